@@ -1,0 +1,54 @@
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <unistd.h>
+
+namespace qvtest {
+namespace {
+std::filesystem::path g_root;
+}
+
+const std::filesystem::path& TestRoot() { return g_root; }
+
+std::filesystem::path MakeTempDir(const std::string& hint) {
+    static std::atomic<int> counter{0};
+    auto p = g_root / (hint + "_" + std::to_string(counter++));
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+std::string ReadFileBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace qvtest
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+    ::testing::InitGoogleTest(&argc, argv);
+
+    // Every test process works below a fresh root, never in the user's folders.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quorvel-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return 2;
+    qvtest::g_root = tmpl;
+    setenv("QUORVEL_ROOT", tmpl.c_str(), 1);
+
+    int rc = RUN_ALL_TESTS();
+    std::error_code ec;
+    if (!std::getenv("QV_KEEP_TEST_ROOT")) std::filesystem::remove_all(qvtest::g_root, ec);
+    return rc;
+}
