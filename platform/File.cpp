@@ -1,0 +1,121 @@
+#include "platform/File.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CFile::~CFile() { Close(); }
+
+CFile::CFile(CFile&& other) noexcept
+    : fp_(other.fp_), path_(std::move(other.path_)),
+      lastWasWrite_(other.lastWasWrite_), lastWasRead_(other.lastWasRead_) {
+    other.fp_ = nullptr;
+}
+
+CFile& CFile::operator=(CFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fp_ = other.fp_;
+        path_ = std::move(other.path_);
+        lastWasWrite_ = other.lastWasWrite_;
+        lastWasRead_ = other.lastWasRead_;
+        other.fp_ = nullptr;
+    }
+    return *this;
+}
+
+bool CFile::Open(const std::string& path, unsigned flags, std::string* error) {
+    Close();
+    const unsigned access = flags & 0x3;
+    const bool create = (flags & modeCreate) != 0;
+    const bool noTruncate = (flags & modeNoTruncate) != 0;
+    const char* mode = "rb";
+    if (access == modeRead && !create) {
+        mode = "rb";
+    } else if (create && !noTruncate) {
+        mode = (access == modeReadWrite) ? "w+b" : "wb";
+    } else if (create && noTruncate) {
+        // Open existing for update, or create it when missing.
+        struct stat st {};
+        mode = (::stat(path.c_str(), &st) == 0) ? "r+b" : "w+b";
+    } else {
+        mode = "r+b";  // write or read-write on an existing file
+    }
+    fp_ = std::fopen(path.c_str(), mode);
+    if (!fp_) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    path_ = path;
+    lastWasWrite_ = lastWasRead_ = false;
+    return true;
+}
+
+bool CFile::Close() {
+    if (!fp_) return true;
+    const bool ok = std::fclose(fp_) == 0;
+    fp_ = nullptr;
+    return ok;
+}
+
+// C streams need a positioning call between a write and a read on one handle.
+void CFile::SwitchDirection(bool toWrite) {
+    if ((toWrite && lastWasRead_) || (!toWrite && lastWasWrite_)) std::fseek(fp_, 0, SEEK_CUR);
+    lastWasWrite_ = toWrite;
+    lastWasRead_ = !toWrite;
+}
+
+std::size_t CFile::Read(void* buffer, std::size_t count) {
+    if (!fp_ || count == 0) return 0;
+    SwitchDirection(false);
+    return std::fread(buffer, 1, count, fp_);
+}
+
+bool CFile::Write(const void* buffer, std::size_t count) {
+    if (!fp_) return false;
+    if (count == 0) return true;
+    SwitchDirection(true);
+    return std::fwrite(buffer, 1, count, fp_) == count;
+}
+
+bool CFile::Seek(std::int64_t offset, SeekPosition from) {
+    if (!fp_) return false;
+    lastWasWrite_ = lastWasRead_ = false;
+    if (from == begin && offset < 0) return false;
+    return ::fseeko(fp_, static_cast<off_t>(offset), static_cast<int>(from)) == 0;
+}
+
+std::uint64_t CFile::GetPosition() const {
+    if (!fp_) return 0;
+    const off_t p = ::ftello(fp_);
+    return p < 0 ? 0 : static_cast<std::uint64_t>(p);
+}
+
+std::uint64_t CFile::GetLength() const {
+    if (!fp_) return 0;
+    std::fflush(fp_);
+    struct stat st {};
+    if (::fstat(::fileno(fp_), &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool CFile::SetLength(std::uint64_t length) {
+    if (!fp_ || std::fflush(fp_) != 0) return false;
+    return ::ftruncate(::fileno(fp_), static_cast<off_t>(length)) == 0;
+}
+
+bool CFile::Flush() { return fp_ && std::fflush(fp_) == 0; }
+
+bool CFile::HasError() const { return fp_ && std::ferror(fp_) != 0; }
+
+bool CFile::Remove(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+bool CFile::Rename(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool CFile::Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
