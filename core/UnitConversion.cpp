@@ -56,8 +56,12 @@ double ConvertUnits(double value, int decimals, int kind, int direction) {
     }
     if (decimals < 0) return value;
     const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    // A value that cannot be scaled to that many decimals already has no
+    // finer digits to round away; without this, it would become inf or NaN.
+    if (!std::isfinite(scaled)) return value;
     // Half up towards +infinity for both signs: -1.25 at one decimal is -1.2.
-    return std::floor(value * scale + 0.5) / scale;
+    return std::floor(scaled + 0.5) / scale;
 }
 
 float ConvertUnitsFloat(float value, int decimals, int kind, int direction) {

@@ -121,6 +121,10 @@ TEST(UnitConversionTest, RoundsHalfUpTowardsPositiveInfinity) {
         EXPECT_EQ(ConvertUnits(c.value, c.decimals, UnitNone, 0), c.expected)
             << c.value << " at " << c.decimals << " decimals";
     }
+    // Too many decimals for the value: returned as it is, never inf or NaN.
+    EXPECT_EQ(ConvertUnits(1.5, 400, UnitNone, 0), 1.5);
+    EXPECT_EQ(ConvertUnits(1e300, 10, UnitNone, 0), 1e300);
+    EXPECT_EQ(ConvertUnits(0.0, 400, UnitNone, 0), 0.0);
     // Conversion first, then rounding: 10 ft is 3.048 m (3.04799999536704 here).
     EXPECT_EQ(ConvertUnits(10.0, 2, UnitFootMetre, ToMetric), 3.05);
     EXPECT_EQ(ConvertUnits(10.0, 3, UnitFootMetre, ToMetric), 3.048);
