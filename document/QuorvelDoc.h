@@ -1,0 +1,804 @@
+#pragma once
+// The cruise document: one object of fixed-capacity members that holds one
+// tract's cruise. Plots, tree pages and strata live in the scratch record files
+// while a document is open; the members hold the one plot header, tree page and
+// stratum being read or written.
+//
+// Members are listed in declaration order, grouped as the document file and
+// the record operations read them. The object is large (over a megabyte):
+// create it on the heap.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "document/DocumentCapacities.h"
+#include "document/DocumentSettingsRecords.h"
+#include "document/ExportRecordsStub.h"
+#include "document/FvsGySettings.h"
+#include "document/SmallRecords.h"
+#include "document/StratumPlotSizes.h"
+#include "document/WayPoint.h"
+#include "platform/File.h"
+
+// The platform's 64-bit time value: seconds since 1970-01-01 UTC.
+using DocTime = std::int64_t;
+
+// Four-character header tags: first character in the most significant byte.
+constexpr std::uint32_t MakeDocumentTag(const char (&text)[5]) {
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) << 24) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 8) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(text[3]));
+}
+
+// Header tags of the document file.
+inline constexpr std::uint32_t kTagEZQV = MakeDocumentTag("EZQV");
+inline constexpr std::uint32_t kTagEZME = MakeDocumentTag("EZME");  // kept in metric
+inline constexpr std::uint32_t kTagEZEN = MakeDocumentTag("EZEN");  // kept in English
+inline constexpr std::uint32_t kTagCVME = MakeDocumentTag("CVME");  // after a converting load
+inline constexpr std::uint32_t kTagCVEN = MakeDocumentTag("CVEN");
+inline constexpr std::uint32_t kTagQV08 = MakeDocumentTag("QV08");  // version written
+inline constexpr std::uint32_t kTagOHAa = MakeDocumentTag("OHAa");  // variant written
+
+class CQuorvelDoc {
+public:
+    CQuorvelDoc(const CQuorvelDoc&) = delete;
+    CQuorvelDoc& operator=(const CQuorvelDoc&) = delete;
+
+    // ---- document state of the document framework ----
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    const std::string& GetPathName() const { return pathName_; }
+    void SetPathName(const std::string& path) { pathName_ = path; }
+    const std::string& GetTitle() const { return title_; }
+    void SetTitle(const std::string& title) { title_ = title; }
+
+    // ---- simple rules on members ----
+    // Base age of the site index for a site-index option: 0 gives 25 years,
+    // n from 1 on gives 45 + 5n years.
+    static std::uint16_t SiteIndexAgeForOption(std::uint16_t option);
+    // The plot-size assignment a new plot takes from the cruise's switching
+    // setting: 0 stays 0, any other value v gives v + 1.
+    static std::uint8_t NestedSizeCountForNewPlot(std::uint8_t defaultNestedSizeCount);
+    // A dbh precision of 999 or less means none has been chosen yet.
+    static bool IsDbhPrecisionChosen(std::uint16_t dbhPrecision) { return dbhPrecision > 999; }
+    // The dbh class width selected by DbhPrecision: 0.1 for the first choice,
+    // then 1 to 5; 0 when no precision is chosen or the value is out of range.
+    static double DbhPrecisionClassWidth(std::uint16_t dbhPrecision);
+    // Rows per page of an entry form layout 0 to 7; 0 for any other layout.
+    static std::uint16_t RowsPerPageForLayout(std::uint16_t entryFormLayout);
+    // Visit byte of a plot header: bit 7 not visited, bit 6 deactivated.
+    static bool IsVisitNotVisited(std::uint8_t visitType) { return (visitType & 0x80) != 0; }
+    static bool IsVisitDeactivated(std::uint8_t visitType) { return (visitType & 0x40) != 0; }
+    // The cruise methods that sample with points (point and double point).
+    bool IsPointCruise() const { return CruiseType == 1 || CruiseType == 2; }
+    bool IsStumpCruise() const { return CruiseType == 3; }
+    // Alternate plot data are present (audit or remeasurement cruise).
+    bool HasAlternateMeasurement() const { return AlternateMeasurement > 0; }
+    // BaseFolder as text, and set from text (cut to 1023 characters).
+    std::string GetBaseFolder() const;
+    void SetBaseFolder(const std::string& folder);
+
+    // ==== BEGIN docscratch declarations ====
+    // Construction makes the folders, the store copies and the scratch files;
+    // the destructor closes and removes them.
+    CQuorvelDoc();
+    ~CQuorvelDoc();
+    // ==== END docscratch declarations ====
+
+    // ==== BEGIN docreset declarations ====
+    // ==== END docreset declarations ====
+
+    // ==== BEGIN docrecords declarations ====
+    // ==== END docrecords declarations ====
+
+    // ===================== members, in declaration order =====================
+
+    // ---- external database settings and report definition texts ----
+    OdbcConnectionSettings ExportDbSettings;        // export-module database (dialog mode 0)
+    OdbcConnectionSettings ImportDbSettings;        // standard external-data import (mode 2)
+    ReportOdbcConnectionSettings ReportDbSettings;  // dynamic custom report database (mode 1)
+    // Text fields 2 to 4 of the custom report definitions (the first is ReportDefinitionLabels).
+    std::array<std::string, kReportDefinitionCapacity> ReportDefinitionTextsA;
+    std::array<std::string, kReportDefinitionCapacity> ReportDefinitionTextsB;
+    std::array<std::string, kReportDefinitionCapacity> ReportDefinitionTextsC;
+
+    // ---- growth simulator, tract polygon and external stand id ----
+    FvsGySettings FvsSettings;
+    GyMgtRegime GyRegimeTemplate;          // editing template of one regime
+    std::vector<GyMgtRegime> GyRegimes;
+    FvsGyStratumData FvsStratumTemplate;   // working copy of one stratum's data
+    std::vector<FvsGyStratumData> FvsStrata;
+    ExtraStandIdRecord ExtraStandId;
+    std::vector<PolygonRingOrHoleQV> TractPolygon;  // rings and holes of the tract boundary
+
+    // ---- descriptor table and default log lengths ----
+    std::string DescriptorHeader;
+    std::array<std::string, 3> DescriptorRows;
+    std::string DescriptorDataFormat;
+    float DefaultLogLengthFeet = 0.0f;        // 16: quick-grade codes without a length, paper tally
+    float DefaultLogLengthDecimetres = 0.0f;  // 50: its metric counterpart
+
+    // ---- current plot times, plot parameters and plot-size records ----
+    DocTime BeginTime = 0;
+    DocTime EndTime = 0;
+    DocTime BeginTimeAlt = 0;
+    DocTime EndTimeAlt = 0;
+    std::int32_t VisitedOnlySave = 0;  // 1 while Save Only Visited Plots runs
+    // Current plot: 0 the cruise's sizes, 1 standard product, 2 dbh-limit,
+    // 3 enhanced product plot sizes.
+    std::uint8_t NestedSizeCount = 0;
+    std::array<std::uint8_t, kNestedSizeCapacity> NestedSizeIsBaf{};
+    std::array<double, kNestedSizeCapacity> NestedSizes{};  // acres or basal-area factors
+    std::array<std::uint8_t, kNestedSizeCapacity> DefaultNestedSizeIsBaf{};
+    std::array<double, kNestedSizeCapacity> DefaultNestedSizes{};
+    std::array<float, kNestedSizeCapacity> DefaultNestedSizeLimits{};  // dbh limits, inches
+    std::array<float, kNestedSizeCapacity> NestedSizeLimits{};
+    PreservedSettingsBlock PreservedSettings;
+    SettingsCopyBlock DocumentSettingsCopy;  // the settings that belong to the document
+    SettingsCopyBlock SessionSettingsCopy;   // the settings the user is working with
+    // Plot-size switching: 0 off, 1 by dbh limit, 2 enhanced product.
+    std::uint8_t DefaultNestedSizeCount = 0;
+    std::uint8_t NestedSizeOption = 0;
+    std::int16_t PointSizeRule = 0;  // 1 in point and double-point cruises
+    StratumPlotSizes DbhLimitPlotSizes;
+    StratumPlotSizes EnhancedProductPlotSizes;
+    std::vector<StratumPlotSizes> StratumPlotSizeList;
+    std::vector<StratumPlotSizes> WaypointPlotSizeList;
+    std::array<std::array<float, kExpandedSiteIndexCoefficientCount>, kExpandedSiteIndexFunctionCount>
+        SiteIndexFunctionCoefficients{};
+    std::array<std::string, kExpandedSiteIndexFunctionCount> ExpandedSiteIndexFunctionNames;
+    std::array<std::int16_t, kExpandedSiteIndexFunctionCount> SiteIndexFunctionCodes1{};
+    std::array<std::int16_t, kExpandedSiteIndexFunctionCount> SiteIndexFunctionCodes2{};
+    std::array<std::string, kGroupingNameCapacity> GroupingNamesA;
+    std::array<std::string, kGroupingNameCapacity> GroupingNamesB;
+    std::array<std::string, kGroupingNameCapacity> GroupingNamesC;
+    std::array<std::string, kGroupingNameCapacity> GroupingNamesD;
+    std::array<std::string, kGroupingNameCapacity> GroupingNamesE;
+    std::string AllGroupsText;
+    std::array<std::int16_t, kGroupCapacity> GroupingOfGroupA{};
+    std::array<std::int16_t, kGroupCapacity> GroupingOfGroupB{};
+    std::array<std::int16_t, kGroupCapacity> GroupingOfGroupC{};
+    std::array<std::int16_t, kGroupCapacity> GroupingOfGroupD{};
+    std::array<std::int16_t, kGroupCapacity> GroupingOfGroupE{};
+    std::array<std::int16_t, 5> ComputeOptionWords{};
+    std::vector<std::string> PlotSizeNames;
+    std::string PlotSizeListName;
+    std::vector<StratumPlotSizes> PlotSizeListCopy;
+    StratumPlotSizes ImportPlotSizes;
+    StratumPlotSizes PlotSizesCopy2;
+    std::string CustomDataString;          // current plot
+    std::int32_t PlotFrequency = 0;        // current plot
+    std::int32_t CustomDataWritePos = 0;   // end of the custom data stream
+    std::uint8_t DefaultSetCountToOne = 0;
+    std::uint8_t SetCountToOneIfDbhGTZero = 0;  // current plot
+    CFile CustomDataFile;                  // custom data scratch file
+    CFile CustomDataFile2;                 // second handle on the same file
+    std::uint8_t DefaultHeightsAreAboveStump = 0;
+    std::int32_t RequiredInputFields = 0;  // mask of the required standard input fields
+    std::array<std::string, 5> PlotFieldLabels;
+    std::array<std::string, 5> TractFieldLabels;
+
+    // ---- current plot values, identifier case rules and computation options ----
+    std::int16_t TimeOnPlot = 0;
+    std::int16_t TimeOnPlotAlt = 0;
+    std::uint8_t GpsVisitType = 0;     // bit 7 not visited, bit 6 deactivated
+    std::uint8_t GpsVisitTypeAlt = 0;
+    std::int16_t PlotIdCase = 0;       // 0 as entered, 1 upper case, 2 lower case
+    std::int16_t StratumIdCase = 0;
+    float LogLengthClassWidth = 0.0f;  // feet
+    std::uint8_t ReportHalfLogLengths = 0;
+    std::uint8_t PrintLogDistributionTable = 0;
+    std::int32_t NewPlotClearsIdentity = 0;
+    std::int16_t RedirectShortSawlogToPulpwood = 0;
+    std::int16_t PrintHeightRegressionCoefficients = 0;
+    std::int16_t ScribnerApproximation = 0;  // 0 Bruce 1925, 1 Grosenbaugh 1952
+    std::int16_t CubicVolumeRule = 0;        // 0 Smalian ... 5 frustum of a neiloid
+    std::int16_t BoardFootRule = 0;          // 0 Doyle, 1 International 1/4, 2 Scribner
+    float CubicBoltLength = 0.0f;            // feet
+
+    // ---- first per-group tables and settings ----
+    std::array<std::uint16_t, kGroupCapacity> GroupVolumeFlags{};
+    std::array<float, kGroupCapacity> GroupLengthLimits1{};
+    std::array<float, kGroupCapacity> GroupLengthLimits2{};
+    std::array<float, kGroupCapacity> GroupLengthLimits3{};
+    std::array<float, kGroupCapacity> GroupLengthLimits4{};
+    std::array<float, kGroupCapacity> GroupFloats1{};
+    std::array<float, kGroupCapacity> GroupFloats2{};
+    std::array<float, kGroupCapacity> GroupFloats3{};
+    std::array<float, kGroupCapacity> GroupFloats4{};
+    std::array<std::uint8_t, kGroupCapacity> GroupBytes1{};
+    std::array<std::uint8_t, kGroupCapacity> GroupBytes2{};
+    std::array<std::uint8_t, kGroupCapacity> GroupBytes3{};
+    std::array<std::uint8_t, kGroupCapacity> GroupBytes4{};
+    std::array<std::uint8_t, kGroupCapacity> GroupMissingHeightProcedure{};
+    std::uint8_t MissingHeightProcedure = 0;  // 0 estimate, 1 regressions or custom module
+    std::array<std::uint8_t, kGroupCapacity> GroupMerchHeightAdjustment{};
+    std::uint8_t MerchHeightAdjustment = 0;   // 0 reduce, 1 do not adjust
+    std::array<float, kGroupCapacity> GroupLength{};
+    float LengthSetting = 0.0f;
+    std::int32_t RunSetting = 0;
+    std::uint16_t SawlogTrimDisposition = 0;
+    std::int16_t NoMarginalTotalAdjustment = 0;
+    std::int16_t LocalModelWord1 = 0;
+    std::uint8_t FormClassOption = 0;          // current plot
+    std::uint8_t UseHmForHtIfAgeNotZero = 0;   // current plot
+    std::uint8_t GrowthInterval = 0;           // current plot, years
+    std::uint8_t PlotSpecialConvention = 0;    // current plot
+    std::uint16_t DbhMeasurementPrecision = 0; // current plot
+    std::int16_t LogsToFeetFactor = 0;         // current plot
+    std::int16_t MaxLogs = 0;                  // current plot
+    std::uint16_t SouthernDoyle = 0;
+    std::int16_t PlotDefaultProduct = 0;       // current plot
+    std::string PlotDefaultSpecies;            // current plot
+    std::string TemplatePath;
+    std::int32_t SourceUnitSystem = 0;         // system of the values being loaded: 1 metric
+    std::int32_t ConvertingUnits = 0;          // 1 while a load converts units
+    std::int32_t SuppressEnglishVolumeUnits = 0;
+    std::int32_t CountryCode = 0;              // the program-wide value is ::CountryCode
+    std::int16_t OddDbhClassMidpoints = 0;
+    std::vector<std::uint16_t> BySpeciesGroupList;
+    std::array<std::vector<std::uint16_t>, kGroupCapacity> GroupWordLists;
+    std::array<std::uint8_t, kGroupCapacity> CsOrTieSubCode{};
+    std::array<std::uint8_t, kGroupCapacity> PeelerSubCode{};
+    std::array<std::uint8_t, kGroupCapacity> SawlogSubCode{};
+    std::array<std::uint8_t, kGroupCapacity> PulpwoodHeightUsable{};
+    std::array<std::uint8_t, kGroupCapacity> SawlogHeightUsable{};
+    std::int16_t ReportWord = 0;
+    std::uint8_t OddDbhClassLowerBound = 0;
+    std::uint8_t EvenDbhClassLowerBound = 0;
+    std::array<std::int16_t, kGroupCapacity> GroupWord{};
+    std::int32_t ExportTimeStamp = 0;
+    std::array<float, kGroupCapacity> GroupLengths1{};
+    std::array<float, kGroupCapacity> GroupLengths2{};
+    std::array<float, kGroupCapacity> GroupLengths3{};
+    std::array<float, kGroupCapacity> GroupLengths4{};
+    std::array<std::uint8_t, kGroupCapacity> GroupByte{};
+
+    // ---- alternate measurement, current plot, report options and state ----
+    std::int16_t AlternateMeasurement = 0;    // >0 alternate plot data present; <-1 or >1 audit
+    std::int16_t SkipAlternatePlotBlock = 0;  // while set, plot reads skip the alternate block
+    std::uint16_t LogsToFeetEnabled = 0;
+    std::string AuditorName;
+    std::string AltTractText1;
+    std::int32_t AltTractInt = 0;
+    std::string AltTractText2;
+    double TractAreaAlt = 0.0;
+    std::string CruiseDateAlt;
+    std::string CruisersAlt;
+    std::string AltTractExtraText1;
+    std::string OtherTractInfoAlt;
+    std::string TractLocationAlt;
+    std::string TractIdAlt;
+    std::string TractOwnersAlt;
+    std::string AltTractExtraText2;
+    std::string AltTractExtraText3;
+    std::string StringOid1;
+    std::string StringOid2;
+    std::int32_t PlotEntryOption1 = 0;
+    std::int32_t PlotEntryOption2 = 0;
+    std::uint16_t SplitOptions = 0;
+    std::string AltExtraText1;
+    std::string PlotIdAlt;
+    std::string CruiserIdAlt;
+    std::string AltExtraText2;
+    double LatitudeAlt = 0.0;
+    double LongitudeAlt = 0.0;
+    double LocationValueAlt = 0.0;  // elevation, feet
+    std::string AltExtraText3;
+    std::int32_t AltExtraInt = 0;
+    std::string StratumIdAlt;
+    std::string AltExtraText4;
+    std::array<std::string, kCustomTractFieldCapacity> CustomTractTextsAlt;
+    std::array<double, kCustomTractFieldCapacity> CustomTractValuesAlt{};
+    std::array<std::uint8_t, kCustomTractFieldCapacity> CustomTractBytesAlt{};
+    std::array<std::string, kCustomPlotFieldCapacity> CustomPlotTextsAlt;
+    std::array<double, kCustomPlotFieldCapacity> CustomPlotValuesAlt{};
+    std::array<std::uint8_t, kCustomPlotFieldCapacity> CustomPlotBytesAlt{};
+    std::string BatchJobText1;
+    std::string BatchJobText2;
+    std::string BatchJobText3;
+    std::int16_t BatchJobNumber = 0;
+    std::string BatchJobText4;
+    std::int16_t BatchJobWord = 0;
+    std::int32_t SuppressMessages = 0;  // non-zero while a batch import or export runs
+    std::string BatchJobText5;
+    std::uint8_t HeightsAreAboveStump = 0;  // current plot
+    std::int16_t PwPlotKind = 0;            // current plot: 0 plot, 1 point, 2 the main plot
+    double PwPlotSize = 0.0;
+    std::int16_t SubmerchPlotKind = 0;
+    double SubmerchPlotSize = 0.0;
+    float ReproPlotSize = 0.0f;
+    std::int32_t PlotStatus = 0;            // 1 kept, else deleted
+    std::uint16_t PlotKind = 0;             // 0 plot, 1 point; double point: 2 volume point
+    std::uint16_t PlotDisplayGrid = 0;
+    double PlotSize = 0.0;                  // acres or basal-area factor
+    double Latitude = 0.0;
+    double Longitude = 0.0;
+    double LocationValue = 0.0;             // elevation, feet
+    std::array<std::string, kTreeCategoryCapacity> TreeCategoryANames;
+    std::array<std::string, kTreeCategoryCapacity> TreeCategoryBNames;
+    std::int32_t DocumentLoaded = 0;
+    ExportInitBlock ExportInit;
+    PluginCruiseParams PluginParams;
+    ExportReportLevelBlock ExportReportLevel;
+    std::array<std::int32_t, 8> PlotTallies{};
+    std::uint8_t DbhClassWidthIndex = 0;
+    float CompositeTableMaxDbh = 0.0f;
+    float CompositeTableMinDbh = 0.0f;
+    std::uint8_t PrintCompositeStandTables = 0;
+    std::uint8_t PrintCullTreeStandTables = 0;
+    std::uint8_t PrintTreeLengthsByProduct = 0;
+    std::string StratumId;   // current plot
+    std::string PlotId;      // current plot
+    std::string CruiserId;   // current plot
+    std::string PlotExtraText4;
+    std::int16_t VolumeByteLow = 0;
+    std::int16_t VolumeByteHigh = 0;
+    std::int16_t VolumeSwitchA = 0;
+    std::int16_t VolumeSwitchB = 0;
+    std::int16_t VolumeSwitch = 0;
+    std::uint16_t PrintReproductionReport = 0;
+    std::uint16_t PrintSubmerchReport = 0;
+    std::uint16_t PrintSiteIndexReport = 0;
+    std::uint16_t CruiseType = 0;  // 0 plot, 1 point, 2 double point, 3 stump cruise
+    std::uint16_t PrintUnitAreaGradeReport = 0;
+    std::uint16_t PrintTotalTractGradeReport = 0;
+    std::int16_t OutputOption3 = 0;
+    std::int16_t OutputOption4 = 0;
+    std::int16_t VolumeWord1 = 0;
+    std::int16_t VolumeWord2 = 0;
+    std::FILE* OutputFile = nullptr;  // streams of the import and export steps
+    std::FILE* InputFile = nullptr;
+    std::string RunText;
+
+    // ---- species codes, groups, products, reports and species-code tables ----
+    std::array<std::string, kSpeciesCodeCapacity> SpeciesLongNames;
+    std::array<std::string, kSpeciesCodeCapacity> SpeciesCodes;
+    std::array<std::string, kSpeciesCodeCapacity> SpeciesTexts;
+    std::array<std::string, kGroupTextCapacity> GroupNames;
+    std::array<std::string, kGroupTextCapacity> GroupTexts1;
+    std::array<std::string, kGroupTextCapacity> GroupTexts2;
+    std::array<std::string, kGroupTextCapacity> GroupTexts3;
+    std::array<std::string, kGroupTextCapacity> GroupTexts4;
+    std::array<std::string, kGroupTextCapacity> GroupTexts5;
+    std::array<std::string, kGroupTextCapacity> GroupTexts7;  // stored before text 6
+    std::array<std::string, kGroupTextCapacity> GroupTexts6;
+    std::array<std::string, kGroupTextCapacity> GroupTexts8;
+    double DoubleSamplingVolumePointCost = 0.0;
+    double DoubleSamplingCountPointCost = 0.0;
+    std::uint16_t DbhPrecision = 0;  // 1000 + choice; 999 or less: none chosen
+    std::uint8_t UseDefaultTemplate = 0;
+    std::array<std::string, kNamedRunCapacity> GroupRunNames;
+    std::array<std::string, kNamedRunCapacity> SpeciesRunNames;
+    std::array<std::vector<std::uint32_t>, kNamedRunCapacity> GroupRunSelections;
+    std::array<std::vector<std::uint32_t>, kNamedRunCapacity> SpeciesRunSelections;
+    std::int32_t LoadFailed = 0;  // 0 offer a template, 999 reset silently, 1 keep contents
+    std::array<std::string, kProductCapacity> ProductNames;
+    std::array<std::string, kProductCapacity> ProductCodes;
+    std::FILE* PlotHeaderFile = nullptr;  // "plot_rec.tmp"
+    std::FILE* AuxFile = nullptr;         // "aux_rec.tmp"
+    std::uint16_t PlotRecordSize = 0;
+    std::uint16_t PlotRecordConstant = 0;  // 243, set with the record sizes
+    std::int32_t CurrentPlot = 0;
+    std::string Cruisers;
+    std::FILE* TextFile = nullptr;        // output file of the text writers
+    std::string DocumentSignature;
+    std::array<std::vector<std::string>, kSplitListCount> SplitValueLists;
+    std::array<std::vector<std::uint32_t>, kSplitListCount> SplitCountLists;
+    std::int32_t SaveFilter = 0;  // 0 none, 1 split value, 2 plot subset, 3 audit subset
+    std::int32_t SplitCustomField = 0;
+    std::vector<std::uint8_t> PlotSelection;   // one byte per plot, non-zero: keep
+    std::vector<std::uint8_t> PlotSelection2;
+    std::int32_t MeasurementOption = 0;
+    std::array<std::int32_t, 3> TreeFieldDesignerOptions{};
+    std::int32_t ScratchFilesOpen = 0;
+    std::int32_t EntryState = 0;
+    std::int32_t LoadSettingsOnly = 0;
+    std::int32_t StoreSettingsOnly = 0;
+    std::FILE* TreePageFile = nullptr;    // "plot_dat.tmp"
+    std::FILE* StratumFile = nullptr;     // "stratum_rec.tmp"
+    std::uint16_t StratumRecordSize = 0;
+    std::int32_t TreePageSize = 0;
+    std::uint32_t NextPageNumber = 0;
+    std::array<std::uint32_t, kPageListCapacity> PageList{};  // page per slot, or 0xFFFFFFFF
+    std::uint16_t CurrentPageSlot = 0;
+    std::int16_t PageSlotMark = 0;
+    std::int16_t CruiseOptionWord = 0;
+    std::int16_t OptionFlagA = 0;
+    std::array<std::string, 4> OptionTitles;
+    double TractArea = 0.0;  // acres
+    std::string CruiseDate;
+    std::string OtherTractInfo;
+    std::string TractLocation;
+    std::string TractId;
+    std::string TractOwners;
+    std::uint16_t ConfidencePercent = 0;
+    std::uint16_t GroupCapacity = 0;
+    std::uint16_t SpeciesCodeCapacity = 0;
+    std::uint16_t PageListCapacity = 0;
+    std::uint16_t PagesPerPlot = 0;
+    std::uint16_t RowsPerPage = 0;
+    std::uint16_t FunctionCapacity = 0;
+    std::uint16_t SiteIndexFunctionCapacity = 0;
+    std::uint16_t TreeProductCodeCount = 0;
+    std::uint16_t ProductCapacity = 0;
+    std::uint16_t ReportDefinitionCapacity = 0;
+    std::array<std::uint16_t, 2> CustomReportListCounts{};
+    std::uint16_t EntryFormLayout = 0;
+    std::uint16_t OnePlotFormLayout = 0;
+    std::int32_t DoValueAppraisal = 0;
+    std::int32_t RecordTypesInUse = 0;
+    std::uint16_t NumberOfPoints = 0;
+    std::uint16_t ReproPlotCount = 0;
+    std::int16_t SubmerchPlotCount = 0;
+    float SiteIndexB = 0.0f;
+    float SiteIndexC = 0.0f;
+    float SiteIndexD = 0.0f;
+    std::array<float, kExpandedSiteIndexCoefficientCount> ExpandedSiteIndexCoefficients{};
+    float ExpandedSiteIndexCoefficient6 = 0.0f;
+    std::int32_t UseExpandedSiteIndex = 0;
+    std::int16_t ExpandedSiteIndexForm = 0;
+    std::string SiteIndexSpecies;
+    std::uint16_t SiteIndexOption = 0;
+    std::uint16_t SiteIndexAge = 0;
+    std::uint16_t SiteIndexFunction = 0;
+    std::uint8_t FormClassIsInsideBark = 0;
+    std::array<std::string, kSiteIndexFunctionCapacity> SiteIndexFunctionNames;
+    std::array<std::string, kFunctionCapacity> FunctionNames;
+    std::array<std::string, kProductCapacity> ProductNamesSpaced;
+    std::array<std::string, kProductCapacity> ProductSizeClassNames;
+    std::array<std::string, kProductCapacity> ProductSizeClassCodes;
+    std::uint8_t CustomReportOption1 = 0;
+    std::uint8_t CustomReportOption2 = 0;
+    std::uint8_t CustomReportOption3 = 0;
+    std::uint8_t CustomReportOption4 = 0;
+    std::uint8_t CustomReportOption5 = 0;
+    std::int16_t CustomReportsWord = 0;
+    std::int16_t CustomReportsOn = 0;
+    std::array<std::string, kCustomReportListCapacity> CustomReportListA;
+    std::array<std::string, kCustomReportListCapacity> CustomReportListB;
+    std::array<std::string, kReportDefinitionCapacity> ReportDefinitionNames;
+    std::array<std::string, kReportDefinitionCapacity> ReportDefinitionLabels;
+    std::array<std::int16_t, kReportDefinitionCapacity> ReportDefinitionKinds{};
+    std::array<std::uint8_t, kReportDefinitionCapacity> ReportDefinitionBytes1{};
+    std::array<std::uint8_t, kReportDefinitionCapacity> ReportDefinitionBytes2{};
+    std::array<std::uint8_t, kReportDefinitionCapacity> ReportDefinitionBytes3{};
+    std::array<std::int16_t, kReportDefinitionCapacity> ReportDefinitionWords{};
+    std::array<float, kLocalModelEntries> LocalModelValues{};
+    std::array<float, kSpeciesCodeCapacity> SpeciesVolumeParam1{};
+    std::array<float, kSpeciesCodeCapacity> SpeciesVolumeParam2{};
+    std::array<float, kSpeciesCodeCapacity> SpeciesVolumeParam3{};
+    std::array<std::array<std::uint8_t, kLocalModelEntries>, kLocalModelTypeCount> LocalModelTypes{};
+    std::array<std::array<double, kLocalModelEntries>, kLocalModelCoefficientCount>
+        LocalModelCoefficients{};
+    // 0-247 built-in, 248-999 plug-in, 1000-1999 user profile equations.
+    std::array<std::uint16_t, kSpeciesCodeCapacity> SpeciesFunction{};
+    std::array<std::int16_t, kSpeciesCodeCapacity> SpeciesVolumeFunctions{};  // -1: none
+    std::array<std::int16_t, kSpeciesCodeCapacity> SpeciesExtraCodes{};
+    std::array<std::int16_t, kTreeRowCapacity> TreeAge{};
+    std::array<std::uint16_t, kSpeciesCodeCapacity> SpeciesGroup{};
+
+    // ---- strata and new-plot defaults ----
+    std::uint32_t PlotCount = 0;
+    std::vector<std::string> StratumNames;
+    std::vector<double> StratumAreas;      // parallel to StratumNames
+    std::vector<double> StratumValueList;
+    std::uint16_t RemoveStrataListOnNew = 0;
+    std::uint16_t StratumRecordCount = 0;
+    std::int16_t StratumStatus = 0;        // current stratum record
+    double StratumAcres = 0.0;
+    double StratumAcresAlt = 0.0;
+    std::string DefaultSpecies;
+    std::uint16_t DefaultTreeCount = 0;
+    std::uint16_t DefaultProduct = 0;
+    std::uint16_t DefaultPwPlotKind = 0;   // 0 plot, 1 point
+    double DefaultPwPlotSize = 0.0;
+    double DefaultSubmerchPlotSize = 0.0;
+    double DefaultPlotSize = 0.0;
+    float DefaultReproPlotSize = 0.0f;
+    std::int32_t UseSeparatePwPlot = 0;
+    std::int32_t UseTotalBaForDoubleSampling = 0;
+    std::uint16_t DefaultSubmerchPlotKind = 0;
+    std::int16_t DefaultReproSizeIsBaf = 0;
+    std::int16_t ReproSizeIsBaf = 0;       // current plot
+    std::int16_t PagesInUse = 0;           // current plot
+    std::int32_t SplitPlotCount = 0;
+    std::string SplitValue;
+    std::int32_t SplitKind = 0;     // 0 stratum, cruiser or auditor; 1 plot id; 2 custom plot field
+    std::int32_t SplitByPerson = 0; // with kind 0: 0 stratum, 1 cruiser, 2 auditor
+    std::int32_t SplitAreaRule = 0;
+    double SplitFraction = 0.0;
+
+    // ---- tree rows of the current page ----
+    std::array<std::int16_t, kTreeRowCapacity> TreeCount{};
+    std::array<float, kTreeRowCapacity> TreeMerchHeight{};
+    std::array<float, kTreeRowCapacity> TreeHeight{};
+    std::array<float, kTreeRowCapacity> TreeSawHeight{};   // stump cruise: stump height
+    std::array<float, kTreeRowCapacity> TreePulpHeight{};  // stump cruise: stump diameter
+    std::array<float, kTreeRowCapacity> TreeFormClass{};
+    std::array<float, kTreeRowCapacity> TreeExtraDiameter{};
+    std::array<float, kTreeRowCapacity> TreeExtraFloat3{};
+    std::array<std::int32_t, kTreeRowCapacity> TreeRp{};
+    std::array<std::int32_t, kTreeRowCapacity> TreeOp{};
+    std::array<float, kTreeRowCapacity> TreeDbh{};
+    std::array<float, kTreeRowCapacity> TreeRadialGrowth{};
+    std::array<float, kTreeRowCapacity> TreeBarkThickness{};
+    std::array<float, kTreeRowCapacity> TreeTm{};
+    std::array<std::uint16_t, kTreeRowCapacity> TreeProduct{};
+    std::array<std::string, kTreeRowCapacity> TreeSpecies;
+    std::array<std::string, kTreeRowCapacity> TreeSegments;  // packed segment strings
+    std::array<std::uint8_t, kTreeRowCapacity> TreeDefect{};
+    std::array<std::uint8_t, kTreeRowCapacity> TreeCategoryA{};
+
+    // ---- second per-group tables: prices, merchandising specifications, grades ----
+    std::int16_t DefaultSegmentGrade = 0;
+    std::int16_t DefaultSegmentByte = 0;
+    float DefaultSegmentDiameter = 0.0f;
+    std::int16_t DefaultSegmentFormat = 0;
+    float DefaultSegmentLength = 0.0f;
+    std::array<std::string, kPriceUnitNameCount> PriceUnitNamesA;
+    std::array<std::string, kPriceUnitNameCount> PriceUnitNames;
+    std::array<float, kGroupCapacity> GroupTenths1{};
+    std::array<float, kGroupCapacity> GroupTenths2{};
+    std::array<float, kGroupCapacity> GroupTenths3{};
+    std::array<float, kGroupCapacity> GroupTenths4{};
+    std::array<float, kGroupCapacity> GroupSmallValues1{};
+    std::array<float, kGroupCapacity> GroupSmallValues2{};
+    std::array<float, kGroupCapacity> GroupSmallValues3{};
+    std::array<float, kGroupCapacity> GroupSmallValues4{};
+    std::array<float, kGroupCapacity> GroupSmallValues5{};
+    std::array<float, kGroupCapacity> GroupSmallValues6{};
+    std::array<float, kGroupCapacity> GroupSmallValues7{};
+    std::array<float, kGroupCapacity> GroupSmallValues8{};
+    std::array<float, kGroupCapacity> GroupSmallValues9{};
+    std::array<float, kGroupCapacity> GroupSmallValues10{};
+    std::array<float, kGroupCapacity> GroupSmallValues11{};
+    std::array<float, kGroupCapacity> GroupSmallValues12{};
+    std::array<float, kGroupCapacity> GroupValues1{};
+    std::array<float, kGroupCapacity> GroupValues2{};
+    std::array<float, kGroupCapacity> GroupValues3{};
+    std::array<float, kGroupCapacity> GroupValues4{};
+    std::array<float, kGroupCapacity> GroupValues5{};
+    std::array<float, kGroupCapacity> GroupValues6{};
+    std::array<float, kGroupCapacity> GroupValues7{};
+    std::array<float, kGroupCapacity> GroupValues8{};
+    std::array<std::int16_t, kGroupCapacity> GroupCodes1{};
+    std::array<std::int16_t, kGroupCapacity> GroupCodes2{};
+    std::array<std::int16_t, kGroupCapacity> GroupCodes3{};
+    std::array<std::int16_t, kGroupCapacity> GroupCodes4{};
+    std::array<std::int16_t, kGroupCapacity> GroupCodes5{};
+    std::array<std::int16_t, kGroupCapacity> GroupCodes6{};
+    std::array<std::int16_t, kGroupCapacity> GroupCodes7{};
+    std::array<float, kGroupCapacity> SawlogPrice{};
+    std::array<float, kGroupCapacity> PeelerPrice{};
+    std::array<float, kGroupCapacity> CsOrTiePrice{};
+    std::array<float, kGroupCapacity> PulpwoodPrice{};
+    std::array<std::array<float, kGroupCapacity>, kMerchProductCount> ProductPrices2{};
+    std::array<std::int16_t, kGroupCapacity> SawlogPriceUnit{};
+    std::array<std::int16_t, kGroupCapacity> PeelerPriceUnit{};
+    std::array<std::int16_t, kGroupCapacity> CsOrTiePriceUnit{};
+    std::array<std::int16_t, kGroupCapacity> PulpwoodPriceUnit{};
+    std::array<std::array<std::int16_t, kGroupCapacity>, kMerchProductCount> ProductPriceUnits2{};
+    std::array<std::int32_t, kGroupCapacity> CalculatePulpwood{};
+    std::array<std::int32_t, kGroupCapacity> CalculateCsOrTie{};
+    std::array<std::int32_t, kGroupCapacity> CalculatePeeler{};
+    std::array<std::int32_t, kGroupCapacity> CalculateSawlog{};
+    std::array<std::array<std::int32_t, kGroupCapacity>, kMerchProductCount> ProductIntegers1{};
+    std::array<std::array<std::int32_t, kGroupCapacity>, kMerchProductCount> ProductIntegers2{};
+    std::array<float, kGroupCapacity> SawlogThresholdDbh{};
+    std::array<float, kGroupCapacity> SawlogMinTopDiameter{};
+    std::array<float, kGroupCapacity> SawlogMaxEndDiameter{};
+    std::array<float, kGroupCapacity> SawlogLogLength{};
+    std::array<float, kGroupCapacity> PeelerThresholdDbh{};
+    std::array<float, kGroupCapacity> PeelerMinTopDiameter{};
+    std::array<float, kGroupCapacity> PeelerMaxEndDiameter{};
+    std::array<float, kGroupCapacity> PeelerLogLength{};
+    std::array<float, kGroupCapacity> CsOrTieThresholdDbh{};
+    std::array<float, kGroupCapacity> CsOrTieMinTopDiameter{};
+    std::array<float, kGroupCapacity> CsOrTieMaxEndDiameter{};
+    std::array<float, kGroupCapacity> CsOrTieLogLength{};
+    std::array<float, kGroupCapacity> PulpwoodThresholdDbh{};
+    std::array<float, kGroupCapacity> PulpwoodMinTopDiameter{};
+    std::array<float, kGroupCapacity> PulpwoodMaxEndDiameter{};
+    std::array<float, kGroupCapacity> PulpwoodBoltLength{};
+    std::array<float, kGroupCapacity> WeightPerCubicUnit{};  // lb per cubic foot
+    std::array<float, kGroupCapacity> WeightPerCord{};       // lb
+    std::array<float, kGroupCapacity> StumpHeight{};         // feet
+    std::array<float, kGroupCapacity> GroupDiameters3{};
+    std::array<float, kGroupCapacity> GroupDiameters4{};
+    std::array<float, kGroupCapacity> GroupDiameters5{};
+    std::array<float, kGroupCapacity> GroupDiameters1{};
+    std::array<float, kGroupCapacity> GroupDiameters2{};
+    // Per product: pulpwood, chip-n-saw, peeler, sawlog.
+    std::array<std::array<float, kGroupCapacity>, kMerchProductCount> ProductTopLimits{};
+    std::array<std::array<float, kGroupCapacity>, kMerchProductCount> ProductWeightPerCord{};
+    std::array<std::array<float, kGroupCapacity>, kMerchProductCount> ProductWeightPerCubicUnit{};
+    std::array<float, kGroupCapacity> HeightRecordTopDiameter{};
+    std::array<float, kGroupCapacity> GroupGirardFormClass{};
+    std::array<std::array<float, kGroupCapacity>, kMerchProductCount> ProductGirardFormClass{};
+    std::array<std::array<float, kGroupCapacity>, kMerchProductCount> ProductHeightRecordTopDiameter{};
+    std::array<std::array<std::uint8_t, kGroupCapacity>, kPriceTableRows> PriceTableAUnits{};
+    std::array<std::array<float, kGroupCapacity>, kPriceTableRows> PriceTableA{};
+    std::array<std::array<std::uint8_t, kGroupCapacity>, kPriceTableRows> PriceTableBUnits{};
+    std::array<std::array<float, kGroupCapacity>, kPriceTableRows> PriceTableB{};
+    std::array<std::array<float, kGroupCapacity>, kMerchProductCount> ProductStumpHeight{};
+    std::array<std::string, kGradeCapacity> GradeTexts1;
+    std::array<std::string, kGradeCapacity> GradeTexts2;
+    std::array<std::string, kGradeCapacity> GradeTexts3;
+    std::array<std::string, kGradeCapacity> GradeTexts4;
+    std::array<std::string, kGradeCapacity> GradeTexts5;
+    std::array<std::string, kGradeCapacity> GradeTexts6;
+
+    // ---- model slots, further tree rows and document values ----
+    std::array<std::array<ModelSlot, kModelSlotsPerEntry>, kSpeciesCodeCapacity> SpeciesModels{};
+    std::array<std::array<ModelSlot, kModelSlotsPerEntry>, kGroupCapacity> GroupModels{};
+    std::array<std::uint8_t, kTreeRowCapacity> TreeExtraByte1{};
+    std::array<std::uint8_t, kTreeRowCapacity> TreeExtraByte2{};
+    std::array<std::uint8_t, kTreeRowCapacity> TreeExtraByte3{};
+    // Optional byte block of each tree row (the member shares its type's name).
+    std::array<::TreeExtraBytes, kTreeRowCapacity> TreeExtraBytes;
+    std::array<float, kTreeRowCapacity> TreeExtraFloat1{};
+    std::array<float, kTreeRowCapacity> TreeExtraFloat2{};
+    std::int32_t DocumentExtraInt2 = 0;
+    std::int32_t DocumentExtraInt1 = 0;
+    std::array<std::int16_t, 15> PlotExtraWords{};  // current plot
+    std::string PlotExtraText1;                     // current plot
+    float VolumePointCost = 0.0f;
+    float CountPointCost = 0.0f;
+    std::uint8_t DocumentByte = 0;        // measurement system at the reset
+    std::uint8_t SpecialConvention = 0;   // the numbered special convention
+    std::array<std::uint8_t, kTreeRowCapacity> TreePo{};
+    std::array<std::uint8_t, kTreeRowCapacity> TreeRecordType{};  // 4 bits
+    std::array<std::uint8_t, kTreeRowCapacity> TreeCategoryB{};
+    std::int16_t CustomTractFieldsDefined = 0;
+    std::int16_t CustomPlotFieldsDefined = 0;
+    std::int16_t CustomTreeFieldsDefined = 0;
+    std::int16_t CustomStratumFieldsDefined = 0;
+
+    // ---- custom tree values and exchange map ----
+    // One table per custom tree field, one entry per tree row.
+    std::array<std::array<double, kTreeRowCapacity>, kCustomTreeFieldCapacity> CustomTreeValues{};
+    std::array<std::array<std::string, kTreeRowCapacity>, kCustomTreeFieldCapacity> CustomTreeTexts;
+    std::array<std::array<std::uint8_t, kTreeRowCapacity>, kCustomTreeFieldCapacity> CustomTreeBytes1{};
+    std::array<std::array<std::uint8_t, kTreeRowCapacity>, kCustomTreeFieldCapacity> CustomTreeBytes2{};
+    std::array<std::string, kExchangeMapEntries> ExchangeMapTextsA;
+    std::array<std::string, kExchangeMapEntries> ExchangeMapTextsB;
+    std::array<std::array<double, kExchangeMapEntries>, kExchangeMapValueCount> ExchangeMapValues{};
+    std::uint8_t ExchangeMapByte1 = 0;
+    std::uint8_t ExchangeMapByte2 = 0;
+    std::array<std::array<std::uint8_t, kExchangeMapEntries>, kExchangeMapByteCount> ExchangeMapBytes{};
+
+    // ---- custom field definition sets: stratum, tract, plot, tree ----
+    // Types: 0 Numeric, 1 Character, 2 Drop list, 3 Drop down, 4 Lat/Lng,
+    // 5 Dialog, 6 Date/Time, 7 Barcode. A value cell of type 5 may hold a
+    // packed custom-data reference instead of a number.
+    std::array<std::string, kCustomStratumFieldCapacity> CustomStratumLabels;
+    std::array<std::int16_t, kCustomStratumFieldCapacity> CustomStratumFieldTypes{};
+    std::array<std::string, kCustomStratumFieldCapacity> CustomStratumTexts;
+    std::array<std::string, kCustomStratumFieldCapacity> CustomStratumTexts2;
+    std::array<std::string, kCustomStratumFieldCapacity> CustomStratumDefaultTexts;
+    std::array<std::uint8_t, kCustomStratumFieldCapacity> CustomStratumFlags1{};
+    std::array<double, kCustomStratumFieldCapacity> CustomStratumValues{};
+    std::array<double, kCustomStratumFieldCapacity> CustomStratumNumbers1{};
+    std::array<double, kCustomStratumFieldCapacity> CustomStratumNumbers2{};
+    std::array<double, kCustomStratumFieldCapacity> CustomStratumDefaultValues{};
+    std::array<std::uint8_t, kCustomStratumFieldCapacity> CustomStratumDecimals{};
+    std::array<std::uint8_t, kCustomStratumFieldCapacity> CustomStratumFlags2{};
+    std::array<std::uint8_t, kCustomStratumFieldCapacity> CustomStratumFieldInUse{};
+    std::array<std::int16_t, kCustomStratumFieldCapacity> CustomStratumWords1{};
+    std::array<std::int16_t, kCustomStratumFieldCapacity> CustomStratumWords2{};
+    std::array<std::uint8_t, kCustomStratumFieldCapacity> CustomStratumDefaultBytes{};
+    std::array<std::uint8_t, kCustomStratumFieldCapacity> CustomStratumBytes{};
+    std::array<std::string, kCustomStratumFieldCapacity> CustomStratumTextsAlt;
+    std::array<double, kCustomStratumFieldCapacity> CustomStratumValuesAlt{};
+    std::array<std::uint8_t, kCustomStratumFieldCapacity> CustomStratumBytesAlt{};
+
+    std::array<std::string, kCustomTractFieldCapacity> CustomTractFieldNames;
+    std::array<std::int16_t, kCustomTractFieldCapacity> CustomTractFieldTypes{};
+    std::array<std::string, kCustomTractFieldCapacity> CustomTractTexts;
+    std::array<std::string, kCustomTractFieldCapacity> CustomTractTexts2;
+    std::array<std::string, kCustomTractFieldCapacity> CustomTractDefaultTexts;
+    std::array<std::uint8_t, kCustomTractFieldCapacity> CustomTractFlags1{};
+    std::array<double, kCustomTractFieldCapacity> CustomTractValues{};
+    std::array<double, kCustomTractFieldCapacity> CustomTractNumbers1{};
+    std::array<double, kCustomTractFieldCapacity> CustomTractNumbers2{};
+    std::array<double, kCustomTractFieldCapacity> CustomTractDefaultValues{};
+    std::array<std::uint8_t, kCustomTractFieldCapacity> CustomTractDecimals{};
+    std::array<std::uint8_t, kCustomTractFieldCapacity> CustomTractFlags2{};
+    std::array<std::uint8_t, kCustomTractFieldCapacity> CustomTractFieldInUse{};
+    std::array<std::int16_t, kCustomTractFieldCapacity> CustomTractWords1{};
+    std::array<std::int16_t, kCustomTractFieldCapacity> CustomTractWords2{};
+    std::array<std::uint8_t, kCustomTractFieldCapacity> CustomTractDefaultBytes{};
+    std::array<std::uint8_t, kCustomTractFieldCapacity> CustomTractBytes{};
+
+    std::array<std::string, kCustomPlotFieldCapacity> CustomPlotFieldNames;
+    std::array<std::int16_t, kCustomPlotFieldCapacity> CustomPlotFieldTypes{};
+    std::array<std::string, kCustomPlotFieldCapacity> CustomPlotTexts;
+    std::array<std::string, kCustomPlotFieldCapacity> CustomPlotTexts2;
+    std::array<std::string, kCustomPlotFieldCapacity> CustomPlotDefaultTexts;
+    std::array<std::uint8_t, kCustomPlotFieldCapacity> CustomPlotFlags1{};
+    std::array<double, kCustomPlotFieldCapacity> CustomPlotValues{};
+    std::array<double, kCustomPlotFieldCapacity> CustomPlotNumbers1{};
+    std::array<double, kCustomPlotFieldCapacity> CustomPlotNumbers2{};
+    std::array<double, kCustomPlotFieldCapacity> CustomPlotDefaultValues{};
+    std::array<std::uint8_t, kCustomPlotFieldCapacity> CustomPlotFieldDecimals{};
+    std::array<std::uint8_t, kCustomPlotFieldCapacity> CustomPlotFlags2{};
+    std::array<std::uint8_t, kCustomPlotFieldCapacity> CustomPlotFieldInUse{};
+    std::array<std::int16_t, kCustomPlotFieldCapacity> CustomPlotWords1{};
+    std::array<std::int16_t, kCustomPlotFieldCapacity> CustomPlotWords2{};
+    std::array<std::uint8_t, kCustomPlotFieldCapacity> CustomPlotDefaultBytes{};
+    std::array<std::uint8_t, kCustomPlotFieldCapacity> CustomPlotBytes{};
+
+    // The tree set has no current values: those are per tree row (above).
+    std::array<std::string, kCustomTreeFieldCapacity> CustomTreeFieldNames;
+    std::array<std::int16_t, kCustomTreeFieldCapacity> CustomTreeFieldTypes{};
+    std::array<std::string, kCustomTreeFieldCapacity> CustomTreeTexts2;
+    std::array<std::string, kCustomTreeFieldCapacity> CustomTreeDefaultTexts;
+    std::array<std::uint8_t, kCustomTreeFieldCapacity> CustomTreeFlags1{};
+    std::array<double, kCustomTreeFieldCapacity> CustomTreeNumbers1{};
+    std::array<double, kCustomTreeFieldCapacity> CustomTreeNumbers2{};
+    std::array<double, kCustomTreeFieldCapacity> CustomTreeDefaultValues{};
+    std::array<std::uint8_t, kCustomTreeFieldCapacity> CustomTreeDecimals{};
+    std::array<std::uint8_t, kCustomTreeFieldCapacity> CustomTreeFlags2{};
+    std::array<std::uint8_t, kCustomTreeFieldCapacity> CustomTreeFieldInUse{};
+    std::array<std::int16_t, kCustomTreeFieldCapacity> CustomTreeWords1{};
+    std::array<std::int16_t, kCustomTreeFieldCapacity> CustomTreeWords2{};
+    std::array<std::uint8_t, kCustomTreeFieldCapacity> CustomTreeDefaultBytes{};
+
+    // ---- current plot extras and report table options ----
+    std::int32_t PlotExtraInt = 0;
+    std::string PlotExtraText2;
+    std::string PlotExtraText3;
+    std::uint8_t ReportOptionYes = 0;  // the character 'Y'
+    // Total tract volumes, per-area volumes, total tract stumpage values,
+    // per-area stumpage values, by dbh class.
+    std::array<std::int32_t, 4> SheetStyleDbhTables{};
+    std::array<std::int32_t, 4> ClassicStyleDbhTables{};
+    std::array<std::uint16_t, 4> TableSawVolumeUnit{};
+    std::array<std::uint16_t, 4> TablePulpVolumeUnit{};
+    std::array<std::int32_t, 4> PrintTable{};
+    std::string ReportFileName;
+    std::array<std::string, kGradeCapacity> GradeFlags;
+    std::array<std::string, kGradeCapacity> GradeNames;
+    std::array<std::string, kGradeCapacity> GradeCodes;
+
+    // ---- further group texts, pair lists, folder, header tags and way points ----
+    std::array<std::string, kGroupTextCapacity> GroupTexts9;
+    std::array<std::string, kGroupTextCapacity> GroupTexts10;
+    std::array<std::string, kGroupTextCapacity> GroupTexts11;
+    std::array<std::string, kGroupTextCapacity> GroupTexts12;
+    std::array<std::string, kPairListCapacity> PairListA1;
+    std::array<std::string, kPairListCapacity> PairListA2;
+    std::array<std::string, kPairListCapacity> PairListB1;
+    std::array<std::string, kPairListCapacity> PairListB2;
+    // Folder of the instance files (at most 1023 characters and a zero).
+    std::array<char, kBaseFolderCapacity> BaseFolder{};
+    std::uint32_t FileKindTag = 0;
+    std::array<std::uint32_t, kAcceptedKindTagCount> AcceptedKindTags{};
+    std::uint32_t LoadedKindTag = 0;
+    std::array<std::uint32_t, kVersionTagCount> VersionTags{};
+    std::uint32_t LoadedVersionTag = 0;
+    std::uint32_t VariantTag = 0;
+    std::uint32_t LoadedVariantTag = 0;
+    std::array<std::uint32_t, kAcceptedVariantTagCount> AcceptedVariantTags{};
+    std::uint16_t DataLevel = 0;
+    std::uint16_t SettingsLevel = 0;
+    std::array<std::int32_t, 2> RunFileFlags{};
+    std::uint8_t MultiDocumentRun = 0;
+    std::uint16_t DefaultGrowthInterval = 0;
+    std::uint16_t UseHmForHtIfTop0 = 0;
+    std::array<std::vector<std::string>, kWaypointNameListCount> WaypointNameLists;
+    std::vector<WayPoint> TargetWaypoints;
+    std::vector<WayPoint> VisitedWaypoints;
+
+private:
+    bool modified_ = false;
+    std::string pathName_;
+    std::string title_;
+};
+
+// The program's one document; its constructor sets it.
+extern CQuorvelDoc* ActiveDocument;
