@@ -1,0 +1,51 @@
+#pragma once
+// The file and folder choosers seen from the model layers. The application
+// installs a provider backed by real dialogs; without one every chooser
+// behaves as if the user had cancelled (server mode, tests).
+#include <string>
+#include <utility>
+#include <vector>
+
+// One request for the standard open or save dialog.
+struct FileDialogRequest {
+    std::string title;
+    // (description, pattern list) pairs, e.g. ("Templates(*.qvt;*.qvd)", "*.qvt;*.qvd").
+    std::vector<std::pair<std::string, std::string>> filters;
+    std::string initialFolder;
+    std::string initialFileName;
+    bool openDialog = true;       // false: save dialog
+    bool fileMustExist = false;   // open dialogs
+    bool overwritePrompt = false; // save dialogs
+    void* ownerWindow = nullptr;  // the main window, when there is one
+};
+
+// Outcomes of a folder choice.
+constexpr int kFolderChosen = 1;       // a folder with a file-system path
+constexpr int kFolderNotFileSystem = -1;  // an item without a path
+constexpr int kFolderCancelled = 2;
+
+// Shell browse flags the program passes to a folder chooser unchanged.
+constexpr unsigned BIF_RETURNONLYFSDIRS = 0x0001;
+constexpr unsigned BIF_STATUSTEXT = 0x0004;
+constexpr unsigned BIF_EDITBOX = 0x0010;
+constexpr unsigned BIF_NEWDIALOGSTYLE = 0x0040;
+
+class FileDialogProvider {
+public:
+    virtual ~FileDialogProvider() = default;
+    // Shows the dialog; true with *chosenPath set when the user pressed OK.
+    virtual bool ChooseFile(const FileDialogRequest& request, std::string* chosenPath) = 0;
+    // Shows a folder chooser; returns kFolderChosen (with *chosenFolder set),
+    // kFolderNotFileSystem or kFolderCancelled.
+    virtual int ChooseFolder(const std::string& title, const std::string& initialFolder,
+                             void* parentWindow, unsigned browseFlags, std::string* chosenFolder) = 0;
+};
+
+// Installs the provider (null removes it). The caller keeps ownership.
+void SetFileDialogProvider(FileDialogProvider* provider);
+FileDialogProvider* GetFileDialogProvider();
+
+// Reads a Windows file-dialog filter: pairs of zero-terminated texts
+// (description, pattern list) ended by an empty text. Null gives no pairs;
+// a description without its pattern list is dropped.
+std::vector<std::pair<std::string, std::string>> ParseFileDialogFilter(const char* filter);
