@@ -53,7 +53,7 @@ struct ExtraStandIdRecord {
 };
 
 // A block of settings that the document file stores and reloads unchanged.
-struct PreservedSettingsBlock {
+struct PreservedSettingsRecord {
     std::int16_t Word = 0;
     std::array<std::string, 2> TextsA;
     std::array<std::int32_t, 4> NumbersA{};

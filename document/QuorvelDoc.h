@@ -86,6 +86,64 @@ public:
     // the destructor closes and removes them.
     CQuorvelDoc();
     ~CQuorvelDoc();
+
+    // Instance file paths: BaseFolder + "/Work/" + InstanceFilePrefix + name,
+    // and the same in the Work folder of HandheldAppDataProgramFolder.
+    std::string WorkFilePath(const std::string& name) const;
+    static std::string HandheldWorkFilePath(const std::string& name);
+    // The four template-creator exchange files (paths, in their fixed order).
+    static std::array<std::string, 4> MakeHelperExchangeFileNames();
+    // Closes open scratch files and creates the five of them empty; 1 when
+    // all opened, else 0 (the ones that failed stay closed).
+    int OpenScratchFiles();
+    // Closes the scratch files without reporting errors.
+    void CloseScratchFiles();
+    // Creates the run files "tables.xxx" and "error.tab" empty; 1 when both could be made.
+    int CreateRunFiles();
+
+    // Scratch records. Each returns 1 when the whole record moved, 0 when a
+    // file is not open, the record does not fit its reserved size, or a seek,
+    // read or write failed (a failed read leaves the members unchanged).
+    int ReadPlotHeader(std::uint32_t plot);
+    int WritePlotHeader(std::uint32_t plot);
+    int ReadTreePage(std::uint32_t page, std::uint32_t firstRow = 0);
+    int WriteTreePage(std::uint32_t page, std::uint32_t firstRow = 0);
+    int ReadStratumRecord(std::uint32_t stratum, int nameOnly = 0);
+    int WriteStratumRecord(std::uint32_t stratum, int nameOnly = 0);
+    // New-row values for rows 0 .. rowCount - 1; negative defaults and an
+    // empty species take the document's defaults.
+    void ResetTreeRows(int rowCount, int countDefault, int productDefault,
+                       const std::string& speciesText);
+    // Values of a new plot header; modes 1 and 2 first take the main frame's
+    // logs-to-feet and maximum-logs settings, mode 1 stops there.
+    void InitNewPlotHeader(int mode);
+    void ResetStratumRecord();
+    // The empty 200-character segment string of a tree, from the segment defaults.
+    std::string MakeDefaultSegmentString() const;
+    // 1 when tree row `row` carries a count, a measurement, a record type or a
+    // custom value that differs from its default.
+    int TreeRecordHasData(int row, int selector = 0, int secondMeasurement = 1) const;
+
+    // Record sizes of the scratch files from the capacities and AlternateMeasurement.
+    void ComputeRecordSizes();
+    // Unit round trips of loaded values (MeasurementSystem against SourceUnitSystem).
+    void ConvertFieldUnits(double* value, int kind, int decimals, int metricDecimals = -1);
+    void ConvertFloatFieldUnits(float* value, int kind, int decimals, int metricDecimals = -1);
+    void ConvertModelCoefficientUnits(double* first, double* second, double* third, int modelType,
+                                      int quadratic, int decimals);
+    void ConvertProductPriceUnits(float* price, int unitSet, int unitCode);
+
+    // Settings copies: group 0 all, 1 column settings, 2 nested sizes,
+    // 3 option byte, 4 plot parameters; any other group copies nothing.
+    void SaveDocumentSettings(int group);
+    void RestoreDocumentSettings(int group);
+    void SaveSessionSettings(int group);
+    void RestoreSessionSettings(int group);
+    // Program-wide stash of the current plot's header fields (level 1 or 2).
+    void StashPlotHeaderFields(int level);
+    void UnstashPlotHeaderFields(int level);
+    // Reads plot header `plot` of ActiveDocument (none: nothing happens).
+    static void ReadPlotHeaderOfActiveDocument(int plot);
     // ==== END docscratch declarations ====
 
     // ==== BEGIN docreset declarations ====
@@ -136,7 +194,7 @@ public:
     std::array<double, kNestedSizeCapacity> DefaultNestedSizes{};
     std::array<float, kNestedSizeCapacity> DefaultNestedSizeLimits{};  // dbh limits, inches
     std::array<float, kNestedSizeCapacity> NestedSizeLimits{};
-    PreservedSettingsBlock PreservedSettings;
+    PreservedSettingsRecord PreservedSettingsBlock;
     SettingsCopyBlock DocumentSettingsCopy;  // the settings that belong to the document
     SettingsCopyBlock SessionSettingsCopy;   // the settings the user is working with
     // Plot-size switching: 0 off, 1 by dbh limit, 2 enhanced product.
