@@ -1,0 +1,32 @@
+#pragma once
+// Where the program's folders lie on this platform. Every folder the program
+// knows by a Windows name (shell folders, fixed drive paths, the program's own
+// folder) is mapped here, in one place. With QUORVEL_ROOT set (tests, CI) all
+// of them lie below that root, so a run never touches the user's own files.
+// Paths are returned with '/' separators and without a trailing separator.
+#include <string>
+
+// QUORVEL_ROOT when set, else the per-user data folder ".../Quorvel".
+std::string QuorvelRootFolder();
+
+// A shell folder by its Windows name: "Personal" (the user's documents),
+// "AppData" (the user's application data), "Local AppData",
+// "Common Documents" (shared by every local instance). The folder is created
+// when missing. Returns "" for a name it does not know.
+std::string GetShellFolder(const std::string& name);
+
+// The folder that holds the machine-scope settings (server mode); created on demand.
+std::string MachineSettingsFolder();
+
+// The folder of the running executable, and its "plugins" sub-folder.
+std::string GetProgramFolder();
+std::string GetPluginFolder();
+
+// A fixed Windows path such as "C:\QuorvelInfo\Debug.txt" becomes
+// <root>/drive_c/QuorvelInfo/Debug.txt; a path without a drive letter only
+// has its backslashes turned into '/'. Nothing is created.
+std::string MapWindowsPath(const std::string& path);
+
+// The folder of the named-mutex and first-instance lock files, shared by every
+// instance of this user; created on demand.
+std::string SharedLockFolder();

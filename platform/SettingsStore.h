@@ -1,0 +1,61 @@
+#pragma once
+// The program's settings store in place of the registry: named values in
+// sections below the application key "Software\Ostrand Solutions Apps_x64\<profile>",
+// kept in INI files. The user scope serves the interactive program; the
+// machine scope is shared by a server process and its jobs. Every call opens,
+// reads or writes and closes the file, so several instances see each other's
+// writes (the last write wins). Like the registry, section and value names
+// match without regard to case.
+#include <string>
+#include <vector>
+
+enum class SettingsScope { User, Machine };
+
+class CSettingsStore {
+public:
+    static constexpr const char* kApplicationKey = "Ostrand Solutions Apps_x64";
+    static constexpr const char* kDefaultProfile = "Ostrand Solutions Quorvel";
+
+    explicit CSettingsStore(SettingsScope scope, std::string profile = kDefaultProfile);
+    // 0 (interactive) uses the user scope, 1 and 2 (server mode) the machine scope.
+    static CSettingsStore ForRunMode(int runMode);
+
+    SettingsScope Scope() const { return scope_; }
+    const std::string& Profile() const { return profile_; }
+    // The INI file that holds this scope's values.
+    std::string FilePath() const;
+
+    // Reads: a value that is missing or unreadable yields the default.
+    // A section may name sub-keys with '\' or '/'.
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue = std::string()) const;
+    int GetInt(const std::string& section, const std::string& key, int defaultValue) const;
+    // False, with out emptied, when the value is missing.
+    bool GetBinary(const std::string& section, const std::string& key,
+                   std::vector<unsigned char>& out) const;
+
+    // Writes: false when the file could not be written; the store is then unchanged.
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+    bool WriteInt(const std::string& section, const std::string& key, int value);
+    bool WriteBinary(const std::string& section, const std::string& key,
+                     const std::vector<unsigned char>& value);
+    // Removes one value; true when it is gone afterwards.
+    bool DeleteValue(const std::string& section, const std::string& key);
+    // Removes a section with its values and sub-sections.
+    bool DeleteSection(const std::string& section);
+    // The names of the values of a section (sub-sections not included).
+    std::vector<std::string> ValueNames(const std::string& section) const;
+
+    // Imports a Windows registry script (REGEDIT4 or "Windows Registry Editor
+    // Version 5.00", UTF-16LE or 8-bit). Only values of keys below
+    // Software\<kApplicationKey>\ are taken, each into the profile and section
+    // the key names (so "...\Ostrand Solutions Quorvel\Options" lands in this
+    // program's section "Options"); other keys are skipped and counted in
+    // *skipped. Returns false with *error for a file it cannot read or write.
+    bool ImportRegFile(const std::string& regFilePath, std::string* error,
+                       int* imported = nullptr, int* skipped = nullptr);
+
+private:
+    SettingsScope scope_;
+    std::string profile_;
+};

@@ -1,0 +1,59 @@
+#include "platform/StringTable.h"
+
+#include <algorithm>
+
+
+namespace {
+
+// The string table. Add each numbered text here under its number, exactly as
+// the program shows it (double blanks and trailing blanks included: many of
+// these are used as formats), keeping the ids in ascending order; a test
+// checks the order and that no id appears twice.
+constexpr StringResourceEntry kStrings[] = {
+    {129, "Quorvel Program"},
+    {33039, "Please enter a number between %5.1f and %5.1f."},
+    {33040, "Please enter a number between %u and %u."},
+    {33067, "Errors were detected in the input. Review the errors and make the indicated corrections. "
+            "You may view the current output by selecting menu selection Output from the View menu in main menu bar. "},
+    {33068, "Could not open required error message  file."},
+    {33069, "Illegal template file format. The internal  default document template will be used."},
+    {33073, "Template restore attempt failed. Creating template from internal default document."},
+    {33074, "Template file could not be created."},
+    {33075, "Template file and current document cannot have the same pathname."},
+    {33112, "BAF is out of range. Enter a BAF between 0.5 and 50."},
+    {33113, "Plot size is either smaller or larger than expected."},
+    {33115, "Sampled land area is smaller than expected."},
+    {33116, "Number of reproduction/submerch plots is smaller than expected."},
+    {33117, "Number of points is smaller than expected."},
+    {33122, "WARNING ! The file's plot data will be appended to the existing plot data in this document. "
+            "Create a new document file with the desired name, if you are not augmenting an existing document."},
+    {33123, "Error reading ASCII file"},
+    {33129, "At least one product group must be checked."},
+    {33130, "Fatal error. Unknown record type. Does not have the correct number of fields."},
+    {33137, "Reproduction plot size is out of range."},
+    {33154, "An unrecoverable error was encountered while storing the document."},
+    {33155, "The document is corrupted. Reinitializing document."},
+    {33157, "Ostrand Solutions Quorvel Import ASCII Plot Data"},
+    {33158, "Ostrand Solutions Quorvel Brisvik Dorrit Data Import"},
+    {57344, "Ostrand Solutions Quorvel"},  // the application title; names the settings profile
+};
+
+const StringResourceEntry* Find(unsigned id) {
+    const auto* end = std::end(kStrings);
+    const auto* it = std::lower_bound(std::begin(kStrings), end, id,
+                                      [](const StringResourceEntry& e, unsigned v) { return e.id < v; });
+    return (it != end && it->id == id) ? it : nullptr;
+}
+
+}  // namespace
+
+std::string LoadStringResource(unsigned id) {
+    const StringResourceEntry* e = Find(id);
+    return e ? std::string(e->text) : std::string();
+}
+
+bool HasStringResource(unsigned id) { return Find(id) != nullptr; }
+
+std::size_t StringResourceCount() { return std::size(kStrings); }
+
+const StringResourceEntry& StringResourceAt(std::size_t index) { return kStrings[index]; }

@@ -1,0 +1,252 @@
+#include "platform/SettingsStore.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each test starts from empty stores (the tests of one process share a root).
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (SettingsScope scope : {SettingsScope::User, SettingsScope::Machine}) {
+            const std::string path = CSettingsStore(scope).FilePath();
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    }
+};
+
+class SettingsStoreScopes : public SettingsStoreTest,
+                            public ::testing::WithParamInterface<SettingsScope> {};
+
+TEST_P(SettingsStoreScopes, RoundTripsEveryKind) {
+    CSettingsStore store(GetParam());
+    // 8-bit text with the characters INI files treat specially.
+    const std::string text = std::string("  a=b; \"c\" \\ \xE9\xFF #x ") + "\t";
+    const std::vector<unsigned char> bytes = {0x00, 0x3C, 0xFF, 0x0A, 0x0D, 0x00};
+    ASSERT_TRUE(store.WriteString("Options", "Text", text));
+    ASSERT_TRUE(store.WriteInt("Options", "Negative", -2147483647 - 1));
+    ASSERT_TRUE(store.WriteInt("Options", "Big", 2147483647));
+    ASSERT_TRUE(store.WriteBinary("Window size", "Rect", bytes));
+    ASSERT_TRUE(store.WriteString("Options", "Empty", ""));
+
+    EXPECT_EQ(store.GetString("Options", "Text", "x"), text);
+    EXPECT_EQ(store.GetInt("Options", "Negative", 0), -2147483647 - 1);
+    EXPECT_EQ(store.GetInt("Options", "Big", 0), 2147483647);
+    std::vector<unsigned char> back;
+    ASSERT_TRUE(store.GetBinary("Window size", "Rect", back));
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(store.GetString("Options", "Empty", "default"), "");
+}
+
+TEST_P(SettingsStoreScopes, MissingValuesGiveDefaults) {
+    CSettingsStore store(GetParam());
+    ASSERT_TRUE(store.WriteString("Options", "Name", "abc"));
+    EXPECT_EQ(store.GetString("Options", "Other", "dflt"), "dflt");
+    EXPECT_EQ(store.GetString("NoSuchSection", "Name", "dflt"), "dflt");
+    EXPECT_EQ(store.GetInt("Options", "Other", 17), 17);
+    // A text that is not a number reads as the default, not as 0.
+    EXPECT_EQ(store.GetInt("Options", "Name", 17), 17);
+    std::vector<unsigned char> out = {1, 2};
+    EXPECT_FALSE(store.GetBinary("Options", "Other", out));
+    EXPECT_TRUE(out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScopes, SettingsStoreScopes,
+                         ::testing::Values(SettingsScope::User, SettingsScope::Machine));
+
+TEST_F(SettingsStoreTest, ScopesAreSeparateFilesBelowTheRoot) {
+    CSettingsStore user(SettingsScope::User), machine(SettingsScope::Machine);
+    ASSERT_TRUE(user.WriteInt("Options", "Metric", 1));
+    EXPECT_EQ(machine.GetInt("Options", "Metric", -1), -1);
+    ASSERT_TRUE(machine.WriteInt("Options", "Metric", 0));
+    EXPECT_EQ(user.GetInt("Options", "Metric", -1), 1);
+    EXPECT_NE(user.FilePath(), machine.FilePath());
+    for (const std::string& p : {user.FilePath(), machine.FilePath()}) {
+        EXPECT_EQ(p.rfind(qvtest::TestRoot().string() + "/", 0), 0u) << p;
+        EXPECT_TRUE(fs::exists(p)) << p;
+    }
+}
+
+TEST_F(SettingsStoreTest, RunModeChoosesScope) {
+    EXPECT_EQ(CSettingsStore::ForRunMode(0).Scope(), SettingsScope::User);
+    EXPECT_EQ(CSettingsStore::ForRunMode(1).Scope(), SettingsScope::Machine);
+    EXPECT_EQ(CSettingsStore::ForRunMode(2).Scope(), SettingsScope::Machine);
+    EXPECT_EQ(CSettingsStore::ForRunMode(0).Profile(), "Ostrand Solutions Quorvel");
+}
+
+TEST_F(SettingsStoreTest, NamesIgnoreCaseLikeTheRegistry) {
+    CSettingsStore store(SettingsScope::User);
+    ASSERT_TRUE(store.WriteInt("Options", "MeasurementSystem", 1));
+    EXPECT_EQ(store.GetInt("OPTIONS", "measurementsystem", 0), 1);
+    ASSERT_TRUE(store.WriteInt("options", "MEASUREMENTSYSTEM", 0));
+    EXPECT_EQ(store.GetInt("Options", "MeasurementSystem", 5), 0);
+    EXPECT_EQ(store.ValueNames("Options"), std::vector<std::string>{"MeasurementSystem"});
+}
+
+TEST_F(SettingsStoreTest, SectionsNestAndNamesKeepSeparators) {
+    CSettingsStore store(SettingsScope::User);
+    ASSERT_TRUE(store.WriteString("Reports\\Custom", "a/b\\c", "1"));
+    ASSERT_TRUE(store.WriteString("Reports", "a", "2"));
+    ASSERT_TRUE(store.WriteString("Reports", "", "default value"));
+    EXPECT_EQ(store.GetString("Reports/Custom", "a/b\\c"), "1");
+    EXPECT_EQ(store.GetString("Reports", "a/b\\c", "none"), "none");
+    EXPECT_EQ(store.GetString("Reports", ""), "default value");
+    EXPECT_EQ(store.ValueNames("Reports\\Custom"), std::vector<std::string>{"a/b\\c"});
+
+    ASSERT_TRUE(store.DeleteSection("Reports\\Custom"));
+    EXPECT_EQ(store.GetString("Reports\\Custom", "a/b\\c", "gone"), "gone");
+    EXPECT_EQ(store.GetString("Reports", "a"), "2");
+}
+
+TEST_F(SettingsStoreTest, DeleteValue) {
+    CSettingsStore store(SettingsScope::Machine);
+    ASSERT_TRUE(store.WriteInt("Options", "A", 1));
+    ASSERT_TRUE(store.WriteInt("Options", "B", 2));
+    EXPECT_TRUE(store.DeleteValue("Options", "a"));
+    EXPECT_EQ(store.GetInt("Options", "A", -1), -1);
+    EXPECT_EQ(store.GetInt("Options", "B", -1), 2);
+    EXPECT_TRUE(store.DeleteValue("Options", "NeverThere"));
+}
+
+TEST_F(SettingsStoreTest, ProfilesDoNotMix) {
+    CSettingsStore quorvel(SettingsScope::User);
+    CSettingsStore device(SettingsScope::User, "Ostrand Solutions Quorvel WinCE");
+    ASSERT_TRUE(quorvel.WriteString("Options", "Unit", "pc"));
+    ASSERT_TRUE(device.WriteString("Options", "Unit", "ce"));
+    EXPECT_EQ(quorvel.GetString("Options", "Unit"), "pc");
+    EXPECT_EQ(device.GetString("Options", "Unit"), "ce");
+}
+
+TEST_F(SettingsStoreTest, FailedWriteReportsFalse) {
+    CSettingsStore store(SettingsScope::User);
+    ASSERT_TRUE(store.WriteInt("Options", "Kept", 3));
+    // Put a folder where the settings file must be replaced: the write cannot succeed.
+    const std::string path = store.FilePath();
+    fs::remove(path);
+    fs::create_directories(path + "/blocker");
+    EXPECT_FALSE(store.WriteInt("Options", "New", 4));
+    EXPECT_EQ(store.GetInt("Options", "New", -1), -1);
+    // Once the file can be written again, the failed value does not come back with the next write.
+    fs::remove_all(path);
+    ASSERT_TRUE(store.WriteInt("Options", "Later", 5));
+    EXPECT_EQ(store.GetInt("Options", "New", -1), -1);
+    EXPECT_EQ(store.GetInt("Options", "Later", -1), 5);
+}
+
+// ---------------------------------------------------------------------------
+// Registry script import
+
+std::string Utf16le(const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (char c : text) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+class RegImportTest : public SettingsStoreTest {
+protected:
+    std::string Write(const std::string& bytes) {
+        const auto p = qvtest::MakeTempDir("reg") / "Quorvel.Reg";
+        qvtest::WriteFileBytes(p, bytes);
+        return p.string();
+    }
+    CSettingsStore store{SettingsScope::User};
+};
+
+TEST_F(RegImportTest, Version5Utf16TakesOnlyOurKeys) {
+    const std::string script =
+        "Windows Registry Editor Version 5.00\r\n"
+        "\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel\\Options]\r\n"
+        "\"DocumentFolder\"=\"C:\\\\Data\\\\Cruises\\\\\"\r\n"
+        "\"Quoted\"=\"say \\\"hi\\\"\"\r\n"
+        "\"Metric\"=dword:00000001\r\n"
+        "\"AllBits\"=dword:ffffffff\r\n"
+        "\"Blob\"=hex:01,02,ff,\\\r\n"
+        "  00,3c\r\n"
+        "\"Expand\"=hex(2):25,00,41,00,25,00,00,00\r\n"
+        "@=\"unnamed\"\r\n"
+        "; a comment\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run]\r\n"
+        "\"Metric\"=dword:00000009\r\n"
+        "\"Evil\"=\"cmd.exe\"\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Ostrand Solutions Apps_x64 Other\\Ostrand Solutions Quorvel\\Options]\r\n"
+        "\"Metric\"=dword:00000007\r\n"
+        "[HKEY_CLASSES_ROOT\\Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel\\Options]\r\n"
+        "\"Metric\"=dword:00000008\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel WinCE\\Settings]\r\n"
+        "\"Port\"=dword:0000000a\r\n";
+    std::string error;
+    int imported = -1, skipped = -1;
+    ASSERT_TRUE(store.ImportRegFile(Write(Utf16le(script)), &error, &imported, &skipped)) << error;
+    EXPECT_EQ(imported, 8);
+    EXPECT_EQ(skipped, 4);
+
+    EXPECT_EQ(store.GetString("Options", "DocumentFolder"), "C:\\Data\\Cruises\\");
+    EXPECT_EQ(store.GetString("Options", "Quoted"), "say \"hi\"");
+    EXPECT_EQ(store.GetInt("Options", "Metric", -1), 1);
+    EXPECT_EQ(store.GetInt("Options", "AllBits", 0), -1);
+    std::vector<unsigned char> blob;
+    ASSERT_TRUE(store.GetBinary("Options", "Blob", blob));
+    EXPECT_EQ(blob, (std::vector<unsigned char>{0x01, 0x02, 0xFF, 0x00, 0x3C}));
+    EXPECT_EQ(store.GetString("Options", "Expand"), "%A%");
+    EXPECT_EQ(store.GetString("Options", ""), "unnamed");
+    EXPECT_EQ(store.GetString("Options", "Evil", "none"), "none");
+    EXPECT_EQ(CSettingsStore(SettingsScope::User, "Ostrand Solutions Quorvel WinCE").GetInt("Settings", "Port", 0), 10);
+}
+
+TEST_F(RegImportTest, HeaderlessScriptAsPackagesCarryIt) {
+    // The package's script is the settings export without its signature line:
+    // backslashes doubled, inner quotes left as they are, CR LF line ends.
+    const std::string script =
+        "[HKEY_CURRENT_USER\\Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel\\Parameters]\r\n"
+        "\"Title\"=\"a \"b\" c\\\\d\"\r\n"
+        "\"MaxLogs\"=dword:00000008\r\n";
+    std::string error;
+    ASSERT_TRUE(store.ImportRegFile(Write(script), &error)) << error;
+    EXPECT_EQ(store.GetString("Parameters", "Title"), "a \"b\" c\\d");
+    EXPECT_EQ(store.GetInt("Parameters", "MaxLogs", 0), 8);
+}
+
+TEST_F(RegImportTest, Regedit4WithDeletions) {
+    ASSERT_TRUE(store.WriteInt("Options", "Old", 1));
+    ASSERT_TRUE(store.WriteInt("Options", "Keep", 2));
+    ASSERT_TRUE(store.WriteInt("Obsolete", "X", 3));
+    const std::string script =
+        "REGEDIT4\n\n"
+        "[HKEY_CURRENT_USER\\Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel\\Options]\n"
+        "\"Old\"=-\n"
+        "\"Text\"=hex(2):41,42,00\n"
+        "[-HKEY_CURRENT_USER\\Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel\\Obsolete]\n";
+    std::string error;
+    ASSERT_TRUE(store.ImportRegFile(Write(script), &error)) << error;
+    EXPECT_EQ(store.GetInt("Options", "Old", -1), -1);
+    EXPECT_EQ(store.GetInt("Options", "Keep", -1), 2);
+    EXPECT_EQ(store.GetString("Options", "Text"), "AB");
+    EXPECT_EQ(store.GetInt("Obsolete", "X", -1), -1);
+}
+
+TEST_F(RegImportTest, UnreadableFilesFailWithAMessage) {
+    ASSERT_TRUE(store.WriteInt("Options", "Metric", 1));
+    std::string error;
+    EXPECT_FALSE(store.ImportRegFile((qvtest::TestRoot() / "missing.reg").string(), &error));
+    EXPECT_FALSE(error.empty());
+
+    error.clear();
+    EXPECT_FALSE(store.ImportRegFile(Write(std::string("\x7F" "ELF\x01\x02\0\0garbage", 14)), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(store.GetInt("Options", "Metric", -1), 1);
+}
+
+}  // namespace
