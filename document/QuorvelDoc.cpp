@@ -28,15 +28,18 @@ std::uint16_t CQuorvelDoc::RowsPerPageForLayout(std::uint16_t entryFormLayout) {
     return entryFormLayout < std::size(kRows) ? kRows[entryFormLayout] : 0;
 }
 
-std::string CQuorvelDoc::GetBaseFolder() const {
-    // The buffer always keeps a terminating zero in its last byte.
-    const char* begin = BaseFolder.data();
-    const char* end = std::find(begin, begin + BaseFolder.size(), '\0');
+std::string FolderBufferText(const std::array<char, kBaseFolderCapacity>& buffer) {
+    const char* begin = buffer.data();
+    const char* end = std::find(begin, begin + buffer.size(), '\0');
     return std::string(begin, end);
 }
 
-void CQuorvelDoc::SetBaseFolder(const std::string& folder) {
-    const std::size_t n = std::min(folder.size(), BaseFolder.size() - 1);
-    std::memcpy(BaseFolder.data(), folder.data(), n);
-    std::fill(BaseFolder.begin() + static_cast<std::ptrdiff_t>(n), BaseFolder.end(), '\0');
+void SetFolderBuffer(std::array<char, kBaseFolderCapacity>& buffer, const std::string& folder) {
+    const std::size_t n = std::min(folder.size(), buffer.size() - 1);
+    std::memcpy(buffer.data(), folder.data(), n);
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(n), buffer.end(), '\0');
 }
+
+std::string CQuorvelDoc::GetBaseFolder() const { return FolderBufferText(BaseFolder); }
+
+void CQuorvelDoc::SetBaseFolder(const std::string& folder) { SetFolderBuffer(BaseFolder, folder); }

@@ -33,6 +33,11 @@ constexpr std::uint32_t MakeDocumentTag(const char (&text)[5]) {
            static_cast<std::uint32_t>(static_cast<unsigned char>(text[3]));
 }
 
+// A fixed folder buffer: text up to its first zero, and a copy cut to
+// kBaseFolderCapacity - 1 characters so the last byte always stays zero.
+std::string FolderBufferText(const std::array<char, kBaseFolderCapacity>& buffer);
+void SetFolderBuffer(std::array<char, kBaseFolderCapacity>& buffer, const std::string& folder);
+
 // Header tags of the document file.
 inline constexpr std::uint32_t kTagEZQV = MakeDocumentTag("EZQV");
 inline constexpr std::uint32_t kTagEZME = MakeDocumentTag("EZME");  // kept in metric
@@ -147,6 +152,17 @@ public:
     // ==== END docscratch declarations ====
 
     // ==== BEGIN docreset declarations ====
+    // Puts the document into the state of an empty cruise: every settings
+    // member gets its default (unit-dependent ones by MeasurementSystem), the
+    // default tables are refilled, the settings copies are taken and the side
+    // stores are scanned. recreateFiles 1 also re-creates the run files (unless
+    // MultiDocumentRun) and empties the scratch files; any other value leaves
+    // every file as it is.
+    void ResetDocumentDefaults(int recreateFiles);
+    // The built-in tables and the default code tables, species groups, species
+    // codes, models and custom-field definitions of a new document; ends by
+    // taking both settings copies.
+    void InitDocumentTables();
     // ==== END docreset declarations ====
 
     // ==== BEGIN docrecords declarations ====

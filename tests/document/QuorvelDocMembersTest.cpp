@@ -169,6 +169,24 @@ TEST(QuorvelDocMembers, VisitByteBits) {
     EXPECT_FALSE(CQuorvelDoc::IsVisitDeactivated(0x80));
 }
 
+TEST(QuorvelDocMembers, FolderBufferKeepsAtMost1023CharactersAndAZero) {
+    struct Case { std::size_t length; std::size_t kept; };
+    const Case cases[] = {{0, 0}, {12, 12}, {1023, 1023}, {1024, 1023}, {5000, 1023}};
+    for (const Case& c : cases) {
+        std::array<char, kBaseFolderCapacity> buffer;
+        buffer.fill('#');  // a longer previous folder must not show through
+        const std::string folder(c.length, 'f');
+        SetFolderBuffer(buffer, folder);
+        EXPECT_EQ(buffer.back(), '\0') << c.length;
+        EXPECT_EQ(FolderBufferText(buffer), folder.substr(0, c.kept)) << c.length;
+    }
+    // A shorter folder replaces a longer one completely.
+    std::array<char, kBaseFolderCapacity> buffer{};
+    SetFolderBuffer(buffer, "/home/user/AppData/QuorvelPC");
+    SetFolderBuffer(buffer, "/tmp/q");
+    EXPECT_EQ(FolderBufferText(buffer), "/tmp/q");
+}
+
 // Each clearer zeroes exactly its ranges and leaves the bytes around them.
 TEST(ExportRecordsStub, ClearersZeroExactlyTheirRanges) {
     struct Range { std::size_t first; std::size_t count; };
