@@ -50,9 +50,10 @@ std::vector<std::string> Candidates(const std::string& name) {
     if (file.empty()) return out;
     std::string stem = file;
     if (EndsWithNoCase(stem, ".dll")) stem.resize(stem.size() - 4);
+    const bool dllName = stem.size() != file.size();
     for (std::string folder : folders) {
         if (!folder.empty() && folder.back() != '/') folder += '/';
-        if (IsSharedObjectName(file)) {
+        if (!dllName && IsSharedObjectName(file)) {
             out.push_back(folder + file);
         } else if (!stem.empty()) {
             out.push_back(folder + "lib" + stem + ".so");
@@ -60,6 +61,27 @@ std::vector<std::string> Candidates(const std::string& name) {
         }
     }
     return out;
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && EndsWithNoCase(a, b);
+}
+
+// Module names come from settings written on a system whose file names ignore
+// case: when the exact file is missing, take a file of its folder whose name
+// differs only in case.
+std::string ExistingFile(const std::string& candidate) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    const std::filesystem::path p(candidate);
+    const std::string wanted = p.filename().string();
+    std::string lowerWanted;
+    for (char c : wanted) lowerWanted += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    for (const auto& entry : std::filesystem::directory_iterator(p.parent_path(), ec)) {
+        if (SameNoCase(entry.path().filename().string(), lowerWanted) && entry.is_regular_file(ec))
+            return entry.path().string();
+    }
+    return {};
 }
 
 }  // namespace
@@ -80,9 +102,9 @@ void* LoadModuleByName(const std::string& name) {
         return nullptr;
     }
     std::string firstFailure;
-    for (const std::string& file : candidates) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
+    for (const std::string& candidate : candidates) {
+        const std::string file = ExistingFile(candidate);
+        if (file.empty()) continue;
         // Every candidate is a path with a '/', so dlopen never searches.
         if (void* h = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {
             t_lastError.clear();

@@ -4,7 +4,8 @@
 // or "X.so". A bare name is looked up only in the program's own folder and its
 // plug-in folder, never along the system's library path, so that no other
 // library of that name can be slipped in; a name with a folder part is looked
-// up in that folder only.
+// up in that folder only. A file whose name differs only in case is accepted,
+// as names in settings come from a system whose file names ignore case.
 #include <string>
 
 // Returns the module handle, or null (LastModuleError() tells why).

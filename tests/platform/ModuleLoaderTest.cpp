@@ -34,6 +34,7 @@ TEST(ModuleLoaderTest, BareNamesResolveInProgramAndPluginFolders) {
         {"QvTestPlugin.dll", 1},   // libQvTestPlugin.so in the plug-in folder
         {"QvTestPlugin.DLL", 1},
         {"QvTestPlugin", 1},
+        {"qvtestplugin.dll", 1},   // names from settings may differ in case
         {"QvTestBeside.dll", 2},   // QvTestBeside.so beside the program
         {"libQvTestPlugin.so", 1},   // a .so name is taken as it stands
         {"NoSuchModule.dll", -1},
