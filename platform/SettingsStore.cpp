@@ -277,12 +277,38 @@ std::string DecodeScript(const std::string& raw) {
     return raw;
 }
 
+// Reads a quoted text starting at s[pos] == '"'; registry scripts escape '\' and '"'.
+// Returns the position after the closing quote, or npos.
+std::size_t ReadQuoted(const std::string& s, std::size_t pos, std::string& out) {
+    out.clear();
+    for (std::size_t i = pos + 1; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            out += s[++i];
+        } else if (s[i] == '"') {
+            return i + 1;
+        } else {
+            out += s[i];
+        }
+    }
+    return std::string::npos;
+}
+
 // Logical lines: CR LF or LF ends a line; hex data continues over lines that end in '\'.
 std::vector<std::string> ScriptLines(const std::string& text) {
+    // Only hex data continues; a quoted text may itself end in a backslash.
     auto holdsHexData = [](const std::string& t) {
-        std::string lower;
-        for (char c : t) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return lower.find("=hex") != std::string::npos;
+        std::size_t pos = 0;
+        if (!t.empty() && t[0] == '"') {
+            std::string name;
+            pos = ReadQuoted(t, 0, name);
+            if (pos == std::string::npos) return false;
+        } else if (!t.empty() && t[0] == '@') {
+            pos = 1;
+        } else {
+            return false;
+        }
+        const std::string rest = Trim(t.substr(pos));
+        return !rest.empty() && rest[0] == '=' && StartsWithNoCase(Trim(rest.substr(1)), "hex");
     };
     std::vector<std::string> lines;
     std::string cur;
@@ -303,22 +329,6 @@ std::vector<std::string> ScriptLines(const std::string& text) {
     }
     if (!cur.empty()) lines.push_back(cur);
     return lines;
-}
-
-// Reads a quoted text starting at s[pos] == '"'; registry scripts escape '\' and '"'.
-// Returns the position after the closing quote, or npos.
-std::size_t ReadQuoted(const std::string& s, std::size_t pos, std::string& out) {
-    out.clear();
-    for (std::size_t i = pos + 1; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size()) {
-            out += s[++i];
-        } else if (s[i] == '"') {
-            return i + 1;
-        } else {
-            out += s[i];
-        }
-    }
-    return std::string::npos;
 }
 
 bool ParseHexBytes(const std::string& text, std::vector<unsigned char>& out) {

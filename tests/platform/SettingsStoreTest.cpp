@@ -212,11 +212,13 @@ TEST_F(RegImportTest, HeaderlessScriptAsPackagesCarryIt) {
     const std::string script =
         "[HKEY_CURRENT_USER\\Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel\\Parameters]\r\n"
         "\"Title\"=\"a \"b\" c\\\\d\"\r\n"
+        "\"Folder\"=\"x=hex\\\\\"\r\n"
         "\"MaxLogs\"=dword:00000008\r\n";
     std::string error;
     ASSERT_TRUE(store.ImportRegFile(Write(script), &error)) << error;
     EXPECT_EQ(store.GetString("Parameters", "Title"), "a \"b\" c\\d");
     EXPECT_EQ(store.GetInt("Parameters", "MaxLogs", 0), 8);
+    EXPECT_EQ(store.GetString("Parameters", "Folder"), "x=hex\\");
 }
 
 TEST_F(RegImportTest, Regedit4WithDeletions) {
