@@ -53,9 +53,11 @@ public:
         while (start <= searchPath.size()) {
             std::size_t end = searchPath.find(':', start);
             if (end == std::string::npos) end = searchPath.size();
-            std::string folder = end > start ? searchPath.substr(start, end - start) : std::string(1, '.');
-            std::string candidate = folder + "/" + name;
-            if (IsExecutableFile(candidate)) return candidate;
+            // An empty entry would mean the current folder; it is not searched.
+            if (end > start) {
+                std::string candidate = searchPath.substr(start, end - start) + "/" + name;
+                if (IsExecutableFile(candidate)) return candidate;
+            }
             start = end + 1;
         }
         return std::string();
@@ -123,7 +125,7 @@ bool IsRegistryEditor(const std::string& program) {
     std::string name = GetFileNamePart(program);
     if (name.empty()) name = program;
     name = Lowered(name);
-    return name == "regedit.exe" || name == "regedit" || name == "regedt32.exe" || name == "reg.exe";
+    return name == "regedit.exe" || name == "regedit" || name == "regedt32.exe";
 }
 
 // A registry-editor switch such as "/s"; an absolute path also begins with '/'.
