@@ -168,6 +168,15 @@ public:
     // ==== BEGIN docrecords declarations ====
     // ==== END docrecords declarations ====
 
+    // ==== BEGIN docframe declarations ====
+    // ==== END docframe declarations ====
+
+    // ==== BEGIN docblocks declarations ====
+    // ==== END docblocks declarations ====
+
+    // ==== BEGIN docplots declarations ====
+    // ==== END docplots declarations ====
+
     // ===================== members, in declaration order =====================
 
     // ---- external database settings and report definition texts ----
