@@ -172,6 +172,21 @@ public:
     // ==== END docframe declarations ====
 
     // ==== BEGIN docblocks declarations ====
+    // Block 5: the record of each species group.
+    void SerializeSpeciesGroupRecords(class CArchive& ar);
+    // Block 6: species codes with their functions, the name tables, products,
+    // pulpwood-plot, grade and segment defaults, ending before the stratum list.
+    void SerializeFunctionAndCodeTables(class CArchive& ar);
+    // Block 7: the stratum list, the model tables and report settings (below),
+    // the stratum records, polygons, descriptor texts and growth-simulator
+    // stratum data. A settings-only load ends here with DocumentLoaded 1; the
+    // caller stops after it when LoadSettingsOnly (load) or StoreSettingsOnly
+    // (store) is 1.
+    void SerializeStrataBlock(class CArchive& ar);
+    // The model tables, report settings, custom field definitions, alternate
+    // measurement, categories, word lists and local models between the stratum
+    // list and the stratum records (called by SerializeStrataBlock).
+    void SerializeModelTablesAndReportSettings(class CArchive& ar);
     // ==== END docblocks declarations ====
 
     // ==== BEGIN docplots declarations ====
