@@ -169,6 +169,52 @@ public:
     // ==== END docrecords declarations ====
 
     // ==== BEGIN docframe declarations ====
+    // The document file. A storing archive gets the whole document; a loading
+    // archive is read into the document. A load never throws: a bad header or
+    // a damaged body ends in the new document of OnNewDocument with
+    // LoadFailed 1. A failed store rethrows its exception after the message
+    // (the caller must not keep the partly written file).
+    void Serialize(class CArchive& ar);
+    // Blocks 2 to 4 of the file: preamble, document settings, level-gated settings.
+    void SerializeSettingsBlock(class CArchive& ar);
+    // Version and kind of the file being loaded.
+    bool LoadedVersionAtMost(std::uint32_t versionTag) const;
+    bool IsLegacyKindLoad() const { return LoadedKindTag == AcceptedKindTags[0]; }
+
+    // Values of the file being read or written that later blocks take their
+    // loop counts from (checked against the capacities when loaded).
+    struct DocumentFileLayout {
+        std::uint16_t GroupCount = 200;        // species-group dimension word
+        std::array<std::uint16_t, 10> Dims{};  // 200, page-list capacity, P, R, 248, record size, 11, 6, 5, 0
+        std::uint8_t GrowthStratumDataFlag = 1;
+        std::uint8_t ByteCountedTexts = 0;
+        std::uint32_t PlotCount = 0;           // the plot count written or read
+    };
+    DocumentFileLayout FileLayout;
+    // Set by the species-code table reader when a plug-in function that is not
+    // loaded had to be replaced; the load warns about it at its end.
+    std::int32_t PluginFunctionReplaced = 0;
+
+    // New, open and save. The int results are 1 for success, 0 for failure.
+    int OnNewDocument();
+    int LoadTemplateForNewDocument(const std::string& folder, const std::string& fileName);
+    int LoadDocumentChecked(const std::string& path, int full);
+    int OnOpenDocument(const std::string& path);
+    void DeleteContents();
+    // Writes the whole document to path (through a temporary file renamed over it).
+    int WriteDocumentToPath(std::string path);
+    // The standard document save: store to path atomically; 1 when written.
+    int OnSaveDocument(const std::string& path);
+    void OnFileSaveAsTemplate();
+    int OnFileSaveAs();
+    int OnFileSave();
+    void OnFileSaveVisitedOnly();
+    int SaveModified();
+    // The template and document folders of the main frame's folder settings.
+    static std::string TemplateFolder();
+    static std::string DocumentFolder();
+    // The visited-only copy's path: the final extension gets "_VO" before it.
+    static std::string VisitedOnlyPath(const std::string& path);
     // ==== END docframe declarations ====
 
     // ==== BEGIN docblocks declarations ====
