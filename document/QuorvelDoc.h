@@ -236,6 +236,26 @@ public:
     // ==== END docblocks declarations ====
 
     // ==== BEGIN docplots declarations ====
+    // Plots with their tree pages (store applies the save filters).
+    void SerializePlotsBlock(class CArchive& ar);
+    // The custom data scratch file copied after the plots; false after an error.
+    bool StoreCustomDataStream(class CArchive& ar);
+    bool LoadCustomDataStream(class CArchive& ar);
+    // Stratum list repairs. FindOrAddStratum returns the name's index in
+    // `names` (an empty name is the Unknown stratum); a missing name is
+    // appended with `area` (negative: 1.0); an existing one takes a positive area.
+    static int FindOrAddStratum(std::vector<std::string>& names, const std::string& name,
+                                std::vector<double>& areas, double area);
+    void RemoveDuplicateStrata();
+    void RemoveUnusedStrata();
+    // Fills the thirteen name texts of `group` from a stored group name record.
+    void ParseGroupNameRecord(const std::string& record, int group);
+    // The current plot's value of custom plot field `field` as text.
+    std::string GetCustomPlotValueText(int field) const;
+    // The text-file reader's variant of ConvertFieldUnits: a metric program
+    // reading metric-entered values converts them to English unrounded.
+    void ConvertPlotValueUnits(double* value, int kind, int decimals, int metricDecimals = -1);
+    void ConvertPlotFloatUnits(float* value, int kind, int decimals, int metricDecimals = -1);
     // ==== END docplots declarations ====
 
     // ===================== members, in declaration order =====================
