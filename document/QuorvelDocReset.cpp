@@ -90,10 +90,10 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     RemoveStrataListOnNew = 0;
 
     // 7, 9. Run files; a stratification run keeps the files of the run.
-    bool filesFailed = false;
+    bool runFilesFailed = false;
     if (recreate && MultiDocumentRun == 0) {
         RunFileFlags = {0, 0};
-        if (CreateRunFiles() != 1) filesFailed = true;
+        runFilesFailed = CreateRunFiles() != 1;
     }
 
     // 10. Report and save state.
@@ -127,10 +127,11 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     // 12-13. Fresh scratch files and the record sizes. A scratch file that
     // cannot be made leaves the document without open scratch files, so the
     // record operations refuse instead of writing nowhere.
+    // OpenScratchFiles reports its own failure.
+    bool scratchFailed = false;
     if (recreate) {
-        const int opened = OpenScratchFiles();
-        ScratchFilesOpen = opened == 1 ? 1 : 0;
-        if (opened != 1) filesFailed = true;
+        scratchFailed = OpenScratchFiles() != 1;
+        ScratchFilesOpen = scratchFailed ? 0 : 1;
     }
     NextPageNumber = 0;
     ComputeRecordSizes();
@@ -291,9 +292,9 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     ScanVolumeRatioEquationNames(*this);
     ScanVolumeTariffNames(*this);
 
-    // Say once when the Work folder would not take the instance's files; the
-    // document still works in memory.
-    if (filesFailed)
-        QuietMessageBox("The scratch files of this cruise could not be created in the Work folder.",
-                        MB_OK | MB_ICONSTOP);
+    // Say once when the Work folder would not take the run files (a scratch
+    // file failure has been reported already); the document still works.
+    if (runFilesFailed && !scratchFailed && SuppressMessages == 0)
+        QuietMessageBox("The run files of this cruise could not be created in the folder\n" +
+                        std::string(BaseFolder.data()) + "/Work");
 }
