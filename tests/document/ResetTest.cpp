@@ -204,6 +204,22 @@ TEST_F(DocumentTest, MetricModelCoefficientsShowWithTwoDecimals) {
     EXPECT_NE(d.SpeciesModels[0][0].A, 110.0);
 }
 
+TEST_F(DocumentTest, FillingTheTablesTwiceConvertsNothingTwice) {
+    CQuorvelDoc& d = Make(1);
+    const ModelSlot height = d.SpeciesModels[3][0];
+    const double localModel = d.LocalModelCoefficients[14][3];
+    const float stump = d.StumpHeight[7];
+    const float price = d.PriceTableA[4][7];
+    const double plotSize = d.DbhLimitPlotSizes.mainSlotSize[0];
+    d.InitDocumentTables();
+    EXPECT_EQ(d.SpeciesModels[3][0].A, height.A);
+    EXPECT_EQ(d.SpeciesModels[3][0].B, height.B);
+    EXPECT_EQ(d.LocalModelCoefficients[14][3], localModel);
+    EXPECT_EQ(d.StumpHeight[7], stump);
+    EXPECT_EQ(d.PriceTableA[4][7], price);
+    EXPECT_EQ(d.DbhLimitPlotSizes.mainSlotSize[0], plotSize);
+}
+
 TEST_F(DocumentTest, DefaultTablesOfANewDocument) {
     const CQuorvelDoc& d = Make(0);
     EXPECT_EQ(d.FunctionNames[0], "Natural Slash Pine (1)");
