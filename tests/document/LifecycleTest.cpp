@@ -1,0 +1,128 @@
+// Construction and destruction of the document: folders, store copies,
+// scratch and run files of one instance, and the files it leaves behind.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "core/QuietMessageBox.h"
+#include "document/QuorvelDoc.h"
+#include "document/SideStoreFiles.h"
+#include "platform/NamedMutex.h"
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/support/RecordingPresenter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kScratchFiles[] = {"aux_rec.tmp", "plot_rec.tmp", "plot_dat.tmp", "stratum_rec.tmp",
+                                     "custom_dat.tmp", "tables.xxx", "error.tab"};
+const char* const kStoreCopies[] = {"VolumeTableHeader.bin", "VolumeTableData.bin",
+                                    "VolumeRatioEquation.bin", "VolumeEquation.bin",
+                                    "VolumeTariff.bin"};
+
+TEST(LifecycleTest, ConstructionCopiesStoresAndMakesScratchFilesThatDestructionRemoves) {
+    qvtest::InstanceFolders folders("Z_first_");
+    // Five shared stores exist; the tariff store is missing.
+    for (const char* name : {"VolumeTableHeader.bin", "VolumeTableData.bin", "VolumeRatioEquation.bin",
+                             "VolumeEquation.bin", "PrflImp.bin"})
+        qvtest::WriteFileBytes(folders.SharedStore(name), std::string("shared:") + name);
+
+    auto doc = std::make_unique<CQuorvelDoc>();
+    EXPECT_EQ(ActiveDocument, doc.get());
+    EXPECT_EQ(std::string(doc->BaseFolder.data()), folders.appData.string());
+    EXPECT_EQ(doc->LoadFailed, 1);
+    EXPECT_EQ(doc->UseDefaultTemplate, 1);
+    EXPECT_EQ(doc->ScratchFilesOpen, 1);
+    for (const char* name : kScratchFiles) EXPECT_TRUE(fs::exists(folders.Work(name))) << name;
+    for (const char* sub : {"Docs", "Template", "Text", "Import", "Export", "Parameter"})
+        EXPECT_TRUE(fs::is_directory(folders.appData / sub)) << sub;
+
+    // Copies are exact; the missing tariff store is a new empty store.
+    EXPECT_EQ(qvtest::ReadFileBytes(folders.Work("VolumeEquation.bin")), "shared:VolumeEquation.bin");
+    EXPECT_EQ(qvtest::ReadFileBytes(folders.Work("PrflImp.bin")), "shared:PrflImp.bin");
+    std::vector<std::string> names{"stale"};
+    EXPECT_TRUE(ReadSideStoreNames(folders.Work("VolumeTariff.bin").string(), names));
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(fs::file_size(folders.Work("VolumeTariff.bin")), 8 + 100 * kSideStoreEntryBytes);
+
+    // Run and exchange files that other steps make are removed too.
+    qvtest::WriteFileBytes(folders.Work("errorX.tab"), "x");
+    qvtest::WriteFileBytes(folders.Work("VolumeEquationNewTmp.bin"), "x");
+    qvtest::WriteFileBytes(SharedTempFilePath, "x");
+    for (const std::string& path : CQuorvelDoc::MakeHelperExchangeFileNames())
+        qvtest::WriteFileBytes(path, "x");
+    EXPECT_EQ(CQuorvelDoc::MakeHelperExchangeFileNames()[3],
+              (folders.handheld / "Work" / "Z_first_QV_ScratchTempQVD.qvd").string());
+
+    doc.reset();
+    EXPECT_EQ(ActiveDocument, nullptr);
+    // Only the profile-store copy stays.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folders.appData / "Work"))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"Z_first_PrflImp.bin"});
+    EXPECT_TRUE(fs::is_empty(folders.handheld / "Work"));
+}
+
+TEST(LifecycleTest, TwoInstancesShareTheWorkFolderButNoFile) {
+    qvtest::InstanceFolders folders("Z_one_");
+    auto first = std::make_unique<CQuorvelDoc>();
+    first->PlotId = "first";
+    ASSERT_EQ(first->WritePlotHeader(0), 1);
+
+    folders.UsePrefix("Z_two_");
+    auto second = std::make_unique<CQuorvelDoc>();
+    for (const char* name : kScratchFiles) EXPECT_TRUE(fs::exists(folders.Work(name))) << name;
+    for (const char* name : kStoreCopies) EXPECT_TRUE(fs::exists(folders.Work(name))) << name;
+    second.reset();
+    for (const char* name : kScratchFiles) EXPECT_FALSE(fs::exists(folders.Work(name))) << name;
+
+    // The first instance's files are untouched.
+    folders.UsePrefix("Z_one_");
+    EXPECT_TRUE(fs::exists(folders.Work("plot_rec.tmp")));
+    first->PlotId.clear();
+    ASSERT_EQ(first->ReadPlotHeader(0), 1);
+    EXPECT_EQ(first->PlotId, "first");
+}
+
+TEST(LifecycleTest, StoreCopyWaitsForTheSharedStoreLock) {
+    qvtest::InstanceFolders folders("Z_lock_");
+    auto doc = std::make_unique<CQuorvelDoc>();
+    qvtest::WriteFileBytes(folders.SharedStore("VolumeTariff.bin"), "old");
+
+    CNamedMutex holder(kSideStoreMutexName);
+    ASSERT_TRUE(holder.Lock(0));
+    auto copy = std::async(std::launch::async, [&] { return CopySharedTablesToWork(*doc); });
+    ASSERT_EQ(copy.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    // Another instance finishes writing the store before it lets go of the lock.
+    qvtest::WriteFileBytes(folders.SharedStore("VolumeTariff.bin"), "new");
+    holder.Unlock();
+    EXPECT_EQ(copy.get(), 1);
+    EXPECT_EQ(qvtest::ReadFileBytes(folders.Work("VolumeTariff.bin")), "new");
+}
+
+TEST(LifecycleTest, UnwritableWorkFolderIsReportedAndRecordsFail) {
+    qvtest::InstanceFolders folders("Z_nowork_");
+    // A plain file where the Work folder should be: nothing can be made in it.
+    fs::remove_all(folders.appData / "Work");
+    qvtest::WriteFileBytes(folders.appData / "Work", "not a folder");
+    qvtest::RecordingPresenter presenter;
+
+    auto doc = std::make_unique<CQuorvelDoc>();
+    EXPECT_GE(presenter.Count(), 1u);
+    EXPECT_EQ(doc->OpenScratchFiles(), 0);
+    EXPECT_EQ(doc->PlotHeaderFile, nullptr);
+    EXPECT_EQ(doc->WritePlotHeader(0), 0);
+    EXPECT_EQ(doc->ReadPlotHeader(0), 0);
+    EXPECT_EQ(doc->WriteTreePage(0, 0), 0);
+    EXPECT_EQ(doc->WriteStratumRecord(0, 0), 0);
+    EXPECT_EQ(doc->CreateRunFiles(), 0);
+    doc.reset();  // destruction passes over the files it cannot remove
+}
+
+}  // namespace
