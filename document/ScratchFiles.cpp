@@ -2,7 +2,6 @@
 // strata moved between the current members and the instance's scratch files,
 // and the values of a new plot, new tree rows and an empty stratum.
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
 #include "document/ScratchRecords.h"
+#include "document/TreeSegmentString.h"
 
 namespace {
 
@@ -141,26 +141,8 @@ int CQuorvelDoc::ReadStratumRecord(std::uint32_t stratum, int nameOnly) {
 // ------------------------------------------------------------ default values
 
 std::string CQuorvelDoc::MakeDefaultSegmentString() const {
-    // Format byte, three floats (a diameter, a reserved value, a length),
-    // then 20 segments of grade code, float length and a last byte; the rest
-    // of the 200 characters is zero.
-    std::string s(kSegmentStringWidth, '\0');
-    std::size_t pos = 0;
-    auto putByte = [&](int v) { s[pos++] = static_cast<char>(v & 0xFF); };
-    auto putFloat = [&](float v) {
-        const auto bits = std::bit_cast<std::uint32_t>(v);
-        for (int i = 0; i < 4; ++i) putByte(static_cast<int>(bits >> (8 * i)));
-    };
-    putByte(DefaultSegmentFormat);
-    putFloat(DefaultSegmentDiameter);
-    putFloat(0.0f);
-    putFloat(DefaultSegmentLength);
-    for (int segment = 0; segment < 20; ++segment) {
-        putByte(DefaultSegmentGrade);
-        putFloat(0.0f);
-        putByte(DefaultSegmentByte);
-    }
-    return s;
+    return ExpandSegmentString(DefaultSegmentLength, DefaultSegmentGrade, DefaultSegmentByte,
+                               DefaultSegmentDiameter, DefaultSegmentFormat);
 }
 
 void CQuorvelDoc::ResetTreeRows(int rowCount, int countDefault, int productDefault,

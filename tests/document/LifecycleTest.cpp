@@ -125,4 +125,37 @@ TEST(LifecycleTest, UnwritableWorkFolderIsReportedAndRecordsFail) {
     doc.reset();  // destruction passes over the files it cannot remove
 }
 
+TEST(LifecycleTest, SideStoreScansAndTheProfileStoreCount) {
+    qvtest::InstanceFolders folders("Z_stores_");
+    auto doc = std::make_unique<CQuorvelDoc>();
+    EXPECT_EQ(ImportedProfileCount, 0);  // no shared profile store
+
+    // Two used entries in the equation store's copy.
+    const std::string path = folders.Work("VolumeEquation.bin").string();
+    std::string bytes = qvtest::ReadFileBytes(path);
+    ASSERT_EQ(bytes.size(), 8 + 100 * kSideStoreEntryBytes);
+    bytes[8] = 1;
+    bytes.replace(9, 6, "  Eq 1");
+    bytes[8 + 5 * kSideStoreEntryBytes] = 1;
+    bytes.replace(8 + 5 * kSideStoreEntryBytes + 1, 3, "Two");
+    qvtest::WriteFileBytes(path, bytes);
+    EXPECT_EQ(ScanVolumeEquationNames(*doc), 2);
+    EXPECT_EQ(VolumeEquationNames, (std::vector<std::string>{"Eq 1", "Two"}));
+
+    // A damaged copy empties the list and says so.
+    qvtest::WriteFileBytes(path, bytes.substr(0, 100));
+    EXPECT_EQ(ScanVolumeEquationNames(*doc), -1);
+    EXPECT_TRUE(VolumeEquationNames.empty());
+    qvtest::WriteFileBytes(path, "XXXX" + bytes.substr(4));
+    EXPECT_EQ(OpenVolumeEquationStore(*doc, 0, 1), 0);
+
+    const auto profiles = folders.SharedStore("PrflImp.bin");
+    qvtest::WriteFileBytes(profiles, std::string("\x03\0\0\0", 4));
+    EXPECT_EQ(LoadProfileStore(*doc), 3);
+    EXPECT_EQ(ImportedProfileCount, 3);
+    qvtest::WriteFileBytes(profiles, "\x03");
+    EXPECT_EQ(LoadProfileStore(*doc), -1);
+    EXPECT_EQ(ImportedProfileCount, 0);
+}
+
 }  // namespace

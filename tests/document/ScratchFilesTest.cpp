@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
 #include "document/ScratchRecords.h"
 #include "document/TextFieldHelpers.h"
@@ -455,6 +456,32 @@ TEST_F(ScratchFilesTest, NewPlotHeaderByCruiseType) {
     d.SpecialConvention = 4;
     d.InitNewPlotHeader(1);
     EXPECT_EQ(d.LogsToFeetFactor, 0);
+}
+
+TEST_F(ScratchFilesTest, NewPlotTakesTheMainWindowsLogSettingsBySystem) {
+    CQuorvelDoc& d = *doc;
+    const int savedSystem = MeasurementSystem;
+    MainFrameDocumentSettings frame;
+    frame.LogsToFeet = 170;
+    frame.LogsToFeetMetric = 52;
+    frame.MaxLogs = 12;
+    MainFrameSettings = &frame;
+    d.LogsToFeetEnabled = 1;
+    d.SpecialConvention = 0;
+    d.PlotId = "stays";
+    for (const auto& [system, factor] : {std::pair{0, 170}, {1, 52}}) {
+        MeasurementSystem = system;
+        d.InitNewPlotHeader(1);  // mode 1 takes only the two settings
+        EXPECT_EQ(d.LogsToFeetFactor, factor);
+        EXPECT_EQ(d.MaxLogs, 12);
+        EXPECT_EQ(d.PlotId, "stays");
+    }
+    d.LogsToFeetEnabled = 0;
+    d.InitNewPlotHeader(2);
+    EXPECT_EQ(d.LogsToFeetFactor, 0);
+    EXPECT_EQ(d.PlotId, "Unknown");
+    MainFrameSettings = nullptr;
+    MeasurementSystem = savedSystem;
 }
 
 TEST_F(ScratchFilesTest, NewTreeRowsInADoublePointCruise) {
