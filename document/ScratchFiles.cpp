@@ -48,10 +48,6 @@ bool ReadAt(std::FILE* file, std::uint64_t offset, std::vector<std::uint8_t>& by
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Page-list entries a plot header holds: the document's pages per plot,
 // never more than the in-memory page list.
 std::size_t PageSlots(const CQuorvelDoc& doc) {

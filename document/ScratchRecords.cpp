@@ -34,8 +34,6 @@ public:
         std::memcpy(&bytes_[pos_], bytes.data(), std::min(width, bytes.size()));
         pos_ += width;
     }
-    void SeekTo(std::size_t pos) { pos_ = pos; }
-    std::size_t Position() const { return pos_; }
     std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
 private:
@@ -69,7 +67,6 @@ public:
         pos_ += width;
         return v;
     }
-    void SeekTo(std::size_t pos) { pos_ = pos; }
 
 private:
     const char* Chars() const { return reinterpret_cast<const char*>(data_ + pos_); }
