@@ -189,11 +189,16 @@ public:
         std::uint8_t GrowthStratumDataFlag = 1;
         std::uint8_t ByteCountedTexts = 0;
         std::uint32_t PlotCount = 0;           // the plot count written or read
+        std::uint16_t CustomStratumCount = 0;  // custom stratum definitions in the file
     };
     DocumentFileLayout FileLayout;
     // Set by the species-code table reader when a plug-in function that is not
     // loaded had to be replaced; the load warns about it at its end.
     std::int32_t PluginFunctionReplaced = 0;
+    // The extra value stored with the document's growth-simulator settings.
+    std::int32_t FvsKeywordStore = 0;
+    // The elements of settings level 2 (part of SerializeSettingsBlock).
+    void SerializeSettingsLevel2(class CArchive& ar);
 
     // New, open and save. The int results are 1 for success, 0 for failure.
     int OnNewDocument();
