@@ -57,6 +57,11 @@ protected:
         doc->SettingsLevel = settingsLevel;
         doc->ConvertingUnits = 0;
         doc->SourceUnitSystem = MeasurementSystem;
+        // The counts a settings block of this program gives the later blocks.
+        doc->FileLayout.GroupCount = 200;
+        doc->FileLayout.Dims = {200, 50, 50, 20, 248, 0, 11, 6, 5, 0};
+        doc->FileLayout.GrowthStratumDataFlag = 1;
+        doc->FileLayout.ByteCountedTexts = 0;
         return doc;
     }
 
