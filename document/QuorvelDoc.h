@@ -238,6 +238,10 @@ public:
     // measurement, categories, word lists and local models between the stratum
     // list and the stratum records (called by SerializeStrataBlock).
     void SerializeModelTablesAndReportSettings(class CArchive& ar);
+    // The two halves of block 7 around the model tables: the stratum list,
+    // and everything from the stratum records to the settings-only stop.
+    void SerializeStratumList(class CArchive& ar);
+    void SerializeStratumRecordsAndTail(class CArchive& ar);
     // ==== END docblocks declarations ====
 
     // ==== BEGIN docplots declarations ====
