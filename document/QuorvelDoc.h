@@ -265,6 +265,31 @@ public:
     // reading metric-entered values converts them to English unrounded.
     void ConvertPlotValueUnits(double* value, int kind, int decimals, int metricDecimals = -1);
     void ConvertPlotFloatUnits(float* value, int kind, int decimals, int metricDecimals = -1);
+    // Tree-row values that the tree page records do not hold, kept per page
+    // number (one entry per row) from a load to the stores that follow, so
+    // that every tree keeps its own. Cleared by each plots-block load.
+    struct TreeRowExtras {
+        float extraFloat3 = 0.0f;
+        std::uint8_t extraByte1 = 0;
+        std::uint8_t extraByte2 = 0;
+        std::uint8_t extraByte3 = 0;
+        ::TreeExtraBytes bytes;
+    };
+    std::vector<std::vector<TreeRowExtras>> TreeExtrasByPage;
+    // The same for the plot values that the plot header records do not hold,
+    // indexed by plot.
+    struct PlotRecordExtras {
+        std::array<std::int16_t, 15> words{};
+        std::string text1, text2, text3, text4;
+        std::int32_t extraInt = 0;
+        std::string altText1, altText3, altText4;
+        std::int32_t altExtraInt = 0;
+    };
+    std::vector<PlotRecordExtras> PlotExtrasByPlot;
+    // Copies rows 0 .. rows - 1 of the tree-row table into and out of the page's
+    // entry; a page without an entry gives the rows the new-row values.
+    void KeepTreeRowExtras(std::uint32_t page, std::size_t rows);
+    void RestoreTreeRowExtras(std::uint32_t page, std::size_t rows);
     // ==== END docplots declarations ====
 
     // ===================== members, in declaration order =====================
