@@ -370,8 +370,8 @@ void CQuorvelDoc::InitDocumentTables() {
     GyRegimeTemplate.Init();
     GyRegimes.assign(12, GyMgtRegime{});
 
-    // 2. The volumes-to-print suppression word has no member in this model
-    //    yet; SuppressEnglishVolumeUnits carries the switch itself.
+    // 2. The volumes-to-print suppression word.
+    SuppressionWord = SuppressEnglishVUs == 1 ? 0x23C40u : 0u;
 
     // 3. Field labels and tree categories.
     for (std::size_t i = 0; i < FieldVocabularyCount; ++i) {
@@ -740,6 +740,7 @@ void CQuorvelDoc::InitDocumentTables() {
     FillTexts(CustomReportListB, "");
     for (auto& selection : GroupRunSelections) selection.assign(kRunSelectionWords, 0);
     for (auto& selection : SpeciesRunSelections) selection.assign(kRunSelectionWords, 0);
+    for (auto& table : DefinitionStateTexts) table.fill(DefinedStateWord[0]);
 
     // 13. The plot-size set for switching by dbh limit, from the default plot
     //     parameters, and the lists built from it.

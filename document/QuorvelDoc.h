@@ -855,6 +855,11 @@ public:
     std::int16_t CustomPlotFieldsDefined = 0;
     std::int16_t CustomTreeFieldsDefined = 0;
     std::int16_t CustomStratumFieldsDefined = 0;
+    // Word of volumes not to print: bits 6, 10-13 and 17 when English volume
+    // units are suppressed.
+    std::uint32_t SuppressionWord = 0;
+    // The three tables of definition-state texts shown by the report settings.
+    std::array<std::array<std::string, 20>, 3> DefinitionStateTexts{};
 
     // ---- custom tree values and exchange map ----
     // One table per custom tree field, one entry per tree row.

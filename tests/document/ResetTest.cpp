@@ -409,3 +409,18 @@ TEST_F(DocumentTest, AMissingWorkFolderIsReportedOnceAndLeavesTheFilesClosed) {
 }
 
 }  // namespace
+
+TEST_F(DocumentTest, SuppressionWordFollowsTheEnglishUnitsOption) {
+    const int saved = SuppressEnglishVUs;
+    for (int option : {0, 1}) {
+        SuppressEnglishVUs = option;
+        const CQuorvelDoc& d = Make(0);
+        // Bits 6, 10, 11, 12, 13 and 17.
+        const std::uint32_t expected = option ? (1u << 6 | 1u << 10 | 1u << 11 | 1u << 12 | 1u << 13 | 1u << 17) : 0u;
+        EXPECT_EQ(d.SuppressionWord, expected) << option;
+        EXPECT_EQ(d.SuppressionWord, option ? 146496u : 0u);
+        for (const auto& table : d.DefinitionStateTexts)
+            for (const auto& text : table) EXPECT_EQ(text, "Defined");
+    }
+    SuppressEnglishVUs = saved;
+}
