@@ -135,20 +135,22 @@ void CQuorvelDoc::ParseGroupNameRecord(const std::string& record, int group) {
         return;
     }
     GroupNames[g] = record.substr(0, tab);
-    for (auto* list : lists) {
-        if (tab == std::string::npos) return;  // fewer tabs than the writer makes
-        std::size_t next = 0;
-        std::string part = PartUpTo(record, tab + 1, '\t', next);
-        // Without a closing tab the last list ends at the first form feed.
-        if (next == std::string::npos) part = part.substr(0, part.find('\f'));
-        if (!part.empty()) *list = part;
-        tab = next;
+    // The lists are TAB fields; the fourth may also end at the form feed that
+    // opens the texts (both forms of the record are in use).
+    std::size_t end = tab;
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t from = end + 1;
+        end = k < 3 ? record.find('\t', from) : record.find_first_of("\t\f", from);
+        if (end == std::string::npos) end = record.find('\f', from);  // fewer TABs than written
+        const std::string part = record.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (!part.empty()) *lists[k] = part;
+        if (end == std::string::npos) return;
+        if (record[end] == '\f') break;
     }
-    if (tab == std::string::npos) return;
 
     std::string* texts[8] = {&GroupTexts5[g],  &GroupTexts6[g],  &GroupTexts7[g],  &GroupTexts8[g],
                              &GroupTexts9[g],  &GroupTexts10[g], &GroupTexts11[g], &GroupTexts12[g]};
-    std::size_t ff = record.find('\f', tab + 1);
+    std::size_t ff = record.find('\f', end);
     for (int run = 0; run < 2; ++run) {
         if (ff == std::string::npos) return;
         for (int k = 0; k < 4; ++k) {

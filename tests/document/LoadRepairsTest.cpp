@@ -129,10 +129,24 @@ TEST_F(LoadRepairsDocTest, GroupNameRecordFillsItsTexts) {
                                  doc->GroupTexts12[g]};
     for (int i = 0; i < 13; ++i) EXPECT_EQ(got[i], want[i]) << i;
 
+    // The form in which the fourth list ends at the form feed opening the texts.
+    doc->ParseGroupNameRecord("N\tA\tB\tC\tD\fE\fF\fG\fH\f\fI\fJ\fK\fL\f", g);
+    EXPECT_EQ(doc->GroupTexts4[g], "D");
+    EXPECT_EQ(doc->GroupTexts5[g], "E");
+    EXPECT_EQ(doc->GroupTexts8[g], "H");
+    EXPECT_EQ(doc->GroupTexts9[g], "I");
+    EXPECT_EQ(doc->GroupTexts12[g], "L");
+    // Fewer TABs than written: the lists stop at the first form feed.
+    doc->ParseGroupNameRecord("M\tA\fE\fF\fG\fH\f", g);
+    EXPECT_EQ(doc->GroupTexts1[g], "A");
+    EXPECT_EQ(doc->GroupTexts2[g], "");
+    EXPECT_EQ(doc->GroupTexts5[g], "E");
+    EXPECT_EQ(doc->GroupTexts8[g], "H");
+
     // Without tabs only the name changes.
     doc->ParseGroupNameRecord("Ash", g);
     EXPECT_EQ(doc->GroupNames[g], "Ash");
-    EXPECT_EQ(doc->GroupTexts5[g], "t5");
+    EXPECT_EQ(doc->GroupTexts5[g], "E");
 }
 
 TEST_F(LoadRepairsDocTest, CustomPlotValueTextByFieldType) {
