@@ -538,4 +538,177 @@ TEST_F(ModelTablesBlockTest, WithoutPlotFieldsOnlyTheSwitchWordIsWritten) {
     EXPECT_EQ(d->CustomTreeFieldNames, src_->CustomTreeFieldNames);
 }
 
+
+// A slot as files write it; `legacyFirst` writes the first slot's FLOAT as a BYTE.
+void PutSlot(CArchive& ar, double a, u8 type, bool first, bool legacyFirst = false) {
+    ar << a << a + 1 << a + 2 << type;
+    if (first && legacyFirst) ar << u8{9} << u8{1};
+    else if (first) ar << 9.5f << u8{1};
+    else ar << u8{2} << u8{3};
+}
+
+TEST_F(ModelTablesBlockTest, OlderVersionsReadTheirOwnLayouts) {
+    // QV05: four discarded slots after the second slot and one after the sixth.
+    std::string qv05;
+    {
+        CArchive ar(&qv05);
+        for (int entry = 0; entry < 3; ++entry) {
+            for (int k = 0; k < 6; ++k) {
+                PutSlot(ar, 10.0 * entry + k, 1, k == 0);
+                if (k == 1)
+                    for (int x = 0; x < 4; ++x) PutSlot(ar, -99, 7, false);
+            }
+            PutSlot(ar, -98, 7, false);
+        }
+        ar.Close();
+    }
+    auto d = LoadingDoc(MakeDocumentTag("QV05"), 0);
+    d->FileLayout.Dims[0] = 2;
+    d->FileLayout.GroupCount = 1;
+    EXPECT_EQ(Load(*d, qv05, kBlock), 0u);
+    EXPECT_EQ(d->SpeciesModels[1][5].A, 15.0);
+    EXPECT_EQ(d->SpeciesModels[1][2].C, 14.0);
+    EXPECT_EQ(d->GroupModels[0][4].B, 25.0);
+    EXPECT_EQ(d->SpeciesModels[0][0].SlotFloat, 9.5f);
+    // Blocks 7 to 9 absent: the point costs and switches take fixed values.
+    EXPECT_EQ(d->VolumePointCost, 4.0f);
+    EXPECT_EQ(d->CountPointCost, 1.0f);
+    EXPECT_EQ(d->CustomStratumFieldsDefined, 0);
+
+    // QV02 files have none of these tables.
+    auto qv02 = LoadingDoc(MakeDocumentTag("QV02"), 0);
+    EXPECT_EQ(Load(*qv02, qv05, kBlock), qv05.size());
+
+    // A legacy-kind QV07 file of data level 6: BYTE slot floats, BYTE dbh
+    // limits, five-value run selections and an exchange map without bytes.
+    std::string legacy;
+    {
+        CArchive ar(&legacy);
+        for (int k = 0; k < 6; ++k) PutSlot(ar, k, 0, k == 0, true);  // one species code, no groups
+        ar << u16{1} << u8{2} << u8{1} << u8{4} << u8{3} << u8{5} << u16{0} << u16{0} << u16{0};
+        ar << u16{1} << u16{2} << u16{4} << u16{3} << u16{5} << u8{1} << u8{2} << u8{3} << u8{36} << u8{99} << u8{4};
+        ar << u16{1} << std::string("g") << std::string("s");
+        ar << u16{5};
+        for (u32 v = 1; v <= 5; ++v) ar << v;
+        ar << u16{5};
+        for (u32 v = 1; v <= 5; ++v) ar << v * 10;
+        ar << u32{1} << u32{2} << u32{3};
+        for (int w = 0; w < 6; ++w) ar << u16{0};
+        ar << 7.0f << 8.0f << u8{0} << u8{2};
+        for (int e = 0; e < 32; ++e) {
+            ar << std::string("m") << std::string();
+            for (int v = 0; v < 8; ++v) ar << double(e);
+        }
+        ar << u16{0} << u16{0} << u16{0};
+        ar.Close();
+    }
+    auto l = LoadingDoc(MakeDocumentTag("QV07"), 6, kTagEZQV);
+    l->FileLayout.Dims[0] = 1;
+    l->FileLayout.GroupCount = 0;
+    l->FileLayout.Dims[6] = 0;
+    EXPECT_EQ(Load(*l, legacy, kBlock), 0u);
+    EXPECT_EQ(l->SpeciesModels[0][0].SlotFloat, 9.0f);
+    EXPECT_EQ(l->CompositeTableMaxDbh, 36.0f);
+    EXPECT_EQ(l->CompositeTableMinDbh, 36.0f);
+    EXPECT_EQ(l->GroupRunSelections[0], (std::vector<u32>{1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(l->SpeciesRunSelections[0].size(), 16u);
+    EXPECT_EQ(l->SpeciesRunSelections[0][4], 50u);
+    EXPECT_EQ(l->ExchangeMapValues[7][31], 31.0);
+    EXPECT_EQ(l->SpecialConvention, 2);
+}
+
+TEST_F(ModelTablesBlockTest, DataLevelsBelowEightAndSixStopEarlier) {
+    const std::string bytes = FilledBytes();
+    struct Case {
+        std::uint16_t level;
+        std::size_t end;
+    };
+    for (const Case c : {Case{7, Block10(bytes)}, Case{5, Block7(bytes)}}) {
+        SCOPED_TRACE(c.level);
+        auto d = LoadingDoc(kTagQV08, c.level);
+        d->CustomStratumFieldsDefined = 1;
+        const auto resetAuditor = d->AuditorName;
+        EXPECT_EQ(Load(*d, bytes.substr(0, c.end), kBlock), 0u);
+        EXPECT_EQ(d->CompositeTableMaxDbh, 44.5f);
+        EXPECT_EQ(d->AuditorName, resetAuditor);
+        EXPECT_EQ(d->VolumePointCost, c.level >= 6 ? 6.5f : 4.0f);
+        EXPECT_EQ(d->CustomStratumFieldsDefined, c.level >= 6 ? 1 : 0);
+        EXPECT_EQ(d->CustomTreeFieldsDefined, c.level >= 6 ? 3 : 0);
+    }
+}
+
+TEST_F(ModelTablesBlockTest, ConvertingLoadsRoundAndCapDbhLimits) {
+    // An English file opened in a metric program: inches to whole centimetres
+    // and back; acres to hundredths of a hectare and back.
+    auto src = LoadingDoc();
+    src->CompositeTableMaxDbh = 60.0f;
+    src->CompositeTableMinDbh = 70.0f;
+    src->AlternateMeasurement = 1;
+    src->TractAreaAlt = 10.0;
+    src->SpeciesModels[3][1].A = 1.234567891;
+    src->DbhClassWidthIndex = 3;
+    const std::string english = Store(*src, kBlock);
+
+    MeasurementSystem = 1;
+    auto m = LoadingDoc();
+    m->ConvertingUnits = 1;
+    m->SourceUnitSystem = 0;
+    EXPECT_EQ(Load(*m, english, kBlock), 0u);
+    EXPECT_NEAR(m->CompositeTableMaxDbh, 152 / 2.54, 1e-4);
+    EXPECT_EQ(m->CompositeTableMinDbh, m->CompositeTableMaxDbh);
+    EXPECT_NEAR(m->TractAreaAlt, 4.05 / 0.40468564224, 1e-6);
+    EXPECT_EQ(m->RecordTypesInUse, 1);
+    EXPECT_EQ(m->DbhClassWidthIndex, 3);  // metric programs keep every width
+
+    // A metric file opened in an English program: rounded to English
+    // precision, the dbh limit capped at 50.
+    MeasurementSystem = 0;
+    auto e = LoadingDoc();
+    e->ConvertingUnits = 1;
+    e->SourceUnitSystem = 1;
+    EXPECT_EQ(Load(*e, english, kBlock), 0u);
+    EXPECT_EQ(e->CompositeTableMaxDbh, 50.0f);
+    EXPECT_EQ(e->CompositeTableMinDbh, 50.0f);
+    EXPECT_NEAR(e->SpeciesModels[3][1].A, 1.23457, 1e-12);
+    EXPECT_EQ(e->DbhClassWidthIndex, 1);
+}
+
+TEST_F(ModelTablesBlockTest, DamagedCountsFailCleanly) {
+    const std::string bytes = FilledBytes();
+    const u8 options[] = {0xE2, 0xE1, 0xE4, 0xE3, 0xE5};
+    const u16 outputWords[] = {0x7A01, 0x7A02, 0x7A04, 0x7A03, 0x7A05};
+    const std::size_t local = bytes.size() - kLocalBlockBytes;
+    const std::size_t words = local - WordListBytes(*src_);
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        u16 value;
+    };
+    const Case cases[] = {
+        {"report count", Find(bytes, options, sizeof options) + 5, 101},
+        {"report list count", Find(bytes, options, sizeof options) + 7, 3},
+        {"run count", Find(bytes, outputWords, sizeof outputWords) + 22, 21},
+        {"tract field count", Block7(bytes) + 34 + ExchangeMapBytes(*src_) + 6, 76},
+        {"tree category count", words - TreeCategoryBytes(*src_), 21},
+        {"word list count", words + 4, 201},
+        {"word array length", words + 6, 0xFFFF},
+        {"local model count", local + 4, 201},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = bytes;
+        PutAt(damaged, c.offset, c.value);
+        auto d = LoadingDoc();
+        EXPECT_THROW(Load(*d, damaged, kBlock), CArchiveException);
+    }
+    // Dimension words of the settings block above the tables they fill.
+    for (int which = 0; which < 3; ++which) {
+        auto d = LoadingDoc();
+        if (which == 0) d->FileLayout.Dims[0] = 201;
+        if (which == 1) d->FileLayout.GroupCount = 201;
+        if (which == 2) d->FileLayout.Dims[6] = 12;
+        EXPECT_THROW(Load(*d, bytes, kBlock), CArchiveException) << which;
+    }
+}
+
 }  // namespace
