@@ -34,6 +34,10 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     PreservedSettingsBlock.NumbersA = {0xFFFF, 0, 0, 0xFFFF};
     PreservedSettingsBlock.NumbersB = {0xFFFF, 0, 0, 0x10002, 0x10004, 0, 0, 0, 0, 0};
 
+    // Extra tree and plot values kept from the last loaded file belong to it.
+    TreeExtrasByPage.clear();
+    PlotExtrasByPlot.clear();
+
     // 2-3. Tract polygon and descriptor table.
     TractPolygon.clear();
     DescriptorHeader =
