@@ -16,6 +16,7 @@ PACKAGES=(
   libgmock-dev
   libbenchmark-dev
   libsqlite3-0
+  fonts-dejavu-core
 )
 
 missing=()
