@@ -4,23 +4,6 @@
 #include "core/UnitConversion.h"
 #include "platform/Archive.h"
 
-namespace {
-
-template <typename T>
-void Transfer(CArchive& ar, T& v) {
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
-template <typename T, std::size_t N>
-void Transfer(CArchive& ar, std::array<T, N>& a) {
-    for (T& v : a) Transfer(ar, v);
-}
-
-}  // namespace
-
 FvsGySettings::FvsGySettings() { SetDefaults(); }
 
 void FvsGySettings::SetDefaults() {

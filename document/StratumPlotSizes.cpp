@@ -24,20 +24,6 @@ int SizeConversionKind(std::uint8_t slotKind) {
     return slotKind == 0 ? UnitAcreHectare : UnitBasalAreaPerAcre;
 }
 
-// One archive element either way, so the store and load paths cannot drift.
-template <typename T>
-void Transfer(CArchive& ar, T& v) {
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
-template <typename T, std::size_t N>
-void Transfer(CArchive& ar, std::array<T, N>& a) {
-    for (T& v : a) Transfer(ar, v);
-}
-
 }  // namespace
 
 StratumPlotSizes::StratumPlotSizes() { SetDefaults(); }

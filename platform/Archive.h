@@ -2,6 +2,7 @@
 // The plain binary archive stream of documents and records: elements written
 // one after another, little-endian, no padding, no type information.
 // Strings carry the variable length prefix of the document format.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -114,6 +115,21 @@ private:
     std::uint64_t position_ = 0;
     bool closed_ = false;
 };
+
+// One archive element either way: stored when the archive stores, loaded
+// otherwise, so a record's store and load paths cannot drift apart.
+template <typename T>
+void Transfer(CArchive& ar, T& v) {
+    if (ar.IsStoring())
+        ar << v;
+    else
+        ar >> v;
+}
+
+template <typename T, std::size_t N>
+void Transfer(CArchive& ar, std::array<T, N>& a) {
+    for (T& v : a) Transfer(ar, v);
+}
 
 // Converts UTF-16LE code units to 8-bit Windows-1252 text; characters that
 // have no 8-bit form become '?'.
