@@ -30,12 +30,6 @@ double CCruiseCalc::UserProfileDob(int row, float) { return RefuseProfileFunctio
 double CCruiseCalc::UserProfileDib(int row, float) { return RefuseProfileFunction("user profile equation", row); }
 float CCruiseCalc::UserProfileDbhib(int row) { return RefuseProfileFunction("user profile equation", row); }
 
-void DecodeUserProfileOptions(std::int32_t optionWord)
-{
-    UserFormClassHeight = static_cast<float>((static_cast<std::uint32_t>(optionWord) >> 5) & 0x7FFFu) / 100.0f;
-    UserInsideBarkOnOutsideDbh = (static_cast<std::uint32_t>(optionWord) >> 23) & 1u;
-}
-
 bool PlugInProfileDiameter(bool, int, float, float, float, float&)
 {
     return false;

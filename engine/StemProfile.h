@@ -4,7 +4,6 @@
 // stem-profile plug-in. The evaluating operations themselves are members of
 // CCruiseCalc (engine/CruiseCalc.h): ProfileDob, ProfileDib, ProfileDbhib,
 // ProfileSpeciesIndex and the family functions.
-#include <array>
 #include <cstdint>
 
 // ---- Function numbers --------------------------------------------------
@@ -39,21 +38,8 @@ extern float BarkRatioTable[kBarkRatioRows];
 float ButtLogTaperIncrement(float dbh, float formClassOutsideBark, float height);
 
 // ---- User profile equations (numbers 1000-1999) --------------------------
-struct UserProfileRow {
-    std::int32_t UserProfileFormNumber = 0;  // negative: |form| with the square-root switch
-    std::int32_t UserProfileOptionWord = 0;
-    double UserOutsideBarkCoefficients[10] = {};
-    double UserInsideBarkCoefficients[10] = {};
-    double UserInsideBarkDbhLine[2] = {};     // a + b x Dbh
-    double UserFormClassLine[2] = {};         // c + d x FormClass
-};
-extern std::array<UserProfileRow, kUserProfileRows> UserProfileTable;
-
-// Evaluation switches, valid during one diameter request.
-extern int UserProfileSquareRootSwitch;
-extern float UserFormClassHeight;        // feet; 0 = 17.3
-extern int UserInsideBarkOnOutsideDbh;
-void DecodeUserProfileOptions(std::int32_t optionWord);
+// UserProfileTable, its evaluation switches and DecodeUserProfileOptions are in
+// engine/UserProfiles.h.
 
 // ---- Stem-profile plug-in (numbers 248-999) ----------------------------------
 extern int PlugInProfileCount;

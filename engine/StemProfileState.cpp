@@ -38,10 +38,5 @@ ProfileCatalogueData ProfileCatalogue = MakeCatalogue();
 
 float BarkRatioTable[kBarkRatioRows] = {0.025f, 0.05f, 0.075f, 0.10f, 0.125f, 0.15f, 0.0875f};
 
-std::array<UserProfileRow, kUserProfileRows> UserProfileTable{};
-int UserProfileSquareRootSwitch = 0;
-float UserFormClassHeight = 0.0f;
-int UserInsideBarkOnOutsideDbh = 0;
-
 int PlugInProfileCount = 0;
 int PlugInVolumeCount = 0;
