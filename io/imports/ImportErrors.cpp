@@ -1,0 +1,55 @@
+#include "io/imports/ImportErrors.h"
+
+#include <cstring>
+
+#include "core/StringHelpers.h"
+#include "platform/StringTable.h"
+
+void ReportImportError(ImportErrorLog& log, std::int32_t* count, const std::string& text, int suppress) {
+    std::int32_t scratch = 0;
+    std::int32_t& n = count ? *count : scratch;
+    if (log.file == nullptr) {
+        ++n;
+        return;
+    }
+    if (n >= kMaxImportErrorLines || suppress != 0) return;
+    std::fprintf(log.file, "Error @ Import file record %lu\n      : %s\n",
+                 static_cast<unsigned long>(log.recordNumber), text.c_str());
+    ++n;
+    if (n % 29 == 0) std::fputc('\f', log.file);
+}
+
+void ReportImportErrorId(ImportErrorLog& log, std::int32_t* count, unsigned id, int suppress) {
+    ReportImportError(log, count, LoadStringResource(id), suppress);
+}
+
+int AcceptParameterText(const std::string& /*text*/) { return 1; }
+
+namespace {
+
+template <typename T>
+int ParseDigits(const char* text, T* values, int capacity, char highest) {
+    if (text == nullptr) return -1;
+    const std::size_t length = std::strlen(text);
+    if (length == 0 || capacity < 0 || length > static_cast<std::size_t>(capacity)) return -1;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > highest) return -1;
+        values[i] = static_cast<T>(c - '0');
+    }
+    return static_cast<int>(length);
+}
+
+}  // namespace
+
+int ParseOctalDigits(const char* text, std::uint16_t* values, int capacity) {
+    return ParseDigits(text, values, capacity, '7');
+}
+
+int ParseBinaryDigits(const char* text, std::uint8_t* values, int capacity) {
+    return ParseDigits(text, values, capacity, '1');
+}
+
+int MbsCompareN(const char* a, const char* b, std::size_t n) { return std::strncmp(a, b, n); }
+
+void MbsUpper(std::string& text) { text = UpperAscii(text); }
