@@ -8,6 +8,9 @@
 // declarations inside its marked block and touches nothing else here.
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "engine/TreeLog.h"  // pieces of the current tree (logrules block)
 
 class CCruiseCalc {
 public:
@@ -177,6 +180,149 @@ public:
     // ==== END profiles-b declarations ====
 
     // ==== BEGIN logrules declarations ====
+    // ---- Merchandizing fields of the current tree ----
+    int ProductCategory = 0;          // 0 none, 1 pulpwood, 2-4 sawlog, 5 cull
+    unsigned char PulpwoodOnly = 0;
+    unsigned char TreeClassCode = 0;
+    unsigned char TreeStatusCode = 0;
+    unsigned char DefectPercent = 0;  // 0-100
+    float StumpHeight = 0.0f;         // recorded (0 = the product's)
+    float StumpHeightUsed = 0.0f;
+    float ProductStumpHeight = 0.5f;
+    std::string CurrentSegmentString; // working copy of the tree's segment string
+    int SegmentPatternUsed = 0;
+    float PatternBrokenTopDiameter = 0.0f;
+    float PatternSegmentLengthSum = 0.0f;
+
+    // ---- Limits of the tree's product (SetProductLimits and the driver) ----
+    float SawlogTop = 9999.9f;
+    float PulpwoodTop = 9999.9f;
+    float NominalLogLength = 9999.9f;
+    float MaxEndDiameter = 9999.9f;
+    int HasSawlogSection = 0;
+    float MaxMerchLength = 9999.9f;
+    float MinLogLength = 0.0f;
+    unsigned char LengthStepCode = 0;
+    float MinUsableMerchHeight = 0.0f;
+    float LengthStep = 1.0f;
+
+    // ---- Group settings by product (pulpwood, small, medium, large unless noted) ----
+    int ProductEnabled[4] = {};
+    float ProductThresholdDbh[4] = {};
+    float ProductTopDiameter[4] = {};       // large, medium, small, pulpwood
+    float ProductPulpwoodTop[4] = {};
+    float ProductMinUsableMerchHeight[4] = {};
+    float ProductStumpHeights[4] = {};
+    unsigned short RoundedProductTop[4] = {};
+    float ProductNominalLogLength[4] = {};  // large, medium, small, pulpwood
+    float ProductMaxEndDiameter[4] = {};    // large, medium, small, pulpwood
+    float ProductMaxMerchLength[4] = {};
+    float ProductMinLogLength[4] = {};
+    unsigned char ProductLengthStepCode[4] = {};
+    unsigned char SawlogProductRedirector[3] = {};
+    float ProductWeightPerCubicUnit[4] = {58.5f, 58.5f, 58.5f, 58.5f};
+    float ProductWeightPerCord[4] = {5450.0f, 5450.0f, 5450.0f, 5450.0f};
+    unsigned char ProductWeightIsInsideBark[4] = {};
+
+    // ---- Document and group settings of bucking ----
+    unsigned char MerchHeightsAboveStump = 0;
+    unsigned short RedirectShortSawlog = 0;
+    int TrimDisposition = 0;
+    float MinTopPulpwoodPiece = 0.0f;
+    unsigned char PulpwoodHeightsUsable = 0;
+    unsigned char SawlogHeightsUsable = 0;
+    unsigned char MerchHeightAdjustment = 0;
+    unsigned short PulpwoodInTopsOptions[5] = {};
+    int PulpwoodInTops = 0;
+    unsigned short DefectOptions = 0;
+    // Defect tables (16-bit words): the document's default one and 200 group
+    // tables indexed by TreeGroup; not owned, may be null.
+    const std::vector<unsigned short>* DefaultDefectTable = nullptr;
+    const std::vector<unsigned short>* GroupDefectTables = nullptr;
+    int StratumCodeByte = 0;                // handed to the custom procedure module
+    std::string FirstTreeCategoryNameA;     // likewise
+    std::string ProgramFolder;
+    // Custom procedure module entries (bound by the main frame; may be null).
+    int (*CustomProcedureIdEntry)(int id, int convention, const char* text, int value) = nullptr;
+    int (*CustomProcedureEntry)(int mode, int convention, void* request, void* reply) = nullptr;
+
+    // ---- Log rules and cubic volume settings ----
+    unsigned short CubicRule = 0;
+    float CubicSectionLength = 4.0f;
+    float CubicHalfSection = 2.0f;
+    unsigned short ScribnerFormula = 0;
+    unsigned short SouthernDoyle = 0;
+    float LastTopDib = 0.0f;
+
+    // ---- Results of the current tree ----
+    double PlugInSectionCubicOb = 0.0, PlugInSectionCubicIb = 0.0;
+    double TreePulpCubicOb = 0.0, TreePulpCubicIb = 0.0;
+    double TreeSawCubicOb = 0.0, TreeSawCubicIb = 0.0;
+    double TreeInternational = 0.0, TreeDoyle = 0.0, TreeScribner = 0.0;
+    double TreePulpWeight = 0.0, TreeSawWeight = 0.0;
+    double TreeTotalCubicOb = 0.0, TreeTotalCubicIb = 0.0;
+    double TreePulpCubicObDefect = 0.0, TreePulpCubicIbDefect = 0.0;
+    double TreeSawCubicObDefect = 0.0, TreeSawCubicIbDefect = 0.0;
+    double TreeInternationalDefect = 0.0, TreeDoyleDefect = 0.0, TreeScribnerDefect = 0.0;
+    double TreePulpWeightDefect = 0.0, TreeSawWeightDefect = 0.0;
+    double TreePulpLength = 0.0, TreeSawLength = 0.0;
+    float BuckedMerchHeight = 0.0f, BuckedSawlogHeight = 0.0f, BuckedPulpwoodHeight = 0.0f;
+    TreeLogDataDistribution LogRecord{};
+    std::vector<TreeLogDataDistribution> TreeLogs;
+    std::vector<TreeLogDataDistribution> TreeLogsUnscaled;
+    double TreeGradeVolumes[16][11] = {};
+    double TreeWeightValues[22] = {};
+
+    // A stem used in place of the profile functions when set (tests and
+    // benchmarks); not owned.
+    class StemDiameters* StemOverride = nullptr;
+    float StemDob(float h);
+    float StemDib(float h);
+
+    // ---- Log rules and cubic volume ----
+    double InternationalQuarterInchVolume(float bottom, float top, float deduction);
+    double ScribnerByTable(float smallEndDib, float length);
+    void CubicVolumeBetweenHeights(float bottom, float top, double& outsideBark, double& insideBark,
+                                   float barkFactor, float deduction);
+    void ComputeSawlogCubic(float bottom, float top);
+    void ComputeTopwoodCubic(float bottom, float top, float barkFactor);
+    void ComputeSectionCubicForPlugIn(float bottom, float top);
+
+    // ---- Log cutting ----
+    void CutLogsByNominalLength(double volumeFactor, int graded, int productClass, float bottom, float top,
+                                double& international, double& cubicOb, double& cubicIb, double& logLength,
+                                int& logCount, double& trimCubicOb, double& trimCubicIb, double& trimLength,
+                                int gradeCode, int segmentNumber, double defectValue, int defectType,
+                                int sortCode);
+    void CutLogsByLengthTable(double volumeFactor, int graded, int productClass, float bottom, float top,
+                              double& international, double& cubicOb, double& cubicIb, double& logLength,
+                              int& logCount, double& trimCubicOb, double& trimCubicIb, double& trimLength,
+                              int gradeCode, int segmentNumber);
+
+    // ---- Defect, product class, weight factors, category ----
+    void ApplyProductDefect(int pieces);
+    int SawlogProductClass(int productCategory, int group);
+    int GetProductWeightFactors(int productCategory, float& weightPerCubic, float& weightPerCord);
+    int DefaultProductCategory(float pulpwood, float small, float medium, float large);
+    int AssignProductCategory(int recorded, int mode);
+    int IsProductDisabled(int category);
+    float TreeStumpHeight();
+    int ReadQuickGradePattern(float& merchHeight, float& top, float& stump);
+
+    // ---- Height solvers ----
+    float HeightToTopDiameter(float topDiameter, float lower, float upper);
+    float BisectHeightToDiameter(float topDiameter, float lower, float upper);
+    float FindHeightOfDiameterByBisection(float topDiameter, float lower, float upper);
+    float SolveTotalHeight(float top, float merchHeight);
+    float SolveProfileHeight(float top, float merchHeight);
+    float SolveTotalHeightFromFormClass(float formClass, float formClassHeight, float merchHeight);
+    float SolveProfileHeightFromFormClass(float formClass, float formClassHeight, float merchHeight);
+    float SolveBoundedTotalHeight(float top, float height);
+
+    // ---- Bucking ----
+    void BuckStandard(int heightsOnly);
+    void SetProductLimits(float pulpwoodTop, float smallTop, float mediumTop, float largeTop);
+    void BuckBySegmentPattern(int patternKind, int heightsOnly);
     // ==== END logrules declarations ====
 
     // ==== BEGIN volstores declarations ====
