@@ -177,6 +177,14 @@ public:
     float UserProfileDbhib(int row);
 
     // ==== BEGIN profiles-b declarations ====
+    // Inside-bark dbh line used where the reverse segmented polynomial's own
+    // line goes negative.
+    float ReverseSegmentedFallbackDbhib();
+    // The metric variable-exponent profile computed by the growth-simulator
+    // merchandizer module (special convention 22); the built-in equation of
+    // the row when the module's entry is not bound.
+    float MerchandizerModuleDob(int row, float h);
+    float MerchandizerModuleDib(int row, float h);
     // ==== END profiles-b declarations ====
 
     // ==== BEGIN logrules declarations ====
