@@ -1,0 +1,83 @@
+#pragma once
+// A fresh document in its own instance folders, and the ASCII cruise reader
+// run on a text or on a fixture file, with its error lines kept.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/ProgramGlobals.h"
+#include "document/QuorvelDoc.h"
+#include "io/imports/AsciiCruiseReader.h"
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace qvtest {
+
+struct ImportRun {
+    int result = -1;
+    std::int32_t errors = 0;
+    std::string errorText;  // the error file as written
+    AsciiCruiseReadInfo info;
+};
+
+inline std::string FixturePath(const std::string& name) { return std::string(QV_FIXTURES_DIR) + "/qvr/" + name; }
+
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedSystem_ = MeasurementSystem;
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+    }
+    void TearDown() override { MeasurementSystem = savedSystem_; }
+
+    // Runs the reader on the file at path, with an error file.
+    ImportRun ImportFile(const std::string& path) {
+        ImportRun run;
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        EXPECT_NE(in, nullptr) << path;
+        if (!in) return run;
+        std::FILE* errors = std::tmpfile();
+        doc->InputFile = in;
+        run.result = ReadCruiseTextFile(*doc, errors, &run.errors, 0, &run.info);
+        doc->InputFile = nullptr;
+        std::fclose(in);
+        std::rewind(errors);
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, errors)) > 0) run.errorText.append(buffer, n);
+        std::fclose(errors);
+        return run;
+    }
+    ImportRun Import(const std::string& text) {
+        const auto path = MakeTempDir("qvr") / "in.qvr";
+        WriteFileBytes(path, text);
+        return ImportFile(path.string());
+    }
+    ImportRun ImportFixture(const std::string& name) { return ImportFile(FixturePath(name)); }
+
+    // Plot i's header into the current-plot fields.
+    void Plot(std::uint32_t i) { ASSERT_EQ(doc->ReadPlotHeader(i), 1); }
+    // Page slot k of the current plot into the tree rows.
+    void Page(std::size_t k) {
+        ASSERT_NE(doc->PageList[k], 0xFFFFFFFFu);
+        ASSERT_EQ(doc->ReadTreePage(doc->PageList[k]), 1);
+        doc->RestoreTreeRowExtras(doc->PageList[k], doc->RowsPerPage);
+    }
+
+    InstanceFolders folders;
+    std::unique_ptr<CQuorvelDoc> doc;
+    int savedSystem_ = 0;
+};
+
+inline constexpr const char* kSignature = "QuorvelStandardAsciiPlotPointDataImportFile";
+inline constexpr const char* kHeader = "QuorvelStandardAsciiPlotPointDataImportFileStandardCruise\r\n";
+// One plot and one tree line with the given replacements made by the caller.
+inline std::string TreeLine(const std::string& spc = "WO", const std::string& count = "1",
+                            const std::string& dbh = "12.0", const std::string& tail = "0 0") {
+    return spc + " " + count + " " + dbh + " 32 32 0 8 78 SL 0 60 0 0 No No No " + tail + "\r\n";
+}
+
+}  // namespace qvtest
