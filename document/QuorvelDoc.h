@@ -292,6 +292,14 @@ public:
     void RestoreTreeRowExtras(std::uint32_t page, std::size_t rows);
     // ==== END docplots declarations ====
 
+    // ==== BEGIN qvrwriter declarations ====
+    // The largest number of tree records the text writers wrote for one plot
+    // (0 at the start of each write); readers of the file size their pages by it.
+    std::uint32_t LargestPlotTreeRecordCount = 0;
+    // Species position of the last row judged by the tree-data test (65535: unknown code).
+    std::uint16_t CurrentSpeciesIndex = 65535;
+    // ==== END qvrwriter declarations ====
+
     // ===================== members, in declaration order =====================
 
     // ---- external database settings and report definition texts ----

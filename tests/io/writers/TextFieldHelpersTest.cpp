@@ -1,0 +1,127 @@
+// Fixed-width and trimmed copies, the species lookup and the tree-row rules
+// that decide what the writers write.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "io/writers/TextFieldHelpers.h"
+#include "tests/io/CruiseFixture.h"
+#include "tests/io/writers/WriterTestSupport.h"
+
+TEST(TextFieldHelpers, PadTextToWidthCutsOrPadsAndTerminates) {
+    struct Case {
+        const char* text;
+        int width;
+        const char* expected;
+    };
+    const Case cases[] = {{"AB", 5, "AB   "}, {"ABCDEFG", 5, "ABCDE"}, {"AB", 0, ""}, {"", 3, "   "}};
+    for (const Case& c : cases) {
+        char buffer[16];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(PadTextToWidth(buffer, c.text, c.width), buffer);
+        EXPECT_STREQ(buffer, c.expected) << c.text << " to " << c.width;
+        EXPECT_EQ(buffer[c.width + 1], 'x') << "wrote past width + 1";
+    }
+    // Copying stops at the text's zero even when the width is larger.
+    const char shortText[] = {'A', '\0', 'B', 'C'};
+    char buffer[8];
+    EXPECT_STREQ(PadTextToWidth(buffer, shortText, 4), "A   ");
+}
+
+TEST(TextFieldHelpers, CopyTrimmedStringDropsBlankControlAndHighBytesAtTheEndsOnly) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {" \t \r\n", ""},
+        {"  a b\tc  ", "a b\tc"},
+        {"abc\xE9", "abc"},
+        {"\xA0x\xE9y\xFF", "x\xE9y"},
+    };
+    for (const Case& c : cases) {
+        char buffer[32];
+        EXPECT_STREQ(CopyTrimmedString(buffer, c.text), c.expected.c_str());
+    }
+}
+
+class TreeRowRules : public qvtest::WriterTest {};
+
+TEST_F(TreeRowRules, FindSpeciesIndexIsExactAndCaseSensitive) {
+    doc->SpeciesCodes[0] = "LP";
+    doc->SpeciesCodes[7] = "WO";
+    EXPECT_EQ(FindSpeciesIndex(*doc, "WO"), 7);
+    EXPECT_EQ(FindSpeciesIndex(*doc, "wo"), -1);
+    EXPECT_EQ(FindSpeciesIndex(*doc, "W"), -1);
+    EXPECT_EQ(FindSpeciesIndex(*doc, ""), -1);
+}
+
+TEST_F(TreeRowRules, WhatCountsAsDataInATreeRow) {
+    doc->SpeciesCodes[4] = "LP";
+    doc->ResetTreeRows(1, 1, 0, "LP");
+    // A count alone is data only where new rows get no default count.
+    doc->PlotFrequency = 1;
+    EXPECT_EQ(TreeRecordHasData(*doc, 0, 0, 1), 0);
+    EXPECT_EQ(doc->CurrentSpeciesIndex, 4);
+    doc->PlotFrequency = 0;
+    EXPECT_EQ(TreeRecordHasData(*doc, 0, 0, 1), 1);
+
+    // A status alone is data; the species need not be known.
+    doc->PlotFrequency = 1;
+    doc->TreeSpecies[0] = "ZZ";
+    doc->TreeRecordType[0] = 1;
+    EXPECT_EQ(TreeRecordHasData(*doc, 0, 0, 1), 1);
+    EXPECT_EQ(doc->CurrentSpeciesIndex, 65535);
+    doc->TreeRecordType[0] = 0;
+
+    // A recorded stump height is data; the unset marker (-1) is not, and
+    // does not cancel other measurements.
+    doc->TreeExtraFloat1[0] = -1.0f;
+    doc->TreeDbh[0] = 0.5f;
+    EXPECT_EQ(TreeRecordHasData(*doc, 0, 0, 1), 1) << "the unset stump marker must not cancel a measurement";
+    doc->TreeDbh[0] = 0.0f;
+    doc->TreeExtraFloat1[0] = 0.5f;
+    EXPECT_EQ(TreeRecordHasData(*doc, 0, 0, 1), 1);
+}
+
+TEST_F(TreeRowRules, ACustomValueAwayFromItsDefaultIsDataExceptUnderConventionTwo) {
+    qvtest::DefineFixtureCustomFields(*doc);
+    doc->CustomTreeDefaultTexts[2] = "";
+    doc->PlotFrequency = 1;
+    doc->ResetTreeRows(1, 1, 0, "LP");
+    EXPECT_EQ(TreeRecordHasData(*doc, 0, 0, 1), 0);
+    doc->CustomTreeTexts[2][0] = "leaning";
+    EXPECT_EQ(TreeRecordHasData(*doc, 0, 0, 1), 1);
+    doc->SpecialConvention = 2;
+    EXPECT_EQ(TreeRecordHasData(*doc, 0, 0, 1), 0);
+
+    // Convention 2 of a remeasurement: a third custom value of "6" makes a
+    // second-measurement row worth writing.
+    doc->RecordTypesInUse = 1;
+    doc->CustomTreeFieldTypes[2] = 3;
+    doc->CustomTreeTexts[2][0] = "6";
+    EXPECT_EQ(TreeRecordHasData(*doc, 0, 2, 1), 1);
+    EXPECT_EQ(TreeRecordHasData(*doc, 0, 2, 0), 0);
+    EXPECT_EQ(TreeRecordHasData(*doc, 0, 1, 1), 0);
+}
+
+TEST_F(TreeRowRules, ConventionStatusMarksFirstMeasurementsBelowTheLimit) {
+    qvtest::DefineFixtureCustomFields(*doc);
+    doc->CustomTreeFieldInUse[5] = 1;
+    doc->CustomTreeFieldTypes[5] = 0;
+    doc->SpecialConvention = 3;
+    doc->RecordTypesInUse = 1;
+    doc->ResetTreeRows(2, 1, 0, "LP");
+    doc->CustomTreeValues[5][0] = 6.0;
+    doc->CustomTreeValues[5][1] = 7.0;
+    ApplyConventionTreeStatus(*doc, 0, 0);
+    EXPECT_EQ(doc->TreeRecordType[0], 0) << "selector 0 changes nothing";
+    ApplyConventionTreeStatus(*doc, 0, 2);
+    ApplyConventionTreeStatus(*doc, 1, 2);
+    EXPECT_EQ(doc->TreeRecordType[0], 2);
+    EXPECT_EQ(doc->TreeRecordType[1], 0);
+    doc->TreeRecordType[0] = 0;
+    doc->AlternateMeasurement = 2;  // audit cruise: the rule does not apply
+    ApplyConventionTreeStatus(*doc, 0, 2);
+    EXPECT_EQ(doc->TreeRecordType[0], 0);
+}
