@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <clocale>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "core/ProgramGlobals.h"
 #include "io/writers/TextOutput.h"
@@ -563,21 +566,39 @@ TEST_F(WriterTest, ExportWritesAndClosesTheFile) {
     EXPECT_EQ(qvtest::ReadFileBytes(path), Write());
 }
 
+namespace {
+
+// Compiles a German locale into folder with localedef (when the system has
+// it and its sources) so that the test does not depend on installed locales.
+bool MakeCommaLocale(const std::filesystem::path& folder) {
+    const std::string out = (folder / "de_DE.UTF-8").string();
+    const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", out.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+        return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && std::filesystem::exists(out);
+}
+
+}  // namespace
+
 TEST_F(WriterTest, NumbersAreWrittenInTheCLocaleWhateverTheProgramLocale) {
     qvtest::AddFixturePlot(*doc, 0, OnePointPlot({FullTree()}));
     const std::string expected = Write();
-    // A locale with a decimal comma, where the system has one.
-    const char* commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"};
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    bool switched = false;
-    for (const char* name : commaLocales)
-        if (std::setlocale(LC_ALL, name) != nullptr) {
-            switched = true;
-            break;
-        }
-    if (!switched) GTEST_SKIP() << "no locale with a decimal comma installed";
+    const auto folder = qvtest::MakeTempDir("locale");
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        if (!MakeCommaLocale(folder)) GTEST_SKIP() << "no locale with a decimal comma can be had";
+        setenv("LOCPATH", folder.string().c_str(), 1);
+        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "the compiled locale does not load";
+    }
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     const std::string text = Write();
     std::setlocale(LC_ALL, saved.c_str());
+    unsetenv("LOCPATH");
+    ASSERT_EQ(std::string(probe), "1,5") << "the locale should write a decimal comma";
     EXPECT_EQ(text, expected);
 }
 
@@ -599,4 +620,82 @@ TEST_F(WriterTest, SmallCruiseFixtureIsWhatTheWriterWrites) {
     EXPECT_EQ(LinesStarting(lines, "@@ StratumPS").size(), 2u);
     EXPECT_EQ(LinesStarting(lines, "??[").size(), 2u);
     EXPECT_EQ(doc->LargestPlotTreeRecordCount, 3u);
+}
+
+TEST_F(WriterTest, RemeasurementCarriesThePreviousCustomValuesAndStrata) {
+    qvtest::DefineFixtureCustomFields(*doc);
+    doc->AlternateMeasurement = 1;
+    doc->ComputeRecordSizes();  // stratum and plot records now hold the previous measurement
+    doc->CustomTractValues[0] = 10.0;
+    doc->CustomTractValuesAlt[0] = 9.0;
+    qvtest::AddFixtureStratumRecord(*doc, 0, "PINE", 112.5, 0, "closed", 78.0);
+    FixturePlot p = OnePointPlot({FullTree()});
+    p.customNumbers = {0.0, 12.5};
+    qvtest::AddFixturePlot(*doc, 0, p);
+    ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+    doc->CustomPlotValuesAlt[1] = 11.0;
+    doc->PlotIdAlt = "101";
+    ASSERT_EQ(doc->WritePlotHeader(0), 1);
+
+    const auto stored = Lines(Write());
+    EXPECT_EQ(LinesStarting(stored, "~| 60|")[0], "~| 60| TractCustomData    | 0 0 9.00");
+    EXPECT_EQ(LinesStarting(stored, "!![")[0], "!![ 0  0.00");
+    EXPECT_EQ(LinesStarting(stored, "^^")[0], "^^ 0 4 000* 1 0 11.0");
+    EXPECT_EQ(LinesStarting(stored, "^  ")[0], "^  Unknown 101   0.000000000000   0.000000000000 Unknown          0.00");
+
+    // Selector -2 copies the current values over the previous ones first.
+    const auto audit = Lines(Write(2, -2));
+    EXPECT_EQ(LinesStarting(audit, "~| 60|")[0], "~| 60| TractCustomData    | 0 0 10.00");
+    EXPECT_EQ(LinesStarting(audit, "!![")[0], "!![ 0 PINE 112.50");
+    EXPECT_EQ(LinesStarting(audit, "^^")[0], "^^ 0 4 000* 1 0 12.5");
+}
+
+TEST_F(WriterTest, FirstMeasurementSelectorSwapsThePreviousMeasurementIn) {
+    doc->AlternateMeasurement = -1;  // the caller swapped the previous measurement in
+    doc->AltTractInt = 1;
+    doc->TractId = "Now";
+    doc->TractIdAlt = "Then";
+    doc->TractAreaAlt = 80.0;
+    qvtest::AddFixturePlot(*doc, 0, OnePointPlot({}));
+    ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+    doc->PlotIdAlt = "OLD7";
+    doc->GpsVisitType = 0;
+    doc->GpsVisitTypeAlt = 0;
+    ASSERT_EQ(doc->WritePlotHeader(0), 1);
+    const auto lines = Lines(Write(2, 1));
+    EXPECT_EQ(lines[3], "/| 02| TractID            | Then");
+    EXPECT_EQ(lines[6], "/| 05| TractArea          | 80.00           ");
+    // The second-measurement flag moves to the visit token, the previous visit is 0.
+    EXPECT_NE(LinesStarting(lines, "# ")[0].find(" 0 0 128 0 0 1 0 0 0 0 0 "), std::string::npos)
+        << LinesStarting(lines, "# ")[0];
+    EXPECT_EQ(LinesStarting(lines, "*  ")[0].substr(0, 20), "*  Unknown OLD7   0.");
+}
+
+TEST_F(WriterTest, PulpwoodOnTheMainPlotTakesTheMainPlotsUnits) {
+    MeasurementSystem = 1;
+    struct Case {
+        std::uint16_t cruiseType, plotKind;
+        double size;
+        const char* line;
+    };
+    // 10 ft2/ac = 2.2957 m2/ha; 0.2 acres = 0.08094 ha.
+    const Case cases[] = {
+        {2, 2, 10.0, "Volume0 2.29570  0.004047 0.020234 Main 2.29570 Keep      1"},
+        {2, 3, 10.0, "Count0 2.29570  0.004047 0.020234 Main 2.29570 Keep      1"},
+        {1, 1, 10.0, "Point0 2.29570  0.004047 0.020234 Main 2.29570 Keep      1"},
+        {0, 0, 0.2, "Plot0 0.08094  0.004047 0.020234 Main 0.08094 Keep      1"},
+    };
+    for (const Case& c : cases) {
+        doc->CruiseType = c.cruiseType;
+        FixturePlot p = OnePointPlot({});
+        p.plotKind = c.plotKind;
+        p.plotSize = c.size;
+        qvtest::AddFixturePlot(*doc, 0, p);
+        ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+        doc->PwPlotKind = 2;
+        ASSERT_EQ(doc->WritePlotHeader(0), 1);
+        const auto lines = Lines(Write());
+        const auto at = std::find(lines.begin(), lines.end(), c.line);
+        EXPECT_NE(at, lines.end()) << c.line;
+    }
 }
