@@ -1,0 +1,595 @@
+#include "platform/grid/SpreadGrid.h"
+
+#include "platform/grid/SpreadGridModel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleValidator>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTimeEdit>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qvgrid {
+
+namespace {
+const char* kDateFormat = "MM/dd/yyyy";
+const char* kTimeFormat = "HH:mm:ss";
+
+QRegularExpression CharSetPattern(int charSet) {
+    switch (charSet) {
+    case SS_CHRSET_ALPHA: return QRegularExpression(QStringLiteral("[A-Za-z ]*"));
+    case SS_CHRSET_NUMERIC: return QRegularExpression(QStringLiteral("[-+0-9.]*"));
+    case SS_CHRSET_ALPHANUM: return QRegularExpression(QStringLiteral("[A-Za-z0-9 ]*"));
+    default: return QRegularExpression();
+    }
+}
+}  // namespace
+
+// Draws and edits each cell by its cell type.
+class SpreadGridDelegate : public QStyledItemDelegate {
+public:
+    explicit SpreadGridDelegate(CSpreadGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        const SS_CELLTYPE& ct = grid_->Sheet()->TypeAt(index.column() + 1, index.row() + 1);
+        switch (ct.Type) {
+        case SS_TYPE_EDIT: {
+            auto* e = new QLineEdit(parent);
+            e->setFrame(false);
+            e->setMaxLength(ct.EditLength > 0 ? ct.EditLength : 32767);
+            if (ct.LeadWord != SS_CHRSET_ANY)
+                e->setValidator(new QRegularExpressionValidator(CharSetPattern(ct.LeadWord), e));
+            if (ct.EditCase != SS_CASE_NOCASE) {
+                bool upper = ct.EditCase == SS_CASE_UPPER;
+                QObject::connect(e, &QLineEdit::textEdited, e, [e, upper](const QString& t) {
+                    int pos = e->cursorPosition();
+                    e->setText(upper ? t.toUpper() : t.toLower());
+                    e->setCursorPosition(pos);
+                });
+            }
+            e->setAlignment(Qt::Alignment(HAlignOf(ct)));
+            return e;
+        }
+        case SS_TYPE_NUMBER: {
+            auto* e = new QLineEdit(parent);
+            e->setFrame(false);
+            auto* v = new QDoubleValidator(ct.NumMin, ct.NumMax, ct.NumDecimals, e);
+            v->setLocale(QLocale::c());
+            v->setNotation(QDoubleValidator::StandardNotation);
+            e->setValidator(v);
+            e->setAlignment(Qt::Alignment(HAlignOf(ct)));
+            return e;
+        }
+        case SS_TYPE_DATE: {
+            auto* e = new QDateEdit(parent);
+            e->setDisplayFormat(QString::fromLatin1(kDateFormat));
+            return e;
+        }
+        case SS_TYPE_TIME: {
+            auto* e = new QTimeEdit(parent);
+            e->setDisplayFormat(QString::fromLatin1(kTimeFormat));
+            return e;
+        }
+        case SS_TYPE_COMBOBOX: {
+            auto* e = new QComboBox(parent);
+            bool editable = (ct.Style & SSS_COMBO_EDITABLE) != 0;
+            e->setEditable(editable);
+            for (const auto& item : SplitList(ct.Text)) e->addItem(ToQString(item));
+            e->setMaxVisibleItems(std::max<int>(1, ct.ListRows));
+            if (editable && ct.MaxLength > 0) e->lineEdit()->setMaxLength(ct.MaxLength);
+            QPersistentModelIndex where(index);
+            QObject::connect(e, &QComboBox::activated, e, [this, e, where](int) {
+                auto* self = const_cast<SpreadGridDelegate*>(this);
+                emit self->commitData(e);
+                grid_->NotifyComboChoice(where);
+            });
+            return e;
+        }
+        default:
+            return nullptr;
+        }
+        Q_UNUSED(option);
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        QString text = ToQString(grid_->Sheet()->Text(index.column() + 1, index.row() + 1));
+        if (auto* e = qobject_cast<QComboBox*>(editor)) {
+            int i = e->findText(text);
+            if (i >= 0) e->setCurrentIndex(i);
+            else if (e->isEditable()) e->setEditText(text);
+            else e->setCurrentIndex(-1);
+        } else if (auto* d = qobject_cast<QDateEdit*>(editor)) {
+            QDate date = QDate::fromString(text, QString::fromLatin1(kDateFormat));
+            d->setDate(date.isValid() ? date : QDate::currentDate());
+        } else if (auto* t = qobject_cast<QTimeEdit*>(editor)) {
+            QTime time = QTime::fromString(text, QString::fromLatin1(kTimeFormat));
+            t->setTime(time.isValid() ? time : QTime(0, 0));
+        } else if (auto* l = qobject_cast<QLineEdit*>(editor)) {
+            l->setText(text);
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        QString text;
+        if (auto* e = qobject_cast<QComboBox*>(editor)) {
+            text = e->isEditable() || e->currentIndex() >= 0 ? e->currentText() : QString();
+        } else if (auto* d = qobject_cast<QDateEdit*>(editor)) {
+            text = d->date().toString(QString::fromLatin1(kDateFormat));
+        } else if (auto* t = qobject_cast<QTimeEdit*>(editor)) {
+            text = t->time().toString(QString::fromLatin1(kTimeFormat));
+        } else if (auto* l = qobject_cast<QLineEdit*>(editor)) {
+            text = l->text();
+            // A number outside the cell's range (or half typed) is refused:
+            // the cell keeps its value.
+            if (!text.isEmpty() && l->validator()) {
+                int pos = 0;
+                QString probe = text;
+                if (l->validator()->validate(probe, pos) != QValidator::Acceptable) return;
+            }
+        }
+        model->setData(index, text, Qt::EditRole);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        int col = index.column() + 1, row = index.row() + 1;
+        const SpreadGridModel* sheet = grid_->Sheet();
+        const SS_CELLTYPE& ct = sheet->TypeAt(col, row);
+        const QWidget* w = option.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        if (ct.Type == SS_TYPE_BUTTON) {
+            QVariant bg = index.data(Qt::BackgroundRole);
+            if (bg.isValid()) p->fillRect(option.rect, bg.value<QColor>());
+            QStyleOptionButton b;
+            b.rect = option.rect.adjusted(1, 1, -1, -1);
+            b.text = ToQString(ct.Text);
+            b.state = QStyle::State_Raised;
+            if (!(sheet->Protect() && sheet->LockAt(col, row))) b.state |= QStyle::State_Enabled;
+            b.fontMetrics = option.fontMetrics;
+            b.palette = option.palette;
+            style->drawControl(QStyle::CE_PushButton, &b, p, w);
+        } else if (ct.Type == SS_TYPE_CHECKBOX) {
+            QStyleOptionViewItem o = option;
+            initStyleOption(&o, index);
+            o.features |= QStyleOptionViewItem::HasCheckIndicator;
+            o.checkState = sheet->Text(col, row) == "1" ? Qt::Checked : Qt::Unchecked;
+            style->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+        } else {
+            QStyledItemDelegate::paint(p, option, index);
+        }
+        unsigned short type = 0, lineStyle = 0;
+        SSCOLORREF colour = 0;
+        sheet->BorderAt(col, row, &type, &lineStyle, &colour);
+        if (type && lineStyle != SS_BORDERSTYLE_NONE) {
+            Qt::PenStyle ps = lineStyle == SS_BORDERSTYLE_DASH  ? Qt::DashLine
+                              : lineStyle == SS_BORDERSTYLE_DOT ? Qt::DotLine
+                                                                 : Qt::SolidLine;
+            p->save();
+            p->setPen(QPen(ToQColor(colour), 1, ps));
+            QRect r = option.rect.adjusted(0, 0, -1, -1);
+            if (type & SS_BORDER_LEFT) p->drawLine(r.topLeft(), r.bottomLeft());
+            if (type & SS_BORDER_RIGHT) p->drawLine(r.topRight(), r.bottomRight());
+            if (type & SS_BORDER_TOP) p->drawLine(r.topLeft(), r.topRight());
+            if (type & SS_BORDER_BOTTOM) p->drawLine(r.bottomLeft(), r.bottomRight());
+            p->restore();
+        }
+    }
+
+protected:
+    // Keys that end editing still reach the dialog's key-down hook.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            switch (ke->key()) {
+            case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab:
+            case Qt::Key_Escape: case Qt::Key_Up: case Qt::Key_Down:
+                grid_->NotifyKey(ke->key(), ke->modifiers(),
+                                 (ke->modifiers() & Qt::KeypadModifier) != 0);
+                break;
+            default:
+                break;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    CSpreadGrid* grid_;
+};
+
+// The columns that do not scroll: a second view over the same model and
+// selection, laid over the left edge of the grid.
+class FrozenColumnsView : public QTableView {
+public:
+    explicit FrozenColumnsView(CSpreadGrid* grid) : QTableView(grid), grid_(grid) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        QModelIndex idx = indexAt(event->position().toPoint());
+        if (idx.isValid() && event->button() == Qt::LeftButton && !grid_->MayLeaveTo(idx)) {
+            event->accept();
+            return;
+        }
+        QTableView::mousePressEvent(event);
+        if (idx.isValid() && event->button() == Qt::LeftButton && currentIndex() == idx)
+            grid_->PressCell(idx);
+    }
+
+private:
+    CSpreadGrid* grid_;
+};
+
+}  // namespace qvgrid
+
+using qvgrid::SpreadGridModel;
+
+CSpreadGrid::CSpreadGrid(QWidget* parent) : QTableView(parent) {
+    sheet_ = new SpreadGridModel(this);
+    sheet_->SetBaseFont(font());
+    setModel(sheet_);
+    delegate_ = new qvgrid::SpreadGridDelegate(this);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    setTabKeyNavigation(true);
+    // Uniform fixed rows keep half a million rows cheap: nothing is measured.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(HeightToPixels(15));
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setDefaultSectionSize(WidthToPixels(9));
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+
+    for (short o : {SSB_PROTECT, SSB_ALLOWCOLRESIZE, SSB_SHOWCOLHEADERS, SSB_SHOWROWHEADERS,
+                    SSB_GRIDLINES, SSB_HORZSCROLLBAR, SSB_VERTSCROLLBAR, SSB_REDRAW})
+        options_[o] = true;
+
+    sheet_->onUserChange = [this](int col, int row) {
+        editChanged_ = true;
+        if (notify_) notify_->DataChange(this, col, row);
+    };
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (notify_) notify_->Click(this, i.column() + 1, i.row() + 1);
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (notify_) notify_->DblClick(this, i.column() + 1, i.row() + 1);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
+        if (notify_) notify_->Click(this, s + 1, 0);
+    });
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
+        if (notify_) notify_->Click(this, 0, s + 1);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int s, int, int size) {
+        if (frozen_ && s < frozenCols_) {
+            frozen_->setColumnWidth(s, size);
+            UpdateFrozenGeometry();
+        }
+    });
+    setCurrentIndex(sheet_->index(0, 0));
+}
+
+CSpreadGrid::~CSpreadGrid() = default;
+
+bool CSpreadGrid::Option(short option) const {
+    return option >= 0 && option < 16 && options_[option];
+}
+
+void CSpreadGrid::SetOption(short option, bool value) {
+    if (option < 0 || option >= 16) return;
+    options_[option] = value;
+    switch (option) {
+    case SSB_PROTECT:
+        sheet_->SetProtect(value);
+        break;
+    case SSB_ALLOWCOLRESIZE:
+        horizontalHeader()->setSectionResizeMode(value ? QHeaderView::Interactive : QHeaderView::Fixed);
+        break;
+    case SSB_ALLOWROWRESIZE:
+        verticalHeader()->setSectionResizeMode(value ? QHeaderView::Interactive : QHeaderView::Fixed);
+        break;
+    case SSB_SHOWCOLHEADERS:
+        horizontalHeader()->setVisible(value);
+        if (frozen_) frozen_->horizontalHeader()->setVisible(value);
+        break;
+    case SSB_SHOWROWHEADERS:
+        verticalHeader()->setVisible(value);
+        break;
+    case SSB_GRIDLINES:
+        setShowGrid(value);
+        if (frozen_) frozen_->setShowGrid(value);
+        break;
+    case SSB_HORZSCROLLBAR:
+        setHorizontalScrollBarPolicy(value ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        break;
+    case SSB_VERTSCROLLBAR:
+        setVerticalScrollBarPolicy(value ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        break;
+    case SSB_REDRAW:
+        sheet_->SetRedraw(value);
+        break;
+    default:
+        break;
+    }
+    UpdateFrozenGeometry();
+}
+
+int CSpreadGrid::WidthToPixels(double width) {
+    return std::max(0, static_cast<int>(std::lround(width * 8.0)));
+}
+double CSpreadGrid::PixelsToWidth(int px) { return px / 8.0; }
+int CSpreadGrid::HeightToPixels(double height) {
+    return std::max(0, static_cast<int>(std::lround(height * 4.0 / 3.0)));
+}
+double CSpreadGrid::PixelsToHeight(int px) { return px * 0.75; }
+
+void CSpreadGrid::SetRowHeightPx(int row, int px) {
+    if (row == -1) {
+        verticalHeader()->setDefaultSectionSize(px);
+        if (frozen_) frozen_->verticalHeader()->setDefaultSectionSize(px);
+    } else if (row == 0) {
+        horizontalHeader()->setFixedHeight(px);
+        if (frozen_) frozen_->horizontalHeader()->setFixedHeight(px);
+    } else if (row <= sheet_->MaxRows()) {
+        verticalHeader()->resizeSection(row - 1, px);
+        if (frozen_) frozen_->verticalHeader()->resizeSection(row - 1, px);
+    }
+    UpdateFrozenGeometry();
+}
+
+void CSpreadGrid::SetColHiddenAt(int col, bool hidden) {
+    setColumnHidden(col - 1, hidden);
+    if (frozen_ && col - 1 < frozenCols_) frozen_->setColumnHidden(col - 1, hidden);
+    UpdateFrozenGeometry();
+}
+
+void CSpreadGrid::SetRowHiddenAt(int row, bool hidden) {
+    setRowHidden(row - 1, hidden);
+    if (frozen_) frozen_->setRowHidden(row - 1, hidden);
+}
+
+void CSpreadGrid::SetFreeze(int cols, int rows) {
+    frozenCols_ = std::clamp(cols, 0, sheet_->MaxCols());
+    frozenRows_ = std::max(0, rows);
+    UpdateFrozen();
+}
+
+void CSpreadGrid::UpdateFrozen() {
+    if (frozenCols_ <= 0) {
+        if (frozen_) frozen_->hide();
+        return;
+    }
+    if (!frozen_) {
+        frozen_ = new qvgrid::FrozenColumnsView(this);
+        frozen_->setModel(sheet_);
+        frozen_->setItemDelegate(delegate_);
+        frozen_->setSelectionModel(selectionModel());
+        frozen_->setFocusPolicy(Qt::NoFocus);
+        frozen_->setFrameShape(QFrame::NoFrame);
+        frozen_->verticalHeader()->hide();
+        frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        frozen_->verticalHeader()->setMinimumSectionSize(1);
+        frozen_->horizontalHeader()->setMinimumSectionSize(0);
+        frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setEditTriggers(editTriggers());
+        frozen_->setWordWrap(false);
+        viewport()->stackUnder(frozen_);
+        connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged,
+                verticalScrollBar(), &QAbstractSlider::setValue);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged,
+                frozen_->verticalScrollBar(), &QAbstractSlider::setValue);
+        connect(frozen_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+            if (notify_) notify_->Click(this, i.column() + 1, i.row() + 1);
+        });
+        connect(frozen_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+            if (notify_) notify_->DblClick(this, i.column() + 1, i.row() + 1);
+        });
+    }
+    QHeaderView* vh = verticalHeader();
+    frozen_->verticalHeader()->setDefaultSectionSize(vh->defaultSectionSize());
+    frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    frozen_->horizontalHeader()->setVisible(horizontalHeader()->isVisible());
+    frozen_->setShowGrid(showGrid());
+    for (int c = 0; c < sheet_->MaxCols(); ++c) {
+        frozen_->setColumnHidden(c, c >= frozenCols_ || isColumnHidden(c));
+        if (c < frozenCols_) frozen_->setColumnWidth(c, columnWidth(c));
+    }
+    // Rows sized or hidden one by one before freezing.
+    for (int r = 0; r < sheet_->MaxRows(); ++r) {
+        if (vh->isSectionHidden(r)) frozen_->setRowHidden(r, true);
+        else if (vh->sectionSize(r) != vh->defaultSectionSize())
+            frozen_->verticalHeader()->resizeSection(r, vh->sectionSize(r));
+    }
+    frozen_->show();
+    UpdateFrozenGeometry();
+}
+
+void CSpreadGrid::UpdateFrozenGeometry() {
+    if (!frozen_ || frozenCols_ <= 0) return;
+    int w = 0;
+    for (int c = 0; c < frozenCols_; ++c) w += isColumnHidden(c) ? 0 : columnWidth(c);
+    int headerH = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+    frozen_->horizontalHeader()->setFixedHeight(std::max(0, horizontalHeader()->height()));
+    int x = (verticalHeader()->isVisible() ? verticalHeader()->width() : 0) + frameWidth();
+    frozen_->setGeometry(x, frameWidth(), w, viewport()->height() + headerH);
+    frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void CSpreadGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    UpdateFrozenGeometry();
+}
+
+void CSpreadGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    UpdateFrozenGeometry();
+}
+
+void CSpreadGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!frozen_ || frozenCols_ <= 0 || !index.isValid()) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    int h = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (index.column() < frozenCols_) {
+        horizontalScrollBar()->setValue(h);
+        return;
+    }
+    // A cell hidden under the frozen columns is brought out to their right.
+    int frozenW = frozen_->width();
+    QRect r = visualRect(index);
+    if (r.left() < frozenW) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (frozenW - r.left()));
+}
+
+void CSpreadGrid::SetActiveCellQuietly(int col, int row) {
+    QModelIndex idx = sheet_->index(row - 1, col - 1);
+    if (!idx.isValid()) return;
+    ++quietMoves_;
+    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+    scrollTo(idx);
+}
+
+bool CSpreadGrid::MayLeaveTo(const QModelIndex& to) {
+    QModelIndex cur = currentIndex();
+    if (!notify_ || inLeaveCell_ || !cur.isValid() || !to.isValid() || to == cur) return true;
+    inLeaveCell_ = true;
+    unsigned moves = quietMoves_;
+    bool refuse = notify_->LeaveCell(this, cur.column() + 1, cur.row() + 1, to.column() + 1,
+                                     to.row() + 1);
+    inLeaveCell_ = false;
+    if (quietMoves_ != moves) return false;   // the hook placed the cursor itself
+    return !refuse;
+}
+
+void CSpreadGrid::PressCell(const QModelIndex& index) {
+    int col = index.column() + 1, row = index.row() + 1;
+    const SS_CELLTYPE& ct = sheet_->TypeAt(col, row);
+    if (ct.Type != SS_TYPE_BUTTON && ct.Type != SS_TYPE_CHECKBOX) return;
+    if (sheet_->Protect() && sheet_->LockAt(col, row)) return;
+    if (ct.Type == SS_TYPE_CHECKBOX) {
+        sheet_->SetText(col, row, sheet_->Text(col, row) == "1" ? "0" : "1");
+        sheet_->Changed({col, col, false}, {row, row, false});
+        if (notify_) notify_->DataChange(this, col, row);
+    }
+    if (notify_) notify_->ButtonClicked(this, col, row);
+}
+
+void CSpreadGrid::NotifyKey(int qtKey, Qt::KeyboardModifiers mods, bool keypad) {
+    if (!notify_) return;
+    int vk = VirtualKeyOf(qtKey, keypad);
+    if (!vk) return;
+    int shift = ((mods & Qt::ShiftModifier) ? 1 : 0) | ((mods & Qt::ControlModifier) ? 2 : 0) |
+                ((mods & Qt::AltModifier) ? 4 : 0);
+    notify_->KeyDown(this, vk, shift);
+}
+
+void CSpreadGrid::NotifyComboChoice(const QModelIndex& index) {
+    if (notify_ && index.isValid()) notify_->ComboSelChange(this, index.column() + 1, index.row() + 1);
+}
+
+int CSpreadGrid::VirtualKeyOf(int key, bool keypad) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? 96 + (key - Qt::Key_0) : key;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Asterisk: return keypad ? 106 : 0;
+    case Qt::Key_Plus: return keypad ? 107 : 0;
+    case Qt::Key_Minus: return keypad ? 109 : 189;
+    case Qt::Key_Period: return keypad ? 110 : 190;
+    case Qt::Key_Slash: return keypad ? 111 : 191;
+    case Qt::Key_Comma: return 188;
+    default: return 0;
+    }
+}
+
+QModelIndex CSpreadGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    QModelIndex cur = currentIndex();
+    QModelIndex next = QTableView::moveCursor(action, modifiers);
+    if (!next.isValid() || !cur.isValid() || next == cur) return next;
+    if (!MayLeaveTo(next)) return currentIndex();
+    return next;
+}
+
+void CSpreadGrid::mousePressEvent(QMouseEvent* event) {
+    QModelIndex idx = indexAt(event->position().toPoint());
+    bool left = event->button() == Qt::LeftButton;
+    if (idx.isValid() && left && !MayLeaveTo(idx)) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+    if (idx.isValid() && left && currentIndex() == idx) PressCell(idx);
+}
+
+void CSpreadGrid::keyPressEvent(QKeyEvent* event) {
+    NotifyKey(event->key(), event->modifiers(), (event->modifiers() & Qt::KeypadModifier) != 0);
+    if (event->key() == Qt::Key_Space && state() != EditingState && currentIndex().isValid()) {
+        const SS_CELLTYPE& ct = sheet_->TypeAt(currentIndex().column() + 1, currentIndex().row() + 1);
+        if (ct.Type == SS_TYPE_BUTTON || ct.Type == SS_TYPE_CHECKBOX) {
+            PressCell(currentIndex());
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool CSpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    bool started = QTableView::edit(index, trigger, event);
+    if (started && state() == EditingState && !editing_.isValid()) {
+        editing_ = index;
+        editChanged_ = false;
+        if (notify_) notify_->EditModeOn(this, index.column() + 1, index.row() + 1);
+    }
+    return started;
+}
+
+void CSpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QPersistentModelIndex idx = editing_;
+    bool changed = editChanged_;
+    editing_ = QPersistentModelIndex();
+    editChanged_ = false;
+    if (idx.isValid() && notify_) notify_->EditModeOff(this, idx.column() + 1, idx.row() + 1, changed);
+    QTableView::closeEditor(editor, hint);
+}
+
+HSPREAD SpreadHandle(QWidget* window) {
+    return dynamic_cast<CSpreadGrid*>(window);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The grid control: a table view over a sparse sheet model, one delegate
+// that draws and edits each cell by its cell type, optional frozen columns,
+// and the notifications of ISpreadNotify. Dialogs place it like any widget
+// and drive it through the SS* calls of SpreadSheet.h; its handle is the
+// widget's own address (SpreadHandle).
+#include "platform/grid/SpreadSheet.h"
+
+#include <QTableView>
+
+#include <string>
+
+class QWidget;
+
+namespace qvgrid {
+class SpreadGridModel;
+class SpreadGridDelegate;
+class FrozenColumnsView;
+}  // namespace qvgrid
+
+class CSpreadGrid : public QTableView {
+public:
+    explicit CSpreadGrid(QWidget* parent = nullptr);
+    ~CSpreadGrid() override;
+
+    qvgrid::SpreadGridModel* Sheet() const { return sheet_; }
+    ISpreadNotify* Notify() const { return notify_; }
+    void SetNotify(ISpreadNotify* n) { notify_ = n; }
+
+    // Options of SSSetBool.
+    bool Option(short option) const;
+    void SetOption(short option, bool value);
+
+    // Sizes in pixels of the library's units.
+    static int WidthToPixels(double width);
+    static double PixelsToWidth(int px);
+    static int HeightToPixels(double height);
+    static double PixelsToHeight(int px);
+    void SetRowHeightPx(int row, int px);   // row -1: every row
+    void SetColHiddenAt(int col, bool hidden);
+    void SetRowHiddenAt(int row, bool hidden);
+
+    void SetFreeze(int cols, int rows);
+    int FrozenCols() const { return frozenCols_; }
+    int FrozenRows() const { return frozenRows_; }
+    short BackColorStyle() const { return backColorStyle_; }
+    void SetBackColorStyle(short s) { backColorStyle_ = s; }
+    std::string& LoadError() { return loadError_; }
+
+    // Moves the active cell without asking the leave-cell hook.
+    void SetActiveCellQuietly(int col, int row);
+    // Asks the leave-cell hook about a move to `to`; true when the move may
+    // go on (false also when the hook moved the active cell itself).
+    bool MayLeaveTo(const QModelIndex& to);
+    // A press on a push-button or check-box cell.
+    void PressCell(const QModelIndex& index);
+    void NotifyKey(int qtKey, Qt::KeyboardModifiers mods, bool keypad);
+    void NotifyComboChoice(const QModelIndex& index);
+
+    // The Windows virtual-key code of a Qt key (0 when it has none).
+    static int VirtualKeyOf(int qtKey, bool keypad);
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void updateGeometries() override;
+
+private:
+    void UpdateFrozen();
+    void UpdateFrozenGeometry();
+
+    qvgrid::SpreadGridModel* sheet_;
+    qvgrid::SpreadGridDelegate* delegate_;
+    qvgrid::FrozenColumnsView* frozen_ = nullptr;
+    ISpreadNotify* notify_ = nullptr;
+    bool options_[16] = {};
+    int frozenCols_ = 0;
+    int frozenRows_ = 0;
+    short backColorStyle_ = 0;
+    QPersistentModelIndex editing_;
+    bool editChanged_ = false;
+    bool inLeaveCell_ = false;
+    unsigned quietMoves_ = 0;   // counts SetActiveCellQuietly calls
+    std::string loadError_;
+};
+
+// The grid of a control window; null when the window is not a grid.
+HSPREAD SpreadHandle(QWidget* window);
