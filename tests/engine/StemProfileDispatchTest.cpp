@@ -1,5 +1,6 @@
 // Numbering and dispatch of profile functions, the catalogue, the form-class
 // basis conversions and the run's error log.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -197,6 +198,26 @@ TEST_F(TreeErrorLog, StopsAt500EntriesAndOutsideThePageCondition)
     for (int i = 0; i < 600; ++i)
         calc.LogTreeErrorText("x", 0);
     EXPECT_EQ(calc.ErrorEntryCount, 500);
+}
+
+}  // namespace
+
+namespace {
+
+// Every built-in number either describes an ordinary tree or is refused with
+// a logged error; none returns 0 silently or a value that is not a number.
+TEST_F(StemProfileDispatch, EveryBuiltInNumberEvaluatesOrIsRefused)
+{
+    for (int n = 0; n < kBuiltInProfileCount; ++n) {
+        Tree(n, 14.0f, 70.0f, 80.0f);
+        calc->CurrentRecordNumber = static_cast<unsigned>(n);
+        const int errorsBefore = calc->ErrorEntryCount;
+        const float ob = Dob(10.0f), ib = Dib(10.0f), dbhib = calc->ProfileDbhib();
+        EXPECT_TRUE(std::isfinite(ob) && std::isfinite(ib) && std::isfinite(dbhib)) << n;
+        const bool refused = calc->ErrorEntryCount > errorsBefore;
+        const bool evaluates = ob > 5.0f && ib > 5.0f && ib <= ob && dbhib > 10.0f && dbhib <= 14.0f;
+        EXPECT_TRUE(refused || evaluates) << "number " << n << ": ob " << ob << " ib " << ib << " dbhib " << dbhib;
+    }
 }
 
 }  // namespace
