@@ -53,7 +53,6 @@ extern const unsigned short MesavageUpperLogTaper[kMesavageTaperClasses][kMesava
 extern const ButtLogTaperRow* ButtLogTaperTable;
 
 struct ThreeSegmentShape;
-struct ConeCorrectionRow;
 namespace profile_shapes {
 // Squared diameter of the three-segment model with the given butt term
 // (c + e / ...) already worked out; D and F are the diameters at 4.5 and 17.3 ft.
