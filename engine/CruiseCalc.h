@@ -185,6 +185,31 @@ public:
     // the row when the module's entry is not bound.
     float MerchandizerModuleDob(int row, float h);
     float MerchandizerModuleDib(int row, float h);
+
+    // ---- Stem-profile plug-in records (engine/ProfilePlugin.h) ----
+    // Settings the records carry that no other part of the engine holds.
+    unsigned short DefaultBoardFootRule = 0;  // 0 Doyle, 1 International 1/4-inch, 2 Scribner
+    float HeightSolveTop = 0.0f;              // top at the height the total height is solved from
+    int SiteIndexSpeciesIndex = -1;
+    int SiteIndexBaseAge = 0;
+    int StumpHeightMode = 1;
+    float WeightPerCubicUnit = 0.0f;          // the group's general factors, pounds
+    float WeightPerCord = 0.0f;
+    unsigned char PredictMissingMerchHeight = 0;
+    // Result slots the plug-in may write that the engine does not read.
+    double PlugInSpareResults[2] = {};
+    // Clears and fills the tree record for the first send (phase 1), or
+    // rewrites the fields that change once the heights are settled (phase 2).
+    void FillProfileTreeData(struct ProfileTreeData& record, int phase, const void* groupMerSpecs);
+    // Clears and fills the volume request from the tree record just sent.
+    void FillProfileVolumeRequest(struct ProfileVolumeRequest& request, const ProfileTreeData& treeData,
+                                  int heightPredictionFlag, void* const exportBlocks[4]);
+    // Hands the tree record to the plug-in (nothing when not bound).
+    void SendProfileTreeData(ProfileTreeData& record);
+    // Lets the plug-in merchandize the current tree: true only when it
+    // returned 1 and set the request's result flag. False when not bound.
+    bool PlugInMerchandizeTree(ProfileTreeData& record, const std::string& segmentString,
+                               ProfileVolumeRequest& request);
     // ==== END profiles-b declarations ====
 
     // ==== BEGIN logrules declarations ====
@@ -331,9 +356,54 @@ public:
     void BuckStandard(int heightsOnly);
     void SetProductLimits(float pulpwoodTop, float smallTop, float mediumTop, float largeTop);
     void BuckBySegmentPattern(int patternKind, int heightsOnly);
+    // Patterns built for trees without one (special convention 22); both set
+    // patternKind to 3 (the merchandizer pattern only when not empty).
+    std::string BuildProductStepPattern(int& patternKind);
+    std::string BuildMerchandizerPattern(int& patternKind);
     // ==== END logrules declarations ====
 
     // ==== BEGIN volstores declarations ====
+    // ---- User volume functions (numbers 2000 and above) ----
+    // The run's store files (engine/VolumeFunctions.h); not owned, may be null.
+    struct VolumeFunctionStores* VolumeStores = nullptr;
+    // The number whose record the fields below hold; -1 none.
+    int LoadedVolumeFunction = -1;
+    // Volume equation: per slot form (0 power, other Honer), enabled, a-e.
+    unsigned short VolumeEquationForm[9] = {};
+    unsigned short VolumeEquationEnabled[9] = {};
+    double VolumeEquationCoefficients[9][5] = {};
+    // Ratio equation: per slot base form, ratio model, enabled, bark
+    // conversion (slot 0's applies to all), base a-e and ratio a-c.
+    unsigned short RatioBaseForm[6] = {};
+    unsigned short RatioModel[6] = {};
+    unsigned short RatioEnabled[6] = {};
+    unsigned short RatioBarkConversion[6] = {};
+    double RatioBaseCoefficients[6][5] = {};
+    double RatioCoefficients[6][3] = {};
+    double RatioBarkRatio = 1.075;
+    // Tariff: switch, numbers by tariff row, tops by product category 1-4.
+    unsigned short TariffEnabled = 0;
+    double TariffPulpNumbers[25] = {};
+    double TariffSawNumbers[25] = {};
+    double TariffPulpTops[4] = {};
+    double TariffSawTops[4] = {};
+    // The stem-profile plug-in's volume functions (numbers 3000-3999): fills
+    // nine flags and values for function index; false when it cannot. Set by
+    // the plug-in binding; null when no plug-in is bound.
+    bool (*PlugInVolumeFunction)(CCruiseCalc& calc, int index, short flags[9], double values[9]) = nullptr;
+
+    // Reads the record of number (2000-2099, 5000-5099, 6000-6099) from the
+    // run's stores into the fields above. On failure the fields are cleared,
+    // an error is logged and 0 is returned.
+    int LoadVolumeFunction(int number);
+    // The current tree's volumes from its volume function.
+    void ComputeVolumeFunctionVolumes(double& merchCubicOb, double& merchCubicIb);
+    double UserVolumeEquationValue(double height, const double coefficients[5], unsigned short form);
+    double MerchantableRatio(double top, const double coefficients[3], unsigned short model,
+                             unsigned short barkConversion);
+    void RatioEquationVolumes(double& pulpwood, double& sawlog, const double baseCoefficients[5],
+                              const double ratioCoefficients[3], unsigned short baseForm,
+                              unsigned short ratioModel, int split, unsigned short barkConversion);
     // ==== END volstores declarations ====
 
 private:

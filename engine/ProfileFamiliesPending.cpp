@@ -4,7 +4,3 @@
 #include "engine/StemProfile.h"
 
 
-bool PlugInProfileDiameter(bool, int, float, float, float, float&)
-{
-    return false;
-}

@@ -1,0 +1,280 @@
+#pragma once
+// The stem-profile plug-in: an outside module that adds profile functions
+// 248-999 and volume functions 3000-3999. This header holds its binding (the
+// nine entries, resolved by name from a module found only in the program's
+// folder or its plug-in folder), the two records the engine hands it and the
+// callback table through which it reaches the live computation object.
+//
+// The records are an interface with an outside module: their layout is fixed
+// (little-endian, 4-byte floats, 8-byte pointers) and pinned by the asserts
+// below. Heights are feet, diameters inches.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CCruiseCalc;
+
+// ---- ProfileTreeData: the tree and its product settings (224 bytes) ----
+struct ProfileTreeData {
+    std::int32_t FunctionIndex;      // 0: ProfileEquationNumber - 248
+    std::int32_t Reserved4;          // 4: 0
+    float Dbh;                       // 8
+    float TotalHeight;               // 12: 0 in the first call
+    float MerchHeight;               // 16
+    float SawlogHeight;              // 20
+    float PulpwoodHeight;            // 24
+    float PulpwoodTop;               // 28
+    float SawlogTop;                 // 32
+    float MerchTop;                  // 36
+    float MeasurementTop;            // 40
+    float FormClass;                 // 44
+    std::int32_t FormClassMeasurement;  // 48
+    std::int32_t ProductCategory;    // 52
+    float StumpHeightUsed;           // 56
+    float BarkPercent;               // 60
+    float CubicSectionLength;        // 64
+    std::uint8_t CubicRule;          // 68: low byte
+    std::uint8_t DefaultBoardFootRule;  // 69: low byte
+    std::uint8_t TrimDisposition;    // 70: low byte
+    std::uint8_t Reserved71;
+    std::uint8_t WeightIsInsideBark; // 72: the category's weight basis
+    std::uint8_t PulpwoodHeightsUsable;  // 73
+    std::uint8_t SawlogHeightsUsable;    // 74
+    std::uint8_t Phase;              // 75: 1 first call, 2 second call
+    float MinUsableMerchHeight;      // 76
+    float MaxMerchLength;            // 80
+    float MinTopPulpwoodPiece;       // 84
+    float NominalLogLength;          // 88
+    float MaxEndDiameter;            // 92
+    float SolveTop;                  // 96: MerchTop first, HeightSolveTop second
+    float DefectPercent;             // 100
+    float HeightRecordTop;           // 104
+    std::uint16_t SiteIndexSpeciesIndex;  // 108: low 16 bits
+    std::uint16_t SiteIndexBaseAge;  // 110
+    std::uint16_t TreeSpeciesIndex;  // 112
+    std::uint16_t TreeGroup;         // 114
+    std::uint8_t SawlogProductRedirector[3];  // 116
+    std::uint8_t StumpHeightMode;    // 119: low byte
+    std::uint8_t SouthernDoyle;      // 120: low byte
+    std::uint8_t ProductEnabled0;    // 121: low byte of ProductEnabled[0]
+    std::uint8_t PulpwoodInTopsOptions[5];  // 122: low bytes of options [4], [0], [2], [1], [3]
+    std::uint8_t ProductWeightIsInsideBark[4];  // 127
+    std::uint8_t MerchHeightsAboveStump;  // 131
+    std::uint8_t Reserved132[4];
+    float CategoryWeightPerCubic;    // 136: weight factors of the category
+    float CategoryWeightPerCord;     // 140
+    float WeightPerCubicUnit;        // 144: the group's general factors
+    float WeightPerCord;             // 148
+    const void* GroupMerSpecs;       // 152: the group's merchandising specification record
+    std::int32_t ProfileEquationNumber;  // 160
+    float MinLogLength;              // 164
+    std::uint8_t PredictMissingMerchHeight;  // 168
+    std::uint8_t MerchHeightAdjustment;      // 169
+    std::uint16_t Convention10Code;  // 170: special convention 10 only
+    std::uint16_t Convention10StandId;  // 172
+    std::uint16_t PlotSpecialConvention;  // 174
+    std::uint8_t Reserved176[48];
+};
+
+// ---- ProfileCallbackTable: operations of the live computation object ----
+enum ProfileCallbackSlot : int {
+    ProfileCallbackQuickGradePattern = 0,
+    ProfileCallbackPredictHeight,
+    ProfileCallbackSawlogProductClass,
+    ProfileCallbackDib,
+    ProfileCallbackDob,
+    ProfileCallbackHeightToTopDiameter,
+    ProfileCallbackBisectHeight,
+    ProfileCallbackFindHeightOfDiameter,
+    ProfileCallbackUnpackFloat,
+    ProfileCallbackIsGroupProductCategory,
+    ProfileCallbackSpeciesIndex,
+    ProfileCallbackSolveTotalHeight,
+    ProfileCallbackSolveProfileHeight,
+    ProfileCallbackSolveFormClassHeight,
+    ProfileCallbackSolveFormClassProfileHeight,
+    ProfileCallbackInternationalVolume,
+    ProfileCallbackCubicVolume,
+    ProfileCallbackMerchStemCubic,
+    ProfileCallbackTopwoodCubic,
+    ProfileCallbackSectionCubic,
+    kProfileCallbackCount
+};
+
+// The signatures a plug-in calls the slots with (null slot: not offered).
+using ProfileQuickGradePatternCallback = int (*)(float* merchHeight, float* top, float* stump);
+using ProfileSawlogProductClassCallback = int (*)(int productCategory, int group);
+using ProfileDiameterCallback = float (*)(float height);
+using ProfileHeightSearchCallback = float (*)(float topDiameter, float lower, float upper);
+using ProfileUnpackFloatCallback = int (*)(int position, float* value, const char* segmentString);
+using ProfileGroupCategoryCallback = int (*)(int group, int category, int overrideCategory);
+using ProfileSpeciesIndexCallback = int (*)();
+using ProfileSolveHeightCallback = float (*)(float top, float merchHeight);
+using ProfileSolveFormClassCallback = float (*)(float formClass, float formClassHeight, float merchHeight);
+using ProfileInternationalCallback = double (*)(float bottom, float top, float deduction);
+using ProfileCubicVolumeCallback = void (*)(float bottom, float top, double* outsideBark, double* insideBark,
+                                           float barkFactor, float deduction);
+using ProfileSectionCallback = void (*)(float bottom, float top);
+using ProfileTopwoodCallback = void (*)(float bottom, float top, float barkFactor);
+
+// ---- ProfileVolumeRequest: results written back through pointers (2160 bytes) ----
+struct ProfileVolumeRequest {
+    std::int32_t ResultFlag;         // 0: nonzero when the plug-in merchandized the tree
+    std::int32_t Reserved4;
+    std::uint8_t WeightIsInsideBark; // 8: offset 72 of the tree data
+    std::uint8_t Reserved9[7];
+    void* TreeLogs;                  // 16
+    const void* DefaultDefectTable;  // 24
+    const void* GroupDefectTables;   // 32
+    std::int32_t TreeSpeciesIndex;   // 40
+    std::int32_t TreeGroup;          // 44
+    std::int32_t ProductCategory;    // 48
+    std::int32_t ProfileEquationNumber;  // 52
+    std::uint8_t DefectPercent;      // 56
+    std::uint8_t SpecialConvention;  // 57
+    std::uint8_t Reserved58[2];
+    std::int32_t HeightPredictionFlag;  // 60: 1 when no fitted group model was used
+    std::int32_t PlugInProfileCount; // 64
+    float CategoryWeightPerCubic;    // 68: offsets 136-148 of the tree data
+    float CategoryWeightPerCord;     // 72
+    float WeightPerCubicUnit;        // 76
+    float WeightPerCord;             // 80
+    std::uint8_t Reserved84[4];
+    const void* GroupMerSpecs;       // 88
+    unsigned char* ProfileKind;      // 96
+    unsigned char* ProfileClassByte; // 104
+    float* BarkRatioTable;           // 112
+    float* BuckedMerchHeight;        // 120
+    float* BuckedSawlogHeight;       // 128
+    float* BuckedPulpwoodHeight;     // 136
+    float* RecordedMerchHeight;      // 144
+    float* RecordedSawlogHeight;     // 152
+    float* RecordedPulpwoodHeight;   // 160
+    float* MerchHeight;              // 168
+    float* SawlogHeight;             // 176
+    float* PulpwoodHeight;           // 184
+    float* TotalHeight;              // 192
+    float* StumpHeightUsed;          // 200
+    float* FormClass;                // 208
+    std::uint8_t Reserved216[160];
+    double* Results[24];             // 376: the tree's volume results in order
+    double* TreePulpLength;          // 568
+    double* TreeSawLength;           // 576
+    void* ExportBlocks[4];           // 584
+    double PulpOrGroupWeightPerCubic;  // 616: category <= 1: the category's; else the group's
+    double CategoryWeightPerCubicD;  // 624
+    double PulpOrGroupWeightPerCord; // 632
+    double CategoryWeightPerCordD;   // 640
+    std::uint8_t Reserved648[1120];
+    std::uint16_t Convention10Code;  // 1768: special convention 10 only
+    std::uint16_t Convention10StandId;  // 1770
+    std::uint8_t Reserved1772[60];
+    void* Callbacks[kProfileCallbackCount];  // 1832
+    std::uint8_t Reserved1992[168];
+};
+
+static_assert(sizeof(void*) == 8, "the plug-in records are laid out for 64-bit pointers");
+static_assert(sizeof(ProfileTreeData) == 224);
+static_assert(offsetof(ProfileTreeData, Dbh) == 8);
+static_assert(offsetof(ProfileTreeData, FormClassMeasurement) == 48);
+static_assert(offsetof(ProfileTreeData, CubicRule) == 68);
+static_assert(offsetof(ProfileTreeData, WeightIsInsideBark) == 72);
+static_assert(offsetof(ProfileTreeData, Phase) == 75);
+static_assert(offsetof(ProfileTreeData, MinUsableMerchHeight) == 76);
+static_assert(offsetof(ProfileTreeData, HeightRecordTop) == 104);
+static_assert(offsetof(ProfileTreeData, SiteIndexSpeciesIndex) == 108);
+static_assert(offsetof(ProfileTreeData, TreeGroup) == 114);
+static_assert(offsetof(ProfileTreeData, SawlogProductRedirector) == 116);
+static_assert(offsetof(ProfileTreeData, StumpHeightMode) == 119);
+static_assert(offsetof(ProfileTreeData, PulpwoodInTopsOptions) == 122);
+static_assert(offsetof(ProfileTreeData, ProductWeightIsInsideBark) == 127);
+static_assert(offsetof(ProfileTreeData, MerchHeightsAboveStump) == 131);
+static_assert(offsetof(ProfileTreeData, CategoryWeightPerCubic) == 136);
+static_assert(offsetof(ProfileTreeData, WeightPerCord) == 148);
+static_assert(offsetof(ProfileTreeData, GroupMerSpecs) == 152);
+static_assert(offsetof(ProfileTreeData, ProfileEquationNumber) == 160);
+static_assert(offsetof(ProfileTreeData, MinLogLength) == 164);
+static_assert(offsetof(ProfileTreeData, PredictMissingMerchHeight) == 168);
+static_assert(offsetof(ProfileTreeData, Convention10Code) == 170);
+static_assert(offsetof(ProfileTreeData, Convention10StandId) == 172);
+static_assert(offsetof(ProfileTreeData, PlotSpecialConvention) == 174);
+
+static_assert(sizeof(ProfileVolumeRequest) == 2160);
+static_assert(offsetof(ProfileVolumeRequest, WeightIsInsideBark) == 8);
+static_assert(offsetof(ProfileVolumeRequest, TreeLogs) == 16);
+static_assert(offsetof(ProfileVolumeRequest, GroupDefectTables) == 32);
+static_assert(offsetof(ProfileVolumeRequest, TreeSpeciesIndex) == 40);
+static_assert(offsetof(ProfileVolumeRequest, ProfileEquationNumber) == 52);
+static_assert(offsetof(ProfileVolumeRequest, DefectPercent) == 56);
+static_assert(offsetof(ProfileVolumeRequest, SpecialConvention) == 57);
+static_assert(offsetof(ProfileVolumeRequest, HeightPredictionFlag) == 60);
+static_assert(offsetof(ProfileVolumeRequest, PlugInProfileCount) == 64);
+static_assert(offsetof(ProfileVolumeRequest, CategoryWeightPerCubic) == 68);
+static_assert(offsetof(ProfileVolumeRequest, WeightPerCord) == 80);
+static_assert(offsetof(ProfileVolumeRequest, GroupMerSpecs) == 88);
+static_assert(offsetof(ProfileVolumeRequest, ProfileKind) == 96);
+static_assert(offsetof(ProfileVolumeRequest, BarkRatioTable) == 112);
+static_assert(offsetof(ProfileVolumeRequest, BuckedMerchHeight) == 120);
+static_assert(offsetof(ProfileVolumeRequest, RecordedPulpwoodHeight) == 160);
+static_assert(offsetof(ProfileVolumeRequest, MerchHeight) == 168);
+static_assert(offsetof(ProfileVolumeRequest, FormClass) == 208);
+static_assert(offsetof(ProfileVolumeRequest, Results) == 376);
+static_assert(offsetof(ProfileVolumeRequest, TreePulpLength) == 568);
+static_assert(offsetof(ProfileVolumeRequest, TreeSawLength) == 576);
+static_assert(offsetof(ProfileVolumeRequest, ExportBlocks) == 584);
+static_assert(offsetof(ProfileVolumeRequest, PulpOrGroupWeightPerCubic) == 616);
+static_assert(offsetof(ProfileVolumeRequest, CategoryWeightPerCubicD) == 624);
+static_assert(offsetof(ProfileVolumeRequest, PulpOrGroupWeightPerCord) == 632);
+static_assert(offsetof(ProfileVolumeRequest, CategoryWeightPerCordD) == 640);
+static_assert(offsetof(ProfileVolumeRequest, Convention10Code) == 1768);
+static_assert(offsetof(ProfileVolumeRequest, Convention10StandId) == 1770);
+static_assert(offsetof(ProfileVolumeRequest, Callbacks) == 1832);
+
+// ---- Entries of the plug-in ----
+using QVProfileInitializeEntry = int (*)(int* profileCount, char** profileNames, unsigned char* profileKinds,
+                                         unsigned char* profileClassBytes, int* volumeCount, char** volumeNames);
+using QVProfileDiameterEntry = float (*)(int index, float dbh, float totalHeight, float height);
+using QVProfileSetTreeDataEntry = void (*)(ProfileTreeData* treeData);
+using QVProfileGetVolumesEntry = int (*)(ProfileTreeData* treeData, const void* groupMerSpecs,
+                                         const char* segmentString, ProfileVolumeRequest* request);
+using QVProfileVolumeEQTBLVolumesEntry = void (*)(std::int16_t* flags, double* values);
+using QVProfileHmEntry = float (*)(int speciesIndex, float dbh, float sawlogHeight, float pulpwoodHeight,
+                                   float top, float sawlogTop, float pulpwoodTop, void* heightRequest);
+
+struct StemProfilePlugInBinding {
+    void* Module = nullptr;
+    QVProfileInitializeEntry QVProfileInitialize = nullptr;
+    QVProfileSetTreeDataEntry QVProfileSetTreeData = nullptr;
+    void* QVProfileWtFactors = nullptr;  // called by the compilation's tally
+    QVProfileDiameterEntry QVProfileDobx = nullptr;
+    QVProfileDiameterEntry QVProfileDibx = nullptr;
+    QVProfileVolumeEQTBLVolumesEntry QVProfileVolumeEQTBLVolumes = nullptr;
+    QVProfileHmEntry QVProfileHm = nullptr;
+    void* QVProfileSI = nullptr;  // called by the site-index regression
+    QVProfileGetVolumesEntry QVProfileGetVolumes = nullptr;
+    // Names the plug-in gave its functions (copied at binding).
+    std::vector<std::string> ProfileNames;
+    std::vector<std::string> VolumeNames;
+};
+
+// Process-wide binding; every entry null and both counts (PlugInProfileCount,
+// PlugInVolumeCount in engine/StemProfile.h) 0 while no plug-in is bound.
+extern StemProfilePlugInBinding StemProfilePlugIn;
+
+// Frees a bound plug-in, then loads the named module (looked for only in the
+// program's folder and its plug-in folder, or in the folder a name with a
+// folder part gives) and resolves its nine entries. A module without
+// QVProfileInitialize or QVProfileVolumeEQTBLVolumes is freed. Otherwise
+// QVProfileInitialize fills the counts, the names and the catalogue bytes from
+// number 248 on; the module stays bound when it reports success and either
+// offers no profile function or has both diameter entries. True when bound.
+bool BindStemProfilePlugIn(const std::string& moduleName);
+// Frees the plug-in and clears its entries, counts, names and catalogue bytes.
+void UnbindStemProfilePlugIn();
+
+// The computation object the callback table reaches while the plug-in runs.
+extern CCruiseCalc* ProfileCallbackTarget;
+// Fills the table of callbacks of ProfileVolumeRequest; a slot whose engine
+// operation does not exist is null.
+void FillProfileCallbackTable(void* slots[kProfileCallbackCount]);

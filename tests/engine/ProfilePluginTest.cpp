@@ -1,0 +1,262 @@
+#include "engine/ProfilePlugin.h"
+
+#include "document/TreeSegmentString.h"
+#include "engine/CruiseCalc.h"
+#include "engine/StemProfile.h"
+#include "platform/ModuleLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+const std::string kModules = QV_ENGINE_TEST_MODULES;
+
+template <typename T>
+T PlugInEntry(const char* name) {
+    return reinterpret_cast<T>(GetModuleEntry(StemProfilePlugIn.Module, name));
+}
+
+template <typename T>
+T At(const unsigned char* bytes, std::size_t offset) {
+    T v;
+    std::memcpy(&v, bytes + offset, sizeof v);
+    return v;
+}
+
+class ProfilePluginTest : public ::testing::Test {
+protected:
+    void SetUp() override { UnbindStemProfilePlugIn(); }
+    void TearDown() override { UnbindStemProfilePlugIn(); }
+
+    void BindFull() {
+        ASSERT_TRUE(BindStemProfilePlugIn("QvTestStemProfile.dll"));
+        PlugInEntry<void (*)(int)>("QvTestSetMode")(0);
+    }
+
+    // A pulpwood or sawlog tree of plug-in function 249 (index 1).
+    void LoadTree(CCruiseCalc& calc, int category) {
+        calc.ProfileEquationNumber = 249;
+        calc.Dbh = 14.0f;
+        calc.TotalHeight = 80.0f;
+        calc.MerchHeight = 40.0f;
+        calc.MerchTop = 6.0f;
+        calc.HeightSolveTop = 5.5f;
+        calc.HeightRecordTop = 4.0f;
+        calc.TreeSpeciesIndex = 17;
+        calc.TreeGroup = 3;
+        calc.ProductCategory = category;
+        calc.PlotSpecialConvention = 25;
+        calc.ProductWeightPerCubicUnit[0] = 58.5f;
+        calc.ProductWeightPerCord[0] = 5450.0f;
+        calc.ProductWeightPerCubicUnit[2] = 60.0f;
+        calc.ProductWeightPerCord[2] = 5600.0f;
+        calc.ProductWeightIsInsideBark[2] = 1;
+        calc.WeightPerCubicUnit = 50.0f;
+        calc.WeightPerCord = 5000.0f;
+        const unsigned short tops[5] = {10, 11, 12, 13, 14};
+        for (int i = 0; i < 5; ++i) calc.PulpwoodInTopsOptions[i] = tops[i];
+    }
+};
+
+TEST_F(ProfilePluginTest, BindingKeepsOnlyUsableModules) {
+    struct Case {
+        std::string module;
+        bool bound;
+        int profiles;
+        int volumes;
+    };
+    const Case cases[] = {
+        {"QvTestStemProfile.dll", true, 3, 2},  // by name, from the plug-in folder
+        {kModules + "/plugin_no_diameter/QvTestStemProfile.dll", false, 0, 0},
+        {kModules + "/plugin_no_diameter_zero/QvTestStemProfile.dll", true, 0, 2},
+        {kModules + "/plugin_no_volume/QvTestStemProfile.dll", false, 0, 0},
+        {kModules + "/plugin_init_fails/QvTestStemProfile.dll", false, 0, 0},
+        {kModules + "/plugin_big_count/QvTestStemProfile.dll", true, 500, 2},
+        {kModules + "/nowhere/QvTestStemProfile.dll", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module);
+        EXPECT_EQ(BindStemProfilePlugIn(c.module), c.bound);
+        EXPECT_EQ(StemProfilePlugIn.Module != nullptr, c.bound);
+        EXPECT_EQ(PlugInProfileCount, c.profiles);
+        EXPECT_EQ(PlugInVolumeCount, c.volumes);
+        if (!c.bound) {
+            EXPECT_EQ(StemProfilePlugIn.QVProfileDobx, nullptr);
+            EXPECT_EQ(StemProfilePlugIn.QVProfileGetVolumes, nullptr);
+            EXPECT_EQ(ProfileCatalogue.ProfileKind[248], 0);
+        }
+    }
+
+    ASSERT_TRUE(BindStemProfilePlugIn("QvTestStemProfile.dll"));
+    EXPECT_EQ(StemProfilePlugIn.ProfileNames, (std::vector<std::string>{"Taper A", "Taper B", "Taper C"}));
+    EXPECT_EQ(StemProfilePlugIn.VolumeNames, (std::vector<std::string>{"Volume A", "Volume B"}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ProfileCatalogue.ProfileKind[248 + i], i + 1);
+        EXPECT_EQ(ProfileCatalogue.ProfileClassByte[248 + i], i + 7);
+    }
+    EXPECT_EQ(ProfileCatalogue.ProfileKind[247], 2);  // built-in entries untouched
+    UnbindStemProfilePlugIn();
+    EXPECT_EQ(PlugInProfileCount, 0);
+    EXPECT_EQ(ProfileCatalogue.ProfileKind[248], 0);
+}
+
+TEST_F(ProfilePluginTest, DiameterEntriesArgumentsAndBounds) {
+    float d = -1.0f;
+    EXPECT_FALSE(PlugInProfileDiameter(false, 0, 14.0f, 80.0f, 10.0f, d));  // nothing bound
+    BindFull();
+    ASSERT_TRUE(PlugInProfileDiameter(false, 2, 14.0f, 80.0f, 10.0f, d));
+    EXPECT_FLOAT_EQ(d, 14.0f - 1.0f + 0.02f);
+    float args[4];
+    PlugInEntry<void (*)(float*)>("QvTestLastDiameterCall")(args);
+    EXPECT_EQ(args[0], 2.0f);
+    EXPECT_EQ(args[1], 14.0f);
+    EXPECT_EQ(args[2], 80.0f);
+    EXPECT_EQ(args[3], 10.0f);
+    ASSERT_TRUE(PlugInProfileDiameter(true, 0, 14.0f, 80.0f, 10.0f, d));
+    EXPECT_FLOAT_EQ(d, 0.9f * 13.0f);
+    EXPECT_FALSE(PlugInProfileDiameter(false, 3, 14.0f, 80.0f, 10.0f, d));
+    EXPECT_FALSE(PlugInProfileDiameter(true, -1, 14.0f, 80.0f, 10.0f, d));
+
+    // Through the dispatch: number 249 is index 1; 251 is beyond the count.
+    CCruiseCalc calc;
+    calc.Dbh = 14.0f;
+    calc.TotalHeight = 80.0f;
+    calc.ProfileEquationNumber = 249;
+    EXPECT_FLOAT_EQ(calc.ProfileDob(20.0f), 14.0f - 2.0f + 0.01f);
+    EXPECT_EQ(calc.ProfileEquationNumber, 249);
+    calc.ProfileEquationNumber = 251;
+    calc.ProfileDob(20.0f);
+    EXPECT_EQ(calc.ProfileEquationNumber, 3);
+}
+
+TEST_F(ProfilePluginTest, TreeRecordOfBothSends) {
+    BindFull();
+    CCruiseCalc calc;
+    LoadTree(calc, 3);
+    int merSpecs = 0;
+    auto sends = PlugInEntry<int (*)()>("QvTestTreeDataSends");
+    const int before = sends();
+    ProfileTreeData record;
+    calc.FillProfileTreeData(record, 1, &merSpecs);
+    calc.SendProfileTreeData(record);
+
+    // Heights settled: the second send rewrites only its own fields.
+    calc.TotalHeight = 82.0f;
+    calc.Dbh = 14.5f;
+    calc.HeightRecordTop = 9.0f;  // not a field of the second send
+    calc.FillProfileTreeData(record, 2, &merSpecs);
+    calc.SendProfileTreeData(record);
+
+    auto copy = PlugInEntry<void (*)(int, unsigned char*)>("QvTestTreeData");
+    ASSERT_EQ(sends() - before, 2);
+    unsigned char first[224], second[224];
+    copy(before % 2, first);
+    copy((before + 1) % 2, second);
+
+    EXPECT_EQ(At<std::int32_t>(first, 0), 1);
+    EXPECT_EQ(At<float>(first, 8), 14.0f);
+    EXPECT_EQ(At<float>(first, 12), 0.0f);
+    EXPECT_EQ(At<float>(first, 16), 40.0f);
+    EXPECT_EQ(At<std::int32_t>(first, 52), 3);
+    EXPECT_EQ(first[72], 1);  // weight basis of category 3
+    EXPECT_EQ(first[75], 1);
+    EXPECT_EQ(At<float>(first, 96), 6.0f);  // MerchTop in the first send
+    EXPECT_EQ(At<float>(first, 104), 4.0f);
+    EXPECT_EQ(At<std::uint16_t>(first, 112), 17);
+    EXPECT_EQ(At<std::uint16_t>(first, 114), 3);
+    EXPECT_EQ(first[119], 1);  // stump height mode of a new computation object
+    const unsigned char tops[5] = {14, 10, 12, 11, 13};  // options [4], [0], [2], [1], [3]
+    EXPECT_EQ(std::memcmp(first + 122, tops, 5), 0);
+    EXPECT_EQ(At<float>(first, 136), 60.0f);
+    EXPECT_EQ(At<float>(first, 140), 5600.0f);
+    EXPECT_EQ(At<float>(first, 144), 50.0f);
+    EXPECT_EQ(At<float>(first, 148), 5000.0f);
+    EXPECT_EQ(At<const void*>(first, 152), &merSpecs);
+    EXPECT_EQ(At<std::int32_t>(first, 160), 249);
+    EXPECT_EQ(At<std::uint16_t>(first, 174), 25);
+    for (std::size_t i = 176; i < 224; ++i) EXPECT_EQ(first[i], 0) << i;
+
+    EXPECT_EQ(second[75], 2);
+    EXPECT_EQ(At<float>(second, 8), 14.5f);
+    EXPECT_EQ(At<float>(second, 12), 82.0f);
+    EXPECT_EQ(At<float>(second, 96), 5.5f);  // HeightSolveTop in the second send
+    EXPECT_EQ(At<float>(second, 104), 4.0f);  // kept from the first send
+    EXPECT_EQ(At<std::uint16_t>(second, 112), 17);
+}
+
+TEST_F(ProfilePluginTest, PlugInMerchandizesThroughTheVolumeRequest) {
+    BindFull();
+    CCruiseCalc calc;
+    LoadTree(calc, 3);
+    int merSpecs = 0;
+    ProfileTreeData record;
+    calc.FillProfileTreeData(record, 1, &merSpecs);
+    ProfileVolumeRequest request;
+    void* blocks[4] = {&calc, nullptr, nullptr, &merSpecs};
+    calc.FillProfileVolumeRequest(request, record, 1, blocks);
+
+    EXPECT_EQ(request.ResultFlag, 0);
+    EXPECT_EQ(request.PlugInProfileCount, 3);
+    EXPECT_EQ(request.HeightPredictionFlag, 1);
+    EXPECT_EQ(request.ProfileEquationNumber, 249);
+    EXPECT_EQ(request.TotalHeight, &calc.TotalHeight);
+    EXPECT_EQ(request.ProfileKind, ProfileCatalogue.ProfileKind);
+    EXPECT_EQ(request.BarkRatioTable, BarkRatioTable);
+    EXPECT_EQ(request.ExportBlocks[3], &merSpecs);
+    // A sawlog tree: the group's general factors first, the category's second.
+    EXPECT_EQ(request.PulpOrGroupWeightPerCubic, 50.0);
+    EXPECT_EQ(request.PulpOrGroupWeightPerCord, 5000.0);
+    EXPECT_EQ(request.CategoryWeightPerCubicD, 60.0);
+    EXPECT_EQ(request.CategoryWeightPerCordD, 5600.0);
+    for (int i = 0; i < kProfileCallbackCount; ++i)
+        EXPECT_EQ(request.Callbacks[i] == nullptr, i == ProfileCallbackPredictHeight) << i;
+
+    std::string segment = ExpandSegmentString(1.25f, 0, 0, 0.0f, 0);
+    ASSERT_TRUE(calc.PlugInMerchandizeTree(record, segment, request));
+    EXPECT_EQ(ProfileCallbackTarget, nullptr);
+    EXPECT_EQ(calc.MerchHeight, 33.0f);
+    EXPECT_EQ(calc.TreeSawCubicOb, 123.0);
+    EXPECT_EQ(calc.TreeSawWeightDefect, 7.0);
+    EXPECT_EQ(calc.TreeSawLength, 32.0);
+    EXPECT_EQ(PlugInEntry<const void* (*)()>("QvTestLastMerSpecs")(), &merSpecs);
+
+    // The callbacks reached this computation object.
+    float results[4];
+    PlugInEntry<void (*)(float*)>("QvTestCallbackResults")(results);
+    EXPECT_FLOAT_EQ(results[0], 14.0f - 0.45f + 0.01f);
+    EXPECT_FLOAT_EQ(results[1], 0.9f * (14.0f - 0.45f + 0.01f));
+    EXPECT_EQ(results[2], 1.0f);
+    EXPECT_EQ(results[3], 1.25f);  // the stump height packed at offset 10
+}
+
+TEST_F(ProfilePluginTest, MerchandizedOnlyWithResultOneAndTheFlagSet) {
+    BindFull();
+    CCruiseCalc calc;
+    LoadTree(calc, 1);
+    ProfileTreeData record;
+    calc.FillProfileTreeData(record, 1, nullptr);
+    ProfileVolumeRequest request;
+    calc.FillProfileVolumeRequest(request, record, 0, nullptr);
+    // A pulpwood tree carries its category's factors in both pairs.
+    EXPECT_EQ(request.PulpOrGroupWeightPerCubic, 58.5);
+    EXPECT_EQ(request.PulpOrGroupWeightPerCord, 5450.0);
+    EXPECT_EQ(request.CategoryWeightPerCubicD, 58.5);
+
+    auto setMode = PlugInEntry<void (*)(int)>("QvTestSetMode");
+    setMode(1);  // returns 1, flag left 0
+    EXPECT_FALSE(calc.PlugInMerchandizeTree(record, "", request));
+    calc.FillProfileVolumeRequest(request, record, 0, nullptr);
+    setMode(2);  // sets the flag but returns 0
+    EXPECT_FALSE(calc.PlugInMerchandizeTree(record, "", request));
+
+    UnbindStemProfilePlugIn();
+    calc.FillProfileVolumeRequest(request, record, 0, nullptr);
+    EXPECT_FALSE(calc.PlugInMerchandizeTree(record, "", request));
+    calc.SendProfileTreeData(record);  // nothing bound: nothing happens
+    EXPECT_EQ(request.PlugInProfileCount, 0);
+}
+
+}  // namespace
