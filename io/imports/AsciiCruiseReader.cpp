@@ -271,7 +271,6 @@ bool Reader::FlushPage() {
     const std::uint32_t page = doc_.NextPageNumber;
     doc_.PageList[doc_.CurrentPageSlot] = page;
     if (doc_.WriteTreePage(page, 0) != 1) return Fatal("Fatal error. The plot data could not be written.");
-    doc_.KeepTreeRowExtras(page, doc_.RowsPerPage);
     if (!WriteHeader()) return false;
     ++doc_.NextPageNumber;
     return true;

@@ -464,18 +464,20 @@ bool Reader::TreeExtension() {
         if (v < 0 || v > 19) return Fatal("Fatal error. Illegal tree category.");
         categories[i] = static_cast<std::uint8_t>(v);
     }
+    // A negative stump height is the "none recorded" marker of the tree row.
     float stump = static_cast<float>(Number(4));
-    doc_.ConvertPlotFloatUnits(&stump, UnitFootDecimetre, 2);
     if (stump < 0.0f) {
-        stump = 0.0f;
-        ReportId(33142);
-    } else if (stump > 9999.99f) {
-        stump = 999.99f;
-        ReportId(33142);
+        stump = -1.0f;
+    } else {
+        doc_.ConvertPlotFloatUnits(&stump, UnitFootDecimetre, 2);
+        if (stump > 9999.99f) {
+            stump = 999.99f;
+            ReportId(33142);
+        }
     }
     doc_.TreeCategoryA[r] = categories[0];
     doc_.TreeCategoryB[r] = categories[1];
-    doc_.TreeExtraFloat3[r] = stump;
+    doc_.TreeExtraFloat1[r] = stump;
     return true;
 }
 
@@ -646,7 +648,14 @@ bool Reader::StratumParameterBlock() {
     if (ReadStratumParameterBlock(record, doc_.InputFile, &log_.recordNumber, MeasurementSystem, fileMetric_,
                                   doc_.StratumIdCase, doc_.PlotIdCase) != 1)
         return Fatal("Fatal error. Import directive statement does not have the correct number of data fields.");
-    if (record.version <= 1)
+    // Records of a stratum carry no plot identity; the writer gives them the
+    // current version too, so they are told from way points by that, not by
+    // their version alone.
+    const bool ofStratum =
+        record.version <= 1 ||
+        (record.plotId.empty() &&
+         std::find(doc_.StratumNames.begin(), doc_.StratumNames.end(), record.stratumName) != doc_.StratumNames.end());
+    if (ofStratum)
         ReplaceOrAddPlotByName(record, doc_.StratumNames, doc_.StratumPlotSizeList, appending_ ? 1 : 0);
     else
         ReplaceOrAddPlotLocation(record, doc_.WaypointPlotSizeList);

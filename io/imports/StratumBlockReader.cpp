@@ -1,5 +1,6 @@
 #include "io/imports/StratumBlockReader.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -82,7 +83,9 @@ void StoreLine(StratumPlotSizes& r, int line, const std::string& s, int stratumC
     } else if (line == 82) {
         r.elevation = AsciiToDouble(s);
     } else if (line == 83) {
-        r.logsToFeet = SaturateToInt32(AsciiToDouble(s) + 0.0001);
+        // The small bias mends values written as 2.99999; flooring (not
+        // truncation toward zero) keeps the unset marker -1 as it is.
+        r.logsToFeet = SaturateToInt32(std::floor(AsciiToDouble(s) + 0.0001));
     } else if (line == 84) {
         r.codeB = IntValue(s);
     } else if (line >= 85 && line <= 92) {

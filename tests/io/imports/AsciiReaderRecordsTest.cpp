@@ -57,6 +57,34 @@ TEST_F(ImportTest, SmallCruiseFixtureReadsWhole) {
     EXPECT_EQ(doc->CruiserId, "AHALE");
 }
 
+TEST_F(ImportTest, WritersSmallCruiseFixtureReadsWithoutErrors) {
+    const auto run = ImportFile(std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr");
+    ASSERT_EQ(run.result, 0) << run.errorText;
+    EXPECT_EQ(run.errors, 0) << run.errorText;
+    EXPECT_EQ(doc->PlotCount, 12u);
+}
+
+// Stratum parameter blocks: a stratum's record (no plot identity) joins the
+// stratum list by name, a way point's record the way-point list.
+TEST_F(ImportTest, StratumParameterBlocksAreFiledByKind) {
+    const auto block = [](int version, const std::string& stratum, const std::string& plot) {
+        std::string text = "@@ StratumPS\r\n" + std::to_string(version) + "\r\n" + stratum + "\r\n";
+        const int lines = version == 0 ? 72 : version == 1 ? 83 : version == 2 ? 123 : 124;
+        for (int line = 4; line <= lines + 1; ++line) text += (line == 74 ? plot : std::string("0")) + "\r\n";
+        return text;
+    };
+    doc->StratumPlotSizeList.clear();
+    doc->WaypointPlotSizeList.clear();
+    const auto run = Import(std::string(kHeader) + "@ STRATUM PINE 10\r\n" + block(3, "PINE", "") +
+                            block(1, "NOWHERE", "") + block(3, "PINE", "P7") + block(3, "PINE", "") + kPlot);
+    ASSERT_EQ(run.result, 0) << run.errorText;
+    ASSERT_EQ(doc->StratumPlotSizeList.size(), 1u);
+    EXPECT_EQ(doc->StratumPlotSizeList[0].stratumName, "PINE");
+    ASSERT_EQ(doc->WaypointPlotSizeList.size(), 1u);
+    EXPECT_EQ(doc->WaypointPlotSizeList[0].plotId, "P7");
+    EXPECT_EQ(doc->PlotCount, 1u);
+}
+
 // ------------------------------------------------------------------ plots
 
 TEST_F(ImportTest, PlotKindWordsAndDisplayGrid) {
@@ -258,7 +286,7 @@ TEST_F(ImportTest, TreeExtensionAndCustomValues) {
     Page(0);
     EXPECT_EQ(doc->TreeCategoryA[0], 3);
     EXPECT_EQ(doc->TreeCategoryB[0], 1);
-    EXPECT_FLOAT_EQ(doc->TreeExtraFloat3[0], 0.75f);
+    EXPECT_FLOAT_EQ(doc->TreeExtraFloat1[0], 0.75f);
     // Lines the writer separates by blanks are split at blanks, so commas and
     // bars inside values stay in the values.
     EXPECT_EQ(doc->CustomTreeTexts[0][0], "Oak, red");

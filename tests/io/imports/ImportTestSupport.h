@@ -64,7 +64,6 @@ protected:
     void Page(std::size_t k) {
         ASSERT_NE(doc->PageList[k], 0xFFFFFFFFu);
         ASSERT_EQ(doc->ReadTreePage(doc->PageList[k]), 1);
-        doc->RestoreTreeRowExtras(doc->PageList[k], doc->RowsPerPage);
     }
 
     InstanceFolders folders;

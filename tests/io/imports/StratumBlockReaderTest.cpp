@@ -80,6 +80,10 @@ TEST(StratumBlockReader, FieldsCaseRulesAndLogsToFeet) {
     text.replace(text.find("2.99995"), 7, "2.9998");
     ASSERT_EQ(Read(other, text).result, 1);
     EXPECT_EQ(other.logsToFeet, 2);
+    // The unset marker stays unset.
+    text.replace(text.find("2.9998"), 6, "-1");
+    ASSERT_EQ(Read(other, text).result, 1);
+    EXPECT_EQ(other.logsToFeet, -1);
 }
 
 TEST(StratumBlockReader, UnitsByProgramAndFile) {
