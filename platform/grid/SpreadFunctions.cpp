@@ -136,29 +136,31 @@ SSBOOL SSSetColWidth(HSPREAD h, int col, double width) {
     } else {
         return 0;
     }
+    h->RememberSize(true, col, width);
     return 1;
 }
 
 SSBOOL SSSetRowHeight(HSPREAD h, int row, double height) {
     if (!h || row < -1 || row > h->Sheet()->MaxRows()) return 0;
     h->SetRowHeightPx(row, CSpreadGrid::HeightToPixels(height));
+    h->RememberSize(false, row, height);
     return 1;
 }
 
 double SSGetColWidth(HSPREAD h, int col) {
     if (!h) return 0;
-    if (col == 0) return CSpreadGrid::PixelsToWidth(h->verticalHeader()->width());
-    if (col == -1) return CSpreadGrid::PixelsToWidth(h->horizontalHeader()->defaultSectionSize());
+    if (col == 0) return h->SizeInUnits(true, 0, h->verticalHeader()->width());
+    if (col == -1) return h->SizeInUnits(true, -1, h->horizontalHeader()->defaultSectionSize());
     if (col < 1 || col > h->Sheet()->MaxCols()) return 0;
-    return CSpreadGrid::PixelsToWidth(h->horizontalHeader()->sectionSize(col - 1));
+    return h->SizeInUnits(true, col, h->horizontalHeader()->sectionSize(col - 1));
 }
 
 double SSGetRowHeight(HSPREAD h, int row) {
     if (!h) return 0;
-    if (row == 0) return CSpreadGrid::PixelsToHeight(h->horizontalHeader()->height());
-    if (row == -1) return CSpreadGrid::PixelsToHeight(h->verticalHeader()->defaultSectionSize());
+    if (row == 0) return h->SizeInUnits(false, 0, h->horizontalHeader()->height());
+    if (row == -1) return h->SizeInUnits(false, -1, h->verticalHeader()->defaultSectionSize());
     if (row < 1 || row > h->Sheet()->MaxRows()) return 0;
-    return CSpreadGrid::PixelsToHeight(h->verticalHeader()->sectionSize(row - 1));
+    return h->SizeInUnits(false, row, h->verticalHeader()->sectionSize(row - 1));
 }
 
 SSBOOL SSShowCol(HSPREAD h, int col, SSBOOL show) {

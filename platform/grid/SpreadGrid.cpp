@@ -339,6 +339,14 @@ int CSpreadGrid::HeightToPixels(double height) {
 }
 double CSpreadGrid::PixelsToHeight(int px) { return px * 0.75; }
 
+double CSpreadGrid::SizeInUnits(bool column, int index, int px) const {
+    const auto& sizes = column ? widths_ : heights_;
+    auto it = sizes.find(index);
+    if (it != sizes.end() && (column ? WidthToPixels(it->second) : HeightToPixels(it->second)) == px)
+        return it->second;
+    return column ? PixelsToWidth(px) : PixelsToHeight(px);
+}
+
 void CSpreadGrid::SetRowHeightPx(int row, int px) {
     if (row == -1) {
         verticalHeader()->setDefaultSectionSize(px);

@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include <string>
+#include <unordered_map>
 
 class QWidget;
 
@@ -37,6 +38,10 @@ public:
     static int HeightToPixels(double height);
     static double PixelsToHeight(int px);
     void SetRowHeightPx(int row, int px);   // row -1: every row
+    // Sizes as the program set them, so that reading one back gives the
+    // same number while the pixels still match (-1 and 0 included).
+    void RememberSize(bool column, int index, double size) { (column ? widths_ : heights_)[index] = size; }
+    double SizeInUnits(bool column, int index, int px) const;
     void SetColHiddenAt(int col, bool hidden);
     void SetRowHiddenAt(int row, bool hidden);
 
@@ -87,6 +92,8 @@ private:
     bool inLeaveCell_ = false;
     unsigned quietMoves_ = 0;   // counts SetActiveCellQuietly calls
     std::string loadError_;
+    std::unordered_map<int, double> widths_;
+    std::unordered_map<int, double> heights_;
 };
 
 // The grid of a control window; null when the window is not a grid.

@@ -1,0 +1,273 @@
+#include "core/gui/SpreadWrapper.h"
+
+#include "platform/grid/SpreadGrid.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr std::int32_t kAlignFlags[3] = {0x100000, 0x200000, 0x400000};
+constexpr std::int32_t kAlignLowBits[3] = {0x200, 0x1, 0x2};
+}  // namespace
+
+SpreadOCX_To_DLL::SpreadOCX_To_DLL() {
+    std::memset(m_text, 0, sizeof m_text);
+}
+
+void SpreadOCX_To_DLL::AttachControl(QWidget* control) {
+    m_control = control;
+    m_hWnd = control ? SpreadHandle(control) : nullptr;
+}
+
+SSBOOL SpreadOCX_To_DLL::SetText(const std::string& text) {
+    if (BlockMode == 1) return SSSetDataRange(m_hWnd, Col, Row, Col2, Row2, text.c_str());
+    return SSSetData(m_hWnd, Col, Row, text.c_str());
+}
+
+std::string SpreadOCX_To_DLL::GetText() {
+    m_text[0] = '\0';
+    SSGetData(m_hWnd, Col, Row, m_text, sizeof m_text);
+    return m_text;
+}
+
+int SpreadOCX_To_DLL::GetValueInt() {
+    std::memset(m_text, 0, sizeof m_text);
+    SSGetValue(m_hWnd, Col, Row, m_text, sizeof m_text);
+    if (m_text[0] == '\0') return -1;
+    return static_cast<int>(std::atol(m_text));
+}
+
+SSBOOL SpreadOCX_To_DLL::SetValueInt(int value) {
+    std::string text = std::to_string(value);
+    if (BlockMode != 0) return SSSetValueRange(m_hWnd, Col, Row, Col2, Row2, text.c_str());
+    return SSSetValue(m_hWnd, Col, Row, text.c_str());
+}
+
+SSBOOL SpreadOCX_To_DLL::SetMaxRows(int n) { return SSSetMaxRows(m_hWnd, n); }
+SSBOOL SpreadOCX_To_DLL::SetMaxCols(int n) { return SSSetMaxCols(m_hWnd, n); }
+int SpreadOCX_To_DLL::GetMaxRows() { return SSGetMaxRows(m_hWnd); }
+int SpreadOCX_To_DLL::GetMaxCols() { return SSGetMaxCols(m_hWnd); }
+SSBOOL SpreadOCX_To_DLL::SetCurrentColWidth(double width) { return SSSetColWidth(m_hWnd, Col, width); }
+SSBOOL SpreadOCX_To_DLL::SetCurrentRowHeight(double height) { return SSSetRowHeight(m_hWnd, Row, height); }
+SSBOOL SpreadOCX_To_DLL::SetColHidden(int flag) { return SSShowCol(m_hWnd, Col, flag == 0 ? 1 : 0); }
+SSBOOL SpreadOCX_To_DLL::SetRowHidden(int flag) { return SSShowRow(m_hWnd, Row, flag == 0 ? 1 : 0); }
+SSBOOL SpreadOCX_To_DLL::SetActiveCell(int col, int row) { return SSSetActiveCell(m_hWnd, col, row); }
+SSBOOL SpreadOCX_To_DLL::SetStartingNumbers(int firstColNumber, int firstRowNumber) {
+    return SSSetStartingNumbers(m_hWnd, firstColNumber, firstRowNumber);
+}
+SSBOOL SpreadOCX_To_DLL::SetGridBool0(int value) { return SSSetBool(m_hWnd, 0, value); }
+SSBOOL SpreadOCX_To_DLL::SetGridBool3(int value) { return SSSetBool(m_hWnd, 3, value); }
+SSBOOL SpreadOCX_To_DLL::SetGridBool4(int value) { return SSSetBool(m_hWnd, 4, value); }
+
+void SpreadOCX_To_DLL::SetScrollBars(int value) {
+    SSSetBool(m_hWnd, 10, value == 1 || value == 3 ? 1 : 0);
+    SSSetBool(m_hWnd, 11, value == 2 || value == 3 ? 1 : 0);
+}
+
+SSBOOL SpreadOCX_To_DLL::SetColor(SSCOLORREF background, SSCOLORREF foreground) {
+    if (BlockMode == 1) return SSSetColorRange(m_hWnd, Col, Row, Col2, Row2, background, foreground);
+    return SSSetColor(m_hWnd, Col, Row, background, foreground);
+}
+
+SSBOOL SpreadOCX_To_DLL::SetBackColor(SSCOLORREF background) { return SetColor(background, 0); }
+
+SSBOOL SpreadOCX_To_DLL::SetBorder(short type, short style, SSCOLORREF colour) {
+    auto t = static_cast<unsigned short>(type), s = static_cast<unsigned short>(style);
+    if (BlockMode == 1) return SSSetBorderRange(m_hWnd, Col, Row, Col2, Row2, t, s, colour);
+    return SSSetBorder(m_hWnd, Col, Row, t, s, colour);
+}
+
+SSBOOL SpreadOCX_To_DLL::SetLock(int lock) {
+    if (BlockMode == 1) return SSSetLockRange(m_hWnd, Col, Row, Col2, Row2, lock);
+    return SSSetLock(m_hWnd, Col, Row, lock);
+}
+
+SSBOOL SpreadOCX_To_DLL::SetFontHeight(float value, int mode) {
+    SS_LOGFONT lf;
+    SSGetFontDescription(SSGetFont(m_hWnd, Col, Row), &lf);
+    if (mode == 1)
+        lf.lfHeight = static_cast<int>(static_cast<float>(lf.lfHeight) * value / 100.0f);
+    else
+        lf.lfHeight = static_cast<int>(value);
+    HSSFONT font = SSCreateFont(lf);
+    SSBOOL result = BlockMode != 0 ? SSSetFontRange(m_hWnd, Col, Row, Col2, Row2, font, 1)
+                                   : SSSetFont(m_hWnd, Col, Row, font, 1);
+    SSDeleteFont(font);
+    return result;
+}
+
+SS_CELLTYPE* SpreadOCX_To_DLL::SetCellTypeByKind(int kind, const char* text, int length, int editable,
+                                                 double maximum, double minimum, int decimals,
+                                                 int style, int settingA, int settingB,
+                                                 int settingC, int applyToCursor, int useRange,
+                                                 int col, int row, int col2, int row2) {
+    auto styleOr = [style](std::int32_t def) { return style == -1 ? def : style; };
+    auto comboStyle = [&] {
+        if (editable) return style == -1 ? 0x110002 : (style | 2);
+        return styleOr(0x110000);
+    };
+    SS_CELLTYPE* ct = &m_cellType;
+    SS_CELLTYPE* result = nullptr;
+    switch (kind) {
+    case 0:
+        result = SSSetTypeDate(m_hWnd, ct, styleOr(0x117000), nullptr, nullptr, nullptr);
+        break;
+    case 2:
+    case 13:
+        result = SSSetTypeNumber(m_hWnd, ct, styleOr(0x410000), static_cast<std::uint8_t>(decimals),
+                                 minimum, maximum, 0);
+        break;
+    case 3:
+        result = SSSetTypeNumber(m_hWnd, ct, styleOr(0x410000), 0, minimum, maximum, 0);
+        break;
+    case 5:
+        result = SSSetTypeStaticText(m_hWnd, ct, styleOr(0x110000));
+        break;
+    case 6:
+        result = SSSetTypeTime(m_hWnd, ct, styleOr(0x115000), nullptr, nullptr, nullptr);
+        break;
+    case 7:
+        result = SSSetTypeButton(m_hWnd, ct, styleOr(0), text, nullptr, 0, nullptr, 0, 0, 1, nullptr);
+        break;
+    case 8:
+        result = SSSetTypeComboBox(m_hWnd, ct, comboStyle(), text ? text : "");
+        break;
+    case 10:
+        result = SSSetTypeCheckBox(m_hWnd, ct, styleOr(0x120000), text);
+        break;
+    case 17:
+        result = SSSetTypeComboBoxEx(m_hWnd, ct, comboStyle(), text ? text : "",
+                                     static_cast<std::int16_t>(settingA == -1 ? 10 : settingA),
+                                     static_cast<std::int16_t>(length),
+                                     static_cast<std::int16_t>(settingB == -1 ? 0 : settingB), nullptr,
+                                     static_cast<std::int8_t>(settingC == -1 ? 2 : settingC));
+        break;
+    case 4: case 9: case 11: case 12: case 14: case 15: case 16:
+        break;   // the record keeps what it last held
+    default:   // 1 and every kind outside 0..17
+        result = SSSetTypeEdit(m_hWnd, ct, styleOr(0x110000), static_cast<std::int16_t>(length),
+                               static_cast<std::int16_t>(settingA == -1 ? 0 : settingA),
+                               static_cast<std::int16_t>(settingB == -1 ? 1 : settingB));
+        break;
+    }
+    if (applyToCursor == 1) {
+        if (BlockMode == 1) SSSetCellTypeRange(m_hWnd, Col, Row, Col2, Row2, ct);
+        else SSSetCellType(m_hWnd, Col, Row, ct);
+    } else if (useRange == 1) {
+        SSSetCellTypeRange(m_hWnd, col, row, col2, row2, ct);
+    } else {
+        SSSetCellType(m_hWnd, col, row, ct);
+    }
+    return result;
+}
+
+SS_CELLTYPE* SpreadOCX_To_DLL::SetEditCell(int length) {
+    return SetCellTypeByKind(kCellEdit, nullptr, length);
+}
+
+SS_CELLTYPE* SpreadOCX_To_DLL::SetComboCell(const std::string& list) {
+    return SetCellTypeByKind(kCellComboBox, list.c_str());
+}
+
+SS_CELLTYPE* SpreadOCX_To_DLL::SetButtonCell(const std::string& caption) {
+    return SetCellTypeByKind(kCellButton, caption.c_str());
+}
+
+SS_CELLTYPE* SpreadOCX_To_DLL::SetCheckBoxCell(const std::string& caption) {
+    return SetCellTypeByKind(kCellCheckBox, caption.c_str());
+}
+
+int SpreadOCX_To_DLL::GetCellTypeKind(int useCursor, int col, int row) {
+    if (useCursor == 1) {
+        col = Col;
+        row = Row;
+    }
+    if (!SSGetCellType(m_hWnd, col, row, &m_cellType)) return 1;
+    static constexpr int kKindOfCode[18] = {1, 0, 1, 4, 1, 1, 5, 6, 9, 16, 7, 8, 10, 11, 12, 13, 14, 15};
+    std::uint8_t code = m_cellType.Type;
+    return code >= 1 && code <= 17 ? kKindOfCode[code] : 1;
+}
+
+int SpreadOCX_To_DLL::SetComboList(const std::string& list, int editable, int listRows, int maxLength) {
+    if (GetCellTypeKind(1, 1, 1) == kCellComboBox) {
+        const SS_CELLTYPE old = m_cellType;
+        int keepEditable = editable != 0 || (old.Style & 2) != 0 ? 1 : 0;
+        SetCellTypeByKind(kCellComboBoxEx, list.c_str(), old.MaxLength, keepEditable,
+                          99999999999999.0, -99999999999999.0, 2, -1, old.ListRows, old.DropWidth,
+                          old.AutoSearch);
+        return 1;
+    }
+    SetCellTypeByKind(kCellComboBoxEx, list.c_str(), maxLength, editable, 99999999999999.0,
+                      -99999999999999.0, 2, -1, listRows, 0, 2);
+    return 0;
+}
+
+SSBOOL SpreadOCX_To_DLL::ApplyRecordToCursor() {
+    if (BlockMode != 0) return SSSetCellTypeRange(m_hWnd, Col, Row, Col2, Row2, &m_cellType);
+    return SSSetCellType(m_hWnd, Col, Row, &m_cellType);
+}
+
+SSBOOL SpreadOCX_To_DLL::SetTypeNumberMin(double value) {
+    GetCellTypeKind(1, 1, 1);
+    m_cellType.NumMin = value;
+    return ApplyRecordToCursor();
+}
+
+SSBOOL SpreadOCX_To_DLL::SetTypeNumberMax(double value) {
+    GetCellTypeKind(1, 1, 1);
+    m_cellType.NumMax = value;
+    return ApplyRecordToCursor();
+}
+
+SSBOOL SpreadOCX_To_DLL::SetTypeNumberDecPlaces(short value) {
+    GetCellTypeKind(1, 1, 1);
+    m_cellType.NumDecimals = value;
+    return ApplyRecordToCursor();
+}
+
+SSBOOL SpreadOCX_To_DLL::SetTypeComboBoxEditable(int flag) {
+    GetCellTypeKind(1, 1, 1);
+    if (flag == 1) m_cellType.Style |= 2;
+    else m_cellType.Style &= ~2;
+    return ApplyRecordToCursor();
+}
+
+SSBOOL SpreadOCX_To_DLL::SetTypeHAlign(int flag) {
+    int wanted = -1;
+    for (int i = 0; i < 3; ++i)
+        if (flag == kAlignFlags[i]) wanted = i;
+    if (wanted < 0) return 0;
+    GetCellTypeKind(1, 1, 1);
+    std::int32_t& style = m_cellType.Style;
+    if (!(style & kAlignFlags[wanted])) {
+        for (int i = 0; i < 3; ++i) {
+            if (i != wanted && (style & kAlignFlags[i])) {
+                style &= ~(kAlignFlags[i] | kAlignLowBits[i]);
+                style |= kAlignFlags[wanted] | kAlignLowBits[wanted];
+                break;
+            }
+        }
+    }
+    return ApplyRecordToCursor();
+}
+
+SSBOOL SpreadOCX_To_DLL::SetTypeLeadWord(short value) {
+    GetCellTypeKind(1, 1, 1);
+    m_cellType.LeadWord = value;
+    return ApplyRecordToCursor();
+}
+
+SSBOOL SetGridText(SpreadOCX_To_DLL& wrapper, const std::string& text) {
+    return wrapper.SetText(text);
+}
+
+int SetGridColumnHeaders(SpreadOCX_To_DLL& wrapper, const std::string* texts, int count) {
+    int cols = wrapper.GetMaxCols();
+    if (count > cols) count = cols;
+    wrapper.SetRow(0);
+    for (int i = 0; i < count; ++i) {
+        wrapper.SetCol(i + 1);
+        wrapper.SetText(texts[i]);
+    }
+    return count < 0 ? 0 : count;
+}

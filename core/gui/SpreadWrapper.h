@@ -1,0 +1,128 @@
+#pragma once
+// SpreadOCX_To_DLL: the program's grid wrapper. It turns the grid library's
+// call-per-cell SS* interface into a cursor model: set Row and Col (and, for
+// a block, Row2, Col2 and BlockMode 1), then call an operation that acts on
+// the cursor cell or on the block Col..Col2 x Row..Row2. Coordinates are the
+// library's: from 1, 0 the headers, -1 all. The wrapper also keeps one
+// cell-type record, so that one setting of a cell's type can be changed, and
+// a text buffer for reads (a text read through it holds at most 1023
+// characters). Setters return what the library call returned.
+#include "platform/grid/SpreadSheet.h"
+
+#include <string>
+
+class QWidget;
+
+// Cell kinds, the program's own numbering of cell types.
+enum : int {
+    kCellDate = 0,
+    kCellEdit = 1,
+    kCellNumberDecimals = 2,
+    kCellWholeNumber = 3,
+    kCellStaticText = 5,
+    kCellTime = 6,
+    kCellButton = 7,
+    kCellComboBox = 8,
+    kCellCheckBox = 10,
+    kCellNumber = 13,
+    kCellComboBoxEx = 17,
+};
+
+class SpreadOCX_To_DLL {
+public:
+    static constexpr const char* kRuntimeClassName = "SpreadOCX_To_DLL";
+
+    SpreadOCX_To_DLL();
+
+    // Binds the wrapper to a dialog's grid control; a null control (or a
+    // window that is not a grid) gives handle 0, with which every call does nothing.
+    void AttachControl(QWidget* control);
+    QWidget* AttachedControl() const { return m_control; }
+    HSPREAD GridWindow() const { return m_hWnd; }
+    // The cell-type record of the last type operation.
+    const SS_CELLTYPE& CellTypeRecord() const { return m_cellType; }
+
+    // Cursor and block
+    void SetRow(int value) { Row = value; }
+    void SetCol(int value) { Col = value; }
+    void SetRow2(int value) { Row2 = value; }
+    void SetCol2(int value) { Col2 = value; }
+    void SetBlockMode(int value) { BlockMode = value; }
+
+    // Text and values
+    SSBOOL SetText(const std::string& text);
+    std::string GetText();
+    // -1 for an empty cell; otherwise the leading digits as with atol.
+    int GetValueInt();
+    SSBOOL SetValueInt(int value);
+
+    // Grid size and layout
+    SSBOOL SetMaxRows(int n);
+    SSBOOL SetMaxCols(int n);
+    int GetMaxRows();
+    int GetMaxCols();
+    SSBOOL SetCurrentColWidth(double width);
+    SSBOOL SetCurrentRowHeight(double height);
+    SSBOOL SetColHidden(int flag);   // nonzero hides
+    SSBOOL SetRowHidden(int flag);
+    SSBOOL SetActiveCell(int col, int row);
+    SSBOOL SetStartingNumbers(int firstColNumber, int firstRowNumber);
+    SSBOOL SetGridBool0(int value);
+    SSBOOL SetGridBool3(int value);
+    SSBOOL SetGridBool4(int value);
+    // 0 none, 1 horizontal, 2 vertical, 3 both; any other value none.
+    void SetScrollBars(int value);
+
+    // Appearance
+    SSBOOL SetColor(SSCOLORREF background, SSCOLORREF foreground);
+    SSBOOL SetBackColor(SSCOLORREF background);
+    SSBOOL SetBorder(short type, short style, SSCOLORREF colour);
+    SSBOOL SetLock(int lock);
+    // Mode 1: the cursor cell's font height times value / 100; else value.
+    SSBOOL SetFontHeight(float value, int mode);
+
+    // Cell types
+    SS_CELLTYPE* SetCellTypeByKind(int kind, const char* text = nullptr, int length = 64,
+                                   int editable = 0, double maximum = 99999999999999.0,
+                                   double minimum = -99999999999999.0, int decimals = 2,
+                                   int style = -1, int settingA = -1, int settingB = -1,
+                                   int settingC = -1, int applyToCursor = 1, int useRange = 0,
+                                   int col = 1, int row = 1, int col2 = 1, int row2 = 1);
+    SS_CELLTYPE* SetEditCell(int length);
+    SS_CELLTYPE* SetComboCell(const std::string& list);
+    SS_CELLTYPE* SetButtonCell(const std::string& caption);
+    SS_CELLTYPE* SetCheckBoxCell(const std::string& caption);
+    int GetCellTypeKind(int useCursor, int col, int row);
+    // 1 when the cursor cell already was a combo box (its list rows, length,
+    // drop-down width and search mode are kept), else 0.
+    int SetComboList(const std::string& list, int editable, int listRows, int maxLength);
+    SSBOOL SetTypeNumberMin(double value);
+    SSBOOL SetTypeNumberMax(double value);
+    SSBOOL SetTypeNumberDecPlaces(short value);
+    SSBOOL SetTypeComboBoxEditable(int flag);
+    // flag: 0x100000 left, 0x200000 centre, 0x400000 right; others do nothing.
+    SSBOOL SetTypeHAlign(int flag);
+    SSBOOL SetTypeLeadWord(short value);
+    // The lead word of an edit cell is its character set.
+    SSBOOL SetTypeEditCharSet(short value) { return SetTypeLeadWord(value); }
+
+    int Row = 1;
+    int Col = 1;
+    int Row2 = 1;
+    int Col2 = 1;
+    int BlockMode = 0;
+
+private:
+    SSBOOL ApplyRecordToCursor();
+
+    QWidget* m_control = nullptr;
+    HSPREAD m_hWnd = nullptr;
+    char m_text[1024];
+    SS_CELLTYPE m_cellType;
+};
+
+// The same as wrapper.SetText(text).
+SSBOOL SetGridText(SpreadOCX_To_DLL& wrapper, const std::string& text);
+// Writes texts[i] into the header of column i + 1 (count clipped to the
+// sheet's columns); returns the count written. The cursor stays on row 0.
+int SetGridColumnHeaders(SpreadOCX_To_DLL& wrapper, const std::string* texts, int count);
