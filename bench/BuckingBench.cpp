@@ -1,0 +1,70 @@
+// Time to buck one tree through its stem profile, log rules and cubic
+// volumes: a typical 18-in, 90-ft sawtimber tree and a pulpwood tree, both
+// on built-in profile 3. The counters show the tree's volumes, so a bench
+// that stopped doing the work would show it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/CruiseCalc.h"
+
+namespace {
+
+std::unique_ptr<CCruiseCalc> MakeTree(int category, float dbh, float merchHeight, float totalHeight) {
+    auto c = std::make_unique<CCruiseCalc>();
+    c->ProfileEquationNumber = 3;
+    c->AssignedEquationNumber = 3;
+    c->Dbh = dbh;
+    c->TotalHeight = totalHeight;
+    c->ProfileHeight = totalHeight;
+    c->StumpHeightUsed = 1.0f;
+    for (int k = 0; k < 4; ++k) {
+        c->ProductEnabled[k] = 1;
+        c->ProductPulpwoodTop[k] = 4.0f;
+        c->ProductMaxMerchLength[k] = 9999.0f;
+        c->ProductMaxEndDiameter[k] = 9999.9f;
+        c->ProductMinLogLength[k] = 8.0f;
+    }
+    const float thresholds[4] = {5, 9, 11, 13};
+    const float tops[4] = {10, 8, 6, 4};  // large, medium, small, pulpwood
+    const float nominal[4] = {16, 16, 16, 8};
+    for (int k = 0; k < 4; ++k) {
+        c->ProductThresholdDbh[k] = thresholds[k];
+        c->ProductTopDiameter[k] = tops[k];
+        c->ProductNominalLogLength[k] = nominal[k];
+    }
+    c->PulpwoodInTopsOptions[2] = 1;
+    c->MinTopPulpwoodPiece = 8.0f;
+    c->ProductCategory = category;
+    c->SetProductLimits(tops[3], tops[2], tops[1], tops[0]);
+    c->MaxMerchLength = 9999.0f;
+    c->MinLogLength = 8.0f;
+    c->MerchHeight = merchHeight;
+    c->TreeLogs.reserve(32);
+    return c;
+}
+
+void Buck(benchmark::State& state, int category, float dbh, float merchHeight, float totalHeight) {
+    auto c = MakeTree(category, dbh, merchHeight, totalHeight);
+    for (auto _ : state) {
+        c->MerchHeight = merchHeight;
+        c->BuckStandard(0);
+        benchmark::DoNotOptimize(c->TreeTotalCubicOb);
+    }
+    state.counters["pieces"] = static_cast<double>(c->TreeLogs.size());
+    state.counters["intl_bf"] = c->TreeInternational;
+    state.counters["scribner_bf"] = c->TreeScribner;
+    state.counters["saw_cuft"] = c->TreeSawCubicOb;
+    state.counters["pulp_cuft"] = c->TreePulpCubicOb;
+    state.counters["total_cuft"] = c->TreeTotalCubicOb;
+}
+
+void BM_SawtimberTree(benchmark::State& state) { Buck(state, 4, 18.0f, 64.0f, 90.0f); }
+void BM_PulpwoodTree(benchmark::State& state) { Buck(state, 1, 8.0f, 40.0f, 55.0f); }
+
+}  // namespace
+
+BENCHMARK(BM_SawtimberTree);
+BENCHMARK(BM_PulpwoodTree);
+BENCHMARK_MAIN();
