@@ -81,6 +81,24 @@ TEST_F(SpreadNotify, ARefusedLeaveKeepsTheActiveCell) {
     EXPECT_TRUE(rec.Has("click 4,5"));
 }
 
+TEST_F(SpreadNotify, TabOutOfAnEditorAsksTooAndARefusalKeepsTheCell) {
+    SSSetActiveCell(grid.get(), 1, 2);
+    rec.onLeave = [](int, int, int, int) { return true; };
+    PressKey(grid.get(), Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    PressKey(editor, Qt::Key_Tab);
+    EXPECT_EQ(Data(grid.get(), 1, 2), "q");
+    // The order a dialog sees: the change, editing ended, then the move asked for.
+    auto pos = [this](const std::string& e) {
+        return std::find(rec.events.begin(), rec.events.end(), e) - rec.events.begin();
+    };
+    EXPECT_LT(pos("change 1,2"), pos("edit off 1,2 changed"));
+    EXPECT_LT(pos("edit off 1,2 changed"), pos("leave 1,2>2,2"));
+    EXPECT_LT(pos("leave 1,2>2,2"), static_cast<long>(rec.events.size()));
+    EXPECT_EQ(Active(), std::make_pair(1, 2));
+}
+
 TEST_F(SpreadNotify, AHandlerThatMovesTheCursorItselfWins) {
     SSSetActiveCell(grid.get(), 1, 1);
     rec.onLeave = [this](int, int, int, int) {
