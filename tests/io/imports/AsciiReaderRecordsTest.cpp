@@ -85,6 +85,37 @@ TEST_F(ImportTest, StratumParameterBlocksAreFiledByKind) {
     EXPECT_EQ(doc->PlotCount, 1u);
 }
 
+TEST_F(ImportTest, HeaderMeasurementKindAndUnits) {
+    struct Case {
+        const char* header;
+        int metric, kind;
+    } cases[] = {
+        {"QuorvelStandardAsciiPlotPointDataImportFile", 0, 0},
+        {"QuorvelStandardAsciiPlotPointDataImportFileStandardCruise-Metric", 1, 0},
+        {"QuorvelStandardAsciiPlotPointDataImportFileRemeasurementCruise", 0, 1},
+        {"  QuorvelStandardAsciiPlotPointDataImportFileAuditCruise-Metric-x", 1, 2},
+        {"QuorvelStandardAsciiPlotPointDataImportFileStandardCruise-metric", 0, 0},
+    };
+    for (const Case& c : cases) {
+        doc->AlternateMeasurement = 0;
+        const auto run = Import(std::string("\r\n\r\n") + c.header + "\r\n");
+        EXPECT_EQ(run.result, 0) << c.header;
+        EXPECT_EQ(run.info.fileMetric, c.metric) << c.header;
+        EXPECT_EQ(doc->AlternateMeasurement, c.kind) << c.header;
+        EXPECT_EQ(run.info.linesRead, 3u);
+    }
+}
+
+// Special convention 21 gives the one stratum of the file the tract area.
+TEST_F(ImportTest, ConventionTwentyOneSetsTheStratumArea) {
+    const auto run = Import(std::string(kHeader) + "/| 05| TractArea | 75\r\n/| 19| SpecialConvention | 21\r\n" +
+                            "@ STRATUM Ridge\r\n" + kPlot + "@ STRATUM Ridge\r\n" + kPlot);
+    ASSERT_EQ(run.result, 0) << run.errorText;
+    const auto it = std::find(doc->StratumNames.begin(), doc->StratumNames.end(), "Ridge");
+    ASSERT_NE(it, doc->StratumNames.end());
+    EXPECT_DOUBLE_EQ(doc->StratumAreas[std::size_t(it - doc->StratumNames.begin())], 75.0);
+}
+
 // ------------------------------------------------------------------ plots
 
 TEST_F(ImportTest, PlotKindWordsAndDisplayGrid) {
