@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
+
+#include "engine/CruiseCalc.h"
 
 namespace {
 
@@ -203,6 +206,32 @@ TEST(LogRulesCubic, ConventionSevenTakesTheMidDiameterAboveTheSection) {
     auto d = [](double h) { return 12.0 - 0.25 * h; };
     const double expect = 0.005454 * d(6) * d(6) * 4 + 0.005454 * d(9) * d(9) * 2;
     EXPECT_NEAR(ob, expect, 1e-9);
+}
+
+TEST(LogRulesOnTheCurrentTree, EntriesWriteTheirResultFields) {
+    auto c = std::make_unique<CCruiseCalc>();
+    LinearStem stem(12.0f, 0.125f, 1.0f);
+    c->StemOverride = &stem;
+    const double intl = c->InternationalQuarterInchVolume(0, 16, 0);
+    EXPECT_EQ(c->TreeInternational, intl);
+    EXPECT_FLOAT_EQ(c->LastTopDib, 10.0f);
+    // The document's Scribner formula choice reaches the table's fallback.
+    c->ScribnerFormula = 1;
+    EXPECT_EQ(c->ScribnerByTable(12, 9), 10.0 * static_cast<long>(ScribnerFormulaBoardFeet(12, 9, 1) / 10.0 + 0.5));
+    // The cubic entries fill their own pairs; the section settings apply.
+    c->CubicSectionLength = 16.0f;
+    c->CubicHalfSection = 8.0f;
+    c->CubicRule = CubicRuleHuber;
+    c->ComputeSawlogCubic(0, 16);
+    EXPECT_NEAR(c->TreeSawCubicIb, 0.005454 * 11 * 11 * 16, 1e-9);
+    c->ComputeTopwoodCubic(0, 16, 0.5f);
+    EXPECT_NEAR(c->TreePulpCubicIb, 0.005454 * 6 * 6 * 16, 1e-6);
+    c->ComputeSectionCubicForPlugIn(0, 16);
+    EXPECT_NEAR(c->PlugInSectionCubicOb, 0.005454 * 12 * 12 * 16, 1e-9);
+    // Special convention 7 takes the mid diameter above the section.
+    c->SpecialConvention = 7;
+    c->ComputeSawlogCubic(0, 16);
+    EXPECT_NEAR(c->TreeSawCubicIb, 0.005454 * 9 * 9 * 16, 1e-9);
 }
 
 }  // namespace
