@@ -406,6 +406,199 @@ public:
                               unsigned short ratioModel, int split, unsigned short barkConversion);
     // ==== END volstores declarations ====
 
+    // ==== BEGIN treeengine declarations ====
+    // ---- Plot, cruise and run settings of the current tree ----
+    int CruiseType = 0;                  // 0 plot, 1 point, 2 double point, 3 stump plot
+    int PlotKind = 0;                    // 0 fixed area, 1 point, 2 volume point, 3 count-only point
+    double PlotSize = 1.0;               // acres, or a basal-area factor
+    unsigned char PlotSizeMode = 0;      // 2 by dbh range, 3 by product category, else the plot's own
+    unsigned char ClassPlotKind[8] = {}; // 0 fixed area, else point
+    double ClassPlotSize[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    float ClassPlotDbhLimit[7] = {};
+    unsigned short PulpwoodPlotKind = 2; // 0 fixed area, 1 point, 2 none
+    double PulpwoodPlotSize = 1.0;
+    double SubMerchPlotSize = 1.0;       // acres when at most 1/3, else a basal-area factor
+    float ReproPlotSize = 1.0f;
+    int PlotReproductionCount = 0;
+    unsigned char ZeroCountAsOne = 0;
+    int DoubleSampleTotalBa = 0;
+    unsigned short DefaultTreeCount = 0;
+    // Dbh classes.
+    unsigned short DbhClassWidthIndex = 0;
+    unsigned char DbhClassAdvanceCode = 0;
+    unsigned short OddClassesForEvenWidth = 0;
+    int DbhClassLimit = 50;
+    int ReproClassLimit = 10;
+    int SubMerchClassLimit = 25;
+    int MinDbhClassSeen = 1 << 30;
+    int MaxDbhClassSeen = -1;
+    // Projection runs.
+    int ProjectionRun = 0;
+    int ProjectBackward = 0;
+    int ProjectionClassSpread = 0;
+    unsigned short ProjectionYears = 0;
+    unsigned short GrowthPeriod = 0;
+
+    // ---- More of the current tree ----
+    char TreeSpeciesCode[8] = {};
+    unsigned short SawlogEquationNumber = 65535;  // 65535 none
+    unsigned short TreeCount = 0;
+    unsigned short TreeAge = 0;
+    int IsReproduction = 0;
+    int IsOffPlot = 0;
+    float RadialGrowth = 0.0f;
+    float BarkThickness = 0.0f;
+    float StumpDiameter = 0.0f;
+    float MeasuredDbh = 0.0f;
+    float ProjectedDbh = 0.0f;
+    float PredictedFormClass = 0.0f;
+    unsigned short DefaultFormClass[5] = {};  // group default, then categories 1-4
+    unsigned char TreeCustomFlag2 = 0;        // second flag byte of the tree's custom values (convention 11)
+    int TreeIsCull = 0;
+    int TreeIsSubMerch = 0;
+    double ExpansionFactor = 0.0;
+
+    // ---- Models: per group (fitted after the check pass) and per species code ----
+    static constexpr int kGroups = 200;
+    float HeightModel[kGroups][2] = {};          // (a, b) of H = a exp(b / D)
+    float PulpwoodHeightModel[kGroups][2] = {};
+    float SawlogHeightModel[kGroups][2] = {};
+    float GrowthModel[kGroups][2] = {};          // growth over the projection = a + b dbhib
+    float BarkModel[kGroups][4] = {};            // dbh = a + b dbhib; dbhib = c + d dbh
+    float FormClassModelOb[kGroups][2] = {};     // (ln a, b)
+    float FormClassModelIb[kGroups][2] = {};
+    float StumpDbhModel[kGroups][2] = {};        // (intercept, slope)
+    unsigned char HeightModelState[kGroups] = {};
+    unsigned char PulpwoodHeightModelState[kGroups] = {};
+    unsigned char SawlogHeightModelState[kGroups] = {};
+    unsigned char GrowthModelState[kGroups] = {};
+    unsigned char FormClassModelStateOb[kGroups] = {};
+    unsigned char FormClassModelStateIb[kGroups] = {};
+    unsigned char StumpDbhModelState[kGroups] = {};
+    unsigned char GroupUsesProductHeights[kGroups] = {};
+    unsigned char GroupHasDbhTrees[kGroups] = {};
+    unsigned char GroupHasReproduction[kGroups] = {};
+    unsigned char GroupHasTrees[kGroups + 1] = {};
+    double SpeciesStumpDbhModel[3] = {};   // intercept, slope, power
+    double SpeciesFormClassModel[3] = {};  // a, b, power
+    double SpeciesGrowthModel[3] = {};     // a, b, power (per year)
+    double SpeciesHeightModel[3] = {};     // a, b, power
+    // Sets the models of groups without a fit to their defaults (height
+    // a = 100, b = -4; stump slope 0.875; growth b = 0.0125 x GrowthPeriod).
+    void SetDefaultGroupModels();
+
+    // The document's local model tables: a row by species code and a row by
+    // group; rows not present are passed over. Not owned.
+    struct LocalModelRow {
+        unsigned char Present = 0;
+        double A = 0.0, B = 0.0, Power = 1.0;
+        unsigned char Polynomial = 0;  // height rows
+        float Top = 0.0f;              // height rows
+        unsigned char Period = 0;      // growth rows, years
+    };
+    struct LocalModelTable {
+        const LocalModelRow* BySpecies = nullptr;
+        int SpeciesRows = 0;
+        const LocalModelRow* ByGroup = nullptr;
+        int GroupRows = 0;
+        // The species row when present, else the group row when present.
+        const LocalModelRow* Find(int species, int group) const;
+    };
+    LocalModelTable LocalHeightModelTables, LocalGrowthModelTables, LocalStumpDbhModelTables,
+        LocalFormClassModelTables;
+    int LocalModelOverrides = 0;
+    int StumpModelOverrides = 0;
+
+    // ---- Biomass settings by product category 1-4 ----
+    unsigned char WeightSystem[4] = {};
+    float WeightPerCubicFoot[4] = {};
+    unsigned char WeightPerCubicIsInsideBark[4] = {};
+    float RootPercent[4] = {};
+    float StumpPercent[4] = {};
+    float BranchPercent[4] = {};
+    float FoliagePercent[4] = {};
+    float StemBarkPercent[4] = {};
+
+    // ---- Check-pass sums ----
+    double MeanAge = 0.0, MeanAgeCount = 0.0, MeanTotalHeight = 0.0, MeanTotalHeightCount = 0.0;
+    float StandAgeSum = 0.0f, StandAgeCount = 0.0f, StandTotalHeightSum = 0.0f, StandTotalHeightCount = 0.0f;
+    float SiteTreeHeightSum = 0.0f, SiteTreeAgeSum = 0.0f, SiteTreeCount = 0.0f;
+    unsigned char SiteTreesFound = 0;
+    // Stand values after the check pass (per unit area), read into the height request.
+    double StandMerchMeanDbh = 0.0, StandMerchQmd = 0.0, StandMerchTrees = 0.0, StandMerchBasalArea = 0.0;
+    double StandAllMeanDbh = 0.0, StandAllQmd = 0.0, StandAllTrees = 0.0, StandAllBasalArea = 0.0;
+    double StandSiteIndex = 0.0;
+
+    // ---- Compute-pass counters and tallies ----
+    int ComputedTreeCount = 0;
+    int ProductTreeCount[4] = {};
+    double ClassProductCounts[130][5][2] = {};
+    double ReproClassTally[25] = {};
+    double SubMerchClassTally[65][2] = {};
+
+    // ---- Modules the tree engine calls (bound by the main frame; may be null) ----
+    float (*CustomProcedureHTEntry)(int id, int convention, void* request) = nullptr;
+    int (*GrowthProcedureEntry)(int mode, int convention, void* request, void* reply) = nullptr;
+    unsigned char GrowthProcedureRequest[48] = {};  // 28 TreeGroup, 32 TreeSpeciesIndex, 40 Dbh
+    unsigned char GrowthProcedureReply[48] = {};    // 1/8 projected dbh, 5/40 weight factor
+    const void* ExportGroupMerSpecsRecord = nullptr;
+
+    // ---- Expansion factor and dbh class ----
+    double TreeExpansionFactor(int category, int subMerch);
+    double ExpansionFactorByProductSlot(int slot, int useCurrentDbh);
+    double ExpansionFactorByDbhSlot(int useCurrentDbh);
+    int DbhClass(int width);
+    // ---- Stump-plot dbh and projected dbh ----
+    float PredictDbhFromStump();
+    float ProjectDbh(float supplied);
+    // ---- Weights and biomass ----
+    void ComputeTreeWeights(int mode);
+    // ---- Missing heights ----
+    float PredictTreeHeight(float top, float& topOut, int& notFitted);
+    float PredictFormClass(int category);
+    void ReconcileTreeHeights(int first);
+    void SolveHeightsFromTop();
+    void SolveHeightsFromFormClass();
+    // ---- Check pass and tree driver ----
+    void CheckTree();
+    void ComputeTree();
+    void ComputeTreeVolumes();
+    void TallySubMerchantableTree(float dbh, double weight);
+
+    // ---- What the tree engine needs of the compilation (engine/TreeHandOffs.h) ----
+    struct RegressionSums {
+        double N = 0.0, SumX = 0.0, SumY = 0.0, SumXX = 0.0, SumXY = 0.0;
+        void Add(double x, double y);
+    };
+    // Per group, created on the first addition.
+    std::vector<RegressionSums> HeightSums, PulpwoodHeightSums, SawlogHeightSums, FormClassSumsOb,
+        FormClassSumsIb, GrowthSums, InsideBarkDbhSums, StumpDbhSums, StumpHeightSums;
+    // Stand density sums: [0] sub-merchantable, [1] merchantable.
+    double DensityTrees[2] = {}, DensityBasalArea[2] = {}, DensityDbhSum[2] = {};
+    void AddHeightRegressionSums();
+    void AddFormClassRegressionSums();
+    void AddDiameterGrowthSums();
+    void AddInsideBarkDbhSums();
+    void AddStumpDbhRegressionSums();
+    void AddStumpHeightRegressionSums();
+    void AddStandDensitySums();
+    // Tally and export of the current tree; the totals below stand for the
+    // stand tables of the compilation.
+    void TallyTree(double weight, double volumeCubicOb, double volumeCubicIb, int graded, int ingrowth,
+                   int patternResult);
+    void ExportTreeVolume(double expansionFactor, double weight, int graded, int dbhClass, int noVolume);
+    int TallyCount = 0;
+    double TalliedTrees = 0.0, TalliedBasalArea = 0.0, TalliedCubicOb = 0.0, TalliedBoardFeet = 0.0;
+    double TalliedBoleTons = 0.0;
+    double LastTallyWeight = 0.0;
+    int LastTallyGraded = 0, LastTallyPattern = 0, LastTallyCategory = 0;
+    int ExportCount = 0;
+    double LastExportFactor = 0.0, LastExportWeight = 0.0;
+    int LastExportClass = 0, LastExportNoVolume = 0;
+    // Called with every export when set (the export module's tree entry).
+    void (*TreeExportHook)(CCruiseCalc& calc, double factor, double weight, int dbhClass, int noVolume) = nullptr;
+    // ==== END treeengine declarations ====
+
 private:
     // The last tree (plot, page, record, function number) whose missing
     // coefficients were logged, so that a solver's many calls log once.
