@@ -210,6 +210,11 @@ public:
     // returned 1 and set the request's result flag. False when not bound.
     bool PlugInMerchandizeTree(ProfileTreeData& record, const std::string& segmentString,
                                ProfileVolumeRequest& request);
+
+    // ---- Segment patterns from the stem profile (engine/GradePatterns.h) ----
+    std::string BuildConvention29GradePattern();
+    // Climbs from StumpHeightUsed to upper, product by product; sets LengthStep.
+    std::string BuildSteppedGradePattern(double upper, const struct GradePatternEntry* entries, int count);
     // ==== END profiles-b declarations ====
 
     // ==== BEGIN logrules declarations ====
