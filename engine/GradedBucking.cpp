@@ -8,6 +8,7 @@
 #include "document/TreeSegmentString.h"
 #include "engine/Bucking.h"
 #include "engine/CruiseCalc.h"
+#include "engine/GradePatterns.h"
 #include "engine/GrowthMerchandizer.h"
 #include "engine/StemProfile.h"
 
@@ -59,10 +60,30 @@ void SetWeightBasis(CCruiseCalc& c, double* row, int category) {
 }  // namespace
 
 std::string CCruiseCalc::BuildProductStepPattern(int& patternKind) {
-    // The stepped pattern builder belongs with the other profile-driven
-    // grade patterns; until it is in the program no pattern is built here.
+    // Large, medium and small sawlog, then pulpwood. Tops and nominal lengths
+    // are held large first, minimum lengths and step codes pulpwood first.
+    GradePatternEntry entries[4];
+    int n = 0;
+    for (int k = 3; k >= 1; --k) {
+        if (ProductEnabled[k] > 0 && ProductCategory > 1) {
+            GradePatternEntry& e = entries[n++];
+            e.TopDiameter = ProductTopDiameter[3 - k];
+            e.MinLogLength = ProductMinLogLength[k];
+            e.NominalLogLength = ProductNominalLogLength[3 - k];
+            e.LengthStepCode = ProductLengthStepCode[k];
+            e.SegmentCode = static_cast<unsigned char>(k == 3 ? 4 : k == 2 ? 5 : 6);
+        }
+    }
+    if (ProductEnabled[0] > 0) {
+        GradePatternEntry& e = entries[n++];
+        e.TopDiameter = ProductTopDiameter[3];
+        e.MinLogLength = ProductMinLogLength[0];
+        e.NominalLogLength = ProductNominalLogLength[3];
+        e.LengthStepCode = ProductLengthStepCode[0];
+        e.SegmentCode = 1;
+    }
     patternKind = 3;
-    return std::string();
+    return BuildSteppedGradePattern(MerchHeight, entries, n);
 }
 
 std::string CCruiseCalc::BuildMerchandizerPattern(int& patternKind) {
@@ -145,6 +166,10 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
                                                                             : BuildProductStepPattern(patternKind);
         patternKind = 3;
     }
+    const int state = PatternState(CurrentSegmentString);
+    if (SpecialConvention == 29 && (state == 0 || state == 2) && ProductCategory >= 2 && ProductCategory <= 4 &&
+        TreeSpeciesIndex >= 1 && TreeSpeciesIndex <= 3 && Dbh >= 10.0f && MerchHeight >= 50.0f)
+        CurrentSegmentString = BuildConvention29GradePattern();
 
     // 3
     SegmentPatternUsed = -1;

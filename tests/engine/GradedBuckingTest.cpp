@@ -256,4 +256,46 @@ TEST_F(GradedBucking, MerchandizerPatternUnderConventionTwentyTwo) {
     EXPECT_TRUE(c.BuildMerchandizerPattern(kind).empty());
 }
 
+TEST_F(GradedBucking, ConventionTwentyTwoSteppedPatternFromTheProducts) {
+    c.SpecialConvention = 22;
+    c.MerchHeight = 50.0f;
+    const float tops[4] = {12, 8, 6, 4};
+    std::copy(tops, tops + 4, c.ProductTopDiameter);
+    c.CurrentSegmentString.clear();
+    c.BuckBySegmentPattern(-1, 0);
+    // The pattern is climbed on the tree's own profile; the large, medium and
+    // small sawlog segments come first, as log grades 1, 2 and 3.
+    EXPECT_EQ(c.SegmentPatternUsed, 1);
+    EXPECT_EQ(ReadPatternSegment(c.CurrentSegmentString, 0).GradeCode, 4);
+    EXPECT_EQ(c.CurrentSegmentString[1], 3);  // "BR"
+    EXPECT_GT(c.TreeGradeVolumes[2][0], 0.0);
+    EXPECT_GT(c.TreeGradeVolumes[3][0], 0.0);
+    // The built pattern stays the tree's for the rest of its computation.
+    EXPECT_EQ(c.CurrentSegmentString.size(), kSegmentStringLength);
+    // A group that enables no product gets a pattern without segments.
+    for (int k = 0; k < 4; ++k) c.ProductEnabled[k] = 0;
+    c.CurrentSegmentString.clear();
+    c.BuckBySegmentPattern(-1, 0);
+    EXPECT_EQ(c.SegmentPatternUsed, -1);
+    EXPECT_TRUE(c.TreeLogs.empty());
+}
+
+TEST_F(GradedBucking, ConventionTwentyNinePattern) {
+    c.SpecialConvention = 29;
+    c.TreeSpeciesIndex = 3;  // 36-ft first log of log grade 4
+    c.MerchHeight = 50.0f;
+    c.CurrentSegmentString.clear();
+    c.BuckBySegmentPattern(-1, 0);
+    EXPECT_EQ(c.SegmentPatternUsed, 1);
+    ASSERT_GE(c.TreeLogs.size(), 2u);
+    EXPECT_EQ(c.TreeLogs[1].GradeCode, 7);
+    EXPECT_EQ(c.TreeLogs[1].ProductClass, 5);
+    EXPECT_FLOAT_EQ(c.TreeLogs[0].Trim, 0.5f);
+    // A small tree does not qualify.
+    c.Dbh = 9.9f;
+    c.CurrentSegmentString.clear();
+    c.BuckBySegmentPattern(-1, 0);
+    EXPECT_EQ(c.SegmentPatternUsed, -1);
+}
+
 }  // namespace
