@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -205,6 +206,49 @@ TEST_F(ProfileVariableExponentTest, ConventionTwentyTwoWithoutTheModuleUsesTheBu
     calc.SpecialConvention = 22;
     EXPECT_EQ(calc.MetricVariableExponentDob(3, 20.0f), ob);
     EXPECT_EQ(calc.MetricVariableExponentDib(3, 20.0f), ib);
+}
+
+}  // namespace
+
+namespace {
+
+// Every number served by these families, through the dispatch: finite
+// diameters, inside bark within outside bark, no stem at the tip, and an
+// inside-bark dbh not above the dbh.
+TEST(ProfileFamiliesThroughDispatch, InvariantsOverTheirNumbers) {
+    std::vector<int> numbers;
+    for (int n = 122; n <= 145; ++n)
+        if (n < 134 || n > 140) numbers.push_back(n);  // 134-140 are another family
+    for (int n = 158; n <= 193; ++n) numbers.push_back(n);
+    for (int n = 221; n <= 244; ++n) numbers.push_back(n);
+    const float trees[][3] = {{14.0f, 90.0f, 78.0f}, {6.0f, 40.0f, 70.0f}, {22.0f, 120.0f, 82.0f}};
+    for (const auto& t : trees) {
+        for (int n : numbers) {
+            CCruiseCalc calc;
+            calc.Dbh = t[0];
+            calc.TotalHeight = t[1];
+            calc.FormClass = t[2];
+            calc.ProfileEquationNumber = n;
+            SCOPED_TRACE(testing::Message() << "number " << n << " D " << t[0]);
+            const float dbhib = calc.ProfileDbhib();
+            EXPECT_GT(dbhib, 0.6f * t[0]);
+            EXPECT_LE(dbhib, t[0]);  // equal where a row has no bark of its own (222)
+            for (float h = 0.0f; h < t[1]; h += t[1] / 17.0f) {
+                const float ob = calc.ProfileDob(h), ib = calc.ProfileDib(h);
+                EXPECT_TRUE(std::isfinite(ob) && std::isfinite(ib)) << h;
+                EXPECT_GE(ib, 0.0f) << h;
+                EXPECT_LE(ib, ob) << h;
+            }
+            EXPECT_NEAR(calc.ProfileDob(t[1]), 0.0f, 1e-3f);
+            // Above the tip: no NaN; the segmented polynomials (133-145) are
+            // evaluated as they stand there, the others give no stem.
+            const float above = calc.ProfileDob(t[1] + 10.0f);
+            EXPECT_TRUE(std::isfinite(above));
+            if (n < 133 || n > 145) EXPECT_LE(above, 1e-3f);
+            EXPECT_EQ(calc.ErrorEntryCount, 0);
+            EXPECT_EQ(calc.ProfileEquationNumber, n);
+        }
+    }
 }
 
 }  // namespace
