@@ -90,6 +90,12 @@ TEST_F(ProfilePluginTest, BindingKeepsOnlyUsableModules) {
         }
     }
 
+    // Bound without diameter entries: a profile number never reaches them.
+    ASSERT_TRUE(BindStemProfilePlugIn(kModules + "/plugin_no_diameter_zero/QvTestStemProfile.dll"));
+    float d = -1.0f;
+    EXPECT_FALSE(PlugInProfileDiameter(false, 0, 14.0f, 80.0f, 10.0f, d));
+    EXPECT_EQ(d, -1.0f);
+
     ASSERT_TRUE(BindStemProfilePlugIn("QvTestStemProfile.dll"));
     EXPECT_EQ(StemProfilePlugIn.ProfileNames, (std::vector<std::string>{"Taper A", "Taper B", "Taper C"}));
     EXPECT_EQ(StemProfilePlugIn.VolumeNames, (std::vector<std::string>{"Volume A", "Volume B"}));
