@@ -1,0 +1,48 @@
+#pragma once
+// Shared by the dialog and control tests: the application object, an active
+// window for focus tests, key presses, and a folder for rendered pictures.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace qvguitest {
+
+inline void EnsureApplication() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "quorvel-tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// Shows the window and makes it the active one, so focus changes send events.
+inline void ShowActive(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+}
+
+inline void PressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(w, &release);
+}
+
+// Runs fn once the next modal loop is running (or after pending events).
+inline void Later(std::function<void()> fn, int ms = 0) { QTimer::singleShot(ms, std::move(fn)); }
+
+// A folder beside the test program where widget tests leave PNG renders.
+inline std::string RenderPath(const std::string& name) {
+    std::filesystem::path dir = QApplication::applicationDirPath().toStdString();
+    dir /= "renders";
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+}  // namespace qvguitest
