@@ -214,6 +214,12 @@ class FrozenColumnsView : public QTableView {
 public:
     explicit FrozenColumnsView(CSpreadGrid* grid) : QTableView(grid), grid_(grid) {}
 
+    // The grid keeps the keyboard focus; editing a frozen cell is handed here
+    // so that the editor opens above the frozen columns, not under them.
+    bool StartEdit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+        return edit(index, trigger, event);
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override {
         QModelIndex idx = indexAt(event->position().toPoint());
@@ -224,6 +230,31 @@ protected:
         QTableView::mousePressEvent(event);
         if (idx.isValid() && event->button() == Qt::LeftButton && currentIndex() == idx)
             grid_->PressCell(idx);
+    }
+    // Moves are the grid's: this view hides the columns that scroll.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        return grid_->MoveCursor(action, modifiers);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        QTableView::keyPressEvent(event);
+        event->accept();   // never again to the grid below
+    }
+    // The keyboard belongs to the grid (a closed editor hands the focus back here).
+    void focusInEvent(QFocusEvent*) override { grid_->setFocus(); }
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+        // A Tab out of the last frozen column goes on editing in the grid.
+        if (index.isValid() && index.column() >= grid_->FrozenCols())
+            return grid_->StartEdit(index, trigger, event);
+        bool started = QTableView::edit(index, trigger, event);
+        if (started && state() == EditingState) grid_->NoteEditStarted(index);
+        return started;
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        bool hadFocus = editor && editor->hasFocus();
+        grid_->NoteEditEnding();
+        QTableView::closeEditor(editor, hint);
+        QWidget* now = QApplication::focusWidget();
+        if (hadFocus && (!now || now == this)) grid_->setFocus();
     }
 
 private:
@@ -386,7 +417,8 @@ void CSpreadGrid::UpdateFrozen() {
     if (!frozen_) {
         frozen_ = new qvgrid::FrozenColumnsView(this);
         frozen_->setModel(sheet_);
-        frozen_->setItemDelegate(delegate_);
+        // A delegate of its own: a delegate's editor signals go to every view it serves.
+        frozen_->setItemDelegate(new qvgrid::SpreadGridDelegate(this));
         frozen_->setSelectionModel(selectionModel());
         frozen_->setFocusPolicy(Qt::NoFocus);
         frozen_->setFrameShape(QFrame::NoFrame);
@@ -580,22 +612,31 @@ void CSpreadGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CSpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (frozen_ && frozen_->isVisible() && index.isValid() && index.column() < frozenCols_)
+        return frozen_->StartEdit(index, trigger, event);
     bool started = QTableView::edit(index, trigger, event);
-    if (started && state() == EditingState && !editing_.isValid()) {
-        editing_ = index;
-        editChanged_ = false;
-        if (notify_) notify_->EditModeOn(this, index.column() + 1, index.row() + 1);
-    }
+    if (started && state() == EditingState) NoteEditStarted(index);
     return started;
 }
 
 void CSpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    NoteEditEnding();
+    QTableView::closeEditor(editor, hint);
+}
+
+void CSpreadGrid::NoteEditStarted(const QModelIndex& index) {
+    if (editing_.isValid()) return;
+    editing_ = index;
+    editChanged_ = false;
+    if (notify_) notify_->EditModeOn(this, index.column() + 1, index.row() + 1);
+}
+
+void CSpreadGrid::NoteEditEnding() {
     QPersistentModelIndex idx = editing_;
     bool changed = editChanged_;
     editing_ = QPersistentModelIndex();
     editChanged_ = false;
     if (idx.isValid() && notify_) notify_->EditModeOff(this, idx.column() + 1, idx.row() + 1, changed);
-    QTableView::closeEditor(editor, hint);
 }
 
 HSPREAD SpreadHandle(QWidget* window) {

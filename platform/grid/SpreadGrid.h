@@ -61,6 +61,15 @@ public:
     void PressCell(const QModelIndex& index);
     void NotifyKey(int qtKey, Qt::KeyboardModifiers mods, bool keypad);
     void NotifyComboChoice(const QModelIndex& index);
+    QModelIndex MoveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+        return moveCursor(action, modifiers);
+    }
+    bool StartEdit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+        return edit(index, trigger, event);
+    }
+    // Editing began or is ending in this grid or in its frozen columns.
+    void NoteEditStarted(const QModelIndex& index);
+    void NoteEditEnding();
 
     // The Windows virtual-key code of a Qt key (0 when it has none).
     static int VirtualKeyOf(int qtKey, bool keypad);

@@ -249,6 +249,31 @@ TEST_F(SpreadNotify, FrozenColumnsStayInPlaceAndAskBeforeLeaving) {
     EXPECT_EQ(c, 1);
     EXPECT_EQ(r, 3);
 
+    // Typing into a frozen cell edits it in place and reports like any other cell.
+    rec.events.clear();
+    PressKey(grid.get(), Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->parentWidget()->parentWidget(), frozen);   // above the frozen columns
+    PressKey(editor, Qt::Key_Return);
+    EXPECT_EQ(Data(grid.get(), 1, 3), "z");
+    EXPECT_TRUE(rec.Has("edit on 1,3"));
+    EXPECT_TRUE(rec.Has("change 1,3"));
+    EXPECT_TRUE(rec.Has("edit off 1,3 changed"));
+    EXPECT_EQ(QApplication::focusWidget(), grid.get());   // the keys go to the grid again
+    PressKey(grid.get(), Qt::Key_Right);
+    SSGetActiveCell(grid.get(), &c, &r);
+    EXPECT_EQ(c, 2);
+    // A Tab out of the last frozen column edits on in the scrolling part.
+    PressKey(grid.get(), Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    PressKey(editor, Qt::Key_Tab);
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->parentWidget(), grid->viewport());
+    EXPECT_TRUE(rec.Has("edit on 3,3"));
+
     QImage shot = grid->grab().toImage();
     QDir().mkpath(QString::fromStdString(qvtest::RenderPath("")));
     shot.save(QString::fromStdString(qvtest::RenderPath("frozen-columns.png")));
