@@ -371,8 +371,16 @@ int SpreadGridModel::AddFont(const SS_LOGFONT& lf) {
     return static_cast<int>(fonts_.size()) - 1;
 }
 
-void SpreadGridModel::SetAttr(const Span& cols, const Span& rows, Slot slot,
+void SpreadGridModel::SetAttr(const Span& colsIn, const Span& rowsIn, Slot slot,
                               const std::function<void(CellAttr&)>& assign) {
+    Span cols = colsIn, rows = rowsIn;
+    // A block as large as whole columns (or rows) of a big sheet is kept as
+    // column (or row) settings, not as one entry per cell.
+    const long long cells = static_cast<long long>(cols.hi - cols.lo + 1) * (rows.hi - rows.lo + 1);
+    if (cells > kMaxCellEntries && !cols.all && !rows.all) {
+        if (rows.lo <= 1 && rows.hi >= maxRows_) rows.all = true;
+        else if (cols.lo <= 1 && cols.hi >= maxCols_) cols.all = true;
+    }
     if (cols.all && rows.all) {
         assign(sheet_);
         for (auto& a : cols_) Clear(a, slot);

@@ -87,7 +87,9 @@ public:
     // Type of a column (row -1), a row (col -1) or the sheet (-1, -1).
     const SS_CELLTYPE& LevelType(int col, int row) const;
     // Sets one kind of setting on an area; the narrower settings of that kind
-    // inside it are cleared.
+    // inside it are cleared. A block of more than kMaxCellEntries cells that
+    // spans whole columns (or rows) becomes a setting of those columns (rows).
+    static constexpr long long kMaxCellEntries = 100000;
     void SetAttr(const Span& cols, const Span& rows, Slot slot,
                  const std::function<void(CellAttr&)>& assign);
     int AddType(const SS_CELLTYPE& ct);

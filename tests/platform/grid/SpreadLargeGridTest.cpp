@@ -27,6 +27,7 @@ TEST(SpreadLargeGrid, HalfAMillionRowsOpenAndScrollToTheEnd) {
     SSSetCellTypeRange(h, 2, -1, 3, -1, &num);
     SSSetCellTypeRange(h, 4, -1, 4, -1, &combo);
     SSSetLockRange(h, 6, -1, 6, -1, 1);
+    SSSetColorRange(h, 5, 1, 6, kRows, SSRGB(240, 240, 255), SSRGB(0, 0, 0));   // whole columns, by rows
     char text[32];
     for (int r = 1; r <= kRows; ++r) {
         std::snprintf(text, sizeof text, "P%06d", r);
@@ -54,6 +55,10 @@ TEST(SpreadLargeGrid, HalfAMillionRowsOpenAndScrollToTheEnd) {
     char buf[16];
     SSGetValue(h, 4, kRows - 2, buf, sizeof buf);   // row 499998 holds "Pulp"
     EXPECT_STREQ(buf, "1");
+    SSCOLORREF back = 0, fore = 0;
+    SSGetColor(h, 6, kRows, &back, &fore);
+    EXPECT_EQ(back, SSRGB(240, 240, 255));
+    EXPECT_EQ(SSGetLock(h, 6, 1), 1);
 
     // A paging walk back up the sheet, repainting at each step.
     timer.restart();
