@@ -267,7 +267,11 @@ using qvgrid::SpreadGridModel;
 
 CSpreadGrid::CSpreadGrid(QWidget* parent) : QTableView(parent) {
     sheet_ = new SpreadGridModel(this);
-    sheet_->SetBaseFont(font());
+    // The sheet's font description says 12 pixels; the view shows just that.
+    QFont base = font();
+    base.setPixelSize(12);
+    setFont(base);
+    sheet_->SetBaseFont(base);
     setModel(sheet_);
     delegate_ = new qvgrid::SpreadGridDelegate(this);
     setItemDelegate(delegate_);

@@ -288,6 +288,9 @@ void ApplyArea(HSPREAD h, const Area& a) {
 void Apply(HSPREAD h, const Layout& L) {
     SSSetBool(h, SSB_REDRAW, 0);
     SSSetFreeze(h, 0, 0);
+    // Emptying the sheet first also forgets sizes and hidden rows and columns.
+    SSSetMaxRows(h, 0);
+    SSSetMaxCols(h, 0);
     SSSetMaxCols(h, L.maxCols);
     SSSetMaxRows(h, L.maxRows);
     h->Sheet()->ClearSheet();
@@ -299,9 +302,6 @@ void Apply(HSPREAD h, const Layout& L) {
     for (const auto& [id, on] : L.options) SSSetBool(h, id, on ? 1 : 0);
     SSSetColWidth(h, -1, L.defaultColWidth.value_or(9));
     SSSetRowHeight(h, -1, L.rowHeight.value_or(15));
-    for (int c = 1; c <= L.maxCols; ++c) SSShowCol(h, c, 1);
-    for (int r = 1; r <= L.maxRows; ++r)
-        if (h->isRowHidden(r - 1)) SSShowRow(h, r, 1);
     if (L.headerHeight) SSSetRowHeight(h, 0, *L.headerHeight);
     if (L.rowHeaderWidth) SSSetColWidth(h, 0, *L.rowHeaderWidth);
     SSSetStartingNumbers(h, L.startingNumbers ? L.startingNumbers->first : 1,

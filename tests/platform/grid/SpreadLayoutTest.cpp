@@ -41,6 +41,8 @@ TEST(SpreadLayout, AGoodFileBuildsTheSheet) {
     auto g = MakeGrid(2, 2);
     HSPREAD h = g.get();
     SSSetData(h, 2, 2, "old");
+    SSShowRow(h, 1, 0);
+    SSSetRowHeight(h, 1, 40);
     ASSERT_EQ(SSLoadFromFile(h, WriteLayout("CTreeGrid.ss6", kLayout).c_str()), 1) << SSGetLoadError(h);
     EXPECT_EQ(SSGetMaxCols(h), 5);
     EXPECT_EQ(SSGetMaxRows(h), 40);
@@ -50,7 +52,8 @@ TEST(SpreadLayout, AGoodFileBuildsTheSheet) {
     EXPECT_EQ(Data(h, 1, 1), "DF");
     EXPECT_DOUBLE_EQ(SSGetColWidth(h, 1), 6);
     EXPECT_DOUBLE_EQ(SSGetColWidth(h, 2), 7);
-    EXPECT_DOUBLE_EQ(SSGetRowHeight(h, 1), 18);
+    EXPECT_DOUBLE_EQ(SSGetRowHeight(h, 1), 18);   // the old size and hiding are gone
+    EXPECT_FALSE(SSIsRowHidden(h, 1));
     EXPECT_DOUBLE_EQ(SSGetRowHeight(h, 2), 30);
     EXPECT_TRUE(SSIsColHidden(h, 4));
     EXPECT_TRUE(SSIsRowHidden(h, 3));
