@@ -287,3 +287,17 @@ TEST(SpreadSheet, ANullHandleDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpreadSheet, TextsAreWindows1252AtTheWidgetEdge) {
+    auto g = MakeGrid(1, 1);
+    QAbstractItemModel* m = g->model();
+    SSSetData(g.get(), 1, 1, "12\x80 \xfc");
+    EXPECT_EQ(m->index(0, 0).data().toString(), QString::fromUtf8("12€ ü"));
+    // What a person types is stored 8-bit; characters without a code become '?'.
+    m->setData(m->index(0, 0), QString::fromUtf8("€ü\u4e2d"), Qt::EditRole);
+    EXPECT_EQ(Data(g.get(), 1, 1), "\x80\xfc?");
+}
+
+}  // namespace
