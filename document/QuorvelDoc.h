@@ -300,6 +300,17 @@ public:
     std::uint16_t CurrentSpeciesIndex = 65535;
     // ==== END qvrwriter declarations ====
 
+    // ==== BEGIN volstores declarations ====
+    // Open Work copies of the user volume stores, closed when not in use: a
+    // run takes them over (by move) for the computation object; the editors
+    // read and write through them. A file still open is closed with the document.
+    CFile VolumeEquationFile;
+    CFile VolumeRatioEquationFile;
+    CFile VolumeTariffFile;
+    CFile VolumeTableHeaderFile;
+    CFile VolumeTableDataFile;
+    // ==== END volstores declarations ====
+
     // ===================== members, in declaration order =====================
 
     // ---- external database settings and report definition texts ----

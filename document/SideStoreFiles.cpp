@@ -1,10 +1,15 @@
 #include "document/SideStoreFiles.h"
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include <unistd.h>
 
 #include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
 #include "document/QuorvelDoc.h"
-#include "document/TextFieldHelpers.h"
+#include "document/SideStoreInternal.h"
 #include "platform/File.h"
 #include "platform/NamedMutex.h"
 
@@ -16,165 +21,358 @@ const char* const kVolumeEquationStore = "VolumeEquation.bin";
 const char* const kVolumeTariffStore = "VolumeTariff.bin";
 const char* const kProfileImportStore = "PrflImp.bin";
 const char* const kSideStoreMutexName = "QVDT_Mutex_Sync";
+const char* const kStoreLockedMessage =
+    "Another Quorvel process has the resource locked, and your changes could not be implemented.";
 
-std::vector<std::string> VolumeEquationNames;
-std::vector<std::string> VolumeTableNames;
-std::vector<std::string> VolumeRatioEquationNames;
-std::vector<std::string> VolumeTariffNames;
-std::int32_t ImportedProfileCount = 0;
+unsigned SideStoreMutexWaitMs = kSideStoreMutexWaitMs;
+std::string StoreFolderOverride;
 
-namespace {
+std::array<std::string, kSideStoreEntries> VolumeEquationNames;
+std::array<std::string, kSideStoreEntries> VolumeTableNames;
+std::array<std::string, kSideStoreEntries> VolumeRatioEquationNames;
+std::array<std::string, kSideStoreEntries> VolumeTariffNames;
+std::int32_t VolumeEquationCount = 0;
+std::int32_t VolumeTableCount = 0;
+std::int32_t VolumeRatioEquationCount = 0;
+std::int32_t VolumeTariffCount = 0;
 
-constexpr char kMagic[4] = {'Q', 'V', 'S', '1'};
-// A store never holds more entries than this; a larger count is a damaged file.
-constexpr std::uint32_t kMaxEntries = 100000;
-
-int OpenOrCreateStore(const std::string& path) {
-    if (!CFile::Exists(path) && !CreateEmptySideStore(path)) return 0;
-    std::vector<std::string> names;
-    return ReadSideStoreNames(path, names) ? 1 : 0;
-}
-
-int ScanInto(const std::string& path, std::vector<std::string>& list) {
-    std::vector<std::string> names;
-    if (!ReadSideStoreNames(path, names)) {
-        list.clear();
-        return -1;
-    }
-    list = std::move(names);
-    return static_cast<int>(list.size());
-}
-
-}  // namespace
+// ---------------------------------------------------------------------------
+// Paths, lock, copies
 
 std::string SharedSideStorePath(const std::string& name) {
     return SharedProgramFolder + "/" + kSideStoreFolderName + "/" + name;
 }
 
-bool CreateEmptySideStore(const std::string& path, std::size_t entries) {
-    std::vector<std::uint8_t> bytes(8 + entries * kSideStoreEntryBytes, 0);
-    std::memcpy(bytes.data(), kMagic, 4);
-    const auto n = static_cast<std::uint32_t>(entries);
-    for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<std::uint8_t>(n >> (8 * i));
-    for (std::size_t e = 0; e < entries; ++e) {
-        std::memset(bytes.data() + 8 + e * kSideStoreEntryBytes + 1, ' ', kSideStoreNameWidth);
+std::string OverrideSideStorePath(const std::string& name) {
+    if (StoreFolderOverride.empty()) return {};
+    std::string folder = StoreFolderOverride;
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    return folder + "/" + name;
+}
+
+SideStoreLock::SideStoreLock() : mutex_(new CNamedMutex(kSideStoreMutexName)) {}
+
+SideStoreLock::~SideStoreLock() { delete mutex_; }
+
+bool SideStoreLock::Wait() {
+    if (mutex_->Lock(SideStoreMutexWaitMs)) return true;
+    // A lock file that exists means the wait timed out: go ahead without the
+    // lock. Without one the lock could not be made at all.
+    return CFile::Exists(mutex_->LockFilePath());
+}
+
+bool SideStoreLock::Held() const { return mutex_->IsLocked(); }
+
+void SideStoreLock::Release() {
+    while (mutex_->IsLocked()) mutex_->Unlock();
+}
+
+namespace {
+
+std::string TemporaryBeside(const std::string& path) {
+    return path + "." + InstanceFilePrefix + std::to_string(::getpid()) + ".tmp";
+}
+
+}  // namespace
+
+bool WriteStoreFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size) {
+    const std::string temp = TemporaryBeside(path);
+    CFile out;
+    bool ok = out.Open(temp, CFile::modeCreate | CFile::modeWrite) && out.Write(bytes, size);
+    ok = out.Close() && ok;
+    if (ok && CFile::Rename(temp, path)) return true;
+    CFile::Remove(temp);
+    return false;
+}
+
+bool CopyStoreFileAtomically(const std::string& from, const std::string& to) {
+    const std::string temp = TemporaryBeside(to);
+    CFile in;
+    CFile out;
+    bool ok = in.Open(from, CFile::modeRead) && out.Open(temp, CFile::modeCreate | CFile::modeWrite);
+    std::vector<unsigned char> buffer(64 * 1024);
+    while (ok) {
+        const std::size_t n = in.Read(buffer.data(), buffer.size());
+        if (n == 0) break;
+        ok = out.Write(buffer.data(), n);
     }
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) return false;
-    const bool written = file.Write(bytes.data(), bytes.size());
-    return file.Close() && written;
+    ok = ok && !in.HasError();
+    ok = out.Close() && ok;
+    in.Close();
+    if (ok && CFile::Rename(temp, to)) return true;
+    CFile::Remove(temp);
+    return false;
 }
 
-bool ReadSideStoreNames(const std::string& path, std::vector<std::string>& names) {
-    names.clear();
-    CFile file;
-    if (!file.Open(path, CFile::modeRead)) return false;
-    std::uint8_t head[8];
-    if (!file.ReadExact(head, sizeof head) || std::memcmp(head, kMagic, 4) != 0) return false;
-    std::uint32_t count = 0;
-    for (int i = 0; i < 4; ++i) count |= std::uint32_t(head[4 + i]) << (8 * i);
-    if (count > kMaxEntries) return false;
-    std::vector<std::uint8_t> body(std::size_t(count) * kSideStoreEntryBytes);
-    if (!body.empty() && !file.ReadExact(body.data(), body.size())) return false;
-    for (std::uint32_t e = 0; e < count; ++e) {
-        const std::uint8_t* entry = body.data() + std::size_t(e) * kSideStoreEntryBytes;
-        if (entry[0] == 0) continue;
-        names.push_back(CopyTrimmedText(std::string_view(
-            reinterpret_cast<const char*>(entry + 1), kSideStoreNameWidth)));
+// ---------------------------------------------------------------------------
+// Fields
+
+std::uint16_t StoreGetU16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+
+std::uint32_t StoreGetU32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+double StoreGetF64(const unsigned char* p) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= std::uint64_t(p[i]) << (8 * i);
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+}
+
+float StoreGetF32(const unsigned char* p) {
+    const std::uint32_t bits = StoreGetU32(p);
+    float v;
+    std::memcpy(&v, &bits, 4);
+    return v;
+}
+
+void StorePutU16(unsigned char* p, std::uint16_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+void StorePutU32(unsigned char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+void StorePutF64(unsigned char* p, double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+void StorePutF32(unsigned char* p, float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    StorePutU32(p, bits);
+}
+
+std::string StoreGetName(const unsigned char* p) {
+    std::size_t n = 0;
+    while (n < kSideStoreNameBytes && p[n] != 0) ++n;
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+void StorePutName(unsigned char* p, const std::string& name) {
+    std::memset(p, 0, kSideStoreNameBytes);
+    std::memcpy(p, name.data(), std::min<std::size_t>(name.size(), kSideStoreNameBytes - 1));
+}
+
+std::string NewStoreEntryName(int index) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%3d", index + 1);
+    for (char* c = digits; *c; ++c)
+        if (*c == ' ') *c = '0';
+    return std::string("ZeroVolume") + digits;
+}
+
+bool ReadStoreBlock(CFile& file, std::int64_t index, std::uint32_t size, unsigned char* out) {
+    return file.IsOpen() && file.Seek(index * std::int64_t(size)) && file.ReadExact(out, size);
+}
+
+bool WriteStoreBlock(CFile& file, std::int64_t index, std::uint32_t size, const unsigned char* in) {
+    return file.IsOpen() && file.Seek(index * std::int64_t(size)) && file.Write(in, size) && file.Flush();
+}
+
+// ---------------------------------------------------------------------------
+// Assignments
+
+int MaxAssignedFunctionEntry(const CQuorvelDoc& doc, int base, int limit) {
+    int highest = 0;
+    for (std::size_t s = 0; s < doc.SpeciesFunction.size() && s < 200; ++s) {
+        const int code = doc.SpeciesFunction[s];
+        if (code >= base && code < limit) highest = std::max(highest, code - base + 1);
+        const int second = static_cast<std::uint16_t>(doc.SpeciesVolumeFunctions[s]);
+        if (second != 0xFFFF && second >= base && second < limit)
+            highest = std::max(highest, second - base + 1);
     }
-    return true;
+    return highest;
 }
 
-int OpenVolumeTableStores(CQuorvelDoc& doc, int, int) {
-    const int header = OpenOrCreateStore(doc.WorkFilePath(kVolumeTableHeaderStore));
-    // The data store holds the tables' values; an empty file is a valid one.
-    const std::string data = doc.WorkFilePath(kVolumeTableDataStore);
-    bool dataOk = CFile::Exists(data);
-    if (!dataOk) {
-        CFile file;
-        dataOk = file.Open(data, CFile::modeCreate | CFile::modeWrite) && file.Close();
+void RaiseStoreCountsToAssignments(const CQuorvelDoc& doc) {
+    struct Entry {
+        int base, limit;
+        std::int32_t* count;
+    };
+    const Entry stores[] = {{2000, 3000, &VolumeEquationCount},
+                            {4000, 5000, &VolumeTableCount},
+                            {5000, 6000, &VolumeRatioEquationCount},
+                            {6000, 7000, &VolumeTariffCount}};
+    for (const Entry& e : stores) {
+        const int assigned = MaxAssignedFunctionEntry(doc, e.base, e.limit);
+        if (assigned > *e.count && assigned < kSideStoreEntries) *e.count = assigned;
     }
-    return header && dataOk ? 1 : 0;
 }
 
-int OpenVolumeEquationStore(CQuorvelDoc& doc, int, int) {
-    return OpenOrCreateStore(doc.WorkFilePath(kVolumeEquationStore));
+// ---------------------------------------------------------------------------
+// The single-file open
+
+namespace {
+
+bool CreateSingleFileStore(const std::string& path, const SingleFileStoreSpec& spec) {
+    *spec.count = 0;
+    std::vector<unsigned char> bytes(std::size_t(spec.recordSize) * (kSideStoreEntries + 1), 0);
+    for (int i = 0; i < kSideStoreEntries; ++i) {
+        unsigned char* record = bytes.data() + std::size_t(i + 1) * spec.recordSize;
+        const std::string name = NewStoreEntryName(i);
+        StorePutName(record, name);
+        spec.fillNewRecord(record);
+        (*spec.names)[i] = name;
+    }
+    spec.writeHeader(bytes.data());
+    return WriteStoreFileAtomically(path, bytes.data(), bytes.size());
 }
 
-int OpenVolumeRatioEquationStore(CQuorvelDoc& doc, int, int) {
-    return OpenOrCreateStore(doc.WorkFilePath(kVolumeRatioEquationStore));
+// Converts the older file at path to the current version: the new file is
+// written beside it in full, the old content is kept as path + ".bak"
+// (unless an earlier backup holds that name) and the new file is renamed
+// over the old one, so that either the old or the new store is always there.
+bool ConvertSingleFileStore(const std::string& path, const SingleFileStoreSpec& spec, CFile& file) {
+    const std::string temp = path + ".conv." + InstanceFilePrefix + std::to_string(::getpid());
+    CFile out;
+    bool ok = out.Open(temp, CFile::modeCreate | CFile::modeReadWrite) && spec.convert(file, out);
+    ok = out.Close() && ok;
+    file.Close();
+    const std::string backup = path + ".bak";
+    if (ok && !CFile::Exists(backup)) ok = CopyStoreFileAtomically(path, backup);
+    if (ok) ok = CFile::Rename(temp, path);
+    if (!ok) CFile::Remove(temp);
+    return ok && file.Open(path, CFile::modeReadWrite);
 }
 
-int OpenVolumeTariffStore(CQuorvelDoc& doc, int, int) {
-    return OpenOrCreateStore(doc.WorkFilePath(kVolumeTariffStore));
+void ScanOpenStore(CFile& file, const SingleFileStoreSpec& spec) {
+    std::vector<unsigned char> record(spec.recordSize);
+    int last = 0;
+    for (int i = 0; i < kSideStoreEntries; ++i) {
+        if (!ReadStoreBlock(file, i + 1, spec.recordSize, record.data())) break;
+        (*spec.names)[i] = StoreGetName(record.data());
+        if (spec.inUse(record.data())) last = i + 1;
+    }
+    *spec.count = last;
 }
 
-int ScanVolumeEquationNames(CQuorvelDoc& doc) {
-    return ScanInto(doc.WorkFilePath(kVolumeEquationStore), VolumeEquationNames);
+}  // namespace
+
+int OpenSingleFileStore(CQuorvelDoc& doc, const SingleFileStoreSpec& spec, int scan, int shared,
+                        CFile& field) {
+    // A file still open from an earlier open is closed rather than lost.
+    field.Close();
+    const std::string sharedPath = SharedSideStorePath(spec.fileName);
+    const std::string workPath = doc.WorkFilePath(spec.fileName);
+
+    SideStoreLock lock;
+    std::string path = workPath;
+    if (shared == 1) {
+        if (!lock.Wait()) return 0;
+        path = sharedPath;
+    }
+    if (!StoreFolderOverride.empty()) path = OverrideSideStorePath(spec.fileName);
+
+    auto fail = [&] {
+        field.Close();
+        return 0;
+    };
+    if (!CFile::Exists(path)) {
+        if (!CreateSingleFileStore(path, spec)) return fail();
+        if (!field.Open(path, CFile::modeReadWrite) || !field.Seek(spec.recordSize)) return fail();
+    } else {
+        if (!field.Open(path, CFile::modeReadWrite)) return fail();
+        unsigned char head[16] = {};
+        const std::uint64_t length = field.GetLength();
+        if (!field.SeekToBegin() || !field.ReadExact(head, sizeof head)) return fail();
+        const int state = spec.checkHeader(head, length);
+        if (state < 0) return fail();  // damaged: refused, left as it is
+        if (state == 1 && (!spec.convert || !ConvertSingleFileStore(path, spec, field))) return fail();
+        if (scan == 1) ScanOpenStore(field, spec);
+    }
+    if (scan == 1) RaiseStoreCountsToAssignments(doc);
+
+    if (shared == 1) {
+        field.Close();
+        if (!CopyStoreFileAtomically(path, workPath)) return fail();
+    }
+    return 1;
 }
 
-int ScanVolumeTableNames(CQuorvelDoc& doc) {
-    return ScanInto(doc.WorkFilePath(kVolumeTableHeaderStore), VolumeTableNames);
+int ScanSingleFileStore(CQuorvelDoc& doc, const SingleFileStoreSpec& spec, CFile& field) {
+    const int opened = OpenSingleFileStore(doc, spec, 1, 0, field);
+    field.Close();
+    return opened ? *spec.count : -1;
 }
 
-int ScanVolumeRatioEquationNames(CQuorvelDoc& doc) {
-    return ScanInto(doc.WorkFilePath(kVolumeRatioEquationStore), VolumeRatioEquationNames);
+// ---------------------------------------------------------------------------
+// Copies between the shared folder and the Work folder
+
+void CloseVolumeStoreFiles(CQuorvelDoc& doc) {
+    doc.VolumeEquationFile.Close();
+    doc.VolumeRatioEquationFile.Close();
+    doc.VolumeTariffFile.Close();
+    doc.VolumeTableHeaderFile.Close();
+    doc.VolumeTableDataFile.Close();
 }
 
-int ScanVolumeTariffNames(CQuorvelDoc& doc) {
-    return ScanInto(doc.WorkFilePath(kVolumeTariffStore), VolumeTariffNames);
-}
-
-int LoadProfileStore(CQuorvelDoc&) {
-    ImportedProfileCount = 0;
-    const std::string path = SharedSideStorePath(kProfileImportStore);
-    if (!CFile::Exists(path)) return 0;
-    // Another instance may be copying the store back; wait for it, but go
-    // ahead after the time-out as the other store users do.
-    CNamedMutex mutex(kSideStoreMutexName);
-    mutex.Lock(kSideStoreMutexWaitMs);
-    CFile file;
-    std::uint8_t raw[4];
-    if (!file.Open(path, CFile::modeRead) || !file.ReadExact(raw, sizeof raw)) return -1;
-    const std::int32_t count = std::int32_t(std::uint32_t(raw[0]) | std::uint32_t(raw[1]) << 8 |
-                                            std::uint32_t(raw[2]) << 16 | std::uint32_t(raw[3]) << 24);
-    if (count < 0) return -1;
-    // The profile records themselves are read by the profile-store work.
-    ImportedProfileCount = count;
-    return count;
+int CopyVolumeStoreBack(CQuorvelDoc& doc, VolumeStore store) {
+    const char* confirmation = nullptr;
+    std::vector<const char*> files;
+    switch (store) {
+        case VolumeStore::Equations:
+            files = {kVolumeEquationStore};
+            confirmation =
+                "Your modified user defined volume fuctions have\nbeen placed at the end of the profile "
+                "function list\nin the Species Codes and Associations dialog, and\nare ready for use.";
+            break;
+        case VolumeStore::RatioEquations:
+            files = {kVolumeRatioEquationStore};
+            confirmation =
+                "Your modified user defined volume ratio fuctions have\nbeen placed at the end of the "
+                "profile function list\nin the Species Codes and Associations dialog, and\nare ready for "
+                "use.";
+            break;
+        case VolumeStore::Tariffs:
+            files = {kVolumeTariffStore};
+            confirmation =
+                "Your modified user defined tariff number tables have\nbeen placed at the end of the "
+                "profile function list\nin the Species Codes and Associations dialog, and\nare ready for "
+                "use.";
+            break;
+        case VolumeStore::Tables:
+            // Data first: a header never names pages the shared data file lacks.
+            files = {kVolumeTableDataStore, kVolumeTableHeaderStore};
+            break;
+    }
+    SideStoreLock lock;
+    if (!lock.Wait()) {
+        QuietMessageBox(kStoreLockedMessage, MB_OK);
+        return 0;
+    }
+    bool ok = true;
+    for (const char* name : files)
+        ok = ok && CopyStoreFileAtomically(doc.WorkFilePath(name), SharedSideStorePath(name));
+    lock.Release();
+    if (!ok) {
+        QuietMessageBox(kStoreLockedMessage, MB_OK);
+        return 0;
+    }
+    if (confirmation) QuietMessageBox(confirmation, MB_OK);
+    return 1;
 }
 
 int CopySharedTablesToWork(CQuorvelDoc& doc) {
     static const char* const kNames[] = {kVolumeTableHeaderStore, kVolumeTableDataStore,
                                          kVolumeRatioEquationStore, kVolumeEquationStore,
                                          kVolumeTariffStore, kProfileImportStore};
-    CNamedMutex mutex(kSideStoreMutexName);
-    mutex.Lock(kSideStoreMutexWaitMs);  // after the time-out, go ahead as the other store users do
+    // Held so that no other instance replaces a store while it is copied;
+    // after the time-out the copy goes ahead as the other store users do.
+    SideStoreLock lock;
+    lock.Wait();
     int copied = 0;
     for (const char* name : kNames) {
         const std::string from = SharedSideStorePath(name);
         if (!CFile::Exists(from)) continue;
-        const std::string to = doc.WorkFilePath(name);
-        // Copy to a temporary name first, so a failed copy never leaves a
-        // truncated store behind.
-        const std::string temp = to + ".part";
-        CFile in;
-        CFile out;
-        bool ok = in.Open(from, CFile::modeRead) && out.Open(temp, CFile::modeCreate | CFile::modeWrite);
-        std::vector<std::uint8_t> buffer(64 * 1024);
-        while (ok) {
-            const std::size_t n = in.Read(buffer.data(), buffer.size());
-            if (n == 0) break;
-            ok = out.Write(buffer.data(), n);
-        }
-        ok = ok && !in.HasError();
-        ok = out.Close() && ok;
-        in.Close();
-        if (ok && CFile::Rename(temp, to)) {
-            ++copied;
-        } else {
-            CFile::Remove(temp);
-        }
+        if (CopyStoreFileAtomically(from, doc.WorkFilePath(name))) ++copied;
     }
     return copied;
 }

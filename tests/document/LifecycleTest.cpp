@@ -45,10 +45,11 @@ TEST(LifecycleTest, ConstructionCopiesStoresAndMakesScratchFilesThatDestructionR
     // Copies are exact; the missing tariff store is a new empty store.
     EXPECT_EQ(qvtest::ReadFileBytes(folders.Work("VolumeEquation.bin")), "shared:VolumeEquation.bin");
     EXPECT_EQ(qvtest::ReadFileBytes(folders.Work("PrflImp.bin")), "shared:PrflImp.bin");
-    std::vector<std::string> names{"stale"};
-    EXPECT_TRUE(ReadSideStoreNames(folders.Work("VolumeTariff.bin").string(), names));
-    EXPECT_TRUE(names.empty());
-    EXPECT_EQ(fs::file_size(folders.Work("VolumeTariff.bin")), 8 + 100 * kSideStoreEntryBytes);
+    EXPECT_EQ(fs::file_size(folders.Work("VolumeTariff.bin")), 101u * 738);
+    EXPECT_EQ(qvtest::ReadFileBytes(folders.Work("VolumeTariff.bin")),
+              qvtest::ReadFileBytes(folders.SharedStore("VolumeTariff.bin")));
+    EXPECT_EQ(VolumeTariffNames[0], "ZeroVolume001");
+    EXPECT_EQ(VolumeTariffCount, 0);
 
     // Run and exchange files that other steps make are removed too.
     qvtest::WriteFileBytes(folders.Work("errorX.tab"), "x");
@@ -102,7 +103,7 @@ TEST(LifecycleTest, StoreCopyWaitsForTheSharedStoreLock) {
     // Another instance finishes writing the store before it lets go of the lock.
     qvtest::WriteFileBytes(folders.SharedStore("VolumeTariff.bin"), "new");
     holder.Unlock();
-    EXPECT_EQ(copy.get(), 1);
+    EXPECT_EQ(copy.get(), 5);  // the five volume stores construction made; no profile store
     EXPECT_EQ(qvtest::ReadFileBytes(folders.Work("VolumeTariff.bin")), "new");
 }
 
@@ -130,27 +131,31 @@ TEST(LifecycleTest, SideStoreScansAndTheProfileStoreCount) {
     auto doc = std::make_unique<CQuorvelDoc>();
     EXPECT_EQ(ImportedProfileCount, 0);  // no shared profile store
 
-    // Two used entries in the equation store's copy.
+    // Records 0 and 5 of the equation store's copy are in use (a valid equation).
     const std::string path = folders.Work("VolumeEquation.bin").string();
     std::string bytes = qvtest::ReadFileBytes(path);
-    ASSERT_EQ(bytes.size(), 8 + 100 * kSideStoreEntryBytes);
-    bytes[8] = 1;
-    bytes.replace(9, 6, "  Eq 1");
-    bytes[8 + 5 * kSideStoreEntryBytes] = 1;
-    bytes.replace(8 + 5 * kSideStoreEntryBytes + 1, 3, "Two");
+    ASSERT_EQ(bytes.size(), 101u * 524);
+    bytes.replace(524, 6, std::string("Eq 1\0\0", 6));
+    bytes[524 + 74 + 4] = 1;
+    bytes.replace(6 * 524, 4, std::string("Two\0", 4));
+    bytes[6 * 524 + 74 + 8 * 50 + 4] = 1;
     qvtest::WriteFileBytes(path, bytes);
-    EXPECT_EQ(ScanVolumeEquationNames(*doc), 2);
-    EXPECT_EQ(VolumeEquationNames, (std::vector<std::string>{"Eq 1", "Two"}));
+    EXPECT_EQ(ScanVolumeEquationNames(*doc), 6);
+    EXPECT_EQ(VolumeEquationNames[0], "Eq 1");
+    EXPECT_EQ(VolumeEquationNames[5], "Two");
+    EXPECT_EQ(VolumeEquationNames[6], "ZeroVolume007");
 
-    // A damaged copy empties the list and says so.
+    // A damaged copy is refused and the list keeps its names.
     qvtest::WriteFileBytes(path, bytes.substr(0, 100));
     EXPECT_EQ(ScanVolumeEquationNames(*doc), -1);
-    EXPECT_TRUE(VolumeEquationNames.empty());
-    qvtest::WriteFileBytes(path, "XXXX" + bytes.substr(4));
+    EXPECT_EQ(VolumeEquationNames[5], "Two");
+    qvtest::WriteFileBytes(folders.SharedStore("VolumeEquation.bin"), "XXXX" + bytes.substr(4));
     EXPECT_EQ(OpenVolumeEquationStore(*doc, 0, 1), 0);
 
     const auto profiles = folders.SharedStore("PrflImp.bin");
-    qvtest::WriteFileBytes(profiles, std::string("\x03\0\0\0", 4));
+    std::string store(4 * 384, '\0');
+    store[0] = 3;
+    qvtest::WriteFileBytes(profiles, store);
     EXPECT_EQ(LoadProfileStore(*doc), 3);
     EXPECT_EQ(ImportedProfileCount, 3);
     qvtest::WriteFileBytes(profiles, "\x03");
