@@ -132,7 +132,7 @@ void CCruiseCalc::AddStandDensitySums()
     if (IsOffPlot != 0 || IsReproduction != 0 || !(Dbh > 0.0f) || CruiseType == 3 || PlotKind == 3)
         return;
     const int k = ProductCategory < 1 ? 0 : 1;
-    const double f = TreeExpansionFactor(ProductCategory, k == 0 ? 1 : 0);
+    const double f = TreeExpansionFactor(ProductCategory, 0);
     if (!std::isfinite(f))
         return;
     DensityTrees[k] += f;
