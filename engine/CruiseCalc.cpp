@@ -1,12 +1,68 @@
 #include "engine/CruiseCalc.h"
 
+#include <cstring>
+
+#include "core/ProgramGlobals.h"
+#include "engine/StandTallies.h"
 #include "engine/StemProfile.h"
 #include "platform/StringTable.h"
+
+CCruiseCalc* CurrentCruiseCalc = nullptr;
 
 namespace {
 constexpr int kMaxErrorEntries = 500;
 constexpr int kEntriesPerPage = 28;
+constexpr int kRunEntriesPerPage = 29;
 }  // namespace
+
+CCruiseCalc::CCruiseCalc() : Tally(std::make_unique<StandTallyTables>())
+{
+    CurrentCruiseCalc = this;
+    MetricRun = MeasurementSystem == 1 ? 1 : 0;
+    if (MetricRun) {
+        DbhClassCount = 130;
+        ReproClassCount = 25;
+        CullClassCount = 75;
+        SubMerchClassCount = 64;
+    }
+    LogDiameterClassCount = 24;
+    LogLengthClassCount = 32;
+    // The tree engine's own names for the same capacities.
+    DbhClassLimit = DbhClassCount;
+    ReproClassLimit = ReproClassCount;
+    SubMerchClassLimit = SubMerchClassCount;
+}
+
+CCruiseCalc::~CCruiseCalc()
+{
+    delete[] LogTally;
+    LogTally = nullptr;
+    if (SharedTempFile) {
+        std::fclose(SharedTempFile);
+        SharedTempFile = nullptr;
+        if (!SharedTempFileName.empty())
+            std::remove(SharedTempFileName.c_str());
+    }
+    // Callbacks that arrive after the object is gone must find nothing.
+    if (CurrentCruiseCalc == this)
+        CurrentCruiseCalc = nullptr;
+}
+
+void CCruiseCalc::AllocateLogTally()
+{
+    if (!LogTally)
+        LogTally = new double[kLogDiameterSlots][kLogLengthSlots][kGradeRows][kGradeVariables][kProductRows]();
+}
+
+void CCruiseCalc::LogRunError(const std::string& text, int noPageBreak)
+{
+    if (ErrorFile)
+        std::fprintf(ErrorFile, "Error @\n      : %s\n", text.c_str());
+    ++ErrorEntryCount;
+    LastErrorText = text;
+    if (ErrorFile && ErrorEntryCount > 0 && ErrorEntryCount % kRunEntriesPerPage == 0 && noPageBreak == 0)
+        std::fputc('\f', ErrorFile);
+}
 
 void CCruiseCalc::LogTreeError(int stringId, int suppress)
 {
@@ -19,13 +75,15 @@ void CCruiseCalc::LogTreeErrorText(const std::string& text, int suppress)
 {
     if (suppress != 0 || ErrorEntryCount >= kMaxErrorEntries || !TreePassesPageCondition)
         return;
+    if (PagesPerPlot > 0 && CurrentPageNumber > PagesPerPlot)
+        return;
     if (ErrorFile) {
         std::fprintf(ErrorFile, "Error @ Plot %u, Page %u, Record %u\n      : %s\n", CurrentPlotNumber,
                      CurrentPageNumber, CurrentRecordNumber, text.c_str());
     }
     ++ErrorEntryCount;
     LastErrorText = text;
-    if (ErrorFile && ErrorEntryCount % kEntriesPerPage == 0)
+    if (ErrorFile && ErrorEntryCount > 0 && ErrorEntryCount % kEntriesPerPage == 0)
         std::fputc('\f', ErrorFile);
 }
 

@@ -7,14 +7,25 @@
 // Several engine parts grow this class at the same time: each keeps its own
 // declarations inside its marked block and touches nothing else here.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/TreeLog.h"  // pieces of the current tree (logrules block)
 
+class CCruiseCalc;
+// The computation object of the running compilation, or null; the profile
+// callbacks of the plug-in reach the engine only through it.
+extern CCruiseCalc* CurrentCruiseCalc;
+
 class CCruiseCalc {
 public:
-    CCruiseCalc() = default;
+    // Sets the class capacities by the program-wide measurement system and
+    // makes this object the current computation (CurrentCruiseCalc).
+    CCruiseCalc();
+    // Frees the log tally block, closes SharedTempFile and removes its file;
+    // clears CurrentCruiseCalc when it still points here.
+    virtual ~CCruiseCalc();
     CCruiseCalc(const CCruiseCalc&) = delete;
     CCruiseCalc& operator=(const CCruiseCalc&) = delete;
 
@@ -603,6 +614,83 @@ public:
     // Called with every export when set (the export module's tree entry).
     void (*TreeExportHook)(CCruiseCalc& calc, double factor, double weight, int dbhClass, int noVolume) = nullptr;
     // ==== END treeengine declarations ====
+
+    // ==== BEGIN compile declarations ====
+    // ---- Stratum and run settings copied from the document ----
+    int NumberOfPlots = 0;                // plots or points of the stratum that hold data
+    int CumulativeTallyPlotCount = 0;     // plots a one-plot cumulative tally stands for
+    unsigned short DataEntryFormIndex = 0;
+    unsigned short CumulativeFormIndex = 5;
+    unsigned short VolumePointTotal = 0;  // double point: volume points
+    unsigned short CountPointTotal = 0;   // double point: count-only points
+    double LandArea = 0.0;                // acres, or hectares in a metric run
+    unsigned short ConfidencePercent = 95;
+    double AllowableErrorPercent = 10.0;
+    double VolumePointCost = 5.0;
+    double CountPointCost = 1.0;
+    unsigned short ReproPlotCount = 0;    // 0 = the plot count
+    unsigned short SubMerchPlotCount = 0;
+    short KeepDoublePointMarginals = 0;
+    int StratumIndex = 0;
+    unsigned char TractRunStratum = 0;
+    int TractReportMode = 0;
+    int PostStratification = 0;
+    int SmallestStratumSampleCount = 5;
+    int TractPlotCount = 0;
+    double TractArea = 0.0;
+    int TractSamplingMethod = 0;
+    int MixedCruiseMethods = 0;
+    unsigned short TractDataEntryFormIndex = 0;
+    // Class capacities (English 50, 10, 30, 25, 24, 32; metric 130, 25, 75, 64, 24, 32).
+    int DbhClassCount = 50, ReproClassCount = 10, CullClassCount = 30, SubMerchClassCount = 25;
+    int LogDiameterClassCount = 24, LogLengthClassCount = 32;
+    int MetricRun = 0;                    // measurement system at construction
+
+    // ---- Run files and error state ----
+    std::FILE* ReportFile = nullptr;      // not owned
+    std::FILE* SharedTempFile = nullptr;  // the composite stand table scratch file; owned
+    std::string SharedTempFileName;
+    // ErrorEntryCount (above) is the run's error count: tree and run entries
+    // alike; the compilation continues it from the document's count.
+    unsigned short PagesPerPlot = 0;      // tree entries beyond this page are dropped; 0 = no limit
+    // Writes "Error @\n      : %s\n"; never dropped; a form feed after every
+    // 29th entry unless noPageBreak.
+    void LogRunError(const std::string& text, int noPageBreak);
+
+    // ---- Tallies and statistics ----
+    std::unique_ptr<struct StandTallyTables> Tally;  // allocated by the constructor
+    double (*LogTally)[33][16][11][5] = nullptr;     // log distribution; owned; may be null
+    void AllocateLogTally();
+    double PlotCount = 0.0;               // n of the statistics
+    double PopulationSize = 0.0;          // N
+    double SeFactor = 1.0;
+    double ReproTallyDivisor = 0.0, SubMerchTallyDivisor = 0.0;
+    double TValue = 0.0;                  // t of the last group's statistics
+    int CountPulpwoodLogs = 1;
+    float TreeLengthClassWidth = 16.0f;
+    int TreeLengthClassRounding = -1;
+    std::string SpeciesGroupName;
+    std::string GroupProductNames[4];     // the group's product names (empty: the default)
+    std::string DefaultProductNames[4];
+
+    void ClearGroupTallies();
+    void ClearPlotTallies();
+    void ResetStratumAccumulators();
+    void AddPlotTotals();
+    void SetSampleCounts(double& allPoints, double& volumePoints, int finish);
+    void FinishDoubleSampleRegression();
+    void ComputeStratumStatistics();
+    void MergeStratumDescriptors();
+    int ReconcileProductRow(int cruiseVariable);
+    void ReconcileProductColumns();
+    int ReconcileDbhClassTotals(int productRow, int cruiseVariable);
+    int ReconcileDbhClassProducts(int dbhClass, int cruiseVariable);
+    void ReconcileDbhClassTables();
+    int ReconcileGradeColumn(int gradeVariable, int cruiseVariable, int productRow);
+    void ReconcileGradeTables(int productRow);
+    static int StratumSummaryRecordSize() { return 1803; }
+    void WriteCompositeStandRecord();
+    // ==== END compile declarations ====
 
 private:
     // The last tree (plot, page, record, function number) whose missing
