@@ -49,6 +49,14 @@ std::size_t ExtensionDot(const std::string& path) {
     return dot;
 }
 
+// Two paths name the same file when they differ only in the separators used.
+bool SamePath(std::string a, std::string b) {
+    for (std::string* p : {&a, &b})
+        for (char& c : *p)
+            if (c == '\\') c = '/';
+    return a == b;
+}
+
 // Reads the whole document from path; false when the file cannot be opened.
 bool ReadDocumentFile(CQuorvelDoc& d, const std::string& path) {
     CFile file;
@@ -186,7 +194,11 @@ int CQuorvelDoc::OnSaveDocument(const std::string& path) {
 
 int CQuorvelDoc::WriteDocumentToPath(std::string path) { return OnSaveDocument(path); }
 
+bool CQuorvelDoc::IsSaveAsTemplateEnabled() { return SettingsLocked == 0; }
+
 void CQuorvelDoc::OnFileSaveAsTemplate() {
+    // A disabled command does nothing, also when reached by its accelerator.
+    if (!IsSaveAsTemplateEnabled()) return;
     StoreSettingsOnly = 1;
     FileDialogRequest request;
     request.title = "Ostrand Solutions Quorvel Template Save";
@@ -197,7 +209,7 @@ void CQuorvelDoc::OnFileSaveAsTemplate() {
     request.overwritePrompt = true;
     std::string chosen;
     if (ChooseFile(request, &chosen)) {
-        if (chosen == GetPathName()) {
+        if (SamePath(chosen, GetPathName())) {
             QuietMessageBoxId(kMsgTemplateSamePath);
         } else if (OnSaveDocument(chosen) != 1) {
             QuietMessageBoxId(kMsgTemplateNotCreated);

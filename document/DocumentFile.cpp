@@ -5,10 +5,13 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "document/DocumentViewCallbacks.h"
 #include "document/QuorvelDoc.h"
 #include "platform/Archive.h"
 
 namespace {
+
+DocumentViewCallbacks* gViewCallbacks = nullptr;
 
 constexpr unsigned kMsgStoreFailed = 33154;
 constexpr unsigned kMsgCorrupted = 33155;
@@ -26,6 +29,8 @@ void StoreDocument(CQuorvelDoc& d, CArchive& ar) {
     // The file receives the document's own settings, not the session's.
     d.SaveSessionSettings(0);
     d.RestoreDocumentSettings(0);
+    // The view asks for a dbh precision the stored document must carry.
+    if (!d.SuppressMessages && gViewCallbacks != nullptr) gViewCallbacks->RequireDbhPrecision(d);
     if (d.SpecialConvention == 4) d.LogsToFeetEnabled = 0;
     try {
         d.DataLevel = kDataLevelWritten;
@@ -155,6 +160,7 @@ void LoadDocument(CQuorvelDoc& d, CArchive& ar) {
         return;
     }
     d.DocumentLoaded = 1;
+    d.OnDataLoadedHook();
     if (d.PluginFunctionReplaced && !d.SuppressMessages)
         QuietMessageBox(
             "A species is assigned to a dll profile not present. Correct this problem. Do not save this "
@@ -162,6 +168,13 @@ void LoadDocument(CQuorvelDoc& d, CArchive& ar) {
 }
 
 }  // namespace
+
+void SetDocumentViewCallbacks(DocumentViewCallbacks* callbacks) { gViewCallbacks = callbacks; }
+DocumentViewCallbacks* GetDocumentViewCallbacks() { return gViewCallbacks; }
+
+void CQuorvelDoc::OnDataLoadedHook() {
+    if (gViewCallbacks != nullptr) gViewCallbacks->OnDocumentDataLoaded(*this);
+}
 
 bool CQuorvelDoc::LoadedVersionAtMost(std::uint32_t versionTag) const {
     return LoadedVersionTag <= versionTag;

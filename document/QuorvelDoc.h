@@ -311,6 +311,14 @@ public:
     CFile VolumeTableDataFile;
     // ==== END volstores declarations ====
 
+    // ==== BEGIN docfinish declarations ====
+    // Called at the end of each successful whole-document load; passes the
+    // news to the view callbacks when the application installed them.
+    void OnDataLoadedHook();
+    // Save As Template is disabled while the main frame's settings lock is on.
+    static bool IsSaveAsTemplateEnabled();
+    // ==== END docfinish declarations ====
+
     // ===================== members, in declaration order =====================
 
     // ---- external database settings and report definition texts ----

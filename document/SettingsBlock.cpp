@@ -143,6 +143,9 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
             X(ar, n);
             CheckCount(n, kCustomStratumFieldCapacity, "custom stratum definition count");
             for (std::uint16_t i = 0; i < n; ++i) XCustomStratumEntry(ar, *this, i);
+            // Fields the file does not define carry no values in it.
+            if (!storing)
+                for (std::size_t i = n; i < kCustomStratumFieldCapacity; ++i) CustomStratumFieldInUse[i] = 0;
             FileLayout.CustomStratumCount = n;
         }
 

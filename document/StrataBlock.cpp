@@ -1,6 +1,7 @@
 // The document file's stratum list, stratum records, pair lists, tract
 // polygon, descriptor texts and growth-simulator stratum data, and the end
 // of a settings-only file.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -34,8 +35,11 @@ void CheckFits(const CArchive& ar, std::uint64_t count, std::uint64_t bytesPerEn
 }
 
 // Custom stratum values of the current stratum record (or its alternate set).
+// Only the fields whose definitions the settings block carries have values in
+// the file: all of them when the definitions are written, none otherwise.
 void StoreCustomStratumValues(CQuorvelDoc& d, CArchive& ar, bool alternate) {
-    for (std::size_t f = 0; f < kCustomStratumFieldCapacity; ++f) {
+    const std::size_t fields = d.CustomStratumFieldsDefined != 0 ? kCustomStratumFieldCapacity : 0;
+    for (std::size_t f = 0; f < fields; ++f) {
         if (!d.CustomStratumFieldInUse[f]) continue;
         const double value = alternate ? d.CustomStratumValuesAlt[f] : d.CustomStratumValues[f];
         ar << value << (alternate ? d.CustomStratumTextsAlt[f] : d.CustomStratumTexts[f])
@@ -44,8 +48,10 @@ void StoreCustomStratumValues(CQuorvelDoc& d, CArchive& ar, bool alternate) {
     }
 }
 
+// The load runs over the definitions that the file's settings block held.
 void LoadCustomStratumValues(CQuorvelDoc& d, CArchive& ar, bool alternate) {
-    for (std::size_t f = 0; f < kCustomStratumFieldCapacity; ++f) {
+    const std::size_t fields = std::min<std::size_t>(d.FileLayout.CustomStratumCount, kCustomStratumFieldCapacity);
+    for (std::size_t f = 0; f < fields; ++f) {
         if (!d.CustomStratumFieldInUse[f]) continue;
         double& value = alternate ? d.CustomStratumValuesAlt[f] : d.CustomStratumValues[f];
         ar >> value >> (alternate ? d.CustomStratumTextsAlt[f] : d.CustomStratumTexts[f]) >>

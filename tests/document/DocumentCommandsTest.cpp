@@ -108,12 +108,19 @@ TEST_F(DocumentCommandsTest, CancelledSaveAsIsNotASave) {
 
 TEST_F(DocumentCommandsTest, SaveAsTemplateRefusesTheDocumentsOwnPathAndClearsItsFlag) {
     const std::string own = (dir / "Tract.qvd").string();
-    doc->SetPathName(own);
-    FixedDialog dialog(own);
-    doc->OnFileSaveAsTemplate();
-    EXPECT_EQ(presenter.LastText(), "Template file and current document cannot have the same pathname.");
-    EXPECT_FALSE(fs::exists(own));
-    EXPECT_EQ(doc->StoreSettingsOnly, 0);
+    std::string ownBackslashed = own;
+    for (char& c : ownBackslashed)
+        if (c == '/') c = '\\';
+    for (const std::string& documentPath : {own, ownBackslashed}) {
+        SCOPED_TRACE(documentPath);
+        presenter.Clear();
+        doc->SetPathName(documentPath);
+        FixedDialog dialog(own);
+        doc->OnFileSaveAsTemplate();
+        EXPECT_EQ(presenter.LastText(), "Template file and current document cannot have the same pathname.");
+        EXPECT_FALSE(fs::exists(own));
+        EXPECT_EQ(doc->StoreSettingsOnly, 0);
+    }
 }
 
 TEST_F(DocumentCommandsTest, CheckedLoadRefusesBadHeadersSilently) {

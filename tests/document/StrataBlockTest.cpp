@@ -65,6 +65,7 @@ TEST_F(StrataBlockTest, OlderStratumListsHaveNamesOnlyOrNoList) {
 
 TEST_F(StrataBlockTest, StratumRecordsAndTailReadBack) {
     auto src = LoadingDoc();
+    src->CustomStratumFieldsDefined = 1;
     src->CustomStratumFieldInUse.fill(0);
     src->CustomStratumFieldInUse[3] = 1;
     src->CustomStratumFieldTypes[3] = 0;
@@ -94,6 +95,9 @@ TEST_F(StrataBlockTest, StratumRecordsAndTailReadBack) {
     auto d = LoadingDoc();
     d->CustomStratumFieldInUse = src->CustomStratumFieldInUse;
     d->CustomStratumFieldTypes = src->CustomStratumFieldTypes;
+    // What the settings block of such a file gives: all 50 definitions.
+    d->CustomStratumFieldsDefined = 1;
+    d->FileLayout.CustomStratumCount = 50;
     EXPECT_EQ(Load(*d, bytes, kTail), 0u);
     EXPECT_EQ(d->StratumRecordCount, 2);
     ASSERT_EQ(d->ReadStratumRecord(1, 0), 1);
