@@ -11,6 +11,9 @@ namespace {
 // checks the order and that no id appears twice.
 constexpr StringResourceEntry kStrings[] = {
     {129, "Quorvel Program"},
+    {32975, "                   %11ld%11ld%11ld%11ld%11ld\n"},
+    {32979, "Table %3d. Estimated number of count points for being within 5,10,15,and 20\n"
+            "           percent of the true mean at the %2u percent confidence.\n"},
     {33005, "Reproduction cannot be assigned a merchantable height"},
     {33006, "Reproduction cannot be assigned an age"},
     {33007, "Selected site index species and tree species do not match."},
@@ -57,6 +60,12 @@ constexpr StringResourceEntry kStrings[] = {
     {33076, "Top diameter limits greater than dbh are not allowed."},
     {33079, "Stump diameter field value is out of range."},
     {33080, "Stump height field is ou of range."},
+    {33083, "Row Cruise Variable %s %s %s %s Total\n"},
+    {33102, "           Tract........: %-s\n"},
+    {33103, "           Species group: %-s\n\n"},
+    {33104, "                                           Product\n"},
+    {33105, "                    ------------------------------------------------------\n"},
+    {33107, "--- --------------- ---------- ---------- ---------- ---------- ----------\n"},
     {33111, "Count only point in-tree without an assigned tree product."},
     {33112, "BAF is out of range. Enter a BAF between 0.5 and 50."},
     {33113, "Plot size is either smaller or larger than expected."},
@@ -99,6 +108,11 @@ constexpr StringResourceEntry kStrings[] = {
     {33155, "The document is corrupted. Reinitializing document."},
     {33157, "Ostrand Solutions Quorvel Import ASCII Plot Data"},
     {33158, "Ostrand Solutions Quorvel Brisvik Dorrit Data Import"},
+    {33174, "--------------------------------------------------------------------------\n"},
+    {33176, "Table %3d. Estimated number of samples for being within 5,10,15,and 20 percent\n"
+            "           of the true mean at the %2u percent confidence.\n"},
+    {33177, "Table %3d. Estimated number of volume points for being within 5,10,15,and 20\n"
+            "           percent of the true mean at the %2u percent confidence.\n"},
     {44900, "Volume tree with an occurrence count (frequency) of 0."},
     {44901, "Height to measurement top is less then the minimum height for the product. Volume not calculated."},
     {44902, "Reproduction heights must be place in the Hm column"},
