@@ -349,9 +349,13 @@ bool CDialog::UpdateData(bool saveAndValidate) {
 }
 
 QRect CDialog::MapDialogRect(int x, int y, int width, int height) const {
+    return DialogUnitsToPixels(font(), x, y, width, height);
+}
+
+QRect DialogUnitsToPixels(const QFont& font, int x, int y, int width, int height) {
     // The platform's base units: the average width of the alphabet and the
     // font's height, a dialog unit being a quarter and an eighth of them.
-    QFontMetrics fm(font());
+    QFontMetrics fm(font);
     int cx = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
     int cy = fm.height();
     auto mx = [cx](int v) { return (v * cx + 2) / 4; };

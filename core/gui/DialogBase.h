@@ -23,6 +23,12 @@ class QPushButton;
 class QRadioButton;
 class QGroupBox;
 class CDialog;
+class QFont;
+
+// Dialog units to pixels for a font, as the platform computes them: a
+// horizontal unit is a quarter of the font's average character width, a
+// vertical unit an eighth of its height.
+QRect DialogUnitsToPixels(const QFont& font, int x, int y, int width, int height);
 
 // Standard prompts of a refused exchange ("%d", "%u" and "%s" are filled in).
 inline constexpr const char* kPromptInteger = "Please enter an integer.";

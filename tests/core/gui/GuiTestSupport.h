@@ -20,6 +20,11 @@ inline void EnsureApplication() {
     new QApplication(argc, argv);
 }
 
+// Declared before widget members of a fixture, so the application exists first.
+struct AppGuard {
+    AppGuard() { EnsureApplication(); }
+};
+
 // Shows the window and makes it the active one, so focus changes send events.
 inline void ShowActive(QWidget* w) {
     w->show();
