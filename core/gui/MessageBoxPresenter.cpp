@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <utility>
@@ -98,9 +99,13 @@ int MessageBoxResult(const QMessageBox& box, unsigned type) {
 }
 
 int QtMessagePresenter::ShowMessage(const std::string& text, unsigned type) {
-    QWidget* parent = m_parent ? m_parent : QApplication::activeWindow();
+    QPointer<QWidget> wasActive = QApplication::activeWindow();
+    QWidget* parent = m_parent ? m_parent : wasActive.data();
     QMessageBox box(parent);
     ConfigureMessageBox(box, text, type);
     box.exec();
+    // Give the activation back to the window the box came from, so that a
+    // caller that moves the focus after the box (a field check) reaches it.
+    if (wasActive && wasActive->isVisible()) wasActive->activateWindow();
     return MessageBoxResult(box, type);
 }

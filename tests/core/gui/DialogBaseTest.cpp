@@ -2,12 +2,14 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/gui/MessageBoxPresenter.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -81,6 +83,7 @@ protected:
         RunMode = 0;
         QuietFlag = 0;
     }
+    qvguitest::AppGuard app;
     qvtest::RecordingPresenter presenter;
 };
 
@@ -283,6 +286,27 @@ TEST_F(FocusTest, HandlerMayRefocusAndShowAMessageWithoutACascade) {
     ASSERT_EQ(presenter.Count(), 1u);
     EXPECT_EQ(presenter.LastText(), "Please enter an integer between 5 and 30.");
     EXPECT_EQ(dlg.FocusedItem(), kInterval);
+}
+
+TEST_F(FocusTest, RealMessageBoxFromTheHandlerReturnsTheFocusToTheControl) {
+    QtMessagePresenter boxes;
+    SetMessagePresenter(&boxes);
+    int shown = 0;
+    qvguitest::Later([&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++shown;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    dlg.SetItemText(kInterval, "13");
+    Item(kFrequency)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    SetMessagePresenter(&presenter);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(intervalLost, 1);
+    EXPECT_EQ(frequencyLost, 0);
+    EXPECT_EQ(dlg.FocusedItem(), kInterval);
+    EXPECT_EQ(dlg.GetItemText(kInterval), "12");
 }
 
 TEST_F(DialogBaseTest, SelectionDoubleClickAndClickHandlers) {
