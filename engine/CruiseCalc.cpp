@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/ProgramGlobals.h"
+#include "engine/LocalRegressions.h"
 #include "engine/StandTallies.h"
 #include "engine/StemProfile.h"
 #include "platform/StringTable.h"
@@ -15,9 +16,11 @@ constexpr int kEntriesPerPage = 28;
 constexpr int kRunEntriesPerPage = 29;
 }  // namespace
 
-CCruiseCalc::CCruiseCalc() : Tally(std::make_unique<StandTallyTables>())
+CCruiseCalc::CCruiseCalc()
+    : Tally(std::make_unique<StandTallyTables>()), GroupSummaries(std::make_unique<GroupSummaryRecord[]>(kGroups + 1))
 {
     CurrentCruiseCalc = this;
+    ClearGrowthYieldRecords();
     MetricRun = MeasurementSystem == 1 ? 1 : 0;
     if (MetricRun) {
         DbhClassCount = 130;

@@ -580,6 +580,18 @@ public:
     void ComputeTree();
     void ComputeTreeVolumes();
     void TallySubMerchantableTree(float dbh, double weight);
+    // The passes of the last merchandized tree (two when a projection
+    // spreads it over two dbh classes).
+    int PassCount = 0;
+    float PassDbh[2] = {};
+    double PassWeight[2] = {};
+    // Form-class basis of the loaded volume function: outside- to inside-bark
+    // ratio and the inside-bark flag of a user volume equation, and the flag
+    // of a ratio equation (whose ratio is RatioBarkRatio). The loader fills
+    // them; 1.0 and 0 leave the form class as it is.
+    double VolumeEquationBarkRatio = 1.0;
+    unsigned short VolumeEquationInsideBark = 0;
+    unsigned short RatioInsideBark = 0;
 
     // ---- What the tree engine needs of the compilation (engine/TreeHandOffs.h) ----
     struct RegressionSums {
@@ -690,6 +702,47 @@ public:
     void ReconcileGradeTables(int productRow);
     static int StratumSummaryRecordSize() { return 1803; }
     void WriteCompositeStandRecord();
+
+    // ---- Local regressions, stand density and site index ----
+    std::string GroupNames[kGroups];
+    float StumpHeightModel[kGroups][2] = {};       // (a, b) of stump height = a exp(b / Ds)
+    unsigned char StumpHeightModelState[kGroups] = {};
+    // Per group: [0] sub-merchantable, [1] merchantable; trees, basal area, trees x dbh.
+    double GroupDensitySums[kGroups][2][3] = {};
+    double SubTrees = 0.0, SubBasalArea = 0.0, SubQuadraticMeanDbh = 0.0, SubMeanDbh = 0.0;
+    // Site index settings of the document.
+    std::string SiteIndexSpeciesCode, SiteIndexSpeciesName;
+    int SiteIndexFunctionCode = -1;
+    int SiteIndexEquation = 0;
+    float SiteIndexC1 = 0.0f, SiteIndexC2 = 0.0f, SiteIndexC3 = 0.0f;
+    float ChapmanRichardsB1 = 0.0f, ChapmanRichardsB2 = 0.0f, ChapmanRichardsB3 = 0.0f;
+    float ChapmanRichardsB4 = 0.0f, ChapmanRichardsB5 = 0.0f, ChapmanRichardsB6 = 0.0f;
+    int UseChapmanRichards = 0;
+    unsigned short ChapmanRichardsForm = 0;
+    signed char SiteIndexStatus = 0;    // 1 site trees found, 2 not estimable
+    float SiteIndex = 0.0f;
+    std::string CruiseDateText;
+    // Convention 10: the stand's numeric id and code of the tract custom fields.
+    int Convention10StandId = 0;
+    int Convention10Code = 0;
+    // Growth-and-yield records (201 group summaries, descriptor, reply).
+    std::unique_ptr<struct GroupSummaryRecord[]> GroupSummaries;
+    unsigned char GrowthYieldDescriptor[72] = {};
+    unsigned char GrowthYieldReply[48] = {};
+
+    void FitHeightRegressions();
+    void FitStumpHeightRegressions();
+    void FitStumpToDbhRegressions();
+    void FitDiameterGrowthRegressions();
+    void FitBarkRegressions();
+    void FitFormClassRegressions();
+    float EstimateSiteIndex();
+    float SummarizeSiteTrees();
+    float SiteIndexFromHeightAndAge(int equation, float age, float height, float baseAge);
+    double SolveSiteIndexByBisection(double height, double age, double low, double high, double tolerance);
+    double SiteHeightResidual(double height, double age, double siteIndex);
+    void SetConvention10IdsForSiteIndexRequest(struct SiteIndexRequest* request);
+    void ClearGrowthYieldRecords();
     // ==== END compile declarations ====
 
 private:
