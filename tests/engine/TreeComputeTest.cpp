@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ProgramGlobals.h"
+#include "document/QuorvelDoc.h"
+#include "document/TariffStore.h"
+#include "engine/CruiseCalc.h"
+#include "engine/StemProfile.h"
+#include "engine/TreeHandOffs.h"
+#include "engine/VolumeFunctions.h"
+#include "platform/StringTable.h"
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/engine/StemTestSupport.h"
+
+namespace {
+
+// A merchantable tree on a 0.2-acre plot of a plot cruise, measured on a
+// straight-tapered stem (dib 14 - 0.2 h, dob one inch more).
+class TreeCompute : public ::testing::Test {
+protected:
+    std::unique_ptr<CCruiseCalc> owner = std::make_unique<CCruiseCalc>();
+    CCruiseCalc& c = *owner;
+    qvtest::LinearTaperStem stem{14.0f, 0.2f, 1.0f};
+
+    void SetUp() override
+    {
+        MeasurementSystem = 0;
+        FvsDatabaseMode = 0;
+        c.SetDefaultGroupModels();
+        c.StemOverride = &stem;
+        c.AssignedEquationNumber = c.ProfileEquationNumber = 0;
+        c.Dbh = 14.1f;
+        c.TotalHeight = 75.0f;
+        c.TreeCount = 1;
+        c.PlotSize = 0.2;
+        c.HeightRecordTop = 4.0f;
+        c.MerchHeight = c.RecordedMerchHeight = 40.0f;
+        c.FormClass = c.RecordedFormClass = 80.0f;
+        for (int k = 0; k < 4; ++k) {
+            c.ProductEnabled[k] = 1;
+            c.ProductPulpwoodTop[k] = 4.0f;
+            c.ProductMaxMerchLength[k] = 9999.0f;
+            c.ProductMaxEndDiameter[k] = 9999.9f;
+            c.ProductStumpHeights[k] = 1.0f;
+            c.ProductMinLogLength[k] = 8.0f;
+            c.WeightPerCubicFoot[k] = 30.0f;
+        }
+        const float thresholds[4] = {5, 9, 11, 13};
+        std::copy(thresholds, thresholds + 4, c.ProductThresholdDbh);
+        const float tops[4] = {12, 8, 6, 4};  // large, medium, small, pulpwood
+        std::copy(tops, tops + 4, c.ProductTopDiameter);
+        const float nominal[4] = {16, 16, 16, 8};
+        std::copy(nominal, nominal + 4, c.ProductNominalLogLength);
+    }
+    void TearDown() override
+    {
+        MeasurementSystem = 0;
+        FvsDatabaseMode = 0;
+    }
+};
+
+TEST_F(TreeCompute, StandardBuckingIsTalliedWithTheTreesFactorAndWeights)
+{
+    c.ComputeTree();
+    ASSERT_EQ(c.TallyCount, 1);
+    EXPECT_EQ(c.LastTallyCategory, 4);  // 14.1 in with a 13-inch large-sawlog threshold
+    EXPECT_EQ(c.LastTallyGraded, 0);
+    EXPECT_EQ(c.LastTallyPattern, -1);
+    EXPECT_EQ(c.ErrorEntryCount, 0) << c.LastErrorText;
+    EXPECT_FALSE(c.TreeLogs.empty());
+    EXPECT_GT(c.TreeSawCubicOb, 0.0);
+    EXPECT_EQ(c.StumpHeightUsed, 1.0f);
+    // One tree on 0.2 acre stands for 5 per acre.
+    EXPECT_DOUBLE_EQ(c.TalliedTrees, 5.0);
+    const double dbh = 14.1f;
+    EXPECT_NEAR(c.TalliedBasalArea, 0.005454154 * dbh * dbh * 5.0, 1e-9);
+    EXPECT_NEAR(c.TalliedCubicOb, 5.0 * (c.TreePulpCubicOb + c.TreeSawCubicOb), 1e-9);
+    // Bole weight by percentages: 30 lb per cubic foot of stem, in tons per acre.
+    EXPECT_NEAR(c.TreeWeightValues[5], 30.0 * c.TreeTotalCubicOb * 5.0 / 2000.0, 1e-9);
+    EXPECT_EQ(c.ComputedTreeCount, 1);
+    EXPECT_EQ(c.ProductTreeCount[3], 1);
+
+    // The driver hands bucking what bucking alone would see for this tree.
+    auto direct = std::make_unique<CCruiseCalc>();
+    CCruiseCalc& d = *direct;
+    d.StemOverride = &stem;
+    d.Dbh = 14.1f;
+    d.TotalHeight = c.TotalHeight;
+    d.ProfileHeight = c.ProfileHeight;
+    d.MerchHeight = 40.0f;
+    d.MerchTop = 4.0f;
+    std::copy(std::begin(c.ProductEnabled), std::end(c.ProductEnabled), d.ProductEnabled);
+    std::copy(std::begin(c.ProductPulpwoodTop), std::end(c.ProductPulpwoodTop), d.ProductPulpwoodTop);
+    std::copy(std::begin(c.ProductTopDiameter), std::end(c.ProductTopDiameter), d.ProductTopDiameter);
+    std::copy(std::begin(c.ProductNominalLogLength), std::end(c.ProductNominalLogLength), d.ProductNominalLogLength);
+    std::copy(std::begin(c.ProductMaxEndDiameter), std::end(c.ProductMaxEndDiameter), d.ProductMaxEndDiameter);
+    d.ProductCategory = 4;
+    d.StumpHeightUsed = 1.0f;
+    d.SetProductLimits(4, 6, 8, 12);
+    d.MaxMerchLength = 9999.0f;
+    d.MinLogLength = 8.0f;
+    d.HeightRecordTop = 4.0f;
+    d.BuckStandard(0);
+    EXPECT_DOUBLE_EQ(c.TreeSawCubicOb, d.TreeSawCubicOb);
+    EXPECT_DOUBLE_EQ(c.TreeInternational, d.TreeInternational);
+    EXPECT_EQ(c.TreeLogs.size(), d.TreeLogs.size());
+}
+
+TEST_F(TreeCompute, ReproductionIsTalliedByClassOrExported)
+{
+    c.IsReproduction = 1;
+    c.MerchHeight = 0;
+    c.Dbh = 3.6f;
+    c.ReproPlotSize = 0.01f;
+    c.TreeCount = 2;
+    c.ComputeTree();
+    EXPECT_NEAR(c.ReproClassTally[4], 200.0, 1e-3);  // floor(3.6 + 0.49)
+    EXPECT_EQ(c.ExportCount, 1);
+    EXPECT_EQ(c.LastExportClass, 4);
+    EXPECT_EQ(c.TallyCount, 0);
+
+    // Metric: 9.144 cm, class 9 (limit 25).
+    MeasurementSystem = 1;
+    c.ReproClassLimit = 25;
+    c.ComputeTree();
+    EXPECT_NEAR(c.ReproClassTally[9], 200.0, 1e-3);
+    // Limited to the last class.
+    c.ReproClassLimit = 5;
+    c.ComputeTree();
+    EXPECT_NEAR(c.ReproClassTally[4], 400.0, 1e-3);
+
+    // An off-plot reproduction row with a height is exported with factor 0 only.
+    MeasurementSystem = 0;
+    c.IsOffPlot = 1;
+    c.RadialGrowth = 0.2f;
+    c.ComputeTree();
+    EXPECT_EQ(c.LastExportFactor, 0.0);
+    EXPECT_EQ(c.IsReproduction, 0);
+    EXPECT_EQ(c.TallyCount, 0);
+}
+
+TEST_F(TreeCompute, CountPointRowsAreTalliedByCountOnly)
+{
+    c.PlotKind = 3;
+    c.PlotSize = 10.0;  // basal-area factor
+    c.Dbh = 10.0f;
+    c.DoubleSampleTotalBa = 1;
+    c.TreeCount = 0;
+    c.ComputeTree();
+    EXPECT_EQ(c.TallyCount, 0);
+    c.TreeCount = 2;
+    c.ProductCategory = 4;
+    c.ComputeTree();
+    EXPECT_EQ(c.TallyCount, 1);
+    EXPECT_EQ(c.LastTallyCategory, 2);
+    EXPECT_NEAR(c.TalliedTrees, 2 * 10.0 * 183.346494 / 100.0, 1e-6);
+    EXPECT_TRUE(c.TreeLogs.empty());
+}
+
+TEST_F(TreeCompute, StumpPlotTreeGetsItsDbhFromTheStump)
+{
+    c.CruiseType = 3;
+    c.Dbh = 0.0f;
+    c.StumpDiameter = 1.0f;
+    c.ComputeTree();
+    EXPECT_EQ(c.MeasuredDbh, 2.0f);  // 0.875 raised to the minimum of 2
+    c.StumpDiameter = 16.0f;
+    c.Dbh = 0.0f;
+    c.ComputeTree();
+    EXPECT_FLOAT_EQ(c.MeasuredDbh, 14.0f);
+}
+
+TEST_F(TreeCompute, SubMerchantableTreeOnItsOwnPlot)
+{
+    c.Dbh = 4.0f;  // below every threshold
+    c.MerchHeight = 0.0f;
+    c.SubMerchPlotSize = 0.1;
+    c.ComputeTree();
+    EXPECT_NEAR(c.SubMerchClassTally[4][0], 10.0, 1e-9);
+    EXPECT_NEAR(c.SubMerchClassTally[4][1], 0.0054541 * 10.0 * 16.0, 1e-9);
+    EXPECT_EQ(c.TreeIsSubMerch, 1);
+    EXPECT_GE(c.MerchHeight, 10.0f);
+    EXPECT_EQ(c.TallyCount, 0);
+    EXPECT_EQ(c.ExportCount, 1);
+    EXPECT_EQ(c.LastExportFactor, 10.0);
+    EXPECT_GT(c.TreeWeightValues[11], 0.0);  // stem volume to the estimated height
+    EXPECT_EQ(c.ProfileEquationNumber, 0);  // restored after the volume
+}
+
+float g_projected = 13.0f;
+int FakeGrowthModule(int mode, int, void*, void* reply)
+{
+    auto* r = static_cast<unsigned char*>(reply);
+    const double dbh = g_projected;
+    r[1] = 1;
+    std::memcpy(r + 8, &dbh, 8);
+    return mode == 1 ? 1 : 0;
+}
+
+TEST_F(TreeCompute, ProjectionSpreadsATreeOverTwoClasses)
+{
+    c.ProjectionRun = 1;
+    c.ProjectionClassSpread = 1002;
+    c.GrowthModelState[0] = 2;
+    c.GrowthProcedureEntry = &FakeGrowthModule;
+    c.Dbh = 10.0f;
+    c.ComputeTree();
+    ASSERT_EQ(c.PassCount, 2);
+    EXPECT_FLOAT_EQ(c.PassDbh[0], 12.0f);
+    EXPECT_FLOAT_EQ(c.PassDbh[1], 14.0f);
+    EXPECT_DOUBLE_EQ(c.PassWeight[0], 0.5);
+    EXPECT_DOUBLE_EQ(c.PassWeight[1], 0.5);
+    EXPECT_EQ(c.TallyCount, 2);
+    EXPECT_EQ(c.MeasuredDbh, 10.0f);
+    // Both passes keep the recorded dbh's expansion on a point.
+    EXPECT_EQ(c.ComputedTreeCount, 1);
+
+    // A projection that does not grow the tree keeps one pass at the recorded dbh.
+    g_projected = 9.0f;
+    c.Dbh = 10.0f;
+    c.ComputeTree();
+    EXPECT_EQ(c.PassCount, 1);
+    EXPECT_EQ(c.PassDbh[0], 10.0f);
+}
+
+TEST_F(TreeCompute, GradedTreeOnAVolumeFunctionIsBuckedOnTheFallbackProfile)
+{
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 2005;
+    std::string segment(200, '\0');
+    segment[0] = 1;
+    c.CurrentSegmentString = segment;
+    c.ComputeTree();
+    EXPECT_EQ(c.ProfileEquationNumber, 3);
+    ASSERT_GE(c.ErrorEntryCount, 1);
+    EXPECT_EQ(c.TallyCount, 1);
+    EXPECT_EQ(c.LastTallyGraded, 1);
+}
+
+TEST_F(TreeCompute, ShortVolumeFunctionTreeIsCull)
+{
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 2005;
+    c.MerchHeight = 4.4f;
+    c.ProductStumpHeights[3] = 0.3f;
+    c.ComputeTree();
+    EXPECT_EQ(c.TreeStatusCode, 5);
+    EXPECT_EQ(c.TreeIsCull, 1);
+    EXPECT_EQ(c.LastTallyCategory, 5);
+    EXPECT_EQ(c.LastTallyPattern, -1);
+}
+
+TEST_F(TreeCompute, PlugInVolumeFunctionBeyondThePlugInFallsBackToEquation2000)
+{
+    PlugInVolumeCount = 5;
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 3010;
+    c.ComputeTree();
+    EXPECT_EQ(c.ProfileEquationNumber, 2000);
+    EXPECT_NE(c.LastErrorText.find("2000"), std::string::npos);  // no store in this run
+    PlugInVolumeCount = 0;
+}
+
+TEST_F(TreeCompute, TariffTreesReadTheirRecordOnce)
+{
+    qvtest::InstanceFolders folders("Z_tree_");
+    auto doc = std::make_unique<CQuorvelDoc>();
+    ASSERT_EQ(OpenVolumeTariffStore(*doc, 0, 0), 1);
+    VolumeTariffRecord t;
+    t.name = "T";
+    t.definedFlag = 1;
+    t.pulpTariffs[0] = 30;
+    t.pulpTops[0] = 4;
+    ASSERT_TRUE(WriteVolumeTariffRecord(doc->VolumeTariffFile, 5, t));
+    CloseVolumeStoreFiles(*doc);
+    auto stores = std::make_unique<VolumeFunctionStores>();
+    stores->OpenFrom(*doc);
+    c.VolumeStores = stores.get();
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 6005;
+    c.Dbh = 20.0f;
+    c.ProductThresholdDbh[1] = c.ProductThresholdDbh[2] = c.ProductThresholdDbh[3] = 99.0f;  // pulpwood
+    c.ComputeTree();
+    EXPECT_NEAR(c.TreePulpCubicOb, 68.84, 5e-3);  // tariff 30 to a 4-inch top
+    EXPECT_NEAR(c.TalliedCubicOb, 5.0 * 68.84, 0.05);
+    // The next tree on the same tariff does not read the store again.
+    c.VolumeStores = nullptr;
+    c.Dbh = 20.0f;
+    c.ProductCategory = 0;
+    c.ComputeTree();
+    EXPECT_NEAR(c.TreePulpCubicOb, 68.84, 5e-3);
+    EXPECT_EQ(c.ErrorEntryCount, 0) << c.LastErrorText;
+}
+
+TEST_F(TreeCompute, CategoryAboveDefaultAndTopAboveDbhAreLogged)
+{
+    c.Dbh = 10.0f;  // default category 2
+    c.ProductCategory = 4;
+    c.MeasurementTop = 12.0f;
+    c.MerchHeight = 30.0f;
+    std::FILE* f = std::tmpfile();
+    c.ErrorFile = f;
+    c.ComputeTree();
+    std::rewind(f);
+    std::string text;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, f))
+        text += buffer;
+    std::fclose(f);
+    EXPECT_NE(text.find(LoadStringResource(33062)), std::string::npos);
+    EXPECT_NE(text.find(LoadStringResource(33076)), std::string::npos);
+}
+
+TEST_F(TreeCompute, TreeWithoutUsableNumbersIsLoggedAndNotTallied)
+{
+    c.Dbh = std::nanf("");
+    c.ComputeTree();
+    EXPECT_EQ(c.TallyCount, 0);
+    EXPECT_EQ(c.ErrorEntryCount, 1);
+    c.Dbh = 14.1f;
+    c.MerchHeight = std::numeric_limits<float>::infinity();
+    c.ComputeTree();
+    EXPECT_EQ(c.TallyCount, 0);
+    EXPECT_EQ(c.ErrorEntryCount, 2);
+    EXPECT_EQ(c.TalliedTrees, 0.0);
+}
+
+TEST_F(TreeCompute, GrowthSimulatorModeWritesTheTreeInsteadOfTallying)
+{
+    FvsDatabaseMode = 1;
+    const int before = FvsTreeInitCount;
+    c.ComputeTree();
+    EXPECT_EQ(FvsTreeInitCount, before + 1);
+    EXPECT_EQ(c.TallyCount, 0);
+    EXPECT_EQ(c.ProductEnabled[0], 1);
+    EXPECT_EQ(c.PulpwoodInTopsOptions[0], 0);  // restored after bucking
+}
+
+}  // namespace
