@@ -595,8 +595,10 @@ public:
 
     // ---- What the tree engine needs of the compilation (engine/TreeHandOffs.h) ----
     struct RegressionSums {
-        double N = 0.0, SumX = 0.0, SumY = 0.0, SumXX = 0.0, SumXY = 0.0;
-        void Add(double x, double y);
+        double N = 0.0, SumX = 0.0, SumY = 0.0, SumXX = 0.0, SumXY = 0.0, SumYY = 0.0;
+        double SumRaw = 0.0;  // the untransformed values (the fallback mean of a fit)
+        void Add(double x, double y, double raw);
+        void Add(double x, double y) { Add(x, y, y); }
     };
     // Per group, created on the first addition.
     std::vector<RegressionSums> HeightSums, PulpwoodHeightSums, SawlogHeightSums, FormClassSumsOb,

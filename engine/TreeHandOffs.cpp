@@ -44,15 +44,17 @@ void CCruiseCalc::SetDefaultGroupModels()
 
 // ---- Regression sums of the check pass ----
 
-void CCruiseCalc::RegressionSums::Add(double x, double y)
+void CCruiseCalc::RegressionSums::Add(double x, double y, double raw)
 {
-    if (!std::isfinite(x) || !std::isfinite(y))
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(raw))
         return;
     N += 1.0;
     SumX += x;
     SumY += y;
     SumXX += x * x;
     SumXY += x * y;
+    SumYY += y * y;
+    SumRaw += raw;
 }
 
 namespace {
@@ -72,16 +74,16 @@ void CCruiseCalc::AddHeightRegressionSums()
 {
     if (!(Dbh > 0.0f) || !(MerchHeight > 0.0f))
         return;
-    const double x = 1.0 / Dbh, y = std::log(static_cast<double>(MerchHeight));
+    const double x = 1.0 / Dbh, y = std::log(static_cast<double>(MerchHeight)), raw = MerchHeight;
     if (auto* s = GroupSums(HeightSums, TreeGroup))
-        s->Add(x, y);
+        s->Add(x, y, raw);
     const int k = ProductCategory;
     if (k == 1) {
         if (auto* s = GroupSums(PulpwoodHeightSums, TreeGroup))
-            s->Add(x, y);
+            s->Add(x, y, raw);
     } else if (k >= 2 && k <= 4) {
         if (auto* s = GroupSums(SawlogHeightSums, TreeGroup))
-            s->Add(x, y);
+            s->Add(x, y, raw);
     }
 }
 
@@ -91,7 +93,7 @@ void CCruiseCalc::AddFormClassRegressionSums()
         return;
     auto& sums = FormClassModelBasis == 1 ? FormClassSumsIb : FormClassSumsOb;
     if (auto* s = GroupSums(sums, TreeGroup))
-        s->Add(1.0 / Dbh, std::log(static_cast<double>(FormClass)));
+        s->Add(1.0 / Dbh, std::log(static_cast<double>(FormClass)), FormClass);
 }
 
 void CCruiseCalc::AddDiameterGrowthSums()
@@ -124,7 +126,7 @@ void CCruiseCalc::AddStumpHeightRegressionSums()
     if (!(StumpDiameter > 0.0f) || !(StumpHeight > 0.0f))
         return;
     if (auto* s = GroupSums(StumpHeightSums, TreeGroup))
-        s->Add(1.0 / StumpDiameter, std::log(static_cast<double>(StumpHeight)));
+        s->Add(1.0 / StumpDiameter, std::log(static_cast<double>(StumpHeight)), StumpHeight);
 }
 
 void CCruiseCalc::AddStandDensitySums()
