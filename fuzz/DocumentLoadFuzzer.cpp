@@ -37,7 +37,10 @@ CQuorvelDoc* Document() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CQuorvelDoc* doc = Document();
     doc->SuppressMessages = 1;
+    // The input's length picks the kind of load: settings only or whole, and
+    // the program's measurement system (so that converting loads run too).
     doc->LoadSettingsOnly = (size % 2 == 1) ? 1 : 0;
+    MeasurementSystem = static_cast<int>((size >> 1) & 1);
     CArchive ar(data, size);
     doc->Serialize(ar);
     doc->LoadSettingsOnly = 0;
