@@ -10,6 +10,7 @@
 #include "document/QuorvelDoc.h"
 #include "document/TariffStore.h"
 #include "engine/CruiseCalc.h"
+#include "engine/ProfilePlugin.h"
 #include "engine/StemProfile.h"
 #include "engine/TreeHandOffs.h"
 #include "engine/VolumeFunctions.h"
@@ -335,6 +336,48 @@ TEST_F(TreeCompute, GrowthSimulatorModeWritesTheTreeInsteadOfTallying)
     EXPECT_EQ(c.TallyCount, 0);
     EXPECT_EQ(c.ProductEnabled[0], 1);
     EXPECT_EQ(c.PulpwoodInTopsOptions[0], 0);  // restored after bucking
+}
+
+TEST_F(TreeCompute, PlugInMerchandizesItsOwnProfileTrees)
+{
+    ASSERT_TRUE(BindStemProfilePlugIn("QvTestStemProfile.dll"));
+    c.StemOverride = nullptr;
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 249;  // the plug-in's second function
+    c.ComputeTree();
+    EXPECT_EQ(c.ProfileEquationNumber, 249);
+    EXPECT_EQ(c.TallyCount, 1);
+    EXPECT_EQ(c.TreeSawCubicOb, 123.0);  // written by the plug-in, not by bucking
+    EXPECT_EQ(c.MerchHeight, 33.0f);
+    EXPECT_TRUE(c.TreeLogs.empty());
+    UnbindStemProfilePlugIn();
+}
+
+TEST_F(TreeCompute, ConventionOneChoosesTheFunctionBySpeciesCode)
+{
+    c.SpecialConvention = 1;
+    std::memcpy(c.TreeSpeciesCode, "150", 4);
+    c.MerchHeight = 0.0f;
+    c.SawlogHeight = 30.0f;
+    c.ComputeTree();
+    EXPECT_EQ(c.AssignedEquationNumber, 97);
+    EXPECT_EQ(c.ProfileEquationNumber, 97);
+    EXPECT_EQ(c.TallyCount, 1);
+
+    // 200-599: function 96, unless the species code names a Mesavage-type function.
+    std::memcpy(c.TreeSpeciesCode, "250", 4);
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 0;
+    c.MerchHeight = 40.0f;
+    c.SawlogHeight = 0.0f;
+    c.ComputeTree();
+    EXPECT_EQ(c.AssignedEquationNumber, 96);
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 94;
+    c.ComputeTree();
+    EXPECT_EQ(c.AssignedEquationNumber, 94);
+    // Other codes are left alone.
+    std::memcpy(c.TreeSpeciesCode, "600", 4);
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 0;
+    c.ComputeTree();
+    EXPECT_EQ(c.AssignedEquationNumber, 0);
 }
 
 }  // namespace
