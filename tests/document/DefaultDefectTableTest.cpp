@@ -45,3 +45,17 @@ TEST(DefaultDefectTable, RowsThatDoNotFitAreLeftOut) {
     EXPECT_EQ(table[123], 0);
     EXPECT_EQ(table[124], 0);
 }
+
+TEST(DefaultDefectTable, SevenLogRowAndTableId) {
+    std::vector<std::uint16_t> table;
+    FillDefaultDefectTable(5, 7, table, 1);
+    EXPECT_EQ(table[0], 5);
+    EXPECT_EQ(table[1], 0);
+    // The last log takes what rounding left: 5 % rather than 6 %.
+    const std::vector<std::uint16_t> seven{2700, 2100, 1600, 1300, 1000, 800, 500};
+    EXPECT_EQ(std::vector<std::uint16_t>(table.begin() + 66, table.begin() + 73), seven);
+    // One log: only the row of one.
+    FillDefaultDefectTable(0, 1, table, 1);
+    EXPECT_EQ(table[45], 10000);
+    EXPECT_EQ(std::accumulate(table.begin() + 46, table.end(), 0), 0);
+}

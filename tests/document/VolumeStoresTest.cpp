@@ -3,6 +3,7 @@
 // the shared folder and the Work copies, and two processes under the lock.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/ProgramGlobals.h"
+#include "core/UnitConversion.h"
 #include "document/QuorvelDoc.h"
 #include "document/SideStoreFiles.h"
 #include "document/TariffStore.h"
@@ -379,6 +381,100 @@ TEST(VolumeStoreNames, NewEntryNamesAndNameFields) {
     EXPECT_EQ(StoreGetName(field), std::string(63, 'n'));
     std::memset(field, 'x', 64);  // a name without its terminator stops at the field
     EXPECT_EQ(StoreGetName(field).size(), 64u);
+}
+
+}  // namespace
+
+namespace {
+
+// Field offsets of the three record layouts, read back from encoded bytes.
+TEST(VolumeStoreRecords, FieldsSitAtTheirOffsets) {
+    VolumeEquationRecord e;
+    e.name = "Eq";
+    e.metricFlag = 1;
+    e.formClassRatio = 1.2;
+    e.equations[8].model = 1;
+    e.equations[8].validity = 1;
+    e.equations[8].coefficients[4] = 4.5;
+    std::string eb(524, '\0');
+    EncodeVolumeEquationRecord(e, reinterpret_cast<unsigned char*>(eb.data()));
+    EXPECT_EQ(LeU16(eb, 64), 1);
+    EXPECT_DOUBLE_EQ(LeF64(eb, 66), 1.2);
+    EXPECT_EQ(LeU16(eb, 74 + 8 * 50), 1);
+    EXPECT_EQ(LeU16(eb, 74 + 8 * 50 + 4), 1);
+    EXPECT_DOUBLE_EQ(LeF64(eb, 74 + 8 * 50 + 10 + 32), 4.5);
+
+    VolumeRatioEquationRecord q;
+    q.barkRatio = 1.1;
+    q.reserved = 9.0;
+    q.equations[5].ratioType = 2;
+    q.equations[5].validity = 1;
+    q.equations[5].baseCoefficients[1] = 0.25;
+    q.equations[5].ratioCoefficients[2] = 3.5;
+    std::string qb(1198, '\0');
+    EncodeVolumeRatioEquationRecord(q, reinterpret_cast<unsigned char*>(qb.data()));
+    const std::size_t q5 = 82 + 5 * 124;
+    EXPECT_DOUBLE_EQ(LeF64(qb, 74), 9.0);
+    EXPECT_EQ(LeU16(qb, q5 + 6), 1);
+    EXPECT_EQ(LeU16(qb, q5 + 10), 2);
+    EXPECT_DOUBLE_EQ(LeF64(qb, q5 + 12 + 8), 0.25);
+    EXPECT_DOUBLE_EQ(LeF64(qb, q5 + 68 + 16), 3.5);
+
+    VolumeTariffRecord t;
+    t.definedFlag = 1;
+    t.metricFlag = 1;
+    t.sawTops[3] = 10.0;
+    t.pulpTops[0] = 4.0;
+    t.sawTariffs[20] = 33.0;
+    t.pulpTariffs[0] = 22.0;
+    t.reservedTail[199] = 7;
+    std::string tb(738, '\0');
+    EncodeVolumeTariffRecord(t, reinterpret_cast<unsigned char*>(tb.data()));
+    EXPECT_EQ(LeU16(tb, 64), 1);
+    EXPECT_EQ(LeU16(tb, 66), 1);
+    EXPECT_DOUBLE_EQ(LeF64(tb, 74 + 24), 10.0);
+    EXPECT_DOUBLE_EQ(LeF64(tb, 106), 4.0);
+    EXPECT_DOUBLE_EQ(LeF64(tb, 138 + 160), 33.0);
+    EXPECT_DOUBLE_EQ(LeF64(tb, 338), 22.0);
+    EXPECT_EQ(tb[737], 7);
+    VolumeTariffRecord back;
+    DecodeVolumeTariffRecord(reinterpret_cast<const unsigned char*>(tb.data()), back);
+    EXPECT_EQ(back.sawTariffs, t.sawTariffs);
+    EXPECT_EQ(back.reservedTail, t.reservedTail);
+}
+
+TEST(VolumeStoreRecords, MetricEntryConversions) {
+    // Tariff rows: cubic rows in feet (volume per square foot), weight rows in
+    // pounds per cubic foot, board-foot rows per square foot.
+    const int kinds[] = {UnitFootMetre2, UnitFootMetre2, UnitPoundPerCubicFoot,
+                         UnitFootMetre2, UnitFootMetre2, UnitPoundPerCubicFoot,
+                         UnitPerSquareFoot, UnitPerSquareFoot, UnitPerSquareFoot};
+    for (int row = 0; row < 9; ++row) EXPECT_EQ(TariffRowConversionKind(row), kinds[row]) << row;
+    EXPECT_EQ(TariffRowConversionKind(15 + 5), UnitPerSquareFoot);
+
+    VolumeTariffRecord t;
+    t.sawTops[1] = 10.0;     // inches
+    t.sawTops[0] = 3.0;      // category 1 has no sawtimber top: left alone
+    t.pulpTariffs[0] = 30.0; // ft3 per ft2 of basal area = feet
+    ConvertVolumeTariffUnits(t, 3, 1, ToMetric);
+    EXPECT_DOUBLE_EQ(t.sawTops[1], 25.4);
+    EXPECT_DOUBLE_EQ(t.sawTops[0], 3.0);
+    EXPECT_DOUBLE_EQ(t.pulpTariffs[0], 9.144);  // 30 ft = 9.144 m
+    ConvertVolumeTariffUnits(t, -1, -1, ToEnglish);
+    EXPECT_NEAR(t.sawTops[1], 10.0, 1e-6);
+    EXPECT_NEAR(t.pulpTariffs[0], 30.0, 1e-6);
+
+    // Ratio equations: the ratio coefficient a takes a x 0.3937^b / 0.3937^c.
+    VolumeRatioEquationRecord q;
+    q.equations[0].ratioCoefficients = {0.6, 2.0, 1.5, 0, 0, 0, 0};
+    q.equations[0].baseCoefficients = {0, 0.002, 2, 1, 0, 0, 0};
+    ConvertRatioEquationUnits(q, 5, ToMetric);
+    EXPECT_NEAR(q.equations[0].ratioCoefficients[0], 0.6 * std::pow(0.393700787, 0.5), 1e-5);
+    EXPECT_EQ(q.equations[0].ratioCoefficients[1], 2.0);
+    // The base volume in m3 from cm and dm equals the English one in ft3.
+    const double ft3 = 0.002 * 100 * 50;
+    const auto& b = q.equations[0].baseCoefficients;
+    EXPECT_NEAR(b[1] * std::pow(25.4, 2) * 152.4, ft3 * 0.028316846592, 1e-4);
 }
 
 }  // namespace
