@@ -12,6 +12,7 @@
 #include "engine/ProfilePlugin.h"
 #include "engine/StemProfile.h"
 #include "engine/TreeHandOffs.h"
+#include "engine/TreeValidation.h"
 
 namespace {
 
@@ -773,7 +774,7 @@ void CCruiseCalc::ComputeTree()
     // A row whose numbers cannot be computed with would spoil every sum it reached.
     if (!Finite(Dbh) || !Finite(MerchHeight) || !Finite(SawlogHeight) || !Finite(PulpwoodHeight) ||
         !Finite(FormClass) || !Finite(MeasurementTop) || !Finite(StumpDiameter)) {
-        LogTreeErrorText("Tree row with a value that is not a number: not computed.", 0);
+        LogTreeErrorText(kNotANumberText, 0);
         return;
     }
     const bool heights = MerchHeight > 0.0f || SawlogHeight > 0.0f || PulpwoodHeight > 0.0f;

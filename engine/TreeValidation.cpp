@@ -1,6 +1,7 @@
 #include "engine/TreeValidation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/CruiseCalc.h"
 #include "engine/MissingHeights.h"
@@ -27,6 +28,17 @@ public:
     {
         c.TreeLogs.clear();
         c.TreeLogsUnscaled.clear();
+        // A value that is not a number would pass every test below unnoticed
+        // and could reach the model sums; such a row is reported and skipped.
+        const float values[] = {c.Dbh, c.MerchHeight, c.SawlogHeight, c.PulpwoodHeight, c.RecordedTotalHeight,
+                                c.MeasurementTop, c.FormClass, c.RadialGrowth, c.BarkThickness, c.StumpDiameter,
+                                c.StumpHeight};
+        for (float v : values) {
+            if (!std::isfinite(v)) {
+                c.LogTreeErrorText(kNotANumberText, 0);
+                return;
+            }
+        }
         if (c.IsReproduction == 1 && ReproductionBlock())
             return;
         if (c.IsOffPlot == 1 && OffPlotBlock())

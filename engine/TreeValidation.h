@@ -6,3 +6,6 @@
 
 // Value of a per-group model state or flag that marks the model needed.
 inline constexpr unsigned char kGroupModelNeeded = 1;
+
+// Logged for a row holding a value that is not a number; the row is skipped.
+inline constexpr const char* kNotANumberText = "Tree row with a value that is not a number: not computed.";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +236,25 @@ TEST(TreeValidationSums, GroupOutsideTheTableSetsNoFlag)
     c->CheckTree();  // must not write beyond the per-group tables
     for (int g = 0; g < CCruiseCalc::kGroups; ++g)
         ASSERT_EQ(c->GroupHasTrees[g], 0) << g;
+}
+
+TEST(TreeValidationSums, RowWithANonNumberIsLoggedAndAddsNothing)
+{
+    for (int field = 0; field < 3; ++field) {
+        auto c = BaseTree();
+        c->TreeAge = 40;
+        c->RecordedTotalHeight = 70;
+        const float nan = std::nanf("");
+        if (field == 0) c->Dbh = nan;
+        if (field == 1) c->MerchHeight = std::numeric_limits<float>::infinity();
+        if (field == 2) c->RecordedTotalHeight = nan;
+        c->CheckTree();
+        EXPECT_EQ(c->ErrorEntryCount, 1) << field;
+        EXPECT_TRUE(c->HeightSums.empty()) << field;
+        EXPECT_EQ(c->MeanAge, 0.0) << field;
+        EXPECT_EQ(c->StandTotalHeightSum, 0.0f) << field;
+        EXPECT_EQ(c->DensityTrees[0] + c->DensityTrees[1], 0.0) << field;
+    }
 }
 
 }  // namespace
