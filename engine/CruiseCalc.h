@@ -745,6 +745,32 @@ public:
     double SiteHeightResidual(double height, double age, double siteIndex);
     void SetConvention10IdsForSiteIndexRequest(struct SiteIndexRequest* request);
     void ClearGrowthYieldRecords();
+
+    // ---- Tree expansion and tallies: prices and weights of the group ----
+    float PulpwoodPrice = 0.0f, TopPulpwoodPrice = 0.0f, SawlogPrice[3] = {};
+    short PulpwoodPriceUnit = 0, TopPulpwoodPriceUnit = 0, SawlogPriceUnit[3] = {};
+    float GradePrice[10] = {};
+    short GradePriceUnit[10] = {};
+    float ProductGradePrice[3][10] = {};     // sawlog products 2-4
+    short ProductGradePriceUnit[3][10] = {};
+    int GradePricesByProduct = 0;
+    float TopsWeightPerCubicUnit = 58.5f;    // pulpwood in tops
+    float TopsWeightPerCord = 5450.0f;
+    unsigned char PulpwoodProductWholeTree = 0;  // a pulpwood tree counts whole as pulpwood
+    int LogDiameterClassWidth = 1;           // inches (centimetres in a metric run)
+    int LogLengthClassWidth = 2;             // feet (decimetres in a metric run)
+    // Expands the current tree to per-acre values and adds it to the plot,
+    // group and class tallies, then exports it (the full tally that the
+    // tree driver's TallyTree hands over to).
+    void TallyStandTables(double treeShare, double totalCvobOverride, double totalCvibOverride, int graded,
+                          int subMerchantable, int patternKind);
+    double PriceTreeUnits(float price, short unit, int productIndex, int part);
+    void ComputeTreeValues(int productIndex, double& pulpwoodValue, double& solidwoodValue, double& totalValue);
+    double PriceLogUnits(float price, short unit, int productIndex, int part, TreeLogDataDistribution& log);
+    void ComputeLogValues(int productIndex, double& pulpwoodValue, double& sawlogValue, double& sum,
+                          TreeLogDataDistribution& log);
+    double PriceGradeRow(float price, short unit, int part, int gradeRow);
+    double PriceGradedLogUnits(float price, short unit, int part, TreeLogDataDistribution& log);
     // ==== END compile declarations ====
 
 private:

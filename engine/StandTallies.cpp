@@ -156,3 +156,461 @@ void CCruiseCalc::AddPlotTotals()
         }
     }
 }
+
+// ---------------------------------------------------------------------------
+// Expanding and tallying one tree
+// ---------------------------------------------------------------------------
+
+#include <cmath>
+
+#include "core/Parsing.h"
+#include "engine/ExpansionFactors.h"
+#include "engine/StemProfile.h"
+
+namespace {
+
+constexpr double kFootBasalArea = 0.005454154;
+
+struct Quantities {
+    double cvob, cvib, tons, cords, international, doyle, scribner;
+};
+
+double PriceQuantities(float price, short unit, int part, const Quantities& q)
+{
+    switch (unit) {
+    case 0:
+        return part == 1 ? price * q.international / 1000.0 : 0.0;
+    case 1:
+        return part == 1 ? price * q.doyle / 1000.0 : 0.0;
+    case 2:
+        return part == 1 ? price * q.scribner / 1000.0 : 0.0;
+    case 3:
+        return price * q.tons;
+    case 4:
+        return price * q.cords;
+    case 5:
+        return price / 100.0 * q.cvib;
+    case 6:
+        return price * q.cvib;
+    case 7:
+        return price * q.cvob;
+    default:
+        return 0.0;
+    }
+}
+
+// Tons and cords of a cubic volume; a weight per cord of 0 gives no cords.
+double Ratio(double numerator, double denominator)
+{
+    return denominator > 0.0 ? numerator / denominator : 0.0;
+}
+
+}  // namespace
+
+double CCruiseCalc::PriceTreeUnits(float price, short unit, int /*productIndex*/, int part)
+{
+    const double* v = Tally->TreeCruiseValues;
+    const Quantities q = part == 0 ? Quantities{v[PulpwoodCvob], v[PulpwoodCvib], v[PulpwoodTons], v[PulpwoodCords], 0, 0, 0}
+                                   : Quantities{v[SawwoodCvob], v[SawwoodCvib], v[SawwoodTons], v[SawwoodCords],
+                                                v[International], v[Doyle], v[Scribner]};
+    return PriceQuantities(price, unit, part, q);
+}
+
+void CCruiseCalc::ComputeTreeValues(int productIndex, double& pulpwoodValue, double& solidwoodValue,
+                                    double& totalValue)
+{
+    pulpwoodValue = solidwoodValue = 0.0;
+    if (productIndex == 0) {
+        pulpwoodValue = PriceTreeUnits(PulpwoodPrice, PulpwoodPriceUnit, productIndex, 0);
+    } else if (productIndex >= 1 && productIndex <= 3) {
+        pulpwoodValue = PriceTreeUnits(TopPulpwoodPrice, TopPulpwoodPriceUnit, productIndex, 0);
+        solidwoodValue =
+            PriceTreeUnits(SawlogPrice[productIndex - 1], SawlogPriceUnit[productIndex - 1], productIndex, 1);
+    }
+    totalValue = pulpwoodValue + solidwoodValue;
+}
+
+double CCruiseCalc::PriceLogUnits(float price, short unit, int /*productIndex*/, int part,
+                                  TreeLogDataDistribution& log)
+{
+    const Quantities q = part == 0 ? Quantities{log.PulpCubicOb, log.PulpCubicIb, log.PulpTons, log.PulpCords, 0, 0, 0}
+                                   : Quantities{log.SawCubicOb, log.SawCubicIb, log.SawTons, log.SawCords,
+                                                log.International, log.Doyle, log.Scribner};
+    return PriceQuantities(price, unit, part, q);
+}
+
+double CCruiseCalc::PriceGradedLogUnits(float price, short unit, int part, TreeLogDataDistribution& log)
+{
+    return PriceLogUnits(price, unit, 0, part, log);
+}
+
+void CCruiseCalc::ComputeLogValues(int productIndex, double& pulpwoodValue, double& sawlogValue, double& sum,
+                                   TreeLogDataDistribution& log)
+{
+    pulpwoodValue = sawlogValue = 0.0;
+    if (productIndex == 0) {
+        pulpwoodValue = PriceLogUnits(PulpwoodPrice, PulpwoodPriceUnit, productIndex, 0, log);
+    } else if (productIndex >= 1 && productIndex <= 3) {
+        pulpwoodValue = PriceLogUnits(TopPulpwoodPrice, TopPulpwoodPriceUnit, productIndex, 0, log);
+        sawlogValue =
+            PriceLogUnits(SawlogPrice[productIndex - 1], SawlogPriceUnit[productIndex - 1], productIndex, 1, log);
+    }
+    log.PulpValue = pulpwoodValue;
+    log.SawValue = sawlogValue;
+    sum = pulpwoodValue + sawlogValue;
+}
+
+double CCruiseCalc::PriceGradeRow(float price, short unit, int part, int gradeRow)
+{
+    const double* r = Tally->TreeGradeTable[gradeRow];
+    return PriceQuantities(price, unit, part, Quantities{r[0], r[1], r[2], r[3], r[4], r[5], r[6]});
+}
+
+void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, double totalCvibOverride, int graded,
+                                   int subMerchantable, int patternKind)
+{
+    StandTallyTables& t = *Tally;
+    if (SpecialConvention == 29 && ProductCategory >= 2 && ProductCategory <= 4 && TreeClassCode >= 1 &&
+        TreeClassCode <= 3 && Dbh >= 10.0f && RecordedMerchHeight >= 50.0f)
+        graded = 1;
+    const int category = ProductCategory;
+    const int p = category - 1;
+    if (p < 0)
+        return;
+    const int k = std::min(std::max(DbhClass(-1), 0), kDbhClasses - 1);
+
+    const bool pulpwoodPlot = category == 1 && PulpwoodPlotKind != 2;
+    if (PlotKind > 2) {
+        if (category == 5)
+            return;
+        const double count = static_cast<double>(TreeCount) * treeShare;
+        ExpansionFactor = count;
+        const double baf = pulpwoodPlot ? PulpwoodPlotSize : PlotSize;
+        t.PlotTally[p][NumberOfTrees] += count;
+        t.PlotTally[p][BasalArea] += count * baf;
+        if (SpecialConvention == 28)
+            ExportTreeVolume(count * baf, 1.0, 0, k, 0);
+        return;
+    }
+
+    const double tpa = TreeExpansionFactor(category, subMerchantable) * treeShare;
+    ExpansionFactor = std::isfinite(tpa) ? tpa : 0.0;
+    const double TPA = ExpansionFactor;
+    const double basalArea = TPA * kFootBasalArea * Dbh * Dbh;
+
+    if (category == 5) {
+        const int c = std::min(k, std::min(CullClassCount, kCullClasses) - 1);
+        t.CullTally[c][0] += TPA;
+        t.CullTally[c][1] += basalArea;
+        float h = TotalHeight > 0.0f ? TotalHeight
+                  : RecordedMerchHeight > 0.0f ? RecordedMerchHeight
+                  : RecordedPulpwoodHeight > 0.0f ? RecordedPulpwoodHeight
+                                                   : RecordedSawlogHeight;
+        if (h < 10.0f && Dbh >= 1.0f)
+            h = 115.0f * std::exp(-4.0f / Dbh);
+        if (h < 10.0f)
+            h = 10.0f;
+        RecordedMerchHeight = h;
+        std::fill(std::begin(TreeWeightValues), std::end(TreeWeightValues), 0.0);
+        TreeWeightValues[0] = TPA;
+        TreeWeightValues[1] = 0.0054541 * Dbh * Dbh;
+        if (Dbh >= 1.0f) {
+            const int savedNumber = ProfileEquationNumber;
+            const float savedHeight = TotalHeight;
+            ProfileEquationNumber = kFallbackProfileNumber;
+            TotalHeight = h;
+            double ob = 0.0, ib = 0.0;
+            CubicVolumeBetweenHeights(0.5f, h, ob, ib, 0.0f, 0.0f);
+            ProfileEquationNumber = savedNumber;
+            TotalHeight = savedHeight;
+            TreeWeightValues[11] = ob;
+            TreeWeightValues[12] = ib;
+            ComputeTreeWeights(5);
+        }
+        ExportTreeVolume(TPA, 1.0, 0, k, 0);
+        return;
+    }
+    if (category > 4)
+        return;
+
+    t.PlotDbhSum[p] += TPA * Dbh;
+
+    // Sawlog wood counted as pulpwood.
+    const int number = ProfileEquationNumber;
+    const bool wholeTreePulpwood = category == 1 && PulpwoodProductWholeTree && !(graded && patternKind != 2);
+    const bool pulpwoodProfile = number >= 0 && number < kFirstUserProfile && category == 1 &&
+                                 ProfileCatalogue.ProfileKind[number] == 4;
+    if (number < kFirstUserVolume && (wholeTreePulpwood || pulpwoodProfile)) {
+        TreePulpCubicOb += TreeSawCubicOb;
+        TreePulpCubicIb += TreeSawCubicIb;
+        TreeSawCubicOb = TreeSawCubicIb = 0.0;
+        TreeInternational = TreeDoyle = TreeScribner = 0.0;
+        SawlogHeight = 0.0f;
+    }
+
+    for (double* v : {&TreePulpCubicOb, &TreePulpCubicIb, &TreeSawCubicOb, &TreeSawCubicIb, &TreeInternational,
+                      &TreeDoyle, &TreeScribner, &TreePulpWeight, &TreeSawWeight, &TreePulpCubicObDefect,
+                      &TreePulpCubicIbDefect, &TreeSawCubicObDefect, &TreeSawCubicIbDefect, &TreeInternationalDefect,
+                      &TreeDoyleDefect, &TreeScribnerDefect, &TreePulpWeightDefect, &TreeSawWeightDefect})
+        *v *= TPA;
+
+    // Weight factors of the product, of pulpwood in tops.
+    double wcf = ProductWeightPerCubicUnit[p], wcd = ProductWeightPerCord[p];
+    double twcf = TopsWeightPerCubicUnit, twcd = TopsWeightPerCord;
+    const int insideBark = ProductWeightIsInsideBark[p] ? 1 : 0;
+    if (category > 1 && (ProductWeightIsInsideBark[p] != 0) != (ProductWeightIsInsideBark[0] != 0)) {
+        twcf = wcf;
+        twcd = wcd;
+    }
+    const double pulpCubic = insideBark ? TreePulpCubicIb : TreePulpCubicOb;
+    const double sawCubic = insideBark ? TreeSawCubicIb : TreeSawCubicOb;
+    double kt = wcf / 2000.0, kc = Ratio(wcf, wcd), kpt = kt, kpc = kc;
+    if (sawCubic > 0.0) {
+        kpt = twcf / 2000.0;
+        kpc = Ratio(twcf, twcd);
+    }
+    if (TreePulpWeight > 0.0 && pulpCubic > 0.0) {
+        const double u = TreePulpWeight / pulpCubic;
+        twcf = u;
+        if (category == 1) {
+            wcf = u;
+            kpc = Ratio(u, wcd);
+        } else {
+            kpc = Ratio(u, twcd);
+        }
+        kpt = u / 2000.0;
+    }
+    if (TreeSawWeight > 0.0 && sawCubic > 0.0) {
+        const double w = TreeSawWeight / sawCubic;
+        wcf = w;
+        if (!(pulpCubic > 0.0))
+            twcf = w;
+        kc = Ratio(w, wcd);
+        kt = w / 2000.0;
+    }
+    if (!(wcd > 0.0) || !(twcd > 0.0))
+        LogTreeErrorText("Weight per cord of the species group is 0: cords not computed.", ErrorSuppression);
+
+    double* cv = t.TreeCruiseValues;
+    std::fill(cv, cv + kCruiseVariables, 0.0);
+    std::fill(std::begin(t.PlugInCruiseValues), std::end(t.PlugInCruiseValues), 0.0);
+    std::fill(std::begin(TreeWeightValues), std::end(TreeWeightValues), 0.0);
+    TreeWeightValues[0] = TPA;
+    TreeWeightValues[1] = basalArea;
+    TreeWeightValues[11] = TreeTotalCubicOb;
+    TreeWeightValues[12] = TreeTotalCubicIb;
+    ComputeTreeWeights(0);
+
+    cv[NumberOfTrees] = TPA;
+    cv[BasalArea] = basalArea;
+    cv[PulpwoodCvob] = TreePulpCubicOb;
+    cv[PulpwoodCvib] = TreePulpCubicIb;
+    {
+        double& v = insideBark ? TreePulpCubicIb : TreePulpCubicOb;
+        const double kTons = category == 1 ? kt : kpt, kCords = category == 1 ? kc : kpc;
+        if (v > 0.0 && !(TreePulpWeight > 0.0)) {
+            cv[PulpwoodTons] = v * kTons;
+            cv[PulpwoodCords] = v * kCords;
+        } else {
+            cv[PulpwoodTons] = TreePulpWeight / 2000.0;
+            cv[PulpwoodCords] = Ratio(TreePulpWeight, category == 1 ? wcd : twcd);
+            if (!(v > 0.0)) {
+                v = Ratio(TreePulpWeight, category == 1 ? wcf : twcf);
+                cv[insideBark ? PulpwoodCvib : PulpwoodCvob] = v;
+            }
+        }
+    }
+    {
+        double& v = insideBark ? TreeSawCubicIb : TreeSawCubicOb;
+        if (v > 0.0 && !(TreeSawWeight > 0.0)) {
+            cv[SawwoodTons] = v * kt;
+            cv[SawwoodCords] = v * kc;
+        } else {
+            cv[SawwoodTons] = TreeSawWeight / 2000.0;
+            cv[SawwoodCords] = Ratio(TreeSawWeight, wcd);
+            if (!(v > 0.0))
+                v = Ratio(TreeSawWeight, wcf);
+        }
+    }
+    cv[SawwoodCvob] = TreeSawCubicOb;
+    cv[SawwoodCvib] = TreeSawCubicIb;
+    cv[International] = TreeInternational;
+    cv[Doyle] = TreeDoyle;
+    cv[Scribner] = TreeScribner;
+    cv[TotalCvob] = totalCvobOverride > 0.0 ? TPA * totalCvobOverride : TreePulpCubicOb + TreeSawCubicOb;
+    cv[TotalCvib] = totalCvibOverride > 0.0 ? TPA * totalCvibOverride : TreePulpCubicIb + TreeSawCubicIb;
+    const double totalOverride = insideBark ? totalCvibOverride : totalCvobOverride;
+    if (totalOverride > 0.0) {
+        cv[TotalTons] = TPA * totalOverride * kt;
+        cv[TotalCords] = TPA * totalOverride * kc;
+    } else {
+        const double pc = insideBark ? TreePulpCubicIb : TreePulpCubicOb;
+        const double sc = insideBark ? TreeSawCubicIb : TreeSawCubicOb;
+        cv[TotalTons] = pc * kpt + sc * kt;
+        cv[TotalCords] = pc * kpc + sc * kc;
+    }
+
+    // Logs: expansion, weights, counts for the grade table.
+    double pulpLogs = 0.0, pulpLength = 0.0, pulpDiameter = 0.0;
+    double sawLogs = 0.0, sawLength = 0.0, sawDiameter = 0.0;
+    for (TreeLogDataDistribution& log : TreeLogs) {
+        for (double* v : {&log.Length, &log.Trim, &log.PulpCubicOb, &log.PulpCubicIb, &log.SawCubicOb,
+                          &log.SawCubicIb, &log.International, &log.Doyle, &log.Scribner})
+            *v *= TPA;
+        const double pc = insideBark ? log.PulpCubicIb : log.PulpCubicOb;
+        const double sc = insideBark ? log.SawCubicIb : log.SawCubicOb;
+        log.PulpTons = pc * kpt;
+        log.PulpCords = pc * kpc;
+        log.SawTons = sc * kt;
+        log.SawCords = sc * kc;
+        const int grade = log.GradeCode;
+        const double smallEnd = log.TopDib;
+        if (grade == 0) {
+            bool counted = CountPulpwoodLogs == 1;
+            if (category >= 2 && log.PieceKind == 2) {
+                counted = counted && (TrimDisposition == 1 || TrimDisposition == 3);
+                if (TrimDisposition == 2 || TrimDisposition == 3)
+                    sawLength += log.Length + log.Trim;
+            }
+            if (counted) {
+                pulpLogs += TPA;
+                pulpLength += log.Length + log.Trim;
+                pulpDiameter += TPA * smallEnd;
+            }
+        } else if (grade >= 1 && grade <= 11) {
+            sawLogs += TPA;
+            sawDiameter += TPA * smallEnd;
+            sawLength += log.Length;
+            if (TrimDisposition == 1 || TrimDisposition == 3)
+                pulpLength += log.Trim;
+            if (TrimDisposition == 2 || TrimDisposition == 3)
+                sawLength += log.Trim;
+        }
+    }
+
+    // Grade table and values.
+    double (*g)[kGradeVariables] = t.TreeGradeTable;
+    if (graded) {
+        for (int row = 0; row < kGradeRows; ++row)
+            for (int c = 0; c < kGradeVariables; ++c)
+                g[row][c] = row < 15 ? TreeGradeVolumes[row][c] : 0.0;
+        for (int row = 0; row < 15; ++row) {
+            g[row][2] *= row == 0 ? kpt : kt;
+            g[row][3] *= row == 0 ? kpc : kc;
+            for (int c = 0; c < 10; ++c)
+                g[row][c] *= TPA;
+        }
+        g[0][10] = PriceGradeRow(PulpwoodPrice, PulpwoodPriceUnit, 0, 0);
+        if (category >= 2) {
+            g[1][10] = PriceGradeRow(SawlogPrice[p - 1], SawlogPriceUnit[p - 1], 1, 1);
+            const float* prices = GradePricesByProduct ? ProductGradePrice[p - 1] : GradePrice;
+            const short* units = GradePricesByProduct ? ProductGradePriceUnit[p - 1] : GradePriceUnit;
+            for (int row = 2; row <= 11; ++row)
+                g[row][10] = PriceGradeRow(prices[row - 2], units[row - 2], 1, row);
+            for (TreeLogDataDistribution& log : TreeLogs) {
+                if (log.GradeCode < 0 || log.GradeCode > 11)
+                    continue;
+                log.PulpValue = PriceGradedLogUnits(PulpwoodPrice, PulpwoodPriceUnit, 0, log);
+                if (log.GradeCode == 1)
+                    log.SawValue = PriceGradedLogUnits(SawlogPrice[p - 1], SawlogPriceUnit[p - 1], 1, log);
+                else if (log.GradeCode >= 2)
+                    log.SawValue = PriceGradedLogUnits(prices[log.GradeCode - 2], units[log.GradeCode - 2], 1, log);
+            }
+        }
+        double solid = 0.0;
+        if (category >= 2)
+            for (int row = 1; row <= 11; ++row)
+                solid += g[row][10];
+        cv[PulpwoodValue] = g[0][10];
+        cv[SolidwoodValue] = solid;
+        cv[TotalValue] = cv[PulpwoodValue] + solid;
+    } else {
+        ComputeTreeValues(p, cv[PulpwoodValue], cv[SolidwoodValue], cv[TotalValue]);
+        std::memset(g, 0, sizeof t.TreeGradeTable);
+        const double pulpRow[11] = {cv[PulpwoodCvob], cv[PulpwoodCvib], cv[PulpwoodTons], cv[PulpwoodCords], 0, 0, 0,
+                                    pulpLogs, pulpLength, pulpDiameter, cv[PulpwoodValue]};
+        std::copy(pulpRow, pulpRow + 11, g[0]);
+        if (category >= 2) {
+            const int cls = std::min(std::max(SawlogProductClass(category, TreeGroup), 1), 6);
+            const double sawRow[11] = {cv[SawwoodCvob], cv[SawwoodCvib], cv[SawwoodTons], cv[SawwoodCords],
+                                       cv[International], cv[Doyle], cv[Scribner], sawLogs, sawLength, sawDiameter,
+                                       cv[SolidwoodValue]};
+            std::copy(sawRow, sawRow + 11, g[cls]);
+        }
+        for (TreeLogDataDistribution& log : TreeLogs) {
+            if (log.GradeCode < 0 || log.GradeCode > 11)
+                continue;
+            double pv = 0.0, sv = 0.0, sum = 0.0;
+            ComputeLogValues(p, pv, sv, sum, log);
+        }
+    }
+
+    // Log distribution.
+    if (LogTally) {
+        for (const TreeLogDataDistribution& log : TreeLogs) {
+            const int grade = log.GradeCode;
+            if (grade < 0 || grade > 14)
+                continue;
+            const bool sawlog = grade >= 1 && grade <= 11;
+            if (!sawlog && CountPulpwoodLogs != 1)
+                continue;
+            // The log's own length: its record holds it expanded by now.
+            const double ownLength = TPA > 0.0 ? log.Length / TPA : 0.0;
+            const int dc = std::min(ComputeClassIndex(0, LogDiameterClassCount, LogDiameterClassWidth, 0, log.TopDib),
+                                    LogDiameterClassCount - 1);
+            const int lc = std::min(ComputeClassIndex(0, LogLengthClassCount, LogLengthClassWidth, 1, ownLength),
+                                    LogLengthClassCount - 1);
+            double vec[11];
+            if (sawlog) {
+                const double s[11] = {log.SawCubicOb, log.SawCubicIb, log.SawTons, log.SawCords, log.International,
+                                      log.Doyle, log.Scribner, TPA, log.Length, TPA * log.TopDib, 0.0};
+                std::copy(s, s + 11, vec);
+            } else {
+                const double s[11] = {log.PulpCubicOb, log.PulpCubicIb, log.PulpTons, log.PulpCords, 0, 0, 0,
+                                      TPA, log.Length, TPA * log.TopDib, 0.0};
+                std::copy(s, s + 11, vec);
+            }
+            const int cells[4][2] = {{dc, lc}, {24, lc}, {dc, 32}, {24, 32}};
+            for (const auto& cell : cells)
+                for (int prod : {p, kAllProducts})
+                    for (int c = 0; c < kGradeVariables; ++c) {
+                        LogTally[cell[0]][cell[1]][grade][c][prod] += vec[c];
+                        if (sawlog)
+                            LogTally[cell[0]][cell[1]][15][c][prod] += vec[c];
+                    }
+        }
+    }
+
+    // Tallies of the tree.
+    t.DbhClassHeights[k][p][0] += TPA * SawlogHeight;
+    t.DbhClassHeights[k][p][1] += TPA * PulpwoodHeight;
+    t.DbhClassHeights[k][p][2] += TPA * MerchHeight;
+    const float stump = StumpHeightUsed;
+    const float length = (category == 1 ? PulpwoodHeight : SawlogHeight) - stump;
+    const int l = CountSampleClasses(TreeLengthClassWidth, length, 16, TreeLengthClassRounding);
+    for (int v = 0; v < kCruiseVariables; ++v) {
+        t.PlotTally[p][v] += cv[v];
+        t.DbhClassTally[k][p][v] += cv[v];
+        if (l >= 0 && l < 16)
+            t.DbhLengthTally[k][p][l][v] += cv[v];
+    }
+    if (l >= 0 && l < 16) {
+        t.DbhLengthTally[k][p][l][20] += TPA * (SawlogHeight - stump);
+        t.DbhLengthTally[k][p][l][21] += TPA * (PulpwoodHeight - stump);
+        t.DbhLengthTally[k][p][l][22] += TPA * (MerchHeight - stump);
+    }
+    for (int row = 0; row < 15; ++row) {
+        for (int c = 0; c < kGradeVariables; ++c) {
+            const double v = g[row][c];
+            t.PlotGradeTally[row][c][p] += v;
+            t.PlotGradeTally[row][c][kAllProducts] += v;
+            t.DbhGradeTally[k][row][c][p] += v;
+            t.DbhGradeTally[k][row][c][kAllProducts] += v;
+            if (row >= 1 && row <= 11) {
+                t.DbhGradeTally[k][15][c][p] += v;
+                t.DbhGradeTally[k][15][c][kAllProducts] += v;
+            }
+        }
+    }
+    ExportTreeVolume(TPA, treeShare, graded, k, 0);
+}

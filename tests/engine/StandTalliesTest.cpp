@@ -1,0 +1,179 @@
+#include "engine/StandTallies.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "core/ProgramGlobals.h"
+#include "engine/CruiseCalc.h"
+#include "engine/SamplingStatistics.h"
+
+namespace {
+
+constexpr double kBa = 0.005454154;  // square feet per square inch of dbh squared
+
+// A computation object with bucked trees loaded by hand: the tally sees
+// volumes per tree as the bucking left them.
+struct TallyRun {
+    explicit TallyRun(int plotKind = 0, double plotSize = 0.1)
+    {
+        calc = std::make_unique<CCruiseCalc>();
+        calc->CruiseType = plotKind == 0 ? 0 : 1;
+        calc->PlotKind = plotKind;
+        calc->PlotSize = plotSize;
+        calc->LandArea = 30.0;
+        calc->SawlogPrice[2] = 0.5f;
+        calc->SawlogPriceUnit[2] = 7;  // per cubic foot outside bark
+        calc->PulpwoodPrice = 30.0f;
+        calc->PulpwoodPriceUnit = 5;   // per hundred cubic feet inside bark
+        calc->ClearGroupTallies();
+    }
+    void Tree(int category, float dbh, double pulpCubic, double sawCubic, double international = 0.0,
+              unsigned short count = 1)
+    {
+        CCruiseCalc& c = *calc;
+        c.ProductCategory = category;
+        c.Dbh = dbh;
+        c.TreeCount = count;
+        c.TreePulpCubicOb = pulpCubic;
+        c.TreePulpCubicIb = pulpCubic * 0.8;
+        c.TreeSawCubicOb = sawCubic;
+        c.TreeSawCubicIb = sawCubic * 0.8;
+        c.TreeInternational = international;
+        c.TreeDoyle = c.TreeScribner = 0.0;
+        c.TreePulpWeight = c.TreeSawWeight = 0.0;
+        c.TreeLogs.clear();
+        c.TallyStandTables(1.0, 0.0, 0.0, 0, 0, -1);
+    }
+    void EndPlot() { calc->AddPlotTotals(); }
+    void StartPlot() { calc->ClearPlotTallies(); }
+    std::unique_ptr<CCruiseCalc> calc;
+};
+
+TEST(TreeTally, FixedPlotTreeIsExpandedAndValued)
+{
+    TallyRun run;
+    run.StartPlot();
+    run.Tree(4, 12.0f, 5.0, 20.0, 100.0);
+    const double* cv = run.calc->Tally->TreeCruiseValues;
+    EXPECT_DOUBLE_EQ(cv[NumberOfTrees], 10.0);  // 1 tree on 0.1 acre
+    EXPECT_NEAR(cv[BasalArea], 10.0 * kBa * 144.0, 1e-9);
+    EXPECT_DOUBLE_EQ(cv[SawwoodCvob], 200.0);
+    EXPECT_DOUBLE_EQ(cv[PulpwoodCvob], 50.0);
+    EXPECT_DOUBLE_EQ(cv[International], 1000.0);
+    EXPECT_DOUBLE_EQ(cv[TotalCvob], 250.0);
+    // Weights per cubic foot 58.5 lb and per cord 5450 lb.
+    EXPECT_NEAR(cv[SawwoodTons], 200.0 * 58.5 / 2000.0, 1e-9);
+    EXPECT_NEAR(cv[SawwoodCords], 200.0 * 58.5 / 5450.0, 1e-9);
+    EXPECT_DOUBLE_EQ(cv[SolidwoodValue], 100.0);  // 200 ft3 at 0.50
+    EXPECT_DOUBLE_EQ(cv[TotalValue], cv[PulpwoodValue] + cv[SolidwoodValue]);
+    EXPECT_DOUBLE_EQ(run.calc->Tally->PlotTally[3][SawwoodCvob], 200.0);
+    EXPECT_DOUBLE_EQ(run.calc->TreeSawCubicOb, 200.0);  // left expanded for the export
+}
+
+TEST(TreeTally, PricesByUnit)
+{
+    TallyRun run;
+    run.calc->Tally->TreeCruiseValues[PulpwoodCvib] = 250.0;
+    EXPECT_DOUBLE_EQ(run.calc->PriceTreeUnits(30.0f, 5, 0, 0), 75.0);
+    run.calc->Tally->TreeCruiseValues[SawwoodCvob] = 100.0;
+    run.calc->Tally->TreeCruiseValues[International] = 2000.0;
+    EXPECT_DOUBLE_EQ(run.calc->PriceTreeUnits(250.0f, 0, 1, 1), 500.0);
+    EXPECT_EQ(run.calc->PriceTreeUnits(250.0f, 0, 0, 0), 0.0);  // board feet have no pulpwood part
+    EXPECT_EQ(run.calc->PriceTreeUnits(250.0f, 9, 1, 1), 0.0);
+}
+
+TEST(TreeTally, CategoryZeroCullAndCountPointTrees)
+{
+    TallyRun run;
+    run.StartPlot();
+    run.Tree(0, 12.0f, 5.0, 20.0);
+    for (double v : run.calc->Tally->PlotTally[kAllProducts])
+        EXPECT_EQ(v, 0.0);
+    run.Tree(5, 8.0f, 0.0, 0.0);
+    EXPECT_DOUBLE_EQ(run.calc->Tally->CullTally[run.calc->DbhClass(-1)][0], 10.0);
+    EXPECT_EQ(run.calc->Tally->PlotTally[0][NumberOfTrees], 0.0);
+
+    // A count point of BAF 10: trees counted, basal area count x BAF.
+    TallyRun point(3, 10.0);
+    point.StartPlot();
+    point.Tree(2, 10.0f, 0.0, 20.0, 0.0, 3);
+    EXPECT_DOUBLE_EQ(point.calc->Tally->PlotTally[1][NumberOfTrees], 3.0);
+    EXPECT_DOUBLE_EQ(point.calc->Tally->PlotTally[1][BasalArea], 30.0);
+    EXPECT_EQ(point.calc->Tally->PlotTally[1][SawwoodCvob], 0.0);
+    point.EndPlot();
+    EXPECT_EQ(point.calc->Tally->StratumMeans[1][NumberOfTrees], 0.0);
+    EXPECT_DOUBLE_EQ(point.calc->Tally->AllPointBaSum[1], 30.0);
+}
+
+// Three 0.1-acre plots: two 12-inch sawlog trees of 20 ft3, one 10-inch
+// pulpwood tree of 10 ft3, one 14-inch sawlog tree of 30 ft3.
+TEST(TreeTally, ThreeFixedPlotsPerAcreAndSamplingError)
+{
+    TallyRun run;
+    run.StartPlot();
+    run.Tree(4, 12.0f, 0.0, 20.0);
+    run.Tree(4, 12.0f, 0.0, 20.0);
+    run.EndPlot();
+    run.StartPlot();
+    run.Tree(1, 10.0f, 10.0, 0.0);
+    run.EndPlot();
+    run.StartPlot();
+    run.Tree(4, 14.0f, 0.0, 30.0);
+    run.EndPlot();
+    run.calc->NumberOfPlots = 3;
+    run.calc->ComputeStratumStatistics();
+    const StandTallyTables& t = *run.calc->Tally;
+    EXPECT_NEAR(t.StratumMeans[kAllProducts][NumberOfTrees], 40.0 / 3.0, 1e-9);
+    EXPECT_NEAR(t.StratumMeans[kAllProducts][BasalArea], 10.0 * kBa * (144 + 144 + 100 + 196) / 3.0, 1e-9);
+    EXPECT_NEAR(t.StratumMeans[kAllProducts][TotalCvob], 800.0 / 3.0, 1e-9);
+    EXPECT_NEAR(t.StratumMeans[3][SawwoodCvob], 700.0 / 3.0, 1e-9);
+    EXPECT_NEAR(t.StratumMeans[0][PulpwoodCvob], 100.0 / 3.0, 1e-9);
+    // Plot totals 400, 100, 300: s = 152.753, SE = 88.192, t(2) of the series 4.2728.
+    EXPECT_NEAR(t.StratumSd[kAllProducts][TotalCvob], 152.7525, 1e-4);
+    EXPECT_NEAR(t.StratumErrorPercent[kAllProducts][TotalCvob], 100.0 * 4.27277 * 88.19171 / (800.0 / 3.0), 1e-2);
+    EXPECT_EQ(t.RequiredSampleSizes[0][kAllProducts][TotalCvob], -1);  // fewer than 4 plots
+    // Dbh classes: the trees per acre of the 12-inch class, and its mean heights.
+    const int k12 = run.calc->DbhClass(-1) - 2;  // the last tree was 14 in.; width 1
+    EXPECT_NEAR(t.DbhClassTally[k12][kAllProducts][NumberOfTrees], 20.0 / 3.0, 1e-9);
+}
+
+TEST(TreeTally, PointSampleTreeStandsForBafOverItsBasalArea)
+{
+    TallyRun run(1, 10.0);  // BAF 10
+    run.StartPlot();
+    run.Tree(2, 10.0f, 0.0, 15.0);
+    // BAF / basal area of the tree; 183.346494 and 0.005454154 agree to 1e-8.
+    const double tpa = 10.0 / (kBa * 100.0);
+    EXPECT_NEAR(run.calc->Tally->TreeCruiseValues[NumberOfTrees], tpa, 1e-6);
+    EXPECT_NEAR(run.calc->Tally->TreeCruiseValues[BasalArea], 10.0, 1e-6);
+    EXPECT_NEAR(run.calc->Tally->TreeCruiseValues[SawwoodCvob], 15.0 * tpa, 1e-5);
+}
+
+TEST(TreeTally, MetricPlotTotalsArePerHectare)
+{
+    const std::int32_t saved = MeasurementSystem;
+    MeasurementSystem = 1;
+    TallyRun run;
+    MeasurementSystem = saved;
+    run.StartPlot();
+    run.Tree(2, 10.0f, 0.0, 15.0);
+    run.EndPlot();
+    EXPECT_NEAR(run.calc->Tally->StratumMeans[1][NumberOfTrees], 24.71053815, 1e-9);
+    EXPECT_NEAR(run.calc->Tally->StratumMeans[kAllProducts][NumberOfTrees], 24.71053815, 1e-9);
+}
+
+TEST(TreeTally, AWeightPerCordOfZeroGivesNoCordsAndAMessage)
+{
+    TallyRun run;
+    run.calc->ProductWeightPerCord[3] = 0.0f;
+    run.StartPlot();
+    run.Tree(4, 12.0f, 0.0, 20.0);
+    const double* cv = run.calc->Tally->TreeCruiseValues;
+    EXPECT_EQ(cv[SawwoodCords], 0.0);
+    EXPECT_TRUE(std::isfinite(cv[TotalCords]));
+    EXPECT_EQ(run.calc->ErrorEntryCount, 1);
+}
+
+}  // namespace
