@@ -224,9 +224,14 @@ void CQuorvelDoc::SerializeStratumRecordsAndTail(CArchive& ar) {
         u32 count = 0;
         ar >> count;
         CheckFits(ar, count, 1);
+        // Entry by entry: an entry takes far more memory than file bytes, so a
+        // damaged count must meet the end of the file before it can allocate.
         FvsStrata.clear();
-        FvsStrata.resize(count);
-        for (auto& stratum : FvsStrata) stratum.Serialize(ar);
+        for (u32 i = 0; i < count; ++i) {
+            FvsGyStratumData stratum;
+            stratum.Serialize(ar);
+            FvsStrata.push_back(std::move(stratum));
+        }
     }
 
     if (LoadSettingsOnly == 1) {

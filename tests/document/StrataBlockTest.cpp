@@ -166,6 +166,17 @@ TEST_F(StrataBlockTest, DamagedCountsFailCleanly) {
     PutAt<std::uint16_t>(manyStrata, 0, 60000);
     auto e = LoadingDoc();
     EXPECT_THROW(Load(*e, manyStrata, kTail), CArchiveException);
+
+    // A growth-data count as large as the bytes that follow: each entry needs
+    // thousands of bytes of memory, so the load must not size the list by the
+    // count before the file ends (a few megabytes of file would ask for gigabytes).
+    std::string manyGrowthEntries = bytes;
+    const std::uint32_t count = 1u << 16;
+    PutAt<std::uint32_t>(manyGrowthEntries, bytes.size() - 4, count);
+    manyGrowthEntries.append(count, '\0');
+    auto f = LoadingDoc();
+    EXPECT_THROW(Load(*f, manyGrowthEntries, kTail), CArchiveException);
+    EXPECT_LT(f->FvsStrata.size(), 10000u);
 }
 
 }  // namespace
