@@ -725,6 +725,7 @@ public:
     float SiteIndex = 0.0f;
     std::string CruiseDateText;
     // Convention 10: the stand's numeric id and code of the tract custom fields.
+    unsigned char PlotGrowthInterval = 0;  // years, of the current plot header
     int Convention10StandId = 0;
     int Convention10Code = 0;
     // Growth-and-yield records (201 group summaries, descriptor, reply).

@@ -39,11 +39,16 @@ LineResult Fit(const Sums* s)
     return r;
 }
 
-// The mean of the measured values when all x are equal. The sums keep y on
-// the fitted scale: a logarithmic y gives the mean of the logarithms.
 double MeanY(const Sums* s)
 {
     return s && s->N > 0.0 ? s->SumY / s->N : 0.0;
+}
+
+// The mean of the measured (untransformed) values, the fallback when all
+// sample trees have the same x.
+double MeanRaw(const Sums* s)
+{
+    return s && s->N > 0.0 ? s->SumRaw / s->N : 0.0;
 }
 
 std::string GroupMessage(const char* format, const std::string& name)
@@ -177,7 +182,7 @@ void CCruiseCalc::FitHeightRegressions()
                 model[0] = static_cast<float>(std::exp(fit.intercept));
                 model[1] = fit.slope;
             } else {
-                model[0] = static_cast<float>(std::exp(MeanY(s)));
+                model[0] = static_cast<float>(MeanRaw(s));
                 model[1] = 0.0f;
             }
             states[kind][g] = 3;
@@ -226,7 +231,7 @@ void CCruiseCalc::FitStumpHeightRegressions()
             StumpHeightModel[g][0] = static_cast<float>(std::exp(fit.intercept));
             StumpHeightModel[g][1] = fit.slope;
         } else {
-            StumpHeightModel[g][0] = static_cast<float>(std::exp(MeanY(s)));
+            StumpHeightModel[g][0] = static_cast<float>(MeanRaw(s));
             StumpHeightModel[g][1] = 0.0f;
         }
     }
@@ -358,7 +363,8 @@ void CCruiseCalc::FitFormClassRegressions()
                 m[0] = static_cast<float>(fit.intercept);
                 m[1] = fit.slope;
             } else {
-                m[0] = static_cast<float>(MeanY(s));  // the logarithm of the mean form class
+                const double mean = MeanRaw(s);
+                m[0] = mean > 0.0 ? static_cast<float>(std::log(mean)) : basis.a;
                 m[1] = 0.0f;
             }
         }
@@ -535,4 +541,112 @@ void CCruiseCalc::ResetStratumAccumulators()
                                               &FormClassSumsIb, &GrowthSums, &InsideBarkDbhSums, &StumpDbhSums,
                                               &StumpHeightSums})
         sums->clear();
+}
+
+// ---------------------------------------------------------------------------
+// Sums of the check pass, one sample tree at a time
+// ---------------------------------------------------------------------------
+
+void CCruiseCalc::RegressionSums::Add(double x, double y, double raw)
+{
+    // A sample that cannot be computed with would spoil every later fit.
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(raw))
+        return;
+    N += 1.0;
+    SumX += x;
+    SumY += y;
+    SumXX += x * x;
+    SumXY += x * y;
+    SumYY += y * y;
+    SumRaw += raw;
+}
+
+namespace {
+
+CCruiseCalc::RegressionSums* GroupSumsFor(std::vector<CCruiseCalc::RegressionSums>& sums, int group)
+{
+    if (group < 0 || group >= CCruiseCalc::kGroups)
+        return nullptr;
+    if (sums.empty())
+        sums.resize(CCruiseCalc::kGroups);
+    return &sums[static_cast<std::size_t>(group)];
+}
+
+void AddSample(std::vector<CCruiseCalc::RegressionSums>& sums, int group, double x, double y, double raw)
+{
+    if (auto* s = GroupSumsFor(sums, group))
+        s->Add(x, y, raw);
+}
+
+}  // namespace
+
+void CCruiseCalc::AddHeightRegressionSums()
+{
+    if (!(Dbh > 0.0f) || !(MerchHeight > 0.0f))
+        return;
+    int category = ProductCategory;
+    if (category == 0)
+        category = AssignProductCategory(0, 1);
+    const double x = 1.0 / Dbh, y = std::log(static_cast<double>(MerchHeight)), raw = MerchHeight;
+    AddSample(HeightSums, TreeGroup, x, y, raw);
+    if (CruiseType != 3)
+        AddSample(category == 1 ? PulpwoodHeightSums : SawlogHeightSums, TreeGroup, x, y, raw);
+}
+
+void CCruiseCalc::AddStumpHeightRegressionSums()
+{
+    if (!(StumpDiameter > 0.0f) || !(StumpHeight > 0.0f))
+        return;
+    AddSample(StumpHeightSums, TreeGroup, 1.0 / StumpDiameter, std::log(static_cast<double>(StumpHeight)),
+              StumpHeight);
+}
+
+void CCruiseCalc::AddStumpDbhRegressionSums()
+{
+    AddSample(StumpDbhSums, TreeGroup, StumpDiameter, Dbh, Dbh);
+}
+
+void CCruiseCalc::AddDiameterGrowthSums()
+{
+    if (PlotGrowthInterval == 0)
+        return;
+    const double g = 2.0 * RadialGrowth * GrowthPeriod / PlotGrowthInterval;
+    const double dib = Dbh - 2.0 * BarkThickness;
+    AddSample(GrowthSums, TreeGroup, ProjectBackward == 0 ? dib - g : dib, g, g);
+}
+
+void CCruiseCalc::AddInsideBarkDbhSums()
+{
+    AddSample(InsideBarkDbhSums, TreeGroup, Dbh - 2.0 * BarkThickness, Dbh, Dbh);
+}
+
+void CCruiseCalc::AddFormClassRegressionSums()
+{
+    if (!(Dbh > 0.0f) || !(FormClass > 0.0f))
+        return;
+    AddSample(FormClassModelBasis != 0 ? FormClassSumsIb : FormClassSumsOb, TreeGroup, 1.0 / Dbh,
+              std::log(static_cast<double>(FormClass)), FormClass);
+}
+
+void CCruiseCalc::AddStandDensitySums()
+{
+    if (IsOffPlot != 0 || IsReproduction != 0 || !(Dbh > 0.0f) || CruiseType == 3)
+        return;
+    int category = ProductCategory;
+    const int stored = category;
+    if (category == 0)
+        category = AssignProductCategory(0, 0);
+    if (PlotKind > 2)
+        return;
+    const double t = TreeExpansionFactor(stored, stored <= 0 ? 1 : 0);
+    if (!std::isfinite(t))
+        return;
+    const int k = category > 0 ? 1 : 0;
+    const double values[3] = {t, kBasalAreaFactor * t * Dbh * Dbh, t * Dbh};
+    DensityTrees[k] += values[0];
+    DensityBasalArea[k] += values[1];
+    DensityDbhSum[k] += values[2];
+    if (TreeGroup >= 0 && TreeGroup < kGroups)
+        for (int i = 0; i < 3; ++i)
+            GroupDensitySums[TreeGroup][k][i] += values[i];
 }

@@ -614,3 +614,36 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
     }
     ExportTreeVolume(TPA, treeShare, graded, k, 0);
 }
+
+void CCruiseCalc::TallyTree(double treeShare, double totalCvobOverride, double totalCvibOverride, int graded,
+                            int subMerchantable, int patternKind)
+{
+    const int category = ProductCategory;
+    if (category < 1)
+        return;
+    TallyStandTables(treeShare, totalCvobOverride, totalCvibOverride, graded, subMerchantable, patternKind);
+    // Running totals the tree driver's callers and tests read.
+    if (category > 5 || (PlotKind > 2 && category == 5))
+        return;
+    ++TallyCount;
+    LastTallyWeight = treeShare;
+    LastTallyGraded = graded;
+    LastTallyPattern = patternKind;
+    LastTallyCategory = category;
+    if (PlotKind > 2) {
+        // What the counted trees stand for on the point.
+        const double baf = category == 1 && PulpwoodPlotKind != 2 ? PulpwoodPlotSize : PlotSize;
+        if (Dbh > 0.0f)
+            TalliedTrees += TreeCount * treeShare * baf * kBasalAreaDivisor / (Dbh * Dbh);
+        return;
+    }
+    const double* cv = Tally->TreeCruiseValues;
+    TalliedTrees += category == 5 ? ExpansionFactor : cv[NumberOfTrees];
+    TalliedBasalArea += category == 5 ? ExpansionFactor * kFootBasalArea * Dbh * Dbh : cv[BasalArea];
+    if (category < 5) {
+        TalliedCubicOb += cv[TotalCvob];
+        TalliedBoardFeet += cv[International];
+    }
+    if (std::isfinite(TreeWeightValues[5]))
+        TalliedBoleTons += TreeWeightValues[5];
+}

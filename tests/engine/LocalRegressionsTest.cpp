@@ -39,16 +39,20 @@ struct RegressionRun {
         calc->GroupNames[2] = "Red oak";
         calc->NumberOfPlots = 1;
     }
-    // A sample (x, y) in the sums of one group.
-    static void Add(std::vector<CCruiseCalc::RegressionSums>& sums, int g, double x, double y)
+    // A sample (x, y) with its measured value in the sums of one group.
+    static void Add(std::vector<CCruiseCalc::RegressionSums>& sums, int g, double x, double y, double raw)
     {
         if (sums.empty())
             sums.resize(CCruiseCalc::kGroups);
-        sums[static_cast<std::size_t>(g)].Add(x, y);
+        sums[static_cast<std::size_t>(g)].Add(x, y, raw);
+    }
+    static void Add(std::vector<CCruiseCalc::RegressionSums>& sums, int g, double x, double y)
+    {
+        Add(sums, g, x, y, y);
     }
     void AddHeightTree(int g, double dbh, double height)
     {
-        Add(calc->HeightSums, g, 1.0 / dbh, std::log(height));
+        Add(calc->HeightSums, g, 1.0 / dbh, std::log(height), height);
         calc->HeightModelState[g] = 1;
         calc->GroupHasDbhTrees[g] = 1;
     }
@@ -79,14 +83,14 @@ TEST(HeightRegressions, FourTreesAreFittedThreeAreNot)
     EXPECT_NEAR(run.calc->GroupSummaries[2].HeightA, 80.0, 1e-3);
 }
 
-TEST(HeightRegressions, EqualDbhGivesAFlatCurve)
+TEST(HeightRegressions, EqualDbhGivesAFlatCurveAtTheMeanHeight)
 {
     RegressionRun run;
-    for (int i = 0; i < 4; ++i)
-        run.AddHeightTree(2, 10.0, 48.0);
+    for (double h : {40.0, 44.0, 52.0, 56.0})
+        run.AddHeightTree(2, 10.0, h);
     run.calc->FitHeightRegressions();
     EXPECT_EQ(run.calc->HeightModel[2][1], 0.0f);
-    EXPECT_NEAR(run.calc->HeightModel[2][0], 48.0f, 1e-4);
+    EXPECT_NEAR(run.calc->HeightModel[2][0], 48.0f, 1e-4);  // arithmetic mean, not geometric
     EXPECT_EQ(run.calc->HeightModelState[2], 3);
 }
 
@@ -181,8 +185,8 @@ TEST(OtherRegressions, StumpToDbhAndFormClass)
     EXPECT_NEAR(run.calc->StumpDbhModel[2][1], 0.8f, 1e-6);
     EXPECT_EQ(run.calc->StumpDbhModelState[5], 2);
 
-    for (int i = 0; i < 4; ++i)
-        RegressionRun::Add(run.calc->FormClassSumsOb, 2, 1.0 / 12.0, std::log(78.0));
+    for (double fc : {74.0, 76.0, 80.0, 82.0})
+        RegressionRun::Add(run.calc->FormClassSumsOb, 2, 1.0 / 12.0, std::log(fc), fc);
     run.calc->FitFormClassRegressions();
     EXPECT_NEAR(run.calc->FormClassModelOb[2][0], std::log(78.0), 1e-5);
     EXPECT_EQ(run.calc->FormClassModelOb[2][1], 0.0f);
