@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/FileDialogs.h"
+#include "document/DocumentFile.h"
 #include "document/ProfileStore.h"
 #include "document/QuorvelDoc.h"
 #include "document/SideStoreFiles.h"
@@ -159,6 +161,50 @@ TEST_F(ProfileStoreFixture, TheStoreTakesNoMoreThanNinetyNineProfiles) {
     EXPECT_EQ(ImportProfileFile(*doc, TextFile("q.lfq", Profile("One too many", 1))), 1);
     EXPECT_EQ(presenter.LastText(), "The Maximum number of profiles allowed has been exceeded.");
     EXPECT_EQ(qvtest::LeI32(qvtest::ReadFileBytes(Store()), 0), 99);
+}
+
+// Answers the file chooser with a fixed path, or cancels; keeps the request.
+struct FixedChooser : FileDialogProvider {
+    std::string answer;
+    FileDialogRequest seen;
+    bool ChooseFile(const FileDialogRequest& request, std::string* chosen) override {
+        seen = request;
+        if (answer.empty()) return false;
+        *chosen = answer;
+        return true;
+    }
+    int ChooseFolder(const std::string&, const std::string&, void*, unsigned, std::string*) override {
+        return kFolderCancelled;
+    }
+};
+
+TEST_F(ProfileStoreFixture, TheImportCommandAsksForAFile) {
+    FixedChooser chooser;
+    SetFileDialogProvider(&chooser);
+    struct Restore {
+        std::string root = DocumentRoot;
+        int subDirs = InforceSubDirs;
+        ~Restore() {
+            SetFileDialogProvider(nullptr);
+            DocumentRoot = root;
+            InforceSubDirs = subDirs;
+        }
+    } restore;
+    DocumentRoot = "/docs";
+    InforceSubDirs = 1;
+    doc->SetModifiedFlag(false);
+    EXPECT_EQ(ReadProfileFunctionFile(*doc, "Ostrand Solutions Tree Profile Function Import"), -1);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(chooser.seen.initialFolder, "/docs/Lfq_Lofteqs");
+    EXPECT_EQ(chooser.seen.initialFileName, "Lofteq.lfq");
+    ASSERT_EQ(chooser.seen.filters.size(), 3u);
+    EXPECT_EQ(chooser.seen.filters[0].second, "*.lfq");
+    EXPECT_FALSE(fs::exists(Store()));
+
+    chooser.answer = TextFile("chosen.lfq", Profile("Chosen", 2));
+    EXPECT_EQ(ReadProfileFunctionFile(*doc, "Import"), 0);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(ImportedProfileNames[0], "Chosen");
 }
 
 TEST_F(ProfileStoreFixture, TwoProcessesImportingUnderTheLockLoseNothing) {
