@@ -12,40 +12,15 @@
 #include <functional>
 #include <string>
 
-// Cruise variables: the twenty rows every stand tally and report table is
-// indexed by.
-enum CruiseVariable : int {
-    NumberOfTrees = 0,
-    BasalArea = 1,
-    PulpwoodCvob = 2,
-    PulpwoodCvib = 3,
-    PulpwoodTons = 4,
-    PulpwoodCords = 5,
-    SawwoodCvob = 6,
-    SawwoodCvib = 7,
-    SawwoodTons = 8,
-    SawwoodCords = 9,
-    International = 10,
-    Doyle = 11,
-    Scribner = 12,
-    TotalCvob = 13,
-    TotalCvib = 14,
-    TotalTons = 15,
-    TotalCords = 16,
-    PulpwoodValue = 17,
-    SolidwoodValue = 18,
-    TotalValue = 19,
-};
+#include "engine/StandTallies.h"
 
-constexpr int kReportProducts = 5;         // product classes 1-4 and all products
-constexpr int kCruiseVariables = 20;
-constexpr int kReportDbhClasses = 130;
-constexpr int kGradeRows = 16;             // pulpwood, ungraded, grades 1-10, 12-14 spare, 15 total
-constexpr int kGradeVariables = 11;
-constexpr int kSampleSizeSets = 8;         // allowable errors 5,10,15,20 % of two point sets
+// CruiseVariable, the product rows and the grade and class capacities are
+// those of the compilation's tallies.
+constexpr int kReportProducts = kProductRows;  // product classes 1-4 and all products
+constexpr int kReportDbhClasses = kDbhClasses;
+constexpr int kSampleSizeSets = 8;             // allowable errors 5,10,15,20 % of two point sets
 constexpr int kReproClasses = 25;
 constexpr int kSubMerchClasses = 64;
-constexpr int kCullClasses = 75;
 
 // Statistics and tallies of one species group after its statistics pass
 // (per unit area, already converted in a metric run). Large: allocate on the
