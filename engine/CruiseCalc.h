@@ -772,6 +772,17 @@ public:
                           TreeLogDataDistribution& log);
     double PriceGradeRow(float price, short unit, int part, int gradeRow);
     double PriceGradedLogUnits(float price, short unit, int part, TreeLogDataDistribution& log);
+
+    // ---- Stratum compilation (engine/StratumCompilation.h) ----
+    int PassIndex = 0;
+    int ComputedGroupSequence = -1;
+    int PlotSequence = 0;
+    unsigned PlotRecordCount = 0;
+    unsigned char TreeCategoryA = 0;
+    std::string TractName;
+    // Special conventions 22 and 23: product of the current tree by its
+    // first tree category (and a pulpwood height under 23).
+    void ApplyConventionProductRules();
     // ==== END compile declarations ====
 
 private:

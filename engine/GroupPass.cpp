@@ -1,0 +1,145 @@
+#include "engine/GroupPass.h"
+
+#include <cmath>
+
+#include "document/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+
+void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker)
+{
+    if (g < 0 || g >= CCruiseCalc::kGroups)
+        return;
+    const std::size_t i = static_cast<std::size_t>(g);
+    calc.TreeGroup = g;
+
+    // Product order of the document's tables: pulpwood, chip-and-saw or tie,
+    // peeler, sawlog (categories 1 to 4).
+    const float threshold[4] = {doc.PulpwoodThresholdDbh[i], doc.CsOrTieThresholdDbh[i], doc.PeelerThresholdDbh[i],
+                                doc.SawlogThresholdDbh[i]};
+    const float minTop[4] = {doc.PulpwoodMinTopDiameter[i], doc.CsOrTieMinTopDiameter[i],
+                             doc.PeelerMinTopDiameter[i], doc.SawlogMinTopDiameter[i]};
+    const float maxEnd[4] = {doc.PulpwoodMaxEndDiameter[i], doc.CsOrTieMaxEndDiameter[i],
+                             doc.PeelerMaxEndDiameter[i], doc.SawlogMaxEndDiameter[i]};
+    const float length[4] = {doc.PulpwoodBoltLength[i], doc.CsOrTieLogLength[i], doc.PeelerLogLength[i],
+                             doc.SawlogLogLength[i]};
+    const int enabled[4] = {doc.CalculatePulpwood[i], doc.CalculateCsOrTie[i], doc.CalculatePeeler[i],
+                            doc.CalculateSawlog[i]};
+    for (int c = 0; c < 4; ++c) {
+        const int largeFirst = 3 - c;
+        calc.ProductEnabled[c] = enabled[c];
+        calc.ProductThresholdDbh[c] = threshold[c];
+        calc.ProductTopDiameter[largeFirst] = minTop[c];
+        calc.ProductMaxEndDiameter[largeFirst] = maxEnd[c];
+        calc.ProductNominalLogLength[largeFirst] = length[c];
+        calc.ProductPulpwoodTop[c] = doc.ProductTopLimits[c][i];
+        calc.ProductStumpHeights[c] = doc.ProductStumpHeight[c][i];
+        calc.ProductWeightPerCubicUnit[c] = doc.ProductWeightPerCubicUnit[c][i];
+        calc.ProductWeightPerCord[c] = doc.ProductWeightPerCord[c][i];
+        calc.WeightPerCubicFoot[c] = doc.ProductWeightPerCubicUnit[c][i];
+        // Sawlog tops also as whole inches.
+        calc.RoundedProductTop[c] = static_cast<unsigned short>(std::floor(minTop[c] + 0.49f));
+        calc.DefaultFormClass[c + 1] = static_cast<unsigned short>(doc.ProductGirardFormClass[c][i]);
+    }
+    // Lengths and heights by product as the group record stores them: maximum
+    // merchantable length, minimum merchantable length, minimum usable
+    // measurement height and the length multiple.
+    const float maxLength[4] = {doc.GroupLengthLimits1[i], doc.GroupLengthLimits2[i], doc.GroupLengthLimits3[i],
+                                doc.GroupLengthLimits4[i]};
+    const float minLength[4] = {doc.GroupLengths1[i], doc.GroupLengths2[i], doc.GroupLengths3[i],
+                                doc.GroupLengths4[i]};
+    const float minHeight[4] = {doc.GroupFloats1[i], doc.GroupFloats2[i], doc.GroupFloats3[i], doc.GroupFloats4[i]};
+    const unsigned char multiple[4] = {doc.GroupBytes1[i], doc.GroupBytes2[i], doc.GroupBytes3[i],
+                                       doc.GroupBytes4[i]};
+    for (int c = 0; c < 4; ++c) {
+        calc.ProductMaxMerchLength[c] = maxLength[c];
+        calc.ProductMinLogLength[c] = minLength[c];
+        calc.ProductMinUsableMerchHeight[c] = minHeight[c];
+        calc.ProductLengthStepCode[c] = multiple[c];
+    }
+    // Pulpwood in tops: the group's own options when its word says so
+    // (bit 7), else the engine keeps the document's defaults.
+    const auto word = static_cast<std::uint16_t>(doc.GroupWord[i]);
+    if (word & 0x80u) {
+        const int bits[5] = {3, 2, 1, 0, 6};
+        for (int k = 0; k < 5; ++k)
+            calc.PulpwoodInTopsOptions[k] = static_cast<unsigned short>((word >> bits[k]) & 1u);
+        calc.MinTopPulpwoodPiece = doc.GroupLength[i];
+    }
+    calc.DefaultFormClass[0] = static_cast<unsigned short>(doc.GroupGirardFormClass[i]);
+    calc.TopsWeightPerCubicUnit = doc.WeightPerCubicUnit[i];
+    calc.TopsWeightPerCord = doc.WeightPerCord[i];
+    calc.WeightPerCubicUnit = doc.WeightPerCubicUnit[i];
+    calc.WeightPerCord = doc.WeightPerCord[i];
+    calc.ProductStumpHeight = doc.StumpHeight[i];
+    calc.HeightRecordTop = doc.HeightRecordTopDiameter[i];
+    calc.MerchTop = doc.HeightRecordTopDiameter[i];
+    calc.PulpwoodHeightsUsable = doc.PulpwoodHeightUsable[i];
+    calc.SawlogHeightsUsable = doc.SawlogHeightUsable[i];
+    calc.SawlogProductRedirector[0] = doc.CsOrTieSubCode[i];
+    calc.SawlogProductRedirector[1] = doc.PeelerSubCode[i];
+    calc.SawlogProductRedirector[2] = doc.SawlogSubCode[i];
+
+    if (tracker && *tracker != kNoGroupChangeTracker && *tracker != g) {
+        // The group change goes to the export module, which this build does
+        // not bind; the tracker still follows the group.
+        *tracker = g;
+    }
+}
+
+void SetupGroupPrices(CQuorvelDoc& doc, CCruiseCalc& calc, int g)
+{
+    if (g < 0 || g >= CCruiseCalc::kGroups)
+        return;
+    const std::size_t i = static_cast<std::size_t>(g);
+    calc.PulpwoodPrice = doc.PulpwoodPrice[i];
+    calc.PulpwoodPriceUnit = doc.PulpwoodPriceUnit[i];
+    // The top pulpwood of sawlog trees is priced like the pulpwood product.
+    calc.TopPulpwoodPrice = doc.PulpwoodPrice[i];
+    calc.TopPulpwoodPriceUnit = doc.PulpwoodPriceUnit[i];
+    calc.SawlogPrice[0] = doc.CsOrTiePrice[i];
+    calc.SawlogPrice[1] = doc.PeelerPrice[i];
+    calc.SawlogPrice[2] = doc.SawlogPrice[i];
+    calc.SawlogPriceUnit[0] = doc.CsOrTiePriceUnit[i];
+    calc.SawlogPriceUnit[1] = doc.PeelerPriceUnit[i];
+    calc.SawlogPriceUnit[2] = doc.SawlogPriceUnit[i];
+    for (int r = 0; r < 10; ++r) {
+        calc.GradePrice[r] = doc.PriceTableA[static_cast<std::size_t>(r)][i];
+        calc.GradePriceUnit[r] = doc.PriceTableAUnits[static_cast<std::size_t>(r)][i];
+    }
+}
+
+void AdjustConvention10Heights(CQuorvelDoc& doc, CCruiseCalc& calc)
+{
+    if (doc.SpecialConvention != 10)
+        return;
+    const float stump = calc.ProductStumpHeight;
+    float& hs = calc.SawlogHeight;
+    float& hp = calc.PulpwoodHeight;
+    const float hm = calc.MerchHeight;
+    if (hs > 0.0f)
+        hs = hs + (stump + 0.01875f * hs);
+    if (hp > 0.0f) {
+        hp = hp + stump;
+        if (hs > hp)
+            hs = hp;
+    }
+    if (hm > 0.0f) {
+        if (hs > hm)
+            hs = hm;
+        if (hp > hm)
+            hp = hm;
+    }
+}
+
+int FindTractGroupSlot(const CQuorvelDoc& doc, int g, const std::string* names, int count, int allGroupsRun)
+{
+    if (allGroupsRun)
+        return 0;
+    if (g < 0 || g >= CCruiseCalc::kGroups)
+        return -1;
+    const std::string& name = doc.GroupNames[static_cast<std::size_t>(g)];
+    for (int k = 0; k < count; ++k)
+        if (names[k] == name)
+            return k;
+    return -1;
+}

@@ -1,0 +1,357 @@
+#include "engine/StratumCompilation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/ProgramGlobals.h"
+#include "core/StringHelpers.h"
+#include "core/UnitConversion.h"
+#include "document/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+#include "engine/GroupPass.h"
+#include "engine/SamplingStatistics.h"
+#include "engine/StandTallies.h"
+#include "engine/StemProfile.h"
+
+namespace {
+
+constexpr std::uint16_t kCumulativeLayout = 5;
+constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
+constexpr int kAllGroupsPass = 200;
+
+std::string Trimmed(const std::string& text)
+{
+    std::size_t first = 0, last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
+        --last;
+    return text.substr(first, last - first);
+}
+
+// Settings of the run that stay for the whole stratum.
+void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
+{
+    calc.CruiseType = doc.CruiseType;
+    calc.SpecialConvention = doc.SpecialConvention;
+    calc.ConfidencePercent = doc.ConfidencePercent;
+    calc.DataEntryFormIndex = doc.EntryFormLayout;
+    calc.CumulativeFormIndex = kCumulativeLayout;
+    if (doc.VolumePointCost > 0.0f)
+        calc.VolumePointCost = doc.VolumePointCost;
+    if (doc.CountPointCost > 0.0f)
+        calc.CountPointCost = doc.CountPointCost;
+    calc.ReproPlotCount = doc.ReproPlotCount;
+    calc.SubMerchPlotCount = static_cast<unsigned short>(std::max<std::int16_t>(doc.SubmerchPlotCount, 0));
+    calc.KeepDoublePointMarginals = doc.NoMarginalTotalAdjustment;
+    calc.DoubleSampleTotalBa = doc.UseTotalBaForDoubleSampling;
+    calc.CubicRule = static_cast<unsigned short>(doc.CubicVolumeRule);
+    calc.ScribnerFormula = static_cast<unsigned short>(doc.ScribnerApproximation);
+    calc.SouthernDoyle = doc.SouthernDoyle;
+    calc.DefaultBoardFootRule = static_cast<unsigned short>(doc.BoardFootRule);
+    if (doc.CubicBoltLength > 0.0f) {
+        calc.CubicSectionLength = doc.CubicBoltLength;
+        calc.CubicHalfSection = doc.CubicBoltLength / 2.0f;
+    }
+    calc.TrimDisposition = doc.SawlogTrimDisposition;
+    calc.RedirectShortSawlog = static_cast<unsigned short>(doc.RedirectShortSawlogToPulpwood);
+    calc.MerchHeightAdjustment = doc.MerchHeightAdjustment;
+    calc.DbhClassWidthIndex = doc.DbhClassWidthIndex;
+    calc.PagesPerPlot = doc.PagesPerPlot;
+    calc.CruiseDateText = doc.CruiseDate;
+    for (int g = 0; g < CCruiseCalc::kGroups; ++g) {
+        calc.GroupNames[g] = Trimmed(doc.GroupNames[static_cast<std::size_t>(g)]);
+        if (calc.GroupNames[g].empty())
+            calc.GroupNames[g] = "Group " + std::to_string(g + 1);
+    }
+    // The tract's land area, in hectares to four decimals in a metric run.
+    calc.LandArea = ConvertUnitsIfMetric(doc.TractArea, 4, 4, 0);
+
+    // Site index settings; the equations are those of the document.
+    calc.SiteIndexSpeciesIndex = FindSpeciesIndex(doc, doc.SiteIndexSpecies);
+    if (calc.SiteIndexSpeciesIndex < 0) {
+        calc.SiteIndexSpeciesCode.clear();
+        calc.SiteIndexSpeciesName.clear();
+        calc.SiteIndexFunctionCode = -1;
+        if (!Trimmed(doc.SiteIndexSpecies).empty())
+            calc.LogRunError("Invalid site index species code.", 0);
+    } else {
+        const std::size_t s = static_cast<std::size_t>(calc.SiteIndexSpeciesIndex);
+        calc.SiteIndexSpeciesCode = doc.SpeciesCodes[s].substr(0, 10);
+        calc.SiteIndexSpeciesName = doc.SpeciesLongNames[s].substr(0, 35);
+        calc.SiteIndexFunctionCode = doc.SpeciesFunction[s];
+    }
+    calc.SiteIndexEquation = doc.SiteIndexFunction;
+    calc.SiteIndexBaseAge = doc.SiteIndexAge;
+    calc.SiteIndexC1 = doc.SiteIndexB;
+    calc.SiteIndexC2 = doc.SiteIndexC;
+    calc.SiteIndexC3 = doc.SiteIndexD;
+    const auto& b = doc.ExpandedSiteIndexCoefficients;
+    float* chapman[5] = {&calc.ChapmanRichardsB1, &calc.ChapmanRichardsB2, &calc.ChapmanRichardsB3,
+                         &calc.ChapmanRichardsB4, &calc.ChapmanRichardsB5};
+    for (std::size_t i = 0; i < 5 && i < b.size(); ++i)
+        *chapman[i] = b[i];
+    calc.ChapmanRichardsB6 = doc.ExpandedSiteIndexCoefficient6;
+    calc.UseChapmanRichards = doc.UseExpandedSiteIndex;
+    calc.ChapmanRichardsForm = static_cast<unsigned short>(doc.ExpandedSiteIndexForm);
+    calc.SiteIndexStatus = 0;
+}
+
+// The current plot header's values.
+void LoadPlot(CQuorvelDoc& doc, CCruiseCalc& calc, std::uint32_t p, int cumulativePlots)
+{
+    calc.CurrentPlotNumber = p + 1;
+    calc.PlotKind = doc.PlotKind;
+    calc.PlotSize = doc.PlotSize;
+    calc.PulpwoodPlotKind = static_cast<unsigned short>(doc.PwPlotKind);
+    calc.PulpwoodPlotSize = doc.PwPlotSize;
+    if (doc.EntryFormLayout == kCumulativeLayout) {
+        // One tally stands for several plots: a fixed plot grows with them,
+        // a basal-area factor does not.
+        if (doc.PlotKind == 0)
+            calc.PlotSize = doc.PlotSize * cumulativePlots;
+        if (doc.PwPlotKind == 0)
+            calc.PulpwoodPlotSize = doc.PwPlotSize * cumulativePlots;
+    }
+    calc.SubMerchPlotSize = doc.SubmerchPlotSize;
+    calc.ReproPlotSize = doc.ReproPlotSize;
+    calc.PlotGrowthInterval = doc.GrowthInterval;
+    calc.FormClassModelBasis = doc.FormClassOption;
+    calc.PlotSpecialConvention = doc.PlotSpecialConvention;
+    calc.DefaultTreeCount = static_cast<unsigned short>(std::max(doc.PlotFrequency, 0));
+    calc.ZeroCountAsOne = doc.SetCountToOneIfDbhGTZero;
+    calc.MerchHeightsAboveStump = doc.HeightsAreAboveStump;
+}
+
+// The row's common values into the current-tree members.
+void LoadTreeRow(CQuorvelDoc& doc, CCruiseCalc& calc, int r, bool computePass)
+{
+    const std::size_t i = static_cast<std::size_t>(r);
+    calc.Dbh = doc.TreeDbh[i];
+    calc.MeasuredDbh = doc.TreeDbh[i];
+    calc.MerchHeight = calc.RecordedMerchHeight = doc.TreeMerchHeight[i];
+    calc.SawlogHeight = calc.RecordedSawlogHeight = doc.TreeSawHeight[i];
+    calc.PulpwoodHeight = calc.RecordedPulpwoodHeight = doc.TreePulpHeight[i];
+    calc.RecordedTotalHeight = doc.TreeHeight[i];
+    calc.TotalHeight = doc.TreeHeight[i];
+    calc.FormClass = calc.RecordedFormClass = doc.TreeFormClass[i];
+    calc.TreeCount = static_cast<unsigned short>(std::max<std::int16_t>(doc.TreeCount[i], 0));
+    calc.ProductCategory = doc.TreeProduct[i] > 5 ? 0 : doc.TreeProduct[i];
+    calc.TreeAge = static_cast<unsigned short>(std::max<std::int16_t>(doc.TreeAge[i], 0));
+    calc.RadialGrowth = doc.TreeRadialGrowth[i];
+    calc.BarkThickness = doc.TreeBarkThickness[i];
+    calc.PulpwoodOnly = doc.TreePo[i];
+    calc.TreeCategoryA = doc.TreeCategoryA[i];
+    calc.TreeClassCode = doc.TreeCategoryA[i];
+    calc.DefectPercent = doc.TreeDefect[i];
+    calc.TreeIsCull = calc.TreeIsSubMerch = 0;
+    calc.ApplyConventionProductRules();
+    if (calc.CruiseType > 2) {
+        // Stump cruise rows: the Hs column holds the stump height, the Hp
+        // column the stump diameter.
+        calc.StumpHeight = doc.TreeSawHeight[i];
+        calc.StumpDiameter = doc.TreePulpHeight[i];
+        calc.SawlogHeight = calc.PulpwoodHeight = 0.0f;
+        calc.RecordedSawlogHeight = calc.RecordedPulpwoodHeight = 0.0f;
+        calc.MeasurementTop = 0.0f;
+        calc.IsReproduction = calc.IsOffPlot = 0;
+        if (!computePass)
+            calc.ProductCategory = 0;
+    } else {
+        calc.MeasurementTop = doc.TreeTm[i];
+        calc.IsReproduction = doc.TreeRp[i];
+        calc.IsOffPlot = doc.TreeOp[i];
+        calc.StumpHeight = std::max(doc.TreeExtraFloat1[i], 0.0f);
+        calc.StumpDiameter = 0.0f;
+    }
+    // The segment string: a full one is the row's own (manual merchandising
+    // when its first byte is set), else the document's default.
+    const std::string& segments = doc.TreeSegments[i];
+    calc.CurrentSegmentString = segments.size() >= 200 ? segments : doc.MakeDefaultSegmentString();
+}
+
+}  // namespace
+
+int FindSpeciesIndex(const CQuorvelDoc& doc, const std::string& code)
+{
+    const std::string wanted = Trimmed(code);
+    if (wanted.empty())
+        return -1;
+    for (std::size_t s = 0; s < doc.SpeciesCodes.size(); ++s)
+        if (Trimmed(doc.SpeciesCodes[s]) == wanted)
+            return static_cast<int>(s);
+    return -1;
+}
+
+bool IsBlankTreeRow(const CQuorvelDoc& doc, int row, int pointKind)
+{
+    const std::size_t i = static_cast<std::size_t>(row);
+    const std::string& segments = doc.TreeSegments[i];
+    const bool manual = segments.size() >= 200 && segments[0] != 0;
+    const bool measured = doc.TreeDbh[i] > 0.0f || doc.TreeMerchHeight[i] > 0.0f || doc.TreeSawHeight[i] > 0.0f ||
+                          doc.TreePulpHeight[i] > 0.0f || doc.TreeTm[i] > 0.0f || doc.TreeHeight[i] > 0.0f ||
+                          doc.TreeExtraFloat1[i] > 0.0f || doc.TreeExtraDiameter[i] > 0.0f;
+    const bool grown = doc.TreeAge[i] > 0 || doc.TreeRadialGrowth[i] > 0.0f || doc.TreeBarkThickness[i] > 0.0f;
+    const bool flagged = doc.TreeRp[i] == 1 || doc.TreeOp[i] == 1;
+    const bool counted = (pointKind == 3 && doc.TreeCount[i] > 0) || (doc.PlotFrequency == 0 && doc.TreeCount[i] > 0);
+    return !(measured || grown || flagged || counted || doc.TreeDefect[i] > 0 || manual);
+}
+
+void CCruiseCalc::ApplyConventionProductRules()
+{
+    if (SpecialConvention == 22) {
+        if (TreeCategoryA == 1) {
+            ProductCategory = 1;
+            PulpwoodOnly = 1;
+        } else if (TreeCategoryA == 2 || TreeCategoryA == 3) {
+            ProductCategory = 5;
+        }
+    } else if (SpecialConvention == 23) {
+        if (TreeCategoryA == 0)
+            ProductCategory = Dbh < 12.0f ? 1 : 4;
+        else if (TreeCategoryA == 1)
+            ProductCategory = 1;
+        if (ProductCategory == 1 && MerchHeight < 24.0f && Dbh > 0.25f)
+            MerchHeight = 85.0f * std::exp(-3.5f / Dbh);
+    }
+}
+
+void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, int* errorCount,
+                    unsigned char tractRun)
+{
+    calc.ErrorFile = errorFile;
+    calc.ErrorEntryCount = errorCount ? *errorCount : 0;
+    calc.TractRunStratum = tractRun;
+    CopyRunSettings(doc, calc);
+    calc.VolumePointTotal = calc.CountPointTotal = 0;
+
+    // A cumulative tally stands for the document's number of plots or points.
+    calc.CumulativeTallyPlotCount = doc.NumberOfPoints;
+    if (doc.EntryFormLayout == kCumulativeLayout && doc.NumberOfPoints == 0) {
+        calc.CumulativeTallyPlotCount = 1;
+        calc.LogRunError("Cumulative tally with number of plots/points is zero. Edit the cruise params and correct.",
+                         0);
+    }
+    const int cumulativePlots = std::max(calc.CumulativeTallyPlotCount, 1);
+    if (tractRun) {
+        if (errorFile)
+            std::fprintf(errorFile, "\n---------Errors for tract %s\n", calc.TractName.c_str());
+        calc.MergeStratumDescriptors();
+    }
+    calc.ResetStratumAccumulators();
+    calc.ComputedGroupSequence = -1;
+
+    int tracker = -1;
+    int compiledPlots = 0;
+    const int passes = CCruiseCalc::kGroups;
+    for (int j = 0; j <= passes; ++j) {
+        calc.PassIndex = j;
+        const int g = j - 1;
+        if (j == 1) {
+            calc.NumberOfPlots = compiledPlots;
+            calc.TractPlotCount += compiledPlots;
+            if (calc.ProjectionRun == 1) {
+                calc.FitDiameterGrowthRegressions();
+                calc.FitBarkRegressions();
+            }
+            if (calc.CruiseType == 3) {
+                calc.FitStumpHeightRegressions();
+                calc.FitStumpToDbhRegressions();
+            }
+            calc.FitFormClassRegressions();
+            if (calc.SiteIndexStatus == 1 || calc.SiteTreesFound)
+                calc.EstimateSiteIndex();
+            calc.FitHeightRegressions();
+            calc.SummarizeSiteTrees();
+        }
+        if (j >= 1 && !calc.GroupHasTrees[g])
+            continue;
+        if (j >= 1) {
+            ++calc.ComputedGroupSequence;
+            calc.ClearGroupTallies();
+            calc.ClearPlotTallies();
+            calc.MinDbhClassSeen = 1 << 30;
+            calc.MaxDbhClassSeen = -1;
+            calc.SpeciesGroupName = calc.GroupNames[g];
+            tracker = -1;
+            SetupGroupPass(doc, calc, g, &tracker);
+            SetupGroupPrices(doc, calc, g);
+        }
+
+        calc.PlotRecordCount = doc.PlotCount;
+        calc.PlotSequence = 0;
+        for (std::uint32_t p = 0; p < doc.PlotCount; ++p) {
+            if (doc.ReadPlotHeader(p) != 1)
+                continue;
+            if (doc.PlotStatus != 1 || doc.GpsVisitType >= 16)
+                continue;
+            LoadPlot(doc, calc, p, cumulativePlots);
+            if (j == 0)
+                ++compiledPlots;
+            else
+                calc.ClearPlotTallies();
+            // Keep the page list: reading pages may not disturb it, but the
+            // header is read once per plot.
+            const auto pages = doc.PageList;
+            for (std::uint16_t k = 0; k < doc.PagesPerPlot && k < pages.size(); ++k) {
+                calc.CurrentPageNumber = k + 1u;
+                const std::uint32_t page = pages[k];
+                if (page == kNoPage || doc.ReadTreePage(page) != 1)
+                    continue;
+                for (int r = 0; r < doc.RowsPerPage; ++r) {
+                    calc.CurrentRecordNumber = static_cast<unsigned>(r) + 1u;
+                    if (IsBlankTreeRow(doc, r, calc.PlotKind))
+                        continue;
+                    const int s = FindSpeciesIndex(doc, doc.TreeSpecies[static_cast<std::size_t>(r)]);
+                    if (s < 0) {
+                        calc.LogTreeErrorText("Invalid species code. It is blank or not in the species code list.",
+                                              0);
+                        continue;
+                    }
+                    const std::size_t si = static_cast<std::size_t>(s);
+                    const int group = doc.SpeciesGroup[si];
+                    if (j >= 1 && group != g)
+                        continue;
+                    calc.TreeSpeciesIndex = s;
+                    std::strncpy(calc.TreeSpeciesCode, doc.SpeciesCodes[si].c_str(), sizeof calc.TreeSpeciesCode - 1);
+                    calc.ProfileEquationNumber = calc.AssignedEquationNumber = doc.SpeciesFunction[si];
+                    calc.TreeGroup = group;
+                    calc.RefreshBarkRatioRow100();
+                    LoadTreeRow(doc, calc, r, j >= 1);
+                    if (j == 0) {
+                        SetupGroupPass(doc, calc, group, &tracker);
+                        AdjustConvention10Heights(doc, calc);
+                        calc.CheckTree();
+                        continue;
+                    }
+                    if (calc.CruiseType > 2) {
+                        const float sum = calc.Dbh + calc.MerchHeight + calc.TotalHeight + calc.FormClass +
+                                          calc.TreeAge + calc.RadialGrowth + calc.BarkThickness;
+                        if (!(doc.TreeOp[static_cast<std::size_t>(r)] == 1 ||
+                              (sum <= 0.0f && calc.StumpDiameter >= 1.0f)))
+                            continue;
+                    }
+                    AdjustConvention10Heights(doc, calc);
+                    calc.ComputeTree();
+                }
+            }
+            if (j >= 1) {
+                calc.AddPlotTotals();
+                ++calc.PlotSequence;
+            } else if (calc.CruiseType == 2) {
+                // The check pass settles volume and count points.
+                if (calc.PlotKind == 2)
+                    ++calc.VolumePointTotal;
+                else
+                    ++calc.CountPointTotal;
+                doc.PlotKind = static_cast<std::uint16_t>(calc.PlotKind);
+                doc.WritePlotHeader(p);
+            }
+        }
+        if (j >= 1)
+            calc.ComputeStratumStatistics();
+    }
+    if (errorCount)
+        *errorCount = calc.ErrorEntryCount;
+}

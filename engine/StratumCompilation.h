@@ -1,0 +1,25 @@
+#pragma once
+// Compiling one stratum of a cruise document: a check pass over every plot
+// and tree (validation and the sums of the local regressions), the fits,
+// then one compute pass per species group that has trees, each ending with
+// the group's sampling statistics. Report tables and the export module are
+// the business of their own writers.
+#include <cstdio>
+#include <string>
+
+class CCruiseCalc;
+class CQuorvelDoc;
+
+// Copies the document's run settings into calc, compiles, and writes the
+// continued error count back through errorCount. errorFile may be null.
+// tractRun is 1 when the stratified tract run owns calc.
+void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, int* errorCount,
+                    unsigned char tractRun);
+
+// A tree row that holds nothing to compute (only a form class, or only the
+// plot's default count).
+bool IsBlankTreeRow(const CQuorvelDoc& doc, int row, int pointKind);
+
+// Index of a species code in the document's list (blanks around the code
+// ignored); -1 when the code is empty or not listed.
+int FindSpeciesIndex(const CQuorvelDoc& doc, const std::string& code);

@@ -1,0 +1,102 @@
+#include "engine/GroupPass.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/ProgramGlobals.h"
+#include "document/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+#include "tests/document/ScratchTestSupport.h"
+
+namespace {
+
+struct GroupDoc : ::testing::Test {
+    void SetUp() override
+    {
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        calc = std::make_unique<CCruiseCalc>();
+    }
+    qvtest::InstanceFolders folders;
+    std::unique_ptr<CQuorvelDoc> doc;
+    std::unique_ptr<CCruiseCalc> calc;
+};
+
+TEST_F(GroupDoc, ProductsLoadInTheEnginesOrderWithWholeInchTopsAndFormClasses)
+{
+    doc->SawlogMinTopDiameter[7] = 4.50f;
+    doc->PeelerMinTopDiameter[7] = 4.51f;
+    doc->SawlogLogLength[7] = 16.0f;
+    doc->PulpwoodBoltLength[7] = 5.0f;
+    doc->PulpwoodThresholdDbh[7] = 5.0f;
+    doc->SawlogThresholdDbh[7] = 13.0f;
+    doc->ProductGirardFormClass[1][7] = 78.9f;
+    int tracker = -1;
+    SetupGroupPass(*doc, *calc, 7, &tracker);
+    EXPECT_EQ(calc->TreeGroup, 7);
+    EXPECT_EQ(tracker, 7);
+    EXPECT_EQ(calc->ProductTopDiameter[0], 4.50f);   // large (sawlog) first
+    EXPECT_EQ(calc->RoundedProductTop[3], 4);        // 4.50 -> 4
+    EXPECT_EQ(calc->RoundedProductTop[2], 5);        // 4.51 -> 5
+    EXPECT_EQ(calc->ProductNominalLogLength[0], 16.0f);
+    EXPECT_EQ(calc->ProductNominalLogLength[3], 5.0f);
+    EXPECT_EQ(calc->ProductThresholdDbh[0], 5.0f);   // pulpwood first
+    EXPECT_EQ(calc->ProductThresholdDbh[3], 13.0f);
+    EXPECT_EQ(calc->DefaultFormClass[2], 78);
+
+    // The same group again sends no change; -999 never does.
+    tracker = kNoGroupChangeTracker;
+    SetupGroupPass(*doc, *calc, 8, &tracker);
+    EXPECT_EQ(tracker, kNoGroupChangeTracker);
+}
+
+TEST_F(GroupDoc, PulpwoodInTopsOptionsFollowTheGroupOnlyWithItsOverrideBit)
+{
+    const unsigned short before[5] = {calc->PulpwoodInTopsOptions[0], calc->PulpwoodInTopsOptions[1],
+                                      calc->PulpwoodInTopsOptions[2], calc->PulpwoodInTopsOptions[3],
+                                      calc->PulpwoodInTopsOptions[4]};
+    doc->GroupWord[2] = 0x4F;  // bits 6 and 3-0 set, bit 7 clear
+    SetupGroupPass(*doc, *calc, 2, nullptr);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(calc->PulpwoodInTopsOptions[k], before[k]);
+    doc->GroupWord[2] = 0x80 | 0x08 | 0x40;  // override: bit 3 and bit 6
+    doc->GroupLength[2] = 6.0f;
+    SetupGroupPass(*doc, *calc, 2, nullptr);
+    const unsigned short expected[5] = {1, 0, 0, 0, 1};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(calc->PulpwoodInTopsOptions[k], expected[k]) << k;
+    EXPECT_EQ(calc->MinTopPulpwoodPiece, 6.0f);
+}
+
+TEST_F(GroupDoc, ConventionTenHeights)
+{
+    doc->SpecialConvention = 10;
+    calc->ProductStumpHeight = 1.0f;
+    calc->SawlogHeight = 32.0f;
+    calc->PulpwoodHeight = 40.0f;
+    calc->MerchHeight = 0.0f;
+    AdjustConvention10Heights(*doc, *calc);
+    EXPECT_NEAR(calc->SawlogHeight, 33.6f, 1e-5);
+    EXPECT_NEAR(calc->PulpwoodHeight, 41.0f, 1e-5);
+    calc->SawlogHeight = 32.0f;
+    calc->PulpwoodHeight = 40.0f;
+    calc->MerchHeight = 35.0f;
+    AdjustConvention10Heights(*doc, *calc);
+    EXPECT_NEAR(calc->SawlogHeight, 33.6f, 1e-5);
+    EXPECT_EQ(calc->PulpwoodHeight, 35.0f);
+    doc->SpecialConvention = 9;
+    AdjustConvention10Heights(*doc, *calc);
+    EXPECT_EQ(calc->PulpwoodHeight, 35.0f);
+}
+
+TEST_F(GroupDoc, TractGroupSlotByName)
+{
+    doc->GroupNames[4] = "Oaks";
+    const std::string names[3] = {"Pines", "Oaks", "Oaks"};
+    EXPECT_EQ(FindTractGroupSlot(*doc, 4, names, 3, 0), 1);
+    EXPECT_EQ(FindTractGroupSlot(*doc, 5, names, 3, 0), -1);
+    EXPECT_EQ(FindTractGroupSlot(*doc, 5, names, 3, 1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include "engine/StratumCompilation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ProgramGlobals.h"
+#include "document/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+#include "engine/StandTallies.h"
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/support/RecordingPresenter.h"
+
+namespace {
+
+constexpr double kBa = 0.005454154;
+
+struct Row {
+    std::string species;
+    float dbh;
+    float merchHeight;
+    int count = 1;
+};
+
+// A cruise built in a document through its own scratch records: one plot
+// per entry of plots, every row on the plot's first page.
+class CompiledCruise : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedRunMode_ = RunMode;
+        RunMode = 1;
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        doc->SpeciesCodes[0] = "WO";
+        doc->SpeciesGroup[0] = 3;
+        doc->SpeciesCodes[1] = "LP";
+        doc->SpeciesGroup[1] = 5;
+        doc->GroupNames[3] = "White oak";
+        doc->GroupNames[5] = "Pines";
+        doc->CruiseType = 0;
+        doc->ConfidencePercent = 95;
+        doc->TractArea = 50.0;
+    }
+    void TearDown() override { RunMode = savedRunMode_; }
+
+    void AddPlots(const std::vector<std::vector<Row>>& plots, double plotSize, std::uint16_t plotKind = 0)
+    {
+        std::uint32_t p = 0;
+        for (const auto& rows : plots) {
+            doc->CurrentPlot = static_cast<std::int32_t>(p);
+            doc->InitNewPlotHeader(0);
+            doc->PlotKind = plotKind;
+            doc->PlotSize = plotSize;
+            doc->PwPlotKind = 2;
+            doc->PlotStatus = 1;
+            doc->PlotFrequency = 1;
+            doc->PagesInUse = 0;
+            doc->ResetTreeRows(static_cast<int>(doc->RowsPerPage), 1, 0, "");
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                doc->TreeSpecies[r] = rows[r].species;
+                doc->TreeDbh[r] = rows[r].dbh;
+                doc->TreeMerchHeight[r] = rows[r].merchHeight;
+                doc->TreeCount[r] = static_cast<std::int16_t>(rows[r].count);
+            }
+            const std::uint32_t page = doc->NextPageNumber++;
+            ASSERT_EQ(doc->WriteTreePage(page), 1);
+            for (auto& slot : doc->PageList)
+                slot = 0xFFFFFFFFu;
+            doc->PageList[0] = page;
+            doc->PagesInUse = 1;
+            ASSERT_EQ(doc->WritePlotHeader(p), 1);
+            ++p;
+        }
+        doc->PlotCount = p;
+    }
+
+    std::unique_ptr<CCruiseCalc> Compile(int startErrors = 0)
+    {
+        auto calc = std::make_unique<CCruiseCalc>();
+        errors = startErrors;
+        file = std::tmpfile();
+        CompileStratum(*doc, *calc, file, &errors, 0);
+        return calc;
+    }
+    std::string ErrorText()
+    {
+        std::fflush(file);
+        std::rewind(file);
+        std::string s;
+        for (int c; (c = std::fgetc(file)) != EOF;)
+            s.push_back(static_cast<char>(c));
+        std::fclose(file);
+        file = nullptr;
+        return s;
+    }
+
+    qvtest::InstanceFolders folders_;
+    qvtest::RecordingPresenter presenter_;
+    std::unique_ptr<CQuorvelDoc> doc;
+    std::FILE* file = nullptr;
+    int errors = 0;
+    int savedRunMode_ = 0;
+};
+
+// Three 1/10-acre plots: per acre 20, 10 and 30 white oaks; the basal area of
+// each tree 0.005454154 D^2.
+TEST_F(CompiledCruise, ThreeFixedPlotsGiveHandWorkedTreesAndBasalAreaPerAcre)
+{
+    AddPlots({{{"WO", 12, 40}, {"WO", 14, 48}}, {{"WO", 10, 32}}, {{"WO", 12, 40}, {"WO", 16, 48}, {"WO", 11, 40}}},
+             0.1);
+    auto calc = Compile();
+    ASSERT_EQ(calc->NumberOfPlots, 3);
+    EXPECT_TRUE(calc->GroupHasTrees[3]);
+    EXPECT_FALSE(calc->GroupHasTrees[5]);
+    const StandTallyTables& t = *calc->Tally;
+    const double trees[3] = {20, 10, 30};
+    const double ba[3] = {10 * kBa * (144 + 196), 10 * kBa * 100, 10 * kBa * (144 + 256 + 121)};
+    const double meanTrees = 20.0, meanBa = (ba[0] + ba[1] + ba[2]) / 3.0;
+    EXPECT_NEAR(t.StratumMeans[kAllProducts][NumberOfTrees], meanTrees, 1e-9);
+    EXPECT_NEAR(t.StratumMeans[kAllProducts][BasalArea], meanBa, 1e-9);
+    // Sampling error of trees per acre: s = 10, SE = 5.7735, t(2) = 4.2728.
+    double ss = 0;
+    for (double v : trees)
+        ss += (v - meanTrees) * (v - meanTrees);
+    const double se = std::sqrt(ss / 2.0 / 3.0);
+    EXPECT_NEAR(t.StratumSd[kAllProducts][NumberOfTrees], 10.0, 1e-9);
+    EXPECT_NEAR(t.StratumErrorPercent[kAllProducts][NumberOfTrees], 100.0 * 4.27277 * se / meanTrees, 1e-2);
+    // The volumes of the trees reach the totals.
+    EXPECT_GT(t.StratumMeans[kAllProducts][TotalCvob], 0.0);
+    EXPECT_NEAR(t.StratumMeans[kAllProducts][TotalCvob],
+                t.StratumMeans[kAllProducts][PulpwoodCvob] + t.StratumMeans[kAllProducts][SawwoodCvob], 1e-6);
+    EXPECT_EQ(errors, calc->ErrorEntryCount);
+}
+
+TEST_F(CompiledCruise, UnknownSpeciesIsReportedInEveryPassAndTheCountContinues)
+{
+    AddPlots({{{"WO", 12, 40}, {"XX", 12, 40}}}, 0.1);
+    auto calc = Compile(3);
+    const std::string text = ErrorText();
+    // The check pass and the one compute pass (group of WO) each meet the row.
+    const std::string entry = "Error @ Plot 1, Page 1, Record 2\n      : Invalid species code. It is blank or not in "
+                              "the species code list.\n";
+    std::size_t count = 0;
+    for (std::size_t at = text.find(entry); at != std::string::npos; at = text.find(entry, at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u) << text;
+    EXPECT_GE(errors, 5);
+}
+
+TEST_F(CompiledCruise, OnlyGroupsWithTreesAreComputedAndDeletedPlotsCountForNothing)
+{
+    AddPlots({{{"LP", 9, 30}}, {{"LP", 10, 32}}}, 0.2);
+    // Delete the second plot.
+    ASSERT_EQ(doc->ReadPlotHeader(1), 1);
+    doc->PlotStatus = 0;
+    ASSERT_EQ(doc->WritePlotHeader(1), 1);
+    auto calc = Compile();
+    EXPECT_EQ(calc->NumberOfPlots, 1);
+    EXPECT_EQ(calc->ComputedGroupSequence, 0);  // one group pass
+    EXPECT_EQ(calc->SpeciesGroupName, "Pines");
+    EXPECT_NEAR(calc->Tally->StratumMeans[kAllProducts][NumberOfTrees], 5.0, 1e-9);
+}
+
+TEST_F(CompiledCruise, PointSampleTreesStandForBafOverTheirBasalArea)
+{
+    doc->CruiseType = 1;
+    AddPlots({{{"WO", 10, 32}, {"WO", 20, 48}}, {{"WO", 14, 40}}}, 10.0, 1);
+    auto calc = Compile();
+    const StandTallyTables& t = *calc->Tally;
+    // Every tree on a BAF-10 point stands for 10 ft2 per acre: 20 and 10.
+    EXPECT_NEAR(t.StratumMeans[kAllProducts][BasalArea], 15.0, 1e-5);
+    const double tpa = 10.0 / kBa;
+    EXPECT_NEAR(t.StratumMeans[kAllProducts][NumberOfTrees], (tpa / 100 + tpa / 400 + tpa / 196) / 2.0, 1e-3);
+}
+
+TEST(ConventionProductRules, Convention23GivesShortPulpwoodAHeight)
+{
+    auto calc = std::make_unique<CCruiseCalc>();
+    calc->SpecialConvention = 23;
+    calc->TreeCategoryA = 0;
+    calc->Dbh = 10.0f;
+    calc->MerchHeight = 0.0f;
+    calc->ApplyConventionProductRules();
+    EXPECT_EQ(calc->ProductCategory, 1);
+    EXPECT_NEAR(calc->MerchHeight, 85.0 * std::exp(-0.35), 1e-4);
+    calc->Dbh = 14.0f;
+    calc->MerchHeight = 40.0f;
+    calc->ApplyConventionProductRules();
+    EXPECT_EQ(calc->ProductCategory, 4);
+}
+
+}  // namespace
