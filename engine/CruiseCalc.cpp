@@ -1,7 +1,10 @@
 #include "engine/CruiseCalc.h"
 
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 
+#include "core/Parsing.h"
 #include "core/ProgramGlobals.h"
 #include "engine/LocalRegressions.h"
 #include "engine/StandTallies.h"
@@ -111,4 +114,79 @@ float CCruiseCalc::RefuseProfileFunction(const char* family, int row)
         LogTreeErrorText(text, 0);
     }
     return 0.0f;
+}
+
+void CCruiseCalc::ComputeGrowthYears()
+{
+    if (GrowToYear != 1)
+        return;
+    if (ProjectionYears < 1)
+        ProjectionYears = 1;
+    int year = 0, month = 0, day = 0;
+    if (!ParseDateText(CruiseDateText, &year, &month, &day))
+        return;
+    if (month >= 1 && month <= 6)
+        --year;
+    const int years = std::abs(static_cast<int>(TargetYear) - year);
+    ProjectionYears = static_cast<unsigned short>(years == 0 ? 1 : years);
+}
+
+namespace {
+
+// A number in the C locale whatever the user's locale; 0 when none.
+double CNumber(const std::string& text)
+{
+    std::size_t first = 0;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '+'))
+        ++first;
+    double value = 0.0;
+    std::from_chars(text.data() + first, text.data() + text.size(), value);
+    return value;
+}
+
+// The fields of a TAB-separated text (an empty text has one empty field).
+std::vector<std::string> TabFields(const std::string& text)
+{
+    std::vector<std::string> fields(1);
+    for (char c : text) {
+        if (c == '\t')
+            fields.emplace_back();
+        else
+            fields.back().push_back(c);
+    }
+    return fields;
+}
+
+}  // namespace
+
+int ParseFvsFuelSettings(const std::string& text, unsigned& fuelModel, unsigned& photoRef, std::string& photoCode,
+                         double& litter, double& duff, double hardFuels[9], double softFuels[9])
+{
+    fuelModel = photoRef = 0;
+    photoCode.clear();
+    litter = duff = 0.0;
+    for (int i = 0; i < 9; ++i)
+        hardFuels[i] = softFuels[i] = 0.0;
+    const std::vector<std::string> f = TabFields(text);
+    if (f.size() != 23)
+        return 0;
+    fuelModel = static_cast<unsigned>(std::strtoul(f[0].c_str(), nullptr, 10));
+    photoRef = static_cast<unsigned>(std::strtoul(f[1].c_str(), nullptr, 10));
+    photoCode = f[2];
+    litter = CNumber(f[3]);
+    duff = CNumber(f[4]);
+    for (int i = 0; i < 9; ++i) {
+        hardFuels[i] = CNumber(f[5 + static_cast<std::size_t>(i)]);
+        softFuels[i] = CNumber(f[14 + static_cast<std::size_t>(i)]);
+    }
+    return 1;
+}
+
+void CollapseLineBreaksToTabs(std::string& text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = '\t';
+    for (std::size_t at; (at = text.find("\t\t")) != std::string::npos;)
+        text.erase(at, 1);
 }

@@ -783,6 +783,12 @@ public:
     // Special conventions 22 and 23: product of the current tree by its
     // first tree category (and a pulpwood height under 23).
     void ApplyConventionProductRules();
+    // Growth to a target year (stratification options 49-51): the projection
+    // interval becomes the years from the cruise (the year before when
+    // cruised in January to June) to the target year, at least 1.
+    int GrowToYear = 0;
+    unsigned short TargetYear = 0;
+    void ComputeGrowthYears();
     // ==== END compile declarations ====
 
 private:
@@ -793,3 +799,12 @@ private:
     unsigned RefusedRecord_ = ~0u;
     int RefusedNumber_ = -1;
 };
+
+// Splits a growth-simulator fuel text at TABs into its 23 fields: fuel model
+// and photo reference (unsigned), photo code, litter and duff loads, nine
+// hard and nine soft fuel loads. All outputs are cleared first; 1 when the
+// text has exactly 23 fields, else 0 with the outputs left cleared.
+int ParseFvsFuelSettings(const std::string& text, unsigned& fuelModel, unsigned& photoRef, std::string& photoCode,
+                         double& litter, double& duff, double hardFuels[9], double softFuels[9]);
+// Line feeds and carriage returns become TABs, and runs of TABs one TAB.
+void CollapseLineBreaksToTabs(std::string& text);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ProgramGlobals.h"
 #include "engine/CruiseCalc.h"
 
 namespace {
@@ -95,6 +96,81 @@ TEST(ComputationObject, CurrentPointerFollowsTheLiveObject)
         EXPECT_EQ(seen, calc.get());
     }
     EXPECT_EQ(CurrentCruiseCalc, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ComputationObject, ClassCapacitiesFollowTheMeasurementSystemAtConstruction)
+{
+    const std::int32_t saved = MeasurementSystem;
+    MeasurementSystem = 1;
+    auto metric = std::make_unique<CCruiseCalc>();
+    MeasurementSystem = 0;
+    auto english = std::make_unique<CCruiseCalc>();
+    MeasurementSystem = 1;  // later changes do not reach an existing object
+    EXPECT_EQ(english->DbhClassCount, 50);
+    MeasurementSystem = saved;
+    const int m[6] = {metric->DbhClassCount, metric->ReproClassCount, metric->CullClassCount,
+                      metric->SubMerchClassCount, metric->LogDiameterClassCount, metric->LogLengthClassCount};
+    const int e[6] = {english->DbhClassCount, english->ReproClassCount, english->CullClassCount,
+                      english->SubMerchClassCount, english->LogDiameterClassCount, english->LogLengthClassCount};
+    const int mExpected[6] = {130, 25, 75, 64, 24, 32}, eExpected[6] = {50, 10, 30, 25, 24, 32};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(m[i], mExpected[i]);
+        EXPECT_EQ(e[i], eExpected[i]);
+    }
+}
+
+TEST(ComputationObject, GrowthYearsToTheTargetYear)
+{
+    struct Case {
+        unsigned short target;
+        const char* date;
+        unsigned short expected;
+    } cases[] = {{2020, "03/15/2015", 6}, {2020, "08/15/2015", 5}, {2010, "08/15/2015", 5}, {2015, "08/15/2015", 1}};
+    for (const auto& c : cases) {
+        auto calc = std::make_unique<CCruiseCalc>();
+        calc->GrowToYear = 1;
+        calc->ProjectionYears = 3;
+        calc->TargetYear = c.target;
+        calc->CruiseDateText = c.date;
+        calc->ComputeGrowthYears();
+        EXPECT_EQ(calc->ProjectionYears, c.expected) << c.date << " to " << c.target;
+    }
+    auto unparsable = std::make_unique<CCruiseCalc>();
+    unparsable->GrowToYear = 1;
+    unparsable->ProjectionYears = 0;
+    unparsable->CruiseDateText = "soon";
+    unparsable->ComputeGrowthYears();
+    EXPECT_EQ(unparsable->ProjectionYears, 1);
+}
+
+TEST(ComputationObject, FuelSettingsNeedExactly23Fields)
+{
+    std::string text = "4\t12\tPC7\t1.5\t2.25";
+    for (int i = 0; i < 18; ++i)
+        text += "\t" + std::to_string(i) + ".5";
+    unsigned model = 9, photo = 9;
+    std::string code = "x";
+    double litter = 9, duff = 9, hard[9], soft[9];
+    ASSERT_EQ(ParseFvsFuelSettings(text, model, photo, code, litter, duff, hard, soft), 1);
+    EXPECT_EQ(model, 4u);
+    EXPECT_EQ(photo, 12u);
+    EXPECT_EQ(code, "PC7");
+    EXPECT_EQ(duff, 2.25);
+    EXPECT_EQ(hard[0], 0.5);
+    EXPECT_EQ(soft[8], 17.5);
+    for (const std::string& wrong : {text + "\t1", text.substr(0, text.rfind('\t'))}) {
+        EXPECT_EQ(ParseFvsFuelSettings(wrong, model, photo, code, litter, duff, hard, soft), 0);
+        EXPECT_EQ(model, 0u);
+        EXPECT_EQ(code, "");
+        EXPECT_EQ(soft[0], 0.0);
+    }
+    std::string notes = "first\r\n\r\nsecond";
+    CollapseLineBreaksToTabs(notes);
+    EXPECT_EQ(notes, "first\tsecond");
 }
 
 }  // namespace
