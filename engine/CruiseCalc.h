@@ -703,6 +703,19 @@ public:
     int ReconcileGradeColumn(int gradeVariable, int cruiseVariable, int productRow);
     void ReconcileGradeTables(int productRow);
     static int StratumSummaryRecordSize() { return 1803; }
+    // ---- Tract run: the stratum's results added into the tract's scratch records ----
+    std::FILE* GroupAccumulationFile = nullptr;  // "DataForAllStrataByGroup.tmp"; not owned
+    std::FILE* StratumSummaryFile = nullptr;     // "DataForAllStrata.tmp"; not owned
+    int AccumulationRecordNumber = -1;
+    int StratumSummaryRecordNumber = -1;
+    int KeepDbhGradeTallyForTract = 0;
+    std::string StratumName;
+    int GroupAccumulationRecordSize() const;
+    // Zero-fills record AccumulationRecordNumber, smallest dbh class DbhClassCount, largest 0.
+    void ClearGroupAccumulationRecord();
+    // Adds the statistics of the current group (before the percent
+    // conversion) to its accumulation record and writes the stratum summary.
+    void AccumulateTractRecords();
     void WriteCompositeStandRecord();
 
     // ---- Local regressions, stand density and site index ----

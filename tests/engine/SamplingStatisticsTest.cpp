@@ -358,3 +358,69 @@ TEST(StratumStatistics, DoublePointProductsAreReconciledToTheTotalUnlessKept)
 }
 
 }  // namespace
+
+namespace {
+
+double DoubleAt(std::FILE* f, long offset)
+{
+    double v = 0.0;
+    std::fseek(f, offset, SEEK_SET);
+    EXPECT_EQ(std::fread(&v, sizeof v, 1, f), 1u);
+    return v;
+}
+
+TEST(TractAccumulation, RecordSizes)
+{
+    auto calc = std::make_unique<CCruiseCalc>();
+    EXPECT_EQ(calc->GroupAccumulationRecordSize(), 2229192);
+    EXPECT_EQ(CCruiseCalc::StratumSummaryRecordSize(), 1803);
+    calc->AllocateLogTally();
+    calc->KeepDbhGradeTallyForTract = 1;
+    EXPECT_EQ(calc->GroupAccumulationRecordSize(), 2229192 + 5808000 + 915200);
+}
+
+TEST(TractAccumulation, StrataAddAreaWeightedMeansAndTheirSampleTrees)
+{
+    std::FILE* records = std::tmpfile();
+    std::FILE* summaries = std::tmpfile();
+    const double areas[2] = {100.0, 50.0};
+    const std::vector<double> volumes[2] = {{1200, 1500, 900, 1800, 1100}, {1000, 1400, 1200, 1200}};
+    const double counts[2] = {3.0, 4.0};
+    for (int s = 0; s < 2; ++s) {
+        auto calc = PlotCruise(volumes[s], areas[s], 0.2);
+        calc->TractRunStratum = 1;
+        calc->GroupAccumulationFile = records;
+        calc->StratumSummaryFile = summaries;
+        calc->AccumulationRecordNumber = 0;
+        calc->StratumSummaryRecordNumber = s;
+        calc->StratumName = s == 0 ? "Upland" : "Bottom";
+        calc->MinDbhClassSeen = 8 + s;
+        calc->MaxDbhClassSeen = 12 + s;
+        if (s == 0)
+            calc->ClearGroupAccumulationRecord();
+        calc->ClassProductCounts[10][1][0] = counts[s];
+        calc->ComputeStratumStatistics();
+    }
+    const long mean = 8 + (1 * 20 + TotalCvob) * 8;
+    EXPECT_NEAR(DoubleAt(records, mean), 100.0 * 1300.0 + 50.0 * 1200.0, 1e-6);
+    // Without post-stratification: sum of A^2 SE^2; stratum 1 SE^2 = 25000.
+    const double se2 = (80000.0 / 3.0) / 4.0;  // stratum 2: s^2 = 80000 / 3, n = 4
+    EXPECT_NEAR(DoubleAt(records, 808 + (1 * 20 + TotalCvob) * 8), 10000.0 * 25000.0 + 2500.0 * se2, 1e-3);
+    // Sample trees add up over the strata.
+    EXPECT_DOUBLE_EQ(DoubleAt(records, 2216368 + ((10 * 5 + 1) * 2 + 0) * 8), 7.0);
+    std::int32_t classes[2] = {};
+    std::fseek(records, 0, SEEK_SET);
+    ASSERT_EQ(std::fread(classes, sizeof classes[0], 2, records), 2u);
+    EXPECT_EQ(classes[0], 8);
+    EXPECT_EQ(classes[1], 13);
+    // The second stratum's summary record.
+    char name[8] = {};
+    std::fseek(summaries, 1803, SEEK_SET);
+    ASSERT_EQ(std::fread(name, 1, 7, summaries), 7u);
+    EXPECT_STREQ(name, "Bottom");
+    EXPECT_DOUBLE_EQ(DoubleAt(summaries, 1803 + 163), 50.0);  // land area
+    std::fclose(records);
+    std::fclose(summaries);
+}
+
+}  // namespace
