@@ -65,6 +65,7 @@ void CCruiseCalc::ClearGroupTallies()
     QV_ZERO(ClassProductCounts);
     if (LogTally)
         std::memset(LogTally, 0, sizeof(LogTallyBlock));
+    CordWeightMissingReported = 0;
 }
 
 void CCruiseCalc::AddPlotTotals()
@@ -388,8 +389,11 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
         kc = Ratio(w, wcd);
         kt = w / 2000.0;
     }
-    if (!(wcd > 0.0) || !(twcd > 0.0))
-        LogTreeErrorText("Weight per cord of the species group is 0: cords not computed.", ErrorSuppression);
+    if ((!(wcd > 0.0) || !(twcd > 0.0)) && !CordWeightMissingReported) {
+        // Once per group: cords cannot be formed, and stay 0.
+        CordWeightMissingReported = 1;
+        LogRunError("Weight per cord of species group " + SpeciesGroupName + " is 0: cords are not computed.", 0);
+    }
 
     double* cv = t.TreeCruiseValues;
     std::fill(cv, cv + kCruiseVariables, 0.0);

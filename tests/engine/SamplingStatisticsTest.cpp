@@ -424,3 +424,38 @@ TEST(TractAccumulation, StrataAddAreaWeightedMeansAndTheirSampleTrees)
 }
 
 }  // namespace
+
+#include <filesystem>
+
+namespace {
+
+TEST(CompositeStandTable, OneRecordPerGroupAndTheFileGoesWithTheRun)
+{
+    const auto path = std::filesystem::temp_directory_path() / "qv_compile_SharedTemp.bin";
+    {
+        auto calc = PlotCruise({1200, 1500}, 100.0, 0.2);
+        calc->SharedTempFile = std::fopen(path.string().c_str(), "w+b");
+        calc->SharedTempFileName = path.string();
+        ASSERT_NE(calc->SharedTempFile, nullptr);
+        calc->SpeciesGroupName = "Southern red oak group";
+        calc->GroupProductNames[1] = "Chip-n-saw";
+        calc->DefaultProductNames[0] = "Pulpwood";
+        calc->Tally->DbhClassTally[12][1][TotalCvob] = 200.0;
+        calc->ComputeStratumStatistics();
+        std::fflush(calc->SharedTempFile);
+        EXPECT_EQ(std::filesystem::file_size(path), 104085u);
+        std::rewind(calc->SharedTempFile);
+        char names[85];
+        ASSERT_EQ(std::fread(names, 1, sizeof names, calc->SharedTempFile), sizeof names);
+        EXPECT_EQ(std::string(names, 17), std::string("Southern red oak") + '\0');
+        EXPECT_EQ(std::string(names + 17, 17), std::string("Pulpwood........") + '\0');
+        EXPECT_EQ(std::string(names + 34, 17), std::string("Chip-n-saw......") + '\0');
+        double cell = 0.0;
+        std::fseek(calc->SharedTempFile, 85 + ((12 * 5 + 1) * 20 + TotalCvob) * 8, SEEK_SET);
+        ASSERT_EQ(std::fread(&cell, sizeof cell, 1, calc->SharedTempFile), 1u);
+        EXPECT_DOUBLE_EQ(cell, 100.0);  // per acre: the sum over 2 plots / 2
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace

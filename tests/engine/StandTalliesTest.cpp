@@ -173,7 +173,9 @@ TEST(TreeTally, AWeightPerCordOfZeroGivesNoCordsAndAMessage)
     const double* cv = run.calc->Tally->TreeCruiseValues;
     EXPECT_EQ(cv[SawwoodCords], 0.0);
     EXPECT_TRUE(std::isfinite(cv[TotalCords]));
-    EXPECT_EQ(run.calc->ErrorEntryCount, 1);
+    run.Tree(4, 14.0f, 0.0, 30.0);
+    EXPECT_EQ(run.calc->ErrorEntryCount, 1);  // one run entry for the group
+    EXPECT_NE(run.calc->LastErrorText.find("Weight per cord"), std::string::npos);
 }
 
 }  // namespace

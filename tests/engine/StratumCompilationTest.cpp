@@ -178,6 +178,19 @@ TEST_F(CompiledCruise, PointSampleTreesStandForBafOverTheirBasalArea)
     EXPECT_NEAR(t.StratumMeans[kAllProducts][NumberOfTrees], (tpa / 100 + tpa / 400 + tpa / 196) / 2.0, 1e-3);
 }
 
+TEST_F(CompiledCruise, CumulativeTallyWithoutItsPlotCountIsReportedAndTakenAsOne)
+{
+    doc->EntryFormLayout = 5;
+    doc->NumberOfPoints = 0;
+    AddPlots({{{"WO", 12, 40}}}, 0.1);
+    auto calc = Compile();
+    EXPECT_EQ(calc->CumulativeTallyPlotCount, 1);
+    EXPECT_NE(ErrorText().find("Error @\n      : Cumulative tally with number of plots/points is zero. Edit the cruise "
+                               "params and correct.\n"),
+              std::string::npos);
+    EXPECT_NEAR(calc->Tally->StratumMeans[kAllProducts][NumberOfTrees], 10.0, 1e-9);
+}
+
 TEST(ConventionProductRules, Convention23GivesShortPulpwoodAHeight)
 {
     auto calc = std::make_unique<CCruiseCalc>();
