@@ -171,6 +171,21 @@ void LoadTreeRow(CQuorvelDoc& doc, CCruiseCalc& calc, int r, bool computePass)
     calc.CurrentSegmentString = segments.size() >= 200 ? segments : doc.MakeDefaultSegmentString();
 }
 
+// "Use Hm for total ht (ht) if meas. top == 0": with no height-record top
+// for the group and no measured top, a merchantable height above the total
+// height becomes the row's total height (in the page just read).
+void UseMerchHeightForTotalHeight(CQuorvelDoc& doc, const CCruiseCalc& calc, int r, int group)
+{
+    const std::size_t i = static_cast<std::size_t>(r);
+    if (!doc.UseHmForHtIfAgeNotZero || group < 0 || group >= CCruiseCalc::kGroups)
+        return;
+    if (doc.HeightRecordTopDiameter[static_cast<std::size_t>(group)] != 0.0f || !(doc.TreeMerchHeight[i] > 0.0f))
+        return;
+    const float top = calc.CruiseType > 2 ? 0.0f : doc.TreeTm[i];
+    if (!(top > 0.0f) && doc.TreeMerchHeight[i] > doc.TreeHeight[i])
+        doc.TreeHeight[i] = doc.TreeMerchHeight[i];
+}
+
 }  // namespace
 
 int FindSpeciesIndex(const CQuorvelDoc& doc, const std::string& code)
@@ -234,10 +249,19 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                          0);
     }
     const int cumulativePlots = std::max(calc.CumulativeTallyPlotCount, 1);
+    // A hidden server run prints no composite stand tables.
+    if (RunMode == 1)
+        doc.PrintCompositeStandTables = 0;
     if (tractRun) {
         if (errorFile)
             std::fprintf(errorFile, "\n---------Errors for tract %s\n", calc.TractName.c_str());
         calc.MergeStratumDescriptors();
+    } else if (doc.PrintCompositeStandTables && !calc.SharedTempFile && !SharedTempFilePath.empty()) {
+        // The composite stand table records of the groups; may fail to open,
+        // and the tables are then not written.
+        calc.SharedTempFile = std::fopen(SharedTempFilePath.c_str(), "w+b");
+        if (calc.SharedTempFile)
+            calc.SharedTempFileName = SharedTempFilePath;
     }
     calc.ResetStratumAccumulators();
     calc.ComputedGroupSequence = -1;
@@ -311,6 +335,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     }
                     const std::size_t si = static_cast<std::size_t>(s);
                     const int group = doc.SpeciesGroup[si];
+                    UseMerchHeightForTotalHeight(doc, calc, r, group);
                     if (j >= 1 && group != g)
                         continue;
                     calc.TreeSpeciesIndex = s;

@@ -191,6 +191,18 @@ TEST_F(CompiledCruise, CumulativeTallyWithoutItsPlotCountIsReportedAndTakenAsOne
     EXPECT_NEAR(calc->Tally->StratumMeans[kAllProducts][NumberOfTrees], 10.0, 1e-9);
 }
 
+TEST_F(CompiledCruise, MerchantableHeightStandsForAMissingTotalHeightWhenAskedTo)
+{
+    AddPlots({{{"WO", 12, 40}, {"LP", 10, 30}}}, 0.1);
+    ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+    doc->UseHmForHtIfAgeNotZero = 1;
+    ASSERT_EQ(doc->WritePlotHeader(0), 1);
+    doc->HeightRecordTopDiameter[3] = 0.0f;  // white oak's group; the pines keep theirs
+    auto calc = Compile();
+    EXPECT_EQ(doc->TreeHeight[0], 40.0f);
+    EXPECT_EQ(doc->TreeHeight[1], 0.0f);
+}
+
 TEST(ConventionProductRules, Convention23GivesShortPulpwoodAHeight)
 {
     auto calc = std::make_unique<CCruiseCalc>();
