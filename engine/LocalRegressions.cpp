@@ -638,7 +638,9 @@ void CCruiseCalc::AddStandDensitySums()
         category = AssignProductCategory(0, 0);
     if (PlotKind > 2)
         return;
-    const double t = TreeExpansionFactor(stored, stored <= 0 ? 1 : 0);
+    // The sub-merchantable plot serves only trees that are sub-merchantable
+    // by the category just settled, as in the tally of the same tree.
+    const double t = TreeExpansionFactor(stored, category <= 0 ? 1 : 0);
     if (!std::isfinite(t))
         return;
     const int k = category > 0 ? 1 : 0;

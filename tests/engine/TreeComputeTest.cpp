@@ -76,11 +76,13 @@ TEST_F(TreeCompute, StandardBuckingIsTalliedWithTheTreesFactorAndWeights)
     EXPECT_FALSE(c.TreeLogs.empty());
     EXPECT_GT(c.TreeSawCubicOb, 0.0);
     EXPECT_EQ(c.StumpHeightUsed, 1.0f);
-    // One tree on 0.2 acre stands for 5 per acre.
+    // One tree on 0.2 acre stands for 5 per acre. The tally leaves the
+    // tree's volume members per acre, for the tree export that follows.
     EXPECT_DOUBLE_EQ(c.TalliedTrees, 5.0);
+    ASSERT_DOUBLE_EQ(c.ExpansionFactor, 5.0);
     const double dbh = 14.1f;
     EXPECT_NEAR(c.TalliedBasalArea, 0.005454154 * dbh * dbh * 5.0, 1e-9);
-    EXPECT_NEAR(c.TalliedCubicOb, 5.0 * (c.TreePulpCubicOb + c.TreeSawCubicOb), 1e-9);
+    EXPECT_NEAR(c.TalliedCubicOb, c.TreePulpCubicOb + c.TreeSawCubicOb, 1e-9);
     // Bole weight by percentages: 30 lb per cubic foot of stem, in tons per acre.
     EXPECT_NEAR(c.TreeWeightValues[5], 30.0 * c.TreeTotalCubicOb * 5.0 / 2000.0, 1e-9);
     EXPECT_EQ(c.ComputedTreeCount, 1);
@@ -107,8 +109,10 @@ TEST_F(TreeCompute, StandardBuckingIsTalliedWithTheTreesFactorAndWeights)
     d.MinLogLength = 8.0f;
     d.HeightRecordTop = 4.0f;
     d.BuckStandard(0);
-    EXPECT_DOUBLE_EQ(c.TreeSawCubicOb, d.TreeSawCubicOb);
-    EXPECT_DOUBLE_EQ(c.TreeInternational, d.TreeInternational);
+    EXPECT_GT(d.TreeSawCubicOb, 0.0);
+    EXPECT_DOUBLE_EQ(c.TreeSawCubicOb, 5.0 * d.TreeSawCubicOb);
+    EXPECT_DOUBLE_EQ(c.TreeInternational, 5.0 * d.TreeInternational);
+    EXPECT_NEAR(c.TalliedCubicOb, 5.0 * (d.TreePulpCubicOb + d.TreeSawCubicOb), 1e-9);
     EXPECT_EQ(c.TreeLogs.size(), d.TreeLogs.size());
 }
 
@@ -283,14 +287,17 @@ TEST_F(TreeCompute, TariffTreesReadTheirRecordOnce)
     c.Dbh = 20.0f;
     c.ProductThresholdDbh[1] = c.ProductThresholdDbh[2] = c.ProductThresholdDbh[3] = 99.0f;  // pulpwood
     c.ComputeTree();
-    EXPECT_NEAR(c.TreePulpCubicOb, 68.84, 5e-3);  // tariff 30 to a 4-inch top
+    // Tariff 30 to a 4-inch top; the tally leaves the volume per acre (5 trees).
+    ASSERT_DOUBLE_EQ(c.ExpansionFactor, 5.0);
+    EXPECT_NEAR(c.TreePulpCubicOb / c.ExpansionFactor, 68.84, 5e-3);
     EXPECT_NEAR(c.TalliedCubicOb, 5.0 * 68.84, 0.05);
     // The next tree on the same tariff does not read the store again.
     c.VolumeStores = nullptr;
     c.Dbh = 20.0f;
     c.ProductCategory = 0;
     c.ComputeTree();
-    EXPECT_NEAR(c.TreePulpCubicOb, 68.84, 5e-3);
+    EXPECT_NEAR(c.TreePulpCubicOb / c.ExpansionFactor, 68.84, 5e-3);
+    EXPECT_NEAR(c.TalliedCubicOb, 2 * 5.0 * 68.84, 0.1);
     EXPECT_EQ(c.ErrorEntryCount, 0) << c.LastErrorText;
 }
 
@@ -346,7 +353,9 @@ TEST_F(TreeCompute, PlugInMerchandizesItsOwnProfileTrees)
     c.ComputeTree();
     EXPECT_EQ(c.ProfileEquationNumber, 249);
     EXPECT_EQ(c.TallyCount, 1);
-    EXPECT_EQ(c.TreeSawCubicOb, 123.0);  // written by the plug-in, not by bucking
+    // Written by the plug-in, not by bucking; per acre after the tally (5 trees).
+    EXPECT_DOUBLE_EQ(c.TreeSawCubicOb, 5.0 * 123.0);
+    EXPECT_DOUBLE_EQ(c.TalliedCubicOb, c.TreePulpCubicOb + c.TreeSawCubicOb);
     EXPECT_EQ(c.MerchHeight, 33.0f);
     EXPECT_TRUE(c.TreeLogs.empty());
     UnbindStemProfilePlugIn();

@@ -180,13 +180,29 @@ TEST(TreeValidationSums, MeansFlagsAndSiteTrees)
 {
     auto c = BaseTree();
     c->RecordedTotalHeight = 60;
+    c->SubMerchPlotSize = 0.1;
     c->CheckTree();
     EXPECT_EQ(c->MeanTotalHeight, 60.0);
     EXPECT_EQ(c->MeanTotalHeightCount, 1.0);
     EXPECT_EQ(c->MeanAgeCount, 0.0);
     EXPECT_EQ(c->GroupHasTrees[3], 1);
     EXPECT_EQ(c->GroupHasDbhTrees[3], 1);
-    EXPECT_EQ(c->DensityTrees[0], 1.0);  // recorded category 0, one tree on a 1-acre plot
+    // A recorded category 0 takes its category by dbh: 12 in is merchantable,
+    // one tree on the 1-acre main plot (not the sub-merchantable plot).
+    EXPECT_EQ(c->DensityTrees[1], 1.0);
+    EXPECT_EQ(c->DensityTrees[0], 0.0);
+    EXPECT_NEAR(c->DensityBasalArea[1], 0.005454154 * 144.0, 1e-9);
+
+    // Below the pulpwood threshold it stays sub-merchantable and stands for
+    // the trees of the 0.1-acre sub-merchantable plot.
+    auto m = BaseTree();
+    m->Dbh = 4.0f;
+    m->SubMerchPlotSize = 0.1;
+    m->CheckTree();
+    EXPECT_EQ(m->DensityTrees[1], 0.0);
+    EXPECT_NEAR(m->DensityTrees[0], 10.0, 1e-9);
+    EXPECT_NEAR(m->DensityBasalArea[0], 0.005454154 * 16.0 * 10.0, 1e-9);
+    EXPECT_NEAR(m->DensityDbhSum[0], 40.0, 1e-9);
 
     // A tree without any height marks the height models needed, by its category.
     auto d = BaseTree();
