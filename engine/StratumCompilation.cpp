@@ -10,6 +10,7 @@
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/GroupPass.h"
+#include "engine/ReportSink.h"
 #include "engine/SamplingStatistics.h"
 #include "engine/StandTallies.h"
 #include "engine/StemProfile.h"
@@ -233,12 +234,22 @@ void CCruiseCalc::ApplyConventionProductRules()
 }
 
 void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, int* errorCount,
-                    unsigned char tractRun)
+                    unsigned char tractRun, ReportSink* reports, const std::string* stratumId)
 {
     calc.ErrorFile = errorFile;
     calc.ErrorEntryCount = errorCount ? *errorCount : 0;
     calc.TractRunStratum = tractRun;
     CopyRunSettings(doc, calc);
+    calc.TractName = doc.TractId;
+    // One stratum of the document: its plots, on its own land area (a
+    // stratum missing from the list keeps the tract's).
+    const std::string onlyStratum = stratumId ? Trimmed(*stratumId) : std::string();
+    if (!onlyStratum.empty()) {
+        for (std::size_t s = 0; s < doc.StratumNames.size() && s < doc.StratumAreas.size(); ++s)
+            if (Trimmed(doc.StratumNames[s]) == onlyStratum)
+                calc.LandArea = ConvertUnitsIfMetric(doc.StratumAreas[s], 4, 4, 0);
+        calc.StratumName = onlyStratum;
+    }
     calc.VolumePointTotal = calc.CountPointTotal = 0;
 
     // A cumulative tally stands for the document's number of plots or points.
@@ -265,6 +276,8 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     }
     calc.ResetStratumAccumulators();
     calc.ComputedGroupSequence = -1;
+    if (reports)
+        reports->BeginStratum(doc, calc);
 
     int tracker = -1;
     int compiledPlots = 0;
@@ -288,6 +301,8 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                 calc.EstimateSiteIndex();
             calc.FitHeightRegressions();
             calc.SummarizeSiteTrees();
+            if (reports)
+                reports->CruiseInformation(doc, calc);
         }
         if (j >= 1 && !calc.GroupHasTrees[g])
             continue;
@@ -309,6 +324,8 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             if (doc.ReadPlotHeader(p) != 1)
                 continue;
             if (doc.PlotStatus != 1 || doc.GpsVisitType >= 16)
+                continue;
+            if (!onlyStratum.empty() && Trimmed(doc.StratumId) != onlyStratum)
                 continue;
             LoadPlot(doc, calc, p, cumulativePlots);
             if (j == 0)
@@ -374,9 +391,14 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                 doc.WritePlotHeader(p);
             }
         }
-        if (j >= 1)
+        if (j >= 1) {
             calc.ComputeStratumStatistics();
+            if (reports)
+                reports->GroupTables(doc, calc, g, j);
+        }
     }
+    if (reports)
+        reports->EndStratum(doc, calc);
     if (errorCount)
         *errorCount = calc.ErrorEntryCount;
 }

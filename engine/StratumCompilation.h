@@ -2,19 +2,24 @@
 // Compiling one stratum of a cruise document: a check pass over every plot
 // and tree (validation and the sums of the local regressions), the fits,
 // then one compute pass per species group that has trees, each ending with
-// the group's sampling statistics. Report tables and the export module are
-// the business of their own writers.
+// the group's sampling statistics. The report tables are written by the
+// report sink the caller installs; the export module is not bound here.
 #include <cstdio>
 #include <string>
 
 class CCruiseCalc;
 class CQuorvelDoc;
+class ReportSink;
 
 // Copies the document's run settings into calc, compiles, and writes the
 // continued error count back through errorCount. errorFile may be null.
-// tractRun is 1 when the stratified tract run owns calc.
+// tractRun is 1 when the stratified tract run owns calc. reports, when
+// given, writes the report tables (calc.ReportFile is the report file).
+// stratumId, when given and not blank, limits the run to the plots of that
+// stratum, whose land area (from the document's stratum list) then stands
+// for the tract's.
 void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, int* errorCount,
-                    unsigned char tractRun);
+                    unsigned char tractRun, ReportSink* reports = nullptr, const std::string* stratumId = nullptr);
 
 // A tree row that holds nothing to compute (only a form class, or only the
 // plot's default count).

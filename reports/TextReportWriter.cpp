@@ -1,0 +1,242 @@
+#include "reports/TextReportWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "document/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+#include "reports/CompilationReport.h"
+#include "reports/DbhClassTables.h"
+#include "reports/ExecutiveSummary.h"
+#include "reports/ReportOutput.h"
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    std::size_t first = 0, last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+    return text.substr(first, last - first);
+}
+
+template <std::size_t N>
+std::string Entry(const std::array<std::string, N>& list, int i) {
+    return i >= 0 && static_cast<std::size_t>(i) < N ? list[static_cast<std::size_t>(i)] : std::string();
+}
+
+// The labels of the run: product class names padded with periods to 12
+// and with blanks to 10, the default grade names padded with blanks to 10.
+void FillLabels(const CQuorvelDoc& doc, ReportContext& ctx) {
+    for (std::size_t i = 0; i < ctx.ProductClassLabel.size(); ++i) {
+        const std::string name = Trimmed(Entry(doc.ProductNames, static_cast<int>(i)));
+        ctx.ProductClassLabel[i] = FixedField(name, 12, '.');
+        ctx.ProductClassColumnName[i] = FixedField(name, 10, ' ');
+    }
+    for (std::size_t i = 0; i < ctx.GradeColumnName.size(); ++i)
+        ctx.GradeColumnName[i] = FixedField(Trimmed(Entry(doc.GradeNames, static_cast<int>(i))), 10, ' ');
+}
+
+// The report settings of the document.
+void FillReportOptions(const CQuorvelDoc& doc, ReportContext& ctx) {
+    ctx.TractName = doc.TractId;
+    ctx.VolumeSuppressionMask = doc.SuppressionWord;
+    // Stumpage value tables need appraised values.
+    ctx.ValueAppraisal = doc.DoValueAppraisal;
+    if (doc.SheetStyleDbhTables[2] != 0 || doc.SheetStyleDbhTables[3] != 0) ctx.ValueAppraisal = 1;
+    ctx.PrintEachStratum = 0;
+    ctx.PrintReproductionReport = doc.PrintReproductionReport;
+    ctx.PrintSubMerchantableReport = doc.PrintSubmerchReport;
+    ctx.PrintCullTreeTables = doc.PrintCullTreeStandTables;
+    ctx.PrintGradeVolumeByProduct = 0;
+    ctx.PrintUnitAreaGradeReport = doc.PrintUnitAreaGradeReport;
+    ctx.PrintTotalTractGradeReport = doc.PrintTotalTractGradeReport;
+    ctx.OddDbhClasses = static_cast<std::uint16_t>(doc.OddDbhClassMidpoints);
+    ctx.PrintTreeLengthTables = doc.PrintTreeLengthsByProduct;
+    // Spreadsheet and classic styles: total volumes, per-area volumes, total
+    // stumpage values, per-area stumpage values.
+    ctx.PrintTotalVolumeRows = doc.SheetStyleDbhTables[0];
+    ctx.PrintUnitAreaVolumeRows = doc.SheetStyleDbhTables[1];
+    ctx.PrintTotalValueRows = doc.SheetStyleDbhTables[2];
+    ctx.PrintUnitAreaValueRows = doc.SheetStyleDbhTables[3];
+    ctx.PrintTotalProductClassTables = doc.ClassicStyleDbhTables[0];
+    ctx.PrintUnitAreaProductClassTables = doc.ClassicStyleDbhTables[1];
+    ctx.PrintTotalValueTable = doc.ClassicStyleDbhTables[2];
+    ctx.PrintUnitAreaValueTable = doc.ClassicStyleDbhTables[3];
+    for (std::size_t k = 0; k < ctx.VolumeUnitTable.size(); ++k) {
+        ctx.VolumeUnitTable[k].Print = doc.PrintTable[k];
+        ctx.VolumeUnitTable[k].SawlogUnit = static_cast<std::int16_t>(doc.TableSawVolumeUnit[k]);
+        ctx.VolumeUnitTable[k].PulpwoodUnit = static_cast<std::int16_t>(doc.TablePulpVolumeUnit[k]);
+    }
+}
+
+}  // namespace
+
+CruiseInformation MakeCruiseInformation(const CQuorvelDoc& doc, const CCruiseCalc& calc) {
+    CruiseInformation info;
+    info.CruiseDate = doc.CruiseDate;
+    // The plots of the run carry their size (basal area factor of a point
+    // cruise); the cruise parameters' size stands in when none was read.
+    info.PlotSize = calc.PlotSize > 0.0f ? calc.PlotSize : doc.DefaultPlotSize;
+    info.CumulativeDataEntry = calc.DataEntryFormIndex == calc.CumulativeFormIndex;
+    info.ExpansionPlotArea = info.PlotSize;
+    if (info.CumulativeDataEntry && calc.PlotKind == 0)
+        info.ExpansionPlotArea = info.PlotSize * std::max(calc.CumulativeTallyPlotCount, 1);
+    info.SeparatePulpwoodPlot = doc.UseSeparatePwPlot != 0;
+    info.PulpwoodPlotType = doc.DefaultPwPlotKind;
+    info.PulpwoodPlotSize = doc.DefaultPwPlotSize;
+    info.ReproPlotSize = calc.ReproPlotSize > 0.0f ? calc.ReproPlotSize : doc.DefaultReproPlotSize;
+    info.ReproPlotCount = doc.ReproPlotCount;
+    info.FormClassInsideBark = doc.FormClassIsInsideBark != 0;
+    info.StratumPlotCount = std::max(calc.CumulativeTallyPlotCount, 1);
+    info.PlotsRead = calc.NumberOfPlots;
+    info.VolumePointsRead = calc.VolumePointTotal;
+    info.CountPointsRead = calc.CountPointTotal;
+    info.Cruisers = doc.Cruisers;
+    info.TractLocation = doc.TractLocation;
+    info.TractOwners = doc.TractOwners;
+    info.OtherTractInfo = doc.OtherTractInfo;
+    info.CustomFieldsInUse = doc.CustomTractFieldsDefined != 0;
+    if (info.CustomFieldsInUse) {
+        for (std::size_t i = 0; i < doc.CustomTractFieldNames.size(); ++i) {
+            CustomFieldEntry field;
+            field.Name = doc.CustomTractFieldNames[i];
+            field.Print = doc.CustomTractFieldInUse[i] != 0;
+            field.StoredType = doc.CustomTractFieldTypes[i] & 0xFF;
+            field.Decimals = doc.CustomTractDecimals[i];
+            field.Number = doc.CustomTractValues[i];
+            field.Text = doc.CustomTractTexts[i];
+            field.ListIndex = doc.CustomTractBytes[i];
+            info.CustomFields.push_back(std::move(field));
+        }
+    }
+    info.PrintSiteIndexReport = doc.PrintSiteIndexReport != 0;
+    SiteIndexSummary& site = info.SiteIndex;
+    site.Status = calc.SiteIndexStatus;
+    site.SpeciesCode = calc.SiteIndexSpeciesCode;
+    site.SpeciesName = calc.SiteIndexSpeciesName;
+    site.BaseAge = calc.SiteIndexBaseAge;
+    site.SiteTreeCount = calc.SiteTreeCount;
+    if (calc.SiteTreeCount > 0.0f) {
+        site.AverageAge = calc.SiteTreeAgeSum / calc.SiteTreeCount;
+        site.AverageHeight = calc.SiteTreeHeightSum / calc.SiteTreeCount;
+    }
+    site.Estimate = calc.SiteIndex;
+    return info;
+}
+
+MerchandisingSpecs MakeMerchandisingSpecs(const CQuorvelDoc& doc, int g) {
+    MerchandisingSpecs specs;
+    if (g < 0 || g >= static_cast<int>(doc.CalculatePulpwood.size())) return specs;
+    const std::size_t i = static_cast<std::size_t>(g);
+    // Product classes 1 to 4: pulpwood, chip-n-saw or tie, peeler, sawlog.
+    const int enabled[4] = {doc.CalculatePulpwood[i], doc.CalculateCsOrTie[i], doc.CalculatePeeler[i],
+                            doc.CalculateSawlog[i]};
+    const float threshold[4] = {doc.PulpwoodThresholdDbh[i], doc.CsOrTieThresholdDbh[i], doc.PeelerThresholdDbh[i],
+                                doc.SawlogThresholdDbh[i]};
+    const float top[4] = {doc.PulpwoodMinTopDiameter[i], doc.CsOrTieMinTopDiameter[i], doc.PeelerMinTopDiameter[i],
+                          doc.SawlogMinTopDiameter[i]};
+    const float length[4] = {doc.PulpwoodBoltLength[i], doc.CsOrTieLogLength[i], doc.PeelerLogLength[i],
+                             doc.SawlogLogLength[i]};
+    const float maxEnd[4] = {doc.PulpwoodMaxEndDiameter[i], doc.CsOrTieMaxEndDiameter[i],
+                             doc.PeelerMaxEndDiameter[i], doc.SawlogMaxEndDiameter[i]};
+    const float price[4] = {doc.PulpwoodPrice[i], doc.CsOrTiePrice[i], doc.PeelerPrice[i], doc.SawlogPrice[i]};
+    const int unit[4] = {doc.PulpwoodPriceUnit[i], doc.CsOrTiePriceUnit[i], doc.PeelerPriceUnit[i],
+                         doc.SawlogPriceUnit[i]};
+    for (int c = 0; c < 4; ++c) {
+        specs.Enabled[c] = enabled[c] & 1;
+        specs.MinimumDbh[c] = threshold[c];
+        specs.TopDiameter[c] = top[c];
+        specs.LogLength[c] = length[c];
+        specs.MaxEndDiameter[c] = maxEnd[c];
+        specs.StumpagePrice[c] = price[c];
+        specs.PriceUnitCode[c] = unit[c];
+        specs.ValueUnitName[c] = Trimmed(Entry(doc.PriceUnitNames, unit[c])).substr(0, 35);
+    }
+    specs.MeasurementTopDiameter = doc.HeightRecordTopDiameter[i];
+    return specs;
+}
+
+TextReportWriter::TextReportWriter(const ReportSuppressions& suppressions)
+    : stats_(std::make_unique<ReportStatistics>()), base_(suppressions), run_(suppressions) {
+    ctx_.Stats = stats_.get();
+}
+
+TextReportWriter::~TextReportWriter() = default;
+
+void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
+    run_ = base_;
+    FillLabels(doc, ctx_);
+    FillReportOptions(doc, ctx_);
+    FillReportContext(calc, ctx_);
+    ctx_.GrowthProjectionRun = calc.ProjectionRun;
+    ctx_.TableCounter = 0;
+    logDistribution_ = doc.PrintLogDistributionTable != 0;
+    heightRegressionTable_ = doc.PrintHeightRegressionCoefficients != 0;
+    ctx_.LogRunError = [&calc](const std::string& text) { calc.LogRunError(text, 0); };
+    if (RunMode == 1) {
+        // Nobody reads a hidden server run's report beyond its volumes.
+        run_.SampErrorSuppression = run_.SampSizeSuppression = run_.RawStatsSuppression = 1;
+        run_.ExecSumSuppression = run_.MerSpecSuppression = 1;
+        logDistribution_ = heightRegressionTable_ = false;
+        ctx_.PrintTreeLengthTables = ctx_.PrintReproductionReport = ctx_.PrintSubMerchantableReport = 0;
+        ctx_.PrintCullTreeTables = 0;
+        for (VolumeUnitTableEntry& e : ctx_.VolumeUnitTable) e.Print = 0;
+    }
+}
+
+void TextReportWriter::CruiseInformation(CQuorvelDoc& doc, CCruiseCalc& calc) {
+    FillReportContext(calc, ctx_);
+    if (ctx_.TractRunStratum != 0 && ctx_.PrintEachStratum != 1) return;
+    WriteCruiseInformation(ctx_, MakeCruiseInformation(doc, calc));
+}
+
+void TextReportWriter::GroupTables(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int passIndex) {
+    if (ctx_.TractRunStratum != 0 && ctx_.PrintEachStratum != 1) return;
+    FillReportContext(calc, ctx_);
+    FillReportStatistics(calc, *stats_);
+    FillLabels(doc, ctx_);
+    if (run_.MerSpecSuppression == 0) WriteMerchandisingSpecs(ctx_, MakeMerchandisingSpecs(doc, g));
+
+    if (calc.PlotCount < 3.0) {
+        // Too few samples for sampling errors: said once, on the first pass
+        // of an ordinary run.
+        if (passIndex == 1 && ctx_.TractRunStratum == 0 && run_.SampErrorSuppression == 0 &&
+            doc.SuppressMessages == 0) {
+            ++fewSamplesMessages_;
+            QuietMessageBox(
+                "Fewer then 3 plots/points have been measured. Sampling errors and required sample sizes will not "
+                "be printed");
+        }
+        if (run_.ExecSumSuppression == 0) WriteExecutiveSummary(ctx_, 0, 0, 0, run_.OnePageExecSum);
+        WriteGradeVolumeSummary(ctx_, 0, 0, 0, 1);
+    } else {
+        const int errors = run_.SampErrorSuppression == 0 ? 1 : 0;
+        const int sizes = run_.SampSizeSuppression == 0 ? 1 : 0;
+        const int raw = run_.RawStatsSuppression == 0 ? 1 : 0;
+        if (run_.ExecSumSuppression == 0) WriteExecutiveSummary(ctx_, errors, sizes, raw, run_.OnePageExecSum);
+        WriteGradeVolumeSummary(ctx_, errors, sizes, raw, 1);
+    }
+    if (ctx_.CruiseMethod <= 3) WriteDbhClassTables(ctx_, logDistribution_);
+}
+
+void TextReportWriter::EndStratum(CQuorvelDoc& /*doc*/, CCruiseCalc& calc) {
+    if (!heightRegressionTable_ || (ctx_.TractRunStratum != 0 && ctx_.PrintEachStratum != 1)) return;
+    std::vector<HeightRegressionRow> rows;
+    for (int g = 0; g < CCruiseCalc::kGroups; ++g) {
+        const unsigned char states[3] = {calc.HeightModelState[g], calc.PulpwoodHeightModelState[g],
+                                         calc.SawlogHeightModelState[g]};
+        if (states[0] == 0 && states[1] == 0 && states[2] == 0) continue;
+        HeightRegressionRow row;
+        row.GroupName = calc.GroupNames[g];
+        const float(*models[3])[2] = {calc.HeightModel, calc.PulpwoodHeightModel, calc.SawlogHeightModel};
+        for (int k = 0; k < 3; ++k) {
+            row.Fitted[k] = states[k] == 3;
+            row.A[k] = models[k][g][0];
+            row.B[k] = models[k][g][1];
+        }
+        rows.push_back(std::move(row));
+    }
+    WriteHeightRegressionTable(ctx_, rows);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The text report of a compilation: the report sink that the stratum
+// compilation calls, writing the cruise information, each group's
+// merchantability standards, executive summary, grade volume and dbh class
+// tables, and the height regression table into the run's report file.
+#include <memory>
+
+#include "engine/ReportSink.h"
+#include "reports/CruiseInformationTables.h"
+#include "reports/ReportContext.h"
+
+// The main frame's report suppressions of a run ("Options" section); all off
+// by default. A hidden server run forces most of them on.
+struct ReportSuppressions {
+    int SampErrorSuppression = 0;
+    int MerSpecSuppression = 0;
+    int SampSizeSuppression = 0;
+    int RawStatsSuppression = 0;
+    int ExecSumSuppression = 0;
+    int OnePageExecSum = 0;
+};
+
+class TextReportWriter : public ReportSink {
+public:
+    explicit TextReportWriter(const ReportSuppressions& suppressions = {});
+    ~TextReportWriter() override;
+
+    void BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) override;
+    void CruiseInformation(CQuorvelDoc& doc, CCruiseCalc& calc) override;
+    void GroupTables(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int passIndex) override;
+    void EndStratum(CQuorvelDoc& doc, CCruiseCalc& calc) override;
+
+    // The context and the last group's statistics, as the tables read them.
+    const ReportContext& Context() const { return ctx_; }
+    const ReportStatistics& Statistics() const { return *stats_; }
+    // Times the fewer-than-three-samples message was shown.
+    int FewSamplesMessages() const { return fewSamplesMessages_; }
+
+private:
+    ReportContext ctx_;
+    std::unique_ptr<ReportStatistics> stats_;
+    ReportSuppressions base_;
+    ReportSuppressions run_;
+    bool logDistribution_ = false;
+    bool heightRegressionTable_ = false;
+    int fewSamplesMessages_ = 0;
+};
+
+// The document's cruise information, as the general cruise information
+// table prints it (the run's figures from calc).
+CruiseInformation MakeCruiseInformation(const CQuorvelDoc& doc, const CCruiseCalc& calc);
+// Group g's merchantability standards from the document's group tables.
+MerchandisingSpecs MakeMerchandisingSpecs(const CQuorvelDoc& doc, int g);
