@@ -93,18 +93,29 @@ void SetupGroupPrices(CQuorvelDoc& doc, CCruiseCalc& calc, int g)
     const std::size_t i = static_cast<std::size_t>(g);
     calc.PulpwoodPrice = doc.PulpwoodPrice[i];
     calc.PulpwoodPriceUnit = doc.PulpwoodPriceUnit[i];
-    // The top pulpwood of sawlog trees is priced like the pulpwood product.
-    calc.TopPulpwoodPrice = doc.PulpwoodPrice[i];
-    calc.TopPulpwoodPriceUnit = doc.PulpwoodPriceUnit[i];
+    // Wood in tops and in graded trees has its own price, kept once per
+    // product (the price editors write the same value into all four); the
+    // pulpwood product's entry stands for them.
+    calc.TopPulpwoodPrice = doc.ProductPrices2[0][i];
+    calc.TopPulpwoodPriceUnit = doc.ProductPriceUnits2[0][i];
     calc.SawlogPrice[0] = doc.CsOrTiePrice[i];
     calc.SawlogPrice[1] = doc.PeelerPrice[i];
     calc.SawlogPrice[2] = doc.SawlogPrice[i];
     calc.SawlogPriceUnit[0] = doc.CsOrTiePriceUnit[i];
     calc.SawlogPriceUnit[1] = doc.PeelerPriceUnit[i];
     calc.SawlogPriceUnit[2] = doc.SawlogPriceUnit[i];
-    for (int r = 0; r < 10; ++r) {
-        calc.GradePrice[r] = doc.PriceTableA[static_cast<std::size_t>(r)][i];
-        calc.GradePriceUnit[r] = doc.PriceTableAUnits[static_cast<std::size_t>(r)][i];
+    // Four grade price tables of ten grades: the common one, then one each
+    // for chip-and-saw or tie, peeler and sawlog. The document keeps them
+    // as two tables of twenty entries, two grade tables in each.
+    for (std::size_t r = 0; r < 10; ++r) {
+        calc.GradePrice[r] = doc.PriceTableA[r][i];
+        calc.GradePriceUnit[r] = doc.PriceTableAUnits[r][i];
+        calc.ProductGradePrice[0][r] = doc.PriceTableA[r + 10][i];
+        calc.ProductGradePriceUnit[0][r] = doc.PriceTableAUnits[r + 10][i];
+        calc.ProductGradePrice[1][r] = doc.PriceTableB[r][i];
+        calc.ProductGradePriceUnit[1][r] = doc.PriceTableBUnits[r][i];
+        calc.ProductGradePrice[2][r] = doc.PriceTableB[r + 10][i];
+        calc.ProductGradePriceUnit[2][r] = doc.PriceTableBUnits[r + 10][i];
     }
 }
 

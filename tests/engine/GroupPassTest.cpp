@@ -99,4 +99,46 @@ TEST_F(GroupDoc, TractGroupSlotByName)
     EXPECT_EQ(FindTractGroupSlot(*doc, 5, names, 3, 1), 0);
 }
 
+TEST_F(GroupDoc, PricesLoadTheCommonAndTheThreeProductGradeTables)
+{
+    const std::size_t g = 9;
+    doc->PulpwoodPrice[g] = 7.0f;
+    doc->PulpwoodPriceUnit[g] = 3;
+    for (auto& prices : doc->ProductPrices2)
+        prices[g] = 4.5f;  // wood in tops or graded trees
+    for (auto& units : doc->ProductPriceUnits2)
+        units[g] = 7;
+    doc->CsOrTiePrice[g] = 20.0f;
+    doc->PeelerPrice[g] = 30.0f;
+    doc->SawlogPrice[g] = 40.0f;
+    doc->SawlogPriceUnit[g] = 2;
+    // Table t (1-4), grade r (0-9): price 100 t + r, unit t.
+    for (std::size_t r = 0; r < 10; ++r) {
+        doc->PriceTableA[r][g] = 100.0f + r;
+        doc->PriceTableAUnits[r][g] = 1;
+        doc->PriceTableA[r + 10][g] = 200.0f + r;
+        doc->PriceTableAUnits[r + 10][g] = 2;
+        doc->PriceTableB[r][g] = 300.0f + r;
+        doc->PriceTableBUnits[r][g] = 3;
+        doc->PriceTableB[r + 10][g] = 400.0f + r;
+        doc->PriceTableBUnits[r + 10][g] = 4;
+    }
+    SetupGroupPrices(*doc, *calc, static_cast<int>(g));
+    EXPECT_EQ(calc->PulpwoodPrice, 7.0f);
+    EXPECT_EQ(calc->PulpwoodPriceUnit, 3);
+    EXPECT_EQ(calc->TopPulpwoodPrice, 4.5f);
+    EXPECT_EQ(calc->TopPulpwoodPriceUnit, 7);
+    EXPECT_EQ(calc->SawlogPrice[0], 20.0f);  // chip-and-saw or tie
+    EXPECT_EQ(calc->SawlogPrice[2], 40.0f);  // sawlog
+    EXPECT_EQ(calc->SawlogPriceUnit[2], 2);
+    for (int r = 0; r < 10; ++r) {
+        EXPECT_EQ(calc->GradePrice[r], 100.0f + r) << r;
+        EXPECT_EQ(calc->GradePriceUnit[r], 1) << r;
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(calc->ProductGradePrice[p][r], 100.0f * (p + 2) + r) << p << ' ' << r;
+            EXPECT_EQ(calc->ProductGradePriceUnit[p][r], p + 2) << p << ' ' << r;
+        }
+    }
+}
+
 }  // namespace
