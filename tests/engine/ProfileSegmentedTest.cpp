@@ -40,7 +40,9 @@ TEST_F(ProfileSegmentedTest, ZeroAtTheTipAndInsideBarkBelowOutsideBark) {
         EXPECT_NEAR((calc.*v.ib)(0, calc.TotalHeight), 0.0f, 1e-3f);
         for (float h = 0.5f; h < calc.TotalHeight; h += 2.5f) {
             const float ob = (calc.*v.ob)(0, h), ib = (calc.*v.ib)(0, h);
-            if (h < 0.8f * calc.TotalHeight) EXPECT_GT(ob, 0.0f) << h;
+            if (h < 0.8f * calc.TotalHeight) {
+                EXPECT_GT(ob, 0.0f) << h;
+            }
             EXPECT_GE(ib, 0.0f) << h;
             EXPECT_LE(ib, ob) << h;
         }

@@ -244,7 +244,9 @@ TEST(ProfileFamiliesThroughDispatch, InvariantsOverTheirNumbers) {
             // evaluated as they stand there, the others give no stem.
             const float above = calc.ProfileDob(t[1] + 10.0f);
             EXPECT_TRUE(std::isfinite(above));
-            if (n < 133 || n > 145) EXPECT_LE(above, 1e-3f);
+            if (n < 133 || n > 145) {
+                EXPECT_LE(above, 1e-3f);
+            }
             EXPECT_EQ(calc.ErrorEntryCount, 0);
             EXPECT_EQ(calc.ProfileEquationNumber, n);
         }

@@ -38,7 +38,7 @@ TEST_F(ImportTest, SmallCruiseFixtureReadsWhole) {
     for (std::uint32_t p = 0; p < doc->PlotCount; ++p) {
         Plot(p);
         EXPECT_EQ(doc->StratumId, p < 6 ? "UPLAND" : "BOTTOM");
-        char plotId[8];
+        char plotId[16];
         std::snprintf(plotId, sizeof plotId, "P%03u", p + 1);
         EXPECT_EQ(doc->PlotId, plotId);
         Page(0);

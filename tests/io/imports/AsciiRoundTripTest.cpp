@@ -211,7 +211,9 @@ TEST_P(AsciiRoundTrip, SmallCruiseComesBackFieldByField) {
             EXPECT_EQ(y.customTexts[1], x.customTexts[1]);
             EXPECT_EQ(y.customTexts[2], x.customTexts[2]);
             ASSERT_EQ(y.segments.empty(), x.segments.empty() || x.segments[0] == 0);
-            if (!metric && !x.segments.empty() && x.segments[0] != 0) EXPECT_EQ(y.segments, x.segments);
+            if (!metric && !x.segments.empty() && x.segments[0] != 0) {
+                EXPECT_EQ(y.segments, x.segments);
+            }
         }
     }
 }
