@@ -131,6 +131,26 @@ void CCruiseCalc::ComputeGrowthYears()
     ProjectionYears = static_cast<unsigned short>(years == 0 ? 1 : years);
 }
 
+void CCruiseCalc::SuppressOptionalReports()
+{
+    CreateTreeAverageFile = 0;
+    CustomReportsOn = CustomValueColumns = CustomErrorReport = 0;
+    CustomDbhTableScope = CustomDbhTablesOn = CustomReportOption5 = 0;
+    PrintTreeLengthTables = PrintReproductionReport = PrintSubMerchantableReport = 0;
+    PrintCullTreeTables = PrintSiteIndexReport = PrintHeightRegressionTable = 0;
+    PrintUnitAreaVolumeRows = PrintUnitAreaValueRows = PrintTotalVolumeRows = PrintTotalValueRows = 0;
+    PrintUnitAreaProductClassTables = PrintTotalProductClassTables = 0;
+    PrintUnitAreaValueTable = PrintTotalValueTable = 0;
+    for (VolumeUnitTableEntry& table : VolumeUnitTable)
+        table.Print = 0;
+    PrintUnitAreaGradeReport = PrintTotalTractGradeReport = PrintGradeVolumeByProduct = 0;
+    GradeReportsByDbhClass = GradeReportsByProductAndDbhClass = GradeReportWord = 0;
+    ErrorSuppression = 0;
+    ExecSumSuppression = OnePageExecSum = 0;
+    PrintEachStratum = 0;
+    SampErrorSuppression = SampSizeSuppression = RawStatsSuppression = 1;
+}
+
 namespace {
 
 // A number in the C locale whatever the user's locale; 0 when none.

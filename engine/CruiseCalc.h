@@ -803,6 +803,41 @@ public:
     int GrowToYear = 0;
     unsigned short TargetYear = 0;
     void ComputeGrowthYears();
+
+    // ---- Combined runs: all groups and species as one group ----
+    // Copied from the document by the compilation; the selection number
+    // picks one of the document's named group or species selections.
+    unsigned char CombineGroupsRun = 0;
+    unsigned char CombineSelectedGroups = 0;
+    unsigned char CombineSelectedSpecies = 0;
+    int CombinedRunIndex = 0;
+
+    // ---- Report switches of the run (copies of the document's settings,
+    // which the run may turn off without touching the document) ----
+    struct VolumeUnitTableEntry {
+        int Print = 0;
+        short SawlogUnit = 0;
+        short PulpwoodUnit = 0;
+    };
+    int CreateTreeAverageFile = 0;
+    unsigned char CustomReportsOn = 0, CustomValueColumns = 0, CustomErrorReport = 0;
+    unsigned char CustomDbhTableScope = 0, CustomDbhTablesOn = 0, CustomReportOption5 = 0;
+    unsigned short PrintTreeLengthTables = 0, PrintReproductionReport = 0, PrintSubMerchantableReport = 0;
+    unsigned short PrintCullTreeTables = 0, PrintSiteIndexReport = 0, PrintHeightRegressionTable = 0;
+    // The eight dbh class table switches.
+    int PrintUnitAreaVolumeRows = 0, PrintUnitAreaValueRows = 0, PrintTotalVolumeRows = 0, PrintTotalValueRows = 0;
+    int PrintUnitAreaProductClassTables = 0, PrintTotalProductClassTables = 0;
+    int PrintUnitAreaValueTable = 0, PrintTotalValueTable = 0;
+    VolumeUnitTableEntry VolumeUnitTable[4] = {};
+    unsigned short PrintUnitAreaGradeReport = 0, PrintTotalTractGradeReport = 0, PrintGradeVolumeByProduct = 0;
+    unsigned short GradeReportsByDbhClass = 0, GradeReportsByProductAndDbhClass = 0, GradeReportWord = 0;
+    int SampErrorSuppression = 0, SampSizeSuppression = 0, RawStatsSuppression = 0;
+    int ExecSumSuppression = 0, OnePageExecSum = 0;
+    int PrintEachStratum = 0;
+    // A run that only feeds the growth simulator or a batch export prints
+    // nothing optional: every optional table off, the statistics tables'
+    // suppressions on.
+    void SuppressOptionalReports();
     // ==== END compile declarations ====
 
 private:

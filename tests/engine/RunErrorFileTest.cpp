@@ -173,4 +173,33 @@ TEST(ComputationObject, FuelSettingsNeedExactly23Fields)
     EXPECT_EQ(notes, "first\tsecond");
 }
 
+TEST(ComputationObject, SuppressedRunKeepsOnlyTheStatisticsTablesSuppressions)
+{
+    auto calc = std::make_unique<CCruiseCalc>();
+    CCruiseCalc& c = *calc;
+    c.CreateTreeAverageFile = c.CustomReportsOn = c.CustomDbhTablesOn = 1;
+    c.PrintTreeLengthTables = c.PrintReproductionReport = c.PrintSiteIndexReport = c.PrintHeightRegressionTable = 1;
+    c.PrintUnitAreaVolumeRows = c.PrintTotalValueTable = 1;
+    for (auto& table : c.VolumeUnitTable) {
+        table.Print = 1;
+        table.SawlogUnit = 3;
+    }
+    c.PrintUnitAreaGradeReport = c.PrintGradeVolumeByProduct = c.GradeReportWord = 1;
+    c.ErrorSuppression = c.ExecSumSuppression = c.OnePageExecSum = c.PrintEachStratum = 1;
+    c.SuppressOptionalReports();
+    EXPECT_EQ(c.CreateTreeAverageFile + c.CustomReportsOn + c.CustomDbhTablesOn, 0);
+    EXPECT_EQ(c.PrintTreeLengthTables + c.PrintReproductionReport + c.PrintSiteIndexReport +
+                  c.PrintHeightRegressionTable, 0);
+    EXPECT_EQ(c.PrintUnitAreaVolumeRows + c.PrintTotalValueTable, 0);
+    for (const auto& table : c.VolumeUnitTable) {
+        EXPECT_EQ(table.Print, 0);
+        EXPECT_EQ(table.SawlogUnit, 3);  // the units stay for a later run
+    }
+    EXPECT_EQ(c.PrintUnitAreaGradeReport + c.PrintGradeVolumeByProduct + c.GradeReportWord, 0);
+    EXPECT_EQ(c.ErrorSuppression + c.ExecSumSuppression + c.OnePageExecSum + c.PrintEachStratum, 0);
+    EXPECT_EQ(c.SampErrorSuppression, 1);
+    EXPECT_EQ(c.SampSizeSuppression, 1);
+    EXPECT_EQ(c.RawStatsSuppression, 1);
+}
+
 }  // namespace
