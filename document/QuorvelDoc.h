@@ -319,6 +319,17 @@ public:
     static bool IsSaveAsTemplateEnabled();
     // ==== END docfinish declarations ====
 
+    // ==== BEGIN enginefix declarations ====
+    // Run selection of the view's combined-run commands: one run over all
+    // groups and species as one group, restricted to the groups or to the
+    // species of the chosen named selection (GroupRunSelections,
+    // SpeciesRunSelections; CombinedRunIndex 0 to 19).
+    std::uint8_t CombineGroupsRun = 0;
+    std::uint8_t CombineSelectedGroups = 0;
+    std::uint8_t CombineSelectedSpecies = 0;
+    std::int32_t CombinedRunIndex = 0;
+    // ==== END enginefix declarations ====
+
     // ===================== members, in declaration order =====================
 
     // ---- external database settings and report definition texts ----

@@ -154,3 +154,73 @@ int FindTractGroupSlot(const CQuorvelDoc& doc, int g, const std::string* names, 
             return k;
     return -1;
 }
+
+int IsMaskBitSet(unsigned n, const std::vector<std::uint32_t>& mask)
+{
+    const std::size_t word = n / 32u;
+    if (word >= mask.size())
+        return 0;
+    return static_cast<int>((mask[word] >> (n % 32u)) & 1u);
+}
+
+void CopyCombinedRunSettings(const CQuorvelDoc& doc, CCruiseCalc& calc)
+{
+    calc.CombineGroupsRun = doc.CombineGroupsRun;
+    calc.CombineSelectedGroups = doc.CombineSelectedGroups;
+    calc.CombineSelectedSpecies = doc.CombineSelectedSpecies;
+    calc.CombinedRunIndex = doc.CombinedRunIndex;
+}
+
+int CompilePassCount(const CCruiseCalc& calc)
+{
+    return calc.CombineGroupsRun ? 1 : CCruiseCalc::kGroups;
+}
+
+namespace {
+
+// The chosen selection's mask, or null when the number names none.
+const std::vector<std::uint32_t>* ChosenMask(
+    const std::array<std::vector<std::uint32_t>, kNamedRunCapacity>& selections, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= selections.size())
+        return nullptr;
+    return &selections[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+bool CombinedRunTakesTree(const CQuorvelDoc& doc, const CCruiseCalc& calc, int group, int species)
+{
+    if (calc.CombineSelectedGroups) {
+        const auto* mask = ChosenMask(doc.GroupRunSelections, calc.CombinedRunIndex);
+        if (!mask || group < 0 || !IsMaskBitSet(static_cast<unsigned>(group), *mask))
+            return false;
+    }
+    if (calc.CombineSelectedSpecies) {
+        const auto* mask = ChosenMask(doc.SpeciesRunSelections, calc.CombinedRunIndex);
+        if (!mask || species < 0 || !IsMaskBitSet(static_cast<unsigned>(species), *mask))
+            return false;
+    }
+    return true;
+}
+
+std::string CombinedRunGroupName(const CQuorvelDoc& doc, const CCruiseCalc& calc)
+{
+    std::string name = "Combined";
+    const int k = calc.CombinedRunIndex;
+    const bool named = k >= 0 && static_cast<std::size_t>(k) < kNamedRunCapacity;
+    if (named && calc.CombineSelectedGroups)
+        name = doc.GroupRunNames[static_cast<std::size_t>(k)];
+    if (named && calc.CombineSelectedSpecies)
+        name = doc.SpeciesRunNames[static_cast<std::size_t>(k)];
+    return name;
+}
+
+bool LoadCombinedRunTree(CQuorvelDoc& doc, CCruiseCalc& calc, int group, int species, int* tracker)
+{
+    if (group < 0 || group >= CCruiseCalc::kGroups || !CombinedRunTakesTree(doc, calc, group, species))
+        return false;
+    SetupGroupPass(doc, calc, group, tracker);
+    SetupGroupPrices(doc, calc, group);
+    return true;
+}

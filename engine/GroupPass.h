@@ -2,7 +2,9 @@
 // Loading one species group's merchandising specifications, prices and
 // options from the document into the computation object, before a group's
 // compute pass (and before each tree where a run mixes groups).
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CCruiseCalc;
 class CQuorvelDoc;
@@ -22,3 +24,24 @@ void AdjustConvention10Heights(CQuorvelDoc& doc, CCruiseCalc& calc);
 // Position of group g's name in the tract run's group-name list (0 when the
 // run combines all groups; -1 when the name is not listed).
 int FindTractGroupSlot(const CQuorvelDoc& doc, int g, const std::string* names, int count, int allGroupsRun);
+
+// Combined runs (all groups and species compiled as one group, possibly
+// restricted to a named group or species selection).
+// Item n of a selection mask is bit n % 32 of word n / 32; items beyond the
+// mask are not selected.
+int IsMaskBitSet(unsigned n, const std::vector<std::uint32_t>& mask);
+// Copies the document's run selection into calc.
+void CopyCombinedRunSettings(const CQuorvelDoc& doc, CCruiseCalc& calc);
+// Number of compute passes: one in a combined run, else one per group.
+int CompilePassCount(const CCruiseCalc& calc);
+// Whether a tree of the given species group and species index belongs to
+// the combined run's single pass: a selected-groups run needs the group's
+// bit, a selected-species run the species' bit, of the chosen selection (a
+// selection number outside the document's selections selects nothing).
+bool CombinedRunTakesTree(const CQuorvelDoc& doc, const CCruiseCalc& calc, int group, int species);
+// Name of the combined run's group: "Combined", or the chosen selection's
+// name in a selected-groups or selected-species run (the species one last).
+std::string CombinedRunGroupName(const CQuorvelDoc& doc, const CCruiseCalc& calc);
+// A tree of a combined run's pass: when it belongs, loads its own group's
+// settings and prices (the pass has no group of its own) and returns true.
+bool LoadCombinedRunTree(CQuorvelDoc& doc, CCruiseCalc& calc, int group, int species, int* tracker);

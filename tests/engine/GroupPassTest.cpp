@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
@@ -139,6 +141,75 @@ TEST_F(GroupDoc, PricesLoadTheCommonAndTheThreeProductGradeTables)
             EXPECT_EQ(calc->ProductGradePriceUnit[p][r], p + 2) << p << ' ' << r;
         }
     }
+}
+
+TEST_F(GroupDoc, SelectionMaskBits)
+{
+    std::vector<std::uint32_t> mask(16, 0u);
+    mask[1] = 0x20u;  // item 37
+    EXPECT_EQ(IsMaskBitSet(37, mask), 1);
+    EXPECT_EQ(IsMaskBitSet(36, mask), 0);
+    EXPECT_EQ(IsMaskBitSet(5, mask), 0);
+    EXPECT_EQ(IsMaskBitSet(600, mask), 0);  // beyond the mask
+    EXPECT_EQ(IsMaskBitSet(0, {}), 0);
+}
+
+TEST_F(GroupDoc, CombinedRunsTakeTheChosenSelectionsTreesUnderItsName)
+{
+    // No combined run: one pass per group, each tree in its group's pass.
+    CopyCombinedRunSettings(*doc, *calc);
+    EXPECT_EQ(CompilePassCount(*calc), 200);
+
+    doc->CombineGroupsRun = 1;
+    doc->CombinedRunIndex = 2;
+    doc->GroupRunNames[2] = "Hardwoods";
+    doc->SpeciesRunNames[2] = "Oaks only";
+    doc->GroupRunSelections[2].assign(16, 0u);
+    doc->GroupRunSelections[2][0] = 1u << 4;  // group 4
+    doc->SpeciesRunSelections[2].assign(16, 0u);
+    doc->SpeciesRunSelections[2][1] = 1u << 2;  // species 34
+    CopyCombinedRunSettings(*doc, *calc);
+    EXPECT_EQ(CompilePassCount(*calc), 1);
+    // All groups and species: every tree, under "Combined".
+    EXPECT_TRUE(CombinedRunTakesTree(*doc, *calc, 7, 3));
+    EXPECT_EQ(CombinedRunGroupName(*doc, *calc), "Combined");
+
+    doc->CombineSelectedGroups = 1;
+    CopyCombinedRunSettings(*doc, *calc);
+    EXPECT_TRUE(CombinedRunTakesTree(*doc, *calc, 4, 3));
+    EXPECT_FALSE(CombinedRunTakesTree(*doc, *calc, 5, 3));
+    EXPECT_EQ(CombinedRunGroupName(*doc, *calc), "Hardwoods");
+
+    doc->CombineSelectedGroups = 0;
+    doc->CombineSelectedSpecies = 1;
+    CopyCombinedRunSettings(*doc, *calc);
+    EXPECT_TRUE(CombinedRunTakesTree(*doc, *calc, 5, 34));
+    EXPECT_FALSE(CombinedRunTakesTree(*doc, *calc, 4, 3));
+    EXPECT_EQ(CombinedRunGroupName(*doc, *calc), "Oaks only");
+
+    // A selection number the document does not hold selects nothing.
+    calc->CombinedRunIndex = 20;
+    EXPECT_FALSE(CombinedRunTakesTree(*doc, *calc, 5, 34));
+    EXPECT_EQ(CombinedRunGroupName(*doc, *calc), "Combined");
+}
+
+TEST_F(GroupDoc, CombinedRunTreeLoadsItsOwnGroupWithoutAGroupChange)
+{
+    doc->CombineGroupsRun = doc->CombineSelectedGroups = 1;
+    doc->GroupRunSelections[0].assign(16, 0u);
+    doc->GroupRunSelections[0][0] = 1u << 6;
+    doc->SawlogThresholdDbh[6] = 17.0f;
+    doc->SawlogPrice[6] = 250.0f;
+    CopyCombinedRunSettings(*doc, *calc);
+    int tracker = kNoGroupChangeTracker;
+    EXPECT_FALSE(LoadCombinedRunTree(*doc, *calc, 5, 0, &tracker));
+    EXPECT_NE(calc->TreeGroup, 5);
+    ASSERT_TRUE(LoadCombinedRunTree(*doc, *calc, 6, 0, &tracker));
+    EXPECT_EQ(calc->TreeGroup, 6);
+    EXPECT_EQ(calc->ProductThresholdDbh[3], 17.0f);
+    EXPECT_EQ(calc->SawlogPrice[2], 250.0f);
+    EXPECT_EQ(tracker, kNoGroupChangeTracker);
+    EXPECT_FALSE(LoadCombinedRunTree(*doc, *calc, 200, 0, &tracker));  // the all-groups index
 }
 
 }  // namespace
