@@ -79,10 +79,12 @@ double ScribnerFormulaBoardFeet(float smallEndDib, float length, int formula) {
 
 double ScribnerTableBoardFeet(float smallEndDib, float length, int formula) {
     double v = ScribnerFormulaBoardFeet(smallEndDib, length, formula);
-    const int row = static_cast<int>(std::floor(smallEndDib)) - 5;
-    if (row >= 0 && row < 32 && length >= 10.0f) {
-        const int column = (static_cast<int>(std::floor(length)) - 10) / 2;
-        if (column >= 0 && column < 16) v = kScribnerTable[row][column];
+    // Range-check before converting: a wild diameter or length (or NaN) must
+    // not reach the integer conversion, it simply uses the formula.
+    if (smallEndDib >= 5.0f && smallEndDib < 37.0f && length >= 10.0f && length < 42.0f) {
+        const int row = static_cast<int>(smallEndDib) - 5;
+        const int column = (static_cast<int>(length) - 10) / 2;
+        v = kScribnerTable[row][column];
     }
     return 10.0 * std::floor(v / 10.0 + 0.5);
 }

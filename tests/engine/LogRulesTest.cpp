@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -64,6 +66,26 @@ TEST(LogRulesBoardFeet, ScribnerTableMatchesScribnerDecimalC) {
         {12, 12, 60},  {20, 12, 210}, {16, 32, 320}, {24, 20, 500},  {36, 40, 2310},
     };
     for (const auto& c : cases) EXPECT_EQ(ScribnerTableBoardFeet(c.d, c.l, 0), c.bf) << c.d << "x" << c.l;
+}
+
+TEST(LogRulesBoardFeet, ScribnerTableEdgesAndWildInputsUseTheFormula) {
+    // The table's last row and column, and the first values past them; wild
+    // sizes (a mistyped diameter, a broken profile) and NaN take the formula.
+    const float huge = 1e12f, nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case { float d, l; bool table; };
+    for (const Case c : {Case{36.99f, 16, true}, Case{37, 16, false}, Case{20, 41.9f, true}, Case{20, 42, false},
+                         Case{huge, 16, false}, Case{-huge, 16, false}, Case{20, huge, false},
+                         Case{20, -huge, false}, Case{nan, 16, false}, Case{20, nan, false}}) {
+        const double f = ScribnerFormulaBoardFeet(c.d, c.l, 0);
+        const double got = ScribnerTableBoardFeet(c.d, c.l, 0);
+        if (c.table) {
+            EXPECT_EQ(got, c.d > 36 ? 920.0 : 700.0) << c.d << "x" << c.l;
+        } else if (std::isnan(f)) {
+            EXPECT_TRUE(std::isnan(got)) << c.d << "x" << c.l;
+        } else {
+            EXPECT_EQ(got, 10.0 * std::floor(f / 10.0 + 0.5)) << c.d << "x" << c.l;
+        }
+    }
 }
 
 TEST(LogRulesBoardFeet, ScribnerTableFloorsItsIndexesAndFallsBackToTheFormula) {
