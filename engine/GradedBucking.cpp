@@ -12,6 +12,21 @@
 #include "engine/GrowthMerchandizer.h"
 #include "engine/StemProfile.h"
 
+namespace {
+
+// A whole number handed to the merchandizer module. Settings come from the
+// document file, so a wild size (or NaN) is held to a bound instead of being
+// converted as it stands, which would be undefined.
+int HeldWhole(double v) {
+    constexpr double kBound = 1.0e6;
+    if (std::isnan(v)) return 0;
+    if (v > kBound) return static_cast<int>(kBound);
+    if (v < -kBound) return -static_cast<int>(kBound);
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
 PatternSegment ReadPatternSegment(const std::string& pattern, int slot) {
     PatternSegment seg;
     const std::size_t at = kSegmentStart + kSegmentBytes * static_cast<std::size_t>(slot);
@@ -98,15 +113,15 @@ std::string CCruiseCalc::BuildMerchandizerPattern(int& patternKind) {
     // large first, the minimum lengths pulpwood first.
     for (int k = 3; k >= 1; --k) {
         if (ProductEnabled[k] > 0 && ProductCategory > 1) {
-            tops[n] = static_cast<int>(std::floor(FvsNeDobToDib(s, ProductTopDiameter[3 - k]) + 0.5));
-            minLengths[n] = static_cast<int>(ProductMinLogLength[k]);
+            tops[n] = HeldWhole(std::floor(FvsNeDobToDib(s, ProductTopDiameter[3 - k]) + 0.5));
+            minLengths[n] = HeldWhole(ProductMinLogLength[k]);
             codes[n] = k == 3 ? 4 : k == 2 ? 5 : 6;
             ++n;
         }
     }
     if (ProductEnabled[0] > 0) {
-        tops[n] = static_cast<int>(std::floor(FvsNeDobToDib(s, ProductTopDiameter[3]) + 0.5));
-        minLengths[n] = static_cast<int>(ProductMinLogLength[0]);
+        tops[n] = HeldWhole(std::floor(FvsNeDobToDib(s, ProductTopDiameter[3]) + 0.5));
+        minLengths[n] = HeldWhole(ProductMinLogLength[0]);
         codes[n] = 1;
         ++n;
     }
@@ -117,8 +132,8 @@ std::string CCruiseCalc::BuildMerchandizerPattern(int& patternKind) {
     unsigned char extra[8] = {};
     if (GrowthSimMerchandizer.MerchandizeTree_v3)
         GrowthSimMerchandizer.MerchandizeTree_v3(s, -1, Dbh, MerchHeight, 0.0, 0.0, tops, minLengths, zeros, n,
-                                                 static_cast<int>(std::floor(NominalLogLength + 0.5)), 0.0,
-                                                 StumpHeightUsed, static_cast<int>(std::floor(LengthStep + 0.5)), 3,
+                                                 HeldWhole(std::floor(NominalLogLength + 0.5)), 0.0,
+                                                 StumpHeightUsed, HeldWhole(std::floor(LengthStep + 0.5)), 3,
                                                  4, lengths, values1, values2, indexes, &count, &value, extra);
     if (count > 20) count = 20;
     if (count < 0) count = 0;

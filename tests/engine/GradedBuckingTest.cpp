@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -254,6 +256,50 @@ TEST_F(GradedBucking, MerchandizerPatternUnderConventionTwentyTwo) {
     // A profile outside the module's: no pattern.
     c.ProfileEquationNumber = 3;
     EXPECT_TRUE(c.BuildMerchandizerPattern(kind).empty());
+}
+
+// Records the whole numbers the program hands the merchandizer module.
+struct MerchandizerCall {
+    int tops[4], minLengths[4], count, nominal, step;
+} g_call;
+
+void RecordingMerchandize(int, int, double, double, double, double, const int* tops, const int* minLengths,
+                          const int*, int n, int nominal, double, double, int step, int, int, int*, double*, double*,
+                          int*, int* count, double*, void*) {
+    g_call.count = n;
+    std::copy(tops, tops + 4, g_call.tops);
+    std::copy(minLengths, minLengths + 4, g_call.minLengths);
+    g_call.nominal = nominal;
+    g_call.step = step;
+    *count = 0;
+}
+
+TEST_F(GradedBucking, MerchandizerGetsWildSettingsHeldNotConverted) {
+    // Sizes read from a damaged document: far beyond an int, below it, NaN.
+    const float huge = 1e12f, nan = std::numeric_limits<float>::quiet_NaN();
+    c.SpecialConvention = 22;
+    c.ProfileEquationNumber = 158;
+    const float tops[4] = {huge, nan, -huge, 4};
+    std::copy(tops, tops + 4, c.ProductTopDiameter);
+    const float minLengths[4] = {8, huge, nan, -huge};
+    std::copy(minLengths, minLengths + 4, c.ProductMinLogLength);
+    c.NominalLogLength = nan;
+    c.LengthStepCode = 0;
+    GrowthSimMerchandizer.MerchandizeTree_v3 = RecordingMerchandize;
+    int kind = 0;
+    c.BuildMerchandizerPattern(kind);
+    GrowthSimMerchandizer.MerchandizeTree_v3 = nullptr;
+    ASSERT_EQ(g_call.count, 4);
+    EXPECT_EQ(g_call.tops[0], 1000000);
+    EXPECT_EQ(g_call.tops[1], 0);
+    EXPECT_EQ(g_call.tops[2], 0);  // no bark on a stem without diameter
+    // Minimum lengths: large, medium, small, then pulpwood.
+    EXPECT_EQ(g_call.minLengths[0], -1000000);
+    EXPECT_EQ(g_call.minLengths[1], 0);
+    EXPECT_EQ(g_call.minLengths[2], 1000000);
+    EXPECT_EQ(g_call.minLengths[3], 8);
+    EXPECT_EQ(g_call.nominal, 0);
+    EXPECT_EQ(g_call.step, 1);
 }
 
 TEST_F(GradedBucking, ConventionTwentyTwoSteppedPatternFromTheProducts) {
