@@ -1,6 +1,7 @@
 // Mesavage and Behre form-class profile functions (numbers 94-121 and 245).
 // The Mesavage families work inside bark and add bark for outside bark; the
 // Behre families work outside bark and remove it for inside bark.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/CruiseCalc.h"
@@ -101,11 +102,21 @@ float CCruiseCalc::MesavageTableDib(int row, float h)
     const double logs = std::floor((h - 17.3) / 16.0);
     double d = Di * FC / 100.0;
     double top = 17.3;
-    // Every log removes at least 0.8 in, so the walk ends once d is used up.
-    for (int i = 0; i < logs && d > 0.0; ++i) {
-        const int column = HeldIndex(base + (i < L ? i : L), 0, kMesavageTaperColumns - 1);
+    int i = 0;
+    for (; i < L && i < logs && d > 0.0; ++i) {
+        const int column = HeldIndex(base + i, 0, kMesavageTaperColumns - 1);
         d -= MesavageUpperLogTaper[k][column] / 10.0;
         top += 16.0;
+    }
+    // From the L-th log on every log takes the same taper, so the rest of the
+    // walk is taken in one step: a wild diameter or form class must not make
+    // it run (and count) for billions of logs.
+    if (d > 0.0 && i < logs) {
+        const int column = HeldIndex(base + L, 0, kMesavageTaperColumns - 1);
+        const double perLog = MesavageUpperLogTaper[k][column] / 10.0;
+        const double walked = std::min(logs - i, std::ceil(d / perLog));
+        d -= walked * perLog;
+        top += 16.0 * walked;
     }
     if (d > 0.0 && h > top) {
         const int column = HeldIndex(base + logs, 0, kMesavageTaperColumns - 1);

@@ -48,6 +48,24 @@ TEST_F(MesavageBehre, MesavageTaperTableWalksTheLogsOfTheTreeHeightBlock)
     EXPECT_EQ(Dib(INFINITY), 0.0f);
 }
 
+TEST_F(MesavageBehre, MesavageTaperTableLogsAboveTheBlockTakeItsLastColumn)
+{
+    // Class 18, block 4: columns 10-13 for the first four logs (1.2, 1.5,
+    // 2.4, 3.5 in), then 5.3 in for every further log.
+    Tree(100, 45.0f, 120.0f, 80.0f);
+    const double Di = 45.0 / 1.025;
+    EXPECT_NEAR(Dib(17.3f + 16.0f * 6 + 8.0f), Di * 0.8 - 8.6 - 2 * 5.3 - 8.0 * 5.3 / 16.0, 1e-3);
+
+    // A wild dbh (a damaged record) still gives an answer at once: the walk
+    // up a stem of billions of logs is not taken log by log.
+    Tree(100, 1e12f, 120.0f, 80.0f);
+    const double h = 1e12f;
+    const double logs = std::floor((h - 17.3) / 16.0);
+    const double top = 17.3 + 16.0 * logs;
+    const double expect = 1e12 / 1.025 * 0.8 - 8.6 - (logs - 4) * 5.3 - (h - top) * 5.3 / 16.0;
+    EXPECT_NEAR(Dib(1e12f), expect, expect * 1e-6);
+}
+
 TEST_F(MesavageBehre, MesavageTaperTableButtLineUnderConventions2And3)
 {
     Tree(100, 18.0f, 80.0f, 80.0f);
