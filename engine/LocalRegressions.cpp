@@ -51,11 +51,10 @@ double MeanRaw(const Sums* s)
     return s && s->N > 0.0 ? s->SumRaw / s->N : 0.0;
 }
 
-std::string GroupMessage(const char* format, const std::string& name)
+// "<what> for species group <name>", the run error of a group's model.
+std::string GroupMessage(const char* what, const std::string& name)
 {
-    char text[256];
-    std::snprintf(text, sizeof text, format, name.c_str());
-    return text;
+    return std::string(what) + " for species group " + name;
 }
 
 }  // namespace
@@ -157,9 +156,9 @@ void CCruiseCalc::FitHeightRegressions()
     stratum.TotalBasalArea = StandAllBasalArea;
     stratum.TotalMeanDbh = StandAllMeanDbh;
 
-    static const char* const kMessages[3] = {"Not enough sample heights for species group %s",
-                                             "Not enough PW sample heights for species group %s",
-                                             "Not enough ST sample heights for species group %s"};
+    static const char* const kMessages[3] = {"Not enough sample heights",
+                                             "Not enough PW sample heights",
+                                             "Not enough ST sample heights"};
     for (int g = 0; g < kGroups; ++g) {
         float(*models[3])[2] = {HeightModel, PulpwoodHeightModel, SawlogHeightModel};
         unsigned char* states[3] = {HeightModelState, PulpwoodHeightModelState, SawlogHeightModelState};
@@ -248,7 +247,7 @@ void CCruiseCalc::FitStumpToDbhRegressions()
         const LineResult fit = Fit(s);
         if (fit.kind == LineFit::TooFewSamples) {
             if (GroupHasDbhTrees[g])
-                LogRunError(GroupMessage("Not enough sample stump diameter to dbh trees for species group %s",
+                LogRunError(GroupMessage("Not enough sample stump diameter to dbh trees",
                                          GroupNames[g]),
                             0);
             StumpDbhModelState[g] = 2;
@@ -277,7 +276,7 @@ void CCruiseCalc::FitDiameterGrowthRegressions()
             const LineResult fit = Fit(s);
             if (fit.kind == LineFit::TooFewSamples) {
                 if (GroupHasDbhTrees[g])
-                    LogRunError(GroupMessage("Not enough sample growth trees for species group %s", GroupNames[g]), 0);
+                    LogRunError(GroupMessage("Not enough sample growth trees", GroupNames[g]), 0);
                 GrowthModelState[g] = 2;
             } else if (fit.kind == LineFit::Fitted) {
                 GrowthModel[g][0] = static_cast<float>(fit.intercept * scale);
@@ -308,7 +307,7 @@ void CCruiseCalc::FitBarkRegressions()
             bool fitted = true;
             if (fit.kind == LineFit::TooFewSamples) {
                 if (GrowthModelState[g] < 2 && GroupHasDbhTrees[g])
-                    LogRunError(GroupMessage("Not enough sample growth trees for species group %s", GroupNames[g]), 0);
+                    LogRunError(GroupMessage("Not enough sample growth trees", GroupNames[g]), 0);
                 GrowthModelState[g] = 2;
                 fitted = false;
             } else if (fit.kind == LineFit::Fitted) {
