@@ -107,15 +107,23 @@ double InternationalQuarterInchBoardFeet(StemDiameters& stem, float bottom, floa
                                          float* lastTopDib) {
     double sum = 0.0;
     float h = bottom + 4.0f;
+    // Far up a (wildly tall) stem h + 4 rounds back to h; the walk stops
+    // there rather than looping for ever, and takes no remainder.
+    bool stalled = false;
     while (top >= h) {
         const float raw = stem.Dib(h);
         if (lastTopDib) *lastTopDib = raw;
         const double d = raw - deduction;
         sum += (0.22 * d - 0.71) * d;
-        h += 4.0f;
+        const float next = h + 4.0f;
+        if (!(next > h)) {
+            stalled = true;
+            break;
+        }
+        h = next;
     }
     const float r = 4.0f - (h - top);
-    if (r > 0.0f) {
+    if (!stalled && r > 0.0f) {
         const float raw = stem.Dib(top);
         if (lastTopDib) *lastTopDib = raw;
         const double d = raw - deduction;
@@ -152,6 +160,7 @@ void CubicVolumeBetween(StemDiameters& stem, const CubicRuleSettings& settings, 
     float ob1, ib1;
     both(bottom, ob1, ib1);
     float h = bottom + s;
+    bool stalled = false;
     while (top >= h) {
         float ob2, ib2;
         both(h, ob2, ib2);
@@ -160,10 +169,15 @@ void CubicVolumeBetween(StemDiameters& stem, const CubicRuleSettings& settings, 
         AddSection(rule, s, ob1, ob2, obm, ib1, ib2, ibm, outsideBark, insideBark);
         ob1 = ob2;
         ib1 = ib2;
-        h += s;
+        const float next = h + s;
+        if (!(next > h)) {  // the section length vanished in float precision
+            stalled = true;
+            break;
+        }
+        h = next;
     }
     const float r = s - (h - top);
-    if (r > 0.0f) {
+    if (!stalled && r > 0.0f) {
         float ob2, ib2;
         both(top, ob2, ib2);
         float obm = 0.0f, ibm = 0.0f;

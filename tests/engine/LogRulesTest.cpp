@@ -141,6 +141,24 @@ TEST(LogRulesInternational, PartialSectionsAndBounds) {
     EXPECT_EQ(InternationalQuarterInchBoardFeet(twig, 0, 8, 0, nullptr), 0.0);
 }
 
+TEST(LogRulesSections, WalksStopWhereTheStepVanishesInFloat) {
+    // At 2^28 ft a float moves in steps of 32, so h + 4 rounds back to h: a
+    // stem this tall (a damaged record) once made both walks loop for ever.
+    // Each now takes the one section it reached and stops.
+    const float bottom = 268435456.0f, top = bottom + 1024.0f;
+    LinearStem cylinder(10.0f, 0.0f);
+    const double sec = (0.22 * 10 - 0.71) * 10;
+    EXPECT_NEAR(InternationalQuarterInchBoardFeet(cylinder, bottom, top, 0, nullptr), sec * 0.905, 1e-9);
+    EXPECT_EQ(cylinder.calls, 1);
+
+    cylinder.calls = 0;
+    double ob = -1, ib = -1;
+    CubicVolumeBetween(cylinder, CubicRuleSettings{}, bottom, top, ob, ib, 0.0f, 0.0f);
+    EXPECT_EQ(cylinder.calls, 4);  // both diameters at the bottom and at the one section top
+    EXPECT_NEAR(ob, CubicSectionVolume(CubicRuleSmalian, 10, 10, 0, 4), 1e-9);
+    EXPECT_NEAR(ib, ob, 1e-12);
+}
+
 TEST(LogRulesCubic, SectionRulesOnTheTextbookSection) {
     // d1 = 10, d2 = 8, dm = 9 in, L = 16 ft.
     EXPECT_NEAR(CubicSectionVolume(CubicRuleSmalian, 10, 8, 9, 16), 7.1556, 5e-5);
