@@ -1,0 +1,38 @@
+#pragma once
+// Compiling an open cruise document into its run files: the error file
+// "error.tab" and the report file "tables.xxx" in the instance's Work
+// folder (both named with the instance prefix), one computation object per
+// compiled stratum, the user volume stores loaded, and the text report
+// written by the compilation.
+#include <string>
+#include <vector>
+
+#include "reports/TextReportWriter.h"
+
+class CQuorvelDoc;
+
+struct CompilationRunOptions {
+    // Compile each stratum of the document's stratum list on its own land
+    // area (when every compiled plot belongs to a listed stratum), rather
+    // than the whole document on the tract area.
+    bool ByStratum = true;
+    ReportSuppressions Suppressions;
+};
+
+struct CompilationRunResult {
+    bool Compiled = false;      // false: a run file could not be created
+    int ErrorCount = 0;         // entries written to the error file
+    std::string ReportPath;     // tables.xxx
+    std::string ErrorPath;      // error.tab
+    std::vector<std::string> Strata;  // strata compiled in order; one empty name for the whole document
+    // The error file holds entries (more than 5 bytes): the view shows it
+    // instead of the report.
+    bool ShowErrors = false;
+};
+
+CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOptions& options = {});
+
+// The strata the run compiles one by one: the document's listed strata that
+// hold plots, in list order; empty when a plot in use lies outside the list
+// or the list names fewer than two such strata.
+std::vector<std::string> StrataToCompile(CQuorvelDoc& doc);
