@@ -1,0 +1,270 @@
+// The program end to end: the realistic fixture cruise read by the ASCII
+// cruise reader into a fresh document, compiled stratum by stratum into the
+// report file, and the report's figures compared with those worked out
+// without the program in tests/fixtures/e2e_small_cruise.py (point-sampling
+// expansion from the basal area factor, textbook sampling statistics,
+// Student's t from the published table; run the script to see them).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "document/QuorvelDoc.h"
+#include "io/imports/AsciiCruiseReader.h"
+#include "reports/RunCompilation.h"
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// The template's part of the cruise: the species list the fixture's trees
+// use, pines in group 0 and hardwoods in group 1, and the site index species.
+void UseFixtureTemplate(CQuorvelDoc& doc) {
+    struct Species {
+        const char* code;
+        const char* name;
+        int group;
+        int function;
+    } list[] = {{"LP", "Loblolly pine", 0, 6}, {"SG", "Sweetgum", 1, 3}, {"RM", "Red maple", 1, 3},
+                {"WO", "White oak", 1, 2}};
+    for (std::string& code : doc.SpeciesCodes) code.clear();
+    std::size_t s = 0;
+    for (const Species& sp : list) {
+        doc.SpeciesCodes[s] = sp.code;
+        doc.SpeciesLongNames[s] = sp.name;
+        doc.SpeciesGroup[s] = static_cast<std::uint16_t>(sp.group);
+        doc.SpeciesFunction[s] = sp.function;
+        ++s;
+    }
+    doc.GroupNames[0] = "Pines";
+    doc.GroupNames[1] = "Hardwoods";
+    doc.SiteIndexSpecies = "LP";
+}
+
+// The text of one stratum's report: from its cruise information table to
+// the next one.
+std::string StratumSection(const std::string& report, int index) {
+    const std::string start = "Table   1. General cruise information";
+    std::size_t at = 0;
+    for (int i = 0; i <= index; ++i) {
+        at = report.find(start, i == 0 ? 0 : at + 1);
+        if (at == std::string::npos) return {};
+    }
+    const std::size_t end = report.find(start, at + 1);
+    return report.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// A group's tables within a stratum's text: from its merchantability
+// standards to the next group's.
+std::string GroupSection(const std::string& stratum, const std::string& group) {
+    const std::size_t at = stratum.find("Species group " + group + " merchantability");
+    if (at == std::string::npos) return {};
+    const std::size_t end = stratum.find(" merchantability standards", at + 40);
+    return stratum.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The values of the lines after the row line that starts with prefix, in
+// the table whose title contains title: the row line's five values, then
+// (lines > 1) those of the continuation lines.
+std::vector<std::vector<double>> Rows(const std::string& text, const std::string& title, const std::string& prefix,
+                                      int lines = 1) {
+    std::vector<std::vector<double>> rows;
+    const std::size_t table = text.find(title);
+    if (table == std::string::npos) return rows;
+    std::size_t at = text.find("\n" + prefix, table);
+    if (at == std::string::npos) return rows;
+    at += 1 + prefix.size();
+    for (int l = 0; l < lines; ++l) {
+        const std::size_t end = text.find('\n', at);
+        std::istringstream in(text.substr(at, end - at));
+        std::vector<double> v;
+        for (double x; in >> x;) v.push_back(x);
+        rows.push_back(v);
+        at = end + 1 + 18;  // continuation lines carry their values after 18 columns
+    }
+    return rows;
+}
+
+std::vector<double> Row(const std::string& text, const std::string& title, const std::string& prefix) {
+    const auto rows = Rows(text, title, prefix);
+    return rows.empty() ? std::vector<double>{} : rows[0];
+}
+
+// tolerance: the printed rounding; relative: a share of the value the
+// program may differ by (its t quantile is an approximation).
+void ExpectRow(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
+               const std::string& what, double relative = 0.0) {
+    ASSERT_EQ(got.size(), 5u) << what;
+    for (std::size_t p = 0; p < 5; ++p)
+        EXPECT_NEAR(got[p], want[p], tolerance + relative * want[p]) << what << ", column " << p + 1;
+}
+
+// The program's Student t comes from a normal-quantile approximation with a
+// series in 1/df; it may differ from the published table by about 0.001
+// (0.05 percent), and percentages and sample sizes built on it likewise.
+constexpr double kTRelative = 0.001;
+
+// Figures of one group in one stratum, as tests/fixtures/e2e_small_cruise.py
+// prints them (columns: pulpwood, chip-n-saw, peeler, sawlog, all).
+struct GroupFigures {
+    const char* group;
+    int stratum;  // 0 PINE, 1 HDWD
+    double t;
+    std::vector<double> trees, basal, treesTract, basalTract, treesError, basalError, treesCv, basalCv, qmd, amd;
+    std::vector<std::vector<double>> treeSizes;  // by column: allowable errors 5, 10, 15, 20 percent
+    std::vector<std::vector<double>> basalSizes;
+};
+
+const GroupFigures kFigures[] = {
+    {"Pines", 0, 2.446912,
+     {19.8967, 12.2697, 0, 5.4639, 37.6303}, {4.2857, 7.1429, 0, 8.5714, 20.0},
+     {2238, 1380, 0, 615, 4233}, {482, 804, 0, 964, 2250},
+     {117.2330, 70.4895, 0, 78.8475, 49.5528}, {115.3485, 63.1790, 0, 74.4572, 0},
+     {126.7595, 76.2175, 0, 85.2547, 53.5795}, {124.7219, 68.3130, 0, 80.5076, 0},
+     {6.2843, 10.3313, 0, 16.9594, 9.8715}, {6.2687, 10.2423, 0, 16.7824, 9.0909},
+     {{2472, 620, 277, 157}, {896, 226, 102, 59}, {-1, -1, -1, -1}, {1120, 282, 127, 73}, {444, 113, 52, 31}},
+     {{2393, 600, 269, 152}, {720, 182, 83, 48}, {-1, -1, -1, -1}, {999, 252, 114, 65}, {-1, -1, -1, -1}}},
+    {"Hardwoods", 0, 2.446912,
+     {4.0926, 2.1647, 0, 4.5325, 10.7897}, {1.4286, 1.4286, 0, 7.1429, 10.0},
+     {460, 244, 0, 510, 1214}, {161, 161, 0, 804, 1125},
+     {244.6912, 244.6912, 0, 72.3274, 74.6076}, {244.6912, 244.6912, 0, 63.1790, 0},
+     {264.5751, 264.5751, 0, 78.2048, 80.6703}, {264.5751, 264.5751, 0, 68.3130, 0},
+     {8.0, 11.0, 0, 16.9982, 13.0356}, {8.0, 11.0, 0, 16.8069, 12.3014},
+     {{10759, 2692, 1198, 675}, {10759, 2692, 1198, 675}, {-1, -1, -1, -1}, {943, 238, 107, 62}, {1003, 253, 114, 65}},
+     {{10759, 2692, 1198, 675}, {10759, 2692, 1198, 675}, {-1, -1, -1, -1}, {720, 182, 83, 48}, {-1, -1, -1, -1}}},
+    {"Hardwoods", 1, 2.776445,
+     {35.3389, 33.1544, 0, 18.6906, 87.1839}, {8.0, 20.0, 0, 32.0, 60.0},
+     {1679, 1575, 0, 888, 4141}, {380, 950, 0, 1520, 2850},
+     {173.3043, 35.6227, 0, 48.7629, 47.9003}, {170.0218, 0, 0, 42.5055, 0},
+     {139.5742, 28.6895, 0, 39.2722, 38.5775}, {136.9306, 0, 0, 34.2327, 0},
+     {6.4425, 10.5167, 0, 17.7174, 11.2330}, {6.4235, 10.4268, 0, 17.5432, 10.3297},
+     {{2996, 751, 336, 190}, {129, 35, 17, 11}, {-1, -1, -1, -1}, {240, 62, 29, 18}, {232, 60, 28, 17}},
+     {{2884, 723, 323, 183}, {-1, -1, -1, -1}, {-1, -1, -1, -1}, {183, 48, 23, 14}, {-1, -1, -1, -1}}},
+};
+
+// Required sample sizes: the program iterates to within one sample of the
+// smallest n, with its approximate t (0.1 percent); a column without variation (CV 0) has no sample size (-1), or
+// the minimum 8 when rounding leaves a trace of variance.
+void ExpectSampleSizes(const std::vector<std::vector<double>>& got, const std::vector<std::vector<double>>& want,
+                       const std::string& what) {
+    ASSERT_EQ(got.size(), 4u) << what;
+    for (int e = 0; e < 4; ++e) {
+        ASSERT_EQ(got[static_cast<std::size_t>(e)].size(), 5u) << what;
+        for (std::size_t p = 0; p < 5; ++p) {
+            const double g = got[static_cast<std::size_t>(e)][p], w = want[p][static_cast<std::size_t>(e)];
+            const std::string where = what + ", column " + std::to_string(p + 1) + ", " + std::to_string(5 * (e + 1)) + "%";
+            if (w < 0) {
+                EXPECT_TRUE(g == -1 || g == 8) << where << ": " << g;
+            } else {
+                EXPECT_NEAR(g, w, 1.0 + kTRelative * w) << where;
+            }
+        }
+    }
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MeasurementSystem = 0;
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        UseFixtureTemplate(*doc);
+        std::FILE* in = std::fopen((std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr").c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        std::int32_t importErrors = 0;
+        doc->InputFile = in;
+        ASSERT_EQ(ReadCruiseTextFile(*doc, nullptr, &importErrors, 0), 0);
+        doc->InputFile = nullptr;
+        std::fclose(in);
+        ASSERT_EQ(importErrors, 0);
+    }
+    qvtest::InstanceFolders folders;
+    qvtest::RecordingPresenter messages;
+    std::unique_ptr<CQuorvelDoc> doc;
+};
+
+TEST_F(EndToEnd, SmallCruiseReportMatchesFiguresWorkedOutByHand) {
+    const CompilationRunResult run = RunCompilation(*doc);
+    ASSERT_TRUE(run.Compiled);
+    EXPECT_EQ(run.Strata, (std::vector<std::string>{"PINE", "HDWD"}));
+    EXPECT_EQ(run.ReportPath, folders.Work("tables.xxx").string());
+    EXPECT_EQ(run.ErrorPath, folders.Work("error.tab").string());
+    const std::string report = qvtest::ReadFileBytes(run.ReportPath);
+    ASSERT_FALSE(report.empty());
+    // Every table ends its page; nothing follows the last one.
+    EXPECT_EQ(report.substr(report.size() - 2), "\f\n");
+    // Enough points everywhere: no fewer-than-three message.
+    EXPECT_EQ(messages.Count(), 0u) << messages.LastText();
+
+    // Each stratum's cruise information: its own basal area factor, land
+    // area and number of points.
+    const struct {
+        const char* baf;
+        const char* prf;
+        const char* area;
+        const char* points;
+    } strata[] = {{"10.000", "2.750", "112.5", "7"}, {"20.000", "1.945", "47.5", "5"}};
+    for (int s = 0; s < 2; ++s) {
+        const std::string text = StratumSection(report, s);
+        ASSERT_FALSE(text.empty()) << s;
+        EXPECT_NE(text.find(std::string("BAF ...................: ") + strata[s].baf), std::string::npos) << s;
+        // 8.69626 / sqrt(BAF): the plot radius factor in feet per inch of dbh.
+        EXPECT_NE(text.find(std::string("Plot radius factor(PRF): ") + strata[s].prf), std::string::npos) << s;
+        EXPECT_NE(text.find(std::string("Tract land area........: ") + strata[s].area), std::string::npos) << s;
+        EXPECT_NE(text.find(std::string("Number of sample points: ") + strata[s].points + " "), std::string::npos)
+            << s;
+        // Table numbers start again with each stratum's compilation.
+        EXPECT_EQ(text.rfind("Table   1.", 0), 0u);
+    }
+    // PINE holds both groups, HDWD only hardwoods.
+    EXPECT_EQ(StratumSection(report, 1).find("Species group Pines"), std::string::npos);
+
+    const std::string mean = "unit land area volume", tract = "tract volume executive", error = "sampling error",
+                      cv = "Coefficients of variation", sizes = "Estimated number of samples";
+    for (const GroupFigures& f : kFigures) {
+        const std::string what = std::string(f.group) + (f.stratum == 0 ? " in PINE" : " in HDWD");
+        const std::string text = GroupSection(StratumSection(report, f.stratum), f.group);
+        ASSERT_FALSE(text.empty()) << what;
+        ExpectRow(Row(text, mean, "  1 NumberOfTrees.:"), f.trees, 0.051, what + " trees per acre");
+        ExpectRow(Row(text, mean, "  2 BasalArea.....:"), f.basal, 0.051, what + " basal area per acre");
+        ExpectRow(Row(text, mean, "  3 Quadratic.dbh.:"), f.qmd, 0.0051, what + " quadratic mean dbh");
+        ExpectRow(Row(text, mean, "  . Arithmetic dbh:"), f.amd, 0.0051, what + " arithmetic mean dbh");
+        ExpectRow(Row(text, tract, "  1 NumberOfTrees.:"), f.treesTract, 0.0, what + " tract trees");
+        ExpectRow(Row(text, tract, "  2 BasalArea.....:"), f.basalTract, 0.0, what + " tract basal area");
+        const std::size_t tAt = text.find("TValue.......: ");
+        ASSERT_NE(tAt, std::string::npos) << what;
+        EXPECT_NEAR(std::stod(text.substr(tAt + 15, 6)), f.t, 0.0025) << what;
+        ExpectRow(Row(text, error, "  1 NumberOfTrees.:"), f.treesError, 0.051, what + " trees sampling error",
+                  kTRelative);
+        ExpectRow(Row(text, error, "  2 BasalArea.....:"), f.basalError, 0.051, what + " basal area sampling error",
+                  kTRelative);
+        ExpectRow(Row(text, cv, "  1 NumberOfTrees.:"), f.treesCv, 0.051, what + " trees cv");
+        ExpectRow(Row(text, cv, "  2 BasalArea.....:"), f.basalCv, 0.051, what + " basal area cv");
+        ExpectSampleSizes(Rows(text, sizes, "  1 NumberOfTrees.:", 4), f.treeSizes, what + " trees sample sizes");
+        ExpectSampleSizes(Rows(text, sizes, "  2 BasalArea.....:", 4), f.basalSizes, what + " basal area sample sizes");
+
+        // Board feet: the International 1/4-inch rule, close to a mill's
+        // tally, gives more than Doyle and Scribner for logs of these sizes
+        // (small ends well under 28 inches).
+        const auto intl = Row(text, mean, " 12 International.:");
+        const auto doyle = Row(text, mean, " 13 Doyle.........:");
+        const auto scribner = Row(text, mean, " 14 Scribner......:");
+        ASSERT_EQ(intl.size(), 5u) << what;
+        ASSERT_EQ(doyle.size(), 5u) << what;
+        ASSERT_EQ(scribner.size(), 5u) << what;
+        EXPECT_GT(intl[4], 0.0) << what;
+        for (std::size_t p = 0; p < 5; ++p) {
+            if (intl[p] == 0.0) continue;
+            EXPECT_LT(doyle[p], intl[p]) << what << ", column " << p + 1;
+            EXPECT_LT(scribner[p], intl[p]) << what << ", column " << p + 1;
+        }
+    }
+}
+
+}  // namespace
