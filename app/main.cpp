@@ -1,9 +1,155 @@
+// The program, headless for now: compiles the bundled sample cruise and
+// prints its report. The main window comes in a later step.
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "core/ProgramGlobals.h"
+#include "core/StringHelpers.h"
+#include "document/QuorvelDoc.h"
+#include "io/imports/AsciiCruiseReader.h"
+#include "platform/Folders.h"
+#include "reports/RunCompilation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSampleName = "resources/samples/small_cruise.qvr";
+
+// The program's folders as start-up makes them: application data, hand-held
+// and shared folders, each with its Work folder, and this instance's prefix.
+bool SetUpFolders() {
+    const std::string appData = GetShellFolder("AppData");
+    const std::string common = GetShellFolder("Common Documents");
+    if (appData.empty() || common.empty()) return false;
+    CommonDocumentsFolder = common;
+    AppDataProgramFolder = appData + "/QuorvelPC";
+    HandheldAppDataProgramFolder = appData + "/QuorvelCE";
+    SharedProgramFolder = common + "/QuorvelPC";
+    std::error_code ec;
+    for (const std::string& folder : {AppDataProgramFolder + "/Work", HandheldAppDataProgramFolder + "/Work",
+                                      SharedProgramFolder + "/VolumeEquationAndTableStore"}) {
+        fs::create_directories(folder, ec);
+        if (ec) return false;
+    }
+    InstanceFilePrefix = "Z_" + NewUuidString() + "_";
+    SharedTempFilePath = AppDataProgramFolder + "/Work/" + InstanceFilePrefix + "SharedTemp.bin";
+    return true;
+}
+
+// The sample beside the program, or in the source tree the program was
+// built in (a build folder lies below it).
+std::string FindSample() {
+    fs::path folder = GetProgramFolder();
+    for (int up = 0; up < 4 && !folder.empty(); ++up) {
+        const fs::path candidate = folder / kSampleName;
+        std::error_code ec;
+        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+        folder = folder.parent_path();
+    }
+    return {};
+}
+
+// The sample's species list, which a template document would bring: the
+// cruise file names species codes only.
+void UseSampleSpecies(CQuorvelDoc& doc) {
+    struct Species {
+        const char* code;
+        const char* name;
+        int group;
+        int function;  // stem profile
+    } list[] = {{"LP", "Loblolly pine", 0, 6}, {"SG", "Sweetgum", 1, 3}, {"RM", "Red maple", 1, 3},
+                {"WO", "White oak", 1, 2}};
+    for (std::string& code : doc.SpeciesCodes) code.clear();
+    std::size_t s = 0;
+    for (const Species& sp : list) {
+        doc.SpeciesCodes[s] = sp.code;
+        doc.SpeciesLongNames[s] = sp.name;
+        doc.SpeciesGroup[s] = static_cast<std::uint16_t>(sp.group);
+        doc.SpeciesFunction[s] = sp.function;
+        ++s;
+    }
+    doc.GroupNames[0] = "Pines";
+    doc.GroupNames[1] = "Hardwoods";
+    doc.SiteIndexSpecies = "LP";
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[8192];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// Writes the report to the user's Text folder; the path, or "" on failure.
+std::string SaveReportCopy(const std::string& report) {
+    const std::string personal = GetShellFolder("Personal");
+    if (personal.empty()) return {};
+    const fs::path folder = fs::path(personal) / "QuorvelPC" / "Text";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return {};
+    const std::string path = (folder / "small_cruise_tables.txt").string();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return {};
+    const bool written = std::fwrite(report.data(), 1, report.size(), f) == report.size();
+    return std::fclose(f) == 0 && written ? path : std::string();
+}
+
+}  // namespace
 
 int main() {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
-    std::puts("Quorvel: the foundation libraries are built; the main window and the compilation come in later steps.");
+    if (!SetUpFolders()) {
+        std::fprintf(stderr, "Quorvel: the program folders could not be created.\n");
+        return 1;
+    }
+    const std::string sample = FindSample();
+    if (sample.empty()) {
+        std::fprintf(stderr, "Quorvel: the sample cruise %s was not found.\n", kSampleName);
+        return 1;
+    }
+
+    auto doc = std::make_unique<CQuorvelDoc>();
+    doc->ResetDocumentDefaults(0);
+    UseSampleSpecies(*doc);
+    std::FILE* in = std::fopen(sample.c_str(), "rb");
+    if (!in) {
+        std::fprintf(stderr, "Quorvel: %s could not be opened.\n", sample.c_str());
+        return 1;
+    }
+    std::int32_t importErrors = 0;
+    doc->InputFile = in;
+    const int read = ReadCruiseTextFile(*doc, nullptr, &importErrors, 0);
+    doc->InputFile = nullptr;
+    std::fclose(in);
+    if (read != 0) {
+        std::fprintf(stderr, "Quorvel: %s could not be read.\n", sample.c_str());
+        return 1;
+    }
+
+    const CompilationRunResult run = RunCompilation(*doc);
+    if (!run.Compiled) {
+        std::fprintf(stderr, "Quorvel: the run files could not be created in %s/Work.\n",
+                     AppDataProgramFolder.c_str());
+        return 1;
+    }
+    // The report's pages, each ended by its form feed, as a printer takes them.
+    const std::string report = ReadWholeFile(run.ReportPath);
+    std::fwrite(report.data(), 1, report.size(), stdout);
+    // The run files go with the document; the report is kept as a text file
+    // in the user's Text folder.
+    const std::string kept = SaveReportCopy(report);
+    std::printf("%d data errors were logged. Report saved to %s\n", run.ErrorCount,
+                kept.empty() ? "(nowhere: the Text folder could not be written)" : kept.c_str());
     return 0;
 }
