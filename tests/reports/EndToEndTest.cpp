@@ -18,6 +18,7 @@
 #include "io/imports/AsciiCruiseReader.h"
 #include "reports/RunCompilation.h"
 #include "tests/document/ScratchTestSupport.h"
+#include "tests/reports/ReportTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 
@@ -265,6 +266,39 @@ TEST_F(EndToEnd, SmallCruiseReportMatchesFiguresWorkedOutByHand) {
             EXPECT_LT(scribner[p], intl[p]) << what << ", column " << p + 1;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Two points only: the run says once (on the first group's pass) that
+// sampling errors are left out, and the groups' summaries come without
+// them; the run's suppressions take tables out.
+TEST_F(EndToEnd, FewerThanThreePointsLeaveOutSamplingErrorsAndSayItOnce) {
+    for (std::uint32_t p = 2; p < doc->PlotCount; ++p) {
+        ASSERT_EQ(doc->ReadPlotHeader(p), 1);
+        doc->GpsVisitType = 0x40;  // deactivated
+        doc->WritePlotHeader(p);
+    }
+    CompilationRunOptions options;
+    options.Suppressions.MerSpecSuppression = 1;
+    const CompilationRunResult run = RunCompilation(*doc, options);
+    ASSERT_TRUE(run.Compiled);
+    EXPECT_EQ(run.Strata, std::vector<std::string>{""});  // one stratum left: the whole document
+    const std::string report = qvtest::ReadFileBytes(run.ReportPath);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.LastText(),
+              "Fewer then 3 plots/points have been measured. Sampling errors and required sample sizes will not be "
+              "printed");
+    EXPECT_NE(report.find("Number of sample points: 2 "), std::string::npos);
+    EXPECT_EQ(qvtest::CountOccurrences(report, "unit land area volume and reproduction executive summary"), 2);
+    EXPECT_EQ(qvtest::CountOccurrences(report, "sampling error"), 0);
+    EXPECT_EQ(qvtest::CountOccurrences(report, "Estimated number of samples"), 0);
+    EXPECT_EQ(qvtest::CountOccurrences(report, "merchantability standards"), 0);
+    // Table numbers run on across the groups: cruise information, then two
+    // tables (per unit area, tract) for each group.
+    EXPECT_NE(report.find("Table   5. Total tract volume executive summary."), std::string::npos);
 }
 
 }  // namespace
