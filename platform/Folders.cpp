@@ -95,8 +95,10 @@ std::string SharedLockFolder() {
         // The runtime folder is local to the machine (flock is unreliable on
         // network home folders) and is emptied at log-out, like the kernel
         // objects the locks stand in for.
-        std::string run = FromQt(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
-        if (!run.empty()) return Ensure(StripTrailingSlash(run) + "/Quorvel/Locks");
+        // Read the variable directly: without it Qt warns on every call and
+        // invents a folder of its own in /tmp.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime && *runtime) return Ensure(StripTrailingSlash(runtime) + "/Quorvel/Locks");
     }
     return Ensure(QuorvelRootFolder() + "/Locks");
 }
