@@ -330,6 +330,16 @@ public:
     std::int32_t CombinedRunIndex = 0;
     // ==== END enginefix declarations ====
 
+    // ==== BEGIN compilegaps declarations ====
+    // The document's default pulpwood-in-tops options, used by a species
+    // group whose option word (GroupWord) does not override them: [0] and
+    // [1] trees on a Mesavage or Behre volume function, ungraded and graded;
+    // [2] and [3] trees on a standard profile function, ungraded and graded;
+    // [4] tops even when the standing pulpwood product is not computed.
+    // Their minimum top pulpwood piece length is LengthSetting.
+    std::array<std::uint16_t, 5> DefaultPulpwoodInTopsOptions{};
+    // ==== END compilegaps declarations ====
+
     // ===================== members, in declaration order =====================
 
     // ---- external database settings and report definition texts ----

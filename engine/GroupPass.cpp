@@ -35,7 +35,6 @@ void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker)
         calc.ProductStumpHeights[c] = doc.ProductStumpHeight[c][i];
         calc.ProductWeightPerCubicUnit[c] = doc.ProductWeightPerCubicUnit[c][i];
         calc.ProductWeightPerCord[c] = doc.ProductWeightPerCord[c][i];
-        calc.WeightPerCubicFoot[c] = doc.ProductWeightPerCubicUnit[c][i];
         // Sawlog tops also as whole inches.
         calc.RoundedProductTop[c] = static_cast<unsigned short>(std::floor(minTop[c] + 0.49f));
         calc.DefaultFormClass[c + 1] = static_cast<unsigned short>(doc.ProductGirardFormClass[c][i]);
@@ -57,14 +56,60 @@ void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker)
         calc.ProductLengthStepCode[c] = multiple[c];
     }
     // Pulpwood in tops: the group's own options when its word says so
-    // (bit 7), else the engine keeps the document's defaults.
+    // (bit 7), else the document's defaults.
     const auto word = static_cast<std::uint16_t>(doc.GroupWord[i]);
     if (word & 0x80u) {
         const int bits[5] = {3, 2, 1, 0, 6};
         for (int k = 0; k < 5; ++k)
             calc.PulpwoodInTopsOptions[k] = static_cast<unsigned short>((word >> bits[k]) & 1u);
         calc.MinTopPulpwoodPiece = doc.GroupLength[i];
+    } else {
+        for (int k = 0; k < 5; ++k)
+            calc.PulpwoodInTopsOptions[k] = doc.DefaultPulpwoodInTopsOptions[static_cast<std::size_t>(k)];
+        calc.MinTopPulpwoodPiece = doc.LengthSetting;
     }
+    // Per-product flags packed in one word, pulpwood in bit 3 down to
+    // sawlog in bit 0: the weight factors apply inside bark (GroupVolumeFlags),
+    // and the carbon dry weight applies to the inside-bark stem (GroupCodes7).
+    const auto weightFlags = static_cast<std::uint16_t>(doc.GroupVolumeFlags[i]);
+    const auto carbonFlags = static_cast<std::uint16_t>(doc.GroupCodes7[i]);
+    for (int c = 0; c < 4; ++c) {
+        calc.ProductWeightIsInsideBark[c] = static_cast<unsigned char>((weightFlags >> (3 - c)) & 1u);
+        calc.WeightPerCubicIsInsideBark[c] = static_cast<unsigned char>((carbonFlags >> (3 - c)) & 1u);
+    }
+    // Biomass: the group keeps its system codes and carbon parameters as
+    // tables of four in the order sawlog, peeler, chip-and-saw, pulpwood
+    // (product 4 first): systems in GroupCodes1-4 (low byte), then the dry
+    // weight per cubic foot (GroupTenths1-4), the root, stump and branch
+    // percents (GroupSmallValues1-12) and the foliage and stem bark percents
+    // (GroupValues1-8). GroupCodes5 and 6 are carried by the document only.
+    const std::int16_t systems[4] = {doc.GroupCodes1[i], doc.GroupCodes2[i], doc.GroupCodes3[i],
+                                     doc.GroupCodes4[i]};
+    const float dryWeight[4] = {doc.GroupTenths1[i], doc.GroupTenths2[i], doc.GroupTenths3[i],
+                                doc.GroupTenths4[i]};
+    const float root[4] = {doc.GroupSmallValues1[i], doc.GroupSmallValues2[i], doc.GroupSmallValues3[i],
+                           doc.GroupSmallValues4[i]};
+    const float stump[4] = {doc.GroupSmallValues5[i], doc.GroupSmallValues6[i], doc.GroupSmallValues7[i],
+                            doc.GroupSmallValues8[i]};
+    const float branches[4] = {doc.GroupSmallValues9[i], doc.GroupSmallValues10[i], doc.GroupSmallValues11[i],
+                               doc.GroupSmallValues12[i]};
+    const float foliage[4] = {doc.GroupValues1[i], doc.GroupValues2[i], doc.GroupValues3[i], doc.GroupValues4[i]};
+    const float bark[4] = {doc.GroupValues5[i], doc.GroupValues6[i], doc.GroupValues7[i], doc.GroupValues8[i]};
+    for (int c = 0; c < 4; ++c) {
+        const int sawlogFirst = 3 - c;
+        calc.WeightSystem[c] = static_cast<unsigned char>(static_cast<std::uint16_t>(systems[sawlogFirst]) & 0xFFu);
+        calc.WeightPerCubicFoot[c] = dryWeight[sawlogFirst];
+        calc.RootPercent[c] = root[sawlogFirst];
+        calc.StumpPercent[c] = stump[sawlogFirst];
+        calc.BranchPercent[c] = branches[sawlogFirst];
+        calc.FoliagePercent[c] = foliage[sawlogFirst];
+        calc.StemBarkPercent[c] = bark[sawlogFirst];
+    }
+    // The group's two height procedures: missing measurement heights are
+    // predicted (1) or estimated from the product heights (0); merchantable
+    // heights are cut back to the top diameter limit (0) or not (1).
+    calc.PredictMissingMerchHeight = doc.GroupMissingHeightProcedure[i];
+    calc.MerchHeightAdjustment = doc.GroupMerchHeightAdjustment[i];
     calc.DefaultFormClass[0] = static_cast<unsigned short>(doc.GroupGirardFormClass[i]);
     calc.TopsWeightPerCubicUnit = doc.WeightPerCubicUnit[i];
     calc.TopsWeightPerCord = doc.WeightPerCord[i];
@@ -104,6 +149,9 @@ void SetupGroupPrices(CQuorvelDoc& doc, CCruiseCalc& calc, int g)
     calc.SawlogPriceUnit[0] = doc.CsOrTiePriceUnit[i];
     calc.SawlogPriceUnit[1] = doc.PeelerPriceUnit[i];
     calc.SawlogPriceUnit[2] = doc.SawlogPriceUnit[i];
+    // "Keep separate log grade prices by tree product": the price editors
+    // offer the product tables only for the value 1, so only 1 reads them.
+    calc.GradePricesByProduct = doc.OutputOption3 == 1 ? 1 : 0;
     // Four grade price tables of ten grades: the common one, then one each
     // for chip-and-saw or tie, peeler and sawlog. The document keeps them
     // as two tables of twenty entries, two grade tables in each.

@@ -55,20 +55,121 @@ TEST_F(GroupDoc, ProductsLoadInTheEnginesOrderWithWholeInchTopsAndFormClasses)
 
 TEST_F(GroupDoc, PulpwoodInTopsOptionsFollowTheGroupOnlyWithItsOverrideBit)
 {
-    const unsigned short before[5] = {calc->PulpwoodInTopsOptions[0], calc->PulpwoodInTopsOptions[1],
-                                      calc->PulpwoodInTopsOptions[2], calc->PulpwoodInTopsOptions[3],
-                                      calc->PulpwoodInTopsOptions[4]};
-    doc->GroupWord[2] = 0x4F;  // bits 6 and 3-0 set, bit 7 clear
-    SetupGroupPass(*doc, *calc, 2, nullptr);
-    for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(calc->PulpwoodInTopsOptions[k], before[k]);
-    doc->GroupWord[2] = 0x80 | 0x08 | 0x40;  // override: bit 3 and bit 6
+    doc->DefaultPulpwoodInTopsOptions = {0, 1, 1, 0, 0};
+    doc->LengthSetting = 4.0f;
     doc->GroupLength[2] = 6.0f;
+    doc->GroupWord[2] = 0x4F;  // bits 6 and 3-0 set, bit 7 clear: the document's defaults
     SetupGroupPass(*doc, *calc, 2, nullptr);
-    const unsigned short expected[5] = {1, 0, 0, 0, 1};
+    const unsigned short defaults[5] = {0, 1, 1, 0, 0};
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(calc->PulpwoodInTopsOptions[k], expected[k]) << k;
+        EXPECT_EQ(calc->PulpwoodInTopsOptions[k], defaults[k]) << k;
+    EXPECT_EQ(calc->MinTopPulpwoodPiece, 4.0f);
+
+    doc->GroupWord[2] = 0x80 | 0x08 | 0x40;  // override: bit 3 and bit 6
+    SetupGroupPass(*doc, *calc, 2, nullptr);
+    const unsigned short own[5] = {1, 0, 0, 0, 1};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(calc->PulpwoodInTopsOptions[k], own[k]) << k;
     EXPECT_EQ(calc->MinTopPulpwoodPiece, 6.0f);
+
+    // The next group without an override goes back to the defaults rather
+    // than keeping the previous group's options.
+    SetupGroupPass(*doc, *calc, 3, nullptr);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(calc->PulpwoodInTopsOptions[k], defaults[k]) << k;
+    EXPECT_EQ(calc->MinTopPulpwoodPiece, 4.0f);
+}
+
+TEST_F(GroupDoc, InsideBarkFlagWordsSplitPulpwoodFromBitThreeToSawlogInBitZero)
+{
+    struct Case {
+        std::uint16_t word;
+        unsigned char flags[4];  // products 1 (pulpwood) to 4 (sawlog)
+    };
+    const Case cases[] = {
+        {0x0008, {1, 0, 0, 0}},
+        {0x0001, {0, 0, 0, 1}},
+        {0x0006, {0, 1, 1, 0}},
+        {0xFFF0, {0, 0, 0, 0}},  // bits above 3 belong to no product
+    };
+    for (const Case& t : cases) {
+        doc->GroupVolumeFlags[11] = t.word;
+        doc->GroupCodes7[11] = static_cast<std::int16_t>(t.word ^ 0x000F);  // the carbon word, inverted
+        SetupGroupPass(*doc, *calc, 11, nullptr);
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(calc->ProductWeightIsInsideBark[c], t.flags[c]) << t.word << ' ' << c;
+            EXPECT_EQ(calc->WeightPerCubicIsInsideBark[c], 1 - t.flags[c]) << t.word << ' ' << c;
+        }
+    }
+}
+
+TEST_F(GroupDoc, BiomassSystemsAndCarbonParametersTurnFromSawlogFirstToProductOrder)
+{
+    const std::size_t g = 12;
+    // Sawlog-first tables: entry k (0 sawlog .. 3 pulpwood) holds 10 n + k
+    // for parameter n; the system codes carry a high byte that is not used.
+    doc->GroupCodes1[g] = 0x0111;
+    doc->GroupCodes2[g] = 0x0212;
+    doc->GroupCodes3[g] = 0x0313;
+    doc->GroupCodes4[g] = 0x0414;
+    float* tables[6][4] = {
+        {&doc->GroupTenths1[g], &doc->GroupTenths2[g], &doc->GroupTenths3[g], &doc->GroupTenths4[g]},
+        {&doc->GroupSmallValues1[g], &doc->GroupSmallValues2[g], &doc->GroupSmallValues3[g],
+         &doc->GroupSmallValues4[g]},
+        {&doc->GroupSmallValues5[g], &doc->GroupSmallValues6[g], &doc->GroupSmallValues7[g],
+         &doc->GroupSmallValues8[g]},
+        {&doc->GroupSmallValues9[g], &doc->GroupSmallValues10[g], &doc->GroupSmallValues11[g],
+         &doc->GroupSmallValues12[g]},
+        {&doc->GroupValues1[g], &doc->GroupValues2[g], &doc->GroupValues3[g], &doc->GroupValues4[g]},
+        {&doc->GroupValues5[g], &doc->GroupValues6[g], &doc->GroupValues7[g], &doc->GroupValues8[g]},
+    };
+    for (int n = 0; n < 6; ++n)
+        for (int k = 0; k < 4; ++k)
+            *tables[n][k] = 10.0f * (n + 1) + k;
+    // The green weight per cubic foot must not stand in for the dry weight.
+    for (auto& weights : doc->ProductWeightPerCubicUnit)
+        weights[g] = 58.5f;
+    SetupGroupPass(*doc, *calc, static_cast<int>(g), nullptr);
+
+    const float* engine[6] = {calc->WeightPerCubicFoot, calc->RootPercent,    calc->StumpPercent,
+                              calc->BranchPercent,      calc->FoliagePercent, calc->StemBarkPercent};
+    for (int c = 0; c < 4; ++c) {
+        const int k = 3 - c;  // product 1 (pulpwood) is the last entry
+        EXPECT_EQ(calc->WeightSystem[c], 0x11 + k) << c;
+        for (int n = 0; n < 6; ++n)
+            EXPECT_EQ(engine[n][c], 10.0f * (n + 1) + k) << n << ' ' << c;
+        EXPECT_EQ(calc->ProductWeightPerCubicUnit[c], 58.5f);
+    }
+}
+
+TEST_F(GroupDoc, ResetDocumentGivesTheDefaultBiomassPercentages)
+{
+    // A freshly reset document: dry weight 28, then 17 % roots, 5 % stump,
+    // 33 % branches, 3 % foliage and 15 % stem bark for every product.
+    SetupGroupPass(*doc, *calc, 0, nullptr);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(calc->WeightSystem[c], 0);
+        EXPECT_EQ(calc->WeightPerCubicFoot[c], 28.0f);
+        EXPECT_EQ(calc->RootPercent[c], 17.0f);
+        EXPECT_EQ(calc->StumpPercent[c], 5.0f);
+        EXPECT_EQ(calc->BranchPercent[c], 33.0f);
+        EXPECT_EQ(calc->FoliagePercent[c], 3.0f);
+        EXPECT_EQ(calc->StemBarkPercent[c], 15.0f);
+    }
+}
+
+TEST_F(GroupDoc, HeightProceduresComeFromTheGroup)
+{
+    doc->MissingHeightProcedure = 0;
+    doc->MerchHeightAdjustment = 0;
+    doc->GroupMissingHeightProcedure[4] = 1;
+    doc->GroupMerchHeightAdjustment[5] = 1;
+    SetupGroupPass(*doc, *calc, 4, nullptr);
+    EXPECT_EQ(calc->PredictMissingMerchHeight, 1);
+    EXPECT_EQ(calc->MerchHeightAdjustment, 0);
+    SetupGroupPass(*doc, *calc, 5, nullptr);
+    EXPECT_EQ(calc->PredictMissingMerchHeight, 0);
+    EXPECT_EQ(calc->MerchHeightAdjustment, 1);
 }
 
 TEST_F(GroupDoc, ConventionTenHeights)
@@ -126,6 +227,7 @@ TEST_F(GroupDoc, PricesLoadTheCommonAndTheThreeProductGradeTables)
         doc->PriceTableBUnits[r + 10][g] = 4;
     }
     SetupGroupPrices(*doc, *calc, static_cast<int>(g));
+    EXPECT_EQ(calc->GradePricesByProduct, 0);
     EXPECT_EQ(calc->PulpwoodPrice, 7.0f);
     EXPECT_EQ(calc->PulpwoodPriceUnit, 3);
     EXPECT_EQ(calc->TopPulpwoodPrice, 4.5f);
@@ -140,6 +242,21 @@ TEST_F(GroupDoc, PricesLoadTheCommonAndTheThreeProductGradeTables)
             EXPECT_EQ(calc->ProductGradePrice[p][r], 100.0f * (p + 2) + r) << p << ' ' << r;
             EXPECT_EQ(calc->ProductGradePriceUnit[p][r], p + 2) << p << ' ' << r;
         }
+    }
+}
+
+TEST_F(GroupDoc, GradePricesAreByProductOnlyWhenTheDocumentKeepsThemSo)
+{
+    // Only the value 1 opens the by-product price editors, so only 1 may
+    // make the tally read the product tables.
+    const struct {
+        std::int16_t option;
+        int expected;
+    } cases[] = {{0, 0}, {1, 1}, {2, 0}, {-1, 0}};
+    for (const auto& t : cases) {
+        doc->OutputOption3 = t.option;
+        SetupGroupPrices(*doc, *calc, 0);
+        EXPECT_EQ(calc->GradePricesByProduct, t.expected) << t.option;
     }
 }
 
