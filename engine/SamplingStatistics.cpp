@@ -11,6 +11,23 @@
 
 double TValue = 1.96;
 
+namespace {
+// Rounding in S and n m^2 grows with the count (about n x 1.1e-16 of S at
+// worst); 1e-11 keeps ahead of it beyond ten thousand plots, and only
+// variation below a coefficient of about 0.0003 percent is taken for none.
+constexpr double kVarianceCancellation = 1e-11;
+}  // namespace
+
+double VarianceFromSums(double sumSquares, double mean, double n)
+{
+    if (!(n > 1.0))
+        return 0.0;
+    const double difference = sumSquares - n * mean * mean;
+    if (!(difference > kVarianceCancellation * std::fabs(sumSquares)))
+        return 0.0;
+    return difference / (n - 1.0);
+}
+
 double StudentTQuantile(double df, double alpha)
 {
     const double s = std::sqrt(std::log(4.0 / (alpha * alpha)));
@@ -121,12 +138,12 @@ void FinishDoubleSampleRegressionCell(double cell[6])
     double out[6] = {};
     if (n > 1.0) {
         const double xm = sx / n, ym = sy / n;
-        double varX = (sxx - n * xm * xm) / (n - 1.0);
+        const double varX = VarianceFromSums(sxx, xm, n);
         out[0] = xm;
         if (varX > 0.0) {
             const double cov = (sxy - n * xm * ym) / (n - 1.0);
             const double slope = cov / varX;
-            const double varY = (syy - n * ym * ym) / (n - 1.0);
+            const double varY = VarianceFromSums(syy, ym, n);
             const double explained = varY > 0.0 ? 1.0 - cov * cov / (varX * varY) : 0.0;
             out[1] = varX;
             out[2] = varY;
@@ -382,7 +399,7 @@ void CCruiseCalc::ComputeStratumStatistics()
             auto standardError = [](double sum, double sumSq, double count) {
                 if (!(count > 1.0))
                     return 0.0;
-                const double var = (sumSq - sum * sum / count) / (count - 1.0);
+                const double var = VarianceFromSums(sumSq, sum / count, count);
                 return var > 0.0 ? std::sqrt(var) / std::sqrt(count) : 0.0;
             };
             seAllBa[p] = ProjectionRun == 1 && nVolume > 1.0
@@ -395,17 +412,17 @@ void CCruiseCalc::ComputeStratumStatistics()
         for (int p = 0; p < kProductRows; ++p) {
             if (n > 1.0) {
                 for (int b = 0; b <= a; ++b) {
-                    double cov = (t.StratumCovariance[p][a][b] - n * t.StratumMeans[p][a] * t.StratumMeans[p][b]) /
-                                 (n - 1.0);
-                    if (a == b && cov < 0.0)
-                        cov = 0.0;
+                    const double cov =
+                        a == b ? VarianceFromSums(t.StratumCovariance[p][a][a], t.StratumMeans[p][a], n)
+                               : (t.StratumCovariance[p][a][b] - n * t.StratumMeans[p][a] * t.StratumMeans[p][b]) /
+                                     (n - 1.0);
                     t.StratumCovariance[p][a][b] = t.StratumCovariance[p][b][a] = cov;
                     t.StratumMeanCovariance[p][a][b] = t.StratumMeanCovariance[p][b][a] = SeFactor * SeFactor * cov / n;
                 }
                 if (a == 0) {
                     double* d = t.StratumDbhSums[p];
                     d[0] /= n;
-                    d[1] = std::max(0.0, (d[1] - n * d[0] * d[0]) / (n - 1.0));
+                    d[1] = VarianceFromSums(d[1], d[0], n);
                     d[2] = SeFactor * SeFactor * d[1] / n;
                     d[3] = (d[3] - n * d[0] * t.StratumMeans[p][NumberOfTrees]) / (n - 1.0);
                     d[4] = SeFactor * SeFactor * d[3] / n;
@@ -463,7 +480,7 @@ void CCruiseCalc::ComputeStratumStatistics()
             } else if (NumberOfPlots < 2 || !(n > 1.0)) {
                 error = 0.0;
             } else {
-                const double var = std::max(0.0, (error - n * mean * mean) / (n - 1.0));
+                const double var = VarianceFromSums(error, mean, n);
                 const double sd = std::sqrt(var);
                 t.StratumCvPercent[p][a] = t.StratumSd[p][a] = sd;
                 for (int e = 0; e < 4; ++e)
@@ -500,7 +517,7 @@ void CCruiseCalc::ComputeStratumStatistics()
                 if (NumberOfPlots < 2 || !(n > 1.0)) {
                     error = 0.0;
                 } else {
-                    const double var = std::max(0.0, (error - n * mean * mean) / (n - 1.0));
+                    const double var = VarianceFromSums(error, mean, n);
                     t.StratumGradeCvPercent[row][gv][p] = t.StratumGradeSd[row][gv][p] = std::sqrt(var);
                     error = SeFactor * std::sqrt(var / n);
                 }

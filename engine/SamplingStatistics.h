@@ -13,6 +13,14 @@ extern double TValue;
 // to about 0.001 from 4 degrees of freedom up; callers pass df > 0.
 double StudentTQuantile(double df, double alpha);
 
+// Sample variance (S - n m^2) / (n - 1) from the sum of squares S, the mean
+// m and the count n; 0 for n <= 1. The subtraction cancels: plots without
+// variation leave S and n m^2 equal only up to rounding, and that trace must
+// not pass for variation (it would give a standard deviation and the
+// minimum sample size instead of none). A difference within 1e-11 of S
+// therefore counts as 0, as does a negative one.
+double VarianceFromSums(double sumSquares, double mean, double n);
+
 // Plots needed for an allowable error of allowablePercent percent of the
 // mean, iterating n = t^2 CV^2 / E^2 with the finite population term 1/N.
 // -1 when sd <= 0 or the pilot sample has fewer than 4 plots; -2 when the

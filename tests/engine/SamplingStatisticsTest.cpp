@@ -232,6 +232,54 @@ TEST(StratumStatistics, OnePlotGivesMeansWithoutErrors)
     EXPECT_EQ(calc->TValue, 0.0);
 }
 
+// Plots with the same value have no variation, however the sums round:
+// seven plots of 22.1 (or five of 0.1) leave S - n m^2 a few units in the
+// last place, which must not turn into a standard deviation and the
+// minimum sample size of 8. A small but real variation is kept.
+TEST(StratumStatistics, EqualPlotsHaveNoVariationWhateverTheRounding)
+{
+    const struct {
+        std::vector<double> values;
+        double sd;  // expected standard deviation (0: none)
+    } cases[] = {
+        {std::vector<double>(7, 22.1), 0.0},
+        {std::vector<double>(5, 0.1), 0.0},
+        {std::vector<double>(7, 1.0 / 3.0), 0.0},
+        // Deviations 0.02 and -0.08 around 1000.08: s^2 = 0.008 / 4.
+        {{1000.0, 1000.0, 1000.0, 1000.0, 1000.1}, std::sqrt(0.002)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.values.size() << " plots of " << c.values.back());
+        auto calc = PlotCruise(c.values, 100.0, 0.2);
+        calc->ComputeStratumStatistics();
+        const StandTallyTables& t = *calc->Tally;
+        // The sums of squares lose digits to cancellation: 1e-6 relative.
+        EXPECT_NEAR(t.StratumSd[1][TotalCvob], c.sd, 1e-6 * c.sd);
+        const double meanVariance = c.sd * c.sd / static_cast<double>(c.values.size());
+        EXPECT_NEAR(t.StratumMeanCovariance[1][TotalCvob][TotalCvob], meanVariance, 1e-6 * meanVariance);
+        if (c.sd == 0.0) {
+            EXPECT_EQ(t.StratumSd[1][TotalCvob], 0.0);
+            EXPECT_EQ(t.StratumCvPercent[1][TotalCvob], 0.0);
+            EXPECT_EQ(t.StratumErrorPercent[1][TotalCvob], 0.0);
+            for (int e = 0; e < 4; ++e)
+                EXPECT_EQ(t.RequiredSampleSizes[e][1][TotalCvob], -1) << "allowable error " << 5 * (e + 1);
+        } else {
+            for (int e = 0; e < 4; ++e)
+                EXPECT_EQ(t.RequiredSampleSizes[e][1][TotalCvob], 8) << "allowable error " << 5 * (e + 1);
+        }
+    }
+    // The double-point regression sums likewise: volume points of equal
+    // basal area (22.1 on each of seven) have no variance in x.
+    double cell[6] = {7.0, 0.0, 0.0, 700.0, 70000.0, 0.0};
+    for (int i = 0; i < 7; ++i) {
+        cell[1] += 22.1;
+        cell[2] += 22.1 * 22.1;
+        cell[5] += 22.1 * 100.0;
+    }
+    FinishDoubleSampleRegressionCell(cell);
+    EXPECT_EQ(cell[1], 0.0);
+}
+
 TEST(StratumStatistics, CumulativeTallyOfPointsUsesTheTallysPointCount)
 {
     auto calc = PlotCruise({2400}, 100.0, 10.0);

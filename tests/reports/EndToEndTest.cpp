@@ -150,8 +150,9 @@ const GroupFigures kFigures[] = {
 };
 
 // Required sample sizes: the program iterates to within one sample of the
-// smallest n, with its approximate t (0.1 percent); a column without variation (CV 0) has no sample size (-1), or
-// the minimum 8 when rounding leaves a trace of variance.
+// smallest n, with its approximate t (0.1 percent); a column without
+// variation (CV 0) has no sample size (-1), even where the point sums
+// differ by rounding.
 void ExpectSampleSizes(const std::vector<std::vector<double>>& got, const std::vector<std::vector<double>>& want,
                        const std::string& what) {
     ASSERT_EQ(got.size(), 4u) << what;
@@ -161,7 +162,7 @@ void ExpectSampleSizes(const std::vector<std::vector<double>>& got, const std::v
             const double g = got[static_cast<std::size_t>(e)][p], w = want[p][static_cast<std::size_t>(e)];
             const std::string where = what + ", column " + std::to_string(p + 1) + ", " + std::to_string(5 * (e + 1)) + "%";
             if (w < 0) {
-                EXPECT_TRUE(g == -1 || g == 8) << where << ": " << g;
+                EXPECT_EQ(g, -1) << where;
             } else {
                 EXPECT_NEAR(g, w, 1.0 + kTRelative * w) << where;
             }
