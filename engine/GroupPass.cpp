@@ -1,9 +1,13 @@
 #include "engine/GroupPass.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "core/ProgramGlobals.h"
+#include "core/UnitConversion.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
+#include "engine/ExportRecords.h"
 
 void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker)
 {
@@ -139,10 +143,11 @@ void SetupGroupPrices(CQuorvelDoc& doc, CCruiseCalc& calc, int g)
     calc.PulpwoodPrice = doc.PulpwoodPrice[i];
     calc.PulpwoodPriceUnit = doc.PulpwoodPriceUnit[i];
     // Wood in tops and in graded trees has its own price, kept once per
-    // product (the price editors write the same value into all four); the
-    // pulpwood product's entry stands for them.
-    calc.TopPulpwoodPrice = doc.ProductPrices2[0][i];
-    calc.TopPulpwoodPriceUnit = doc.ProductPriceUnits2[0][i];
+    // product in the stored order sawlog, peeler, chip-and-saw, pulpwood;
+    // the price editors show and set the pulpwood product's entry (the
+    // fourth), which stands for them all.
+    calc.TopPulpwoodPrice = doc.ProductPrices2[3][i];
+    calc.TopPulpwoodPriceUnit = doc.ProductPriceUnits2[3][i];
     calc.SawlogPrice[0] = doc.CsOrTiePrice[i];
     calc.SawlogPrice[1] = doc.PeelerPrice[i];
     calc.SawlogPrice[2] = doc.SawlogPrice[i];
@@ -165,6 +170,240 @@ void SetupGroupPrices(CQuorvelDoc& doc, CCruiseCalc& calc, int g)
         calc.ProductGradePrice[2][r] = doc.PriceTableB[r + 10][i];
         calc.ProductGradePriceUnit[2][r] = doc.PriceTableBUnits[r + 10][i];
     }
+}
+
+namespace {
+
+template <typename T>
+void Put(std::uint8_t* bytes, std::size_t offset, T value)
+{
+    std::memcpy(bytes + offset, &value, sizeof value);
+}
+
+// A quantity as the records carry it: English, or metric in a metric program.
+float Out(float value, int kind)
+{
+    return ConvertUnitsFloatIfMetric(value, -1, kind, ToMetric);
+}
+
+// The document keeps pulpwood price units as codes of the full unit list
+// (green tons = 3); the pulpwood list starts at green tons.
+float PulpwoodPriceOut(float price, int unitCode)
+{
+    return ConvertProductUnitValueIfMetric(price, 1, unitCode - 3, ToMetric, -1);
+}
+
+float SawlogPriceOut(float price, int unitCode)
+{
+    return ConvertProductUnitValueIfMetric(price, 0, unitCode, ToMetric, -1);
+}
+
+// One group's settings in product order (1 pulpwood .. 4 sawlog), as the
+// records lay them out.
+struct GroupSpecs {
+    std::int32_t enabled[4];
+    float threshold[4], sawlogTop[4], pulpwoodTop[4], maxEnd[4], length[4], stump[4], minHeight[4];
+    float maxLength[4], minLength[4], formClass[4], weightCubic[4], weightCord[4];
+    unsigned char insideBark[4], carbonInsideBark[4], biomass[4], multiple[4], redirector[3];
+    float carbon[6][4];  // dry weight, root, stump, branches, foliage, stem bark
+    float prices[5];     // pulpwood, top pulpwood, sawlog products 2-4
+    std::uint16_t priceUnits[5];
+    float gradePrices[4][10];
+    std::uint8_t gradeUnits[4][10];
+};
+
+GroupSpecs ReadGroupSpecs(const CQuorvelDoc& doc, std::size_t i)
+{
+    GroupSpecs s{};
+    const std::int32_t enabled[4] = {doc.CalculatePulpwood[i], doc.CalculateCsOrTie[i], doc.CalculatePeeler[i],
+                                     doc.CalculateSawlog[i]};
+    const float threshold[4] = {doc.PulpwoodThresholdDbh[i], doc.CsOrTieThresholdDbh[i], doc.PeelerThresholdDbh[i],
+                                doc.SawlogThresholdDbh[i]};
+    const float sawlogTop[4] = {doc.PulpwoodMinTopDiameter[i], doc.CsOrTieMinTopDiameter[i],
+                                doc.PeelerMinTopDiameter[i], doc.SawlogMinTopDiameter[i]};
+    const float maxEnd[4] = {doc.PulpwoodMaxEndDiameter[i], doc.CsOrTieMaxEndDiameter[i],
+                             doc.PeelerMaxEndDiameter[i], doc.SawlogMaxEndDiameter[i]};
+    const float length[4] = {doc.PulpwoodBoltLength[i], doc.CsOrTieLogLength[i], doc.PeelerLogLength[i],
+                             doc.SawlogLogLength[i]};
+    const float minHeight[4] = {doc.GroupFloats1[i], doc.GroupFloats2[i], doc.GroupFloats3[i], doc.GroupFloats4[i]};
+    const float maxLength[4] = {doc.GroupLengthLimits1[i], doc.GroupLengthLimits2[i], doc.GroupLengthLimits3[i],
+                                doc.GroupLengthLimits4[i]};
+    const float minLength[4] = {doc.GroupLengths1[i], doc.GroupLengths2[i], doc.GroupLengths3[i],
+                                doc.GroupLengths4[i]};
+    const unsigned char multiple[4] = {doc.GroupBytes1[i], doc.GroupBytes2[i], doc.GroupBytes3[i],
+                                       doc.GroupBytes4[i]};
+    // Biomass and carbon tables run sawlog first.
+    const std::int16_t systems[4] = {doc.GroupCodes1[i], doc.GroupCodes2[i], doc.GroupCodes3[i],
+                                     doc.GroupCodes4[i]};
+    const float carbon[6][4] = {
+        {doc.GroupTenths1[i], doc.GroupTenths2[i], doc.GroupTenths3[i], doc.GroupTenths4[i]},
+        {doc.GroupSmallValues1[i], doc.GroupSmallValues2[i], doc.GroupSmallValues3[i], doc.GroupSmallValues4[i]},
+        {doc.GroupSmallValues5[i], doc.GroupSmallValues6[i], doc.GroupSmallValues7[i], doc.GroupSmallValues8[i]},
+        {doc.GroupSmallValues9[i], doc.GroupSmallValues10[i], doc.GroupSmallValues11[i],
+         doc.GroupSmallValues12[i]},
+        {doc.GroupValues1[i], doc.GroupValues2[i], doc.GroupValues3[i], doc.GroupValues4[i]},
+        {doc.GroupValues5[i], doc.GroupValues6[i], doc.GroupValues7[i], doc.GroupValues8[i]},
+    };
+    const auto weightFlags = static_cast<std::uint16_t>(doc.GroupVolumeFlags[i]);
+    const auto carbonFlags = static_cast<std::uint16_t>(doc.GroupCodes7[i]);
+    for (int c = 0; c < 4; ++c) {
+        const auto k = static_cast<std::size_t>(c);
+        const int sawlogFirst = 3 - c;
+        s.enabled[c] = enabled[c];
+        s.threshold[c] = threshold[c];
+        s.sawlogTop[c] = sawlogTop[c];
+        s.pulpwoodTop[c] = doc.ProductTopLimits[k][i];
+        s.maxEnd[c] = maxEnd[c];
+        s.length[c] = length[c];
+        s.stump[c] = doc.ProductStumpHeight[k][i];
+        s.minHeight[c] = minHeight[c];
+        s.maxLength[c] = maxLength[c];
+        s.minLength[c] = minLength[c];
+        s.formClass[c] = doc.ProductGirardFormClass[k][i];
+        s.weightCubic[c] = doc.ProductWeightPerCubicUnit[k][i];
+        s.weightCord[c] = doc.ProductWeightPerCord[k][i];
+        s.insideBark[c] = static_cast<unsigned char>((weightFlags >> (3 - c)) & 1u);
+        s.carbonInsideBark[c] = static_cast<unsigned char>((carbonFlags >> (3 - c)) & 1u);
+        s.biomass[c] = static_cast<unsigned char>(static_cast<std::uint16_t>(systems[sawlogFirst]) & 0xFFu);
+        s.multiple[c] = multiple[c];
+        for (int n = 0; n < 6; ++n)
+            s.carbon[n][c] = carbon[n][sawlogFirst];
+    }
+    s.redirector[0] = doc.CsOrTieSubCode[i];
+    s.redirector[1] = doc.PeelerSubCode[i];
+    s.redirector[2] = doc.SawlogSubCode[i];
+    const float prices[5] = {doc.PulpwoodPrice[i], doc.ProductPrices2[3][i], doc.CsOrTiePrice[i], doc.PeelerPrice[i],
+                             doc.SawlogPrice[i]};
+    const std::int16_t units[5] = {doc.PulpwoodPriceUnit[i], doc.ProductPriceUnits2[3][i], doc.CsOrTiePriceUnit[i],
+                                   doc.PeelerPriceUnit[i], doc.SawlogPriceUnit[i]};
+    for (int k = 0; k < 5; ++k) {
+        s.priceUnits[k] = static_cast<std::uint16_t>(units[k]);
+        s.prices[k] = k < 2 ? PulpwoodPriceOut(prices[k], units[k]) : SawlogPriceOut(prices[k], units[k]);
+    }
+    for (std::size_t r = 0; r < 10; ++r) {
+        const std::uint8_t u[4] = {doc.PriceTableAUnits[r][i], doc.PriceTableAUnits[r + 10][i],
+                                   doc.PriceTableBUnits[r][i], doc.PriceTableBUnits[r + 10][i]};
+        const float p[4] = {doc.PriceTableA[r][i], doc.PriceTableA[r + 10][i], doc.PriceTableB[r][i],
+                            doc.PriceTableB[r + 10][i]};
+        for (int t = 0; t < 4; ++t) {
+            s.gradeUnits[t][r] = u[t];
+            s.gradePrices[t][r] = SawlogPriceOut(p[t], u[t]);
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+void FillGroupMerSpecsRecord(const CQuorvelDoc& doc, ExportGroupMerSpecsBlock* record, int g)
+{
+    if (!record || g < 0 || g >= CCruiseCalc::kGroups)
+        return;
+    const auto i = static_cast<std::size_t>(g);
+    const GroupSpecs s = ReadGroupSpecs(doc, i);
+    std::uint8_t* b = record->Bytes.data();
+    Put<std::int32_t>(b, 0, g);
+    Put<const char*>(b, 8, doc.GroupNames[i].c_str());
+    for (std::size_t c = 0; c < 4; ++c) {
+        Put(b, 16 + 4 * c, s.enabled[c]);
+        Put(b, 40 + 4 * c, Out(s.stump[c], UnitFootDecimetre));
+        Put(b, 60 + 4 * c, s.formClass[c]);
+        Put(b, 76 + 4 * c, Out(s.threshold[c], UnitInchCentimetre));
+        Put(b, 96 + 4 * c, Out(s.pulpwoodTop[c], UnitInchCentimetre));
+        Put(b, 140 + 4 * c, Out(s.maxEnd[c], UnitInchCentimetre));
+        Put(b, 160 + 4 * c, Out(s.weightCubic[c], UnitPoundPerCubicFoot));
+        Put(b, 180 + 4 * c, Out(s.weightCord[c], UnitPoundKilogram));
+        Put(b, 196 + 4 * c, Out(s.minHeight[c], UnitFootDecimetre));
+        Put(b, 213 + c, s.insideBark[c]);
+        Put(b, 220 + c, s.multiple[c]);
+        Put(b, 228 + c, s.biomass[c]);
+        Put(b, 232 + c, s.carbonInsideBark[c]);
+        Put(b, 240 + 4 * c, Out(s.maxLength[c], UnitFootDecimetre));
+        Put(b, 260 + 4 * c, Out(s.minLength[c], UnitFootDecimetre));
+        Put(b, 276 + 4 * c, s.carbon[0][c]);
+        for (std::size_t n = 1; n < 6; ++n)
+            Put(b, 540 + 16 * (n - 1) + 4 * c, s.carbon[n][c]);
+    }
+    Put(b, 32, Out(doc.HeightRecordTopDiameter[i], UnitInchCentimetre));
+    Put(b, 36, Out(doc.StumpHeight[i], UnitFootDecimetre));
+    Put(b, 56, doc.GroupGirardFormClass[i]);
+    // The pulpwood product's sawlog top, then the sawlog products' own.
+    Put(b, 92, Out(s.sawlogTop[0], UnitInchCentimetre));
+    for (std::size_t c = 1; c < 4; ++c)
+        Put(b, 112 + 4 * (c - 1), Out(s.sawlogTop[c], UnitInchCentimetre));
+    Put(b, 124, Out(s.length[0], UnitFootDecimetre));
+    for (std::size_t c = 1; c < 4; ++c)
+        Put(b, 128 + 4 * (c - 1), Out(s.length[c], UnitFootDecimetre));
+    Put(b, 156, Out(doc.WeightPerCubicUnit[i], UnitPoundPerCubicFoot));
+    Put(b, 176, Out(doc.WeightPerCord[i], UnitPoundKilogram));
+    Put(b, 212, doc.GroupByte[i]);  // solid pulpwood
+    for (std::size_t k = 0; k < 3; ++k)
+        Put(b, 217 + k, s.redirector[k]);
+    Put(b, 224, doc.GroupMissingHeightProcedure[i]);
+    Put(b, 225, doc.GroupMerchHeightAdjustment[i]);
+    Put(b, 226, doc.SawlogHeightUsable[i]);
+    Put(b, 227, doc.PulpwoodHeightUsable[i]);
+    Put(b, 256, Out(doc.GroupLength[i], UnitFootDecimetre));
+    for (std::size_t k = 0; k < 5; ++k) {
+        Put(b, 304 + 4 * k, s.prices[k]);
+        Put(b, 324 + k, static_cast<std::uint8_t>(s.priceUnits[k]));
+    }
+    for (std::size_t t = 0; t < 4; ++t)
+        for (std::size_t r = 0; r < 10; ++r) {
+            Put(b, 332 + 52 * t + 4 * r, s.gradePrices[t][r]);
+            Put(b, 372 + 52 * t + r, s.gradeUnits[t][r]);
+        }
+}
+
+void* GetGroupMerchSpecs(const CQuorvelDoc& doc, void* record, int g)
+{
+    if (!record || g < 0 || g >= CCruiseCalc::kGroups)
+        return record;
+    const auto i = static_cast<std::size_t>(g);
+    const GroupSpecs s = ReadGroupSpecs(doc, i);
+    auto* b = static_cast<std::uint8_t*>(record);
+    for (std::size_t c = 0; c < 4; ++c) {
+        Put(b, 0 + 4 * c, s.enabled[c]);
+        Put(b, 24 + 4 * c, Out(s.stump[c], UnitFootDecimetre));
+        Put(b, 44 + 4 * c, s.formClass[c]);
+        Put(b, 60 + 4 * c, Out(s.threshold[c], UnitInchCentimetre));
+        Put(b, 80 + 4 * c, Out(s.pulpwoodTop[c], UnitInchCentimetre));
+        Put(b, 108 + 4 * c, Out(s.length[c], UnitFootDecimetre));
+        Put(b, 124 + 4 * c, Out(s.maxEnd[c], UnitInchCentimetre));
+        Put(b, 144 + 4 * c, Out(s.weightCubic[c], UnitPoundPerCubicFoot));
+        Put(b, 164 + 4 * c, Out(s.weightCord[c], UnitPoundKilogram));
+        Put(b, 180 + 4 * c, Out(s.minHeight[c], UnitFootDecimetre));
+        Put(b, 200 + c, s.insideBark[c]);
+        Put(b, 207 + c, s.multiple[c]);
+        Put(b, 224 + 4 * c, Out(s.maxLength[c], UnitFootDecimetre));
+        Put(b, 244 + 4 * c, Out(s.minLength[c], UnitFootDecimetre));
+    }
+    Put(b, 16, Out(doc.HeightRecordTopDiameter[i], UnitInchCentimetre));
+    Put(b, 20, Out(doc.StumpHeight[i], UnitFootDecimetre));
+    Put(b, 40, doc.GroupGirardFormClass[i]);
+    Put(b, 76, Out(s.sawlogTop[0], UnitInchCentimetre));
+    for (std::size_t c = 1; c < 4; ++c)
+        Put(b, 96 + 4 * (c - 1), Out(s.sawlogTop[c], UnitInchCentimetre));
+    Put(b, 140, Out(doc.WeightPerCubicUnit[i], UnitPoundPerCubicFoot));
+    Put(b, 160, Out(doc.WeightPerCord[i], UnitPoundKilogram));
+    Put(b, 196, static_cast<float>(doc.GroupByte[i]));  // solid pulpwood
+    for (std::size_t k = 0; k < 3; ++k)
+        Put(b, 204 + k, s.redirector[k]);
+    Put(b, 211, doc.GroupMissingHeightProcedure[i]);
+    Put(b, 212, doc.GroupMerchHeightAdjustment[i]);
+    Put(b, 213, doc.SawlogHeightUsable[i]);
+    Put(b, 214, doc.PulpwoodHeightUsable[i]);
+    Put(b, 240, Out(doc.GroupLength[i], UnitFootDecimetre));
+    for (std::size_t k = 0; k < 5; ++k) {
+        Put(b, 288 + 4 * k, s.prices[k]);
+        Put(b, 308 + k, static_cast<std::uint8_t>(s.priceUnits[k]));
+    }
+    for (std::size_t t = 0; t < 4; ++t)
+        for (std::size_t r = 0; r < 10; ++r) {
+            Put(b, 316 + 52 * t + 4 * r, s.gradePrices[t][r]);
+            Put(b, 356 + 52 * t + r, s.gradeUnits[t][r]);
+        }
+    return record;
 }
 
 void AdjustConvention10Heights(CQuorvelDoc& doc, CCruiseCalc& calc)

@@ -8,6 +8,7 @@
 
 class CCruiseCalc;
 class CQuorvelDoc;
+struct ExportGroupMerSpecsBlock;
 
 // The tracker value that sends no group change.
 inline constexpr int kNoGroupChangeTracker = -999;
@@ -18,6 +19,15 @@ inline constexpr int kNoGroupChangeTracker = -999;
 void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker);
 // Loads group g's stumpage prices and grade price tables (unconverted).
 void SetupGroupPrices(CQuorvelDoc& doc, CCruiseCalc& calc, int g);
+// Fills the export module's merchandising-specifications record of group g
+// (converted to metric in a metric program; form classes and carbon
+// parameters as stored). Bytes the layout does not name, and the
+// document's price unit byte, are left as the record had them.
+void FillGroupMerSpecsRecord(const CQuorvelDoc& doc, ExportGroupMerSpecsBlock* record, int g);
+// Fills the group record of the raw-data export and the text writers (the
+// 1096-byte record; bytes 0-521 are written, the text handles and tables
+// at its end are left as the caller's record had them) and returns it.
+void* GetGroupMerchSpecs(const CQuorvelDoc& doc, void* record, int g);
 // Special convention 10: stump height added to the recorded sawlog and
 // pulpwood heights, both then capped by the merchantable height.
 void AdjustConvention10Heights(CQuorvelDoc& doc, CCruiseCalc& calc);

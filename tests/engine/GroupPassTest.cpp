@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
+#include "engine/ExportRecords.h"
 #include "tests/document/ScratchTestSupport.h"
 
 namespace {
@@ -207,10 +209,14 @@ TEST_F(GroupDoc, PricesLoadTheCommonAndTheThreeProductGradeTables)
     const std::size_t g = 9;
     doc->PulpwoodPrice[g] = 7.0f;
     doc->PulpwoodPriceUnit[g] = 3;
+    // Wood in tops or graded trees: the pulpwood product's entry is the
+    // fourth of the stored order sawlog, peeler, chip-and-saw, pulpwood.
     for (auto& prices : doc->ProductPrices2)
-        prices[g] = 4.5f;  // wood in tops or graded trees
+        prices[g] = 1.0f;
     for (auto& units : doc->ProductPriceUnits2)
-        units[g] = 7;
+        units[g] = 3;
+    doc->ProductPrices2[3][g] = 4.5f;
+    doc->ProductPriceUnits2[3][g] = 7;
     doc->CsOrTiePrice[g] = 20.0f;
     doc->PeelerPrice[g] = 30.0f;
     doc->SawlogPrice[g] = 40.0f;
@@ -258,6 +264,201 @@ TEST_F(GroupDoc, GradePricesAreByProductOnlyWhenTheDocumentKeepsThemSo)
         SetupGroupPrices(*doc, *calc, 0);
         EXPECT_EQ(calc->GradePricesByProduct, t.expected) << t.option;
     }
+}
+
+// A group whose every setting differs, for the two flat records.
+void FillDistinctGroup(CQuorvelDoc& d, std::size_t g)
+{
+    d.CalculatePulpwood[g] = 1;
+    d.CalculateCsOrTie[g] = 0;
+    d.CalculatePeeler[g] = 1;
+    d.CalculateSawlog[g] = 1;
+    d.PulpwoodThresholdDbh[g] = 5.0f;
+    d.CsOrTieThresholdDbh[g] = 8.0f;
+    d.PeelerThresholdDbh[g] = 10.0f;
+    d.SawlogThresholdDbh[g] = 12.0f;
+    d.PulpwoodMinTopDiameter[g] = 3.0f;
+    d.CsOrTieMinTopDiameter[g] = 6.0f;
+    d.PeelerMinTopDiameter[g] = 7.0f;
+    d.SawlogMinTopDiameter[g] = 9.0f;
+    d.PulpwoodBoltLength[g] = 5.25f;
+    d.CsOrTieLogLength[g] = 8.0f;
+    d.PeelerLogLength[g] = 10.0f;
+    d.SawlogLogLength[g] = 16.0f;
+    d.PulpwoodMaxEndDiameter[g] = 20.0f;
+    d.CsOrTieMaxEndDiameter[g] = 21.0f;
+    d.PeelerMaxEndDiameter[g] = 22.0f;
+    d.SawlogMaxEndDiameter[g] = 23.0f;
+    for (std::size_t c = 0; c < 4; ++c) {
+        d.ProductTopLimits[c][g] = 2.0f + 0.5f * c;
+        d.ProductStumpHeight[c][g] = 0.5f + 0.1f * c;
+        d.ProductGirardFormClass[c][g] = 70.5f + c;
+        d.ProductWeightPerCubicUnit[c][g] = 60.0f + c;
+        d.ProductWeightPerCord[c][g] = 5000.0f + 100.0f * c;
+    }
+    d.GroupFloats1[g] = 11.0f;
+    d.GroupFloats4[g] = 14.0f;
+    d.GroupLengthLimits1[g] = 31.0f;
+    d.GroupLengthLimits4[g] = 34.0f;
+    d.GroupLengths1[g] = 4.0f;
+    d.GroupLengths4[g] = 8.0f;
+    d.GroupBytes1[g] = 2;
+    d.GroupBytes4[g] = 13;
+    d.CsOrTieSubCode[g] = 4;
+    d.PeelerSubCode[g] = 5;
+    d.SawlogSubCode[g] = 6;
+    d.GroupVolumeFlags[g] = 0x9;  // products 1 and 4 inside bark
+    d.GroupCodes7[g] = 0x4;       // carbon: product 2
+    d.GroupCodes1[g] = 21;        // sawlog biomass system
+    d.GroupCodes4[g] = 0x0112;    // pulpwood, high byte unused
+    d.GroupTenths1[g] = 31.0f;    // sawlog dry weight
+    d.GroupTenths4[g] = 34.0f;    // pulpwood dry weight
+    d.GroupSmallValues4[g] = 18.0f;  // pulpwood root percent
+    d.GroupValues8[g] = 16.0f;       // pulpwood stem bark percent
+    d.GroupMissingHeightProcedure[g] = 1;
+    d.GroupMerchHeightAdjustment[g] = 1;
+    d.SawlogHeightUsable[g] = 1;
+    d.PulpwoodHeightUsable[g] = 0;
+    d.GroupByte[g] = 1;  // solid pulpwood
+    d.HeightRecordTopDiameter[g] = 2.5f;
+    d.StumpHeight[g] = 0.7f;
+    d.GroupGirardFormClass[g] = 79.0f;
+    d.WeightPerCubicUnit[g] = 55.0f;
+    d.WeightPerCord[g] = 5300.0f;
+    d.GroupLength[g] = 6.0f;
+    d.PulpwoodPrice[g] = 9.0f;
+    d.PulpwoodPriceUnit[g] = 4;  // cords
+    d.ProductPrices2[3][g] = 7.0f;
+    d.ProductPriceUnits2[3][g] = 3;  // green tons
+    d.CsOrTiePrice[g] = 100.0f;
+    d.PeelerPrice[g] = 200.0f;
+    d.SawlogPrice[g] = 300.0f;
+    d.CsOrTiePriceUnit[g] = 1;
+    d.PeelerPriceUnit[g] = 2;
+    d.SawlogPriceUnit[g] = 0;
+    for (std::size_t r = 0; r < 10; ++r) {
+        d.PriceTableA[r][g] = 400.0f + r;
+        d.PriceTableA[r + 10][g] = 500.0f + r;
+        d.PriceTableB[r][g] = 600.0f + r;
+        d.PriceTableB[r + 10][g] = 700.0f + r;
+        d.PriceTableAUnits[r][g] = 1;
+        d.PriceTableAUnits[r + 10][g] = 2;
+        d.PriceTableBUnits[r][g] = 0;
+        d.PriceTableBUnits[r + 10][g] = 1;
+    }
+}
+
+template <typename T>
+T At(const std::uint8_t* bytes, std::size_t offset)
+{
+    T value{};
+    std::memcpy(&value, bytes + offset, sizeof value);
+    return value;
+}
+
+struct FloatAt {
+    std::size_t offset;
+    float value;
+};
+struct ByteAt {
+    std::size_t offset;
+    std::uint8_t value;
+};
+
+TEST_F(GroupDoc, MerSpecsRecordLaysTheGroupOutForTheExportModule)
+{
+    FillDistinctGroup(*doc, 17);
+    ExportGroupMerSpecsBlock record;
+    record.Bytes.fill(0xAB);
+    FillGroupMerSpecsRecord(*doc, &record, 17);
+    const std::uint8_t* b = record.Bytes.data();
+    EXPECT_EQ(At<std::int32_t>(b, 0), 17);
+    EXPECT_EQ(At<const char*>(b, 8), doc->GroupNames[17].c_str());
+    const std::int32_t enabled[4] = {1, 0, 1, 1};
+    for (std::size_t c = 0; c < 4; ++c)
+        EXPECT_EQ(At<std::int32_t>(b, 16 + 4 * c), enabled[c]) << c;
+    const FloatAt floats[] = {
+        {32, 2.5f},    {36, 0.7f},    {40, 0.5f},    {52, 0.8f},    {56, 79.0f},   {60, 70.5f},
+        {72, 73.5f},   {76, 5.0f},    {88, 12.0f},   {92, 3.0f},    {96, 2.0f},    {108, 3.5f},
+        {112, 6.0f},   {116, 7.0f},   {120, 9.0f},   {124, 5.25f},  {128, 8.0f},   {136, 16.0f},
+        {140, 20.0f},  {152, 23.0f},  {156, 55.0f},  {160, 60.0f},  {172, 63.0f},  {176, 5300.0f},
+        {180, 5000.0f}, {192, 5300.0f}, {196, 11.0f}, {208, 14.0f},  {240, 31.0f},  {252, 34.0f},
+        {256, 6.0f},   {260, 4.0f},   {272, 8.0f},   {276, 34.0f},  {288, 31.0f},  {540, 18.0f},
+        {604, 16.0f},  {304, 9.0f},   {308, 7.0f},   {312, 100.0f}, {316, 200.0f}, {320, 300.0f},
+        {332, 400.0f}, {368, 409.0f}, {384, 500.0f}, {436, 600.0f}, {488, 700.0f}, {524, 709.0f},
+    };
+    for (const FloatAt& f : floats)
+        EXPECT_EQ(At<float>(b, f.offset), f.value) << f.offset;
+    const ByteAt bytes[] = {
+        {212, 1}, {213, 1}, {214, 0}, {215, 0}, {216, 1},  {217, 4},  {218, 5}, {219, 6},
+        {220, 2}, {223, 13}, {224, 1}, {225, 1}, {226, 1}, {227, 0},  {228, 0x12}, {231, 21},
+        {232, 0}, {233, 1}, {234, 0}, {324, 4}, {325, 3}, {326, 1}, {327, 2}, {328, 0},
+        {372, 1}, {424, 2}, {476, 0}, {537, 1},
+    };
+    for (const ByteAt& t : bytes)
+        EXPECT_EQ(b[t.offset], t.value) << t.offset;
+    // Bytes no field names keep what the caller had there, the document's
+    // price unit byte (329) among them.
+    for (std::size_t offset : {4u, 236u, 292u, 329u, 382u, 620u, 991u})
+        EXPECT_EQ(b[offset], 0xAB) << offset;
+}
+
+TEST_F(GroupDoc, GroupRecordForTheWritersHasItsOwnLayout)
+{
+    FillDistinctGroup(*doc, 17);
+    std::vector<std::uint8_t> record(1096, 0xAB);
+    EXPECT_EQ(GetGroupMerchSpecs(*doc, record.data(), 17), record.data());
+    const std::uint8_t* b = record.data();
+    EXPECT_EQ(At<std::int32_t>(b, 4), 0);
+    EXPECT_EQ(At<std::int32_t>(b, 12), 1);
+    const FloatAt floats[] = {
+        {16, 2.5f},   {20, 0.7f},    {24, 0.5f},    {40, 79.0f},   {44, 70.5f},   {60, 5.0f},
+        {76, 3.0f},   {80, 2.0f},    {96, 6.0f},    {104, 9.0f},   {108, 5.25f},  {120, 16.0f},
+        {124, 20.0f}, {140, 55.0f},  {144, 60.0f},  {160, 5300.0f}, {164, 5000.0f}, {180, 11.0f},
+        {196, 1.0f},  {224, 31.0f},  {240, 6.0f},   {244, 4.0f},   {256, 8.0f},   {288, 9.0f},
+        {292, 7.0f},  {296, 100.0f}, {304, 300.0f}, {316, 400.0f}, {368, 500.0f}, {420, 600.0f},
+        {508, 709.0f},
+    };
+    for (const FloatAt& f : floats)
+        EXPECT_EQ(At<float>(b, f.offset), f.value) << f.offset;
+    const ByteAt bytes[] = {{200, 1}, {201, 0}, {203, 1}, {204, 4}, {206, 6}, {207, 2}, {210, 13},
+                            {211, 1}, {212, 1}, {213, 1}, {214, 0}, {308, 4}, {309, 3}, {312, 0},
+                            {356, 1}, {408, 2}, {460, 0}, {521, 1}};
+    for (const ByteAt& t : bytes)
+        EXPECT_EQ(b[t.offset], t.value) << t.offset;
+    for (std::size_t offset : {215u, 223u, 260u, 313u, 522u, 784u, 1095u})
+        EXPECT_EQ(b[offset], 0xAB) << offset;
+}
+
+TEST_F(GroupDoc, MetricRecordsConvertQuantitiesAndPricesButNotFormClassOrCarbon)
+{
+    FillDistinctGroup(*doc, 3);
+    doc->PriceTableAUnits[0][3] = 6;  // cubic volume inside bark
+    doc->PriceTableA[0][3] = 1.0f;    // per cubic foot
+    doc->PulpwoodPriceUnit[3] = 3;    // green tons
+    doc->PulpwoodPrice[3] = 10.0f;    // per short ton
+    const auto saved = MeasurementSystem;
+    MeasurementSystem = 1;
+    ExportGroupMerSpecsBlock merSpecs;
+    FillGroupMerSpecsRecord(*doc, &merSpecs, 3);
+    std::vector<std::uint8_t> record(1096, 0);
+    GetGroupMerchSpecs(*doc, record.data(), 3);
+    MeasurementSystem = saved;
+
+    const std::uint8_t* m = merSpecs.Bytes.data();
+    EXPECT_NEAR(At<float>(m, 76), 12.7f, 1e-4);        // 5 in = 12.7 cm
+    EXPECT_NEAR(At<float>(m, 36), 2.1336f, 1e-4);      // 0.7 ft = 2.1336 dm
+    EXPECT_NEAR(At<float>(m, 180), 2267.96f, 0.05);    // 5000 lb in kg
+    EXPECT_NEAR(At<float>(m, 160), 961.11f, 0.05);     // 60 lb/ft3 in kg/m3
+    EXPECT_EQ(At<float>(m, 60), 70.5f);                // form class as stored
+    EXPECT_EQ(At<float>(m, 276), 34.0f);               // carbon dry weight as stored
+    EXPECT_NEAR(At<float>(m, 332), 35.31f, 1e-4);      // per ft3 -> per m3, 2 decimals
+    EXPECT_NEAR(At<float>(m, 304), 11.02f, 1e-4);      // per short ton -> per tonne
+    EXPECT_EQ(At<float>(m, 312), 100.0f);              // Doyle has no metric unit
+    const std::uint8_t* r = record.data();
+    EXPECT_NEAR(At<float>(r, 60), 12.7f, 1e-4);
+    EXPECT_NEAR(At<float>(r, 316), 35.31f, 1e-4);
+    EXPECT_EQ(At<float>(r, 44), 70.5f);
 }
 
 TEST_F(GroupDoc, SelectionMaskBits)
