@@ -9,6 +9,22 @@
 #include "engine/CruiseCalc.h"
 #include "engine/ExportRecords.h"
 
+namespace {
+
+// A setting kept as a 16-bit whole number, truncated toward zero. A value
+// that cannot be one (negative, too large, not a number) would make the
+// conversion undefined; it counts as none (0) or as the largest.
+unsigned short WholeUnits(float value)
+{
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 65535.0f)
+        return 65535;
+    return static_cast<unsigned short>(value);
+}
+
+}  // namespace
+
 void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker)
 {
     if (g < 0 || g >= CCruiseCalc::kGroups)
@@ -40,8 +56,8 @@ void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker)
         calc.ProductWeightPerCubicUnit[c] = doc.ProductWeightPerCubicUnit[c][i];
         calc.ProductWeightPerCord[c] = doc.ProductWeightPerCord[c][i];
         // Sawlog tops also as whole inches.
-        calc.RoundedProductTop[c] = static_cast<unsigned short>(std::floor(minTop[c] + 0.49f));
-        calc.DefaultFormClass[c + 1] = static_cast<unsigned short>(doc.ProductGirardFormClass[c][i]);
+        calc.RoundedProductTop[c] = WholeUnits(std::floor(minTop[c] + 0.49f));
+        calc.DefaultFormClass[c + 1] = WholeUnits(doc.ProductGirardFormClass[c][i]);
     }
     // Lengths and heights by product as the group record stores them: maximum
     // merchantable length, minimum merchantable length, minimum usable
@@ -114,7 +130,7 @@ void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker)
     // heights are cut back to the top diameter limit (0) or not (1).
     calc.PredictMissingMerchHeight = doc.GroupMissingHeightProcedure[i];
     calc.MerchHeightAdjustment = doc.GroupMerchHeightAdjustment[i];
-    calc.DefaultFormClass[0] = static_cast<unsigned short>(doc.GroupGirardFormClass[i]);
+    calc.DefaultFormClass[0] = WholeUnits(doc.GroupGirardFormClass[i]);
     calc.TopsWeightPerCubicUnit = doc.WeightPerCubicUnit[i];
     calc.TopsWeightPerCord = doc.WeightPerCord[i];
     calc.WeightPerCubicUnit = doc.WeightPerCubicUnit[i];

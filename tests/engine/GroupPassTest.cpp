@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,30 @@ TEST_F(GroupDoc, ProductsLoadInTheEnginesOrderWithWholeInchTopsAndFormClasses)
     tracker = kNoGroupChangeTracker;
     SetupGroupPass(*doc, *calc, 8, &tracker);
     EXPECT_EQ(tracker, kNoGroupChangeTracker);
+}
+
+TEST_F(GroupDoc, WholeNumberSettingsOfWildValuesStayInRange)
+{
+    const struct {
+        float value;
+        unsigned short formClass;  // truncated
+        unsigned short top;        // floor(value + 0.49)
+    } cases[] = {
+        {78.9f, 78, 79},
+        {-5.5f, 0, 0},
+        {1.0e9f, 65535, 65535},
+        {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+        {std::numeric_limits<float>::infinity(), 65535, 65535},
+    };
+    for (const auto& t : cases) {
+        doc->GroupGirardFormClass[1] = t.value;
+        doc->ProductGirardFormClass[3][1] = t.value;
+        doc->SawlogMinTopDiameter[1] = t.value;
+        SetupGroupPass(*doc, *calc, 1, nullptr);
+        EXPECT_EQ(calc->DefaultFormClass[0], t.formClass) << t.value;
+        EXPECT_EQ(calc->DefaultFormClass[4], t.formClass) << t.value;
+        EXPECT_EQ(calc->RoundedProductTop[3], t.top) << t.value;
+    }
 }
 
 TEST_F(GroupDoc, PulpwoodInTopsOptionsFollowTheGroupOnlyWithItsOverrideBit)
