@@ -8,6 +8,7 @@
 // Use after qvtest::InstanceFolders and on a document that was reset.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -259,13 +260,20 @@ inline void BuildSmallCruise(CQuorvelDoc& doc) {
             const int s = pineStand ? (k == 2 ? 1 : 0) : (k == 0 ? 3 : 2);
             t.species = species[s];
             t.dbh = 6.0f + static_cast<float>((i * 3 + static_cast<std::uint32_t>(k) * 5) % 17);
-            t.product = t.dbh < 9.0f ? 1 : (t.dbh < 14.0f ? 2 : 4);
+            // Products as a cruiser records them: never above the class the
+            // group's dbh thresholds give (sawlog from 15.6 in).
+            t.product = t.dbh < 9.0f ? 1 : (t.dbh < 16.0f ? 2 : 4);
             t.totalHeight = 55.0f + 2.0f * static_cast<float>(k + static_cast<int>(i));
             t.sawHeight = t.product >= 2 ? 32.0f : 0.0f;
             t.pulpHeight = 40.0f;
             t.formClass = 78.0f;
-            t.age = k == 0 ? 35 + static_cast<int>(i) : 0;
+            // Site trees are of the site index species (loblolly pine): both
+            // pines of each pine point are aged, fourteen in all.
+            t.age = pineStand && s == 0 ? 35 + static_cast<int>(i) : 0;
+            // Growth trees carry their single bark thickness with the
+            // radial growth: 5 percent of dbh, in hundredths as written.
             t.radialGrowth = k == 0 ? 0.8f : 0.0f;
+            t.barkThickness = k == 0 ? std::round(5.0f * t.dbh) / 100.0f : 0.0f;
             t.defect = (i + static_cast<std::uint32_t>(k)) % 5 == 0 ? 10 : 0;
             t.categoryA = k == 1 && i % 4 == 3 ? 1 : 0;
             t.customNumbers = {static_cast<double>(40 + k * 10)};

@@ -616,7 +616,7 @@ TEST_F(WriterTest, SmallCruiseFixtureIsWhatTheWriterWrites) {
 
     const auto lines = Lines(text);
     EXPECT_EQ(LinesStarting(lines, "Point").size(), 12u);
-    EXPECT_EQ(LinesStarting(lines, "+ 01 ").size(), 6u);
+    EXPECT_EQ(LinesStarting(lines, "+ 01 ").size(), 5u);
     EXPECT_EQ(LinesStarting(lines, "@@ StratumPS").size(), 2u);
     EXPECT_EQ(LinesStarting(lines, "??[").size(), 2u);
     EXPECT_EQ(doc->LargestPlotTreeRecordCount, 3u);
