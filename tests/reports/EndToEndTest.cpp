@@ -271,6 +271,31 @@ TEST_F(EndToEnd, SmallCruiseReportMatchesFiguresWorkedOutByHand) {
     }
 }
 
+// Doyle scales small logs far below Scribner (published 16-ft values: 8 in,
+// Doyle 16 and Scribner Decimal C 30; 12 in, 64 and 80; the two meet near
+// 24-28 in). The Southern Doyle convention, on by default, scales a log of
+// 7.5 in or less at one board foot per foot instead, above Scribner's few
+// board feet for the 4.5-5 in tops of chip-n-saw logs; without it Doyle
+// stays below Scribner in every column of every group.
+TEST_F(EndToEnd, WithoutTheSouthernDoyleConventionDoyleStaysBelowScribner) {
+    doc->SouthernDoyle = 0;
+    const CompilationRunResult run = RunCompilation(*doc);
+    ASSERT_TRUE(run.Compiled);
+    const std::string report = qvtest::ReadFileBytes(run.ReportPath);
+    for (const GroupFigures& f : kFigures) {
+        const std::string what = std::string(f.group) + (f.stratum == 0 ? " in PINE" : " in HDWD");
+        const std::string text = GroupSection(StratumSection(report, f.stratum), f.group);
+        const auto doyle = Row(text, "unit land area volume", " 13 Doyle.........:");
+        const auto scribner = Row(text, "unit land area volume", " 14 Scribner......:");
+        ASSERT_EQ(doyle.size(), 5u) << what;
+        ASSERT_EQ(scribner.size(), 5u) << what;
+        EXPECT_GT(scribner[4], 0.0) << what;
+        for (std::size_t p = 0; p < 5; ++p) {
+            if (scribner[p] > 0.0) EXPECT_LT(doyle[p], scribner[p]) << what << ", column " << p + 1;
+        }
+    }
+}
+
 // The program's bundled sample is this fixture.
 TEST(EndToEndSample, BundledSampleIsTheFixture) {
     const std::string fixture = std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr";
