@@ -13,6 +13,7 @@
 #include "io/imports/AsciiCruiseReader.h"
 #include "platform/Folders.h"
 #include "reports/RunCompilation.h"
+#include "reports/SampleCruise.h"
 
 namespace {
 
@@ -52,30 +53,6 @@ std::string FindSample() {
         folder = folder.parent_path();
     }
     return {};
-}
-
-// The sample's species list, which a template document would bring: the
-// cruise file names species codes only.
-void UseSampleSpecies(CQuorvelDoc& doc) {
-    struct Species {
-        const char* code;
-        const char* name;
-        int group;
-        int function;  // stem profile
-    } list[] = {{"LP", "Loblolly pine", 0, 6}, {"SG", "Sweetgum", 1, 3}, {"RM", "Red maple", 1, 3},
-                {"WO", "White oak", 1, 2}};
-    for (std::string& code : doc.SpeciesCodes) code.clear();
-    std::size_t s = 0;
-    for (const Species& sp : list) {
-        doc.SpeciesCodes[s] = sp.code;
-        doc.SpeciesLongNames[s] = sp.name;
-        doc.SpeciesGroup[s] = static_cast<std::uint16_t>(sp.group);
-        doc.SpeciesFunction[s] = sp.function;
-        ++s;
-    }
-    doc.GroupNames[0] = "Pines";
-    doc.GroupNames[1] = "Hardwoods";
-    doc.SiteIndexSpecies = "LP";
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -121,7 +98,7 @@ int main() {
 
     auto doc = std::make_unique<CQuorvelDoc>();
     doc->ResetDocumentDefaults(0);
-    UseSampleSpecies(*doc);
+    ApplySampleCruiseTemplate(*doc);
     std::FILE* in = std::fopen(sample.c_str(), "rb");
     if (!in) {
         std::fprintf(stderr, "Quorvel: %s could not be opened.\n", sample.c_str());

@@ -184,8 +184,9 @@ TEST(CompiledVolumes, ConeStemLogsMatchThePublishedLogRules)
         EXPECT_NEAR(log.Doyle / tpa, v.doyle, 1e-3 * v.doyle) << k;
         EXPECT_NEAR(log.Scribner / tpa, v.scribner, 1e-3 * v.scribner) << k;
         EXPECT_NEAR(log.International / tpa, v.intl, 1e-3 * v.intl) << k;
-        if (cubic > 0.0)
+        if (cubic > 0.0) {
             EXPECT_NEAR(log.SawCubicIb / tpa, cubic, 1e-3 * cubic) << k;
+        }
         total.doyle += v.doyle;
         total.scribner += v.scribner;
         total.intl += v.intl;

@@ -17,36 +17,13 @@
 #include "document/QuorvelDoc.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "reports/RunCompilation.h"
+#include "reports/SampleCruise.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/reports/ReportTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-// The template's part of the cruise: the species list the fixture's trees
-// use, pines in group 0 and hardwoods in group 1, and the site index species.
-void UseFixtureTemplate(CQuorvelDoc& doc) {
-    struct Species {
-        const char* code;
-        const char* name;
-        int group;
-        int function;
-    } list[] = {{"LP", "Loblolly pine", 0, 6}, {"SG", "Sweetgum", 1, 3}, {"RM", "Red maple", 1, 3},
-                {"WO", "White oak", 1, 2}};
-    for (std::string& code : doc.SpeciesCodes) code.clear();
-    std::size_t s = 0;
-    for (const Species& sp : list) {
-        doc.SpeciesCodes[s] = sp.code;
-        doc.SpeciesLongNames[s] = sp.name;
-        doc.SpeciesGroup[s] = static_cast<std::uint16_t>(sp.group);
-        doc.SpeciesFunction[s] = sp.function;
-        ++s;
-    }
-    doc.GroupNames[0] = "Pines";
-    doc.GroupNames[1] = "Hardwoods";
-    doc.SiteIndexSpecies = "LP";
-}
 
 // The text of one stratum's report: from its cruise information table to
 // the next one.
@@ -176,7 +153,7 @@ protected:
         MeasurementSystem = 0;
         doc = std::make_unique<CQuorvelDoc>();
         doc->ResetDocumentDefaults(0);
-        UseFixtureTemplate(*doc);
+        ApplySampleCruiseTemplate(*doc);
         std::FILE* in = std::fopen((std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr").c_str(), "rb");
         ASSERT_NE(in, nullptr);
         std::int32_t importErrors = 0;
@@ -291,7 +268,9 @@ TEST_F(EndToEnd, WithoutTheSouthernDoyleConventionDoyleStaysBelowScribner) {
         ASSERT_EQ(scribner.size(), 5u) << what;
         EXPECT_GT(scribner[4], 0.0) << what;
         for (std::size_t p = 0; p < 5; ++p) {
-            if (scribner[p] > 0.0) EXPECT_LT(doyle[p], scribner[p]) << what << ", column " << p + 1;
+            if (scribner[p] > 0.0) {
+                EXPECT_LT(doyle[p], scribner[p]) << what << ", column " << p + 1;
+            }
         }
     }
 }

@@ -1,0 +1,9 @@
+#pragma once
+// The bundled sample cruise: the part of it that a template document brings
+// (the cruise file itself names species codes only).
+class CQuorvelDoc;
+
+// Species list of the sample (loblolly pine in group "Pines"; sweetgum, red
+// maple and white oak in group "Hardwoods") with their stem-profile functions,
+// and loblolly pine as the site index species.
+void ApplySampleCruiseTemplate(CQuorvelDoc& doc);
