@@ -24,6 +24,7 @@ CCruiseCalc::CCruiseCalc()
 {
     CurrentCruiseCalc = this;
     ClearGrowthYieldRecords();
+    ExportGroupMerSpecsRecord = GroupMerSpecs.Bytes.data();
     MetricRun = MeasurementSystem == 1 ? 1 : 0;
     if (MetricRun) {
         DbhClassCount = 130;

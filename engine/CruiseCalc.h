@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ExportRecords.h"
 #include "engine/TreeLog.h"  // pieces of the current tree (logrules block)
 
 class CCruiseCalc;
@@ -839,6 +840,20 @@ public:
     // suppressions on.
     void SuppressOptionalReports();
     // ==== END compile declarations ====
+
+    // ==== BEGIN finish10 declarations ====
+    // The current group's merchandising-specifications record: the group
+    // setup fills it, ExportGroupMerSpecsRecord points at it, and the
+    // stem-profile plug-in and the export module read it.
+    ExportGroupMerSpecsBlock GroupMerSpecs;
+    // Special convention 10: the stand's numeric id and code go into the
+    // stem-profile plug-in's requests; under any other convention the
+    // record is left as it is.
+    void SetConvention10IdsForProfileTree(struct ProfileTreeData* record) const;
+    void SetConvention10IdsForHeightRequest(struct ProfileHeightRequest* request) const;
+    void SetConvention10IdsForProfileVolumes(struct ProfileVolumeRequest* request) const;
+    void SetConvention10IdsForWeightRequest(struct WeightFactorRequest* request) const;
+    // ==== END finish10 declarations ====
 
 private:
     // The last tree (plot, page, record, function number) whose missing

@@ -144,6 +144,10 @@ void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker)
     calc.SawlogProductRedirector[1] = doc.PeelerSubCode[i];
     calc.SawlogProductRedirector[2] = doc.SawlogSubCode[i];
 
+    // The plug-in reads the record of the group whose tree it is given, so
+    // it follows every group load, not only the changes sent onwards.
+    FillGroupMerSpecsRecord(doc, &calc.GroupMerSpecs, g);
+
     if (tracker && *tracker != kNoGroupChangeTracker && *tracker != g) {
         // The group change goes to the export module, which this build does
         // not bind; the tracker still follows the group.

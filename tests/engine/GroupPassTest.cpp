@@ -556,3 +556,33 @@ TEST_F(GroupDoc, CombinedRunTreeLoadsItsOwnGroupWithoutAGroupChange)
 }
 
 }  // namespace
+
+namespace {
+
+struct GroupLoadCase {
+    int tracker;
+    const char* what;
+};
+
+}  // namespace
+
+// The computation object's own record follows every group load (the plug-in
+// reads it for the tree in hand), whether or not the load is a group change.
+TEST_F(GroupDoc, EveryGroupLoadRefillsTheComputationsMerSpecsRecord)
+{
+    ASSERT_EQ(calc->ExportGroupMerSpecsRecord, calc->GroupMerSpecs.Bytes.data());
+    FillDistinctGroup(*doc, 17);
+    doc->SawlogThresholdDbh[5] = 21.0f;
+    const GroupLoadCase cases[] = {{kNoGroupChangeTracker, "no group change"}, {-1, "group change"}};
+    for (const GroupLoadCase& k : cases) {
+        int tracker = k.tracker;
+        SetupGroupPass(*doc, *calc, 17, &tracker);
+        ExportGroupMerSpecsBlock expected;
+        FillGroupMerSpecsRecord(*doc, &expected, 17);
+        EXPECT_EQ(calc->GroupMerSpecs.Bytes, expected.Bytes) << k.what;
+        SetupGroupPass(*doc, *calc, 5, &tracker);
+        const auto* b = static_cast<const std::uint8_t*>(calc->ExportGroupMerSpecsRecord);
+        EXPECT_EQ(At<std::int32_t>(b, 0), 5) << k.what;
+        EXPECT_EQ(At<float>(b, 88), 21.0f) << k.what;  // sawlog threshold dbh of group 5
+    }
+}

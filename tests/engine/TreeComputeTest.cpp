@@ -14,6 +14,7 @@
 #include "engine/StemProfile.h"
 #include "engine/TreeHandOffs.h"
 #include "engine/VolumeFunctions.h"
+#include "platform/ModuleLoader.h"
 #include "platform/StringTable.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/engine/StemTestSupport.h"
@@ -358,6 +359,28 @@ TEST_F(TreeCompute, PlugInMerchandizesItsOwnProfileTrees)
     EXPECT_DOUBLE_EQ(c.TalliedCubicOb, c.TreePulpCubicOb + c.TreeSawCubicOb);
     EXPECT_EQ(c.MerchHeight, 33.0f);
     EXPECT_TRUE(c.TreeLogs.empty());
+    UnbindStemProfilePlugIn();
+}
+
+// The plug-in's tree record and its volume call both carry the group record
+// of the computation object, never a null record.
+TEST_F(TreeCompute, PlugInReceivesTheGroupsMerSpecsRecord)
+{
+    ASSERT_TRUE(BindStemProfilePlugIn("QvTestStemProfile.dll"));
+    c.StemOverride = nullptr;
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 249;
+    auto sends = reinterpret_cast<int (*)()>(GetModuleEntry(StemProfilePlugIn.Module, "QvTestTreeDataSends"));
+    auto treeData = reinterpret_cast<void (*)(int, unsigned char*)>(
+        GetModuleEntry(StemProfilePlugIn.Module, "QvTestTreeData"));
+    auto lastMerSpecs = reinterpret_cast<const void* (*)()>(GetModuleEntry(StemProfilePlugIn.Module, "QvTestLastMerSpecs"));
+    c.ComputeTree();
+    const void* record = c.GroupMerSpecs.Bytes.data();
+    EXPECT_EQ(lastMerSpecs(), record);
+    unsigned char last[sizeof(ProfileTreeData)];
+    treeData((sends() - 1) % 2, last);
+    const void* sent = nullptr;
+    std::memcpy(&sent, last + 152, sizeof sent);
+    EXPECT_EQ(sent, record);
     UnbindStemProfilePlugIn();
 }
 
