@@ -130,6 +130,7 @@ float CCruiseCalc::PredictTreeHeight(float top, float& topOut, int& notFitted)
             ProfileHeightRequest request;
             PrepareProfileHeightRequest(request);
             FillProfileHeightRequest(*this, request);
+            SetConvention10IdsForHeightRequest(&request);
             if (plugIn) {
                 const float h = StemProfilePlugIn.QVProfileHm(ProfileSpeciesIndex(), Dbh, SawlogHeight, PulpwoodHeight,
                                                               top, SawlogTop, PulpwoodTop, request.Bytes);

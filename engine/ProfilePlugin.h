@@ -231,6 +231,20 @@ static_assert(offsetof(ProfileVolumeRequest, Convention10Code) == 1768);
 static_assert(offsetof(ProfileVolumeRequest, Convention10StandId) == 1770);
 static_assert(offsetof(ProfileVolumeRequest, Callbacks) == 1832);
 
+// The weight-factor request of QVProfileWtFactors (152 bytes); the fields
+// up to 136 are written by the tally's weight step.
+struct WeightFactorRequest {
+    std::uint8_t Leading[136];
+    const void* GroupMerSpecs;          // 136: the group's merchandising specification record
+    std::int32_t ProfileEquationNumber; // 144
+    std::uint16_t Convention10Code;     // 148: special convention 10 only
+    std::uint16_t Convention10StandId;  // 150
+};
+static_assert(sizeof(WeightFactorRequest) == 152);
+static_assert(offsetof(WeightFactorRequest, GroupMerSpecs) == 136);
+static_assert(offsetof(WeightFactorRequest, Convention10Code) == 148);
+static_assert(offsetof(WeightFactorRequest, Convention10StandId) == 150);
+
 // ---- Entries of the plug-in ----
 using QVProfileInitializeEntry = int (*)(int* profileCount, char** profileNames, unsigned char* profileKinds,
                                          unsigned char* profileClassBytes, int* volumeCount, char** volumeNames);

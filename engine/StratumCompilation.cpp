@@ -8,6 +8,7 @@
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
 #include "document/QuorvelDoc.h"
+#include "engine/Convention10Ids.h"
 #include "engine/CruiseCalc.h"
 #include "engine/GroupPass.h"
 #include "engine/ReportSink.h"
@@ -36,6 +37,7 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
 {
     calc.CruiseType = doc.CruiseType;
     calc.SpecialConvention = doc.SpecialConvention;
+    LoadConvention10Ids(doc, calc);
     calc.ConfidencePercent = doc.ConfidencePercent;
     calc.DataEntryFormIndex = doc.EntryFormLayout;
     calc.CumulativeFormIndex = kCumulativeLayout;

@@ -380,6 +380,7 @@ void TreeDriver::Pass(int pass)
         n - kFirstPlugInProfile < PlugInProfileCount && StemProfilePlugIn.QVProfileSetTreeData) {
         ProductTops();
         c.FillProfileTreeData(treeData, 1, c.ExportGroupMerSpecsRecord);
+        c.SetConvention10IdsForProfileTree(&treeData);
         c.SendProfileTreeData(treeData);
         treeDataSent = true;
     }
@@ -689,11 +690,13 @@ void TreeDriver::ProfileTree()
     // 7. The plug-in may merchandize the tree itself.
     if (treeDataSent) {
         c.FillProfileTreeData(treeData, 2, c.ExportGroupMerSpecsRecord);
+        c.SetConvention10IdsForProfileTree(&treeData);
         c.SendProfileTreeData(treeData);
     }
     if (StemProfilePlugIn.QVProfileGetVolumes) {
         void* const exportBlocks[4] = {nullptr, nullptr, nullptr, nullptr};
         c.FillProfileVolumeRequest(request, treeData, predictionFlag, exportBlocks);
+        c.SetConvention10IdsForProfileVolumes(&request);
         if (c.PlugInMerchandizeTree(treeData, c.CurrentSegmentString, request)) {
             if (FvsDatabaseMode != 0)
                 WriteFvsTreeInit(c);

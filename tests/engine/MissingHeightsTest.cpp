@@ -134,6 +134,34 @@ TEST_F(MissingHeights, PlugInAndCustomModuleAnswerWhenNoModelIsChosen)
     EXPECT_EQ(cleared.Bytes[316], 0);
 }
 
+// The height request names the stand in 32-bit fields under convention 10
+// (the id's low half, zero-extended) and leaves them 0 otherwise.
+TEST_F(MissingHeights, ConventionTenStandIdsInTheHeightRequest)
+{
+    CCruiseCalc& c = *calc;
+    c.HeightModelState[4] = 0;
+    StemProfilePlugIn.QVProfileHm = &FakeHm;
+    g_plugInAnswer = 50.0f;
+    c.Convention10StandId = -2;
+    c.Convention10Code = 7;
+    const struct {
+        unsigned char convention;
+        std::int32_t code;
+        std::uint32_t id;
+    } cases[] = {{10, 7, 0xFFFEu}, {9, 0, 0u}};
+    for (const auto& k : cases) {
+        c.SpecialConvention = k.convention;
+        std::memset(g_request, 0xCD, sizeof g_request);
+        EXPECT_EQ(Predict(), 50.0f);
+        std::int32_t code = 0;
+        std::uint32_t id = 0;
+        std::memcpy(&code, g_request + 328, 4);
+        std::memcpy(&id, g_request + 332, 4);
+        EXPECT_EQ(code, k.code) << int(k.convention);
+        EXPECT_EQ(id, k.id) << int(k.convention);
+    }
+}
+
 TEST_F(MissingHeights, FormClassPrediction)
 {
     CCruiseCalc& c = *calc;

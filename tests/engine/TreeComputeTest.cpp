@@ -384,6 +384,45 @@ TEST_F(TreeCompute, PlugInReceivesTheGroupsMerSpecsRecord)
     UnbindStemProfilePlugIn();
 }
 
+// Under special convention 10 both sends of the tree record and the volume
+// request name the stand; under another convention they carry zeros.
+TEST_F(TreeCompute, ConventionTenStandIdsReachThePlugInsTreeAndVolumeRecords)
+{
+    ASSERT_TRUE(BindStemProfilePlugIn("QvTestStemProfile.dll"));
+    auto sends = reinterpret_cast<int (*)()>(GetModuleEntry(StemProfilePlugIn.Module, "QvTestTreeDataSends"));
+    auto treeData = reinterpret_cast<void (*)(int, unsigned char*)>(
+        GetModuleEntry(StemProfilePlugIn.Module, "QvTestTreeData"));
+    auto volumeIds = reinterpret_cast<void (*)(std::uint16_t*)>(
+        GetModuleEntry(StemProfilePlugIn.Module, "QvTestLastVolumeIds"));
+    c.StemOverride = nullptr;
+    c.Convention10StandId = 70005;  // only its low half travels: 4469
+    c.Convention10Code = 'B';
+    const struct {
+        unsigned char convention;
+        std::uint16_t code, id;
+    } cases[] = {{10, 'B', 4469}, {0, 0, 0}};
+    for (const auto& k : cases) {
+        c.SpecialConvention = k.convention;
+        c.AssignedEquationNumber = c.ProfileEquationNumber = 249;
+        const int before = sends();
+        c.ComputeTree();
+        ASSERT_EQ(sends() - before, 2);
+        for (int send = 0; send < 2; ++send) {
+            unsigned char record[sizeof(ProfileTreeData)];
+            treeData((before + send) % 2, record);
+            std::uint16_t words[2];
+            std::memcpy(words, record + 170, sizeof words);
+            EXPECT_EQ(words[0], k.code) << int(k.convention) << " send " << send;
+            EXPECT_EQ(words[1], k.id) << int(k.convention) << " send " << send;
+        }
+        std::uint16_t ids[2];
+        volumeIds(ids);
+        EXPECT_EQ(ids[0], k.code) << int(k.convention);
+        EXPECT_EQ(ids[1], k.id) << int(k.convention);
+    }
+    UnbindStemProfilePlugIn();
+}
+
 TEST_F(TreeCompute, ConventionOneChoosesTheFunctionBySpeciesCode)
 {
     c.SpecialConvention = 1;

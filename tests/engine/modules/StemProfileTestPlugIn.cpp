@@ -24,6 +24,7 @@ int mode = 0;
 float callbackResults[4];
 const void* lastMerSpecs = nullptr;
 char lastSegment[200];
+std::uint16_t lastVolumeIds[2];
 }  // namespace
 
 QV_EXPORT int QVProfileInitialize(int* profileCount, char** profileNames, unsigned char* kinds,
@@ -68,6 +69,8 @@ QV_EXPORT void QVProfileSetTreeData(ProfileTreeData* data) {
 QV_EXPORT int QVProfileGetVolumes(ProfileTreeData*, const void* merSpecs, const char* segment,
                                   ProfileVolumeRequest* request) {
     lastMerSpecs = merSpecs;
+    lastVolumeIds[0] = request->Convention10Code;
+    lastVolumeIds[1] = request->Convention10StandId;
     std::memcpy(lastSegment, segment, sizeof lastSegment);
     // Use the engine through the callback table and write results back.
     auto dob = reinterpret_cast<ProfileDiameterCallback>(request->Callbacks[ProfileCallbackDob]);
@@ -107,3 +110,4 @@ QV_EXPORT void QvTestTreeData(int which, unsigned char* out) {
 QV_EXPORT void QvTestCallbackResults(float* out) { std::memcpy(out, callbackResults, sizeof callbackResults); }
 QV_EXPORT const void* QvTestLastMerSpecs() { return lastMerSpecs; }
 QV_EXPORT void QvTestLastSegment(char* out) { std::memcpy(out, lastSegment, sizeof lastSegment); }
+QV_EXPORT void QvTestLastVolumeIds(std::uint16_t* out) { std::memcpy(out, lastVolumeIds, sizeof lastVolumeIds); }
