@@ -134,9 +134,9 @@ std::string WithoutNameRecords(const std::string& bytes) {
     return out;
 }
 
-class SpeciesGroupBlockTest : public BlockTest {};
+class GroupRecordsBlockTest : public BlockTest {};
 
-TEST_F(SpeciesGroupBlockTest, FilledDocumentReadsBackIdentical) {
+TEST_F(GroupRecordsBlockTest, FilledDocumentReadsBackIdentical) {
     auto src = LoadingDoc();
     FillGroups(*src);
     const std::string bytes = Store(*src, kBlock);
@@ -166,7 +166,7 @@ TEST_F(SpeciesGroupBlockTest, FilledDocumentReadsBackIdentical) {
     for (int p = 0; p < 4; ++p) EXPECT_FLOAT_EQ(src->ProductHeightRecordTopDiameter[p][150], 5.5f);
 }
 
-TEST_F(SpeciesGroupBlockTest, RecordLayoutBytes) {
+TEST_F(GroupRecordsBlockTest, RecordLayoutBytes) {
     auto doc = LoadingDoc();
     for (int g = 0; g < 200; ++g) {
         doc->GroupNames[g].clear();
@@ -224,7 +224,7 @@ struct OlderCase {
     bool cutLengths;  // data level up to 7: elements 61 and 62 absent
 };
 
-TEST_F(SpeciesGroupBlockTest, OlderVersionsAndLevelsDeriveWhatTheyLack) {
+TEST_F(GroupRecordsBlockTest, OlderVersionsAndLevelsDeriveWhatTheyLack) {
     const OlderCase cases[] = {
         {"QV01", "QV01", 10, true, true, true},  {"QV03", "QV03", 10, false, true, false},
         {"QV07", "QV07", 10, false, false, false}, {"level 7", "QV08", 7, false, false, true},
@@ -313,7 +313,7 @@ TEST_F(SpeciesGroupBlockTest, OlderVersionsAndLevelsDeriveWhatTheyLack) {
     }
 }
 
-TEST_F(SpeciesGroupBlockTest, LegacyKindReadsWordsAndLacksCountryAndSecondPriceTable) {
+TEST_F(GroupRecordsBlockTest, LegacyKindReadsWordsAndLacksCountryAndSecondPriceTable) {
     // A legacy QV02 record: the name, elements 2 to 27 with two WORDs, no
     // elements 28 and 29, prices; then elements 32 to 60 without 39 and 40,
     // with WORD form classes, height-record top diameters and stump tenths.
@@ -376,7 +376,7 @@ TEST_F(SpeciesGroupBlockTest, LegacyKindReadsWordsAndLacksCountryAndSecondPriceT
     EXPECT_EQ(CountryCode, 6);
 }
 
-TEST_F(SpeciesGroupBlockTest, UnsetTenthsAndShortLengthLimits) {
+TEST_F(GroupRecordsBlockTest, UnsetTenthsAndShortLengthLimits) {
     auto src = LoadingDoc();
     FillGroups(*src);
     src->GroupLengthLimits2[5] = 8.0f;
@@ -397,7 +397,7 @@ TEST_F(SpeciesGroupBlockTest, UnsetTenthsAndShortLengthLimits) {
     EXPECT_FLOAT_EQ(d->GroupLengthLimits2[6], 24.1f);
 }
 
-TEST_F(SpeciesGroupBlockTest, ConvertingLoadRoundsToMetricDisplayPrecision) {
+TEST_F(GroupRecordsBlockTest, ConvertingLoadRoundsToMetricDisplayPrecision) {
     auto src = LoadingDoc();
     FillGroups(*src);
     src->SawlogThresholdDbh[3] = 10.03f;
@@ -420,7 +420,7 @@ TEST_F(SpeciesGroupBlockTest, ConvertingLoadRoundsToMetricDisplayPrecision) {
     EXPECT_LE(d->ProductTopLimits[3][3], d->SawlogMinTopDiameter[3]);
 }
 
-TEST_F(SpeciesGroupBlockTest, DamagedInputFailsCleanly) {
+TEST_F(GroupRecordsBlockTest, DamagedInputFailsCleanly) {
     auto src = LoadingDoc();
     FillGroups(*src);
     const std::string bytes = Store(*src, kBlock);
