@@ -53,7 +53,7 @@ bool BindStemProfilePlugIn(const std::string& moduleName) {
     b.Module = module;
     b.QVProfileInitialize = Entry<QVProfileInitializeEntry>(module, "QVProfileInitialize");
     b.QVProfileSetTreeData = Entry<QVProfileSetTreeDataEntry>(module, "QVProfileSetTreeData");
-    b.QVProfileWtFactors = GetModuleEntry(module, "QVProfileWtFactors");
+    b.QVProfileWtFactors = Entry<QVProfileWtFactorsEntry>(module, "QVProfileWtFactors");
     b.QVProfileDobx = Entry<QVProfileDiameterEntry>(module, "QVProfileDobx");
     b.QVProfileDibx = Entry<QVProfileDiameterEntry>(module, "QVProfileDibx");
     b.QVProfileVolumeEQTBLVolumes = Entry<QVProfileVolumeEQTBLVolumesEntry>(module, "QVProfileVolumeEQTBLVolumes");

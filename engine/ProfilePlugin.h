@@ -231,17 +231,68 @@ static_assert(offsetof(ProfileVolumeRequest, Convention10Code) == 1768);
 static_assert(offsetof(ProfileVolumeRequest, Convention10StandId) == 1770);
 static_assert(offsetof(ProfileVolumeRequest, Callbacks) == 1832);
 
-// The weight-factor request of QVProfileWtFactors (152 bytes); the fields
-// up to 136 are written by the tally's weight step.
+// ---- WeightFactorRequest: the tree's weight settings (200 bytes) ----
+// Zero-filled, then filled by the tally's weight step; the plug-in answers
+// with four weights and may set the inside-bark flag at 71.
 struct WeightFactorRequest {
-    std::uint8_t Leading[136];
+    std::int32_t EquationIndex;         // 0: function number - 248, or - 3000 from 3000 on
+    std::int32_t IsVolumeEquation;      // 4: 1 from function number 3000 on
+    float Dbh;                          // 8
+    float TotalHeight;                  // 12: the recorded Hm for volume equations
+    float RecordedMerchHeight;          // 16
+    float RecordedSawlogHeight;         // 20
+    float RecordedPulpwoodHeight;       // 24
+    float GroupDiameter;                // 28: 9999.9 when the category has none
+    float SawlogTop;                    // 32: 9999.9 for product 1
+    float MerchTop;                     // 36
+    float MeasurementTop;               // 40
+    float FormClass;                    // 44
+    std::int32_t VolumeEquationSetting; // 48: volume equations only
+    std::int32_t ProductCategory;       // 52
+    float StumpHeightUsed;              // 56
+    float BarkPercent;                  // 60
+    float CubicSectionLength;           // 64
+    std::uint8_t CubicRule;             // 68
+    std::uint8_t DefaultBoardFootRule;  // 69
+    std::uint8_t TrimDisposition;       // 70
+    std::uint8_t WeightIsInsideBark;    // 71
+    std::uint8_t MerchHeightsAboveStump;  // 72
+    std::uint8_t Reserved73[3];
+    float MinUsableMerchHeight;         // 76
+    float MaxMerchLength;               // 80
+    float BuckingLength;                // 84
+    float MaxEndDiameter;               // 88
+    float MinLogLength;                 // 92
+    std::uint8_t Reserved96[12];
+    std::uint8_t GroupSettings[5];      // 108: [3] counts a pulpwood tree whole as pulpwood
+    std::uint8_t Reserved113[3];
+    float WeightPerCubic;               // 116: wcf
+    float WeightPerCord;                // 120: wcd
+    float TopsWeightPerCubic;           // 124: twcf
+    float TopsWeightPerCord;            // 128: twcd
+    std::uint8_t Reserved132[4];
     const void* GroupMerSpecs;          // 136: the group's merchandising specification record
     std::int32_t ProfileEquationNumber; // 144
     std::uint16_t Convention10Code;     // 148: special convention 10 only
     std::uint16_t Convention10StandId;  // 150
+    std::uint8_t Reserved152[48];
 };
-static_assert(sizeof(WeightFactorRequest) == 152);
+static_assert(sizeof(WeightFactorRequest) == 200);
+static_assert(offsetof(WeightFactorRequest, Dbh) == 8);
+static_assert(offsetof(WeightFactorRequest, GroupDiameter) == 28);
+static_assert(offsetof(WeightFactorRequest, VolumeEquationSetting) == 48);
+static_assert(offsetof(WeightFactorRequest, StumpHeightUsed) == 56);
+static_assert(offsetof(WeightFactorRequest, CubicRule) == 68);
+static_assert(offsetof(WeightFactorRequest, WeightIsInsideBark) == 71);
+static_assert(offsetof(WeightFactorRequest, MerchHeightsAboveStump) == 72);
+static_assert(offsetof(WeightFactorRequest, MinUsableMerchHeight) == 76);
+static_assert(offsetof(WeightFactorRequest, BuckingLength) == 84);
+static_assert(offsetof(WeightFactorRequest, MinLogLength) == 92);
+static_assert(offsetof(WeightFactorRequest, GroupSettings) == 108);
+static_assert(offsetof(WeightFactorRequest, WeightPerCubic) == 116);
+static_assert(offsetof(WeightFactorRequest, TopsWeightPerCord) == 128);
 static_assert(offsetof(WeightFactorRequest, GroupMerSpecs) == 136);
+static_assert(offsetof(WeightFactorRequest, ProfileEquationNumber) == 144);
 static_assert(offsetof(WeightFactorRequest, Convention10Code) == 148);
 static_assert(offsetof(WeightFactorRequest, Convention10StandId) == 150);
 
@@ -253,6 +304,10 @@ using QVProfileSetTreeDataEntry = void (*)(ProfileTreeData* treeData);
 using QVProfileGetVolumesEntry = int (*)(ProfileTreeData* treeData, const void* groupMerSpecs,
                                          const char* segmentString, ProfileVolumeRequest* request);
 using QVProfileVolumeEQTBLVolumesEntry = void (*)(std::int16_t* flags, double* values);
+// Weights in pounds: pulpwood part and product per cubic foot, then per
+// cord; 1 when they were set.
+using QVProfileWtFactorsEntry = int (*)(WeightFactorRequest* request, double* pulpwoodPerCubic,
+                                        double* productPerCubic, double* pulpwoodPerCord, double* productPerCord);
 using QVProfileHmEntry = float (*)(int speciesIndex, float dbh, float sawlogHeight, float pulpwoodHeight,
                                    float top, float sawlogTop, float pulpwoodTop, void* heightRequest);
 
@@ -260,7 +315,7 @@ struct StemProfilePlugInBinding {
     void* Module = nullptr;
     QVProfileInitializeEntry QVProfileInitialize = nullptr;
     QVProfileSetTreeDataEntry QVProfileSetTreeData = nullptr;
-    void* QVProfileWtFactors = nullptr;  // called by the compilation's tally
+    QVProfileWtFactorsEntry QVProfileWtFactors = nullptr;  // optional; called by the compilation's tally
     QVProfileDiameterEntry QVProfileDobx = nullptr;
     QVProfileDiameterEntry QVProfileDibx = nullptr;
     QVProfileVolumeEQTBLVolumesEntry QVProfileVolumeEQTBLVolumes = nullptr;

@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "engine/CruiseCalc.h"
+#include "engine/ProfilePlugin.h"
+#include "engine/StemProfile.h"
 
 namespace {
+constexpr int kFirstPlugInVolumeFunction = 3000;  // plug-in volume equations from 3000 on
 constexpr double kCubicPerHectare = 0.06997245180288084;
 constexpr double kTonsPerHectare = 2.241702312533015;
 }  // namespace
@@ -206,6 +209,69 @@ double Ratio(double numerator, double denominator)
     return denominator > 0.0 ? numerator / denominator : 0.0;
 }
 
+// The weights a stem-profile plug-in function supplies through its optional
+// QVProfileWtFactors entry; false when the function is not the plug-in's,
+// the entry is missing or it did not answer 1.
+bool PlugInWeightFactors(CCruiseCalc& c, double wcf, double wcd, double twcf, double twcd, int& insideBark,
+                         double weights[4])
+{
+    const int number = c.ProfileEquationNumber;
+    const bool volumeEquation = number >= kFirstPlugInVolumeFunction;
+    int index = -1;
+    if (volumeEquation && number - kFirstPlugInVolumeFunction < PlugInVolumeCount)
+        index = number - kFirstPlugInVolumeFunction;
+    else if (number >= kFirstPlugInProfile && number < kFirstUserProfile && number - kFirstPlugInProfile < PlugInProfileCount)
+        index = number - kFirstPlugInProfile;
+    if (index < 0 || !StemProfilePlugIn.QVProfileWtFactors)
+        return false;
+
+    WeightFactorRequest r;
+    std::memset(&r, 0, sizeof r);
+    r.EquationIndex = index;
+    r.IsVolumeEquation = volumeEquation ? 1 : 0;
+    r.Dbh = c.Dbh;
+    r.TotalHeight = volumeEquation ? c.RecordedMerchHeight : c.TotalHeight;
+    r.RecordedMerchHeight = c.RecordedMerchHeight;
+    r.RecordedSawlogHeight = c.RecordedSawlogHeight;
+    r.RecordedPulpwoodHeight = c.RecordedPulpwoodHeight;
+    r.GroupDiameter = c.PulpwoodTop;
+    r.SawlogTop = c.ProductCategory == 1 ? 9999.9f : c.SawlogTop;
+    r.MerchTop = c.MerchTop;
+    r.MeasurementTop = c.MeasurementTop;
+    r.FormClass = c.FormClass;
+    r.VolumeEquationSetting = volumeEquation ? c.FormClassMeasurement : 0;
+    r.ProductCategory = c.ProductCategory;
+    r.StumpHeightUsed = c.StumpHeightUsed;
+    r.BarkPercent = c.BarkPercent;
+    r.CubicSectionLength = c.CubicSectionLength;
+    r.CubicRule = static_cast<std::uint8_t>(c.CubicRule);
+    r.DefaultBoardFootRule = static_cast<std::uint8_t>(c.DefaultBoardFootRule);
+    r.TrimDisposition = static_cast<std::uint8_t>(c.TrimDisposition);
+    r.WeightIsInsideBark = static_cast<std::uint8_t>(insideBark);
+    r.MerchHeightsAboveStump = c.MerchHeightsAboveStump;
+    r.MinUsableMerchHeight = c.MinUsableMerchHeight;
+    r.MaxMerchLength = c.MaxMerchLength;
+    r.BuckingLength = c.NominalLogLength;
+    r.MaxEndDiameter = c.MaxEndDiameter;
+    r.MinLogLength = c.MinLogLength;
+    r.GroupSettings[3] = c.PulpwoodProductWholeTree;
+    r.WeightPerCubic = static_cast<float>(wcf);
+    r.WeightPerCord = static_cast<float>(wcd);
+    r.TopsWeightPerCubic = static_cast<float>(twcf);
+    r.TopsWeightPerCord = static_cast<float>(twcd);
+    r.GroupMerSpecs = c.ExportGroupMerSpecsRecord;
+    r.ProfileEquationNumber = number;
+    c.SetConvention10IdsForWeightRequest(&r);
+
+    double out[4] = {};
+    if (StemProfilePlugIn.QVProfileWtFactors(&r, &out[0], &out[1], &out[2], &out[3]) != 1)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        weights[i] = std::isfinite(out[i]) ? out[i] : 0.0;
+    insideBark = r.WeightIsInsideBark ? 1 : 0;
+    return true;
+}
+
 }  // namespace
 
 double CCruiseCalc::PriceTreeUnits(float price, short unit, int /*productIndex*/, int part)
@@ -358,7 +424,7 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
     // Weight factors of the product, of pulpwood in tops.
     double wcf = ProductWeightPerCubicUnit[p], wcd = ProductWeightPerCord[p];
     double twcf = TopsWeightPerCubicUnit, twcd = TopsWeightPerCord;
-    const int insideBark = ProductWeightIsInsideBark[p] ? 1 : 0;
+    int insideBark = ProductWeightIsInsideBark[p] ? 1 : 0;
     if (category > 1 && (ProductWeightIsInsideBark[p] != 0) != (ProductWeightIsInsideBark[0] != 0)) {
         twcf = wcf;
         twcd = wcd;
@@ -388,6 +454,23 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
             twcf = w;
         kc = Ratio(w, wcd);
         kt = w / 2000.0;
+    }
+    // A plug-in function may supply its own weights.
+    double plugInWeights[4] = {};  // pulpwood part, product per cubic foot; pulpwood part, product per cord
+    if (PlugInWeightFactors(*this, wcf, wcd, twcf, twcd, insideBark, plugInWeights)) {
+        const bool tops = TreeSawCubicOb > 0.0;
+        if (!(plugInWeights[0] > 0.0)) plugInWeights[0] = tops ? twcf : wcf;
+        if (!(plugInWeights[2] > 0.0)) plugInWeights[2] = tops ? twcd : wcd;
+        if (!(plugInWeights[1] > 0.0)) plugInWeights[1] = wcf;
+        if (!(plugInWeights[3] > 0.0)) plugInWeights[3] = wcd;
+        twcf = plugInWeights[0];
+        twcd = plugInWeights[2];
+        wcf = category == 1 ? plugInWeights[0] : plugInWeights[1];
+        wcd = category == 1 ? plugInWeights[2] : plugInWeights[3];
+        kc = Ratio(wcf, wcd);
+        kt = wcf / 2000.0;
+        kpc = Ratio(twcf, twcd);
+        kpt = twcf / 2000.0;
     }
     if ((!(wcd > 0.0) || !(twcd > 0.0)) && !CordWeightMissingReported) {
         // Once per group: cords cannot be formed, and stay 0.

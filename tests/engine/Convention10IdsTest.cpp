@@ -53,7 +53,7 @@ TEST(Convention10Ids, WeightRequestGetsTheLowHalfOfTheIdOnlyUnderConventionTen)
         calc.SetConvention10IdsForWeightRequest(&request);
         EXPECT_EQ(request.Convention10Code, k.code) << int(k.convention);
         EXPECT_EQ(request.Convention10StandId, k.id) << int(k.convention);
-        EXPECT_EQ(request.Leading[135], 0xCD);  // nothing else is touched
+        EXPECT_EQ(request.Reserved132[3], 0xCD);  // nothing else is touched
     }
     calc.SetConvention10IdsForWeightRequest(nullptr);
 }

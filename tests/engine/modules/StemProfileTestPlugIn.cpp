@@ -25,6 +25,12 @@ float callbackResults[4];
 const void* lastMerSpecs = nullptr;
 char lastSegment[200];
 std::uint16_t lastVolumeIds[2];
+unsigned char lastWeightRequest[sizeof(WeightFactorRequest)];
+double lastWeightInputs[4];
+int weightCalls = 0;
+int weightResult = 1;
+double weightOutputs[4];
+int weightInsideBark = -1;  // -1 leaves the flag as sent
 }  // namespace
 
 QV_EXPORT int QVProfileInitialize(int* profileCount, char** profileNames, unsigned char* kinds,
@@ -97,7 +103,22 @@ QV_EXPORT int QVProfileGetVolumes(ProfileTreeData*, const void* merSpecs, const 
 }
 
 QV_EXPORT float QVProfileHm(int, float, float, float, float, float, float, void*) { return 0.0f; }
-QV_EXPORT void QVProfileWtFactors() {}
+#ifndef PLUGIN_NO_WT_FACTORS
+// Records the request and the weights it was called with, then answers with
+// the weights and result the test set.
+QV_EXPORT int QVProfileWtFactors(WeightFactorRequest* request, double* pulpwoodPerCubic, double* productPerCubic,
+                                 double* pulpwoodPerCord, double* productPerCord) {
+    std::memcpy(lastWeightRequest, request, sizeof lastWeightRequest);
+    double* const out[4] = {pulpwoodPerCubic, productPerCubic, pulpwoodPerCord, productPerCord};
+    for (int i = 0; i < 4; ++i) {
+        lastWeightInputs[i] = *out[i];
+        *out[i] = weightOutputs[i];
+    }
+    if (weightInsideBark >= 0) request->WeightIsInsideBark = static_cast<std::uint8_t>(weightInsideBark);
+    ++weightCalls;
+    return weightResult;
+}
+#endif
 QV_EXPORT void QVProfileSI() {}
 
 // Test access.
@@ -111,3 +132,13 @@ QV_EXPORT void QvTestCallbackResults(float* out) { std::memcpy(out, callbackResu
 QV_EXPORT const void* QvTestLastMerSpecs() { return lastMerSpecs; }
 QV_EXPORT void QvTestLastSegment(char* out) { std::memcpy(out, lastSegment, sizeof lastSegment); }
 QV_EXPORT void QvTestLastVolumeIds(std::uint16_t* out) { std::memcpy(out, lastVolumeIds, sizeof lastVolumeIds); }
+QV_EXPORT void QvTestSetWeightAnswer(int result, const double* outputs, int insideBark) {
+    weightResult = result;
+    std::memcpy(weightOutputs, outputs, sizeof weightOutputs);
+    weightInsideBark = insideBark;
+}
+QV_EXPORT int QvTestWeightCalls() { return weightCalls; }
+QV_EXPORT void QvTestLastWeightRequest(unsigned char* out, double* inputs) {
+    std::memcpy(out, lastWeightRequest, sizeof lastWeightRequest);
+    std::memcpy(inputs, lastWeightInputs, sizeof lastWeightInputs);
+}
