@@ -131,30 +131,19 @@ float CCruiseCalc::FormClassSegmentedDib(int row, float h)
                                 : D * (t.formClassLine.intercept + t.formClassLine.slope * FormClass) / 100.0;
     if (Fi <= 1.0 || Di < 1.0)
         return 0.0f;
-    if (H <= 17.3)
-        return Finite0(Fi + (Di - Fi) * (H - h) / 12.8);
     const double butt = t.shape.c + t.shape.e / (Di * Di * D);
-    const double d2 = profile_shapes::ThreeSegmentSquared(t.shape, Di, Fi, butt, H, h);
-    return d2 > 0.0 ? Finite0(std::sqrt(d2)) : 0.0f;
+    return Finite0(profile_shapes::ThreeSegmentDiameter(t.shape, Di, Fi, butt, H, h));
 }
 
 // ---- Piecewise quadratic, number 85 ----
 
 float CCruiseCalc::PiecewiseQuadraticDib(float h)
 {
+    static constexpr profile_shapes::PiecewiseQuadraticShape kInsideBark{
+        17.74244, 0.10094, 0.78095, {1.1703, 0.7323, 2.14973}, {9.34524, 0.66662, 4.29663}, {42.8118, -0.1772, 2.1469}};
     if (IsDegenerateTree(Dbh, TotalHeight))
         return 0.0f;
-    const double D = Dbh, H = TotalHeight;
-    const double A = 17.74244 / (D * D * H);
-    const double z = h / H;
-    double f;
-    if (z <= 0.10094)
-        f = 1.1703 + A - (9.34524 + A - 42.8118 * z) * z;
-    else if (z <= 0.78095)
-        f = 0.7323 + A - (0.66662 + A + 0.1772 * z) * z;
-    else
-        f = 2.14973 + A - (4.29663 + A - 2.1469 * z) * z;
-    return f > 0.0 ? Finite0(D * std::sqrt(f)) : 0.0f;
+    return Finite0(profile_shapes::PiecewiseQuadraticDiameter(kInsideBark, Dbh, TotalHeight, h));
 }
 
 float CCruiseCalc::PiecewiseQuadraticDbhib()

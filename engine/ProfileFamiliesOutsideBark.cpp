@@ -32,6 +32,8 @@ double ArctangentShape(double scale, double a, double b, double c, double H, dou
 
 namespace profile_shapes {
 
+namespace {
+
 double ThreeSegmentSquared(const ThreeSegmentShape& s, double D, double F, double butt, double H, double h)
 {
     if (h < 4.5) {
@@ -46,6 +48,25 @@ double ThreeSegmentSquared(const ThreeSegmentShape& s, double D, double F, doubl
     const double x = (h - 17.3) / (H - 17.3);
     const double I = h < 17.3 + s.a * (H - 17.3) ? 1.0 : 0.0;
     return F * F * (s.b * (x - 1.0) * (x - 1.0) + I * (1.0 - s.b) / (s.a * s.a) * (s.a - x) * (s.a - x));
+}
+
+}  // namespace
+
+double ThreeSegmentDiameter(const ThreeSegmentShape& s, double D, double F, double butt, double H, double h)
+{
+    if (H <= 17.3)
+        return F + (D - F) * (H - h) / 12.8;
+    const double d2 = ThreeSegmentSquared(s, D, F, butt, H, h);
+    return d2 > 0.0 ? std::sqrt(d2) : 0.0;
+}
+
+double PiecewiseQuadraticDiameter(const PiecewiseQuadraticShape& q, double D, double H, double h)
+{
+    const double A = q.numerator / (D * D * H);
+    const double z = h / H;
+    const int k = z <= q.join1 ? 0 : (z <= q.join2 ? 1 : 2);
+    const double f = q.a[k] + A - (q.b[k] + A - q.c[k] * z) * z;
+    return f > 0.0 ? D * std::sqrt(f) : 0.0;
 }
 
 }  // namespace profile_shapes
@@ -107,28 +128,17 @@ float CCruiseCalc::FormClassSegmentedDob(int row, float h)
     const ThreeSegmentShape& s = ThreeSegmentObTable[row].shape;
     const double D = Dbh, H = TotalHeight;
     const double F = FormClass * D / 100.0;
-    if (H <= 17.3)
-        return Finite0(F + (D - F) * (H - h) / 12.8);
     const double butt = s.c + s.e / (D * D * D);
-    const double d2 = profile_shapes::ThreeSegmentSquared(s, D, F, butt, H, h);
-    return d2 > 0.0 ? Finite0(std::sqrt(d2)) : 0.0f;
+    return Finite0(profile_shapes::ThreeSegmentDiameter(s, D, F, butt, H, h));
 }
 
 float CCruiseCalc::PiecewiseQuadraticDob(float h)
 {
+    static constexpr profile_shapes::PiecewiseQuadraticShape kOutsideBark{
+        90.79685, 0.12003, 0.8357, {1.58234, 0.93884, 2.7377}, {11.89585, 1.17357, 5.4786}, {44.8302, 0.1652, 2.7409}};
     if (IsDegenerateTree(Dbh, TotalHeight))
         return 0.0f;
-    const double D = Dbh, H = TotalHeight;
-    const double A = 90.79685 / (D * D * H);
-    const double z = h / H;
-    double f;
-    if (z <= 0.12003)
-        f = 1.58234 + A - (11.89585 + A - 44.8302 * z) * z;
-    else if (z <= 0.8357)
-        f = 0.93884 + A - (1.17357 + A - 0.1652 * z) * z;
-    else
-        f = 2.7377 + A - (5.4786 + A - 2.7409 * z) * z;
-    return f > 0.0 ? Finite0(D * std::sqrt(f)) : 0.0f;
+    return Finite0(profile_shapes::PiecewiseQuadraticDiameter(kOutsideBark, Dbh, TotalHeight, h));
 }
 
 namespace profile_shapes {

@@ -54,8 +54,17 @@ extern const ButtLogTaperRow* ButtLogTaperTable;
 
 struct ThreeSegmentShape;
 namespace profile_shapes {
-// Squared diameter of the three-segment model with the given butt term
-// (c + e / ...) already worked out; D and F are the diameters at 4.5 and 17.3 ft.
-double ThreeSegmentSquared(const ThreeSegmentShape& s, double D, double F, double butt, double H, double h);
+// Diameter of the three-segment model with the given butt term (c + e / ...)
+// already worked out; D and F are the diameters at 4.5 and 17.3 ft. A tree no
+// taller than 17.3 ft is a straight line from F at 17.3 ft.
+double ThreeSegmentDiameter(const ThreeSegmentShape& s, double D, double F, double butt, double H, double h);
+// Diameter of the piecewise quadratic model: segments a + A - (b + A - c z) z
+// split at the relative heights of the two joins, A = numerator / (D^2 H).
+struct PiecewiseQuadraticShape {
+    double numerator;
+    double join1, join2;
+    double a[3], b[3], c[3];
+};
+double PiecewiseQuadraticDiameter(const PiecewiseQuadraticShape& q, double D, double H, double h);
 double ConeCorrection(const ConeCorrectionRow& r, double D, double H, double h);
 }  // namespace profile_shapes
