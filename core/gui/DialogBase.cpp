@@ -43,8 +43,6 @@ std::string FormatReal(T value, int digits) {
     return std::string(buf, r.ptr);
 }
 
-std::string FormatFloat(float value) { return FormatReal(value, 6); }
-std::string FormatDouble(double value) { return FormatReal(value, 15); }
 
 // A bound in a prompt: whole numbers in full ("1000000", not "1e+06").
 std::string FormatBound(double value, int digits) {
@@ -191,54 +189,32 @@ void CDataExchange::UInt(int id, unsigned& value, unsigned minValue, unsigned ma
     value = parsed;
 }
 
-void CDataExchange::Float(int id, float& value) {
+template <typename T>
+void CDataExchange::Real(int id, T& value, const T* minValue, const T* maxValue, int digits) {
     if (Skip()) return;
     if (!m_bSaveAndValidate) {
-        m_pDlgWnd->SetItemText(id, FormatFloat(value));
+        m_pDlgWnd->SetItemText(id, FormatReal(value, digits));
         return;
     }
     std::string text;
     ReadNumberText(id, &text);
-    float parsed = 0;
+    T parsed = 0;
     if (!ParseWhole(text, &parsed)) return Fail(id, kPromptNumber);
+    if (minValue && (parsed < *minValue || parsed > *maxValue))
+        return Fail(id, FormatS(kPromptNumberRange, FormatBound(*minValue, digits), FormatBound(*maxValue, digits)));
     value = parsed;
 }
+
+void CDataExchange::Float(int id, float& value) { Real<float>(id, value, nullptr, nullptr, 6); }
 
 void CDataExchange::Float(int id, float& value, float minValue, float maxValue) {
-    if (Skip()) return;
-    if (!m_bSaveAndValidate) return Float(id, value);
-    std::string text;
-    ReadNumberText(id, &text);
-    float parsed = 0;
-    if (!ParseWhole(text, &parsed)) return Fail(id, kPromptNumber);
-    if (parsed < minValue || parsed > maxValue)
-        return Fail(id, FormatS(kPromptNumberRange, FormatBound(minValue, 6), FormatBound(maxValue, 6)));
-    value = parsed;
+    Real(id, value, &minValue, &maxValue, 6);
 }
 
-void CDataExchange::Double(int id, double& value) {
-    if (Skip()) return;
-    if (!m_bSaveAndValidate) {
-        m_pDlgWnd->SetItemText(id, FormatDouble(value));
-        return;
-    }
-    std::string text;
-    ReadNumberText(id, &text);
-    double parsed = 0;
-    if (!ParseWhole(text, &parsed)) return Fail(id, kPromptNumber);
-    value = parsed;
-}
+void CDataExchange::Double(int id, double& value) { Real<double>(id, value, nullptr, nullptr, 15); }
 
 void CDataExchange::Double(int id, double& value, double minValue, double maxValue) {
-    if (Skip()) return;
-    if (!m_bSaveAndValidate) return Double(id, value);
-    std::string text;
-    ReadNumberText(id, &text);
-    double parsed = 0;
-    if (!ParseWhole(text, &parsed)) return Fail(id, kPromptNumber);
-    if (parsed < minValue || parsed > maxValue)
-        return Fail(id, FormatS(kPromptNumberRange, FormatBound(minValue, 15), FormatBound(maxValue, 15)));
-    value = parsed;
+    Real(id, value, &minValue, &maxValue, 15);
 }
 
 void CDataExchange::ComboIndex(int id, int& value) {

@@ -79,6 +79,9 @@ public:
 private:
     bool Skip() const { return m_failed; }
     bool ReadNumberText(int id, std::string* text);
+    // Float and Double, with or without a range: digits is the precision shown.
+    template <typename T>
+    void Real(int id, T& value, const T* minValue, const T* maxValue, int digits);
 
     bool m_failed = false;
     int m_failedId = 0;
