@@ -101,6 +101,18 @@ QFont MakeLogicalFont(int height, int weight, const std::string& faceName) {
     return font;
 }
 
+// The smart controls' font: the system font in double-byte mode, else the
+// logical font made once from height, weight and face.
+static int ApplySmartFont(QWidget& widget, std::optional<QFont>& font, int height, int weight,
+                   const std::string& faceName) {
+    if (IsDbcsEnabled())
+        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    else if (!font)
+        font = MakeLogicalFont(height, weight, faceName);
+    widget.setFont(*font);
+    return 1;
+}
+
 // ---------------------------------------------------------------------------
 // CButtonExt
 
@@ -180,14 +192,7 @@ void CButtonExt::paintEvent(QPaintEvent* event) {
 bool CSmartButtonExt::OnCreate() { return CreateSmartFont(m_fontHeight, m_fontWeight, m_faceName) != 0; }
 
 int CSmartButtonExt::CreateSmartFont(int height, int weight, const std::string& faceName) {
-    if (IsDbcsEnabled()) {
-        m_font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        setFont(*m_font);
-        return 1;
-    }
-    if (!m_font) m_font = MakeLogicalFont(height, weight, faceName);
-    setFont(*m_font);
-    return 1;
+    return ApplySmartFont(*this, m_font, height, weight, faceName);
 }
 
 // ---------------------------------------------------------------------------
@@ -230,12 +235,5 @@ void CComboBoxExt::paintEvent(QPaintEvent* event) {
 bool CSmartComboBox::OnCreate() { return CreateSmartFont(m_fontHeight, m_fontWeight, m_faceName) != 0; }
 
 int CSmartComboBox::CreateSmartFont(int height, int weight, const std::string& faceName) {
-    if (IsDbcsEnabled()) {
-        m_font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        setFont(*m_font);
-        return 1;
-    }
-    if (!m_font) m_font = MakeLogicalFont(height, weight, faceName);
-    setFont(*m_font);
-    return 1;
+    return ApplySmartFont(*this, m_font, height, weight, faceName);
 }
