@@ -66,32 +66,24 @@ Gates GatesFor(const CQuorvelDoc& doc, const CArchive& ar) {
     return g;
 }
 
-template <typename T>
-void Xfer(CArchive& ar, T& v) {
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
 void XferReservedWords(CArchive& ar, int n) {
     for (int i = 0; i < n; ++i) {
         std::uint16_t w = 0;
-        Xfer(ar, w);
+        Transfer(ar, w);
     }
 }
 
 void XferReservedStrings(CArchive& ar, int n) {
     for (int i = 0; i < n; ++i) {
         std::string s;
-        Xfer(ar, s);
+        Transfer(ar, s);
     }
 }
 
 // A legacy-kind file keeps some tree measurements as unsigned words.
 void XferMeasure(CArchive& ar, const Gates& g, float& v) {
     if (ar.IsStoring() || !g.legacy) {
-        Xfer(ar, v);
+        Transfer(ar, v);
         return;
     }
     std::uint16_t w = 0;
@@ -215,9 +207,9 @@ void XferPlotCustomValues(CQuorvelDoc& doc, CArchive& ar, const Gates& g,
                           std::array<std::uint8_t, kCustomPlotFieldCapacity>& bytes) {
     for (std::size_t f = 0; f < g.plotFields; ++f) {
         if (doc.CustomPlotFieldInUse[f] == 0) continue;
-        Xfer(ar, values[f]);
-        Xfer(ar, texts[f]);
-        Xfer(ar, bytes[f]);
+        Transfer(ar, values[f]);
+        Transfer(ar, texts[f]);
+        Transfer(ar, bytes[f]);
         if (ar.IsStoring())
             StoreCustomBlobField(doc, doc.CustomPlotFieldTypes[f], values[f], ar);
         else
@@ -226,24 +218,24 @@ void XferPlotCustomValues(CQuorvelDoc& doc, CArchive& ar, const Gates& g,
 }
 
 void XferAlternateBlock(CQuorvelDoc& doc, CArchive& ar, const Gates& g) {
-    Xfer(ar, doc.LatitudeAlt);
-    Xfer(ar, doc.LongitudeAlt);
-    Xfer(ar, doc.AltExtraText1);
+    Transfer(ar, doc.LatitudeAlt);
+    Transfer(ar, doc.LongitudeAlt);
+    Transfer(ar, doc.AltExtraText1);
     if (ar.IsStoring()) NormalizeCodeCase(doc.PlotIdCase, doc.PlotIdAlt, 1);
-    Xfer(ar, doc.PlotIdAlt);
+    Transfer(ar, doc.PlotIdAlt);
     if (ar.IsLoading()) NormalizeCodeCase(doc.PlotIdCase, doc.PlotIdAlt, 1);
-    Xfer(ar, doc.CruiserIdAlt);
-    Xfer(ar, doc.AltExtraText2);
-    Xfer(ar, doc.AltExtraText3);
-    Xfer(ar, doc.AltExtraInt);
+    Transfer(ar, doc.CruiserIdAlt);
+    Transfer(ar, doc.AltExtraText2);
+    Transfer(ar, doc.AltExtraText3);
+    Transfer(ar, doc.AltExtraInt);
     if (ar.IsStoring()) NormalizeCodeCase(doc.StratumIdCase, doc.StratumIdAlt, 1);
-    Xfer(ar, doc.StratumIdAlt);
+    Transfer(ar, doc.StratumIdAlt);
     if (ar.IsLoading()) NormalizeCodeCase(doc.StratumIdCase, doc.StratumIdAlt, 1);
-    Xfer(ar, doc.AltExtraText4);
+    Transfer(ar, doc.AltExtraText4);
     if (doc.CustomPlotFieldsDefined != 0)
         XferPlotCustomValues(doc, ar, g, doc.CustomPlotValuesAlt, doc.CustomPlotTextsAlt,
                              doc.CustomPlotBytesAlt);
-    Xfer(ar, doc.LocationValueAlt);
+    Transfer(ar, doc.LocationValueAlt);
     XferReservedWords(ar, 1);
     XferReservedStrings(ar, 5);
 }
@@ -267,20 +259,20 @@ void ConvertTreeRow(CQuorvelDoc& doc, std::size_t r) {
 }
 
 void XferTreeRow(CQuorvelDoc& doc, CArchive& ar, const Gates& g, std::size_t r) {
-    Xfer(ar, doc.TreeCount[r]);
-    Xfer(ar, doc.TreeSpecies[r]);
-    Xfer(ar, doc.TreeDbh[r]);
+    Transfer(ar, doc.TreeCount[r]);
+    Transfer(ar, doc.TreeSpecies[r]);
+    Transfer(ar, doc.TreeDbh[r]);
     XferMeasure(ar, g, doc.TreeMerchHeight[r]);
     XferMeasure(ar, g, doc.TreeSawHeight[r]);
     XferMeasure(ar, g, doc.TreePulpHeight[r]);
-    Xfer(ar, doc.TreeTm[r]);
+    Transfer(ar, doc.TreeTm[r]);
     XferMeasure(ar, g, doc.TreeExtraDiameter[r]);
     XferMeasure(ar, g, doc.TreeFormClass[r]);
-    Xfer(ar, doc.TreeProduct[r]);
-    Xfer(ar, doc.TreeAge[r]);
+    Transfer(ar, doc.TreeProduct[r]);
+    Transfer(ar, doc.TreeAge[r]);
     XferMeasure(ar, g, doc.TreeHeight[r]);
-    Xfer(ar, doc.TreeBarkThickness[r]);
-    Xfer(ar, doc.TreeRadialGrowth[r]);
+    Transfer(ar, doc.TreeBarkThickness[r]);
+    Transfer(ar, doc.TreeRadialGrowth[r]);
     if (ar.IsLoading() && g.legacy && doc.IsStumpCruise()) {
         doc.TreeSawHeight[r] /= 10.0f;
         doc.TreePulpHeight[r] /= 10.0f;
@@ -291,8 +283,8 @@ void XferTreeRow(CQuorvelDoc& doc, CArchive& ar, const Gates& g, std::size_t r) 
     std::uint16_t flags2 = static_cast<std::uint16_t>((doc.TreeOp[r] & 1) | (doc.TreePo[r] & 1) << 1 |
                                                       (doc.TreeRecordType[r] & 15) << 2 |
                                                       doc.TreeCategoryB[r] << 8);
-    Xfer(ar, flags1);
-    Xfer(ar, flags2);
+    Transfer(ar, flags1);
+    Transfer(ar, flags2);
     if (ar.IsLoading()) {
         doc.TreeRp[r] = flags1 & 1;
         doc.TreeDefect[r] = static_cast<std::uint8_t>((flags1 >> 1) & 0x7F);
@@ -313,24 +305,24 @@ void XferTreeRow(CQuorvelDoc& doc, CArchive& ar, const Gates& g, std::size_t r) 
         }
     }
     if (g.qv03) {
-        Xfer(ar, doc.TreeExtraByte1[r]);
-        Xfer(ar, doc.TreeExtraByte2[r]);
-        Xfer(ar, doc.TreeExtraFloat1[r]);
-        Xfer(ar, doc.TreeExtraFloat2[r]);
+        Transfer(ar, doc.TreeExtraByte1[r]);
+        Transfer(ar, doc.TreeExtraByte2[r]);
+        Transfer(ar, doc.TreeExtraFloat1[r]);
+        Transfer(ar, doc.TreeExtraFloat2[r]);
         if (g.data >= 8) {
             XferReservedWords(ar, 11);
-            Xfer(ar, doc.TreeExtraFloat3[r]);
-            Xfer(ar, doc.TreeExtraByte3[r]);
+            Transfer(ar, doc.TreeExtraFloat3[r]);
+            Transfer(ar, doc.TreeExtraByte3[r]);
             doc.TreeExtraBytes[r].Serialize(ar);
             XferReservedStrings(ar, 5);
         }
         if (g.data >= 6 && doc.CustomTreeFieldsDefined != 0) {
             for (std::size_t f = 0; f < g.treeFields; ++f) {
                 if (doc.CustomTreeFieldInUse[f] == 0) continue;
-                Xfer(ar, doc.CustomTreeValues[f][r]);
-                Xfer(ar, doc.CustomTreeTexts[f][r]);
-                Xfer(ar, doc.CustomTreeBytes1[f][r]);
-                Xfer(ar, doc.CustomTreeBytes2[f][r]);
+                Transfer(ar, doc.CustomTreeValues[f][r]);
+                Transfer(ar, doc.CustomTreeTexts[f][r]);
+                Transfer(ar, doc.CustomTreeBytes1[f][r]);
+                Transfer(ar, doc.CustomTreeBytes2[f][r]);
                 if (ar.IsStoring())
                     StoreCustomBlobField(doc, doc.CustomTreeFieldTypes[f], doc.CustomTreeValues[f][r], ar);
                 else
@@ -347,27 +339,27 @@ void XferPlotRecord(CQuorvelDoc& doc, CArchive& ar, const Gates& g, bool auditSt
                     std::int16_t frameLogsToFeet, std::int16_t frameMaxLogs) {
     const bool storing = ar.IsStoring();
     std::uint16_t status = static_cast<std::uint16_t>(doc.PlotStatus & 0xFFFF);
-    Xfer(ar, status);
+    Transfer(ar, status);
     std::uint16_t kindAndGrid =
         static_cast<std::uint16_t>((doc.PlotDisplayGrid & 0xFF) << 8 | (doc.PlotKind & 0xFF));
-    Xfer(ar, kindAndGrid);
+    Transfer(ar, kindAndGrid);
     if (!storing) {
         doc.PlotStatus = status;
         doc.PlotDisplayGrid = static_cast<std::uint16_t>(kindAndGrid >> 8);
         doc.PlotKind = static_cast<std::uint16_t>(kindAndGrid & 0xFF);
     }
-    Xfer(ar, doc.PlotSize);
-    Xfer(ar, doc.ReproPlotSize);
+    Transfer(ar, doc.PlotSize);
+    Transfer(ar, doc.ReproPlotSize);
     if (g.settings >= 1) {
-        Xfer(ar, doc.NestedSizeCount);
+        Transfer(ar, doc.NestedSizeCount);
         if (!storing && g.settings <= 2 && doc.NestedSizeCount != 0) ++doc.NestedSizeCount;
-        for (auto& b : doc.NestedSizeIsBaf) Xfer(ar, b);
-        for (auto& s : doc.NestedSizes) Xfer(ar, s);
-        for (auto& l : doc.NestedSizeLimits) Xfer(ar, l);
+        for (auto& b : doc.NestedSizeIsBaf) Transfer(ar, b);
+        for (auto& s : doc.NestedSizes) Transfer(ar, s);
+        for (auto& l : doc.NestedSizeLimits) Transfer(ar, l);
     }
     if (g.settings >= 3) {
-        Xfer(ar, doc.PlotDefaultSpecies);
-        Xfer(ar, doc.PlotDefaultProduct);
+        Transfer(ar, doc.PlotDefaultSpecies);
+        Transfer(ar, doc.PlotDefaultProduct);
     }
     if (!storing && g.converting) {
         if (g.settings >= 1) {
@@ -387,33 +379,33 @@ void XferPlotRecord(CQuorvelDoc& doc, CArchive& ar, const Gates& g, bool auditSt
     }
 
     if (g.qv03) {
-        Xfer(ar, doc.Latitude);
-        Xfer(ar, doc.Longitude);
-        for (auto& w : doc.PlotExtraWords) Xfer(ar, w);
-        Xfer(ar, doc.PlotExtraText1);
-        Xfer(ar, doc.PlotId);
+        Transfer(ar, doc.Latitude);
+        Transfer(ar, doc.Longitude);
+        for (auto& w : doc.PlotExtraWords) Transfer(ar, w);
+        Transfer(ar, doc.PlotExtraText1);
+        Transfer(ar, doc.PlotId);
         if (!storing) {
             if (doc.PlotId.empty()) doc.PlotId = kUnknownWord;
             NormalizeCodeCase(doc.PlotIdCase, doc.PlotId, 1);
         }
-        Xfer(ar, doc.PlotExtraText2);
-        Xfer(ar, doc.SubmerchPlotSize);
-        Xfer(ar, doc.SubmerchPlotKind);
+        Transfer(ar, doc.PlotExtraText2);
+        Transfer(ar, doc.SubmerchPlotSize);
+        Transfer(ar, doc.SubmerchPlotKind);
         XferReservedWords(ar, 1);
         XferReservedStrings(ar, 1);
         if (auditStore) {
             std::string auditor = doc.AuditorName.empty() ? std::string("Auditor") : doc.AuditorName;
             ar << auditor;
         } else {
-            Xfer(ar, doc.CruiserId);
+            Transfer(ar, doc.CruiserId);
         }
-        Xfer(ar, doc.PlotExtraInt);
-        Xfer(ar, doc.StratumId);
+        Transfer(ar, doc.PlotExtraInt);
+        Transfer(ar, doc.StratumId);
         if (!storing) {
             NormalizeCodeCase(doc.StratumIdCase, doc.StratumId, 1);
             CQuorvelDoc::FindOrAddStratum(doc.StratumNames, doc.StratumId, doc.StratumAreas, -1.0);
         }
-        Xfer(ar, doc.PlotExtraText3);
+        Transfer(ar, doc.PlotExtraText3);
         if (!storing) {
             if (g.data == 0) {
                 doc.SubmerchPlotSize = doc.DefaultSubmerchPlotSize;
@@ -428,8 +420,8 @@ void XferPlotRecord(CQuorvelDoc& doc, CArchive& ar, const Gates& g, bool auditSt
     }
 
     if (g.qv05) {
-        Xfer(ar, doc.PwPlotKind);
-        Xfer(ar, doc.PwPlotSize);
+        Transfer(ar, doc.PwPlotKind);
+        Transfer(ar, doc.PwPlotSize);
         if (!storing && g.converting) {
             if (doc.PwPlotKind == 2)
                 doc.PwPlotSize = doc.PlotSize;
@@ -457,41 +449,41 @@ void XferPlotRecord(CQuorvelDoc& doc, CArchive& ar, const Gates& g, bool auditSt
         XferPlotCustomValues(doc, ar, g, doc.CustomPlotValues, doc.CustomPlotTexts, doc.CustomPlotBytes);
 
     if (g.data < 8) return;
-    Xfer(ar, doc.LogsToFeetFactor);
+    Transfer(ar, doc.LogsToFeetFactor);
     if (!storing && g.converting && doc.LogsToFeetFactor > 0) doc.LogsToFeetFactor = frameLogsToFeet;
-    Xfer(ar, doc.PlotExtraText4);
+    Transfer(ar, doc.PlotExtraText4);
     if (doc.AlternateMeasurement > 0) XferAlternateBlock(doc, ar, g);
-    Xfer(ar, doc.MaxLogs);
+    Transfer(ar, doc.MaxLogs);
     if (!storing && doc.MaxLogs == 0) doc.MaxLogs = frameMaxLogs;
-    Xfer(ar, doc.TimeOnPlot);
-    Xfer(ar, doc.TimeOnPlotAlt);
+    Transfer(ar, doc.TimeOnPlot);
+    Transfer(ar, doc.TimeOnPlotAlt);
     if (auditStore) {
         ar << static_cast<std::uint8_t>(doc.GpsVisitType | 0x80);
     } else {
-        Xfer(ar, doc.GpsVisitType);
+        Transfer(ar, doc.GpsVisitType);
     }
-    Xfer(ar, doc.GpsVisitTypeAlt);
-    Xfer(ar, doc.HeightsAreAboveStump);
+    Transfer(ar, doc.GpsVisitTypeAlt);
+    Transfer(ar, doc.HeightsAreAboveStump);
     std::uint8_t reservedByte = 0;
-    Xfer(ar, reservedByte);
+    Transfer(ar, reservedByte);
     std::int32_t frequency = doc.PlotFrequency == 0 ? kStoredZeroFrequency : doc.PlotFrequency;
-    Xfer(ar, frequency);
+    Transfer(ar, frequency);
     if (!storing) doc.PlotFrequency = frequency == kStoredZeroFrequency ? 0 : frequency;
-    Xfer(ar, doc.LocationValue);
+    Transfer(ar, doc.LocationValue);
     XferReservedWords(ar, 3);
     std::uint16_t timesPresent = 1;
-    Xfer(ar, timesPresent);
+    Transfer(ar, timesPresent);
     if (timesPresent != 0) {
-        for (DocTime* t : {&doc.BeginTime, &doc.EndTime, &doc.BeginTimeAlt, &doc.EndTimeAlt}) Xfer(ar, *t);
+        for (DocTime* t : {&doc.BeginTime, &doc.EndTime, &doc.BeginTimeAlt, &doc.EndTimeAlt}) Transfer(ar, *t);
     }
-    Xfer(ar, doc.CustomDataString);
+    Transfer(ar, doc.CustomDataString);
     XferReservedStrings(ar, 14);
     if (g.data >= 9) {
-        Xfer(ar, doc.FormClassOption);
-        Xfer(ar, doc.UseHmForHtIfAgeNotZero);
-        Xfer(ar, doc.GrowthInterval);
-        Xfer(ar, doc.PlotSpecialConvention);
-        Xfer(ar, doc.DbhMeasurementPrecision);
+        Transfer(ar, doc.FormClassOption);
+        Transfer(ar, doc.UseHmForHtIfAgeNotZero);
+        Transfer(ar, doc.GrowthInterval);
+        Transfer(ar, doc.PlotSpecialConvention);
+        Transfer(ar, doc.DbhMeasurementPrecision);
     }
 }
 

@@ -15,20 +15,6 @@
 
 namespace {
 
-// Symmetric transfer: the archive's direction decides.
-template <class T>
-void X(CArchive& ar, T& v) {
-    if (ar.IsStoring())
-        ar << v;
-    else
-        ar >> v;
-}
-
-template <class T, std::size_t N>
-void XA(CArchive& ar, std::array<T, N>& values) {
-    for (T& v : values) X(ar, v);
-}
-
 [[noreturn]] void Corrupt(const char* what) {
     throw CArchiveException(CArchiveException::badSchema, what);
 }
@@ -44,18 +30,18 @@ void CheckListLength(const CArchive& ar, std::uint64_t count, std::uint64_t minB
 }
 
 void XOdbcHead(CArchive& ar, OdbcConnectionSettings& s) {
-    X(ar, s.DatabaseSystem);
-    X(ar, s.Enabled);
-    X(ar, s.FullString);
-    X(ar, s.UseDsn);
-    X(ar, s.Port);
-    X(ar, s.LoginType);
-    X(ar, s.Reserved1);
-    X(ar, s.Reserved2);
+    Transfer(ar, s.DatabaseSystem);
+    Transfer(ar, s.Enabled);
+    Transfer(ar, s.FullString);
+    Transfer(ar, s.UseDsn);
+    Transfer(ar, s.Port);
+    Transfer(ar, s.LoginType);
+    Transfer(ar, s.Reserved1);
+    Transfer(ar, s.Reserved2);
     for (std::string* t : {&s.ReservedText, &s.User, &s.Password, &s.Server, &s.Database, &s.Dsn,
                            &s.Driver})
-        X(ar, *t);
-    XA(ar, s.ReservedTexts);
+        Transfer(ar, *t);
+    Transfer(ar, s.ReservedTexts);
 }
 
 // Metric basal-area factors above this value (in English units) are plot areas.
@@ -65,32 +51,32 @@ constexpr double kBafThresholdMetricSource = 0.22956841;
 // Element 14: orders 1-2, masks 1-4, orders 3-4, cycle settings 1-8.
 template <class S>
 void XColumnSettings(CArchive& ar, S& s) {
-    X(ar, s.QVColumnOrder);
-    X(ar, s.QVSCColumnOrder);
-    for (std::uint32_t* v : {&s.QVColumns, &s.QVSCColumns, &s.QVColumns2, &s.QVSCColumns2}) X(ar, *v);
-    X(ar, s.QVColumnOrderSMPCYL);
-    X(ar, s.QVColumnOrderDBLCYL);
+    Transfer(ar, s.QVColumnOrder);
+    Transfer(ar, s.QVSCColumnOrder);
+    for (std::uint32_t* v : {&s.QVColumns, &s.QVSCColumns, &s.QVColumns2, &s.QVSCColumns2}) Transfer(ar, *v);
+    Transfer(ar, s.QVColumnOrderSMPCYL);
+    Transfer(ar, s.QVColumnOrderDBLCYL);
     for (std::uint32_t* v : {&s.QVColumnsSMPCYL, &s.QVColumnsDBLCYL, &s.QVColumnsSMPCYL2,
                              &s.QVColumnsDBLCYL2, &s.QVSMPCYL, &s.QVDBLCYL, &s.QVDoSMPCYL, &s.QVDoDBLCYL})
-        X(ar, *v);
+        Transfer(ar, *v);
 }
 
 // Custom field definition entry of the 50 stratum fields.
 void XCustomStratumEntry(CArchive& ar, CQuorvelDoc& d, std::size_t i) {
-    X(ar, d.CustomStratumLabels[i]);
-    X(ar, d.CustomStratumFieldTypes[i]);
-    X(ar, d.CustomStratumTexts2[i]);
-    X(ar, d.CustomStratumDefaultTexts[i]);
-    X(ar, d.CustomStratumFlags1[i]);
-    X(ar, d.CustomStratumNumbers1[i]);
-    X(ar, d.CustomStratumNumbers2[i]);
-    X(ar, d.CustomStratumDefaultValues[i]);
-    X(ar, d.CustomStratumDecimals[i]);
-    X(ar, d.CustomStratumFlags2[i]);
-    X(ar, d.CustomStratumFieldInUse[i]);
-    X(ar, d.CustomStratumWords1[i]);
-    X(ar, d.CustomStratumWords2[i]);
-    X(ar, d.CustomStratumDefaultBytes[i]);
+    Transfer(ar, d.CustomStratumLabels[i]);
+    Transfer(ar, d.CustomStratumFieldTypes[i]);
+    Transfer(ar, d.CustomStratumTexts2[i]);
+    Transfer(ar, d.CustomStratumDefaultTexts[i]);
+    Transfer(ar, d.CustomStratumFlags1[i]);
+    Transfer(ar, d.CustomStratumNumbers1[i]);
+    Transfer(ar, d.CustomStratumNumbers2[i]);
+    Transfer(ar, d.CustomStratumDefaultValues[i]);
+    Transfer(ar, d.CustomStratumDecimals[i]);
+    Transfer(ar, d.CustomStratumFlags2[i]);
+    Transfer(ar, d.CustomStratumFieldInUse[i]);
+    Transfer(ar, d.CustomStratumWords1[i]);
+    Transfer(ar, d.CustomStratumWords2[i]);
+    Transfer(ar, d.CustomStratumDefaultBytes[i]);
 }
 
 // The stratum name rule of the split documents: the first stratum whose
@@ -113,18 +99,18 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
 
     // ---- block 2: preamble ----
     if (!legacy) {
-        X(ar, SouthernDoyle);
-        X(ar, UseHmForHtIfTop0);
+        Transfer(ar, SouthernDoyle);
+        Transfer(ar, UseHmForHtIfTop0);
         if (storing && TemplatePath.empty()) TemplatePath = GetPathName();
-        X(ar, TemplatePath);
+        Transfer(ar, TemplatePath);
 
         std::uint16_t textCount = kTreeCategoryCapacity;
-        X(ar, textCount);
+        Transfer(ar, textCount);
         CheckCount(textCount, kTreeCategoryCapacity, "document text count");
-        for (std::uint16_t i = 0; i < textCount; ++i) X(ar, TreeCategoryBNames[i]);
+        for (std::uint16_t i = 0; i < textCount; ++i) Transfer(ar, TreeCategoryBNames[i]);
 
         std::uint16_t trimWord = static_cast<std::uint16_t>((SawlogTrimDisposition & 0x0F) | (1u << 4));
-        X(ar, trimWord);
+        Transfer(ar, trimWord);
         if (!storing) {
             SawlogTrimDisposition = trimWord & 0x0F;
             FileLayout.GrowthStratumDataFlag = static_cast<std::uint8_t>((trimWord >> 4) & 0x0F);
@@ -132,7 +118,7 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
 
         std::uint16_t stratumWord = static_cast<std::uint16_t>((CustomStratumFieldsDefined != 0 ? 1 : 0) |
                                                                (RemoveStrataListOnNew != 0 ? 2 : 0));
-        X(ar, stratumWord);
+        Transfer(ar, stratumWord);
         if (!storing) {
             CustomStratumFieldsDefined = stratumWord & 1;
             RemoveStrataListOnNew = (stratumWord >> 1) & 1;
@@ -140,7 +126,7 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
         FileLayout.CustomStratumCount = 0;
         if (CustomStratumFieldsDefined) {
             std::uint16_t n = kCustomStratumFieldCapacity;
-            X(ar, n);
+            Transfer(ar, n);
             CheckCount(n, kCustomStratumFieldCapacity, "custom stratum definition count");
             for (std::uint16_t i = 0; i < n; ++i) XCustomStratumEntry(ar, *this, i);
             // Fields the file does not define carry no values in it.
@@ -149,24 +135,24 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
             FileLayout.CustomStratumCount = n;
         }
 
-        X(ar, LengthSetting);
+        Transfer(ar, LengthSetting);
         std::uint16_t volumeRulePresent = 1;
-        X(ar, volumeRulePresent);
+        Transfer(ar, volumeRulePresent);
         if (volumeRulePresent != 0) {
             std::uint16_t ruleWord = static_cast<std::uint16_t>((CubicVolumeRule & 0xFF) |
                                                                 ((BoardFootRule & 0x3F) << 8) |
                                                                 ((ScribnerApproximation & 0x3) << 14));
-            X(ar, ruleWord);
+            Transfer(ar, ruleWord);
             if (!storing) {
                 CubicVolumeRule = static_cast<std::int16_t>(ruleWord & 0xFF);
                 BoardFootRule = static_cast<std::int16_t>((ruleWord >> 8) & 0x3F);
                 ScribnerApproximation = static_cast<std::int16_t>((ruleWord >> 14) & 0x3);
             }
-            X(ar, CubicBoltLength);
+            Transfer(ar, CubicBoltLength);
         }
 
         std::uint32_t displayStore = (MainFrameSettings != nullptr && DisplayStore == 1) ? 1 : 0;
-        X(ar, displayStore);
+        Transfer(ar, displayStore);
         if (displayStore == 1) {
             if (storing) {
                 XColumnSettings(ar, *MainFrameSettings);
@@ -177,56 +163,56 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
             }
         }
 
-        X(ar, PrintHeightRegressionCoefficients);
-        X(ar, MissingHeightProcedure);
-        X(ar, MerchHeightAdjustment);
-        X(ar, PlotIdCase);
-        X(ar, StratumIdCase);
-        X(ar, RequiredInputFields);
+        Transfer(ar, PrintHeightRegressionCoefficients);
+        Transfer(ar, MissingHeightProcedure);
+        Transfer(ar, MerchHeightAdjustment);
+        Transfer(ar, PlotIdCase);
+        Transfer(ar, StratumIdCase);
+        Transfer(ar, RequiredInputFields);
 
         std::uint16_t labelCounts = (5u << 8) | 5u;
-        X(ar, labelCounts);
+        Transfer(ar, labelCounts);
         const unsigned tractLabels = labelCounts >> 8, plotLabels = labelCounts & 0xFF;
         CheckCount(tractLabels, TractFieldLabels.size(), "tract label count");
         CheckCount(plotLabels, PlotFieldLabels.size(), "plot label count");
-        for (unsigned i = 0; i < tractLabels; ++i) X(ar, TractFieldLabels[i]);
-        for (unsigned i = 0; i < plotLabels; ++i) X(ar, PlotFieldLabels[i]);
+        for (unsigned i = 0; i < tractLabels; ++i) Transfer(ar, TractFieldLabels[i]);
+        for (unsigned i = 0; i < plotLabels; ++i) Transfer(ar, PlotFieldLabels[i]);
 
-        X(ar, DefaultHeightsAreAboveStump);
-        X(ar, DefaultSetCountToOne);
+        Transfer(ar, DefaultHeightsAreAboveStump);
+        Transfer(ar, DefaultSetCountToOne);
         for (int i = 0; i < 2; ++i) {
             std::uint16_t reserved = 0;
-            X(ar, reserved);
+            Transfer(ar, reserved);
         }
-        X(ar, DefaultLogLengthFeet);
-        X(ar, DefaultLogLengthDecimetres);
+        Transfer(ar, DefaultLogLengthFeet);
+        Transfer(ar, DefaultLogLengthDecimetres);
         if (!storing) {
             if (DefaultLogLengthFeet < 2.0f) DefaultLogLengthFeet = 16.0f;
             if (DefaultLogLengthDecimetres < 6.0f) DefaultLogLengthDecimetres = 50.0f;
             QuickGradeLogLengthFeet = DefaultLogLengthFeet;
             QuickGradeLogLengthDecimetres = DefaultLogLengthDecimetres;
         }
-        X(ar, RedirectShortSawlogToPulpwood);
+        Transfer(ar, RedirectShortSawlogToPulpwood);
 
         std::uint16_t groupCount = 2;
-        X(ar, groupCount);
+        Transfer(ar, groupCount);
         if (groupCount >= 1) {
             XOdbcHead(ar, ExportDbSettings);
             XOdbcHead(ar, ReportDbSettings);
-            XA(ar, ReportDbSettings.MoreReservedTexts);
+            Transfer(ar, ReportDbSettings.MoreReservedTexts);
         }
         if (groupCount >= 2) XOdbcHead(ar, ImportDbSettings);
         for (int i = 0; i < 32; ++i) {
             std::uint16_t reserved = 0;
-            X(ar, reserved);
+            Transfer(ar, reserved);
         }
-        X(ar, SplitOptions);
+        Transfer(ar, SplitOptions);
     }
 
     // ---- block 3: document settings ----
-    X(ar, EntryFormLayout);
+    Transfer(ar, EntryFormLayout);
     std::uint16_t groupDimension = kGroupCapacity;
-    X(ar, groupDimension);
+    Transfer(ar, groupDimension);
     CheckCount(groupDimension, kGroupCapacity, "species-group dimension");
     FileLayout.GroupCount = groupDimension;
 
@@ -234,7 +220,7 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
                                        PagesPerPlot, RowsPerPage,
                                        static_cast<std::uint16_t>(kFunctionCapacity), PlotRecordSize,
                                        static_cast<std::uint16_t>(kProductCapacity), 6, 5, 0};
-    XA(ar, dims);
+    Transfer(ar, dims);
     if (!storing) {
         CheckCount(dims[0], kSpeciesCodeCapacity, "species-code dimension");
         CheckCount(dims[1], kPageListCapacity, "page list dimension");
@@ -258,35 +244,35 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
         else if (SplitKind == 0 && SplitAreaRule >= 0)
             tractArea = SplitStratumArea(*this);
     }
-    X(ar, tractArea);
+    Transfer(ar, tractArea);
     if (!storing) TractArea = tractArea;
-    X(ar, CruiseDate);
+    Transfer(ar, CruiseDate);
     std::string cruisers = Cruisers;
     if (storing && SaveFilter == 3 && StoreSettingsOnly == 0)
         cruisers = AuditorName.empty() ? std::string("Auditor") : AuditorName;
-    X(ar, cruisers);
+    Transfer(ar, cruisers);
     if (!storing) Cruisers = cruisers;
-    X(ar, OtherTractInfo);
-    X(ar, TractLocation);
-    X(ar, TractId);
-    X(ar, TractOwners);
-    X(ar, DefaultPlotSize);
-    X(ar, CruiseOptionWord);
-    X(ar, CruiseType);
-    X(ar, ConfidencePercent);
-    X(ar, DefaultSpecies);
-    X(ar, DefaultTreeCount);
-    X(ar, DefaultProduct);
+    Transfer(ar, OtherTractInfo);
+    Transfer(ar, TractLocation);
+    Transfer(ar, TractId);
+    Transfer(ar, TractOwners);
+    Transfer(ar, DefaultPlotSize);
+    Transfer(ar, CruiseOptionWord);
+    Transfer(ar, CruiseType);
+    Transfer(ar, ConfidencePercent);
+    Transfer(ar, DefaultSpecies);
+    Transfer(ar, DefaultTreeCount);
+    Transfer(ar, DefaultProduct);
     if (!storing && LoadedVersionAtMost(VersionTags[7]) && DefaultProduct > 4) DefaultProduct = 0;
-    X(ar, DefaultReproPlotSize);
-    X(ar, DefaultGrowthInterval);
-    X(ar, SiteIndexFunction);
-    X(ar, SiteIndexB);
-    X(ar, SiteIndexC);
-    X(ar, SiteIndexD);
-    X(ar, SiteIndexSpecies);
-    X(ar, SiteIndexOption);
-    X(ar, SiteIndexAge);
+    Transfer(ar, DefaultReproPlotSize);
+    Transfer(ar, DefaultGrowthInterval);
+    Transfer(ar, SiteIndexFunction);
+    Transfer(ar, SiteIndexB);
+    Transfer(ar, SiteIndexC);
+    Transfer(ar, SiteIndexD);
+    Transfer(ar, SiteIndexSpecies);
+    Transfer(ar, SiteIndexOption);
+    Transfer(ar, SiteIndexAge);
 
     // Counts: zero in a template, scaled in a filtered store.
     std::uint16_t reproCount = ReproPlotCount, points = NumberOfPoints;
@@ -305,11 +291,11 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
             plotCount = static_cast<std::uint32_t>(PlotSaveFilterCount);
         }
     }
-    X(ar, reproCount);
-    X(ar, points);
-    X(ar, plotCount);
-    X(ar, pagesInUse);
-    X(ar, nextPage);
+    Transfer(ar, reproCount);
+    Transfer(ar, points);
+    Transfer(ar, plotCount);
+    Transfer(ar, pagesInUse);
+    Transfer(ar, nextPage);
     FileLayout.PlotCount = plotCount;
     if (!storing) {
         ReproPlotCount = reproCount;
@@ -332,7 +318,7 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
         }
     }
 
-    X(ar, DbhPrecision);
+    Transfer(ar, DbhPrecision);
     if (!storing) {
         if (DbhPrecision < 999) DbhPrecision = 999;
         if (MeasurementSystem != 1) {
@@ -343,7 +329,7 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
         }
     }
     std::uint16_t dbhOption = DoValueAppraisal & 1;
-    X(ar, dbhOption);
+    Transfer(ar, dbhOption);
     if (!storing) {
         DoValueAppraisal = dbhOption & 1;
         FileLayout.ByteCountedTexts = (dbhOption >> 2) & 1;
@@ -354,7 +340,7 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
             (SheetStyleDbhTables[i] & 1) | ((ClassicStyleDbhTables[i] & 1) << 1) |
             ((PrintTable[i] & 1) << 2) | ((TableSawVolumeUnit[i] & 15) << 4) |
             ((TablePulpVolumeUnit[i] & 15) << 8));
-        X(ar, w);
+        Transfer(ar, w);
         if (!storing) {
             SheetStyleDbhTables[i] = w & 1;
             ClassicStyleDbhTables[i] = (w >> 1) & 1;
@@ -368,7 +354,7 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
         (OptionFlagA & 1) | ((FormClassIsInsideBark & 1) << 1) | ((PrintReproductionReport & 1) << 2) |
         ((PrintSubmerchReport & 1) << 3) | ((PrintSiteIndexReport & 1) << 4) |
         ((SettingsLevel & 7) << 5) | ((DataLevel & 0xFF) << 8));
-    X(ar, flags);
+    Transfer(ar, flags);
     if (!storing) {
         OptionFlagA = flags & 1;
         FormClassIsInsideBark = (flags >> 1) & 1;
@@ -385,13 +371,13 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
         FvsSettings.Serialize(ar, formatWord, FvsKeywordStore, false, true);
         for (int i = 0; i < 121; ++i) {
             std::uint16_t reserved = 0;
-            X(ar, reserved);
+            Transfer(ar, reserved);
         }
-        X(ar, PlotEntryOption1);
-        X(ar, PlotEntryOption2);
+        Transfer(ar, PlotEntryOption1);
+        Transfer(ar, PlotEntryOption2);
 
         std::uint32_t n = static_cast<std::uint32_t>(WaypointPlotSizeList.size());
-        X(ar, n);
+        Transfer(ar, n);
         if (storing) {
             for (StratumPlotSizes& r : WaypointPlotSizeList) r.Serialize(ar);
         } else {
@@ -406,19 +392,19 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
         }
 
         std::uint16_t rows = FvsGySettings::GroupCount, columns = FvsGySettings::GroupCodeCount;
-        X(ar, rows);
-        X(ar, columns);
+        Transfer(ar, rows);
+        Transfer(ar, columns);
         CheckCount(rows, FvsGySettings::GroupCount, "group code rows");
         CheckCount(columns, FvsGySettings::GroupCodeCount, "group code columns");
         for (std::uint16_t r = 0; r < rows; ++r)
-            for (std::uint16_t c = 0; c < columns; ++c) X(ar, FvsSettings.groupCodes[r][c]);
+            for (std::uint16_t c = 0; c < columns; ++c) Transfer(ar, FvsSettings.groupCodes[r][c]);
     }
 
     if (SettingsLevel >= 1) {
-        X(ar, DefaultNestedSizeCount);
-        XA(ar, DefaultNestedSizeIsBaf);
-        XA(ar, DefaultNestedSizes);
-        XA(ar, DefaultNestedSizeLimits);
+        Transfer(ar, DefaultNestedSizeCount);
+        Transfer(ar, DefaultNestedSizeIsBaf);
+        Transfer(ar, DefaultNestedSizes);
+        Transfer(ar, DefaultNestedSizeLimits);
         if (!storing && ConvertingUnits == 1) {
             for (std::size_t i = 0; i < kNestedSizeCapacity; ++i) {
                 ConvertFieldUnits(&DefaultNestedSizes[i], DefaultNestedSizeIsBaf[i] ? 8 : 4, 8);
@@ -435,39 +421,39 @@ void CQuorvelDoc::SerializeSettingsLevel2(CArchive& ar) {
     std::array<std::uint16_t, 8> dims{5, static_cast<std::uint16_t>(kGroupCapacity), 75, 50, 50, 22,
                                       static_cast<std::uint16_t>(kExpandedSiteIndexFunctionCount),
                                       static_cast<std::uint16_t>(kExpandedSiteIndexCoefficientCount)};
-    XA(ar, dims);
+    Transfer(ar, dims);
     CheckCount(dims[1], kGroupCapacity, "grouping group count");
     CheckCount(dims[6], kExpandedSiteIndexFunctionCount, "site index function count");
     CheckCount(dims[7], kExpandedSiteIndexCoefficientCount, "site index coefficient count");
 
-    X(ar, NestedSizeOption);
+    Transfer(ar, NestedSizeOption);
     PreservedSettingsRecord& p = PreservedSettingsBlock;
     SettingsCopyBlock& s = SessionSettingsCopy;
-    X(ar, p.Word);
-    XA(ar, p.TextsA);
-    XA(ar, p.NumbersA);
-    XA(ar, p.TextsB);
-    XA(ar, p.NumbersB);
-    X(ar, s.FxColsRC);
-    X(ar, s.FxColsSC);
+    Transfer(ar, p.Word);
+    Transfer(ar, p.TextsA);
+    Transfer(ar, p.NumbersA);
+    Transfer(ar, p.TextsB);
+    Transfer(ar, p.NumbersB);
+    Transfer(ar, s.FxColsRC);
+    Transfer(ar, s.FxColsSC);
 
-    XA(ar, s.NestedSizeIsBaf);
-    XA(ar, s.NestedSizes);
-    XA(ar, s.NestedSizeLimits);
-    X(ar, s.NestedSizeCount);
-    X(ar, s.NestedSizeOption);
-    X(ar, s.SubmerchPlotKind);
-    X(ar, s.ReproSizeIsBaf);
-    X(ar, s.PlotSize);
-    X(ar, s.PwPlotSize);
-    X(ar, s.ReproPlotSize);
-    X(ar, s.SubmerchPlotSize);
-    X(ar, s.PwPlotKind);
-    X(ar, s.CruiseType);
-    X(ar, s.Product);
-    X(ar, s.TreeCount);
-    X(ar, s.UseSeparatePwPlot);
-    X(ar, s.Species);
+    Transfer(ar, s.NestedSizeIsBaf);
+    Transfer(ar, s.NestedSizes);
+    Transfer(ar, s.NestedSizeLimits);
+    Transfer(ar, s.NestedSizeCount);
+    Transfer(ar, s.NestedSizeOption);
+    Transfer(ar, s.SubmerchPlotKind);
+    Transfer(ar, s.ReproSizeIsBaf);
+    Transfer(ar, s.PlotSize);
+    Transfer(ar, s.PwPlotSize);
+    Transfer(ar, s.ReproPlotSize);
+    Transfer(ar, s.SubmerchPlotSize);
+    Transfer(ar, s.PwPlotKind);
+    Transfer(ar, s.CruiseType);
+    Transfer(ar, s.Product);
+    Transfer(ar, s.TreeCount);
+    Transfer(ar, s.UseSeparatePwPlot);
+    Transfer(ar, s.Species);
     XColumnSettings(ar, s);
 
     if (!storing && ConvertingUnits == 1) {
@@ -490,10 +476,10 @@ void CQuorvelDoc::SerializeSettingsLevel2(CArchive& ar) {
         ConvertFieldUnits(&s.SubmerchPlotSize, s.SubmerchPlotKind == 1 ? 8 : 4, 8);
     }
 
-    X(ar, PointSizeRule);
+    Transfer(ar, PointSizeRule);
 
     std::uint32_t n = static_cast<std::uint32_t>(StratumPlotSizeList.size());
-    X(ar, n);
+    Transfer(ar, n);
     if (storing) {
         for (StratumPlotSizes& r : StratumPlotSizeList) r.Serialize(ar);
     } else {
@@ -520,9 +506,9 @@ void CQuorvelDoc::SerializeSettingsLevel2(CArchive& ar) {
         DbhLimitPlotSizes.ConvertUnits(MeasurementSystem, SourceUnitSystem, ConvertingUnits);
     }
 
-    X(ar, PlotSizeListName);
+    Transfer(ar, PlotSizeListName);
     std::uint32_t names = static_cast<std::uint32_t>(PlotSizeNames.size());
-    X(ar, names);
+    Transfer(ar, names);
     if (storing) {
         for (std::string& t : PlotSizeNames) ar << t;
     } else {
@@ -532,17 +518,17 @@ void CQuorvelDoc::SerializeSettingsLevel2(CArchive& ar) {
     }
 
     std::uint16_t listLength = kGroupingNameCapacity, optionCount = 5;
-    X(ar, listLength);
-    X(ar, optionCount);
+    Transfer(ar, listLength);
+    Transfer(ar, optionCount);
     CheckCount(listLength, kGroupingNameCapacity, "grouping name count");
     CheckCount(optionCount, ComputeOptionWords.size(), "compute option count");
-    for (std::uint16_t i = 0; i < optionCount; ++i) X(ar, ComputeOptionWords[i]);
+    for (std::uint16_t i = 0; i < optionCount; ++i) Transfer(ar, ComputeOptionWords[i]);
     for (auto* list : {&GroupingNamesA, &GroupingNamesB, &GroupingNamesC, &GroupingNamesD, &GroupingNamesE})
-        for (std::uint16_t i = 0; i < listLength; ++i) X(ar, (*list)[i]);
+        for (std::uint16_t i = 0; i < listLength; ++i) Transfer(ar, (*list)[i]);
     for (std::uint16_t g = 0; g < dims[1]; ++g)
         for (auto* list : {&GroupingOfGroupA, &GroupingOfGroupB, &GroupingOfGroupC, &GroupingOfGroupD,
                            &GroupingOfGroupE})
-            X(ar, (*list)[g]);
+            Transfer(ar, (*list)[g]);
 
     if (storing) {
         SiteIndexFunctionCodes1[0] = static_cast<std::int16_t>(UseExpandedSiteIndex & 0xFFFF);
@@ -551,10 +537,10 @@ void CQuorvelDoc::SerializeSettingsLevel2(CArchive& ar) {
         SiteIndexFunctionCoefficients[1][0] = ExpandedSiteIndexCoefficient6;
     }
     for (std::uint16_t e = 0; e < dims[6]; ++e) {
-        X(ar, ExpandedSiteIndexFunctionNames[e]);
-        X(ar, SiteIndexFunctionCodes1[e]);
-        X(ar, SiteIndexFunctionCodes2[e]);
-        for (std::uint16_t f = 0; f < dims[7]; ++f) X(ar, SiteIndexFunctionCoefficients[e][f]);
+        Transfer(ar, ExpandedSiteIndexFunctionNames[e]);
+        Transfer(ar, SiteIndexFunctionCodes1[e]);
+        Transfer(ar, SiteIndexFunctionCodes2[e]);
+        for (std::uint16_t f = 0; f < dims[7]; ++f) Transfer(ar, SiteIndexFunctionCoefficients[e][f]);
         if (!storing && e == 0) {
             UseExpandedSiteIndex = static_cast<std::uint16_t>(SiteIndexFunctionCodes1[0]);
             ExpandedSiteIndexForm = SiteIndexFunctionCodes2[0];
