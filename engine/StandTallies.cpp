@@ -169,6 +169,7 @@ void CCruiseCalc::AddPlotTotals()
 
 #include "core/Parsing.h"
 #include "engine/ExpansionFactors.h"
+#include "engine/MissingHeights.h"
 #include "engine/StemProfile.h"
 
 namespace {
@@ -406,7 +407,7 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
     const int number = ProfileEquationNumber;
     const bool wholeTreePulpwood = category == 1 && PulpwoodProductWholeTree && !(graded && patternKind != 2);
     const bool pulpwoodProfile = number >= 0 && number < kFirstUserProfile && category == 1 &&
-                                 ProfileCatalogue.ProfileKind[number] == 4;
+                                 ProfileKindOf(number) == 4;
     if (number < kFirstUserVolume && (wholeTreePulpwood || pulpwoodProfile)) {
         TreePulpCubicOb += TreeSawCubicOb;
         TreePulpCubicIb += TreeSawCubicIb;

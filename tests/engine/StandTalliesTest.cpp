@@ -8,6 +8,7 @@
 #include "core/ProgramGlobals.h"
 #include "engine/CruiseCalc.h"
 #include "engine/SamplingStatistics.h"
+#include "engine/StemProfile.h"
 
 namespace {
 
@@ -105,6 +106,36 @@ TEST(TreeTally, CategoryZeroCullAndCountPointTrees)
     point.EndPlot();
     EXPECT_EQ(point.calc->Tally->StratumMeans[1][NumberOfTrees], 0.0);
     EXPECT_DOUBLE_EQ(point.calc->Tally->AllPointBaSum[1], 30.0);
+}
+
+// A pulpwood tree on a volume-function profile counts its sawlog wood as
+// pulpwood. Numbers past the catalogue (752-999) are evaluated as the
+// fallback profile and take its kind, never a byte beyond the kinds.
+TEST(TreeTally, PulpwoodProfileKindOfNumbersPastTheCatalogueIsTheFallbacks)
+{
+    const ProfileCatalogueData saved = ProfileCatalogue;
+    const struct {
+        int number;
+        unsigned char fallbackKind;
+        double pulpCubic;
+    } cases[] = {
+        {900, 4, 10.0 * 25.0},  // 5 + 20 ft3 on 0.1 acre
+        {900, 0, 10.0 * 5.0},
+        {kFallbackProfileNumber, 4, 10.0 * 25.0},
+    };
+    for (const auto& c : cases) {
+        ProfileCatalogue.ProfileKind[kFallbackProfileNumber] = c.fallbackKind;
+        // What an unchecked index past the kinds would read for 900.
+        ProfileCatalogue.ProfileClassByte[900 - kProfileCatalogueSize] = static_cast<unsigned char>(4 - c.fallbackKind);
+        TallyRun run;
+        run.calc->ProfileEquationNumber = c.number;
+        run.StartPlot();
+        run.Tree(1, 10.0f, 5.0, 20.0);
+        const double* cv = run.calc->Tally->TreeCruiseValues;
+        EXPECT_DOUBLE_EQ(cv[PulpwoodCvob], c.pulpCubic) << c.number << " kind " << int(c.fallbackKind);
+        EXPECT_DOUBLE_EQ(cv[PulpwoodCvob] + cv[SawwoodCvob], 250.0) << c.number;
+    }
+    ProfileCatalogue = saved;
 }
 
 // Three 0.1-acre plots: two 12-inch sawlog trees of 20 ft3, one 10-inch
