@@ -59,6 +59,11 @@ static float SolveHeightForTop(CCruiseCalc& c, HeightField field, float t, float
     bool success = false;
     if (ceiling > 0.0f) {
         for (int scans = 0; scans < 50 && t > -0.5f; ++scans) {
+            // Trial heights are stepped by repeated addition of m, the
+            // solver's own stepping, so the heights tried (and the figures)
+            // are those it always gave. The loop ends: the ceiling allows at
+            // most 100000 steps of m, and at these heights every addition of
+            // m moves h.
             for (float h = m + m; h < ceiling; h += m) {
                 c.*field = h;
                 if (c.StemDob(m) >= t) {
@@ -106,6 +111,7 @@ static float SolveHeightForFormClass(CCruiseCalc& calc, HeightField field, float
         const float r = c0 / 100.0f;
         bool success = false;
         if (ceiling > 0.0f) {
+            // Stepped by addition as in the top-diameter scan above.
             for (h += m; h < ceiling; h += m) {
                 calc.*field = h;
                 if (calc.StemDob(f) / calc.Dbh >= r) {
@@ -149,16 +155,23 @@ float CCruiseCalc::SolveBoundedTotalHeight(float t, float h) {
         TotalHeight = saved;
         return 112.0f;
     }
-    const float step = (112.0f - h) / 5.0f;
+    // Five steps of a fifth of the way to 112, each added to the last trial
+    // as the solver always stepped (figures unchanged). The whole-number
+    // count ends the scan where the sum would not: a height a few float
+    // steps below 112 makes a fifth too small to move it.
+    constexpr int kBoundedSteps = 5;
+    const float step = (112.0f - h) / kBoundedSteps;
     float H = h;
-    for (;;) {
+    bool found = false;
+    for (int k = 0; k < kBoundedSteps && !found; ++k) {
         H += step;
-        if (H > 112.0f) {
-            TotalHeight = saved;
-            return 112.0f;
-        }
+        if (H > 112.0f) break;
         TotalHeight = H;
-        if (StemDob(h) >= t) break;
+        found = StemDob(h) >= t;
+    }
+    if (!found) {
+        TotalHeight = saved;
+        return 112.0f;
     }
     const float result = Bisect(h, H, 0.5f, [&](float mid) {
         TotalHeight = mid;

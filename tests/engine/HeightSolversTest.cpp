@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -130,6 +131,13 @@ TEST_F(ConeTree, BoundedTotalHeight) {
     EXPECT_EQ(c.TotalHeight, 50.0f);
     // Not reached even at 112 ft.
     EXPECT_EQ(c.SolveBoundedTotalHeight(15.5f, 30.0f), 112.0f);
+    EXPECT_EQ(c.TotalHeight, 50.0f);
+    // A height one float step below 112, thin enough only at 112: a fifth
+    // of the way is too small to move the trial height, and the scan still
+    // ends, at 112.
+    const float h = std::nextafter(112.0f, 0.0f);
+    const float top = 0.5f * 16.0f * (112.0f - h) / 107.5f;
+    EXPECT_EQ(c.SolveBoundedTotalHeight(top, h), 112.0f);
     EXPECT_EQ(c.TotalHeight, 50.0f);
 }
 
