@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/CruiseCalc.h"
@@ -47,12 +49,25 @@ namespace {
 
 constexpr int kMinimumSampleSize = 8;
 constexpr int kMaxIterations = 51;
+// The sample size tables print 32-bit counts in 11 columns, room for the
+// largest with its separating blank: a requirement beyond it is shown as
+// that count, not wrapped round to something small.
+constexpr int kLargestSampleSize = std::numeric_limits<std::int32_t>::max();
+
+// A count worked out in floating point, truncated; one too large for a
+// sample size cell (or not a number) becomes the largest count.
+int SampleCount(double value)
+{
+    if (!(value < static_cast<double>(kLargestSampleSize)))
+        return kLargestSampleSize;
+    return static_cast<int>(value);
+}
 
 // 1 / ((E / (t cv))^2 + 1/N), rounded half up.
 int PlotsForError(double t, double cv, double populationSize, double allowablePercent)
 {
     const double r = allowablePercent / (t * cv);
-    return static_cast<int>(1.0 / (r * r + 1.0 / populationSize) + 0.5);
+    return SampleCount(1.0 / (r * r + 1.0 / populationSize) + 0.5);
 }
 
 int IterateSampleSize(double cv, double n, double populationSize, double alpha, double allowablePercent)
@@ -75,7 +90,7 @@ int IterateSampleSize(double cv, double n, double populationSize, double alpha, 
 int VolumePointsForError(double t, double sd, double q, double sqrtR, double allowableError)
 {
     const double te = t / allowableError;
-    return static_cast<int>(te * te * sd * sd * q * (1.0 + sqrtR) + 0.5);
+    return SampleCount(te * te * sd * sd * q * (1.0 + sqrtR) + 0.5);
 }
 
 }  // namespace
@@ -122,7 +137,7 @@ void DoubleSamplingSampleSize(double sd, double r2, double n, double countCost, 
         }
     }
     volumePoints = m1;
-    countPoints = static_cast<int>(std::sqrt(volumeCost * r2 / (countCost * q)) * m1) - m1;
+    countPoints = SampleCount(std::trunc(std::sqrt(volumeCost * r2 / (countCost * q)) * m1) - m1);
 }
 
 void DoubleSamplingSampleSizePct(double sd, double mean, double r2, double n, double countCost, double volumeCost,

@@ -74,6 +74,26 @@ TEST(DoubleSamplingSampleSize, VolumeAndCountPoints)
     }
 }
 
+// Wildly variable plots need more samples than a 32-bit count holds: the
+// requirement stays the largest count rather than wrapping round to the
+// minimum of 8.
+TEST(SampleSizes, EnormousRequirementsAreTheLargestCountNotTheMinimum)
+{
+    constexpr int kLargest = 2147483647;
+    for (double error : {5.0, 10.0, 15.0, 20.0})
+        EXPECT_EQ(SampleSizeFromCv(1e6, 10, 1.7e308, 0.05, error), kLargest) << "E " << error;
+    // A coefficient of variation of about 166,667 percent: some 4.3e9 plots
+    // for 5 percent.
+    EXPECT_EQ(SampleSizeFromMeanAndSd(1000, 0.6, 10, 1.7e308, 0.05, 5), kLargest);
+    // A finite population still bounds it.
+    EXPECT_EQ(SampleSizeFromCv(1e6, 10, 5000, 0.05, 5), 5000);
+
+    int count = 0, volume = 0;
+    DoubleSamplingSampleSize(1e6, 0.64, 20, 1, 5, 0.05, 1, count, volume);
+    EXPECT_EQ(volume, kLargest);
+    EXPECT_EQ(count, kLargest);
+}
+
 // Five volume points: basal area x and volume y per acre. Worked by hand:
 // x mean 100, Sxx 4000, Sxy 79200, Syy 1571800.
 double VolumePointSums[6] = {5, 500, 54000, 10100, 21973800, 1089200};
