@@ -1,5 +1,6 @@
 #include "engine/CruiseCalc.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,19 @@ void CCruiseCalc::LogRunError(const std::string& text, int noPageBreak)
     LastErrorText = text;
     if (ErrorFile && ErrorEntryCount > 0 && ErrorEntryCount % kRunEntriesPerPage == 0 && noPageBreak == 0)
         std::fputc('\f', ErrorFile);
+}
+
+void CCruiseCalc::NoteWriteFailure(const std::string& file, int error)
+{
+    if (WriteFailureError != 0)
+        return;
+    WriteFailureFile = file;
+    WriteFailureError = error != 0 ? error : EIO;
+}
+
+bool CCruiseCalc::RunFilesFailed() const
+{
+    return WriteFailureError != 0 || (ErrorFile && std::ferror(ErrorFile)) || (ReportFile && std::ferror(ReportFile));
 }
 
 void CCruiseCalc::LogTreeError(int stringId, int suppress)

@@ -671,6 +671,16 @@ public:
     // Writes "Error @\n      : %s\n"; never dropped; a form feed after every
     // 29th entry unless noPageBreak.
     void LogRunError(const std::string& text, int noPageBreak);
+    // The first write to a scratch file of the calc's own (the composite stand
+    // table file, the tract records) that failed: the file and the errno.
+    std::string WriteFailureFile;
+    int WriteFailureError = 0;
+    // Keeps the first failure only.
+    void NoteWriteFailure(const std::string& file, int error);
+    // A run file can no longer be trusted: a write of the calc's own failed,
+    // or the error or report stream has its error indicator set. The
+    // compilation stops at the end of the pass.
+    bool RunFilesFailed() const;
 
     // ---- Tallies and statistics ----
     std::unique_ptr<struct StandTallyTables> Tally;  // allocated by the constructor
@@ -705,8 +715,11 @@ public:
     void ReconcileGradeTables(int productRow);
     static int StratumSummaryRecordSize() { return 1803; }
     // ---- Tract run: the stratum's results added into the tract's scratch records ----
-    std::FILE* GroupAccumulationFile = nullptr;  // "DataForAllStrataByGroup.tmp"; not owned
-    std::FILE* StratumSummaryFile = nullptr;     // "DataForAllStrata.tmp"; not owned
+    std::FILE* GroupAccumulationFile = nullptr;  // not owned
+    std::FILE* StratumSummaryFile = nullptr;     // not owned
+    // Their names for a failure message; the tract run puts in the paths.
+    std::string GroupAccumulationFileName = "DataForAllStrata.tmp";
+    std::string StratumSummaryFileName = "DataForAllStrataByGroup.tmp";
     int AccumulationRecordNumber = -1;
     int StratumSummaryRecordNumber = -1;
     int KeepDbhGradeTallyForTract = 0;

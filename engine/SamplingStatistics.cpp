@@ -1,6 +1,7 @@
 #include "engine/SamplingStatistics.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -727,8 +728,13 @@ void CCruiseCalc::WriteCompositeStandRecord()
     field(SpeciesGroupName, names[0]);
     for (int i = 0; i < 4; ++i)
         field(GroupProductNames[i].empty() ? DefaultProductNames[i] : GroupProductNames[i], names[i + 1]);
-    std::fwrite(names, 1, sizeof names, SharedTempFile);
-    std::fwrite(Tally->DbhClassTally, 1, sizeof Tally->DbhClassTally, SharedTempFile);
+    // Flushed with each record, so that a full disk shows at the group that
+    // met it.
+    if (std::fwrite(names, 1, sizeof names, SharedTempFile) != sizeof names ||
+        std::fwrite(Tally->DbhClassTally, 1, sizeof Tally->DbhClassTally, SharedTempFile) !=
+            sizeof Tally->DbhClassTally ||
+        std::fflush(SharedTempFile) != 0)
+        NoteWriteFailure(SharedTempFileName, errno);
 }
 
 // ---------------------------------------------------------------------------
@@ -790,8 +796,9 @@ void CCruiseCalc::ClearGroupAccumulationRecord()
     std::vector<unsigned char> record(static_cast<std::size_t>(GroupAccumulationRecordSize()), 0);
     SetInt(record, 0, DbhClassCount);
     SetInt(record, 4, 0);
-    WriteAt(GroupAccumulationFile, static_cast<long>(AccumulationRecordNumber) * GroupAccumulationRecordSize(),
-            record);
+    if (!WriteAt(GroupAccumulationFile,
+                 static_cast<long>(AccumulationRecordNumber) * GroupAccumulationRecordSize(), record))
+        NoteWriteFailure(GroupAccumulationFileName, errno);
 }
 
 void CCruiseCalc::AccumulateTractRecords()
@@ -848,7 +855,10 @@ void CCruiseCalc::AccumulateTractRecords()
                     AddDouble(first, 10248 + cell, A2 * se * se);
                 }
             }
-    WriteAt(GroupAccumulationFile, base, first);
+    if (!WriteAt(GroupAccumulationFile, base, first)) {
+        NoteWriteFailure(GroupAccumulationFileName, errno);
+        return;
+    }
 
     // The stratum summary record.
     if (StratumSummaryFile && StratumSummaryRecordNumber >= 0) {
@@ -868,7 +878,11 @@ void CCruiseCalc::AccumulateTractRecords()
             put(147 + static_cast<std::size_t>(i) * 8, &values[i], 8);
         put(203, t.StratumSd, sizeof t.StratumSd);
         put(1003, t.DoublePointR2, sizeof t.DoublePointR2);
-        WriteAt(StratumSummaryFile, static_cast<long>(StratumSummaryRecordNumber) * StratumSummaryRecordSize(), s);
+        if (!WriteAt(StratumSummaryFile, static_cast<long>(StratumSummaryRecordNumber) * StratumSummaryRecordSize(),
+                     s)) {
+            NoteWriteFailure(StratumSummaryFileName, errno);
+            return;
+        }
     }
     if (PlotCount < SmallestStratumSampleCount)
         SmallestStratumSampleCount = static_cast<int>(PlotCount);
@@ -922,5 +936,6 @@ void CCruiseCalc::AccumulateTractRecords()
         for (std::size_t i = 0; i < static_cast<std::size_t>(kDbhGradeBytes / 8); ++i)
             AddDouble(second, at(next) + i * 8, A * cells[i]);
     }
-    WriteAt(GroupAccumulationFile, base + kAccumulationFirstPart, second);
+    if (!WriteAt(GroupAccumulationFile, base + kAccumulationFirstPart, second))
+        NoteWriteFailure(GroupAccumulationFileName, errno);
 }

@@ -398,8 +398,11 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             if (reports)
                 reports->GroupTables(doc, calc, g, j);
         }
+        // A run file that lost data makes the rest of the run worthless.
+        if (calc.RunFilesFailed())
+            break;
     }
-    if (reports)
+    if (reports && !calc.RunFilesFailed())
         reports->EndStratum(doc, calc);
     if (errorCount)
         *errorCount = calc.ErrorEntryCount;

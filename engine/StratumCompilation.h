@@ -17,7 +17,8 @@ class ReportSink;
 // given, writes the report tables (calc.ReportFile is the report file).
 // stratumId, when given and not blank, limits the run to the plots of that
 // stratum, whose land area (from the document's stratum list) then stands
-// for the tract's.
+// for the tract's. A run file that fails (calc.RunFilesFailed) ends the
+// compilation after the pass that met it.
 void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, int* errorCount,
                     unsigned char tractRun, ReportSink* reports = nullptr, const std::string* stratumId = nullptr);
 

@@ -1,15 +1,18 @@
 #include "reports/RunCompilation.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
 
+#include "core/QuietMessageBox.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/StratumCompilation.h"
 #include "engine/VolumeFunctions.h"
+#include "platform/CheckedStream.h"
 
 namespace {
 
@@ -47,13 +50,17 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
     CompilationRunResult result;
     result.ReportPath = doc.WorkFilePath("tables.xxx");
     result.ErrorPath = doc.WorkFilePath("error.tab");
-    // Binary mode: lines end in a single line feed on every platform.
-    std::FILE* report = std::fopen(result.ReportPath.c_str(), "wb");
-    if (!report) return result;
-    std::FILE* errors = std::fopen(result.ErrorPath.c_str(), "wb");
-    if (!errors) {
-        std::fclose(report);
-        return result;
+    RunFileFailure failure;
+
+    // Both files are written under their pending names and take their own
+    // names when the whole run has reached the disk. Binary mode: lines end
+    // in a single line feed on every platform.
+    CheckedStream report, errors;
+    const bool reportCreated = report.Create(PendingRunFilePath(result.ReportPath));
+    failure.Check(reportCreated, result.ReportPath, report.Error());
+    if (!failure) {
+        const bool errorsCreated = errors.Create(PendingRunFilePath(result.ErrorPath));
+        failure.Check(errorsCreated, result.ErrorPath, errors.Error());
     }
 
     std::vector<std::string> strata = options.ByStratum ? StrataToCompile(doc) : std::vector<std::string>{};
@@ -61,22 +68,44 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
 
     TextReportWriter writer(options.Suppressions);
     int errorCount = 0;
-    for (const std::string& stratum : strata) {
+    for (std::size_t s = 0; s < strata.size() && !failure; ++s) {
+        const std::string& stratum = strata[s];
         // One computation object per compilation, as for a stratum document
         // of its own; the stores are opened for it and closed after it.
         VolumeFunctionStores stores;
         stores.OpenFrom(doc);  // stores that cannot be opened give no volumes, logged per tree
         stores.MakeTablesActive();
         auto calc = std::make_unique<CCruiseCalc>();
-        calc->ReportFile = report;
+        calc->ReportFile = report.Stream();
         calc->VolumeStores = &stores;
-        CompileStratum(doc, *calc, errors, &errorCount, 0, &writer, stratum.empty() ? nullptr : &stratum);
+        CompileStratum(doc, *calc, errors.Stream(), &errorCount, 0, &writer, stratum.empty() ? nullptr : &stratum);
+        failure.Check(calc->WriteFailureError == 0, calc->WriteFailureFile, calc->WriteFailureError);
         calc.reset();
+        failure.Check(std::ferror(errors.Stream()) == 0, result.ErrorPath, errors.Error());
+        failure.Check(std::ferror(report.Stream()) == 0, result.ReportPath, report.Error());
         result.Strata.push_back(stratum);
     }
 
-    std::fclose(errors);
-    std::fclose(report);
+    const bool errorsClosed = errors.Close();
+    failure.Check(errorsClosed, result.ErrorPath, errors.Error());
+    const bool reportClosed = report.Close();
+    failure.Check(reportClosed, result.ReportPath, report.Error());
+    for (const CheckedStream* file : {&errors, &report}) {
+        const std::string& name = file == &errors ? result.ErrorPath : result.ReportPath;
+        if (!failure) {
+            const bool renamed = std::rename(file->Path().c_str(), name.c_str()) == 0;
+            failure.Check(renamed, name, errno);
+        }
+    }
+    if (failure) {
+        // Nothing of a failed run is shown as its report.
+        std::remove(report.Path().c_str());
+        std::remove(errors.Path().c_str());
+        result.Strata.clear();
+        result.Failure = failure.Message();
+        QuietMessageBox(result.Failure, MB_OK | MB_ICONSTOP);
+        return result;
+    }
     result.Compiled = true;
     result.ErrorCount = errorCount;
     result.ShowErrors = FileSize(result.ErrorPath) > 5;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/RunFileFailure.h"
 #include "reports/TextReportWriter.h"
 
 class CQuorvelDoc;
@@ -20,7 +21,8 @@ struct CompilationRunOptions {
 };
 
 struct CompilationRunResult {
-    bool Compiled = false;      // false: a run file could not be created
+    bool Compiled = false;      // false: a run file could not be created or written
+    std::string Failure;        // then the message shown, naming the file and the cause
     int ErrorCount = 0;         // entries written to the error file
     std::string ReportPath;     // tables.xxx
     std::string ErrorPath;      // error.tab
@@ -30,6 +32,8 @@ struct CompilationRunResult {
     bool ShowErrors = false;
 };
 
+// A run that cannot create or write one of its files stops, shows one
+// message and leaves the run files of the last good run as they were.
 CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOptions& options = {});
 
 // The strata the run compiles one by one: the document's listed strata that

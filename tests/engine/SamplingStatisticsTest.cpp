@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -489,6 +490,31 @@ TEST(TractAccumulation, StrataAddAreaWeightedMeansAndTheirSampleTrees)
     EXPECT_DOUBLE_EQ(DoubleAt(summaries, 1803 + 163), 50.0);  // land area
     std::fclose(records);
     std::fclose(summaries);
+}
+
+// A tract record that cannot be written is named with its cause, and the
+// compilation takes it as a failed run file.
+TEST(TractAccumulation, RecordThatCannotBeWrittenIsNamedWithItsCause)
+{
+    std::FILE* full = std::fopen("/dev/full", "w+b");
+    if (full == nullptr)
+        GTEST_SKIP() << "no /dev/full";
+    std::FILE* good = std::tmpfile();
+    for (bool accumulationFails : {true, false}) {
+        auto calc = PlotCruise({1200, 1500, 900}, 100.0, 0.2);
+        calc->TractRunStratum = 1;
+        calc->GroupAccumulationFile = accumulationFails ? full : good;
+        calc->StratumSummaryFile = accumulationFails ? good : full;
+        calc->AccumulationRecordNumber = 0;
+        calc->StratumSummaryRecordNumber = 0;
+        calc->ClearGroupAccumulationRecord();
+        calc->ComputeStratumStatistics();
+        EXPECT_EQ(calc->WriteFailureFile, accumulationFails ? "DataForAllStrata.tmp" : "DataForAllStrataByGroup.tmp");
+        EXPECT_EQ(calc->WriteFailureError, ENOSPC);
+        EXPECT_TRUE(calc->RunFilesFailed());
+    }
+    std::fclose(good);
+    std::fclose(full);
 }
 
 }  // namespace

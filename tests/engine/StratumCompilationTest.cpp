@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,6 +191,27 @@ TEST_F(CompiledCruise, CumulativeTallyWithoutItsPlotCountIsReportedAndTakenAsOne
                                "params and correct.\n"),
               std::string::npos);
     EXPECT_NEAR(calc->Tally->StratumMeans[kAllProducts][NumberOfTrees], 10.0, 1e-9);
+}
+
+// A scratch file that fills the disk stops the compilation after the group
+// that met it: the second group with trees is never computed.
+TEST_F(CompiledCruise, FullScratchFileStopsTheRunAfterTheGroupThatMetIt)
+{
+    namespace fs = std::filesystem;
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    AddPlots({{{"WO", 12, 30}, {"LP", 9, 30}}, {{"WO", 14, 32}, {"LP", 10, 32}}}, 0.2);
+    RunMode = 0;  // composite stand tables are written
+    doc->PrintCompositeStandTables = 1;
+    fs::create_symlink("/dev/full", SharedTempFilePath);
+    auto calc = Compile();
+    EXPECT_EQ(calc->ComputedGroupSequence, 0);
+    EXPECT_EQ(calc->WriteFailureFile, SharedTempFilePath);
+    EXPECT_EQ(calc->WriteFailureError, ENOSPC);
+    calc.reset();
+    // The scratch file goes with the run; the device stays.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(SharedTempFilePath)));
+    EXPECT_TRUE(fs::exists("/dev/full"));
 }
 
 TEST_F(CompiledCruise, MerchantableHeightStandsForAMissingTotalHeightWhenAskedTo)

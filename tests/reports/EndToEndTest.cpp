@@ -15,9 +15,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/QuorvelDoc.h"
-#include "io/imports/AsciiCruiseReader.h"
 #include "reports/RunCompilation.h"
-#include "reports/SampleCruise.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/reports/ReportTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
@@ -150,18 +148,8 @@ void ExpectSampleSizes(const std::vector<std::vector<double>>& got, const std::v
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        MeasurementSystem = 0;
-        doc = std::make_unique<CQuorvelDoc>();
-        doc->ResetDocumentDefaults(0);
-        ApplySampleCruiseTemplate(*doc);
-        std::FILE* in = std::fopen((std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr").c_str(), "rb");
-        ASSERT_NE(in, nullptr);
-        std::int32_t importErrors = 0;
-        doc->InputFile = in;
-        ASSERT_EQ(ReadCruiseTextFile(*doc, nullptr, &importErrors, 0), 0);
-        doc->InputFile = nullptr;
-        std::fclose(in);
-        ASSERT_EQ(importErrors, 0);
+        doc = qvtest::ReadSmallCruise();
+        ASSERT_NE(doc, nullptr);
     }
     qvtest::InstanceFolders folders;
     qvtest::RecordingPresenter messages;

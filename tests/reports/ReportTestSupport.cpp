@@ -1,6 +1,9 @@
 #include "tests/reports/ReportTestSupport.h"
 
 #include "core/ProgramGlobals.h"
+#include "document/QuorvelDoc.h"
+#include "io/imports/AsciiCruiseReader.h"
+#include "reports/SampleCruise.h"
 #include "engine/SamplingStatistics.h"
 #include "tests/support/TestSupport.h"
 
@@ -10,6 +13,28 @@
 #include <cstdlib>
 
 namespace qvtest {
+
+std::unique_ptr<CQuorvelDoc> ReadSmallCruise() {
+    MeasurementSystem = 0;
+    auto doc = std::make_unique<CQuorvelDoc>();
+    doc->ResetDocumentDefaults(0);
+    ApplySampleCruiseTemplate(*doc);
+    std::FILE* in = std::fopen((std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr").c_str(), "rb");
+    if (in == nullptr) {
+        ADD_FAILURE() << "small_cruise.qvr could not be opened";
+        return nullptr;
+    }
+    std::int32_t importErrors = 0;
+    doc->InputFile = in;
+    const int read = ReadCruiseTextFile(*doc, nullptr, &importErrors, 0);
+    doc->InputFile = nullptr;
+    std::fclose(in);
+    if (read != 0 || importErrors != 0) {
+        ADD_FAILURE() << "small_cruise.qvr read with " << importErrors << " errors";
+        return nullptr;
+    }
+    return doc;
+}
 
 ReportFixture::ReportFixture() : stats(std::make_unique<ReportStatistics>()) {
     MeasurementSystem = 0;

@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
+class CQuorvelDoc;
+
 namespace qvtest {
+
+// The realistic fixture cruise tests/fixtures/small_cruise.qvr read into a
+// fresh document with the sample template, in an English run; null (and a
+// failed test) when it cannot be read.
+std::unique_ptr<CQuorvelDoc> ReadSmallCruise();
 
 // A report context over a fresh zeroed statistics block (English run unless
 // the test changes MeasurementSystem), with the product and grade names of
