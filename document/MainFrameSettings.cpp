@@ -191,11 +191,11 @@ private:
 
 // The fixed sub-folders of the document root, in the order they are made.
 constexpr const char* kDocumentSubFolders[] = {
-    "/Qvd_Docs",         "/Qve_DocsTemplate",        "/Qvt_Template",     "/Qvd_Temp_Store",
-    "/Txt_Output",       "/Txt_Misc",                "/Qvr_PDRExportImport", "/Qvc_CodesExportImport",
-    "/Thp_HandheldPackageFiles", "/Lfq_Lofteqs",     "/CEReg_Files",      "/Tab_ReportTables",
-    "/Vtb_VolumeTables", "/Databases",               "/Spreadsheets",     "/PCReg_Files",
-    "/CEReg_Files",      "/Binary_Files",
+    "/Qvd_Docs",        "/Qve_DocsTemplate", "/Qvt_Template",        "/Qvd_Temp_Store",
+    "/Txt_Output",      "/Txt_Misc",         "/Qvr_PDRExportImport", "/Qvc_CodesExportImport",
+    "/Thp_HandheldPackageFiles",             "/Lfq_Lofteqs",         "/CEReg_Files",
+    "/Tab_ReportTables", "/Vtb_VolumeTables", "/Databases",          "/Spreadsheets",
+    "/PCReg_Files",     "/CEReg_Files",      "/Binary_Files",
 };
 
 }  // namespace
@@ -220,6 +220,17 @@ FrameRect ParseRectText(const std::string& text) {
     }
     return {values[0], values[1], values[2], values[3]};
 }
+
+namespace {
+CMainFrameSettings* installedSettings = nullptr;
+}  // namespace
+
+void InstallMainFrameSettings(CMainFrameSettings* settings) {
+    installedSettings = settings;
+    MainFrameSettings = settings;
+}
+
+CMainFrameSettings* InstalledMainFrameSettings() { return installedSettings; }
 
 std::string ColumnOrderExtension() { return IdentityColumnOrder().substr(43); }
 

@@ -121,3 +121,10 @@ private:
 
     CSettingsStore store_;
 };
+
+// The main window installs its settings while it exists, so that commands
+// below it (the lock check of the security report, the storage-location
+// commands) reach them; this also sets MainFrameSettings. Null uninstalls.
+void InstallMainFrameSettings(CMainFrameSettings* settings);
+// The installed settings, or null while no main window exists.
+CMainFrameSettings* InstalledMainFrameSettings();

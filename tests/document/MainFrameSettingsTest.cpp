@@ -44,7 +44,7 @@ protected:
         DocumentRoot.clear();
         InforceSubDirs = 0;
         SettingsLocked = 0;
-        MainFrameSettings = nullptr;
+        InstallMainFrameSettings(nullptr);
         ActiveDocument = nullptr;
     }
 
@@ -508,7 +508,7 @@ TEST_F(MainFrameSettingsTest, ColumnResetRestoresDefaultsButFixedColumns) {
     const MainFrameDocumentSettings changed = *m;
     int paperTallyResets = 0;
     m->hooks.resetPaperTally = [&] { ++paperTallyResets; };
-    MainFrameSettings = m.get();
+    InstallMainFrameSettings(m.get());
     ActiveDocument = doc.get();
 
     m->ResetColumnDisplaySettings(0);
