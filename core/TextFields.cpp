@@ -125,6 +125,22 @@ std::string JoinSixFields(char delimiter, const std::string* in1, const std::str
     return out;
 }
 
+int SplitSettingFields(const std::string& text, std::array<std::string, 10>& fields) {
+    std::vector<std::string> stored;
+    StringTokenizer(text, ';', 0, 1).SplitAll(stored);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string field = i < stored.size() ? stored[i] : std::string();
+        if (i == 0 || i == 2 || i == 3 || !field.empty()) fields[i] = field;
+    }
+    return 1;
+}
+
+std::string JoinSettingFields(const std::array<std::string, 10>& fields) {
+    std::string out = fields[0];
+    for (std::size_t i = 1; i < fields.size(); ++i) out += ';' + fields[i];
+    return out;
+}
+
 void CopyCStringToBuffer(const std::string& text, char* buffer, std::size_t bufferSize) {
     CopyCut(buffer, bufferSize, text.data(), text.size());
 }

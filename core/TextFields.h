@@ -2,6 +2,7 @@
 // Splitting and joining of separated texts, and copies into fixed-width
 // character fields. The buffer routines take the buffer's size in bytes and
 // never write past it; a text that does not fit is cut and still terminated.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,6 +44,15 @@ void SplitIntoSixFields(const std::string& text, char delimiter, std::string* ou
 // dropped. A null input leaves no field; an empty text leaves an empty one.
 std::string JoinSixFields(char delimiter, const std::string* in1, const std::string* in2, const std::string* in3,
                           const std::string* in4, const std::string* in5, const std::string* in6);
+
+// The ten ';'-separated fields of a settings text (the upload server's
+// settings). Split: fields are trimmed, empty ones kept, missing ones empty;
+// fields 0, 2 and 3 always take the stored field, the others only when it is
+// not empty (so an unset field keeps the caller's default). Fields beyond the
+// tenth are ignored. Returns 1.
+int SplitSettingFields(const std::string& text, std::array<std::string, 10>& fields);
+// Join: the ten fields with ';' between them, none at the end.
+std::string JoinSettingFields(const std::array<std::string, 10>& fields);
 
 // --- Fixed character buffers -----------------------------------------------
 

@@ -165,6 +165,12 @@ std::string CSettingsStore::FilePath() const {
     return folder + "/User.ini";
 }
 
+std::string CSettingsStore::CompanionFilePath(const std::string& name) const {
+    std::string path = FilePath();
+    path.resize(path.size() - 4);  // without ".ini"
+    return path + "." + name;
+}
+
 std::string CSettingsStore::GetString(const std::string& section, const std::string& key,
                                       const std::string& defaultValue) const {
     QSettings s(Q(FilePath()), QSettings::IniFormat);

@@ -24,6 +24,9 @@ public:
     const std::string& Profile() const { return profile_; }
     // The INI file that holds this scope's values.
     std::string FilePath() const;
+    // A file beside FilePath() for a value kept out of the INI file (a secret
+    // of this scope): the INI file's name with ".<name>" in place of ".ini".
+    std::string CompanionFilePath(const std::string& name) const;
 
     // Reads: a value that is missing or unreadable yields the default.
     // A section may name sub-keys with '\' or '/'.

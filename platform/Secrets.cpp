@@ -1,0 +1,102 @@
+#include "platform/Secrets.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kScheme = "pbkdf2-sha256";
+constexpr int kIterations = 100000;
+constexpr int kSaltBytes = 16;
+constexpr int kKeyBytes = 32;
+
+QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+std::string Text(const QByteArray& b) { return std::string(b.constData(), static_cast<std::size_t>(b.size())); }
+
+QByteArray DeriveKey(const QByteArray& password, const QByteArray& salt, int iterations) {
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations, kKeyBytes);
+}
+
+struct DigestParts {
+    int iterations = 0;
+    QByteArray salt;
+    QByteArray key;
+};
+
+bool ParseDigest(const std::string& text, DigestParts& parts) {
+    const QList<QByteArray> fields = Bytes(text).split('$');
+    if (fields.size() != 4 || fields[0] != kScheme) return false;
+    bool ok = false;
+    parts.iterations = fields[1].toInt(&ok);
+    if (!ok || parts.iterations < 1) return false;
+    for (int i : {2, 3})
+        for (char c : fields[i])
+            if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    parts.salt = QByteArray::fromHex(fields[2]);
+    parts.key = QByteArray::fromHex(fields[3]);
+    return !parts.salt.isEmpty() && parts.key.size() == kKeyBytes;
+}
+
+}  // namespace
+
+std::string HashPassword(const std::string& password) {
+    QByteArray salt(kSaltBytes, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
+    const QByteArray key = DeriveKey(Bytes(password), salt, kIterations);
+    return std::string(kScheme) + "$" + std::to_string(kIterations) + "$" + Text(salt.toHex()) + "$" +
+           Text(key.toHex());
+}
+
+bool IsPasswordHash(const std::string& text) {
+    DigestParts parts;
+    return ParseDigest(text, parts);
+}
+
+bool VerifyPasswordHash(const std::string& digest, const std::string& password) {
+    DigestParts parts;
+    if (!ParseDigest(digest, parts)) return false;
+    const QByteArray key = DeriveKey(Bytes(password), parts.salt, parts.iterations);
+    // Compare every byte, so the time taken does not tell how much matched.
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        diff |= static_cast<unsigned char>(key[i] ^ parts.key[i]);
+    return key.size() == parts.key.size() && diff == 0;
+}
+
+bool WritePrivateFile(const std::string& path, const std::string& bytes) {
+    const std::string temp = path + ".tmp";
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0600) == 0;  // the umask may not narrow it, but make sure
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    ok = (::fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+std::string ReadPrivateFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
