@@ -64,6 +64,12 @@ inline constexpr std::size_t kPairListCapacity = 21;
 inline constexpr std::size_t kWaypointNameListCount = 12;
 // Folder of the instance files, with its terminating zero.
 inline constexpr std::size_t kBaseFolderCapacity = 1024;
+// Names of the stratum list: the document file counts them in 16 bits.
+inline constexpr std::size_t kStratumListCapacity = 65535;
+// Plots and tree pages: the plot index and the page numbers of a plot's page
+// list are signed 32-bit values (a negative page number marks a free slot).
+inline constexpr std::size_t kPlotCapacity = 0x7FFFFFFF;
+inline constexpr std::size_t kTreePageCapacity = 0x7FFFFFFF;
 // Split value and count lists.
 inline constexpr std::size_t kSplitListCount = 3;
 // Tag tables of the document file header.

@@ -1,11 +1,13 @@
 #include "document/LoadRepairs.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
 #include "document/QuorvelDoc.h"
+#include "document/StratumListIndex.h"
 
 namespace {
 
@@ -76,22 +78,18 @@ int CQuorvelDoc::FindOrAddStratum(std::vector<std::string>& names, const std::st
             return static_cast<int>(i);
         }
     }
-    names.push_back(key);
-    areas.push_back(area < 0.0 ? 1.0 : area);
-    return static_cast<int>(names.size() - 1);
+    return AppendStratum(names, areas, key, area);
 }
 
 void CQuorvelDoc::RemoveDuplicateStrata() {
     MakeParallel(StratumNames, StratumAreas);
     std::vector<std::string> keptNames;
     std::vector<double> keptAreas;
-    std::vector<std::string> seen;
+    std::unordered_set<std::string> seen;
+    seen.reserve(StratumNames.size());
     for (std::size_t i = 0; i < StratumNames.size(); ++i) {
         std::string name = NormalizedName(StratumIdCase, StratumNames[i]);
-        bool duplicate = false;
-        for (const auto& s : seen) duplicate = duplicate || s == name;
-        if (duplicate) continue;
-        seen.push_back(name);
+        if (!seen.insert(name).second) continue;
         keptNames.push_back(std::move(name));
         keptAreas.push_back(StratumAreas[i]);
     }
@@ -101,26 +99,26 @@ void CQuorvelDoc::RemoveDuplicateStrata() {
 
 void CQuorvelDoc::RemoveUnusedStrata() {
     RemoveDuplicateStrata();
-    std::vector<std::string> used;
+    std::unordered_set<std::string> used;
     auto collect = [&](const std::string& id) {
         const std::string name = NormalizedName(StratumIdCase, id);
-        if (!name.empty() && !EqualsNoCase(name, kUnknownWord)) used.push_back(name);
+        if (!name.empty() && !EqualsNoCase(name, kUnknownWord)) used.insert(name);
     };
     for (std::uint32_t plot = 0; plot < PlotCount; ++plot) {
         if (ReadPlotHeader(plot) == 0) continue;
         collect(StratumId);
         if (AlternateMeasurement > 0) collect(StratumIdAlt);
     }
-    for (std::size_t i = StratumNames.size(); i-- > 0;) {
+    std::vector<std::string> keptNames;
+    std::vector<double> keptAreas;
+    for (std::size_t i = 0; i < StratumNames.size(); ++i) {
         const std::string name = NormalizedName(StratumIdCase, StratumNames[i]);
-        if (EqualsNoCase(name, kUnknownWord)) continue;
-        bool found = false;
-        for (const auto& u : used) found = found || u == name;
-        if (!found) {
-            StratumNames.erase(StratumNames.begin() + static_cast<std::ptrdiff_t>(i));
-            StratumAreas.erase(StratumAreas.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+        if (!EqualsNoCase(name, kUnknownWord) && used.count(name) == 0) continue;
+        keptNames.push_back(std::move(StratumNames[i]));
+        keptAreas.push_back(StratumAreas[i]);
     }
+    StratumNames = std::move(keptNames);
+    StratumAreas = std::move(keptAreas);
 }
 
 void CQuorvelDoc::ParseGroupNameRecord(const std::string& record, int group) {

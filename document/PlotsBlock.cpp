@@ -13,6 +13,7 @@
 #include "core/UnitConversion.h"
 #include "document/CustomByteBlocks.h"
 #include "document/DocumentFile.h"
+#include "document/StratumListIndex.h"
 #include "document/LoadRepairs.h"
 #include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
@@ -48,6 +49,8 @@ struct Gates {
     bool converting = false;
     std::size_t plotFields = kCustomPlotFieldCapacity;
     std::size_t treeFields = kCustomTreeFieldCapacity;
+    // The load's index of the stratum list, which every plot's stratum joins.
+    StratumListIndex* strata = nullptr;
 };
 
 Gates GatesFor(const CQuorvelDoc& doc, const CArchive& ar) {
@@ -403,7 +406,10 @@ void XferPlotRecord(CQuorvelDoc& doc, CArchive& ar, const Gates& g, bool auditSt
         Transfer(ar, doc.StratumId);
         if (!storing) {
             NormalizeCodeCase(doc.StratumIdCase, doc.StratumId, 1);
-            CQuorvelDoc::FindOrAddStratum(doc.StratumNames, doc.StratumId, doc.StratumAreas, -1.0);
+            if (g.strata != nullptr)
+                g.strata->FindOrAdd(doc.StratumId, -1.0);
+            else
+                CQuorvelDoc::FindOrAddStratum(doc.StratumNames, doc.StratumId, doc.StratumAreas, -1.0);
         }
         Transfer(ar, doc.PlotExtraText3);
         if (!storing) {
@@ -568,7 +574,10 @@ void CheckDefaultSpecies(const CQuorvelDoc& doc) {
                     "creating a plot.");
 }
 
-void LoadPlots(CQuorvelDoc& doc, CArchive& ar, const Gates& g) {
+void LoadPlots(CQuorvelDoc& doc, CArchive& ar, const Gates& gates) {
+    StratumListIndex strata(doc.StratumNames, doc.StratumAreas);
+    Gates g = gates;
+    g.strata = &strata;
     const std::size_t pages = doc.PagesPerPlot;
     const std::size_t rows = doc.RowsPerPage;
     if (pages > kPageListCapacity || rows > kTreeRowCapacity) Corrupt("page layout beyond the capacities");
@@ -614,6 +623,11 @@ void LoadPlots(CQuorvelDoc& doc, CArchive& ar, const Gates& g) {
         KeepPlotExtras(doc, i);
     }
     doc.PlotCount = plotCount;
+    // The plots keep their strata; only the list, which a document file could
+    // not hold, goes without the ones beyond its capacity.
+    if (strata.Refused())
+        QuietMessageBox("The plots name more strata than a document can list (65535). The strata beyond "
+                        "are left out of the stratum list.");
 
     CheckDefaultSpecies(doc);
     CleanStratumList(doc.StratumNames, doc.StratumAreas);

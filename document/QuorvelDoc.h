@@ -253,6 +253,8 @@ public:
     // Stratum list repairs. FindOrAddStratum returns the name's index in
     // `names` (an empty name is the Unknown stratum); a missing name is
     // appended with `area` (negative: 1.0); an existing one takes a positive area.
+    // -1 when the name is missing and the list already holds kStratumListCapacity
+    // names. A caller that looks up many names uses a StratumListIndex.
     static int FindOrAddStratum(std::vector<std::string>& names, const std::string& name,
                                 std::vector<double>& areas, double area);
     void RemoveDuplicateStrata();

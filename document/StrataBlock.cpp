@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "document/CustomByteBlocks.h"
 #include "document/LoadRepairs.h"
@@ -80,6 +81,13 @@ void CQuorvelDoc::SerializeStrataBlock(CArchive& ar) {
 void CQuorvelDoc::SerializeStratumList(CArchive& ar) {
     if (ar.IsStoring()) {
         if (StratumAreas.size() < StratumNames.size()) StratumAreas.resize(StratumNames.size(), 1.0);
+        // The count is 16-bit: a longer list would be written as a file that
+        // cannot be opened again, so the save is refused and the old file kept.
+        if (StratumNames.size() > kStratumListCapacity) {
+            QuietMessageBox("The document has more than 65535 strata and cannot be saved. Remove strata and "
+                            "save again.");
+            throw CArchiveException(CArchiveException::badSchema, "stratum list longer than a file holds");
+        }
         ar << static_cast<u16>(StratumNames.size());
         for (std::size_t i = 0; i < StratumNames.size(); ++i) {
             RemoveBlanksAndBars(StratumNames[i]);

@@ -327,7 +327,9 @@ CArchive& CArchive::operator>>(std::string& s) {
     const std::uint64_t length = ReadStringLength(wide);
     const std::uint64_t bytes = wide ? length * 2 : length;
     // A length the stream cannot hold is a damaged file, not an allocation.
-    if ((wide && length > (UINT64_MAX / 2)) || bytes > RemainingBytes())
+    // The file's length is asked only past the buffered bytes: a long list
+    // of short strings would otherwise cost system calls per string.
+    if ((wide && length > (UINT64_MAX / 2)) || (bytes > bufEnd_ - bufPos_ && bytes > RemainingBytes()))
         throw CArchiveException(CArchiveException::endOfFile, "string longer than the data left");
     if (!wide) {
         s.assign(static_cast<std::size_t>(length), '\0');

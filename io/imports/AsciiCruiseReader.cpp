@@ -36,10 +36,12 @@ bool IsBlankSeparatedPrefix(const char* line) {
 
 }  // namespace
 
-Reader::Reader(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* errorCount)
-    : doc_(doc), errorCount_(errorCount ? errorCount : &ownCount_) {
+Reader::Reader(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* errorCount, const AsciiCruiseReadLimits& limits)
+    : doc_(doc), limits_(limits), errorCount_(errorCount ? errorCount : &ownCount_) {
     log_.file = errorFile;
 }
+
+Reader::~Reader() = default;
 
 AsciiCruiseReadInfo Reader::Info() const {
     AsciiCruiseReadInfo info;
@@ -53,6 +55,7 @@ AsciiCruiseReadInfo Reader::Info() const {
 // ------------------------------------------------------------------ lines
 
 bool Reader::ReadLine(std::FILE* file) {
+    tooLong_ = false;
     if (file == nullptr || std::fgets(line_, kLineBufferSize, file) == nullptr) {
         line_[0] = '\0';
         length_ = 0;
@@ -60,10 +63,24 @@ bool Reader::ReadLine(std::FILE* file) {
     }
     ++log_.recordNumber;
     std::size_t n = std::strlen(line_);
+    if (n == kLineBufferSize - 1 && line_[n - 1] != '\n') {
+        // The buffer is full before the line's end: the rest belongs to this
+        // line, not to a record of its own. Only a line end may follow.
+        int c = std::fgetc(file);
+        if (c == '\r') c = std::fgetc(file);
+        while (c != EOF && c != '\n') {
+            tooLong_ = true;
+            c = std::fgetc(file);
+        }
+    }
     if (n > 0 && line_[n - 1] == '\n') line_[--n] = '\0';
     if (n > 0 && line_[n - 1] == '\r') line_[--n] = '\0';
     length_ = static_cast<int>(n);
     return true;
+}
+
+bool Reader::FatalLongLine() {
+    return Fatal("Fatal error. Record is longer than " + std::to_string(kLineBufferSize - 1) + " characters.");
 }
 
 void Reader::SplitLine() {
@@ -107,6 +124,7 @@ bool Reader::FatalId(unsigned id) {
 // ------------------------------------------------------------------ driver
 
 int Reader::Run() {
+    rollback_ = std::make_unique<ImportRollback>(doc_);
     savedSourceUnits_ = doc_.SourceUnitSystem;
     doc_.SourceUnitSystem = 0;
 
@@ -149,11 +167,16 @@ int Reader::Run() {
         appending_ = true;
     }
     while (ok && ReadLine(doc_.InputFile)) {
+        if (tooLong_) {
+            ok = FatalLongLine();
+            break;
+        }
         SplitLine();
         if (fieldCount_ == 0) continue;
         ok = headerSeen_ ? HandleRecord() : HandleHeader();
     }
     if (ok) ok = FinishFile();
+    if (!ok) rollback_->Restore();
     doc_.SourceUnitSystem = savedSourceUnits_;
     return ok ? 0 : 1;
 }
@@ -264,6 +287,9 @@ bool Reader::WriteHeader() {
 }
 
 bool Reader::FlushPage() {
+    if (doc_.NextPageNumber >= limits_.treePages)
+        return Fatal("Fatal error. The document cannot hold more than " + std::to_string(limits_.treePages) +
+                     " tree pages.");
     const std::size_t limit = std::min<std::size_t>(doc_.PagesPerPlot, doc_.PageList.size());
     if (doc_.PagesInUse < 0 || static_cast<std::size_t>(doc_.PagesInUse) >= limit ||
         doc_.CurrentPageSlot >= limit)
@@ -281,8 +307,8 @@ bool Reader::FinishFile() {
         if (!FlushPage()) return false;
         row_ = -1;
     }
-    if (strataAllSame_ && pending_.specialConvention == 21)
-        CQuorvelDoc::FindOrAddStratum(doc_.StratumNames, firstStratumName_, doc_.StratumAreas, pending_.tractArea);
+    if (strataAllSame_ && pending_.specialConvention == 21 && !FindOrAddStratum(firstStratumName_, pending_.tractArea))
+        return false;
     if (!appending_) {
         const auto cut = [](const std::string& s, std::size_t n) { return s.substr(0, n); };
         doc_.CruiseDate = cut(pending_.cruiseDate, 25);
@@ -360,8 +386,8 @@ void StoreCustomEntry(int type, const std::string& value, const std::string& cho
 }  // namespace qvr
 
 int ReadCruiseTextFile(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* errorCount, int /*mode*/,
-                       AsciiCruiseReadInfo* info) {
-    qvr::Reader reader(doc, errorFile, errorCount);
+                       AsciiCruiseReadInfo* info, const AsciiCruiseReadLimits* limits) {
+    qvr::Reader reader(doc, errorFile, errorCount, limits ? *limits : AsciiCruiseReadLimits{});
     const int result = reader.Run();
     if (info) *info = reader.Info();
     return result;

@@ -106,6 +106,8 @@ void Reader::ResetRows() {
 bool Reader::PlotRecord() {
     if (row_ >= 0 && !FlushPage()) return false;
     if (doc_.EntryFormLayout == doc_.OnePlotFormLayout && plotsRead_ >= 1) return FatalId(33136);
+    if (doc_.PlotCount >= limits_.plots)
+        return Fatal("Fatal error. The document cannot hold more than " + std::to_string(limits_.plots) + " plots.");
 
     CQuorvelDoc& d = doc_;
     d.CurrentPlot = static_cast<std::int32_t>(d.PlotCount);
@@ -503,7 +505,10 @@ bool Reader::TreeCustomValues() {
 
 bool Reader::GradeRecords() {
     if (!treeSeen_ || row_ < 0) return Fatal("Fatal error. Grade records preceed tree record.");
-    if (!ReadGradeRecords(Fields() - 6)) return Fatal("Fatal error. Grade record missing, bad or out of order.");
+    if (!ReadGradeRecords(Fields() - 6)) {
+        if (tooLong_) return FatalLongLine();
+        return Fatal("Fatal error. Grade record missing, bad or out of order.");
+    }
     return true;
 }
 
@@ -558,7 +563,7 @@ bool Reader::ReadGradeRecords(int segments) {
     unsigned lengthSum = 0;
     for (int lineNo = 2; lineNo <= 3; ++lineNo) {
         for (;;) {
-            if (!ReadLine(doc_.InputFile)) return false;
+            if (!ReadLine(doc_.InputFile) || tooLong_) return false;
             SplitLine();
             if (Fields() != 0) break;
         }
@@ -629,18 +634,25 @@ bool Reader::Directive() {
         }
         // The writer puts each stratum's area here; keep it when there is one.
         const double a = n == 4 ? area(4) : -1.0;
-        CQuorvelDoc::FindOrAddStratum(doc_.StratumNames, name, doc_.StratumAreas, a > 0.0 ? a : -1.0);
+        if (!FindOrAddStratum(name, a > 0.0 ? a : -1.0)) return false;
         doc_.StratumId = name;
         return true;
     }
     if (keyword == "STRATUMACRES") {
         if (n != 4) return Fatal(kWrongCount);
         const std::string name = stratumName();
-        CQuorvelDoc::FindOrAddStratum(doc_.StratumNames, name, doc_.StratumAreas, area(4));
+        if (!FindOrAddStratum(name, area(4))) return false;
         doc_.StratumId = name;
         return true;
     }
     return Fatal("Fatal error. Import directive is not recognized.");
+}
+
+bool Reader::FindOrAddStratum(const std::string& name, double area) {
+    if (!strata_) strata_ = std::make_unique<StratumListIndex>(doc_.StratumNames, doc_.StratumAreas);
+    if (strata_->FindOrAdd(name, area) >= 0) return true;
+    return Fatal("Fatal error. The document cannot hold more than " + std::to_string(kStratumListCapacity) +
+                 " strata.");
 }
 
 bool Reader::StratumParameterBlock() {

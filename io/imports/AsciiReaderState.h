@@ -4,10 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "document/ImportRollback.h"
 #include "document/SmallRecords.h"
+#include "document/StratumListIndex.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "io/imports/ImportErrors.h"
 
@@ -44,13 +48,18 @@ struct PendingParameters {
 
 class Reader {
 public:
-    Reader(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* errorCount);
+    Reader(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* errorCount,
+           const AsciiCruiseReadLimits& limits = AsciiCruiseReadLimits{});
+    ~Reader();
     int Run();
     AsciiCruiseReadInfo Info() const;
 
 private:
     // ---- lines and fields (AsciiCruiseReader.cpp) ----
+    // The next line into line_; a line longer than the buffer is read whole,
+    // keeps its first characters and sets tooLong_.
     bool ReadLine(std::FILE* file);
+    bool FatalLongLine();
     void SplitLine();
     int Fields() const { return fieldCount_; }
     // Field k (1-based) without blanks, trimmed; empty beyond the line.
@@ -84,6 +93,9 @@ private:
     bool ReadGradeRecords(int segments);
     bool Directive();
     bool StratumParameterBlock();
+    // Looks the stratum up in the document's list and adds it when missing;
+    // fatal when the list cannot take another.
+    bool FindOrAddStratum(const std::string& name, double area);
     void ResetRows();
 
     // ---- parameter records (AsciiParameterRecords.cpp) ----
@@ -95,18 +107,24 @@ private:
 
     // ---- strata, locations, descriptor, polygon (AsciiStratumRecords.cpp) ----
     bool StratumBlockLine(bool previous);
+    // The document's stratum records by their names under the case rule, the
+    // first of equal names; read from the records once per case rule.
+    const std::unordered_map<std::string, std::uint16_t>& StratumRecordsByName();
     bool PlotLocation(bool previous);
     bool PlotCustomValues(bool previous);
     bool DescriptorBlock();
     bool PolygonBlock();
 
     CQuorvelDoc& doc_;
+    AsciiCruiseReadLimits limits_;
+    std::unique_ptr<ImportRollback> rollback_;  // the document before the read
     ImportErrorLog log_;
     std::int32_t* errorCount_;
     std::int32_t ownCount_ = 0;
 
     char line_[kLineBufferSize] = {};
     int length_ = 0;
+    bool tooLong_ = false;
     std::array<int, kLineBufferSize + 4> starts_{};
     int fieldCount_ = 0;
 
@@ -125,10 +143,16 @@ private:
     std::string firstStratumName_;
     bool haveStratumName_ = false;
     bool strataAllSame_ = true;
+    std::unique_ptr<StratumListIndex> strata_;  // made at the first stratum
 
     // The product codes that tree records may use, reset for every file.
     std::array<std::string, 6> productCodes_{"AA", "PW", "CT", "PL", "SL", "CL"};
     std::uint16_t selectedStratum_ = 0;
+    std::unordered_map<std::string, std::uint16_t> stratumRecords_;
+    // The case rule stratumRecords_ was made under; a value no rule has when
+    // it is not made.
+    static constexpr int kStratumRecordsNotMade = -0x10000;
+    int stratumRecordsCase_ = kStratumRecordsNotMade;
     std::array<std::string, 4> descriptorLists_;
 };
 

@@ -31,7 +31,14 @@ bool Reader::StratumBlockLine(bool previous) {
     const char third = first.size() > 2 ? first[2] : '\0';
 
     if (third == ']') {
-        if (d.WriteStratumRecord(selectedStratum_, 0) != 1) return Fatal("Fatal error. The plot data could not be written.");
+        // A record that was there before the import is kept to be put back.
+        if (!rollback_->KeepStratumRecord(selectedStratum_) || d.WriteStratumRecord(selectedStratum_, 0) != 1)
+            return Fatal("Fatal error. The plot data could not be written.");
+        // A directive between the brackets may have renamed the record.
+        std::string written = d.StratumId;
+        NormalizeCodeCase(d.StratumIdCase, written, 1);
+        const auto it = stratumRecords_.find(written);
+        if (it == stratumRecords_.end() || it->second != selectedStratum_) stratumRecordsCase_ = kStratumRecordsNotMade;
         return true;
     }
     if (third == '[') {
@@ -45,14 +52,11 @@ bool Reader::StratumBlockLine(bool previous) {
             d.StratumAcresAlt = area;
             return true;
         }
-        for (std::uint16_t i = 0; i < d.StratumRecordCount; ++i) {
-            if (d.ReadStratumRecord(i, 1) != 1) continue;
-            std::string stored = d.StratumId;
-            NormalizeCodeCase(d.StratumIdCase, stored, 1);
-            if (stored != name) continue;
+        const auto found = StratumRecordsByName().find(name);
+        if (found != stratumRecords_.end()) {
             // An existing stratum keeps the custom values the block does not set.
-            d.ReadStratumRecord(i, 0);
-            selectedStratum_ = i;
+            d.ReadStratumRecord(found->second, 0);
+            selectedStratum_ = found->second;
             d.StratumStatus = status;
             d.StratumAcres = area;
             return true;
@@ -65,6 +69,7 @@ bool Reader::StratumBlockLine(bool previous) {
         if (d.WriteStratumRecord(d.StratumRecordCount, 0) != 1)
             return Fatal("Fatal error. The plot data could not be written.");
         selectedStratum_ = d.StratumRecordCount++;
+        stratumRecords_.emplace(name, selectedStratum_);
         return true;
     }
     for (int k = 2; k + 2 <= Fields(); k += 3) {
@@ -83,6 +88,20 @@ bool Reader::StratumBlockLine(bool previous) {
                              d.CustomStratumValues[f], d.CustomStratumBytes[f]);
     }
     return true;
+}
+
+const std::unordered_map<std::string, std::uint16_t>& Reader::StratumRecordsByName() {
+    CQuorvelDoc& d = doc_;
+    if (stratumRecordsCase_ == d.StratumIdCase) return stratumRecords_;
+    stratumRecords_.clear();
+    for (std::uint16_t i = 0; i < d.StratumRecordCount; ++i) {
+        if (d.ReadStratumRecord(i, 1) != 1) continue;
+        std::string stored = d.StratumId;
+        NormalizeCodeCase(d.StratumIdCase, stored, 1);
+        stratumRecords_.emplace(std::move(stored), i);
+    }
+    stratumRecordsCase_ = d.StratumIdCase;
+    return stratumRecords_;
 }
 
 bool Reader::PlotLocation(bool previous) {
@@ -137,6 +156,7 @@ bool Reader::DescriptorBlock() {
     std::vector<std::string> tokens;
     for (int i = 0; i < 12; ++i) {
         if (!ReadLine(doc_.InputFile)) return Fatal("Unexpected end of file.");
+        if (tooLong_) return FatalLongLine();
         tokenizer.SetText(std::string(line_, static_cast<std::size_t>(length_)));
         if (tokenizer.SplitAll(tokens) != 4) return Fatal("Bad Extra Stand Id Data record.");
         for (int c = 0; c < 4; ++c) descriptorLists_[c] += tokens[c] + '\t';
@@ -161,6 +181,7 @@ bool Reader::PolygonBlock() {
             Report("Unexpected end of file.");
             return Fatal(kBad);
         }
+        if (tooLong_) return FatalLongLine();
         const std::string text = TrimWhiteSpace(std::string(line_, static_cast<std::size_t>(length_)));
         if (text.empty()) continue;
         tokenizer.SetText(text);

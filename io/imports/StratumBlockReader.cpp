@@ -123,6 +123,13 @@ int ReadStratumParameterBlock(StratumPlotSizes& record, std::FILE* file, std::ui
     while (read < expected && std::fgets(buffer, sizeof buffer, file) != nullptr) {
         if (lineCounter) ++*lineCounter;
         ++read;
+        // A value line longer than the buffer is read whole and refuses the
+        // block: taken in pieces it would shift every later line's value.
+        if (std::strchr(buffer, '\n') == nullptr && !std::feof(file)) {
+            bool tooLong = false;
+            for (int c = std::fgetc(file); c != EOF && c != '\n'; c = std::fgetc(file)) tooLong = tooLong || c != '\r';
+            if (tooLong) return 0;
+        }
         const std::string value = TrimWhiteSpace(std::string(buffer, std::strlen(buffer)));
         const int line = read + 1;
         StoreLine(record, line, value, stratumCaseRule, plotCaseRule);

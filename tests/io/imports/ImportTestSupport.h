@@ -33,15 +33,16 @@ protected:
     }
     void TearDown() override { MeasurementSystem = savedSystem_; }
 
-    // Runs the reader on the file at path, with an error file.
-    ImportRun ImportFile(const std::string& path) {
+    // Runs the reader on the file at path, with an error file (and bounds
+    // other than the document's when given).
+    ImportRun ImportFile(const std::string& path, const AsciiCruiseReadLimits* limits = nullptr) {
         ImportRun run;
         std::FILE* in = std::fopen(path.c_str(), "rb");
         EXPECT_NE(in, nullptr) << path;
         if (!in) return run;
         std::FILE* errors = std::tmpfile();
         doc->InputFile = in;
-        run.result = ReadCruiseTextFile(*doc, errors, &run.errors, 0, &run.info);
+        run.result = ReadCruiseTextFile(*doc, errors, &run.errors, 0, &run.info, limits);
         doc->InputFile = nullptr;
         std::fclose(in);
         std::rewind(errors);

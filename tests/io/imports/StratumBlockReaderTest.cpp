@@ -48,6 +48,24 @@ Result Read(StratumPlotSizes& record, const std::string& text, int program = 0, 
     return r;
 }
 
+TEST(StratumBlockReader, AnOverlongLineIsOneLineAndRefusesTheBlock) {
+    std::string text = Block(3, 124, "NEXT\r\n");
+    const std::size_t third = text.find("upland");
+    text.insert(third, std::string(300, 'x'));
+    StratumPlotSizes record;
+    const Result r = Read(record, text);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.lines, 2u);
+    EXPECT_EQ(r.next, "4\r\n");  // the line after it, not a piece of it
+
+    // A line that just fills the buffer before its line end is read as it is.
+    text = Block(3, 124, "NEXT\r\n");
+    text.insert(text.find("upland"), std::string(127 - 6, 'y'));  // the buffer full, then CR LF
+    const Result full = Read(record, text);
+    EXPECT_EQ(full.result, 1);
+    EXPECT_EQ(full.next, "NEXT\r\n");
+}
+
 TEST(StratumBlockReader, LineCountFollowsTheVersion) {
     struct Case {
         int version, lines, expected;
