@@ -14,8 +14,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The sample report, with or without a display; run from the build folder,
+# since start-up makes its working folders in the folder it starts in.
 run: build
-	@$(BUILD)/app/Quorvel
+	@cd $(BUILD) && ./app/Quorvel --sample-report
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

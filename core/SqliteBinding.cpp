@@ -25,6 +25,10 @@ int (*pSqlite3Exec)(sqlite3*, const char*, SqliteExecCallback, void*, char**) = 
 void (*pSqlite3Free)(void*) = nullptr;
 int (*pSqlite3BindBlob64)(sqlite3_stmt*, int, const void*, std::uint64_t, SqliteDestructor) = nullptr;
 int (*pSqlite3BindBlob)(sqlite3_stmt*, int, const void*, int, SqliteDestructor) = nullptr;
+int (*pSqlite3BindText)(sqlite3_stmt*, int, const char*, int, SqliteDestructor) = nullptr;
+int (*pSqlite3BindInt64)(sqlite3_stmt*, int, std::int64_t) = nullptr;
+int (*pSqlite3BindDouble)(sqlite3_stmt*, int, double) = nullptr;
+int (*pSqlite3BindNull)(sqlite3_stmt*, int) = nullptr;
 
 namespace {
 
@@ -67,6 +71,10 @@ int LoadSqliteLibraryNamed(const char* soname) {
         {"sqlite3_free", Slot(pSqlite3Free), false},
         {"sqlite3_bind_blob64", Slot(pSqlite3BindBlob64), false},
         {"sqlite3_bind_blob", Slot(pSqlite3BindBlob), true},
+        {"sqlite3_bind_text", Slot(pSqlite3BindText), true},
+        {"sqlite3_bind_int64", Slot(pSqlite3BindInt64), true},
+        {"sqlite3_bind_double", Slot(pSqlite3BindDouble), true},
+        {"sqlite3_bind_null", Slot(pSqlite3BindNull), true},
     };
 
     // Resolve everything first: the callers call the pointers without testing

@@ -49,6 +49,11 @@ extern int (*pSqlite3Exec)(sqlite3* db, const char* sql, SqliteExecCallback call
 extern void (*pSqlite3Free)(void* memory);
 extern int (*pSqlite3BindBlob64)(sqlite3_stmt* stmt, int index, const void* data, std::uint64_t bytes,
                                  SqliteDestructor destructor);
+extern int (*pSqlite3BindText)(sqlite3_stmt* stmt, int index, const char* text, int bytes,
+                               SqliteDestructor destructor);
+extern int (*pSqlite3BindInt64)(sqlite3_stmt* stmt, int index, std::int64_t value);
+extern int (*pSqlite3BindDouble)(sqlite3_stmt* stmt, int index, double value);
+extern int (*pSqlite3BindNull)(sqlite3_stmt* stmt, int index);
 extern int (*pSqlite3BindBlob)(sqlite3_stmt* stmt, int index, const void* data, int bytes,
                                SqliteDestructor destructor);
 

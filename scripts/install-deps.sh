@@ -16,6 +16,7 @@ PACKAGES=(
   libgmock-dev
   libbenchmark-dev
   libsqlite3-0
+  sqlite3
   fonts-dejavu-core
 )
 

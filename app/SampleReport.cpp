@@ -1,0 +1,96 @@
+#include "app/SampleReport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "core/ProgramGlobals.h"
+#include "document/QuorvelDoc.h"
+#include "io/imports/AsciiCruiseReader.h"
+#include "platform/Folders.h"
+#include "reports/RunCompilation.h"
+#include "reports/SampleCruise.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadWholeFile(const std::string& path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[8192];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// Writes the report to the user's Text folder; the path, or "" on failure.
+std::string SaveReportCopy(const std::string& report) {
+    if (UserDocsFolder.empty()) return {};
+    const fs::path folder = fs::path(UserDocsFolder) / "Text";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return {};
+    const std::string path = (folder / "small_cruise_tables.txt").string();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return {};
+    const bool written = std::fwrite(report.data(), 1, report.size(), f) == report.size();
+    return std::fclose(f) == 0 && written ? path : std::string();
+}
+
+}  // namespace
+
+std::string FindSampleCruise() {
+    fs::path folder = GetProgramFolder();
+    for (int up = 0; up < 4 && !folder.empty(); ++up) {
+        const fs::path candidate = folder / kSampleCruiseName;
+        std::error_code ec;
+        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+        folder = folder.parent_path();
+    }
+    return {};
+}
+
+int RunSampleReport() {
+    const std::string sample = FindSampleCruise();
+    if (sample.empty()) {
+        std::fprintf(stderr, "Quorvel: the sample cruise %s was not found.\n", kSampleCruiseName);
+        return 1;
+    }
+    auto doc = std::make_unique<CQuorvelDoc>();
+    doc->ResetDocumentDefaults(0);
+    ApplySampleCruiseTemplate(*doc);
+    std::FILE* in = std::fopen(sample.c_str(), "rb");
+    if (!in) {
+        std::fprintf(stderr, "Quorvel: %s could not be opened.\n", sample.c_str());
+        return 1;
+    }
+    std::int32_t importErrors = 0;
+    doc->InputFile = in;
+    const int read = ReadCruiseTextFile(*doc, nullptr, &importErrors, 0);
+    doc->InputFile = nullptr;
+    std::fclose(in);
+    if (read != 0) {
+        std::fprintf(stderr, "Quorvel: %s could not be read.\n", sample.c_str());
+        return 1;
+    }
+
+    const CompilationRunResult run = RunCompilation(*doc);
+    if (!run.Compiled) {
+        std::fprintf(stderr, "Quorvel: the run files could not be created in %s/Work.\n",
+                     AppDataProgramFolder.c_str());
+        return 1;
+    }
+    // The report's pages, each ended by its form feed, as a printer takes them.
+    const std::string report = ReadWholeFile(run.ReportPath);
+    std::fwrite(report.data(), 1, report.size(), stdout);
+    // The run files go with the document; the report is kept as a text file
+    // in the user's Text folder.
+    const std::string kept = SaveReportCopy(report);
+    std::printf("%d data errors were logged. Report saved to %s\n", run.ErrorCount,
+                kept.empty() ? "(nowhere: the Text folder could not be written)" : kept.c_str());
+    return 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The app tests share one application object (a process has one), and each
+// start-up runs below a fresh QUORVEL_ROOT with a start folder of its own as
+// the working directory, so instances, stores and settings never meet.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/QuorvelApp.h"
+#include "app/SettingsHive.h"
+#include "core/ProgramGlobals.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/TestSupport.h"
+
+namespace qvapptest {
+
+inline CQuorvelApp& App() {
+    if (CQuorvelApp* app = CQuorvelApp::Instance()) return *app;
+    static int argc = 1;
+    static char name[] = "quorvel-app-tests";
+    static char* argv[] = {name, nullptr};
+    return *new CQuorvelApp(argc, argv);
+}
+
+// One start-up world: a fresh root, its start folder as the working
+// directory, no splash wait, and a presenter that records the messages.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        CQuorvelApp::SplashSeconds = 0;
+        CQuorvelApp::RunBatchJob = nullptr;
+        SettingsHiveSqliteLibrary = "libsqlite3.so.0";
+        UseFreshRoot();
+    }
+
+    void TearDown() override {
+        App().ExitInstance();
+        App().SetCommandArguments({});
+        RunMode = 0;
+        CQuorvelApp::RunBatchJob = nullptr;
+        std::error_code ec;
+        std::filesystem::current_path(qvtest::TestRoot(), ec);
+        setenv("QUORVEL_ROOT", qvtest::TestRoot().c_str(), 1);
+    }
+
+    void UseFreshRoot() {
+        root_ = qvtest::MakeTempDir("world");
+        start_ = root_ / "start";
+        std::filesystem::create_directories(start_);
+        std::filesystem::current_path(start_);
+        setenv("QUORVEL_ROOT", root_.c_str(), 1);
+    }
+
+    // Start-up with the arguments after the program name.
+    bool Start(const std::vector<std::string>& args) {
+        App().ExitInstance();
+        App().SetCommandArguments(args);
+        return App().InitInstance();
+    }
+
+    std::filesystem::path root_;
+    std::filesystem::path start_;
+    qvtest::RecordingPresenter presenter_;
+};
+
+}  // namespace qvapptest
