@@ -20,6 +20,7 @@
 #include "reports/SampleCruise.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/reports/ReportTestSupport.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 
@@ -151,17 +152,23 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         MeasurementSystem = 0;
-        doc = std::make_unique<CQuorvelDoc>();
-        doc->ResetDocumentDefaults(0);
-        ApplySampleCruiseTemplate(*doc);
+        doc = LoadFixture();
+    }
+    // A fresh document with the fixture cruise read into it.
+    static std::unique_ptr<CQuorvelDoc> LoadFixture() {
+        auto loaded = std::make_unique<CQuorvelDoc>();
+        loaded->ResetDocumentDefaults(0);
+        ApplySampleCruiseTemplate(*loaded);
         std::FILE* in = std::fopen((std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr").c_str(), "rb");
-        ASSERT_NE(in, nullptr);
+        EXPECT_NE(in, nullptr);
+        if (in == nullptr) return loaded;
         std::int32_t importErrors = 0;
-        doc->InputFile = in;
-        ASSERT_EQ(ReadCruiseTextFile(*doc, nullptr, &importErrors, 0), 0);
-        doc->InputFile = nullptr;
+        loaded->InputFile = in;
+        EXPECT_EQ(ReadCruiseTextFile(*loaded, nullptr, &importErrors, 0), 0);
+        loaded->InputFile = nullptr;
         std::fclose(in);
-        ASSERT_EQ(importErrors, 0);
+        EXPECT_EQ(importErrors, 0);
+        return loaded;
     }
     qvtest::InstanceFolders folders;
     qvtest::RecordingPresenter messages;
@@ -282,6 +289,24 @@ TEST(EndToEndSample, BundledSampleIsTheFixture) {
     const std::string text = qvtest::ReadFileBytes(fixture);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(qvtest::ReadFileBytes(sample), text);
+}
+
+// A user whose locale writes decimal commas gets the same report, read from
+// the same file, as one who runs in the C locale.
+TEST_F(EndToEnd, ReportIsTheSameWhateverTheUsersLocale) {
+    const CompilationRunResult plain = RunCompilation(*doc);
+    ASSERT_TRUE(plain.Compiled);
+    const std::string expected = qvtest::ReadFileBytes(plain.ReportPath);
+    ASSERT_TRUE(qvtest::HasDecimalNumber(expected, '.'));
+
+    qvtest::ScopedCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma can be had";
+    auto again = LoadFixture();
+    const CompilationRunResult run = RunCompilation(*again);
+    ASSERT_TRUE(run.Compiled);
+    // The titles hold commas of their own ("5,10,15"), so the whole text is
+    // compared with the one made in the C locale.
+    EXPECT_EQ(qvtest::ReadFileBytes(run.ReportPath), expected);
 }
 
 }  // namespace
