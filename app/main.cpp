@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include <QCoreApplication>
+
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "document/QuorvelDoc.h"
@@ -83,8 +85,11 @@ std::string SaveReportCopy(const std::string& report) {
 
 }  // namespace
 
-int main() {
-    std::setlocale(LC_ALL, "");
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    // The application object has just set the whole process locale from the
+    // environment; numbers are written and read in the C locale, so take
+    // that part back before start-up reads any settings or files.
     std::setlocale(LC_NUMERIC, "C");
     if (!SetUpFolders()) {
         std::fprintf(stderr, "Quorvel: the program folders could not be created.\n");
