@@ -1,9 +1,8 @@
 #include "core/Angles.h"
 
-#include <clocale>
+#include "platform/NumericLocale.h"
+
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
 
 namespace {
 
@@ -41,10 +40,7 @@ int SplitAngle(std::int32_t angleKind, std::int32_t& degrees, std::int32_t& minu
 }
 
 // atof in the C locale, whatever the user's locale says about the decimal point.
-double ReadNumberC(const std::string& text) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return strtod_l(text.c_str(), nullptr, cLocale);
-}
+double ReadNumberC(const std::string& text) { return StrtodC(text.c_str(), nullptr); }
 
 // Integer part: degrees followed by two digits of minutes; returns the
 // degrees and the minutes, and the fraction through frac.

@@ -2,14 +2,13 @@
 
 #include "core/ListHelpers.h"
 #include "platform/Archive.h"
+#include "platform/NumericLocale.h"
 #include "platform/StringTable.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <random>
 
 namespace {
@@ -32,11 +31,6 @@ long long DigitValue(const std::string& trimmed) { return std::strtoll(trimmed.c
 
 // Both entries of the code vocabulary that mean unknown.
 const char* const kUnknownUpper[] = {"UNKNOWN", "UNKNOWN"};
-
-locale_t CLocale() {
-    static const locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return loc;
-}
 
 }  // namespace
 
@@ -173,7 +167,7 @@ int ParseDoubleStrict(std::string& text, double& value) {
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
-    value = strtod_l(begin, &end, CLocale());
+    value = StrtodC(begin, &end);
     const bool rangeError = errno == ERANGE;
     return (!rangeError && end == begin + text.size()) ? 1 : 0;
 }
@@ -217,7 +211,7 @@ std::string FormatDecimalValue(unsigned decimals, double value, int force) {
     if (!(value != 0.0) && force != 1) return {};
     const int prec = decimals > 340 ? 340 : static_cast<int>(decimals);
     // Always a decimal point, whatever locale the thread runs in.
-    const locale_t previous = uselocale(CLocale());
+    CNumericLocaleScope cLocale;
     const int n = std::snprintf(nullptr, 0, "%.*f", prec, value);
     std::string out;
     if (n > 0) {
@@ -225,7 +219,6 @@ std::string FormatDecimalValue(unsigned decimals, double value, int force) {
         std::snprintf(out.data(), out.size(), "%.*f", prec, value);
         out.resize(static_cast<std::size_t>(n));
     }
-    uselocale(previous);
     return out;
 }
 

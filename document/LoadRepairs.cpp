@@ -1,6 +1,5 @@
 #include "document/LoadRepairs.h"
 
-#include <cstdio>
 #include <unordered_set>
 
 #include "core/ProgramGlobals.h"
@@ -181,10 +180,7 @@ std::string CQuorvelDoc::GetCustomPlotValueText(int field) const {
         const std::size_t index = CustomPlotBytes[f];
         return index < items.size() ? items[index] : CustomPlotTexts[f];
     }
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(CustomPlotFieldDecimals[f] % 16),
-                  CustomPlotValues[f]);
-    return buffer;
+    return FormatDecimalValue(CustomPlotFieldDecimals[f] % 16u, CustomPlotValues[f], 1);
 }
 
 void CQuorvelDoc::ConvertPlotValueUnits(double* value, int kind, int decimals, int metricDecimals) {

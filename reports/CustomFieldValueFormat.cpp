@@ -1,5 +1,7 @@
 #include "reports/CustomFieldValueFormat.h"
 
+#include "platform/NumericLocale.h"
+
 #include <algorithm>
 #include <bit>
 #include <cinttypes>
@@ -34,6 +36,7 @@ std::string OrIfEmpty(std::string text, const char* fallback) {
 std::string FormatCustomFieldValue(int storedType, int fieldIndex, int decimals, double number,
                                    const std::string& text, int listIndex, int listFlag,
                                    const std::string& label, int mode) {
+    CNumericLocaleScope cLocale;
     char buffer[128];
     std::string value;
     int reported = storedType;

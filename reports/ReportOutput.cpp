@@ -1,6 +1,7 @@
 #include "reports/ReportOutput.h"
 
 #include "core/TextFields.h"
+#include "platform/NumericLocale.h"
 #include "platform/StringTable.h"
 #include "reports/ReportContext.h"
 
@@ -9,6 +10,7 @@
 
 void ReportPrintf(std::FILE* file, const char* format, ...) {
     if (file == nullptr) return;
+    CNumericLocaleScope cLocale;
     va_list args;
     va_start(args, format);
     std::vfprintf(file, format, args);

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <string>
 
-// fprintf into the report file; nothing when the file is null. A failed
-// write is left to the stream's error indicator, which the run checks.
+// fprintf into the report file, numbers in the C locale; nothing when the
+// file is null. A failed write is left to the stream's error indicator,
+// which the run checks.
 void ReportPrintf(std::FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The format text of string resource id. The caller passes the same text as

@@ -16,6 +16,7 @@
 #include "io/writers/StratumParameterBlock.h"
 #include "io/writers/TextFieldHelpers.h"
 #include "io/writers/TextOutput.h"
+#include "platform/NumericLocale.h"
 #include "reports/CustomFieldValueFormat.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "core/UnitConversion.h"
 #include "document/StratumPlotSizes.h"
 #include "io/writers/TextOutput.h"
+#include "platform/NumericLocale.h"
 
 namespace {
 

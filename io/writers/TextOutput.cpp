@@ -1,11 +1,12 @@
 #include "io/writers/TextOutput.h"
 
-#include <clocale>
+#include "platform/NumericLocale.h"
+
 #include <cstdarg>
-#include <locale.h>
 #include <vector>
 
 void TextOutput::Printf(const char* format, ...) {
+    CNumericLocaleScope cLocale;
     char small[512];
     va_list args;
     va_start(args, format);
@@ -48,17 +49,3 @@ void TextOutput::Flush() {
 }
 
 bool TextOutput::Failed() const { return failed_ || file_ == nullptr || std::ferror(file_) != 0; }
-
-CNumericLocaleScope::CNumericLocaleScope() {
-    locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    if (c != static_cast<locale_t>(0)) {
-        cLocale_ = c;
-        previous_ = uselocale(c);
-    }
-}
-
-CNumericLocaleScope::~CNumericLocaleScope() {
-    if (cLocale_ == nullptr) return;
-    uselocale(static_cast<locale_t>(previous_));
-    freelocale(static_cast<locale_t>(cLocale_));
-}

@@ -26,16 +26,3 @@ private:
     std::FILE* file_;
     bool failed_;
 };
-
-// Runs numeric formatting of this thread in the C locale while it lives.
-class CNumericLocaleScope {
-public:
-    CNumericLocaleScope();
-    ~CNumericLocaleScope();
-    CNumericLocaleScope(const CNumericLocaleScope&) = delete;
-    CNumericLocaleScope& operator=(const CNumericLocaleScope&) = delete;
-
-private:
-    void* cLocale_ = nullptr;
-    void* previous_ = nullptr;
-};

@@ -1,6 +1,7 @@
 #include "platform/grid/SpreadGridModel.h"
 
 #include "platform/Archive.h"
+#include "platform/NumericLocale.h"
 
 #include <QColor>
 
@@ -82,6 +83,7 @@ QColor ToQColor(SSCOLORREF c) {
 }
 
 std::string FormatNumber(double v, int decimals) {
+    CNumericLocaleScope cLocale;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 15), v);
     return buf;
@@ -92,7 +94,7 @@ bool ParseNumber(const std::string& text, double* v) {
     while (*s == ' ') ++s;
     if (!*s) return false;
     char* end = nullptr;
-    double d = std::strtod(s, &end);
+    double d = StrtodC(s, &end);
     while (*end == ' ') ++end;
     if (*end || !std::isfinite(d)) return false;
     *v = d;

@@ -18,6 +18,7 @@
 #include "reports/RunCompilation.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/reports/ReportTestSupport.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 
@@ -270,6 +271,25 @@ TEST(EndToEndSample, BundledSampleIsTheFixture) {
     const std::string text = qvtest::ReadFileBytes(fixture);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(qvtest::ReadFileBytes(sample), text);
+}
+
+// A user whose locale writes decimal commas gets the same report, read from
+// the same file, as one who runs in the C locale.
+TEST_F(EndToEnd, ReportIsTheSameWhateverTheUsersLocale) {
+    const CompilationRunResult plain = RunCompilation(*doc);
+    ASSERT_TRUE(plain.Compiled);
+    const std::string expected = qvtest::ReadFileBytes(plain.ReportPath);
+    ASSERT_TRUE(qvtest::HasDecimalNumber(expected, '.'));
+
+    qvtest::ScopedCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma can be had";
+    auto again = qvtest::ReadSmallCruise();
+    ASSERT_NE(again, nullptr);
+    const CompilationRunResult run = RunCompilation(*again);
+    ASSERT_TRUE(run.Compiled);
+    // The titles hold commas of their own ("5,10,15"), so the whole text is
+    // compared with the one made in the C locale.
+    EXPECT_EQ(qvtest::ReadFileBytes(run.ReportPath), expected);
 }
 
 }  // namespace

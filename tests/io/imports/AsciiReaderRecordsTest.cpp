@@ -1,6 +1,5 @@
 // What the reader makes of each kind of record: values, conversions, limits,
 // the document fields they reach, and the faults mended on the way.
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -8,6 +7,7 @@
 #include "core/BitFields.h"
 #include "document/TreeSegmentString.h"
 #include "tests/io/imports/ImportTestSupport.h"
+#include "tests/support/CommaLocale.h"
 
 namespace {
 
@@ -500,11 +500,9 @@ TEST_F(ImportTest, LineFeedOnlyAndCarriageReturnLineFeedReadAlike) {
 }
 
 TEST_F(ImportTest, NumbersIgnoreTheUsersLocale) {
-    const char* german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    if (german == nullptr) german = std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
-    if (german == nullptr) GTEST_SKIP() << "no locale with a decimal comma";
+    qvtest::ScopedCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma can be had";
     const auto run = Import(std::string(kHeader) + kPlot + TreeLine("WO", "1", "12.5"));
-    std::setlocale(LC_NUMERIC, "C");
     ASSERT_EQ(run.result, 0);
     Plot(0);
     Page(0);

@@ -1,14 +1,16 @@
 // A cruise written by the ASCII writer and read back into a fresh document
 // comes back field by field, in English and metric units and whatever the
-// local time zone.
+// local time zone and the user's locale.
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <tuple>
 
 #include "io/writers/AsciiCruiseWriter.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/io/imports/ImportTestSupport.h"
+#include "tests/support/CommaLocale.h"
 
 namespace {
 
@@ -54,7 +56,9 @@ std::vector<PlotSnapshot> Snapshot(CQuorvelDoc& d, std::size_t treesPerPlot) {
     return plots;
 }
 
-class AsciiRoundTrip : public ::testing::TestWithParam<std::tuple<int, const char*>> {
+// Measurement system, time zone, and whether the user's locale writes
+// decimal commas.
+class AsciiRoundTrip : public ::testing::TestWithParam<std::tuple<int, const char*, bool>> {
 protected:
     void SetUp() override {
         savedSystem_ = MeasurementSystem;
@@ -64,8 +68,13 @@ protected:
         MeasurementSystem = std::get<0>(GetParam());
         setenv("TZ", std::get<1>(GetParam()), 1);
         tzset();
+        if (std::get<2>(GetParam())) {
+            commaLocale_.emplace();
+            if (!commaLocale_->Active()) GTEST_SKIP() << "no locale with a decimal comma can be had";
+        }
     }
     void TearDown() override {
+        commaLocale_.reset();
         MeasurementSystem = savedSystem_;
         if (hadTz_) setenv("TZ", savedTz_.c_str(), 1); else unsetenv("TZ");
         tzset();
@@ -74,6 +83,7 @@ protected:
     int savedSystem_ = 0;
     bool hadTz_ = false;
     std::string savedTz_;
+    std::optional<qvtest::ScopedCommaLocale> commaLocale_;
 };
 
 TEST_P(AsciiRoundTrip, SmallCruiseComesBackFieldByField) {
@@ -83,6 +93,9 @@ TEST_P(AsciiRoundTrip, SmallCruiseComesBackFieldByField) {
     qvtest::BuildSmallCruise(*source);
     const auto path = (qvtest::MakeTempDir("roundtrip") / "cruise.qvr").string();
     ASSERT_EQ(ExportCruiseTextFile(*source, path, 2, 0), 0);
+    const std::string written = qvtest::ReadFileBytes(path);
+    EXPECT_TRUE(qvtest::HasDecimalNumber(written, '.'));
+    EXPECT_FALSE(qvtest::HasDecimalNumber(written, ','));
 
     folders.UsePrefix("Z_second_");
     auto target = std::make_unique<CQuorvelDoc>();
@@ -218,8 +231,9 @@ TEST_P(AsciiRoundTrip, SmallCruiseComesBackFieldByField) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(UnitsAndZones, AsciiRoundTrip,
+INSTANTIATE_TEST_SUITE_P(UnitsZonesAndLocales, AsciiRoundTrip,
                          ::testing::Combine(::testing::Values(0, 1),
-                                            ::testing::Values("UTC0", "CST6CDT,M3.2.0,M11.1.0")));
+                                            ::testing::Values("UTC0", "CST6CDT,M3.2.0,M11.1.0"),
+                                            ::testing::Bool()));
 
 }  // namespace

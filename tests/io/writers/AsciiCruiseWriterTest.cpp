@@ -5,14 +5,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <clocale>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "core/ProgramGlobals.h"
 #include "io/writers/TextOutput.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/io/writers/WriterTestSupport.h"
+#include "tests/support/CommaLocale.h"
 
 using qvtest::FixturePlot;
 using qvtest::FixtureTree;
@@ -566,40 +564,12 @@ TEST_F(WriterTest, ExportWritesAndClosesTheFile) {
     EXPECT_EQ(qvtest::ReadFileBytes(path), Write());
 }
 
-namespace {
-
-// Compiles a German locale into folder with localedef (when the system has
-// it and its sources) so that the test does not depend on installed locales.
-bool MakeCommaLocale(const std::filesystem::path& folder) {
-    const std::string out = (folder / "de_DE.UTF-8").string();
-    const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", out.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
-        return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && std::filesystem::exists(out);
-}
-
-}  // namespace
-
 TEST_F(WriterTest, NumbersAreWrittenInTheCLocaleWhateverTheProgramLocale) {
     qvtest::AddFixturePlot(*doc, 0, OnePointPlot({FullTree()}));
     const std::string expected = Write();
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    const auto folder = qvtest::MakeTempDir("locale");
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        if (!MakeCommaLocale(folder)) GTEST_SKIP() << "no locale with a decimal comma can be had";
-        setenv("LOCPATH", folder.string().c_str(), 1);
-        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "the compiled locale does not load";
-    }
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    const std::string text = Write();
-    std::setlocale(LC_ALL, saved.c_str());
-    unsetenv("LOCPATH");
-    ASSERT_EQ(std::string(probe), "1,5") << "the locale should write a decimal comma";
-    EXPECT_EQ(text, expected);
+    qvtest::ScopedCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma can be had";
+    EXPECT_EQ(Write(), expected);
 }
 
 // The project's small realistic cruise: written by this writer from the

@@ -2,11 +2,14 @@
 // sizes and the null handle.
 #include "platform/grid/SpreadGridModel.h"
 #include "tests/platform/grid/GridTestSupport.h"
+#include "tests/support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QFont>
+
+#include <clocale>
 
 using qvtest::Data;
 using qvtest::MakeGrid;
@@ -116,6 +119,26 @@ TEST(SpreadSheet, NumberCellsShowTheirDecimals) {
     EXPECT_EQ(Data(g.get(), 1, 1), "2");   // the stored text is unchanged
     EXPECT_EQ(m->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
               int(Qt::AlignRight));
+}
+
+// The application object takes the user's locale from the environment; a
+// number cell still reads and shows decimal points.
+TEST(SpreadSheet, NumberCellsKeepDecimalPointsInACommaLocale) {
+    qvtest::ScopedCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma can be had";
+    auto g = MakeGrid(1, 1);
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    HSPREAD h = g.get();
+    SS_CELLTYPE n = Number(2);
+    SSSetCellType(h, 1, 1, &n);
+    SSSetData(h, 1, 1, "3.14159");
+    EXPECT_EQ(Value(h, 1, 1), "3.14");
+    EXPECT_EQ(g->model()->index(0, 0).data().toString(), QStringLiteral("3.14"));
+    SSSetValue(h, 1, 1, "2.5");
+    EXPECT_EQ(Data(h, 1, 1), "2.50");
+    // A comma is not a decimal separator here: the text stays as typed.
+    SSSetValue(h, 1, 1, "2,5");
+    EXPECT_EQ(Data(h, 1, 1), "2,5");
 }
 
 TEST(SpreadSheet, NarrowerSettingsWinAndAWiderOneClearsThem) {
