@@ -1,6 +1,7 @@
 #include "reports/GradeVolumeTables.h"
 
 #include "core/BitFields.h"
+#include "core/TextFields.h"
 #include "reports/DbhClassTables.h"
 #include "reports/ReportOutput.h"
 
@@ -249,8 +250,9 @@ void WriteSampleSizeRow(ReportContext& ctx, int mode, const char* rowNumber, con
         else ReportPrintf(f, "  %s %s%11ld%11ld%11ld%11ld%11ld\n", rowNumber, label, a, b, c, d, e);
     };
     if (mode == SampleSizeStratumFirstSet || mode == SampleSizeStratumSecondSet) {
-        const std::string column =
-            variable == NumberOfTrees ? FixedField(stratumName != nullptr ? stratumName : "", 8) : std::string(8, ' ');
+        const std::string column = variable == NumberOfTrees
+                                       ? PadStringToWidth(stratumName != nullptr ? stratumName : "", 8)
+                                       : std::string(8, ' ');
         ReportPrintf(f, "%s ", column.c_str());
         line(mode == SampleSizeStratumFirstSet ? 0 : 4);
         return;

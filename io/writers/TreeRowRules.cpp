@@ -1,24 +1,8 @@
-#include "io/writers/TextFieldHelpers.h"
+#include "io/writers/TreeRowRules.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "document/QuorvelDoc.h"
-
-char* PadTextToWidth(char* buffer, const char* text, int width) {
-    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
-    std::size_t n = 0;
-    if (text != nullptr)
-        while (n < w && text[n] != '\0') ++n;
-    std::memset(buffer, ' ', w);
-    if (n > 0) std::memcpy(buffer, text, n);
-    buffer[w] = '\0';
-    return buffer;
-}
-
-char* CopyTrimmedString(char* buffer, const std::string& text) {
-    return CopyTrimmedText(buffer, text.c_str());
-}
 
 int FindSpeciesIndex(const CQuorvelDoc& doc, const std::string& code) {
     if (code.empty()) return -1;
