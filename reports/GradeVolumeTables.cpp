@@ -213,7 +213,7 @@ void WriteGradeVolumeTables(ReportContext& ctx, int product, int printSamplingEr
     if (printSamplingErrors == 1 || printRawStatistics == 1) ReportPrintf(f, "\f\n");
 }
 
-void WriteSampleSizeHeading(ReportContext& ctx) {
+void WriteProductColumnsHeading(const ReportContext& ctx) {
     std::FILE* f = ctx.ReportFile;
     const auto& c = ctx.ProductClassColumnName;
     ReportPrintf(f, ReportFormat(33102, "           Tract........: %-s\n"), ctx.TractName.c_str());
@@ -292,7 +292,7 @@ void WriteSampleSizeTable(ReportContext& ctx, int mode, const char* stratumName)
                                              "5,10,15,and 20\n           percent of the true mean at the %2u "
                                              "percent confidence.\n"),
                          ctx.TableCounter, confidence);
-        WriteSampleSizeHeading(ctx);
+        WriteProductColumnsHeading(ctx);
         int total, volume, value;
         CountPrintedVolumeVariables(ctx.VolumeSuppressionMask, total, volume, value);
         const int printedCount = ctx.ValueAppraisal == 1 ? total : total - value;
