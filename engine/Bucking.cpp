@@ -37,6 +37,18 @@ float VolumeProfileBarkFactor(CCruiseCalc& calc) {
     return f >= 1.0f ? 0.92f : f;
 }
 
+void SettleSawlogTrim(int disposition, int pulpwoodInTops, double& logOb, double& logIb, double& logLength,
+                      double& trimOb, double& trimIb, double& trimLength) {
+    const bool intoLogs = disposition == 2 || disposition == 3;
+    const bool keptApart = disposition == 1 || disposition == 3;
+    if (intoLogs) {
+        logOb += trimOb;
+        logIb += trimIb;
+        logLength += trimLength;
+    }
+    if (!keptApart || pulpwoodInTops == 0) trimOb = trimIb = trimLength = 0.0;
+}
+
 void ClearBuckingResults(CCruiseCalc& c) {
     c.TreeTotalCubicOb = c.TreeTotalCubicIb = 0.0;
     c.TreePulpCubicOb = c.TreePulpCubicIb = c.TreeSawCubicOb = c.TreeSawCubicIb = 0.0;
@@ -209,25 +221,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
                 TreePulpLength += len;
                 tco = tci = tlen = 0.0;
             } else {
-                switch (TrimDisposition) {
-                case 1:
-                    break;
-                case 2:
-                    co += tco;
-                    ci += tci;
-                    len += tlen;
-                    tco = tci = tlen = 0.0;
-                    break;
-                case 3:
-                    co += tco;
-                    ci += tci;
-                    len += tlen;
-                    break;
-                default:
-                    tco = tci = tlen = 0.0;
-                    break;
-                }
-                if (PulpwoodInTops == 0) tco = tci = tlen = 0.0;
+                SettleSawlogTrim(TrimDisposition, PulpwoodInTops, co, ci, len, tco, tci, tlen);
                 TreePulpLength += tlen;
                 TreeSawLength += len;
             }

@@ -299,20 +299,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
                         CutLogsByNominalLength(x, 1, cls, bottom, top, intl, co, ci, loglen, count, tco, tci, tlen,
                                                g, i + 1, seg.DefectPercent, defectType, seg.SortCode);
                 }
-                switch (TrimDisposition) {
-                case 1: break;
-                case 2:
-                    co += tco; ci += tci; loglen += tlen;
-                    tco = tci = tlen = 0.0;
-                    break;
-                case 3:
-                    co += tco; ci += tci; loglen += tlen;
-                    break;
-                default:
-                    tco = tci = tlen = 0.0;
-                    break;
-                }
-                if (PulpwoodInTops == 0) tco = tci = tlen = 0.0;
+                SettleSawlogTrim(TrimDisposition, PulpwoodInTops, co, ci, loglen, tco, tci, tlen);
                 TreePulpLength += tlen;
                 TreeSawLength += loglen;
                 pulpOb += tco;
