@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/ProgramGlobals.h"
+#include "engine/BasalArea.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ExpansionFactors.h"
 #include "engine/GrowthMerchandizer.h"
@@ -862,7 +863,7 @@ void CCruiseCalc::TallySubMerchantableTree(float dbh, double weight)
     if (cls > 64)
         cls = 64;
     SubMerchClassTally[cls][0] += F;
-    SubMerchClassTally[cls][1] += 0.0054541 * F * dbh * dbh;
+    SubMerchClassTally[cls][1] += kTreeRecordBasalAreaFactor * F * dbh * dbh;
     TreeIsSubMerch = 1;
 
     float h = TotalHeight > 0.0f ? TotalHeight
@@ -885,7 +886,7 @@ void CCruiseCalc::TallySubMerchantableTree(float dbh, double weight)
     for (double& v : TreeWeightValues)
         v = 0.0;
     TreeWeightValues[0] = F;
-    TreeWeightValues[1] = 0.0054541 * Dbh * Dbh;
+    TreeWeightValues[1] = kTreeRecordBasalAreaFactor * Dbh * Dbh;
     if (Dbh >= 1.0f) {
         const float keptTotal = TotalHeight;
         const int keptNumber = ProfileEquationNumber;
