@@ -18,12 +18,12 @@ void CopyCut(char* buffer, std::size_t bufferSize, const char* data, std::size_t
     buffer[len] = '\0';
 }
 
-std::string TrimAboveBlank(const char* data, std::size_t len) {
+std::string TrimAboveBlank(std::string_view text) {
     std::size_t b = 0;
-    std::size_t e = len;
-    while (b < e && !IsAboveBlank(data[b])) ++b;
-    while (e > b && !IsAboveBlank(data[e - 1])) --e;
-    return std::string(data + b, e - b);
+    std::size_t e = text.size();
+    while (b < e && !IsAboveBlank(text[b])) ++b;
+    while (e > b && !IsAboveBlank(text[e - 1])) --e;
+    return std::string(text.substr(b, e - b));
 }
 
 char* FillFixedField(char* buffer, std::size_t bufferSize, const char* text, std::size_t textLen, int width,
@@ -155,7 +155,19 @@ char* CopyTextToFixedField(char* buffer, std::size_t bufferSize, const char* tex
     return FillFixedField(buffer, bufferSize, text, len, width, fill);
 }
 
-std::string TrimCopyString(const std::string& text) { return TrimAboveBlank(text.data(), text.size()); }
+std::string PadStringToWidth(std::string_view text, int width, char fill) {
+    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+    std::string out(w + 1, '\0');
+    FillFixedField(out.data(), out.size(), text.data(), text.size(), width, fill);
+    out.resize(w);
+    return out;
+}
+
+std::string TrimCopyString(std::string_view text) {
+    // Fields read from fixed-width records end at their zero byte; what
+    // follows it is left-over bytes, not text.
+    return TrimAboveBlank(text.substr(0, text.find('\0')));
+}
 
 char* TrimCopyString(char* buffer, std::size_t bufferSize, const std::string& text) {
     const std::string t = TrimCopyString(text);
@@ -164,7 +176,7 @@ char* TrimCopyString(char* buffer, std::size_t bufferSize, const std::string& te
 }
 
 char* TrimCopyText(char* buffer, std::size_t bufferSize, const char* text) {
-    const std::string t = text ? TrimAboveBlank(text, std::strlen(text)) : std::string();
+    const std::string t = text ? TrimAboveBlank(text) : std::string();
     CopyCut(buffer, bufferSize, t.data(), t.size());
     return buffer;
 }

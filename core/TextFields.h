@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // --- Separated texts -------------------------------------------------------
@@ -64,10 +65,15 @@ void CopyCStringToBuffer(const std::string& text, char* buffer, std::size_t buff
 char* CopyStringToFixedField(char* buffer, std::size_t bufferSize, const std::string& text, int width, char fill);
 // The same for a zero-terminated text (copying stops at its end or at width).
 char* CopyTextToFixedField(char* buffer, std::size_t bufferSize, const char* text, int width, char fill);
+// The text cut or padded with fill to exactly width characters, as the
+// fixed-width fields of records and reports want it (empty for a width of 0
+// or less).
+std::string PadStringToWidth(std::string_view text, int width, char fill = ' ');
 
-// The text without its leading and trailing bytes that are not above blank
-// (0 to 32, and 128 to 255); bytes between the first and last kept one stay.
-std::string TrimCopyString(const std::string& text);
+// The text up to its first zero byte, without its leading and trailing bytes
+// that are not above blank (0 to 32, and 128 to 255); bytes between the first
+// and last kept one stay.
+std::string TrimCopyString(std::string_view text);
 char* TrimCopyString(char* buffer, std::size_t bufferSize, const std::string& text);
 char* TrimCopyText(char* buffer, std::size_t bufferSize, const char* text);
 

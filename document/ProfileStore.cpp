@@ -6,11 +6,11 @@
 
 #include "core/FileDialogs.h"
 #include "core/QuietMessageBox.h"
+#include "core/TextFields.h"
 #include "document/DocumentFile.h"
 #include "document/QuorvelDoc.h"
 #include "document/SideStoreFiles.h"
 #include "document/SideStoreInternal.h"
-#include "document/TextFieldHelpers.h"
 #include "platform/File.h"
 
 std::array<ImportedProfileRecord, kImportedProfileCapacity> ImportedProfiles;
@@ -225,7 +225,7 @@ int LoadProfileStore(CQuorvelDoc&) {
             break;
         }
         DecodeImportedProfileRecord(slot, ImportedProfiles[i]);
-        ImportedProfileNames[i] = CopyTrimmedText(ImportedProfiles[i].name);
+        ImportedProfileNames[i] = TrimCopyString(ImportedProfiles[i].name);
         ImportedProfileCount = i + 1;
     }
     store.Close();
@@ -245,7 +245,7 @@ bool ReadStoredProfileNames(std::vector<std::string>& names) {
     unsigned char slot[kProfileSlotBytes];
     for (int i = 0; i < count; ++i) {
         if (!ReadSlot(store, i + 1, slot)) return false;
-        names.push_back(CopyTrimmedText(StoreGetName(slot)));
+        names.push_back(TrimCopyString(StoreGetName(slot)));
     }
     return true;
 }

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "core/StringHelpers.h"
+#include "core/TextFields.h"
 #include "document/QuorvelDoc.h"
-#include "document/TextFieldHelpers.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ public:
     double F64() { return std::bit_cast<double>(Get(8)); }
     // Trimmed of blanks, control characters and bytes 128..255 at both ends.
     std::string Text(std::size_t width) {
-        std::string t = CopyTrimmedText(std::string_view(Chars(), width));
+        std::string t = TrimCopyString(std::string_view(Chars(), width));
         pos_ += width;
         return t;
     }

@@ -37,6 +37,18 @@ float VolumeProfileBarkFactor(CCruiseCalc& calc) {
     return f >= 1.0f ? 0.92f : f;
 }
 
+void SettleSawlogTrim(int disposition, int pulpwoodInTops, double& logOb, double& logIb, double& logLength,
+                      double& trimOb, double& trimIb, double& trimLength) {
+    const bool intoLogs = disposition == 2 || disposition == 3;
+    const bool keptApart = disposition == 1 || disposition == 3;
+    if (intoLogs) {
+        logOb += trimOb;
+        logIb += trimIb;
+        logLength += trimLength;
+    }
+    if (!keptApart || pulpwoodInTops == 0) trimOb = trimIb = trimLength = 0.0;
+}
+
 void ClearBuckingResults(CCruiseCalc& c) {
     c.TreeTotalCubicOb = c.TreeTotalCubicIb = 0.0;
     c.TreePulpCubicOb = c.TreePulpCubicIb = c.TreeSawCubicOb = c.TreeSawCubicIb = 0.0;
@@ -99,11 +111,13 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
     int segmentNumber = 1;
 
     for (;;) {
-        // 1-2: fresh results; recorded-heights mode.
+        // Fresh results; recorded heights are used where the product's setting
+        // (or a volume-function profile) asks for them.
         ClearBuckingResults(*this);
         rh = type4 || (ProductCategory == 1 ? PulpwoodHeightsUsable != 0 : SawlogHeightsUsable != 0);
 
-        // 3: heights measured from the stump.
+        // Heights recorded above the stump are made heights above the ground,
+        // once.
         if (firstPass && ProfileEquationNumber < kFirstUserProfile && (type4 || rh || MerchHeightsAboveStump)) {
             if (MerchHeight > 0.0f) MerchHeight += StumpHeightUsed;
             if (PulpwoodHeight > 0.0f) PulpwoodHeight += StumpHeightUsed;
@@ -112,16 +126,17 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
         firstPass = false;
         const float hm = MerchHeight, hs = SawlogHeight, hp = PulpwoodHeight;
 
-        // 4
+        // The bucked heights start as the recorded ones; the merchantable
+        // height is never below the pulpwood height.
         BuckedMerchHeight = hm;
         BuckedSawlogHeight = hs;
         BuckedPulpwoodHeight = std::max(hp, hs);
         if (BuckedPulpwoodHeight > BuckedMerchHeight) BuckedMerchHeight = BuckedPulpwoodHeight;
 
-        // 5: too small to buck.
+        // Too small to buck.
         if (ProductThresholdDbh[0] > Dbh || hm - StumpHeightUsed < 6.0f) return;
 
-        // 6: the stump piece.
+        // The stump piece.
         bottom = StumpHeightUsed;
         LogRecord.Init(ProductCategory, 102, 0, 0, StumpHeightUsed, 1.0, -1, 0);
         {
@@ -133,7 +148,8 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
         if (SpecialConvention == 28) TreeLogsUnscaled.push_back(LogRecord);
         segmentNumber = 1;
 
-        // 7: a butt thicker than the product allows.
+        // A butt thicker than the product allows: bucking starts where the stem
+        // has thinned to the largest end diameter.
         d0 = StemDob(bottom);
         dHm = StemDob(hm);
         if (d0 > MaxEndDiameter) {
@@ -143,7 +159,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
         }
         lastMerch = bottom;
 
-        // 8
+        // Whether the top above the sawlogs is kept as pulpwood.
         if (ProductCategory == 1)
             PulpwoodInTops = ProductEnabled[0];
         else if (PulpwoodInTopsOptions[4] == 1 || ProductEnabled[0] != 0)
@@ -151,7 +167,8 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
         else
             PulpwoodInTops = 0;
 
-        // 9: the merchantable section.
+        // The merchantable section: from the butt to the sawlog (or
+        // merchantable) height, within the product's length limits.
         const bool pulpTree = ProductCategory == 1;
         const bool exists = (d0 > SawlogTop && HasSawlogSection == 1) || rh ||
                             (HasSawlogSection == 1 && MerchHeightAdjustment == 1);
@@ -185,7 +202,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
                 MinLogLength = std::max(MinLogLength, std::max(1.0f, NominalLogLength / 4.0f - StumpHeightUsed - 0.01f));
         }
 
-        // 10: a merchantable section is cut into logs.
+        // A merchantable section is cut into logs.
         if (exists && length >= MinLogLength) {
             const int productClass = pulpTree ? 0 : SawlogProductClass(ProductCategory, TreeGroup);
             if (pulpTree)
@@ -209,25 +226,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
                 TreePulpLength += len;
                 tco = tci = tlen = 0.0;
             } else {
-                switch (TrimDisposition) {
-                case 1:
-                    break;
-                case 2:
-                    co += tco;
-                    ci += tci;
-                    len += tlen;
-                    tco = tci = tlen = 0.0;
-                    break;
-                case 3:
-                    co += tco;
-                    ci += tci;
-                    len += tlen;
-                    break;
-                default:
-                    tco = tci = tlen = 0.0;
-                    break;
-                }
-                if (PulpwoodInTops == 0) tco = tci = tlen = 0.0;
+                SettleSawlogTrim(TrimDisposition, PulpwoodInTops, co, ci, len, tco, tci, tlen);
                 TreePulpLength += tlen;
                 TreeSawLength += len;
             }
@@ -246,7 +245,8 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
             break;
         }
 
-        // 11: no section, or a short one.
+        // No section, or a short one: a sawlog tree may be redirected to
+        // pulpwood and bucked again.
         if (pulpTree && exists) BuckedPulpwoodHeight = 0.0f;
         BuckedSawlogHeight = 0.0f;
         if (pulpTree) break;
@@ -264,11 +264,11 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
     }
 
     const bool pulpTree = ProductCategory == 1;
-    // 12
+    // A sawlog tree's defect is applied once its section is cut.
     if (!pulpTree && DefectPercent > 0) ApplyProductDefect(1);
 
     float barkFactor = 0.0f;
-    // 15: the top pulpwood piece [bottom, p].
+    // The top pulpwood piece [bottom, p].
     auto topPiece = [&](float p, bool pulpTreeLongEnough) {
         const double trimOb = TreePulpCubicOb, trimIb = TreePulpCubicIb;
         double co = 0.0, ci = 0.0;
@@ -303,7 +303,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
             TreePulpCubicIb = trimIb;
         }
     };
-    // 16: totals and the topwood above the last merchantable height.
+    // Totals, and the topwood above the last merchantable height.
     auto totals = [&]() {
         TreeTotalCubicOb = TreeSawCubicOb + TreePulpCubicOb;
         TreeTotalCubicIb = TreeSawCubicIb + TreePulpCubicIb;
@@ -320,7 +320,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
     };
 
     if (rh) {
-        // 13: top under recorded heights; a volume-function profile is
+        // The top under recorded heights; a volume-function profile is
         // measured with profile 3 for its top.
         const float savedTotal = TotalHeight, savedProfile = ProfileHeight;
         const int savedNumber = ProfileEquationNumber;
@@ -367,7 +367,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
         return;
     }
 
-    // 14: top for standard profiles.
+    // The top for standard profiles.
     if (PulpwoodInTops == 1 && (d0 > PulpwoodTop || MerchHeightAdjustment == 1)) {
         const float hm = MerchHeight, hp = PulpwoodHeight;
         float p;

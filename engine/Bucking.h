@@ -18,6 +18,13 @@ bool IsVolumeFunctionProfile(int profileNumber);
 // 1 or more.
 float VolumeProfileBarkFactor(CCruiseCalc& calc);
 
+// Settles the trim that cutting a sawlog section into logs left over, by the
+// trim disposition: 1 keeps it apart as top pulpwood, 2 moves it into the
+// logs, 3 adds it to the logs and keeps it apart as well, any other value
+// scraps it. Without pulpwood in tops (pulpwoodInTops 0) nothing is kept apart.
+void SettleSawlogTrim(int disposition, int pulpwoodInTops, double& logOb, double& logIb, double& logLength,
+                      double& trimOb, double& trimIb, double& trimLength);
+
 // Empties the piece lists and clears every per-tree result that bucking
 // writes (volumes, deductions, lengths).
 void ClearBuckingResults(CCruiseCalc& calc);

@@ -170,12 +170,12 @@ std::string CCruiseCalc::BuildMerchandizerPattern(int& patternKind) {
 }
 
 void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
-    // 1: fresh results.
+    // Fresh results.
     ClearBuckingResults(*this);
     std::memset(TreeWeightValues, 0, sizeof TreeWeightValues);
     std::memset(TreeGradeVolumes, 0, sizeof TreeGradeVolumes);
 
-    // 2: a pattern built where one is due.
+    // A pattern is built where the convention calls for one.
     if (SpecialConvention == 22 && CurrentSegmentString.empty()) {
         CurrentSegmentString = IsMerchandizerProfile(ProfileEquationNumber) ? BuildMerchandizerPattern(patternKind)
                                                                             : BuildProductStepPattern(patternKind);
@@ -186,7 +186,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
         TreeSpeciesIndex >= 1 && TreeSpeciesIndex <= 3 && Dbh >= 10.0f && MerchHeight >= 50.0f)
         CurrentSegmentString = BuildConvention29GradePattern();
 
-    // 3
+    // Without a usable grade pattern there is nothing to buck.
     SegmentPatternUsed = -1;
     const std::string pattern = CurrentSegmentString;
     if (pattern.size() < kSegmentStringLength || PatternState(pattern) != 1) return;
@@ -196,7 +196,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
     const bool pulpTree = ProductCategory == 1;
     const bool conv28 = SpecialConvention == 28;
 
-    // 4
+    // Whether the top above the pattern is kept as pulpwood.
     if (pulpTree)
         PulpwoodInTops = ProductEnabled[0];
     else if (PulpwoodInTopsOptions[4] == 1 || ProductEnabled[0] != 0)
@@ -204,7 +204,8 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
     else
         PulpwoodInTops = 0;
 
-    // 5: header.
+    // The pattern's header: what stopped it, the broken-top diameter and the
+    // stump height.
     const int stopper = static_cast<unsigned char>(pattern[1]);
     float broken = 0.0f, s0 = 0.0f;
     UnpackFloatFromString(2, &broken, pattern);
@@ -212,7 +213,8 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
     if (stopper == 3) PatternBrokenTopDiameter = broken;
     if (!(s0 > 0.0f)) s0 = StumpHeightUsed;
 
-    // 6
+    // The top reported for the tree follows what stopped the pattern; under
+    // convention 28 the reported top gives the Behre top ratio instead.
     if (!conv28) {
         switch (stopper) {
         case 0: MeasurementTopOut = PulpwoodTop; break;
@@ -226,7 +228,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
                                                   : MeasurementTopOut / (FormClass / 100.0f * Dbh);
     }
 
-    // 7
+    // Sums over the segments.
     TreePulpLength = TreeSawLength = 0.0;
     double pulpOb = 0, pulpIb = 0, sawOb = 0, sawIb = 0, intlSum = 0, doyleSum = 0, scribSum = 0;
 
@@ -246,7 +248,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
         return conv28 ? ProductCategory + defectType * 256 + sortCode * 65536 : ProductCategory;
     };
 
-    // 8: the stump piece.
+    // The stump piece.
     LogRecord.Init(ProductCategory, 102, 1, 0, s0, 1.0, -1, 0);
     LogRecord.TopDib = StemDib(s0);
     LogRecord.TopDob = StemDob(s0);
@@ -263,7 +265,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
     append(LogRecord);
     BuckedSawlogHeight = BuckedPulpwoodHeight = BuckedMerchHeight = s0;
 
-    // 9: the segments.
+    // The segments.
     float bottom = s0;
     float last = s0;
     PatternSegment lastSlot;
@@ -284,7 +286,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
             int cls = GradeCodeClass(g);
             if (pulpTree && cls >= 0) cls = 0;
             if (cls >= 1) {
-                // 10: a sawlog segment is cut into logs.
+                // A sawlog segment is cut into logs.
                 double intl = 0, co = 0, ci = 0, loglen = 0, tco = 0, tci = 0, tlen = 0;
                 int count = 0;
                 TreeInternational = TreeDoyle = TreeScribner = 0.0;
@@ -299,20 +301,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
                         CutLogsByNominalLength(x, 1, cls, bottom, top, intl, co, ci, loglen, count, tco, tci, tlen,
                                                g, i + 1, seg.DefectPercent, defectType, seg.SortCode);
                 }
-                switch (TrimDisposition) {
-                case 1: break;
-                case 2:
-                    co += tco; ci += tci; loglen += tlen;
-                    tco = tci = tlen = 0.0;
-                    break;
-                case 3:
-                    co += tco; ci += tci; loglen += tlen;
-                    break;
-                default:
-                    tco = tci = tlen = 0.0;
-                    break;
-                }
-                if (PulpwoodInTops == 0) tco = tci = tlen = 0.0;
+                SettleSawlogTrim(TrimDisposition, PulpwoodInTops, co, ci, loglen, tco, tci, tlen);
                 TreePulpLength += tlen;
                 TreeSawLength += loglen;
                 pulpOb += tco;
@@ -344,7 +333,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
                 pulpRow[9] += dibTop;
                 BuckedSawlogHeight = BuckedPulpwoodHeight = BuckedMerchHeight = top;
             } else {
-                // 11 and 12: one piece for a pulpwood, cull, tip or other segment.
+                // One piece for a pulpwood, cull, tip or other segment.
                 double co = 0.0, ci = 0.0;
                 if (!heightsOnly) {
                     CubicVolumeBetweenHeights(bottom, top, co, ci, 0.0f, 0.0f);
@@ -385,7 +374,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
         last = top;
     }
 
-    // 13
+    // Above the pattern: the top piece and the topwood.
     BuckedMerchHeight = bottom;
     float barkFactor = 0.0f;
     const bool rh = type4 || (patternKind == 2 && SawlogHeightsUsable != 0);
@@ -421,7 +410,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
     };
 
     if (!pulpTree && !rh) {
-        // 14: sawlog tree, standard profile.
+        // Sawlog tree, standard profile.
         if (SawlogTop > PulpwoodTop && PulpwoodInTops != 0 && PulpwoodTop > broken && stopper == 1 &&
             StemDob(bottom) > PulpwoodTop) {
             const float p = HeightToTopDiameter(PulpwoodTop, bottom, TotalHeight);
@@ -441,7 +430,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
             last = TotalHeight;
         }
     } else {
-        // 15 and 16: recorded heights, or a pulpwood tree; a volume-function
+        // Recorded heights, or a pulpwood tree; a volume-function
         // profile is measured with profile 3 for its top.
         const float savedTotal = TotalHeight, savedProfile = ProfileHeight;
         const int savedNumber = ProfileEquationNumber;
@@ -492,7 +481,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
         ProfileHeight = savedProfile;
     }
 
-    // 17: totals.
+    // Totals.
     TreePulpCubicOb = pulpOb;
     TreePulpCubicIb = pulpIb;
     TreeSawCubicOb = sawOb;

@@ -6,14 +6,12 @@
 #include "core/Parsing.h"
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
+#include "engine/BasalArea.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ProfilePlugin.h"
 #include "engine/StemProfile.h"
 
 namespace {
-
-constexpr double kBasalAreaFactor = 0.005454154;
-constexpr double kQuadraticMeanFactor = 13.54074;  // sqrt(1 / 0.005454154)
 
 using Sums = CCruiseCalc::RegressionSums;
 
@@ -116,21 +114,21 @@ void CCruiseCalc::FitHeightRegressions()
     StandMerchBasalArea = merch[1];
     StandMerchQmd = StandMerchMeanDbh = 0.0;
     if (merch[0] > 0.0) {
-        StandMerchQmd = kQuadraticMeanFactor * std::sqrt(merch[1] / merch[0]);
+        StandMerchQmd = kQuadraticMeanDbhFactor * std::sqrt(merch[1] / merch[0]);
         StandMerchMeanDbh = merch[2] / merch[0];
     }
     SubTrees = sub[0];
     SubBasalArea = sub[1];
     SubQuadraticMeanDbh = SubMeanDbh = 0.0;
     if (sub[0] > 0.0) {
-        SubQuadraticMeanDbh = kQuadraticMeanFactor * std::sqrt(sub[1] / sub[0]);
+        SubQuadraticMeanDbh = kQuadraticMeanDbhFactor * std::sqrt(sub[1] / sub[0]);
         SubMeanDbh = sub[2] / sub[0];
     }
     StandAllTrees = StandMerchTrees + SubTrees;
     StandAllBasalArea = StandMerchBasalArea + SubBasalArea;
     StandAllQmd = StandAllMeanDbh = 0.0;
     if (StandAllTrees > 0.0) {
-        StandAllQmd = kQuadraticMeanFactor * std::sqrt(StandAllBasalArea / StandAllTrees);
+        StandAllQmd = kQuadraticMeanDbhFactor * std::sqrt(StandAllBasalArea / StandAllTrees);
         StandAllMeanDbh = (StandMerchTrees * StandMerchMeanDbh + SubTrees * SubMeanDbh) / StandAllTrees;
     }
 
@@ -643,7 +641,7 @@ void CCruiseCalc::AddStandDensitySums()
     if (!std::isfinite(t))
         return;
     const int k = category > 0 ? 1 : 0;
-    const double values[3] = {t, kBasalAreaFactor * t * Dbh * Dbh, t * Dbh};
+    const double values[3] = {t, kStandBasalAreaFactor * t * Dbh * Dbh, t * Dbh};
     DensityTrees[k] += values[0];
     DensityBasalArea[k] += values[1];
     DensityDbhSum[k] += values[2];

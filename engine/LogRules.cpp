@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/BasalArea.h"
 #include "engine/CruiseCalc.h"
 
 namespace {
@@ -95,7 +96,7 @@ double CubicSectionVolume(int rule, double d1, double d2, double dm, double leng
     case CubicRuleNeiloid:
         return 0.000909026 * (d1 * d1 + 4.0 * dm * dm + d2 * d2) * length;
     case CubicRuleHuber:
-        return 0.005454 * dm * dm * length;
+        return kVolumeFormulaBasalAreaFactor * dm * dm * length;
     case CubicRuleCone:
         return 0.001818 * (d1 * d1 + d1 * d2 + d2 * d2) * length;
     default:

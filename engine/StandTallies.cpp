@@ -174,8 +174,6 @@ void CCruiseCalc::AddPlotTotals()
 
 namespace {
 
-constexpr double kFootBasalArea = 0.005454154;
-
 struct Quantities {
     double cvob, cvib, tons, cords, international, doyle, scribner;
 };
@@ -364,7 +362,7 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
     const double tpa = TreeExpansionFactor(category, subMerchantable) * treeShare;
     ExpansionFactor = std::isfinite(tpa) ? tpa : 0.0;
     const double TPA = ExpansionFactor;
-    const double basalArea = TPA * kFootBasalArea * Dbh * Dbh;
+    const double basalArea = TPA * kStandBasalAreaFactor * Dbh * Dbh;
 
     if (category == 5) {
         const int c = std::min(k, std::min(CullClassCount, kCullClasses) - 1);
@@ -381,7 +379,7 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
         RecordedMerchHeight = h;
         std::fill(std::begin(TreeWeightValues), std::end(TreeWeightValues), 0.0);
         TreeWeightValues[0] = TPA;
-        TreeWeightValues[1] = 0.0054541 * Dbh * Dbh;
+        TreeWeightValues[1] = kTreeRecordBasalAreaFactor * Dbh * Dbh;
         if (Dbh >= 1.0f) {
             const int savedNumber = ProfileEquationNumber;
             const float savedHeight = TotalHeight;
@@ -727,7 +725,7 @@ void CCruiseCalc::TallyTree(double treeShare, double totalCvobOverride, double t
     }
     const double* cv = Tally->TreeCruiseValues;
     TalliedTrees += category == 5 ? ExpansionFactor : cv[NumberOfTrees];
-    TalliedBasalArea += category == 5 ? ExpansionFactor * kFootBasalArea * Dbh * Dbh : cv[BasalArea];
+    TalliedBasalArea += category == 5 ? ExpansionFactor * kStandBasalAreaFactor * Dbh * Dbh : cv[BasalArea];
     if (category < 5) {
         TalliedCubicOb += cv[TotalCvob];
         TalliedBoardFeet += cv[International];

@@ -115,150 +115,188 @@ int SelectUserRow(int n, int& form)
     return form < 0 ? -1 : k;
 }
 
+// The diameters a stem profile gives.
+enum class Diameter : unsigned char {
+    OutsideBark,      // at a height on the stem
+    InsideBark,       // at a height on the stem
+    InsideBarkAtDbh,  // at breast height; the height is not used
+};
+
+// One family's routine for one diameter, with the row and the height passed
+// uniformly; a routine that takes no row or no height ignores them.
+using FamilyRoutine = float (*)(CCruiseCalc&, int row, float height);
+
+template <float (CCruiseCalc::*F)(int, float)>
+float AtRowAndHeight(CCruiseCalc& c, int row, float h)
+{
+    return (c.*F)(row, h);
+}
+
+template <float (CCruiseCalc::*F)(float)>
+float AtHeight(CCruiseCalc& c, int, float h)
+{
+    return (c.*F)(h);
+}
+
+template <float (CCruiseCalc::*F)(int)>
+float AtRow(CCruiseCalc& c, int row, float)
+{
+    return (c.*F)(row);
+}
+
+template <float (CCruiseCalc::*F)()>
+float Unparameterized(CCruiseCalc& c, int, float)
+{
+    return (c.*F)();
+}
+
+struct FamilyRoutines {
+    FamilyRoutine dob, dib, dbhib;
+
+    FamilyRoutine For(Diameter which) const
+    {
+        switch (which) {
+        case Diameter::OutsideBark: return dob;
+        case Diameter::InsideBark: return dib;
+        case Diameter::InsideBarkAtDbh: return dbhib;
+        }
+        return dob;
+    }
+};
+
+using C = CCruiseCalc;
+
+FamilyRoutines RoutinesOf(Family family)
+{
+    switch (family) {
+    case Family::Arctangent:
+        return {AtRowAndHeight<&C::ArctangentDob>, AtRowAndHeight<&C::ArctangentDib>, AtRow<&C::ArctangentDbhib>};
+    case Family::ArctangentPowerBark:
+        return {AtRowAndHeight<&C::ArctangentPowerBarkDob>, AtRowAndHeight<&C::ArctangentPowerBarkDib>,
+                AtRow<&C::ArctangentPowerBarkDbhib>};
+    case Family::TopAnchored:
+        return {AtRowAndHeight<&C::TopAnchoredDob>, AtRowAndHeight<&C::TopAnchoredDib>, AtRow<&C::TopAnchoredDbhib>};
+    case Family::FormClassSegmented:
+        return {AtRowAndHeight<&C::FormClassSegmentedDob>, AtRowAndHeight<&C::FormClassSegmentedDib>,
+                AtRow<&C::FormClassSegmentedDbhib>};
+    case Family::PiecewiseQuadratic:
+        return {AtHeight<&C::PiecewiseQuadraticDob>, AtHeight<&C::PiecewiseQuadraticDib>,
+                Unparameterized<&C::PiecewiseQuadraticDbhib>};
+    case Family::ConeCorrection:
+        return {AtRowAndHeight<&C::ConeCorrectionDob>, AtRowAndHeight<&C::ConeCorrectionDib>,
+                AtRow<&C::ConeCorrectionDbhib>};
+    case Family::PowerProfile:
+        return {AtHeight<&C::PowerProfileDob>, AtHeight<&C::PowerProfileDib>, Unparameterized<&C::PowerProfileDbhib>};
+    case Family::Logarithmic:
+        return {AtRowAndHeight<&C::LogarithmicDob>, AtRowAndHeight<&C::LogarithmicDib>, AtRow<&C::LogarithmicDbhib>};
+    // The Mesavage and Behre functions share the bark-ratio dbh.
+    case Family::MesavageFunction:
+        return {AtRowAndHeight<&C::MesavageFunctionDob>, AtRowAndHeight<&C::MesavageFunctionDib>,
+                AtRow<&C::BarkRatioDbhib>};
+    case Family::MesavageTable:
+        return {AtRowAndHeight<&C::MesavageTableDob>, AtRowAndHeight<&C::MesavageTableDib>, AtRow<&C::BarkRatioDbhib>};
+    case Family::Behre32:
+        return {AtRowAndHeight<&C::Behre32Dob>, AtRowAndHeight<&C::Behre32Dib>, AtRow<&C::BarkRatioDbhib>};
+    case Family::Behre16:
+        return {AtRowAndHeight<&C::Behre16Dob>, AtRowAndHeight<&C::Behre16Dib>, AtRow<&C::BarkRatioDbhib>};
+    case Family::VariableExponent:
+        return {AtRowAndHeight<&C::VariableExponentDob>, AtRowAndHeight<&C::VariableExponentDib>,
+                AtRow<&C::VariableExponentDbhib>};
+    case Family::ArcsineExponent:
+        return {AtRowAndHeight<&C::ArcsineExponentDob>, AtRowAndHeight<&C::ArcsineExponentDib>,
+                AtRow<&C::ArcsineExponentDbhib>};
+    // The three segmented polynomials, and likewise the three reverse ones,
+    // share one inside-bark dbh.
+    case Family::SegmentedPolynomial:
+        return {AtRowAndHeight<&C::SegmentedPolynomialDob>, AtRowAndHeight<&C::SegmentedPolynomialDib>,
+                AtRow<&C::SegmentedPolynomialDbhib>};
+    case Family::SegmentedPolynomialDbh:
+        return {AtRowAndHeight<&C::SegmentedPolynomialDbhDob>, AtRowAndHeight<&C::SegmentedPolynomialDbhDib>,
+                AtRow<&C::SegmentedPolynomialDbhib>};
+    case Family::SegmentedPolynomialFormClass:
+        return {AtRowAndHeight<&C::SegmentedPolynomialFormClassDob>,
+                AtRowAndHeight<&C::SegmentedPolynomialFormClassDib>, AtRow<&C::SegmentedPolynomialDbhib>};
+    case Family::FormExponent:
+        return {AtRowAndHeight<&C::FormExponentDob>, AtRowAndHeight<&C::FormExponentDib>, AtRow<&C::FormExponentDbhib>};
+    case Family::ReverseSegmented:
+        return {AtRowAndHeight<&C::ReverseSegmentedDob>, AtRowAndHeight<&C::ReverseSegmentedDib>,
+                AtRow<&C::ReverseSegmentedDbhib>};
+    case Family::ReverseSegmentedDbh:
+        return {AtRowAndHeight<&C::ReverseSegmentedDbhDob>, AtRowAndHeight<&C::ReverseSegmentedDbhDib>,
+                AtRow<&C::ReverseSegmentedDbhib>};
+    case Family::ReverseSegmentedFormClass:
+        return {AtRowAndHeight<&C::ReverseSegmentedFormClassDob>, AtRowAndHeight<&C::ReverseSegmentedFormClassDib>,
+                AtRow<&C::ReverseSegmentedDbhib>};
+    case Family::MetricVariableExponent:
+        return {AtRowAndHeight<&C::MetricVariableExponentDob>, AtRowAndHeight<&C::MetricVariableExponentDib>,
+                AtRow<&C::MetricVariableExponentDbhib>};
+    case Family::SpecialMesavage:
+        return {AtRowAndHeight<&C::SpecialMesavageDob>, AtRowAndHeight<&C::SpecialMesavageDib>,
+                AtRow<&C::SpecialMesavageDbhib>};
+    case Family::SpecialProfile:
+        return {AtRowAndHeight<&C::SpecialProfileDob>, AtRowAndHeight<&C::SpecialProfileDib>,
+                AtRow<&C::SpecialProfileDbhib>};
+    case Family::SpecialFormClassProfile:
+        return {AtRowAndHeight<&C::SpecialFormClassProfileDob>, AtRowAndHeight<&C::SpecialFormClassProfileDib>,
+                AtRow<&C::SpecialFormClassProfileDbhib>};
+    }
+    return RoutinesOf(Family::Arctangent);
+}
+
+float UserDiameter(CCruiseCalc& c, Diameter which, int row, float height)
+{
+    switch (which) {
+    case Diameter::OutsideBark: return profile_math::Finite0(c.UserProfileDob(row, height));
+    case Diameter::InsideBark: return profile_math::Finite0(c.UserProfileDib(row, height));
+    case Diameter::InsideBarkAtDbh: return c.UserProfileDbhib(row);
+    }
+    return 0.0f;
+}
+
+// From the current function number to a diameter. Along the stem a plug-in
+// number that the plug-in cannot serve becomes the fallback number for the
+// rest of the tree; the dbh is never asked of the plug-in. User rows without
+// a routine for the diameter, and numbers outside every table, take the first
+// arctangent row.
+float ProfileDiameter(CCruiseCalc& c, Diameter which, float height)
+{
+    UserProfileSquareRootSwitch = 0;
+    int n = c.ProfileEquationNumber;
+    const bool alongStem = which != Diameter::InsideBarkAtDbh;
+    const Route firstArctangent{Family::Arctangent, 0};
+    if (n >= kFirstUserProfile) {
+        int form = 0;
+        const int k = IsUserNumber(n) ? SelectUserRow(n, form) : -1;
+        if (k >= 0 && (alongStem ? UserProfileFormHasEvaluator(form) : UserProfileFormHasDbhib(form)))
+            return UserDiameter(c, which, k, height);
+        return RoutinesOf(firstArctangent.family).For(which)(c, firstArctangent.row, height);
+    }
+    if (alongStem && n >= kFirstPlugInProfile) {
+        float d = 0.0f;
+        if (PlugInProfileDiameter(which == Diameter::InsideBark, n - kFirstPlugInProfile, c.Dbh, c.TotalHeight,
+                                  height, d))
+            return profile_math::Finite0(d);
+        c.ProfileEquationNumber = n = kFallbackProfileNumber;
+    }
+    const Route r = IsBuiltIn(n) ? kRoutes[n] : firstArctangent;
+    return RoutinesOf(r.family).For(which)(c, r.row, height);
+}
+
 }  // namespace
 
 float CCruiseCalc::ProfileDob(float height)
 {
-    UserProfileSquareRootSwitch = 0;
-    int n = ProfileEquationNumber;
-    if (n >= kFirstUserProfile) {
-        int form = 0;
-        const int k = IsUserNumber(n) ? SelectUserRow(n, form) : -1;
-        if (k >= 0 && UserProfileFormHasEvaluator(form))
-            return profile_math::Finite0(UserProfileDob(k, height));
-        return ArctangentDob(0, height);
-    }
-    if (n >= kFirstPlugInProfile) {
-        float d = 0.0f;
-        if (PlugInProfileDiameter(false, n - kFirstPlugInProfile, Dbh, TotalHeight, height, d))
-            return profile_math::Finite0(d);
-        ProfileEquationNumber = n = kFallbackProfileNumber;
-    }
-    if (!IsBuiltIn(n))
-        return ArctangentDob(0, height);
-    const Route r = kRoutes[n];
-    switch (r.family) {
-    case Family::Arctangent: return ArctangentDob(r.row, height);
-    case Family::ArctangentPowerBark: return ArctangentPowerBarkDob(r.row, height);
-    case Family::TopAnchored: return TopAnchoredDob(r.row, height);
-    case Family::FormClassSegmented: return FormClassSegmentedDob(r.row, height);
-    case Family::PiecewiseQuadratic: return PiecewiseQuadraticDob(height);
-    case Family::ConeCorrection: return ConeCorrectionDob(r.row, height);
-    case Family::PowerProfile: return PowerProfileDob(height);
-    case Family::Logarithmic: return LogarithmicDob(r.row, height);
-    case Family::MesavageFunction: return MesavageFunctionDob(r.row, height);
-    case Family::MesavageTable: return MesavageTableDob(r.row, height);
-    case Family::Behre32: return Behre32Dob(r.row, height);
-    case Family::Behre16: return Behre16Dob(r.row, height);
-    case Family::VariableExponent: return VariableExponentDob(r.row, height);
-    case Family::ArcsineExponent: return ArcsineExponentDob(r.row, height);
-    case Family::SegmentedPolynomial: return SegmentedPolynomialDob(r.row, height);
-    case Family::FormExponent: return FormExponentDob(r.row, height);
-    case Family::SegmentedPolynomialDbh: return SegmentedPolynomialDbhDob(r.row, height);
-    case Family::SegmentedPolynomialFormClass: return SegmentedPolynomialFormClassDob(r.row, height);
-    case Family::ReverseSegmented: return ReverseSegmentedDob(r.row, height);
-    case Family::ReverseSegmentedDbh: return ReverseSegmentedDbhDob(r.row, height);
-    case Family::ReverseSegmentedFormClass: return ReverseSegmentedFormClassDob(r.row, height);
-    case Family::MetricVariableExponent: return MetricVariableExponentDob(r.row, height);
-    case Family::SpecialMesavage: return SpecialMesavageDob(r.row, height);
-    case Family::SpecialProfile: return SpecialProfileDob(r.row, height);
-    case Family::SpecialFormClassProfile: return SpecialFormClassProfileDob(r.row, height);
-    }
-    return 0.0f;
+    return ProfileDiameter(*this, Diameter::OutsideBark, height);
 }
 
 float CCruiseCalc::ProfileDib(float height)
 {
-    UserProfileSquareRootSwitch = 0;
-    int n = ProfileEquationNumber;
-    if (n >= kFirstUserProfile) {
-        int form = 0;
-        const int k = IsUserNumber(n) ? SelectUserRow(n, form) : -1;
-        if (k >= 0 && UserProfileFormHasEvaluator(form))
-            return profile_math::Finite0(UserProfileDib(k, height));
-        return ArctangentDib(0, height);
-    }
-    if (n >= kFirstPlugInProfile) {
-        float d = 0.0f;
-        if (PlugInProfileDiameter(true, n - kFirstPlugInProfile, Dbh, TotalHeight, height, d))
-            return profile_math::Finite0(d);
-        ProfileEquationNumber = n = kFallbackProfileNumber;
-    }
-    if (!IsBuiltIn(n))
-        return ArctangentDib(0, height);
-    const Route r = kRoutes[n];
-    switch (r.family) {
-    case Family::Arctangent: return ArctangentDib(r.row, height);
-    case Family::ArctangentPowerBark: return ArctangentPowerBarkDib(r.row, height);
-    case Family::TopAnchored: return TopAnchoredDib(r.row, height);
-    case Family::FormClassSegmented: return FormClassSegmentedDib(r.row, height);
-    case Family::PiecewiseQuadratic: return PiecewiseQuadraticDib(height);
-    case Family::ConeCorrection: return ConeCorrectionDib(r.row, height);
-    case Family::PowerProfile: return PowerProfileDib(height);
-    case Family::Logarithmic: return LogarithmicDib(r.row, height);
-    case Family::MesavageFunction: return MesavageFunctionDib(r.row, height);
-    case Family::MesavageTable: return MesavageTableDib(r.row, height);
-    case Family::Behre32: return Behre32Dib(r.row, height);
-    case Family::Behre16: return Behre16Dib(r.row, height);
-    case Family::VariableExponent: return VariableExponentDib(r.row, height);
-    case Family::ArcsineExponent: return ArcsineExponentDib(r.row, height);
-    case Family::SegmentedPolynomial: return SegmentedPolynomialDib(r.row, height);
-    case Family::FormExponent: return FormExponentDib(r.row, height);
-    case Family::SegmentedPolynomialDbh: return SegmentedPolynomialDbhDib(r.row, height);
-    case Family::SegmentedPolynomialFormClass: return SegmentedPolynomialFormClassDib(r.row, height);
-    case Family::ReverseSegmented: return ReverseSegmentedDib(r.row, height);
-    case Family::ReverseSegmentedDbh: return ReverseSegmentedDbhDib(r.row, height);
-    case Family::ReverseSegmentedFormClass: return ReverseSegmentedFormClassDib(r.row, height);
-    case Family::MetricVariableExponent: return MetricVariableExponentDib(r.row, height);
-    case Family::SpecialMesavage: return SpecialMesavageDib(r.row, height);
-    case Family::SpecialProfile: return SpecialProfileDib(r.row, height);
-    case Family::SpecialFormClassProfile: return SpecialFormClassProfileDib(r.row, height);
-    }
-    return 0.0f;
+    return ProfileDiameter(*this, Diameter::InsideBark, height);
 }
 
 float CCruiseCalc::ProfileDbhib()
 {
-    UserProfileSquareRootSwitch = 0;
-    const int n = ProfileEquationNumber;
-    float d = 0.0f;
-    if (IsBuiltIn(n)) {
-        const Route r = kRoutes[n];
-        switch (r.family) {
-        case Family::Arctangent: d = ArctangentDbhib(r.row); break;
-        case Family::ArctangentPowerBark: d = ArctangentPowerBarkDbhib(r.row); break;
-        case Family::TopAnchored: d = TopAnchoredDbhib(r.row); break;
-        case Family::FormClassSegmented: d = FormClassSegmentedDbhib(r.row); break;
-        case Family::PiecewiseQuadratic: d = PiecewiseQuadraticDbhib(); break;
-        case Family::ConeCorrection: d = ConeCorrectionDbhib(r.row); break;
-        case Family::PowerProfile: d = PowerProfileDbhib(); break;
-        case Family::Logarithmic: d = LogarithmicDbhib(r.row); break;
-        case Family::MesavageFunction:
-        case Family::MesavageTable:
-        case Family::Behre32:
-        case Family::Behre16: d = BarkRatioDbhib(r.row); break;
-        case Family::VariableExponent: d = VariableExponentDbhib(r.row); break;
-        case Family::ArcsineExponent: d = ArcsineExponentDbhib(r.row); break;
-        case Family::SegmentedPolynomial:
-        case Family::SegmentedPolynomialDbh:
-        case Family::SegmentedPolynomialFormClass: d = SegmentedPolynomialDbhib(r.row); break;
-        case Family::FormExponent: d = FormExponentDbhib(r.row); break;
-        case Family::ReverseSegmented:
-        case Family::ReverseSegmentedDbh:
-        case Family::ReverseSegmentedFormClass: d = ReverseSegmentedDbhib(r.row); break;
-        case Family::MetricVariableExponent: d = MetricVariableExponentDbhib(r.row); break;
-        case Family::SpecialMesavage: d = SpecialMesavageDbhib(r.row); break;
-        case Family::SpecialProfile: d = SpecialProfileDbhib(r.row); break;
-        case Family::SpecialFormClassProfile: d = SpecialFormClassProfileDbhib(r.row); break;
-        }
-    } else if (n >= kFirstUserProfile) {
-        int form = 0;
-        const int k = IsUserNumber(n) ? SelectUserRow(n, form) : -1;
-        d = k >= 0 && UserProfileFormHasDbhib(form) ? UserProfileDbhib(k) : ArctangentDbhib(0);
-    } else {
-        // Plug-in and negative numbers: the plug-in is not asked.
-        d = ArctangentDbhib(0);
-    }
+    const float d = ProfileDiameter(*this, Diameter::InsideBarkAtDbh, 0.0f);
     return d > 0.0f && std::isfinite(d) ? d : 0.0f;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/ProgramGlobals.h"
+#include "engine/BasalArea.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ExpansionFactors.h"
 #include "engine/GrowthMerchandizer.h"
@@ -102,7 +103,7 @@ private:
 
 void TreeDriver::ComputeVolumes()
 {
-    // 1. Start
+    // Start the tree as one pass at the recorded dbh and full weight.
     c.MeasuredDbh = c.Dbh;
     c.PassCount = 1;
     c.PassDbh[0] = c.PassDbh[1] = c.Dbh;
@@ -112,7 +113,8 @@ void TreeDriver::ComputeVolumes()
     if (c.SpecialConvention == 11 && c.TreeCustomFlag2 > 0)
         c.ProductCategory = 5;
 
-    // 2. Product category
+    // Set the product limits of the assigned category. A cull tree ends here,
+    // tallied as cull when it has a dbh.
     const int assigned = c.ProductCategory;
     c.ProductCategory = c.AssignProductCategory(assigned, 0);
     ProductTops();
@@ -127,7 +129,8 @@ void TreeDriver::ComputeVolumes()
         return;
     }
 
-    // 3. Special convention 1
+    // Special convention 1 picks the functions and the heights by the range of
+    // the species code, with a predicted form class where none was recorded.
     if (c.SpecialConvention == 1) {
         const float keptFormClass = c.FormClass;
         c.MeasurementTop = 0.0f;
@@ -137,14 +140,17 @@ void TreeDriver::ComputeVolumes()
         c.FormClass = keptFormClass;
     }
 
-    // 4. Graded tree
+    // A tree whose segment string holds a grade pattern is graded. A volume
+    // function cannot grade: a graded tree on one is logged and merchandized
+    // with the fallback profile instead.
     graded = !c.CurrentSegmentString.empty() && static_cast<unsigned char>(c.CurrentSegmentString[0]) == 1;
     if (graded && c.ProfileEquationNumber >= kFirstUserVolume) {
         c.LogTreeError(44905, 0);
         gradedOnFallback = true;
     }
 
-    // 5. Usable measured height
+    // Whether a height was measured to the height-record top: the merchantable
+    // height, or a pulpwood or sawlog height standing in for it.
     const bool atRecordTop = c.MeasurementTop == 0.0f || c.MeasurementTop == c.HeightRecordTop;
     if (c.MerchHeight >= 4.5f && atRecordTop) {
         usableHeight = true;
@@ -156,11 +162,12 @@ void TreeDriver::ComputeVolumes()
         c.MerchHeight = c.PulpwoodHeight = c.SawlogHeight;
     }
 
-    // 6. Projection
+    // A projection run moves the tree to its projected dbh, possibly split
+    // into two weighted passes.
     if (c.ProjectionRun == 1)
         Projection();
 
-    // 7. Passes, each from the same recorded values.
+    // Merchandize each pass from the same recorded values.
     const float keptFormClass = c.FormClass, keptTop = c.MeasurementTop;
     const float keptHm = c.MerchHeight, keptHs = c.SawlogHeight, keptHp = c.PulpwoodHeight;
     const int keptCategory = c.ProductCategory;
@@ -309,7 +316,8 @@ void TreeDriver::Projection()
 void TreeDriver::Pass(int pass)
 {
     const bool first = pass == 0;
-    // 7.1
+    // Start the pass at its dbh and weight, with no pieces and no plug-in
+    // records yet.
     c.TreeStatusCode = 0;
     c.Dbh = c.PassDbh[pass];
     weight = c.PassWeight[pass];
@@ -321,7 +329,8 @@ void TreeDriver::Pass(int pass)
     std::memset(&treeData, 0, sizeof treeData);
     std::memset(&request, 0, sizeof request);
 
-    // 7.2 Function number of the pass
+    // The function of the pass: the species' sawlog function for a sawlog
+    // category when it has one, else its assigned function.
     if (gradedOnFallback)
         c.ProfileEquationNumber = kFallbackProfileNumber;
     else
@@ -332,12 +341,15 @@ void TreeDriver::Pass(int pass)
     if (c.SawlogEquationNumber != kNoSawlogFunction && ValidGroup(c.TreeGroup))
         c.GroupUsesProductHeights[c.TreeGroup] = 1;
 
-    // 7.3 Sub-merchantable
+    // A tree below the pulpwood category is sub-merchantable on plot kinds up
+    // to 2, except on stump-plot cruises.
     const bool subMerch = c.PlotKind <= 2 && c.CruiseType != 3 && d < 1;
     if (subMerch)
         c.TreeIsSubMerch = 1;
 
-    // 7.4 Form class
+    // Form class: predicted when none was recorded, else brought to the
+    // model's basis; profiles take it on the inside-bark basis when form
+    // class is measured inside bark.
     if (c.FormClass <= 0.0f && c.Dbh > 0.0f)
         c.FormClass = c.PredictFormClass(d);
     else
@@ -345,7 +357,8 @@ void TreeDriver::Pass(int pass)
     if (c.FormClassMeasurement == 1 && c.ProfileEquationNumber < kFirstUserVolume)
         c.FormClass = c.FormClassToInsideBarkBasis(c.FormClass);
 
-    // 7.5 Category
+    // Category of the pass. A tree put above its default category is logged
+    // once; in a projection run the category follows the projected tree.
     const int c0 = c.ProductCategory;
     const int categoryBefore = c0;
     d = c.AssignProductCategory(c0, 1);
@@ -360,7 +373,8 @@ void TreeDriver::Pass(int pass)
     }
     const int k = c.ProductCategory;
 
-    // 7.6 Stump height and the limits of the category
+    // Stump height, and the length limits of the category (none outside the
+    // merchantable categories 1 to 4).
     c.StumpHeightUsed = c.TreeStumpHeight();
     if (k >= 1 && k <= 4) {
         c.MinUsableMerchHeight = c.ProductMinUsableMerchHeight[k - 1];
@@ -374,7 +388,8 @@ void TreeDriver::Pass(int pass)
         c.LengthStepCode = 0;
     }
 
-    // 7.7 Tree data for the plug-in
+    // A plug-in profile function is handed the tree's data before its heights
+    // are solved.
     const int n = c.ProfileEquationNumber;
     if (PlugInProfileCount >= 1 && n >= kFirstPlugInProfile && n < kFirstUserProfile &&
         n - kFirstPlugInProfile < PlugInProfileCount && StemProfilePlugIn.QVProfileSetTreeData) {
@@ -385,14 +400,16 @@ void TreeDriver::Pass(int pass)
         treeDataSent = true;
     }
 
-    // 7.8 Trees without a merchantable category
+    // A tree without a merchantable category ends the pass, tallied as
+    // sub-merchantable when it is one.
     if (k < 1 || k > 4) {
         if (subMerch)
             c.TallySubMerchantableTree(c.Dbh, weight);
         return;
     }
 
-    // 7.9 Counters
+    // Count the tree by category and dbh class in the first pass, and again
+    // when its height was measured.
     int cls = c.DbhClass(-1);
     if (cls > 129)
         cls = 129;
@@ -404,7 +421,7 @@ void TreeDriver::Pass(int pass)
     }
     ProductTops();
 
-    // 7.10 Grade pattern
+    // A graded tree takes its measurement top from its grade pattern.
     if (graded) {
         float stump = 0.0f;
         const int r = c.ReadQuickGradePattern(gradeHeight, gradeTop, stump);
@@ -422,7 +439,8 @@ void TreeDriver::Pass(int pass)
         patternResult = patternFromGrade = r;
     }
 
-    // 7.11 Heights of a projected tree
+    // In a projection run a fitted height model moves the measured heights
+    // to those of the projected dbh.
     if (c.ProjectionRun == 1) {
         if (k <= 1)
             c.SawlogHeight = 0.0f;
@@ -441,12 +459,13 @@ void TreeDriver::Pass(int pass)
         }
     }
 
-    // 7.12
+    // Bring the heights into order; a top diameter above the dbh is an error.
     c.ReconcileTreeHeights(first ? 1 : 0);
     if (c.MeasurementTop > c.Dbh)
         c.LogTreeError(33076, 0);
 
-    // 7.13
+    // Volume functions give the volumes at once; profiles are merchandized
+    // along the stem.
     if (c.ProfileEquationNumber >= kFirstUserVolume)
         VolumeFunctionTree();
     else
@@ -667,7 +686,8 @@ void TreeDriver::ProfileTree()
         }
     }
 
-    // 5. Short stems
+    // A stem too short to merchandize: a sawlog tree long enough for pulpwood
+    // may become a pulpwood tree, any other is tallied as cull.
     if (c.MerchHeight < kShortestMerchHeight || c.MerchHeight < c.MinUsableMerchHeight) {
         if (k >= 2 && k <= 4 && c.RedirectShortSawlog && c.MerchHeight >= c.ProductMinUsableMerchHeight[0]) {
             c.ProductCategory = 1;
@@ -683,11 +703,11 @@ void TreeDriver::ProfileTree()
             return;
         }
     }
-    // 6.
+    // The profile reaches at least to the merchantable height.
     if (c.ProfileHeight < c.MerchHeight)
         c.ProfileHeight = c.MerchHeight;
 
-    // 7. The plug-in may merchandize the tree itself.
+    // The plug-in may merchandize the tree itself.
     if (treeDataSent) {
         c.FillProfileTreeData(treeData, 2, c.ExportGroupMerSpecsRecord);
         c.SetConvention10IdsForProfileTree(&treeData);
@@ -706,7 +726,7 @@ void TreeDriver::ProfileTree()
         }
     }
 
-    // 8. Bucking
+    // Buck the stem into pieces, by its grade pattern or by the standard rules.
     const int cat = c.ProductCategory;
     const bool gradedBucking =
         graded || (c.SpecialConvention == 22 && GrowthSimMerchandizer.Module != nullptr) ||
@@ -862,7 +882,7 @@ void CCruiseCalc::TallySubMerchantableTree(float dbh, double weight)
     if (cls > 64)
         cls = 64;
     SubMerchClassTally[cls][0] += F;
-    SubMerchClassTally[cls][1] += 0.0054541 * F * dbh * dbh;
+    SubMerchClassTally[cls][1] += kTreeRecordBasalAreaFactor * F * dbh * dbh;
     TreeIsSubMerch = 1;
 
     float h = TotalHeight > 0.0f ? TotalHeight
@@ -885,7 +905,7 @@ void CCruiseCalc::TallySubMerchantableTree(float dbh, double weight)
     for (double& v : TreeWeightValues)
         v = 0.0;
     TreeWeightValues[0] = F;
-    TreeWeightValues[1] = 0.0054541 * Dbh * Dbh;
+    TreeWeightValues[1] = kTreeRecordBasalAreaFactor * Dbh * Dbh;
     if (Dbh >= 1.0f) {
         const float keptTotal = TotalHeight;
         const int keptNumber = ProfileEquationNumber;

@@ -12,13 +12,13 @@
 #include "document/TariffStore.h"
 #include "document/VolumeEquationStore.h"
 #include "document/VolumeTableStore.h"
+#include "engine/BasalArea.h"
 #include "engine/CruiseCalc.h"
 #include "engine/UserProfiles.h"
 
 namespace {
 
 constexpr double kInternationalEighthToQuarter = 0.905;
-constexpr double kBasalAreaFactor = 0.005454;
 
 double NonNegative(double v) { return std::isfinite(v) && v > 0.0 ? v : 0.0; }
 
@@ -51,8 +51,8 @@ void VolumeFunctionStores::MakeTablesActive() { SetActiveVolumeTableFiles(&table
 
 double ComputeTariffVolume(double dbh, double top, double tariff) {
     if (!(top < dbh) || !(tariff > 0.0) || !(top < 12.8)) return 0.0;
-    const double baDbh = kBasalAreaFactor * dbh * dbh;
-    const double baTop = kBasalAreaFactor * top * top;
+    const double baDbh = kVolumeFormulaBasalAreaFactor * dbh * dbh;
+    const double baTop = kVolumeFormulaBasalAreaFactor * top * top;
     return NonNegative(tariff * (baDbh - baTop) / (1.0 - baTop));
 }
 

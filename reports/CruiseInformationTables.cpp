@@ -1,6 +1,7 @@
 #include "reports/CruiseInformationTables.h"
 
 #include "core/ProgramGlobals.h"
+#include "core/TextFields.h"
 #include "core/UnitConversion.h"
 #include "reports/CustomFieldValueFormat.h"
 #include "reports/DbhClassTables.h"
@@ -308,7 +309,7 @@ void WriteHeightRegressionTable(ReportContext& ctx, const std::vector<HeightRegr
     WriteHeightRegressionTitle(ctx);
     int written = 0;
     for (const HeightRegressionRow& row : rows) {
-        ReportPrintf(f, "%s", FixedField(row.GroupName, 15).c_str());
+        ReportPrintf(f, "%s", PadStringToWidth(row.GroupName, 15).c_str());
         for (int k = 0; k < 3; ++k) {
             if (row.Fitted[k]) ReportPrintf(f, "%14.2f%14.4f", row.A[k], row.B[k]);
             else ReportPrintf(f, "%28s", "");
@@ -335,9 +336,9 @@ void WriteStratifiedTractIdTable(ReportContext& ctx, int mode, const StratumIden
         ReportPrintf(f, "%s %10.1lf\n", std::string(71, ' ').c_str(), ctx.TractArea);
         ReportPrintf(f, "\f\n");
     } else if (mode >= 0 && stratum != nullptr) {
-        ReportPrintf(f, "%s\n%s %s %10.1lf\n", FixedField(stratum->PathName, 81).c_str(),
-                     FixedField(stratum->TractName, 48).c_str(), FixedField(stratum->CruiseDate, 22).c_str(),
-                     stratum->LandArea);
+        ReportPrintf(f, "%s\n%s %s %10.1lf\n", PadStringToWidth(stratum->PathName, 81).c_str(),
+                     PadStringToWidth(stratum->TractName, 48).c_str(),
+                     PadStringToWidth(stratum->CruiseDate, 22).c_str(), stratum->LandArea);
         if (ctx.PrintEachStratum == 0 && (mode + 1) % 55 == 0) ReportPrintf(f, "\f\n");
     }
 }

@@ -80,13 +80,7 @@ void WriteHeadingBlock(const ReportContext& ctx, bool statisticsTable) {
     const auto& c = ctx.ProductClassColumnName;
     if (statisticsTable) {
         // These tables take their heading from the string table.
-        ReportPrintf(f, ReportFormat(33102, "           Tract........: %-s\n"), ctx.TractName.c_str());
-        ReportPrintf(f, ReportFormat(33103, "           Species group: %-s\n\n"), ctx.SpeciesGroupName.c_str());
-        ReportPrintf(f, ReportFormat(33104, "                                           Product\n"));
-        ReportPrintf(f, ReportFormat(33105, "                    ------------------------------------------------------\n"));
-        ReportPrintf(f, ReportFormat(33083, "Row Cruise Variable %s %s %s %s Total\n"), c[1].c_str(), c[2].c_str(),
-                     c[3].c_str(), c[4].c_str());
-        ReportPrintf(f, ReportFormat(33107, "--- --------------- ---------- ---------- ---------- ---------- ----------\n"));
+        WriteProductColumnsHeading(ctx);
         return;
     }
     ReportPrintf(f, "           Tract........: %-s\n", ctx.TractName.c_str());

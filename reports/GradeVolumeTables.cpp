@@ -1,6 +1,7 @@
 #include "reports/GradeVolumeTables.h"
 
 #include "core/BitFields.h"
+#include "core/TextFields.h"
 #include "reports/DbhClassTables.h"
 #include "reports/ReportOutput.h"
 
@@ -212,7 +213,7 @@ void WriteGradeVolumeTables(ReportContext& ctx, int product, int printSamplingEr
     if (printSamplingErrors == 1 || printRawStatistics == 1) ReportPrintf(f, "\f\n");
 }
 
-void WriteSampleSizeHeading(ReportContext& ctx) {
+void WriteProductColumnsHeading(const ReportContext& ctx) {
     std::FILE* f = ctx.ReportFile;
     const auto& c = ctx.ProductClassColumnName;
     ReportPrintf(f, ReportFormat(33102, "           Tract........: %-s\n"), ctx.TractName.c_str());
@@ -249,8 +250,9 @@ void WriteSampleSizeRow(ReportContext& ctx, int mode, const char* rowNumber, con
         else ReportPrintf(f, "  %s %s%11ld%11ld%11ld%11ld%11ld\n", rowNumber, label, a, b, c, d, e);
     };
     if (mode == SampleSizeStratumFirstSet || mode == SampleSizeStratumSecondSet) {
-        const std::string column =
-            variable == NumberOfTrees ? FixedField(stratumName != nullptr ? stratumName : "", 8) : std::string(8, ' ');
+        const std::string column = variable == NumberOfTrees
+                                       ? PadStringToWidth(stratumName != nullptr ? stratumName : "", 8)
+                                       : std::string(8, ' ');
         ReportPrintf(f, "%s ", column.c_str());
         line(mode == SampleSizeStratumFirstSet ? 0 : 4);
         return;
@@ -290,7 +292,7 @@ void WriteSampleSizeTable(ReportContext& ctx, int mode, const char* stratumName)
                                              "5,10,15,and 20\n           percent of the true mean at the %2u "
                                              "percent confidence.\n"),
                          ctx.TableCounter, confidence);
-        WriteSampleSizeHeading(ctx);
+        WriteProductColumnsHeading(ctx);
         int total, volume, value;
         CountPrintedVolumeVariables(ctx.VolumeSuppressionMask, total, volume, value);
         const int printedCount = ctx.ValueAppraisal == 1 ? total : total - value;

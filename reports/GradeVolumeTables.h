@@ -25,7 +25,10 @@ enum SampleSizeMode : int {
 };
 // stratumName is used by modes 3 and 4 only (may be null).
 void WriteSampleSizeTable(ReportContext& ctx, int mode, const char* stratumName);
-void WriteSampleSizeHeading(ReportContext& ctx);
+// The tract, the species group and the product columns over a table of
+// cruise variables, from the string table: the heading of the sample-size
+// tables and of the executive summary's statistics tables.
+void WriteProductColumnsHeading(const ReportContext& ctx);
 void WriteStratifiedSampleSizeHeading(ReportContext& ctx);
 // The lines of one cruise variable. twoDigitRow picks the line format whose
 // row number is right-aligned behind one blank instead of two.

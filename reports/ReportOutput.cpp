@@ -1,12 +1,10 @@
 #include "reports/ReportOutput.h"
 
-#include "core/TextFields.h"
 #include "platform/NumericLocale.h"
 #include "platform/StringTable.h"
 #include "reports/ReportContext.h"
 
 #include <cstdarg>
-#include <vector>
 
 void ReportPrintf(std::FILE* file, const char* format, ...) {
     if (file == nullptr) return;
@@ -28,12 +26,6 @@ const char* ReportFormat(unsigned id, const char* literal) {
         else hi = mid;
     }
     return literal;
-}
-
-std::string FixedField(const std::string& text, int width, char fill) {
-    std::vector<char> buffer(static_cast<std::size_t>(width) + 1);
-    CopyStringToFixedField(buffer.data(), buffer.size(), text, width, fill);
-    return std::string(buffer.data(), static_cast<std::size_t>(width));
 }
 
 const char* ReportVariantWord(const ReportContext& ctx, const char* plain, const char* future, const char* past) {

@@ -14,6 +14,3 @@ void ReportPrintf(std::FILE* file, const char* format, ...) __attribute__((forma
 // a literal: the compiler checks the arguments against it, and it is used
 // when the table has no such entry. A test keeps the two equal.
 const char* ReportFormat(unsigned id, const char* literal) __attribute__((format_arg(2)));
-
-// The text cut or padded with fill to exactly width characters.
-std::string FixedField(const std::string& text, int width, char fill = ' ');

@@ -5,6 +5,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/TextFields.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "reports/CompilationReport.h"
@@ -31,11 +32,11 @@ std::string Entry(const std::array<std::string, N>& list, int i) {
 void FillLabels(const CQuorvelDoc& doc, ReportContext& ctx) {
     for (std::size_t i = 0; i < ctx.ProductClassLabel.size(); ++i) {
         const std::string name = Trimmed(Entry(doc.ProductNames, static_cast<int>(i)));
-        ctx.ProductClassLabel[i] = FixedField(name, 12, '.');
-        ctx.ProductClassColumnName[i] = FixedField(name, 10, ' ');
+        ctx.ProductClassLabel[i] = PadStringToWidth(name, 12, '.');
+        ctx.ProductClassColumnName[i] = PadStringToWidth(name, 10, ' ');
     }
     for (std::size_t i = 0; i < ctx.GradeColumnName.size(); ++i)
-        ctx.GradeColumnName[i] = FixedField(Trimmed(Entry(doc.GradeNames, static_cast<int>(i))), 10, ' ');
+        ctx.GradeColumnName[i] = PadStringToWidth(Trimmed(Entry(doc.GradeNames, static_cast<int>(i))), 10, ' ');
 }
 
 // The report settings of the document.

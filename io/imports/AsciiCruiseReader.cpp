@@ -11,7 +11,6 @@
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
 #include "document/QuorvelDoc.h"
-#include "document/TextFieldHelpers.h"
 #include "io/imports/AsciiNumbers.h"
 #include "io/imports/AsciiReaderState.h"
 
@@ -95,14 +94,14 @@ std::string Reader::Field(int k) const {
     if (k < 1 || k > fieldCount_) return {};
     char buffer[kLineBufferSize];
     CopyFieldWithoutBlanks(buffer, line_, starts_[k - 1], starts_[k] - 2);
-    return CopyTrimmedText(std::string_view(buffer));
+    return TrimCopyString(std::string_view(buffer));
 }
 
 std::string Reader::FieldText(int k) const {
     if (k < 1 || k > fieldCount_) return {};
     char buffer[kLineBufferSize];
     CopySubstringToBuffer(buffer, line_, starts_[k - 1], starts_[k] - 2);
-    return CopyTrimmedText(std::string_view(buffer));
+    return TrimCopyString(std::string_view(buffer));
 }
 
 double Reader::Number(int k) const { return AsciiToDouble(Field(k)); }
@@ -182,7 +181,7 @@ int Reader::Run() {
 }
 
 bool Reader::HandleHeader() {
-    const std::string trimmed = CopyTrimmedText(std::string_view(line_, static_cast<std::size_t>(length_)));
+    const std::string trimmed = TrimCopyString(std::string_view(line_, static_cast<std::size_t>(length_)));
     const std::size_t n = std::strlen(kSignature);
     if (trimmed.size() < n || MbsCompareN(trimmed.c_str(), kSignature, n) != 0)
         return Fatal("Fatal error. The file is not a Quorvel import file.");

@@ -5,7 +5,6 @@
 #include "core/TextFields.h"
 #include "core/UnitConversion.h"
 #include "document/QuorvelDoc.h"
-#include "document/TextFieldHelpers.h"
 #include "io/imports/AsciiNumbers.h"
 #include "io/imports/AsciiReaderState.h"
 
@@ -237,7 +236,7 @@ bool Reader::ProductCodes(const std::string& value, const std::string& raw) {
         words.clear();
         for (int i = 0; i < 5; ++i) {
             const std::string column = columns.size() > std::size_t(4 * i) ? columns.substr(4 * i, 4) : std::string();
-            words.push_back(UpperAscii(CopyTrimmedText(std::string_view(column))));
+            words.push_back(UpperAscii(TrimCopyString(std::string_view(column))));
         }
     }
     for (std::size_t i = 0; i < 5; ++i) {

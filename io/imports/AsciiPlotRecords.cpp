@@ -6,10 +6,10 @@
 #include "core/BitFields.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
+#include "core/TextFields.h"
 #include "core/UnitConversion.h"
 #include "document/PlotLocationMatching.h"
 #include "document/QuorvelDoc.h"
-#include "document/TextFieldHelpers.h"
 #include "document/TreeSegmentString.h"
 #include "io/imports/AsciiNumbers.h"
 #include "io/imports/AsciiReaderState.h"
@@ -321,7 +321,7 @@ bool Reader::PlotCustomString() {
     // The text after the first two characters of the line ("##"), trimmed.
     const std::string_view line(line_, static_cast<std::size_t>(length_));
     const std::size_t at = line.find("##");
-    const std::string text = at == std::string_view::npos ? std::string() : CopyTrimmedText(line.substr(at + 2));
+    const std::string text = at == std::string_view::npos ? std::string() : TrimCopyString(line.substr(at + 2));
     doc_.CustomDataString = text.substr(0, 64);
     return true;
 }

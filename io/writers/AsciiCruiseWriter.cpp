@@ -14,8 +14,8 @@
 #include "document/QuorvelDoc.h"
 #include "document/TreeSegmentString.h"
 #include "io/writers/StratumParameterBlock.h"
-#include "io/writers/TextFieldHelpers.h"
 #include "io/writers/TextOutput.h"
+#include "io/writers/TreeRowRules.h"
 #include "platform/NumericLocale.h"
 #include "reports/CustomFieldValueFormat.h"
 
@@ -52,8 +52,6 @@ double Height(float feet, int decimals) {
 }
 
 // ---- small text rules ----
-std::string Trimmed(const std::string& text) { return CopyTrimmedText(std::string_view(text)); }
-
 std::string WithoutBlanks(const std::string& text) {
     std::string out;
     for (char c : text)
@@ -78,7 +76,7 @@ std::string OneLine(std::string text) {
 std::string Trimmed12(int decimals, double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%12.*f", decimals, value);
-    return Trimmed(buffer);
+    return TrimCopyString(buffer);
 }
 
 // The 20-character label field of a parameter record: a blank, the name, blanks.
@@ -98,7 +96,7 @@ void TractRecord(TextOutput& out, char prefix, int number, const char* label, co
 }
 
 void TextRecord(TextOutput& out, char prefix, int number, const char* label, const std::string& text) {
-    out.Printf("%c| %02d|%s| %s\n", prefix, number, Label(label).c_str(), OneLine(Trimmed(text)).c_str());
+    out.Printf("%c| %02d|%s| %s\n", prefix, number, Label(label).c_str(), OneLine(TrimCopyString(text)).c_str());
 }
 
 // Entries of a custom value line: "prefix entry entry ..." with up to

@@ -167,6 +167,11 @@ TEST(TextFieldsTest, FixedFieldsNeverPassTheBuffer) {
         EXPECT_TRUE(b2.guardIntact());
     }
 
+    // A zero-terminated text ends at its zero even when the width is larger.
+    const char shortText[] = {'A', '\0', 'B', 'C'};
+    GuardedBuffer zeroEnded(8);
+    EXPECT_EQ(std::string(CopyTextToFixedField(zeroEnded.data(), zeroEnded.size, shortText, 4, ' ')), "A   ");
+
     GuardedBuffer b(4);
     CopyCStringToBuffer("abcdef", b.data(), b.size);
     EXPECT_EQ(b.text(), "abc");
@@ -175,13 +180,38 @@ TEST(TextFieldsTest, FixedFieldsNeverPassTheBuffer) {
     EXPECT_EQ(b.text(), "");
 }
 
+TEST(TextFieldsTest, PadStringToWidthGivesExactlyTheWidth) {
+    struct Case {
+        std::string text;
+        int width;
+        char fill;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"AB", 5, ' ', "AB   "},
+        {"ABCDEFG", 5, ' ', "ABCDE"},
+        {"AB", 0, ' ', ""},
+        {"AB", -3, ' ', ""},
+        {"", 3, ' ', "   "},
+        {"Pulp", 12, '.', "Pulp........"},
+    };
+    for (const Case& c : cases) {
+        const std::string padded = PadStringToWidth(c.text, c.width, c.fill);
+        EXPECT_EQ(padded, c.out) << c.text << " width " << c.width;
+        EXPECT_EQ(padded.size(), c.out.size()) << "no terminator inside the field";
+    }
+}
+
 TEST(TextFieldsTest, TrimCopyDropsBytesNotAboveBlank) {
     const std::pair<std::string, std::string> cases[] = {
         {"  x y  ", "x y"},
         {"caf\xE9", "caf"},                // a last byte of 128 or above goes like a blank
         {"\xA0\t x\x01y \r\n\x01", "x\x01y"},  // inner bytes stay as they are
+        {"\xA0x\xE9y\xFF", "x\xE9y"},    // inner high bytes stay too
+        {"\x01\x1F" "id", "id"},
         {"   ", ""},
         {"", ""},
+        {std::string("ab\0cd", 5), "ab"},  // a zero ends the text
     };
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(TrimCopyString(in), out);

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/TextFields.h"
 #include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
 #include "document/ScratchRecords.h"
-#include "document/TextFieldHelpers.h"
 #include "tests/document/ScratchTestSupport.h"
 
 using qvtest::LeF32;
@@ -34,28 +34,6 @@ protected:
     qvtest::InstanceFolders folders;
     std::unique_ptr<CQuorvelDoc> doc;
 };
-
-TEST(TextFieldHelpersTest, PadsAndTrimsFixedWidthFields) {
-    char buffer[8];
-    EXPECT_STREQ(PadStringToWidth(buffer, "ab", 5), "ab   ");
-    EXPECT_STREQ(PadStringToWidth(buffer, "abcdefg", 5), "abcde");
-    EXPECT_EQ(PadStringToWidth("x", 3), "x  ");
-
-    struct Case { std::string in, out; };
-    const Case cases[] = {
-        {"  ab \t", "ab"},
-        {"\xA0" "ab c\xFF", "ab c"},  // bytes 128..255 count as blanks at the ends
-        {"\x01\x1F" "id", "id"},
-        {"    ", ""},
-        {"", ""},
-        {std::string("ab\0cd", 5), "ab"},  // a zero ends the text
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CopyTrimmedText(c.in), c.out) << c.in;
-        char out[16];
-        EXPECT_STREQ(CopyTrimmedText(out, c.in.c_str()), c.out.c_str());
-    }
-}
 
 TEST(ScratchRecordLayoutTest, SizesFollowTheCapacities) {
     EXPECT_EQ(PlotHeaderRecord::RecordSize(50, false), 3122u);

@@ -308,4 +308,32 @@ TEST_F(StandardBucking, DefectIsTakenOnce) {
     EXPECT_NEAR(c.TreeDoyleDefect, 0.2 * grossDoyle, 1e-5);
 }
 
+TEST(SawlogTrim, EachDispositionMovesKeepsOrScrapsTheTrim) {
+    struct Case {
+        int disposition, pulpwoodInTops;
+        double logOb, trimOb, logLength, trimLength;  // after settling
+    };
+    // Logs 10 cubic feet and 32 ft; trim 1 cubic foot and 1 ft.
+    const Case cases[] = {
+        {0, 1, 10, 0, 32, 0},  // scrapped
+        {1, 1, 10, 1, 32, 1},  // kept apart as top pulpwood
+        {2, 1, 11, 0, 33, 0},  // moved into the logs
+        {3, 1, 11, 1, 33, 1},  // both
+        {7, 1, 10, 0, 32, 0},  // unknown values scrap it
+        {1, 0, 10, 0, 32, 0},  // no pulpwood in tops: nothing kept apart
+        {3, 0, 11, 0, 33, 0},
+    };
+    for (const Case& c : cases) {
+        double logOb = 10, logIb = 9, logLength = 32, trimOb = 1, trimIb = 0.5, trimLength = 1;
+        SettleSawlogTrim(c.disposition, c.pulpwoodInTops, logOb, logIb, logLength, trimOb, trimIb, trimLength);
+        SCOPED_TRACE(testing::Message() << "disposition " << c.disposition << ", tops " << c.pulpwoodInTops);
+        EXPECT_EQ(logOb, c.logOb);
+        EXPECT_EQ(logIb, c.logOb == 11 ? 9.5 : 9.0);
+        EXPECT_EQ(logLength, c.logLength);
+        EXPECT_EQ(trimOb, c.trimOb);
+        EXPECT_EQ(trimIb, c.trimOb == 1 ? 0.5 : 0.0);
+        EXPECT_EQ(trimLength, c.trimLength);
+    }
+}
+
 }  // namespace

@@ -1,26 +1,10 @@
-#include "io/writers/TextFieldHelpers.h"
+#include "io/writers/TreeRowRules.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "document/QuorvelDoc.h"
 
-char* PadTextToWidth(char* buffer, const char* text, int width) {
-    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
-    std::size_t n = 0;
-    if (text != nullptr)
-        while (n < w && text[n] != '\0') ++n;
-    std::memset(buffer, ' ', w);
-    if (n > 0) std::memcpy(buffer, text, n);
-    buffer[w] = '\0';
-    return buffer;
-}
-
-char* CopyTrimmedString(char* buffer, const std::string& text) {
-    return CopyTrimmedText(buffer, text.c_str());
-}
-
-int FindSpeciesIndex(const CQuorvelDoc& doc, const std::string& code) {
+int FindExactSpeciesIndex(const CQuorvelDoc& doc, const std::string& code) {
     if (code.empty()) return -1;
     const std::size_t count =
         std::min<std::size_t>(doc.SpeciesCodeCapacity, doc.SpeciesCodes.size());
@@ -66,7 +50,7 @@ int TreeRecordHasData(CQuorvelDoc& doc, int row, int selector, int secondMeasure
     if (row < 0 || static_cast<std::size_t>(row) >= kTreeRowCapacity) return 0;
     const std::size_t r = static_cast<std::size_t>(row);
 
-    const int species = FindSpeciesIndex(doc, doc.TreeSpecies[r]);
+    const int species = FindExactSpeciesIndex(doc, doc.TreeSpecies[r]);
     doc.CurrentSpeciesIndex = species < 0 ? 65535 : static_cast<std::uint16_t>(species);
 
     double sum = doc.PlotFrequency == 0 ? static_cast<double>(doc.TreeCount[r]) : 0.0;

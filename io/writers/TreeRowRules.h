@@ -1,25 +1,15 @@
 #pragma once
-// Text field helpers the writers share with the rest of the program, and the
-// tree-row rules that decide what a writer writes: the species lookup, the
-// "does this row carry data" test and the first-measurement status rule of
-// special conventions 2 and 3.
+// The tree-row rules that decide what a writer writes: the species lookup,
+// the "does this row carry data" test and the first-measurement status rule
+// of special conventions 2 and 3.
 #include <string>
 
-#include "document/TextFieldHelpers.h"  // PadStringToWidth, CopyTrimmedText
-
 class CQuorvelDoc;
-
-// Fills buffer[0 .. width - 1] with the first characters of the zero-ended
-// text (copying stops at its zero or after width), then blanks, and stores a
-// zero at buffer[width]. The buffer must hold width + 1 bytes.
-char* PadTextToWidth(char* buffer, const char* text, int width);
-// CopyTrimmedText for a string object.
-char* CopyTrimmedString(char* buffer, const std::string& text);
 
 // Position of the first of the document's species codes (its species-code
 // count, at most 248) equal to code, case-sensitive; -1 for an empty code or
 // none found.
-int FindSpeciesIndex(const CQuorvelDoc& doc, const std::string& code);
+int FindExactSpeciesIndex(const CQuorvelDoc& doc, const std::string& code);
 
 // 1 when row `row` of the current tree page carries data worth writing, else
 // 0. Stores the row's species position in doc.CurrentSpeciesIndex (65535 for

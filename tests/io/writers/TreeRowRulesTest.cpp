@@ -1,59 +1,20 @@
-// Fixed-width and trimmed copies, the species lookup and the tree-row rules
-// that decide what the writers write.
+// The species lookup and the tree-row rules that decide what the writers
+// write.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "io/writers/TextFieldHelpers.h"
+#include "io/writers/TreeRowRules.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/io/writers/WriterTestSupport.h"
 
-TEST(TextFieldHelpers, PadTextToWidthCutsOrPadsAndTerminates) {
-    struct Case {
-        const char* text;
-        int width;
-        const char* expected;
-    };
-    const Case cases[] = {{"AB", 5, "AB   "}, {"ABCDEFG", 5, "ABCDE"}, {"AB", 0, ""}, {"", 3, "   "}};
-    for (const Case& c : cases) {
-        char buffer[16];
-        std::memset(buffer, 'x', sizeof buffer);
-        EXPECT_EQ(PadTextToWidth(buffer, c.text, c.width), buffer);
-        EXPECT_STREQ(buffer, c.expected) << c.text << " to " << c.width;
-        EXPECT_EQ(buffer[c.width + 1], 'x') << "wrote past width + 1";
-    }
-    // Copying stops at the text's zero even when the width is larger.
-    const char shortText[] = {'A', '\0', 'B', 'C'};
-    char buffer[8];
-    EXPECT_STREQ(PadTextToWidth(buffer, shortText, 4), "A   ");
-}
-
-TEST(TextFieldHelpers, CopyTrimmedStringDropsBlankControlAndHighBytesAtTheEndsOnly) {
-    struct Case {
-        std::string text;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {" \t \r\n", ""},
-        {"  a b\tc  ", "a b\tc"},
-        {"abc\xE9", "abc"},
-        {"\xA0x\xE9y\xFF", "x\xE9y"},
-    };
-    for (const Case& c : cases) {
-        char buffer[32];
-        EXPECT_STREQ(CopyTrimmedString(buffer, c.text), c.expected.c_str());
-    }
-}
-
 class TreeRowRules : public qvtest::WriterTest {};
 
-TEST_F(TreeRowRules, FindSpeciesIndexIsExactAndCaseSensitive) {
+TEST_F(TreeRowRules, ExactSpeciesIndexIsCaseSensitive) {
     doc->SpeciesCodes[0] = "LP";
     doc->SpeciesCodes[7] = "WO";
-    EXPECT_EQ(FindSpeciesIndex(*doc, "WO"), 7);
-    EXPECT_EQ(FindSpeciesIndex(*doc, "wo"), -1);
-    EXPECT_EQ(FindSpeciesIndex(*doc, "W"), -1);
-    EXPECT_EQ(FindSpeciesIndex(*doc, ""), -1);
+    EXPECT_EQ(FindExactSpeciesIndex(*doc, "WO"), 7);
+    EXPECT_EQ(FindExactSpeciesIndex(*doc, "wo"), -1);
+    EXPECT_EQ(FindExactSpeciesIndex(*doc, "W"), -1);
+    EXPECT_EQ(FindExactSpeciesIndex(*doc, ""), -1);
 }
 
 TEST_F(TreeRowRules, WhatCountsAsDataInATreeRow) {

@@ -1,0 +1,26 @@
+#pragma once
+// Basal area: square feet of stem cross-section per square inch of dbh
+// squared, pi / 576 = 0.00545415391... The engine carries it at three
+// roundings. Each computation keeps the rounding its figures have always been
+// worked with, so that its volumes and tallies stay as they are.
+
+// Seven figures, for the stand tallies and stand densities: the reciprocal of
+// the point-sample divisor below to eight figures, so that the basal area
+// tallied for a point-sample tree comes back to the basal-area factor.
+inline constexpr double kStandBasalAreaFactor = 0.005454154;
+
+// 576 / pi: a tree of dbh d inches has a basal area of d^2 / this, in square
+// feet. Point-sample expansion factors divide by the tree's basal area with it.
+inline constexpr double kBasalAreaDivisor = 183.346494;
+
+// sqrt(1 / kStandBasalAreaFactor) to seven figures: a stand's quadratic mean
+// dbh is this times the square root of its basal area per tree.
+inline constexpr double kQuadraticMeanDbhFactor = 13.54074;
+
+// Five figures, for the basal area of a single tree: its weight values and
+// the sub-merchantable class tallies.
+inline constexpr double kTreeRecordBasalAreaFactor = 0.0054541;
+
+// Four figures, as the cubic-volume formulas are published with it: Huber's
+// log-section formula and the tariff volume equation.
+inline constexpr double kVolumeFormulaBasalAreaFactor = 0.005454;
