@@ -38,6 +38,8 @@ std::string ReadRunFile(const std::string& path) {
     return text;
 }
 
+bool ErrorFileHoldsErrors(const std::string& path) { return FileSize(path) > 5; }
+
 CRunDriver::~CRunDriver() { Install(false); }
 
 void CRunDriver::Install(bool on) {
@@ -155,7 +157,7 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
     EndErrorFile(m_last.ErrorPath);
 
     if (BatchJobActive == 0) {
-        if (FileSize(m_last.ErrorPath) > 5) RunErrorCount = 1;
+        if (ErrorFileHoldsErrors(m_last.ErrorPath)) RunErrorCount = 1;
         if (!run.Compiled) {
             // No report of this run exists: what the error file holds is all there is.
             ShowFile(m_last.ErrorPath);

@@ -44,6 +44,10 @@ inline constexpr unsigned kMsgIdNoErrorFile = 33068;
 // The whole text of a run file; empty when it cannot be read.
 std::string ReadRunFile(const std::string& path);
 
+// A closed error file holds data errors when it has more than 5 bytes (the
+// closing form feed alone is one).
+bool ErrorFileHoldsErrors(const std::string& path);
+
 // How a run ended.
 struct RunOutcome {
     bool Started = false;    // false: a check stopped it, or the error file could not be made
