@@ -17,7 +17,7 @@ build: configure
 # The sample report, with or without a display; run from the build folder,
 # since start-up makes its working folders in the folder it starts in.
 run: build
-	@cd $(BUILD) && ./app/Quorvel --sample-report
+	@cd $(BUILD) && ./app/Quorvel --run-sample
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,89 +1,514 @@
 #include "app/MainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
 
+#include <vector>
+
+#include "app/MenuResources.h"
 #include "app/QuorvelApp.h"
+#include "app/RunFilePane.h"
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "core/gui/DialogBarExt.h"
+#include "core/gui/ToolBarWithCombo.h"
+#include "document/DocumentFile.h"
+#include "document/QuorvelDoc.h"
+#include "platform/SettingsStore.h"
 
-CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
-    setWindowTitle(QString::fromLatin1(kProgramWindowTitle));
-    resize(900, 640);
-    // The output view takes this place when it is built.
-    auto* view = new QLabel(this);
-    view->setAlignment(Qt::AlignCenter);
-    setCentralWidget(view);
-    LoadConstructionSettings();
-    BindModules();
+namespace {
+
+// The group toolbars in creation order: kind and resource.
+struct GroupBar {
+    int kind;
+    int resource;
+};
+constexpr GroupBar kGroupBars[] = {{0, 435}, {1, 437}, {3, 438}, {2, 439}};
+
+// The rebar's bands: bar template of band 0 to 3.
+constexpr int kBandTemplates[] = {6022, 6023, 6021, 6024};
+constexpr int kBandControlIds[] = {122, 123, 124, 125};
+
+// Items the frame takes out of either bar menu.
+constexpr int kAlwaysRemoved[] = {40021, 40069, 40030, 40031, 32887, 57667};
+// Items "New Menus" also removes while ExtraMenuItems is 0.
+constexpr int kExtraItems[] = {32937, 32952, 32953, 32954, 32955, 40067};
+
+struct LeftButton {
+    int id;
+    const char* text;
+};
+constexpr LeftButton kLeftButtons[] = {{57600, "New"},   {57601, "Open"},  {57603, "Save"},
+                                       {0, nullptr},     {57635, "Cut"},   {57634, "Copy"},
+                                       {57637, "Paste"}, {57607, "Print"}, {57664, "About"}};
+
+QString MenuText(const char* text) { return QString::fromLatin1(text); }
+
+int CommandOf(const QAction* action) {
+    bool ok = false;
+    const int id = action->data().toInt(&ok);
+    return ok ? id : 0;
 }
 
-CMainFrame::~CMainFrame() = default;
-
-void CMainFrame::LoadConstructionSettings() {
-    ShowSTDlg = CQuorvelApp::GetSettingInt("Options", "ShowSTDlg", 1);
-}
-
-void CMainFrame::LoadSettingsOnFirstActivation() {}
-
-void CMainFrame::SaveSettings() { CQuorvelApp::WriteSettingInt("Options", "ShowSTDlg", ShowSTDlg); }
-
-void CMainFrame::CreateBars() {}
-
-void CMainFrame::BindModules() {}
-
-void CMainFrame::BuildMenus() {
-    menuBar()->clear();
-    struct Item {
-        const char* text;
-        int id;
-    };
-    auto add = [this](QMenu* menu, const Item& item) {
-        QAction* action = menu->addAction(QString::fromLatin1(item.text).replace(QLatin1Char('\t'), QLatin1String("  ")));
-        const int id = item.id;
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-    };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    add(file, {"&New\tCtrl+N", ID_FILE_NEW});
-    add(file, {"&Open...\tCtrl+O", ID_FILE_OPEN});
-    file->addSeparator();
-    add(file, {"E&xit", ID_APP_EXIT});
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    add(help, {"&About Quorvel...", ID_APP_ABOUT});
-}
-
-void CMainFrame::OnCommand(int id) {
-    switch (id) {
-    case ID_FILE_NEW:
-        if (m_app) m_app->OnFileNew();
-        break;
-    case ID_FILE_OPEN:
-        if (m_app) m_app->OnFileOpen();
-        break;
-    case ID_APP_ABOUT:
-        if (m_app) m_app->OnAppAbout();
-        break;
-    case ID_APP_EXIT:
-        close();
-        break;
-    default:
-        break;
+void RemoveCommand(QMenu* menu, int id) {
+    for (QAction* a : menu->actions()) {
+        if (a->menu() != nullptr) RemoveCommand(a->menu(), id);
+        if (!a->isSeparator() && a->menu() == nullptr && CommandOf(a) == id) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
     }
 }
 
+}  // namespace
+
+CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
+    setWindowTitle(QString::fromLatin1(kProgramWindowTitle));
+    setObjectName(QStringLiteral("QUORVEL_WC"));
+    resize(900, 640);
+    m_pane = new CRunFilePane(this);
+    setCentralWidget(m_pane);
+    m_target = m_pane;
+    // A new window covers the screen but for a small margin.
+    QSize screen(800, 600);
+    if (QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->size();
+    m_settings.DefaultWindowRect = {0, 0, screen.width() - 28, screen.height() - 28};
+    InstallMainFrameSettings(&m_settings);
+    m_settings.LoadAtConstruction();
+    BindModules();
+
+    m_runDriver.SetFrameSettings(&m_settings);
+    m_runDriver.SetOutputTarget(m_target);
+    m_runDriver.showPageStatus = [this](const std::string& text) { SetPageStatus(text); };
+    m_runDriver.waitCursor = [](bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    m_runDriver.sendDocumentCommand = [this](int id) { OnCommand(id); };
+    m_runDriver.Install(true);
+
+    m_router.SetHandler(CCommandRouter::View,
+                        {[this](int id) { return m_runDriver.OnCommand(id); },
+                         [this](int id) {
+                             if (!CRunDriver::IsRunCommand(id)) return -1;
+                             return m_runDriver.IsCommandEnabled(id) ? 1 : 0;
+                         }});
+    m_router.SetHandler(CCommandRouter::Document,
+                        {[this](int id) {
+                             if (m_doc == nullptr) return false;
+                             if (id == ID_FILE_SAVE) m_doc->OnFileSave();
+                             if (id == ID_FILE_SAVE_AS) m_doc->OnFileSaveAs();
+                             return id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS;
+                         },
+                         [this](int id) {
+                             if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS) return -1;
+                             return m_doc != nullptr ? 1 : 0;
+                         }});
+    m_router.SetHandler(CCommandRouter::Frame, {[this](int id) { return OnFrameCommand(id); },
+                                                [this](int id) { return OnFrameUpdate(id); }});
+    m_router.SetHandler(CCommandRouter::App,
+                        {[this](int id) {
+                             switch (id) {
+                             case ID_FILE_NEW: if (m_app) m_app->OnFileNew(); return true;
+                             case ID_FILE_OPEN: if (m_app) m_app->OnFileOpen(); return true;
+                             case ID_APP_ABOUT: if (m_app) m_app->OnAppAbout(); return true;
+                             case ID_APP_EXIT: close(); return true;
+                             default: return false;
+                             }
+                         },
+                         [this](int id) {
+                             switch (id) {
+                             case ID_FILE_NEW:
+                             case ID_FILE_OPEN:
+                             case ID_APP_ABOUT: return m_app != nullptr ? 1 : 0;
+                             case ID_APP_EXIT: return 1;
+                             default: return -1;
+                             }
+                         }});
+
+    CreateStatusBar();
+    ShowToolbars(0);
+    ApplyMenuChoice();
+
+    // Bar buttons have no opening menu to refresh them: the idle pass does.
+    m_idle = new QTimer(this);
+    m_idle->setInterval(250);
+    connect(m_idle, &QTimer::timeout, this, [this] { UpdateBarButtons(); });
+    m_idle->start();
+}
+
+CMainFrame::~CMainFrame() {
+    m_runDriver.Install(false);
+    if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
+}
+
+void CMainFrame::SetDocument(CQuorvelDoc* doc) {
+    m_doc = doc;
+    m_runDriver.SetDocument(doc);
+}
+
+void CMainFrame::SetOutputTarget(IRunOutputTarget* target) {
+    m_target = target;
+    m_runDriver.SetOutputTarget(target);
+}
+
+void CMainFrame::BindModules() {}
+
+// ---- status bar ----
+
+void CMainFrame::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    // Pane 0 is the bar's own message area; the others sit at its right.
+    static const struct {
+        int width;
+        const char* text;
+    } kPanes[] = {{175, ""}, {85, ""}, {40, "CAP"}, {40, "NUM"}, {40, "SCRL"}};
+    for (std::size_t i = 0; i < 5; ++i) {
+        auto* label = new QLabel(QString::fromLatin1(kPanes[i].text), bar);
+        label->setMinimumWidth(kPanes[i].width);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        bar->addPermanentWidget(label);
+        m_panes[i + 1] = label;
+    }
+    ShowMeasurementSystemPane();
+}
+
+QLabel* CMainFrame::StatusPane(int index) const {
+    return index >= 1 && index < 6 ? m_panes[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CMainFrame::ShowMeasurementSystemPane() {
+    m_panes[2]->setText(MeasurementSystem == 1 ? QStringLiteral("METRIC") : QStringLiteral("ENGLISH"));
+}
+
+void CMainFrame::SetPageStatus(const std::string& text) { m_panes[1]->setText(QString::fromStdString(text)); }
+
+// ---- toolbars and dialog bars ----
+
+CToolBarWithCombo* CMainFrame::GroupToolBar(int kind) const {
+    return kind >= 0 && kind < 4 ? m_groupBars[static_cast<std::size_t>(kind)] : nullptr;
+}
+
+int CMainFrame::ShowToolbars(int k) {
+    if (k == 0) {
+        for (const GroupBar& g : kGroupBars) {
+            auto* bar = new CToolBarWithCombo(this);
+            if (!bar->LoadToolBar(g.resource)) return -1;
+            bar->SetToolBarKind(g.kind);
+            bar->setObjectName(QStringLiteral("ToolBar%1").arg(g.resource));
+            bar->SetCommandHandler([this](int id) { OnCommand(id); });
+            bar->CreateControls();
+            m_groupBars[static_cast<std::size_t>(g.kind)] = bar;
+        }
+        // One top row STANDARD, SETUP, SAVE; WORKUP on its own row below.
+        addToolBar(Qt::TopToolBarArea, m_groupBars[0]);
+        addToolBar(Qt::TopToolBarArea, m_groupBars[1]);
+        addToolBar(Qt::TopToolBarArea, m_groupBars[3]);
+        addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, m_groupBars[2]);
+
+        m_leftBar = new QToolBar(QStringLiteral("Left"), this);
+        m_leftBar->setObjectName(QStringLiteral("ToolBar128"));
+        for (const LeftButton& b : kLeftButtons) {
+            if (b.id == 0) {
+                m_leftBar->addSeparator();
+                continue;
+            }
+            QAction* action = m_leftBar->addAction(QString::fromLatin1(b.text));
+            action->setData(b.id);
+            const int id = b.id;
+            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        }
+        addToolBar(Qt::LeftToolBarArea, m_leftBar);
+        return 0;
+    }
+    const int v = k - 1;
+    for (CToolBarWithCombo* bar : m_groupBars)
+        if (bar) bar->setVisible((v & 1) != 0);
+    if (m_leftBar) m_leftBar->setVisible((v & 2) != 0);
+    return 0;
+}
+
+int CMainFrame::CreateDialogBars() {
+    for (QAction* a : menuBar()->actions())
+        if (a->menu()) RemoveCommand(a->menu(), ID_PRO);
+    if (m_rebar != nullptr) {
+        for (CDialogBarExt*& bar : m_dialogBars) {
+            if (bar) bar->DestroyWindow();
+            bar = nullptr;
+        }
+        removeToolBar(m_rebar);
+        delete m_rebar;
+        m_rebar = nullptr;
+    }
+    if (m_settings.DialogbarSelected == 4) {
+        m_rebar = new QToolBar(QStringLiteral("ReBar"), this);
+        m_rebar->setObjectName(QStringLiteral("ReBar"));
+        std::array<QAction*, 4> bands{};
+        for (int i = 0; i < 4; ++i) {
+            auto* bar = new CDialogBarExt(m_rebar);
+            bar->SetBarIndex(i);
+            bar->SetBarVariant(2);
+            bar->SetBarKind(i);
+            if (!bar->Create(m_rebar, kBandTemplates[i], kBandControlIds[i])) {
+                delete bar;
+                return -1;
+            }
+            bar->SubclassBarButtons();
+            bar->SetCommandHandler([this](int id) { OnCommand(id); });
+            m_dialogBars[static_cast<std::size_t>(i)] = bar;
+            bands[static_cast<std::size_t>(i)] = m_rebar->addWidget(bar);
+        }
+        for (int i = 0; i < 4; ++i)
+            bands[static_cast<std::size_t>(i)]->setVisible((m_settings.ReBarBands >> (i + 1) & 1) != 0);
+        addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, m_rebar);
+    }
+    return 0;
+}
+
+void CMainFrame::UpdateBarButtons() {
+    auto update = [this](QWidget* button, int id) {
+        if (button == nullptr || id <= 0) return;
+        // The logo and group-name buttons stay enabled.
+        if (id == ID_GROUP_FIRST_BUTTON || id == ID_GROUP_NAME_BUTTON || id == kHiddenSlotCommand) return;
+        button->setEnabled(m_router.IsEnabled(id));
+    };
+    for (CToolBarWithCombo* bar : m_groupBars) {
+        if (!bar) continue;
+        for (CSmartButtonExt* b : bar->m_buttons)
+            if (b) update(b, b->m_commandId);
+    }
+    if (m_leftBar)
+        for (QAction* a : m_leftBar->actions())
+            if (!a->isSeparator()) a->setEnabled(m_router.IsEnabled(CommandOf(a)));
+    for (CDialogBarExt* bar : m_dialogBars) {
+        if (!bar) continue;
+        for (CDialogBarButtonExt* b : bar->m_barButtons)
+            if (b) update(b, b->m_commandId);
+    }
+}
+
+// ---- menus ----
+
+void CMainFrame::BuildMenuBar(int resourceId) {
+    menuBar()->clear();
+    std::vector<QMenu*> stack;
+    for (const MenuEntry& e : MenuResource(resourceId)) {
+        stack.resize(static_cast<std::size_t>(e.depth));
+        QMenu* parent = stack.empty() ? nullptr : stack.back();
+        if (e.kind == MenuEntry::Popup) {
+            QMenu* menu = parent ? parent->addMenu(MenuText(e.text)) : menuBar()->addMenu(MenuText(e.text));
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+            stack.push_back(menu);
+        } else if (parent && e.kind == MenuEntry::Separator) {
+            parent->addSeparator();
+        } else if (parent) {
+            QString text = MenuText(e.text);
+            QString shortcut;
+            if (const int tab = text.indexOf(QLatin1Char('\t')); tab >= 0) {
+                shortcut = text.mid(tab + 1);
+                text.truncate(tab);
+            }
+            QAction* action = parent->addAction(text);
+            if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
+            action->setData(e.id);
+            const int id = e.id;
+            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        }
+    }
+}
+
+void CMainFrame::ApplyMenuChoice() {
+    // Read from the user's own profile in every run mode.
+    const int selection = CSettingsStore(SettingsScope::User).GetInt("Options", "MenuSelection", 0);
+    m_settings.MenuSelection = selection;
+    m_settings.Menu = selection;
+    BuildMenuBar(selection == 0 ? kStandardMenu : kLegacyMenu);
+    for (int id : kAlwaysRemoved)
+        for (QAction* a : menuBar()->actions())
+            if (a->menu()) RemoveCommand(a->menu(), id);
+}
+
+QAction* CMainFrame::MenuAction(int id) const {
+    std::vector<QMenu*> menus;
+    for (QAction* a : menuBar()->actions())
+        if (a->menu()) menus.push_back(a->menu());
+    while (!menus.empty()) {
+        QMenu* m = menus.back();
+        menus.pop_back();
+        for (QAction* a : m->actions()) {
+            if (a->menu())
+                menus.push_back(a->menu());
+            else if (!a->isSeparator() && CommandOf(a) == id)
+                return a;
+        }
+    }
+    return nullptr;
+}
+
+void CMainFrame::UpdateMenu(QMenu* menu) {
+    bool holdsNewMenus = false;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && !a->menu() && CommandOf(a) == ID_NEW_MENUS) holdsNewMenus = true;
+    if (holdsNewMenus) {
+        RemoveCommand(menu, ID_NEW_MENUS);
+        if (m_settings.ExtraMenuItems == 0)
+            for (int id : kExtraItems) RemoveCommand(menu, id);
+    }
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && !a->menu()) a->setEnabled(m_router.IsEnabled(CommandOf(a)));
+}
+
+// ---- commands ----
+
+void CMainFrame::OnCommand(int id) { m_router.Route(id); }
+
 void CMainFrame::PostCommand(int id) {
     QMetaObject::invokeMethod(this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
+}
+
+int CMainFrame::OnFrameUpdate(int id) const {
+    switch (id) {
+    case ID_GROUP_NAME_BUTTON:
+    case ID_GROUP_FIRST_BUTTON:
+    case ID_RESTORE_TOOLBARS:
+    case ID_NEW_MENUS:
+    case ID_IMPORT_DATA_BUTTON:
+    case ID_IMPORT_TOOLBAR_BUTTON:
+        return 1;
+    case ID_REPAIR_REGISTRY:
+        return SettingsLocked == 0 ? 1 : 0;
+    case ID_MENUS_AND_BARS:
+        // The menu and bar selector is not part of this program yet.
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+bool CMainFrame::OnFrameCommand(int id) {
+    switch (id) {
+    case ID_RESTORE_TOOLBARS:
+        for (CToolBarWithCombo* bar : m_groupBars)
+            if (bar) bar->show();
+        if (m_leftBar) m_leftBar->show();
+        return true;
+    case ID_REPAIR_REGISTRY:
+        if (QuietMessageBox(kMsgResetColumns, MB_YESNO) == IDYES) m_settings.ResetColumnDisplaySettings(1);
+        return true;
+    case ID_IMPORT_DATA_BUTTON:
+        OnImportDataButton();
+        return true;
+    case ID_IMPORT_TOOLBAR_BUTTON:
+        OnImportToolbarButton();
+        return true;
+    case ID_GROUP_NAME_BUTTON:
+    case ID_GROUP_FIRST_BUTTON:
+    case ID_NEW_MENUS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::OpenImportPopup(QWidget* anchor) {
+    const std::vector<MenuEntry>& entries = MenuResource(kImportMenu);
+    if (entries.empty() || anchor == nullptr) return false;
+    delete m_importPopup;
+    m_importPopup = new QMenu(MenuText(entries.front().text), this);
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        QAction* action = m_importPopup->addAction(MenuText(entries[i].text));
+        action->setData(entries[i].id);
+        const int id = entries[i].id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    }
+    UpdateMenu(m_importPopup);
+    m_importPopup->popup(anchor->mapToGlobal(anchor->rect().bottomLeft()));
+    return true;
+}
+
+bool CMainFrame::OnImportDataButton() {
+    CDialogBarExt* workup = m_dialogBars[2];
+    if (workup == nullptr || !workup->IsWindowCreated()) return false;
+    return OpenImportPopup(workup->GetButton(ID_IMPORT_DATA_BUTTON));
+}
+
+bool CMainFrame::OnImportToolbarButton() {
+    CToolBarWithCombo* workup = m_groupBars[2];
+    if (workup == nullptr) return false;
+    for (CSmartButtonExt* b : workup->m_buttons)
+        if (b && b->m_commandId == ID_IMPORT_TOOLBAR_BUTTON) return OpenImportPopup(b);
+    return false;
+}
+
+// ---- life of the window ----
+
+void CMainFrame::LoadSettingsOnFirstActivation() {
+    FramePlacement placement;
+    if (!m_settings.LoadAtFirstActivation(&placement)) return;
+    m_appliedPlacement = placement;
+    ShowToolbars(m_settings.ToolbarsSelected + 1);
+    CreateDialogBars();
+    statusBar()->setVisible(m_settings.status != 0);
+    ApplyPlacement(placement);
+}
+
+void CMainFrame::ApplyPlacement(const FramePlacement& placement) {
+    const FrameRect& r = placement.normalRect;
+    if (r.right > r.left && r.bottom > r.top) setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    switch (placement.showCommand) {
+    case ShowMaximized: setWindowState(Qt::WindowMaximized); break;
+    case ShowMinimizedNoActivate: setWindowState(Qt::WindowMinimized); break;
+    default: setWindowState(Qt::WindowNoState); break;
+    }
+}
+
+void CMainFrame::OnSize() {
+    if (m_settings.PlacementReapplyPending != 0) return;
+    m_settings.PlacementReapplyPending = 1;
+    ApplyPlacement(m_appliedPlacement);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    OnSize();
+}
+
+FrameCloseState CMainFrame::CloseState() const {
+    FrameCloseState state;
+    if (isMinimized()) {
+        state.shown = FrameCloseState::Minimized;
+        state.restoreToMaximized = (windowState() & Qt::WindowMaximized) != 0;
+    } else if (isMaximized()) {
+        state.shown = FrameCloseState::Maximized;
+    }
+    const QRect normal = isMinimized() || isMaximized() ? normalGeometry() : geometry();
+    state.normalRect = {normal.left(), normal.top(), normal.right() + 1, normal.bottom() + 1};
+    if (m_groupBars[0]) state.toolbarVisible = m_groupBars[0]->isVisible() ? 1 : 0;
+    state.statusBarVisible = statusBar()->isVisible() ? 1 : 0;
+    return state;
 }
 
 void CMainFrame::ActivateFrame() {
     if (m_firstActivationDone) return;
     m_firstActivationDone = true;
     LoadSettingsOnFirstActivation();
-    CreateBars();
-    BuildMenus();
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
@@ -106,5 +531,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 void CMainFrame::DestroyFrame() {
     if (m_destroyed) return;
     m_destroyed = true;
-    SaveSettings();
+    if (m_idle) m_idle->stop();
+    m_settings.SaveAtDestroy(CloseState());
 }

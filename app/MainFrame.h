@@ -1,46 +1,106 @@
 #pragma once
 // The main window: a frame around the output view with the program's menus
-// and bars. Construction gives the frame its settings and binds the optional
-// modules; the first activation loads the rest of the settings and applies
-// placement, bars and menus; closing the window saves the settings. Menu
-// commands arrive as numeric command ids through OnCommand, so a dialog can
-// post one to run after it has closed.
+// and bars. Construction gives the frame its settings (installed for the
+// layers below while the frame exists), builds the status bar, the toolbars
+// and the menus; the first activation loads the rest of the settings and
+// applies placement and bars; closing the window saves the settings. Every
+// command id, from a menu, a toolbar or a dialog bar, goes through one
+// router: view, document, frame, application.
 #include <QMainWindow>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "app/CommandRouter.h"
+#include "app/RunDriver.h"
+#include "document/MainFrameSettings.h"
+
 class CQuorvelApp;
+class CQuorvelDoc;
+class CToolBarWithCombo;
+class CDialogBarExt;
+class CRunFilePane;
+class IRunOutputTarget;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QTimer;
+
+// Frame commands.
+inline constexpr int ID_GROUP_NAME_BUTTON = 2149;
+inline constexpr int ID_GROUP_FIRST_BUTTON = 2136;
+inline constexpr int ID_IMPORT_DATA_BUTTON = 2112;
+inline constexpr int ID_IMPORT_TOOLBAR_BUTTON = 2113;
+inline constexpr int ID_RESTORE_TOOLBARS = 40187;
+inline constexpr int ID_MENUS_AND_BARS = 40185;
+inline constexpr int ID_REPAIR_REGISTRY = 32899;
+inline constexpr int ID_NEW_MENUS = 32939;
+inline constexpr int ID_PRO = 40067;
+inline constexpr const char* kMsgResetColumns = "Your column display and order will be reset. Continue?";
 
 class CMainFrame : public QMainWindow {
 public:
     explicit CMainFrame(CQuorvelApp* app);
     ~CMainFrame() override;
 
-    // ---- settings slot ----
-    // The settings model of the frame takes this place when it is attached;
-    // until then the few values that start-up and the start-up dialog use
-    // live here, read at construction and written when the window closes.
-    std::int32_t ShowSTDlg = 1;
-    std::int32_t ExtraMenuItems = 0;
-    std::int32_t Menu = 1;
-    // Loads the settings the frame needs before the window shows, and the
-    // rest at first activation; SaveSettings writes them back.
-    void LoadConstructionSettings();
-    void LoadSettingsOnFirstActivation();
-    void SaveSettings();
+    // The frame's settings; installed for the layers below while the frame
+    // exists.
+    CMainFrameSettings& Settings() { return m_settings; }
+    const CMainFrameSettings& Settings() const { return m_settings; }
+    // Writes every setting the window saves (not the placement).
+    void SaveSettings() { m_settings.SaveSettings(); }
+    // The placement the first activation computed; OnSize applies it once more.
+    const FramePlacement& AppliedPlacement() const { return m_appliedPlacement; }
 
-    // ---- hooks that the bar, menu and module work fills ----
-    void CreateBars();
-    void BuildMenus();
+    // The open document, for the run driver and the document commands.
+    void SetDocument(CQuorvelDoc* doc);
+    CRunDriver& RunDriver() { return m_runDriver; }
+    // Where runs show their files; the frame's own pane until another is set.
+    void SetOutputTarget(IRunOutputTarget* target);
+    CRunFilePane* RunFilePane() const { return m_pane; }
+
+    // ---- bars and menus ----
+    // k 0 creates and docks the toolbars; k from 1 shows them by k - 1 (bit 0
+    // the four group toolbars, bit 1 the left toolbar). 0, or -1 on failure.
+    int ShowToolbars(int k);
+    // Rebuilds the rebar and its four dialog bars by DialogbarSelected.
+    int CreateDialogBars();
+    // Attaches the menu of MenuSelection and removes the always-removed items.
+    void ApplyMenuChoice();
+    void ShowMeasurementSystemPane();
     void BindModules();
+    CToolBarWithCombo* GroupToolBar(int kind) const;
+    QToolBar* LeftToolBar() const { return m_leftBar; }
+    CDialogBarExt* DialogBar(int index) const { return m_dialogBars[static_cast<std::size_t>(index)]; }
+    QToolBar* ReBar() const { return m_rebar; }
+    QLabel* StatusPane(int index) const;
+    void SetPageStatus(const std::string& text);
+    // The action of a command in the attached menu; null when it has none.
+    QAction* MenuAction(int id) const;
+    // Runs the update handlers of a menu's items, as when it opens.
+    void UpdateMenu(QMenu* menu);
+    // Enables the bar buttons by their update handlers (run on idle).
+    void UpdateBarButtons();
 
-    // Runs a menu command by id (File New, Open, Exit, About ...).
+    CCommandRouter& Router() { return m_router; }
+    // Runs a command by id through the router.
     void OnCommand(int id);
     // Queues a command to run from the event loop, after the caller returns.
     void PostCommand(int id);
+    // The frame's own commands and their update handlers (-1: not the frame's).
+    bool OnFrameCommand(int id);
+    int OnFrameUpdate(int id) const;
 
-    // The first activation: the remaining settings, bars and menus (once).
+    // The IMPORT drop-down under its button; false when the anchor is missing.
+    bool OnImportDataButton();
+    bool OnImportToolbarButton();
+    // The last drop-down opened (tests close it).
+    QMenu* ImportPopup() const { return m_importPopup; }
+    // Reapplies the placement once after the first activation.
+    void OnSize();
+
+    // The first activation: the remaining settings, bars and placement (once).
     void ActivateFrame();
     // Saves the settings as the window goes away (once; closing the window
     // does the same).
@@ -53,10 +113,31 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void CreateStatusBar();
+    void BuildMenuBar(int resourceId);
+    void LoadSettingsOnFirstActivation();
+    void ApplyPlacement(const FramePlacement& placement);
+    FrameCloseState CloseState() const;
+    bool OpenImportPopup(QWidget* anchor);
 
     CQuorvelApp* m_app;
+    CQuorvelDoc* m_doc = nullptr;
+    CMainFrameSettings m_settings;
+    FramePlacement m_appliedPlacement;
+    CRunDriver m_runDriver;
+    CCommandRouter m_router;
+    CRunFilePane* m_pane = nullptr;
+    IRunOutputTarget* m_target = nullptr;
+    std::array<QLabel*, 6> m_panes{};
+    std::array<CToolBarWithCombo*, 4> m_groupBars{};  // by kind
+    QToolBar* m_leftBar = nullptr;
+    QToolBar* m_rebar = nullptr;
+    std::array<CDialogBarExt*, 4> m_dialogBars{};
+    QMenu* m_importPopup = nullptr;
+    QTimer* m_idle = nullptr;
     bool m_firstActivationDone = false;
     bool m_destroyed = false;
 };

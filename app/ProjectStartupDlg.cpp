@@ -21,7 +21,7 @@ CProjectStartupDlg::CProjectStartupDlg(CMainFrame* frame, QWidget* parent) : CDi
 void CProjectStartupDlg::DoDataExchange(CDataExchange& dx) { dx.Radio(IDC_NO_ACTION, m_initialAction); }
 
 bool CProjectStartupDlg::OnInitDialog() {
-    if (m_frame) m_showAtStartup = m_frame->ShowSTDlg;
+    if (m_frame) m_showAtStartup = m_frame->Settings().ShowSTDlg;
     CDialog::OnInitDialog();
     SetCheck(IDC_NO_ACTION, 1);
     SetCheck(IDC_SHOW_AT_STARTUP, m_showAtStartup);
@@ -29,7 +29,7 @@ bool CProjectStartupDlg::OnInitDialog() {
 }
 
 void CProjectStartupDlg::OnOK() {
-    if (m_frame) m_frame->ShowSTDlg = m_showAtStartup;
+    if (m_frame) m_frame->Settings().ShowSTDlg = m_showAtStartup;
     if (!UpdateData(true)) return;
     static constexpr int kCommands[] = {0, ID_FILE_NEW, ID_FILE_OPEN, ID_APP_EXIT};
     if (m_frame && m_initialAction >= 1 && m_initialAction <= 3) m_frame->PostCommand(kCommands[m_initialAction]);

@@ -176,6 +176,7 @@ bool CQuorvelApp::CreateMainFrameAndDocument() {
     m_mainFrame = std::make_unique<CMainFrame>(this);
     m_document = std::make_unique<CQuorvelDoc>();
     if (m_document->OnNewDocument() != 1) return false;
+    m_mainFrame->SetDocument(m_document.get());
     m_mainFrame->ActivateFrame();
     return true;
 }
@@ -183,7 +184,7 @@ bool CQuorvelApp::CreateMainFrameAndDocument() {
 bool CQuorvelApp::InitInstance() {
     if (!SettleFoldersAndInstance()) return false;
 
-    if (RunMode == 0) ShowSplashScreen();
+    if (RunMode == 0 && !m_headless) ShowSplashScreen();
     // Here the program runs from where it was unpacked or installed.
     InstallFolder = ProgramFolder;
 
@@ -192,20 +193,20 @@ bool CQuorvelApp::InitInstance() {
     MeterOrDM = GetSettingInt("Options", "MeterOrDM", 1);
 
     // Messages and file choosers through real dialogs, unless the caller
-    // installed its own.
-    if (GetMessagePresenter() == nullptr) {
+    // installed its own; a headless job has nobody to show them to.
+    if (GetMessagePresenter() == nullptr && !m_headless) {
         m_presenter = std::make_unique<QtMessagePresenter>();
         SetMessagePresenter(m_presenter.get());
     }
-    if (GetFileDialogProvider() == nullptr) {
+    if (GetFileDialogProvider() == nullptr && !m_headless) {
         m_fileDialogs = std::make_unique<QtFileDialogProvider>();
         SetFileDialogProvider(m_fileDialogs.get());
     }
 
     if (!CreateMainFrameAndDocument()) return Fail(kMsgShellCommand);
-    m_mainFrame->ExtraMenuItems = 1;
+    m_mainFrame->Settings().ExtraMenuItems = 1;
     DisplayStore = 1;
-    if (m_mainFrame->Menu != 1) m_mainFrame->Menu = 1;
+    if (m_mainFrame->Settings().Menu != 1) m_mainFrame->Settings().Menu = 1;
     m_document->SaveDocumentSettings(0);
     m_document->SaveSessionSettings(0);
 
@@ -227,7 +228,12 @@ bool CQuorvelApp::InitInstance() {
         return false;
     }
 
-    m_mainFrame->show();
+    if (!m_headless) m_mainFrame->show();
+    if (m_sampleJob) {
+        m_sampleResult = RunSampleJob(*m_document, m_mainFrame->RunDriver());
+        m_exitStatus = m_sampleResult.Status;
+        return true;
+    }
     ShowProjectStartup();
     return true;
 }
@@ -238,6 +244,7 @@ int CQuorvelApp::ExitInstance() {
     // The window goes first, saving its settings; then the document with its
     // scratch files.
     if (m_mainFrame) {
+        m_mainFrame->SetDocument(nullptr);
         m_mainFrame->DestroyFrame();
         m_mainFrame.reset();
     }
@@ -270,7 +277,7 @@ void CQuorvelApp::ShowSplashScreen() {
 }
 
 void CQuorvelApp::ShowProjectStartup() {
-    if (!m_mainFrame || m_mainFrame->ShowSTDlg != 1) return;
+    if (!m_mainFrame || m_mainFrame->Settings().ShowSTDlg != 1) return;
     CProjectStartupDlg dialog(m_mainFrame.get());
     dialog.DoModal();
 }

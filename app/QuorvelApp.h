@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/SampleJob.h"
 
 class CMainFrame;
 class CQuorvelDoc;
@@ -106,6 +107,15 @@ public:
     // 1 when the file is a template exchange document of an accepted kind.
     static int CheckDocumentKind(const std::string& path, int report);
 
+    // An interactive start that runs the sample job in place of the project
+    // start-up dialog; headless, the window is never shown and messages go
+    // to standard error.
+    void SetSampleJob(bool run, bool headless) {
+        m_sampleJob = run;
+        m_headless = headless;
+    }
+    const SampleJobResult& SampleJob() const { return m_sampleResult; }
+
     // The splash for SplashSeconds (interactive start-up only).
     void ShowSplashScreen();
     // The project start-up dialog, when the main frame's ShowSTDlg is 1.
@@ -127,6 +137,9 @@ private:
 
     std::vector<std::string> m_args;
     ServerCommandLine m_server;
+    bool m_sampleJob = false;
+    bool m_headless = false;
+    SampleJobResult m_sampleResult;
     bool m_firstInstance = false;
     int m_exitStatus = 0;
     bool m_exited = false;

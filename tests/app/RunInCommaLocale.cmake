@@ -10,13 +10,14 @@ function(run_in locale out)
   set(root "${WORK}/${locale}")
   file(REMOVE_RECURSE "${root}")
   file(MAKE_DIRECTORY "${root}")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env "QUORVEL_ROOT=${root}" "LC_ALL=${locale}" "LANG=${locale}"
-                          "${PROGRAM}" --sample-report
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+                          "QUORVEL_ROOT=${root}" "LC_ALL=${locale}" "LANG=${locale}"
+                          "${PROGRAM}" --run-sample
                   RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE errors)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the program failed in ${locale} (${rc}): ${errors}")
   endif()
-  # The last line names the saved copy, which lies below each run's own root.
+  # The last line names the saved document and copy, which lie below each run's own root.
   string(REPLACE "${root}" "<root>" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()

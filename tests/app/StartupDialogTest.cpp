@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         App();
         frame_ = std::make_unique<CMainFrame>(nullptr);
-        frame_->ShowSTDlg = 1;
+        frame_->Settings().ShowSTDlg = 1;
         frame_->show();
     }
     std::unique_ptr<CMainFrame> frame_;
@@ -58,7 +58,7 @@ TEST_F(StartupDialog, CancelKeepsTheSettingAndOkStoresIt) {
                       Click(dialog, IDCANCEL);
                   }),
                   static_cast<int>(IDCANCEL));
-        EXPECT_EQ(frame_->ShowSTDlg, 1);
+        EXPECT_EQ(frame_->Settings().ShowSTDlg, 1);
     }
     CProjectStartupDlg dialog(frame_.get());
     EXPECT_EQ(RunDialog(dialog, [&] {
@@ -66,7 +66,7 @@ TEST_F(StartupDialog, CancelKeepsTheSettingAndOkStoresIt) {
                   Click(dialog, IDOK);
               }),
               static_cast<int>(IDOK));
-    EXPECT_EQ(frame_->ShowSTDlg, 0);
+    EXPECT_EQ(frame_->Settings().ShowSTDlg, 0);
     // The frame writes it to the settings when its window goes away.
     frame_->DestroyFrame();
     EXPECT_EQ(CQuorvelApp::GetSettingInt("Options", "ShowSTDlg", -1), 0);

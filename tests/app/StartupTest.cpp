@@ -137,8 +137,8 @@ TEST_F(Startup, FirstInstanceEmptiesWorkAndASecondLeavesIt) {
     // This process keeps its instance marker; another process started now
     // is a second instance and must not touch this one's files.
     qvtest::WriteFileBytes(work / (firstPrefix + "plot_rec.tmp"), "mine");
-    const std::string command = std::string("QUORVEL_ROOT='") + root_.string() + "' '" + QV_QUORVEL_EXE +
-                                "' --sample-report > /dev/null 2>&1";
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QUORVEL_ROOT='") + root_.string() + "' '" + QV_QUORVEL_EXE +
+                                "' --run-sample > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

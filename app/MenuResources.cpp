@@ -1,0 +1,134 @@
+#include "app/MenuResources.h"
+
+namespace {
+
+using K = MenuEntry::Kind;
+
+constexpr MenuEntry P(int depth, const char* text) { return {K::Popup, depth, 0, text}; }
+constexpr MenuEntry I(int depth, int id, const char* text) { return {K::Item, depth, id, text}; }
+constexpr MenuEntry S(int depth) { return {K::Separator, depth, 0, ""}; }
+
+// The IMPORT popup, also the import part of the bar menus.
+const MenuEntry kImportItems[] = {
+    I(1, 40133, "PKN Cruise File"),     I(1, 32885, "QVE Document"),
+    I(1, 32942, "Batch QVE Import"),    I(1, 32943, "QVD Document"),
+    I(1, 40108, "QVP Document"),        I(1, 40158, "LIDAR Dataset"),
+    I(1, 40194, "EXCEL Universal Import"), I(1, 40193, "Standard EXCEL Import"),
+};
+
+const MenuEntry kStandardEntries[] = {
+    P(0, "&File"),
+    I(1, 57600, "&New\tCtrl+N"),
+    I(1, 57601, "&Open...\tCtrl+O"),
+    I(1, 57603, "&Save\tCtrl+S"),
+    I(1, 57604, "Save &As..."),
+    S(1),
+    I(1, 57607, "&Print...\tCtrl+P"),
+    I(1, 57606, "P&rint Setup..."),
+    S(1),
+    I(1, 57665, "E&xit"),
+    P(0, "&Edit"),
+    I(1, 57635, "Cu&t\tCtrl+X"),
+    I(1, 57634, "&Copy\tCtrl+C"),
+    I(1, 57637, "&Paste\tCtrl+V"),
+    P(0, "&View"),
+    I(1, 32814, "View &Errors"),
+    I(1, 32815, "View &Output"),
+    I(1, 32775, "Page &Up"),
+    I(1, 32774, "Page &Down"),
+    S(1),
+    I(1, 32952, "Standard"),
+    I(1, 32953, "Setup"),
+    I(1, 32954, "Workup"),
+    I(1, 32955, "Save"),
+    I(1, 40067, "Pro"),
+    S(1),
+    I(1, 32937, "Generate Stratum From Current Document"),
+    I(1, 32939, "New Menus"),
+    P(0, "&Generate Reports"),
+    I(1, 32802, "&Run by Groups"),
+    I(1, 40191, "Run by Groups Error Check"),
+    P(1, "Run Combined"),
+    I(2, 32782, "All Groups, and Species Run"),
+    I(2, 32844, "Selected Group Run"),
+    I(2, 32845, "Selected Species Run"),
+    I(1, 32846, "Edit Selected Group Runs"),
+    I(1, 32847, "Edit Selected Species Runs"),
+    S(1),
+    I(1, 32817, "&Grow by Group"),
+    I(1, 40192, "Grow by Group Error Check"),
+    P(1, "Grow Combined"),
+    I(2, 32784, "All Groups, and Species Run"),
+    I(2, 32848, "Selected Group Run"),
+    I(2, 32849, "Selected Species Run"),
+    P(0, "&Import"),
+    I(1, 32818, "&Import ASCII Plot Data From a qvr Document"),
+    S(1),
+};
+
+const MenuEntry kStandardTail[] = {
+    P(0, "&Options"),
+    I(1, 40185, "Menus and Bars"),
+    I(1, 40187, "Restore Toolbars"),
+    I(1, 32899, "Repair Critical Registry  Entries"),
+    I(1, 40021, "Test in doc"),
+    I(1, 40030, "GY Settings"),
+    I(1, 40031, "GY Species Maps"),
+    P(0, "&Help"),
+    I(1, 57667, "&Help Topics"),
+    I(1, 32887, "E-Mail Support"),
+    I(1, 40069, "Brisvik Management Systems"),
+    S(1),
+    I(1, 57664, "&About Quorvel..."),
+};
+
+// What the legacy menu holds besides the standard menu's items.
+const MenuEntry kLegacyEntries[] = {
+    P(0, "&Legacy Procedures"),
+    I(1, 32881, "Save Plots"),
+    I(1, 32912, "Save by Category"),
+    I(1, 32851, "Save by Stratum"),
+};
+
+template <std::size_t N>
+void Append(std::vector<MenuEntry>& to, const MenuEntry (&entries)[N], int depthShift = 0) {
+    for (MenuEntry e : entries) {
+        e.depth += depthShift;
+        to.push_back(e);
+    }
+}
+
+std::vector<MenuEntry> MakeBarMenu(bool legacy) {
+    std::vector<MenuEntry> menu;
+    Append(menu, kStandardEntries);
+    Append(menu, kImportItems);
+    Append(menu, kStandardTail);
+    if (legacy) Append(menu, kLegacyEntries);
+    return menu;
+}
+
+}  // namespace
+
+const std::vector<MenuEntry>& MenuResource(int resourceId) {
+    static const std::vector<MenuEntry> standard = MakeBarMenu(false);
+    static const std::vector<MenuEntry> legacyMenu = MakeBarMenu(true);
+    static const std::vector<MenuEntry> import = [] {
+        std::vector<MenuEntry> m{P(0, "IMPORT")};
+        Append(m, kImportItems);
+        return m;
+    }();
+    static const std::vector<MenuEntry> none;
+    switch (resourceId) {
+    case kStandardMenu: return standard;
+    case kLegacyMenu: return legacyMenu;
+    case kImportMenu: return import;
+    default: return none;
+    }
+}
+
+std::vector<int> MenuCommandIds(int resourceId) {
+    std::vector<int> ids;
+    for (const MenuEntry& e : MenuResource(resourceId))
+        if (e.kind == MenuEntry::Item) ids.push_back(e.id);
+    return ids;
+}

@@ -1,0 +1,259 @@
+#include "app/RunDriver.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "app/RunOutputTarget.h"
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "document/MainFrameSettings.h"
+#include "document/QuorvelDoc.h"
+#include "reports/RunCompilation.h"
+
+namespace {
+
+long FileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+// The error file's closing form feed; a clean run's error file holds only it.
+void EndErrorFile(const std::string& path) {
+    if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
+        std::fputc('\f', f);
+        std::fclose(f);
+    }
+}
+
+}  // namespace
+
+std::string ReadRunFile(const std::string& path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[8192];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+bool ErrorFileHoldsErrors(const std::string& path) { return FileSize(path) > 5; }
+
+CRunDriver::~CRunDriver() { Install(false); }
+
+void CRunDriver::Install(bool on) {
+    if (on) {
+        SetDocumentViewCallbacks(this);
+        m_installed = true;
+    } else if (m_installed) {
+        if (GetDocumentViewCallbacks() == this) SetDocumentViewCallbacks(nullptr);
+        m_installed = false;
+    }
+}
+
+int CRunDriver::RequireSavedDocument() {
+    if (m_doc == nullptr) return 0;
+    if (!m_doc->GetPathName().empty()) return 1;
+    QuietMessageBox(kMsgMustSaveToDisk);
+    if (sendDocumentCommand)
+        sendDocumentCommand(ID_FILE_SAVE_AS);
+    else
+        m_doc->OnFileSaveAs();
+    if (m_doc->GetPathName().empty() || m_doc->IsModified()) {
+        QuietMessageBox(kMsgMustSaveNamed);
+        return 0;
+    }
+    return 1;
+}
+
+void CRunDriver::RequireDbhPrecision(CQuorvelDoc& doc) {
+    while (!CQuorvelDoc::IsDbhPrecisionChosen(doc.DbhPrecision)) {
+        QuietMessageBox(std::string(kMsgNeedDbhPrecision) + "\n" + doc.GetPathName());
+        // A server run has nobody to answer, and a cancelled dialog is the
+        // user's answer: either way asking again would never end.
+        if (RunMode == 1 || !editActiveCruiseParameters) return;
+        if (!editActiveCruiseParameters(doc)) return;
+    }
+}
+
+int CRunDriver::RequireDbhPrecision() {
+    if (m_doc == nullptr) return 0;
+    RequireDbhPrecision(*m_doc);
+    return m_doc->DbhPrecision;
+}
+
+void CRunDriver::ShowFile(const std::string& path) {
+    m_last.ShownFile = path;
+    if (m_target != nullptr) {
+        m_target->ShowRunFile(path);
+        if (showPageStatus) showPageStatus(m_target->PageStatusText());
+    }
+}
+
+RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int importFlag) {
+    (void)importPath;
+    (void)importFlag;
+    m_last = RunOutcome{};
+    // Imports and the stratified tract passes have their own drivers, which
+    // this program does not have yet.
+    if (m_doc == nullptr || mode != 1) return m_last;
+    CQuorvelDoc& doc = *m_doc;
+
+    if (BatchJobActive != 0) {
+        doc.SetModifiedFlag(false);
+        if (m_settings != nullptr) m_settings->CreateLogAveFile = 0;
+    } else {
+        if (RequireSavedDocument() == 0) return m_last;
+        if (!CQuorvelDoc::IsDbhPrecisionChosen(static_cast<std::uint16_t>(RequireDbhPrecision()))) return m_last;
+    }
+
+    m_last.ErrorPath = doc.WorkFilePath("error.tab");
+    m_last.ReportPath = doc.WorkFilePath("tables.xxx");
+    std::FILE* errors = std::fopen(m_last.ErrorPath.c_str(), "wb");
+    if (errors == nullptr) {
+        if (BatchJobActive == 0) QuietMessageBoxId(kMsgIdNoErrorFile);
+        return m_last;
+    }
+    std::fclose(errors);
+    m_last.Started = true;
+
+    if (BatchJobActive == 0) {
+        OutputShown = ErrorsShown = 0;
+        if (m_target != nullptr) m_target->ClearRunFile();
+        if (showPageStatus) showPageStatus({});
+        if (waitCursor) waitCursor(true);
+    }
+
+    ExportModuleUsed = 0;
+    if (doc.IsModified() && BatchJobActive == 0 &&
+        QuietMessageBox(kMsgSaveChangesBeforeRun, MB_YESNO, IDYES) == IDYES) {
+        if (sendDocumentCommand)
+            sendDocumentCommand(ID_FILE_SAVE);
+        else
+            doc.OnFileSave();
+    }
+    RunErrorCount = 0;
+    // A compile run is one compilation of the whole document; the stratum by
+    // stratum compilation belongs to the stratified tract passes.
+    CompilationRunOptions options;
+    options.ByStratum = false;
+    if (m_settings != nullptr) {
+        ReportSuppressions& s = options.Suppressions;
+        s.SampErrorSuppression = m_settings->SampErrorSuppression;
+        s.MerSpecSuppression = m_settings->MerSpecSuppression;
+        s.SampSizeSuppression = m_settings->SampSizeSuppression;
+        s.RawStatsSuppression = m_settings->RawStatsSuppression;
+        s.ExecSumSuppression = m_settings->ExecSumSuppression;
+        s.OnePageExecSum = m_settings->OnePageExecSum;
+    }
+    // A run file that cannot be made or written stops the run with a message
+    // naming it; the run then counts as failed.
+    const CompilationRunResult run = RunCompilation(doc, options);
+    m_last.Succeeded = run.Compiled;
+    RunErrorCount = run.ErrorCount;
+
+    if (BatchJobActive == 0 && waitCursor) waitCursor(false);
+    EndErrorFile(m_last.ErrorPath);
+
+    if (BatchJobActive == 0) {
+        if (ErrorFileHoldsErrors(m_last.ErrorPath)) RunErrorCount = 1;
+        if (!run.Compiled) {
+            // No report of this run exists: what the error file holds is all there is.
+            ShowFile(m_last.ErrorPath);
+        } else if (RunErrorCount < 1) {
+            ShowFile(m_last.ReportPath);
+        } else {
+            ShowFile(m_last.ErrorPath);
+            QuietMessageBoxId(kMsgIdErrorsDetected);
+            ErrorsShown = 1;
+        }
+    }
+    m_last.ErrorCount = RunErrorCount;
+    return m_last;
+}
+
+void CRunDriver::SetRunSelection(int combineGroups) {
+    CQuorvelDoc& doc = *m_doc;
+    doc.CombineGroupsRun = static_cast<std::uint8_t>(combineGroups);
+    doc.CombineSelectedGroups = 0;
+    doc.CombineSelectedSpecies = 0;
+}
+
+void CRunDriver::OnRunByGroups() {
+    if (m_doc == nullptr) return;
+    SetRunSelection(0);
+    RunCruise(1);
+}
+
+void CRunDriver::OnAllGroupsAndSpeciesRun() {
+    if (m_doc == nullptr) return;
+    SetRunSelection(1);
+    RunCruise(1);
+}
+
+void CRunDriver::WithoutExportModule(const std::function<void()>& fn) {
+    if (m_settings == nullptr) {
+        fn();
+        return;
+    }
+    // Restores the value however the run ends: a stopped check, a failed
+    // file, or an exception out of the compilation.
+    struct Restore {
+        CMainFrameSettings* settings;
+        std::string kept;
+        ~Restore() { settings->ExportDll = kept; }
+    } restore{m_settings, m_settings->ExportDll};
+    m_settings->ExportDll.clear();
+    fn();
+}
+
+void CRunDriver::OnRunByGroupsErrorCheck() {
+    WithoutExportModule([this] { OnRunByGroups(); });
+}
+
+bool CRunDriver::IsRunCommand(int id) {
+    switch (id) {
+    case ID_RUN_BY_GROUPS:
+    case ID_RUN_BY_GROUPS_ERROR_CHECK:
+    case ID_RUN_ALL_GROUPS_AND_SPECIES:
+    case ID_RUN_SELECTED_GROUP:
+    case ID_RUN_SELECTED_SPECIES:
+    case ID_EDIT_SELECTED_GROUP_RUNS:
+    case ID_EDIT_SELECTED_SPECIES_RUNS:
+    case ID_GROW_BY_GROUP:
+    case ID_GROW_BY_GROUP_ERROR_CHECK:
+    case ID_GROW_ALL_GROUPS_AND_SPECIES:
+    case ID_GROW_SELECTED_GROUP:
+    case ID_GROW_SELECTED_SPECIES:
+    case ID_IMPORT_ASCII_PLOT_DATA:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CRunDriver::IsCommandEnabled(int id) const {
+    switch (id) {
+    case ID_RUN_BY_GROUPS:
+    case ID_RUN_BY_GROUPS_ERROR_CHECK:
+    case ID_RUN_ALL_GROUPS_AND_SPECIES:
+        return m_doc != nullptr;
+    default:
+        // The combined-run selection dialog, the growth options and the
+        // plot import are not part of this program yet.
+        return false;
+    }
+}
+
+bool CRunDriver::OnCommand(int id) {
+    if (!IsRunCommand(id)) return false;
+    if (!IsCommandEnabled(id)) return true;
+    switch (id) {
+    case ID_RUN_BY_GROUPS: OnRunByGroups(); break;
+    case ID_RUN_BY_GROUPS_ERROR_CHECK: OnRunByGroupsErrorCheck(); break;
+    case ID_RUN_ALL_GROUPS_AND_SPECIES: OnAllGroupsAndSpeciesRun(); break;
+    default: break;
+    }
+    return true;
+}

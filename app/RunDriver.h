@@ -1,0 +1,128 @@
+#pragma once
+// The one path every run of the program takes: the run commands, the batch
+// processor and the sample job all call RunCruise. A compile run checks that
+// the document is named and has a dbh precision, empties the error file,
+// offers to save changes, compiles the whole document into the instance's
+// run files and shows the error file or the report through the output
+// target. The two checks also serve the document before it stores itself.
+#include <functional>
+#include <string>
+
+#include "document/DocumentViewCallbacks.h"
+
+class CQuorvelDoc;
+class CMainFrameSettings;
+class IRunOutputTarget;
+
+// Command ids of the run commands.
+inline constexpr int ID_RUN_BY_GROUPS = 32802;
+inline constexpr int ID_RUN_BY_GROUPS_ERROR_CHECK = 40191;
+inline constexpr int ID_RUN_ALL_GROUPS_AND_SPECIES = 32782;
+inline constexpr int ID_RUN_SELECTED_GROUP = 32844;
+inline constexpr int ID_RUN_SELECTED_SPECIES = 32845;
+inline constexpr int ID_EDIT_SELECTED_GROUP_RUNS = 32846;
+inline constexpr int ID_EDIT_SELECTED_SPECIES_RUNS = 32847;
+inline constexpr int ID_GROW_BY_GROUP = 32817;
+inline constexpr int ID_GROW_BY_GROUP_ERROR_CHECK = 40192;
+inline constexpr int ID_GROW_ALL_GROUPS_AND_SPECIES = 32784;
+inline constexpr int ID_GROW_SELECTED_GROUP = 32848;
+inline constexpr int ID_GROW_SELECTED_SPECIES = 32849;
+inline constexpr int ID_IMPORT_ASCII_PLOT_DATA = 32818;
+inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_SAVE_AS = 57604;
+
+// The driver's messages.
+inline constexpr const char* kMsgMustSaveToDisk = "You must save your document to disk to prevent possible data loss.";
+inline constexpr const char* kMsgMustSaveNamed =
+    "Before you can process your cruise you must save it into a named .qvd document.";
+inline constexpr const char* kMsgNeedDbhPrecision =
+    "You must specify a Dbh measurement precision for class interval resolution.";
+inline constexpr const char* kMsgSaveChangesBeforeRun = "Save changes made to the Quorvel document?";
+inline constexpr unsigned kMsgIdErrorsDetected = 33067;
+inline constexpr unsigned kMsgIdNoErrorFile = 33068;
+
+// The whole text of a run file; empty when it cannot be read.
+std::string ReadRunFile(const std::string& path);
+
+// A closed error file holds data errors when it has more than 5 bytes (the
+// closing form feed alone is one).
+bool ErrorFileHoldsErrors(const std::string& path);
+
+// How a run ended.
+struct RunOutcome {
+    bool Started = false;    // false: a check stopped it, or the error file could not be made
+    bool Succeeded = false;  // the run files were written (data errors do not count against it)
+    int ErrorCount = 0;      // RunErrorCount after the run
+    std::string ShownFile;   // the file handed to the output target
+    std::string ReportPath;
+    std::string ErrorPath;
+};
+
+class CRunDriver : public DocumentViewCallbacks {
+public:
+    CRunDriver() = default;
+    ~CRunDriver() override;
+
+    void SetDocument(CQuorvelDoc* doc) { m_doc = doc; }
+    CQuorvelDoc* Document() const { return m_doc; }
+    void SetOutputTarget(IRunOutputTarget* target) { m_target = target; }
+    // The frame's settings (report switches, ExportDll); null uses defaults.
+    void SetFrameSettings(CMainFrameSettings* settings) { m_settings = settings; }
+    // Installs this driver as the document's view callbacks (null: none).
+    void Install(bool on);
+
+    // ---- hooks the window fills ----
+    // Sends a command to the document's command routing (File Save, File
+    // Save As); the default calls the document's own handlers.
+    std::function<void(int)> sendDocumentCommand;
+    // The active cruise parameters dialog; false when the user cancelled.
+    // Empty while the dialog is not available, which stops a run that needs it.
+    std::function<bool(CQuorvelDoc&)> editActiveCruiseParameters;
+    // The page text of the shown file goes to the frame's status pane.
+    std::function<void(const std::string&)> showPageStatus;
+    // A wait cursor from start to end of a run.
+    std::function<void(bool)> waitCursor;
+
+    // ---- state of the run the view shows ----
+    int BatchJobActive = 0;  // a batch job drives the document: no checks, prompts or display
+    int RunErrorCount = 0;
+    int OutputShown = 0;
+    int ErrorsShown = 0;
+    int ExportModuleUsed = 0;
+
+    // mode 1 compiles the open document. Imports (2 to 1000) and tract
+    // passes (from 1001) have no driver here yet and do not start.
+    RunOutcome RunCruise(int mode, const std::string* importPath = nullptr, int importFlag = 0);
+    const RunOutcome& LastRun() const { return m_last; }
+
+    // 1 to go on: the document has a name (File Save As is offered first).
+    int RequireSavedDocument();
+    // The document's dbh precision once it is above 999; asks through the
+    // parameters dialog until then, and gives up (returning it unset) when
+    // the dialog is cancelled or nobody can answer (server mode, no dialog).
+    int RequireDbhPrecision();
+    void RequireDbhPrecision(CQuorvelDoc& doc) override;
+
+    // ---- run commands ----
+    void OnRunByGroups();
+    void OnRunByGroupsErrorCheck();
+    void OnAllGroupsAndSpeciesRun();
+    // Handles a run command id; false for an id that is not a run command.
+    bool OnCommand(int id);
+    // Whether the command can run now; false also for commands whose dialogs
+    // or procedures this program does not have yet.
+    bool IsCommandEnabled(int id) const;
+    static bool IsRunCommand(int id);
+
+private:
+    void SetRunSelection(int combineGroups);
+    // Runs fn with the frame's ExportDll blanked, restoring it however fn ends.
+    void WithoutExportModule(const std::function<void()>& fn);
+    void ShowFile(const std::string& path);
+
+    CQuorvelDoc* m_doc = nullptr;
+    IRunOutputTarget* m_target = nullptr;
+    CMainFrameSettings* m_settings = nullptr;
+    RunOutcome m_last;
+    bool m_installed = false;
+};

@@ -1,0 +1,131 @@
+// The main window offscreen: menus built from the resource reach their
+// handlers through the router, the bar choices, and a screenshot after the
+// sample job.
+#include "tests/app/AppTestSupport.h"
+
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+
+#include <algorithm>
+
+#include "app/MainFrame.h"
+#include "app/MenuResources.h"
+#include "app/RunFilePane.h"
+#include "core/gui/DialogBarExt.h"
+#include "core/gui/ToolBarWithCombo.h"
+
+namespace {
+
+using qvapptest::App;
+
+constexpr int kRemoved[] = {40021, 40069, 40030, 40031, 32887, 57667};
+
+bool Removed(int id) { return std::find(std::begin(kRemoved), std::end(kRemoved), id) != std::end(kRemoved); }
+
+class MainFrameTest : public qvapptest::StartupTest {};
+
+TEST_F(MainFrameTest, EveryDeclaredItemReachesTheRouterAndTheSixAreRemoved) {
+    for (const int selection : {0, 1}) {
+        CSettingsStore(SettingsScope::User).WriteInt("Options", "MenuSelection", selection);
+        CMainFrame frame(nullptr);
+        std::vector<int> routed;
+        const CCommandRouter::Handler recorder{[&](int id) {
+                                                   routed.push_back(id);
+                                                   return true;
+                                               },
+                                               [](int) { return 1; }};
+        frame.Router().SetHandler(CCommandRouter::View, recorder);
+        std::vector<int> expected;
+        for (int id : MenuCommandIds(selection == 0 ? kStandardMenu : kLegacyMenu)) {
+            QAction* action = frame.MenuAction(id);
+            if (Removed(id)) {
+                EXPECT_EQ(action, nullptr) << id;
+                continue;
+            }
+            ASSERT_NE(action, nullptr) << id;
+            action->trigger();
+            expected.push_back(id);
+        }
+        EXPECT_EQ(routed, expected);
+        EXPECT_EQ(frame.MenuAction(32881) != nullptr, selection == 1);
+        EXPECT_EQ(frame.Settings().MenuSelection, selection);
+    }
+}
+
+TEST_F(MainFrameTest, UnwiredCommandsAreDisabledWhenTheirMenuOpens) {
+    CMainFrame frame(nullptr);
+    QAction* run = frame.MenuAction(32802);
+    QAction* grow = frame.MenuAction(32817);
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(grow, nullptr);
+    QMenu* reports = qobject_cast<QMenu*>(run->parent());
+    ASSERT_NE(reports, nullptr);
+    frame.UpdateMenu(reports);
+    EXPECT_FALSE(run->isEnabled());  // no document yet
+    EXPECT_FALSE(grow->isEnabled());
+    CQuorvelDoc* none = nullptr;
+    frame.SetDocument(none);
+}
+
+TEST_F(MainFrameTest, ToolbarChoicesShowTheirBarsAndRestoreShowsAll) {
+    CMainFrame frame(nullptr);
+    frame.show();
+    struct Case {
+        int selected;
+        bool groups, left;
+    } cases[] = {{3, true, true}, {1, true, false}, {2, false, true}, {0, false, false}};
+    for (const Case& c : cases) {
+        frame.ShowToolbars(c.selected + 1);
+        EXPECT_EQ(frame.GroupToolBar(0)->isVisible(), c.groups) << c.selected;
+        EXPECT_EQ(frame.LeftToolBar()->isVisible(), c.left) << c.selected;
+    }
+    frame.OnCommand(ID_RESTORE_TOOLBARS);
+    EXPECT_TRUE(frame.GroupToolBar(2)->isVisible());
+    EXPECT_TRUE(frame.LeftToolBar()->isVisible());
+    EXPECT_EQ(frame.StatusPane(2)->text(), "ENGLISH");
+}
+
+TEST_F(MainFrameTest, DialogBarsFollowTheBandBits) {
+    CSettingsStore store(SettingsScope::User);
+    store.WriteInt("Options", "BarResetOption", 0);
+    store.WriteInt("Options", "DialogbarSelected", 4);
+    store.WriteInt("Options", "ReBarBands", -3);
+    CMainFrame frame(nullptr);
+    frame.show();
+    ASSERT_NE(frame.ReBar(), nullptr);
+    EXPECT_FALSE(frame.DialogBar(0)->isVisibleTo(frame.ReBar()));
+    for (int i = 1; i < 4; ++i) EXPECT_NE(frame.DialogBar(i), nullptr) << i;
+    EXPECT_TRUE(frame.OnImportDataButton());
+    ASSERT_NE(frame.ImportPopup(), nullptr);
+    EXPECT_EQ(frame.ImportPopup()->actions().size(), 8);
+    frame.ImportPopup()->close();
+}
+
+TEST_F(MainFrameTest, SampleJobShowsTheReportInTheWindow) {
+    CSettingsStore(SettingsScope::User).WriteInt("Options", "ShowSTDlg", 0);
+    App().SetSampleJob(true, false);
+    const bool started = Start({});
+    App().SetSampleJob(false, false);
+    ASSERT_TRUE(started);
+    ASSERT_EQ(App().SampleJob().Status, 0) << App().SampleJob().Failure;
+    CMainFrame* frame = App().MainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->RunFilePane()->ShownPath(), App().SampleJob().Run.ReportPath);
+    EXPECT_EQ(frame->StatusPane(1)->text().toStdString(),
+              "Page 1 of " + std::to_string(frame->RunFilePane()->PageCount()));
+    frame->resize(1000, 700);
+    const QImage shot = frame->grab().toImage();
+    std::filesystem::create_directories(QV_SCREENSHOT_DIR);
+    EXPECT_TRUE(shot.save(QString::fromStdString(std::string(QV_SCREENSHOT_DIR) + "/MainFrameSample.png")));
+    // Not blank: more than one colour over the window.
+    const QRgb first = shot.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < shot.height() && !varied; y += 7)
+        for (int x = 0; x < shot.width() && !varied; x += 7) varied = shot.pixel(x, y) != first;
+    EXPECT_TRUE(varied);
+}
+
+}  // namespace
