@@ -17,6 +17,7 @@ PACKAGES=(
   libbenchmark-dev
   libsqlite3-0
   fonts-dejavu-core
+  poppler-utils
 )
 
 missing=()
