@@ -599,6 +599,14 @@ public:
     std::int16_t VolumeWord1 = 0;
     std::int16_t VolumeWord2 = 0;
     std::FILE* OutputFile = nullptr;  // streams of the import and export steps
+    // Which run file the output view shows: the report through View Output,
+    // the error file after a run with errors; ClearOutputView empties the
+    // view at its next draw (a new document); SelfDragActive is 1 while the
+    // view's own drag runs.
+    std::int32_t OutputShown = 0;
+    std::int32_t ErrorsShown = 0;
+    std::int32_t ClearOutputView = 0;
+    std::int32_t SelfDragActive = 0;
     std::FILE* InputFile = nullptr;
     std::string RunText;
 

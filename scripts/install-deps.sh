@@ -19,6 +19,7 @@ PACKAGES=(
   sqlite3
   fonts-dejavu-core
   locales
+  poppler-utils
 )
 
 missing=()
