@@ -1,5 +1,6 @@
 #include "document/SideStoreFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -182,8 +183,11 @@ void ReadStoreBlocksInOrder(CFile& file, std::uint32_t size, int count,
     // One seek and one read for all the blocks: a seek per block dropped the
     // file's buffer and cost two system calls for every block of a scan.
     if (!file.IsOpen() || count <= 0 || !file.Seek(size)) return;
-    std::vector<unsigned char> blocks(std::size_t(size) * std::size_t(count));
-    const std::size_t whole = file.Read(blocks.data(), blocks.size()) / size;
+    // Every reset scans every store, so the buffer is kept from one scan to
+    // the next rather than allocated and cleared each time.
+    thread_local std::vector<unsigned char> blocks;
+    blocks.resize(std::max(blocks.size(), std::size_t(size) * std::size_t(count)));
+    const std::size_t whole = file.Read(blocks.data(), std::size_t(size) * std::size_t(count)) / size;
     for (std::size_t i = 0; i < whole; ++i) visit(static_cast<int>(i), blocks.data() + i * size);
 }
 

@@ -106,6 +106,7 @@ bool ReadStoreBlock(CFile& file, std::int64_t index, std::uint32_t size, unsigne
 bool WriteStoreBlock(CFile& file, std::int64_t index, std::uint32_t size, const unsigned char* in);
 // Reads blocks 1..count of size bytes in file order, handing each to visit
 // with its index from 0; stops at the first block that cannot be read.
+// visit must not scan a store itself: the blocks are in a shared buffer.
 void ReadStoreBlocksInOrder(CFile& file, std::uint32_t size, int count,
                             const std::function<void(int, const unsigned char*)>& visit);
 
