@@ -342,7 +342,9 @@ const std::array<ModelCoefficientConverter, kLocalModelTypeCount> kLocalModelCon
     ConvertInchPowerModel, ConvertDbhPowerCoefficient, ConvertDbhPowerCoefficient2,
     ConvertInchPowerModel, ConvertFeetTermAndDbhPower};
 
-void SetDefaultModels(std::array<ModelSlot, kModelSlotsPerEntry>& slots, bool metric) {
+std::array<ModelSlot, kModelSlotsPerEntry> DefaultModels(bool metric) {
+    static_assert(kModelSlotsPerEntry == LocalEquationKindCount, "each model slot holds one local equation");
+    std::array<ModelSlot, kModelSlotsPerEntry> slots{};
     for (std::size_t k = 0; k < LocalEquationKindCount; ++k) {
         ModelSlot& m = slots[k];
         m = ModelSlot{};
@@ -352,6 +354,7 @@ void SetDefaultModels(std::array<ModelSlot, kModelSlotsPerEntry>& slots, bool me
         m.SlotByte1 = kLocalEquationSecondFlag[k];
         if (metric) RoundTripModel(kLocalEquationConverters[k], &m.A, &m.B, &m.C);
     }
+    return slots;
 }
 
 template <std::size_t N>
@@ -493,6 +496,16 @@ void CQuorvelDoc::InitDocumentTables() {
     ImportDbSettings = OdbcConnectionSettings{};
     ReportDbSettings = ReportOdbcConnectionSettings{};
 
+    // Every species and group starts from the same models; the metric round
+    // trip is worked out once rather than for each of them.
+    const std::array<ModelSlot, kModelSlotsPerEntry> defaultModels = DefaultModels(metric);
+    std::array<std::array<double, 3>, kLocalModelTypeCount> localModelDefaults{};
+    for (std::size_t t = 0; t < kLocalModelTypeCount; ++t) {
+        auto& [a, b, c] = localModelDefaults[t];
+        a = 0.0, b = 0.0, c = 1.0;
+        if (metric) RoundTripModel(kLocalModelConverters[t], &a, &b, &c);
+    }
+
     // 5. Species-code slots.
     for (std::size_t s = 0; s < kSpeciesCodeCapacity; ++s) {
         SpeciesLongNames[s] = "TBA";
@@ -506,13 +519,9 @@ void CQuorvelDoc::InitDocumentTables() {
         LocalModelValues[s] = 0.0f;
         for (std::size_t t = 0; t < kLocalModelTypeCount; ++t) {
             LocalModelTypes[t][s] = 0;
-            double a = 0.0, b = 0.0, c = 1.0;
-            if (metric) RoundTripModel(kLocalModelConverters[t], &a, &b, &c);
-            LocalModelCoefficients[3 * t][s] = a;
-            LocalModelCoefficients[3 * t + 1][s] = b;
-            LocalModelCoefficients[3 * t + 2][s] = c;
+            for (std::size_t i = 0; i < 3; ++i) LocalModelCoefficients[3 * t + i][s] = localModelDefaults[t][i];
         }
-        SetDefaultModels(SpeciesModels[s], metric);
+        SpeciesModels[s] = defaultModels;
     }
 
     // 6. The general defect table: distributions for two to seven logs.
@@ -649,7 +658,7 @@ void CQuorvelDoc::InitDocumentTables() {
         GroupLength[g] = 0.0f;
         GroupLengths1[g] = GroupLengths2[g] = GroupLengths3[g] = GroupLengths4[g] = 0.0f;
 
-        SetDefaultModels(GroupModels[g], metric);
+        GroupModels[g] = defaultModels;
         GroupWordLists[g].clear();  // the group's own defect table
 
         GroupNames[g] = DefaultGroupName(static_cast<int>(g));

@@ -1,5 +1,6 @@
 #include "document/SideStoreFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -177,6 +178,19 @@ bool WriteStoreBlock(CFile& file, std::int64_t index, std::uint32_t size, const 
     return file.IsOpen() && file.Seek(index * std::int64_t(size)) && file.Write(in, size) && file.Flush();
 }
 
+void ReadStoreBlocksInOrder(CFile& file, std::uint32_t size, int count,
+                            const std::function<void(int, const unsigned char*)>& visit) {
+    // One seek and one read for all the blocks: a seek per block dropped the
+    // file's buffer and cost two system calls for every block of a scan.
+    if (!file.IsOpen() || count <= 0 || !file.Seek(size)) return;
+    // Every reset scans every store, so the buffer is kept from one scan to
+    // the next rather than allocated and cleared each time.
+    thread_local std::vector<unsigned char> blocks;
+    blocks.resize(std::max(blocks.size(), std::size_t(size) * std::size_t(count)));
+    const std::size_t whole = file.Read(blocks.data(), std::size_t(size) * std::size_t(count)) / size;
+    for (std::size_t i = 0; i < whole; ++i) visit(static_cast<int>(i), blocks.data() + i * size);
+}
+
 // ---------------------------------------------------------------------------
 // Assignments
 
@@ -244,13 +258,11 @@ bool ConvertSingleFileStore(const std::string& path, const SingleFileStoreSpec& 
 }
 
 void ScanOpenStore(CFile& file, const SingleFileStoreSpec& spec) {
-    std::vector<unsigned char> record(spec.recordSize);
     int last = 0;
-    for (int i = 0; i < kSideStoreEntries; ++i) {
-        if (!ReadStoreBlock(file, i + 1, spec.recordSize, record.data())) break;
-        (*spec.names)[i] = StoreGetName(record.data());
-        if (spec.inUse(record.data())) last = i + 1;
-    }
+    ReadStoreBlocksInOrder(file, spec.recordSize, kSideStoreEntries, [&](int i, const unsigned char* record) {
+        (*spec.names)[i] = StoreGetName(record);
+        if (spec.inUse(record)) last = i + 1;
+    });
     *spec.count = last;
 }
 

@@ -13,6 +13,7 @@
 // and the imported profile store PrflImp.bin (ProfileStore.h).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CQuorvelDoc;
@@ -103,6 +104,11 @@ std::string NewStoreEntryName(int index);
 // Reads or writes block index of size bytes at index * size.
 bool ReadStoreBlock(CFile& file, std::int64_t index, std::uint32_t size, unsigned char* out);
 bool WriteStoreBlock(CFile& file, std::int64_t index, std::uint32_t size, const unsigned char* in);
+// Reads blocks 1..count of size bytes in file order, handing each to visit
+// with its index from 0; stops at the first block that cannot be read.
+// visit must not scan a store itself: the blocks are in a shared buffer.
+void ReadStoreBlocksInOrder(CFile& file, std::uint32_t size, int count,
+                            const std::function<void(int, const unsigned char*)>& visit);
 
 // The stores of the species-function association.
 enum class VolumeStore { Equations, Tables, RatioEquations, Tariffs };

@@ -167,16 +167,15 @@ bool CreateDataStore(const std::string& path) {
     return WriteStoreFileAtomically(path, bytes.data(), bytes.size());
 }
 
+// The caller has checked that the file holds every header record.
 void ScanTableNames(CFile& file) {
-    unsigned char head[72];
     int last = 0;
-    for (int t = 0; t < kSideStoreEntries; ++t) {
-        if (!file.Seek(std::int64_t(t + 1) * kVolumeTableHeaderRecordSize) || !file.ReadExact(head, sizeof head))
-            break;
+    ReadStoreBlocksInOrder(file, kVolumeTableHeaderRecordSize, kSideStoreEntries,
+                           [&](int t, const unsigned char* head) {
         VolumeTableNames[t] = StoreGetName(head);
         const std::uint16_t sum = std::uint16_t(StoreGetU32(head + 64) + StoreGetU16(head + 68));
         if (sum != 0) last = t + 1;
-    }
+    });
     VolumeTableCount = last;
 }
 

@@ -4,40 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include <unistd.h>
 
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
+#include "fuzz/FuzzDocument.h"
 #include "io/imports/AsciiCruiseReader.h"
-
-namespace {
-
-CQuorvelDoc* Document() {
-    static std::unique_ptr<CQuorvelDoc> doc = [] {
-        const auto root = std::filesystem::temp_directory_path() / ("qv_qvr_fuzz_" + std::to_string(::getpid()));
-        for (const char* sub : {"QuorvelPC/Work", "QuorvelCE/Work", "Shared/VolumeEquationAndTableStore"})
-            std::filesystem::create_directories(root / sub);
-        AppDataProgramFolder = (root / "QuorvelPC").string();
-        HandheldAppDataProgramFolder = (root / "QuorvelCE").string();
-        SharedProgramFolder = (root / "Shared").string();
-        InstanceFilePrefix = "Z_qvrfuzz_";
-        SharedTempFilePath = (root / "QuorvelPC/Work/Z_qvrfuzz_SharedTemp.bin").string();
-        RunMode = 1;
-        QuietFlag = 1;
-        return std::make_unique<CQuorvelDoc>();
-    }();
-    return doc.get();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    CQuorvelDoc* doc = Document();
+    CQuorvelDoc* doc = &FuzzDocument("Z_qvrfuzz_");
     // The first byte picks the program's unit system and whether the read
     // appends to a document that already holds plots.
     MeasurementSystem = data[0] & 1;
@@ -47,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc->NextPageNumber = 0;
     std::FILE* in = fmemopen(const_cast<std::uint8_t*>(data + 1), size - 1, "rb");
     if (in == nullptr) return 0;
-    std::FILE* errors = std::fopen("/dev/null", "w");
+    // The error lines go nowhere; the sink stays open for the whole run.
+    static std::FILE* const errors = std::fopen("/dev/null", "w");
     std::int32_t errorCount = 0;
     doc->InputFile = in;
     ReadCruiseTextFile(*doc, errors, &errorCount, 0);
@@ -58,6 +34,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     doc->InputFile = nullptr;
     std::fclose(in);
-    if (errors) std::fclose(errors);
     return 0;
 }

@@ -2,47 +2,44 @@
 // loaded or in the reinitialised document, never crash or read out of bounds.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include <unistd.h>
+#include <cstring>
+#include <vector>
 
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
+#include "fuzz/FuzzDocument.h"
 #include "platform/Archive.h"
 
 namespace {
 
-CQuorvelDoc* Document() {
-    static std::unique_ptr<CQuorvelDoc> doc = [] {
-        const auto root = std::filesystem::temp_directory_path() / ("qv_fuzz_" + std::to_string(::getpid()));
-        for (const char* sub : {"QuorvelPC/Work", "QuorvelCE/Work", "Shared/VolumeEquationAndTableStore"})
-            std::filesystem::create_directories(root / sub);
-        AppDataProgramFolder = (root / "QuorvelPC").string();
-        HandheldAppDataProgramFolder = (root / "QuorvelCE").string();
-        SharedProgramFolder = (root / "Shared").string();
-        InstanceFilePrefix = "Z_fuzz_";
-        SharedTempFilePath = (root / "QuorvelPC/Work/Z_fuzz_SharedTemp.bin").string();
-        RunMode = 1;
-        QuietFlag = 1;
-        return std::make_unique<CQuorvelDoc>();
-    }();
-    return doc.get();
-}
+// A whole small cruise runs to about 300 KB; libFuzzer's own default (the
+// largest seed, or 4 KB) would cut every input off before the plots.
+constexpr const char* kDefaultMaxLen = "-max_len=524288";
 
 }  // namespace
 
+// Adds the length limit unless the command line gives one.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    for (int i = 1; i < *argc; ++i)
+        if (std::strncmp((*argv)[i], "-max_len=", 9) == 0) return 0;
+    static std::vector<char*> args;
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + 1, const_cast<char*>(kDefaultMaxLen));
+    args.push_back(nullptr);
+    *argc += 1;
+    *argv = args.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    CQuorvelDoc* doc = Document();
-    doc->SuppressMessages = 1;
+    CQuorvelDoc& doc = FuzzDocument("Z_fuzz_");
+    doc.SuppressMessages = 1;
     // The input's length picks the kind of load: settings only or whole, and
     // the program's measurement system (so that converting loads run too).
-    doc->LoadSettingsOnly = (size % 2 == 1) ? 1 : 0;
+    doc.LoadSettingsOnly = (size % 2 == 1) ? 1 : 0;
     MeasurementSystem = static_cast<int>((size >> 1) & 1);
     CArchive ar(data, size);
-    doc->Serialize(ar);
-    doc->LoadSettingsOnly = 0;
+    doc.Serialize(ar);
+    doc.LoadSettingsOnly = 0;
     return 0;
 }

@@ -73,10 +73,16 @@ TEST(SpreadLargeGrid, HalfAMillionRowsOpenAndScrollToTheEnd) {
                 static_cast<long long>(setupMs), static_cast<long long>(scrollMs),
                 static_cast<long long>(pagingMs));
     // Generous bounds: a slow CI machine still passes; a per-row cost
-    // (item widgets, measuring rows) would not.
-    EXPECT_LT(setupMs, 15000);
-    EXPECT_LT(scrollMs, 1000);
-    EXPECT_LT(pagingMs, 3000);
+    // (item widgets, measuring rows) would not. Sanitizer builds run several
+    // times slower throughout, so the bounds widen with them.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr qint64 kSlowdown = 4;
+#else
+    constexpr qint64 kSlowdown = 1;
+#endif
+    EXPECT_LT(setupMs, 15000 * kSlowdown);
+    EXPECT_LT(scrollMs, 1000 * kSlowdown);
+    EXPECT_LT(pagingMs, 3000 * kSlowdown);
 
     QDir().mkpath(QString::fromStdString(qvtest::RenderPath("")));
     shot.save(QString::fromStdString(qvtest::RenderPath("large-grid-end.png")));
