@@ -19,6 +19,9 @@ PACKAGES=(
   sqlite3
   fonts-dejavu-core
   locales
+  libxcb1-dev
+  libxcb-ewmh-dev
+  xvfb
 )
 
 missing=()
