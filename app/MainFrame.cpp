@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "app/FieldOfficeAttachment.h"
 #include "app/MenuResources.h"
 #include "app/QuorvelApp.h"
 #include "app/RunFilePane.h"
@@ -394,6 +395,9 @@ int CMainFrame::OnFrameUpdate(int id) const {
         return 1;
     case ID_REPAIR_REGISTRY:
         return SettingsLocked == 0 ? 1 : 0;
+    case ID_ATTACH_GIS_PROGRAM:
+    case ID_SHOW_GIS_PROGRAM:
+        return OnFieldOfficeUpdate(id);
     case ID_MENUS_AND_BARS:
         // The menu and bar selector is not part of this program yet.
         return 0;
@@ -412,6 +416,9 @@ bool CMainFrame::OnFrameCommand(int id) {
     case ID_REPAIR_REGISTRY:
         if (QuietMessageBox(kMsgResetColumns, MB_YESNO) == IDYES) m_settings.ResetColumnDisplaySettings(1);
         return true;
+    case ID_ATTACH_GIS_PROGRAM:
+    case ID_SHOW_GIS_PROGRAM:
+        return OnFieldOfficeCommand(id);
     case ID_IMPORT_DATA_BUTTON:
         OnImportDataButton();
         return true;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/CommandRouter.h"
@@ -20,6 +21,9 @@ class CQuorvelApp;
 class CQuorvelDoc;
 class CToolBarWithCombo;
 class CDialogBarExt;
+class CExchangeServer;
+class CFieldOfficeAttachment;
+class CFieldProgramExchange;
 class CRunFilePane;
 class IRunOutputTarget;
 class QLabel;
@@ -106,6 +110,20 @@ public:
     // does the same).
     void DestroyFrame();
 
+    // ---- field and GIS programs (MainFrameExchange.cpp) ----
+    // Opens the exchange socket of this instance.
+    void StartFieldExchange(bool firstInstance);
+    // One request from the exchange socket; reply writes a frame back.
+    std::int64_t OnCopyData(std::uint64_t kind, const std::string& bytes,
+                            const std::function<void(std::uint64_t, const std::string&)>& reply);
+    CFieldProgramExchange& FieldExchange();
+    CFieldOfficeAttachment& FieldOffice();
+    CExchangeServer* ExchangeServer() const { return m_exchangeServer; }
+    // "Brisvik Shell Request Received".
+    void OnShellRequest();
+    bool OnFieldOfficeCommand(int id);
+    int OnFieldOfficeUpdate(int id) const;
+
     bool FirstActivationDone() const { return m_firstActivationDone; }
     bool Destroyed() const { return m_destroyed; }
 
@@ -138,6 +156,9 @@ private:
     std::array<CDialogBarExt*, 4> m_dialogBars{};
     QMenu* m_importPopup = nullptr;
     QTimer* m_idle = nullptr;
+    CExchangeServer* m_exchangeServer = nullptr;
+    CFieldProgramExchange* m_fieldExchange = nullptr;
+    CFieldOfficeAttachment* m_fieldOffice = nullptr;
     bool m_firstActivationDone = false;
     bool m_destroyed = false;
 };

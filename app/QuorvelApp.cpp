@@ -204,6 +204,8 @@ bool CQuorvelApp::InitInstance() {
     }
 
     if (!CreateMainFrameAndDocument()) return Fail(kMsgShellCommand);
+    // Field and GIS programs reach every instance, hidden server ones too.
+    if (!m_headless) m_mainFrame->StartFieldExchange(m_firstInstance);
     m_mainFrame->Settings().ExtraMenuItems = 1;
     DisplayStore = 1;
     if (m_mainFrame->Settings().Menu != 1) m_mainFrame->Settings().Menu = 1;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::string FromQt(const QString& s) { return s.toLocal8Bit().toStdString(); }
@@ -101,4 +103,17 @@ std::string SharedLockFolder() {
         if (runtime && *runtime) return Ensure(StripTrailingSlash(runtime) + "/Quorvel/Locks");
     }
     return Ensure(QuorvelRootFolder() + "/Locks");
+}
+
+std::string UserRuntimeFolder() {
+    std::string folder;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!TestRootVariable() && runtime && *runtime)
+        folder = StripTrailingSlash(runtime) + "/Quorvel/Run";
+    else
+        folder = QuorvelRootFolder() + "/Run";
+    Ensure(folder);
+    // Other users must not reach the sockets nor read the exchange file.
+    ::chmod(folder.c_str(), 0700);
+    return folder;
 }

@@ -30,3 +30,8 @@ std::string MapWindowsPath(const std::string& path);
 // The folder of the named-mutex and first-instance lock files, shared by every
 // instance of this user; created on demand.
 std::string SharedLockFolder();
+
+// The user's private runtime folder (mode 0700) for the exchange sockets and
+// the exchange file: below XDG_RUNTIME_DIR, or below the root under
+// QUORVEL_ROOT or when the session has none. Created on demand.
+std::string UserRuntimeFolder();

@@ -20,6 +20,9 @@ PACKAGES=(
   fonts-dejavu-core
   locales
   poppler-utils
+  libxcb1-dev
+  libxcb-ewmh-dev
+  xvfb
 )
 
 missing=()

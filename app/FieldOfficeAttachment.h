@@ -1,0 +1,52 @@
+#pragma once
+// Attaching the field office program: "Attach GIS Program" finds (or starts)
+// the program's window and binds the process-management module, which talks
+// back through a callback queued onto the UI thread; the same command
+// detaches. The module's messages start and stop the notify timer.
+#include <QObject>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ProcessManager.h"
+
+class QTimer;
+
+inline constexpr int ID_ATTACH_GIS_PROGRAM = 40001;
+inline constexpr int ID_SHOW_GIS_PROGRAM = 1870;
+inline constexpr const char* kFieldOfficeProgramPath = "C:\\Program Files\\TDS\\SoloOffice\\SoloOffice.exe";
+inline constexpr const char* kFieldOfficeTitle = " - SoloOffice";
+
+class CFieldOfficeAttachment : public QObject {
+public:
+    explicit CFieldOfficeAttachment(QObject* parent = nullptr);
+    ~CFieldOfficeAttachment() override;
+
+    // Attaches, or detaches when bound. 1 when bound (or the window was found
+    // but not bound), 0 otherwise.
+    int BindProcessManager(DesktopWindow frameWindow, const std::string& commandLine, const std::string& titleText,
+                           const std::string& moduleName, const std::uint8_t* key, int firstValue, int secondValue);
+    // The menu command and its item text.
+    void OnAttachGisProgram(DesktopWindow frameWindow);
+    const char* AttachMenuText() const;
+    void OnShowGisProgram();
+    // The module's message word: 0 rehook, 1 start the notify timer, 2 stop it and unload.
+    void OnProcessManagerMessage(std::uint64_t wParam);
+
+    CProcessManagerBinding& Binding() { return m_binding; }
+    bool NotifyTimerActive() const;
+    // Where the field office program's module is looked up (tests use their own).
+    std::string ModuleName = kProcessManagerModule;
+    // The pause before the program's window is first looked for.
+    int StartPauseMs = 2500;
+
+    // The callback handed to the module: queues the word for the UI thread.
+    static void QueueMessage(std::uint64_t wParam);
+
+private:
+    void Clear();
+
+    CProcessManagerBinding m_binding;
+    QTimer* m_notifyTimer = nullptr;
+    DesktopWindow m_frameWindow = 0;
+};

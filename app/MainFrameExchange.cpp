@@ -1,0 +1,76 @@
+// The main frame's side of the exchange with field and GIS programs and of
+// the field office program's attachment.
+#include <QAction>
+
+#include "app/FieldOfficeAttachment.h"
+#include "app/FieldProgramExchange.h"
+#include "app/MainFrame.h"
+#include "app/QuorvelApp.h"
+#include "core/QuietMessageBox.h"
+#include "platform/DesktopWindows.h"
+#include "platform/ExchangeServer.h"
+
+namespace {
+// The frame's X11 window, or none on another display.
+DesktopWindow FrameWindowOf(const QWidget* frame) {
+    return frame->testAttribute(Qt::WA_WState_Created) ? static_cast<DesktopWindow>(frame->winId()) : 0;
+}
+}  // namespace
+
+CFieldProgramExchange& CMainFrame::FieldExchange() {
+    if (m_fieldExchange == nullptr) {
+        FieldExchangeHooks hooks;
+        hooks.RaiseWindowByTitle = [this](const std::string& title) {
+            const DesktopWindow w = FindTopWindowByTitle(title, FrameWindowOf(this), 0);
+            return w != 0 && ActivateDesktopWindow(w);
+        };
+        hooks.RaiseMainWindow = [this] {
+            show();
+            raise();
+            activateWindow();
+        };
+        hooks.SendFrameCommand = [this](int id) { OnCommand(id); };
+        hooks.RunBatchJob = [](CQuorvelDoc& doc, long job, const std::string& first, const std::string& second) {
+            return CQuorvelApp::RunBatchJob ? CQuorvelApp::RunBatchJob(doc, job, first, second) : 0;
+        };
+        m_fieldExchange = new CFieldProgramExchange(std::move(hooks), this);
+    }
+    m_fieldExchange->SetDocument(m_doc);
+    return *m_fieldExchange;
+}
+
+CFieldOfficeAttachment& CMainFrame::FieldOffice() {
+    if (m_fieldOffice == nullptr) m_fieldOffice = new CFieldOfficeAttachment(this);
+    return *m_fieldOffice;
+}
+
+void CMainFrame::StartFieldExchange(bool firstInstance) {
+    if (m_exchangeServer != nullptr) return;
+    m_exchangeServer = new CExchangeServer(
+        [this](std::uint64_t kind, const std::string& bytes, const CExchangeServer::ReplyFunction& reply) {
+            return OnCopyData(kind, bytes, reply);
+        },
+        this);
+    m_exchangeServer->Listen(firstInstance);
+}
+
+std::int64_t CMainFrame::OnCopyData(std::uint64_t kind, const std::string& bytes,
+                                    const std::function<void(std::uint64_t, const std::string&)>& reply) {
+    return FieldExchange().OnCopyData(kind, bytes, reply);
+}
+
+void CMainFrame::OnShellRequest() { QuietMessageBox("Brisvik Shell Request Received", MB_OK); }
+
+bool CMainFrame::OnFieldOfficeCommand(int id) {
+    if (id == ID_ATTACH_GIS_PROGRAM) FieldOffice().OnAttachGisProgram(FrameWindowOf(this));
+    if (id == ID_SHOW_GIS_PROGRAM) FieldOffice().OnShowGisProgram();
+    return true;
+}
+
+int CMainFrame::OnFieldOfficeUpdate(int id) const {
+    if (id == ID_ATTACH_GIS_PROGRAM) {
+        if (QAction* action = MenuAction(id))
+            action->setText(QString::fromLatin1(m_fieldOffice ? m_fieldOffice->AttachMenuText() : "Attach GIS"));
+    }
+    return 1;
+}
