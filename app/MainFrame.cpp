@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
@@ -14,12 +15,15 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTimerEvent>
+#include <QVBoxLayout>
 #include <QToolBar>
 
 #include <vector>
 
 #include "app/FieldOfficeAttachment.h"
 #include "app/MenuResources.h"
+#include "app/ProcessManagementTimer.h"
 #include "app/QuorvelApp.h"
 #include "app/RunFilePane.h"
 #include "core/ProgramGlobals.h"
@@ -55,6 +59,18 @@ struct LeftButton {
 constexpr LeftButton kLeftButtons[] = {{57600, "New"},   {57601, "Open"},  {57603, "Save"},
                                        {0, nullptr},     {57635, "Cut"},   {57634, "Copy"},
                                        {57637, "Paste"}, {57607, "Print"}, {57664, "About"}};
+
+// The rebar's rows of bands. It asks for no width of its own, so that the
+// toolbar holding it never moves it into its overflow menu (which would
+// hide every band); it takes the width the toolbar has.
+class BandRows : public QWidget {
+public:
+    explicit BandRows(QWidget* parent) : QWidget(parent) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return {1, QWidget::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {1, QWidget::minimumSizeHint().height()}; }
+};
 
 QString MenuText(const char* text) { return QString::fromLatin1(text); }
 
@@ -216,10 +232,11 @@ int CMainFrame::ShowToolbars(int k) {
             bar->CreateControls();
             m_groupBars[static_cast<std::size_t>(g.kind)] = bar;
         }
-        // One top row STANDARD, SETUP, SAVE; WORKUP on its own row below.
-        addToolBar(Qt::TopToolBarArea, m_groupBars[0]);
-        addToolBar(Qt::TopToolBarArea, m_groupBars[1]);
+        // One top row STANDARD, SETUP, SAVE, each docked before the bar to
+        // its right; WORKUP on its own row below.
         addToolBar(Qt::TopToolBarArea, m_groupBars[3]);
+        DockBarBeside(m_groupBars[1], m_groupBars[3]);
+        DockBarBeside(m_groupBars[0], m_groupBars[1]);
         addToolBarBreak(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, m_groupBars[2]);
 
@@ -245,6 +262,29 @@ int CMainFrame::ShowToolbars(int k) {
     return 0;
 }
 
+void CMainFrame::DockBarBeside(QToolBar* bar, QToolBar* reference) {
+    if (bar == nullptr) return;
+    const bool docked = reference != nullptr && reference != bar && reference->parentWidget() == this &&
+                        toolBarArea(reference) != Qt::NoToolBarArea;
+    if (!docked) {
+        addToolBar(Qt::TopToolBarArea, bar);
+        return;
+    }
+    // Same side and row as the reference, immediately before it.
+    insertToolBar(reference, bar);
+}
+
+bool CMainFrame::OnTimer(int timerId) {
+    if (timerId != ProcessManagementTimerId || !ProcessManagementTimerNotify) return false;
+    ProcessManagementTimerNotify();
+    return true;
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event) {
+    OnTimer(event->timerId());
+    QMainWindow::timerEvent(event);
+}
+
 int CMainFrame::CreateDialogBars() {
     for (QAction* a : menuBar()->actions())
         if (a->menu()) RemoveCommand(a->menu(), ID_PRO);
@@ -260,26 +300,36 @@ int CMainFrame::CreateDialogBars() {
     if (m_settings.DialogbarSelected == 4) {
         m_rebar = new QToolBar(QStringLiteral("ReBar"), this);
         m_rebar->setObjectName(QStringLiteral("ReBar"));
-        std::array<QAction*, 4> bands{};
+        // The bands stand in rows, as a rebar narrower than its bands wraps
+        // them; a hidden band takes no row.
+        auto* rows = new BandRows(m_rebar);
+        auto* layout = new QVBoxLayout(rows);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
         for (int i = 0; i < 4; ++i) {
-            auto* bar = new CDialogBarExt(m_rebar);
+            auto* bar = new CDialogBarExt(rows);
             bar->SetBarIndex(i);
             bar->SetBarVariant(2);
             bar->SetBarKind(i);
-            if (!bar->Create(m_rebar, kBandTemplates[i], kBandControlIds[i])) {
+            if (!bar->Create(rows, kBandTemplates[i], kBandControlIds[i])) {
                 delete bar;
                 return -1;
             }
             bar->SubclassBarButtons();
             bar->SetCommandHandler([this](int id) { OnCommand(id); });
             m_dialogBars[static_cast<std::size_t>(i)] = bar;
-            bands[static_cast<std::size_t>(i)] = m_rebar->addWidget(bar);
+            layout->addWidget(bar, 0, Qt::AlignLeft);
         }
         for (int i = 0; i < 4; ++i)
-            bands[static_cast<std::size_t>(i)]->setVisible((m_settings.ReBarBands >> (i + 1) & 1) != 0);
+            m_dialogBars[static_cast<std::size_t>(i)]->setVisible((m_settings.ReBarBands >> (i + 1) & 1) != 0);
+        m_rebar->addWidget(rows);
         addToolBarBreak(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, m_rebar);
     }
+    // Lay the bars out now: a toolbar shows the widget it holds only when
+    // its own layout runs.
+    layout()->activate();
+    if (m_rebar != nullptr) m_rebar->layout()->activate();
     return 0;
 }
 

@@ -86,6 +86,12 @@ public:
     void UpdateMenu(QMenu* menu);
     // Enables the bar buttons by their update handlers (run on idle).
     void UpdateBarButtons();
+    // Docks bar on the reference bar's side, in its row just before it; with
+    // the reference not docked, at the frame's default (top).
+    void DockBarBeside(QToolBar* bar, QToolBar* reference);
+    // A timer tick: the process-management timer drives the module's notify
+    // entry. True when the entry was called.
+    bool OnTimer(int timerId);
 
     CCommandRouter& Router() { return m_router; }
     // Runs a command by id through the router.
@@ -132,6 +138,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void CreateStatusBar();

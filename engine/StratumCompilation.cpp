@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::uint16_t kCumulativeLayout = 5;
 constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
-constexpr int kAllGroupsPass = 200;
 
 std::string Trimmed(const std::string& text)
 {
@@ -242,6 +241,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     calc.ErrorEntryCount = errorCount ? *errorCount : 0;
     calc.TractRunStratum = tractRun;
     CopyRunSettings(doc, calc);
+    CopyCombinedRunSettings(doc, calc);
     calc.TractName = doc.TractId;
     // One stratum of the document: its plots, on its own land area (a
     // stratum missing from the list keeps the tract's).
@@ -269,21 +269,26 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
         if (errorFile)
             std::fprintf(errorFile, "\n---------Errors for tract %s\n", calc.TractName.c_str());
         calc.MergeStratumDescriptors();
-    } else if (doc.PrintCompositeStandTables && !calc.SharedTempFile && !SharedTempFilePath.empty()) {
-        // The composite stand table records of the groups; may fail to open,
-        // and the tables are then not written.
+    } else if (!calc.CombineGroupsRun && doc.PrintCompositeStandTables && !calc.SharedTempFile &&
+               !SharedTempFilePath.empty()) {
+        // The composite stand table records of the groups (a combined run has
+        // one group, nothing to compose); may fail to open, and the tables
+        // are then not written.
         calc.SharedTempFile = std::fopen(SharedTempFilePath.c_str(), "w+b");
         if (calc.SharedTempFile)
             calc.SharedTempFileName = SharedTempFilePath;
     }
     calc.ResetStratumAccumulators();
+    // A combined run's single group has no custom report of its own.
+    if (calc.CombineGroupsRun)
+        calc.CustomReportsOn = 0;
     calc.ComputedGroupSequence = -1;
     if (reports)
         reports->BeginStratum(doc, calc);
 
     int tracker = -1;
     int compiledPlots = 0;
-    const int passes = CCruiseCalc::kGroups;
+    const int passes = CompilePassCount(calc);
     for (int j = 0; j <= passes; ++j) {
         calc.PassIndex = j;
         const int g = j - 1;
@@ -306,6 +311,10 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             if (reports)
                 reports->CruiseInformation(doc, calc);
         }
+        // The combined run's pass always runs: its trees are checked by
+        // their own groups.
+        if (j >= 1 && calc.CombineGroupsRun)
+            calc.GroupHasTrees[g] = 1;
         if (j >= 1 && !calc.GroupHasTrees[g])
             continue;
         if (j >= 1) {
@@ -314,8 +323,10 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             calc.ClearPlotTallies();
             calc.MinDbhClassSeen = 1 << 30;
             calc.MaxDbhClassSeen = -1;
-            calc.SpeciesGroupName = calc.GroupNames[g];
-            tracker = -1;
+            calc.SpeciesGroupName = calc.CombineGroupsRun ? CombinedRunGroupName(doc, calc) : calc.GroupNames[g];
+            // The combined pass sends no group changes: its trees load their
+            // own groups one after another.
+            tracker = calc.CombineGroupsRun ? kNoGroupChangeTracker : -1;
             SetupGroupPass(doc, calc, g, &tracker);
             SetupGroupPrices(doc, calc, g);
         }
@@ -355,7 +366,9 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     const std::size_t si = static_cast<std::size_t>(s);
                     const int group = doc.SpeciesGroup[si];
                     UseMerchHeightForTotalHeight(doc, calc, r, group);
-                    if (j >= 1 && group != g)
+                    if (j >= 1 && !calc.CombineGroupsRun && group != g)
+                        continue;
+                    if (j >= 1 && calc.CombineGroupsRun && !CombinedRunTakesTree(doc, calc, group, s))
                         continue;
                     calc.TreeSpeciesIndex = s;
                     std::strncpy(calc.TreeSpeciesCode, doc.SpeciesCodes[si].c_str(), sizeof calc.TreeSpeciesCode - 1);
@@ -363,6 +376,10 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     calc.TreeGroup = group;
                     calc.RefreshBarkRatioRow100();
                     LoadTreeRow(doc, calc, r, j >= 1);
+                    // The combined pass has no group of its own: each tree
+                    // is merchandized and priced by its own group.
+                    if (j >= 1 && calc.CombineGroupsRun)
+                        LoadCombinedRunTree(doc, calc, group, s, &tracker);
                     if (j == 0) {
                         SetupGroupPass(doc, calc, group, &tracker);
                         AdjustConvention10Heights(doc, calc);

@@ -197,8 +197,12 @@ void TextReportWriter::GroupTables(CQuorvelDoc& doc, CCruiseCalc& calc, int g, i
     if (ctx_.TractRunStratum != 0 && ctx_.PrintEachStratum != 1) return;
     FillReportContext(calc, ctx_);
     FillReportStatistics(calc, *stats_);
-    FillLabels(doc, ctx_);
-    if (run_.MerSpecSuppression == 0) WriteMerchandisingSpecs(ctx_, MakeMerchandisingSpecs(doc, g));
+    // The combined run's trees keep their own groups' specifications, so
+    // its single group has none to print.
+    if (calc.CombineGroupsRun == 0) {
+        FillLabels(doc, ctx_);
+        if (run_.MerSpecSuppression == 0) WriteMerchandisingSpecs(ctx_, MakeMerchandisingSpecs(doc, g));
+    }
 
     if (calc.PlotCount < 3.0) {
         // Too few samples for sampling errors: said once, on the first pass

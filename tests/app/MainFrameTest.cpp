@@ -7,12 +7,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QTimerEvent>
 #include <QToolBar>
 
 #include <algorithm>
 
 #include "app/MainFrame.h"
 #include "app/MenuResources.h"
+#include "app/ProcessManagementTimer.h"
 #include "app/RunFilePane.h"
 #include "core/gui/DialogBarExt.h"
 #include "core/gui/ToolBarWithCombo.h"
@@ -96,12 +98,78 @@ TEST_F(MainFrameTest, DialogBarsFollowTheBandBits) {
     CMainFrame frame(nullptr);
     frame.show();
     ASSERT_NE(frame.ReBar(), nullptr);
-    EXPECT_FALSE(frame.DialogBar(0)->isVisibleTo(frame.ReBar()));
-    for (int i = 1; i < 4; ++i) EXPECT_NE(frame.DialogBar(i), nullptr) << i;
+    // Band i follows bit i + 1: -3 hides only "STD".
+    struct Case {
+        int bits;
+        bool shown[4];
+    } cases[] = {{-3, {false, true, true, true}}, {0x16, {true, true, false, true}}, {0x01, {false, false, false, false}}};
+    for (const Case& c : cases) {
+        frame.Settings().ReBarBands = c.bits;
+        ASSERT_EQ(frame.CreateDialogBars(), 0);
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_NE(frame.DialogBar(i), nullptr) << i;
+            EXPECT_EQ(frame.DialogBar(i)->isVisibleTo(frame.ReBar()), c.shown[i]) << c.bits << " band " << i;
+        }
+    }
+    frame.Settings().ReBarBands = -3;
+    ASSERT_EQ(frame.CreateDialogBars(), 0);
     EXPECT_TRUE(frame.OnImportDataButton());
     ASSERT_NE(frame.ImportPopup(), nullptr);
     EXPECT_EQ(frame.ImportPopup()->actions().size(), 8);
     frame.ImportPopup()->close();
+}
+
+TEST_F(MainFrameTest, GroupToolbarsShareOneRowAndDockBesideKeepsTheSide) {
+    CMainFrame frame(nullptr);
+    frame.show();
+    CToolBarWithCombo* standard = frame.GroupToolBar(0);
+    CToolBarWithCombo* setup = frame.GroupToolBar(1);
+    CToolBarWithCombo* workup = frame.GroupToolBar(2);
+    CToolBarWithCombo* save = frame.GroupToolBar(3);
+    for (QToolBar* bar : {static_cast<QToolBar*>(standard), static_cast<QToolBar*>(setup),
+                          static_cast<QToolBar*>(save), static_cast<QToolBar*>(workup)})
+        EXPECT_EQ(frame.toolBarArea(bar), Qt::TopToolBarArea);
+    // STANDARD, SETUP, SAVE left to right on one row; WORKUP below.
+    EXPECT_EQ(standard->y(), setup->y());
+    EXPECT_EQ(setup->y(), save->y());
+    EXPECT_LT(standard->x(), setup->x());
+    EXPECT_LT(setup->x(), save->x());
+    EXPECT_GT(workup->y(), save->y());
+    EXPECT_TRUE(frame.toolBarBreak(workup));
+
+    // Beside the left toolbar: the left side, just above it.
+    auto* extra = new QToolBar(QStringLiteral("Extra"), &frame);
+    frame.DockBarBeside(extra, frame.LeftToolBar());
+    EXPECT_EQ(frame.toolBarArea(extra), Qt::LeftToolBarArea);
+    EXPECT_EQ(extra->x(), frame.LeftToolBar()->x());
+    // A reference that is not docked: the frame's default side.
+    auto* loose = new QToolBar(QStringLiteral("Loose"));
+    auto* other = new QToolBar(QStringLiteral("Other"), &frame);
+    frame.DockBarBeside(other, loose);
+    EXPECT_EQ(frame.toolBarArea(other), Qt::TopToolBarArea);
+    delete loose;
+}
+
+TEST_F(MainFrameTest, OnlyTheProcessTimerReachesABoundNotifyEntry) {
+    CMainFrame frame(nullptr);
+    const int savedId = ProcessManagementTimerId;
+    int notified = 0;
+    // Not started and not bound: nothing to call.
+    EXPECT_EQ(ProcessManagementTimerId, kProcessTimerUnstarted);
+    EXPECT_FALSE(frame.OnTimer(kProcessTimerUnstarted));
+    ProcessManagementTimerNotify = [&] { ++notified; };
+    ProcessManagementTimerId = 77;
+    EXPECT_FALSE(frame.OnTimer(78));
+    EXPECT_EQ(notified, 0);
+    // The frame's timer messages go through the handler.
+    QTimerEvent tick(77);
+    QCoreApplication::sendEvent(&frame, &tick);
+    EXPECT_EQ(notified, 1);
+    EXPECT_TRUE(frame.OnTimer(77));
+    EXPECT_EQ(notified, 2);
+    ProcessManagementTimerNotify = nullptr;
+    EXPECT_FALSE(frame.OnTimer(77));
+    ProcessManagementTimerId = savedId;
 }
 
 TEST_F(MainFrameTest, SampleJobShowsTheReportInTheWindow) {

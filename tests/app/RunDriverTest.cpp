@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/RunDriver.h"
 #include "app/RunFilePane.h"
@@ -131,17 +134,73 @@ TEST_F(RunDriverTest, CancelledOrUnanswerablePrecisionStopsTheRun) {
     EXPECT_TRUE(driver_.RunCruise(1).Succeeded);
 }
 
+// Per species group of a report: the all-products column of rows 1 (trees)
+// and 2 (basal area) of the per-area summary, and row 1 of the sampling
+// error table.
+struct GroupSummary {
+    std::string group;
+    double trees = 0, basalArea = 0, treesErrorPercent = -1;
+};
+
+double LastNumber(const std::string& line) {
+    const std::size_t at = line.find_last_of(' ');
+    return std::stod(line.substr(at + 1));
+}
+
+std::vector<GroupSummary> SummariesOf(const std::string& report) {
+    std::vector<GroupSummary> out;
+    std::istringstream in(report);
+    std::string line;
+    enum { None, Means, Errors } table = None;
+    while (std::getline(in, line)) {
+        if (line.find("unit land area volume and reproduction executive summary.") != std::string::npos) {
+            table = Means;
+            out.emplace_back();
+        } else if (line.find("sampling error at") != std::string::npos) {
+            table = Errors;
+        } else if (line.rfind("Table", 0) == 0) {
+            table = None;
+        } else if (table == Means && line.find("Species group: ") != std::string::npos) {
+            out.back().group = line.substr(line.find(": ") + 2);
+        } else if (table == Means && line.rfind("  1 NumberOfTrees.:", 0) == 0) {
+            out.back().trees = LastNumber(line);
+        } else if (table == Means && line.rfind("  2 BasalArea.....:", 0) == 0) {
+            out.back().basalArea = LastNumber(line);
+        } else if (table == Errors && !out.empty() && line.rfind("  1 ", 0) == 0) {
+            out.back().treesErrorPercent = LastNumber(line);
+        }
+    }
+    return out;
+}
+
 TEST_F(RunDriverTest, CombinedRunIsWiredToItsCommand) {
     driver_.OnCommand(ID_RUN_BY_GROUPS);
     ASSERT_TRUE(driver_.LastRun().Succeeded);
     EXPECT_EQ(doc_->CombineGroupsRun, 0);
-    const std::string byGroups = qvtest::ReadFileBytes(driver_.LastRun().ReportPath);
+    const std::vector<GroupSummary> byGroups = SummariesOf(qvtest::ReadFileBytes(driver_.LastRun().ReportPath));
     driver_.OnCommand(ID_RUN_ALL_GROUPS_AND_SPECIES);
     ASSERT_TRUE(driver_.LastRun().Succeeded);
     EXPECT_EQ(doc_->CombineGroupsRun, 1);
-    const std::string combined = qvtest::ReadFileBytes(driver_.LastRun().ReportPath);
-    EXPECT_FALSE(combined.empty());
-    (void)byGroups;
+    const std::string report = qvtest::ReadFileBytes(driver_.LastRun().ReportPath);
+    const std::vector<GroupSummary> combined = SummariesOf(report);
+
+    ASSERT_GE(byGroups.size(), 2u);
+    ASSERT_EQ(combined.size(), 1u) << report;
+    EXPECT_EQ(combined[0].group, "Combined");
+    double trees = 0, basalArea = 0;
+    for (const GroupSummary& g : byGroups) {
+        trees += g.trees;
+        basalArea += g.basalArea;
+        // The combined group's spread is its own, not any one group's.
+        EXPECT_NE(g.treesErrorPercent, combined[0].treesErrorPercent) << g.group;
+    }
+    // Each printed figure is rounded to 0.1.
+    const double slack = 0.05 * static_cast<double>(byGroups.size() + 1);
+    EXPECT_NEAR(combined[0].trees, trees, slack);
+    EXPECT_NEAR(combined[0].basalArea, basalArea, slack);
+    EXPECT_GT(combined[0].treesErrorPercent, 0.0) << report;
+    // No merchantability standards: the trees keep their own groups'.
+    EXPECT_EQ(report.find("merchantability standards"), std::string::npos);
 }
 
 // The sample job as a user without a display runs it.

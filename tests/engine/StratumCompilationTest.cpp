@@ -13,6 +13,7 @@
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
+#include "engine/ReportSink.h"
 #include "engine/StandTallies.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
@@ -224,6 +225,66 @@ TEST_F(CompiledCruise, MerchantableHeightStandsForAMissingTotalHeightWhenAskedTo
     auto calc = Compile();
     EXPECT_EQ(doc->TreeHeight[0], 40.0f);
     EXPECT_EQ(doc->TreeHeight[1], 0.0f);
+}
+
+// What each compute pass left for the report: its name and its all-products
+// statistics.
+struct PassTotals {
+    std::string name;
+    double trees, basalArea, sd;
+};
+class PassRecorder : public ReportSink {
+public:
+    void BeginStratum(CQuorvelDoc&, CCruiseCalc&) override {}
+    void CruiseInformation(CQuorvelDoc&, CCruiseCalc&) override {}
+    void GroupTables(CQuorvelDoc&, CCruiseCalc& calc, int, int) override
+    {
+        const StandTallyTables& t = *calc.Tally;
+        passes.push_back({calc.SpeciesGroupName, t.StratumMeans[kAllProducts][NumberOfTrees],
+                          t.StratumMeans[kAllProducts][BasalArea], t.StratumSd[kAllProducts][NumberOfTrees]});
+    }
+    void EndStratum(CQuorvelDoc&, CCruiseCalc&) override {}
+    std::vector<PassTotals> passes;
+};
+
+// Per acre, white oak 10, 20, 0 and pines 10, 0, 30 on the three plots: the
+// combined run's one pass holds 20, 20, 30, which neither group shows.
+TEST_F(CompiledCruise, CombinedRunCompilesEveryTreeInOnePassWithItsOwnStatistics)
+{
+    AddPlots({{{"WO", 12, 40}, {"LP", 10, 30}}, {{"WO", 14, 48}, {"WO", 12, 40}}, {{"LP", 8, 24}, {"LP", 9, 30}, {"LP", 11, 32}}},
+             0.1);
+    const auto run = [&](std::uint8_t combine) {
+        doc->CombineGroupsRun = combine;
+        PassRecorder recorder;
+        auto calc = std::make_unique<CCruiseCalc>();
+        CompileStratum(*doc, *calc, nullptr, &errors, 0, &recorder);
+        return recorder.passes;
+    };
+    const std::vector<PassTotals> byGroups = run(0);
+    ASSERT_EQ(byGroups.size(), 2u);
+    EXPECT_EQ(byGroups[0].name, "White oak");
+    EXPECT_EQ(byGroups[1].name, "Pines");
+    const std::vector<PassTotals> combined = run(1);
+    ASSERT_EQ(combined.size(), 1u);
+    EXPECT_EQ(combined[0].name, "Combined");
+    EXPECT_NEAR(combined[0].trees, byGroups[0].trees + byGroups[1].trees, 1e-9);
+    EXPECT_NEAR(combined[0].trees, 70.0 / 3.0, 1e-9);
+    EXPECT_NEAR(combined[0].basalArea, byGroups[0].basalArea + byGroups[1].basalArea, 1e-9);
+    EXPECT_NEAR(combined[0].sd, std::sqrt(100.0 / 3.0), 1e-9);
+    EXPECT_NEAR(byGroups[0].sd, 10.0, 1e-9);
+
+    // A selected-groups run keeps only the chosen groups' trees, under the
+    // selection's name.
+    doc->CombineSelectedGroups = 1;
+    doc->CombinedRunIndex = 1;
+    doc->GroupRunNames[1] = "Pine only";
+    doc->GroupRunSelections[1].assign(16, 0u);
+    doc->GroupRunSelections[1][0] = 1u << 5;
+    const std::vector<PassTotals> selected = run(1);
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0].name, "Pine only");
+    EXPECT_NEAR(selected[0].trees, byGroups[1].trees, 1e-9);
+    EXPECT_NEAR(selected[0].basalArea, byGroups[1].basalArea, 1e-9);
 }
 
 TEST(ConventionProductRules, Convention23GivesShortPulpwoodAHeight)

@@ -1,0 +1,4 @@
+#include "app/ProcessManagementTimer.h"
+
+int ProcessManagementTimerId = kProcessTimerUnstarted;
+std::function<void()> ProcessManagementTimerNotify;
