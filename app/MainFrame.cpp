@@ -31,6 +31,7 @@
 #include "core/gui/DialogBarExt.h"
 #include "core/gui/ToolBarWithCombo.h"
 #include "document/DocumentFile.h"
+#include "document/OutsideProgramLauncher.h"
 #include "document/QuorvelDoc.h"
 #include "platform/SettingsStore.h"
 
@@ -127,13 +128,17 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                          }});
     m_router.SetHandler(CCommandRouter::Document,
                         {[this](int id) {
+                             if (id == ID_BUILD_DATE) return ShowBuildDate(), true;
                              if (m_doc == nullptr) return false;
+                             if (const int launchCase = LaunchCommandCase(id); launchCase >= 0)
+                                 return m_doc->LaunchOutsideProgram(launchCase, 0), true;
                              if (id == ID_FILE_SAVE) m_doc->OnFileSave();
                              if (id == ID_FILE_SAVE_AS) m_doc->OnFileSaveAs();
                              return id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS;
                          },
                          [this](int id) {
-                             if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS) return -1;
+                             if (id == ID_BUILD_DATE) return 1;
+                             if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS && LaunchCommandCase(id) < 0) return -1;
                              return m_doc != nullptr ? 1 : 0;
                          }});
     m_router.SetHandler(CCommandRouter::Frame, {[this](int id) { return OnFrameCommand(id); },
@@ -172,6 +177,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
 CMainFrame::~CMainFrame() {
     m_runDriver.Install(false);
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
+    FreeModules();
 }
 
 void CMainFrame::SetDocument(CQuorvelDoc* doc) {
@@ -183,8 +189,6 @@ void CMainFrame::SetOutputTarget(IRunOutputTarget* target) {
     m_target = target;
     m_runDriver.SetOutputTarget(target);
 }
-
-void CMainFrame::BindModules() {}
 
 // ---- status bar ----
 
@@ -422,8 +426,12 @@ void CMainFrame::UpdateMenu(QMenu* menu) {
         if (m_settings.ExtraMenuItems == 0)
             for (int id : kExtraItems) RemoveCommand(menu, id);
     }
-    for (QAction* a : menu->actions())
-        if (!a->isSeparator() && !a->menu()) a->setEnabled(m_router.IsEnabled(CommandOf(a)));
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || a->menu()) continue;
+        a->setEnabled(m_router.IsEnabled(CommandOf(a)));
+        if (const int slot = LaunchCommandSlot(CommandOf(a)); slot >= 0)
+            a->setText(QString::fromLatin1(m_settings.LaunchSlots[static_cast<std::size_t>(slot)].LaunchNAME.c_str()));
+    }
 }
 
 // ---- commands ----

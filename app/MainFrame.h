@@ -73,7 +73,18 @@ public:
     // Attaches the menu of MenuSelection and removes the always-removed items.
     void ApplyMenuChoice();
     void ShowMeasurementSystemPane();
+    // Binds the five optional modules by their settings, in the order the
+    // frame's construction binds them; FreeModules frees them all.
     void BindModules();
+    void FreeModules();
+    // Each binds one module by its setting's file name, freeing the module
+    // it replaces; non-zero when the required entries are bound (the plug-in
+    // answers its initialisation's result).
+    int BindProfileDll();
+    int BindCustomProcedureDll();
+    int BindCustomErrorDll();
+    int BindCustomDialogDll();
+    int BindGrowthProcedureDll();
     CToolBarWithCombo* GroupToolBar(int kind) const;
     QToolBar* LeftToolBar() const { return m_leftBar; }
     CDialogBarExt* DialogBar(int index) const { return m_dialogBars[static_cast<std::size_t>(index)]; }

@@ -66,6 +66,42 @@ const MenuEntry kStandardEntries[] = {
     S(1),
 };
 
+// The launch commands: the user's launch slots, the maker's and partners'
+// programs and the companion documents.
+const MenuEntry kToolsEntries[] = {
+    P(0, "&Tools"),
+    I(1, 32905, "ExportLaunch"),
+    I(1, 32906, "RDExportLaunch"),
+    I(1, 32907, "AfterRunLaunch"),
+    I(1, 32908, "ToolALaunch"),
+    I(1, 32909, "ToolBLaunch"),
+    I(1, 40089, "Audit"),
+    I(1, 40090, "GYLaunch"),
+    S(1),
+    P(1, "Growth and Yield"),
+    I(2, 40053, "OHA Cutover Loblolly"),
+    I(2, 40054, "OHA/USFS Cutover Slash"),
+    I(2, 40056, "OHA/USFS Natural Longleaf"),
+    I(2, 40059, "VPI PTAEDA"),
+    I(2, 40061, "OHA PTAEDA Implementation"),
+    I(2, 40060, "OHA Bottomland Hardwood"),
+    I(2, 40062, "OHA Old Field Loblolly"),
+    I(2, 40063, "USFS PLOB"),
+    P(1, "Valuation"),
+    I(2, 40120, "Yarrowby DotNet"),
+    I(2, 40122, "Yarrowby Online"),
+    I(2, 40124, "Yarrowby Legacy VB6"),
+    I(1, 40057, "Tree Volume Calulator"),
+    I(1, 40058, "Tree Profile Developer"),
+    I(1, 40071, "Log Scale"),
+    I(1, 40072, "QV Handheld Simulator"),
+    I(1, 40178, "QuorvelCloud SQLite to Access Converter"),
+    S(1),
+    I(1, 40144, "Weight Factor Document"),
+    I(1, 40148, "Profile List"),
+    I(1, 40155, "Excel Import Template"),
+};
+
 const MenuEntry kStandardTail[] = {
     P(0, "&Options"),
     I(1, 40185, "Menus and Bars"),
@@ -78,6 +114,8 @@ const MenuEntry kStandardTail[] = {
     I(1, 57667, "&Help Topics"),
     I(1, 32887, "E-Mail Support"),
     I(1, 40069, "Brisvik Management Systems"),
+    I(1, 40147, "Contact Support"),
+    I(1, 40150, "Build Date"),
     S(1),
     I(1, 57664, "&About Quorvel..."),
 };
@@ -102,6 +140,7 @@ std::vector<MenuEntry> MakeBarMenu(bool legacy) {
     std::vector<MenuEntry> menu;
     Append(menu, kStandardEntries);
     Append(menu, kImportItems);
+    Append(menu, kToolsEntries);
     Append(menu, kStandardTail);
     if (legacy) Append(menu, kLegacyEntries);
     return menu;

@@ -30,6 +30,9 @@ struct FrameRect {
     bool operator==(const FrameRect&) const = default;
 };
 
+// The utility programs' key of a new installation.
+inline constexpr const char* kDefaultUtilityKey = "QV7K2F9X83LMRT";
+
 // One of the seven launch-program slots.
 struct LaunchSlotSettings {
     std::string LaunchEXE;      // program to start
@@ -133,6 +136,10 @@ struct MainFrameDocumentSettings {
         {"", "", "AuditLaunchProg", 0},
         {"", "", "GYLaunchProg", 0},
     }};
+
+    // The key the maker's utility programs expect as their only argument from
+    // their caller (14 characters).
+    std::string UtilityKey = kDefaultUtilityKey;
 
     // --- Data-entry column display (Options) ---
     // Column orders: one character per column, column i is code 48 + i.

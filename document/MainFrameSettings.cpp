@@ -67,6 +67,7 @@ void VisitPlainSettings(MainFrameDocumentSettings& s, F&& f) {
     f(kOptions, "ErrorCheckDll", s.ErrorCheckDll, "QVCustomErrorProcedure_x64.dll", kBoth);
     f(kOptions, "CustomDialogDll", s.CustomDialogDll, "QVCustomDialogProcedure_x64.dll", kBoth);
     f(kOptions, "ImportDll", s.ImportDll, "QuorvelImport_x64.dll", kBoth);
+    f(kOptions, "UtilityKey", s.UtilityKey, kDefaultUtilityKey, kBoth);
     // Read when the window is built, before their modules are bound.
     f(kOptions, "GYProcDll", s.GYProcDll, "QVGYProcedure_x64.dll", kSave);
     f(kOptions, "CustomProcDll", s.CustomProcDll, "QV_FIA_SE_ProfileNoWt_x64.dll", kSave);

@@ -213,6 +213,11 @@ public:
     void OnFileSaveAsTemplate();
     int OnFileSaveAs();
     int OnFileSave();
+    // Starts an outside program, opens a companion workbook or a web page by
+    // launcher case (document/OutsideProgramLauncher.h). With onlyWhenEnabled
+    // 1 a slot starts only when its enabled setting is 1, and the tool slots
+    // never; fixed cases ignore it.
+    void LaunchOutsideProgram(int launchCase, int onlyWhenEnabled);
     void OnFileSaveVisitedOnly();
     int SaveModified();
     // The template and document folders of the main frame's folder settings.

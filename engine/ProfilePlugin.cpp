@@ -26,8 +26,6 @@ void ClearPlugInCatalogue() {
     }
 }
 
-int BoundCount(int count) { return count < 0 ? 0 : (count > kPlugInMaxFunctions ? kPlugInMaxFunctions : count); }
-
 std::vector<std::string> CopyNames(char* const* names, int count) {
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i) out.emplace_back(names[i] ? names[i] : "");
@@ -65,8 +63,8 @@ bool BindStemProfilePlugIn(const std::string& moduleName) {
         return false;
     }
 
-    // The catalogue from number 248 has room for 504 entries, the name
-    // arrays for 500; counts beyond that are cut to 500.
+    // The name arrays hold 500 entries. A plug-in that reports more has
+    // already written past them, so it is refused rather than trusted.
     std::vector<char*> profileNames(kPlugInMaxFunctions, nullptr);
     std::vector<char*> volumeNames(kPlugInMaxFunctions, nullptr);
     int profileCount = 0, volumeCount = 0;
@@ -74,15 +72,16 @@ bool BindStemProfilePlugIn(const std::string& moduleName) {
                                          &ProfileCatalogue.ProfileKind[kFirstPlugInProfile],
                                          &ProfileCatalogue.ProfileClassByte[kFirstPlugInProfile], &volumeCount,
                                          volumeNames.data());
-    profileCount = BoundCount(profileCount);
-    volumeCount = BoundCount(volumeCount);
-    if (ok == 0 || (profileCount >= 1 && (!b.QVProfileDobx || !b.QVProfileDibx))) {
+    const bool countsFit = profileCount >= 0 && profileCount <= kPlugInMaxFunctions && volumeCount >= 0 &&
+                           volumeCount <= kPlugInMaxFunctions;
+    if (ok == 0 || !countsFit || (profileCount >= 1 && (!b.QVProfileDobx || !b.QVProfileDibx))) {
         FreeModule(module);
         ClearPlugInCatalogue();
         return false;
     }
     b.ProfileNames = CopyNames(profileNames.data(), profileCount);
     b.VolumeNames = CopyNames(volumeNames.data(), volumeCount);
+    b.InitializeResult = ok;
     StemProfilePlugIn = std::move(b);
     PlugInProfileCount = profileCount;
     PlugInVolumeCount = volumeCount;

@@ -325,6 +325,7 @@ struct StemProfilePlugInBinding {
     // Names the plug-in gave its functions (copied at binding).
     std::vector<std::string> ProfileNames;
     std::vector<std::string> VolumeNames;
+    int InitializeResult = 0;  // what QVProfileInitialize answered; non-zero while bound
 };
 
 // Process-wide binding; every entry null and both counts (PlugInProfileCount,
@@ -337,7 +338,9 @@ extern StemProfilePlugInBinding StemProfilePlugIn;
 // QVProfileInitialize or QVProfileVolumeEQTBLVolumes is freed. Otherwise
 // QVProfileInitialize fills the counts, the names and the catalogue bytes from
 // number 248 on; the module stays bound when it reports success and either
-// offers no profile function or has both diameter entries. True when bound.
+// offers no profile function or has both diameter entries; a module reporting
+// more than 500 functions or equations, or fewer than none, is freed. True
+// when bound.
 bool BindStemProfilePlugIn(const std::string& moduleName);
 // Frees the plug-in and clears its entries, counts, names and catalogue bytes.
 void UnbindStemProfilePlugIn();

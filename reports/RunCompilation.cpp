@@ -10,6 +10,7 @@
 #include "core/QuietMessageBox.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
+#include "engine/ModuleBindings.h"
 #include "engine/StratumCompilation.h"
 #include "engine/VolumeFunctions.h"
 #include "platform/CheckedStream.h"
@@ -78,6 +79,7 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
         auto calc = std::make_unique<CCruiseCalc>();
         calc->ReportFile = report.Stream();
         calc->VolumeStores = &stores;
+        HandBoundModuleEntries(*calc);
         CompileStratum(doc, *calc, errors.Stream(), &errorCount, 0, &writer, stratum.empty() ? nullptr : &stratum);
         failure.Check(calc->WriteFailureError == 0, calc->WriteFailureFile, calc->WriteFailureError);
         calc.reset();

@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/RecordingStarter.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,31 +21,7 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-// Records what would be started; only "installed" programs start.
-class RecordingStarter : public ProcessStarter {
-public:
-    struct Start {
-        std::string program;
-        Args arguments;
-    };
-    RecordingStarter() { SetProcessStarter(this); }
-    ~RecordingStarter() override { SetProcessStarter(nullptr); }
-
-    bool StartDetached(const std::string& program, const Args& arguments) override {
-        attempts.push_back({program, arguments});
-        if (!installed.count(program) || failing.count(program)) return false;
-        started.push_back({program, arguments});
-        return true;
-    }
-    std::string FindProgram(const std::string& program) override {
-        return installed.count(program) ? "/usr/bin/" + program : std::string();
-    }
-
-    std::set<std::string> installed;
-    std::set<std::string> failing;  // found, but the start fails
-    std::vector<Start> attempts;
-    std::vector<Start> started;
-};
+using qvtest::RecordingStarter;
 
 TEST(CommandLines, SplitCommandLineFollowsWindowsQuoting) {
     struct Case {

@@ -70,10 +70,11 @@ TEST_F(ProfilePluginTest, BindingKeepsOnlyUsableModules) {
     const Case cases[] = {
         {"QvTestStemProfile.dll", true, 3, 2},  // by name, from the plug-in folder
         {kModules + "/plugin_no_diameter/QvTestStemProfile.dll", false, 0, 0},
+        {kModules + "/plugin_no_dib/QvTestStemProfile.dll", false, 0, 0},  // P = 3 without QVProfileDibx
         {kModules + "/plugin_no_diameter_zero/QvTestStemProfile.dll", true, 0, 2},
         {kModules + "/plugin_no_volume/QvTestStemProfile.dll", false, 0, 0},
         {kModules + "/plugin_init_fails/QvTestStemProfile.dll", false, 0, 0},
-        {kModules + "/plugin_big_count/QvTestStemProfile.dll", true, 500, 2},
+        {kModules + "/plugin_big_count/QvTestStemProfile.dll", false, 0, 0},  // 501 functions: refused
         {kModules + "/nowhere/QvTestStemProfile.dll", false, 0, 0},
         {"", false, 0, 0},
     };

@@ -55,9 +55,11 @@ QV_EXPORT float QVProfileDobx(int index, float dbh, float totalHeight, float hei
     lastDiameterArgs[3] = height;
     return dbh - height / 10.0f + index / 100.0f;
 }
+#ifndef PLUGIN_NO_DIB
 QV_EXPORT float QVProfileDibx(int index, float dbh, float totalHeight, float height) {
     return 0.9f * QVProfileDobx(index, dbh, totalHeight, height);
 }
+#endif
 #endif
 
 #ifndef PLUGIN_NO_VOLUME_ENTRY
