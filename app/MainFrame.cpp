@@ -25,7 +25,8 @@
 #include "app/MenuResources.h"
 #include "app/ProcessManagementTimer.h"
 #include "app/QuorvelApp.h"
-#include "app/RunFilePane.h"
+#include "app/QuorvelView.h"
+#include "app/ViewRunOutput.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/gui/DialogBarExt.h"
@@ -97,9 +98,11 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     setWindowTitle(QString::fromLatin1(kProgramWindowTitle));
     setObjectName(QStringLiteral("QUORVEL_WC"));
     resize(900, 640);
-    m_pane = new CRunFilePane(this);
-    setCentralWidget(m_pane);
-    m_target = m_pane;
+    m_view = new CQuorvelView(this);
+    setCentralWidget(m_view);
+    m_viewOutput = std::make_unique<CViewRunOutput>(m_view);
+    m_target = m_viewOutput.get();
+    m_view->OnStatusText = [this](const std::string& text) { SetPageStatus(text); };
     // A new window covers the screen but for a small margin.
     QSize screen(800, 600);
     if (QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->size();
@@ -121,10 +124,12 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_runDriver.Install(true);
 
     m_router.SetHandler(CCommandRouter::View,
-                        {[this](int id) { return m_runDriver.OnCommand(id); },
+                        {[this](int id) { return m_runDriver.OnCommand(id) || m_view->OnViewCommand(id); },
                          [this](int id) {
-                             if (!CRunDriver::IsRunCommand(id)) return -1;
-                             return m_runDriver.IsCommandEnabled(id) ? 1 : 0;
+                             if (CRunDriver::IsRunCommand(id)) return m_runDriver.IsCommandEnabled(id) ? 1 : 0;
+                             const ViewCommandState state = m_view->UpdateViewCommand(id);
+                             if (!state.handled) return -1;
+                             return state.enabled ? 1 : 0;
                          }});
     m_router.SetHandler(CCommandRouter::Document,
                         {[this](int id) {
@@ -182,6 +187,7 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::SetDocument(CQuorvelDoc* doc) {
     m_doc = doc;
+    m_view->SetDocument(doc);
     m_runDriver.SetDocument(doc);
 }
 

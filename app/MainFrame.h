@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,7 +25,8 @@ class CDialogBarExt;
 class CExchangeServer;
 class CFieldOfficeAttachment;
 class CFieldProgramExchange;
-class CRunFilePane;
+class CQuorvelView;
+class CViewRunOutput;
 class IRunOutputTarget;
 class QLabel;
 class QMenu;
@@ -62,7 +64,7 @@ public:
     CRunDriver& RunDriver() { return m_runDriver; }
     // Where runs show their files; the frame's own pane until another is set.
     void SetOutputTarget(IRunOutputTarget* target);
-    CRunFilePane* RunFilePane() const { return m_pane; }
+    CQuorvelView* View() const { return m_view; }
 
     // ---- bars and menus ----
     // k 0 creates and docks the toolbars; k from 1 shows them by k - 1 (bit 0
@@ -165,7 +167,8 @@ private:
     FramePlacement m_appliedPlacement;
     CRunDriver m_runDriver;
     CCommandRouter m_router;
-    CRunFilePane* m_pane = nullptr;
+    CQuorvelView* m_view = nullptr;
+    std::unique_ptr<CViewRunOutput> m_viewOutput;
     IRunOutputTarget* m_target = nullptr;
     std::array<QLabel*, 6> m_panes{};
     std::array<CToolBarWithCombo*, 4> m_groupBars{};  // by kind

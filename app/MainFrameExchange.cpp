@@ -1,10 +1,13 @@
 // The main frame's side of the exchange with field and GIS programs and of
 // the field office program's attachment.
+#include "app/MainFrame.h"
+
 #include <QAction>
+#include <QMenuBar>
 
 #include "app/FieldOfficeAttachment.h"
 #include "app/FieldProgramExchange.h"
-#include "app/MainFrame.h"
+#include "app/MenuSerialization.h"
 #include "app/QuorvelApp.h"
 #include "core/QuietMessageBox.h"
 #include "platform/DesktopWindows.h"
@@ -30,6 +33,10 @@ CFieldProgramExchange& CMainFrame::FieldExchange() {
             activateWindow();
         };
         hooks.SendFrameCommand = [this](int id) { OnCommand(id); };
+        hooks.SerializeMenu = [this] {
+            const std::vector<std::uint8_t> bytes = ::SerializeMenu(ReadMenuItems(menuBar()));
+            return std::string(bytes.begin(), bytes.end());
+        };
         hooks.RunBatchJob = [](CQuorvelDoc& doc, long job, const std::string& first, const std::string& second) {
             return CQuorvelApp::RunBatchJob ? CQuorvelApp::RunBatchJob(doc, job, first, second) : 0;
         };

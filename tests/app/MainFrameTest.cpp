@@ -15,7 +15,7 @@
 #include "app/MainFrame.h"
 #include "app/MenuResources.h"
 #include "app/ProcessManagementTimer.h"
-#include "app/RunFilePane.h"
+#include "app/QuorvelView.h"
 #include "core/gui/DialogBarExt.h"
 #include "core/gui/ToolBarWithCombo.h"
 
@@ -181,9 +181,9 @@ TEST_F(MainFrameTest, SampleJobShowsTheReportInTheWindow) {
     ASSERT_EQ(App().SampleJob().Status, 0) << App().SampleJob().Failure;
     CMainFrame* frame = App().MainFrame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->RunFilePane()->ShownPath(), App().SampleJob().Run.ReportPath);
+    EXPECT_EQ(frame->View()->OutputFilePath(), App().SampleJob().Run.ReportPath);
     EXPECT_EQ(frame->StatusPane(1)->text().toStdString(),
-              "Page 1 of " + std::to_string(frame->RunFilePane()->PageCount()));
+              "Page 1 of " + std::to_string(frame->View()->PageCount()));
     frame->resize(1000, 700);
     const QImage shot = frame->grab().toImage();
     std::filesystem::create_directories(QV_SCREENSHOT_DIR);

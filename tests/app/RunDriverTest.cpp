@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/RunDriver.h"
-#include "app/RunFilePane.h"
+#include "app/OutputPages.h"
 #include "app/RunOutputTarget.h"
 #include "app/SampleJob.h"
 #include "document/MainFrameSettings.h"
@@ -21,12 +21,19 @@ namespace {
 namespace fs = std::filesystem;
 using qvapptest::App;
 
+// Pages of a run file as the output view indexes them.
+int PagesOf(const std::string& path) {
+    OutputPageIndex index;
+    index.Load(path);
+    return index.PageCount();
+}
+
 class FakeTarget : public IRunOutputTarget {
 public:
     void ClearRunFile() override { shown.clear(); }
     void ShowRunFile(const std::string& path) override {
         shown = path;
-        pages = CountRunFilePages(qvtest::ReadFileBytes(path));
+        pages = PagesOf(path);
     }
     std::string PageStatusText() const override {
         return shown.empty() ? std::string() : "Page 1 of " + std::to_string(pages);
@@ -68,7 +75,7 @@ TEST_F(RunDriverTest, FixtureRunShowsTheReportAndItsPageCount) {
     EXPECT_EQ(run.ErrorCount, 0) << qvtest::ReadFileBytes(run.ErrorPath);
     EXPECT_EQ(target_.shown, run.ReportPath);
     EXPECT_EQ(run.ReportPath, doc_->WorkFilePath("tables.xxx"));
-    const int pages = CountRunFilePages(qvtest::ReadFileBytes(run.ReportPath));
+    const int pages = PagesOf(run.ReportPath);
     EXPECT_GT(pages, 1);
     EXPECT_EQ(status_, "Page 1 of " + std::to_string(pages));
     // A clean run's error file holds only the closing form feed.
