@@ -25,8 +25,8 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a
-# tree of its own; any finding, leaks included, fails its test. (The widget
-# tests suppress fontconfig's one-off blocks themselves.)
+# tree of its own; any finding, leaks included, fails its test. (The
+# test programs suppress fontconfig's one-off blocks themselves.)
 sanitize: deps
 	@test -f $(SANITIZE_BUILD)/build.ninja || cmake -S . -B $(SANITIZE_BUILD) -G Ninja \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=ON

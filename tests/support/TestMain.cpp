@@ -10,6 +10,15 @@
 #include <system_error>
 #include <unistd.h>
 
+// Under LeakSanitizer, fontconfig's configuration parser (reached through Qt's
+// font database on the first text layout) leaves two blocks behind for the
+// life of the process. That is a system library's one-off allocation, not a
+// leak of ours, so the leak check skips it and stays strict for our code.
+// Every test program links this file for its main, so the hook reaches all of
+// them; only the sanitizer runtime calls it.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace qvtest {
 namespace {
 std::filesystem::path g_root;
