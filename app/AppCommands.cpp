@@ -2,8 +2,12 @@
 // New, the About box, and the kind check of template exchange documents.
 #include "app/QuorvelApp.h"
 
+#include <QPageSetupDialog>
+
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
+#include "app/QuorvelView.h"
+#include "app/RecentFileList.h"
 #include "core/FileDialogs.h"
 #include "core/PathHelpers.h"
 #include "core/QuietMessageBox.h"
@@ -109,13 +113,48 @@ void CQuorvelApp::OnFileOpen() {
     FileDialogProvider* provider = GetFileDialogProvider();
     if (provider == nullptr || !provider->ChooseFile(request, &chosen)) return;
 
+    OpenDocumentFile(chosen);
+}
+
+bool CQuorvelApp::OpenDocumentFile(const std::string& path) {
+    CQuorvelDoc* doc = ActiveDocument;
+    if (doc == nullptr) return false;
     // The open document's own file is not reloaded: its unsaved changes stay.
     std::string current = doc->GetPathName();
-    std::string picked = chosen;
-    if (!current.empty() && IsSamePathName(current, picked) == 1) return;
-    if (CheckDocumentHeader(chosen, 1) != 1) return;
-    if (doc->SaveModified() != 1) return;
-    doc->OnOpenDocument(chosen);
+    std::string picked = path;
+    if (!current.empty() && IsSamePathName(current, picked) == 1) return false;
+    if (CheckDocumentHeader(path, 1) != 1) return false;
+    if (doc->SaveModified() != 1) return false;
+    if (doc->OnOpenDocument(path) != 1) return false;
+    AddToRecentFileList(path);
+    return true;
+}
+
+void CQuorvelApp::OnOpenRecentFile(int id) {
+    if (m_recentFiles == nullptr) return;
+    const std::string path = m_recentFiles->EntryOfCommand(id);
+    if (path.empty()) return;
+    // A file that is gone or no longer a document would fail every time.
+    if (ActiveDocument != nullptr && CheckDocumentHeader(path, 1) != 1) {
+        m_recentFiles->Remove(id - ID_FILE_MRU_FILE1);
+        m_recentFiles->WriteList();
+        if (m_mainFrame) m_mainFrame->RefreshRecentFileMenu();
+        return;
+    }
+    OpenDocumentFile(path);
+}
+
+void CQuorvelApp::AddToRecentFileList(const std::string& path) {
+    if (m_recentFiles == nullptr || path.empty()) return;
+    m_recentFiles->Add(path);
+    m_recentFiles->WriteList();
+    if (m_mainFrame) m_mainFrame->RefreshRecentFileMenu();
+}
+
+void CQuorvelApp::OnFilePrintSetup() {
+    if (!m_mainFrame || m_mainFrame->View() == nullptr) return;
+    QPageSetupDialog dialog(&m_mainFrame->View()->Printer(), m_mainFrame.get());
+    dialog.exec();
 }
 
 void CQuorvelApp::OnFileNew() {

@@ -26,6 +26,7 @@
 #include "app/ProcessManagementTimer.h"
 #include "app/QuorvelApp.h"
 #include "app/QuorvelView.h"
+#include "app/RecentFileList.h"
 #include "app/ViewRunOutput.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -103,6 +104,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_viewOutput = std::make_unique<CViewRunOutput>(m_view);
     m_target = m_viewOutput.get();
     m_view->OnStatusText = [this](const std::string& text) { SetPageStatus(text); };
+    m_view->SetFieldExchangeHooks(FrameExchangeHooks());
     // A new window covers the screen but for a small margin.
     QSize screen(800, 600);
     if (QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->size();
@@ -139,7 +141,11 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                  return m_doc->LaunchOutsideProgram(launchCase, 0), true;
                              if (id == ID_FILE_SAVE) m_doc->OnFileSave();
                              if (id == ID_FILE_SAVE_AS) m_doc->OnFileSaveAs();
-                             return id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS;
+                             if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS) return false;
+                             // A document saved under a name joins the recent files.
+                             if (m_app && !m_doc->GetPathName().empty() && !m_doc->IsModified())
+                                 m_app->AddToRecentFileList(m_doc->GetPathName());
+                             return true;
                          },
                          [this](int id) {
                              if (id == ID_BUILD_DATE) return 1;
@@ -154,18 +160,26 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                              case ID_FILE_NEW: if (m_app) m_app->OnFileNew(); return true;
                              case ID_FILE_OPEN: if (m_app) m_app->OnFileOpen(); return true;
                              case ID_APP_ABOUT: if (m_app) m_app->OnAppAbout(); return true;
+                             case ID_FILE_PRINT_SETUP: if (m_app) m_app->OnFilePrintSetup(); return true;
                              case ID_APP_EXIT: close(); return true;
-                             default: return false;
+                             default: break;
                              }
+                             if (id < ID_FILE_MRU_FILE1 || id >= ID_FILE_MRU_FILE1 + kRecentFileCount) return false;
+                             if (m_app) m_app->OnOpenRecentFile(id);
+                             return true;
                          },
                          [this](int id) {
                              switch (id) {
                              case ID_FILE_NEW:
                              case ID_FILE_OPEN:
-                             case ID_APP_ABOUT: return m_app != nullptr ? 1 : 0;
+                             case ID_APP_ABOUT:
+                             case ID_FILE_PRINT_SETUP: return m_app != nullptr ? 1 : 0;
                              case ID_APP_EXIT: return 1;
-                             default: return -1;
+                             default: break;
                              }
+                             if (id < ID_FILE_MRU_FILE1 || id >= ID_FILE_MRU_FILE1 + kRecentFileCount) return -1;
+                             const CRecentFileList* list = m_app ? m_app->RecentFiles() : nullptr;
+                             return list != nullptr && !list->EntryOfCommand(id).empty() ? 1 : 0;
                          }});
 
     CreateStatusBar();
@@ -404,6 +418,38 @@ void CMainFrame::ApplyMenuChoice() {
     for (int id : kAlwaysRemoved)
         for (QAction* a : menuBar()->actions())
             if (a->menu()) RemoveCommand(a->menu(), id);
+    RefreshRecentFileMenu();
+}
+
+void CMainFrame::RefreshRecentFileMenu() {
+    static const QString kSeparatorName = QStringLiteral("recentFileSeparator");
+    QAction* exitAction = MenuAction(ID_APP_EXIT);
+    QMenu* fileMenu = nullptr;
+    for (QAction* a : menuBar()->actions())
+        if (a->menu() && a->menu()->actions().contains(exitAction)) fileMenu = a->menu();
+    if (fileMenu == nullptr) return;
+    for (QAction* a : fileMenu->actions()) {
+        const bool recent = !a->isSeparator() && CommandOf(a) >= ID_FILE_MRU_FILE1 &&
+                            CommandOf(a) < ID_FILE_MRU_FILE1 + kRecentFileCount;
+        if (recent || a->objectName() == kSeparatorName) {
+            fileMenu->removeAction(a);
+            delete a;
+        }
+    }
+    const CRecentFileList* list = m_app ? m_app->RecentFiles() : nullptr;
+    if (list == nullptr || list->Entries().empty()) return;
+    // The entries stand between the separator above Exit and a separator of their own.
+    for (int i = 0; i < static_cast<int>(list->Entries().size()); ++i) {
+        auto* action = new QAction(QString::fromStdString(list->MenuText(i)), fileMenu);
+        const int id = ID_FILE_MRU_FILE1 + i;
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        fileMenu->insertAction(exitAction, action);
+    }
+    auto* separator = new QAction(fileMenu);
+    separator->setSeparator(true);
+    separator->setObjectName(kSeparatorName);
+    fileMenu->insertAction(exitAction, separator);
 }
 
 QAction* CMainFrame::MenuAction(int id) const {

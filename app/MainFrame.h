@@ -25,6 +25,7 @@ class CDialogBarExt;
 class CExchangeServer;
 class CFieldOfficeAttachment;
 class CFieldProgramExchange;
+struct FieldExchangeHooks;
 class CQuorvelView;
 class CViewRunOutput;
 class IRunOutputTarget;
@@ -135,12 +136,16 @@ public:
     // One request from the exchange socket; reply writes a frame back.
     std::int64_t OnCopyData(std::uint64_t kind, const std::string& bytes,
                             const std::function<void(std::uint64_t, const std::string&)>& reply);
+    // The view's exchange (the view owns it).
     CFieldProgramExchange& FieldExchange();
     CFieldOfficeAttachment& FieldOffice();
     CExchangeServer* ExchangeServer() const { return m_exchangeServer; }
     // "Brisvik Shell Request Received".
     void OnShellRequest();
     bool OnFieldOfficeCommand(int id);
+    // The File menu's recent-file entries, rebuilt from the application's
+    // list in front of Exit (none without a list).
+    void RefreshRecentFileMenu();
     int OnFieldOfficeUpdate(int id) const;
 
     bool FirstActivationDone() const { return m_firstActivationDone; }
@@ -161,6 +166,9 @@ private:
     FrameCloseState CloseState() const;
     bool OpenImportPopup(QWidget* anchor);
 
+    // The hooks through which the view's field exchange reaches the window.
+    FieldExchangeHooks FrameExchangeHooks();
+
     CQuorvelApp* m_app;
     CQuorvelDoc* m_doc = nullptr;
     CMainFrameSettings m_settings;
@@ -178,7 +186,6 @@ private:
     QMenu* m_importPopup = nullptr;
     QTimer* m_idle = nullptr;
     CExchangeServer* m_exchangeServer = nullptr;
-    CFieldProgramExchange* m_fieldExchange = nullptr;
     CFieldOfficeAttachment* m_fieldOffice = nullptr;
     bool m_firstActivationDone = false;
     bool m_destroyed = false;

@@ -8,6 +8,7 @@
 #include "app/FieldOfficeAttachment.h"
 #include "app/FieldProgramExchange.h"
 #include "app/MenuSerialization.h"
+#include "app/QuorvelView.h"
 #include "app/QuorvelApp.h"
 #include "core/QuietMessageBox.h"
 #include "platform/DesktopWindows.h"
@@ -20,31 +21,32 @@ DesktopWindow FrameWindowOf(const QWidget* frame) {
 }
 }  // namespace
 
-CFieldProgramExchange& CMainFrame::FieldExchange() {
-    if (m_fieldExchange == nullptr) {
-        FieldExchangeHooks hooks;
-        hooks.RaiseWindowByTitle = [this](const std::string& title) {
-            const DesktopWindow w = FindTopWindowByTitle(title, FrameWindowOf(this), 0);
-            return w != 0 && ActivateDesktopWindow(w);
-        };
-        hooks.RaiseMainWindow = [this] {
-            show();
-            raise();
-            activateWindow();
-        };
-        hooks.SendFrameCommand = [this](int id) { OnCommand(id); };
-        hooks.SerializeMenu = [this] {
-            const std::vector<std::uint8_t> bytes = ::SerializeMenu(ReadMenuItems(menuBar()));
-            return std::string(bytes.begin(), bytes.end());
-        };
-        hooks.RunBatchJob = [](CQuorvelDoc& doc, long job, const std::string& first, const std::string& second) {
-            return CQuorvelApp::RunBatchJob ? CQuorvelApp::RunBatchJob(doc, job, first, second) : 0;
-        };
-        m_fieldExchange = new CFieldProgramExchange(std::move(hooks), this);
-    }
-    m_fieldExchange->SetDocument(m_doc);
-    return *m_fieldExchange;
+FieldExchangeHooks CMainFrame::FrameExchangeHooks() {
+    FieldExchangeHooks hooks;
+    hooks.RaiseWindowByTitle = [this](const std::string& title) {
+        const DesktopWindow w = FindTopWindowByTitle(title, FrameWindowOf(this), 0);
+        return w != 0 && ActivateDesktopWindow(w);
+    };
+    hooks.RaiseMainWindow = [this] {
+        show();
+        raise();
+        activateWindow();
+    };
+    hooks.SendFrameCommand = [this](int id) { OnCommand(id); };
+    hooks.AddToRecentFiles = [this](const std::string& path) {
+        if (m_app != nullptr) m_app->AddToRecentFileList(path);
+    };
+    hooks.SerializeMenu = [this] {
+        const std::vector<std::uint8_t> bytes = ::SerializeMenu(ReadMenuItems(menuBar()));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    hooks.RunBatchJob = [](CQuorvelDoc& doc, long job, const std::string& first, const std::string& second) {
+        return CQuorvelApp::RunBatchJob ? CQuorvelApp::RunBatchJob(doc, job, first, second) : 0;
+    };
+    return hooks;
 }
+
+CFieldProgramExchange& CMainFrame::FieldExchange() { return m_view->FieldExchange(); }
 
 CFieldOfficeAttachment& CMainFrame::FieldOffice() {
     if (m_fieldOffice == nullptr) m_fieldOffice = new CFieldOfficeAttachment(this);

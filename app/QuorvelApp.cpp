@@ -13,6 +13,7 @@
 #include "app/LogoWnd.h"
 #include "app/MainFrame.h"
 #include "app/ProjectStartupDlg.h"
+#include "app/RecentFileList.h"
 #include "app/SettingsHive.h"
 #include "core/FileDialogs.h"
 #include "core/PathHelpers.h"
@@ -185,6 +186,10 @@ bool CQuorvelApp::InitInstance() {
     if (!SettleFoldersAndInstance()) return false;
 
     if (RunMode == 0 && !m_headless) ShowSplashScreen();
+    if (RunMode == 0) {
+        m_recentFiles = std::make_unique<CRecentFileList>(kRecentFileCount);
+        m_recentFiles->ReadList();
+    }
     // Here the program runs from where it was unpacked or installed.
     InstallFolder = ProgramFolder;
 
@@ -250,6 +255,7 @@ int CQuorvelApp::ExitInstance() {
         m_mainFrame->DestroyFrame();
         m_mainFrame.reset();
     }
+    m_recentFiles.reset();
     m_document.reset();
     // The instance marker is given back by the system when the process ends.
     DropMutex(SyncMutex);

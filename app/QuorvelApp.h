@@ -19,6 +19,7 @@
 
 class CMainFrame;
 class CQuorvelDoc;
+class CRecentFileList;
 class MessagePresenter;
 class FileDialogProvider;
 
@@ -101,6 +102,21 @@ public:
     // Offers the current document for saving, then makes it a new empty document.
     void OnFileNew();
     void OnAppAbout();
+    // The page set-up of the printer the output view prints with.
+    void OnFilePrintSetup();
+    // Opens a document file as File Open does once a file is chosen: the
+    // open document's own file is left alone, a file that fails the header
+    // check is refused, and the current document is offered for saving
+    // first. True when the file was loaded.
+    bool OpenDocumentFile(const std::string& path);
+    // A recent-file command: opens its entry; an entry that cannot be
+    // opened leaves the list.
+    void OnOpenRecentFile(int id);
+    // The recent-file list; null in server mode and before start-up.
+    CRecentFileList* RecentFiles() const { return m_recentFiles.get(); }
+    // Puts a document path first in the recent-file list, stores the list
+    // and refreshes the File menu (nothing in server mode).
+    void AddToRecentFileList(const std::string& path);
     // 1 when the file is a cruise document or template this program reads;
     // report 1 tells the user why a file is refused.
     static int CheckDocumentHeader(const std::string& path, int report);
@@ -143,6 +159,7 @@ private:
     bool m_firstInstance = false;
     int m_exitStatus = 0;
     bool m_exited = false;
+    std::unique_ptr<CRecentFileList> m_recentFiles;
     std::unique_ptr<CQuorvelDoc> m_document;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<MessagePresenter> m_presenter;

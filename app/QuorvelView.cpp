@@ -304,8 +304,13 @@ bool CQuorvelView::PrintToPdf(const std::string& path) {
     return std::filesystem::file_size(path, ec) > 0 && !ec;
 }
 
+QPrinter& CQuorvelView::Printer() {
+    if (printer_ == nullptr) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
 void CQuorvelView::OnFilePrint() {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = Printer();
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, PageCount()));
     if (dialog.exec() != QDialog::Accepted) return;
@@ -313,7 +318,7 @@ void CQuorvelView::OnFilePrint() {
 }
 
 void CQuorvelView::OnFilePrintPreview() {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = Printer();
     printer.setFromTo(1, std::max(1, PageCount()));
     QPrintPreviewDialog preview(&printer, this);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, this,
@@ -450,4 +455,31 @@ long CQuorvelView::OnClosePrintWindows() {
 long CQuorvelView::OnViewMessage(unsigned message, unsigned long, long) {
     if (message == kClosePrintWindowsMessage) return OnClosePrintWindows();
     return 0;
+}
+
+// ---- field and GIS programs ----
+
+void CQuorvelView::SetDocument(CQuorvelDoc* doc) {
+    doc_ = doc;
+    if (fieldExchange_ != nullptr) fieldExchange_->SetDocument(doc);
+}
+
+void CQuorvelView::SetFieldExchangeHooks(FieldExchangeHooks hooks) {
+    if (fieldExchange_ != nullptr)
+        fieldExchange_->Hooks() = std::move(hooks);
+    else
+        fieldExchangeHooks_ = std::move(hooks);
+}
+
+CFieldProgramExchange& CQuorvelView::FieldExchange() {
+    if (fieldExchange_ == nullptr) {
+        fieldExchange_ = new CFieldProgramExchange(std::move(fieldExchangeHooks_), this);
+        fieldExchangeHooks_ = {};
+    }
+    fieldExchange_->SetDocument(doc_);
+    return *fieldExchange_;
+}
+
+int CQuorvelView::ExchangeWithFieldProgram(const std::string& request, int mode) {
+    return FieldExchange().ExchangeWithFieldProgram(request, mode);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FieldProgramExchange.h"
 #include "app/OutputPages.h"
 
 class CQuorvelDoc;
@@ -119,7 +120,7 @@ public:
     explicit CQuorvelView(QWidget* parent = nullptr);
     ~CQuorvelView() override;
 
-    void SetDocument(CQuorvelDoc* doc) { doc_ = doc; }
+    void SetDocument(CQuorvelDoc* doc);
     CQuorvelDoc* GetDocument() const { return doc_; }
     ViewHooks& Hooks() { return hooks_; }
 
@@ -174,6 +175,17 @@ public:
     void PrintPages(QPrinter* printer);
     // Prints every page to a PDF file; false when it cannot be written.
     bool PrintToPdf(const std::string& path);
+    // The printer that Print, Print Preview and Print Setup share, so a page
+    // set-up holds for the next print.
+    QPrinter& Printer();
+
+    // ---- field and GIS programs ----
+    // The exchange belongs to the view; the frame gives it the hooks that
+    // reach the window (before or after it exists).
+    void SetFieldExchangeHooks(FieldExchangeHooks hooks);
+    CFieldProgramExchange& FieldExchange();
+    // Mode 1 checks a text request, mode 0 carries it out; the answer code.
+    int ExchangeWithFieldProgram(const std::string& request, int mode);
 
     // ---- error lines ----
     // The click at a point of the viewport: opens the error's plot, then marks it visited.
@@ -216,6 +228,9 @@ private:
 
     CQuorvelDoc* doc_ = nullptr;
     ViewHooks hooks_;
+    std::unique_ptr<QPrinter> printer_;
+    FieldExchangeHooks fieldExchangeHooks_;
+    CFieldProgramExchange* fieldExchange_ = nullptr;  // a child of the view
     std::string outputFilePath_;
     OutputPageIndex index_;
     int currentPage_ = 0;

@@ -168,6 +168,11 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
             QuietMessageBoxId(kMsgIdErrorsDetected);
             ErrorsShown = 1;
         }
+        // The user's export program follows a run that used the export
+        // module; the end-of-run program follows every compile run. Each
+        // starts only when its slot is switched on.
+        if (ExportModuleUsed == 1) doc.LaunchOutsideProgram(0, 1);
+        doc.LaunchOutsideProgram(2, 1);
     }
     m_last.ErrorCount = RunErrorCount;
     return m_last;

@@ -15,6 +15,7 @@
 #include "document/MainFrameSettings.h"
 #include "document/QuorvelDoc.h"
 #include "reports/RunFileFailure.h"
+#include "tests/support/RecordingStarter.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ protected:
     }
     void TearDown() override {
         driver_.SetDocument(nullptr);
+        if (MainFrameSettings == &settings_) MainFrameSettings = nullptr;
         doc_.reset();
         StartupTest::TearDown();
     }
@@ -82,6 +84,29 @@ TEST_F(RunDriverTest, FixtureRunShowsTheReportAndItsPageCount) {
     EXPECT_EQ(qvtest::ReadFileBytes(run.ErrorPath), "\f");
     EXPECT_EQ(driver_.ErrorsShown, 0);
     EXPECT_EQ(presenter_.Count(), 0u);
+}
+
+TEST_F(RunDriverTest, CompileRunStartsOnlyTheSwitchedOnEndOfRunProgram) {
+    using Slots = MainFrameDocumentSettings;
+    qvtest::RecordingStarter starter;
+    starter.installed = {"afterrun", "export"};
+    MainFrameSettings = &settings_;
+    settings_.LaunchSlots[Slots::ExportSlot] = {};
+    settings_.LaunchSlots[Slots::ExportSlot].LaunchEXE = "export";
+    settings_.LaunchSlots[Slots::ExportSlot].AutoLaunchEXE = 1;
+    settings_.LaunchSlots[Slots::AfterRunSlot].LaunchEXE = "afterrun";
+    settings_.LaunchSlots[Slots::AfterRunSlot].LaunchCMD = "[DOCPATH]";
+
+    settings_.LaunchSlots[Slots::AfterRunSlot].AutoLaunchEXE = 0;
+    ASSERT_TRUE(driver_.RunCruise(1).Succeeded);
+    EXPECT_TRUE(starter.attempts.empty());
+
+    settings_.LaunchSlots[Slots::AfterRunSlot].AutoLaunchEXE = 1;
+    ASSERT_TRUE(driver_.RunCruise(1).Succeeded);
+    // The export program waits for a run that used the export module.
+    ASSERT_EQ(starter.started.size(), 1u);
+    EXPECT_EQ(starter.started[0].program, "afterrun");
+    EXPECT_EQ(starter.started[0].arguments, std::vector<std::string>{doc_->GetPathName()});
 }
 
 TEST(RunDriverErrorFile, MoreThanFiveBytesHoldErrors) {
