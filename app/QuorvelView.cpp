@@ -185,10 +185,14 @@ void CQuorvelView::paintEvent(QPaintEvent*) {
     DrawPage(painter, currentPage_, ScreenFontHeightTwips(), 0, false);
 }
 
-void CQuorvelView::DrawPage(QPainter& painter, int page, int fontHeight, int topOffset, bool printing) {
+std::string CQuorvelView::PageStatusText(int page) const {
     char status[64];
     std::snprintf(status, sizeof status, "Page %d of %d", PageCount() == 0 ? 0 : page, PageCount());
-    SetStatusText(status);
+    return status;
+}
+
+void CQuorvelView::DrawPage(QPainter& painter, int page, int fontHeight, int topOffset, bool printing) {
+    SetStatusText(PageStatusText(page));
 
     const QFont font = OutputFont(fontHeight);
     const QFontMetrics metrics(font);
@@ -261,8 +265,10 @@ void CQuorvelView::OnViewErrors() { ShowRunFile(true); }
 
 void CQuorvelView::OnViewOutput() { ShowRunFile(false); }
 
-void CQuorvelView::ShowRunFile(bool errors) {
-    LoadOutputFile(RunFilePath(errors));
+void CQuorvelView::ShowRunFile(bool errors) { ShowOutputFile(RunFilePath(errors), errors); }
+
+void CQuorvelView::ShowOutputFile(const std::string& path, bool errors) {
+    LoadOutputFile(path);
     Flag(kOutputShown) = errors ? 0 : 1;
     Flag(kErrorsShown) = errors ? 1 : 0;
     Flag(kClearOutputView) = 0;

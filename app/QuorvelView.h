@@ -127,6 +127,8 @@ public:
     // The frame shows this text in its second status pane.
     std::function<void(const std::string&)> OnStatusText;
     const std::string& StatusText() const { return statusText_; }
+    // "Page %d of %d" for a page of the shown file.
+    std::string PageStatusText(int page) const;
 
     // ---- the shown file ----
     // Builds the page index of the file and makes it the view's file (no redraw).
@@ -140,6 +142,9 @@ public:
     // errors were counted (with message 33067), else the report file.
     // runErrorCount is forced to 1 by a long error file. True: errors shown.
     bool ShowRunFiles(const std::string& errorPath, const std::string& reportPath, int& runErrorCount);
+    // Shows a run file from its top and records whether it is the error file,
+    // so View Errors and View Output alternate from it.
+    void ShowOutputFile(const std::string& path, bool errors);
     // The shown page's lines as drawn, and the error blocks of the last draw.
     OutputPageLines CurrentPageLines() const;
     const std::vector<QuorvelErrorBlock>& ErrorBlocks() const { return errorBlocks_; }
