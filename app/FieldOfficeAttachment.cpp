@@ -3,8 +3,9 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
-#include <QTimer>
+#include <QTimerEvent>
 
+#include "app/ProcessManagementTimer.h"
 #include "core/ProcessLaunch.h"
 #include "platform/Folders.h"
 
@@ -15,16 +16,39 @@ QPointer<CFieldOfficeAttachment> g_attachment;
 constexpr int kNotifyIntervalMs = 100;
 }  // namespace
 
-CFieldOfficeAttachment::CFieldOfficeAttachment(QObject* parent) : QObject(parent), m_notifyTimer(new QTimer(this)) {
-    g_attachment = this;
-    m_notifyTimer->setInterval(kNotifyIntervalMs);
-    connect(m_notifyTimer, &QTimer::timeout, this, [this] {
-        if (m_binding.IsBound()) m_binding.TimerNotify();
-    });
-}
+CFieldOfficeAttachment::CFieldOfficeAttachment(QObject* parent) : QObject(parent) { g_attachment = this; }
 
 CFieldOfficeAttachment::~CFieldOfficeAttachment() {
+    StopNotifyTimer();
     if (g_attachment == this) g_attachment = nullptr;
+}
+
+QObject* CFieldOfficeAttachment::TimerHost() {
+    // The frame hosts the timer; an attachment without one hosts its own.
+    return parent() != nullptr ? parent() : this;
+}
+
+void CFieldOfficeAttachment::StartNotifyTimer() {
+    if (m_notifyTimerRunning) return;
+    const int id = TimerHost()->startTimer(kNotifyIntervalMs);
+    if (id == 0) return;
+    ProcessManagementTimerId = id;
+    ProcessManagementTimerNotify = [this] {
+        if (m_binding.IsBound()) m_binding.TimerNotify();
+    };
+    m_notifyTimerRunning = true;
+}
+
+void CFieldOfficeAttachment::StopNotifyTimer() {
+    if (!m_notifyTimerRunning) return;
+    TimerHost()->killTimer(ProcessManagementTimerId);
+    ProcessManagementTimerId = kProcessTimerUnstarted;
+    ProcessManagementTimerNotify = nullptr;
+    m_notifyTimerRunning = false;
+}
+
+void CFieldOfficeAttachment::timerEvent(QTimerEvent* event) {
+    if (!DispatchProcessManagementTimer(event->timerId())) QObject::timerEvent(event);
 }
 
 void CFieldOfficeAttachment::QueueMessage(std::uint64_t wParam) {
@@ -38,7 +62,7 @@ void CFieldOfficeAttachment::QueueMessage(std::uint64_t wParam) {
 }
 
 void CFieldOfficeAttachment::Clear() {
-    m_notifyTimer->stop();
+    StopNotifyTimer();
     m_binding.Unload();
 }
 
@@ -84,7 +108,7 @@ void CFieldOfficeAttachment::OnProcessManagerMessage(std::uint64_t wParam) {
             m_binding.UnhookRehook();
             break;
         case 1:
-            m_notifyTimer->start();
+            StartNotifyTimer();
             break;
         case 2:
             Clear();
@@ -94,4 +118,4 @@ void CFieldOfficeAttachment::OnProcessManagerMessage(std::uint64_t wParam) {
     }
 }
 
-bool CFieldOfficeAttachment::NotifyTimerActive() const { return m_notifyTimer->isActive(); }
+bool CFieldOfficeAttachment::NotifyTimerActive() const { return m_notifyTimerRunning; }

@@ -2,15 +2,15 @@
 // Attaching the field office program: "Attach GIS Program" finds (or starts)
 // the program's window and binds the process-management module, which talks
 // back through a callback queued onto the UI thread; the same command
-// detaches. The module's messages start and stop the notify timer.
+// detaches. The module's messages start and stop the notify timer, which
+// runs on the frame (the attachment's parent) and reaches the module through
+// the frame's timer handler.
 #include <QObject>
 
 #include <cstdint>
 #include <string>
 
 #include "platform/ProcessManager.h"
-
-class QTimer;
 
 inline constexpr int ID_ATTACH_GIS_PROGRAM = 40001;
 inline constexpr int ID_SHOW_GIS_PROGRAM = 1870;
@@ -45,8 +45,12 @@ public:
 
 private:
     void Clear();
+    void StartNotifyTimer();
+    void StopNotifyTimer();
+    void timerEvent(QTimerEvent* event) override;
+    QObject* TimerHost();
 
     CProcessManagerBinding m_binding;
-    QTimer* m_notifyTimer = nullptr;
+    bool m_notifyTimerRunning = false;
     DesktopWindow m_frameWindow = 0;
 };

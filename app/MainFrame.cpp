@@ -298,11 +298,7 @@ void CMainFrame::DockBarBeside(QToolBar* bar, QToolBar* reference) {
     insertToolBar(reference, bar);
 }
 
-bool CMainFrame::OnTimer(int timerId) {
-    if (timerId != ProcessManagementTimerId || !ProcessManagementTimerNotify) return false;
-    ProcessManagementTimerNotify();
-    return true;
-}
+bool CMainFrame::OnTimer(int timerId) { return DispatchProcessManagementTimer(timerId); }
 
 void CMainFrame::timerEvent(QTimerEvent* event) {
     OnTimer(event->timerId());

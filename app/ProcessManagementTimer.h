@@ -12,3 +12,7 @@ inline constexpr int kProcessTimerUnstarted = 10;
 extern int ProcessManagementTimerId;
 // The module's TimerNotify entry; empty while the module is not bound.
 extern std::function<void()> ProcessManagementTimerNotify;
+
+// Calls the notify entry when timerId is the process-management timer's;
+// false for every other timer. Whoever hosts the timer calls it on each tick.
+bool DispatchProcessManagementTimer(int timerId);

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "app/FieldOfficeAttachment.h"
+#include "app/MainFrame.h"
+#include "app/ProcessManagementTimer.h"
 #include "platform/ModuleLoader.h"
 
 namespace {
@@ -56,9 +58,10 @@ TEST(ProcessManagerBinding, TheModuleGetsTheRecord) {
     EXPECT_EQ(binding.Record().ModuleArea[63], 0x5A);
 }
 
-TEST(FieldOfficeAttachment, ModuleMessagesDriveTheNotifyTimer) {
+TEST(FieldOfficeAttachment, ModuleMessagesDriveTheFramesNotifyTimer) {
     qvapptest::App();
-    CFieldOfficeAttachment attachment;
+    CMainFrame frame(nullptr);
+    CFieldOfficeAttachment& attachment = frame.FieldOffice();
     ASSERT_EQ(attachment.Binding().Bind(kProcessManagerModule, &CFieldOfficeAttachment::QueueMessage, 7, nullptr, 1,
                                         0),
               1);
@@ -76,13 +79,20 @@ TEST(FieldOfficeAttachment, ModuleMessagesDriveTheNotifyTimer) {
     notify(1);
     Pump(20);
     EXPECT_TRUE(attachment.NotifyTimerActive());
+    EXPECT_NE(ProcessManagementTimerId, kProcessTimerUnstarted);
     const int ticksBefore = ticks();
     Pump(350);
     EXPECT_GE(ticks() - ticksBefore, 2);
+    // The ticks come through the frame's own timer handler.
+    const int ticksThroughFrame = ticks();
+    EXPECT_TRUE(frame.OnTimer(ProcessManagementTimerId));
+    EXPECT_EQ(ticks(), ticksThroughFrame + 1);
 
     notify(2);
     Pump(20);
     EXPECT_FALSE(attachment.NotifyTimerActive());
+    EXPECT_EQ(ProcessManagementTimerId, kProcessTimerUnstarted);
+    EXPECT_FALSE(frame.OnTimer(kProcessTimerUnstarted));
     EXPECT_FALSE(attachment.Binding().IsBound());
     EXPECT_STREQ(attachment.AttachMenuText(), "Attach GIS");
 }
