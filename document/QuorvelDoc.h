@@ -151,6 +151,18 @@ public:
     static void ReadPlotHeaderOfActiveDocument(int plot);
     // ==== END docscratch declarations ====
 
+    // ==== BEGIN plotentry declarations ====
+    // One run of a data-entry form on the current plot and page
+    // (document/PlotEntry.h): prepares the document for the action (a new
+    // plot, a page move, the paper tally), runs the standard form when given,
+    // else the stump form, stores the plot header and the page, and returns
+    // the action the form closed with (-3, -2, -1 or 0; 101 for the print
+    // uses). nextPlot receives the form's next-plot request. EntryState 1
+    // (set by the entry drivers) marks the plot in the form as a new one.
+    int EnterPlotData(int mode, class StandardEntryForm* form, class StumpEntryForm* stumpForm, int action,
+                      int entryType, int* nextPlot);
+    // ==== END plotentry declarations ====
+
     // ==== BEGIN docreset declarations ====
     // Puts the document into the state of an empty cruise: every settings
     // member gets its default (unit-dependent ones by MeasurementSystem), the
