@@ -392,10 +392,10 @@ void CQuorvelDoc::InitDocumentTables() {
     // 4. Equation table, custom field definitions with their current values,
     //    plot position and options, the current plot's identity, strata and
     //    database connections.
-    FillTexts(ExchangeMapTextsA, "");
-    FillTexts(ExchangeMapTextsB, "");
-    for (auto& row : ExchangeMapValues) row.fill(0.0);
-    for (auto& row : ExchangeMapBytes) row.fill(0);
+    FillTexts(StandardColumnNames, "");
+    FillTexts(StumpColumnNames, "");
+    for (auto& row : ColumnSettingValues) row.fill(0.0);
+    for (auto& row : ColumnSettingBytes) row.fill(0);
     ExchangeMapByte1 = 0;
     ExchangeMapByte2 = 0;
 

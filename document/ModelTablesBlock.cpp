@@ -333,11 +333,11 @@ void XSwitches(CQuorvelDoc& d, CArchive& ar, const Gates& g) {
 
 void XExchangeMap(CQuorvelDoc& d, CArchive& ar, const Gates& g) {
     for (std::size_t i = 0; i < kExchangeMapEntries; ++i) {
-        X(ar, d.ExchangeMapTextsA[i]);
-        X(ar, d.ExchangeMapTextsB[i]);
-        for (std::size_t k = 0; k < kExchangeMapValueCount; ++k) X(ar, d.ExchangeMapValues[k][i]);
+        X(ar, d.StandardColumnNames[i]);
+        X(ar, d.StumpColumnNames[i]);
+        for (std::size_t k = 0; k < kExchangeMapValueCount; ++k) X(ar, d.ColumnSettingValues[k][i]);
         if (!g.legacy)
-            for (std::size_t k = 0; k < kExchangeMapByteCount; ++k) X(ar, d.ExchangeMapBytes[k][i]);
+            for (std::size_t k = 0; k < kExchangeMapByteCount; ++k) X(ar, d.ColumnSettingBytes[k][i]);
     }
     if (!g.legacy) {
         X(ar, d.ExchangeMapByte1);

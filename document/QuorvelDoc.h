@@ -942,12 +942,18 @@ public:
     std::array<std::array<std::string, kTreeRowCapacity>, kCustomTreeFieldCapacity> CustomTreeTexts;
     std::array<std::array<std::uint8_t, kTreeRowCapacity>, kCustomTreeFieldCapacity> CustomTreeBytes1{};
     std::array<std::array<std::uint8_t, kTreeRowCapacity>, kCustomTreeFieldCapacity> CustomTreeBytes2{};
-    std::array<std::string, kExchangeMapEntries> ExchangeMapTextsA;
-    std::array<std::string, kExchangeMapEntries> ExchangeMapTextsB;
-    std::array<std::array<double, kExchangeMapEntries>, kExchangeMapValueCount> ExchangeMapValues{};
+    // The standard column settings of the tree grid and the stump grid
+    // (document/StandardColumns.h): per column slot the names (desktop name,
+    // a tab, hand-held name), four values of each set (standard in rows 0-3,
+    // stump in rows 4-7: minimum, cell maximum, default, maximum) and five
+    // bytes (standard in rows 0-4, stump in rows 5-9: flags, decimals, width,
+    // read only, kind).
+    std::array<std::string, kExchangeMapEntries> StandardColumnNames;
+    std::array<std::string, kExchangeMapEntries> StumpColumnNames;
+    std::array<std::array<double, kExchangeMapEntries>, kExchangeMapValueCount> ColumnSettingValues{};
     std::uint8_t ExchangeMapByte1 = 0;
     std::uint8_t ExchangeMapByte2 = 0;
-    std::array<std::array<std::uint8_t, kExchangeMapEntries>, kExchangeMapByteCount> ExchangeMapBytes{};
+    std::array<std::array<std::uint8_t, kExchangeMapEntries>, kExchangeMapByteCount> ColumnSettingBytes{};
 
     // ---- custom field definition sets: stratum, tract, plot, tree ----
     // Types: 0 Numeric, 1 Character, 2 Drop list, 3 Drop down, 4 Lat/Lng,

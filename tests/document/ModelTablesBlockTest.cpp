@@ -119,10 +119,10 @@ void Fill(CQuorvelDoc& d) {
     d.DocumentByte = 1;
     d.SpecialConvention = 4;
     for (std::size_t e = 0; e < kExchangeMapEntries; ++e) {
-        d.ExchangeMapTextsA[e] = "xa" + std::to_string(e);
-        d.ExchangeMapTextsB[e] = "xb";
-        for (std::size_t k = 0; k < kExchangeMapValueCount; ++k) d.ExchangeMapValues[k][e] = e * 10.0 + k / 8.0;
-        for (std::size_t k = 0; k < kExchangeMapByteCount; ++k) d.ExchangeMapBytes[k][e] = static_cast<u8>(e + k);
+        d.StandardColumnNames[e] = "xa" + std::to_string(e);
+        d.StumpColumnNames[e] = "xb";
+        for (std::size_t k = 0; k < kExchangeMapValueCount; ++k) d.ColumnSettingValues[k][e] = e * 10.0 + k / 8.0;
+        for (std::size_t k = 0; k < kExchangeMapByteCount; ++k) d.ColumnSettingBytes[k][e] = static_cast<u8>(e + k);
     }
     d.ExchangeMapByte1 = 0x5A;
     d.ExchangeMapByte2 = 0xA5;
@@ -282,10 +282,10 @@ void ExpectLoadedAsFilled(const CQuorvelDoc& d, const CQuorvelDoc& s) {
     EXPECT_SAME(CountPointCost);
     EXPECT_SAME(DocumentByte);
     EXPECT_SAME(SpecialConvention);
-    EXPECT_SAME(ExchangeMapTextsA);
-    EXPECT_SAME(ExchangeMapTextsB);
-    EXPECT_SAME(ExchangeMapValues);
-    EXPECT_SAME(ExchangeMapBytes);
+    EXPECT_SAME(StandardColumnNames);
+    EXPECT_SAME(StumpColumnNames);
+    EXPECT_SAME(ColumnSettingValues);
+    EXPECT_SAME(ColumnSettingBytes);
     EXPECT_SAME(ExchangeMapByte1);
     EXPECT_SAME(ExchangeMapByte2);
     EXPECT_SAME(CustomTractFieldsDefined);
@@ -397,10 +397,10 @@ std::size_t TreeCategoryBytes(const CQuorvelDoc& d) {
     for (const auto& name : d.TreeCategoryANames) n += StringBytes(name);
     return n;
 }
-std::size_t ExchangeMapBytes(const CQuorvelDoc& d) {
+std::size_t ColumnSettingsBlockSize(const CQuorvelDoc& d) {
     std::size_t n = 2;
     for (std::size_t e = 0; e < kExchangeMapEntries; ++e)
-        n += StringBytes(d.ExchangeMapTextsA[e]) + StringBytes(d.ExchangeMapTextsB[e]) + 8 * 8 + 10;
+        n += StringBytes(d.StandardColumnNames[e]) + StringBytes(d.StumpColumnNames[e]) + 8 * 8 + 10;
     return n;
 }
 
@@ -490,7 +490,7 @@ TEST_F(ModelTablesBlockTest, ReportDesignOutputOptionsRunsAndSwitchesHaveTheirBy
     EXPECT_EQ(At<float>(bytes, b7 + 24), 6.5f);
     EXPECT_EQ(At<float>(bytes, b7 + 28), 2.75f);
     EXPECT_EQ(bytes.substr(b7 + 32, 2), std::string("\x01\x04", 2));
-    const std::size_t b9 = b7 + 34 + ExchangeMapBytes(*src_);
+    const std::size_t b9 = b7 + 34 + ColumnSettingsBlockSize(*src_);
     EXPECT_EQ(bytes.substr(b9 - 2, 2), std::string("\x5A\xA5"));
     EXPECT_EQ(bytes.substr(b9, 8), std::string("\x01\x00\x02\x00\x03\x00\x4B\x00", 8));
 }
@@ -526,7 +526,7 @@ TEST_F(ModelTablesBlockTest, WithoutPlotFieldsOnlyTheSwitchWordIsWritten) {
     src_->CustomPlotFieldsDefined = 0;
     const std::string withoutPlots = Store(*src_, kBlock);
     EXPECT_EQ(withPlots.size() - withoutPlots.size(), plotList);
-    const std::size_t b9 = Block7(withoutPlots) + 34 + ExchangeMapBytes(*src_);
+    const std::size_t b9 = Block7(withoutPlots) + 34 + ColumnSettingsBlockSize(*src_);
     EXPECT_EQ(At<u16>(withoutPlots, b9 + 2), 0);
     EXPECT_EQ(At<u16>(withoutPlots, b9 + 4), 3);
 
@@ -613,7 +613,7 @@ TEST_F(ModelTablesBlockTest, OlderVersionsReadTheirOwnLayouts) {
     EXPECT_EQ(l->GroupRunSelections[0], (std::vector<u32>{1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(l->SpeciesRunSelections[0].size(), 16u);
     EXPECT_EQ(l->SpeciesRunSelections[0][4], 50u);
-    EXPECT_EQ(l->ExchangeMapValues[7][31], 31.0);
+    EXPECT_EQ(l->ColumnSettingValues[7][31], 31.0);
     EXPECT_EQ(l->SpecialConvention, 2);
 }
 
@@ -688,7 +688,7 @@ TEST_F(ModelTablesBlockTest, DamagedCountsFailCleanly) {
         {"report count", Find(bytes, options, sizeof options) + 5, 101},
         {"report list count", Find(bytes, options, sizeof options) + 7, 3},
         {"run count", Find(bytes, outputWords, sizeof outputWords) + 22, 21},
-        {"tract field count", Block7(bytes) + 34 + ExchangeMapBytes(*src_) + 6, 76},
+        {"tract field count", Block7(bytes) + 34 + ColumnSettingsBlockSize(*src_) + 6, 76},
         {"tree category count", words - TreeCategoryBytes(*src_), 21},
         {"word list count", words + 4, 201},
         {"word array length", words + 6, 0xFFFF},

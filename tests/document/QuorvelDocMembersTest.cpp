@@ -107,8 +107,8 @@ static_assert(kIs<decltype(CQuorvelDoc::AcceptedKindTags), A<std::uint32_t, 5>>)
 static_assert(kIs<decltype(CQuorvelDoc::AcceptedVariantTags), A<std::uint32_t, 4>>);
 static_assert(kIs<decltype(CQuorvelDoc::DataLevel), std::uint16_t>);
 static_assert(kIs<decltype(CQuorvelDoc::BaseFolder), A<char, 1024>>);
-static_assert(kIs<decltype(CQuorvelDoc::ExchangeMapValues), A<A<double, 32>, 8>>);
-static_assert(kIs<decltype(CQuorvelDoc::ExchangeMapBytes), A<A<std::uint8_t, 32>, 10>>);
+static_assert(kIs<decltype(CQuorvelDoc::ColumnSettingValues), A<A<double, 32>, 8>>);
+static_assert(kIs<decltype(CQuorvelDoc::ColumnSettingBytes), A<A<std::uint8_t, 32>, 10>>);
 static_assert(kIs<decltype(CQuorvelDoc::WaypointNameLists), A<std::vector<std::string>, 12>>);
 
 // ---- embedded records ----
