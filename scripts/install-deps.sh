@@ -20,6 +20,8 @@ PACKAGES=(
   fonts-dejavu-core
   locales
   poppler-utils
+  libxlsxwriter-dev
+  python3-openpyxl
   libxcb1-dev
   libxcb-ewmh-dev
   xvfb

@@ -1,5 +1,7 @@
 #include "core/gui/GridWindowHelpers.h"
 
+#include "core/ProgramGlobals.h"
+
 #include "platform/grid/SpreadGrid.h"
 
 #include <QAbstractButton>
@@ -74,6 +76,10 @@ SSBOOL LoadGridLayoutFile(QWidget* grid, const std::string& path) {
     return SSLoadFromFile(H(grid), path.c_str());
 }
 
+std::string GridLayoutFilePath(const std::string& fileName) {
+    return ProgramFolder + "/FpSSFiles_x64/" + fileName;
+}
+
 SSBOOL TSpread::GetData(int col, int row, std::string& text) const {
     HSPREAD h = H(m_window);
     text.clear();
@@ -89,6 +95,22 @@ SSBOOL TSpread::SetData(int col, int row, const std::string& text) {
 SSBOOL TSpread::SetLock(int col, int row, SSBOOL lock) { return SSSetLock(H(m_window), col, row, lock); }
 SSBOOL TSpread::ShowCol(int col, SSBOOL show) { return SSShowCol(H(m_window), col, show); }
 SSBOOL TSpread::ShowRow(int row, SSBOOL show) { return SSShowRow(H(m_window), row, show); }
+SSBOOL TSpread::GetTopLeftCell(int* col, int* row) { return SSGetTopLeftCell(H(m_window), col, row); }
+SSBOOL TSpread::GetTopLeftPrev(int* col, int* row) { return SSGetTopLeftPrev(H(m_window), col, row); }
+SSBOOL TSpread::GetPrintOptions(SS_PRINTOPTIONS* options) { return SSGetPrintOptions(H(m_window), options); }
+SSBOOL TSpread::Print(const std::string& jobName, const SS_PRINTOPTIONS* options) {
+    return SSPrint(H(m_window), jobName.c_str(), options);
+}
+SSBOOL TSpread::ExportToExcel(const std::string& fileName, const std::string& sheetName,
+                              const std::string& logFile) {
+    return SSExportToExcel(H(m_window), fileName.c_str(), sheetName.c_str(), logFile.c_str());
+}
+SSBOOL TSpread::ExportToTextFile(const std::string& fileName, const std::string& cellDelimiter,
+                                 const std::string& colDelimiter, const std::string& rowDelimiter, long flags,
+                                 const std::string& logFile) {
+    return SSExportToTextFile(H(m_window), fileName.c_str(), cellDelimiter.c_str(), colDelimiter.c_str(),
+                              rowDelimiter.c_str(), flags, logFile.c_str());
+}
 
 void SplitTabbedFields(int count, const std::string* defaults, const std::string& line,
                        std::string* fields, int useDefaults) {

@@ -40,8 +40,12 @@ SSBOOL GridGetLock(QWidget* grid, int col, int row);
 // Loads a layout file into the grid (nonzero on success); a missing or bad
 // file leaves the grid as it was.
 SSBOOL LoadGridLayoutFile(QWidget* grid, const std::string& path);
+// The full path of a dialog's layout file: the program folder,
+// "FpSSFiles_x64/" and the file name.
+std::string GridLayoutFilePath(const std::string& fileName);
 
-// A grid control addressed by its window: five operations on it.
+// A grid control addressed by its window: cells, scrolling, printing and
+// exports.
 class TSpread {
 public:
     static constexpr const char* kRuntimeClassName = "TSpread";
@@ -55,6 +59,15 @@ public:
     SSBOOL SetLock(int col, int row, SSBOOL lock);
     SSBOOL ShowCol(int col, SSBOOL show);
     SSBOOL ShowRow(int row, SSBOOL show);
+    SSBOOL GetTopLeftCell(int* col, int* row);
+    // The top-left cell before the last scroll (for top-left-change handlers).
+    SSBOOL GetTopLeftPrev(int* col, int* row);
+    SSBOOL GetPrintOptions(SS_PRINTOPTIONS* options);
+    SSBOOL Print(const std::string& jobName, const SS_PRINTOPTIONS* options);
+    SSBOOL ExportToExcel(const std::string& fileName, const std::string& sheetName, const std::string& logFile);
+    SSBOOL ExportToTextFile(const std::string& fileName, const std::string& cellDelimiter,
+                            const std::string& colDelimiter, const std::string& rowDelimiter, long flags,
+                            const std::string& logFile);
 
 private:
     QWidget* m_window;

@@ -257,6 +257,112 @@ SSBOOL SpreadOCX_To_DLL::SetTypeLeadWord(short value) {
     return ApplyRecordToCursor();
 }
 
+int SpreadOCX_To_DLL::GetTopRow() {
+    int col = 1, row = 1;
+    SSGetTopLeftCell(m_hWnd, &col, &row);
+    return row;
+}
+
+int SpreadOCX_To_DLL::GetActiveCol() {
+    int col = 0, row = 0;
+    SSGetActiveCell(m_hWnd, &col, &row);
+    return col;
+}
+
+int SpreadOCX_To_DLL::GetActiveRow() {
+    int col = 0, row = 0;
+    SSGetActiveCell(m_hWnd, &col, &row);
+    return row;
+}
+
+int SpreadOCX_To_DLL::GetColHidden() { return SSIsColHidden(m_hWnd, Col); }
+double SpreadOCX_To_DLL::GetColWidth(int col) { return SSGetColWidth(m_hWnd, col); }
+SSBOOL SpreadOCX_To_DLL::SetColWidth(int col, double width) { return SSSetColWidth(m_hWnd, col, width); }
+int SpreadOCX_To_DLL::GetAutoSizeVisibleRows() { return SSGetAutoSizeVisibleRows(m_hWnd); }
+
+double SpreadOCX_To_DLL::GetTypeNumberMax() {
+    GetCellTypeKind(1, 1, 1);
+    return m_cellType.NumMax;
+}
+
+double SpreadOCX_To_DLL::GetTypeNumberMin() {
+    GetCellTypeKind(1, 1, 1);
+    return m_cellType.NumMin;
+}
+
+short SpreadOCX_To_DLL::GetTypeNumberDecPlaces() {
+    GetCellTypeKind(1, 1, 1);
+    return m_cellType.NumDecimals;
+}
+
+int SpreadOCX_To_DLL::GetTypeComboBoxEditable() {
+    GetCellTypeKind(1, 1, 1);
+    return (m_cellType.Style & SSS_COMBO_EDITABLE) != 0 ? 1 : 0;
+}
+
+int SpreadOCX_To_DLL::GetTypeHAlign() {
+    GetCellTypeKind(1, 1, 1);
+    const std::int32_t style = m_cellType.Style;
+    if (style & kAlignFlags[0]) return kAlignFlags[0];
+    if (style & kAlignFlags[2]) return kAlignFlags[2];
+    if (style & kAlignFlags[1]) return kAlignFlags[1];
+    return kAlignFlags[0];
+}
+
+SSBOOL SpreadOCX_To_DLL::SetTypeMaxEditLen(short length) {
+    GetCellTypeKind(1, 1, 1);
+    if (m_cellType.Type == SS_TYPE_COMBOBOX)
+        m_cellType.MaxLength = length;
+    else
+        m_cellType.EditLength = length;
+    return ApplyRecordToCursor();
+}
+
+SSBOOL SpreadOCX_To_DLL::SetTypeComboBoxMaxDrop(short rows) {
+    if (GetCellTypeKind(1, 1, 1) != kCellComboBox) return 0;
+    m_cellType.ListRows = rows;
+    return ApplyRecordToCursor();
+}
+
+SSBOOL SpreadOCX_To_DLL::SetTypeCheckAlign(int flag) {
+    if (flag != kAlignFlags[0] && flag != kAlignFlags[1] && flag != kAlignFlags[2]) return 0;
+    if (GetCellTypeKind(1, 1, 1) != kCellCheckBox) return 0;
+    m_cellType.Style &= ~(kAlignFlags[0] | kAlignFlags[1] | kAlignFlags[2]);
+    m_cellType.Style |= flag;
+    return ApplyRecordToCursor();
+}
+
+SSBOOL SpreadOCX_To_DLL::SetBlockColor(SSCOLORREF background, SSCOLORREF foreground) {
+    return SSSetColorRange(m_hWnd, Col, Row, Col2, Row2, background, foreground);
+}
+
+SSBOOL SpreadOCX_To_DLL::SetBlockBorder(short type, short style, SSCOLORREF colour) {
+    return SSSetBorderRange(m_hWnd, Col, Row, Col2, Row2, static_cast<unsigned short>(type),
+                            static_cast<unsigned short>(style), colour);
+}
+
+SSBOOL SpreadOCX_To_DLL::InsertRows(int firstRow, int count) { return SSInsertRows(m_hWnd, firstRow, count); }
+SSBOOL SpreadOCX_To_DLL::InsertCols(int firstCol, int count) { return SSInsertCols(m_hWnd, firstCol, count); }
+SSBOOL SpreadOCX_To_DLL::DeleteRows(int firstRow, int count) { return SSDeleteRows(m_hWnd, firstRow, count); }
+SSBOOL SpreadOCX_To_DLL::DeleteCols(int firstCol, int count) { return SSDeleteCols(m_hWnd, firstCol, count); }
+SSBOOL SpreadOCX_To_DLL::CopyCols(int firstCol, int lastCol, int destCol) {
+    return SSCopyCols(m_hWnd, firstCol, lastCol, destCol);
+}
+SSBOOL SpreadOCX_To_DLL::ActivateCursorCell() { return SSSetActiveCell(m_hWnd, Col, Row); }
+SSBOOL SpreadOCX_To_DLL::ShowCursorCell(short position) { return SSShowCell(m_hWnd, Col, Row, position); }
+
+SSBOOL SpreadOCX_To_DLL::ExportToExcel(const std::string& fileName, const std::string& sheetName,
+                                       const std::string& logFile) {
+    return SSExportToExcel(m_hWnd, fileName.c_str(), sheetName.c_str(), logFile.c_str());
+}
+
+SSBOOL SpreadOCX_To_DLL::ExportToTextFile(const std::string& fileName, const std::string& cellDelimiter,
+                                          const std::string& colDelimiter, const std::string& rowDelimiter,
+                                          long flags, const std::string& logFile) {
+    return SSExportToTextFile(m_hWnd, fileName.c_str(), cellDelimiter.c_str(), colDelimiter.c_str(),
+                              rowDelimiter.c_str(), flags, logFile.c_str());
+}
+
 SSBOOL SetGridText(SpreadOCX_To_DLL& wrapper, const std::string& text) {
     return wrapper.SetText(text);
 }

@@ -106,6 +106,49 @@ public:
     // The lead word of an edit cell is its character set.
     SSBOOL SetTypeEditCharSet(short value) { return SetTypeLeadWord(value); }
 
+    // ---- grid state ----
+    int GetTopRow();
+    int GetActiveCol();
+    int GetActiveRow();
+    int GetColHidden();   // nonzero when the cursor column is hidden
+    double GetColWidth(int col);
+    SSBOOL SetColWidth(int col, double width);
+    int GetAutoSizeVisibleRows();
+
+    // ---- the cursor cell's type, read back and changed ----
+    double GetTypeNumberMax();
+    double GetTypeNumberMin();
+    short GetTypeNumberDecPlaces();
+    // 1 when the list is editable (style bit 2), else 0.
+    int GetTypeComboBoxEditable();
+    // The alignment flag as SetTypeHAlign takes it (left when none is set).
+    int GetTypeHAlign();
+    // A list cell's edit-text length, or an edit cell's text length.
+    SSBOOL SetTypeMaxEditLen(short length);
+    // Dropped-list rows of a list cell; other cells are left as they are.
+    SSBOOL SetTypeComboBoxMaxDrop(short rows);
+    // Alignment of a check box cell (0x100000, 0x200000 or 0x400000 only).
+    SSBOOL SetTypeCheckAlign(int flag);
+
+    // ---- the block Col,Row to Col2,Row2, whatever BlockMode says ----
+    SSBOOL SetBlockColor(SSCOLORREF background, SSCOLORREF foreground);
+    SSBOOL SetBlockBorder(short type, short style, SSCOLORREF colour);
+
+    // ---- rows and columns ----
+    SSBOOL InsertRows(int firstRow, int count);
+    SSBOOL InsertCols(int firstCol, int count);
+    SSBOOL DeleteRows(int firstRow, int count);
+    SSBOOL DeleteCols(int firstCol, int count);
+    SSBOOL CopyCols(int firstCol, int lastCol, int destCol);
+    SSBOOL ActivateCursorCell();
+    SSBOOL ShowCursorCell(short position);
+
+    // ---- exports, forwarded to the grid ----
+    SSBOOL ExportToExcel(const std::string& fileName, const std::string& sheetName, const std::string& logFile);
+    SSBOOL ExportToTextFile(const std::string& fileName, const std::string& cellDelimiter,
+                            const std::string& colDelimiter, const std::string& rowDelimiter, long flags,
+                            const std::string& logFile);
+
     int Row = 1;
     int Col = 1;
     int Row2 = 1;

@@ -504,6 +504,23 @@ void CSpreadGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
     if (r.left() < frozenW) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (frozenW - r.left()));
 }
 
+void CSpreadGrid::TopLeftCell(int* col, int* row) const {
+    const int x = frozen_ && frozenCols_ > 0 ? frozen_->width() + 1 : 1;
+    const int c = columnAt(x);
+    const int r = rowAt(1);
+    *col = c < 0 ? 1 : c + 1;
+    *row = r < 0 ? 1 : r + 1;
+}
+
+void CSpreadGrid::scrollContentsBy(int dx, int dy) {
+    // The cell that was top-left before this scroll is what the grid's
+    // top-left-change handlers ask for.
+    prevTopCol_ = lastTopCol_;
+    prevTopRow_ = lastTopRow_;
+    QTableView::scrollContentsBy(dx, dy);
+    TopLeftCell(&lastTopCol_, &lastTopRow_);
+}
+
 void CSpreadGrid::SetActiveCellQuietly(int col, int row) {
     QModelIndex idx = sheet_->index(row - 1, col - 1);
     if (!idx.isValid()) return;

@@ -71,6 +71,16 @@ public:
     void NoteEditStarted(const QModelIndex& index);
     void NoteEditEnding();
 
+    // Scrolls a cell into view (for SSShowCell).
+    void ShowCell(const QModelIndex& index, ScrollHint hint) { scrollTo(index, hint); }
+    // The top-left scrollable cell (col, row from 1), now and before the
+    // last scroll.
+    void TopLeftCell(int* col, int* row) const;
+    void TopLeftPrev(int* col, int* row) const {
+        *col = prevTopCol_;
+        *row = prevTopRow_;
+    }
+
     // The Windows virtual-key code of a Qt key (0 when it has none).
     static int VirtualKeyOf(int qtKey, bool keypad);
 
@@ -83,6 +93,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void UpdateFrozen();
@@ -101,6 +112,10 @@ private:
     bool inLeaveCell_ = false;
     unsigned quietMoves_ = 0;   // counts SetActiveCellQuietly calls
     std::string loadError_;
+    int prevTopCol_ = 1;
+    int prevTopRow_ = 1;
+    int lastTopCol_ = 1;
+    int lastTopRow_ = 1;
     std::unordered_map<int, double> widths_;
     std::unordered_map<int, double> heights_;
 };

@@ -230,10 +230,132 @@ bool SpreadGridModel::SetText(int col, int row, const std::string& text) {
     return true;
 }
 
+namespace {
+
+// New position of index i when `count` entries are inserted at `first`
+// (count > 0) or deleted from it (count < 0); 0 when the entry goes.
+int Shifted(int i, int first, int count, int limit) {
+    if (i < first) return i;
+    if (count < 0 && i < first - count) return 0;
+    const int moved = i + count;
+    return moved > limit ? 0 : moved;
+}
+
+template <typename Map, typename KeyOf, typename MakeKey>
+void ShiftKeys(Map& map, KeyOf keyOf, MakeKey makeKey, int first, int count, int limit) {
+    Map moved;
+    for (auto& [key, value] : map) {
+        const int at = Shifted(keyOf(key), first, count, limit);
+        if (at > 0) moved.emplace(makeKey(key, at), std::move(value));
+    }
+    map.swap(moved);
+}
+
+}  // namespace
+
+void SpreadGridModel::InsertRows(int first, int count) {
+    if (first < 1 || first > maxRows_ || count <= 0) return;
+    for (auto& v : texts_) {
+        if (static_cast<int>(v.size()) < first) continue;
+        v.insert(v.begin() + (first - 1), static_cast<std::size_t>(count), std::string());
+        if (static_cast<int>(v.size()) > maxRows_) v.resize(maxRows_);
+    }
+    const auto rowOf = [](std::uint64_t k) { return static_cast<int>(static_cast<std::uint32_t>(k)); };
+    const auto rowKey = [](std::uint64_t k, int at) { return Key(static_cast<int>(k >> 32), at); };
+    ShiftKeys(cells_, rowOf, rowKey, first, count, maxRows_);
+    ShiftKeys(rows_, [](int k) { return k; }, [](int, int at) { return at; }, first, count, maxRows_);
+    ShiftKeys(rowHeaders_, [](int k) { return k; }, [](int, int at) { return at; }, first, count, maxRows_);
+    ChangedAll();
+}
+
+void SpreadGridModel::DeleteRows(int first, int count) {
+    if (first < 1 || first > maxRows_ || count <= 0) return;
+    count = std::min(count, maxRows_ - first + 1);
+    for (auto& v : texts_) {
+        if (static_cast<int>(v.size()) < first) continue;
+        const int last = std::min<int>(static_cast<int>(v.size()), first - 1 + count);
+        v.erase(v.begin() + (first - 1), v.begin() + last);
+    }
+    const auto rowOf = [](std::uint64_t k) { return static_cast<int>(static_cast<std::uint32_t>(k)); };
+    const auto rowKey = [](std::uint64_t k, int at) { return Key(static_cast<int>(k >> 32), at); };
+    ShiftKeys(cells_, rowOf, rowKey, first, -count, maxRows_);
+    ShiftKeys(rows_, [](int k) { return k; }, [](int, int at) { return at; }, first, -count, maxRows_);
+    ShiftKeys(rowHeaders_, [](int k) { return k; }, [](int, int at) { return at; }, first, -count, maxRows_);
+    ChangedAll();
+}
+
+void SpreadGridModel::InsertCols(int first, int count) {
+    if (first < 1 || first > maxCols_ || count <= 0) return;
+    const auto at = static_cast<std::size_t>(first - 1);
+    texts_.insert(texts_.begin() + static_cast<long>(at), static_cast<std::size_t>(count), {});
+    texts_.resize(maxCols_);
+    cols_.insert(cols_.begin() + static_cast<long>(at), static_cast<std::size_t>(count), CellAttr{});
+    cols_.resize(maxCols_);
+    colHeaders_.insert(colHeaders_.begin() + first, static_cast<std::size_t>(count), std::string());
+    colHeaders_.resize(maxCols_ + 1);
+    const auto colOf = [](std::uint64_t k) { return static_cast<int>(k >> 32); };
+    const auto colKey = [](std::uint64_t k, int c) { return Key(c, static_cast<int>(static_cast<std::uint32_t>(k))); };
+    ShiftKeys(cells_, colOf, colKey, first, count, maxCols_);
+    ChangedAll();
+}
+
+void SpreadGridModel::DeleteCols(int first, int count) {
+    if (first < 1 || first > maxCols_ || count <= 0) return;
+    count = std::min(count, maxCols_ - first + 1);
+    const auto at = static_cast<long>(first - 1);
+    texts_.erase(texts_.begin() + at, texts_.begin() + at + count);
+    texts_.resize(maxCols_);
+    cols_.erase(cols_.begin() + at, cols_.begin() + at + count);
+    cols_.resize(maxCols_);
+    colHeaders_.erase(colHeaders_.begin() + first, colHeaders_.begin() + first + count);
+    colHeaders_.resize(maxCols_ + 1);
+    const auto colOf = [](std::uint64_t k) { return static_cast<int>(k >> 32); };
+    const auto colKey = [](std::uint64_t k, int c) { return Key(c, static_cast<int>(static_cast<std::uint32_t>(k))); };
+    ShiftKeys(cells_, colOf, colKey, first, -count, maxCols_);
+    ChangedAll();
+}
+
+void SpreadGridModel::CopyCols(int first, int last, int dest) {
+    if (first < 1 || last < first || last > maxCols_ || dest < 1 || dest > maxCols_) return;
+    // Copies of the sources first, so overlapping ranges copy what was there.
+    const int n = std::min(last - first + 1, maxCols_ - dest + 1);
+    std::vector<std::vector<std::string>> texts(texts_.begin() + (first - 1), texts_.begin() + (first - 1 + n));
+    std::vector<CellAttr> attrs(cols_.begin() + (first - 1), cols_.begin() + (first - 1 + n));
+    std::vector<std::pair<std::uint64_t, CellAttr>> cells;
+    for (const auto& [key, value] : cells_) {
+        const int c = static_cast<int>(key >> 32);
+        if (c >= first && c < first + n)
+            cells.emplace_back(Key(dest + c - first, static_cast<int>(static_cast<std::uint32_t>(key))), value);
+    }
+    std::erase_if(cells_, [dest, n](const auto& kv) {
+        const int c = static_cast<int>(kv.first >> 32);
+        return c >= dest && c < dest + n;
+    });
+    for (int i = 0; i < n; ++i) {
+        texts_[static_cast<std::size_t>(dest - 1 + i)] = std::move(texts[static_cast<std::size_t>(i)]);
+        cols_[static_cast<std::size_t>(dest - 1 + i)] = attrs[static_cast<std::size_t>(i)];
+    }
+    for (auto& kv : cells) cells_[kv.first] = kv.second;
+    ChangedAll();
+}
+
 void SpreadGridModel::SetTextRange(const Span& cols, const Span& rows, const std::string& text) {
     for (int c = cols.lo; c <= cols.hi; ++c)
         for (int r = rows.lo; r <= rows.hi; ++r) SetText(c, r, text);
     Changed(cols, rows);
+}
+
+int SpreadGridModel::LastDataRow() const {
+    int last = 0;
+    for (const auto& v : texts_) {
+        for (int r = static_cast<int>(v.size()); r > last; --r) {
+            if (!v[static_cast<std::size_t>(r - 1)].empty()) {
+                last = r;
+                break;
+            }
+        }
+    }
+    return last;
 }
 
 std::string SpreadGridModel::Value(int col, int row) const {

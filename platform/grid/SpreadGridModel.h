@@ -72,6 +72,8 @@ public:
     const std::string& Text(int col, int row) const;
     bool SetText(int col, int row, const std::string& text);   // no notification
     void SetTextRange(const Span& cols, const Span& rows, const std::string& text);
+    // The last row with a non-empty text (0 when the sheet is empty).
+    int LastDataRow() const;
     std::string Value(int col, int row) const;
     std::string ValueToText(int col, int row, const std::string& value) const;
     std::string DisplayText(int col, int row) const;
@@ -110,6 +112,17 @@ public:
     bool Redraw() const { return redraw_; }
     QFont QFontFor(const SS_LOGFONT& lf) const;
     void SetBaseFont(const QFont& f) { baseFont_ = f; }
+
+    // Row and column moves. Inserting shifts the texts and settings from
+    // `first` on by `count` (what moves past the sheet's end is lost);
+    // deleting shifts the later ones back and empties the end. The sheet
+    // keeps its size. CopyCols copies texts and cell settings of the columns
+    // first..last, all rows, to start at `dest`.
+    void InsertRows(int first, int count);
+    void DeleteRows(int first, int count);
+    void InsertCols(int first, int count);
+    void DeleteCols(int first, int count);
+    void CopyCols(int first, int last, int dest);
 
     // Tells the views that an area changed (headers included).
     void Changed(const Span& cols, const Span& rows);

@@ -251,3 +251,51 @@ SSBOOL SSGetLock(HSPREAD, int col, int row);
 SSBOOL SSSetFont(HSPREAD, int col, int row, HSSFONT font, SSBOOL redraw);
 SSBOOL SSSetFontRange(HSPREAD, int col, int row, int col2, int row2, HSSFONT font, SSBOOL redraw);
 HSSFONT SSGetFont(HSPREAD, int col, int row);
+
+// Rows and columns. Inserting shifts the later rows (columns) on, deleting
+// shifts them back; the sheet keeps its size. Hidden states move with them.
+SSBOOL SSInsertRows(HSPREAD, int row, int count);
+SSBOOL SSDeleteRows(HSPREAD, int row, int count);
+SSBOOL SSInsertCols(HSPREAD, int col, int count);
+SSBOOL SSDeleteCols(HSPREAD, int col, int count);
+// Copies columns col..col2 (texts and settings, all rows) to start at destCol.
+SSBOOL SSCopyCols(HSPREAD, int col, int col2, int destCol);
+
+// Scrolling: the top-left visible (scrollable) cell, and the one before the
+// last scroll. SSShowCell scrolls a cell into view; position 0 as little as
+// needed, 1 to the top, 2 to the centre, 3 to the bottom.
+SSBOOL SSGetTopLeftCell(HSPREAD, int* col, int* row);
+SSBOOL SSGetTopLeftPrev(HSPREAD, int* col, int* row);
+SSBOOL SSShowCell(HSPREAD, int col, int row, short position);
+// Rows the grid sizes itself to show (0: it does not size itself).
+int SSGetAutoSizeVisibleRows(HSPREAD);
+
+// Printing. The printer is a QPrinter (kept out of this header); margins in
+// inches. printType 1 prints the whole sheet with its headers.
+struct SS_PRINTOPTIONS {
+    int printType = 0;
+    float marginLeft = 0.5f;
+    float marginTop = 0.5f;
+    void* printer = nullptr;
+};
+SSBOOL SSGetPrintOptions(HSPREAD, SS_PRINTOPTIONS* options);
+// Prints the visible columns and the rows up to the last with data, page by
+// page; 0 when there is no printer or it cannot be opened.
+SSBOOL SSPrint(HSPREAD, const char* jobName, const SS_PRINTOPTIONS* options);
+
+// Exports of the visible columns and the rows up to the last with data.
+// SSExportToExcel writes an .xlsx workbook with one sheet: a header row of
+// the column captions, then the cells, numbers as numbers. Returns 0 when
+// the file cannot be written; a log file, when named, gets one line.
+SSBOOL SSExportToExcel(HSPREAD, const char* fileName, const char* sheetName, const char* logFile);
+// Text export flags.
+enum : long {
+    SS_EXPORT_HEADERS = 1,     // a first line of the column captions
+    SS_EXPORT_FORMATTED = 8,   // cells as shown (numbers with their decimals, combo texts)
+};
+// Each field is written in cellDelimiter characters when one is given;
+// otherwise a field holding the column delimiter, a quote or a line break is
+// quoted with '"' (quotes doubled), so commas in texts do not shift columns.
+SSBOOL SSExportToTextFile(HSPREAD, const char* fileName, const char* cellDelimiter,
+                          const char* colDelimiter, const char* rowDelimiter, long flags,
+                          const char* logFile);

@@ -1,0 +1,292 @@
+// The grid library's row and column moves, scrolling queries, printing and
+// exports.
+#include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/XlsxWorkbook.h"
+#include "platform/grid/SpreadGrid.h"
+#include "platform/grid/SpreadGridModel.h"
+#include "platform/grid/SpreadSheet.h"
+
+using qvgrid::SpreadGridModel;
+
+namespace {
+
+// Hidden flags of a view move with the rows or columns they belong to.
+std::vector<bool> Hidden(HSPREAD h, bool columns) {
+    const int n = columns ? h->Sheet()->MaxCols() : h->Sheet()->MaxRows();
+    std::vector<bool> flags(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) flags[static_cast<std::size_t>(i)] = columns ? h->isColumnHidden(i) : h->isRowHidden(i);
+    return flags;
+}
+
+void ApplyHidden(HSPREAD h, bool columns, const std::vector<bool>& flags) {
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        if (columns)
+            h->SetColHiddenAt(index, flags[i]);
+        else
+            h->SetRowHiddenAt(index, flags[i]);
+    }
+}
+
+void MoveHidden(HSPREAD h, bool columns, int first, int count) {
+    std::vector<bool> flags = Hidden(h, columns);
+    const auto at = static_cast<long>(first - 1);
+    if (at < 0 || at >= static_cast<long>(flags.size())) return;
+    if (count > 0) {
+        flags.insert(flags.begin() + at, static_cast<std::size_t>(count), false);
+        flags.resize(flags.size() - static_cast<std::size_t>(count));
+    } else {
+        const long n = std::min<long>(-count, static_cast<long>(flags.size()) - at);
+        flags.erase(flags.begin() + at, flags.begin() + at + n);
+        flags.resize(flags.size() + static_cast<std::size_t>(n), false);
+    }
+    ApplyHidden(h, columns, flags);
+}
+
+std::vector<int> ExportColumns(HSPREAD h) {
+    std::vector<int> cols;
+    for (int c = 1; c <= h->Sheet()->MaxCols(); ++c)
+        if (!h->isColumnHidden(c - 1)) cols.push_back(c);
+    return cols;
+}
+
+void WriteLog(const char* logFile, const std::string& line) {
+    if (!logFile || !*logFile) return;
+    std::ofstream log(logFile, std::ios::app);
+    log << line << "\r\n";
+}
+
+// A CSV field: wrapped in the cell delimiter when there is one, else quoted
+// only when it holds the column delimiter, a quote or a line break.
+void AppendField(std::string& out, const std::string& text, const std::string& cellDelimiter,
+                 const std::string& colDelimiter) {
+    if (!cellDelimiter.empty()) {
+        out += cellDelimiter;
+        out += text;
+        out += cellDelimiter;
+        return;
+    }
+    const bool quote = text.find_first_of("\"\r\n") != std::string::npos ||
+                       (!colDelimiter.empty() && text.find(colDelimiter) != std::string::npos);
+    if (!quote) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char ch : text) {
+        if (ch == '"') out += '"';
+        out += ch;
+    }
+    out += '"';
+}
+
+}  // namespace
+
+SSBOOL SSInsertRows(HSPREAD h, int row, int count) {
+    if (!h || row < 1 || count <= 0) return 0;
+    h->Sheet()->InsertRows(row, count);
+    MoveHidden(h, false, row, count);
+    return 1;
+}
+
+SSBOOL SSDeleteRows(HSPREAD h, int row, int count) {
+    if (!h || row < 1 || count <= 0) return 0;
+    h->Sheet()->DeleteRows(row, count);
+    MoveHidden(h, false, row, -count);
+    return 1;
+}
+
+SSBOOL SSInsertCols(HSPREAD h, int col, int count) {
+    if (!h || col < 1 || count <= 0) return 0;
+    h->Sheet()->InsertCols(col, count);
+    MoveHidden(h, true, col, count);
+    return 1;
+}
+
+SSBOOL SSDeleteCols(HSPREAD h, int col, int count) {
+    if (!h || col < 1 || count <= 0) return 0;
+    h->Sheet()->DeleteCols(col, count);
+    MoveHidden(h, true, col, -count);
+    return 1;
+}
+
+SSBOOL SSCopyCols(HSPREAD h, int col, int col2, int destCol) {
+    if (!h || col < 1 || col2 < col || destCol < 1) return 0;
+    h->Sheet()->CopyCols(col, col2, destCol);
+    return 1;
+}
+
+SSBOOL SSGetTopLeftCell(HSPREAD h, int* col, int* row) {
+    if (!h || !col || !row) return 0;
+    h->TopLeftCell(col, row);
+    return 1;
+}
+
+SSBOOL SSGetTopLeftPrev(HSPREAD h, int* col, int* row) {
+    if (!h || !col || !row) return 0;
+    h->TopLeftPrev(col, row);
+    return 1;
+}
+
+SSBOOL SSShowCell(HSPREAD h, int col, int row, short position) {
+    if (!h) return 0;
+    const QModelIndex index = h->Sheet()->index(row - 1, col - 1);
+    if (!index.isValid()) return 0;
+    QAbstractItemView::ScrollHint hint = QAbstractItemView::EnsureVisible;
+    if (position == 1) hint = QAbstractItemView::PositionAtTop;
+    if (position == 2) hint = QAbstractItemView::PositionAtCenter;
+    if (position == 3) hint = QAbstractItemView::PositionAtBottom;
+    h->ShowCell(index, hint);
+    return 1;
+}
+
+int SSGetAutoSizeVisibleRows(HSPREAD) { return 0; }
+
+SSBOOL SSGetPrintOptions(HSPREAD h, SS_PRINTOPTIONS* options) {
+    if (!h || !options) return 0;
+    *options = SS_PRINTOPTIONS{};
+    return 1;
+}
+
+SSBOOL SSPrint(HSPREAD h, const char* jobName, const SS_PRINTOPTIONS* options) {
+    if (!h || !options || !options->printer) return 0;
+    auto* printer = static_cast<QPrinter*>(options->printer);
+    if (jobName && *jobName) printer->setDocName(QString::fromUtf8(jobName));
+    // Margins are measured from the paper's edge.
+    printer->setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(printer)) return 0;
+
+    SpreadGridModel* sheet = h->Sheet();
+    const std::vector<int> cols = ExportColumns(h);
+    const int lastRow = sheet->LastDataRow();
+    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    const double dpi = printer->resolution();
+    const double left = options->marginLeft * dpi;
+    const double top = options->marginTop * dpi;
+    const double width = std::max(dpi, paper.width() - 2.0 * left);
+    const double bottom = paper.height() - top;
+
+    QFont font = h->font();
+    font.setPointSizeF(9.0);
+    painter.setFont(font);
+    const double lineHeight = QFontMetricsF(font, printer).height() * 1.3;
+    // Columns by their grid widths, shrunk together to fit the page.
+    std::vector<double> widths;
+    double total = 0.0;
+    for (int c : cols) {
+        widths.push_back(std::max(1.0, h->columnWidth(c - 1) * dpi / 96.0));
+        total += widths.back();
+    }
+    const double scale = total > width && total > 0.0 ? width / total : 1.0;
+
+    auto drawRow = [&](int row, double y) {
+        double x = left;
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const double w = widths[i] * scale;
+            const std::string text = row == 0 ? sheet->Text(cols[i], 0) : sheet->DisplayText(cols[i], row);
+            painter.drawText(QRectF(x, y, w, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                             qvgrid::ToQString(text));
+            x += w;
+        }
+    };
+
+    double y = top;
+    drawRow(0, y);
+    y += lineHeight;
+    for (int r = 1; r <= lastRow; ++r) {
+        if (h->isRowHidden(r - 1)) continue;
+        if (y + lineHeight > bottom) {
+            printer->newPage();
+            y = top;
+            drawRow(0, y);
+            y += lineHeight;
+        }
+        drawRow(r, y);
+        y += lineHeight;
+    }
+    return painter.end() ? 1 : 0;
+}
+
+SSBOOL SSExportToExcel(HSPREAD h, const char* fileName, const char* sheetName, const char* logFile) {
+    if (!h || !fileName || !*fileName) return 0;
+    SpreadGridModel* sheet = h->Sheet();
+    XlsxWorkbook book(fileName);
+    if (!book.AddSheet(sheetName && *sheetName ? sheetName : "Sheet1")) {
+        WriteLog(logFile, book.Error());
+        return 0;
+    }
+    const std::vector<int> cols = ExportColumns(h);
+    const int lastRow = sheet->LastDataRow();
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        book.WriteText(0, static_cast<int>(i), qvgrid::ToQString(sheet->Text(cols[i], 0)).toStdString());
+    for (int r = 1; r <= lastRow; ++r) {
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const int c = cols[i];
+            const std::string& text = sheet->Text(c, r);
+            if (text.empty()) continue;
+            const SS_CELLTYPE& type = sheet->TypeAt(c, r);
+            double number = 0.0;
+            // Number cells, and plain cells holding nothing but a number, go
+            // as numbers so the sheet can compute with them.
+            if (type.Type != SS_TYPE_COMBOBOX && type.Type != SS_TYPE_CHECKBOX && qvgrid::ParseNumber(text, &number))
+                book.WriteNumber(r, static_cast<int>(i), number);
+            else
+                book.WriteText(r, static_cast<int>(i), qvgrid::ToQString(sheet->DisplayText(c, r)).toStdString());
+        }
+    }
+    if (!book.Close()) {
+        WriteLog(logFile, book.Error());
+        return 0;
+    }
+    WriteLog(logFile, "Exported " + std::to_string(lastRow) + " rows.");
+    return 1;
+}
+
+SSBOOL SSExportToTextFile(HSPREAD h, const char* fileName, const char* cellDelimiter, const char* colDelimiter,
+                          const char* rowDelimiter, long flags, const char* logFile) {
+    if (!h || !fileName || !*fileName) return 0;
+    std::FILE* file = std::fopen(fileName, "wb");
+    if (!file) {
+        WriteLog(logFile, std::string("The file could not be created: ") + fileName);
+        return 0;
+    }
+    const std::string cell = cellDelimiter ? cellDelimiter : "";
+    const std::string column = colDelimiter ? colDelimiter : "";
+    const std::string rowEnd = rowDelimiter ? rowDelimiter : "\r\n";
+    SpreadGridModel* sheet = h->Sheet();
+    const std::vector<int> cols = ExportColumns(h);
+    const int lastRow = sheet->LastDataRow();
+    const bool formatted = (flags & SS_EXPORT_FORMATTED) != 0;
+
+    std::string line;
+    bool ok = true;
+    auto writeLine = [&](int row) {
+        line.clear();
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            if (i > 0) line += column;
+            const std::string text =
+                row == 0 ? sheet->Text(cols[i], 0) : (formatted ? sheet->DisplayText(cols[i], row) : sheet->Text(cols[i], row));
+            AppendField(line, text, cell, column);
+        }
+        line += rowEnd;
+        if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) ok = false;
+    };
+    if (flags & SS_EXPORT_HEADERS) writeLine(0);
+    for (int r = 1; r <= lastRow && ok; ++r) writeLine(r);
+    if (std::fclose(file) != 0) ok = false;
+    WriteLog(logFile, ok ? "Exported " + std::to_string(lastRow) + " rows." : std::string("The file could not be written."));
+    return ok ? 1 : 0;
+}
