@@ -9,6 +9,8 @@
 #include "document/DocumentFile.h"
 #include "document/MainFrameSettings.h"
 #include "document/QuorvelDoc.h"
+#include "document/StandardColumns.h"
+#include "ui/dialogs/ColumnNamesDlg.h"
 
 namespace {
 
@@ -43,8 +45,7 @@ bool IsDialogCommand(int id) {
     switch (id) {
         case ID_SELECT_STRATA: case ID_HIDE_ORDER_COLUMNS: case ID_EDIT_TREE_CATEGORIES:
         case ID_LOG_AVERAGE_SETUP: case ID_PRINT_ALL_PLOT_TREES: case ID_PRINT_PLOT_LIST_TREES:
-        case ID_PRINT_PLOT_LEVEL: case ID_PRINT_STRATUM_LEVEL: case ID_STANDARD_COLUMN_NAMES:
-        case ID_STUMP_COLUMN_NAMES: case ID_VOLUME_CALC_SETTINGS:
+        case ID_PRINT_PLOT_LEVEL: case ID_PRINT_STRATUM_LEVEL: case ID_VOLUME_CALC_SETTINGS:
             return true;
         default:
             return false;
@@ -79,6 +80,14 @@ bool CQuorvelView::OnViewCommand(int id) {
         case ID_EDIT_COPY: OnEditCopy(); return true;
         case ID_EDIT_CUT: OnEditCut(); return true;
         case ID_EDIT_PASTE: OnEditPaste(); return true;
+        case ID_STANDARD_COLUMN_NAMES: case ID_STUMP_COLUMN_NAMES: {
+            // The column names are document data: OK marks the document modified.
+            if (!doc_) return true;
+            const int formKind = id == ID_STUMP_COLUMN_NAMES ? 1 : 0;
+            CColumumNames dialog(StandardColumnSettings(*doc_, formKind), formKind, this);
+            if (dialog.DoModal() == static_cast<int>(IDOK)) doc_->SetModifiedFlag();
+            return true;
+        }
         case ID_LOCK_UNLOCK: {
             CLockUnlock dialog;
             dialog.m_lockOn = SettingsLocked;
