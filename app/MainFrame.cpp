@@ -35,6 +35,7 @@
 #include "document/DocumentFile.h"
 #include "document/OutsideProgramLauncher.h"
 #include "document/QuorvelDoc.h"
+#include "io/writers/TextExports.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -139,6 +140,12 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                              if (m_doc == nullptr) return false;
                              if (const int launchCase = LaunchCommandCase(id); launchCase >= 0)
                                  return m_doc->LaunchOutsideProgram(launchCase, 0), true;
+                             if (const CodeExportCommand* code = FindCodeExportCommand(id))
+                                 return ExportCodeFile(*m_doc, code->variant), true;
+                             if (const int kind = SaveDataKindOfCommand(id); kind != 0)
+                                 return SaveDataInTextFormat(*m_doc, kind,
+                                                             [this] { return m_runDriver.RequireSavedDocument(); }),
+                                        true;
                              if (id == ID_FILE_SAVE) m_doc->OnFileSave();
                              if (id == ID_FILE_SAVE_AS) m_doc->OnFileSaveAs();
                              if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS) return false;
@@ -149,6 +156,12 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                          },
                          [this](int id) {
                              if (id == ID_BUILD_DATE) return 1;
+                             if (const CodeExportCommand* code = FindCodeExportCommand(id))
+                                 return m_doc != nullptr && IsCodeExportEnabled(code->variant, SettingsLocked) ? 1 : 0;
+                             // The XML save is reached through the batch jobs and the field
+                             // exchange; its menu command stays disabled.
+                             if (id == kSaveDataXmlCommand) return 0;
+                             if (SaveDataKindOfCommand(id) != 0) return m_doc != nullptr ? 1 : 0;
                              if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS && LaunchCommandCase(id) < 0) return -1;
                              return m_doc != nullptr ? 1 : 0;
                          }});

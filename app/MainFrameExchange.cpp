@@ -13,6 +13,7 @@
 #include "core/QuietMessageBox.h"
 #include "platform/DesktopWindows.h"
 #include "platform/ExchangeServer.h"
+#include "io/writers/XmlCruiseWriter.h"
 
 namespace {
 // The frame's X11 window, or none on another display.
@@ -40,6 +41,8 @@ FieldExchangeHooks CMainFrame::FrameExchangeHooks() {
         const std::vector<std::uint8_t> bytes = ::SerializeMenu(ReadMenuItems(menuBar()));
         return std::string(bytes.begin(), bytes.end());
     };
+    // The exchange file of the field and GIS programs is the XML cruise file.
+    hooks.WriteCruiseXmlFile = [](CQuorvelDoc& doc) { return WriteCruiseXmlFile(doc) == 0 ? 1 : 0; };
     hooks.RunBatchJob = [](CQuorvelDoc& doc, long job, const std::string& first, const std::string& second) {
         return CQuorvelApp::RunBatchJob ? CQuorvelApp::RunBatchJob(doc, job, first, second) : 0;
     };

@@ -79,6 +79,7 @@ constexpr StringResourceEntry kStrings[] = {
     {33122, "WARNING ! The file's plot data will be appended to the existing plot data in this document. "
             "Create a new document file with the desired name, if you are not augmenting an existing document."},
     {33123, "Error reading ASCII file"},
+    {33124, "Could not open ASCII plot data file"},
     {33129, "At least one product group must be checked."},
     {33130, "Fatal error. Unknown record type. Does not have the correct number of fields."},
     {33131, "First data record is not a Plot/Point header record."},

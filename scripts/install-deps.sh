@@ -25,6 +25,8 @@ PACKAGES=(
   libxcb1-dev
   libxcb-ewmh-dev
   xvfb
+  libpugixml-dev
+  libxml2-utils
 )
 
 missing=()

@@ -13,64 +13,24 @@
 #include "core/UnitConversion.h"
 #include "document/QuorvelDoc.h"
 #include "document/TreeSegmentString.h"
+#include "io/writers/CruiseListing.h"
 #include "io/writers/StratumParameterBlock.h"
 #include "io/writers/TextOutput.h"
 #include "io/writers/TreeRowRules.h"
+#include "io/writers/WriterHelpers.h"
 #include "platform/NumericLocale.h"
 #include "reports/CustomFieldValueFormat.h"
 
 namespace {
 
 constexpr const char* kSignature = "QuorvelStandardAsciiPlotPointDataImportFile";
-constexpr const char* kUnknown = "Unknown";
-constexpr const char* kTimePattern = "%m/%d/%Y-%H:%M:%S";
-constexpr const char* kGradeNames[14] = {"SW",   "PW",   "CULL", "TIP",  "LG_1", "LG_2", "LG_3",
-                                         "LG_4", "LG_5", "LG_6", "LG_7", "LG_8", "LG_9", "LG10"};
-constexpr const char* kTopKindWords[4] = {"PW", "SW", "HM", "BR"};
+using namespace qvwrite;
+
 constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
 
 // The dbh of the last first-measurement record met, which a second
 // measurement without dbh may take over (selector 2 with carryDbh).
 float CarriedDbh = 0.0f;
-
-// ---- conversions on output (only when the program runs metric) ----
-double Area(double acres, int decimals) {
-    return ConvertUnitsIfMetric(acres, decimals, UnitAcreHectare, ToMetric);
-}
-double Baf(double factor, int decimals) {
-    return ConvertUnitsIfMetric(factor, decimals, UnitBasalAreaPerAcre, ToMetric);
-}
-// A plot size stored without its type: small values are areas.
-double ThresholdSize(double size, int decimals) {
-    return size <= 0.33333333333 ? Area(size, decimals) : Baf(size, decimals);
-}
-double Diameter(float inches, int decimals) {
-    return ConvertUnitsFloatIfMetric(inches, decimals, UnitInchCentimetre, ToMetric);
-}
-double Height(float feet, int decimals) {
-    return ConvertUnitsFloatIfMetric(feet, decimals, UnitFootDecimetre, ToMetric);
-}
-
-// ---- small text rules ----
-std::string WithoutBlanks(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (c != ' ') out.push_back(c);
-    return out;
-}
-
-// Identifiers go out without blanks, and as "Unknown" when then empty.
-std::string Identifier(const std::string& text) {
-    std::string out = WithoutBlanks(text);
-    return out.empty() ? std::string(kUnknown) : out;
-}
-
-// A value is one line of the file: line breaks inside it go out as blanks.
-std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n') c = ' ';
-    return text;
-}
 
 // "%12.Nf" stripped of its blanks: the plot line's sizes.
 std::string Trimmed12(int decimals, double value) {
@@ -108,36 +68,6 @@ void ValueLines(TextOutput& out, const char* prefix, const std::vector<std::stri
         for (std::size_t j = i; j < std::min(entries.size(), i + perLine); ++j) line += " " + entries[j];
         out.Write(OneLine(line) + "\n");
     }
-}
-
-struct CustomSet {
-    const std::int16_t* types;
-    const std::uint8_t* inUse;
-    const std::uint8_t* decimals;
-    std::size_t count;
-};
-
-CustomSet TractSet(const CQuorvelDoc& d) {
-    return {d.CustomTractFieldTypes.data(), d.CustomTractFieldInUse.data(), d.CustomTractDecimals.data(),
-            kCustomTractFieldCapacity};
-}
-CustomSet PlotSet(const CQuorvelDoc& d) {
-    return {d.CustomPlotFieldTypes.data(), d.CustomPlotFieldInUse.data(), d.CustomPlotFieldDecimals.data(),
-            kCustomPlotFieldCapacity};
-}
-CustomSet StratumSet(const CQuorvelDoc& d) {
-    return {d.CustomStratumFieldTypes.data(), d.CustomStratumFieldInUse.data(),
-            d.CustomStratumDecimals.data(), kCustomStratumFieldCapacity};
-}
-
-std::vector<std::string> Entries(const CustomSet& set, const double* values, const std::string* texts,
-                                 const std::uint8_t* lists) {
-    std::vector<std::string> entries;
-    for (std::size_t i = 0; i < set.count; ++i)
-        if (set.inUse[i] != 0)
-            entries.push_back(FormatCustomValueEntry(set.types[i] & 0xFF, static_cast<int>(i), set.decimals[i],
-                                                     values[i], texts[i], lists[i], 1));
-    return entries;
 }
 
 // The external stand descriptor: key column and three value columns.
@@ -348,23 +278,12 @@ std::string PlotTime(DocTime& time) {
 
 // The plot line; number is the plot's position counted from 1.
 void WritePlotLine(CQuorvelDoc& doc, TextOutput& out, long number) {
-    const unsigned mainType = doc.PlotKind & 0xFF;
-    const char* word;
-    if (doc.CruiseType == 2)
-        word = mainType == 2 ? "Volume" : "Count";
-    else
-        word = mainType == 1 ? "Point" : "Plot";
-    const bool mainIsArea = std::string(word) == "Plot";
-    const double main = mainIsArea ? Area(doc.PlotSize, 5) : Baf(doc.PlotSize, 4);
-
-    const char* pwWord = doc.PwPlotKind == 2 ? "Main" : doc.PwPlotKind == 0 ? "Plot" : "Point";
-    double pwSize;
-    if (doc.PwPlotKind == 2)
-        pwSize = main;  // the main plot serves, in the main plot's units
-    else if (doc.PwPlotKind == 0)
-        pwSize = Area(doc.PwPlotSize, 5);
-    else
-        pwSize = Baf(doc.PwPlotSize, 4);
+    const PlotWords w = PlotWordsOf(doc);
+    const char* word = w.word;
+    const char* pwWord = w.pwWord;
+    const double main = w.mainSize;
+    // The main plot serves the pulpwood in the main plot's units.
+    const double pwSize = PulpwoodPlotSize(doc, main);
 
     out.Printf("\n%s%d %s  ", word, static_cast<int>(doc.PlotDisplayGrid), Trimmed12(5, main).c_str());
     out.Printf("%s %s %s %s %s", Trimmed12(6, ThresholdSize(doc.ReproPlotSize, 6)).c_str(),
@@ -538,33 +457,11 @@ std::string FormatUtcTime(std::int64_t time, const char* pattern) {
 }
 
 void WriteCustomFieldDefinitions(const CQuorvelDoc& doc, TextOutput& out, int level) {
-    struct Level {
-        int typesNumber;
-        const char* typesLabel;
-        const char* definesLabel;
-        const std::int16_t* types;
-        const std::uint8_t* defined;
-        std::size_t count;
-    };
-    const Level levels[4] = {
-        {70, "TractInfoTypes", "TractInfoDefines", doc.CustomTractFieldTypes.data(),
-         doc.CustomTractFieldInUse.data(), kCustomTractFieldCapacity},
-        {80, "PlotInfoTypes", "PlotInfoDefines", doc.CustomPlotFieldTypes.data(), doc.CustomPlotFieldInUse.data(),
-         kCustomPlotFieldCapacity},
-        {90, "TreeInfoTypes", "TreeInfoDefines", doc.CustomTreeFieldTypes.data(), doc.CustomTreeFieldInUse.data(),
-         kCustomTreeFieldCapacity},
-        {100, "StratumInfoTypes", "StratumInfoDefines", doc.CustomStratumFieldTypes.data(),
-         doc.CustomStratumFieldInUse.data(), kCustomStratumFieldCapacity},
-    };
-    if (level < 0 || level > 3) return;
-    const Level& l = levels[level];
-    std::string types, defines;
-    for (std::size_t i = 0; i < l.count; ++i) {
-        types.push_back(static_cast<char>((l.types[i] & 0xFF) + '0'));
-        defines.push_back(l.defined[i] != 0 ? '1' : '0');
-    }
-    out.Printf("/| %d|%s| %-s\n", l.typesNumber, Label(l.typesLabel).c_str(), types.c_str());
-    out.Printf("/| %d|%s| %-s\n", l.typesNumber + 1, Label(l.definesLabel).c_str(), defines.c_str());
+    CustomDefinitionTexts texts;
+    if (!CustomDefinitionTextsOf(doc, level, texts)) return;
+    const int typesNumber = 70 + 10 * level;
+    out.Printf("/| %d|%s| %-s\n", typesNumber, Label(texts.typesName).c_str(), texts.types.c_str());
+    out.Printf("/| %d|%s| %-s\n", typesNumber + 1, Label(texts.definesName).c_str(), texts.defines.c_str());
 }
 
 void WriteTreeRecord(CQuorvelDoc& doc, TextOutput& out, int row) {
@@ -682,7 +579,15 @@ int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector, int categoryAO
     CarriedDbh = 0.0f;
     if (out.Failed()) return 1;
 
-    WriteRecordHeader(doc, out, selector);
+    if (mode == 1) {
+        // The listing stands in for the record header; the body is the same.
+        for (std::string* text : {&doc.CruiseDate, &doc.TractId, &doc.Cruisers, &doc.TractLocation,
+                                  &doc.TractOwners, &doc.OtherTractInfo})
+            std::replace(text->begin(), text->end(), '|', ' ');
+        WriteCruiseListing(doc, out);
+    } else {
+        WriteRecordHeader(doc, out, selector);
+    }
     if (!WriteStratumBlocks(doc, out, selector)) return 1;
 
     out.Printf("\n\n");

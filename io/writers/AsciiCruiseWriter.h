@@ -11,8 +11,8 @@ class TextOutput;
 // Writes the document into doc.TextFile, which the caller opened (in binary
 // mode: the writer writes the CR LF itself) and closes.
 //   mode: 2 and 0 the record format, 99 the single-plot conversion (all kept
-//         plots become one plot); 1 (readable listing first) writes the
-//         record format only.
+//         plots become one plot); 1 the readable listing (CruiseListing.h)
+//         in place of the record header, then the same record body.
 //   selector: 0 as stored, 1 the first measurement, 2 the second
 //         measurement, -1 / -2 every tree as a first/second measurement
 //         pair (building a remeasurement / audit cruise).

@@ -196,6 +196,21 @@ inline void AddFixturePlot(CQuorvelDoc& doc, std::uint32_t index, const FixtureP
     if (doc.PlotCount <= index) doc.PlotCount = index + 1;
 }
 
+// A point plot of stratum PINE with its identity, position and the trees.
+inline FixturePlot OnePointPlot(std::vector<FixtureTree> trees) {
+    FixturePlot p;
+    p.stratum = "PINE";
+    p.plotId = "101";
+    p.cruiser = "JO";
+    p.latitude = 31.4;
+    p.longitude = -92.1;
+    p.elevation = 180.0;
+    p.plotKind = 1;
+    p.plotSize = 10.0;
+    p.trees = std::move(trees);
+    return p;
+}
+
 // A small realistic point cruise in English units: two strata with custom
 // values and parameter records, twelve plots, 36 trees of four species and
 // three products, six of them graded, tree and plot custom values.

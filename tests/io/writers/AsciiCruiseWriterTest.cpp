@@ -14,6 +14,7 @@
 
 using qvtest::FixturePlot;
 using qvtest::FixtureTree;
+using qvtest::OnePointPlot;
 using qvtest::WriterTest;
 
 namespace {
@@ -36,20 +37,6 @@ FixtureTree FullTree() {
     t.defect = 10;
     t.categoryA = 1;
     return t;
-}
-
-FixturePlot OnePointPlot(std::vector<FixtureTree> trees) {
-    FixturePlot p;
-    p.stratum = "PINE";
-    p.plotId = "101";
-    p.cruiser = "JO";
-    p.latitude = 31.4;
-    p.longitude = -92.1;
-    p.elevation = 180.0;
-    p.plotKind = 1;
-    p.plotSize = 10.0;
-    p.trees = std::move(trees);
-    return p;
 }
 
 }  // namespace

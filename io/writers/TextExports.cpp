@@ -1,0 +1,110 @@
+#include "io/writers/TextExports.h"
+
+#include "core/FileDialogs.h"
+#include "core/QuietMessageBox.h"
+#include "document/DocumentFile.h"
+#include "document/DocumentViewCallbacks.h"
+#include "document/QuorvelDoc.h"
+#include "io/writers/AsciiCruiseWriter.h"
+#include "io/writers/CodeFileWriter.h"
+#include "io/writers/TextFileCommit.h"
+#include "io/writers/XmlCruiseWriter.h"
+
+namespace {
+
+ExportInstructionsPresenter* Instructions = nullptr;
+
+// Asks for a target file; empty when the user cancelled or nobody can answer.
+std::string ChooseTarget(const char* title, const char* filter, const char* fileName, const char* subFolder) {
+    FileDialogRequest request;
+    request.title = title;
+    request.filters = ParseFileDialogFilter(filter);
+    request.openDialog = false;
+    request.overwritePrompt = true;
+    request.initialFileName = fileName;
+    request.initialFolder = ExportStartFolder(subFolder);
+    std::string chosen;
+    FileDialogProvider* provider = GetFileDialogProvider();
+    if (provider == nullptr || !provider->ChooseFile(request, &chosen)) return std::string();
+    return chosen;
+}
+
+// Writes the document through its text output handle into a temporary file
+// that replaces path after a clean write; shows the message of a failure.
+void WriteThroughDocument(CQuorvelDoc& doc, const std::string& path, const std::function<int()>& writer) {
+    const TextFileCommit result = CommitTextFile(path, [&doc, &writer](std::FILE* file) {
+        std::FILE* previous = doc.TextFile;
+        doc.TextFile = file;
+        const int written = writer();
+        doc.TextFile = previous;
+        return written == 0;
+    });
+    if (result == TextFileCommit::OpenFailed) QuietMessageBoxId(kMsgCouldNotOpenAsciiPlotFile);
+    if (result == TextFileCommit::WriteFailed) QuietMessageBox(kMsgErrorWritingAsciiFile);
+}
+
+}  // namespace
+
+std::string ExportStartFolder(const char* subFolder) {
+    return InforceSubDirs != 0 ? DocumentRoot + subFolder : DocumentRoot;
+}
+
+const CodeExportCommand* FindCodeExportCommand(int id) {
+    for (const CodeExportCommand& c : kCodeExportCommands)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+bool IsCodeExportEnabled(int variant, int settingsLocked) {
+    if (variant >= 2 && variant <= 5) return false;
+    return settingsLocked == 0;
+}
+
+void SetExportInstructionsPresenter(ExportInstructionsPresenter* presenter) { Instructions = presenter; }
+
+void ExportCodeFile(CQuorvelDoc& doc, int variant) {
+    // The export goes on whatever the precision check ends with.
+    if (DocumentViewCallbacks* view = GetDocumentViewCallbacks()) view->RequireDbhPrecision(doc);
+    if (Instructions != nullptr) Instructions->ShowExportInstructions(variant);
+    const char* fileName = "QVCode.qvc";
+    for (const CodeExportCommand& c : kCodeExportCommands)
+        if (c.variant == variant) fileName = c.defaultFileName;
+    const std::string path = ChooseTarget("Ostrand Solutions Quorvel Code Export",
+                                          "Codes(*.qvc)\0*.qvc\0Text(*.txt)\0*.txt\0All Files(*.*)\0*.*\0\0", fileName,
+                                          "/Qvc_CodesExportImport");
+    if (path.empty()) return;
+    WriteThroughDocument(doc, path, [&doc, variant] { return WriteCodeTextFile(doc, variant); });
+}
+
+int SaveDataKindOfCommand(int id) {
+    switch (id) {
+    case kSaveDataListingCommand: return 1;
+    case kSaveDataAsciiCommand: return 2;
+    case kSaveDataXmlCommand: return 3;
+    default: return 0;
+    }
+}
+
+void SaveDataInTextFormat(CQuorvelDoc& doc, int kind, const std::function<int()>& requireSavedDocument) {
+    if (requireSavedDocument && requireSavedDocument() == 0) return;
+    if (DocumentViewCallbacks* view = GetDocumentViewCallbacks()) view->RequireDbhPrecision(doc);
+    const char* fileName = "QuorvelDat.txt";
+    const char* filter = "Text(*.txt)\0*.txt\0All Files(*.*)\0*.*\0\0";
+    const char* folder = "/Txt_Misc";
+    if (kind == 2) {
+        fileName = "QuorvelPDR.qvr";
+        filter = "PDR(*.qvr)\0*.qvr\0Text(*.txt)\0*.txt\0All Files(*.*)\0*.*\0\0";
+        folder = "/Qvr_PDRExportImport";
+    } else if (kind == 3) {
+        fileName = "QuorvelXML.xml";
+        filter = "XML(*.xml)\0*.xml\0Text(*.txt)\0*.txt\0All Files(*.*)\0*.*\0\0";
+        folder = "/Qvr_PDRExportImport";
+    } else {
+        kind = 1;
+    }
+    const std::string path = ChooseTarget("Ostrand Solutions Cruise ASCII Save As", filter, fileName, folder);
+    if (path.empty()) return;
+    WriteThroughDocument(doc, path, [&doc, kind] {
+        return kind == 3 ? WriteCruiseXmlFile(doc) : WriteCruiseTextFile(doc, kind, 0, 0, nullptr, 0, nullptr, 1, 1, 0, 0);
+    });
+}
