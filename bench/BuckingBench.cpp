@@ -60,11 +60,32 @@ void Buck(benchmark::State& state, int category, float dbh, float merchHeight, f
     state.counters["total_cuft"] = c->TreeTotalCubicOb;
 }
 
+// Two trees a hair apart in dbh, bucked in turn: nothing a computation keeps
+// for one tree serves the next, as in a compilation.
+void BuckInTurn(benchmark::State& state, int category, float dbh, float merchHeight, float totalHeight) {
+    auto c = MakeTree(category, dbh, merchHeight, totalHeight);
+    const float dbhs[2] = {dbh, dbh + 0.01f};
+    int k = 0;
+    for (auto _ : state) {
+        c->Dbh = dbhs[k];
+        k ^= 1;
+        c->MerchHeight = merchHeight;
+        c->BuckStandard(0);
+        benchmark::DoNotOptimize(c->TreeTotalCubicOb);
+    }
+    state.counters["pieces"] = static_cast<double>(c->TreeLogs.size());
+    state.counters["total_cuft"] = c->TreeTotalCubicOb;
+}
+
 void BM_SawtimberTree(benchmark::State& state) { Buck(state, 4, 18.0f, 64.0f, 90.0f); }
 void BM_PulpwoodTree(benchmark::State& state) { Buck(state, 1, 8.0f, 40.0f, 55.0f); }
+void BM_SawtimberTreesInTurn(benchmark::State& state) { BuckInTurn(state, 4, 18.0f, 64.0f, 90.0f); }
+void BM_PulpwoodTreesInTurn(benchmark::State& state) { BuckInTurn(state, 1, 8.0f, 40.0f, 55.0f); }
 
 }  // namespace
 
 BENCHMARK(BM_SawtimberTree);
 BENCHMARK(BM_PulpwoodTree);
+BENCHMARK(BM_SawtimberTreesInTurn);
+BENCHMARK(BM_PulpwoodTreesInTurn);
 BENCHMARK_MAIN();

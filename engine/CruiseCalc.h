@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/ExportRecords.h"
+#include "engine/ProfileFamilyMath.h"
+#include "engine/StemDiameterMemo.h"
 #include "engine/TreeLog.h"  // pieces of the current tree (logrules block)
 
 class CCruiseCalc;
@@ -875,6 +877,13 @@ private:
     unsigned RefusedPage_ = ~0u;
     unsigned RefusedRecord_ = ~0u;
     int RefusedNumber_ = -1;
+
+    // The current tree's profile: diameters by height, and the arctangent
+    // families' height-free constants (outside and inside bark).
+    float MemoizedProfileDiameter(bool insideBark, float height);
+    StemDiameterMemo StemMemo_;
+    profile_math::ArctangentConstantsCache ArctangentOb_;
+    profile_math::ArctangentConstantsCache ArctangentIb_;
 };
 
 // Splits a growth-simulator fuel text at TABs into its 23 fields: fuel model

@@ -7,21 +7,15 @@
 #include "engine/ProfileTables.h"
 #include "engine/ProfileTablesBuiltIn.h"
 
+using profile_math::ArctangentAtHeight;
 using profile_math::Finite0;
 using profile_math::IsDegenerateTree;
+using profile_math::MakeArctangentConstants;
 using profile_math::NonNegative;
 
 namespace {
 
 constexpr double kHalfPi = 1.5707964;
-
-double ArctangentIbScaled(double scale, double a, double b, double c, double H, double h)
-{
-    const double K = a * std::pow(H, b);
-    const double L0 = std::log(1.0 - std::pow(1.0 - 4.5 / H, c));
-    const double L = std::log(1.0 - std::pow(1.0 - h / H, c));
-    return scale / K * std::atan(std::tan(K) * L / L0);
-}
 
 }  // namespace
 
@@ -42,11 +36,17 @@ float CCruiseCalc::ArctangentDib(int row, float h)
     if (IsDegenerateTree(Dbh, TotalHeight) || h >= TotalHeight)
         return 0.0f;
     const ArctangentIbRow& r = ArctangentIbTable[row];
-    const double Di = ArctangentDbhib(row);
     const double H = TotalHeight;
-    if (h <= 0.0f)
+    if (h <= 0.0f) {
+        const double Di = ArctangentDbhib(row);
         return Finite0(Di / (r.a * std::pow(H, r.b)) * kHalfPi);
-    return Finite0(ArctangentIbScaled(Di, r.a, r.b, r.c, H, h));
+    }
+    const double D = Dbh;
+    const auto& k = ArctangentIb_.For(&r, D, H, [&] {
+        const double Di = ArctangentDbhib(row);
+        return MakeArctangentConstants(Di, r.a, r.b, r.c, H);
+    });
+    return Finite0(ArctangentAtHeight(k, r.c, H, h));
 }
 
 // ---- Arctangent with a power-law bark scale, numbers 9 and 10 ----
@@ -69,11 +69,17 @@ float CCruiseCalc::ArctangentPowerBarkDib(int row, float h)
     if (IsDegenerateTree(Dbh, TotalHeight) || h >= TotalHeight)
         return 0.0f;
     const ArctangentPowerBarkIbRow& r = ArctangentPowerBarkIbTable[row];
-    const double scale = r.q[5] * std::pow(static_cast<double>(Dbh), r.q[6]);
     const double H = TotalHeight;
-    if (h <= 0.0f)
+    if (h <= 0.0f) {
+        const double scale = r.q[5] * std::pow(static_cast<double>(Dbh), r.q[6]);
         return Finite0(scale / (r.q[3] * std::pow(H, r.q[4])) * kHalfPi);
-    return Finite0(ArctangentIbScaled(scale, r.q[0], r.q[1], r.q[2], H, h));
+    }
+    const double D = Dbh;
+    const auto& k = ArctangentIb_.For(&r, D, H, [&] {
+        const double scale = r.q[5] * std::pow(D, r.q[6]);
+        return MakeArctangentConstants(scale, r.q[0], r.q[1], r.q[2], H);
+    });
+    return Finite0(ArctangentAtHeight(k, r.q[2], H, h));
 }
 
 // ---- Top-anchored polynomial, numbers 11-26 ----

@@ -8,8 +8,10 @@
 #include "engine/ProfileTables.h"
 #include "engine/ProfileTablesBuiltIn.h"
 
+using profile_math::ArctangentAtHeight;
 using profile_math::Finite0;
 using profile_math::IsDegenerateTree;
+using profile_math::MakeArctangentConstants;
 using profile_math::NonNegative;
 
 namespace {
@@ -78,7 +80,11 @@ float CCruiseCalc::ArctangentDob(int row, float h)
     if (IsDegenerateTree(Dbh, TotalHeight) || h >= TotalHeight)
         return 0.0f;
     const ArctangentRow& r = ArctangentObTable[row];
-    return Finite0(ArctangentShape(Dbh, r.a, r.b, r.c, TotalHeight, h));
+    if (h <= 0.0f)
+        return Finite0(ArctangentShape(Dbh, r.a, r.b, r.c, TotalHeight, h));
+    const double D = Dbh, H = TotalHeight;
+    const auto& k = ArctangentOb_.For(&r, D, H, [&] { return MakeArctangentConstants(D, r.a, r.b, r.c, H); });
+    return Finite0(ArctangentAtHeight(k, r.c, H, h));
 }
 
 float CCruiseCalc::ArctangentPowerBarkDob(int row, float h)
@@ -88,7 +94,11 @@ float CCruiseCalc::ArctangentPowerBarkDob(int row, float h)
     if (IsDegenerateTree(Dbh, TotalHeight) || h >= TotalHeight)
         return 0.0f;
     const ArctangentRow& r = ArctangentPowerBarkObTable[row];
-    return Finite0(ArctangentShape(Dbh, r.a, r.b, r.c, TotalHeight, h));
+    if (h <= 0.0f)
+        return Finite0(ArctangentShape(Dbh, r.a, r.b, r.c, TotalHeight, h));
+    const double D = Dbh, H = TotalHeight;
+    const auto& k = ArctangentOb_.For(&r, D, H, [&] { return MakeArctangentConstants(D, r.a, r.b, r.c, H); });
+    return Finite0(ArctangentAtHeight(k, r.c, H, h));
 }
 
 float CCruiseCalc::TopAnchoredDob(int row, float h)

@@ -6,6 +6,7 @@
 
 #include "engine/CruiseCalc.h"
 #include "engine/ProfileFamilyMath.h"
+#include "engine/ProfileTables.h"
 #include "engine/UserProfiles.h"
 
 namespace {
@@ -100,6 +101,49 @@ bool IsBuiltIn(int n)
 {
     return n >= 0 && n < kBuiltInProfileCount;
 }
+
+// Families whose diameters depend on nothing but the function number, the
+// dbh, the total height, the form class and the height asked for, and that
+// change nothing while they are evaluated: their diameters can be kept for
+// the tree. A form-class row without coefficients logs its refusal once per
+// tree, so it is evaluated each time as before.
+bool FamilyIsPure(Route r)
+{
+    const auto formClassRowComplete = [](int row) {
+        if (row < 0 || row >= kThreeSegmentRows)
+            return false;
+        const ThreeSegmentIbRow& ib = ThreeSegmentIbTable[row];
+        return ThreeSegmentObTable[row].shape.present && ib.shape.present && ib.dbhLine.present &&
+               ib.formClassLine.present;
+    };
+    switch (r.family) {
+    case Family::Arctangent:
+    case Family::ArctangentPowerBark:
+    case Family::PiecewiseQuadratic:
+    case Family::ConeCorrection:
+    case Family::PowerProfile:
+    case Family::Logarithmic:
+    case Family::FormExponent:
+    case Family::SpecialProfile:
+        return true;
+    case Family::FormClassSegmented:
+        return formClassRowComplete(r.row);
+    case Family::SpecialFormClassProfile:
+        return formClassRowComplete(23);
+    default:
+        return false;
+    }
+}
+
+std::array<bool, kBuiltInProfileCount> MakePureNumbers()
+{
+    std::array<bool, kBuiltInProfileCount> pure{};
+    for (int n = 0; n < kBuiltInProfileCount; ++n)
+        pure[static_cast<std::size_t>(n)] = FamilyIsPure(kRoutes[static_cast<std::size_t>(n)]);
+    return pure;
+}
+
+const std::array<bool, kBuiltInProfileCount> kPureNumbers = MakePureNumbers();
 
 bool IsUserNumber(int n)
 {
@@ -284,14 +328,34 @@ float ProfileDiameter(CCruiseCalc& c, Diameter which, float height)
 
 }  // namespace
 
+// A diameter along the stem, taken from the tree's memory when its family
+// allows; the switch of the user equations is cleared as the evaluation
+// would clear it.
+float CCruiseCalc::MemoizedProfileDiameter(bool insideBark, float height)
+{
+    const Diameter which = insideBark ? Diameter::InsideBark : Diameter::OutsideBark;
+    const int n = ProfileEquationNumber;
+    if (!IsBuiltIn(n) || !kPureNumbers[static_cast<std::size_t>(n)])
+        return ProfileDiameter(*this, which, height);
+    StemMemo_.Use(StemProfileInputs{n, Dbh, TotalHeight, FormClass});
+    float d;
+    if (StemMemo_.Find(insideBark, height, d)) {
+        UserProfileSquareRootSwitch = 0;
+        return d;
+    }
+    d = ProfileDiameter(*this, which, height);
+    StemMemo_.Store(insideBark, height, d);
+    return d;
+}
+
 float CCruiseCalc::ProfileDob(float height)
 {
-    return ProfileDiameter(*this, Diameter::OutsideBark, height);
+    return MemoizedProfileDiameter(false, height);
 }
 
 float CCruiseCalc::ProfileDib(float height)
 {
-    return ProfileDiameter(*this, Diameter::InsideBark, height);
+    return MemoizedProfileDiameter(true, height);
 }
 
 float CCruiseCalc::ProfileDbhib()
