@@ -297,12 +297,12 @@ void WriteExtension(const CQuorvelDoc& doc, TextOutput& out) {
                unsigned{doc.ExchangeMapByte2}, static_cast<unsigned>(categoryB.size()));
     NameList(out, categoryB);
     for (std::size_t c = 0; c < kExchangeMapEntries; ++c)
-        for (std::size_t b = 0; b < kExchangeMapByteCount; ++b) out.Printf("%u\n", unsigned{doc.ExchangeMapBytes[b][c]});
+        for (std::size_t b = 0; b < kExchangeMapByteCount; ++b) out.Printf("%u\n", unsigned{doc.ColumnSettingBytes[b][c]});
     for (std::size_t c = 0; c < kExchangeMapEntries; ++c) {
-        out.Write(Line(doc.ExchangeMapTextsA[c]));
-        for (std::size_t v = 0; v < 4; ++v) out.Printf("%f\n", doc.ExchangeMapValues[v][c]);
-        out.Write(Line(doc.ExchangeMapTextsB[c]));
-        for (std::size_t v = 4; v < 8; ++v) out.Printf("%f\n", doc.ExchangeMapValues[v][c]);
+        out.Write(Line(doc.StandardColumnNames[c]));
+        for (std::size_t v = 0; v < 4; ++v) out.Printf("%f\n", doc.ColumnSettingValues[v][c]);
+        out.Write(Line(doc.StumpColumnNames[c]));
+        for (std::size_t v = 4; v < 8; ++v) out.Printf("%f\n", doc.ColumnSettingValues[v][c]);
     }
     out.Printf("%u\n", 0u);
 }

@@ -23,9 +23,9 @@
 //     SpeciesFunction, SpeciesVolumeParam1 (coefficient), SpeciesVolumeParam2
 //     (small integer), SpeciesVolumeFunctions (secondary function);
 //   - the two option bytes beside the measured-height switch:
-//     ExchangeMapByte1 and 2; the 32 tree column definitions: ExchangeMapBytes,
-//     ExchangeMapTextsA, ExchangeMapValues 0-3, ExchangeMapTextsB,
-//     ExchangeMapValues 4-7;
+//     ExchangeMapByte1 and 2; the 32 tree column definitions: ColumnSettingBytes,
+//     StandardColumnNames, ColumnSettingValues 0-3, StumpColumnNames,
+//     ColumnSettingValues 4-7;
 //   - custom-field definition lines 3 to 14: Texts2, DefaultTexts, Flags1,
 //     Numbers1, Numbers2, DefaultValues, Decimals, Flags2, FieldInUse,
 //     Words1, Words2, DefaultBytes of the level;
