@@ -23,6 +23,11 @@ PACKAGES=(
   libxcb1-dev
   libxcb-ewmh-dev
   xvfb
+  7zip
+  libcurl4-openssl-dev
+  openssl
+  python3-pyftpdlib
+  python3-openssl
 )
 
 missing=()
