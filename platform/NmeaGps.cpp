@@ -34,6 +34,14 @@ bool NmeaChecksumValid(const std::string& sentence) {
     return end != nullptr && *end == '\0' && given == sum;
 }
 
+std::string NmeaWithChecksum(const std::string& body) {
+    unsigned sum = 0;
+    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+}
+
 std::vector<std::string> NmeaFields(const std::string& sentence) {
     std::vector<std::string> fields(1);
     for (std::size_t i = 1; i < sentence.size(); ++i) {

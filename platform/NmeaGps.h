@@ -9,6 +9,9 @@
 // characters between "$" and "*" (a sentence without a checksum is refused).
 bool NmeaChecksumValid(const std::string& sentence);
 
+// "$" + body + "*hh" + CR LF, with hh the body's checksum.
+std::string NmeaWithChecksum(const std::string& body);
+
 // A position field: "ddmm.mmmm" (dddmm.mmmm for longitude) or "ddmmss.ss";
 // any other shape gives 0. A hemisphere other than "N" or "E" negates it.
 double ParseNmeaCoordinate(const std::string& text, const std::string& hemisphere, bool latitude);

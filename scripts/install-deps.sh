@@ -25,6 +25,7 @@ PACKAGES=(
   xvfb
   7zip
   libcurl4-openssl-dev
+  qt6-serialport-dev
   openssl
   python3-pyftpdlib
   python3-openssl

@@ -7,14 +7,7 @@
 
 namespace {
 
-// The sentence with its checksum appended.
-std::string Nmea(const std::string& body) {
-    unsigned sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return "$" + body + tail + "\r\n";
-}
+std::string Nmea(const std::string& body) { return NmeaWithChecksum(body); }
 
 const std::string kRmc = Nmea("GPRMC,123519,A,4530.5000,N,12015.0000,W,022.4,084.4,230394,003.1,W");
 const std::string kGga = Nmea("GPGGA,123520,4530.5000,N,12015.0000,W,2,08,0.9,545.4,M,46.9,M,,");
