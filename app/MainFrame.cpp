@@ -21,6 +21,7 @@
 
 #include <vector>
 
+#include "app/DeviceCommands.h"
 #include "app/FieldOfficeAttachment.h"
 #include "app/MenuResources.h"
 #include "app/ProcessManagementTimer.h"
@@ -125,6 +126,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     };
     m_runDriver.sendDocumentCommand = [this](int id) { OnCommand(id); };
     m_runDriver.Install(true);
+    InstallDeviceCommandHooks(&m_runDriver);
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) { return m_runDriver.OnCommand(id) || m_view->OnViewCommand(id); },
@@ -146,6 +148,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                  return SaveDataInTextFormat(*m_doc, kind,
                                                              [this] { return m_runDriver.RequireSavedDocument(); }),
                                         true;
+                             if (IsDeviceCommand(id)) return RunDeviceCommand(id, *m_doc);
                              if (id == ID_FILE_SAVE) m_doc->OnFileSave();
                              if (id == ID_FILE_SAVE_AS) m_doc->OnFileSaveAs();
                              if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS) return false;
@@ -162,7 +165,9 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                              // exchange; its menu command stays disabled.
                              if (id == kSaveDataXmlCommand) return 0;
                              if (SaveDataKindOfCommand(id) != 0) return m_doc != nullptr ? 1 : 0;
-                             if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS && LaunchCommandCase(id) < 0) return -1;
+                             if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS && LaunchCommandCase(id) < 0 &&
+                                 !IsDeviceCommand(id))
+                                 return -1;
                              return m_doc != nullptr ? 1 : 0;
                          }});
     m_router.SetHandler(CCommandRouter::Frame, {[this](int id) { return OnFrameCommand(id); },
@@ -208,6 +213,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
 
 CMainFrame::~CMainFrame() {
     m_runDriver.Install(false);
+    InstallDeviceCommandHooks(nullptr);
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

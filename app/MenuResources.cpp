@@ -22,6 +22,10 @@ const MenuEntry kStandardEntries[] = {
     I(1, 57601, "&Open...\tCtrl+O"),
     I(1, 57603, "&Save\tCtrl+S"),
     I(1, 57604, "Save &As..."),
+    P(1, "Other Save Options"),
+    I(2, 40111, "Upload Qvd-Qve to HTTP Server"),
+    I(2, 40113, "Upload Qvd-Qve to FTP Server"),
+    I(2, 40115, "Download/View Project Files"),
     S(1),
     I(1, 32812, "Save &Data In Quorvel ASCII Format"),
     I(1, 32835, "Save Data In  ASCII Import Format"),
@@ -81,6 +85,19 @@ const MenuEntry kStandardEntries[] = {
     S(1),
 };
 
+// Cruises to and from tablets and phones.
+const MenuEntry kDeviceExportEntries[] = {
+    P(0, "Export  Codes and Parameters"),
+    I(1, 40100, "Create Quorvel Package for Tablet, IOS, Android"),
+    I(1, 40153, "Create ZIPPED Quorvel Package (qvp) for Tablet, IOS, Android"),
+    I(1, 40108, "Import from Quorvel Package for Tablet, IOS, Android"),
+    S(1),
+    I(1, 40140, "Create Download Directory structure  for Android or IOS"),
+    I(1, 40141, "Create Download Zip Bundle for Android or IOS"),
+    I(1, 40152, "Extract Uploaded Bundle Zip File for Android or IOS"),
+    I(1, 40154, "Extract Uploaded ZIPPED Quorvel Package (qvp) for Android or IOS"),
+};
+
 // The launch commands: the user's launch slots, the maker's and partners'
 // programs and the companion documents.
 const MenuEntry kToolsEntries[] = {
@@ -115,6 +132,8 @@ const MenuEntry kToolsEntries[] = {
     I(1, 40144, "Weight Factor Document"),
     I(1, 40148, "Profile List"),
     I(1, 40155, "Excel Import Template"),
+    S(1),
+    I(1, 40110, "Web Data Upload Connection Settings"),
 };
 
 const MenuEntry kStandardTail[] = {
@@ -131,6 +150,7 @@ const MenuEntry kStandardTail[] = {
     I(1, 40069, "Brisvik Management Systems"),
     I(1, 40147, "Contact Support"),
     I(1, 40150, "Build Date"),
+    I(1, 40142, "Update Quorvel Tablet"),
     S(1),
     I(1, 57664, "&About Quorvel..."),
 };
@@ -155,6 +175,7 @@ std::vector<MenuEntry> MakeBarMenu(bool legacy) {
     std::vector<MenuEntry> menu;
     Append(menu, kStandardEntries);
     Append(menu, kImportItems);
+    Append(menu, kDeviceExportEntries);
     Append(menu, kToolsEntries);
     Append(menu, kStandardTail);
     if (legacy) Append(menu, kLegacyEntries);

@@ -111,12 +111,14 @@ public:
 
     // The owner-only file beside the settings that holds the upload password.
     std::string UploadPasswordFilePath() const;
+    // Writes the ten upload settings: the password to its private file, the
+    // rest as "IPAddress".
+    void SaveUploadServer();
 
 private:
     void LoadBarChoices();
     void LoadLockPassword();
     void LoadUploadServer();
-    void SaveUploadServer();
     FramePlacement PlacementFromState() const;
 
     CSettingsStore store_;

@@ -247,6 +247,25 @@ std::vector<std::string> CSettingsStore::ValueNames(const std::string& section) 
     return names;
 }
 
+bool CSettingsStore::SectionValues(const std::string& section, std::vector<Value>& out) const {
+    out.clear();
+    QSettings s(Q(FilePath()), QSettings::IniFormat);
+    std::vector<std::string> path{profile_};
+    for (const std::string& part : SplitSection(section)) path.push_back(part);
+    for (const std::string& part : path) {
+        const QString wanted = EscapeName(part);
+        const QStringList groups = s.childGroups();
+        const QString found = MatchIgnoringCase(groups, wanted);
+        if (!groups.contains(found)) return false;
+        s.beginGroup(found);
+    }
+    for (const QString& k : s.childKeys()) {
+        const QVariant v = s.value(k);
+        out.push_back({UnescapeName(k), v.typeId() == QMetaType::QByteArray, VariantToBytes(v)});
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Registry script import
 

@@ -49,6 +49,17 @@ public:
     // The names of the values of a section (sub-sections not included).
     std::vector<std::string> ValueNames(const std::string& section) const;
 
+    // One value of a section as stored: its name, whether it was written as
+    // bytes (WriteBinary), and its bytes or text.
+    struct Value {
+        std::string name;
+        bool binary = false;
+        std::string data;
+    };
+    // The values of a section in the store's order; false (out emptied) when
+    // the section does not exist, as a registry key that cannot be opened.
+    bool SectionValues(const std::string& section, std::vector<Value>& out) const;
+
     // Imports a Windows registry script (REGEDIT4 or "Windows Registry Editor
     // Version 5.00", UTF-16LE or 8-bit). Only values of keys below
     // Software\<kApplicationKey>\ are taken, each into the profile and section

@@ -27,6 +27,12 @@ PACKAGES=(
   xvfb
   libpugixml-dev
   libxml2-utils
+  7zip
+  libcurl4-openssl-dev
+  qt6-serialport-dev
+  openssl
+  python3-pyftpdlib
+  python3-openssl
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "platform/NamedMutex.h"
 
 #include "platform/Folders.h"
+#include "tests/support/ForkedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -22,60 +23,7 @@ long ElapsedMs(Clock::time_point since) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
 
-// A child process that runs body(readyFd, goFd): it reports on readyFd when it
-// holds what the test needs and waits on goFd before it lets go.
-class Child {
-public:
-    explicit Child(const std::function<void(int ready, int go)>& body) {
-        int readyPipe[2], goPipe[2];
-        if (pipe(readyPipe) != 0 || pipe(goPipe) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(readyPipe[0]);
-            close(goPipe[1]);
-            body(readyPipe[1], goPipe[0]);
-            _exit(0);
-        }
-        close(readyPipe[1]);
-        close(goPipe[0]);
-        ready_ = readyPipe[0];
-        go_ = goPipe[1];
-    }
-    ~Child() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            Wait();
-        }
-        if (ready_ >= 0) close(ready_);
-        if (go_ >= 0) close(go_);
-    }
-    // The byte the child reported, or -1.
-    int WaitReady() {
-        char c = 0;
-        return read(ready_, &c, 1) == 1 ? c : -1;
-    }
-    void Go() { (void)!write(go_, "g", 1); }
-    int Wait() {
-        int status = 0;
-        if (pid_ > 0) waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
-    void Kill() {
-        kill(pid_, SIGKILL);
-        Wait();
-    }
-
-    static void Report(int fd, char c) { (void)!write(fd, &c, 1); }
-    static void AwaitGo(int fd) {
-        char c;
-        (void)!read(fd, &c, 1);
-    }
-
-private:
-    pid_t pid_ = -1;
-    int ready_ = -1, go_ = -1;
-};
+using Child = qvtest::ForkedChild;
 
 TEST(NamedMutexTest, TwoObjectsInOneProcessExcludeEachOther) {
     CNamedMutex a("QuorvelStoreMutex"), b("QuorvelStoreMutex"), other("OtherMutex");

@@ -1,0 +1,18 @@
+#pragma once
+// File helpers of the device exchange: whole-file reads, replacing a file
+// through a temporary file and a rename, and the private folders that
+// packages are unpacked into.
+#include <string>
+
+// The whole file as bytes; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+// Writes the bytes to a temporary file beside path and renames it over path,
+// so a failure leaves an older file untouched. False on any failure.
+bool ReplaceFileWithBytes(const std::string& path, const std::string& bytes);
+// A name beside path for its temporary twin, unique to this instance.
+std::string TemporaryPathBeside(const std::string& path);
+// Makes a new folder (mode 0700) below parent whose name begins with hint;
+// empty when it cannot be made.
+std::string MakePrivateFolder(const std::string& parent, const std::string& hint);
+// Removes a folder with everything in it; quiet about failures.
+void RemoveFolderTree(const std::string& folder);

@@ -1,0 +1,208 @@
+#include "platform/SerialReaders.h"
+
+#include <QSerialPort>
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kWaitSliceMs = 100;
+
+int SlotOf(SerialFraming framing) {
+    switch (framing) {
+    case SerialFraming::ShortLine: return 0;
+    case SerialFraming::Gps: return 1;
+    case SerialFraming::Block: return 2;
+    case SerialFraming::Rangefinder: return 4;
+    default: return -1;
+    }
+}
+
+bool Configure(QSerialPort& port, const std::string& name, const SerialLineSettings& s) {
+    port.setPortName(QString::fromStdString(name));
+    if (!port.open(QIODevice::ReadWrite)) return false;
+    port.setBaudRate(s.baudRate);
+    port.setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits));
+    port.setParity(s.parity == 2 ? QSerialPort::EvenParity : QSerialPort::NoParity);
+    port.setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+    port.setDataTerminalReady(true);
+    port.setRequestToSend(true);
+    return true;
+}
+
+}  // namespace
+
+std::string SerialPortDevice(const std::string& name) {
+    std::string upper;
+    for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper.rfind("COM", 0) == 0) {
+        std::string digits = upper.substr(3);
+        if (!digits.empty() && digits.back() == ':') digits.pop_back();
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) {
+            const int n = std::atoi(digits.c_str());
+            if (n >= 1) return "/dev/ttyS" + std::to_string(n - 1);
+        }
+    }
+    return name;
+}
+
+int FindIrCommPort(std::string& text) {
+    text.clear();
+    return 0;
+}
+
+SerialReader::SerialReader(SerialFraming framing, Receiver receiver)
+    : framing_(framing), receiver_(std::move(receiver)) {}
+
+SerialReader::~SerialReader() { Stop(); }
+
+int SerialReader::Open(const std::string& port, const SerialLineSettings& settings) {
+    Stop();
+    QSerialPort probe;
+    opened_ = Configure(probe, SerialPortDevice(port), settings);
+    probe.close();
+    if (!opened_) return 1;
+    port_ = SerialPortDevice(port);
+    settings_ = settings;
+    return 0;
+}
+
+bool SerialReader::Start() {
+    if (!opened_ || running_.load()) return running_.load();
+    if (thread_.joinable()) thread_.join();
+    stop_.store(false);
+    running_.store(true);
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void SerialReader::Stop() {
+    stop_.store(true);
+    if (thread_.joinable()) thread_.join();
+    running_.store(false);
+}
+
+void SerialReader::SetGpsOptions(int fixesPerAverage, bool dgpsOnly) {
+    gpsFixes_.store(fixesPerAverage);
+    gpsDgpsOnly_.store(dgpsOnly);
+}
+
+bool SerialReader::LastFix(GpsFixResult& fix) const {
+    std::lock_guard<std::mutex> lock(fixMutex_);
+    if (haveFix_) fix = fix_;
+    return haveFix_;
+}
+
+void SerialReader::Send(const std::string& item) {
+    if (receiver_) receiver_(SlotOf(framing_), item);
+}
+
+void SerialReader::Run() {
+    // The port lives in this thread, as Qt wants for its objects.
+    QSerialPort port;
+    if (!Configure(port, port_, settings_)) {
+        running_.store(false);
+        return;
+    }
+    gps_.Reset(gpsFixes_.load(), gpsDgpsOnly_.load());
+    discarding_ = false;
+    std::string buffer;
+    int idleMs = 0;
+    while (!stop_.load()) {
+        if (!port.waitForReadyRead(kWaitSliceMs)) {
+            // A pause of half a second ends a partial item, as the read time-outs did.
+            idleMs += kWaitSliceMs;
+            if (idleMs >= 500 && !buffer.empty()) FlushOnTimeout(buffer);
+            continue;
+        }
+        idleMs = 0;
+        const QByteArray bytes = port.readAll();
+        Frame(bytes.constData(), static_cast<std::size_t>(bytes.size()), buffer);
+    }
+    port.close();
+    running_.store(false);
+}
+
+void SerialReader::FlushOnTimeout(std::string& buffer) {
+    discarding_ = false;
+    if (framing_ == SerialFraming::Line && buffer.size() >= 4 && buffer.size() <= 15) Send(buffer);
+    buffer.clear();
+}
+
+void SerialReader::Frame(const char* data, std::size_t count, std::string& buffer) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const char c = data[i];
+        switch (framing_) {
+        case SerialFraming::Line:
+            buffer += c;
+            if (c == '\r' || c == '\n') {
+                if (buffer.size() >= 4) Send(buffer);
+                buffer.clear();
+            } else if (buffer.size() >= 41) {
+                buffer.clear();
+            }
+            break;
+        case SerialFraming::ShortLine:
+            if (discarding_) {
+                discarding_ = c != '\n';
+                break;
+            }
+            buffer += c;
+            if (c == '\n') {
+                if (buffer.size() >= 3) Send(buffer);
+                buffer.clear();
+            } else if (buffer.size() > 20) {
+                // An over-long line is thrown away up to its end.
+                buffer.clear();
+                discarding_ = true;
+            }
+            break;
+        case SerialFraming::Block:
+            if (discarding_) {
+                discarding_ = c != '\n';
+                break;
+            }
+            buffer += c;
+            if (lineMode_.load() > 0) {
+                if (c == '\n') {
+                    if (buffer.size() >= 8) Send(buffer);
+                    buffer.clear();
+                } else if (buffer.size() > 20) {
+                    buffer.clear();
+                    discarding_ = true;
+                }
+            } else if (buffer.size() == 40) {
+                Send(buffer);
+                buffer.clear();
+            }
+            break;
+        case SerialFraming::Rangefinder:
+        case SerialFraming::Gps:
+            if (buffer.empty() && c != '$') break;
+            buffer += c;
+            if (c == '\n') {
+                std::string sentence = buffer;
+                buffer.clear();
+                while (!sentence.empty() && (sentence.back() == '\n' || sentence.back() == '\r')) sentence.pop_back();
+                if (framing_ == SerialFraming::Rangefinder) {
+                    Send(sentence);
+                } else if (gps_.Feed(sentence)) {
+                    {
+                        std::lock_guard<std::mutex> lock(fixMutex_);
+                        fix_ = gps_.Result();
+                        haveFix_ = true;
+                    }
+                    char text[64];
+                    std::snprintf(text, sizeof text, "%.10f %.10f", fix_.longitude, fix_.latitude);
+                    gps_.Reset(gpsFixes_.load(), gpsDgpsOnly_.load());
+                    Send(text);
+                }
+            } else if (buffer.size() > 511) {
+                buffer.clear();
+            }
+            break;
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The web transfer client: one prepared request to the project server, an
+// HTTP(S) POST of a body the caller built (the reply goes to a response
+// file) or an FTP upload, plus the simpler client of the project data
+// service with its status-line conventions. Built on libcurl; certificate
+// and host checks are always on, and FTP uses TLS whenever the server offers
+// it. The client blocks until the exchange is over.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct WebTransferState {
+    std::string serverAddress;           // host, or "https://host" for TLS
+    std::uint16_t httpPort = 80;         // 0: the protocol's default port
+    std::uint16_t ftpPort = 21;
+    std::string userName, password;      // empty user name: no log-in
+    int anonymous = 0;
+    int transferMethod = 0;              // 0 form post, 1 multipart form, 2 FTP upload
+    int moduleLibrary = 0;               // 1: the body goes without a content type of its own
+    std::string objectPath, query;
+    std::string multipartBoundary;       // declared in the multipart content type
+    const unsigned char* body = nullptr; // owned by the caller
+    std::uint32_t bodyLength = 0;
+    std::string responseFile;
+    std::string ftpRemotePath, ftpLocalPath;
+    std::string caFile;                  // extra certificate authorities to trust (PEM); empty: the system's
+    int timeoutSeconds = 300;
+
+    std::vector<unsigned char> replyBytes;  // the reply of ".PHP" objects and of the data service
+    std::int32_t failureCount = 0;          // failed exchanges since the start; never reset
+
+    // Data service: log-in and address come from the settings (empty unless set).
+    std::string dataServiceUser, dataServicePassword, dataServiceDefaultHost;
+    std::string dataServiceRequest;
+    std::string statusLine, messageField, valueField;
+    std::int32_t statusCode = 0;
+};
+extern WebTransferState WebTransfer;
+
+// The three error lines of the data service.
+extern const char* const kStatusUnrecoverable;  // "OSTRQV9999:UE:Unrecoverable error."
+extern const char* const kStatusNoMatch;        // "OSTRQV1009:NM:No matching plot or tree records. Check plot Ids."
+extern const char* const kStatusOffline;        // "OSTRQV2000:SE:Server off line error. Operation can not be completed."
+
+// What stands for the window message WM_USER + 101: called after every
+// HTTP exchange with the failure count and the result.
+using WebTransferNotify = std::function<void(std::int32_t failureCount, int result)>;
+
+// Sends the prepared request. 0 when it succeeded (HTTP: status 200 and the
+// reply stored; FTP: the file uploaded), -1 otherwise; every failure adds one
+// to the failure count.
+int SendWebTransfer(const WebTransferNotify& notify = {});
+
+// Posts dataServiceRequest and parses the reply's status line; always 0.
+int PostDataServiceRequest();
+// Parses WebTransfer.statusLine in place into the fields and code.
+void ParseDataServiceStatusLine();
+// Splits "code:kind:text:" found among the first 16384 bytes: 1 and the
+// three parts, else 0.
+int SplitStatusFields(const std::string& buffer, int& code, std::string& kind, std::string& text);

@@ -1,0 +1,76 @@
+#include "core/SyncMutexWaits.h"
+
+#include "core/ProgramGlobals.h"
+#include "platform/NamedMutex.h"
+#include "tests/support/ForkedChild.h"
+#include "tests/support/RecordingPresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using qvtest::ForkedChild;
+using Clock = std::chrono::steady_clock;
+
+long MsSince(Clock::time_point t) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
+
+ForkedChild HoldInChild(const char* name) {
+    return ForkedChild([name](int ready, int go) {
+        CNamedMutex m(name);
+        ForkedChild::Report(ready, m.Lock(0) ? 'L' : 'F');
+        ForkedChild::AwaitGo(go);
+    });
+}
+
+TEST(SharedResourceWaitTest, NullMutexRefusesAtOnce) {
+    EXPECT_EQ(WaitForSharedResourceMutex(nullptr, 1, 60000), 0);
+    ReleaseSharedResourceMutex(nullptr, 1);  // no effect, no crash
+}
+
+TEST(SharedResourceWaitTest, AnotherProcessHoldsItPastTheTimeOut) {
+    qvtest::RecordingPresenter presenter;
+    ForkedChild holder = HoldInChild("QVDT_Wait_Test");
+    ASSERT_EQ(holder.WaitReady(), 'L');
+    CNamedMutex mutex("QVDT_Wait_Test");
+
+    // Silent: goes ahead without the lock after the time-out.
+    const auto start = Clock::now();
+    const int result = WaitForSharedResourceMutex(&mutex, 1, 200);
+    EXPECT_EQ(result, 1);
+    EXPECT_GE(MsSince(start), 190);
+    EXPECT_FALSE(mutex.IsLocked());
+    ReleaseSharedResourceMutex(&mutex, result);  // refused without harm
+    EXPECT_EQ(presenter.Count(), 0u);
+
+    // Not silent: asks; Yes waits another round, No gives up.
+    presenter.QueueAnswer(IDYES);
+    presenter.QueueAnswer(IDNO);
+    EXPECT_EQ(WaitForSharedResourceMutex(&mutex, 0, 100), 0);
+    ASSERT_EQ(presenter.Count(), 2u);
+    EXPECT_EQ(presenter.LastText(), kSharedResourceBusyQuestion);
+
+    // The holder lets go during a wait: the waiter gets it.
+    holder.Go();
+    EXPECT_EQ(WaitForSharedResourceMutex(&mutex, 0, 5000), 1);
+    EXPECT_TRUE(mutex.IsLocked());
+    ReleaseSharedResourceMutex(&mutex, 1);
+    EXPECT_FALSE(mutex.IsLocked());
+}
+
+TEST(SharedResourceWaitTest, AKilledHolderFreesItForTheNextWait) {
+    ForkedChild holder = HoldInChild("QVDT_Killed_Test");
+    ASSERT_EQ(holder.WaitReady(), 'L');
+    holder.Kill();
+    CNamedMutex mutex("QVDT_Killed_Test");
+    const auto start = Clock::now();
+    EXPECT_EQ(WaitForSharedResourceMutex(&mutex, 1, 60000), 1);
+    EXPECT_LT(MsSince(start), 5000);
+    EXPECT_TRUE(mutex.IsLocked());
+    ReleaseSharedResourceMutex(&mutex, 1);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "io/devices/PCRegSettings.h"
+
+#include "platform/SettingsStore.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDesktopKey =
+    "[HKEY_CURRENT_USER\\Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel\\";
+const std::string kDeviceKey =
+    "[HKEY_CURRENT_USER\\Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel WinCE\\";
+
+class PCRegTest : public ::testing::Test {
+protected:
+    void SetUp() override { fs::remove(CSettingsStore(SettingsScope::User).FilePath()); }
+    void TearDown() override { fs::remove(CSettingsStore(SettingsScope::User).FilePath()); }
+    CSettingsStore desktop{SettingsScope::User};
+    CSettingsStore device{SettingsScope::User, kDeviceProfile};
+};
+
+TEST_F(PCRegTest, NoSettingsGiveTheSignatureAloneAndAnEmptyScript) {
+    const std::string text = BuildPCRegText();
+    EXPECT_EQ(text, std::string(kPCRegSignature) + "\r\n");
+    EXPECT_EQ(RegistryScriptFromPCReg(text), "");
+}
+
+TEST_F(PCRegTest, ValuesAreWrittenPerSectionInKeyOrder) {
+    desktop.WriteString("Window size", "Folder", "C:\\Data");
+    desktop.WriteInt("Options", "Count", 26);
+    desktop.WriteInt("Options", "Minus", -1);
+    desktop.WriteString("Options", "Code", "007");  // leading zero: a text, not a number
+    desktop.WriteString("Options", "documentroot", "/home/x");
+    desktop.WriteString("Window size", "Rect", "0000 0000 0100 0100");
+    desktop.WriteBinary("Options", "Blob", {1, 2, 3});
+    device.WriteString("Settings", "Quote", "say \"hi\"");
+
+    const std::string text = BuildPCRegText();
+    const std::string expected = std::string(kPCRegSignature) + "\r\n" +
+                                 kDesktopKey + "Options]\r\n" +
+                                 "\"Code\"=\"007\"\r\n"
+                                 "\"Count\"=dword:0000001a\r\n"
+                                 "\"Minus\"=dword:ffffffff\r\n" +
+                                 kDesktopKey + "Window size]\r\n" +
+                                 "\"Folder\"=\"C:\\\\Data\"\r\n" +
+                                 kDeviceKey + "Settings]\r\n" +
+                                 "\"Quote\"=\"say \"hi\"\"\r\n";
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(RegistryScriptFromPCReg(text), expected.substr(expected.find('\n') + 1));
+}
+
+TEST_F(PCRegTest, AnOverlongValueIsSkippedAloneAndTheUploadPasswordIsBlanked) {
+    desktop.WriteString("Window size", "A", "first");
+    desktop.WriteString("Window size", "B", std::string(1024, 'x'));
+    desktop.WriteString("Window size", "C", std::string(1023, 'y'));
+    desktop.WriteString("Window size", "IPAddress", "host;80;user;secret;No;C:\\R;cgi-bin;m.exe;21;0");
+    desktop.WriteString("Window size", std::string(128, 'n'), "long name");
+    const std::string text = BuildPCRegText();
+    EXPECT_NE(text.find("\"A\"=\"first\""), std::string::npos);
+    EXPECT_EQ(text.find("\"B\""), std::string::npos);
+    EXPECT_NE(text.find("\"C\"=\"" + std::string(1023, 'y') + "\""), std::string::npos);
+    EXPECT_NE(text.find("\"IPAddress\"=\"host;80;user;;No;C:\\\\R;cgi-bin;m.exe;21;0\""), std::string::npos);
+    EXPECT_EQ(text.find("secret"), std::string::npos);
+    EXPECT_EQ(text.find("long name"), std::string::npos);
+}
+
+TEST_F(PCRegTest, ExportWritesTheFileAndFailsBelowARegularFile) {
+    desktop.WriteInt("Options", "Count", 26);
+    const fs::path folder = qvtest::MakeTempDir("pcreg");
+    ASSERT_EQ(ExportRegistryToPCReg(folder.string()), 1);
+    EXPECT_EQ(qvtest::ReadFileBytes(folder / kPCRegFileName), BuildPCRegText());
+    qvtest::WriteFileBytes(folder / "plain", "x");
+    EXPECT_EQ(ExportRegistryToPCReg((folder / "plain" / "below").string()), 0);
+}
+
+TEST_F(PCRegTest, ReaderFillsTheTableAndLookupConvertsNumbers) {
+    const fs::path file = qvtest::MakeTempDir("pcreg") / "in.PCReg";
+    qvtest::WriteFileBytes(file, std::string(kPCRegSignature) + "\r\n" +
+                                     "\"Orphan\"=\"before any section\"\r\n" +
+                                     kDesktopKey + "Options]\r\n" +
+                                     "\"Path\"=\"C:\\\\Data\"\r\n"
+                                     "\"Count\"=dword:0000001a\r\n"
+                                     "\"Big\"=dword:80000000\r\n"
+                                     "\"Empty\"=\"\"\r\n"
+                                     "\"Bin\"=hex:01,02\r\n" +
+                                     kDeviceKey + "Options]\n" +
+                                     "\"Count\"=dword:00000003\n"
+                                     "[NoBackslash]\r\n"
+                                     "\"X\"=\"1\"\r\n");
+    PCRegValueTable table;
+    ASSERT_EQ(ReadPCRegFile(file.string(), table), 1);
+    EXPECT_EQ(table.sections, (std::vector<std::string>{"DT-Options", "CE-Options", "DT-"}));
+    ASSERT_EQ(table.names, (std::vector<std::string>{"Path", "Count", "Big", "Count", "X"}));
+    EXPECT_EQ(table.texts[0], "C:\\\\Data");  // doubled backslashes stay doubled
+    EXPECT_EQ(table.texts[1], "0x0000001a");
+    EXPECT_EQ(table.kinds[1], 1);
+
+    std::string text;
+    std::int32_t number = 0;
+    EXPECT_EQ(LookupPCRegValue(table, 0, "Options", "Count", &text, &number), 1);
+    EXPECT_EQ(number, 26);
+    EXPECT_EQ(LookupPCRegValue(table, 1, "Options", "Count", &text, &number), 1);
+    EXPECT_EQ(number, 3);
+    EXPECT_EQ(LookupPCRegValue(table, 0, "Options", "Big", &text, &number), 1);
+    EXPECT_EQ(number, 2147483647);
+    EXPECT_EQ(LookupPCRegValue(table, 0, "Options", "Path", &text, &number), 0);
+    EXPECT_EQ(text, "C:\\\\Data");
+    EXPECT_EQ(LookupPCRegValue(table, 0, "Options", "Empty", &text, &number), -1);
+    EXPECT_EQ(LookupPCRegValue(table, 0, "Settings", "Count", &text, &number), -1);
+
+    EXPECT_EQ(ReadPCRegFile((file.parent_path() / "missing").string(), table), 0);
+    EXPECT_EQ(table.names.size(), 5u);  // left as it was
+}
+
+}  // namespace

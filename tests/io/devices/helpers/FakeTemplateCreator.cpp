@@ -1,0 +1,92 @@
+// A stand-in for the template-creator program in the link tests. It holds the
+// handshake marker, listens as its helper window and answers commands the way
+// the link expects. FAKE_QVE_LOG names a file that receives its arguments and
+// every command; FAKE_QVE_REPLY is its answer (default 1); FAKE_QVE_MODE
+// "hang" never answers a command, "nohandshake" takes no marker.
+#include "platform/ExchangeServer.h"
+#include "platform/HelperLink.h"
+#include "platform/NamedMutex.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+std::string Env(const char* name, const char* fallback = "") {
+    const char* v = std::getenv(name);
+    return v ? v : fallback;
+}
+
+void Log(const std::string& line) {
+    const std::string path = Env("FAKE_QVE_LOG");
+    if (path.empty()) return;
+    std::ofstream(path, std::ios::app) << line << "\n";
+}
+
+std::string Decode(std::string s) {
+    for (char& c : s)
+        if (c == '^') c = ' ';
+    return s;
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::int64_t Handle(const std::string& command) {
+    std::istringstream words(command);
+    std::vector<std::string> parts;
+    for (std::string w; words >> w;) parts.push_back(Decode(w));
+    if (parts.size() < 4) return 0;
+    const std::string& keyword = parts[0];
+    if (keyword == "QVEIMPORTDATAPROC" || keyword == "QVEIMPORTQVEDOCPROC") {
+        WriteText(parts[2], "data from qve\r\n");
+        if (keyword == "QVEIMPORTQVEDOCPROC") WriteText(parts[1], "codes from qve\r\n");
+        // Mode -1: line 2 is the scratch folder, further lines the chosen files.
+        std::ifstream in(parts[3]);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(Decode(l));
+        in.close();
+        for (std::size_t i = 2; i < lines.size(); ++i)
+            WriteText(lines[1] + "Tmp" + std::to_string(i - 1) + ".qvr", "from " + lines[i]);
+        std::string rest;
+        for (std::size_t i = 1; i < lines.size(); ++i) rest += lines[i] + "\n";
+        WriteText(parts[3], "/templates/My^Template.qvt\n" + rest);
+    }
+    return std::atoll(Env("FAKE_QVE_REPLY", "1").c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::string args;
+    for (int i = 1; i < argc; ++i) args += std::string(i > 1 ? "|" : "") + argv[i];
+    Log("ARGS " + args);
+    const std::string mode = Env("FAKE_QVE_MODE");
+    CNamedMapping marker("QVWinCEHinstanceMapFile");
+    bool exists = false;
+    if (mode != "nohandshake") marker.Create(&exists);
+
+    CExchangeServer server([&](std::uint64_t kind, const std::string& bytes, const CExchangeServer::ReplyFunction&) {
+        if (kind == kHelperClose) {
+            Log("CLOSE");
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+            return std::int64_t{0};
+        }
+        if (kind != kHelperCopyData || bytes.size() < 9) return std::int64_t{0};
+        const std::string text(bytes.c_str() + 8);
+        Log("COMMAND " + text);
+        if (mode == "hang") std::this_thread::sleep_for(std::chrono::hours(1));
+        return Handle(text);
+    });
+    if (!server.ListenAt(HelperWindowPath("QVESAVEPRO", static_cast<int>(::getpid())))) return 3;
+    return app.exec();
+}

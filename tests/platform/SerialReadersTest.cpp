@@ -1,0 +1,135 @@
+#include "platform/SerialReaders.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A pseudo-terminal pair: the reader opens the slave, the test writes to the master.
+struct PtyPair {
+    int master = -1, slave = -1;
+    std::string slaveName;
+    PtyPair() {
+        char name[256] = {};
+        termios raw{};
+        cfmakeraw(&raw);
+        if (openpty(&master, &slave, name, &raw, nullptr) == 0) slaveName = name;
+    }
+    ~PtyPair() {
+        if (master >= 0) close(master);
+        if (slave >= 0) close(slave);
+    }
+    void Write(const std::string& bytes) const { (void)!write(master, bytes.data(), bytes.size()); }
+};
+
+// Collects what a reader sends.
+struct Collector {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> items;
+    int kind = -99;
+    SerialReader::Receiver Receiver() {
+        return [this](int k, const std::string& item) {
+            std::lock_guard<std::mutex> lock(mutex);
+            kind = k;
+            items.push_back(item);
+            changed.notify_all();
+        };
+    }
+    std::vector<std::string> WaitFor(std::size_t count, std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, limit, [&] { return items.size() >= count; });
+        return items;
+    }
+};
+
+std::string Nmea(const std::string& body) { return NmeaWithChecksum(body); }
+
+TEST(SerialPortNamesTest, ComPortsMapToSerialDevices) {
+    EXPECT_EQ(SerialPortDevice("COM1:"), "/dev/ttyS0");
+    EXPECT_EQ(SerialPortDevice("com10"), "/dev/ttyS9");
+    EXPECT_EQ(SerialPortDevice("/dev/ttyUSB0"), "/dev/ttyUSB0");
+    std::string text = "x";
+    EXPECT_EQ(FindIrCommPort(text), 0);
+    EXPECT_EQ(text, "");
+}
+
+TEST(SerialReaderTest, EachReaderFramesItsItems) {
+    const struct {
+        const char* what;
+        SerialFraming framing;
+        int lineMode;
+        std::string input;
+        std::vector<std::string> expected;
+        int kind;
+    } cases[] = {
+        {"line", SerialFraming::Line, -1, "ab\rabc\n" + std::string(41, 'x') + "\nxyz\n",
+         {"abc\n", "xyz\n"}, -1},
+        {"short line", SerialFraming::ShortLine, -1, "ab\n" + std::string(25, 's') + "\nok line\n", {"ab\n", "ok line\n"}, 0},
+        {"blocks", SerialFraming::Block, -1, std::string(40, 'b') + std::string(39, 'c'), {std::string(40, 'b')}, 2},
+        {"block lines", SerialFraming::Block, 1, "short\n12345678\n", {"12345678\n"}, 2},
+        {"rangefinder", SerialFraming::Rangefinder, -1, "junk$PLTIT,HV,12.0,M\r\n", {"$PLTIT,HV,12.0,M"}, 4},
+    };
+    for (const auto& c : cases) {
+        PtyPair pty;
+        ASSERT_FALSE(pty.slaveName.empty());
+        Collector collector;
+        SerialReader reader(c.framing, collector.Receiver());
+        reader.SetLineMode(c.lineMode);
+        ASSERT_EQ(reader.Open(pty.slaveName, {}), 0) << c.what;
+        ASSERT_TRUE(reader.Start());
+        std::this_thread::sleep_for(200ms);
+        pty.Write(c.input);
+        const auto items = collector.WaitFor(c.expected.size() + 1, 1200ms);  // one more than expected must not come
+        EXPECT_EQ(items, c.expected) << c.what;
+        EXPECT_EQ(collector.kind, c.kind) << c.what;
+        reader.Stop();
+    }
+}
+
+TEST(SerialReaderTest, GpsFixesAreAveragedAndTheReaderStopsPromptly) {
+    PtyPair pty;
+    Collector collector;
+    SerialReader reader(SerialFraming::Gps, collector.Receiver());
+    reader.SetGpsOptions(1, false);
+    ASSERT_EQ(reader.Open(pty.slaveName, {4800, 0, 8, 0}), 0);
+    ASSERT_TRUE(reader.Start());
+    std::this_thread::sleep_for(200ms);
+    std::string badGga = Nmea("GPGGA,1,4530.5000,N,12015.0000,W,1,08,0.9,545.4,M,46.9,M,,");
+    badGga[12] = '9';
+    pty.Write(Nmea("GPRMC,123519,A,4530.5000,N,12015.0000,W,0,0,230394,,") + badGga +
+              Nmea("GPGSA,A,3,,,,,,,,,,,,,2.5,1.3,2.1") +
+              Nmea("GPGGA,1,4530.5000,N,12015.0000,W,1,08,0.9,545.4,M,46.9,M,,"));
+    const auto items = collector.WaitFor(1, 2000ms);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0], "-120.2500000000 45.5083333333");
+    GpsFixResult fix;
+    ASSERT_TRUE(reader.LastFix(fix));
+    EXPECT_DOUBLE_EQ(fix.altitude, 545.4);
+
+    const auto start = std::chrono::steady_clock::now();
+    reader.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_FALSE(reader.Running());
+}
+
+TEST(SerialReaderTest, AMissingPortIsRefused) {
+    SerialReader reader(SerialFraming::Line, {});
+    EXPECT_EQ(reader.Open("/dev/quorvel-no-such-port", {}), 1);
+    EXPECT_FALSE(reader.Start());
+}
+
+}  // namespace

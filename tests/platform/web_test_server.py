@@ -1,0 +1,77 @@
+"""Loopback servers for the web transfer tests.
+
+usage: web_test_server.py http|https|ftp|ftps FOLDER [CERTFILE]
+Prints "PORT <port>" once listening. The HTTP server keeps each request body
+in FOLDER/last-body and its headers in FOLDER/last-headers and answers by what the path holds:
+"fail" -> 500, "long" -> 100000 bytes, "multipart" -> the parts parsed with the
+email package, anything else -> "OK <body length>". The FTP server takes
+anonymous uploads into FOLDER.
+"""
+import email.parser
+import email.policy
+import http.server
+import ssl
+import sys
+
+kind, folder = sys.argv[1], sys.argv[2]
+cert = sys.argv[3] if len(sys.argv) > 3 else None
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        with open(folder + "/last-body", "wb") as f:
+            f.write(body)
+        with open(folder + "/last-headers", "w") as f:
+            f.write(str(self.headers))
+        if "fail" in self.path:
+            self.send_response(500)
+            self.end_headers()
+            return
+        if "long" in self.path:
+            reply = bytes((i * 7) % 251 for i in range(100000))
+        elif "multipart" in self.path:
+            head = ("Content-Type: " + self.headers["Content-Type"] + "\r\n\r\n").encode()
+            msg = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(head + body)
+            parts = []
+            for part in msg.iter_parts():
+                name = part.get_param("name", header="content-disposition")
+                filename = part.get_filename() or ""
+                data = part.get_payload(decode=True)
+                parts.append("%s|%s|%d" % (name, filename, len(data)))
+            reply = ("\n".join(parts)).encode()
+        else:
+            reply = ("OK %d" % len(body)).encode()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(reply)))
+        self.end_headers()
+        self.wfile.write(reply)
+
+
+if kind in ("http", "https"):
+    server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+    if kind == "https":
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    print("PORT", server.server_address[1], flush=True)
+    server.serve_forever()
+else:
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.servers import FTPServer
+    if kind == "ftps":
+        from pyftpdlib.handlers import TLS_FTPHandler as FtpHandler
+        FtpHandler.certfile = cert
+    else:
+        from pyftpdlib.handlers import FTPHandler as FtpHandler
+    authorizer = DummyAuthorizer()
+    authorizer.add_anonymous(folder, perm="elradfmw")
+    FtpHandler.authorizer = authorizer
+    import logging
+    logging.getLogger("pyftpdlib").setLevel(logging.ERROR)
+    server = FTPServer(("127.0.0.1", 0), FtpHandler)
+    print("PORT", server.address[1], flush=True)
+    server.serve_forever()
