@@ -23,6 +23,10 @@ PACKAGES=(
   libxcb1-dev
   libxcb-ewmh-dev
   xvfb
+  libgctp-dev
+  libproj-dev
+  libgeos-dev
+  gdal-bin
 )
 
 missing=()
