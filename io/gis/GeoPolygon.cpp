@@ -464,7 +464,8 @@ GeoCrossingList CrossingsOnLine(CrossFunction cross, int edgeCount, int descendi
     GeoCrossingList list;
     for (int i = 0; i < edgeCount; ++i) {
         double a = 0.0, b = 0.0;
-        AppendCrossing(list, cross(line, xs[i], ys[i], xs[i + 1], ys[i + 1], a, b), a, b);
+        const int result = cross(line, xs[i], ys[i], xs[i + 1], ys[i + 1], a, b);
+        AppendCrossing(list, result, a, b);
     }
     SortCrossings(list, descending != 0);
     DropRepeatedCrossings(list);
