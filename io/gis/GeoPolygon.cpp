@@ -64,9 +64,8 @@ namespace {
 
 // Passes over adjacent pairs; equal values are exchanged too without counting
 // as a change, so the order of equal values follows the pass count.
-void SortCrossings(GeoCrossingList& list, bool descending) {
+void SortCrossingsByPasses(GeoCrossingList& list, bool descending) {
     const std::size_t count = list.size();
-    if (count < 2) return;
     bool changed = true;
     while (changed) {
         changed = false;
@@ -81,6 +80,28 @@ void SortCrossings(GeoCrossingList& list, bool descending) {
             }
         }
     }
+}
+
+// Distinct values have one sorted order, which a quick sort finds; only
+// equal values (or a value that is not a number) need the passes, whose
+// order of equal values the scans' answers depend on.
+void SortCrossings(GeoCrossingList& list, bool descending) {
+    if (list.size() < 2) return;
+    for (const auto& c : list)
+        if (std::isnan(c.value)) return SortCrossingsByPasses(list, descending);
+    thread_local GeoCrossingList sorted;
+    sorted.assign(list.begin(), list.end());
+    if (descending)
+        std::sort(sorted.begin(), sorted.end(), [](const GeoCrossing& a, const GeoCrossing& b) { return a.value > b.value; });
+    else
+        std::sort(sorted.begin(), sorted.end(), [](const GeoCrossing& a, const GeoCrossing& b) { return a.value < b.value; });
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && sorted[i].value == sorted[i - 1].value) {
+            SortCrossingsByPasses(list, descending);
+            return;
+        }
+    }
+    list.assign(sorted.begin(), sorted.end());
 }
 
 // Two edges meeting at a vertex on the line give one crossing.

@@ -1,6 +1,7 @@
 #include "io/gis/PolygonOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -83,7 +84,6 @@ struct StandPolygon {
     }
 
     bool Contains(double px, double py) const {
-        if (outer.empty() || px < minX || px > maxX || py < minY || py > maxY) return false;
         bool in = false;
         for (const auto& r : outer)
             if (r->ContainsPoint(px, py) == 1) {
@@ -169,6 +169,19 @@ int SetUpProjection(PolygonOverlaySource& source, bool& geographic, double& unit
 }
 
 }  // namespace
+
+PlotPositionIndex::PlotPositionIndex(const std::vector<double>& x, const std::vector<double>& y,
+                                     const std::vector<char>& usable) {
+    std::vector<std::uint32_t> order;
+    for (std::size_t p = 0; p < x.size(); ++p)
+        if (usable[p] && !std::isnan(x[p]) && !std::isnan(y[p])) order.push_back(static_cast<std::uint32_t>(p));
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return x[a] < x[b]; });
+    for (std::uint32_t p : order) {
+        xs_.push_back(x[p]);
+        ys_.push_back(y[p]);
+        plots_.push_back(p);
+    }
+}
 
 double AreaToAcres(double value, int unit) {
     switch (unit) {
@@ -257,16 +270,18 @@ int OverlayPolygonSource(PolygonOverlaySource& source, CQuorvelDoc& doc, const P
         return 0;
 
     std::vector<double> landAcres(static_cast<std::size_t>(polygonCount), 0.0);
+    const PlotPositionIndex plots(plotX, plotY, placed);
     for (int i = 0; i < polygonCount; ++i) {
         StandPolygon polygon;
         if (ReadStandPolygon(source, i, geographic, unitFactor, projection, polygon) == 0) return 0;
         const double netAcres = polygon.NetArea() / 10000.0 * kAcresPerHectare;
         landAcres[i] = (tableAcres[i] > 0.0 && options.calculateAreas == 0) ? tableAcres[i] : netAcres;
-        for (std::uint32_t p = 0; p < plotCount; ++p) {
-            if (!placed[p] || !polygon.Contains(plotX[p], plotY[p])) continue;
+        if (polygon.outer.empty()) continue;
+        plots.ForEachInBox(polygon.minX, polygon.minY, polygon.maxX, polygon.maxY, [&](std::uint32_t p) {
+            if (!polygon.Contains(plotX[p], plotY[p])) return;
             stratum[p] = ids[i];
             status[p] &= static_cast<std::uint8_t>(~kPlacedClearBits);
-        }
+        });
     }
 
     for (std::uint32_t p = 0; p < plotCount; ++p) {

@@ -8,6 +8,8 @@
 // core serves polygon shapefiles and the shapefiles a geodatabase export
 // leaves behind. Every failure returns 0 before any plot or stratum is
 // written, so the document stays as it was.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +39,26 @@ public:
     // point repeats the first). 0 when the record cannot be read; a polygon
     // past the end of the index has no parts.
     virtual int ReadPolygonParts(int index, std::vector<std::vector<GeoPoint>>& parts) = 0;
+};
+
+// Plot positions sorted by x, so that a stand meets only the plots of its
+// box's x range rather than every plot of the cruise.
+class PlotPositionIndex {
+public:
+    // Plots whose `usable` entry is 0 are left out.
+    PlotPositionIndex(const std::vector<double>& x, const std::vector<double>& y, const std::vector<char>& usable);
+    // Calls visit(plot) for each indexed plot inside the box (edges included).
+    template <class Visit>
+    void ForEachInBox(double minX, double minY, double maxX, double maxY, Visit visit) const {
+        auto it = std::lower_bound(xs_.begin(), xs_.end(), minX);
+        for (auto i = static_cast<std::size_t>(it - xs_.begin()); i < xs_.size() && xs_[i] <= maxX; ++i) {
+            if (ys_[i] >= minY && ys_[i] <= maxY) visit(plots_[i]);
+        }
+    }
+
+private:
+    std::vector<double> xs_, ys_;
+    std::vector<std::uint32_t> plots_;
 };
 
 // Land area units of the table's area column.
