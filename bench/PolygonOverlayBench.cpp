@@ -4,14 +4,13 @@
 // The counters show how many plots fell inside, so a bench that stopped
 // doing the work would show it.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/BenchFolders.h"
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
 #include "io/gis/GeoPolygon.h"
@@ -123,14 +122,7 @@ private:
 };
 
 void BM_OverlayRunThousandStandsTwentyThousandPlots(benchmark::State& state) {
-    const auto root = std::filesystem::temp_directory_path() / ("qv_bench_overlay_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "QuorvelPC" / "Work");
-    std::filesystem::create_directories(root / "QuorvelCE" / "Work");
-    std::filesystem::create_directories(root / "Shared" / "VolumeEquationAndTableStore");
-    AppDataProgramFolder = (root / "QuorvelPC").string();
-    HandheldAppDataProgramFolder = (root / "QuorvelCE").string();
-    SharedProgramFolder = (root / "Shared").string();
-    InstanceFilePrefix = "B_";
+    BenchFolders folders("qv_bench_overlay");
     RunMode = 1;
     std::mt19937 rng(3);
     GridSource source(rng);
@@ -156,8 +148,6 @@ void BM_OverlayRunThousandStandsTwentyThousandPlots(benchmark::State& state) {
     state.counters["applied"] = applied;
     state.counters["strata"] = static_cast<double>(doc->StratumNames.size());
     doc.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
 }
 BENCHMARK(BM_OverlayRunThousandStandsTwentyThousandPlots)->Unit(benchmark::kMillisecond)->Iterations(3);
 
