@@ -297,8 +297,9 @@ int OverlayPolygonSource(PolygonOverlaySource& source, CQuorvelDoc& doc, const P
 }
 
 int OverlayPolygonFiles(const std::vector<std::string>& paths, CQuorvelDoc& doc, PolygonOverlayOptions options,
-                        const PolygonSourceOpener& open) {
+                        const PolygonSourceOpener& open, bool askAfterLast, bool* stopped) {
     int applied = 0;
+    if (stopped != nullptr) *stopped = false;
     options.inactivateOutside = 1;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         std::unique_ptr<PolygonOverlaySource> source = open(paths[i]);
@@ -309,8 +310,11 @@ int OverlayPolygonFiles(const std::vector<std::string>& paths, CQuorvelDoc& doc,
             continue;
         }
         std::string text = "Errors were detected in the shape file " + paths[i] + ", and it was not imported.";
-        if (i + 1 < paths.size()) {
-            if (AfxMessageBox(text + "Continue loading?", MB_YESNO) != IDYES) break;
+        if (i + 1 < paths.size() || askAfterLast) {
+            if (AfxMessageBox(text + "Continue loading?", MB_YESNO) != IDYES) {
+                if (stopped != nullptr) *stopped = true;
+                break;
+            }
         } else {
             AfxMessageBox(text);
         }

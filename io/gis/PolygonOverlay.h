@@ -90,9 +90,11 @@ using PolygonSourceOpener = std::function<std::unique_ptr<PolygonOverlaySource>(
 // The overlay of several files in one command, each through `open`: a file
 // that fails is reported ("Errors were detected in the shape file ...") and,
 // when more follow, the user is asked whether to go on. Plots become inactive
-// once per command, by the first file applied. The number of files applied.
+// once per command, by the first file applied. With askAfterLast the user is
+// asked after a failed last file too; *stopped tells whether the user said
+// No. The number of files applied.
 int OverlayPolygonFiles(const std::vector<std::string>& paths, CQuorvelDoc& doc, PolygonOverlayOptions options,
-                        const PolygonSourceOpener& open);
+                        const PolygonSourceOpener& open, bool askAfterLast = false, bool* stopped = nullptr);
 
 // ---- the files of a polygon shapefile ----
 
