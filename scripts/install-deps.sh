@@ -27,6 +27,7 @@ PACKAGES=(
   libproj-dev
   libgeos-dev
   gdal-bin
+  libgdal-dev
 )
 
 missing=()
