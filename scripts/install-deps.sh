@@ -33,6 +33,11 @@ PACKAGES=(
   openssl
   python3-pyftpdlib
   python3-openssl
+  libgctp-dev
+  libproj-dev
+  libgeos-dev
+  gdal-bin
+  libgdal-dev
 )
 
 missing=()
