@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "bench/BenchFolders.h"
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
@@ -23,22 +24,6 @@ namespace {
 
 constexpr std::uint32_t kPlots = 1000;
 constexpr int kTreesPerPlot = 20;
-
-// Scratch files of the document live in a Work folder of their own, which
-// the caller removes.
-std::filesystem::path UseBenchFolders()
-{
-    const auto root = std::filesystem::temp_directory_path() / ("qv_bench_compile_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "QuorvelPC" / "Work");
-    std::filesystem::create_directories(root / "QuorvelCE" / "Work");
-    std::filesystem::create_directories(root / "Shared" / "VolumeEquationAndTableStore");
-    AppDataProgramFolder = (root / "QuorvelPC").string();
-    HandheldAppDataProgramFolder = (root / "QuorvelCE").string();
-    SharedProgramFolder = (root / "Shared").string();
-    InstanceFilePrefix = "B_";
-    SharedTempFilePath = (root / "QuorvelPC" / "Work" / "B_SharedTemp.bin").string();
-    return root;
-}
 
 std::unique_ptr<CQuorvelDoc> GeneratedStratum()
 {
@@ -83,7 +68,7 @@ std::unique_ptr<CQuorvelDoc> GeneratedStratum()
 
 void BM_CompileGeneratedStratum(benchmark::State& state)
 {
-    const auto root = UseBenchFolders();
+    const auto root = UseBenchFolders("qv_bench_compile_", "B_");
     RunMode = 1;
     auto doc = GeneratedStratum();
     double trees = 0.0, cubic = 0.0;

@@ -23,6 +23,11 @@ PACKAGES=(
   libxcb1-dev
   libxcb-ewmh-dev
   xvfb
+  libpugixml-dev
+  libshp-dev
+  shapelib
+  gdal-bin
+  libxml2-utils
 )
 
 missing=()
