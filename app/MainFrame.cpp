@@ -37,6 +37,7 @@
 #include "document/OutsideProgramLauncher.h"
 #include "document/QuorvelDoc.h"
 #include "io/writers/TextExports.h"
+#include "io/gis/WaypointCommands.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -140,6 +141,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                         {[this](int id) {
                              if (id == ID_BUILD_DATE) return ShowBuildDate(), true;
                              if (m_doc == nullptr) return false;
+                             if (IsWaypointCommand(id)) return RunWaypointCommand(*m_doc, id);
                              if (const int launchCase = LaunchCommandCase(id); launchCase >= 0)
                                  return m_doc->LaunchOutsideProgram(launchCase, 0), true;
                              if (const CodeExportCommand* code = FindCodeExportCommand(id))
@@ -159,6 +161,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                          },
                          [this](int id) {
                              if (id == ID_BUILD_DATE) return 1;
+                             if (IsWaypointCommand(id)) return m_doc != nullptr ? 1 : 0;
                              if (const CodeExportCommand* code = FindCodeExportCommand(id))
                                  return m_doc != nullptr && IsCodeExportEnabled(code->variant, SettingsLocked) ? 1 : 0;
                              // The XML save is reached through the batch jobs and the field

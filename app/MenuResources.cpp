@@ -80,9 +80,23 @@ const MenuEntry kStandardEntries[] = {
     I(2, 32784, "All Groups, and Species Run"),
     I(2, 32848, "Selected Group Run"),
     I(2, 32849, "Selected Species Run"),
+    S(1),
+    I(1, 40036, "Run Report Module"),
+    I(1, 40047, "Excel Inventory"),
     P(0, "&Import"),
     I(1, 32818, "&Import ASCII Plot Data From a qvr Document"),
     S(1),
+    P(0, "&Way Points"),
+    I(1, 40019, "Export Visited SOLO way point file"),
+    I(1, 40042, "Export Target SOLO way point file"),
+    I(1, 40180, "Export Visited GPX Xml way point file"),
+    I(1, 40181, "Export Target GPX Xml way point file"),
+    I(1, 40038, "Export Visited Point Waypoint Shape file"),
+    I(1, 40043, "Export Target Point Waypoint Shape file"),
+    S(1),
+    I(1, 40020, "Import SOLO way point file"),
+    I(1, 40183, "Import GPX Xml way point file"),
+    I(1, 40037, "Import Point Waypoint Shape file"),
 };
 
 // Cruises to and from tablets and phones.

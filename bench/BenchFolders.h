@@ -26,6 +26,7 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
     }
+    const std::filesystem::path& Root() const { return root_; }
     BenchFolders(const BenchFolders&) = delete;
     BenchFolders& operator=(const BenchFolders&) = delete;
 

@@ -1,10 +1,14 @@
 #pragma once
 // One GPS way point or stand-boundary vertex of the document's two way-point
-// lists. The way-point work (reading, writing, name tables) completes its
-// behaviour; here it is the plain record with every field at its reset value.
+// lists (TargetWaypoints holds the way points, VisitedWaypoints the boundary
+// points; neither is saved with the document), the words its indexes stand
+// for, and the filter that decides whether a point is written.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class CQuorvelDoc;
 
 struct WayPoint {
     std::uint8_t Status = 0;
@@ -29,4 +33,33 @@ struct WayPoint {
     double Longitude = 0.0;  // decimal degrees, west negative
     double Elevation = 0.0;
     std::int32_t UnusedInt = 0;
+
+    // Every field to its reset value: list 1 for a boundary point, the
+    // program-wide default source, kind and visit of that list, the sequence.
+    void Reset(int boundaryPoint, std::int32_t sequence);
 };
+
+// The program-wide way-point filter: pass flags by source (4), kind (14) and
+// visit (5), and whether the boundary points are written too. Every entry
+// passes as the program sets it.
+struct WayPointFilterSettings {
+    std::array<std::uint8_t, 4 * 14 * 5> pass;
+    std::uint8_t writeBoundaryPoints = 1;
+    WayPointFilterSettings() { pass.fill(1); }
+};
+extern WayPointFilterSettings WayPointFilter;
+
+// 1 when the point is to be written: its filter entry passes and it is of a
+// kind 7 or higher, or has a position, or holds some text. Indexes outside
+// the table (rings 14 and up, boundaries 4 and up) take the entry of the
+// table's last row in that direction, so no byte outside it is read.
+int WayPointPassesFilter(const WayPointFilterSettings& filter, const WayPoint& point);
+
+// The short (file) and long (display) words of the indexes.
+enum class WayPointNames { Kind, Source, Visit, Ring, Boundary, BoundaryVisit };
+const std::vector<std::string>& WayPointNameTable(WayPointNames table, bool longForm);
+// The word of an index; the empty text for an index the table does not hold.
+std::string WayPointName(WayPointNames table, bool longForm, int index);
+
+// Empties the document's way-point and boundary-point lists.
+void InitWaypointNameTables(CQuorvelDoc& doc);

@@ -70,6 +70,16 @@ std::string WideToAnsi(const std::u16string& wide) {
     return out;
 }
 
+std::u16string AnsiToWide(const std::string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        out.push_back(c >= 0x80 && c < 0xA0 ? static_cast<char16_t>(kCp1252High[c - 0x80]) : static_cast<char16_t>(c));
+    }
+    return out;
+}
+
 CArchive::CArchive(CFile* file, Mode mode, std::size_t bufferSize)
     : mode_(mode), file_(file), capacity_(std::max<std::size_t>(bufferSize, 16)) {
     buffer_.resize(capacity_);

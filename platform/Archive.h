@@ -134,3 +134,5 @@ void Transfer(CArchive& ar, std::array<T, N>& a) {
 // Converts UTF-16LE code units to 8-bit Windows-1252 text; characters that
 // have no 8-bit form become '?'.
 std::string WideToAnsi(const std::u16string& wide);
+// The reverse: 8-bit Windows-1252 text as UTF-16 code units.
+std::u16string AnsiToWide(const std::string& text);

@@ -38,6 +38,8 @@ PACKAGES=(
   libgeos-dev
   gdal-bin
   libgdal-dev
+  libshp-dev
+  shapelib
 )
 
 missing=()

@@ -12,6 +12,10 @@ StratumPlotSizes Rec(std::string stratum, std::string plot, std::string cruiser,
     r.stratumName = std::move(stratum);
     r.plotId = std::move(plot);
     r.cruiserId = std::move(cruiser);
+    // SOLO ids that differ wherever the plot ids do, so that only the
+    // program's ids decide.
+    r.stratumIdSolo = r.stratumName;
+    r.plotIdSolo = "s" + r.plotId;
     r.latitude = lat;
     r.longitude = lon;
     return r;
@@ -19,21 +23,33 @@ StratumPlotSizes Rec(std::string stratum, std::string plot, std::string cruiser,
 
 }  // namespace
 
-TEST(PlotRecordsMatch, PositionAndIdentifiers) {
-    const auto base = Rec("North", "12", "JS", 45.0, -122.0);
+StratumPlotSizes Solo(StratumPlotSizes r, std::string stratum, std::string plot) {
+    r.stratumIdSolo = std::move(stratum);
+    r.plotIdSolo = std::move(plot);
+    return r;
+}
+
+TEST(PlotRecordsMatch, PositionAndEitherIdentifierPair) {
+    const auto base = Solo(Rec("North", "12", "JS", 45.0, -122.0), "S1", "P12");
     struct Case { const char* what; StratumPlotSizes other; double distance; int expected; };
     const Case cases[] = {
         {"same record", base, 5.6e-5, 1},
-        {"within tolerance", Rec("North", "12", "JS", 45.00003, -122.00004), 5.6e-5, 1},
-        {"just outside", Rec("North", "12", "JS", 45.00004, -122.00004), 5.6e-5, 0},
-        {"digit ids compare as numbers", Rec("North", "012", "JS", 45.0, -122.0), 5.6e-5, 1},
-        {"different plot", Rec("North", "13", "JS", 45.0, -122.0), 5.6e-5, 0},
-        {"different stratum", Rec("South", "12", "JS", 45.0, -122.0), 5.6e-5, 0},
-        {"different cruiser", Rec("North", "12", "AB", 45.0, -122.0), 5.6e-5, 0},
-        {"blanks around ids", Rec(" North ", " 12", "JS ", 45.0, -122.0), 5.6e-5, 1},
-        {"far apart, large tolerance", Rec("North", "12", "JS", 46.0, -122.0), 2.0, 1},
+        {"within tolerance", Solo(Rec("North", "12", "JS", 45.00003, -122.00004), "S1", "P12"), 5.6e-5, 1},
+        {"just outside", Solo(Rec("North", "12", "JS", 45.00004, -122.00004), "S1", "P12"), 5.6e-5, 0},
+        {"digit ids compare as numbers", Solo(Rec("North", "012", "JS", 45.0, -122.0), "x", "y"), 5.6e-5, 1},
+        {"same ids, 4e-5 apart", Solo(Rec("North", "12", "", 45.00004, -122.0), "x", "y"), 5.6e-5, 1},
+        {"different plot, different SOLO ids", Solo(Rec("North", "13", "JS", 45.0, -122.0), "S1", "P13"), 5.6e-5, 0},
+        {"different ids, same SOLO ids", Solo(Rec("South", "99", "AB", 45.0, -122.0), "S1", "P12"), 5.6e-5, 1},
+        {"only the cruiser id in common", Solo(Rec("South", "99", "JS", 45.0, -122.0), "S2", "P99"), 5.6e-5, 0},
+        {"blanks are part of the text", Solo(Rec(" North", "12", "JS", 45.0, -122.0), "S9", "P9"), 5.6e-5, 0},
+        {"far apart, largest double", Solo(Rec("North", "12", "JS", 46.0, -120.0), "", ""), 1.7976931348623157e308, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(PlotRecordsMatch(nullptr, base, c.other, c.distance), c.expected) << c.what;
+
+    // Stratum ids 1 and 01 agree as numbers; empty plot ids both read Unknown.
+    const auto one = Solo(Rec("1", "", "", 0.0, 0.0), "a", "b");
+    EXPECT_EQ(PlotRecordsMatch(nullptr, one, Solo(Rec("01", "", "", 0.00004, 0.0), "c", "d"), 5.6e-5), 1);
+    EXPECT_EQ(PlotRecordsMatch(nullptr, one, Solo(Rec("01", "", "", 0.0001, 0.0), "c", "d"), 5.6e-5), 0);
 }
 
 TEST(PlotRecordsMatch, DocumentCaseRulesApplyToPlotAndStratumIds) {

@@ -1,0 +1,122 @@
+#pragma once
+// dBASE III tables (.dbf), the attribute tables beside shapefiles: a fixed
+// header, one 32-byte descriptor per column, fixed-length text records.
+// One table object per file operation; only the current record is held.
+// Integers in the file are little-endian. Results are 1 success, 0 failure.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/File.h"
+
+// One column (the class name is the format's own spelling).
+struct CDBaseFieldDescritptor {
+    char name[12] = {};  // up to 11 characters, zero-terminated here
+    char type = 'C';     // C, N, F, D, L, M; any other letter is handled like N
+    std::uint32_t displacement = 0;
+    std::uint8_t length = 0;
+    std::uint8_t decimals = 0;
+    std::uint8_t flags = 0;
+    std::uint8_t reserved = 0;
+    std::uint8_t workArea = 0;
+    std::uint8_t reservedBlock[10] = {};
+    std::uint8_t indexFlag = 0;
+    bool system = false, nullable = false, binary = false;
+
+    std::string Name() const { return name; }
+};
+
+// One column of a new table.
+struct DbaseColumn {
+    const char* name;
+    char type;
+    int length;
+    int decimals;
+};
+
+class CDBaseFile {
+public:
+    static constexpr std::uint8_t kHeaderTerminator = 0x0D;
+    static constexpr std::uint8_t kEndOfFile = 0x1A;
+    static constexpr int kDescriptorSize = 32;
+
+    CDBaseFile();
+    ~CDBaseFile();
+    CDBaseFile(const CDBaseFile&) = delete;
+    CDBaseFile& operator=(const CDBaseFile&) = delete;
+
+    // The column set of a new table; the header date becomes today.
+    void DefineFields(const std::vector<DbaseColumn>& columns);
+    // Writes a new table from the column set and pre-built record texts
+    // (each record length - 1 characters). keepOpen 1 leaves it open for
+    // appending; rememberPath keeps the path as the table's.
+    int Create(const std::string& path, const std::vector<std::string>* records, int keepOpen, int rememberPath);
+    // Opens an existing table (read-only with readOnly 1), checks its header
+    // against the file and reads record 0.
+    int Open(const std::string& path, int readOnly);
+    // Ends the work on the table; in update mode stores the count and the
+    // end-of-file marker. 0 on a write error.
+    int Close(std::uint32_t recordCount);
+    int ReadRecord(std::int32_t number);
+    int ReadNextRecord();
+    int PositionForAppend(int mode);
+    void BlankValues();
+    void SetFieldText(const std::string& column, const std::string& text);
+    void SetFieldNumber(const std::string& column, double number, int exponent);
+    // The record text from the current values; mode 1 keeps it as current,
+    // mode 2 or more also appends it (see AppendFailed).
+    std::string BuildRecord(int mode);
+    int AppendRecord(const std::string& text, char flag);
+    std::string GetFieldValue(unsigned column) const;
+    std::string GetFieldText(const std::string& column) const;
+    double GetFieldNumber(const std::string& column) const;
+    int FindField(const std::string& column) const;
+
+    // The first N column whose number did not fit its width since the last
+    // BlankValues (the stored text is then another number); empty when none.
+    const std::string& CutNumberColumn() const { return cutNumberColumn_; }
+    // True once an append or header write of the open table failed.
+    bool WriteFailed() const { return writeFailed_; }
+
+    std::uint32_t RecordCount() const { return recordCount_; }
+    int ColumnCount() const { return static_cast<int>(fields_.size()); }
+    const std::vector<CDBaseFieldDescritptor>& Fields() const { return fields_; }
+    std::int32_t CurrentRecord() const { return currentRecord_; }
+    char DeletionFlag() const { return deletionFlag_; }
+    bool IsReadOnly() const { return readOnly_ != 0; }
+
+private:
+    void Reset();
+    void IndexColumns();
+    void CloseQuietly();
+    bool Fail();
+    void SplitRecord(const std::string& bytes);
+    // The current value of a known column of non-zero length (a column of
+    // length 0 gets the empty text); null otherwise.
+    std::string* ValueOf(const std::string& column, const CDBaseFieldDescritptor** field);
+    void StoreNumber(const CDBaseFieldDescritptor& f, std::string formatted, std::string& value);
+    std::string FormatNumber(const CDBaseFieldDescritptor& f, double value, bool exponent) const;
+
+    // Header image.
+    std::uint8_t version_ = 3;
+    std::uint8_t year_ = 0, month_ = 0, day_ = 0;
+    std::uint32_t recordCount_ = 0;
+    std::uint16_t headerLength_ = 0;
+    std::uint16_t recordLength_ = 0;
+    std::uint8_t transaction_ = 0, encryption_ = 0, indexFlag_ = 0, languageDriver_ = 3;
+
+    std::vector<CDBaseFieldDescritptor> fields_;
+    std::unordered_map<std::string, int> columnIndex_;  // first column of each upper-case name
+    std::string path_;
+    CFile file_;
+    int readOnly_ = 0;
+    std::int32_t currentRecord_ = -1;
+    char deletionFlag_ = ' ';
+    std::string currentText_;
+    std::vector<std::string> values_;
+    bool hasNullFlags_ = false;
+    int nullableCount_ = 0;
+    std::string cutNumberColumn_;
+    bool writeFailed_ = false;
+};

@@ -1,0 +1,292 @@
+#include "core/Angles.h"
+#include "core/ListHelpers.h"
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "core/StringHelpers.h"
+#include "document/PlotLocationMatching.h"
+#include "document/PlotRecordExchange.h"
+#include "document/QuorvelDoc.h"
+#include "io/gis/WaypointFiles.h"
+#include "io/gis/WaypointPaths.h"
+#include "platform/File.h"
+#include "platform/NumericLocale.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    {
+        CNumericLocaleScope cLocale;
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+    }
+    va_end(args);
+    return buffer;
+}
+
+std::vector<std::string> SplitTrimmed(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, start);
+        parts.push_back(TrimWhiteSpace(text.substr(start, at == std::string::npos ? std::string::npos : at - start)));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
+// The 24 size fields (positions 10 to 33) of an extended line.
+void AppendSizeFields(StratumPlotSizes& r, std::vector<std::string>& f) {
+    std::vector<std::string> sizes(24);
+    std::vector<ExchangeSlot> slots = ExchangeSlotsOf(r);
+    for (std::size_t s = 0; s < slots.size(); ++s) {
+        sizes[2 * s] = Format("%.8lf", *slots[s].size);
+        sizes[2 * s + 1] = CodeWord(kSizeKindWords, 4, *slots[s].kind);
+        if (slots[s].limit) sizes[16 + s] = Format("%.1f", static_cast<double>(*slots[s].limit));
+    }
+    f.insert(f.end(), sizes.begin(), sizes.end());
+}
+
+std::string SoloLine(StratumPlotSizes r, int running, int mode) {
+    const char* unitMarker = "1";
+    if (MeasurementSystem == 1) {
+        ConvertPlotRecordUnits(r, 1);
+        unitMarker = "-1";
+    }
+    for (std::string* id : {&r.plotId, &r.stratumName, &r.cruiserId, &r.plotIdSolo, &r.stratumIdSolo,
+                            &r.cruiserIdSolo})
+        *id = TrimWhiteSpace(*id);
+    const std::string number = Format("%d", running);
+    if (r.cruiserId.empty()) r.cruiserId = "UA";
+    if (r.cruiserIdSolo.empty()) r.cruiserIdSolo = "UA";
+    if (r.stratumName.empty()) r.stratumName = "UA";
+    if (r.plotId.empty()) r.plotId = number;
+    if (r.stratumIdSolo.empty()) r.stratumIdSolo = "UA";
+    if (r.plotIdSolo.empty()) r.plotIdSolo = number;
+    const std::string soloPlotId = r.plotIdSolo;
+    if (r.cruiserIdSolo == "UA") r.cruiserIdSolo = r.cruiserId;
+    if (r.stratumIdSolo == "UA") r.stratumIdSolo = r.stratumName;
+
+    const std::string lat = SoloCoordinateText(r.latitude, true);
+    const std::string lon = SoloCoordinateText(r.longitude, false);
+    const std::string stratumPart =
+        r.stratumIdSolo + ";" + r.cruiserIdSolo + "<ICON = " + (r.icon.empty() ? std::string("9") : r.icon) + ">";
+    std::string extension;
+    if (mode != kPureSoloMode) {
+        std::vector<std::string> f{number, lat, lon, Format("%.3lf", r.elevation), r.plotId, r.stratumName,
+                                   r.cruiserId, unitMarker, CodeWord(kAssignTypeWords, 4, r.assignmentType),
+                                   CodeWord(kPlotTypeWords, 3, r.plotType)};
+        AppendSizeFields(r, f);
+        f.push_back(r.defaultSpecies);
+        f.push_back(Format("%d", static_cast<int>(static_cast<std::int8_t>(r.defaultProduct))));
+        f.push_back(Format("%d", r.logsToFeet));
+        f.push_back(Format("%d", r.plotFrequency));
+        f.push_back(r.icon);
+        f.push_back(PresentByteOf(r) == 0 ? "Yes" : "No");
+        f.push_back((PlotFlagsOf(r) & kPlotFlagInactive) == 0 ? "Yes" : "No");
+        f.push_back((PlotFlagsOf(r) & kPlotFlagNotVisited) == 0 ? "Yes" : "No");
+        for (std::size_t i = 0; i < f.size(); ++i) extension += (i ? ";" : "") + f[i];
+    }
+    return soloPlotId + ", " + lat + ", " + lon + ", " + Format("%12.3lf", r.elevation) + ", " + stratumPart + "," +
+           extension + "\r\n";
+}
+
+}  // namespace
+
+bool SkipWaypoint(const StratumPlotSizes& r, int skipNotVisited, int skipInactive, int skipDeleted) {
+    return ((PlotFlagsOf(r) & kPlotFlagInactive) && skipInactive == 1) ||
+           ((PlotFlagsOf(r) & kPlotFlagNotVisited) && skipNotVisited == 1) ||
+           (PresentByteOf(r) != 1 && skipDeleted == 1);
+}
+
+std::string SoloCoordinateText(double angle, bool latitude) {
+    std::int32_t degrees = 0, minutes = 0;
+    double seconds = 0.0;
+    SplitDegreesMinutesSecondsFine(latitude ? 1 : 2, degrees, minutes, seconds, std::fabs(angle));
+    const long fraction = static_cast<long>(std::floor(seconds * 10000.0 + 0.5));
+    std::string text = Format(latitude ? "%02d%02d.%06ld" : "%03d%02d.%06ld", degrees, minutes, fraction);
+    for (char& c : text)
+        if (c == ' ') c = '0';
+    return (angle < 0 ? "-" : " ") + text;
+}
+
+std::string ExportWaypointFile(const std::vector<StratumPlotSizes>& list, int mode, int skipNotVisited,
+                               int skipInactive, int skipDeleted) {
+    if (mode == kGpxWaypointMode) return GpxWaypointDocument(list, skipNotVisited, skipInactive, skipDeleted);
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (!SkipWaypoint(list[i], skipNotVisited, skipInactive, skipDeleted))
+            text += SoloLine(list[i], static_cast<int>(i + 1), mode);
+    return text;
+}
+
+int SaveWaypointFile(const std::vector<StratumPlotSizes>& list, const std::string& path, int mode,
+                     int skipNotVisited, int skipInactive, int skipDeleted) {
+    if (mode != kGpxWaypointMode)
+        mode = AfxMessageBox("Export in Quorvel waypoint format instead of pure SOLO waypoint format?", MB_YESNO) ==
+                       IDYES
+                   ? 0
+                   : kPureSoloMode;
+    FileSetWriter files({path});
+    CFile out;
+    if (!out.Open(files.TempPath(0), CFile::modeCreate | CFile::modeWrite)) {
+        QuietMessageBox("Could not open ASCII out file");
+        return 0;
+    }
+    const std::string text = ExportWaypointFile(list, mode, skipNotVisited, skipInactive, skipDeleted);
+    const bool written = out.Write(text.data(), text.size());
+    if (!out.Close() || !written || !files.Commit()) {
+        files.Discard();
+        QuietMessageBox("Error writing to ASCII file");
+        return 0;
+    }
+    return 1;
+}
+
+void PutWaypointsIntoTarget(const CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
+                            std::vector<StratumPlotSizes>& target, int askToReplace) {
+    const bool replace = askToReplace != 0 && QuietMessageBox("Replace existing way point list?", MB_YESNO) == IDYES;
+    if (replace) target.clear();
+    target.insert(target.end(), work.begin(), work.end());
+    RemoveDuplicatePlotRecords(&doc, target, kWaypointMatchDistance);
+}
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::string CleanId(std::string text, std::int16_t caseRule) {
+    NormalizeCodeCase(caseRule, text, 2);
+    RemoveBlanksCommasBars(text);
+    return text;
+}
+
+long LongOr(const std::string& text, long fallback) { return text.empty() ? fallback : std::atol(text.c_str()); }
+
+// Positions 0 to 38 of an extended line; returns the line's unit marker.
+long ApplyExtension(const CQuorvelDoc& doc, const std::vector<std::string>& p, StratumPlotSizes& r) {
+    if (!p[1].empty()) r.latitude = ParseDegMinSecValue(p[1]);
+    if (!p[2].empty()) r.longitude = ParseDegMinSecValue(p[2]);
+    if (!p[3].empty()) r.elevation = StrtodC(p[3].c_str(), nullptr);
+    if (!p[4].empty()) r.plotId = CleanId(p[4], doc.PlotIdCase);
+    if (!p[5].empty()) r.stratumName = CleanId(p[5], doc.StratumIdCase);
+    if (!p[6].empty()) r.cruiserId = p[6];
+    const long marker = std::atol(p[7].c_str());
+    r.assignmentType = static_cast<std::uint8_t>(CodeOfWord(kAssignTypeWords, 4, p[8]));
+    CopyDefaultsToPlotRecord(doc, r);
+    if (marker < 0) {
+        // The row's numbers are metric: bring the defaults to metric too.
+        const double elevation = r.elevation;
+        ConvertMetricRowUnits(r, 0);
+        r.elevation = elevation;
+    }
+    r.plotType = static_cast<std::uint8_t>(CodeOfWord(kPlotTypeWords, 3, p[9]));
+    // Positions 26 to 33 (the dbh limits) are not read: a DBHLMT way point
+    // takes the working limits it got from the document's defaults.
+    std::vector<ExchangeSlot> slots = ExchangeSlotsOf(r);
+    for (std::size_t s = 0; s < slots.size(); ++s) {
+        *slots[s].size = StrtodC(p[10 + 2 * s].c_str(), nullptr);
+        *slots[s].kind = static_cast<std::uint8_t>(CodeOfWord(kSizeKindWords, 4, p[11 + 2 * s]));
+    }
+    if (r.assignmentType == 1) r.useSeparatePwPlot = r.mainSlotKind[kMainPw] == 2 ? 0 : 1;
+    if (r.assignmentType == 2) r.dbhLimitSlotLimit = r.nestedDbhLimit;
+    r.defaultSpecies = p[34].substr(0, 5);
+    r.defaultProduct = static_cast<std::uint8_t>(LongOr(p[35], doc.DefaultProduct));
+    r.logsToFeet = static_cast<std::int32_t>(LongOr(p[36], doc.LogsToFeetFactor));
+    r.plotFrequency = static_cast<std::int32_t>(LongOr(p[37], doc.DefaultTreeCount));
+    if (!p[38].empty()) r.icon = p[38];
+    if (r.icon.empty()) r.icon = "9";
+    return marker;
+}
+
+int SoloStop(const char* message) {
+    QuietMessageBox(message);
+    return 0;
+}
+
+}  // namespace
+
+int ImportSoloWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
+                        std::vector<StratumPlotSizes>& target, const std::string& path, int askToReplace) {
+    doc.InitNewPlotHeader(1);
+    work.clear();
+    CFile in;
+    if (!in.Open(path, CFile::modeRead)) return SoloStop("The waypoint file could not be opened");
+    std::string bytes(static_cast<std::size_t>(in.GetLength()), '\0');
+    bytes.resize(in.Read(bytes.data(), bytes.size()));
+    in.Close();
+
+    bool extended = false;
+    int count = 0;
+    for (const std::string& raw : SplitLines(bytes)) {
+        StratumPlotSizes r;
+        r.SetDefaults();
+        CopyDefaultsToPlotRecord(doc, r);
+        doc.InitNewPlotHeader(1);
+        if (raw.size() > 2048) return work.clear(), SoloStop("Maximum record length exceeded.");
+        char buffer[1028] = {};
+        if (raw.size() >= sizeof buffer) return work.clear(), SoloStop("Bad record.");
+        raw.copy(buffer, raw.size());
+        if (CleanCsvLine(buffer, sizeof buffer) < 0) return work.clear(), SoloStop("Bad record.");
+        const std::string line = buffer;
+        if (line.empty()) continue;
+        const std::vector<std::string> f = SplitTrimmed(line, ',');
+        if (f.size() < 5) return work.clear(), SoloStop("Waypoint file has invalid lines.");
+        if (++count > kMaxWaypoints)
+            return work.clear(), SoloStop("Maximum number of 25,000 waypoints has been exceeded.");
+
+        r.plotIdSolo = CleanId(f[0].substr(0, 20), doc.PlotIdCase);
+        if (!f[4].empty()) {
+            std::vector<std::string> parts = SplitTrimmed(f[4], ';');
+            if (parts.size() == 1) {
+                r.icon = SplitIconSuffix(parts[0]);
+                r.stratumIdSolo = parts[0];
+            } else {
+                r.stratumIdSolo = parts[0];
+                r.icon = SplitIconSuffix(parts[1]);
+                r.cruiserIdSolo = parts[1];
+            }
+            NormalizeCodeCase(doc.StratumIdCase, r.stratumIdSolo, 2);
+            RemoveBlanksCommasBars(r.stratumIdSolo);
+            RemoveBlanksCommasBars(r.cruiserIdSolo);
+        }
+        r.latitude = ParseDegMinSecValue(f[1]);
+        r.longitude = ParseDegMinSecValue(f[2]);
+        r.elevation = StrtodC(f[3].c_str(), nullptr);
+        long marker = 0;
+        if (f.size() > 5) {
+            const std::vector<std::string> p = SplitTrimmed(f[5], ';');
+            if (p.size() >= 39) {
+                extended = true;
+                marker = ApplyExtension(doc, p, r);
+            }
+        }
+        if (marker < 0) ConvertMetricRowUnits(r, 1);
+        FillEmptyIdentifiers(r, static_cast<std::size_t>(count - 1));
+        work.push_back(std::move(r));
+    }
+    PutWaypointsIntoTarget(doc, work, target, askToReplace);
+    return extended ? 6 : 7;
+}

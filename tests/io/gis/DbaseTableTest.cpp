@@ -1,0 +1,157 @@
+#include "io/gis/DbaseTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+std::string TempPath(const char* name) { return (qvtest::MakeTempDir("dbf") / name).string(); }
+
+// A table of two columns (C 4, N 8.2) holding the given rows.
+std::string TwoColumnTable(const std::vector<std::string>& rows, int keepOpen = 0) {
+    const std::string path = TempPath("t.dbf");
+    CDBaseFile table;
+    table.DefineFields({{"NAME", 'C', 4, 0}, {"VALUE", 'N', 8, 2}});
+    EXPECT_EQ(table.Create(path, &rows, keepOpen, 1), 1);
+    return path;
+}
+
+}  // namespace
+
+TEST(DbaseTable, HeaderAndDescriptorBytes) {
+    std::vector<DbaseColumn> columns;
+    for (int i = 0; i < 45; ++i) columns.push_back({"C", 'C', 1, 0});
+    CDBaseFile table;
+    table.DefineFields(columns);
+    const std::string path = TempPath("45.dbf");
+    ASSERT_EQ(table.Create(path, nullptr, 0, 1), 1);
+    const std::string bytes = qvtest::ReadFileBytes(path);
+    ASSERT_EQ(bytes.size(), 1474u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 3);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8, 1473);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[10]), 46);  // record length: flag + 45
+    EXPECT_EQ(bytes.substr(1472), "\x0D\x1A");
+
+    const std::string two = qvtest::ReadFileBytes(TwoColumnTable({"ab     12.50"}));
+    ASSERT_EQ(two.size(), 32u + 64 + 1 + 13 + 1);
+    EXPECT_EQ(static_cast<unsigned char>(two[4]), 1);  // record count
+    EXPECT_EQ(two.substr(32, 5), std::string("NAME\0", 5));
+    EXPECT_EQ(two[32 + 11], 'C');
+    EXPECT_EQ(static_cast<unsigned char>(two[32 + 12]), 1);  // displacement of the first column
+    EXPECT_EQ(static_cast<unsigned char>(two[64 + 12]), 5);  // the second starts after four bytes
+    EXPECT_EQ(static_cast<unsigned char>(two[64 + 16]), 8);
+    EXPECT_EQ(static_cast<unsigned char>(two[64 + 17]), 2);
+    EXPECT_EQ(two.substr(97, 13), " ab     12.50");
+}
+
+TEST(DbaseTable, OpenChecksTheDataAreaAgainstTheCount) {
+    const std::string good = qvtest::ReadFileBytes(TwoColumnTable({"ab     12.50", "cd      1.00"}));
+    const std::string noMarker = good.substr(0, good.size() - 1);
+    auto withVersion = [&](unsigned char v) {
+        std::string b = good;
+        b[0] = static_cast<char>(v);
+        return b;
+    };
+    std::string badTerminator = good;
+    badTerminator[96] = 'x';
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int result;
+    };
+    const Case cases[] = {
+        {"with end marker", good, 1},
+        {"without end marker", noMarker, 1},
+        {"stray bytes after the records", good + "zzzzz", 1},
+        {"shorter than the count", good.substr(0, good.size() - 5), 0},
+        {"whole records other than the count", noMarker.substr(0, noMarker.size() - 13), 0},
+        {"version 0x83", withVersion(0x83), 1},
+        {"version 0x8B", withVersion(0x8B), 1},
+        {"version 0x30", withVersion(0x30), 0},
+        {"31 bytes", good.substr(0, 31), 0},
+        {"no header terminator", badTerminator, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string path = TempPath("c.dbf");
+        qvtest::WriteFileBytes(path, c.bytes);
+        CDBaseFile table;
+        EXPECT_EQ(table.Open(path, 1), c.result) << c.what;
+    }
+}
+
+TEST(DbaseTable, ValuesAreFormattedForTheirColumns) {
+    CDBaseFile table;
+    table.DefineFields({{"TEXT", 'C', 4, 0}, {"N82", 'N', 8, 2}, {"N83", 'N', 8, 3}});
+    table.BlankValues();
+    table.SetFieldText("N82", "12.5");
+    EXPECT_EQ(table.GetFieldText("n82"), "   12.50");
+    EXPECT_TRUE(table.CutNumberColumn().empty());
+    table.SetFieldNumber("N83", 1234567.891, 0);
+    EXPECT_EQ(table.GetFieldText("N83"), "1234567.");
+    EXPECT_EQ(table.CutNumberColumn(), "N83");  // another number: the caller refuses it
+    table.SetFieldNumber("TEXT", 5.0, 0);
+    EXPECT_EQ(table.GetFieldText("TEXT"), "    ");
+    table.SetFieldText("TEXT", "  abcdef ");
+    EXPECT_EQ(table.GetFieldText("TEXT"), "abcd");
+    table.SetFieldText("TEXT", "x");
+    table.SetFieldText("N82", "7");
+    EXPECT_EQ(table.BuildRecord(1).substr(0, 12), "x       7.00");
+    EXPECT_EQ(table.FindField(" text "), 0);
+    EXPECT_EQ(table.FindField("missing"), -1);
+    EXPECT_EQ(table.GetFieldNumber("missing"), 0.0);
+}
+
+TEST(DbaseTable, ReadsRecordsAndAppendsInUpdateMode) {
+    const std::string path = TwoColumnTable({"ab     12.50"});
+    {
+        CDBaseFile table;
+        ASSERT_EQ(table.Open(path, 0), 1);
+        EXPECT_EQ(table.GetFieldText("NAME"), "ab  ");
+        EXPECT_DOUBLE_EQ(table.GetFieldNumber("VALUE"), 12.5);
+        ASSERT_EQ(table.PositionForAppend(0), 1);
+        table.BlankValues();
+        table.SetFieldText("NAME", "cd");
+        table.SetFieldNumber("VALUE", -3.0, 0);
+        table.BuildRecord(2);
+        EXPECT_FALSE(table.WriteFailed());
+        EXPECT_EQ(table.Close(table.RecordCount()), 1);
+    }
+    const std::string bytes = qvtest::ReadFileBytes(path);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 2);
+    EXPECT_EQ(bytes.back(), '\x1A');
+    CDBaseFile table;
+    ASSERT_EQ(table.Open(path, 1), 1);
+    ASSERT_EQ(table.ReadNextRecord(), 1);
+    EXPECT_EQ(table.GetFieldText("NAME"), "cd  ");
+    EXPECT_EQ(table.GetFieldNumber("VALUE"), -3.0);
+    EXPECT_EQ(table.ReadRecord(2), 0);
+    EXPECT_EQ(table.CurrentRecord(), -1);
+    EXPECT_EQ(table.Close(2), 1);
+    EXPECT_EQ(qvtest::ReadFileBytes(path), bytes);  // read-only: nothing written
+
+    std::string flagged = bytes;
+    flagged[97] = '*';
+    qvtest::WriteFileBytes(path, flagged);
+    ASSERT_EQ(table.Open(path, 1), 1);
+    EXPECT_EQ(table.DeletionFlag(), '*');
+    EXPECT_EQ(table.GetFieldText("NAME"), "ab  ");
+
+    CDBaseFile empty;
+    ASSERT_EQ(empty.Open(TwoColumnTable({}), 1), 1);
+    EXPECT_EQ(empty.CurrentRecord(), -1);
+    EXPECT_EQ(empty.ReadRecord(0), 0);
+}
+
+TEST(DbaseTable, CreateRefusesAWrongRecordAndAnUnwritablePath) {
+    CDBaseFile table;
+    table.DefineFields({{"NAME", 'C', 4, 0}});
+    const std::vector<std::string> shortRecord{"abc"};
+    EXPECT_EQ(table.Create(TempPath("s.dbf"), &shortRecord, 0, 1), 0);
+    const auto blocker = qvtest::MakeTempDir("dbf") / "file";
+    qvtest::WriteFileBytes(blocker, "x");
+    EXPECT_EQ(table.Create((blocker / "t.dbf").string(), nullptr, 0, 1), 0);
+}

@@ -1,0 +1,243 @@
+#include "io/gis/PointShapeFile.h"
+
+#include <shapefil.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "tests/io/gis/GisTestSupport.h"
+
+namespace {
+
+using qvtest::GisTest;
+
+class PointShapeFileTest : public GisTest {
+protected:
+    std::vector<StratumPlotSizes> Records() {
+        std::vector<StratumPlotSizes> list;
+        StratumPlotSizes std1 = Waypoint("A", "12", 35.25, -87.5);
+        std1.assignmentType = 1;
+        std1.mainSlotSize = {0.2, 0.1, 0.05, 0.01};
+        std1.mainSlotKind = {1, 0, 0, 0};
+        std1.plotType = 1;
+        std1.defaultProduct = 255;
+        std1.logsToFeet = -1;
+        std1.plotFrequency = 3;
+        std1.defaultSpecies = "LP";
+        std1.icon = "5";
+        list.push_back(std1);
+        StratumPlotSizes dbh = Waypoint("B", "7", 35.3, -87.4);
+        dbh.assignmentType = 2;
+        for (int s = 0; s < 8; ++s) {
+            dbh.dbhLimitSlotSize[s] = 0.01 * (s + 1);
+            dbh.dbhLimitSlotKind[s] = s % 2;
+            dbh.dbhLimitSlotLimit[s] = 2.0f * s;
+        }
+        list.push_back(dbh);
+        StratumPlotSizes enh = Waypoint("C", "8", 35.35, -87.3);
+        enh.assignmentType = 3;
+        for (int s = 0; s < 8; ++s) {
+            enh.enhancedSlotSize[s] = 10.0 + s;
+            enh.enhancedSlotKind[s] = 1;
+        }
+        list.push_back(enh);
+        StratumPlotSizes bare;  // every identifier empty
+        bare.latitude = 36.0;
+        bare.longitude = -88.0;
+        PlotFlagsOf(bare) = 0xC0;
+        list.push_back(bare);
+        return list;
+    }
+};
+
+TEST_F(PointShapeFileTest, ShapelibAndGdalReadTheWrittenSet) {
+    const std::string base = Folder() + "/plots";
+    ASSERT_EQ(ExportPointShapeFile(Records(), base + ".shp"), 1);
+    EXPECT_EQ(qvtest::ReadFileBytes(base + ".prj"), kWgs84GeographicPrj);
+
+    SHPHandle shp = SHPOpen((base + ".shp").c_str(), "rb");
+    ASSERT_NE(shp, nullptr);
+    int count = 0, type = 0;
+    double minBound[4], maxBound[4];
+    SHPGetInfo(shp, &count, &type, minBound, maxBound);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(type, SHPT_POINT);
+    EXPECT_DOUBLE_EQ(minBound[0], -88.0);
+    EXPECT_DOUBLE_EQ(maxBound[1], 36.0);
+    SHPObject* second = SHPReadObject(shp, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_DOUBLE_EQ(second->padfX[0], -87.4);
+    EXPECT_DOUBLE_EQ(second->padfY[0], 35.3);
+    SHPDestroyObject(second);
+    SHPClose(shp);
+
+    DBFHandle dbf = DBFOpen((base + ".dbf").c_str(), "rb");
+    ASSERT_NE(dbf, nullptr);
+    ASSERT_EQ(DBFGetFieldCount(dbf), 45);
+    EXPECT_EQ(DBFGetRecordCount(dbf), 4);
+    std::string types;
+    for (int i = 0; i < 45; ++i) {
+        char name[12];
+        int width = 0, decimals = 0;
+        types += DBFGetFieldInfo(dbf, i, name, &width, &decimals) == FTString ? 'C' : 'N';
+    }
+    EXPECT_EQ(types, kPointShapeColumnTypes);
+    // shapelib hands numbers back without their leading blanks.
+    auto text = [&](int row, const char* column) {
+        return std::string(DBFReadStringAttribute(dbf, row, DBFGetFieldIndex(dbf, column)));
+    };
+    EXPECT_EQ(text(0, "AssignTyp"), "STDPRD");
+    EXPECT_EQ(text(0, "PlotType"), "COUNT");
+    EXPECT_EQ(text(0, "RpPltSz"), "0.0100000000");
+    EXPECT_EQ(text(0, "StPltTypS"), "POINT");
+    EXPECT_EQ(text(0, "StPltSzM"), "");
+    EXPECT_EQ(text(0, "DefPrdNo"), "-1");
+    EXPECT_EQ(text(0, "LogsToFt"), "-1.0");
+    EXPECT_EQ(text(1, "StPltDLmLB"), "14.0");
+    EXPECT_EQ(text(1, "StClDLmLA"), "12.0");
+    EXPECT_EQ(text(2, "StPltSzLB"), "");
+    EXPECT_EQ(text(2, "StClSzLA"), "16.0000000000");
+    EXPECT_EQ(text(2, "StPltDLmS"), "");
+    EXPECT_EQ(text(3, "PlotId"), "00004");
+    EXPECT_EQ(text(3, "PlotIdSolo"), "00004");
+    EXPECT_EQ(text(3, "StraIdSolo"), "UA");
+    EXPECT_EQ(text(3, "CruiserId"), "UA");
+    EXPECT_EQ(text(3, "Deleted"), "Yes");
+    EXPECT_EQ(text(3, "Active"), "No");
+    EXPECT_EQ(text(3, "Visited"), "No");
+    EXPECT_EQ(text(0, "Version"), "1");
+    DBFClose(dbf);
+
+    if (!qvtest::HaveTool("ogrinfo")) GTEST_SKIP() << "ogrinfo is not installed";
+    const std::string info = qvtest::RunTool("ogrinfo -ro -al -so " + base + ".shp");
+    EXPECT_NE(info.find("Geometry: Point"), std::string::npos) << info;
+    EXPECT_NE(info.find("Feature Count: 4"), std::string::npos) << info;
+    EXPECT_NE(info.find("WGS 84"), std::string::npos) << info;
+}
+
+TEST_F(PointShapeFileTest, ExportAndImportRoundTripInBothSystems) {
+    for (const int system : {0, 1}) {
+        MeasurementSystem = system;
+        doc->ResetDocumentDefaults(0);
+        const std::string base = Folder() + "/rt";
+        const std::vector<StratumPlotSizes> written = Records();
+        ASSERT_EQ(ExportPointShapeFile(written, base + ".shp"), 1);
+        std::vector<StratumPlotSizes> scratch, target;
+        ASSERT_EQ(ImportPointShapeFile(base + ".shp", -1, 0, *doc, scratch, target), 1);
+        ASSERT_EQ(target.size(), 4u) << system;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const StratumPlotSizes& a = written[i];
+            const StratumPlotSizes& b = target[i];
+            EXPECT_NEAR(b.latitude, a.latitude, 1e-9);
+            EXPECT_NEAR(b.longitude, a.longitude, 1e-9);
+            EXPECT_NEAR(b.elevation, a.elevation, 1e-2) << system;
+            EXPECT_EQ(b.assignmentType, a.assignmentType);
+            EXPECT_EQ(b.plotType, a.plotType);
+            EXPECT_EQ(b.plotId, a.plotId);
+            EXPECT_EQ(b.stratumName, a.stratumName);
+            EXPECT_EQ(b.defaultProduct, a.defaultProduct);
+            EXPECT_EQ(b.logsToFeet, a.logsToFeet);
+            for (int s = 0; s < 8; ++s) {
+                EXPECT_NEAR(b.dbhLimitSlotSize[s], a.assignmentType == 2 ? a.dbhLimitSlotSize[s] : b.dbhLimitSlotSize[s], 1e-7);
+                if (a.assignmentType == 2) {
+                    EXPECT_NEAR(b.dbhLimitSlotLimit[s], a.dbhLimitSlotLimit[s], 0.06) << system;
+                }
+            }
+            if (a.assignmentType == 1) {
+                for (int s = 0; s < 4; ++s) EXPECT_NEAR(b.mainSlotSize[s], a.mainSlotSize[s], 1e-7) << system;
+            }
+            if (a.assignmentType == 3) {
+                EXPECT_NEAR(b.enhancedSlotSize[6], a.enhancedSlotSize[6], 1e-6) << system;
+            }
+        }
+        EXPECT_EQ(target[0].icon, "5");
+        EXPECT_EQ(target[0].useSeparatePwPlot, 1);
+        EXPECT_EQ(target[1].icon, "9");
+        EXPECT_EQ(target[3].plotId, "00004");
+    }
+}
+
+TEST_F(PointShapeFileTest, AFailedExportKeepsTheOlderSet) {
+    const std::string base = Folder() + "/keep";
+    ASSERT_EQ(ExportPointShapeFile(Records(), base + ".shp"), 1);
+    const std::string before = qvtest::ReadFileBytes(base + ".dbf");
+    std::vector<StratumPlotSizes> wide = Records();
+    wide[1].plotFrequency = 123456789;  // wider than N(6,0)
+    EXPECT_EQ(ExportPointShapeFile(wide, base + ".shp"), 0);
+    EXPECT_NE(boxes.LastText().find("DefFreq"), std::string::npos) << boxes.LastText();
+    EXPECT_EQ(qvtest::ReadFileBytes(base + ".dbf"), before);
+    for (const char* ext : {".shp.part", ".shx.part", ".dbf.part", ".prj.part"})
+        EXPECT_FALSE(std::filesystem::exists(base + ext)) << ext;
+
+    const auto blocker = std::filesystem::path(Folder()) / "file";
+    qvtest::WriteFileBytes(blocker, "x");
+    boxes.Clear();
+    EXPECT_EQ(ExportPointShapeFile(Records(), (blocker / "x.shp").string()), 0);
+    EXPECT_EQ(boxes.LastText(), "The shape prj file could not be opened. The shape file was not created.");
+
+    // An empty list still gives a valid set.
+    ASSERT_EQ(ExportPointShapeFile({}, base + "0.shp"), 1);
+    EXPECT_EQ(qvtest::ReadFileBytes(base + "0.shp").size(), 100u);
+    EXPECT_EQ(qvtest::ReadFileBytes(base + "0.dbf").size(), 32u + 45 * 32 + 2);
+}
+
+TEST_F(PointShapeFileTest, ImportRefusesBadAndOversizedSets) {
+    const std::string base = Folder() + "/big";
+    std::vector<StratumPlotSizes> many;
+    for (int i = 0; i <= kMaxShapePoints; ++i) many.push_back(Waypoint("S", std::to_string(i), 30 + i * 1e-3, -80));
+    ASSERT_EQ(ExportPointShapeFile(many, base + ".shp"), 1);
+    std::vector<StratumPlotSizes> scratch, target{Waypoint("Old", "1", 1, 1)};
+    EXPECT_EQ(ImportPointShapeFile(base + ".shp", 0, 1, *doc, scratch, target), 0);
+    EXPECT_EQ(boxes.Boxes().at(0).text, "Maximum number of 25,000 points has been exceeded.");
+    EXPECT_EQ(boxes.LastText(), "Shape file could not be imported.");
+    ASSERT_EQ(target.size(), 1u);
+
+    // An index entry that points past the main file is a bad file.
+    const std::string small = Folder() + "/small";
+    ASSERT_EQ(ExportPointShapeFile({Waypoint("A", "1", 1, 1)}, small + ".shp"), 1);
+    std::string shx = qvtest::ReadFileBytes(small + ".shx");
+    shx[100] = 0x7F;
+    qvtest::WriteFileBytes(small + ".shx", shx);
+    boxes.Clear();
+    EXPECT_EQ(ImportPointShapeFile(small + ".shp", 0, 1, *doc, scratch, target), 0);
+    EXPECT_EQ(boxes.Boxes().at(0).text, "Bad.shp file.");
+    EXPECT_EQ(target.size(), 1u);
+
+    boxes.Clear();
+    EXPECT_EQ(ImportPointShapeFile(Folder() + "/none.shp", 0, 1, *doc, scratch, target), 0);
+    EXPECT_EQ(boxes.Boxes().at(0).text, ".shx file not found.");
+}
+
+TEST_F(PointShapeFileTest, SetsMadeByOgr2ogrImport) {
+    if (!qvtest::HaveTool("ogr2ogr")) GTEST_SKIP() << "ogr2ogr is not installed";
+    const std::string folder = Folder();
+    qvtest::WriteFileBytes(folder + "/geo.csv", "x,y,PlotId,StratumId,Elevation\n-87.5,35.25,3,north,100\n");
+    qvtest::WriteFileBytes(folder + "/utm.csv", "x,y,PlotId,StratumId\n500000,3900000,4,south\n");
+    int status = 0;
+    const std::string geo = qvtest::RunTool("ogr2ogr -f 'ESRI Shapefile' " + folder + "/geo.shp " + folder +
+                                                "/geo.csv -oo X_POSSIBLE_NAMES=x -oo Y_POSSIBLE_NAMES=y -a_srs EPSG:4326",
+                                            &status);
+    ASSERT_EQ(status, 0) << geo;
+    std::vector<StratumPlotSizes> scratch, target;
+    ASSERT_EQ(ImportPointShapeFile(folder + "/geo.shp", -1, 0, *doc, scratch, target), 1);
+    ASSERT_EQ(target.size(), 1u);
+    EXPECT_NEAR(target[0].longitude, -87.5, 1e-9);
+    EXPECT_NEAR(target[0].latitude, 35.25, 1e-9);
+    EXPECT_EQ(target[0].plotId, "3");
+    EXPECT_EQ(target[0].stratumName, "north");
+    EXPECT_EQ(target[0].plotFrequency, doc->DefaultTreeCount);  // no DefFreq column: the cruise's count
+
+    const std::string utm = qvtest::RunTool("ogr2ogr -f 'ESRI Shapefile' " + folder + "/utm.shp " + folder +
+                                                "/utm.csv -oo X_POSSIBLE_NAMES=x -oo Y_POSSIBLE_NAMES=y -a_srs EPSG:32616",
+                                            &status);
+    ASSERT_EQ(status, 0) << utm;
+    boxes.Clear();
+    SetShapeProjectionSetup({});
+    EXPECT_EQ(ImportPointShapeFile(folder + "/utm.shp", -1, 1, *doc, scratch, target), 0);
+    EXPECT_EQ(boxes.Boxes().at(0).text, "Unrecognized projection.");
+    EXPECT_EQ(target.size(), 1u);
+}
+
+}  // namespace

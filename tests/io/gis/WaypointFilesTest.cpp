@@ -1,0 +1,196 @@
+#include "io/gis/WaypointFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/QuietMessageBox.h"
+#include "tests/io/gis/GisTestSupport.h"
+
+namespace {
+
+using qvtest::GisTest;
+
+class WaypointFilesTest : public GisTest {
+protected:
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = Folder() + "/" + name;
+        qvtest::WriteFileBytes(path, text);
+        return path;
+    }
+    int ImportSolo(const std::string& text) {
+        std::vector<StratumPlotSizes> work;
+        return ImportSoloWaypoints(*doc, work, doc->WaypointPlotSizeList, Write("in.way", text), 0);
+    }
+    int ImportGpx(const std::string& text) {
+        std::vector<StratumPlotSizes> work;
+        return ImportGpxWaypoints(*doc, work, doc->WaypointPlotSizeList, Write("in.gpx", text), 0);
+    }
+};
+
+TEST_F(WaypointFilesTest, SoloLinesAndCoordinateTexts) {
+    EXPECT_EQ(SoloCoordinateText(45.5, true), " 4530.000000");
+    EXPECT_EQ(SoloCoordinateText(-84.0 - 7.0 / 60 - 12.3456 / 3600, false), "-08407.123456");
+
+    std::vector<StratumPlotSizes> list(3);
+    list[2] = Waypoint("12", "", 45.5, -84.5);
+    list[2].plotIdSolo.clear();
+    const std::string pure = ExportWaypointFile(list, kPureSoloMode, 0, 0, 0);
+    const std::string third = pure.substr(pure.rfind("3, "));
+    EXPECT_EQ(third, "3,  4530.000000, -08430.000000,      512.000, 12;JS<ICON = 9>,\r\n");
+
+    list[2].assignmentType = 2;
+    const std::string extended = ExportWaypointFile({list[2]}, 0, 0, 0, 0);
+    const std::string extension = extended.substr(extended.rfind(',') + 1);
+    EXPECT_EQ(std::count(extension.begin(), extension.end(), ';'), 41);
+    EXPECT_NE(extension.find(";DBHLMT;VOLUME;"), std::string::npos);
+
+    // Skips: not visited with the visited switch; deleted only with its own.
+    std::vector<StratumPlotSizes> flagged{Waypoint("A", "1", 1, 1), Waypoint("A", "2", 1, 1)};
+    PlotFlagsOf(flagged[0]) = kPlotFlagNotVisited;
+    PresentByteOf(flagged[1]) = 0;
+    EXPECT_EQ(ExportWaypointFile(flagged, kPureSoloMode, 1, 0, 0).substr(0, 2), "2,");
+    EXPECT_EQ(ExportWaypointFile(flagged, kPureSoloMode, 1, 0, 1), "");
+}
+
+TEST_F(WaypointFilesTest, SoloReadBack) {
+    std::vector<StratumPlotSizes> list{Waypoint("North", "7", 45.25, -84.5)};
+    list[0].plotIdSolo = "P7";
+    list[0].stratumIdSolo = "S1";
+    list[0].assignmentType = 2;
+    for (int s = 0; s < 8; ++s) {
+        list[0].dbhLimitSlotSize[s] = 0.5 + s;
+        list[0].dbhLimitSlotKind[s] = 1;
+        list[0].dbhLimitSlotLimit[s] = 99.0f;
+    }
+    list[0].plotFrequency = 4;
+    EXPECT_EQ(ImportSolo(ExportWaypointFile(list, 0, 0, 0, 0)), 6);
+    ASSERT_EQ(doc->WaypointPlotSizeList.size(), 1u);
+    const StratumPlotSizes& r = doc->WaypointPlotSizeList[0];
+    EXPECT_NEAR(r.latitude, 45.25, 1e-7);
+    EXPECT_NEAR(r.longitude, -84.5, 1e-7);
+    EXPECT_EQ(r.plotIdSolo, "P7");
+    EXPECT_EQ(r.stratumIdSolo, "S1");
+    EXPECT_EQ(r.plotId, "7");
+    EXPECT_EQ(r.stratumName, "North");
+    EXPECT_EQ(r.assignmentType, 2);
+    EXPECT_DOUBLE_EQ(r.dbhLimitSlotSize[7], 7.5);
+    EXPECT_EQ(r.dbhLimitSlotKind[3], 1);
+    EXPECT_EQ(r.dbhLimitSlotLimit, r.nestedDbhLimit);  // limits come from the defaults
+    EXPECT_EQ(r.plotFrequency, 4);
+    EXPECT_EQ(r.icon, "9");
+
+    // The pure form: no extension values; the same line twice is one way point.
+    doc->WaypointPlotSizeList.clear();
+    const std::string pure = ExportWaypointFile(list, kPureSoloMode, 0, 0, 0);
+    EXPECT_EQ(ImportSolo(pure + pure), 7);
+    ASSERT_EQ(doc->WaypointPlotSizeList.size(), 1u);
+    EXPECT_EQ(doc->WaypointPlotSizeList[0].plotId, "P7");
+}
+
+TEST_F(WaypointFilesTest, SoloMetricRowIsConvertedWhole) {
+    // Unit marker -1: 100 m elevation, a 0.1 ha plot, a 30 cm dbh limit.
+    std::string ext = "1; 4530.000000; -08430.000000;100.000;9;A;JS;-1;DBHLMT;VOLUME";
+    for (int s = 0; s < 8; ++s) ext += ";0.10000000;PLOT";
+    for (int s = 0; s < 8; ++s) ext += ";30.0";
+    ext += ";LP;1;1;2;;No;Yes;Yes";
+    ASSERT_EQ(ImportSolo("9,  4530.000000, -08430.000000, 100.000, A;JS<ICON = 3>," + ext + "\r\n"), 6);
+    const StratumPlotSizes& r = doc->WaypointPlotSizeList.at(0);
+    EXPECT_NEAR(r.elevation, 328.084, 1e-3);
+    EXPECT_NEAR(r.dbhLimitSlotSize[0], 0.2471054, 1e-6);
+    EXPECT_EQ(r.icon, "3");
+}
+
+TEST_F(WaypointFilesTest, SoloRefusals) {
+    doc->WaypointPlotSizeList = {Waypoint("Old", "1", 1, 1)};
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"three fields", "1, 4530.0, -08430.0, 5, A\r\n1, 2, 3\r\n", "Waypoint file has invalid lines."},
+        {"blank line", "   \r\n", "Waypoint file has invalid lines."},
+        {"long line", std::string(2049, 'x') + "\r\n", "Maximum record length exceeded."},
+        {"over the buffer", "1, 2, 3, 4, " + std::string(1100, 'x') + "\r\n", "Bad record."},
+    };
+    for (const Case& c : cases) {
+        boxes.Clear();
+        EXPECT_EQ(ImportSolo(c.text), 0) << c.what;
+        EXPECT_EQ(boxes.LastText(), c.message) << c.what;
+        EXPECT_EQ(doc->WaypointPlotSizeList.size(), 1u) << c.what;
+    }
+    std::string many;
+    for (int i = 0; i <= kMaxWaypoints; ++i) many += std::to_string(i) + ", 4530.0, -08430.0, 5, A\n";
+    boxes.Clear();
+    EXPECT_EQ(ImportSolo(many), 0);
+    EXPECT_EQ(boxes.LastText(), "Maximum number of 25,000 waypoints has been exceeded.");
+    EXPECT_EQ(doc->WaypointPlotSizeList.size(), 1u);
+}
+
+TEST_F(WaypointFilesTest, GpxIsValidAndReadsBack) {
+    std::vector<StratumPlotSizes> list{Waypoint("A&B", "12", 35.5, -87.25), Waypoint("caf\xE9--", "13", 35.6, -87.2)};
+    PlotFlagsOf(list[0]) = kPlotFlagInactive;
+    const std::string path = Folder() + "/out.gpx";
+    ASSERT_EQ(SaveWaypointFile(list, path, kGpxWaypointMode, 0, 0, 0), 1);
+    const std::string text = qvtest::ReadFileBytes(path);
+    EXPECT_NE(text.find("<ele>156.1</ele>"), std::string::npos);  // 512 feet in metres
+    EXPECT_NE(text.find("<sym>Visited/Inactive</sym>"), std::string::npos);
+    EXPECT_NE(text.find("<sym>Visited/Active</sym>"), std::string::npos);
+    EXPECT_NE(text.find("<desc>12^A&amp;B</desc>"), std::string::npos);
+    EXPECT_NE(text.find("caf\xC3\xA9"), std::string::npos);
+    EXPECT_NE(text.find("<!--13^caf\xC3\xA9- -  -->"), std::string::npos);  // no "--" inside a comment
+
+    if (qvtest::HaveTool("xmllint")) {
+        int status = -1;
+        const std::string out = qvtest::RunTool("xmllint --noout --nonet --schema " + std::string(QV_FIXTURES_DIR) +
+                                                    "/gpx/gpx11.xsd " + path,
+                                                &status);
+        EXPECT_EQ(status, 0) << out;
+    }
+    if (qvtest::HaveTool("ogrinfo")) {
+        const std::string out = qvtest::RunTool("ogrinfo -ro -al " + path + " waypoints");
+        EXPECT_NE(out.find("Feature Count: 2"), std::string::npos) << out;
+        EXPECT_NE(out.find("POINT (-87.25 35.5)"), std::string::npos) << out;
+    }
+
+    ASSERT_EQ(ImportGpx(text), 7);
+    ASSERT_EQ(doc->WaypointPlotSizeList.size(), 2u);
+    EXPECT_EQ(doc->WaypointPlotSizeList[0].plotId, "12");
+    EXPECT_EQ(doc->WaypointPlotSizeList[0].stratumName, "A&B");
+    EXPECT_EQ(doc->WaypointPlotSizeList[1].stratumName, "caf\xE9--");
+    EXPECT_NEAR(doc->WaypointPlotSizeList[0].elevation, 512.0, 0.2);
+    EXPECT_TRUE(doc->WaypointPlotSizeList[0].cruiserId.empty());  // the cruiser id is not read back
+}
+
+TEST_F(WaypointFilesTest, GpxFromOtherPrograms) {
+    const std::string head = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"x\">";
+    struct Case {
+        const char* what;
+        std::string body;
+        std::string plot, stratum;
+        double elevation;
+    };
+    const Case cases[] = {
+        {"name only", "<wpt lat=\"1\" lon=\"2\"><ele>10</ele><name>x</name></wpt>", "", "", 32.8084},
+        {"description", "<wpt lat=\"1\" lon=\"2\"><desc>12^A</desc></wpt>", "12", "A", 0},
+        {"caret first", "<wpt lat=\"1\" lon=\"2\"><desc>^A</desc></wpt>", "", "A", 0},
+        {"caret last", "<wpt lat=\"1\" lon=\"2\"><desc>12^</desc></wpt>", "12", "", 0},
+        {"long plot id", "<wpt lat=\"1\" lon=\"2\"><desc>1234567890123456789012345^A</desc></wpt>",
+         "12345678901234567890", "A", 0},
+    };
+    for (const Case& c : cases) {
+        doc->WaypointPlotSizeList.clear();
+        ASSERT_EQ(ImportGpx(head + c.body + "</gpx>"), 7) << c.what;
+        ASSERT_EQ(doc->WaypointPlotSizeList.size(), 1u) << c.what;
+        EXPECT_EQ(doc->WaypointPlotSizeList[0].plotId, c.plot) << c.what;
+        EXPECT_EQ(doc->WaypointPlotSizeList[0].stratumName, c.stratum) << c.what;
+        EXPECT_NEAR(doc->WaypointPlotSizeList[0].elevation, c.elevation, 1e-3) << c.what;
+    }
+    EXPECT_EQ(ImportGpx("<kml/>"), 0);
+    boxes.Clear();
+    EXPECT_EQ(ImportGpx(""), 0);
+    EXPECT_EQ(boxes.LastText(), "The gpx xml waypoint file could not be opened");
+}
+
+}  // namespace
