@@ -32,6 +32,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/gui/DialogBarExt.h"
 #include "core/gui/ToolBarWithCombo.h"
+#include "document/DocumentCommandTable.h"
 #include "document/DocumentFile.h"
 #include "document/OutsideProgramLauncher.h"
 #include "document/QuorvelDoc.h"
@@ -137,6 +138,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                         {[this](int id) {
                              if (id == ID_BUILD_DATE) return ShowBuildDate(), true;
                              if (m_doc == nullptr) return false;
+                             if (FindDocumentCommand(id) != nullptr) return RunDocumentCommand(*m_doc, id);
                              if (const int launchCase = LaunchCommandCase(id); launchCase >= 0)
                                  return m_doc->LaunchOutsideProgram(launchCase, 0), true;
                              if (id == ID_FILE_SAVE) m_doc->OnFileSave();
@@ -149,6 +151,12 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                          },
                          [this](int id) {
                              if (id == ID_BUILD_DATE) return 1;
+                             if (FindDocumentCommand(id) != nullptr) {
+                                 if (m_doc == nullptr) return 0;
+                                 CCmdUI ui(id);
+                                 UpdateDocumentCommand(*m_doc, ui);
+                                 return ui.IsEnabled() ? 1 : 0;
+                             }
                              if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS && LaunchCommandCase(id) < 0) return -1;
                              return m_doc != nullptr ? 1 : 0;
                          }});
