@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "app/MainFrame.h"
+#include "app/QuorvelView.h"
 #include "app/RunDriver.h"
 #include "document/DocumentDialogs.h"
 #include "document/DocumentFile.h"
 #include "document/QuorvelDoc.h"
+#include "document/StratifyOptions.h"
+#include "platform/SettingsStore.h"
 #include "tests/document/ScriptedDialogs.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -78,6 +81,20 @@ TEST_F(DocumentCommandRoutingTest, TheRunCheckOpensTheCruiseParametersUntilAPrec
     EXPECT_EQ(driver.RequireDbhPrecision(), 999);
     EXPECT_EQ(dialog.opened, 3);
     driver.SetDocument(nullptr);
+}
+
+TEST_F(DocumentCommandRoutingTest, TheViewLoadsTheStratificationOptionsWithItsFirstDocumentOnly) {
+    CSettingsStore store(SettingsScope::User);
+    store.WriteString("Options", "StratifyOptions", "80 ");
+    StratifyOptions = StratifyOptionSet::ProgramStart();
+    CQuorvelView view;
+    view.SetDocument(doc_.get());
+    EXPECT_EQ(StratifyOptions[StratConfidencePercent], 80u);
+    store.WriteString("Options", "StratifyOptions", "70 ");
+    view.SetDocument(doc_.get());
+    EXPECT_EQ(StratifyOptions[StratConfidencePercent], 80u);
+    view.SetDocument(nullptr);
+    StratifyOptions = StratifyOptionSet::ProgramStart();
 }
 
 }  // namespace
