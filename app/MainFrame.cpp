@@ -33,6 +33,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/gui/DialogBarExt.h"
 #include "core/gui/ToolBarWithCombo.h"
+#include "document/DocumentCommandTable.h"
 #include "document/DocumentFile.h"
 #include "document/OutsideProgramLauncher.h"
 #include "document/QuorvelDoc.h"
@@ -151,6 +152,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                                              [this] { return m_runDriver.RequireSavedDocument(); }),
                                         true;
                              if (IsDeviceCommand(id)) return RunDeviceCommand(id, *m_doc);
+                             if (FindDocumentCommand(id) != nullptr) return RunDocumentCommand(*m_doc, id);
                              if (id == ID_FILE_SAVE) m_doc->OnFileSave();
                              if (id == ID_FILE_SAVE_AS) m_doc->OnFileSaveAs();
                              if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS) return false;
@@ -168,6 +170,12 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                              // exchange; its menu command stays disabled.
                              if (id == kSaveDataXmlCommand) return 0;
                              if (SaveDataKindOfCommand(id) != 0) return m_doc != nullptr ? 1 : 0;
+                             if (FindDocumentCommand(id) != nullptr) {
+                                 if (m_doc == nullptr) return 0;
+                                 CCmdUI ui(id);
+                                 UpdateDocumentCommand(*m_doc, ui);
+                                 return ui.IsEnabled() ? 1 : 0;
+                             }
                              if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS && LaunchCommandCase(id) < 0 &&
                                  !IsDeviceCommand(id))
                                  return -1;

@@ -19,6 +19,7 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/gui/GuiText.h"
+#include "document/DocumentDialogs.h"
 #include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
 #include "io/writers/RunTablesCopy.h"
@@ -70,9 +71,16 @@ CQuorvelView::CQuorvelView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     UpdateScrollBars();
+    // A new text density moves the page: start again at its top left.
+    OutputViewDensityChanged = [this] {
+        UpdateScrollBars();
+        ScrollToTop();
+        viewport()->repaint();
+    };
 }
 
 CQuorvelView::~CQuorvelView() {
+    OutputViewDensityChanged = nullptr;
     for (QWidget** window : {&PrintEntryForm, &PrintStumpEntryForm, &PlotInfoGridWindow}) {
         delete *window;
         *window = nullptr;
@@ -467,7 +475,14 @@ long CQuorvelView::OnViewMessage(unsigned message, unsigned long, long) {
 
 void CQuorvelView::SetDocument(CQuorvelDoc* doc) {
     doc_ = doc;
+    if (doc != nullptr) OnInitialUpdate();
     if (fieldExchange_ != nullptr) fieldExchange_->SetDocument(doc);
+}
+
+void CQuorvelView::OnInitialUpdate() {
+    if (initialUpdateDone_) return;
+    initialUpdateDone_ = true;
+    LoadStratifyOptions();
 }
 
 void CQuorvelView::SetFieldExchangeHooks(FieldExchangeHooks hooks) {

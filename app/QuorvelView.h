@@ -120,8 +120,12 @@ public:
     explicit CQuorvelView(QWidget* parent = nullptr);
     ~CQuorvelView() override;
 
+    // Attaching the first document is the view's initial update.
     void SetDocument(CQuorvelDoc* doc);
     CQuorvelDoc* GetDocument() const { return doc_; }
+    // On the first call only: loads the stratification options of the
+    // current measurement system (the view accepts drops from construction).
+    void OnInitialUpdate();
     ViewHooks& Hooks() { return hooks_; }
 
     // The frame shows this text in its second status pane.
@@ -221,6 +225,7 @@ private:
     // screen and 360 on paper. Builds the error blocks.
     void DrawPage(QPainter& painter, int page, int fontHeight, int topOffset, bool printing);
     void SetStatusText(const std::string& text);
+    bool initialUpdateDone_ = false;
     void ScrollToTop();
     void UpdateScrollBars();
     void RefreshTitle();

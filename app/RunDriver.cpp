@@ -67,6 +67,10 @@ int CRunDriver::RequireSavedDocument() {
     return 1;
 }
 
+bool CRunDriver::EditDocumentCruiseParameters(CQuorvelDoc& doc) {
+    return doc.EditActiveCruiseParameters() == static_cast<int>(IDOK);
+}
+
 void CRunDriver::RequireDbhPrecision(CQuorvelDoc& doc) {
     while (!CQuorvelDoc::IsDbhPrecisionChosen(doc.DbhPrecision)) {
         QuietMessageBox(std::string(kMsgNeedDbhPrecision) + "\n" + doc.GetPathName());

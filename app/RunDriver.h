@@ -75,9 +75,11 @@ public:
     // Sends a command to the document's command routing (File Save, File
     // Save As); the default calls the document's own handlers.
     std::function<void(int)> sendDocumentCommand;
-    // The active cruise parameters dialog; false when the user cancelled.
-    // Empty while the dialog is not available, which stops a run that needs it.
-    std::function<bool(CQuorvelDoc&)> editActiveCruiseParameters;
+    // The active cruise parameters command; false when the user cancelled or
+    // the dialog is not available, which stops a run that needs it. Starts as
+    // the document's own command; empty stops the run at once.
+    static bool EditDocumentCruiseParameters(CQuorvelDoc& doc);
+    std::function<bool(CQuorvelDoc&)> editActiveCruiseParameters = EditDocumentCruiseParameters;
     // The page text of the shown file goes to the frame's status pane.
     std::function<void(const std::string&)> showPageStatus;
     // A wait cursor from start to end of a run.

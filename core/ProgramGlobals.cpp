@@ -7,6 +7,7 @@ std::int32_t SuppressEnglishVUs = 0;
 std::int32_t MeterOrDM = 1;
 std::int32_t CountryCode = 0;
 std::int32_t ProfilePluginFunctionCount = 0;
+std::int32_t ProfilePluginVolumeEquationCount = 0;
 
 std::string ProgramFolder;
 std::string StartFolder;

@@ -22,6 +22,8 @@ extern std::int32_t MeterOrDM;
 extern std::int32_t CountryCode;
 // Number of functions of the bound stem-profile plug-in (0 when none is bound).
 extern std::int32_t ProfilePluginFunctionCount;
+// Number of volume equations of the bound stem-profile plug-in (0 when none is bound).
+extern std::int32_t ProfilePluginVolumeEquationCount;
 
 // Folder globals (paths with '/' separators on this platform).
 // The program file's folder, and the working folder at start-up.

@@ -359,6 +359,52 @@ public:
     std::array<std::uint16_t, 5> DefaultPulpwoodInTopsOptions{};
     // ==== END compilegaps declarations ====
 
+    // ==== BEGIN doccommands declarations ====
+    // Command bodies behind the document's menus (document/DocumentCommandTable.h
+    // pairs them with their ids). The dialog-driven ones return IDOK or
+    // IDCANCEL as the dialog ended, and 0 when the dialog is not available.
+    // Plot commands; plot numbers count from 1, page and record -1 for none.
+    void CreateNewPlot();
+    void EditPlotsInEntryForm(int mode, int plot, int flag, int page, int record);
+    void EditSinglePlot(int plot);
+    void EditPlotById();
+    // The default species code is one of the species codes (an empty one never is).
+    bool IsDefaultSpeciesListed() const;
+    // 1 while a plot-entry loop of these commands runs.
+    std::int16_t PlotEntryLoopActive = 0;
+    // Groups, grades, species and function assignment.
+    int EditGroupMerchSpecs();
+    int EditGradeParameters();
+    int EditSpeciesGroups();
+    int AssignSpeciesVolumeFunctions();
+    // Cruise parameters; the run check asks it until a dbh precision is set.
+    int EditActiveCruiseParameters();
+    // Local equations: level 1 the group level, any other the species level.
+    int EditLocalStumpToDbhEquations(int mode, int level);
+    int EditLocalFormClassEquations(int mode, int level);
+    int EditLocalGrowthEquations(int mode, int level);
+    int EditLocalHeightEquations(int mode, int level);
+    // Tract information: previous 1 shows the previous cruise's, read-only.
+    int EditTractInformation(int previous);
+    int EditOutputOptions();
+    int EditStratifyOptions();
+    int ManageProfileFunctions();
+    // Tract values the tract dialog edits besides the texts: the template id,
+    // the two object numbers for outside databases, and the tract flags (bit 1:
+    // replace the first OID text by the tract name at run time); the mask of
+    // required tract fields (bit 0 name, 1 cruiser, 2 location, 3 owner, 4 other).
+    std::string TemplateId;
+    std::int32_t IntegerOid1 = 0;
+    std::int32_t IntegerOid2 = 0;
+    std::int32_t TractFlags = 0;
+    std::int32_t RequiredTractFields = 0;
+    // Grade report switches of the grade options.
+    std::uint16_t GradeReportsByProduct = 0;
+    std::uint16_t KeepSeparateGradePricesByProduct = 0;
+    std::uint16_t GradeReportsByProductAndDbh = 0;
+    std::uint16_t GradeReportsByDbh = 0;
+    // ==== END doccommands declarations ====
+
     // ===================== members, in declaration order =====================
 
     // ---- external database settings and report definition texts ----

@@ -36,6 +36,9 @@ public:
     std::uint8_t optionByte4 = 20;
     std::uint8_t cruiseType = 0;
     std::uint8_t plotType = 0;
+    // Slot kinds: 0 plot, 1 point. The cruise parameters write 0 into the main
+    // slot of every cruise, points included (stored documents hold it), so a
+    // reader applying the record takes a point cruise's main kind from cruiseType.
     std::array<std::uint8_t, MainSlotCount> mainSlotKind{};
     std::uint8_t useSeparatePwPlot = 0;
     std::array<std::uint8_t, SwitchedSlotCount> nestedSlotKind{};

@@ -53,6 +53,10 @@ constexpr StringResourceEntry kStrings[] = {
             "You may view the current output by selecting menu selection Output from the View menu in main menu bar. "},
     {33068, "Could not open required error message  file."},
     {33069, "Illegal template file format. The internal  default document template will be used."},
+    {33070, "Make sure that you have entered  the number of repro plots taken in the \"No.of repro plots\" field  "
+            "and the number of sample points in the \"Number of ploints\" field. "},
+    {33071, "Make sure that you have entered  the number of repro plots taken in the \"No.of repro plots\" field  "
+            "and the number of sample plots in the \"Number of plots\" field. "},
     {33072, "Merchantable heights for form class equations must be at least 8.0 ft/244 dm."},
     {33073, "Template restore attempt failed. Creating template from internal default document."},
     {33074, "Template file could not be created."},

@@ -1,0 +1,38 @@
+#pragma once
+// The document's menu commands: each id with its body and the rule that
+// enables its menu item and toolbar button. The window's command router asks
+// this table first for every id the document answers.
+#include <vector>
+
+#include "document/CmdUI.h"
+
+class CQuorvelDoc;
+
+enum class UpdateRule {
+    None = 0,           // no update handler: the item stays as the framework left it
+    Lock = 1,           // enabled while the settings are not locked
+    Always = 2,         // an update handler that sets nothing
+    Plots = 3,          // disabled while the document has no plots
+    NewPlot = 4,        // disabled for a one-plot cumulative tally cruise that has its plot
+    PreviousTract = 5,  // enabled only in a remeasurement or audit cruise
+    Never = 6,
+};
+
+struct DocumentCommand {
+    int id;
+    const char* menuText;
+    UpdateRule rule;
+    // Null while the operation behind the command is not in the program: the
+    // item then shows greyed.
+    void (*body)(CQuorvelDoc&);
+};
+
+const std::vector<DocumentCommand>& DocumentCommandTable();
+const DocumentCommand* FindDocumentCommand(int id);
+
+// Applies a rule to the item; the document's state decides.
+void ApplyUpdateRule(UpdateRule rule, const CQuorvelDoc& doc, CCmdUI& ui);
+// The update handler of an id: false when the table does not hold it.
+bool UpdateDocumentCommand(const CQuorvelDoc& doc, CCmdUI& ui);
+// Runs the body of an id: false when the table does not hold it or it has no body.
+bool RunDocumentCommand(CQuorvelDoc& doc, int id);

@@ -1,0 +1,236 @@
+// Tract information, the output/display/compute options, the stratification
+// options and the profile function manager.
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "document/DocumentDialogs.h"
+#include "document/DocumentFile.h"
+#include "document/MainFrameLink.h"
+#include "document/ProfileStore.h"
+#include "document/QuorvelDoc.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+constexpr int kIdOk = static_cast<int>(IDOK);
+constexpr std::int32_t kReplaceOidWithName = 0x2;
+constexpr const char* kProfilesPlaced =
+    "Your modified user defined profile fuctions have\nbeen placed at the end of the profile function list\n"
+    "in the Species Codes and Associations dialog, and\nare ready for use.";
+
+// The special convention of the tally tables: stand tables and the paper
+// tally go by two-unit dbh classes.
+constexpr int kTwoInchTallyConvention = 8;
+
+}  // namespace
+
+// Under special convention 8 the stand table dbh class width is "Two" and,
+// with the flag 1, the paper tally class width is 2.
+void ApplyTallyConvention(CQuorvelDoc& doc, int flag) {
+    if (doc.SpecialConvention != kTwoInchTallyConvention) return;
+    doc.DbhClassWidthIndex = 1;
+    if (flag == 1 && MainFrameSettings != nullptr) MainFrameSettings->PaperTallyClassWidth = 2;
+}
+
+int CQuorvelDoc::EditTractInformation(int previous) {
+    auto& factory = DialogFactories().CTractDlg;
+    if (!factory) return 0;
+    std::unique_ptr<ITractDlg> dialog = factory();
+    ITractDlg& d = *dialog;
+    const bool prev = previous == 1;
+    d.document = this;
+    d.previous = prev ? 1 : 0;
+    d.landArea = prev ? TractAreaAlt : TractArea;
+    d.date = prev ? CruiseDateAlt : CruiseDate;
+    d.cruiser = prev ? CruisersAlt : Cruisers;
+    d.name = prev ? TractIdAlt : TractId;
+    d.location = prev ? TractLocationAlt : TractLocation;
+    d.owner = prev ? TractOwnersAlt : TractOwners;
+    d.otherInfo = prev ? OtherTractInfoAlt : OtherTractInfo;
+    d.templateId = TemplateId;
+    d.stringOid1 = StringOid1;
+    d.stringOid2 = StringOid2;
+    d.integerOid1 = IntegerOid1;
+    d.integerOid2 = IntegerOid2;
+    d.replaceOidWithName = (TractFlags & kReplaceOidWithName) != 0 ? 1 : 0;
+    d.requiredFields = RequiredTractFields;
+    d.fieldCaptions = TractFieldLabels;
+    d.customTractFieldCount = CustomTractFieldsDefined;
+    d.autoCustomDialogs = MainFrameSettings != nullptr ? MainFrameSettings->AutoCIDlgs : 0;
+    d.specialConvention = SpecialConvention;
+    d.alternateMeasurementMode = AlternateMeasurement;
+    const int result = d.DoModal();
+    if (result != kIdOk) return result;
+    SetModifiedFlag();
+    if (prev) return result;
+    CruiseDate = d.date;
+    Cruisers = d.cruiser;
+    TractArea = d.landArea;
+    OtherTractInfo = d.otherInfo;
+    TractLocation = d.location;
+    TractId = d.name;
+    TractOwners = d.owner;
+    StringOid1 = d.stringOid1;
+    StringOid2 = d.stringOid2;
+    IntegerOid1 = d.integerOid1;
+    IntegerOid2 = d.integerOid2;
+    TemplateId = d.templateId;
+    TractFlags = d.replaceOidWithName != 0 ? (TractFlags | kReplaceOidWithName) : (TractFlags & ~kReplaceOidWithName);
+    return result;
+}
+
+int CQuorvelDoc::EditOutputOptions() {
+    auto& factory = DialogFactories().COutDlg;
+    if (!factory) return 0;
+    // Without a main window the display settings are those of a new one.
+    MainFrameDocumentSettings fallback;
+    MainFrameDocumentSettings& f = MainFrameSettings != nullptr ? *MainFrameSettings : fallback;
+    const std::int32_t densityBefore = f.DispCharPerInch;
+    std::unique_ptr<IOutDlg> dialog = factory();
+    ApplyTallyConvention(*this, 1);
+    IOutDlg& d = *dialog;
+    d.plotRecordCount = PlotCount;
+    d.merchHeightsAboveStump = DefaultHeightsAreAboveStump;
+    d.trimHandling = SawlogTrimDisposition;
+    d.noMarginalTotalAdjustment = NoMarginalTotalAdjustment;
+    d.useSouthernDoyle = SouthernDoyle;
+    d.useHmAsTotalHeight = UseHmForHtIfTop0;
+    d.evenDbhMidpointsOdd = OddDbhClassMidpoints;
+    d.useTotalBaInDoubleSampleRegressions = UseTotalBaForDoubleSampling;
+    d.specialConvention = SpecialConvention;
+    d.printTreeLengthsByProductAndDbh = PrintTreeLengthsByProduct;
+    d.printSiteIndexReport = PrintSiteIndexReport;
+    d.printReproductionReport = PrintReproductionReport;
+    d.printCullTreeStandTables = PrintCullTreeStandTables;
+    d.standTableDbhClassWidth = DbhClassWidthIndex;
+    d.standTableMaxDbh = static_cast<int>(CompositeTableMaxDbh);
+    d.standTableMinDbh = static_cast<int>(CompositeTableMinDbh);
+    d.printCompositeStandTables = PrintCompositeStandTables;
+    d.printSubmerchReport = PrintSubmerchReport;
+    d.printUnitAreaGradeReport = PrintUnitAreaGradeReport;
+    d.printTotalTractGradeReport = PrintTotalTractGradeReport;
+    d.volumeSuppressionMask = static_cast<std::uint32_t>(MeasurementOption);
+    d.spreadsheetStandTableOptions = SheetStyleDbhTables;
+    d.classicStandTableOptions = ClassicStyleDbhTables;
+    d.classicTablePrint = PrintTable;
+    d.classicTableSawtimberUnits = TableSawVolumeUnit;
+    d.classicTablePulpwoodUnits = TablePulpVolumeUnit;
+    d.oddDbhClassLowerBound = static_cast<std::int8_t>(OddDbhClassLowerBound);
+    d.evenDbhClassLowerBound = static_cast<std::int8_t>(EvenDbhClassLowerBound);
+    d.dispCharPerInch = f.DispCharPerInch;
+    d.userInterface = f.UserInterface;
+    d.errorSuppression = f.ErrorSuppression;
+    d.merSpecSuppression = f.MerSpecSuppression;
+    d.sampErrorSuppression = f.SampErrorSuppression;
+    d.emptyDbhClsSuppression = f.EmptyDbhClsSuppression;
+    d.onePageExecSum = f.OnePageExecSum;
+    d.sampSizeSuppression = f.SampSizeSuppression;
+    d.rawStatsSuppression = f.RawStatsSuppression;
+    d.execSumSuppression = f.ExecSumSuppression;
+    d.paperTallyOnEdit = f.PaperTallyOnEdit;
+    d.paperTallyOnNew = f.PaperTallyOnNew;
+    d.paperTallyClassWidthIndex = f.PaperTallyClassWidth - 1;
+    d.logsToFeet = f.LogsToFeet / 10;
+    d.autoCIDlgs = f.AutoCIDlgs;
+    const int result = d.DoModal();
+    if (result != kIdOk) return result;
+
+    SetModifiedFlag();
+    DefaultHeightsAreAboveStump = static_cast<std::uint8_t>(d.merchHeightsAboveStump);
+    SawlogTrimDisposition = static_cast<std::uint16_t>(d.trimHandling);
+    NoMarginalTotalAdjustment = static_cast<std::int16_t>(d.noMarginalTotalAdjustment);
+    SouthernDoyle = static_cast<std::uint16_t>(d.useSouthernDoyle);
+    UseHmForHtIfTop0 = static_cast<std::uint16_t>(d.useHmAsTotalHeight);
+    OddDbhClassMidpoints = static_cast<std::int16_t>(d.evenDbhMidpointsOdd);
+    UseTotalBaForDoubleSampling = d.useTotalBaInDoubleSampleRegressions;
+    SpecialConvention = static_cast<std::uint8_t>(d.specialConvention);
+    PrintTreeLengthsByProduct = static_cast<std::uint8_t>(d.printTreeLengthsByProductAndDbh);
+    PrintSiteIndexReport = static_cast<std::uint16_t>(d.printSiteIndexReport);
+    PrintReproductionReport = static_cast<std::uint16_t>(d.printReproductionReport);
+    PrintCullTreeStandTables = static_cast<std::uint8_t>(d.printCullTreeStandTables);
+    DbhClassWidthIndex = static_cast<std::uint8_t>(d.standTableDbhClassWidth);
+    CompositeTableMaxDbh = static_cast<float>(d.standTableMaxDbh);
+    CompositeTableMinDbh = static_cast<float>(d.standTableMinDbh);
+    PrintCompositeStandTables = static_cast<std::uint8_t>(d.printCompositeStandTables);
+    PrintSubmerchReport = static_cast<std::uint16_t>(d.printSubmerchReport);
+    PrintUnitAreaGradeReport = static_cast<std::uint16_t>(d.printUnitAreaGradeReport);
+    PrintTotalTractGradeReport = static_cast<std::uint16_t>(d.printTotalTractGradeReport);
+    MeasurementOption = static_cast<std::int32_t>(d.volumeSuppressionMask);
+    SheetStyleDbhTables = d.spreadsheetStandTableOptions;
+    ClassicStyleDbhTables = d.classicStandTableOptions;
+    PrintTable = d.classicTablePrint;
+    TableSawVolumeUnit = d.classicTableSawtimberUnits;
+    TablePulpVolumeUnit = d.classicTablePulpwoodUnits;
+    OddDbhClassLowerBound = static_cast<std::uint8_t>(d.oddDbhClassLowerBound);
+    EvenDbhClassLowerBound = static_cast<std::uint8_t>(d.evenDbhClassLowerBound);
+    if (SpecialConvention == 4) LogsToFeetEnabled = 0;
+    if (UseTotalBaForDoubleSampling == 1 && CruiseType == 2) UseSeparatePwPlot = 0;
+
+    f.DispCharPerInch = d.dispCharPerInch;
+    f.UserInterface = d.userInterface;
+    f.ErrorSuppression = d.errorSuppression;
+    f.MerSpecSuppression = d.merSpecSuppression;
+    f.SampErrorSuppression = d.sampErrorSuppression;
+    f.EmptyDbhClsSuppression = d.emptyDbhClsSuppression;
+    f.OnePageExecSum = d.onePageExecSum;
+    f.SampSizeSuppression = d.sampSizeSuppression;
+    f.RawStatsSuppression = d.rawStatsSuppression;
+    f.ExecSumSuppression = d.execSumSuppression;
+    f.PaperTallyOnEdit = d.paperTallyOnEdit;
+    f.PaperTallyOnNew = d.paperTallyOnNew;
+    f.PaperTallyClassWidth = d.paperTallyClassWidthIndex + 1;
+    // The factor is kept in tenths of its whole part: 16.5 logs to feet is 160.
+    f.LogsToFeet = static_cast<std::int16_t>(static_cast<int>(d.logsToFeet) * 10);
+    f.AutoCIDlgs = d.autoCIDlgs;
+    CSettingsStore store = CSettingsStore::ForRunMode(RunMode);
+    const struct {
+        const char* section;
+        const char* name;
+        int value;
+    } written[] = {
+        {"Window size", "DispCharPerInch", f.DispCharPerInch},
+        {"Window size", "UserInterface", f.UserInterface},
+        {"Options", "ErrorSuppression", f.ErrorSuppression},
+        {"Options", "MerSpecSuppression", f.MerSpecSuppression},
+        {"Options", "SampErrorSuppression", f.SampErrorSuppression},
+        {"Options", "EmptyDbhClsSuppression", f.EmptyDbhClsSuppression},
+        {"Options", "OnePageExecSum", f.OnePageExecSum},
+        {"Options", "SampSizeSuppression", f.SampSizeSuppression},
+        {"Options", "RawStatsSuppression", f.RawStatsSuppression},
+        {"Options", "ExecSumSuppression", f.ExecSumSuppression},
+        {"Options", "PaperTallyOnEdit", f.PaperTallyOnEdit},
+        {"Options", "PaperTallyOnNew", f.PaperTallyOnNew},
+        {"Options", "PaperTallyClassWidth", f.PaperTallyClassWidth},
+        {"Options", "LogsToFeet", f.LogsToFeet},
+        {"Options", "AutoCIDlgs", f.AutoCIDlgs},
+    };
+    for (const auto& w : written) store.WriteInt(w.section, w.name, w.value);
+    if (f.DispCharPerInch != densityBefore && OutputViewDensityChanged) OutputViewDensityChanged();
+    return result;
+}
+
+int CQuorvelDoc::EditStratifyOptions() {
+    auto& factory = DialogFactories().CStratifyOptions;
+    if (!factory) return 0;
+    std::unique_ptr<IStratifyOptions> dialog = factory();
+    LoadStratifyOptions();
+    dialog->options = StratifyOptions;
+    const int result = dialog->DoModal();
+    if (result != kIdOk) return result;
+    // The options are the program's, but the user expects the command to count
+    // as a change of the open cruise.
+    SetModifiedFlag();
+    StratifyOptions = dialog->options;
+    SaveStratifyOptions();
+    return result;
+}
+
+int CQuorvelDoc::ManageProfileFunctions() {
+    auto& factory = DialogFactories().CEditProfileList;
+    if (!factory) return 0;
+    std::unique_ptr<IEditProfileList> manager = factory();
+    manager->document = this;
+    const int result = manager->DoModal();
+    LoadProfileStore(*this);
+    QuietMessageBox(kProfilesPlaced);
+    return result;
+}
