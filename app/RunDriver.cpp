@@ -156,6 +156,7 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
     const CompilationRunResult run = RunCompilation(doc, options);
     m_last.Succeeded = run.Compiled;
     RunErrorCount = run.ErrorCount;
+    if (run.ExportModuleUsed) ExportModuleUsed = 1;
 
     if (BatchJobActive == 0 && waitCursor) waitCursor(false);
     EndErrorFile(m_last.ErrorPath);

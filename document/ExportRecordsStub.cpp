@@ -1,25 +1,26 @@
 #include "document/ExportRecordsStub.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace {
-template <std::size_t N>
-void ZeroRange(std::array<std::uint8_t, N>& bytes, std::size_t first, std::size_t count) {
-    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(first), count, std::uint8_t{0});
+template <class Record>
+void ZeroRange(Record& record, std::size_t first, std::size_t count) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    std::memset(reinterpret_cast<unsigned char*>(&record) + first, 0, count);
 }
 }  // namespace
 
 void ClearExportInitBlock(ExportInitBlock& block) {
-    ZeroRange(block.Bytes, 224, 120);
-    ZeroRange(block.Bytes, 448, 8);
-    ZeroRange(block.Bytes, 880, 128);
+    ZeroRange(block, 224, 120);
+    ZeroRange(block, 448, 8);
+    ZeroRange(block, 880, 128);
 }
 
 void ClearExportReportLevelBlock(ExportReportLevelBlock& block) {
-    ZeroRange(block.Bytes, 48, 120);
-    ZeroRange(block.Bytes, 288, 128);
+    ZeroRange(block, 48, 120);
+    ZeroRange(block, 288, 128);
 }
 
 void InitPluginCruiseParams(PluginCruiseParams& record) {
-    ZeroRange(record.Bytes, 280, 120);
+    ZeroRange(record, 280, 120);
 }

@@ -632,9 +632,9 @@ public:
     std::array<std::string, kTreeCategoryCapacity> TreeCategoryANames;
     std::array<std::string, kTreeCategoryCapacity> TreeCategoryBNames;
     std::int32_t DocumentLoaded = 0;
-    ExportInitBlock ExportInit;
-    PluginCruiseParams PluginParams;
-    ExportReportLevelBlock ExportReportLevel;
+    ExportInitBlock ExportInit{};
+    PluginCruiseParams PluginParams{};
+    ExportReportLevelBlock ExportReportLevel{};
     std::array<std::int32_t, 8> PlotTallies{};
     std::uint8_t DbhClassWidthIndex = 0;
     float CompositeTableMaxDbh = 0.0f;

@@ -7,6 +7,7 @@
 
 #include "core/Parsing.h"
 #include "core/ProgramGlobals.h"
+#include "engine/ExportClient.h"
 #include "engine/LocalRegressions.h"
 #include "engine/StandTallies.h"
 #include "engine/StemProfile.h"
@@ -21,7 +22,8 @@ constexpr int kRunEntriesPerPage = 29;
 }  // namespace
 
 CCruiseCalc::CCruiseCalc()
-    : Tally(std::make_unique<StandTallyTables>()), GroupSummaries(std::make_unique<GroupSummaryRecord[]>(kGroups + 1))
+    : Tally(std::make_unique<StandTallyTables>()), GroupSummaries(std::make_unique<GroupSummaryRecord[]>(kGroups + 1)),
+      Export(std::make_unique<ExportClientState>())
 {
     CurrentCruiseCalc = this;
     ClearGrowthYieldRecords();
@@ -43,6 +45,8 @@ CCruiseCalc::CCruiseCalc()
 
 CCruiseCalc::~CCruiseCalc()
 {
+    // The tract-level termination, then the module is released.
+    SendExportTerminate(*this);
     delete[] LogTally;
     LogTally = nullptr;
     if (SharedTempFile) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ExportRecords.h"
+#include "core/ExportInterface.h"
 #include "engine/ProfileFamilyMath.h"
 #include "engine/StemDiameterMemo.h"
 #include "engine/TreeLog.h"  // pieces of the current tree (logrules block)
@@ -869,6 +869,14 @@ public:
     void SetConvention10IdsForProfileVolumes(struct ProfileVolumeRequest* request) const;
     void SetConvention10IdsForWeightRequest(struct WeightFactorRequest* request) const;
     // ==== END finish10 declarations ====
+
+    // ==== BEGIN export declarations ====
+    // The report-workbook module's binding and records (engine/ExportClient.h).
+    std::unique_ptr<struct ExportClientState> Export;
+    // Product category of the current tree as the compilation set it, before
+    // the tree computation may change it.
+    int CompiledProductCategory = 0;
+    // ==== END export declarations ====
 
 private:
     // The last tree (plot, page, record, function number) whose missing

@@ -7,7 +7,8 @@
 #include "core/UnitConversion.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
-#include "engine/ExportRecords.h"
+#include "core/ExportInterface.h"
+#include "engine/ExportClient.h"
 
 namespace {
 
@@ -147,10 +148,10 @@ void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker)
     // The plug-in reads the record of the group whose tree it is given, so
     // it follows every group load, not only the changes sent onwards.
     FillGroupMerSpecsRecord(doc, &calc.GroupMerSpecs, g);
+    SetMerSpecsNameHandle(calc, &calc.GroupMerSpecs, g);
 
     if (tracker && *tracker != kNoGroupChangeTracker && *tracker != g) {
-        // The group change goes to the export module, which this build does
-        // not bind; the tracker still follows the group.
+        SendExportGroupChange(calc, g);
         *tracker = g;
     }
 }

@@ -7,9 +7,12 @@
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
+#include "document/MainFrameLink.h"
+#include "document/PluginDataBlock.h"
 #include "document/QuorvelDoc.h"
 #include "engine/Convention10Ids.h"
 #include "engine/CruiseCalc.h"
+#include "engine/ExportClient.h"
 #include "engine/GroupPass.h"
 #include "engine/ReportSink.h"
 #include "engine/SamplingStatistics.h"
@@ -149,6 +152,7 @@ void LoadTreeRow(CQuorvelDoc& doc, CCruiseCalc& calc, int r, bool computePass)
     calc.DefectPercent = doc.TreeDefect[i];
     calc.TreeIsCull = calc.TreeIsSubMerch = 0;
     calc.ApplyConventionProductRules();
+    calc.CompiledProductCategory = calc.ProductCategory;
     if (calc.CruiseType > 2) {
         // Stump cruise rows: the Hs column holds the stump height, the Hp
         // column the stump diameter.
@@ -186,6 +190,36 @@ void UseMerchHeightForTotalHeight(CQuorvelDoc& doc, const CCruiseCalc& calc, int
     const float top = calc.CruiseType > 2 ? 0.0f : doc.TreeTm[i];
     if (!(top > 0.0f) && doc.TreeMerchHeight[i] > doc.TreeHeight[i])
         doc.TreeHeight[i] = doc.TreeMerchHeight[i];
+}
+
+// Binds the report-workbook module and sends the run's opening calls: the
+// initialisation, the strata and the 200 groups' specifications.
+void StartExportRun(CQuorvelDoc& doc, CCruiseCalc& calc)
+{
+    const int documentIndex = calc.StratumIndex;
+    InitStratumInfoRecord(doc, documentIndex);
+    if (MainFrameSettings != nullptr)
+        calc.Export->ModuleName = MainFrameSettings->ExportDll;
+    BindExportDll(calc);
+    SendExportInitialize(doc, calc, documentIndex);
+    if (calc.Export->Entries.StratumInfo != nullptr)
+        EnumerateStratumInfo(doc, calc.Export->Entries.StratumInfo);
+    if (calc.Export->Entries.GroupMerSpecs == nullptr)
+        return;
+    for (int g = 0; g < CCruiseCalc::kGroups; ++g) {
+        FillGroupMerSpecsRecord(doc, &calc.GroupMerSpecs, g);
+        SetMerSpecsNameHandle(calc, &calc.GroupMerSpecs, g);
+        SendExportGroupMerSpecs(calc, &calc.GroupMerSpecs);
+    }
+}
+
+// The group's sample counts and statistics after its sampling statistics.
+void SendGroupEnd(CCruiseCalc& calc)
+{
+    const double all = calc.PlotCount;
+    const double measured = calc.CruiseType == 2 ? static_cast<double>(calc.VolumePointTotal) : all;
+    SendExportEndGroup(calc, all, measured, all - 1.0, static_cast<double>(calc.ConfidencePercent),
+                       all - 1.0 > 0.0 ? calc.TValue : 0.0);
 }
 
 }  // namespace
@@ -286,6 +320,8 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     if (reports)
         reports->BeginStratum(doc, calc);
 
+    StartExportRun(doc, calc);
+
     int tracker = -1;
     int compiledPlots = 0;
     const int passes = CompilePassCount(calc);
@@ -329,6 +365,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             tracker = calc.CombineGroupsRun ? kNoGroupChangeTracker : -1;
             SetupGroupPass(doc, calc, g, &tracker);
             SetupGroupPrices(doc, calc, g);
+            SendExportStartGroup(calc, g);
         }
 
         calc.PlotRecordCount = doc.PlotCount;
@@ -345,6 +382,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                 ++compiledPlots;
             else
                 calc.ClearPlotTallies();
+            SendExportPlotInfo(doc, calc);
             // Keep the page list: reading pages may not disturb it, but the
             // header is read once per plot.
             const auto pages = doc.PageList;
@@ -399,6 +437,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             }
             if (j >= 1) {
                 calc.AddPlotTotals();
+                SendPlotTotals(calc);
                 ++calc.PlotSequence;
             } else if (calc.CruiseType == 2) {
                 // The check pass settles volume and count points.
@@ -412,6 +451,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
         }
         if (j >= 1) {
             calc.ComputeStratumStatistics();
+            SendGroupEnd(calc);
             if (reports)
                 reports->GroupTables(doc, calc, g, j);
         }
@@ -421,6 +461,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     }
     if (reports && !calc.RunFilesFailed())
         reports->EndStratum(doc, calc);
+    SendExportTerminateFL(calc);
     if (errorCount)
         *errorCount = calc.ErrorEntryCount;
 }

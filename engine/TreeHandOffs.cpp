@@ -42,17 +42,5 @@ void CCruiseCalc::SetDefaultGroupModels()
     }
 }
 
-// ---- Export (the check-pass sums and the tally are the compilation's:
-// engine/LocalRegressions.cpp and engine/StandTallies.cpp) ----
-
-void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int graded, int dbhClass, int noVolume)
-{
-    (void)graded;
-    ++ExportCount;
-    LastExportFactor = expansionFactor;
-    LastExportWeight = weight;
-    LastExportClass = dbhClass;
-    LastExportNoVolume = noVolume;
-    if (TreeExportHook)
-        TreeExportHook(*this, expansionFactor, weight, dbhClass, noVolume);
-}
+// The export of a tree is the export client's (engine/ExportClient.cpp); the
+// check-pass sums and the tally are the compilation's.

@@ -10,6 +10,7 @@
 #include "core/QuietMessageBox.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
+#include "engine/ExportClient.h"
 #include "engine/ModuleBindings.h"
 #include "engine/StratumCompilation.h"
 #include "engine/VolumeFunctions.h"
@@ -82,6 +83,7 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
         HandBoundModuleEntries(*calc);
         CompileStratum(doc, *calc, errors.Stream(), &errorCount, 0, &writer, stratum.empty() ? nullptr : &stratum);
         failure.Check(calc->WriteFailureError == 0, calc->WriteFailureFile, calc->WriteFailureError);
+        if (calc->Export->Used) result.ExportModuleUsed = true;
         calc.reset();
         failure.Check(std::ferror(errors.Stream()) == 0, result.ErrorPath, errors.Error());
         failure.Check(std::ferror(report.Stream()) == 0, result.ReportPath, report.Error());

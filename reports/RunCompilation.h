@@ -30,6 +30,9 @@ struct CompilationRunResult {
     // The error file holds entries (more than 5 bytes): the view shows it
     // instead of the report.
     bool ShowErrors = false;
+    // The report-workbook module was bound and took the run's calls: the run
+    // driver then starts the user's export program.
+    bool ExportModuleUsed = false;
 };
 
 // A run that cannot create or write one of its files stops, shows one

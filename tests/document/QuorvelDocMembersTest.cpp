@@ -4,6 +4,8 @@
 // time; the small rules on members are checked at run time.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -191,13 +193,14 @@ TEST(QuorvelDocMembers, FolderBufferKeepsAtMost1023CharactersAndAZero) {
 TEST(ExportRecordsStub, ClearersZeroExactlyTheirRanges) {
     struct Range { std::size_t first; std::size_t count; };
     const auto check = [](auto& record, auto clear, std::vector<Range> ranges) {
-        record.Bytes.fill(0xAB);
+        auto* bytes = reinterpret_cast<unsigned char*>(&record);
+        std::memset(bytes, 0xAB, sizeof record);
         clear(record);
-        std::vector<bool> zero(record.Bytes.size(), false);
+        std::vector<bool> zero(sizeof record, false);
         for (const Range& r : ranges)
             for (std::size_t i = r.first; i < r.first + r.count; ++i) zero[i] = true;
-        for (std::size_t i = 0; i < record.Bytes.size(); ++i)
-            ASSERT_EQ(record.Bytes[i], zero[i] ? 0x00 : 0xAB) << "byte " << i;
+        for (std::size_t i = 0; i < sizeof record; ++i)
+            ASSERT_EQ(bytes[i], zero[i] ? 0x00 : 0xAB) << "byte " << i;
     };
     ExportInitBlock init;
     check(init, ClearExportInitBlock, {{224, 120}, {448, 8}, {880, 128}});

@@ -11,7 +11,8 @@
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
-#include "engine/ExportRecords.h"
+#include "core/ExportInterface.h"
+#include "engine/ExportClient.h"
 #include "tests/document/ScratchTestSupport.h"
 
 namespace {
@@ -579,7 +580,12 @@ TEST_F(GroupDoc, EveryGroupLoadRefillsTheComputationsMerSpecsRecord)
         SetupGroupPass(*doc, *calc, 17, &tracker);
         ExportGroupMerSpecsBlock expected;
         FillGroupMerSpecsRecord(*doc, &expected, 17);
+        SetMerSpecsNameHandle(*calc, &expected, 17);
         EXPECT_EQ(calc->GroupMerSpecs.Bytes, expected.Bytes) << k.what;
+        // The name travels as a handle of the computation's own.
+        const auto* handle = At<const QvString*>(calc->GroupMerSpecs.Bytes.data(), 8);
+        ASSERT_NE(handle, nullptr);
+        EXPECT_STREQ(handle->Text, calc->GroupNames[17].c_str()) << k.what;
         SetupGroupPass(*doc, *calc, 5, &tracker);
         const auto* b = static_cast<const std::uint8_t*>(calc->ExportGroupMerSpecsRecord);
         EXPECT_EQ(At<std::int32_t>(b, 0), 5) << k.what;

@@ -5,15 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/ProgramGlobals.h"
+#include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
+#include "engine/ExportClient.h"
+#include "platform/ModuleLoader.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/reports/ReportTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
@@ -115,6 +120,102 @@ TEST_F(FailingRun, RunFilesThatCannotBeCreatedAreNamedWithTheCause) {
     EXPECT_NE(run.Failure.find(run.ReportPath), std::string::npos) << run.Failure;
     EXPECT_NE(run.Failure.find(std::strerror(ENOTDIR)), std::string::npos) << run.Failure;
     EXPECT_EQ(qvtest::ReadFileBytes(folders.Work("tables.xxx")), kOldReport);
+}
+
+}  // namespace
+
+namespace {
+
+// Installs main-window settings for one test.
+struct SettingsInstalled {
+    explicit SettingsInstalled(MainFrameDocumentSettings& settings) : kept(MainFrameSettings) {
+        MainFrameSettings = &settings;
+    }
+    ~SettingsInstalled() { MainFrameSettings = kept; }
+    MainFrameDocumentSettings* kept;
+};
+
+// The run reports that the report-workbook module took its calls, so that
+// the run driver starts the user's export program after it; a run without
+// the module reports nothing and leaves the export status at 2.
+TEST_F(FailingRun, RunReportsWhetherTheExportModuleWasUsed) {
+    MainFrameDocumentSettings settings;
+    const SettingsInstalled installed(settings);
+
+    settings.ExportDll = QV_EXPORT_MODULE;
+    CompilationRunResult run = RunCompilation(*doc);
+    ASSERT_TRUE(run.Compiled) << run.Failure;
+    EXPECT_TRUE(run.ExportModuleUsed);
+    EXPECT_EQ(LastExportStatus, 1);
+
+    settings.ExportDll.clear();
+    run = RunCompilation(*doc);
+    ASSERT_TRUE(run.Compiled) << run.Failure;
+    EXPECT_FALSE(run.ExportModuleUsed);
+    EXPECT_EQ(LastExportStatus, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The calls a compilation of the small cruise sends, in order, with runs of
+// the same call folded into one entry with its count.
+std::vector<std::string> Folded(const std::vector<std::string>& calls) {
+    std::vector<std::string> out;
+    std::string last;
+    int count = 0;
+    const auto flush = [&] {
+        if (count > 0) out.push_back(count == 1 ? last : last + " x" + std::to_string(count));
+    };
+    for (const std::string& c : calls) {
+        if (c == last) {
+            ++count;
+            continue;
+        }
+        flush();
+        last = c;
+        count = 1;
+    }
+    flush();
+    return out;
+}
+
+TEST_F(FailingRun, ModuleSeesTheCallsOfARunInOrder) {
+    MainFrameDocumentSettings settings;
+    const SettingsInstalled installed(settings);
+    for (const char* variant : {"full", "no_stratum"}) {
+        SCOPED_TRACE(variant);
+        const std::string path = std::string(QV_EXPORT_RECORDERS) + "/recorder_" + variant + "/ExportRecorder.so";
+        void* module = LoadModuleByName(path);  // held, so the calls outlive the run's own handle
+        ASSERT_NE(module, nullptr) << LastModuleError();
+        auto* calls = reinterpret_cast<std::vector<std::string>* (*)()>(GetModuleEntry(module, "RecordedCalls"))();
+        calls->clear();
+        settings.ExportDll = path;
+        const CompilationRunResult run = RunCompilation(*doc);
+        ASSERT_TRUE(run.Compiled) << run.Failure;
+        const std::vector<std::string> folded = Folded(*calls);
+        ASSERT_GE(folded.size(), 6u);
+        EXPECT_EQ(folded.front(), "initialize");
+        const bool stratum = std::string(variant) == "full" && !doc->StratumNames.empty();
+        std::size_t k = 1;
+        if (stratum) EXPECT_EQ(folded[k++].rfind("stratum", 0), 0u);
+        EXPECT_EQ(folded[k++], "merspecs x200");
+        EXPECT_EQ(folded[folded.size() - 2], "file end");
+        EXPECT_EQ(folded.back(), "terminate");
+        // Every compute pass: a group change, the start, plots with their
+        // trees and totals, then the end.
+        const auto at = [&](const std::string& call) { return std::find(calls->begin(), calls->end(), call); };
+        EXPECT_LT(at("check plot"), at("start"));
+        EXPECT_LT(at("change"), at("start"));
+        EXPECT_LT(at("start"), at("plot"));
+        EXPECT_LT(at("plot"), at("tree"));
+        EXPECT_LT(at("tree"), at("totals"));
+        EXPECT_LT(at("totals"), at("end"));
+        EXPECT_EQ(std::count(calls->begin(), calls->end(), "stratum") > 0, stratum);
+        EXPECT_EQ(std::count(calls->begin(), calls->end(), "start"), std::count(calls->begin(), calls->end(), "end"));
+        FreeModule(module);
+    }
 }
 
 }  // namespace

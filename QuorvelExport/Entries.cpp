@@ -1,0 +1,159 @@
+// The twelve entry points of the report-workbook module. Each returns 1 on
+// every path; nothing thrown inside one leaves it: a failure disables the run
+// instead, and the run end reports it.
+#include "QuorvelExport/Forwarding.h"
+#include "QuorvelExport/ModuleState.h"
+#include "QuorvelExport/PlotCalls.h"
+#include "QuorvelExport/StratumMasks.h"
+#include "QuorvelExport/TreeAccumulation.h"
+
+#define QX_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+using qx::ModuleState;
+
+// Runs the entry's work; an exception out of it disables the run.
+template <class Work>
+int Guarded(Work work) {
+    ModuleState& s = qx::State();
+    try {
+        work(s);
+    } catch (...) {
+        s.RunDisabled = 1;
+        try {
+            qx::FreePivotBuffer(s);
+        } catch (...) {
+        }
+    }
+    return 1;
+}
+
+// The disabled state: every call but the initialisation and the tract-level
+// termination only releases the pivot buffer.
+bool Disabled(ModuleState& s) {
+    if (s.RunDisabled == 0) return false;
+    qx::FreePivotBuffer(s);
+    return true;
+}
+
+template <class Entry, class Record>
+int ForwardOnly(Entry ExportEntryTable::*entry, bool required, Record* record) {
+    return Guarded([&](ModuleState& s) {
+        if (!Disabled(s)) qx::Forward(s, entry, required, record);
+    });
+}
+
+}  // namespace
+
+QX_EXPORT int QVExportInitialize(ExportInitBlock* init, ExportSamplingBlock* sampling,
+                                 ExportReportLevelBlock* level) {
+    return Guarded([&](ModuleState& s) {
+        if (s.RunDisabled != 0 || init == nullptr || sampling == nullptr || level == nullptr) return;
+        s.BatchSequence = init->BatchSequence;
+        s.FileIndex = init->FileIndex;
+        s.TwoInchClasses = init->DbhClassWidthIndex;
+        if (s.InitializeCount++ == 0) {
+            qx::LoadCustomExportModule(s);
+            qx::LoadDatabaseExportModule(s);
+            if (s.Database.Handle == nullptr) s.Options.DatabaseExportMode = 0;
+        }
+        if (s.Custom.Entries.Initialize) s.Custom.Entries.Initialize(init, sampling, level);
+        if (s.Options.DatabaseExportMode > 0 && s.Database.Entries.Initialize) {
+            qx::RewriteDatabaseFields(s, *init, *sampling);
+            s.Database.Entries.Initialize(init, sampling, level);
+        }
+        if (s.SelectedReportCount == 0) return;
+        qx::ResetStandRecords(s, init->TractArea);
+        s.TotalTractArea += s.StandArea;
+        s.StandInventorySummary->SecondaryPlotCount = sampling->SubMerchPlotCount;
+        s.StandInventorySummary->ReproductionPlotCount = sampling->ReproPlotCount;
+    });
+}
+
+QX_EXPORT int QVExportStartGroup(ExportGroupRecord* record) {
+    return ForwardOnly(&ExportEntryTable::StartGroup, true, record);
+}
+
+QX_EXPORT int QVExportPlotInfo(ExportPlotRecord* record) {
+    return Guarded([&](ModuleState& s) {
+        if (Disabled(s) || record == nullptr) return;
+        const bool reports = s.SelectedReportCount != 0;
+        qx::MaskedNames kept;
+        if (reports) {
+            qx::ApplyStratumMasks(s, const_cast<char*>(record->StratumId), kept, 0);
+            qx::ApplyStratumMasks(s, const_cast<char*>(record->StratumIdAlt), kept, 1);
+            qx::RecordPlot(s, *record);
+        }
+        qx::Forward(s, &ExportEntryTable::PlotInfo, false, record);
+        if (reports) qx::RevertStratumMasks(kept);
+    });
+}
+
+QX_EXPORT int QVExportTreeVolume(ExportTreeRecord* record) {
+    return Guarded([&](ModuleState& s) {
+        if (Disabled(s) || record == nullptr) return;
+        if (!qx::Forward(s, &ExportEntryTable::TreeVolume, true, record)) return;
+        if (s.SelectedReportCount == 0) return;
+        qx::AccumulateTree(s, *record);
+    });
+}
+
+QX_EXPORT int QVExportPlotVolumes(ExportPlotTotalsRecord* record) {
+    return ForwardOnly(&ExportEntryTable::PlotVolumes, false, record);
+}
+
+QX_EXPORT int QVExportEndGroup(ExportEndGroupRecord* record) {
+    return Guarded([&](ModuleState& s) {
+        if (Disabled(s) || record == nullptr) return;
+        if (!qx::Forward(s, &ExportEntryTable::EndGroup, true, record)) return;
+        if (s.SelectedReportCount != 0) qx::MakeGroupCurrent(s, record->GroupIndex);
+    });
+}
+
+QX_EXPORT int QVExportTerminate(ExportTerminateRecord* record) {
+    return Guarded([&](ModuleState& s) {
+        if (s.RunDisabled == 0) {
+            if (s.Custom.Entries.Terminate) s.Custom.Entries.Terminate(record);
+            if (s.Options.DatabaseExportMode > 0 && s.Database.Entries.Terminate)
+                s.Database.Entries.Terminate(record);
+        }
+        qx::FreeExportModules(s);
+        qx::FreePivotBuffer(s);
+    });
+}
+
+QX_EXPORT int QVExportGroupChange(ExportGroupChangeRecord* record) {
+    return ForwardOnly(&ExportEntryTable::GroupChange, true, record);
+}
+
+QX_EXPORT int QVExportEndStratumGroup(ExportEndStratumGroupRecord* record) {
+    return Guarded([&](ModuleState& s) {
+        if (Disabled(s) || record == nullptr) return;
+        if (!qx::Forward(s, &ExportEntryTable::EndStratumGroup, true, record)) return;
+        if (s.SelectedReportCount != 0 && s.Options.DatabaseExportMode != 1 && s.Options.DatabaseExportMode != 3)
+            qx::MakeGroupCurrent(s, record->GroupIndex);
+    });
+}
+
+QX_EXPORT int QVExportGroupMerSpecs(ExportGroupMerSpecsBlock* record) {
+    return ForwardOnly(&ExportEntryTable::GroupMerSpecs, true, record);
+}
+
+QX_EXPORT int QVExportStratumInfo(StratumInfoRecord* record) {
+    return Guarded([&](ModuleState& s) {
+        if (Disabled(s) || record == nullptr) return;
+        if (s.Custom.Entries.StratumInfo) s.Custom.Entries.StratumInfo(record);
+        if (s.Options.DatabaseExportMode <= 0) return;
+        qx::MaskedNames kept;
+        std::string copies[2];
+        qx::ApplyStratumMasks(s, const_cast<QvString*>(record->StratumName), kept, 0, copies[0]);
+        qx::ApplyStratumMasks(s, const_cast<QvString*>(record->SecondStratumName), kept, 1, copies[1]);
+        if (s.Database.Entries.StratumInfo) s.Database.Entries.StratumInfo(record);
+        qx::RevertStratumMasks(kept);
+    });
+}
+
+QX_EXPORT int QVExportTerminateFL(ExportTerminateRecord* record) {
+    return ForwardOnly(&ExportEntryTable::TerminateFL, false, record);
+}

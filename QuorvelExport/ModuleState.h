@@ -1,0 +1,254 @@
+#pragma once
+// The report-workbook module's state: what it accumulates from the trees,
+// plots and groups of one run, by reporting group, dbh class and product
+// class, and the run's own switches. Module-wide, alive from the module's
+// load to its unload; the entry points fill it and the sheet writers read it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ExportInterface.h"
+
+namespace qx {
+
+constexpr int kReportGroups = 201;    // 0..199, 200 = all groups
+constexpr int kAllGroups = 200;
+constexpr int kDbhSlots = 101;        // 0..99, 100 = all dbh classes
+constexpr int kAllDbh = 100;
+constexpr int kProductSlots = 16;     // 0..10 product classes, 15 = all
+constexpr int kAllProducts = 15;
+constexpr int kValueUnits = 20;
+constexpr int kSubs = 36;
+
+// One reporting group's stand or tract summary.
+struct StandTractSummmaryByDbh {
+    int AllClassesIndex = kAllDbh;
+    double Area = 0.0;
+    double DbhTables[256][kDbhSlots]{};
+    double Totals[257]{};
+    double DbhProductEntries[kDbhSlots][kProductSlots][kSubs]{};
+};
+
+// Sampling statistics of one plot, of the stand or of the tract.
+struct StandTractInventorySummaryGeneral {
+    double SampleUnitCount = 0.0;
+    double SecondaryPlotCount = 0.0;
+    double ReproductionPlotCount = 0.0;
+    double SamplesRequired[4]{};
+    double Area = 0.0;
+    double StandCount = 0.0;
+    double Mean = 0.0, CoefficientOfVariation = 0.0, StandardDeviation = 0.0, StandardError = 0.0;
+    double LowerLimit = 0.0, UpperLimit = 0.0;
+    double ConfidencePercent = 95.0;
+    double MaximumErrorPercent = 10.0;
+    double LineSamplesRequired = 5.0;
+    double LineErrorPercent = 0.0, LineMean = 0.0, LineCoefficientOfVariation = 0.0;
+    double LineStandardDeviation = 0.0, LineStandardError = 0.0, LineLowerLimit = 0.0, LineUpperLimit = 0.0;
+    double BiomassMean = 0.0, BiomassStandardDeviation = 0.0, BiomassCoefficientOfVariation = 0.0;
+    double BiomassStandardError = 0.0, BiomassLowerLimit = 0.0, BiomassUpperLimit = 0.0;
+    double BiomassSamplesRequired[4]{};
+    double Means[kReportGroups][kProductSlots][2]{};
+    double StandardDeviations[kReportGroups][kProductSlots][2]{};
+    double StandardErrors[kReportGroups][kProductSlots][2]{};
+};
+
+struct StandRollupGeneral {
+    char SiteSpeciesName[64]{};
+    double SiteIndex = 0.0, SiteBaseAge = 0.0, SiteTreeHeight = 0.0, SiteTreeAge = 0.0, SiteTreeCount = 0.0;
+    double AcreValues[kReportGroups][kProductSlots][kValueUnits]{};
+};
+
+struct StandHeaderRecord {
+    char TractName[128]{};
+    char StandName[128]{};
+    char CruiseDate[32]{};
+    char Cruisers[80]{};
+    char CruiseMethodName[112]{};
+    int SampleUnitCount = 0;
+    double PlotSize = 0.0, SiteTreeHeight = 0.0, SiteIndex = 0.0, Area = 0.0;
+    char SiteSpeciesName[64]{};
+    int SiteBaseAge = 0;
+    double SiteTreeCount = 0.0;
+};
+
+// One row of the tree list: a tree, or a plot (tree class 0).
+struct StandDetail {
+    char PlotId[25];
+    char StratumName[25];
+    char SampleNames[4][6];
+    char CodeName1[16];
+    char CodeName2[16];
+    char GroupingLabel[8];
+    std::uint8_t Unset10[14];
+    std::int16_t SpeciesGroup;
+    std::int16_t TreeCode;
+    std::int32_t TreeCountValue;
+    std::uint8_t TreeClass;
+    std::uint8_t ProductClass;
+    std::uint8_t PulpwoodKind;
+    std::uint8_t ProfileMark;
+    std::uint8_t Marker;
+    std::uint8_t CodeByte1Plus1;
+    std::uint8_t CodeByte2Plus1;
+    std::uint8_t OptionBytePlus1;
+    std::uint8_t OptionBytes[3];
+    std::uint8_t Reproduction;
+    std::uint8_t RowOnly;
+    std::uint8_t SubMerchantable;
+    std::uint8_t Cull;
+    std::uint8_t Unset29[4];
+    std::uint8_t PlotBytes[4];
+    std::uint8_t Unset34;
+    std::int16_t OneInchClass;
+    std::int16_t TwoInchClass;
+    std::int32_t PlotNumber;
+    std::int32_t TreeNumber;
+    double SampleValues[4];
+    double PlotCoordinate2;
+    double PlotCoordinate1;
+    float Dbh;
+    float TreeCodeValue;
+    float TreeValue;
+    float HeightValue2;
+    float Expansion;
+    float ExpandedBasalArea;
+    float MerchValues[5];
+    float OnlyPulpwood[7];
+    float StandardPulpwood[7];
+    float SuperPulpwood[7];
+    float BoardFeet[3];
+    float TopwoodValues[5];
+    float Unset85[8];
+    float HeightValue;
+    float Unset87;
+    float Height1;
+    float Unset89;
+    float HeightsRecorded[4];
+    float FirstHeight;
+    float ThirdHeight;
+    float SecondHeight;
+    float DiameterValue;
+    float DoubledDiameter;
+    float DiameterValue2;
+    float WeightSum;
+    float Weights[12];
+    float Unset113;
+};
+
+using LogDistributionTable = double[kReportGroups][4][38][18];
+using GradeTable = double[5][kReportGroups][19];
+
+struct LogKindTally {
+    double Length[kReportGroups][12]{};
+    double DSum[kReportGroups][12]{};
+    double Count[kReportGroups][12]{};
+};
+
+// The pivot data: [block 13][dbh 101][group 201][line 16][unit 20].
+constexpr std::size_t kPivotDoubles = std::size_t(13) * kDbhSlots * kReportGroups * kProductSlots * kValueUnits;
+inline std::size_t PivotIndex(int block, int dbh, int group, int line, int unit) {
+    return ((((std::size_t(block) * kDbhSlots + dbh) * kReportGroups + group) * kProductSlots + line) * kValueUnits) +
+           unit;
+}
+
+// The report options this part of the module reads.
+struct ReportOptions {
+    int DatabaseExportMode = 0;          // 0 none, 1 named, 2 fixed, 3 KXR database
+    int AppendToFixedDatabase = 0;
+    std::string CustomExportModulePath;
+    int StratumMaskChange[10]{};         // character indexes, 0 = no change
+    int StratumMaskTo[10]{};
+    int WeightUnit = 0;
+    int BoardFootRule = 1;
+    int CubicUnit = 0;
+    int ReportPivotTableData = 0;
+    double ConfidencePercent = 95.0;
+    double MaximumErrorPercent = 10.0;
+    int StatisticsTargetUnit = 7;
+};
+
+// One loaded export module the calls are forwarded to.
+struct ForwardModule {
+    void* Handle = nullptr;
+    ExportEntryTable Entries;
+};
+
+struct ModuleState {
+    ModuleState() {
+        // Until the options choose a grouping, the species groups report as themselves.
+        for (int g = 0; g < 200; ++g) PrimaryGroupMap[g] = DualGroupMap[g] = static_cast<std::int16_t>(g);
+    }
+    // ---- run switches ----
+    int RunDisabled = 0;
+    int SelectedReportCount = 1;
+    int BatchSequence = 0;
+    int FileIndex = 0;
+    int InitializeCount = 0;
+    ReportOptions Options;
+    ForwardModule Custom, Database;
+    std::string TargetDatabasePath;
+    std::uint8_t TwoInchClasses = 0;     // the run option byte of the initialisation
+    // The unit indexes the options derive.
+    int StatisticsGeneralIndex = 15, StatisticsSawtimberIndex = 8, StatisticsPulpwoodIndex = 4;
+
+    // ---- grouping ----
+    std::int16_t PrimaryGroupMap[200]{};
+    std::int16_t DualGroupMap[200]{};
+    int CurrentPrimaryGroup = 0;
+    int CurrentDualGroup = 0;
+
+    // ---- stand ----
+    double StandArea = 0.1;
+    double TotalTractArea = 0.0;
+    double StandPlotCount = 0.0;
+    int RunPlotTotal = 0;
+    std::string StandName;
+
+    // ---- the plot call's kept values ----
+    std::string PlotIdentifier, PlotStratumName;
+    char MainSampleWord[6] = "Plot", SecondarySampleWord[6] = "Plot", ReproSampleWord[6] = "Plot";
+    double PlotValues[4]{};
+    double PlotCoordinates[2]{};
+    std::uint8_t PlotCodeBytes[4]{};     // 0x0b8, 0x0ba, 0x0bb, 0x0be
+    int PlotSizeHistogram[1000]{};
+    int BafHistogram[1000]{};
+    int FixedPlotCount = 0, PointPlotCount = 0;
+    int CruiseMethod = 0;
+    double SamplingValue = 0.0;
+    std::string SamplingText, CruiseMethodName, SampleWord;
+
+    // ---- accumulators ----
+    std::vector<StandTractSummmaryByDbh> StandGroupSummaries, StandClassSummaries;
+    std::vector<StandTractSummmaryByDbh> TractGroupSummaries, TractClassSummaries;
+    std::vector<StandTractInventorySummaryGeneral> PlotInventorySummaries;
+    std::unique_ptr<StandTractInventorySummaryGeneral> StandInventorySummary =
+        std::make_unique<StandTractInventorySummaryGeneral>();
+    std::unique_ptr<StandRollupGeneral> StandRollup = std::make_unique<StandRollupGeneral>();
+    StandHeaderRecord StandHeader;
+    std::unique_ptr<LogDistributionTable> StandLogDistribution{new LogDistributionTable[1]()};
+    std::unique_ptr<LogDistributionTable> TractLogDistribution{new LogDistributionTable[1]()};
+    std::unique_ptr<LogKindTally> StandLogTally = std::make_unique<LogKindTally>();
+    std::unique_ptr<LogKindTally> TractLogTally = std::make_unique<LogKindTally>();
+    double StandSawTopWeight[kReportGroups]{};
+    double TractSawTopWeight[kReportGroups]{};
+    std::unique_ptr<GradeTable> StandGradeTable{new GradeTable[1]()};
+    std::unique_ptr<GradeTable> StandRowGradeTable{new GradeTable[1]()};
+    std::unique_ptr<GradeTable> TractGradeTable{new GradeTable[1]()};
+    std::unique_ptr<GradeTable> TractRowGradeTable{new GradeTable[1]()};
+    // Allocated by the run start when Pivot Table Data is selected.
+    std::unique_ptr<double[]> PivotBuffer;
+
+    // ---- tree rows ----
+    std::vector<StandDetail> TreeRows;
+    int TreeRowCount = 0;
+    int CurrentTreeRow = 0;
+};
+
+ModuleState& State();
+
+// Empties the stand records and sizes them for a stand of the given area
+// (what the run start does for every document; the tests call it directly).
+void ResetStandRecords(ModuleState& s, double standArea);
+
+}  // namespace qx

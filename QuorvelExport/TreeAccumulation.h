@@ -1,0 +1,38 @@
+#pragma once
+// The tree call's own work: classifying a tree of ExportTreeRecord and adding
+// it into the module's report tables (the group and dbh-class summaries, the
+// log, grade and log-distribution tables, the tree row, the plot's
+// statistics lines and the pivot data).
+#include "QuorvelExport/ModuleState.h"
+
+namespace qx {
+
+constexpr std::size_t kLogRecordSize = 312;
+
+// What the call derives for one tree.
+struct TreeValues {
+    int TreeClass = 0;
+    bool Pulpwood = false, OnlyPulpwood = false, SuperPulpwood = false, Sawtimber = false;
+    int ClassProduct = 0;   // by the tree class
+    int Product = 0;        // final: the submerchantable, reproduction and cull flags applied
+    int OneInchClass = 0, TwoInchClass = 0, DbhClass = 0;
+    double Height1 = 0.0, Height2 = 0.0, Height3 = 0.0;
+    double Divisor = 1.0;   // P, never below 1
+    bool Divided = true;
+    double BasalArea = 0.0, Expansion = 0.0, PlotFactor = 1.0, PerAcreFactor = 1.0, StandFactor = 0.0;
+    double TreesPerAcre = 0.0, BasalAreaPerAcre = 0.0, ExpandedBasalArea = 0.0, WeightSum = 0.0;
+};
+
+TreeValues DeriveTreeValues(const ModuleState& s, const ExportTreeRecord& r);
+
+// Adds the tree (already forwarded) into the tables. A tree of an unknown
+// class, group or species, or one whose reporting group falls outside the
+// tables, changes nothing.
+void AccumulateTree(ModuleState& s, const ExportTreeRecord& r);
+
+// Grows the row array 1000 rows at a time, 25 rows ahead.
+void EnsureRowSpace(ModuleState& s);
+void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d, StandDetail& row);
+void WritePlotRow(ModuleState& s, int plotIndex, StandDetail& row);
+
+}  // namespace qx

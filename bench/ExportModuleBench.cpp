@@ -1,0 +1,59 @@
+// Time to compile a generated cruise of 100,000 trees (5,000 fixed-area
+// plots of 20 trees) without the report-workbook module and with it bound
+// and accumulating every tree. The module's run state is its default (every
+// report selected, groups reporting as themselves) until the run start sets
+// it from the options.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <unistd.h>
+
+#include "core/ProgramGlobals.h"
+#include "document/MainFrameLink.h"
+#include "document/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+#include "engine/ExportClient.h"
+#include "engine/StandTallies.h"
+#include "engine/StratumCompilation.h"
+#include "bench/BenchFolders.h"
+#include "bench/GeneratedCruise.h"
+
+namespace {
+
+constexpr std::uint32_t kPlots = 5000;
+constexpr int kTreesPerPlot = 20;
+
+void Compile(benchmark::State& state, const std::string& module)
+{
+    const BenchFolders folders("qv_bench_export");
+    RunMode = 1;
+    auto doc = GeneratedStratum(kPlots, kTreesPerPlot);
+    MainFrameDocumentSettings settings;
+    settings.ExportDll = module;
+    MainFrameSettings = &settings;
+    bool used = false;
+    for (auto _ : state) {
+        auto calc = std::make_unique<CCruiseCalc>();
+        int errors = 0;
+        CompileStratum(*doc, *calc, nullptr, &errors, 0);
+        used = calc->Export->Used;
+        benchmark::DoNotOptimize(calc.get());
+    }
+    MainFrameSettings = nullptr;
+    state.counters["module_used"] = used ? 1 : 0;
+    doc.reset();
+}
+
+void BM_CompileWithoutExportModule(benchmark::State& state) { Compile(state, ""); }
+void BM_CompileWithExportModule(benchmark::State& state) { Compile(state, QV_EXPORT_MODULE); }
+BENCHMARK(BM_CompileWithoutExportModule)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CompileWithExportModule)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,633 @@
+#include "engine/ExportClient.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/ProgramGlobals.h"
+#include "core/UnitConversion.h"
+#include "document/PluginDataBlock.h"
+#include "document/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+#include "engine/ProfilePlugin.h"
+#include "engine/StandTallies.h"
+#include "platform/ModuleLoader.h"
+
+std::int32_t LastExportStatus = 0;
+
+const char* const kVolumesFileHeader =
+    "FILENO,STRATUMID,GROUPIDX,GROUPNAME,PN,TPA,BA,PW_CFOB,PW_CFIB,PW_TONS,PW_CORDS,ST_CFOB,ST_CFIB,ST_TONS,"
+    "ST_CORDS,INT_1Q,DOYLE,SCRIBNER,PW_DOLLARS,ST_DOLLARS";
+
+namespace {
+
+constexpr double kPerHectare = 2.471053815;
+constexpr double kSquareFeetToMetres = 0.09290303999749462;
+constexpr double kCubicFeetToMetres = 0.02831684659319362;
+constexpr double kShortTonsToTonnes = 0.9071847399377724;
+
+// English to metric by a conversion kind of the unit table, in a metric run only.
+float Kind(float value, int kind) { return ConvertUnitsFloatIfMetric(value, -1, kind, ToMetric); }
+double Kind(double value, int kind) { return ConvertUnitsIfMetric(value, -1, kind, ToMetric); }
+
+void SetHandles(std::vector<QvString>& handles, const auto& texts) {
+    handles.clear();
+    for (const std::string& text : texts) handles.push_back(QvString{text.c_str()});
+}
+
+const QvString* FirstOrNull(const std::vector<QvString>& handles) {
+    return handles.empty() ? nullptr : handles.data();
+}
+
+// A text the record keeps for the run.
+const char* Keep(ExportClientState& x, const std::string& text) {
+    x.Texts.push_back(text);
+    return x.Texts.back().c_str();
+}
+
+ExportClientState& State(CCruiseCalc& calc) { return *calc.Export; }
+
+}  // namespace
+
+ExportClientState::ExportClientState() {
+    // The context addresses never change during the run.
+    Group.Init = GroupChange.Init = Plot.Init = Tree.Init = PlotTotals.Init = EndGroup.Init = Terminate.Init = &Init;
+    Group.Sampling = GroupChange.Sampling = Plot.Sampling = Tree.Sampling = PlotTotals.Sampling =
+        EndGroup.Sampling = Terminate.Sampling = &Sampling;
+    Group.ReportLevel = GroupChange.ReportLevel = Plot.ReportLevel = Tree.ReportLevel = PlotTotals.ReportLevel =
+        EndGroup.ReportLevel = Terminate.ReportLevel = &ReportLevel;
+    Plot.Group = PlotTotals.Group = EndGroup.Group = &Group;
+    Tree.GroupChange = PlotTotals.GroupChange = &GroupChange;
+    Tree.Plot = PlotTotals.Plot = &Plot;
+    Tree.LogList = &LogList;
+    Tree.SecondLogList = &SecondLogList;
+    PlotTotals.CategoryTreeCounts = CategoryTreeCounts;
+    PlotTotals.ZeroBlock224 = ZeroBlock224;
+    EndGroup.ZeroBlock280 = EndStratumGroup.ZeroBlock280 = ZeroBlock280;
+    Terminate.StandInfo = &StandInfo;
+    Init.FileInfoRecord = &FileInfo;
+    FileInfo.Word16 = 0x8000;
+    Texts.reserve(64);
+    void* slots[kProfileCallbackCount] = {};
+    FillProfileCallbackTable(slots);
+    Tree.ProfileDob = reinterpret_cast<QvProfileDiameterFn>(slots[ProfileCallbackDob]);
+    Tree.ProfileDib = reinterpret_cast<QvProfileDiameterFn>(slots[ProfileCallbackDib]);
+}
+
+void BindExportDll(CCruiseCalc& calc) {
+    ExportClientState& x = State(calc);
+    if (x.Module == nullptr && !x.ModuleName.empty()) x.Module = LoadModuleByName(x.ModuleName);
+    if (x.Module == nullptr) {
+        LastExportStatus = 2;
+        x.Entries = ExportEntryTable{};
+        return;
+    }
+    x.Entries.Resolve([&](const char* name) { return GetModuleEntry(x.Module, name); });
+}
+
+void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex) {
+    ExportClientState& x = State(calc);
+    if (x.Entries.Initialize == nullptr) return;
+    calc.SiteIndex = 0.0f;
+    x.Texts.clear();
+    ExportInitBlock& b = x.Init;
+    b.FileIndex = documentIndex;
+    b.DocumentPath = Keep(x, doc.GetPathName());
+    b.RemeasurementKind = static_cast<std::uint16_t>(std::max<int>(doc.AlternateMeasurement, 0));
+    b.TractArea = ConvertUnitsIfMetric(doc.TractArea, 4, 4, ToMetric);
+    const std::string* texts[6] = {&doc.TractId,       &doc.CruiseDate, &doc.Cruisers,
+                                   &doc.TractLocation, &doc.TractOwners, &doc.OtherTractInfo};
+    const std::string* alt[6] = {&doc.TractIdAlt,       &doc.CruiseDateAlt,   &doc.CruisersAlt,
+                                 &doc.TractLocationAlt, &doc.TractOwnersAlt, &doc.OtherTractInfoAlt};
+    for (int k = 0; k < 6; ++k) {
+        b.TractTexts[k] = Keep(x, *texts[k]);
+        b.SecondTractTexts[k] = Keep(x, *alt[k]);
+    }
+    // The report and error streams stay with the program: the module may be
+    // built against another C library.
+    b.ReportFile = b.ErrorFile = nullptr;
+    b.ProgramFolder = Keep(x, calc.ProgramFolder);
+    b.DataFolder = Keep(x, std::string());
+    b.DbhClassWidthIndex = static_cast<std::uint8_t>(calc.DbhClassWidthIndex);
+    b.MetricBytes[0] = b.MetricBytes[1] = MeasurementSystem == 1 ? 1 : 0;
+    b.CreateTreeAverageFile = static_cast<std::uint8_t>(calc.CreateTreeAverageFile != 0);
+    b.RunMode = static_cast<std::uint8_t>(RunMode >= 0 && RunMode <= 2 ? RunMode : 0);
+    SetHandles(x.CategoryANameHandles, doc.TreeCategoryANames);
+    SetHandles(x.CategoryBNameHandles, doc.TreeCategoryBNames);
+    b.TreeCategoryANames = x.Tree.TreeCategoryANames = FirstOrNull(x.CategoryANameHandles);
+    b.TreeCategoryBNames = x.Tree.TreeCategoryBNames = FirstOrNull(x.CategoryBNameHandles);
+    b.NamingDocumentPath = b.DocumentPath;
+    // The document keeps no species names apart from the codes.
+    x.SpeciesNameHandles.clear();
+    SetHandles(x.SpeciesCodeHandles, doc.SpeciesCodes);
+    b.SpeciesNames = x.Tree.SpeciesNames = FirstOrNull(x.SpeciesNameHandles);
+    b.SpeciesCodes = FirstOrNull(x.SpeciesCodeHandles);
+    for (int g = 0; g < CCruiseCalc::kGroups; ++g) x.GroupNameHandles[g].Text = calc.GroupNames[g].c_str();
+    x.GroupNameHandles[200].Text = "";
+    b.GroupNames = x.GroupNameHandles;
+    b.SiteIndexSpeciesIndex = calc.SiteIndexSpeciesIndex;
+    b.SiteIndexBaseAge = calc.SiteIndexBaseAge;
+    b.SiteIndexSpeciesCode = Keep(x, calc.SiteIndexSpeciesCode);
+    b.SiteIndexSpeciesName = Keep(x, calc.SiteIndexSpeciesName);
+    b.SiteIndex = 0.0f;
+    for (int k = 0; k < 4; ++k) b.ListRecords[k] = &PluginData.Lists[k];
+    for (int k = 0; k < 4; ++k) x.Tree.ListRecords[k] = x.PlotTotals.ListRecords[k] = &PluginData.Lists[k == 0 ? 1 : k == 1 ? 4 : k == 2 ? 3 : 6];
+    x.Tree.ListRecords[4] = &PluginData.Lists[2];
+    x.Tree.ListRecords[5] = &PluginData.Lists[5];
+    x.Plot.PlotList = &PluginData.Lists[1];
+    x.Plot.SecondPlotList = &PluginData.Lists[4];
+
+    ExportSamplingBlock& s = x.Sampling;
+    s.MeasurementSystem = MeasurementSystem == 1 ? 1 : 0;
+    s.CruiseType = calc.CruiseType;
+    s.MainIsPoint = calc.CruiseType == 1 || calc.CruiseType == 2 ? 1 : 0;
+    s.MainPlotSize = Kind(doc.PlotSize, s.MainIsPoint ? 8 : 4);
+    s.PulpwoodIsPoint = calc.PulpwoodPlotKind == 1 ? 1 : 0;
+    s.PulpwoodPlotSize = Kind(calc.PulpwoodPlotSize, s.PulpwoodIsPoint ? 8 : 4);
+    s.ReproPlotSize = Kind(static_cast<double>(calc.ReproPlotSize), 4);
+    s.SubMerchPlotSize = Kind(calc.SubMerchPlotSize, calc.SubMerchPlotSize <= 0.33333333333 ? 4 : 8);
+    s.SeparatePulpwoodPlot = calc.PulpwoodPlotKind != 2 ? 1 : 0;
+    s.GrowthInterval = calc.GrowthPeriod;
+    s.SubMerchPlotCount = calc.SubMerchPlotCount;
+    s.ReproPlotCount = calc.ReproPlotCount;
+    s.FormClassInsideBark = calc.FormClassMeasurement;
+    s.DataEntryFormIndex = calc.DataEntryFormIndex;
+    s.CumulativeFormIndex = calc.CumulativeFormIndex;
+    s.PointCount = calc.CumulativeTallyPlotCount > 0 ? calc.CumulativeTallyPlotCount : 1;
+    s.SpecialConvention = calc.SpecialConvention;
+    s.CubicRule = static_cast<std::uint8_t>(calc.CubicRule);
+    s.ConfidencePercent = static_cast<float>(calc.ConfidencePercent);
+    s.CubicSectionLength = Kind(calc.CubicSectionLength, 1);
+    s.MinTopPulpwoodPiece = Kind(calc.MinTopPulpwoodPiece, 1);
+
+    ExportReportLevelBlock& r = x.ReportLevel;
+    r.ReportLevel = calc.TractRunStratum ? 1 : 0;
+    r.CombineAllGroups = calc.CombineGroupsRun ? 1 : 0;
+    r.GrowthRun = calc.ProjectionRun ? 1 : 0;
+    r.GrowthInterval = calc.ProjectionYears;
+
+    x.Used = true;
+    x.Entries.Initialize(&x.Init, &x.Sampling, &x.ReportLevel);
+}
+
+void SendExportGroupMerSpecs(CCruiseCalc& calc, ExportGroupMerSpecsBlock* record) {
+    ExportClientState& x = State(calc);
+    if (x.Entries.GroupMerSpecs == nullptr || record == nullptr) return;
+    x.Entries.GroupMerSpecs(record);
+}
+
+void SetMerSpecsNameHandle(CCruiseCalc& calc, ExportGroupMerSpecsBlock* record, int group) {
+    if (record == nullptr || group < 0 || group >= CCruiseCalc::kGroups) return;
+    ExportClientState& x = State(calc);
+    x.GroupNameHandles[group].Text = calc.GroupNames[group].c_str();
+    const QvString* handle = &x.GroupNameHandles[group];
+    std::memcpy(record->Bytes.data() + 8, &handle, sizeof handle);
+}
+
+void SendExportGroupChange(CCruiseCalc& calc, int group) {
+    ExportClientState& x = State(calc);
+    if (x.Entries.GroupChange == nullptr || group < 0 || group >= CCruiseCalc::kGroups) return;
+    x.GroupNameHandles[group].Text = calc.GroupNames[group].c_str();
+    x.GroupChange.GroupIndex = group;
+    x.GroupChange.GroupName = &x.GroupNameHandles[group];
+    x.GroupChange.MerSpecs = &calc.GroupMerSpecs;
+    x.Tree.MerSpecs = &calc.GroupMerSpecs;
+    x.Entries.GroupChange(&x.GroupChange);
+}
+
+void SendExportStartGroup(CCruiseCalc& calc, int group) {
+    ExportClientState& x = State(calc);
+    if (x.Entries.StartGroup == nullptr) return;
+    x.Group.GroupIndex = calc.CombineGroupsRun ? -1 : group;
+    x.GroupText = calc.SpeciesGroupName;
+    x.Group.GroupName = x.GroupText.c_str();
+    x.Entries.StartGroup(&x.Group);
+}
+
+void SendExportPlotInfo(const CQuorvelDoc& doc, CCruiseCalc& calc) {
+    ExportClientState& x = State(calc);
+    x.TreesOnPlot = 0;
+    for (std::int32_t& n : x.CategoryTreeCounts) n = 0;
+    if (x.Entries.PlotInfo == nullptr) return;
+    ExportPlotRecord& p = x.Plot;
+    if (calc.PassIndex != x.PlotPass) {
+        x.PlotPass = calc.PassIndex;
+        x.PlotsSent = 0;
+    }
+    p.PlotIndex = x.PlotsSent++;
+    p.GroupIndex = x.GroupChange.GroupIndex;
+    p.GroupName = x.GroupChange.GroupName;
+    p.PassNumber = calc.PassIndex;
+    p.PlotKind = calc.PlotKind;
+    p.PulpwoodPlotType = calc.PulpwoodPlotKind;
+    p.SubMerchSampling = calc.SubMerchPlotSize > 0.33333333333 ? 1 : 0;
+    const bool point = calc.PlotKind != 0;
+    const double points = calc.DataEntryFormIndex == calc.CumulativeFormIndex
+                              ? std::max(calc.CumulativeTallyPlotCount, 1) : 1;
+    p.MainPlotSize = Kind(calc.PlotSize * points, point ? 8 : 4);
+    p.PulpwoodPlotSize = calc.PulpwoodPlotKind == 2 ? p.MainPlotSize
+                                                    : Kind(calc.PulpwoodPlotSize, calc.PulpwoodPlotKind == 1 ? 8 : 4);
+    p.ReproPlotSize = Kind(static_cast<double>(calc.ReproPlotSize), 4);
+    p.SubMerchPlotSize = Kind(calc.SubMerchPlotSize, calc.SubMerchPlotSize <= 0.33333333333 ? 4 : 8);
+    p.Longitude = doc.Longitude;
+    p.Latitude = doc.Latitude;
+    p.LongitudeAlt = doc.LongitudeAlt;
+    p.LatitudeAlt = doc.LatitudeAlt;
+    x.PlotStratumId = doc.StratumId;
+    x.PlotId = doc.PlotId;
+    x.PlotCruiserId = doc.CruiserId;
+    x.PlotStratumIdAlt = doc.StratumIdAlt;
+    x.PlotIdAlt = doc.PlotIdAlt;
+    x.PlotCruiserIdAlt = doc.CruiserIdAlt;
+    p.StratumId = x.PlotStratumId.c_str();
+    p.PlotId = x.PlotId.c_str();
+    p.CruiserId = x.PlotCruiserId.c_str();
+    p.StratumIdAlt = x.PlotStratumIdAlt.c_str();
+    p.PlotIdAlt = x.PlotIdAlt.c_str();
+    p.CruiserIdAlt = x.PlotCruiserIdAlt.c_str();
+    p.GrowthInterval = calc.PlotGrowthInterval;
+    p.SpecialConvention = calc.PlotSpecialConvention;
+    p.HeightsAreAboveStump = doc.HeightsAreAboveStump;
+    p.Status = static_cast<std::uint16_t>(doc.PlotStatus & 0xFF);
+    p.PlotNumber = static_cast<std::int32_t>(calc.CurrentPlotNumber);
+    p.ActivePlotIndex = calc.PlotSequence;
+    p.SlotSwitch = calc.PlotSizeMode;
+    for (int k = 0; k < 8; ++k) {
+        p.SlotKinds[k] = calc.ClassPlotKind[k] == 0 ? 1 : 0;
+        p.Slots[k] = Kind(calc.ClassPlotSize[k], p.SlotKinds[k] ? 4 : 8);
+        p.SlotDbhLimits[k] = k < 7 ? Kind(calc.ClassPlotDbhLimit[k], 0) : 0.0f;
+    }
+    x.Entries.PlotInfo(&p);
+}
+
+void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int graded, int dbhClass, int noVolume) {
+    ++ExportCount;
+    LastExportFactor = expansionFactor;
+    LastExportWeight = weight;
+    LastExportClass = dbhClass;
+    LastExportNoVolume = noVolume;
+    if (TreeExportHook) TreeExportHook(*this, expansionFactor, weight, dbhClass, noVolume);
+    ExportClientState& x = *Export;
+    if (x.Entries.TreeVolume == nullptr) return;
+    const bool metric = MeasurementSystem == 1;
+    const bool empty = noVolume == 1;
+    StandTallyTables& t = *Tally;
+    ExportTreeRecord& r = x.Tree;
+
+    ++x.TreesOnPlot;
+    if (!empty) {
+        x.PlotTotals.TreeCount += TreeCount;
+        if (ProductCategory >= 1 && ProductCategory <= 4) x.CategoryTreeCounts[ProductCategory - 1] += TreeCount;
+    }
+    r.PlotIndex = x.Plot.PlotIndex;
+    r.TreeNumber = x.TreesOnPlot;
+    r.PlotNumber = x.Plot.PlotNumber;
+    r.RecordNumber = static_cast<std::int32_t>(CurrentRecordNumber);
+    r.PageNumber = static_cast<std::int32_t>(CurrentPageNumber);
+    r.SpeciesIndex = TreeSpeciesIndex;
+    r.SpeciesCode = TreeSpeciesCode;
+    r.GroupIndex = x.GroupChange.GroupIndex;
+    r.GroupName = x.GroupChange.GroupName;
+    r.CompiledCategory = CompiledProductCategory;
+    r.Dbh = Kind(Dbh, 0);
+    r.MerchHeightEntered = Kind(RecordedMerchHeight, 1);
+    r.SawlogHeightEntered = Kind(RecordedSawlogHeight, 1);
+    r.PulpwoodHeightEntered = Kind(RecordedPulpwoodHeight, 1);
+    r.FormClassRow = RecordedFormClass;
+    r.HeightRecordTop = Kind(HeightRecordTop, 0);
+    const bool hasCategory = ProductCategory >= 1 && ProductCategory <= 4;
+    r.ProductDiameter = hasCategory ? Kind(ProductThresholdDbh[ProductCategory - 1], 0) : Kind(9999.9f, 0);
+    r.SawlogMinTop = ProductCategory >= 2 && ProductCategory <= 4 ? Kind(SawlogTop, 0) : Kind(9999.9f, 0);
+    r.MerchTop = Kind(MerchTop, 0);
+    r.Age = TreeAge;
+    r.TotalHeight = Kind(TotalHeight, 1);
+    r.RadialGrowth = Kind(RadialGrowth, 0);
+    r.BarkThickness = Kind(BarkThickness, 0);
+    r.StumpHeightUsed = Kind(StumpHeightUsed, 1);
+    r.StumpHeightColumn = Kind(StumpHeight, 1);
+    r.StumpDiameter = CruiseType > 2 ? Kind(StumpDiameter, 0) : 0.0f;
+    r.TreeCount = TreeCount;
+    r.TreeShare = weight;
+    r.ExpansionFactor = Kind(expansionFactor, 14);
+    r.Reproduction = IsReproduction;
+    r.OffPlot = IsOffPlot;
+    r.SegmentText = CurrentSegmentString.c_str();
+    r.PulpwoodOnly = PulpwoodOnly;
+    r.Defect = DefectPercent;
+    r.PrimaryFunction = static_cast<std::uint16_t>(AssignedEquationNumber);
+    r.SecondaryFunction = SawlogEquationNumber;
+    r.TreeCategoryA = TreeCategoryA;
+    r.DbhClass = static_cast<std::uint8_t>(dbhClass);
+    r.HeightsAreAboveStump = MerchHeightsAboveStump;
+    r.TurnedCull = TreeIsCull && CompiledProductCategory != 5 ? 5 : 0;
+    r.WeightInput = TreeWeightValues;
+    r.CruiseValues = t.TreeCruiseValues;
+    r.GradeTable = &t.TreeGradeTable[0][0];
+    r.PlugInCruiseValues = t.PlugInCruiseValues;
+    r.SecondGradeTable = &TreeGradeVolumes[0][0];
+
+    const auto clearLists = [&] {
+        TreeLogs.clear();
+        TreeLogsUnscaled.clear();
+    };
+    if (empty) {
+        std::memset(t.TreeCruiseValues, 0, sizeof t.TreeCruiseValues);
+        std::memset(t.TreeGradeTable, 0, sizeof t.TreeGradeTable);
+        std::memset(TreeWeightValues, 0, sizeof TreeWeightValues);
+        clearLists();
+        r.FormClassEntered = r.DbhInsideBark = 0.0f;
+        r.MerchHeight = r.SawlogHeight = r.PulpwoodHeight = r.FormClassUsed = 0.0f;
+        r.FurtherMeasurement = 0;
+        r.MeasurementTop = 0.0f;
+        r.SubMerchantable = r.Cull = r.Graded = 0;
+        r.DbhClass = 0;
+        r.TreeKind = 0;
+        r.FunctionInUse = r.PrimaryFunction;
+        r.BuckedMerchHeight = r.BuckedSawlogHeight = r.BuckedPulpwoodHeight = 0.0f;
+        r.MerchLength1 = r.MerchLength2 = 0.0f;
+    } else {
+        r.FormClassEntered = RecordedFormClass;
+        r.MerchHeight = Kind(MerchHeight, 1);
+        r.SawlogHeight = Kind(SawlogHeight, 1);
+        r.PulpwoodHeight = Kind(PulpwoodHeight, 1);
+        r.FormClassUsed = FormClassMeasurement == 1 ? FormClassToOutsideBarkBasis(FormClass) : FormClass;
+        r.FurtherMeasurement = 0;
+        r.MeasurementTop = CruiseType > 2 ? 0.0f : Kind(MeasurementTop, 0);
+        r.SubMerchantable = TreeIsSubMerch;
+        r.Cull = TreeIsCull;
+        r.Graded = graded;
+        r.FunctionInUse = static_cast<std::uint16_t>(ProfileEquationNumber);
+        if (metric && !IsReproduction && !IsOffPlot) ScaleWeightVectorToHectare(TreeWeightValues);
+        const bool special = IsReproduction || IsOffPlot || TreeIsCull || TreeIsSubMerch;
+        if (special) {
+            r.BuckedMerchHeight = r.BuckedSawlogHeight = r.BuckedPulpwoodHeight = 0.0f;
+            r.MerchLength1 = r.MerchLength2 = 0.0f;
+            r.TreeKind = TreeIsCull ? 5 : 0;
+            if (TreeIsSubMerch) r.TreeKind = 6;
+            if (IsReproduction) r.TreeKind = 7;
+            if (IsOffPlot) r.TreeKind = 8;
+            r.Graded = 0;
+            r.FunctionInUse = r.PrimaryFunction;
+            r.DbhInsideBark = 0.0f;
+            std::memset(t.TreeGradeTable, 0, sizeof t.TreeGradeTable);
+            std::memset(t.TreeCruiseValues, 0, sizeof t.TreeCruiseValues);
+            clearLists();
+            if (IsReproduction || TreeIsCull || TreeIsSubMerch) {
+                t.TreeCruiseValues[0] = Kind(expansionFactor, 14);
+                t.TreeCruiseValues[1] = Kind(0.005454 * expansionFactor * Dbh * Dbh, 8);
+            }
+        } else {
+            r.TreeKind = hasCategory ? ProductCategory : (ProductCategory > 4 ? 5 : 0);
+            r.DbhInsideBark = Kind(ProfileDbhib(), 0);
+            r.BuckedMerchHeight = Kind(BuckedMerchHeight, 1);
+            r.BuckedSawlogHeight = Kind(BuckedSawlogHeight, 1);
+            r.BuckedPulpwoodHeight = Kind(BuckedPulpwoodHeight, 1);
+            r.MerchLength1 = Kind(static_cast<float>(TreePulpLength), 1);
+            r.MerchLength2 = Kind(static_cast<float>(TreeSawLength), 1);
+            if (metric) {
+                ScaleGradeTableToHectare(t.TreeGradeTable);
+                ScaleGradeTableToHectare(TreeGradeVolumes);
+                ScaleCruiseValuesToHectare(t.TreeCruiseValues);
+                ScaleCruiseValuesToHectare(t.PlugInCruiseValues);
+                ScaleLogListToHectare(TreeLogs);
+                ScaleLogListToHectare(TreeLogsUnscaled);
+            }
+            // A missing pulpwood height takes the sawlog height, then the
+            // measurement height; the sawlog height keeps what the
+            // merchandising left.
+            if (!(r.BuckedPulpwoodHeight > 0.0f)) {
+                if (ProductCategory >= 2 && ProductCategory <= 4) r.BuckedPulpwoodHeight = r.BuckedSawlogHeight;
+                if (!(r.BuckedPulpwoodHeight > 0.0f)) r.BuckedPulpwoodHeight = r.BuckedMerchHeight;
+            }
+        }
+    }
+    x.LogList = QvLogList{TreeLogs.empty() ? nullptr : TreeLogs.data(), static_cast<std::int64_t>(TreeLogs.size())};
+    x.SecondLogList = QvLogList{TreeLogsUnscaled.empty() ? nullptr : TreeLogsUnscaled.data(),
+                                static_cast<std::int64_t>(TreeLogsUnscaled.size())};
+    x.Entries.TreeVolume(&r);
+}
+
+void SendPlotTotals(CCruiseCalc& calc) {
+    ExportClientState& x = State(calc);
+    if (x.Entries.PlotVolumes != nullptr) {
+        ExportPlotTotalsRecord& r = x.PlotTotals;
+        r.PlotIndex = x.Plot.PlotIndex;
+        r.GroupIndex = x.Group.GroupIndex;
+        r.GroupName = x.Group.GroupName;
+        r.PlotNumber = x.Plot.PlotNumber;
+        r.PlotTally = &calc.Tally->PlotTally[0][0];
+        r.PlotGradeTally = &calc.Tally->PlotGradeTally[0][0][0];
+        x.Entries.PlotVolumes(&r);
+    }
+    x.PlotTotals.TreeCount = 0;
+}
+
+namespace {
+
+template <class Record>
+void FillGroupTables(CCruiseCalc& calc, Record& r) {
+    StandTallyTables& t = *calc.Tally;
+    r.LogTally = calc.LogTally;
+    r.SampleTreeCounts = calc.ClassProductCounts;
+    r.DbhClassHeights = r.DbhClassHeights2 = t.DbhClassHeights;
+    r.StratumMeans = t.StratumMeans;
+    r.StratumGradeMeans = t.StratumGradeMeans;
+    r.DbhClassTally = t.DbhClassTally;
+    r.DbhGradeTally = t.DbhGradeTally;
+    r.ReproCountTally = calc.ReproClassTally;
+    r.SubMerchTally = calc.SubMerchClassTally;
+    r.CullTally = t.CullTally;
+    r.StratumErrorPercent = t.StratumErrorPercent;
+    r.StratumCvPercent = t.StratumCvPercent;
+    r.StratumSd = t.StratumSd;
+    r.StratumGradeErrorPercent = t.StratumGradeErrorPercent;
+    r.StratumGradeCvPercent = t.StratumGradeCvPercent;
+    r.StratumGradeSd = t.StratumGradeSd;
+    r.StratumCovariance = t.StratumCovariance;
+    r.StratumMeanCovariance = t.StratumMeanCovariance;
+    r.StratumDbhSums = t.StratumDbhSums;
+    r.DbhLengthTally = t.DbhLengthTally;
+}
+
+template <class Record>
+void FillCounts(Record& r, double first, double second, double df, double confidence, double tValue) {
+    r.SampleCount = static_cast<std::int32_t>(first);
+    r.MeasuredCount = static_cast<std::int32_t>(second);
+    r.CountOnly = static_cast<std::int32_t>(first - second);
+    r.DegreesOfFreedom = df;
+    r.ConfidencePercent = confidence;
+    r.TValue = tValue;
+}
+
+// A text field of the volumes file, quoted when it holds a separator, a
+// quote or a line break.
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+bool WriteVolumesFileLines(CCruiseCalc& calc) {
+    ExportClientState& x = State(calc);
+    std::FILE* f = x.VolumesFile;
+    if (f == nullptr) return true;
+    const StandTallyTables& t = *calc.Tally;
+    const std::string head = std::to_string(x.VolumesDocumentNumber) + "," + CsvField(x.VolumesStratumKey) + "," +
+                             std::to_string(x.GroupChange.GroupIndex) + "," + CsvField(calc.SpeciesGroupName) + ",";
+    bool ok = true;
+    const auto line = [&](int kind, const double* values, int count) {
+        ok = std::fprintf(f, "%s%d", head.c_str(), kind) >= 0 && ok;
+        for (int k = 0; k < count; ++k) ok = std::fprintf(f, ",%.5lf", values[k]) >= 0 && ok;
+        for (int k = count; k < 15; ++k) ok = std::fprintf(f, ",%.5lf", 0.0) >= 0 && ok;
+        ok = std::fputs("\n", f) >= 0 && ok;
+    };
+    for (int p = 0; p < 4; ++p) {
+        if (!(t.StratumMeans[p][0] > 0.0)) continue;
+        double v[15];
+        for (int k = 0; k < 13; ++k) v[k] = t.StratumMeans[p][k];
+        v[13] = t.StratumMeans[p][17];
+        v[14] = t.StratumMeans[p][18];
+        line(p + 1, v, 15);
+    }
+    const auto pairs = [&](const double (*table)[2], int n, int kind) {
+        double trees = 0.0, basal = 0.0;
+        for (int k = 0; k < n; ++k) {
+            trees += table[k][0];
+            basal += table[k][1];
+        }
+        if (trees > 0.0) {
+            const double v[2] = {trees, basal};
+            line(kind, v, 2);
+        }
+    };
+    pairs(t.CullTally, calc.CullClassCount, 5);
+    pairs(calc.SubMerchClassTally, calc.SubMerchClassCount, 6);
+    double repro = 0.0;
+    for (double n : calc.ReproClassTally) repro += n;
+    if (repro > 0.0) line(7, &repro, 1);
+    if (std::fflush(f) != 0) ok = false;
+    if (!ok && !x.VolumesWriteFailed) {
+        x.VolumesWriteFailed = true;
+        calc.NoteWriteFailure("volumes file", errno);
+    }
+    return ok;
+}
+
+void SendExportEndGroup(CCruiseCalc& calc, double firstCount, double secondCount, double degreesOfFreedom,
+                        double confidencePercent, double tValue) {
+    ExportClientState& x = State(calc);
+    if (x.VolumesFile != nullptr) {
+        WriteVolumesFileLines(calc);
+        return;
+    }
+    if (x.Entries.EndGroup == nullptr) return;
+    ExportEndGroupRecord& r = x.EndGroup;
+    r.GroupIndex = x.Group.GroupIndex;
+    r.GroupName = x.Group.GroupName;
+    FillCounts(r, firstCount, secondCount, degreesOfFreedom, confidencePercent, tValue);
+    FillGroupTables(calc, r);
+    x.Entries.EndGroup(&r);
+}
+
+void SendExportEndStratumGroup(CCruiseCalc& calc, double firstCount, double secondCount, double degreesOfFreedom,
+                               double confidencePercent, double tValue) {
+    ExportClientState& x = State(calc);
+    if (x.Entries.EndStratumGroup == nullptr) return;
+    ExportEndStratumGroupRecord& r = x.EndStratumGroup;
+    r.GroupIndex = x.GroupChange.GroupIndex;
+    x.GroupText = calc.SpeciesGroupName;
+    r.GroupName = x.GroupText.c_str();
+    r.TractArea = calc.TractArea;
+    FillCounts(r, firstCount, secondCount, degreesOfFreedom, confidencePercent, tValue);
+    FillGroupTables(calc, r);
+    x.Entries.EndStratumGroup(&r);
+}
+
+namespace {
+void FillTerminate(CCruiseCalc& calc, ExportClientState& x) {
+    ExportStandInfoRecord& s = x.StandInfo;
+    x.SiteSpeciesCode = calc.SiteIndexSpeciesCode;
+    x.SiteSpeciesName = calc.SiteIndexSpeciesName;
+    s.HasSiteIndex = calc.SiteIndexStatus == 1 ? 1 : 0;
+    s.SpeciesCode = x.SiteSpeciesCode.c_str();
+    s.SpeciesName = x.SiteSpeciesName.c_str();
+    s.SiteTreeCount = static_cast<std::int32_t>(calc.SiteTreeCount + 0.1f);
+    s.BaseAge = calc.SiteIndexBaseAge;
+    s.AgeSum = calc.SiteTreeAgeSum;
+    s.HeightSum = calc.SiteTreeHeightSum;
+    s.SiteIndex = calc.SiteIndex;
+}
+}  // namespace
+
+void SendExportTerminateFL(CCruiseCalc& calc) {
+    ExportClientState& x = State(calc);
+    if (x.Entries.TerminateFL == nullptr) return;
+    FillTerminate(calc, x);
+    x.Entries.TerminateFL(&x.Terminate);
+}
+
+void SendExportTerminate(CCruiseCalc& calc) {
+    ExportClientState& x = State(calc);
+    if (x.Entries.Terminate != nullptr) {
+        FillTerminate(calc, x);
+        LastExportStatus = x.Entries.Terminate(&x.Terminate);
+    }
+    x.Entries = ExportEntryTable{};
+    FreeModule(x.Module);
+    x.Module = nullptr;
+}
+
+void ScaleGradeTableToHectare(double table[16][11]) {
+    for (int g = 0; g < 16; ++g)
+        for (int v = 0; v < 11; ++v) {
+            table[g][v] *= kPerHectare;
+            if (v < 2) table[g][v] *= kCubicFeetToMetres;
+            else if (v == 2) table[g][v] *= kShortTonsToTonnes;
+        }
+}
+
+void ScaleWeightVectorToHectare(double values[22]) {
+    for (int k = 0; k < 22; ++k) {
+        values[k] *= kPerHectare;
+        if (k == 1) values[k] *= kSquareFeetToMetres;
+        else if (k == 11 || k == 12) values[k] *= kCubicFeetToMetres;
+        else values[k] *= kShortTonsToTonnes;
+    }
+}
+
+void ScaleCruiseValuesToHectare(double values[20]) {
+    for (int k = 0; k < 20; ++k) {
+        values[k] *= kPerHectare;
+        switch (k) {
+        case 1: values[k] *= kSquareFeetToMetres; break;
+        case 2: case 3: case 6: case 7: case 13: case 14: values[k] *= kCubicFeetToMetres; break;
+        case 4: case 8: case 15: values[k] *= kShortTonsToTonnes; break;
+        default: break;
+        }
+    }
+}
+
+void ScaleLogListToHectare(std::vector<TreeLogDataDistribution>& logs) {
+    const double lengths = kPerHectare / 0.32808399;
+    const double cubic = kPerHectare / 35.31466672;
+    const double tons = 2.0 * kPerHectare / 2.204622622;
+    for (TreeLogDataDistribution& l : logs) {
+        for (double* d : {&l.TopDib, &l.ButtDib, &l.TopDob, &l.ButtDob, &l.MidDib, &l.MidDob}) *d *= 2.5400000025908;
+        l.Length *= lengths;
+        l.Trim *= lengths;
+        l.PulpCubicOb *= cubic;
+        l.PulpCubicIb *= cubic;
+        l.PulpTons *= tons;
+        l.PulpCords *= kPerHectare;
+        l.PulpValue *= kPerHectare;
+        l.SawCubicOb *= cubic;
+        l.SawCubicIb *= cubic;
+        l.SawTons *= tons;
+        for (double* d : {&l.SawCords, &l.International, &l.Doyle, &l.Scribner, &l.SawValue}) *d *= kPerHectare;
+    }
+}

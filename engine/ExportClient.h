@@ -1,0 +1,108 @@
+#pragma once
+// The program's side of the report-workbook module interface: binding the
+// module by name, filling the records of core/ExportInterface.h from the
+// computation and calling the module's entries in the order of a run. Every
+// send first tests its own entry and does nothing when the module lacks it;
+// a missing module is never reported to the user (the last export status
+// becomes 2) and the run goes on.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/ExportInterface.h"
+#include "engine/TreeLog.h"
+
+class CCruiseCalc;
+class CQuorvelDoc;
+
+// The status of the last export: 2 when the module could not be loaded,
+// else the result of QVExportTerminate. The document reset sets it to 0.
+extern std::int32_t LastExportStatus;
+
+// The records and the binding of one computation object. The records live as
+// long as the object, are zero where no field is written and are reused for
+// every call of their entry.
+struct ExportClientState {
+    ExportClientState();
+    ExportClientState(const ExportClientState&) = delete;
+    ExportClientState& operator=(const ExportClientState&) = delete;
+
+    std::string ModuleName = "QuorvelExport_x64.dll";
+    void* Module = nullptr;
+    ExportEntryTable Entries;
+    // A call reached the module in this object's life (the run driver then
+    // starts the user's export program).
+    bool Used = false;
+
+    ExportInitBlock Init{};
+    ExportSamplingBlock Sampling{};
+    ExportReportLevelBlock ReportLevel{};
+    ExportFileInfoRecord FileInfo{};
+    ExportGroupRecord Group{};
+    ExportGroupChangeRecord GroupChange{};
+    ExportPlotRecord Plot{};
+    ExportTreeRecord Tree{};
+    ExportPlotTotalsRecord PlotTotals{};
+    ExportEndGroupRecord EndGroup{};
+    ExportEndStratumGroupRecord EndStratumGroup{};
+    ExportTerminateRecord Terminate{};
+    ExportStandInfoRecord StandInfo{};
+    unsigned char ZeroBlock280[280]{};
+    unsigned char ZeroBlock224[224]{};
+
+    // What the records' texts and handles point at, kept for the run.
+    std::vector<std::string> Texts;
+    QvString GroupNameHandles[201]{};
+    std::vector<QvString> SpeciesNameHandles, SpeciesCodeHandles, CategoryANameHandles, CategoryBNameHandles;
+    std::string GroupText, PlotStratumId, PlotId, PlotCruiserId, PlotStratumIdAlt, PlotIdAlt, PlotCruiserIdAlt;
+    std::string SiteSpeciesCode, SiteSpeciesName;
+    QvLogList LogList{}, SecondLogList{};
+    std::int32_t CategoryTreeCounts[4]{};
+    int TreesOnPlot = 0;
+    int PlotPass = -1, PlotsSent = 0;  // plots sent in the current pass
+
+    // The batch export's volumes file: while set, the end of a group writes
+    // its lines there instead of calling the module. Not owned.
+    std::FILE* VolumesFile = nullptr;
+    int VolumesDocumentNumber = 1;
+    std::string VolumesStratumKey;
+    bool VolumesWriteFailed = false;
+};
+
+// Loads the module unless it is loaded already (status 2 when it cannot be
+// loaded) and looks the twelve entries up again.
+void BindExportDll(CCruiseCalc& calc);
+// Fills the three initialisation blocks (runMode from the program) and calls
+// QVExportInitialize.
+void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex);
+void SendExportGroupMerSpecs(CCruiseCalc& calc, ExportGroupMerSpecsBlock* record);
+// The group's name in a filled specifications record is a text handle of the
+// computation's own.
+void SetMerSpecsNameHandle(CCruiseCalc& calc, ExportGroupMerSpecsBlock* record, int group);
+// The group whose settings the engine has just loaded.
+void SendExportGroupChange(CCruiseCalc& calc, int group);
+void SendExportStartGroup(CCruiseCalc& calc, int group);
+// The engine's current plot (loaded from the document's plot header).
+void SendExportPlotInfo(const CQuorvelDoc& doc, CCruiseCalc& calc);
+void SendPlotTotals(CCruiseCalc& calc);
+void SendExportEndGroup(CCruiseCalc& calc, double firstCount, double secondCount, double degreesOfFreedom,
+                        double confidencePercent, double tValue);
+void SendExportEndStratumGroup(CCruiseCalc& calc, double firstCount, double secondCount, double degreesOfFreedom,
+                               double confidencePercent, double tValue);
+void SendExportTerminateFL(CCruiseCalc& calc);
+// Sends the tract-level termination, stores its result in LastExportStatus
+// and releases the module.
+void SendExportTerminate(CCruiseCalc& calc);
+
+// Per-hectare conversions of a tree's per-acre tables, in place.
+void ScaleGradeTableToHectare(double table[16][11]);
+void ScaleWeightVectorToHectare(double values[22]);
+void ScaleCruiseValuesToHectare(double values[20]);
+void ScaleLogListToHectare(std::vector<TreeLogDataDistribution>& logs);
+
+// The header line of the batch export's volumes file.
+extern const char* const kVolumesFileHeader;
+// Writes the lines of the current group into the volumes file; false when a
+// write failed.
+bool WriteVolumesFileLines(CCruiseCalc& calc);

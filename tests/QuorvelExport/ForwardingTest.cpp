@@ -1,0 +1,133 @@
+// Forwarding to the custom and database-export modules, the database fields
+// their initialisation sees, the disabled state and the stratum masks.
+#include "QuorvelExport/Forwarding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "QuorvelExport/StratumMasks.h"
+
+extern "C" {
+int QVExportInitialize(ExportInitBlock*, ExportSamplingBlock*, ExportReportLevelBlock*);
+int QVExportStartGroup(ExportGroupRecord*);
+int QVExportPlotInfo(ExportPlotRecord*);
+int QVExportTreeVolume(ExportTreeRecord*);
+int QVExportGroupChange(ExportGroupChangeRecord*);
+int QVExportStratumInfo(StratumInfoRecord*);
+}
+
+namespace {
+
+using namespace qx;
+
+std::vector<std::string> calls;
+unsigned char seenTarget = 0, seenAppend = 0;
+std::string seenStratum;
+
+int CustomTree(ExportTreeRecord*) { calls.push_back("custom tree"); return 1; }
+int DatabaseInitialize(ExportInitBlock*, ExportSamplingBlock* s, ExportReportLevelBlock*) {
+    seenTarget = s->DatabaseTarget;
+    seenAppend = s->DatabaseAppendMode;
+    return 1;
+}
+int DatabasePlot(ExportPlotRecord* p) { seenStratum = p->StratumId; return 1; }
+int DatabaseStratum(StratumInfoRecord* r) { seenStratum = r->StratumName->Text; return 1; }
+int DatabaseStartGroup(ExportGroupRecord*) { calls.push_back("database start"); return 1; }
+
+class Forwarding : public ::testing::Test {
+protected:
+    void SetUp() override {
+        calls.clear();
+        s.RunDisabled = 0;
+        s.SelectedReportCount = 0;  // forwarding only
+        s.InitializeCount = 1;      // the modules are already loaded
+        s.Options = ReportOptions{};
+        s.Custom = ForwardModule{};
+        s.Database = ForwardModule{};
+    }
+    void TearDown() override {
+        s.Custom = ForwardModule{};
+        s.Database = ForwardModule{};
+        s.Options = ReportOptions{};
+        s.RunDisabled = 0;
+        s.SelectedReportCount = 1;
+    }
+    ModuleState& s = State();
+};
+
+TEST_F(Forwarding, FixedDatabaseWithAppendSeesItsTarget) {
+    s.Options.DatabaseExportMode = 2;
+    s.Database.Entries.Initialize = &DatabaseInitialize;
+    for (int append : {1, 0}) {
+        s.Options.AppendToFixedDatabase = append;
+        ExportInitBlock init{};
+        ExportSamplingBlock sampling{};
+        ExportReportLevelBlock level{};
+        sampling.DatabaseAppendMode = 9;
+        QVExportInitialize(&init, &sampling, &level);
+        EXPECT_EQ(seenTarget, 255);
+        EXPECT_EQ(seenAppend, append ? 3 : 0);
+    }
+    s.Options.DatabaseExportMode = 1;
+    s.TargetDatabasePath = "/data/Mill2.mdb";
+    ExportInitBlock init{};
+    ExportSamplingBlock sampling{};
+    ExportReportLevelBlock level{};
+    QVExportInitialize(&init, &sampling, &level);
+    EXPECT_EQ(seenTarget, 254);
+    EXPECT_STREQ(init.DatabaseTargetPath, "/data/Mill2.mdb");
+}
+
+TEST_F(Forwarding, ModuleWithOnlyTheTreeEntryGetsOnlyTrees) {
+    s.Custom.Entries.TreeVolume = &CustomTree;
+    ExportGroupRecord group{};
+    ExportPlotRecord plot{};
+    ExportTreeRecord tree{};
+    ExportGroupChangeRecord change{};
+    QVExportGroupChange(&change);
+    QVExportStartGroup(&group);
+    QVExportPlotInfo(&plot);
+    QVExportTreeVolume(&tree);
+    EXPECT_EQ(calls, std::vector<std::string>{"custom tree"});
+}
+
+TEST_F(Forwarding, DatabaseModuleWithoutGroupChangeDisablesTheRun) {
+    s.Options.DatabaseExportMode = 2;
+    s.Database.Entries.StartGroup = &DatabaseStartGroup;
+    ExportGroupChangeRecord change{};
+    QVExportGroupChange(&change);
+    EXPECT_EQ(s.RunDisabled, 1);
+    // Disabled: nothing reaches a module any more.
+    ExportGroupRecord group{};
+    QVExportStartGroup(&group);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(Forwarding, StratumMasksApplyForTheCallAndRestoreTheNames) {
+    s.SelectedReportCount = 1;
+    s.Options.StratumMaskChange[0] = 1;  // ?
+    s.Options.StratumMaskTo[0] = 2;      // ,
+    s.Database.Entries.PlotInfo = &DatabasePlot;
+    s.Database.Entries.StratumInfo = &DatabaseStratum;
+    s.Options.DatabaseExportMode = 2;
+    for (const char* name : {"A?B", "X,Y"}) {
+        std::string stratum = name;
+        ExportPlotRecord plot{};
+        plot.StratumId = stratum.c_str();
+        plot.PassNumber = 1;
+        QVExportPlotInfo(&plot);
+        EXPECT_EQ(seenStratum, std::string(name) == "A?B" ? "A,B" : "X,Y");
+        EXPECT_EQ(stratum, name);
+        EXPECT_EQ(s.PlotStratumName, seenStratum);
+    }
+    QvString handle{"A?B"};
+    StratumInfoRecord info{};
+    info.StratumName = &handle;
+    QVExportStratumInfo(&info);
+    EXPECT_EQ(seenStratum, "A,B");
+    EXPECT_STREQ(handle.Text, "A?B");
+}
+
+}  // namespace

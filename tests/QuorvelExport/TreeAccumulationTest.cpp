@@ -1,0 +1,271 @@
+// The tree call's classification and its additions into the report tables,
+// from small tree records to hand-worked cells.
+#include "QuorvelExport/TreeAccumulation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+extern "C" int QVExportTreeVolume(ExportTreeRecord*);
+
+namespace {
+
+using namespace qx;
+
+// One stand of 10 acres, five fixed plots, the species groups reporting as
+// themselves; the tree records point at the fixture's own tables.
+class Accumulation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.RunDisabled = 0;
+        s.SelectedReportCount = 1;
+        s.Options = ReportOptions{};
+        s.Options.WeightUnit = 0;     // pulpwood weight unit 4, sawlog weight unit 8
+        s.Options.BoardFootRule = 1;  // board feet unit 11
+        s.StatisticsGeneralIndex = 0;
+        s.StatisticsPulpwoodIndex = 2;
+        s.StatisticsSawtimberIndex = 6;
+        ResetStandRecords(s, 10.0);
+        s.PlotInventorySummaries.resize(5);
+        s.StandPlotCount = 5;
+        sampling = ExportSamplingBlock{};
+        sampling.DataEntryFormIndex = sampling.CumulativeFormIndex = 0;
+        sampling.PointCount = 5;
+        plot = ExportPlotRecord{};
+        plot.PlotKind = 0;
+        plot.PulpwoodPlotType = 2;
+        plot.SubMerchPlotSize = 0.1;
+    }
+    ExportTreeRecord Tree(int treeClass, float dbh, double expansion) {
+        ExportTreeRecord r{};
+        r.TreeKind = treeClass;
+        r.Dbh = dbh;
+        r.ExpansionFactor = expansion;
+        r.GroupIndex = 3;
+        r.SpeciesIndex = 1;
+        r.Sampling = &sampling;
+        r.Plot = &plot;
+        r.CruiseValues = values;
+        r.WeightInput = weights;
+        r.GradeTable = &grades[0][0];
+        r.LogList = &logs;
+        return r;
+    }
+    const StandTractSummmaryByDbh& Group(int g) const { return s.StandGroupSummaries[static_cast<std::size_t>(g)]; }
+
+    ModuleState& s = State();
+    ExportSamplingBlock sampling{};
+    ExportPlotRecord plot{};
+    double values[20] = {};
+    double weights[22] = {};
+    double grades[16][11] = {};
+    QvLogList logs{};
+};
+
+TEST_F(Accumulation, DbhClassesAndDivisor) {
+    struct Case {
+        float dbh;
+        int one, two;
+    } cases[] = {{9.5f, 9, 10}, {1.6f, 2, 2}, {0.5f, 0, 0}, {150.0f, 99, 99}};
+    for (const Case& c : cases) {
+        const TreeValues d = DeriveTreeValues(s, Tree(2, c.dbh, 1.0));
+        EXPECT_EQ(d.OneInchClass, c.one) << c.dbh;
+        EXPECT_EQ(d.TwoInchClass, c.two) << c.dbh;
+    }
+    // Equal layout codes on a fixed plot: undivided by the five sample plots.
+    TreeValues d = DeriveTreeValues(s, Tree(2, 12.0f, 10.0));
+    EXPECT_FALSE(d.Divided);
+    EXPECT_DOUBLE_EQ(d.Divisor, 5.0);
+    EXPECT_DOUBLE_EQ(d.TreesPerAcre, 10.0);
+    EXPECT_DOUBLE_EQ(d.Expansion, 50.0);
+    EXPECT_DOUBLE_EQ(d.BasalAreaPerAcre, 0.0054541 * 144.0 * 10.0);
+    EXPECT_DOUBLE_EQ(d.StandFactor, 10.0);
+    // A point plot divides: trees per acre by the plot count.
+    plot.PlotKind = 1;
+    d = DeriveTreeValues(s, Tree(2, 12.0f, 10.0));
+    EXPECT_TRUE(d.Divided);
+    EXPECT_DOUBLE_EQ(d.TreesPerAcre, 2.0);
+    EXPECT_DOUBLE_EQ(d.StandFactor, 2.0);
+    // Differing layout codes take the module's plot count; none counted yet
+    // divides by 1, not by 0.
+    sampling.CumulativeFormIndex = 5;
+    s.StandPlotCount = 0;
+    d = DeriveTreeValues(s, Tree(2, 12.0f, 10.0));
+    EXPECT_DOUBLE_EQ(d.Divisor, 1.0);
+    EXPECT_DOUBLE_EQ(d.TreesPerAcre, 10.0);
+    // Equal codes, no reproduction plots: a reproduction tree divides by 1.
+    sampling.CumulativeFormIndex = 0;
+    EXPECT_DOUBLE_EQ(DeriveTreeValues(s, Tree(7, 0.5f, 10.0)).Divisor, 1.0);
+}
+
+TEST_F(Accumulation, FlagsOverrideTheClassProduct) {
+    struct Case {
+        int treeClass, pulpwoodKind, submerch, repro, cull, product;
+    } cases[] = {{1, 0, 0, 0, 0, 2}, {1, 1, 0, 0, 0, 3}, {1, 2, 0, 0, 0, 4}, {3, 0, 0, 0, 0, 6},
+                 {6, 0, 0, 0, 1, 8}, {6, 0, 1, 1, 0, 0}, {9, 0, 0, 0, 0, 9}, {8, 0, 0, 0, 0, 10}};
+    for (const Case& c : cases) {
+        ExportTreeRecord r = Tree(c.treeClass, 8.0f, 1.0);
+        r.PulpwoodOnly = static_cast<std::uint8_t>(c.pulpwoodKind);
+        r.SubMerchantable = c.submerch;
+        r.Reproduction = c.repro;
+        r.Cull = c.cull;
+        EXPECT_EQ(DeriveTreeValues(s, r).Product, c.product) << c.treeClass << " " << c.cull;
+    }
+}
+
+TEST_F(Accumulation, SawtimberTreeFillsItsRangesSubsAndAcreValues) {
+    values[0] = 10.0;
+    values[6] = 100.0;   // sawlog cubic, the sawtimber statistics index
+    values[2] = 7.0;     // topwood cubic
+    values[8] = 3.0;     // sawlog weight
+    values[11] = 500.0;  // board feet
+    ExportTreeRecord r = Tree(2, 12.0f, 10.0);
+    r.TotalHeight = 60.0f;
+    QVExportTreeVolume(&r);
+    const StandTractSummmaryByDbh& e = Group(3);
+    const double B = 0.0054541 * 144.0 * 10.0;
+    struct Cell {
+        int table, total;
+        double value;
+    } cells[] = {{150, 150, 10.0}, {151, 151, B}, {152, 152, 3.0}, {154, 154, 500.0}, {156, 156, 600.0},
+                 {164, 164, 10.0}, {0, 0, 10.0},  {22, 22, 10.0},  {2, 2, 3.0},      {110, 90, 10.0}};
+    for (const Cell& c : cells) {
+        EXPECT_DOUBLE_EQ(e.DbhTables[c.table][12], c.value) << c.table;
+        EXPECT_DOUBLE_EQ(e.DbhTables[c.table][kAllDbh], c.value) << c.table;
+        EXPECT_DOUBLE_EQ(e.Totals[c.total], c.value) << c.total;
+    }
+    EXPECT_DOUBLE_EQ(e.DbhProductEntries[12][5][0], 10.0);
+    EXPECT_DOUBLE_EQ(e.DbhProductEntries[kAllDbh][kAllProducts][6], 100.0);
+    EXPECT_DOUBLE_EQ(s.StandRollup->AcreValues[3][5][6], 100.0);
+    EXPECT_DOUBLE_EQ(s.StandRollup->AcreValues[kAllGroups][kAllProducts][6], 100.0);
+    // Plot lines: line 5 and the sawtimber groupings; the topwood joins 13 and 14.
+    const auto& means = s.PlotInventorySummaries[0].Means;
+    EXPECT_DOUBLE_EQ(means[3][5][0], 20.0);   // plot factor 1/5 of 100
+    EXPECT_DOUBLE_EQ(means[3][12][0], 20.0);
+    EXPECT_DOUBLE_EQ(means[3][13][0], 20.0 + 1.4);
+    EXPECT_DOUBLE_EQ(means[kAllGroups][14][0], 1.4);
+    EXPECT_DOUBLE_EQ(means[3][15][0], 20.0);
+    EXPECT_DOUBLE_EQ(means[3][11][0], 0.0);
+    // The tree row.
+    ASSERT_EQ(s.TreeRowCount, 1);
+    EXPECT_EQ(s.TreeRows[0].TreeClass, 2);
+    EXPECT_EQ(s.TreeRows[0].ProductClass, 5);
+    EXPECT_FLOAT_EQ(s.TreeRows[0].MerchValues[1], 20.0f);
+}
+
+TEST_F(Accumulation, ReproductionTreeStaysInItsRange) {
+    values[0] = 40.0;
+    ExportTreeRecord r = Tree(7, 0.5f, 40.0);
+    r.Reproduction = 1;
+    QVExportTreeVolume(&r);
+    const StandTractSummmaryByDbh& e = Group(3);
+    EXPECT_DOUBLE_EQ(e.DbhTables[30][0], 40.0);
+    // Element 100 of table 30 is the sum of the classes, nothing added twice.
+    EXPECT_DOUBLE_EQ(e.DbhTables[30][kAllDbh], 40.0);
+    EXPECT_DOUBLE_EQ(e.DbhTables[0][kAllDbh], 0.0);
+    EXPECT_DOUBLE_EQ(e.DbhProductEntries[0][0][0], 40.0);
+    EXPECT_DOUBLE_EQ(e.DbhProductEntries[kAllDbh][kAllProducts][0], 0.0);
+    EXPECT_DOUBLE_EQ(s.StandRollup->AcreValues[3][kAllProducts][0], 0.0);
+    EXPECT_DOUBLE_EQ(s.PlotInventorySummaries[0].Means[3][15][0], 0.0);
+}
+
+TEST_F(Accumulation, CullAndOutOfRangeTrees) {
+    ExportTreeRecord cull = Tree(1, 8.0f, 5.0);
+    cull.Cull = 1;
+    values[4] = 2.0;
+    QVExportTreeVolume(&cull);
+    EXPECT_DOUBLE_EQ(Group(3).DbhTables[216][8], 5.0);
+    EXPECT_DOUBLE_EQ(Group(3).DbhTables[72][kAllDbh], 0.0);  // no pulpwood values
+    EXPECT_DOUBLE_EQ(Group(3).DbhTables[0][kAllDbh], 5.0);
+
+    // A group the map places outside the tables, or an unknown class, adds
+    // nothing; a plot index beyond the plots keeps its row and tables.
+    const int rows = s.TreeRowCount;
+    s.PrimaryGroupMap[4] = 500;
+    ExportTreeRecord stray = Tree(2, 8.0f, 5.0);
+    stray.GroupIndex = 4;
+    QVExportTreeVolume(&stray);
+    ExportTreeRecord unknown = Tree(10, 8.0f, 5.0);
+    QVExportTreeVolume(&unknown);
+    EXPECT_EQ(s.TreeRowCount, rows);
+    s.PrimaryGroupMap[4] = 4;
+    ExportTreeRecord farPlot = Tree(2, 8.0f, 5.0);
+    farPlot.PlotIndex = 999;
+    QVExportTreeVolume(&farPlot);
+    EXPECT_EQ(s.TreeRowCount, rows + 1);
+}
+
+TEST_F(Accumulation, LogPassAndLogDistribution) {
+    unsigned char logBytes[3][kLogRecordSize] = {};
+    const auto setLog = [&](int i, std::int32_t kind, double d, double e, double length) {
+        std::memcpy(logBytes[i] + 0x004, &kind, 4);
+        std::memcpy(logBytes[i] + 0x020, &d, 8);
+        std::memcpy(logBytes[i] + 0x028, &e, 8);
+        std::memcpy(logBytes[i] + 0x050, &length, 8);
+    };
+    setLog(0, 1, 10.0, 11.0, 16.0);
+    setLog(1, 2, 8.0, 9.0, 16.0);
+    setLog(2, 0, 5.0, 6.0, 8.0);  // a pulpwood section of a sawtimber tree
+    logs = QvLogList{logBytes, 3};
+    plot.PlotKind = 1;  // divided: plot factor 1, per-acre factor 1/5
+    ExportTreeRecord r = Tree(3, 20.4f, 5.0);
+    QVExportTreeVolume(&r);
+    const StandTractSummmaryByDbh& e = Group(3);
+    // Two sawlogs, expansion 5, per-acre factor 1/5.
+    EXPECT_DOUBLE_EQ(e.DbhTables[172 + 12][kAllDbh], 2.0);
+    EXPECT_DOUBLE_EQ(e.DbhTables[172 + 11][kAllDbh], (10.0 * 5 + 8.0 * 5) / 5.0);
+    EXPECT_DOUBLE_EQ(s.StandLogTally->Count[3][1], 2.0 * 5.0);
+    EXPECT_DOUBLE_EQ(s.StandLogTally->Count[3][0], 0.0);
+    // Sawlog length (16 + 16) / 5 = 6.4: length class floor(0.8 + 0.49) = 1; row 20.
+    const auto& table = *s.StandLogDistribution;
+    EXPECT_DOUBLE_EQ(table[3][1][20][1], 2.0 * 5.0);
+    EXPECT_DOUBLE_EQ(table[kAllGroups][3][37][17], 2.0 * 5.0 * 6.4);
+
+    // A pulpwood tree whose logs are all sawlogs counts none.
+    ExportTreeRecord pulp = Tree(1, 8.0f, 5.0);
+    setLog(0, 1, 10.0, 11.0, 16.0);
+    logs = QvLogList{logBytes, 1};
+    QVExportTreeVolume(&pulp);
+    EXPECT_DOUBLE_EQ(e.DbhTables[70 + 12][kAllDbh], 0.0);
+}
+
+TEST_F(Accumulation, GradeLinesAndPivot) {
+    s.Options.ReportPivotTableData = 1;
+    s.PivotBuffer.reset(new double[kPivotDoubles]());
+    grades[0][2] = 4.0;
+    grades[1][2] = 6.0;
+    grades[1][5] = 30.0;  // board feet of rule 1 in row 1
+    grades[2][3] = 1.0;
+    values[6] = 50.0;
+    ExportTreeRecord r = Tree(4, 24.0f, 2.0);
+    QVExportTreeVolume(&r);
+    const auto& g = *s.StandGradeTable;
+    EXPECT_DOUBLE_EQ(g[0][3][5], 10.0 * 4.0);   // row 0, line 0 takes value 2
+    EXPECT_DOUBLE_EQ(g[0][3][6], 10.0 * 30.0);  // row 1, line 0 takes 4 + rule
+    EXPECT_DOUBLE_EQ(g[1][3][6], 10.0 * 6.0);
+    EXPECT_DOUBLE_EQ(g[4][kAllGroups][7], 10.0);
+    EXPECT_DOUBLE_EQ(g[0][3][0], 10.0 * 10.0);  // stand factor x expansion
+    EXPECT_DOUBLE_EQ(g[3][3][0], g[0][3][0]);
+    EXPECT_DOUBLE_EQ(g[1][3][3], 10.0 * 6.0);   // rows 1..11 of line 1
+    EXPECT_DOUBLE_EQ(g[1][3][17], 0.0);         // rows 2..11
+    const double* pivot = s.PivotBuffer.get();
+    EXPECT_DOUBLE_EQ(pivot[PivotIndex(12, 24, 3, 7, 6)], 50.0);
+    EXPECT_DOUBLE_EQ(pivot[PivotIndex(12, kAllDbh, kAllGroups, 13, 6)], 50.0);
+    EXPECT_DOUBLE_EQ(pivot[PivotIndex(12, kAllDbh, kAllGroups, 11, 6)], 0.0);
+    s.PivotBuffer.reset();
+}
+
+TEST_F(Accumulation, RowTextsAreCutToTheirFields) {
+    s.PlotIdentifier = std::string(40, 'P');
+    s.PlotStratumName = std::string(30, 'S');
+    ExportTreeRecord r = Tree(2, 10.0f, 1.0);
+    r.OffPlot = 1;  // listed only
+    QVExportTreeVolume(&r);
+    ASSERT_EQ(s.TreeRowCount, 1);
+    EXPECT_EQ(std::string(s.TreeRows[0].PlotId), std::string(24, 'P'));
+    EXPECT_EQ(std::string(s.TreeRows[0].StratumName), std::string(24, 'S'));
+    EXPECT_DOUBLE_EQ(Group(3).DbhTables[0][kAllDbh], 0.0);
+}
+
+}  // namespace
