@@ -63,7 +63,7 @@ int CQuorvelDoc::EditGroupMerchSpecs() {
     if (!factory) return 0;
     std::unique_ptr<IGroupCodeSS> editor = factory();
     editor->document = this;
-    editor->keepSeparateGradePricesByProduct = KeepSeparateGradePricesByProduct;
+    editor->keepSeparateGradePricesByProduct = OutputOption3;
     for (std::size_t g = 0; g < kGroupCapacity; ++g) editor->groupNames[g] = GroupNames[g];
     CopyGroupMerchToEditor(*this, *editor->data, true);
     const int result = editor->DoModal();
@@ -84,12 +84,12 @@ int CQuorvelDoc::EditGradeParameters() {
     std::string quickGrade = QuickGradeText();
     dialog->defaultSegmentType = DefaultSegmentGrade;
     dialog->defaultStopperHeight = DefaultSegmentByte;
-    dialog->gradeReportsByProduct = GradeReportsByProduct;
-    dialog->keepSeparateGradePricesByProduct = KeepSeparateGradePricesByProduct;
+    dialog->gradeReportsByProduct = OutputOption4;
+    dialog->keepSeparateGradePricesByProduct = OutputOption3;
     dialog->printUnitAreaGradeReport = PrintUnitAreaGradeReport;
     dialog->printTotalTractGradeReport = PrintTotalTractGradeReport;
-    dialog->gradeReportsByProductAndDbh = GradeReportsByProductAndDbh;
-    dialog->gradeReportsByDbh = GradeReportsByDbh;
+    dialog->gradeReportsByProductAndDbh = VolumeWord1;
+    dialog->gradeReportsByDbh = VolumeWord2;
     dialog->useQuickGrade = FlagCharacter(quickGrade, 0) ? 1 : 0;
     dialog->autoGrade = FlagCharacter(quickGrade, 2) ? 1 : 0;
     dialog->quickGradeLengthEnglish = static_cast<int>(DefaultLogLengthFeet);
@@ -100,12 +100,12 @@ int CQuorvelDoc::EditGradeParameters() {
     if (result == kIdOk) {
         DefaultSegmentGrade = static_cast<std::int16_t>(dialog->defaultSegmentType);
         DefaultSegmentByte = static_cast<std::int16_t>(dialog->defaultStopperHeight);
-        GradeReportsByProduct = static_cast<std::uint16_t>(dialog->gradeReportsByProduct);
-        KeepSeparateGradePricesByProduct = static_cast<std::uint16_t>(dialog->keepSeparateGradePricesByProduct);
+        OutputOption4 = static_cast<std::int16_t>(dialog->gradeReportsByProduct);
+        OutputOption3 = static_cast<std::int16_t>(dialog->keepSeparateGradePricesByProduct);
         PrintUnitAreaGradeReport = static_cast<std::uint16_t>(dialog->printUnitAreaGradeReport);
         PrintTotalTractGradeReport = static_cast<std::uint16_t>(dialog->printTotalTractGradeReport);
-        GradeReportsByProductAndDbh = static_cast<std::uint16_t>(dialog->gradeReportsByProductAndDbh);
-        GradeReportsByDbh = static_cast<std::uint16_t>(dialog->gradeReportsByDbh);
+        VolumeWord1 = static_cast<std::int16_t>(dialog->gradeReportsByProductAndDbh);
+        VolumeWord2 = static_cast<std::int16_t>(dialog->gradeReportsByDbh);
         DefaultLogLengthFeet = static_cast<float>(dialog->quickGradeLengthEnglish);
         DefaultLogLengthDecimetres = static_cast<float>(dialog->quickGradeLengthMetric);
         // The segment-string conversions read the default log length from these.
@@ -155,7 +155,7 @@ int CQuorvelDoc::AssignSpeciesVolumeFunctions() {
     const FunctionListCounts counts = FunctionListCounts::Current(ImportedProfileCount);
     std::unique_ptr<ISpcCodeSS> editor = factory();
     editor->document = this;
-    editor->keepSeparateGradePricesByProduct = KeepSeparateGradePricesByProduct;
+    editor->keepSeparateGradePricesByProduct = OutputOption3;
     editor->minTopPulpwoodPieceLength = LengthSetting;
     editor->defaultPulpwoodInTops = DefaultPulpwoodInTopsOptions;
     for (std::size_t g = 0; g < kGroupCapacity; ++g) editor->groupNames[g] = GroupNames[g];

@@ -370,7 +370,8 @@ public:
     void EditPlotById();
     // The default species code is one of the species codes (an empty one never is).
     bool IsDefaultSpeciesListed() const;
-    // 1 while a plot-entry loop of these commands runs.
+    // 1 while a plot-entry loop of these commands runs; never stored, since a
+    // loop does not outlive the command that started it.
     std::int16_t PlotEntryLoopActive = 0;
     // Groups, grades, species and function assignment.
     int EditGroupMerchSpecs();
@@ -389,20 +390,10 @@ public:
     int EditOutputOptions();
     int EditStratifyOptions();
     int ManageProfileFunctions();
-    // Tract values the tract dialog edits besides the texts: the template id,
-    // the two object numbers for outside databases, and the tract flags (bit 1:
-    // replace the first OID text by the tract name at run time); the mask of
-    // required tract fields (bit 0 name, 1 cruiser, 2 location, 3 owner, 4 other).
-    std::string TemplateId;
-    std::int32_t IntegerOid1 = 0;
-    std::int32_t IntegerOid2 = 0;
-    std::int32_t TractFlags = 0;
-    std::int32_t RequiredTractFields = 0;
-    // Grade report switches of the grade options.
-    std::uint16_t GradeReportsByProduct = 0;
-    std::uint16_t KeepSeparateGradePricesByProduct = 0;
-    std::uint16_t GradeReportsByProductAndDbh = 0;
-    std::uint16_t GradeReportsByDbh = 0;
+    // The tract dialog's template id, object numbers, runtime-name flag and
+    // required fields, and the grade options' report switches, are stored
+    // members declared below: DescriptorDataFormat, PlotEntryOption1 and 2,
+    // SplitOptions bit 1, RequiredInputFields, OutputOption3 and 4, VolumeWord1 and 2.
     // ==== END doccommands declarations ====
 
     // ===================== members, in declaration order =====================
@@ -428,6 +419,8 @@ public:
     // ---- descriptor table and default log lengths ----
     std::string DescriptorHeader;
     std::array<std::string, 3> DescriptorRows;
+    // The tract's unique template id ("GENERIC" when none is given), edited
+    // in the tract information and written by the cruise text writers.
     std::string DescriptorDataFormat;
     float DefaultLogLengthFeet = 0.0f;        // 16: quick-grade codes without a length, paper tally
     float DefaultLogLengthDecimetres = 0.0f;  // 50: its metric counterpart
@@ -488,7 +481,9 @@ public:
     CFile CustomDataFile;                  // custom data scratch file
     CFile CustomDataFile2;                 // second handle on the same file
     std::uint8_t DefaultHeightsAreAboveStump = 0;
-    std::int32_t RequiredInputFields = 0;  // mask of the required standard input fields
+    // Mask of the tract fields that must be filled: bit 0 name, 1 cruiser,
+    // 2 location, 3 owner, 4 other information.
+    std::int32_t RequiredInputFields = 0;
     std::array<std::string, 5> PlotFieldLabels;
     std::array<std::string, 5> TractFieldLabels;
 
@@ -588,8 +583,12 @@ public:
     std::string AltTractExtraText3;
     std::string StringOid1;
     std::string StringOid2;
+    // The tract's two integer object ids for updating outside databases
+    // (the tract dialog's "Integer OID_1" and second integer field).
     std::int32_t PlotEntryOption1 = 0;
     std::int32_t PlotEntryOption2 = 0;
+    // Bit 0: a split document takes the stratum name as its tract name;
+    // bit 1: the first OID text is replaced by the tract name at run time.
     std::uint16_t SplitOptions = 0;
     std::string AltExtraText1;
     std::string PlotIdAlt;
@@ -657,6 +656,9 @@ public:
     std::uint16_t CruiseType = 0;  // 0 plot, 1 point, 2 double point, 3 stump cruise
     std::uint16_t PrintUnitAreaGradeReport = 0;
     std::uint16_t PrintTotalTractGradeReport = 0;
+    // The grade options' further switches: 3 keeps separate log grade
+    // prices by tree product (1 only), 4 prints the grade reports by tree
+    // product, VolumeWord1 by product and dbh class, VolumeWord2 by dbh class.
     std::int16_t OutputOption3 = 0;
     std::int16_t OutputOption4 = 0;
     std::int16_t VolumeWord1 = 0;

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kIdOk = static_cast<int>(IDOK);
-constexpr std::int32_t kReplaceOidWithName = 0x2;
+constexpr unsigned kReplaceOidWithName = 0x2;  // bit 1 of SplitOptions
 constexpr const char* kProfilesPlaced =
     "Your modified user defined profile fuctions have\nbeen placed at the end of the profile function list\n"
     "in the Species Codes and Associations dialog, and\nare ready for use.";
@@ -46,13 +46,13 @@ int CQuorvelDoc::EditTractInformation(int previous) {
     d.location = prev ? TractLocationAlt : TractLocation;
     d.owner = prev ? TractOwnersAlt : TractOwners;
     d.otherInfo = prev ? OtherTractInfoAlt : OtherTractInfo;
-    d.templateId = TemplateId;
+    d.templateId = DescriptorDataFormat;
     d.stringOid1 = StringOid1;
     d.stringOid2 = StringOid2;
-    d.integerOid1 = IntegerOid1;
-    d.integerOid2 = IntegerOid2;
-    d.replaceOidWithName = (TractFlags & kReplaceOidWithName) != 0 ? 1 : 0;
-    d.requiredFields = RequiredTractFields;
+    d.integerOid1 = PlotEntryOption1;
+    d.integerOid2 = PlotEntryOption2;
+    d.replaceOidWithName = (SplitOptions & kReplaceOidWithName) != 0 ? 1 : 0;
+    d.requiredFields = RequiredInputFields;
     d.fieldCaptions = TractFieldLabels;
     d.customTractFieldCount = CustomTractFieldsDefined;
     d.autoCustomDialogs = MainFrameSettings != nullptr ? MainFrameSettings->AutoCIDlgs : 0;
@@ -71,10 +71,11 @@ int CQuorvelDoc::EditTractInformation(int previous) {
     TractOwners = d.owner;
     StringOid1 = d.stringOid1;
     StringOid2 = d.stringOid2;
-    IntegerOid1 = d.integerOid1;
-    IntegerOid2 = d.integerOid2;
-    TemplateId = d.templateId;
-    TractFlags = d.replaceOidWithName != 0 ? (TractFlags | kReplaceOidWithName) : (TractFlags & ~kReplaceOidWithName);
+    PlotEntryOption1 = d.integerOid1;
+    PlotEntryOption2 = d.integerOid2;
+    DescriptorDataFormat = d.templateId;
+    SplitOptions = static_cast<std::uint16_t>(d.replaceOidWithName != 0 ? (SplitOptions | kReplaceOidWithName)
+                                                                         : (SplitOptions & ~kReplaceOidWithName));
     return result;
 }
 

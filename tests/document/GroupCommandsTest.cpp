@@ -65,7 +65,7 @@ TEST_F(GroupCommandsTest, GradeParametersKeepTheQuickGradeFlagsAndLengths) {
     EXPECT_EQ(store.GetString("Options", "QuickGrade"), "0~1~0~000~00~0~0~0~0~");
     EXPECT_EQ(doc->DefaultLogLengthFeet, 12.0f);
     EXPECT_EQ(QuickGradeLogLengthFeet, 12.0f);
-    EXPECT_EQ(doc->GradeReportsByDbh, 1);
+    EXPECT_EQ(doc->VolumeWord2, 1);
 
     // Cancel copies nothing back but still marks the document modified.
     doc->SetModifiedFlag(false);

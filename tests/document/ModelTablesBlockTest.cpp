@@ -634,6 +634,9 @@ TEST_F(ModelTablesBlockTest, DataLevelsBelowEightAndSixStopEarlier) {
         EXPECT_EQ(d->VolumePointCost, c.level >= 6 ? 6.5f : 4.0f);
         EXPECT_EQ(d->CustomStratumFieldsDefined, c.level >= 6 ? 1 : 0);
         EXPECT_EQ(d->CustomTreeFieldsDefined, c.level >= 6 ? 3 : 0);
+        // The grade report switches of block 7 stay off in the older files.
+        EXPECT_EQ(d->VolumeWord1, c.level >= 6 ? 321 : 0);
+        EXPECT_EQ(d->VolumeWord2, c.level >= 6 ? -321 : 0);
     }
 }
 

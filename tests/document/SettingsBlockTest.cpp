@@ -217,6 +217,8 @@ TEST_F(SettingsBlockTest, OlderLevelsOmitTheirElementsAndReadBack) {
         EXPECT_EQ(loaded->FvsKeywordStore, c.data >= 10 ? 77 : defaults->FvsKeywordStore);
         EXPECT_EQ(loaded->DefaultNestedSizeCount, c.settings >= 1 ? 3 : defaults->DefaultNestedSizeCount);
         EXPECT_EQ(loaded->PlotSizeListName, c.settings >= 2 ? "sizes" : defaults->PlotSizeListName);
+        // The tract's integer object ids come with the growth-simulator elements.
+        EXPECT_EQ(loaded->PlotEntryOption2, c.data >= 10 ? 6 : defaults->PlotEntryOption2);
         EXPECT_EQ(Store(*loaded, c.data, c.settings), bytes);
     }
 }
@@ -231,6 +233,8 @@ TEST_F(SettingsBlockTest, LegacyKindStartsAtTheEntryFormLayout) {
     EXPECT_EQ(Load(*loaded, bytes.substr(start), kTagEZQV), 0u);
     EXPECT_EQ(loaded->TractId, "T-7");
     EXPECT_EQ(loaded->TemplatePath, Fresh()->TemplatePath);  // preamble values keep their defaults
+    EXPECT_EQ(loaded->RequiredInputFields, Fresh()->RequiredInputFields);
+    EXPECT_EQ(loaded->SplitOptions, Fresh()->SplitOptions);
 }
 
 TEST_F(SettingsBlockTest, LoadClampsAndVersionRules) {

@@ -35,10 +35,10 @@ TEST_F(TractCommandsTest, PreviousModeShowsThePreviousTractAndCopiesNothing) {
 
 TEST_F(TractCommandsTest, TheCheckBoxIsBitOneAloneAndCancelCopiesNothing) {
     struct Case {
-        std::int32_t flags;
+        std::uint16_t flags;
         int shown;
         int answer, ticked;
-        std::int32_t after;
+        std::uint16_t after;
         const char* name;
     };
     const Case cases[] = {
@@ -47,7 +47,7 @@ TEST_F(TractCommandsTest, TheCheckBoxIsBitOneAloneAndCancelCopiesNothing) {
         {0b1001, 0, kCancel, 1, 0b1001, "Old"},
     };
     for (const Case& c : cases) {
-        doc->TractFlags = c.flags;
+        doc->SplitOptions = c.flags;
         doc->TractId = "Old";
         doc->SetModifiedFlag(false);
         ScriptedFactory<ITractDlg> dialog(DialogFactories().CTractDlg, [&](ITractDlg& d) {
@@ -57,7 +57,7 @@ TEST_F(TractCommandsTest, TheCheckBoxIsBitOneAloneAndCancelCopiesNothing) {
             return c.answer;
         });
         doc->EditTractInformation(0);
-        EXPECT_EQ(doc->TractFlags, c.after);
+        EXPECT_EQ(doc->SplitOptions, c.after);
         EXPECT_EQ(doc->TractId, c.name);
         EXPECT_EQ(doc->IsModified(), c.answer == kOk);
     }
