@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "document/CmdUI.h"
+
 class CCommandRouter {
 public:
     enum Target { View, Document, Frame, App };
@@ -18,14 +20,21 @@ public:
         // 1 enabled, 0 disabled, -1 the target does not know the id.
         std::function<int(int)> update;
     };
+    // Fills the whole item state (enable, check, text, removal); false
+    // leaves the item to the handler's `update`.
+    using ItemUpdate = std::function<bool(CCmdUI&)>;
 
-    void SetHandler(Target target, Handler handler);
+    void SetHandler(Target target, Handler handler, ItemUpdate itemUpdate = {});
     // True when a target handled the command (a disabled one is not run).
     bool Route(int id) const;
     bool IsEnabled(int id) const;
+    // Runs the owner's update handler on the item; an id no target knows is
+    // disabled. False when no target knows it.
+    bool Update(CCmdUI& ui) const;
     // The target that answers for the id; -1 when none.
     int OwnerOf(int id) const;
 
 private:
     Handler m_handlers[4];
+    ItemUpdate m_itemUpdates[4];
 };

@@ -36,6 +36,7 @@
 #include "document/DocumentCommandTable.h"
 #include "document/DocumentFile.h"
 #include "document/OutsideProgramLauncher.h"
+#include "document/PlotEntryDrivers.h"
 #include "document/QuorvelDoc.h"
 #include "io/writers/TextExports.h"
 #include "io/gis/WaypointCommands.h"
@@ -87,6 +88,24 @@ int CommandOf(const QAction* action) {
     return ok ? id : 0;
 }
 
+// Puts what an update handler decided on the menu item; a new text keeps
+// the item's shortcut unless it names its own.
+void ApplyCmdUI(QAction* action, const CCmdUI& ui) {
+    action->setEnabled(ui.IsEnabled());
+    if (ui.IsCheckSet()) {
+        action->setCheckable(true);
+        action->setChecked(ui.Check() != 0);
+    }
+    if (ui.IsTextSet()) {
+        QString text = QString::fromStdString(ui.Text());
+        if (const int tab = text.indexOf(QLatin1Char('\t')); tab >= 0) {
+            action->setShortcut(QKeySequence(text.mid(tab + 1)));
+            text.truncate(tab);
+        }
+        action->setText(text);
+    }
+}
+
 void RemoveCommand(QMenu* menu, int id) {
     for (QAction* a : menu->actions()) {
         if (a->menu() != nullptr) RemoveCommand(a->menu(), id);
@@ -129,6 +148,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_runDriver.sendDocumentCommand = [this](int id) { OnCommand(id); };
     m_runDriver.Install(true);
     InstallDeviceCommandHooks(&m_runDriver);
+    InstallFormPlotEntryDriver(true);
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) { return m_runDriver.OnCommand(id) || m_view->OnViewCommand(id); },
@@ -180,7 +200,12 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                  !IsDeviceCommand(id))
                                  return -1;
                              return m_doc != nullptr ? 1 : 0;
-                         }});
+                         }},
+                        [this](CCmdUI& ui) {
+                            // The table's rules may also check, rename or remove the item.
+                            if (m_doc == nullptr || SaveDataKindOfCommand(ui.Id()) != 0) return false;
+                            return UpdateDocumentCommand(*m_doc, ui);
+                        });
     m_router.SetHandler(CCommandRouter::Frame, {[this](int id) { return OnFrameCommand(id); },
                                                 [this](int id) { return OnFrameUpdate(id); }});
     m_router.SetHandler(CCommandRouter::App,
@@ -225,6 +250,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
 CMainFrame::~CMainFrame() {
     m_runDriver.Install(false);
     InstallDeviceCommandHooks(nullptr);
+    InstallFormPlotEntryDriver(false);
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }
@@ -506,7 +532,14 @@ void CMainFrame::UpdateMenu(QMenu* menu) {
     }
     for (QAction* a : menu->actions()) {
         if (a->isSeparator() || a->menu()) continue;
-        a->setEnabled(m_router.IsEnabled(CommandOf(a)));
+        CCmdUI ui(CommandOf(a));
+        m_router.Update(ui);
+        if (ui.IsRemoved()) {
+            menu->removeAction(a);
+            a->deleteLater();
+            continue;
+        }
+        ApplyCmdUI(a, ui);
         if (const int slot = LaunchCommandSlot(CommandOf(a)); slot >= 0)
             a->setText(QString::fromLatin1(m_settings.LaunchSlots[static_cast<std::size_t>(slot)].LaunchNAME.c_str()));
     }

@@ -1,5 +1,7 @@
 #include "app/MenuResources.h"
 
+#include "document/DocumentCommandTable.h"
+
 namespace {
 
 using K = MenuEntry::Kind;
@@ -7,6 +9,8 @@ using K = MenuEntry::Kind;
 constexpr MenuEntry P(int depth, const char* text) { return {K::Popup, depth, 0, text}; }
 constexpr MenuEntry I(int depth, int id, const char* text) { return {K::Item, depth, id, text}; }
 constexpr MenuEntry S(int depth) { return {K::Separator, depth, 0, ""}; }
+// A document command: its text is the one of the document's command table.
+constexpr MenuEntry D(int depth, int id) { return {K::Item, depth, id, nullptr}; }
 
 // The IMPORT popup, also the import part of the bar menus.
 const MenuEntry kImportItems[] = {
@@ -27,9 +31,9 @@ const MenuEntry kStandardEntries[] = {
     I(2, 40113, "Upload Qvd-Qve to FTP Server"),
     I(2, 40115, "Download/View Project Files"),
     S(1),
-    I(1, 32812, "Save &Data In Quorvel ASCII Format"),
-    I(1, 32835, "Save Data In  ASCII Import Format"),
-    I(1, 40012, "Save Data In XML Import Format"),
+    D(1, 32812),
+    D(1, 32835),
+    D(1, 40012),
     P(1, "Export Codes to Hand-held"),
     I(2, 32778, "Hand-held Versions 1.00 and 2.00, Caliper and Other Devices"),
     I(2, 32866, "Hand-held Professional Versions 1.00 and 2.00"),
@@ -50,6 +54,43 @@ const MenuEntry kStandardEntries[] = {
     I(1, 57635, "Cu&t\tCtrl+X"),
     I(1, 57634, "&Copy\tCtrl+C"),
     I(1, 57637, "&Paste\tCtrl+V"),
+    P(0, "&Parameters"),
+    D(1, 32806),
+    D(1, 32805),
+    D(1, 32892),
+    S(1),
+    D(1, 32804),
+    D(1, 32783),
+    D(1, 32796),
+    D(1, 32850),
+    D(1, 32803),
+    P(1, "Local Equation Definitions"),
+    P(2, "Group Code Level"),
+    D(3, 32799),
+    D(3, 32800),
+    D(3, 32820),
+    D(3, 32813),
+    P(2, "Species Code Level"),
+    D(3, 32826),
+    D(3, 32827),
+    D(3, 32828),
+    D(3, 32832),
+    S(1),
+    D(1, 32792),
+    S(1),
+    D(1, 32822),
+    D(1, 32823),
+    P(0, "P&lots"),
+    D(1, 32807),
+    D(1, 32808),
+    D(1, 44921),
+    D(1, 32857),
+    S(1),
+    D(1, 32809),
+    D(1, 32811),
+    D(1, 32810),
+    P(0, "St&ratify"),
+    D(1, 32773),
     P(0, "&View"),
     I(1, 32814, "View &Errors"),
     I(1, 32815, "View &Output"),
@@ -181,6 +222,7 @@ template <std::size_t N>
 void Append(std::vector<MenuEntry>& to, const MenuEntry (&entries)[N], int depthShift = 0) {
     for (MenuEntry e : entries) {
         e.depth += depthShift;
+        if (e.kind == K::Item && e.text == nullptr) e.text = FindDocumentCommand(e.id)->menuText;
         to.push_back(e);
     }
 }

@@ -6,6 +6,7 @@
 // ui/ installs. Tests install their own.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class CQuorvelDoc;
@@ -97,6 +98,11 @@ struct PlotEntryServices {
     // Asks "Volume Point" (0) or "Count only point" (1), preset to 1;
     // returns 1 for OK with the choice set.
     std::function<int(int& choice)> volumeOrCountPoint;
+    // Makes the data-entry form for one pass: the stump form when stump is
+    // true. Without it the plot commands enter nothing.
+    std::function<std::unique_ptr<PlotEntryForm>(CQuorvelDoc&, bool stump)> entryForm;
+    // Asks for a plot number (1-based, preset); returns 1 for OK.
+    std::function<int(CQuorvelDoc&, int& plot)> plotNumber;
 };
 // Installs the services (null removes them); the caller keeps ownership.
 void SetPlotEntryServices(const PlotEntryServices* services);

@@ -22,7 +22,7 @@ int PlotEntryDrivers::Pass(int mode, int previous, int* nextPlot) {
     return doc_.EnterPlotData(mode, standardForm, stumpForm, previous, entryType, nextPlot);
 }
 
-int PlotEntryDrivers::AddNewPlots() {
+int PlotEntryDrivers::AddNewPlots(int* lastNextPlot) {
     doc_.EntryState = 1;
     doc_.RestoreDocumentSettings(0);
     doc_.InitNewPlotHeader(1);
@@ -32,6 +32,7 @@ int PlotEntryDrivers::AddNewPlots() {
         result = Pass(0, result, &nextPlot);
     } while (result != 0);
     ResetPlotInfoCarryFlags();
+    if (lastNextPlot) *lastNextPlot = nextPlot;
     return result;
 }
 
@@ -94,4 +95,41 @@ int PlotEntryDrivers::EditExistingPlot(int mode, int plot, int headerRead, int s
     } while (result != 0);
     ResetPlotInfoCarryFlags();
     return nextPlot;
+}
+
+namespace {
+
+// The installed services' form and prompt, each bound to the document.
+PlotEntryDrivers DriversFor(CQuorvelDoc& doc, const PlotEntryServices& services) {
+    PlotEntryDrivers::PlotNumberPrompt prompt;
+    if (services.plotNumber) prompt = [&doc, &services](int& plot) { return services.plotNumber(doc, plot); };
+    return PlotEntryDrivers(
+        doc, [&doc, &services](bool stump) { return services.entryForm(doc, stump); }, std::move(prompt));
+}
+
+FormPlotEntryDriver g_formDriver;
+
+}  // namespace
+
+int FormPlotEntryDriver::EditExistingPlot(CQuorvelDoc& doc, int mode, int plot, int flag, int page, int) {
+    const PlotEntryServices* services = GetPlotEntryServices();
+    if (services == nullptr || !services->entryForm) return 0;
+    return DriversFor(doc, *services).EditExistingPlot(mode, plot, flag, page > 0 ? page : 0);
+}
+
+int FormPlotEntryDriver::AddNewPlots(CQuorvelDoc& doc) {
+    const PlotEntryServices* services = GetPlotEntryServices();
+    if (services == nullptr || !services->entryForm) {
+        // Nothing entered, but the new-plot flag still ends with the command.
+        ResetPlotInfoCarryFlags();
+        return 0;
+    }
+    int nextPlot = 0;
+    DriversFor(doc, *services).AddNewPlots(&nextPlot);
+    return nextPlot;
+}
+
+void InstallFormPlotEntryDriver(bool install) {
+    if (install && GetPlotEntryDriver() == nullptr) SetPlotEntryDriver(&g_formDriver);
+    if (!install && GetPlotEntryDriver() == &g_formDriver) SetPlotEntryDriver(nullptr);
 }

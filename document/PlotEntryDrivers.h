@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "document/DocumentDialogs.h"
 #include "document/PlotEntry.h"
 
 class CQuorvelDoc;
@@ -20,7 +21,8 @@ public:
     PlotEntryDrivers(CQuorvelDoc& doc, FormFactory factory, PlotNumberPrompt prompt = {});
 
     // Data entry of new plots until the form stops; returns the last result.
-    int AddNewPlots();
+    // nextPlot receives the last form's next-plot request.
+    int AddNewPlots(int* nextPlot = nullptr);
     // Data entry of an existing plot: plot number from 1 (below 1: ask),
     // headerRead 1 when the current-plot members already hold the plot, page
     // slot from 1 (0: the first). Returns the form's next-plot request, or 0.
@@ -34,3 +36,19 @@ private:
     FormFactory factory_;
     PlotNumberPrompt prompt_;
 };
+
+// The plot commands' entry driver: the drivers above over the form and the
+// plot number prompt of the installed entry services. Each step answers the
+// form's next-plot request as the commands' navigation code.
+class FormPlotEntryDriver : public IPlotEntryDriver {
+public:
+    // flag: 1 when the current-plot members already hold the plot; page
+    // from 1 (-1: the first). The form has no row to start on yet, so
+    // record is not used.
+    int EditExistingPlot(CQuorvelDoc& doc, int mode, int plot, int flag, int page, int record) override;
+    int AddNewPlots(CQuorvelDoc& doc) override;
+};
+
+// Puts the form driver in place for the plot commands, unless another
+// driver is installed; false removes it when it is still the one in place.
+void InstallFormPlotEntryDriver(bool install);

@@ -2,13 +2,19 @@
 // command table, and the run check asks the document's cruise parameters.
 #include "tests/app/AppTestSupport.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include <memory>
 
 #include "app/MainFrame.h"
+#include "app/MenuResources.h"
 #include "app/QuorvelView.h"
 #include "app/RunDriver.h"
+#include "document/DocumentCommandTable.h"
 #include "document/DocumentDialogs.h"
 #include "document/DocumentFile.h"
+#include "document/PlotEntry.h"
 #include "document/QuorvelDoc.h"
 #include "document/StratifyOptions.h"
 #include "platform/SettingsStore.h"
@@ -95,6 +101,132 @@ TEST_F(DocumentCommandRoutingTest, TheViewLoadsTheStratificationOptionsWithItsFi
     EXPECT_EQ(StratifyOptions[StratConfidencePercent], 80u);
     view.SetDocument(nullptr);
     StratifyOptions = StratifyOptionSet::ProgramStart();
+}
+
+// Opens the menu that holds the item, as the user would.
+QAction* OpenedItem(CMainFrame& frame, int id) {
+    QAction* action = frame.MenuAction(id);
+    if (action == nullptr) return nullptr;
+    frame.UpdateMenu(qobject_cast<QMenu*>(action->parent()));
+    return action;
+}
+
+TEST_F(DocumentCommandRoutingTest, EveryTableCommandIsOnBothMenusWithTheTablesText) {
+    for (const int selection : {0, 1}) {
+        CSettingsStore(SettingsScope::User).WriteInt("Options", "MenuSelection", selection);
+        CMainFrame frame(nullptr);
+        for (const DocumentCommand& command : DocumentCommandTable()) {
+            QAction* action = frame.MenuAction(command.id);
+            ASSERT_NE(action, nullptr) << command.id << " menu " << selection;
+            EXPECT_EQ(action->text().toStdString(), command.menuText) << command.id;
+        }
+    }
+}
+
+TEST_F(DocumentCommandRoutingTest, OpeningAMenuGreysItemsByTheLockAndPlotRules) {
+    CMainFrame frame(nullptr);
+    frame.SetDocument(doc_.get());
+    doc_->PlotCount = 0;
+    QAction* edit = OpenedItem(frame, 32808);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_TRUE(frame.MenuAction(32807)->isEnabled());
+    EXPECT_FALSE(frame.MenuAction(32811)->isEnabled()) << "no operation behind it yet";
+    doc_->PlotCount = 1;
+    EXPECT_TRUE(OpenedItem(frame, 32808)->isEnabled());
+
+    EXPECT_TRUE(OpenedItem(frame, 32799)->isEnabled());
+    SettingsLocked = 1;
+    EXPECT_FALSE(OpenedItem(frame, 32799)->isEnabled());
+    EXPECT_FALSE(OpenedItem(frame, 32792)->isEnabled());
+    EXPECT_TRUE(OpenedItem(frame, 32806)->isEnabled());
+    frame.SetDocument(nullptr);
+}
+
+TEST_F(DocumentCommandRoutingTest, AnOpeningMenuTakesCheckTextAndRemovalFromTheUpdateHandler) {
+    CMainFrame frame(nullptr);
+    constexpr int kChecked = 32814, kRenamed = 32815, kRemoved = 32775;
+    CCommandRouter::Handler handler;
+    handler.command = [](int) { return true; };
+    handler.update = [](int id) { return id == kChecked || id == kRenamed || id == kRemoved ? 1 : -1; };
+    const auto itemUpdate = [](CCmdUI& ui) {
+        if (ui.Id() == kChecked) ui.SetCheck(1);
+        if (ui.Id() == kRenamed) {
+            ui.SetText("Renamed\tCtrl+R");
+            ui.Enable(false);
+        }
+        if (ui.Id() == kRemoved) ui.Remove();
+        return true;
+    };
+    frame.Router().SetHandler(CCommandRouter::View, handler, itemUpdate);
+    QAction* checked = OpenedItem(frame, kChecked);
+    ASSERT_NE(checked, nullptr);
+    EXPECT_TRUE(checked->isCheckable());
+    EXPECT_TRUE(checked->isChecked());
+    QAction* renamed = frame.MenuAction(kRenamed);
+    EXPECT_EQ(renamed->text().toStdString(), "Renamed");
+    EXPECT_EQ(renamed->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    EXPECT_FALSE(renamed->isEnabled());
+    EXPECT_EQ(frame.MenuAction(kRemoved), nullptr);
+}
+
+// A data-entry form that accepts each page and asks for nothing more.
+class AcceptingForm : public StandardEntryForm {
+public:
+    explicit AcceptingForm(std::vector<PlotEntryFormFields>& seen) : seen_(seen) {}
+    int DoModal() override {
+        seen_.push_back(fields);
+        fields.actionResult = kEntryNone;
+        return 1;
+    }
+    int PromptPlotInfo(int) override { return 1; }
+
+private:
+    std::vector<PlotEntryFormFields>& seen_;
+};
+
+TEST_F(DocumentCommandRoutingTest, PlotCommandsReachTheEntryFormThroughTheInstalledDriver) {
+    CMainFrame frame(nullptr);
+    frame.Settings().AtPlotSaveBackup = 0;
+    frame.SetDocument(doc_.get());
+    doc_->SpeciesCodes[0] = "DF";
+    doc_->DefaultSpecies = "DF";
+    doc_->PlotCount = 0;
+    doc_->EntryFormLayout = 0;
+    doc_->SaveDocumentSettings(0);
+    std::vector<PlotEntryFormFields> seen;
+    PlotEntryServices services;
+    services.entryForm = [&](CQuorvelDoc& doc, bool stump) -> std::unique_ptr<PlotEntryForm> {
+        EXPECT_EQ(&doc, doc_.get());
+        EXPECT_FALSE(stump);
+        return std::make_unique<AcceptingForm>(seen);
+    };
+    SetPlotEntryServices(&services);
+
+    EXPECT_TRUE(frame.Router().Route(32807));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].existingPlot, 0);
+    EXPECT_EQ(doc_->PlotCount, 1u);
+    EXPECT_EQ(doc_->PlotEntryLoopActive, 0);
+
+    // Edit/View Plot asks for the plot first.
+    int asked = 0;
+    services.plotNumber = [&](CQuorvelDoc&, int& plot) {
+        ++asked;
+        plot = 1;
+        return 1;
+    };
+    EXPECT_TRUE(frame.Router().Route(32808));
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].existingPlot, 1);
+    EXPECT_EQ(doc_->PlotCount, 1u);
+
+    // Without a form nothing is entered.
+    SetPlotEntryServices(nullptr);
+    EXPECT_TRUE(frame.Router().Route(32807));
+    EXPECT_EQ(doc_->PlotCount, 1u);
+    frame.SetDocument(nullptr);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ namespace {
 struct FormRun {
     int modal = 1;
     int action = 0;
+    int nextPlot = 0;  // the form's next-plot request
 };
 
 class ScriptedForm : public StandardEntryForm {
@@ -36,6 +37,7 @@ public:
             script_.pop_front();
         }
         fields.actionResult = run.action;
+        fields.nextPlot = run.nextPlot;
         return run.modal;
     }
     int PromptPlotInfo(int) override { return 0; }
@@ -224,6 +226,31 @@ TEST_F(PlotEntryTest, EditRunsThePaperTallyOnTheExistingTrees) {
     EXPECT_EQ(doc->TreeCount[0], 2);
     EXPECT_EQ(doc->TreeDbh[0], 10.0f);
     EXPECT_EQ(doc->PlotCount, 1u) << "cancel or OK on an edited plot never removes it";
+}
+
+TEST_F(PlotEntryTest, TheFormDriverAnswersTheFormsNextPlotRequestAsTheNavigationCode) {
+    FormPlotEntryDriver driver;
+    doc->SaveDocumentSettings(0);
+    NewPlotEntryActive = 1;
+    script = {{1, kEntryNone, -1}};
+    EXPECT_EQ(driver.AddNewPlots(*doc), 0) << "no form installed: nothing entered";
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(NewPlotEntryActive, 0);
+
+    services.entryForm = [this](CQuorvelDoc&, bool) { return std::make_unique<ScriptedForm>(script, seen); };
+    EXPECT_EQ(driver.AddNewPlots(*doc), -1);
+    ASSERT_EQ(doc->PlotCount, 1u);
+    script = {{1, kEntryNone, 1}};
+    EXPECT_EQ(driver.EditExistingPlot(*doc, 0, 1, 0, -1, -1), 1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].existingPlot, 1);
+    EXPECT_EQ(seen[1].currentPageSlot, 0) << "page -1 opens the first page";
+    // A plot number below 1 is asked for; Cancel enters nothing.
+    int asked = 0;
+    services.plotNumber = [&](CQuorvelDoc&, int&) { return ++asked, 2; };
+    EXPECT_EQ(driver.EditExistingPlot(*doc, 0, -1, 0, -1, -1), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 }  // namespace
