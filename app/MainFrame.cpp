@@ -39,6 +39,8 @@
 #include "document/PlotEntryDrivers.h"
 #include "document/QuorvelDoc.h"
 #include "io/writers/TextExports.h"
+#include "io/gis/PolygonShapeFile.h"
+#include "ui/dialogs/PolygonOverlayDialogs.h"
 #include "io/gis/WaypointCommands.h"
 #include "platform/SettingsStore.h"
 
@@ -57,6 +59,15 @@ constexpr int kBandControlIds[] = {122, 123, 124, 125};
 
 // Items the frame takes out of either bar menu.
 constexpr int kAlwaysRemoved[] = {40021, 40069, 40030, 40031, 32887, 57667};
+// The stand-boundary overlay. No document setting holds a report-database
+// connection yet, so the geodatabase path starts empty until the user gives one.
+constexpr int kOverlayPolygonShapeCommand = 40035;
+void OverlayPolygonShapeFiles(CQuorvelDoc& doc, QWidget* owner) {
+    PolygonOverlayDialogs dialogs(owner);
+    CSettingsStore store = CSettingsStore::ForRunMode(RunMode);
+    OverlayPolygonShapes(doc, dialogs, store, std::string(), OpenPolygonShapeFile);
+}
+
 // Items "New Menus" also removes while ExtraMenuItems is 0.
 constexpr int kExtraItems[] = {32937, 32952, 32953, 32954, 32955, 40067};
 
@@ -163,6 +174,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                              if (id == ID_BUILD_DATE) return ShowBuildDate(), true;
                              if (m_doc == nullptr) return false;
                              if (IsWaypointCommand(id)) return RunWaypointCommand(*m_doc, id);
+                             if (id == kOverlayPolygonShapeCommand) return OverlayPolygonShapeFiles(*m_doc, this), true;
                              if (const int launchCase = LaunchCommandCase(id); launchCase >= 0)
                                  return m_doc->LaunchOutsideProgram(launchCase, 0), true;
                              if (const CodeExportCommand* code = FindCodeExportCommand(id))
@@ -183,7 +195,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                          },
                          [this](int id) {
                              if (id == ID_BUILD_DATE) return 1;
-                             if (IsWaypointCommand(id)) return m_doc != nullptr ? 1 : 0;
+                             if (IsWaypointCommand(id) || id == kOverlayPolygonShapeCommand)
+                                 return m_doc != nullptr ? 1 : 0;
                              if (const CodeExportCommand* code = FindCodeExportCommand(id))
                                  return m_doc != nullptr && IsCodeExportEnabled(code->variant, SettingsLocked) ? 1 : 0;
                              // The XML save is reached through the batch jobs and the field

@@ -138,6 +138,8 @@ const MenuEntry kStandardEntries[] = {
     I(1, 40020, "Import SOLO way point file"),
     I(1, 40183, "Import GPX Xml way point file"),
     I(1, 40037, "Import Point Waypoint Shape file"),
+    S(1),
+    I(1, 40035, "Overlay a Polygon Shape File"),
 };
 
 // Cruises to and from tablets and phones.

@@ -7,6 +7,7 @@
 #include "document/PlotRecordExchange.h"
 #include "document/QuorvelDoc.h"
 #include "io/gis/DbaseTable.h"
+#include "io/gis/MapProjection.h"
 #include "io/gis/ShapeFile.h"
 #include "io/gis/WaypointPaths.h"
 #include "platform/File.h"
@@ -184,7 +185,7 @@ int ExportPointShapeFile(const std::vector<StratumPlotSizes>& records, const std
 namespace {
 
 ShapeProjectionSetup& InstalledProjectionSetup() {
-    static ShapeProjectionSetup setup;
+    static ShapeProjectionSetup setup = SetUpMapProjectionInverse;
     return setup;
 }
 
@@ -274,6 +275,29 @@ int ImportStopped(const std::string& message) {
 }
 
 }  // namespace
+
+bool SetUpMapProjectionInverse(const std::string& prjText, ShapeInverseProjection* inverse) {
+    MapProjection& projection = TheMapProjection();
+    projection.Reset();
+    if (ParseProjectionText(projection, prjText) != 1 || projection.usable != 1) return false;
+    if (projection.projectionCode == 0) {
+        const double degreesPerUnit = 57.2957795130824 * projection.radiansPerAngularUnit;
+        *inverse = [degreesPerUnit](double x, double y, double* longitude, double* latitude) {
+            *longitude = x * degreesPerUnit;
+            *latitude = y * degreesPerUnit;
+            return true;
+        };
+        return true;
+    }
+    if (ProjectionInitInverse(projection) != 1) return false;
+    // The dispatcher works in metres; the set's own unit is converted first.
+    *inverse = [](double x, double y, double* longitude, double* latitude) {
+        const MapProjection& p = TheMapProjection();
+        return ProjectionInverse(p, x * p.metresPerLinearUnit, y * p.metresPerLinearUnit, *longitude, *latitude,
+                                 1) == 1;
+    };
+    return true;
+}
 
 void SetShapeProjectionSetup(ShapeProjectionSetup setup) { InstalledProjectionSetup() = std::move(setup); }
 

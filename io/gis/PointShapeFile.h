@@ -23,11 +23,15 @@ inline constexpr int kMaxShapePoints = 25000;
 int ExportPointShapeFile(const std::vector<StratumPlotSizes>& records, const std::string& path);
 
 // A projected set's .prj text turned into an inverse transformation to
-// decimal degrees. The projection library layer installs one; without it
-// only geographic sets are read.
+// decimal degrees. The installed set-up is SetUpMapProjectionInverse unless
+// another is set; an empty one leaves only geographic sets readable.
 using ShapeInverseProjection = std::function<bool(double x, double y, double* longitude, double* latitude)>;
 using ShapeProjectionSetup = std::function<bool(const std::string& prjText, ShapeInverseProjection* inverse)>;
 void SetShapeProjectionSetup(ShapeProjectionSetup setup);
+// The set-up on the projection-file parser and the map projection
+// dispatcher (through the program's one projection record): false when the
+// text is not understood or its projection cannot be inverted.
+bool SetUpMapProjectionInverse(const std::string& prjText, ShapeInverseProjection* inverse);
 
 // Reads the set beside `path` into `scratch` (one record per point), then
 // puts the records into `target`: replaced without asking when mode is

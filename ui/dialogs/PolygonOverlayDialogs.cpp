@@ -10,6 +10,7 @@
 #include "core/FileDialogs.h"
 #include "core/QuietMessageBox.h"
 #include "core/gui/GuiText.h"
+#include "io/gis/DbaseTable.h"
 
 namespace {
 
@@ -194,6 +195,12 @@ int RunDbfStandIdLandAreaDialog(const std::vector<CDbfStandIdLandArea::Column>& 
     standColumn = dialog.m_standColumn;
     areaColumn = dialog.m_areaColumn;
     return dialog.m_doNotShow == 1 ? 2 : 1;
+}
+
+std::vector<CDbfStandIdLandArea::Column> DbfColumnList(const CDBaseFile& table) {
+    std::vector<CDbfStandIdLandArea::Column> columns;
+    for (const CDBaseFieldDescritptor& field : table.Fields()) columns.push_back({field.type, field.Name()});
+    return columns;
 }
 
 // ---- the command's user interface ----

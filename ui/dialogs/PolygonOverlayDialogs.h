@@ -9,6 +9,8 @@
 #include "core/gui/DialogBase.h"
 #include "io/gis/PolygonOverlayCommand.h"
 
+class CDBaseFile;
+
 // Dialog 1000 "Overlay polygon shape file creator.".
 class CUserSelections : public CDialog {
 public:
@@ -61,6 +63,8 @@ private:
 // are written back only after OK.
 int RunDbfStandIdLandAreaDialog(const std::vector<CDbfStandIdLandArea::Column>& columns, int& standColumn,
                                 int& areaColumn);
+// The columns of an open boundary table, in table order, as the dialog lists them.
+std::vector<CDbfStandIdLandArea::Column> DbfColumnList(const CDBaseFile& table);
 
 // The overlay command's user interface: the selection dialog and the
 // several-file open dialog, owned by the given window.

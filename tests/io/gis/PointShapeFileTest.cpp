@@ -234,10 +234,38 @@ TEST_F(PointShapeFileTest, SetsMadeByOgr2ogrImport) {
                                             &status);
     ASSERT_EQ(status, 0) << utm;
     boxes.Clear();
-    SetShapeProjectionSetup({});
+    ASSERT_EQ(ImportPointShapeFile(folder + "/utm.shp", -1, 1, *doc, scratch, target), 1) << boxes.LastText();
+    ASSERT_EQ(target.size(), 1u);
+    EXPECT_NEAR(target[0].longitude, -87.0, 1e-9);  // the zone's central meridian
+    EXPECT_NEAR(target[0].latitude, 35.24308, 5e-6);
+    EXPECT_EQ(target[0].stratumName, "south");
+
+    // The same set in US survey feet lands on the same place.
+    const std::string feet = qvtest::RunTool("ogr2ogr -f 'ESRI Shapefile' -s_srs EPSG:32616 -t_srs "
+                                             "'+proj=utm +zone=16 +datum=WGS84 +units=us-ft' " +
+                                                 folder + "/feet.shp " + folder + "/utm.shp",
+                                             &status);
+    ASSERT_EQ(status, 0) << feet;
+    const std::string feetPrj = qvtest::ReadFileBytes(folder + "/feet.prj");
+    if (feetPrj.find("Foot_US") != std::string::npos) {
+        ASSERT_EQ(ImportPointShapeFile(folder + "/feet.shp", -1, 1, *doc, scratch, target), 1)
+            << boxes.LastText() << "\n" << feetPrj;
+        ASSERT_EQ(target.size(), 1u);
+        EXPECT_NEAR(target[0].longitude, -87.0, 1e-7);
+        EXPECT_NEAR(target[0].latitude, 35.24308, 5e-6);
+    }
+
+    // A projection the parser does not know, or no set-up at all, stops the import.
+    qvtest::WriteFileBytes(folder + "/utm.prj", "PROJCS[\"Unknown\",GEOGCS[\"x\"],PROJECTION[\"Nowhere\"]]");
+    boxes.Clear();
     EXPECT_EQ(ImportPointShapeFile(folder + "/utm.shp", -1, 1, *doc, scratch, target), 0);
     EXPECT_EQ(boxes.Boxes().at(0).text, "Unrecognized projection.");
     EXPECT_EQ(target.size(), 1u);
+    SetShapeProjectionSetup({});
+    boxes.Clear();
+    EXPECT_EQ(ImportPointShapeFile(folder + "/feet.shp", -1, 1, *doc, scratch, target), 0);
+    EXPECT_EQ(boxes.Boxes().at(0).text, "Unrecognized projection.");
+    SetShapeProjectionSetup(SetUpMapProjectionInverse);
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include <functional>
 
 #include "document/QuorvelDoc.h"
+#include "io/gis/DbaseTable.h"
 #include "platform/SettingsStore.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/TestSupport.h"
 #include "ui/dialogs/PolygonOverlayDialogs.h"
 
 namespace {
@@ -148,6 +150,26 @@ TEST_F(OverlayDialogsTest, BoundaryColumnsByType) {
     const std::vector<CDbfStandIdLandArea::Column> numbersOnly = {{'N', "Acres"}};
     EXPECT_EQ(RunDbfStandIdLandAreaDialog(numbersOnly, stand, area), 0);
     EXPECT_EQ(presenter.LastText(), "No suitable character columns were found for stand id input.");
+}
+
+TEST_F(OverlayDialogsTest, BoundaryColumnsOfAnOpenTable) {
+    const std::string path = (qvtest::MakeTempDir("dbf") / "stands.dbf").string();
+    CDBaseFile written;
+    written.DefineFields({{"Name", 'C', 20, 0}, {"Acres", 'N', 12, 3}, {"StandId", 'C', 10, 0}, {"Seen", 'D', 8, 0}});
+    ASSERT_EQ(written.Create(path, nullptr, 0, 0), 1);
+    CDBaseFile table;
+    ASSERT_EQ(table.Open(path, 1), 1);
+    const std::vector<CDbfStandIdLandArea::Column> columns = DbfColumnList(table);
+    std::string listed;
+    for (const auto& c : columns) listed += std::string(1, c.type) + ":" + c.name + " ";
+    EXPECT_EQ(listed, "C:Name N:Acres C:StandId D:Seen ");
+
+    // The dialog takes the list as it comes: its indexes are the table's.
+    int stand = 2, area = 1;
+    WithNextDialog<CDbfStandIdLandArea>([](CDbfStandIdLandArea&) {}, IDOK);
+    EXPECT_EQ(RunDbfStandIdLandAreaDialog(columns, stand, area), 1);
+    EXPECT_EQ(stand, 2);
+    EXPECT_EQ(area, 1);
 }
 
 }  // namespace
