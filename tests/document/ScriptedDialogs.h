@@ -25,7 +25,7 @@ template <class I>
 class ScriptedFactory {
 public:
     using Slot = std::function<std::unique_ptr<I>()>;
-    ScriptedFactory(Slot& slot, std::function<int(I&)> script) : slot_(slot), script(std::move(script)) {
+    ScriptedFactory(Slot& slot, std::function<int(I&)> script) : script(std::move(script)), slot_(slot) {
         slot_ = [this] {
             ++opened;
             return std::make_unique<ScriptedDialog<I>>([this](I& d) { return this->script(d); });
