@@ -29,8 +29,11 @@ bool NmeaChecksumValid(const std::string& sentence) {
     if (s.empty() || s[0] != '$' || star == std::string::npos || star + 3 != s.size()) return false;
     unsigned sum = 0;
     for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(s[i]);
+    // The digits are kept in a named string: the end pointer must point into
+    // text that is still alive when it is read.
+    const std::string digits = s.substr(star + 1);
     char* end = nullptr;
-    const unsigned long given = std::strtoul(s.substr(star + 1).c_str(), &end, 16);
+    const unsigned long given = std::strtoul(digits.c_str(), &end, 16);
     return end != nullptr && *end == '\0' && given == sum;
 }
 

@@ -724,12 +724,17 @@ int GeoPolygon::FindContaining(const std::vector<GeoPolygon*>& list, const std::
 }
 
 namespace {
+// Each ring's last edge runs back to its first point, so an open array of n
+// points (a caller's plain vertex list) is never read past its end.
 bool EdgesMeet(const double* ax, const double* ay, int an, const double* bx, const double* by, int bn) {
-    for (int i = 0; i < an; ++i)
-        for (int j = 0; j < bn; ++j)
-            if (GeoPolygon::SegmentsIntersect(ax[i], ay[i], ax[i + 1], ay[i + 1], bx[j], by[j], bx[j + 1],
-                                              by[j + 1]))
+    for (int i = 0; i < an; ++i) {
+        const int i1 = (i + 1) % an;
+        for (int j = 0; j < bn; ++j) {
+            const int j1 = (j + 1) % bn;
+            if (GeoPolygon::SegmentsIntersect(ax[i], ay[i], ax[i1], ay[i1], bx[j], by[j], bx[j1], by[j1]))
                 return true;
+        }
+    }
     return false;
 }
 }  // namespace
