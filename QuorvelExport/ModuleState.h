@@ -4,7 +4,6 @@
 // class, and the run's own switches. Module-wide, alive from the module's
 // load to its unload; the entry points fill it and the sheet writers read it.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -279,9 +278,7 @@ struct ModuleState {
     std::unique_ptr<double[]> PivotBuffer;
 
     // ---- tree rows ----
-    // A deque: a stand's rows run to hundreds of thousands, and growing in
-    // blocks never moves the rows already written.
-    std::deque<StandDetail> TreeRows;
+    std::vector<StandDetail> TreeRows;
     int TreeRowCount = 0;
     int CurrentTreeRow = 0;
 };
