@@ -1,54 +1,8 @@
 #include "QuorvelExport/ModuleState.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace qx {
-
-void GroupSummaries::Reset(std::size_t count, double area) {
-    for (auto& slot : slots_)
-        if (slot) spare_.push_back(std::move(slot));
-    slots_.clear();
-    slots_.resize(count);
-    area_ = area;
-}
-
-StandTractSummmaryByDbh& GroupSummaries::operator[](std::size_t group) {
-    std::unique_ptr<StandTractSummmaryByDbh>& slot = slots_.at(group);
-    if (!slot) {
-        if (spare_.empty()) {
-            slot = std::make_unique<StandTractSummmaryByDbh>();
-        } else {
-            slot = std::move(spare_.back());
-            spare_.pop_back();
-            std::destroy_at(slot.get());
-            std::construct_at(slot.get());
-        }
-        slot->Area = area_;
-    }
-    return *slot;
-}
-
-const StandTractSummmaryByDbh* GroupSummaries::Find(std::size_t group) const {
-    return group < slots_.size() ? slots_[group].get() : nullptr;
-}
-
-void PlotStatisticsLines::Add(int group, int line, double value0, double value1) {
-    auto it = std::find_if(groups_.begin(), groups_.end(), [&](const GroupLines& g) { return g.Group == group; });
-    if (it == groups_.end()) {
-        groups_.emplace_back();
-        it = groups_.end() - 1;
-        it->Group = group;
-    }
-    it->Values[line][0] += value0;
-    it->Values[line][1] += value1;
-}
-
-double PlotStatisticsLines::Mean(int group, int line, int value) const {
-    for (const GroupLines& g : groups_)
-        if (g.Group == group) return g.Values[line][value];
-    return 0.0;
-}
 
 ModuleState& State() {
     static ModuleState state;
@@ -58,8 +12,11 @@ ModuleState& State() {
 void ResetStandRecords(ModuleState& s, double standArea) {
     s.StandArea = standArea < 0.1 ? 0.1 : standArea;
     s.StandPlotCount = 0.0;
-    s.StandGroupSummaries.Reset(kReportGroups, s.StandArea);
-    s.StandClassSummaries.Reset(kReportGroups, s.StandArea);
+    for (auto* summaries : {&s.StandGroupSummaries, &s.StandClassSummaries}) {
+        summaries->clear();
+        summaries->resize(kReportGroups);
+        for (StandTractSummmaryByDbh& e : *summaries) e.Area = s.StandArea;
+    }
     s.PlotInventorySummaries.clear();
     *s.StandInventorySummary = StandTractInventorySummaryGeneral{};
     s.StandInventorySummary->Area = s.StandArea;

@@ -53,44 +53,6 @@ struct StandTractInventorySummaryGeneral {
     double StandardErrors[kReportGroups][kProductSlots][2]{};
 };
 
-// A stand's or tract's summaries of the 201 reporting groups. One summary is
-// about 670 KB and a run reports few groups, so a group's summary is
-// allocated when something first reaches it; the blocks a reset releases are
-// kept for the next stand rather than returned and faulted in again.
-class GroupSummaries {
-public:
-    // Empties the array and sizes it to `count` groups, each with `area`.
-    void Reset(std::size_t count, double area);
-    std::size_t size() const { return slots_.size(); }
-    // The group's summary, allocated zero with the array's area on first use.
-    StandTractSummmaryByDbh& operator[](std::size_t group);
-    // The group's summary, or nullptr while nothing has reached the group.
-    const StandTractSummmaryByDbh* Find(std::size_t group) const;
-
-private:
-    std::vector<std::unique_ptr<StandTractSummmaryByDbh>> slots_;
-    std::vector<std::unique_ptr<StandTractSummmaryByDbh>> spare_;
-    double area_ = 0.0;
-};
-
-// One plot's sampling-statistics sums, [group 0..200][line 0..15][value 0..1]:
-// all the stand statistics read of a plot. A plot's trees fall in a few
-// groups, so only the groups something was added to are stored.
-class PlotStatisticsLines {
-public:
-    struct GroupLines {
-        int Group = 0;
-        double Values[kProductSlots][2]{};
-    };
-    void Add(int group, int line, double value0, double value1);
-    double Mean(int group, int line, int value) const;
-    // The groups with sums, in the order they were first reached.
-    const std::vector<GroupLines>& Groups() const { return groups_; }
-
-private:
-    std::vector<GroupLines> groups_;
-};
-
 struct StandRollupGeneral {
     char SiteSpeciesName[64]{};
     double SiteIndex = 0.0, SiteBaseAge = 0.0, SiteTreeHeight = 0.0, SiteTreeAge = 0.0, SiteTreeCount = 0.0;
@@ -257,9 +219,9 @@ struct ModuleState {
     std::string SamplingText, CruiseMethodName, SampleWord;
 
     // ---- accumulators ----
-    GroupSummaries StandGroupSummaries, StandClassSummaries;
-    GroupSummaries TractGroupSummaries, TractClassSummaries;
-    std::vector<PlotStatisticsLines> PlotInventorySummaries;
+    std::vector<StandTractSummmaryByDbh> StandGroupSummaries, StandClassSummaries;
+    std::vector<StandTractSummmaryByDbh> TractGroupSummaries, TractClassSummaries;
+    std::vector<StandTractInventorySummaryGeneral> PlotInventorySummaries;
     std::unique_ptr<StandTractInventorySummaryGeneral> StandInventorySummary =
         std::make_unique<StandTractInventorySummaryGeneral>();
     std::unique_ptr<StandRollupGeneral> StandRollup = std::make_unique<StandRollupGeneral>();

@@ -294,7 +294,7 @@ int TopwoodIndex(int statistic) {
 void AddPlotLinesAndPivot(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d, int g) {
     const double* v = r.CruiseValues;
     if (v == nullptr) return;
-    PlotStatisticsLines* plot =
+    StandTractInventorySummaryGeneral* plot =
         r.PlotIndex >= 0 && r.PlotIndex < static_cast<int>(s.PlotInventorySummaries.size())
             ? &s.PlotInventorySummaries[static_cast<std::size_t>(r.PlotIndex)]
             : nullptr;
@@ -305,7 +305,10 @@ void AddPlotLinesAndPivot(ModuleState& s, const ExportTreeRecord& r, const TreeV
     double* pivot = s.PivotBuffer && s.Options.ReportPivotTableData == 1 ? s.PivotBuffer.get() : nullptr;
     const auto line = [&](int l, double value0, double value1) {
         if (plot == nullptr) return;
-        for (int group : {g, kAllGroups}) plot->Add(group, l, value0, value1);
+        for (int group : {g, kAllGroups}) {
+            plot->Means[group][l][0] += value0;
+            plot->Means[group][l][1] += value1;
+        }
     };
     const auto pivotAdd = [&](int l, int u, double value) {
         if (pivot == nullptr) return;

@@ -52,7 +52,7 @@ protected:
         r.LogList = &logs;
         return r;
     }
-    const StandTractSummmaryByDbh& Group(int g) { return s.StandGroupSummaries[static_cast<std::size_t>(g)]; }
+    const StandTractSummmaryByDbh& Group(int g) const { return s.StandGroupSummaries[static_cast<std::size_t>(g)]; }
 
     ModuleState& s = State();
     ExportSamplingBlock sampling{};
@@ -140,13 +140,13 @@ TEST_F(Accumulation, SawtimberTreeFillsItsRangesSubsAndAcreValues) {
     EXPECT_DOUBLE_EQ(s.StandRollup->AcreValues[3][5][6], 100.0);
     EXPECT_DOUBLE_EQ(s.StandRollup->AcreValues[kAllGroups][kAllProducts][6], 100.0);
     // Plot lines: line 5 and the sawtimber groupings; the topwood joins 13 and 14.
-    const PlotStatisticsLines& lines = s.PlotInventorySummaries[0];
-    EXPECT_DOUBLE_EQ(lines.Mean(3, 5, 0), 20.0);   // plot factor 1/5 of 100
-    EXPECT_DOUBLE_EQ(lines.Mean(3, 12, 0), 20.0);
-    EXPECT_DOUBLE_EQ(lines.Mean(3, 13, 0), 20.0 + 1.4);
-    EXPECT_DOUBLE_EQ(lines.Mean(kAllGroups, 14, 0), 1.4);
-    EXPECT_DOUBLE_EQ(lines.Mean(3, 15, 0), 20.0);
-    EXPECT_DOUBLE_EQ(lines.Mean(3, 11, 0), 0.0);
+    const auto& means = s.PlotInventorySummaries[0].Means;
+    EXPECT_DOUBLE_EQ(means[3][5][0], 20.0);   // plot factor 1/5 of 100
+    EXPECT_DOUBLE_EQ(means[3][12][0], 20.0);
+    EXPECT_DOUBLE_EQ(means[3][13][0], 20.0 + 1.4);
+    EXPECT_DOUBLE_EQ(means[kAllGroups][14][0], 1.4);
+    EXPECT_DOUBLE_EQ(means[3][15][0], 20.0);
+    EXPECT_DOUBLE_EQ(means[3][11][0], 0.0);
     // The tree row.
     ASSERT_EQ(s.TreeRowCount, 1);
     EXPECT_EQ(s.TreeRows[0].TreeClass, 2);
@@ -167,7 +167,7 @@ TEST_F(Accumulation, ReproductionTreeStaysInItsRange) {
     EXPECT_DOUBLE_EQ(e.DbhProductEntries[0][0][0], 40.0);
     EXPECT_DOUBLE_EQ(e.DbhProductEntries[kAllDbh][kAllProducts][0], 0.0);
     EXPECT_DOUBLE_EQ(s.StandRollup->AcreValues[3][kAllProducts][0], 0.0);
-    EXPECT_DOUBLE_EQ(s.PlotInventorySummaries[0].Mean(3, 15, 0), 0.0);
+    EXPECT_DOUBLE_EQ(s.PlotInventorySummaries[0].Means[3][15][0], 0.0);
 }
 
 TEST_F(Accumulation, CullAndOutOfRangeTrees) {
@@ -269,42 +269,3 @@ TEST_F(Accumulation, RowTextsAreCutToTheirFields) {
 }
 
 }  // namespace
-
-// Summaries are allocated for the groups a stand reaches and reused by the
-// next stand; plot lines keep only the groups their trees fall in.
-TEST_F(Accumulation, LeanStateKeepsEveryGroupApart) {
-    values[6] = 10.0;  // the sawtimber statistics unit
-    ExportTreeRecord first = Tree(2, 8.0f, 5.0);
-    ExportTreeRecord second = Tree(2, 12.0f, 3.0);
-    second.GroupIndex = 5;
-    ExportTreeRecord third = Tree(2, 12.0f, 2.0);
-    third.PlotIndex = 1;
-    for (ExportTreeRecord* r : {&first, &second, &third}) QVExportTreeVolume(r);
-    EXPECT_EQ(s.StandGroupSummaries.Find(4), nullptr);
-    ASSERT_NE(s.StandGroupSummaries.Find(5), nullptr);
-    EXPECT_DOUBLE_EQ(Group(3).Area, 10.0);
-    EXPECT_DOUBLE_EQ(Group(3).DbhTables[0][kAllDbh], 7.0);
-    EXPECT_DOUBLE_EQ(Group(5).DbhTables[0][12], 3.0);
-    EXPECT_DOUBLE_EQ(s.StandClassSummaries[kAllGroups].DbhTables[0][kAllDbh], 0.0);
-    const PlotStatisticsLines& plot0 = s.PlotInventorySummaries[0];
-    EXPECT_DOUBLE_EQ(plot0.Mean(3, 5, 0), 2.0);   // plot factor 1/5 of 10
-    EXPECT_DOUBLE_EQ(plot0.Mean(5, 5, 0), 2.0);
-    EXPECT_DOUBLE_EQ(plot0.Mean(kAllGroups, 5, 0), 4.0);
-    EXPECT_DOUBLE_EQ(plot0.Mean(4, 5, 0), 0.0);
-    EXPECT_EQ(plot0.Groups().size(), 3u);
-    EXPECT_DOUBLE_EQ(s.PlotInventorySummaries[1].Mean(kAllGroups, 15, 0), 2.0);
-    EXPECT_DOUBLE_EQ(s.PlotInventorySummaries[2].Mean(kAllGroups, 15, 0), 0.0);
-
-    // The next stand starts from zero, with its own area, in reused blocks.
-    ResetStandRecords(s, 20.0);
-    EXPECT_EQ(s.StandGroupSummaries.size(), static_cast<std::size_t>(kReportGroups));
-    EXPECT_EQ(s.StandGroupSummaries.Find(3), nullptr);
-    EXPECT_TRUE(s.PlotInventorySummaries.empty());
-    s.PlotInventorySummaries.resize(5);
-    QVExportTreeVolume(&second);
-    EXPECT_DOUBLE_EQ(Group(5).Area, 20.0);
-    EXPECT_DOUBLE_EQ(Group(5).DbhTables[0][12], 3.0);
-    EXPECT_DOUBLE_EQ(Group(5).DbhProductEntries[kAllDbh][kAllProducts][0], 3.0);
-    EXPECT_DOUBLE_EQ(Group(3).DbhTables[0][kAllDbh], 0.0);
-    EXPECT_DOUBLE_EQ(Group(3).Area, 20.0);
-}
