@@ -11,6 +11,7 @@
 #include "document/QuorvelDoc.h"
 #include "document/StratumListIndex.h"
 #include "io/gis/MapProjection.h"
+#include "io/gis/WaypointPaths.h"
 #include "platform/NumericLocale.h"
 
 namespace {
@@ -325,24 +326,11 @@ int OverlayPolygonFiles(const std::vector<std::string>& paths, CQuorvelDoc& doc,
 std::string ShapeFileBasePath(const std::string& path) {
     std::string p = path;
     while (!p.empty() && (p.back() == '\n' || p.back() == '\r')) p.pop_back();
-    const std::size_t slash = p.find_last_of("/\\");
-    const std::size_t dot = p.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return p;
-    return p.substr(0, dot);
+    return BasePathOf(p);
 }
 
 std::string FindShapeCompanion(const std::string& base, const std::string& extension) {
-    namespace fs = std::filesystem;
-    const fs::path wanted = base + extension;
-    std::error_code ec;
-    if (fs::is_regular_file(wanted, ec)) return wanted.string();
-    const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
-    const std::string name = UpperAscii(wanted.filename().string());
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && UpperAscii(it->path().filename().string()) == name)
-            return it->path().string();
-    }
-    return std::string();
+    return FindExistingFileAnyCase(base, extension);
 }
 
 int ReadShapeFileList(const std::string& path, std::vector<std::string>& lines) {

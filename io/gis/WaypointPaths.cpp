@@ -29,21 +29,23 @@ std::string WithFormatExtension(const std::string& path, const std::string& exte
     return BasePathOf(path) + extension;
 }
 
-std::string FindFileAnyCase(const std::string& base, const std::string& extension) {
-    const std::string exact = base + extension;
-    if (CFile::Exists(exact)) return exact;
+std::string FindExistingFileAnyCase(const std::string& base, const std::string& extension) {
+    namespace fs = std::filesystem;
+    const fs::path wanted = base + extension;
     std::error_code ec;
-    const std::filesystem::path basePath(base);
-    const std::filesystem::path folder = basePath.has_parent_path() ? basePath.parent_path() : ".";
-    const std::string wanted = basePath.filename().string() + extension;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() == wanted.size() && name.compare(0, name.size() - extension.size(), wanted, 0,
-                                                         wanted.size() - extension.size()) == 0 &&
-            EqualsNoCase(name, wanted) && entry.is_regular_file(ec))
-            return entry.path().string();
+    if (fs::is_regular_file(wanted, ec)) return wanted.string();
+    const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+    const std::string name = UpperAscii(wanted.filename().string());
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && UpperAscii(it->path().filename().string()) == name)
+            return it->path().string();
     }
-    return exact;
+    return std::string();
+}
+
+std::string FindFileAnyCase(const std::string& base, const std::string& extension) {
+    std::string found = FindExistingFileAnyCase(base, extension);
+    return found.empty() ? base + extension : found;
 }
 
 FileSetWriter::FileSetWriter(std::vector<std::string> targets) : targets_(std::move(targets)) {

@@ -9,9 +9,11 @@ std::string BasePathOf(const std::string& path);
 // The path with the format's extension: kept when its final extension is
 // that one in any letter case, otherwise the final extension is replaced.
 std::string WithFormatExtension(const std::string& path, const std::string& extension);
-// base + extension when that file exists in any letter case of the
-// extension (GDAL writes ".dbf", older programs ".DBF"); base + extension
-// as given when none does.
+// base + extension, or the one file in the base's folder whose name differs
+// from it only in letter case (GDAL writes ".dbf", older programs ".DBF");
+// "" when there is neither.
+std::string FindExistingFileAnyCase(const std::string& base, const std::string& extension);
+// As above, but base + extension as given when no such file exists.
 std::string FindFileAnyCase(const std::string& base, const std::string& extension);
 
 // Files are written under temporary names beside their targets; Commit
