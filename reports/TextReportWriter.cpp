@@ -50,7 +50,8 @@ void FillReportOptions(const CQuorvelDoc& doc, ReportContext& ctx) {
     ctx.PrintReproductionReport = doc.PrintReproductionReport;
     ctx.PrintSubMerchantableReport = doc.PrintSubmerchReport;
     ctx.PrintCullTreeTables = doc.PrintCullTreeStandTables;
-    ctx.PrintGradeVolumeByProduct = 0;
+    // "Print grade reports by tree product" of the grade options.
+    ctx.PrintGradeVolumeByProduct = doc.OutputOption4 == 1 ? 1 : 0;
     ctx.PrintUnitAreaGradeReport = doc.PrintUnitAreaGradeReport;
     ctx.PrintTotalTractGradeReport = doc.PrintTotalTractGradeReport;
     ctx.OddDbhClasses = static_cast<std::uint16_t>(doc.OddDbhClassMidpoints);

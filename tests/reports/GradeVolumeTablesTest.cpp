@@ -1,7 +1,10 @@
 // Grade volume tables, sample-size tables and the string-table formats they
 // share with the executive summary.
 #include "platform/StringTable.h"
+#include "document/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
 #include "reports/GradeVolumeTables.h"
+#include "reports/TextReportWriter.h"
 #include "tests/reports/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +108,20 @@ TEST(GradeVolumeTables, StratumOfATractRunKeepsSamplingErrorsDropsCoefficients) 
               std::string::npos);
     EXPECT_EQ(text.find("of variation"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 41), "expressed as a percentage of the mean.\n\f\n");
+}
+
+// The grade options' "Print grade reports by tree product" reaches the run's
+// report: with it the grade tables follow for each product class too.
+TEST(GradeVolumeTables, ByProductSwitchOfTheDocumentReachesTheRun) {
+    auto doc = qvtest::ReadSmallCruise();
+    ASSERT_NE(doc, nullptr);
+    auto calc = std::make_unique<CCruiseCalc>();
+    for (const auto& [option, expected] : {std::pair{0, 0}, {1, 1}, {2, 0}}) {
+        doc->OutputOption4 = static_cast<std::int16_t>(option);
+        TextReportWriter writer;
+        writer.BeginStratum(*doc, *calc);
+        EXPECT_EQ(writer.Context().PrintGradeVolumeByProduct, expected) << "option " << option;
+    }
 }
 
 TEST(SampleSizeTables, ContinuationAfterThe13thOfMoreThan13Variables) {
