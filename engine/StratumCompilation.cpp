@@ -121,6 +121,15 @@ void LoadPlot(CQuorvelDoc& doc, CCruiseCalc& calc, std::uint32_t p, int cumulati
     }
     calc.SubMerchPlotSize = doc.SubmerchPlotSize;
     calc.ReproPlotSize = doc.ReproPlotSize;
+    // A plot whose trees take their plot size by dbh range (2) or by product
+    // (3) brings its eight plot-size slots and their dbh limits.
+    calc.PlotSizeMode = doc.NestedSizeCount;
+    for (std::size_t k = 0; k < kNestedSizeCapacity && k < std::size(calc.ClassPlotKind); ++k) {
+        calc.ClassPlotKind[k] = doc.NestedSizeIsBaf[k];
+        calc.ClassPlotSize[k] = doc.NestedSizes[k];
+        if (k < std::size(calc.ClassPlotDbhLimit))
+            calc.ClassPlotDbhLimit[k] = doc.NestedSizeLimits[k];
+    }
     calc.PlotGrowthInterval = doc.GrowthInterval;
     calc.FormClassModelBasis = doc.FormClassOption;
     calc.PlotSpecialConvention = doc.PlotSpecialConvention;

@@ -181,6 +181,32 @@ TEST_F(CompiledCruise, PointSampleTreesStandForBafOverTheirBasalArea)
     EXPECT_NEAR(t.StratumMeans[kAllProducts][NumberOfTrees], (tpa / 100 + tpa / 400 + tpa / 196) / 2.0, 1e-3);
 }
 
+// A plot whose plot size switches by dbh (below 10 inches a 1/20-acre plot,
+// up to 99 inches a 1/5-acre plot) or by product (the slots of the four
+// merchantable products, 2 to 5, 0.08-acre plots); without switching both
+// trees stand on the plot's own 1/10 acre.
+TEST_F(CompiledCruise, PlotSizeSwitchingTakesEachTreesSlot)
+{
+    struct Case {
+        std::uint8_t mode;
+        double trees;  // per acre of the 8- and the 14-inch oak
+    };
+    for (const Case c : {Case{0, 20.0}, Case{2, 20.0 + 5.0}, Case{3, 2 / 0.08}}) {
+        AddPlots({{{"WO", 8, 32}, {"WO", 14, 40}}}, 0.1);
+        ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+        doc->NestedSizeCount = c.mode;
+        doc->NestedSizeIsBaf.fill(0);
+        if (c.mode == 2)
+            doc->NestedSizes = {0.05, 0.2, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5};
+        else
+            doc->NestedSizes = {0.5, 0.5, 0.08, 0.08, 0.08, 0.08, 0.5, 0.5};
+        doc->NestedSizeLimits = {10, 99, 99, 99, 99, 99, 99, 99};
+        ASSERT_EQ(doc->WritePlotHeader(0), 1);
+        auto calc = Compile();
+        EXPECT_NEAR(calc->Tally->StratumMeans[kAllProducts][NumberOfTrees], c.trees, 1e-9) << "mode " << int(c.mode);
+    }
+}
+
 TEST_F(CompiledCruise, CumulativeTallyWithoutItsPlotCountIsReportedAndTakenAsOne)
 {
     doc->EntryFormLayout = 5;
