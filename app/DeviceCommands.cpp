@@ -1,11 +1,15 @@
 #include "app/DeviceCommands.h"
 
+#include "app/QuorvelApp.h"
+#include "core/QuietMessageBox.h"
 #include "app/RunDriver.h"
 #include "io/devices/DevicePackage.h"
 #include "io/devices/TabletBundles.h"
 #include "app/ShellDialogs.h"
 #include "app/WebServerDialogs.h"
 #include "io/devices/WebUpload.h"
+#include "io/devices/AuditRuns.h"
+#include "ui/dialogs/BlindAuditPathsDlg.h"
 
 #include <QApplication>
 
@@ -22,10 +26,25 @@ bool IsDeviceCommand(int id) {
     case ID_WEB_UPLOAD_SETTINGS:
     case ID_UPLOAD_TO_HTTP:
     case ID_UPLOAD_TO_FTP:
-    case ID_DOWNLOAD_PROJECT_FILES: return true;
+    case ID_DOWNLOAD_PROJECT_FILES:
+    case ID_EXPORT_RAW_DATA:
+    case ID_STANDARD_AUDIT:
+    case ID_STANDARD_BLIND_AUDIT:
+    case ID_CUSTOM_AUDIT:
+    case ID_CUSTOM_BLIND_AUDIT:
+    case ID_CUSTOM_GENERAL_PROCEDURES: return true;
     default: return false;
     }
 }
+
+bool IsDeviceCommandEnabled(int id) {
+    return id != ID_CUSTOM_GENERAL_PROCEDURES || CustomGeneralProcedureAvailable();
+}
+
+namespace {
+// The window's side of the raw-data export and the audits; empty without a run driver.
+AuditRunHost g_auditHost;
+}  // namespace
 
 bool RunDeviceCommand(int id, CQuorvelDoc& doc) {
     switch (id) {
@@ -41,6 +60,15 @@ bool RunDeviceCommand(int id, CQuorvelDoc& doc) {
     case ID_UPLOAD_TO_HTTP: UploadProjectFile(doc, 0); return true;
     case ID_UPLOAD_TO_FTP: UploadProjectFile(doc, 1); return true;
     case ID_DOWNLOAD_PROJECT_FILES: UploadProjectFile(doc, 2); return true;
+    case ID_EXPORT_RAW_DATA:
+        AuditStage = 0;
+        ExportRawDataToDll(doc, g_auditHost.exportHost);
+        return true;
+    case ID_STANDARD_AUDIT: RunAuditCommand(doc, StandardAudit, g_auditHost); return true;
+    case ID_CUSTOM_AUDIT: RunAuditCommand(doc, CustomAudit, g_auditHost); return true;
+    case ID_STANDARD_BLIND_AUDIT: RunAuditCommand(doc, StandardBlindAudit, g_auditHost); return true;
+    case ID_CUSTOM_BLIND_AUDIT: RunAuditCommand(doc, CustomBlindAudit, g_auditHost); return true;
+    case ID_CUSTOM_GENERAL_PROCEDURES: RunCustomGeneralProcedure(doc); return true;
     default: return false;
     }
 }
@@ -62,8 +90,25 @@ void InstallDeviceCommandHooks(CRunDriver* driver) {
     if (driver == nullptr) {
         SetPackageCommandHooks({});
         SetUploadCommandHooks({});
+        g_auditHost = {};
         return;
     }
+    RawDataExportHost& view = g_auditHost.exportHost;
+    view.requireDbhPrecision = [driver] { driver->RequireDbhPrecision(); };
+    view.requireSavedDocument = [driver] { return driver->RequireSavedDocument() == 1; };
+    view.checkDocumentHeader = [](const std::string& path) { return CQuorvelApp::CheckDocumentHeader(path, 0) == 1; };
+    view.showOutputFile = [driver](const std::string& path, int errors, int, int) {
+        driver->ShowModuleOutput(path, errors);
+    };
+    g_auditHost.blindAuditPaths = [](std::string& original, std::string& auditor) {
+        CBlindAuditPaths dialog(QApplication::activeWindow());
+        dialog.m_originalPath = original;
+        dialog.m_auditPath = auditor;
+        if (dialog.DoModal() != IDOK) return false;
+        original = dialog.m_originalPath;
+        auditor = dialog.m_auditPath;
+        return true;
+    };
     SetUploadCommandHooks({[] {
         CWebServerDownloads downloads(QApplication::activeWindow());
         downloads.DoModal();

@@ -1,6 +1,7 @@
 #pragma once
-// The document commands that move cruises to devices and back: packages,
-// tablet bundles, the tablet setup download and the project server upload. The frame routes their ids
+// The document commands that move cruises to devices and modules and back:
+// packages, tablet bundles, the tablet setup download, the project server
+// upload, the raw-data export, the audit runs and the custom general procedure. The frame routes their ids
 // here with the open document.
 class CQuorvelDoc;
 class CRunDriver;
@@ -19,9 +20,17 @@ enum DeviceCommandId : int {
     ID_UPLOAD_TO_HTTP = 40111,
     ID_UPLOAD_TO_FTP = 40113,
     ID_DOWNLOAD_PROJECT_FILES = 40115,
+    ID_EXPORT_RAW_DATA = 32883,
+    ID_STANDARD_AUDIT = 40092,
+    ID_STANDARD_BLIND_AUDIT = 40093,
+    ID_CUSTOM_AUDIT = 40094,
+    ID_CUSTOM_BLIND_AUDIT = 40095,
+    ID_CUSTOM_GENERAL_PROCEDURES = 32934,
 };
 
 bool IsDeviceCommand(int id);
+// Whether the command can run now (the general procedure needs its module).
+bool IsDeviceCommandEnabled(int id);
 // Runs the command for the document; false for an id that is not one of them.
 bool RunDeviceCommand(int id, CQuorvelDoc& doc);
 // Lets the package commands use the view's saved-document check and the

@@ -209,8 +209,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                  UpdateDocumentCommand(*m_doc, ui);
                                  return ui.IsEnabled() ? 1 : 0;
                              }
-                             if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS && LaunchCommandCase(id) < 0 &&
-                                 !IsDeviceCommand(id))
+                             if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id) ? 1 : 0;
+                             if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS && LaunchCommandCase(id) < 0)
                                  return -1;
                              return m_doc != nullptr ? 1 : 0;
                          }},

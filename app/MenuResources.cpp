@@ -191,6 +191,14 @@ const MenuEntry kToolsEntries[] = {
     I(1, 40155, "Excel Import Template"),
     S(1),
     I(1, 40110, "Web Data Upload Connection Settings"),
+    S(1),
+    I(1, 32883, "Export Raw Data To Custom dll"),
+    P(1, "Run Cruise Audit Dlls"),
+    I(2, 40092, "Standard Audit"),
+    I(2, 40094, "Custom Audit"),
+    I(2, 40093, "Standard Blind Audit"),
+    I(2, 40095, "Custom Blind Audit"),
+    I(1, 32934, "Run Custom dll's General Procedures"),
 };
 
 const MenuEntry kStandardTail[] = {

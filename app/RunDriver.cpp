@@ -87,6 +87,12 @@ int CRunDriver::RequireDbhPrecision() {
     return m_doc->DbhPrecision;
 }
 
+void CRunDriver::ShowModuleOutput(const std::string& path, int errors) {
+    ErrorsShown = errors;
+    OutputShown = 1;
+    ShowFile(path);
+}
+
 void CRunDriver::ShowFile(const std::string& path) {
     m_last.ShownFile = path;
     if (m_target != nullptr) {

@@ -97,6 +97,10 @@ public:
     RunOutcome RunCruise(int mode, const std::string* importPath = nullptr, int importFlag = 0);
     const RunOutcome& LastRun() const { return m_last; }
 
+    // Shows a file a module wrote for the run (the report or the error file)
+    // as the run's output, with the errors flag given.
+    void ShowModuleOutput(const std::string& path, int errors);
+
     // 1 to go on: the document has a name (File Save As is offered first).
     int RequireSavedDocument();
     // The document's dbh precision once it is above 999; asks through the

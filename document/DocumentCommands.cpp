@@ -126,6 +126,9 @@ int CQuorvelDoc::LoadTemplateForNewDocument(const std::string& folder, const std
 
 int CQuorvelDoc::LoadDocumentChecked(const std::string& path, int full) {
     LoadSettingsOnly = full == 1 ? 0 : 1;
+    // A new document object starts with LoadFailed 1; only this load's own
+    // failure may count against it.
+    LoadFailed = 0;
     int result = 0;
     try {
         CFile file;

@@ -1,13 +1,10 @@
 #pragma once
 // The export and plug-in records that the document embeds (layouts in
-// core/ExportInterface.h). The document only clears their reserve areas at
+// core/ExportInterface.h and core/PluginRecords.h). The document only clears their reserve areas at
 // construction; the computation fills its own copies for the report workbook
 // module, and the plug-in clients fill these.
 #include "core/ExportInterface.h"
-
-// The plug-ins' cruise-parameter record has the layout of the export
-// module's sampling block.
-using PluginCruiseParams = ExportSamplingBlock;
+#include "core/PluginRecords.h"
 
 // Zero bytes 224-343 and 880-1007 and the 64-bit word at 448.
 void ClearExportInitBlock(ExportInitBlock& block);

@@ -128,6 +128,24 @@ public:
     // 1 when tree row `row` carries a count, a measurement, a record type or a
     // custom value that differs from its default.
     int TreeRecordHasData(int row, int selector = 0, int secondMeasurement = 1) const;
+    // The product class 4, 3, 2 or 1 of a tree of group (0-199; others are
+    // taken as 0) by the first of the group's enabled product dbh limits it
+    // reaches, from sawlog down to pulpwood; 0 when it reaches none.
+    int PlotSizeClass(int group, float dbh) const;
+    // Trees per acre that one tree of the current plot stands for, outside a
+    // compilation: by the plot's size switching, else a counted tree on the
+    // count plot, a sub-merchantable tree on its plot, a pulpwood tree
+    // (category 1) on a separate pulpwood plot, any other on the main plot.
+    // A point sample needs a positive dbh and a fixed plot a positive size;
+    // otherwise the tree stands for none.
+    double TreeExpansionFactor(double dbh, int category, int subMerch, int counted) const;
+    double ExpansionFactorByProductSlot(double dbh, int slot) const;
+    double ExpansionFactorByDbhLimits(double dbh) const;
+    // Reassigns plots to strata by plot identifier: each plot whose PlotId
+    // equals from[j] (the first j, exact case) gets the stratum to[j], its
+    // header written back; a remeasurement cruise does the same with its
+    // second identifiers. Empties both lists.
+    void RenamePlotFieldsByList(std::vector<std::string>& from, std::vector<std::string>& to);
 
     // Record sizes of the scratch files from the capacities and AlternateMeasurement.
     void ComputeRecordSizes();

@@ -295,7 +295,7 @@ public:
     std::string FirstTreeCategoryNameA;     // likewise
     std::string ProgramFolder;
     // Custom procedure module entries (bound by the main frame; may be null).
-    int (*CustomProcedureIdEntry)(int id, int convention, const char* text, int value) = nullptr;
+    int (*CustomProcedureIdEntry)(int id, int convention, const char* text, const char* secondText) = nullptr;
     int (*CustomProcedureEntry)(int mode, int convention, void* request, void* reply) = nullptr;
 
     // ---- Log rules and cubic volume settings ----

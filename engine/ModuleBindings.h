@@ -10,7 +10,8 @@
 
 class CCruiseCalc;
 
-using CustomProcedureIdEntry = int (*)(int id, int convention, const char* text, int value);
+// The second text is the document root where the caller has one, else null.
+using CustomProcedureIdEntry = int (*)(int id, int convention, const char* text, const char* secondText);
 using CustomProcedureEntry = int (*)(int mode, int convention, void* request, void* reply);
 using CustomProcedureHeightEntry = float (*)(int id, int convention, void* request);
 // The setup record carries the dialog number in and the data size out.

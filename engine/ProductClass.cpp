@@ -55,7 +55,7 @@ int CCruiseCalc::AssignProductCategory(int recorded, int mode) {
                                    ProductThresholdDbh[3]);
 
     if ((SpecialConvention == 9 || SpecialConvention == 15) && recorded == 0 && CustomProcedureIdEntry) {
-        const int id = CustomProcedureIdEntry(-1, SpecialConvention, ProgramFolder.c_str(), 0);
+        const int id = CustomProcedureIdEntry(-1, SpecialConvention, ProgramFolder.c_str(), nullptr);
         if ((id == 9 || id == 15) && CustomProcedureEntry) {
             CustomProcedureTreeRequest req;
             std::memset(&req, 0, sizeof req);

@@ -134,6 +134,18 @@ TEST_F(DocumentCommandsTest, CheckedLoadRefusesBadHeadersSilently) {
     EXPECT_EQ(doc->LoadSettingsOnly, 0);
 }
 
+// A document object that has never loaded anything (LoadFailed still at its
+// start value) loads a good file.
+TEST_F(DocumentCommandsTest, CheckedLoadIntoAFreshDocumentObject) {
+    doc->TractId = "North 40";
+    const std::string path = (dir / "good.qvd").string();
+    ASSERT_EQ(doc->OnSaveDocument(path), 1) << presenter.LastText();
+    auto fresh = std::make_unique<CQuorvelDoc>();
+    fresh->ResetDocumentDefaults(0);
+    EXPECT_EQ(fresh->LoadDocumentChecked(path, 1), 1);
+    EXPECT_EQ(fresh->TractId, "North 40");
+}
+
 TEST_F(DocumentCommandsTest, OpeningADamagedFileFailsAndDoesNotAdoptItsPath) {
     const fs::path damaged = dir / "damaged.qvd";
     qvtest::WriteFileBytes(damaged, std::string("NEZE80VQaAHO") + char(3) + "abc");

@@ -31,7 +31,7 @@ protected:
 TEST_F(ModuleBindingsTest, CustomProcedurePairIsBoundTogetherAndTheHeightEntryAlone) {
     EXPECT_EQ(BindCustomProcedureModule(Module("proc_full", "QvTestProcedure.dll")), 1);
     ASSERT_NE(CustomProcedureModule.QVCustomProcedure, nullptr);
-    EXPECT_EQ(CustomProcedureModule.QVCustomProcedureID(-1, 9, "", 0), 9);
+    EXPECT_EQ(CustomProcedureModule.QVCustomProcedureID(-1, 9, "", nullptr), 9);
     EXPECT_EQ(CustomProcedureModule.QVCustomProcedureHT(-1, 0, nullptr), 77.5f);
 
     // Only the height entry: the module stays loaded for height solving,

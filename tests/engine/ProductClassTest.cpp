@@ -59,7 +59,7 @@ TEST_F(ProductFixture, CategoryInEffect) {
 
 // A custom procedure module that moves every tree to category 2 with new
 // tops and status 7.
-int FakeProcedureId(int, int, const char*, int) { return 9; }
+int FakeProcedureId(int, int, const char*, const char*) { return 9; }
 float g_seenDbh = 0;
 int FakeProcedure(int mode, int, void* request, void* reply) {
     auto* req = static_cast<CustomProcedureTreeRequest*>(request);

@@ -7,7 +7,7 @@
 QV_EXPORT int QVCustomProcedure(int mode, int, void*, void*) { return 100 + mode; }
 #endif
 #ifdef WITH_ID
-QV_EXPORT int QVCustomProcedureID(int, int convention, const char*, int) { return convention; }
+QV_EXPORT int QVCustomProcedureID(int, int convention, const char*, const char*) { return convention; }
 #endif
 #ifdef WITH_HT
 QV_EXPORT float QVCustomProcedureHT(int, int, void*) { return 77.5f; }

@@ -1,0 +1,377 @@
+#pragma once
+// The plain records that the program hands to plug-in modules loaded by name:
+// the file information, cruise parameter and run option records of the
+// import, conversion and raw-data export modules, the batch job record, and
+// the plot, tree, group and terminate records of the raw-data export. Like
+// the report module's interface (core/ExportInterface.h), this header is all
+// a plug-in needs: standard library only, exact wire sizes and fixed byte
+// offsets checked below, unnamed bytes reserved and zero, 64-bit
+// little-endian layout. Texts are addresses of NUL-terminated 8-bit
+// characters; a text handle is the address of a QvString.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/ExportInterface.h"
+
+extern "C" {
+
+// The batch context of the document while a batch job runs.
+struct BatchJobRecord {
+    QvTextHandle ConnectionText;            // 0
+    QvTextHandle ModuleText;                // 8
+    std::int16_t DatabaseNumber;            // 16
+    std::uint8_t Reserved18[6];
+    QvTextHandle TextA;                     // 24
+    QvTextHandle OptionKeyword;             // 32
+    QvTextHandle OutputOption;              // 40
+    std::int16_t OptionCode;                // 48
+    std::uint8_t Reserved50[2];
+    std::int32_t BatchFlag;                 // 52
+};
+
+// Tract and document information (first record of every plug-in call).
+struct PluginFileInfo {
+    std::int32_t FileIndex;                 // 0 position of the document in the run
+    std::uint8_t Reserved4[4];
+    char* DocumentPath;                     // 8 272-byte buffer
+    std::int16_t AuditKind;                 // 16 0 first measurement, 1 remeasurement, 2 audit
+    std::int16_t AuditKindFlag;             // 18
+    std::uint8_t Reserved20[4];
+    double TractArea;                       // 24 acres (hectares when metric)
+    QvText TractTexts[6];                   // 32 name, date, cruisers, location, owners, other
+    QvText FreeTexts1[2];                   // 80
+    double AltTractArea;                    // 96
+    QvText AltTractTexts[6];                // 104
+    QvText FreeTexts2[2];                   // 152
+    QvTextHandle ReportFilePath;            // 168 the run's report file
+    QvTextHandle ErrorFilePath;             // 176 the run's error file
+    std::uint8_t Reserved184[16];
+    char* DataFolder;                       // 200 272-byte buffer
+    char* ProgramFolder;                    // 208 272-byte buffer
+    std::uint8_t DbhClassWidthIndex;        // 216
+    std::uint8_t DbhPrecision;              // 217 low byte of 1000 + choice
+    std::uint8_t OddClassBound;             // 218
+    std::uint8_t EvenClassBound;            // 219
+    std::uint8_t Reserved220[132];
+    const void* BatchJob;                   // 352 BatchJobRecord (raw-data export: a zero block)
+    char* TemplateIdentifier;               // 360 32-byte buffer
+    QvText EmptyText368;                    // 368
+    char* StoredFileName;                   // 376 272-byte buffer (template path)
+    QvText DefaultSpecies;                  // 384
+    std::uint8_t Reserved392[24];
+    const std::uint16_t* SpeciesGroups;     // 416 per species
+    QvStringArray TreeCategoryANames;       // 424
+    QvStringArray TreeCategoryBNames;       // 432
+    QvStringArray SpeciesNames;             // 440
+    QvStringArray SpeciesCodes;             // 448
+    QvStringArray GroupNames;               // 456
+    QvStringArray ProductNames;             // 464 eleven
+    QvStringArray ProductCodes;             // 472 eleven
+    const void* GroupTables[10];            // 480..552 per-group texts and default grades
+    const void* StratumLists[4];            // 560 the shared list records
+    std::uint8_t Reserved592[8];
+    const void* Capacities;                 // 600
+    const void* DocumentTables[42];         // 608..936
+    std::int32_t Minus1;                    // 944
+    std::int32_t SiteIndexForm;             // 948
+    std::int32_t SiteIndexBaseAge;          // 952
+    std::uint8_t Reserved956[4];
+    QvText SiteIndexSpecies;                // 960
+    QvText EmptyText968;                    // 968
+    float Zero976;                          // 976
+    float SiteIndexCoefficients[3];         // 980 b, c, d
+    std::uint8_t Reserved992[112];
+};
+
+// The document's cruise parameters.
+struct PluginCruiseParams {
+    std::int32_t MeasurementSystem;         // 0 1 metric
+    std::int32_t CruiseType;                // 4 0 plot, 1 point, 2 double point, 3 stump plot
+    double MainPlotSize;                    // 8 area or basal-area factor
+    double PulpwoodPlotSize;                // 16
+    double ReproPlotSize;                   // 24
+    double SubMerchPlotSize;                // 32
+    std::int32_t MainIsPoint;               // 40
+    std::int32_t PulpwoodPlotType;          // 44 0 plot, 1 point, 2 the main plot
+    std::int32_t SubMerchPlotType;          // 48 0 plot, 1 basal-area factor
+    std::int32_t SeparatePulpwoodPlot;      // 52
+    std::int32_t GrowthInterval;            // 56
+    std::int32_t SubMerchPlotCount;         // 60
+    std::int32_t ReproPlotCount;            // 64
+    std::int32_t FormClassInsideBark;       // 68
+    std::int32_t DataEntryForm;             // 72 0-based
+    std::int32_t CumulativeForm;            // 76
+    std::int32_t PlotCount;                 // 80
+    std::uint8_t SpecialConvention;         // 84
+    std::uint8_t Reserved85[11];
+    std::uint8_t SouthernDoyle;             // 96
+    std::uint8_t Reserved97[4];
+    std::uint8_t CubicRule;                 // 101
+    std::uint8_t BoardFootRule;             // 102
+    std::uint8_t ScribnerFormula;           // 103
+    std::uint8_t HeightsAboveStump;         // 104
+    std::uint8_t Reserved105[7];
+    float CubicSectionLength;               // 112
+    float MinTopPulpwoodPiece;              // 116
+    float LogLengthClassWidth;              // 120
+    std::uint8_t Reserved124[4];
+    float LogsToFeet;                       // 128
+    float LogsToFeetMetric;                 // 132
+    std::uint8_t Reserved136[12];
+    std::uint8_t TrimHandling;              // 148
+    std::uint8_t MissingHeightProcedure;    // 149
+    std::uint8_t MerchHeightAdjustment;     // 150
+    std::uint8_t PriceFormSwitch;           // 151
+    std::uint8_t HalfLogLengths;            // 152
+    std::uint8_t PlotIdCase;                // 153
+    std::uint8_t StratumIdCase;             // 154
+    std::uint8_t Reserved155[5];
+    std::int32_t DefaultTreeFrequency;      // 160
+    std::uint8_t MaxLogs;                   // 164
+    std::uint8_t Reserved165[7];
+    std::uint8_t PlotSizeSwitching;         // 172 0 off, 1 by dbh limit, 2 by product
+    std::uint8_t SwitchingByte;             // 173
+    std::uint8_t SlotKinds[8];              // 174 nonzero a fixed-area plot
+    std::uint8_t Reserved182[2];
+    double Slots[8];                        // 184
+    float SlotDbhLimits[8];                 // 248
+    std::uint8_t Reserved280[184];
+};
+
+// Run options.
+struct PluginRunOptions {
+    std::uint8_t Reserved0[12];
+    std::int32_t GrowthInterval;            // 12 desired projection, years
+    std::int32_t ValueAppraisal;            // 16
+    std::int32_t ReportSwitches;            // 20
+    std::uint8_t HeightsAboveStump;         // 24
+    std::uint8_t CountOneWithDbh;           // 25
+    std::uint8_t Reserved26[190];
+};
+
+// The context records every raw-data export record points back to.
+struct RawDataContext {
+    PluginFileInfo* FileInfo;
+    PluginCruiseParams* CruiseParams;
+    PluginRunOptions* RunOptions;
+};
+
+// One plot of the raw-data export.
+struct RawPlotRecord {
+    std::int32_t Status;                    // 0
+    std::uint8_t Reserved4[4];
+    std::int32_t PlotIndex;                 // 8 from 0
+    std::uint8_t Reserved12[4];
+    std::int32_t MainPlotKind;              // 16 0 fixed area, else a factor
+    std::int32_t PulpwoodPlotKind;          // 20 0 fixed area, 2 the main plot, else a factor
+    std::uint8_t Reserved24[8];
+    double MainPlotSize;                    // 32
+    double PulpwoodPlotSize;                // 40
+    double ReproPlotSize;                   // 48
+    double SubMerchPlotSize;                // 56
+    std::uint8_t Reserved64[16];
+    double Longitude;                       // 80
+    double Latitude;                        // 88
+    QvText StratumId;                       // 96
+    QvText PlotId;                          // 104
+    QvText CruiserId;                       // 112
+    QvText AltCruiserId120;                 // 120
+    std::uint8_t Reserved128[16];
+    double LongitudeAlt;                    // 144
+    double LatitudeAlt;                     // 152
+    QvText StratumIdAlt;                    // 160
+    QvText PlotIdAlt;                       // 168
+    QvText CruiserIdAlt;                    // 176
+    std::uint8_t FormClassOption;           // 184
+    std::uint8_t UseMerchHeightWithAge;     // 185
+    std::uint8_t GrowthInterval;            // 186
+    std::uint8_t SpecialConvention;         // 187
+    std::uint8_t HeightsAboveStump;         // 188
+    std::uint8_t CountOneWithDbh;           // 189
+    std::uint8_t Reserved190[2];
+    std::int16_t DbhPrecision;              // 192
+    std::uint8_t Reserved194[6];
+    std::int32_t PlotIndex2;                // 200
+    std::uint8_t Reserved204[8];
+    std::int32_t PlotFrequency;             // 212
+    std::uint8_t GpsVisitType;              // 216
+    std::uint8_t GpsVisitTypeAlt;           // 217
+    std::uint8_t Reserved218[6];
+    std::int16_t TimeOnPlot;                // 224
+    std::int16_t TimeOnPlotAlt;             // 226
+    std::uint8_t Reserved228[4];
+    QvText CustomData;                      // 232
+    std::uint8_t Reserved240[40];
+    std::int64_t VisitBegin;                // 280
+    std::int64_t VisitEnd;                  // 288
+    std::int64_t VisitBeginAlt;             // 296
+    std::int64_t VisitEndAlt;               // 304
+    std::uint8_t Reserved312[168];
+    RawDataContext Context;                 // 480
+    const void* StratumLists[4];            // 504
+    std::uint8_t Reserved536[64];
+    double Elevation;                       // 600
+    double ElevationAlt;                    // 608
+    std::uint8_t Reserved616[224];
+    std::int16_t LogsToFeet;                // 840
+    std::uint8_t Reserved842[14];
+};
+
+// The species group of a tree.
+struct RawGroupRecord {
+    std::int32_t GroupIndex;                // 0
+    std::uint8_t Reserved4[4];
+    QvTextHandle GroupName;                 // 8
+    std::uint8_t Reserved16[136];
+    RawDataContext Context;                 // 152
+    std::uint8_t Reserved176[192];
+};
+
+// One tree row of the raw-data export.
+struct RawTreeRecord {
+    std::int32_t PlotIndex;                 // 0
+    std::int32_t Row;                       // 4 within the tree page
+    std::int32_t PlotIndex2;                // 8
+    std::uint8_t Reserved12[4];
+    std::int32_t SpeciesIndex;              // 16 0 when the code is not listed
+    std::uint8_t Reserved20[4];
+    QvText SpeciesCode;                     // 24
+    std::uint8_t Reserved32[8];
+    std::int32_t GroupIndex;                // 40
+    std::uint8_t Reserved44[4];
+    QvTextHandle GroupName;                 // 48
+    std::int32_t PlotSizeClass;             // 56
+    std::int32_t StoredProduct;             // 60
+    float Dbh;                              // 64
+    float MerchHeight;                      // 68
+    float SawlogHeight;                     // 72
+    float PulpwoodHeight;                   // 76
+    float FormClass;                        // 80
+    std::uint8_t Reserved84[4];
+    float MeasurementTop;                   // 88
+    float HeightRecordTop;                  // 92
+    float ClassValue96;                     // 96
+    float ClassValue100;                    // 100
+    float Age;                              // 104
+    float TotalHeight;                      // 108
+    float RadialGrowth;                     // 112
+    float BarkThickness;                    // 116
+    float ClassValue120;                    // 120
+    float StumpHeight;                      // 124 a stump cruise; else a further height
+    float StumpDiameter;                    // 128
+    std::int32_t Count;                     // 132
+    std::uint8_t Reserved136[8];
+    double TreesPerArea;                    // 144
+    std::int32_t Reproduction;              // 152
+    std::int32_t OffPlot;                   // 156
+    std::uint8_t Reserved160[8];
+    std::int32_t SegmentFirstChar;          // 168
+    std::uint8_t Reserved172[4];
+    QvTextHandle Segments;                  // 176
+    std::uint8_t Reserved184[16];
+    std::int16_t SpeciesSetting1;           // 200
+    std::int16_t SpeciesSetting2;           // 202
+    std::int16_t Minus1;                    // 204
+    std::uint8_t Reserved206[2];
+    std::uint8_t PageIndex;                 // 208
+    std::uint8_t Reserved209[2];
+    std::uint8_t HeightsAboveStump;         // 211
+    std::uint8_t Reserved212[140];
+    QvStringArray TreeCategoryANames;       // 352
+    QvStringArray TreeCategoryBNames;       // 360
+    std::uint8_t Reserved368[64];
+    RawDataContext Context;                 // 432
+    RawGroupRecord* Group;                  // 456
+    RawPlotRecord* Plot;                    // 464
+    const void* MerchSpecs;                 // 472 1096 bytes
+    const void* StratumLists[6];            // 480
+    std::uint8_t Reserved528[192];
+};
+
+// Argument of the raw-data export's terminate entry.
+struct RawTerminateRecord {
+    std::uint8_t Reserved0[144];
+    RawDataContext Context;                 // 144
+    std::uint8_t Reserved168[192];
+};
+
+// The lists of the custom procedure module's general procedure: its input
+// record holds a text list (the stratum names) and a value list (their land
+// areas); it answers with two text lists, new texts and the texts they
+// replace, paired by position. The answer's memory stays the module's.
+struct QvTextList {
+    const QvString* Items;
+    std::int64_t Count;
+};
+struct QvValueList {
+    const double* Values;
+    std::int64_t Count;
+};
+
+// Entry points of the raw-data export module.
+using QVRawDataGetBatchFileListFn = int (*)(char*** list, int* count);
+using QVRawDataExportInitializeFn = int (*)(PluginFileInfo*, PluginCruiseParams*, PluginRunOptions*, void* app);
+using QVRawDataExportStratumInfoFn = int (*)(StratumInfoRecord*);
+using QVRawDataExportPlotInfoFn = int (*)(RawPlotRecord*);
+using QVRawDataExportTreeInfoFn = int (*)(RawTreeRecord*);
+using QVRawDataExportTerminateFn = int (*)(RawTerminateRecord*);
+
+}  // extern "C"
+
+// ---- Sizes and offsets ----
+static_assert(sizeof(BatchJobRecord) == 56 && offsetof(BatchJobRecord, BatchFlag) == 52);
+static_assert(sizeof(PluginFileInfo) == 1104);
+static_assert(offsetof(PluginFileInfo, DocumentPath) == 8 && offsetof(PluginFileInfo, AuditKind) == 16);
+static_assert(offsetof(PluginFileInfo, TractArea) == 24 && offsetof(PluginFileInfo, TractTexts) == 32);
+static_assert(offsetof(PluginFileInfo, AltTractArea) == 96 && offsetof(PluginFileInfo, AltTractTexts) == 104);
+static_assert(offsetof(PluginFileInfo, ReportFilePath) == 168 && offsetof(PluginFileInfo, ErrorFilePath) == 176);
+static_assert(offsetof(PluginFileInfo, DataFolder) == 200 && offsetof(PluginFileInfo, ProgramFolder) == 208);
+static_assert(offsetof(PluginFileInfo, DbhPrecision) == 217 && offsetof(PluginFileInfo, BatchJob) == 352);
+static_assert(offsetof(PluginFileInfo, TemplateIdentifier) == 360 && offsetof(PluginFileInfo, StoredFileName) == 376);
+static_assert(offsetof(PluginFileInfo, DefaultSpecies) == 384 && offsetof(PluginFileInfo, SpeciesGroups) == 416);
+static_assert(offsetof(PluginFileInfo, TreeCategoryANames) == 424 && offsetof(PluginFileInfo, SpeciesNames) == 440);
+static_assert(offsetof(PluginFileInfo, ProductCodes) == 472 && offsetof(PluginFileInfo, GroupTables) == 480);
+static_assert(offsetof(PluginFileInfo, StratumLists) == 560 && offsetof(PluginFileInfo, Capacities) == 600);
+static_assert(offsetof(PluginFileInfo, DocumentTables) == 608 && offsetof(PluginFileInfo, Minus1) == 944);
+static_assert(offsetof(PluginFileInfo, SiteIndexForm) == 948 && offsetof(PluginFileInfo, SiteIndexBaseAge) == 952);
+static_assert(offsetof(PluginFileInfo, SiteIndexSpecies) == 960 && offsetof(PluginFileInfo, Zero976) == 976);
+static_assert(offsetof(PluginFileInfo, SiteIndexCoefficients) == 980);
+static_assert(sizeof(PluginCruiseParams) == 464);
+static_assert(offsetof(PluginCruiseParams, MainPlotSize) == 8 && offsetof(PluginCruiseParams, MainIsPoint) == 40);
+static_assert(offsetof(PluginCruiseParams, PlotCount) == 80 && offsetof(PluginCruiseParams, SpecialConvention) == 84);
+static_assert(offsetof(PluginCruiseParams, SouthernDoyle) == 96 && offsetof(PluginCruiseParams, CubicRule) == 101);
+static_assert(offsetof(PluginCruiseParams, CubicSectionLength) == 112 && offsetof(PluginCruiseParams, LogsToFeet) == 128);
+static_assert(offsetof(PluginCruiseParams, TrimHandling) == 148 && offsetof(PluginCruiseParams, PlotIdCase) == 153);
+static_assert(offsetof(PluginCruiseParams, DefaultTreeFrequency) == 160 && offsetof(PluginCruiseParams, MaxLogs) == 164);
+static_assert(offsetof(PluginCruiseParams, PlotSizeSwitching) == 172 && offsetof(PluginCruiseParams, SlotKinds) == 174);
+static_assert(offsetof(PluginCruiseParams, Slots) == 184 && offsetof(PluginCruiseParams, SlotDbhLimits) == 248);
+static_assert(sizeof(PluginRunOptions) == 216 && offsetof(PluginRunOptions, GrowthInterval) == 12);
+static_assert(offsetof(PluginRunOptions, ReportSwitches) == 20 && offsetof(PluginRunOptions, CountOneWithDbh) == 25);
+static_assert(sizeof(RawPlotRecord) == 856);
+static_assert(offsetof(RawPlotRecord, PlotIndex) == 8 && offsetof(RawPlotRecord, MainPlotKind) == 16);
+static_assert(offsetof(RawPlotRecord, MainPlotSize) == 32 && offsetof(RawPlotRecord, Longitude) == 80);
+static_assert(offsetof(RawPlotRecord, StratumId) == 96 && offsetof(RawPlotRecord, AltCruiserId120) == 120);
+static_assert(offsetof(RawPlotRecord, LongitudeAlt) == 144 && offsetof(RawPlotRecord, CruiserIdAlt) == 176);
+static_assert(offsetof(RawPlotRecord, FormClassOption) == 184 && offsetof(RawPlotRecord, CountOneWithDbh) == 189);
+static_assert(offsetof(RawPlotRecord, DbhPrecision) == 192 && offsetof(RawPlotRecord, PlotIndex2) == 200);
+static_assert(offsetof(RawPlotRecord, PlotFrequency) == 212 && offsetof(RawPlotRecord, GpsVisitType) == 216);
+static_assert(offsetof(RawPlotRecord, TimeOnPlot) == 224 && offsetof(RawPlotRecord, CustomData) == 232);
+static_assert(offsetof(RawPlotRecord, VisitBegin) == 280 && offsetof(RawPlotRecord, VisitEndAlt) == 304);
+static_assert(offsetof(RawPlotRecord, Context) == 480 && offsetof(RawPlotRecord, StratumLists) == 504);
+static_assert(offsetof(RawPlotRecord, Elevation) == 600 && offsetof(RawPlotRecord, LogsToFeet) == 840);
+static_assert(sizeof(RawGroupRecord) == 368 && offsetof(RawGroupRecord, Context) == 152);
+static_assert(sizeof(RawTreeRecord) == 720);
+static_assert(offsetof(RawTreeRecord, SpeciesIndex) == 16 && offsetof(RawTreeRecord, SpeciesCode) == 24);
+static_assert(offsetof(RawTreeRecord, GroupIndex) == 40 && offsetof(RawTreeRecord, GroupName) == 48);
+static_assert(offsetof(RawTreeRecord, PlotSizeClass) == 56 && offsetof(RawTreeRecord, Dbh) == 64);
+static_assert(offsetof(RawTreeRecord, FormClass) == 80 && offsetof(RawTreeRecord, MeasurementTop) == 88);
+static_assert(offsetof(RawTreeRecord, Age) == 104 && offsetof(RawTreeRecord, ClassValue120) == 120);
+static_assert(offsetof(RawTreeRecord, StumpDiameter) == 128 && offsetof(RawTreeRecord, Count) == 132);
+static_assert(offsetof(RawTreeRecord, TreesPerArea) == 144 && offsetof(RawTreeRecord, OffPlot) == 156);
+static_assert(offsetof(RawTreeRecord, SegmentFirstChar) == 168 && offsetof(RawTreeRecord, Segments) == 176);
+static_assert(offsetof(RawTreeRecord, SpeciesSetting1) == 200 && offsetof(RawTreeRecord, Minus1) == 204);
+static_assert(offsetof(RawTreeRecord, PageIndex) == 208 && offsetof(RawTreeRecord, HeightsAboveStump) == 211);
+static_assert(offsetof(RawTreeRecord, TreeCategoryANames) == 352 && offsetof(RawTreeRecord, Context) == 432);
+static_assert(offsetof(RawTreeRecord, Group) == 456 && offsetof(RawTreeRecord, MerchSpecs) == 472);
+static_assert(offsetof(RawTreeRecord, StratumLists) == 480);
+static_assert(sizeof(RawTerminateRecord) == 360 && offsetof(RawTerminateRecord, Context) == 144);

@@ -1,0 +1,172 @@
+#include "io/writers/PluginRecordFill.h"
+
+#include <algorithm>
+
+#include "core/ProgramGlobals.h"
+#include "core/UnitConversion.h"
+#include "document/PluginDataBlock.h"
+#include "document/QuorvelDoc.h"
+#include "io/writers/RecordInitialisers.h"
+#include "platform/Folders.h"
+
+namespace {
+
+constexpr int kCumulativeForm = 5;
+constexpr double kSubMerchAreaLimit = 0.33333333333;
+
+double Area(double acres) { return ConvertUnitsIfMetric(acres, -1, UnitAcreHectare, ToMetric); }
+double Baf(double factor) { return ConvertUnitsIfMetric(factor, -1, UnitBasalAreaPerAcre, ToMetric); }
+float Length(float feet) { return ConvertUnitsFloatIfMetric(feet, -1, UnitFootDecimetre, ToMetric); }
+float Diameter(float inches) { return ConvertUnitsFloatIfMetric(inches, -1, UnitInchCentimetre, ToMetric); }
+
+template <typename Texts>
+const QvString* Handles(std::vector<QvString>& handles, const Texts& texts) {
+    handles.clear();
+    for (const std::string& text : texts) handles.push_back(QvString{text.c_str()});
+    return handles.empty() ? nullptr : handles.data();
+}
+
+// The program-wide path objects and the texts behind them.
+struct RunPathObjects {
+    std::string reportText, errorText;
+    QvString report{""}, error{""};
+};
+RunPathObjects& RunPaths() {
+    static RunPathObjects paths;
+    return paths;
+}
+
+}  // namespace
+
+const QvString* PluginReportFilePath(const CQuorvelDoc& doc) {
+    RunPathObjects& p = RunPaths();
+    p.reportText = doc.WorkFilePath("tables.xxx");
+    p.report.Text = p.reportText.c_str();
+    return &p.report;
+}
+
+const QvString* PluginErrorFilePath(const CQuorvelDoc& doc) {
+    RunPathObjects& p = RunPaths();
+    p.errorText = doc.WorkFilePath("error.tab");
+    p.error.Text = p.errorText.c_str();
+    return &p.error;
+}
+
+const char* PluginRecordSet::Keep(const std::string& text) {
+    texts_.push_back(text);
+    return texts_.back().c_str();
+}
+
+void PluginRecordSet::Fill(CQuorvelDoc& doc, int fileIndex) {
+    FileInfo = PluginFileInfo{};
+    CruiseParams = PluginCruiseParams{};
+    RunOptions = PluginRunOptions{};
+    BatchJob = BatchJobRecord{};
+    texts_.clear();
+    InitStratumInfoRecord(doc, 0);
+    FillFileInfo(doc);
+    FileInfo.FileIndex = fileIndex;
+    FillCruiseParams(doc);
+    FillRunOptions(doc);
+}
+
+void PluginRecordSet::FillFileInfo(CQuorvelDoc& doc) {
+    PluginFileInfo& f = FileInfo;
+    CopyToBuffer(documentPath_, doc.GetPathName());
+    CopyToBuffer(dataFolder_, std::string(doc.BaseFolder.data()));
+    CopyToBuffer(programFolder_, GetProgramFolder());
+    CopyToBuffer(storedFileName_, doc.TemplatePath);
+    CopyToBuffer(templateId_, doc.DescriptorDataFormat.empty() ? std::string("GENERIC") : doc.DescriptorDataFormat);
+    f.DocumentPath = documentPath_.data();
+    f.AuditKind = static_cast<std::int16_t>(std::max<int>(doc.AlternateMeasurement, 0));
+    f.TractArea = Area(doc.TractArea);
+    const std::string* texts[6] = {&doc.TractId,       &doc.CruiseDate,  &doc.Cruisers,
+                                   &doc.TractLocation, &doc.TractOwners, &doc.OtherTractInfo};
+    const std::string* alt[6] = {&doc.TractIdAlt,       &doc.CruiseDateAlt,   &doc.CruisersAlt,
+                                 &doc.TractLocationAlt, &doc.TractOwnersAlt, &doc.OtherTractInfoAlt};
+    for (int k = 0; k < 6; ++k) {
+        f.TractTexts[k] = Keep(*texts[k]);
+        f.AltTractTexts[k] = Keep(*alt[k]);
+    }
+    f.FreeTexts1[0] = Keep(doc.AltTractText1);
+    f.FreeTexts1[1] = Keep(doc.AltTractText2);
+    f.FreeTexts2[0] = Keep(doc.AltTractExtraText1);
+    f.FreeTexts2[1] = Keep(doc.AltTractExtraText2);
+    f.AltTractArea = Area(doc.TractAreaAlt);
+    f.ReportFilePath = PluginReportFilePath(doc);
+    f.ErrorFilePath = PluginErrorFilePath(doc);
+    f.DataFolder = dataFolder_.data();
+    f.ProgramFolder = programFolder_.data();
+    f.DbhClassWidthIndex = doc.DbhClassWidthIndex;
+    f.DbhPrecision = static_cast<std::uint8_t>(doc.DbhPrecision & 0xFF);
+    f.OddClassBound = doc.OddDbhClassLowerBound;
+    f.EvenClassBound = doc.EvenDbhClassLowerBound;
+    f.BatchJob = &BatchJob;
+    f.TemplateIdentifier = templateId_.data();
+    f.EmptyText368 = f.EmptyText968 = "";
+    f.StoredFileName = storedFileName_.data();
+    f.DefaultSpecies = Keep(doc.DefaultSpecies);
+    speciesGroups_.assign(doc.SpeciesGroup.begin(), doc.SpeciesGroup.end());
+    f.SpeciesGroups = speciesGroups_.data();
+    f.TreeCategoryANames = Handles(categoryA_, doc.TreeCategoryANames);
+    f.TreeCategoryBNames = Handles(categoryB_, doc.TreeCategoryBNames);
+    f.SpeciesCodes = Handles(speciesCodes_, doc.SpeciesCodes);
+    f.GroupNames = Handles(groupNames_, doc.GroupNames);
+    f.ProductNames = Handles(productNames_, doc.ProductNames);
+    f.ProductCodes = Handles(productCodes_, doc.ProductCodes);
+    for (int k = 0; k < 4; ++k) f.StratumLists[k] = &PluginData.Lists[k];
+    capacities_.fill(0);
+    InitPluginCapacities(capacities_.data());
+    f.Capacities = capacities_.data();
+    f.Minus1 = -1;
+    f.SiteIndexForm = doc.SiteIndexFunction;
+    f.SiteIndexBaseAge = doc.SiteIndexAge;
+    f.SiteIndexSpecies = Keep(doc.SiteIndexSpecies);
+    f.SiteIndexCoefficients[0] = doc.SiteIndexB;
+    f.SiteIndexCoefficients[1] = doc.SiteIndexC;
+    f.SiteIndexCoefficients[2] = doc.SiteIndexD;
+}
+
+void PluginRecordSet::FillCruiseParams(const CQuorvelDoc& doc) {
+    PluginCruiseParams& c = CruiseParams;
+    c.MeasurementSystem = MeasurementSystem == 1 ? 1 : 0;
+    c.CruiseType = doc.CruiseType;
+    c.MainIsPoint = doc.CruiseType == 1 || doc.CruiseType == 2 ? 1 : 0;
+    c.MainPlotSize = c.MainIsPoint ? Baf(doc.DefaultPlotSize) : Area(doc.DefaultPlotSize);
+    c.PulpwoodPlotType = doc.DefaultPwPlotKind;
+    c.PulpwoodPlotSize = doc.DefaultPwPlotKind != 0 ? Baf(doc.DefaultPwPlotSize) : Area(doc.DefaultPwPlotSize);
+    c.ReproPlotSize = Area(doc.DefaultReproPlotSize);
+    c.SubMerchPlotType = doc.DefaultSubmerchPlotSize > kSubMerchAreaLimit ? 1 : 0;
+    c.SubMerchPlotSize = Area(doc.DefaultSubmerchPlotSize);
+    c.SeparatePulpwoodPlot = doc.UseSeparatePwPlot;
+    c.GrowthInterval = doc.DefaultGrowthInterval;
+    c.SubMerchPlotCount = doc.SubmerchPlotCount;
+    c.ReproPlotCount = doc.ReproPlotCount;
+    c.FormClassInsideBark = doc.FormClassIsInsideBark;
+    c.DataEntryForm = doc.EntryFormLayout;
+    c.CumulativeForm = kCumulativeForm;
+    c.PlotCount = static_cast<std::int32_t>(doc.PlotCount);
+    c.SpecialConvention = static_cast<std::uint8_t>(doc.SpecialConvention & 0xFF);
+    c.HeightsAboveStump = doc.DefaultHeightsAreAboveStump;
+    c.LogLengthClassWidth = Length(doc.LogLengthClassWidth);
+    c.HalfLogLengths = doc.ReportHalfLogLengths;
+    c.PlotIdCase = static_cast<std::uint8_t>(doc.PlotIdCase);
+    c.StratumIdCase = static_cast<std::uint8_t>(doc.StratumIdCase);
+    c.DefaultTreeFrequency = doc.DefaultTreeCount;
+    // The document counts switching modes from 1 (by dbh limit) and 2 (by
+    // product); the record takes the same numbers.
+    c.PlotSizeSwitching = doc.DefaultNestedSizeCount;
+    for (std::size_t k = 0; k < 8; ++k) {
+        const bool point = doc.DefaultNestedSizeIsBaf[k] != 0;
+        c.SlotKinds[k] = point ? 0 : 1;
+        c.Slots[k] = point ? Baf(doc.DefaultNestedSizes[k]) : Area(doc.DefaultNestedSizes[k]);
+        c.SlotDbhLimits[k] = Diameter(doc.DefaultNestedSizeLimits[k]);
+    }
+}
+
+void PluginRecordSet::FillRunOptions(const CQuorvelDoc& doc) {
+    RunOptions.GrowthInterval = doc.DefaultGrowthInterval;
+    RunOptions.ValueAppraisal = doc.DoValueAppraisal;
+    RunOptions.HeightsAboveStump = doc.DefaultHeightsAreAboveStump;
+    RunOptions.CountOneWithDbh = doc.DefaultSetCountToOne;
+}

@@ -1,0 +1,297 @@
+// The raw-data export against test plug-ins that log what they receive, read
+// by byte offset: call order, file indexes, records of plots and trees, the
+// batch list, the audit stages and the failure paths.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "io/devices/RawDataExport.h"
+#include "tests/document/CommandTestSupport.h"
+
+namespace {
+
+struct Tree {
+    std::string species;
+    float dbh;
+    float a = 0, b = 0;  // merchantable height and sawlog height, or stump height and diameter
+    int count = 1;
+    int product = 0;
+};
+
+class RawDataExportTest : public qvtest::CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        log = (qvtest::MakeTempDir("rawdata") / "calls.log").string();
+        setenv("QV_RAWDATA_LOG", log.c_str(), 1);
+        for (const char* name : {"QV_RAWDATA_INIT", "QV_RAWDATA_PLOT_FAIL", "QV_RAWDATA_TERMINATE", "QV_RAWDATA_BATCH"})
+            unsetenv(name);
+        settings.RawDataExportDll = Module("single");
+        MainFrameSettings = &settings;
+        host.checkDocumentHeader = [](const std::string& path) { return std::ifstream(path).good(); };
+        host.showOutputFile = [this](const std::string& path, int errors, int d1, int d2) {
+            shown.push_back(path + " " + std::to_string(errors) + " " + std::to_string(d1) + " " + std::to_string(d2));
+        };
+        host.requireSavedDocument = [this] {
+            ++saveChecks;
+            return saveAnswer;
+        };
+        Species("WO", 3, "White oak");
+        Species("LP", 5, "Pines");
+    }
+    void TearDown() override {
+        AuditStage = 0;
+        ExportRawDataToDll(*doc, host);  // never at stage 999 here: frees nothing left
+        unsetenv("QV_RAWDATA_LOG");
+        CommandTest::TearDown();
+    }
+
+    static std::string Module(const std::string& variant) {
+        return std::string(QV_RAWDATA_MODULES) + "/rawdata_" + variant + "/QvTestRawData.so";
+    }
+    void Species(const std::string& code, int group, const std::string& groupName) {
+        for (std::size_t i = 0; i < doc->SpeciesCodes.size(); ++i) {
+            if (doc->SpeciesCodes[i].empty() || doc->SpeciesCodes[i] == code) {
+                doc->SpeciesCodes[i] = code;
+                doc->SpeciesGroup[i] = static_cast<std::uint16_t>(group);
+                break;
+            }
+        }
+        doc->GroupNames[static_cast<std::size_t>(group)] = groupName;
+    }
+    // Plots of 1/10 acre, every row on the plot's first page.
+    void AddPlots(const std::vector<std::vector<Tree>>& plots) {
+        std::uint32_t p = 0;
+        for (const auto& rows : plots) {
+            doc->CurrentPlot = static_cast<std::int32_t>(p);
+            doc->InitNewPlotHeader(0);
+            doc->PlotKind = 0;
+            doc->PlotSize = 0.1;
+            doc->PwPlotKind = 2;
+            doc->PlotStatus = 1;
+            doc->PlotFrequency = 1;
+            doc->StratumId = p == 0 ? "North" : "South";
+            doc->PlotId = "P" + std::to_string(p + 1);
+            doc->ResetTreeRows(static_cast<int>(doc->RowsPerPage), 1, 0, "");
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                doc->TreeSpecies[r] = rows[r].species;
+                doc->TreeDbh[r] = rows[r].dbh;
+                doc->TreeMerchHeight[r] = doc->CruiseType == 3 ? 0 : rows[r].a;
+                doc->TreeSawHeight[r] = doc->CruiseType == 3 ? rows[r].a : 0;
+                doc->TreePulpHeight[r] = doc->CruiseType == 3 ? rows[r].b : 0;
+                doc->TreeCount[r] = static_cast<std::int16_t>(rows[r].count);
+                doc->TreeProduct[r] = static_cast<std::uint16_t>(rows[r].product);
+            }
+            const std::uint32_t page = doc->NextPageNumber++;
+            ASSERT_EQ(doc->WriteTreePage(page), 1);
+            doc->PageList.fill(0xFFFFFFFFu);
+            doc->PageList[0] = page;
+            doc->PagesInUse = 1;
+            ASSERT_EQ(doc->WritePlotHeader(p), 1);
+            ++p;
+        }
+        doc->PlotCount = p;
+    }
+    std::string Save(const std::string& name) {
+        const std::string path = (qvtest::MakeTempDir("rawdocs") / name).string();
+        EXPECT_EQ(doc->OnSaveDocument(path), 1) << presenter.LastText();
+        doc->SetPathName(path);
+        return path;
+    }
+    std::vector<std::string> Calls() const {
+        std::vector<std::string> lines;
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    // The calls without their arguments.
+    std::string Kinds() const {
+        std::string kinds;
+        for (const std::string& line : Calls()) kinds += line.substr(0, line.find(' ')) + " ";
+        return kinds;
+    }
+    static std::string Field(const std::string& line, const std::string& key) {
+        const std::size_t at = line.find(key + "=");
+        if (at == std::string::npos) return "";
+        const std::size_t start = at + key.size() + 1;
+        return line.substr(start, line.find(' ', start) - start);
+    }
+
+    std::string log;
+    MainFrameDocumentSettings settings;
+    RawDataExportHost host;
+    std::vector<std::string> shown;
+    int saveChecks = 0;
+    bool saveAnswer = true;
+};
+
+TEST_F(RawDataExportTest, OneDocumentSendsPlotsAndTreesInOrder) {
+    AddPlots({{{"WO", 12, 40}, {"LP", 8, 32, 0, 2}}, {{"WO", 5, 0, 0, 1, 0}}});
+    doc->TractId = "Tract 7";
+    doc->TractArea = 40.0;
+    Save("tract7.qvd");
+    ExportRawDataToDll(*doc, host);
+
+    const auto calls = Calls();
+    ASSERT_FALSE(calls.empty()) << presenter.LastText();
+    EXPECT_EQ(Kinds().substr(0, 5), "init ");
+    EXPECT_EQ(Field(calls[0], "index"), "0");
+    EXPECT_EQ(Field(calls[0], "tract"), "Tract");  // up to the blank
+    EXPECT_EQ(Field(calls[0], "area"), "40.0000");
+    EXPECT_EQ(Field(calls[0], "minus1"), "-1");
+    EXPECT_EQ(Field(calls[0], "plots"), "2");
+    EXPECT_NE(Field(calls[0], "report").find("/Work/Z_test_tables.xxx"), std::string::npos) << calls[0];
+    // Plots, each followed by its trees, then terminate once.
+    std::vector<std::string> plots, trees;
+    for (const auto& c : calls) {
+        if (c.rfind("plot ", 0) == 0) plots.push_back(c);
+        if (c.rfind("tree ", 0) == 0) trees.push_back(c);
+    }
+    ASSERT_EQ(plots.size(), 2u);
+    EXPECT_EQ(plots[0].substr(0, 7), "plot 0 ");
+    EXPECT_EQ(Field(plots[1], "again"), "1");
+    EXPECT_EQ(Field(plots[1], "stratum"), "South");
+    EXPECT_EQ(Field(plots[0], "size"), "0.1000");
+    ASSERT_EQ(trees.size(), 3u);
+    EXPECT_EQ(Field(trees[0], "code"), "WO");
+    EXPECT_EQ(Field(trees[0], "group"), "White");
+    EXPECT_EQ(Field(trees[0], "tpa"), "10.0000");  // one tree on 1/10 acre
+    EXPECT_EQ(Field(trees[1], "class"), "2");     // its stored product
+    EXPECT_EQ(Field(trees[1], "row"), "1");
+    EXPECT_EQ(Field(trees[2], "plotrec"), "1");
+    EXPECT_EQ(Kinds().substr(Kinds().size() - 10), "terminate ");
+    EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+    EXPECT_FALSE(RawDataModuleLoaded());
+}
+
+TEST_F(RawDataExportTest, StumpCruisePassesStumpHeightAndDiameterAndNoHeights) {
+    doc->CruiseType = 3;
+    AddPlots({{{"WO", 14, 1.5f, 16.0f}}});
+    ExportRawDataToDll(*doc, host);
+    std::string tree;
+    for (const auto& c : Calls())
+        if (c.rfind("tree ", 0) == 0) tree = c;
+    ASSERT_FALSE(tree.empty());
+    EXPECT_EQ(Field(tree, "h124"), "1.50");
+    EXPECT_EQ(Field(tree, "h128"), "16.00");
+    EXPECT_EQ(Field(tree, "hm"), "0.0");
+}
+
+TEST_F(RawDataExportTest, DocumentWithoutPlotsGetsInitialiseStrataAndTerminate) {
+    doc->StratumNames = {"North"};
+    doc->StratumAreas = {10.0};
+    ExportRawDataToDll(*doc, host);
+    EXPECT_EQ(Kinds(), "init stratum terminate ");
+}
+
+TEST_F(RawDataExportTest, PlotAnsweringMinusOneEndsThePlotsButNotTheExport) {
+    AddPlots({{{"WO", 12, 40}}, {{"WO", 12, 40}}, {{"WO", 12, 40}}});
+    setenv("QV_RAWDATA_PLOT_FAIL", "1", 1);
+    ExportRawDataToDll(*doc, host);
+    EXPECT_EQ(presenter.LastText(), kRawDataUnrecoverable);
+    EXPECT_EQ(Kinds(), "init stratum plot tree plot terminate ");
+}
+
+TEST_F(RawDataExportTest, RefusedInitialiseSendsNothingMore) {
+    AddPlots({{{"WO", 12, 40}}});
+    setenv("QV_RAWDATA_INIT", "0", 1);
+    ExportRawDataToDll(*doc, host);
+    EXPECT_EQ(Kinds(), "init ");
+    EXPECT_FALSE(RawDataModuleLoaded());
+}
+
+TEST_F(RawDataExportTest, NegativeTerminateShowsTheRunOutput) {
+    struct Case {
+        int result;
+        std::string file, flags;
+    };
+    for (const Case& c : {Case{-1, "tables.xxx", " 0 0 1"}, Case{-5, "error.tab", " 1 1 1"},
+                          Case{-6, "error.tab", " 1 1 0"}, Case{-7, "error.tab", " 1 -1 -1"}}) {
+        shown.clear();
+        setenv("QV_RAWDATA_TERMINATE", std::to_string(c.result).c_str(), 1);
+        ExportRawDataToDll(*doc, host);
+        ASSERT_EQ(shown.size(), 1u) << c.result;
+        EXPECT_NE(shown[0].find(c.file + c.flags), std::string::npos) << shown[0];
+    }
+}
+
+TEST_F(RawDataExportTest, MissingModuleSaysSoAndSendsNothing) {
+    settings.RawDataExportDll = "NoSuchRawDataExport_x64.dll";
+    ExportRawDataToDll(*doc, host);
+    EXPECT_NE(presenter.LastText().find("NoSuchRawDataExport_x64.dll could not be loaded"), std::string::npos)
+        << presenter.LastText();
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(RawDataExportTest, UnsavedChangesAskForTheSaveFirst) {
+    doc->SetModifiedFlag(true);
+    saveAnswer = false;
+    ExportRawDataToDll(*doc, host);
+    EXPECT_EQ(saveChecks, 1);
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(RawDataExportTest, BatchOfThreePassesIndexesAndReopensTheOriginal) {
+    settings.RawDataExportDll = Module("batch");
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3; ++i) {
+        doc->TractId = "Batch" + std::to_string(i);
+        paths.push_back(Save("batch" + std::to_string(i) + ".qvd"));
+    }
+    doc->TractId = "Original";
+    const std::string original = Save("original.qvd");
+    setenv("QV_RAWDATA_BATCH", (paths[0] + "|" + paths[1] + "|" + paths[2]).c_str(), 1);
+    ExportRawDataToDll(*doc, host);
+
+    std::vector<std::string> indexes, tracts;
+    for (const auto& c : Calls())
+        if (c.rfind("init ", 0) == 0) {
+            indexes.push_back(Field(c, "index"));
+            tracts.push_back(Field(c, "tract"));
+        }
+    EXPECT_EQ(indexes, (std::vector<std::string>{"0", "1", "10000002"})) << Kinds() << presenter.LastText();
+    EXPECT_EQ(tracts, (std::vector<std::string>{"Batch0", "Batch1", "Batch2"}));
+    EXPECT_EQ(doc->GetPathName(), original);
+    EXPECT_EQ(doc->TractId, "Original");
+    EXPECT_FALSE(RawDataModuleLoaded());
+    EXPECT_EQ(AuditStage, 0);
+}
+
+TEST_F(RawDataExportTest, InvalidBatchEntryStopsBeforeAnyExport) {
+    settings.RawDataExportDll = Module("batch");
+    doc->TractId = "Original";
+    const std::string original = Save("original.qvd");
+    const std::string missing = original + ".gone";
+    setenv("QV_RAWDATA_BATCH", (original + "|" + missing).c_str(), 1);
+    ExportRawDataToDll(*doc, host);
+    EXPECT_EQ(presenter.LastText(), "Input file " + missing + "is not a valid qvd document. Correct and resubmitt.");
+    EXPECT_EQ(Kinds(), "batch ");
+    EXPECT_EQ(doc->GetPathName(), original);
+    EXPECT_FALSE(RawDataModuleLoaded());
+}
+
+TEST_F(RawDataExportTest, UnusableBatchListIsRefused) {
+    settings.RawDataExportDll = Module("batch");
+    ExportRawDataToDll(*doc, host);  // QV_RAWDATA_BATCH unset: the list call answers 0
+    EXPECT_EQ(presenter.LastText(), kRawDataBatchSetupError);
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(RawDataExportTest, TwoDocumentRunKeepsTheModuleBetweenItsStages) {
+    AuditStage = 2;
+    ExportRawDataToDll(*doc, host);
+    EXPECT_TRUE(RawDataModuleLoaded());
+    AuditStage = 3;
+    ExportRawDataToDll(*doc, host);
+    EXPECT_FALSE(RawDataModuleLoaded());
+    std::vector<std::string> indexes;
+    for (const auto& c : Calls())
+        if (c.rfind("init ", 0) == 0) indexes.push_back(Field(c, "index"));
+    EXPECT_EQ(indexes, (std::vector<std::string>{"0", "1"}));
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// A raw-data export plug-in for the tests. It reads the records by their
+// byte offsets (not through the program's header, so a layout slip shows)
+// and appends one line per call to the file QV_RAWDATA_LOG names. Its answers
+// come from the environment: QV_RAWDATA_INIT (initialise, default 1),
+// QV_RAWDATA_PLOT_FAIL (the plot index answered with -1), QV_RAWDATA_TERMINATE
+// (default 0) and, built WITH_BATCH, QV_RAWDATA_BATCH ('|'-separated paths).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+template <typename T>
+T At(const void* record, std::size_t offset) {
+    T value{};
+    std::memcpy(&value, static_cast<const char*>(record) + offset, sizeof value);
+    return value;
+}
+
+const char* Text(const void* record, std::size_t offset) {
+    const char* text = At<const char*>(record, offset);
+    return text != nullptr ? text : "(null)";
+}
+
+// The text a handle (the address of a text address) holds.
+const char* HandleText(const void* record, std::size_t offset) {
+    const char* const* handle = At<const char* const*>(record, offset);
+    return handle != nullptr && *handle != nullptr ? *handle : "(null)";
+}
+
+int EnvInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? std::atoi(v) : fallback;
+}
+
+void Log(const std::string& line) {
+    const char* path = std::getenv("QV_RAWDATA_LOG");
+    if (path == nullptr) return;
+    if (std::FILE* f = std::fopen(path, "a")) {
+        std::fprintf(f, "%s\n", line.c_str());
+        std::fclose(f);
+    }
+}
+
+std::string Format(const char* format, auto... values) {
+    char buffer[1024];
+    std::snprintf(buffer, sizeof buffer, format, values...);
+    return buffer;
+}
+
+}  // namespace
+
+extern "C" {
+
+#ifdef WITH_BATCH
+int QVRawDataGetBatchFileList(char*** list, int* count) {
+    const std::string all = std::getenv("QV_RAWDATA_BATCH") ? std::getenv("QV_RAWDATA_BATCH") : "";
+    if (all.empty()) return 0;
+    int n = 1;
+    for (char c : all) n += c == '|';
+    char** paths = new char*[static_cast<std::size_t>(n)];
+    std::size_t start = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::size_t end = all.find('|', start);
+        const std::string one = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        paths[i] = new char[one.size() + 1];
+        std::memcpy(paths[i], one.c_str(), one.size() + 1);
+        start = end + 1;
+    }
+    *list = paths;
+    *count = n;
+    Log(Format("batch %d", n));
+    return 1;
+}
+#endif
+
+int QVRawDataExportInitialize(void* fileInfo, void* cruiseParams, void* runOptions, void*) {
+    Log(Format("init index=%d path=%s area=%.4f tract=%s report=%s cruise=%d plots=%d minus1=%d run=%d",
+               At<std::int32_t>(fileInfo, 0), Text(fileInfo, 8), At<double>(fileInfo, 24), Text(fileInfo, 32),
+               HandleText(fileInfo, 168), At<std::int32_t>(cruiseParams, 4), At<std::int32_t>(cruiseParams, 80),
+               At<std::int32_t>(fileInfo, 944), runOptions != nullptr ? 1 : 0));
+    return EnvInt("QV_RAWDATA_INIT", 1);
+}
+
+int QVRawDataExportStratumInfo(void* record) {
+    Log(Format("stratum call=%d last=%d", At<std::int32_t>(record, 4), At<std::int32_t>(record, 0x30)));
+    return 1;
+}
+
+int QVRawDataExportPlotInfo(void* plot) {
+    const int index = At<std::int32_t>(plot, 8);
+    Log(Format("plot %d again=%d stratum=%s id=%s size=%.4f fileinfo=%d", index, At<std::int32_t>(plot, 200),
+               Text(plot, 96), Text(plot, 104), At<double>(plot, 32),
+               At<void*>(plot, 480) != nullptr ? 1 : 0));
+    return index == EnvInt("QV_RAWDATA_PLOT_FAIL", -99) ? -1 : 1;
+}
+
+int QVRawDataExportTreeInfo(void* tree) {
+    const void* plot = At<void*>(tree, 464);
+    Log(Format("tree plot=%d row=%d code=%s group=%s class=%d dbh=%.2f hm=%.1f h124=%.2f h128=%.2f tpa=%.4f "
+               "count=%d plotrec=%d",
+               At<std::int32_t>(tree, 0), At<std::int32_t>(tree, 4), Text(tree, 24), HandleText(tree, 48),
+               At<std::int32_t>(tree, 56), At<float>(tree, 64), At<float>(tree, 68), At<float>(tree, 124),
+               At<float>(tree, 128), At<double>(tree, 144), At<std::int32_t>(tree, 132),
+               plot != nullptr ? At<std::int32_t>(plot, 8) : -1));
+    return 1;
+}
+
+int QVRawDataExportTerminate(void* record) {
+    Log(Format("terminate context=%d", At<void*>(record, 144) != nullptr ? 1 : 0));
+    return EnvInt("QV_RAWDATA_TERMINATE", 0);
+}
+
+}  // extern "C"
