@@ -134,7 +134,8 @@ void ParsePaperTallySettings(const std::string& text, PaperTallySettingTable& db
                 const std::uint32_t bits = HexPiece(pieces[next++]);
                 std::memcpy(&value, &bits, sizeof value);
             }
-    if (pieces.size() >= 21) PaperTallyAllowSubmerch = DecimalPiece(pieces[20]);
+    // Twenty words written with their commas end in an empty piece: no flag.
+    if (pieces.size() >= 21 && !pieces[20].empty()) PaperTallyAllowSubmerch = DecimalPiece(pieces[20]);
 }
 
 std::string ReadPaperTallySettingsText() {

@@ -36,8 +36,8 @@ void ResetPaperTallySettings();
 // The text form of the tables with the current switch.
 std::string FormatPaperTallySettings(const PaperTallySettingTable& dbh, const PaperTallySettingTable& height);
 // Reads the text form into the tables (20 or more comma-separated pieces)
-// and the switch (a 21st piece); a shorter text changes nothing, and a piece
-// that is not hexadecimal reads as 0.
+// and the switch (a 21st piece that is not empty); a shorter text changes
+// nothing, and a piece that is not hexadecimal reads as 0.
 void ParsePaperTallySettings(const std::string& text, PaperTallySettingTable& dbh,
                              PaperTallySettingTable& height);
 // "Options"/"PTS" of the run mode's profile, all-unset settings with the

@@ -88,6 +88,8 @@ TEST_F(PaperTallySettingsTest, ParseReadsTablesAndOptionalFlag) {
     EXPECT_EQ(dbh[0][0], 2.0f);
     EXPECT_EQ(height[1][4], 1.0f);
     EXPECT_EQ(PaperTallyAllowSubmerch, 1);
+    ParsePaperTallySettings(Repeat("40000000,", 20), dbh, height);
+    EXPECT_EQ(PaperTallyAllowSubmerch, 1) << "the comma after the twentieth word gives no flag";
 
     // Pieces are trimmed; one that is not hexadecimal reads as 0.0.
     ParsePaperTallySettings(" 41F00000 ,zz," + Repeat("BF800000,", 18) + " 0 ", dbh, height);
