@@ -40,6 +40,7 @@
 #include "document/QuorvelDoc.h"
 #include "io/writers/TextExports.h"
 #include "io/gis/PolygonShapeFile.h"
+#include "ui/dialogs/DatabaseConnectionDlg.h"
 #include "ui/dialogs/PolygonOverlayDialogs.h"
 #include "io/gis/WaypointCommands.h"
 #include "platform/SettingsStore.h"
@@ -160,6 +161,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_runDriver.Install(true);
     InstallDeviceCommandHooks(&m_runDriver);
     InstallFormPlotEntryDriver(true);
+    InstallDatabaseConnectionDialog(true);
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) { return m_runDriver.OnCommand(id) || m_view->OnViewCommand(id); },
@@ -264,6 +266,7 @@ CMainFrame::~CMainFrame() {
     m_runDriver.Install(false);
     InstallDeviceCommandHooks(nullptr);
     InstallFormPlotEntryDriver(false);
+    InstallDatabaseConnectionDialog(false);
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }
