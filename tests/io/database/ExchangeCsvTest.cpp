@@ -12,6 +12,7 @@
 #include "core/SqliteBinding.h"
 #include "io/database/ExchangeCsvLoad.h"
 #include "io/database/ExchangeDatabase.h"
+#include "tests/io/database/SqliteQuery.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -52,20 +53,7 @@ protected:
         strata.AddCustom("CUST001_Site, class", "INT");
         ASSERT_TRUE(db.CreateTable(strata));
     }
-    std::string Query(const std::string& sql) {
-        std::string out;
-        sqlite3_stmt* st = nullptr;
-        pSqlite3Prepare(db.Handle(), sql.c_str(), -1, &st, nullptr);
-        while (st && pSqlite3Step(st) == SQLITE_ROW) {
-            for (int c = 0; c < pSqlite3ColumnCount(st); ++c) {
-                const unsigned char* t = pSqlite3ColumnText(st, c);
-                out += (c ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
-            }
-            out += "\n";
-        }
-        if (st) pSqlite3Finalize(st);
-        return out;
-    }
+    std::string Query(const std::string& sql) { return qvtest::QueryRows(db.Handle(), sql); }
     std::filesystem::path dir;
     SqliteExchangeDatabase db;
     ExchangeColumnList strata = ExchangeColumns(ExchangeTable::Strata);
