@@ -172,6 +172,61 @@ bool WriteExchangeCustomFieldTables(const CQuorvelDoc& doc, ExchangeOutput& out,
     return true;
 }
 
+namespace {
+
+// The whole file; false when it exists but cannot be read to its end.
+bool ReadWholeFile(const std::string& path, std::string& bytes, bool& missing) {
+    bytes.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    missing = f == nullptr;
+    if (!f) return true;
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    const bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+bool WriteExchangeCsvHeaders(const std::array<std::FILE*, 4>& files,
+                             const std::array<const ExchangeColumnList*, 4>& tables) {
+    bool ok = true;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        ok = std::fputs((tables[i]->CsvHeader() + "\r\n").c_str(), files[i]) >= 0 && ok;
+    return ok;
+}
+
+bool WriteStandardReportRow(ExchangeOutput& out, int fileNo, const std::string& stratumId,
+                            const std::string& workbookPath) {
+    std::string stratum;
+    for (char c : stratumId)
+        if (c != ' ') stratum += c;
+    if (stratum.empty()) stratum = kUnknownWord;
+    std::string bytes;
+    bool missing = false;
+    if (!ReadWholeFile(workbookPath, bytes, missing)) {
+        out.error = "The report workbook " + workbookPath + " could not be read.";
+        return false;
+    }
+    if (missing || bytes.empty()) return true;
+    return Store(out, ExchangeColumns(ExchangeTable::Reports),
+                 {SqlValue::Int(fileNo), SqlValue::Str(stratum), SqlValue::Str("Standard xlsm report"),
+                  SqlValue::Bytes(std::move(bytes))});
+}
+
+bool WriteSettingsBlobRow(ExchangeOutput& out, int fileNo, const std::string& blobPath) {
+    std::string bytes;
+    bool missing = false;
+    if (!ReadWholeFile(blobPath, bytes, missing) || missing) {
+        out.error = "The settings file " + blobPath + " could not be read.";
+        return false;
+    }
+    const ExchangeColumnList& qvt = ExchangeColumns(ExchangeTable::Qvt);
+    return Create(out, qvt) && Store(out, qvt, {SqlValue::Int(fileNo), SqlValue::Bytes(std::move(bytes))});
+}
+
 bool WriteTreeColumnMap(const CQuorvelDoc& doc, ExchangeOutput& out) {
     static const char* const kColumns[21] = {"SPC", "COUNT", "DBH", "HM",  "HS",  "HP",  "TM",
                                              "FC",  "PNORI", "AGE", "HT",  "RG",  "SBT", "RP",

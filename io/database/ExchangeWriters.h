@@ -60,5 +60,18 @@ bool WriteMetaRow(ExchangeOutput& out, int fileNo, const std::string& documentPa
 bool WriteExchangeCustomFieldTables(const CQuorvelDoc& doc, ExchangeOutput& out,
                                     const std::array<ExchangeColumnList*, 4>& dataTables);
 
+// The header lines of the Tract, Plots, Trees and Strata CSV files (in that
+// order in files and tables), custom columns included.
+bool WriteExchangeCsvHeaders(const std::array<std::FILE*, 4>& files,
+                             const std::array<const ExchangeColumnList*, 4>& tables);
+
+// The Reports row of a stratum: its report workbook as a blob. A missing or
+// empty workbook stores nothing and is no failure; an unreadable one is.
+bool WriteStandardReportRow(ExchangeOutput& out, int fileNo, const std::string& stratumId,
+                            const std::string& workbookPath);
+
+// The QVT table and its one row: the document's settings file as a blob.
+bool WriteSettingsBlobRow(ExchangeOutput& out, int fileNo, const std::string& blobPath);
+
 // The 21 rows of TreeColMap (database only).
 bool WriteTreeColumnMap(const CQuorvelDoc& doc, ExchangeOutput& out);
