@@ -77,6 +77,15 @@ std::string Caption(const std::string& reassigned, const char* abbreviation) {
     return tab == std::string::npos ? std::string() : TrimWhiteSpace(text.substr(tab + 1));
 }
 
+int LevelSwitch(const CQuorvelDoc& d, int level) {
+    switch (level) {
+    case 0: return d.CustomTractFieldsDefined;
+    case 1: return d.CustomPlotFieldsDefined;
+    case 2: return d.CustomTreeFieldsDefined;
+    default: return d.CustomStratumFieldsDefined;
+    }
+}
+
 }  // namespace
 
 std::vector<CustomFieldDefinition> CustomFieldDefinitions(const CQuorvelDoc& d, int level) {
@@ -164,7 +173,11 @@ bool WriteExchangeCustomFieldTables(const CQuorvelDoc& doc, ExchangeOutput& out,
                         SqlValue::Int(f.precision), SqlValue::Int(f.charLength), SqlValue::Int(f.infoFlags),
                         SqlValue::Int(f.columnWidth), SqlValue::Int(f.comboIndex)}))
                 return false;
-            data.AddCustom(CustomColumnName(index + 1, f.label), CustomColumnType(f.type, f.precision, out.pknFormat));
+            // Rows carry custom values only while the level's switch is on, so
+            // only then does the data table get their columns.
+            if (LevelSwitch(doc, level) != 0)
+                data.AddCustom(CustomColumnName(index + 1, f.label),
+                               CustomColumnType(f.type, f.precision, out.pknFormat));
         }
         if (!Create(out, data)) return false;
         WriteMetaLine(out, std::string("END_TABLE,") + kLevels[level].block);

@@ -54,8 +54,8 @@ bool CreateFixedExchangeTables(ExchangeOutput& out, bool sqlite, bool extendedMe
 // The Meta header and row, and the line that ends the first block.
 bool WriteMetaRow(ExchangeOutput& out, int fileNo, const std::string& documentPath, const CQuorvelDoc& doc);
 
-// The four custom-field blocks; each level's defined fields become custom
-// columns of its data table (Tract, Plots, Trees, Strata, in that order in
+// The four custom-field blocks; while a level's custom-data switch is on its
+// defined fields become custom columns of its data table (Tract, Plots, Trees, Strata, in that order in
 // dataTables), and with a database the data table is created after its block.
 bool WriteExchangeCustomFieldTables(const CQuorvelDoc& doc, ExchangeOutput& out,
                                     const std::array<ExchangeColumnList*, 4>& dataTables);

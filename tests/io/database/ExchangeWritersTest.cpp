@@ -56,6 +56,7 @@ protected:
         doc.CustomTreeFieldNames[0] = "Colour";
         doc.CustomTreeFieldTypes[0] = 2;
         doc.CustomTreeTexts2[0] = "RED\tGREEN\tBLUE";
+        doc.CustomTractFieldsDefined = doc.CustomPlotFieldsDefined = doc.CustomTreeFieldsDefined = 1;
         doc.StandardColumnNames[2] = "dbh\t  Diameter  ";
         doc.StumpColumnNames[14] = "a\tAuto";
     }
@@ -131,6 +132,14 @@ print(all(len(r) in (1, 2, 3, 5, 15) for r in rows))
               std::string::npos)
         << result;
     EXPECT_NE(result.find("True\n"), std::string::npos) << result;
+}
+
+TEST_F(ExchangeWritersTest, ALevelWhoseSwitchIsOffGetsNoCustomColumns) {
+    doc.CustomPlotFieldsDefined = 0;
+    ExchangeOutput out;
+    ASSERT_TRUE(WriteExchangeCustomFieldTables(doc, out, {&tract, &plots, &trees, &strata}));
+    EXPECT_EQ(plots.Count(), 24u);
+    EXPECT_EQ(tract.Count(), 15u);
 }
 
 TEST_F(ExchangeWritersTest, CustomColumnsAreTextOutsideThePknFormat) {

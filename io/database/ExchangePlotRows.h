@@ -1,0 +1,18 @@
+#pragma once
+// The Plots row of the exchange schema, from the plot header the document
+// has read: identifiers without blanks, plot sizes converted for a metric
+// program, the plot's state flags and its custom values.
+#include <string>
+#include <vector>
+
+class CQuorvelDoc;
+
+// The fields of the current plot's row, numbered plotNo, in column order
+// (24 standard fields, then one per defined custom plot field while the
+// plot custom-data switch is on).
+std::vector<std::string> PlotsRowFields(const CQuorvelDoc& doc, int fileNo, int plotNo, bool pknFormat);
+
+// A custom value in the custom-type form: trailing blanks trimmed; when a
+// blank remains only the part after the last one, without "*", and for a
+// coded field (type 2) without its three-character code prefix.
+std::string ReduceCustomValueForPkn(const std::string& entry, int type);
