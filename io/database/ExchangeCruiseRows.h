@@ -1,11 +1,17 @@
 #pragma once
-// The Plots row of the exchange schema, from the plot header the document
-// has read: identifiers without blanks, plot sizes converted for a metric
-// program, the plot's state flags and its custom values.
+// The cruise rows of the exchange schema as CSV fields: the Tract row of a
+// document, and the Plots row from the plot header the document has read
+// (identifiers without blanks, plot sizes converted for a metric program,
+// the plot's state flags and its custom values).
 #include <string>
 #include <vector>
 
 class CQuorvelDoc;
+
+// The Tract row: the standard fields with the land area of the whole
+// document (acres; hectares for a metric program), then one value per
+// defined custom tract field while the tract custom-data switch is on.
+std::vector<std::string> TractRowFields(const CQuorvelDoc& doc, int fileNo, double landArea, bool pknFormat);
 
 // The fields of the current plot's row, numbered plotNo, in column order
 // (24 standard fields, then one per defined custom plot field while the

@@ -1,6 +1,6 @@
-// The Plots row: identifiers, plot sizes and types by cruise type in both
+// The Tract row, and the Plots row: identifiers, plot sizes and types by cruise type in both
 // measurement systems, the plot's state flags and the custom values.
-#include "io/database/ExchangePlotRows.h"
+#include "io/database/ExchangeCruiseRows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 enum Column { PLOTID = 2, STRATUMID = 3, CRUISER = 4, STPLOTSZ = 8, STPLOTTYPE, PWPLOTSZ, PWPLOTTYPE, SMPLOTSZ,
               RPPLOTSZ, DELETED, ACTIVE, VISITED };
 
-class ExchangePlotRowsTest : public ::testing::Test {
+class ExchangeCruiseRowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = MeasurementSystem;
@@ -35,7 +35,7 @@ protected:
     std::int32_t saved_ = 0;
 };
 
-TEST_F(ExchangePlotRowsTest, SizesAndTypesByCruiseTypeAndSystem) {
+TEST_F(ExchangeCruiseRowsTest, SizesAndTypesByCruiseTypeAndSystem) {
     struct Case {
         const char* what;
         int system, cruiseType, plotKind, pwKind;
@@ -75,7 +75,7 @@ TEST_F(ExchangePlotRowsTest, SizesAndTypesByCruiseTypeAndSystem) {
     EXPECT_EQ(Row()[SMPLOTSZ], "0.040469");
 }
 
-TEST_F(ExchangePlotRowsTest, IdentifiersAndStateFlags) {
+TEST_F(ExchangeCruiseRowsTest, IdentifiersAndStateFlags) {
     doc.PlotId = " 1 2 ";
     doc.StratumId = "   ";
     doc.CruiserId = "";
@@ -95,7 +95,7 @@ TEST_F(ExchangePlotRowsTest, IdentifiersAndStateFlags) {
     EXPECT_EQ(row[DELETED] + row[ACTIVE] + row[VISITED], "110");
 }
 
-TEST_F(ExchangePlotRowsTest, CustomValuesOnlyWithTheSwitchAndReducedInThePknForm) {
+TEST_F(ExchangeCruiseRowsTest, CustomValuesOnlyWithTheSwitchAndReducedInThePknForm) {
     doc.CustomPlotFieldInUse[1] = 1;
     doc.CustomPlotFieldTypes[1] = 0;
     doc.CustomPlotFieldDecimals[1] = 2;
@@ -118,6 +118,36 @@ TEST_F(ExchangePlotRowsTest, CustomValuesOnlyWithTheSwitchAndReducedInThePknForm
         {"3 2 001RED  ", 2, "RED"}, {"1 1 *abc*", 1, "abc"}, {"nodata  ", 1, "nodata"}, {"4 2 ab", 2, "ab"},
     };
     for (const Case& c : cases) EXPECT_EQ(ReduceCustomValueForPkn(c.entry, c.type), c.expected) << c.entry;
+}
+
+TEST_F(ExchangeCruiseRowsTest, TractRowKeepsTextsAsTheyAreAndConvertsTheLandArea) {
+    doc.TractId = "Smith's, north";
+    doc.TractOwners = "Owner \"A\"";
+    doc.CruiseDate = "06/01/2024";
+    doc.CruiseType = 3;
+    doc.PlotIdCase = 1;
+    doc.StratumIdCase = 2;
+    doc.CustomTractFieldInUse[0] = 1;
+    doc.CustomTractFieldTypes[0] = 1;
+    doc.CustomTractTexts[0] = "kept";
+    std::vector<std::string> row = TractRowFields(doc, 4, 100.0, true);
+    ASSERT_EQ(row.size(), 14u);  // the tract switch is off
+    EXPECT_EQ(row[0], "4");
+    EXPECT_EQ(row[1], "ENGLISH");
+    EXPECT_EQ(row[2], "Smith's, north");
+    EXPECT_EQ(row[4], "Owner \"A\"");
+    EXPECT_EQ(row[8], "3");
+    EXPECT_EQ(row[9], "100.00");
+    EXPECT_EQ(row[10] + row[11] + row[12] + row[13], "1200");
+    MeasurementSystem = 1;
+    doc.AlternateMeasurement = 2;
+    doc.CustomTractFieldsDefined = 1;
+    row = TractRowFields(doc, 4, 100.0, true);
+    ASSERT_EQ(row.size(), 15u);
+    EXPECT_EQ(row[1], "METRIC");
+    EXPECT_EQ(row[9], "40.47");
+    EXPECT_EQ(row[12], "2");
+    EXPECT_EQ(row[14], "kept");
 }
 
 }  // namespace

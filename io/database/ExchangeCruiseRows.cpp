@@ -1,4 +1,4 @@
-#include "io/database/ExchangePlotRows.h"
+#include "io/database/ExchangeCruiseRows.h"
 
 #include <cstdio>
 
@@ -34,6 +34,10 @@ double SmallPlot(double value) {
     return value <= 0.33333333333 ? AsArea(value, 6)
                                   : ConvertUnitsIfMetric(value, 6, UnitBasalAreaPerAcre, ToMetric);
 }
+
+// One value per defined field of a level while its switch is on.
+void AppendCustomValues(std::vector<std::string>& fields, int levelSwitch, const qvwrite::CustomSet& set,
+                        const double* values, const std::string* texts, const std::uint8_t* lists, bool pknFormat);
 
 }  // namespace
 
@@ -99,16 +103,49 @@ std::vector<std::string> PlotsRowFields(const CQuorvelDoc& doc, int fileNo, int 
         std::to_string(doc.HeightsAreAboveStump),
         std::to_string(doc.UseHmForHtIfAgeNotZero),
     };
-    if (doc.CustomPlotFieldsDefined != 0) {
-        const qvwrite::CustomSet set = qvwrite::PlotSet(doc);
-        std::vector<std::string> entries =
-            qvwrite::Entries(set, doc.CustomPlotValues.data(), doc.CustomPlotTexts.data(), doc.CustomPlotBytes.data());
-        std::size_t e = 0;
-        for (std::size_t i = 0; i < set.count && e < entries.size(); ++i) {
-            if (set.inUse[i] == 0) continue;
-            const std::string& entry = entries[e++];
-            fields.push_back(pknFormat ? ReduceCustomValueForPkn(entry, set.types[i] & 0xFF) : entry);
-        }
-    }
+    AppendCustomValues(fields, doc.CustomPlotFieldsDefined, qvwrite::PlotSet(doc), doc.CustomPlotValues.data(),
+                       doc.CustomPlotTexts.data(), doc.CustomPlotBytes.data(), pknFormat);
     return fields;
 }
+
+std::vector<std::string> TractRowFields(const CQuorvelDoc& doc, int fileNo, double landArea, bool pknFormat) {
+    // The document's alternate-measurement word: 0 original, 1 either way a
+    // remeasurement, beyond that an audit.
+    const int alternate = doc.AlternateMeasurement;
+    const int measureType = alternate == 0 ? 0 : (alternate == 1 || alternate == -1 ? 1 : 2);
+    std::vector<std::string> fields = {
+        std::to_string(fileNo),
+        MeasurementSystem == 1 ? "METRIC" : "ENGLISH",
+        doc.TractId,
+        doc.TractLocation,
+        doc.TractOwners,
+        doc.Cruisers,
+        doc.OtherTractInfo,
+        doc.CruiseDate,
+        std::to_string(doc.CruiseType),
+        Fixed(ConvertUnitsIfMetric(landArea, -1, UnitAcreHectare, ToMetric), 2),
+        std::to_string(doc.PlotIdCase),
+        std::to_string(doc.StratumIdCase),
+        std::to_string(measureType),
+        "0",
+    };
+    AppendCustomValues(fields, doc.CustomTractFieldsDefined, qvwrite::TractSet(doc), doc.CustomTractValues.data(),
+                       doc.CustomTractTexts.data(), doc.CustomTractBytes.data(), pknFormat);
+    return fields;
+}
+
+namespace {
+
+void AppendCustomValues(std::vector<std::string>& fields, int levelSwitch, const qvwrite::CustomSet& set,
+                        const double* values, const std::string* texts, const std::uint8_t* lists, bool pknFormat) {
+    if (levelSwitch == 0) return;
+    const std::vector<std::string> entries = qvwrite::Entries(set, values, texts, lists);
+    std::size_t e = 0;
+    for (std::size_t i = 0; i < set.count && e < entries.size(); ++i) {
+        if (set.inUse[i] == 0) continue;
+        const std::string& entry = entries[e++];
+        fields.push_back(pknFormat ? ReduceCustomValueForPkn(entry, set.types[i] & 0xFF) : entry);
+    }
+}
+
+}  // namespace
