@@ -43,6 +43,7 @@
 #include "io/writers/TextExports.h"
 #include "io/gis/PolygonShapeFile.h"
 #include "ui/dialogs/PaperTallySettingsDlg.h"
+#include "ui/dialogs/DatabaseConnectionDlg.h"
 #include "ui/dialogs/PolygonOverlayDialogs.h"
 #include "ui/grids/PaperTallyInput.h"
 #include "io/gis/WaypointCommands.h"
@@ -170,6 +171,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_entryServices.paperTally = RunPaperTallyInput;
     SetPlotEntryServices(&m_entryServices);
     DialogFactories().CPaperTallySettingsAll = MakePaperTallySettingsAll;
+    InstallDatabaseConnectionDialog(true);
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) { return m_runDriver.OnCommand(id) || m_view->OnViewCommand(id); },
@@ -275,6 +277,7 @@ CMainFrame::~CMainFrame() {
     InstallDeviceCommandHooks(nullptr);
     InstallFormPlotEntryDriver(false);
     if (GetPlotEntryServices() == &m_entryServices) SetPlotEntryServices(nullptr);
+    InstallDatabaseConnectionDialog(false);
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

@@ -29,6 +29,9 @@ int (*pSqlite3BindText)(sqlite3_stmt*, int, const char*, int, SqliteDestructor) 
 int (*pSqlite3BindInt64)(sqlite3_stmt*, int, std::int64_t) = nullptr;
 int (*pSqlite3BindDouble)(sqlite3_stmt*, int, double) = nullptr;
 int (*pSqlite3BindNull)(sqlite3_stmt*, int) = nullptr;
+int (*pSqlite3Reset)(sqlite3_stmt*) = nullptr;
+int (*pSqlite3ClearBindings)(sqlite3_stmt*) = nullptr;
+const char* (*pSqlite3Errmsg)(sqlite3*) = nullptr;
 
 namespace {
 
@@ -75,6 +78,9 @@ int LoadSqliteLibraryNamed(const char* soname) {
         {"sqlite3_bind_int64", Slot(pSqlite3BindInt64), true},
         {"sqlite3_bind_double", Slot(pSqlite3BindDouble), true},
         {"sqlite3_bind_null", Slot(pSqlite3BindNull), true},
+        {"sqlite3_reset", Slot(pSqlite3Reset), true},
+        {"sqlite3_clear_bindings", Slot(pSqlite3ClearBindings), true},
+        {"sqlite3_errmsg", Slot(pSqlite3Errmsg), true},
     };
 
     // Resolve everything first: the callers call the pointers without testing

@@ -56,6 +56,10 @@ extern int (*pSqlite3BindDouble)(sqlite3_stmt* stmt, int index, double value);
 extern int (*pSqlite3BindNull)(sqlite3_stmt* stmt, int index);
 extern int (*pSqlite3BindBlob)(sqlite3_stmt* stmt, int index, const void* data, int bytes,
                                SqliteDestructor destructor);
+// Re-running one prepared statement per table, and the cause of a failure.
+extern int (*pSqlite3Reset)(sqlite3_stmt* stmt);
+extern int (*pSqlite3ClearBindings)(sqlite3_stmt* stmt);
+extern const char* (*pSqlite3Errmsg)(sqlite3* db);
 
 // The shared library loaded by LoadSqliteLibrary.
 constexpr const char* kSqliteLibraryName = "libsqlite3.so.0";

@@ -136,8 +136,9 @@ int SplitSettingFields(const std::string& text, std::array<std::string, 10>& fie
 }
 
 std::string JoinSettingFields(const std::array<std::string, 10>& fields) {
-    std::string out = fields[0];
-    for (std::size_t i = 1; i < fields.size(); ++i) out += ';' + fields[i];
+    // Every field is followed by ';', the last one too.
+    std::string out;
+    for (const std::string& field : fields) out += field + ';';
     return out;
 }
 

@@ -52,7 +52,7 @@ std::string JoinSixFields(char delimiter, const std::string* in1, const std::str
 // not empty (so an unset field keeps the caller's default). Fields beyond the
 // tenth are ignored. Returns 1.
 int SplitSettingFields(const std::string& text, std::array<std::string, 10>& fields);
-// Join: the ten fields with ';' between them, none at the end.
+// Join: each of the ten fields followed by ';' (the last one too).
 std::string JoinSettingFields(const std::array<std::string, 10>& fields);
 
 // --- Fixed character buffers -----------------------------------------------

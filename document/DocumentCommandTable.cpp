@@ -28,6 +28,10 @@ const std::vector<DocumentCommand> kCommands = {
     {32808, "&Edit/View Plot", R::Plots, [](D& d) { d.EditPlotsInEntryForm(0, -1, 0, -1, -1); }},
     {44921, "Edit Plot Info", R::Plots, [](D& d) { d.EditPlotsInEntryForm(1, -1, 0, -1, -1); }},
     {32857, "Edit Plot by ID", R::Plots, [](D& d) { d.EditPlotById(); }},
+    {40105, "Database Export dll", R::Always, [](D& d) { d.OnDatabaseExportDll(); }},
+    {40106, "Dynamic Custom Report Database Update", R::Always, [](D& d) { d.OnDynamicCustomReportDatabaseUpdate(); }},
+    {40109, "Standard External Data Import Database Connection", R::Always,
+     [](D& d) { d.EditImportDatabaseConnection(); }},
     // Delete, undelete and erase of plots, and the text exports, are the
     // plot operations' and the writers' own; their bodies join them.
     {32809, "&Delete Plot", R::Plots, nullptr},

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "document/DocumentCapacities.h"
+#include "document/DocumentSettingsRecords.h"
 #include "document/StratifyOptions.h"
 
 class CQuorvelDoc;
@@ -253,6 +254,15 @@ public:
     int plotIndex = -1;
 };
 
+// "ODBC database connection parameters" (template 377): one connection
+// record, edited whole; on OK the dialog's record is the new one.
+class IODBC_DatabaseConnection : public CommandDialog {
+public:
+    int mode = -1;        // 0 export module, 1 report database, 2 import
+    int geodatabase = 0;  // 1: the ESRI kinds join the database-system list
+    ReportOdbcConnectionSettings settings;  // the extra texts only for the report database
+};
+
 // The factories ui/ installs (tests: scripted dialogs). Empty: not available.
 struct DocumentDialogFactories {
     std::function<std::unique_ptr<ICruisDlg>()> CCruisDlg;
@@ -270,6 +280,7 @@ struct DocumentDialogFactories {
     std::function<std::unique_ptr<IPaperTallySettingsAll>()> CPaperTallySettingsAll;
     std::function<std::unique_ptr<IEditProfileList>()> CEditProfileList;
     std::function<std::unique_ptr<IEditByPlotID>()> CEditByPlotID;
+    std::function<std::unique_ptr<IODBC_DatabaseConnection>()> CODBC_DatabaseConnection;
 };
 DocumentDialogFactories& DialogFactories();
 

@@ -22,7 +22,9 @@ struct OdbcConnectionSettings {
     std::int32_t LoginType = 0;       // 0 System, 1 Windows, 2 trusted, 3 system with SSL
     std::int32_t Reserved1 = 0;
     std::int32_t Reserved2 = 0;
-    // Texts. The password is kept as given: the connection needs it as text.
+    // Texts. The password is held here as given, since the connection needs
+    // it as text; the document file stores only a reference to the private
+    // file that keeps it (PasswordReference).
     std::string ReservedText;
     std::string User;
     std::string Password;
@@ -31,6 +33,9 @@ struct OdbcConnectionSettings {
     std::string Dsn;
     std::string Driver;
     std::array<std::string, 4> ReservedTexts;
+    // Not a stored field: the reference the document file holds in place of
+    // the password, kept so that a save reuses the same private file.
+    std::string PasswordReference;
 
     static constexpr std::size_t kOptionCount = 4;
     static constexpr std::size_t kNumberCount = 4;

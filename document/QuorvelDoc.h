@@ -410,6 +410,15 @@ public:
     int EditEntryFormTallySettings();
     int EditStratifyOptions();
     int ManageProfileFunctions();
+    // The three database connections: their edit commands (OK marks the
+    // document modified; the import one returns 1 on OK, 0 on Cancel) and
+    // the connection strings the report writers and imports open.
+    void OnDatabaseExportDll();
+    void OnDynamicCustomReportDatabaseUpdate();
+    int EditImportDatabaseConnection();
+    std::string GetReportDatabaseConnectString() const;
+    // Empty, after a message, when the import connection is disabled.
+    std::string GetImportConnectString() const;
     // The tract dialog's template id, object numbers, runtime-name flag and
     // required fields, and the grade options' report switches, are stored
     // members declared below: DescriptorDataFormat, PlotEntryOption1 and 2,

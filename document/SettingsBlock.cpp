@@ -7,6 +7,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "document/BuiltinFunctions.h"
+#include "document/DatabaseConnections.h"
 #include "document/DocumentFile.h"
 #include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
@@ -38,9 +39,18 @@ void XOdbcHead(CArchive& ar, OdbcConnectionSettings& s) {
     Transfer(ar, s.LoginType);
     Transfer(ar, s.Reserved1);
     Transfer(ar, s.Reserved2);
-    for (std::string* t : {&s.ReservedText, &s.User, &s.Password, &s.Server, &s.Database, &s.Dsn,
-                           &s.Driver})
-        Transfer(ar, *t);
+    Transfer(ar, s.ReservedText);
+    Transfer(ar, s.User);
+    // The password itself lives in a private file; the document keeps its reference.
+    if (ar.IsStoring()) {
+        std::string stored = StoredPasswordText(s);
+        Transfer(ar, stored);
+    } else {
+        std::string stored;
+        Transfer(ar, stored);
+        RestorePasswordText(s, stored);
+    }
+    for (std::string* t : {&s.Server, &s.Database, &s.Dsn, &s.Driver}) Transfer(ar, *t);
     Transfer(ar, s.ReservedTexts);
 }
 

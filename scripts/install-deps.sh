@@ -40,6 +40,10 @@ PACKAGES=(
   libgdal-dev
   libshp-dev
   shapelib
+  unixodbc-dev
+  libsqliteodbc
+  odbc-postgresql
+  postgresql
 )
 
 missing=()

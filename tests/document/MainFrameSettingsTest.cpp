@@ -139,7 +139,7 @@ TEST_F(MainFrameSettingsTest, PartialUploadServerTextKeepsDefaultsAndSavesAllTen
     EXPECT_EQ(m->UploadServerSettings, expected);
 
     const std::string joined =
-        "upload.example.org;80;forester;;No;C:\\QuorvelInfo\\InvProjects;cgi-bin;OSTR_CGIC_DLL_ROUTER.exe;21;0";
+        "upload.example.org;80;forester;;No;C:\\QuorvelInfo\\InvProjects;cgi-bin;OSTR_CGIC_DLL_ROUTER.exe;21;0;";
     m->SaveSettings();
     EXPECT_EQ(store.GetString(kWindow, "IPAddress"), joined);
     m->SaveSettings();
@@ -151,7 +151,7 @@ TEST_F(MainFrameSettingsTest, UploadPasswordMovesOutOfTheSettingsIntoAnOwnerOnly
     store.WriteString(kWindow, "IPAddress", "srv;8080;bob;s3cret;Yes;/root;cgi;mod.exe;2121;2");
     auto m = Activated();
     EXPECT_EQ(m->UploadServerSettings[MainFrameDocumentSettings::UploadPassword], "s3cret");
-    EXPECT_EQ(store.GetString(kWindow, "IPAddress"), "srv;8080;bob;;Yes;/root;cgi;mod.exe;2121;2");
+    EXPECT_EQ(store.GetString(kWindow, "IPAddress"), "srv;8080;bob;;Yes;/root;cgi;mod.exe;2121;2;");
     const std::string file = m->UploadPasswordFilePath();
     EXPECT_EQ(ReadPrivateFile(file), "s3cret");
     struct stat st{};
@@ -164,7 +164,7 @@ TEST_F(MainFrameSettingsTest, UploadPasswordMovesOutOfTheSettingsIntoAnOwnerOnly
     again->UploadServerSettings[MainFrameDocumentSettings::UploadPassword].clear();
     again->SaveSettings();
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(store.GetString(kWindow, "IPAddress"), "srv;8080;bob;;Yes;/root;cgi;mod.exe;2121;2");
+    EXPECT_EQ(store.GetString(kWindow, "IPAddress"), "srv;8080;bob;;Yes;/root;cgi;mod.exe;2121;2;");
 }
 
 TEST_F(MainFrameSettingsTest, ShortStandardOrderExtendsAllFourOrders) {

@@ -1,0 +1,46 @@
+#pragma once
+// The one builder of the program's ODBC connection strings, the partner
+// management system's SQL Server string, and the small list helpers that pick
+// an entry out of a connection string. Nothing here opens a connection or
+// shows a message.
+#include <string>
+#include <vector>
+
+// Database type codes of BuildOdbcConnectString.
+enum OdbcDatabaseType : int {
+    kOdbcAccessMdb = 0,     // also 12, 13 and every unlisted code
+    kOdbcSqlServer = 1,
+    kOdbcMySql = 2,
+    kOdbcAccess = 3,        // .mdb and .accdb
+    kOdbcPostgreSql = 4,
+    kOdbcExcel = 10,
+    kOdbcFullString = 11,   // the database text is the whole string
+};
+
+// A value as a connection string may carry it: unchanged when it holds none
+// of ';', '{', '}' and no blank at either end, otherwise between braces with
+// every '}' doubled, so a password or path cannot add or end a keyword.
+std::string OdbcValue(const std::string& value);
+
+// The connection string of a driver family (see OdbcDatabaseType); empty
+// driver, server and port texts take the family's defaults. trusted >= 1
+// gives SQL Server's Windows login; ssl != 0 asks PostgreSQL for SSL
+// ("SSLmode=require"). Values are brace-quoted where they need it.
+std::string BuildOdbcConnectString(int type, std::string database, std::string driver, std::string user,
+                                   std::string password, std::string port, std::string server, int trusted,
+                                   int ssl);
+
+// The SQL Server string of the partner management system's database
+// settings (settings section "Database" of the profile "BrisvikManagmentSystem"):
+// the five keywords with empty values when the section is missing.
+std::string BuildKxrDatabaseConnectString();
+// The settings profile and section read by BuildKxrDatabaseConnectString.
+inline constexpr const char* kKxrSettingsProfile = "BrisvikManagmentSystem";
+inline constexpr const char* kKxrSettingsSection = "Database";
+
+// Empties list and appends the ';'-separated fields of text, each trimmed;
+// empty fields count. An empty text gives no entry. Returns 1.
+int SplitAtSemicolons(const std::string& text, std::vector<std::string>& list);
+// The first entry (trimmed, in its own case) that begins with the trimmed
+// prefix, ignoring case; empty when none does.
+std::string FindListEntryWithPrefix(const std::vector<std::string>& list, const std::string& prefix);

@@ -1,0 +1,34 @@
+#pragma once
+// The exchange CSV files: fields quoted as RFC 4180 asks only where needed
+// (a comma, a double quote, a line break, or a blank at either end), so that
+// a text with a comma stays one field; and a reader that takes quoted fields
+// back, line breaks inside quotes included, with no limit on a line's length.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// One field as written: unchanged, or between double quotes with inner
+// quotes doubled.
+std::string CsvField(const std::string& text);
+// The fields joined by "," (each through CsvField), without the line end.
+std::string CsvLine(const std::vector<std::string>& fields);
+
+// Reads the records of an open file one at a time. Accepts CR LF and LF.
+class CsvReader {
+public:
+    explicit CsvReader(std::FILE* file) : file_(file) {}
+    // The next record's fields; false at the end of the file. A record with
+    // an unclosed quote at the end of the file sets Malformed().
+    bool Next(std::vector<std::string>& fields);
+    bool Malformed() const { return malformed_; }
+    // 1-based number of the last record read.
+    int RecordNumber() const { return record_; }
+
+private:
+    std::FILE* file_;
+    bool malformed_ = false;
+    int record_ = 0;
+};
+
+// Splits one line of text (no line breaks outside quotes) into its fields.
+std::vector<std::string> ParseCsvLine(const std::string& line);

@@ -1,0 +1,288 @@
+#include "platform/Odbc.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+// Replaces every occurrence of a secret in a message.
+std::string Redact(std::string text, const std::string& secret) {
+    if (secret.size() < 2) return text;
+    for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
+        text.replace(at, secret.size(), "***");
+    return text;
+}
+
+[[noreturn]] void ThrowDiag(SQLSMALLINT handleType, SQLHANDLE handle, const std::string& secret,
+                            const char* fallback) {
+    SQLCHAR state[6] = {0};
+    SQLINTEGER native = 0;
+    SQLCHAR message[1024] = {0};
+    SQLSMALLINT length = 0;
+    std::string sqlState = "HY000";
+    std::string text = fallback;
+    if (handle && SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message,
+                                              sizeof message, &length))) {
+        sqlState = reinterpret_cast<const char*>(state);
+        text = reinterpret_cast<const char*>(message);
+    }
+    throw CDBException(sqlState, Redact(text, secret), static_cast<int>(native));
+}
+
+// The password value of a connection string, so that no message repeats it.
+std::string PasswordOf(const std::string& connect) {
+    std::string upper = connect;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::size_t at = upper.find("PWD=");
+    if (at == std::string::npos) return {};
+    std::size_t start = at + 4;
+    if (start < connect.size() && connect[start] == '{') {
+        std::string value;
+        for (std::size_t i = start + 1; i < connect.size(); ++i) {
+            if (connect[i] == '}') {
+                if (i + 1 < connect.size() && connect[i + 1] == '}') { value += '}'; ++i; continue; }
+                break;
+            }
+            value += connect[i];
+        }
+        return value;
+    }
+    const std::size_t end = connect.find(';', start);
+    return connect.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void BindParams(SQLHSTMT stmt, const std::vector<OdbcParam>& params, std::vector<SQLLEN>& lengths,
+                const std::string& secret) {
+    lengths.assign(params.size(), 0);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const OdbcParam& p = params[i];
+        const auto number = static_cast<SQLUSMALLINT>(i + 1);
+        SQLRETURN rc = SQL_SUCCESS;
+        switch (p.kind) {
+        case OdbcParam::Null:
+            lengths[i] = SQL_NULL_DATA;
+            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0,
+                                  &lengths[i]);
+            break;
+        case OdbcParam::Integer:
+            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                  const_cast<std::int64_t*>(&p.integer), 0, nullptr);
+            break;
+        case OdbcParam::Real:
+            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
+                                  const_cast<double*>(&p.real), 0, nullptr);
+            break;
+        case OdbcParam::Text:
+        case OdbcParam::Blob: {
+            const bool text = p.kind == OdbcParam::Text;
+            lengths[i] = static_cast<SQLLEN>(p.bytes.size());
+            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, text ? SQL_C_CHAR : SQL_C_BINARY,
+                                  text ? SQL_VARCHAR : SQL_VARBINARY, p.bytes.size() ? p.bytes.size() : 1, 0,
+                                  const_cast<char*>(p.bytes.data()), lengths[i], &lengths[i]);
+            break;
+        }
+        }
+        if (!SQL_SUCCEEDED(rc)) ThrowDiag(SQL_HANDLE_STMT, stmt, secret, "a parameter could not be bound");
+    }
+}
+
+}  // namespace
+
+CDBException::CDBException(std::string sqlState, std::string message, int nativeError)
+    : m_strStateNativeOrigin(std::move(sqlState)), m_strError(std::move(message)), m_nNativeError(nativeError) {}
+
+CDatabase::CDatabase() = default;
+
+CDatabase::~CDatabase() { Close(); }
+
+bool CDatabase::OpenEx(const std::string& connect, unsigned /*options*/) {
+    Close();
+    password_ = PasswordOf(connect);
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        throw CDBException("HY001", "the ODBC environment could not be made");
+    env_ = env;
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+        Close();
+        throw CDBException("HY001", "the ODBC connection could not be made");
+    }
+    dbc_ = dbc;
+    std::vector<SQLCHAR> in(connect.begin(), connect.end());
+    in.push_back(0);
+    SQLCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    // The driver never shows its own dialog: a missing keyword is an error.
+    const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, in.data(), SQL_NTS, out, sizeof out, &outLength,
+                                          SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        try {
+            ThrowDiag(SQL_HANDLE_DBC, dbc, password_, "the connection failed");
+        } catch (...) {
+            Close();
+            throw;
+        }
+    }
+    open_ = true;
+    return true;
+}
+
+bool CDatabase::IsOpen() const { return open_; }
+
+void CDatabase::Close() {
+    if (open_) SQLDisconnect(static_cast<SQLHDBC>(dbc_));
+    open_ = false;
+    if (dbc_) SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_));
+    if (env_) SQLFreeHandle(SQL_HANDLE_ENV, static_cast<SQLHENV>(env_));
+    dbc_ = env_ = nullptr;
+    password_.clear();
+}
+
+void CDatabase::ExecuteSQL(const std::string& sql) { ExecuteSQL(sql, {}); }
+
+void CDatabase::ExecuteSQL(const std::string& sql, const std::vector<OdbcParam>& params) {
+    CDbStatement statement(*this, sql);
+    statement.Execute(params);
+}
+
+void CDatabase::BeginTrans() {
+    if (!SQL_SUCCEEDED(SQLSetConnectAttr(static_cast<SQLHDBC>(dbc_), SQL_ATTR_AUTOCOMMIT,
+                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+        ThrowDiag(SQL_HANDLE_DBC, dbc_, password_, "a transaction could not be started");
+}
+
+void CDatabase::CommitTrans() {
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), SQL_COMMIT);
+    SQLSetConnectAttr(static_cast<SQLHDBC>(dbc_), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (!SQL_SUCCEEDED(rc)) ThrowDiag(SQL_HANDLE_DBC, dbc_, password_, "the transaction could not be committed");
+}
+
+void CDatabase::Rollback() {
+    SQLEndTran(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), SQL_ROLLBACK);
+    SQLSetConnectAttr(static_cast<SQLHDBC>(dbc_), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+}
+
+CDbStatement::CDbStatement(CDatabase& db, const std::string& sql) : db_(db) {
+    if (!db.IsOpen()) throw CDBException("08003", "the database is not open");
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(db.dbc_), &stmt)))
+        ThrowDiag(SQL_HANDLE_DBC, db.dbc_, db.password_, "a statement could not be made");
+    stmt_ = stmt;
+    std::vector<SQLCHAR> text(sql.begin(), sql.end());
+    text.push_back(0);
+    if (!SQL_SUCCEEDED(SQLPrepare(stmt, text.data(), SQL_NTS))) {
+        try {
+            ThrowDiag(SQL_HANDLE_STMT, stmt, db.password_, "the statement could not be prepared");
+        } catch (...) {
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+            stmt_ = nullptr;
+            throw;
+        }
+    }
+}
+
+CDbStatement::~CDbStatement() {
+    if (stmt_) SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(stmt_));
+}
+
+void CDbStatement::Execute(const std::vector<OdbcParam>& params) {
+    SQLHSTMT stmt = static_cast<SQLHSTMT>(stmt_);
+    std::vector<SQLLEN> lengths;
+    SQLFreeStmt(stmt, SQL_CLOSE);
+    SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+    BindParams(stmt, params, lengths, db_.password_);
+    const SQLRETURN rc = SQLExecute(stmt);
+    // A statement that changes no row answers "no data", which is not a failure.
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) ThrowDiag(SQL_HANDLE_STMT, stmt, db_.password_, "the statement failed");
+}
+
+CRecordset::CRecordset(CDatabase* db) : db_(db) {}
+
+CRecordset::~CRecordset() { Close(); }
+
+bool CRecordset::Open(const std::string& sql) {
+    Close();
+    if (!db_ || !db_->IsOpen()) throw CDBException("08003", "the database is not open");
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(db_->dbc_), &stmt)))
+        ThrowDiag(SQL_HANDLE_DBC, db_->dbc_, db_->password_, "a statement could not be made");
+    stmt_ = stmt;
+    std::vector<SQLCHAR> text(sql.begin(), sql.end());
+    text.push_back(0);
+    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, text.data(), SQL_NTS))) {
+        try {
+            ThrowDiag(SQL_HANDLE_STMT, stmt, db_->password_, "the query failed");
+        } catch (...) {
+            Close();
+            throw;
+        }
+    }
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(stmt, &columns);
+    for (SQLSMALLINT i = 1; i <= columns; ++i) {
+        SQLCHAR name[256] = {0};
+        SQLSMALLINT nameLength = 0, type = 0, scale = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLDescribeCol(stmt, i, name, sizeof name, &nameLength, &type, &size, &scale, &nullable);
+        CODBCFieldInfo info;
+        info.m_strName = reinterpret_cast<const char*>(name);
+        info.m_nSQLType = type;
+        info.m_nPrecision = size;
+        info.m_nScale = scale;
+        info.m_nNullability = nullable;
+        fields_.push_back(info);
+    }
+    Fetch();
+    return true;
+}
+
+void CRecordset::Close() {
+    if (stmt_) SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(stmt_));
+    stmt_ = nullptr;
+    eof_ = true;
+    fields_.clear();
+}
+
+void CRecordset::Fetch() {
+    const SQLRETURN rc = SQLFetch(static_cast<SQLHSTMT>(stmt_));
+    if (rc == SQL_NO_DATA) {
+        eof_ = true;
+        return;
+    }
+    if (!SQL_SUCCEEDED(rc)) ThrowDiag(SQL_HANDLE_STMT, stmt_, db_->password_, "a row could not be read");
+    eof_ = false;
+}
+
+void CRecordset::MoveNext() {
+    if (!eof_) Fetch();
+}
+
+void CRecordset::GetODBCFieldInfo(short index, CODBCFieldInfo& info) const {
+    info = fields_.at(static_cast<std::size_t>(index));
+}
+
+bool CRecordset::GetFieldValue(short index, std::string& value) {
+    value.clear();
+    if (eof_ || index < 0 || static_cast<std::size_t>(index) >= fields_.size())
+        throw CDBException("07009", "no such field in the current row");
+    // Long values come in pieces: read until the driver has no more.
+    char buffer[4096];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(static_cast<SQLHSTMT>(stmt_), static_cast<SQLUSMALLINT>(index + 1), SQL_C_CHAR,
+                                        buffer, sizeof buffer, &indicator);
+        if (rc == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(rc)) ThrowDiag(SQL_HANDLE_STMT, stmt_, db_->password_, "a field could not be read");
+        if (indicator == SQL_NULL_DATA) return false;
+        const std::size_t piece = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
+                                      ? sizeof buffer - 1
+                                      : static_cast<std::size_t>(indicator);
+        value.append(buffer, piece);
+        if (rc == SQL_SUCCESS) break;
+    }
+    return true;
+}

@@ -1,0 +1,99 @@
+// The ODBC layer on the SQLite ODBC driver: parameters stay data, record
+// sets read text and NULL apart, failures carry their SQLSTATE and never the
+// password of the connection string.
+#include "platform/Odbc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/OdbcDrivers.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class OdbcLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qvtest::UsePrivateOdbcDrivers();
+        if (qvtest::SqliteOdbcDriver().empty()) GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) is not installed";
+        path = (qvtest::MakeTempDir("odbc") / "layer.db").string();
+        ASSERT_TRUE(db.OpenEx("Driver=SQLite3;Database=" + path + ";PWD={hidden;pw}"));
+    }
+    std::string path;
+    CDatabase db;
+};
+
+OdbcParam Text(std::string s) {
+    OdbcParam p;
+    p.kind = OdbcParam::Text;
+    p.bytes = std::move(s);
+    return p;
+}
+
+TEST_F(OdbcLayerTest, BoundValuesAreStoredAsGivenAndReadBackWithTheirNullFlag) {
+    db.ExecuteSQL("CREATE TABLE t (ID INT, NAME TEXT, AREA FLOAT, NOTE TEXT)");
+    const std::string awkward = "O'Brien; DROP TABLE t; -- \"x\", y";
+    OdbcParam id;
+    id.kind = OdbcParam::Integer;
+    id.integer = 7;
+    OdbcParam area;
+    area.kind = OdbcParam::Real;
+    area.real = 12.25;
+    db.BeginTrans();
+    CDbStatement insert(db, "INSERT INTO t VALUES(?,?,?,?)");
+    insert.Execute({id, Text(awkward), area, OdbcParam{}});
+    id.integer = 8;
+    insert.Execute({id, Text(std::string(5000, 'z')), area, Text("")});
+    db.CommitTrans();
+
+    CRecordset rs(&db);
+    rs.Open("SELECT ID, NAME, AREA, NOTE FROM t ORDER BY ID");
+    ASSERT_EQ(rs.GetODBCFieldCount(), 4);
+    CODBCFieldInfo info;
+    rs.GetODBCFieldInfo(1, info);
+    EXPECT_EQ(info.m_strName, "NAME");
+    std::string value;
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_TRUE(rs.GetFieldValue(0, value));
+    EXPECT_EQ(value, "7");
+    EXPECT_TRUE(rs.GetFieldValue(1, value));
+    EXPECT_EQ(value, awkward);
+    EXPECT_TRUE(rs.GetFieldValue(2, value));
+    EXPECT_DOUBLE_EQ(std::stod(value), 12.25);
+    EXPECT_FALSE(rs.GetFieldValue(3, value));  // NULL
+    rs.MoveNext();
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_TRUE(rs.GetFieldValue(1, value));
+    EXPECT_EQ(value.size(), 5000u);  // read in pieces
+    EXPECT_TRUE(rs.GetFieldValue(3, value));
+    EXPECT_EQ(value, "");  // empty, not NULL
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+}
+
+TEST_F(OdbcLayerTest, FailuresCarryTheirStateAndNoPassword) {
+    try {
+        db.ExecuteSQL("SELECT * FROM missing_table");
+        FAIL() << "the statement should fail";
+    } catch (const CDBException& e) {
+        EXPECT_EQ(e.m_strStateNativeOrigin.size(), 5u);
+        EXPECT_NE(e.m_strError.find("missing_table"), std::string::npos);
+    }
+    db.BeginTrans();
+    db.ExecuteSQL("CREATE TABLE r (A INT)");
+    db.Rollback();
+    EXPECT_THROW(db.ExecuteSQL("INSERT INTO r VALUES(1)"), CDBException);
+
+    CDatabase other;
+    try {
+        other.OpenEx("Driver=No Such Driver;PWD={hidden;pw}");
+        FAIL() << "the connection should fail";
+    } catch (const CDBException& e) {
+        EXPECT_FALSE(e.m_strStateNativeOrigin.empty());
+        EXPECT_EQ(std::string(e.what()).find("hidden"), std::string::npos);
+    }
+    EXPECT_FALSE(other.IsOpen());
+}
+
+}  // namespace
