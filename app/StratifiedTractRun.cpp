@@ -7,6 +7,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/StratifyOptions.h"
+#include "document/DocumentFile.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/TractStatistics.h"
@@ -192,7 +193,11 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         calc->StratumIndex = static_cast<int>(strata.size());
         calc->TractLandAreaSum = lists.LandAreaSum;
         calc->GroupNamesDiffer = lists.NamesDiffer ? 1 : 0;
-        ComputeStratifiedTractStatistics(*calc, writer, request.Tract);
+        StratifiedTractOptions tractOptions = request.Tract;
+        tractOptions.CompositeTables = doc.PrintCompositeStandTables != 0 && RunMode != 1;
+        tractOptions.CompositeTablesPath = CompositeStandTablePath(doc.GetPathName(), calc->PrintEachStratum == 0,
+                                                                   DocumentRoot + "/Txt_Output");
+        ComputeStratifiedTractStatistics(*calc, writer, tractOptions);
         outcome.Compiled = !calc->RunFilesFailed();
         outcome.Strata = static_cast<int>(strata.size());
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/QuietMessageBox.h"
 #include "core/TextFields.h"
@@ -189,6 +190,9 @@ void ComputeStratifiedTractStatistics(CCruiseCalc& calc, TextReportWriter& write
         }
         if (calc.SmallestStratumSampleCount < 3) fewSamples = 1;
         calc.CustomReportsOn = 0;
+        // The tract's composite records go to a scratch file of their own.
+        if (!calc.CombineGroupsRun && options.CompositeTables && calc.SharedTempFile == nullptr)
+            calc.SharedTempFile = std::tmpfile();
         if (options.CustomReportFromLastDocument) {
             if (calc.CombineGroupsRun)
                 QuietMessageBox(kMsgCustomCombinedRun);
@@ -222,5 +226,9 @@ void ComputeStratifiedTractStatistics(CCruiseCalc& calc, TextReportWriter& write
             else
                 writer.TractSampleSizes(calc, e, strata);
         }
+    }
+    if (options.DoNotPrintCombinedReport == 0 && calc.SharedTempFile != nullptr) {
+        calc.LandArea = calc.TractArea;
+        writer.CompositeStandTables(calc, options.CompositeTablesPath);
     }
 }

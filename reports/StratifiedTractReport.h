@@ -26,6 +26,9 @@ struct StratifiedTractOptions {
     // The key species groups dialog: given the compiled groups' names, it
     // leaves those for which sample sizes are estimated. Empty keeps all.
     std::function<void(std::vector<std::string>&)> chooseKeyGroups;
+    // The species composite stand tables of the tract, and their file.
+    bool CompositeTables = false;
+    std::string CompositeTablesPath;
 };
 
 // Combines and prints every compiled group of the tract (calc.TractGroups)

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/ReportSink.h"
+#include "reports/CompositeStandTables.h"
 #include "reports/CruiseInformationTables.h"
 #include "reports/ReportContext.h"
 
@@ -42,6 +43,10 @@ public:
     void TractSampleSizes(CCruiseCalc& calc, const struct TractGroupEntry& group, int strata);
     void DoublePointTractSampleSizes(CCruiseCalc& calc, const struct TractGroupEntry& group, int strata);
     const ReportSuppressions& Suppressions() const { return run_; }
+    // The species composite stand tables from calc.SharedTempFile into
+    // path, with the placement message (or the failure message) unless
+    // messages are suppressed; nothing when the scratch file is not open.
+    void CompositeStandTables(CCruiseCalc& calc, const std::string& path);
 
     // The context and the last group's statistics, as the tables read them.
     const ReportContext& Context() const { return ctx_; }
@@ -54,6 +59,9 @@ private:
     std::unique_ptr<ReportStatistics> stats_;
     ReportSuppressions base_;
     ReportSuppressions run_;
+    CompositeStandSettings composite_;
+    int suppressMessages_ = 0;
+    std::string documentPath_;
     bool logDistribution_ = false;
     bool heightRegressionTable_ = false;
     int fewSamplesMessages_ = 0;
