@@ -168,6 +168,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         calc->AllowableErrorPercent = request.AllowableErrorPercent;
         pass.StratumId = s.StratumId;
         outcome.StratumNames.push_back(calc->StratumName);
+        lists.StratumNames.push_back(calc->StratumName);
         const RunOutcome run = driver_.RunCruise(1001 + static_cast<int>(k));
         if (!run.Started || !run.Succeeded) {
             aborted = true;

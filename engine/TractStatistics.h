@@ -27,6 +27,7 @@ struct TractGroupLists {
     double LandAreaSum = 0.0;  // the stratum documents' land areas (acres)
     bool NamesDiffer = false;
     bool Combined = false;
+    std::vector<std::string> StratumNames;  // in run order, for the sample size tables
 
     // Adds stratum document k (0 starts the lists) of a run by groups, or
     // of a combined run (one entry, "Combined").

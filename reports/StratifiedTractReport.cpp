@@ -25,6 +25,14 @@ int StrataPerPage(const ReportContext& ctx) {
     return printed > 0 ? std::max(1, 51 / printed) : 0;
 }
 
+// A stratum where the group did not occur has no record to name it: its
+// block of zeros carries the stratum's own name, not the one before it.
+std::string StratumLabel(const CCruiseCalc& calc, int h) {
+    const std::vector<std::string>& names = calc.TractGroups->StratumNames;
+    return static_cast<std::size_t>(h) < names.size() ? names[static_cast<std::size_t>(h)]
+                                                      : "Stratum " + std::to_string(h + 1);
+}
+
 }  // namespace
 
 void TextReportWriter::StratifiedTractIdTable(CCruiseCalc& calc, int mode, const StratumIdentification* stratum) {
@@ -106,8 +114,7 @@ void TextReportWriter::TractSampleSizes(CCruiseCalc& calc, const TractGroupEntry
             name = TrimCopyString(calc.StratumName);
             ++index;
         } else {
-            // A stratum without the group carries its own name, not the one before it.
-            name = "Stratum " + std::to_string(h + 1);
+            name = StratumLabel(calc, h);
         }
         WriteSampleSizeTable(ctx_, SampleSizeStratumFirstSet, name.c_str());
     }
@@ -161,7 +168,7 @@ void TextReportWriter::DoublePointTractSampleSizes(CCruiseCalc& calc, const Trac
                         n = table == 0 ? a.VolumePoints[index] : a.CountPoints[index];
                     stats_->RequiredSampleSizes[set][p][v] = n;
                 }
-            std::string name = "Stratum " + std::to_string(h + 1);
+            std::string name = StratumLabel(calc, h);
             if (occurred) {
                 calc.ReadStratumSummaryRecord(group.StratumRecords[static_cast<std::size_t>(h)]);
                 name = TrimCopyString(calc.StratumName);

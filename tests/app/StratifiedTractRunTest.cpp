@@ -133,6 +133,16 @@ TEST_F(StratifiedTractRunTest, GroupOnlyInTheSecondStratumAndTheTractReport) {
     const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath("tables.xxx"));
     EXPECT_NE(report.find("Stratified tract identfication information."), std::string::npos);
     EXPECT_NE(report.find(groups[0]), std::string::npos);
+    // The tract's t, and the allocation of each group among the strata: the
+    // stratum without the group shows zeros under its own name.
+    EXPECT_NE(report.find("TValue.......: 1.97"), std::string::npos);
+    const std::size_t sizes = report.find("Estimated number of samples for being within 10 percent");
+    ASSERT_NE(sizes, std::string::npos);
+    const std::string table = report.substr(sizes, report.find('\f', sizes) - sizes);
+    EXPECT_NE(table.find("\nNorth      1 NumberOfTrees"), std::string::npos) << table;
+    EXPECT_NE(table.find("\nSouth      1 NumberOfTrees.:          0          0          0          0          0"),
+              std::string::npos)
+        << table;
     EXPECT_EQ(target_.shown, outcome.ShownFile);
 }
 
