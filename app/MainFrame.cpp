@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "app/StratifiedTractRun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,9 +175,13 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     InstallDatabaseConnectionDialog(true);
 
     m_router.SetHandler(CCommandRouter::View,
-                        {[this](int id) { return m_runDriver.OnCommand(id) || m_view->OnViewCommand(id); },
+                        {[this](int id) {
+                             return m_runDriver.OnCommand(id) || OnStratifiedRunCommand(m_runDriver, id) ||
+                                    m_view->OnViewCommand(id);
+                         },
                          [this](int id) {
                              if (CRunDriver::IsRunCommand(id)) return m_runDriver.IsCommandEnabled(id) ? 1 : 0;
+                             if (IsStratifiedRunCommand(id)) return IsStratifiedRunCommandEnabled(id) ? 1 : 0;
                              const ViewCommandState state = m_view->UpdateViewCommand(id);
                              if (!state.handled) return -1;
                              return state.enabled ? 1 : 0;

@@ -8,6 +8,10 @@
 #include "core/QuietMessageBox.h"
 #include "document/MainFrameSettings.h"
 #include "document/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+#include "engine/ModuleBindings.h"
+#include "engine/StratumCompilation.h"
+#include "engine/VolumeFunctions.h"
 #include "reports/RunCompilation.h"
 
 namespace {
@@ -105,8 +109,8 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
     (void)importPath;
     (void)importFlag;
     m_last = RunOutcome{};
-    // Imports and the stratified tract passes have their own drivers, which
-    // this program does not have yet.
+    if (m_doc != nullptr && mode >= 1001) return RunTractPass(mode - 1001);
+    // Imports have their own driver, which this program does not have yet.
     if (m_doc == nullptr || mode != 1) return m_last;
     CQuorvelDoc& doc = *m_doc;
 
@@ -186,6 +190,38 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
         doc.LaunchOutsideProgram(2, 1);
     }
     m_last.ErrorCount = RunErrorCount;
+    return m_last;
+}
+
+RunOutcome CRunDriver::RunTractPass(int k) {
+    if (m_tractPass == nullptr || m_tractPass->Calc == nullptr) return m_last;
+    TractPassContext& pass = *m_tractPass;
+    CQuorvelDoc& doc = *m_doc;
+    m_last.ErrorPath = doc.WorkFilePath("error.tab");
+    m_last.ReportPath = doc.WorkFilePath("tables.xxx");
+    if (k == 0 && pass.ErrorFile == nullptr) {
+        pass.ErrorFile = std::fopen(m_last.ErrorPath.c_str(), "wb");
+        if (pass.ErrorFile == nullptr) {
+            QuietMessageBoxId(kMsgIdNoErrorFile);
+            return m_last;
+        }
+    }
+    m_last.Started = true;
+    const bool interactive = RunMode == 0 && BatchJobActive == 0;
+    if (interactive && waitCursor) waitCursor(true);
+    // The stores of this stratum document, open for its compilation only.
+    VolumeFunctionStores stores;
+    stores.OpenFrom(doc);
+    stores.MakeTablesActive();
+    CCruiseCalc& calc = *pass.Calc;
+    calc.VolumeStores = &stores;
+    HandBoundModuleEntries(calc);
+    CompileStratum(doc, calc, pass.ErrorFile, &pass.ErrorCount, 1, pass.Reports,
+                   pass.StratumId.empty() ? nullptr : &pass.StratumId);
+    calc.VolumeStores = nullptr;
+    if (interactive && waitCursor) waitCursor(false);
+    m_last.Succeeded = !calc.RunFilesFailed();
+    m_last.ErrorCount = RunErrorCount = pass.ErrorCount;
     return m_last;
 }
 

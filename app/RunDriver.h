@@ -5,13 +5,16 @@
 // offers to save changes, compiles the whole document into the instance's
 // run files and shows the error file or the report through the output
 // target. The two checks also serve the document before it stores itself.
+#include <cstdio>
 #include <functional>
 #include <string>
 
 #include "document/DocumentViewCallbacks.h"
 
+class CCruiseCalc;
 class CQuorvelDoc;
 class CMainFrameSettings;
+class ReportSink;
 class IRunOutputTarget;
 
 // Command ids of the run commands.
@@ -58,6 +61,18 @@ struct RunOutcome {
     std::string ErrorPath;
 };
 
+// What a stratified tract run lends the driver for its passes (run modes
+// 1001 + k): the computation object that lives across all strata, the
+// report writer, and the error file that the first pass opens and the run
+// closes.
+struct TractPassContext {
+    CCruiseCalc* Calc = nullptr;
+    ReportSink* Reports = nullptr;
+    std::FILE* ErrorFile = nullptr;  // opened by pass 0 ("wb"); owned by the tract run
+    std::string StratumId;           // the document's stratum to compile; empty: all of it
+    int ErrorCount = 0;
+};
+
 class CRunDriver : public DocumentViewCallbacks {
 public:
     CRunDriver() = default;
@@ -92,10 +107,15 @@ public:
     int ErrorsShown = 0;
     int ExportModuleUsed = 0;
 
-    // mode 1 compiles the open document. Imports (2 to 1000) and tract
-    // passes (from 1001) have no driver here yet and do not start.
+    // mode 1 compiles the open document. Mode 1001 + k compiles the open
+    // document as stratum k of the tract run that lent its context
+    // (SetTractPass). Imports (2 to 1000) have no driver here yet and do not
+    // start.
     RunOutcome RunCruise(int mode, const std::string* importPath = nullptr, int importFlag = 0);
     const RunOutcome& LastRun() const { return m_last; }
+    void SetTractPass(TractPassContext* pass) { m_tractPass = pass; }
+    // Hands a run file to the output target (and its page text to the status pane).
+    void ShowFile(const std::string& path);
 
     // Shows a file a module wrote for the run (the report or the error file)
     // as the run's output, with the errors flag given.
@@ -124,11 +144,13 @@ private:
     void SetRunSelection(int combineGroups);
     // Runs fn with the frame's ExportDll blanked, restoring it however fn ends.
     void WithoutExportModule(const std::function<void()>& fn);
-    void ShowFile(const std::string& path);
 
     CQuorvelDoc* m_doc = nullptr;
     IRunOutputTarget* m_target = nullptr;
     CMainFrameSettings* m_settings = nullptr;
+    RunOutcome RunTractPass(int k);
+
     RunOutcome m_last;
     bool m_installed = false;
+    TractPassContext* m_tractPass = nullptr;
 };

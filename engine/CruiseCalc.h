@@ -878,6 +878,28 @@ public:
     int CompiledProductCategory = 0;
     // ==== END export declarations ====
 
+    // ==== BEGIN strat declarations ====
+    // ---- Stratified tract: the strata's scratch records combined into tract
+    // estimates after the last stratum (engine/TractStatistics.cpp) ----
+    struct TractGroupLists* TractGroups = nullptr;  // the tract run's group lists; not owned
+    int GroupNamesDiffer = 0;        // a later stratum brought a group the earlier ones lacked
+    double TractLandAreaSum = 0.0;   // the stratum documents' land areas as they hold them (acres)
+    int DoNotPrintCombinedReport = 0;
+    // t at ConfidencePercent with 200 degrees of freedom, however few the strata.
+    double TractTValue() const;
+    // The tract's sampling method, form and area back in the stratum members,
+    // which a stratum summary record read for a sample size table overwrites.
+    void RestoreTractSamplingSettings();
+    // Reads stratum summary record `record` into the stratum members
+    // (StratumName, CruiseType, DataEntryFormIndex, counts, costs, StratumSd,
+    // DoublePointR2); false when it cannot be read.
+    bool ReadStratumSummaryRecord(int record);
+    // Turns the accumulation record AccumulationRecordNumber into tract means,
+    // sampling errors and tables in the stratum members, then sends the end
+    // of the stratum group to the export module.
+    void CombineStrataForGroup();
+    // ==== END strat declarations ====
+
 private:
     // The last tree (plot, page, record, function number) whose missing
     // coefficients were logged, so that a solver's many calls log once.

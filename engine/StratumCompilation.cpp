@@ -17,6 +17,7 @@
 #include "engine/ReportSink.h"
 #include "engine/SamplingStatistics.h"
 #include "engine/StandTallies.h"
+#include "engine/TractStatistics.h"
 #include "engine/StemProfile.h"
 
 namespace {
@@ -277,6 +278,31 @@ void CCruiseCalc::ApplyConventionProductRules()
     }
 }
 
+namespace {
+
+// A tract pass hands the group its accumulation record (cleared when the
+// tract first meets the group) and this stratum's summary record, which the
+// group's statistics then write.
+void AssignTractRecords(const CQuorvelDoc& doc, CCruiseCalc& calc, int g)
+{
+    calc.AccumulationRecordNumber = calc.StratumSummaryRecordNumber = -1;
+    if (!calc.TractGroups)
+        return;
+    const std::string name = g >= 0 && static_cast<std::size_t>(g) < doc.GroupNames.size()
+                                 ? doc.GroupNames[static_cast<std::size_t>(g)]
+                                 : std::string();
+    const int slot = calc.TractGroups->Find(name);
+    if (slot < 0)
+        return;
+    bool newRecord = false;
+    calc.TractGroups->AssignRecords(slot, calc.StratumIndex, calc.AccumulationRecordNumber,
+                                    calc.StratumSummaryRecordNumber, newRecord);
+    if (newRecord)
+        calc.ClearGroupAccumulationRecord();
+}
+
+}  // namespace
+
 void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, int* errorCount,
                     unsigned char tractRun, ReportSink* reports, const std::string* stratumId)
 {
@@ -459,6 +485,8 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             }
         }
         if (j >= 1) {
+            if (tractRun && calc.TractReportMode <= 0)
+                AssignTractRecords(doc, calc, g);
             calc.ComputeStratumStatistics();
             SendGroupEnd(calc);
             if (reports)

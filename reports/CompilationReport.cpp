@@ -54,6 +54,7 @@ void FillReportContext(const CCruiseCalc& calc, ReportContext& ctx) {
     ctx.ConfidencePercent = calc.ConfidencePercent;
     ctx.AllowableErrorPercent = calc.AllowableErrorPercent;
     ctx.TractRunStratum = calc.TractRunStratum;
+    ctx.PrintEachStratum = calc.PrintEachStratum;
     ctx.SpeciesGroupName = calc.SpeciesGroupName;
     ctx.CumulativeDataEntry = calc.DataEntryFormIndex == calc.CumulativeFormIndex;
     ctx.ReproPlotCount = calc.ReproPlotCount;

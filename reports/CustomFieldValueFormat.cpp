@@ -1,5 +1,8 @@
 #include "reports/CustomFieldValueFormat.h"
 
+#include "core/BitFields.h"
+#include "core/StringTokenizer.h"
+#include "core/TextFields.h"
 #include "platform/NumericLocale.h"
 
 #include <algorithm>
@@ -7,6 +10,8 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -103,4 +108,101 @@ std::string FormatCustomFieldValue(int storedType, int fieldIndex, int decimals,
     if (name.empty()) name = "Unknown";
     name.resize(23, '.');
     return name + ": " + value + "\n";
+}
+
+int ParseCustomFieldValue(const std::string& text, CustomFieldLevel& level, int& fieldNumber) {
+    int i = fieldNumber - 1;
+    if (i < 0 || i >= level.Count) {
+        fieldNumber = -1;
+        return 0;
+    }
+    std::vector<std::string> fields;
+    StringTokenizer(text, ' ', 0, 1).SplitAll(fields);
+    CNumericLocaleScope cLocale;
+    int t = 0;
+    std::string v;
+    if (fields.size() == 3) {
+        fieldNumber = -1;
+        i = std::atoi(fields[0].c_str());
+        if (i < 0 || i >= level.Count) return 0;
+        t = std::atoi(fields[1].c_str());
+        if (t < 0 || t > 8) return 0;
+        v = fields[2];
+        if (v.empty()) return 0;
+    } else if (fields.size() == 1) {
+        v = text;
+        const int internal = level.Types[i];
+        t = internal <= 3 ? internal : internal <= 7 ? internal + 1 : 1;
+        if (internal < 0) t = 1;
+    } else {
+        fieldNumber = -1;
+        return 0;
+    }
+    const std::size_t at = static_cast<std::size_t>(i);
+    std::string storedText = level.DefaultTexts[at];
+    double storedNumber = level.DefaultNumbers[at];
+    std::uint8_t storedCode = level.DefaultCodes[at];
+    const bool lineForm = fields.size() == 3;
+    if (lineForm && v[0] == '*') v.clear();
+    switch (t) {
+    case 1:
+        // The line form wrote the text's blanks as "^".
+        if (lineForm) std::replace(v.begin(), v.end(), '^', ' ');
+        storedText = v;
+        break;
+    case 3: storedText = v; break;
+    case 2: {
+        storedCode = static_cast<std::uint8_t>(std::atoi(v.c_str()));
+        std::vector<std::string> items;
+        SplitTabbedText(level.ListItems[at], items);
+        storedText = storedCode < items.size() ? items[storedCode] : std::string();
+        break;
+    }
+    case 4:
+        if (lineForm && v.size() < 4) return 0;
+        storedCode = static_cast<std::uint8_t>(std::atoi(v.substr(0, 3).c_str()));
+        storedText = v.size() > 3 && v[3] != '*' ? v.substr(3) : std::string();
+        break;
+    case 5:
+    case 8: storedText = v == "99" || v == "~~" ? std::string() : v; break;
+    case 7: {
+        std::int64_t n = std::strtoll(v.c_str(), nullptr, 10);
+        if (n > 0) {
+            storedText = "1";
+        } else {
+            n = 0;
+            storedText.clear();
+        }
+        StoreInt64Bytes(n, &storedNumber);
+        break;
+    }
+    default: storedNumber = std::strtod(v.c_str(), nullptr); break;
+    }
+    level.Texts[at] = storedText;
+    level.Numbers[at] = storedNumber;
+    level.Codes[at] = storedCode;
+    fieldNumber = i + 1;
+    return 1;
+}
+
+void SplitCustomReportLine(std::string destination, const std::string& fieldList, CustomReportDestination& out) {
+    out = CustomReportDestination{};
+    if (!destination.empty() && destination[0] == ':') destination[0] = '|';
+    const std::size_t bar = destination.find('|');
+    if (bar == std::string::npos) {
+        out.Table = destination;
+    } else {
+        out.Database = destination.substr(0, bar);
+        out.Table = destination.substr(bar + 1);
+    }
+    std::vector<std::string> fields;
+    StringTokenizer(fieldList, '|', 0, 1).SplitAll(fields);
+    for (std::size_t k = 0; k < 12 && k < fields.size(); ++k) out.Fields[k] = fields[k];
+}
+
+int CustomReportLineKind(const std::string& title) {
+    if (title.empty() || title == "Non-print line") return 1;
+    if (title == "Blank line") return 2;
+    if (title == "Dashed line") return 3;
+    return 0;
 }

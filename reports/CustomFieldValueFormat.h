@@ -20,3 +20,42 @@
 std::string FormatCustomFieldValue(int storedType, int fieldIndex, int decimals, double number,
                                    const std::string& text, int listIndex, int listFlag,
                                    const std::string& label, int mode);
+
+#include <cstdint>
+
+// The parallel arrays of one level's custom fields (tract, plot, tree or
+// stratum), Count entries each: values written, definitions read.
+struct CustomFieldLevel {
+    std::string* Texts = nullptr;
+    double* Numbers = nullptr;
+    std::uint8_t* Codes = nullptr;
+    const std::int16_t* Types = nullptr;       // internal types 0 to 7
+    const std::string* ListItems = nullptr;    // drop list items joined with tabs
+    const std::string* DefaultTexts = nullptr;
+    const double* DefaultNumbers = nullptr;
+    const std::uint8_t* DefaultCodes = nullptr;
+    int Count = 0;
+};
+
+// Reads one value: the line form "position type value" or a bare value for
+// field fieldNumber (one-based). Starts from the field's defaults, stores
+// the value and sets fieldNumber to the field read; 1 when stored. A text
+// value's "^" are the blanks the line form wrote, and become blanks again.
+// 0 (fieldNumber -1, nothing stored) for a field number or position out of
+// range, a type outside 0 to 8, an empty value, a short drop list value,
+// or a text of neither one nor three fields.
+int ParseCustomFieldValue(const std::string& text, CustomFieldLevel& level, int& fieldNumber);
+
+// The destination "database|table" (a leading ":" stands for "|"; without
+// "|" all is the table) and up to twelve "|"-separated fields, trimmed,
+// empty ones kept in place.
+struct CustomReportDestination {
+    std::string Database;
+    std::string Table;
+    std::string Fields[12];
+};
+void SplitCustomReportLine(std::string destination, const std::string& fieldList, CustomReportDestination& out);
+
+// 1 for an empty title or "Non-print line", 2 "Blank line", 3 "Dashed
+// line", 0 any other title (compared exactly).
+int CustomReportLineKind(const std::string& title);

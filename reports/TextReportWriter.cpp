@@ -6,6 +6,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/TextFields.h"
+#include "document/DocumentFile.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "reports/CompilationReport.h"
@@ -177,6 +178,22 @@ void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
     logDistribution_ = doc.PrintLogDistributionTable != 0;
     heightRegressionTable_ = doc.PrintHeightRegressionCoefficients != 0;
     ctx_.LogRunError = [&calc](const std::string& text) { calc.LogRunError(text, 0); };
+    composite_.MinDbh = static_cast<int>(doc.CompositeTableMinDbh);
+    composite_.MaxDbh = static_cast<int>(doc.CompositeTableMaxDbh);
+    composite_.ClassWidthIndex = doc.DbhClassWidthIndex;
+    composite_.OddMidpoints = doc.OddDbhClassMidpoints;
+    composite_.PrintMask = doc.SuppressionWord;
+    composite_.DbhClassCount = calc.DbhClassCount;
+    suppressMessages_ = doc.SuppressMessages;
+    documentPath_ = doc.GetPathName();
+    // A product class gets tables when a group of the document makes it.
+    const std::array<std::int32_t, kGroupCapacity>* uses[4] = {&doc.CalculatePulpwood, &doc.CalculateCsOrTie,
+                                                               &doc.CalculatePeeler, &doc.CalculateSawlog};
+    for (int c = 0; c < 4; ++c) {
+        composite_.ProductGroupCounts[c] = 0;
+        for (std::int32_t use : *uses[c])
+            if (use & 1) ++composite_.ProductGroupCounts[c];
+    }
     if (RunMode == 1) {
         // Nobody reads a hidden server run's report beyond its volumes.
         run_.SampErrorSuppression = run_.SampSizeSuppression = run_.RawStatsSuppression = 1;
@@ -227,7 +244,26 @@ void TextReportWriter::GroupTables(CQuorvelDoc& doc, CCruiseCalc& calc, int g, i
     if (ctx_.CruiseMethod <= 3) WriteDbhClassTables(ctx_, logDistribution_);
 }
 
+void TextReportWriter::CompositeStandTables(CCruiseCalc& calc, const std::string& path) {
+    if (calc.SharedTempFile == nullptr) return;
+    composite_.LandArea = calc.LandArea;
+    if (!WriteCompositeStandTables(calc.SharedTempFile, composite_, path)) {
+        if (suppressMessages_ == 0) QuietMessageBox(kMsgCompositeFileNotCreated);
+        return;
+    }
+    if (suppressMessages_ == 0)
+        QuietMessageBox(
+            "The species composite stand tables have been placed in the ascii text file \n\n  " + path +
+            "\n\nReformat the tables in your word processor, or spread sheet program as required. Quorvel cannot "
+            "print the tables because the width of the output can exceed the standard print format width. The file "
+            "is designed to be easily imported into a spread sheet, so it looks a bit strange Import the file into "
+            "the spread sheet as a space delimited ascii text file.");
+}
+
 void TextReportWriter::EndStratum(CQuorvelDoc& /*doc*/, CCruiseCalc& calc) {
+    // An ordinary run's composite tables; a tract run writes the tract's.
+    if (ctx_.TractRunStratum == 0)
+        CompositeStandTables(calc, CompositeStandTablePath(documentPath_, false, DocumentRoot + "/Txt_Output"));
     if (!heightRegressionTable_ || (ctx_.TractRunStratum != 0 && ctx_.PrintEachStratum != 1)) return;
     std::vector<HeightRegressionRow> rows;
     for (int g = 0; g < CCruiseCalc::kGroups; ++g) {

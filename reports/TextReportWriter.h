@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/ReportSink.h"
+#include "reports/CompositeStandTables.h"
 #include "reports/CruiseInformationTables.h"
 #include "reports/ReportContext.h"
 
@@ -30,6 +31,23 @@ public:
     void GroupTables(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int passIndex) override;
     void EndStratum(CQuorvelDoc& doc, CCruiseCalc& calc) override;
 
+    // ---- the stratified tract (reports/StratifiedTractReport.cpp) ----
+    // The stratified tract identification table: -1 its heading, -2 its
+    // closing total, otherwise one stratum's row.
+    void StratifiedTractIdTable(CCruiseCalc& calc, int mode, const StratumIdentification* stratum);
+    // The tables of the tract group that calc holds after combining the strata.
+    void StratifiedGroupTables(CCruiseCalc& calc, int fewSamples);
+    // Optimum allocation of sample units among the strata of tract group
+    // `group`: plot, point and stump plot cruises, or volume and count
+    // points of a double point cruise.
+    void TractSampleSizes(CCruiseCalc& calc, const struct TractGroupEntry& group, int strata);
+    void DoublePointTractSampleSizes(CCruiseCalc& calc, const struct TractGroupEntry& group, int strata);
+    const ReportSuppressions& Suppressions() const { return run_; }
+    // The species composite stand tables from calc.SharedTempFile into
+    // path, with the placement message (or the failure message) unless
+    // messages are suppressed; nothing when the scratch file is not open.
+    void CompositeStandTables(CCruiseCalc& calc, const std::string& path);
+
     // The context and the last group's statistics, as the tables read them.
     const ReportContext& Context() const { return ctx_; }
     const ReportStatistics& Statistics() const { return *stats_; }
@@ -41,6 +59,9 @@ private:
     std::unique_ptr<ReportStatistics> stats_;
     ReportSuppressions base_;
     ReportSuppressions run_;
+    CompositeStandSettings composite_;
+    int suppressMessages_ = 0;
+    std::string documentPath_;
     bool logDistribution_ = false;
     bool heightRegressionTable_ = false;
     int fewSamplesMessages_ = 0;

@@ -1,0 +1,299 @@
+#include "app/StratifiedTractRun.h"
+
+#include <memory>
+
+#include "app/QuorvelApp.h"
+#include "app/RunOutputTarget.h"
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "document/StratifyOptions.h"
+#include "document/DocumentFile.h"
+#include "document/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+#include "engine/TractStatistics.h"
+#include "reports/CruiseInformationTables.h"
+#include "reports/RunCompilation.h"
+
+namespace {
+
+const char* const kScratchNames[3] = {"DataForAllStrata.tmp", "IndexForAllStrata.tmp", "DataForAllStrataByGroup.tmp"};
+
+// The header check reads the accepted tags of the active document; a run
+// without one (server mode, tests) lends it the run's document meanwhile.
+struct ActiveDocumentScope {
+    explicit ActiveDocumentScope(CQuorvelDoc* doc) : lent(ActiveDocument == nullptr) {
+        if (lent) ActiveDocument = doc;
+    }
+    ~ActiveDocumentScope() {
+        if (lent) ActiveDocument = nullptr;
+    }
+    bool lent;
+};
+
+std::string NotValidMessage(const std::string& path) {
+    return "The file " + path + " is not a valid Quorvel document.";
+}
+
+}  // namespace
+
+bool CStratifiedTractRun::OpenScratchFiles(CQuorvelDoc& doc, int reportMode) {
+    report_ = std::fopen(doc.WorkFilePath("tables.xxx").c_str(), "wb");
+    if (report_ == nullptr) return false;
+    if (reportMode > 0) return true;
+    for (int i = 0; i < 3; ++i) {
+        scratchPaths_.push_back(doc.WorkFilePath(kScratchNames[i]));
+        scratch_[i] = std::fopen(scratchPaths_.back().c_str(), "w+b");
+        if (scratch_[i] == nullptr) return false;
+    }
+    return true;
+}
+
+void CStratifiedTractRun::CloseScratchFiles() {
+    if (report_ != nullptr) std::fclose(report_);
+    report_ = nullptr;
+    for (std::FILE*& f : scratch_) {
+        if (f != nullptr) std::fclose(f);
+        f = nullptr;
+    }
+    // Only the files this run made go; the report stays.
+    for (const std::string& path : scratchPaths_) std::remove(path.c_str());
+    scratchPaths_.clear();
+}
+
+void CStratifiedTractRun::ReopenStartDocument(const std::string& path) {
+    CQuorvelDoc& doc = *driver_.Document();
+    if (path.empty() || doc.OnOpenDocument(path) != 1) doc.OnNewDocument();
+}
+
+bool CStratifiedTractRun::ListStrata(const StratifiedTractRequest& request, std::vector<Stratum>& strata) {
+    CQuorvelDoc& doc = *driver_.Document();
+    for (const std::string& path : request.Files) {
+        if (request.SplitChoice == 1) {
+            strata.push_back({path, {}});
+            continue;
+        }
+        // A listed document that cannot be read would silently drop its
+        // strata from the tract: the run stops instead.
+        if (CQuorvelApp::CheckDocumentHeader(path, 0) != 1 || doc.OnOpenDocument(path) != 1) {
+            QuietMessageBox(NotValidMessage(path));
+            return false;
+        }
+        const std::vector<std::string> names = StrataToCompile(doc);
+        if (names.empty()) strata.push_back({path, {}});
+        for (const std::string& name : names) strata.push_back({path, name});
+    }
+    return true;
+}
+
+StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& request) {
+    StratifiedTractOutcome outcome;
+    CQuorvelDoc* docPtr = driver_.Document();
+    if (docPtr == nullptr) return outcome;
+    CQuorvelDoc& doc = *docPtr;
+    ActiveDocumentScope active(docPtr);
+    const std::string startPath = doc.GetPathName();
+    // The strata reload the document one after another: the loads keep the
+    // run files, and the start document comes back the same way.
+    struct MultiDocumentScope {
+        CQuorvelDoc& doc;
+        std::uint8_t kept;
+        ~MultiDocumentScope() { doc.MultiDocumentRun = kept; }
+    } multiDocument{doc, doc.MultiDocumentRun};
+    doc.MultiDocumentRun = 1;
+
+    std::vector<Stratum> strata;
+    const bool listed = ListStrata(request, strata);
+    if (listed && strata.size() < 2) {
+        if (request.FromDocument) {
+            ReopenStartDocument(startPath);
+            driver_.OnRunByGroups();
+            return outcome;
+        }
+        QuietMessageBox(kMsgFewerThanTwoStrata);
+    }
+    if (!listed || strata.size() < 2) {
+        ReopenStartDocument(startPath);
+        return outcome;
+    }
+
+    if (!OpenScratchFiles(doc, request.ReportMode)) {
+        QuietMessageBox(kMsgNoScratchFiles);
+        CloseScratchFiles();
+        ReopenStartDocument(startPath);
+        return outcome;
+    }
+
+    auto calc = std::make_unique<CCruiseCalc>();
+    TractGroupLists lists;
+    lists.Combined = request.Combined != 0;
+    calc->TractReportMode = request.ReportMode;
+    calc->PrintEachStratum = request.ReportMode > 0 ? (request.ReportMode != 1 ? 1 : 0) : request.PrintEachStratum;
+    calc->PostStratification = request.PostStratification;
+    calc->DoNotPrintCombinedReport = request.Tract.DoNotPrintCombinedReport;
+    calc->SmallestStratumSampleCount = 5;
+    calc->ReportFile = report_;
+    calc->GroupAccumulationFile = scratch_[0];
+    calc->StratumSummaryFile = scratch_[2];
+    if (request.ReportMode == 0) {
+        calc->GroupAccumulationFileName = scratchPaths_[0];
+        calc->StratumSummaryFileName = scratchPaths_[2];
+        calc->TractGroups = &lists;
+    }
+    TextReportWriter writer(request.Suppressions);
+    TractPassContext pass;
+    pass.Calc = calc.get();
+    pass.Reports = &writer;
+    driver_.SetTractPass(&pass);
+
+    std::vector<StratumIdentification> rows;
+    if (calc->PrintEachStratum == 0) writer.StratifiedTractIdTable(*calc, -1, nullptr);
+    bool aborted = false;
+    for (std::size_t k = 0; k < strata.size() && !aborted; ++k) {
+        const Stratum& s = strata[k];
+        if (CQuorvelApp::CheckDocumentHeader(s.Path, 0) != 1) {
+            QuietMessageBox(NotValidMessage(s.Path));
+            aborted = true;
+            break;
+        }
+        if (doc.OnOpenDocument(s.Path) != 1) {
+            QuietMessageBox("The file " + s.Path + " could not be opened");
+            aborted = true;
+            break;
+        }
+        doc.CombineGroupsRun = static_cast<std::uint8_t>(request.Combined);
+        doc.CombineSelectedGroups = doc.CombineSelectedSpecies = 0;
+        if (request.ReportMode == 0) lists.Merge(doc, static_cast<int>(k));
+        calc->StratumIndex = static_cast<int>(k);
+        calc->StratumName = s.StratumId.empty() ? doc.TractId : s.StratumId;
+        calc->AllowableErrorPercent = request.AllowableErrorPercent;
+        pass.StratumId = s.StratumId;
+        outcome.StratumNames.push_back(calc->StratumName);
+        lists.StratumNames.push_back(calc->StratumName);
+        const RunOutcome run = driver_.RunCruise(1001 + static_cast<int>(k));
+        if (!run.Started || !run.Succeeded) {
+            aborted = true;
+            break;
+        }
+        StratumIdentification row;
+        row.PathName = s.StratumId.empty() ? s.Path : s.Path + " (" + s.StratumId + ")";
+        row.TractName = calc->StratumName;
+        row.CruiseDate = doc.CruiseDate;
+        row.LandArea = calc->LandArea;
+        rows.push_back(row);
+        if (calc->PrintEachStratum == 0)
+            writer.StratifiedTractIdTable(*calc, static_cast<int>(k), &rows.back());
+    }
+
+    if (!aborted) {
+        if (calc->PrintEachStratum == 1) {
+            writer.StratifiedTractIdTable(*calc, -1, nullptr);
+            for (std::size_t k = 0; k < rows.size(); ++k)
+                writer.StratifiedTractIdTable(*calc, static_cast<int>(k), &rows[k]);
+        }
+        writer.StratifiedTractIdTable(*calc, -2, nullptr);
+        calc->StratumIndex = static_cast<int>(strata.size());
+        calc->TractLandAreaSum = lists.LandAreaSum;
+        calc->GroupNamesDiffer = lists.NamesDiffer ? 1 : 0;
+        StratifiedTractOptions tractOptions = request.Tract;
+        tractOptions.CompositeTables = doc.PrintCompositeStandTables != 0 && RunMode != 1;
+        tractOptions.CompositeTablesPath = CompositeStandTablePath(doc.GetPathName(), calc->PrintEachStratum == 0,
+                                                                   DocumentRoot + "/Txt_Output");
+        ComputeStratifiedTractStatistics(*calc, writer, tractOptions);
+        outcome.Compiled = !calc->RunFilesFailed();
+        outcome.Strata = static_cast<int>(strata.size());
+    }
+    if (inspectTract) inspectTract(*calc);
+    calc.reset();
+    driver_.SetTractPass(nullptr);
+    outcome.ErrorCount = pass.ErrorCount;
+    if (pass.ErrorFile != nullptr) {
+        std::fputc('\f', pass.ErrorFile);
+        std::fclose(pass.ErrorFile);
+    }
+    CloseScratchFiles();
+    ReopenStartDocument(startPath);
+    if (!aborted) {
+        const std::string errorPath = doc.WorkFilePath("error.tab");
+        // The error file opens with each stratum's heading line: the count
+        // of entries, not its size, tells whether the strata had errors.
+        if (outcome.ErrorCount == 0) {
+            outcome.ShownFile = doc.WorkFilePath("tables.xxx");
+            driver_.ShowFile(outcome.ShownFile);
+        } else {
+            outcome.ShownFile = errorPath;
+            driver_.ShowFile(outcome.ShownFile);
+            if (RunMode == 0) QuietMessageBoxId(kMsgIdErrorsDetected);
+        }
+    }
+    return outcome;
+}
+
+std::vector<std::string> StratumFileList;
+
+bool IsStratifiedRunCommand(int id) {
+    switch (id) {
+    case ID_PREPARE_CURRENT_STRATIFIED_REPORT:
+    case ID_PREPARE_FUTURE_STRATIFIED_REPORT:
+    case ID_PREPARE_CURRENT_COMBINED_STRATIFIED_REPORT:
+    case ID_PREPARE_FUTURE_COMBINED_STRATIFIED_REPORT:
+    case ID_STRATIFIED_EXPORT_WITHOUT_REPORTS:
+    case ID_STRATIFIED_EXPORT_WITH_REPORTS:
+    case ID_STRATIFY_CURRENT_DOCUMENT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsStratifiedRunCommandEnabled(int id) {
+    switch (id) {
+    case ID_STRATIFY_CURRENT_DOCUMENT: return true;
+    case ID_PREPARE_FUTURE_STRATIFIED_REPORT:
+    case ID_PREPARE_FUTURE_COMBINED_STRATIFIED_REPORT: return false;
+    default: return !StratumFileList.empty();
+    }
+}
+
+namespace {
+
+StratifiedTractRequest RequestFromOptions() {
+    StratifiedTractRequest r;
+    r.Files = StratumFileList;
+    r.PrintEachStratum = static_cast<int>(StratifyOptions[StratResultsForEachStratum]);
+    r.PostStratification = static_cast<int>(StratifyOptions[StratAreasEstimatedFromSample]);
+    r.Tract.DoNotPrintCombinedReport = static_cast<int>(StratifyOptions[StratNoCombinedReport]);
+    r.Tract.CustomReportFromLastDocument = static_cast<int>(StratifyOptions[StratPrintCustomReport]);
+    if (StratifyOptions[StratAllowableErrorPercent] > 0)
+        r.AllowableErrorPercent = static_cast<double>(StratifyOptions[StratAllowableErrorPercent]);
+    return r;
+}
+
+}  // namespace
+
+bool OnStratifiedRunCommand(CRunDriver& driver, int id) {
+    if (!IsStratifiedRunCommand(id)) return false;
+    if (!IsStratifiedRunCommandEnabled(id) || driver.Document() == nullptr) return true;
+    StratifiedTractRequest request = RequestFromOptions();
+    switch (id) {
+    case ID_PREPARE_CURRENT_COMBINED_STRATIFIED_REPORT: request.Combined = 1; break;
+    case ID_STRATIFIED_EXPORT_WITHOUT_REPORTS: request.ReportMode = 1; break;
+    case ID_STRATIFIED_EXPORT_WITH_REPORTS: request.ReportMode = 2; break;
+    case ID_STRATIFY_CURRENT_DOCUMENT: {
+        CQuorvelDoc& doc = *driver.Document();
+        if (doc.GetPathName().empty()) {
+            QuietMessageBox(kMsgNamedDocumentRequired);
+            return true;
+        }
+        if (doc.IsModified()) {
+            QuietMessageBox(kMsgDocumentModified);
+            return true;
+        }
+        request.Files = {doc.GetPathName()};
+        request.FromDocument = true;
+        break;
+    }
+    default: break;
+    }
+    CStratifiedTractRun(driver).Run(request);
+    return true;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The stratified tract run: the strata of a tract, each a cruise document
+// or a stratum of one, compiled one after another on one computation object
+// through the run driver's tract passes, then combined by area into the
+// tract's estimates and tables. Plain C++: the view's commands call it, and
+// tests run it without widgets.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/RunDriver.h"
+#include "reports/StratifiedTractReport.h"
+#include "reports/TextReportWriter.h"
+
+class CQuorvelDoc;
+
+inline constexpr const char* kMsgNoScratchFiles = "Unable to open required scratch files.";
+inline constexpr const char* kMsgFewerThanTwoStrata =
+    "Document does not contain two or more strata. Report cannot be prepared.";
+
+// Command ids of the stratified runs.
+inline constexpr int ID_PREPARE_CURRENT_STRATIFIED_REPORT = 32776;
+inline constexpr int ID_PREPARE_FUTURE_STRATIFIED_REPORT = 32777;
+inline constexpr int ID_PREPARE_CURRENT_COMBINED_STRATIFIED_REPORT = 32785;
+inline constexpr int ID_PREPARE_FUTURE_COMBINED_STRATIFIED_REPORT = 32786;
+inline constexpr int ID_STRATIFIED_EXPORT_WITHOUT_REPORTS = 40009;
+inline constexpr int ID_STRATIFIED_EXPORT_WITH_REPORTS = 40011;
+inline constexpr int ID_STRATIFY_CURRENT_DOCUMENT = 44922;
+
+struct StratifiedTractRequest {
+    std::vector<std::string> Files;  // the stratum documents ("&Select Strata")
+    // 0: each document is broken into its listed strata (each on its own
+    // land area); 1: each document is one stratum on its tract area.
+    int SplitChoice = 0;
+    int ReportMode = 0;   // 0 tract report, 1 "Without Reports", 2 "With Reports"
+    int Combined = 0;     // all groups as one
+    int Future = 0;
+    int GrowBackwards = 0;
+    bool FromDocument = false;  // the open document alone: one stratum compiles by groups
+    int PrintEachStratum = 0;
+    int PostStratification = 0;
+    double AllowableErrorPercent = 10.0;
+    StratifiedTractOptions Tract;
+    ReportSuppressions Suppressions;
+};
+
+struct StratifiedTractOutcome {
+    bool Compiled = false;  // every stratum compiled and the tract combined
+    int Strata = 0;
+    int ErrorCount = 0;
+    std::string ShownFile;
+    std::vector<std::string> StratumNames;  // in run order
+};
+
+class CStratifiedTractRun {
+public:
+    explicit CStratifiedTractRun(CRunDriver& driver) : driver_(driver) {}
+    StratifiedTractOutcome Run(const StratifiedTractRequest& request);
+
+    // Called with the computation object before the scratch files are
+    // closed (tests look at what the strata left there).
+    std::function<void(const CCruiseCalc&)> inspectTract;
+
+private:
+    struct Stratum {
+        std::string Path;
+        std::string StratumId;  // empty: the whole document
+    };
+    bool ListStrata(const StratifiedTractRequest& request, std::vector<Stratum>& strata);
+    bool OpenScratchFiles(CQuorvelDoc& doc, int reportMode);
+    void CloseScratchFiles();
+    void ReopenStartDocument(const std::string& path);
+
+    CRunDriver& driver_;
+    std::FILE* report_ = nullptr;
+    std::FILE* scratch_[3] = {};
+    std::vector<std::string> scratchPaths_;
+};
+
+// The stratum documents chosen with "&Select Strata", for the program's life.
+extern std::vector<std::string> StratumFileList;
+
+inline constexpr const char* kMsgNamedDocumentRequired =
+    "A named document is required. Please save your document to a named file.";
+inline constexpr const char* kMsgDocumentModified = "Your document is modified. Please save to file.";
+
+// The stratified run commands of the view (current reports, "Without
+// Reports", "With Reports" and the open document's strata); false for any
+// other id. The future (growth) reports are not part of this program yet.
+bool IsStratifiedRunCommand(int id);
+bool IsStratifiedRunCommandEnabled(int id);
+bool OnStratifiedRunCommand(CRunDriver& driver, int id);

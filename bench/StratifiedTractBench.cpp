@@ -1,0 +1,59 @@
+// Time of a ten-stratum tract run: ten generated stratum documents of 200
+// fixed-area plots of 20 trees each, saved to files and compiled one after
+// another through the run driver's tract passes, then combined into the
+// tract's tables. The counters show the strata compiled and the report's
+// size, so a bench that stopped doing the work would show it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/RunDriver.h"
+#include "app/StratifiedTractRun.h"
+#include "bench/BenchFolders.h"
+#include "bench/GeneratedCruise.h"
+#include "core/ProgramGlobals.h"
+#include "document/QuorvelDoc.h"
+
+namespace {
+
+constexpr int kStrata = 10;
+constexpr std::uint32_t kPlots = 200;
+constexpr int kTreesPerPlot = 20;
+
+void BM_TenStratumTractRun(benchmark::State& state)
+{
+    BenchFolders folders("qv_bench_tract");
+    // An interactive run writes the whole tract report (a hidden server run
+    // would leave most tables out).
+    RunMode = 0;
+    std::vector<std::string> files;
+    for (int k = 0; k < kStrata; ++k) {
+        auto doc = GeneratedStratum(kPlots, kTreesPerPlot);
+        doc->TractArea = 100.0 + 10.0 * k;
+        doc->DbhPrecision = 1001;
+        files.push_back((folders.Root() / ("stratum" + std::to_string(k) + ".qvd")).string());
+        doc->OnSaveDocument(files.back());
+    }
+    CQuorvelDoc doc;
+    CRunDriver driver;
+    driver.SetDocument(&doc);
+    StratifiedTractOutcome outcome;
+    for (auto _ : state) {
+        StratifiedTractRequest request;
+        request.Files = files;
+        request.SplitChoice = 1;
+        outcome = CStratifiedTractRun(driver).Run(request);
+    }
+    state.counters["strata"] = outcome.Strata;
+    std::error_code ec;
+    state.counters["report_bytes"] =
+        static_cast<double>(std::filesystem::file_size(doc.WorkFilePath("tables.xxx"), ec));
+    driver.SetDocument(nullptr);
+}
+BENCHMARK(BM_TenStratumTractRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

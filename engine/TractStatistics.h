@@ -1,0 +1,71 @@
+#pragma once
+// The stratified tract: the species group lists that match the groups of
+// different strata by name, and the optimum allocation of sample units
+// among the strata. The combination of the strata's scratch records into
+// tract estimates is a member of CCruiseCalc (CombineStrataForGroup).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CQuorvelDoc;
+
+// One entry per species group of the tract, in the order the strata first
+// brought them.
+struct TractGroupEntry {
+    std::string Name;         // as the strata spell it: the key, compared exactly
+    std::string DisplayName;  // without blanks around it, for headings
+    int AccumulationRecord = -1;          // -1 until the group is first compiled
+    std::vector<int> StratumRecords;      // per stratum; -1 where it had no trees
+    std::string ProductNames[4];          // empty: the default names
+    std::string GradeNames;               // ten names joined with tabs
+};
+
+struct TractGroupLists {
+    std::vector<TractGroupEntry> Groups;
+    int AccumulationRecordCount = 0;
+    int StratumSummaryRecordCount = 0;
+    double LandAreaSum = 0.0;  // the stratum documents' land areas (acres)
+    bool NamesDiffer = false;
+    bool Combined = false;
+    std::vector<std::string> StratumNames;  // in run order, for the sample size tables
+
+    // Adds stratum document k (0 starts the lists) of a run by groups, or
+    // of a combined run (one entry, "Combined").
+    void Merge(const CQuorvelDoc& doc, int k);
+    // The entry of a group name; -1 when the tract has none. A combined run
+    // has its one entry.
+    int Find(const std::string& name) const;
+    // Hands out the records of group `slot` compiled in stratum k: its
+    // accumulation record when it has none yet (newRecord tells), and the
+    // next stratum summary record.
+    void AssignRecords(int slot, int k, int& accumulationRecord, int& summaryRecord, bool& newRecord);
+};
+
+// What the optimum allocation needs of one stratum in which the group occurred.
+struct StratumAllocation {
+    double Weight = 0.0;    // stratum area / tract area
+    double Sd = 0.0;        // standard deviation per sample unit
+    double Cost = 1.0;      // cost of a (volume) sample unit
+    double CountCost = 1.0; // double point: cost of a count point
+    double R2 = 0.0;        // double point: R squared with point basal area
+};
+
+// Cochran's cost-optimum allocation for an allowable error of
+// allowablePercent of `mean` at t: n = (sum W s sqrt c)(sum W s / sqrt c) /
+// (V + sum W s^2 / N) with V = (E mean / 100 t)^2, the finite population
+// term only when populationSize > 0; n_h = ceil(n W_h s_h / sqrt c_h /
+// sum W s / sqrt c). The total is 0 when the mean is not positive.
+struct AllocationResult {
+    double Total = 0.0;
+    std::vector<int> PerStratum;
+};
+AllocationResult AllocateOptimumSampleSize(const std::vector<StratumAllocation>& strata, double mean, double t,
+                                           double allowablePercent, double populationSize);
+// Double point sampling: volume points and count points of each stratum
+// from one allocation (count points are those beyond the volume points).
+struct DoublePointAllocation {
+    double Total = 0.0;
+    std::vector<int> VolumePoints, CountPoints;
+};
+DoublePointAllocation AllocateDoublePointSampleSize(const std::vector<StratumAllocation>& strata, double mean,
+                                                    double t, double allowablePercent);

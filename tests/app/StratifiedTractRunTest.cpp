@@ -1,0 +1,226 @@
+// The stratified tract run over fixture documents saved as strata, through
+// the run driver's tract passes, without widgets.
+#include "tests/app/AppTestSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/RunDriver.h"
+#include "app/RunOutputTarget.h"
+#include "app/StratifiedTractRun.h"
+#include "document/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+#include "engine/StratumCompilation.h"
+#include "engine/TractStatistics.h"
+#include "reports/RunCompilation.h"
+#include "app/SampleJob.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvapptest::App;
+
+class FakeTarget : public IRunOutputTarget {
+public:
+    void ClearRunFile() override { shown.clear(); }
+    void ShowRunFile(const std::string& path) override { shown = path; }
+    std::string PageStatusText() const override { return {}; }
+    std::string shown;
+};
+
+class StratifiedTractRunTest : public qvapptest::StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        ASSERT_TRUE(App().SettleFoldersAndInstance());
+        doc_ = std::make_unique<CQuorvelDoc>();
+        driver_.SetDocument(doc_.get());
+        driver_.SetOutputTarget(&target_);
+    }
+    void TearDown() override {
+        driver_.SetDocument(nullptr);
+        doc_.reset();
+        StartupTest::TearDown();
+    }
+
+    // The fixture cruise saved as a stratum document of `area` acres; a
+    // renamed stratum has every group name changed, so its groups are
+    // the tract's only there.
+    std::string SaveStratum(const std::string& name, double area, bool renameGroups = false) {
+        CQuorvelDoc doc;
+        EXPECT_EQ(ImportSampleCruise(doc, std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr"), "");
+        doc.TractArea = area;
+        doc.TractId = name;
+        if (renameGroups)
+            for (std::string& group : doc.GroupNames)
+                if (!group.empty()) group = "Other " + group;
+        const std::string path = (root_ / (name + ".qvd")).string();
+        EXPECT_EQ(doc.OnSaveDocument(path), 1);
+        return path;
+    }
+    // The names of the groups of a saved stratum that hold trees.
+    std::vector<std::string> GroupsWithTrees(const std::string& path) {
+        CQuorvelDoc doc;
+        EXPECT_EQ(doc.OnOpenDocument(path), 1);
+        std::vector<std::string> names;
+        for (std::uint32_t p = 0; p < doc.PlotCount; ++p) {
+            if (doc.ReadPlotHeader(p) != 1) continue;
+            for (std::uint32_t page : std::vector<std::uint32_t>(doc.PageList.begin(), doc.PageList.end())) {
+                if (page == 0xFFFFFFFFu || doc.ReadTreePage(page) != 1) continue;
+                for (int r = 0; r < doc.RowsPerPage; ++r) {
+                    const int s = FindSpeciesIndex(doc, doc.TreeSpecies[static_cast<std::size_t>(r)]);
+                    if (s < 0) continue;
+                    const std::string& g = doc.GroupNames[static_cast<std::size_t>(doc.SpeciesGroup[static_cast<std::size_t>(s)])];
+                    if (std::find(names.begin(), names.end(), g) == names.end()) names.push_back(g);
+                }
+            }
+        }
+        return names;
+    }
+    std::vector<std::string> WorkScratchFiles() {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(fs::path(doc_->WorkFilePath("x")).parent_path()))
+            if (entry.path().filename().string().find("ForAllStrata") != std::string::npos)
+                found.push_back(entry.path().filename().string());
+        return found;
+    }
+
+    std::unique_ptr<CQuorvelDoc> doc_;
+    FakeTarget target_;
+    CRunDriver driver_;
+};
+
+TEST_F(StratifiedTractRunTest, GroupOnlyInTheSecondStratumAndTheTractReport) {
+    const std::string first = SaveStratum("North", 60.0);
+    const std::string second = SaveStratum("South", 40.0, true);
+    const std::vector<std::string> groups = GroupsWithTrees(first);
+    ASSERT_FALSE(groups.empty());
+    StratifiedTractRequest request;
+    request.Files = {first, second};
+    request.SplitChoice = 1;
+    CStratifiedTractRun run(driver_);
+    std::vector<TractGroupEntry> entries;
+    bool differ = false;
+    std::vector<std::string> scratchDuringRun;
+    run.inspectTract = [&](const CCruiseCalc& calc) {
+        entries = calc.TractGroups->Groups;
+        differ = calc.GroupNamesDiffer != 0;
+        scratchDuringRun = WorkScratchFiles();
+    };
+    const StratifiedTractOutcome outcome = run.Run(request);
+    ASSERT_TRUE(outcome.Compiled);
+    EXPECT_EQ(outcome.Strata, 2);
+    EXPECT_TRUE(differ);
+    auto entry = [&](const std::string& name) {
+        return *std::find_if(entries.begin(), entries.end(), [&](const TractGroupEntry& e) { return e.Name == name; });
+    };
+    const TractGroupEntry north = entry(groups[0]);
+    const TractGroupEntry south = entry("Other " + groups[0]);
+    ASSERT_EQ(north.StratumRecords.size(), 2u);
+    EXPECT_GE(north.StratumRecords[0], 0);
+    EXPECT_EQ(north.StratumRecords[1], -1);
+    EXPECT_EQ(south.StratumRecords[0], -1);
+    EXPECT_GE(south.StratumRecords[1], 0);
+    EXPECT_NE(north.AccumulationRecord, south.AccumulationRecord);
+    // The scratch files carry the instance prefix and go with the run.
+    EXPECT_EQ(scratchDuringRun.size(), 3u);
+    for (const std::string& name : scratchDuringRun) EXPECT_EQ(name.rfind(InstanceFilePrefix, 0), 0u) << name;
+    EXPECT_TRUE(WorkScratchFiles().empty());
+    const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath("tables.xxx"));
+    EXPECT_NE(report.find("Stratified tract identfication information."), std::string::npos);
+    EXPECT_NE(report.find(groups[0]), std::string::npos);
+    // The tract's t, and the allocation of each group among the strata: the
+    // stratum without the group shows zeros under its own name.
+    EXPECT_NE(report.find("TValue.......: 1.97"), std::string::npos);
+    const std::size_t sizes = report.find("Estimated number of samples for being within 10 percent");
+    ASSERT_NE(sizes, std::string::npos);
+    const std::string table = report.substr(sizes, report.find('\f', sizes) - sizes);
+    EXPECT_NE(table.find("\nNorth      1 NumberOfTrees"), std::string::npos) << table;
+    EXPECT_NE(table.find("\nSouth      1 NumberOfTrees.:          0          0          0          0          0"),
+              std::string::npos)
+        << table;
+    EXPECT_EQ(target_.shown, outcome.ShownFile);
+}
+
+TEST_F(StratifiedTractRunTest, WithoutReportsMakesNoDataScratchFiles) {
+    StratifiedTractRequest request;
+    request.Files = {SaveStratum("North", 60.0), SaveStratum("South", 40.0)};
+    request.SplitChoice = 1;
+    request.ReportMode = 1;
+    CStratifiedTractRun run(driver_);
+    std::vector<std::string> scratchDuringRun{"unset"};
+    run.inspectTract = [&](const CCruiseCalc&) { scratchDuringRun = WorkScratchFiles(); };
+    const StratifiedTractOutcome outcome = run.Run(request);
+    EXPECT_TRUE(outcome.Compiled);
+    EXPECT_TRUE(scratchDuringRun.empty());
+    EXPECT_TRUE(WorkScratchFiles().empty());
+}
+
+TEST_F(StratifiedTractRunTest, UnreadableListEntryStopsTheRun) {
+    const std::string bad = (root_ / "notes.qvd").string();
+    qvtest::WriteFileBytes(bad, "not a cruise");
+    const std::string start = SaveStratum("Start", 10.0);
+    ASSERT_EQ(doc_->OnOpenDocument(start), 1);
+    StratifiedTractRequest request;
+    request.Files = {SaveStratum("North", 60.0), bad, SaveStratum("South", 40.0)};
+    request.SplitChoice = 0;
+    const StratifiedTractOutcome outcome = CStratifiedTractRun(driver_).Run(request);
+    EXPECT_FALSE(outcome.Compiled);
+    const std::string message = "The file " + bad + " is not a valid Quorvel document.";
+    EXPECT_TRUE(std::any_of(presenter_.Boxes().begin(), presenter_.Boxes().end(),
+                            [&](const auto& box) { return box.text == message; }));
+    EXPECT_EQ(doc_->GetPathName(), start);
+    EXPECT_TRUE(WorkScratchFiles().empty());
+}
+
+TEST_F(StratifiedTractRunTest, OneStratumDocumentCompilesByGroupsOrSaysSo) {
+    const std::string only = SaveStratum("Only", 50.0);
+    ASSERT_EQ(doc_->OnOpenDocument(only), 1);
+    StratifiedTractRequest request;
+    request.Files = {only};
+    request.SplitChoice = 1;  // the document is one stratum
+    request.FromDocument = true;
+    CStratifiedTractRun(driver_).Run(request);
+    EXPECT_TRUE(driver_.LastRun().Succeeded);
+    EXPECT_EQ(target_.shown, doc_->WorkFilePath("tables.xxx"));
+    presenter_.Clear();
+    request.FromDocument = false;
+    CStratifiedTractRun(driver_).Run(request);
+    EXPECT_TRUE(std::any_of(presenter_.Boxes().begin(), presenter_.Boxes().end(),
+                            [&](const auto& box) { return box.text == kMsgFewerThanTwoStrata; }));
+}
+
+// Broken into its strata, one document is a tract of its listed strata,
+// each compiled on its own land area.
+TEST_F(StratifiedTractRunTest, DocumentBrokenIntoItsStrata) {
+    const std::string path = SaveStratum("Whole", 50.0);
+    CQuorvelDoc loaded;
+    ASSERT_EQ(loaded.OnOpenDocument(path), 1);
+    const std::vector<std::string> listed = StrataToCompile(loaded);
+    ASSERT_GE(listed.size(), 2u);
+    StratifiedTractRequest request;
+    request.Files = {path};
+    request.SplitChoice = 0;
+    const StratifiedTractOutcome outcome = CStratifiedTractRun(driver_).Run(request);
+    EXPECT_TRUE(outcome.Compiled);
+    EXPECT_EQ(outcome.StratumNames, listed);
+}
+
+// The time of a ten-stratum tract run over the fixture cruise, for the note.
+TEST_F(StratifiedTractRunTest, TenStratumTractRunTime) {
+    StratifiedTractRequest request;
+    for (int k = 0; k < 10; ++k) request.Files.push_back(SaveStratum("S" + std::to_string(k), 10.0 + k));
+    request.SplitChoice = 1;
+    const auto start = std::chrono::steady_clock::now();
+    const StratifiedTractOutcome outcome = CStratifiedTractRun(driver_).Run(request);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(outcome.Compiled);
+    EXPECT_EQ(outcome.Strata, 10);
+    std::printf("ten-stratum tract run: %.3f s\n", seconds);
+}
+
+}  // namespace
