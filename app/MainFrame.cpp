@@ -31,6 +31,7 @@
 #include "app/ViewRunOutput.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "ui/dialogs/PlotEditorCommands.h"
 #include "core/gui/DialogBarExt.h"
 #include "core/gui/ToolBarWithCombo.h"
 #include "document/DocumentCommandTable.h"
@@ -160,6 +161,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_runDriver.Install(true);
     InstallDeviceCommandHooks(&m_runDriver);
     InstallFormPlotEntryDriver(true);
+    InstallPlotEditorDialogs();
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) { return m_runDriver.OnCommand(id) || m_view->OnViewCommand(id); },
