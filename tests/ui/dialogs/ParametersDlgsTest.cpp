@@ -103,9 +103,7 @@ TEST_F(ParametersTest, StumpAndDoublePointRules) {
     }
 }
 
-struct StratumParametersTest : ParametersTest {
-    qvtest::InstanceFolders folders;
-    std::unique_ptr<CQuorvelDoc> doc = std::make_unique<CQuorvelDoc>();
+struct StratumParametersTest : qvtest::DocumentDialogTest {
     void SetUp() override {
         doc->StratumIdCase = 1;
         doc->StratumNames = {"north", "South"};
@@ -122,15 +120,15 @@ TEST_F(StratumParametersTest, EditingAStratumWithoutARecordAddsOneThatPlotsApply
     const std::size_t before = doc->StratumPlotSizeList.size();
     int opened = 0;
     Later([&] {
-        Choose(dlg, CEditStratumParameters::kStratumId, 0);
-        Choose(dlg, CEditStratumParameters::kCopyFromId, 0);
+        ParametersTest::Choose(dlg, CEditStratumParameters::kStratumId, 0);
+        ParametersTest::Choose(dlg, CEditStratumParameters::kCopyFromId, 0);
         // The parameters dialog opens on top; answer it once it runs.
         Later([&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* p = dynamic_cast<P*>(w); p && p->isVisible()) {
                     ++opened;
                     EXPECT_EQ(p->GetItemText(P::kPlotSizeId), "0.04047") << "a metric program shows metric";
-                    Type(*p, P::kSubmerchId, "0.5");
+                    ParametersTest::Type(*p, P::kSubmerchId, "0.5");
                     p->OnCommand(IDOK);
                 }
         });

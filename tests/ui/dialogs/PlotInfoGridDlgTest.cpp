@@ -16,6 +16,8 @@
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
+#include "core/BitFields.h"
+#include "ui/dialogs/CustomInfoDlg.h"
 #include "ui/dialogs/PlotEditorCommands.h"
 #include "ui/dialogs/PlotInfoGridDlg.h"
 
@@ -88,12 +90,7 @@ TEST(PlotGridFromTo, ComparesWithTheFromValueOnTheLeft) {
     }
 }
 
-struct PlotGrid : ::testing::Test {
-    qvguitest::AppGuard app;
-    qvtest::InstanceFolders folders;
-    qvtest::RecordingPresenter presenter;
-    std::unique_ptr<CQuorvelDoc> doc = std::make_unique<CQuorvelDoc>();
-    qvtest::ResourceFolder folder;
+struct PlotGrid : qvtest::DocumentDialogTest {
 
     void SetUp() override {
         doc->StratumNames = {"North", "Unknown"};
@@ -268,6 +265,46 @@ TEST_F(PlotGrid, ApplyChangeFollowsTheCurrentColumnAndASelectedBlock) {
     dlg.DoModal();
     ASSERT_EQ(doc->ReadPlotHeader(1), 1);
     EXPECT_EQ(doc->CruiserId, "Jo") << "Cancel writes nothing";
+}
+
+TEST_F(PlotGrid, ADateTimeChangeIsWrittenAtOnce) {
+    doc->CustomPlotFieldsDefined = 1;
+    doc->CustomPlotFieldInUse[0] = 1;
+    doc->CustomPlotFieldNames[0] = "Visited";
+    doc->CustomPlotFieldTypes[0] = 6;
+    for (std::uint32_t i = 0; i < doc->PlotCount; ++i) {
+        ASSERT_EQ(doc->ReadPlotHeader(i), 1);
+        doc->CustomPlotTexts[0] = "";
+        doc->CustomPlotValues[0] = 0.0;
+        ASSERT_EQ(doc->WritePlotHeader(i), 1);
+    }
+    constexpr std::int64_t kChosen = 1700000000;
+    CustomInfoEditors editors;
+    editors.dateTime = [&](std::int64_t& value, bool& cleared, int, int, bool) {
+        value = kChosen;
+        cleared = false;
+        return 1;
+    };
+    SetCustomInfoEditors(&editors);
+    CPlotInfoSSDlg dlg;
+    Open(dlg);
+    Later([&] {
+        dlg.OnGridLeaveCell(1, 1, CPlotInfoSSDlg::kStandardColumns + 1, 2);
+        EXPECT_TRUE(dlg.IsItemVisible(CPlotInfoSSDlg::kToDateId));
+        dlg.OnCommand(CPlotInfoSSDlg::kToDateId);
+        presenter.QueueAnswer(IDNO);  // the current plot only
+        dlg.OnCommand(CPlotInfoSSDlg::kApplyId);
+        EXPECT_EQ(presenter.LastText(), "Apply change to all plots/stratum?");
+        dlg.OnCommand(IDCANCEL);
+    });
+    dlg.DoModal();
+    SetCustomInfoEditors(nullptr);
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_EQ(doc->ReadPlotHeader(1), 1);
+    EXPECT_EQ(doc->CustomPlotTexts[0], "1");
+    EXPECT_EQ(DoubleBitsToInt64(doc->CustomPlotValues[0]), kChosen);
+    ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+    EXPECT_EQ(doc->CustomPlotTexts[0], "");
 }
 
 TEST_F(PlotGrid, SaveToFileWritesAWorkbookAndTheStratumViewListsStrata) {

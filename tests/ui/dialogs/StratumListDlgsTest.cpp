@@ -19,12 +19,7 @@ namespace {
 
 using qvguitest::Later;
 
-struct StratumDialogs : ::testing::Test {
-    qvguitest::AppGuard app;
-    qvtest::InstanceFolders folders;
-    qvtest::RecordingPresenter presenter;
-    std::unique_ptr<CQuorvelDoc> doc = std::make_unique<CQuorvelDoc>();
-    qvtest::ResourceFolder folder;
+struct StratumDialogs : qvtest::DocumentDialogTest {
 
     void SetUp() override {
         doc->StratumIdCase = 1;
