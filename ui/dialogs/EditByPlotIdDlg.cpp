@@ -9,9 +9,9 @@ CEditByPlotID::CEditByPlotID(QWidget* parent) : CDialog(107, parent) {
     SetEnterDoesNothing(true);  // only the dialog's own buttons close it
     setWindowTitle("Plot ID edit");
     AddLabel(-1, "Stratum ID selection/option", 7, 7, 150, 9);
-    AddCombo(kStratumListId, 7, 18, 180, 120);
+    AddCombo(kStratumListId, 7, 18, 180, 12);
     AddLabel(-1, "Plot ID to edit", 7, 36, 150, 9);
-    AddCombo(kPlotListId, 7, 47, 180, 120);
+    AddCombo(kPlotListId, 7, 47, 180, 12);
     AddButton(kOkId, "OK", 40, 68, 50, 14, true);
     AddButton(2, "Cancel", 100, 68, 50, 14);
     OnClicked(kOkId, [this] { OnPlotIdOk(); });

@@ -44,17 +44,17 @@ CParametersChangeDlg::CParametersChangeDlg(QWidget* parent) : CDialog(306, paren
         y += 14;
         return at;
     };
-    AddCombo(kPlotTypeId, 60, row("Plot type"), 60, 60);
+    AddCombo(kPlotTypeId, 60, row("Plot type"), 60, 12);
     AddEdit(kPlotSizeId, 60, row("Plot sz/BAF"), 60, 12);
-    AddCombo(kPwPlotTypeId, 60, row("PW plot type"), 60, 60);
+    AddCombo(kPwPlotTypeId, 60, row("PW plot type"), 60, 12);
     AddEdit(kPwPlotSizeId, 60, row("PW PS/BAF"), 60, 12);
     AddCheck(kUsePwPlotId, "Use PW plot", 125, y - 14, 50, 10);
     AddEdit(kSubmerchId, 60, row("SubMer ps"), 60, 12);
     AddEdit(kReproId, 60, row("Repro ps"), 60, 12);
     AddEdit(kSpeciesId, 60, row("Df spc"), 60, 12);
-    AddCombo(kProductId, 60, row("Df prd"), 60, 80);
+    AddCombo(kProductId, 60, row("Df prd"), 60, 12);
     AddEdit(kFrequencyId, 60, row("Df frq", kFrequencyLabelId), 60, 12);
-    AddCombo(kModeId, 7, y, 113, 60);
+    AddCombo(kModeId, 7, y, 113, 12);
     y += 16;
     AddButton(kDbhLimitId, "D Limit", 7, y, 40, 14);
     AddButton(kEnhancedId, "En Prd", 50, y, 40, 14);
@@ -221,9 +221,9 @@ CEditStratumParameters::CEditStratumParameters(QWidget* parent) : CDialog(307, p
              "have parameters assigned:",
              7, 5, 129, 36)
         ->setWordWrap(true);
-    AddCombo(kCopyFromId, 7, 42, 129, 80);
+    AddCombo(kCopyFromId, 7, 42, 129, 12);
     AddLabel(-1, "Stratum to edit:", 7, 60, 129, 9);
-    AddCombo(kStratumId, 7, 70, 129, 80);
+    AddCombo(kStratumId, 7, 70, 129, 12);
     AddButton(kEditId, "Edit selected stratum parameters", 7, 88, 129, 14);
     AddCheck(kChangeWithStratumId, "Cruise params change with stratum", 7, 106, 129, 10);
     AddButton(1, "Quit", 46, 120, 50, 14, true);

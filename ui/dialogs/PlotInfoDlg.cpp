@@ -39,7 +39,7 @@ bool Locked() {
 CPlotInfo::CPlotInfo(QWidget* parent) : CDialog(195, parent) {
     setWindowTitle("Plot information");
     AddLabel(kStratumLabelId, "Stratum....", 7, 9, 40, 9);
-    AddCombo(kStratumId, 50, 7, 86, 80, true);
+    AddCombo(kStratumId, 50, 7, 86, 12, true);
     AddLabel(kPlotIdLabelId, "Plot ID.....", 7, 24, 40, 9);
     AddEdit(kPlotIdId, 50, 22, 86, 12);
     AddLabel(kCruiserLabelId, "Cruiser.....", 7, 39, 40, 9);
@@ -49,12 +49,12 @@ CPlotInfo::CPlotInfo(QWidget* parent) : CDialog(195, parent) {
     AddEdit(kLatDegId, 22, 64, 20, 12);
     AddEdit(kLatMinId, 44, 64, 16, 12);
     AddEdit(kLatSecId, 62, 64, 36, 12);
-    AddCombo(kLatHemId, 100, 64, 26, 40);
+    AddCombo(kLatHemId, 100, 64, 26, 12);
     AddLabel(kLngLabelId, "Lng", 7, 81, 14, 9);
     AddEdit(kLngDegId, 22, 79, 20, 12);
     AddEdit(kLngMinId, 44, 79, 16, 12);
     AddEdit(kLngSecId, 62, 79, 36, 12);
-    AddCombo(kLngHemId, 100, 79, 26, 40);
+    AddCombo(kLngHemId, 100, 79, 26, 12);
     AddLabel(-1, "Elevation", 7, 96, 40, 9);
     AddEdit(kElevationId, 50, 94, 50, 12);
     AddButton(kCustomId, "Enter user defined plot data", 7, 110, 129, 14);

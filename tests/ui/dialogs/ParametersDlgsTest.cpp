@@ -57,6 +57,7 @@ TEST_F(ParametersTest, ABafOutOfRangeRestoresTheOldValueAndSizesOnlyWarn) {
         Choose(dlg, P::kPlotTypeId, 0);
         Type(dlg, P::kPlotSizeId, "1.0");
         Type(dlg, P::kSpeciesId, "A, B");
+        dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("ParametersChange.png")));
         presenter.Clear();
         dlg.OnCommand(IDOK);
     });
@@ -133,6 +134,7 @@ TEST_F(StratumParametersTest, EditingAStratumWithoutARecordAddsOneThatPlotsApply
                 }
         });
         dlg.OnCommand(CEditStratumParameters::kEditId);
+        dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("EditStratumParameters.png")));
         dlg.OnCommand(IDOK);
     });
     ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));

@@ -75,6 +75,7 @@ TEST_F(PlotPrompt, EnterChecksTheNumberTooAndCancelTakesAnyEntry) {
     dlg.plotsShown = 3;
     Later([&] {
         EXPECT_EQ(dlg.GetItemText(CEditDlg::kPlotsShownId), "3");
+        dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("PlotNumberToEdit.png")));
         Type(dlg, "9");
         qvguitest::PressKey(&dlg, Qt::Key_Return);
         EXPECT_EQ(presenter.LastText(), "Please enter a number between 1 and 3.");

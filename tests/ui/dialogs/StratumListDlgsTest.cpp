@@ -69,6 +69,7 @@ TEST_F(StratumDialogs, AddingCleansNormalisesAndRefusesDuplicatesAndUnknown) {
         EXPECT_EQ(dlg.GetItemText(CEditStratumPlotList::kNewItemId), "");
         qvguitest::PressKey(&dlg, Qt::Key_Return);
         EXPECT_TRUE(dlg.isVisible()) << "Enter does not close the list";
+        dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("StratumList.png")));
     });
     EXPECT_EQ(doc->StratumNames, (std::vector<std::string>{"north", "South", "Unknown", "NORTHB2"}))
         << "names stored in another case are the listed ones, not new names";
