@@ -32,6 +32,7 @@
 #include "app/ViewRunOutput.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "ui/dialogs/PlotEditorCommands.h"
 #include "core/gui/DialogBarExt.h"
 #include "core/gui/ToolBarWithCombo.h"
 #include "document/DocumentCommandTable.h"
@@ -45,6 +46,7 @@
 #include "io/gis/PolygonShapeFile.h"
 #include "ui/dialogs/PaperTallySettingsDlg.h"
 #include "ui/dialogs/DatabaseConnectionDlg.h"
+#include "ui/dialogs/PlotNumberPrompts.h"
 #include "ui/dialogs/PolygonOverlayDialogs.h"
 #include "ui/grids/PaperTallyInput.h"
 #include "io/gis/WaypointCommands.h"
@@ -170,9 +172,11 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     InstallDeviceCommandHooks(&m_runDriver);
     InstallFormPlotEntryDriver(true);
     m_entryServices.paperTally = RunPaperTallyInput;
+    m_entryServices.plotNumber = PromptPlotNumberToEdit;
     SetPlotEntryServices(&m_entryServices);
     DialogFactories().CPaperTallySettingsAll = MakePaperTallySettingsAll;
     InstallDatabaseConnectionDialog(true);
+    InstallPlotEditorDialogs();
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {

@@ -286,11 +286,15 @@ CDialog::~CDialog() = default;
 void CDialog::EnsureInitialized() {
     if (m_initialized) return;
     m_initialized = true;
+    m_inInit = true;
     OnInitDialog();
+    m_inInit = false;
 }
 
 int CDialog::DoModal() {
     EnsureInitialized();
+    // A dialog that ended itself while initialising never opens.
+    if (m_endedDuringInit >= 0) return m_endedDuringInit;
     return exec();
 }
 
@@ -300,7 +304,10 @@ bool CDialog::Create() {
     return true;
 }
 
-void CDialog::EndDialog(int result) { done(result); }
+void CDialog::EndDialog(int result) {
+    if (m_inInit) m_endedDuringInit = result;
+    done(result);
+}
 
 bool CDialog::OnInitDialog() {
     UpdateData(false);

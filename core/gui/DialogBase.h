@@ -97,7 +97,7 @@ public:
     unsigned TemplateId() const { return m_templateId; }
 
     // Runs the dialog modally; returns the value given to EndDialog (IDOK,
-    // IDCANCEL, ...).
+    // IDCANCEL, ...). EndDialog from OnInitDialog ends it before it shows.
     int DoModal();
     // Shows the dialog modelessly (initialising it once).
     bool Create();
@@ -199,6 +199,8 @@ private:
 
     unsigned m_templateId;
     bool m_initialized = false;
+    bool m_inInit = false;
+    int m_endedDuringInit = -1;  // the result of an EndDialog from OnInitDialog
     bool m_enterDoesNothing = false;
     bool m_escapeDoesNothing = false;
     bool m_inFocusHandler = false;

@@ -377,3 +377,45 @@ int SetGridColumnHeaders(SpreadOCX_To_DLL& wrapper, const std::string* texts, in
     }
     return count < 0 ? 0 : count;
 }
+
+SSBOOL SpreadOCX_To_DLL::SetCellTextAt(int col, int row, const std::string& text) {
+    return SSSetData(m_hWnd, col, row, text.c_str());
+}
+
+int SpreadOCX_To_DLL::GetTypeMaxLength() {
+    const int kind = GetCellTypeKind(1, 1, 1);
+    return kind == kCellComboBox || kind == kCellComboBoxEx ? m_cellType.MaxLength : m_cellType.EditLength;
+}
+
+std::string SpreadOCX_To_DLL::GetComboListText() {
+    const int kind = GetCellTypeKind(1, 1, 1);
+    if (kind != kCellComboBox && kind != kCellComboBoxEx) return {};
+    // The items end at the first empty one, as in the library's item block.
+    std::string joined;
+    std::size_t start = 0;
+    const std::string& list = m_cellType.Text;
+    while (start < list.size()) {
+        const std::size_t tab = list.find('\t', start);
+        const std::string item = list.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+        if (item.empty()) break;
+        if (!joined.empty()) joined += '\t';
+        joined += item;
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+    return joined;
+}
+
+int SpreadOCX_To_DLL::HasSelectBlock() {
+    int c = -1, r = -1, c2 = -1, r2 = -1;
+    SSGetSelectBlock(m_hWnd, &c, &r, &c2, &r2);
+    // The view selects the cell under the cursor; a block spans more than that.
+    return c != -1 && (c != c2 || r != r2) ? 1 : 0;
+}
+
+void SpreadOCX_To_DLL::GetSelectBlock(int& col, int& row, int& col2, int& row2) {
+    int c = -1, r = -1, c2 = -1, r2 = -1;
+    SSGetSelectBlock(m_hWnd, &c, &r, &c2, &r2);
+    if (c == -1 && r == -1 && c2 == -1 && r2 == -1) return;
+    col = c, row = r, col2 = c2, row2 = r2;
+}

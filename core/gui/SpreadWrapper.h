@@ -131,6 +131,21 @@ public:
     // Alignment of a check box cell (0x100000, 0x200000 or 0x400000 only).
     SSBOOL SetTypeCheckAlign(int flag);
 
+    // ---- cells addressed directly, and the cursor cell's list ----
+    // Sets one cell's text; the cursor does not move.
+    SSBOOL SetCellTextAt(int col, int row, const std::string& text);
+    // The cursor cell's longest text: a list cell's edit length, else the
+    // edit cell's length.
+    int GetTypeMaxLength();
+    // The cursor cell's list items joined by tabs (no trailing tab); empty
+    // for a cell that is no list.
+    std::string GetComboListText();
+    // 1 when a block of more than one cell is selected, else 0.
+    int HasSelectBlock();
+    // The selected block's corners; the outputs keep their values when no
+    // block is selected.
+    void GetSelectBlock(int& col, int& row, int& col2, int& row2);
+
     // ---- the block Col,Row to Col2,Row2, whatever BlockMode says ----
     SSBOOL SetBlockColor(SSCOLORREF background, SSCOLORREF foreground);
     SSBOOL SetBlockBorder(short type, short style, SSCOLORREF colour);

@@ -73,6 +73,7 @@ private:
 }  // namespace
 
 void SetCustomInfoEditors(const CustomInfoEditors* editors) { g_editors = editors; }
+const CustomInfoEditors* GetCustomInfoEditors() { return g_editors; }
 
 CGetCustomTractPlotInfo::CGetCustomTractPlotInfo(QWidget* parent) : CDialog(234, parent) {
     setWindowTitle("Custom  level information edit");

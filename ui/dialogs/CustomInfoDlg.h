@@ -29,6 +29,7 @@ struct CustomInfoEditors {
     std::function<int(std::string& text, int col, int row, bool readOnly)> barcode;
 };
 void SetCustomInfoEditors(const CustomInfoEditors* editors);
+const CustomInfoEditors* GetCustomInfoEditors();
 
 // Records handed to the custom dialog module.
 struct CustomDialogSetupRecord {

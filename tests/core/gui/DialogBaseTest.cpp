@@ -390,3 +390,23 @@ TEST_F(DialogBaseTest, OverriddenOnOkAndClickHandlers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog that finds nothing to show and ends itself while initialising.
+class SelfEndingDialog : public CDialog {
+protected:
+    bool OnInitDialog() override {
+        EndDialog(static_cast<int>(IDCANCEL));
+        return true;
+    }
+};
+
+TEST(DialogBaseEnd, EndDialogFromOnInitDialogReturnsWithoutOpening) {
+    qvguitest::EnsureApplication();
+    SelfEndingDialog dlg;
+    EXPECT_EQ(dlg.DoModal(), static_cast<int>(IDCANCEL));
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+}  // namespace

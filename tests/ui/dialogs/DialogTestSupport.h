@@ -1,0 +1,43 @@
+#pragma once
+// The program folder pointed at the source tree's resources, so grid
+// dialogs load their real layout files; the measurement system and the
+// English-units suppression are put back afterwards.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/ProgramGlobals.h"
+#include "document/QuorvelDoc.h"
+#include "tests/core/gui/GuiTestSupport.h"
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/support/RecordingPresenter.h"
+
+namespace qvtest {
+
+struct ResourceFolder {
+    ResourceFolder() : saved(ProgramFolder), savedSystem(MeasurementSystem), savedSuppress(SuppressEnglishVUs) {
+        ProgramFolder = std::string(QV_SOURCE_DIR) + "/resources";
+    }
+    ~ResourceFolder() {
+        ProgramFolder = saved;
+        MeasurementSystem = savedSystem;
+        SuppressEnglishVUs = savedSuppress;
+    }
+    ResourceFolder(const ResourceFolder&) = delete;
+    ResourceFolder& operator=(const ResourceFolder&) = delete;
+    std::string saved;
+    std::int32_t savedSystem, savedSuppress;
+};
+
+// A dialog test on a fresh document in fresh instance folders, with the
+// real layout files and a message recorder.
+struct DocumentDialogTest : ::testing::Test {
+    qvguitest::AppGuard app;
+    InstanceFolders folders;
+    RecordingPresenter presenter;
+    std::unique_ptr<CQuorvelDoc> doc = std::make_unique<CQuorvelDoc>();
+    ResourceFolder folder;
+};
+
+}  // namespace qvtest
