@@ -17,6 +17,8 @@ void ResetStandRecords(ModuleState& s, double standArea) {
         summaries->resize(kReportGroups);
         for (StandTractSummmaryByDbh& e : *summaries) e.Area = s.StandArea;
     }
+    *s.StandAllGroupsSummary = StandTractSummmaryByDbh{};
+    s.StandAllGroupsSummary->Area = s.StandArea;
     s.PlotInventorySummaries.clear();
     *s.StandInventorySummary = StandTractInventorySummaryGeneral{};
     s.StandInventorySummary->Area = s.StandArea;
@@ -35,6 +37,18 @@ void ResetStandRecords(ModuleState& s, double standArea) {
     std::memset(s.PlotSizeHistogram, 0, sizeof s.PlotSizeHistogram);
     std::memset(s.BafHistogram, 0, sizeof s.BafHistogram);
     s.FixedPlotCount = s.PointPlotCount = 0;
+}
+
+void ResetTractRecords(ModuleState& s) {
+    *s.TractInventorySummary = StandTractInventorySummaryGeneral{};
+    s.TractInventorySummary->ConfidencePercent = s.Options.ConfidencePercent;
+    s.TractInventorySummary->MaximumErrorPercent = s.Options.MaximumErrorPercent;
+    *s.TractAllGroupsSummary = StandTractSummmaryByDbh{};
+    for (auto* summaries : {&s.TractGroupSummaries, &s.TractClassSummaries}) {
+        summaries->clear();
+        summaries->resize(kReportGroups);
+    }
+    s.TotalTractArea = 0.0;
 }
 
 }  // namespace qx

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorvelExport/ReportOptions.h"
 #include "core/ExportInterface.h"
 
 namespace qx {
@@ -152,22 +153,6 @@ inline std::size_t PivotIndex(int block, int dbh, int group, int line, int unit)
            unit;
 }
 
-// The report options this part of the module reads.
-struct ReportOptions {
-    int DatabaseExportMode = 0;          // 0 none, 1 named, 2 fixed, 3 KXR database
-    int AppendToFixedDatabase = 0;
-    std::string CustomExportModulePath;
-    int StratumMaskChange[10]{};         // character indexes, 0 = no change
-    int StratumMaskTo[10]{};
-    int WeightUnit = 0;
-    int BoardFootRule = 1;
-    int CubicUnit = 0;
-    int ReportPivotTableData = 0;
-    double ConfidencePercent = 95.0;
-    double MaximumErrorPercent = 10.0;
-    int StatisticsTargetUnit = 7;
-};
-
 // One loaded export module the calls are forwarded to.
 struct ForwardModule {
     void* Handle = nullptr;
@@ -224,6 +209,10 @@ struct ModuleState {
     std::vector<StandTractInventorySummaryGeneral> PlotInventorySummaries;
     std::unique_ptr<StandTractInventorySummaryGeneral> StandInventorySummary =
         std::make_unique<StandTractInventorySummaryGeneral>();
+    std::unique_ptr<StandTractInventorySummaryGeneral> TractInventorySummary =
+        std::make_unique<StandTractInventorySummaryGeneral>();
+    std::unique_ptr<StandTractSummmaryByDbh> StandAllGroupsSummary = std::make_unique<StandTractSummmaryByDbh>();
+    std::unique_ptr<StandTractSummmaryByDbh> TractAllGroupsSummary = std::make_unique<StandTractSummmaryByDbh>();
     std::unique_ptr<StandRollupGeneral> StandRollup = std::make_unique<StandRollupGeneral>();
     StandHeaderRecord StandHeader;
     std::unique_ptr<LogDistributionTable> StandLogDistribution{new LogDistributionTable[1]()};
@@ -250,5 +239,7 @@ ModuleState& State();
 // Empties the stand records and sizes them for a stand of the given area
 // (what the run start does for every document; the tests call it directly).
 void ResetStandRecords(ModuleState& s, double standArea);
+// Empties the tract records at the run's first document.
+void ResetTractRecords(ModuleState& s);
 
 }  // namespace qx
