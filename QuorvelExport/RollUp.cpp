@@ -68,16 +68,21 @@ void ScaleLogDistribution(LogDistributionTable& table, double divisor) {
 void RollUpStand(ModuleState& s) {
     ComputeStandStatistics(*s.StandInventorySummary, s.PlotInventorySummaries, s.StandArea);
     AddStandStatsToTract(*s.TractInventorySummary, *s.StandInventorySummary);
-    for (int i = 0; i < kAllGroups; ++i) {
-        CombineGroupAccumulators(s.StandGroupSummaries[kAllGroups], s.StandGroupSummaries[i], 0);
-        CombineGroupAccumulators(s.StandClassSummaries[kAllGroups], s.StandClassSummaries[i], 0);
-    }
-    for (int j = 0; j < kReportGroups; ++j) {
-        CombineGroupAccumulators(s.TractGroupSummaries[j], s.StandGroupSummaries[j], 1);
-        CombineGroupAccumulators(s.TractClassSummaries[j], s.StandClassSummaries[j], 1);
-        if (j < kAllGroups) CombineGroupAccumulators(*s.StandAllGroupsSummary, s.StandGroupSummaries[j], 0);
-        FinishSummaryAverages(s.StandGroupSummaries[j]);
-        FinishSummaryAverages(s.StandClassSummaries[j]);
+    // Elements no tree reached are zero: they add nothing but their area.
+    for (SummaryArray* stand : {&s.StandGroupSummaries, &s.StandClassSummaries})
+        for (std::size_t i = 0; i < kAllGroups; ++i)
+            if (stand->Present(i)) CombineGroupAccumulators((*stand)[kAllGroups], (*stand)[i], 0);
+    const auto weighted = [](SummaryArray& tract, const SummaryArray& stand, std::size_t j) {
+        if (stand.Present(j)) CombineGroupAccumulators(tract[j], stand[j], 1);
+        else tract.AddArea(j, stand.Area(j));
+    };
+    for (std::size_t j = 0; j < kReportGroups; ++j) {
+        weighted(s.TractGroupSummaries, s.StandGroupSummaries, j);
+        weighted(s.TractClassSummaries, s.StandClassSummaries, j);
+        if (j < kAllGroups && s.StandGroupSummaries.Present(j))
+            CombineGroupAccumulators(*s.StandAllGroupsSummary, s.StandGroupSummaries[j], 0);
+        for (SummaryArray* stand : {&s.StandGroupSummaries, &s.StandClassSummaries})
+            if (stand->Present(j)) FinishSummaryAverages((*stand)[j]);
     }
     CombineGroupAccumulators(*s.TractAllGroupsSummary, *s.StandAllGroupsSummary, 1);
     FinishSummaryAverages(*s.StandAllGroupsSummary);
@@ -89,10 +94,11 @@ void RollUpTract(ModuleState& s) {
     FinishTractStats(*s.TractInventorySummary);
     DivideSummaryByArea(*s.TractAllGroupsSummary);
     FinishSummaryAverages(*s.TractAllGroupsSummary);
-    for (int i = 0; i < kReportGroups; ++i) {
-        for (auto* summaries : {&s.TractGroupSummaries, &s.TractClassSummaries}) {
-            DivideSummaryByArea((*summaries)[i]);
-            FinishSummaryAverages((*summaries)[i]);
+    for (std::size_t i = 0; i < kReportGroups; ++i) {
+        for (SummaryArray* tract : {&s.TractGroupSummaries, &s.TractClassSummaries}) {
+            if (!tract->Present(i)) continue;
+            DivideSummaryByArea((*tract)[i]);
+            FinishSummaryAverages((*tract)[i]);
         }
     }
 }

@@ -91,26 +91,43 @@ int SampleSizeFromMeanAndSd(double sd, double mean, double pilotSize, double pop
     return next;
 }
 
-void ComputeStandStatistics(StandTractInventorySummaryGeneral& stand,
-                            const std::vector<StandTractInventorySummaryGeneral>& plots, double standArea) {
+void ComputeStandStatistics(StandTractInventorySummaryGeneral& stand, const std::vector<PlotMeans>& plots,
+                            double standArea) {
     const double n = static_cast<double>(plots.size());
     stand.SampleUnitCount = n;
     stand.Area = standArea;
     stand.StandCount = 1.0;
+    constexpr int kCells = kProductSlots * 2;
     ForEachCell([&](int g, int l, int v) {
-        double sum = 0.0;
-        for (const auto& p : plots) sum += p.Means[g][l][v];
-        stand.Means[g][l][v] = sum;
+        stand.Means[g][l][v] = stand.StandardDeviations[g][l][v] = stand.StandardErrors[g][l][v] = 0.0;
     });
+    // A plot holds only the groups its trees reached: a group it lacks counts as 0 there.
+    int reached[kReportGroups] = {};
+    for (const PlotMeans& p : plots)
+        for (int g = 0; g < kReportGroups; ++g)
+            if (p.Has(g)) {
+                ++reached[g];
+                for (int c = 0; c < kCells; ++c) stand.Means[g][c / 2][c % 2] += p.Mean(g, c / 2, c % 2);
+            }
     if (plots.size() > 1) {
-        ForEachCell([&](int g, int l, int v) {
-            const double mean = stand.Means[g][l][v] /= n;
-            double squares = 0.0;
-            for (const auto& p : plots) squares += (p.Means[g][l][v] - mean) * (p.Means[g][l][v] - mean);
-            const double variance = squares / (n - 1.0);
-            stand.StandardErrors[g][l][v] = std::sqrt(variance / n);
-            stand.StandardDeviations[g][l][v] = std::sqrt(variance);
-        });
+        for (int g = 0; g < kReportGroups; ++g) {
+            double squares[kCells] = {};
+            for (int c = 0; c < kCells; ++c) stand.Means[g][c / 2][c % 2] /= n;
+            if (reached[g] == 0) continue;
+            for (const PlotMeans& p : plots) {
+                if (!p.Has(g)) continue;
+                for (int c = 0; c < kCells; ++c) {
+                    const double d = p.Mean(g, c / 2, c % 2) - stand.Means[g][c / 2][c % 2];
+                    squares[c] += d * d;
+                }
+            }
+            for (int c = 0; c < kCells; ++c) {
+                const double mean = stand.Means[g][c / 2][c % 2];
+                const double variance = (squares[c] + (n - reached[g]) * mean * mean) / (n - 1.0);
+                stand.StandardErrors[g][c / 2][c % 2] = std::sqrt(variance / n);
+                stand.StandardDeviations[g][c / 2][c % 2] = std::sqrt(variance);
+            }
+        }
     }
     for (int value = 0; value < 2; ++value) FillSummary(stand, value, n - 1.0, plots.size() > 1, plots.size() >= 5);
 }

@@ -18,8 +18,8 @@ double StudentTQuantile(double degreesOfFreedom, double alpha);
 int SampleSizeFromMeanAndSd(double sd, double mean, double pilotSize, double populationSize, double alpha,
                             double allowablePercent);
 
-void ComputeStandStatistics(StandTractInventorySummaryGeneral& stand,
-                            const std::vector<StandTractInventorySummaryGeneral>& plots, double standArea);
+void ComputeStandStatistics(StandTractInventorySummaryGeneral& stand, const std::vector<PlotMeans>& plots,
+                            double standArea);
 void AddStandStatsToTract(StandTractInventorySummaryGeneral& tract, const StandTractInventorySummaryGeneral& stand);
 void FinishTractStats(StandTractInventorySummaryGeneral& tract);
 // Fills the record's line fields for one group and product line with n sampling units.

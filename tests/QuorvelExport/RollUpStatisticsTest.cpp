@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -16,10 +17,10 @@ using namespace qx;
 using Summary = StandTractSummmaryByDbh;
 using Stats = StandTractInventorySummaryGeneral;
 
-std::vector<Stats> Plots(std::initializer_list<double> values) {
-    std::vector<Stats> plots(values.size());
+std::vector<PlotMeans> Plots(std::initializer_list<double> values) {
+    std::vector<PlotMeans> plots(values.size());
     std::size_t i = 0;
-    for (double v : values) plots[i++].Means[kAllGroups][kAllProducts][0] = v;
+    for (double v : values) plots[i++].At(kAllGroups, kAllProducts, 0) = v;
     return plots;
 }
 
@@ -41,6 +42,19 @@ TEST(StandStatistics, ThreePlotsGiveMeanErrorAndCoefficient) {
     ComputeSamplingStatistics(*stand, kAllGroups, kAllProducts, 3, options);
     EXPECT_NEAR(stand->LineErrorPercent, t * 100.0 * stand->LineStandardError / 20.0, 1e-9);
     EXPECT_GE(stand->LineSamplesRequired, 8.0);
+}
+
+TEST(StandStatistics, APlotWithoutTheGroupCountsAsZero) {
+    std::vector<PlotMeans> plots = Plots({10, 0, 30});
+    plots[0].At(3, 5, 0) = 10;
+    plots[2].At(3, 5, 0) = 30;
+    auto stand = std::make_unique<Stats>();
+    ComputeStandStatistics(*stand, plots, 1.0);
+    for (const auto& cell : {stand->Means[3][5], stand->Means[kAllGroups][kAllProducts]})
+        EXPECT_DOUBLE_EQ(cell[0], 40.0 / 3.0);
+    EXPECT_DOUBLE_EQ(stand->StandardDeviations[3][5][0], stand->StandardDeviations[kAllGroups][kAllProducts][0]);
+    EXPECT_NEAR(stand->StandardDeviations[3][5][0], std::sqrt(700.0 / 3.0), 1e-9);
+    EXPECT_EQ(stand->StandardDeviations[4][5][0], 0.0);
 }
 
 TEST(StandStatistics, DegenerateStands) {
@@ -147,8 +161,15 @@ TEST_F(RollUp, TwoStandsWeightByArea) {
     EXPECT_DOUBLE_EQ(s->TractGroupSummaries[kAllGroups].DbhTables[1][10], 175.0);
     EXPECT_DOUBLE_EQ(s->TractAllGroupsSummary->DbhTables[1][10], 175.0);
     EXPECT_EQ(tract.DbhTables[124][10], 0.0);
-    // A group with no trees still takes every stand's area.
-    EXPECT_DOUBLE_EQ(s->TractGroupSummaries[7].Area, 40.0);
+    // A group with no trees still takes every stand's area, and reads as zero
+    // without being allocated.
+    const ModuleState& read = *s;
+    EXPECT_DOUBLE_EQ(read.TractGroupSummaries[7].Area, 40.0);
+    EXPECT_EQ(read.TractGroupSummaries[7].DbhTables[1][10], 0.0);
+    EXPECT_EQ(read.TractGroupSummaries[7].AllClassesIndex, kAllDbh);
+    EXPECT_FALSE(read.TractGroupSummaries.Present(7));
+    EXPECT_DOUBLE_EQ(read.StandGroupSummaries[9].Area, 30.0);
+    EXPECT_THROW(read.StandGroupSummaries[201], std::invalid_argument);
 }
 
 TEST_F(RollUp, GroupOnlyInSecondStandIsDilutedByTheFirstStandsArea) {
