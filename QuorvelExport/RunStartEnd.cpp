@@ -8,6 +8,8 @@
 
 #include <QUuid>
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -23,6 +25,15 @@ constexpr const char* kMasterDatabaseName = "QuorvelProExportVTL.mdb";
 constexpr std::size_t kPivotBytes = kPivotDoubles * sizeof(double);
 constexpr std::size_t kPivotProbeBytes = 104857600;
 constexpr const char* kCruiseMethodNames[4] = {"Plot", "Point", "Double point", "Trespass"};
+
+// The folder of this module (or of the program it is linked into).
+std::string ModuleFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&ModuleFolder), &info) == 0 || info.dli_fname == nullptr) return {};
+    const std::string path = info.dli_fname;
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
 
 std::string Text(const char* p) { return p ? std::string(p) : std::string(); }
 std::string Item(const QvString* array, int i) { return array ? Text(array[i].Text) : std::string(); }
@@ -251,6 +262,10 @@ bool StartRun(ModuleState& s, const ExportInitBlock& init, const ExportSamplingB
         }
         s.ProgramFolder = Text(init.ProgramFolder) + "/";
         s.MasterWorkbookPath = s.ProgramFolder + kMasterWorkbookName;
+        // The master ships beside the module; the program's folder may hold one of the user's own.
+        std::error_code ec;
+        if (!std::filesystem::exists(s.MasterWorkbookPath, ec) && std::filesystem::exists(ModuleFolder() + kMasterWorkbookName, ec))
+            s.MasterWorkbookPath = ModuleFolder() + kMasterWorkbookName;
         s.MasterDatabasePath = s.ProgramFolder + kMasterDatabaseName;
         ExcelConnect();
         if (ExcelOpenWorkbook(s.MasterWorkbookPath) <= 0) {
