@@ -65,6 +65,15 @@ const StandTractSummmaryByDbh& SummaryArray::operator[](std::size_t i) const {
     return *zero_;
 }
 
+void TreeRowStore::resize(std::size_t n) {
+    const std::size_t blocks = (n + kBlockRows - 1) / kBlockRows;
+    // Rows dropped earlier inside a kept block are cleared before they are used again.
+    for (std::size_t i = size_; i < n && i < blocks_.size() * kBlockRows; ++i) (*this)[i] = StandDetail{};
+    blocks_.resize(std::min(blocks_.size(), blocks));
+    while (blocks_.size() < blocks) blocks_.emplace_back(new StandDetail[kBlockRows]());
+    size_ = n;
+}
+
 double& PlotMeans::At(int group, int line, int value) {
     std::int16_t& k = slots_.at(static_cast<std::size_t>(group));
     if (k < 0) {
@@ -107,7 +116,7 @@ void ResetStandRecords(ModuleState& s, double standArea) {
     std::memset(s.StandGradeTable.get(), 0, sizeof(GradeTable));
     std::memset(s.StandRowGradeTable.get(), 0, sizeof(GradeTable));
     if (s.PivotBuffer) std::memset(s.PivotBuffer.get(), 0, kPivotDoubles * sizeof(double));
-    s.TreeRows.assign(5000, StandDetail{});
+    s.TreeRows.assign(5000);
     s.TreeRowCount = s.CurrentTreeRow = 0;
     std::memset(s.PlotSizeHistogram, 0, sizeof s.PlotSizeHistogram);
     std::memset(s.BafHistogram, 0, sizeof s.BafHistogram);

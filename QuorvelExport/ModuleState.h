@@ -185,6 +185,30 @@ struct StandDetail {
     float Unset113;
 };
 
+// The tree rows of a stand, in blocks of rows that never move once written:
+// a large stand grows without copying its rows, one zeroed allocation a block.
+class TreeRowStore {
+public:
+    static constexpr std::size_t kBlockRows = 4096;
+    std::size_t size() const { return size_; }
+    StandDetail& operator[](std::size_t i) { return blocks_[i / kBlockRows][i % kBlockRows]; }
+    const StandDetail& operator[](std::size_t i) const { return blocks_[i / kBlockRows][i % kBlockRows]; }
+    // New rows are zero; blocks that no row uses any more are freed.
+    void resize(std::size_t n);
+    void assign(std::size_t n) {
+        clear();
+        resize(n);
+    }
+    void clear() {
+        blocks_.clear();
+        size_ = 0;
+    }
+
+private:
+    std::vector<std::unique_ptr<StandDetail[]>> blocks_;
+    std::size_t size_ = 0;
+};
+
 using LogDistributionTable = double[kReportGroups][4][38][18];
 using GradeTable = double[5][kReportGroups][19];
 
@@ -312,7 +336,7 @@ struct ModuleState {
     std::unique_ptr<double[]> PivotBuffer;
 
     // ---- tree rows ----
-    std::vector<StandDetail> TreeRows;
+    TreeRowStore TreeRows;
     int TreeRowCount = 0;
     int CurrentTreeRow = 0;
 };

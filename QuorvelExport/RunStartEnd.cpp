@@ -442,7 +442,6 @@ void EndStand(ModuleState& s, ExportTerminateRecord& record) {
     s.CurrentStand.SampleUnitCount = static_cast<int>(s.StandPlotCount);
     s.StandList.push_back(s.CurrentStand);
     s.TreeRows.resize(static_cast<std::size_t>(s.TreeRowCount));
-    s.TreeRows.shrink_to_fit();
 }
 
 int EndRun(ModuleState& s, ExportTerminateRecord* record) {

@@ -1,6 +1,5 @@
 #include "QuorvelExport/TreeAccumulation.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -268,10 +267,7 @@ void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d
 
 void EnsureRowSpace(ModuleState& s) {
     if (static_cast<int>(s.TreeRows.size()) > s.TreeRowCount + 25) return;
-    const std::size_t wanted = static_cast<std::size_t>(s.TreeRowCount) + 1000;
-    // Room grows by doubling, so a large stand copies its rows a few times, not once per thousand.
-    if (s.TreeRows.capacity() < wanted) s.TreeRows.reserve(std::max(wanted, 2 * s.TreeRows.capacity()));
-    s.TreeRows.resize(wanted, StandDetail{});
+    s.TreeRows.resize(static_cast<std::size_t>(s.TreeRowCount) + 1000);
 }
 
 namespace {
