@@ -1,13 +1,18 @@
 // The twelve entry points of the report-workbook module. Each returns 1 on
-// every path; nothing thrown inside one leaves it: a failure disables the run
-// instead, and the run end reports it.
+// every path but the run end, which returns the run's export status;
+// nothing thrown inside one leaves it: a failure breaks the run instead
+// (nothing saved, status 3).
 #include "QuorvelExport/Forwarding.h"
 #include "QuorvelExport/ModuleState.h"
 #include "QuorvelExport/PlotCalls.h"
+#include "QuorvelExport/RunStartEnd.h"
 #include "QuorvelExport/StratumMasks.h"
 #include "QuorvelExport/TreeAccumulation.h"
 
+#include <exception>
+
 #define QX_EXPORT extern "C" __attribute__((visibility("default")))
+
 
 namespace {
 
@@ -19,12 +24,10 @@ int Guarded(Work work) {
     ModuleState& s = qx::State();
     try {
         work(s);
+    } catch (const std::exception& e) {
+        qx::BreakRun(s, e.what());
     } catch (...) {
-        s.RunDisabled = 1;
-        try {
-            qx::FreePivotBuffer(s);
-        } catch (...) {
-        }
+        qx::BreakRun(s, "an unexpected failure.");
     }
     return 1;
 }
@@ -49,25 +52,8 @@ int ForwardOnly(Entry ExportEntryTable::*entry, bool required, Record* record) {
 QX_EXPORT int QVExportInitialize(ExportInitBlock* init, ExportSamplingBlock* sampling,
                                  ExportReportLevelBlock* level) {
     return Guarded([&](ModuleState& s) {
-        if (s.RunDisabled != 0 || init == nullptr || sampling == nullptr || level == nullptr) return;
-        s.BatchSequence = init->BatchSequence;
-        s.FileIndex = init->FileIndex;
-        s.TwoInchClasses = init->DbhClassWidthIndex;
-        if (s.InitializeCount++ == 0) {
-            qx::LoadCustomExportModule(s);
-            qx::LoadDatabaseExportModule(s);
-            if (s.Database.Handle == nullptr) s.Options.DatabaseExportMode = 0;
-        }
-        if (s.Custom.Entries.Initialize) s.Custom.Entries.Initialize(init, sampling, level);
-        if (s.Options.DatabaseExportMode > 0 && s.Database.Entries.Initialize) {
-            qx::RewriteDatabaseFields(s, *init, *sampling);
-            s.Database.Entries.Initialize(init, sampling, level);
-        }
-        if (s.SelectedReportCount == 0) return;
-        qx::ResetStandRecords(s, init->TractArea);
-        s.TotalTractArea += s.StandArea;
-        s.StandInventorySummary->SecondaryPlotCount = sampling->SubMerchPlotCount;
-        s.StandInventorySummary->ReproductionPlotCount = sampling->ReproPlotCount;
+        if (init == nullptr || sampling == nullptr || level == nullptr) return;
+        qx::StartDocument(s, *init, *sampling, *level);
     });
 }
 
@@ -112,15 +98,9 @@ QX_EXPORT int QVExportEndGroup(ExportEndGroupRecord* record) {
 }
 
 QX_EXPORT int QVExportTerminate(ExportTerminateRecord* record) {
-    return Guarded([&](ModuleState& s) {
-        if (s.RunDisabled == 0) {
-            if (s.Custom.Entries.Terminate) s.Custom.Entries.Terminate(record);
-            if (s.Options.DatabaseExportMode > 0 && s.Database.Entries.Terminate)
-                s.Database.Entries.Terminate(record);
-        }
-        qx::FreeExportModules(s);
-        qx::FreePivotBuffer(s);
-    });
+    int status = 3;
+    Guarded([&](ModuleState& s) { status = qx::EndRun(s, record); });
+    return status;
 }
 
 QX_EXPORT int QVExportGroupChange(ExportGroupChangeRecord* record) {
@@ -155,5 +135,8 @@ QX_EXPORT int QVExportStratumInfo(StratumInfoRecord* record) {
 }
 
 QX_EXPORT int QVExportTerminateFL(ExportTerminateRecord* record) {
-    return ForwardOnly(&ExportEntryTable::TerminateFL, false, record);
+    return Guarded([&](ModuleState& s) {
+        if (Disabled(s) || record == nullptr) return;
+        qx::EndStand(s, *record);
+    });
 }

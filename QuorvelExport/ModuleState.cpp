@@ -1,22 +1,108 @@
 #include "QuorvelExport/ModuleState.h"
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace qx {
+
+namespace {
+
+// Zeroes a summary in place (a temporary of its size would not fit the stack).
+void ClearSummary(StandTractSummmaryByDbh& e, double area) {
+    e.AllClassesIndex = kAllDbh;
+    e.Area = area;
+    std::fill(&e.DbhTables[0][0], &e.DbhTables[0][0] + sizeof e.DbhTables / sizeof(double), 0.0);
+    std::fill(std::begin(e.Totals), std::end(e.Totals), 0.0);
+    std::fill(&e.DbhProductEntries[0][0][0], &e.DbhProductEntries[0][0][0] + sizeof e.DbhProductEntries / sizeof(double),
+              0.0);
+}
+
+}  // namespace
+
+void SummaryArray::Check(std::size_t i) const {
+    if (i >= size_) throw std::invalid_argument("A summary index is outside its array.");
+}
+
+void SummaryArray::clear() {
+    for (auto& cell : cells_)
+        if (cell) pool_.push_back(std::move(cell));
+    size_ = 0;
+}
+
+void SummaryArray::Reset(double area) {
+    clear();
+    size_ = kReportGroups;
+    areas_.fill(area);
+}
+
+void SummaryArray::AddArea(std::size_t i, double area) {
+    Check(i);
+    if (cells_[i]) cells_[i]->Area += area;
+    else areas_[i] += area;
+}
+
+StandTractSummmaryByDbh& SummaryArray::operator[](std::size_t i) {
+    Check(i);
+    if (!cells_[i]) {
+        if (pool_.empty()) {
+            cells_[i] = std::make_unique<StandTractSummmaryByDbh>();
+            cells_[i]->Area = areas_[i];
+        } else {
+            cells_[i] = std::move(pool_.back());
+            pool_.pop_back();
+            ClearSummary(*cells_[i], areas_[i]);
+        }
+    }
+    return *cells_[i];
+}
+
+const StandTractSummmaryByDbh& SummaryArray::operator[](std::size_t i) const {
+    Check(i);
+    if (cells_[i]) return *cells_[i];
+    if (!zero_) zero_ = std::make_unique<StandTractSummmaryByDbh>();
+    zero_->Area = areas_[i];
+    return *zero_;
+}
+
+void TreeRowStore::resize(std::size_t n) {
+    const std::size_t blocks = (n + kBlockRows - 1) / kBlockRows;
+    // Rows dropped earlier inside a kept block are cleared before they are used again.
+    for (std::size_t i = size_; i < n && i < blocks_.size() * kBlockRows; ++i) (*this)[i] = StandDetail{};
+    blocks_.resize(std::min(blocks_.size(), blocks));
+    while (blocks_.size() < blocks) blocks_.emplace_back(new StandDetail[kBlockRows]());
+    size_ = n;
+}
+
+double& PlotMeans::At(int group, int line, int value) {
+    std::int16_t& k = slots_.at(static_cast<std::size_t>(group));
+    if (k < 0) {
+        k = static_cast<std::int16_t>(blocks_.size());
+        blocks_.emplace_back();
+        blocks_.back().fill(0.0);
+    }
+    return blocks_[static_cast<std::size_t>(k)].at(static_cast<std::size_t>(line * 2 + value));
+}
 
 ModuleState& State() {
     static ModuleState state;
     return state;
 }
 
+void ResetModuleState() {
+    ModuleState& s = State();
+    for (std::FILE* f : {s.TreeSumCsvFile, s.BiomassCsvFile})
+        if (f) std::fclose(f);
+    s = ModuleState();
+}
+
 void ResetStandRecords(ModuleState& s, double standArea) {
     s.StandArea = standArea < 0.1 ? 0.1 : standArea;
     s.StandPlotCount = 0.0;
-    for (auto* summaries : {&s.StandGroupSummaries, &s.StandClassSummaries}) {
-        summaries->clear();
-        summaries->resize(kReportGroups);
-        for (StandTractSummmaryByDbh& e : *summaries) e.Area = s.StandArea;
-    }
+    s.StandGroupSummaries.Reset(s.StandArea);
+    s.StandClassSummaries.Reset(s.StandArea);
+    *s.StandAllGroupsSummary = StandTractSummmaryByDbh{};
+    s.StandAllGroupsSummary->Area = s.StandArea;
     s.PlotInventorySummaries.clear();
     *s.StandInventorySummary = StandTractInventorySummaryGeneral{};
     s.StandInventorySummary->Area = s.StandArea;
@@ -30,11 +116,21 @@ void ResetStandRecords(ModuleState& s, double standArea) {
     std::memset(s.StandGradeTable.get(), 0, sizeof(GradeTable));
     std::memset(s.StandRowGradeTable.get(), 0, sizeof(GradeTable));
     if (s.PivotBuffer) std::memset(s.PivotBuffer.get(), 0, kPivotDoubles * sizeof(double));
-    s.TreeRows.assign(5000, StandDetail{});
+    s.TreeRows.assign(5000);
     s.TreeRowCount = s.CurrentTreeRow = 0;
     std::memset(s.PlotSizeHistogram, 0, sizeof s.PlotSizeHistogram);
     std::memset(s.BafHistogram, 0, sizeof s.BafHistogram);
     s.FixedPlotCount = s.PointPlotCount = 0;
+}
+
+void ResetTractRecords(ModuleState& s) {
+    *s.TractInventorySummary = StandTractInventorySummaryGeneral{};
+    s.TractInventorySummary->ConfidencePercent = s.Options.ConfidencePercent;
+    s.TractInventorySummary->MaximumErrorPercent = s.Options.MaximumErrorPercent;
+    *s.TractAllGroupsSummary = StandTractSummmaryByDbh{};
+    s.TractGroupSummaries.Reset(0.0);
+    s.TractClassSummaries.Reset(0.0);
+    s.TotalTractArea = 0.0;
 }
 
 }  // namespace qx

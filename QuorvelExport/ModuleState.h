@@ -3,11 +3,15 @@
 // plots and groups of one run, by reporting group, dbh class and product
 // class, and the run's own switches. Module-wide, alive from the module's
 // load to its unload; the entry points fill it and the sheet writers read it.
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "QuorvelExport/Names.h"
+#include "QuorvelExport/ReportOptions.h"
 #include "core/ExportInterface.h"
 
 namespace qx {
@@ -28,6 +32,51 @@ struct StandTractSummmaryByDbh {
     double DbhTables[256][kDbhSlots]{};
     double Totals[257]{};
     double DbhProductEntries[kDbhSlots][kProductSlots][kSubs]{};
+};
+
+// The 201 summaries of a stand or tract array (groups 0..199 and all groups).
+// A summary is allocated when its group is first written; until then it reads
+// as a zero summary with the element's area, so a stand allocates only what
+// its trees reach. Summaries released by a reset are reused.
+class SummaryArray {
+public:
+    std::size_t size() const { return size_; }
+    void clear();
+    // 201 absent elements, each with the area.
+    void Reset(double area);
+    bool Present(std::size_t i) const { return Check(i), cells_[i] != nullptr; }
+    double Area(std::size_t i) const { return Check(i), cells_[i] ? cells_[i]->Area : areas_[i]; }
+    void AddArea(std::size_t i, double area);
+    // The element, allocated (zero, with its area) when absent.
+    StandTractSummmaryByDbh& operator[](std::size_t i);
+    // The element, or a zero summary with its area when absent.
+    const StandTractSummmaryByDbh& operator[](std::size_t i) const;
+
+private:
+    void Check(std::size_t i) const;
+    std::size_t size_ = 0;
+    std::array<std::unique_ptr<StandTractSummmaryByDbh>, kReportGroups> cells_;
+    std::array<double, kReportGroups> areas_{};
+    std::vector<std::unique_ptr<StandTractSummmaryByDbh>> pool_;
+    mutable std::unique_ptr<StandTractSummmaryByDbh> zero_;
+};
+
+// One plot's per-acre sums of the statistics lines [group][line][value],
+// kept only for the groups its trees reached (a plot element of the stand
+// statistics; every other cell reads 0).
+class PlotMeans {
+public:
+    PlotMeans() { slots_.fill(-1); }
+    double Mean(int group, int line, int value) const {
+        const std::int16_t k = slots_.at(static_cast<std::size_t>(group));
+        return k < 0 ? 0.0 : blocks_[static_cast<std::size_t>(k)][static_cast<std::size_t>(line * 2 + value)];
+    }
+    bool Has(int group) const { return slots_.at(static_cast<std::size_t>(group)) >= 0; }
+    double& At(int group, int line, int value);
+
+private:
+    std::array<std::int16_t, kReportGroups> slots_;
+    std::vector<std::array<double, kProductSlots * 2>> blocks_;
 };
 
 // Sampling statistics of one plot, of the stand or of the tract.
@@ -136,6 +185,30 @@ struct StandDetail {
     float Unset113;
 };
 
+// The tree rows of a stand, in blocks of rows that never move once written:
+// a large stand grows without copying its rows, one zeroed allocation a block.
+class TreeRowStore {
+public:
+    static constexpr std::size_t kBlockRows = 4096;
+    std::size_t size() const { return size_; }
+    StandDetail& operator[](std::size_t i) { return blocks_[i / kBlockRows][i % kBlockRows]; }
+    const StandDetail& operator[](std::size_t i) const { return blocks_[i / kBlockRows][i % kBlockRows]; }
+    // New rows are zero; blocks that no row uses any more are freed.
+    void resize(std::size_t n);
+    void assign(std::size_t n) {
+        clear();
+        resize(n);
+    }
+    void clear() {
+        blocks_.clear();
+        size_ = 0;
+    }
+
+private:
+    std::vector<std::unique_ptr<StandDetail[]>> blocks_;
+    std::size_t size_ = 0;
+};
+
 using LogDistributionTable = double[kReportGroups][4][38][18];
 using GradeTable = double[5][kReportGroups][19];
 
@@ -152,26 +225,21 @@ inline std::size_t PivotIndex(int block, int dbh, int group, int line, int unit)
            unit;
 }
 
-// The report options this part of the module reads.
-struct ReportOptions {
-    int DatabaseExportMode = 0;          // 0 none, 1 named, 2 fixed, 3 KXR database
-    int AppendToFixedDatabase = 0;
-    std::string CustomExportModulePath;
-    int StratumMaskChange[10]{};         // character indexes, 0 = no change
-    int StratumMaskTo[10]{};
-    int WeightUnit = 0;
-    int BoardFootRule = 1;
-    int CubicUnit = 0;
-    int ReportPivotTableData = 0;
-    double ConfidencePercent = 95.0;
-    double MaximumErrorPercent = 10.0;
-    int StatisticsTargetUnit = 7;
-};
-
 // One loaded export module the calls are forwarded to.
 struct ForwardModule {
     void* Handle = nullptr;
     ExportEntryTable Entries;
+};
+
+// A document's grouping: the species-group names and, for the primary and
+// the dual report group, the number of reporting groups, their names and the
+// map from species group to reporting group.
+struct GroupingState {
+    std::vector<std::string> SpeciesGroupNames;
+    int Count[2] = {200, 200};
+    std::vector<std::string> Names[2];
+    std::array<std::int16_t, 200> Map[2]{};
+    bool operator==(const GroupingState&) const = default;
 };
 
 struct ModuleState {
@@ -191,6 +259,30 @@ struct ModuleState {
     std::uint8_t TwoInchClasses = 0;     // the run option byte of the initialisation
     // The unit indexes the options derive.
     int StatisticsGeneralIndex = 15, StatisticsSawtimberIndex = 8, StatisticsPulpwoodIndex = 4;
+
+    // ---- run ----
+    int RunMode = 0;                     // 0 interactive, 1 server with a hidden window, 2 server
+    int ExportStatus = 0;                // the run end's result: 3 when the run was refused or broke
+    std::vector<std::string> ErrorMessages;  // what an unattended run could not show
+    std::string InputPath, OutputFolder, BaseName, WorkbookPath, ErrorFilePath;
+    std::string ProgramFolder, MasterWorkbookPath, MasterDatabasePath, TreeSumCsvPath, BiomassCsvPath;
+    std::FILE* TreeSumCsvFile = nullptr;
+    std::FILE* BiomassCsvFile = nullptr;
+    std::string RunDateText, HeaderDateText, HeaderLabel, SiteSpeciesLabel;
+    int SheetSelected[42]{};             // by worksheet number 1..41
+    int NextRow[42]{};                   // next free row of each worksheet's writer
+    bool GroupingMismatchShown = false;
+    GroupingState ReferenceGrouping, CurrentGrouping;
+    std::string TractName, CruiseDate, Cruisers, Location, OwnerText, OtherText, StandFileName;
+    int RunCruiseMethod = 0;
+    std::string RunSamplingText, RunCruiseMethodName;
+    int BoardFootIndex = 11, CubicIndexSaw = 7, CubicIndexTop = 3, WeightIndexSaw = 8, WeightIndexTop = 4;
+    double BoardFootFactor = 1.0;
+    std::string BoardFootRuleName = "Doyle", StatisticsTargetName = "Tons";
+    NameTables Names;
+    StandRecord CurrentStand;
+    std::vector<StandRecord> StandList;
+    const ExportInitBlock* InitBlockForSheets = nullptr;
 
     // ---- grouping ----
     std::int16_t PrimaryGroupMap[200]{};
@@ -219,11 +311,15 @@ struct ModuleState {
     std::string SamplingText, CruiseMethodName, SampleWord;
 
     // ---- accumulators ----
-    std::vector<StandTractSummmaryByDbh> StandGroupSummaries, StandClassSummaries;
-    std::vector<StandTractSummmaryByDbh> TractGroupSummaries, TractClassSummaries;
-    std::vector<StandTractInventorySummaryGeneral> PlotInventorySummaries;
+    SummaryArray StandGroupSummaries, StandClassSummaries;
+    SummaryArray TractGroupSummaries, TractClassSummaries;
+    std::vector<PlotMeans> PlotInventorySummaries;
     std::unique_ptr<StandTractInventorySummaryGeneral> StandInventorySummary =
         std::make_unique<StandTractInventorySummaryGeneral>();
+    std::unique_ptr<StandTractInventorySummaryGeneral> TractInventorySummary =
+        std::make_unique<StandTractInventorySummaryGeneral>();
+    std::unique_ptr<StandTractSummmaryByDbh> StandAllGroupsSummary = std::make_unique<StandTractSummmaryByDbh>();
+    std::unique_ptr<StandTractSummmaryByDbh> TractAllGroupsSummary = std::make_unique<StandTractSummmaryByDbh>();
     std::unique_ptr<StandRollupGeneral> StandRollup = std::make_unique<StandRollupGeneral>();
     StandHeaderRecord StandHeader;
     std::unique_ptr<LogDistributionTable> StandLogDistribution{new LogDistributionTable[1]()};
@@ -240,15 +336,19 @@ struct ModuleState {
     std::unique_ptr<double[]> PivotBuffer;
 
     // ---- tree rows ----
-    std::vector<StandDetail> TreeRows;
+    TreeRowStore TreeRows;
     int TreeRowCount = 0;
     int CurrentTreeRow = 0;
 };
 
 ModuleState& State();
+// Puts the module's state back to its values after the load (one run per load).
+void ResetModuleState();
 
 // Empties the stand records and sizes them for a stand of the given area
 // (what the run start does for every document; the tests call it directly).
 void ResetStandRecords(ModuleState& s, double standArea);
+// Empties the tract records at the run's first document.
+void ResetTractRecords(ModuleState& s);
 
 }  // namespace qx

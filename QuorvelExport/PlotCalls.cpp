@@ -76,12 +76,9 @@ void CountPlot(ModuleState& s, const ExportPlotRecord& plot) {
         std::memset(s.StandHeader.StandName, 0, sizeof s.StandHeader.StandName);
         std::strncpy(s.StandHeader.StandName, s.PlotStratumName.c_str(), sizeof s.StandHeader.StandName - 1);
     }
-    StandTractInventorySummaryGeneral slot;
-    slot.ConfidencePercent = s.Options.ConfidencePercent;
-    slot.MaximumErrorPercent = s.Options.MaximumErrorPercent;
     const auto index = static_cast<std::size_t>(s.StandPlotCount);
     if (s.PlotInventorySummaries.size() <= index) s.PlotInventorySummaries.resize(index + 1);
-    s.PlotInventorySummaries[index] = slot;
+    s.PlotInventorySummaries[index] = PlotMeans();
     s.StandPlotCount += 1.0;
     ++s.RunPlotTotal;
 }

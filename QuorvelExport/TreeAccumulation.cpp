@@ -1,6 +1,5 @@
 #include "QuorvelExport/TreeAccumulation.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -267,8 +266,8 @@ void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d
 
 
 void EnsureRowSpace(ModuleState& s) {
-    if (static_cast<int>(s.TreeRows.size()) <= s.TreeRowCount + 25)
-        s.TreeRows.resize(static_cast<std::size_t>(s.TreeRowCount) + 1000, StandDetail{});
+    if (static_cast<int>(s.TreeRows.size()) > s.TreeRowCount + 25) return;
+    s.TreeRows.resize(static_cast<std::size_t>(s.TreeRowCount) + 1000);
 }
 
 namespace {
@@ -294,7 +293,7 @@ int TopwoodIndex(int statistic) {
 void AddPlotLinesAndPivot(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d, int g) {
     const double* v = r.CruiseValues;
     if (v == nullptr) return;
-    StandTractInventorySummaryGeneral* plot =
+    PlotMeans* plot =
         r.PlotIndex >= 0 && r.PlotIndex < static_cast<int>(s.PlotInventorySummaries.size())
             ? &s.PlotInventorySummaries[static_cast<std::size_t>(r.PlotIndex)]
             : nullptr;
@@ -306,8 +305,8 @@ void AddPlotLinesAndPivot(ModuleState& s, const ExportTreeRecord& r, const TreeV
     const auto line = [&](int l, double value0, double value1) {
         if (plot == nullptr) return;
         for (int group : {g, kAllGroups}) {
-            plot->Means[group][l][0] += value0;
-            plot->Means[group][l][1] += value1;
+            plot->At(group, l, 0) += value0;
+            plot->At(group, l, 1) += value1;
         }
     };
     const auto pivotAdd = [&](int l, int u, double value) {

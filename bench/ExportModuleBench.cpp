@@ -1,11 +1,12 @@
 // Time to compile a generated cruise of 100,000 trees (5,000 fixed-area
-// plots of 20 trees) without the report-workbook module and with it bound
-// and accumulating every tree. The module's run state is its default (every
-// report selected, groups reporting as themselves) until the run start sets
-// it from the options.
+// plots of 20 trees) without the report-workbook module and with it bound,
+// accumulating every tree and writing the workbook of the default reports.
+// The run is a server run with a hidden window, so the module asks nothing
+// and writes the workbook beside the document.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -31,8 +32,11 @@ constexpr int kTreesPerPlot = 20;
 void Compile(benchmark::State& state, const std::string& module)
 {
     const BenchFolders folders("qv_bench_export");
+    // The run's settings and its workbook stay inside the bench's folder.
+    setenv("QUORVEL_ROOT", folders.Root().c_str(), 1);
     RunMode = 1;
     auto doc = GeneratedStratum(kPlots, kTreesPerPlot);
+    doc->SetPathName((folders.Root() / "Bench.qvd").string());
     MainFrameDocumentSettings settings;
     settings.ExportDll = module;
     MainFrameSettings = &settings;

@@ -1,8 +1,113 @@
 #pragma once
-// A small writer of .xlsx workbooks (over libxlsxwriter): sheets of texts
-// and numbers, written when the workbook is closed. Texts are UTF-8.
+// The spreadsheet layer of the report workbook: an in-memory workbook model
+// (sheets by 1-based position, typed cells with formats, row heights, page
+// breaks, hidden states, the active sheet and cell) that starts from a master
+// layout (JSON) and is written once as an .xlsx file (libxlsxwriter, rows in
+// ascending order, into a temporary file renamed over the target), and the
+// Excel-named operations the report module uses on it. Texts are 8-bit
+// (Windows-1252) and are written as UTF-8. Every refused operation (a bad
+// address, a sheet that is not there, a failed write) throws LayerError.
+#include <cstdint>
+#include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+namespace xlsx {
+
+class LayerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct CellFormat {
+    bool bold = false;
+    bool italic = false;
+    bool border = false;
+    bool wrap = false;
+    int align = 0;            // 0 general, 1 left, 2 centre, 3 right
+    double fontSize = 0.0;    // 0: the default size
+    std::uint32_t fill = 0;   // RGB, 0 none
+    std::string numberFormat;
+    bool operator==(const CellFormat&) const = default;
+};
+
+struct Cell {
+    enum Kind { Empty, Number, Text };
+    Kind kind = Empty;
+    double number = 0.0;
+    std::string text;
+    int format = 0;  // index into the workbook's formats; 0 is the plain format
+};
+
+struct Row {
+    double height = -1.0;  // points; below 0 the default height
+    bool pageBreak = false;  // a manual page break above this row
+    std::map<int, Cell> cells;  // by 0-based column
+};
+
+enum class Visibility { Visible = 0, Hidden = 1, VeryHidden = 2 };
+
+struct Sheet {
+    std::string name;
+    Visibility visibility = Visibility::Visible;
+    std::map<int, Row> rows;  // by 0-based row
+    std::map<int, double> columnWidths;  // characters, by 0-based column
+    int activeRow = 0, activeColumn = 0;
+
+    const Cell* Find(int row, int column) const;
+    Cell& At(int row, int column) { return rows[row].cells[column]; }
+    double RowHeight(int row) const;  // below 0: the default height
+};
+
+class Workbook {
+public:
+    static constexpr double kDefaultRowHeight = 15.0;
+
+    Workbook();
+    // Reads a master layout; false with *error when the file cannot be read or is not a layout.
+    bool LoadLayout(const std::string& path, std::string* error);
+
+    int SheetCount() const { return static_cast<int>(sheets_.size()); }
+    // Sheets by 1-based position; an index outside the workbook throws.
+    Sheet& SheetAt(int position);
+    const Sheet& SheetAt(int position) const;
+    Sheet& AddSheet(const std::string& name);
+
+    int ActiveSheet() const { return active_; }
+    void SetActiveSheet(int position);
+
+    int FormatIndex(const CellFormat& format);
+    const CellFormat& Format(int index) const { return formats_.at(static_cast<std::size_t>(index)); }
+
+    // Writes the workbook as .xlsx into a temporary file beside path and
+    // renames it over path, so a failed save leaves an earlier file as it was.
+    bool SaveAs(const std::string& path, std::string* error) const;
+
+private:
+    std::vector<Sheet> sheets_;
+    std::vector<CellFormat> formats_;
+    int active_ = 1;
+};
+
+// Splits an A1 address into a 0-based row and column: 1 parsed, 0 malformed.
+// Spaces are ignored, letters may be lower case, characters after the digits
+// are ignored; an address of fewer than two characters gives 1 with row and
+// column 0.
+int ParseCellAddress(const std::string& address, int& row, int& column);
+
+// A rectangle of cells, 0-based and inclusive.
+struct CellRange {
+    int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+};
+// The range between two addresses (an empty last: the single first cell);
+// a malformed address throws LayerError.
+CellRange RangeOf(const std::string& first, const std::string& last);
+
+}  // namespace xlsx
+
+// A streaming writer of one-sheet-at-a-time .xlsx files (the grid's export):
+// texts (UTF-8) and numbers, written when the workbook is closed.
 class XlsxWorkbook {
 public:
     explicit XlsxWorkbook(const std::string& path);
@@ -26,3 +131,46 @@ private:
     Impl* impl_;
     std::string error_;
 };
+
+// ---- the Excel-named operations over the module's one workbook session ----
+// The session stands in for the Application object: connected by ExcelConnect,
+// holding the workbook opened from the master layout, released by ExcelQuit.
+
+// 1: connected. Always succeeds: the session needs no outside program.
+short ExcelConnect();
+// Drops the session and its workbook; nothing without a session.
+void ExcelQuit();
+bool ExcelConnected();
+// Opens the master layout; the number of open workbooks (1), 0 when the
+// layout could not be read.
+short ExcelOpenWorkbook(const std::string& layoutPath);
+void ExcelActivateWorksheet(short sheet);
+void ExcelHideWorksheet(short sheet);
+// Values go to the active sheet. A value that is not finite is never written
+// as a number: the cell is left empty.
+void ExcelSetCellValue(const std::string& cell, double value);
+void ExcelSetCellValue(const std::string& cell, int value);
+void ExcelSetCellValue(const std::string& cell, const std::string& text);
+void ExcelSetCellValue(const std::string& cell, const char* text);
+void ExcelClearRange(const std::string& first, const std::string& last);
+void ExcelSaveWorkbookAs(const std::string& path);
+void ExcelActivateCell(const std::string& cell);
+// 1 saves to the path of the last SaveAs; any other value closes without saving.
+void ExcelCloseWorkbook(int saveChanges);
+void ExcelSetRangeBold(const std::string& first, const std::string& last);
+// A manual page break above the 1-based row of the active sheet.
+void ExcelInsertPageBreak(int row);
+// Copies the block srcFirst:srcLast of templateSheet onto sheet at dstFirst
+// (values and formats, every cell of the block replaced), then the template
+// row heights onto the destination rows up to the row of dstLast.
+void ExcelCopyTemplateBlock(const std::string& dstFirst, const std::string& dstLast, const std::string& srcFirst,
+                            const std::string& srcLast, int sheet, int templateSheet);
+double ExcelGetRowHeight(int row, int sheet);
+void ExcelSetRowHeight(int row, double height, int sheet);
+void ExcelSetRowHeights(int first, int last, double height);
+// Replaces the text of every cell of the range whose whole text equals what
+// (without regard to case).
+void ExcelReplaceInRange(const std::string& first, const std::string& last, const std::string& what,
+                         const std::string& replacement);
+// The session's workbook (tests and sheet writers read it); throws without one.
+xlsx::Workbook& ExcelWorkbook();

@@ -140,13 +140,13 @@ TEST_F(Accumulation, SawtimberTreeFillsItsRangesSubsAndAcreValues) {
     EXPECT_DOUBLE_EQ(s.StandRollup->AcreValues[3][5][6], 100.0);
     EXPECT_DOUBLE_EQ(s.StandRollup->AcreValues[kAllGroups][kAllProducts][6], 100.0);
     // Plot lines: line 5 and the sawtimber groupings; the topwood joins 13 and 14.
-    const auto& means = s.PlotInventorySummaries[0].Means;
-    EXPECT_DOUBLE_EQ(means[3][5][0], 20.0);   // plot factor 1/5 of 100
-    EXPECT_DOUBLE_EQ(means[3][12][0], 20.0);
-    EXPECT_DOUBLE_EQ(means[3][13][0], 20.0 + 1.4);
-    EXPECT_DOUBLE_EQ(means[kAllGroups][14][0], 1.4);
-    EXPECT_DOUBLE_EQ(means[3][15][0], 20.0);
-    EXPECT_DOUBLE_EQ(means[3][11][0], 0.0);
+    const PlotMeans& plot = s.PlotInventorySummaries[0];
+    EXPECT_DOUBLE_EQ(plot.Mean(3, 5, 0), 20.0);   // plot factor 1/5 of 100
+    EXPECT_DOUBLE_EQ(plot.Mean(3, 12, 0), 20.0);
+    EXPECT_DOUBLE_EQ(plot.Mean(3, 13, 0), 20.0 + 1.4);
+    EXPECT_DOUBLE_EQ(plot.Mean(kAllGroups, 14, 0), 1.4);
+    EXPECT_DOUBLE_EQ(plot.Mean(3, 15, 0), 20.0);
+    EXPECT_DOUBLE_EQ(plot.Mean(3, 11, 0), 0.0);
     // The tree row.
     ASSERT_EQ(s.TreeRowCount, 1);
     EXPECT_EQ(s.TreeRows[0].TreeClass, 2);
@@ -167,7 +167,7 @@ TEST_F(Accumulation, ReproductionTreeStaysInItsRange) {
     EXPECT_DOUBLE_EQ(e.DbhProductEntries[0][0][0], 40.0);
     EXPECT_DOUBLE_EQ(e.DbhProductEntries[kAllDbh][kAllProducts][0], 0.0);
     EXPECT_DOUBLE_EQ(s.StandRollup->AcreValues[3][kAllProducts][0], 0.0);
-    EXPECT_DOUBLE_EQ(s.PlotInventorySummaries[0].Means[3][15][0], 0.0);
+    EXPECT_DOUBLE_EQ(s.PlotInventorySummaries[0].Mean(3, 15, 0), 0.0);
 }
 
 TEST_F(Accumulation, CullAndOutOfRangeTrees) {

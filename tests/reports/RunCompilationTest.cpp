@@ -146,7 +146,7 @@ TEST_F(FailingRun, RunReportsWhetherTheExportModuleWasUsed) {
     CompilationRunResult run = RunCompilation(*doc);
     ASSERT_TRUE(run.Compiled) << run.Failure;
     EXPECT_TRUE(run.ExportModuleUsed);
-    EXPECT_EQ(LastExportStatus, 1);
+    EXPECT_EQ(LastExportStatus, 0);  // the workbook was written
 
     settings.ExportDll.clear();
     run = RunCompilation(*doc);

@@ -1,0 +1,242 @@
+// A run of the report module through its entry points: the refusals at the
+// run start, the files a run leaves, and the status the run end returns.
+#include "QuorvelExport/ModuleHooks.h"
+#include "QuorvelExport/ModuleState.h"
+#include "platform/SettingsStore.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern "C" {
+int QVExportInitialize(ExportInitBlock*, ExportSamplingBlock*, ExportReportLevelBlock*);
+int QVExportTerminateFL(ExportTerminateRecord*);
+int QVExportTerminate(ExportTerminateRecord*);
+}
+
+namespace {
+
+using namespace qx;
+using namespace qvtest;
+namespace fs = std::filesystem;
+
+// One document (or several) in a folder of its own, the program folder
+// holding the master layout, and hooks that answer for the user.
+class Run : public ::testing::Test {
+public:
+    void SetUp() override {
+        ResetModuleState();
+        messages.clear();
+        opened.clear();
+        dialogs = 0;
+        dialogResult = static_cast<int>(IDOK);
+        chooseOptions = nullptr;
+        for (SettingsScope scope : {SettingsScope::User, SettingsScope::Machine})
+            for (const char* name : {"QVReports", "QVReportsParams", "QVReportsExpDll"})
+                CSettingsStore(scope).DeleteValue("", name);
+        program = MakeTempDir("program");
+        docs = MakeTempDir("docs");
+        fs::copy_file(fs::path(QV_SOURCE_DIR) / "resources/reports/QuorvelStandardReports.json",
+                      program / "QuorvelStandardReports.json");
+        programText = program.string();
+        Hooks().ShowMessage = [this](const std::string& text, unsigned) {
+            messages.push_back(text);
+            return static_cast<int>(IDOK);
+        };
+        Hooks().RunOptionsDialog = [this](ModuleState& s) {
+            ++dialogs;
+            if (chooseOptions) chooseOptions(s.Options);
+            return dialogResult;
+        };
+        Hooks().OpenWorkbook = [this](const std::string& path) { opened.push_back(path); };
+        Document("Stand1");
+    }
+    void TearDown() override {
+        ResetHooks();
+        ResetModuleState();
+    }
+    void Document(const std::string& name, int fileIndex = 0) {
+        path = (docs / (name + ".qvd")).string();
+        init = ExportInitBlock{};
+        init.FileIndex = fileIndex;
+        init.DocumentPath = path.c_str();
+        init.TractArea = 10.0;
+        for (int i = 0; i < 6; ++i) init.TractTexts[i] = texts[i];
+        init.ProgramFolder = programText.c_str();
+        init.GroupingNames = "Species\tGrouping A\tGrouping B\tGrouping C\t";
+        init.GroupingTables[0] = groupingNames;
+        init.GroupingTables[5] = groupingMap;
+        init.GroupingTables[10] = groupingSizes;
+        sampling = ExportSamplingBlock{};
+        sampling.CruiseType = 0;
+        sampling.MainPlotSize = 0.2;
+        level = ExportReportLevelBlock{};
+        end = ExportTerminateRecord{};
+        end.Init = &init;
+        end.Sampling = &sampling;
+    }
+    int Initialize() { return QVExportInitialize(&init, &sampling, &level); }
+    int WholeRun() {
+        Initialize();
+        QVExportTerminateFL(&end);
+        return QVExportTerminate(&end);
+    }
+    fs::path Output(const std::string& extension) const { return docs / ("Stand1" + extension); }
+    std::vector<std::string> FilesIn(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    fs::path program, docs;
+    std::string programText, path;
+    const char* texts[6] = {"North tract", "05/01/2026", "JD", "Ridge road", "Owner", "Other"};
+    QvString groupingNamesStorage[3] = {{"Hardwood"}, {"Softwood"}, {"Other"}};
+    const QvString* groupingNames = groupingNamesStorage;
+    std::int16_t groupingMap[200]{};
+    std::int16_t groupingSizes[3] = {3, 2, 2};
+    ExportInitBlock init{};
+    ExportSamplingBlock sampling{};
+    ExportReportLevelBlock level{};
+    ExportTerminateRecord end{};
+    std::vector<std::string> messages, opened;
+    int dialogs = 0;
+    int dialogResult = static_cast<int>(IDOK);
+    std::function<void(ReportOptions&)> chooseOptions;
+};
+
+TEST_F(Run, RefusalsAtTheRunStart) {
+    struct Case {
+        const char* what;
+        std::function<void(Run&)> arrange;
+        const char* message;  // empty: none
+        bool optionsStored;
+    };
+    const Case cases[] = {
+        {"metric", [](Run& r) { r.sampling.MeasurementSystem = 1; },
+         "For this dll to run, the measurement unit must be set to English", false},
+        {"all groups and species", [](Run& r) { r.level.CombineAllGroups = 1; }, "", false},
+        {"growth run", [](Run& r) { r.level.GroupByCategoryA = 1; }, "", false},
+        {"cancel", [](Run& r) { r.dialogResult = static_cast<int>(IDCANCEL); }, "", false},
+        {"missing master", [](Run& r) { fs::remove(r.program / "QuorvelStandardReports.json"); },
+         "Could not find and copy master report xlsm ", true},
+        {"double point", [](Run& r) { r.sampling.CruiseType = 2; },
+         "Double point sampling is not supported by this reporting module.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        WriteFileBytes(Output(".xlsx"), "the earlier report");
+        c.arrange(*this);
+        EXPECT_EQ(WholeRun(), 3);
+        if (*c.message) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+        EXPECT_EQ(ReadFileBytes(Output(".xlsx")), "the earlier report");
+        EXPECT_FALSE(fs::exists(Output(".err")));
+        EXPECT_EQ(FilesIn(docs).size(), 1u);
+        EXPECT_EQ(CSettingsStore(SettingsScope::User).GetString("", "QVReports").empty(), !c.optionsStored);
+    }
+    EXPECT_EQ(messages.back(), "Double point sampling is not supported by this reporting module.");
+}
+
+TEST_F(Run, OnlyStandListerLeavesSheetsOneAndSixteenVisibleWithSixteenActive) {
+    chooseOptions = [](ReportOptions& o) {
+        for (int k = 0; k < 28; ++k)
+            if (k < 22 || k > 25) ReportOptionSlot(o, k) = 0;
+        o.ReportStandLister = 1;
+    };
+    EXPECT_EQ(WholeRun(), 0);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_TRUE(fs::exists(Output(".xlsx")));
+    EXPECT_EQ(FilesIn(docs).size(), 1u);  // no error file, no CSV file
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], Output(".xlsx").string());
+    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    const fs::path script = docs.parent_path() / "check.py", result = docs.parent_path() / "result.txt";
+    std::ofstream(script) << R"(import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print(len(wb.sheetnames), wb.sheetnames[15], wb.sheetnames[25])
+print([i + 1 for i, s in enumerate(wb.worksheets) if s.sheet_state == 'visible'])
+print(wb.active.title)
+print(wb["Contents"]["A5"].value)
+)";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script.string() + " " + Output(".xlsx").string() + " > " +
+                           result.string() + " 2>&1").c_str()), 0) << ReadFileBytes(result);
+    EXPECT_EQ(ReadFileBytes(result), "41 Stand Lister ReportTableTemplates\n[1, 16]\nStand Lister\nNorth tract\n");
+}
+
+TEST_F(Run, BatchRunSavesWithoutOpeningAndLaterDocumentsShowNoDialog) {
+    chooseOptions = [](ReportOptions& o) { o.ReportTreeSum = o.ReportBiomass = 1; };
+    init.BatchSequence = 1;
+    Initialize();
+    QVExportTerminateFL(&end);
+    Document("Stand2", 1);
+    init.BatchSequence = 2;
+    init.TractArea = 0.05;
+    Initialize();
+    EXPECT_DOUBLE_EQ(State().StandArea, 0.1);
+    EXPECT_DOUBLE_EQ(State().TotalTractArea, 10.1);
+    QVExportTerminateFL(&end);
+    EXPECT_EQ(QVExportTerminate(&end), 0);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(State().StandList.size(), 2u);
+    // The first document names the workbook; the temporary CSV files are gone.
+    EXPECT_EQ(FilesIn(docs), std::vector<std::string>{"Stand1.xlsx"});
+}
+
+TEST_F(Run, GroupingMismatchIsShownOnce) {
+    chooseOptions = [](ReportOptions& o) { o.PrimaryReportGroup = 1; };
+    Initialize();
+    QVExportTerminateFL(&end);
+    for (int doc = 1; doc <= 2; ++doc) {
+        groupingSizes[0] = static_cast<std::int16_t>(3 + doc);
+        Document("Stand" + std::to_string(doc + 1), doc);
+        Initialize();
+        QVExportTerminateFL(&end);
+    }
+    EXPECT_EQ(QVExportTerminate(&end), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Species grouping mismatch found in QVD file " + (docs / "Stand2.qvd").string());
+}
+
+TEST_F(Run, AlternateFileNameNamesTheOutputs) {
+    chooseOptions = [](ReportOptions& o) { o.AlternateFileName = "Mill2"; };
+    EXPECT_EQ(WholeRun(), 0);
+    EXPECT_TRUE(fs::exists(docs / "Mill2.xlsx"));
+    EXPECT_FALSE(fs::exists(Output(".xlsx")));
+}
+
+TEST_F(Run, AWorkbookThatCannotBeWrittenBreaksTheRun) {
+    WriteFileBytes(docs / "file", "x");
+    path = (docs / "file" / "Stand1.qvd").string();
+    init.DocumentPath = path.c_str();
+    EXPECT_EQ(WholeRun(), 3);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("The report workbook was not written: ", 0), 0u) << messages[0];
+}
+
+TEST_F(Run, UnattendedRunShowsNothingAndKeepsItsMessagesInTheErrorFile) {
+    init.RunMode = 1;
+    dialogResult = static_cast<int>(IDCANCEL);  // never asked
+    sampling.CruiseType = 2;
+    EXPECT_EQ(WholeRun(), 3);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(ReadFileBytes(Output(".err")), "Double point sampling is not supported by this reporting module.\r\n");
+    // The stored options were used and stored in the machine scope.
+    EXPECT_FALSE(CSettingsStore(SettingsScope::Machine).GetString("", "QVReports").empty());
+}
+
+}  // namespace

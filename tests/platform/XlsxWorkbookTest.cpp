@@ -1,0 +1,181 @@
+// The report workbook's spreadsheet layer: addresses, template copies, cell
+// writes, and a saved file read back by openpyxl.
+#include "platform/XlsxWorkbook.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+
+namespace {
+
+using namespace qvtest;
+
+TEST(ParseCellAddress, Cases) {
+    struct Case {
+        const char* text;
+        int result, row, column;
+    };
+    const Case cases[] = {
+        {"AB12", 1, 11, 27}, {"a1", 1, 0, 0},   {" B 7", 1, 6, 1},  {"ZZ1", 1, 0, 701}, {"AAA1", 1, 0, 702},
+        {"A12X", 1, 11, 0},  {"A", 1, 0, 0},    {"", 1, 0, 0},      {"12", 0, -1, -1},  {"AB", 0, -1, -1},
+        {"A0", 0, -1, -1},   {"$A$1", 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        int row = -5, column = -5;
+        EXPECT_EQ(xlsx::ParseCellAddress(c.text, row, column), c.result) << c.text;
+        if (c.result == 1) {
+            EXPECT_EQ(row, c.row) << c.text;
+            EXPECT_EQ(column, c.column) << c.text;
+        }
+    }
+}
+
+// A session on a three-sheet layout whose sheet 3 holds a template block
+// A2:C4 with row heights 20, 30 and 40.
+class Layer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = MakeTempDir("xlsx");
+        layout = (dir / "master.json").string();
+        std::ofstream(layout) << R"({"formats":[{},{"bold":true},{"numberFormat":"0.00"}],
+          "sheets":[{"name":"First","cells":[{"at":"A1","text":"Title","format":1}]},
+                    {"name":"Second"},
+                    {"name":"Templates","hidden":1,"heights":{"2":20,"3":30,"4":40},
+                     "cells":[{"at":"A2","text":"Cords","format":1},{"at":"B3","number":2.5,"format":2},
+                              {"at":"C4","text":"end"}]}]})";
+        ASSERT_EQ(ExcelConnect(), 1);
+        ASSERT_EQ(ExcelOpenWorkbook(layout), 1);
+    }
+    void TearDown() override { ExcelQuit(); }
+    static const xlsx::Cell* CellAt(int sheet, int row, int column) {
+        return ExcelWorkbook().SheetAt(sheet).Find(row, column);
+    }
+    std::filesystem::path dir;
+    std::string layout;
+};
+
+TEST_F(Layer, CopyBlockReplacesWholeCellsAndCopiesHeightsUpToTheLastDestinationRow) {
+    ExcelActivateWorksheet(2);
+    ExcelSetCellValue("B11", "old");   // overwritten by the template's number
+    ExcelSetCellValue("A12", 7.0);     // replaced by the template's empty cell
+    ExcelCopyTemplateBlock("A10", "C11", "A2", "C4", 2, 3);
+    const xlsx::Cell* a10 = CellAt(2, 9, 0);
+    ASSERT_TRUE(a10);
+    EXPECT_EQ(a10->text, "Cords");
+    EXPECT_TRUE(ExcelWorkbook().Format(a10->format).bold);
+    const xlsx::Cell* b11 = CellAt(2, 10, 1);
+    ASSERT_TRUE(b11);
+    EXPECT_EQ(b11->kind, xlsx::Cell::Number);
+    EXPECT_EQ(b11->number, 2.5);
+    EXPECT_EQ(ExcelWorkbook().Format(b11->format).numberFormat, "0.00");
+    EXPECT_EQ(CellAt(2, 11, 0), nullptr);
+    ASSERT_TRUE(CellAt(2, 11, 2));
+    EXPECT_EQ(CellAt(2, 11, 2)->text, "end");
+    // Destination rows 10 and 11 take heights 20 and 30; row 12 lies past dstLast.
+    EXPECT_EQ(ExcelGetRowHeight(10, 2), 20.0);
+    EXPECT_EQ(ExcelGetRowHeight(11, 2), 30.0);
+    EXPECT_EQ(ExcelWorkbook().SheetAt(2).RowHeight(11), -1.0);
+    // The active sheet did not change.
+    EXPECT_EQ(ExcelWorkbook().ActiveSheet(), 2);
+
+    ExcelCopyTemplateBlock("A50", "A50", "A2", "A2", 1, 3);
+    EXPECT_EQ(CellAt(1, 49, 0)->text, "Cords");
+    EXPECT_EQ(ExcelGetRowHeight(50, 1), 20.0);
+    EXPECT_EQ(CellAt(1, 49, 1), nullptr);
+}
+
+TEST_F(Layer, WritesReplacesAndRefusals) {
+    ExcelActivateWorksheet(1);
+    ExcelSetCellValue("B2", "Cords");
+    ExcelSetCellValue("B3", "Cords/Tree");
+    ExcelSetCellValue("B4", std::numeric_limits<double>::quiet_NaN());
+    ExcelSetCellValue("B5", std::numeric_limits<double>::infinity());
+    ExcelReplaceInRange("A1", "C10", "cords", "Tons");
+    EXPECT_EQ(CellAt(1, 1, 1)->text, "Tons");
+    EXPECT_EQ(CellAt(1, 2, 1)->text, "Cords/Tree");
+    EXPECT_EQ(CellAt(1, 3, 1)->kind, xlsx::Cell::Empty);
+    EXPECT_EQ(CellAt(1, 4, 1)->kind, xlsx::Cell::Empty);
+
+    ExcelSetRowHeights(5, 4, 99.0);  // last < first changes nothing
+    EXPECT_EQ(ExcelWorkbook().SheetAt(1).RowHeight(3), -1.0);
+    ExcelClearRange("A1", "B2");
+    EXPECT_EQ(CellAt(1, 0, 0), nullptr);
+    EXPECT_EQ(CellAt(1, 1, 1), nullptr);
+
+    for (const char* bad : {"12", "A0", "", "$A$1"})
+        EXPECT_THROW(ExcelSetCellValue(bad, 1.0), xlsx::LayerError) << bad;
+    EXPECT_THROW(ExcelActivateWorksheet(4), xlsx::LayerError);
+    EXPECT_THROW(ExcelSaveWorkbookAs((dir / "file" / "below.xlsx").string()), xlsx::LayerError);
+}
+
+TEST(LayerSession, QuitWithoutConnectionDoesNothingAndCellsNeedAWorkbook) {
+    ExcelQuit();
+    ExcelQuit();
+    EXPECT_FALSE(ExcelConnected());
+    EXPECT_THROW(ExcelSetCellValue("A1", 1.0), xlsx::LayerError);
+    ASSERT_EQ(ExcelConnect(), 1);
+    EXPECT_EQ(ExcelOpenWorkbook("/nonexistent/master.json"), 0);
+    ExcelQuit();
+}
+
+TEST_F(Layer, SaveFailureKeepsAnEarlierFile) {
+    const std::string path = (dir / "kept.xlsx").string();
+    WriteFileBytes(path, "earlier");
+    WriteFileBytes(dir / "file", "x");
+    EXPECT_THROW(ExcelSaveWorkbookAs((dir / "file" / "x.xlsx").string()), xlsx::LayerError);
+    EXPECT_EQ(ReadFileBytes(path), "earlier");
+    ExcelSaveWorkbookAs(path);
+    EXPECT_NE(ReadFileBytes(path), "earlier");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 3);  // no temporary file left
+}
+
+TEST_F(Layer, SavedFileReadsBackInOpenpyxl) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    ExcelActivateWorksheet(2);
+    ExcelSetCellValue("A1", "Stand");
+    ExcelSetCellValue("B1", 12.5);
+    ExcelSetCellValue("C1", 7);
+    ExcelSetRangeBold("A1", "A1");
+    ExcelSetRowHeights(3, 3, 33.0);
+    ExcelInsertPageBreak(20);
+    ExcelActivateCell("C1");
+    ExcelHideWorksheet(1);
+    const std::string path = (dir / "out.xlsx").string();
+    ExcelSaveWorkbookAs(path);
+
+    const std::string script = (dir / "check.py").string();
+    std::ofstream(script) << R"(import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+out = []
+out.append(",".join(wb.sheetnames))
+ws = wb["Second"]
+out.append(repr((ws["A1"].value, ws["B1"].value, ws["C1"].value, ws["A1"].font.b, ws["B1"].font.b)))
+out.append(repr(ws.row_dimensions[3].height))
+out.append(repr([b.id for b in ws.row_breaks.brk]))
+out.append(repr([s.sheet_state for s in wb.worksheets]))
+out.append(wb.active.title + " " + ws.sheet_view.selection[0].activeCell)
+out.append(repr(wb["First"]["A1"].value))
+print("\n".join(out))
+)";
+    const std::string result = (dir / "result.txt").string();
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + path + " > " + result + " 2>&1").c_str()), 0)
+        << ReadFileBytes(result);
+    EXPECT_EQ(ReadFileBytes(result),
+              "First,Second,Templates\n"
+              "('Stand', 12.5, 7, True, False)\n"
+              "33.0\n"
+              "[19]\n"
+              "['hidden', 'visible', 'hidden']\n"
+              "Second C1\n"
+              "'Title'\n");
+}
+
+}  // namespace
