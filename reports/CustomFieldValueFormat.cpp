@@ -200,9 +200,3 @@ void SplitCustomReportLine(std::string destination, const std::string& fieldList
     for (std::size_t k = 0; k < 12 && k < fields.size(); ++k) out.Fields[k] = fields[k];
 }
 
-int CustomReportLineKind(const std::string& title) {
-    if (title.empty() || title == "Non-print line") return 1;
-    if (title == "Blank line") return 2;
-    if (title == "Dashed line") return 3;
-    return 0;
-}

@@ -1,6 +1,7 @@
 #pragma once
 // Text form of one custom field value, shared by the report writer and the
 // cruise text and XML writers.
+#include "document/GridVocabulary.h"
 #include <string>
 
 // Formats one custom value by its stored type (the low byte of the field's
@@ -56,6 +57,5 @@ struct CustomReportDestination {
 };
 void SplitCustomReportLine(std::string destination, const std::string& fieldList, CustomReportDestination& out);
 
-// 1 for an empty title or "Non-print line", 2 "Blank line", 3 "Dashed
-// line", 0 any other title (compared exactly).
-int CustomReportLineKind(const std::string& title);
+// CustomReportLineKind (the kind of a custom report line by its title) lives
+// with the designer's line-kind names in document/GridVocabulary.h.
