@@ -28,6 +28,7 @@
 #include "app/QuorvelApp.h"
 #include "app/QuorvelView.h"
 #include "app/RecentFileList.h"
+#include "app/TreeEntryWiring.h"
 #include "app/ViewRunOutput.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -160,6 +161,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_runDriver.Install(true);
     InstallDeviceCommandHooks(&m_runDriver);
     InstallFormPlotEntryDriver(true);
+    InstallTreeEntryForm([this] { SaveSettings(); });
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) { return m_runDriver.OnCommand(id) || m_view->OnViewCommand(id); },
@@ -264,6 +266,7 @@ CMainFrame::~CMainFrame() {
     m_runDriver.Install(false);
     InstallDeviceCommandHooks(nullptr);
     InstallFormPlotEntryDriver(false);
+    RemoveTreeEntryForm();
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

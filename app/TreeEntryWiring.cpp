@@ -1,0 +1,60 @@
+#include "app/TreeEntryWiring.h"
+
+#include <QApplication>
+
+#include "core/QuietMessageBox.h"
+#include "document/PlotEntry.h"
+#include "document/QuorvelDoc.h"
+#include "ui/dialogs/ColumnSampleCyclesDlg.h"
+#include "ui/grids/HtInFeetInput.h"
+#include "ui/grids/TreeFormEditors.h"
+
+namespace {
+
+PlotEntryServices g_services;
+TreeFormEditors g_editors;
+
+int RunColumnCycles(ColumnCyclesRequest& r) {
+    CColumnSampleCyles dlg(QApplication::activeWindow());
+    dlg.m_subNumerator = r.sampleNumerator;
+    dlg.m_subDenominator = r.sampleDenominator;
+    dlg.m_subDeploy = static_cast<int>(r.sampleDeploy);
+    dlg.m_doubleNumerator = r.doubleNumerator;
+    dlg.m_doubleDenominator = r.doubleDenominator;
+    dlg.m_doubleDeploy = static_cast<int>(r.doubleDeploy);
+    if (dlg.DoModal() != static_cast<int>(IDOK)) return 0;
+    r.sampleNumerator = dlg.m_subNumerator;
+    r.sampleDenominator = dlg.m_subDenominator;
+    r.sampleDeploy = static_cast<unsigned>(dlg.m_subDeploy);
+    r.doubleNumerator = dlg.m_doubleNumerator;
+    r.doubleDenominator = dlg.m_doubleDenominator;
+    r.doubleDeploy = static_cast<unsigned>(dlg.m_doubleDeploy);
+    return 1;
+}
+
+}  // namespace
+
+void InstallTreeEntryForm(std::function<void()> saveSettings) {
+    const PlotEntryServices* current = GetPlotEntryServices();
+    if (current && current != &g_services) g_services = *current;
+    g_services.entryForm = [](CQuorvelDoc& doc, bool stump) -> std::unique_ptr<PlotEntryForm> {
+        if (stump) return nullptr;
+        return MakeStandardEntryForm(doc);
+    };
+    SetPlotEntryServices(&g_services);
+
+    g_editors.columnCycles = RunColumnCycles;
+    g_editors.columnCyclesSaved = [saveSettings] {
+        if (saveSettings) saveSettings();
+        if (ActiveDocument) {
+            ActiveDocument->SaveDocumentSettings(1);
+            ActiveDocument->SaveSessionSettings(1);
+        }
+    };
+    SetTreeFormEditors(&g_editors);
+}
+
+void RemoveTreeEntryForm() {
+    if (GetPlotEntryServices() == &g_services) SetPlotEntryServices(nullptr);
+    if (GetTreeFormEditors() == &g_editors) SetTreeFormEditors(nullptr);
+}

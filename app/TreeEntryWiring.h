@@ -1,0 +1,10 @@
+#pragma once
+// Puts the standard tree data-entry form in place for the entry step, with
+// the dialogs it reaches that already exist (the column sets and sample
+// cycles dialog). Dialogs of other parts plug into the form's editors as
+// they come.
+#include <functional>
+
+// saveSettings writes the main window's settings to the profile.
+void InstallTreeEntryForm(std::function<void()> saveSettings);
+void RemoveTreeEntryForm();
