@@ -36,12 +36,16 @@
 #include "core/gui/ToolBarWithCombo.h"
 #include "document/DocumentCommandTable.h"
 #include "document/DocumentFile.h"
+#include "document/DocumentDialogs.h"
 #include "document/OutsideProgramLauncher.h"
+#include "document/PaperTallySettings.h"
 #include "document/PlotEntryDrivers.h"
 #include "document/QuorvelDoc.h"
 #include "io/writers/TextExports.h"
 #include "io/gis/PolygonShapeFile.h"
+#include "ui/dialogs/PaperTallySettingsDlg.h"
 #include "ui/dialogs/PolygonOverlayDialogs.h"
+#include "ui/grids/PaperTallyInput.h"
 #include "io/gis/WaypointCommands.h"
 #include "platform/SettingsStore.h"
 
@@ -145,6 +149,9 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     if (QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->size();
     m_settings.DefaultWindowRect = {0, 0, screen.width() - 28, screen.height() - 28};
     InstallMainFrameSettings(&m_settings);
+    m_settings.hooks.loadPaperTally = LoadPaperTallySettings;
+    m_settings.hooks.savePaperTally = [] { SavePaperTallySettings(); };
+    m_settings.hooks.resetPaperTally = ResetPaperTallySettings;
     m_settings.LoadAtConstruction();
     BindModules();
 
@@ -161,7 +168,10 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_runDriver.Install(true);
     InstallDeviceCommandHooks(&m_runDriver);
     InstallFormPlotEntryDriver(true);
-    InstallTreeEntryForm([this] { SaveSettings(); });
+    m_entryServices.paperTally = RunPaperTallyInput;
+    InstallTreeEntryForm(m_entryServices, [this] { SaveSettings(); });
+    SetPlotEntryServices(&m_entryServices);
+    DialogFactories().CPaperTallySettingsAll = MakePaperTallySettingsAll;
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) { return m_runDriver.OnCommand(id) || m_view->OnViewCommand(id); },
@@ -267,6 +277,7 @@ CMainFrame::~CMainFrame() {
     InstallDeviceCommandHooks(nullptr);
     InstallFormPlotEntryDriver(false);
     RemoveTreeEntryForm();
+    if (GetPlotEntryServices() == &m_entryServices) SetPlotEntryServices(nullptr);
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

@@ -17,6 +17,7 @@
 #include "app/CommandRouter.h"
 #include "app/RunDriver.h"
 #include "document/MainFrameSettings.h"
+#include "document/PlotEntry.h"
 
 class CQuorvelApp;
 class CQuorvelDoc;
@@ -172,6 +173,8 @@ private:
     CQuorvelApp* m_app;
     CQuorvelDoc* m_doc = nullptr;
     CMainFrameSettings m_settings;
+    // What the window offers the plot-entry step (the paper tally dialog).
+    PlotEntryServices m_entryServices;
     FramePlacement m_appliedPlacement;
     CRunDriver m_runDriver;
     CCommandRouter m_router;

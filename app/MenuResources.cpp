@@ -77,6 +77,7 @@ const MenuEntry kStandardEntries[] = {
     D(3, 32832),
     S(1),
     D(1, 32792),
+    D(1, 32944),
     S(1),
     D(1, 32822),
     D(1, 32823),

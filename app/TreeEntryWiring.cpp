@@ -11,7 +11,6 @@
 
 namespace {
 
-PlotEntryServices g_services;
 TreeFormEditors g_editors;
 
 int RunColumnCycles(ColumnCyclesRequest& r) {
@@ -34,14 +33,11 @@ int RunColumnCycles(ColumnCyclesRequest& r) {
 
 }  // namespace
 
-void InstallTreeEntryForm(std::function<void()> saveSettings) {
-    const PlotEntryServices* current = GetPlotEntryServices();
-    if (current && current != &g_services) g_services = *current;
-    g_services.entryForm = [](CQuorvelDoc& doc, bool stump) -> std::unique_ptr<PlotEntryForm> {
+void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> saveSettings) {
+    services.entryForm = [](CQuorvelDoc& doc, bool stump) -> std::unique_ptr<PlotEntryForm> {
         if (stump) return nullptr;
         return MakeStandardEntryForm(doc);
     };
-    SetPlotEntryServices(&g_services);
 
     g_editors.columnCycles = RunColumnCycles;
     g_editors.columnCyclesSaved = [saveSettings] {
@@ -55,6 +51,5 @@ void InstallTreeEntryForm(std::function<void()> saveSettings) {
 }
 
 void RemoveTreeEntryForm() {
-    if (GetPlotEntryServices() == &g_services) SetPlotEntryServices(nullptr);
     if (GetTreeFormEditors() == &g_editors) SetTreeFormEditors(nullptr);
 }

@@ -5,6 +5,9 @@
 // they come.
 #include <functional>
 
-// saveSettings writes the main window's settings to the profile.
-void InstallTreeEntryForm(std::function<void()> saveSettings);
+struct PlotEntryServices;
+
+// Gives the services the standard form; saveSettings writes the main
+// window's settings to the profile.
+void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> saveSettings);
 void RemoveTreeEntryForm();

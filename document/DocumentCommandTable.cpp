@@ -19,6 +19,7 @@ const std::vector<DocumentCommand> kCommands = {
     {32805, "&Tract Information", R::Always, [](D& d) { d.EditTractInformation(0); }},
     {32892, "&View Previous Tract Information", R::PreviousTract, [](D& d) { d.EditTractInformation(1); }},
     {32792, "&Output/Display/Compute Options", R::Lock, [](D& d) { d.EditOutputOptions(); }},
+    {32944, "Entry Form Tally Settings", R::Lock, [](D& d) { d.EditEntryFormTallySettings(); }},
     {32773, "&Options", R::Lock, [](D& d) { d.EditStratifyOptions(); }},
     {32822, "Import Profile F&unction", R::Lock,
      [](D& d) { ReadProfileFunctionFile(d, "Ostrand Solutions Tree Profile Function Import"); }},

@@ -223,6 +223,16 @@ public:
     int autoCIDlgs = 0;
 };
 
+// "Paper tally settings" (template 278): the main window's paper tally
+// switches; the dialog also opens the advanced settings, which it keeps
+// itself.
+class IPaperTallySettingsAll : public CommandDialog {
+public:
+    int plotEdit = 0;         // PaperTallyOnEdit
+    int newPlot = 0;          // PaperTallyOnNew
+    int classWidthIndex = 0;  // PaperTallyClassWidth - 1
+};
+
 // Stratification options (template 170).
 class IStratifyOptions : public CommandDialog {
 public:
@@ -257,6 +267,7 @@ struct DocumentDialogFactories {
     std::function<std::unique_ptr<ILocalEquationEditor>()> CLocalStumpHeightSSDlg;
     std::function<std::unique_ptr<IOutDlg>()> COutDlg;
     std::function<std::unique_ptr<IStratifyOptions>()> CStratifyOptions;
+    std::function<std::unique_ptr<IPaperTallySettingsAll>()> CPaperTallySettingsAll;
     std::function<std::unique_ptr<IEditProfileList>()> CEditProfileList;
     std::function<std::unique_ptr<IEditByPlotID>()> CEditByPlotID;
 };

@@ -10,6 +10,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "document/DocumentFile.h"
+#include "document/GridVocabulary.h"
 #include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
 #include "platform/Folders.h"
@@ -168,13 +169,14 @@ std::vector<std::string> ExpandLaunchArguments(const std::string& argumentTempla
     // The splitter reads its first word as a program name: give it one.
     std::vector<std::string> arguments = SplitCommandLine("x " + argumentTemplate);
     arguments.erase(arguments.begin());
-    const std::pair<const char*, const std::string*> placeholders[] = {
-        {"[DOCPATH]", &values.docPath}, {"[MODDIR]", &values.modDir},       {"[WORKDIR]", &values.workDir},
-        {"[DATADIR]", &values.dataDir}, {"[DOCDIR]", &values.docDir},       {"[LSTMDB]", &values.lstMdb},
-        {"[USERDIR]", &values.userDir}, {"[SHAREDDIR]", &values.sharedDir}, {"[APPDIR]", &values.appDir},
-    };
+    // In the order of LaunchPathPlaceholders.
+    const std::string* const replacements[] = {&values.docPath, &values.modDir,  &values.workDir,
+                                               &values.dataDir, &values.docDir,  &values.lstMdb,
+                                               &values.userDir, &values.sharedDir, &values.appDir};
+    static_assert(std::size(replacements) == LaunchPathPlaceholders.size());
     for (std::string& argument : arguments)
-        for (const auto& [name, value] : placeholders) ReplaceAll(argument, name, TrimWhiteSpace(*value));
+        for (std::size_t k = 0; k < LaunchPathPlaceholders.size(); ++k)
+            ReplaceAll(argument, LaunchPathPlaceholders[k], TrimWhiteSpace(*replacements[k]));
     return arguments;
 }
 

@@ -8,13 +8,14 @@
 #include <algorithm>
 #include <cmath>
 
-std::array<std::array<float, 5>, 2> PaperTallyDbhSettings = {{{-1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1}}};
-std::array<std::array<float, 5>, 2> PaperTallyHeightSettings = {{{-1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1}}};
-std::int32_t PaperTallyAllowSubmerch = 0;
-
 namespace {
 
-int RoundedSetting(float value) { return static_cast<int>(std::floor(value + 0.5f)); }
+// A group specification in display units kept within 0 to limit; NaN and
+// negative values give 0.
+float Bounded(float value, float limit) {
+    if (!(value > 0.0f)) return 0.0f;
+    return std::min(value, limit);
+}
 
 }  // namespace
 
@@ -30,16 +31,16 @@ int ComputePaperTallyClasses(const CQuorvelDoc& doc, int species, int product, P
 
     // Chip-and-saw, peeler and sawlog share the sawtimber column.
     const std::size_t k = static_cast<std::size_t>(product >= 0 && product <= 2 ? product : 2);
-    if (PaperTallyDbhSettings[1][k] > 0.0f) {
-        const int w = RoundedSetting(PaperTallyDbhSettings[1][k]);
-        if (w >= 1 && w <= 5) out.dbhWidth = w;
-    }
-    if (PaperTallyDbhSettings[0][k] > 0.0f) out.dbhOffset = RoundedSetting(PaperTallyDbhSettings[0][k]);
-    if (PaperTallyHeightSettings[0][k] > 0.0f) out.heightOffset = RoundedSetting(PaperTallyHeightSettings[0][k]);
-    if (PaperTallyHeightSettings[1][k] > 0.0f) {
-        // A width below one unit would make every height class the same.
-        out.heightWidth = std::max(1, RoundedSetting(PaperTallyHeightSettings[1][k]));
-    }
+    const int dbhWidth = PaperTallySettingValue(TallySetting::DbhWidth, PaperTallyDbhSettings[1][k], metric);
+    if (dbhWidth >= 1) out.dbhWidth = dbhWidth;
+    const int dbhOffset = PaperTallySettingValue(TallySetting::DbhOffset, PaperTallyDbhSettings[0][k], metric);
+    if (dbhOffset >= 0) out.dbhOffset = dbhOffset;
+    const int heightOffset =
+        PaperTallySettingValue(TallySetting::HeightOffset, PaperTallyHeightSettings[0][k], metric);
+    if (heightOffset >= 0) out.heightOffset = heightOffset;
+    const int heightWidth =
+        PaperTallySettingValue(TallySetting::HeightWidth, PaperTallyHeightSettings[1][k], metric);
+    if (heightWidth >= 1) out.heightWidth = heightWidth;
 
     const int w = out.dbhWidth;
     out.minDbh = w;
@@ -56,8 +57,11 @@ int ComputePaperTallyClasses(const CQuorvelDoc& doc, int species, int product, P
             case 4: threshold = doc.SawlogThresholdDbh[g]; length = doc.GroupLengths4[g]; break;
             default: break;
         }
-        const float L = ConvertUnitsFloatIfMetric(length, 1, UnitFootDecimetre, ToMetric);
-        const float D = ConvertUnitsFloatIfMetric(threshold, 1, UnitInchCentimetre, ToMetric);
+        // Bounded so that a damaged specification cannot overflow the classes.
+        const float L = Bounded(ConvertUnitsFloatIfMetric(length, 1, UnitFootDecimetre, ToMetric),
+                                static_cast<float>(out.maxHeight));
+        const float D = Bounded(ConvertUnitsFloatIfMetric(threshold, 1, UnitInchCentimetre, ToMetric),
+                                static_cast<float>(kTallyRows * w));
         int minDbh;
         if (w % 2 == 1) {
             minDbh = static_cast<int>(std::floor(D + 0.5f * static_cast<float>(w) - 0.01f));
@@ -78,6 +82,7 @@ int ComputePaperTallyClasses(const CQuorvelDoc& doc, int species, int product, P
         out.firstHeight = out.heightWidth;
     }
 
-    out.lastCol = std::min(32, (out.maxHeight - out.firstHeight) / out.heightWidth + 2);
+    // At least the height-0 column and one height column.
+    out.lastCol = std::clamp((out.maxHeight - out.firstHeight) / out.heightWidth + 2, 2, 32);
     return out.minDbh;
 }

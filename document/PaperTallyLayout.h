@@ -6,18 +6,9 @@
 #include <array>
 #include <cstdint>
 
-class CQuorvelDoc;
+#include "document/PaperTallySettings.h"
 
-// The advanced paper tally settings, program-wide. Columns 0 auto assign,
-// 1 pulpwood, 2 sawtimber (3 and 4 are kept but unused); a value of 0 or
-// below means "use the default" (-1 is the unset value written).
-// Row 0 of the dbh table is the dbh offset class, row 1 the dbh class width
-// (inches); row 0 of the height table is the height offset class, row 1 the
-// height class width (feet).
-extern std::array<std::array<float, 5>, 2> PaperTallyDbhSettings;
-extern std::array<std::array<float, 5>, 2> PaperTallyHeightSettings;
-// 1: "Allow submerchantable tree input".
-extern std::int32_t PaperTallyAllowSubmerch;
+class CQuorvelDoc;
 
 struct PaperTallyClasses {
     int heightWidth = 8;   // height class width (feet, or decimetres in metric)
@@ -38,5 +29,7 @@ inline constexpr int kTallyProducts = 5;
 
 // Layout for species index `species` (0 to 199; any other value takes the
 // defaults only) and product 0 to 4; returns the minimum dbh (also in the
-// record). The document gives the group's product specifications.
+// record). The document gives the group's product specifications. Settings
+// outside the settings dialog's ranges count as unset, and in a metric
+// program the stored widths are used in centimetres and decimetres.
 int ComputePaperTallyClasses(const CQuorvelDoc& doc, int species, int product, PaperTallyClasses& out);

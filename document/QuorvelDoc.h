@@ -388,6 +388,8 @@ public:
     // Tract information: previous 1 shows the previous cruise's, read-only.
     int EditTractInformation(int previous);
     int EditOutputOptions();
+    // "Entry Form Tally Settings": the main window's paper tally switches.
+    int EditEntryFormTallySettings();
     int EditStratifyOptions();
     int ManageProfileFunctions();
     // The tract dialog's template id, object numbers, runtime-name flag and

@@ -1,5 +1,7 @@
-// Tract information, the output/display/compute options, the stratification
-// options and the profile function manager.
+// Tract information, the output/display/compute options, the entry form
+// tally settings, the stratification options and the profile function manager.
+#include <algorithm>
+
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/DocumentDialogs.h"
@@ -206,6 +208,28 @@ int CQuorvelDoc::EditOutputOptions() {
     };
     for (const auto& w : written) store.WriteInt(w.section, w.name, w.value);
     if (f.DispCharPerInch != densityBefore && OutputViewDensityChanged) OutputViewDensityChanged();
+    return result;
+}
+
+int CQuorvelDoc::EditEntryFormTallySettings() {
+    auto& factory = DialogFactories().CPaperTallySettingsAll;
+    if (!factory || MainFrameSettings == nullptr) return 0;
+    MainFrameDocumentSettings& f = *MainFrameSettings;
+    std::unique_ptr<IPaperTallySettingsAll> dialog = factory();
+    dialog->plotEdit = f.PaperTallyOnEdit;
+    dialog->newPlot = f.PaperTallyOnNew;
+    dialog->classWidthIndex = f.PaperTallyClassWidth - 1;
+    const int result = dialog->DoModal();
+    if (result != kIdOk) return result;
+    SetModifiedFlag();
+    f.PaperTallyOnEdit = dialog->plotEdit;
+    f.PaperTallyOnNew = dialog->newPlot;
+    // The list offers widths 1 to 5 only.
+    f.PaperTallyClassWidth = std::clamp(dialog->classWidthIndex, 0, 4) + 1;
+    CSettingsStore store = CSettingsStore::ForRunMode(RunMode);
+    store.WriteInt("Options", "PaperTallyOnEdit", f.PaperTallyOnEdit);
+    store.WriteInt("Options", "PaperTallyOnNew", f.PaperTallyOnNew);
+    store.WriteInt("Options", "PaperTallyClassWidth", f.PaperTallyClassWidth);
     return result;
 }
 

@@ -9,6 +9,7 @@
 // characters). Setters return what the library call returned.
 #include "platform/grid/SpreadSheet.h"
 
+#include <array>
 #include <string>
 
 class QWidget;
@@ -169,3 +170,8 @@ SSBOOL SetGridText(SpreadOCX_To_DLL& wrapper, const std::string& text);
 // Writes texts[i] into the header of column i + 1 (count clipped to the
 // sheet's columns); returns the count written. The cursor stays on row 0.
 int SetGridColumnHeaders(SpreadOCX_To_DLL& wrapper, const std::string* texts, int count);
+// The same with a whole title table.
+template <std::size_t N>
+int SetGridColumnHeaders(SpreadOCX_To_DLL& wrapper, const std::array<std::string, N>& titles) {
+    return SetGridColumnHeaders(wrapper, titles.data(), static_cast<int>(N));
+}

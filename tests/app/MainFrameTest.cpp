@@ -18,6 +18,9 @@
 #include "app/QuorvelView.h"
 #include "core/gui/DialogBarExt.h"
 #include "core/gui/ToolBarWithCombo.h"
+#include "document/DocumentDialogs.h"
+#include "document/PaperTallySettings.h"
+#include "document/PlotEntry.h"
 
 namespace {
 
@@ -170,6 +173,30 @@ TEST_F(MainFrameTest, OnlyTheProcessTimerReachesABoundNotifyEntry) {
     ProcessManagementTimerNotify = nullptr;
     EXPECT_FALSE(frame.OnTimer(77));
     ProcessManagementTimerId = savedId;
+}
+
+TEST_F(MainFrameTest, PaperTallyIsOfferedAndItsSettingsFollowTheWindowsSettings) {
+    ResetPaperTallySettings();
+    // Dbh offset 3 for auto assign; the other 19 pieces are not hexadecimal and read as 0.
+    std::string text = "40400000,";
+    for (int i = 0; i < 19; ++i) text += "zz,";
+    CSettingsStore(SettingsScope::User).WriteString("Options", "PTS", text + "1");
+    {
+        CMainFrame frame(nullptr);
+        ASSERT_NE(GetPlotEntryServices(), nullptr);
+        EXPECT_TRUE(static_cast<bool>(GetPlotEntryServices()->paperTally));
+        EXPECT_TRUE(static_cast<bool>(DialogFactories().CPaperTallySettingsAll));
+        ASSERT_TRUE(frame.Settings().LoadAtFirstActivation(nullptr));
+        EXPECT_EQ(PaperTallyDbhSettings[0][0], 3.0f);
+        EXPECT_EQ(PaperTallyAllowSubmerch, 1);
+        PaperTallyAllowSubmerch = 0;
+        frame.SaveSettings();
+        const std::string saved = CSettingsStore(SettingsScope::User).GetString("Options", "PTS");
+        EXPECT_EQ(saved.substr(0, 9), "40400000,");
+        EXPECT_EQ(saved.back(), '0');
+    }
+    EXPECT_EQ(GetPlotEntryServices(), nullptr);
+    ResetPaperTallySettings();
 }
 
 TEST_F(MainFrameTest, SampleJobShowsTheReportInTheWindow) {

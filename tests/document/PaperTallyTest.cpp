@@ -2,9 +2,12 @@
 // back and convert on a real document's scratch pages.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <utility>
 
 #include "core/ProgramGlobals.h"
+#include "document/MainFrameLink.h"
 #include "document/PaperTallyConversion.h"
 #include "document/QuorvelDoc.h"
 #include "tests/document/ScratchTestSupport.h"
@@ -78,6 +81,76 @@ TEST_F(PaperTallyTest, LayoutFromGroupSpecificationsAndSettings) {
     PaperTallyHeightSettings[1][2] = 10.0f;
     ComputePaperTallyClasses(*doc, 0, 4, c);
     EXPECT_EQ(c.heightWidth, 10);
+}
+
+TEST_F(PaperTallyTest, ProfileWidthsOutsideTheDialogRangesAreUnset) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float bad : {0.0f, nan, inf, -inf, 1e30f, 7.0f, 0.4f}) {
+        PaperTallyDbhSettings[1][0] = bad;
+        PaperTallyHeightSettings[1][0] = bad == 7.0f ? 21.0f : bad;
+        PaperTallyDbhSettings[0][0] = bad == 7.0f ? 21.0f : bad;
+        PaperTallyHeightSettings[0][0] = bad == 7.0f ? 11.0f : bad;
+        PaperTallyClasses c;
+        ComputePaperTallyClasses(*doc, -1, 0, c);
+        EXPECT_EQ(c.dbhWidth, 1) << bad;
+        EXPECT_EQ(c.heightWidth, 8) << bad;
+        EXPECT_EQ(c.dbhOffset, 0) << bad;
+        EXPECT_EQ(c.heightOffset, 0) << bad;
+        EXPECT_GE(c.lastCol, 2) << bad;
+    }
+}
+
+TEST_F(PaperTallyTest, ClassWidthSettingOutsideOneToFiveIsOne) {
+    MainFrameDocumentSettings frame;
+    MainFrameSettings = &frame;
+    for (const auto& [setting, width] : {std::pair{0, 1}, {6, 1}, {-3, 1}, {3, 3}, {5, 5}}) {
+        frame.PaperTallyClassWidth = setting;
+        PaperTallyClasses c;
+        ComputePaperTallyClasses(*doc, -1, 1, c);
+        EXPECT_EQ(c.dbhWidth, width) << setting;
+    }
+    MainFrameSettings = nullptr;
+}
+
+TEST_F(PaperTallyTest, DamagedGroupSpecificationsKeepAtLeastTwoColumns) {
+    doc->PulpwoodThresholdDbh[0] = std::numeric_limits<float>::quiet_NaN();
+    doc->GroupLengths1[0] = 1e9f;
+    PaperTallyClasses c;
+    EXPECT_EQ(ComputePaperTallyClasses(*doc, 0, 1, c), 1);
+    EXPECT_EQ(c.firstHeight, 272);
+    EXPECT_EQ(c.lastCol, 2);
+}
+
+TEST_F(PaperTallyTest, MetricWidthsAreUsedInCentimetresAndDecimetres) {
+    MeasurementSystem = 1;
+    // What the settings dialog stores for a typed 3 cm and 30 dm.
+    PaperTallyDbhSettings[1][2] = 3.0f * 0.39370078f;
+    PaperTallyHeightSettings[1][2] = 30.0f * 0.328084f;
+    PaperTallyClasses c;
+    ComputePaperTallyClasses(*doc, -1, 3, c);
+    EXPECT_EQ(c.dbhWidth, 3);
+    EXPECT_EQ(c.heightWidth, 30);
+    EXPECT_EQ(c.firstHeight, 30);
+    EXPECT_EQ(c.lastCol, (825 - 30) / 30 + 2);
+    // 10 dm is below what the dialog accepts in metric: the default 25 stays.
+    PaperTallyHeightSettings[1][2] = 10.0f * 0.328084f;
+    ComputePaperTallyClasses(*doc, -1, 3, c);
+    EXPECT_EQ(c.heightWidth, 25);
+}
+
+TEST_F(PaperTallyTest, SubmerchSwitchOpensAutoAssignBelowTheThreshold) {
+    doc->PulpwoodThresholdDbh[0] = 5.0f;
+    doc->GroupLengths1[0] = 16.0f;
+    const std::int32_t saved = PaperTallyAllowSubmerch;
+    PaperTallyAllowSubmerch = 1;
+    PaperTallyClasses c;
+    EXPECT_EQ(ComputePaperTallyClasses(*doc, 0, 0, c), 1);
+    EXPECT_EQ(c.firstHeight, 8);
+    // Only auto assign follows the switch.
+    EXPECT_EQ(ComputePaperTallyClasses(*doc, 0, 1, c), 5);
+    EXPECT_EQ(c.firstHeight, 16);
+    PaperTallyAllowSubmerch = saved;
 }
 
 TEST_F(PaperTallyTest, ClassifiesOnlyPlainTreesOnClassBoundaries) {
@@ -192,7 +265,7 @@ TEST_F(PaperTallyTest, ConvertInEmptyRowsOnlySkipsOccupiedRows) {
 
 TEST_F(PaperTallyTest, MetricClassesBecomeInches) {
     MeasurementSystem = 1;
-    PaperTallyDbhSettings[1][0] = 2.0f;
+    PaperTallyDbhSettings[1][0] = 2.0f * 0.39370078f;  // 2 cm as the settings dialog stores it
     PaperTally tally;
     tally.Allocate(0, 0)[PaperTally::CellIndex(10, 0)] = 3;
     ConvertPaperTally(*doc, tally, 0);

@@ -1,6 +1,7 @@
 // Tract information, output options, stratification options and the profile
 // manager, over scripted dialogs.
 #include "core/QuietMessageBox.h"
+#include "document/DocumentCommandTable.h"
 #include "document/StratifyOptions.h"
 #include "platform/SettingsStore.h"
 #include "tests/document/CommandTestSupport.h"
@@ -146,6 +147,39 @@ TEST_F(OutputOptionsTest, LogsToFeetKeepsTenthsOfTheWholeFactorAndOnlyDensityRef
     doc->EditOutputOptions();
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(store.GetInt("Window size", "DispCharPerInch", -1), 12);
+}
+
+TEST_F(OutputOptionsTest, EntryFormTallySettingsGoBackToTheWindowAndTheProfileOnOk) {
+    frame.PaperTallyOnEdit = 1;
+    frame.PaperTallyClassWidth = 3;
+    ScriptedFactory<IPaperTallySettingsAll> dialog(DialogFactories().CPaperTallySettingsAll,
+                                                   [](IPaperTallySettingsAll& d) {
+                                                       EXPECT_EQ(d.plotEdit, 1);
+                                                       EXPECT_EQ(d.newPlot, 0);
+                                                       EXPECT_EQ(d.classWidthIndex, 2);
+                                                       d.newPlot = 1;
+                                                       d.classWidthIndex = 1;
+                                                       return kCancel;
+                                                   });
+    ASSERT_TRUE(RunDocumentCommand(*doc, 32944));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(frame.PaperTallyOnNew, 0);
+    EXPECT_EQ(store.GetInt("Options", "PaperTallyOnNew", -1), -1);
+
+    dialog.script = [](IPaperTallySettingsAll& d) {
+        d.plotEdit = 0;
+        d.newPlot = 1;
+        d.classWidthIndex = 4;
+        return kOk;
+    };
+    doc->EditEntryFormTallySettings();
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(frame.PaperTallyOnEdit, 0);
+    EXPECT_EQ(frame.PaperTallyOnNew, 1);
+    EXPECT_EQ(frame.PaperTallyClassWidth, 5);
+    EXPECT_EQ(store.GetInt("Options", "PaperTallyOnEdit", -1), 0);
+    EXPECT_EQ(store.GetInt("Options", "PaperTallyOnNew", -1), 1);
+    EXPECT_EQ(store.GetInt("Options", "PaperTallyClassWidth", -1), 5);
 }
 
 class StratifyCommandTest : public CommandTest {

@@ -11,6 +11,7 @@
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
 #include "core/gui/GridWindowHelpers.h"
+#include "document/GridVocabulary.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
 
@@ -74,10 +75,7 @@ bool CColumumNames::OnInitDialog() {
     m_grid.AttachControl(m_gridControl);
     m_grid.SetMaxCols(11);
     m_grid.SetMaxRows(m_slots);
-    static const std::string kHeaders[11] = {"Use",       "PC default name", "PC new name",   "HH def nm",
-                                             "HH new nm", "Min value",       "Max value",     "Default value",
-                                             "Read only", "Decimals",        "Units"};
-    SetGridColumnHeaders(m_grid, kHeaders, 11);
+    SetGridColumnHeaders(m_grid, ColumnNamesGridTitles);
     SS_CELLTYPE check;
     SSSetTypeCheckBox(m_grid.GridWindow(), &check, 0, "Use");
     SSSetCellTypeRange(m_grid.GridWindow(), kUse, 1, kUse, m_slots, &check);

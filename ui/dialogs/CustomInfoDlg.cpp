@@ -10,6 +10,7 @@
 #include "core/StringHelpers.h"
 #include "core/gui/GridWindowHelpers.h"
 #include "document/CustomDataItems.h"
+#include "document/GridVocabulary.h"
 #include "document/QuorvelDoc.h"
 #include "document/SmallRecords.h"
 #include "engine/ModuleBindings.h"
@@ -118,8 +119,7 @@ bool CGetCustomTractPlotInfo::OnInitDialog() {
     m_grid.AttachControl(m_gridControl);
     m_grid.SetMaxCols(2);
     m_grid.SetMaxRows(FieldCount);
-    static const std::string kHeaders[2] = {"Data item", "Data value"};
-    SetGridColumnHeaders(m_grid, kHeaders, 2);
+    SetGridColumnHeaders(m_grid, CustomTractPlotInfoGridTitles);
     const auto n = static_cast<std::size_t>(std::max(0, FieldCount));
     m_latLng.assign(n, {});
     m_dateState.assign(n, {});

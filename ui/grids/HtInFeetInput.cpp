@@ -22,7 +22,7 @@
 #include "ui/grids/GridColumnModel.h"
 #include "ui/grids/GridDataOutput.h"
 #include "ui/grids/TreeFormEditors.h"
-#include "ui/grids/TreeGridTitles.h"
+#include "document/GridVocabulary.h"
 
 int CustomCellDialogGuard = 0;
 
@@ -423,7 +423,7 @@ void CHtInFeetInput::BuildColumns() {
     m_submerchGrid.AttachControl(m_submerchControl);
     HSPREAD h = m_grid.GridWindow();
     m_grid.SetMaxCols(kTreeGridColumns);
-    SetGridColumnHeaders(m_grid, TreeGridTitles().data(), kTreeGridColumns);
+    SetGridColumnHeaders(m_grid, HtInFeetInputGridTitles);
 
     std::string order;
     std::uint32_t low = 0, high = 0;
@@ -445,7 +445,7 @@ void CHtInFeetInput::BuildColumns() {
     CQuorvelDoc* doc = document;
     int label = 0;
     for (int k = 0; k < kTreeGridColumns; ++k) {
-        std::string header = TreeGridTitles()[static_cast<std::size_t>(k)];
+        std::string header = HtInFeetInputGridTitles[static_cast<std::size_t>(k)];
         SS_CELLTYPE& ct = types[static_cast<std::size_t>(k)];
         SSGetCellType(h, k + 1, 1, &ct);
         if (k == 0 && ct.Type != SS_TYPE_COMBOBOX) SSSetTypeComboBox(h, &ct, 0x110002, "");
