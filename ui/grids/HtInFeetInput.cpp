@@ -552,7 +552,10 @@ void CHtInFeetInput::SetUpSpecialColumns() {
         list += '\t';
         if (!doc->ProductNames[i].empty()) list += "G-" + doc->ProductNames[i];
     }
-    SSSetTypeComboBox(h, &ct, 0x110000, list.c_str());
+    if (m_printMode)
+        SSSetTypeEdit(h, &ct, 0x110000, 64, 0, 1);
+    else
+        SSSetTypeComboBox(h, &ct, 0x110000, list.c_str());
     applyType(ColumnOf(kColTreeProduct), ct);
 
     auto categoryList = [](const auto& names, std::string& out, int& count) {

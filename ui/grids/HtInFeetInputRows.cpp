@@ -185,7 +185,17 @@ void CHtInFeetInput::FillTreeRow(int gridRow, int treeRow, int colOffset) {
         if (seg[0] != 2) p += 5;
     }
     put(kColPN, FmtU(p));
-    if (ColumnOf(kColTreeProduct) != 0) {
+    if (ColumnOf(kColTreeProduct) != 0 && m_printMode) {
+        // The listing shows the name as text: a list per cell of 100,000 rows
+        // would cost the grid a cell setting each.
+        const std::string list = RowProductList(code);
+        std::size_t at = 0;
+        for (unsigned k = 0; k < p && at != std::string::npos; ++k) {
+            at = list.find('\t', at);
+            if (at != std::string::npos) ++at;
+        }
+        put(kColTreeProduct, at == std::string::npos ? std::string() : list.substr(at, list.find('\t', at) - at));
+    } else if (ColumnOf(kColTreeProduct) != 0) {
         m_grid.SetCol(col(kColTreeProduct));
         m_grid.SetRow(gridRow);
         m_grid.SetComboList(RowProductList(code), 0, 12, 64);

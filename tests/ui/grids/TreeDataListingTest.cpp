@@ -94,6 +94,8 @@ TEST_F(Listing, ListsEveryTreeWithPlotColumnsFirstAndGrades) {
     EXPECT_EQ(qvtest::Data(h, 10, 3), "20.0");
     EXPECT_EQ(qvtest::Data(h, 8, 4), "") << "three trees, three rows";
     EXPECT_EQ(qvtest::Data(h, 53, 1), "G2");
+    EXPECT_EQ(qvtest::Data(h, 17, 1), "G-Auto") << "the product by name";
+    EXPECT_EQ(qvtest::Data(h, 17, 2), "Auto");
     EXPECT_TRUE(SSGetLock(h, 10, 1)) << "every cell of the listing is locked";
     EXPECT_FALSE(form->IsItemVisible(CHtInFeetInput::kOk));
     EXPECT_EQ(form->GetItemText(CHtInFeetInput::kCancel), "Quit");
