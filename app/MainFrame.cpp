@@ -144,6 +144,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_target = m_viewOutput.get();
     m_view->OnStatusText = [this](const std::string& text) { SetPageStatus(text); };
     m_view->SetFieldExchangeHooks(FrameExchangeHooks());
+    InstallTreeFormViewCommands(*m_view);
     // A new window covers the screen but for a small margin.
     QSize screen(800, 600);
     if (QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->size();

@@ -5,6 +5,8 @@
 #include "core/QuietMessageBox.h"
 #include "document/PlotEntry.h"
 #include "document/QuorvelDoc.h"
+#include "app/QuorvelView.h"
+#include "ui/grids/TreeDataListing.h"
 #include "ui/dialogs/ColumnSampleCyclesDlg.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/TreeFormEditors.h"
@@ -52,4 +54,27 @@ void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> sav
 
 void RemoveTreeEntryForm() {
     if (GetTreeFormEditors() == &g_editors) SetTreeFormEditors(nullptr);
+}
+
+void InstallTreeFormViewCommands(CQuorvelView& view) {
+    auto next = view.Hooks().dialogCommand;
+    CQuorvelView* owner = &view;
+    view.Hooks().dialogCommand = [next, owner](int id) {
+        if (id == ID_HIDE_ORDER_COLUMNS) {
+            CHtInFeetInput settings(-1, nullptr);
+            settings.EditColumnSettings(1);
+            return true;
+        }
+        if (id == ID_PRINT_ALL_PLOT_TREES && ActiveDocument && !PrintEntryForm) {
+            CQuorvelDoc& doc = *ActiveDocument;
+            std::vector<int> plots(doc.PlotCount);
+            for (std::size_t p = 0; p < plots.size(); ++p) plots[p] = static_cast<int>(p);
+            auto listing = CreateTreeDataListing(doc, plots, true);
+            listing->listingQuit = [owner] { owner->OnClosePrintWindows(); };
+            listing->show();
+            PrintEntryForm = listing.release();
+            return true;
+        }
+        return next ? next(id) : false;
+    };
 }

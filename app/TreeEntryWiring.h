@@ -11,3 +11,8 @@ struct PlotEntryServices;
 // window's settings to the profile.
 void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> saveSettings);
 void RemoveTreeEntryForm();
+
+class CQuorvelView;
+// The view's "Hide/Order Grid Columns" command and the listing of every
+// plot's trees, ahead of the view's other dialog commands.
+void InstallTreeFormViewCommands(CQuorvelView& view);

@@ -116,12 +116,12 @@ void CHtInFeetInput::BuildControls() {
 
     AddLabel(kPlotSizeLabel, "Plot size:", 5, 7, 50, 10);
     AddEdit(kPlotSizeEdit, 55, 5, 50, 12);
-    AddCombo(kPlotTypeCombo, 110, 5, 50, 60);
+    AddCombo(kPlotTypeCombo, 110, 5, 50, 12);
     AddLabel(kPwSizeLabel, "PW plot size:", 5, 23, 50, 10);
     AddEdit(kPwSizeEdit, 55, 21, 50, 12);
-    AddCombo(kPwTypeCombo, 110, 21, 50, 60);
+    AddCombo(kPwTypeCombo, 110, 21, 50, 12);
     AddLabel(1832, "Form class:", 170, 7, 45, 10);
-    AddCombo(kFormClassCombo, 215, 5, 40, 60);
+    AddCombo(kFormClassCombo, 215, 5, 40, 12);
     AddCheck(kHideProductCheck, "Hide tree product column", 170, 22, 110, 10);
     AddLabel(1833, "Repro plot size:", 400, 7, 68, 10);
     AddLabel(1834, "Submerch plot size:", 400, 23, 68, 10);
@@ -217,13 +217,12 @@ int CHtInFeetInput::DoModal() {
         m_pwTypeIndex = fields.pwPlotKind;
         m_reproSize = fields.reproPlotSize;
         m_submerchSize = fields.submerchPlotSize;
-        EditPlotInformation(fields.existingPlot == 0 ? 1 : 0, 1);
+        ConvertPlotSizesToMetric();
+        EditPlotInformation(fields.existingPlot == 0 ? 1 : 0, 0);
         m_firstRun = 0;
-        if (m_plotInfoResult == 1) {
-            ConvertPlotSizesToEnglish();
-            fields.reproPlotSize = static_cast<float>(m_reproSize);
-            fields.submerchPlotSize = m_submerchSize;
-        }
+        ConvertPlotSizesToEnglish();
+        fields.reproPlotSize = static_cast<float>(m_reproSize);
+        fields.submerchPlotSize = m_submerchSize;
         return m_plotInfoResult == 2 ? 2 : 1;
     }
     const int result = CDialog::DoModal();
@@ -317,8 +316,9 @@ void CHtInFeetInput::ShowSizeGrid(SpreadOCX_To_DLL& grid, double value) {
     grid.SetColWidth(1, 9.75);
     grid.SetCurrentRowHeight(12.2);
     grid.SetScrollBars(0);
+    SSSetBool(grid.GridWindow(), SSB_SHOWCOLHEADERS, 0);
+    SSSetBool(grid.GridWindow(), SSB_SHOWROWHEADERS, 0);
     grid.SetCellTypeByKind(kCellNumberDecimals, nullptr, 64, 0, 99999999999999.0, 0.0, 6);
-    grid.SetFontHeight(150.0f, 1);
     grid.SetText(Trimmed(GridPrintf("%12.6f", value)));
 }
 

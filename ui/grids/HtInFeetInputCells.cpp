@@ -397,6 +397,9 @@ void CHtInFeetInput::EditDialogCell(const CustomDataColumnID& entry, int col, in
 // Plot information
 
 int CHtInFeetInput::PromptPlotInfo(int newPlot) {
+    // Before the window exists the plot's types are those the entry step gave.
+    m_plotTypeIndex = fields.plotTypeIndex;
+    m_pwTypeIndex = fields.pwPlotKind;
     if (fields.mode != 1) EditPlotInformation(newPlot, 1);
     m_firstRun = 0;
     return m_plotInfoResult;
@@ -452,7 +455,8 @@ int CHtInFeetInput::EditPlotInformation(int firstRun, int fromSetup) {
         fields.pwPlotSize = request.pwPlotSize;
         m_reproSize = request.reproPlotSize;
         m_submerchSize = request.submerchPlotSize;
-        ConvertPlotSizesToMetric();
+        // From the entry step the form is not open yet: it converts when it opens.
+        if (!fromSetup) ConvertPlotSizesToMetric();
         fields.plotTypeIndex = m_plotTypeIndex;
         fields.pwPlotKind = static_cast<std::int16_t>(m_pwTypeIndex);
         fields.reproPlotSize = request.reproPlotSize;

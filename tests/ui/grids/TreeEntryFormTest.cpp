@@ -231,6 +231,7 @@ TEST_F(TreeForm, CancelLeavesTheTreeTableUnchanged) {
 }
 
 TEST_F(TreeForm, PlotInformationOnlyModeEndsWithTheDialogsResult) {
+    MeasurementSystem = 1;  // the sizes go back exactly as they came
     PlotInfoRequest seen;
     int answer = 2;
     editors.plotInfo = [&](PlotInfoRequest& r) {
@@ -249,6 +250,7 @@ TEST_F(TreeForm, PlotInformationOnlyModeEndsWithTheDialogsResult) {
         EXPECT_EQ(form.DoModal(), result) << "closes with the dialog's answer";
         EXPECT_EQ(seen.stratumId, "") << "\"Unknown\" is handed over empty";
         EXPECT_EQ(form.PlotInfoResult(), result);
+        EXPECT_DOUBLE_EQ(form.fields.plotSize, 0.1);
         if (result == 1) {
             EXPECT_EQ(form.fields.plotId, "P17") << "blanks, commas and bars removed";
             EXPECT_EQ(form.fields.stratumId, "Unknown");
