@@ -15,6 +15,7 @@
 #include "document/QuorvelDoc.h"
 #include "document/TreeSegmentString.h"
 #include "tests/core/gui/GuiTestSupport.h"
+#include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 #include "ui/grids/HtInFeetInput.h"
@@ -39,6 +40,8 @@ struct TreeFormFixture : ::testing::Test {
     MainFrameDocumentSettings* savedFrame = nullptr;
     std::string savedProgramFolder;
     std::int32_t savedSystem = 0, savedMeterOrDM = 0;
+    // Scratch files of our own: test processes run side by side.
+    std::unique_ptr<qvtest::InstanceFolders> folders;
     std::unique_ptr<CQuorvelDoc> doc;
     TreeFormEditors editors;
 
@@ -51,6 +54,7 @@ struct TreeFormFixture : ::testing::Test {
         savedMeterOrDM = MeterOrDM;
         MeasurementSystem = 0;
         MeterOrDM = 1;
+        folders = std::make_unique<qvtest::InstanceFolders>();
         doc = std::make_unique<CQuorvelDoc>();
         doc->ResetDocumentDefaults(0);
         doc->SpeciesCodes.fill("");
@@ -75,6 +79,8 @@ struct TreeFormFixture : ::testing::Test {
     }
     void TearDown() override {
         SetTreeFormEditors(nullptr);
+        doc.reset();
+        folders.reset();
         MainFrameSettings = savedFrame;
         ProgramFolder = savedProgramFolder;
         MeasurementSystem = savedSystem;
