@@ -29,6 +29,7 @@
 #include "app/QuorvelApp.h"
 #include "app/QuorvelView.h"
 #include "app/RecentFileList.h"
+#include "app/TreeEntryWiring.h"
 #include "app/ViewRunOutput.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -147,6 +148,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_target = m_viewOutput.get();
     m_view->OnStatusText = [this](const std::string& text) { SetPageStatus(text); };
     m_view->SetFieldExchangeHooks(FrameExchangeHooks());
+    InstallTreeFormViewCommands(*m_view);
     // A new window covers the screen but for a small margin.
     QSize screen(800, 600);
     if (QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->size();
@@ -173,6 +175,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     InstallFormPlotEntryDriver(true);
     m_entryServices.paperTally = RunPaperTallyInput;
     m_entryServices.plotNumber = PromptPlotNumberToEdit;
+    InstallTreeEntryForm(m_entryServices, [this] { SaveSettings(); });
     SetPlotEntryServices(&m_entryServices);
     DialogFactories().CPaperTallySettingsAll = MakePaperTallySettingsAll;
     InstallDatabaseConnectionDialog(true);
@@ -285,6 +288,7 @@ CMainFrame::~CMainFrame() {
     m_runDriver.Install(false);
     InstallDeviceCommandHooks(nullptr);
     InstallFormPlotEntryDriver(false);
+    RemoveTreeEntryForm();
     if (GetPlotEntryServices() == &m_entryServices) SetPlotEntryServices(nullptr);
     InstallDatabaseConnectionDialog(false);
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);

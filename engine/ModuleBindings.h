@@ -6,6 +6,7 @@
 // and read by every caller, which tests an entry before calling it. A module
 // that is missing, or lacks its required pair of entries, leaves its feature
 // off without a message.
+#include <cstdint>
 #include <string>
 
 class CCruiseCalc;
@@ -45,6 +46,19 @@ struct CustomErrorModuleBinding {
     void* Module = nullptr;
     CustomErrorEntry QVCustomErrorProcedureSetup = nullptr;
     CustomErrorEntry QVCustomErrorProcedureRun = nullptr;
+};
+
+// Records handed to the custom dialog module.
+struct CustomDialogSetupRecord {
+    std::int32_t dialogNumber = 0;
+    std::int32_t capacity = 128;
+    std::int32_t third = 1;
+};
+struct CustomDialogRunRecord {
+    std::int32_t dialogNumber = 0;
+    std::int32_t dataLength = 0;
+    std::int32_t bufferSize = 0;
+    std::int32_t result = 0;
 };
 
 // The custom dialog module of the "Dialog" custom fields.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -41,6 +42,23 @@ std::string ReadFileBytes(const std::filesystem::path& p) {
 void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RunCommand(const std::string& command) {
+    std::string out;
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+std::string RunPython(const std::string& script, const std::filesystem::path& file) {
+    const auto scriptPath = MakeTempDir("py") / "readback.py";
+    std::ofstream(scriptPath) << script;
+    return RunCommand("/usr/bin/python3 " + scriptPath.string() + " " + file.string() + " 2>&1");
 }
 
 }  // namespace qvtest

@@ -14,6 +14,7 @@
 
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
+#include "engine/ModuleBindings.h"
 
 class CQuorvelDoc;
 class CSpreadGrid;
@@ -31,18 +32,6 @@ struct CustomInfoEditors {
 void SetCustomInfoEditors(const CustomInfoEditors* editors);
 const CustomInfoEditors* GetCustomInfoEditors();
 
-// Records handed to the custom dialog module.
-struct CustomDialogSetupRecord {
-    std::int32_t dialogNumber = 0;
-    std::int32_t capacity = 128;
-    std::int32_t third = 1;
-};
-struct CustomDialogRunRecord {
-    std::int32_t dialogNumber = 0;
-    std::int32_t dataLength = 0;
-    std::int32_t bufferSize = 0;
-    std::int32_t result = 0;
-};
 
 class CGetCustomTractPlotInfo : public CDialog {
 public:

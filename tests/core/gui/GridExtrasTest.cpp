@@ -19,23 +19,8 @@ using qvtest::Data;
 
 namespace {
 
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
-// Runs a Python script (Debian's interpreter, for its modules) on a file.
-std::string RunPython(const std::string& script, const std::filesystem::path& file) {
-    const auto scriptPath = qvtest::MakeTempDir("py") / "readback.py";
-    std::ofstream(scriptPath) << script;
-    return RunCommand("/usr/bin/python3 " + scriptPath.string() + " " + file.string() + " 2>&1");
-}
+using qvtest::RunCommand;
+using qvtest::RunPython;
 
 struct GridExtras : ::testing::Test {
     std::unique_ptr<CSpreadGrid> grid = qvtest::MakeGrid(4, 10);

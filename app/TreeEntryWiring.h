@@ -1,0 +1,18 @@
+#pragma once
+// Puts the standard tree data-entry form in place for the entry step, with
+// the dialogs it reaches that already exist (the column sets and sample
+// cycles dialog). Dialogs of other parts plug into the form's editors as
+// they come.
+#include <functional>
+
+struct PlotEntryServices;
+
+// Gives the services the standard form; saveSettings writes the main
+// window's settings to the profile.
+void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> saveSettings);
+void RemoveTreeEntryForm();
+
+class CQuorvelView;
+// The view's "Hide/Order Grid Columns" command and the listing of every
+// plot's trees, ahead of the view's other dialog commands.
+void InstallTreeFormViewCommands(CQuorvelView& view);

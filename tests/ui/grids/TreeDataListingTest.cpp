@@ -1,0 +1,172 @@
+// The tree data listing: every tree with data of the listed plots, with the
+// plot columns first; saved as a workbook read back by openpyxl, as tab
+// delimited text, printed to PDF and read back by pdftotext; a double click
+// names the tree to open.
+#include <QPrinter>
+
+#include "core/FileDialogs.h"
+#include "core/gui/GridPrinting.h"
+#include "platform/grid/SpreadGrid.h"
+#include "tests/platform/grid/GridTestSupport.h"
+#include "tests/ui/grids/TreeFormTestSupport.h"
+#include "ui/grids/GridDataOutput.h"
+#include "ui/grids/TreeDataListing.h"
+
+namespace {
+
+using qvtreeform::Segment;
+
+class SaveTo : public FileDialogProvider {
+public:
+    std::string path;
+    int asked = 0;
+    bool ChooseFile(const FileDialogRequest& request, std::string* chosen) override {
+        ++asked;
+        title = request.title;
+        if (path.empty()) return false;
+        *chosen = path;
+        return true;
+    }
+    int ChooseFolder(const std::string&, const std::string&, void*, unsigned, std::string*) override {
+        return kFolderCancelled;
+    }
+    std::string title;
+};
+
+struct Listing : qvtreeform::TreeFormFixture {
+    SaveTo files;
+    int fileType = 2;
+    void SetUp() override {
+        TreeFormFixture::SetUp();
+        SetFileDialogProvider(&files);
+        SetGridFileTypePrompt([this](int& type) {
+            type = fileType;
+            return fileType >= 0 ? 1 : 0;
+        });
+        // Two plots of one page: plot 1 holds two trees, plot 2 one.
+        for (std::uint32_t p = 0; p < 2; ++p) {
+            doc->CurrentPlot = static_cast<std::int32_t>(p);
+            doc->InitNewPlotHeader(0);
+            doc->PlotId = p == 0 ? "P1" : "P2";
+            doc->StratumId = "S";
+            doc->ResetTreeRows(doc->RowsPerPage, 0, 0, "");
+            const int trees = p == 0 ? 2 : 1;
+            for (int r = 0; r < trees; ++r) {
+                doc->TreeSpecies[static_cast<std::size_t>(r)] = r == 0 ? "DF" : "WH";
+                doc->TreeCount[static_cast<std::size_t>(r)] = 1;
+                doc->TreeDbh[static_cast<std::size_t>(r)] = 10.0f + static_cast<float>(p * 10 + r);
+            }
+            doc->TreeSegments[0] = Segment(1, 6, 16.0f);
+            const std::uint32_t page = doc->NextPageNumber++;
+            ASSERT_EQ(doc->WriteTreePage(page), 1);
+            doc->PageList.fill(0xFFFFFFFFu);
+            doc->PageList[0] = page;
+            doc->PagesInUse = 1;
+            ASSERT_EQ(doc->WritePlotHeader(p), 1);
+        }
+        doc->PlotCount = 2;
+        doc->CurrentPlot = 0;
+        doc->ReadPlotHeader(0);
+        doc->SetModifiedFlag(false);
+    }
+    void TearDown() override {
+        SetGridPrintDialogHook({});
+        SetGridFileTypePrompt({});
+        SetFileDialogProvider(nullptr);
+        TreeFormFixture::TearDown();
+    }
+};
+
+TEST_F(Listing, ListsEveryTreeWithPlotColumnsFirstAndGrades) {
+    auto form = CreateTreeDataListing(*doc, {0, 1}, true);
+    HSPREAD h = form->TreeGrid().GridWindow();
+    EXPECT_EQ(qvtest::Data(h, 1, 0), "PlotID");
+    EXPECT_EQ(qvtest::Data(h, 7, 0), "Tree");
+    EXPECT_EQ(qvtest::Data(h, 8, 0), "SpC") << "the tree columns follow the plot columns";
+    EXPECT_EQ(qvtest::Data(h, 51, 0), "SHt");
+    EXPECT_EQ(qvtest::Data(h, 52, 0), "SL1");
+    EXPECT_EQ(qvtest::Data(h, 53, 0), "SG1");
+    EXPECT_EQ(qvtest::Data(h, 1, 1), "P1");
+    EXPECT_EQ(qvtest::Data(h, 8, 2), "WH");
+    EXPECT_EQ(qvtest::Data(h, 1, 3), "P2");
+    EXPECT_EQ(qvtest::Data(h, 5, 3), "2");
+    EXPECT_EQ(qvtest::Data(h, 7, 3), "1");
+    EXPECT_EQ(qvtest::Data(h, 10, 3), "20.0");
+    EXPECT_EQ(qvtest::Data(h, 8, 4), "") << "three trees, three rows";
+    EXPECT_EQ(qvtest::Data(h, 53, 1), "G2");
+    EXPECT_EQ(qvtest::Data(h, 17, 1), "G-Auto") << "the product by name";
+    EXPECT_EQ(qvtest::Data(h, 17, 2), "Auto");
+    EXPECT_TRUE(SSGetLock(h, 10, 1)) << "every cell of the listing is locked";
+    EXPECT_FALSE(form->IsItemVisible(CHtInFeetInput::kOk));
+    EXPECT_EQ(form->GetItemText(CHtInFeetInput::kCancel), "Quit");
+    EXPECT_FALSE(doc->IsModified()) << "listing changes nothing";
+    EXPECT_EQ(doc->PlotId, "P1") << "the current plot is read back";
+
+    std::vector<int> opened;
+    form->listingOpen = [&](int plot, int page, int tree) { opened = {plot, page, tree}; };
+    form->HandleCellDoubleClick(10, 3);
+    EXPECT_EQ(opened, (std::vector<int>{2, 1, 1}));
+    opened.clear();
+    form->HandleCellDoubleClick(10, 9);
+    EXPECT_TRUE(opened.empty()) << "an empty row does nothing";
+}
+
+TEST_F(Listing, SavedAsTabTextWorkbookAndPrinted) {
+    auto form = CreateTreeDataListing(*doc, {0, 1}, false);
+    SpreadOCX_To_DLL& grid = form->TreeGrid();
+    // Keep three columns: PlotID, Tree and SpC.
+    for (int c = 1; c <= grid.GetMaxCols(); ++c)
+        SSShowCol(grid.GridWindow(), c, c == 1 || c == 7 || c == 8);
+    const auto dir = qvtest::MakeTempDir("listing");
+
+    files.path = (dir / "trees.txt").string();
+    presenter.QueueAnswer(IDYES);
+    ASSERT_EQ(SaveGridDataAs(grid, "/cruises/tract.qvd"), files.path);
+    EXPECT_EQ(files.title, "Data Save As");
+    EXPECT_EQ(qvtest::ReadFileBytes(files.path), "PlotID\tTree\tSpC\r\nP1\t1\tDF\r\nP1\t2\tWH\r\nP2\t1\tDF\r\n");
+    presenter.QueueAnswer(IDNO);
+    ASSERT_EQ(SaveGridDataAs(grid, "/cruises/tract.qvd"), files.path);
+    EXPECT_EQ(qvtest::ReadFileBytes(files.path), "P1\t1\tDF\r\nP1\t2\tWH\r\nP2\t1\tDF\r\n") << "No leaves the headers out";
+
+    fileType = 0;
+    files.path = (dir / "trees.xlsx").string();
+    ASSERT_EQ(SaveGridDataAs(grid, "/cruises/tract.qvd"), files.path);
+    const std::string out = qvtest::RunPython(
+        "import openpyxl,sys\n"
+        "ws=openpyxl.load_workbook(sys.argv[1])['RawData']\n"
+        "print(ws.cell(1,1).value, ws.cell(1,3).value, ws.cell(4,1).value, ws.cell(3,2).value, ws.cell(3,3).value, ws.max_row)\n",
+        files.path);
+    EXPECT_EQ(out, "PlotID SpC P2 2 WH 4\n");
+
+    fileType = -1;
+    const int asked = files.asked;
+    EXPECT_EQ(SaveGridDataAs(grid, "/cruises/tract.qvd"), "") << "a cancelled type writes nothing";
+    EXPECT_EQ(files.asked, asked);
+
+    const auto pdf = dir / "trees.pdf";
+    SetGridPrintDialogHook([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return 1;
+    });
+    form->OnCommand(CHtInFeetInput::kPrintPage);
+    const std::string text = qvtest::RunCommand("pdftotext -layout " + pdf.string() + " -");
+    EXPECT_NE(text.find("PlotID"), std::string::npos) << text;
+    EXPECT_NE(text.find("P2"), std::string::npos) << text;
+    EXPECT_NE(text.find("WH"), std::string::npos) << text;
+}
+
+TEST(SpeciesCodeLookup, ExactNonEmptyMatchAndTheMessage) {
+    qvtest::RecordingPresenter presenter;
+    const std::string codes[4] = {"", "DF", "df", "WH"};
+    EXPECT_EQ(FindSpeciesCode("df", 4, codes, 0), 2);
+    EXPECT_EQ(FindSpeciesCode("WH", 4, codes, 1), 3);
+    EXPECT_EQ(presenter.Count(), 0u);
+    EXPECT_EQ(FindSpeciesCode("", 4, codes, 1), -1) << "an empty code never matches";
+    EXPECT_EQ(presenter.LastText(),
+              "Default species code is not in the code list. Edit the params and correct before creating a plot.");
+    EXPECT_EQ(FindSpeciesCode("RA", 4, codes, 0), -1);
+    EXPECT_EQ(presenter.Count(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,523 @@
+// The tree form's cell logic: products, grades, heights in logs, keys and
+// double clicks, the custom field dialogs, the plot information step, the
+// column settings and the page print.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/ListHelpers.h"
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "core/StringHelpers.h"
+#include "core/UnitConversion.h"
+#include "core/gui/GridPrinting.h"
+#include "document/CustomDataItems.h"
+#include "document/MainFrameLink.h"
+#include "document/QuorvelDoc.h"
+#include "document/SmallRecords.h"
+#include "document/TreeSegmentString.h"
+#include "engine/ModuleBindings.h"
+#include "platform/NumericLocale.h"
+#include "platform/grid/SpreadGrid.h"
+#include "ui/grids/GridColumnModel.h"
+#include "ui/grids/HtInFeetInput.h"
+#include "ui/grids/TreeFormEditors.h"
+
+namespace {
+
+constexpr int kKeyEnter = 13;
+constexpr int kKeyC = 67;
+
+const MainFrameDocumentSettings& Frame() {
+    static const MainFrameDocumentSettings defaults;
+    return MainFrameSettings ? *MainFrameSettings : defaults;
+}
+
+bool QuickGradeFlag(std::size_t at) {
+    const std::string& q = Frame().QuickGrade;
+    return at < q.size() && q[at] == '1';
+}
+
+bool GradesInForce(const std::string& s) { return s.size() >= kSegmentStringLength && s[0] == 1; }
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Product and grades
+
+void CHtInFeetInput::ProductChange(int /*col*/, int row, int g) {
+    const int pnCol = ColumnOf(kColPN), tpCol = ColumnOf(kColTreeProduct);
+    const auto i = static_cast<std::size_t>(row - 1);
+    if (GradesInForce(m_segments[i]) && g <= 4) {
+        g += 5;
+        if (tpCol) SSSetValue(m_grid.GridWindow(), tpCol, row, std::to_string(g).c_str());
+    }
+    if (g < 10) {
+        if (g > 4) EditTreeGrades(row - 1, g);
+        const std::string& s = m_segments[i];
+        if (s.size() < kSegmentStringLength) {
+            if (g > 4) g -= 5;
+        } else if (s[0] == 1) {
+            if (g <= 4) g += 5;
+        } else if (g > 4) {
+            g -= 5;
+        }
+    }
+    // Cull keeps the grades but takes them out of force.
+    if (g == 10 && GradesInForce(m_segments[i])) m_segments[i][0] = 2;
+    if (pnCol) SetCellText(pnCol, row, std::to_string(g));
+    if (tpCol) SSSetValue(m_grid.GridWindow(), tpCol, row, std::to_string(g).c_str());
+}
+
+void CHtInFeetInput::GoToNextRowStart(int row) {
+    const int last = m_grid.GetMaxRows();
+    SSSetActiveCell(m_grid.GridWindow(), 1, row < last ? row + 1 : row);
+}
+
+void CHtInFeetInput::MoveAfterProduct(int row) {
+    const int from = ColumnOf(kColTreeProduct);
+    const int c = FirstVisibleColFrom(m_grid, from);
+    if (c > m_grid.GetMaxCols())
+        GoToNextRowStart(row);
+    else
+        SSSetActiveCell(m_grid.GridWindow(), c, row);
+}
+
+void CHtInFeetInput::ApplyCellChange(int col, int row) {
+    if (m_initialising || row < 1) return;
+    if (col == ColumnOf(kColSpC)) {
+        std::string code = CellText(col, row);
+        StripSpecialCharacters(code, 1, 1);
+        SetCellText(col, row, code);
+        const int tpCol = ColumnOf(kColTreeProduct);
+        if (tpCol) {
+            const int selected = CellIndex(tpCol, row);
+            m_grid.SetCol(tpCol);
+            m_grid.SetRow(row);
+            m_grid.SetComboList(RowProductList(code), 0, 12, 64);
+            SSSetValue(m_grid.GridWindow(), tpCol, row, std::to_string(selected).c_str());
+        }
+        return;
+    }
+    const int productCol = m_hideProduct ? ColumnOf(kColPN) : ColumnOf(kColTreeProduct);
+    if (col != productCol) return;
+    ProductChange(col, row, CellIndex(ColumnOf(kColTreeProduct), row));
+    MoveAfterProduct(row);
+}
+
+int CHtInFeetInput::EditTreeGrades(int treeRow, int& product) {
+    if (!document || treeRow < 0 || treeRow >= 500) return 0;
+    CQuorvelDoc& doc = *document;
+    const auto i = static_cast<std::size_t>(treeRow);
+    TreeGradeRequest request;
+    request.segment = m_segments[i].size() >= kSegmentStringLength ? m_segments[i] : doc.MakeDefaultSegmentString();
+    m_gradeDialogOpened = true;
+    std::string code = CellText(1, treeRow + 1);
+    StripSpecialCharacters(code, 1, 1);
+    GroupGradeNames(code, request.gradeNames);
+    const std::string list = RowProductList(code);
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < 11; ++k) {
+        const std::size_t tab = list.find('\t', start);
+        request.productTexts[k] = list.substr(start, tab - start);
+        start = tab + 1;
+    }
+    request.product = product;
+    request.specialConvention = fields.specialConvention;
+    request.quickGrade = QuickGradeFlag(0) ? 1 : 0;
+    if (fields.specialConvention == 28) {
+        request.itemList = doc.CustomTreeTexts2[1];
+        const int u3 = ColumnOf(kColCustom0 + 2), u2 = ColumnOf(kColCustom0 + 1);
+        const std::string unit = u3 ? Upper(CellText(u3, treeRow + 1)) : std::string();
+        request.unitKind = unit.empty() || unit == "FT" ? 1 : unit == "DIA" ? 2 : 0;
+        const std::string item = u2 ? Upper(CellText(u2, treeRow + 1)) : std::string();
+        request.itemIndex = 0;
+        std::size_t at = 0;
+        for (int k = 0; at <= request.itemList.size(); ++k) {
+            const std::size_t tab = request.itemList.find('\t', at);
+            if (!item.empty() && Upper(request.itemList.substr(at, tab - at)) == item) {
+                request.itemIndex = k;
+                break;
+            }
+            if (tab == std::string::npos) break;
+            at = tab + 1;
+        }
+    }
+    const TreeFormEditors* editors = GetTreeFormEditors();
+    if (!editors || !editors->grades || editors->grades(request) != 1) return 0;
+    m_segments[i] = request.segment;
+    product = request.product;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Keys, cell exits and double clicks
+
+void CHtInFeetInput::HandleGridKey(int key) {
+    if (key >= 96 && key <= 105) key -= 48;
+    m_doubleClicked = false;
+    int col = 0, row = 0;
+    SSGetActiveCell(m_grid.GridWindow(), &col, &row);
+    if (key == kKeyEnter) {
+        GoToNextRowStart(row);
+        return;
+    }
+    if (col != ColumnOf(kColPN) || !(key == kKeyC || (key >= 48 && key <= 57))) return;
+    ProductChange(col, row, key == kKeyC ? 10 : key - 48);
+    const int c = FirstVisibleColFrom(m_grid, ColumnOf(kColTreeProduct) + 1);
+    if (c > m_grid.GetMaxCols())
+        GoToNextRowStart(row);
+    else
+        SSSetActiveCell(m_grid.GridWindow(), c, row);
+}
+
+bool CHtInFeetInput::HandleLeaveCell(int col, int row, int newCol, int newRow) {
+    bool keep = false;
+    const int id = col >= 1 && col <= kTreeGridColumns ? m_columnIds[static_cast<std::size_t>(col - 1)] : -1;
+    if (id == kColHm || id == kColHs || id == kColHp || id == kColHt || id == kColSHt) {
+        CNumericLocaleScope locale;
+        double x = StrtodC(CellText(col, row).c_str(), nullptr);
+        const bool rounding = !(MeasurementSystem == 1 && MeterOrDM == 0);
+        if (id != kColHt && id != kColSHt) {
+            if (m_logsOn && EnglishOrDecimetres())
+                x = ConvertLogsToFeet(x, static_cast<std::uint16_t>(m_maxLogs), m_logLength, 1);
+            else if (rounding)
+                x = std::floor(x + 0.5);
+        } else if (id == kColHt && rounding) {
+            x = std::floor(x + 0.5);
+        }
+        if (x > 0.0) {
+            char text[64];
+            std::snprintf(text, sizeof text, id == kColSHt ? "%.2lf" : "%.1lf", x);
+            SetCellText(col, row, text);
+        }
+    } else if (id == kColPN && !m_gradeDialogOpened) {
+        int v = std::atoi(CellText(col, row).c_str());
+        if (QuickGradeFlag(2) || (v >= 5 && v <= 10)) {
+            if (v <= 4) v += 5;
+            if (m_hideProduct) newCol -= 2;
+            const int productCol = m_hideProduct ? ColumnOf(kColPN) : ColumnOf(kColTreeProduct);
+            if (v < 10 && !m_doubleClicked) {
+                SetCellText(col, row, std::to_string(v));
+                if (newCol == productCol) {
+                    ProductChange(newCol, row, v);
+                    MoveAfterProduct(row);
+                }
+            }
+        }
+    }
+    m_gradeDialogOpened = false;
+    const CustomDataColumnID entry = FindCustomColumn(newCol);
+    if (entry.kind >= 4 && entry.kind <= 7) {
+        keep = true;
+        HandleCellDoubleClick(newCol, newRow);
+    }
+    return keep;
+}
+
+void CHtInFeetInput::HandleCellDoubleClick(int col, int row) {
+    if (m_printMode) {
+        CNumericLocaleScope locale;
+        const double plot = StrtodC(CellText(5, row).c_str(), nullptr);
+        const double page = StrtodC(CellText(6, row).c_str(), nullptr);
+        const double tree = StrtodC(CellText(7, row).c_str(), nullptr);
+        if (plot >= 1 && page >= 1 && tree >= 1 && listingOpen)
+            listingOpen(static_cast<int>(plot), static_cast<int>(page), static_cast<int>(tree));
+        return;
+    }
+    if (CustomCellDialogGuard) {
+        CustomCellDialogGuard = 0;
+        return;
+    }
+    m_doubleClicked = true;
+    if (col == ColumnOf(kColPN)) {
+        const int v = std::atoi(CellText(col, row).c_str());
+        if (v >= 5 && v <= 9) {
+            ProductChange(col, row, v);
+            const int c = FirstVisibleColFrom(m_grid, ColumnOf(kColTreeProduct) + 1);
+            if (c > m_grid.GetMaxCols())
+                GoToNextRowStart(row);
+            else
+                SSSetActiveCell(m_grid.GridWindow(), c, row);
+        }
+        return;
+    }
+    if (col == ColumnOf(kColTreeProduct)) {
+        int g = CellIndex(col, row);
+        if (QuickGradeFlag(2) || (g >= 5 && g <= 10)) {
+            if (g <= 4) g += 5;
+            if (g < 10) SSSetValue(m_grid.GridWindow(), col, row, std::to_string(g).c_str());
+            ProductChange(col, row, g);
+            MoveAfterProduct(row);
+        }
+        return;
+    }
+    EditCustomCells(col, row);
+}
+
+// ---------------------------------------------------------------------------
+// Custom field dialogs
+
+void CHtInFeetInput::EditCustomCells(int col, int row) {
+    CustomDataColumnID entry = FindCustomColumn(col);
+    if (entry.kind == 0 || !document) return;
+    CustomCellDialogGuard = 1;
+    const TreeFormEditors* editors = GetTreeFormEditors();
+    HSPREAD h = m_grid.GridWindow();
+    while (entry.kind >= 4 && entry.kind <= 7) {
+        SSSetActiveCell(h, col, row);
+        const auto f = static_cast<std::size_t>(entry.fieldIndex);
+        const bool readOnly = (document->CustomTreeWords1[f] & 1) != 0;
+        const auto key = static_cast<std::uint16_t>(col);
+        switch (entry.kind) {
+            case 7:
+            case 4: {
+                const bool latLng = entry.kind == 4;
+                CustomStringValueStore& store = latLng ? m_latLngStore : m_barcodeStore;
+                const std::string* stored = store.GetValue(key, row);
+                std::string text = stored ? *stored : std::string();
+                const auto& edit = latLng ? (editors ? editors->latLng : nullptr) : (editors ? editors->barcode : nullptr);
+                if (edit && edit(text, col, row, readOnly) == 1) {
+                    store.SetValue(key, row, &text);
+                    const bool empty = store.GetValue(key, row) == nullptr;
+                    SetCellText(col, row, latLng ? (empty ? "-ll" : "+ll") : (empty ? "-bc" : "+bc"));
+                }
+                break;
+            }
+            case 6: {
+                const std::string* state = nullptr;
+                const std::uint64_t* stored = nullptr;
+                m_dateTimeStore.GetValue(key, row, state, stored);
+                const int t = state ? ParseTriStateText(*state) : 0;
+                std::int64_t value = (t == 1 || t == 2) && stored ? static_cast<std::int64_t>(*stored) : -1;
+                bool cleared = false;
+                if (editors && editors->dateTime && editors->dateTime(value, cleared, col, row, readOnly) == 1) {
+                    if (cleared) {
+                        const std::string two = "2";
+                        const std::uint64_t previous = stored ? *stored : 0;
+                        m_dateTimeStore.SetValue(key, row, &two, &previous);
+                        SetCellText(col, row, "-dt");
+                    } else {
+                        const std::string one = "1";
+                        const auto bits = static_cast<std::uint64_t>(value);
+                        m_dateTimeStore.SetValue(key, row, &one, &bits);
+                        SetCellText(col, row, "+dt");
+                    }
+                } else {
+                    SetCellText(col, row, t == 1 ? "+dt" : "-dt");
+                }
+                break;
+            }
+            case 5:
+                EditDialogCell(entry, col, row, readOnly);
+                break;
+            default:
+                break;
+        }
+        const int next = FirstVisibleColFrom(m_grid, col + 1);
+        if (next > m_grid.GetMaxCols()) {
+            if (row < m_grid.GetMaxRows()) ++row;
+            col = 1;
+        } else {
+            col = next;
+        }
+        SSSetActiveCell(h, col, row);
+        entry = FindCustomColumn(col);
+    }
+}
+
+void CHtInFeetInput::EditDialogCell(const CustomDataColumnID& entry, int col, int row, bool readOnly) {
+    if (!CustomDialogModule.QVCustomDialogProcedureSetup) return;
+    CQuorvelDoc& doc = *document;
+    const auto f = static_cast<std::size_t>(entry.fieldIndex);
+    m_dialogSetup.dialogNumber = static_cast<std::int32_t>(doc.CustomTreeDefaultValues[f]);
+    CustomDialogModule.QVCustomDialogProcedureSetup(&m_dialogSetup);
+    if (!CustomDialogModule.QVCustomDialogProcedureRun) return;
+
+    std::uint16_t storedLength = 0;
+    std::uint32_t storedOffset = 0;
+    std::uint8_t storedFlag = 0;
+    DecodeCustomDataRef(doc.CustomTreeValues[f][static_cast<std::size_t>(row - 1)], &storedLength, &storedOffset,
+                        &storedFlag);
+    const auto key = static_cast<std::uint16_t>(col);
+    std::uint16_t length = 0;
+    std::int32_t value = 0;
+    std::uint8_t flag = 0;
+    const std::uint8_t* data = nullptr;
+    m_dialogStore.GetValue(key, row, length, value, flag, data);
+
+    // The module's sizes are checked: a reference holds at most 65535 bytes.
+    if (m_dialogSetup.capacity < 0 || m_dialogSetup.capacity > static_cast<std::int32_t>(kMaxCustomDataItem)) {
+        QuietMessageBox("The custom dialog asked for a data size the document cannot hold.");
+        m_dialogSetup.capacity = 128;
+        return;
+    }
+    std::vector<std::uint8_t> current;
+    if (data) {
+        current.assign(data, data + length);
+    } else if (storedLength != 0 && storedFlag == 0) {
+        if (!ReadCustomDataItem(doc, storedOffset, storedLength, current)) current.clear();
+    }
+    if (static_cast<std::size_t>(m_dialogSetup.capacity) < current.size())
+        m_dialogSetup.capacity = static_cast<std::int32_t>(current.size());
+    const auto size = static_cast<std::size_t>(m_dialogSetup.capacity);
+    std::vector<std::uint8_t> buffer(size, 0);
+    std::copy(current.begin(), current.end(), buffer.begin());
+    CustomDialogRunRecord run;
+    run.dialogNumber = m_dialogSetup.dialogNumber;
+    run.dataLength = static_cast<std::int32_t>(current.size());
+    run.bufferSize = static_cast<std::int32_t>(size);
+    run.result = 0;
+    CustomDialogModule.QVCustomDialogProcedureRun(&run, size ? buffer.data() : nullptr);
+    // A length past the buffer is the module's fault: nothing is taken.
+    const bool lengthValid = run.dataLength >= 0 && static_cast<std::size_t>(run.dataLength) <= size;
+
+    bool storedNew = false;
+    if (run.result != 0 && !readOnly && lengthValid) {
+        storedNew = true;
+        if (run.result == -1) {
+            m_dialogStore.SetValue(key, row, static_cast<std::uint16_t>(size), 0, 1, nullptr);
+        } else {
+            m_dialogStore.SetValue(key, row, static_cast<std::uint16_t>(size), 0, 0,
+                                   run.dataLength != 0 ? buffer.data() : nullptr);
+        }
+    }
+    m_dialogStore.GetValue(key, row, length, value, flag, data);
+    const bool hasData = storedNew ? run.dataLength != 0 : length != 0;
+    SetCellText(col, row, flag == 1 ? "*cd" : hasData ? "+cd" : "-cd");
+}
+
+// ---------------------------------------------------------------------------
+// Plot information
+
+int CHtInFeetInput::PromptPlotInfo(int newPlot) {
+    // Before the window exists the plot's types are those the entry step gave.
+    m_plotTypeIndex = fields.plotTypeIndex;
+    m_pwTypeIndex = fields.pwPlotKind;
+    if (fields.mode != 1) EditPlotInformation(newPlot, 1);
+    m_firstRun = 0;
+    return m_plotInfoResult;
+}
+
+int CHtInFeetInput::EditPlotInformation(int firstRun, int fromSetup) {
+    auto shown = [](const std::string& text) { return text == "Unknown" ? std::string() : text; };
+    auto taken = [](std::string text) {
+        RemoveBlanksCommasBars(text);
+        return text.empty() ? std::string("Unknown") : text;
+    };
+    PlotInfoRequest request;
+    request.document = document;
+    request.firstRun = firstRun;
+    request.cruiseType = fields.cruiseType;
+    request.plotId = shown(fields.plotId);
+    request.stratumId = shown(fields.stratumId);
+    request.cruiserId = shown(fields.cruiserId);
+    request.latitude = fields.latitude;
+    request.longitude = fields.longitude;
+    request.elevation = fields.elevation;
+    if (document) {
+        request.plotSize = document->PlotSize;
+        request.pwPlotSize = document->PwPlotSize;
+        request.reproPlotSize = document->ReproPlotSize;
+        request.submerchPlotSize = document->SubmerchPlotSize;
+    }
+    request.plotTypeIndex = m_plotTypeIndex;
+    request.pwPlotTypeIndex = m_pwTypeIndex;
+    m_plotInfoResult = 2;
+    const TreeFormEditors* editors = GetTreeFormEditors();
+    if (!editors || !editors->plotInfo || editors->plotInfo(request) != 1) return m_plotInfoResult;
+
+    m_plotInfoResult = 1;
+    fields.plotId = taken(request.plotId);
+    fields.stratumId = taken(request.stratumId);
+    fields.cruiserId = taken(request.cruiserId);
+    fields.latitude = request.latitude;
+    fields.longitude = request.longitude;
+    fields.elevation = request.elevation;
+    if (request.parametersChanged != 0) {
+        const bool doublePoint = fields.cruiseType == 2;
+        m_plotTypeIndex = doublePoint ? 1 : request.plotTypeIndex;
+        m_pwTypeIndex = doublePoint ? 1 : request.pwPlotTypeIndex;
+        if (document) {
+            document->PlotSize = request.plotSize;
+            document->PwPlotSize = request.pwPlotSize;
+            document->ReproPlotSize = request.reproPlotSize;
+            document->SubmerchPlotSize = request.submerchPlotSize;
+            document->PwPlotKind = static_cast<std::int16_t>(m_pwTypeIndex);
+        }
+        fields.plotSize = request.plotSize;
+        fields.pwPlotSize = request.pwPlotSize;
+        m_reproSize = request.reproPlotSize;
+        m_submerchSize = request.submerchPlotSize;
+        // From the entry step the form is not open yet: it converts when it opens.
+        if (!fromSetup) ConvertPlotSizesToMetric();
+        fields.plotTypeIndex = m_plotTypeIndex;
+        fields.pwPlotKind = static_cast<std::int16_t>(m_pwTypeIndex);
+        fields.reproPlotSize = request.reproPlotSize;
+        fields.submerchPlotSize = request.submerchPlotSize;
+        if (!fromSetup && !m_windowless && m_reproGrid.GridWindow()) {
+            ShowSizeGrid(m_reproGrid, m_reproSize);
+            ShowSizeGrid(m_submerchGrid, m_submerchSize);
+            UpdateData(false);
+        }
+    }
+    return m_plotInfoResult;
+}
+
+// ---------------------------------------------------------------------------
+// Column settings
+
+void CHtInFeetInput::EditColumnSettings(int withoutWindow) {
+    const TreeFormEditors* editors = GetTreeFormEditors();
+    MainFrameDocumentSettings* frame = MainFrameSettings;
+    ColumnCyclesRequest request;
+    if (frame) {
+        request.sampleNumerator = frame->QVSMPCYL >> 16;
+        request.sampleDenominator = frame->QVSMPCYL & 0xFFFFu;
+        request.doubleNumerator = frame->QVDBLCYL >> 16;
+        request.doubleDenominator = frame->QVDBLCYL & 0xFFFFu;
+        request.sampleDeploy = frame->QVDoSMPCYL;
+        request.doubleDeploy = frame->QVDoDBLCYL;
+    }
+    if (!editors || !editors->columnCycles || editors->columnCycles(request) != 1) return;
+    if (frame) {
+        frame->QVSMPCYL = (request.sampleNumerator << 16) | (request.sampleDenominator & 0xFFFFu);
+        frame->QVDBLCYL = (request.doubleNumerator << 16) | (request.doubleDenominator & 0xFFFFu);
+        frame->QVDoSMPCYL = request.sampleDeploy;
+        frame->QVDoDBLCYL = request.doubleDeploy;
+        if (editors->columnCyclesSaved) editors->columnCyclesSaved();
+    }
+    if (withoutWindow == 0 && !m_windowless) {
+        const MainFrameDocumentSettings& f = Frame();
+        std::string order;
+        std::uint32_t low = f.QVColumns, high = f.QVColumns2;
+        if (m_printMode) {
+            ChooseColumnSet(order, low, high);
+        } else if (fields.displayGrid == 2) {
+            low = f.QVColumnsDBLCYL;
+            high = f.QVColumnsDBLCYL2;
+        } else if (fields.displayGrid == 1 && f.QVDoSMPCYL == 1) {
+            low = f.QVColumnsSMPCYL;
+            high = f.QVColumnsSMPCYL2;
+        }
+        ApplyVisibility(low, high);
+        ApplyTreeProductRule();
+    }
+    QuietMessageBox("For your column order changes to take effect, exit, and restart the program.");
+}
+
+// ---------------------------------------------------------------------------
+// Page print
+
+void CHtInFeetInput::PrintPage() {
+    char title[128];
+    std::snprintf(title, sizeof title, "%s %ld%s %u %s%d%s", "Plot", static_cast<long>(fields.currentPlot + 1), ", Page",
+                  static_cast<unsigned>(fields.currentPageSlot + 1), "of ", fields.maxPages, ".");
+    PrintGridWithDialog(m_grid, nullptr, title, 1872, 2156);
+}

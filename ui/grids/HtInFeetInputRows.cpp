@@ -1,0 +1,501 @@
+// The tree form's rows: filling a grid row from the tree table, saving the
+// page back, the plot sizes between stored and display units, and the grade
+// columns of the listing.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/BitFields.h"
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "core/StringHelpers.h"
+#include "core/UnitConversion.h"
+#include "document/CustomDataItems.h"
+#include "document/QuorvelDoc.h"
+#include "document/SmallRecords.h"
+#include "document/TreeSegmentString.h"
+#include "platform/NumericLocale.h"
+#include "platform/grid/SpreadGrid.h"
+#include "ui/grids/GridDataOutput.h"
+#include "ui/grids/HtInFeetInput.h"
+#include "ui/grids/GridText.h"
+
+namespace {
+
+constexpr SSCOLORREF kLightYellow = 0x80FFFF;
+constexpr SSCOLORREF kLightGreen = 0x82EB91;
+constexpr double kSmallSizeAreaLimit = 0.33333333333;
+
+std::string FmtU(unsigned value) { return std::to_string(value); }
+
+double ToNumber(const std::string& text) { return StrtodC(text.c_str(), nullptr); }
+long ToLong(const std::string& text) { return static_cast<long>(std::strtol(text.c_str(), nullptr, 10)); }
+
+std::string WithoutBlanks(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+double HeightDivisor() { return MeasurementSystem == 1 && MeterOrDM == 0 ? 10.0 : 1.0; }
+bool HeightsRounded() { return !(MeasurementSystem == 1 && MeterOrDM == 0); }
+
+float StoredHeight(const std::string& text) {
+    double x = ToNumber(text);
+    if (HeightsRounded()) x = std::floor(x + 0.5);
+    x = std::floor(x * HeightDivisor() + 0.5);
+    return ConvertUnitsFloatIfMetric(static_cast<float>(x), -1, UnitFootDecimetre, ToEnglish);
+}
+
+std::string ShownHeight(float value) {
+    return GridPrintf("%.1f", ConvertUnitsFloatIfMetric(value, 0, UnitFootDecimetre, ToMetric) / HeightDivisor());
+}
+
+template <typename T>
+T Clamped(long value, long low, long high) {
+    return static_cast<T>(std::clamp(value, low, high));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Plot sizes
+
+void CHtInFeetInput::ConvertPlotSizesToMetric() {
+    auto remember = [](SizeMemory& m, double stored, double shown, int type, bool isArea) {
+        m = {stored, shown, type, isArea, true};
+    };
+    if (MeasurementSystem != 1) {
+        m_plotMem = m_pwMem = m_reproMem = m_submerchMem = SizeMemory{};
+        return;
+    }
+    const double plot = fields.plotSize;
+    fields.plotSize = m_plotTypeIndex == 0 ? ConvertUnits(plot, 4, UnitAcreHectare, ToMetric)
+                                           : ConvertUnits(plot, 3, UnitBasalAreaPerAcre, ToMetric);
+    remember(m_plotMem, plot, fields.plotSize, m_plotTypeIndex, m_plotTypeIndex == 0);
+    const double pw = fields.pwPlotSize;
+    if (m_pwTypeIndex == 2)
+        fields.pwPlotSize = fields.plotSize;
+    else
+        fields.pwPlotSize = m_pwTypeIndex == 0 ? ConvertUnits(pw, 4, UnitAcreHectare, ToMetric)
+                                               : ConvertUnits(pw, 3, UnitBasalAreaPerAcre, ToMetric);
+    remember(m_pwMem, pw, fields.pwPlotSize, m_pwTypeIndex, m_pwTypeIndex == 0);
+    // Each small size is classed once, by its stored value, and goes back by
+    // that same class.
+    auto small = [&](double& value, SizeMemory& m) {
+        const double stored = value;
+        const bool area = stored <= kSmallSizeAreaLimit;
+        value = area ? ConvertUnits(stored, 6, UnitAcreHectare, ToMetric)
+                     : ConvertUnits(stored, 3, UnitBasalAreaPerAcre, ToMetric);
+        remember(m, stored, value, 0, area);
+    };
+    small(m_reproSize, m_reproMem);
+    small(m_submerchSize, m_submerchMem);
+}
+
+void CHtInFeetInput::ConvertPlotSizesToEnglish() {
+    if (MeasurementSystem != 1) return;
+    // An unchanged size goes back exactly as stored: the display rounds it.
+    auto back = [](double shown, const SizeMemory& m, int type, bool isArea) {
+        if (m.valid && shown == m.shown && type == m.typeIndex) return m.stored;
+        return ConvertUnits(shown, -1, isArea ? UnitAcreHectare : UnitBasalAreaPerAcre, ToEnglish);
+    };
+    fields.plotSize = back(fields.plotSize, m_plotMem, m_plotTypeIndex, m_plotTypeIndex == 0);
+    if (m_pwTypeIndex == 2)
+        fields.pwPlotSize = fields.plotSize;
+    else
+        fields.pwPlotSize = back(fields.pwPlotSize, m_pwMem, m_pwTypeIndex, m_pwTypeIndex == 0);
+    m_reproSize = back(m_reproSize, m_reproMem, 0, m_reproMem.valid ? m_reproMem.isArea : m_reproSize <= 0.22956841);
+    m_submerchSize =
+        back(m_submerchSize, m_submerchMem, 0, m_submerchMem.valid ? m_submerchMem.isArea : m_submerchSize <= 0.22956841);
+    m_plotMem = m_pwMem = m_reproMem = m_submerchMem = SizeMemory{};
+}
+
+// ---------------------------------------------------------------------------
+// Filling a row
+
+std::string CHtInFeetInput::RowProductList(const std::string& code) const {
+    const CQuorvelDoc& doc = *document;
+    std::array<std::string, 5> names;
+    for (std::size_t i = 0; i < 5; ++i) names[i] = doc.ProductNames[i];
+    const int s = FindSpeciesCode(code, static_cast<int>(kSpeciesCodeCapacity), doc.SpeciesCodes.data(), 0);
+    if (s >= 0) {
+        const std::size_t g = doc.SpeciesGroup[static_cast<std::size_t>(s)];
+        if (g < kGroupTextCapacity) {
+            const std::string* groupNames[4] = {&doc.GroupTexts1[g], &doc.GroupTexts2[g], &doc.GroupTexts3[g],
+                                                &doc.GroupTexts4[g]};
+            for (std::size_t i = 0; i < 4; ++i)
+                if (!groupNames[i]->empty()) names[i + 1] = *groupNames[i];
+        }
+    }
+    std::string list;
+    for (std::size_t i = 0; i < 10; ++i) {
+        list += i < 5 ? names[i] : "G-" + names[i - 5];
+        list += '\t';
+    }
+    return list + "Cull\t";
+}
+
+void CHtInFeetInput::FillTreeRow(int gridRow, int treeRow, int colOffset) {
+    if (!document) return;
+    CNumericLocaleScope locale;
+    CQuorvelDoc& doc = *document;
+    const auto i = static_cast<std::size_t>(treeRow);
+    HSPREAD h = m_grid.GridWindow();
+    auto col = [&](int id) { return ColumnOf(id) + colOffset; };
+    auto put = [&](int id, const std::string& text) {
+        if (ColumnOf(id) != 0) SSSetData(h, col(id), gridRow, text.c_str());
+    };
+    auto select = [&](int id, int index) {
+        if (ColumnOf(id) != 0) SSSetValue(h, col(id), gridRow, std::to_string(index).c_str());
+    };
+    const bool metric = MeasurementSystem == 1;
+
+    if (doc.HasAlternateMeasurement()) {
+        SSSetBorderRange(h, colOffset + 1, gridRow, colOffset + kTreeGridColumns, gridRow, 15, 1, 0);
+        const std::uint8_t type = doc.TreeRecordType[i];
+        if (type == 2) {
+            SSSetColorRange(h, colOffset + 1, gridRow, colOffset + kTreeGridColumns, gridRow, kLightYellow, SS_COLOR_DEFAULT);
+            if (doc.AlternateMeasurement == 2)
+                SSSetLockRange(h, colOffset + 1, gridRow, colOffset + kTreeGridColumns, gridRow, 1);
+        } else if (type != 1) {
+            SSSetColorRange(h, colOffset + 1, gridRow, colOffset + kTreeGridColumns, gridRow, kLightGreen, SS_COLOR_DEFAULT);
+        }
+    }
+
+    std::string& code = doc.TreeSpecies[i];
+    code.erase(std::remove_if(code.begin(), code.end(), [](char c) { return c == ',' || c == ' '; }), code.end());
+    put(kColSpC, code);
+    put(kColNum, doc.TreeCount[i] != 0 ? FmtU(static_cast<std::uint16_t>(doc.TreeCount[i])) : std::string());
+    if (doc.TreeDbh[i] > 0.0f)
+        put(kColDbh, GridPrintf("%.1f", ConvertUnitsFloatIfMetric(doc.TreeDbh[i], 1, UnitInchCentimetre, ToMetric)));
+    const float* heights[3] = {&doc.TreeMerchHeight[i], &doc.TreeSawHeight[i], &doc.TreePulpHeight[i]};
+    for (int k = 0; k < 3; ++k)
+        if (*heights[k] > 0.0f) put(kColHm + k, ShownHeight(*heights[k]));
+    if (doc.TreeTm[i] > 0.0f)
+        put(kColTm, GridPrintf("%.0f", ConvertUnitsFloatIfMetric(doc.TreeTm[i], 0, UnitInchCentimetre, ToMetric)));
+    if (doc.TreeFormClass[i] > 0.0f) put(kColFC, GridPrintf("%.0f", doc.TreeFormClass[i]));
+
+    unsigned p = doc.TreeProduct[i];
+    const std::string& seg = m_segments[i];
+    if (p >= 10 || p == 5) {
+        p = 10;
+    } else if (seg.size() >= kSegmentStringLength && seg[0] != 0) {
+        if (p > 4) p -= 5;
+        if (seg[0] != 2) p += 5;
+    }
+    put(kColPN, FmtU(p));
+    if (ColumnOf(kColTreeProduct) != 0 && m_printMode) {
+        // The listing shows the name as text: a list per cell of 100,000 rows
+        // would cost the grid a cell setting each.
+        const std::string list = RowProductList(code);
+        std::size_t at = 0;
+        for (unsigned k = 0; k < p && at != std::string::npos; ++k) {
+            at = list.find('\t', at);
+            if (at != std::string::npos) ++at;
+        }
+        put(kColTreeProduct, at == std::string::npos ? std::string() : list.substr(at, list.find('\t', at) - at));
+    } else if (ColumnOf(kColTreeProduct) != 0) {
+        m_grid.SetCol(col(kColTreeProduct));
+        m_grid.SetRow(gridRow);
+        m_grid.SetComboList(RowProductList(code), 0, 12, 64);
+        select(kColTreeProduct, static_cast<int>(p));
+    }
+    if (doc.TreeAge[i] != 0) put(kColAge, FmtU(static_cast<std::uint16_t>(doc.TreeAge[i])));
+    if (doc.TreeHeight[i] > 0.0f) put(kColHt, ShownHeight(doc.TreeHeight[i]));
+    if (doc.TreeRadialGrowth[i] > 0.0f)
+        put(kColRdG, GridPrintf("%.2f", ConvertUnitsFloatIfMetric(doc.TreeRadialGrowth[i], 2, UnitInchCentimetre, ToMetric)));
+    if (doc.TreeBarkThickness[i] > 0.0f)
+        put(kColSgB, GridPrintf("%.2f", ConvertUnitsFloatIfMetric(doc.TreeBarkThickness[i], 2, UnitInchCentimetre, ToMetric)));
+    if (doc.TreeRp[i] == 1) put(kColRp, "1");
+    if (doc.TreeOp[i] == 1) put(kColOp, "1");
+    if (doc.TreePo[i] == 1) put(kColPo, "1");
+    select(kColTCatA, doc.TreeCategoryA[i] < m_catACount ? doc.TreeCategoryA[i] : -1);
+    if (doc.TreeDefect[i] > 0) put(kColDef, std::to_string(doc.TreeDefect[i]));
+    select(kColTCatB, doc.TreeCategoryB[i] < m_catBCount ? doc.TreeCategoryB[i] : -1);
+    if (doc.TreeExtraFloat1[i] > 0.0f)
+        put(kColSHt, GridPrintf("%.2f", ConvertUnitsFloatIfMetric(doc.TreeExtraFloat1[i], 3, UnitFootDecimetre, ToMetric) /
+                                     HeightDivisor()));
+    (void)metric;
+
+    if (doc.CustomTreeFieldsDefined == 0) return;
+    for (int j = 0; j < static_cast<int>(kCustomTreeFieldCapacity); ++j) {
+        const auto f = static_cast<std::size_t>(j);
+        if (doc.CustomTreeFieldInUse[f] == 0 || ColumnOf(kColCustom0 + j) == 0) continue;
+        const int c = col(kColCustom0 + j);
+        const auto key = static_cast<std::uint16_t>(c);
+        std::string text = doc.CustomTreeTexts[f][i];
+        switch (doc.CustomTreeFieldTypes[f]) {
+            case 1:
+            case 3:
+                SSSetData(h, c, gridRow, text.c_str());
+                break;
+            case 2:
+                if (doc.CustomTreeBytes1[f][i] == 255) doc.CustomTreeBytes1[f][i] = 0;
+                SSSetValue(h, c, gridRow, std::to_string(doc.CustomTreeBytes1[f][i]).c_str());
+                break;
+            case 4:
+            case 7: {
+                const bool latLng = doc.CustomTreeFieldTypes[f] == 4;
+                text = WithoutBlanks(text);
+                if (m_printMode) {
+                    SSSetData(h, c, gridRow, text.c_str());
+                } else if (text.empty()) {
+                    SSSetData(h, c, gridRow, latLng ? "-ll" : "-bc");
+                } else {
+                    SSSetData(h, c, gridRow, latLng ? "+ll" : "+bc");
+                    (latLng ? m_latLngStore : m_barcodeStore).SetValue(key, gridRow, &text);
+                }
+                break;
+            }
+            case 5: {
+                std::uint16_t length = 0;
+                std::uint32_t offset = 0;
+                std::uint8_t deleted = 0;
+                DecodeCustomDataRef(doc.CustomTreeValues[f][i], &length, &offset, &deleted);
+                m_dialogStore.SetValue(key, treeRow + 1, length, static_cast<std::int32_t>(offset), deleted, nullptr);
+                SSSetData(h, c, gridRow, deleted == 1 ? "*cd" : length > 0 ? "+cd" : "-cd");
+                break;
+            }
+            case 6: {
+                text = WithoutBlanks(text);
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, &doc.CustomTreeValues[f][i], sizeof bits);
+                const bool set = ParseTriStateText(text) == 1;
+                if (m_printMode) {
+                    if (set) {
+                        const std::time_t t = static_cast<std::time_t>(bits);
+                        std::tm local{};
+                        localtime_r(&t, &local);
+                        char shown[64];
+                        std::snprintf(shown, sizeof shown, "%02d/%02d/%04d,%02d:%02d:%02d,%016lld", local.tm_mon + 1,
+                                      local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec,
+                                      static_cast<long long>(bits));
+                        SSSetData(h, c, gridRow, shown);
+                    }
+                } else if (!set) {
+                    SSSetData(h, c, gridRow, "-dt");
+                } else {
+                    m_dateTimeStore.SetValue(key, gridRow, &text, &bits);
+                    SSSetData(h, c, gridRow, "+dt");
+                }
+                break;
+            }
+            default:
+                SSSetData(h, c, gridRow, GridPrintf("%lf", doc.CustomTreeValues[f][i]).c_str());
+                break;
+        }
+        if (TestBit16(static_cast<std::uint16_t>(doc.CustomTreeWords1[f]), doc.TreeRecordType[i])) {
+            SSSetColor(h, c, gridRow, kLightYellow, SS_COLOR_DEFAULT);
+            SSSetBorder(h, c, gridRow, 15, 1, 0);
+            SSSetLock(h, c, gridRow, 1);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Saving the page
+
+void CHtInFeetInput::SaveGridPage() {
+    if (!document) return;
+    CNumericLocaleScope locale;
+    CQuorvelDoc& doc = *document;
+    m_reproSize = ReadSizeGrid(m_reproGrid);
+    m_submerchSize = ReadSizeGrid(m_submerchGrid);
+    ConvertPlotSizesToEnglish();
+    fields.plotTypeIndex = m_plotTypeIndex;
+    fields.pwPlotKind = static_cast<std::int16_t>(m_pwTypeIndex);
+    fields.formClassOption = static_cast<std::uint8_t>(std::max(0, m_formClass));
+    fields.reproPlotSize = static_cast<float>(m_reproSize);
+    fields.submerchPlotSize = m_submerchSize;
+
+    const int rows = std::clamp(fields.treesPerPage, 0, 500);
+    for (int r = 0; r < rows; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        const int row = r + 1;
+        auto text = [&](int id) { return ColumnOf(id) ? CellText(ColumnOf(id), row) : std::string(); };
+        doc.TreeSegments[i] = m_segments[i];
+        std::string code = text(kColSpC);
+        StripSpecialCharacters(code, 1, 1);
+        doc.TreeSpecies[i] = code.substr(0, 5);
+        // Counts and ages fit their 16-bit fields and defects their byte: no wrap.
+        doc.TreeCount[i] = Clamped<std::int16_t>(ToLong(text(kColNum)), 0, 32767);
+        doc.TreeDbh[i] = ConvertUnitsFloatIfMetric(static_cast<float>(ToNumber(text(kColDbh))), -1, UnitInchCentimetre, ToEnglish);
+        doc.TreeMerchHeight[i] = StoredHeight(text(kColHm));
+        doc.TreeSawHeight[i] = StoredHeight(text(kColHs));
+        doc.TreePulpHeight[i] = StoredHeight(text(kColHp));
+        const std::string tm = text(kColTm);
+        doc.TreeTm[i] = ConvertUnitsFloatIfMetric(static_cast<float>(ToLong(tm)), -1, UnitInchCentimetre, ToEnglish);
+        doc.TreeExtraDiameter[i] = ConvertUnitsFloatIfMetric(static_cast<float>(ToNumber(tm)), -1, UnitInchCentimetre, ToEnglish);
+        doc.TreeFormClass[i] = static_cast<float>(ToLong(text(kColFC)));
+        // Without a selection the stored product stays, as categories do.
+        if (ColumnOf(kColTreeProduct) != 0) {
+            const int index = CellIndex(ColumnOf(kColTreeProduct), row);
+            if (index >= 0) doc.TreeProduct[i] = static_cast<std::uint16_t>(index > 9 ? 5 : index >= 5 ? index - 5 : index);
+        }
+        doc.TreeAge[i] = Clamped<std::int16_t>(ToLong(text(kColAge)), 0, 32767);
+        doc.TreeHeight[i] = StoredHeight(text(kColHt));
+        doc.TreeRadialGrowth[i] =
+            ConvertUnitsFloatIfMetric(static_cast<float>(ToNumber(text(kColRdG))), -1, UnitInchCentimetre, ToEnglish);
+        doc.TreeBarkThickness[i] =
+            ConvertUnitsFloatIfMetric(static_cast<float>(ToNumber(text(kColSgB))), -1, UnitInchCentimetre, ToEnglish);
+        doc.TreeRp[i] = ToLong(text(kColRp)) != 0 ? 1 : 0;
+        doc.TreeOp[i] = ToLong(text(kColOp)) != 0 ? 1 : 0;
+        doc.TreePo[i] = ToLong(text(kColPo)) != 0 ? 1 : 0;
+        if (ColumnOf(kColTCatA) != 0) {
+            const int a = CellIndex(ColumnOf(kColTCatA), row);
+            if (a != -1) doc.TreeCategoryA[i] = static_cast<std::uint8_t>(a);
+        }
+        doc.TreeDefect[i] = Clamped<std::uint8_t>(ToLong(text(kColDef)), 0, 255);
+        if (ColumnOf(kColTCatB) != 0) {
+            const int b = CellIndex(ColumnOf(kColTCatB), row);
+            if (b != -1) doc.TreeCategoryB[i] = static_cast<std::uint8_t>(b);
+        }
+        doc.TreeExtraFloat1[i] = ConvertUnitsFloatIfMetric(
+            static_cast<float>(ToNumber(text(kColSHt)) * HeightDivisor()), -1, UnitFootDecimetre, ToEnglish);
+
+        if (doc.CustomTreeFieldsDefined == 0) continue;
+        for (int j = 0; j < static_cast<int>(kCustomTreeFieldCapacity); ++j) {
+            const auto f = static_cast<std::size_t>(j);
+            const int c = ColumnOf(kColCustom0 + j);
+            if (doc.CustomTreeFieldInUse[f] == 0 || c == 0) continue;
+            const int kind = doc.CustomTreeFieldTypes[f];
+            const auto key = static_cast<std::uint16_t>(c);
+            std::string cell = CellText(c, row);
+            StripSpecialCharacters(cell, kind == 1 ? 0 : 1, 1);
+            switch (kind) {
+                case 1:
+                case 3:
+                    doc.CustomTreeTexts[f][i] = cell;
+                    break;
+                case 2: {
+                    const int index = CellIndex(c, row);
+                    doc.CustomTreeBytes1[f][i] = static_cast<std::uint8_t>(index < 0 ? 0 : index);
+                    doc.CustomTreeTexts[f][i] = cell;
+                    break;
+                }
+                case 4:
+                case 7: {
+                    const std::string* stored = (kind == 4 ? m_latLngStore : m_barcodeStore).GetValue(key, row);
+                    doc.CustomTreeTexts[f][i] = stored ? *stored : std::string();
+                    break;
+                }
+                case 6: {
+                    const std::string* state = nullptr;
+                    const std::uint64_t* value = nullptr;
+                    m_dateTimeStore.GetValue(key, row, state, value);
+                    const int t = state ? ParseTriStateText(*state) : 0;
+                    if (state && value && (t == 1 || t == 2)) {
+                        std::memcpy(&doc.CustomTreeValues[f][i], value, sizeof(double));
+                        doc.CustomTreeTexts[f][i] = *state;
+                    } else {
+                        doc.CustomTreeTexts[f][i].clear();
+                        doc.CustomTreeValues[f][i] = 0.0;
+                    }
+                    break;
+                }
+                case 5:
+                    SaveDialogField(j, c, r);
+                    break;
+                default:
+                    doc.CustomTreeValues[f][i] = ToNumber(cell);
+                    break;
+            }
+        }
+    }
+}
+
+void CHtInFeetInput::SaveDialogField(int field, int col, int treeRow) {
+    CQuorvelDoc& doc = *document;
+    double& cell = doc.CustomTreeValues[static_cast<std::size_t>(field)][static_cast<std::size_t>(treeRow)];
+    std::uint16_t storedLength = 0;
+    std::uint32_t storedOffset = 0;
+    std::uint8_t storedFlag = 0;
+    DecodeCustomDataRef(cell, &storedLength, &storedOffset, &storedFlag);
+    std::uint16_t length = 0;
+    std::int32_t value = 0;
+    std::uint8_t flag = 0;
+    const std::uint8_t* data = nullptr;
+    m_dialogStore.GetValue(static_cast<std::uint16_t>(col), treeRow + 1, length, value, flag, data);
+    if (length > 0 && flag == 0 && data) {
+        const std::vector<std::uint8_t> bytes(data, data + length);
+        if (storedLength != 0 && storedLength >= length) {
+            if (OverwriteCustomDataItem(doc, storedOffset, bytes)) {
+                EncodeCustomDataRef(&cell, length, storedOffset, flag);
+                return;
+            }
+        } else {
+            const std::int64_t at = AppendCustomDataItem(doc, bytes);
+            if (at >= 0) {
+                EncodeCustomDataRef(&cell, length, static_cast<std::uint32_t>(at), flag);
+                return;
+            }
+        }
+        // The old reference stays and the append offset has not moved.
+        QuietMessageBox("The data of the custom dialog field in row " + std::to_string(treeRow + 1) +
+                        " could not be written; the field keeps its previous data.");
+    } else if (flag == 1 && storedLength != 0 && storedFlag == 0) {
+        EncodeCustomDataRef(&cell, storedLength, storedOffset, 1);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Grade columns of the listing
+
+void CHtInFeetInput::GroupGradeNames(const std::string& code, std::array<std::string, 10>& names) const {
+    const CQuorvelDoc& doc = *document;
+    for (std::size_t k = 0; k < 10; ++k) names[k] = doc.GradeNames[k];
+    const int s = FindSpeciesCode(code, static_cast<int>(kSpeciesCodeCapacity), doc.SpeciesCodes.data(), 0);
+    if (s < 0) return;
+    const std::size_t g = doc.SpeciesGroup[static_cast<std::size_t>(s)];
+    if (g >= kGroupTextCapacity) return;
+    const std::string& line = doc.GroupTexts6[g];
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < 10 && start <= line.size(); ++k) {
+        const std::size_t tab = line.find('\t', start);
+        std::string field = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+        field.erase(std::remove_if(field.begin(), field.end(), [](char c) { return c == ' '; }), field.end());
+        if (!field.empty()) names[k] = field;
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+}
+
+void CHtInFeetInput::FillGradeRow(int gridRow, int firstGradeCol, const std::string& speciesCode,
+                                  const std::string& segment, int colOffset) {
+    if (!document || segment.size() < kSegmentStringLength) return;
+    CNumericLocaleScope locale;
+    HSPREAD h = m_grid.GridWindow();
+    const int b = firstGradeCol + colOffset;
+    std::array<std::string, 10> names;
+    GroupGradeNames(speciesCode, names);
+    float top = 0.0f, stump = 0.0f;
+    UnpackFloatFromString(2, &top, segment);
+    UnpackFloatFromString(10, &stump, segment);
+    if (stump > 0.0f)
+        SSSetData(h, b, gridRow, GridPrintf("%4.1f", ConvertUnitsFloatIfMetric(stump, 1, UnitFootDecimetre, ToMetric)).c_str());
+    static const char* kFixedGrades[4] = {"SW", "PW", "CULL", "TIP"};
+    for (int k = 0; k < kSegmentCount; ++k) {
+        const std::size_t at = kSegmentStart + kSegmentBytes * static_cast<std::size_t>(k);
+        const unsigned grade = static_cast<unsigned char>(segment[at]) & 0x1Fu;
+        float raw = 0.0f;
+        UnpackFloatFromString(static_cast<int>(at + 1), &raw, segment);
+        const unsigned feet = static_cast<unsigned>(static_cast<long>(raw)) & 0x3FFu;
+        const unsigned defect = static_cast<unsigned char>(segment[at + 5]);
+        if (feet == 0) continue;
+        const auto length = static_cast<unsigned>(
+            ConvertUnitsFloatIfMetric(static_cast<float>(feet), 0, UnitFootDecimetre, ToMetric));
+        SSSetData(h, b + 3 * k + 1, gridRow, std::to_string(length).c_str());
+        // Grade codes past the group's ten names show their number.
+        const std::string name = grade < 4 ? kFixedGrades[grade] : grade < 14 ? names[grade - 4] : std::to_string(grade);
+        SSSetData(h, b + 3 * k + 2, gridRow, name.c_str());
+        if (defect != 0) SSSetData(h, b + 3 * k + 3, gridRow, std::to_string(defect).c_str());
+    }
+    static const char* kStemTypes[4] = {"PW", "SW", "HM", "BR"};
+    const unsigned stem = static_cast<unsigned char>(segment[1]);
+    SSSetData(h, b + 61, gridRow, stem < 4 ? kStemTypes[stem] : std::to_string(stem).c_str());
+    if (top != 0.0f) {
+        const auto cm = static_cast<unsigned>(ConvertUnitsFloatIfMetric(top, 0, UnitInchCentimetre, ToMetric));
+        if (cm != 0) SSSetData(h, b + 62, gridRow, std::to_string(cm).c_str());
+    }
+}

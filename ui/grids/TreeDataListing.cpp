@@ -1,0 +1,119 @@
+#include "ui/grids/TreeDataListing.h"
+
+#include <cstdio>
+
+#include "document/PlotEntry.h"
+#include "document/QuorvelDoc.h"
+#include "platform/NumericLocale.h"
+#include "platform/grid/SpreadGrid.h"
+#include "ui/grids/GridDataOutput.h"
+#include "ui/grids/HtInFeetInput.h"
+
+namespace {
+
+constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
+constexpr int kPlotColumns = 7;
+
+// The plot columns go first, so the tree columns follow them.
+void ArrangeColumns(CHtInFeetInput& form, bool grades) {
+    SpreadOCX_To_DLL& grid = form.TreeGrid();
+    const int plotFirst = AddPlotHeaderColumns(grid);
+    if (grades) AddTreeGradeColumns(grid);
+    MovePlotHeaderColumnsFirst(grid, plotFirst);
+}
+
+// Keeps the document's current plot and page as they were around a build.
+class CurrentPlotKeeper {
+public:
+    explicit CurrentPlotKeeper(CQuorvelDoc& doc)
+        : doc_(doc), plot_(doc.CurrentPlot), slot_(doc.CurrentPageSlot), modified_(doc.IsModified()) {}
+    ~CurrentPlotKeeper() {
+        doc_.CurrentPlot = plot_;
+        doc_.CurrentPageSlot = slot_;
+        if (plot_ >= 0 && static_cast<std::uint32_t>(plot_) < doc_.PlotCount) {
+            doc_.ReadPlotHeader(static_cast<std::uint32_t>(plot_));
+            if (slot_ < doc_.PageList.size() && doc_.PageList[slot_] != kNoPage) doc_.ReadTreePage(doc_.PageList[slot_]);
+        }
+        doc_.SetModifiedFlag(modified_);
+    }
+
+private:
+    CQuorvelDoc& doc_;
+    std::int32_t plot_;
+    std::uint16_t slot_;
+    bool modified_;
+};
+
+}  // namespace
+
+int FillTreeDataListing(CQuorvelDoc& doc, CHtInFeetInput& form, const std::vector<int>& plots, bool grades) {
+    CurrentPlotKeeper keep(doc);
+    CNumericLocaleScope locale;
+    SpreadOCX_To_DLL& grid = form.TreeGrid();
+    HSPREAD h = grid.GridWindow();
+    SSSetBool(h, SSB_REDRAW, 0);
+    SSClearDataRange(h, 1, 1, -1, -1);
+    // Grade columns were appended after the plot columns and stay there.
+    const int gradeFirst = kTreeGridColumns + kPlotColumns + 1;
+    int row = 0;
+    char text[64];
+    for (int plot : plots) {
+        if (plot < 0 || static_cast<std::uint32_t>(plot) >= doc.PlotCount) continue;
+        if (!doc.ReadPlotHeader(static_cast<std::uint32_t>(plot))) continue;
+        const std::string plotId = doc.PlotId, stratumId = doc.StratumId;
+        const double latitude = doc.Latitude, longitude = doc.Longitude;
+        const auto pages = doc.PageList;
+        for (std::size_t slot = 0; slot < pages.size(); ++slot) {
+            if (pages[slot] == kNoPage || !doc.ReadTreePage(pages[slot])) continue;
+            for (int r = 0; r < doc.RowsPerPage && r < 500; ++r) {
+                if (!doc.TreeRecordHasData(r)) continue;
+                ++row;
+                if (row > grid.GetMaxRows()) grid.SetMaxRows(grid.GetMaxRows() + 25000);
+                form.Segments()[static_cast<std::size_t>(r)] = doc.TreeSegments[static_cast<std::size_t>(r)];
+                form.FillTreeRow(row, r, kPlotColumns);
+                SSSetData(h, 1, row, plotId.c_str());
+                SSSetData(h, 2, row, stratumId.c_str());
+                std::snprintf(text, sizeof text, "%.3f", latitude);
+                SSSetData(h, 3, row, text);
+                std::snprintf(text, sizeof text, "%.3f", longitude);
+                SSSetData(h, 4, row, text);
+                SSSetData(h, 5, row, std::to_string(plot + 1).c_str());
+                SSSetData(h, 6, row, std::to_string(slot + 1).c_str());
+                SSSetData(h, 7, row, std::to_string(r + 1).c_str());
+                if (grades)
+                    form.FillGradeRow(row, gradeFirst, doc.TreeSpecies[static_cast<std::size_t>(r)],
+                                      doc.TreeSegments[static_cast<std::size_t>(r)], 0);
+            }
+        }
+    }
+    SSSetBool(h, SSB_REDRAW, 1);
+    return row;
+}
+
+std::unique_ptr<CHtInFeetInput> CreateTreeDataListing(CQuorvelDoc& doc, const std::vector<int>& plots, bool grades,
+                                                      QWidget* parent) {
+    auto form = std::make_unique<CHtInFeetInput>(parent);
+    form->SetPrintMode(true);
+    int sets = 0;
+    {
+        CurrentPlotKeeper keep(doc);
+        for (int plot : plots) {
+            if (plot < 0 || static_cast<std::uint32_t>(plot) >= doc.PlotCount) continue;
+            if (!doc.ReadPlotHeader(static_cast<std::uint32_t>(plot))) continue;
+            if (doc.PlotDisplayGrid == 1) sets |= 2;
+            if (doc.PlotDisplayGrid == 2) sets |= 4;
+        }
+        form->SetPrintColumnSets(sets);
+        doc.EnterPlotData(0, form.get(), nullptr, kEntryPrintCreate, 1, nullptr);
+    }
+    ArrangeColumns(*form, grades);
+    FillTreeDataListing(doc, *form, plots, grades);
+    CHtInFeetInput* raw = form.get();
+    raw->listingOpen = [&doc, raw, plots, grades](int plot, int page, int tree) {
+        const int top = raw->TreeGrid().GetTopRow();
+        doc.EditPlotsInEntryForm(0, plot, 0, page, tree);
+        FillTreeDataListing(doc, *raw, plots, grades);
+        SSShowCell(raw->TreeGrid().GridWindow(), 1, top, 1);
+    };
+    return form;
+}
