@@ -208,6 +208,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                                              [this] { return m_runDriver.RequireSavedDocument(); }),
                                         true;
                              if (IsDeviceCommand(id)) return RunDeviceCommand(id, *m_doc);
+                             if (id == kEditStratumListCommand) return EditStratumList(*m_doc), true;
+                             if (id == kReassignStrataCommand) return ReassignStratumNamesAndPlotIds(*m_doc), true;
                              if (FindDocumentCommand(id) != nullptr) return RunDocumentCommand(*m_doc, id);
                              if (id == ID_FILE_SAVE) m_doc->OnFileSave();
                              if (id == ID_FILE_SAVE_AS) m_doc->OnFileSaveAs();
@@ -234,6 +236,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                  return ui.IsEnabled() ? 1 : 0;
                              }
                              if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id) ? 1 : 0;
+                             if (id == kEditStratumListCommand) return m_doc != nullptr && SettingsLocked == 0 ? 1 : 0;
+                             if (id == kReassignStrataCommand) return m_doc != nullptr && m_doc->PlotCount != 0 ? 1 : 0;
                              if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS && LaunchCommandCase(id) < 0)
                                  return -1;
                              return m_doc != nullptr ? 1 : 0;

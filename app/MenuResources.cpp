@@ -94,6 +94,8 @@ const MenuEntry kStandardEntries[] = {
     D(1, 32810),
     P(0, "St&ratify"),
     D(1, 32773),
+    I(1, 32855, "Edit Plot Strata ID List"),
+    I(1, 32863, "Reassign Stratum Names And Plot IDs"),
     P(0, "&View"),
     I(1, 32814, "View &Errors"),
     I(1, 32815, "View &Output"),

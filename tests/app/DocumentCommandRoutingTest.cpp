@@ -70,6 +70,29 @@ TEST_F(DocumentCommandRoutingTest, TheRouterAsksTheDocumentsRulesAndRunsItsBodie
     frame.SetDocument(nullptr);
 }
 
+// The stratum list editors, the raw-data export, the audits and the general
+// procedure belong to the document's handler with their own rules.
+TEST_F(DocumentCommandRoutingTest, StratumEditorsAndModuleCommandsFollowTheirRules) {
+    CMainFrame frame(nullptr);
+    CCommandRouter& router = frame.Router();
+    frame.SetDocument(doc_.get());
+    for (int id : {32855, 32863, 32883, 40092, 40093, 40094, 40095, 32934}) {
+        EXPECT_EQ(router.OwnerOf(id), CCommandRouter::Document) << id;
+        EXPECT_NE(frame.MenuAction(id), nullptr) << id;
+    }
+    doc_->PlotCount = 0;
+    EXPECT_FALSE(router.IsEnabled(32863));  // reassignment needs plots
+    doc_->PlotCount = 2;
+    EXPECT_TRUE(router.IsEnabled(32863));
+    EXPECT_TRUE(router.IsEnabled(32855));
+    SettingsLocked = 1;
+    EXPECT_FALSE(router.IsEnabled(32855));  // the stratum list follows the lock
+    SettingsLocked = 0;
+    EXPECT_TRUE(router.IsEnabled(40093));
+    EXPECT_FALSE(router.IsEnabled(32934));  // no custom procedure module bound
+    frame.SetDocument(nullptr);
+}
+
 TEST_F(DocumentCommandRoutingTest, TheRunCheckOpensTheCruiseParametersUntilAPrecisionIsSet) {
     CRunDriver driver;
     driver.SetDocument(doc_.get());

@@ -18,6 +18,10 @@ int EditPlotLevelInformation(CQuorvelDoc& doc);
 // "Print Plot Level Data" / "Print Stratum Level Data": the grid read-only
 // and modeless; null when there is nothing to show.
 std::unique_ptr<CPlotInfoSSDlg> OpenPlotLevelView(CQuorvelDoc& doc, bool strata, QWidget* parent = nullptr);
+// The Stratify menu's commands of the two stratum list editors.
+inline constexpr int kEditStratumListCommand = 32855;
+inline constexpr int kReassignStrataCommand = 32863;
+
 // "Edit Plot Strata ID List".
 int EditStratumList(CQuorvelDoc& doc);
 // "Reassign Stratum Names And Plot IDs".
