@@ -1,22 +1,13 @@
 // Plot-size classes and expansion factors of single trees for the commands
 // that hand trees to modules outside a compilation; the rules are those of
 // the compilation's tallies.
-#include <cmath>
-
+#include "core/BasalArea.h"
 #include "document/QuorvelDoc.h"
 
 namespace {
 
-// 1 / 0.005454154: a point sample tree stands for BAF / (its basal area in
-// square feet) trees per acre.
-constexpr double kBasalAreaDivisor = 183.346494;
-constexpr double kSubMerchAreaLimit = 0.33333333333;
-
-double PlotFactor(bool point, double size, double dbh) {
-    if (!std::isfinite(size)) return 0.0;
-    if (!point) return size > 0.0 ? 1.0 / size : 0.0;
-    return dbh > 0.0 && std::isfinite(dbh) ? size * kBasalAreaDivisor / (dbh * dbh) : 0.0;
-}
+// Trees per acre of one tree.
+double PlotFactor(bool point, double size, double dbh) { return PlotExpansionFactor(point, size, 1.0, dbh); }
 
 }  // namespace
 
@@ -51,7 +42,7 @@ double CQuorvelDoc::TreeExpansionFactor(double dbh, int category, int subMerch, 
     if (NestedSizeCount == 3 && category <= 5)
         return ExpansionFactorByProductSlot(dbh, subMerch == 1 ? 1 : counted == 1 ? 0 : category + 1);
     if (counted == 1) return PlotFactor(false, ReproPlotSize, dbh);
-    if (subMerch == 1) return PlotFactor(SubmerchPlotSize > kSubMerchAreaLimit, SubmerchPlotSize, dbh);
+    if (subMerch == 1) return PlotFactor(SubmerchPlotSize > kPlotAreaLimit, SubmerchPlotSize, dbh);
     if (category == 1 && PwPlotKind != 2) return PlotFactor(PwPlotKind != 0, PwPlotSize, dbh);
     return PlotFactor(PlotKind != 0, PlotSize, dbh);
 }

@@ -5,31 +5,6 @@
 #include "core/ProgramGlobals.h"
 #include "engine/CruiseCalc.h"
 
-namespace {
-
-constexpr double kSubMerchAreaLimit = 0.33333333333;
-
-// Trees per acre of a row of count n on a plot of kind and size. A point
-// sample needs a positive dbh (a tree of no basal area would stand for an
-// unbounded number of trees), a fixed plot a positive area; otherwise the
-// row stands for nothing and the caller logs it.
-double PlotFactor(bool point, double size, double n, double dbh, bool& refused)
-{
-    refused = false;
-    if (!point) {
-        if (size > 0.0 && std::isfinite(size))
-            return n / size;
-        refused = true;
-        return 0.0;
-    }
-    if (dbh > 0.0 && std::isfinite(dbh) && std::isfinite(size))
-        return n * size * kBasalAreaDivisor / (dbh * dbh);
-    refused = true;
-    return 0.0;
-}
-
-}  // namespace
-
 // A refused factor is logged once per call; the message names the cause.
 static void LogRefusedFactor(CCruiseCalc& calc, bool point)
 {
@@ -45,7 +20,7 @@ double CCruiseCalc::ExpansionFactorByProductSlot(int slot, int useCurrentDbh)
     const double d = (ProjectionRun == 1 && useCurrentDbh != 1) ? MeasuredDbh : Dbh;
     bool refused = false;
     const bool point = ClassPlotKind[s] != 0;
-    ExpansionFactor = PlotFactor(point, ClassPlotSize[s], TreeCount, d, refused);
+    ExpansionFactor = PlotExpansionFactor(point, ClassPlotSize[s], TreeCount, d, &refused);
     if (refused)
         LogRefusedFactor(*this, point);
     return ExpansionFactor;
@@ -63,7 +38,7 @@ double CCruiseCalc::ExpansionFactorByDbhSlot(int useCurrentDbh)
     }
     bool refused = false;
     const bool point = ClassPlotKind[s] != 0;
-    ExpansionFactor = PlotFactor(point, ClassPlotSize[s], TreeCount, d, refused);
+    ExpansionFactor = PlotExpansionFactor(point, ClassPlotSize[s], TreeCount, d, &refused);
     if (refused)
         LogRefusedFactor(*this, point);
     return ExpansionFactor;
@@ -81,7 +56,7 @@ double CCruiseCalc::TreeExpansionFactor(int category, int subMerch)
     double size = PlotSize;
     if (subMerch == 1) {
         size = SubMerchPlotSize;
-        point = size > kSubMerchAreaLimit;
+        point = size > kPlotAreaLimit;
     } else if (category == 1 && PulpwoodPlotKind != 2) {
         point = PulpwoodPlotKind != 0;
         size = PulpwoodPlotSize;
@@ -89,7 +64,7 @@ double CCruiseCalc::TreeExpansionFactor(int category, int subMerch)
         point = PlotKind != 0;
     }
     bool refused = false;
-    ExpansionFactor = PlotFactor(point, size, TreeCount, d, refused);
+    ExpansionFactor = PlotExpansionFactor(point, size, TreeCount, d, &refused);
     if (refused)
         LogRefusedFactor(*this, point);
     return ExpansionFactor;

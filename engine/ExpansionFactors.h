@@ -3,7 +3,7 @@
 // and class operations themselves are members of CCruiseCalc
 // (TreeExpansionFactor, ExpansionFactorByProductSlot, ExpansionFactorByDbhSlot,
 // DbhClass); this header holds what is shared with the tallies.
-#include "engine/BasalArea.h"  // kBasalAreaDivisor, which the tallies share
+#include "core/BasalArea.h"  // kBasalAreaDivisor, which the tallies share
 
 // Class of a value (a dbh in inches, or feet when feet is 1): mode -99 gives
 // the class value itself, any other mode the index (class - 1). On metric

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/BasalArea.h"
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
 #include "document/PluginDataBlock.h"
@@ -144,7 +145,7 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     s.PulpwoodIsPoint = calc.PulpwoodPlotKind == 1 ? 1 : 0;
     s.PulpwoodPlotSize = Kind(calc.PulpwoodPlotSize, s.PulpwoodIsPoint ? 8 : 4);
     s.ReproPlotSize = Kind(static_cast<double>(calc.ReproPlotSize), 4);
-    s.SubMerchPlotSize = Kind(calc.SubMerchPlotSize, calc.SubMerchPlotSize <= 0.33333333333 ? 4 : 8);
+    s.SubMerchPlotSize = Kind(calc.SubMerchPlotSize, calc.SubMerchPlotSize <= kPlotAreaLimit ? 4 : 8);
     s.SeparatePulpwoodPlot = calc.PulpwoodPlotKind != 2 ? 1 : 0;
     s.GrowthInterval = calc.GrowthPeriod;
     s.SubMerchPlotCount = calc.SubMerchPlotCount;
@@ -219,7 +220,7 @@ void SendExportPlotInfo(const CQuorvelDoc& doc, CCruiseCalc& calc) {
     p.PassNumber = calc.PassIndex;
     p.PlotKind = calc.PlotKind;
     p.PulpwoodPlotType = calc.PulpwoodPlotKind;
-    p.SubMerchSampling = calc.SubMerchPlotSize > 0.33333333333 ? 1 : 0;
+    p.SubMerchSampling = calc.SubMerchPlotSize > kPlotAreaLimit ? 1 : 0;
     const bool point = calc.PlotKind != 0;
     const double points = calc.DataEntryFormIndex == calc.CumulativeFormIndex
                               ? std::max(calc.CumulativeTallyPlotCount, 1) : 1;
@@ -227,7 +228,7 @@ void SendExportPlotInfo(const CQuorvelDoc& doc, CCruiseCalc& calc) {
     p.PulpwoodPlotSize = calc.PulpwoodPlotKind == 2 ? p.MainPlotSize
                                                     : Kind(calc.PulpwoodPlotSize, calc.PulpwoodPlotKind == 1 ? 8 : 4);
     p.ReproPlotSize = Kind(static_cast<double>(calc.ReproPlotSize), 4);
-    p.SubMerchPlotSize = Kind(calc.SubMerchPlotSize, calc.SubMerchPlotSize <= 0.33333333333 ? 4 : 8);
+    p.SubMerchPlotSize = Kind(calc.SubMerchPlotSize, calc.SubMerchPlotSize <= kPlotAreaLimit ? 4 : 8);
     p.Longitude = doc.Longitude;
     p.Latitude = doc.Latitude;
     p.LongitudeAlt = doc.LongitudeAlt;

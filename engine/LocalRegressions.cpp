@@ -6,7 +6,7 @@
 #include "core/Parsing.h"
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
-#include "engine/BasalArea.h"
+#include "core/BasalArea.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ProfilePlugin.h"
 #include "engine/StemProfile.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/BasalArea.h"
+#include "core/BasalArea.h"
 #include "engine/CruiseCalc.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/ProgramGlobals.h"
-#include "engine/BasalArea.h"
+#include "core/BasalArea.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ExpansionFactors.h"
 #include "engine/GrowthMerchandizer.h"
@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double kSubMerchAreaLimit = 0.33333333333;
 constexpr unsigned short kNoSawlogFunction = 65535;
 
 bool Metric() { return MeasurementSystem == 1; }
@@ -860,7 +859,7 @@ void CCruiseCalc::TallySubMerchantableTree(float dbh, double weight)
     double F = 0.0;
     if (PlotSizeMode == 0) {
         const double s = SubMerchPlotSize;
-        if (s <= kSubMerchAreaLimit) {
+        if (s <= kPlotAreaLimit) {
             if (s > 0.0)
                 F = weight * TreeCount / s;
             else

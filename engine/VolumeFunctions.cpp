@@ -12,7 +12,7 @@
 #include "document/TariffStore.h"
 #include "document/VolumeEquationStore.h"
 #include "document/VolumeTableStore.h"
-#include "engine/BasalArea.h"
+#include "core/BasalArea.h"
 #include "engine/CruiseCalc.h"
 #include "engine/UserProfiles.h"
 

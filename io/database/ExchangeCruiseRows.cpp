@@ -1,4 +1,5 @@
 #include "io/database/ExchangeCruiseRows.h"
+#include "core/BasalArea.h"
 
 #include <cstdio>
 
@@ -31,7 +32,7 @@ double AsArea(double value, int decimals) { return ConvertUnitsIfMetric(value, d
 
 // Small-tree and reproduction plots: a size up to a third of an acre is an area.
 double SmallPlot(double value) {
-    return value <= 0.33333333333 ? AsArea(value, 6)
+    return value <= kPlotAreaLimit ? AsArea(value, 6)
                                   : ConvertUnitsIfMetric(value, 6, UnitBasalAreaPerAcre, ToMetric);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/BasalArea.h"
 #include "core/PluginRecords.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -64,11 +65,10 @@ struct BatchList {
     }
 };
 
+// Batch documents are numbered from 0 (the last keeps its 10,000,000).
 int FileIndexForStage(std::int32_t stage) {
     if (stage == 3) return 1;
-    if (stage >= kBatchLast + kBatchFirst) return stage - kBatchFirst;
-    if (stage >= kBatchFirst) return stage - kBatchFirst;
-    return 0;
+    return stage >= kBatchFirst ? stage - kBatchFirst : 0;
 }
 
 // Everything one document's calls point at.
@@ -79,6 +79,7 @@ struct RawDataCall {
     RawGroupRecord group{};
     RawTerminateRecord terminate{};
     std::array<std::uint8_t, 1096> merchSpecs{};
+    int merchSpecsGroup = -1;  // the group merchSpecs holds; rows of one group share it
     QvString groupName{""};
     QvString segments{""};
     std::string speciesCode, groupNameText, segmentText;
@@ -101,7 +102,7 @@ void FillPlotRecord(CQuorvelDoc& doc, RawDataCall& c, int plotIndex) {
     p.MainPlotSize = size(doc.PlotSize, doc.PlotKind != 0);
     p.PulpwoodPlotSize = doc.PwPlotKind == 2 ? p.MainPlotSize : size(doc.PwPlotSize, doc.PwPlotKind != 0);
     p.ReproPlotSize = size(doc.ReproPlotSize, false);
-    p.SubMerchPlotSize = size(doc.SubmerchPlotSize, doc.SubmerchPlotSize > 0.33333333333);
+    p.SubMerchPlotSize = size(doc.SubmerchPlotSize, doc.SubmerchPlotSize > kPlotAreaLimit);
     p.Longitude = doc.Longitude;
     p.Latitude = doc.Latitude;
     p.LongitudeAlt = doc.LongitudeAlt;
@@ -177,8 +178,11 @@ void FillTreeRecord(CQuorvelDoc& doc, RawDataCall& c, int plotIndex, int page, i
     c.groupName.Text = c.groupNameText.c_str();
     t.GroupName = c.group.GroupName = &c.groupName;
     c.group.GroupIndex = g;
-    c.merchSpecs.fill(0);
-    GetGroupMerchSpecs(doc, c.merchSpecs.data(), g);
+    if (c.merchSpecsGroup != g) {
+        c.merchSpecs.fill(0);
+        GetGroupMerchSpecs(doc, c.merchSpecs.data(), g);
+        c.merchSpecsGroup = g;
+    }
 
     const float dbh = doc.TreeDbh[r];
     t.Dbh = ConvertUnitsFloatIfMetric(dbh, -1, UnitInchCentimetre, ToMetric);

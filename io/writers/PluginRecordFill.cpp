@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/BasalArea.h"
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
 #include "document/PluginDataBlock.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int kCumulativeForm = 5;
-constexpr double kSubMerchAreaLimit = 0.33333333333;
 
 double Area(double acres) { return ConvertUnitsIfMetric(acres, -1, UnitAcreHectare, ToMetric); }
 double Baf(double factor) { return ConvertUnitsIfMetric(factor, -1, UnitBasalAreaPerAcre, ToMetric); }
@@ -136,7 +136,7 @@ void PluginRecordSet::FillCruiseParams(const CQuorvelDoc& doc) {
     c.PulpwoodPlotType = doc.DefaultPwPlotKind;
     c.PulpwoodPlotSize = doc.DefaultPwPlotKind != 0 ? Baf(doc.DefaultPwPlotSize) : Area(doc.DefaultPwPlotSize);
     c.ReproPlotSize = Area(doc.DefaultReproPlotSize);
-    c.SubMerchPlotType = doc.DefaultSubmerchPlotSize > kSubMerchAreaLimit ? 1 : 0;
+    c.SubMerchPlotType = doc.DefaultSubmerchPlotSize > kPlotAreaLimit ? 1 : 0;
     c.SubMerchPlotSize = Area(doc.DefaultSubmerchPlotSize);
     c.SeparatePulpwoodPlot = doc.UseSeparatePwPlot;
     c.GrowthInterval = doc.DefaultGrowthInterval;

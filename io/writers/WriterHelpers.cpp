@@ -1,4 +1,5 @@
 #include "io/writers/WriterHelpers.h"
+#include "core/BasalArea.h"
 
 #include "core/UnitConversion.h"
 #include "document/QuorvelDoc.h"
@@ -11,7 +12,7 @@ double Baf(double factor, int decimals) {
     return ConvertUnitsIfMetric(factor, decimals, UnitBasalAreaPerAcre, ToMetric);
 }
 double ThresholdSize(double size, int decimals) {
-    return size <= 0.33333333333 ? Area(size, decimals) : Baf(size, decimals);
+    return size <= kPlotAreaLimit ? Area(size, decimals) : Baf(size, decimals);
 }
 double Diameter(float inches, int decimals) {
     return ConvertUnitsFloatIfMetric(inches, decimals, UnitInchCentimetre, ToMetric);

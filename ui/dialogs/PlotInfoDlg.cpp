@@ -1,4 +1,5 @@
 #include "ui/dialogs/PlotInfoDlg.h"
+#include "core/BasalArea.h"
 
 #include <QComboBox>
 
@@ -23,7 +24,7 @@ int PlotInfoMatchingTarget = -1;
 
 namespace {
 
-constexpr double kBafThresholdEnglish = 0.33333333333;
+constexpr double kBafThresholdEnglish = kPlotAreaLimit;
 constexpr double kBafThresholdMetric = 0.22956841;
 
 void ClearTiny(double& v, double limit = 1e-12) {

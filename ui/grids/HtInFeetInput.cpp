@@ -1,4 +1,5 @@
 #include "ui/grids/HtInFeetInput.h"
+#include "core/BasalArea.h"
 #include "ui/grids/GridText.h"
 
 #include <QComboBox>
@@ -33,7 +34,7 @@ constexpr SSCOLORREF kLightGreen = 0x82EB91;
 constexpr double kMinPlotSize = 0.0001;
 constexpr double kMaxPlotSize = 100000000.0;
 // A stored reproduction or submerchantable size up to this is an area.
-constexpr double kSmallSizeAreaLimit = 0.33333333333;
+constexpr double kSmallSizeAreaLimit = kPlotAreaLimit;
 
 const TreeFormEditors* g_editors = nullptr;
 

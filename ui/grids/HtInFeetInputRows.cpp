@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/BitFields.h"
+#include "core/BasalArea.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr SSCOLORREF kLightYellow = 0x80FFFF;
 constexpr SSCOLORREF kLightGreen = 0x82EB91;
-constexpr double kSmallSizeAreaLimit = 0.33333333333;
+constexpr double kSmallSizeAreaLimit = kPlotAreaLimit;
 
 std::string FmtU(unsigned value) { return std::to_string(value); }
 

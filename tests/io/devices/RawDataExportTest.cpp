@@ -44,8 +44,10 @@ protected:
         Species("LP", 5, "Pines");
     }
     void TearDown() override {
+        // A module a failed test left loaded is let go.
+        AuditStage = 999;
+        ExportRawDataToDll(*doc, host);
         AuditStage = 0;
-        ExportRawDataToDll(*doc, host);  // never at stage 999 here: frees nothing left
         unsetenv("QV_RAWDATA_LOG");
         CommandTest::TearDown();
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 // Basal area: square feet of stem cross-section per square inch of dbh
 // squared, pi / 576 = 0.00545415391... The engine carries it at three
 // roundings. Each computation keeps the rounding its figures have always been
@@ -24,3 +26,20 @@ inline constexpr double kTreeRecordBasalAreaFactor = 0.0054541;
 // Four figures, as the cubic-volume formulas are published with it: Huber's
 // log-section formula and the tariff volume equation.
 inline constexpr double kVolumeFormulaBasalAreaFactor = 0.005454;
+
+// A plot value up to a third of an acre is a plot area in acres; above it, a
+// basal-area factor (sub-merchantable and reproduction plots, the record
+// writers and readers).
+inline constexpr double kPlotAreaLimit = 0.33333333333;
+
+// Trees per acre that count trees stand for on a fixed plot of size acres, or
+// on a point of basal-area factor size. A point needs a positive, finite dbh
+// and a fixed plot a positive, finite size; otherwise 0 with *refused set.
+inline double PlotExpansionFactor(bool point, double size, double count, double dbh, bool* refused = nullptr) {
+    if (refused != nullptr) *refused = false;
+    if (!point && size > 0.0 && std::isfinite(size)) return count / size;
+    if (point && dbh > 0.0 && std::isfinite(dbh) && std::isfinite(size))
+        return count * size * kBasalAreaDivisor / (dbh * dbh);
+    if (refused != nullptr) *refused = true;
+    return 0.0;
+}
