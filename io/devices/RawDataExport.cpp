@@ -170,7 +170,8 @@ void FillTreeRecord(CQuorvelDoc& doc, RawDataCall& c, int plotIndex, int page, i
     // The species, its group and the group's merchandising specifications.
     c.speciesCode = doc.TreeSpecies[r];
     t.SpeciesCode = c.speciesCode.c_str();
-    const int species = FindExactSpeciesIndex(doc, c.speciesCode);
+    // The data test just looked the row's species up.
+    const int species = doc.CurrentSpeciesIndex == 65535 ? -1 : doc.CurrentSpeciesIndex;
     const int g = species < 0 ? 0 : doc.SpeciesGroup[static_cast<std::size_t>(species)];
     t.SpeciesIndex = species < 0 ? 0 : species;
     t.GroupIndex = g;
