@@ -2,12 +2,17 @@
 
 #include <QApplication>
 
+#include <cfloat>
+
 #include "core/QuietMessageBox.h"
+#include "document/MainFrameLink.h"
 #include "document/PlotEntry.h"
+#include "document/PlotLocationMatching.h"
 #include "document/QuorvelDoc.h"
 #include "app/QuorvelView.h"
 #include "ui/grids/TreeDataListing.h"
 #include "ui/dialogs/ColumnSampleCyclesDlg.h"
+#include "ui/dialogs/PlotInfoDlg.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/TreeFormEditors.h"
 
@@ -33,7 +38,150 @@ int RunColumnCycles(ColumnCyclesRequest& r) {
     return 1;
 }
 
+// The cruise-level parameter set of the current cruise parameters.
+CPlotInfo::WorkingParameters CurrentCruiseParameters(const CQuorvelDoc& d) {
+    CPlotInfo::WorkingParameters w;
+    w.mode = d.DefaultNestedSizeCount;
+    w.changeWithStratum = d.NestedSizeOption;
+    w.cruiseType = static_cast<std::int16_t>(d.CruiseType);
+    w.mainSize = d.DefaultPlotSize;
+    w.pwType = static_cast<std::int16_t>(d.DefaultPwPlotKind);
+    w.pwSize = d.DefaultPwPlotSize;
+    w.usePwPlot = d.UseSeparatePwPlot;
+    w.submerchSize = d.DefaultSubmerchPlotSize;
+    w.reproSize = d.DefaultReproPlotSize;
+    w.submerchIsBaf = static_cast<std::int16_t>(d.DefaultSubmerchPlotKind);
+    w.reproIsBaf = d.DefaultReproSizeIsBaf;
+    w.defaultProduct = static_cast<std::int16_t>(d.DefaultProduct);
+    w.defaultFrequency = static_cast<std::int16_t>(d.DefaultTreeCount);
+    w.defaultSpecies = d.DefaultSpecies;
+    for (std::size_t i = 0; i < kNestedSizeCapacity; ++i) {
+        w.classes.kinds[i] = d.DefaultNestedSizeIsBaf[i];
+        w.classes.sizes[i] = d.DefaultNestedSizes[i];
+        w.classes.dbhLimits[i] = d.DefaultNestedSizeLimits[i];
+    }
+    return w;
+}
+
+// The same set as the document's saved settings hold it.
+CPlotInfo::WorkingParameters SavedCruiseParameters(const SettingsCopyBlock& c) {
+    CPlotInfo::WorkingParameters w;
+    w.mode = c.NestedSizeCount;
+    w.changeWithStratum = c.NestedSizeOption;
+    w.cruiseType = static_cast<std::int16_t>(c.CruiseType);
+    w.mainSize = c.PlotSize;
+    w.pwType = static_cast<std::int16_t>(c.PwPlotKind);
+    w.pwSize = c.PwPlotSize;
+    w.usePwPlot = c.UseSeparatePwPlot;
+    w.submerchSize = c.SubmerchPlotSize;
+    w.reproSize = static_cast<float>(c.ReproPlotSize);
+    w.submerchIsBaf = static_cast<std::int16_t>(c.SubmerchPlotKind);
+    w.reproIsBaf = c.ReproSizeIsBaf;
+    w.defaultProduct = static_cast<std::int16_t>(c.Product);
+    w.defaultFrequency = static_cast<std::int16_t>(c.TreeCount);
+    w.defaultSpecies = c.Species;
+    for (std::size_t i = 0; i < kNestedSizeCapacity; ++i) {
+        w.classes.kinds[i] = c.NestedSizeIsBaf[i];
+        w.classes.sizes[i] = c.NestedSizes[i];
+        w.classes.dbhLimits[i] = c.NestedSizeLimits[i];
+    }
+    return w;
+}
+
 }  // namespace
+
+int RunPlotInformationDialog(PlotInfoRequest& request) {
+    CPlotInfo dlg(QApplication::activeWindow());
+    dlg.plotId = request.plotId;
+    dlg.stratum = request.stratumId;
+    dlg.cruiser = request.cruiserId;
+    dlg.latitude = request.latitude;
+    dlg.longitude = request.longitude;
+    dlg.elevation = request.elevation;
+    dlg.newPlot = request.firstRun;
+    if (MainFrameSettings != nullptr) dlg.autoCustomDialogs = MainFrameSettings->AutoCIDlgs;
+    CQuorvelDoc* doc = request.document;
+    if (doc != nullptr) {
+        CQuorvelDoc& d = *doc;
+        dlg.document = doc;
+        dlg.requiredMask = static_cast<std::uint32_t>(d.RequiredInputFields);
+        for (std::size_t i = 0; i < dlg.labels.size(); ++i)
+            if (!d.PlotFieldLabels[i].empty()) dlg.labels[i] = d.PlotFieldLabels[i];
+        dlg.plotIdCase = d.PlotIdCase;
+        dlg.stratumCase = d.StratumIdCase;
+        dlg.stratumNames = &d.StratumNames;
+        dlg.plotPairing = static_cast<std::uint16_t>(d.AlternateMeasurement);
+        dlg.doublePointOption = static_cast<std::uint16_t>(d.PointSizeRule);
+        dlg.defaultRecord = &d.DbhLimitPlotSizes;
+        dlg.stratumRecords = &d.StratumPlotSizeList;
+        dlg.targetRecords = &d.WaypointPlotSizeList;
+
+        CPlotInfo::PlotParameters& p = dlg.plot;
+        p.mode = d.NestedSizeCount;
+        for (std::size_t i = 0; i < kNestedSizeCapacity; ++i) {
+            p.classes.kinds[i] = d.NestedSizeIsBaf[i];
+            p.classes.sizes[i] = d.NestedSizes[i];
+            p.classes.dbhLimits[i] = d.NestedSizeLimits[i];
+        }
+        p.mainType = static_cast<std::int16_t>(request.plotTypeIndex);
+        p.mainSize = request.plotSize;
+        p.pwType = request.pwPlotTypeIndex;
+        p.pwSize = request.pwPlotSize;
+        p.submerchSize = static_cast<float>(request.submerchPlotSize);
+        p.reproSize = request.reproPlotSize;
+        p.submerchKind = d.SubmerchPlotKind;
+        p.reproKind = d.ReproSizeIsBaf;
+        p.defaultFrequency = d.PlotFrequency;
+        p.defaultProduct = d.PlotDefaultProduct;
+        p.defaultSpecies = d.PlotDefaultSpecies;
+        dlg.work = CurrentCruiseParameters(d);
+        dlg.defaults = SavedCruiseParameters(d.DocumentSettingsCopy);
+
+        if (PlotInfoMatchingTarget == -1) {
+            StratumPlotSizes probe;
+            probe.latitude = request.latitude;
+            probe.longitude = request.longitude;
+            probe.stratumName = request.stratumId;
+            probe.plotId = request.plotId;
+            PlotInfoMatchingTarget = FindMatchingPlotRecord(doc, probe, d.WaypointPlotSizeList, DBL_MAX);
+        }
+    }
+
+    const bool ok = dlg.DoModal() == static_cast<int>(IDOK);
+    PlotInfoMatchingTarget = -1;
+    if (!ok) return 0;
+    request.plotId = dlg.plotId;
+    request.stratumId = dlg.stratum;
+    request.cruiserId = dlg.cruiser;
+    request.latitude = dlg.latitude;
+    request.longitude = dlg.longitude;
+    request.elevation = dlg.elevation;
+    if (dlg.parametersChanged == 0 || doc == nullptr) return 1;
+
+    // The dialog hands the plot's parameters back in English units.
+    const CPlotInfo::PlotParameters& p = dlg.plot;
+    CQuorvelDoc& d = *doc;
+    d.NestedSizeCount = p.mode;
+    for (std::size_t i = 0; i < kNestedSizeCapacity; ++i) {
+        d.NestedSizeIsBaf[i] = p.classes.kinds[i];
+        d.NestedSizes[i] = p.classes.sizes[i];
+        d.NestedSizeLimits[i] = p.classes.dbhLimits[i];
+    }
+    d.PlotKind = static_cast<std::uint16_t>(p.mainType);
+    d.SubmerchPlotKind = p.submerchKind;
+    d.ReproSizeIsBaf = p.reproKind;
+    d.PlotFrequency = p.defaultFrequency;
+    d.PlotDefaultProduct = p.defaultProduct;
+    d.PlotDefaultSpecies = p.defaultSpecies;
+    request.parametersChanged = 1;
+    request.plotTypeIndex = p.mainType;
+    request.pwPlotTypeIndex = p.pwType;
+    request.plotSize = p.mainSize;
+    request.pwPlotSize = p.pwSize;
+    request.submerchPlotSize = p.submerchSize;
+    request.reproPlotSize = p.reproSize;
+    return 1;
+}
 
 void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> saveSettings) {
     services.entryForm = [](CQuorvelDoc& doc, bool stump) -> std::unique_ptr<PlotEntryForm> {
@@ -42,6 +190,7 @@ void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> sav
     };
 
     g_editors.columnCycles = RunColumnCycles;
+    g_editors.plotInfo = RunPlotInformationDialog;
     g_editors.columnCyclesSaved = [saveSettings] {
         if (saveSettings) saveSettings();
         if (ActiveDocument) {

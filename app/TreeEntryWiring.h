@@ -6,6 +6,7 @@
 #include <functional>
 
 struct PlotEntryServices;
+struct PlotInfoRequest;
 
 // Gives the services the standard form; saveSettings writes the main
 // window's settings to the profile.
@@ -16,3 +17,9 @@ class CQuorvelView;
 // The view's "Hide/Order Grid Columns" command and the listing of every
 // plot's trees, ahead of the view's other dialog commands.
 void InstallTreeFormViewCommands(CQuorvelView& view);
+
+// The form's plot-information step: opens the plot information dialog over
+// the document's current-plot fields and cruise defaults (English units),
+// and on OK writes the plot's changed parameters back into the document's
+// current-plot fields. Returns 1 for OK, 0 for Cancel.
+int RunPlotInformationDialog(PlotInfoRequest& request);
