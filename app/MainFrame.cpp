@@ -41,6 +41,7 @@
 #include "document/DocumentDialogs.h"
 #include "document/OutsideProgramLauncher.h"
 #include "document/PaperTallySettings.h"
+#include "document/PlotSubset.h"
 #include "document/PlotEntryDrivers.h"
 #include "document/QuorvelDoc.h"
 #include "io/writers/TextExports.h"
@@ -49,6 +50,7 @@
 #include "ui/dialogs/DatabaseConnectionDlg.h"
 #include "ui/dialogs/PlotNumberPrompts.h"
 #include "ui/dialogs/PolygonOverlayDialogs.h"
+#include "ui/dialogs/SelectPlotSubsetDlg.h"
 #include "ui/grids/PaperTallyInput.h"
 #include "io/gis/WaypointCommands.h"
 #include "platform/SettingsStore.h"
@@ -180,6 +182,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     DialogFactories().CPaperTallySettingsAll = MakePaperTallySettingsAll;
     InstallDatabaseConnectionDialog(true);
     InstallPlotEditorDialogs();
+    InstallSelectPlotSubsetFactory();
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {
@@ -210,6 +213,10 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                              if (IsDeviceCommand(id)) return RunDeviceCommand(id, *m_doc);
                              if (id == kEditStratumListCommand) return EditStratumList(*m_doc), true;
                              if (id == kReassignStrataCommand) return ReassignStratumNamesAndPlotIds(*m_doc), true;
+                             if (id == kSavePlotsFromListingCommand)
+                                 return SavePlotsFromListing(*m_doc,
+                                                             [this] { return m_runDriver.RequireSavedDocument(); }),
+                                        true;
                              if (FindDocumentCommand(id) != nullptr) return RunDocumentCommand(*m_doc, id);
                              if (id == ID_FILE_SAVE) m_doc->OnFileSave();
                              if (id == ID_FILE_SAVE_AS) m_doc->OnFileSaveAs();
@@ -237,7 +244,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                              }
                              if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id) ? 1 : 0;
                              if (id == kEditStratumListCommand) return m_doc != nullptr && SettingsLocked == 0 ? 1 : 0;
-                             if (id == kReassignStrataCommand) return m_doc != nullptr && m_doc->PlotCount != 0 ? 1 : 0;
+                             if (id == kReassignStrataCommand || id == kSavePlotsFromListingCommand)
+                                 return m_doc != nullptr && m_doc->PlotCount != 0 ? 1 : 0;
                              if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS && LaunchCommandCase(id) < 0)
                                  return -1;
                              return m_doc != nullptr ? 1 : 0;

@@ -214,10 +214,18 @@ void InstallTreeFormViewCommands(CQuorvelView& view) {
             settings.EditColumnSettings(1);
             return true;
         }
-        if (id == ID_PRINT_ALL_PLOT_TREES && ActiveDocument && !PrintEntryForm) {
+        if ((id == ID_PRINT_ALL_PLOT_TREES || id == ID_PRINT_PLOT_LIST_TREES) && ActiveDocument && !PrintEntryForm) {
             CQuorvelDoc& doc = *ActiveDocument;
-            std::vector<int> plots(doc.PlotCount);
-            for (std::size_t p = 0; p < plots.size(); ++p) plots[p] = static_cast<int>(p);
+            std::vector<int> plots;
+            if (id == ID_PRINT_PLOT_LIST_TREES) {
+                if (doc.SelectPlotSubset() == 0) return true;
+                for (std::size_t p = 0; p < doc.PlotSelection.size(); ++p)
+                    if (doc.PlotSelection[p] == 1) plots.push_back(static_cast<int>(p));
+                doc.PlotSelection.clear();
+            } else {
+                plots.resize(doc.PlotCount);
+                for (std::size_t p = 0; p < plots.size(); ++p) plots[p] = static_cast<int>(p);
+            }
             auto listing = CreateTreeDataListing(doc, plots, true);
             listing->listingQuit = [owner] { owner->OnClosePrintWindows(); };
             listing->show();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/DocumentCapacities.h"
 #include "document/DocumentSettingsRecords.h"
@@ -263,6 +264,17 @@ public:
     ReportOdbcConnectionSettings settings;  // the extra texts only for the report database
 };
 
+// "Select a subset of plots to save to a qvd document" (template 236): one
+// entry per plot in plot order. On OK `selection` holds 1 for each chosen
+// plot and 0 for the others; the keep flags stay as handed in.
+class ISelectPlotSubset : public CommandDialog {
+public:
+    std::vector<std::string> plotIds, stratumIds;
+    std::vector<std::uint8_t> keepFlags;  // 1 kept, 0 deleted
+    std::vector<std::uint8_t> visitBytes;  // bit 7 not visited, bit 6 deactivated
+    std::vector<std::uint8_t> selection;
+};
+
 // The factories ui/ installs (tests: scripted dialogs). Empty: not available.
 struct DocumentDialogFactories {
     std::function<std::unique_ptr<ICruisDlg>()> CCruisDlg;
@@ -281,6 +293,7 @@ struct DocumentDialogFactories {
     std::function<std::unique_ptr<IEditProfileList>()> CEditProfileList;
     std::function<std::unique_ptr<IEditByPlotID>()> CEditByPlotID;
     std::function<std::unique_ptr<IODBC_DatabaseConnection>()> CODBC_DatabaseConnection;
+    std::function<std::unique_ptr<ISelectPlotSubset>()> CSelectPlotSubset;
 };
 DocumentDialogFactories& DialogFactories();
 

@@ -253,6 +253,10 @@ public:
     // The template and document folders of the main frame's folder settings.
     static std::string TemplateFolder();
     static std::string DocumentFolder();
+    // Lets the user pick plots from a list of every plot: 1 with
+    // PlotSelection holding one byte per plot (1 chosen), 0 when cancelled
+    // (PlotSelection empty).
+    int SelectPlotSubset();
     // The visited-only copy's path: the final extension gets "_VO" before it.
     static std::string VisitedOnlyPath(const std::string& path);
     // ==== END docframe declarations ====

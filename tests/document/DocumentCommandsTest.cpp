@@ -8,6 +8,7 @@
 #include "core/FileDialogs.h"
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
+#include "tests/document/FixedFileDialog.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -15,27 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A file dialog that answers with a fixed path (empty: cancelled) and records the request.
-class FixedDialog : public FileDialogProvider {
-public:
-    explicit FixedDialog(std::string answer) : answer_(std::move(answer)) { SetFileDialogProvider(this); }
-    ~FixedDialog() override { SetFileDialogProvider(nullptr); }
-    bool ChooseFile(const FileDialogRequest& request, std::string* chosen) override {
-        last = request;
-        ++calls;
-        if (answer_.empty()) return false;
-        *chosen = answer_;
-        return true;
-    }
-    int ChooseFolder(const std::string&, const std::string&, void*, unsigned, std::string*) override {
-        return kFolderCancelled;
-    }
-    FileDialogRequest last;
-    int calls = 0;
-
-private:
-    std::string answer_;
-};
+using qvtest::FixedDialog;
 
 class DocumentCommandsTest : public ::testing::Test {
 protected:

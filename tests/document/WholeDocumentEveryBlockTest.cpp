@@ -20,12 +20,15 @@
 #include "document/DocumentViewCallbacks.h"
 #include "document/QuorvelDoc.h"
 #include "platform/Archive.h"
+#include "tests/document/FixedFileDialog.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using qvtest::FixedDialog;
 
 const char kCorrupted[] = "The document is corrupted. Reinitializing document.";
 
@@ -86,25 +89,6 @@ public:
     int precisionPrompts = 0;
     int loadsSeen = 0;
     std::uint16_t precisionAnswer = 1002;
-};
-
-class FixedDialog : public FileDialogProvider {
-public:
-    explicit FixedDialog(std::string answer) : answer_(std::move(answer)) { SetFileDialogProvider(this); }
-    ~FixedDialog() override { SetFileDialogProvider(nullptr); }
-    bool ChooseFile(const FileDialogRequest&, std::string* chosen) override {
-        ++calls;
-        if (answer_.empty()) return false;
-        *chosen = answer_;
-        return true;
-    }
-    int ChooseFolder(const std::string&, const std::string&, void*, unsigned, std::string*) override {
-        return kFolderCancelled;
-    }
-    int calls = 0;
-
-private:
-    std::string answer_;
 };
 
 struct PlotPlan {
