@@ -211,8 +211,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                                              [this] { return m_runDriver.RequireSavedDocument(); }),
                                         true;
                              if (IsDeviceCommand(id)) return RunDeviceCommand(id, *m_doc);
-                             if (id == kEditStratumListCommand) return EditStratumList(*m_doc), true;
-                             if (id == kReassignStrataCommand) return ReassignStratumNamesAndPlotIds(*m_doc), true;
+                             if (RunPlotEditorCommand(*m_doc, id)) return true;
                              if (id == kSavePlotsFromListingCommand)
                                  return SavePlotsFromListing(*m_doc,
                                                              [this] { return m_runDriver.RequireSavedDocument(); }),
@@ -243,8 +242,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                  return ui.IsEnabled() ? 1 : 0;
                              }
                              if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id) ? 1 : 0;
-                             if (id == kEditStratumListCommand) return m_doc != nullptr && SettingsLocked == 0 ? 1 : 0;
-                             if (id == kReassignStrataCommand || id == kSavePlotsFromListingCommand)
+                             if (const int state = PlotEditorCommandState(m_doc, id); state >= 0) return state;
+                             if (id == kSavePlotsFromListingCommand)
                                  return m_doc != nullptr && m_doc->PlotCount != 0 ? 1 : 0;
                              if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS && LaunchCommandCase(id) < 0)
                                  return -1;

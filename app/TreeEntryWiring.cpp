@@ -12,7 +12,9 @@
 #include "app/QuorvelView.h"
 #include "ui/grids/TreeDataListing.h"
 #include "ui/dialogs/ColumnSampleCyclesDlg.h"
+#include "ui/dialogs/PlotEditorCommands.h"
 #include "ui/dialogs/PlotInfoDlg.h"
+#include "ui/dialogs/PlotInfoGridDlg.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/TreeFormEditors.h"
 
@@ -230,6 +232,14 @@ void InstallTreeFormViewCommands(CQuorvelView& view) {
             listing->listingQuit = [owner] { owner->OnClosePrintWindows(); };
             listing->show();
             PrintEntryForm = listing.release();
+            return true;
+        }
+        if ((id == ID_PRINT_PLOT_LEVEL || id == ID_PRINT_STRATUM_LEVEL) && ActiveDocument && !PlotInfoGridWindow) {
+            std::unique_ptr<CPlotInfoSSDlg> grid = OpenPlotLevelView(*ActiveDocument, id == ID_PRINT_STRATUM_LEVEL);
+            if (!grid) return true;
+            grid->onQuit = [owner] { owner->OnClosePrintWindows(); };
+            grid->show();
+            PlotInfoGridWindow = grid.release();
             return true;
         }
         return next ? next(id) : false;

@@ -14,8 +14,9 @@ void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> sav
 void RemoveTreeEntryForm();
 
 class CQuorvelView;
-// The view's "Hide/Order Grid Columns" command and the listing of every
-// plot's trees, ahead of the view's other dialog commands.
+// The view's "Hide/Order Grid Columns" command, the listings of every plot's
+// trees or of a list of plots, and the read-only plot and stratum level
+// grids, ahead of the view's other dialog commands.
 void InstallTreeFormViewCommands(CQuorvelView& view);
 
 // The form's plot-information step: opens the plot information dialog over

@@ -76,7 +76,7 @@ TEST_F(DocumentCommandRoutingTest, StratumEditorsAndModuleCommandsFollowTheirRul
     CMainFrame frame(nullptr);
     CCommandRouter& router = frame.Router();
     frame.SetDocument(doc_.get());
-    for (int id : {32855, 32863, 32883, 40092, 40093, 40094, 40095, 32934}) {
+    for (int id : {32855, 32863, 32883, 40092, 40093, 40094, 40095, 32934, 32925, 40023, 40045, 40032}) {
         EXPECT_EQ(router.OwnerOf(id), CCommandRouter::Document) << id;
         EXPECT_NE(frame.MenuAction(id), nullptr) << id;
     }
@@ -90,6 +90,20 @@ TEST_F(DocumentCommandRoutingTest, StratumEditorsAndModuleCommandsFollowTheirRul
     SettingsLocked = 0;
     EXPECT_TRUE(router.IsEnabled(40093));
     EXPECT_FALSE(router.IsEnabled(32934));  // no custom procedure module bound
+    // "Save Plots" (on the legacy menu) and the plot editors need plots; the parameter editors wait for the lock
+    // and for a running plot-entry loop.
+    for (int id : {32925, 32881}) EXPECT_TRUE(router.IsEnabled(id)) << id;
+    for (int id : {40023, 40045, 40032}) {
+        EXPECT_TRUE(router.IsEnabled(id)) << id;
+        doc_->PlotEntryLoopActive = 1;
+        EXPECT_FALSE(router.IsEnabled(id)) << id;
+        doc_->PlotEntryLoopActive = 0;
+        SettingsLocked = 1;
+        EXPECT_FALSE(router.IsEnabled(id)) << id;
+        SettingsLocked = 0;
+    }
+    doc_->PlotCount = 0;
+    for (int id : {32925, 32881}) EXPECT_FALSE(router.IsEnabled(id)) << id;
     frame.SetDocument(nullptr);
 }
 

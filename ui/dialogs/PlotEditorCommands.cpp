@@ -1,9 +1,11 @@
 #include "ui/dialogs/PlotEditorCommands.h"
 
 #include "core/QuietMessageBox.h"
+#include "document/DocumentFile.h"
 #include "document/QuorvelDoc.h"
 #include "ui/dialogs/DbhLimitPlotSizesDlg.h"
 #include "ui/dialogs/EditByPlotIdDlg.h"
+#include "ui/dialogs/ParametersDlgs.h"
 #include "ui/dialogs/PlotInfoGridDlg.h"
 #include "ui/dialogs/StratumListDlgs.h"
 
@@ -79,4 +81,31 @@ int EditDocumentSizeClasses(CQuorvelDoc& doc, int view) {
     doc.SaveSessionSettings(2);
     doc.SetModifiedFlag();
     return result;
+}
+
+bool RunPlotEditorCommand(CQuorvelDoc& doc, int id) {
+    switch (id) {
+    case kEditStratumListCommand: EditStratumList(doc); return true;
+    case kReassignStrataCommand: ReassignStratumNamesAndPlotIds(doc); return true;
+    case kEditPlotLevelCommand: EditPlotLevelInformation(doc); return true;
+    case kDbhLimitSizeChangeCommand: EditDocumentSizeClasses(doc, 0); return true;
+    case kEnhancedSizeChangeCommand: EditDocumentSizeClasses(doc, 1); return true;
+    case kEditStratumParametersCommand: EditStratumCruiseParameters(doc); return true;
+    default: return false;
+    }
+}
+
+int PlotEditorCommandState(const CQuorvelDoc* doc, int id) {
+    const bool hasPlots = doc != nullptr && doc->PlotCount != 0;
+    // The parameter editors wait while a plot-entry loop is running.
+    const bool idle = doc != nullptr && SettingsLocked == 0 && doc->PlotEntryLoopActive == 0;
+    switch (id) {
+    case kEditStratumListCommand: return doc != nullptr && SettingsLocked == 0 ? 1 : 0;
+    case kReassignStrataCommand:
+    case kEditPlotLevelCommand: return hasPlots ? 1 : 0;
+    case kDbhLimitSizeChangeCommand:
+    case kEnhancedSizeChangeCommand:
+    case kEditStratumParametersCommand: return idle ? 1 : 0;
+    default: return -1;
+    }
 }

@@ -21,6 +21,17 @@ std::unique_ptr<CPlotInfoSSDlg> OpenPlotLevelView(CQuorvelDoc& doc, bool strata,
 // The Stratify menu's commands of the two stratum list editors.
 inline constexpr int kEditStratumListCommand = 32855;
 inline constexpr int kReassignStrataCommand = 32863;
+// The plot and parameter editors' menu commands.
+inline constexpr int kEditPlotLevelCommand = 32925;
+inline constexpr int kDbhLimitSizeChangeCommand = 40023;
+inline constexpr int kEnhancedSizeChangeCommand = 40045;
+inline constexpr int kEditStratumParametersCommand = 40032;
+
+// Runs one of the editor commands above (and the two stratum list ones);
+// false for any other id.
+bool RunPlotEditorCommand(CQuorvelDoc& doc, int id);
+// Whether such a command is enabled now; -1 for any other id.
+int PlotEditorCommandState(const CQuorvelDoc* doc, int id);
 
 // "Edit Plot Strata ID List".
 int EditStratumList(CQuorvelDoc& doc);

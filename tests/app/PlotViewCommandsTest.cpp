@@ -1,0 +1,76 @@
+// The view's plot listings: "Print Tree Data from a Plot List" lists only
+// when plots were picked, and the plot and stratum level grids open
+// read-only, modeless, one at a time.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <memory>
+
+#include "app/QuorvelView.h"
+#include "app/TreeEntryWiring.h"
+#include "document/DocumentDialogs.h"
+#include "document/QuorvelDoc.h"
+#include "tests/document/ScriptedDialogs.h"
+#include "tests/ui/dialogs/DialogTestSupport.h"
+
+namespace {
+
+struct PlotViewCommandsTest : qvtest::DocumentDialogTest {
+    CQuorvelView view;
+    void SetUp() override {
+        doc->ResetDocumentDefaults(0);
+        doc->StratumNames = {"North", "South"};
+        doc->StratumAreas = {10.0, 20.0};
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            doc->CurrentPlot = static_cast<std::int32_t>(i);
+            doc->InitNewPlotHeader(0);
+            doc->PlotId = "P" + std::to_string(i + 1);
+            doc->StratumId = i == 2 ? "South" : "North";
+            ASSERT_EQ(doc->WritePlotHeader(i), 1);
+        }
+        doc->PlotCount = 3;
+        ActiveDocument = doc.get();
+        view.SetDocument(doc.get());
+        InstallTreeFormViewCommands(view);
+    }
+    void TearDown() override {
+        view.OnClosePrintWindows();
+        ActiveDocument = nullptr;
+    }
+};
+
+TEST_F(PlotViewCommandsTest, APlotListPrintsOnlyAfterAChoice) {
+    std::vector<std::string> listed;
+    int answer = IDCANCEL;
+    qvtest::ScriptedFactory<ISelectPlotSubset> list(DialogFactories().CSelectPlotSubset, [&](ISelectPlotSubset& d) {
+        listed = d.plotIds;
+        d.selection = {0, 1, 0};
+        return answer;
+    });
+    view.OnViewCommand(ID_PRINT_PLOT_LIST_TREES);
+    EXPECT_EQ(listed, (std::vector<std::string>{"P1", "P2", "P3"}));
+    EXPECT_EQ(PrintEntryForm, nullptr) << "cancelled: nothing listed";
+    answer = IDOK;
+    view.OnViewCommand(ID_PRINT_PLOT_LIST_TREES);
+    ASSERT_NE(PrintEntryForm, nullptr);
+    EXPECT_TRUE(doc->PlotSelection.empty()) << "the choice is not left behind";
+    EXPECT_FALSE(view.UpdateViewCommand(ID_PRINT_ALL_PLOT_TREES).enabled) << "one listing at a time";
+}
+
+TEST_F(PlotViewCommandsTest, LevelGridsOpenOneAtATime) {
+    for (int id : {ID_PRINT_PLOT_LEVEL, ID_PRINT_STRATUM_LEVEL}) {
+        ASSERT_TRUE(view.UpdateViewCommand(id).enabled) << id;
+        view.OnViewCommand(id);
+        ASSERT_NE(PlotInfoGridWindow, nullptr) << id;
+        EXPECT_TRUE(PlotInfoGridWindow->isVisible());
+        EXPECT_FALSE(view.UpdateViewCommand(ID_PRINT_PLOT_LEVEL).enabled);
+        EXPECT_FALSE(view.UpdateViewCommand(ID_PRINT_STRATUM_LEVEL).enabled);
+        if (id == ID_PRINT_STRATUM_LEVEL)
+            PlotInfoGridWindow->grab().save(QString::fromStdString(qvguitest::RenderPath("StratumLevelData.png")));
+        view.OnClosePrintWindows();
+        EXPECT_EQ(PlotInfoGridWindow, nullptr);
+    }
+}
+
+}  // namespace
