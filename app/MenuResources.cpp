@@ -93,6 +93,8 @@ const MenuEntry kStandardEntries[] = {
     D(1, 32809),
     D(1, 32811),
     D(1, 32810),
+    D(1, 40040),
+    D(1, 40039),
     P(0, "St&ratify"),
     D(1, 32773),
     I(1, 32855, "Edit Plot Strata ID List"),

@@ -32,11 +32,12 @@ const std::vector<DocumentCommand> kCommands = {
     {40106, "Dynamic Custom Report Database Update", R::Always, [](D& d) { d.OnDynamicCustomReportDatabaseUpdate(); }},
     {40109, "Standard External Data Import Database Connection", R::Always,
      [](D& d) { d.EditImportDatabaseConnection(); }},
-    // Delete, undelete and erase of plots, and the text exports, are the
-    // plot operations' and the writers' own; their bodies join them.
-    {32809, "&Delete Plot", R::Plots, nullptr},
-    {32811, "&Undelete Plot", R::Plots, nullptr},
-    {32810, "&Erase Plot Data", R::Plots, nullptr},
+    {32809, "&Delete Plot", R::Plots, [](D& d) { d.DeletePlot(); }},
+    {32811, "&Undelete Plot", R::Plots, [](D& d) { d.UndeletePlot(); }},
+    {32810, "&Erase Plot Data", R::Plots, [](D& d) { d.ErasePlotData(); }},
+    {40040, "&Deactivate Plot", R::Plots, [](D& d) { d.DeactivatePlot(); }},
+    {40039, "&Activate Plot", R::Plots, [](D& d) { d.ActivatePlot(); }},
+    // The text exports are the writers' own; their bodies join them.
     {32835, "Save Data In  ASCII Import Format", R::None, nullptr},
     {32812, "Save &Data In Quorvel ASCII Format", R::None, nullptr},
     {40012, "Save Data In XML Import Format", R::Never, nullptr},

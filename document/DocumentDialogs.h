@@ -275,6 +275,17 @@ public:
     std::vector<std::uint8_t> selection;
 };
 
+// The one-number prompts of the plot operations: delete, deactivate and
+// activate (CDelDlg, by mode), undelete (CUndelDlg) and erase (CEraseDlg).
+// The command presets the number (1) and the highest number allowed; on OK
+// plotNumber holds a number in 1 .. highestAllowed.
+class IPlotNumberPrompt : public CommandDialog {
+public:
+    int mode = 0;  // CDelDlg: 0 delete, 2 deactivate, 3 activate
+    unsigned plotNumber = 1;
+    unsigned highestAllowed = 0;
+};
+
 // The factories ui/ installs (tests: scripted dialogs). Empty: not available.
 struct DocumentDialogFactories {
     std::function<std::unique_ptr<ICruisDlg>()> CCruisDlg;
@@ -294,6 +305,9 @@ struct DocumentDialogFactories {
     std::function<std::unique_ptr<IEditByPlotID>()> CEditByPlotID;
     std::function<std::unique_ptr<IODBC_DatabaseConnection>()> CODBC_DatabaseConnection;
     std::function<std::unique_ptr<ISelectPlotSubset>()> CSelectPlotSubset;
+    std::function<std::unique_ptr<IPlotNumberPrompt>()> CDelDlg;
+    std::function<std::unique_ptr<IPlotNumberPrompt>()> CUndelDlg;
+    std::function<std::unique_ptr<IPlotNumberPrompt>()> CEraseDlg;
 };
 DocumentDialogFactories& DialogFactories();
 

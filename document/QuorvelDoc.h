@@ -386,6 +386,16 @@ public:
     // pairs them with their ids). The dialog-driven ones return IDOK or
     // IDCANCEL as the dialog ended, and 0 when the dialog is not available.
     // Plot commands; plot numbers count from 1, page and record -1 for none.
+    // Plot status operations: each asks for a plot number, marks the document
+    // modified once it is confirmed and keeps PlotTallies in step. A one-plot
+    // cruise refuses them.
+    void DeletePlot();
+    void UndeletePlot();
+    void DeactivatePlot();
+    void ActivatePlot();
+    // Asks for a plot number and, once confirmed, empties every tree page of
+    // the plot (the header and its page list stay).
+    void ErasePlotData();
     void CreateNewPlot();
     void EditPlotsInEntryForm(int mode, int plot, int flag, int page, int record);
     void EditSinglePlot(int plot);

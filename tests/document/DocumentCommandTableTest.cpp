@@ -63,9 +63,8 @@ TEST_F(DocumentCommandTableTest, RulesWithoutHandlerOrBodyAndUnknownIds) {
     ApplyUpdateRule(UpdateRule::None, *doc, plain);
     EXPECT_TRUE(plain.IsEnabled());
     // An operation that is not in the program yet shows greyed and is not run.
-    doc->PlotCount = 3;
-    EXPECT_FALSE(Enabled(32809));
-    EXPECT_FALSE(RunDocumentCommand(*doc, 32809));
+    EXPECT_FALSE(Enabled(32835));
+    EXPECT_FALSE(RunDocumentCommand(*doc, 32835));
     CCmdUI unknown(57600);
     EXPECT_FALSE(UpdateDocumentCommand(*doc, unknown));
     EXPECT_FALSE(RunDocumentCommand(*doc, 57600));

@@ -7,9 +7,13 @@
 #include "ui/dialogs/EditByPlotIdDlg.h"
 #include "ui/dialogs/ParametersDlgs.h"
 #include "ui/dialogs/PlotInfoGridDlg.h"
+#include "ui/dialogs/PlotNumberPrompts.h"
 #include "ui/dialogs/StratumListDlgs.h"
 
-void InstallPlotEditorDialogs() { InstallEditByPlotIdFactory(); }
+void InstallPlotEditorDialogs() {
+    InstallEditByPlotIdFactory();
+    InstallPlotNumberPromptFactories();
+}
 
 int EditPlotLevelInformation(CQuorvelDoc& doc) {
     CPlotInfoSSDlg dlg;

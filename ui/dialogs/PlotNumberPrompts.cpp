@@ -3,8 +3,11 @@
 #include <QLineEdit>
 
 #include <cstdio>
+#include <memory>
+#include <type_traits>
 
 #include "core/QuietMessageBox.h"
+#include "document/DocumentDialogs.h"
 #include "document/QuorvelDoc.h"
 
 CPlotNumberPrompt::CPlotNumberPrompt(unsigned templateId, QWidget* parent) : CDialog(templateId, parent) {
@@ -101,4 +104,34 @@ int PromptPlotNumberToEdit(CQuorvelDoc& doc, int& plot) {
     if (dlg.DoModal() != static_cast<int>(IDOK)) return 0;
     plot = static_cast<int>(dlg.plotNumber);
     return 1;
+}
+
+namespace {
+
+// A document-side prompt over one of the dialogs above.
+template <class Dialog>
+class PlotNumberCommand : public IPlotNumberPrompt {
+public:
+    explicit PlotNumberCommand(int fixedMode = -1) : fixedMode_(fixedMode) {}
+    int DoModal() override {
+        Dialog dlg;
+        if constexpr (std::is_same_v<Dialog, CDelDlg>) dlg.mode = fixedMode_ >= 0 ? fixedMode_ : mode;
+        dlg.plotNumber = plotNumber;
+        dlg.highestAllowed = highestAllowed;
+        const int result = dlg.DoModal();
+        if (result == static_cast<int>(IDOK)) plotNumber = dlg.plotNumber;
+        return result;
+    }
+
+private:
+    int fixedMode_;
+};
+
+}  // namespace
+
+void InstallPlotNumberPromptFactories() {
+    DialogFactories().CDelDlg = [] { return std::make_unique<PlotNumberCommand<CDelDlg>>(); };
+    // The delete prompt in its undelete form asks for the plot to undelete.
+    DialogFactories().CUndelDlg = [] { return std::make_unique<PlotNumberCommand<CDelDlg>>(CDelDlg::Undelete); };
+    DialogFactories().CEraseDlg = [] { return std::make_unique<PlotNumberCommand<CEraseDlg>>(); };
 }

@@ -61,3 +61,7 @@ public:
 // The plot entry's plot-number service: asks with CEditDlg, plot preset in
 // and 1-based out; 1 for OK.
 int PromptPlotNumberToEdit(CQuorvelDoc& doc, int& plot);
+
+// Registers the delete/deactivate/activate, undelete and erase prompts with
+// the document's dialog factories.
+void InstallPlotNumberPromptFactories();
