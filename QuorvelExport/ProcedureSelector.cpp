@@ -95,7 +95,7 @@ CProcedureSelector::CProcedureSelector(ModuleState& state, const std::vector<std
 
     SetListItems(1024, {"Primary (FULL)", " Grouping A", "Grouping B", "Grouping C"});
     SetListItems(1051, {"Primary (FULL)", " Grouping A", "Grouping B", "Grouping C"});
-    SetListItems(1008, {"International-1/4\"", "Doyle", "Scribner", " "});
+    SetListItems(1008, {std::begin(kBoardFootRuleItems), std::end(kBoardFootRuleItems)});
     SetListItems(1009, {"CFVOB", "CFVIB"});
     SetListItems(1023, {"Tons", "Cords"});
     SetListItems(1010, {"TPA ", "BA", "Int-1/4", "Doyle", "Scribner", "CFVOB", "CFVIB", "Tons", "Cords", "Dollars"});

@@ -47,6 +47,8 @@ struct ReportOptions {
 };
 
 constexpr int kReportFlagCount = 25;
+// The board-foot rule list of the options, by BoardFootRule (the last item is blank).
+inline constexpr const char* kBoardFootRuleItems[4] = {"International-1/4\"", "Doyle", "Scribner", " "};
 // The 25 report flags, the six dual-grouping ones included.
 int SelectedReportFlagSum(const ReportOptions& o);
 // The options that slot k (0..99) of "QVReports" stores.

@@ -3,6 +3,7 @@
 #include "QuorvelExport/Forwarding.h"
 #include "QuorvelExport/ModuleHooks.h"
 #include "QuorvelExport/RollUp.h"
+#include "QuorvelExport/volume_value_sheets/VolumeValueSheets.h"
 #include "platform/SettingsStore.h"
 #include "platform/XlsxWorkbook.h"
 
@@ -318,6 +319,7 @@ bool StartRun(ModuleState& s, const ExportInitBlock& init, const ExportSamplingB
     s.StandList.clear();
     BuildProductNames(s, init);
     s.HeaderDateText = s.RunDateText;
+    PrepareVolumeValueSheets(s);
     return true;
 }
 
@@ -439,6 +441,7 @@ void EndStand(ModuleState& s, ExportTerminateRecord& record) {
     s.StandHeader.SampleUnitCount = static_cast<int>(s.StandPlotCount);
     s.StandHeader.Area = s.StandArea;
     RollUpStand(s);
+    WriteStandVolumeValueSheets(s);
     s.CurrentStand.SampleUnitCount = static_cast<int>(s.StandPlotCount);
     s.StandList.push_back(s.CurrentStand);
     s.TreeRows.resize(static_cast<std::size_t>(s.TreeRowCount));
@@ -463,6 +466,7 @@ int EndRun(ModuleState& s, ExportTerminateRecord* record) {
     if (s.SelectedReportCount != 0) {
         RollUpTract(s);
         RemoveCsvFiles(s);
+        WriteTractVolumeValueSheets(s);
         ExcelActivateWorksheet(1);
         ExcelActivateCell("A1");
         ExcelSetCellValue("A5", s.Options.ReportTitle);

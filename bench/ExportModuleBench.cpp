@@ -14,7 +14,9 @@
 
 #include <unistd.h>
 
+#include "QuorvelExport/ReportOptions.h"
 #include "core/ProgramGlobals.h"
+#include "platform/SettingsStore.h"
 #include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
@@ -29,11 +31,20 @@ namespace {
 constexpr std::uint32_t kPlots = 5000;
 constexpr int kTreesPerPlot = 20;
 
-void Compile(benchmark::State& state, const std::string& module)
+void Compile(benchmark::State& state, const std::string& module, bool everyVolumeSheet = false)
 {
     const BenchFolders folders("qv_bench_export");
     // The run's settings and its workbook stay inside the bench's folder.
     setenv("QUORVEL_ROOT", folders.Root().c_str(), 1);
+    if (everyVolumeSheet) {
+        // The default reports and the six class sheets of the volume and value family.
+        qx::ReportOptions options;
+        options.ReportStandClassGroupProdDbh = options.ReportTractClassGroupProdDbh = 1;
+        options.ReportStandClassGroupProdValue = options.ReportTractClassGroupProdValue = 1;
+        options.ReportStandClassGroupProd = options.ReportTractClassGroupProd = 1;
+        CSettingsStore store(SettingsScope::Machine);
+        qx::WriteReportOptionInts(options, store);
+    }
     RunMode = 1;
     auto doc = GeneratedStratum(kPlots, kTreesPerPlot);
     doc->SetPathName((folders.Root() / "Bench.qvd").string());
@@ -55,8 +66,10 @@ void Compile(benchmark::State& state, const std::string& module)
 
 void BM_CompileWithoutExportModule(benchmark::State& state) { Compile(state, ""); }
 void BM_CompileWithExportModule(benchmark::State& state) { Compile(state, QV_EXPORT_MODULE); }
+void BM_CompileWithEveryVolumeSheet(benchmark::State& state) { Compile(state, QV_EXPORT_MODULE, true); }
 BENCHMARK(BM_CompileWithoutExportModule)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompileWithExportModule)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CompileWithEveryVolumeSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
