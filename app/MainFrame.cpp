@@ -52,6 +52,7 @@
 #include "ui/grids/PaperTallyInput.h"
 #include "io/gis/WaypointCommands.h"
 #include "platform/SettingsStore.h"
+#include "io/database/ExternalCruiseImport.h"
 
 namespace {
 
@@ -180,6 +181,9 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     DialogFactories().CPaperTallySettingsAll = MakePaperTallySettingsAll;
     InstallDatabaseConnectionDialog(true);
     InstallPlotEditorDialogs();
+    SetCruiseImportHooks({[this](CQuorvelDoc&) { return m_runDriver.RequireSavedDocument(); },
+                          [this](CQuorvelDoc& doc) { m_runDriver.RequireDbhPrecision(doc); },
+                          [this](CQuorvelDoc&) { OnCommand(ID_FILE_SAVE_AS); }, m_runDriver.waitCursor});
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {
@@ -211,6 +215,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                              if (id == kEditStratumListCommand) return EditStratumList(*m_doc), true;
                              if (id == kReassignStrataCommand) return ReassignStratumNamesAndPlotIds(*m_doc), true;
                              if (FindDocumentCommand(id) != nullptr) return RunDocumentCommand(*m_doc, id);
+                             if (IsCruiseImportCommand(id)) return RunCruiseImportCommand(*m_doc, id);
                              if (id == ID_FILE_SAVE) m_doc->OnFileSave();
                              if (id == ID_FILE_SAVE_AS) m_doc->OnFileSaveAs();
                              if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS) return false;
@@ -238,6 +243,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                              if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id) ? 1 : 0;
                              if (id == kEditStratumListCommand) return m_doc != nullptr && SettingsLocked == 0 ? 1 : 0;
                              if (id == kReassignStrataCommand) return m_doc != nullptr && m_doc->PlotCount != 0 ? 1 : 0;
+                             if (IsCruiseImportCommand(id)) return m_doc != nullptr ? 1 : 0;
                              if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS && LaunchCommandCase(id) < 0)
                                  return -1;
                              return m_doc != nullptr ? 1 : 0;
@@ -295,6 +301,7 @@ CMainFrame::~CMainFrame() {
     RemoveTreeEntryForm();
     if (GetPlotEntryServices() == &m_entryServices) SetPlotEntryServices(nullptr);
     InstallDatabaseConnectionDialog(false);
+    SetCruiseImportHooks({});
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }
