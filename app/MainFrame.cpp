@@ -54,6 +54,7 @@
 #include "ui/grids/PaperTallyInput.h"
 #include "io/gis/WaypointCommands.h"
 #include "platform/SettingsStore.h"
+#include "io/database/ExternalCruiseImport.h"
 
 namespace {
 
@@ -183,6 +184,9 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     InstallDatabaseConnectionDialog(true);
     InstallPlotEditorDialogs();
     InstallSelectPlotSubsetFactory();
+    SetCruiseImportHooks({[this](CQuorvelDoc&) { return m_runDriver.RequireSavedDocument(); },
+                          [this](CQuorvelDoc& doc) { m_runDriver.RequireDbhPrecision(doc); },
+                          [this](CQuorvelDoc&) { OnCommand(ID_FILE_SAVE_AS); }, m_runDriver.waitCursor});
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {
@@ -217,6 +221,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                                              [this] { return m_runDriver.RequireSavedDocument(); }),
                                         true;
                              if (FindDocumentCommand(id) != nullptr) return RunDocumentCommand(*m_doc, id);
+                             if (IsCruiseImportCommand(id)) return RunCruiseImportCommand(*m_doc, id);
                              if (id == ID_FILE_SAVE) m_doc->OnFileSave();
                              if (id == ID_FILE_SAVE_AS) m_doc->OnFileSaveAs();
                              if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS) return false;
@@ -245,6 +250,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                              if (const int state = PlotEditorCommandState(m_doc, id); state >= 0) return state;
                              if (id == kSavePlotsFromListingCommand)
                                  return m_doc != nullptr && m_doc->PlotCount != 0 ? 1 : 0;
+                             if (IsCruiseImportCommand(id)) return m_doc != nullptr ? 1 : 0;
                              if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS && LaunchCommandCase(id) < 0)
                                  return -1;
                              return m_doc != nullptr ? 1 : 0;
@@ -302,6 +308,7 @@ CMainFrame::~CMainFrame() {
     RemoveTreeEntryForm();
     if (GetPlotEntryServices() == &m_entryServices) SetPlotEntryServices(nullptr);
     InstallDatabaseConnectionDialog(false);
+    SetCruiseImportHooks({});
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

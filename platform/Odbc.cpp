@@ -54,6 +54,21 @@ std::string PasswordOf(const std::string& connect) {
     return connect.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// The names of the drivers unixODBC knows (its odbcinst.ini).
+std::vector<std::string> RegisteredDriverNames(SQLHENV env) {
+    std::vector<std::string> names;
+    SQLCHAR name[512];
+    SQLCHAR attributes[2048];
+    SQLSMALLINT nameLength = 0, attributesLength = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    while (SQL_SUCCEEDED(SQLDrivers(env, direction, name, sizeof name, &nameLength, attributes, sizeof attributes,
+                                    &attributesLength))) {
+        names.emplace_back(reinterpret_cast<const char*>(name));
+        direction = SQL_FETCH_NEXT;
+    }
+    return names;
+}
+
 void BindParams(SQLHSTMT stmt, const std::vector<OdbcParam>& params, std::vector<SQLLEN>& lengths,
                 const std::string& secret) {
     lengths.assign(params.size(), 0);
@@ -91,6 +106,27 @@ void BindParams(SQLHSTMT stmt, const std::vector<OdbcParam>& params, std::vector
 
 }  // namespace
 
+std::string MapAccessDriverName(const std::string& connect, const std::vector<std::string>& registered) {
+    std::string upper = connect;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::size_t key = upper.find("DRIVER=");
+    if (key == std::string::npos || (key > 0 && upper[key - 1] != ';')) return connect;
+    const std::size_t start = key + 7;
+    const bool braced = start < connect.size() && connect[start] == '{';
+    const std::size_t end = connect.find(braced ? '}' : ';', start);
+    const std::size_t stop = end == std::string::npos ? connect.size() : end + (braced ? 1 : 0);
+    const std::string name = connect.substr(start + (braced ? 1 : 0), (end == std::string::npos ? connect.size() : end) -
+                                                                         start - (braced ? 1 : 0));
+    if (name.rfind("Microsoft Access Driver", 0) != 0) return connect;
+    bool haveName = false, haveMdbTools = false;
+    for (const std::string& r : registered) {
+        haveName = haveName || r == name;
+        haveMdbTools = haveMdbTools || r == kMdbToolsDriverName;
+    }
+    if (haveName || !haveMdbTools) return connect;
+    return connect.substr(0, start) + kMdbToolsDriverName + connect.substr(stop);
+}
+
 CDBException::CDBException(std::string sqlState, std::string message, int nativeError)
     : m_strStateNativeOrigin(std::move(sqlState)), m_strError(std::move(message)), m_nNativeError(nativeError) {}
 
@@ -112,7 +148,8 @@ bool CDatabase::OpenEx(const std::string& connect, unsigned /*options*/) {
         throw CDBException("HY001", "the ODBC connection could not be made");
     }
     dbc_ = dbc;
-    std::vector<SQLCHAR> in(connect.begin(), connect.end());
+    const std::string mapped = MapAccessDriverName(connect, RegisteredDriverNames(env));
+    std::vector<SQLCHAR> in(mapped.begin(), mapped.end());
     in.push_back(0);
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;

@@ -20,6 +20,14 @@ public:
     int m_nNativeError = 0;
 };
 
+// The name under which the mdbtools driver registers (read-only Access files).
+inline constexpr const char* kMdbToolsDriverName = "MDBTools";
+// The connection string with its Access driver ("Microsoft Access Driver
+// ...") replaced by the mdbtools driver when no registered driver has the
+// Access name and mdbtools is registered; otherwise unchanged. OpenEx applies
+// it, so the program's Access strings reach Access files on Linux.
+std::string MapAccessDriverName(const std::string& connect, const std::vector<std::string>& registered);
+
 // A parameter value; texts and blobs are sent as bytes.
 struct OdbcParam {
     enum Kind { Null, Integer, Real, Text, Blob } kind = Null;

@@ -44,6 +44,8 @@ PACKAGES=(
   libsqliteodbc
   odbc-postgresql
   postgresql
+  odbc-mdbtools
+  libzip-dev
 )
 
 missing=()

@@ -20,6 +20,8 @@
 #include "platform/SettingsStore.h"
 #include "tests/document/ScriptedDialogs.h"
 #include "tests/support/RecordingPresenter.h"
+#include "core/FileDialogs.h"
+#include "io/database/ExternalCruiseImport.h"
 
 namespace {
 
@@ -264,6 +266,38 @@ TEST_F(DocumentCommandRoutingTest, PlotCommandsReachTheEntryFormThroughTheInstal
     EXPECT_TRUE(frame.Router().Route(32807));
     EXPECT_EQ(doc_->PlotCount, 1u);
     frame.SetDocument(nullptr);
+}
+
+// The three cruise imports belong to the document's handler and are always
+// enabled with a document; a cancelled file choice ends the exchange import
+// with its code and the Save As it always offers.
+TEST_F(DocumentCommandRoutingTest, CruiseImportCommandsAreTheDocumentsAndAlwaysEnabled) {
+    struct Cancelling : FileDialogProvider {
+        int asked = 0;
+        bool ChooseFile(const FileDialogRequest&, std::string*) override { return ++asked, false; }
+        int ChooseFolder(const std::string&, const std::string&, void*, unsigned, std::string*) override {
+            return kFolderCancelled;
+        }
+    } dialogs;
+    FileDialogProvider* previous = GetFileDialogProvider();
+    SetFileDialogProvider(&dialogs);
+    CMainFrame frame(nullptr);
+    CCommandRouter& router = frame.Router();
+    for (int id : {40129, 40133, 40158}) EXPECT_FALSE(router.IsEnabled(id)) << id;
+    frame.SetDocument(doc_.get());
+    for (int id : {40129, 40133, 40158}) {
+        EXPECT_EQ(router.OwnerOf(id), CCommandRouter::Document) << id;
+        EXPECT_TRUE(router.IsEnabled(id)) << id;
+    }
+    EXPECT_TRUE(router.Route(40133));
+    EXPECT_GE(dialogs.asked, 2);  // the import's file choice, then Save As
+    bool reported = false;
+    for (const auto& box : presenter_.Boxes())
+        reported = reported || box.text == "The import failed. Please report the error code 3 to technical support.";
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(doc_->PlotCount, 0u);
+    frame.SetDocument(nullptr);
+    SetFileDialogProvider(previous);
 }
 
 }  // namespace

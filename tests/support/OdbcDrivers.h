@@ -35,6 +35,10 @@ inline void UsePrivateOdbcDrivers() {
     add("SQLite3", SqliteOdbcDriver());
     add("PostgreSQL ANSI", OdbcDriverLibrary("psqlodbca.so"));
     add("MySQL ODBC 5.3 ANSI Driver", OdbcDriverLibrary("libmaodbc.so"));
+    // No Access file can be made here: the Access route runs on the SQLite
+    // driver under the Access name, and mdbtools is there for the files it reads.
+    add("Microsoft Access Driver (*.mdb, *.accdb)", SqliteOdbcDriver());
+    add("MDBTools", OdbcDriverLibrary("libmdbodbc.so"));
     inst.close();
     std::ofstream(folder / "odbc.ini").close();
     setenv("ODBCSYSINI", folder.c_str(), 1);

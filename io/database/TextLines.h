@@ -1,0 +1,19 @@
+#pragma once
+// The lines of a whole text file read at once: a line ends at CR, LF, CR LF
+// or LF CR, and a last line without an end still counts. Leading blanks of a
+// line that holds more than blanks are dropped, as the line reader of the
+// text imports drops them.
+#include <string>
+#include <vector>
+
+// False when the file cannot be opened.
+bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines);
+std::vector<std::string> SplitTextLines(const std::string& bytes);
+
+// The fields of a line cut at every comma: empty fields count and every
+// field is trimmed of white space. Quotes mean nothing.
+std::vector<std::string> SplitAtCommas(const std::string& line);
+
+// The path without the extension of its file name (from the name's last dot);
+// a dot in a folder name or an earlier dot of the name stays.
+std::string PathWithoutLastExtension(const std::string& path);

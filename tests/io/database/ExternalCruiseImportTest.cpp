@@ -1,0 +1,480 @@
+// The external cruise import: one cruise written through the export side to
+// a CSV set, a SQLite database, the ODBC route and a workbook comes back the
+// same; broken sources are refused with their codes and leave the document
+// as it was.
+#include "io/database/ExternalCruiseImport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include "core/ProgramGlobals.h"
+#include "document/QuorvelDoc.h"
+#include "document/TreeSegmentString.h"
+#include "io/database/CruiseRowSource.h"
+#include "io/database/ExchangeCruiseRows.h"
+#include "io/database/ExchangeCsv.h"
+#include "io/database/ExchangeCsvLoad.h"
+#include "io/database/ExchangeDatabase.h"
+#include "io/devices/DevicePackage.h"
+#include "document/SideStoreFiles.h"
+#include "tests/io/CruiseFixture.h"
+#include "tests/support/OdbcDrivers.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One table of a source: its column names and rows as CSV fields.
+struct Table {
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> rows;
+};
+using Cruise = std::map<std::string, Table>;  // by table name
+
+// The Trees columns: the standard list and two custom ones.
+std::vector<std::string> TreeNames() {
+    std::vector<std::string> names = ExchangeColumns(ExchangeTable::Trees).names;
+    names.push_back(CustomColumnName(1, "Crown"));
+    names.push_back(CustomColumnName(3, "Note"));
+    return names;
+}
+
+// A tree row of the given column names from name=value pairs (others "0").
+std::vector<std::string> TreeRow(const std::vector<std::string>& names, const std::map<std::string, std::string>& values) {
+    std::vector<std::string> row;
+    for (const std::string& n : names) {
+        const auto found = values.find(n);
+        row.push_back(found == values.end() ? (n == "SPC" ? "" : "0") : found->second);
+    }
+    return row;
+}
+
+std::string Fixed(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.6f", v);
+    return b;
+}
+
+void WriteCsvSet(const fs::path& dir, const Cruise& cruise) {
+    for (const auto& [table, t] : cruise) {
+        std::ofstream out(dir / ("Stand_" + table + "-1.csv"), std::ios::binary);
+        out << CsvLine(t.names) << "\r\n";
+        for (const auto& row : t.rows) out << CsvLine(row) << "\r\n";
+    }
+}
+
+// Writes the cruise through one of the export's database targets.
+void WriteDatabase(ExchangeDatabase& db, const Cruise& cruise) {
+    for (const auto& [table, t] : cruise) {
+        ExchangeColumnList columns;
+        columns.table = table;
+        columns.names = t.names;
+        const ExchangeColumnList* standard = nullptr;
+        for (ExchangeTable k : {ExchangeTable::Meta, ExchangeTable::Tract, ExchangeTable::Strata, ExchangeTable::Plots,
+                                ExchangeTable::Trees})
+            if (ExchangeColumns(k).table == table) standard = &ExchangeColumns(k);
+        for (const std::string& n : t.names) {
+            std::string type = "TEXT";
+            if (standard)
+                for (std::size_t i = 0; i < standard->names.size(); ++i)
+                    if (standard->names[i] == n) type = standard->types[i];
+            columns.types.push_back(type);
+        }
+        columns.standardCount = columns.names.size();
+        ASSERT_TRUE(db.CreateTable(columns)) << db.Error();
+        for (const auto& row : t.rows) {
+            std::vector<SqlValue> values;
+            for (std::size_t i = 0; i < row.size(); ++i) values.push_back(ExchangeFieldValue(row[i], columns.types[i]));
+            ASSERT_TRUE(db.Insert(columns, values)) << db.Error();
+        }
+    }
+    ASSERT_TRUE(db.Commit()) << db.Error();
+}
+
+class ExternalCruiseImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedSystem_ = MeasurementSystem;
+        MeasurementSystem = 0;
+        doc.ResetDocumentDefaults(1);
+        qvtest::DefineFixtureCustomFields(doc);
+        doc.SetModifiedFlag(false);
+        dir = qvtest::MakeTempDir("extimport");
+    }
+    void TearDown() override { MeasurementSystem = savedSystem_; }
+
+    // The fixture cruise: the Tract and Plots rows from the export's own row
+    // builders on the document, Strata and Trees rows as the schema lists them.
+    Cruise MakeCruise(bool metric) {
+        MeasurementSystem = metric ? 1 : 0;
+        Cruise c;
+        c["Meta"] = {ExchangeColumns(ExchangeTable::Meta).names, {{"1", kExchangeFormatId, "", "", ""}}};
+        doc.TractId = "North, ridge";
+        doc.TractLocation = "Sec 12";
+        doc.TractOwners = "Ostrand";
+        doc.Cruisers = "JD";
+        doc.CruiseDate = "05/06/2024";
+        doc.CustomTractValues[0] = 1234.5;
+        doc.CustomTractTexts[1] = "Kim";
+        Table tract{ExchangeColumns(ExchangeTable::Tract).names, {TractRowFields(doc, 1, 24.71053815, true)}};
+        tract.names.push_back(CustomColumnName(1, "SalePrice"));
+        tract.names.push_back(CustomColumnName(2, "Forester"));
+        c["Tract"] = tract;
+        c["Strata"] = {ExchangeColumns(ExchangeTable::Strata).names,
+                       {{"1", "PINE", metric ? "4.047" : "10", "99", "0"}, {"1", "OAK", metric ? "2.0235" : "5", "99", "0"}}};
+
+        Table plots{ExchangeColumns(ExchangeTable::Plots).names, {}};
+        plots.names.push_back(CustomColumnName(1, "Aspect"));
+        plots.names.push_back(CustomColumnName(2, "Slope"));
+        const struct {
+            const char* id;
+            const char* stratum;
+            double lat, size;
+            std::uint8_t visit;
+            double slope;
+        } plotData[] = {{"A1", "PINE", 45.1234567891, 0.2, 0x40, 12.5}, {"A2", "OAK", 45.5, 0.1, 0x80, 3.0}};
+        int plotNo = 1;
+        for (const auto& p : plotData) {
+            doc.InitNewPlotHeader(2);
+            doc.PlotId = p.id;
+            doc.StratumId = p.stratum;
+            doc.CruiserId = "JD";
+            doc.Latitude = p.lat;
+            doc.Longitude = -84.25;
+            doc.LocationValue = 820.5;
+            doc.PlotKind = 0;
+            doc.PlotSize = p.size;
+            doc.PwPlotKind = 2;
+            doc.SubmerchPlotSize = 0.05;
+            doc.ReproPlotSize = 0.01f;
+            doc.PlotStatus = 1;
+            doc.GpsVisitType = p.visit;
+            doc.DbhMeasurementPrecision = 1002;
+            doc.CustomPlotValues[1] = p.slope;
+            plots.rows.push_back(PlotsRowFields(doc, 1, plotNo++, true));
+        }
+        c["Plots"] = plots;
+
+        Table trees{TreeNames(), {}};
+        const auto& n = trees.names;
+        const std::string dbh = metric ? "25.4" : "10";
+        const std::string hm = metric ? "100" : "32";
+        // Trees of plot 2 first and out of order: SQL sources order them by TREENO.
+        trees.rows.push_back(TreeRow(n, {{"FILENO", "1"}, {"PLOTNO", "2"}, {"TREENO", "2"}, {"SPC", "WO"}, {"COUNT", "1"},
+                                         {"DBH", dbh}, {"HM", hm}}));
+        trees.rows.push_back(TreeRow(n, {{"FILENO", "1"}, {"PLOTNO", "2"}, {"TREENO", "1"}, {"SPC", "RO"}, {"COUNT", "2"},
+                                         {"DBH", dbh}, {"HM", hm}}));
+        trees.rows.push_back(TreeRow(n, {{"FILENO", "1"}, {"PLOTNO", "1"}, {"TREENO", "1"}, {"SPC", "LP"}, {"COUNT", "1"},
+                                         {"DBH", dbh}, {"HM", hm}, {"PN", "4"}, {"PNORI", "4"}, {"GSHT", metric ? "5" : "1.5"},
+                                         {"GSTOPTOP", "1"}, {"GRD01", "2"}, {"GDT01", "1"}, {"GLN01", metric ? "50" : "16"},
+                                         {"GST01", "1"}, {"GDF01", "10"}, {"GLN02", metric ? "25" : "8"}, {"GSTATUS", "1"},
+                                         {CustomColumnName(1, "Crown"), "3"}, {CustomColumnName(3, "Note"), "ok"}}));
+        c["Trees"] = trees;
+        MeasurementSystem = 0;
+        doc.ResetDocumentDefaults(1);
+        qvtest::DefineFixtureCustomFields(doc);
+        doc.SetModifiedFlag(false);
+        return c;
+    }
+
+    // The path the user picks for each source kind, after writing it there.
+    std::string WriteSource(const std::string& kind, const Cruise& cruise) {
+        if (kind == "csv") {
+            WriteCsvSet(dir, cruise);
+            return (dir / "Stand_Plots-1.csv").string();
+        }
+        if (kind == "sqlite") {
+            const std::string path = (dir / "cruise.db").string();
+            SqliteExchangeDatabase db;
+            EXPECT_TRUE(db.Open(path)) << db.Error();
+            WriteDatabase(db, cruise);
+            return path;
+        }
+        if (kind == "odbc") {
+            qvtest::UsePrivateOdbcDrivers();
+            const std::string path = (dir / "cruise.accdb").string();
+            OdbcExchangeDatabase db;
+            EXPECT_TRUE(db.Open("Driver=SQLite3;Database=" + path)) << db.Error();
+            WriteDatabase(db, cruise);
+            return path;
+        }
+        const std::string path = (dir / "cruise.xlsx").string();
+        XlsxExchangeDatabase db(path);
+        WriteDatabase(db, cruise);
+        return path;
+    }
+
+    // Plot p's header and its first tree page read back.
+    void ReadPlot(std::uint32_t p) {
+        ASSERT_EQ(doc.ReadPlotHeader(p), 1);
+        ASSERT_NE(doc.PageList[0], 0xFFFFFFFFu);
+        ASSERT_EQ(doc.ReadTreePage(doc.PageList[0]), 1);
+    }
+
+    CQuorvelDoc doc;
+    fs::path dir;
+    qvtest::RecordingPresenter presenter;
+    std::int32_t savedSystem_ = 0;
+};
+
+TEST_F(ExternalCruiseImportTest, RoundTripThroughEverySourceKindInBothSystems) {
+    for (bool metric : {false, true}) {
+        for (const char* kind : {"csv", "sqlite", "odbc", "workbook"}) {
+            SCOPED_TRACE(std::string(kind) + (metric ? " metric" : " english"));
+            if (std::string(kind) == "odbc" && qvtest::SqliteOdbcDriver().empty()) continue;
+            dir = qvtest::MakeTempDir("extimport");
+            const std::string path = WriteSource(kind, MakeCruise(metric));
+            presenter.Clear();
+            ASSERT_EQ(ImportExternalCruiseFromPath(doc, path), 0) << presenter.LastText();
+            EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+            EXPECT_TRUE(doc.IsModified());
+
+            // The export writes acres with two decimals, hectares likewise.
+            EXPECT_NEAR(doc.TractArea, metric ? 24.71053815 : 24.71, 1e-6);
+            EXPECT_EQ(doc.TractId, "North, ridge");
+            EXPECT_EQ(doc.CruiseDate, "05/06/2024");
+            EXPECT_DOUBLE_EQ(doc.CustomTractValues[0], 1234.5);
+            EXPECT_EQ(doc.CustomTractTexts[1], "Kim");
+            ASSERT_GE(doc.StratumNames.size(), 2u);
+            const auto pine = std::find(doc.StratumNames.begin(), doc.StratumNames.end(), "PINE");
+            ASSERT_NE(pine, doc.StratumNames.end());
+            EXPECT_NEAR(doc.StratumAreas[static_cast<std::size_t>(pine - doc.StratumNames.begin())], 10.0, 1e-3);
+
+            ASSERT_EQ(doc.PlotCount, 2u);
+            ReadPlot(0);
+            EXPECT_EQ(doc.PlotId, "A1");
+            EXPECT_EQ(doc.StratumId, "PINE");
+            EXPECT_NEAR(doc.Latitude, 45.1234567891, 1e-9);
+            EXPECT_NEAR(doc.PlotSize, 0.2, 1e-4);
+            EXPECT_EQ(doc.PlotKind, 0);
+            EXPECT_EQ(doc.GpsVisitType & 0xC0, 0x40);  // inactive, visited
+            EXPECT_EQ(doc.DbhMeasurementPrecision, 1002);
+            EXPECT_DOUBLE_EQ(doc.CustomPlotValues[1], 12.5);
+            EXPECT_EQ(doc.TreeSpecies[0], "LP");
+            EXPECT_NEAR(doc.TreeDbh[0], 10.0f, 1e-3);
+            EXPECT_NEAR(doc.TreeMerchHeight[0], metric ? 32.8084f : 32.0f, 1e-3);
+            EXPECT_EQ(doc.TreeProduct[0], 4);
+            EXPECT_DOUBLE_EQ(doc.CustomTreeValues[0][0], 3.0);
+            EXPECT_EQ(doc.CustomTreeTexts[2][0], "ok");
+            const std::string& s = doc.TreeSegments[0];
+            ASSERT_EQ(s.size(), kSegmentStringLength);
+            EXPECT_EQ(s[0], 1);
+            EXPECT_EQ(s[1], 1);
+            EXPECT_EQ(static_cast<unsigned char>(s[kSegmentStart]), 2 | (1 << 5));
+            float length = 0, stump = 0;
+            UnpackFloatFromString(static_cast<int>(kSegmentStart + 1), &length, s);
+            UnpackFloatFromString(10, &stump, s);
+            EXPECT_EQ(static_cast<int>(length) & 0x3FF, metric ? 16 : 16);
+            EXPECT_EQ(static_cast<int>(length) >> 10, 1);
+            // 5 decimetres, given the precision of feet that an English program keeps.
+            EXPECT_NEAR(stump, metric ? 1.6f : 1.5f, 1e-5f);
+            EXPECT_EQ(s[kSegmentStart + 5], 10);
+
+            ReadPlot(1);
+            EXPECT_EQ(doc.PlotId, "A2");
+            EXPECT_EQ(doc.GpsVisitType & 0xC0, 0x80);  // active, not visited
+            // Trees of a SQL source come by TREENO; the CSV set keeps its file order.
+            const bool sql = std::string(kind) != "csv";
+            EXPECT_EQ(doc.TreeSpecies[0], sql ? "RO" : "WO");
+            EXPECT_EQ(doc.TreeSpecies[1], sql ? "WO" : "RO");
+
+            MeasurementSystem = 0;
+            doc.ResetDocumentDefaults(1);
+            qvtest::DefineFixtureCustomFields(doc);
+        }
+    }
+}
+
+// A cruise changed in one place, and the code it is refused with.
+TEST_F(ExternalCruiseImportTest, BrokenSourcesAreRefusedWithTheirCodesAndChangeNothing) {
+    using Change = std::function<void(Cruise&)>;
+    struct Case {
+        const char* what;
+        const char* kind;
+        Change change;
+        int code;
+    };
+    auto setCell = [](const char* table, std::size_t row, const char* column, const char* value) {
+        return [=](Cruise& c) {
+            Table& t = c[table];
+            for (std::size_t i = 0; i < t.names.size(); ++i)
+                if (t.names[i] == column) t.rows[row][i] = value;
+        };
+    };
+    const Case cases[] = {
+        {"no Meta file", "csv", [](Cruise& c) { c.erase("Meta"); }, 6},
+        {"no Meta table", "sqlite", [](Cruise& c) { c.erase("Meta"); }, 104},
+        {"lower-case GUID accepted", "csv",
+         [](Cruise& c) { c["Meta"].rows[0][1] = "{b5d2072a-1fbc-4224-839c-870ab83b3555}"; }, 0},
+        {"foreign GUID, CSV", "csv", [](Cruise& c) { c["Meta"].rows[0][1] = "{0}"; }, 98},
+        {"foreign GUID, SQLite", "sqlite", [](Cruise& c) { c["Meta"].rows[0][1] = "{0}"; }, 106},
+        {"Meta short of a name", "csv", [](Cruise& c) { c["Meta"].names[4] = "OTHER"; }, 10},
+        {"bare CUST name in Tract", "csv", [](Cruise& c) { c["Tract"].names.back() = "CUST002"; }, 18},
+        {"bare CUST name in Tract, SQLite", "sqlite", [](Cruise& c) { c["Tract"].names.back() = "CUST002"; }, 114},
+        {"bad Plots name", "csv", [](Cruise& c) { c["Plots"].names.back() = "SLOPE"; }, 30},
+        {"bad Trees name", "workbook", [](Cruise& c) { c["Trees"].names.back() = "NOTE"; }, 35},
+        {"Tract FILENO mismatch", "csv", setCell("Tract", 0, "FILENO", "2"), 22},
+        {"Tract FILENO mismatch, SQLite", "sqlite", setCell("Tract", 0, "FILENO", "2"), 112},
+        {"plot of another file", "csv", setCell("Plots", 1, "FILENO", "2"), 38},
+        {"tree of another file", "csv", setCell("Trees", 2, "FILENO", "2"), 43},
+        {"another plot's tree skipped", "csv", setCell("Trees", 0, "PLOTNO", "9"), 0},
+        {"only STPLOTSZ", "csv",
+         [](Cruise& c) { c["Plots"].names[9] = "CUST040_X"; }, 39},
+        {"Strata FILENO mismatch", "csv", setCell("Strata", 0, "FILENO", "3"), 134},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir = qvtest::MakeTempDir("broken");
+        Cruise cruise = MakeCruise(false);
+        c.change(cruise);
+        const std::string path = WriteSource(c.kind, cruise);
+        presenter.Clear();
+        EXPECT_EQ(ImportExternalCruiseFromPath(doc, path), c.code);
+        if (c.code == 0) {
+            EXPECT_EQ(doc.PlotCount, 2u);
+        } else {
+            EXPECT_EQ(doc.PlotCount, 0u);
+            EXPECT_TRUE(doc.TractId.empty());
+            EXPECT_FALSE(doc.IsModified());
+            char text[128];
+            std::snprintf(text, sizeof text, kImportFailedMessageFormat, c.code);
+            EXPECT_EQ(presenter.LastText(), text);
+        }
+        doc.ResetDocumentDefaults(1);
+        qvtest::DefineFixtureCustomFields(doc);
+        doc.SetModifiedFlag(false);
+    }
+}
+
+TEST_F(ExternalCruiseImportTest, TreesBeyondThePagesOfAPlotStopBeforeAnyPlot) {
+    Cruise cruise = MakeCruise(false);
+    Table& trees = cruise["Trees"];
+    const std::size_t limit = std::min<std::size_t>(doc.RowsPerPage, kTreeRowCapacity) *
+                              std::min<std::size_t>(doc.PagesPerPlot, kPageListCapacity);
+    for (std::size_t t = 0; t <= limit; ++t)
+        trees.rows.push_back(TreeRow(trees.names, {{"FILENO", "1"}, {"PLOTNO", "2"}, {"TREENO", std::to_string(t + 3)},
+                                                   {"SPC", "WO"}, {"DBH", "8"}}));
+    const std::string path = WriteSource("sqlite", cruise);
+    EXPECT_EQ(ImportExternalCruiseFromPath(doc, path), 99);
+    EXPECT_EQ(doc.PlotCount, 0u);
+}
+
+TEST_F(ExternalCruiseImportTest, CsvSetNamesAndSourceKinds) {
+    struct Case {
+        const char* chosen;
+        bool ok;
+        int code;
+        const char* metaName;
+    };
+    const Case cases[] = {
+        {"/d/Stand_Plots-3.csv", true, 0, "/d/Stand_Meta-3.csv"},
+        {"/d/_Trees-3.csv", true, 0, "/d/_Meta-3.csv"},
+        {"/d/Plots-3.csv", false, 5, ""},
+        {"/d/Stand_Plots.csv", false, 4, ""},
+        {"/d/A_TREES_PLOTS-1.csv", true, 0, "/d/A_TREES_Meta-1.csv"},
+    };
+    for (const Case& c : cases) {
+        CsvSetNames names;
+        int code = -1;
+        EXPECT_EQ(SplitCsvSetName(c.chosen, names, code), c.ok) << c.chosen;
+        EXPECT_EQ(code, c.code) << c.chosen;
+        if (c.ok) { EXPECT_EQ(names.PathOf("Meta"), c.metaName); }
+    }
+    const std::pair<const char*, int> kinds[] = {{"a.CSV", 0}, {"a.db", 1},    {"a.accdb", 2}, {"a.MDB", 2},
+                                                 {"a.xlsm", 3}, {"a.xlsx", 3}, {"a.txt", -1},  {"a", -1}};
+    for (const auto& [path, kind] : kinds) EXPECT_EQ(CruiseSourceKindOfPath(path), kind) << path;
+    EXPECT_EQ(ImportExternalCruiseFromPath(doc, (dir / "x.txt").string()), 101);
+    EXPECT_EQ(presenter.Boxes().front().text, kIllegalCruiseFileTypeMessage);
+}
+
+TEST_F(ExternalCruiseImportTest, AnAccessNameOnAFileMdbtoolsCannotReadIsAnOpenFailure) {
+    qvtest::UsePrivateOdbcDrivers();
+    if (qvtest::OdbcDriverLibrary("libmdbodbc.so").empty()) GTEST_SKIP() << "odbc-mdbtools is not installed";
+    const fs::path file = dir / "not-access.mdb";
+    qvtest::WriteFileBytes(file, "this is not an Access database");
+    auto source = MakeOdbcRowSource("Driver=Microsoft Access Driver (*.mdb);DBQ=" + file.string() +
+                                    ";Database=" + file.string());
+    EXPECT_FALSE(source->Open());
+    EXPECT_FALSE(source->Error().empty());
+}
+
+TEST_F(ExternalCruiseImportTest, DispatchRunsOnlyKindsZeroAndOne) {
+    SetPackageStoreFolder("/somewhere");
+    EXPECT_EQ(DispatchCruiseImport(doc, 7), 7);
+    EXPECT_EQ(PackageStoreFolder(), "/somewhere");
+    // Kind 1 without a file dialog is cancelled (code 3) and empties the folder.
+    EXPECT_EQ(DispatchCruiseImport(doc, 1), 1);
+    EXPECT_EQ(PackageStoreFolder(), "");
+    char text[128];
+    std::snprintf(text, sizeof text, kImportFailedMessageFormat, 3);
+    EXPECT_EQ(presenter.LastText(), text);
+    EXPECT_TRUE(IsCruiseImportCommand(40129));
+    EXPECT_TRUE(IsCruiseImportCommand(40133));
+    EXPECT_TRUE(IsCruiseImportCommand(40158));
+    EXPECT_FALSE(IsCruiseImportCommand(40130));
+}
+
+// A SQLite cruise whose QVT table holds the given blob.
+std::string WithTemplateBlob(const fs::path& dir, const Cruise& cruise, const std::string& blob) {
+    const std::string path = (dir / "cruise.db").string();
+    SqliteExchangeDatabase db;
+    EXPECT_TRUE(db.Open(path)) << db.Error();
+    ExchangeColumnList qvt = ExchangeColumns(ExchangeTable::Qvt);
+    EXPECT_TRUE(db.CreateTable(qvt));
+    EXPECT_TRUE(db.Insert(qvt, {SqlValue::Int(1), SqlValue::Bytes(blob)}));
+    WriteDatabase(db, cruise);
+    return path;
+}
+
+TEST_F(ExternalCruiseImportTest, TemplatesKeptInTheDatabaseAsDocumentOrPackage) {
+    const Cruise cruise = MakeCruise(false);
+    // The template: this document with a species code of its own.
+    doc.SpeciesCodes[7] = "ZZ";
+    const fs::path qvd = dir / "template.qvd";
+    ASSERT_EQ(doc.WriteDocumentToPath(qvd.string()), 1);
+    const std::string document = qvtest::ReadFileBytes(qvd);
+    // The same document in a package, beside an empty volume store.
+    const fs::path members = qvtest::MakeTempDir("members");
+    for (const char* name : kPackageMemberNames) qvtest::WriteFileBytes(members / name, "");
+    qvtest::WriteFileBytes(members / "Package.qvd", document);
+    const fs::path package = dir / "t.qvp";
+    ASSERT_EQ(WritePackageBundle(package.string(), members.string()), 1);
+    const std::string packed = qvtest::ReadFileBytes(package);
+
+    for (const std::string* blob : {&document, &packed}) {
+        SCOPED_TRACE(blob == &document ? "document" : "package");
+        doc.ResetDocumentDefaults(1);
+        qvtest::DefineFixtureCustomFields(doc);
+        doc.SetPathName("");
+        doc.TemplatePath.clear();
+        ASSERT_NE(doc.SpeciesCodes[7], "ZZ");
+        const fs::path where = qvtest::MakeTempDir("qvt");
+        presenter.Clear();
+        ASSERT_EQ(ImportExternalCruiseFromPath(doc, WithTemplateBlob(where, cruise, *blob)), 0) << presenter.LastText();
+        EXPECT_EQ(presenter.Count(), 0u);  // no local template: no question
+        EXPECT_EQ(doc.SpeciesCodes[7], "ZZ");
+        EXPECT_EQ(doc.PlotCount, 2u);
+        EXPECT_EQ(PackageStoreFolder(), "");
+        // Nothing of the unpacked template is left in the Work folder.
+        for (const auto& entry : fs::directory_iterator(AppDataProgramFolder + "/Work"))
+            EXPECT_NE(entry.path().filename().string().rfind("Z_", 0), 0u) << entry.path();
+    }
+
+    // A document that has its own template is asked first; Yes keeps it.
+    doc.ResetDocumentDefaults(1);
+    qvtest::DefineFixtureCustomFields(doc);
+    doc.TemplatePath = "/t/own.qvt";
+    presenter.Clear();
+    presenter.QueueAnswer(IDYES);
+    ASSERT_EQ(ImportExternalCruiseFromPath(doc, WithTemplateBlob(qvtest::MakeTempDir("qvt"), cruise, document)), 0);
+    ASSERT_GE(presenter.Count(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, kUseLocalTemplateQuestion);
+    EXPECT_NE(doc.SpeciesCodes[7], "ZZ");
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The LIDAR tree import: separators and column names, units, the plot layout,
+// stopper heights and products, the species limit, the error file line by
+// line, and the refusals that must leave the document as it was.
+#include "io/database/LidarTreeImport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/ProgramGlobals.h"
+#include "document/QuorvelDoc.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ErrorLines(const std::string& input) {
+    const std::string bytes = qvtest::ReadFileBytes(LidarErrorFilePath(input));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", start)) {
+        lines.push_back(bytes.substr(start, at - start));
+        start = at + 2;
+    }
+    EXPECT_EQ(start, bytes.size()) << "every line ends with CR LF";
+    return lines;
+}
+
+class LidarTreeImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = MeasurementSystem;
+        MeasurementSystem = 0;
+        doc.ResetDocumentDefaults(1);
+        doc.TractArea = 100.0;
+        dir = qvtest::MakeTempDir("lidar");
+    }
+    void TearDown() override { MeasurementSystem = saved_; }
+    std::string Input(const std::string& text, const std::string& name = "trees.csv") {
+        const fs::path p = dir / name;
+        qvtest::WriteFileBytes(p, text);
+        return p.string();
+    }
+    // Tree row r of the first page of plot p.
+    void ReadTrees(std::uint32_t plot, std::size_t page = 0) {
+        ASSERT_EQ(doc.ReadPlotHeader(plot), 1);
+        ASSERT_EQ(doc.ReadTreePage(doc.PageList[page]), 1);
+    }
+    CQuorvelDoc doc;
+    fs::path dir;
+    qvtest::RecordingPresenter presenter;
+    std::int32_t saved_ = 0;
+};
+
+TEST_F(LidarTreeImportTest, SeparatorsAndColumnChoice) {
+    struct Case {
+        const char* what;
+        std::string text;
+        float dbh;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"trailing comma needs four fields", "SPC,DBH,HT,\r\nWO,10,50,\r\nWO,11,50\r\n", 10.0f,
+         {"Number of columns in input line 3 does not equal number of header columns."}},
+        {"blanks and tabs", "spc \t dbh   ht\n  WO\t12  60\n", 12.0f, {}},
+        {"DBH_CM after DBH_IN", "SPC,DBH_IN,DBH_CM,HT\nWO,10,25.4,50\n", 10.0f, {}},
+        {"DBH_IN after DBH_CM", "SPC,DBH_CM,DBH_IN,HT\nWO,25.4,9,50\n", 9.0f, {}},
+        {"rejected lines carry nothing", "SPC,DBH,HT\n,10,50\nWO,-1,50\nWO,0,50\nRO,7,40\n", 7.0f,
+         {"Bad SPC, DBH < 0 or HT < 0 at line 2.", "Bad SPC, DBH < 0 or HT < 0 at line 3.",
+          "Bad SPC, DBH < 0 or HT < 0 at line 4."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.ResetDocumentDefaults(1);
+        doc.TractArea = 100.0;
+        doc.SpeciesCodes[0] = "WO";
+        doc.SpeciesCodes[1] = "RO";
+        const std::string input = Input(c.text);
+        ASSERT_EQ(ImportLidarTreesFromPath(doc, input), 100) << presenter.LastText();
+        EXPECT_EQ(ErrorLines(input), c.errors);
+        ReadTrees(0);
+        EXPECT_NEAR(doc.TreeDbh[0], c.dbh, 1e-3);
+        EXPECT_TRUE(doc.IsModified());
+    }
+}
+
+TEST_F(LidarTreeImportTest, PlotLayoutFromTheTreeCount) {
+    struct Case {
+        int trees;
+        std::uint32_t plots;
+        int lastPlotPages;
+        double plotSize;
+    };
+    const Case cases[] = {{400, 1, 2, 100.0}, {20001, 3, 1, 100.0 / 3}};
+    for (const Case& c : cases) {
+        doc.ResetDocumentDefaults(1);
+        doc.TractArea = 100.0;
+        std::string text = "SPC,DBH,HT\n";
+        for (int t = 0; t < c.trees; ++t) text += "WO,10,50\n";
+        ASSERT_EQ(ImportLidarTreesFromPath(doc, Input(text)), 100);
+        EXPECT_EQ(doc.PlotCount, c.plots);
+        EXPECT_EQ(doc.RowsPerPage, 200);
+        EXPECT_EQ(doc.EntryFormLayout, 7);
+        EXPECT_NEAR(doc.DefaultPlotSize, c.plotSize, 1e-9);
+        EXPECT_FLOAT_EQ(doc.DefaultReproPlotSize, static_cast<float>(c.plotSize));
+        ASSERT_EQ(doc.ReadPlotHeader(c.plots - 1), 1);
+        EXPECT_EQ(doc.PagesInUse, c.lastPlotPages);
+        ASSERT_EQ(doc.ReadTreePage(doc.PageList[static_cast<std::size_t>(c.lastPlotPages - 1)]), 1);
+        const int lastPageTrees = c.trees == 400 ? 200 : 1;
+        EXPECT_FLOAT_EQ(doc.TreeDbh[static_cast<std::size_t>(lastPageTrees - 1)], 10.0f);
+        if (lastPageTrees < 200) { EXPECT_FLOAT_EQ(doc.TreeDbh[static_cast<std::size_t>(lastPageTrees)], 0.0f); }
+    }
+}
+
+TEST_F(LidarTreeImportTest, MetricStopperHeightsProductsAndTheErrorFile) {
+    doc.SpeciesCodes[0] = "WO";
+    doc.SpeciesGroup[0] = 3;
+    doc.CalculatePulpwood[3] = 1;
+    doc.PulpwoodThresholdDbh[3] = 5.0f;
+    doc.CalculatePeeler[3] = 1;
+    doc.PeelerThresholdDbh[3] = 9.0f;
+    const std::string input = Input(
+        "SPC,DBH_CM,HT_M,STOPHT_M,PROD\n"
+        "WO,25.4,10,8,c&s\n"   // dbh 10 in: category 3, the stopper into Hs
+        "WO,15.24,10,1.2,\n"   // 6 in: category 1, into Hp; below breast height; no product
+        "WO,10.16,10,1.5,XX\n" // 4 in: category 0, into Hp
+        "ab,10,10,0,PW\n"
+        "AB,10,10,0,DEAD\n");
+    ASSERT_EQ(ImportLidarTreesFromPath(doc, input), 100);
+    EXPECT_EQ(ErrorLines(input),
+              (std::vector<std::string>{
+                  "Warning. The product code  at line 3 was not found and was imported as an auto assign product.",
+                  "Warning. The stopper height at line 3 is not greater than breast height.",
+                  "Warning. The product code XX at line 4 was not found and was imported as an auto assign product.",
+                  "Species code ab at line 5 was not found in the loaded template.",
+                  "Species code AB at line 6 was not found in the loaded template.",
+              }));
+    ReadTrees(0);
+    EXPECT_NEAR(doc.TreeDbh[0], 10.0f, 1e-4);
+    EXPECT_NEAR(doc.TreeMerchHeight[0], 32.8084f, 1e-3);
+    EXPECT_NEAR(doc.TreeSawHeight[0], 26.2467f, 1e-3);
+    EXPECT_EQ(doc.TreeProduct[0], 2);
+    EXPECT_NEAR(doc.TreePulpHeight[1], 3.937f, 1e-3);
+    EXPECT_EQ(doc.TreeProduct[1], 0);
+    EXPECT_NEAR(doc.TreePulpHeight[2], 4.921f, 1e-3);
+    EXPECT_EQ(doc.TreeProduct[4], 99);
+}
+
+TEST_F(LidarTreeImportTest, ProductCategoryByTheGroupsEnabledClasses) {
+    doc.SpeciesCodes[5] = "SP";
+    doc.SpeciesGroup[5] = 2;
+    doc.CalculatePulpwood[2] = 1;
+    doc.PulpwoodThresholdDbh[2] = 5.0f;
+    doc.CalculatePeeler[2] = 1;
+    doc.PeelerThresholdDbh[2] = 9.0f;
+    const std::pair<double, int> cases[] = {{10.0, 3}, {6.0, 1}, {4.0, 0}};
+    for (const auto& [dbh, category] : cases) EXPECT_EQ(DefaultProductCategoryForSpecies(doc, "SP", dbh), category) << dbh;
+}
+
+TEST_F(LidarTreeImportTest, RefusalsLeaveTheDocumentAsItWas) {
+    std::string manySpecies = "SPC,DBH,HT\n";
+    for (int s = 0; s < 201; ++s) manySpecies += "S" + std::to_string(s) + ",10,50\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        double area;
+        int result;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"201 species", manySpecies, 100.0, 5, "Fatal error.The number of species codes exceeds the maximum of 200"},
+        {"no trees", "SPC,DBH,HT\nWO,0,0\n", 100.0, 6, "Fatal error.No importable trees were found."},
+        {"missing columns", "SPC,DIAMETERS,HT\nWO,1,1\n", 100.0, 4,
+         "Could not find columns named SPC, DBH, and HT. Edit header to correspond to the naming requirements."},
+        {"empty file", "", 100.0, 4, "Bad header at line 1."},
+        {"no land area", "SPC,DBH,HT\nWO,10,50\n", 0.0, 7, kLidarZeroAreaMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.ResetDocumentDefaults(1);
+        doc.TractArea = c.area;
+        const std::uint16_t rows = doc.RowsPerPage;
+        EXPECT_EQ(ImportLidarTreesFromPath(doc, Input(c.text)), c.result);
+        EXPECT_EQ(presenter.LastText(), c.message);
+        EXPECT_EQ(doc.PlotCount, 0u);
+        EXPECT_EQ(doc.RowsPerPage, rows);
+        EXPECT_FALSE(doc.IsModified());
+    }
+    // A cancelled first question stops before anything changes.
+    presenter.QueueAnswer(IDCANCEL);
+    doc.TractArea = 100.0;
+    EXPECT_EQ(ImportLidarTreesFromPath(doc, Input("SPC,DBH,HT\nWO,10,50\n")), -102);
+    EXPECT_EQ(doc.PlotCount, 0u);
+}
+
+TEST_F(LidarTreeImportTest, CommandChecksTheDocumentFirst) {
+    EXPECT_EQ(ImportLidarTrees(doc), -1);
+    doc.SetPathName((dir / "t.qvd").string());
+    doc.PlotCount = 1;
+    EXPECT_EQ(ImportLidarTrees(doc), -2);
+    doc.PlotCount = 0;
+    EXPECT_EQ(ImportLidarTrees(doc), 1);  // no file dialog here: no file chosen
+    EXPECT_EQ(presenter.LastText(), "Invalid input file path.");
+    EXPECT_EQ(LidarErrorFilePath("/d/trees.v2.csv"), "/d/trees.v2_Errors.txt");
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The Terrain Navigator import on small four-file sets, one per rule: the
+// marker line, the measurement system, plot sizes, pages, short rows, quotes,
+// stand matching and the land area.
+#include "io/database/TerrainNavigatorImport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "document/QuorvelDoc.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Join(const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + fields[i];
+    return line;
+}
+
+// A stand row: name, area, sawtimber kind and size, pulpwood kind and size, third kind, small and repro values.
+std::string StandRow(const std::string& name, const std::string& area, const std::string& kind = "PLOT",
+                     const std::string& size = "0.2", const std::string& small = "0.05") {
+    std::vector<std::string> f(17, "");
+    f[2] = name;
+    f[7] = area;
+    f[9] = kind;
+    f[10] = size;
+    f[11] = "PLOT";
+    f[12] = "0.1";
+    f[13] = "PLOT";
+    f[14] = small;
+    f[16] = "0.01";
+    return Join(f);
+}
+
+std::string PlotRow(const std::string& id, const std::string& stand, const std::string& active = "Yes") {
+    std::vector<std::string> f(13, "");
+    f[0] = id;
+    f[1] = "-84.5";
+    f[2] = "45.25";
+    f[3] = "100";
+    f[7] = stand;
+    f[9] = "JDOE";
+    f[11] = active;
+    f[12] = "No";
+    return Join(f);
+}
+
+std::string TreeRow(const std::string& stand, const std::string& plot, const std::string& species = "WO",
+                    const std::string& dbh = "10") {
+    std::vector<std::string> f(24, "0");
+    f[0] = stand;
+    f[1] = plot;
+    f[3] = species;
+    f[4] = "1";
+    f[5] = dbh;
+    f[6] = "10";
+    return Join(f);
+}
+
+struct Set {
+    std::vector<std::string> main = {std::string(14, ',') + "h", "english,North,Loc,Own,JD,Other,05/06/2024" + std::string(8, ',')};
+    std::vector<std::string> stands = {StandRow("PINE", "40")};
+    std::vector<std::string> plots = {PlotRow("P1", "PINE")};
+    std::vector<std::string> trees = {TreeRow("PINE", "P1")};
+};
+
+void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& l : lines) out << l << "\r\n";
+}
+
+class TerrainNavigatorImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc.ResetDocumentDefaults(1);
+        dir = qvtest::MakeTempDir("tnav");
+    }
+    // Writes the set with headers of the minimum widths and imports it.
+    int Import(const Set& s, const std::string& name = "cruise.csv") {
+        const fs::path main = dir / name;
+        WriteLines(main, s.main);
+        const TerrainNavigatorFiles files = TerrainNavigatorFileNames(main.string());
+        auto withHeader = [](std::size_t width, std::vector<std::string> rows) {
+            rows.insert(rows.begin(), std::string(width - 1, ',') + "h");
+            return rows;
+        };
+        WriteLines(files.stands, withHeader(17, s.stands));
+        WriteLines(files.plots, withHeader(13, s.plots));
+        WriteLines(files.trees, withHeader(24, s.trees));
+        error.clear();
+        return ImportTerrainNavigatorFromPath(doc, main.string(), &error);
+    }
+    CQuorvelDoc doc;
+    fs::path dir;
+    std::string error;
+    qvtest::RecordingPresenter presenter;
+};
+
+TEST_F(TerrainNavigatorImportTest, FileNamesDropOnlyTheLastExtension) {
+    const TerrainNavigatorFiles f = TerrainNavigatorFileNames("/d/my.csv.data.csv");
+    EXPECT_EQ(f.stands, "/d/my.csv.data_stands.csv");
+    EXPECT_EQ(f.plots, "/d/my.csv.data_plots.csv");
+    EXPECT_EQ(f.trees, "/d/my.csv.data_trees.csv");
+}
+
+TEST_F(TerrainNavigatorImportTest, MarkerLineAndMeasurementSystem) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> main;
+        const char* dbh;
+        float expectedDbh;
+        const char* tract;
+    };
+    const std::string header = std::string(14, ',') + "h";
+    const Case cases[] = {
+        {"marker, english", {std::string("  ") + kTerrainNavigatorMarker, "skip", "skip", header,
+                             "english,Marked" + std::string(13, ',')}, "10", 10.0f, "Marked"},
+        {"no marker, metric by an empty system", {header, ",Plain" + std::string(13, ',')}, "25.4", 10.0f, "Plain"},
+        {"metric by any other word", {header, "METRIC,Other" + std::string(13, ',')}, "2.54", 1.0f, "Other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.ResetDocumentDefaults(1);
+        Set s;
+        s.main = c.main;
+        s.trees = {TreeRow("PINE", "P1", "WO", c.dbh)};
+        ASSERT_EQ(Import(s), 1) << error;
+        EXPECT_EQ(doc.TractId, c.tract);
+        ASSERT_EQ(doc.ReadPlotHeader(0), 1);
+        ASSERT_EQ(doc.ReadTreePage(doc.PageList[0]), 1);
+        EXPECT_NEAR(doc.TreeDbh[0], c.expectedDbh, 1e-4);
+        EXPECT_TRUE(doc.IsModified());
+    }
+}
+
+TEST_F(TerrainNavigatorImportTest, MetricPlotSizesByKindAndThreshold) {
+    Set s;
+    s.main[1] = "metric,T" + std::string(13, ',');
+    s.stands = {StandRow("PINE", "10", "PLOT", "0.1", "0.2"), StandRow("OAK", "10", "POINT", "5", "2")};
+    s.plots = {PlotRow("P1", "PINE"), PlotRow("P2", "oak")};
+    s.trees = {TreeRow("PINE", "P1"), TreeRow("OAK", "p2")};
+    ASSERT_EQ(Import(s), 1) << error;
+    ASSERT_EQ(doc.PlotCount, 2u);
+    ASSERT_EQ(doc.ReadPlotHeader(0), 1);
+    EXPECT_EQ(doc.PlotKind, 0);
+    EXPECT_NEAR(doc.PlotSize, 0.247105, 1e-5);           // hectares to acres
+    EXPECT_NEAR(doc.SubmerchPlotSize, 0.494210763, 1e-6);  // 0.2 is an area
+    EXPECT_NEAR(doc.LocationValue, 328.084, 1e-3);        // metres to feet
+    ASSERT_EQ(doc.ReadPlotHeader(1), 1);
+    EXPECT_EQ(doc.PlotKind, 1);
+    EXPECT_NEAR(doc.PlotSize, 21.78, 1e-2);               // a basal-area factor
+    EXPECT_NEAR(doc.SubmerchPlotSize, 8.712, 1e-3);       // 2 is a factor
+    EXPECT_EQ(doc.StratumId, "oak");                      // the plot's own case
+    ASSERT_EQ(doc.ReadTreePage(doc.PageList[0]), 1);       // a tree matched ignoring case
+    EXPECT_EQ(doc.TreeSpecies[0], "WO");
+}
+
+TEST_F(TerrainNavigatorImportTest, PagesOfTwentyAndTwentyOneTrees) {
+    for (int trees : {20, 21}) {
+        doc.ResetDocumentDefaults(1);
+        ASSERT_EQ(doc.RowsPerPage, 20);
+        Set s;
+        s.trees.clear();
+        for (int t = 0; t < trees; ++t) s.trees.push_back(TreeRow("PINE", "P1", "S" + std::to_string(t)));
+        ASSERT_EQ(Import(s), 1) << error;
+        ASSERT_EQ(doc.ReadPlotHeader(0), 1);
+        const int pages = trees == 20 ? 1 : 2;
+        for (int p = 0; p < 3; ++p) EXPECT_EQ(doc.PageList[p] != 0xFFFFFFFFu, p < pages) << trees << " page " << p;
+        ASSERT_EQ(doc.ReadTreePage(doc.PageList[pages - 1]), 1);
+        EXPECT_EQ(doc.TreeSpecies[0], trees == 20 ? "S0" : "S20");
+    }
+}
+
+TEST_F(TerrainNavigatorImportTest, ShortRowsAreNamedAndChangeNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(Set&)> change;
+        const char* file;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a 23-field tree row of another plot", [](Set& s) { s.trees.push_back(Join(std::vector<std::string>(23, "x"))); },
+         "cruise_trees.csv", "line 3"},
+        {"a short stand row", [](Set& s) { s.stands.push_back("a,b,c"); }, "cruise_stands.csv", "line 3"},
+        {"a short main data row", [](Set& s) { s.main[1] = "english,T"; }, "cruise.csv", "line 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Set s;
+        c.change(s);
+        EXPECT_EQ(Import(s), 0);
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.line), std::string::npos) << error;
+        EXPECT_EQ(presenter.LastText(), error);
+        EXPECT_EQ(doc.PlotCount, 0u);
+        EXPECT_TRUE(doc.TractId.empty());
+        EXPECT_FALSE(doc.IsModified());
+    }
+    WriteLines(dir / "cruise.csv", Set().main);
+    fs::remove(dir / "cruise_plots.csv");
+    EXPECT_EQ(ImportTerrainNavigatorFromPath(doc, (dir / "cruise.csv").string(), &error), 0);
+    EXPECT_NE(error.find("At least one required file could not be opened."), std::string::npos);
+    EXPECT_NE(error.find("cruise_plots.csv"), std::string::npos);
+}
+
+TEST_F(TerrainNavigatorImportTest, QuotedCommaShiftsTheFields) {
+    Set s;
+    s.trees = {"PINE,P1,0,\"A,B\",3,10" + std::string(19, ',')};
+    ASSERT_EQ(Import(s), 1) << error;
+    ASSERT_EQ(doc.ReadPlotHeader(0), 1);
+    ASSERT_EQ(doc.ReadTreePage(doc.PageList[0]), 1);
+    EXPECT_EQ(doc.TreeSpecies[0], "\"A");
+    EXPECT_EQ(doc.TreeCount[0], 0);  // B" reads as 0
+    EXPECT_FLOAT_EQ(doc.TreeDbh[0], 3.0f);
+}
+
+TEST_F(TerrainNavigatorImportTest, LandAreaIsEveryStandsAndPlotsMatchTheirStands) {
+    Set s;
+    s.stands = {StandRow("PINE", "40"), StandRow("OAK", "25"), StandRow("EMPTY", "5")};
+    s.plots = {PlotRow("P1", "pine"), PlotRow("P2", "OAK", "No"), PlotRow("P1", "PINE"), PlotRow("X", "NOWHERE")};
+    s.trees = {TreeRow("PINE", "P1"), TreeRow("OAK", "P2"), TreeRow("PINE", "p1")};
+    const std::uint32_t before = doc.PlotCount;
+    ASSERT_EQ(Import(s), 1) << error;
+    EXPECT_DOUBLE_EQ(doc.TractArea, 70.0);  // the stand without plots counts too
+    EXPECT_EQ(doc.PlotCount, before + 3);   // P1 twice under PINE, P2; X has no stand
+    ASSERT_EQ(doc.ReadPlotHeader(before + 2), 1);
+    EXPECT_EQ(doc.PlotId, "P2");
+    EXPECT_EQ(doc.GpsVisitType & 0x40, 0x40);
+    ASSERT_EQ(doc.ReadTreePage(doc.PageList[0]), 1);
+    EXPECT_EQ(doc.TreeSpecies[0], "WO");
+    bool empty = false;
+    for (std::size_t i = 0; i < doc.StratumNames.size(); ++i)
+        if (doc.StratumNames[i] == "EMPTY") empty = doc.StratumAreas[i] == 5.0;
+    EXPECT_TRUE(empty);
+}
+
+}  // namespace
