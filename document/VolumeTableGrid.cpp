@@ -104,7 +104,6 @@ float ConvertVolumeColumnUnits(float value, int column, int metric, int directio
 std::string FormatVolumeCellText(const VolumeTableShape& shape, int column, double value) {
     if (value == 0.0) return std::string();
     char text[64];
-    CNumericLocaleScope c;
     // Board feet carry a leading blank in the grid (" %.1f").
     std::snprintf(text, sizeof text, column >= 6 ? " %.*f" : "%.*f", shape.DisplayDecimals(column), value);
     return text;
@@ -158,6 +157,7 @@ bool VolumeTablePager::Fill(IVolumeTableCells& cells) {
     touched_.fill(0);
     if (!ReadPageTable()) return false;
     const std::int64_t count = shape_.geometry.cellCount;
+    CNumericLocaleScope numbers;
     char label[16];
     int page = -1;
     for (std::int64_t c = 0; c < count; ++c) {

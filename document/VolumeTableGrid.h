@@ -79,6 +79,7 @@ struct VolumeTableShape {
 // unchanged. Single precision, as the store holds them.
 float ConvertVolumeColumnUnits(float value, int column, int metric, int direction);
 // The cell text of a display value: empty for 0, else the column's format.
+// The caller holds a C-locale scope (platform/NumericLocale.h).
 std::string FormatVolumeCellText(const VolumeTableShape& shape, int column, double value);
 // A cell text read as a number (C locale); empty, non-numeric and non-finite texts give 0.
 double VolumeCellTextValue(const std::string& text);
