@@ -34,6 +34,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "ui/dialogs/PlotEditorCommands.h"
+#include "ui/dialogs/VolumeTableDlgs.h"
 #include "core/gui/DialogBarExt.h"
 #include "core/gui/ToolBarWithCombo.h"
 #include "document/DocumentCommandTable.h"
@@ -187,6 +188,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     SetCruiseImportHooks({[this](CQuorvelDoc&) { return m_runDriver.RequireSavedDocument(); },
                           [this](CQuorvelDoc& doc) { m_runDriver.RequireDbhPrecision(doc); },
                           [this](CQuorvelDoc&) { OnCommand(ID_FILE_SAVE_AS); }, m_runDriver.waitCursor});
+    InstallVolumeTableDialogs(true);
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {
@@ -309,6 +311,7 @@ CMainFrame::~CMainFrame() {
     if (GetPlotEntryServices() == &m_entryServices) SetPlotEntryServices(nullptr);
     InstallDatabaseConnectionDialog(false);
     SetCruiseImportHooks({});
+    InstallVolumeTableDialogs(false);
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

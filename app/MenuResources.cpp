@@ -86,6 +86,8 @@ const MenuEntry kStandardEntries[] = {
     S(1),
     D(1, 32822),
     D(1, 32823),
+    D(1, 32874),
+    D(1, 32843),
     P(0, "P&lots"),
     D(1, 32807),
     D(1, 32808),

@@ -3,6 +3,8 @@
 #include "document/DocumentFile.h"
 #include "document/ProfileStore.h"
 #include "document/QuorvelDoc.h"
+#include "document/SideStoreFiles.h"
+#include "document/VolumeTableCommands.h"
 
 namespace {
 
@@ -50,6 +52,12 @@ const std::vector<DocumentCommand> kCommands = {
     {32827, "DBH Growth Equations", R::Lock, [](D& d) { d.EditLocalGrowthEquations(1, 0); }},
     {32828, "Form Class Equations", R::Lock, [](D& d) { d.EditLocalFormClassEquations(1, 0); }},
     {32832, "Stump diameter to Dbh Equations", R::Lock, [](D& d) { d.EditLocalStumpToDbhEquations(1, 0); }},
+    {32874, "Edit Volume Tables", R::Lock,
+     [](D& d) {
+         ManageVolumeTables(d);
+         ScanVolumeTableNames(d);
+     }},
+    {32843, "Edit Volume Equations", R::Lock, [](D& d) { EditVolumeStore(d, VolumeStore::Equations); }},
 };
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "document/DocumentCapacities.h"
 #include "document/DocumentSettingsRecords.h"
 #include "document/StratifyOptions.h"
+#include "document/VolumeTableStore.h"
 
 class CQuorvelDoc;
 
@@ -286,6 +288,41 @@ public:
     unsigned highestAllowed = 0;
 };
 
+// The two dialogs of "Edit Volume Tables" work on the open Work copies of
+// the table pair; `storeFailed` tells that a read or write of them failed.
+class IVolumeTableDialog : public CommandDialog {
+public:
+    CFile* headerFile = nullptr;
+    CFile* dataFile = nullptr;
+    int tableNumber = 0;
+    VolumeTableHeaderRecord record;
+    bool storeFailed = false;
+};
+
+// "Volume table ranges" (template 227): chooses a table and saves
+// definitions into the copies itself. On OK `tableNumber` and `record` are
+// the chosen table's saved definition. `wrote` tells whether it saved or
+// emptied anything (the command copies the pair back only then).
+class IVolumeTableSetup : public IVolumeTableDialog {
+public:
+    bool wrote = false;
+};
+
+// "Volume table entry" (template 225): the grid of table `tableNumber`
+// defined by `record`; OK stores its cells into the copies.
+class IVolumeTableSS : public IVolumeTableDialog {};
+
+// The editors of the single-file volume stores: "Edit volume equation
+// coeffients" (template 191), the ratio equations (246) and the tariff
+// numbers (247). Each writes straight into the open Work copy `storeFile`
+// and lists in `writtenRecords` the records (0-99) it wrote, so that only
+// those reach the shared store.
+class IVolumeStoreEditor : public CommandDialog {
+public:
+    CFile* storeFile = nullptr;
+    std::set<int> writtenRecords;
+};
+
 // The factories ui/ installs (tests: scripted dialogs). Empty: not available.
 struct DocumentDialogFactories {
     std::function<std::unique_ptr<ICruisDlg>()> CCruisDlg;
@@ -308,6 +345,11 @@ struct DocumentDialogFactories {
     std::function<std::unique_ptr<IPlotNumberPrompt>()> CDelDlg;
     std::function<std::unique_ptr<IPlotNumberPrompt>()> CUndelDlg;
     std::function<std::unique_ptr<IPlotNumberPrompt>()> CEraseDlg;
+    std::function<std::unique_ptr<IVolumeTableSetup>()> CVolumeTableSetup;
+    std::function<std::unique_ptr<IVolumeTableSS>()> CVolumeTableSS;
+    std::function<std::unique_ptr<IVolumeStoreEditor>()> CVolumeEquationEdit;
+    std::function<std::unique_ptr<IVolumeStoreEditor>()> CVolumeRatioEquationEdit;
+    std::function<std::unique_ptr<IVolumeStoreEditor>()> CVolumeTariffTableEdit;
 };
 DocumentDialogFactories& DialogFactories();
 

@@ -151,7 +151,7 @@ int ParseProfileText(const std::string& text, ImportedProfileRecord& record) {
     return 0;
 }
 
-int ImportProfileFile(CQuorvelDoc& doc, const std::string& path) {
+int ReadProfileTextFile(const std::string& path, ImportedProfileRecord& record) {
     CFile text;
     if (!text.Open(path, CFile::modeRead)) {
         QuietMessageBox("Unable to open the profile function file " + path, MB_OK);
@@ -161,11 +161,16 @@ int ImportProfileFile(CQuorvelDoc& doc, const std::string& path) {
     char buffer[4096];
     for (std::size_t n; (n = text.Read(buffer, sizeof buffer)) > 0;) content.append(buffer, n);
     text.Close();
-    ImportedProfileRecord record;
     if (ParseProfileText(content, record) != 0) {
         QuietMessageBoxId(kErrorReadingAsciiFile, MB_OK);
         return 1;
     }
+    return 0;
+}
+
+int ImportProfileFile(CQuorvelDoc& doc, const std::string& path) {
+    ImportedProfileRecord record;
+    if (ReadProfileTextFile(path, record) != 0) return 1;
 
     SideStoreLock lock;
     if (!lock.Wait()) return 1;
@@ -194,7 +199,7 @@ int ImportProfileFile(CQuorvelDoc& doc, const std::string& path) {
     return 0;
 }
 
-int ReadProfileFunctionFile(CQuorvelDoc& doc, const std::string& title) {
+bool ChooseProfileTextFile(CQuorvelDoc& doc, const std::string& title, std::string* path) {
     FileDialogRequest request;
     request.title = title;
     request.filters = ParseFileDialogFilter("Lofteq(*.lfq)\0*.lfq\0All Files(*.*)\0*.*\0Text(*.txt)\0*.txt\0\0");
@@ -203,9 +208,14 @@ int ReadProfileFunctionFile(CQuorvelDoc& doc, const std::string& title) {
     request.openDialog = true;
     request.fileMustExist = true;
     FileDialogProvider* provider = GetFileDialogProvider();
-    std::string chosen;
-    if (!provider || !provider->ChooseFile(request, &chosen)) return -1;
+    if (!provider || !provider->ChooseFile(request, path)) return false;
     doc.SetModifiedFlag(true);
+    return true;
+}
+
+int ReadProfileFunctionFile(CQuorvelDoc& doc, const std::string& title) {
+    std::string chosen;
+    if (!ChooseProfileTextFile(doc, title, &chosen)) return -1;
     return ImportProfileFile(doc, chosen);
 }
 

@@ -58,6 +58,12 @@ int ParseProfileText(const std::string& text, ImportedProfileRecord& record);
 // parsed, the store is full, damaged or cannot be written), the store left
 // as it was and the user told of an unreadable file.
 int ImportProfileFile(CQuorvelDoc& doc, const std::string& path);
+// Reads and parses a profile text file: 0 read; 1 when it cannot be opened
+// or parsed (the user is told).
+int ReadProfileTextFile(const std::string& path, ImportedProfileRecord& record);
+// Asks for a profile text file (the file chooser); false when cancelled.
+// Marks the document modified once a file was chosen.
+bool ChooseProfileTextFile(CQuorvelDoc& doc, const std::string& title, std::string* path);
 // Asks for a profile text file (the file chooser) and imports it: -1 when the
 // chooser is cancelled, else as ImportProfileFile. Marks the document modified
 // once a file was chosen.

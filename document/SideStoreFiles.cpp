@@ -11,6 +11,8 @@
 #include "core/QuietMessageBox.h"
 #include "document/QuorvelDoc.h"
 #include "document/SideStoreInternal.h"
+#include "document/TariffStore.h"
+#include "document/VolumeEquationStore.h"
 #include "platform/File.h"
 #include "platform/NamedMutex.h"
 
@@ -326,30 +328,89 @@ void CloseVolumeStoreFiles(CQuorvelDoc& doc) {
     doc.VolumeTableDataFile.Close();
 }
 
-int CopyVolumeStoreBack(CQuorvelDoc& doc, VolumeStore store) {
-    const char* confirmation = nullptr;
-    std::vector<const char*> files;
+namespace {
+
+const char* StoreConfirmation(VolumeStore store) {
     switch (store) {
         case VolumeStore::Equations:
-            files = {kVolumeEquationStore};
-            confirmation =
-                "Your modified user defined volume fuctions have\nbeen placed at the end of the profile "
-                "function list\nin the Species Codes and Associations dialog, and\nare ready for use.";
-            break;
+            return "Your modified user defined volume fuctions have\nbeen placed at the end of the profile "
+                   "function list\nin the Species Codes and Associations dialog, and\nare ready for use.";
         case VolumeStore::RatioEquations:
-            files = {kVolumeRatioEquationStore};
-            confirmation =
-                "Your modified user defined volume ratio fuctions have\nbeen placed at the end of the "
-                "profile function list\nin the Species Codes and Associations dialog, and\nare ready for "
-                "use.";
-            break;
+            return "Your modified user defined volume ratio fuctions have\nbeen placed at the end of the "
+                   "profile function list\nin the Species Codes and Associations dialog, and\nare ready for "
+                   "use.";
         case VolumeStore::Tariffs:
-            files = {kVolumeTariffStore};
-            confirmation =
-                "Your modified user defined tariff number tables have\nbeen placed at the end of the "
-                "profile function list\nin the Species Codes and Associations dialog, and\nare ready for "
-                "use.";
+            return "Your modified user defined tariff number tables have\nbeen placed at the end of the "
+                   "profile function list\nin the Species Codes and Associations dialog, and\nare ready for "
+                   "use.";
+        case VolumeStore::Tables:
+            return "Your modified user defined volume tables have\nbeen placed at the end of the profile "
+                   "function list\nin the Species Codes and Associations dialog, and\nare ready for use.";
+    }
+    return nullptr;
+}
+
+// Reads a whole store file; false when it cannot be read.
+bool ReadStoreFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead)) return false;
+    bytes.resize(std::size_t(file.GetLength()));
+    return bytes.empty() || file.ReadExact(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+int CopyVolumeStoreRecordsBack(CQuorvelDoc& doc, VolumeStore store, const std::set<int>& records) {
+    if (records.empty()) return 0;
+    if (store == VolumeStore::Tables) return CopyVolumeStoreBack(doc, store);
+    const char* name = store == VolumeStore::Equations        ? kVolumeEquationStore
+                       : store == VolumeStore::RatioEquations ? kVolumeRatioEquationStore
+                                                              : kVolumeTariffStore;
+    const std::size_t size = std::size_t(store == VolumeStore::Equations        ? VolumeEquationRecordSize()
+                                         : store == VolumeStore::RatioEquations ? VolumeRatioEquationRecordSize()
+                                                                                : VolumeTariffRecordSize());
+    SideStoreLock lock;
+    if (!lock.Wait()) {
+        QuietMessageBox(kStoreLockedMessage, MB_OK);
+        return 0;
+    }
+    const std::string sharedPath = SharedSideStorePath(name);
+    std::vector<unsigned char> work, shared;
+    bool ok = ReadStoreFile(doc.WorkFilePath(name), work) && ReadStoreFile(sharedPath, shared);
+    for (int r : records) {
+        const std::size_t at = std::size_t(r + 1) * size;
+        if (!ok || r < 0 || r >= kSideStoreEntries || at + size > work.size() || at + size > shared.size()) {
+            ok = false;
             break;
+        }
+        std::copy(work.begin() + std::ptrdiff_t(at), work.begin() + std::ptrdiff_t(at + size),
+                  shared.begin() + std::ptrdiff_t(at));
+    }
+    if (ok) {
+        // The patched store goes in through a file beside it and a rename.
+        const std::string patched = doc.WorkFilePath(std::string(name) + ".patch");
+        CFile out;
+        ok = out.Open(patched, CFile::modeCreate | CFile::modeWrite) && out.Write(shared.data(), shared.size());
+        ok = out.Close() && ok;
+        ok = ok && CopyStoreFileAtomically(patched, sharedPath);
+        CFile::Remove(patched);
+    }
+    lock.Release();
+    if (!ok) {
+        QuietMessageBox(kStoreLockedMessage, MB_OK);
+        return 0;
+    }
+    QuietMessageBox(StoreConfirmation(store), MB_OK);
+    return 1;
+}
+
+int CopyVolumeStoreBack(CQuorvelDoc& doc, VolumeStore store) {
+    const char* confirmation = StoreConfirmation(store);
+    std::vector<const char*> files;
+    switch (store) {
+        case VolumeStore::Equations: files = {kVolumeEquationStore}; break;
+        case VolumeStore::RatioEquations: files = {kVolumeRatioEquationStore}; break;
+        case VolumeStore::Tariffs: files = {kVolumeTariffStore}; break;
         case VolumeStore::Tables:
             // Data first: a header never names pages the shared data file lacks.
             files = {kVolumeTableDataStore, kVolumeTableHeaderStore};

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 class CQuorvelDoc;
@@ -146,6 +147,13 @@ void CloseVolumeStoreFiles(CQuorvelDoc& doc);
 // (the store's confirmation, or that another process holds the store).
 // Returns 1 when the shared store was replaced.
 int CopyVolumeStoreBack(CQuorvelDoc& doc, VolumeStore store);
+// Copy back of only the records an editor wrote (indexes 0-99) of a
+// single-file store: under the lock, each of them is read from the Work copy
+// and put into the shared store, whose other records stay as another
+// instance may have left them. Nothing written (an empty list) copies and
+// says nothing and returns 0. The table pair is copied whole. Returns 1 when
+// the shared store was updated.
+int CopyVolumeStoreRecordsBack(CQuorvelDoc& doc, VolumeStore store, const std::set<int>& records);
 // The texts of the copy back.
 extern const char* const kStoreLockedMessage;
 

@@ -97,20 +97,28 @@ bool WriteVolumeTariffRecord(CFile& file, int index, const VolumeTariffRecord& r
 
 int TariffRowConversionKind(int row) {
     if (row < 0 || row >= kTariffRowsUsed) return UnitNone;
-    if (row < 3) return row == 2 ? UnitPoundPerCubicFoot : UnitFootMetre2;
+    if (row < 3) return row == 2 ? UnitPoundKilogram : UnitFootMetre2;
     switch ((row - 3) % 6) {
         case 0: case 1: return UnitFootMetre2;
-        case 2: return UnitPoundPerCubicFoot;
+        case 2: return UnitPoundKilogram;
         default: return UnitPerSquareFoot;
     }
+}
+
+double ConvertTariffValue(double value, int row, int decimals, int direction) {
+    const int kind = TariffRowConversionKind(row);
+    if (kind != UnitPoundKilogram) return ConvertUnits(value, decimals, kind, direction);
+    // A weight tariff is pounds per square foot of basal area: the weight
+    // converts, then the area it is taken over (4.88243 kg/m2 per lb/ft2).
+    return ConvertUnits(ConvertUnits(value, -1, UnitPoundKilogram, direction), decimals, UnitPerSquareFoot,
+                        direction);
 }
 
 void ConvertVolumeTariffUnits(VolumeTariffRecord& record, int tariffDecimals, int topDecimals,
                               int direction) {
     for (int row = 0; row < kTariffRowsUsed; ++row) {
-        const int kind = TariffRowConversionKind(row);
-        record.sawTariffs[row] = ConvertUnits(record.sawTariffs[row], tariffDecimals, kind, direction);
-        record.pulpTariffs[row] = ConvertUnits(record.pulpTariffs[row], tariffDecimals, kind, direction);
+        record.sawTariffs[row] = ConvertTariffValue(record.sawTariffs[row], row, tariffDecimals, direction);
+        record.pulpTariffs[row] = ConvertTariffValue(record.pulpTariffs[row], row, tariffDecimals, direction);
     }
     for (int c = 0; c < kTariffTopsPerList; ++c) {
         record.pulpTops[c] = ConvertUnits(record.pulpTops[c], topDecimals, UnitInchCentimetre, direction);

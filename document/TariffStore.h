@@ -38,9 +38,12 @@ void EncodeVolumeTariffRecord(const VolumeTariffRecord& record, unsigned char* b
 bool ReadVolumeTariffRecord(CFile& file, int index, VolumeTariffRecord& record);
 bool WriteVolumeTariffRecord(CFile& file, int index, const VolumeTariffRecord& record);
 
-// ConvertUnits kind of tariff row 0-20: 10 (ft to m) for cubic rows, 7
-// (lb/ft3 to kg/m3) for weight rows, 11 (per ft2 to per m2) for board feet.
+// ConvertUnits kind of tariff row 0-20: 10 (ft to m) for cubic rows, 6
+// (lb to kg) for weight rows, which then also take 11 (per ft2 to per m2),
+// and 11 alone for board feet.
 int TariffRowConversionKind(int row);
+// One tariff of a row converted by its kinds, rounded to decimals (-1 none).
+double ConvertTariffValue(double value, int row, int decimals, int direction);
 // Converts both tariff lists (rows 0-20, by their kinds) and the tops
 // (inches and centimetres) of the record; direction 1 metric to English.
 void ConvertVolumeTariffUnits(VolumeTariffRecord& record, int tariffDecimals, int topDecimals,

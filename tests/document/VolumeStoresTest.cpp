@@ -323,6 +323,63 @@ TEST_F(StoreFixture, CopyBackReplacesTheSharedStoreAndSaysSo) {
     qvtest::WriteFileBytes(Work("VolumeTableData.bin"), qvtest::ReadFileBytes(Work("VolumeTableData.bin")) + "page");
     EXPECT_EQ(CopyVolumeStoreBack(*doc, VolumeStore::Tables), 1);
     EXPECT_EQ(fs::file_size(Shared("VolumeTableData.bin")), 132004u);
+    EXPECT_EQ(presenter.LastText().substr(0, 45), "Your modified user defined volume tables have");
+}
+
+TEST_F(StoreFixture, RecordCopyBackKeepsTheRecordsAnotherInstanceWrote) {
+    // Two instances each edit a different record of their Work copies and copy back.
+    auto second = [&] {
+        folders.UsePrefix("Z_vs2_");
+        auto other = std::make_unique<CQuorvelDoc>();
+        folders.UsePrefix("Z_vs_");
+        return other;
+    }();
+    struct Edit {
+        CQuorvelDoc* doc;
+        std::string prefix;
+        int record;
+        const char* name;
+    };
+    const Edit edits[] = {{doc.get(), "Z_vs_", 3, "First instance"}, {second.get(), "Z_vs2_", 7, "Second instance"}};
+    for (const Edit& e : edits) {
+        folders.UsePrefix(e.prefix);
+        ASSERT_EQ(OpenVolumeTariffStore(*e.doc, 1, 0), 1);
+        VolumeTariffRecord t;
+        ASSERT_TRUE(ReadVolumeTariffRecord(e.doc->VolumeTariffFile, e.record, t));
+        t.name = e.name;
+        t.definedFlag = 1;
+        ASSERT_TRUE(WriteVolumeTariffRecord(e.doc->VolumeTariffFile, e.record, t));
+        e.doc->VolumeTariffFile.Close();
+    }
+    for (const Edit& e : edits) {
+        folders.UsePrefix(e.prefix);
+        presenter.Clear();
+        EXPECT_EQ(CopyVolumeStoreRecordsBack(*e.doc, VolumeStore::Tariffs, {e.record}), 1);
+        EXPECT_EQ(presenter.LastText().substr(0, 50), "Your modified user defined tariff number tables ha");
+    }
+    CFile shared;
+    ASSERT_TRUE(shared.Open(Shared("VolumeTariff.bin"), CFile::modeRead));
+    for (const Edit& e : edits) {
+        VolumeTariffRecord back;
+        ASSERT_TRUE(ReadVolumeTariffRecord(shared, e.record, back));
+        EXPECT_EQ(back.name, e.name);
+    }
+    shared.Close();
+
+    // An editor that wrote nothing copies nothing and says nothing.
+    const std::string before = qvtest::ReadFileBytes(Shared("VolumeTariff.bin"));
+    presenter.Clear();
+    EXPECT_EQ(CopyVolumeStoreRecordsBack(*second, VolumeStore::Tariffs, {}), 0);
+    EXPECT_EQ(presenter.Count(), 0u);
+    EXPECT_EQ(qvtest::ReadFileBytes(Shared("VolumeTariff.bin")), before);
+
+    // A Work copy that cannot be read leaves the shared store whole.
+    folders.UsePrefix("Z_vs2_");
+    fs::remove(Work("VolumeTariff.bin"));
+    EXPECT_EQ(CopyVolumeStoreRecordsBack(*second, VolumeStore::Tariffs, {7}), 0);
+    EXPECT_EQ(presenter.LastText(), kStoreLockedMessage);
+    EXPECT_EQ(qvtest::ReadFileBytes(Shared("VolumeTariff.bin")), before);
+    folders.UsePrefix("Z_vs_");
 }
 
 TEST_F(StoreFixture, TheOverrideFolderIsOpenedInBothModes) {
@@ -445,9 +502,9 @@ TEST(VolumeStoreRecords, FieldsSitAtTheirOffsets) {
 
 TEST(VolumeStoreRecords, MetricEntryConversions) {
     // Tariff rows: cubic rows in feet (volume per square foot), weight rows in
-    // pounds per cubic foot, board-foot rows per square foot.
-    const int kinds[] = {UnitFootMetre2, UnitFootMetre2, UnitPoundPerCubicFoot,
-                         UnitFootMetre2, UnitFootMetre2, UnitPoundPerCubicFoot,
+    // pounds (per square foot), board-foot rows per square foot.
+    const int kinds[] = {UnitFootMetre2, UnitFootMetre2, UnitPoundKilogram,
+                         UnitFootMetre2, UnitFootMetre2, UnitPoundKilogram,
                          UnitPerSquareFoot, UnitPerSquareFoot, UnitPerSquareFoot};
     for (int row = 0; row < 9; ++row) EXPECT_EQ(TariffRowConversionKind(row), kinds[row]) << row;
     EXPECT_EQ(TariffRowConversionKind(15 + 5), UnitPerSquareFoot);
@@ -463,6 +520,18 @@ TEST(VolumeStoreRecords, MetricEntryConversions) {
     ConvertVolumeTariffUnits(t, -1, -1, ToEnglish);
     EXPECT_NEAR(t.sawTops[1], 10.0, 1e-6);
     EXPECT_NEAR(t.pulpTariffs[0], 30.0, 1e-6);
+
+    // Weight tariffs are pounds per square foot of basal area, not a density:
+    // 1 lb/ft2 = 0.45359237 kg / 0.09290304 m2 = 4.88243 kg/m2.
+    VolumeTariffRecord w;
+    w.pulpTariffs[2] = 1.0;
+    w.sawTariffs[5] = 100.0;
+    ConvertVolumeTariffUnits(w, -1, -1, ToMetric);
+    EXPECT_NEAR(w.pulpTariffs[2], 4.88243, 5e-6);
+    EXPECT_NEAR(w.sawTariffs[5], 488.243, 5e-4);
+    ConvertVolumeTariffUnits(w, -1, -1, ToEnglish);
+    EXPECT_NEAR(w.pulpTariffs[2], 1.0, 1e-6);
+    EXPECT_NEAR(w.sawTariffs[5], 100.0, 1e-4);
 
     // Ratio equations: the ratio coefficient a takes a x 0.3937^b / 0.3937^c.
     VolumeRatioEquationRecord q;

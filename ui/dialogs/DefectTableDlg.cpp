@@ -8,6 +8,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/UnitConversion.h"
 #include "core/gui/GridWindowHelpers.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
@@ -139,7 +140,22 @@ CDcthnDlg::CDcthnDlg(QWidget* parent) : CDialog(304, parent) {
     AddButton(2, "Cancel", 56, 24, 44, 14);
 }
 
-void CDcthnDlg::DoDataExchange(CDataExchange& dx) { dx.Float(1022, diameterLimit, 4.0f, 16.0f); }
+ThinLevelBounds ThinLevelBoundsFor(int metric) {
+    ThinLevelBounds b;
+    if (metric != 1) return b;
+    // The English limits in metric units, widened to whole units so no value
+    // the English limits take is refused.
+    b.diameterMin = std::floor(ConvertUnitsFloat(b.diameterMin, -1, UnitInchCentimetre, ToMetric));
+    b.diameterMax = std::ceil(ConvertUnitsFloat(b.diameterMax, -1, UnitInchCentimetre, ToMetric));
+    b.basalAreaMin = std::floor(ConvertUnitsFloat(b.basalAreaMin, -1, UnitBasalAreaPerAcre, ToMetric));
+    b.basalAreaMax = std::ceil(ConvertUnitsFloat(b.basalAreaMax, -1, UnitBasalAreaPerAcre, ToMetric));
+    return b;
+}
+
+void CDcthnDlg::DoDataExchange(CDataExchange& dx) {
+    const ThinLevelBounds b = ThinLevelBoundsFor(MeasurementSystem);
+    dx.Float(1022, diameterLimit, b.diameterMin, b.diameterMax);
+}
 
 CDsthnDlg::CDsthnDlg(QWidget* parent) : CDialog(115, parent) {
     setWindowTitle("Diameter Limit - Selection Thin Levels");
@@ -152,6 +168,7 @@ CDsthnDlg::CDsthnDlg(QWidget* parent) : CDialog(115, parent) {
 }
 
 void CDsthnDlg::DoDataExchange(CDataExchange& dx) {
-    dx.Float(1022, diameterLimit, 4.0f, 16.0f);
-    dx.Float(1021, residualBasalArea, 40.0f, 125.0f);
+    const ThinLevelBounds b = ThinLevelBoundsFor(MeasurementSystem);
+    dx.Float(1022, diameterLimit, b.diameterMin, b.diameterMax);
+    dx.Float(1021, residualBasalArea, b.basalAreaMin, b.basalAreaMax);
 }

@@ -57,7 +57,16 @@ private:
     int hideBoardFeetUnits_ = 0;
 };
 
-// "Diameter Limit Thin Level": the limit 4 .. 16.
+// The ranges of the thin-level values: diameter limit 4 .. 16 in and
+// residual basal area 40 .. 125 ft2/ac, in metric (metric 1) the same limits
+// in cm and m2/ha widened to whole units (10 .. 41 cm, 9 .. 29 m2/ha).
+struct ThinLevelBounds {
+    float diameterMin = 4.0f, diameterMax = 16.0f;
+    float basalAreaMin = 40.0f, basalAreaMax = 125.0f;
+};
+ThinLevelBounds ThinLevelBoundsFor(int metric);
+
+// "Diameter Limit Thin Level": the limit 4 .. 16 (metric: see ThinLevelBounds).
 class CDcthnDlg : public CDialog {
 public:
     explicit CDcthnDlg(QWidget* parent = nullptr);

@@ -117,6 +117,40 @@ TEST_F(DefectTableDlgTest, ThinLevelsRefuseValuesOutsideTheirRanges) {
     EXPECT_EQ(dlg.residualBasalArea, 80.0f);
 }
 
+TEST_F(DefectTableDlgTest, MetricThinLevelsAreCheckedAgainstTheLimitsInMetricUnits) {
+    struct Case {
+        int metric;
+        const char* diameter;
+        const char* basalArea;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {1, "30", "20", true},    // 30 cm and 20 m2/ha: refused by the English numbers before
+        {1, "10", "9", true},     // 4 in = 10.16 cm, 40 ft2/ac = 9.18 m2/ha, widened down
+        {1, "41", "29", true},
+        {1, "9", "20", false},
+        {1, "30", "30", false},
+        {0, "30", "20", false},   // English: 30 in is out of range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.metric << " " << c.diameter << " " << c.basalArea);
+        MeasurementSystem = c.metric;
+        CDsthnDlg dlg;
+        Later([&] {
+            static_cast<QLineEdit*>(dlg.GetDlgItem(1022))->setText(c.diameter);
+            static_cast<QLineEdit*>(dlg.GetDlgItem(1021))->setText(c.basalArea);
+            dlg.OnCommand(IDOK);
+            if (dlg.isVisible()) dlg.OnCommand(IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), static_cast<int>(c.accepted ? IDOK : IDCANCEL));
+    }
+    const ThinLevelBounds metric = ThinLevelBoundsFor(1);
+    EXPECT_EQ(metric.diameterMin, 10.0f);
+    EXPECT_EQ(metric.diameterMax, 41.0f);
+    EXPECT_EQ(metric.basalAreaMin, 9.0f);
+    EXPECT_EQ(metric.basalAreaMax, 29.0f);
+}
+
 struct DbhLimitTest : DefectTableDlgTest {
     void Fill(CDbhLimitPlotSizes& dlg) {
         for (int i = 0; i < 8; ++i) {

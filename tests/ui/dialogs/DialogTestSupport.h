@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/FileDialogs.h"
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
 #include "tests/core/gui/GuiTestSupport.h"
@@ -38,6 +40,23 @@ struct DocumentDialogTest : ::testing::Test {
     RecordingPresenter presenter;
     std::unique_ptr<CQuorvelDoc> doc = std::make_unique<CQuorvelDoc>();
     ResourceFolder folder;
+};
+
+// Answers every file chooser with one path (empty: cancelled) and keeps the requests.
+struct FixedFileChooser : FileDialogProvider {
+    FixedFileChooser() { SetFileDialogProvider(this); }
+    ~FixedFileChooser() override { SetFileDialogProvider(nullptr); }
+    bool ChooseFile(const FileDialogRequest& request, std::string* chosen) override {
+        requests.push_back(request);
+        if (path.empty()) return false;
+        *chosen = path;
+        return true;
+    }
+    int ChooseFolder(const std::string&, const std::string&, void*, unsigned, std::string*) override {
+        return kFolderCancelled;
+    }
+    std::string path;
+    std::vector<FileDialogRequest> requests;
 };
 
 }  // namespace qvtest
