@@ -49,6 +49,7 @@
 #include "ui/dialogs/DatabaseConnectionDlg.h"
 #include "ui/dialogs/PlotNumberPrompts.h"
 #include "ui/dialogs/PolygonOverlayDialogs.h"
+#include "ui/dialogs/ProductGradeDialogs.h"
 #include "ui/grids/PaperTallyInput.h"
 #include "io/gis/WaypointCommands.h"
 #include "platform/SettingsStore.h"
@@ -180,6 +181,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     DialogFactories().CPaperTallySettingsAll = MakePaperTallySettingsAll;
     InstallDatabaseConnectionDialog(true);
     InstallPlotEditorDialogs();
+    InstallProductGradeDialogs();
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {

@@ -8,6 +8,7 @@
 #include "app/QuorvelView.h"
 #include "ui/grids/TreeDataListing.h"
 #include "ui/dialogs/ColumnSampleCyclesDlg.h"
+#include "ui/dialogs/GradeDlgs.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/TreeFormEditors.h"
 
@@ -42,6 +43,7 @@ void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> sav
     };
 
     g_editors.columnCycles = RunColumnCycles;
+    g_editors.grades = RunTreeGradeEditor;
     g_editors.columnCyclesSaved = [saveSettings] {
         if (saveSettings) saveSettings();
         if (ActiveDocument) {

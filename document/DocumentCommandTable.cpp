@@ -49,6 +49,11 @@ const std::vector<DocumentCommand> kCommands = {
     {32827, "DBH Growth Equations", R::Lock, [](D& d) { d.EditLocalGrowthEquations(1, 0); }},
     {32828, "Form Class Equations", R::Lock, [](D& d) { d.EditLocalFormClassEquations(1, 0); }},
     {32832, "Stump diameter to Dbh Equations", R::Lock, [](D& d) { d.EditLocalStumpToDbhEquations(1, 0); }},
+    {32841, "User Product Names and Codes", R::Lock, [](D& d) { d.EditUserProductNamesAndCodes(); }},
+    {32865, "Grade by Group Names", R::Lock, [](D& d) { d.EditGradeNamesByGroup(); }},
+    {32862, "Product by Group Names", R::Lock, [](D& d) { d.EditProductNamesByGroup(); }},
+    {32941, "Duplicate/Copy Merchandising Specifications/Prices", R::Lock, [](D& d) { d.DuplicateMerchSpecs(); }},
+    {32911, "Edit Tree Category List", R::Lock, [](D& d) { d.EditTreeCategoryList(); }},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/ProgramGlobals.h"
+#include "core/gui/SpreadWrapper.h"
 #include "document/QuorvelDoc.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/document/ScratchTestSupport.h"
@@ -39,5 +40,17 @@ struct DocumentDialogTest : ::testing::Test {
     std::unique_ptr<CQuorvelDoc> doc = std::make_unique<CQuorvelDoc>();
     ResourceFolder folder;
 };
+
+// A grid cell's text through the wrapper's cursor, and its setter.
+inline std::string Cell(SpreadOCX_To_DLL& grid, int col, int row) {
+    grid.SetCol(col);
+    grid.SetRow(row);
+    return grid.GetText();
+}
+inline void SetCell(SpreadOCX_To_DLL& grid, int col, int row, const std::string& text) {
+    grid.SetCol(col);
+    grid.SetRow(row);
+    grid.SetText(text);
+}
 
 }  // namespace qvtest
