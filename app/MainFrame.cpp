@@ -52,6 +52,7 @@
 #include "ui/dialogs/PlotNumberPrompts.h"
 #include "ui/dialogs/PolygonOverlayDialogs.h"
 #include "ui/dialogs/SelectPlotSubsetDlg.h"
+#include "ui/dialogs/ProductGradeDialogs.h"
 #include "ui/grids/PaperTallyInput.h"
 #include "io/gis/WaypointCommands.h"
 #include "platform/SettingsStore.h"
@@ -189,6 +190,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                           [this](CQuorvelDoc& doc) { m_runDriver.RequireDbhPrecision(doc); },
                           [this](CQuorvelDoc&) { OnCommand(ID_FILE_SAVE_AS); }, m_runDriver.waitCursor});
     InstallVolumeTableDialogs(true);
+    InstallProductGradeDialogs();
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {

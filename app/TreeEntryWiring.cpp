@@ -15,6 +15,7 @@
 #include "ui/dialogs/PlotEditorCommands.h"
 #include "ui/dialogs/PlotInfoDlg.h"
 #include "ui/dialogs/PlotInfoGridDlg.h"
+#include "ui/dialogs/GradeDlgs.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/TreeFormEditors.h"
 
@@ -193,6 +194,7 @@ void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> sav
 
     g_editors.columnCycles = RunColumnCycles;
     g_editors.plotInfo = RunPlotInformationDialog;
+    g_editors.grades = RunTreeGradeEditor;
     g_editors.columnCyclesSaved = [saveSettings] {
         if (saveSettings) saveSettings();
         if (ActiveDocument) {

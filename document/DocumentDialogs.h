@@ -323,6 +323,80 @@ public:
     std::set<int> writtenRecords;
 };
 
+// "Product code edit" (template 104): the five product codes and descriptors.
+class IEditProductCodes : public CommandDialog {
+public:
+    std::array<std::string, 5> codes;
+    std::array<std::string, 5> descriptors;
+};
+
+// "Edit tree category codes" (template 238): both lists, packed on OK.
+class IEditTreeCatCodes : public CommandDialog {
+public:
+    std::array<std::string, kTreeCategoryCapacity> listA;
+    std::array<std::string, kTreeCategoryCapacity> listB;
+    std::uint32_t plotCount = 0;
+};
+
+// "Tree Category  Selections" (template 240): picks categories of either
+// list and a file suffix.
+class ITreeCatSelect : public CommandDialog {
+public:
+    std::string suffix;
+    int selectA = 1;
+    int selectB = 1;
+    const std::array<std::string, kTreeCategoryCapacity>* listA = nullptr;
+    const std::array<std::string, kTreeCategoryCapacity>* listB = nullptr;
+    // Out: the number of categories offered from each list and, per offered
+    // row, 1 when it was picked.
+    int countA = 0;
+    int countB = 0;
+    std::array<std::uint8_t, kTreeCategoryCapacity> pickedA{};
+    std::array<std::uint8_t, kTreeCategoryCapacity> pickedB{};
+};
+
+// "Keyword Editor" (template 6010): a stand-level and a plot-level text;
+// groups mode titles it "Groups Editor".
+class IEditCell : public CommandDialog {
+public:
+    std::string standText;
+    std::string plotText;
+    int groupsMode = 0;
+};
+
+// "Edit database name or connection string" (template 383): one text of at
+// most maxLength characters.
+class IEditStringGeneral : public CommandDialog {
+public:
+    std::string text;
+    int maxLength = 512;
+};
+
+// "Product names and codes by group name" (template 204): the defaults by
+// copy, the groups' names and code lists edited in place on OK.
+class IPrdNamesByGrpNames : public CommandDialog {
+public:
+    CQuorvelDoc* document = nullptr;
+    std::array<std::string, 5> defaultNames;
+    std::array<std::string, 5> defaultCodes;
+};
+
+// "Default and by species group grade names and codes" (template 211):
+// edits the document's grade tables in place on OK.
+class IGradeNamesCodes : public CommandDialog {
+public:
+    CQuorvelDoc* document = nullptr;
+};
+
+// "Duplicate merchandising specifications" (template 276): copies one
+// group's specifications or prices to the checked groups at once. copies
+// counts the copies made.
+class IDupMerSpecs : public CommandDialog {
+public:
+    CQuorvelDoc* document = nullptr;
+    int copies = 0;
+};
+
 // The factories ui/ installs (tests: scripted dialogs). Empty: not available.
 struct DocumentDialogFactories {
     std::function<std::unique_ptr<ICruisDlg>()> CCruisDlg;
@@ -350,6 +424,14 @@ struct DocumentDialogFactories {
     std::function<std::unique_ptr<IVolumeStoreEditor>()> CVolumeEquationEdit;
     std::function<std::unique_ptr<IVolumeStoreEditor>()> CVolumeRatioEquationEdit;
     std::function<std::unique_ptr<IVolumeStoreEditor>()> CVolumeTariffTableEdit;
+    std::function<std::unique_ptr<IEditProductCodes>()> CEditProductCodes;
+    std::function<std::unique_ptr<IEditTreeCatCodes>()> CEditTreeCatCodes;
+    std::function<std::unique_ptr<ITreeCatSelect>()> CTreeCatSelect;
+    std::function<std::unique_ptr<IEditCell>()> CEditCell;
+    std::function<std::unique_ptr<IEditStringGeneral>()> CEditStringGeneral;
+    std::function<std::unique_ptr<IPrdNamesByGrpNames>()> CPrdNamesByGrpNames;
+    std::function<std::unique_ptr<IGradeNamesCodes>()> CGradeNamesCodes;
+    std::function<std::unique_ptr<IDupMerSpecs>()> CDupMerSpecs;
 };
 DocumentDialogFactories& DialogFactories();
 

@@ -437,6 +437,14 @@ public:
     // required fields, and the grade options' report switches, are stored
     // members declared below: DescriptorDataFormat, PlotEntryOption1 and 2,
     // SplitOptions bit 1, RequiredInputFields, OutputOption3 and 4, VolumeWord1 and 2.
+    // Product codes and descriptors, grade and product names by group, the
+    // copy of one group's specifications or prices to others, and the tree
+    // category lists.
+    int EditUserProductNamesAndCodes();
+    int EditGradeNamesByGroup();
+    int EditProductNamesByGroup();
+    int DuplicateMerchSpecs();
+    int EditTreeCategoryList();
     // ==== END doccommands declarations ====
 
     // ===================== members, in declaration order =====================

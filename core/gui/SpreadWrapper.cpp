@@ -351,6 +351,13 @@ SSBOOL SpreadOCX_To_DLL::CopyCols(int firstCol, int lastCol, int destCol) {
 SSBOOL SpreadOCX_To_DLL::ActivateCursorCell() { return SSSetActiveCell(m_hWnd, Col, Row); }
 SSBOOL SpreadOCX_To_DLL::ShowCursorCell(short position) { return SSShowCell(m_hWnd, Col, Row, position); }
 
+SSBOOL SpreadOCX_To_DLL::GoToCell(int col, int row) {
+    Col = col;
+    Row = row;
+    SetActiveCell(col, row);
+    return ShowCursorCell(0);
+}
+
 SSBOOL SpreadOCX_To_DLL::ExportToExcel(const std::string& fileName, const std::string& sheetName,
                                        const std::string& logFile) {
     return SSExportToExcel(m_hWnd, fileName.c_str(), sheetName.c_str(), logFile.c_str());

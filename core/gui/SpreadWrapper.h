@@ -134,6 +134,12 @@ public:
     // ---- cells addressed directly, and the cursor cell's list ----
     // Sets one cell's text; the cursor does not move.
     SSBOOL SetCellTextAt(int col, int row, const std::string& text);
+    // One cell's text (at most 1023 characters); the cursor moves there.
+    std::string GetCellTextAt(int col, int row) {
+        Col = col;
+        Row = row;
+        return GetText();
+    }
     // The cursor cell's longest text: a list cell's edit length, else the
     // edit cell's length.
     int GetTypeMaxLength();
@@ -164,6 +170,13 @@ public:
     SSBOOL ExportToTextFile(const std::string& fileName, const std::string& cellDelimiter,
                             const std::string& colDelimiter, const std::string& rowDelimiter, long flags,
                             const std::string& logFile);
+
+    // ---- integer cells and moving the cursor ----
+    // The cursor cell's (or, in block mode, the block's) integer limits.
+    SSBOOL SetIntegerMin(int value) { return SetTypeNumberMin(value); }
+    SSBOOL SetIntegerMax(int value) { return SetTypeNumberMax(value); }
+    // Makes the cell the grid's active cell and scrolls it into view.
+    SSBOOL GoToCell(int col, int row);
 
     int Row = 1;
     int Col = 1;

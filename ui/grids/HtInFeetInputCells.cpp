@@ -131,6 +131,7 @@ int CHtInFeetInput::EditTreeGrades(int treeRow, int& product) {
     request.product = product;
     request.specialConvention = fields.specialConvention;
     request.quickGrade = QuickGradeFlag(0) ? 1 : 0;
+    request.defaultSegment = doc.MakeDefaultSegmentString();
     if (fields.specialConvention == 28) {
         request.itemList = doc.CustomTreeTexts2[1];
         const int u3 = ColumnOf(kColCustom0 + 2), u2 = ColumnOf(kColCustom0 + 1);

@@ -42,6 +42,9 @@ struct TreeGradeRequest {
     std::string itemList;
     int unitKind = 0;
     int itemIndex = 0;
+    // The document's default segment string: the base a quick-grade text is
+    // written over.
+    std::string defaultSegment;
 };
 
 // The sample cycles and column sets dialog: fractions and deploy switches.

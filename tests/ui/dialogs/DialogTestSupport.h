@@ -10,6 +10,7 @@
 
 #include "core/FileDialogs.h"
 #include "core/ProgramGlobals.h"
+#include "core/gui/SpreadWrapper.h"
 #include "document/QuorvelDoc.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/document/ScratchTestSupport.h"
@@ -58,5 +59,16 @@ struct FixedFileChooser : FileDialogProvider {
     std::string path;
     std::vector<FileDialogRequest> requests;
 };
+// A grid cell's text through the wrapper's cursor, and its setter.
+inline std::string Cell(SpreadOCX_To_DLL& grid, int col, int row) {
+    grid.SetCol(col);
+    grid.SetRow(row);
+    return grid.GetText();
+}
+inline void SetCell(SpreadOCX_To_DLL& grid, int col, int row, const std::string& text) {
+    grid.SetCol(col);
+    grid.SetRow(row);
+    grid.SetText(text);
+}
 
 }  // namespace qvtest
