@@ -49,6 +49,7 @@
 #include "ui/dialogs/DatabaseConnectionDlg.h"
 #include "ui/dialogs/PlotNumberPrompts.h"
 #include "ui/dialogs/PolygonOverlayDialogs.h"
+#include "ui/dialogs/CruiseAndGroupDialogs.h"
 #include "ui/grids/PaperTallyInput.h"
 #include "io/gis/WaypointCommands.h"
 #include "platform/SettingsStore.h"
@@ -180,6 +181,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     DialogFactories().CPaperTallySettingsAll = MakePaperTallySettingsAll;
     InstallDatabaseConnectionDialog(true);
     InstallPlotEditorDialogs();
+    InstallCruiseAndGroupDialogs([this](int id) { OnCommand(id); });
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {
@@ -295,6 +297,7 @@ CMainFrame::~CMainFrame() {
     RemoveTreeEntryForm();
     if (GetPlotEntryServices() == &m_entryServices) SetPlotEntryServices(nullptr);
     InstallDatabaseConnectionDialog(false);
+    RemoveCruiseAndGroupDialogs();
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

@@ -8,6 +8,7 @@
 #include "app/QuorvelView.h"
 #include "ui/grids/TreeDataListing.h"
 #include "ui/dialogs/ColumnSampleCyclesDlg.h"
+#include "ui/dialogs/LatLngAcquireDlg.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/TreeFormEditors.h"
 
@@ -49,6 +50,7 @@ void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> sav
             ActiveDocument->SaveSessionSettings(1);
         }
     };
+    g_editors.latLng = [](std::string& text, int, int, bool readOnly) { return RunLatLngAcquire(text, readOnly); };
     SetTreeFormEditors(&g_editors);
 }
 
