@@ -53,6 +53,7 @@
 #include "ui/dialogs/PolygonOverlayDialogs.h"
 #include "ui/dialogs/SelectPlotSubsetDlg.h"
 #include "ui/dialogs/ProductGradeDialogs.h"
+#include "ui/dialogs/CruiseAndGroupDialogs.h"
 #include "ui/grids/PaperTallyInput.h"
 #include "io/gis/WaypointCommands.h"
 #include "platform/SettingsStore.h"
@@ -191,6 +192,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                           [this](CQuorvelDoc&) { OnCommand(ID_FILE_SAVE_AS); }, m_runDriver.waitCursor});
     InstallVolumeTableDialogs(true);
     InstallProductGradeDialogs();
+    InstallCruiseAndGroupDialogs([this](int id) { OnCommand(id); });
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {
@@ -314,6 +316,7 @@ CMainFrame::~CMainFrame() {
     InstallDatabaseConnectionDialog(false);
     SetCruiseImportHooks({});
     InstallVolumeTableDialogs(false);
+    RemoveCruiseAndGroupDialogs();
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

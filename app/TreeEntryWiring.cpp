@@ -16,6 +16,7 @@
 #include "ui/dialogs/PlotInfoDlg.h"
 #include "ui/dialogs/PlotInfoGridDlg.h"
 #include "ui/dialogs/GradeDlgs.h"
+#include "ui/dialogs/LatLngAcquireDlg.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/TreeFormEditors.h"
 
@@ -202,6 +203,7 @@ void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> sav
             ActiveDocument->SaveSessionSettings(1);
         }
     };
+    g_editors.latLng = [](std::string& text, int, int, bool readOnly) { return RunLatLngAcquire(text, readOnly); };
     SetTreeFormEditors(&g_editors);
 }
 

@@ -39,6 +39,7 @@ constexpr StringResourceEntry kStrings[] = {
     {33027, "On plot tree with an occurrence count (frequency) of 0."},
     {33036, "Site tree without an age or height."},
     {33037, "On plot tree with a non default top diameter and no merchantable height."},
+    {33038, "Height record top must be <= to all pulpwood Min top diam.(ob)."},
     {33039, "Please enter a number between %5.1f and %5.1f."},
     {33040, "Please enter a number between %u and %u."},
     {33041, "On plot tree without a dbh."},
@@ -62,9 +63,14 @@ constexpr StringResourceEntry kStrings[] = {
     {33074, "Template file could not be created."},
     {33075, "Template file and current document cannot have the same pathname."},
     {33076, "Top diameter limits greater than dbh are not allowed."},
+    {33077, "Double point sampling may produce unreliable stand and stock tables that do not add to marginal totals. "
+            "Use plot or regular point sampling if you need a stand or stock table.  Also,  double point sampling is "
+            "not recomended for growth projection."},
     {33079, "Stump diameter field value is out of range."},
     {33080, "Stump height field is ou of range."},
     {33083, "Row Cruise Variable %s %s %s %s Total\n"},
+    {33084, "Double point sampling cannot be used with the one plot data form."},
+    {33085, "The one plot data form cannot be used with double point sampling."},
     {33102, "           Tract........: %-s\n"},
     {33103, "           Species group: %-s\n\n"},
     {33104, "                                           Product\n"},
@@ -84,6 +90,9 @@ constexpr StringResourceEntry kStrings[] = {
             "Create a new document file with the desired name, if you are not augmenting an existing document."},
     {33123, "Error reading ASCII file"},
     {33124, "Could not open ASCII plot data file"},
+    {33125, "Threshold dbhs must be in ascending order from pulpwood to sawlog."},
+    {33127, "The top diameter limit must be less than or equal to threshold dbh."},
+    {33128, "Maximum large end diameter must be greater than or equal to threshold dbh."},
     {33129, "At least one product group must be checked."},
     {33130, "Fatal error. Unknown record type. Does not have the correct number of fields."},
     {33131, "First data record is not a Plot/Point header record."},
@@ -126,6 +135,11 @@ constexpr StringResourceEntry kStrings[] = {
     {44905, "Trees assigned to a volume equation or table cannot be graded."},
     {44906, "Hp mustexceed Hm for a species assigned to a Mesavage type profile."},
     {44907, "The merch ht Hm < 8 for a Mesavage type profile species. Volume not calculated!!!!"},
+    {44908, "Pulpwood top must be less than or equal to the sawlog top."},
+    {44909, "Maximum pulpwood merch length must greater then minimum pulpwood height."},
+    {44910, "Maximum small sawlog merch length must greater then minimum small sawlog height."},
+    {44911, "Maximum medium sawlog merch length must greater then medium small sawlog height."},
+    {44912, "Maximum large sawlog merch length must greater then large small sawlog height."},
     {57344, "Ostrand Solutions Quorvel"},  // the application title; names the settings profile
 };
 

@@ -14,6 +14,7 @@
 #include "app/QuorvelApp.h"
 #include "app/SettingsHive.h"
 #include "core/ProgramGlobals.h"
+#include "document/DocumentDialogs.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 
@@ -61,7 +62,11 @@ protected:
     bool Start(const std::vector<std::string>& args) {
         App().ExitInstance();
         App().SetCommandArguments(args);
-        return App().InitInstance();
+        const bool started = App().InitInstance();
+        // A new document has no dbh precision, so saving one would stop in
+        // the cruise parameters dialog, which these tests do not drive.
+        DialogFactories().CCruisDlg = nullptr;
+        return started;
     }
 
     std::filesystem::path root_;
