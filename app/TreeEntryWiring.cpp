@@ -8,6 +8,8 @@
 #include "app/QuorvelView.h"
 #include "ui/grids/TreeDataListing.h"
 #include "ui/dialogs/ColumnSampleCyclesDlg.h"
+#include "ui/dialogs/DateTimeCustomDlg.h"
+#include "ui/dialogs/EntryPromptDlgs.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/TreeFormEditors.h"
 
@@ -49,6 +51,8 @@ void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> sav
             ActiveDocument->SaveSessionSettings(1);
         }
     };
+    g_editors.barcode = EditBarcodeCell;
+    g_editors.dateTime = EditDateTimeCell;
     SetTreeFormEditors(&g_editors);
 }
 
