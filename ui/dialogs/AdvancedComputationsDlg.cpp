@@ -26,7 +26,7 @@ CAdavncedComputations::CAdavncedComputations(QWidget* parent) : CDialog(IDD, par
 
     AddCheck(IDC_USE_NEW_INTERFACE, "Use new interface", 7, 7, 90, 10);
     AddLabel(-1, "Special conventions", 7, 22, 90, 8);
-    AddCombo(IDC_SPECIAL_CONVENTION, 100, 20, 140, 100);
+    AddCombo(IDC_SPECIAL_CONVENTION, 100, 20, 140, 12);
     AddLabel(kLabelFactor, "Logs to feet factor\nEnglish system***", 7, 38, 90, 16);
     AddEdit(IDC_LOGS_TO_FEET, 100, 38, 40, 12);
     AddLabel(-2, "Maximum no. of Logs (Eng. and Metric)", 150, 40, 140, 8);
@@ -34,21 +34,21 @@ CAdavncedComputations::CAdavncedComputations(QWidget* parent) : CDialog(IDD, par
     AddLabel(-3, "Cubic volume calculation bolt length", 7, 58, 130, 8);
     AddEdit(IDC_BOLT_LENGTH, 140, 56, 40, 12);
     AddLabel(-4, "Cubic volume calculation rule/formula", 7, 74, 130, 8);
-    AddCombo(IDC_CUBIC_RULE, 140, 72, 120, 80);
+    AddCombo(IDC_CUBIC_RULE, 140, 72, 120, 12);
     AddLabel(kLabelBoardFoot, "Reported default board foot volume rule", 7, 90, 130, 8);
-    AddCombo(IDC_BOARD_FOOT_RULE, 140, 88, 120, 60);
+    AddCombo(IDC_BOARD_FOOT_RULE, 140, 88, 120, 12);
     AddLabel(kLabelScribner, "Scribner rule approximation", 7, 106, 130, 8);
-    AddCombo(IDC_SCRIBNER, 140, 104, 185, 60);
+    AddCombo(IDC_SCRIBNER, 140, 104, 185, 12);
     AddLabel(-5, "Sawlog trim cubic volume, weight, and length disposition", 7, 122, 200, 8);
-    AddCombo(IDC_TRIM, 7, 132, 200, 60);
+    AddCombo(IDC_TRIM, 7, 132, 200, 12);
     AddLabel(-6, "Plot ID case sensitivity", 7, 150, 90, 8);
-    AddCombo(IDC_PLOT_ID_CASE, 100, 148, 80, 60);
+    AddCombo(IDC_PLOT_ID_CASE, 100, 148, 80, 12);
     AddLabel(-7, "Stratum name case sensitivity", 7, 166, 100, 8);
-    AddCombo(IDC_STRATUM_CASE, 110, 164, 80, 60);
+    AddCombo(IDC_STRATUM_CASE, 110, 164, 80, 12);
     AddLabel(-8, "Lower decimal bound of odd dbh classes", 7, 182, 140, 8);
-    AddCombo(IDC_ODD_BOUND, 150, 180, 40, 80);
+    AddCombo(IDC_ODD_BOUND, 150, 180, 40, 12);
     AddLabel(-9, "Lower decimal bound of even dbh classes", 7, 198, 140, 8);
-    AddCombo(IDC_EVEN_BOUND, 150, 196, 40, 80);
+    AddCombo(IDC_EVEN_BOUND, 150, 196, 40, 12);
     AddCheck(IDC_TOTAL_BA, "Use total ba in double sample regressions", 7, 214, 250, 10);
     AddCheck(IDC_AUTO_CI_DLGS,
              "Automatically do custom information dialogs on exiting the main dialog with OK button", 7, 226, 330,

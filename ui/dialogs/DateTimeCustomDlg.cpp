@@ -50,12 +50,12 @@ CDateTimeCustom::CDateTimeCustom(QWidget* parent) : CDialog(IDD, parent) {
     AddEdit(IDC_DATE_FIRST, 7, 17, 22, 12);
     AddEdit(IDC_DATE_SECOND, 32, 17, 22, 12);
     AddEdit(IDC_YEAR, 57, 17, 32, 12);
-    AddCombo(IDC_DATE_ORDER, 95, 17, 45, 40);
+    AddCombo(IDC_DATE_ORDER, 95, 17, 45, 12);
     AddLabel(-2, "hhmmss", 7, 35, 60, 8);
     AddEdit(IDC_HOUR, 7, 45, 22, 12);
     AddEdit(IDC_MINUTE, 32, 45, 22, 12);
     AddEdit(IDC_SECOND, 57, 45, 22, 12);
-    AddCombo(IDC_AMPM, 95, 45, 45, 40);
+    AddCombo(IDC_AMPM, 95, 45, 45, 12);
     AddRadio(IDC_TWELVE_HOUR, "Twelve (12) hour clock", 7, 63, 110, 10, true);
     AddRadio(IDC_TWENTY_FOUR_HOUR, "Twenty four (24) hour clock", 7, 75, 110, 10);
     AddCheck(IDC_DST, "DST", 7, 91, 35, 10);

@@ -186,7 +186,7 @@ CExportStandardOptions::CExportStandardOptions(QWidget* parent) : CDialog(IDD, p
     AddCheck(IDC_REPORT_WORKBOOK, "Export Standard Report xlxm to the SQLite db if the xlsm report is present.", 165,
              54, 200, 20);
     AddLabel(-2, "Export qvp /qvt in SQLlite db: ", 165, 80, 110, 8);
-    AddCombo(IDC_PACKAGE, 280, 78, 50, 50);
+    AddCombo(IDC_PACKAGE, 280, 78, 50, 12);
     AddButton(1, "OK", 225, 112, 50, 14, true);
     AddButton(2, "Cancel", 280, 112, 50, 14);
 }

@@ -263,7 +263,7 @@ void CStrataList::OnOK() {
 CStratumSelect::CStratumSelect(QWidget* parent) : CDialog(IDD, parent) {
     setWindowTitle("Dialog");
     AddLabel(-1, "Stratum to edit", 7, 9, 60, 8);
-    AddCombo(IDC_STRATUM, 70, 7, 110, 80);
+    AddCombo(IDC_STRATUM, 70, 7, 110, 12);
     AddButton(1, "OK", 40, 28, 50, 14, true);
     AddButton(2, "Cancel", 95, 28, 50, 14);
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -82,34 +83,37 @@ CStratifyOptions::CStratifyOptions(QWidget* parent)
     for (std::size_t i = 0; i < std::size(kChecks); ++i) {
         const int id = kChecks[i].first;
         const int column = static_cast<int>(i % 2);
-        AddCheck(id, CheckCaption(id), 7 + column * 215, y, 210, 10);
+        AddCheck(id, CheckCaption(id), 7 + column * 255, y, 250, 10);
         if (column == 1) y += 12;
     }
     y += 16;
     for (std::size_t t = 0; t < 4; ++t) {
-        AddLabel(-10 - static_cast<int>(t), "Units", 7 + static_cast<int>(t) * 107, y, 25, 8);
-        AddCombo(kSawUnitIds[t], 7 + static_cast<int>(t) * 107, y + 10, 50, 80);
-        AddCombo(kPulpUnitIds[t], 59 + static_cast<int>(t) * 107, y + 10, 50, 80);
+        const std::string label = "Table " + std::to_string(t + 1) + " (saw-timber, pulpwood)";
+        AddLabel(-10 - static_cast<int>(t), label, 7 + static_cast<int>(t) * 127, y, 125, 8);
+        AddCombo(kSawUnitIds[t], 7 + static_cast<int>(t) * 127, y + 10, 60, 12);
+        AddCombo(kPulpUnitIds[t], 69 + static_cast<int>(t) * 127, y + 10, 60, 12);
     }
     y += 28;
     AddLabel(-3, "Stand table report dbh class interval width", 7, y + 2, 150, 8);
-    AddCombo(IDC_DBH_INTERVAL, 160, y, 50, 80);
-    AddLabel(-4, "Stand table report maximum dbh", 220, y + 2, 110, 8);
-    AddEdit(IDC_MAX_DBH, 335, y, 30, 12);
+    AddCombo(IDC_DBH_INTERVAL, 160, y, 50, 12);
+    AddLabel(-4, "Stand table report maximum dbh", 255, y + 2, 130, 8);
+    AddEdit(IDC_MAX_DBH, 390, y, 30, 12);
     y += 16;
-    AddLabel(-5, "Stand table report minimum dbh", 220, y + 2, 110, 8);
-    AddEdit(IDC_MIN_DBH, 335, y, 30, 12);
+    AddLabel(-5, "Stand table report minimum dbh", 255, y + 2, 130, 8);
+    AddEdit(IDC_MIN_DBH, 390, y, 30, 12);
     AddLabel(-6, "Log length class width", 7, y + 2, 90, 8);
     AddEdit(IDC_LOG_WIDTH, 100, y, 40, 12);
     y += 16;
     AddLabel(-7, "Type", 7, y + 2, 25, 8);
-    AddCombo(IDC_GROWTH_TYPE, 35, y, 130, 40);
-    AddEdit(IDC_YEARS, 170, y, 30, 12);
-    AddEdit(IDC_END_YEAR, 205, y, 40, 12);
+    AddCombo(IDC_GROWTH_TYPE, 35, y, 130, 12);
+    AddLabel(-8, "Years", 172, y + 2, 25, 8);
+    AddEdit(IDC_YEARS, 200, y, 30, 12);
+    AddLabel(-9, "End year", 240, y + 2, 35, 8);
+    AddEdit(IDC_END_YEAR, 278, y, 40, 12);
     y += 18;
     AddButton(IDC_VOLUMES_TO_PRINT, "Select Volumes to Print", 7, y, 100, 14);
-    AddButton(1, "OK", 320, y, 50, 14, true);
-    AddButton(2, "Cancel", 375, y, 50, 14);
+    AddButton(1, "OK", 400, y, 50, 14, true);
+    AddButton(2, "Cancel", 455, y, 50, 14);
     OnClicked(IDC_EACH_STRATUM, [this] { OnEachStratumClicked(); });
     OnClicked(IDC_VOLUMES_TO_PRINT, [this] {
         if (!selectVolumes) return;
@@ -235,7 +239,7 @@ void CStratifyOptions::OnOK() {
 CStratifyGrowthOptions::CStratifyGrowthOptions(QWidget* parent) : CDialog(IDD, parent) {
     setWindowTitle("Stratification growth procedure options");
     AddLabel(-1, "Type", 7, 9, 30, 8);
-    AddCombo(IDC_GROWTH_TYPE, 40, 7, 130, 40);
+    AddCombo(IDC_GROWTH_TYPE, 40, 7, 130, 12);
     AddLabel(-2, "Years to grow", 7, 27, 60, 8);
     AddEdit(IDC_YEARS, 70, 25, 30, 12);
     AddLabel(-3, "End year", 110, 27, 35, 8);

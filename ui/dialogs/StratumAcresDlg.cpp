@@ -51,12 +51,12 @@ CStratumAcres::CStratumAcres(QWidget* parent) : CDialog(IDD, parent) {
     setWindowTitle("Edit stratum land areas");
     m_gridControl = new CSpreadGrid;
     AddControl(IDC_GRID, m_gridControl);
-    m_gridControl->setGeometry(MapDialogRect(7, 7, 330, 170));
+    m_gridControl->setGeometry(MapDialogRect(7, 7, 380, 170));
     AddButton(IDC_APPLY, "Apply Changes", 7, 182, 70, 14);
     AddButton(IDC_FLAG_ALL, "Flag all for deletion", 82, 182, 80, 14);
     AddButton(IDC_FLAG_ALL_CUSTOM, "Flag all for deletion including custom data", 167, 182, 170, 14);
     AddButton(IDC_FLAG_UNUSED, "Flag unused for deletion", 7, 200, 100, 14);
-    AddButton(2, "Done", 287, 200, 50, 14);
+    AddButton(2, "Done", 337, 200, 50, 14);
     OnClicked(IDC_APPLY, [this] { OnApplyChanges(); });
     OnClicked(IDC_FLAG_ALL, [this] { FlagRows(1, false); });
     OnClicked(IDC_FLAG_ALL_CUSTOM, [this] { FlagRows(2, false); });
