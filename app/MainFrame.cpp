@@ -58,6 +58,10 @@
 #include "io/gis/WaypointCommands.h"
 #include "platform/SettingsStore.h"
 #include "io/database/ExternalCruiseImport.h"
+#include "document/OptionDialogCommands.h"
+#include "ui/dialogs/EntryAndOptionDialogs.h"
+#include "ui/dialogs/EntryPromptDlgs.h"
+#include "ui/dialogs/StrataListDlg.h"
 
 namespace {
 
@@ -193,6 +197,26 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     InstallVolumeTableDialogs(true);
     InstallProductGradeDialogs();
     InstallCruiseAndGroupDialogs([this](int id) { OnCommand(id); });
+    m_entryServices.volumeOrCountPoint = AskVolumeOrCountPoint;
+    InstallEntryAndOptionDialogs(true);
+    RebindFrameModule = [this](FrameModule module) {
+        switch (module) {
+        case FrameModule::Profile: BindProfileDll(); break;
+        case FrameModule::CustomProcedure: BindCustomProcedureDll(); break;
+        case FrameModule::GrowthProcedure: BindGrowthProcedureDll(); break;
+        case FrameModule::CustomError: BindCustomErrorDll(); break;
+        case FrameModule::CustomDialog: BindCustomDialogDll(); break;
+        }
+    };
+    SetDocumentFileChecks({[](const std::string& path) { return CQuorvelApp::CheckDocumentHeader(path, 0); },
+                           [](const std::string& path) { return CQuorvelApp::CheckDocumentKind(path, 0); }});
+    {
+        auto next = m_view->Hooks().dialogCommand;
+        m_view->Hooks().dialogCommand = [next](int id) {
+            if (id == ID_SELECT_STRATA && SelectStrata()) return true;
+            return next ? next(id) : false;
+        };
+    }
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {
@@ -317,6 +341,8 @@ CMainFrame::~CMainFrame() {
     SetCruiseImportHooks({});
     InstallVolumeTableDialogs(false);
     RemoveCruiseAndGroupDialogs();
+    InstallEntryAndOptionDialogs(false);
+    RebindFrameModule = nullptr;
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

@@ -1,5 +1,6 @@
 #include "app/StratifiedTractRun.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/QuorvelApp.h"
@@ -7,6 +8,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/StratifyOptions.h"
+#include "document/DocumentDialogs.h"
 #include "document/DocumentFile.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
@@ -229,6 +231,20 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
 }
 
 std::vector<std::string> StratumFileList;
+
+bool SelectStrata() {
+    const auto& factory = DialogFactories().CStrataList;
+    if (!factory) return false;
+    std::unique_ptr<IStrataList> dialog = factory();
+    dialog->mode = 0;
+    dialog->list = StratumFileList;
+    dialog->count = static_cast<int>(StratumFileList.size());
+    if (dialog->DoModal() == static_cast<int>(IDOK)) {
+        dialog->list.resize(static_cast<std::size_t>(std::max(dialog->count, 0)));
+        StratumFileList = std::move(dialog->list);
+    }
+    return true;
+}
 
 bool IsStratifiedRunCommand(int id) {
     switch (id) {

@@ -80,6 +80,9 @@ private:
 
 // The stratum documents chosen with "&Select Strata", for the program's life.
 extern std::vector<std::string> StratumFileList;
+// "&Select Strata": edits StratumFileList in the cruise file list (documents).
+// False when the list dialog is not available.
+bool SelectStrata();
 
 inline constexpr const char* kMsgNamedDocumentRequired =
     "A named document is required. Please save your document to a named file.";

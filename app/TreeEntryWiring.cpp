@@ -17,6 +17,8 @@
 #include "ui/dialogs/PlotInfoGridDlg.h"
 #include "ui/dialogs/GradeDlgs.h"
 #include "ui/dialogs/LatLngAcquireDlg.h"
+#include "ui/dialogs/DateTimeCustomDlg.h"
+#include "ui/dialogs/EntryPromptDlgs.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/TreeFormEditors.h"
 
@@ -204,6 +206,8 @@ void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> sav
         }
     };
     g_editors.latLng = [](std::string& text, int, int, bool readOnly) { return RunLatLngAcquire(text, readOnly); };
+    g_editors.barcode = EditBarcodeCell;
+    g_editors.dateTime = EditDateTimeCell;
     SetTreeFormEditors(&g_editors);
 }
 

@@ -39,6 +39,15 @@ public:
     // kFolderNotFileSystem or kFolderCancelled.
     virtual int ChooseFolder(const std::string& title, const std::string& initialFolder,
                              void* parentWindow, unsigned browseFlags, std::string* chosenFolder) = 0;
+    // The open dialog with multiple selection: true with *chosenPaths set
+    // (one or more existing files) when the user pressed OK. Providers that
+    // pick one file at a time answer with that one.
+    virtual bool ChooseFiles(const FileDialogRequest& request, std::vector<std::string>* chosenPaths) {
+        std::string one;
+        if (!ChooseFile(request, &one)) return false;
+        if (chosenPaths) *chosenPaths = {one};
+        return true;
+    }
 };
 
 // Installs the provider (null removes it). The caller keeps ownership.

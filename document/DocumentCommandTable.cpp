@@ -5,6 +5,8 @@
 #include "document/QuorvelDoc.h"
 #include "document/SideStoreFiles.h"
 #include "document/VolumeTableCommands.h"
+#include "document/OptionDialogCommands.h"
+#include "document/StratumRecordEdits.h"
 
 namespace {
 
@@ -63,6 +65,27 @@ const std::vector<DocumentCommand> kCommands = {
     {32862, "Product by Group Names", R::Lock, [](D& d) { d.EditProductNamesByGroup(); }},
     {32941, "Duplicate/Copy Merchandising Specifications/Prices", R::Lock, [](D& d) { d.DuplicateMerchSpecs(); }},
     {32911, "Edit Tree Category List", R::Lock, [](D& d) { d.EditTreeCategoryList(); }},
+    {32864, "Edit Stratum Land Area", R::Always, [](D& d) { EditStratumLandArea(d); }},
+    {32946, "Misc. Computation Options", R::Lock, [](D& d) { EditMiscComputationOptions(d); }},
+    {40003, "Dll Pathnames", R::Lock, [](D& d) { EditDllPathnames(d); }},
+    {32852, "Set Export dll Pathname", R::Lock, [](D& d) { EditModulePath(d, 0); }},
+    {32868, "Set Import dll Pathname", R::Lock, [](D& d) { EditModulePath(d, 1); }},
+    {32873, "Set Profile/Volume Eq./Table dll Pathname", R::Lock, [](D& d) { EditModulePath(d, -1); }},
+    {32882, "Set Raw Data Export dll Pathname", R::Lock, [](D& d) { EditModulePath(d, 2); }},
+    {32933, "Set Custom Procedure dll Pathname", R::Lock, [](D& d) { EditModulePath(d, -2); }},
+    {40017, "Set Error Checker dll pathname", R::Lock, [](D& d) { EditModulePath(d, -3); }},
+    {40022, "Set Custom Dialog dll pathname", R::Lock, [](D& d) { EditModulePath(d, -4); }},
+    {40025, "Set Growth and Yield dll pathname", R::Lock, [](D& d) { EditModulePath(d, -5); }},
+    {40078, "Set Custom Audit dll pathname", R::Lock, [](D& d) { EditModulePath(d, -6); }},
+    {40079, "Set Custom Blind Audit dll pathname", R::Lock, [](D& d) { EditModulePath(d, -7); }},
+    {32900, "Export dll Launch Program", R::Lock, [](D& d) { EditLaunchProgram(d, 0); }},
+    {32901, "Raw Export dll Launch Program", R::Lock, [](D& d) { EditLaunchProgram(d, 1); }},
+    {32902, "End of Run Launch Program", R::Lock, [](D& d) { EditLaunchProgram(d, 2); }},
+    {32903, "Program Tool A Pathname", R::Lock, [](D& d) { EditLaunchProgram(d, 3); }},
+    {32904, "Program Tool B Pathname", R::Lock, [](D& d) { EditLaunchProgram(d, 4); }},
+    {40091, "Audit dll Launch Program", R::Lock, [](D& d) { EditLaunchProgram(d, 100); }},
+    {40088, "Growth and Yield Launch Program", R::Lock, [](D& d) { EditLaunchProgram(d, 101); }},
+    {32856, "Backup Options", R::Lock, [](D& d) { EditBackupOptions(d); }},
 };
 
 }  // namespace

@@ -278,7 +278,8 @@ public:
 };
 
 // The one-number prompts of the plot operations: delete, deactivate and
-// activate (CDelDlg, by mode), undelete (CUndelDlg) and erase (CEraseDlg).
+// activate (CDelDlg, by mode) and erase (CEraseDlg); undelete has its own
+// (IUndelDlg).
 // The command presets the number (1) and the highest number allowed; on OK
 // plotNumber holds a number in 1 .. highestAllowed.
 class IPlotNumberPrompt : public CommandDialog {
@@ -397,6 +398,106 @@ public:
     int copies = 0;
 };
 
+// "Plot Number to Undelete" (template 155): on OK the 1-based plot.
+class IUndelDlg : public CommandDialog {
+public:
+    unsigned plotNumber = 1;
+    unsigned highestAllowed = 0;  // the document's plot count
+};
+
+// "No. of random plots" (template 309): how many of the eligible plots an
+// audit draws, and the measurer's name (at most 20 characters).
+class IAuditPlotNumber : public CommandDialog {
+public:
+    int selectCount = 1;  // in: the proposal (ProposedAuditPlotCount); out: 1 .. maximum
+    int eligibleCount = 1;
+    int maximum = 1;
+    std::string measurerName;
+};
+
+// "Cruise file combine list" (template 133): an ordered list of file paths.
+// On OK the list is replaced by the dialog's entries (sorted) and count is
+// their number; Cancel leaves both as they were.
+class IStrataList : public CommandDialog {
+public:
+    // -10 documents with a replacement template, 0 cruise documents,
+    // 1 exchange templates, 2 ASCII cruise files.
+    int mode = 0;
+    std::vector<std::string> list;
+    int count = 0;  // in: how many entries of the list are shown
+    std::string templatePath;  // mode -10
+};
+
+// "Edit stratum land areas" (template 209): edits the document's stratum
+// names, land areas and stratum records itself when its edits are applied
+// (OK); Cancel ("Done") leaves the document as it is.
+class IStratumAcres : public CommandDialog {
+public:
+    CQuorvelDoc* document = nullptr;
+};
+
+// "Advanced computation settings" (template 280): document conventions and
+// four main-window settings, all in their stored form.
+class IAdavncedComputations : public CommandDialog {
+public:
+    std::uint32_t plotCount = 0;  // read only: a convention change with plots asks first
+    int userInterface = 1;
+    int specialConvention = 0;
+    int logsToFeet = 160;  // the setting, tenths of a foot per log
+    int useTotalBaInDoubleSampleRegressions = 0;
+    int oddDbhClassLowerBound = 0;   // passes through
+    int evenDbhClassLowerBound = 0;  // passes through
+    int autoCIDlgs = 1;
+    int useHmAsTotalHeight = 1;
+    int useSouthernDoyle = 1;
+    int trimDisposition = 0;
+    int noMarginalTotalAdjustment = 0;
+    float boltLength = 4.0f;  // feet
+    int cubicRule = 0;
+    int boardFootRule = 0;
+    int scribnerApproximation = 0;
+    int maxLogs = 8;  // the setting: one more than the logs a tree may have
+    int plotIdCase = 0;
+    int stratumCase = 0;
+    int heightsAboveStump = 0;
+    int redirectShortSawlog = 0;
+};
+
+// "Dll pathnames" (template 288): the twelve module paths shown (in the
+// order of kDllPathKeys) and six carried through, the "Send data to server"
+// switch and the upload server's address (shown only).
+inline constexpr std::array<const char*, 18> kDllPathKeys = {
+    "ExportDll", "ImportDll", "ProfileDll", "RawDataExportDll", "CustomProcDll", "ErrorCheckDll",
+    "CustomDialogDll", "GYProcDll", "CusAudit", "CusBlindAudit", "ExportDllW1", "ExportDllW2",
+    "StdAudit", "StdBlindAudit", "RawDataExportDllW1", "RawDataExportDllW2", "ImportDllW1", "ImportDllW2"};
+class IDllPaths : public CommandDialog {
+public:
+    std::array<std::string, 18> paths;
+    std::string serverAddress;
+    int sendToServer = 0;
+};
+
+// The one path dialog (template 200): a module path (slot below 0; kind
+// picks the module) or a launch-program slot (0-4, 100 audit, 101 growth and
+// yield) with its program, command line, menu name and automatic launch.
+class IExportPathName : public CommandDialog {
+public:
+    int kind = 0;
+    int slot = -1;
+    std::string path;  // at most 255 characters
+    std::string commandLine;
+    std::string menuName;  // at most 20 characters; empty on OK keeps the slot's name
+    int autoLaunch = 0;
+};
+
+// "Backup options" (template 106): the main window's automatic saving.
+class IBackupOptions : public CommandDialog {
+public:
+    int atPlotSave = 1;
+    int intervalMinutes = 15;  // 5 to 60
+    int timedBackup = 0;
+};
+
 // The factories ui/ installs (tests: scripted dialogs). Empty: not available.
 struct DocumentDialogFactories {
     std::function<std::unique_ptr<ICruisDlg>()> CCruisDlg;
@@ -417,7 +518,6 @@ struct DocumentDialogFactories {
     std::function<std::unique_ptr<IODBC_DatabaseConnection>()> CODBC_DatabaseConnection;
     std::function<std::unique_ptr<ISelectPlotSubset>()> CSelectPlotSubset;
     std::function<std::unique_ptr<IPlotNumberPrompt>()> CDelDlg;
-    std::function<std::unique_ptr<IPlotNumberPrompt>()> CUndelDlg;
     std::function<std::unique_ptr<IPlotNumberPrompt>()> CEraseDlg;
     std::function<std::unique_ptr<IVolumeTableSetup>()> CVolumeTableSetup;
     std::function<std::unique_ptr<IVolumeTableSS>()> CVolumeTableSS;
@@ -432,6 +532,14 @@ struct DocumentDialogFactories {
     std::function<std::unique_ptr<IPrdNamesByGrpNames>()> CPrdNamesByGrpNames;
     std::function<std::unique_ptr<IGradeNamesCodes>()> CGradeNamesCodes;
     std::function<std::unique_ptr<IDupMerSpecs>()> CDupMerSpecs;
+    std::function<std::unique_ptr<IUndelDlg>()> CUndelDlg;
+    std::function<std::unique_ptr<IAuditPlotNumber>()> CAuditPlotNumber;
+    std::function<std::unique_ptr<IStrataList>()> CStrataList;
+    std::function<std::unique_ptr<IStratumAcres>()> CStratumAcres;
+    std::function<std::unique_ptr<IAdavncedComputations>()> CAdavncedComputations;
+    std::function<std::unique_ptr<IDllPaths>()> CDllPaths;
+    std::function<std::unique_ptr<IExportPathName>()> CExportPathName;
+    std::function<std::unique_ptr<IBackupOptions>()> CBackupOptions;
 };
 DocumentDialogFactories& DialogFactories();
 

@@ -11,14 +11,13 @@ namespace {
 
 constexpr std::uint8_t kDeactivated = 0x40;
 
-using PromptSlot = std::function<std::unique_ptr<IPlotNumberPrompt>()>;
-
 // Asks for a plot number and reads that plot's header; false when the user
 // cancelled (the document is then untouched) or the header is unreadable.
-bool ChoosePlot(CQuorvelDoc& doc, const PromptSlot& slot, int mode) {
+template <class Prompt>
+bool ChoosePlot(CQuorvelDoc& doc, const std::function<std::unique_ptr<Prompt>()>& slot, int mode) {
     if (!slot) return false;
-    std::unique_ptr<IPlotNumberPrompt> prompt = slot();
-    prompt->mode = mode;
+    std::unique_ptr<Prompt> prompt = slot();
+    if constexpr (requires { prompt->mode; }) prompt->mode = mode;
     prompt->plotNumber = 1;
     prompt->highestAllowed = doc.PlotCount;
     if (prompt->DoModal() != static_cast<int>(IDOK)) return false;
@@ -92,7 +91,7 @@ void CQuorvelDoc::ActivatePlot() {
 }
 
 void CQuorvelDoc::ErasePlotData() {
-    const PromptSlot& slot = DialogFactories().CEraseDlg;
+    const auto& slot = DialogFactories().CEraseDlg;
     if (!slot) return;
     std::unique_ptr<IPlotNumberPrompt> prompt = slot();
     prompt->plotNumber = 1;

@@ -53,6 +53,21 @@ bool QtFileDialogProvider::ChooseFile(const FileDialogRequest& request, std::str
     return true;
 }
 
+bool QtFileDialogProvider::ChooseFiles(const FileDialogRequest& request, std::vector<std::string>* chosenPaths) {
+    QWidget* parent = static_cast<QWidget*>(request.ownerWindow);
+    if (!parent) parent = QApplication::activeWindow();
+    QFileDialog dialog(parent);
+    ConfigureFileDialog(dialog, request);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    std::vector<std::string> chosen;
+    for (const QString& file : dialog.selectedFiles())
+        if (!file.isEmpty()) chosen.push_back(FromWidgetText(file));
+    if (chosen.empty()) return false;
+    if (chosenPaths) *chosenPaths = std::move(chosen);
+    return true;
+}
+
 int QtFileDialogProvider::ChooseFolder(const std::string& title, const std::string& initialFolder,
                                        void* parentWindow, unsigned browseFlags, std::string* chosenFolder) {
     CFolderDialog2 dialog(title.c_str(), initialFolder.c_str(), static_cast<QWidget*>(parentWindow),

@@ -14,6 +14,7 @@ public:
     bool ChooseFile(const FileDialogRequest& request, std::string* chosenPath) override;
     int ChooseFolder(const std::string& title, const std::string& initialFolder, void* parentWindow,
                      unsigned browseFlags, std::string* chosenFolder) override;
+    bool ChooseFiles(const FileDialogRequest& request, std::vector<std::string>* chosenPaths) override;
 };
 
 // Sets up a file dialog for a request: mode, title, filters (a Windows

@@ -12,6 +12,7 @@
 #include "app/RunDriver.h"
 #include "app/RunOutputTarget.h"
 #include "app/StratifiedTractRun.h"
+#include "document/DocumentDialogs.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/StratumCompilation.h"
@@ -221,6 +222,53 @@ TEST_F(StratifiedTractRunTest, TenStratumTractRunTime) {
     EXPECT_TRUE(outcome.Compiled);
     EXPECT_EQ(outcome.Strata, 10);
     std::printf("ten-stratum tract run: %.3f s\n", seconds);
+}
+
+}  // namespace
+
+namespace {
+
+// "&Select Strata" through a scripted cruise file list.
+struct ScriptedStrataList : IStrataList {
+    int* seenMode = nullptr;
+    int* seenCount = nullptr;
+    std::vector<std::string> answer;
+    int result = 1;
+    int DoModal() override {
+        *seenMode = mode;
+        *seenCount = count;
+        if (result == 1) {
+            list = answer;
+            count = static_cast<int>(answer.size());
+        }
+        return result;
+    }
+};
+
+TEST(SelectStrataCommand, FillsTheStratumFileListOnOkOnly) {
+    const std::vector<std::string> saved = StratumFileList;
+    StratumFileList = {"/d/old.qvd"};
+    int result = 1, seenMode = -99, seenCount = -1;
+    DialogFactories().CStrataList = [&] {
+        auto d = std::make_unique<ScriptedStrataList>();
+        d->answer = {"/d/a.qvd", "/d/b.qvd"};
+        d->result = result;
+        d->seenMode = &seenMode;
+        d->seenCount = &seenCount;
+        return std::unique_ptr<IStrataList>(std::move(d));
+    };
+    result = 2;
+    EXPECT_TRUE(SelectStrata());
+    EXPECT_EQ(StratumFileList, (std::vector<std::string>{"/d/old.qvd"}));
+    result = 1;
+    EXPECT_TRUE(SelectStrata());
+    EXPECT_EQ(StratumFileList, (std::vector<std::string>{"/d/a.qvd", "/d/b.qvd"}));
+    EXPECT_EQ(seenMode, 0);
+    EXPECT_EQ(seenCount, 1);
+    EXPECT_TRUE(IsStratifiedRunCommandEnabled(ID_STRATIFIED_EXPORT_WITH_REPORTS));
+    DialogFactories().CStrataList = nullptr;
+    EXPECT_FALSE(SelectStrata()) << "no list dialog";
+    StratumFileList = saved;
 }
 
 }  // namespace

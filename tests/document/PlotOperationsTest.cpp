@@ -88,7 +88,11 @@ TEST_F(PlotOperationsTest, StatusChangesMoveTheTallies) {
             return IDOK;
         };
         qvtest::ScriptedFactory<IPlotNumberPrompt> del(DialogFactories().CDelDlg, script);
-        qvtest::ScriptedFactory<IPlotNumberPrompt> undel(DialogFactories().CUndelDlg, script);
+        qvtest::ScriptedFactory<IUndelDlg> undel(DialogFactories().CUndelDlg, [&](IUndelDlg& d) {
+            EXPECT_EQ(d.highestAllowed, 4u);
+            d.plotNumber = c.plot;
+            return IDOK;
+        });
         (doc.get()->*c.op)();
         EXPECT_EQ(del.opened + undel.opened, 1);
         if (c.op == &CQuorvelDoc::DeactivatePlot) EXPECT_EQ(mode, 2);
@@ -106,7 +110,7 @@ TEST_F(PlotOperationsTest, AOnePlotCruiseRefusesAndACancelChangesNothing) {
     int opened = 0;
     auto script = [&](IPlotNumberPrompt&) { return ++opened, IDCANCEL; };
     qvtest::ScriptedFactory<IPlotNumberPrompt> del(DialogFactories().CDelDlg, script);
-    qvtest::ScriptedFactory<IPlotNumberPrompt> undel(DialogFactories().CUndelDlg, script);
+    qvtest::ScriptedFactory<IUndelDlg> undel(DialogFactories().CUndelDlg, [&](IUndelDlg&) { return ++opened, IDCANCEL; });
     const struct {
         void (CQuorvelDoc::*op)();
         const char* refusal;

@@ -30,6 +30,7 @@ void CBlindAuditPaths::DoDataExchange(CDataExchange& dx) {
 
 void CBlindAuditPaths::Browse(std::string& path, const char* title) {
     if (!UpdateData(true)) return;
-    path = PromptForFileName(path, title, kQvdFilter, 1, "qvd", 0);
+    // The current name, extension and all, is offered as it is.
+    path = PromptForFileName(path, title, kQvdFilter, 1, nullptr, 0);
     UpdateData(false);
 }

@@ -112,26 +112,20 @@ namespace {
 template <class Dialog>
 class PlotNumberCommand : public IPlotNumberPrompt {
 public:
-    explicit PlotNumberCommand(int fixedMode = -1) : fixedMode_(fixedMode) {}
     int DoModal() override {
         Dialog dlg;
-        if constexpr (std::is_same_v<Dialog, CDelDlg>) dlg.mode = fixedMode_ >= 0 ? fixedMode_ : mode;
+        if constexpr (std::is_same_v<Dialog, CDelDlg>) dlg.mode = mode;
         dlg.plotNumber = plotNumber;
         dlg.highestAllowed = highestAllowed;
         const int result = dlg.DoModal();
         if (result == static_cast<int>(IDOK)) plotNumber = dlg.plotNumber;
         return result;
     }
-
-private:
-    int fixedMode_;
 };
 
 }  // namespace
 
 void InstallPlotNumberPromptFactories() {
     DialogFactories().CDelDlg = [] { return std::make_unique<PlotNumberCommand<CDelDlg>>(); };
-    // The delete prompt in its undelete form asks for the plot to undelete.
-    DialogFactories().CUndelDlg = [] { return std::make_unique<PlotNumberCommand<CDelDlg>>(CDelDlg::Undelete); };
     DialogFactories().CEraseDlg = [] { return std::make_unique<PlotNumberCommand<CEraseDlg>>(); };
 }
