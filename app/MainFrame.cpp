@@ -29,11 +29,13 @@
 #include "app/QuorvelApp.h"
 #include "app/QuorvelView.h"
 #include "app/RecentFileList.h"
+#include "app/ShellDialogs.h"
 #include "app/TreeEntryWiring.h"
 #include "app/ViewRunOutput.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "ui/dialogs/PlotEditorCommands.h"
+#include "ui/dialogs/ReportOptionCommands.h"
 #include "core/gui/DialogBarExt.h"
 #include "core/gui/ToolBarWithCombo.h"
 #include "document/DocumentCommandTable.h"
@@ -180,6 +182,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     DialogFactories().CPaperTallySettingsAll = MakePaperTallySettingsAll;
     InstallDatabaseConnectionDialog(true);
     InstallPlotEditorDialogs();
+    InstallReportOptionDialogs(true);
+    DialogFactories().CLockUnlock = MakeLockPasswordPrompt;
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {
@@ -295,6 +299,8 @@ CMainFrame::~CMainFrame() {
     RemoveTreeEntryForm();
     if (GetPlotEntryServices() == &m_entryServices) SetPlotEntryServices(nullptr);
     InstallDatabaseConnectionDialog(false);
+    InstallReportOptionDialogs(false);
+    DialogFactories().CLockUnlock = nullptr;
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

@@ -1,5 +1,7 @@
 #include "document/DocumentCommandTable.h"
 
+#include "document/CustomFieldDefinition.h"
+
 #include "document/DocumentFile.h"
 #include "document/ProfileStore.h"
 #include "document/QuorvelDoc.h"
@@ -49,6 +51,14 @@ const std::vector<DocumentCommand> kCommands = {
     {32827, "DBH Growth Equations", R::Lock, [](D& d) { d.EditLocalGrowthEquations(1, 0); }},
     {32828, "Form Class Equations", R::Lock, [](D& d) { d.EditLocalFormClassEquations(1, 0); }},
     {32832, "Stump diameter to Dbh Equations", R::Lock, [](D& d) { d.EditLocalStumpToDbhEquations(1, 0); }},
+    {32947, "Report Options", R::Lock, [](D& d) { d.EditReportOptions(); }},
+    {40008, "Rename and make standard input fields required", R::Lock, [](D& d) { d.EditRequiredFields(); }},
+    {40004, "Report", R::Plots, [](D& d) { d.ShowSecurityReport(); }},
+    {32876, "Tract level information designer", R::UnlockedWithoutPlots, [](D& d) { RunCustomInfoDesigner(d, 0); }},
+    {32877, "Plot level information designer", R::UnlockedWithoutPlots, [](D& d) { RunCustomInfoDesigner(d, 1); }},
+    {32878, "Tree level information designer", R::UnlockedWithoutPlots, [](D& d) { RunCustomInfoDesigner(d, 2); }},
+    {32931, "Stratum level information designer", R::Lock, [](D& d) { RunCustomInfoDesigner(d, 3); }},
+    {32932, "Edit custom strata information", R::CustomStrata, [](D& d) { EditCustomStrata(d); }},
 };
 
 }  // namespace
@@ -72,6 +82,8 @@ void ApplyUpdateRule(UpdateRule rule, const CQuorvelDoc& doc, CCmdUI& ui) {
         break;
     case UpdateRule::PreviousTract: ui.Enable(doc.AlternateMeasurement != 0); break;
     case UpdateRule::Never: ui.Enable(false); break;
+    case UpdateRule::UnlockedWithoutPlots: ui.Enable(SettingsLocked == 0 && doc.PlotCount == 0); break;
+    case UpdateRule::CustomStrata: ui.Enable(doc.CustomStratumFieldsDefined != 0); break;
     }
 }
 

@@ -423,6 +423,14 @@ public:
     // required fields, and the grade options' report switches, are stored
     // members declared below: DescriptorDataFormat, PlotEntryOption1 and 2,
     // SplitOptions bit 1, RequiredInputFields, OutputOption3 and 4, VolumeWord1 and 2.
+    // "Report Options": the report settings dialog; OK marks the document
+    // modified and writes the nine display settings to the profile.
+    int EditReportOptions();
+    // "Rename and make standard input fields required": the labels are
+    // written by the dialog; OK stores the mask and marks the document modified.
+    int EditRequiredFields();
+    // "Report" (Security): after the lock password, the plot security report.
+    int ShowSecurityReport();
     // ==== END doccommands declarations ====
 
     // ===================== members, in declaration order =====================
