@@ -29,12 +29,14 @@
 #include "app/QuorvelApp.h"
 #include "app/QuorvelView.h"
 #include "app/RecentFileList.h"
+#include "app/ShellDialogs.h"
 #include "app/TreeEntryWiring.h"
 #include "app/ViewRunOutput.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "ui/dialogs/PlotEditorCommands.h"
 #include "ui/dialogs/VolumeTableDlgs.h"
+#include "ui/dialogs/ReportOptionCommands.h"
 #include "core/gui/DialogBarExt.h"
 #include "core/gui/ToolBarWithCombo.h"
 #include "document/DocumentCommandTable.h"
@@ -217,6 +219,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
             return next ? next(id) : false;
         };
     }
+    InstallReportOptionDialogs(true);
+    DialogFactories().CLockUnlock = MakeLockPasswordPrompt;
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {
@@ -343,6 +347,8 @@ CMainFrame::~CMainFrame() {
     RemoveCruiseAndGroupDialogs();
     InstallEntryAndOptionDialogs(false);
     RebindFrameModule = nullptr;
+    InstallReportOptionDialogs(false);
+    DialogFactories().CLockUnlock = nullptr;
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "document/DocumentDialogs.h"
 #include "core/QuietMessageBox.h"
 #include "platform/SettingsStore.h"
 
@@ -192,3 +193,19 @@ MenuSelectorOutcome RunMenuSelector(MenuBarChoices& choices, CSettingsStore& sto
     const bool ok = dialog.DoModal() == IDOK;
     return ApplyMenuSelector(dialog, ok, choices, store);
 }
+
+namespace {
+
+class LockPasswordPrompt : public ILockPasswordPrompt {
+public:
+    int DoModal() override {
+        CLockUnlock dialog;
+        const int result = dialog.DoModal();
+        if (result == static_cast<int>(IDOK)) password = dialog.m_password;
+        return result;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ILockPasswordPrompt> MakeLockPasswordPrompt() { return std::make_unique<LockPasswordPrompt>(); }

@@ -2,6 +2,7 @@
 // The small modal dialogs of the shell: the settings lock, the lock
 // password, the measurement system and the package extraction options. The
 // caller presets the members, runs DoModal and reads them back on IDOK.
+#include <memory>
 #include <string>
 
 #include "core/gui/DialogBase.h"
@@ -119,3 +120,7 @@ MenuSelectorOutcome ApplyMenuSelector(const CMenuSelectorX& dialog, bool ok, Men
                                       CSettingsStore& store);
 // Runs the selector modally on the choices ("Menus and Bars", command 40185).
 MenuSelectorOutcome RunMenuSelector(MenuBarChoices& choices, CSettingsStore& store);
+
+// The lock dialog as the password prompt of the document's security report.
+class ILockPasswordPrompt;
+std::unique_ptr<ILockPasswordPrompt> MakeLockPasswordPrompt();

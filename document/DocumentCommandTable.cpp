@@ -1,5 +1,7 @@
 #include "document/DocumentCommandTable.h"
 
+#include "document/CustomFieldDefinition.h"
+
 #include "document/DocumentFile.h"
 #include "document/ProfileStore.h"
 #include "document/QuorvelDoc.h"
@@ -86,6 +88,14 @@ const std::vector<DocumentCommand> kCommands = {
     {40091, "Audit dll Launch Program", R::Lock, [](D& d) { EditLaunchProgram(d, 100); }},
     {40088, "Growth and Yield Launch Program", R::Lock, [](D& d) { EditLaunchProgram(d, 101); }},
     {32856, "Backup Options", R::Lock, [](D& d) { EditBackupOptions(d); }},
+    {32947, "Report Options", R::Lock, [](D& d) { d.EditReportOptions(); }},
+    {40008, "Rename and make standard input fields required", R::Lock, [](D& d) { d.EditRequiredFields(); }},
+    {40004, "Report", R::Plots, [](D& d) { d.ShowSecurityReport(); }},
+    {32876, "Tract level information designer", R::UnlockedWithoutPlots, [](D& d) { RunCustomInfoDesigner(d, 0); }},
+    {32877, "Plot level information designer", R::UnlockedWithoutPlots, [](D& d) { RunCustomInfoDesigner(d, 1); }},
+    {32878, "Tree level information designer", R::UnlockedWithoutPlots, [](D& d) { RunCustomInfoDesigner(d, 2); }},
+    {32931, "Stratum level information designer", R::Lock, [](D& d) { RunCustomInfoDesigner(d, 3); }},
+    {32932, "Edit custom strata information", R::CustomStrata, [](D& d) { EditCustomStrata(d); }},
 };
 
 }  // namespace
@@ -109,6 +119,8 @@ void ApplyUpdateRule(UpdateRule rule, const CQuorvelDoc& doc, CCmdUI& ui) {
         break;
     case UpdateRule::PreviousTract: ui.Enable(doc.AlternateMeasurement != 0); break;
     case UpdateRule::Never: ui.Enable(false); break;
+    case UpdateRule::UnlockedWithoutPlots: ui.Enable(SettingsLocked == 0 && doc.PlotCount == 0); break;
+    case UpdateRule::CustomStrata: ui.Enable(doc.CustomStratumFieldsDefined != 0); break;
     }
 }
 

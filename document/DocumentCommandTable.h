@@ -16,6 +16,8 @@ enum class UpdateRule {
     NewPlot = 4,        // disabled for a one-plot cumulative tally cruise that has its plot
     PreviousTract = 5,  // enabled only in a remeasurement or audit cruise
     Never = 6,
+    UnlockedWithoutPlots = 7,  // enabled while the settings are not locked and the document has no plots
+    CustomStrata = 8,          // enabled while the stratum level's custom information is implemented
 };
 
 struct DocumentCommand {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "document/CustomFieldDefinition.h"
 #include "document/DocumentCapacities.h"
 #include "document/DocumentSettingsRecords.h"
 #include "document/StratifyOptions.h"
@@ -498,6 +499,118 @@ public:
     int timedBackup = 0;
 };
 
+// "Report settings" (template 279): the report part of the output options,
+// the log distribution table and the height regression coefficients.
+class INewOutDlg : public CommandDialog {
+public:
+    // Document values.
+    int evenDbhMidpointsOdd = 0;
+    int standTableDbhClassWidth = 0;
+    std::array<std::int32_t, 4> spreadsheetStandTableOptions{};
+    std::array<std::int32_t, 4> classicStandTableOptions{};
+    std::array<std::int32_t, 4> classicTablePrint{};
+    std::array<std::uint16_t, 4> classicTableSawtimberUnits{};
+    std::array<std::uint16_t, 4> classicTablePulpwoodUnits{};
+    int printCompositeStandTables = 0;
+    int standTableMinDbh = 0;
+    int standTableMaxDbh = 0;
+    int printUnitAreaGradeReport = 0;
+    int printReproductionReport = 0;
+    int printTotalTractGradeReport = 0;
+    int printSubmerchReport = 0;
+    int printCullTreeStandTables = 0;
+    int printSiteIndexReport = 0;
+    int printTreeLengthsByProductAndDbh = 0;
+    int printHeightRegressionCoefficients = 0;
+    float logLengthClassWidth = 16.0f;  // feet
+    int reportHalfLogLengths = 0;
+    int printLogDistributionTable = 0;
+    std::uint32_t volumeSuppressionMask = 0;
+    // Main frame settings.
+    int dispCharPerInch = 10;
+    int onePageExecSum = 0;
+    int execSumSuppression = 0;
+    int errorSuppression = 0;
+    int sampErrorSuppression = 0;
+    int sampSizeSuppression = 0;
+    int rawStatsSuppression = 0;
+    int merSpecSuppression = 0;
+    int emptyDbhClsSuppression = 0;
+};
+
+// "Rename and make standard fields required***" (template 291): the ten
+// standard tract and plot labels, edited in place, and the required mask
+// (bit k: standard field k, tract fields 0-4, plot fields 5-9).
+class ISetRequiredFields : public CommandDialog {
+public:
+    std::uint32_t requiredMask = 0;
+    std::array<std::string, 5>* tractLabels = nullptr;
+    std::array<std::string, 5>* plotLabels = nullptr;
+};
+
+// The lock dialog as a password prompt: on OK the typed password.
+class ILockPasswordPrompt : public CommandDialog {
+public:
+    std::string password;
+};
+
+// "Security report" (template 289): how each plot record came about. The
+// dialog loads plot i with readPlot and reads the plot fields pointed at.
+class ISecurityReportDlg : public CommandDialog {
+public:
+    std::string documentRoot;
+    int plotCount = 0;
+    std::function<void(int)> readPlot;
+    const std::string* plotId = nullptr;
+    const std::int32_t* status = nullptr;      // 1 kept, else deleted
+    const std::int16_t* timeOnPlot = nullptr;  // tenths, read as unsigned
+    const std::uint8_t* gpsVisitType = nullptr;
+    const std::string* cruiser = nullptr;
+};
+
+// The custom information designer (template 230) over one level's field
+// definitions, which it edits in place; on OK the command stores the
+// implement flag and, for trees, the three read-only masks. `changed` tells
+// whether OK changed a definition or a tract value.
+class ICustomInfoDesigner : public CommandDialog {
+public:
+    int level = 0;
+    int implement = 0;
+    CustomFieldDefinition fields;
+    // Level 0 only: the tract's own values, reset by type on OK.
+    std::string* tractStrings = nullptr;
+    double* tractNumbers = nullptr;
+    std::uint8_t* tractSelections = nullptr;
+    std::array<std::uint32_t, 3> treeReadOnlyMasks{};
+    int changed = 0;
+};
+
+// "Edit custom stratum information" (template 269): works on the
+// document's stratum records itself; on OK the command stores the "Remove
+// list on new document" flag. `changed` tells whether a record was written.
+class ICustoStratumEdit : public CommandDialog {
+public:
+    CQuorvelDoc* document = nullptr;
+    int removeListOnNew = 0;
+    int changed = 0;
+};
+
+// "Edit combined report group selections" (template 192): the 20 titled
+// selections of one kind, edited in place. `applied` is set once edits were
+// applied to the document (they stay even when the dialog is cancelled);
+// on OK `selection` is the chosen one.
+class ICombineReportEdit : public CommandDialog {
+public:
+    int kind = 0;      // 0 groups, 1 species
+    int editOnly = 1;  // 0: a run command, which needs a ticked row
+    int locked = 0;    // only a selection can be chosen
+    std::array<std::string, kNamedRunCapacity>* titles = nullptr;
+    std::array<std::vector<std::uint32_t>, kNamedRunCapacity>* masks = nullptr;
+    std::vector<std::string> rowLabels;  // 200
+    int selection = 0;
+    int applied = 0;
+};
+
 // The factories ui/ installs (tests: scripted dialogs). Empty: not available.
 struct DocumentDialogFactories {
     std::function<std::unique_ptr<ICruisDlg>()> CCruisDlg;
@@ -540,6 +653,13 @@ struct DocumentDialogFactories {
     std::function<std::unique_ptr<IDllPaths>()> CDllPaths;
     std::function<std::unique_ptr<IExportPathName>()> CExportPathName;
     std::function<std::unique_ptr<IBackupOptions>()> CBackupOptions;
+    std::function<std::unique_ptr<INewOutDlg>()> CNewOutDlg;
+    std::function<std::unique_ptr<ISetRequiredFields>()> CSetRequiredFields;
+    std::function<std::unique_ptr<ILockPasswordPrompt>()> CLockUnlock;
+    std::function<std::unique_ptr<ISecurityReportDlg>()> CSecurityReportDlg;
+    std::function<std::unique_ptr<ICustomInfoDesigner>()> CCustomInfoDesigner;
+    std::function<std::unique_ptr<ICustoStratumEdit>()> CCustoStratumEdit;
+    std::function<std::unique_ptr<ICombineReportEdit>()> CCombineReportEdit;
 };
 DocumentDialogFactories& DialogFactories();
 

@@ -445,6 +445,14 @@ public:
     int EditProductNamesByGroup();
     int DuplicateMerchSpecs();
     int EditTreeCategoryList();
+    // "Report Options": the report settings dialog; OK marks the document
+    // modified and writes the nine display settings to the profile.
+    int EditReportOptions();
+    // "Rename and make standard input fields required": the labels are
+    // written by the dialog; OK stores the mask and marks the document modified.
+    int EditRequiredFields();
+    // "Report" (Security): after the lock password, the plot security report.
+    int ShowSecurityReport();
     // ==== END doccommands declarations ====
 
     // ===================== members, in declaration order =====================

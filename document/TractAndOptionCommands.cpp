@@ -9,6 +9,7 @@
 #include "document/MainFrameLink.h"
 #include "document/ProfileStore.h"
 #include "document/QuorvelDoc.h"
+#include "document/ReportOptionCopies.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -92,43 +93,17 @@ int CQuorvelDoc::EditOutputOptions() {
     ApplyTallyConvention(*this, 1);
     IOutDlg& d = *dialog;
     d.plotRecordCount = PlotCount;
+    CopyReportOptionsIn(*this, f, d);
     d.merchHeightsAboveStump = DefaultHeightsAreAboveStump;
     d.trimHandling = SawlogTrimDisposition;
     d.noMarginalTotalAdjustment = NoMarginalTotalAdjustment;
     d.useSouthernDoyle = SouthernDoyle;
     d.useHmAsTotalHeight = UseHmForHtIfTop0;
-    d.evenDbhMidpointsOdd = OddDbhClassMidpoints;
     d.useTotalBaInDoubleSampleRegressions = UseTotalBaForDoubleSampling;
     d.specialConvention = SpecialConvention;
-    d.printTreeLengthsByProductAndDbh = PrintTreeLengthsByProduct;
-    d.printSiteIndexReport = PrintSiteIndexReport;
-    d.printReproductionReport = PrintReproductionReport;
-    d.printCullTreeStandTables = PrintCullTreeStandTables;
-    d.standTableDbhClassWidth = DbhClassWidthIndex;
-    d.standTableMaxDbh = static_cast<int>(CompositeTableMaxDbh);
-    d.standTableMinDbh = static_cast<int>(CompositeTableMinDbh);
-    d.printCompositeStandTables = PrintCompositeStandTables;
-    d.printSubmerchReport = PrintSubmerchReport;
-    d.printUnitAreaGradeReport = PrintUnitAreaGradeReport;
-    d.printTotalTractGradeReport = PrintTotalTractGradeReport;
-    d.volumeSuppressionMask = static_cast<std::uint32_t>(MeasurementOption);
-    d.spreadsheetStandTableOptions = SheetStyleDbhTables;
-    d.classicStandTableOptions = ClassicStyleDbhTables;
-    d.classicTablePrint = PrintTable;
-    d.classicTableSawtimberUnits = TableSawVolumeUnit;
-    d.classicTablePulpwoodUnits = TablePulpVolumeUnit;
     d.oddDbhClassLowerBound = static_cast<std::int8_t>(OddDbhClassLowerBound);
     d.evenDbhClassLowerBound = static_cast<std::int8_t>(EvenDbhClassLowerBound);
-    d.dispCharPerInch = f.DispCharPerInch;
     d.userInterface = f.UserInterface;
-    d.errorSuppression = f.ErrorSuppression;
-    d.merSpecSuppression = f.MerSpecSuppression;
-    d.sampErrorSuppression = f.SampErrorSuppression;
-    d.emptyDbhClsSuppression = f.EmptyDbhClsSuppression;
-    d.onePageExecSum = f.OnePageExecSum;
-    d.sampSizeSuppression = f.SampSizeSuppression;
-    d.rawStatsSuppression = f.RawStatsSuppression;
-    d.execSumSuppression = f.ExecSumSuppression;
     d.paperTallyOnEdit = f.PaperTallyOnEdit;
     d.paperTallyOnNew = f.PaperTallyOnNew;
     d.paperTallyClassWidthIndex = f.PaperTallyClassWidth - 1;
@@ -138,46 +113,20 @@ int CQuorvelDoc::EditOutputOptions() {
     if (result != kIdOk) return result;
 
     SetModifiedFlag();
+    CopyReportOptionsBack(d, *this, f);
     DefaultHeightsAreAboveStump = static_cast<std::uint8_t>(d.merchHeightsAboveStump);
     SawlogTrimDisposition = static_cast<std::uint16_t>(d.trimHandling);
     NoMarginalTotalAdjustment = static_cast<std::int16_t>(d.noMarginalTotalAdjustment);
     SouthernDoyle = static_cast<std::uint16_t>(d.useSouthernDoyle);
     UseHmForHtIfTop0 = static_cast<std::uint16_t>(d.useHmAsTotalHeight);
-    OddDbhClassMidpoints = static_cast<std::int16_t>(d.evenDbhMidpointsOdd);
     UseTotalBaForDoubleSampling = d.useTotalBaInDoubleSampleRegressions;
     SpecialConvention = static_cast<std::uint8_t>(d.specialConvention);
-    PrintTreeLengthsByProduct = static_cast<std::uint8_t>(d.printTreeLengthsByProductAndDbh);
-    PrintSiteIndexReport = static_cast<std::uint16_t>(d.printSiteIndexReport);
-    PrintReproductionReport = static_cast<std::uint16_t>(d.printReproductionReport);
-    PrintCullTreeStandTables = static_cast<std::uint8_t>(d.printCullTreeStandTables);
-    DbhClassWidthIndex = static_cast<std::uint8_t>(d.standTableDbhClassWidth);
-    CompositeTableMaxDbh = static_cast<float>(d.standTableMaxDbh);
-    CompositeTableMinDbh = static_cast<float>(d.standTableMinDbh);
-    PrintCompositeStandTables = static_cast<std::uint8_t>(d.printCompositeStandTables);
-    PrintSubmerchReport = static_cast<std::uint16_t>(d.printSubmerchReport);
-    PrintUnitAreaGradeReport = static_cast<std::uint16_t>(d.printUnitAreaGradeReport);
-    PrintTotalTractGradeReport = static_cast<std::uint16_t>(d.printTotalTractGradeReport);
-    MeasurementOption = static_cast<std::int32_t>(d.volumeSuppressionMask);
-    SheetStyleDbhTables = d.spreadsheetStandTableOptions;
-    ClassicStyleDbhTables = d.classicStandTableOptions;
-    PrintTable = d.classicTablePrint;
-    TableSawVolumeUnit = d.classicTableSawtimberUnits;
-    TablePulpVolumeUnit = d.classicTablePulpwoodUnits;
     OddDbhClassLowerBound = static_cast<std::uint8_t>(d.oddDbhClassLowerBound);
     EvenDbhClassLowerBound = static_cast<std::uint8_t>(d.evenDbhClassLowerBound);
     if (SpecialConvention == 4) LogsToFeetEnabled = 0;
     if (UseTotalBaForDoubleSampling == 1 && CruiseType == 2) UseSeparatePwPlot = 0;
 
-    f.DispCharPerInch = d.dispCharPerInch;
     f.UserInterface = d.userInterface;
-    f.ErrorSuppression = d.errorSuppression;
-    f.MerSpecSuppression = d.merSpecSuppression;
-    f.SampErrorSuppression = d.sampErrorSuppression;
-    f.EmptyDbhClsSuppression = d.emptyDbhClsSuppression;
-    f.OnePageExecSum = d.onePageExecSum;
-    f.SampSizeSuppression = d.sampSizeSuppression;
-    f.RawStatsSuppression = d.rawStatsSuppression;
-    f.ExecSumSuppression = d.execSumSuppression;
     f.PaperTallyOnEdit = d.paperTallyOnEdit;
     f.PaperTallyOnNew = d.paperTallyOnNew;
     f.PaperTallyClassWidth = d.paperTallyClassWidthIndex + 1;

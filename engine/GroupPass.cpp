@@ -463,14 +463,6 @@ int FindTractGroupSlot(const CQuorvelDoc& doc, int g, const std::string* names, 
     return -1;
 }
 
-int IsMaskBitSet(unsigned n, const std::vector<std::uint32_t>& mask)
-{
-    const std::size_t word = n / 32u;
-    if (word >= mask.size())
-        return 0;
-    return static_cast<int>((mask[word] >> (n % 32u)) & 1u);
-}
-
 void CopyCombinedRunSettings(const CQuorvelDoc& doc, CCruiseCalc& calc)
 {
     calc.CombineGroupsRun = doc.CombineGroupsRun;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/MaskBits.h"
+
 class CCruiseCalc;
 class CQuorvelDoc;
 struct ExportGroupMerSpecsBlock;
@@ -37,9 +39,6 @@ int FindTractGroupSlot(const CQuorvelDoc& doc, int g, const std::string* names, 
 
 // Combined runs (all groups and species compiled as one group, possibly
 // restricted to a named group or species selection).
-// Item n of a selection mask is bit n % 32 of word n / 32; items beyond the
-// mask are not selected.
-int IsMaskBitSet(unsigned n, const std::vector<std::uint32_t>& mask);
 // Copies the document's run selection into calc.
 void CopyCombinedRunSettings(const CQuorvelDoc& doc, CCruiseCalc& calc);
 // Number of compute passes: one in a combined run, else one per group.
