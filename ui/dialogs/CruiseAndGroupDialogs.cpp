@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/QuietMessageBox.h"
 #include "document/DocumentDialogs.h"
 #include "ui/dialogs/CruiseParametersDlg.h"
 #include "ui/dialogs/CustomInfoDlg.h"
@@ -9,13 +10,75 @@
 #include "ui/dialogs/GroupNamesDlg.h"
 #include "ui/dialogs/LatLngAcquireDlg.h"
 #include "ui/dialogs/MerchSpecsDlg.h"
+#include "ui/dialogs/StumpagePriceDlgs.h"
 #include "ui/dialogs/TractDlg.h"
 
 namespace {
 
 CustomInfoEditors g_customEditors;
 
+// The group grid's price request in the price dialogs' own form: their
+// products run chip-and-saw or tie, peeler, sawlog; the request's sawlog,
+// peeler, chip-and-saw, then standing pulpwood.
+StumpagePrices PricesOfRequest(const GroupPriceRequest& r) {
+    StumpagePrices p;
+    for (std::size_t i = 0; i < kStumpageProductCount; ++i) {
+        p.average[i] = r.averagePrices[2 - i];
+        p.averageUnit[i] = r.averageUnits[2 - i];
+    }
+    p.pulpwoodStanding = r.averagePrices[3];
+    p.pulpwoodStandingUnit = r.averageUnits[3];
+    p.pulpwoodTops = r.topsPrice;
+    p.pulpwoodTopsUnit = r.topsUnit;
+    for (std::size_t k = 0; k < kStumpageGradeCount; ++k) {
+        p.graded[k] = r.gradePrices[0][k];
+        p.gradedUnit[k] = r.gradeUnits[0][k];
+        for (std::size_t i = 0; i < kStumpageProductCount; ++i) {
+            p.gradedByProduct[i][k] = r.gradePrices[i][k];
+            p.gradedByProductUnit[i][k] = r.gradeUnits[i][k];
+        }
+    }
+    return p;
+}
+
+void StorePricesInRequest(const StumpagePrices& p, GroupPriceRequest& r) {
+    for (std::size_t i = 0; i < kStumpageProductCount; ++i) {
+        r.averagePrices[2 - i] = p.average[i];
+        r.averageUnits[2 - i] = p.averageUnit[i];
+    }
+    r.averagePrices[3] = p.pulpwoodStanding;
+    r.averageUnits[3] = p.pulpwoodStandingUnit;
+    r.topsPrice = p.pulpwoodTops;
+    r.topsUnit = p.pulpwoodTopsUnit;
+    for (std::size_t k = 0; k < kStumpageGradeCount; ++k) {
+        if (r.byProduct == 1) {
+            for (std::size_t i = 0; i < kStumpageProductCount; ++i) {
+                r.gradePrices[i][k] = p.gradedByProduct[i][k];
+                r.gradeUnits[i][k] = p.gradedByProductUnit[i][k];
+            }
+        } else {
+            r.gradePrices[0][k] = p.graded[k];
+            r.gradeUnits[0][k] = p.gradedUnit[k];
+        }
+    }
+}
+
+template <class Dialog>
+int RunPriceDialog(GroupPriceRequest& r) {
+    Dialog dlg;
+    dlg.document = r.document;
+    dlg.group = r.group;
+    dlg.prices = PricesOfRequest(r);
+    const int result = dlg.DoModal();
+    if (result == static_cast<int>(IDOK)) StorePricesInRequest(dlg.prices, r);
+    return result;
+}
+
 }  // namespace
+
+int RunGroupPriceDialog(GroupPriceRequest& request) {
+    return request.byProduct == 1 ? RunPriceDialog<CPriceByProduct>(request) : RunPriceDialog<CPrcDlg2>(request);
+}
 
 void InstallCruiseAndGroupDialogs(std::function<void(int)> sendCommand) {
     InstallCruiseParametersDialog();
@@ -23,6 +86,7 @@ void InstallCruiseAndGroupDialogs(std::function<void(int)> sendCommand) {
     InstallGroupNamesDialog();
     InstallGroupCodeDialog();
     GroupSpecsDialog() = RunGroupSpecsDialog;
+    GroupPriceDialog() = RunGroupPriceDialog;
     // Keep the other value editors someone installed before.
     if (const CustomInfoEditors* current = GetCustomInfoEditors(); current != nullptr && current != &g_customEditors)
         g_customEditors = *current;
@@ -38,5 +102,6 @@ void RemoveCruiseAndGroupDialogs() {
     DialogFactories().CGroupNamesSS = nullptr;
     DialogFactories().CGroupCodeSS = nullptr;
     GroupSpecsDialog() = nullptr;
+    GroupPriceDialog() = nullptr;
     if (GetCustomInfoEditors() == &g_customEditors) SetCustomInfoEditors(nullptr);
 }

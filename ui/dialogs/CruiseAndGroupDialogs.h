@@ -7,3 +7,8 @@
 
 void InstallCruiseAndGroupDialogs(std::function<void(int)> sendCommand);
 void RemoveCruiseAndGroupDialogs();
+
+struct GroupPriceRequest;
+// A group's stumpage prices in the common-price dialog, or the by-product
+// one when the request asks for it; 1 (IDOK) with the request updated.
+int RunGroupPriceDialog(GroupPriceRequest& request);
