@@ -214,8 +214,10 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                            [](const std::string& path) { return CQuorvelApp::CheckDocumentKind(path, 0); }});
     {
         auto next = m_view->Hooks().dialogCommand;
-        m_view->Hooks().dialogCommand = [next](int id) {
+        m_view->Hooks().dialogCommand = [this, next](int id) {
             if (id == ID_SELECT_STRATA && SelectStrata()) return true;
+            // The view owns the tree category item; the document edits the lists.
+            if (id == ID_EDIT_TREE_CATEGORIES && m_doc != nullptr) return RunDocumentCommand(*m_doc, id);
             return next ? next(id) : false;
         };
     }

@@ -301,3 +301,15 @@ TEST_F(DocumentCommandRoutingTest, CruiseImportCommandsAreTheDocumentsAndAlwaysE
 }
 
 }  // namespace
+
+TEST_F(DocumentCommandRoutingTest, TheViewsTreeCategoryItemOpensTheDocumentsListEditor) {
+    CMainFrame frame(nullptr);
+    frame.SetDocument(doc_.get());
+    SettingsLocked = 0;
+    qvtest::ScriptedFactory<IEditTreeCatCodes> editor(DialogFactories().CEditTreeCatCodes,
+                                                      [](IEditTreeCatCodes&) { return static_cast<int>(IDCANCEL); });
+    EXPECT_EQ(frame.Router().OwnerOf(32911), CCommandRouter::View);
+    EXPECT_TRUE(frame.Router().Route(32911));
+    EXPECT_EQ(editor.opened, 1);
+    frame.SetDocument(nullptr);
+}

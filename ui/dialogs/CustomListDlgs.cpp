@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/GroupRangeList.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/gui/GridWindowHelpers.h"
@@ -21,69 +22,7 @@ std::string GroupCaption(int group, const std::string& name) {
     return number + name;
 }
 
-// One end of a range: "*" is the given default, otherwise the leading digits.
-int RangeEnd(const std::string& part, int star) {
-    if (part == "*") return star;
-    return static_cast<int>(std::strtol(part.c_str(), nullptr, 10));
-}
-
 }  // namespace
-
-int ParseGroupSelectionText(const std::string& text, std::vector<std::uint16_t>& starts,
-                            std::vector<std::uint16_t>& ends) {
-    starts.clear();
-    ends.clear();
-    if (text.empty()) return 99;
-    std::vector<std::string> items;
-    const char separator = text.find('|') != std::string::npos ? '|' : (text.find(',') != std::string::npos ? ',' : ' ');
-    if (separator == ' ') {
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            const std::size_t next = text.find(' ', pos);
-            const std::string piece = text.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
-            if (!piece.empty()) items.push_back(piece);
-            if (next == std::string::npos) break;
-            pos = next + 1;
-        }
-        if (items.empty()) items.push_back(std::string());
-    } else {
-        std::size_t pos = 0;
-        for (;;) {
-            const std::size_t next = text.find(separator, pos);
-            items.push_back(text.substr(pos, next == std::string::npos ? std::string::npos : next - pos));
-            if (next == std::string::npos) break;
-            pos = next + 1;
-        }
-    }
-    if (items.size() > 213) return 1;
-    for (std::string item : items) {
-        item.erase(std::remove(item.begin(), item.end(), ' '), item.end());
-        if (item.empty()) return 5;
-        if (item.size() > 159) return 1;
-        int low = 0, high = 0;
-        const std::size_t dash = item.find('-');
-        if (dash != std::string::npos) {
-            if (dash == 0 || item.back() == '-') return 1;
-            low = RangeEnd(item.substr(0, dash), 1);
-            high = RangeEnd(item.substr(dash + 1), kGroups);
-        } else if (item == "*") {
-            low = 1;
-            high = kGroups;
-        } else {
-            low = high = RangeEnd(item, 1);
-        }
-        if (low < 1 || low > kGroups || high < 1 || high > kGroups) return 2;
-        if (high < low) return 3;
-        for (std::size_t k = 0; k < starts.size(); ++k) {
-            const bool startInside = starts[k] >= low && starts[k] <= high;
-            const bool endInside = ends[k] >= low && ends[k] <= high;
-            if (startInside || endInside) return 4;
-        }
-        starts.push_back(static_cast<std::uint16_t>(low));
-        ends.push_back(static_cast<std::uint16_t>(high));
-    }
-    return 0;
-}
 
 std::string GroupSelectionText(const std::vector<bool>& checked) {
     std::string text;
@@ -201,7 +140,7 @@ bool CCustomMultiSelectDlg::OnInitDialog() {
     }
     if (!m_selection.empty()) {
         std::vector<std::uint16_t> starts, ends;
-        if (ParseGroupSelectionText(m_selection, starts, ends) != 0) {
+        if (ParseGroupRangeList(m_selection, starts, ends) != 0) {
             EndDialog(kIdCancel);
             return true;
         }

@@ -11,11 +11,7 @@
 
 class CSpreadGrid;
 
-// Splits a group selection text into start and end groups (1 to 200).
-// 0 on success; 1 a misplaced "-", 2 a group outside 1 to 200, 3 a reversed
-// range, 4 a range overlapping an earlier one, 5 an empty item, 99 an empty text.
-int ParseGroupSelectionText(const std::string& text, std::vector<std::uint16_t>& starts,
-                            std::vector<std::uint16_t>& ends);
+
 // The selection text of 200 check states: runs of checked groups joined by
 // commas ("3-5,7"); a run of two or more reaching group 200 ends in "-*".
 std::string GroupSelectionText(const std::vector<bool>& checked);

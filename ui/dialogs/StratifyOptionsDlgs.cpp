@@ -10,6 +10,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/UnitConversion.h"
 #include "document/DocumentDialogs.h"
+#include "ui/dialogs/OutputOptionsDlgs.h"
 
 namespace {
 
@@ -310,6 +311,14 @@ public:
     int DoModal() override {
         CStratifyOptions dlg(QApplication::activeWindow());
         dlg.m_options = options;
+        dlg.selectVolumes = [](std::uint32_t& mask, int suppressUs) {
+            CVolumesToPrint volumes(QApplication::activeWindow());
+            volumes.m_mask = mask;
+            volumes.m_suppressEnglish = suppressUs;
+            if (volumes.DoModal() != static_cast<int>(IDOK)) return false;
+            mask = volumes.m_mask;
+            return true;
+        };
         const int result = dlg.DoModal();
         if (result == static_cast<int>(IDOK)) options = dlg.m_options;
         return result;

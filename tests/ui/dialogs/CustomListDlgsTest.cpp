@@ -3,6 +3,8 @@
 // survives, and group selections go to and from range texts.
 #include <gtest/gtest.h>
 
+#include "core/GroupRangeList.h"
+
 #include <array>
 
 #include "core/gui/GridWindowHelpers.h"
@@ -38,7 +40,7 @@ TEST(GroupSelectionText, ParsesRangesAndRefusesBadTexts) {
     };
     for (const Case& c : cases) {
         std::vector<std::uint16_t> starts{42}, ends{42};
-        EXPECT_EQ(ParseGroupSelectionText(c.text, starts, ends), c.result) << c.text;
+        EXPECT_EQ(ParseGroupRangeList(c.text, starts, ends), c.result) << c.text;
         if (c.result == 0) {
             EXPECT_EQ(starts, c.starts) << c.text;
             EXPECT_EQ(ends, c.ends) << c.text;

@@ -13,6 +13,7 @@
 #include "core/ProgramGlobals.h"
 #include "document/DocumentDialogs.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
+#include "ui/dialogs/OutputOptionsDlgs.h"
 #include "ui/dialogs/StratifyOptionsDlgs.h"
 
 namespace {
@@ -205,6 +206,40 @@ TEST_F(StratifyDialogs, GrowthAndAutoStratifyExchange) {
     ASSERT_EQ(autoStratify.DoModal(), static_cast<int>(IDOK));
     EXPECT_EQ(autoStratify.m_choice, 1);
     EXPECT_EQ(autoStratify.m_useTractArea, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The command's dialog reaches the volume list: its OK brings the mask back,
+// its Cancel leaves the stored one.
+TEST_F(StratifyDialogs, TheCommandsDialogSelectsVolumesInTheVolumeList) {
+    for (const bool confirm : {false, true}) {
+        std::unique_ptr<IStratifyOptions> command = MakeStratifyOptions();
+        command->options = Start();
+        command->options[StratSuppressedVolumeMask] = 0x4;
+        bool listed = false;
+        Later([&] {
+            auto* dlg = dynamic_cast<S*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            Later([&] {
+                auto* volumes = dynamic_cast<CVolumesToPrint*>(QApplication::activeModalWidget());
+                ASSERT_NE(volumes, nullptr);
+                listed = true;
+                volumes->m_mask = 0x10;
+                if (confirm)
+                    volumes->EndDialog(static_cast<int>(IDOK));
+                else
+                    volumes->OnCommand(IDCANCEL);
+            });
+            dlg->OnCommand(S::IDC_VOLUMES_TO_PRINT);
+            dlg->OnCommand(IDOK);
+        });
+        ASSERT_EQ(command->DoModal(), static_cast<int>(IDOK));
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(command->options[StratSuppressedVolumeMask], confirm ? 0x10u : 0x4u) << confirm;
+    }
 }
 
 }  // namespace
