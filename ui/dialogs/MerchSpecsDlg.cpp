@@ -11,6 +11,7 @@
 #include "core/gui/GridWindowHelpers.h"
 #include "document/GroupMerchDataSet.h"
 #include "document/QuorvelDoc.h"
+#include "document/StumpagePrices.h"
 #include "platform/NumericLocale.h"
 #include "platform/StringTable.h"
 #include "ui/dialogs/ProductCarbonDlg.h"
@@ -75,16 +76,6 @@ std::string FormatRange(float low, float high) {
 }
 
 }  // namespace
-
-std::array<std::string, 5> ProductNamesWithGroupOverrides(const std::array<std::string, 5>& defaults,
-                                                          const CQuorvelDoc& doc, int group) {
-    const std::size_t g = static_cast<std::size_t>(group);
-    const std::string* own[4] = {&doc.GroupTexts1[g], &doc.GroupTexts2[g], &doc.GroupTexts3[g], &doc.GroupTexts4[g]};
-    std::array<std::string, 5> names = defaults;
-    for (std::size_t p = 0; p < 4; ++p)
-        if (!own[p]->empty()) names[p + 1] = *own[p];
-    return names;
-}
 
 unsigned CProdDlg::HeightTopHigh() { return Metric() ? 51u : 20u; }
 
@@ -435,7 +426,9 @@ bool CProdDlg::OnInitDialog() {
     if (m_document) {
         SplitTabbedFields(10, gradeDefaults.data(), m_document->GroupTexts8[g], m_gradeCodes.data(), 1);
         SplitTabbedFields(5, codeDefaults.data(), m_document->GroupTexts5[g], m_codes.data(), 1);
-        m_names = ProductNamesWithGroupOverrides(nameDefaults, *m_document, m_group);
+        const CQuorvelDoc& d = *m_document;
+        FillFieldTextsWithDefaults(5, nameDefaults.data(), d.GroupTexts1[g], d.GroupTexts2[g], d.GroupTexts3[g],
+                                   d.GroupTexts4[g], m_names.data(), 1);
         groupName = m_document->GroupNames[g];
     } else {
         m_gradeCodes = gradeDefaults;

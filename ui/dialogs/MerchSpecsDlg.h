@@ -94,11 +94,7 @@ private:
     std::array<float, 17> m_accepted{};
 };
 
-// The five product names of a group: the group's own names of products 1 to
-// 4 where it has one, else the defaults. It stands in for the product-name
-// filler of the product names editor until that editor is built.
-std::array<std::string, 5> ProductNamesWithGroupOverrides(const std::array<std::string, 5>& defaults,
-                                                          const CQuorvelDoc& doc, int group);
+
 
 // Runs CProdDlg on one group of the tables; 1 after OK with the group's
 // entries written back.
