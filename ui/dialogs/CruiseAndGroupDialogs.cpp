@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include <QApplication>
+
 #include "core/QuietMessageBox.h"
+#include "document/CustomFieldDefinition.h"
 #include "document/DocumentDialogs.h"
+#include "document/QuorvelDoc.h"
 #include "ui/dialogs/CruiseParametersDlg.h"
 #include "ui/dialogs/CustomInfoDlg.h"
 #include "ui/dialogs/GroupCodeDlg.h"
@@ -11,6 +15,7 @@
 #include "ui/dialogs/LatLngAcquireDlg.h"
 #include "ui/dialogs/MerchSpecsDlg.h"
 #include "ui/dialogs/StumpagePriceDlgs.h"
+#include "ui/dialogs/TractCustomFields.h"
 #include "ui/dialogs/TractDlg.h"
 
 namespace {
@@ -87,6 +92,18 @@ void InstallCruiseAndGroupDialogs(std::function<void(int)> sendCommand) {
     InstallGroupCodeDialog();
     GroupSpecsDialog() = RunGroupSpecsDialog;
     GroupPriceDialog() = RunGroupPriceDialog;
+    // The tract dialog's custom fields: the document's 75 tract fields,
+    // edited in place.
+    TractCustomFieldsEditor() = [](CQuorvelDoc& d, bool readOnly) {
+        CGetCustomTractPlotInfo editor(QApplication::activeWindow());
+        BindCustomFieldDefinitions(editor, CustomFieldDefinitionsOf(d, 0));
+        editor.FieldStrings = d.CustomTractTexts.data();
+        editor.FieldNumbers = d.CustomTractValues.data();
+        editor.FieldListIndexes = d.CustomTractBytes.data();
+        editor.ViewOnly = readOnly ? 1 : 0;
+        editor.Document = &d;
+        return editor.DoModal();
+    };
     // Keep the other value editors someone installed before.
     if (const CustomInfoEditors* current = GetCustomInfoEditors(); current != nullptr && current != &g_customEditors)
         g_customEditors = *current;
@@ -103,5 +120,6 @@ void RemoveCruiseAndGroupDialogs() {
     DialogFactories().CGroupCodeSS = nullptr;
     GroupSpecsDialog() = nullptr;
     GroupPriceDialog() = nullptr;
+    TractCustomFieldsEditor() = nullptr;
     if (GetCustomInfoEditors() == &g_customEditors) SetCustomInfoEditors(nullptr);
 }

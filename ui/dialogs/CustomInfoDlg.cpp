@@ -1,5 +1,7 @@
 #include "ui/dialogs/CustomInfoDlg.h"
 
+#include "document/CustomFieldDefinition.h"
+
 #include <QLabel>
 
 #include <algorithm>
@@ -419,4 +421,18 @@ void CGetCustomTractPlotInfo::OnCancel() {
     }
     m_pending.assign(m_pending.size(), {});
     EndDialog(static_cast<int>(IDCANCEL));
+}
+
+void BindCustomFieldDefinitions(CGetCustomTractPlotInfo& editor, const CustomFieldDefinition& f) {
+    editor.FieldCount = f.count;
+    editor.FieldLabels = f.LABEL;
+    editor.FieldTypes = f.TYPE;
+    editor.FieldLists = f.COMBOBOX_DATA;
+    editor.FieldMinimums = f.DOUBLE_MIN_VALUE;
+    editor.FieldMaximums = f.DOUBLE_MAX_VALUE;
+    editor.FieldDefaults = f.DOUBLE_DEF_VALUE;
+    editor.FieldDecimals = f.DOUBLE_PRECISION;
+    editor.FieldFlags = reinterpret_cast<const std::uint16_t*>(f.INFO_FLAGS);
+    editor.FieldMaxLengths = f.CHAR_LENGTH;
+    editor.FieldUsed = f.DEFINED;
 }

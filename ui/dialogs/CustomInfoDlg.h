@@ -91,3 +91,8 @@ private:
     bool m_requiredShown = false;
     int m_cancelAttempts = 0;
 };
+
+struct CustomFieldDefinition;
+// Points the editor at one level's field definitions as the document keeps
+// them (the caller still hands in the value arrays).
+void BindCustomFieldDefinitions(CGetCustomTractPlotInfo& editor, const CustomFieldDefinition& f);

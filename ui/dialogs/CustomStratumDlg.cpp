@@ -47,17 +47,7 @@ CCustoStratumEdit::CCustoStratumEdit(QWidget* parent) : CDialog(269, parent) {
         CQuorvelDoc& d = *m_document;
         const CustomFieldDefinition f = CustomFieldDefinitionsOf(d, 3);
         CGetCustomTractPlotInfo editor(this);
-        editor.FieldCount = f.count;
-        editor.FieldLabels = f.LABEL;
-        editor.FieldTypes = f.TYPE;
-        editor.FieldLists = f.COMBOBOX_DATA;
-        editor.FieldMinimums = f.DOUBLE_MIN_VALUE;
-        editor.FieldMaximums = f.DOUBLE_MAX_VALUE;
-        editor.FieldDefaults = f.DOUBLE_DEF_VALUE;
-        editor.FieldDecimals = f.DOUBLE_PRECISION;
-        editor.FieldFlags = reinterpret_cast<const std::uint16_t*>(f.INFO_FLAGS);
-        editor.FieldMaxLengths = f.CHAR_LENGTH;
-        editor.FieldUsed = f.DEFINED;
+        BindCustomFieldDefinitions(editor, f);
         editor.FieldStrings = d.CustomStratumTexts.data();
         editor.FieldNumbers = d.CustomStratumValues.data();
         editor.FieldListIndexes = d.CustomStratumBytes.data();

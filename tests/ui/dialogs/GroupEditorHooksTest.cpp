@@ -1,20 +1,23 @@
-// The group grid's price button reaches the real price dialogs: each product
-// lands on its own row, and an OK without edits hands every price and unit
-// back as it came.
+// The group editors' hooks reach the real dialogs: each product lands on its
+// own row of the price dialogs, and an OK without edits hands every price and
+// unit back as it came; the tract's custom fields open in the custom
+// information editor.
 #include <gtest/gtest.h>
 
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/CruiseAndGroupDialogs.h"
+#include "ui/dialogs/CustomInfoDlg.h"
 #include "ui/dialogs/GroupCodeDlg.h"
 #include "ui/dialogs/StumpagePriceDlgs.h"
+#include "ui/dialogs/TractCustomFields.h"
 
 namespace {
 
 using qvguitest::Later;
 
-struct GroupPriceDialogTest : qvtest::DocumentDialogTest {};
+struct GroupEditorHooksTest : qvtest::DocumentDialogTest {};
 
-TEST_F(GroupPriceDialogTest, ProductsLandOnTheirRowsAndComeBackUnchanged) {
+TEST_F(GroupEditorHooksTest, ProductsLandOnTheirRowsAndComeBackUnchanged) {
     for (int byProduct : {0, 1}) {
         SCOPED_TRACE(byProduct);
         GroupPriceRequest r;
@@ -51,6 +54,31 @@ TEST_F(GroupPriceDialogTest, ProductsLandOnTheirRowsAndComeBackUnchanged) {
         EXPECT_EQ(r.topsUnit, before.topsUnit);
         EXPECT_EQ(r.gradePrices, before.gradePrices);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The tract dialog's "Enter user defined tract data" edits the document's
+// own tract fields.
+TEST_F(GroupEditorHooksTest, TheTractCustomFieldsEditorWorksOnTheDocumentsTractFields) {
+    InstallCruiseAndGroupDialogs({});
+    ASSERT_TRUE(TractCustomFieldsEditor());
+    for (const bool readOnly : {false, true}) {
+        Later([&] {
+            auto* editor = dynamic_cast<CGetCustomTractPlotInfo*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->FieldCount, 75);
+            EXPECT_EQ(editor->FieldStrings, doc->CustomTractTexts.data());
+            EXPECT_EQ(editor->FieldNumbers, doc->CustomTractValues.data());
+            EXPECT_EQ(editor->ViewOnly, readOnly ? 1 : 0);
+            editor->OnCommand(IDCANCEL);
+        });
+        EXPECT_EQ(TractCustomFieldsEditor()(*doc, readOnly), static_cast<int>(IDCANCEL));
+    }
+    RemoveCruiseAndGroupDialogs();
+    EXPECT_FALSE(TractCustomFieldsEditor());
 }
 
 }  // namespace
