@@ -163,21 +163,7 @@ bool CStratifyOptions::OnInitDialog() {
                                       "Scribner", "Trees", "Basal Area"});
         SetListItems(kPulpUnitIds[t], {"Cv (o.b.)", "Cv (i.b.)", "Gr tons (o.b)", "Wt cords", "Trees", "Basal Area"});
     }
-    int& maxDbh = v(StratMaxDbh);
-    int& minDbh = v(StratMinDbh);
-    if (!metric) {
-        if (maxDbh > 50 || maxDbh == 0) maxDbh = 50;
-        if (minDbh == 0) minDbh = 4;
-        if (maxDbh - minDbh < 2) maxDbh = minDbh + 2;
-        if (maxDbh > 50) {
-            maxDbh = 50;
-            minDbh = 4;
-        }
-    } else if (minDbh == 0) {
-        minDbh = 10;
-    }
-    if (maxDbh > m_dbhLimit) maxDbh = m_dbhLimit;
-    if (minDbh > maxDbh) minDbh = maxDbh;
+    CorrectStandTableDbhLimits(v(StratMinDbh), v(StratMaxDbh), metric, m_dbhLimit);
     if (v(StratResultsForEachStratum) == 0) {
         v(StratNoCombinedReport) = 0;
         EnableItem(IDC_NO_COMBINED, false);
