@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include "core/ProgramGlobals.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -73,6 +75,13 @@ int main(int argc, char** argv) {
     if (!mkdtemp(tmpl.data())) return 2;
     qvtest::g_root = tmpl;
     setenv("QUORVEL_ROOT", tmpl.c_str(), 1);
+    // A document made without the test's own instance folders keeps its
+    // scratch files below this process's root too, never in a folder that
+    // tests running beside it share.
+    AppDataProgramFolder = (qvtest::g_root / "QuorvelPC").string();
+    HandheldAppDataProgramFolder = (qvtest::g_root / "QuorvelCE").string();
+    std::filesystem::create_directories(qvtest::g_root / "QuorvelPC" / "Work");
+    std::filesystem::create_directories(qvtest::g_root / "QuorvelCE" / "Work");
 
     int rc = RUN_ALL_TESTS();
     std::error_code ec;

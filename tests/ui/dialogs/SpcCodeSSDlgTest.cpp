@@ -226,7 +226,13 @@ TEST_F(SpcCodeTest, OpensWithinASecondWithAThousandFunctions) {
     d.DoModal();
     VolumeEquationNames = savedNames;
     std::printf("species grid opened in %.3f s\n", seconds);
-    EXPECT_LT(seconds, 1.0);
+    // Sanitizer builds run several times slower throughout.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr double kSlowdown = 4.0;
+#else
+    constexpr double kSlowdown = 1.0;
+#endif
+    EXPECT_LT(seconds, 1.0 * kSlowdown);
 }
 
 }  // namespace
