@@ -8,6 +8,7 @@
 #include "document/MainFrameLink.h"
 #include "document/PlotEntry.h"
 #include "document/PlotLocationMatching.h"
+#include "document/SettingsCopies.h"
 #include "document/QuorvelDoc.h"
 #include "app/QuorvelView.h"
 #include "ui/grids/TreeDataListing.h"
@@ -44,33 +45,8 @@ int RunColumnCycles(ColumnCyclesRequest& r) {
     return 1;
 }
 
-// The cruise-level parameter set of the current cruise parameters.
-CPlotInfo::WorkingParameters CurrentCruiseParameters(const CQuorvelDoc& d) {
-    CPlotInfo::WorkingParameters w;
-    w.mode = d.DefaultNestedSizeCount;
-    w.changeWithStratum = d.NestedSizeOption;
-    w.cruiseType = static_cast<std::int16_t>(d.CruiseType);
-    w.mainSize = d.DefaultPlotSize;
-    w.pwType = static_cast<std::int16_t>(d.DefaultPwPlotKind);
-    w.pwSize = d.DefaultPwPlotSize;
-    w.usePwPlot = d.UseSeparatePwPlot;
-    w.submerchSize = d.DefaultSubmerchPlotSize;
-    w.reproSize = d.DefaultReproPlotSize;
-    w.submerchIsBaf = static_cast<std::int16_t>(d.DefaultSubmerchPlotKind);
-    w.reproIsBaf = d.DefaultReproSizeIsBaf;
-    w.defaultProduct = static_cast<std::int16_t>(d.DefaultProduct);
-    w.defaultFrequency = static_cast<std::int16_t>(d.DefaultTreeCount);
-    w.defaultSpecies = d.DefaultSpecies;
-    for (std::size_t i = 0; i < kNestedSizeCapacity; ++i) {
-        w.classes.kinds[i] = d.DefaultNestedSizeIsBaf[i];
-        w.classes.sizes[i] = d.DefaultNestedSizes[i];
-        w.classes.dbhLimits[i] = d.DefaultNestedSizeLimits[i];
-    }
-    return w;
-}
-
-// The same set as the document's saved settings hold it.
-CPlotInfo::WorkingParameters SavedCruiseParameters(const SettingsCopyBlock& c) {
+// A cruise-level parameter set as the document's settings copies hold it.
+CPlotInfo::WorkingParameters CruiseParameterSet(const SettingsCopyBlock& c) {
     CPlotInfo::WorkingParameters w;
     w.mode = c.NestedSizeCount;
     w.changeWithStratum = c.NestedSizeOption;
@@ -140,8 +116,8 @@ int RunPlotInformationDialog(PlotInfoRequest& request) {
         p.defaultFrequency = d.PlotFrequency;
         p.defaultProduct = d.PlotDefaultProduct;
         p.defaultSpecies = d.PlotDefaultSpecies;
-        dlg.work = CurrentCruiseParameters(d);
-        dlg.defaults = SavedCruiseParameters(d.DocumentSettingsCopy);
+        dlg.work = CruiseParameterSet(CurrentCruiseParameterSettings(d));
+        dlg.defaults = CruiseParameterSet(d.DocumentSettingsCopy);
 
         if (PlotInfoMatchingTarget == -1) {
             StratumPlotSizes probe;

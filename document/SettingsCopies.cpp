@@ -1,6 +1,8 @@
 // The document settings copy and the session settings copy: copies of the
 // current settings taken and put back in four groups, and the program-wide
 // stash of the current plot's header fields.
+#include "document/SettingsCopies.h"
+
 #include "core/ProgramGlobals.h"
 #include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
@@ -182,6 +184,12 @@ void CopyStash(const From& f, To& t, int level) {
 }
 
 }  // namespace
+
+SettingsCopyBlock CurrentCruiseParameterSettings(const CQuorvelDoc& doc) {
+    SettingsCopyBlock c;
+    for (int group : {2, 3, 4}) SaveSettings(doc, c, group);
+    return c;
+}
 
 void CQuorvelDoc::SaveDocumentSettings(int group) { SaveSettings(*this, DocumentSettingsCopy, group); }
 void CQuorvelDoc::RestoreDocumentSettings(int group) { RestoreSettings(*this, DocumentSettingsCopy, group); }
