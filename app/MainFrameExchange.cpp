@@ -11,6 +11,11 @@
 #include "app/QuorvelView.h"
 #include "app/QuorvelApp.h"
 #include "core/QuietMessageBox.h"
+#include "core/StringHelpers.h"
+#include "document/DocumentDialogs.h"
+#include "document/PlotEntry.h"
+#include "document/PlotIdSearch.h"
+#include "document/QuorvelDoc.h"
 #include "platform/DesktopWindows.h"
 #include "platform/ExchangeServer.h"
 #include "io/writers/XmlCruiseWriter.h"
@@ -19,6 +24,23 @@ namespace {
 // The frame's X11 window, or none on another display.
 DesktopWindow FrameWindowOf(const QWidget* frame) {
     return frame->testAttribute(Qt::WA_WState_Created) ? static_cast<DesktopWindow>(frame->winId()) : 0;
+}
+
+// A request that reaches an open form of its plot gives it the request's
+// identity and position; the Unknown word leaves an ID as it is. Neither the
+// form nor the document keeps an auxiliary ID, so that one stays with the
+// exchange.
+void UpdateOpenEntryFormsFrom(const EntryFormUpdate& update) {
+    for (const bool stump : {false, true}) {
+        PlotEntryForm* form = OpenEntryForm(stump);
+        if (form == nullptr || form->fields.plotId != update.PlotId) continue;
+        PlotEntryFormFields& f = form->fields;
+        if (update.StratumId != kUnknownWord) f.stratumId = update.StratumId;
+        if (update.CruiserId != kUnknownWord) f.cruiserId = update.CruiserId;
+        f.latitude = update.Latitude;
+        f.longitude = update.Longitude;
+        f.customDataString = update.CustomData;
+    }
 }
 }  // namespace
 
@@ -41,6 +63,43 @@ FieldExchangeHooks CMainFrame::FrameExchangeHooks() {
         const std::vector<std::uint8_t> bytes = ::SerializeMenu(ReadMenuItems(menuBar()));
         return std::string(bytes.begin(), bytes.end());
     };
+    hooks.IsPlotEntryLoopActive = [this] {
+        const CQuorvelDoc* doc = m_view->GetDocument();
+        return doc != nullptr && doc->PlotEntryLoopActive != 0;
+    };
+    hooks.SetPlotEntryLoopActive = [this](bool on) {
+        if (CQuorvelDoc* doc = m_view->GetDocument()) doc->PlotEntryLoopActive = on ? 1 : 0;
+    };
+    hooks.FindPlotsById = [this](const std::string& plotId) {
+        std::vector<int> matches;
+        if (CQuorvelDoc* doc = m_view->GetDocument()) {
+            PlotIdSearch search;
+            search.plotId = plotId;
+            int first = -1;
+            search.FindPlotsById(*doc, first, 0, &matches);
+        }
+        return matches;
+    };
+    // The plot the request names, or a new plot with its identity, opens in
+    // the entry form for one step (the request's plot only, no walk on);
+    // while it is open, further requests update that form.
+    const auto entryStep = [this](const std::function<void(CQuorvelDoc&, IPlotEntryDriver&)>& step) {
+        CQuorvelDoc* doc = m_view->GetDocument();
+        IPlotEntryDriver* driver = GetPlotEntryDriver();
+        if (doc == nullptr || driver == nullptr) return;
+        doc->PlotEntryLoopActive = 1;
+        step(*doc, *driver);
+        doc->PlotEntryLoopActive = 0;
+    };
+    hooks.EditExistingPlot = [entryStep](int plotNumber) {
+        entryStep([plotNumber](CQuorvelDoc& doc, IPlotEntryDriver& driver) {
+            driver.EditExistingPlot(doc, 0, plotNumber, 0, -1, -1);
+        });
+    };
+    hooks.AddNewPlots = [entryStep] {
+        entryStep([](CQuorvelDoc& doc, IPlotEntryDriver& driver) { driver.AddNewPlots(doc); });
+    };
+    hooks.UpdateOpenEntryForms = UpdateOpenEntryFormsFrom;
     // The exchange file of the field and GIS programs is the XML cruise file.
     hooks.WriteCruiseXmlFile = [](CQuorvelDoc& doc) { return WriteCruiseXmlFile(doc) == 0 ? 1 : 0; };
     hooks.RunBatchJob = [](CQuorvelDoc& doc, long job, const std::string& first, const std::string& second) {

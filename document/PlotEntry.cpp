@@ -25,6 +25,22 @@ const PlotEntryServices* g_services = nullptr;
 // that a cancelled plot takes back exactly those.
 std::array<bool, 8> g_countedNewPlot{};
 
+PlotEntryForm* g_openStandardForm = nullptr;
+PlotEntryForm* g_openStumpForm = nullptr;
+
+// Names a form as the open one of its kind while it runs.
+class OpenFormScope {
+public:
+    OpenFormScope(PlotEntryForm*& slot, PlotEntryForm* form) : slot_(slot), previous_(slot) { slot_ = form; }
+    ~OpenFormScope() { slot_ = previous_; }
+    OpenFormScope(const OpenFormScope&) = delete;
+    OpenFormScope& operator=(const OpenFormScope&) = delete;
+
+private:
+    PlotEntryForm*& slot_;
+    PlotEntryForm* previous_;
+};
+
 std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 bool IsBackupResult(int result) { return result == kEntryNewPlot || result == kEntryNone; }
@@ -39,6 +55,8 @@ Fraction Unpack(std::uint32_t packed) { return {packed >> 16, packed & 0xFFFFu};
 
 void SetPlotEntryServices(const PlotEntryServices* services) { g_services = services; }
 const PlotEntryServices* GetPlotEntryServices() { return g_services; }
+
+PlotEntryForm* OpenEntryForm(bool stump) { return stump ? g_openStumpForm : g_openStandardForm; }
 
 std::int64_t ExpectedCycleCount(std::int64_t s, std::uint32_t numerator, std::uint32_t denominator) {
     if (denominator == 0) return 0;
@@ -356,7 +374,12 @@ int CQuorvelDoc::EnterPlotData(int mode, StandardEntryForm* form, StumpEntryForm
         return kEntryPrintResult;
     }
 
-    if (active->DoModal() == static_cast<int>(IDOK)) {
+    int modal = 0;
+    {
+        const OpenFormScope open(standard ? g_openStandardForm : g_openStumpForm, active);
+        modal = active->DoModal();
+    }
+    if (modal == static_cast<int>(IDOK)) {
         SetModifiedFlag();
         TakeBackFromForm(*this, *active, !standard);
         FindOrAddStratum(StratumNames, StratumId, StratumAreas, -1.0);

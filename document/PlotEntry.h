@@ -104,6 +104,11 @@ struct PlotEntryServices {
     // Asks for a plot number (1-based, preset); returns 1 for OK.
     std::function<int(CQuorvelDoc&, int& plot)> plotNumber;
 };
+// The form the entry step is running now, of each kind (null when none). The
+// field program's exchange gives the open form the identity of the plot it
+// is visiting.
+PlotEntryForm* OpenEntryForm(bool stump);
+
 // Installs the services (null removes them); the caller keeps ownership.
 void SetPlotEntryServices(const PlotEntryServices* services);
 const PlotEntryServices* GetPlotEntryServices();

@@ -14,12 +14,13 @@ const char* StatusWord(std::uint8_t status) {
 
 }  // namespace
 
-int PlotIdSearch::FindPlotsById(CQuorvelDoc& doc, int& firstMatch, int fill) {
+int PlotIdSearch::FindPlotsById(CQuorvelDoc& doc, int& firstMatch, int fill, std::vector<int>* matchIndexes) {
     if (fill == 1) {
         lines.clear();
         stratumLines.clear();
     }
     firstMatch = -1;
+    if (matchIndexes) matchIndexes->clear();
     int matches = 0;
     for (std::uint32_t i = 0; i < doc.PlotCount; ++i) {
         doc.ReadPlotHeader(i);
@@ -32,6 +33,7 @@ int PlotIdSearch::FindPlotsById(CQuorvelDoc& doc, int& firstMatch, int fill) {
         if (keep == 1 && id == plotId) {
             ++matches;
             if (firstMatch < 0) firstMatch = static_cast<int>(i);
+            if (matchIndexes) matchIndexes->push_back(static_cast<int>(i));
         }
         if (fill != 1) continue;
         if (stratumFilterIndex != 0 && stratum != stratumFilterName) continue;

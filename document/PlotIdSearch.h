@@ -18,8 +18,9 @@ public:
     // Counts the kept plots whose plot ID equals plotId exactly; firstMatch
     // gets the first one's index, -1 when none. With fill 1 the plot lines
     // (filtered by stratumFilterIndex / stratumFilterName) and the sorted
-    // stratum list are rebuilt.
-    int FindPlotsById(CQuorvelDoc& doc, int& firstMatch, int fill);
+    // stratum list are rebuilt. matchIndexes, when given, receives every
+    // match's index.
+    int FindPlotsById(CQuorvelDoc& doc, int& firstMatch, int fill, std::vector<int>* matchIndexes = nullptr);
 
     std::string plotId;
     // Strata met so far; they only grow, so a filter index stays valid.
