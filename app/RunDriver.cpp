@@ -6,6 +6,8 @@
 #include "app/RunOutputTarget.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "document/CombinedRunSelections.h"
+#include "document/DocumentFile.h"
 #include "document/MainFrameSettings.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
@@ -290,12 +292,30 @@ bool CRunDriver::IsCommandEnabled(int id) const {
     case ID_RUN_BY_GROUPS:
     case ID_RUN_BY_GROUPS_ERROR_CHECK:
     case ID_RUN_ALL_GROUPS_AND_SPECIES:
+    case ID_RUN_SELECTED_GROUP:
+    case ID_RUN_SELECTED_SPECIES:
         return m_doc != nullptr;
+    case ID_EDIT_SELECTED_GROUP_RUNS:
+    case ID_EDIT_SELECTED_SPECIES_RUNS:
+        // The named selections are settings a locked program keeps.
+        return m_doc != nullptr && SettingsLocked == 0;
     default:
-        // The combined-run selection dialog, the growth options and the
-        // plot import are not part of this program yet.
+        // The growth options and the plot import are not part of this
+        // program yet.
         return false;
     }
+}
+
+void CRunDriver::OnSelectedRun(int kind) {
+    if (m_doc == nullptr) return;
+    // On OK the selection editor marks the document and sets the combined
+    // run's flags and chosen selection; Cancel changes nothing and runs nothing.
+    if (EditCombinedRunSelections(*m_doc, kind, 0, SettingsLocked) != static_cast<int>(IDOK)) return;
+    RunCruise(1);
+}
+
+void CRunDriver::OnEditSelectedRuns(int kind) {
+    if (m_doc != nullptr) EditCombinedRunSelections(*m_doc, kind, 1, SettingsLocked);
 }
 
 bool CRunDriver::OnCommand(int id) {
@@ -305,6 +325,10 @@ bool CRunDriver::OnCommand(int id) {
     case ID_RUN_BY_GROUPS: OnRunByGroups(); break;
     case ID_RUN_BY_GROUPS_ERROR_CHECK: OnRunByGroupsErrorCheck(); break;
     case ID_RUN_ALL_GROUPS_AND_SPECIES: OnAllGroupsAndSpeciesRun(); break;
+    case ID_RUN_SELECTED_GROUP: OnSelectedRun(0); break;
+    case ID_RUN_SELECTED_SPECIES: OnSelectedRun(1); break;
+    case ID_EDIT_SELECTED_GROUP_RUNS: OnEditSelectedRuns(0); break;
+    case ID_EDIT_SELECTED_SPECIES_RUNS: OnEditSelectedRuns(1); break;
     default: break;
     }
     return true;

@@ -133,6 +133,10 @@ public:
     void OnRunByGroups();
     void OnRunByGroupsErrorCheck();
     void OnAllGroupsAndSpeciesRun();
+    // The combined runs of a named selection (kind 0 groups, 1 species):
+    // choose one and run it, or edit the selections.
+    void OnSelectedRun(int kind);
+    void OnEditSelectedRuns(int kind);
     // Handles a run command id; false for an id that is not a run command.
     bool OnCommand(int id);
     // Whether the command can run now; false also for commands whose dialogs

@@ -3,6 +3,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +13,9 @@
 #include "app/OutputPages.h"
 #include "app/RunOutputTarget.h"
 #include "app/SampleJob.h"
+#include "core/MaskBits.h"
+#include "core/StringHelpers.h"
+#include "document/DocumentFile.h"
 #include "document/MainFrameSettings.h"
 #include "document/QuorvelDoc.h"
 #include "reports/RunFileFailure.h"
@@ -233,6 +237,91 @@ TEST_F(RunDriverTest, CombinedRunIsWiredToItsCommand) {
     EXPECT_GT(combined[0].treesErrorPercent, 0.0) << report;
     // No merchantability standards: the trees keep their own groups'.
     EXPECT_EQ(report.find("merchantability standards"), std::string::npos);
+}
+
+// The selection editor as a user answers it: the run commands choose a
+// named selection, the edit commands only edit.
+class ScriptedCombineEdit : public ICombineReportEdit {
+public:
+    struct Seen {
+        int kind, editOnly, locked;
+    };
+    ScriptedCombineEdit(int answer, std::vector<Seen>& seen, std::function<void(ICombineReportEdit&)> edit)
+        : answer_(answer), seen_(seen), edit_(std::move(edit)) {}
+    int DoModal() override {
+        seen_.push_back({kind, editOnly, locked});
+        if (edit_) edit_(*this);
+        return answer_;
+    }
+
+private:
+    int answer_;
+    std::vector<Seen>& seen_;
+    std::function<void(ICombineReportEdit&)> edit_;
+};
+
+TEST_F(RunDriverTest, SelectedGroupRunCompilesOnlyTheChosenSelectionsGroups) {
+    driver_.OnCommand(ID_RUN_BY_GROUPS);
+    const std::vector<GroupSummary> byGroups = SummariesOf(qvtest::ReadFileBytes(driver_.LastRun().ReportPath));
+    ASSERT_GE(byGroups.size(), 2u);
+    const std::string chosen = byGroups[1].group;
+    unsigned index = 0;
+    while (index < doc_->GroupNames.size() && TrimWhiteSpace(doc_->GroupNames[index]) != chosen) ++index;
+    ASSERT_LT(index, doc_->GroupNames.size()) << chosen;
+
+    std::vector<ScriptedCombineEdit::Seen> seen;
+    int answer = static_cast<int>(IDCANCEL);
+    DialogFactories().CCombineReportEdit = [&] {
+        return std::make_unique<ScriptedCombineEdit>(answer, seen, [&](ICombineReportEdit& d) {
+            (*d.titles)[3] = "One group";
+            (*d.masks)[3].clear();
+            SetMaskBit(index, (*d.masks)[3], 1);
+            d.selection = 3;
+        });
+    };
+    // Cancelled: no run, no selection flags.
+    doc_->SetModifiedFlag(false);
+    driver_.OnCommand(ID_RUN_SELECTED_GROUP);
+    EXPECT_EQ(doc_->CombineSelectedGroups, 0);
+    EXPECT_EQ(seen.size(), 1u);
+
+    answer = static_cast<int>(IDOK);
+    SettingsLocked = 1;
+    driver_.OnCommand(ID_RUN_SELECTED_GROUP);
+    SettingsLocked = 0;
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].kind, 0);
+    EXPECT_EQ(seen[1].editOnly, 0);
+    EXPECT_EQ(seen[1].locked, 1) << "a locked program only lets a selection be chosen";
+    ASSERT_TRUE(driver_.LastRun().Succeeded);
+    EXPECT_EQ(doc_->CombineSelectedGroups, 1);
+    EXPECT_EQ(doc_->CombinedRunIndex, 3);
+    const std::vector<GroupSummary> selected = SummariesOf(qvtest::ReadFileBytes(driver_.LastRun().ReportPath));
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0].group, "One group");
+    EXPECT_NEAR(selected[0].trees, byGroups[1].trees, 0.05);
+    EXPECT_NEAR(selected[0].basalArea, byGroups[1].basalArea, 0.05);
+    DialogFactories().CCombineReportEdit = nullptr;
+}
+
+TEST_F(RunDriverTest, EditSelectionCommandsOnlyEditAndAreLockedWithTheSettings) {
+    std::vector<ScriptedCombineEdit::Seen> seen;
+    DialogFactories().CCombineReportEdit = [&] {
+        return std::make_unique<ScriptedCombineEdit>(static_cast<int>(IDOK), seen, nullptr);
+    };
+    driver_.OnCommand(ID_EDIT_SELECTED_SPECIES_RUNS);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, 1);
+    EXPECT_EQ(seen[0].editOnly, 1);
+    EXPECT_TRUE(doc_->IsModified());
+    EXPECT_FALSE(driver_.LastRun().Started) << "editing runs nothing";
+    SettingsLocked = 1;
+    EXPECT_FALSE(driver_.IsCommandEnabled(ID_EDIT_SELECTED_GROUP_RUNS));
+    EXPECT_TRUE(driver_.IsCommandEnabled(ID_RUN_SELECTED_GROUP));
+    driver_.OnCommand(ID_EDIT_SELECTED_GROUP_RUNS);
+    SettingsLocked = 0;
+    EXPECT_EQ(seen.size(), 1u);
+    DialogFactories().CCombineReportEdit = nullptr;
 }
 
 // The sample job as a user without a display runs it.
