@@ -78,6 +78,9 @@ constexpr GroupBar kGroupBars[] = {{0, 435}, {1, 437}, {3, 438}, {2, 439}};
 constexpr int kBandTemplates[] = {6022, 6023, 6021, 6024};
 constexpr int kBandControlIds[] = {122, 123, 124, 125};
 
+// The frame whose view runs the timed backup.
+const CMainFrame* g_backupTimerOwner = nullptr;
+
 // Items the frame takes out of either bar menu.
 constexpr int kAlwaysRemoved[] = {40021, 40069, 40030, 40031, 32887, 57667};
 // The stand-boundary overlay. No document setting holds a report-database
@@ -223,6 +226,11 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     }
     InstallReportOptionDialogs(true);
     DialogFactories().CLockUnlock = MakeLockPasswordPrompt;
+    // The timed backup runs on the view from the start when it is switched on.
+    m_view->Hooks().fileSave = [this] { OnCommand(ID_FILE_SAVE); };
+    ::SetBackupTimer = [this](int periodMs) { m_view->SetBackupTimer(periodMs); };
+    g_backupTimerOwner = this;
+    StartBackupTimerFromSettings();
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {
@@ -351,6 +359,10 @@ CMainFrame::~CMainFrame() {
     RebindFrameModule = nullptr;
     InstallReportOptionDialogs(false);
     DialogFactories().CLockUnlock = nullptr;
+    if (g_backupTimerOwner == this) {
+        ::SetBackupTimer = nullptr;
+        g_backupTimerOwner = nullptr;
+    }
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }
@@ -741,8 +753,13 @@ void CMainFrame::LoadSettingsOnFirstActivation() {
     m_appliedPlacement = placement;
     ShowToolbars(m_settings.ToolbarsSelected + 1);
     CreateDialogBars();
+    StartBackupTimerFromSettings();
     statusBar()->setVisible(m_settings.status != 0);
     ApplyPlacement(placement);
+}
+
+void CMainFrame::StartBackupTimerFromSettings() {
+    m_view->SetBackupTimer(m_settings.TimedBackup != 0 ? m_settings.TimedBackupInterval * 60000 : 0);
 }
 
 void CMainFrame::ApplyPlacement(const FramePlacement& placement) {

@@ -163,6 +163,8 @@ private:
     void CreateStatusBar();
     void BuildMenuBar(int resourceId);
     void LoadSettingsOnFirstActivation();
+    // Runs the view's timed backup as the settings say.
+    void StartBackupTimerFromSettings();
     void ApplyPlacement(const FramePlacement& placement);
     FrameCloseState CloseState() const;
     bool OpenImportPopup(QWidget* anchor);

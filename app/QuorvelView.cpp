@@ -13,6 +13,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -483,6 +484,27 @@ void CQuorvelView::OnInitialUpdate() {
     if (initialUpdateDone_) return;
     initialUpdateDone_ = true;
     LoadStratifyOptions();
+}
+
+void CQuorvelView::SetBackupTimer(int periodMs) {
+    if (periodMs <= 0) {
+        if (backupTimer_ != nullptr) backupTimer_->stop();
+        return;
+    }
+    if (backupTimer_ == nullptr) {
+        backupTimer_ = new QTimer(this);
+        connect(backupTimer_, &QTimer::timeout, this, [this] { OnBackupTimer(); });
+    }
+    backupTimer_->start(periodMs);
+}
+
+int CQuorvelView::BackupTimerPeriod() const {
+    return backupTimer_ != nullptr && backupTimer_->isActive() ? backupTimer_->interval() : 0;
+}
+
+void CQuorvelView::OnBackupTimer() {
+    if (doc_ == nullptr || doc_->GetPathName().empty() || !doc_->IsModified() || !hooks_.fileSave) return;
+    hooks_.fileSave();
 }
 
 void CQuorvelView::SetFieldExchangeHooks(FieldExchangeHooks hooks) {

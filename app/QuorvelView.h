@@ -22,6 +22,7 @@ class CQuorvelDoc;
 class QMimeData;
 class QPainter;
 class QPrinter;
+class QTimer;
 
 // Command ids of the view.
 enum ViewCommandId : int {
@@ -113,6 +114,8 @@ struct ViewHooks {
     // The run files' paths; empty hooks give the document's Work folder files.
     std::function<std::string()> errorFilePath;
     std::function<std::string()> reportFilePath;
+    // File Save of the main window, for the timed backup.
+    std::function<void()> fileSave;
 };
 
 class CQuorvelView : public QAbstractScrollArea {
@@ -127,6 +130,12 @@ public:
     // current measurement system (the view accepts drops from construction).
     void OnInitialUpdate();
     ViewHooks& Hooks() { return hooks_; }
+    // The timed backup: a period in milliseconds starts (or restarts) it, 0
+    // stops it. Each tick saves the document as File Save does when it has
+    // a name and unsaved changes. 0 while stopped.
+    void SetBackupTimer(int periodMs);
+    int BackupTimerPeriod() const;
+    void OnBackupTimer();
 
     // The frame shows this text in its second status pane.
     std::function<void(const std::string&)> OnStatusText;
@@ -241,6 +250,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     FieldExchangeHooks fieldExchangeHooks_;
     CFieldProgramExchange* fieldExchange_ = nullptr;  // a child of the view
+    QTimer* backupTimer_ = nullptr;                   // a child of the view
     std::string outputFilePath_;
     OutputPageIndex index_;
     int currentPage_ = 0;

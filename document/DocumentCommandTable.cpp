@@ -3,6 +3,7 @@
 #include "document/CustomFieldDefinition.h"
 
 #include "document/DocumentFile.h"
+#include "document/EntryAndHelpCommands.h"
 #include "document/ProfileStore.h"
 #include "document/QuorvelDoc.h"
 #include "document/SideStoreFiles.h"
@@ -96,6 +97,17 @@ const std::vector<DocumentCommand> kCommands = {
     {32878, "Tree level information designer", R::UnlockedWithoutPlots, [](D& d) { RunCustomInfoDesigner(d, 2); }},
     {32931, "Stratum level information designer", R::Lock, [](D& d) { RunCustomInfoDesigner(d, 3); }},
     {32932, "Edit custom strata information", R::CustomStrata, [](D& d) { EditCustomStrata(d); }},
+    {32853, "Plot Info Prompt on Create", R::CheckPlotInfoPrompt,
+     [](D&) { ToggleEntrySetting(EntryToggle::PlotInfoPrompt); }},
+    {32858, "Fill with Last Stratum", R::CheckLastStratumFill,
+     [](D&) { ToggleEntrySetting(EntryToggle::LastStratumFill); }},
+    {32859, "Fill with Last PlotID", R::CheckLastPlotIdFill,
+     [](D&) { ToggleEntrySetting(EntryToggle::LastPlotIdFill); }},
+    {32945, "Template Setup Guide", R::Always, [](D&) { OpenWebDocument(32945); }},
+    {32948, "Download Quorvel Manual", R::None, [](D&) { OpenWebDocument(32948); }},
+    {32949, "Update Quorvel Desktop", R::Always, [](D&) { OpenWebDocument(32949); }},
+    {32950, "Update Quorvel Mobile", R::Always, [](D&) { OpenWebDocument(32950); }},
+    {40018, "Test Code", R::RemoveItem, [](D&) {}},
 };
 
 }  // namespace
@@ -121,6 +133,10 @@ void ApplyUpdateRule(UpdateRule rule, const CQuorvelDoc& doc, CCmdUI& ui) {
     case UpdateRule::Never: ui.Enable(false); break;
     case UpdateRule::UnlockedWithoutPlots: ui.Enable(SettingsLocked == 0 && doc.PlotCount == 0); break;
     case UpdateRule::CustomStrata: ui.Enable(doc.CustomStratumFieldsDefined != 0); break;
+    case UpdateRule::CheckPlotInfoPrompt: ui.SetCheck(EntrySettingValue(EntryToggle::PlotInfoPrompt)); break;
+    case UpdateRule::CheckLastStratumFill: ui.SetCheck(EntrySettingValue(EntryToggle::LastStratumFill)); break;
+    case UpdateRule::CheckLastPlotIdFill: ui.SetCheck(EntrySettingValue(EntryToggle::LastPlotIdFill)); break;
+    case UpdateRule::RemoveItem: ui.Remove(); break;
     }
 }
 

@@ -18,6 +18,11 @@ enum class UpdateRule {
     Never = 6,
     UnlockedWithoutPlots = 7,  // enabled while the settings are not locked and the document has no plots
     CustomStrata = 8,          // enabled while the stratum level's custom information is implemented
+    // Check marks of the plot entry toggles, always enabled.
+    CheckPlotInfoPrompt = 9,
+    CheckLastStratumFill = 10,
+    CheckLastPlotIdFill = 11,
+    RemoveItem = 12,  // the item takes itself out of its menu
 };
 
 struct DocumentCommand {

@@ -20,6 +20,7 @@
 #include "platform/SettingsStore.h"
 #include "tests/document/ScriptedDialogs.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/RecordingStarter.h"
 #include "core/FileDialogs.h"
 #include "io/database/ExternalCruiseImport.h"
 
@@ -207,6 +208,62 @@ TEST_F(DocumentCommandRoutingTest, AnOpeningMenuTakesCheckTextAndRemovalFromTheU
     EXPECT_EQ(renamed->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
     EXPECT_FALSE(renamed->isEnabled());
     EXPECT_EQ(frame.MenuAction(kRemoved), nullptr);
+}
+
+TEST_F(DocumentCommandRoutingTest, EntryTogglesFlipTheirSettingAndShowItAsACheckMark) {
+    CMainFrame frame(nullptr);
+    frame.SetDocument(doc_.get());
+    const struct {
+        int id;
+        const char* name;
+    } toggles[] = {{32853, "PlotInfoPrompt"}, {32858, "LastStrataFill"}, {32859, "LastPlotIDFill"}};
+    CSettingsStore store(SettingsScope::User);
+    for (const auto& t : toggles) {
+        SCOPED_TRACE(t.name);
+        store.WriteInt("Options", t.name, 0);
+        frame.Settings().PlotInfoPrompt = frame.Settings().LastStrataFill = frame.Settings().LastPlotIDFill = 0;
+        EXPECT_FALSE(OpenedItem(frame, t.id)->isChecked());
+        doc_->SetModifiedFlag(false);
+        ASSERT_TRUE(frame.Router().Route(t.id));
+        EXPECT_TRUE(OpenedItem(frame, t.id)->isChecked());
+        EXPECT_EQ(store.GetInt("Options", t.name, -1), 1) << "written at once";
+        EXPECT_FALSE(doc_->IsModified());
+        SettingsLocked = 1;
+        EXPECT_TRUE(OpenedItem(frame, t.id)->isEnabled()) << "a toggle is never locked";
+        frame.Router().Route(t.id);
+        SettingsLocked = 0;
+        EXPECT_FALSE(OpenedItem(frame, t.id)->isChecked());
+        EXPECT_EQ(store.GetInt("Options", t.name, -1), 0);
+    }
+    frame.SetDocument(nullptr);
+}
+
+TEST_F(DocumentCommandRoutingTest, HelpCommandsOpenTheirWebDocumentsAndTestCodeLeavesTheMenu) {
+    qvtest::RecordingStarter starter;
+    starter.installed = {"xdg-open"};
+    CMainFrame frame(nullptr);
+    frame.SetDocument(doc_.get());
+    const struct {
+        int id;
+        bool note;
+    } commands[] = {{32945, true}, {32948, false}, {32949, true}, {32950, true}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.id);
+        const std::size_t notes = presenter_.Count(), starts = starter.started.size();
+        ASSERT_TRUE(frame.Router().Route(c.id));
+        ASSERT_EQ(starter.started.size(), starts + 1);
+        EXPECT_EQ(starter.started.back().program, "xdg-open");
+        ASSERT_EQ(starter.started.back().arguments.size(), 1u);
+        EXPECT_EQ(starter.started.back().arguments[0].rfind("https://", 0), 0u) << "only an address is opened";
+        EXPECT_EQ(presenter_.Count(), notes + (c.note ? 1u : 0u));
+    }
+    ASSERT_NE(frame.MenuAction(40018), nullptr);
+    OpenedItem(frame, 32945);  // the Help menu opens
+    EXPECT_EQ(frame.MenuAction(40018), nullptr);
+    const std::size_t starts = starter.started.size();
+    frame.Router().Route(40018);
+    EXPECT_EQ(starter.started.size(), starts);
+    frame.SetDocument(nullptr);
 }
 
 // A data-entry form that accepts each page and asks for nothing more.

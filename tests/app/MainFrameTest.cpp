@@ -20,7 +20,9 @@
 #include "core/gui/ToolBarWithCombo.h"
 #include "document/DocumentDialogs.h"
 #include "document/PaperTallySettings.h"
+#include "document/OptionDialogCommands.h"
 #include "document/PlotEntry.h"
+#include "document/QuorvelDoc.h"
 
 namespace {
 
@@ -221,6 +223,55 @@ TEST_F(MainFrameTest, SampleJobShowsTheReportInTheWindow) {
     for (int y = 0; y < shot.height() && !varied; y += 7)
         for (int x = 0; x < shot.width() && !varied; x += 7) varied = shot.pixel(x, y) != first;
     EXPECT_TRUE(varied);
+}
+
+}  // namespace
+
+namespace {
+
+class ScriptedBackupOptions : public IBackupOptions {
+public:
+    explicit ScriptedBackupOptions(int interval) : interval_(interval) {}
+    int DoModal() override {
+        intervalMinutes = interval_;
+        return static_cast<int>(IDOK);
+    }
+
+private:
+    int interval_;
+};
+
+TEST_F(MainFrameTest, TimedBackupStartsWithTheWindowFollowsItsOptionsAndSavesOnlyANamedChangedDocument) {
+    CSettingsStore store(SettingsScope::User);
+    store.WriteInt("Options", "TimedBackup", 1);
+    store.WriteInt("Options", "TimedBackupInterval", 10);
+    CMainFrame frame(nullptr);
+    frame.ActivateFrame();  // the window's settings are read when it first shows
+    EXPECT_EQ(frame.View()->BackupTimerPeriod(), 600000);
+
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(0);
+    doc.DbhPrecision = 1001;
+    frame.SetDocument(&doc);
+    // Only the interval changes: the timer restarts at the new period.
+    DialogFactories().CBackupOptions = [] { return std::make_unique<ScriptedBackupOptions>(5); };
+    EXPECT_EQ(EditBackupOptions(doc), static_cast<int>(IDOK));
+    DialogFactories().CBackupOptions = nullptr;
+    EXPECT_EQ(frame.View()->BackupTimerPeriod(), 300000);
+
+    const std::filesystem::path path = qvtest::MakeTempDir("backup") / "tract.qvd";
+    doc.SetModifiedFlag(true);
+    frame.View()->OnBackupTimer();  // no name: nothing is saved, nothing asked
+    EXPECT_TRUE(doc.IsModified());
+    doc.SetPathName(path.string());
+    doc.SetModifiedFlag(false);
+    frame.View()->OnBackupTimer();  // nothing changed: nothing written
+    EXPECT_FALSE(std::filesystem::exists(path));
+    doc.SetModifiedFlag(true);
+    frame.View()->OnBackupTimer();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(doc.IsModified());
+    frame.SetDocument(nullptr);
 }
 
 }  // namespace
