@@ -226,6 +226,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     }
     InstallReportOptionDialogs(true);
     DialogFactories().CLockUnlock = MakeLockPasswordPrompt;
+    DialogFactories().CMeasurementsystemDlg = MakeMeasurementSystemPrompt;
+    m_settings.hooks.showMeasurementSystem = [this] { ShowMeasurementSystemPane(); };
     // The timed backup runs on the view from the start when it is switched on.
     m_view->Hooks().fileSave = [this] { OnCommand(ID_FILE_SAVE); };
     ::SetBackupTimer = [this](int periodMs) { m_view->SetBackupTimer(periodMs); };
@@ -359,6 +361,7 @@ CMainFrame::~CMainFrame() {
     RebindFrameModule = nullptr;
     InstallReportOptionDialogs(false);
     DialogFactories().CLockUnlock = nullptr;
+    DialogFactories().CMeasurementsystemDlg = nullptr;
     if (g_backupTimerOwner == this) {
         ::SetBackupTimer = nullptr;
         g_backupTimerOwner = nullptr;

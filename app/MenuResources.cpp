@@ -83,6 +83,7 @@ const MenuEntry kStandardEntries[] = {
     S(1),
     D(1, 32792),
     D(1, 32944),
+    D(1, 32923),
     D(1, 32946),
     S(1),
     D(1, 32822),

@@ -206,6 +206,31 @@ public:
     }
 };
 
+class MeasurementSystemPrompt : public IMeasurementSystemDlg {
+public:
+    int DoModal() override {
+        CMeasurementsystemDlg dialog;
+        dialog.m_country = country;
+        dialog.m_metric = metric;
+        dialog.m_suppressEnglishVUs = suppressEnglishVUs;
+        dialog.m_heightsInDm = heightsInDm;
+        dialog.m_logsToFeetMetric = logsToFeetMetric;
+        dialog.m_metricSwitchEnabled = metricSwitchEnabled;
+        const int result = dialog.DoModal();
+        if (result != static_cast<int>(IDOK)) return result;
+        country = dialog.m_country;
+        metric = dialog.m_metric;
+        suppressEnglishVUs = dialog.m_suppressEnglishVUs;
+        heightsInDm = dialog.m_heightsInDm;
+        logsToFeetMetric = dialog.m_logsToFeetMetric;
+        return result;
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<ILockPasswordPrompt> MakeLockPasswordPrompt() { return std::make_unique<LockPasswordPrompt>(); }
+
+std::unique_ptr<IMeasurementSystemDlg> MakeMeasurementSystemPrompt() {
+    return std::make_unique<MeasurementSystemPrompt>();
+}

@@ -123,4 +123,7 @@ MenuSelectorOutcome RunMenuSelector(MenuBarChoices& choices, CSettingsStore& sto
 
 // The lock dialog as the password prompt of the document's security report.
 class ILockPasswordPrompt;
+class IMeasurementSystemDlg;
 std::unique_ptr<ILockPasswordPrompt> MakeLockPasswordPrompt();
+// "Set Measurement System" runs the Measuresystem dialog through this.
+std::unique_ptr<IMeasurementSystemDlg> MakeMeasurementSystemPrompt();

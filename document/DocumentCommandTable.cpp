@@ -108,6 +108,7 @@ const std::vector<DocumentCommand> kCommands = {
     {32949, "Update Quorvel Desktop", R::Always, [](D&) { OpenWebDocument(32949); }},
     {32950, "Update Quorvel Mobile", R::Always, [](D&) { OpenWebDocument(32950); }},
     {40018, "Test Code", R::RemoveItem, [](D&) {}},
+    {32923, "Set Measurement System", R::Lock, [](D& d) { SetMeasurementSystem(d); }},
 };
 
 }  // namespace

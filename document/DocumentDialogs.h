@@ -611,6 +611,18 @@ public:
     int applied = 0;
 };
 
+// "Measuresystem" (template 258): measurement system, country, English
+// volume unit suppression, height unit and the metric logs-to-feet factor.
+class IMeasurementSystemDlg : public CommandDialog {
+public:
+    int country = 0;  // 0 USA, 1 Mexico
+    int metric = 0;
+    int suppressEnglishVUs = 0;
+    int heightsInDm = 1;
+    unsigned logsToFeetMetric = 0;  // 0 to 100
+    int metricSwitchEnabled = 1;    // 0: "Use metric system" shows its state greyed
+};
+
 // The factories ui/ installs (tests: scripted dialogs). Empty: not available.
 struct DocumentDialogFactories {
     std::function<std::unique_ptr<ICruisDlg>()> CCruisDlg;
@@ -660,6 +672,7 @@ struct DocumentDialogFactories {
     std::function<std::unique_ptr<ICustomInfoDesigner>()> CCustomInfoDesigner;
     std::function<std::unique_ptr<ICustoStratumEdit>()> CCustoStratumEdit;
     std::function<std::unique_ptr<ICombineReportEdit>()> CCombineReportEdit;
+    std::function<std::unique_ptr<IMeasurementSystemDlg>()> CMeasurementsystemDlg;
 };
 DocumentDialogFactories& DialogFactories();
 

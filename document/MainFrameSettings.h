@@ -59,6 +59,7 @@ public:
         std::function<void()> loadPaperTally;   // at first activation
         std::function<void()> savePaperTally;   // with SaveSettings
         std::function<void()> resetPaperTally;  // with ResetColumnDisplaySettings
+        std::function<void()> showMeasurementSystem;  // the status pane after a change
     };
     Hooks hooks;
 

@@ -42,3 +42,11 @@ extern std::function<void(int periodMs)> SetBackupTimer;
 // "Backup Options": the automatic saving settings; OK writes them and keeps
 // the timed-save timer in step.
 int EditBackupOptions(CQuorvelDoc& doc);
+
+// "Set Measurement System": the measurement system and country, the English
+// volume unit suppression and the metric logs-to-feet factor. A change of
+// system or country is confirmed first and resets the document to a new,
+// untitled one in the new system.
+inline constexpr const char* kMsgConfirmMeasurementSystemChange =
+    "Changing the measurement system. or country will destroy any changes you have to the documnent. Continue?";
+int SetMeasurementSystem(CQuorvelDoc& doc);
