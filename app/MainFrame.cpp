@@ -64,6 +64,7 @@
 #include "ui/dialogs/EntryAndOptionDialogs.h"
 #include "ui/dialogs/EntryPromptDlgs.h"
 #include "ui/dialogs/StrataListDlg.h"
+#include "ui/dialogs/VolumeModelDialogs.h"
 
 namespace {
 
@@ -223,6 +224,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     }
     InstallReportOptionDialogs(true);
     DialogFactories().CLockUnlock = MakeLockPasswordPrompt;
+    InstallVolumeModelDialogs(true);
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {
@@ -351,6 +353,7 @@ CMainFrame::~CMainFrame() {
     RebindFrameModule = nullptr;
     InstallReportOptionDialogs(false);
     DialogFactories().CLockUnlock = nullptr;
+    InstallVolumeModelDialogs(false);
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

@@ -9,6 +9,7 @@
 #include "document/VolumeTableCommands.h"
 #include "document/OptionDialogCommands.h"
 #include "document/StratumRecordEdits.h"
+#include "document/VolumeModelCommands.h"
 
 namespace {
 
@@ -96,6 +97,11 @@ const std::vector<DocumentCommand> kCommands = {
     {32878, "Tree level information designer", R::UnlockedWithoutPlots, [](D& d) { RunCustomInfoDesigner(d, 2); }},
     {32931, "Stratum level information designer", R::Lock, [](D& d) { RunCustomInfoDesigner(d, 3); }},
     {32932, "Edit custom strata information", R::CustomStrata, [](D& d) { EditCustomStrata(d); }},
+    {32918, "Edit Ratio Equations", R::Lock, [](D& d) { EditVolumeStore(d, VolumeStore::RatioEquations); }},
+    {32919, "Edit Tariff Numbers", R::Lock, [](D& d) { EditVolumeStore(d, VolumeStore::Tariffs); }},
+    {32921, "By Species Group", R::Lock, [](D& d) { EditDefectTablesByGroup(d); }},
+    {32935, "Volume Calculation Settings", R::Lock, [](D& d) { EditVolumeCalcSettings(d); }},
+    {40000, "Height Calculation Options", R::Always, [](D& d) { EditHeightCalcOptions(d); }},
 };
 
 }  // namespace
