@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -29,6 +30,26 @@ const std::array<std::string, 6> kVolumeUnits = {"Cubic voume outside bark",    
 constexpr int kTariffRows = kTariffRowsUsed;
 
 QComboBox* Combo(const CDialog& dialog, int id) { return static_cast<QComboBox*>(dialog.GetDlgItem(id)); }
+
+// The title rows both editors open with; a new choice in the title list
+// calls onChoose with its index.
+void AddTitleRows(CDialog& d, const int* selected, std::function<void(int)> onChoose) {
+    d.AddLabel(-1, "Title to edit", 7, 7, 60, 9);
+    d.AddCombo(1549, 70, 5, 160, 12);
+    d.AddLabel(-1, "New title", 7, 22, 60, 9);
+    d.AddEdit(1553, 70, 20, 160, 12);
+    d.OnSelectionEnded(1549, [&d, selected, onChoose] {
+        const int chosen = Combo(d, 1549)->currentIndex();
+        if (chosen >= 0 && chosen != *selected) onChoose(chosen);
+    });
+}
+
+// A read or write of the store failed: the editor says so and closes.
+void EndOnStoreFailure(CDialog& d, bool& failed) {
+    failed = true;
+    QuietMessageBox(kStoreFailed, MB_OK);
+    d.EndDialog(static_cast<int>(IDCANCEL));
+}
 
 // The value left-aligned in `width` characters with `decimals` decimals.
 std::string Padded(double value, int width, int decimals) {
@@ -75,10 +96,7 @@ bool SawTariffRow(int row) { return row >= 4; }
 CVolumeRatioEquationEdit::CVolumeRatioEquationEdit(QWidget* parent) : CDialog(246, parent) {
     SetEnterDoesNothing(true);
     setWindowTitle("Edit volume ratio equation coeffients");
-    AddLabel(-1, "Title to edit", 7, 7, 60, 9);
-    AddCombo(kTitleListId, 70, 5, 160, 12);
-    AddLabel(-1, "New title", 7, 22, 60, 9);
-    AddEdit(kTitleId, 70, 20, 160, 12);
+    AddTitleRows(*this, &selectedIndex, [this](int chosen) { OnTitleChange(chosen); });
     AddLabel(-1, "FC o.b to FC i. b. ratio, and DOB to Dib ratio", 240, 7, 150, 9);
     AddEdit(kRatioId, 395, 5, 40, 12);
     AddLabel(-1, "FC measurement type", 240, 22, 90, 9);
@@ -116,17 +134,9 @@ CVolumeRatioEquationEdit::CVolumeRatioEquationEdit(QWidget* parent) : CDialog(24
     OnClicked(kApplyId, [this] { OnApplyEdits(); });
     OnClicked(kResetId, [this] { OnResetEquations(); });
     OnClicked(kOkId, [this] { OnOkButton(); });
-    OnSelectionEnded(kTitleListId, [this] {
-        const int chosen = Combo(*this, kTitleListId)->currentIndex();
-        if (chosen >= 0 && chosen != selectedIndex) OnTitleChange(chosen);
-    });
 }
 
-void CVolumeRatioEquationEdit::StoreFailure() {
-    storeFailed = true;
-    QuietMessageBox(kStoreFailed, MB_OK);
-    EndDialog(static_cast<int>(IDCANCEL));
-}
+void CVolumeRatioEquationEdit::StoreFailure() { EndOnStoreFailure(*this, storeFailed); }
 
 bool CVolumeRatioEquationEdit::OnInitDialog() {
     opening_ = true;
@@ -324,10 +334,7 @@ void CVolumeRatioEquationEdit::OnOkButton() {
 CVolumeTariffTableEdit::CVolumeTariffTableEdit(QWidget* parent) : CDialog(247, parent) {
     SetEnterDoesNothing(true);
     setWindowTitle("Edit tariff numbers");
-    AddLabel(-1, "Title to edit", 7, 7, 60, 9);
-    AddCombo(kTitleListId, 70, 5, 160, 12);
-    AddLabel(-1, "New title", 7, 22, 60, 9);
-    AddEdit(kTitleId, 70, 20, 160, 12);
+    AddTitleRows(*this, &selectedIndex, [this](int chosen) { OnTitleChange(chosen); });
     AddCheck(kDefinedId, "Implement the local table defined by the tariff numbers associated with this title", 240,
              5, 200, 20);
     AddGroupBox(-1, "Tariff table top diameters by product", 4, 38, 420, 66);
@@ -343,17 +350,9 @@ CVolumeTariffTableEdit::CVolumeTariffTableEdit(QWidget* parent) : CDialog(247, p
     AddButton(2, "Cancel", 370, 282, 50, 14);
     OnClicked(kApplyId, [this] { OnApplyEdits(); });
     OnClicked(kOkId, [this] { OnOkButton(); });
-    OnSelectionEnded(kTitleListId, [this] {
-        const int chosen = Combo(*this, kTitleListId)->currentIndex();
-        if (chosen >= 0 && chosen != selectedIndex) OnTitleChange(chosen);
-    });
 }
 
-void CVolumeTariffTableEdit::StoreFailure() {
-    storeFailed = true;
-    QuietMessageBox(kStoreFailed, MB_OK);
-    EndDialog(static_cast<int>(IDCANCEL));
-}
+void CVolumeTariffTableEdit::StoreFailure() { EndOnStoreFailure(*this, storeFailed); }
 
 bool CVolumeTariffTableEdit::OnInitDialog() {
     LoadGridLayoutFile(topControl_, GridLayoutFilePath("IDD_VOLUME_TARIFF_IDC_TD_SS.ss6"));
