@@ -64,6 +64,7 @@
 #include "ui/dialogs/EntryAndOptionDialogs.h"
 #include "ui/dialogs/EntryPromptDlgs.h"
 #include "ui/dialogs/StrataListDlg.h"
+#include "ui/dialogs/VolumeModelDialogs.h"
 
 namespace {
 
@@ -233,6 +234,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     ::SetBackupTimer = [this](int periodMs) { m_view->SetBackupTimer(periodMs); };
     g_backupTimerOwner = this;
     StartBackupTimerFromSettings();
+    InstallVolumeModelDialogs(true);
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {
@@ -366,6 +368,7 @@ CMainFrame::~CMainFrame() {
         ::SetBackupTimer = nullptr;
         g_backupTimerOwner = nullptr;
     }
+    InstallVolumeModelDialogs(false);
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

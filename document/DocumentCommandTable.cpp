@@ -10,6 +10,7 @@
 #include "document/VolumeTableCommands.h"
 #include "document/OptionDialogCommands.h"
 #include "document/StratumRecordEdits.h"
+#include "document/VolumeModelCommands.h"
 
 namespace {
 
@@ -109,6 +110,11 @@ const std::vector<DocumentCommand> kCommands = {
     {32950, "Update Quorvel Mobile", R::Always, [](D&) { OpenWebDocument(32950); }},
     {40018, "Test Code", R::RemoveItem, [](D&) {}},
     {32923, "Set Measurement System", R::Lock, [](D& d) { SetMeasurementSystem(d); }},
+    {32918, "Edit Ratio Equations", R::Lock, [](D& d) { EditVolumeStore(d, VolumeStore::RatioEquations); }},
+    {32919, "Edit Tariff Numbers", R::Lock, [](D& d) { EditVolumeStore(d, VolumeStore::Tariffs); }},
+    {32921, "By Species Group", R::Lock, [](D& d) { EditDefectTablesByGroup(d); }},
+    {32935, "Volume Calculation Settings", R::Lock, [](D& d) { EditVolumeCalcSettings(d); }},
+    {40000, "Height Calculation Options", R::Always, [](D& d) { EditHeightCalcOptions(d); }},
 };
 
 }  // namespace

@@ -623,6 +623,38 @@ public:
     int metricSwitchEnabled = 1;    // 0: "Use metric system" shows its state greyed
 };
 
+// "Defect table manager" (template 251): edits the default and the 200
+// group defect tables in place whatever its result; on OK `options` holds
+// the manager's options word.
+class IVolumeDefectEditMgr : public CommandDialog {
+public:
+    const std::string* groupNames = nullptr;  // 200 species group names
+    std::vector<std::uint16_t>* defaultTable = nullptr;
+    std::vector<std::uint16_t>* groupTables = nullptr;  // 200 tables
+    std::uint16_t options = 0;
+};
+
+// "Volume calclations settings" (template 270). The bolt length is in feet.
+class IVolumeCalcSettings : public CommandDialog {
+public:
+    int southernDoyle = 0;
+    float boltLength = 4.0f;
+    int cubicFormula = 0;
+    int boardFootRule = 0;
+    int scribnerApproximation = 0;
+};
+
+// "Height calculation options" (template 286): the two defaults exchanged;
+// the per-group choices (200 each) are written by the dialog itself on OK.
+class IHeightCalcOptions : public CommandDialog {
+public:
+    int defaultHm = 0;          // 0 estimate hm, 1 regressions or custom module
+    int defaultAdjustment = 0;  // 0 reduce mh, 1 do not adjust
+    std::uint8_t* hmProcedures = nullptr;
+    std::uint8_t* adjustments = nullptr;
+    const std::string* groupNames = nullptr;
+};
+
 // The factories ui/ installs (tests: scripted dialogs). Empty: not available.
 struct DocumentDialogFactories {
     std::function<std::unique_ptr<ICruisDlg>()> CCruisDlg;
@@ -673,6 +705,9 @@ struct DocumentDialogFactories {
     std::function<std::unique_ptr<ICustoStratumEdit>()> CCustoStratumEdit;
     std::function<std::unique_ptr<ICombineReportEdit>()> CCombineReportEdit;
     std::function<std::unique_ptr<IMeasurementSystemDlg>()> CMeasurementsystemDlg;
+    std::function<std::unique_ptr<IVolumeDefectEditMgr>()> CVolumeDefectEditMgr;
+    std::function<std::unique_ptr<IVolumeCalcSettings>()> CVolumeCalcSettings;
+    std::function<std::unique_ptr<IHeightCalcOptions>()> CHeightCalcOptions;
 };
 DocumentDialogFactories& DialogFactories();
 

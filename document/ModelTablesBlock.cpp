@@ -532,7 +532,7 @@ void XWordLists(CQuorvelDoc& d, CArchive& ar, const Gates& g) {
 }
 
 void XLocalModels(CQuorvelDoc& d, CArchive& ar, const Gates& g) {
-    X(ar, d.LocalModelWord1);
+    X(ar, d.DefectOptions);
     X(ar, d.NoMarginalTotalAdjustment);
     u16 count = static_cast<u16>(kLocalModelEntries);
     X(ar, count);

@@ -587,7 +587,11 @@ public:
     std::int32_t RunSetting = 0;
     std::uint16_t SawlogTrimDisposition = 0;
     std::int16_t NoMarginalTotalAdjustment = 0;
-    std::int16_t LocalModelWord1 = 0;
+    // The defect table manager's options, saved before the local model table:
+    // bit 0 apply the tree defect allocation, bit 1 a straight percentage.
+    // BySpeciesGroupList is the default defect table, GroupWordLists the
+    // 200 group tables (empty: none).
+    std::uint16_t DefectOptions = 0;
     std::uint8_t FormClassOption = 0;          // current plot
     std::uint8_t UseHmForHtIfAgeNotZero = 0;   // current plot
     std::uint8_t GrowthInterval = 0;           // current plot, years

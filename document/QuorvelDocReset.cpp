@@ -84,7 +84,7 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     NoMarginalTotalAdjustment = 0;
     UseHmForHtIfTop0 = 1;
     SouthernDoyle = 1;
-    LocalModelWord1 = 0;
+    DefectOptions = 0;
     ConvertingUnits = 0;
     CountryCode = 0;
     SuppressEnglishVolumeUnits = SuppressEnglishVUs;

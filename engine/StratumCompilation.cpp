@@ -63,6 +63,10 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
     calc.TrimDisposition = doc.SawlogTrimDisposition;
     calc.RedirectShortSawlog = static_cast<unsigned short>(doc.RedirectShortSawlogToPulpwood);
     calc.MerchHeightAdjustment = doc.MerchHeightAdjustment;
+    // The defect tables: a group's own when it has one, else the default.
+    calc.DefectOptions = doc.DefectOptions;
+    calc.DefaultDefectTable = &doc.BySpeciesGroupList;
+    calc.GroupDefectTables = doc.GroupWordLists.data();
     calc.DbhClassWidthIndex = doc.DbhClassWidthIndex;
     calc.PagesPerPlot = doc.PagesPerPlot;
     calc.CruiseDateText = doc.CruiseDate;

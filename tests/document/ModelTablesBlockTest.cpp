@@ -206,7 +206,7 @@ void Fill(CQuorvelDoc& d) {
     d.OddDbhClassMidpoints = 1;
     d.BySpeciesGroupList = {5, 4, 3};
     for (std::size_t g = 0; g < kGroupCapacity; ++g) d.GroupWordLists[g].assign(g % 4, static_cast<u16>(g));
-    d.LocalModelWord1 = 12;
+    d.DefectOptions = 12;
     d.NoMarginalTotalAdjustment = 1;
     for (std::size_t i = 0; i < kLocalModelEntries; ++i) {
         d.LocalModelValues[i] = 0.5f * i;
@@ -362,7 +362,7 @@ void ExpectLoadedAsFilled(const CQuorvelDoc& d, const CQuorvelDoc& s) {
     EXPECT_SAME(OddDbhClassMidpoints);
     EXPECT_SAME(BySpeciesGroupList);
     EXPECT_SAME(GroupWordLists);
-    EXPECT_SAME(LocalModelWord1);
+    EXPECT_SAME(DefectOptions);
     EXPECT_SAME(NoMarginalTotalAdjustment);
     EXPECT_SAME(LocalModelValues);
     EXPECT_SAME(LocalModelTypes);

@@ -6,6 +6,7 @@
 #include "core/QuietMessageBox.h"
 #include "document/DocumentCommandTable.h"
 #include "document/VolumeTableCommands.h"
+#include "document/TariffStore.h"
 #include "document/VolumeEquationStore.h"
 #include "document/VolumeTableGrid.h"
 #include "tests/document/CommandTestSupport.h"
@@ -29,6 +30,11 @@ protected:
         CommandTest::TearDown();
     }
     std::string Shared(const char* name) const { return folders_.SharedStore(name).string(); }
+
+public:
+    std::string SharedPath(const char* name) const { return Shared(name); }
+
+protected:
     std::string Work(const char* name) const { return folders_.Work(name).string(); }
     std::string SharedPair() const {
         return qvtest::ReadFileBytes(Shared(kVolumeTableHeaderStore)) + qvtest::ReadFileBytes(Shared(kVolumeTableDataStore));
@@ -204,6 +210,67 @@ TEST_F(VolumeTableCommandTest, AStoreEditCopiesBackOnlyTheRecordsItsEditorWrote)
     EditVolumeStore(*doc, VolumeStore::Equations);
     EXPECT_EQ(editor.opened, opened);
     EXPECT_NE(presenter.LastText().find("could not be opened"), std::string::npos);
+}
+
+// Renames record `k` of the open store `file` in the store's record type.
+template <class Record>
+void RenameRecord(CFile& file, int k, const char* name, bool (*read)(CFile&, int, Record&),
+                  bool (*write)(CFile&, int, const Record&)) {
+    Record r;
+    ASSERT_TRUE(read(file, k, r));
+    r.name = name;
+    ASSERT_TRUE(write(file, k, r));
+}
+
+template <class Record>
+std::string RecordName(const std::string& path, int k, bool (*read)(CFile&, int, Record&)) {
+    CFile f;
+    Record r;
+    EXPECT_TRUE(f.Open(path, CFile::modeRead));
+    EXPECT_TRUE(read(f, k, r));
+    return r.name;
+}
+
+// Command `id` on a store whose shared file holds another instance's newer
+// record 5: the editor writes record 1 and cancels; both survive in the shared file.
+template <class Record>
+void ExpectOnlyWrittenRecordsCopied(VolumeTableCommandTest& t, CQuorvelDoc& doc, qvtest::RecordingPresenter& presenter,
+                                    int id, const char* file,
+                                    std::function<std::unique_ptr<IVolumeStoreEditor>()>& slot,
+                                    bool (*read)(CFile&, int, Record&), bool (*write)(CFile&, int, const Record&),
+                                    const std::string& confirmation) {
+    {
+        CFile f;
+        ASSERT_TRUE(f.Open(t.SharedPath(file), CFile::modeReadWrite));
+        RenameRecord(f, 5, "Other instance", read, write);
+    }
+    ScriptedFactory<IVolumeStoreEditor> editor(slot, [&](IVolumeStoreEditor& d) {
+        RenameRecord(*d.storeFile, 1, "Mine", read, write);
+        d.writtenRecords.insert(1);
+        return kCancel;  // what the editor wrote stays written
+    });
+    ASSERT_TRUE(RunDocumentCommand(doc, id));
+    EXPECT_EQ(editor.opened, 1);
+    EXPECT_EQ(presenter.LastText(), confirmation);
+    EXPECT_EQ(RecordName(t.SharedPath(file), 1, read), "Mine");
+    EXPECT_EQ(RecordName(t.SharedPath(file), 5, read), "Other instance");
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(VolumeTableCommandTest, RatioAndTariffEditsCopyBackOnlyTheWrittenRecords) {
+    doc->SetModifiedFlag(false);
+    ExpectOnlyWrittenRecordsCopied<VolumeRatioEquationRecord>(
+        *this, *doc, presenter, 32918, kVolumeRatioEquationStore, DialogFactories().CVolumeRatioEquationEdit,
+        ReadVolumeRatioEquationRecord, WriteVolumeRatioEquationRecord,
+        "Your modified user defined volume ratio fuctions have\nbeen placed at the end of the profile function "
+        "list\nin the Species Codes and Associations dialog, and\nare ready for use.");
+    ExpectOnlyWrittenRecordsCopied<VolumeTariffRecord>(
+        *this, *doc, presenter, 32919, kVolumeTariffStore, DialogFactories().CVolumeTariffTableEdit,
+        ReadVolumeTariffRecord, WriteVolumeTariffRecord,
+        "Your modified user defined tariff number tables have\nbeen placed at the end of the profile function "
+        "list\nin the Species Codes and Associations dialog, and\nare ready for use.");
+    EXPECT_EQ(VolumeRatioEquationNames[1], "Mine");
+    EXPECT_EQ(VolumeTariffNames[1], "Mine");
 }
 
 }  // namespace

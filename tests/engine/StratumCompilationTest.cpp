@@ -14,6 +14,7 @@
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ReportSink.h"
+#include "document/DefaultDefectTable.h"
 #include "engine/StandTallies.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
@@ -327,6 +328,37 @@ TEST(ConventionProductRules, Convention23GivesShortPulpwoodAHeight)
     calc->MerchHeight = 40.0f;
     calc->ApplyConventionProductRules();
     EXPECT_EQ(calc->ProductCategory, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A group's defect table, or the default one, takes a tree's defect percent
+// off its volumes only while the defect tables are switched on.
+TEST_F(CompiledCruise, DefectTablesDeductATreesDefectOnlyWhenSwitchedOn)
+{
+    AddPlots({{{"WO", 14, 48}}}, 0.1);
+    doc->CurrentPlot = 0;
+    doc->ReadPlotHeader(0);
+    doc->ReadTreePage(doc->PageList[0]);
+    doc->TreeDefect[0] = 20;
+    ASSERT_EQ(doc->WriteTreePage(doc->PageList[0]), 1);
+    const double whole = Compile()->Tally->StratumMeans[kAllProducts][TotalCvob];
+    ASSERT_GT(whole, 0.0);
+
+    FillDefaultDefectTable(1, 5, doc->BySpeciesGroupList, 0);
+    doc->BySpeciesGroupList[1] = 0x1F;  // every volume unit takes the defect
+    EXPECT_NEAR(Compile()->Tally->StratumMeans[kAllProducts][TotalCvob], whole, 1e-9) << "tables off";
+    doc->DefectOptions = 3;  // on, deducted straight
+    const double deducted = Compile()->Tally->StratumMeans[kAllProducts][TotalCvob];
+    EXPECT_LT(deducted, whole);
+    EXPECT_GE(deducted, 0.8 * whole - 1e-6);
+    // The white oaks' own table is used in place of the default one.
+    doc->BySpeciesGroupList.clear();
+    FillDefaultDefectTable(2, 5, doc->GroupWordLists[3], 0);
+    doc->GroupWordLists[3][1] = 0x1F;
+    EXPECT_NEAR(Compile()->Tally->StratumMeans[kAllProducts][TotalCvob], deducted, 1e-9);
 }
 
 }  // namespace
