@@ -192,17 +192,11 @@ void CubicVolumeBetween(StemDiameters& stem, const CubicRuleSettings& settings, 
 // profile (or the override a test installs).
 // ---------------------------------------------------------------------------
 
+float CurrentTreeStem::Dob(float h) { return calc_.StemDob(h); }
+
+float CurrentTreeStem::Dib(float h) { return calc_.StemDib(h); }
+
 namespace {
-
-class CurrentTreeStem final : public StemDiameters {
-public:
-    explicit CurrentTreeStem(CCruiseCalc& calc) : calc_(calc) {}
-    float Dob(float h) override { return calc_.StemDob(h); }
-    float Dib(float h) override { return calc_.StemDib(h); }
-
-private:
-    CCruiseCalc& calc_;
-};
 
 CubicRuleSettings RuleSettingsOf(const CCruiseCalc& calc) {
     CubicRuleSettings s;
@@ -215,9 +209,9 @@ CubicRuleSettings RuleSettingsOf(const CCruiseCalc& calc) {
 
 }  // namespace
 
-float CCruiseCalc::StemDob(float h) { return StemOverride ? StemOverride->Dob(h) : ProfileDob(h); }
+float CCruiseCalc::OverriddenDob(float h) { return StemOverride->Dob(h); }
 
-float CCruiseCalc::StemDib(float h) { return StemOverride ? StemOverride->Dib(h) : ProfileDib(h); }
+float CCruiseCalc::OverriddenDib(float h) { return StemOverride->Dib(h); }
 
 double CCruiseCalc::InternationalQuarterInchVolume(float bottom, float top, float deduction) {
     CurrentTreeStem stem(*this);

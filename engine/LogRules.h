@@ -15,6 +15,18 @@ public:
     virtual float Dib(float height) = 0;
 };
 
+// The current tree of a computation object, through its stem (the profile,
+// or the override a test installs).
+class CurrentTreeStem final : public StemDiameters {
+public:
+    explicit CurrentTreeStem(class CCruiseCalc& calc) : calc_(calc) {}
+    float Dob(float h) override;
+    float Dib(float h) override;
+
+private:
+    CCruiseCalc& calc_;
+};
+
 // Cubic section rule numbers (the document's cubic rule setting).
 enum CubicRuleKind : std::uint16_t {
     CubicRuleSmalian = 0,
