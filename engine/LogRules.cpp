@@ -90,20 +90,6 @@ double ScribnerTableBoardFeet(float smallEndDib, float length, int formula) {
     return 10.0 * std::floor(v / 10.0 + 0.5);
 }
 
-double CubicSectionVolume(int rule, double d1, double d2, double dm, double length) {
-    switch (rule) {
-    case CubicRuleNewton:
-    case CubicRuleNeiloid:
-        return 0.000909026 * (d1 * d1 + 4.0 * dm * dm + d2 * d2) * length;
-    case CubicRuleHuber:
-        return kVolumeFormulaBasalAreaFactor * dm * dm * length;
-    case CubicRuleCone:
-        return 0.001818 * (d1 * d1 + d1 * d2 + d2 * d2) * length;
-    default:
-        return 0.002727 * (d1 * d1 + d2 * d2) * length;
-    }
-}
-
 double InternationalQuarterInchBoardFeet(StemDiameters& stem, float bottom, float top, float deduction,
                                          float* lastTopDib) {
     double sum = 0.0;

@@ -7,6 +7,8 @@
 // Heights and lengths in feet, diameters in inches; volumes in double.
 #include <cstdint>
 
+#include "core/BasalArea.h"
+
 // Outside- and inside-bark diameter of a stem at a height above ground.
 class StemDiameters {
 public:
@@ -50,8 +52,21 @@ double ScribnerFormulaBoardFeet(float smallEndDib, float length, int formula);
 double ScribnerTableBoardFeet(float smallEndDib, float length, int formula);
 
 // Volume (cubic feet) of one section by the rule: lower, upper and mid
-// diameters in inches, length in feet.
-double CubicSectionVolume(int rule, double d1, double d2, double dm, double length);
+// diameters in inches, length in feet. Inline: the section sums call it
+// twice for every section of every piece.
+inline double CubicSectionVolume(int rule, double d1, double d2, double dm, double length) {
+    switch (rule) {
+    case CubicRuleNewton:
+    case CubicRuleNeiloid:
+        return 0.000909026 * (d1 * d1 + 4.0 * dm * dm + d2 * d2) * length;
+    case CubicRuleHuber:
+        return kVolumeFormulaBasalAreaFactor * dm * dm * length;
+    case CubicRuleCone:
+        return 0.001818 * (d1 * d1 + d1 * d2 + d2 * d2) * length;
+    default:
+        return 0.002727 * (d1 * d1 + d2 * d2) * length;
+    }
+}
 
 // How CubicVolumeBetween divides a piece.
 struct CubicRuleSettings {
