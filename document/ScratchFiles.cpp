@@ -48,6 +48,17 @@ bool ReadAt(std::FILE* file, std::uint64_t offset, std::vector<std::uint8_t>& by
     return true;
 }
 
+// A buffer kept per thread for one kind of record: a compilation reads
+// every plot header and tree page once per pass, all of one size, and a kept
+// buffer spares each read its allocation and zero fill.
+enum class RecordKind { PlotHeader, TreePage };
+
+template <RecordKind>
+std::vector<std::uint8_t>& ReadBuffer() {
+    thread_local std::vector<std::uint8_t> bytes;
+    return bytes;
+}
+
 // Page-list entries a plot header holds: the document's pages per plot,
 // never more than the in-memory page list.
 std::size_t PageSlots(const CQuorvelDoc& doc) {
@@ -74,7 +85,7 @@ int CQuorvelDoc::ReadPlotHeader(std::uint32_t plot) {
     // otherwise its bytes would belong to the next plot.
     const bool wanted = (AlternateMeasurement > 0 && SkipAlternatePlotBlock <= 0) || RecordTypesInUse > 0;
     const bool alternate = wanted && PlotHeaderRecord::UsedBytes(slots, true) <= PlotRecordSize;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t>& bytes = ReadBuffer<RecordKind::PlotHeader>();
     if (!ReadAt(PlotHeaderFile, std::uint64_t(plot) * PlotRecordSize, bytes,
                 PlotHeaderRecord::UsedBytes(slots, alternate)))
         return 0;
@@ -102,7 +113,7 @@ int CQuorvelDoc::ReadTreePage(std::uint32_t page, std::uint32_t firstRow) {
     if (rows == 0 || std::size_t(firstRow) + rows > kTreeRowCapacity || TreePageSize <= 0 ||
         TreePage::UsedBytes(rows, custom) > std::size_t(TreePageSize))
         return 0;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t>& bytes = ReadBuffer<RecordKind::TreePage>();
     if (!ReadAt(TreePageFile, std::uint64_t(page) * std::uint64_t(TreePageSize), bytes,
                 TreePage::UsedBytes(rows, custom)))
         return 0;

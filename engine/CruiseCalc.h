@@ -15,6 +15,7 @@
 #include "engine/ProfileFamilyMath.h"
 #include "engine/StemDiameterMemo.h"
 #include "engine/TreeLog.h"  // pieces of the current tree (logrules block)
+#include "engine/UserProfiles.h"
 
 class CCruiseCalc;
 // The computation object of the running compilation, or null; the profile
@@ -91,8 +92,8 @@ public:
     // ---------------------------------------------------------------------
     // Stem profiles: dispatch (numbering of function numbers in StemProfile.h)
     // ---------------------------------------------------------------------
-    float ProfileDob(float height);
-    float ProfileDib(float height);
+    float ProfileDob(float height) { return ProfileAlongStem(false, height); }
+    float ProfileDib(float height) { return ProfileAlongStem(true, height); }
     float ProfileDbhib();
     int ProfileSpeciesIndex();
     float FormClassToInsideBarkBasis(float formClass);
@@ -328,8 +329,8 @@ public:
     // A stem used in place of the profile functions when set (tests and
     // benchmarks); not owned.
     class StemDiameters* StemOverride = nullptr;
-    float StemDob(float h);
-    float StemDib(float h);
+    float StemDob(float h) { return StemOverride ? OverriddenDob(h) : ProfileDob(h); }
+    float StemDib(float h) { return StemOverride ? OverriddenDib(h) : ProfileDib(h); }
 
     // ---- Log rules and cubic volume ----
     double InternationalQuarterInchVolume(float bottom, float top, float deduction);
@@ -910,8 +911,37 @@ private:
 
     // The current tree's profile: diameters by height, and the arctangent
     // families' height-free constants (outside and inside bark).
+    // A diameter along the stem. For the tree the memory holds, a kept
+    // diameter is returned at once and a new one comes from the tree's
+    // routine and is kept; the switch of the user equations is cleared as
+    // an evaluation clears it. Any other tree goes the long way.
+    float ProfileAlongStem(bool insideBark, float height)
+    {
+        if (!StemMemo_.IsCurrent(StemProfileInputs{ProfileEquationNumber, Dbh, TotalHeight, FormClass}))
+            return MemoizedProfileDiameter(insideBark, height);
+        StemDiameterMemo::Slot& s = StemMemo_.At(insideBark, height);
+        UserProfileSquareRootSwitch = 0;
+        if (StemMemo_.Holds(s, height))
+            return s.diameter;
+        const float d = (insideBark ? TreeDibRoutine_ : TreeDobRoutine_)(*this, TreeRoutineRow_, height);
+        StemMemo_.Fill(s, height, d);
+        return d;
+    }
     float MemoizedProfileDiameter(bool insideBark, float height);
+    // The height at which the current tree's profile is d thick outside
+    // bark, where its family can be solved for the height.
+    bool ClosedFormHeightOfDob(float d, double& height);
+    float BisectForDob(float d, float lower, float upper, float tolerance);
+    bool ArctangentHeightOfDob(int row, bool powerBark, float d, double& height);
+    float OverriddenDob(float h);
+    float OverriddenDib(float h);
     StemDiameterMemo StemMemo_;
+    // The current tree's routines (outside, inside bark) and their row,
+    // chosen once when the tree's inputs change.
+    using StemRoutine = float (*)(CCruiseCalc&, int row, float height);
+    StemRoutine TreeDobRoutine_ = nullptr;
+    StemRoutine TreeDibRoutine_ = nullptr;
+    int TreeRoutineRow_ = 0;
     profile_math::ArctangentConstantsCache ArctangentOb_;
     profile_math::ArctangentConstantsCache ArctangentIb_;
 };

@@ -35,13 +35,29 @@ float Bisect(float lo, float hi, float tolerance, Taller taller) {
 
 }  // namespace
 
-float CCruiseCalc::BisectHeightToDiameter(float d, float a, float b) {
-    return Bisect(a, b, 0.5f, [&](float mid) { return StemDob(mid) >= d; });
+// Bisects for the height where the stem is d thick outside bark. Where the
+// profile can be solved for that height, trial heights clearly below it are
+// taken as thicker and those clearly above as thinner without evaluating
+// the stem; trials near it are evaluated, so every step (and the result) is
+// the plain bisection's.
+float CCruiseCalc::BisectForDob(float d, float a, float b, float tolerance) {
+    double x = 0.0;
+    if (!(a > 0.0f && b > 0.0f) || !ClosedFormHeightOfDob(d, x))
+        return Bisect(a, b, tolerance, [&](float mid) { return StemDob(mid) >= d; });
+    // Far wider than the rounding of a diameter, taken as a height.
+    constexpr double kMargin = 0.05;
+    return Bisect(a, b, tolerance, [&](float mid) {
+        if (mid < x - kMargin)
+            return true;
+        if (mid > x + kMargin)
+            return false;
+        return StemDob(mid) >= d;
+    });
 }
 
-float CCruiseCalc::FindHeightOfDiameterByBisection(float d, float a, float b) {
-    return Bisect(a, b, 0.1f, [&](float mid) { return StemDob(mid) >= d; });
-}
+float CCruiseCalc::BisectHeightToDiameter(float d, float a, float b) { return BisectForDob(d, a, b, 0.5f); }
+
+float CCruiseCalc::FindHeightOfDiameterByBisection(float d, float a, float b) { return BisectForDob(d, a, b, 0.1f); }
 
 float CCruiseCalc::HeightToTopDiameter(float d, float a, float b) {
     const int n = ProfileEquationNumber;

@@ -90,20 +90,6 @@ double ScribnerTableBoardFeet(float smallEndDib, float length, int formula) {
     return 10.0 * std::floor(v / 10.0 + 0.5);
 }
 
-double CubicSectionVolume(int rule, double d1, double d2, double dm, double length) {
-    switch (rule) {
-    case CubicRuleNewton:
-    case CubicRuleNeiloid:
-        return 0.000909026 * (d1 * d1 + 4.0 * dm * dm + d2 * d2) * length;
-    case CubicRuleHuber:
-        return kVolumeFormulaBasalAreaFactor * dm * dm * length;
-    case CubicRuleCone:
-        return 0.001818 * (d1 * d1 + d1 * d2 + d2 * d2) * length;
-    default:
-        return 0.002727 * (d1 * d1 + d2 * d2) * length;
-    }
-}
-
 double InternationalQuarterInchBoardFeet(StemDiameters& stem, float bottom, float top, float deduction,
                                          float* lastTopDib) {
     double sum = 0.0;
@@ -192,17 +178,11 @@ void CubicVolumeBetween(StemDiameters& stem, const CubicRuleSettings& settings, 
 // profile (or the override a test installs).
 // ---------------------------------------------------------------------------
 
+float CurrentTreeStem::Dob(float h) { return calc_.StemDob(h); }
+
+float CurrentTreeStem::Dib(float h) { return calc_.StemDib(h); }
+
 namespace {
-
-class CurrentTreeStem final : public StemDiameters {
-public:
-    explicit CurrentTreeStem(CCruiseCalc& calc) : calc_(calc) {}
-    float Dob(float h) override { return calc_.StemDob(h); }
-    float Dib(float h) override { return calc_.StemDib(h); }
-
-private:
-    CCruiseCalc& calc_;
-};
 
 CubicRuleSettings RuleSettingsOf(const CCruiseCalc& calc) {
     CubicRuleSettings s;
@@ -215,9 +195,9 @@ CubicRuleSettings RuleSettingsOf(const CCruiseCalc& calc) {
 
 }  // namespace
 
-float CCruiseCalc::StemDob(float h) { return StemOverride ? StemOverride->Dob(h) : ProfileDob(h); }
+float CCruiseCalc::OverriddenDob(float h) { return StemOverride->Dob(h); }
 
-float CCruiseCalc::StemDib(float h) { return StemOverride ? StemOverride->Dib(h) : ProfileDib(h); }
+float CCruiseCalc::OverriddenDib(float h) { return StemOverride->Dib(h); }
 
 double CCruiseCalc::InternationalQuarterInchVolume(float bottom, float top, float deduction) {
     CurrentTreeStem stem(*this);

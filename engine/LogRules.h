@@ -7,12 +7,26 @@
 // Heights and lengths in feet, diameters in inches; volumes in double.
 #include <cstdint>
 
+#include "core/BasalArea.h"
+
 // Outside- and inside-bark diameter of a stem at a height above ground.
 class StemDiameters {
 public:
     virtual ~StemDiameters() = default;
     virtual float Dob(float height) = 0;
     virtual float Dib(float height) = 0;
+};
+
+// The current tree of a computation object, through its stem (the profile,
+// or the override a test installs).
+class CurrentTreeStem final : public StemDiameters {
+public:
+    explicit CurrentTreeStem(class CCruiseCalc& calc) : calc_(calc) {}
+    float Dob(float h) override;
+    float Dib(float h) override;
+
+private:
+    CCruiseCalc& calc_;
 };
 
 // Cubic section rule numbers (the document's cubic rule setting).
@@ -38,8 +52,21 @@ double ScribnerFormulaBoardFeet(float smallEndDib, float length, int formula);
 double ScribnerTableBoardFeet(float smallEndDib, float length, int formula);
 
 // Volume (cubic feet) of one section by the rule: lower, upper and mid
-// diameters in inches, length in feet.
-double CubicSectionVolume(int rule, double d1, double d2, double dm, double length);
+// diameters in inches, length in feet. Inline: the section sums call it
+// twice for every section of every piece.
+inline double CubicSectionVolume(int rule, double d1, double d2, double dm, double length) {
+    switch (rule) {
+    case CubicRuleNewton:
+    case CubicRuleNeiloid:
+        return 0.000909026 * (d1 * d1 + 4.0 * dm * dm + d2 * d2) * length;
+    case CubicRuleHuber:
+        return kVolumeFormulaBasalAreaFactor * dm * dm * length;
+    case CubicRuleCone:
+        return 0.001818 * (d1 * d1 + d1 * d2 + d2 * d2) * length;
+    default:
+        return 0.002727 * (d1 * d1 + d2 * d2) * length;
+    }
+}
 
 // How CubicVolumeBetween divides a piece.
 struct CubicRuleSettings {

@@ -101,6 +101,27 @@ float CCruiseCalc::ArctangentPowerBarkDob(int row, float h)
     return Finite0(ArctangentAtHeight(k, r.c, H, h));
 }
 
+// The arctangent stem solved for the height: d = D/K x atan(tan(K) x L / L0)
+// gives L, and L = ln(1 - (1 - h/H)^c) the height. Only where the stem
+// thins all the way up (positive D/K, tan(K) and c), so that the height
+// places every other height above or below the diameter.
+bool CCruiseCalc::ArctangentHeightOfDob(int row, bool powerBark, float d, double& height)
+{
+    if (row < 0 || row >= kArctangentRows || IsDegenerateTree(Dbh, TotalHeight) || !(d > 0.0f))
+        return false;
+    const ArctangentRow& r = powerBark ? ArctangentPowerBarkObTable[row] : ArctangentObTable[row];
+    const double D = Dbh, H = TotalHeight;
+    const auto& k = ArctangentOb_.For(&r, D, H, [&] { return MakeArctangentConstants(D, r.a, r.b, r.c, H); });
+    if (!(k.scaleOverK > 0.0 && k.tanK > 0.0 && k.L0 < 0.0 && r.c > 0.0) || !(d < k.scaleOverK * kHalfPi))
+        return false;
+    const double L = std::tan(d / k.scaleOverK) * k.L0 / k.tanK;
+    const double u = 1.0 - std::exp(L);
+    if (!(u > 0.0 && u < 1.0))
+        return false;
+    height = H * (1.0 - std::pow(u, 1.0 / r.c));
+    return std::isfinite(height);
+}
+
 float CCruiseCalc::TopAnchoredDob(int row, float h)
 {
     if (row < 0 || row >= kTopAnchoredRows)

@@ -34,28 +34,23 @@ public:
         }
     }
 
-    bool Find(bool insideBark, float height, float& diameter) const
-    {
-        const Slot& s = slots_[Index(insideBark, height)];
-        if (s.generation != generation_ || s.height != Bits(height))
-            return false;
-        diameter = s.diameter;
-        return true;
-    }
-
-    void Store(bool insideBark, float height, float diameter)
-    {
-        slots_[Index(insideBark, height)] = Slot{Bits(height), generation_, diameter};
-    }
-
-private:
-    static constexpr std::size_t kSlotsPerSide = 256;
+    // Whether inputs are those of the current tree.
+    bool IsCurrent(const StemProfileInputs& inputs) const { return inputs == inputs_; }
 
     struct Slot {
         std::uint32_t height = 0;
         std::uint32_t generation = 0;
         float diameter = 0.0f;
     };
+
+    // The one place a diameter at this height can be kept; it holds the
+    // height's diameter when Holds says so, else Fill puts it there.
+    Slot& At(bool insideBark, float height) { return slots_[Index(insideBark, height)]; }
+    bool Holds(const Slot& s, float height) const { return s.generation == generation_ && s.height == Bits(height); }
+    void Fill(Slot& s, float height, float diameter) const { s = Slot{Bits(height), generation_, diameter}; }
+
+private:
+    static constexpr std::size_t kSlotsPerSide = 256;
 
     static std::uint32_t Bits(float x)
     {

@@ -328,34 +328,33 @@ float ProfileDiameter(CCruiseCalc& c, Diameter which, float height)
 
 }  // namespace
 
-// A diameter along the stem, taken from the tree's memory when its family
-// allows; the switch of the user equations is cleared as the evaluation
-// would clear it.
+// A diameter along the stem of a tree other than the one the memory holds:
+// a family whose diameters can be kept makes the tree the memory's, with
+// its routine chosen as ProfileDiameter would route the number; any other
+// is evaluated each time.
 float CCruiseCalc::MemoizedProfileDiameter(bool insideBark, float height)
 {
-    const Diameter which = insideBark ? Diameter::InsideBark : Diameter::OutsideBark;
     const int n = ProfileEquationNumber;
     if (!IsBuiltIn(n) || !kPureNumbers[static_cast<std::size_t>(n)])
-        return ProfileDiameter(*this, which, height);
+        return ProfileDiameter(*this, insideBark ? Diameter::InsideBark : Diameter::OutsideBark, height);
     StemMemo_.Use(StemProfileInputs{n, Dbh, TotalHeight, FormClass});
-    float d;
-    if (StemMemo_.Find(insideBark, height, d)) {
-        UserProfileSquareRootSwitch = 0;
-        return d;
-    }
-    d = ProfileDiameter(*this, which, height);
-    StemMemo_.Store(insideBark, height, d);
-    return d;
+    const Route r = kRoutes[static_cast<std::size_t>(n)];
+    const FamilyRoutines routines = RoutinesOf(r.family);
+    TreeDobRoutine_ = routines.dob;
+    TreeDibRoutine_ = routines.dib;
+    TreeRoutineRow_ = r.row;
+    return ProfileAlongStem(insideBark, height);
 }
 
-float CCruiseCalc::ProfileDob(float height)
+bool CCruiseCalc::ClosedFormHeightOfDob(float d, double& height)
 {
-    return MemoizedProfileDiameter(false, height);
-}
-
-float CCruiseCalc::ProfileDib(float height)
-{
-    return MemoizedProfileDiameter(true, height);
+    const int n = ProfileEquationNumber;
+    if (StemOverride || !IsBuiltIn(n))
+        return false;
+    const Route r = kRoutes[static_cast<std::size_t>(n)];
+    if (r.family == Family::Arctangent || r.family == Family::ArctangentPowerBark)
+        return ArctangentHeightOfDob(r.row, r.family == Family::ArctangentPowerBark, d, height);
+    return false;
 }
 
 float CCruiseCalc::ProfileDbhib()

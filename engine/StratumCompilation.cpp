@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string_view>
 
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
@@ -25,7 +27,7 @@ namespace {
 constexpr std::uint16_t kCumulativeLayout = 5;
 constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
 
-std::string Trimmed(const std::string& text)
+std::string_view TrimmedView(std::string_view text)
 {
     std::size_t first = 0, last = text.size();
     while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
@@ -34,6 +36,34 @@ std::string Trimmed(const std::string& text)
         --last;
     return text.substr(first, last - first);
 }
+
+std::string Trimmed(const std::string& text)
+{
+    return std::string(TrimmedView(text));
+}
+
+// The document's species codes by their trimmed text, each with the first
+// row that has it: FindSpeciesIndex for every tree of a run without
+// trimming the whole list again.
+class SpeciesCodeIndex {
+public:
+    explicit SpeciesCodeIndex(const CQuorvelDoc& doc)
+    {
+        for (std::size_t s = 0; s < doc.SpeciesCodes.size(); ++s) {
+            const std::string_view code = TrimmedView(doc.SpeciesCodes[s]);
+            if (!code.empty())
+                rows_.emplace(std::string(code), static_cast<int>(s));
+        }
+    }
+    int Find(const std::string& code) const
+    {
+        const auto it = rows_.find(TrimmedView(code));
+        return it == rows_.end() ? -1 : it->second;
+    }
+
+private:
+    std::map<std::string, int, std::less<>> rows_;
+};
 
 // Settings of the run that stay for the whole stratum.
 void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
@@ -361,6 +391,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
 
     StartExportRun(doc, calc);
 
+    const SpeciesCodeIndex speciesRows(doc);
     int tracker = -1;
     int compiledPlots = 0;
     const int passes = CompilePassCount(calc);
@@ -434,7 +465,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     calc.CurrentRecordNumber = static_cast<unsigned>(r) + 1u;
                     if (IsBlankTreeRow(doc, r, calc.PlotKind))
                         continue;
-                    const int s = FindSpeciesIndex(doc, doc.TreeSpecies[static_cast<std::size_t>(r)]);
+                    const int s = speciesRows.Find(doc.TreeSpecies[static_cast<std::size_t>(r)]);
                     if (s < 0) {
                         calc.LogTreeErrorText("Invalid species code. It is blank or not in the species code list.",
                                               0);

@@ -14,6 +14,7 @@
 #include "core/ProgramGlobals.h"
 #include "document/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
+#include "engine/LogRules.h"
 #include "engine/StemProfile.h"
 
 namespace {
@@ -220,6 +221,55 @@ TEST(ProfileIdentity, BuckedTreesKeepTheirPiecesAndVolumes)
     ASSERT_EQ(found.size(), expected.size());
     for (std::size_t i = 0; i < found.size(); ++i)
         EXPECT_EQ(found[i], expected[i]) << "tree " << i << " (function " << kBuckedTrees[i].number << ")";
+}
+
+void LoadStem(CCruiseCalc& c, int number, const StemTree& t)
+{
+    c.ProfileEquationNumber = number;
+    c.Dbh = t.dbh;
+    c.TotalHeight = c.ProfileHeight = t.totalHeight;
+    c.FormClass = t.formClass;
+    c.RefreshBarkRatioRow100();
+}
+
+// The height searches take the same steps and give the same height to the
+// bit whether the stem is evaluated at each trial or the profile is solved
+// for the height: tops along the whole stem, on each family that can be
+// solved and on one that cannot, with both tolerances, and diameters that
+// the stem has exactly at a trial height of the search.
+TEST(ProfileIdentity, HeightSearchesSolvedOrEvaluatedAgree)
+{
+    auto solved = std::make_unique<CCruiseCalc>();
+    auto evaluated = std::make_unique<CCruiseCalc>();
+    auto reference = std::make_unique<CCruiseCalc>();
+    // A second computation's profile, installed as an override: a search
+    // through it evaluates the stem at every trial height.
+    CurrentTreeStem stem(*reference);
+    evaluated->StemOverride = &stem;
+    const int numbers[] = {0, 3, 5, 8, 9, 10, 30, 91};
+    for (const int n : numbers) {
+        for (const StemTree& t : kStemTrees) {
+            for (CCruiseCalc* c : {solved.get(), evaluated.get(), reference.get()})
+                LoadStem(*c, n, t);
+            const float bottoms[] = {0.5f, 1.0f, 17.3f};
+            for (const float a : bottoms) {
+                const float b = t.totalHeight * 0.97f;
+                std::vector<float> tops = {0.3f, 2.0f, 4.0f, 6.0f, 7.9f, 10.0f, t.dbh * 0.5f, t.dbh * 0.99f,
+                                           t.dbh * 1.5f};
+                // The stem's own diameter at the first trial heights of the
+                // search, where the decision rests on equality.
+                for (const float h : {(a + b) / 2.0f, (a + (a + b) / 2.0f) / 2.0f})
+                    tops.push_back(reference->ProfileDob(h));
+                for (const float d : tops) {
+                    SCOPED_TRACE("function " + std::to_string(n) + ", dbh " + std::to_string(t.dbh) + ", top " +
+                                 std::to_string(d) + ", from " + std::to_string(a));
+                    EXPECT_EQ(solved->BisectHeightToDiameter(d, a, b), evaluated->BisectHeightToDiameter(d, a, b));
+                    EXPECT_EQ(solved->FindHeightOfDiameterByBisection(d, a, b),
+                              evaluated->FindHeightOfDiameterByBisection(d, a, b));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

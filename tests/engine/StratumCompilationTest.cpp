@@ -156,6 +156,23 @@ TEST_F(CompiledCruise, UnknownSpeciesIsReportedInEveryPassAndTheCountContinues)
     EXPECT_GE(errors, 5);
 }
 
+// Species codes match on their text without the blanks around it, and a code
+// listed twice is the first row's: the padded " LP " of the list and the
+// tree's "LP  " meet, and the pines code listed again under the oaks' group
+// takes no tree.
+TEST_F(CompiledCruise, TreeSpeciesFindTheFirstListedCodeWithoutBlanks)
+{
+    doc->SpeciesCodes[1] = " LP ";
+    doc->SpeciesCodes[2] = "LP";
+    doc->SpeciesGroup[2] = 3;
+    AddPlots({{{"LP  ", 9, 30}, {" WO", 12, 40}}}, 0.2);
+    auto calc = Compile();
+    EXPECT_TRUE(calc->GroupHasTrees[5]);
+    EXPECT_TRUE(calc->GroupHasTrees[3]);
+    EXPECT_EQ(calc->TreeSpeciesIndex, 1);  // the pines' pass comes last
+    EXPECT_NEAR(calc->Tally->StratumMeans[kAllProducts][NumberOfTrees], 5.0, 1e-9);
+}
+
 TEST_F(CompiledCruise, OnlyGroupsWithTreesAreComputedAndDeletedPlotsCountForNothing)
 {
     AddPlots({{{"LP", 9, 30}}, {{"LP", 10, 32}}}, 0.2);
