@@ -18,8 +18,35 @@ public:
         (void)path;
         (void)errors;
     }
+
+    // ---- the batch processor's steps ----
+    // A new document from the program's defaults, asking nothing (the
+    // document's new-document mode is 999); the default resets it in place.
+    virtual void NewDocument(CQuorvelDoc& doc);
+    // Opens a document file as the user's document again; false when it could not be read.
+    virtual bool OpenDocument(CQuorvelDoc& doc, const std::string& path);
+    // 1 when the file is a cruise document or template this program reads (no messages).
+    virtual int CheckDocumentHeader(const CQuorvelDoc& doc, const std::string& path);
+    // 1 when the file is a template exchange document; without the
+    // application none is recognised.
+    virtual int CheckDocumentKind(const std::string& path) {
+        (void)path;
+        return 0;
+    }
+    // Compiles the document for a database update through the export
+    // module; the export status (0 done, 1 update problems, 2 the export
+    // module was not loaded, others further problems). Without the
+    // application no export module can run.
+    virtual int RunDatabaseUpdate(CQuorvelDoc& doc) {
+        (void)doc;
+        return 2;
+    }
+    // Shows the batch's error file in the output view.
+    virtual void ShowErrors(const std::string& path) { ShowOutputFile(path, 1); }
 };
 
 // The installed host, or nullptr. The caller keeps ownership.
 void SetImportHost(ImportHost* host);
 ImportHost* GetImportHost();
+// The installed host, or a default one that works without the application.
+ImportHost& ActiveImportHost();
