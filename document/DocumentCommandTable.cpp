@@ -9,6 +9,7 @@
 #include "document/VolumeTableCommands.h"
 #include "document/OptionDialogCommands.h"
 #include "document/StratumRecordEdits.h"
+#include "document/ImportCommands.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ const std::vector<DocumentCommand> kCommands = {
     {32878, "Tree level information designer", R::UnlockedWithoutPlots, [](D& d) { RunCustomInfoDesigner(d, 2); }},
     {32931, "Stratum level information designer", R::Lock, [](D& d) { RunCustomInfoDesigner(d, 3); }},
     {32932, "Edit custom strata information", R::CustomStrata, [](D& d) { EditCustomStrata(d); }},
+    {40014, "Import Parameters From a qvc Document", R::Always, [](D& d) { ImportParameterCodeFileCommand(d); }},
+    {40013, "Process a Batch Import File (Advanced)", R::Always, [](D& d) { ProcessBatchImportFileCommand(d); }},
 };
 
 }  // namespace

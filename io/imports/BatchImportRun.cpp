@@ -475,6 +475,7 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
     CreateDirectoryPath(misc);
     CreateDirectoryPath(GetFolderPart(doc.WorkFilePath("errorX.tab")));
     std::string path = batchPath;
+    if (path.empty() && RunMode != 1 && host.RequireSavedDocument(doc) != 1) return 0;
     if (path.empty() && RunMode != 1)
         path = PromptForFileName(misc + "/QVBatchImport.qvb", "Quorvel batch file import processor batch file selector",
                                  kBatchFilter, 1, nullptr, 1);

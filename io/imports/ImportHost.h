@@ -41,6 +41,12 @@ public:
         (void)doc;
         return 2;
     }
+    // 1 when the document is saved under a name (the user is asked to save
+    // it first); the batch chosen from the menu needs it.
+    virtual int RequireSavedDocument(CQuorvelDoc& doc) {
+        (void)doc;
+        return 1;
+    }
     // Shows the batch's error file in the output view.
     virtual void ShowErrors(const std::string& path) { ShowOutputFile(path, 1); }
 };
