@@ -81,6 +81,8 @@ struct BatchRunOutcome {
     std::string errorCopy;  // the "_ERRORS.txt" copy beside the batch file, when one was made
 };
 const BatchRunOutcome& LastBatchRun();
+// True while a batch file is being worked through.
+bool BatchRunActive();
 
 // Runs the batch file. jobCode 1 starts the template-creator program only
 // when a job needs it; any other value starts it first and refuses the batch

@@ -13,6 +13,7 @@
 #include "io/imports/BatchImport.h"
 #include "io/imports/CodeFileReader.h"
 #include "io/imports/ImportHost.h"
+#include "io/imports/MultipleCruiseImport.h"
 #include "io/imports/TextLineFile.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "io/writers/CodeFileWriter.h"
@@ -34,6 +35,13 @@ constexpr unsigned kMsgIdInputErrors = 33067;
 constexpr char kBatchFilter[] = "QVBatch(*.txt;*.dat;*.qvb)\0*.txt;*.dat;*.qvb\0All Files(*.*)\0*.*\0";
 
 BatchRunOutcome g_lastRun;
+bool g_batchActive = false;
+
+// Marks the batch running for as long as it lives.
+struct ActiveBatch {
+    ActiveBatch() { g_batchActive = true; }
+    ~ActiveBatch() { g_batchActive = false; }
+};
 
 bool CopyFile(const std::string& from, const std::string& to) {
     std::error_code ec;
@@ -407,11 +415,53 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
             d_.TemplatePath = kept;
             return TemplateResolution(job, resolved);
         }
-        case kInQvmdb:
-            // The database import needs the multiple cruise import and its
-            // conversion module, which this program does not have yet.
-            Error(66);
-            return Pass::Done;
+        case kInQvmdb: {
+            resolved = BaseForAppend(job);
+            const std::string used = !job.templatePath.empty() ? job.templatePath : resolved;
+            if (!used.empty()) {
+                if (!LoadSettings(used)) {
+                    Error(23);
+                    return Pass::Done;
+                }
+                // The import makes its documents on a named template.
+                if (d_.TemplatePath.empty()) d_.TemplatePath = used;
+            } else {
+                Error(24);
+                Reset();
+            }
+            ApplyTractValues(job);
+            SetBatchContext(job, job.databaseKeyword, 3);
+            const std::string scratchQvr = d_.WorkFilePath("QV_ScratchTempQVR.qvr");
+            const std::int32_t quiet = QuietFlag;
+            const int mode = RunMode;
+            QuietFlag = 1;
+            RunMode = 1;
+            std::int32_t importErrors = 0;
+            const int imported = ImportMultipleCruises(d_, log_.File(), &importErrors, 1, &scratchQvr, 0);
+            QuietFlag = quiet;
+            RunMode = mode;
+            RemoveQuietly(scratchQvr);
+            if (imported != 0) {
+                Error(66);
+                return Pass::Done;
+            }
+            const std::string scratchQvd = d_.WorkFilePath("QV_ScratchTempQVD.qvd");
+            job.databaseOption = 0;
+            job.databaseKeyword = "NO_EXPORT_TO_DB";
+            job.templateSwitch = 0;
+            job.inputKind = kInQvd;
+            job.inputPath = scratchQvd;
+            if (d_.TemplatePath.empty()) d_.TemplatePath = job.templatePath;
+            ApplyTractValues(job);
+            if (d_.WriteDocumentToPath(scratchQvd) != 1) {
+                Error(52);
+                return Pass::Done;
+            }
+            if (job.option == 1 || job.outputKind != kOutQvd) return Pass::Rerun;
+            std::error_code ec;
+            fs::rename(scratchQvd, job.outputPath, ec);
+            return ec ? Pass::Rerun : Pass::Done;
+        }
         default:
             return Pass::Done;
     }
@@ -440,6 +490,7 @@ void BatchRun::DeleteScratchFiles() {
 }  // namespace
 
 const BatchRunOutcome& LastBatchRun() { return g_lastRun; }
+bool BatchRunActive() { return g_batchActive; }
 
 int WriteBatchExchangeFiles(CQuorvelDoc& doc, const std::string& codePath, const std::string& dataPath,
                             const std::string& folderPath, int codeVersion) {
@@ -490,6 +541,7 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
     std::FILE* errors = nullptr;
     BatchErrorLog log(nullptr);
     {
+        ActiveBatch active;
         CFileExt batch;
         bool refused = !batch.Open(path, CFile::modeRead);
         if (!refused) {

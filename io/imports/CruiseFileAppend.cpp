@@ -20,6 +20,16 @@ void AddStrataOfPlots(CQuorvelDoc& doc, std::uint32_t firstPlot) {
     }
 }
 
+int ReadCruiseFileOnSettings(CQuorvelDoc& doc, std::FILE* in, std::FILE* errorFile, std::int32_t* errorCount) {
+    doc.InputFile = in;
+    doc.RestoreDocumentSettings(0);
+    const int read = ReadCruiseTextFile(doc, errorFile, errorCount, 0);
+    doc.RestoreDocumentSettings(0);
+    doc.InputFile = nullptr;
+    std::fclose(in);
+    return read;
+}
+
 int AppendCruiseTextFiles(CQuorvelDoc& doc, const std::vector<std::string>& paths, int /*kind*/) {
     const std::string errorPath = doc.WorkFilePath("error.tab");
     std::FILE* errors = std::fopen(errorPath.c_str(), "wb");
@@ -49,13 +59,7 @@ int AppendCruiseTextFiles(CQuorvelDoc& doc, const std::vector<std::string>& path
             rollback.Restore();
             break;
         }
-        doc.InputFile = in;
-        doc.RestoreDocumentSettings(0);
-        const int read = ReadCruiseTextFile(doc, errors, &errorCount, 0);
-        doc.RestoreDocumentSettings(0);
-        doc.InputFile = nullptr;
-        std::fclose(in);
-        if (read != 0) {
+        if (ReadCruiseFileOnSettings(doc, in, errors, &errorCount) != 0) {
             QuietMessageBoxId(kMsgIdAsciiReadFailed);
             rollback.Restore();
             break;

@@ -2,6 +2,7 @@
 // Appending ASCII cruise files (.qvr) to the open document, one after the
 // other, with the stratum list brought up to date after each.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ inline constexpr unsigned kMsgIdNoImportErrorFile = 33068;
 // through the document's stratum-case rule) to the stratum list; a new one
 // gets the area 1.0, an existing one keeps its area.
 void AddStrataOfPlots(CQuorvelDoc& doc, std::uint32_t firstPlot);
+
+// Reads the open file `in` into the document between two restores of the
+// document's settings copy, then closes it; the reader's result.
+int ReadCruiseFileOnSettings(CQuorvelDoc& doc, std::FILE* in, std::FILE* errorFile, std::int32_t* errorCount);
 
 // Reads the files of `paths` in order into the open document, its data
 // errors going to the instance's "error.tab". A file that cannot be opened

@@ -209,6 +209,11 @@ TEST_F(BatchTest, CruiseTextToDocumentReplaceAppendAndSwitch) {
     // Appending with a template switch puts the output's plots and the new ones on the template.
     EXPECT_EQ(Run({Job("QVR", "QVD", "APPEND", "TSWITCH", qvr, templatePath, out)}), "");
     EXPECT_EQ(PlotsOf(out), 36);
+    // Without any template the document is made on the program's defaults, with a warning.
+    const std::string plain = P("out/plain.qvd");
+    EXPECT_EQ(Run({Job("QVR", "QVD", "REPLACE", "NONE", qvr, "", plain)}),
+              "Error 0024 @ Line 000001: Embedded template  not found. Default was used\n\f");
+    EXPECT_EQ(PlotsOf(plain), 12);
 }
 
 TEST_F(BatchTest, DocumentToTextCodeAndXmlOutputs) {
