@@ -20,6 +20,7 @@ build: configure
 # since start-up makes its working folders in the folder it starts in.
 run: build
 	@cd $(BUILD) && ./app/Quorvel --run-sample
+	@bash scripts/run-sample-batch.sh $(BUILD)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "app/FrameImportHost.h"
 #include "app/StratifiedTractRun.h"
 
 #include <QAction>
@@ -347,9 +348,11 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_idle->setInterval(250);
     connect(m_idle, &QTimer::timeout, this, [this] { UpdateBarButtons(); });
     m_idle->start();
+    InstallFrameImportHost(this);
 }
 
 CMainFrame::~CMainFrame() {
+    InstallFrameImportHost(nullptr);
     m_runDriver.Install(false);
     InstallDeviceCommandHooks(nullptr);
     InstallFormPlotEntryDriver(false);

@@ -39,6 +39,8 @@ const MenuEntry kStandardEntries[] = {
     I(2, 40129, "Import Terrain Navigator Cruise File"),
     I(2, 40133, "Import PKN Cruise File"),
     I(2, 40158, "Lidar tree data"),
+    D(2, 40014),
+    D(2, 40013),
     P(1, "Export Codes to Hand-held"),
     I(2, 32778, "Hand-held Versions 1.00 and 2.00, Caliper and Other Devices"),
     I(2, 32866, "Hand-held Professional Versions 1.00 and 2.00"),

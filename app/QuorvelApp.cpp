@@ -27,11 +27,12 @@
 #include "document/QuorvelDoc.h"
 #include "document/SideStoreFiles.h"
 #include "engine/GrowthMerchandizer.h"
+#include "io/imports/BatchImport.h"
 #include "platform/Folders.h"
 #include "platform/NamedMutex.h"
 
 int CQuorvelApp::SplashSeconds = 5;
-CQuorvelApp::BatchJobRunner CQuorvelApp::RunBatchJob;
+CQuorvelApp::BatchJobRunner CQuorvelApp::RunBatchJob = ProcessBatchImportFile;
 
 namespace {
 
@@ -230,8 +231,9 @@ bool CQuorvelApp::InitInstance() {
         }
         const int result = RunBatchJob ? RunBatchJob(*m_document, m_server.jobCode, m_server.batchFile, second) : 0;
         // The job runs inside start-up and the program ends; its exit status
-        // tells the caller whether the job succeeded.
-        m_exitStatus = result == 1 ? 0 : 1;
+        // tells the caller how the batch went: 0 clean, 1 worked through
+        // with errors, 2 refused or not run.
+        m_exitStatus = result != 1 ? 2 : LastBatchRun().errorCount > 0 ? 1 : 0;
         return false;
     }
 

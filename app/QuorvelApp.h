@@ -140,8 +140,8 @@ public:
     // How long the splash stays (tests shorten it).
     static int SplashSeconds;
     // The batch job of a server start: the document, the job code and the two
-    // job arguments; 1 when the job succeeded. Until the batch processor is
-    // installed here a server job has nothing to run and fails.
+    // job arguments; 1 when the job was worked through. The batch import
+    // processor (tests put their own in its place).
     using BatchJobRunner = std::function<int(CQuorvelDoc&, long, const std::string&, const std::string&)>;
     static BatchJobRunner RunBatchJob;
 

@@ -11,6 +11,7 @@
 #include "document/OptionDialogCommands.h"
 #include "document/StratumRecordEdits.h"
 #include "document/VolumeModelCommands.h"
+#include "document/ImportCommands.h"
 
 namespace {
 
@@ -115,6 +116,8 @@ const std::vector<DocumentCommand> kCommands = {
     {32921, "By Species Group", R::Lock, [](D& d) { EditDefectTablesByGroup(d); }},
     {32935, "Volume Calculation Settings", R::Lock, [](D& d) { EditVolumeCalcSettings(d); }},
     {40000, "Height Calculation Options", R::Always, [](D& d) { EditHeightCalcOptions(d); }},
+    {40014, "Import Parameters From a qvc Document", R::Always, [](D& d) { ImportParameterCodeFileCommand(d); }},
+    {40013, "Process a Batch Import File (Advanced)", R::Always, [](D& d) { ProcessBatchImportFileCommand(d); }},
 };
 
 }  // namespace

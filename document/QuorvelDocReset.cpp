@@ -136,6 +136,8 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     if (recreate) {
         scratchFailed = OpenScratchFiles() != 1;
         ScratchFilesOpen = scratchFailed ? 0 : 1;
+        // The stratum records went with the emptied file.
+        StratumRecordCount = 0;
     }
     NextPageNumber = 0;
     ComputeRecordSizes();

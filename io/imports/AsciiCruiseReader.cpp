@@ -254,7 +254,7 @@ bool Reader::HandleRecord() {
             return GradeRecords();
         case '%':
             if (!tripled) return Fatal("Fatal error. Custom tree level info record with wrong number of fields.");
-            if (!treeSeen_) return Fatal("Fatal error. Custom tree info record appears before first tree on the plot.");
+            if (!treeSeen_ && !treeSkipped_) return Fatal("Fatal error. Custom tree info record appears before first tree on the plot.");
             return TreeCustomValues();
         case '#':
             if (c1 == '#') return PlotCustomString();

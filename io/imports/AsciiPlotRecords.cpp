@@ -116,6 +116,7 @@ bool Reader::PlotRecord() {
     d.PagesInUse = 0;
     row_ = -1;
     treeSeen_ = false;
+    treeSkipped_ = false;
     plotSeen_ = true;
     ++plotsRead_;
     d.InitNewPlotHeader(2);
@@ -328,8 +329,39 @@ bool Reader::PlotCustomString() {
 
 // ------------------------------------------------------------------- trees
 
+bool Reader::TreeRecordIsSound() {
+    const int n = Fields();
+    const bool stump = effectiveCruiseType_ == 3;
+    const std::string where = "Plot " + std::to_string(plotsRead_) + " (" + doc_.PlotId + "), ";
+    if (treeFieldCount_ == 0) treeFieldCount_ = n;
+    // A record one field short of the file's trees lost a value in the
+    // middle as likely as at its end; records shorter still are of an older
+    // layout that ends early.
+    if (n == treeFieldCount_ - 1) {
+        Report(where + "tree record of " + std::to_string(n) + " fields where the file's trees have " +
+               std::to_string(treeFieldCount_) + ". The tree record was not read.");
+        return false;
+    }
+    static constexpr int kStandard[] = {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 17, 18};
+    static constexpr int kStump[] = {2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 14};
+    const auto check = [&](auto const& fields) {
+        for (const int k : fields) {
+            if (k > n) break;
+            const std::string value = Field(k);
+            if (IsWholeNumber(value)) continue;
+            Report(where + "field " + std::to_string(k) + ": \"" + value +
+                   "\" is not a number. The tree record was not read.");
+            return false;
+        }
+        return true;
+    };
+    return stump ? check(kStump) : check(kStandard);
+}
+
 bool Reader::TreeRecord() {
     if (!plotSeen_) return FatalId(33131);
+    treeSkipped_ = !TreeRecordIsSound();
+    if (treeSkipped_) return true;
     CQuorvelDoc& d = doc_;
     const int rows = static_cast<int>(std::min<std::size_t>(d.RowsPerPage, kTreeRowCapacity));
     if (rows <= 0) return FatalId(33135);
@@ -457,6 +489,7 @@ bool Reader::TreeRecord() {
 }
 
 bool Reader::TreeExtension() {
+    if (treeSkipped_) return true;
     if (!treeSeen_ || row_ < 0) return Fatal("Fatal error. Extension tree record preceeds tree record.");
     const std::size_t r = static_cast<std::size_t>(row_);
     std::uint8_t categories[2] = {0, 0};
@@ -484,6 +517,7 @@ bool Reader::TreeExtension() {
 }
 
 bool Reader::TreeCustomValues() {
+    if (treeSkipped_) return true;
     if (row_ < 0) return Fatal("Fatal error. Custom tree info record appears before first tree on the plot.");
     const std::size_t r = static_cast<std::size_t>(row_);
     for (int k = 2; k + 2 <= Fields(); k += 3) {
@@ -504,8 +538,17 @@ bool Reader::TreeCustomValues() {
 // ------------------------------------------------------------------ grades
 
 bool Reader::GradeRecords() {
-    if (!treeSeen_ || row_ < 0) return Fatal("Fatal error. Grade records preceed tree record.");
-    if (!ReadGradeRecords(Fields() - 6)) {
+    if (!treeSkipped_ && (!treeSeen_ || row_ < 0)) return Fatal("Fatal error. Grade records preceed tree record.");
+    // The grades of a refused tree are read (they may span lines) into a row
+    // that gets its segment string back.
+    const int row = row_;
+    if (treeSkipped_ && row_ < 0) row_ = 0;
+    const std::size_t r = static_cast<std::size_t>(row_);
+    const std::string kept = doc_.TreeSegments[r];
+    const bool read = ReadGradeRecords(Fields() - 6);
+    if (treeSkipped_) doc_.TreeSegments[r] = kept;
+    row_ = row;
+    if (!read) {
         if (tooLong_) return FatalLongLine();
         return Fatal("Fatal error. Grade record missing, bad or out of order.");
     }

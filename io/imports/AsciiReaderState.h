@@ -87,6 +87,10 @@ private:
     bool PlotExtension();
     bool PlotCustomString();
     bool TreeRecord();
+    // False after an error line when a numeric field of the tree record is
+    // not wholly a number, or the record is one field short of the file's
+    // first tree record: such a tree is not read.
+    bool TreeRecordIsSound();
     bool TreeExtension();
     bool TreeCustomValues();
     bool GradeRecords();
@@ -131,6 +135,8 @@ private:
     bool headerSeen_ = false;
     bool plotSeen_ = false;
     bool treeSeen_ = false;
+    bool treeSkipped_ = false;  // the last tree record was refused; its extensions go with it
+    int treeFieldCount_ = 0;    // fields of the file's first tree record
     int row_ = -1;
     std::uint32_t plotsRead_ = 0;
     bool appending_ = false;

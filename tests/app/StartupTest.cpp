@@ -120,7 +120,7 @@ TEST_F(Startup, AServerJobEndsTheProgramWithItsResult) {
         EXPECT_EQ(seen.code, 17);
         EXPECT_EQ(seen.file, "/tmp/batch.txt");
         EXPECT_EQ(seen.second, "start_qv_only");
-        EXPECT_EQ(App().ExitInstance(), result == 1 ? 0 : 1);
+        EXPECT_EQ(App().ExitInstance(), result == 1 ? 0 : 2);
     }
 }
 
@@ -210,7 +210,8 @@ TEST_F(Startup, TheProgramsExitStatusTellsAFailedServerJob) {
                                 (root_ / "batch.txt").string() + "' go > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    // The batch file does not exist: the batch is refused.
+    EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_TRUE(fs::is_directory(Common() / "QVServer" / "AppData" / "QuorvelPC" / "Work"));
 }
 

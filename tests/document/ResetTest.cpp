@@ -363,10 +363,14 @@ TEST_F(DocumentTest, ResetKeepsOrEmptiesTheScratchFiles) {
     ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), d.PlotHeaderFile), bytes.size());
     ASSERT_EQ(std::fflush(d.PlotHeaderFile), 0);
     d.PlotCount = 1;
+    d.StratumId = "KEPT";
+    ASSERT_EQ(d.WriteStratumRecord(0, 0), 1);
+    d.StratumRecordCount = 1;
 
     d.ResetDocumentDefaults(0);
     EXPECT_EQ(d.PlotCount, 0u);
     EXPECT_EQ(fs::file_size(WorkFile("plot_rec.tmp")), 100u);
+    EXPECT_EQ(d.StratumRecordCount, 1);
 
     d.ResetDocumentDefaults(1);
     EXPECT_EQ(d.ScratchFilesOpen, 1);
@@ -375,6 +379,9 @@ TEST_F(DocumentTest, ResetKeepsOrEmptiesTheScratchFiles) {
         ASSERT_TRUE(fs::exists(WorkFile(name))) << name;
         EXPECT_EQ(fs::file_size(WorkFile(name)), 0u) << name;
     }
+    // The stratum records went with their file: the document stores again.
+    EXPECT_EQ(d.StratumRecordCount, 0);
+    EXPECT_EQ(d.WriteDocumentToPath((qvtest::MakeTempDir("reset") / "again.qvd").string()), 1);
 }
 
 TEST_F(DocumentTest, AStratificationRunKeepsItsRunFiles) {

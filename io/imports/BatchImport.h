@@ -1,0 +1,100 @@
+#pragma once
+// The batch import processor: a text file of job lines, each naming an input
+// file and kind, an output file and kind, replace or append, an optional
+// template switch and an optional database step. Every line is checked and
+// each problem written as a numbered line into the instance's "errorX.tab";
+// accepted lines are carried out on the document one after the other.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class CQuorvelDoc;
+
+// Codes of the job line's keyword fields; kBatchUnlisted for a word of no table.
+inline constexpr int kBatchUnlisted = 65535;
+enum BatchInputKind { kInQvd, kInQve, kInQvr, kInXml, kInQvc, kInQvcdt, kInQvmdb, kInUlText, kInUlTemplate, kInUlDelete };
+enum BatchOutputKind {
+    kOutQvd, kOutQve, kOutQvr, kOutQvc, kOutQvcdt, kOutXml, kOutNone, kOutUlQvd2Db, kOutUlQvt2Db, kOutUlNone
+};
+
+// One job line after its checks.
+struct BatchJobLine {
+    int inputKind = kBatchUnlisted;
+    int outputKind = kBatchUnlisted;
+    int option = kBatchUnlisted;          // 0 replace, 1 append
+    int templateSwitch = kBatchUnlisted;  // 0 none, 1 switch
+    std::string inputPath, templatePath, outputPath, tractId;
+    double tractArea = 0.0;
+    int databaseOption = kBatchUnlisted;  // 0 .. 3
+    std::string databaseKeyword;
+    std::int16_t databaseNumber = 0;
+    std::string textA, outputOptions, textB, textC;
+};
+
+// Keyword lookups of the five keyword fields (upper-cased before the lookup).
+int BatchInputKindOf(const std::string& word);
+int BatchOutputKindOf(const std::string& word);
+int BatchOptionOf(const std::string& word);
+int BatchSwitchOf(const std::string& word);
+int BatchDatabaseOptionOf(const std::string& word);
+
+// Where the checks and jobs write their numbered errors.
+class BatchErrorLog {
+public:
+    explicit BatchErrorLog(std::FILE* file) : file_(file) {}
+    // "Error %04d @ Line %06d: %s\n"; the count goes up by one.
+    void Write(int number, const std::string& text);
+    // The same with " Option = " and a value after the text.
+    void WriteWithOption(int number, const std::string& text, const std::string& option);
+    // The blank-line notice: the count becomes 1 when it is 0.
+    void WriteBlankLine();
+    std::FILE* File() const { return file_; }
+    int Count() const { return count_; }
+    void Raise() { ++count_; }
+    int line = 0;                // the batch file's line being worked on, from 1
+    std::string lastOutputOption;  // the last output-option code read in this batch
+
+private:
+    std::FILE* file_;
+    int count_ = 0;
+};
+
+// The batch file's text of error `number` (the two texts of 0065 and 0067
+// are asked for by their numbers in the job and check code directly).
+std::string BatchErrorText(int number);
+
+// What one line of the batch file is.
+enum class BatchLineKind { Blank, Comment, Job, Malformed };
+// Splits a line at commas (fields trimmed, empty ones kept) and tells its kind.
+BatchLineKind ClassifyBatchLine(const std::string& line, std::vector<std::string>& fields);
+
+// Runs the checks of a fifteen-field job line: its errors go to the log.
+// True when the job may run (warnings may have corrected the line's values).
+bool CheckBatchJobLine(const CQuorvelDoc& doc, const std::vector<std::string>& fields, BatchJobLine& job,
+                       BatchErrorLog& log);
+
+// How the last batch run ended, for the server start-up's exit status.
+struct BatchRunOutcome {
+    int result = 0;      // ProcessBatchImportFile's result
+    int errorCount = 0;  // numbered errors of the run
+    std::string errorCopy;  // the "_ERRORS.txt" copy beside the batch file, when one was made
+};
+const BatchRunOutcome& LastBatchRun();
+// True while a batch file is being worked through.
+bool BatchRunActive();
+
+// Runs the batch file. jobCode 1 starts the template-creator program only
+// when a job needs it; any other value starts it first and refuses the batch
+// when it cannot. An empty path lets the user choose one (not in server
+// mode). 1 when the file was worked through, 0 when nothing was done or the
+// batch was refused. The document that was open is opened again at the end.
+int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& batchPath,
+                           const std::string& secondArgument);
+
+// Writes the document's exchange files: the code file (version codeVersion
+// of the code-file writer), the cruise text file and the one-line document
+// folder file (blanks as '^'), each only when its path is not empty, each
+// through a temporary file. 0 when every file asked for was written.
+int WriteBatchExchangeFiles(CQuorvelDoc& doc, const std::string& codePath, const std::string& dataPath,
+                            const std::string& folderPath, int codeVersion);

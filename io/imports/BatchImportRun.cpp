@@ -1,0 +1,614 @@
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+#include "core/PathHelpers.h"
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "document/DocumentFile.h"
+#include "document/QuorvelDoc.h"
+#include "io/devices/TemplateCreatorLink.h"
+#include "io/imports/AsciiCruiseReader.h"
+#include "io/imports/BatchImport.h"
+#include "io/imports/CodeFileReader.h"
+#include "io/imports/ImportHost.h"
+#include "io/imports/MultipleCruiseImport.h"
+#include "io/imports/TextLineFile.h"
+#include "io/writers/AsciiCruiseWriter.h"
+#include "io/writers/CodeFileWriter.h"
+#include "io/writers/TextFileCommit.h"
+#include "io/writers/XmlCruiseWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStartQuestion =
+    "This procedure destroys the current qvd document, may overwrite some input files. To avoid data loss you "
+    "should make a backup of all input files. Continue???? ";
+constexpr const char* kErrorQuestion = "More than 50 errors have been encountered. Continue batch run?";
+constexpr const char* kRefused = "Batch import file could not be processed.";
+constexpr const char* kNoErrors = "Your batch commands were processed without error.";
+constexpr const char* kWithErrors = "Errors were detected in the input. Please correct if necessary an resubmit.";
+constexpr unsigned kMsgIdInputErrors = 33067;
+constexpr char kBatchFilter[] = "QVBatch(*.txt;*.dat;*.qvb)\0*.txt;*.dat;*.qvb\0All Files(*.*)\0*.*\0";
+
+BatchRunOutcome g_lastRun;
+bool g_batchActive = false;
+
+// Marks the batch running for as long as it lives.
+struct ActiveBatch {
+    ActiveBatch() { g_batchActive = true; }
+    ~ActiveBatch() { g_batchActive = false; }
+};
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+void RemoveQuietly(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+// One batch run: its files, its template creator and its error log.
+class BatchRun {
+public:
+    BatchRun(CQuorvelDoc& doc, BatchErrorLog& log) : d_(doc), log_(log), host_(ActiveImportHost()) {}
+    ~BatchRun() {
+        if (creator_.pid > 0) CloseTemplateCreator(creator_);
+    }
+    // Carries out one accepted line; false when the whole batch is refused.
+    bool RunJob(BatchJobLine job);
+    void DeleteScratchFiles();
+
+private:
+    enum class Pass { Done, Rerun, Refuse };
+    Pass JobPass(BatchJobLine& job);
+    void Reset() { host_.NewDocument(d_); }
+    void Error(int number) { log_.Write(number, BatchErrorText(number)); }
+    void ApplyTractValues(const BatchJobLine& job) {
+        if (!job.tractId.empty()) d_.TractId = job.tractId;
+        if (job.tractArea > 0.0) d_.TractArea = job.tractArea;
+    }
+    bool Accepted(const std::string& path) { return host_.CheckDocumentHeader(d_, path) == 1; }
+    bool LoadSettings(const std::string& path) { return d_.LoadDocumentChecked(path, 0) == 1; }
+    // Reads a cruise text file into the document; false when it cannot be opened (*opened false) or read.
+    bool ReadCruiseFile(const std::string& path, bool* opened);
+    bool StartCreator();
+    void SetBatchContext(const BatchJobLine& job, const std::string& keyword, int code);
+    void DatabaseUpdate(const BatchJobLine& job);
+    Pass TemplateResolution(BatchJobLine& job, std::string resolved);
+    Pass QvdOutput(BatchJobLine& job, const std::string& templateUsed);
+    Pass QveOutput(BatchJobLine& job);
+    Pass TextOutputs(BatchJobLine& job);
+    // Base for append: the output document's own template when the line appends to a document.
+    std::string BaseForAppend(const BatchJobLine& job);
+
+    CQuorvelDoc& d_;
+    BatchErrorLog& log_;
+    ImportHost& host_;
+    TemplateCreatorProcess creator_;
+    bool creatorTried_ = false;
+    HelperExchangeFiles set1_, set2_;
+    std::int32_t readErrors_ = 0;
+};
+
+bool BatchRun::ReadCruiseFile(const std::string& path, bool* opened) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (opened != nullptr) *opened = in != nullptr;
+    if (in == nullptr) return false;
+    d_.InputFile = in;
+    // The reader's data errors go into the batch's error file in its own form.
+    const int result = ReadCruiseTextFile(d_, log_.File(), &readErrors_, 0);
+    d_.InputFile = nullptr;
+    std::fclose(in);
+    return result == 0;
+}
+
+bool BatchRun::StartCreator() {
+    if (creator_.windowFound) return true;
+    // Started once, when the first job needs it; a creator that did not
+    // start is not tried again in the same batch.
+    if (creatorTried_) return false;
+    creatorTried_ = true;
+    return StartTemplateCreator(0, creator_, TemplateCreatorArguments(MeasurementSystem == 1 ? 1 : 0, DisplayStore)) == 1 &&
+           creator_.windowFound;
+}
+
+void BatchRun::SetBatchContext(const BatchJobLine& job, const std::string& keyword, int code) {
+    d_.BatchJobText1 = job.textC;
+    d_.BatchJobText2 = job.textB;
+    d_.BatchJobText3 = job.textA;
+    d_.BatchJobNumber = job.databaseNumber;
+    d_.BatchJobText4 = keyword;
+    d_.BatchJobWord = static_cast<std::int16_t>(code);
+    d_.BatchJobText5 = job.outputOptions;
+}
+
+void BatchRun::DatabaseUpdate(const BatchJobLine& job) {
+    if (job.databaseOption == 0) return;
+    SetBatchContext(job, job.databaseKeyword, job.databaseOption);
+    const std::int32_t quiet = QuietFlag;
+    const int mode = RunMode;
+    QuietFlag = 1;
+    RunMode = 1;
+    const int status = host_.RunDatabaseUpdate(d_);
+    QuietFlag = quiet;
+    RunMode = mode;
+    if (status == 1) Error(59);
+    else if (status == 2) Error(60);
+    else if (status != 0) Error(58);
+}
+
+std::string BatchRun::BaseForAppend(const BatchJobLine& job) {
+    if (job.option != 1 || job.outputKind != kOutQvd) return {};
+    if (!LoadSettings(job.outputPath)) return {};
+    return Accepted(d_.TemplatePath) ? d_.TemplatePath : job.outputPath;
+}
+
+BatchRun::Pass BatchRun::TemplateResolution(BatchJobLine& job, std::string resolved) {
+    const std::string used = !job.templatePath.empty() ? job.templatePath : resolved;
+    if (!used.empty()) {
+        if (!LoadSettings(used)) {
+            Error(23);
+            return Pass::Done;
+        }
+    } else {
+        Error(24);
+        Reset();
+    }
+    ApplyTractValues(job);
+    if (job.outputKind >= kOutQvr && job.outputKind <= kOutNone) return TextOutputs(job);
+    if (job.outputKind == kOutQve && job.inputKind == kInQvd && job.templatePath.empty())
+        d_.TemplatePath = job.outputPath;
+    if (job.outputKind == kOutQve) return QveOutput(job);
+    return QvdOutput(job, used);
+}
+
+BatchRun::Pass BatchRun::QvdOutput(BatchJobLine& job, const std::string& templateUsed) {
+    if (job.option == 0) {
+        if (d_.TemplatePath.empty()) d_.TemplatePath = job.outputPath;
+    } else {
+        if (d_.LoadDocumentChecked(job.outputPath, 1) != 1) {
+            Error(25);
+            return Pass::Done;
+        }
+        d_.TemplatePath = templateUsed;
+        if (job.templateSwitch == 1 && !job.templatePath.empty()) {
+            // The existing output's plots go over to the new template through set 2.
+            d_.TemplatePath = job.templatePath;
+            ApplyTractValues(job);
+            if (WriteBatchExchangeFiles(d_, set2_.codeFile, set2_.dataFile, set2_.docDirFile, -5) != 0) {
+                Error(26);
+                return Pass::Done;
+            }
+            Reset();
+            if (!LoadSettings(job.templatePath)) {
+                Error(27);
+                return Pass::Done;
+            }
+            bool opened = false;
+            if (!ReadCruiseFile(set2_.dataFile, &opened)) {
+                Error(opened ? 29 : 28);
+                return Pass::Done;
+            }
+            d_.TemplatePath = job.templatePath;
+        }
+    }
+    const std::string kept = d_.TemplatePath;
+    bool opened = false;
+    const bool read = ReadCruiseFile(set1_.dataFile, &opened);
+    d_.TemplatePath = kept;
+    if (!read) {
+        Error(opened ? 31 : 30);
+        return Pass::Done;
+    }
+    // The document file is written to a temporary file and renamed over the
+    // output, so a failed write leaves the old output as it was.
+    d_.SetPathName(job.outputPath);
+    d_.SetModifiedFlag(true);
+    ApplyTractValues(job);
+    if (d_.WriteDocumentToPath(job.outputPath) != 1) {
+        Error(32);
+        return Pass::Done;
+    }
+    DatabaseUpdate(job);
+    return Pass::Done;
+}
+
+BatchRun::Pass BatchRun::QveOutput(BatchJobLine& job) {
+    if (!StartCreator()) {
+        Error(33);
+        return Pass::Done;
+    }
+    const std::string command = BuildTemplateCreatorCommand(
+        "QVESAVEPROC", set1_, {job.option == 1 ? "APPENDTODOCUMENT" : "REPLACEDOCUMENT", job.outputPath});
+    if (SendTemplateCreatorCommand(creator_, command) == 0) {
+        Error(33);
+        return Pass::Done;
+    }
+    if (job.databaseOption == 0) return Pass::Done;
+    job.option = 0;
+    job.templateSwitch = 0;
+    job.inputKind = kInQve;
+    job.inputPath = job.outputPath;
+    job.outputKind = kOutQvd;
+    job.outputPath = d_.WorkFilePath("QV_ScratchTempQVD.qvd");
+    return Pass::Rerun;
+}
+
+BatchRun::Pass BatchRun::TextOutputs(BatchJobLine& job) {
+    if (d_.PlotCount > 0) {
+        log_.Write(67, "Template with non-zero plots. Contact tech service. Line was not processed.");
+        return Pass::Done;
+    }
+    const std::string kept = d_.TemplatePath;
+    const std::int32_t suppress = d_.SuppressMessages;
+    d_.SuppressMessages = 1;
+    const int code = ReadParameterCodeFile(d_, set1_.codeFile);
+    d_.SuppressMessages = suppress;
+    if (code != 1) {
+        log_.Write(67, "Error reading qvc file. Line was not processed.");
+        return Pass::Done;
+    }
+    bool opened = false;
+    if (!ReadCruiseFile(set1_.dataFile, &opened)) {
+        Error(opened ? 69 : 68);
+        return Pass::Done;
+    }
+    d_.TemplatePath = kept;
+    ApplyTractValues(job);
+    switch (job.outputKind) {
+        case kOutQvr:
+            if (WriteBatchExchangeFiles(d_, {}, job.outputPath, {}, 0) != 0) Error(53);
+            break;
+        case kOutQvc:
+            if (WriteBatchExchangeFiles(d_, job.outputPath, {}, {}, -5) != 0) Error(54);
+            break;
+        case kOutQvcdt:
+            if (WriteBatchExchangeFiles(d_, job.outputPath, {}, {}, 0) != 0) Error(55);
+            break;
+        case kOutXml: {
+            const TextFileCommit written = CommitTextFile(job.outputPath, [&](std::FILE* f) {
+                d_.TextFile = f;
+                const int r = WriteCruiseXmlFile(d_);
+                d_.TextFile = nullptr;
+                return r == 0;
+            });
+            if (written != TextFileCommit::Written) Error(57);
+            break;
+        }
+        default:
+            break;
+    }
+    DatabaseUpdate(job);
+    return Pass::Done;
+}
+
+BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
+    Reset();
+    const std::string exchange = TemplateCreatorExchangeFolder();
+    set1_ = MakeHelperExchangeFileNames(exchange, "");
+    set2_ = MakeHelperExchangeFileNames(exchange, "_2");
+    // The partner program's modules do not exist on this platform: a partner
+    // job refuses the batch as a missing module does.
+    if (job.inputKind >= kInUlText || job.outputKind >= kOutUlQvd2Db) return Pass::Refuse;
+
+    std::string resolved;
+    switch (job.inputKind) {
+        case kInQvd: {
+            if (d_.LoadDocumentChecked(job.inputPath, 1) != 1) {
+                Error(20);
+                return Pass::Done;
+            }
+            ApplyTractValues(job);
+            if (WriteBatchExchangeFiles(d_, set1_.codeFile, set1_.dataFile, set1_.docDirFile, -5) != 0) {
+                Error(21);
+                return Pass::Done;
+            }
+            Reset();
+            resolved = BaseForAppend(job);
+            if (resolved.empty()) {
+                if (!LoadSettings(job.inputPath)) {
+                    Error(22);
+                    return Pass::Done;
+                }
+                resolved = Accepted(d_.TemplatePath) ? d_.TemplatePath : job.inputPath;
+            }
+            d_.SetPathName(job.inputPath);
+            return TemplateResolution(job, resolved);
+        }
+        case kInQve: {
+            if (!StartCreator()) {
+                Error(35);
+                return Pass::Done;
+            }
+            if (SendTemplateCreatorCommand(creator_, BuildTemplateCreatorCommand("QVEIMPORTQVEDOCPROC", set1_,
+                                                                                   {job.inputPath})) == 0) {
+                Error(35);
+                return Pass::Done;
+            }
+            resolved = BaseForAppend(job);
+            if (resolved.empty()) {
+                const std::string named = ReadHelperDocumentPathLine(set1_.docDirFile).substr(0, 259);
+                if (!named.empty() && Accepted(named)) resolved = named;
+            }
+            if (resolved.empty()) {
+                d_.TemplatePath.clear();
+                const std::int32_t suppress = d_.SuppressMessages;
+                d_.SuppressMessages = 1;
+                const int code = ReadParameterCodeFile(d_, set1_.codeFile);
+                d_.SuppressMessages = suppress;
+                if (code != 1) {
+                    Error(36);
+                    return Pass::Done;
+                }
+                if (Accepted(d_.TemplatePath)) resolved = d_.TemplatePath;
+            }
+            return TemplateResolution(job, resolved);
+        }
+        case kInQvr: {
+            if (!job.templatePath.empty()) {
+                if (!LoadSettings(job.templatePath)) {
+                    Error(37);
+                    return Pass::Done;
+                }
+                d_.TemplatePath = job.templatePath;
+            } else if (job.option == 1 && job.outputKind == kOutQvd) {
+                if (!LoadSettings(job.outputPath)) {
+                    Error(38);
+                    return Pass::Done;
+                }
+                if (Accepted(d_.TemplatePath)) {
+                    resolved = d_.TemplatePath;
+                    if (!LoadSettings(resolved)) {
+                        Error(39);
+                        return Pass::Done;
+                    }
+                } else {
+                    resolved = job.outputPath;
+                    d_.TemplatePath = job.outputPath;
+                }
+            }
+            const std::string before = d_.TemplatePath;
+            bool opened = false;
+            if (!ReadCruiseFile(job.inputPath, &opened)) {
+                Error(opened ? 41 : 40);
+                return Pass::Done;
+            }
+            const auto upper = [](std::string t) {
+                for (char& c : t) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+                return t;
+            };
+            if (upper(d_.TemplatePath) != upper(before) && job.templatePath.empty()) {
+                const std::string named = d_.TemplatePath;
+                if (Accepted(named)) {
+                    // The file names its own template: read it again on that template.
+                    Reset();
+                    if (!LoadSettings(named)) {
+                        Error(42);
+                        return Pass::Done;
+                    }
+                    if (!ReadCruiseFile(job.inputPath, &opened)) {
+                        Error(opened ? 44 : 43);
+                        return Pass::Done;
+                    }
+                    resolved = named;
+                    d_.TemplatePath = named;
+                } else {
+                    d_.TemplatePath = before;
+                }
+            } else if (upper(d_.TemplatePath) == upper(before)) {
+                d_.TemplatePath = before;
+            }
+            ApplyTractValues(job);
+            if (WriteBatchExchangeFiles(d_, set1_.codeFile, set1_.dataFile, set1_.docDirFile, -5) != 0) {
+                Error(45);
+                return Pass::Done;
+            }
+            const std::string kept = d_.TemplatePath;
+            Reset();
+            d_.TemplatePath = kept;
+            return TemplateResolution(job, resolved);
+        }
+        case kInQvmdb: {
+            resolved = BaseForAppend(job);
+            const std::string used = !job.templatePath.empty() ? job.templatePath : resolved;
+            if (!used.empty()) {
+                if (!LoadSettings(used)) {
+                    Error(23);
+                    return Pass::Done;
+                }
+                // The import makes its documents on a named template.
+                if (d_.TemplatePath.empty()) d_.TemplatePath = used;
+            } else {
+                Error(24);
+                Reset();
+            }
+            ApplyTractValues(job);
+            SetBatchContext(job, job.databaseKeyword, 3);
+            const std::string scratchQvr = d_.WorkFilePath("QV_ScratchTempQVR.qvr");
+            const std::int32_t quiet = QuietFlag;
+            const int mode = RunMode;
+            QuietFlag = 1;
+            RunMode = 1;
+            std::int32_t importErrors = 0;
+            const int imported = ImportMultipleCruises(d_, log_.File(), &importErrors, 1, &scratchQvr, 0);
+            QuietFlag = quiet;
+            RunMode = mode;
+            RemoveQuietly(scratchQvr);
+            if (imported != 0) {
+                Error(66);
+                return Pass::Done;
+            }
+            const std::string scratchQvd = d_.WorkFilePath("QV_ScratchTempQVD.qvd");
+            job.databaseOption = 0;
+            job.databaseKeyword = "NO_EXPORT_TO_DB";
+            job.templateSwitch = 0;
+            job.inputKind = kInQvd;
+            job.inputPath = scratchQvd;
+            if (d_.TemplatePath.empty()) d_.TemplatePath = job.templatePath;
+            ApplyTractValues(job);
+            if (d_.WriteDocumentToPath(scratchQvd) != 1) {
+                Error(52);
+                return Pass::Done;
+            }
+            if (job.option == 1 || job.outputKind != kOutQvd) return Pass::Rerun;
+            std::error_code ec;
+            fs::rename(scratchQvd, job.outputPath, ec);
+            return ec ? Pass::Rerun : Pass::Done;
+        }
+        default:
+            return Pass::Done;
+    }
+}
+
+bool BatchRun::RunJob(BatchJobLine job) {
+    CreateDirectoryPath(GetFolderPart(job.outputPath));
+    RemoveQuietly(d_.WorkFilePath("QV_ScratchTempQVD.qvd"));
+    for (int pass = 0; pass < 4; ++pass) {
+        const Pass p = JobPass(job);
+        if (p == Pass::Refuse) return false;
+        if (p == Pass::Done) return true;
+    }
+    return true;
+}
+
+void BatchRun::DeleteScratchFiles() {
+    RemoveQuietly(d_.WorkFilePath("QV_ScratchTempQVD.qvd"));
+    RemoveQuietly(d_.WorkFilePath("QV_ScratchTempQVR.qvr"));
+    RemoveQuietly(d_.WorkFilePath("QV_ScratchTempULVARIN.txt"));
+    for (const HelperExchangeFiles* set : {&set1_, &set2_})
+        for (const std::string* f : {&set->codeFile, &set->dataFile, &set->docDirFile})
+            if (!f->empty()) RemoveQuietly(*f);
+}
+
+}  // namespace
+
+const BatchRunOutcome& LastBatchRun() { return g_lastRun; }
+bool BatchRunActive() { return g_batchActive; }
+
+int WriteBatchExchangeFiles(CQuorvelDoc& doc, const std::string& codePath, const std::string& dataPath,
+                            const std::string& folderPath, int codeVersion) {
+    const auto commit = [&](const std::string& path, const std::function<int()>& write) {
+        if (path.empty()) return true;
+        CreateDirectoryPath(GetFolderPart(path));
+        return CommitTextFile(path, [&](std::FILE* f) {
+                   doc.TextFile = f;
+                   const int r = write();
+                   doc.TextFile = nullptr;
+                   return r == 0;
+               }) == TextFileCommit::Written;
+    };
+    bool ok = commit(codePath, [&] { return WriteCodeTextFile(doc, codeVersion); });
+    ok = commit(dataPath, [&] { return WriteCruiseTextFile(doc, 2); }) && ok;
+    ok = commit(folderPath, [&] {
+             std::string folder = !doc.TemplatePath.empty() ? doc.TemplatePath : doc.GetPathName();
+             for (char& c : folder)
+                 if (c == ' ') c = '^';
+             folder += "\r\n";
+             return std::fwrite(folder.data(), 1, folder.size(), doc.TextFile) == folder.size() ? 0 : 1;
+         }) && ok;
+    return ok ? 0 : 1;
+}
+
+int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& batchPath,
+                           const std::string& secondArgument) {
+    (void)jobCode;  // the template creator starts when a job first needs it, whatever the code
+    (void)secondArgument;
+    g_lastRun = BatchRunOutcome{};
+    ImportHost& host = ActiveImportHost();
+    const std::string misc = DocumentRoot + "/Txt_Misc";
+    CreateDirectoryPath(misc);
+    CreateDirectoryPath(GetFolderPart(doc.WorkFilePath("errorX.tab")));
+    std::string path = batchPath;
+    if (path.empty() && RunMode != 1 && host.RequireSavedDocument(doc) != 1) return 0;
+    if (path.empty() && RunMode != 1)
+        path = PromptForFileName(misc + "/QVBatchImport.qvb", "Quorvel batch file import processor batch file selector",
+                                 kBatchFilter, 1, nullptr, 1);
+    if (path.empty()) return 0;
+    if (QuietMessageBox(kStartQuestion, MB_YESNO, IDYES) != static_cast<int>(IDYES)) return 0;
+
+    const std::string errorPath = doc.WorkFilePath("errorX.tab");
+    const std::string runErrorPath = doc.WorkFilePath("error.tab");
+    const std::string reportPath = doc.WorkFilePath("tables.xxx");
+    const std::string pathBefore = doc.GetPathName();
+    int result = 1;
+    std::FILE* errors = nullptr;
+    BatchErrorLog log(nullptr);
+    {
+        ActiveBatch active;
+        CFileExt batch;
+        bool refused = !batch.Open(path, CFile::modeRead);
+        if (!refused) {
+            std::FILE* a = std::fopen(errorPath.c_str(), "wb");
+            std::FILE* b = std::fopen(reportPath.c_str(), "wb");
+            refused = a == nullptr || b == nullptr;
+            if (a != nullptr) std::fclose(a);
+            if (b != nullptr) std::fclose(b);
+            if (!refused) errors = std::fopen(errorPath.c_str(), "wb");
+            refused = refused || errors == nullptr;
+        }
+        log = BatchErrorLog(errors);
+        BatchRun run(doc, log);
+        bool questions = true;
+        std::string line;
+        std::vector<std::string> fields;
+        while (!refused && CFileExt::ReadTextLine(batch, line, 1) == 1) {
+            ++log.line;
+            switch (ClassifyBatchLine(line, fields)) {
+                case BatchLineKind::Blank: log.WriteBlankLine(); break;
+                case BatchLineKind::Comment: break;
+                case BatchLineKind::Malformed: log.Write(62, BatchErrorText(62)); break;
+                case BatchLineKind::Job: {
+                    BatchJobLine job;
+                    if (CheckBatchJobLine(doc, fields, job, log) && !run.RunJob(job)) refused = true;
+                    break;
+                }
+            }
+            if (questions && log.Count() > 0 && log.Count() % 50 == 0) {
+                if (QuietMessageBox(kErrorQuestion, MB_YESNO, IDNO) != static_cast<int>(IDYES)) break;
+                if (log.Count() >= 100) questions = false;
+            }
+        }
+        batch.Abort();
+        if (refused) {
+            result = 0;
+            QuietMessageBox(kRefused);
+        } else if (log.Count() > 0) {
+            std::fputc('\f', errors);
+            QuietMessageBoxId(kMsgIdInputErrors);
+        }
+        run.DeleteScratchFiles();
+    }
+    if (errors != nullptr) std::fclose(errors);
+    const int errorCount = result == 0 ? 0 : log.Count();
+
+    // The user's document comes back from its file; unsaved changes were
+    // given up when the batch was confirmed.
+    host.NewDocument(doc);
+    if (!pathBefore.empty()) host.OpenDocument(doc, pathBefore);
+    doc.SuppressMessages = 0;
+    g_lastRun.result = result;
+    g_lastRun.errorCount = errorCount;
+    if (result == 1 && errorCount < 1) {
+        QuietMessageBox(kNoErrors);
+    } else if (result == 1) {
+        CopyFile(errorPath, runErrorPath);
+        QuietMessageBox(kWithErrors);
+        if (RunMode == 1 || RunMode == 2) {
+            std::string drive, folder, name, extension;
+            SplitPathParts(batchPath.empty() ? path : batchPath, &drive, &folder, &name, &extension);
+            const std::string copy = drive + folder + name + "_ERRORS.txt";
+            if (CopyFile(errorPath, copy)) g_lastRun.errorCopy = copy;
+        } else {
+            host.ShowErrors(runErrorPath);
+        }
+    }
+    RemoveQuietly(errorPath);
+    return result;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The multiple cruise import: a cruise text file (.qvr) of one stand is
+// appended to the open document; a file of several stands, each opened by
+// the signature line, becomes one new cruise document per stand, made on
+// the open document's settings and written to the paths of the file list
+// that the conversion module wrote beside it.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class CQuorvelDoc;
+
+inline constexpr const char* kStandSignature = "QUORVELSTANDARDASCIIPLOTPOINTDATAIMPORTFILESTANDARDCRUISE";
+inline constexpr const char* kMsgNeedsNamedTemplate =
+    "The multiple cruise import procedure requires a named empty template (qvd or qvt) physically stored to disk.";
+inline constexpr const char* kMsgNoDocumentFolder =
+    "The Quorvel document directory was not found. Create a new one or restore the old one.";
+inline constexpr unsigned kMsgIdCannotOpenAsciiFile = 33124;
+
+// Whether a line opens a stand: its first 57 characters, upper-cased, are
+// the signature.
+bool IsStandSignatureLine(const std::string& line);
+
+// The data file beside a module's file list: only a final ".fls" extension
+// (any case) becomes ".qvr"; a list without it names its data file by
+// adding ".qvr".
+std::string DataFileOfList(const std::string& listPath);
+
+// The instance's own temporary store, below DocumentRoot's "Qvd_Temp_Store",
+// so that instances running at once never empty each other's files.
+std::string InstanceTempStore();
+
+// Appends the cruise text file at path to the open document (the user is
+// warned first when the document has plots); the stratum list follows.
+// 0 when read, 1 when it could not be opened, was refused or failed.
+int ImportSingleCruiseFile(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* errorCount,
+                           const std::string& path);
+
+// Splits the data file at its signature lines into one document per stand,
+// written to the paths of the file list in order; the open document is
+// reloaded afterwards. 0 when every step ran (a stand the reader refused
+// gets no document), 1 when the split stopped.
+int SplitStandsToDocuments(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* errorCount,
+                           const std::string& listPath, const std::string& dataPath);
+
+// The import behind the run driver's import modes and the batch's database
+// imports. kind 1 any source, 2 Excel and 3 CSV worksheets; path: the file
+// given by the caller (none: the user picks it); variant 0 the conversion
+// module (the ImportDll setting, or in server mode the batch job's module
+// text), 1 and more the standard-import module. 0 when the import ran, 1
+// when it stopped.
+int ImportMultipleCruises(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* errorCount, int kind,
+                          const std::string* path, int variant);

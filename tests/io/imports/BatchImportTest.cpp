@@ -1,0 +1,264 @@
+// The batch import processor: every check of a job line and its numbered
+// error line, blank, comment and malformed lines, the error question, the
+// error copies; and jobs on small fixtures, from cruise text files and
+// cruise documents to documents, text, code and XML files.
+#include <filesystem>
+#include <fstream>
+
+#include "core/ProgramGlobals.h"
+#include "io/imports/BatchImport.h"
+#include "io/imports/ImportHost.h"
+#include "io/devices/TemplateCreatorLink.h"
+#include "tests/io/CruiseFixture.h"
+#include "tests/io/imports/ImportTestSupport.h"
+#include "tests/support/RecordingPresenter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using qvtest::FixturePath;
+using qvtest::ImportTest;
+
+class BatchTest : public ImportTest {
+protected:
+    void SetUp() override {
+        ImportTest::SetUp();
+        savedRunMode_ = RunMode;
+        RunMode = 1;  // unattended: every box answers with its preset
+        dir = qvtest::MakeTempDir("batch");
+        // A template document (no plots) and a cruise document of twelve plots.
+        templatePath = (dir / "template.qvt").string();
+        ASSERT_EQ(doc->WriteDocumentToPath(templatePath), 1);
+        cruisePath = (dir / "cruise.qvd").string();
+        ASSERT_EQ(ImportFixture("small_cruise.qvr").result, 0);
+        ASSERT_EQ(doc->WriteDocumentToPath(cruisePath), 1);
+        doc->ResetDocumentDefaults(1);
+        doc->SetPathName("");
+    }
+    void TearDown() override {
+        RunMode = savedRunMode_;
+        ImportTest::TearDown();
+    }
+    // Runs a batch file of the lines; the text of its error copy ("" when
+    // the batch wrote none).
+    std::string Run(const std::vector<std::string>& lines, int expectedResult = 1) {
+        const std::string batch = (dir / "jobs.qvb").string();
+        std::string text;
+        for (const std::string& l : lines) text += l + "\r\n";
+        qvtest::WriteFileBytes(batch, text);
+        fs::remove(dir / "jobs_ERRORS.txt");
+        EXPECT_EQ(ProcessBatchImportFile(*doc, 1, batch, ""), expectedResult);
+        return fs::exists(dir / "jobs_ERRORS.txt") ? qvtest::ReadFileBytes(dir / "jobs_ERRORS.txt") : std::string();
+    }
+    std::string P(const std::string& name) const { return (dir / name).string(); }
+    // A job line of the fifteen fields.
+    static std::string Job(const std::string& in, const std::string& out, const std::string& option,
+                           const std::string& sw, const std::string& input, const std::string& templ,
+                           const std::string& output, const std::string& tract = "", const std::string& db = "0",
+                           const std::string& options = "") {
+        return in + "," + out + "," + option + "," + sw + "," + input + "," + templ + "," + output + "," + tract +
+               ",0," + db + ",0,," + options + ",,";
+    }
+    // The plot count of a document file.
+    int PlotsOf(const std::string& path) {
+        auto other = std::make_unique<CQuorvelDoc>();
+        other->ResetDocumentDefaults(0);
+        if (other->LoadDocumentChecked(path, 1) != 1) return -1;
+        return static_cast<int>(other->PlotCount);
+    }
+
+    fs::path dir;
+    std::string templatePath, cruisePath;
+    int savedRunMode_ = 0;
+    qvtest::RecordingPresenter boxes;
+};
+
+struct LineCase {
+    const char* name;
+    std::vector<std::string> lines;   // "%T" template, "%C" cruise, "%D" the test folder
+    std::vector<std::string> errors;  // error lines expected, whole
+};
+
+class BatchLines : public BatchTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(BatchLines, WriteTheirNumberedErrors) {
+    std::vector<std::string> lines;
+    for (std::string l : GetParam().lines) {
+        for (const auto& [mark, value] : {std::pair<std::string, std::string>{"%T", templatePath},
+                                          {"%C", cruisePath}, {"%D", dir.string()}})
+            for (std::size_t at; (at = l.find(mark)) != std::string::npos;) l.replace(at, 2, value);
+        lines.push_back(l);
+    }
+    const std::string text = Run(lines);
+    std::string expected;
+    for (const std::string& e : GetParam().errors) expected += e + "\n";
+    if (!expected.empty()) expected += "\f";
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(LastBatchRun().errorCount, static_cast<int>(GetParam().errors.size()));
+}
+
+const std::string kLong81(81, 'T');
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, BatchLines,
+    ::testing::Values(
+        LineCase{"BlankLine", {""}, {"Error 0061 @ Line 000001: Blank lines are skipped."}},
+        LineCase{"CommentsOfAnyLength", {"# a,b", "// x", "; 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16", "@x", "*", "'q"}, {}},
+        LineCase{"FourteenAndSixteenFields",
+                 {"1,2,3,4,5,6,7,8,9,10,11,12,13,14", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16"},
+                 {"Error 0062 @ Line 000001: " + BatchErrorText(62), "Error 0062 @ Line 000002: " + BatchErrorText(62)}},
+        LineCase{"SamePathsBothEmpty", {"QVR,QVR,0,0,,,,,,0,,,,,"},
+                 {"Error 0063 @ Line 000001: Input and output file pathnames cannot be the same. Line was not processed."}},
+        LineCase{"BadTemplate", {"QVR,QVD,0,0,%D/in.qvr,%D/none.qvt,%D/out.qvd,,,0,,,,,"},
+                 {"Error 0001 @ Line 000001: Qvd or qvt template file is bad or not found. Line was not processed."}},
+        LineCase{"UnknownOption", {"QVR,QVD,BOGUS,0,%D/in.qvr,,%D/out.qvd,,,0,,,,,"},
+                 {"Error 0002 @ Line 000001: Replace (0) and append (1) options are the only ones allowed. Line was "
+                  "not processed."}},
+        LineCase{"UnknownSwitch", {"QVR,QVD,REMEAS,MAYBE,%D/in.qvr,,%D/out.qvd,,,0,,,,,"},
+                 {"Error 0003 @ Line 000001: Invalid option flag. Line was not processed."}},
+        LineCase{"SwitchWithoutTemplate", {"QVR,QVD,CREATE,TSWITCH,%D/in.qvr,,%D/out.qvd,,,0,,,,,"},
+                 {"Error 0005 @ Line 000001: Template file must exist for a template switch. Line was not processed."}},
+        LineCase{"InputKinds",
+                 {"BOGUS,QVD,0,0,a,,b,,,0,,,,,", "qvd,QVD,0,0,%D/none.qvd,,b,,,0,,,,,", "XML,QVD,0,0,a,,b,,,0,,,,,",
+                  "QVC,QVD,0,0,a,,b,,,0,,,,,", "5,QVD,0,0,a,,b,,,0,,,,,", "QVMDB,QVD,0,0,a,,b,,,0,,,,,",
+                  "QVE,QVD,0,0,a,,b,,,0,,,,,"},
+                 {"Error 0006 @ Line 000001: Unknown file input file type. Line was not processed.",
+                  "Error 0007 @ Line 000002: Qvd input file is bad or not found. Line was not processed.",
+                  "Error 0009 @ Line 000003: XML file input type is not yet supported. Line was not processed.",
+                  "Error 0010 @ Line 000004: QVC file input type is not yet supported. Line was not processed.",
+                  "Error 0010 @ Line 000005: QVC file input type is not yet supported. Line was not processed.",
+                  "Error 0065 @ Line 000006: Database option must be IMPORTING_DB for MDB import. Line was not "
+                  "processed.",
+                  "Error 0008 @ Line 000007: Qve input file is bad or not found. Line was not processed."}},
+        LineCase{"OutputAndDatabaseOptions",
+                 {"QVR,BOGUS,0,0,a,,b,,,0,,,,,", "QVR,QVD,0,0,a,,b,,,SOMEDAY,,,,,"},
+                 {"Error 0011 @ Line 000001: Unknown file output type. Line was not processed.",
+                  "Error 0017 @ Line 000002: Unknown database export option. Line was not processed."}},
+        // Warnings correct the line, which then runs (and here finds no input).
+        LineCase{"AppendWarningsAndIgnoredDatabaseStep",
+                 {"QVR,QVR,APPEND,0,%D/none.qvr,,%D/o.qvr,,,0,,,,,",
+                  "QVR,XML,0,0,%D/none.qvr,,%D/o.xml,,,DROP_TABLES_AND_ADD,,,,,",
+                  "QVR,QVE,0,TSWITCH,%D/none.qvr,,%D/o.qve,,,0,,,,,"},
+                 {"Error 0014 @ Line 000001: Cannot append to a nonexisting or bad qvd file. Output file will be "
+                  "created.",
+                  "Error 0040 @ Line 000001: Qvr could not be opened. Line was not processed.",
+                  "Error 0018 @ Line 000002: Output file must be QVD or QVE to port to a database. Database update "
+                  "was ignored.",
+                  "Error 0040 @ Line 000002: Qvr could not be opened. Line was not processed.",
+                  "Error 0004 @ Line 000003: Output file must be QVD for a template switch. Switch ignored.",
+                  "Error 0040 @ Line 000003: Qvr could not be opened. Line was not processed."}},
+        LineCase{"OutputOptionCodes",
+                 {"QVR,QVD,0,0,a,,b,,,0,,,SI:,,", "QVR,QVD,0,0,a,,b,,,0,,,si::PL,,", "QVR,QVD,0,0,a,,b,,,0,,,SI:XX,,"},
+                 {"Error 0019 @ Line 000001: Invalid output option. Line was not processed. Option = ",
+                  "Error 0019 @ Line 000002: Invalid output option. Line was not processed. Option = ",
+                  "Error 0019 @ Line 000003: Invalid output option. Line was not processed. Option = XX"}},
+        LineCase{"LongTractIdIsCut",
+                 {"QVR,QVD,0,0,%D/none.qvr,,%D/o.qvd," + kLong81 + ",,0,,,PL:SD,,"},
+                 {"Error 0065 @ Line 000001: Tract ID > 80 characters. Tract ID was truncated to 80 characters. "
+                  "Option = SD",
+                  "Error 0040 @ Line 000001: Qvr could not be opened. Line was not processed."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A hidden batch answers no to the question at 50 errors and stops there.
+TEST_F(BatchTest, HiddenBatchStopsAtFiftyErrors) {
+    std::vector<std::string> lines(52, "1,2,3");
+    const std::string text = Run(lines);
+    EXPECT_EQ(LastBatchRun().errorCount, 50);
+    EXPECT_NE(text.find("Line 000050"), std::string::npos);
+    EXPECT_EQ(text.find("Line 000051"), std::string::npos);
+}
+
+// Forty-nine errors and then a line with two: the count passes 50 without
+// resting on it, so nothing is asked and the batch goes on.
+TEST_F(BatchTest, CountPassingFiftyAsksNothing) {
+    std::vector<std::string> lines(49, "1,2,3");
+    lines.push_back("QVR,QVR,APPEND,0,%none,,%o,,,0,,,,,");
+    lines.push_back("1,2,3");
+    const std::string text = Run(lines);
+    EXPECT_EQ(LastBatchRun().errorCount, 52);
+    EXPECT_NE(text.find("Line 000051"), std::string::npos);
+}
+
+TEST_F(BatchTest, RefusedAndEmptyBatches) {
+    RunMode = 1;
+    EXPECT_EQ(ProcessBatchImportFile(*doc, 1, "", ""), 0);  // no path, nobody to ask
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(ProcessBatchImportFile(*doc, 1, P("missing.qvb"), ""), 0);
+    EXPECT_EQ(LastBatchRun().result, 0);
+    // A clean batch makes no error copy.
+    EXPECT_EQ(Run({"# only a comment"}), "");
+    EXPECT_EQ(LastBatchRun().errorCount, 0);
+}
+
+// ------------------------------------------------------------------ jobs
+
+TEST_F(BatchTest, CruiseTextToDocumentReplaceAppendAndSwitch) {
+    const std::string qvr = FixturePath("small_cruise.qvr");
+    const std::string out = P("out/stand.qvd");
+    EXPECT_EQ(Run({Job("QVR", "QVD", "REPLACE", "NONE", qvr, templatePath, out, "Stand 7")}), "");
+    ASSERT_EQ(PlotsOf(out), 12);
+    {
+        auto check = std::make_unique<CQuorvelDoc>();
+        check->ResetDocumentDefaults(0);
+        ASSERT_EQ(check->LoadDocumentChecked(out, 1), 1);
+        EXPECT_EQ(check->TractId, "Stand 7");
+    }
+    EXPECT_EQ(Run({Job("QVR", "QVD", "APPEND", "NONE", qvr, "", out)}), "");
+    EXPECT_EQ(PlotsOf(out), 24);
+    // Appending with a template switch puts the output's plots and the new ones on the template.
+    EXPECT_EQ(Run({Job("QVR", "QVD", "APPEND", "TSWITCH", qvr, templatePath, out)}), "");
+    EXPECT_EQ(PlotsOf(out), 36);
+    // Without any template the document is made on the program's defaults, with a warning.
+    const std::string plain = P("out/plain.qvd");
+    EXPECT_EQ(Run({Job("QVR", "QVD", "REPLACE", "NONE", qvr, "", plain)}),
+              "Error 0024 @ Line 000001: Embedded template  not found. Default was used\n\f");
+    EXPECT_EQ(PlotsOf(plain), 12);
+}
+
+TEST_F(BatchTest, DocumentToTextCodeAndXmlOutputs) {
+    const std::string text = Run({Job("QVD", "QVR", "0", "0", cruisePath, "", P("o/c.qvr")),
+                                  Job("QVD", "QVC", "0", "0", cruisePath, "", P("o/c.qvc")),
+                                  Job("QVD", "QVCDT", "0", "0", cruisePath, "", P("o/dt.qvc")),
+                                  Job("QVD", "XML", "0", "0", cruisePath, templatePath, P("o/c.xml")),
+                                  Job("QVD", "NONE", "0", "0", cruisePath, "", P("o/none"))});
+    EXPECT_EQ(text, "");
+    // The text output reads back whole.
+    const auto run = ImportFile(P("o/c.qvr"));
+    EXPECT_EQ(run.result, 0) << run.errorText;
+    EXPECT_EQ(doc->PlotCount, 12u);
+    EXPECT_EQ(qvtest::ReadFileBytes(P("o/c.qvc")).rfind("QuorvelStandardAsciiCodesParametersExportFileVer3-5", 0), 0u);
+    EXPECT_EQ(qvtest::ReadFileBytes(P("o/dt.qvc")).rfind("QuorvelStandardAsciiCodesParametersExportFile\r\n", 0), 0u);
+    EXPECT_NE(qvtest::ReadFileBytes(P("o/c.xml")).find("Miller Creek Tract"), std::string::npos);
+    EXPECT_FALSE(fs::exists(P("o/none")));
+}
+
+// An output that cannot be written (its folder is a regular file) is an
+// error of its own; a text output over an existing file keeps the old one.
+TEST_F(BatchTest, OutputWriteFailuresAreReported) {
+    qvtest::WriteFileBytes(dir / "blocker", "x");
+    const std::string text = Run({Job("QVD", "QVR", "0", "0", cruisePath, "", P("blocker/c.qvr")),
+                                  Job("QVD", "QVD", "0", "0", cruisePath, "", P("blocker/c.qvd")),
+                                  Job("QVD", "XML", "0", "0", cruisePath, "", P("blocker/c.xml"))});
+    EXPECT_NE(text.find("Error 0053 @ Line 000001"), std::string::npos) << text;
+    EXPECT_NE(text.find("Error 0032 @ Line 000002"), std::string::npos) << text;
+    EXPECT_NE(text.find("Error 0057 @ Line 000003"), std::string::npos) << text;
+}
+
+// Without a template creator a template exchange job ends with its error
+// and the batch goes on; without an export module a database step reports it.
+TEST_F(BatchTest, MissingOutsideProgramsEndTheirLinesOnly) {
+    TemplateCreatorTimings saved = TemplateCreatorTiming;
+    TemplateCreatorTiming.startSleepMs = 0;
+    TemplateCreatorTiming.probeTries = 1;
+    const std::string text = Run({Job("QVD", "QVE", "0", "0", cruisePath, "", P("o/c.qve")),
+                                  Job("QVD", "QVD", "0", "0", cruisePath, "", P("o/db.qvd"), "", "DROP_TABLES_AND_ADD"),
+                                  Job("QVD", "QVR", "0", "0", cruisePath, "", P("o/after.qvr"))});
+    TemplateCreatorTiming = saved;
+    EXPECT_NE(text.find("Error 0033 @ Line 000001"), std::string::npos) << text;
+    EXPECT_NE(text.find("Error 0060 @ Line 000002"), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists(P("o/db.qvd")));
+    EXPECT_TRUE(fs::exists(P("o/after.qvr")));
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+// The parameter and code file reader: its line tokens and fixed-width
+// entries, small hand-written files for the header, code entries and
+// parameter lines, and whole files of the code-file writer read back.
+#include <cstdio>
+
+#include "io/imports/CodeFileReader.h"
+#include "io/writers/CodeFileWriter.h"
+#include "tests/io/CruiseFixture.h"
+#include "tests/io/imports/ImportTestSupport.h"
+#include "tests/support/RecordingPresenter.h"
+
+namespace {
+
+using qvtest::ImportTest;
+
+// ------------------------------------------------------------- line tokens
+
+CodeFileText TextOf(const std::string& bytes) {
+    CodeFileText t;
+    t.buffer = bytes + std::string(1, '\0');
+    t.length = static_cast<int>(bytes.size());
+    return t;
+}
+
+TEST(CodeFileTokens, LinesSplitAtBlanksOrCommas) {
+    struct Case {
+        std::string line;
+        bool comma;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"ab  cd\r\n", false, {"ab", "cd"}},
+        {" a , b , c\r\n", true, {"a", "b", "c"}},
+        {"a,,c\r\n", true, {"a", "", "c"}},
+        {"   \r\n", false, {}},
+    };
+    for (const Case& c : cases) {
+        CodeFileText t = TextOf(c.line + "next\r\n");
+        ASSERT_EQ(ReadCodeFileFields(t, c.comma), static_cast<int>(c.fields.size())) << c.line;
+        for (std::size_t k = 0; k < c.fields.size(); ++k) EXPECT_EQ(t.Field(static_cast<int>(k)), c.fields[k]);
+        EXPECT_EQ(t.position, static_cast<int>(c.line.size()));
+    }
+}
+
+TEST(CodeFileTokens, LineWithoutCarriageReturnLineFeedThrows) {
+    for (const std::string bytes : {"last", "a\rb\r\n", "a\n"}) {
+        CodeFileText t = TextOf(bytes);
+        EXPECT_THROW(ReadCodeFileFields(t), CExceptionQV) << bytes;
+    }
+}
+
+TEST(CodeFileTokens, FixedWidthEntries) {
+    struct Case {
+        std::string bytes;
+        int width, result;
+    };
+    const Case cases[] = {
+        {"ab\r\n", 3, -1}, {"ab~\r\n", 3, 1}, {"~~~\r\n", 3, 0}, {"   \r\n", 3, 0},
+        {"a\tb\r\n", 3, -1}, {"abc\n", 3, -2}, {"     \r\n", 5, 1}, {"~~~~~\r\n", 5, 0}, {"abc\rx", 3, -2},
+    };
+    for (const Case& c : cases) {
+        std::string buffer = c.bytes + std::string(1, '\0');
+        EXPECT_EQ(CheckFixedWidthEntry(0, buffer, c.width), c.result) << c.bytes;
+    }
+}
+
+// --------------------------------------------------- hand-written files
+
+// A file of the first form (no version mark): 50 species entries of five
+// characters, ten product entries, the 33 parameter lines, a stratum list.
+struct SmallFile {
+    std::string header = "QuorvelStandardAsciiCodesParametersExportFile";
+    std::string counts;  // the three count lines, after a version mark
+    std::vector<std::string> species = {"LP   ", "     ", "WO   "};
+    int speciesLines = 50;
+    std::vector<std::string> params = std::vector<std::string>(33, "0");
+    std::string tail = "2 0\r\nUPLAND, 80.5\r\nBottom Land, 12\r\n";
+
+    std::string Text() const {
+        std::string t = header + "\r\n" + counts;
+        for (int i = 0; i < speciesLines; ++i)
+            t += (i < static_cast<int>(species.size()) ? species[static_cast<std::size_t>(i)] : std::string("~~~~~")) +
+                 "\r\n";
+        for (const char* p : {"PW ", "SL ", "CT ", "PL ", "AA ", "~~~", "~~~", "~~~", "~~~", "~~~"})
+            t += std::string(p) + "\r\n";
+        for (const std::string& p : params) t += p + "\r\n";
+        return t + tail;
+    }
+};
+
+class CodeFileLoad : public ImportTest {
+protected:
+    void SetUp() override {
+        ImportTest::SetUp();
+        savedRunMode_ = RunMode;
+        RunMode = 1;  // unattended: the generic-document question answers itself
+        doc->SuppressMessages = 1;
+    }
+    void TearDown() override {
+        RunMode = savedRunMode_;
+        ImportTest::TearDown();
+    }
+    int Load(const std::string& text) { return LoadParameterCodeFile(*doc, text); }
+    int savedRunMode_ = 0;
+};
+
+TEST_F(CodeFileLoad, FirstFormFileFillsCodesParametersAndStrata) {
+    SmallFile f;
+    f.params[1] = "1";
+    f.params[3] = "10.0";
+    f.params[13] = "5000";
+    f.params[15] = "w,o";
+    f.params[19] = "0";
+    f.params[22] = "| Miller | Creek |";
+    f.params[31] = "20";
+    f.params[32] = "";
+    doc->DefaultSegmentByte = 2;
+    ASSERT_EQ(Load(f.Text()), kCodeFileLoaded);
+    EXPECT_EQ(doc->SpeciesCodes[0], "LP");
+    EXPECT_EQ(doc->SpeciesCodes[1], "");  // an entry of five blanks is an empty code
+    EXPECT_EQ(doc->SpeciesCodes[2], "WO");
+    EXPECT_EQ(doc->SpeciesCodes[3], "");  // the writer's "~~~~~" entries are skipped
+    EXPECT_EQ(doc->SpeciesLongNames[0], "TBA");
+    EXPECT_EQ(doc->ProductCodes[4], "AA");
+    EXPECT_EQ(doc->ProductCodes[5], "CL");
+    EXPECT_EQ(doc->CruiseType, 1);
+    EXPECT_DOUBLE_EQ(doc->DefaultPlotSize, 10.0);
+    EXPECT_EQ(doc->DefaultTreeCount, 999);
+    EXPECT_EQ(doc->DefaultSpecies, "wo");
+    EXPECT_DOUBLE_EQ(doc->DefaultSubmerchPlotSize, static_cast<double>(0.05f));
+    EXPECT_EQ(doc->TractId, "Miller   Creek");
+    EXPECT_EQ(doc->DefaultSegmentFormat, 13);
+    EXPECT_EQ(doc->DefaultSegmentByte, 2);  // an empty line leaves it
+    const std::vector<std::string> names = {"Unknown", "UPLAND", "Bottom Land"};
+    EXPECT_EQ(doc->StratumNames, names);
+    ASSERT_EQ(doc->StratumAreas.size(), 3u);
+    EXPECT_DOUBLE_EQ(doc->StratumAreas[1], 80.5);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+// Every malformed file is refused, and the document keeps what it held.
+TEST_F(CodeFileLoad, MalformedFilesLeaveTheDocumentAsItWas) {
+    const auto variant = [](auto change) {
+        SmallFile f;
+        change(f);
+        return f.Text();
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"NotACodeFile", "QuorvelSomethingElse\r\n"},
+        {"WidthOfSix", variant([](SmallFile& f) {
+             f.header += "Ver3-6";
+             f.counts = "3:3\r\n3\r\n10\r\n";
+         })},
+        {"ColonFirst", variant([](SmallFile& f) {
+             f.header += "Ver3-5";
+             f.counts = ":3\r\n3\r\n10\r\n";
+         })},
+        {"TooManySpecies", variant([](SmallFile& f) {
+             f.header += "Ver3-5";
+             f.counts = "201\r\n3\r\n10\r\n";
+         })},
+        {"TabInACode", variant([](SmallFile& f) { f.species[0] = "L\tP  "; })},
+        {"NoSpeciesKept", variant([](SmallFile& f) { f.species.clear(); })},
+        {"SectionLineOfFourFields", variant([](SmallFile& f) { f.tail = "2 0 1 1\r\n"; })},
+        {"StratumLineOfThreeFields", variant([](SmallFile& f) { f.tail = "1 0\r\nA, 1, 2\r\n"; })},
+        {"LastLineCut", variant([](SmallFile& f) { f.tail = "1 0\r\nA, 1"; })},
+    };
+    doc->TractId = "Kept Tract";
+    doc->SpeciesCodes[0] = "ZZ";
+    doc->StratumNames = {"Unknown", "KEEP"};
+    doc->StratumAreas = {1.0, 3.0};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Load(c.text), kCodeFileMalformed) << c.name;
+        EXPECT_EQ(doc->TractId, "Kept Tract") << c.name;
+        EXPECT_EQ(doc->SpeciesCodes[0], "ZZ") << c.name;
+        EXPECT_EQ(doc->StratumNames.size(), 2u) << c.name;
+    }
+}
+
+TEST_F(CodeFileLoad, VersionThreeHeaderSetsWidthAndUnits) {
+    for (const bool metric : {false, true}) {
+        SmallFile f;
+        f.header += std::string("Ver3-3") + (metric ? "-Metric" : "");
+        f.counts = "3:3\r\n3\r\n10\r\n";
+        f.species = {"LP ", "   ", "SG "};  // three blanks: skipped, the next code moves up
+        f.speciesLines = 3;
+        f.params[3] = "0.1";
+        // A version-3 file goes on with the section line and, without an
+        // extension tag after it, ends there.
+        f.tail = "0 0\r\nNotTheTag\r\n";
+        doc->ResetDocumentDefaults(0);
+        ASSERT_EQ(Load(f.Text()), kCodeFileLoaded) << metric;
+        EXPECT_EQ(doc->SpeciesCodes[1], "SG");
+        EXPECT_EQ(doc->SpeciesCodes[2], "");
+        // A metric plot size is held in acres.
+        if (metric)
+            EXPECT_NEAR(doc->DefaultPlotSize, 0.1 / 0.40468564224, 1e-4);
+        else
+            EXPECT_DOUBLE_EQ(doc->DefaultPlotSize, 0.1);
+    }
+}
+
+// ------------------------------------------------- the writer's files back
+
+class CodeFileRoundTrip : public CodeFileLoad, public ::testing::WithParamInterface<int> {
+protected:
+    std::string WriteCodes(CQuorvelDoc& from, int variant) {
+        const auto path = qvtest::MakeTempDir("qvc") / "codes.qvc";
+        std::FILE* file = std::fopen(path.string().c_str(), "wb");
+        from.TextFile = file;
+        EXPECT_EQ(WriteCodeTextFile(from, variant), 0);
+        from.TextFile = nullptr;
+        std::fclose(file);
+        return path.string();
+    }
+};
+
+TEST_P(CodeFileRoundTrip, WrittenFileReadsBack) {
+    const int variant = GetParam();
+    const int magnitude = variant < 0 ? -variant : variant;
+    const bool professional = magnitude % 2 == 1;
+    auto source = std::make_unique<CQuorvelDoc>();
+    source->ResetDocumentDefaults(0);
+    qvtest::BuildSmallCruise(*source);
+    source->StratumNames = {"Unknown", "PINE", "Oak Flat"};
+    source->StratumAreas = {5.0, 40.0, 12.5};
+    source->GroupNames[0] = "Pine";
+    source->SawlogThresholdDbh[0] = 9.0f;
+    source->DescriptorDataFormat = "TEMPLATE-7";
+    StratumPlotSizes record;
+    record.stratumName = "PINE";
+    record.codeH = 77;
+    record.codeB = 4000;
+    source->StratumPlotSizeList = {record, record};
+    source->DbhLimitPlotSizes.codeG = 12;
+    const std::string path = WriteCodes(*source, variant);
+
+    ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1);
+    EXPECT_EQ(doc->SpeciesCodes[0], "LP");
+    EXPECT_EQ(doc->SpeciesCodes[3], "RM");
+    EXPECT_EQ(doc->ProductCodes[0], source->ProductCodes[0]);
+    EXPECT_EQ(doc->CruiseType, 1);
+    EXPECT_DOUBLE_EQ(doc->DefaultPlotSize, 10.0);
+    EXPECT_EQ(doc->TractId, "Miller Creek 14");
+    EXPECT_EQ(doc->Cruisers, "J. Ortega, L. Baines");
+    if (magnitude >= 2) {
+        EXPECT_EQ(doc->StratumNames, source->StratumNames);
+        EXPECT_EQ(doc->TreeCategoryANames[1], "Cull");
+        ASSERT_EQ(doc->StratumAreas.size(), 3u);
+        EXPECT_DOUBLE_EQ(doc->StratumAreas[0], 5.0);
+        EXPECT_DOUBLE_EQ(doc->StratumAreas[2], 12.5);
+    }
+    if (professional) {
+        EXPECT_EQ(doc->GroupNames[0], "Pine");
+        EXPECT_FLOAT_EQ(doc->SawlogThresholdDbh[0], 9.0f);
+        EXPECT_EQ(doc->SpeciesGroup[2], source->SpeciesGroup[2]);
+    }
+    if (professional && magnitude >= 3) {
+        EXPECT_EQ(doc->CustomTractFieldNames[0], source->CustomTractFieldNames[0]);
+        EXPECT_EQ(doc->DescriptorDataFormat, "TEMPLATE-7");
+        ASSERT_EQ(doc->StratumPlotSizeList.size(), 2u);
+        EXPECT_EQ(doc->StratumPlotSizeList[1].stratumName, "PINE");
+        EXPECT_EQ(doc->StratumPlotSizeList[1].codeH, 77);
+        EXPECT_EQ(doc->StratumPlotSizeList[1].codeB, 4000);
+        EXPECT_EQ(doc->DbhLimitPlotSizes.codeG, 12);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, CodeFileRoundTrip, ::testing::Values(1, -2, 2, -3, 3, -4, 4, -5, 5),
+                         [](const auto& info) {
+                             return (info.param < 0 ? std::string("Minus") : std::string()) +
+                                    std::to_string(info.param < 0 ? -info.param : info.param);
+                         });
+
+// A professional file met by a document with plots keeps the document's
+// custom definitions and loads the rest.
+TEST_F(CodeFileRoundTrip, DocumentWithPlotsKeepsItsCustomDefinitions) {
+    auto source = std::make_unique<CQuorvelDoc>();
+    source->ResetDocumentDefaults(0);
+    qvtest::BuildSmallCruise(*source);
+    source->TractId = "From File";
+    const std::string path = WriteCodes(*source, 5);
+    doc->CustomTractFieldNames[0] = "Own";
+    doc->PlotCount = 1;
+    ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1);
+    EXPECT_EQ(doc->TractId, "From File");
+    EXPECT_EQ(doc->CustomTractFieldNames[0], "Own");
+    doc->PlotCount = 0;
+}
+
+TEST_F(CodeFileLoad, MissingFileIsNoLoad) {
+    EXPECT_EQ(ReadParameterCodeFile(*doc, (qvtest::MakeTempDir("qvc") / "none.qvc").string()), 0);
+}
+
+}  // namespace
