@@ -3,6 +3,10 @@
 #include "document/CustomFieldDefinition.h"
 
 #include "document/DocumentFile.h"
+#include "document/MainFrameSettings.h"
+#include "document/MeasurementCruises.h"
+#include "document/MergeDocuments.h"
+#include "document/SplitDocuments.h"
 #include "document/ProfileStore.h"
 #include "document/QuorvelDoc.h"
 #include "document/SideStoreFiles.h"
@@ -96,6 +100,63 @@ const std::vector<DocumentCommand> kCommands = {
     {32878, "Tree level information designer", R::UnlockedWithoutPlots, [](D& d) { RunCustomInfoDesigner(d, 2); }},
     {32931, "Stratum level information designer", R::Lock, [](D& d) { RunCustomInfoDesigner(d, 3); }},
     {32932, "Edit custom strata information", R::CustomStrata, [](D& d) { EditCustomStrata(d); }},
+    {32851, "Save By Stratum/Plot ID", R::Plots,
+     [](D& d) { SaveSplitDocuments(d, nullptr, nullptr, nullptr, nullptr, nullptr, -1); }},
+    {40126, "Save By Auditor", R::AuditPlots,
+     [](D& d) {
+         d.SplitByPerson = 1;
+         SaveSplitByCrew(d);
+     }},
+    // In an audit cruise the plot's second cruiser id is the audited cruiser.
+    {40128, "Save By Cruiser", R::Plots,
+     [](D& d) {
+         d.SplitByPerson = d.AlternateMeasurement == 2 ? 2 : 1;
+         SaveSplitByCrew(d);
+     }},
+    {32880, "Save By Measurement Time", R::MeasurementSplit,
+     [](D& d) {
+         SplitByMeasurementTime(d, 0);
+         d.SetModifiedFlag();
+     }},
+    {32891, "Save Audit Cruise By Measurer", R::AuditCruise,
+     [](D& d) {
+         SplitByMeasurementTime(d, 1);
+         d.SetModifiedFlag();
+     }},
+    {32888, "Create an Audit Cruise ", R::Plots,
+     [](D& d) {
+         CreateCruiseAudit(d, -2);
+         d.SetModifiedFlag();
+     }},
+    {32889, "Create a Remeasurement Cruise", R::Plots,
+     [](D& d) {
+         CreateCruiseAudit(d, -1);
+         d.SetModifiedFlag();
+     }},
+    {40068, "Create Blind Audit Sample", R::Plots,
+     [](D& d) {
+         CreateCruiseAudit(d, -3);
+         d.SetModifiedFlag();
+     }},
+    {32912, "Save By Selected Tree Category", R::Plots,
+     [](D& d) {
+         SaveBySelectedTreeCategory(d);
+         d.SetModifiedFlag();
+     }},
+    {32910, "Import Data From a qvd Document", R::Always,
+     [](D& d) {
+         ImportDocumentData(d, 0);
+         d.SetModifiedFlag();
+     }},
+    // Where the documents are kept: settings of the main window.
+    {32897, "Change File Storage Location", R::Lock,
+     [](D&) {
+         if (CMainFrameSettings* frame = InstalledMainFrameSettings()) frame->ChangeFileStorageLocation();
+     }},
+    {32898, "Enforce Subdirectory Structure", R::EnforceSubDirs,
+     [](D&) {
+         if (CMainFrameSettings* frame = InstalledMainFrameSettings()) frame->ToggleEnforceSubDirs();
+     }},
 };
 
 }  // namespace
@@ -121,6 +182,15 @@ void ApplyUpdateRule(UpdateRule rule, const CQuorvelDoc& doc, CCmdUI& ui) {
     case UpdateRule::Never: ui.Enable(false); break;
     case UpdateRule::UnlockedWithoutPlots: ui.Enable(SettingsLocked == 0 && doc.PlotCount == 0); break;
     case UpdateRule::CustomStrata: ui.Enable(doc.CustomStratumFieldsDefined != 0); break;
+    case UpdateRule::AuditPlots: ui.Enable(doc.PlotCount != 0 && doc.AlternateMeasurement > 1); break;
+    case UpdateRule::MeasurementSplit:
+        ui.Enable(doc.AlternateMeasurement == 1 || (doc.RecordTypesInUse != 0 && doc.AlternateMeasurement <= 1));
+        break;
+    case UpdateRule::AuditCruise: ui.Enable(doc.AlternateMeasurement == 2); break;
+    case UpdateRule::EnforceSubDirs:
+        ui.Enable(SettingsLocked == 0);
+        ui.SetCheck(InforceSubDirs != 0 ? 1 : 0);
+        break;
     }
 }
 

@@ -18,6 +18,10 @@ enum class UpdateRule {
     Never = 6,
     UnlockedWithoutPlots = 7,  // enabled while the settings are not locked and the document has no plots
     CustomStrata = 8,          // enabled while the stratum level's custom information is implemented
+    AuditPlots = 9,            // enabled in an audit cruise that has plots
+    MeasurementSplit = 10,     // enabled in a remeasurement cruise, or with measurement-time records outside an audit
+    AuditCruise = 11,          // enabled in an audit cruise
+    EnforceSubDirs = 12,       // enabled while the settings are not locked; checked while the flag is on
 };
 
 struct DocumentCommand {
