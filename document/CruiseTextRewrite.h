@@ -24,6 +24,12 @@ struct CruiseTextSelection {
     int copyPreviousDbh = 0;
 };
 
+// Messages of the rewrites when the scratch text or an output fails.
+inline constexpr const char* kMsgTempNotWritten = "Could not create temp file.";
+inline constexpr const char* kMsgTempNotOpened = "Could not open temp file.";
+inline constexpr const char* kMsgArchiveNotCreated = "Unable to create an archive file";
+inline constexpr const char* kMsgOriginalNotRestored = "Unable to restore orginal document file";
+
 // Results of the codec's two steps.
 enum CruiseTextResult { kTextDone = 0, kTextFileFailed = 1, kTextContentFailed = 2 };
 

@@ -18,9 +18,6 @@ std::uint32_t AuditDrawSeed = 0;
 
 namespace {
 
-constexpr const char* kMsgArchiveNotCreated = "Unable to create an archive file";
-constexpr const char* kMsgTempNotOpened = "Could not open temp file.";
-constexpr const char* kMsgTempNotWritten = "Could not create temp file.";
 constexpr const char* kMsgTempNotRead = "The temporary cruise text could not be read back.";
 constexpr const char* kMsgTooManyRecords = "Too many tree records on a plot. Exceeds 25000.";
 constexpr const char* kMsgNotAuditable = "No plots are auditable.";
@@ -191,7 +188,7 @@ void CreateCruiseAudit(CQuorvelDoc& doc, int kind) {
     }
     // The new cruise replaces the open document, which stays in its own file.
     if (doc.OnOpenDocument(out) != 1) {
-        QuietMessageBox("Unable to restore orginal document file");
+        QuietMessageBox(kMsgOriginalNotRestored);
         return;
     }
     doc.SetPathName(out);

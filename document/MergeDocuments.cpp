@@ -18,10 +18,7 @@ namespace {
 
 constexpr const char* kMsgSaveBeforeImport = "The current document must be saved to disk or the import will abort.";
 constexpr const char* kMsgBlankSource = "Cannot import a blank document. Original document will be restored.";
-constexpr const char* kMsgTempNotWritten = "Could not create temp file.";
-constexpr const char* kMsgTempNotOpened = "Could not open temp file.";
 constexpr const char* kMsgNotImported = "Could not import the qvd document. Original document will be restored.";
-constexpr const char* kMsgNotRestored = "Unable to restore orginal document file";
 constexpr const char* kMsgCheckImported =
     "Make sure you specified the correct tract acres species codes, and other settings for the imported data.";
 
@@ -58,7 +55,7 @@ bool ReadTextsIntoCopy(const std::string& start, const std::vector<std::string>&
     PrivateDocument copy;
     CQuorvelDoc& d = copy.doc();
     if (d.LoadDocumentChecked(start, 1) != 1) {
-        message = kMsgNotRestored;
+        message = kMsgOriginalNotRestored;
         return false;
     }
     const CruiseTextCodec& codec = GetCruiseTextCodec();
@@ -136,7 +133,7 @@ void ImportDocumentData(CQuorvelDoc& doc, int mode) {
     }
     // Every source was read: the open document takes the merged cruise over.
     if (doc.OnOpenDocument(merged) != 1) {
-        QuietMessageBox(kMsgNotRestored);
+        QuietMessageBox(kMsgOriginalNotRestored);
         return;
     }
     CFile::Remove(merged);

@@ -8,10 +8,11 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
-#include "document/SaveByStratumDialog.h"
+#include "document/CruiseTextRewrite.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentViewCallbacks.h"
 #include "document/QuorvelDoc.h"
+#include "document/SaveByStratumDialog.h"
 
 std::int32_t SplitBatchMode = 0;
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr const char* kMsgVerifySplitFiles =
     "Please verify that the tract acres, and other cruise parameters are correct for each file created.";
-constexpr const char* kMsgArchiveNotCreated = "Unable to create an archive file";
 
 // The list of each split kind: stratum (also crews), plot id, custom column.
 std::size_t SplitListOf(int kind) { return kind == 1 ? 1 : kind == 2 ? 2 : 0; }
