@@ -54,6 +54,8 @@
 #include "ui/dialogs/DatabaseConnectionDlg.h"
 #include "ui/dialogs/PlotNumberPrompts.h"
 #include "ui/dialogs/PolygonOverlayDialogs.h"
+#include "io/rewrite/CruiseTextCodec.h"
+#include "ui/dialogs/SaveByStratumDlg.h"
 #include "ui/dialogs/SelectPlotSubsetDlg.h"
 #include "ui/dialogs/ProductGradeDialogs.h"
 #include "ui/dialogs/CruiseAndGroupDialogs.h"
@@ -236,6 +238,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     g_backupTimerOwner = this;
     StartBackupTimerFromSettings();
     InstallVolumeModelDialogs(true);
+    InstallSaveByStratumDialog();
+    InstallCruiseTextCodec();
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {

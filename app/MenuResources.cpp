@@ -30,6 +30,21 @@ const MenuEntry kStandardEntries[] = {
     I(2, 40111, "Upload Qvd-Qve to HTTP Server"),
     I(2, 40113, "Upload Qvd-Qve to FTP Server"),
     I(2, 40115, "Download/View Project Files"),
+    S(2),
+    D(2, 32851),
+    D(2, 40126),
+    D(2, 40128),
+    D(2, 32880),
+    D(2, 32891),
+    D(2, 32912),
+    S(2),
+    D(2, 32889),
+    D(2, 32888),
+    D(2, 40068),
+    D(2, 32910),
+    S(2),
+    D(2, 32897),
+    D(2, 32898),
     S(1),
     D(1, 32812),
     D(1, 32835),
@@ -306,8 +321,8 @@ const MenuEntry kStandardTail[] = {
 const MenuEntry kLegacyEntries[] = {
     P(0, "&Legacy Procedures"),
     I(1, 32881, "Save Plots"),
-    I(1, 32912, "Save by Category"),
-    I(1, 32851, "Save by Stratum"),
+    D(1, 32912),
+    D(1, 32851),
 };
 
 template <std::size_t N>

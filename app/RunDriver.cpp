@@ -73,6 +73,11 @@ int CRunDriver::RequireSavedDocument() {
     return 1;
 }
 
+int CRunDriver::RequireSavedDocument(CQuorvelDoc& doc) {
+    // The driver answers for the document it drives only.
+    return &doc == m_doc ? RequireSavedDocument() : 0;
+}
+
 bool CRunDriver::EditDocumentCruiseParameters(CQuorvelDoc& doc) {
     return doc.EditActiveCruiseParameters() == static_cast<int>(IDOK);
 }

@@ -128,6 +128,7 @@ public:
     // the dialog is cancelled or nobody can answer (server mode, no dialog).
     int RequireDbhPrecision();
     void RequireDbhPrecision(CQuorvelDoc& doc) override;
+    int RequireSavedDocument(CQuorvelDoc& doc) override;
 
     // ---- run commands ----
     void OnRunByGroups();

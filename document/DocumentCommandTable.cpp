@@ -4,6 +4,10 @@
 
 #include "document/DocumentFile.h"
 #include "document/EntryAndHelpCommands.h"
+#include "document/MainFrameSettings.h"
+#include "document/MeasurementCruises.h"
+#include "document/MergeDocuments.h"
+#include "document/SplitDocuments.h"
 #include "document/ProfileStore.h"
 #include "document/QuorvelDoc.h"
 #include "document/SideStoreFiles.h"
@@ -118,6 +122,63 @@ const std::vector<DocumentCommand> kCommands = {
     {40000, "Height Calculation Options", R::Always, [](D& d) { EditHeightCalcOptions(d); }},
     {40014, "Import Parameters From a qvc Document", R::Always, [](D& d) { ImportParameterCodeFileCommand(d); }},
     {40013, "Process a Batch Import File (Advanced)", R::Always, [](D& d) { ProcessBatchImportFileCommand(d); }},
+    {32851, "Save By Stratum/Plot ID", R::Plots,
+     [](D& d) { SaveSplitDocuments(d, nullptr, nullptr, nullptr, nullptr, nullptr, -1); }},
+    {40126, "Save By Auditor", R::AuditPlots,
+     [](D& d) {
+         d.SplitByPerson = 1;
+         SaveSplitByCrew(d);
+     }},
+    // In an audit cruise the plot's second cruiser id is the audited cruiser.
+    {40128, "Save By Cruiser", R::Plots,
+     [](D& d) {
+         d.SplitByPerson = d.AlternateMeasurement == 2 ? 2 : 1;
+         SaveSplitByCrew(d);
+     }},
+    {32880, "Save By Measurement Time", R::MeasurementSplit,
+     [](D& d) {
+         SplitByMeasurementTime(d, 0);
+         d.SetModifiedFlag();
+     }},
+    {32891, "Save Audit Cruise By Measurer", R::AuditCruise,
+     [](D& d) {
+         SplitByMeasurementTime(d, 1);
+         d.SetModifiedFlag();
+     }},
+    {32888, "Create an Audit Cruise ", R::Plots,
+     [](D& d) {
+         CreateCruiseAudit(d, -2);
+         d.SetModifiedFlag();
+     }},
+    {32889, "Create a Remeasurement Cruise", R::Plots,
+     [](D& d) {
+         CreateCruiseAudit(d, -1);
+         d.SetModifiedFlag();
+     }},
+    {40068, "Create Blind Audit Sample", R::Plots,
+     [](D& d) {
+         CreateCruiseAudit(d, -3);
+         d.SetModifiedFlag();
+     }},
+    {32912, "Save By Selected Tree Category", R::Plots,
+     [](D& d) {
+         SaveBySelectedTreeCategory(d);
+         d.SetModifiedFlag();
+     }},
+    {32910, "Import Data From a qvd Document", R::Always,
+     [](D& d) {
+         ImportDocumentData(d, 0);
+         d.SetModifiedFlag();
+     }},
+    // Where the documents are kept: settings of the main window.
+    {32897, "Change File Storage Location", R::Lock,
+     [](D&) {
+         if (CMainFrameSettings* frame = InstalledMainFrameSettings()) frame->ChangeFileStorageLocation();
+     }},
+    {32898, "Enforce Subdirectory Structure", R::EnforceSubDirs,
+     [](D&) {
+         if (CMainFrameSettings* frame = InstalledMainFrameSettings()) frame->ToggleEnforceSubDirs();
+     }},
 };
 
 }  // namespace
@@ -147,6 +208,15 @@ void ApplyUpdateRule(UpdateRule rule, const CQuorvelDoc& doc, CCmdUI& ui) {
     case UpdateRule::CheckLastStratumFill: ui.SetCheck(EntrySettingValue(EntryToggle::LastStratumFill)); break;
     case UpdateRule::CheckLastPlotIdFill: ui.SetCheck(EntrySettingValue(EntryToggle::LastPlotIdFill)); break;
     case UpdateRule::RemoveItem: ui.Remove(); break;
+    case UpdateRule::AuditPlots: ui.Enable(doc.PlotCount != 0 && doc.AlternateMeasurement > 1); break;
+    case UpdateRule::MeasurementSplit:
+        ui.Enable(doc.AlternateMeasurement == 1 || (doc.RecordTypesInUse != 0 && doc.AlternateMeasurement <= 1));
+        break;
+    case UpdateRule::AuditCruise: ui.Enable(doc.AlternateMeasurement == 2); break;
+    case UpdateRule::EnforceSubDirs:
+        ui.Enable(SettingsLocked == 0);
+        ui.SetCheck(InforceSubDirs != 0 ? 1 : 0);
+        break;
     }
 }
 

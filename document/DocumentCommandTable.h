@@ -23,6 +23,10 @@ enum class UpdateRule {
     CheckLastStratumFill = 10,
     CheckLastPlotIdFill = 11,
     RemoveItem = 12,  // the item takes itself out of its menu
+    AuditPlots = 13,            // enabled in an audit cruise that has plots
+    MeasurementSplit = 14,     // enabled in a remeasurement cruise, or with measurement-time records outside an audit
+    AuditCruise = 15,          // enabled in an audit cruise
+    EnforceSubDirs = 16,       // enabled while the settings are not locked; checked while the flag is on
 };
 
 struct DocumentCommand {

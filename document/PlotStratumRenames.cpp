@@ -28,7 +28,10 @@ void CQuorvelDoc::RenamePlotFieldsByList(std::vector<std::string>& from, std::ve
                 changed = true;
             }
         }
-        if (changed) WritePlotHeader(p);
+        if (!changed) continue;
+        WritePlotHeader(p);
+        // The reassignment is an edit the user must be asked to save.
+        SetModifiedFlag();
     }
     from.clear();
     to.clear();

@@ -525,7 +525,8 @@ bool PlotPassesFilters(CQuorvelDoc& doc, std::uint32_t plot) {
                                   : doc.SplitKind == 1 ? doc.PlotId
                                                        : doc.GetCustomPlotValueText(doc.SplitCustomField);
             if (!unknown && t != v) return false;
-            if (unknown && t != v && (doc.SplitKind == 2 || !t.empty())) return false;
+            // The Unknown file also takes the plots without a key, as the split counted them.
+            if (unknown && t != v && !t.empty()) return false;
         }
     }
     if (doc.SaveFilter == 2 || doc.SaveFilter == 3) {

@@ -301,4 +301,23 @@ inline void BuildSmallCruise(CQuorvelDoc& doc) {
     }
 }
 
+// The small cruise shaped for the splits: a 100-acre tract; plots 1-3 of
+// stratum B, 4-6 without a stratum, 7-12 North or north under the upper-case
+// rule (one stratum NORTH); crews jb, JB and none in turn; the custom Aspect
+// column plain text, Ridge or Flat, empty on plots 4-6.
+inline void ShapeCruiseForSplits(CQuorvelDoc& doc) {
+    doc.TractArea = 100.0;
+    doc.StratumIdCase = 1;
+    doc.CustomPlotFieldTypes[0] = 1;
+    doc.StratumNames = {"B", "NORTH"};
+    doc.StratumAreas = {30.0, 55.0};
+    for (std::uint32_t p = 0; p < 12; ++p) {
+        ASSERT_EQ(doc.ReadPlotHeader(p), 1);
+        doc.StratumId = p < 3 ? "B" : p < 6 ? "" : (p % 2 == 0 ? "North" : "north");
+        doc.CruiserId = p % 3 == 0 ? "jb" : p % 3 == 1 ? "JB" : "  ";
+        doc.CustomPlotTexts[0] = p >= 3 && p < 6 ? "" : (p % 2 == 0 ? "Ridge" : "Flat");
+        ASSERT_EQ(doc.WritePlotHeader(p), 1);
+    }
+}
+
 }  // namespace qvtest

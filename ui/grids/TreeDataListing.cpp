@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/gui/GridColumnHelpers.h"
 #include "document/PlotEntry.h"
 #include "document/QuorvelDoc.h"
 #include "platform/NumericLocale.h"
@@ -113,7 +114,7 @@ std::unique_ptr<CHtInFeetInput> CreateTreeDataListing(CQuorvelDoc& doc, const st
         const int top = raw->TreeGrid().GetTopRow();
         doc.EditPlotsInEntryForm(0, plot, 0, page, tree);
         FillTreeDataListing(doc, *raw, plots, grades);
-        SSShowCell(raw->TreeGrid().GridWindow(), 1, top, 1);
+        ShowGridRowAtTop(raw->TreeGrid(), top);
     };
     return form;
 }
