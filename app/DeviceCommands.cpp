@@ -10,6 +10,7 @@
 #include "io/devices/WebUpload.h"
 #include "io/devices/AuditRuns.h"
 #include "ui/dialogs/BlindAuditPathsDlg.h"
+#include "io/devices/QveDocuments.h"
 
 #include <QApplication>
 
@@ -33,17 +34,20 @@ bool IsDeviceCommand(int id) {
     case ID_CUSTOM_AUDIT:
     case ID_CUSTOM_BLIND_AUDIT:
     case ID_CUSTOM_GENERAL_PROCEDURES: return true;
-    default: return false;
+    default: return IsQveCommand(id);
     }
 }
 
-bool IsDeviceCommandEnabled(int id) {
+bool IsDeviceCommandEnabled(int id, const CQuorvelDoc& doc) {
+    if (IsQveCommand(id)) return IsQveCommandEnabled(doc, id);
     return id != ID_CUSTOM_GENERAL_PROCEDURES || CustomGeneralProcedureAvailable();
 }
 
 namespace {
 // The window's side of the raw-data export and the audits; empty without a run driver.
 AuditRunHost g_auditHost;
+// The run driver's side of the .qve imports; empty without a run driver.
+QveImportHost g_qveHost;
 }  // namespace
 
 bool RunDeviceCommand(int id, CQuorvelDoc& doc) {
@@ -69,7 +73,7 @@ bool RunDeviceCommand(int id, CQuorvelDoc& doc) {
     case ID_STANDARD_BLIND_AUDIT: RunAuditCommand(doc, StandardBlindAudit, g_auditHost); return true;
     case ID_CUSTOM_BLIND_AUDIT: RunAuditCommand(doc, CustomBlindAudit, g_auditHost); return true;
     case ID_CUSTOM_GENERAL_PROCEDURES: RunCustomGeneralProcedure(doc); return true;
-    default: return false;
+    default: return RunQveCommand(doc, id, g_qveHost);
     }
 }
 
@@ -91,6 +95,7 @@ void InstallDeviceCommandHooks(CRunDriver* driver) {
         SetPackageCommandHooks({});
         SetUploadCommandHooks({});
         g_auditHost = {};
+        g_qveHost = {};
         return;
     }
     RawDataExportHost& view = g_auditHost.exportHost;
@@ -115,4 +120,11 @@ void InstallDeviceCommandHooks(CRunDriver* driver) {
     }});
     SetPackageCommandHooks({[driver](CQuorvelDoc&) { return driver->RequireSavedDocument(); },
                             &AskPackageExtractOptions});
+    g_qveHost.runCruiseImport = [driver](CQuorvelDoc&, const std::string& dataFile) {
+        driver->RunCruise(2, &dataFile);
+    };
+    g_qveHost.waitCursor = [](bool on) {
+        if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    };
 }

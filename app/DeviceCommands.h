@@ -1,7 +1,8 @@
 #pragma once
 // The document commands that move cruises to devices and modules and back:
 // packages, tablet bundles, the tablet setup download, the project server
-// upload, the raw-data export, the audit runs and the custom general procedure. The frame routes their ids
+// upload, the raw-data export, the audit runs, the custom general procedure
+// and the .qve exchange with the template creator. The frame routes their ids
 // here with the open document.
 class CQuorvelDoc;
 class CRunDriver;
@@ -29,8 +30,9 @@ enum DeviceCommandId : int {
 };
 
 bool IsDeviceCommand(int id);
-// Whether the command can run now (the general procedure needs its module).
-bool IsDeviceCommandEnabled(int id);
+// Whether the command can run now (the general procedure needs its module;
+// the .qve document import needs a document without plots).
+bool IsDeviceCommandEnabled(int id, const CQuorvelDoc& doc);
 // Runs the command for the document; false for an id that is not one of them.
 bool RunDeviceCommand(int id, CQuorvelDoc& doc);
 // Lets the package commands use the view's saved-document check and the

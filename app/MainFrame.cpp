@@ -299,7 +299,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                  UpdateDocumentCommand(*m_doc, ui);
                                  return ui.IsEnabled() ? 1 : 0;
                              }
-                             if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id) ? 1 : 0;
+                             if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id, *m_doc) ? 1 : 0;
                              if (const int state = PlotEditorCommandState(m_doc, id); state >= 0) return state;
                              if (id == kSavePlotsFromListingCommand)
                                  return m_doc != nullptr && m_doc->PlotCount != 0 ? 1 : 0;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 const char* const kAssignTypeWords[4] = {"DEFAULT", "STDPRD", "DBHLMT", "ENHPRD"};
 const char* const kPlotTypeWords[3] = {"VOLUME", "COUNT", "ANCILLARY"};
@@ -93,6 +94,61 @@ void CopyDefaultsToPlotRecord(const CQuorvelDoc& doc, StratumPlotSizes& r) {
     r.nestedSlotKind = d.nestedSlotKind;
     r.nestedSlotSize = d.nestedSlotSize;
     r.nestedDbhLimit = d.nestedDbhLimit;
+}
+
+void ApplyPlotRecord(CQuorvelDoc& doc, StratumPlotSizes& r, int apply, int position) {
+    r.version = 2;
+    if (apply <= 0) return;
+    doc.PlotDefaultProduct = r.defaultProduct;
+    doc.PlotDefaultSpecies = r.defaultSpecies;
+    if (position > 0) {
+        doc.Latitude = r.latitude;
+        doc.Longitude = r.longitude;
+        doc.LocationValue = r.elevation;
+    }
+    doc.GpsVisitType = PlotFlagsOf(r);
+    doc.PlotStatus = PresentByteOf(r);
+    doc.PlotKind = r.mainSlotKind[kMainSt];
+    doc.PwPlotKind = r.mainSlotKind[kMainPw];
+    doc.SubmerchPlotKind = r.mainSlotKind[kMainSm];
+    doc.PlotFrequency = r.plotFrequency;
+    // The record carries a tenth of the plot's logs factor (CurrentPlotToRecord).
+    doc.LogsToFeetFactor = static_cast<std::int16_t>(10LL * r.logsToFeet);
+    doc.PlotSize = r.mainSlotSize[kMainSt];
+    doc.PwPlotSize = r.mainSlotSize[kMainPw];
+    doc.SubmerchPlotSize = static_cast<float>(r.mainSlotSize[kMainSm]);
+    doc.ReproPlotSize = static_cast<float>(r.mainSlotSize[kMainRp]);
+    doc.StratumId = r.stratumName;
+    doc.PlotId = r.plotId;
+    doc.CruiserId = r.cruiserId;
+    for (std::size_t i = 0; i < StratumPlotSizes::SwitchedSlotCount; ++i) {
+        doc.NestedSizeIsBaf[i] = r.nestedSlotKind[i];
+        doc.NestedSizes[i] = r.nestedSlotSize[i];
+        doc.NestedSizeLimits[i] = r.nestedDbhLimit[i];
+    }
+}
+
+int FindPlotByIds(CQuorvelDoc& doc, const std::string& stratumId, const std::string& plotId,
+                  const std::string& soloPlotId, double latitude, double longitude) {
+    StratumPlotSizes probe;
+    probe.latitude = latitude;
+    probe.longitude = longitude;
+    probe.stratumName = stratumId;
+    probe.stratumIdSolo = stratumId;
+    probe.plotId = plotId;
+    probe.plotIdSolo = soloPlotId;
+    for (std::uint32_t i = 0; i < doc.PlotCount; ++i) {
+        doc.ReadPlotHeader(i);
+        StratumPlotSizes plot;
+        plot.latitude = doc.Latitude;
+        plot.longitude = doc.Longitude;
+        plot.stratumName = doc.StratumId;
+        plot.stratumIdSolo = doc.StratumId;
+        plot.plotId = doc.PlotId;
+        plot.plotIdSolo = doc.PlotId;
+        if (PlotRecordsMatch(&doc, probe, plot, std::numeric_limits<double>::max()) == 1) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void ApplyStratumPlotSizes(CQuorvelDoc& doc, const StratumPlotSizes& r) {

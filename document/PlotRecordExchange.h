@@ -50,6 +50,16 @@ void CopyDefaultsToPlotRecord(const CQuorvelDoc& doc, StratumPlotSizes& record);
 
 // Copies the record's plot parameters into the current plot fields.
 void ApplyStratumPlotSizes(CQuorvelDoc& doc, const StratumPlotSizes& record);
+// Copies a record field by field into the current plot fields, the inverse
+// of CurrentPlotToRecord: defaults, status, STDPRD sizes and kinds, ids,
+// the working set and, with position above 0, the position. The record's
+// version becomes 2; with apply 0 or less nothing else happens.
+void ApplyPlotRecord(CQuorvelDoc& doc, StratumPlotSizes& record, int apply, int position);
+// Index of the first plot whose stratum and plot ids (as program and as
+// SOLO ids) and position match the given ones at any distance, -1 when none
+// does. The current plot fields end holding the last plot read.
+int FindPlotByIds(CQuorvelDoc& doc, const std::string& stratumId, const std::string& plotId,
+                  const std::string& soloPlotId, double latitude, double longitude);
 // Appends a plot for every way point of the list that matches no existing
 // plot (within kWaypointMatchDistance); without a list, plots with new-plot
 // defaults up to `targetCount`. notVisited 1 marks each new plot not

@@ -2,12 +2,15 @@
 
 #include <QSerialPort>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 
 namespace {
 
 constexpr int kWaitSliceMs = 100;
+constexpr int kPauseSliceMs = 20;
 
 int SlotOf(SerialFraming framing) {
     switch (framing) {
@@ -15,6 +18,7 @@ int SlotOf(SerialFraming framing) {
     case SerialFraming::Gps: return 1;
     case SerialFraming::Block: return 2;
     case SerialFraming::Rangefinder: return 4;
+    case SerialFraming::Infrared: return -2;
     default: return -1;
     }
 }
@@ -27,8 +31,10 @@ bool Configure(QSerialPort& port, const std::string& name, const SerialLineSetti
     port.setParity(s.parity == 2 ? QSerialPort::EvenParity : QSerialPort::NoParity);
     port.setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     port.setFlowControl(QSerialPort::NoFlowControl);
-    port.setDataTerminalReady(true);
-    port.setRequestToSend(true);
+    if (s.controlLines) {
+        port.setDataTerminalReady(true);
+        port.setRequestToSend(true);
+    }
     return true;
 }
 
@@ -52,6 +58,56 @@ int FindIrCommPort(std::string& text) {
     text.clear();
     return 0;
 }
+
+SerialReaderTimings SerialReaderTiming;
+SerialResultFlags SerialResults;
+
+std::string IrPortName(const std::string& text) {
+    if (text.size() >= 5 && text.back() == ':') return text.substr(text.size() - 5);
+    return text;
+}
+
+SerialLineSettings IrLineSettings() { return {19200, 0, 8, 0, false}; }
+
+int OpenIrPort(SerialReader& reader, const std::string& text) {
+    return reader.Open(IrPortName(text), IrLineSettings()) == 0 ? 0 : 2;
+}
+
+int WriteIrPort(const std::string& text, const std::string& bytes) {
+    QSerialPort port;
+    if (!Configure(port, SerialPortDevice(IrPortName(text)), IrLineSettings())) return -1;
+    const qint64 written = port.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    const bool flushed = written <= 0 || port.waitForBytesWritten(2000) || port.bytesToWrite() == 0;
+    port.close();
+    return written < 0 || !flushed ? -1 : static_cast<int>(written);
+}
+
+void SerialResultWait::Start(int message, const std::atomic<int>& flag, int steps) {
+    Stop();
+    stop_.store(false);
+    thread_ = std::thread([this, message, &flag, steps] {
+        const int stepMs = SerialReaderTiming.resultStepMs;
+        for (int i = 0; i < steps && flag.load() != 1; ++i) {
+            for (int waited = 0; waited < stepMs; waited += kPauseSliceMs) {
+                if (stop_.load()) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kPauseSliceMs, stepMs - waited)));
+            }
+        }
+        if (!stop_.load() && receiver_) receiver_(message, flag.load());
+    });
+}
+
+void SerialResultWait::Stop() {
+    stop_.store(true);
+    if (thread_.joinable()) thread_.join();
+}
+
+void StartGpsFixRequest(SerialReader& gps, SerialResultWait& wait) {
+    gps.RequestFix();
+    wait.Start(kGpsFixAnswer, SerialResults.gps, 55);
+}
+
+void StartResultWaitB(SerialResultWait& wait) { wait.Start(kResultWaitBAnswer, SerialResults.b, 15); }
 
 SerialReader::SerialReader(SerialFraming framing, Receiver receiver)
     : framing_(framing), receiver_(std::move(receiver)) {}
@@ -82,6 +138,37 @@ void SerialReader::Stop() {
     stop_.store(true);
     if (thread_.joinable()) thread_.join();
     running_.store(false);
+    if (framing_ == SerialFraming::Gps) reconnectMode_.store(0);
+}
+
+void SerialReader::RequestFix() {
+    resetRequest_.store(true);
+    cycleStart_.store(true);
+}
+
+bool SerialReader::Pause(int ms) const {
+    for (int waited = 0; waited < ms; waited += kPauseSliceMs) {
+        if (stop_.load()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kPauseSliceMs, ms - waited)));
+    }
+    return !stop_.load();
+}
+
+bool SerialReader::WaitForCycleStart() {
+    while (!cycleStart_.exchange(false))
+        if (!Pause(kPauseSliceMs)) return false;
+    gps_.Reset(gpsFixes_.load(), gpsDgpsOnly_.load());
+    awaitingCycle_ = false;
+    return true;
+}
+
+template <class Port>
+void SerialReader::Reconnect(Port& port) {
+    port.close();
+    if (!Pause(SerialReaderTiming.reconnectWaitMs)) return;
+    Configure(port, port_, settings_);
+    reconnects_.fetch_add(1);
+    Pause(SerialReaderTiming.reopenSettleMs);
 }
 
 void SerialReader::SetGpsOptions(int fixesPerAverage, bool dgpsOnly) {
@@ -108,12 +195,31 @@ void SerialReader::Run() {
     }
     gps_.Reset(gpsFixes_.load(), gpsDgpsOnly_.load());
     discarding_ = false;
+    finished_ = false;
+    awaitingCycle_ = framing_ == SerialFraming::Gps;
     std::string buffer;
     int idleMs = 0;
-    while (!stop_.load()) {
+    while (!stop_.load() && !finished_) {
+        if (awaitingCycle_) {
+            // Bytes wait in the port's queue until the cycle starts.
+            if (!WaitForCycleStart()) break;
+            idleMs = 0;
+        }
         if (!port.waitForReadyRead(kWaitSliceMs)) {
-            // A pause of half a second ends a partial item, as the read time-outs did.
             idleMs += kWaitSliceMs;
+            if (framing_ == SerialFraming::Gps) {
+                const bool failed = port.error() != QSerialPort::NoError && port.error() != QSerialPort::TimeoutError;
+                const int mode = reconnectMode_.load();
+                if ((failed || idleMs >= SerialReaderTiming.gpsReadTimeoutMs) && (mode == 0 || mode == 1)) {
+                    buffer.clear();
+                    Reconnect(port);
+                    idleMs = 0;
+                } else if (failed) {
+                    Pause(kWaitSliceMs);  // a failed port without reconnect: no busy loop
+                }
+                continue;
+            }
+            // A pause of half a second ends a partial item, as the read time-outs did.
             if (idleMs >= 500 && !buffer.empty()) FlushOnTimeout(buffer);
             continue;
         }
@@ -132,9 +238,18 @@ void SerialReader::FlushOnTimeout(std::string& buffer) {
 }
 
 void SerialReader::Frame(const char* data, std::size_t count, std::string& buffer) {
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && !awaitingCycle_ && !finished_; ++i) {
         const char c = data[i];
+        if (framing_ == SerialFraming::Gps && resetRequest_.exchange(false)) gps_.ResetRmc();
         switch (framing_) {
+        case SerialFraming::Infrared:
+            buffer += c;
+            if (buffer.size() == 8) {
+                Send(buffer);
+                buffer.clear();
+                finished_ = true;
+            }
+            break;
         case SerialFraming::Line:
             buffer += c;
             if (c == '\r' || c == '\n') {
@@ -196,7 +311,8 @@ void SerialReader::Frame(const char* data, std::size_t count, std::string& buffe
                     }
                     char text[64];
                     std::snprintf(text, sizeof text, "%.10f %.10f", fix_.longitude, fix_.latitude);
-                    gps_.Reset(gpsFixes_.load(), gpsDgpsOnly_.load());
+                    // The next fix waits for the next cycle start.
+                    awaitingCycle_ = true;
                     Send(text);
                 }
             } else if (buffer.size() > 511) {

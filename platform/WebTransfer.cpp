@@ -128,11 +128,14 @@ std::size_t ReadFromFile(char* buffer, std::size_t size, std::size_t count, void
     return static_cast<std::size_t>(in->gcount());
 }
 
-int SendFtp(WebTransferState& s) {
+// One upload attempt. With tls the whole session must run over TLS and the
+// data channel is passive: this libcurl leaves an active data channel
+// unprotected, so an active one would put the file on the wire in the clear.
+CURLcode PerformFtp(WebTransferState& s, bool tls) {
     std::ifstream in(s.ftpLocalPath, std::ios::binary);
-    if (!in) return -1;
+    if (!in) return CURLE_READ_ERROR;
     CURL* curl = curl_easy_init();
-    if (!curl) return -1;
+    if (!curl) return CURLE_FAILED_INIT;
     std::string scheme, host;
     SplitServer(s.serverAddress, "ftp", scheme, host);
     if (scheme != "ftp" && scheme != "ftps") scheme = "ftp";
@@ -144,8 +147,11 @@ int SendFtp(WebTransferState& s) {
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadFromFile);
     curl_easy_setopt(curl, CURLOPT_READDATA, &in);
-    curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");  // active mode
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    if (tls) {
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    } else {
+        curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");  // active mode
+    }
     curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR));
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
     if (!user.empty()) {
@@ -154,6 +160,14 @@ int SendFtp(WebTransferState& s) {
     }
     const CURLcode rc = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
+    return rc;
+}
+
+int SendFtp(WebTransferState& s) {
+    // TLS whenever the server offers it; only a server that offers none gets
+    // the plain session (a refused certificate is a failure, not a downgrade).
+    CURLcode rc = PerformFtp(s, true);
+    if (rc == CURLE_USE_SSL_FAILED) rc = PerformFtp(s, false);
     return rc == CURLE_OK ? 0 : -1;
 }
 

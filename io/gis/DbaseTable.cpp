@@ -1,5 +1,6 @@
 #include "io/gis/DbaseTable.h"
 
+#include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "platform/NumericLocale.h"
 
@@ -306,8 +307,7 @@ int CDBaseFile::PositionForAppend(int mode) {
 }
 
 void CDBaseFile::BlankValues() {
-    values_.resize(fields_.size());
-    for (std::size_t i = 0; i < fields_.size(); ++i) values_[i].assign(fields_[i].length, ' ');
+    BlankFieldValues(fields_, values_);
     cutNumberColumn_.clear();
 }
 
@@ -425,4 +425,51 @@ void CDBaseFile::IndexColumns() {
 int CDBaseFile::FindField(const std::string& column) const {
     const auto it = columnIndex_.find(ColumnKey(column));
     return it == columnIndex_.end() ? -1 : it->second;
+}
+
+int FindFieldDescriptorByName(const std::string& name, const std::vector<CDBaseFieldDescritptor>& columns) {
+    const std::string key = ColumnKey(name);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (ColumnKey(columns[i].Name()) == key) return static_cast<int>(i);
+    return -1;
+}
+
+int SameFieldLayout(const std::vector<CDBaseFieldDescritptor>& a, const std::vector<CDBaseFieldDescritptor>& b) {
+    if (a.size() != b.size()) return 0;
+    for (const CDBaseFieldDescritptor& column : a) {
+        const int j = FindFieldDescriptorByName(column.Name(), b);
+        if (j < 0) return 0;
+        const CDBaseFieldDescritptor& other = b[static_cast<std::size_t>(j)];
+        if (other.type != column.type || other.length != column.length || other.decimals != column.decimals)
+            return 0;
+    }
+    return 1;
+}
+
+int MergeFieldLists(int capacity, const std::vector<CDBaseFieldDescritptor>& a,
+                    const std::vector<CDBaseFieldDescritptor>& b, std::vector<CDBaseFieldDescritptor>& out, int tell) {
+    const std::size_t total = a.size() + b.size();
+    if (capacity < 0 || static_cast<std::size_t>(capacity) < total) return 0;
+    out = a;
+    std::string renamed;
+    for (const CDBaseFieldDescritptor& column : b) {
+        const int j = FindFieldDescriptorByName(column.Name(), a);
+        if (j >= 0) {
+            const std::string original = a[static_cast<std::size_t>(j)].Name();
+            std::string name = "Z" + original;
+            if (name.size() > 11) name.erase(10, 1);
+            CDBaseFieldDescritptor& target = out[static_cast<std::size_t>(j)];
+            std::memset(target.name, 0, sizeof target.name);
+            std::memcpy(target.name, name.data(), name.size());
+            renamed += (renamed.empty() ? "" : ", ") + original;
+        }
+        out.push_back(column);
+    }
+    if (!renamed.empty() && tell == 1) QuietMessageBox(kRenamedDuplicateColumns + renamed, MB_OK);
+    return static_cast<int>(total);
+}
+
+void BlankFieldValues(const std::vector<CDBaseFieldDescritptor>& columns, std::vector<std::string>& values) {
+    values.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) values[i].assign(columns[i].length, ' ');
 }

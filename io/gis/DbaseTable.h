@@ -120,3 +120,21 @@ private:
     std::string cutNumberColumn_;
     bool writeFailed_ = false;
 };
+
+// Helpers on column lists. Names compare trimmed and in upper case.
+// Index of the first column of the name, -1 when none.
+int FindFieldDescriptorByName(const std::string& name, const std::vector<CDBaseFieldDescritptor>& columns);
+// 1 when both lists have as many columns and every column of a has one in b
+// of the same name, type, length and decimal count; else 0.
+int SameFieldLayout(const std::vector<CDBaseFieldDescritptor>& a, const std::vector<CDBaseFieldDescritptor>& b);
+// The columns of a, then those of b. A column of a whose name b repeats
+// becomes "Z" + its name (cut to 11 characters by dropping the 11th), and
+// b's column keeps its name and place; with tell 1 the renamed columns are
+// listed in a message. The number of merged columns, or 0 (out untouched)
+// when they would be more than capacity.
+int MergeFieldLists(int capacity, const std::vector<CDBaseFieldDescritptor>& a,
+                    const std::vector<CDBaseFieldDescritptor>& b, std::vector<CDBaseFieldDescritptor>& out, int tell);
+// One text of spaces per column, as long as the column.
+void BlankFieldValues(const std::vector<CDBaseFieldDescritptor>& columns, std::vector<std::string>& values);
+
+inline constexpr const char* kRenamedDuplicateColumns = "The listed duplicate columns have been renamed: ";

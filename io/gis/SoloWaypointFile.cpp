@@ -3,6 +3,8 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
+#include "core/TextFields.h"
+#include "document/WayPoint.h"
 #include "document/PlotLocationMatching.h"
 #include "document/PlotRecordExchange.h"
 #include "document/QuorvelDoc.h"
@@ -226,36 +228,56 @@ int SoloStop(const char* message) {
     return 0;
 }
 
+constexpr const char* kWaypointFileNotOpened = "The waypoint file could not be opened";
+
+bool ReadWaypointLines(const std::string& path, std::vector<std::string>& lines) {
+    CFile in;
+    if (!in.Open(path, CFile::modeRead)) return false;
+    std::string bytes(static_cast<std::size_t>(in.GetLength()), '\0');
+    bytes.resize(in.Read(bytes.data(), bytes.size()));
+    in.Close();
+    lines = SplitLines(bytes);
+    return true;
+}
+
+// Cleans one line of a way-point file and splits it at commas into trimmed
+// fields (none for a line that cleans to nothing); count counts the way
+// points so far. The message that stops the read, or null.
+const char* WaypointLineFields(const std::string& raw, std::size_t maxLength, int& count,
+                               std::vector<std::string>& fields) {
+    fields.clear();
+    if (raw.size() > maxLength) return "Maximum record length exceeded.";
+    char buffer[1028] = {};
+    if (raw.size() >= sizeof buffer) return "Bad record.";
+    raw.copy(buffer, raw.size());
+    if (CleanCsvLine(buffer, sizeof buffer) < 0) return "Bad record.";
+    const std::string line = buffer;
+    if (line.empty()) return nullptr;
+    fields = SplitTrimmed(line, ',');
+    if (fields.size() < 5) return "Waypoint file has invalid lines.";
+    if (++count > kMaxWaypoints) return "Maximum number of 25,000 waypoints has been exceeded.";
+    return nullptr;
+}
+
 }  // namespace
 
 int ImportSoloWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
                         std::vector<StratumPlotSizes>& target, const std::string& path, int askToReplace) {
     doc.InitNewPlotHeader(1);
     work.clear();
-    CFile in;
-    if (!in.Open(path, CFile::modeRead)) return SoloStop("The waypoint file could not be opened");
-    std::string bytes(static_cast<std::size_t>(in.GetLength()), '\0');
-    bytes.resize(in.Read(bytes.data(), bytes.size()));
-    in.Close();
+    std::vector<std::string> lines;
+    if (!ReadWaypointLines(path, lines)) return SoloStop(kWaypointFileNotOpened);
 
     bool extended = false;
     int count = 0;
-    for (const std::string& raw : SplitLines(bytes)) {
+    for (const std::string& raw : lines) {
         StratumPlotSizes r;
         r.SetDefaults();
         CopyDefaultsToPlotRecord(doc, r);
         doc.InitNewPlotHeader(1);
-        if (raw.size() > 2048) return work.clear(), SoloStop("Maximum record length exceeded.");
-        char buffer[1028] = {};
-        if (raw.size() >= sizeof buffer) return work.clear(), SoloStop("Bad record.");
-        raw.copy(buffer, raw.size());
-        if (CleanCsvLine(buffer, sizeof buffer) < 0) return work.clear(), SoloStop("Bad record.");
-        const std::string line = buffer;
-        if (line.empty()) continue;
-        const std::vector<std::string> f = SplitTrimmed(line, ',');
-        if (f.size() < 5) return work.clear(), SoloStop("Waypoint file has invalid lines.");
-        if (++count > kMaxWaypoints)
-            return work.clear(), SoloStop("Maximum number of 25,000 waypoints has been exceeded.");
+        std::vector<std::string> f;
+        if (const char* stop = WaypointLineFields(raw, 2048, count, f)) return work.clear(), SoloStop(stop);
+        if (f.empty()) continue;
 
         r.plotIdSolo = CleanId(f[0].substr(0, 20), doc.PlotIdCase);
         if (!f[4].empty()) {
@@ -289,4 +311,162 @@ int ImportSoloWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
     }
     PutWaypointsIntoTarget(doc, work, target, askToReplace);
     return extended ? 6 : 7;
+}
+
+// ---- the ASCII way-point file of the document's WayPoint lists ----
+
+namespace {
+
+// Running sequence numbers of the way points read, over the program's life.
+std::int32_t g_waypointSequence = -1;
+
+int AsciiStop(const char* message) {
+    AfxMessageBox(message);
+    return 0;
+}
+
+std::string CommasFromCarets(std::string text) {
+    for (char& c : text)
+        if (c == '^') c = ',';
+    return text;
+}
+
+std::string CaretsFromCommas(std::string text) {
+    for (char& c : text)
+        if (c == ',') c = '^';
+    return text;
+}
+
+// Sign, then degrees, minutes and seconds with two decimals, zero-filled.
+std::string AsciiCoordinateText(double angle, bool latitude) {
+    std::int32_t degrees = 0, minutes = 0;
+    double seconds = 0.0;
+    SplitDegreesMinutesSeconds(latitude ? 1 : 2, degrees, minutes, seconds, std::fabs(angle));
+    std::string text = Format(latitude ? "%02d%02d%5.2lf" : "%03d%02d%5.2lf", degrees, minutes, seconds);
+    for (char& c : text)
+        if (c == ' ') c = '0';
+    return (angle < 0 ? "-" : " ") + text;
+}
+
+bool HasNoText(const WayPoint& p) {
+    for (const std::string* t : {&p.Name, &p.Group, &p.Time, &p.Date, &p.Note, &p.PlotId, &p.StratumId, &p.Feature})
+        if (!t->empty()) return false;
+    return true;
+}
+
+std::string OrWord(const std::string& text, const char* word) { return text.empty() ? word : text; }
+
+// The boundary words the writer indexes directly (the document's table holds only the first).
+const char* const kBoundaryWords[] = {"0Bnd0", "1Bnd1", "1Bnd2", "3Bnd3", "4Bnd4", "5Bnd5"};
+
+}  // namespace
+
+int ReadWaypointFile(CQuorvelDoc& doc, const std::string& path, int askToReplace, int refreshView) {
+    (void)refreshView;  // the view redraws from the document when it is next shown
+    std::vector<std::string> lines;
+    if (!ReadWaypointLines(path, lines)) return AsciiStop(kWaypointFileNotOpened);
+    std::vector<WayPoint> read;
+    int count = 0;
+    for (const std::string& raw : lines) {
+        std::vector<std::string> f;
+        if (const char* stop = WaypointLineFields(raw, 1024, count, f)) return AsciiStop(stop);
+        if (f.empty()) continue;
+        WayPoint p;
+        p.Reset(0, 0);
+        p.Source = 1;
+        p.Name = f[0].substr(0, 8);
+        p.Latitude = ParseDegMinSecValue(f[1]);
+        p.Longitude = ParseDegMinSecValue(f[2]);
+        p.Elevation = StrtodC(f[3].c_str(), nullptr);
+        const std::string fifth = CommasFromCarets(f[4]);
+        const std::vector<std::string> ids = SplitTrimmed(fifth, ',');
+        if (ids.size() >= 3) {
+            p.PlotId = ids[0];
+            p.StratumId = ids[1];
+            p.PersonId = ids[2];
+        }
+        p.Note = p.Name + " | " + fifth + (f.size() == 5 ? " |" : " | " + CommasFromCarets(f[5]));
+        if (p.Note.size() > 255) p.Note.resize(255);
+        read.push_back(std::move(p));
+    }
+    std::vector<WayPoint>& list = doc.TargetWaypoints;
+    for (WayPoint& p : read) p.Sequence = ++g_waypointSequence;
+    if (askToReplace != 0 && QuietMessageBox("Replace existing way point list?", MB_YESNO) == IDYES) {
+        list = std::move(read);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i].Sequence = static_cast<std::int32_t>(i);
+    } else {
+        list.insert(list.end(), read.begin(), read.end());
+    }
+    if (list.empty()) {
+        list.emplace_back();
+        list.back().Reset(0, 0);
+    }
+    return 1;
+}
+
+std::string WriteWaypointAscii(const CQuorvelDoc& doc, const WayPointFilterSettings& filter, int lineForm,
+                               int listFlag) {
+    const bool boundary = listFlag != 0;
+    const std::vector<WayPoint>& list = boundary ? doc.VisitedWaypoints : doc.TargetWaypoints;
+    const std::size_t kinds = WayPointNameTable(boundary ? WayPointNames::Ring : WayPointNames::Kind, false).size();
+    std::string text;
+    int line = 0;
+    for (const WayPoint& p : list) {
+        if (WayPointPassesFilter(filter, p) == 0) continue;
+        const bool placed = p.Latitude != 0 || p.Longitude != 0 || p.Elevation != 0;
+        if (p.Kind < kinds / 2 && !placed && HasNoText(p)) continue;
+        ++line;
+        if (lineForm == 0) {
+            const std::string source =
+                boundary ? (p.Source < std::size(kBoundaryWords) ? kBoundaryWords[p.Source] : "")
+                         : WayPointName(WayPointNames::Source, false, p.Source);
+            const std::string kind =
+                WayPointName(boundary ? WayPointNames::Ring : WayPointNames::Kind, false, p.Kind);
+            const std::string visit =
+                WayPointName(boundary ? WayPointNames::BoundaryVisit : WayPointNames::Visit, false, p.Visit);
+            text += Format("%05d, %s, %s, %s, %s, %s, %s, %s, %s, %11.2lf, %s, %s, %s, %s, %s, \"%s\"\r\n", line,
+                           PadStringToWidth(source, 8).c_str(), PadStringToWidth(kind, 10).c_str(),
+                           PadStringToWidth(visit, 11).c_str(),
+                           PadStringToWidth(OrWord(p.PlotId, "NoPlotId"), 27).c_str(),
+                           PadStringToWidth(OrWord(p.StratumId, "NoStratumId"), 27).c_str(),
+                           PadStringToWidth(OrWord(p.PersonId, "NoPersonId"), 27).c_str(),
+                           AsciiCoordinateText(p.Latitude, true).c_str(),
+                           AsciiCoordinateText(p.Longitude, false).c_str(), p.Elevation,
+                           PadStringToWidth(OrWord(p.Feature, "NoFeature"), 18).c_str(),
+                           PadStringToWidth(OrWord(p.Date, "NoDate"), 12).c_str(),
+                           PadStringToWidth(OrWord(p.Time, "NoTime"), 10).c_str(),
+                           PadStringToWidth(OrWord(p.Name, "NoName"), 10).c_str(),
+                           PadStringToWidth(OrWord(p.Group, "NoGroup"), 10).c_str(),
+                           OrWord(TrimWhiteSpace(p.Note), "NoNote").c_str());
+        } else {
+            std::string section;
+            if (lineForm > 1) {
+                section = TrimWhiteSpace(p.PlotId) + "^" + TrimWhiteSpace(p.StratumId) + "^" +
+                          TrimWhiteSpace(p.PersonId);
+            } else {
+                const std::vector<std::string> sections = SplitTrimmed(p.Note, '|');
+                if (sections.size() > 1) section = sections[1];
+            }
+            text += Format("%05d, %s, %s, %11.2lf, %s,\r\n", line, SoloCoordinateText(p.Latitude, true).c_str(),
+                           SoloCoordinateText(p.Longitude, false).c_str(), p.Elevation,
+                           CaretsFromCommas(section).c_str());
+        }
+    }
+    return text;
+}
+
+int ExportWaypointAsciiFile(const CQuorvelDoc& doc, const WayPointFilterSettings& filter, const std::string& path,
+                            int lineForm) {
+    FileSetWriter files({path});
+    CFile out;
+    if (!out.Open(files.TempPath(0), CFile::modeCreate | CFile::modeWrite))
+        return AsciiStop("Could not open ASCII out file");
+    std::string text = WriteWaypointAscii(doc, filter, lineForm, 0);
+    if (filter.writeBoundaryPoints != 0) text += WriteWaypointAscii(doc, filter, lineForm, 1);
+    const bool written = out.Write(text.data(), text.size());
+    if (!out.Close() || !written || !files.Commit()) {
+        files.Discard();
+        return AsciiStop("Error writing to ASCII file");
+    }
+    return 1;
 }

@@ -46,3 +46,22 @@ std::string SoloCoordinateText(double angle, bool latitude);
 // Shared by both readers: the records go to the target and duplicates leave.
 void PutWaypointsIntoTarget(const CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
                             std::vector<StratumPlotSizes>& target, int askToReplace);
+
+// ---- the ASCII way-point file of the document's WayPoint lists ----
+struct WayPointFilterSettings;
+// Reads a comma-separated way-point file into the document's way-point list
+// (appended with running sequence numbers, or replacing it after a yes to
+// "Replace existing way point list?" when askToReplace is set; an empty list
+// gets one reset point). 1 when read; 0 after a message (list unchanged).
+int ReadWaypointFile(CQuorvelDoc& doc, const std::string& path, int askToReplace, int refreshView);
+// The lines of the way-point list (listFlag 0) or the boundary-point list:
+// every point the filter passes that is not empty. Line form 0 the full
+// fixed-width form, 1 the SOLO form with the note's second section, above 1
+// the SOLO form with the plot, stratum and person ids.
+std::string WriteWaypointAscii(const CQuorvelDoc& doc, const WayPointFilterSettings& filter, int lineForm,
+                               int listFlag);
+// Writes the way-point list, and the boundary-point list when the filter
+// asks for it. 1 when the whole file was written; 0 after a message, with
+// an older file kept.
+int ExportWaypointAsciiFile(const CQuorvelDoc& doc, const WayPointFilterSettings& filter, const std::string& path,
+                            int lineForm);

@@ -370,3 +370,27 @@ TEST_F(DocumentCommandRoutingTest, TheViewsTreeCategoryItemOpensTheDocumentsList
     EXPECT_EQ(editor.opened, 1);
     frame.SetDocument(nullptr);
 }
+
+namespace {
+
+TEST_F(DocumentCommandRoutingTest, TheQveCommandsAreOnTheMenusWithTheirRules) {
+    CMainFrame frame(nullptr);
+    frame.SetDocument(doc_.get());
+    CCommandRouter& router = frame.Router();
+    for (const int id : {32879, 32884, 32885, 32942, 40073}) {
+        EXPECT_NE(frame.MenuAction(id), nullptr) << id;
+        EXPECT_EQ(router.OwnerOf(id), CCommandRouter::Document) << id;
+    }
+    doc_->PlotCount = 0;
+    EXPECT_TRUE(router.IsEnabled(32884));
+    doc_->PlotCount = 2;
+    EXPECT_FALSE(router.IsEnabled(32884));  // only into a document without plots
+    EXPECT_TRUE(router.IsEnabled(32885));
+    SettingsLocked = 1;
+    EXPECT_FALSE(router.IsEnabled(40073));
+    EXPECT_TRUE(router.IsEnabled(32942));
+    EXPECT_TRUE(router.IsEnabled(32879));
+    frame.SetDocument(nullptr);
+}
+
+}  // namespace

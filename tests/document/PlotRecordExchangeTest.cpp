@@ -179,3 +179,101 @@ TEST_F(PlotCreationTest, CollectedRecordsGiveThePlotBack) {
     EXPECT_EQ(doc->NestedSizeCount, 2);
     EXPECT_EQ(doc->NestedSizeLimits[5], 12.0f);
 }
+
+TEST_F(PlotCreationTest, ApplyPlotRecordIsTheInverseOfTheCollection) {
+    doc->PlotDefaultProduct = 3;
+    doc->PlotDefaultSpecies = "LP";
+    doc->GpsVisitType = kPlotFlagNotVisited;
+    doc->PlotStatus = 1;
+    doc->PlotKind = 1;
+    doc->PwPlotKind = 0;
+    doc->SubmerchPlotKind = 1;
+    doc->PlotFrequency = 4;
+    doc->LogsToFeetFactor = 160;
+    doc->PlotSize = 10.0;
+    doc->PwPlotSize = 0.1;
+    doc->SubmerchPlotSize = 0.05;
+    doc->ReproPlotSize = 0.01f;
+    doc->Latitude = 35.25;
+    doc->Longitude = -87.5;
+    doc->LocationValue = 410.0;
+    doc->StratumId = "Pine";
+    doc->PlotId = "17";
+    doc->CruiserId = "JB";
+    doc->NestedSizes[2] = 0.2;
+    doc->NestedSizeIsBaf[2] = 1;
+    doc->NestedSizeLimits[2] = 9.5f;
+    StratumPlotSizes r;
+    CurrentPlotToRecord(*doc, r);
+    r.version = 1;
+
+    // apply 0: only the version changes.
+    CQuorvelDoc untouched;
+    untouched.ResetDocumentDefaults(0);
+    untouched.PlotId = "before";
+    ApplyPlotRecord(untouched, r, 0, 1);
+    EXPECT_EQ(r.version, 2);
+    EXPECT_EQ(untouched.PlotId, "before");
+
+    CQuorvelDoc other;
+    other.ResetDocumentDefaults(0);
+    other.Latitude = 1.0;
+    ApplyPlotRecord(other, r, 1, 0);
+    EXPECT_EQ(other.Latitude, 1.0);  // position only with the flag
+    EXPECT_EQ(other.PlotDefaultProduct, 3);
+    EXPECT_EQ(other.PlotDefaultSpecies, "LP");
+    EXPECT_EQ(other.GpsVisitType, kPlotFlagNotVisited);
+    EXPECT_EQ(other.PlotStatus, 1);
+    EXPECT_EQ(other.PlotKind, 1);
+    EXPECT_EQ(other.SubmerchPlotKind, 1);
+    EXPECT_EQ(other.PlotFrequency, 4);
+    EXPECT_EQ(other.LogsToFeetFactor, 160);  // back to the plot's value, not a tenth of it
+    EXPECT_EQ(other.PlotSize, 10.0);
+    EXPECT_EQ(other.PwPlotSize, 0.1);
+    EXPECT_EQ(other.SubmerchPlotSize, static_cast<double>(0.05f));
+    EXPECT_EQ(other.ReproPlotSize, 0.01f);
+    EXPECT_EQ(other.StratumId, "Pine");
+    EXPECT_EQ(other.PlotId, "17");
+    EXPECT_EQ(other.CruiserId, "JB");
+    EXPECT_EQ(other.NestedSizes[2], 0.2);
+    EXPECT_EQ(other.NestedSizeIsBaf[2], 1);
+    EXPECT_EQ(other.NestedSizeLimits[2], 9.5f);
+    ApplyPlotRecord(other, r, 1, 1);
+    EXPECT_EQ(other.Latitude, 35.25);
+    EXPECT_EQ(other.Longitude, -87.5);
+    EXPECT_EQ(other.LocationValue, 410.0);
+}
+
+TEST_F(PlotCreationTest, FindPlotByIdsMatchesByProgramOrSoloIdsAtAnyDistance) {
+    const struct {
+        const char* stratum;
+        const char* plot;
+        double lat;
+    } plots[] = {{"North", "1", 45.0}, {"South", "07", 46.0}, {"South", "8", 47.0}};
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        doc->StratumId = plots[i].stratum;
+        doc->PlotId = plots[i].plot;
+        doc->Latitude = plots[i].lat;
+        doc->Longitude = -84.0;
+        doc->PlotCount = i + 1;
+        ASSERT_EQ(doc->WritePlotHeader(i), 1);
+    }
+    const struct {
+        const char* stratum;
+        const char* plot;
+        const char* soloPlot;
+        int expected;
+    } cases[] = {
+        {"South", "8", "", 2},
+        {"South", "7", "", 1},       // plot ids agree as numbers
+        {"South", "x", "07", 1},     // the SOLO plot id stands for the plot's id
+        {"East", "1", "", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stratum) + "/" + c.plot);
+        EXPECT_EQ(FindPlotByIds(*doc, c.stratum, c.plot, c.soloPlot, 10.0, 10.0), c.expected);
+    }
+    CQuorvelDoc empty;
+    empty.ResetDocumentDefaults(0);
+    EXPECT_EQ(FindPlotByIds(empty, "North", "1", "1", 45.0, -84.0), -1);
+}

@@ -107,6 +107,7 @@ TEST(SerialReaderTest, GpsFixesAreAveragedAndTheReaderStopsPromptly) {
     reader.SetGpsOptions(1, false);
     ASSERT_EQ(reader.Open(pty.slaveName, {4800, 0, 8, 0}), 0);
     ASSERT_TRUE(reader.Start());
+    reader.RequestFix();
     std::this_thread::sleep_for(200ms);
     std::string badGga = Nmea("GPGGA,1,4530.5000,N,12015.0000,W,1,08,0.9,545.4,M,46.9,M,,");
     badGga[12] = '9';
@@ -130,6 +131,143 @@ TEST(SerialReaderTest, AMissingPortIsRefused) {
     SerialReader reader(SerialFraming::Line, {});
     EXPECT_EQ(reader.Open("/dev/quorvel-no-such-port", {}), 1);
     EXPECT_FALSE(reader.Start());
+}
+
+// Shortens the readers' waits for a test and puts them back afterwards.
+struct ShortSerialTimings {
+    SerialReaderTimings saved = SerialReaderTiming;
+    explicit ShortSerialTimings(SerialReaderTimings t) { SerialReaderTiming = t; }
+    ~ShortSerialTimings() { SerialReaderTiming = saved; }
+};
+
+std::string FiveSentenceFix() {
+    std::string text;
+    for (int i = 0; i < 2; ++i)
+        text += Nmea("GPRMC,123519,A,4530.5000,N,12015.0000,W,0,0,230394,,") +
+                Nmea("GPGGA,1,4530.5000,N,12015.0000,W,1,08,0.9,545.4,M,46.9,M,,") +
+                Nmea("GPGSA,A,3,,,,,,,,,,,,,2.5,1.3,2.1");
+    return text;
+}
+
+TEST(SerialReaderTest, TheGpsReaderAveragesOneFixPerCycleStart) {
+    PtyPair pty;
+    Collector collector;
+    SerialReader reader(SerialFraming::Gps, collector.Receiver());
+    reader.SetGpsOptions(2, false);
+    ASSERT_EQ(reader.Open(pty.slaveName, {}), 0);
+    ASSERT_TRUE(reader.Start());
+    pty.Write(FiveSentenceFix());
+    // No cycle was started: the sentences wait.
+    EXPECT_TRUE(collector.WaitFor(1, 500ms).empty());
+    reader.RequestFix();
+    EXPECT_EQ(collector.WaitFor(1, 2000ms).size(), 1u);
+    // After a fix the reader waits again, even with sentences at hand.
+    pty.Write(FiveSentenceFix());
+    EXPECT_EQ(collector.WaitFor(2, 500ms).size(), 1u);
+    reader.RequestFix();
+    EXPECT_EQ(collector.WaitFor(2, 2000ms).size(), 2u);
+    // A stop releases a reader waiting for its cycle at once.
+    const auto start = std::chrono::steady_clock::now();
+    reader.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
+TEST(SerialReaderTest, AQuietGpsPortIsReopenedInReconnectModesZeroAndOne) {
+    ShortSerialTimings timings({300, 100, 50, 1000});
+    for (const int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        PtyPair pty;
+        Collector collector;
+        SerialReader reader(SerialFraming::Gps, collector.Receiver());
+        reader.SetGpsOptions(1, false);
+        ASSERT_EQ(reader.Open(pty.slaveName, {}), 0);
+        reader.SetReconnectMode(mode);
+        ASSERT_TRUE(reader.Start());
+        reader.RequestFix();
+        std::this_thread::sleep_for(1000ms);
+        if (mode == 2) {
+            EXPECT_EQ(reader.Reconnects(), 0);
+        } else {
+            EXPECT_GE(reader.Reconnects(), 1);
+        }
+        // The reopened port still delivers the fix (sent again should it land
+        // while the port is closed for a reopening).
+        for (int i = 0; i < 10 && collector.WaitFor(1, 0ms).empty(); ++i) {
+            pty.Write(FiveSentenceFix());
+            collector.WaitFor(1, 300ms);
+        }
+        EXPECT_EQ(collector.WaitFor(1, 0ms).size(), 1u);
+        reader.Stop();
+    }
+}
+
+TEST(SerialResultWaitTest, WaitsRunToTheirLimitOrAnswerTheFlag) {
+    ShortSerialTimings timings({8000, 2000, 250, 10});
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> answers;
+    SerialResultWait wait([&](int message, int value) {
+        std::lock_guard<std::mutex> lock(mutex);
+        answers.emplace_back(message, value);
+    });
+    auto Answers = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return answers;
+    };
+
+    // Nobody sets the flag: result wait B answers 0 after its 15 steps.
+    SerialResults.b.store(0);
+    auto start = std::chrono::steady_clock::now();
+    StartResultWaitB(wait);
+    wait.Stop();  // Stop joins: the wait has ended
+    EXPECT_TRUE(Answers().empty());  // a stopped wait does not answer
+    StartResultWaitB(wait);
+    while (Answers().empty() && std::chrono::steady_clock::now() - start < 2s) std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(Answers().size(), 1u);
+    EXPECT_EQ(Answers()[0], std::make_pair(kResultWaitBAnswer, 0));
+    wait.Stop();
+
+    // The fix request: the reader gets a cycle, the wait answers the flag once it is 1.
+    PtyPair pty;
+    Collector collector;
+    SerialReader gps(SerialFraming::Gps, collector.Receiver());
+    gps.SetGpsOptions(2, false);
+    ASSERT_EQ(gps.Open(pty.slaveName, {}), 0);
+    ASSERT_TRUE(gps.Start());
+    pty.Write(FiveSentenceFix());
+    SerialResults.gps.store(1);
+    StartGpsFixRequest(gps, wait);
+    EXPECT_EQ(collector.WaitFor(1, 2000ms).size(), 1u);
+    wait.Stop();
+    ASSERT_EQ(Answers().size(), 2u);
+    EXPECT_EQ(Answers()[1], std::make_pair(kGpsFixAnswer, 1));
+    SerialResults.gps.store(0);
+    gps.Stop();
+}
+
+TEST(SerialReaderTest, InfraredReadsOneItemOfEightBytesAndWritesOnce) {
+    EXPECT_EQ(IrPortName("IrCOMM on COM3:"), "COM3:");
+    EXPECT_EQ(IrPortName("/dev/ttyUSB1"), "/dev/ttyUSB1");
+    SerialReader missing(SerialFraming::Infrared, {});
+    EXPECT_EQ(OpenIrPort(missing, "/dev/quorvel-no-such-port"), 2);
+
+    PtyPair pty;
+    Collector collector;
+    SerialReader reader(SerialFraming::Infrared, collector.Receiver());
+    ASSERT_EQ(OpenIrPort(reader, pty.slaveName), 0);
+    ASSERT_TRUE(reader.Start());
+    std::this_thread::sleep_for(200ms);
+    pty.Write("12345678abcdefgh");
+    const auto items = collector.WaitFor(2, 1000ms);
+    EXPECT_EQ(items, std::vector<std::string>{"12345678"});
+    EXPECT_EQ(collector.kind, -2);
+    EXPECT_FALSE(reader.Running());  // one item, then the reader ends
+
+    EXPECT_EQ(WriteIrPort(pty.slaveName, "IRDATA"), 6);
+    char got[16] = {};
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(read(pty.master, got, sizeof got), 6);
+    EXPECT_EQ(std::string(got), "IRDATA");
+    EXPECT_EQ(WriteIrPort("/dev/quorvel-no-such-port", "x"), -1);
 }
 
 }  // namespace

@@ -147,6 +147,26 @@ TEST_F(WebTransferTest, FtpUploadsAnonymouslyInActiveMode) {
     EXPECT_EQ(WebTransfer.failureCount, 1);
 }
 
+TEST_F(WebTransferTest, FtpGoesOverTlsWhenTheServerOffersIt) {
+    const std::string cert = MakeCertificate(dir);
+    ASSERT_FALSE(cert.empty());
+    qvtest::WriteFileBytes(dir / "local.qvd", std::string(5000, 'd'));
+    WebTransfer.transferMethod = 2;
+    WebTransfer.anonymous = 1;
+    WebTransfer.ftpLocalPath = (dir / "local.qvd").string();
+    WebTransfer.ftpRemotePath = "/InvProjects/TLS/up.qvd";
+    LoopbackServer server("ftps", served, cert);
+    ASSERT_GT(server.Port(), 0);
+    WebTransfer.ftpPort = static_cast<std::uint16_t>(server.Port());
+    // The server's certificate is not trusted: no upload, and no plain retry either.
+    EXPECT_EQ(SendWebTransfer(), -1);
+    EXPECT_FALSE(fs::exists(served / "InvProjects" / "TLS" / "up.qvd"));
+    // Trusted: the upload goes through a server that takes nothing but TLS.
+    WebTransfer.caFile = (dir / "cert.pem").string();
+    EXPECT_EQ(SendWebTransfer(), 0);
+    EXPECT_EQ(ReadFileBytes(served / "InvProjects" / "TLS" / "up.qvd"), std::string(5000, 'd'));
+}
+
 TEST(DataServiceStatusTest, StatusLinesParseAsAnswersOrErrors) {
     const struct {
         std::string line, status, message, value;

@@ -5,7 +5,7 @@ Prints "PORT <port>" once listening. The HTTP server keeps each request body
 in FOLDER/last-body and its headers in FOLDER/last-headers and answers by what the path holds:
 "fail" -> 500, "long" -> 100000 bytes, "multipart" -> the parts parsed with the
 email package, anything else -> "OK <body length>". The FTP server takes
-anonymous uploads into FOLDER.
+anonymous uploads into FOLDER; the FTPS one only over TLS.
 """
 import email.parser
 import email.policy
@@ -63,8 +63,23 @@ else:
     from pyftpdlib.authorizers import DummyAuthorizer
     from pyftpdlib.servers import FTPServer
     if kind == "ftps":
-        from pyftpdlib.handlers import TLS_FTPHandler as FtpHandler
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler as FtpHandler
+
+        class HandshakeFirstDTPHandler(TLS_DTPHandler):
+            # libcurl starts the data channel's TLS handshake before it sends
+            # the transfer command; the stock handler would close the channel
+            # as unwanted until then.
+            def readable(self):
+                return self._ssl_accepting or super().readable()
+
+            def writable(self):
+                return self._ssl_accepting or super().writable()
+
         FtpHandler.certfile = cert
+        FtpHandler.dtp_handler = HandshakeFirstDTPHandler
+        # Plain commands or data are refused, so a finished upload went over TLS.
+        FtpHandler.tls_control_required = True
+        FtpHandler.tls_data_required = True
     else:
         from pyftpdlib.handlers import FTPHandler as FtpHandler
     authorizer = DummyAuthorizer()

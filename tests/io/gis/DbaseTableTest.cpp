@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -154,4 +155,76 @@ TEST(DbaseTable, CreateRefusesAWrongRecordAndAnUnwritablePath) {
     const auto blocker = qvtest::MakeTempDir("dbf") / "file";
     qvtest::WriteFileBytes(blocker, "x");
     EXPECT_EQ(table.Create((blocker / "t.dbf").string(), nullptr, 0, 1), 0);
+}
+
+namespace {
+
+CDBaseFieldDescritptor Column(const std::string& name, char type, int length, int decimals = 0) {
+    CDBaseFieldDescritptor f;
+    name.copy(f.name, 11);
+    f.type = type;
+    f.length = static_cast<std::uint8_t>(length);
+    f.decimals = static_cast<std::uint8_t>(decimals);
+    return f;
+}
+
+std::vector<std::string> NamesOf(const std::vector<CDBaseFieldDescritptor>& columns) {
+    std::vector<std::string> names;
+    for (const CDBaseFieldDescritptor& c : columns) names.push_back(c.Name());
+    return names;
+}
+
+}  // namespace
+
+TEST(DbaseColumnLists, FindAndCompareByNameTypeAndSize) {
+    const std::vector<CDBaseFieldDescritptor> a{Column("PLOT", 'C', 20), Column("Lat", 'N', 12, 6)};
+    EXPECT_EQ(FindFieldDescriptorByName("  plot ", a), 0);
+    EXPECT_EQ(FindFieldDescriptorByName("LAT", a), 1);
+    EXPECT_EQ(FindFieldDescriptorByName("LON", a), -1);
+    EXPECT_EQ(FindFieldDescriptorByName("PLOT", {}), -1);
+
+    struct Case {
+        const char* what;
+        std::vector<CDBaseFieldDescritptor> b;
+        int same;
+    };
+    const Case cases[] = {
+        {"same, other order and case", {Column("LAT", 'N', 12, 6), Column("plot", 'C', 20)}, 1},
+        {"other type", {Column("LAT", 'F', 12, 6), Column("PLOT", 'C', 20)}, 0},
+        {"other length", {Column("LAT", 'N', 11, 6), Column("PLOT", 'C', 20)}, 0},
+        {"other decimals", {Column("LAT", 'N', 12, 5), Column("PLOT", 'C', 20)}, 0},
+        {"other name", {Column("LON", 'N', 12, 6), Column("PLOT", 'C', 20)}, 0},
+        {"fewer columns", {Column("PLOT", 'C', 20)}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SameFieldLayout(a, c.b), c.same) << c.what;
+}
+
+TEST(DbaseColumnLists, MergeRenamesTheFirstListsDuplicatesAndSaysSo) {
+    qvtest::RecordingPresenter presenter;
+    const std::vector<CDBaseFieldDescritptor> a{Column("PLOT", 'C', 20), Column("STRATUMNAME", 'C', 30),
+                                                Column("AREA", 'N', 10, 2)};
+    const std::vector<CDBaseFieldDescritptor> b{Column("area", 'N', 12, 3), Column("STRATUMNAME", 'C', 8),
+                                                Column("STAND", 'C', 10)};
+    std::vector<CDBaseFieldDescritptor> out{Column("OLD", 'C', 1)};
+    EXPECT_EQ(MergeFieldLists(5, a, b, out, 1), 0);  // no room: nothing written
+    EXPECT_EQ(NamesOf(out), std::vector<std::string>{"OLD"});
+    EXPECT_EQ(presenter.Count(), 0u);
+
+    ASSERT_EQ(MergeFieldLists(6, a, b, out, 1), 6);
+    // "Z" + an 11-character name loses its 11th character to stay 11 long.
+    EXPECT_EQ(NamesOf(out),
+              (std::vector<std::string>{"PLOT", "ZSTRATUMNAE", "ZAREA", "area", "STRATUMNAME", "STAND"}));
+    EXPECT_EQ(out[3].length, 12);
+    EXPECT_EQ(out[2].length, 10);
+    EXPECT_EQ(presenter.LastText(), std::string(kRenamedDuplicateColumns) + "AREA, STRATUMNAME");
+
+    presenter.Clear();
+    EXPECT_EQ(MergeFieldLists(6, a, b, out, 0), 6);
+    EXPECT_EQ(presenter.Count(), 0u);
+}
+
+TEST(DbaseColumnLists, BlankValuesAreAsLongAsTheirColumns) {
+    std::vector<std::string> values{"stale", "x", "y", "z"};
+    BlankFieldValues({Column("A", 'C', 3), Column("B", 'N', 0), Column("C", 'N', 5, 2)}, values);
+    EXPECT_EQ(values, (std::vector<std::string>{"   ", "", "     "}));
 }

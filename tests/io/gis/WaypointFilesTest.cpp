@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "core/QuietMessageBox.h"
+#include "core/TextFields.h"
+#include "document/WayPoint.h"
 #include "tests/io/gis/GisTestSupport.h"
 
 namespace {
@@ -194,3 +196,135 @@ TEST_F(WaypointFilesTest, GpxFromOtherPrograms) {
 }
 
 }  // namespace
+
+namespace {
+
+WayPoint Point(const char* name, double lat, double lon, std::uint8_t kind = 1) {
+    WayPoint p;
+    p.Reset(0, 0);
+    p.Source = 1;
+    p.Name = name;
+    p.Latitude = lat;
+    p.Longitude = lon;
+    p.Kind = kind;
+    return p;
+}
+
+}  // namespace
+
+TEST_F(WaypointFilesTest, AsciiWaypointsReadIntoTheDocumentsList) {
+    doc->TargetWaypoints.clear();
+    const std::string path = Write("in.txt",
+                                   "LongLabel12, 4530.000000, -08430.000000, 12.5, P7^North^JB, a^b\r\n"
+                                   "\r\n"
+                                   "W2, -3515.000000, 08700.000000, 3, loose note\r\n");
+    ASSERT_EQ(ReadWaypointFile(*doc, path, 0, 0), 1);
+    ASSERT_EQ(doc->TargetWaypoints.size(), 2u);
+    const WayPoint& a = doc->TargetWaypoints[0];
+    EXPECT_EQ(a.Name, "LongLabe");
+    EXPECT_EQ(a.Source, 1);
+    EXPECT_DOUBLE_EQ(a.Latitude, 45.5);
+    EXPECT_DOUBLE_EQ(a.Longitude, -84.5);
+    EXPECT_DOUBLE_EQ(a.Elevation, 12.5);
+    EXPECT_EQ(a.PlotId, "P7");
+    EXPECT_EQ(a.StratumId, "North");
+    EXPECT_EQ(a.PersonId, "JB");
+    EXPECT_EQ(a.Note, "LongLabe | P7,North,JB | a,b");
+    const WayPoint& b = doc->TargetWaypoints[1];
+    EXPECT_DOUBLE_EQ(b.Latitude, -35.25);
+    EXPECT_TRUE(b.PlotId.empty());
+    EXPECT_EQ(b.Note, "W2 | loose note |");
+    EXPECT_EQ(b.Sequence, a.Sequence + 1);
+
+    // A second read appends, numbering on; a yes to the question replaces and renumbers.
+    ASSERT_EQ(ReadWaypointFile(*doc, path, 0, 0), 1);
+    ASSERT_EQ(doc->TargetWaypoints.size(), 4u);
+    EXPECT_EQ(doc->TargetWaypoints[2].Sequence, b.Sequence + 1);
+    boxes.QueueAnswer(IDYES);
+    ASSERT_EQ(ReadWaypointFile(*doc, path, 1, 0), 1);
+    ASSERT_EQ(doc->TargetWaypoints.size(), 2u);
+    EXPECT_EQ(doc->TargetWaypoints[0].Sequence, 0);
+    EXPECT_EQ(doc->TargetWaypoints[1].Sequence, 1);
+
+    // A file without points leaves one reset point in an empty list.
+    doc->TargetWaypoints.clear();
+    ASSERT_EQ(ReadWaypointFile(*doc, Write("empty.txt", "\r\n"), 0, 0), 1);
+    EXPECT_EQ(doc->TargetWaypoints.size(), 1u);
+}
+
+TEST_F(WaypointFilesTest, AsciiWaypointRefusalsKeepTheList) {
+    doc->TargetWaypoints = {Point("Old", 1, 1)};
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"three fields", "A, 4530.0, -08430.0, 5, x\r\nB, 2, 3\r\n", "Waypoint file has invalid lines."},
+        {"long line", std::string(1025, 'x') + "\r\n", "Maximum record length exceeded."},
+    };
+    for (const Case& c : cases) {
+        boxes.Clear();
+        EXPECT_EQ(ReadWaypointFile(*doc, Write("bad.txt", c.text), 0, 0), 0) << c.what;
+        EXPECT_EQ(boxes.LastText(), c.message) << c.what;
+        EXPECT_EQ(doc->TargetWaypoints.size(), 1u) << c.what;
+    }
+    boxes.Clear();
+    EXPECT_EQ(ReadWaypointFile(*doc, Folder() + "/missing.txt", 0, 0), 0);
+    EXPECT_EQ(boxes.LastText(), "The waypoint file could not be opened");
+}
+
+TEST_F(WaypointFilesTest, AsciiWaypointLines) {
+    WayPoint full = Point("W1", 45.5, -84.25, 2);
+    full.PlotId = "P7";
+    full.StratumId = "North";
+    full.PersonId = " JB ";
+    full.Note = "W1 | P7,North | x";
+    WayPoint empty = Point("", 0, 0, 3);        // nothing to say: left out
+    WayPoint marker = Point("", 0, 0, 8);       // a kind of the second half is kept
+    doc->TargetWaypoints = {full, empty, marker};
+    WayPointFilterSettings filter;
+
+    const std::string solo = WriteWaypointAscii(*doc, filter, 1, 0);
+    EXPECT_EQ(solo,
+              "00001,  4530.000000, -08415.000000,        0.00, P7^North,\r\n"
+              "00002,  0000.000000,  00000.000000,        0.00, ,\r\n");
+    const std::string ids = WriteWaypointAscii(*doc, filter, 2, 0);
+    EXPECT_EQ(ids.substr(0, ids.find("\r\n")), "00001,  4530.000000, -08415.000000,        0.00, P7^North^JB,");
+
+    const std::string fixed = WriteWaypointAscii(*doc, filter, 0, 0);
+    const std::string first = fixed.substr(0, fixed.find("\r\n"));
+    EXPECT_EQ(first, "00001, 1Solo   , 2Stn      , 0NoVis     , " + PadStringToWidth("P7", 27) + ", " +
+                         PadStringToWidth("North", 27) + ", " + PadStringToWidth(" JB ", 27) +
+                         ",  453000.00, -0841500.00,        0.00, " + PadStringToWidth("NoFeature", 18) + ", " +
+                         PadStringToWidth("NoDate", 12) + ", NoTime    , W1        , NoGroup   , \"W1 | P7,North | x\"");
+
+    // A source whose filter entry is 0 is not written.
+    filter.pass[1 * 70 + 2 * 5 + 0] = 0;
+    EXPECT_EQ(WriteWaypointAscii(*doc, filter, 1, 0).substr(0, 5), "00001");
+    EXPECT_EQ(WriteWaypointAscii(*doc, filter, 1, 0).find("P7"), std::string::npos);
+}
+
+TEST_F(WaypointFilesTest, AsciiWaypointFileHoldsBoundaryPointsWhenAsked) {
+    doc->TargetWaypoints = {Point("W1", 45.5, -84.25)};
+    WayPoint vertex = Point("B1", 45.6, -84.3, 5);
+    vertex.Reset(1, 0);
+    vertex.Latitude = 45.6;
+    vertex.Kind = 5;
+    vertex.Source = 3;
+    doc->VisitedWaypoints = {vertex};
+    WayPointFilterSettings filter;
+    const std::string path = Folder() + "/out.txt";
+    ASSERT_EQ(ExportWaypointAsciiFile(*doc, filter, path, 0), 1);
+    const std::string text = qvtest::ReadFileBytes(path);
+    EXPECT_NE(text.find("00001, 1Solo   , 1Plt"), std::string::npos);
+    EXPECT_NE(text.find("00001, 3Bnd3   , 1Hole     , "), std::string::npos);
+    filter.writeBoundaryPoints = 0;
+    ASSERT_EQ(ExportWaypointAsciiFile(*doc, filter, path, 0), 1);
+    EXPECT_EQ(qvtest::ReadFileBytes(path).find("Bnd"), std::string::npos);
+
+    // An unwritable target keeps the older file.
+    boxes.Clear();
+    EXPECT_EQ(ExportWaypointAsciiFile(*doc, filter, path + "/below", 0), 0);
+    EXPECT_EQ(boxes.LastText(), "Could not open ASCII out file");
+}
