@@ -4,10 +4,11 @@
 #include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
 #include "QuorvelExport/list_stat_sheets/SheetCells.h"
 #include "QuorvelExport/volume_value_sheets/SheetFrame.h"
-#include "platform/NumericLocale.h"
 #include "platform/XlsxWorkbook.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -25,33 +26,46 @@ constexpr int kTreeSum = 15;
 constexpr int kTreeBiomass = 40;
 constexpr int kColumns = 77;
 
-// One column of a tree line: its text in the file and its cell kind on a sheet.
+// One column of a tree line: a text, or a number with the decimals the file
+// shows it with (-1: as an integer) and the kind of cell a sheet gets.
 struct Field {
     enum Kind { Text, Int, Float, Double, Blank } kind = Text;
     std::string text;
     double number = 0.0;
+    int decimals = -1;
 };
 
+// The 77 fields of a line, reused from line to line so that a long list
+// allocates its texts once.
 class Line {
 public:
-    void text(const std::string& t) { fields_.push_back({Field::Text, t, 0.0}); }
-    void blank() { fields_.push_back({Field::Blank, std::string(), 0.0}); }
-    void integer(long long v) { fields_.push_back({Field::Int, std::to_string(v), static_cast<double>(v)}); }
+    void clear() { count_ = 0; }
+    void text(const std::string& t) { Next(Field::Text).text.assign(t); }
+    void blank() { Next(Field::Blank).text.clear(); }
+    void integer(long long v) { Number(Field::Int, static_cast<double>(v), -1); }
     // A 32-bit float cell ("%.2f", "%.3f", "%.5f").
-    void real(float v, int decimals) { fields_.push_back({Field::Float, Format(v, decimals), static_cast<double>(v)}); }
+    void real(float v, int decimals) { Number(Field::Float, static_cast<double>(v), decimals); }
     // A 64-bit float cell ("%.2lf", "%.7lf", "%.10lf").
-    void precise(double v, int decimals) { fields_.push_back({Field::Double, Format(v, decimals), v}); }
+    void precise(double v, int decimals) { Number(Field::Double, v, decimals); }
     // A literal zero of the line.
-    void zero() { fields_.push_back({Field::Float, "0", 0.0}); }
-    std::vector<Field>& fields() { return fields_; }
+    void zero() { Number(Field::Float, 0.0, -1); }
+    const Field* begin() const { return fields_.data(); }
+    const Field* end() const { return fields_.data() + count_; }
 
 private:
-    static std::string Format(double v, int decimals) {
-        char text[400];
-        std::snprintf(text, sizeof text, "%.*f", decimals, v);
-        return text;
+    Field& Next(Field::Kind kind) {
+        if (count_ >= fields_.size()) throw std::logic_error("A tree line has more than its columns.");
+        Field& f = fields_[count_++];
+        f.kind = kind;
+        return f;
     }
-    std::vector<Field> fields_;
+    void Number(Field::Kind kind, double v, int decimals) {
+        Field& f = Next(kind);
+        f.number = v;
+        f.decimals = decimals;
+    }
+    std::array<Field, kColumns> fields_;
+    std::size_t count_ = 0;
 };
 
 const char* const kClassWords[11] = {"Repro", "SubMerch", "StdPw", "OnlyPw", "SuperPw", "SmSt",
@@ -75,8 +89,8 @@ std::string GroupNameOf(const ModuleState& s, int mapEntry, int& group) {
 
 // The 77 columns of a row; sheet: the worksheet 40 form (stand name in C,
 // the frequency as a float, no off-plot pulpwood class).
-Line BuildLine(const ModuleState& s, const StandDetail& row, bool sheet) {
-    Line l;
+void BuildLine(const ModuleState& s, const StandDetail& row, bool sheet, Line& l) {
+    l.clear();
     const bool plotOnly = row.TreeNumber == 0;
     l.integer(s.FileIndex + 1);
     l.text(s.StandHeader.TractName);
@@ -198,11 +212,21 @@ Line BuildLine(const ModuleState& s, const StandDetail& row, bool sheet) {
     l.integer(row.PlotBytes[2]);
     l.integer(row.PlotBytes[1]);
     l.integer(row.PlotBytes[3]);
-    return l;
 }
 
-// A field as the file writes it: quoted when it holds a comma, a quote or a line end.
-void AppendCsvField(std::string& out, const std::string& text) {
+// A field as the file writes it: a number with its decimals (in the C
+// locale's form whatever the process locale), a text quoted when it holds a
+// comma, a quote or a line end.
+void AppendCsvField(std::string& out, const Field& f) {
+    if (f.kind != Field::Text && f.kind != Field::Blank) {
+        char digits[400];
+        const auto r = f.decimals < 0 ? std::to_chars(digits, digits + sizeof digits, static_cast<long long>(f.number))
+                                      : std::to_chars(digits, digits + sizeof digits, f.number,
+                                                      std::chars_format::fixed, f.decimals);
+        out.append(digits, r.ptr);
+        return;
+    }
+    const std::string& text = f.text;
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         out += text;
         return;
@@ -215,49 +239,54 @@ void AppendCsvField(std::string& out, const std::string& text) {
     out += '"';
 }
 
-// The column letters of a 0-based column index.
-std::string ColumnName(int c) {
-    std::string name;
-    for (++c; c > 0; c = (c - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return name;
+// The list rows go straight into the sheet's cells, in column order, since a
+// list of 100,000 trees is millions of cells.
+void PutText(xlsx::Row& row, int column, const std::string& text) {
+    xlsx::Cell& c = row.cells.insert_or_assign(row.cells.end(), column, xlsx::Cell{})->second;
+    c.kind = xlsx::Cell::Text;
+    c.text = text;
 }
 
-void WriteCell(const std::string& cell, const Field& f) {
-    switch (f.kind) {
-    case Field::Text: ExcelSetCellValue(cell, f.text); break;
-    case Field::Blank: ExcelSetCellValue(cell, std::string()); break;
-    case Field::Int: ExcelSetCellValue(cell, static_cast<int>(f.number)); break;
-    default: ExcelSetCellValue(cell, f.number); break;
-    }
+void PutNumber(xlsx::Row& row, int column, double value) {
+    xlsx::Cell& c = row.cells.insert_or_assign(row.cells.end(), column, xlsx::Cell{})->second;
+    c.kind = std::isfinite(value) ? xlsx::Cell::Number : xlsx::Cell::Empty;
+    c.number = std::isfinite(value) ? value : 0.0;
 }
 
-// The fields of one CSV record starting at pos; pos moves past its line end.
-std::vector<std::string> ReadCsvRecord(const std::string& data, std::size_t& pos) {
-    std::vector<std::string> fields(1);
+// The fields of one CSV record starting at pos into fields (their count the
+// result, the texts reused from record to record); pos moves past its line end.
+std::size_t ReadCsvRecord(const std::string& data, std::size_t& pos, std::vector<std::string>& fields) {
+    std::size_t count = 1;
+    const auto field = [&]() -> std::string& {
+        if (fields.size() < count) fields.resize(count);
+        return fields[count - 1];
+    };
+    field().clear();
     bool quoted = false;
     while (pos < data.size()) {
         const char c = data[pos++];
         if (quoted) {
             if (c == '"' && pos < data.size() && data[pos] == '"') {
-                fields.back() += '"';
+                field() += '"';
                 ++pos;
             } else if (c == '"') {
                 quoted = false;
             } else {
-                fields.back() += c;
+                field() += c;
             }
         } else if (c == '"') {
             quoted = true;
         } else if (c == ',') {
-            fields.emplace_back();
+            ++count;
+            field().clear();
         } else if (c == '\r' || c == '\n') {
             if (c == '\r' && pos < data.size() && data[pos] == '\n') ++pos;
             break;
         } else {
-            fields.back() += c;
+            field() += c;
         }
     }
-    return fields;
+    return count;
 }
 
 void ReplaceHeadingWords(const ModuleState& s) {
@@ -267,32 +296,33 @@ void ReplaceHeadingWords(const ModuleState& s) {
 // Worksheet 15 from the closed file: row 2 on, numbers as numbers.
 void LoadTreeSumSheet(const ModuleState& s) {
     std::string data;
-    if (std::FILE* f = std::fopen(s.TreeSumCsvPath.c_str(), "rb")) {
-        char buffer[1 << 16];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
-        std::fclose(f);
-    } else {
-        throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be read.");
+    std::FILE* f = std::fopen(s.TreeSumCsvPath.c_str(), "rb");
+    bool read = f != nullptr && std::fseek(f, 0, SEEK_END) == 0;
+    const long size = read ? std::ftell(f) : -1;
+    if (read && size >= 0) {
+        // One allocation of the file's size: the list can be tens of megabytes.
+        data.resize(static_cast<std::size_t>(size));
+        std::rewind(f);
+        read = std::fread(data.data(), 1, data.size(), f) == data.size();
     }
+    if (f) std::fclose(f);
+    if (!read || size < 0) throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be read.");
     ExcelActivateWorksheet(kTreeSum);
-    CNumericLocaleScope cLocale;
-    std::vector<std::string> columns;
-    for (int c = 0; c < kColumns; ++c) columns.push_back(ColumnName(c));
+    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeSum);
     std::size_t pos = 0;
-    for (int row = 2; pos < data.size(); ++row) {
-        const std::vector<std::string> fields = ReadCsvRecord(data, pos);
-        const std::string n = std::to_string(row);
-        for (std::size_t c = 0; c < fields.size(); ++c) {
+    std::vector<std::string> fields;
+    for (int row = 1; pos < data.size(); ++row) {
+        const std::size_t count = ReadCsvRecord(data, pos, fields);
+        xlsx::Row& cells = sheet.rows.emplace_hint(sheet.rows.end(), row, xlsx::Row{})->second;
+        for (std::size_t c = 0; c < count; ++c) {
             const std::string& text = fields[c];
             if (text.empty()) continue;
-            const std::string cell = (c < columns.size() ? columns[c] : ColumnName(static_cast<int>(c))) + n;
-            char* end = nullptr;
-            const double v = StrtodC(text.c_str(), &end);
-            if (end && *end == '\0' && std::isfinite(v) && text.find_first_not_of("+-.0123456789eE") == std::string::npos)
-                ExcelSetCellValue(cell, v);
+            double v = 0.0;
+            const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v))
+                PutNumber(cells, static_cast<int>(c), v);
             else
-                ExcelSetCellValue(cell, text);
+                PutText(cells, static_cast<int>(c), text);
         }
     }
 }
@@ -318,17 +348,25 @@ void SortTreeRows(ModuleState& s) {
     for (std::size_t i = 0; i < n; ++i) rows[i] = copy[i];
 }
 
-std::string TreeSumLine(const ModuleState& s, const StandDetail& row) {
-    CNumericLocaleScope cLocale;
-    Line line = BuildLine(s, row, false);
-    std::string out;
+namespace {
+
+void AppendTreeSumLine(const ModuleState& s, const StandDetail& row, Line& line, std::string& out) {
+    BuildLine(s, row, false, line);
     bool first = true;
-    for (const Field& f : line.fields()) {
+    for (const Field& f : line) {
         if (!first) out += ',';
         first = false;
-        AppendCsvField(out, f.text);
+        AppendCsvField(out, f);
     }
     out += "\r\n";
+}
+
+}  // namespace
+
+std::string TreeSumLine(const ModuleState& s, const StandDetail& row) {
+    Line line;
+    std::string out;
+    AppendTreeSumLine(s, row, line, out);
     return out;
 }
 
@@ -349,12 +387,16 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
     }
     if (counter <= 2) ++counter;
     SortTreeRows(s);
-    std::string block;
-    for (int i = 0; i < s.TreeRowCount; ++i) {
-        block += TreeSumLine(s, s.TreeRows[static_cast<std::size_t>(i)]);
+    std::string text;
+    Line line;
+    bool written = true;
+    for (int i = 0; i < s.TreeRowCount && written; ++i) {
+        text.clear();
+        AppendTreeSumLine(s, s.TreeRows[static_cast<std::size_t>(i)], line, text);
+        written = std::fwrite(text.data(), 1, text.size(), s.TreeSumCsvFile) == text.size();
         ++counter;
     }
-    if (std::fwrite(block.data(), 1, block.size(), s.TreeSumCsvFile) != block.size() || std::fflush(s.TreeSumCsvFile) != 0)
+    if (!written || std::fflush(s.TreeSumCsvFile) != 0)
         throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be written.");
     return counter;
 }
@@ -362,27 +404,25 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
 int WriteStandTreeBiomassRows(ModuleState& s, int r) {
     ExcelActivateWorksheet(kTreeBiomass);
     SortTreeRows(s);
-    CNumericLocaleScope cLocale;
-    static const std::vector<std::string> kNames = [] {
-        std::vector<std::string> names;
-        for (int c = 0; c < kColumns + 9; ++c) names.push_back(ColumnName(c));
-        return names;
-    }();
+    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeBiomass);
+    Line line;
     for (int i = 0; i < s.TreeRowCount; ++i, ++r) {
         const StandDetail& row = s.TreeRows[static_cast<std::size_t>(i)];
-        Line line = BuildLine(s, row, true);
+        BuildLine(s, row, true, line);
         // The sheet's rows leave the module's current group at the row's own group.
         s.CurrentPrimaryGroup = s.PrimaryGroupMap[std::clamp<int>(row.SpeciesGroup, 0, 199)];
-        const std::string n = std::to_string(r);
+        xlsx::Row& cells = sheet.rows.emplace_hint(sheet.rows.end(), r - 1, xlsx::Row{})->second;
         int c = 0;
-        for (const Field& f : line.fields()) {
-            // A tree-less plot's texts stay unwritten.
-            if (!(f.kind == Field::Blank && row.TreeNumber == 0 && c != 57)) WriteCell(kNames[c] + n, f);
+        for (const Field& f : line) {
+            if (f.kind == Field::Text || (f.kind == Field::Blank && row.TreeNumber != 0) || c == 57)
+                PutText(cells, c, f.text);  // a tree-less plot's texts stay unwritten
+            else if (f.kind != Field::Blank)
+                PutNumber(cells, c, f.kind == Field::Int ? static_cast<double>(static_cast<int>(f.number)) : f.number);
             ++c;
         }
         const float* w = row.Weights;
         const double biomass[9] = {w[1], w[8], w[3], w[6], w[0], w[9], w[5], w[7], row.WeightSum};
-        for (int k = 0; k < 9; ++k) ExcelSetCellValue(kNames[kColumns + k] + n, biomass[k]);
+        for (int k = 0; k < 9; ++k) PutNumber(cells, kColumns + k, biomass[k]);
     }
     return r;
 }
