@@ -36,7 +36,7 @@ namespace {
 constexpr std::uint32_t kPlots = 5000;
 constexpr int kTreesPerPlot = 20;
 
-enum class Sheets { Defaults, EveryVolumeSheet, EveryListAndStatisticsSheet };
+enum class Sheets { Defaults, EveryVolumeSheet, EveryListAndStatisticsSheet, EveryButTheTreeLists };
 
 void Compile(benchmark::State& state, const std::string& module, Sheets sheets = Sheets::Defaults)
 {
@@ -51,11 +51,12 @@ void Compile(benchmark::State& state, const std::string& module, Sheets sheets =
         options.ReportStandClassGroupProd = options.ReportTractClassGroupProd = 1;
         CSettingsStore store(SettingsScope::Machine);
         qx::WriteReportOptionInts(options, store);
-    } else if (sheets == Sheets::EveryListAndStatisticsSheet) {
-        // The default reports, the tree lists, the pivot data, the row grade
-        // sheets and every line of the grade tables.
+    } else if (sheets == Sheets::EveryListAndStatisticsSheet || sheets == Sheets::EveryButTheTreeLists) {
+        // The default reports, the tree lists (a line a tree), the pivot
+        // data, the row grade sheets and every line of the grade tables.
         qx::ReportOptions options;
-        options.ReportTreeSum = options.ReportBiomass = options.ReportPivotTableData = 1;
+        options.ReportTreeSum = options.ReportBiomass = sheets == Sheets::EveryListAndStatisticsSheet ? 1 : 0;
+        options.ReportPivotTableData = 1;
         options.ReportStandRowGrade = options.ReportTractRowGrade = 1;
         options.GradeTableCubicLine = options.GradeTableTonsCordsLines = options.GradeTableValueLine = 1;
         options.StandListerByGroup = 1;
@@ -87,6 +88,10 @@ void BM_CompileWithEveryVolumeSheet(benchmark::State& state) { Compile(state, QV
 void BM_CompileWithEveryListAndStatisticsSheet(benchmark::State& state)
 {
     Compile(state, QV_EXPORT_MODULE, Sheets::EveryListAndStatisticsSheet);
+}
+void BM_CompileWithEveryStatisticsAndGradeSheetButTheTreeLists(benchmark::State& state)
+{
+    Compile(state, QV_EXPORT_MODULE, Sheets::EveryButTheTreeLists);
 }
 
 // 100,000 tree rows of 5,000 plots, arriving plot by plot in reverse so the sort has work.
@@ -150,6 +155,7 @@ BENCHMARK(BM_CompileWithoutExportModule)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_CompileWithExportModule)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompileWithEveryVolumeSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompileWithEveryListAndStatisticsSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CompileWithEveryStatisticsAndGradeSheetButTheTreeLists)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TreeListSheets100k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
