@@ -115,7 +115,7 @@ void ResetStandRecords(ModuleState& s, double standArea) {
     std::memset(s.StandSawTopWeight, 0, sizeof s.StandSawTopWeight);
     std::memset(s.StandGradeTable.get(), 0, sizeof(GradeTable));
     std::memset(s.StandRowGradeTable.get(), 0, sizeof(GradeTable));
-    if (s.PivotBuffer) std::memset(s.PivotBuffer.get(), 0, kPivotDoubles * sizeof(double));
+    if (s.PivotBuffer) s.PivotBuffer->Clear();
     s.TreeRows.assign(5000);
     s.TreeRowCount = s.CurrentTreeRow = 0;
     std::memset(s.PlotSizeHistogram, 0, sizeof s.PlotSizeHistogram);
@@ -131,6 +131,38 @@ void ResetTractRecords(ModuleState& s) {
     s.TractGroupSummaries.Reset(0.0);
     s.TractClassSummaries.Reset(0.0);
     s.TotalTractArea = 0.0;
+}
+
+std::size_t PivotTable::Cell(int dbh, int group) {
+    if (dbh < 0 || dbh >= kDbhSlots || group < 0 || group >= kReportGroups)
+        throw std::out_of_range("A pivot cell is outside the table.");
+    return static_cast<std::size_t>(dbh) * kReportGroups + static_cast<std::size_t>(group);
+}
+
+std::size_t PivotTable::Value(int line, int unit) {
+    if (line < 0 || line >= kProductSlots || unit < 0 || unit >= kValueUnits)
+        throw std::out_of_range("A pivot value is outside the table.");
+    return static_cast<std::size_t>(line) * kValueUnits + static_cast<std::size_t>(unit);
+}
+
+double PivotTable::Get(int dbh, int group, int line, int unit) const {
+    const std::int32_t k = slots_[Cell(dbh, group)];
+    return k < 0 ? 0.0 : (*blocks_[static_cast<std::size_t>(k)])[Value(line, unit)];
+}
+
+double& PivotTable::At(int dbh, int group, int line, int unit) {
+    std::int32_t& k = slots_[Cell(dbh, group)];
+    if (k < 0) {
+        k = static_cast<std::int32_t>(blocks_.size());
+        blocks_.push_back(std::make_unique<Block>());
+        blocks_.back()->fill(0.0);
+    }
+    return (*blocks_[static_cast<std::size_t>(k)])[Value(line, unit)];
+}
+
+void PivotTable::Clear() {
+    slots_.fill(-1);
+    blocks_.clear();
 }
 
 }  // namespace qx

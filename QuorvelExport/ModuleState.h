@@ -218,12 +218,26 @@ struct LogKindTally {
     double Count[kReportGroups][12]{};
 };
 
-// The pivot data: [block 13][dbh 101][group 201][line 16][unit 20].
-constexpr std::size_t kPivotDoubles = std::size_t(13) * kDbhSlots * kReportGroups * kProductSlots * kValueUnits;
-inline std::size_t PivotIndex(int block, int dbh, int group, int line, int unit) {
-    return ((((std::size_t(block) * kDbhSlots + dbh) * kReportGroups + group) * kProductSlots + line) * kValueUnits) +
-           unit;
-}
+// The pivot data of a stand: for every dbh class (0..99, 100 all classes)
+// and reporting group (0..200) the statistics lines by value unit. A cell's
+// block of lines is allocated when the cell is first written, so the table
+// grows with the trees a stand has instead of holding every cell.
+class PivotTable {
+public:
+    PivotTable() { slots_.fill(-1); }
+    double Get(int dbh, int group, int line, int unit) const;
+    double& At(int dbh, int group, int line, int unit);
+    // Every value back to 0; the blocks are freed.
+    void Clear();
+    std::size_t BlockCount() const { return blocks_.size(); }
+
+private:
+    using Block = std::array<double, kProductSlots * kValueUnits>;
+    static std::size_t Cell(int dbh, int group);
+    static std::size_t Value(int line, int unit);
+    std::array<std::int32_t, std::size_t(kDbhSlots) * kReportGroups> slots_;
+    std::vector<std::unique_ptr<Block>> blocks_;
+};
 
 // One loaded export module the calls are forwarded to.
 struct ForwardModule {
@@ -332,8 +346,8 @@ struct ModuleState {
     std::unique_ptr<GradeTable> StandRowGradeTable{new GradeTable[1]()};
     std::unique_ptr<GradeTable> TractGradeTable{new GradeTable[1]()};
     std::unique_ptr<GradeTable> TractRowGradeTable{new GradeTable[1]()};
-    // Allocated by the run start when Pivot Table Data is selected.
-    std::unique_ptr<double[]> PivotBuffer;
+    // Made by the run start when Pivot Table Data is selected.
+    std::unique_ptr<PivotTable> PivotBuffer;
 
     // ---- tree rows ----
     TreeRowStore TreeRows;

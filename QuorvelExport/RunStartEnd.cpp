@@ -3,6 +3,7 @@
 #include "QuorvelExport/Forwarding.h"
 #include "QuorvelExport/ModuleHooks.h"
 #include "QuorvelExport/RollUp.h"
+#include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
 #include "QuorvelExport/volume_value_sheets/VolumeValueSheets.h"
 #include "platform/SettingsStore.h"
 #include "platform/XlsxWorkbook.h"
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <new>
 
 namespace qx {
@@ -23,8 +23,6 @@ namespace {
 
 constexpr const char* kMasterWorkbookName = "QuorvelStandardReports.json";
 constexpr const char* kMasterDatabaseName = "QuorvelProExportVTL.mdb";
-constexpr std::size_t kPivotBytes = kPivotDoubles * sizeof(double);
-constexpr std::size_t kPivotProbeBytes = 104857600;
 constexpr const char* kCruiseMethodNames[4] = {"Plot", "Point", "Double point", "Trespass"};
 
 // The folder of this module (or of the program it is linked into).
@@ -150,34 +148,13 @@ void DeriveUnits(ModuleState& s) {
                      s.StatisticsSawtimberIndex, s.StatisticsPulpwoodIndex);
 }
 
-long long AvailableMemoryBytes() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    long long kb = 0;
-    while (meminfo >> key >> kb) {
-        if (key == "MemAvailable:") return kb * 1024;
-        meminfo.ignore(256, '\n');
-    }
-    return -1;
-}
-
-// The pivot buffer, when the machine has room for it and a probe block beside
-// it (the kernel's overcommit lets an allocation succeed that touching would not).
+// The pivot table, empty; it grows with the cells the stand's trees reach.
 bool AllocatePivotBuffer(ModuleState& s) {
-    if (s.PivotBuffer) {
-        std::memset(s.PivotBuffer.get(), 0, kPivotBytes);
-        return true;
-    }
-    const long long available = AvailableMemoryBytes();
-    if (available >= 0 && available < static_cast<long long>(kPivotBytes + kPivotProbeBytes)) return false;
-    s.PivotBuffer.reset(new (std::nothrow) double[kPivotDoubles]());
-    if (!s.PivotBuffer) return false;
-    std::unique_ptr<char[]> probe(new (std::nothrow) char[kPivotProbeBytes]);
-    if (!probe) {
-        s.PivotBuffer.reset();
-        return false;
-    }
-    return true;
+    if (s.PivotBuffer)
+        s.PivotBuffer->Clear();
+    else
+        s.PivotBuffer.reset(new (std::nothrow) PivotTable());
+    return s.PivotBuffer != nullptr;
 }
 
 std::string NewCsvPath(const ModuleState& s) {
@@ -320,6 +297,7 @@ bool StartRun(ModuleState& s, const ExportInitBlock& init, const ExportSamplingB
     BuildProductNames(s, init);
     s.HeaderDateText = s.RunDateText;
     PrepareVolumeValueSheets(s);
+    PrepareListStatSheets(s);
     return true;
 }
 
@@ -441,7 +419,9 @@ void EndStand(ModuleState& s, ExportTerminateRecord& record) {
     s.StandHeader.SampleUnitCount = static_cast<int>(s.StandPlotCount);
     s.StandHeader.Area = s.StandArea;
     RollUpStand(s);
+    WriteStandListStatSheetsFirst(s);
     WriteStandVolumeValueSheets(s);
+    WriteStandListStatSheetsLast(s);
     s.CurrentStand.SampleUnitCount = static_cast<int>(s.StandPlotCount);
     s.StandList.push_back(s.CurrentStand);
     s.TreeRows.resize(static_cast<std::size_t>(s.TreeRowCount));
@@ -465,8 +445,10 @@ int EndRun(ModuleState& s, ExportTerminateRecord* record) {
     }
     if (s.SelectedReportCount != 0) {
         RollUpTract(s);
-        RemoveCsvFiles(s);
+        WriteTractListStatSheetsFirst(s);
         WriteTractVolumeValueSheets(s);
+        WriteTractListStatSheetsLast(s);
+        RemoveCsvFiles(s);
         ExcelActivateWorksheet(1);
         ExcelActivateCell("A1");
         ExcelSetCellValue("A5", s.Options.ReportTitle);

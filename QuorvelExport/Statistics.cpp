@@ -197,7 +197,13 @@ void WriteStatisticsRow(const StandTractInventorySummaryGeneral& r, int row, con
     ExcelSetCellValue("G" + n, r.LineStandardDeviation);
     ExcelSetCellValue("H" + n, r.LineStandardError);
     ExcelSetCellValue("I" + n, r.LineCoefficientOfVariation);
-    if (omitSamples == 0) ExcelSetCellValue("J" + n, static_cast<int>(r.LineSamplesRequired));
+    if (omitSamples != 0) return;
+    // With fewer than two plots the count stays at its placeholder 5, and -1 or -2
+    // say it could not be computed: none of them is a number of samples.
+    if (r.SampleUnitCount > 1.0 && r.LineSamplesRequired > 0.0)
+        ExcelSetCellValue("J" + n, static_cast<int>(r.LineSamplesRequired));
+    else
+        ExcelSetCellValue("J" + n, "n/a");
 }
 
 }  // namespace qx

@@ -301,7 +301,7 @@ void AddPlotLinesAndPivot(ModuleState& s, const ExportTreeRecord& r, const TreeV
     const int st = StatisticsIndex(s, j);
     const int top = TopwoodIndex(st);
     const double f = d.PlotFactor, h = d.PerAcreFactor, w = d.WeightSum;
-    double* pivot = s.PivotBuffer && s.Options.ReportPivotTableData == 1 ? s.PivotBuffer.get() : nullptr;
+    PivotTable* pivot = s.PivotBuffer && s.Options.ReportPivotTableData == 1 ? s.PivotBuffer.get() : nullptr;
     const auto line = [&](int l, double value0, double value1) {
         if (plot == nullptr) return;
         for (int group : {g, kAllGroups}) {
@@ -312,7 +312,7 @@ void AddPlotLinesAndPivot(ModuleState& s, const ExportTreeRecord& r, const TreeV
     const auto pivotAdd = [&](int l, int u, double value) {
         if (pivot == nullptr) return;
         for (int k : {d.DbhClass, kAllDbh})
-            for (int group : {g, kAllGroups}) pivot[PivotIndex(12, k, group, l, u)] += value;
+            for (int group : {g, kAllGroups}) pivot->At(k, group, l, u) += value;
     };
     const bool counted = r.Reproduction == 0 && r.OffPlot == 0;
     for (int u = 0; u < kValueUnits; ++u) {

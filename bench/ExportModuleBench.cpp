@@ -2,7 +2,9 @@
 // plots of 20 trees) without the report-workbook module and with it bound,
 // accumulating every tree and writing the workbook of the default reports.
 // The run is a server run with a hidden window, so the module asks nothing
-// and writes the workbook beside the document.
+// and writes the workbook beside the document. A second measure writes the
+// two tree lists of 100,000 rows (Tree Sum through its file, Tree Biomass
+// straight into its sheet).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,7 +16,10 @@
 
 #include <unistd.h>
 
+#include "QuorvelExport/ModuleState.h"
 #include "QuorvelExport/ReportOptions.h"
+#include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
+#include "platform/XlsxWorkbook.h"
 #include "core/ProgramGlobals.h"
 #include "platform/SettingsStore.h"
 #include "document/MainFrameLink.h"
@@ -31,17 +36,30 @@ namespace {
 constexpr std::uint32_t kPlots = 5000;
 constexpr int kTreesPerPlot = 20;
 
-void Compile(benchmark::State& state, const std::string& module, bool everyVolumeSheet = false)
+enum class Sheets { Defaults, EveryVolumeSheet, EveryListAndStatisticsSheet, EveryButTheTreeLists };
+
+void Compile(benchmark::State& state, const std::string& module, Sheets sheets = Sheets::Defaults)
 {
     const BenchFolders folders("qv_bench_export");
     // The run's settings and its workbook stay inside the bench's folder.
     setenv("QUORVEL_ROOT", folders.Root().c_str(), 1);
-    if (everyVolumeSheet) {
+    if (sheets == Sheets::EveryVolumeSheet) {
         // The default reports and the six class sheets of the volume and value family.
         qx::ReportOptions options;
         options.ReportStandClassGroupProdDbh = options.ReportTractClassGroupProdDbh = 1;
         options.ReportStandClassGroupProdValue = options.ReportTractClassGroupProdValue = 1;
         options.ReportStandClassGroupProd = options.ReportTractClassGroupProd = 1;
+        CSettingsStore store(SettingsScope::Machine);
+        qx::WriteReportOptionInts(options, store);
+    } else if (sheets == Sheets::EveryListAndStatisticsSheet || sheets == Sheets::EveryButTheTreeLists) {
+        // The default reports, the tree lists (a line a tree), the pivot
+        // data, the row grade sheets and every line of the grade tables.
+        qx::ReportOptions options;
+        options.ReportTreeSum = options.ReportBiomass = sheets == Sheets::EveryListAndStatisticsSheet ? 1 : 0;
+        options.ReportPivotTableData = 1;
+        options.ReportStandRowGrade = options.ReportTractRowGrade = 1;
+        options.GradeTableCubicLine = options.GradeTableTonsCordsLines = options.GradeTableValueLine = 1;
+        options.StandListerByGroup = 1;
         CSettingsStore store(SettingsScope::Machine);
         qx::WriteReportOptionInts(options, store);
     }
@@ -66,10 +84,79 @@ void Compile(benchmark::State& state, const std::string& module, bool everyVolum
 
 void BM_CompileWithoutExportModule(benchmark::State& state) { Compile(state, ""); }
 void BM_CompileWithExportModule(benchmark::State& state) { Compile(state, QV_EXPORT_MODULE); }
-void BM_CompileWithEveryVolumeSheet(benchmark::State& state) { Compile(state, QV_EXPORT_MODULE, true); }
+void BM_CompileWithEveryVolumeSheet(benchmark::State& state) { Compile(state, QV_EXPORT_MODULE, Sheets::EveryVolumeSheet); }
+void BM_CompileWithEveryListAndStatisticsSheet(benchmark::State& state)
+{
+    Compile(state, QV_EXPORT_MODULE, Sheets::EveryListAndStatisticsSheet);
+}
+void BM_CompileWithEveryStatisticsAndGradeSheetButTheTreeLists(benchmark::State& state)
+{
+    Compile(state, QV_EXPORT_MODULE, Sheets::EveryButTheTreeLists);
+}
+
+// 100,000 tree rows of 5,000 plots, arriving plot by plot in reverse so the sort has work.
+void FillTreeRows(qx::ModuleState& s)
+{
+    constexpr int kRows = 100000;
+    s.TreeRows.assign(kRows);
+    s.TreeRowCount = kRows;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> dbh(5.0f, 30.0f);
+    for (int i = 0; i < kRows; ++i) {
+        qx::StandDetail& r = s.TreeRows[static_cast<std::size_t>(i)];
+        r.PlotNumber = static_cast<int>(kPlots) - i / kTreesPerPlot;
+        r.TreeNumber = i % kTreesPerPlot + 1;
+        std::snprintf(r.PlotId, sizeof r.PlotId, "%d", r.PlotNumber);
+        std::snprintf(r.StratumName, sizeof r.StratumName, "%s", "Upland");
+        for (auto& w : r.SampleNames) std::snprintf(w, sizeof w, "%s", "Plot");
+        r.TreeClass = static_cast<std::uint8_t>(1 + i % 4);
+        r.ProductClass = static_cast<std::uint8_t>(r.TreeClass == 1 ? 2 : r.TreeClass + 3);
+        r.SpeciesGroup = static_cast<std::int16_t>(i % 20);
+        r.TreeCode = static_cast<std::int16_t>(i % 50);
+        r.Dbh = dbh(random);
+        r.TreeCodeValue = 1.0f;
+        r.Expansion = 5.0f;
+        for (float& v : r.MerchValues) v = r.Dbh * 0.7f;
+        for (float& v : r.TopwoodValues) v = r.Dbh * 0.1f;
+        for (float& v : r.BoardFeet) v = r.Dbh * 12.0f;
+        for (float& v : r.Weights) v = r.Dbh * 3.0f;
+    }
+}
+
+void BM_TreeListSheets100k(benchmark::State& state)
+{
+    const BenchFolders folders("qv_bench_tree_lists");
+    qx::ResetModuleState();
+    qx::ModuleState& s = qx::State();
+    s.Names.GroupProductNames.assign(201, qx::ProductNamesCodes{});
+    for (int g = 0; g < 200; ++g) s.CurrentGrouping.Names[0].push_back("Group " + std::to_string(g));
+    FillTreeRows(s);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ExcelConnect();
+        ExcelOpenWorkbook(QV_SOURCE_DIR "/resources/reports/QuorvelStandardReports.json");
+        s.TreeSumCsvPath = (folders.Root() / "TreeSum.csv").string();
+        s.TreeSumCsvFile = std::fopen(s.TreeSumCsvPath.c_str(), "wb");
+        FillTreeRows(s);
+        state.ResumeTiming();
+        const int lines = qx::WriteTreeSumCsv(s, 2, 0);
+        qx::WriteTreeSumCsv(s, lines, 1);
+        const int rows = qx::WriteStandTreeBiomassRows(s, 2);
+        state.counters["tree_sum_lines"] = lines - 3;
+        state.counters["biomass_rows"] = rows - 2;
+        state.PauseTiming();
+        ExcelQuit();
+        state.ResumeTiming();
+    }
+    s.TreeRows.clear();
+    s.TreeRowCount = 0;
+}
 BENCHMARK(BM_CompileWithoutExportModule)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompileWithExportModule)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompileWithEveryVolumeSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CompileWithEveryListAndStatisticsSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CompileWithEveryStatisticsAndGradeSheetButTheTreeLists)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TreeListSheets100k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -239,4 +239,29 @@ TEST_F(Run, UnattendedRunShowsNothingAndKeepsItsMessagesInTheErrorFile) {
     EXPECT_FALSE(CSettingsStore(SettingsScope::Machine).GetString("", "QVReports").empty());
 }
 
+TEST_F(Run, EveryListAndStatisticsSheetIsWrittenThroughTheWholeRun) {
+    chooseOptions = [](ReportOptions& o) {
+        o.ReportTreeSum = o.ReportBiomass = o.ReportPivotTableData = 1;
+        o.ReportStandRowGrade = o.ReportTractRowGrade = 1;
+    };
+    EXPECT_EQ(WholeRun(), 0);
+    EXPECT_TRUE(messages.empty());
+    // The tree list files are gone with the run.
+    EXPECT_EQ(FilesIn(docs).size(), 1u);
+    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    const std::string out = RunPython(R"(import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+info, stats, lister = wb.worksheets[1], wb.worksheets[12], wb.worksheets[15]
+print(info['B12'].value, info['B13'].value, info['H6'].value, info['O13'].value)
+print(stats['G4'].value, stats['B9'].value)
+print(lister['O2'].value, lister['B2'].value, lister['O3'].value)
+print([i + 1 for i, s in enumerate(wb.worksheets) if s.sheet_state == 'visible'])
+)", Output(".xlsx"));
+    EXPECT_EQ(out,
+              "Stand1 All stands 1  n/a/ n/a/ n/a*\n"
+              "Stand1.qvd None\n"
+              "Combined Stand1.qvd None\n"
+              "[1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 27, 28, 40, 41]\n");
+}
+
 }  // namespace

@@ -232,7 +232,7 @@ TEST_F(Accumulation, LogPassAndLogDistribution) {
 
 TEST_F(Accumulation, GradeLinesAndPivot) {
     s.Options.ReportPivotTableData = 1;
-    s.PivotBuffer.reset(new double[kPivotDoubles]());
+    s.PivotBuffer = std::make_unique<PivotTable>();
     grades[0][2] = 4.0;
     grades[1][2] = 6.0;
     grades[1][5] = 30.0;  // board feet of rule 1 in row 1
@@ -249,10 +249,12 @@ TEST_F(Accumulation, GradeLinesAndPivot) {
     EXPECT_DOUBLE_EQ(g[3][3][0], g[0][3][0]);
     EXPECT_DOUBLE_EQ(g[1][3][3], 10.0 * 6.0);   // rows 1..11 of line 1
     EXPECT_DOUBLE_EQ(g[1][3][17], 0.0);         // rows 2..11
-    const double* pivot = s.PivotBuffer.get();
-    EXPECT_DOUBLE_EQ(pivot[PivotIndex(12, 24, 3, 7, 6)], 50.0);
-    EXPECT_DOUBLE_EQ(pivot[PivotIndex(12, kAllDbh, kAllGroups, 13, 6)], 50.0);
-    EXPECT_DOUBLE_EQ(pivot[PivotIndex(12, kAllDbh, kAllGroups, 11, 6)], 0.0);
+    const PivotTable& pivot = *s.PivotBuffer;
+    EXPECT_DOUBLE_EQ(pivot.Get(24, 3, 7, 6), 50.0);
+    EXPECT_DOUBLE_EQ(pivot.Get(kAllDbh, kAllGroups, 13, 6), 50.0);
+    EXPECT_DOUBLE_EQ(pivot.Get(kAllDbh, kAllGroups, 11, 6), 0.0);
+    // One tree reaches four cells: its dbh class and all classes, its group and all groups.
+    EXPECT_EQ(pivot.BlockCount(), 4u);
     s.PivotBuffer.reset();
 }
 

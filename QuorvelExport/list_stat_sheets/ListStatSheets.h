@@ -1,0 +1,100 @@
+#pragma once
+// The statistics, grade, log distribution and list sheets of the report
+// workbook: cruise information and biomass statistics (2, 41), statistics
+// (13, 14), grade (9, 10), grade value (11, 12), row grade (27, 28), log
+// distribution (3, 4), the tree lists (15, 40), the stand lister (16) and
+// the pivot data (17). Every writer takes its sheet's row counter and
+// returns the next one; the run start and ends call them through the three
+// functions at the end.
+#include "QuorvelExport/ModuleState.h"
+
+#include <string>
+
+namespace qx {
+
+// ---- cruise information and biomass statistics, worksheets 2 and 41 ----
+int WriteCruiseInfoHeader(ModuleState& s, int r);
+int WriteBiomassStatsHeader(ModuleState& s, int r);
+int WriteStandCruiseInfoBlock(ModuleState& s, int r, int fileIndex);
+int WriteStandBiomassStatsBlock(ModuleState& s, int r, int fileIndex);
+void WriteTractInfoAndStatsStandCount(ModuleState& s);
+void WriteTractBiomassStatsStandCount(ModuleState& s);
+int WriteTractInfoAndStatsSummary(ModuleState& s, int r);
+int WriteTractBiomassStatsSummary(ModuleState& s, int r);
+// "%4.0lf/%4.0lf/%4.0lf*" of three sample counts; "n/a" stands for a count that is not positive.
+std::string SamplesRequiredText(const double samples[3]);
+
+// ---- statistics, worksheets 13 and 14 ----
+void PrepareStandStatsSheet(ModuleState& s);
+void PrepareTractStatsSheet(ModuleState& s);
+int WriteStandStatsSheet(ModuleState& s, int r);
+int WriteTractStatsSheet(ModuleState& s, int r);
+int WriteStandStatsHeader(ModuleState& s, int r);
+int WriteTractStatsHeader(ModuleState& s, int r);
+int WriteStandStatsGroupBlock(ModuleState& s, const std::string& name, int g, int r, int k);
+int WriteTractStatsGroupBlock(ModuleState& s, const std::string& name, int g, int r, int k);
+
+// ---- grade, worksheets 9 and 10 ----
+void PrepareStandGradeSheet(ModuleState& s);
+void PrepareTractGradeSheet(ModuleState& s);
+int WriteStandGradeSheet(ModuleState& s, int r);
+int WriteTractGradeSheet(ModuleState& s, int r);
+int WriteStandGradeHeader(ModuleState& s, int r);
+int WriteTractGradeHeader(ModuleState& s, int r);
+void WriteGradeNameCells(const ModuleState& s, int row);
+
+// ---- grade value, worksheets 11 and 12 ----
+void PrepareStandGradeValueSheet(ModuleState& s);
+void PrepareTractGradeValueSheet(ModuleState& s);
+int WriteStandGradeValueSheet(ModuleState& s, int r);
+int WriteTractGradeValueSheet(ModuleState& s, int r);
+int WriteStandGradeValueHeader(ModuleState& s, int r);
+int WriteTractGradeValueHeader(ModuleState& s, int r);
+
+// ---- row grade, worksheets 27 and 28 ----
+// The sums the group blocks add to and the all-groups lines read.
+struct RowGradeTotals {
+    double PulpwoodTons = 0, SawTons = 0, BoardFeet = 0, Logs = 0, DiameterSum = 0, LengthSum = 0;
+};
+void PrepareStandRowGradeSheet(ModuleState& s);
+void PrepareTractRowGradeSheet(ModuleState& s);
+int WriteStandRowGradeSheet(ModuleState& s, int r);
+int WriteTractRowGradeSheet(ModuleState& s, int r);
+int WriteStandRowGradeHeader(ModuleState& s, int r);
+int WriteTractRowGradeHeader(ModuleState& s, int r);
+
+// ---- log distribution, worksheets 3 and 4 ----
+void PrepareStandLogDistributionSheet(ModuleState& s);
+void PrepareTractLogDistributionSheet(ModuleState& s);
+int WriteStandLogDistributionSheet(ModuleState& s, int r);
+// Returns 1, the tract sheet being written once.
+int WriteTractLogDistributionSheet(ModuleState& s);
+
+// ---- tree lists, worksheets 15 and 40 ----
+// Orders the stand's rows by plot and then tree number, keeping the order of equal keys.
+void SortTreeRows(ModuleState& s);
+// One line of the tree list file (77 fields, quoted where a field needs it, CR LF).
+std::string TreeSumLine(const ModuleState& s, const StandDetail& row);
+void WriteTreeSumCsvPath(ModuleState& s);
+void WriteTreeBiomassCsvPath(ModuleState& s);
+// final 0: the stand's lines appended to the file; a failed write throws.
+// final 1: the file closed and read into worksheet 15 from row 2.
+int WriteTreeSumCsv(ModuleState& s, int counter, int final);
+int WriteStandTreeBiomassRows(ModuleState& s, int r);
+int FinishTreeBiomassCsv(ModuleState& s, int r, int final);
+
+// ---- stand lister and pivot data, worksheets 16 and 17 ----
+int WriteStandListerSheet(ModuleState& s, int r);
+int WritePivotTableDataSheet(ModuleState& s, int r);
+
+// ---- the run's calls, in the orders of the run start and ends ----
+// The preparations and the two headers of the run's first document.
+void PrepareListStatSheets(ModuleState& s);
+// The stand writers before the volume and value sheets (3, 2, 41, 13) and after them.
+void WriteStandListStatSheetsFirst(ModuleState& s);
+void WriteStandListStatSheetsLast(ModuleState& s);
+// The tract writers before the volume and value sheets (2, 41, 14, 4) and after them.
+void WriteTractListStatSheetsFirst(ModuleState& s);
+void WriteTractListStatSheetsLast(ModuleState& s);
+
+}  // namespace qx

@@ -1,0 +1,439 @@
+// The tree lists: Tree Sum (a CSV file per run, read into worksheet 15 at the
+// run's end) and Tree Biomass (worksheet 40, written directly), one line per
+// tree and per plot without trees, in plot and tree order.
+#include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
+#include "QuorvelExport/list_stat_sheets/SheetCells.h"
+#include "QuorvelExport/volume_value_sheets/SheetFrame.h"
+#include "platform/XlsxWorkbook.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
+#include <vector>
+
+namespace qx {
+
+namespace {
+
+using namespace ls;
+
+constexpr int kTreeSum = 15;
+constexpr int kTreeBiomass = 40;
+constexpr int kColumns = 77;
+
+// One column of a tree line: a text, or a number with the decimals the file
+// shows it with (-1: as an integer) and the kind of cell a sheet gets.
+struct Field {
+    enum Kind { Text, Int, Float, Double, Blank } kind = Text;
+    std::string text;
+    double number = 0.0;
+    int decimals = -1;
+};
+
+// The 77 fields of a line, reused from line to line so that a long list
+// allocates its texts once.
+class Line {
+public:
+    void clear() { count_ = 0; }
+    void text(const std::string& t) { Next(Field::Text).text.assign(t); }
+    void blank() { Next(Field::Blank).text.clear(); }
+    void integer(long long v) { Number(Field::Int, static_cast<double>(v), -1); }
+    // A 32-bit float cell ("%.2f", "%.3f", "%.5f").
+    void real(float v, int decimals) { Number(Field::Float, static_cast<double>(v), decimals); }
+    // A 64-bit float cell ("%.2lf", "%.7lf", "%.10lf").
+    void precise(double v, int decimals) { Number(Field::Double, v, decimals); }
+    // A literal zero of the line.
+    void zero() { Number(Field::Float, 0.0, -1); }
+    const Field* begin() const { return fields_.data(); }
+    const Field* end() const { return fields_.data() + count_; }
+
+private:
+    Field& Next(Field::Kind kind) {
+        if (count_ >= fields_.size()) throw std::logic_error("A tree line has more than its columns.");
+        Field& f = fields_[count_++];
+        f.kind = kind;
+        return f;
+    }
+    void Number(Field::Kind kind, double v, int decimals) {
+        Field& f = Next(kind);
+        f.number = v;
+        f.decimals = decimals;
+    }
+    std::array<Field, kColumns> fields_;
+    std::size_t count_ = 0;
+};
+
+const char* const kClassWords[11] = {"Repro", "SubMerch", "StdPw", "OnlyPw", "SuperPw", "SmSt",
+                                     "MedSt", "LgSt",     "Cull",  "Dead",   "OffPlot"};
+
+std::string InitText(const ModuleState& s, QvStringArray ExportInitBlock::*list, int i, int size) {
+    const ExportInitBlock* init = s.InitBlockForSheets;
+    if (!init || !(init->*list) || i < 0 || i >= size) return {};
+    const char* t = (init->*list)[i].Text;
+    return t ? t : "";
+}
+
+std::string Fixed(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
+
+// The name of a row's reporting group and the index it shows (group + 1).
+std::string GroupNameOf(const ModuleState& s, int mapEntry, int& group) {
+    group = mapEntry < 0 ? 0 : mapEntry;
+    const int p = FirstSpecies(s, group);
+    return mapEntry < 0 ? InitText(s, &ExportInitBlock::GroupNames, p, 201) : GroupName(s, group);
+}
+
+// The 77 columns of a row; sheet: the worksheet 40 form (stand name in C,
+// the frequency as a float, no off-plot pulpwood class).
+void BuildLine(const ModuleState& s, const StandDetail& row, bool sheet, Line& l) {
+    l.clear();
+    const bool plotOnly = row.TreeNumber == 0;
+    l.integer(s.FileIndex + 1);
+    l.text(s.StandHeader.TractName);
+    l.text(sheet ? std::string(s.StandHeader.StandName) : Fixed(row.StratumName, 24));
+    l.precise(s.StandArea, 2);
+    l.integer(static_cast<int>(s.StandPlotCount));
+    l.text(s.StandHeader.CruiseDate);
+    l.text(s.StandHeader.Cruisers);
+    l.text(s.StandHeader.CruiseMethodName);
+    l.precise(s.SamplingValue, 7);
+    l.text(Fixed(row.PlotId, 24));
+    l.integer(row.PlotNumber);
+    const int sizeOf[4] = {0, 1, 3, 2};  // kind words 1, 2, 3, 4 go with sizes 1, 2, 4, 3
+    for (int k = 0; k < 4; ++k) {
+        l.text(Fixed(row.SampleNames[k], 5));
+        l.precise(row.SampleValues[sizeOf[k]], 7);
+    }
+    l.precise(row.PlotCoordinate2, 10);
+    l.precise(row.PlotCoordinate1, 10);
+    l.integer(row.TreeNumber);
+    if (sheet)
+        l.real(row.TreeCodeValue, 3);
+    else
+        l.integer(static_cast<int>(row.TreeCodeValue));
+    // The reporting group: the file follows the module's current group, the sheet the row's own map entry.
+    const int speciesGroup = std::clamp<int>(row.SpeciesGroup, 0, 199);
+    const int mapEntry = s.PrimaryGroupMap[speciesGroup];
+    int group = 0;
+    std::string groupName;
+    if (sheet) {
+        groupName = GroupNameOf(s, mapEntry, group);
+    } else {
+        GroupNameOf(s, mapEntry, group);
+        groupName = s.CurrentPrimaryGroup < 0 ? InitText(s, &ExportInitBlock::GroupNames, FirstSpecies(s, group), 201)
+                                              : GroupName(s, group);
+    }
+    if (plotOnly) {
+        l.blank();
+        l.blank();
+        l.blank();
+        l.integer(0);
+    } else {
+        // The species lists hold 200 entries: an index past them has no texts.
+        l.text(InitText(s, &ExportInitBlock::SpeciesNames, row.TreeCode, 200));
+        l.text(InitText(s, &ExportInitBlock::SpeciesCodes, row.TreeCode, 200));
+        l.text(groupName);
+        l.integer(group + 1);
+    }
+    l.real(row.Dbh, 2);
+    l.integer(static_cast<int>(std::floor(row.Dbh + 0.49)));
+    l.integer(2 * static_cast<int>(std::floor(row.Dbh * 0.5 + 0.49)));
+    const int category = row.TreeClass, treeClass = row.ProductClass;
+    if (plotOnly) {
+        l.integer(0);
+        l.blank();
+        l.blank();
+        l.integer(0);
+        l.blank();
+        for (int i = 0; i < 4; ++i) {
+            l.integer(0);
+            l.blank();
+        }
+    } else {
+        l.integer(treeClass + 1);
+        if (category >= 1 && category <= 4) {
+            const ProductNamesCodes& names = vv::ProductNamesOf(s, FirstSpecies(s, group));
+            l.text(names.Names[category - 1]);
+            l.text(names.Codes[category - 1]);
+        } else {
+            const std::string word = treeClass <= 10 ? kClassWords[treeClass] : "";
+            l.text(word);
+            l.text(word);
+        }
+        l.integer(-1);
+        l.text("UG");
+        int pulpCode = 0;
+        const char* pulpWord = "NotPw";
+        if (category == 1) {
+            pulpCode = treeClass == 3 ? 2 : treeClass == 4 ? 3 : 1;
+            pulpWord = treeClass == 3 ? "OnlyPw" : treeClass == 4 ? "SuperPw" : "StdPw";
+        } else if (category == 8 && !sheet) {
+            pulpCode = 8;
+            pulpWord = "OffPlot";
+        }
+        l.integer(pulpCode);
+        l.text(pulpWord);
+        l.integer(row.CodeByte1Plus1);
+        l.text(Fixed(row.CodeName1, 15));
+        l.integer(row.CodeByte2Plus1);
+        l.text(Fixed(row.CodeName2, 15));
+        l.integer(row.OptionBytePlus1);
+        l.text("Primary");
+    }
+    for (float h : {row.HeightsRecorded[0], row.HeightsRecorded[3], row.HeightsRecorded[2], row.FirstHeight,
+                    row.SecondHeight, row.ThirdHeight, row.DiameterValue, row.TreeValue})
+        l.real(h, 3);
+    l.integer(row.OptionBytes[0]);
+    l.integer(row.TreeCountValue);
+    l.real(row.HeightValue, 3);
+    l.real(row.DiameterValue2 * 2.0f, 5);
+    l.real(row.DoubledDiameter, 5);
+    l.integer(row.PlotBytes[0]);
+    l.blank();
+    l.real(row.Expansion, 3);
+    l.real(row.ExpandedBasalArea, 3);
+    const float* m = row.MerchValues;
+    if (category == 1) {
+        for (float v : {m[1], m[2], m[0], m[3], m[4]}) l.real(v, 5);
+        for (int i = 0; i < 8; ++i) l.zero();
+    } else if (category >= 2 && category <= 4) {
+        const float* t = row.TopwoodValues;
+        for (float v : {t[1], t[2], t[0], t[3], t[4], m[1], m[2], m[0], m[3], row.BoardFeet[2], row.BoardFeet[0],
+                        row.BoardFeet[1], m[4]})
+            l.real(v, 5);
+    } else {
+        for (int i = 0; i < 13; ++i) l.zero();
+    }
+    l.real(row.HeightValue2, 3);
+    l.integer(row.PlotBytes[2]);
+    l.integer(row.PlotBytes[1]);
+    l.integer(row.PlotBytes[3]);
+}
+
+// A field as the file writes it: a number with its decimals (in the C
+// locale's form whatever the process locale), a text quoted when it holds a
+// comma, a quote or a line end.
+void AppendCsvField(std::string& out, const Field& f) {
+    if (f.kind != Field::Text && f.kind != Field::Blank) {
+        char digits[400];
+        const auto r = f.decimals < 0 ? std::to_chars(digits, digits + sizeof digits, static_cast<long long>(f.number))
+                                      : std::to_chars(digits, digits + sizeof digits, f.number,
+                                                      std::chars_format::fixed, f.decimals);
+        out.append(digits, r.ptr);
+        return;
+    }
+    const std::string& text = f.text;
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// The list rows go straight into the sheet's cells, in column order, since a
+// list of 100,000 trees is millions of cells.
+void PutText(xlsx::Row& row, int column, const std::string& text) {
+    xlsx::Cell& c = row.cells.insert_or_assign(row.cells.end(), column, xlsx::Cell{})->second;
+    c.kind = xlsx::Cell::Text;
+    c.text = text;
+}
+
+void PutNumber(xlsx::Row& row, int column, double value) {
+    xlsx::Cell& c = row.cells.insert_or_assign(row.cells.end(), column, xlsx::Cell{})->second;
+    c.kind = std::isfinite(value) ? xlsx::Cell::Number : xlsx::Cell::Empty;
+    c.number = std::isfinite(value) ? value : 0.0;
+}
+
+// The fields of one CSV record starting at pos into fields (their count the
+// result, the texts reused from record to record); pos moves past its line end.
+std::size_t ReadCsvRecord(const std::string& data, std::size_t& pos, std::vector<std::string>& fields) {
+    std::size_t count = 1;
+    const auto field = [&]() -> std::string& {
+        if (fields.size() < count) fields.resize(count);
+        return fields[count - 1];
+    };
+    field().clear();
+    bool quoted = false;
+    while (pos < data.size()) {
+        const char c = data[pos++];
+        if (quoted) {
+            if (c == '"' && pos < data.size() && data[pos] == '"') {
+                field() += '"';
+                ++pos;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            ++count;
+            field().clear();
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && pos < data.size() && data[pos] == '\n') ++pos;
+            break;
+        } else {
+            field() += c;
+        }
+    }
+    return count;
+}
+
+void ReplaceHeadingWords(const ModuleState& s) {
+    if (Cords(s)) ReplaceCordWords("A1", "BZ1");
+}
+
+// Worksheet 15 from the closed file: row 2 on, numbers as numbers.
+void LoadTreeSumSheet(const ModuleState& s) {
+    std::string data;
+    std::FILE* f = std::fopen(s.TreeSumCsvPath.c_str(), "rb");
+    bool read = f != nullptr && std::fseek(f, 0, SEEK_END) == 0;
+    const long size = read ? std::ftell(f) : -1;
+    if (read && size >= 0) {
+        // One allocation of the file's size: the list can be tens of megabytes.
+        data.resize(static_cast<std::size_t>(size));
+        std::rewind(f);
+        read = std::fread(data.data(), 1, data.size(), f) == data.size();
+    }
+    if (f) std::fclose(f);
+    if (!read || size < 0) throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be read.");
+    ExcelActivateWorksheet(kTreeSum);
+    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeSum);
+    std::size_t pos = 0;
+    std::vector<std::string> fields;
+    for (int row = 1; pos < data.size(); ++row) {
+        const std::size_t count = ReadCsvRecord(data, pos, fields);
+        xlsx::Row& cells = sheet.rows.emplace_hint(sheet.rows.end(), row, xlsx::Row{})->second;
+        for (std::size_t c = 0; c < count; ++c) {
+            const std::string& text = fields[c];
+            if (text.empty()) continue;
+            double v = 0.0;
+            const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v))
+                PutNumber(cells, static_cast<int>(c), v);
+            else
+                PutText(cells, static_cast<int>(c), text);
+        }
+    }
+}
+
+}  // namespace
+
+void SortTreeRows(ModuleState& s) {
+    const std::size_t n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
+    if (n < 2) return;
+    TreeRowStore& rows = s.TreeRows;
+    std::vector<std::uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const auto pa = static_cast<std::uint32_t>(rows[a].PlotNumber), pb = static_cast<std::uint32_t>(rows[b].PlotNumber);
+        if (pa != pb) return pa < pb;
+        return static_cast<std::uint32_t>(rows[a].TreeNumber) < static_cast<std::uint32_t>(rows[b].TreeNumber);
+    });
+    bool sorted = true;
+    for (std::size_t i = 0; i < n && sorted; ++i) sorted = order[i] == i;
+    if (sorted) return;
+    std::vector<StandDetail> copy(n);
+    for (std::size_t i = 0; i < n; ++i) copy[i] = rows[order[i]];
+    for (std::size_t i = 0; i < n; ++i) rows[i] = copy[i];
+}
+
+namespace {
+
+void AppendTreeSumLine(const ModuleState& s, const StandDetail& row, Line& line, std::string& out) {
+    BuildLine(s, row, false, line);
+    bool first = true;
+    for (const Field& f : line) {
+        if (!first) out += ',';
+        first = false;
+        AppendCsvField(out, f);
+    }
+    out += "\r\n";
+}
+
+}  // namespace
+
+std::string TreeSumLine(const ModuleState& s, const StandDetail& row) {
+    Line line;
+    std::string out;
+    AppendTreeSumLine(s, row, line, out);
+    return out;
+}
+
+void WriteTreeSumCsvPath(ModuleState&) { ExcelActivateWorksheet(kTreeSum); }
+
+void WriteTreeBiomassCsvPath(ModuleState&) { ExcelActivateWorksheet(kTreeBiomass); }
+
+int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
+    if (!s.TreeSumCsvFile) return counter;
+    if (final == 1) {
+        const bool closed = std::fclose(s.TreeSumCsvFile) == 0;
+        s.TreeSumCsvFile = nullptr;
+        if (!closed) throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be written.");
+        LoadTreeSumSheet(s);
+        ExcelActivateWorksheet(kTreeSum);
+        ReplaceHeadingWords(s);
+        return counter;
+    }
+    if (counter <= 2) ++counter;
+    SortTreeRows(s);
+    std::string text;
+    Line line;
+    bool written = true;
+    for (int i = 0; i < s.TreeRowCount && written; ++i) {
+        text.clear();
+        AppendTreeSumLine(s, s.TreeRows[static_cast<std::size_t>(i)], line, text);
+        written = std::fwrite(text.data(), 1, text.size(), s.TreeSumCsvFile) == text.size();
+        ++counter;
+    }
+    if (!written || std::fflush(s.TreeSumCsvFile) != 0)
+        throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be written.");
+    return counter;
+}
+
+int WriteStandTreeBiomassRows(ModuleState& s, int r) {
+    ExcelActivateWorksheet(kTreeBiomass);
+    SortTreeRows(s);
+    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeBiomass);
+    Line line;
+    for (int i = 0; i < s.TreeRowCount; ++i, ++r) {
+        const StandDetail& row = s.TreeRows[static_cast<std::size_t>(i)];
+        BuildLine(s, row, true, line);
+        // The sheet's rows leave the module's current group at the row's own group.
+        s.CurrentPrimaryGroup = s.PrimaryGroupMap[std::clamp<int>(row.SpeciesGroup, 0, 199)];
+        xlsx::Row& cells = sheet.rows.emplace_hint(sheet.rows.end(), r - 1, xlsx::Row{})->second;
+        int c = 0;
+        for (const Field& f : line) {
+            if (f.kind == Field::Text || (f.kind == Field::Blank && row.TreeNumber != 0) || c == 57)
+                PutText(cells, c, f.text);  // a tree-less plot's texts stay unwritten
+            else if (f.kind != Field::Blank)
+                PutNumber(cells, c, f.kind == Field::Int ? static_cast<double>(static_cast<int>(f.number)) : f.number);
+            ++c;
+        }
+        const float* w = row.Weights;
+        const double biomass[9] = {w[1], w[8], w[3], w[6], w[0], w[9], w[5], w[7], row.WeightSum};
+        for (int k = 0; k < 9; ++k) PutNumber(cells, kColumns + k, biomass[k]);
+    }
+    return r;
+}
+
+int FinishTreeBiomassCsv(ModuleState& s, int r, int) {
+    if (!s.BiomassCsvFile) return r;
+    std::fclose(s.BiomassCsvFile);
+    s.BiomassCsvFile = nullptr;
+    ExcelActivateWorksheet(kTreeBiomass);
+    ReplaceHeadingWords(s);
+    return r;
+}
+
+}  // namespace qx

@@ -1,0 +1,293 @@
+// Worksheets 3 and 4 (log distribution), 15 and 40 (the tree lists), 16
+// (stand lister) and 17 (pivot data): layouts, counters, the tree list file
+// read back as CSV, the cord words of the headings.
+#include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
+#include "tests/QuorvelExport/volume_value_sheets/SheetFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <cstring>
+
+namespace vvtest {
+namespace {
+
+using namespace qx;
+
+class LogDistributionTest : public SheetTest {
+protected:
+    // Per-acre values of one dbh row of a group's class (and of class 3, the all-products class).
+    void Trees(int group, int cls, int row, int sections, double trees, double tons, double boardFeet, double cubic,
+               double lengthSum) {
+        for (int g : {group, kAllGroups})
+            for (int k : {cls, 3})
+                for (int r : {row, 37}) {
+                    double* v = (*s().StandLogDistribution)[g][k][r];
+                    v[sections] += trees;
+                    v[13] += trees;
+                    v[14] += tons;
+                    v[15] += boardFeet;
+                    v[16] += cubic;
+                    v[17] += lengthSum;
+                }
+    }
+};
+
+TEST_F(LogDistributionTest, DbhRowsLengthClassesAndRatiosOfAStand) {
+    Trees(0, 0, 10, 2, 0.5, 1.0, 200, 50, 20);
+    Trees(0, 0, 30, 12, 0.2, 0.8, 300, 60, 12);
+    EXPECT_EQ(WriteStandLogDistributionSheet(s(), 0), 42);
+    EXPECT_EQ(Text(3, "B8"), "SG0");
+    // Small sawtimber of group 0: class header rows 9 to 13, dbh rows 14 and 15, totals 16.
+    EXPECT_EQ(Text(3, "B10"), "Cs-Ti");
+    ExpectCells(3, 10, {{"E", 1.8 * 1000 / 500}, {"H", 110.0 * 1000 / 500}, {"N", 32 / 0.7}, {"K", 110.0 / 32}});
+    EXPECT_EQ(Text(3, "R10"), "Doyle");
+    ExpectCells(3, 14, {{"C", 10}, {"D", 0}, {"E", 5}, {"F", 0}, {"P", 5}, {"Q", 10}, {"R", 2}, {"S", 5}});
+    ExpectCells(3, 15, {{"C", 30}, {"O", 2}, {"P", 2}, {"R", 3}, {"S", 6}});
+    ExpectCells(3, 16, {{"E", 5}, {"O", 2}, {"P", 7}, {"Q", 18}, {"R", 5}, {"S", 11}});
+    EXPECT_EQ(Text(3, "B18"), "All Products");
+    // All species groups under the full grouping: the generic size names.
+    EXPECT_EQ(Text(3, "B25"), "All Species Groups");
+    EXPECT_EQ(Text(3, "B27"), "Small Sawtimber");
+    EXPECT_EQ(Text(3, "B35"), "All Products");
+}
+
+TEST_F(LogDistributionTest, AStandWithoutSawtimberGetsItsHeaderAlone) {
+    EXPECT_EQ(WriteStandLogDistributionSheet(s(), 20), 28);
+    EXPECT_EQ(LabelsOf(3, 28, 40), "");
+    EXPECT_EQ(WriteTractLogDistributionSheet(s()), 1);
+}
+
+TEST_F(LogDistributionTest, CordsReplaceTheTonWordsOfTheHeadings) {
+    Trees(0, 1, 12, 4, 1, 2, 100, 10, 32);
+    s().Options.WeightUnit = 1;
+    WriteStandLogDistributionSheet(s(), 0);
+    EXPECT_EQ(Text(3, "Q12"), "Cords");
+    EXPECT_EQ(Text(3, "D10"), "Cords/MBF");
+    EXPECT_EQ(Text(3, "B10"), "Peeler");
+}
+
+class TreeListTest : public SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        std::memset(&init_, 0, sizeof init_);
+        for (int i = 0; i < 200; ++i) {
+            names_[i] = i == 1 ? "Pine, loblolly" : "Sp" + std::to_string(i);
+            codes_[i] = "C" + std::to_string(i);
+            speciesNames_[i].Text = names_[i].c_str();
+            speciesCodes_[i].Text = codes_[i].c_str();
+        }
+        init_.SpeciesNames = speciesNames_;
+        init_.SpeciesCodes = speciesCodes_;
+        s().InitBlockForSheets = &init_;
+        ProductNamesCodes& n = s().Names.GroupProductNames[0];
+        for (int i = 0; i < 4; ++i) n.Codes[i] = std::string("PW CT PL ST").substr(static_cast<std::size_t>(i) * 3, 2);
+        std::snprintf(s().StandHeader.StandName, sizeof s().StandHeader.StandName, "%s", "Stand 7");
+        std::snprintf(s().StandHeader.TractName, sizeof s().StandHeader.TractName, "%s", "Home, north");
+        // Arrival order: a sawtimber tree of plot 2, a plot without trees, an
+        // off-plot tree of plot 1, a pulpwood tree of plot 2 with the same tree number.
+        s().TreeRows.assign(4);
+        s().TreeRowCount = 4;
+        Row(0, 2, 1, 2, 5, 1, 11.02f);
+        Row(1, 1, 0, 0, 0, 0, 0.0f);
+        Row(2, 1, 5, 8, 10, 2, 9.99f);
+        Row(3, 2, 1, 1, 3, 250, 6.0f);
+        StandDetail& saw = s().TreeRows[0];
+        std::snprintf(saw.CodeName1, sizeof saw.CodeName1, "%s", "Oak, red");
+        const float merch[5] = {3, 40, 35, 1, 120};
+        std::memcpy(saw.MerchValues, merch, sizeof merch);
+        const float top[5] = {0.5f, 6, 5, 0.2f, 4};
+        std::memcpy(saw.TopwoodValues, top, sizeof top);
+        const float bf[3] = {150, 170, 200};
+        std::memcpy(saw.BoardFeet, bf, sizeof bf);
+        saw.Weights[1] = 9;
+        saw.WeightSum = 42;
+        const float pulp[5] = {2, 30, 25, 0.8f, 16};
+        std::memcpy(s().TreeRows[3].MerchValues, pulp, sizeof pulp);
+    }
+    void Row(int i, int plot, int tree, int category, int treeClass, int species, float dbh) {
+        StandDetail& r = s().TreeRows[static_cast<std::size_t>(i)];
+        std::snprintf(r.PlotId, sizeof r.PlotId, "P%d", plot);
+        std::snprintf(r.StratumName, sizeof r.StratumName, "%s", "Upland");
+        for (auto& w : r.SampleNames) std::snprintf(w, sizeof w, "%s", "Plot");
+        r.PlotNumber = plot;
+        r.TreeNumber = tree;
+        r.TreeClass = static_cast<std::uint8_t>(category);
+        r.ProductClass = static_cast<std::uint8_t>(treeClass);
+        r.TreeCode = static_cast<std::int16_t>(species);
+        r.Dbh = dbh;
+        r.TreeCodeValue = tree == 0 ? 0.0f : 1.0f;
+    }
+    ExportInitBlock init_;
+    std::string names_[200], codes_[200];
+    QvString speciesNames_[200], speciesCodes_[200];
+};
+
+TEST_F(TreeListTest, TheTreeSumFileHoldsOneRecordPerRowInPlotAndTreeOrder) {
+    const std::filesystem::path csv = qvtest::MakeTempDir("treesum") / "list.csv";
+    s().TreeSumCsvPath = csv.string();
+    s().TreeSumCsvFile = std::fopen(csv.c_str(), "wb");
+    ASSERT_NE(s().TreeSumCsvFile, nullptr);
+    EXPECT_EQ(WriteTreeSumCsv(s(), 2, 0), 7);
+    std::fflush(s().TreeSumCsvFile);
+    const std::string bytes = qvtest::ReadFileBytes(csv);
+    EXPECT_NE(bytes.find("\r\n"), std::string::npos);
+    const std::string out = qvtest::RunPython(R"(
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline='')))
+print(len(rows), sorted(set(len(r) for r in rows)))
+for r in rows:
+    print('|'.join([r[1], r[9], r[21], r[23], r[24], r[25], r[26], r[28], r[29], r[31], r[32], r[35], r[36], r[38]]))
+print('|'.join(rows[2][60:73]))
+print('|'.join(rows[3][60:73]))
+)", csv);
+    EXPECT_EQ(out,
+              "4 [77]\n"
+              "Home, north|P1|0||||0|0|0|||0||\n"
+              "Home, north|P1|5|Sp2|C2|SG0|1|10|10|OffPlot|OffPlot|8|OffPlot|\n"
+              "Home, north|P2|1|Pine, loblolly|C1|SG0|1|11|12|Cs-Ti|CT|0|NotPw|Oak, red\n"
+              "Home, north|P2|1|||SG0|1|6|6|Pulpwood|PW|2|OnlyPw|\n"
+              "6.00000|5.00000|0.50000|0.20000|4.00000|40.00000|35.00000|3.00000|1.00000|200.00000|150.00000|170.00000|"
+              "120.00000\n"
+              "30.00000|25.00000|2.00000|0.80000|16.00000|0|0|0|0|0|0|0|0\n");
+    // The run's end reads the file into worksheet 15 from row 2, numbers as numbers.
+    EXPECT_EQ(WriteTreeSumCsv(s(), 7, 1), 7);
+    EXPECT_EQ(s().TreeSumCsvFile, nullptr);
+    EXPECT_EQ(Number(15, "A2"), 1.0);
+    EXPECT_EQ(Text(15, "B2"), "Home, north");
+    EXPECT_EQ(Text(15, "AM4"), "Oak, red");
+    EXPECT_EQ(Number(15, "AB4"), 11.02);
+    EXPECT_EQ(Text(15, "A6"), "");
+}
+
+TEST_F(TreeListTest, AFileThatCannotBeWrittenFailsTheRun) {
+    s().TreeSumCsvPath = "/dev/full";
+    s().TreeSumCsvFile = std::fopen("/dev/full", "wb");
+    ASSERT_NE(s().TreeSumCsvFile, nullptr);
+    EXPECT_THROW(WriteTreeSumCsv(s(), 2, 0), std::runtime_error);
+    std::fclose(s().TreeSumCsvFile);
+    s().TreeSumCsvFile = nullptr;
+    // Without a file there is nothing to write.
+    EXPECT_EQ(WriteTreeSumCsv(s(), 9, 0), 9);
+}
+
+TEST_F(TreeListTest, SortingKeepsTheArrivalOrderOfEqualKeys) {
+    s().TreeRows.assign(5);
+    s().TreeRowCount = 5;
+    const int keys[5][2] = {{3, 2}, {1, 4}, {3, 2}, {1, 0}, {2, 9}};
+    for (int i = 0; i < 5; ++i) {
+        s().TreeRows[static_cast<std::size_t>(i)].PlotNumber = keys[i][0];
+        s().TreeRows[static_cast<std::size_t>(i)].TreeNumber = keys[i][1];
+        s().TreeRows[static_cast<std::size_t>(i)].Dbh = static_cast<float>(i);
+    }
+    SortTreeRows(s());
+    const float order[5] = {3, 1, 4, 0, 2};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(s().TreeRows[static_cast<std::size_t>(i)].Dbh, order[i]) << i;
+}
+
+TEST_F(TreeListTest, TheBiomassSheetTakesTheRowsDirectly) {
+    EXPECT_EQ(WriteStandTreeBiomassRows(s(), 2), 6);
+    EXPECT_EQ(Text(40, "C2"), "Stand 7");
+    EXPECT_EQ(Text(40, "X2"), "");
+    EXPECT_EQ(Number(40, "AA2"), 0.0);
+    // The off-plot tree is no pulpwood class on the sheet.
+    EXPECT_EQ(Number(40, "AJ3"), 0.0);
+    EXPECT_EQ(Text(40, "AK3"), "NotPw");
+    EXPECT_EQ(Text(40, "AM4"), "Oak, red");
+    EXPECT_EQ(Number(40, "W4"), 1.0);
+    EXPECT_NEAR(*Number(40, "AB4"), 11.02, 1e-6);
+    ExpectCells(40, 4, {{"BZ", 9}, {"CH", 42}, {"BU", 120}});
+    EXPECT_EQ(WriteStandTreeBiomassRows(s(), 6), 10);
+}
+
+TEST(TreeSumLine, AFieldWithACommaOrQuoteIsQuoted) {
+    ResetModuleState();
+    ModuleState& st = State();
+    st.Names.GroupProductNames.assign(201, ProductNamesCodes{});
+    StandDetail row{};
+    row.PlotNumber = 1;
+    std::snprintf(row.PlotId, sizeof row.PlotId, "%s", "A \"big\" one");
+    std::snprintf(row.StratumName, sizeof row.StratumName, "%s", "East, low");
+    const std::string line = TreeSumLine(st, row);
+    EXPECT_NE(line.find(",\"East, low\","), std::string::npos);
+    EXPECT_NE(line.find(",\"A \"\"big\"\" one\","), std::string::npos);
+    EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
+}
+
+class StandListerTest : public SheetTest {};
+
+TEST_F(StandListerTest, CombinedRowAndGroupRows) {
+    auto& T = s().StandRollup->AcreValues;
+    for (int g : {4, kAllGroups}) {
+        T[g][15][0] = 100;
+        T[g][1][0] = 10;
+        T[g][8][0] = 5;
+        T[g][5][2] = 1;
+        T[g][7][2] = 2;
+        T[g][15][19] = 900;
+    }
+    EXPECT_EQ(WriteStandListerSheet(s(), 2), 3);
+    EXPECT_EQ(Text(16, "O2"), "Combined");
+    ExpectCells(16, 2, {{"P", -1}, {"V", 85}, {"X", 3}, {"AG", 900}, {"AK", 0}});
+    s().Options.StandListerByGroup = 1;
+    EXPECT_EQ(WriteStandListerSheet(s(), 3), 5);
+    EXPECT_EQ(Text(16, "O3"), "SG4");
+    EXPECT_EQ(Number(16, "P3"), 5.0);
+    EXPECT_EQ(Text(16, "O4"), "Combined");
+}
+
+TEST_F(StandListerTest, PivotRowsPerGroupClassAndDbh) {
+    s().PivotBuffer = std::make_unique<PivotTable>();
+    PivotTable& P = *s().PivotBuffer;
+    P.At(kAllDbh, 1, 0, 0) = 30;  // reproduction: one row, dbh 0
+    P.At(4, 1, 0, 0) = 30;
+    P.At(12, 1, 5, 0) = 8;        // small sawtimber of dbh 12
+    P.At(12, 1, 5, 1) = 6;
+    P.At(12, 1, 5, 2) = 1.5;      // its topwood
+    P.At(12, 1, 5, 13) = 90;      // its total
+    P.At(12, 1, 5, 11) = 400;     // Doyle
+    P.At(8, 1, 3, 0) = 12;        // pulpwood-only of dbh 8
+    P.At(8, 1, 3, 4) = 3;
+    P.At(12, kAllGroups, 5, 0) = 8;  // the all-groups record gets no row
+    EXPECT_EQ(WritePivotTableDataSheet(s(), 2), 5);
+    EXPECT_EQ(Text(17, "F2"), "Repro");
+    ExpectCells(17, 2, {{"E", 2}, {"H", 1}, {"K", 0}, {"L", 30}, {"J", -1}});
+    EXPECT_EQ(Text(17, "F3"), "Only_Pulpwood");
+    ExpectCells(17, 3, {{"K", 8}, {"L", 12}, {"U", 3}, {"N", 0}});
+    EXPECT_EQ(Text(17, "F4"), "Cs-Ti");
+    ExpectCells(17, 4, {{"H", 6}, {"K", 12}, {"M", 6}, {"N", 1.5}, {"S", 90}, {"Y", 400}});
+    EXPECT_EQ(Text(17, "I4"), "UG");
+}
+
+TEST_F(StandListerTest, CordsReachTheHeadingsOfBothSheets) {
+    s().Options.WeightUnit = 1;
+    s().PivotBuffer = std::make_unique<PivotTable>();
+    WriteStandListerSheet(s(), 2);
+    WritePivotTableDataSheet(s(), 2);
+    for (int sheet : {16, 17}) {
+        SCOPED_TRACE(sheet);
+        EXPECT_EQ(Text(sheet, sheet == 16 ? "AE1" : "U1"), "Cords");
+        EXPECT_EQ(Text(sheet, sheet == 16 ? "Z1" : "P1"), "PW Cords");
+        EXPECT_EQ(Text(sheet, "N1"), sheet == 16 ? "Site tree height" : "Top Cfvob");
+    }
+}
+
+TEST(PivotTable, GrowsWithTheCellsWrittenAndClears) {
+    PivotTable p;
+    EXPECT_EQ(p.Get(99, 200, 15, 19), 0.0);
+    p.At(99, 200, 15, 19) += 2;
+    p.At(99, 200, 0, 0) += 1;
+    p.At(0, 0, 0, 0) += 3;
+    EXPECT_EQ(p.BlockCount(), 2u);
+    EXPECT_EQ(p.Get(99, 200, 15, 19), 2.0);
+    EXPECT_EQ(p.Get(99, 200, 0, 0), 1.0);
+    EXPECT_EQ(p.Get(0, 0, 0, 0), 3.0);
+    EXPECT_EQ(p.Get(0, 0, 15, 19), 0.0);
+    EXPECT_THROW(p.At(101, 0, 0, 0), std::out_of_range);
+    EXPECT_THROW(p.Get(0, 0, 16, 0), std::out_of_range);
+    p.Clear();
+    EXPECT_EQ(p.BlockCount(), 0u);
+    EXPECT_EQ(p.Get(99, 200, 15, 19), 0.0);
+}
+
+}  // namespace
+}  // namespace vvtest
