@@ -96,6 +96,9 @@ const std::vector<DocumentCommand> kCommands = {
     {32878, "Tree level information designer", R::UnlockedWithoutPlots, [](D& d) { RunCustomInfoDesigner(d, 2); }},
     {32931, "Stratum level information designer", R::Lock, [](D& d) { RunCustomInfoDesigner(d, 3); }},
     {32932, "Edit custom strata information", R::CustomStrata, [](D& d) { EditCustomStrata(d); }},
+    {40139, "FVS Stand Info Edit", R::Always, [](D& d) { d.OnFvsStandInfoEdit(); }},
+    {40166, "FVS by Stratum Info Editor", R::Always, [](D& d) { d.OnFvsByStratumInfoEditor(); }},
+    {40172, "Purge Stratum FVS Settings", R::Always, [](D& d) { d.OnPurgeStratumFvsSettings(); }},
 };
 
 }  // namespace
