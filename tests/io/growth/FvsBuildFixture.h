@@ -54,6 +54,9 @@ inline void BuildFvsCruise(CQuorvelDoc& doc, const std::filesystem::path& path) 
     s.groupTexts[0] = "LO";
     s.groupTexts[1] = "WH";
     s.fvsKeywords = "NoTriple\r\nEcho";
+    // Fuel: model 12, photo 3 "PC", litter 1.5, duff 2.5, a hard load in the 6-12 inch class only.
+    s.fuelData = "12\t3\tPC\t1.5\t2.5\t0.0\t0.0\t0.0\t0.0\t4.2\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0"
+                 "\t0.0\t0.0\t0.0\t0.0\t0.0";
     FvsGyStratumData oneil;
     oneil.stratumName = "o'neil";
     oneil.settings = s;

@@ -107,6 +107,13 @@ TEST_F(FvsBuild, EachStratumBecomesAStandWithItsTreesAndNoTreeRows) {
     EXPECT_EQ(Query("SELECT count(*) FROM FVS_PlotInit"), "0\n");
 }
 
+TEST_F(FvsBuild, FuelColumnsCarryOnlyTheLoadsThatAreSet) {
+    ASSERT_TRUE(ExportStrataToFvsDatabase(*doc, request).reachedEnd);
+    EXPECT_EQ(Query("SELECT Fuel_Model, Fuel_6_12_H, Fuel_0_25_H, Fuel_6_12_S, Fuel_Litter, Fuel_Duff, Photo_Ref, "
+                    "Photo_code FROM FVS_StandInit WHERE Stand_ID = '0001-North'"),
+              "12|4.2|NULL|NULL|1.5|2.5|3|PC\n");
+}
+
 TEST_F(FvsBuild, TopKillComesFromACodeThreeSegmentString) {
     ASSERT_TRUE(ExportStrataToFvsDatabase(*doc, request).reachedEnd);
     // The segments of the killed tree add up to 16 + 12 feet.
