@@ -49,6 +49,9 @@
 #include "document/PlotEntryDrivers.h"
 #include "document/QuorvelDoc.h"
 #include "io/writers/TextExports.h"
+#include "io/growth/FvsCommands.h"
+#include "io/growth/FvsReportRuns.h"
+#include "ui/dialogs/FvsDialogs.h"
 #include "io/gis/PolygonShapeFile.h"
 #include "ui/dialogs/PaperTallySettingsDlg.h"
 #include "ui/dialogs/DatabaseConnectionDlg.h"
@@ -240,6 +243,18 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     InstallVolumeModelDialogs(true);
     InstallSaveByStratumDialog();
     InstallCruiseTextCodec();
+    InstallFvsDialogs(true);
+    if (FvsProgramFolder.empty()) FvsProgramFolder = SharedProgramFolder + "/FVSbin";
+    SetFvsBuildHooks({[](const std::string& path) { return CQuorvelApp::CheckDocumentHeader(path, 0) == 1; },
+                      [this](CQuorvelDoc& doc, const std::string& path) {
+                          if (m_app != nullptr && !path.empty() && m_app->OpenDocumentFile(path)) return;
+                          if (m_app != nullptr && path.empty()) {
+                              doc.LoadFailed = 999;  // a new document from the defaults, no template asked
+                              m_app->OnFileNew();
+                              return;
+                          }
+                          if (path.empty() || doc.LoadDocumentChecked(path, 1) != 1) doc.OnNewDocument();
+                      }});
 
     m_router.SetHandler(CCommandRouter::View,
                         {[this](int id) {
@@ -274,6 +289,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                                              [this] { return m_runDriver.RequireSavedDocument(); }),
                                         true;
                              if (FindDocumentCommand(id) != nullptr) return RunDocumentCommand(*m_doc, id);
+                             if (IsFvsCommand(id)) return RunFvsCommand(*m_doc, id);
                              if (IsCruiseImportCommand(id)) return RunCruiseImportCommand(*m_doc, id);
                              if (id == ID_FILE_SAVE) m_doc->OnFileSave();
                              if (id == ID_FILE_SAVE_AS) m_doc->OnFileSaveAs();
@@ -300,6 +316,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                  return ui.IsEnabled() ? 1 : 0;
                              }
                              if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id, *m_doc) ? 1 : 0;
+                             if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id) ? 1 : 0;
+                             if (IsFvsCommand(id)) return m_doc != nullptr ? 1 : 0;
                              if (const int state = PlotEditorCommandState(m_doc, id); state >= 0) return state;
                              if (id == kSavePlotsFromListingCommand)
                                  return m_doc != nullptr && m_doc->PlotCount != 0 ? 1 : 0;
@@ -376,6 +394,8 @@ CMainFrame::~CMainFrame() {
         g_backupTimerOwner = nullptr;
     }
     InstallVolumeModelDialogs(false);
+    InstallFvsDialogs(false);
+    SetFvsBuildHooks({});
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

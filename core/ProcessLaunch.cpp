@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,6 +118,55 @@ public:
         return forked && got == 0;  // end of file: exec closed the pipe
     }
 };
+
+}  // namespace
+
+long ProcessStarter::StartWaited(const WaitedRun& run) {
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+    bool ready = true;
+    if (!run.workingFolder.empty())
+        ready = ready && posix_spawn_file_actions_addchdir_np(&actions, run.workingFolder.c_str()) == 0;
+    if (!run.inputFile.empty())
+        ready = ready && posix_spawn_file_actions_addopen(&actions, 0, run.inputFile.c_str(), O_RDONLY, 0) == 0;
+    if (!run.outputFile.empty()) {
+        ready = ready && posix_spawn_file_actions_addopen(&actions, 1, run.outputFile.c_str(),
+                                                           O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0;
+        ready = ready && posix_spawn_file_actions_adddup2(&actions, 1, 2) == 0;
+    }
+    std::vector<std::string> argvText;
+    argvText.push_back(run.program);
+    argvText.insert(argvText.end(), run.arguments.begin(), run.arguments.end());
+    std::vector<char*> argv;
+    for (auto& text : argvText) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    // glibc reports a failed exec (and a failed file action) as the spawn's result.
+    const int rc = ready ? ::posix_spawn(&child, run.program.c_str(), &actions, nullptr, argv.data(), environ) : -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 && child > 0 ? static_cast<long>(child) : -1;
+}
+
+int ProcessStarter::PollWaited(long id, bool block, int* exitCode) {
+    if (id <= 0) return -1;
+    int status = 0;
+    pid_t got;
+    do {
+        got = ::waitpid(static_cast<pid_t>(id), &status, block ? 0 : WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got == 0) return 0;
+    if (got < 0) return -1;
+    if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return 1;
+}
+
+void ProcessStarter::StopWaited(long id) {
+    if (id <= 0) return;
+    ::kill(static_cast<pid_t>(id), SIGTERM);
+    PollWaited(id, true, nullptr);
+}
+
+namespace {
 
 SystemProcessStarter g_systemStarter;
 ProcessStarter* g_starter = nullptr;

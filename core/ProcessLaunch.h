@@ -16,6 +16,24 @@ public:
     virtual bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) = 0;
     // The path the program would be started from; empty when not found.
     virtual std::string FindProgram(const std::string& program) = 0;
+
+    // A program run the caller waits for: started in its working folder,
+    // its standard input read from inputFile and its output and errors
+    // written to outputFile (an empty name keeps the caller's).
+    struct WaitedRun {
+        std::string program;  // a path
+        std::vector<std::string> arguments;
+        std::string workingFolder;
+        std::string inputFile;
+        std::string outputFile;
+    };
+    // Starts the run; its id (above 0), or -1 when it could not be started.
+    virtual long StartWaited(const WaitedRun& run);
+    // 1 when the run has ended (*exitCode set, -1 when it did not exit
+    // normally), 0 while it runs, -1 for an unknown id. block waits for the end.
+    virtual int PollWaited(long id, bool block, int* exitCode);
+    // Ends a run early and collects it.
+    virtual void StopWaited(long id);
 };
 
 // Installs a starter (null restores the system starter). The caller keeps ownership.

@@ -179,6 +179,9 @@ const std::vector<DocumentCommand> kCommands = {
      [](D&) {
          if (CMainFrameSettings* frame = InstalledMainFrameSettings()) frame->ToggleEnforceSubDirs();
      }},
+    {40139, "FVS Stand Info Edit", R::Always, [](D& d) { d.OnFvsStandInfoEdit(); }},
+    {40166, "FVS by Stratum Info Editor", R::Always, [](D& d) { d.OnFvsByStratumInfoEditor(); }},
+    {40172, "Purge Stratum FVS Settings", R::Always, [](D& d) { d.OnPurgeStratumFvsSettings(); }},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "document/CustomFieldDefinition.h"
 #include "document/DocumentCapacities.h"
 #include "document/DocumentSettingsRecords.h"
+#include "document/FvsGySettings.h"
 #include "document/StratifyOptions.h"
 #include "document/VolumeTableStore.h"
 
@@ -655,6 +656,32 @@ public:
     const std::string* groupNames = nullptr;
 };
 
+// "FVS Growth and Yield Parameters" (template 388): edits the growth-simulator
+// settings record in place on OK; the species map and the keyword and group
+// editors write into the record at once, even when the dialog is cancelled.
+class IFVS_Input : public CommandDialog {
+public:
+    FvsGySettings* record = nullptr;
+    // The document's species codes, for the species map.
+    std::vector<std::string> speciesCodes;
+    // The document holds more than one stratum (the dialog warns).
+    int severalStrata = 0;
+};
+
+// "Select to append to accdb and/or create FVS_PlotInit table" (template 429).
+class IFVS_AppendPlot : public CommandDialog {
+public:
+    int append = 0;     // "Append data to the existing FVS ACCES database"
+    int plotTable = 0;  // "Create FVS_PlotInit table"
+};
+
+// "Dialog" (template 428): one stratum chosen by name.
+class IStratumSelect : public CommandDialog {
+public:
+    std::vector<std::string> names;
+    int selected = 0;  // in and out; -1 none
+};
+
 // The factories ui/ installs (tests: scripted dialogs). Empty: not available.
 struct DocumentDialogFactories {
     std::function<std::unique_ptr<ICruisDlg>()> CCruisDlg;
@@ -708,6 +735,9 @@ struct DocumentDialogFactories {
     std::function<std::unique_ptr<IVolumeDefectEditMgr>()> CVolumeDefectEditMgr;
     std::function<std::unique_ptr<IVolumeCalcSettings>()> CVolumeCalcSettings;
     std::function<std::unique_ptr<IHeightCalcOptions>()> CHeightCalcOptions;
+    std::function<std::unique_ptr<IFVS_Input>()> CFVS_Input;
+    std::function<std::unique_ptr<IFVS_AppendPlot>()> CFVS_AppendPlot;
+    std::function<std::unique_ptr<IStratumSelect>()> CStratumSelect;
 };
 DocumentDialogFactories& DialogFactories();
 

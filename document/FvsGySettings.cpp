@@ -46,14 +46,14 @@ void FvsGySettings::Serialize(CArchive& ar, std::uint16_t& formatWord, std::int3
 
     // Format word 0 marks a record of the growth-and-yield block alone.
     if (formatWord != 0) {
-        for (std::string* t : {&text0, &siteSpecies, &text2, &text3, &text4, &text5, &text6,
+        for (std::string* t : {&text0, &siteSpecies, &plotKeywords, &plotAddFiles, &text4, &text5, &text6,
                                &ecoRegion, &variant, &standGroups, &plotGroups, &standId,
                                &fuelData})
             Transfer(ar, *t);
-        for (std::int32_t* v : {&invYear, &region, &age, &intValue3, &intValue4}) Transfer(ar, *v);
+        for (std::int32_t* v : {&invYear, &region, &age, &variantIndex, &intValue4}) Transfer(ar, *v);
         for (float* v : {&siteIndex, &slope, &aspect, &elevation}) Transfer(ar, *v);
-        Transfer(ar, locationA);
-        Transfer(ar, locationB);
+        Transfer(ar, latitude);
+        Transfer(ar, longitude);
 
         if (storing) {
             ar << static_cast<std::int32_t>(keywordLines.size());

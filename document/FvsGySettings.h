@@ -30,6 +30,7 @@ public:
     std::uint8_t headerByte0 = 0;
     std::uint8_t headerByte1 = 0;
     std::array<std::array<std::int16_t, GroupCodeCount>, GroupCount> groupCodes{};
+    // The FVS species code of each entry of the document's species-code list.
     std::array<std::string, GroupCount> groupTexts;
 
     // Growth-and-yield block: 17 integers, then 18 doubles, in archive order.
@@ -62,28 +63,28 @@ public:
     // FVS stand values.
     std::string text0;
     std::string siteSpecies;
-    std::string text2, text3, text4, text5, text6;
+    std::string plotKeywords, plotAddFiles, text4, text5, text6;
     std::string ecoRegion;
     std::string variant = "ak";
     std::string standGroups = "All_Stands";
     std::string plotGroups = "All_Plots";
     std::string standId;
-    std::string fuelData;
+    std::string fuelData;      // 23 TAB-separated fuel fields, or empty
     std::int32_t invYear = 0;
     std::int32_t region = 0;
     std::int32_t age = 0;
-    std::int32_t intValue3 = 0;
+    std::int32_t variantIndex = 0;   // row of the FVS variant table
     std::int32_t intValue4 = 0;
     float siteIndex = 0.0f;
     float slope = 0.0f;
     float aspect = 0.0f;
     float elevation = 0.0f;
-    double locationA = 0.0;
-    double locationB = 0.0;
+    double latitude = 0.0;    // degrees
+    double longitude = 0.0;   // degrees
     std::vector<std::string> keywordLines;
-    std::string addFiles;
+    std::string addFiles;      // stand add-files text
     std::string pvCode;
-    std::string fvsKeywords;
+    std::string fvsKeywords;   // stand keywords
     std::string text13, text14, text15, text16, text17, text18, text19;
     std::int32_t pvRefCode = 0;
     std::int32_t modelType = 0;

@@ -419,6 +419,12 @@ public:
     int EditLocalHeightEquations(int mode, int level);
     // Tract information: previous 1 shows the previous cruise's, read-only.
     int EditTractInformation(int previous);
+    // Growth-simulator (FVS) settings: the document's own, one stratum's
+    // (a record per stratum, made from the document's on first edit), and
+    // the removal of the records of strata the document no longer has.
+    void OnFvsStandInfoEdit();
+    void OnFvsByStratumInfoEditor();
+    void OnPurgeStratumFvsSettings();
     int EditOutputOptions();
     // "Entry Form Tally Settings": the main window's paper tally switches.
     int EditEntryFormTallySettings();

@@ -901,6 +901,15 @@ public:
     void CombineStrataForGroup();
     // ==== END strat declarations ====
 
+    // ==== growth-simulator build ====
+    // Position of the current tree among the plot's rows that hold data,
+    // over all its pages (restarting with each plot in each pass).
+    int TreeSequenceInPlot = 0;
+    // The current plot's own coordinates (degrees; 0 when not recorded).
+    double PlotLatitude = 0.0;
+    double PlotLongitude = 0.0;
+    // ==== END growth-simulator build ====
+
 private:
     // The last tree (plot, page, record, function number) whose missing
     // coefficients were logged, so that a solver's many calls log once.

@@ -20,6 +20,7 @@
 #include "engine/SamplingStatistics.h"
 #include "engine/StandTallies.h"
 #include "engine/TractStatistics.h"
+#include "engine/TreeHandOffs.h"
 #include "engine/StemProfile.h"
 
 namespace {
@@ -171,6 +172,8 @@ void LoadPlot(CQuorvelDoc& doc, CCruiseCalc& calc, std::uint32_t p, int cumulati
     calc.DefaultTreeCount = static_cast<unsigned short>(std::max(doc.PlotFrequency, 0));
     calc.ZeroCountAsOne = doc.SetCountToOneIfDbhGTZero;
     calc.MerchHeightsAboveStump = doc.HeightsAreAboveStump;
+    calc.PlotLatitude = doc.Latitude;
+    calc.PlotLongitude = doc.Longitude;
 }
 
 // The row's common values into the current-tree members.
@@ -219,6 +222,12 @@ void LoadTreeRow(CQuorvelDoc& doc, CCruiseCalc& calc, int r, bool computePass)
     // when its first byte is set), else the document's default.
     const std::string& segments = doc.TreeSegments[i];
     calc.CurrentSegmentString = segments.size() >= 200 ? segments : doc.MakeDefaultSegmentString();
+    // The growth-simulator rows read what the bucking of this tree found,
+    // never what an earlier tree left.
+    if (FvsBuildMode != 0) {
+        calc.SegmentPatternUsed = 0;
+        calc.PatternBrokenTopDiameter = 0.0f;
+    }
 }
 
 // "Use Hm for total ht (ht) if meas. top == 0": with no height-record top
@@ -443,11 +452,17 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
         for (std::uint32_t p = 0; p < doc.PlotCount; ++p) {
             if (doc.ReadPlotHeader(p) != 1)
                 continue;
-            if (doc.PlotStatus != 1 || doc.GpsVisitType >= 16)
+            if (doc.PlotStatus != 1 || doc.GpsVisitType >= 16) {
+                if (FvsBuildMode != 0 && FvsPlotHandOff)
+                    FvsPlotHandOff(calc, p, kFvsPlotSkipped);
                 continue;
+            }
             if (!onlyStratum.empty() && Trimmed(doc.StratumId) != onlyStratum)
                 continue;
             LoadPlot(doc, calc, p, cumulativePlots);
+            calc.TreeSequenceInPlot = 0;
+            if (j >= 1 && FvsBuildMode != 0 && FvsBuildPlotTable != 0 && FvsPlotHandOff)
+                FvsPlotHandOff(calc, p, kFvsPlotLoaded);
             if (j == 0)
                 ++compiledPlots;
             else
@@ -465,6 +480,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     calc.CurrentRecordNumber = static_cast<unsigned>(r) + 1u;
                     if (IsBlankTreeRow(doc, r, calc.PlotKind))
                         continue;
+                    ++calc.TreeSequenceInPlot;
                     const int s = speciesRows.Find(doc.TreeSpecies[static_cast<std::size_t>(r)]);
                     if (s < 0) {
                         calc.LogTreeErrorText("Invalid species code. It is blank or not in the species code list.",

@@ -84,7 +84,7 @@ private:
     {
         c.TreeIsCull = 1;
         c.TreeStatusCode = 5;
-        if (FvsDatabaseMode != 0)
+        if (FvsBuildMode != 0)
             WriteFvsTreeInit(c);
         else
             c.TallyTree(1.0, 0, 0, 0, 0, -1);
@@ -517,7 +517,7 @@ void TreeDriver::VolumeFunctionTree()
         TallyAsCull();
         return;
     }
-    if (FvsDatabaseMode != 0) {
+    if (FvsBuildMode != 0) {
         WriteFvsTreeInit(c);
         return;
     }
@@ -717,7 +717,7 @@ void TreeDriver::ProfileTree()
         c.FillProfileVolumeRequest(request, treeData, predictionFlag, exportBlocks);
         c.SetConvention10IdsForProfileVolumes(&request);
         if (c.PlugInMerchandizeTree(treeData, c.CurrentSegmentString, request)) {
-            if (FvsDatabaseMode != 0)
+            if (FvsBuildMode != 0)
                 WriteFvsTreeInit(c);
             else
                 c.TallyTree(weight, 0, 0, graded ? 1 : 0, ingrowth, patternResult);
@@ -731,7 +731,7 @@ void TreeDriver::ProfileTree()
         graded || (c.SpecialConvention == 22 && GrowthSimMerchandizer.Module != nullptr) ||
         (c.SpecialConvention == 29 && cat >= 2 && cat <= 4 && c.TreeSpeciesIndex >= 1 && c.TreeSpeciesIndex <= 3 &&
          c.Dbh >= 10.0f && c.MerchHeight >= 50.0f);
-    if (FvsDatabaseMode != 0) {
+    if (FvsBuildMode != 0) {
         const int keptEnabled = c.ProductEnabled[0];
         const unsigned short kept0 = c.PulpwoodInTopsOptions[0], kept4 = c.PulpwoodInTopsOptions[4];
         const float keptTotal = c.RecordedTotalHeight;
@@ -896,8 +896,8 @@ void CCruiseCalc::TallySubMerchantableTree(float dbh, double weight)
     }
     MerchHeight = h;
 
-    if (FvsDatabaseMode != 0) {
-        if (!FvsCreatePlotInit)
+    if (FvsBuildMode != 0) {
+        if (!FvsBuildPlotTable)
             WriteFvsTreeInit(*this);
         return;
     }

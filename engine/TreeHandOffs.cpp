@@ -5,9 +5,10 @@
 #include "engine/CruiseCalc.h"
 #include "engine/ExpansionFactors.h"
 
-unsigned char FvsDatabaseMode = 0;
-unsigned char FvsCreatePlotInit = 0;
+unsigned char FvsBuildMode = 0;
+unsigned char FvsBuildPlotTable = 0;
 void (*FvsTreeInitWriter)(CCruiseCalc& calc) = nullptr;
+void (*FvsPlotHandOff)(CCruiseCalc& calc, std::uint32_t plotIndex, int event) = nullptr;
 int FvsTreeInitCount = 0;
 
 void WriteFvsTreeInit(CCruiseCalc& calc)

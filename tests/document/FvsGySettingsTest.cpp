@@ -106,7 +106,7 @@ TEST(FvsGySettingsArchive, LayoutOfADefaultRecord) {
     s.yearsAfterThinningAge = 6;
     s.gyExtraDoubles[7] = 2.5;
     s.invYear = 2024;
-    s.locationB = -3.5;
+    s.longitude = -3.5;
     s.pvRefCode = 41;
     s.forest = 8;      // archived before district
     s.district = 9;
@@ -126,7 +126,7 @@ TEST(FvsGySettingsArchive, LayoutOfADefaultRecord) {
     EXPECT_EQ(At<std::uint16_t>(b, kFormatWordAt), 0x0102);
     EXPECT_EQ(b.substr(kFormatWordAt + 2 + 8, 3), std::string("\x02" "ak", 3));  // after 8 empty texts
     EXPECT_EQ(At<std::int32_t>(b, kInvYearAt), 2024);
-    EXPECT_EQ(At<double>(b, kKeywordCountAt - 8), -3.5);   // locationB
+    EXPECT_EQ(At<double>(b, kKeywordCountAt - 8), -3.5);   // longitude
     EXPECT_EQ(At<std::int32_t>(b, kKeywordCountAt), 0);
     EXPECT_EQ(At<std::int32_t>(b, kPvRefCodeAt), 41);
     EXPECT_EQ(At<std::int32_t>(b, kPvRefCodeAt + 6 * 4), 8);   // forest

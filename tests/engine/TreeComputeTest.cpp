@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         MeasurementSystem = 0;
-        FvsDatabaseMode = 0;
+        FvsBuildMode = 0;
         c.SetDefaultGroupModels();
         c.StemOverride = &stem;
         c.AssignedEquationNumber = c.ProfileEquationNumber = 0;
@@ -62,7 +62,7 @@ protected:
     void TearDown() override
     {
         MeasurementSystem = 0;
-        FvsDatabaseMode = 0;
+        FvsBuildMode = 0;
     }
 };
 
@@ -337,7 +337,7 @@ TEST_F(TreeCompute, TreeWithoutUsableNumbersIsLoggedAndNotTallied)
 
 TEST_F(TreeCompute, GrowthSimulatorModeWritesTheTreeInsteadOfTallying)
 {
-    FvsDatabaseMode = 1;
+    FvsBuildMode = 1;
     const int before = FvsTreeInitCount;
     c.ComputeTree();
     EXPECT_EQ(FvsTreeInitCount, before + 1);

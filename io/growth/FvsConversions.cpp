@@ -1,0 +1,413 @@
+#include "io/growth/FvsConversions.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "core/FileDialogs.h"
+#include "core/OdbcConnectString.h"
+#include "core/QuietMessageBox.h"
+#include "core/SqliteBinding.h"
+#include "core/StringHelpers.h"
+#include "io/growth/FvsDatabaseBuild.h"
+#include "io/growth/FvsInputTables.h"
+#include "platform/NumericLocale.h"
+#include "platform/Odbc.h"
+#include "platform/XlsxReader.h"
+#include "platform/XlsxWorkbook.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class ValueClass { Number, Text, Skipped };
+
+// By the ODBC SQL type the driver reports for a source column.
+ValueClass ClassOfSqlType(short type) {
+    if (type >= 2 && type <= 8) return ValueClass::Number;
+    if (type == 12 || type == -1) return ValueClass::Text;
+    return ValueClass::Skipped;
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && EqualsNoCase(text.substr(text.size() - end.size()), end);
+}
+
+bool IsAccessFile(const std::string& path) { return EndsWithNoCase(path, ".accdb") || EndsWithNoCase(path, ".mdb"); }
+
+// Access files go to the Access driver (mdbtools on this platform); the
+// file is named under "Database" as well, the key the other drivers read.
+std::string SourceConnectString(const std::string& path) {
+    if (!IsAccessFile(path)) return SqliteOdbcConnectString(path);
+    return BuildOdbcConnectString(kOdbcAccess, path, "", "", "", "", "", 0, 0) + ";Database=" + OdbcValue(path) + ";";
+}
+
+// A short table name for the messages: FVS_StandInit -> StandInit.
+std::string ShortName(const char* table) { return std::string(table).substr(4); }
+
+// An open SQLite database, closed on every way out.
+struct SqliteFile {
+    sqlite3* db = nullptr;
+    ~SqliteFile() {
+        if (db) pSqlite3Close(db);
+    }
+};
+
+// Runs an INSERT with every value bound as text (SQLite's column affinity
+// stores numbers as numbers). False when the statement is refused.
+bool InsertRow(sqlite3* db, const std::string& table, const std::vector<std::string>& columns,
+               const std::vector<std::string>& values) {
+    if (columns.empty()) return false;
+    std::string sql = "INSERT INTO " + table + " (";
+    std::string marks;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        sql += (i ? "," : "") + columns[i];
+        marks += i ? ",?" : "?";
+    }
+    sql += ") VALUES (" + marks + ")";
+    sqlite3_stmt* st = nullptr;
+    if (pSqlite3Prepare(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        if (st) pSqlite3Finalize(st);
+        return false;
+    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+        pSqlite3BindText(st, static_cast<int>(i) + 1, values[i].c_str(), static_cast<int>(values[i].size()),
+                         SQLITE_TRANSIENT);
+    const int rc = pSqlite3Step(st);
+    pSqlite3Finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+struct TargetColumn {
+    std::string name;
+    std::string type;  // declared type, upper case
+};
+
+std::vector<TargetColumn> TargetColumns(sqlite3* db, const std::string& table) {
+    std::vector<TargetColumn> columns;
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = "SELECT name, type FROM pragma_table_info('" + table + "')";
+    if (pSqlite3Prepare(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
+        while (pSqlite3Step(st) == SQLITE_ROW) {
+            const unsigned char* n = pSqlite3ColumnText(st, 0);
+            const unsigned char* t = pSqlite3ColumnText(st, 1);
+            columns.push_back({n ? reinterpret_cast<const char*>(n) : "",
+                               UpperAscii(t ? reinterpret_cast<const char*>(t) : "")});
+        }
+    if (st) pSqlite3Finalize(st);
+    return columns;
+}
+
+int FindNoCase(const std::vector<std::string>& names, const std::string& name) {
+    const std::string wanted = TrimWhiteSpace(name);
+    if (wanted.empty()) return -1;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (EqualsNoCase(TrimWhiteSpace(names[i]), wanted)) return static_cast<int>(i);
+    return -1;
+}
+
+// Refuses the target when it is the source; otherwise replaces it with a
+// fresh blank SQLite database (append keeps an existing one).
+bool PrepareSqliteTarget(const std::string& source, const std::string& target, bool append) {
+    std::error_code ec;
+    if (fs::equivalent(source, target, ec)) {
+        QuietMessageBox("The target " + target + " is the source itself. Nothing was converted.");
+        return false;
+    }
+    if (append && fs::exists(target, ec)) return true;
+    std::string why;
+    if (!MakeBlankFvsDatabase(target, &why)) {
+        QuietMessageBox("Could not make the target database " + target + " from the blank template: " + why);
+        return false;
+    }
+    return true;
+}
+
+void ReportRefused(const FvsConversionOutcome& out, const char* what) {
+    if (out.refusedRows > 0)
+        QuietMessageBox(std::string("Not all ") + what + " were imported correctly: " +
+                        std::to_string(out.refusedRows) + " rows were refused.");
+}
+
+// Connects to the source database; false after the message when it cannot.
+bool ConnectSource(CDatabase& db, const std::string& source) {
+    try {
+        if (db.OpenEx(SourceConnectString(source), CDatabase::noOdbcDialog)) return true;
+    } catch (const CDBException&) {
+    }
+    QuietMessageBox("Could not connect to source accdb.");
+    return false;
+}
+
+// Opens all rows of a table and describes its columns; throws CDBException
+// when the table cannot be read.
+std::vector<CODBCFieldInfo> OpenTable(CRecordset& rs, const FvsTableLayout& layout) {
+    if (!rs.Open(std::string("SELECT * FROM ") + layout.table + ";")) throw CDBException("42S02", "");
+    std::vector<CODBCFieldInfo> info(static_cast<std::size_t>(rs.GetODBCFieldCount()));
+    for (std::size_t j = 0; j < info.size(); ++j) rs.GetODBCFieldInfo(static_cast<short>(j), info[j]);
+    return info;
+}
+
+// Asks for the source (Cancel: empty).
+std::string ChooseSource(const std::string& title, const char* filter, const std::string& defaultPath) {
+    FileDialogRequest request;
+    request.title = title;
+    request.filters = ParseFileDialogFilter(filter);
+    request.initialFolder = fs::path(defaultPath).parent_path().string();
+    request.initialFileName = fs::path(defaultPath).filename().string();
+    request.openDialog = true;
+    request.fileMustExist = true;
+    FileDialogProvider* provider = GetFileDialogProvider();
+    std::string chosen;
+    if (provider == nullptr || !provider->ChooseFile(request, &chosen)) return {};
+    return chosen;
+}
+
+}  // namespace
+
+std::string FvsConversionTarget(const std::string& source, const std::string& acceptedExtensions,
+                                const std::string& targetExtension) {
+    std::size_t start = 0;
+    while (start <= acceptedExtensions.size()) {
+        const std::size_t bar = acceptedExtensions.find('|', start);
+        const std::string ext = acceptedExtensions.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        if (!ext.empty() && EndsWithNoCase(source, ext)) return source.substr(0, source.size() - ext.size()) + targetExtension;
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    return {};
+}
+
+FvsConversionOutcome ConvertFvsAccessToSqlite(const std::string& source) {
+    FvsConversionOutcome out;
+    out.target = FvsConversionTarget(source, ".accdb|.mdb", ".db");
+    if (out.target.empty()) {
+        QuietMessageBox("The source " + source + " is not an Access database (.accdb or .mdb).");
+        return out;
+    }
+    if (!LoadSqliteLibrary()) {
+        QuietMessageBox("Could not load Sqlite engine.");
+        return out;
+    }
+    if (!PrepareSqliteTarget(source, out.target, false)) return out;
+    SqliteFile target;
+    if (pSqlite3Open(out.target.c_str(), &target.db) != SQLITE_OK) {
+        QuietMessageBox("Could not open Sqlite database.");
+        return out;
+    }
+    CDatabase db;
+    if (!ConnectSource(db, source)) return out;
+    for (const FvsTableLayout* layout : FvsCopyOrder()) {
+        try {
+            CRecordset rs(&db);
+            const std::vector<CODBCFieldInfo> info = OpenTable(rs, *layout);
+            const short n = static_cast<short>(info.size());
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                std::vector<std::string> columns, values;
+                for (short j = 0; j < n; ++j) {
+                    std::string value;
+                    if (!rs.GetFieldValue(j, value) || value.empty()) continue;
+                    if (ClassOfSqlType(info[static_cast<std::size_t>(j)].m_nSQLType) == ValueClass::Skipped) continue;
+                    columns.push_back(info[static_cast<std::size_t>(j)].m_strName);
+                    values.push_back(value);
+                }
+                if (InsertRow(target.db, layout->table, columns, values))
+                    ++out.rows;
+                else
+                    ++out.refusedRows;
+            }
+        } catch (const CDBException&) {
+            QuietMessageBox("Could not open source accdb table " + ShortName(layout->table) + ".");
+            return out;
+        }
+    }
+    out.done = true;
+    ReportRefused(out, "tables");
+    return out;
+}
+
+FvsConversionOutcome ConvertFvsDatabaseToXlsx(const std::string& source) {
+    FvsConversionOutcome out;
+    out.target = FvsConversionTarget(source, ".accdb|.mdb|.db", ".xlsx");
+    if (out.target.empty()) {
+        QuietMessageBox("The source " + source + " is not an FVS database (.accdb, .mdb or .db).");
+        return out;
+    }
+    // The sheets and their headers: those of the installed workbook template
+    // when there is one, else the table layouts.
+    xlsx::Workbook book;
+    const FvsTableLayout* sheetsInOrder[3] = {&FvsStandInitLayout(), &FvsPlotInitLayout(), &FvsTreeInitLayout()};
+    std::vector<XlsxSheetRows> templateSheets;
+    const bool haveTemplate = ReadXlsxSheets(FvsTemplatePath(".xlsx"), templateSheets, nullptr) &&
+                              templateSheets.size() >= 3;
+    std::vector<std::vector<std::string>> headers(3);
+    for (int s = 0; s < 3; ++s) {
+        xlsx::Sheet& sheet = book.AddSheet(haveTemplate ? templateSheets[static_cast<std::size_t>(s)].name
+                                                        : sheetsInOrder[s]->table);
+        if (haveTemplate && !templateSheets[static_cast<std::size_t>(s)].rows.empty())
+            headers[static_cast<std::size_t>(s)] = templateSheets[static_cast<std::size_t>(s)].rows[0];
+        else
+            for (const FvsColumn& c : sheetsInOrder[s]->columns) headers[static_cast<std::size_t>(s)].push_back(c.name);
+        for (std::size_t c = 0; c < headers[static_cast<std::size_t>(s)].size(); ++c) {
+            xlsx::Cell& cell = sheet.At(0, static_cast<int>(c));
+            cell.kind = xlsx::Cell::Text;
+            cell.text = headers[static_cast<std::size_t>(s)][c];
+        }
+    }
+    CDatabase db;
+    if (!ConnectSource(db, source)) return out;
+    for (const FvsTableLayout* layout : FvsCopyOrder()) {
+        const int s = layout == &FvsStandInitLayout() ? 0 : layout == &FvsPlotInitLayout() ? 1 : 2;
+        xlsx::Sheet& sheet = book.SheetAt(s + 1);
+        try {
+            CRecordset rs(&db);
+            const std::vector<CODBCFieldInfo> info = OpenTable(rs, *layout);
+            const short n = static_cast<short>(info.size());
+            std::vector<int> map;
+            for (const CODBCFieldInfo& field : info) map.push_back(FindNoCase(headers[static_cast<std::size_t>(s)], field.m_strName));
+            // Record m goes to row m + 1, written or not.
+            for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) {
+                for (short j = 0; j < n; ++j) {
+                    const int column = map[static_cast<std::size_t>(j)];
+                    std::string value;
+                    if (column < 0 || !rs.GetFieldValue(j, value) || value.empty()) continue;
+                    const ValueClass kind = ClassOfSqlType(info[static_cast<std::size_t>(j)].m_nSQLType);
+                    if (kind == ValueClass::Number) {
+                        double number = 0.0;
+                        std::string text = value;
+                        if (!ParseDoubleStrict(text, number)) continue;
+                        xlsx::Cell& cell = sheet.At(row, column);
+                        cell.kind = xlsx::Cell::Number;
+                        cell.number = number;
+                    } else if (kind == ValueClass::Text) {
+                        xlsx::Cell& cell = sheet.At(row, column);
+                        cell.kind = xlsx::Cell::Text;
+                        cell.text = value;
+                    }
+                }
+                ++out.rows;
+            }
+        } catch (const CDBException&) {
+            QuietMessageBox("Could not open source accdb table " + ShortName(layout->table) + ".");
+            return out;
+        }
+    }
+    std::string why;
+    if (!book.SaveAs(out.target, &why)) {
+        QuietMessageBox("Could not write the workbook " + out.target + ": " + why);
+        return out;
+    }
+    out.done = true;
+    return out;
+}
+
+FvsConversionOutcome ImportFvsXlsxToSqlite(const std::string& source, bool append) {
+    FvsConversionOutcome out;
+    out.target = FvsConversionTarget(source, ".xlsx", ".db");
+    if (out.target.empty()) {
+        QuietMessageBox("The source " + source + " is not a workbook (.xlsx).");
+        return out;
+    }
+    if (!LoadSqliteLibrary()) {
+        QuietMessageBox("Could not load Sqlite dll");
+        return out;
+    }
+    std::vector<XlsxSheetRows> sheets;
+    std::string why;
+    if (!ReadXlsxSheets(source, sheets, &why)) {
+        QuietMessageBox("Could not connect to XLSX file. " + why);
+        return out;
+    }
+    if (!PrepareSqliteTarget(source, out.target, append)) return out;
+    SqliteFile target;
+    if (pSqlite3Open(out.target.c_str(), &target.db) != SQLITE_OK) {
+        QuietMessageBox("Could not connect to Sqlite database.");
+        return out;
+    }
+    const FvsTableLayout* tables[3] = {&FvsStandInitLayout(), &FvsPlotInitLayout(), &FvsTreeInitLayout()};
+    for (int t = 0; t < 3; ++t) {
+        const std::string table = tables[t]->table;
+        // The sheet of the table by name; by its place when no sheet has the name.
+        const XlsxSheetRows* sheet = nullptr;
+        for (const XlsxSheetRows& s : sheets)
+            if (EqualsNoCase(TrimWhiteSpace(s.name), table)) sheet = &s;
+        if (sheet == nullptr && static_cast<std::size_t>(t) < sheets.size()) sheet = &sheets[static_cast<std::size_t>(t)];
+        if (sheet == nullptr || sheet->rows.empty()) {
+            QuietMessageBox("Could not open source xlsx table " + table + ".");
+            return out;
+        }
+        const std::vector<TargetColumn> columns = TargetColumns(target.db, table);
+        std::vector<std::string> names;
+        for (const TargetColumn& c : columns) names.push_back(c.name);
+        const std::vector<std::string>& header = sheet->rows[0];
+        std::vector<int> map;
+        for (const std::string& h : header) map.push_back(FindNoCase(names, h));
+        for (std::size_t r = 1; r < sheet->rows.size(); ++r) {
+            const std::vector<std::string>& cells = sheet->rows[r];
+            bool anyValue = false;
+            std::vector<std::string> rowColumns, rowValues;
+            for (std::size_t c = 0; c < cells.size() && c < map.size(); ++c) {
+                std::string value = cells[c];
+                if (!TrimWhiteSpace(value).empty()) anyValue = true;
+                if (map[c] < 0 || TrimWhiteSpace(value).empty()) continue;
+                const TargetColumn& column = columns[static_cast<std::size_t>(map[c])];
+                if (column.type.find("INT") != std::string::npos) {
+                    // Whole-number columns take the nearest whole number, halves down.
+                    CNumericLocaleScope locale;
+                    const double x = std::atof(value.c_str());
+                    value = std::to_string(static_cast<long long>(std::floor(x + 0.499)));
+                } else if (column.type.find("TEXT") == std::string::npos &&
+                           column.type.find("CHAR") == std::string::npos) {
+                    double number = 0.0;
+                    if (!ParseDoubleStrict(value, number)) continue;
+                }
+                rowColumns.push_back(column.name);
+                rowValues.push_back(value);
+            }
+            // The first row without any value ends the sheet.
+            if (!anyValue) break;
+            if (InsertRow(target.db, table, rowColumns, rowValues))
+                ++out.rows;
+            else
+                ++out.refusedRows;
+        }
+    }
+    out.done = true;
+    ReportRefused(out, "tables/sheets");
+    return out;
+}
+
+void OnConvertFvsAccessToSqlite() {
+    const std::string source =
+        ChooseSource("Select FVS accdb to convert", "accdb(*.accdb)\0*.accdb\0\0", FvsSubmitPath(".accdb"));
+    if (source.empty()) return;
+    const FvsConversionOutcome out = ConvertFvsAccessToSqlite(source);
+    if (out.done) QuietMessageBox("The pathname of the target Sqlite database is " + out.target);
+}
+
+void OnConvertFvsAccessToXlsx() {
+    const std::string source = ChooseSource("Select FVS accdb to convert",
+                                            "FVS databases(*.accdb;*.db)\0*.accdb;*.db\0\0", FvsSubmitPath(".accdb"));
+    if (source.empty()) return;
+    const FvsConversionOutcome out = ConvertFvsDatabaseToXlsx(source);
+    if (out.done) QuietMessageBox("The pathname of the target workbook is " + out.target);
+}
+
+void OnCreateFvsSqliteFromXlsx() {
+    const std::string source =
+        ChooseSource("Select FVS xlsx to import", "xlsx(*.xlsx)\0*.xlsx\0\0", FvsSubmitPath(".xlsx"));
+    if (source.empty()) return;
+    const std::string target = FvsConversionTarget(source, ".xlsx", ".db");
+    std::error_code ec;
+    bool append = false;
+    if (!target.empty() && fs::exists(target, ec))
+        append = QuietMessageBox("Append to existing Sqlite database?", MB_YESNO) == IDYES;
+    const FvsConversionOutcome out = ImportFvsXlsxToSqlite(source, append);
+    if (out.done) QuietMessageBox("The pathname of the target Sqlite database is " + out.target);
+}
+
+void OnCreateFvsAccessFromSqlite() { QuietMessageBox(kFvsNoAccessWriterText); }

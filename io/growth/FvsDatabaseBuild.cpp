@@ -1,0 +1,273 @@
+#include "io/growth/FvsDatabaseBuild.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "core/ProcessLaunch.h"
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "core/StringHelpers.h"
+#include "document/FvsGySettings.h"
+#include "document/MainFrameLink.h"
+#include "document/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+#include "engine/StratumCompilation.h"
+#include "engine/TreeHandOffs.h"
+#include "io/growth/FvsInputTables.h"
+#include "io/growth/FvsRows.h"
+#include "platform/NumericLocale.h"
+#include "platform/Odbc.h"
+
+namespace {
+
+constexpr int kNoTreeRow = 8;
+
+struct StratumPlots {
+    std::string name;
+    std::vector<std::uint32_t> plots;  // document plot indexes, in order
+    int usable = 0;
+};
+
+// The strata of the loaded document in the order their first plots come.
+std::vector<StratumPlots> ListStrata(CQuorvelDoc& doc) {
+    std::vector<StratumPlots> strata;
+    for (std::uint32_t p = 0; p < doc.PlotCount; ++p) {
+        if (doc.ReadPlotHeader(p) != 1) continue;
+        const std::string name = TrimWhiteSpace(doc.StratumId);
+        StratumPlots* s = nullptr;
+        for (StratumPlots& known : strata)
+            if (known.name == name) s = &known;
+        if (s == nullptr) {
+            strata.push_back({name, {}, 0});
+            s = &strata.back();
+        }
+        s->plots.push_back(p);
+        if (doc.PlotStatus == 1 && doc.GpsVisitType < 16) ++s->usable;
+    }
+    return strata;
+}
+
+// The stratum's land area from the document's stratum list; the tract's
+// when the stratum is not listed.
+double StratumArea(const CQuorvelDoc& doc, const std::string& name) {
+    for (std::size_t s = 0; s < doc.StratumNames.size() && s < doc.StratumAreas.size(); ++s)
+        if (TrimWhiteSpace(doc.StratumNames[s]) == name) return doc.StratumAreas[s];
+    return doc.TractArea;
+}
+
+const FvsGySettings& StratumSettings(const CQuorvelDoc& doc, const std::string& name) {
+    for (const FvsGyStratumData& s : doc.FvsStrata)
+        if (EqualsNoCase(TrimWhiteSpace(s.stratumName), name)) return s.settings;
+    return doc.FvsSettings;
+}
+
+std::string ImportedLine(const std::string& standId, double area, const std::string& path) {
+    std::string id = standId;
+    if (id.size() < 25) id.resize(25, ' ');
+    char acres[40];
+    {
+        CNumericLocaleScope c;
+        std::snprintf(acres, sizeof acres, " (%7.1f acres)", area);
+    }
+    return id + acres + " : " + path + "\r\n";
+}
+
+void PlotHandOff(CCruiseCalc& calc, std::uint32_t plotIndex, int event) {
+    const int position = plotIndex < FvsPlotPositions.size() ? FvsPlotPositions[plotIndex] : 0;
+    if (position <= 0) return;
+    if (event == kFvsPlotSkipped && static_cast<std::size_t>(position) <= FvsPlotTreeFlags.size())
+        FvsPlotTreeFlags[static_cast<std::size_t>(position - 1)] = 2;
+    if (event == kFvsPlotLoaded && FvsStandRecord) WriteFvsPlotInit(calc, *FvsStandRecord);
+}
+
+void TreeHandOff(CCruiseCalc& calc) {
+    if (FvsStandRecord) WriteFvsTreeInit(calc, *FvsStandRecord);
+}
+
+// The build's program-wide state, cleared however the build ends.
+struct BuildState {
+    BuildState(int mode, int plotTable, CDatabase* db) {
+        FvsBuildMode = static_cast<unsigned char>(mode);
+        FvsBuildPlotTable = static_cast<unsigned char>(plotTable);
+        FvsDatabase = db;
+        FvsTreeRowKind = 0;
+        FvsRefusedRows = 0;
+        FvsFirstRefusal.clear();
+        FvsTreeInitWriter = TreeHandOff;
+        FvsPlotHandOff = PlotHandOff;
+        // The report-workbook module has no part in a build.
+        if (MainFrameSettings) {
+            keptExportDll = MainFrameSettings->ExportDll;
+            MainFrameSettings->ExportDll.clear();
+        }
+    }
+    ~BuildState() {
+        FvsBuildMode = FvsBuildPlotTable = 0;
+        FvsDatabase = nullptr;
+        FvsStandRecord = nullptr;
+        FvsTreeInitWriter = nullptr;
+        FvsPlotHandOff = nullptr;
+        FvsTreeRowKind = 0;
+        FvsPlotPositions.clear();
+        FvsPlotTreeFlags.clear();
+        FvsPlotRowFlags.clear();
+        if (MainFrameSettings) MainFrameSettings->ExportDll = keptExportDll;
+    }
+    std::string keptExportDll;
+};
+
+}  // namespace
+
+std::string FvsDatabasesFolder() { return UserDocsFolder + "/Databases"; }
+
+std::string FvsSubmitPath(const std::string& extension) { return FvsDatabasesFolder() + "/FVS_Submit" + extension; }
+
+FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildRequest& request) {
+    FvsBuildOutcome out;
+    if (request.mode != 1 && request.mode != 2) return out;
+    // The build reloads the document object: its unsaved changes are the user's to keep first.
+    if (doc.SaveModified() != 1) return out;
+    const std::string startPath = doc.GetPathName();
+    const std::string target = request.target.empty() ? FvsSubmitPath(".db") : request.target;
+    const std::string messageFile =
+        request.messageFile.empty() ? FvsDatabasesFolder() + "/FVS_SubmitMsgs.txt" : request.messageFile;
+
+    // The target: a fresh copy of the template, or the existing database to append to.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
+    if (request.mode == 1 || !std::filesystem::exists(target, ec)) {
+        std::string why;
+        if (!MakeBlankFvsDatabase(target, &why)) {
+            QuietMessageBox("Could not find destination database " + target);
+            return out;
+        }
+    }
+    CDatabase db;
+    try {
+        if (!db.OpenEx(SqliteOdbcConnectString(target), CDatabase::noOdbcDialog)) throw CDBException("08001", "");
+    } catch (const CDBException&) {
+        QuietMessageBox("Could not connect to database " + target +
+                        ". Make sure the SQLite ODBC driver is installed and the folder can be written.");
+        return out;
+    }
+    {
+        CFVS_StandInit stand(&db);
+        CFVS_PlotInit plot(&db);
+        CFVS_TreeInit tree(&db);
+        for (CFvsInputRecordset* probe : std::initializer_list<CFvsInputRecordset*>{&stand, &plot, &tree})
+            if (!probe->Probe()) {
+                QuietMessageBox(std::string("Could not describe columns of ") + probe->Layout().table + " table. ");
+                db.Close();
+                return out;
+            }
+    }
+
+    BuildState state(request.mode, request.plotTable, &db);
+    out.imported.push_back("Stratum files imported by assigned Stand_ID:\r\n\r\n");
+    out.notImported.push_back("Stratum files not imported:\r\n\r\n");
+    int standNumber = 0;
+    for (const std::string& path : request.files) {
+        if (request.isCruiseDocument && !request.isCruiseDocument(path)) {
+            out.notImported.push_back(kFvsNotQvdLabel + path + "\r\n");
+            continue;
+        }
+        if (doc.LoadDocumentChecked(path, 1) != 1) {
+            out.notImported.push_back(kFvsBadQvdLabel + path + "\r\n");
+            continue;
+        }
+        if (doc.PlotCount == 0) {
+            out.notImported.push_back(kFvsEmptyQvdLabel + path + "\r\n");
+            continue;
+        }
+        const std::vector<StratumPlots> strata = ListStrata(doc);
+        if (doc.CruiseType == 2) {
+            standNumber += static_cast<int>(strata.size());
+            out.notImported.push_back(kFvsDoublePointLabel + path + "\r\n");
+            continue;
+        }
+        for (const StratumPlots& stratum : strata) {
+            const std::string standId = FvsStandId(++standNumber, stratum.name);
+            const std::string where = strata.size() > 1 ? path + " [" + stratum.name + "]" : path;
+            const double area = StratumArea(doc, stratum.name);
+            out.imported.push_back(ImportedLine(standId, area, where));
+            if (stratum.usable == 0) {
+                out.notImported.push_back(kFvsNoUsablePlotsLabel + where + "\r\n");
+                continue;
+            }
+            FvsGySettings record = StratumSettings(doc, stratum.name);
+            record.standId = standId;
+            record.samWt = static_cast<std::int32_t>(10.0 * area);
+            FvsStandRecord = &record;
+            FvsPlotPositions.assign(doc.PlotCount, 0);
+            for (std::size_t k = 0; k < stratum.plots.size(); ++k)
+                FvsPlotPositions[stratum.plots[k]] = static_cast<int>(k) + 1;
+            FvsPlotTreeFlags.assign(stratum.plots.size(), 0);
+            FvsPlotRowFlags.assign(stratum.plots.size(), 0);
+
+            auto calc = std::make_unique<CCruiseCalc>();
+            std::FILE* errors = std::tmpfile();
+            int errorCount = 0;
+            CompileStratum(doc, *calc, errors, &errorCount, 0, nullptr, strata.size() > 1 ? &stratum.name : nullptr);
+            // A run that lost its run files has no trustworthy computation left.
+            const bool failed = calc->RunFilesFailed();
+            calc->ErrorFile = nullptr;
+            if (errors) std::fclose(errors);
+            if (failed) {
+                out.notImported.push_back(kFvsNotCompiledLabel + where + "\r\n");
+                FvsStandRecord = nullptr;
+                continue;
+            }
+            FvsNonStockedPlots = 0;
+            FvsTreeRowKind = kNoTreeRow;
+            for (std::size_t k = 0; k < stratum.plots.size(); ++k)
+                if (FvsPlotTreeFlags[k] == 0) {
+                    ++FvsNonStockedPlots;
+                    calc->CurrentPlotNumber = stratum.plots[k] + 1u;
+                    WriteFvsTreeInit(*calc, record);
+                }
+            FvsTreeRowKind = 0;
+            FvsStockedPlots = stratum.usable - FvsNonStockedPlots;
+            // The check pass leaves the mean of the recorded ages.
+            if (calc->StandAgeCount > 0.0f)
+                record.age = static_cast<std::int32_t>(calc->StandAgeSum + 0.049f);
+            record.samWt = static_cast<std::int32_t>(10.0 * area);
+            WriteFvsStandInit(*calc, record);
+            ++out.stands;
+            FvsStandRecord = nullptr;
+        }
+    }
+    out.refusedRows = FvsRefusedRows;
+    const std::string firstRefusal = FvsFirstRefusal;
+    db.Close();
+
+    if (request.restoreDocument) {
+        request.restoreDocument(doc, startPath);
+    } else if (!startPath.empty()) {
+        doc.LoadDocumentChecked(startPath, 1);
+    } else {
+        doc.OnNewDocument();
+    }
+
+    std::FILE* f = std::fopen(messageFile.c_str(), "wb");
+    if (f) {
+        const std::string head = "The pathname of the created FVS database is:\r\n\r\n     " + target + "\r\n\r\n";
+        std::fputs(head.c_str(), f);
+        for (const std::string& line : out.imported) std::fputs(line.c_str(), f);
+        std::fputs("\r\n", f);
+        for (const std::string& line : out.notImported) std::fputs(line.c_str(), f);
+        if (out.refusedRows > 0) {
+            const std::string refused = "\r\nRows refused by the database: " + std::to_string(out.refusedRows) +
+                                        "\r\nFirst refusal: " + firstRefusal + "\r\n";
+            std::fputs(refused.c_str(), f);
+        }
+        std::fclose(f);
+        out.reachedEnd = true;
+    }
+    if (out.refusedRows > 0)
+        QuietMessageBox(std::to_string(out.refusedRows) + " rows were refused by the FVS database. See " + messageFile +
+                        ".");
+    if (out.reachedEnd && request.openMessageFile) OpenWithShell(messageFile, 1);
+    return out;
+}
