@@ -22,6 +22,8 @@
 #include "ui/dialogs/EntryPromptDlgs.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/TreeFormEditors.h"
+#include "ui/grids/StumpHtInFeetInput.h"
+#include "ui/dialogs/DisplayColumnsDlg.h"
 
 namespace {
 
@@ -68,6 +70,20 @@ CPlotInfo::WorkingParameters CruiseParameterSet(const SettingsCopyBlock& c) {
         w.classes.dbhLimits[i] = c.NestedSizeLimits[i];
     }
     return w;
+}
+
+int RunStumpColumnDisplay(StumpColumnsRequest& r) {
+    CDisplayColumnsSC dlg(QApplication::activeWindow());
+    dlg.m_mask1 = r.low;
+    dlg.m_mask2 = r.high;
+    dlg.m_order = r.order;
+    dlg.m_fixedCols = static_cast<int>(r.fixedColumns);
+    if (dlg.DoModal() != static_cast<int>(IDOK)) return 0;
+    r.low = dlg.m_mask1;
+    r.high = dlg.m_mask2;
+    r.order = dlg.m_order;
+    r.fixedColumns = static_cast<std::uint32_t>(dlg.m_fixedCols);
+    return 1;
 }
 
 }  // namespace
@@ -167,7 +183,7 @@ int RunPlotInformationDialog(PlotInfoRequest& request) {
 
 void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> saveSettings) {
     services.entryForm = [](CQuorvelDoc& doc, bool stump) -> std::unique_ptr<PlotEntryForm> {
-        if (stump) return nullptr;
+        if (stump) return MakeStumpEntryForm(doc);
         return MakeStandardEntryForm(doc);
     };
 
@@ -184,6 +200,7 @@ void InstallTreeEntryForm(PlotEntryServices& services, std::function<void()> sav
     g_editors.latLng = [](std::string& text, int, int, bool readOnly) { return RunLatLngAcquire(text, readOnly); };
     g_editors.barcode = EditBarcodeCell;
     g_editors.dateTime = EditDateTimeCell;
+    g_editors.stumpColumns = RunStumpColumnDisplay;
     SetTreeFormEditors(&g_editors);
 }
 
@@ -195,6 +212,11 @@ void InstallTreeFormViewCommands(CQuorvelView& view) {
     auto next = view.Hooks().dialogCommand;
     CQuorvelView* owner = &view;
     view.Hooks().dialogCommand = [next, owner](int id) {
+        if (id == ID_HIDE_ORDER_COLUMNS && ActiveDocument && ActiveDocument->CruiseType > 2) {
+            CStumpHtInFeetInput settings(-1, nullptr);
+            settings.EditColumnDisplay(1);
+            return true;
+        }
         if (id == ID_HIDE_ORDER_COLUMNS) {
             CHtInFeetInput settings(-1, nullptr);
             settings.EditColumnSettings(1);
@@ -211,6 +233,13 @@ void InstallTreeFormViewCommands(CQuorvelView& view) {
             } else {
                 plots.resize(doc.PlotCount);
                 for (std::size_t p = 0; p < plots.size(); ++p) plots[p] = static_cast<int>(p);
+            }
+            if (doc.CruiseType > 2) {
+                auto listing = CreateStumpDataListing(doc, plots);
+                listing->listingQuit = [owner] { owner->OnClosePrintWindows(); };
+                listing->show();
+                PrintEntryForm = listing.release();
+                return true;
             }
             auto listing = CreateTreeDataListing(doc, plots, true);
             listing->listingQuit = [owner] { owner->OnClosePrintWindows(); };

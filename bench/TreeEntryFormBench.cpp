@@ -1,6 +1,6 @@
-// The tree data-entry form: a 500-row page with every column filled and
+// The tree data-entry forms: a 500-row page with every column filled and
 // saved, the next plot of a 100,000-tree cruise opened, and the tree data
-// listing of that cruise built.
+// listing of that cruise built; the stump form's page and listing likewise.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
 #include "ui/grids/HtInFeetInput.h"
+#include "ui/grids/StumpHtInFeetInput.h"
 #include "ui/grids/TreeDataListing.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 constexpr std::uint32_t kPlots = 5000;
 constexpr int kTreesPerPlot = 20;
 
-void PrepareForm(CHtInFeetInput& form, CQuorvelDoc& doc, int rows) {
+void PrepareForm(PlotEntryForm& form, CQuorvelDoc& doc, int rows) {
     form.document = &doc;
     form.fields.treesPerPage = rows;
     form.fields.maxPages = 50;
@@ -62,10 +63,11 @@ void FillAllColumns(CQuorvelDoc& doc) {
 }
 
 // A 500-row page with every column filled, open in the form.
+template <class Form, int Template>
 struct FullPage {
     BenchFolders folders{"qv_treeform"};
     CQuorvelDoc doc;
-    CHtInFeetInput form{157, nullptr};
+    Form form{Template, nullptr};
     FullPage() {
         doc.ResetDocumentDefaults(0);
         FillAllColumns(doc);
@@ -75,18 +77,25 @@ struct FullPage {
     ~FullPage() { form.close(); }
 };
 
+using StandardPage = FullPage<CHtInFeetInput, 157>;
+using StumpPage = FullPage<CStumpHtInFeetInput, 182>;
+
+template <class Page>
 void BM_FillPage500(benchmark::State& state) {
-    FullPage page;
+    Page page;
     for (auto _ : state)
         for (int r = 0; r < 500; ++r) page.form.FillTreeRow(r + 1, r, 0);
 }
-BENCHMARK(BM_FillPage500)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FillPage500<StandardPage>)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FillPage500<StumpPage>)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+template <class Page>
 void BM_SavePage500(benchmark::State& state) {
-    FullPage page;
+    Page page;
     for (auto _ : state) page.form.SaveGridPage();
 }
-BENCHMARK(BM_SavePage500)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SavePage500<StandardPage>)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SavePage500<StumpPage>)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 CQuorvelDoc& Cruise() {
     static BenchFolders folders("qv_treeform_cruise");
@@ -124,6 +133,19 @@ void BM_BuildListing(benchmark::State& state) {
     state.counters["trees"] = kPlots * kTreesPerPlot;
 }
 BENCHMARK(BM_BuildListing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BuildStumpListing(benchmark::State& state) {
+    CQuorvelDoc& doc = Cruise();
+    std::vector<int> plots(kPlots);
+    for (std::uint32_t p = 0; p < kPlots; ++p) plots[p] = static_cast<int>(p);
+    for (auto _ : state) {
+        auto form = CreateStumpDataListing(doc, plots);
+        benchmark::DoNotOptimize(form.get());
+        form->close();
+    }
+    state.counters["stumps"] = kPlots * kTreesPerPlot;
+}
+BENCHMARK(BM_BuildStumpListing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

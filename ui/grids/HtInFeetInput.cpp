@@ -23,9 +23,8 @@
 #include "ui/grids/GridColumnModel.h"
 #include "ui/grids/GridDataOutput.h"
 #include "ui/grids/TreeFormEditors.h"
+#include "ui/grids/TreeFormShared.h"
 #include "document/GridVocabulary.h"
-
-int CustomCellDialogGuard = 0;
 
 namespace {
 
@@ -142,27 +141,7 @@ void CHtInFeetInput::BuildControls() {
     AddButton(kCancel, "Cancel", 597, 345, 28, 14);
     resize(MapDialogRect(0, 0, 630, 364).size());
 
-    OnClicked(kNewPlot, [this] { MovePage(kEntryNewPlot); });
-    OnClicked(kNextPage, [this] {
-        if (fields.currentPageSlot < fields.maxPages - 1)
-            MovePage(kEntryNextPage);
-        else
-            QuietMessageBox(GridPrintf("A maximum of %d pages is allowed.", fields.maxPages));
-    });
-    OnClicked(kPrevPage, [this] {
-        if (fields.currentPageSlot != 0)
-            MovePage(kEntryPreviousPage);
-        else
-            QuietMessageBox("Page 1 is already visible.");
-    });
-    OnClicked(kEditNext, [this] {
-        fields.nextPlot = 1;
-        OnOK();
-    });
-    OnClicked(kEditPrev, [this] {
-        fields.nextPlot = -1;
-        OnOK();
-    });
+    ConnectEntryNavigation(*this, fields, [this](int action) { MovePage(action); }, [this] { OnOK(); });
     OnClicked(kPrintPage, [this] {
         if (m_printMode)
             PrintGridData(m_grid);
@@ -243,19 +222,7 @@ void CHtInFeetInput::PlotSizeToDisplayUnits() { ConvertPlotSizesToMetric(); }
 
 bool CHtInFeetInput::EnglishOrDecimetres() const { return MeasurementSystem != 1 || MeterOrDM == 1; }
 
-std::string CHtInFeetInput::Title() const {
-    char text[256];
-    if (fields.entryType == 2) {
-        std::snprintf(text, sizeof text, "%s%u %s%d%s", "Single Plot Cruise Data Entry Form. Page ",
-                      static_cast<unsigned>(fields.currentPageSlot + 1), "of ", fields.maxPages, ".");
-        return text;
-    }
-    const char* state = (fields.gpsVisitType & 0x80) ? "Unvisited" : (fields.gpsVisitType & 0x40) ? "Inactive" : "Active";
-    std::snprintf(text, sizeof text, "%s %ld%s %u %s%d%s%s, %s.", "Multiple Plot Cruise Data Entry Form. Plot",
-                  static_cast<long>(fields.currentPlot + 1), ", Page", static_cast<unsigned>(fields.currentPageSlot + 1),
-                  "of ", fields.maxPages, ". Plot states: ", fields.plotStatus == 1 ? "Kept" : "Deleted", state);
-    return text;
-}
+std::string CHtInFeetInput::Title() const { return EntryFormCaption(fields); }
 
 bool CHtInFeetInput::OnInitDialog() {
     CNumericLocaleScope locale;
@@ -287,11 +254,7 @@ bool CHtInFeetInput::OnInitDialog() {
     const int rows = std::clamp(fields.treesPerPage, 1, 500);
     m_grid.SetMaxRows(rows);
     m_grid.SetStartingNumbers(1, 1);
-    const auto count = static_cast<std::uint16_t>(rows);
-    m_dialogStore.SetRowCountOnce(count);
-    m_latLngStore.SetRowCountOnce(count);
-    m_barcodeStore.SetRowCountOnce(count);
-    m_dateTimeStore.SetRowCountOnce(count);
+    m_custom.SetRowCount(rows);
     SetUpSpecialColumns();
     m_grid.SetScrollBars(3);
     setWindowTitle(QString::fromLatin1(Title().c_str()));
@@ -531,14 +494,7 @@ void CHtInFeetInput::SetUpSpecialColumns() {
         if (col > 0) SSSetCellTypeRange(h, col, 1, col, lastRow, &ct);
     };
     SS_CELLTYPE ct;
-    std::string list;
-    for (std::string code : doc->SpeciesCodes) {
-        code.erase(std::remove_if(code.begin(), code.end(), [](char c) { return c == ',' || c == ' '; }), code.end());
-        code = Trimmed(code);
-        if (code.empty()) continue;
-        if (!list.empty()) list += '\t';
-        list += code;
-    }
+    std::string list = SpeciesComboList(*doc);
     SSSetTypeComboBox(h, &ct, 0x110002, list.c_str());
     applyType(ColumnOf(kColSpC), ct);
 
@@ -559,95 +515,28 @@ void CHtInFeetInput::SetUpSpecialColumns() {
         SSSetTypeComboBox(h, &ct, 0x110000, list.c_str());
     applyType(ColumnOf(kColTreeProduct), ct);
 
-    auto categoryList = [](const auto& names, std::string& out, int& count) {
-        out.clear();
-        count = 0;
-        for (const std::string& name : names) {
-            if (name.empty()) break;
-            out += name + '\t';
-            ++count;
-        }
-    };
-    categoryList(doc->TreeCategoryANames, m_catAList, m_catACount);
-    categoryList(doc->TreeCategoryBNames, m_catBList, m_catBCount);
+    m_catAList = CategoryComboList(doc->TreeCategoryANames.data(), doc->TreeCategoryANames.size(), m_catACount);
+    m_catBList = CategoryComboList(doc->TreeCategoryBNames.data(), doc->TreeCategoryBNames.size(), m_catBCount);
     SSSetTypeComboBox(h, &ct, 0x110000, m_catAList.c_str());
     applyType(ColumnOf(kColTCatA), ct);
     SSSetTypeComboBox(h, &ct, 0x110000, m_catBList.c_str());
     applyType(ColumnOf(kColTCatB), ct);
 
-    if (doc->CustomTreeFieldsDefined == 0) return;
-    for (int k = 0; k < static_cast<int>(kCustomTreeFieldCapacity); ++k) {
-        const auto f = static_cast<std::size_t>(k);
-        if (doc->CustomTreeFieldInUse[f] == 0) continue;
-        const int col = ColumnOf(kColCustom0 + k);
-        if (col == 0) continue;
-        const int kind = doc->CustomTreeFieldTypes[f];
-        double width = doc->CustomTreeWords2[f];
-        if (m_printMode) {
-            if (kind == 4) width = 35;
-            if (kind == 5) width = 10;
-            if (kind == 6 || kind == 7) width = 40;
-        }
-        SSSetColWidth(h, col, width);
-        const int maxLength = std::max<int>(1, doc->CustomTreeFlags1[f]);
-        switch (kind) {
-            case 1: case 4: case 7: SSSetTypeEdit(h, &ct, 0x110000, static_cast<std::int16_t>(maxLength), 0, 1); break;
-            case 2: SSSetTypeComboBox(h, &ct, 0x110000, doc->CustomTreeTexts2[f].c_str()); break;
-            case 3: SSSetTypeComboBox(h, &ct, 0x110002, doc->CustomTreeTexts2[f].c_str()); break;
-            case 5: case 6: SSSetTypeEdit(h, &ct, 0x110000, 64, 0, 1); break;
-            default:
-                SSSetTypeNumber(h, &ct, 0x410000, doc->CustomTreeDecimals[f], -99999999999999.0, 99999999999999.0, 0);
-                break;
-        }
-        applyType(col, ct);
-        if (kind >= 4 && kind <= 7) {
-            const auto key = static_cast<std::uint16_t>(col);
-            m_customColumns.push_back({static_cast<std::int16_t>(kind), static_cast<std::int16_t>(col),
-                                       static_cast<std::int16_t>(k)});
-            if (kind == 4) m_latLngStore.AddColumn(key);
-            if (kind == 7) m_barcodeStore.AddColumn(key);
-            if (kind == 5) m_dialogStore.AddColumn(key);
-            if (kind == 6) m_dateTimeStore.AddColumn(key);
-        }
-        SSSetData(h, col, 0, doc->CustomTreeFieldNames[f].c_str());
-    }
+    m_custom.SetUpColumns(m_grid, *doc, [this](int k) { return ColumnOf(kColCustom0 + k); }, lastRow, m_printMode);
 }
 
-CustomDataColumnID CHtInFeetInput::FindCustomColumn(int gridCol) const {
-    for (const CustomDataColumnID& entry : m_customColumns)
-        if (entry.gridColumn == gridCol) return entry;
-    return {};
-}
+CustomDataColumnID CHtInFeetInput::FindCustomColumn(int gridCol) const { return m_custom.FindColumn(gridCol); }
 
-void CHtInFeetInput::ClearCustomState() {
-    m_customColumns.clear();
-    m_relocations.clear();
-    m_dialogStore.Clear();
-    m_latLngStore.Clear();
-    m_barcodeStore.Clear();
-    m_dateTimeStore.Clear();
-}
+void CHtInFeetInput::ClearCustomState() { m_custom.Clear(); }
 
 // ---------------------------------------------------------------------------
 // Cells
 
-std::string CHtInFeetInput::CellText(int col, int row) {
-    char buffer[1024];
-    buffer[0] = '\0';
-    SSGetData(m_grid.GridWindow(), col, row, buffer, sizeof buffer);
-    return buffer;
-}
+std::string CHtInFeetInput::CellText(int col, int row) { return GridCellText(m_grid, col, row); }
 
-void CHtInFeetInput::SetCellText(int col, int row, const std::string& text) {
-    SSSetData(m_grid.GridWindow(), col, row, text.c_str());
-}
+void CHtInFeetInput::SetCellText(int col, int row, const std::string& text) { SetGridCellText(m_grid, col, row, text); }
 
-int CHtInFeetInput::CellIndex(int col, int row) {
-    char buffer[32];
-    buffer[0] = '\0';
-    SSGetValue(m_grid.GridWindow(), col, row, buffer, sizeof buffer);
-    return buffer[0] == '\0' ? -1 : std::atoi(buffer);
-}
+int CHtInFeetInput::CellIndex(int col, int row) { return GridCellIndex(m_grid, col, row); }
 
 // ---------------------------------------------------------------------------
 // Closing and moving

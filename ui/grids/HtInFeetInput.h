@@ -19,6 +19,8 @@
 #include "document/CustomValueStores.h"
 #include "document/PlotEntry.h"
 #include "engine/ModuleBindings.h"
+#include "ui/grids/CustomTreeCells.h"
+#include "ui/grids/TreeFormShared.h"
 
 class CSpreadGrid;
 class ISpreadNotify;
@@ -141,8 +143,6 @@ private:
     void PrintPage();
     std::string Title() const;
     bool EnglishOrDecimetres() const;
-    void EditDialogCell(const CustomDataColumnID& entry, int col, int row, bool readOnly);
-    void SaveDialogField(int field, int col, int treeRow);
 
     bool m_windowless = false;
     bool m_printMode = false;
@@ -161,13 +161,7 @@ private:
     // What the sizes were stored as and shown as, so an unchanged size goes
     // back exactly as stored; and each small size's class (area or factor),
     // decided once on the way in.
-    struct SizeMemory {
-        double stored = 0.0, shown = 0.0;
-        int typeIndex = 0;
-        bool isArea = true;
-        bool valid = false;
-    };
-    SizeMemory m_plotMem, m_pwMem, m_reproMem, m_submerchMem;
+    PlotSizeMemory m_plotMem, m_pwMem, m_reproMem, m_submerchMem;
 
     // Heights in logs.
     bool m_logsOn = false;
@@ -195,19 +189,8 @@ private:
     int m_catACount = 0, m_catBCount = 0;
 
     std::array<std::string, 500> m_segments;
-    // Kept between the module's calls: it may change the size it asks for.
-    CustomDialogSetupRecord m_dialogSetup;
-
-    std::vector<CustomDataColumnID> m_customColumns;
-    std::vector<CustomDialogDataRelocation> m_relocations;
-    CustomDialogValueStore m_dialogStore;
-    CustomStringValueStore m_latLngStore, m_barcodeStore;
-    CustomDateTimeValueStore m_dateTimeStore;
+    CustomTreeCells m_custom{CustomTreeCells::DialogLength::BufferSize};
 };
-
-// The program-wide guard that swallows the double click following a
-// sequence of custom field dialogs.
-extern int CustomCellDialogGuard;
 
 // Makes the standard form for one pass of the entry step.
 std::unique_ptr<PlotEntryForm> MakeStandardEntryForm(CQuorvelDoc& doc);

@@ -23,6 +23,7 @@
 #include "ui/grids/GridColumnModel.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/TreeFormEditors.h"
+#include "ui/grids/TreeFormShared.h"
 
 namespace {
 
@@ -266,132 +267,7 @@ void CHtInFeetInput::HandleCellDoubleClick(int col, int row) {
 // Custom field dialogs
 
 void CHtInFeetInput::EditCustomCells(int col, int row) {
-    CustomDataColumnID entry = FindCustomColumn(col);
-    if (entry.kind == 0 || !document) return;
-    CustomCellDialogGuard = 1;
-    const TreeFormEditors* editors = GetTreeFormEditors();
-    HSPREAD h = m_grid.GridWindow();
-    while (entry.kind >= 4 && entry.kind <= 7) {
-        SSSetActiveCell(h, col, row);
-        const auto f = static_cast<std::size_t>(entry.fieldIndex);
-        const bool readOnly = (document->CustomTreeWords1[f] & 1) != 0;
-        const auto key = static_cast<std::uint16_t>(col);
-        switch (entry.kind) {
-            case 7:
-            case 4: {
-                const bool latLng = entry.kind == 4;
-                CustomStringValueStore& store = latLng ? m_latLngStore : m_barcodeStore;
-                const std::string* stored = store.GetValue(key, row);
-                std::string text = stored ? *stored : std::string();
-                const auto& edit = latLng ? (editors ? editors->latLng : nullptr) : (editors ? editors->barcode : nullptr);
-                if (edit && edit(text, col, row, readOnly) == 1) {
-                    store.SetValue(key, row, &text);
-                    const bool empty = store.GetValue(key, row) == nullptr;
-                    SetCellText(col, row, latLng ? (empty ? "-ll" : "+ll") : (empty ? "-bc" : "+bc"));
-                }
-                break;
-            }
-            case 6: {
-                const std::string* state = nullptr;
-                const std::uint64_t* stored = nullptr;
-                m_dateTimeStore.GetValue(key, row, state, stored);
-                const int t = state ? ParseTriStateText(*state) : 0;
-                std::int64_t value = (t == 1 || t == 2) && stored ? static_cast<std::int64_t>(*stored) : -1;
-                bool cleared = false;
-                if (editors && editors->dateTime && editors->dateTime(value, cleared, col, row, readOnly) == 1) {
-                    if (cleared) {
-                        const std::string two = "2";
-                        const std::uint64_t previous = stored ? *stored : 0;
-                        m_dateTimeStore.SetValue(key, row, &two, &previous);
-                        SetCellText(col, row, "-dt");
-                    } else {
-                        const std::string one = "1";
-                        const auto bits = static_cast<std::uint64_t>(value);
-                        m_dateTimeStore.SetValue(key, row, &one, &bits);
-                        SetCellText(col, row, "+dt");
-                    }
-                } else {
-                    SetCellText(col, row, t == 1 ? "+dt" : "-dt");
-                }
-                break;
-            }
-            case 5:
-                EditDialogCell(entry, col, row, readOnly);
-                break;
-            default:
-                break;
-        }
-        const int next = FirstVisibleColFrom(m_grid, col + 1);
-        if (next > m_grid.GetMaxCols()) {
-            if (row < m_grid.GetMaxRows()) ++row;
-            col = 1;
-        } else {
-            col = next;
-        }
-        SSSetActiveCell(h, col, row);
-        entry = FindCustomColumn(col);
-    }
-}
-
-void CHtInFeetInput::EditDialogCell(const CustomDataColumnID& entry, int col, int row, bool readOnly) {
-    if (!CustomDialogModule.QVCustomDialogProcedureSetup) return;
-    CQuorvelDoc& doc = *document;
-    const auto f = static_cast<std::size_t>(entry.fieldIndex);
-    m_dialogSetup.dialogNumber = static_cast<std::int32_t>(doc.CustomTreeDefaultValues[f]);
-    CustomDialogModule.QVCustomDialogProcedureSetup(&m_dialogSetup);
-    if (!CustomDialogModule.QVCustomDialogProcedureRun) return;
-
-    std::uint16_t storedLength = 0;
-    std::uint32_t storedOffset = 0;
-    std::uint8_t storedFlag = 0;
-    DecodeCustomDataRef(doc.CustomTreeValues[f][static_cast<std::size_t>(row - 1)], &storedLength, &storedOffset,
-                        &storedFlag);
-    const auto key = static_cast<std::uint16_t>(col);
-    std::uint16_t length = 0;
-    std::int32_t value = 0;
-    std::uint8_t flag = 0;
-    const std::uint8_t* data = nullptr;
-    m_dialogStore.GetValue(key, row, length, value, flag, data);
-
-    // The module's sizes are checked: a reference holds at most 65535 bytes.
-    if (m_dialogSetup.capacity < 0 || m_dialogSetup.capacity > static_cast<std::int32_t>(kMaxCustomDataItem)) {
-        QuietMessageBox("The custom dialog asked for a data size the document cannot hold.");
-        m_dialogSetup.capacity = 128;
-        return;
-    }
-    std::vector<std::uint8_t> current;
-    if (data) {
-        current.assign(data, data + length);
-    } else if (storedLength != 0 && storedFlag == 0) {
-        if (!ReadCustomDataItem(doc, storedOffset, storedLength, current)) current.clear();
-    }
-    if (static_cast<std::size_t>(m_dialogSetup.capacity) < current.size())
-        m_dialogSetup.capacity = static_cast<std::int32_t>(current.size());
-    const auto size = static_cast<std::size_t>(m_dialogSetup.capacity);
-    std::vector<std::uint8_t> buffer(size, 0);
-    std::copy(current.begin(), current.end(), buffer.begin());
-    CustomDialogRunRecord run;
-    run.dialogNumber = m_dialogSetup.dialogNumber;
-    run.dataLength = static_cast<std::int32_t>(current.size());
-    run.bufferSize = static_cast<std::int32_t>(size);
-    run.result = 0;
-    CustomDialogModule.QVCustomDialogProcedureRun(&run, size ? buffer.data() : nullptr);
-    // A length past the buffer is the module's fault: nothing is taken.
-    const bool lengthValid = run.dataLength >= 0 && static_cast<std::size_t>(run.dataLength) <= size;
-
-    bool storedNew = false;
-    if (run.result != 0 && !readOnly && lengthValid) {
-        storedNew = true;
-        if (run.result == -1) {
-            m_dialogStore.SetValue(key, row, static_cast<std::uint16_t>(size), 0, 1, nullptr);
-        } else {
-            m_dialogStore.SetValue(key, row, static_cast<std::uint16_t>(size), 0, 0,
-                                   run.dataLength != 0 ? buffer.data() : nullptr);
-        }
-    }
-    m_dialogStore.GetValue(key, row, length, value, flag, data);
-    const bool hasData = storedNew ? run.dataLength != 0 : length != 0;
-    SetCellText(col, row, flag == 1 ? "*cd" : hasData ? "+cd" : "-cd");
+    if (document) m_custom.EditCells(m_grid, *document, col, row);
 }
 
 // ---------------------------------------------------------------------------
@@ -407,27 +283,7 @@ int CHtInFeetInput::PromptPlotInfo(int newPlot) {
 }
 
 int CHtInFeetInput::EditPlotInformation(int firstRun, int fromSetup) {
-    auto shown = [](const std::string& text) { return text == "Unknown" ? std::string() : text; };
-    auto taken = [](std::string text) {
-        RemoveBlanksCommasBars(text);
-        return text.empty() ? std::string("Unknown") : text;
-    };
-    PlotInfoRequest request;
-    request.document = document;
-    request.firstRun = firstRun;
-    request.cruiseType = fields.cruiseType;
-    request.plotId = shown(fields.plotId);
-    request.stratumId = shown(fields.stratumId);
-    request.cruiserId = shown(fields.cruiserId);
-    request.latitude = fields.latitude;
-    request.longitude = fields.longitude;
-    request.elevation = fields.elevation;
-    if (document) {
-        request.plotSize = document->PlotSize;
-        request.pwPlotSize = document->PwPlotSize;
-        request.reproPlotSize = document->ReproPlotSize;
-        request.submerchPlotSize = document->SubmerchPlotSize;
-    }
+    PlotInfoRequest request = BeginPlotInfoRequest(document, fields, firstRun);
     request.plotTypeIndex = m_plotTypeIndex;
     request.pwPlotTypeIndex = m_pwTypeIndex;
     m_plotInfoResult = 2;
@@ -435,12 +291,7 @@ int CHtInFeetInput::EditPlotInformation(int firstRun, int fromSetup) {
     if (!editors || !editors->plotInfo || editors->plotInfo(request) != 1) return m_plotInfoResult;
 
     m_plotInfoResult = 1;
-    fields.plotId = taken(request.plotId);
-    fields.stratumId = taken(request.stratumId);
-    fields.cruiserId = taken(request.cruiserId);
-    fields.latitude = request.latitude;
-    fields.longitude = request.longitude;
-    fields.elevation = request.elevation;
+    TakePlotInfoIdentity(request, fields);
     if (request.parametersChanged != 0) {
         const bool doublePoint = fields.cruiseType == 2;
         m_plotTypeIndex = doublePoint ? 1 : request.plotTypeIndex;
@@ -516,9 +367,4 @@ void CHtInFeetInput::EditColumnSettings(int withoutWindow) {
 // ---------------------------------------------------------------------------
 // Page print
 
-void CHtInFeetInput::PrintPage() {
-    char title[128];
-    std::snprintf(title, sizeof title, "%s %ld%s %u %s%d%s", "Plot", static_cast<long>(fields.currentPlot + 1), ", Page",
-                  static_cast<unsigned>(fields.currentPageSlot + 1), "of ", fields.maxPages, ".");
-    PrintGridWithDialog(m_grid, nullptr, title, 1872, 2156);
-}
+void CHtInFeetInput::PrintPage() { PrintEntryPage(m_grid, fields); }

@@ -21,6 +21,7 @@
 #include "ui/grids/GridDataOutput.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/GridText.h"
+#include "ui/grids/TreeFormShared.h"
 
 namespace {
 
@@ -38,19 +39,9 @@ std::string WithoutBlanks(std::string text) {
     return text;
 }
 
-double HeightDivisor() { return MeasurementSystem == 1 && MeterOrDM == 0 ? 10.0 : 1.0; }
-bool HeightsRounded() { return !(MeasurementSystem == 1 && MeterOrDM == 0); }
-
-float StoredHeight(const std::string& text) {
-    double x = ToNumber(text);
-    if (HeightsRounded()) x = std::floor(x + 0.5);
-    x = std::floor(x * HeightDivisor() + 0.5);
-    return ConvertUnitsFloatIfMetric(static_cast<float>(x), -1, UnitFootDecimetre, ToEnglish);
-}
-
-std::string ShownHeight(float value) {
-    return GridPrintf("%.1f", ConvertUnitsFloatIfMetric(value, 0, UnitFootDecimetre, ToMetric) / HeightDivisor());
-}
+double HeightDivisor() { return TreeHeightDivisor(); }
+float StoredHeight(const std::string& text) { return StoredTreeHeight(text); }
+std::string ShownHeight(float value) { return ShownTreeHeight(value); }
 
 template <typename T>
 T Clamped(long value, long low, long high) {
@@ -63,11 +54,11 @@ T Clamped(long value, long low, long high) {
 // Plot sizes
 
 void CHtInFeetInput::ConvertPlotSizesToMetric() {
-    auto remember = [](SizeMemory& m, double stored, double shown, int type, bool isArea) {
-        m = {stored, shown, type, isArea, true};
+    auto remember = [](PlotSizeMemory& m, double stored, double shown, int type, bool isArea) {
+        m.Remember(stored, shown, type, isArea);
     };
     if (MeasurementSystem != 1) {
-        m_plotMem = m_pwMem = m_reproMem = m_submerchMem = SizeMemory{};
+        m_plotMem = m_pwMem = m_reproMem = m_submerchMem = PlotSizeMemory{};
         return;
     }
     const double plot = fields.plotSize;
@@ -83,7 +74,7 @@ void CHtInFeetInput::ConvertPlotSizesToMetric() {
     remember(m_pwMem, pw, fields.pwPlotSize, m_pwTypeIndex, m_pwTypeIndex == 0);
     // Each small size is classed once, by its stored value, and goes back by
     // that same class.
-    auto small = [&](double& value, SizeMemory& m) {
+    auto small = [&](double& value, PlotSizeMemory& m) {
         const double stored = value;
         const bool area = stored <= kSmallSizeAreaLimit;
         value = area ? ConvertUnits(stored, 6, UnitAcreHectare, ToMetric)
@@ -97,10 +88,7 @@ void CHtInFeetInput::ConvertPlotSizesToMetric() {
 void CHtInFeetInput::ConvertPlotSizesToEnglish() {
     if (MeasurementSystem != 1) return;
     // An unchanged size goes back exactly as stored: the display rounds it.
-    auto back = [](double shown, const SizeMemory& m, int type, bool isArea) {
-        if (m.valid && shown == m.shown && type == m.typeIndex) return m.stored;
-        return ConvertUnits(shown, -1, isArea ? UnitAcreHectare : UnitBasalAreaPerAcre, ToEnglish);
-    };
+    auto back = [](double shown, const PlotSizeMemory& m, int type, bool isArea) { return m.Restore(shown, type, isArea); };
     fields.plotSize = back(fields.plotSize, m_plotMem, m_plotTypeIndex, m_plotTypeIndex == 0);
     if (m_pwTypeIndex == 2)
         fields.pwPlotSize = fields.plotSize;
@@ -109,26 +97,14 @@ void CHtInFeetInput::ConvertPlotSizesToEnglish() {
     m_reproSize = back(m_reproSize, m_reproMem, 0, m_reproMem.valid ? m_reproMem.isArea : m_reproSize <= 0.22956841);
     m_submerchSize =
         back(m_submerchSize, m_submerchMem, 0, m_submerchMem.valid ? m_submerchMem.isArea : m_submerchSize <= 0.22956841);
-    m_plotMem = m_pwMem = m_reproMem = m_submerchMem = SizeMemory{};
+    m_plotMem = m_pwMem = m_reproMem = m_submerchMem = PlotSizeMemory{};
 }
 
 // ---------------------------------------------------------------------------
 // Filling a row
 
 std::string CHtInFeetInput::RowProductList(const std::string& code) const {
-    const CQuorvelDoc& doc = *document;
-    std::array<std::string, 5> names;
-    for (std::size_t i = 0; i < 5; ++i) names[i] = doc.ProductNames[i];
-    const int s = FindSpeciesCode(code, static_cast<int>(kSpeciesCodeCapacity), doc.SpeciesCodes.data(), 0);
-    if (s >= 0) {
-        const std::size_t g = doc.SpeciesGroup[static_cast<std::size_t>(s)];
-        if (g < kGroupTextCapacity) {
-            const std::string* groupNames[4] = {&doc.GroupTexts1[g], &doc.GroupTexts2[g], &doc.GroupTexts3[g],
-                                                &doc.GroupTexts4[g]};
-            for (std::size_t i = 0; i < 4; ++i)
-                if (!groupNames[i]->empty()) names[i + 1] = *groupNames[i];
-        }
-    }
+    const std::array<std::string, 5> names = GroupProductNames(*document, code);
     std::string list;
     for (std::size_t i = 0; i < 10; ++i) {
         list += i < 5 ? names[i] : "G-" + names[i - 5];
@@ -152,17 +128,7 @@ void CHtInFeetInput::FillTreeRow(int gridRow, int treeRow, int colOffset) {
     };
     const bool metric = MeasurementSystem == 1;
 
-    if (doc.HasAlternateMeasurement()) {
-        SSSetBorderRange(h, colOffset + 1, gridRow, colOffset + kTreeGridColumns, gridRow, 15, 1, 0);
-        const std::uint8_t type = doc.TreeRecordType[i];
-        if (type == 2) {
-            SSSetColorRange(h, colOffset + 1, gridRow, colOffset + kTreeGridColumns, gridRow, kLightYellow, SS_COLOR_DEFAULT);
-            if (doc.AlternateMeasurement == 2)
-                SSSetLockRange(h, colOffset + 1, gridRow, colOffset + kTreeGridColumns, gridRow, 1);
-        } else if (type != 1) {
-            SSSetColorRange(h, colOffset + 1, gridRow, colOffset + kTreeGridColumns, gridRow, kLightGreen, SS_COLOR_DEFAULT);
-        }
-    }
+    ColourTreeRow(m_grid, doc, i, colOffset + 1, colOffset + kTreeGridColumns, gridRow);
 
     std::string& code = doc.TreeSpecies[i];
     code.erase(std::remove_if(code.begin(), code.end(), [](char c) { return c == ',' || c == ' '; }), code.end());
@@ -219,79 +185,8 @@ void CHtInFeetInput::FillTreeRow(int gridRow, int treeRow, int colOffset) {
                                      HeightDivisor()));
     (void)metric;
 
-    if (doc.CustomTreeFieldsDefined == 0) return;
-    for (int j = 0; j < static_cast<int>(kCustomTreeFieldCapacity); ++j) {
-        const auto f = static_cast<std::size_t>(j);
-        if (doc.CustomTreeFieldInUse[f] == 0 || ColumnOf(kColCustom0 + j) == 0) continue;
-        const int c = col(kColCustom0 + j);
-        const auto key = static_cast<std::uint16_t>(c);
-        std::string text = doc.CustomTreeTexts[f][i];
-        switch (doc.CustomTreeFieldTypes[f]) {
-            case 1:
-            case 3:
-                SSSetData(h, c, gridRow, text.c_str());
-                break;
-            case 2:
-                if (doc.CustomTreeBytes1[f][i] == 255) doc.CustomTreeBytes1[f][i] = 0;
-                SSSetValue(h, c, gridRow, std::to_string(doc.CustomTreeBytes1[f][i]).c_str());
-                break;
-            case 4:
-            case 7: {
-                const bool latLng = doc.CustomTreeFieldTypes[f] == 4;
-                text = WithoutBlanks(text);
-                if (m_printMode) {
-                    SSSetData(h, c, gridRow, text.c_str());
-                } else if (text.empty()) {
-                    SSSetData(h, c, gridRow, latLng ? "-ll" : "-bc");
-                } else {
-                    SSSetData(h, c, gridRow, latLng ? "+ll" : "+bc");
-                    (latLng ? m_latLngStore : m_barcodeStore).SetValue(key, gridRow, &text);
-                }
-                break;
-            }
-            case 5: {
-                std::uint16_t length = 0;
-                std::uint32_t offset = 0;
-                std::uint8_t deleted = 0;
-                DecodeCustomDataRef(doc.CustomTreeValues[f][i], &length, &offset, &deleted);
-                m_dialogStore.SetValue(key, treeRow + 1, length, static_cast<std::int32_t>(offset), deleted, nullptr);
-                SSSetData(h, c, gridRow, deleted == 1 ? "*cd" : length > 0 ? "+cd" : "-cd");
-                break;
-            }
-            case 6: {
-                text = WithoutBlanks(text);
-                std::uint64_t bits = 0;
-                std::memcpy(&bits, &doc.CustomTreeValues[f][i], sizeof bits);
-                const bool set = ParseTriStateText(text) == 1;
-                if (m_printMode) {
-                    if (set) {
-                        const std::time_t t = static_cast<std::time_t>(bits);
-                        std::tm local{};
-                        localtime_r(&t, &local);
-                        char shown[64];
-                        std::snprintf(shown, sizeof shown, "%02d/%02d/%04d,%02d:%02d:%02d,%016lld", local.tm_mon + 1,
-                                      local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec,
-                                      static_cast<long long>(bits));
-                        SSSetData(h, c, gridRow, shown);
-                    }
-                } else if (!set) {
-                    SSSetData(h, c, gridRow, "-dt");
-                } else {
-                    m_dateTimeStore.SetValue(key, gridRow, &text, &bits);
-                    SSSetData(h, c, gridRow, "+dt");
-                }
-                break;
-            }
-            default:
-                SSSetData(h, c, gridRow, GridPrintf("%lf", doc.CustomTreeValues[f][i]).c_str());
-                break;
-        }
-        if (TestBit16(static_cast<std::uint16_t>(doc.CustomTreeWords1[f]), doc.TreeRecordType[i])) {
-            SSSetColor(h, c, gridRow, kLightYellow, SS_COLOR_DEFAULT);
-            SSSetBorder(h, c, gridRow, 15, 1, 0);
-            SSSetLock(h, c, gridRow, 1);
-        }
-    }
+    m_custom.FillRow(m_grid, doc, [this](int k) { return ColumnOf(kColCustom0 + k); }, colOffset, gridRow, treeRow,
+                     m_printMode);
 }
 
 // ---------------------------------------------------------------------------
@@ -355,88 +250,7 @@ void CHtInFeetInput::SaveGridPage() {
         doc.TreeExtraFloat1[i] = ConvertUnitsFloatIfMetric(
             static_cast<float>(ToNumber(text(kColSHt)) * HeightDivisor()), -1, UnitFootDecimetre, ToEnglish);
 
-        if (doc.CustomTreeFieldsDefined == 0) continue;
-        for (int j = 0; j < static_cast<int>(kCustomTreeFieldCapacity); ++j) {
-            const auto f = static_cast<std::size_t>(j);
-            const int c = ColumnOf(kColCustom0 + j);
-            if (doc.CustomTreeFieldInUse[f] == 0 || c == 0) continue;
-            const int kind = doc.CustomTreeFieldTypes[f];
-            const auto key = static_cast<std::uint16_t>(c);
-            std::string cell = CellText(c, row);
-            StripSpecialCharacters(cell, kind == 1 ? 0 : 1, 1);
-            switch (kind) {
-                case 1:
-                case 3:
-                    doc.CustomTreeTexts[f][i] = cell;
-                    break;
-                case 2: {
-                    const int index = CellIndex(c, row);
-                    doc.CustomTreeBytes1[f][i] = static_cast<std::uint8_t>(index < 0 ? 0 : index);
-                    doc.CustomTreeTexts[f][i] = cell;
-                    break;
-                }
-                case 4:
-                case 7: {
-                    const std::string* stored = (kind == 4 ? m_latLngStore : m_barcodeStore).GetValue(key, row);
-                    doc.CustomTreeTexts[f][i] = stored ? *stored : std::string();
-                    break;
-                }
-                case 6: {
-                    const std::string* state = nullptr;
-                    const std::uint64_t* value = nullptr;
-                    m_dateTimeStore.GetValue(key, row, state, value);
-                    const int t = state ? ParseTriStateText(*state) : 0;
-                    if (state && value && (t == 1 || t == 2)) {
-                        std::memcpy(&doc.CustomTreeValues[f][i], value, sizeof(double));
-                        doc.CustomTreeTexts[f][i] = *state;
-                    } else {
-                        doc.CustomTreeTexts[f][i].clear();
-                        doc.CustomTreeValues[f][i] = 0.0;
-                    }
-                    break;
-                }
-                case 5:
-                    SaveDialogField(j, c, r);
-                    break;
-                default:
-                    doc.CustomTreeValues[f][i] = ToNumber(cell);
-                    break;
-            }
-        }
-    }
-}
-
-void CHtInFeetInput::SaveDialogField(int field, int col, int treeRow) {
-    CQuorvelDoc& doc = *document;
-    double& cell = doc.CustomTreeValues[static_cast<std::size_t>(field)][static_cast<std::size_t>(treeRow)];
-    std::uint16_t storedLength = 0;
-    std::uint32_t storedOffset = 0;
-    std::uint8_t storedFlag = 0;
-    DecodeCustomDataRef(cell, &storedLength, &storedOffset, &storedFlag);
-    std::uint16_t length = 0;
-    std::int32_t value = 0;
-    std::uint8_t flag = 0;
-    const std::uint8_t* data = nullptr;
-    m_dialogStore.GetValue(static_cast<std::uint16_t>(col), treeRow + 1, length, value, flag, data);
-    if (length > 0 && flag == 0 && data) {
-        const std::vector<std::uint8_t> bytes(data, data + length);
-        if (storedLength != 0 && storedLength >= length) {
-            if (OverwriteCustomDataItem(doc, storedOffset, bytes)) {
-                EncodeCustomDataRef(&cell, length, storedOffset, flag);
-                return;
-            }
-        } else {
-            const std::int64_t at = AppendCustomDataItem(doc, bytes);
-            if (at >= 0) {
-                EncodeCustomDataRef(&cell, length, static_cast<std::uint32_t>(at), flag);
-                return;
-            }
-        }
-        // The old reference stays and the append offset has not moved.
-        QuietMessageBox("The data of the custom dialog field in row " + std::to_string(treeRow + 1) +
-                        " could not be written; the field keeps its previous data.");
-    } else if (flag == 1 && storedLength != 0 && storedFlag == 0) {
-        EncodeCustomDataRef(&cell, storedLength, storedOffset, 1);
+        m_custom.SaveRow(m_grid, doc, [this](int k) { return ColumnOf(kColCustom0 + k); }, r);
     }
 }
 

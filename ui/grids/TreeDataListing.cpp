@@ -9,6 +9,9 @@
 #include "platform/grid/SpreadGrid.h"
 #include "ui/grids/GridDataOutput.h"
 #include "ui/grids/HtInFeetInput.h"
+#include "ui/grids/StumpHtInFeetInput.h"
+
+#include <type_traits>
 
 namespace {
 
@@ -16,7 +19,8 @@ constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
 constexpr int kPlotColumns = 7;
 
 // The plot columns go first, so the tree columns follow them.
-void ArrangeColumns(CHtInFeetInput& form, bool grades) {
+template <class Form>
+void ArrangeColumns(Form& form, bool grades) {
     SpreadOCX_To_DLL& grid = form.TreeGrid();
     const int plotFirst = AddPlotHeaderColumns(grid);
     if (grades) AddTreeGradeColumns(grid);
@@ -45,9 +49,10 @@ private:
     bool modified_;
 };
 
-}  // namespace
-
-int FillTreeDataListing(CQuorvelDoc& doc, CHtInFeetInput& form, const std::vector<int>& plots, bool grades) {
+// Both forms list alike: one row per tree that holds data, the plot columns
+// first; only the standard form has grade columns.
+template <class Form>
+int FillListing(CQuorvelDoc& doc, Form& form, const std::vector<int>& plots, bool grades, int treeColumns) {
     CurrentPlotKeeper keep(doc);
     CNumericLocaleScope locale;
     SpreadOCX_To_DLL& grid = form.TreeGrid();
@@ -55,7 +60,7 @@ int FillTreeDataListing(CQuorvelDoc& doc, CHtInFeetInput& form, const std::vecto
     SSSetBool(h, SSB_REDRAW, 0);
     SSClearDataRange(h, 1, 1, -1, -1);
     // Grade columns were appended after the plot columns and stay there.
-    const int gradeFirst = kTreeGridColumns + kPlotColumns + 1;
+    const int gradeFirst = treeColumns + kPlotColumns + 1;
     int row = 0;
     char text[64];
     for (int plot : plots) {
@@ -81,14 +86,51 @@ int FillTreeDataListing(CQuorvelDoc& doc, CHtInFeetInput& form, const std::vecto
                 SSSetData(h, 5, row, std::to_string(plot + 1).c_str());
                 SSSetData(h, 6, row, std::to_string(slot + 1).c_str());
                 SSSetData(h, 7, row, std::to_string(r + 1).c_str());
-                if (grades)
-                    form.FillGradeRow(row, gradeFirst, doc.TreeSpecies[static_cast<std::size_t>(r)],
-                                      doc.TreeSegments[static_cast<std::size_t>(r)], 0);
+                if constexpr (std::is_same_v<Form, CHtInFeetInput>) {
+                    if (grades)
+                        form.FillGradeRow(row, gradeFirst, doc.TreeSpecies[static_cast<std::size_t>(r)],
+                                          doc.TreeSegments[static_cast<std::size_t>(r)], 0);
+                }
             }
         }
     }
     SSSetBool(h, SSB_REDRAW, 1);
     return row;
+}
+
+// After a click opened a plot in the entry form, the listing is built again
+// and scrolled back to where it was.
+template <class Form>
+void ReopenFromListing(CQuorvelDoc& doc, Form* form, std::vector<int> plots, bool grades) {
+    form->listingOpen = [&doc, form, plots, grades](int plot, int page, int tree) {
+        const int top = form->TreeGrid().GetTopRow();
+        doc.EditPlotsInEntryForm(0, plot, 0, page, tree);
+        FillTreeDataListing(doc, *form, plots, grades);
+        ShowGridRowAtTop(form->TreeGrid(), top);
+    };
+}
+
+}  // namespace
+
+int FillTreeDataListing(CQuorvelDoc& doc, CHtInFeetInput& form, const std::vector<int>& plots, bool grades) {
+    return FillListing(doc, form, plots, grades, kTreeGridColumns);
+}
+
+int FillTreeDataListing(CQuorvelDoc& doc, CStumpHtInFeetInput& form, const std::vector<int>& plots, bool) {
+    return FillListing(doc, form, plots, false, kStumpGridColumns);
+}
+
+std::unique_ptr<CStumpHtInFeetInput> CreateStumpDataListing(CQuorvelDoc& doc, const std::vector<int>& plots,
+                                                            QWidget* parent) {
+    auto form = std::make_unique<CStumpHtInFeetInput>(parent);
+    {
+        CurrentPlotKeeper keep(doc);
+        doc.EnterPlotData(0, nullptr, form.get(), kEntryPrintCreate, 1, nullptr);
+    }
+    ArrangeColumns(*form, false);
+    FillTreeDataListing(doc, *form, plots, false);
+    ReopenFromListing(doc, form.get(), plots, false);
+    return form;
 }
 
 std::unique_ptr<CHtInFeetInput> CreateTreeDataListing(CQuorvelDoc& doc, const std::vector<int>& plots, bool grades,
@@ -109,12 +151,6 @@ std::unique_ptr<CHtInFeetInput> CreateTreeDataListing(CQuorvelDoc& doc, const st
     }
     ArrangeColumns(*form, grades);
     FillTreeDataListing(doc, *form, plots, grades);
-    CHtInFeetInput* raw = form.get();
-    raw->listingOpen = [&doc, raw, plots, grades](int plot, int page, int tree) {
-        const int top = raw->TreeGrid().GetTopRow();
-        doc.EditPlotsInEntryForm(0, plot, 0, page, tree);
-        FillTreeDataListing(doc, *raw, plots, grades);
-        ShowGridRowAtTop(raw->TreeGrid(), top);
-    };
+    ReopenFromListing(doc, form.get(), plots, grades);
     return form;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CHtInFeetInput;
+class CStumpHtInFeetInput;
 class CQuorvelDoc;
 class QWidget;
 
@@ -20,3 +21,9 @@ std::unique_ptr<CHtInFeetInput> CreateTreeDataListing(CQuorvelDoc& doc, const st
 // Fills an open listing again (after the entry form changed a plot);
 // returns the number of tree rows.
 int FillTreeDataListing(CQuorvelDoc& doc, CHtInFeetInput& form, const std::vector<int>& plots, bool grades);
+
+// The stump cruise's listing: the stump form in listing mode, one row per
+// stump of the listed plots, the plot columns first.
+std::unique_ptr<CStumpHtInFeetInput> CreateStumpDataListing(CQuorvelDoc& doc, const std::vector<int>& plots,
+                                                            QWidget* parent = nullptr);
+int FillTreeDataListing(CQuorvelDoc& doc, CStumpHtInFeetInput& form, const std::vector<int>& plots, bool grades);

@@ -54,6 +54,13 @@ struct ColumnCyclesRequest {
     unsigned sampleDeploy = 0, doubleDeploy = 0;
 };
 
+// The stump grid's displayed columns and order ("Display columns"): the two
+// display words, the order text and the fixed-columns value.
+struct StumpColumnsRequest {
+    std::uint32_t low = 0, high = 0, fixedColumns = 0;
+    std::string order;
+};
+
 struct TreeFormEditors {
     std::function<int(PlotInfoRequest&)> plotInfo;
     std::function<int(TreeGradeRequest&)> grades;
@@ -66,6 +73,7 @@ struct TreeFormEditors {
     std::function<int(std::string& text, int col, int row, bool readOnly)> barcode;
     // In the packed value (-1 when none); out the new value, or cleared.
     std::function<int(std::int64_t& value, bool& cleared, int col, int row, bool readOnly)> dateTime;
+    std::function<int(StumpColumnsRequest&)> stumpColumns;
 };
 // Installs the editors (null removes them); the caller keeps ownership.
 void SetTreeFormEditors(const TreeFormEditors* editors);

@@ -10,6 +10,7 @@
 #include "tests/platform/grid/GridTestSupport.h"
 #include "tests/ui/grids/TreeFormTestSupport.h"
 #include "ui/grids/GridDataOutput.h"
+#include "ui/grids/StumpHtInFeetInput.h"
 #include "ui/grids/TreeDataListing.h"
 
 namespace {
@@ -167,6 +168,33 @@ TEST(SpeciesCodeLookup, ExactNonEmptyMatchAndTheMessage) {
               "Default species code is not in the code list. Edit the params and correct before creating a plot.");
     EXPECT_EQ(FindSpeciesCode("RA", 4, codes, 0), -1);
     EXPECT_EQ(presenter.Count(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Listing, StumpCruisesListTheirStumpsWithPlotColumnsFirst) {
+    doc->CruiseType = 3;
+    frame.QVSCColumns = 4071 | (1u << kScPN);
+    auto form = CreateStumpDataListing(*doc, {0, 1});
+    ASSERT_TRUE(form->ListingMode());
+    HSPREAD h = form->TreeGrid().GridWindow();
+    EXPECT_EQ(qvtest::Data(h, 7, 0), "Tree");
+    EXPECT_EQ(qvtest::Data(h, 8, 0), "SpC");
+    EXPECT_EQ(qvtest::Data(h, 13, 0), "Tree Product");
+    EXPECT_EQ(qvtest::Data(h, 8, 2), "WH");
+    EXPECT_EQ(qvtest::Data(h, 5, 3), "2");
+    EXPECT_EQ(qvtest::Data(h, 13, 1), "Auto") << "the product by name";
+    EXPECT_EQ(qvtest::Data(h, 8, 4), "") << "three stumps, three rows";
+    EXPECT_TRUE(SSGetLock(h, 14, 1)) << "every cell of the listing is locked";
+    EXPECT_FALSE(doc->IsModified()) << "listing changes nothing";
+    EXPECT_EQ(doc->PlotId, "P1");
+
+    std::vector<int> opened;
+    form->listingOpen = [&](int plot, int page, int tree) { opened = {plot, page, tree}; };
+    form->HandleClick(10, 2);
+    EXPECT_EQ(opened, (std::vector<int>{1, 1, 2}));
 }
 
 }  // namespace

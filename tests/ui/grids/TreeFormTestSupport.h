@@ -88,7 +88,7 @@ struct TreeFormFixture : ::testing::Test {
         CustomCellDialogGuard = 0;
     }
 
-    void Prepare(CHtInFeetInput& form, int rows = 20) {
+    void Prepare(PlotEntryForm& form, int rows = 20) {
         form.document = doc.get();
         PlotEntryFormFields& f = form.fields;
         f.treesPerPage = rows;
