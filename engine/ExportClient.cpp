@@ -109,6 +109,9 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     b.ProgramFolder = Keep(x, calc.ProgramFolder);
     b.DataFolder = Keep(x, std::string());
     b.DbhClassWidthIndex = static_cast<std::uint8_t>(calc.DbhClassWidthIndex);
+    b.DbhMeasPrecision = static_cast<std::uint8_t>(doc.DbhPrecision & 0xFF);
+    // The second log tally switch is on under special convention 7.
+    b.LogTallySwitch = calc.SpecialConvention == 7 ? 1 : 0;
     b.MetricBytes[0] = b.MetricBytes[1] = MeasurementSystem == 1 ? 1 : 0;
     b.CreateTreeAverageFile = static_cast<std::uint8_t>(calc.CreateTreeAverageFile != 0);
     b.RunMode = static_cast<std::uint8_t>(RunMode >= 0 && RunMode <= 2 ? RunMode : 0);

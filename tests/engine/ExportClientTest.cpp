@@ -13,7 +13,9 @@
 #include "core/ProgramGlobals.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ExportClient.h"
+#include "document/QuorvelDoc.h"
 #include "engine/StandTallies.h"
+#include "tests/document/ScratchTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -50,6 +52,37 @@ TEST(ExportTreeRecord, BasalAreaArrivesPerHectareInMetricAndAsTalliedInEnglish) 
         EXPECT_NEAR(receivedDbh, c.dbh, 1e-4);
     }
     MeasurementSystem = saved;
+}
+
+ExportInitBlock receivedInit{};
+
+int ReceiveInit(ExportInitBlock* init, ExportSamplingBlock*, ExportReportLevelBlock*) {
+    receivedInit = *init;
+    return 1;
+}
+
+TEST(ExportInitBlock, RunModePrecisionAndLogTallySwitch) {
+    qvtest::InstanceFolders folders;
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(0);
+    doc.DbhPrecision = 1002;
+    const int savedRunMode = RunMode;
+    struct Case {
+        int runMode, convention;
+        std::uint8_t switchByte;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 7, 1}, Case{2, 6, 0}}) {
+        SCOPED_TRACE(c.runMode);
+        RunMode = c.runMode;
+        CCruiseCalc calc;
+        calc.SpecialConvention = static_cast<unsigned char>(c.convention);
+        calc.Export->Entries.Initialize = &ReceiveInit;
+        SendExportInitialize(doc, calc, 0);
+        EXPECT_EQ(receivedInit.RunMode, c.runMode);
+        EXPECT_EQ(receivedInit.DbhMeasPrecision, 1002 & 0xFF);
+        EXPECT_EQ(receivedInit.LogTallySwitch, c.switchByte);
+    }
+    RunMode = savedRunMode;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
