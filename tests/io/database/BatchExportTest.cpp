@@ -320,6 +320,28 @@ print('no extended', db.execute("select count(*) from sqlite_master where name i
     EXPECT_NE(got.find("no extended [(0,)]"), std::string::npos) << got;
 }
 
+TEST_F(BatchExportTest, VolumeRowsOfEveryStratum) {
+    const std::string path = SaveThreeStrata("v.qvd");
+    host.options.volumeTable = true;
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(1);
+    ASSERT_EQ(RunYes(doc, {path}), 1) << failure;
+    const std::string got = Python(R"(
+import sqlite3, csv
+out = ')" + (root / "Export").string() + R"('
+db = sqlite3.connect(out + '/v_SqlLite-1.db')
+print('strata', db.execute('select distinct STRATUMID from Volumes order by STRATUMID').fetchall())
+print('fileno', db.execute('select distinct FILENO from Volumes').fetchall())
+print('pn', db.execute('select min(PN) >= 1, max(PN) <= 7, min(TPA) > 0 from Volumes').fetchall())
+rows = list(csv.reader(open(out + '/v_Volumes-1.csv', newline='')))
+print('csv', rows[0][:5], set(len(r) for r in rows))
+)");
+    EXPECT_NE(got.find("strata [('HDWD',), ('PINE',), ('SPRUCE',)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("fileno [(1,)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("pn [(1, 1, 1)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("csv ['FILENO', 'STRATUMID', 'GROUPIDX', 'GROUPNAME', 'PN'] {20}"), std::string::npos) << got;
+}
+
 TEST(BatchExportNames, BaseNamesAndTargets) {
     EXPECT_EQ(BatchExportBaseName("/x/a.qvd.qvd"), "a");
     EXPECT_EQ(BatchExportBaseName("/x/tract 7.qvd"), "tract 7");

@@ -130,7 +130,7 @@ TEST_F(ExchangeCodeTablesTest, MetricLimitsAndNoListsWithoutTheOption) {
     MeasurementSystem = 1;
     const std::vector<std::string> lines = Write(false);
     EXPECT_EQ(Query("select PW_DBH from Groups where GROUP_INDEX=0"), "12.7\n");
-    EXPECT_NE(lines[203].find(",12.7,"), std::string::npos) << lines[202];
+    EXPECT_NE(lines[203].find(",12.7,"), std::string::npos) << lines[203];
     EXPECT_EQ(Query("select count(*) from ProductList"), "0\n");
     EXPECT_EQ(Query("select count(*) from GradeList"), "0\n");
 }
