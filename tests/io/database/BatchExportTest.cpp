@@ -342,6 +342,24 @@ print('csv', rows[0][:5], set(len(r) for r in rows))
     EXPECT_NE(got.find("csv ['FILENO', 'STRATUMID', 'GROUPIDX', 'GROUPNAME', 'PN'] {20}"), std::string::npos) << got;
 }
 
+TEST_F(BatchExportTest, WorkbookTarget) {
+    const std::string path = SaveThreeStrata("wb.qvd");
+    host.options.target = 5;
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(1);
+    ASSERT_EQ(RunYes(doc, {path}), 1) << failure;
+    EXPECT_FALSE(fs::exists(root / "Export" / "wb_Trees-1.csv"));  // target 5 keeps no CSV files
+    const std::string got = Python(R"(
+import openpyxl
+wb = openpyxl.load_workbook(')" + (root / "Export" / "wb-1.xlsx").string() + R"(')
+t = wb['Trees']
+print('trees', t.max_row - 1, t.max_column, t.cell(row=2, column=6).value)
+print('sheets', 'DataModel' in wb.sheetnames, 'Species' in wb.sheetnames)
+)");
+    EXPECT_NE(got.find("trees 36 135 6\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("sheets False True"), std::string::npos) << got;
+}
+
 TEST(BatchExportNames, BaseNamesAndTargets) {
     EXPECT_EQ(BatchExportBaseName("/x/a.qvd.qvd"), "a");
     EXPECT_EQ(BatchExportBaseName("/x/tract 7.qvd"), "tract 7");
