@@ -153,6 +153,7 @@ const MenuEntry kStandardEntries[] = {
     I(1, 40023, "Dbh  limit plot size change"),
     I(1, 40045, "Enhanced product plot size change"),
     I(1, 32771, "&Select Strata"),
+    I(1, 40134, "Batch Export CSV Files for External Consumers"),
     D(1, 32864),
     P(0, "&View"),
     I(1, 32814, "View &Errors"),
