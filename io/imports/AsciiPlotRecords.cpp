@@ -97,12 +97,8 @@ bool ParsePlotTime(const std::string& s, DocTime& out) {
 }  // namespace
 
 void Reader::ResetRows() {
-    const std::size_t rows = std::min<std::size_t>(doc_.RowsPerPage, kTreeRowCapacity);
-    doc_.ResetTreeRows(static_cast<int>(rows), doc_.PlotFrequency, doc_.PlotDefaultProduct, doc_.PlotDefaultSpecies);
-    // The default species is data entry's offer for a new row; rows that no
-    // tree record fills keep no species, or every unused row of a page would
-    // read back as a tree code.
-    for (std::size_t r = 0; r < rows; ++r) doc_.TreeSpecies[r].clear();
+    doc_.ResetTreeRows(static_cast<int>(std::min<std::size_t>(doc_.RowsPerPage, kTreeRowCapacity)),
+                       doc_.PlotFrequency, doc_.PlotDefaultProduct, doc_.PlotDefaultSpecies);
 }
 
 // ------------------------------------------------------------------- plots

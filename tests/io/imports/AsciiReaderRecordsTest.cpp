@@ -225,36 +225,6 @@ TEST_F(ImportTest, ExtensionWithoutGrowthIntervalReadsNoMore) {
 
 // ------------------------------------------------------------------ trees
 
-// Rows that no tree record fills hold no species: not the document's
-// default ("1" after a reset), on the last page or on any other.
-TEST_F(ImportTest, RowsWithoutATreeStayEmpty) {
-    ASSERT_EQ(doc->DefaultSpecies, "1");
-    const std::size_t rows = doc->RowsPerPage;
-    ASSERT_GT(rows, 2u);
-    std::string text = std::string(kHeader) + kPlot;
-    for (std::size_t t = 0; t < rows + 2; ++t) text += TreeLine(t % 2 == 0 ? "WO" : "RO");
-    text += kPlot + TreeLine("HI");
-    const auto run = Import(text);
-    ASSERT_EQ(run.result, 0) << run.errorText;
-    const struct {
-        std::uint32_t plot;
-        std::size_t page, trees;
-    } pages[] = {{0, 0, rows}, {0, 1, 2}, {1, 0, 1}};
-    for (const auto& p : pages) {
-        Plot(p.plot);
-        Page(p.page);
-        for (std::size_t r = 0; r < rows; ++r) {
-            if (r < p.trees)
-                EXPECT_FALSE(doc->TreeSpecies[r].empty()) << p.plot << "/" << p.page << "/" << r;
-            else
-                EXPECT_EQ(doc->TreeSpecies[r], "") << p.plot << "/" << p.page << "/" << r;
-        }
-    }
-    Plot(1);
-    Page(0);
-    EXPECT_EQ(doc->TreeSpecies[0], "HI");
-}
-
 TEST_F(ImportTest, TreeValuesAndTheirLimits) {
     const auto run = Import(std::string(kHeader) + kPlot + TreeLine("xxxxx", "12.5") + TreeLine("RO", "1", "8.0", "3 99") +
                             TreeLine("RO", "1", "8.0", "16 300") + TreeLine("RO", "1", "8.0", "0 -1") +
