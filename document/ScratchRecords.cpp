@@ -278,6 +278,15 @@ std::vector<std::uint8_t> TreePage::Encode(const CQuorvelDoc& doc, std::size_t f
     return out.Take();
 }
 
+bool TreePage::HasStoredSegments(const std::uint8_t* data, std::size_t size, std::size_t rows) {
+    const std::size_t perRow = kSpeciesCodeWidth + kSegmentStringWidth;
+    const std::size_t start = 2 * rows;  // the rows' counts come first
+    if (data == nullptr || size < start + rows * perRow) return false;
+    for (std::size_t r = 0; r < rows; ++r)
+        if (data[start + r * perRow + kSpeciesCodeWidth] != 0) return true;
+    return false;
+}
+
 bool TreePage::Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::size_t size,
                       std::size_t firstRow, std::size_t rows, bool withCustom,
                       const std::string& emptySegment) {
@@ -289,12 +298,13 @@ bool TreePage::Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::size_t si
     for (std::size_t r = r0; r < r1; ++r) {
         // The species code loses every blank, inside it too; a zero ends it.
         const std::string_view species = in.View(kSpeciesCodeWidth);
-        std::string code;
+        char code[kSpeciesCodeWidth];
+        std::size_t length = 0;
         for (char c : species) {
             if (c == '\0') break;
-            if (c != ' ') code.push_back(c);
+            if (c != ' ') code[length++] = c;
         }
-        doc.TreeSpecies[r] = std::move(code);
+        doc.TreeSpecies[r].assign(code, length);
         const std::string_view stored = in.View(kSegmentStringWidth);
         if (stored[0] == '\0') {
             doc.TreeSegments[r].clear();
