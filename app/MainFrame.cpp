@@ -316,7 +316,6 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                  return ui.IsEnabled() ? 1 : 0;
                              }
                              if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id, *m_doc) ? 1 : 0;
-                             if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id) ? 1 : 0;
                              if (IsFvsCommand(id)) return m_doc != nullptr ? 1 : 0;
                              if (const int state = PlotEditorCommandState(m_doc, id); state >= 0) return state;
                              if (id == kSavePlotsFromListingCommand)
