@@ -358,9 +358,24 @@ void SortTreeRows(ModuleState& s) {
     bool sorted = true;
     for (std::size_t i = 0; i < n && sorted; ++i) sorted = order[i] == i;
     if (sorted) return;
-    std::vector<StandDetail> copy(n);
-    for (std::size_t i = 0; i < n; ++i) copy[i] = rows[order[i]];
-    for (std::size_t i = 0; i < n; ++i) rows[i] = copy[i];
+    // Rows move into place along the cycles of the order, one row held aside
+    // per cycle, so a long list is not copied whole.
+    std::vector<bool> placed(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (placed[i] || order[i] == i) continue;
+        const StandDetail held = rows[i];
+        std::size_t j = i;
+        while (true) {
+            placed[j] = true;
+            const std::size_t k = order[j];
+            if (k == i) {
+                rows[j] = held;
+                break;
+            }
+            rows[j] = rows[k];
+            j = k;
+        }
+    }
 }
 
 namespace {
