@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace qx {
@@ -68,10 +69,15 @@ const StandTractSummmaryByDbh& SummaryArray::operator[](std::size_t i) const {
 void TreeRowStore::resize(std::size_t n) {
     const std::size_t blocks = (n + kBlockRows - 1) / kBlockRows;
     // Rows dropped earlier inside a kept block are cleared before they are used again.
-    for (std::size_t i = size_; i < n && i < blocks_.size() * kBlockRows; ++i) (*this)[i] = StandDetail{};
+    for (std::size_t i = size_; i < n && i < dirty_ && i < blocks_.size() * kBlockRows; ++i) (*this)[i] = StandDetail{};
     blocks_.resize(std::min(blocks_.size(), blocks));
-    while (blocks_.size() < blocks) blocks_.emplace_back(new StandDetail[kBlockRows]());
+    while (blocks_.size() < blocks) {
+        auto* block = static_cast<StandDetail*>(std::calloc(kBlockRows, sizeof(StandDetail)));
+        if (!block) throw std::bad_alloc();
+        blocks_.emplace_back(block);
+    }
     size_ = n;
+    dirty_ = std::min(std::max(dirty_, n), blocks_.size() * kBlockRows);
 }
 
 double& PlotMeans::At(int group, int line, int value) {

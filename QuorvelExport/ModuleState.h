@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "QuorvelExport/Names.h"
@@ -186,13 +188,15 @@ struct StandDetail {
 };
 
 // The tree rows of a stand, in blocks of rows that never move once written:
-// a large stand grows without copying its rows, one zeroed allocation a block.
+// a large stand grows without copying its rows, one zeroed allocation a block
+// (calloc: large blocks come zero from the system without being cleared).
+static_assert(std::is_trivial_v<StandDetail>);
 class TreeRowStore {
 public:
     static constexpr std::size_t kBlockRows = 4096;
     std::size_t size() const { return size_; }
-    StandDetail& operator[](std::size_t i) { return blocks_[i / kBlockRows][i % kBlockRows]; }
-    const StandDetail& operator[](std::size_t i) const { return blocks_[i / kBlockRows][i % kBlockRows]; }
+    StandDetail& operator[](std::size_t i) { return blocks_[i / kBlockRows].get()[i % kBlockRows]; }
+    const StandDetail& operator[](std::size_t i) const { return blocks_[i / kBlockRows].get()[i % kBlockRows]; }
     // New rows are zero; blocks that no row uses any more are freed.
     void resize(std::size_t n);
     void assign(std::size_t n) {
@@ -201,12 +205,16 @@ public:
     }
     void clear() {
         blocks_.clear();
-        size_ = 0;
+        size_ = dirty_ = 0;
     }
 
 private:
-    std::vector<std::unique_ptr<StandDetail[]>> blocks_;
+    struct BlockFree {
+        void operator()(StandDetail* block) const { std::free(block); }
+    };
+    std::vector<std::unique_ptr<StandDetail, BlockFree>> blocks_;
     std::size_t size_ = 0;
+    std::size_t dirty_ = 0;  // rows at or past this one have never been handed out since their block came
 };
 
 using LogDistributionTable = double[kReportGroups][4][38][18];

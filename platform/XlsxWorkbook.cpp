@@ -29,7 +29,7 @@ std::string ToUtf8(const std::string& ansi) {
 
 std::string FromJson(const QJsonValue& v) { return WideToAnsi(v.toString().toStdU16String()); }
 
-bool SameTextNoCase(const std::string& a, const std::string& b) {
+bool SameTextNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
            });
@@ -37,16 +37,143 @@ bool SameTextNoCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-const Cell* Sheet::Find(int row, int column) const {
+namespace {
+
+constexpr int kMaxColumns = 16384;
+constexpr int kMaxRows = 1048576;
+
+// The first cell of a row at or after column.
+std::vector<StoredCell>::iterator LowerBound(std::vector<StoredCell>& cells, int column) {
+    return std::lower_bound(cells.begin(), cells.end(), column,
+                            [](const StoredCell& c, int col) { return c.Column() < col; });
+}
+
+}  // namespace
+
+CellRef Sheet::Find(int row, int column) const {
     const auto r = rows.find(row);
-    if (r == rows.end()) return nullptr;
-    const auto c = r->second.cells.find(column);
-    return c == r->second.cells.end() ? nullptr : &c->second;
+    if (r == rows.end()) return {};
+    auto& cells = const_cast<std::vector<StoredCell>&>(r->second.cells);
+    const auto c = LowerBound(cells, column);
+    if (c == cells.end() || c->Column() != column) return {};
+    return CellRef(Decode(*c));
 }
 
 double Sheet::RowHeight(int row) const {
     const auto r = rows.find(row);
     return r == rows.end() ? -1.0 : r->second.height;
+}
+
+StoredCell& Sheet::At(int row, int column) {
+    if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
+        throw LayerError("No cell at row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) + ".");
+    std::vector<StoredCell>& cells = rows[row].cells;
+    if (cells.empty() || cells.back().Column() < column) {
+        cells.push_back(StoredCell::Make(column, Cell::Empty, 0));
+        return cells.back();
+    }
+    const auto c = LowerBound(cells, column);
+    if (c != cells.end() && c->Column() == column) return *c;
+    return *cells.insert(c, StoredCell::Make(column, Cell::Empty, 0));
+}
+
+void Sheet::SetNumber(int row, int column, double value) {
+    StoredCell& cell = At(row, column);
+    const bool finite = std::isfinite(value);
+    cell.SetKind(finite ? Cell::Number : Cell::Empty);
+    cell.SetNumber(finite ? value : 0.0);
+}
+
+void Sheet::SetText(int row, int column, std::string_view text) {
+    StoredCell& cell = At(row, column);
+    AssignText(cell, text);
+}
+
+void Sheet::SetCell(int row, int column, const Cell& value) {
+    StoredCell& cell = At(row, column);
+    cell.SetFormat(value.format);
+    if (value.kind == Cell::Text) {
+        AssignText(cell, value.text);
+    } else {
+        cell.SetKind(value.kind);
+        cell.SetNumber(value.kind == Cell::Number ? value.number : 0.0);
+    }
+}
+
+void Sheet::Erase(int row, int column) {
+    const auto r = rows.find(row);
+    if (r == rows.end()) return;
+    std::vector<StoredCell>& cells = r->second.cells;
+    const auto c = LowerBound(cells, column);
+    if (c != cells.end() && c->Column() == column) cells.erase(c);
+}
+
+Cell Sheet::Decode(const StoredCell& stored) const {
+    Cell cell;
+    cell.kind = stored.Kind();
+    cell.format = stored.Format();
+    if (cell.kind == Cell::Number) cell.number = stored.Number();
+    if (cell.kind == Cell::Text) cell.text = TextOf(stored);
+    return cell;
+}
+
+void Sheet::AssignText(StoredCell& cell, std::string_view text) {
+    cell.SetKind(Cell::Text);
+    if (text.empty()) {
+        cell.SetText(0, 0);
+        return;
+    }
+    // A text taken from this sheet's own store is copied before the store grows.
+    if (text.data() >= texts_.data() && text.data() < texts_.data() + texts_.size()) {
+        const std::string copy(text);
+        AssignText(cell, copy);
+        return;
+    }
+    if (texts_.size() + text.size() > 0xFFFFFFFFu) throw LayerError("A worksheet holds too much text.");
+    const auto offset = static_cast<std::uint32_t>(texts_.size());
+    texts_.append(text);
+    cell.SetText(offset, static_cast<std::uint32_t>(text.size()));
+}
+
+StoredCell Sheet::MakeText(int column, std::string_view text, int format) {
+    if (column < 0 || column >= kMaxColumns) throw LayerError("No column " + std::to_string(column + 1) + ".");
+    StoredCell cell = StoredCell::Make(column, Cell::Text, format);
+    AssignText(cell, text);
+    return cell;
+}
+
+StoredCell Sheet::MakeNumber(int column, double value, int format) {
+    if (column < 0 || column >= kMaxColumns) throw LayerError("No column " + std::to_string(column + 1) + ".");
+    const bool finite = std::isfinite(value);
+    StoredCell cell = StoredCell::Make(column, finite ? Cell::Number : Cell::Empty, format);
+    cell.SetNumber(finite ? value : 0.0);
+    return cell;
+}
+
+void Sheet::PutRow(int row, const std::vector<StoredCell>& put) {
+    if (row < 0 || row >= kMaxRows) throw LayerError("No row " + std::to_string(row + 1) + ".");
+    std::vector<StoredCell>& cells = rows.emplace_hint(rows.end(), row, Row{})->second.cells;
+    if (cells.empty()) {
+        // Sized to fit: a long list holds many rows.
+        cells.reserve(put.size());
+        cells.assign(put.begin(), put.end());
+        return;
+    }
+    // Cells already in the row and not put stay as they were.
+    std::vector<StoredCell> merged;
+    merged.reserve(cells.size() + put.size());
+    auto a = cells.cbegin();
+    auto b = put.begin();
+    while (a != cells.end() || b != put.end()) {
+        if (b == put.end() || (a != cells.end() && a->Column() < b->Column())) {
+            merged.push_back(*a++);
+        } else {
+            if (a != cells.end() && a->Column() == b->Column()) ++a;
+            merged.push_back(*b++);
+        }
+    }
+    merged.shrink_to_fit();
+    cells.swap(merged);
 }
 
 Workbook::Workbook() { formats_.emplace_back(); }
@@ -73,6 +200,8 @@ void Workbook::SetActiveSheet(int position) {
 int Workbook::FormatIndex(const CellFormat& format) {
     const auto it = std::find(formats_.begin(), formats_.end(), format);
     if (it != formats_.end()) return static_cast<int>(it - formats_.begin());
+    if (formats_.size() >= static_cast<std::size_t>(StoredCell::kMaxFormats))
+        throw LayerError("The workbook holds too many cell formats.");
     formats_.push_back(format);
     return static_cast<int>(formats_.size() - 1);
 }
@@ -107,6 +236,10 @@ bool Workbook::LoadLayout(const std::string& path, std::string* error) {
         loaded.formats_.push_back(format);
     }
     if (loaded.formats_.empty()) loaded.formats_.emplace_back();
+    if (loaded.formats_.size() > static_cast<std::size_t>(StoredCell::kMaxFormats)) {
+        if (error) *error = "The master workbook " + path + " holds too many formats.";
+        return false;
+    }
     loaded.formats_[0] = CellFormat{};
     const int formatCount = static_cast<int>(loaded.formats_.size());
     for (const QJsonValue& sv : root.value("sheets").toArray()) {
@@ -128,11 +261,11 @@ bool Workbook::LoadLayout(const std::string& path, std::string* error) {
             const QJsonObject co = cv.toObject();
             int row = 0, column = 0;
             const std::string at = co.value("at").toString().toStdString();
-            if (at.size() < 2 || ParseCellAddress(at, row, column) != 1) {
+            if (at.size() < 2 || ParseCellAddress(at, row, column) != 1 || row >= kMaxRows || column >= kMaxColumns) {
                 if (error) *error = "The master workbook " + path + " names a bad cell: " + at;
                 return false;
             }
-            Cell& cell = sheet.At(row, column);
+            Cell cell;
             if (co.contains("text")) {
                 cell.kind = Cell::Text;
                 cell.text = FromJson(co.value("text"));
@@ -141,6 +274,7 @@ bool Workbook::LoadLayout(const std::string& path, std::string* error) {
                 cell.number = co.value("number").toDouble();
             }
             cell.format = std::clamp(co.value("format").toInt(), 0, formatCount - 1);
+            sheet.SetCell(row, column, cell);
         }
     }
     if (loaded.sheets_.empty()) {
@@ -177,6 +311,17 @@ lxw_format* MakeFormat(lxw_workbook* wb, const CellFormat& f) {
     return format;
 }
 
+// A cell text (at most 32767 characters) as a terminated UTF-8 text in buffer;
+// plain ASCII, the bulk of a workbook, is copied as it is.
+const char* Utf8Of(std::string_view text, std::string& buffer) {
+    text = text.substr(0, 32767);
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        buffer.assign(text);
+    else
+        buffer = ToUtf8(std::string(text));
+    return buffer.c_str();
+}
+
 }  // namespace
 
 bool Workbook::SaveAs(const std::string& path, std::string* error) const {
@@ -190,6 +335,7 @@ bool Workbook::SaveAs(const std::string& path, std::string* error) const {
     options.constant_memory = LXW_TRUE;
     std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(temporary.c_str(), &options));
     if (!wb) return fail("the file could not be created");
+    std::string utf8;
     std::vector<lxw_format*> formats;
     for (const CellFormat& f : formats_) formats.push_back(&f == &formats_[0] ? nullptr : MakeFormat(wb.get(), f));
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
@@ -204,15 +350,15 @@ bool Workbook::SaveAs(const std::string& path, std::string* error) const {
         for (const auto& [row, r] : sheet.rows) {
             if (r.pageBreak && row > 0) breaks.push_back(static_cast<lxw_row_t>(row));
             if (r.height >= 0.0) worksheet_set_row(ws, static_cast<lxw_row_t>(row), r.height, nullptr);
-            for (const auto& [column, cell] : r.cells) {
-                lxw_format* format = formats[static_cast<std::size_t>(cell.format)];
+            for (const StoredCell& cell : r.cells) {
+                lxw_format* format = formats[static_cast<std::size_t>(cell.Format())];
                 const auto rr = static_cast<lxw_row_t>(row);
-                const auto cc = static_cast<lxw_col_t>(column);
+                const auto cc = static_cast<lxw_col_t>(cell.Column());
                 lxw_error result = LXW_NO_ERROR;
-                if (cell.kind == Cell::Number && std::isfinite(cell.number))
-                    result = worksheet_write_number(ws, rr, cc, cell.number, format);
-                else if (cell.kind == Cell::Text && !cell.text.empty())
-                    result = worksheet_write_string(ws, rr, cc, ToUtf8(cell.text.substr(0, 32767)).c_str(), format);
+                if (cell.Kind() == Cell::Number && std::isfinite(cell.Number()))
+                    result = worksheet_write_number(ws, rr, cc, cell.Number(), format);
+                else if (cell.Kind() == Cell::Text && cell.TextLength() > 0)
+                    result = worksheet_write_string(ws, rr, cc, Utf8Of(sheet.TextOf(cell), utf8), format);
                 else if (format)
                     result = worksheet_write_blank(ws, rr, cc, format);
                 if (result != LXW_NO_ERROR) return fail(lxw_strerror(result));
@@ -359,19 +505,7 @@ std::optional<Session>& TheSession() {
 
 xlsx::Sheet& ActiveSheet() { return ExcelWorkbook().SheetAt(ExcelWorkbook().ActiveSheet()); }
 
-// Calls f(row, column) for every cell of the range that exists.
-template <class F>
-void ForExistingCells(xlsx::Sheet& sheet, const xlsx::CellRange& range, F f) {
-    for (auto r = sheet.rows.lower_bound(range.firstRow); r != sheet.rows.end() && r->first <= range.lastRow; ++r)
-        for (auto c = r->second.cells.lower_bound(range.firstColumn);
-             c != r->second.cells.end() && c->first <= range.lastColumn;)
-            c = f(r->second, c);
-}
-
-xlsx::Cell& TargetCell(const std::string& address) {
-    const xlsx::CellRange at = xlsx::RangeOf(address, std::string());
-    return ActiveSheet().At(at.firstRow, at.firstColumn);
-}
+xlsx::CellRange TargetCell(const std::string& address) { return xlsx::RangeOf(address, std::string()); }
 
 }  // namespace
 
@@ -404,26 +538,23 @@ void ExcelActivateWorksheet(short sheet) { ExcelWorkbook().SetActiveSheet(sheet)
 void ExcelHideWorksheet(short sheet) { ExcelWorkbook().SheetAt(sheet).visibility = xlsx::Visibility::VeryHidden; }
 
 void ExcelSetCellValue(const std::string& cell, double value) {
-    xlsx::Cell& target = TargetCell(cell);
-    target.text.clear();
-    target.kind = std::isfinite(value) ? xlsx::Cell::Number : xlsx::Cell::Empty;
-    target.number = std::isfinite(value) ? value : 0.0;
+    const xlsx::CellRange at = TargetCell(cell);
+    ActiveSheet().SetNumber(at.firstRow, at.firstColumn, value);
 }
 
 void ExcelSetCellValue(const std::string& cell, int value) { ExcelSetCellValue(cell, static_cast<double>(value)); }
 
 void ExcelSetCellValue(const std::string& cell, const std::string& text) {
-    xlsx::Cell& target = TargetCell(cell);
-    target.kind = xlsx::Cell::Text;
-    target.text = text;
-    target.number = 0.0;
+    const xlsx::CellRange at = TargetCell(cell);
+    ActiveSheet().SetText(at.firstRow, at.firstColumn, text);
 }
 
 void ExcelSetCellValue(const std::string& cell, const char* text) { ExcelSetCellValue(cell, std::string(text)); }
 
 void ExcelClearRange(const std::string& first, const std::string& last) {
     const xlsx::CellRange range = xlsx::RangeOf(first, last);
-    ForExistingCells(ActiveSheet(), range, [](xlsx::Row& row, auto c) { return row.cells.erase(c); });
+    ActiveSheet().ForCells(range.firstRow, range.lastRow, range.firstColumn, range.lastColumn,
+                           [](xlsx::StoredCell&) { return false; });
 }
 
 void ExcelSaveWorkbookAs(const std::string& path) {
@@ -454,10 +585,11 @@ void ExcelSetRangeBold(const std::string& first, const std::string& last) {
     const xlsx::CellRange range = xlsx::RangeOf(first, last);
     xlsx::Workbook& wb = ExcelWorkbook();
     xlsx::Sheet& sheet = ActiveSheet();
-    auto embolden = [&](xlsx::Cell& cell) {
-        xlsx::CellFormat format = wb.Format(cell.format);
+    auto embolden = [&](xlsx::StoredCell& cell) {
+        xlsx::CellFormat format = wb.Format(cell.Format());
         format.bold = true;
-        cell.format = wb.FormatIndex(format);
+        cell.SetFormat(wb.FormatIndex(format));
+        return true;
     };
     const long long area = (range.lastRow - range.firstRow + 1LL) * (range.lastColumn - range.firstColumn + 1LL);
     if (area <= 65536) {
@@ -465,10 +597,7 @@ void ExcelSetRangeBold(const std::string& first, const std::string& last) {
             for (int c = range.firstColumn; c <= range.lastColumn; ++c) embolden(sheet.At(r, c));
     } else {
         // Whole rows or columns: only the cells that exist take the format.
-        ForExistingCells(sheet, range, [&](xlsx::Row&, auto c) {
-            embolden(c->second);
-            return ++c;
-        });
+        sheet.ForCells(range.firstRow, range.lastRow, range.firstColumn, range.lastColumn, embolden);
     }
 }
 
@@ -505,16 +634,15 @@ void ExcelCopyTemplateBlock(const std::string& dstFirst, const std::string& dstL
     std::vector<std::pair<std::pair<int, int>, xlsx::Cell>> block;
     for (int r = from.firstRow; r <= from.lastRow; ++r)
         for (int c = from.firstColumn; c <= from.lastColumn; ++c) {
-            const xlsx::Cell* cell = source.Find(r, c);
+            xlsx::CellRef cell = source.Find(r, c);
             block.push_back({{r - from.firstRow, c - from.firstColumn}, cell ? *cell : xlsx::Cell{}});
         }
     for (const auto& [offset, cell] : block) {
         const int r = to.firstRow + offset.first, c = to.firstColumn + offset.second;
-        if (cell.kind == xlsx::Cell::Empty && cell.format == 0) {
-            if (destination.Find(r, c)) destination.rows[r].cells.erase(c);
-        } else {
-            destination.At(r, c) = cell;
-        }
+        if (cell.kind == xlsx::Cell::Empty && cell.format == 0)
+            destination.Erase(r, c);
+        else
+            destination.SetCell(r, c, cell);
     }
     // Heights follow the corners' rows as ParseCellAddress leaves them.
     int d1 = 0, d2 = 0, s1 = 0, s2 = 0, column = 0;
@@ -532,9 +660,10 @@ void ExcelCopyTemplateBlock(const std::string& dstFirst, const std::string& dstL
 void ExcelReplaceInRange(const std::string& first, const std::string& last, const std::string& what,
                          const std::string& replacement) {
     const xlsx::CellRange range = xlsx::RangeOf(first, last);
-    ForExistingCells(ActiveSheet(), range, [&](xlsx::Row&, auto c) {
-        if (c->second.kind == xlsx::Cell::Text && xlsx::SameTextNoCase(c->second.text, what))
-            c->second.text = replacement;
-        return ++c;
+    xlsx::Sheet& sheet = ActiveSheet();
+    sheet.ForCells(range.firstRow, range.lastRow, range.firstColumn, range.lastColumn, [&](xlsx::StoredCell& cell) {
+        if (cell.Kind() == xlsx::Cell::Text && xlsx::SameTextNoCase(sheet.TextOf(cell), what))
+            sheet.AssignText(cell, replacement);
+        return true;
     });
 }

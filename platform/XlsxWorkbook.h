@@ -7,10 +7,14 @@
 // Excel-named operations the report module uses on it. Texts are 8-bit
 // (Windows-1252) and are written as UTF-8. Every refused operation (a bad
 // address, a sheet that is not there, a failed write) throws LayerError.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace xlsx {
@@ -32,6 +36,7 @@ struct CellFormat {
     bool operator==(const CellFormat&) const = default;
 };
 
+// A cell as it is read back: its kind, value and format.
 struct Cell {
     enum Kind { Empty, Number, Text };
     Kind kind = Empty;
@@ -40,25 +45,120 @@ struct Cell {
     int format = 0;  // index into the workbook's formats; 0 is the plain format
 };
 
+// What Sheet::Find gives: a cell read out of its row, or nothing when the
+// sheet has no cell there. Used like a pointer.
+class CellRef {
+public:
+    CellRef() = default;
+    explicit CellRef(Cell cell) : cell_(std::move(cell)), present_(true) {}
+    explicit operator bool() const { return present_; }
+    const Cell* operator->() const { return present_ ? &cell_ : nullptr; }
+    const Cell& operator*() const { return cell_; }
+    friend bool operator==(const CellRef& ref, std::nullptr_t) { return !ref.present_; }
+
+private:
+    Cell cell_;
+    bool present_ = false;
+};
+
+// A cell as a row stores it, 12 bytes: the column (14 bits), the kind
+// (2 bits) and the format (16 bits) in one word, then a number or the
+// offset and length of a text in the sheet's text store.
+class StoredCell {
+public:
+    static constexpr int kMaxFormats = 65536;
+
+    int Column() const { return static_cast<int>(key_ & 0x3FFFu); }
+    Cell::Kind Kind() const { return static_cast<Cell::Kind>((key_ >> 14) & 3u); }
+    int Format() const { return static_cast<int>(key_ >> 16); }
+    double Number() const {
+        double v;
+        std::memcpy(&v, payload_, sizeof v);
+        return v;
+    }
+    std::uint32_t TextOffset() const { return payload_[0]; }
+    std::uint32_t TextLength() const { return payload_[1]; }
+
+    static StoredCell Make(int column, Cell::Kind kind, int format) {
+        StoredCell c;
+        c.key_ = static_cast<std::uint32_t>(column) | (static_cast<std::uint32_t>(kind) << 14) |
+                 (static_cast<std::uint32_t>(format) << 16);
+        return c;
+    }
+    void SetKind(Cell::Kind kind) { key_ = (key_ & ~(3u << 14)) | (static_cast<std::uint32_t>(kind) << 14); }
+    void SetFormat(int format) { key_ = (key_ & 0xFFFFu) | (static_cast<std::uint32_t>(format) << 16); }
+    void SetNumber(double v) { std::memcpy(payload_, &v, sizeof v); }
+    void SetText(std::uint32_t offset, std::uint32_t length) {
+        payload_[0] = offset;
+        payload_[1] = length;
+    }
+
+private:
+    std::uint32_t key_ = 0;
+    std::uint32_t payload_[2] = {0, 0};
+};
+static_assert(sizeof(StoredCell) == 12);
+
 struct Row {
     double height = -1.0;  // points; below 0 the default height
     bool pageBreak = false;  // a manual page break above this row
-    std::map<int, Cell> cells;  // by 0-based column
+    std::vector<StoredCell> cells;  // ascending columns
 };
 
 enum class Visibility { Visible = 0, Hidden = 1, VeryHidden = 2 };
 
-struct Sheet {
+// A worksheet: rows by 0-based number, each a compact array of its cells,
+// the texts of all its cells in one store. Writes keep a cell's format.
+class Sheet {
+public:
     std::string name;
     Visibility visibility = Visibility::Visible;
     std::map<int, Row> rows;  // by 0-based row
     std::map<int, double> columnWidths;  // characters, by 0-based column
     int activeRow = 0, activeColumn = 0;
 
-    const Cell* Find(int row, int column) const;
-    Cell& At(int row, int column) { return rows[row].cells[column]; }
+    CellRef Find(int row, int column) const;
     double RowHeight(int row) const;  // below 0: the default height
+
+    // The cell at (row, column), made empty when it is not there.
+    StoredCell& At(int row, int column);
+    void SetNumber(int row, int column, double value);  // a value that is not finite leaves the cell empty
+    void SetText(int row, int column, std::string_view text);
+    void SetCell(int row, int column, const Cell& cell);  // value and format
+    void Erase(int row, int column);
+    // Calls f(StoredCell&) for every cell of the rectangle that exists;
+    // f returns false to remove the cell.
+    template <class F>
+    void ForCells(int firstRow, int lastRow, int firstColumn, int lastColumn, F f);
+
+    std::string_view TextOf(const StoredCell& cell) const {
+        return {texts_.data() + cell.TextOffset(), cell.TextLength()};
+    }
+    Cell Decode(const StoredCell& cell) const;
+    // Builds cells for a whole row written at once (see PutRow).
+    StoredCell MakeText(int column, std::string_view text, int format = 0);
+    static StoredCell MakeNumber(int column, double value, int format = 0);
+    // Replaces the cells of a row with cells of ascending columns.
+    void PutRow(int row, const std::vector<StoredCell>& cells);
+    // Makes cell a text cell holding text (its format kept).
+    void AssignText(StoredCell& cell, std::string_view text);
+
+private:
+    std::string texts_;
 };
+
+template <class F>
+void Sheet::ForCells(int firstRow, int lastRow, int firstColumn, int lastColumn, F f) {
+    for (auto r = rows.lower_bound(firstRow); r != rows.end() && r->first <= lastRow; ++r) {
+        std::vector<StoredCell>& cells = r->second.cells;
+        auto out = cells.begin();
+        for (auto c = cells.begin(); c != cells.end(); ++c) {
+            const int column = c->Column();
+            if (column < firstColumn || column > lastColumn || f(*c)) *out++ = *c;
+        }
+        cells.erase(out, cells.end());
+    }
+}
 
 class Workbook {
 public:

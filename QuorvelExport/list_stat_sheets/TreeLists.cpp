@@ -12,8 +12,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <numeric>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace qx {
@@ -239,54 +241,66 @@ void AppendCsvField(std::string& out, const Field& f) {
     out += '"';
 }
 
-// The list rows go straight into the sheet's cells, in column order, since a
-// list of 100,000 trees is millions of cells.
-void PutText(xlsx::Row& row, int column, const std::string& text) {
-    xlsx::Cell& c = row.cells.insert_or_assign(row.cells.end(), column, xlsx::Cell{})->second;
-    c.kind = xlsx::Cell::Text;
-    c.text = text;
-}
+// The list rows go straight into the sheet's cells, a whole row at a time,
+// since a list of 100,000 trees is millions of cells.
+class RowCells {
+public:
+    explicit RowCells(xlsx::Sheet& sheet) : sheet_(sheet) {}
+    void Text(int column, std::string_view text) { cells_.push_back(sheet_.MakeText(column, text)); }
+    void Number(int column, double value) { cells_.push_back(xlsx::Sheet::MakeNumber(column, value)); }
+    void Put(int row) {
+        sheet_.PutRow(row, cells_);
+        cells_.clear();
+    }
 
-void PutNumber(xlsx::Row& row, int column, double value) {
-    xlsx::Cell& c = row.cells.insert_or_assign(row.cells.end(), column, xlsx::Cell{})->second;
-    c.kind = std::isfinite(value) ? xlsx::Cell::Number : xlsx::Cell::Empty;
-    c.number = std::isfinite(value) ? value : 0.0;
-}
+private:
+    xlsx::Sheet& sheet_;
+    std::vector<xlsx::StoredCell> cells_;
+};
 
 // The fields of one CSV record starting at pos into fields (their count the
-// result, the texts reused from record to record); pos moves past its line end.
-std::size_t ReadCsvRecord(const std::string& data, std::size_t& pos, std::vector<std::string>& fields) {
-    std::size_t count = 1;
-    const auto field = [&]() -> std::string& {
-        if (fields.size() < count) fields.resize(count);
-        return fields[count - 1];
-    };
-    field().clear();
-    bool quoted = false;
-    while (pos < data.size()) {
-        const char c = data[pos++];
-        if (quoted) {
-            if (c == '"' && pos < data.size() && data[pos] == '"') {
-                field() += '"';
-                ++pos;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field() += c;
+// result); pos moves past its line end. An unquoted field is a view of data,
+// a quoted one is unquoted into one of the scratch texts.
+std::size_t ReadCsvRecord(std::string_view data, std::size_t& pos, std::vector<std::string_view>& fields,
+                          std::deque<std::string>& scratch) {
+    std::size_t count = 0, quotedCount = 0;
+    const std::size_t size = data.size();
+    while (true) {
+        std::string_view value;
+        if (pos < size && data[pos] == '"') {
+            if (scratch.size() <= quotedCount) scratch.resize(quotedCount + 1);
+            std::string& text = scratch[quotedCount++];
+            text.clear();
+            ++pos;
+            while (pos < size) {
+                const char c = data[pos++];
+                if (c != '"') {
+                    text += c;
+                } else if (pos < size && data[pos] == '"') {
+                    text += '"';
+                    ++pos;
+                } else {
+                    break;
+                }
             }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            ++count;
-            field().clear();
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && pos < data.size() && data[pos] == '\n') ++pos;
-            break;
+            // Anything between the closing quote and the separator belongs to the field.
+            while (pos < size && data[pos] != ',' && data[pos] != '\r' && data[pos] != '\n') text += data[pos++];
+            value = text;
         } else {
-            field() += c;
+            const std::size_t start = pos;
+            while (pos < size && data[pos] != ',' && data[pos] != '\r' && data[pos] != '\n') ++pos;
+            value = data.substr(start, pos - start);
         }
+        if (fields.size() <= count) fields.resize(count + 1);
+        fields[count++] = value;
+        if (pos < size && data[pos] == ',') {
+            ++pos;
+            continue;
+        }
+        if (pos < size && data[pos] == '\r') ++pos;
+        if (pos < size && data[pos] == '\n') ++pos;
+        return count;
     }
-    return count;
 }
 
 void ReplaceHeadingWords(const ModuleState& s) {
@@ -308,22 +322,23 @@ void LoadTreeSumSheet(const ModuleState& s) {
     if (f) std::fclose(f);
     if (!read || size < 0) throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be read.");
     ExcelActivateWorksheet(kTreeSum);
-    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeSum);
+    RowCells cells(ExcelWorkbook().SheetAt(kTreeSum));
     std::size_t pos = 0;
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
+    std::deque<std::string> scratch;  // stable texts the views of a record point into
     for (int row = 1; pos < data.size(); ++row) {
-        const std::size_t count = ReadCsvRecord(data, pos, fields);
-        xlsx::Row& cells = sheet.rows.emplace_hint(sheet.rows.end(), row, xlsx::Row{})->second;
+        const std::size_t count = ReadCsvRecord(data, pos, fields, scratch);
         for (std::size_t c = 0; c < count; ++c) {
-            const std::string& text = fields[c];
+            const std::string_view text = fields[c];
             if (text.empty()) continue;
             double v = 0.0;
             const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
             if (r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v))
-                PutNumber(cells, static_cast<int>(c), v);
+                cells.Number(static_cast<int>(c), v);
             else
-                PutText(cells, static_cast<int>(c), text);
+                cells.Text(static_cast<int>(c), text);
         }
+        cells.Put(row);
     }
 }
 
@@ -343,9 +358,24 @@ void SortTreeRows(ModuleState& s) {
     bool sorted = true;
     for (std::size_t i = 0; i < n && sorted; ++i) sorted = order[i] == i;
     if (sorted) return;
-    std::vector<StandDetail> copy(n);
-    for (std::size_t i = 0; i < n; ++i) copy[i] = rows[order[i]];
-    for (std::size_t i = 0; i < n; ++i) rows[i] = copy[i];
+    // Rows move into place along the cycles of the order, one row held aside
+    // per cycle, so a long list is not copied whole.
+    std::vector<bool> placed(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (placed[i] || order[i] == i) continue;
+        const StandDetail held = rows[i];
+        std::size_t j = i;
+        while (true) {
+            placed[j] = true;
+            const std::size_t k = order[j];
+            if (k == i) {
+                rows[j] = held;
+                break;
+            }
+            rows[j] = rows[k];
+            j = k;
+        }
+    }
 }
 
 namespace {
@@ -404,25 +434,25 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
 int WriteStandTreeBiomassRows(ModuleState& s, int r) {
     ExcelActivateWorksheet(kTreeBiomass);
     SortTreeRows(s);
-    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeBiomass);
+    RowCells cells(ExcelWorkbook().SheetAt(kTreeBiomass));
     Line line;
     for (int i = 0; i < s.TreeRowCount; ++i, ++r) {
         const StandDetail& row = s.TreeRows[static_cast<std::size_t>(i)];
         BuildLine(s, row, true, line);
         // The sheet's rows leave the module's current group at the row's own group.
         s.CurrentPrimaryGroup = s.PrimaryGroupMap[std::clamp<int>(row.SpeciesGroup, 0, 199)];
-        xlsx::Row& cells = sheet.rows.emplace_hint(sheet.rows.end(), r - 1, xlsx::Row{})->second;
         int c = 0;
         for (const Field& f : line) {
             if (f.kind == Field::Text || (f.kind == Field::Blank && row.TreeNumber != 0) || c == 57)
-                PutText(cells, c, f.text);  // a tree-less plot's texts stay unwritten
+                cells.Text(c, f.text);  // a tree-less plot's texts stay unwritten
             else if (f.kind != Field::Blank)
-                PutNumber(cells, c, f.kind == Field::Int ? static_cast<double>(static_cast<int>(f.number)) : f.number);
+                cells.Number(c, f.kind == Field::Int ? static_cast<double>(static_cast<int>(f.number)) : f.number);
             ++c;
         }
         const float* w = row.Weights;
         const double biomass[9] = {w[1], w[8], w[3], w[6], w[0], w[9], w[5], w[7], row.WeightSum};
-        for (int k = 0; k < 9; ++k) PutNumber(cells, kColumns + k, biomass[k]);
+        for (int k = 0; k < 9; ++k) cells.Number(kColumns + k, biomass[k]);
+        cells.Put(r - 1);
     }
     return r;
 }

@@ -253,9 +253,7 @@ FvsConversionOutcome ConvertFvsDatabaseToXlsx(const std::string& source) {
         else
             for (const FvsColumn& c : sheetsInOrder[s]->columns) headers[static_cast<std::size_t>(s)].push_back(c.name);
         for (std::size_t c = 0; c < headers[static_cast<std::size_t>(s)].size(); ++c) {
-            xlsx::Cell& cell = sheet.At(0, static_cast<int>(c));
-            cell.kind = xlsx::Cell::Text;
-            cell.text = headers[static_cast<std::size_t>(s)][c];
+            sheet.SetText(0, static_cast<int>(c), headers[static_cast<std::size_t>(s)][c]);
         }
     }
     CDatabase db;
@@ -280,13 +278,9 @@ FvsConversionOutcome ConvertFvsDatabaseToXlsx(const std::string& source) {
                         double number = 0.0;
                         std::string text = value;
                         if (!ParseDoubleStrict(text, number)) continue;
-                        xlsx::Cell& cell = sheet.At(row, column);
-                        cell.kind = xlsx::Cell::Number;
-                        cell.number = number;
+                        sheet.SetNumber(row, column, number);
                     } else if (kind == ValueClass::Text) {
-                        xlsx::Cell& cell = sheet.At(row, column);
-                        cell.kind = xlsx::Cell::Text;
-                        cell.text = value;
+                        sheet.SetText(row, column, value);
                     }
                 }
                 ++out.rows;

@@ -20,6 +20,12 @@ TEST(TreeRowStore, RowsStayPutAndComeBackZero) {
     rows.resize(6000);
     EXPECT_EQ(rows[4999].TreeNumber, 0);  // ...are zero when they come back
     EXPECT_EQ(rows.size(), 6000u);
+    // Inside one block: rows handed out, dropped and handed out again.
+    rows.resize(100);
+    rows[50].TreeNumber = 9;
+    rows.resize(10);
+    rows.resize(100);
+    EXPECT_EQ(rows[50].TreeNumber, 0);
 }
 
 }  // namespace

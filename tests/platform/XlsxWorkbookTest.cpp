@@ -13,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
         ASSERT_EQ(ExcelOpenWorkbook(layout), 1);
     }
     void TearDown() override { ExcelQuit(); }
-    static const xlsx::Cell* CellAt(int sheet, int row, int column) {
+    static xlsx::CellRef CellAt(int sheet, int row, int column) {
         return ExcelWorkbook().SheetAt(sheet).Find(row, column);
     }
     std::filesystem::path dir;
@@ -67,11 +68,11 @@ TEST_F(Layer, CopyBlockReplacesWholeCellsAndCopiesHeightsUpToTheLastDestinationR
     ExcelSetCellValue("B11", "old");   // overwritten by the template's number
     ExcelSetCellValue("A12", 7.0);     // replaced by the template's empty cell
     ExcelCopyTemplateBlock("A10", "C11", "A2", "C4", 2, 3);
-    const xlsx::Cell* a10 = CellAt(2, 9, 0);
+    const xlsx::CellRef a10 = CellAt(2, 9, 0);
     ASSERT_TRUE(a10);
     EXPECT_EQ(a10->text, "Cords");
     EXPECT_TRUE(ExcelWorkbook().Format(a10->format).bold);
-    const xlsx::Cell* b11 = CellAt(2, 10, 1);
+    const xlsx::CellRef b11 = CellAt(2, 10, 1);
     ASSERT_TRUE(b11);
     EXPECT_EQ(b11->kind, xlsx::Cell::Number);
     EXPECT_EQ(b11->number, 2.5);
@@ -124,6 +125,46 @@ TEST(LayerSession, QuitWithoutConnectionDoesNothingAndCellsNeedAWorkbook) {
     ASSERT_EQ(ExcelConnect(), 1);
     EXPECT_EQ(ExcelOpenWorkbook("/nonexistent/master.json"), 0);
     ExcelQuit();
+}
+
+TEST_F(Layer, CellWritesKeepFormatsAndWholeRowsMergeWithTheirCells) {
+    ExcelActivateWorksheet(3);
+    // A write replaces the value and keeps the cell's format, whatever the kind before.
+    ExcelSetCellValue("B3", "text now");
+    ASSERT_TRUE(CellAt(3, 2, 1));
+    EXPECT_EQ(CellAt(3, 2, 1)->kind, xlsx::Cell::Text);
+    EXPECT_EQ(CellAt(3, 2, 1)->text, "text now");
+    EXPECT_EQ(ExcelWorkbook().Format(CellAt(3, 2, 1)->format).numberFormat, "0.00");
+    ExcelSetCellValue("A2", 4.0);
+    EXPECT_EQ(CellAt(3, 1, 0)->kind, xlsx::Cell::Number);
+    EXPECT_TRUE(ExcelWorkbook().Format(CellAt(3, 1, 0)->format).bold);
+    ExcelSetCellValue("A2", "");
+    EXPECT_EQ(CellAt(3, 1, 0)->kind, xlsx::Cell::Text);
+    EXPECT_EQ(CellAt(3, 1, 0)->text, "");
+
+    // Texts written out of column order, rewritten, and copied from the sheet's own store.
+    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(3);
+    sheet.SetText(9, 5, "F");
+    sheet.SetText(9, 1, "B");
+    sheet.SetText(9, 3, "D");
+    sheet.SetText(9, 3, "D again");
+    for (int c = 6; c < 200; ++c) sheet.SetText(9, c, sheet.TextOf(sheet.At(9, 5)));
+    EXPECT_EQ(CellAt(3, 9, 1)->text, "B");
+    EXPECT_EQ(CellAt(3, 9, 3)->text, "D again");
+    EXPECT_EQ(CellAt(3, 9, 199)->text, "F");
+    EXPECT_EQ(CellAt(3, 9, 2), nullptr);
+
+    // A whole row put over cells already there replaces the columns it holds only.
+    std::vector<xlsx::StoredCell> row = {xlsx::Sheet::MakeNumber(0, 1.5), sheet.MakeText(3, "new D"),
+                                         xlsx::Sheet::MakeNumber(4, std::numeric_limits<double>::infinity())};
+    sheet.PutRow(9, row);
+    EXPECT_EQ(CellAt(3, 9, 0)->number, 1.5);
+    EXPECT_EQ(CellAt(3, 9, 1)->text, "B");
+    EXPECT_EQ(CellAt(3, 9, 3)->text, "new D");
+    EXPECT_EQ(CellAt(3, 9, 4)->kind, xlsx::Cell::Empty);
+    EXPECT_EQ(CellAt(3, 9, 5)->text, "F");
+    EXPECT_THROW(sheet.At(0, 16384), xlsx::LayerError);
+    EXPECT_THROW(sheet.PutRow(1048576, row), xlsx::LayerError);
 }
 
 TEST_F(Layer, SaveFailureKeepsAnEarlierFile) {

@@ -104,7 +104,7 @@ void SheetTest::UsePrimaryGrouping(int groups) {
 
 namespace {
 
-const xlsx::Cell* Find(int sheet, const std::string& cell) {
+xlsx::CellRef Find(int sheet, const std::string& cell) {
     const xlsx::CellRange at = xlsx::RangeOf(cell, "");
     return ExcelWorkbook().SheetAt(sheet).Find(at.firstRow, at.firstColumn);
 }
@@ -112,7 +112,7 @@ const xlsx::Cell* Find(int sheet, const std::string& cell) {
 }  // namespace
 
 std::optional<double> SheetTest::Number(int sheet, const std::string& cell) {
-    const xlsx::Cell* c = Find(sheet, cell);
+    const xlsx::CellRef c = Find(sheet, cell);
     if (!c || c->kind != xlsx::Cell::Number) return std::nullopt;
     return c->number;
 }
@@ -126,12 +126,12 @@ void SheetTest::ExpectCells(int sheet, int row, const std::map<std::string, doub
 }
 
 std::string SheetTest::Text(int sheet, const std::string& cell) {
-    const xlsx::Cell* c = Find(sheet, cell);
+    const xlsx::CellRef c = Find(sheet, cell);
     return c && c->kind == xlsx::Cell::Text ? c->text : std::string();
 }
 
 bool SheetTest::Bold(int sheet, const std::string& cell) {
-    const xlsx::Cell* c = Find(sheet, cell);
+    const xlsx::CellRef c = Find(sheet, cell);
     return c && ExcelWorkbook().Format(c->format).bold;
 }
 
