@@ -18,6 +18,8 @@ struct CompilationRunOptions {
     // than the whole document on the tract area.
     bool ByStratum = true;
     ReportSuppressions Suppressions;
+    // The run's tree average accumulator, when the run makes one.
+    TreeAverageTable* TreeAverages = nullptr;
 };
 
 struct CompilationRunResult {
