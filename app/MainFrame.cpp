@@ -35,6 +35,8 @@
 #include "app/ViewRunOutput.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "ui/dialogs/BackupAndSampleDlgs.h"
+#include "ui/dialogs/LogAverageDlgs.h"
 #include "ui/dialogs/PlotEditorCommands.h"
 #include "ui/dialogs/VolumeTableDlgs.h"
 #include "ui/dialogs/ReportOptionCommands.h"
@@ -185,6 +187,10 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_runDriver.SetFrameSettings(&m_settings);
     m_runDriver.SetOutputTarget(m_target);
     m_runDriver.showPageStatus = [this](const std::string& text) { SetPageStatus(text); };
+    m_runDriver.showTreeAverages = ShowTreeAverages;
+    ChooseKeySampleSizeGroups = [](std::vector<std::string>& groups) {
+        if (RunMode == 0) AskSampleSizeGroups(groups);
+    };
     m_runDriver.waitCursor = [](bool on) {
         if (on)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -226,6 +232,10 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
         auto next = m_view->Hooks().dialogCommand;
         m_view->Hooks().dialogCommand = [this, next](int id) {
             if (id == ID_SELECT_STRATA && SelectStrata()) return true;
+            if (id == ID_LOG_AVERAGE_SETUP) {
+                RunLogAverageSetup(m_settings, m_doc);
+                return true;
+            }
             // The view owns the tree category item; the document edits the lists.
             if (id == ID_EDIT_TREE_CATEGORIES && m_doc != nullptr) return RunDocumentCommand(*m_doc, id);
             return next ? next(id) : false;
@@ -316,7 +326,6 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                  return ui.IsEnabled() ? 1 : 0;
                              }
                              if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id, *m_doc) ? 1 : 0;
-                             if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id) ? 1 : 0;
                              if (IsFvsCommand(id)) return m_doc != nullptr ? 1 : 0;
                              if (const int state = PlotEditorCommandState(m_doc, id); state >= 0) return state;
                              if (id == kSavePlotsFromListingCommand)
