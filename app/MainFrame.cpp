@@ -36,6 +36,8 @@
 #include "app/ViewRunOutput.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "ui/dialogs/BackupAndSampleDlgs.h"
+#include "ui/dialogs/LogAverageDlgs.h"
 #include "ui/dialogs/PlotEditorCommands.h"
 #include "ui/dialogs/VolumeTableDlgs.h"
 #include "ui/dialogs/ReportOptionCommands.h"
@@ -186,6 +188,10 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_runDriver.SetFrameSettings(&m_settings);
     m_runDriver.SetOutputTarget(m_target);
     m_runDriver.showPageStatus = [this](const std::string& text) { SetPageStatus(text); };
+    m_runDriver.showTreeAverages = ShowTreeAverages;
+    ChooseKeySampleSizeGroups = [](std::vector<std::string>& groups) {
+        if (RunMode == 0) AskSampleSizeGroups(groups);
+    };
     m_runDriver.waitCursor = [](bool on) {
         if (on)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -229,6 +235,10 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
             if (id == ID_SELECT_STRATA && SelectStrata()) return true;
             if (id == ID_BATCH_EXPORT_EXTERNAL && m_doc != nullptr) {
                 RunBatchExportCommand(*m_doc, m_app);
+                return true;
+            }
+            if (id == ID_LOG_AVERAGE_SETUP) {
+                RunLogAverageSetup(m_settings, m_doc);
                 return true;
             }
             // The view owns the tree category item; the document edits the lists.

@@ -1,6 +1,7 @@
 #include "app/RunDriver.h"
 
 #include <cstdio>
+#include <memory>
 #include <sys/stat.h>
 
 #include "app/RunOutputTarget.h"
@@ -15,6 +16,7 @@
 #include "engine/StratumCompilation.h"
 #include "engine/VolumeFunctions.h"
 #include "reports/RunCompilation.h"
+#include "reports/TreeAverageTable.h"
 
 namespace {
 
@@ -170,7 +172,19 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
     }
     // A run file that cannot be made or written stops the run with a message
     // naming it; the run then counts as failed.
+    // The tree averages of the run, unless a batch job drives it or the
+    // document was loaded under the convention that suppresses them.
+    std::unique_ptr<TreeAverageTable> treeAverages;
+    if (m_settings != nullptr && m_settings->CreateLogAveFile == 1 && BatchJobActive == 0 && doc.RunSetting < 0) {
+        const std::string work = m_last.ErrorPath.substr(0, m_last.ErrorPath.find_last_of('/'));
+        treeAverages = std::make_unique<TreeAverageTable>(m_settings->LogAverageOptions,
+                                                          MeasurementSystem == 1 ? 130 : 50, work, InstanceFilePrefix);
+        options.TreeAverages = treeAverages.get();
+    }
     const CompilationRunResult run = RunCompilation(doc, options);
+    if (treeAverages && run.Compiled && showTreeAverages)
+        showTreeAverages(*treeAverages, m_settings->LogAverageOptions, doc.GetPathName());
+    treeAverages.reset();
     m_last.Succeeded = run.Compiled;
     RunErrorCount = run.ErrorCount;
     if (run.ExportModuleUsed) ExportModuleUsed = 1;

@@ -13,6 +13,8 @@
 
 class CCruiseCalc;
 class CQuorvelDoc;
+class TreeAverageTable;
+struct LogAverageOptionSet;
 class CMainFrameSettings;
 class ReportSink;
 class IRunOutputTarget;
@@ -83,6 +85,7 @@ public:
     void SetOutputTarget(IRunOutputTarget* target) { m_target = target; }
     // The frame's settings (report switches, ExportDll); null uses defaults.
     void SetFrameSettings(CMainFrameSettings* settings) { m_settings = settings; }
+    CMainFrameSettings* FrameSettings() const { return m_settings; }
     // Installs this driver as the document's view callbacks (null: none).
     void Install(bool on);
 
@@ -99,6 +102,10 @@ public:
     std::function<void(const std::string&)> showPageStatus;
     // A wait cursor from start to end of a run.
     std::function<void(bool)> waitCursor;
+    // The "Tree averages" dialog over the run's accumulator, shown modally
+    // after a compile run that made one.
+    std::function<void(TreeAverageTable&, const LogAverageOptionSet&, const std::string& documentPath)>
+        showTreeAverages;
 
     // ---- state of the run the view shows ----
     int BatchJobActive = 0;  // a batch job drives the document: no checks, prompts or display

@@ -5,16 +5,19 @@
 
 #include "app/QuorvelApp.h"
 #include "app/RunOutputTarget.h"
+#include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/StratifyOptions.h"
 #include "document/DocumentDialogs.h"
 #include "document/DocumentFile.h"
+#include "document/MainFrameSettings.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/TractStatistics.h"
 #include "reports/CruiseInformationTables.h"
 #include "reports/RunCompilation.h"
+#include "reports/TreeAverageTable.h"
 
 namespace {
 
@@ -142,6 +145,14 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         calc->TractGroups = &lists;
     }
     TextReportWriter writer(request.Suppressions);
+    // The tract's tree averages, when the run prints the tract.
+    std::unique_ptr<TreeAverageTable> treeAverages;
+    CMainFrameSettings* settings = driver_.FrameSettings();
+    if (settings != nullptr && settings->CreateLogAveFile == 1 && request.ReportMode == 0) {
+        treeAverages = std::make_unique<TreeAverageTable>(settings->LogAverageOptions, MeasurementSystem == 1 ? 130 : 50,
+                                                          GetFolderPart(doc.WorkFilePath("x")), InstanceFilePrefix);
+        writer.SetTreeAverages(treeAverages.get());
+    }
     TractPassContext pass;
     pass.Calc = calc.get();
     pass.Reports = &writer;
@@ -203,7 +214,10 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         ComputeStratifiedTractStatistics(*calc, writer, tractOptions);
         outcome.Compiled = !calc->RunFilesFailed();
         outcome.Strata = static_cast<int>(strata.size());
+        if (treeAverages && outcome.Compiled && driver_.showTreeAverages)
+            driver_.showTreeAverages(*treeAverages, settings->LogAverageOptions, startPath);
     }
+    treeAverages.reset();
     if (inspectTract) inspectTract(*calc);
     calc.reset();
     driver_.SetTractPass(nullptr);
@@ -231,6 +245,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
 }
 
 std::vector<std::string> StratumFileList;
+std::function<void(std::vector<std::string>&)> ChooseKeySampleSizeGroups;
 
 bool SelectStrata() {
     const auto& factory = DialogFactories().CStrataList;
@@ -274,6 +289,7 @@ namespace {
 
 StratifiedTractRequest RequestFromOptions() {
     StratifiedTractRequest r;
+    r.Tract.chooseKeyGroups = ChooseKeySampleSizeGroups;
     r.Files = StratumFileList;
     r.PrintEachStratum = static_cast<int>(StratifyOptions[StratResultsForEachStratum]);
     r.PostStratification = static_cast<int>(StratifyOptions[StratAreasEstimatedFromSample]);

@@ -94,3 +94,6 @@ inline constexpr const char* kMsgDocumentModified = "Your document is modified. 
 bool IsStratifiedRunCommand(int id);
 bool IsStratifiedRunCommandEnabled(int id);
 bool OnStratifiedRunCommand(CRunDriver& driver, int id);
+// The key species groups dialog of the tract's sample sizes: the window
+// installs it; without it every compiled group is a key group.
+extern std::function<void(std::vector<std::string>&)> ChooseKeySampleSizeGroups;

@@ -1,5 +1,7 @@
 #include "engine/StratumCompilation.h"
 
+#include "document/CustomReportDesign.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -101,6 +103,12 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
     calc.DbhClassWidthIndex = doc.DbhClassWidthIndex;
     calc.PagesPerPlot = doc.PagesPerPlot;
     calc.CruiseDateText = doc.CruiseDate;
+    calc.CustomReportsOn = doc.CustomReportsOn != 0 ? 1 : 0;
+    calc.CustomErrorReport = CustomErrorReportSetting(doc);
+    calc.CustomValueColumns = CustomValueColumnsSetting(doc);
+    calc.CustomDbhTableScope = CustomDbhTableScopeSetting(doc);
+    calc.CustomDbhTablesOn = CustomDbhTablesSetting(doc);
+    calc.CustomReportOption5 = doc.CustomReportOption5;
     for (int g = 0; g < CCruiseCalc::kGroups; ++g) {
         calc.GroupNames[g] = Trimmed(doc.GroupNames[static_cast<std::size_t>(g)]);
         if (calc.GroupNames[g].empty())
@@ -394,6 +402,12 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     // A combined run's single group has no custom report of its own.
     if (calc.CombineGroupsRun)
         calc.CustomReportsOn = 0;
+    // A stratum of a tract that prints no strata has no report of its own,
+    // and nobody reads a hidden server run's custom summary.
+    if (tractRun && calc.PrintEachStratum != 1)
+        calc.CustomReportsOn = 0;
+    if (RunMode == 1)
+        calc.CustomReportsOn = calc.CustomValueColumns = calc.CustomErrorReport = calc.CustomDbhTablesOn = 0;
     calc.ComputedGroupSequence = -1;
     if (reports)
         reports->BeginStratum(doc, calc);

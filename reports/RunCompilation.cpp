@@ -69,6 +69,7 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
     if (strata.empty()) strata.emplace_back();
 
     TextReportWriter writer(options.Suppressions);
+    writer.SetTreeAverages(options.TreeAverages);
     int errorCount = 0;
     for (std::size_t s = 0; s < strata.size() && !failure; ++s) {
         const std::string& stratum = strata[s];

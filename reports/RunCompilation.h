@@ -24,6 +24,8 @@ struct CompilationRunOptions {
     std::FILE* VolumesFile = nullptr;
     int VolumesDocumentNumber = 1;
     std::string VolumesStratumKey;
+    // The run's tree average accumulator, when the run makes one.
+    TreeAverageTable* TreeAverages = nullptr;
 };
 
 struct CompilationRunResult {

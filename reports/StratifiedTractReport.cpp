@@ -59,6 +59,7 @@ void TextReportWriter::StratifiedGroupTables(CCruiseCalc& calc, int fewSamples) 
         if (run_.ExecSumSuppression == 0) WriteExecutiveSummary(ctx_, 0, 0, 0, run_.OnePageExecSum);
         WriteGradeVolumeSummary(ctx_, 0, 0, 0, 1);
     }
+    AddTreeAverages(calc);
     if (ctx_.CruiseMethod <= 3) WriteDbhClassTables(ctx_, logDistribution_);
 }
 
@@ -215,6 +216,7 @@ void ComputeStratifiedTractStatistics(CCruiseCalc& calc, TextReportWriter& write
         }
     }
     const int strata = calc.StratumIndex;
+    if (options.DoNotPrintCombinedReport == 0) writer.BeginStratifiedCustomReports(calc);
     for (const TractGroupEntry& e : lists.Groups) {
         if (e.AccumulationRecord < 0) continue;
         // Every group starts from the tract's own settings: a sample size
@@ -226,6 +228,13 @@ void ComputeStratifiedTractStatistics(CCruiseCalc& calc, TextReportWriter& write
         calc.CombineStrataForGroup();
         if (options.DoNotPrintCombinedReport != 0) continue;
         writer.StratifiedGroupTables(calc, fewSamples);
+        // The custom summary goes by the last stratum document's group numbers.
+        if (calc.CustomReportsOn != 0)
+            for (int g = 0; g < CCruiseCalc::kGroups; ++g)
+                if (calc.GroupNames[g] == e.DisplayName) {
+                    writer.StratifiedCustomReportGroup(calc, g);
+                    break;
+                }
         if (sampleSizes && std::find(keyGroups.begin(), keyGroups.end(), e.Name) != keyGroups.end() &&
             calc.TractSamplingMethod <= 3) {
             if (calc.TractSamplingMethod == 2)
@@ -237,5 +246,9 @@ void ComputeStratifiedTractStatistics(CCruiseCalc& calc, TextReportWriter& write
     if (options.DoNotPrintCombinedReport == 0 && calc.SharedTempFile != nullptr) {
         calc.LandArea = calc.TractArea;
         writer.CompositeStandTables(calc, options.CompositeTablesPath);
+    }
+    if (options.DoNotPrintCombinedReport == 0) {
+        calc.LandArea = calc.TractArea;
+        writer.StratifiedCustomReports(calc);
     }
 }

@@ -6,6 +6,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/TextFields.h"
+#include "document/CustomReportDesign.h"
 #include "document/DocumentFile.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
@@ -13,6 +14,7 @@
 #include "reports/DbhClassTables.h"
 #include "reports/ExecutiveSummary.h"
 #include "reports/ReportOutput.h"
+#include "reports/TreeAverageTable.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ void FillReportOptions(const CQuorvelDoc& doc, ReportContext& ctx) {
     // Stumpage value tables need appraised values.
     ctx.ValueAppraisal = doc.DoValueAppraisal;
     if (doc.SheetStyleDbhTables[2] != 0 || doc.SheetStyleDbhTables[3] != 0) ctx.ValueAppraisal = 1;
+    if (doc.CustomReportsOn != 0 && CustomValueColumnsSetting(doc) != 0) ctx.ValueAppraisal = 1;
     ctx.PrintEachStratum = 0;
     ctx.PrintReproductionReport = doc.PrintReproductionReport;
     ctx.PrintSubMerchantableReport = doc.PrintSubmerchReport;
@@ -194,6 +197,8 @@ void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
         for (std::int32_t use : *uses[c])
             if (use & 1) ++composite_.ProductGroupCounts[c];
     }
+    LoadCustomReports(doc, calc);
+    oddMidpoints_ = doc.OddDbhClassMidpoints;
     if (RunMode == 1) {
         // Nobody reads a hidden server run's report beyond its volumes.
         run_.SampErrorSuppression = run_.SampSizeSuppression = run_.RawStatsSuppression = 1;
@@ -204,6 +209,116 @@ void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
         for (VolumeUnitTableEntry& e : ctx_.VolumeUnitTable) e.Print = 0;
     }
 }
+
+void TextReportWriter::LoadCustomReports(CQuorvelDoc& doc, CCruiseCalc& calc) {
+    doc_ = &doc;
+    custom_ = std::make_unique<CustomReports>([&calc](const std::string& text) { calc.LogRunError(text, 0); },
+                                              updaterModule_);
+    CustomReportSettings& s = custom_->Settings;
+    s.CustomReportsOn = calc.CustomReportsOn;
+    s.CustomValueColumns = calc.CustomValueColumns;
+    s.CustomErrorReport = calc.CustomErrorReport;
+    s.CustomDbhTableScope = calc.CustomDbhTableScope;
+    s.CustomDbhTablesOn = calc.CustomDbhTablesOn;
+    for (int k = 0; k < 2; ++k) {
+        s.CustomHeadingLines[static_cast<std::size_t>(k)] = CustomHeadingLine(doc, k);
+        s.CustomFootnoteLines[static_cast<std::size_t>(k)] = CustomFootnoteLine(doc, k);
+    }
+    for (std::size_t i = 0; i < kCustomReportLines && i < doc.ReportDefinitionNames.size(); ++i) {
+        CustomReportLine& line = custom_->Lines[i];
+        line.Title = doc.ReportDefinitionNames[i];
+        line.Group = static_cast<std::uint16_t>(doc.ReportDefinitionKinds[i]);
+        line.GroupRanges = Trimmed(doc.ReportDefinitionLabels[i]);
+        line.Variable = doc.ReportDefinitionBytes1[i];
+        line.Category = doc.ReportDefinitionBytes2[i];
+        line.DbhTableFlag = doc.ReportDefinitionWords[i];
+        line.Destination = doc.ReportDefinitionTextsA[i];
+        line.FieldList = doc.ReportDefinitionTextsB[i];
+    }
+    CustomReportTract& t = custom_->Tract;
+    const ::CruiseInformation info = MakeCruiseInformation(doc, calc);
+    t.SiteIndexSpeciesCode = calc.SiteIndexSpeciesCode;
+    t.SiteIndexSpeciesName = calc.SiteIndexSpeciesName;
+    t.CruiseDate = doc.CruiseDate;
+    t.Cruisers = doc.Cruisers;
+    t.TractName = doc.TractId;
+    t.TractLocation = doc.TractLocation;
+    t.OtherTractInfo = doc.OtherTractInfo;
+    t.TractOwner = doc.TractOwners;
+    t.TemplateId = doc.DescriptorDataFormat.empty() ? std::string("GENERIC") : doc.DescriptorDataFormat;
+    t.CustomFieldsInUse = info.CustomFieldsInUse;
+    t.CustomFields = info.CustomFields;
+    ExternalUpdateTract& u = t.Update;
+    u.RunId = std::to_string(static_cast<unsigned>(doc.SpecialConvention));
+    u.ReportConnection = doc.GetReportDatabaseConnectString();
+    u.TractName = doc.TractId;
+    u.StringOid1 = doc.StringOid1;
+    u.StringOid2 = doc.StringOid2;
+    u.IntegerOid1 = doc.PlotEntryOption1;
+    u.IntegerOid2 = doc.PlotEntryOption2;
+    u.TractNameForOid1 = (doc.SplitOptions & 2u) != 0;
+    custom_->AllocCustomReportBuffers();
+}
+
+void TextReportWriter::AddCustomGroup(CCruiseCalc& calc, int group) {
+    if (!custom_ || custom_->Settings.CustomReportsOn == 0) return;
+    CustomGroupResults r;
+    r.Stats = stats_.get();
+    r.CurrentGroup = group;
+    r.DbhClassCount = calc.DbhClassCount;
+    const bool cumulative = calc.DataEntryFormIndex == calc.CumulativeFormIndex;
+    r.SubMerchDataExist = calc.SubMerchPlotCount > 0 || !cumulative;
+    r.ReproDataExist = calc.ReproPlotCount > 0 || !cumulative;
+    if (calc.SiteTreeCount > 0.0f) {
+        r.SiteTreeAge = calc.SiteTreeAgeSum / calc.SiteTreeCount;
+        r.SiteTreeHeight = calc.SiteTreeHeightSum / calc.SiteTreeCount;
+    }
+    r.SiteIndex = calc.SiteIndex;
+    r.SiteIndexStatus = calc.SiteIndexStatus;
+    r.SiteIndexBaseAge = calc.SiteIndexBaseAge;
+    r.Metric = MeasurementSystem == 1;
+    custom_->WriteCustomReports(r);
+}
+
+void TextReportWriter::EndCustomReports(CCruiseCalc& calc) {
+    if (!custom_ || custom_->Settings.CustomReportsOn == 0) return;
+    FillReportContext(calc, ctx_);
+    custom_->UpdateExternalDatabase(ctx_);
+    // The run clears the dbh flag of the mean dbh lines in the design itself.
+    if (doc_ != nullptr)
+        for (std::size_t i = 0; i < kCustomReportLines && i < doc_->ReportDefinitionWords.size(); ++i)
+            doc_->ReportDefinitionWords[i] = custom_->Lines[i].DbhTableFlag;
+    custom_->FreeCustomReportBuffers();
+}
+
+void TextReportWriter::AddTreeAverages(CCruiseCalc& calc) {
+    if (treeAverages_ == nullptr) return;
+    // The tree computation keeps no per-class tree counts here: the tally
+    // columns of the averages stay empty.
+    static const double noCounts[kDbhClasses][kProductRows][2] = {};
+    treeAverages_->DbhClassTally = stats_->DbhClassTally;
+    treeAverages_->StratumMeans = stats_->StratumMeans;
+    treeAverages_->SampleTreeCounts = noCounts;
+    treeAverages_->GroupName = calc.SpeciesGroupName;
+    treeAverages_->WriteGroupAverages(calc.DbhClassWidthIndex, oddMidpoints_);
+    treeAverages_->LandArea = calc.LandArea;
+}
+
+void TextReportWriter::BeginStratifiedCustomReports(CCruiseCalc& calc) {
+    if (!custom_) return;
+    // The design of the last stratum document, under the tract's own switch.
+    CustomReportSettings& s = custom_->Settings;
+    s.CustomReportsOn = calc.CustomReportsOn;
+    s.CustomValueColumns = calc.CustomValueColumns;
+    s.CustomErrorReport = calc.CustomErrorReport;
+    s.CustomDbhTableScope = calc.CustomDbhTableScope;
+    s.CustomDbhTablesOn = calc.CustomDbhTablesOn;
+    custom_->AllocCustomReportBuffers();
+}
+
+void TextReportWriter::StratifiedCustomReportGroup(CCruiseCalc& calc, int group) { AddCustomGroup(calc, group); }
+
+void TextReportWriter::StratifiedCustomReports(CCruiseCalc& calc) { EndCustomReports(calc); }
 
 void TextReportWriter::CruiseInformation(CQuorvelDoc& doc, CCruiseCalc& calc) {
     FillReportContext(calc, ctx_);
@@ -241,7 +356,9 @@ void TextReportWriter::GroupTables(CQuorvelDoc& doc, CCruiseCalc& calc, int g, i
         if (run_.ExecSumSuppression == 0) WriteExecutiveSummary(ctx_, errors, sizes, raw, run_.OnePageExecSum);
         WriteGradeVolumeSummary(ctx_, errors, sizes, raw, 1);
     }
+    if (ctx_.TractRunStratum == 0) AddTreeAverages(calc);
     if (ctx_.CruiseMethod <= 3) WriteDbhClassTables(ctx_, logDistribution_);
+    AddCustomGroup(calc, g);
 }
 
 void TextReportWriter::CompositeStandTables(CCruiseCalc& calc, const std::string& path) {
@@ -264,6 +381,7 @@ void TextReportWriter::EndStratum(CQuorvelDoc& /*doc*/, CCruiseCalc& calc) {
     // An ordinary run's composite tables; a tract run writes the tract's.
     if (ctx_.TractRunStratum == 0)
         CompositeStandTables(calc, CompositeStandTablePath(documentPath_, false, DocumentRoot + "/Txt_Output"));
+    if (ctx_.TractRunStratum == 0 || ctx_.PrintEachStratum == 1) EndCustomReports(calc);
     if (!heightRegressionTable_ || (ctx_.TractRunStratum != 0 && ctx_.PrintEachStratum != 1)) return;
     std::vector<HeightRegressionRow> rows;
     for (int g = 0; g < CCruiseCalc::kGroups; ++g) {

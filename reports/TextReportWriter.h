@@ -8,6 +8,7 @@
 #include "engine/ReportSink.h"
 #include "reports/CompositeStandTables.h"
 #include "reports/CruiseInformationTables.h"
+#include "reports/CustomReports.h"
 #include "reports/ReportContext.h"
 
 // The main frame's report suppressions of a run ("Options" section); all off
@@ -20,6 +21,8 @@ struct ReportSuppressions {
     int ExecSumSuppression = 0;
     int OnePageExecSum = 0;
 };
+
+class TreeAverageTable;
 
 class TextReportWriter : public ReportSink {
 public:
@@ -48,6 +51,21 @@ public:
     // messages are suppressed; nothing when the scratch file is not open.
     void CompositeStandTables(CCruiseCalc& calc, const std::string& path);
 
+    // The custom summary of the tract: group `group` (zero-based in the
+    // last stratum document) of the tract statistics just combined, and the
+    // reports after the last group.
+    void BeginStratifiedCustomReports(CCruiseCalc& calc);
+    void StratifiedCustomReportGroup(CCruiseCalc& calc, int group);
+    void StratifiedCustomReports(CCruiseCalc& calc);
+    // The custom summary of the run (null before the first stratum).
+    CustomReports* Custom() { return custom_.get(); }
+    // The updater module the custom summary binds (tests use stand-ins).
+    void SetUpdaterModule(const std::string& module) { updaterModule_ = module; }
+
+    // The run's tree average accumulator (borrowed; null for none): each
+    // group's averages go into it after its summary tables.
+    void SetTreeAverages(TreeAverageTable* table) { treeAverages_ = table; }
+
     // The context and the last group's statistics, as the tables read them.
     const ReportContext& Context() const { return ctx_; }
     const ReportStatistics& Statistics() const { return *stats_; }
@@ -65,6 +83,15 @@ private:
     bool logDistribution_ = false;
     bool heightRegressionTable_ = false;
     int fewSamplesMessages_ = 0;
+    std::unique_ptr<CustomReports> custom_;
+    std::string updaterModule_ = kExternalUpdaterModule;
+    CQuorvelDoc* doc_ = nullptr;
+    TreeAverageTable* treeAverages_ = nullptr;
+    int oddMidpoints_ = 0;
+    void AddTreeAverages(CCruiseCalc& calc);
+    void LoadCustomReports(CQuorvelDoc& doc, CCruiseCalc& calc);
+    void AddCustomGroup(CCruiseCalc& calc, int group);
+    void EndCustomReports(CCruiseCalc& calc);
 };
 
 // The document's cruise information, as the general cruise information

@@ -60,6 +60,11 @@ public:
     int VolumeColumns(int layout) const { return volumeColumns_[layout - 1]; }
     int Products(int layout) const { return products_[layout - 1]; }
     int MinClass() const { return minClass_; }
+    // The row layout of file 0 and 1: 'A' to 'E'.
+    char LayoutKind() const { return layoutKind_; }
+    // The open scratch file (null when it could not be made).
+    std::FILE* ScratchFile(int file) const { return files_[file]; }
+    const LogAverageOptionSet& Options() const { return options_; }
     int MaxClass() const { return maxClass_; }
     // The class range of the last WriteGroupAverages, after its moves.
     int FirstWrittenClass = 0, LastWrittenClass = 0;

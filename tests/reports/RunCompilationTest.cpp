@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -15,11 +16,13 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
+#include "document/CustomReportDesign.h"
 #include "document/MainFrameLink.h"
 #include "document/PluginDataBlock.h"
 #include "document/QuorvelDoc.h"
 #include "engine/ExportClient.h"
 #include "platform/ModuleLoader.h"
+#include "reports/TreeAverageTable.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/reports/ReportTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
@@ -258,3 +261,48 @@ TEST_F(FailingRun, InitializationCarriesTheRunModeAndTheListRecords) {
 }
 
 }  // namespace
+
+// A run with the custom summary on ends its report with the summary and the
+// custom dbh table after every group's tables; the run's tree averages
+// receive one stratum line per compiled group.
+TEST_F(FailingRun, CustomSummaryAndTreeAveragesFollowTheGroups) {
+    doc->CustomReportsOn = 1;
+    CustomDbhTablesSetting(*doc) = 1;
+    CustomDbhTableScopeSetting(*doc) = 2;
+    doc->ReportDefinitionNames[0] = "All trees";
+    doc->ReportDefinitionLabels[0] = "1-200";
+    doc->ReportDefinitionBytes1[0] = 0;  // number of trees
+    doc->ReportDefinitionBytes2[0] = 4;  // all products
+    doc->ReportDefinitionWords[0] = 1;
+    doc->ReportDefinitionNames[1] = "Mean dbh";
+    doc->ReportDefinitionLabels[1] = "1-200";
+    doc->ReportDefinitionBytes1[1] = 2;
+    doc->ReportDefinitionBytes2[1] = 4;
+    doc->ReportDefinitionWords[1] = 1;
+    LogAverageOptionSet averages;
+    averages.ByDbhClass = 0;
+    TreeAverageTable table(averages, 50, folders.Work("").parent_path().string(), "T_");
+    CompilationRunOptions options;
+    options.TreeAverages = &table;
+    options.ByStratum = false;  // one compilation: one summary at its end
+    const CompilationRunResult run = RunCompilation(*doc, options);
+    ASSERT_TRUE(run.Compiled) << run.Failure;
+    const std::string report = qvtest::ReadFileBytes(run.ReportPath);
+    const std::size_t summary = report.find(". Custom executive summary volume and value report.\n");
+    ASSERT_NE(summary, std::string::npos);
+    const std::size_t dbh = report.find(". Custom per unit land area volume by dbh class summary report.\n");
+    ASSERT_NE(dbh, std::string::npos);
+    EXPECT_LT(summary, dbh);
+    // Nothing but the custom tables after the summary.
+    EXPECT_EQ(qvtest::CountOccurrences(report.substr(summary), "\nTable "), 1);
+    const std::size_t line = report.find("All trees ", summary);
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_GT(std::atof(report.substr(line + 25, 12).c_str()), 0.0);
+    // The mean dbh never becomes a dbh table column, in the design as well.
+    EXPECT_EQ(doc->ReportDefinitionWords[1], 0);
+    EXPECT_EQ(report.find("Column 2 - "), std::string::npos);
+
+    const std::vector<TreeAverageRow> lines = table.Rows(1);
+    ASSERT_FALSE(lines.empty());
+    for (const TreeAverageRow& row : lines) EXPECT_EQ(row.ClassNumber, 0);
+}
