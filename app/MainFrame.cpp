@@ -55,6 +55,7 @@
 #include "io/gis/PolygonShapeFile.h"
 #include "ui/dialogs/PaperTallySettingsDlg.h"
 #include "ui/dialogs/DatabaseConnectionDlg.h"
+#include "ui/dialogs/ImportDataSourceDlg.h"
 #include "ui/dialogs/PlotNumberPrompts.h"
 #include "ui/dialogs/PolygonOverlayDialogs.h"
 #include "io/rewrite/CruiseTextCodec.h"
@@ -201,6 +202,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     SetPlotEntryServices(&m_entryServices);
     DialogFactories().CPaperTallySettingsAll = MakePaperTallySettingsAll;
     InstallDatabaseConnectionDialog(true);
+    InstallImportDataSourceDialog(true);
     InstallPlotEditorDialogs();
     InstallSelectPlotSubsetFactory();
     SetCruiseImportHooks({[this](CQuorvelDoc&) { return m_runDriver.RequireSavedDocument(); },
@@ -316,7 +318,6 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                                  return ui.IsEnabled() ? 1 : 0;
                              }
                              if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id, *m_doc) ? 1 : 0;
-                             if (IsDeviceCommand(id)) return m_doc != nullptr && IsDeviceCommandEnabled(id) ? 1 : 0;
                              if (IsFvsCommand(id)) return m_doc != nullptr ? 1 : 0;
                              if (const int state = PlotEditorCommandState(m_doc, id); state >= 0) return state;
                              if (id == kSavePlotsFromListingCommand)
@@ -381,6 +382,7 @@ CMainFrame::~CMainFrame() {
     RemoveTreeEntryForm();
     if (GetPlotEntryServices() == &m_entryServices) SetPlotEntryServices(nullptr);
     InstallDatabaseConnectionDialog(false);
+    InstallImportDataSourceDialog(false);
     SetCruiseImportHooks({});
     InstallVolumeTableDialogs(false);
     RemoveCruiseAndGroupDialogs();
