@@ -192,8 +192,8 @@ bool StartRun(ModuleState& s, const ExportInitBlock& init, const ExportSamplingB
     for (int i = 0; i < 10; ++i) s.Options.StratumMaskChange[i] = s.Options.StratumMaskTo[i] = 0;
     s.Options.ReportTitle = s.TractName;
     s.Options.ReportLocation = s.Location;
-    // 0x00c: all groups and species together; 0x010: a growth projection run.
-    if (level.CombineAllGroups != 0 || level.GroupByCategoryA != 0) {
+    // All groups and species together, or a growth projection run.
+    if (level.CombineAllGroups != 0 || level.GrowthRun != 0) {
         Refuse(s);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 #include "app/FrameImportHost.h"
 #include "app/StratifiedTractRun.h"
+#include "app/BatchExportCommand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -228,6 +229,10 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
         auto next = m_view->Hooks().dialogCommand;
         m_view->Hooks().dialogCommand = [this, next](int id) {
             if (id == ID_SELECT_STRATA && SelectStrata()) return true;
+            if (id == ID_BATCH_EXPORT_EXTERNAL && m_doc != nullptr) {
+                RunBatchExportCommand(*m_doc, m_app);
+                return true;
+            }
             // The view owns the tree category item; the document edits the lists.
             if (id == ID_EDIT_TREE_CATEGORIES && m_doc != nullptr) return RunDocumentCommand(*m_doc, id);
             return next ? next(id) : false;

@@ -46,6 +46,7 @@ bool IsDialogCommand(int id) {
         case ID_SELECT_STRATA: case ID_HIDE_ORDER_COLUMNS: case ID_EDIT_TREE_CATEGORIES:
         case ID_LOG_AVERAGE_SETUP: case ID_PRINT_ALL_PLOT_TREES: case ID_PRINT_PLOT_LIST_TREES:
         case ID_PRINT_PLOT_LEVEL: case ID_PRINT_STRATUM_LEVEL: case ID_VOLUME_CALC_SETTINGS:
+        case ID_BATCH_EXPORT_EXTERNAL:
             return true;
         default:
             return false;

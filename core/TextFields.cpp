@@ -3,6 +3,7 @@
 #include "core/StringHelpers.h"
 #include "core/StringTokenizer.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -18,10 +19,24 @@ void CopyCut(char* buffer, std::size_t bufferSize, const char* data, std::size_t
     buffer[len] = '\0';
 }
 
+// Whether any of eight bytes is above blank (33 to 127): a byte under 128
+// plus 95 reaches 128 exactly when it is 33 or more, and no sum carries into
+// the next byte.
+bool AnyAboveBlank(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, k95 = 0x5F5F5F5F5F5F5F5Full;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    return (((w & kLow7) + k95) & ~w & kHigh) != 0;
+}
+
 std::string TrimAboveBlank(std::string_view text) {
     std::size_t b = 0;
     std::size_t e = text.size();
+    // Fixed-width fields are mostly blank: runs of eight are passed at once.
+    while (e - b >= 8 && !AnyAboveBlank(text.data() + b)) b += 8;
     while (b < e && !IsAboveBlank(text[b])) ++b;
+    while (e - b >= 8 && !AnyAboveBlank(text.data() + e - 8)) e -= 8;
     while (e > b && !IsAboveBlank(text[e - 1])) --e;
     return std::string(text.substr(b, e - b));
 }

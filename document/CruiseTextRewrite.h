@@ -22,6 +22,7 @@ struct CruiseTextSelection {
     int keepZeroDbhPrevious = 1;
     int stripMeasurementIds = 0;
     int copyPreviousDbh = 0;
+    int format = 2;  // 2 the record format; 99 every kept plot joined into one plot
 };
 
 // Messages of the rewrites when the scratch text or an output fails.

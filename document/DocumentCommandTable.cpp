@@ -1,5 +1,6 @@
 #include "document/DocumentCommandTable.h"
 
+#include "document/CruiseTypeConversions.h"
 #include "document/CustomFieldDefinition.h"
 
 #include "document/DocumentFile.h"
@@ -183,6 +184,13 @@ const std::vector<DocumentCommand> kCommands = {
      [](D&) {
          if (CMainFrameSettings* frame = InstalledMainFrameSettings()) frame->ToggleEnforceSubDirs();
      }},
+    // Cruise Type Conversions.
+    {kToDoublePointCommand, "Change to Double Point Sample", R::PointCruise,
+     [](D& d) { ConvertToDoublePointSample(d); }},
+    {kToPlotSampleCommand, "Change to Plot Sample", R::PointCruiseOfPlots, [](D& d) { ChangeSamplingMethod(d, 0); }},
+    {kToPointSampleCommand, "Change to Point Sample", R::PlotCruiseOfPlots, [](D& d) { ChangeSamplingMethod(d, 1); }},
+    {kToSinglePlotCruiseCommand, "Convert to single plot cruise (100% tally)", R::Always,
+     [](D& d) { ConvertToSinglePlotCruise(d); }},
     {40139, "FVS Stand Info Edit", R::Always, [](D& d) { d.OnFvsStandInfoEdit(); }},
     {40166, "FVS by Stratum Info Editor", R::Always, [](D& d) { d.OnFvsByStratumInfoEditor(); }},
     {40172, "Purge Stratum FVS Settings", R::Always, [](D& d) { d.OnPurgeStratumFvsSettings(); }},
@@ -223,6 +231,13 @@ void ApplyUpdateRule(UpdateRule rule, const CQuorvelDoc& doc, CCmdUI& ui) {
     case UpdateRule::EnforceSubDirs:
         ui.Enable(SettingsLocked == 0);
         ui.SetCheck(InforceSubDirs != 0 ? 1 : 0);
+        break;
+    case UpdateRule::PointCruise: ui.Enable(doc.CruiseType == 1); break;
+    case UpdateRule::PointCruiseOfPlots:
+        ui.Enable(doc.CruiseType == 1 && doc.EntryFormLayout != doc.OnePlotFormLayout);
+        break;
+    case UpdateRule::PlotCruiseOfPlots:
+        ui.Enable(doc.CruiseType == 0 && doc.EntryFormLayout != doc.OnePlotFormLayout);
         break;
     }
 }

@@ -27,6 +27,9 @@ enum class UpdateRule {
     MeasurementSplit = 14,     // enabled in a remeasurement cruise, or with measurement-time records outside an audit
     AuditCruise = 15,          // enabled in an audit cruise
     EnforceSubDirs = 16,       // enabled while the settings are not locked; checked while the flag is on
+    PointCruise = 17,          // enabled in a point cruise
+    PointCruiseOfPlots = 18,   // enabled in a point cruise that is not one cumulative plot
+    PlotCruiseOfPlots = 19,    // enabled in a plot cruise that is not one cumulative plot
 };
 
 struct DocumentCommand {

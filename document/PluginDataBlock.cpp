@@ -4,6 +4,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
+#include "document/PlotRecordExchange.h"
 #include "document/QuorvelDoc.h"
 
 PluginDataBlock PluginData;
@@ -51,12 +52,26 @@ PluginDataBlock* InitStratumInfoRecord(CQuorvelDoc& doc, int documentIndex) {
     r.StratumListRecord = &b.Lists[3];
     r.SecondStratumListRecord = &b.Lists[6];
 
+    // Plot sizes as the modules read them: converted in a metric run only.
+    b.StratumPlotSizeCopies = doc.StratumPlotSizeList;
+    for (StratumPlotSizes& record : b.StratumPlotSizeCopies) ConvertPlotRecordUnits(record, 0);
+    b.DefaultPlotSizeCopy = doc.DbhLimitPlotSizes;
+    ConvertPlotRecordUnits(b.DefaultPlotSizeCopy, 0);
+    r.StratumPlotSizes = b.StratumPlotSizeCopies.empty() ? nullptr : b.StratumPlotSizeCopies.data();
+    r.DefaultPlotSizes = &b.DefaultPlotSizeCopy;
+
+    // Tract, plot, tree, stratum, then the second plot, tree and stratum
+    // records, each with the count of its level.
+    const std::int16_t counts[7] = {doc.CustomTractFieldsDefined, doc.CustomPlotFieldsDefined,
+                                    doc.CustomTreeFieldsDefined,  doc.CustomStratumFieldsDefined,
+                                    doc.CustomPlotFieldsDefined,  doc.CustomTreeFieldsDefined,
+                                    doc.CustomStratumFieldsDefined};
     for (int k = 0; k < 7; ++k) {
         b.Lists[k] = CustomFieldListRecord{};
+        b.Lists[k].Count = static_cast<std::uint16_t>(std::clamp<int>(counts[k], 0, kCapacities[k]));
         b.Lists[k].Capacity = kCapacities[k];
         b.Lists[k].RemeasurementKind = r.RemeasurementKind;
     }
-    b.Lists[3].Count = static_cast<std::uint16_t>(std::max<int>(doc.CustomStratumFieldsDefined, 0));
     return &b;
 }
 
@@ -87,6 +102,7 @@ void EnumerateStratumInfo(CQuorvelDoc& doc, StratumInfoCallback callback) {
     for (std::size_t j = 0; j < n; ++j) {
         if (used[j]) continue;
         b.StratumNameText = b.SecondStratumNameText = doc.StratumNames[j];
+        doc.StratumId = doc.StratumIdAlt = doc.StratumNames[j];
         Fill(b, call++, static_cast<int>(j), areaOf(j), 1);
         callback(&b.StratumInfo);
     }

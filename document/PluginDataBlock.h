@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ExportInterface.h"
+#include "document/StratumPlotSizes.h"
 
 class CQuorvelDoc;
 
@@ -20,6 +21,10 @@ struct PluginDataBlock {
     std::vector<double> StratumAreas;
     QvString StratumName{""}, SecondStratumName{""};
     std::string StratumNameText, SecondStratumNameText;
+    // Copies of the document's per-stratum plot-size records and of its
+    // cruise-wide dbh-limit set, in the run's units.
+    std::vector<StratumPlotSizes> StratumPlotSizeCopies;
+    StratumPlotSizes DefaultPlotSizeCopy;
 };
 
 extern PluginDataBlock PluginData;

@@ -117,8 +117,12 @@ int CQuorvelDoc::ReadTreePage(std::uint32_t page, std::uint32_t firstRow) {
     if (!ReadAt(TreePageFile, std::uint64_t(page) * std::uint64_t(TreePageSize), bytes,
                 TreePage::UsedBytes(rows, custom)))
         return 0;
+    // The default segment string is built only for a page that lays stored
+    // segments over it.
+    static const std::string kUnused;
     TreePage::Decode(*this, bytes.data(), bytes.size(), firstRow, rows, custom,
-                     MakeDefaultSegmentString());
+                     TreePage::HasStoredSegments(bytes.data(), bytes.size(), rows) ? MakeDefaultSegmentString()
+                                                                                   : kUnused);
     return 1;
 }
 

@@ -15,13 +15,13 @@ class FieldWriter {
 public:
     explicit FieldWriter(std::size_t size) : bytes_(size, 0) {}
     void U8(std::uint8_t v) { bytes_[pos_++] = v; }
-    void U16(std::uint16_t v) { Put(v, 2); }
-    void I16(std::int16_t v) { Put(static_cast<std::uint16_t>(v), 2); }
-    void U32(std::uint32_t v) { Put(v, 4); }
-    void I32(std::int32_t v) { Put(static_cast<std::uint32_t>(v), 4); }
-    void I64(std::int64_t v) { Put(static_cast<std::uint64_t>(v), 8); }
-    void F32(float v) { Put(std::bit_cast<std::uint32_t>(v), 4); }
-    void F64(double v) { Put(std::bit_cast<std::uint64_t>(v), 8); }
+    void U16(std::uint16_t v) { Put<2>(v); }
+    void I16(std::int16_t v) { Put<2>(static_cast<std::uint16_t>(v)); }
+    void U32(std::uint32_t v) { Put<4>(v); }
+    void I32(std::int32_t v) { Put<4>(static_cast<std::uint32_t>(v)); }
+    void I64(std::int64_t v) { Put<8>(static_cast<std::uint64_t>(v)); }
+    void F32(float v) { Put<4>(std::bit_cast<std::uint32_t>(v)); }
+    void F64(double v) { Put<8>(std::bit_cast<std::uint64_t>(v)); }
     // Blank-padded to the width, no terminator.
     void Text(const std::string& text, std::size_t width) {
         const std::size_t n = std::min(width, text.size());
@@ -37,8 +37,14 @@ public:
     std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
 private:
-    void Put(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) bytes_[pos_++] = static_cast<std::uint8_t>(v >> (8 * i));
+    template <int N>
+    void Put(std::uint64_t v) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&bytes_[pos_], &v, N);
+            pos_ += N;
+        } else {
+            for (int i = 0; i < N; ++i) bytes_[pos_++] = static_cast<std::uint8_t>(v >> (8 * i));
+        }
     }
     std::vector<std::uint8_t> bytes_;
     std::size_t pos_ = 0;
@@ -49,13 +55,13 @@ class FieldReader {
 public:
     explicit FieldReader(const std::uint8_t* data) : data_(data) {}
     std::uint8_t U8() { return data_[pos_++]; }
-    std::uint16_t U16() { return static_cast<std::uint16_t>(Get(2)); }
-    std::int16_t I16() { return static_cast<std::int16_t>(Get(2)); }
-    std::uint32_t U32() { return static_cast<std::uint32_t>(Get(4)); }
-    std::int32_t I32() { return static_cast<std::int32_t>(Get(4)); }
-    std::int64_t I64() { return static_cast<std::int64_t>(Get(8)); }
-    float F32() { return std::bit_cast<float>(static_cast<std::uint32_t>(Get(4))); }
-    double F64() { return std::bit_cast<double>(Get(8)); }
+    std::uint16_t U16() { return static_cast<std::uint16_t>(Get<2>()); }
+    std::int16_t I16() { return static_cast<std::int16_t>(Get<2>()); }
+    std::uint32_t U32() { return static_cast<std::uint32_t>(Get<4>()); }
+    std::int32_t I32() { return static_cast<std::int32_t>(Get<4>()); }
+    std::int64_t I64() { return static_cast<std::int64_t>(Get<8>()); }
+    float F32() { return std::bit_cast<float>(static_cast<std::uint32_t>(Get<4>())); }
+    double F64() { return std::bit_cast<double>(Get<8>()); }
     // Trimmed of blanks, control characters and bytes 128..255 at both ends.
     std::string Text(std::size_t width) {
         std::string t = TrimCopyString(std::string_view(Chars(), width));
@@ -70,9 +76,17 @@ public:
 
 private:
     const char* Chars() const { return reinterpret_cast<const char*>(data_ + pos_); }
-    std::uint64_t Get(int n) {
+    // N bytes, least significant first; on a little-endian machine that is
+    // the bytes' own order.
+    template <int N>
+    std::uint64_t Get() {
         std::uint64_t v = 0;
-        for (int i = 0; i < n; ++i) v |= std::uint64_t(data_[pos_++]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, data_ + pos_, N);
+            pos_ += N;
+        } else {
+            for (int i = 0; i < N; ++i) v |= std::uint64_t(data_[pos_++]) << (8 * i);
+        }
         return v;
     }
     const std::uint8_t* data_;
@@ -278,6 +292,15 @@ std::vector<std::uint8_t> TreePage::Encode(const CQuorvelDoc& doc, std::size_t f
     return out.Take();
 }
 
+bool TreePage::HasStoredSegments(const std::uint8_t* data, std::size_t size, std::size_t rows) {
+    const std::size_t perRow = kSpeciesCodeWidth + kSegmentStringWidth;
+    const std::size_t start = 2 * rows;  // the rows' counts come first
+    if (data == nullptr || size < start + rows * perRow) return false;
+    for (std::size_t r = 0; r < rows; ++r)
+        if (data[start + r * perRow + kSpeciesCodeWidth] != 0) return true;
+    return false;
+}
+
 bool TreePage::Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::size_t size,
                       std::size_t firstRow, std::size_t rows, bool withCustom,
                       const std::string& emptySegment) {
@@ -289,12 +312,13 @@ bool TreePage::Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::size_t si
     for (std::size_t r = r0; r < r1; ++r) {
         // The species code loses every blank, inside it too; a zero ends it.
         const std::string_view species = in.View(kSpeciesCodeWidth);
-        std::string code;
+        char code[kSpeciesCodeWidth];
+        std::size_t length = 0;
         for (char c : species) {
             if (c == '\0') break;
-            if (c != ' ') code.push_back(c);
+            if (c != ' ') code[length++] = c;
         }
-        doc.TreeSpecies[r] = std::move(code);
+        doc.TreeSpecies[r].assign(code, length);
         const std::string_view stored = in.View(kSegmentStringWidth);
         if (stored[0] == '\0') {
             doc.TreeSegments[r].clear();

@@ -86,6 +86,9 @@ struct TreePage {
     static bool Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::size_t size,
                        std::size_t firstRow, std::size_t rows, bool withCustom,
                        const std::string& emptySegment);
+    // Whether any of the rows has a stored segment string (Decode then
+    // needs emptySegment); false when data is too short.
+    static bool HasStoredSegments(const std::uint8_t* data, std::size_t size, std::size_t rows);
 };
 
 // One stratum: the current-stratum members.

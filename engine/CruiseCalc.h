@@ -17,6 +17,8 @@
 #include "engine/TreeLog.h"  // pieces of the current tree (logrules block)
 #include "engine/UserProfiles.h"
 
+struct GroupMerSpecsCache;
+
 class CCruiseCalc;
 // The computation object of the running compilation, or null; the profile
 // callbacks of the plug-in reach the engine only through it.
@@ -862,6 +864,10 @@ public:
     // setup fills it, ExportGroupMerSpecsRecord points at it, and the
     // stem-profile plug-in and the export module read it.
     ExportGroupMerSpecsBlock GroupMerSpecs;
+    // While a stratum compiles: the groups' records as the document fills
+    // them, so that a group set up again copies its record (null outside a
+    // compilation).
+    GroupMerSpecsCache* GroupSpecsCache = nullptr;
     // Special convention 10: the stand's numeric id and code go into the
     // stem-profile plug-in's requests; under any other convention the
     // record is left as it is.

@@ -109,6 +109,9 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     b.ProgramFolder = Keep(x, calc.ProgramFolder);
     b.DataFolder = Keep(x, std::string());
     b.DbhClassWidthIndex = static_cast<std::uint8_t>(calc.DbhClassWidthIndex);
+    b.DbhMeasPrecision = static_cast<std::uint8_t>(doc.DbhPrecision & 0xFF);
+    // The second log tally switch is on under special convention 7.
+    b.LogTallySwitch = calc.SpecialConvention == 7 ? 1 : 0;
     b.MetricBytes[0] = b.MetricBytes[1] = MeasurementSystem == 1 ? 1 : 0;
     b.CreateTreeAverageFile = static_cast<std::uint8_t>(calc.CreateTreeAverageFile != 0);
     b.RunMode = static_cast<std::uint8_t>(RunMode >= 0 && RunMode <= 2 ? RunMode : 0);
@@ -122,6 +125,11 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     SetHandles(x.SpeciesCodeHandles, doc.SpeciesCodes);
     b.SpeciesNames = x.Tree.SpeciesNames = FirstOrNull(x.SpeciesNameHandles);
     b.SpeciesCodes = FirstOrNull(x.SpeciesCodeHandles);
+    // The eleven default product names and codes.
+    SetHandles(x.ProductNameHandles, doc.ProductNames);
+    SetHandles(x.ProductCodeHandles, doc.ProductCodes);
+    b.ProductClassTexts = FirstOrNull(x.ProductNameHandles);
+    b.DocumentTables[0] = FirstOrNull(x.ProductCodeHandles);
     for (int g = 0; g < CCruiseCalc::kGroups; ++g) x.GroupNameHandles[g].Text = calc.GroupNames[g].c_str();
     x.GroupNameHandles[200].Text = "";
     b.GroupNames = x.GroupNameHandles;
@@ -130,7 +138,10 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     b.SiteIndexSpeciesCode = Keep(x, calc.SiteIndexSpeciesCode);
     b.SiteIndexSpeciesName = Keep(x, calc.SiteIndexSpeciesName);
     b.SiteIndex = 0.0f;
-    for (int k = 0; k < 4; ++k) b.ListRecords[k] = &PluginData.Lists[k];
+    // The block keeps tract, plot, tree, stratum; the initialisation block
+    // hands them on as tract, stratum, plot, tree.
+    static constexpr int kInitListOrder[4] = {0, 3, 1, 2};
+    for (int k = 0; k < 4; ++k) b.ListRecords[k] = &PluginData.Lists[kInitListOrder[k]];
     for (int k = 0; k < 4; ++k) x.Tree.ListRecords[k] = x.PlotTotals.ListRecords[k] = &PluginData.Lists[k == 0 ? 1 : k == 1 ? 4 : k == 2 ? 3 : 6];
     x.Tree.ListRecords[4] = &PluginData.Lists[2];
     x.Tree.ListRecords[5] = &PluginData.Lists[5];
@@ -485,7 +496,7 @@ bool WriteVolumesFileLines(CCruiseCalc& calc) {
         ok = std::fprintf(f, "%s%d", head.c_str(), kind) >= 0 && ok;
         for (int k = 0; k < count; ++k) ok = std::fprintf(f, ",%.5lf", values[k]) >= 0 && ok;
         for (int k = count; k < 15; ++k) ok = std::fprintf(f, ",%.5lf", 0.0) >= 0 && ok;
-        ok = std::fputs("\n", f) >= 0 && ok;
+        ok = std::fputs("\r\n", f) >= 0 && ok;  // the Windows line end peers read
     };
     for (int p = 0; p < 4; ++p) {
         if (!(t.StratumMeans[p][0] > 0.0)) continue;

@@ -55,6 +55,7 @@ struct ExportClientState {
     std::vector<std::string> Texts;
     QvString GroupNameHandles[201]{};
     std::vector<QvString> SpeciesNameHandles, SpeciesCodeHandles, CategoryANameHandles, CategoryBNameHandles;
+    std::vector<QvString> ProductNameHandles, ProductCodeHandles;
     std::string GroupText, PlotStratumId, PlotId, PlotCruiserId, PlotStratumIdAlt, PlotIdAlt, PlotCruiserIdAlt;
     std::string SiteSpeciesCode, SiteSpeciesName;
     QvLogList LogList{}, SecondLogList{};

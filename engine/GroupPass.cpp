@@ -147,7 +147,10 @@ void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker)
 
     // The plug-in reads the record of the group whose tree it is given, so
     // it follows every group load, not only the changes sent onwards.
-    FillGroupMerSpecsRecord(doc, &calc.GroupMerSpecs, g);
+    if (calc.GroupSpecsCache)
+        calc.GroupSpecsCache->Fill(&calc.GroupMerSpecs, g);
+    else
+        FillGroupMerSpecsRecord(doc, &calc.GroupMerSpecs, g);
     SetMerSpecsNameHandle(calc, &calc.GroupMerSpecs, g);
 
     if (tracker && *tracker != kNoGroupChangeTracker && *tracker != g) {
@@ -374,6 +377,55 @@ void FillGroupMerSpecsRecord(const CQuorvelDoc& doc, ExportGroupMerSpecsBlock* r
             Put(b, 332 + 52 * t + 4 * r, s.gradePrices[t][r]);
             Put(b, 372 + 52 * t + r, s.gradeUnits[t][r]);
         }
+}
+
+GroupMerSpecsCache::GroupMerSpecsCache(const CQuorvelDoc& doc)
+    : doc_(doc), filled_(static_cast<std::size_t>(CCruiseCalc::kGroups))
+{
+    // The offsets a fill writes do not depend on the values: a record filled
+    // over zeros and one filled over 0xFF bytes differ from their start
+    // wherever the fill wrote.
+    ExportGroupMerSpecsBlock zeros, ones;
+    ones.Bytes.fill(0xFF);
+    FillGroupMerSpecsRecord(doc, &zeros, 0);
+    FillGroupMerSpecsRecord(doc, &ones, 0);
+    const std::size_t n = zeros.Bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        if (zeros.Bytes[i] == 0x00 && ones.Bytes[i] == 0xFF) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < n && !(zeros.Bytes[j] == 0x00 && ones.Bytes[j] == 0xFF))
+            ++j;
+        written_.push_back(Span{static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j - i)});
+        i = j;
+    }
+}
+
+void GroupMerSpecsCache::Fill(ExportGroupMerSpecsBlock* record, int g)
+{
+    if (!record || g < 0 || g >= CCruiseCalc::kGroups)
+        return;
+    std::vector<std::uint8_t>& kept = filled_[static_cast<std::size_t>(g)];
+    if (kept.empty()) {
+        FillGroupMerSpecsRecord(doc_, record, g);
+        kept.assign(record->Bytes.begin(), record->Bytes.end());
+        return;
+    }
+    for (const Span& s : written_)
+        std::memcpy(record->Bytes.data() + s.offset, kept.data() + s.offset, s.size);
+}
+
+GroupMerSpecsCacheScope::GroupMerSpecsCacheScope(const CQuorvelDoc& doc, CCruiseCalc& calc)
+    : cache_(doc), calc_(calc), previous_(calc.GroupSpecsCache)
+{
+    calc_.GroupSpecsCache = &cache_;
+}
+
+GroupMerSpecsCacheScope::~GroupMerSpecsCacheScope()
+{
+    calc_.GroupSpecsCache = previous_;
 }
 
 void* GetGroupMerchSpecs(const CQuorvelDoc& doc, void* record, int g)

@@ -26,6 +26,36 @@ void SetupGroupPrices(CQuorvelDoc& doc, CCruiseCalc& calc, int g);
 // parameters as stored). Bytes the layout does not name, and the
 // document's price unit byte, are left as the record had them.
 void FillGroupMerSpecsRecord(const CQuorvelDoc& doc, ExportGroupMerSpecsBlock* record, int g);
+// The records FillGroupMerSpecsRecord makes for one document, kept by
+// group while a stratum compiles (the document's group settings do not
+// change then). A record set up again gets the kept bytes at the offsets
+// the fill writes; every other byte stays as the record had it.
+struct GroupMerSpecsCache {
+    explicit GroupMerSpecsCache(const CQuorvelDoc& doc);
+    // Fills record as FillGroupMerSpecsRecord(doc, record, g) would.
+    void Fill(ExportGroupMerSpecsBlock* record, int g);
+
+private:
+    struct Span {
+        std::uint16_t offset, size;
+    };
+    const CQuorvelDoc& doc_;
+    std::vector<Span> written_;                 // the bytes a fill writes
+    std::vector<std::vector<std::uint8_t>> filled_;  // by group; empty until filled
+};
+// Makes calc use a cache of doc's group records until the scope ends.
+class GroupMerSpecsCacheScope {
+public:
+    GroupMerSpecsCacheScope(const CQuorvelDoc& doc, CCruiseCalc& calc);
+    ~GroupMerSpecsCacheScope();
+    GroupMerSpecsCacheScope(const GroupMerSpecsCacheScope&) = delete;
+    GroupMerSpecsCacheScope& operator=(const GroupMerSpecsCacheScope&) = delete;
+
+private:
+    GroupMerSpecsCache cache_;
+    CCruiseCalc& calc_;
+    GroupMerSpecsCache* previous_;
+};
 // Fills the group record of the raw-data export and the text writers (the
 // 1096-byte record; bytes 0-521 are written, the text handles and tables
 // at its end are left as the caller's record had them) and returns it.

@@ -103,9 +103,22 @@ namespace {
 
 CCruiseCalc* Live() { return ProfileCallbackTarget; }
 
-int CbQuickGradePattern(float* merchHeight, float* top, float* stump) {
-    if (!Live() || !merchHeight || !top || !stump) return 0;
-    return Live()->ReadQuickGradePattern(*merchHeight, *top, *stump);
+int CbQuickGradePattern(float* merchHeight, float* top) {
+    float height = 0.0f, diameter = 0.0f, third = 0.0f;
+    const int result = Live() ? Live()->ReadQuickGradePattern(height, diameter, third) : -1;
+    if (merchHeight) *merchHeight = height;
+    if (top) *top = diameter;
+    return result;
+}
+float CbPredictHeight(float top, float* topOut, float* notFitted) {
+    if (!Live()) return 0.0f;
+    float diameter = topOut ? *topOut : 0.0f;
+    int flag = 1;
+    const float height = Live()->PredictTreeHeight(top, diameter, flag);
+    if (topOut) *topOut = diameter;
+    // The flag is a 32-bit int written where the plug-in pointed.
+    if (notFitted) std::memcpy(notFitted, &flag, sizeof flag);
+    return height;
 }
 int CbSawlogProductClass(int category, int group) { return Live() ? Live()->SawlogProductClass(category, group) : 0; }
 float CbDib(float h) { return Live() ? Live()->ProfileDib(h) : 0.0f; }
@@ -116,10 +129,11 @@ float CbFindHeight(float d, float a, float b) {
     return Live() ? Live()->FindHeightOfDiameterByBisection(d, a, b) : 0.0f;
 }
 // Reads a float packed in a 200-character segment string; a position outside
-// the string gives 0.0.
-int CbUnpackFloat(int position, float* value, const char* text) {
+// the string, or no string, gives 0.0.
+int CbUnpackFloat(int position, float* value, const char* const* segmentText) {
     if (!value) return position + 4;
     *value = 0.0f;
+    const char* text = segmentText ? *segmentText : nullptr;
     if (text && position >= 0 && position + 4 <= static_cast<int>(kSegmentStringLength))
         std::memcpy(value, text + position, sizeof(float));
     return position + 4;
@@ -134,12 +148,12 @@ float CbSolveFormClass(float c, float f, float m) { return Live() ? Live()->Solv
 float CbSolveFormClassProfile(float c, float f, float m) {
     return Live() ? Live()->SolveProfileHeightFromFormClass(c, f, m) : 0.0f;
 }
-double CbInternational(float bottom, float top, float deduction) {
-    return Live() ? Live()->InternationalQuarterInchVolume(bottom, top, deduction) : 0.0;
+double CbInternational(float bottom, float top) {
+    return Live() ? Live()->InternationalQuarterInchVolume(bottom, top, 0.0f) : 0.0;
 }
-void CbCubic(float bottom, float top, double* ob, double* ib, float barkFactor, float deduction) {
+void CbCubic(float bottom, float top, double* ob, double* ib, float barkFactor) {
     double o = 0.0, i = 0.0;
-    if (Live()) Live()->CubicVolumeBetweenHeights(bottom, top, o, i, barkFactor, deduction);
+    if (Live()) Live()->CubicVolumeBetweenHeights(bottom, top, o, i, barkFactor, 0.0f);
     if (ob) *ob = o;
     if (ib) *ib = i;
 }
@@ -162,7 +176,7 @@ void* Slot(F f) {
 
 void FillProfileCallbackTable(void* slots[kProfileCallbackCount]) {
     slots[ProfileCallbackQuickGradePattern] = Slot(&CbQuickGradePattern);
-    slots[ProfileCallbackPredictHeight] = nullptr;  // no height prediction in the engine yet
+    slots[ProfileCallbackPredictHeight] = Slot(&CbPredictHeight);
     slots[ProfileCallbackSawlogProductClass] = Slot(&CbSawlogProductClass);
     slots[ProfileCallbackDib] = Slot(&CbDib);
     slots[ProfileCallbackDob] = Slot(&CbDob);

@@ -102,19 +102,29 @@ enum ProfileCallbackSlot : int {
     kProfileCallbackCount
 };
 
-// The signatures a plug-in calls the slots with (null slot: not offered).
-using ProfileQuickGradePatternCallback = int (*)(float* merchHeight, float* top, float* stump);
+// The signatures a plug-in calls the slots with. Every slot is filled; the
+// slots that act on the tree answer 0 (or leave their outputs at 0) when no
+// computation object is live.
+// Slot 0: the pattern's merchantable height and top diameter; the reader's
+// third output stays with the engine.
+using ProfileQuickGradePatternCallback = int (*)(float* merchHeight, float* top);
+// Slot 1: the top, where to write the top diameter the height belongs to and
+// where to write the 32-bit flag that no fitted group model was used.
+using ProfilePredictHeightCallback = float (*)(float top, float* topOut, float* notFitted);
 using ProfileSawlogProductClassCallback = int (*)(int productCategory, int group);
 using ProfileDiameterCallback = float (*)(float height);
 using ProfileHeightSearchCallback = float (*)(float topDiameter, float lower, float upper);
-using ProfileUnpackFloatCallback = int (*)(int position, float* value, const char* segmentString);
+// Slot 8: the segment text is passed as a string object, the address of the
+// plug-in's pointer to the 200 characters.
+using ProfileUnpackFloatCallback = int (*)(int position, float* value, const char* const* segmentText);
 using ProfileGroupCategoryCallback = int (*)(int group, int category, int overrideCategory);
 using ProfileSpeciesIndexCallback = int (*)();
 using ProfileSolveHeightCallback = float (*)(float top, float merchHeight);
 using ProfileSolveFormClassCallback = float (*)(float formClass, float formClassHeight, float merchHeight);
-using ProfileInternationalCallback = double (*)(float bottom, float top, float deduction);
+// Slots 15 and 16 always measure without a diameter deduction.
+using ProfileInternationalCallback = double (*)(float bottom, float top);
 using ProfileCubicVolumeCallback = void (*)(float bottom, float top, double* outsideBark, double* insideBark,
-                                           float barkFactor, float deduction);
+                                           float barkFactor);
 using ProfileSectionCallback = void (*)(float bottom, float top);
 using ProfileTopwoodCallback = void (*)(float bottom, float top, float barkFactor);
 
@@ -347,6 +357,5 @@ void UnbindStemProfilePlugIn();
 
 // The computation object the callback table reaches while the plug-in runs.
 extern CCruiseCalc* ProfileCallbackTarget;
-// Fills the table of callbacks of ProfileVolumeRequest; a slot whose engine
-// operation does not exist is null.
+// Fills the table of callbacks of ProfileVolumeRequest, all twenty slots.
 void FillProfileCallbackTable(void* slots[kProfileCallbackCount]);

@@ -33,6 +33,19 @@ const char* const CruiseVariableLabel[kCruiseVariables] = {
 
 #define QV_ZERO(member) std::memset(&(member), 0, sizeof(member))
 
+namespace {
+
+// Whether every value is zero (of either sign); NaN is not.
+bool IsZeroRow(const double* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (values[i] != 0.0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 void CCruiseCalc::ClearPlotTallies()
 {
     StandTallyTables& t = *Tally;
@@ -113,6 +126,11 @@ void CCruiseCalc::AddPlotTotals()
 
     if (PlotKind <= 2) {
         for (int p = 0; p < kProductRows; ++p) {
+            // A product the plot has none of adds only zeros to the sums
+            // (which are never -0): it is passed over, unless a volume point
+            // counts it in its regression.
+            if (PlotKind != 2 && t.PlotDbhSum[p] == 0.0 && IsZeroRow(t.PlotTally[p], kCruiseVariables))
+                continue;
             for (int a = 0; a < kCruiseVariables; ++a) {
                 const double ya = t.PlotTally[p][a];
                 t.StratumMeans[p][a] += ya;
@@ -153,6 +171,8 @@ void CCruiseCalc::AddPlotTotals()
             if (PlotKind <= 2) {
                 for (int row = 0; row < kGradeRows; ++row) {
                     const double y = t.PlotGradeTally[row][gv][p];
+                    if (y == 0.0)
+                        continue;
                     t.StratumGradeMeans[row][gv][p] += y;
                     t.StratumGradeErrorPercent[row][gv][p] += y * y;
                 }
@@ -685,7 +705,12 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
         t.DbhLengthTally[k][p][l][21] += TPA * (PulpwoodHeight - stump);
         t.DbhLengthTally[k][p][l][22] += TPA * (MerchHeight - stump);
     }
+    // Most rows of a tree's grade table are empty. The tallies start at +0
+    // and only ever add, so none of them is -0 and adding a zero changes
+    // nothing: an empty row is passed over.
     for (int row = 0; row < 15; ++row) {
+        if (IsZeroRow(g[row], kGradeVariables))
+            continue;
         for (int c = 0; c < kGradeVariables; ++c) {
             const double v = g[row][c];
             t.PlotGradeTally[row][c][p] += v;

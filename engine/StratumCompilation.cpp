@@ -177,7 +177,7 @@ void LoadPlot(CQuorvelDoc& doc, CCruiseCalc& calc, std::uint32_t p, int cumulati
 }
 
 // The row's common values into the current-tree members.
-void LoadTreeRow(CQuorvelDoc& doc, CCruiseCalc& calc, int r, bool computePass)
+void LoadTreeRow(CQuorvelDoc& doc, CCruiseCalc& calc, int r, bool computePass, const std::string& defaultSegments)
 {
     const std::size_t i = static_cast<std::size_t>(r);
     calc.Dbh = doc.TreeDbh[i];
@@ -221,7 +221,7 @@ void LoadTreeRow(CQuorvelDoc& doc, CCruiseCalc& calc, int r, bool computePass)
     // The segment string: a full one is the row's own (manual merchandising
     // when its first byte is set), else the document's default.
     const std::string& segments = doc.TreeSegments[i];
-    calc.CurrentSegmentString = segments.size() >= 200 ? segments : doc.MakeDefaultSegmentString();
+    calc.CurrentSegmentString = segments.size() >= 200 ? segments : defaultSegments;
     // The growth-simulator rows read what the bucking of this tree found,
     // never what an earlier tree left.
     if (FvsBuildMode != 0) {
@@ -401,6 +401,10 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     StartExportRun(doc, calc);
 
     const SpeciesCodeIndex speciesRows(doc);
+    const GroupMerSpecsCacheScope groupRecords(doc, calc);
+    // Rows without a segment string of their own take the document's
+    // default, the same for every row of the run.
+    const std::string defaultSegments = doc.MakeDefaultSegmentString();
     int tracker = -1;
     int compiledPlots = 0;
     const int passes = CompilePassCount(calc);
@@ -499,7 +503,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     calc.ProfileEquationNumber = calc.AssignedEquationNumber = doc.SpeciesFunction[si];
                     calc.TreeGroup = group;
                     calc.RefreshBarkRatioRow100();
-                    LoadTreeRow(doc, calc, r, j >= 1);
+                    LoadTreeRow(doc, calc, r, j >= 1, defaultSegments);
                     // The combined pass has no group of its own: each tree
                     // is merchandized and priced by its own group.
                     if (j >= 1 && calc.CombineGroupsRun)

@@ -81,7 +81,11 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
         calc->ReportFile = report.Stream();
         calc->VolumeStores = &stores;
         HandBoundModuleEntries(*calc);
+        calc->Export->VolumesFile = options.VolumesFile;
+        calc->Export->VolumesDocumentNumber = options.VolumesDocumentNumber;
+        calc->Export->VolumesStratumKey = options.VolumesStratumKey;
         CompileStratum(doc, *calc, errors.Stream(), &errorCount, 0, &writer, stratum.empty() ? nullptr : &stratum);
+        if (calc->Export->VolumesWriteFailed) result.VolumesWriteFailed = true;
         failure.Check(calc->WriteFailureError == 0, calc->WriteFailureFile, calc->WriteFailureError);
         if (calc->Export->Used) result.ExportModuleUsed = true;
         calc.reset();

@@ -4,6 +4,7 @@
 // folder (both named with the instance prefix), one computation object per
 // compiled stratum, the user volume stores loaded, and the text report
 // written by the compilation.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct CompilationRunOptions {
     // than the whole document on the tract area.
     bool ByStratum = true;
     ReportSuppressions Suppressions;
+    // The batch export's Volumes file: while set, every compiled group writes
+    // its volume lines there (FILENO and stratum key given here). Not owned.
+    std::FILE* VolumesFile = nullptr;
+    int VolumesDocumentNumber = 1;
+    std::string VolumesStratumKey;
 };
 
 struct CompilationRunResult {
@@ -33,6 +39,8 @@ struct CompilationRunResult {
     // The report-workbook module was bound and took the run's calls: the run
     // driver then starts the user's export program.
     bool ExportModuleUsed = false;
+    // A Volumes line could not be written.
+    bool VolumesWriteFailed = false;
 };
 
 // A run that cannot create or write one of its files stops, shows one

@@ -1,12 +1,18 @@
 #include "io/database/ExchangeCruiseRows.h"
 #include "core/BasalArea.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/ProgramGlobals.h"
+#include "document/TreeSegmentString.h"
+#include "engine/GroupPass.h"
+#include "engine/StratumCompilation.h"
+#include <cstring>
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
 #include "document/QuorvelDoc.h"
+#include "io/writers/AsciiCruiseWriter.h"
 #include "io/writers/WriterHelpers.h"
 #include "platform/NumericLocale.h"
 
@@ -150,3 +156,199 @@ void AppendCustomValues(std::vector<std::string>& fields, int levelSwitch, const
 }
 
 }  // namespace
+
+namespace {
+
+double Converted(double value, int decimals, int kind) { return ConvertUnitsIfMetric(value, decimals, kind, ToMetric); }
+
+std::string Int(long long value) { return std::to_string(value); }
+
+}  // namespace
+
+std::vector<std::vector<std::string>> StrataRowsFields(CQuorvelDoc& doc, int fileNo, bool pknFormat) {
+    std::vector<std::vector<std::string>> rows;
+    const qvwrite::CustomSet set = qvwrite::StratumSet(doc);
+    auto normalized = [&doc](std::string name) {
+        NormalizeCodeCase(doc.StratumIdCase, name, 1);
+        return name;
+    };
+    auto listArea = [&](const std::string& stratum) {
+        for (std::size_t i = 0; i < doc.StratumNames.size(); ++i)
+            if (normalized(doc.StratumNames[i]) == stratum) return i < doc.StratumAreas.size() ? doc.StratumAreas[i] : 1.0;
+        return 1.0;
+    };
+    auto area = [](double acres) { return Fixed(ConvertUnitsIfMetric(acres, 2, UnitAcreHectare, ToMetric), 2); };
+    std::vector<std::string> written;
+    if (doc.CustomStratumFieldsDefined != 0) {
+        for (std::uint32_t i = 0; i < doc.StratumRecordCount; ++i) {
+            if (doc.ReadStratumRecord(i, 0) != 1) break;
+            if (doc.StratumId.empty()) continue;
+            NormalizeCodeCase(doc.StratumIdCase, doc.StratumId, 1);
+            std::vector<std::string> row = {Int(fileNo), doc.StratumId, area(listArea(doc.StratumId)),
+                                            Int(static_cast<std::uint16_t>(doc.StratumStatus)), area(doc.StratumAcres)};
+            AppendCustomValues(row, doc.CustomStratumFieldsDefined, set, doc.CustomStratumValues.data(),
+                               doc.CustomStratumTexts.data(), doc.CustomStratumBytes.data(), pknFormat);
+            written.push_back(doc.StratumId);
+            rows.push_back(std::move(row));
+        }
+    }
+    bool reset = false;
+    for (std::size_t i = 0; i < doc.StratumNames.size(); ++i) {
+        const std::string name = normalized(doc.StratumNames[i]);
+        if (std::find(written.begin(), written.end(), name) != written.end()) continue;
+        if (!reset && doc.CustomStratumFieldsDefined != 0) {
+            doc.ResetStratumRecord();
+            reset = true;
+        }
+        std::vector<std::string> row = {Int(fileNo), name,
+                                        area(i < doc.StratumAreas.size() ? doc.StratumAreas[i] : 1.0), "99",
+                                        area(1.0)};
+        AppendCustomValues(row, doc.CustomStratumFieldsDefined, set, doc.CustomStratumValues.data(),
+                           doc.CustomStratumTexts.data(), doc.CustomStratumBytes.data(), pknFormat);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+ProductTops ProductTopsOf(const CQuorvelDoc& doc, int group, int productClass) {
+    ProductTops tops;
+    if (productClass < 1 || productClass > 4) return tops;
+    // The group record of the text writers: pulpwood tops of the four
+    // products at byte 80, sawtimber tops of products 2 to 4 at byte 96,
+    // already in the program's units.
+    std::vector<std::uint8_t> record(1096, 0);
+    GetGroupMerchSpecs(doc, record.data(), group);
+    const auto at = [&record](std::size_t offset) {
+        float value = 0.0f;
+        std::memcpy(&value, record.data() + offset, sizeof value);
+        return static_cast<double>(value);
+    };
+    const std::size_t c = static_cast<std::size_t>(productClass - 1);
+    tops.pulpwood = at(80 + 4 * c);
+    if (c > 0) tops.sawtimber = at(96 + 4 * (c - 1));
+    return tops;
+}
+
+std::vector<std::string> TreesRowFields(CQuorvelDoc& doc, int row, int fileNo, int plotNo, int treeNo,
+                                        bool pknFormat, std::vector<std::array<ProductTops, 5>>* tops) {
+    const std::size_t r = static_cast<std::size_t>(row);
+    const bool trespass = doc.CruiseType >= 3;
+    std::string& species = doc.TreeSpecies[r];
+    StripSpecialCharacters(species, 1, 1);
+    if (species.empty()) species = "xxxxx";
+
+    int pn = 0;
+    double stTop = 999.0, pwTop = 999.0;
+    if (!trespass) {
+        int index = FindSpeciesIndex(doc, species);
+        if (index < 0) index = 0;
+        const int group = std::min<int>(doc.SpeciesGroup[static_cast<std::size_t>(index)], 199);
+        if (doc.TreeOp[r] != 0) pn = 8;
+        else if (doc.TreeRp[r] != 0) pn = 7;
+        else if (doc.TreeProduct[r] >= 1 && doc.TreeProduct[r] <= 5) pn = doc.TreeProduct[r];
+        else {
+            pn = doc.PlotSizeClass(group, doc.TreeDbh[r]);
+            if (pn < 1) pn = 6;
+        }
+        if (pn >= 1 && pn <= 4) {
+            ProductTops t;
+            if (tops) {
+                if (tops->empty()) {
+                    std::array<ProductTops, 5> unknown;
+                    unknown.fill(ProductTops{-1.0, -1.0});
+                    tops->assign(kGroupCapacity, unknown);
+                }
+                ProductTops& cached = (*tops)[static_cast<std::size_t>(group)][static_cast<std::size_t>(pn)];
+                if (cached.pulpwood < 0.0) cached = ProductTopsOf(doc, group, pn);
+                t = cached;
+            } else {
+                t = ProductTopsOf(doc, group, pn);
+            }
+            stTop = t.sawtimber;
+            pwTop = t.pulpwood;
+        }
+    } else {
+        stTop = pwTop = 999.0;
+    }
+
+    const float stump = doc.TreeExtraFloat1[r];
+    std::vector<std::string> f;
+    f.reserve(140);
+    f.push_back(Int(fileNo));
+    f.push_back(Int(plotNo));
+    f.push_back(Int(treeNo));
+    f.push_back(species);
+    f.push_back(Int(doc.TreeCount[r]));
+    f.push_back(Fixed(Converted(doc.TreeDbh[r], 1, UnitInchCentimetre), 1));
+    f.push_back(Fixed(Converted(doc.TreeMerchHeight[r], 1, UnitFootDecimetre), 1));
+    f.push_back(trespass ? "0.0" : Fixed(Converted(doc.TreeSawHeight[r], 1, UnitFootDecimetre), 1));
+    f.push_back(trespass ? "0.0" : Fixed(Converted(doc.TreePulpHeight[r], 1, UnitFootDecimetre), 1));
+    f.push_back(trespass ? "0" : Fixed(Converted(doc.TreeTm[r], 0, UnitInchCentimetre), 0));
+    f.push_back(Fixed(doc.TreeFormClass[r], 0));
+    f.push_back(Int(pn));
+    f.push_back(Int(doc.TreeProduct[r]));
+    f.push_back(Int(doc.TreeAge[r]));
+    f.push_back(Fixed(Converted(doc.TreeHeight[r], 1, UnitFootDecimetre), 1));
+    f.push_back(Fixed(Converted(doc.TreeRadialGrowth[r], 2, UnitInchCentimetre), 2));
+    f.push_back(Fixed(Converted(doc.TreeBarkThickness[r], 2, UnitInchCentimetre), 2));
+    f.push_back(trespass ? "0" : Int(doc.TreeRp[r]));
+    f.push_back(Int(doc.TreeOp[r]));
+    f.push_back(trespass ? "0" : Int(doc.TreePo[r]));
+    f.push_back(Int(doc.TreeCategoryA[r]));
+    f.push_back(Int(doc.TreeCategoryB[r]));
+    f.push_back(Int(doc.TreeDefect[r]));
+    if (trespass) {
+        f.push_back(Fixed(Converted(doc.TreeSawHeight[r], 1, UnitFootDecimetre), 2));
+        f.push_back(Fixed(Converted(doc.TreePulpHeight[r], 1, UnitInchCentimetre), 1));
+    } else {
+        // A stump height not yet recorded is a negative marker and goes out as it is.
+        f.push_back(Fixed(stump > 0.0f ? Converted(stump, 2, UnitFootDecimetre) : stump, 2));
+        f.push_back("0.0");
+    }
+    f.push_back(Int(doc.TreeRecordType[r]));
+    f.push_back(Fixed(stTop, 1));
+    f.push_back(Fixed(pwTop, 1));
+
+    doc.TreeSegments[r] = ConvertSegmentStringToCurrent(doc.TreeSegments[r]);
+    const std::string& s = doc.TreeSegments[r];
+    if (s.size() >= kSegmentStringLength && s[0] != '\0') {
+        const auto byteAt = [&s](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(s[i])); };
+        float breakTop = 0.0f, height = 0.0f;
+        UnpackFloatFromString(2, &breakTop, s);
+        UnpackFloatFromString(10, &height, s);
+        f.push_back(Fixed(Converted(height, 1, UnitFootDecimetre), 2));
+        f.push_back(Int(byteAt(1) > 3 ? 0 : byteAt(1)));
+        f.push_back(Int(static_cast<long long>(Converted(breakTop, 0, UnitInchCentimetre))));
+        unsigned grade[kSegmentCount], bits[kSegmentCount];
+        for (int k = 0; k < kSegmentCount; ++k) {
+            const std::size_t at = kSegmentStart + kSegmentBytes * static_cast<std::size_t>(k);
+            grade[k] = byteAt(at);
+            float packed = 0.0f;
+            UnpackFloatFromString(static_cast<int>(at + 1), &packed, s);
+            bits[k] = packed > 0.0f ? static_cast<unsigned>(static_cast<std::int32_t>(packed)) : 0u;
+        }
+        for (int k = 0; k < kSegmentCount; ++k) f.push_back(Int(grade[k] & 31u));
+        for (int k = 0; k < kSegmentCount; ++k) f.push_back(Int(grade[k] >> 5));
+        for (int k = 0; k < kSegmentCount; ++k)
+            f.push_back(Int(static_cast<long long>(Converted(static_cast<double>(bits[k] & 1023u), 0, UnitFootDecimetre))));
+        for (int k = 0; k < kSegmentCount; ++k) f.push_back(Int((bits[k] >> 10) & 63u));
+        for (int k = 0; k < kSegmentCount; ++k)
+            f.push_back(Int(byteAt(kSegmentStart + kSegmentBytes * static_cast<std::size_t>(k) + 5)));
+        f.push_back(Int(byteAt(0)));
+    } else {
+        f.push_back("0.00");
+        for (int k = 0; k < 103; ++k) f.push_back("0");
+    }
+
+    if (doc.CustomTreeFieldsDefined != 0) {
+        for (std::size_t j = 0; j < kCustomTreeFieldCapacity; ++j) {
+            if (doc.CustomTreeFieldInUse[j] == 0) continue;
+            const int type = doc.CustomTreeFieldTypes[j] & 0xFF;
+            const std::string entry =
+                FormatCustomValueEntry(type, static_cast<int>(j), doc.CustomTreeDecimals[j], doc.CustomTreeValues[j][r],
+                                       doc.CustomTreeTexts[j][r], doc.CustomTreeBytes2[j][r], 1);
+            f.push_back(pknFormat ? ReduceCustomValueForPkn(entry, type) : entry);
+        }
+    }
+    return f;
+}

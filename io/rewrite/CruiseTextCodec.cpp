@@ -12,7 +12,7 @@ int WriteCruiseTextToPath(CQuorvelDoc& doc, const std::string& path, const Cruis
     if (file == nullptr) return kTextFileFailed;
     std::FILE* previous = doc.TextFile;
     doc.TextFile = file;
-    int result = WriteCruiseTextFile(doc, 2, s.selector, s.categoryACount, s.categoryA, s.categoryBCount, s.categoryB,
+    int result = WriteCruiseTextFile(doc, s.format, s.selector, s.categoryACount, s.categoryA, s.categoryBCount, s.categoryB,
                                      s.keepZeroDbhCurrent, s.keepZeroDbhPrevious, s.stripMeasurementIds,
                                      s.copyPreviousDbh) == 0
                      ? kTextDone

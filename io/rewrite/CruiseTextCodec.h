@@ -6,7 +6,7 @@
 
 #include "document/CruiseTextRewrite.h"
 
-// Creates path and writes the document into it in the record format.
+// Creates path and writes the document into it in the selection's format.
 int WriteCruiseTextToPath(CQuorvelDoc& doc, const std::string& path, const CruiseTextSelection& selection);
 // Reads the text at path into the document (its plots are appended).
 int ReadCruiseTextFromPath(CQuorvelDoc& doc, const std::string& path);

@@ -14,6 +14,7 @@
 #include "document/QuorvelDoc.h"
 #include "document/TreeSegmentString.h"
 #include "io/writers/CruiseListing.h"
+#include "io/writers/CruiseTextSideRows.h"
 #include "io/writers/StratumParameterBlock.h"
 #include "io/writers/TextOutput.h"
 #include "io/writers/TreeRowRules.h"
@@ -572,7 +573,7 @@ int WriteTreeIfSelected(CQuorvelDoc& doc, TextOutput& out, int row, int /*mode*/
 int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector, int categoryAOn,
                         const std::uint8_t* categoryASelected, int categoryBOn,
                         const std::uint8_t* categoryBSelected, int keepZeroDbhSecond, int keepZeroDbhFirst,
-                        int clearStatus, int carryDbh) {
+                        int clearStatus, int carryDbh, CruiseTextSideRows* sideRows) {
     CNumericLocaleScope cLocale;
     TextOutput out(doc.TextFile);
     doc.LargestPlotTreeRecordCount = 0;
@@ -588,7 +589,9 @@ int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector, int categoryAO
     } else {
         WriteRecordHeader(doc, out, selector);
     }
+    if (sideRows && !sideRows->TractEnd(doc)) return 1;
     if (!WriteStratumBlocks(doc, out, selector)) return 1;
+    if (sideRows && !sideRows->Strata(doc)) return 1;
 
     out.Printf("\n\n");
     for (std::size_t i = 0; i < doc.StratumNames.size(); ++i) {
@@ -619,6 +622,7 @@ int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector, int categoryAO
             }
         } else {
             WritePlotRecords(doc, out, selector, static_cast<long>(plot) + 1);
+            if (sideRows && !sideRows->Plot(doc, static_cast<int>(plot) + 1)) return 1;
         }
 
         std::uint32_t trees = 0;
@@ -628,11 +632,14 @@ int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector, int categoryAO
             if (page == kNoPage || static_cast<std::int32_t>(page) < 0) continue;
             if (doc.ReadTreePage(page) != 1) return 1;
             const int rows = std::min<int>(doc.RowsPerPage, static_cast<int>(kTreeRowCapacity));
-            for (int row = 0; row < rows; ++row)
-                if (TreeRecordHasData(doc, row, selector, keepZeroDbhSecond) == 1)
-                    trees += static_cast<std::uint32_t>(WriteTreeIfSelected(
-                        doc, out, row, mode, selector, categoryAOn, categoryASelected, categoryBOn, categoryBSelected,
-                        keepZeroDbhSecond, keepZeroDbhFirst, clearStatus, carryDbh));
+            for (int row = 0; row < rows; ++row) {
+                if (TreeRecordHasData(doc, row, selector, keepZeroDbhSecond) != 1) continue;
+                const int written = WriteTreeIfSelected(doc, out, row, mode, selector, categoryAOn, categoryASelected,
+                                                        categoryBOn, categoryBSelected, keepZeroDbhSecond,
+                                                        keepZeroDbhFirst, clearStatus, carryDbh);
+                trees += static_cast<std::uint32_t>(written);
+                if (written > 0 && sideRows && !sideRows->Tree(doc, row)) return 1;
+            }
         }
         // The single plot of mode 99 gathers the trees of every kept plot.
         if (mode == 99) trees = singlePlotTrees += trees;

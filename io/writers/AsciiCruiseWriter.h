@@ -7,6 +7,7 @@
 
 class CQuorvelDoc;
 class TextOutput;
+class CruiseTextSideRows;
 
 // Writes the document into doc.TextFile, which the caller opened (in binary
 // mode: the writer writes the CR LF itself) and closes.
@@ -21,15 +22,18 @@ class TextOutput;
 //         measurement whose dbh is not above 0; clearStatus 1 writes the
 //         selected trees with status 0; carryDbh 1 gives a second
 //         measurement without dbh the dbh of the first measurement before it.
+//   sideRows: when given, called back for the tract, strata, plots and
+//         written trees (CruiseTextSideRows.h).
 // Returns 0 when everything was written, 1 when there was no output file, a
-// write failed or a plot or tree page could not be read from the scratch
+// side row failed, a write failed or a plot or tree page could not be read from the scratch
 // files. Leaves in the document the traces the format asks for (tract texts
 // without "|", cleaned species codes, converted segment strings, set plot
 // times, LargestPlotTreeRecordCount).
 int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector = 0, int categoryAOn = 0,
                         const std::uint8_t* categoryASelected = nullptr, int categoryBOn = 0,
                         const std::uint8_t* categoryBSelected = nullptr, int keepZeroDbhSecond = 1,
-                        int keepZeroDbhFirst = 1, int clearStatus = 0, int carryDbh = 0);
+                        int keepZeroDbhFirst = 1, int clearStatus = 0, int carryDbh = 0,
+                        CruiseTextSideRows* sideRows = nullptr);
 
 // Creates the file at path, writes the document into it (mode and selector
 // as above, no filters) and closes it. Returns 0 when the file was written

@@ -122,7 +122,7 @@ TEST_F(Run, RefusalsAtTheRunStart) {
         {"metric", [](Run& r) { r.sampling.MeasurementSystem = 1; },
          "For this dll to run, the measurement unit must be set to English", false},
         {"all groups and species", [](Run& r) { r.level.CombineAllGroups = 1; }, "", false},
-        {"growth run", [](Run& r) { r.level.GroupByCategoryA = 1; }, "", false},
+        {"growth run", [](Run& r) { r.level.GrowthRun = 1; }, "", false},
         {"cancel", [](Run& r) { r.dialogResult = static_cast<int>(IDCANCEL); }, "", false},
         {"missing master", [](Run& r) { fs::remove(r.program / "QuorvelStandardReports.json"); },
          "Could not find and copy master report xlsm ", true},

@@ -16,6 +16,7 @@
 #include "app/MenuResources.h"
 #include "app/ProcessManagementTimer.h"
 #include "app/QuorvelView.h"
+#include "app/StratifiedTractRun.h"
 #include "core/gui/DialogBarExt.h"
 #include "core/gui/ToolBarWithCombo.h"
 #include "document/DocumentDialogs.h"
@@ -271,6 +272,24 @@ TEST_F(MainFrameTest, TimedBackupStartsWithTheWindowFollowsItsOptionsAndSavesOnl
     frame.View()->OnBackupTimer();
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_FALSE(doc.IsModified());
+    frame.SetDocument(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, BatchExportCommandAsksForASelectionFirst) {
+    CMainFrame frame(nullptr);
+    ASSERT_NE(frame.MenuAction(40134), nullptr);
+    EXPECT_EQ(frame.MenuAction(40134)->text().toStdString(), "Batch Export CSV Files for External Consumers");
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(0);
+    frame.SetDocument(&doc);
+    StratumFileList.clear();
+    presenter_.Clear();
+    frame.OnCommand(40134);
+    EXPECT_EQ(presenter_.LastText(), "Please select files to export from the Select Strata menu dialog.");
     frame.SetDocument(nullptr);
 }
 

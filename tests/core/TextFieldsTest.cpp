@@ -202,6 +202,28 @@ TEST(TextFieldsTest, PadStringToWidthGivesExactlyTheWidth) {
     }
 }
 
+// Long fields are trimmed eight bytes at a time: every byte value at every
+// place of a 40-byte blank field (and next to a word) trims as byte by byte.
+TEST(TextFieldsTest, TrimOfLongFieldsEqualsByteByByteTrim) {
+    const auto slowTrim = [](const std::string& t) {
+        const auto above = [](char c) { return static_cast<signed char>(c) > 32; };
+        std::size_t b = 0, e = t.size();
+        while (b < e && !above(t[b])) ++b;
+        while (e > b && !above(t[e - 1])) --e;
+        return t.substr(b, e - b);
+    };
+    for (const char* word : {"", "x", "long word"}) {
+        for (int value = 1; value < 256; ++value) {
+            for (std::size_t at = 0; at < 40; ++at) {
+                std::string field(40, ' ');
+                field.replace(at < 20 ? 30 : 2, std::strlen(word), word);
+                field[at] = static_cast<char>(value);
+                ASSERT_EQ(TrimCopyString(field), slowTrim(field)) << value << " at " << at << " with " << word;
+            }
+        }
+    }
+}
+
 TEST(TextFieldsTest, TrimCopyDropsBytesNotAboveBlank) {
     const std::pair<std::string, std::string> cases[] = {
         {"  x y  ", "x y"},

@@ -26,6 +26,8 @@ protected:
         savedShared_ = SharedProgramFolder;
         savedPrefix_ = InstanceFilePrefix;
         savedSystem_ = MeasurementSystem;
+        savedSuppress_ = SuppressEnglishVUs;
+        savedCountry_ = CountryCode;
         savedPlugin_ = ProfilePluginFunctionCount;
         const auto root = qvtest::MakeTempDir("docblocks");
         std::filesystem::create_directories(root / "QuorvelPC" / "Work");
@@ -43,6 +45,8 @@ protected:
         SharedProgramFolder = savedShared_;
         InstanceFilePrefix = savedPrefix_;
         MeasurementSystem = savedSystem_;
+        SuppressEnglishVUs = savedSuppress_;
+        CountryCode = savedCountry_;
         ProfilePluginFunctionCount = savedPlugin_;
     }
 
@@ -97,7 +101,7 @@ protected:
 
 private:
     std::string savedAppData_, savedHandheld_, savedShared_, savedPrefix_;
-    std::int32_t savedSystem_ = 0, savedPlugin_ = 0;
+    std::int32_t savedSystem_ = 0, savedPlugin_ = 0, savedSuppress_ = 0, savedCountry_ = 0;
 };
 
 template <typename T>

@@ -46,6 +46,21 @@ TEST_F(DocumentCommandTableTest, EachRuleFollowsTheStateItReads) {
         {"previous tract: remeasurement", [](CQuorvelDoc& d) { d.AlternateMeasurement = 1; }, 32892, true},
         {"previous tract: audit", [](CQuorvelDoc& d) { d.AlternateMeasurement = 2; }, 32892, true},
         {"never: XML export", [](CQuorvelDoc&) {}, 40012, false},
+        {"double point: point cruise", [](CQuorvelDoc& d) { d.CruiseType = 1; }, 32959, true},
+        {"double point: plot cruise", [](CQuorvelDoc& d) { d.CruiseType = 0; }, 32959, false},
+        {"double point: already double point", [](CQuorvelDoc& d) { d.CruiseType = 2; }, 32959, false},
+        {"to plots: point cruise", [](CQuorvelDoc& d) { d.CruiseType = 1; }, 32960, true},
+        {"to plots: one cumulative point", [](CQuorvelDoc& d) { d.CruiseType = 1, d.EntryFormLayout = 5; }, 32960,
+         false},
+        {"to plots: plot cruise", [](CQuorvelDoc& d) { d.CruiseType = 0; }, 32960, false},
+        {"to plots: double point", [](CQuorvelDoc& d) { d.CruiseType = 2; }, 32960, false},
+        {"to plots: stump cruise", [](CQuorvelDoc& d) { d.CruiseType = 3; }, 32960, false},
+        {"to points: plot cruise", [](CQuorvelDoc& d) { d.CruiseType = 0; }, 32961, true},
+        {"to points: one cumulative plot", [](CQuorvelDoc& d) { d.CruiseType = 0, d.EntryFormLayout = 5; }, 32961,
+         false},
+        {"to points: point cruise", [](CQuorvelDoc& d) { d.CruiseType = 1; }, 32961, false},
+        {"single plot: always, locked double point", [](CQuorvelDoc& d) { SettingsLocked = 1, d.CruiseType = 2; },
+         40015, true},
     };
     for (const Case& c : cases) {
         SettingsLocked = 0;

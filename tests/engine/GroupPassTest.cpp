@@ -429,6 +429,43 @@ TEST_F(GroupDoc, MerSpecsRecordLaysTheGroupOutForTheExportModule)
         EXPECT_EQ(b[offset], 0xAB) << offset;
 }
 
+// A compilation keeps each group's record once filled: a group loaded again,
+// after others, gets the bytes a fill would write, in English and in metric,
+// and the bytes no field names keep what the record had.
+TEST_F(GroupDoc, KeptGroupRecordsEqualFreshFills)
+{
+    const int savedSystem = MeasurementSystem;
+    for (int system : {0, 1}) {
+        MeasurementSystem = system;
+        FillDistinctGroup(*doc, 17);
+        doc->SawlogThresholdDbh[5] = 21.0f;
+        ExportGroupMerSpecsBlock kept;
+        kept.Bytes.fill(0xAB);
+        GroupMerSpecsCache cache(*doc);
+        for (int g : {17, 5, 17, 0, 5, 17}) {
+            cache.Fill(&kept, g);
+            ExportGroupMerSpecsBlock fresh;
+            fresh.Bytes.fill(0xAB);
+            FillGroupMerSpecsRecord(*doc, &fresh, g);
+            EXPECT_EQ(kept.Bytes, fresh.Bytes) << "group " << g << ", system " << system;
+        }
+        // Through the group setup, as a compilation loads its groups.
+        {
+            const GroupMerSpecsCacheScope scope(*doc, *calc);
+            int tracker = kNoGroupChangeTracker;
+            for (int g : {17, 5, 17}) {
+                SetupGroupPass(*doc, *calc, g, &tracker);
+                ExportGroupMerSpecsBlock expected = calc->GroupMerSpecs;
+                FillGroupMerSpecsRecord(*doc, &expected, g);
+                SetMerSpecsNameHandle(*calc, &expected, g);
+                EXPECT_EQ(calc->GroupMerSpecs.Bytes, expected.Bytes) << "group " << g << ", system " << system;
+            }
+        }
+        EXPECT_EQ(calc->GroupSpecsCache, nullptr);
+    }
+    MeasurementSystem = savedSystem;
+}
+
 TEST_F(GroupDoc, GroupRecordForTheWritersHasItsOwnLayout)
 {
     FillDistinctGroup(*doc, 17);

@@ -28,7 +28,10 @@ T At(const unsigned char* bytes, std::size_t offset) {
 class ProfilePluginTest : public ::testing::Test {
 protected:
     void SetUp() override { UnbindStemProfilePlugIn(); }
-    void TearDown() override { UnbindStemProfilePlugIn(); }
+    void TearDown() override {
+        ProfileCallbackTarget = nullptr;
+        UnbindStemProfilePlugIn();
+    }
 
     void BindFull() {
         ASSERT_TRUE(BindStemProfilePlugIn("QvTestStemProfile.dll"));
@@ -218,8 +221,7 @@ TEST_F(ProfilePluginTest, PlugInMerchandizesThroughTheVolumeRequest) {
     EXPECT_EQ(request.PulpOrGroupWeightPerCord, 5000.0);
     EXPECT_EQ(request.CategoryWeightPerCubicD, 60.0);
     EXPECT_EQ(request.CategoryWeightPerCordD, 5600.0);
-    for (int i = 0; i < kProfileCallbackCount; ++i)
-        EXPECT_EQ(request.Callbacks[i] == nullptr, i == ProfileCallbackPredictHeight) << i;
+    for (int i = 0; i < kProfileCallbackCount; ++i) EXPECT_NE(request.Callbacks[i], nullptr) << i;
 
     std::string segment = ExpandSegmentString(1.25f, 0, 0, 0.0f, 0);
     ASSERT_TRUE(calc.PlugInMerchandizeTree(record, segment, request));
@@ -267,3 +269,102 @@ TEST_F(ProfilePluginTest, MerchandizedOnlyWithResultOneAndTheFlagSet) {
 }
 
 }  // namespace
+
+// Every slot reaches its own operation of the live computation object with
+// the plug-in's arguments in order; the two volume slots add no deduction.
+TEST_F(ProfilePluginTest, CallbackSlotsForwardToTheLiveComputation) {
+    BindFull();
+    CCruiseCalc calc;
+    LoadTree(calc, 3);
+    void* slots[kProfileCallbackCount] = {};
+    FillProfileCallbackTable(slots);
+    for (int i = 0; i < kProfileCallbackCount; ++i) EXPECT_NE(slots[i], nullptr) << i;
+    const auto slot = [&](int i, auto type) { return reinterpret_cast<decltype(type)>(slots[i]); };
+
+    ProfileCallbackTarget = &calc;
+    // Slot 4 at breast height: the profile's own outside-bark dbh.
+    EXPECT_FLOAT_EQ(slot(ProfileCallbackDob, ProfileDiameterCallback{})(4.5f), 14.0f - 0.45f + 0.01f);
+    EXPECT_FLOAT_EQ(slot(ProfileCallbackDib, ProfileDiameterCallback{})(4.5f), calc.ProfileDib(4.5f));
+    EXPECT_EQ(slot(ProfileCallbackSpeciesIndex, ProfileSpeciesIndexCallback{})(), calc.ProfileSpeciesIndex());
+    EXPECT_EQ(slot(ProfileCallbackSawlogProductClass, ProfileSawlogProductClassCallback{})(0, 3),
+              calc.SawlogProductClass(0, 3));
+
+    struct Search {
+        int slot;
+        float (CCruiseCalc::*op)(float, float, float);
+    };
+    for (const Search& s : {Search{ProfileCallbackHeightToTopDiameter, &CCruiseCalc::HeightToTopDiameter},
+                            Search{ProfileCallbackBisectHeight, &CCruiseCalc::BisectHeightToDiameter},
+                            Search{ProfileCallbackFindHeightOfDiameter, &CCruiseCalc::FindHeightOfDiameterByBisection},
+                            Search{ProfileCallbackSolveFormClassHeight, &CCruiseCalc::SolveTotalHeightFromFormClass},
+                            Search{ProfileCallbackSolveFormClassProfileHeight,
+                                   &CCruiseCalc::SolveProfileHeightFromFormClass}}) {
+        SCOPED_TRACE(s.slot);
+        const float viaSlot = slot(s.slot, ProfileHeightSearchCallback{})(8.0f, 4.5f, 70.0f);
+        EXPECT_EQ(viaSlot, (calc.*s.op)(8.0f, 4.5f, 70.0f));
+    }
+    EXPECT_EQ(slot(ProfileCallbackSolveTotalHeight, ProfileSolveHeightCallback{})(6.0f, 40.0f),
+              calc.SolveTotalHeight(6.0f, 40.0f));
+    EXPECT_EQ(slot(ProfileCallbackSolveProfileHeight, ProfileSolveHeightCallback{})(6.0f, 40.0f),
+              calc.SolveProfileHeight(6.0f, 40.0f));
+
+    // Board feet and cubic feet between two heights, never with a deduction.
+    const double international = slot(ProfileCallbackInternationalVolume, ProfileInternationalCallback{})(1.0f, 41.0f);
+    EXPECT_EQ(international, calc.InternationalQuarterInchVolume(1.0f, 41.0f, 0.0f));
+    EXPECT_GT(international, calc.InternationalQuarterInchVolume(1.0f, 41.0f, 1.0f));
+    double ob = -1.0, ib = -1.0, directOb = 0.0, directIb = 0.0;
+    slot(ProfileCallbackCubicVolume, ProfileCubicVolumeCallback{})(1.0f, 41.0f, &ob, &ib, 0.0f);
+    calc.CubicVolumeBetweenHeights(1.0f, 41.0f, directOb, directIb, 0.0f, 0.0f);
+    EXPECT_EQ(ob, directOb);
+    EXPECT_EQ(ib, directIb);
+    EXPECT_GT(ob, ib);
+    EXPECT_GT(ib, 0.0);
+
+    // Slot 1: the prediction's height, its top and its not-fitted flag as a
+    // 32-bit int where the plug-in pointed.
+    float top = 0.0f, flagWord = 0.0f, directTop = 0.0f;
+    int directFlag = -1;
+    const float predicted = slot(ProfileCallbackPredictHeight, ProfilePredictHeightCallback{})(6.0f, &top, &flagWord);
+    EXPECT_EQ(predicted, calc.PredictTreeHeight(6.0f, directTop, directFlag));
+    EXPECT_GE(predicted, 6.5f);
+    EXPECT_EQ(top, directTop);
+    std::int32_t flag = -1;
+    std::memcpy(&flag, &flagWord, sizeof flag);
+    EXPECT_EQ(flag, directFlag);
+    EXPECT_EQ(flag, 1);  // no fitted group model
+
+    // Slot 0: no pattern gives -1, a pattern without length -2.
+    const auto pattern = slot(ProfileCallbackQuickGradePattern, ProfileQuickGradePatternCallback{});
+    float merch = -5.0f, gradeTop = -5.0f;
+    calc.CurrentSegmentString = ExpandSegmentString(1.0f, 0, 0, 0.0f, 0);
+    EXPECT_EQ(pattern(&merch, &gradeTop), -1);
+    calc.CurrentSegmentString[0] = 1;
+    EXPECT_EQ(pattern(&merch, &gradeTop), -2);
+    PackFloatIntoString(static_cast<int>(kSegmentStart) + 1, 16.0f, calc.CurrentSegmentString);
+    const int kind = pattern(&merch, &gradeTop);
+    float directMerch = 0.0f, directGradeTop = 0.0f, third = 0.0f;
+    EXPECT_EQ(kind, calc.ReadQuickGradePattern(directMerch, directGradeTop, third));
+    EXPECT_GE(kind, 0);
+    EXPECT_EQ(merch, directMerch);
+    EXPECT_EQ(gradeTop, directGradeTop);
+    EXPECT_GT(merch, 16.0f);
+
+    // Slots 8 and 9 answer the same with or without a computation object.
+    std::string segment = ExpandSegmentString(1.25f, 0, 0, 0.0f, 0);
+    const char* text = segment.data();
+    const auto unpack = slot(ProfileCallbackUnpackFloat, ProfileUnpackFloatCallback{});
+    const auto category = slot(ProfileCallbackIsGroupProductCategory, ProfileGroupCategoryCallback{});
+    const int withObject = category(3, 2, -1);
+    for (CCruiseCalc* target : {&calc, static_cast<CCruiseCalc*>(nullptr)}) {
+        ProfileCallbackTarget = target;
+        float stump = 0.0f;
+        EXPECT_EQ(unpack(10, &stump, &text), 14);
+        EXPECT_EQ(stump, 1.25f);
+        EXPECT_EQ(unpack(198, &stump, &text), 202);  // past the string: 0
+        EXPECT_EQ(stump, 0.0f);
+        EXPECT_EQ(category(3, 2, -1), withObject);
+    }
+    // Without a computation object the tree's slots answer nothing.
+    EXPECT_EQ(pattern(&merch, &gradeTop), -1);
+    EXPECT_EQ(slot(ProfileCallbackDob, ProfileDiameterCallback{})(4.5f), 0.0f);
+}

@@ -16,6 +16,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "document/MainFrameLink.h"
+#include "document/PluginDataBlock.h"
 #include "document/QuorvelDoc.h"
 #include "engine/ExportClient.h"
 #include "platform/ModuleLoader.h"
@@ -216,6 +217,44 @@ TEST_F(FailingRun, ModuleSeesTheCallsOfARunInOrder) {
         EXPECT_EQ(std::count(calls->begin(), calls->end(), "start"), std::count(calls->begin(), calls->end(), "end"));
         FreeModule(module);
     }
+}
+
+// The initialisation block carries the program's run mode at 0x0d8, the
+// plug-in data block's tract, stratum, plot and tree list records and the
+// document's default product names and codes.
+TEST_F(FailingRun, InitializationCarriesTheRunModeAndTheListRecords) {
+    MainFrameDocumentSettings settings;
+    const SettingsInstalled installed(settings);
+    const std::string path = std::string(QV_EXPORT_RECORDERS) + "/recorder_full/ExportRecorder.so";
+    void* module = LoadModuleByName(path);
+    ASSERT_NE(module, nullptr) << LastModuleError();
+    const auto runMode = reinterpret_cast<int (*)()>(GetModuleEntry(module, "RecordedRunMode"));
+    const auto lists = reinterpret_cast<const void* const* (*)()>(GetModuleEntry(module, "RecordedListRecords"));
+    const auto names = reinterpret_cast<const std::string* (*)()>(GetModuleEntry(module, "RecordedProductNames"));
+    const auto codes = reinterpret_cast<const std::string* (*)()>(GetModuleEntry(module, "RecordedProductCodes"));
+    settings.ExportDll = path;
+    const int savedRunMode = RunMode;
+    for (int mode : {2, 0}) {
+        SCOPED_TRACE(mode);
+        RunMode = mode;
+        FreshRun();
+        const CompilationRunResult run = RunCompilation(*doc);
+        RunMode = savedRunMode;
+        ASSERT_TRUE(run.Compiled) << run.Failure;
+        EXPECT_EQ(runMode(), mode);
+        const void* const want[4] = {&PluginData.Lists[0], &PluginData.Lists[3], &PluginData.Lists[1],
+                                     &PluginData.Lists[2]};
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(lists()[k], want[k]) << k;
+        // The eleven default product names and codes of the document.
+        std::string wantNames, wantCodes;
+        for (int i = 0; i < 11; ++i) {
+            wantNames += doc->ProductNames[static_cast<std::size_t>(i)] + "|";
+            wantCodes += doc->ProductCodes[static_cast<std::size_t>(i)] + "|";
+        }
+        EXPECT_EQ(*names(), wantNames);
+        EXPECT_EQ(*codes(), wantCodes);
+    }
+    FreeModule(module);
 }
 
 }  // namespace

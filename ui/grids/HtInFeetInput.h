@@ -96,6 +96,9 @@ public:
     // A double click on a listing row opens that plot, page and tree (each
     // from 1); the listing installs what follows (reopen and rebuild).
     std::function<void(int plot, int page, int tree)> listingOpen;
+    // The columns the listing deleted as hidden, by their place in the full
+    // layout (ascending); a refill puts them back first.
+    std::vector<int> listingRemovedColumns;
     // "Quit" on the listing: its owner closes and deletes it.
     std::function<void()> listingQuit;
     std::array<std::string, 500>& Segments() { return m_segments; }

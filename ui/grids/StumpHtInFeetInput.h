@@ -74,6 +74,9 @@ public:
     // A click on a listing row names its plot, page and tree (each from 1);
     // the listing's owner opens that plot and rebuilds the listing.
     std::function<void(int plot, int page, int tree)> listingOpen;
+    // The columns the listing deleted as hidden, by their place in the full
+    // layout (ascending); a refill puts them back first.
+    std::vector<int> listingRemovedColumns;
     std::function<void()> listingQuit;
     std::array<std::string, 500>& Segments() { return m_segments; }
 

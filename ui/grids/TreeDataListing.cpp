@@ -1,5 +1,6 @@
 #include "ui/grids/TreeDataListing.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/gui/GridColumnHelpers.h"
@@ -49,12 +50,46 @@ private:
     bool modified_;
 };
 
+// The rows fill the full layout: columns deleted by an earlier fill come
+// back (hidden, at their places) so every column is where the form puts it.
+template <class Form>
+void RestoreRemovedColumns(Form& form) {
+    std::vector<int>& removed = form.listingRemovedColumns;
+    if (removed.empty()) return;
+    SpreadOCX_To_DLL& grid = form.TreeGrid();
+    HSPREAD h = grid.GridWindow();
+    grid.SetMaxCols(grid.GetMaxCols() + static_cast<int>(removed.size()));
+    // In ascending order every column before the next place is already back.
+    for (int col : removed) {
+        SSInsertCols(h, col, 1);
+        SSShowCol(h, col, 0);
+    }
+    removed.clear();
+}
+
+// The listing holds what it shows: as many rows as lines, and none of the
+// columns the layout hides.
+template <class Form>
+void TrimListing(Form& form, int rows) {
+    SpreadOCX_To_DLL& grid = form.TreeGrid();
+    HSPREAD h = grid.GridWindow();
+    grid.SetMaxRows(std::max(rows, 1));
+    std::vector<int> hidden;
+    for (int col = 1; col <= grid.GetMaxCols(); ++col)
+        if (SSIsColHidden(h, col)) hidden.push_back(col);
+    const int removed = RemoveHiddenGridColumns(grid);
+    if (removed == 0) return;
+    grid.SetMaxCols(grid.GetMaxCols() - removed);
+    if (removed == static_cast<int>(hidden.size())) form.listingRemovedColumns = std::move(hidden);
+}
+
 // Both forms list alike: one row per tree that holds data, the plot columns
 // first; only the standard form has grade columns.
 template <class Form>
 int FillListing(CQuorvelDoc& doc, Form& form, const std::vector<int>& plots, bool grades, int treeColumns) {
     CurrentPlotKeeper keep(doc);
     CNumericLocaleScope locale;
+    RestoreRemovedColumns(form);
     SpreadOCX_To_DLL& grid = form.TreeGrid();
     HSPREAD h = grid.GridWindow();
     SSSetBool(h, SSB_REDRAW, 0);
@@ -94,6 +129,7 @@ int FillListing(CQuorvelDoc& doc, Form& form, const std::vector<int>& plots, boo
             }
         }
     }
+    TrimListing(form, row);
     SSSetBool(h, SSB_REDRAW, 1);
     return row;
 }

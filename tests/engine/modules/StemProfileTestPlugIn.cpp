@@ -89,7 +89,7 @@ QV_EXPORT int QVProfileGetVolumes(ProfileTreeData*, const void* merSpecs, const 
     callbackResults[1] = dib ? dib(4.5f) : -1.0f;
     callbackResults[2] = species ? static_cast<float>(species()) : -1.0f;
     float stump = -1.0f;
-    if (unpack) unpack(10, &stump, segment);
+    if (unpack) unpack(10, &stump, &segment);
     callbackResults[3] = stump;
     *request->MerchHeight = 33.0f;
     *request->Results[4] = 123.0;   // sawlog cubic outside bark

@@ -12,14 +12,31 @@ namespace {
 std::vector<std::string> calls;
 std::vector<double> treeBasalAreas;
 std::vector<float> thresholds;
+// The run mode byte and the four list records of the last initialisation.
+int runMode = -1;
+const void* listRecords[4] = {};
+std::string productNames, productCodes;  // the eleven defaults, '|' after each
 }  // namespace
 
 QX std::vector<std::string>* RecordedCalls() { return &calls; }
 QX std::vector<double>* RecordedTreeBasalAreas() { return &treeBasalAreas; }
 QX std::vector<float>* RecordedThresholds() { return &thresholds; }
+QX int RecordedRunMode() { return runMode; }
+QX const std::string* RecordedProductNames() { return &productNames; }
+QX const std::string* RecordedProductCodes() { return &productCodes; }
+QX const void* const* RecordedListRecords() { return listRecords; }
 
-QX int QVExportInitialize(ExportInitBlock*, ExportSamplingBlock*, ExportReportLevelBlock*) {
+QX int QVExportInitialize(ExportInitBlock* init, ExportSamplingBlock*, ExportReportLevelBlock*) {
     calls.push_back("initialize");
+    runMode = init->RunMode;
+    for (int k = 0; k < 4; ++k) listRecords[k] = init->ListRecords[k];
+    const auto* codes = static_cast<const QvString*>(init->DocumentTables[0]);
+    productNames.clear();
+    productCodes.clear();
+    for (int i = 0; i < 11; ++i) {
+        productNames += std::string(init->ProductClassTexts ? init->ProductClassTexts[i].Text : "?") + "|";
+        productCodes += std::string(codes ? codes[i].Text : "?") + "|";
+    }
     return 1;
 }
 QX int QVExportStartGroup(ExportGroupRecord*) { calls.push_back("start"); return 1; }

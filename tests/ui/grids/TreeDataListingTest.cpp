@@ -17,6 +17,17 @@ namespace {
 
 using qvtreeform::Segment;
 
+// The column whose header reads header, 0 when none does.
+int ColumnHeaded(HSPREAD h, const std::string& header) {
+    for (int c = 1; c <= SSGetMaxCols(h); ++c)
+        if (qvtest::Data(h, c, 0) == header) return c;
+    return 0;
+}
+
+void ExpectNoHiddenColumn(HSPREAD h) {
+    for (int c = 1; c <= SSGetMaxCols(h); ++c) EXPECT_FALSE(SSIsColHidden(h, c)) << c;
+}
+
 class SaveTo : public FileDialogProvider {
 public:
     std::string path;
@@ -84,20 +95,27 @@ TEST_F(Listing, ListsEveryTreeWithPlotColumnsFirstAndGrades) {
     EXPECT_EQ(qvtest::Data(h, 1, 0), "PlotID");
     EXPECT_EQ(qvtest::Data(h, 7, 0), "Tree");
     EXPECT_EQ(qvtest::Data(h, 8, 0), "SpC") << "the tree columns follow the plot columns";
-    EXPECT_EQ(qvtest::Data(h, 51, 0), "SHt");
-    EXPECT_EQ(qvtest::Data(h, 52, 0), "SL1");
-    EXPECT_EQ(qvtest::Data(h, 53, 0), "SG1");
+    // The columns the layout hides are gone; the grade columns follow the shown ones.
+    ExpectNoHiddenColumn(h);
+    EXPECT_FALSE(form->listingRemovedColumns.empty()) << "the default layout hides columns";
+    const int dbh = ColumnHeaded(h, "Dbh"), product = ColumnHeaded(h, "Tree Product"), sl1 = ColumnHeaded(h, "SL1");
+    ASSERT_GT(dbh, 0);
+    ASSERT_GT(product, 0);
+    ASSERT_GT(sl1, 0);
+    EXPECT_EQ(qvtest::Data(h, sl1 - 1, 0), "SHt");
+    EXPECT_EQ(qvtest::Data(h, sl1 + 1, 0), "SG1");
+    EXPECT_EQ(SSGetMaxRows(h), 3) << "as many rows as trees";
     EXPECT_EQ(qvtest::Data(h, 1, 1), "P1");
     EXPECT_EQ(qvtest::Data(h, 8, 2), "WH");
     EXPECT_EQ(qvtest::Data(h, 1, 3), "P2");
     EXPECT_EQ(qvtest::Data(h, 5, 3), "2");
     EXPECT_EQ(qvtest::Data(h, 7, 3), "1");
-    EXPECT_EQ(qvtest::Data(h, 10, 3), "20.0");
+    EXPECT_EQ(qvtest::Data(h, dbh, 3), "20.0");
     EXPECT_EQ(qvtest::Data(h, 8, 4), "") << "three trees, three rows";
-    EXPECT_EQ(qvtest::Data(h, 53, 1), "G2");
-    EXPECT_EQ(qvtest::Data(h, 17, 1), "G-Auto") << "the product by name";
-    EXPECT_EQ(qvtest::Data(h, 17, 2), "Auto");
-    EXPECT_TRUE(SSGetLock(h, 10, 1)) << "every cell of the listing is locked";
+    EXPECT_EQ(qvtest::Data(h, sl1 + 1, 1), "G2");
+    EXPECT_EQ(qvtest::Data(h, product, 1), "G-Auto") << "the product by name";
+    EXPECT_EQ(qvtest::Data(h, product, 2), "Auto");
+    EXPECT_TRUE(SSGetLock(h, dbh, 1)) << "every cell of the listing is locked";
     EXPECT_FALSE(form->IsItemVisible(CHtInFeetInput::kOk));
     EXPECT_EQ(form->GetItemText(CHtInFeetInput::kCancel), "Quit");
     EXPECT_FALSE(doc->IsModified()) << "listing changes nothing";
@@ -110,6 +128,33 @@ TEST_F(Listing, ListsEveryTreeWithPlotColumnsFirstAndGrades) {
     opened.clear();
     form->HandleCellDoubleClick(10, 9);
     EXPECT_TRUE(opened.empty()) << "an empty row does nothing";
+}
+
+TEST_F(Listing, ARefillPutsEveryValueUnderItsHeaderAgain) {
+    auto form = CreateTreeDataListing(*doc, {0, 1}, true);
+    HSPREAD h = form->TreeGrid().GridWindow();
+    const int columns = SSGetMaxCols(h);
+    const int dbh = ColumnHeaded(h, "Dbh"), sl1 = ColumnHeaded(h, "SL1");
+    ASSERT_FALSE(form->listingRemovedColumns.empty());
+    // The entry form changed plot 2's tree and added a second one.
+    ASSERT_EQ(doc->ReadPlotHeader(1), 1);
+    ASSERT_EQ(doc->ReadTreePage(doc->PageList[0]), 1);
+    doc->TreeDbh[0] = 33.0f;
+    doc->TreeSpecies[1] = "WH";
+    doc->TreeCount[1] = 1;
+    doc->TreeDbh[1] = 9.0f;
+    ASSERT_EQ(doc->WriteTreePage(doc->PageList[0]), 1);
+
+    EXPECT_EQ(FillTreeDataListing(*doc, *form, {0, 1}, true), 4);
+    EXPECT_EQ(SSGetMaxCols(h), columns);
+    EXPECT_EQ(SSGetMaxRows(h), 4);
+    ExpectNoHiddenColumn(h);
+    EXPECT_EQ(ColumnHeaded(h, "Dbh"), dbh);
+    EXPECT_EQ(ColumnHeaded(h, "SL1"), sl1);
+    EXPECT_EQ(qvtest::Data(h, dbh, 3), "33.0");
+    EXPECT_EQ(qvtest::Data(h, dbh, 4), "9.0");
+    EXPECT_EQ(qvtest::Data(h, 8, 4), "WH");
+    EXPECT_EQ(qvtest::Data(h, sl1 + 1, 1), "G2");
 }
 
 TEST_F(Listing, SavedAsTabTextWorkbookAndPrinted) {
@@ -182,12 +227,14 @@ TEST_F(Listing, StumpCruisesListTheirStumpsWithPlotColumnsFirst) {
     HSPREAD h = form->TreeGrid().GridWindow();
     EXPECT_EQ(qvtest::Data(h, 7, 0), "Tree");
     EXPECT_EQ(qvtest::Data(h, 8, 0), "SpC");
-    EXPECT_EQ(qvtest::Data(h, 13, 0), "Tree Product");
+    ExpectNoHiddenColumn(h);
+    const int product = ColumnHeaded(h, "Tree Product");
+    ASSERT_GT(product, 0);
     EXPECT_EQ(qvtest::Data(h, 8, 2), "WH");
     EXPECT_EQ(qvtest::Data(h, 5, 3), "2");
-    EXPECT_EQ(qvtest::Data(h, 13, 1), "Auto") << "the product by name";
+    EXPECT_EQ(qvtest::Data(h, product, 1), "Auto") << "the product by name";
     EXPECT_EQ(qvtest::Data(h, 8, 4), "") << "three stumps, three rows";
-    EXPECT_TRUE(SSGetLock(h, 14, 1)) << "every cell of the listing is locked";
+    EXPECT_TRUE(SSGetLock(h, product, 1)) << "every cell of the listing is locked";
     EXPECT_FALSE(doc->IsModified()) << "listing changes nothing";
     EXPECT_EQ(doc->PlotId, "P1");
 

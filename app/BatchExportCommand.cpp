@@ -1,0 +1,63 @@
+#include "app/BatchExportCommand.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include "app/QuorvelApp.h"
+#include "app/StratifiedTractRun.h"
+#include "core/PathHelpers.h"
+#include "core/QuietMessageBox.h"
+#include "document/QuorvelDoc.h"
+#include "io/database/BatchExport.h"
+#include "ui/dialogs/ExportPathDlgs.h"
+
+namespace {
+
+class FrameBatchExportHost : public BatchExportHost {
+public:
+    explicit FrameBatchExportHost(CQuorvelApp* app) : app_(app) {}
+
+    bool ChooseOptions(BatchExportOptions& options) override {
+        CExportStandardOptions dialog(QApplication::activeWindow());
+        if (dialog.DoModal() != static_cast<int>(IDOK)) return false;
+        options.target = CExportStandardOptions::FileTypeIndex(dialog.m_fileTypes);
+        options.standardReport = CExportStandardOptions::WantsReportWorkbook(dialog.m_fileTypes);
+        options.volumeTable = dialog.m_volumeTable == 1;
+        options.pknFormat = dialog.m_exchangeFormat == 1;
+        options.extendedMeta = dialog.m_extendedMetadata == 1;
+        options.package = dialog.m_package;
+        return true;
+    }
+    std::string ChooseFolder(const std::string& title, const std::string& suggestion) override {
+        return BrowseForFolder(suggestion, nullptr, title.c_str());
+    }
+    bool SaveDocument(CQuorvelDoc& doc) override { return doc.OnFileSave() == 1 && !doc.IsModified(); }
+    int CheckDocumentHeader(const std::string& path) override { return CQuorvelApp::CheckDocumentHeader(path, 0); }
+    void WaitCursor(bool on) override {
+        if (on && !waiting_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!on && waiting_) QGuiApplication::restoreOverrideCursor();
+        waiting_ = on;
+    }
+    void RestoreDocument(CQuorvelDoc& doc, const std::string& path) override {
+        if (app_ != nullptr && !path.empty() && app_->OpenDocumentFile(path)) return;
+        if (!path.empty() && doc.LoadDocumentChecked(path, 1) == 1) {
+            doc.SetPathName(path);
+            return;
+        }
+        doc.ResetDocumentDefaults(0);
+        doc.LoadFailed = 999;  // a new document from the defaults, no template asked
+        if (app_ != nullptr) app_->OnFileNew();
+        else doc.OnNewDocument();
+    }
+
+private:
+    CQuorvelApp* app_;
+    bool waiting_ = false;
+};
+
+}  // namespace
+
+int RunBatchExportCommand(CQuorvelDoc& doc, CQuorvelApp* app) {
+    FrameBatchExportHost host(app);
+    return BatchExportExternalData(doc, StratumFileList, host);
+}

@@ -1,0 +1,137 @@
+// The plug-in data block: the stratum-info enumeration in its two passes,
+// the block's refresh from the document and the metric areas modules see.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ProgramGlobals.h"
+#include "document/PluginDataBlock.h"
+#include "document/QuorvelDoc.h"
+#include "tests/document/ScratchTestSupport.h"
+
+namespace {
+
+struct Seen {
+    int call, position, last;
+    std::string name, secondName;
+    double area, secondArea;
+};
+std::vector<Seen> seen;
+
+int Record(StratumInfoRecord* r) {
+    seen.push_back({r->CallNumber, r->ListPosition, r->LastFlag, r->StratumName->Text,
+                    r->SecondStratumName->Text, r->Area, r->SecondArea});
+    return 1;
+}
+
+class PluginDataBlockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedSystem_ = MeasurementSystem;
+        MeasurementSystem = 0;
+        doc = std::make_unique<CQuorvelDoc>();
+        ASSERT_EQ(doc->ScratchFilesOpen, 1);
+        doc->StratumNames = {"North", "South", "East"};
+        doc->StratumAreas = {10.0, 20.0, 30.0};
+        seen.clear();
+    }
+    void TearDown() override { MeasurementSystem = savedSystem_; }
+
+    void AddStratumRecords(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            doc->ResetStratumRecord();
+            doc->StratumId = name;
+            ASSERT_EQ(doc->WriteStratumRecord(doc->StratumRecordCount, 0), 1);
+            ++doc->StratumRecordCount;
+        }
+    }
+
+    qvtest::InstanceFolders folders;
+    std::unique_ptr<CQuorvelDoc> doc;
+    int savedSystem_ = 0;
+};
+
+TEST_F(PluginDataBlockTest, WithoutStratumFieldsEveryListedStratumComesOnceAsLast) {
+    AddStratumRecords({"South"});  // records are not read without stratum fields
+    ASSERT_EQ(InitStratumInfoRecord(*doc, 2), &PluginData);
+    EnumerateStratumInfo(*doc, Record);
+    ASSERT_EQ(seen.size(), 3u);
+    const char* names[3] = {"North", "South", "East"};
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(seen[j].call, j);
+        EXPECT_EQ(seen[j].position, j);
+        EXPECT_EQ(seen[j].last, 1);
+        EXPECT_EQ(seen[j].name, names[j]);
+        EXPECT_EQ(seen[j].secondName, names[j]);
+        EXPECT_EQ(seen[j].area, 10.0 * (j + 1));
+        EXPECT_EQ(seen[j].secondArea, seen[j].area);
+    }
+    EXPECT_EQ(PluginData.StratumInfo.DocumentIndex, 2);
+    EnumerateStratumInfo(*doc, nullptr);  // does nothing
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(PluginDataBlockTest, RecordsFirstThenTheListedStrataNoRecordNames) {
+    doc->CustomStratumFieldsDefined = 2;
+    AddStratumRecords({"East", "Ridge", "North"});
+    InitStratumInfoRecord(*doc, 0);
+    EnumerateStratumInfo(*doc, Record);
+    ASSERT_EQ(seen.size(), 4u);
+    struct Want {
+        const char* name;
+        int position, last;
+        double area;
+    };
+    const Want want[4] = {{"East", 2, 0, 30.0}, {"Ridge", -1, 0, 0.0}, {"North", 0, 0, 10.0}, {"South", 1, 1, 20.0}};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(seen[k].call, k);
+        EXPECT_EQ(seen[k].name, want[k].name);
+        EXPECT_EQ(seen[k].position, want[k].position);
+        EXPECT_EQ(seen[k].last, want[k].last);
+        EXPECT_EQ(seen[k].area, want[k].area);
+    }
+}
+
+TEST_F(PluginDataBlockTest, RefreshCarriesCountsAreasAndPlotSizesInTheRunUnits) {
+    doc->CustomTractFieldsDefined = 5;
+    doc->CustomPlotFieldsDefined = 4;
+    doc->CustomTreeFieldsDefined = 99;  // more than the tree record holds
+    doc->CustomStratumFieldsDefined = 1;
+    doc->StratumPlotSizeList.resize(2);
+    doc->StratumPlotSizeList[1].mainSlotKind[0] = 0;
+    doc->StratumPlotSizeList[1].mainSlotSize[0] = 0.2;  // acres
+    MeasurementSystem = 1;
+    InitStratumInfoRecord(*doc, 0);
+
+    const StratumInfoRecord& r = PluginData.StratumInfo;
+    EXPECT_EQ(r.MeasurementSystem, 1);
+    // 10 acres arrive as 4.05 hectares, rounded to 2 decimals.
+    ASSERT_NE(r.StratumAreas, nullptr);
+    EXPECT_DOUBLE_EQ(r.StratumAreas[0], 4.05);
+    EXPECT_STREQ(r.StratumNames[2].Text, "East");
+    EXPECT_EQ(r.StratumListRecord, &PluginData.Lists[3]);
+    EXPECT_EQ(r.SecondStratumListRecord, &PluginData.Lists[6]);
+    ASSERT_NE(r.StratumPlotSizes, nullptr);
+    const auto* sizes = static_cast<const StratumPlotSizes*>(r.StratumPlotSizes);
+    EXPECT_NEAR(sizes[1].mainSlotSize[0], 0.2 * 0.40468564224, 1e-6);
+    EXPECT_EQ(doc->StratumPlotSizeList[1].mainSlotSize[0], 0.2);  // the document keeps its units
+    EXPECT_EQ(r.DefaultPlotSizes, &PluginData.DefaultPlotSizeCopy);
+
+    const int counts[7] = {5, 4, 22, 1, 4, 22, 1};
+    const int capacities[7] = {75, 50, 22, 50, 50, 22, 50};
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(PluginData.Lists[k].Count, counts[k]);
+        EXPECT_EQ(PluginData.Lists[k].Capacity, capacities[k]);
+    }
+
+    EnumerateStratumInfo(*doc, Record);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_DOUBLE_EQ(seen[0].area, 4.05);
+}
+
+}  // namespace

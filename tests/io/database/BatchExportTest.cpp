@@ -1,0 +1,384 @@
+// The batch export end to end: fixture documents (three strata, custom
+// values with apostrophes, quotes and commas, a deleted and an unvisited
+// plot, a trespass cruise, a file that is no cruise document) written to CSV
+// files and a SQLite database, then read back with Debian's python3; the
+// questions before the run and the document restored after it.
+#include "io/database/BatchExport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "document/DocumentFile.h"
+#include "document/QuorvelDoc.h"
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/io/CruiseFixture.h"
+#include "tests/support/OdbcDrivers.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Python(const std::string& script) {
+    const fs::path file = qvtest::MakeTempDir("py") / "read.py";
+    qvtest::WriteFileBytes(file, script);
+    const std::string command = "/usr/bin/python3 " + file.string() + " 2>&1";
+    std::string out;
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+class ScriptedHost : public BatchExportHost {
+public:
+    BatchExportOptions options;
+    bool cancelOptions = false;
+    std::string folder;
+    int saves = 0;
+    std::vector<std::string> restored;
+
+    bool ChooseOptions(BatchExportOptions& o) override {
+        o = options;
+        return !cancelOptions;
+    }
+    std::string ChooseFolder(const std::string&, const std::string&) override { return folder; }
+    bool SaveDocument(CQuorvelDoc& doc) override {
+        ++saves;
+        doc.SetModifiedFlag(false);
+        return true;
+    }
+    int CheckDocumentHeader(const std::string& path) override { return fs::path(path).extension() == ".qvd" ? 1 : 0; }
+    void RestoreDocument(CQuorvelDoc& doc, const std::string& path) override {
+        restored.push_back(path);
+        if (!path.empty()) doc.LoadDocumentChecked(path, 1);
+    }
+};
+
+class BatchExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedRoot_ = DocumentRoot;
+        savedSystem_ = MeasurementSystem;
+        savedRunMode_ = RunMode;
+        RunMode = 0;
+        MeasurementSystem = 0;
+        root = qvtest::MakeTempDir("batchexport");
+        DocumentRoot = root.string();
+        host.folder = (root / "Export").string();
+        host.options.target = 2;
+        host.options.volumeTable = false;
+        host.options.extendedMeta = true;
+        host.options.package = 2;
+    }
+    void TearDown() override {
+        DocumentRoot = savedRoot_;
+        MeasurementSystem = savedSystem_;
+        RunMode = savedRunMode_;
+    }
+
+    // The small cruise on three strata: plots 11 and 12 of stratum SPRUCE,
+    // which has an area but no stratum record; plot 2 deleted, plot 3 not
+    // visited; a tree note with an apostrophe, a quote and a comma.
+    std::string SaveThreeStrata(const std::string& name) {
+        CQuorvelDoc doc;
+        doc.ResetDocumentDefaults(1);
+        qvtest::BuildSmallCruise(doc);
+        doc.StratumNames.push_back("SPRUCE");
+        doc.StratumAreas.push_back(20.0);
+        for (std::uint32_t p = 0; p < doc.PlotCount; ++p) {
+            EXPECT_EQ(doc.ReadPlotHeader(p), 1);
+            if (p >= 10) doc.StratumId = "SPRUCE";
+            if (p == 1) doc.PlotStatus = 0;
+            if (p == 2) doc.GpsVisitType = 0x80;
+            EXPECT_EQ(doc.WritePlotHeader(p), 1);
+        }
+        EXPECT_EQ(doc.ReadPlotHeader(0), 1);
+        EXPECT_EQ(doc.ReadTreePage(doc.PageList[0]), 1);
+        doc.CustomTreeTexts[2][0] = "O'Neil said \"crook\", 16 ft";
+        EXPECT_EQ(doc.WriteTreePage(doc.PageList[0]), 1);
+        const std::string path = (root / name).string();
+        EXPECT_EQ(doc.WriteDocumentToPath(path), 1);
+        return path;
+    }
+    std::string SaveTrespass(const std::string& name) {
+        CQuorvelDoc doc;
+        doc.ResetDocumentDefaults(1);
+        doc.CruiseType = 3;
+        doc.SaveDocumentSettings(0);  // the cruise type is kept with the document's settings
+        doc.SpeciesCodes[0] = "LP";
+        doc.StratumNames = {"STUMPS"};
+        doc.StratumAreas = {12.0};
+        qvtest::FixtureTree t;
+        t.species = "LP";
+        t.dbh = 14.0f;
+        t.sawHeight = 1.5f;   // the stump height column of a trespass cruise
+        t.pulpHeight = 16.0f; // the stump diameter column
+        t.totalHeight = 70.0f;
+        t.product = 2;
+        qvtest::FixturePlot p;
+        p.stratum = "STUMPS";
+        p.plotId = "S1";
+        p.trees = {t};
+        qvtest::AddFixturePlot(doc, 0, p);
+        const std::string path = (root / name).string();
+        EXPECT_EQ(doc.WriteDocumentToPath(path), 1);
+        return path;
+    }
+
+    int Run(CQuorvelDoc& doc, const std::vector<std::string>& files) {
+        return BatchExportExternalData(doc, files, host, &failure);
+    }
+    // Yes to the land-area question, then the run.
+    int RunYes(CQuorvelDoc& doc, const std::vector<std::string>& files) {
+        presenter.QueueAnswer(IDYES);
+        return Run(doc, files);
+    }
+
+    qvtest::InstanceFolders folders;
+    qvtest::RecordingPresenter presenter;
+    ScriptedHost host;
+    fs::path root;
+    std::string failure;
+    std::string savedRoot_;
+    std::int32_t savedSystem_ = 0, savedRunMode_ = 0;
+};
+
+TEST_F(BatchExportTest, ThreeStrataTrespassAndASkippedFileReadBack) {
+    const std::string bad = (root / "notes.txt").string();
+    qvtest::WriteFileBytes(bad, "not a cruise");
+    const std::string first = SaveThreeStrata("a.qvd.qvd");
+    const std::string second = SaveTrespass("stumps.qvd");
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(1);
+    ASSERT_EQ(RunYes(doc, {bad, first, second}), 1) << failure << presenter.LastText();
+
+    const fs::path out = root / "Export";
+    std::ifstream errors(out / "BatchExportError.txt");
+    std::string line;
+    std::getline(errors, line);
+    EXPECT_EQ(line, "The file " + bad + " is not a qvd document.It has been skipped.");
+    EXPECT_TRUE(fs::exists(out / "a_SqlLite-2.db"));
+    EXPECT_TRUE(fs::exists(out / "stumps_SqlLite-3.db"));
+    EXPECT_FALSE(fs::exists(out / "BatchExternalDataExport.qvr"));
+    EXPECT_NE(presenter.LastText().find("The exported files are in the directory"), std::string::npos);
+
+    const std::string script = R"(
+import sqlite3, csv
+out = ')" + out.string() + R"('
+db = sqlite3.connect(out + '/a_SqlLite-2.db')
+q = lambda s: db.execute(s).fetchall()
+print('fileno', q('select distinct FILENO from Trees'), q('select distinct FILENO from Plots'))
+print('plots', q('select count(*), min(PLOTNO), max(PLOTNO), count(distinct PLOTNO) from Plots'))
+print('strata plots', q("select STRATUMID, count(*) from Plots group by STRATUMID order by STRATUMID"))
+print('trees', q('select count(*) from Trees'))
+print('tree columns', len(q('pragma table_info(Trees)')))
+print('deleted', q('select PLOTNO, DELETED, ACTIVE, VISITED from Plots where DELETED=1 or VISITED=0 order by PLOTNO'))
+print('note', q("select CUST003_Note from Trees where PLOTNO=1 and TREENO=1"))
+print('strata', q('select STRATUM, ACRES, STATUS, CACRES from Strata order by STRATUM'))
+print('tract', q('select TRACT, CRUISER, LANDAREA, CUST002_Forester from Tract'))
+print('species', q('select count(*) from Species'), 'groups', q('select count(*) from Groups'))
+print('grades', q('select count(*) from GradeList'), 'products', q('select count(*) from ProductList'))
+print('model', q('select count(*) > 0 from DataModel'), 'qvt', q('select FILENO, length(QVT) > 0 from QVT'))
+print('meta', q('select FILENO, GUID from Meta'))
+with open(out + '/a_Trees-2.csv', newline='') as f:
+    rows = list(csv.reader(f))
+print('csv', len(rows), set(len(r) for r in rows))
+with open(out + '/a_Meta-2.csv', newline='') as f:
+    meta = [r[0] for r in csv.reader(f)]
+print('blocks', [m for m in meta if m.startswith('BEGIN_TABLE') or m.startswith('END_TABLE')][:4])
+s = sqlite3.connect(out + '/stumps_SqlLite-3.db')
+print('trespass', s.execute('select FILENO, HS, HP, TM, PN, RP, PO, SHT, SDM, STTOP, PWTOP from Trees').fetchall())
+print('trespass plot', s.execute('select STPLOTTYPE, PWPLOTTYPE from Plots').fetchall())
+)";
+    const std::string got = Python(script);
+    EXPECT_NE(got.find("fileno [(2,)] [(2,)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("plots [(12, 1, 12, 12)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("strata plots [('HDWD', 3), ('PINE', 7), ('SPRUCE', 2)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("trees [(36,)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("tree columns 135"), std::string::npos) << got;
+    EXPECT_NE(got.find("deleted [(2, 1, 1, 1), (3, 0, 1, 0)]"), std::string::npos) << got;
+    EXPECT_NE(got.find(R"(note [('O\'Neil^said^"crook",^16^ft',)])"), std::string::npos) << got;
+    EXPECT_NE(got.find("strata [('HDWD', 47.5, 0, 47.5), ('PINE', 112.5, 0, 112.5), ('SPRUCE', 20.0, 99, 1.0), ('Unknown', 1.0, 99, 1.0)]"),
+              std::string::npos)
+        << got;
+    EXPECT_NE(got.find("tract [('Miller Creek 14', 'J. Ortega, L. Baines', 160.0, 'Ana^Ruiz')]"), std::string::npos)
+        << got;
+    EXPECT_NE(got.find("species [(200,)] groups [(200,)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("grades [(2800,)] products [(1800,)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("model [(1,)] qvt [(2, 1)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("meta [(2, '{B5D2072A-1FBC-4224-839C-870AB83B3555}')]"), std::string::npos) << got;
+    EXPECT_NE(got.find("csv 37 {135}"), std::string::npos) << got;
+    EXPECT_NE(got.find("blocks ['END_TABLE', 'BEGIN_TABLE', 'END_TABLE', 'BEGIN_TABLE']"), std::string::npos) << got;
+    EXPECT_NE(got.find("trespass [(3, 0.0, 0.0, 0.0, 0, 0, 0, 1.5, 16.0, 999.0, 999.0)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("trespass plot [(0, 0)]"), std::string::npos) << got;
+    EXPECT_EQ(host.restored, std::vector<std::string>{""});
+}
+
+TEST_F(BatchExportTest, MetricValuesAndCsvOnlyTarget) {
+    const std::string path = SaveThreeStrata("m.qvd");
+    MeasurementSystem = 1;
+    host.options.target = 0;
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(1);
+    ASSERT_EQ(RunYes(doc, {path}), 1) << failure;
+    const fs::path out = root / "Export";
+    for (const char* table : {"Meta", "Tract", "Plots", "Trees", "Strata"})
+        EXPECT_TRUE(fs::exists(out / (std::string("m_") + table + "-1.csv"))) << table;
+    EXPECT_FALSE(fs::exists(out / "m_Volumes-1.csv"));
+    EXPECT_FALSE(fs::exists(out / "m_SqlLite-1.db"));
+    const std::string got = Python(R"(
+import csv
+out = ')" + (root / "Export").string() + R"('
+t = list(csv.DictReader(open(out + '/m_Trees-1.csv', newline='')))
+print('dbh', t[0]['DBH'], t[0]['SPC'])
+tr = list(csv.DictReader(open(out + '/m_Tract-1.csv', newline='')))
+print('tract', tr[0]['MEASURESYS'], tr[0]['LANDAREA'])
+s = list(csv.DictReader(open(out + '/m_Strata-1.csv', newline='')))
+print('spruce', [(r['ACRES'], r['CACRES']) for r in s if r['STRATUM'] == 'SPRUCE'])
+)");
+    // Plot 1's first tree: a 6-inch pine, 15.2 cm.
+    EXPECT_NE(got.find("dbh 15.2 LP"), std::string::npos) << got;
+    EXPECT_NE(got.find("tract METRIC 64.75"), std::string::npos) << got;
+    EXPECT_NE(got.find("spruce [('8.09', '0.40')]"), std::string::npos) << got;
+}
+
+TEST_F(BatchExportTest, QuestionsBeforeTheRun) {
+    const std::string path = SaveThreeStrata("q.qvd");
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(1);
+
+    EXPECT_EQ(Run(doc, {}), 0);
+    EXPECT_EQ(presenter.LastText(), kMsgBatchExportSelect);
+
+    presenter.Clear();
+    presenter.QueueAnswer(IDNO);  // the land-area question
+    EXPECT_EQ(Run(doc, {path}), 0);
+    EXPECT_TRUE(host.restored.empty());
+
+    // Unsaved changes: Cancel stops before anything is touched.
+    doc.SetModifiedFlag(true);
+    presenter.Clear();
+    presenter.QueueAnswer(IDYES);
+    presenter.QueueAnswer(IDCANCEL);
+    EXPECT_EQ(Run(doc, {path}), 0);
+    EXPECT_EQ(presenter.LastText(), kMsgBatchExportSaveFirst);
+    EXPECT_EQ(host.saves, 0);
+    EXPECT_FALSE(fs::exists(root / "Export"));
+
+    // Yes saves them first, then the export runs.
+    presenter.Clear();
+    presenter.QueueAnswer(IDYES);
+    presenter.QueueAnswer(IDYES);
+    EXPECT_EQ(Run(doc, {path}), 1) << failure;
+    EXPECT_EQ(host.saves, 1);
+
+    // Options cancelled: nothing happens.
+    presenter.Clear();
+    host.cancelOptions = true;
+    EXPECT_EQ(Run(doc, {path}), 0);
+}
+
+TEST_F(BatchExportTest, AFailureStopsTheRunAndSaysWhy) {
+    const std::string path = SaveThreeStrata("f.qvd");
+    // The export folder lies below a regular file: nothing can be created there.
+    qvtest::WriteFileBytes(root / "blocker", "x");
+    host.folder = (root / "blocker" / "Export").string();
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(1);
+    EXPECT_EQ(RunYes(doc, {path}), 0);
+    EXPECT_NE(failure.find("BatchExportError.txt"), std::string::npos) << failure;
+    EXPECT_NE(presenter.LastText().find("The export stopped."), std::string::npos);
+    EXPECT_EQ(host.restored.size(), 1u);
+}
+
+TEST_F(BatchExportTest, AccessRouteOnTheOdbcDriver) {
+    qvtest::UsePrivateOdbcDrivers();
+    if (qvtest::SqliteOdbcDriver().empty()) GTEST_SKIP() << "no SQLite ODBC driver";
+    const std::string path = SaveThreeStrata("acc.qvd");
+    host.options.target = 4;
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(1);
+    ASSERT_EQ(RunYes(doc, {path}), 1) << failure;
+    const std::string got = Python(R"(
+import sqlite3
+db = sqlite3.connect(')" + (root / "Export" / "acc-1.db").string() + R"(')
+print('counts', db.execute('select count(*) from Plots').fetchall(), db.execute('select count(*) from Trees').fetchall())
+print('no extended', db.execute("select count(*) from sqlite_master where name in ('DataModel','QVT','Reports') ").fetchall())
+)");
+    EXPECT_NE(got.find("counts [(12,)] [(36,)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("no extended [(0,)]"), std::string::npos) << got;
+}
+
+TEST_F(BatchExportTest, VolumeRowsOfEveryStratum) {
+    const std::string path = SaveThreeStrata("v.qvd");
+    host.options.volumeTable = true;
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(1);
+    ASSERT_EQ(RunYes(doc, {path}), 1) << failure;
+    const std::string got = Python(R"(
+import sqlite3, csv
+out = ')" + (root / "Export").string() + R"('
+db = sqlite3.connect(out + '/v_SqlLite-1.db')
+print('strata', db.execute('select distinct STRATUMID from Volumes order by STRATUMID').fetchall())
+print('fileno', db.execute('select distinct FILENO from Volumes').fetchall())
+print('pn', db.execute('select min(PN) >= 1, max(PN) <= 7, min(TPA) > 0 from Volumes').fetchall())
+rows = list(csv.reader(open(out + '/v_Volumes-1.csv', newline='')))
+print('csv', rows[0][:5], set(len(r) for r in rows))
+)");
+    EXPECT_NE(got.find("strata [('HDWD',), ('PINE',), ('SPRUCE',)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("fileno [(1,)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("pn [(1, 1, 1)]"), std::string::npos) << got;
+    EXPECT_NE(got.find("csv ['FILENO', 'STRATUMID', 'GROUPIDX', 'GROUPNAME', 'PN'] {20}"), std::string::npos) << got;
+}
+
+TEST_F(BatchExportTest, WorkbookTarget) {
+    const std::string path = SaveThreeStrata("wb.qvd");
+    host.options.target = 5;
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(1);
+    ASSERT_EQ(RunYes(doc, {path}), 1) << failure;
+    EXPECT_FALSE(fs::exists(root / "Export" / "wb_Trees-1.csv"));  // target 5 keeps no CSV files
+    const std::string got = Python(R"(
+import openpyxl
+wb = openpyxl.load_workbook(')" + (root / "Export" / "wb-1.xlsx").string() + R"(')
+t = wb['Trees']
+print('trees', t.max_row - 1, t.max_column, t.cell(row=2, column=6).value)
+print('sheets', 'DataModel' in wb.sheetnames, 'Species' in wb.sheetnames)
+)");
+    EXPECT_NE(got.find("trees 36 135 6\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("sheets False True"), std::string::npos) << got;
+}
+
+TEST(BatchExportNames, BaseNamesAndTargets) {
+    EXPECT_EQ(BatchExportBaseName("/x/a.qvd.qvd"), "a");
+    EXPECT_EQ(BatchExportBaseName("/x/tract 7.qvd"), "tract 7");
+    const BatchExportNames n = MakeBatchExportNames("/e", "a", 3, ExportTargetKind::Sqlite);
+    EXPECT_EQ(n.meta, "/e/a_Meta-3.csv");
+    EXPECT_EQ(n.database, "/e/a_SqlLite-3.db");
+    EXPECT_EQ(MakeBatchExportNames("/e", "a", 1, ExportTargetKind::Excel).database, "/e/a-1.xlsx");
+    const struct {
+        int target;
+        ExportTargetKind kind;
+        bool keeps;
+    } cases[] = {{0, ExportTargetKind::None, true},   {1, ExportTargetKind::Sqlite, false},
+                 {2, ExportTargetKind::Sqlite, true}, {3, ExportTargetKind::Access, false},
+                 {4, ExportTargetKind::Access, true}, {5, ExportTargetKind::Excel, false},
+                 {6, ExportTargetKind::Excel, true},  {9, ExportTargetKind::None, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExportTargetOf(c.target), c.kind) << c.target;
+        EXPECT_EQ(ExportKeepsCsv(c.target), c.keeps) << c.target;
+    }
+}
+
+}  // namespace
