@@ -19,6 +19,7 @@ public:
     void ShowOutputFile(const std::string& path, int errors) override {
         frame_.RunDriver().ShowModuleOutput(path, errors);
     }
+    void EndWaitCursor() override { frame_.RunDriver().EndWaitCursor(); }
     int CheckDocumentHeader(const CQuorvelDoc&, const std::string& path) override {
         return CQuorvelApp::CheckDocumentHeader(path, 0);
     }
@@ -65,4 +66,9 @@ void InstallFrameImportHost(CMainFrame* frame) {
     SetImportHost(g_frameHost.get());
     ImportCommands().readParameterCodeFile = ReadParameterCodeFile;
     ImportCommands().processBatchImportFile = ProcessBatchImportFile;
+    ImportCommands().runImport = [frame](CQuorvelDoc& doc, int mode) {
+        CRunDriver& driver = frame->RunDriver();
+        // The commands import into the document the window shows.
+        if (driver.Document() == &doc) driver.RunCruise(mode, nullptr, 1);
+    };
 }

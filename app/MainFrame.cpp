@@ -58,6 +58,7 @@
 #include "io/gis/PolygonShapeFile.h"
 #include "ui/dialogs/PaperTallySettingsDlg.h"
 #include "ui/dialogs/DatabaseConnectionDlg.h"
+#include "ui/dialogs/ImportDataSourceDlg.h"
 #include "ui/dialogs/PlotNumberPrompts.h"
 #include "ui/dialogs/PolygonOverlayDialogs.h"
 #include "io/rewrite/CruiseTextCodec.h"
@@ -208,6 +209,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     SetPlotEntryServices(&m_entryServices);
     DialogFactories().CPaperTallySettingsAll = MakePaperTallySettingsAll;
     InstallDatabaseConnectionDialog(true);
+    InstallImportDataSourceDialog(true);
     InstallPlotEditorDialogs();
     InstallSelectPlotSubsetFactory();
     SetCruiseImportHooks({[this](CQuorvelDoc&) { return m_runDriver.RequireSavedDocument(); },
@@ -395,6 +397,7 @@ CMainFrame::~CMainFrame() {
     RemoveTreeEntryForm();
     if (GetPlotEntryServices() == &m_entryServices) SetPlotEntryServices(nullptr);
     InstallDatabaseConnectionDialog(false);
+    InstallImportDataSourceDialog(false);
     SetCruiseImportHooks({});
     InstallVolumeTableDialogs(false);
     RemoveCruiseAndGroupDialogs();

@@ -15,6 +15,7 @@
 #include "engine/ModuleBindings.h"
 #include "engine/StratumCompilation.h"
 #include "engine/VolumeFunctions.h"
+#include "io/imports/MultipleCruiseImport.h"
 #include "reports/RunCompilation.h"
 #include "reports/TreeAverageTable.h"
 
@@ -114,12 +115,83 @@ void CRunDriver::ShowFile(const std::string& path) {
     }
 }
 
+void CRunDriver::BeginWaitCursor() {
+    if (waitCursor && !m_waitShown) waitCursor(true);
+    m_waitShown = true;
+}
+
+void CRunDriver::EndWaitCursor() {
+    if (waitCursor && m_waitShown) waitCursor(false);
+    m_waitShown = false;
+}
+
+RunOutcome CRunDriver::RunImport(int mode, const std::string* importPath, int importFlag) {
+    CQuorvelDoc& doc = *m_doc;
+    if (BatchJobActive != 0) {
+        doc.SetModifiedFlag(false);
+        if (m_settings != nullptr) m_settings->CreateLogAveFile = 0;
+    }
+    m_last.ErrorPath = doc.WorkFilePath("error.tab");
+    m_last.ReportPath = doc.WorkFilePath("tables.xxx");
+    std::FILE* errors = std::fopen(m_last.ErrorPath.c_str(), "wb");
+    if (errors == nullptr) {
+        if (BatchJobActive == 0) QuietMessageBoxId(kMsgIdNoErrorFile);
+        return m_last;
+    }
+    m_last.Started = true;
+    if (BatchJobActive == 0) {
+        OutputShown = ErrorsShown = 0;
+        if (m_target != nullptr) m_target->ClearRunFile();
+        if (showPageStatus) showPageStatus({});
+        BeginWaitCursor();
+    }
+    ExportModuleUsed = 0;
+    RunErrorCount = 0;
+    bool imported = false;
+    if (BatchJobActive == 0) {
+        std::int32_t count = 0;
+        const int result = ImportMultipleCruises(doc, errors, &count, mode - 1, importPath, importFlag);
+        RunErrorCount = count;
+        if (result != 0) {
+            QuietMessageBox(kMsgDataImportFailed);
+        } else {
+            imported = true;
+            if (std::FILE* report = std::fopen(m_last.ReportPath.c_str(), "wb")) {
+                std::fclose(report);
+            } else {
+                imported = false;
+                QuietMessageBox("Could not create the report file " + m_last.ReportPath);
+            }
+            QuietMessageBox(kMsgCheckImportedData);
+        }
+    }
+    m_last.Succeeded = imported;
+    if (BatchJobActive == 0) EndWaitCursor();
+    std::fputc('\f', errors);
+    std::fclose(errors);
+
+    if (BatchJobActive == 0) {
+        if (ErrorFileHoldsErrors(m_last.ErrorPath)) RunErrorCount = 1;
+        if (!imported) {
+            // A failed import made no report: a report file of an earlier
+            // run is not this import's result.
+            ShowFile(m_last.ErrorPath);
+        } else if (RunErrorCount < 1) {
+            ShowFile(m_last.ReportPath);
+        } else {
+            ShowFile(m_last.ErrorPath);
+            QuietMessageBoxId(kMsgIdErrorsDetected);
+            ErrorsShown = 1;
+        }
+    }
+    m_last.ErrorCount = RunErrorCount;
+    return m_last;
+}
+
 RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int importFlag) {
-    (void)importPath;
-    (void)importFlag;
     m_last = RunOutcome{};
     if (m_doc != nullptr && mode >= 1001) return RunTractPass(mode - 1001);
-    // Imports have their own driver, which this program does not have yet.
+    if (m_doc != nullptr && mode >= 2 && mode <= 1000) return RunImport(mode, importPath, importFlag);
     if (m_doc == nullptr || mode != 1) return m_last;
     CQuorvelDoc& doc = *m_doc;
 
@@ -145,7 +217,7 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
         OutputShown = ErrorsShown = 0;
         if (m_target != nullptr) m_target->ClearRunFile();
         if (showPageStatus) showPageStatus({});
-        if (waitCursor) waitCursor(true);
+        BeginWaitCursor();
     }
 
     ExportModuleUsed = 0;
@@ -189,7 +261,7 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
     RunErrorCount = run.ErrorCount;
     if (run.ExportModuleUsed) ExportModuleUsed = 1;
 
-    if (BatchJobActive == 0 && waitCursor) waitCursor(false);
+    if (BatchJobActive == 0) EndWaitCursor();
     EndErrorFile(m_last.ErrorPath);
 
     if (BatchJobActive == 0) {
@@ -318,9 +390,10 @@ bool CRunDriver::IsCommandEnabled(int id) const {
     case ID_EDIT_SELECTED_SPECIES_RUNS:
         // The named selections are settings a locked program keeps.
         return m_doc != nullptr && SettingsLocked == 0;
+    case ID_IMPORT_ASCII_PLOT_DATA:
+        return m_doc != nullptr;
     default:
-        // The growth options and the plot import are not part of this
-        // program yet.
+        // The growth options are not part of this program yet.
         return false;
     }
 }
@@ -331,6 +404,10 @@ void CRunDriver::OnSelectedRun(int kind) {
     // run's flags and chosen selection; Cancel changes nothing and runs nothing.
     if (EditCombinedRunSelections(*m_doc, kind, 0, SettingsLocked) != static_cast<int>(IDOK)) return;
     RunCruise(1);
+}
+
+void CRunDriver::OnImportAsciiPlotData() {
+    if (m_doc != nullptr) RunCruise(2, nullptr, 0);
 }
 
 void CRunDriver::OnEditSelectedRuns(int kind) {
@@ -348,6 +425,7 @@ bool CRunDriver::OnCommand(int id) {
     case ID_RUN_SELECTED_SPECIES: OnSelectedRun(1); break;
     case ID_EDIT_SELECTED_GROUP_RUNS: OnEditSelectedRuns(0); break;
     case ID_EDIT_SELECTED_SPECIES_RUNS: OnEditSelectedRuns(1); break;
+    case ID_IMPORT_ASCII_PLOT_DATA: OnImportAsciiPlotData(); break;
     default: break;
     }
     return true;

@@ -43,6 +43,9 @@ inline constexpr const char* kMsgMustSaveNamed =
 inline constexpr const char* kMsgNeedDbhPrecision =
     "You must specify a Dbh measurement precision for class interval resolution.";
 inline constexpr const char* kMsgSaveChangesBeforeRun = "Save changes made to the Quorvel document?";
+inline constexpr const char* kMsgDataImportFailed = "Data import failed.";
+inline constexpr const char* kMsgCheckImportedData =
+    "Make sure you specified the correct tract acres species codes, and other settings for the imported data.";
 inline constexpr unsigned kMsgIdErrorsDetected = 33067;
 inline constexpr unsigned kMsgIdNoErrorFile = 33068;
 
@@ -114,11 +117,17 @@ public:
     int ErrorsShown = 0;
     int ExportModuleUsed = 0;
 
-    // mode 1 compiles the open document. Mode 1001 + k compiles the open
-    // document as stratum k of the tract run that lent its context
-    // (SetTractPass). Imports (2 to 1000) have no driver here yet and do not
-    // start.
+    // mode 1 compiles the open document. Modes 2 to 1000 import data of
+    // kind mode - 1 through the multiple cruise import, with importPath (none:
+    // the user picks the source) and importFlag as its variant (0 a cruise
+    // text through the conversion module, 1 and more the standard-import
+    // module); the run's files are shown afterwards. Mode 1001 + k compiles
+    // the open document as stratum k of the tract run that lent its context
+    // (SetTractPass).
     RunOutcome RunCruise(int mode, const std::string* importPath = nullptr, int importFlag = 0);
+    // Ends the run's wait cursor early (an import module has returned and
+    // the user may be asked things); the run's end then leaves it alone.
+    void EndWaitCursor();
     const RunOutcome& LastRun() const { return m_last; }
     void SetTractPass(TractPassContext* pass) { m_tractPass = pass; }
     // Hands a run file to the output target (and its page text to the status pane).
@@ -145,6 +154,9 @@ public:
     // choose one and run it, or edit the selections.
     void OnSelectedRun(int kind);
     void OnEditSelectedRuns(int kind);
+    // "&Import ASCII Plot Data From a qvr Document": a cruise text the user
+    // picks, through the conversion module when there is one.
+    void OnImportAsciiPlotData();
     // Handles a run command id; false for an id that is not a run command.
     bool OnCommand(int id);
     // Whether the command can run now; false also for commands whose dialogs
@@ -161,8 +173,11 @@ private:
     IRunOutputTarget* m_target = nullptr;
     CMainFrameSettings* m_settings = nullptr;
     RunOutcome RunTractPass(int k);
+    RunOutcome RunImport(int mode, const std::string* importPath, int importFlag);
+    void BeginWaitCursor();
 
     RunOutcome m_last;
     bool m_installed = false;
     TractPassContext* m_tractPass = nullptr;
+    bool m_waitShown = false;
 };

@@ -3,6 +3,7 @@
 #include "core/FileDialogs.h"
 #include "core/QuietMessageBox.h"
 #include "document/DocumentFile.h"
+#include "document/MergeDocuments.h"
 #include "document/QuorvelDoc.h"
 
 ImportCommandHooks& ImportCommands() {
@@ -31,4 +32,14 @@ void ImportParameterCodeFileCommand(CQuorvelDoc& doc) {
 void ProcessBatchImportFileCommand(CQuorvelDoc& doc) {
     const auto& run = ImportCommands().processBatchImportFile;
     if (run) run(doc, 1, std::string(), std::string());
+}
+
+void RunStandardImportCommand(CQuorvelDoc& doc, int mode) {
+    const auto& run = ImportCommands().runImport;
+    if (run) run(doc, mode);
+}
+
+void BatchCruiseTextImportCommand(CQuorvelDoc& doc) {
+    ImportDocumentData(doc, -2);
+    doc.SetModifiedFlag();
 }

@@ -11,6 +11,9 @@ struct ImportCommandHooks {
     std::function<int(CQuorvelDoc&, const std::string&)> readParameterCodeFile;
     // Runs a batch import file (job code, path, second argument): 1 worked through.
     std::function<int(CQuorvelDoc&, long, const std::string&, const std::string&)> processBatchImportFile;
+    // The run driver's import mode (2 to 1000) through the standard-import
+    // module, the user choosing the source.
+    std::function<void(CQuorvelDoc&, int)> runImport;
 };
 ImportCommandHooks& ImportCommands();
 
@@ -22,3 +25,10 @@ inline constexpr const char* kMsgParameterFileFailed = "Parameter file failed to
 void ImportParameterCodeFileCommand(CQuorvelDoc& doc);
 // "Process a Batch Import File (Advanced)": a batch file the user picks.
 void ProcessBatchImportFileCommand(CQuorvelDoc& doc);
+// The standard import commands: "Import Data From Standard Import File
+// Formats" (mode 2, any source), "EXCEL Universal Import" (3, an Excel
+// worksheet) and "Standard EXCEL Import" (4, a CSV worksheet).
+void RunStandardImportCommand(CQuorvelDoc& doc, int mode);
+// "Batch qvr Import": a list of cruise texts appended to the document,
+// which is marked modified whatever came of it.
+void BatchCruiseTextImportCommand(CQuorvelDoc& doc);

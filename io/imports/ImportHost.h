@@ -19,6 +19,10 @@ public:
         (void)errors;
     }
 
+    // Ends the wait cursor that the run driver showed for an import, once
+    // an import module has returned (the user may be asked things after it).
+    virtual void EndWaitCursor() {}
+
     // ---- the batch processor's steps ----
     // A new document from the program's defaults, asking nothing (the
     // document's new-document mode is 999); the default resets it in place.

@@ -4,6 +4,10 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <filesystem>
 #include <system_error>
 
@@ -15,13 +19,17 @@
 #include "document/DocumentFile.h"
 #include "document/ImportRollback.h"
 #include "document/MainFrameLink.h"
+#include "document/ImportDataSource.h"
 #include "document/QuorvelDoc.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "io/imports/BatchImport.h"
 #include "io/imports/CruiseFileAppend.h"
+#include "io/imports/ImportHost.h"
 #include "io/imports/TextLineFile.h"
 #include "io/writers/PluginRecordFill.h"
+#include "platform/Folders.h"
 #include "platform/ModuleLoader.h"
+#include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +38,15 @@ namespace {
 
 using ConvertEntry = int (*)(QvString* path, QvString* output, PluginFileInfo* info, PluginCruiseParams* cruise,
                              PluginRunOptions* run, void* application);
+using DirectoryAndFilterEntry = int (*)(QvString* folder, QvString* filter, QvString* fileName, void* application);
+using StandardImportEntry = int (*)(char* input, char* output, char* connection, std::int32_t options,
+                                    PluginFileInfo* info, PluginCruiseParams* cruise, PluginRunOptions* run);
+
+// The standard-import module's buffers.
+constexpr std::size_t kPathBufferSize = 261;
+constexpr std::size_t kConnectionBufferSize = 2048;
+// LastImportPath keeps at most this many characters.
+constexpr std::size_t kLastImportPathLimit = 260;
 
 // Frees the module however the import ends.
 struct ModuleHandle {
@@ -55,7 +72,84 @@ bool IsBareModuleName(const std::string& name) {
            name.find(':') == std::string::npos;
 }
 
+// The batch job record carries the document's batch context; the
+// standard import puts the connection text it used in the first text.
+struct BatchContextTexts {
+    std::array<QvString, 5> texts{};
+    void Fill(PluginRecordSet& records, const CQuorvelDoc& doc, const std::string& connection) {
+        const std::string* sources[5] = {&connection, &doc.BatchJobText2, &doc.BatchJobText3, &doc.BatchJobText4,
+                                         &doc.BatchJobText5};
+        for (std::size_t i = 0; i < texts.size(); ++i) texts[i].Text = records.Keep(*sources[i]);
+        BatchJobRecord& job = records.BatchJob;
+        job.ConnectionText = &texts[0];
+        job.ModuleText = &texts[1];
+        job.DatabaseNumber = doc.BatchJobNumber;
+        job.TextA = &texts[2];
+        job.OptionKeyword = &texts[3];
+        job.OutputOption = &texts[4];
+        job.OptionCode = doc.BatchJobWord;
+        job.BatchFlag = BatchRunActive() ? 1 : 0;
+    }
+};
+
+// A file-dialog filter as the module returns it: pairs of NUL-ended texts
+// closed by an empty one, read no further than a bound.
+std::vector<std::pair<std::string, std::string>> ModuleFilter(const char* filter) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (filter == nullptr) return pairs;
+    constexpr std::size_t kMaxFilterText = 4096;
+    std::size_t i = 0;
+    while (i < kMaxFilterText && filter[i] != '\0') {
+        const std::string description(filter + i, ::strnlen(filter + i, kMaxFilterText - i));
+        i += description.size() + 1;
+        if (i >= kMaxFilterText || filter[i] == '\0') break;
+        const std::string pattern(filter + i, ::strnlen(filter + i, kMaxFilterText - i));
+        i += pattern.size() + 1;
+        pairs.emplace_back(description, pattern);
+    }
+    return pairs;
+}
+
+std::int32_t LastImportOptionsSetting() { return MainFrameSettings != nullptr ? MainFrameSettings->LastImportOptions : 1; }
+std::string LastImportPathSetting() { return MainFrameSettings != nullptr ? MainFrameSettings->LastImportPath : ""; }
+
+// The source choices are kept where the main window reads them and written
+// to the profile of the run mode.
+void StoreImportChoices(const std::string& path, std::int32_t options) {
+    if (MainFrameSettings != nullptr) {
+        MainFrameSettings->LastImportPath = path;
+        MainFrameSettings->LastImportOptions = options;
+    }
+    CSettingsStore store = CSettingsStore::ForRunMode(RunMode);
+    store.WriteString("Options", "LastImportPath", path);
+    store.WriteInt("Options", "LastImportOptions", options);
+}
+
 }  // namespace
+
+const char* StandardImportEntryName(int variant) {
+    switch (variant) {
+    case 2: return "QVStandardImportBrackwell";
+    case 3: return "QVStandardImport_Tallyvane";
+    default: return "QVStandardImport";
+    }
+}
+
+ImportSourceChoice ImportSourceChoice::Unpack(std::int32_t word) {
+    ImportSourceChoice c;
+    c.source = word & 0xFF;
+    c.legacy = (word >> 8) & 1;
+    c.stand = (word >> 9) & 1;
+    c.plot = (word >> 10) & 1;
+    c.tree = (word >> 11) & 1;
+    c.stratum = (word >> 12) & 1;
+    return c;
+}
+
+std::int32_t ImportSourceChoice::Pack() const {
+    return (source & 0xFF) | (legacy != 0) << 8 | (stand != 0) << 9 | (plot != 0) << 10 | (tree != 0) << 11 |
+           (stratum != 0) << 12;
+}
 
 bool IsStandSignatureLine(const std::string& line) {
     const std::size_t n = std::char_traits<char>::length(kStandSignature);
@@ -95,7 +189,7 @@ int ImportSingleCruiseFile(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t*
 }
 
 int SplitStandsToDocuments(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* errorCount,
-                           const std::string& listPath, const std::string& dataPath) {
+                           const std::string& listPath, const std::string& dataPath, const std::string& endMessage) {
     doc.InputFile = nullptr;
     if (doc.TemplatePath.empty()) {
         QuietMessageBox(kMsgNeedsNamedTemplate);
@@ -202,8 +296,85 @@ int SplitStandsToDocuments(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t*
     doc.SetPathName(pathName);
     doc.SetTitle(title);
     DeletePlainFiles(store);
+    if (!endMessage.empty()) QuietMessageBox(endMessage);
     return failed;
 }
+
+namespace {
+
+// The standard import's source: chosen in the import data source dialog,
+// then a worksheet file or the document's import database. Fills the
+// connection text, whether it is used as given and the options word; false
+// when the user cancelled.
+bool ChooseStandardImportSource(CQuorvelDoc& doc, int kind, std::string& connection, int& useAsGiven,
+                                std::int32_t& options) {
+    ImportSourceChoice choice = ImportSourceChoice::Unpack(LastImportOptionsSetting());
+    if (choice.source >= kImportSourceCount) choice.source = 0;
+    int locked = 0;
+    if (kind == 2 || kind == 3) {
+        choice.source = kind == 2 ? 0 : 1;
+        locked = 1;
+    }
+    connection = LastImportPathSetting();
+    if (choice.source > 1) connection = doc.GetImportConnectString();
+    useAsGiven = 0;
+
+    const auto& factory = ImportDataSourceFactory();
+    std::unique_ptr<IImportDataSource> dialog = factory ? factory() : nullptr;
+    if (dialog == nullptr) return false;
+    dialog->sourceIndex = choice.source;
+    dialog->sourceLocked = locked;
+    dialog->legacyFormat = choice.legacy;
+    dialog->customStand = choice.stand;
+    dialog->customPlot = choice.plot;
+    dialog->customTree = choice.tree;
+    dialog->customStratum = choice.stratum;
+    dialog->connectionText = connection;
+    dialog->useAsGiven = useAsGiven;
+    dialog->document = &doc;
+    if (dialog->DoModal() != static_cast<int>(IDOK)) return false;
+    choice.source = dialog->sourceIndex >= 0 && dialog->sourceIndex < kImportSourceCount ? dialog->sourceIndex : 0;
+    choice.legacy = dialog->legacyFormat;
+    choice.stand = dialog->customStand;
+    choice.plot = dialog->customPlot;
+    choice.tree = dialog->customTree;
+    choice.stratum = dialog->customStratum;
+    connection = dialog->connectionText;
+    useAsGiven = dialog->useAsGiven;
+
+    std::string lastPath = LastImportPathSetting();
+    if (choice.source <= 1) {
+        if (useAsGiven != 0) {
+            connection = connection.substr(0, kLastImportPathLimit);
+            lastPath = connection;
+        } else {
+            const bool excel = choice.source == 0;
+            const std::string chosen =
+                excel ? PromptForFileName(connection, "Pathname of standard import EXCEL data",
+                                          "EXCEL(*.xls;*.xlsx;*.xlsm)\0*.xls;*.xlsx;*.xlsm\0\0", 1, nullptr, 1)
+                      : PromptForFileName(connection, "Pathname of standard import CSV data",
+                                          "CSV(*.csv)\0*.csv\0\0", 1, nullptr, 1);
+            if (chosen.empty()) return false;
+            connection = chosen;
+            useAsGiven = 1;
+        }
+    } else if (useAsGiven == 0) {
+        if (doc.EditImportDatabaseConnection() != 1) return false;
+        connection = doc.GetImportConnectString();
+    }
+    options = choice.Pack();
+    StoreImportChoices(lastPath, options);
+    return true;
+}
+
+// Copies text into a module buffer, cut to fit with its closing NUL.
+template <std::size_t N>
+void ToModuleBuffer(std::array<char, N>& buffer, const std::string& text) {
+    buffer.fill('\0');
+    text.copy(buffer.data(), N - 1);
+}
+
+}  // namespace
 
 int ImportMultipleCruises(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* errorCount, int kind,
                           const std::string* path, int variant) {
@@ -218,62 +389,105 @@ int ImportMultipleCruises(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* 
     }
     if (RunMode == 0 && path != nullptr) return ImportSingleCruiseFile(doc, errorFile, errorCount, *path);
     if (RunMode != 0 && path == nullptr) return 1;
-    // The worksheet and database sources of the standard-import module are
-    // chosen in a dialog this program does not have yet.
-    if (variant != 0) return 1;
 
-    std::string moduleName = MainFrameSettings != nullptr ? MainFrameSettings->ImportDll : "QuorvelImport_x64.dll";
-    if (RunMode != 0) {
-        moduleName = doc.BatchJobText2;
-        if (!IsBareModuleName(moduleName)) return 1;
-    }
+    FileDialogRequest request;
+    request.initialFileName = "QuorvelPDR.qvr";
+    request.initialFolder = DocumentRoot + (InforceSubDirs != 0 ? "/Qvr_PDRExportImport" : "");
+    request.filters = {{"PDR(*.qvr)", "*.qvr"}, {"Text(*.txt)", "*.txt"}, {"All Files(*.*)", "*.*"}};
+
     ModuleHandle module;
-    module.module = LoadModuleByName(moduleName);
-    const auto convert =
-        module.module != nullptr ? reinterpret_cast<ConvertEntry>(GetModuleEntry(module.module, "QVImportFileConvert"))
-                                 : nullptr;
+    ConvertEntry convert = nullptr;
+    StandardImportEntry standard = nullptr;
+    std::string connection;
+    int useAsGiven = 0;
+    std::int32_t options = 0;
+    if (variant == 0) {
+        std::string moduleName =
+            MainFrameSettings != nullptr ? MainFrameSettings->ImportDll : "QuorvelImport_x64.dll";
+        if (RunMode != 0) {
+            moduleName = doc.BatchJobText2;
+            if (!IsBareModuleName(moduleName)) return 1;
+        }
+        // A missing conversion module is no error: the file is read as it is.
+        module.module = LoadModuleByName(moduleName);
+        if (module.module != nullptr) {
+            convert = reinterpret_cast<ConvertEntry>(GetModuleEntry(module.module, "QVImportFileConvert"));
+            const auto directory = reinterpret_cast<DirectoryAndFilterEntry>(
+                GetModuleEntry(module.module, "QVImportFileGetDirectoryAndFilter"));
+            if (RunMode == 0 && convert != nullptr && directory != nullptr) {
+                QvString folder{""}, filter{""}, name{""};
+                if (directory(&folder, &filter, &name, nullptr) == 1) {
+                    request.initialFolder = folder.Text != nullptr ? folder.Text : "";
+                    request.filters = ModuleFilter(filter.Text);
+                    request.initialFileName = name.Text != nullptr ? name.Text : "";
+                }
+            }
+        }
+    } else {
+        if (!ChooseStandardImportSource(doc, kind, connection, useAsGiven, options)) return 1;
+        module.module = LoadModuleByName(kStandardImportModule);
+        if (module.module != nullptr)
+            standard =
+                reinterpret_cast<StandardImportEntry>(GetModuleEntry(module.module, StandardImportEntryName(variant)));
+        if (standard == nullptr) {
+            QuietMessageBox(kMsgNoStandardImportModule);
+            return 1;
+        }
+    }
+    request.title = LoadStringResource(kind == 2 ? 33158 : 33157);
+    request.openDialog = true;
+    request.fileMustExist = kind == 2;
 
+    const std::string importedData = MapWindowsPath(kImportedDataFolder);
     std::string input;
     if (RunMode != 0) {
-        input = path != nullptr ? *path : std::string();
-    } else {
-        FileDialogRequest request;
-        request.title = LoadStringResource(kind == 2 ? 33158 : 33157);
-        request.initialFileName = "QuorvelPDR.qvr";
-        request.initialFolder = DocumentRoot + (InforceSubDirs != 0 ? "/Qvr_PDRExportImport" : "");
-        request.filters = {{"PDR(*.qvr)", "*.qvr"}, {"Text(*.txt)", "*.txt"}, {"All Files(*.*)", "*.*"}};
-        request.openDialog = true;
-        request.fileMustExist = kind == 2;
+        input = *path;
+    } else if (variant == 0) {
         FileDialogProvider* provider = GetFileDialogProvider();
         if (provider == nullptr || !provider->ChooseFile(request, &input) || input.empty()) return 1;
+    } else {
+        input = importedData + "/ImportPDR.qvr";
     }
-    if (convert == nullptr) return ImportSingleCruiseFile(doc, errorFile, errorCount, input);
+    if (convert == nullptr && standard == nullptr) return ImportSingleCruiseFile(doc, errorFile, errorCount, input);
 
     PluginRecordSet records;
     records.Fill(doc, 0);
-    // The batch job record carries the document's batch context.
-    std::array<QvString, 5> context{};
-    const std::string* texts[5] = {&doc.BatchJobText1, &doc.BatchJobText2, &doc.BatchJobText3, &doc.BatchJobText4,
-                                   &doc.BatchJobText5};
-    for (std::size_t i = 0; i < context.size(); ++i) context[i].Text = records.Keep(*texts[i]);
-    BatchJobRecord& job = records.BatchJob;
-    job.ConnectionText = &context[0];
-    job.ModuleText = &context[1];
-    job.DatabaseNumber = doc.BatchJobNumber;
-    job.TextA = &context[2];
-    job.OptionKeyword = &context[3];
-    job.OutputOption = &context[4];
-    job.OptionCode = doc.BatchJobWord;
-    job.BatchFlag = BatchRunActive() ? 1 : 0;
-    // The module may point both texts at its own characters: they are
-    // copied before anything else runs.
-    QvString pathText{records.Keep(input)};
-    QvString outputText{records.Keep(std::string())};
-    const int r = convert(&pathText, &outputText, &records.FileInfo, &records.CruiseParams, &records.RunOptions,
-                          nullptr);
-    const std::string list = pathText.Text != nullptr ? pathText.Text : "";
-    const std::string dataFile = outputText.Text != nullptr ? outputText.Text : "";
+    BatchContextTexts context;
+    int r = 0;
+    std::string list, dataFile;
+    if (standard != nullptr) {
+        if (useAsGiven == 0) connection = doc.GetImportConnectString();
+        if (connection.empty()) {
+            QuietMessageBox(kMsgEmptyImportConnection);
+            return 1;
+        }
+        context.Fill(records, doc, connection);
+        std::array<char, kPathBufferSize> inputBuffer{}, outputBuffer{};
+        std::array<char, kConnectionBufferSize> connectionBuffer{};
+        ToModuleBuffer(inputBuffer, input);
+        ToModuleBuffer(connectionBuffer, connection);
+        CreateDirectoryPath(importedData);
+        r = standard(inputBuffer.data(), outputBuffer.data(), connectionBuffer.data(), options, &records.FileInfo,
+                     &records.CruiseParams, &records.RunOptions);
+        // The module's answer is read no further than its buffer.
+        outputBuffer.back() = '\0';
+        list = outputBuffer.data();
+        dataFile = list.empty() ? std::string() : DataFileOfList(list);
+    } else {
+        context.Fill(records, doc, doc.BatchJobText1);
+        // The module may point both texts at its own characters: they are
+        // copied before anything else runs.
+        QvString pathText{records.Keep(input)};
+        QvString outputText{records.Keep(std::string())};
+        r = convert(&pathText, &outputText, &records.FileInfo, &records.CruiseParams, &records.RunOptions, nullptr);
+        list = pathText.Text != nullptr ? pathText.Text : "";
+        dataFile = outputText.Text != nullptr ? outputText.Text : "";
+    }
+    if (RunMode == 0) ActiveImportHost().EndWaitCursor();
     if (r <= 0) return 1;
+    if (standard != nullptr)
+        return SplitStandsToDocuments(doc, errorFile, errorCount, list.empty() ? input : list, dataFile,
+                                      kMsgFilesAreInDirectory + importedData);
     if (r >= 2 && RunMode == 0) return SplitStandsToDocuments(doc, errorFile, errorCount, list, dataFile);
     return ImportSingleCruiseFile(doc, errorFile, errorCount, dataFile);
 }

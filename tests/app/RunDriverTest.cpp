@@ -19,6 +19,8 @@
 #include "document/MainFrameSettings.h"
 #include "document/QuorvelDoc.h"
 #include "reports/RunFileFailure.h"
+#include "platform/StringTable.h"
+#include "tests/document/FixedFileDialog.h"
 #include "tests/support/RecordingStarter.h"
 
 namespace {
@@ -322,6 +324,110 @@ TEST_F(RunDriverTest, EditSelectionCommandsOnlyEditAndAreLockedWithTheSettings) 
     SettingsLocked = 0;
     EXPECT_EQ(seen.size(), 1u);
     DialogFactories().CCombineReportEdit = nullptr;
+}
+
+// The import modes: the run's error file takes the reader's errors, an
+// import that ran leaves an empty report shown (or its errors), one that
+// stopped shows its error file and never an earlier run's report.
+class ImportModeTest : public RunDriverTest {
+protected:
+    void SetUp() override {
+        RunDriverTest::SetUp();
+        target_doc_ = std::make_unique<CQuorvelDoc>();
+        target_doc_->ResetDocumentDefaults(1);
+        target_doc_->TemplatePath = (root_ / "plain.qvt").string();
+        target_doc_->SetModifiedFlag(false);
+        driver_.SetDocument(target_doc_.get());
+        fs::create_directories(DocumentRoot + "/Qvd_Temp_Store");
+        driver_.waitCursor = [this](bool on) { cursor_.push_back(on); };
+    }
+    void TearDown() override {
+        driver_.SetDocument(nullptr);
+        target_doc_.reset();
+        RunDriverTest::TearDown();
+    }
+    std::unique_ptr<CQuorvelDoc> target_doc_;
+    std::vector<bool> cursor_;
+};
+
+TEST_F(ImportModeTest, ImportedCruiseShowsAnEmptyReport) {
+    qvtest::WriteFileBytes(target_doc_->WorkFilePath("tables.xxx"), "an earlier run's report");
+    const std::string path = std::string(QV_FIXTURES_DIR) + "/qvr/small_cruise.qvr";
+    const RunOutcome run = driver_.RunCruise(2, &path, 0);
+    ASSERT_TRUE(run.Started);
+    EXPECT_TRUE(run.Succeeded);
+    EXPECT_EQ(target_doc_->PlotCount, 12u);
+    EXPECT_TRUE(target_doc_->IsModified());
+    EXPECT_EQ(target_.shown, run.ReportPath);
+    EXPECT_EQ(qvtest::ReadFileBytes(run.ReportPath), "");
+    EXPECT_EQ(qvtest::ReadFileBytes(run.ErrorPath), "\f");
+    EXPECT_EQ(presenter_.LastText(), kMsgCheckImportedData);
+    EXPECT_EQ(driver_.ErrorsShown, 0);
+    EXPECT_EQ(cursor_, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ImportModeTest, ReadersErrorsAreShownWithTheErrorsMessage) {
+    const std::string path = std::string(QV_FIXTURES_DIR) + "/qvr/errors/33079.qvr";
+    const RunOutcome run = driver_.RunCruise(2, &path, 0);
+    EXPECT_TRUE(run.Succeeded);
+    EXPECT_EQ(run.ErrorCount, 1);
+    EXPECT_EQ(target_.shown, run.ErrorPath);
+    EXPECT_NE(qvtest::ReadFileBytes(run.ErrorPath).find("Error @ Import file record"), std::string::npos);
+    EXPECT_EQ(driver_.ErrorsShown, 1);
+    EXPECT_EQ(presenter_.LastText(), LoadStringResource(kMsgIdErrorsDetected));
+}
+
+TEST_F(ImportModeTest, StoppedImportShowsItsErrorFile) {
+    qvtest::WriteFileBytes(target_doc_->WorkFilePath("tables.xxx"), "an earlier run's report");
+    target_doc_->TemplatePath.clear();
+    const std::string path = std::string(QV_FIXTURES_DIR) + "/qvr/small_cruise.qvr";
+    const RunOutcome run = driver_.RunCruise(3, &path, 1);
+    EXPECT_TRUE(run.Started);
+    EXPECT_FALSE(run.Succeeded);
+    EXPECT_EQ(presenter_.LastText(), kMsgDataImportFailed);
+    EXPECT_EQ(target_.shown, run.ErrorPath);
+    EXPECT_EQ(qvtest::ReadFileBytes(run.ReportPath), "an earlier run's report");
+    EXPECT_EQ(target_doc_->PlotCount, 0u);
+}
+
+// A batch job drives the document: the import step is skipped, nothing is
+// shown and the document is left unmodified.
+TEST_F(ImportModeTest, BatchJobSkipsTheImport) {
+    driver_.BatchJobActive = 1;
+    target_doc_->SetModifiedFlag(true);
+    const std::string path = std::string(QV_FIXTURES_DIR) + "/qvr/small_cruise.qvr";
+    const RunOutcome run = driver_.RunCruise(2, &path, 0);
+    driver_.BatchJobActive = 0;
+    EXPECT_TRUE(run.Started);
+    EXPECT_EQ(target_doc_->PlotCount, 0u);
+    EXPECT_FALSE(target_doc_->IsModified());
+    EXPECT_EQ(target_.shown, "");
+    EXPECT_EQ(presenter_.Count(), 0u);
+    EXPECT_TRUE(cursor_.empty());
+}
+
+// "&Import ASCII Plot Data From a qvr Document": the user picks a cruise
+// text (no conversion module is set here), which is appended.
+TEST_F(ImportModeTest, PlotDataCommandAsksForTheFile) {
+    settings_.ImportDll.clear();
+    MainFrameSettings = &settings_;
+    EXPECT_TRUE(driver_.IsCommandEnabled(ID_IMPORT_ASCII_PLOT_DATA));
+    {
+        qvtest::FixedDialog dialog(std::string(QV_FIXTURES_DIR) + "/qvr/small_cruise.qvr");
+        EXPECT_TRUE(driver_.OnCommand(ID_IMPORT_ASCII_PLOT_DATA));
+        EXPECT_EQ(dialog.calls, 1);
+        EXPECT_EQ(dialog.last.title, LoadStringResource(33157));
+    }
+    EXPECT_EQ(target_doc_->PlotCount, 12u);
+    EXPECT_TRUE(driver_.LastRun().Succeeded);
+    // Cancelled: the import fails and says so.
+    {
+        qvtest::FixedDialog dialog("");
+        driver_.OnCommand(ID_IMPORT_ASCII_PLOT_DATA);
+    }
+    EXPECT_FALSE(driver_.LastRun().Succeeded);
+    EXPECT_EQ(presenter_.LastText(), kMsgDataImportFailed);
+    EXPECT_EQ(target_doc_->PlotCount, 12u);
 }
 
 // The sample job as a user without a display runs it.

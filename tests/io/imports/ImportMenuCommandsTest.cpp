@@ -11,6 +11,7 @@
 #include "document/ImportCommands.h"
 #include "document/QuorvelDoc.h"
 #include "tests/document/FixedFileDialog.h"
+#include "tests/document/ScriptedDialogs.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "io/imports/CodeFileReader.h"
 #include "tests/support/RecordingPresenter.h"
@@ -109,6 +110,42 @@ TEST_F(ImportCommandsTest, CommandsWithoutTheImportLayer) {
     EXPECT_TRUE(RunDocumentCommand(*doc, 40013));
     EXPECT_TRUE(RunDocumentCommand(*doc, 40014));
     EXPECT_EQ(boxes.LastText(), kMsgParameterFileFailed);
+}
+
+// The standard import commands go to the run driver with their modes; they
+// are always enabled, and without the driver they do nothing.
+TEST_F(ImportCommandsTest, StandardImportCommandsRunTheDriversModes) {
+    std::vector<int> modes;
+    ImportCommands().runImport = [&](CQuorvelDoc& d, int mode) {
+        EXPECT_EQ(&d, doc.get());
+        modes.push_back(mode);
+    };
+    for (int id : {40098, 40194, 40193}) {
+        ASSERT_TRUE(RunDocumentCommand(*doc, id)) << id;
+        EXPECT_EQ(FindDocumentCommand(id)->rule, UpdateRule::Always) << id;
+    }
+    EXPECT_EQ(modes, (std::vector<int>{2, 3, 4}));
+    ImportCommands().runImport = nullptr;
+    EXPECT_TRUE(RunDocumentCommand(*doc, 40098));
+}
+
+// "Batch qvr Import" leaves the document marked modified even when the
+// user cancels the list of files.
+TEST_F(ImportCommandsTest, BatchCruiseTextImportMarksModifiedOnCancel) {
+    const auto dir = qvtest::MakeTempDir("batchqvr");
+    DocumentRoot = dir.string();
+    doc->SetPathName((dir / "open.qvd").string());
+    int listed = 0;
+    qvtest::ScriptedFactory<IStrataList> list(DialogFactories().CStrataList, [&](IStrataList& d) {
+        ++listed;
+        EXPECT_EQ(d.mode, 2);
+        return static_cast<int>(IDCANCEL);
+    });
+    ASSERT_TRUE(RunDocumentCommand(*doc, 32951));
+    EXPECT_EQ(listed, 1);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->PlotCount, 0u);
+    EXPECT_EQ(FindDocumentCommand(32951)->rule, UpdateRule::Always);
 }
 
 }  // namespace

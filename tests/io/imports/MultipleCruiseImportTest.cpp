@@ -6,12 +6,17 @@
 #include <filesystem>
 
 #include "core/ProgramGlobals.h"
+#include "document/DatabaseConnections.h"
 #include "document/DocumentFile.h"
+#include "document/ImportDataSource.h"
 #include "document/MainFrameLink.h"
 #include "io/imports/BatchImport.h"
 #include "io/imports/MultipleCruiseImport.h"
+#include "platform/Folders.h"
+#include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
 #include "tests/document/FixedFileDialog.h"
+#include "tests/document/ScriptedDialogs.h"
 #include "tests/io/imports/ImportTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -201,6 +206,30 @@ TEST_F(MultipleImport, ModuleResultsChooseSplitOrAppend) {
     EXPECT_EQ(doc->PlotCount, 13u);
 }
 
+// The conversion module may preset the file dialog's folder, filter and
+// name; without its answer the program's own stand.
+TEST_F(MultipleImport, ConversionModulePresetsTheFileDialog) {
+    for (const bool preset : {false, true}) {
+        SCOPED_TRACE(preset);
+        if (preset) setenv("QV_TEST_CONVERT_FOLDER", "/field/exports", 1);
+        qvtest::FixedDialog dialog("");
+        EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 2, nullptr, 0), 1);
+        EXPECT_EQ(dialog.last.title, LoadStringResource(33158));
+        EXPECT_TRUE(dialog.last.fileMustExist);
+        using Filters = std::vector<std::pair<std::string, std::string>>;
+        if (preset) {
+            EXPECT_EQ(dialog.last.initialFolder, "/field/exports");
+            EXPECT_EQ(dialog.last.initialFileName, "field.cru");
+            EXPECT_EQ(dialog.last.filters, (Filters{{"Cruise(*.cru)", "*.cru"}, {"All(*.*)", "*.*"}}));
+        } else {
+            EXPECT_EQ(dialog.last.initialFolder, DocumentRoot + (InforceSubDirs != 0 ? "/Qvr_PDRExportImport" : ""));
+            EXPECT_EQ(dialog.last.initialFileName, "QuorvelPDR.qvr");
+            ASSERT_EQ(dialog.last.filters.size(), 3u);
+        }
+    }
+    unsetenv("QV_TEST_CONVERT_FOLDER");
+}
+
 TEST_F(MultipleImport, RefusalsBeforeAnyModule) {
     const std::string path = FixturePath("small_cruise.qvr");
     doc->TemplatePath.clear();
@@ -250,6 +279,228 @@ TEST_F(MultipleImport, BatchDatabaseImportThroughTheNamedModule) {
             << read;
         fs::remove(dir / "db_ERRORS.txt");
     }
+}
+
+// The standard import: the source dialog preset from the last choices, a
+// worksheet or database connection, the standard-import module's entry by
+// variant and its buffers, the split of what it wrote, and the choices kept.
+class StandardImport : public MultipleImport {
+protected:
+    void SetUp() override {
+        MultipleImport::SetUp();
+        calls = (dir / "calls.txt").string();
+        setenv("QV_TEST_STD_CALLS", calls.c_str(), 1);
+        // Two stands for the split, listed to two documents.
+        list = (dir / "std" / "out.fls").string();
+        fs::create_directories(dir / "std");
+        qvtest::WriteFileBytes(list, T("s1.qvd") + "\r\n" + T("s2.qvd") + "\r\n");
+        qvtest::WriteFileBytes(dir / "std" / "out.qvr",
+                               std::string(kHeader) + Plot("A") + kHeader + Plot("B") + Plot("B"));
+        setenv("QV_TEST_STD_LIST", list.c_str(), 1);
+        unsetenv("QV_TEST_STD_RESULT");
+        frame.LastImportPath = "/w/last.csv";
+        frame.LastImportOptions = 1;
+    }
+    void TearDown() override {
+        for (const char* name : {"QV_TEST_STD_CALLS", "QV_TEST_STD_LIST", "QV_TEST_STD_RESULT"}) unsetenv(name);
+        DialogFactories().CODBC_DatabaseConnection = nullptr;
+        MultipleImport::TearDown();
+    }
+    // The module's calls, one line each: entry|input|connection|options|job
+    // connection|output buffer cleared.
+    std::vector<std::string> Calls() const {
+        std::vector<std::string> lines;
+        std::string line;
+        for (char c : qvtest::ReadFileBytes(calls)) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+        return lines;
+    }
+    static std::string Input() { return MapWindowsPath(kImportedDataFolder) + "/ImportPDR.qvr"; }
+
+    std::string calls, list;
+};
+
+TEST_F(StandardImport, SourceDialogAndModuleByKindAndVariant) {
+    struct Case {
+        const char* name;
+        int kind, variant;
+        std::int32_t lastOptions;
+        int presetSource, presetLocked, presetStand;
+        std::string entry;
+    };
+    const Case cases[] = {
+        // Any source: the last choices come back (CSV, custom stand columns).
+        {"Any", 1, 1, 1 | 1 << 9, 1, 0, 1, "QVStandardImport"},
+        // The worksheet kinds fix the source and lock the list.
+        {"Excel", 2, 2, 5, 0, 1, 0, "QVStandardImportBrackwell"},
+        {"Csv", 3, 3, 0, 1, 1, 0, "QVStandardImport_Tallyvane"},
+        // A source beyond the list starts from the first entry.
+        {"Stray", 1, 1, 77, 0, 0, 0, "QVStandardImport"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(calls);
+        boxes.Clear();
+        frame.LastImportOptions = c.lastOptions;
+        qvtest::ScriptedFactory<IImportDataSource> source(ImportDataSourceFactory(), [&](IImportDataSource& d) {
+            EXPECT_EQ(d.sourceIndex, c.presetSource);
+            EXPECT_EQ(d.sourceLocked, c.presetLocked);
+            EXPECT_EQ(d.customStand, c.presetStand);
+            EXPECT_EQ(d.connectionText, "/w/last.csv");
+            EXPECT_EQ(d.useAsGiven, 0);
+            EXPECT_EQ(d.document, doc.get());
+            d.useAsGiven = 1;
+            d.connectionText = "/w/trees.csv";
+            d.customTree = 1;
+            d.legacyFormat = 1;
+            return static_cast<int>(IDOK);
+        });
+        ASSERT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, c.kind, nullptr, c.variant), 0);
+        EXPECT_EQ(source.opened, 1);
+        const std::int32_t options = c.presetSource | 1 << 8 | c.presetStand << 9 | 1 << 11;
+        EXPECT_EQ(Calls(), std::vector<std::string>{c.entry + "|" + Input() + "|/w/trees.csv|" +
+                                                    std::to_string(options) + "|/w/trees.csv|1"});
+        // The stands became documents; the open document is itself again.
+        EXPECT_EQ(PlotsOf(T("s1.qvd")), 1);
+        EXPECT_EQ(PlotsOf(T("s2.qvd")), 2);
+        EXPECT_EQ(doc->PlotCount, 1u);
+        EXPECT_EQ(boxes.LastText(), std::string(kMsgFilesAreInDirectory) + MapWindowsPath(kImportedDataFolder));
+        // A worksheet taken as given is the last import path; both are kept
+        // in the profile too.
+        EXPECT_EQ(frame.LastImportPath, "/w/trees.csv");
+        EXPECT_EQ(frame.LastImportOptions, options);
+        const CSettingsStore store = CSettingsStore::ForRunMode(0);
+        EXPECT_EQ(store.GetString("Options", "LastImportPath"), "/w/trees.csv");
+        EXPECT_EQ(store.GetInt("Options", "LastImportOptions", -1), options);
+        frame.LastImportPath = "/w/last.csv";
+        fs::remove(T("s1.qvd"));
+        fs::remove(T("s2.qvd"));
+    }
+}
+
+TEST_F(StandardImport, WorksheetIsPickedUnlessGiven) {
+    qvtest::ScriptedFactory<IImportDataSource> source(ImportDataSourceFactory(), [](IImportDataSource& d) {
+        d.sourceIndex = 0;
+        return static_cast<int>(IDOK);
+    });
+    {
+        qvtest::FixedDialog picker("/w/picked.xlsx");
+        ASSERT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), 0);
+        EXPECT_EQ(picker.last.title, "Pathname of standard import EXCEL data");
+        ASSERT_FALSE(picker.last.filters.empty());
+        EXPECT_EQ(picker.last.filters[0].second, "*.xls;*.xlsx;*.xlsm");
+        EXPECT_TRUE(picker.last.fileMustExist);
+    }
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_NE(Calls()[0].find("|/w/picked.xlsx|0|/w/picked.xlsx|"), std::string::npos) << Calls()[0];
+    // A picked file is not the last import path; the options are kept.
+    EXPECT_EQ(frame.LastImportPath, "/w/last.csv");
+    EXPECT_EQ(frame.LastImportOptions, 0);
+
+    // The CSV picker cancelled, and the dialog cancelled: nothing is called
+    // and nothing kept.
+    source.script = [](IImportDataSource& d) {
+        d.sourceIndex = 1;
+        d.customPlot = 1;
+        return static_cast<int>(IDOK);
+    };
+    {
+        qvtest::FixedDialog picker("");
+        EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), 1);
+        EXPECT_EQ(picker.last.title, "Pathname of standard import CSV data");
+    }
+    source.script = [](IImportDataSource& d) {
+        d.sourceIndex = 4;
+        return static_cast<int>(IDCANCEL);
+    };
+    EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), 1);
+    EXPECT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(frame.LastImportOptions, 0);
+}
+
+TEST_F(StandardImport, DatabaseConnectionAndTheBuffersBounds) {
+    // A database source preset without import settings: the document says
+    // so and the text is empty; an empty text taken as given stops the import.
+    frame.LastImportOptions = 3;
+    qvtest::ScriptedFactory<IImportDataSource> source(ImportDataSourceFactory(), [](IImportDataSource& d) {
+        EXPECT_EQ(d.connectionText, "");
+        d.useAsGiven = 1;
+        return static_cast<int>(IDOK);
+    });
+    EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), 1);
+    ASSERT_GE(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text, kImportConnectionMissingMessage);
+    EXPECT_EQ(boxes.LastText(), kMsgEmptyImportConnection);
+    EXPECT_TRUE(Calls().empty());
+
+    // Not given: the connection editor asks; Cancel stops, OK connects.
+    source.script = [](IImportDataSource& d) {
+        d.useAsGiven = 0;
+        return static_cast<int>(IDOK);
+    };
+    qvtest::ScriptedFactory<IODBC_DatabaseConnection> editor(DialogFactories().CODBC_DatabaseConnection,
+                                                             [](IODBC_DatabaseConnection& d) {
+                                                                 EXPECT_EQ(d.mode, 2);
+                                                                 return static_cast<int>(IDCANCEL);
+                                                             });
+    EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), 1);
+    EXPECT_TRUE(Calls().empty());
+    editor.script = [](IODBC_DatabaseConnection& d) {
+        d.settings.Enabled = 1;
+        d.settings.FullString = 1;
+        d.settings.Dsn = "Driver=Test;Database=trees";
+        return static_cast<int>(IDOK);
+    };
+    EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), 0);
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_NE(Calls()[0].find("|Driver=Test;Database=trees|3|Driver=Test;Database=trees|"), std::string::npos)
+        << Calls()[0];
+    // The database text is not a worksheet path.
+    EXPECT_EQ(frame.LastImportPath, "/w/last.csv");
+
+    // Overlong texts are cut to what the buffers and the setting carry.
+    fs::remove(calls);
+    const std::string longText(3000, 'c');
+    source.script = [&](IImportDataSource& d) {
+        d.sourceIndex = 0;
+        d.useAsGiven = 1;
+        d.connectionText = longText;
+        return static_cast<int>(IDOK);
+    };
+    EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), 0);
+    EXPECT_EQ(frame.LastImportPath, longText.substr(0, 260));
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_NE(Calls()[0].find("|" + longText.substr(0, 260) + "|"), std::string::npos);
+}
+
+TEST_F(StandardImport, ModuleResultsAndListsRead) {
+    boxes.Clear();
+    qvtest::ScriptedFactory<IImportDataSource> source(ImportDataSourceFactory(), [](IImportDataSource& d) {
+        d.useAsGiven = 1;
+        d.sourceIndex = 1;
+        d.connectionText = "/w/t.csv";
+        return static_cast<int>(IDOK);
+    });
+    // Nothing produced: the import stops without a message of its own.
+    setenv("QV_TEST_STD_RESULT", "0", 1);
+    EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), 1);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_FALSE(fs::exists(T("s1.qvd")));
+    // Any result of 1 or more splits, however many stands there are.
+    setenv("QV_TEST_STD_RESULT", "7", 1);
+    EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), 0);
+    EXPECT_EQ(PlotsOf(T("s2.qvd")), 2);
+    // A file list that is not there ends the split with its message.
+    setenv("QV_TEST_STD_LIST", (dir / "std" / "none.fls").string().c_str(), 1);
+    EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), 1);
+    EXPECT_EQ(boxes.LastText(), "Could not import open file list.");
+    EXPECT_EQ(doc->PlotCount, 1u);
 }
 
 }  // namespace

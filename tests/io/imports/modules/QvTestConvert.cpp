@@ -3,7 +3,8 @@
 //     (same name, ".fls" and ".qvr"), result 2;
 //   any other: the cruise text named by QV_TEST_CONVERT_SOURCE is copied to
 //     the path, which becomes the output text, result 1; without it, 0.
-// It writes what it read of the plug-in records to QV_TEST_CONVERT_RECORDS.
+// It writes what it read of the plug-in records to QV_TEST_CONVERT_RECORDS,
+// and presets the file dialog when QV_TEST_CONVERT_FOLDER is set.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -58,5 +59,19 @@ extern "C" __attribute__((visibility("default"))) int QVImportFileConvert(QvStri
     if (source == nullptr || !CopyFile(source, in)) return 0;
     g_data = in;
     output->Text = g_data.c_str();
+    return 1;
+}
+
+// The file dialog's folder, filter and name, when QV_TEST_CONVERT_FOLDER is
+// set; otherwise the program's own (result 0).
+extern "C" __attribute__((visibility("default"))) int QVImportFileGetDirectoryAndFilter(QvString* folder,
+                                                                                         QvString* filter,
+                                                                                         QvString* name, void*) {
+    static const char kFilter[] = "Cruise(*.cru)\0*.cru\0All(*.*)\0*.*\0\0";
+    const char* chosen = std::getenv("QV_TEST_CONVERT_FOLDER");
+    if (chosen == nullptr) return 0;
+    folder->Text = chosen;
+    filter->Text = kFilter;
+    name->Text = "field.cru";
     return 1;
 }
