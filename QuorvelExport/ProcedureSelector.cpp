@@ -1,5 +1,9 @@
 #include "QuorvelExport/ProcedureSelector.h"
 
+#include <QWidget>
+
+#include <iterator>
+
 #include "QuorvelExport/ModuleHooks.h"
 #include "QuorvelExport/ModuleState.h"
 
@@ -10,6 +14,12 @@ namespace {
 const int kReportBoxes[25] = {1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1032, 1019, 1041, 1037, 1038,
                               1039, 1042, 1040, 1052, 1054, 1055, 1056, 1058, 1059, 1062, 1064, 1063};
 const std::vector<int> kDualGroupingBoxes = {1052, 1054, 1055, 1056, 1058, 1059};
+// The order of the tab key: the controls' order in the dialog's template,
+// which is not the order of their places on screen.
+const int kTabOrder[] = {1024, 1051, 1025, 1008, 1009, 1023, 1010, 1043, 1044, 1045, 1046, 1011, 1039, 1038, 1012,
+                         1013, 1015, 1014, 1016, 1017, 1032, 1018, 1019, 1041, 1037, 1042, 1040, 1049, 1050, 1047,
+                         1048, 1020, 1021, 1022, 1031, 1026, 1027, 1029, 1033, 1035, 1028, 1030, 1034, 1036, 1,
+                         2,    1052, 1054, 1055, 1056, 1058, 1059, 1057, 1060, 1061, 1062, 1063, 1064};
 constexpr const char* kPivotQuestion =
     "The pivot table requres about a GB of free memory. If you have a tablet or a cumputer that does not have at "
     "least 1 GB of memory this procedure will fail.Remove the pivot table check?";
@@ -107,6 +117,8 @@ CProcedureSelector::CProcedureSelector(ModuleState& state, const std::vector<std
         SetListItems(changeIds[i], change);
         SetListItems(toIds[i], to);
     }
+    for (std::size_t k = 1; k < std::size(kTabOrder); ++k)
+        QWidget::setTabOrder(GetDlgItem(kTabOrder[k - 1]), GetDlgItem(kTabOrder[k]));
     OnClicked(1045, [this] { SelectAll(true); });
     OnClicked(1046, [this] { SelectAll(false); });
     OnClicked(1040, [this] {

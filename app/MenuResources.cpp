@@ -208,6 +208,7 @@ const MenuEntry kStandardEntries[] = {
     I(1, 40036, "Run Report Module"),
     I(1, 40047, "Excel Inventory"),
     P(1, "Report Setup"),
+    D(2, 32842),
     P(2, "Custom Database Connections"),
     D(3, 40105),
     D(3, 40106),

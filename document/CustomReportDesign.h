@@ -1,31 +1,44 @@
 #pragma once
-// Where the custom report designer's settings live in the document: the
-// report-level switches among the design's stored option bytes, the header
-// and footer lines in its two short lists, and each line's fields in the
-// report definition tables.
-#include "document/QuorvelDoc.h"
+// The custom executive summary as the document keeps it: report-level
+// switches, two heading and two footnote lines, and 100 summary lines held
+// in parallel arrays. The document's members carry the names of the file's
+// layout; this view gives them their meaning, so the designer and the
+// report writer bind to the same fields.
+#include <cstdint>
+#include <string>
 
-// "Print sampling (%) error table"
-template <class Doc>
-inline auto& CustomErrorReportSetting(Doc& d) { return d.CustomReportOption1; }
-// "Print associated value ($) "
-template <class Doc>
-inline auto& CustomValueColumnsSetting(Doc& d) { return d.CustomReportOption2; }
-// Area basis: 0 both, 1 total tract only, 2 unit area only.
-template <class Doc>
-inline auto& CustomDbhTableScopeSetting(Doc& d) { return d.CustomReportOption3; }
-// "Print column d checked lines by dbh class"
-template <class Doc>
-inline auto& CustomDbhTablesSetting(Doc& d) { return d.CustomReportOption4; }
-// Header lines 1 and 2, footer lines 1 and 2.
-template <class Doc>
-inline auto& CustomHeadingLine(Doc& d, int k) { return d.CustomReportListA[static_cast<std::size_t>(k)]; }
-template <class Doc>
-inline auto& CustomFootnoteLine(Doc& d, int k) { return d.CustomReportListB[static_cast<std::size_t>(k)]; }
+class CQuorvelDoc;
 
-// Line i: title ReportDefinitionNames, species group ReportDefinitionKinds,
-// variable ReportDefinitionBytes1, category ReportDefinitionBytes2, group
-// ranges ReportDefinitionLabels, destination ReportDefinitionTextsA, field
-// list ReportDefinitionTextsB, dbh table flag ReportDefinitionWords; the
-// designer's further text and byte are ReportDefinitionTextsC and
-// ReportDefinitionBytes3.
+inline constexpr int kCustomReportLineCount = 100;
+
+// One pointer per field, each to 100 entries of the document's arrays.
+struct CustomReportLines {
+    std::string* title = nullptr;        // at most 25 characters; layout lines by CustomReportLineKind
+    std::int16_t* group = nullptr;       // species group 0 to 199, read as unsigned 16 bits
+    std::string* groupRanges = nullptr;  // group range list; when not empty it replaces the group
+    std::uint8_t* variable = nullptr;    // report variable 0 to 20
+    std::uint8_t* aggregation = nullptr; // aggregation 0 to 110
+    std::int16_t* dbhClass = nullptr;    // 1: the line is also printed by dbh class
+    std::string* destination = nullptr;  // "database|table"
+    std::string* fieldList = nullptr;    // twelve "|"-separated column and key names
+};
+CustomReportLines CustomReportLinesOf(CQuorvelDoc& doc);
+
+// The report-level settings, by meaning.
+std::uint8_t& CustomReportPrintFlag(CQuorvelDoc& doc);       // print the custom report
+std::uint8_t& CustomReportErrorTableFlag(CQuorvelDoc& doc);  // print the sampling error table
+std::uint8_t& CustomReportValueFlag(CQuorvelDoc& doc);       // print associated values ($)
+std::uint8_t& CustomReportAreaBasis(CQuorvelDoc& doc);       // 0 both, 1 total tract, 2 unit area
+std::string* CustomReportHeaderLines(CQuorvelDoc& doc);      // two lines
+std::string* CustomReportFooterLines(CQuorvelDoc& doc);      // two lines
+// The same settings read from a document the caller only looks at.
+std::uint8_t CustomReportPrintFlag(const CQuorvelDoc& doc);
+std::uint8_t CustomReportErrorTableFlag(const CQuorvelDoc& doc);
+std::uint8_t CustomReportValueFlag(const CQuorvelDoc& doc);
+std::uint8_t CustomReportAreaBasis(const CQuorvelDoc& doc);
+const std::string* CustomReportHeaderLines(const CQuorvelDoc& doc);
+const std::string* CustomReportFooterLines(const CQuorvelDoc& doc);
+// The dbh-class lines switch is held twice: the 16-bit word the file stores
+// and the switch the run reads; both take the same value.
+int CustomReportDbhClassLines(const CQuorvelDoc& doc);
+void SetCustomReportDbhClassLines(CQuorvelDoc& doc, int on);

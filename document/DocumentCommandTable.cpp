@@ -71,6 +71,7 @@ const std::vector<DocumentCommand> kCommands = {
      }},
     {32843, "Edit Volume Equations", R::Lock, [](D& d) { EditVolumeStore(d, VolumeStore::Equations); }},
     {32841, "User Product Names and Codes", R::Lock, [](D& d) { d.EditUserProductNamesAndCodes(); }},
+    {32842, "Custom Report Design", R::Lock, [](D& d) { d.OnCustomReportDesign(); }},
     {32865, "Grade by Group Names", R::Lock, [](D& d) { d.EditGradeNamesByGroup(); }},
     {32862, "Product by Group Names", R::Lock, [](D& d) { d.EditProductNamesByGroup(); }},
     {32941, "Duplicate/Copy Merchandising Specifications/Prices", R::Lock, [](D& d) { d.DuplicateMerchSpecs(); }},

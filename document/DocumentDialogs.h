@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "document/CustomFieldDefinition.h"
+#include "document/CustomReportDesign.h"
 #include "document/DocumentCapacities.h"
 #include "document/DocumentSettingsRecords.h"
 #include "document/FvsGySettings.h"
@@ -586,6 +587,23 @@ public:
     int changed = 0;
 };
 
+// "Custom executive summary report designer" (template 185): the report
+// settings exchanged; the 100 summary lines are written into `lines` by the
+// dialog's OK, Cancel leaves them as they were.
+class ICustomReportDesign : public CommandDialog {
+public:
+    CQuorvelDoc* document = nullptr;  // for the database connection button
+    int printReport = 0;
+    int printErrorTable = 0;
+    int printValues = 0;
+    int areaBasis = 0;  // 0 both unit area and total tract, 1 total tract only, 2 unit area only
+    int dbhClassLines = 0;
+    std::array<std::string, 2> headerLines;  // at most 65 characters each
+    std::array<std::string, 2> footerLines;
+    const std::string* groupNames = nullptr;  // 200 species group names
+    CustomReportLines lines;
+};
+
 // "Edit custom stratum information" (template 269): works on the
 // document's stratum records itself; on OK the command stores the "Remove
 // list on new document" flag. `changed` tells whether a record was written.
@@ -729,6 +747,7 @@ struct DocumentDialogFactories {
     std::function<std::unique_ptr<ILockPasswordPrompt>()> CLockUnlock;
     std::function<std::unique_ptr<ISecurityReportDlg>()> CSecurityReportDlg;
     std::function<std::unique_ptr<ICustomInfoDesigner>()> CCustomInfoDesigner;
+    std::function<std::unique_ptr<ICustomReportDesign>()> CCustomReportDesign;
     std::function<std::unique_ptr<ICustoStratumEdit>()> CCustoStratumEdit;
     std::function<std::unique_ptr<ICombineReportEdit>()> CCombineReportEdit;
     std::function<std::unique_ptr<IMeasurementSystemDlg>()> CMeasurementsystemDlg;

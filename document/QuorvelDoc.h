@@ -459,6 +459,10 @@ public:
     int EditRequiredFields();
     // "Report" (Security): after the lock password, the plot security report.
     int ShowSecurityReport();
+    // "Custom Report Design": the custom executive summary designer on copies
+    // of the report-level settings; it edits the summary lines in place on OK,
+    // after which the settings are stored and the document marked modified.
+    int OnCustomReportDesign();
     // ==== END doccommands declarations ====
 
     // ===================== members, in declaration order =====================

@@ -103,11 +103,11 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
     calc.DbhClassWidthIndex = doc.DbhClassWidthIndex;
     calc.PagesPerPlot = doc.PagesPerPlot;
     calc.CruiseDateText = doc.CruiseDate;
-    calc.CustomReportsOn = doc.CustomReportsOn != 0 ? 1 : 0;
-    calc.CustomErrorReport = CustomErrorReportSetting(doc);
-    calc.CustomValueColumns = CustomValueColumnsSetting(doc);
-    calc.CustomDbhTableScope = CustomDbhTableScopeSetting(doc);
-    calc.CustomDbhTablesOn = CustomDbhTablesSetting(doc);
+    calc.CustomReportsOn = CustomReportPrintFlag(doc) != 0 ? 1 : 0;
+    calc.CustomErrorReport = CustomReportErrorTableFlag(doc);
+    calc.CustomValueColumns = CustomReportValueFlag(doc);
+    calc.CustomDbhTableScope = CustomReportAreaBasis(doc);
+    calc.CustomDbhTablesOn = static_cast<unsigned char>(CustomReportDbhClassLines(doc));
     calc.CustomReportOption5 = doc.CustomReportOption5;
     for (int g = 0; g < CCruiseCalc::kGroups; ++g) {
         calc.GroupNames[g] = Trimmed(doc.GroupNames[static_cast<std::size_t>(g)]);

@@ -49,7 +49,7 @@ void FillReportOptions(const CQuorvelDoc& doc, ReportContext& ctx) {
     // Stumpage value tables need appraised values.
     ctx.ValueAppraisal = doc.DoValueAppraisal;
     if (doc.SheetStyleDbhTables[2] != 0 || doc.SheetStyleDbhTables[3] != 0) ctx.ValueAppraisal = 1;
-    if (doc.CustomReportsOn != 0 && CustomValueColumnsSetting(doc) != 0) ctx.ValueAppraisal = 1;
+    if (CustomReportPrintFlag(doc) != 0 && CustomReportValueFlag(doc) != 0) ctx.ValueAppraisal = 1;
     ctx.PrintEachStratum = 0;
     ctx.PrintReproductionReport = doc.PrintReproductionReport;
     ctx.PrintSubMerchantableReport = doc.PrintSubmerchReport;
@@ -221,8 +221,8 @@ void TextReportWriter::LoadCustomReports(CQuorvelDoc& doc, CCruiseCalc& calc) {
     s.CustomDbhTableScope = calc.CustomDbhTableScope;
     s.CustomDbhTablesOn = calc.CustomDbhTablesOn;
     for (int k = 0; k < 2; ++k) {
-        s.CustomHeadingLines[static_cast<std::size_t>(k)] = CustomHeadingLine(doc, k);
-        s.CustomFootnoteLines[static_cast<std::size_t>(k)] = CustomFootnoteLine(doc, k);
+        s.CustomHeadingLines[static_cast<std::size_t>(k)] = CustomReportHeaderLines(doc)[k];
+        s.CustomFootnoteLines[static_cast<std::size_t>(k)] = CustomReportFooterLines(doc)[k];
     }
     for (std::size_t i = 0; i < kCustomReportLines && i < doc.ReportDefinitionNames.size(); ++i) {
         CustomReportLine& line = custom_->Lines[i];

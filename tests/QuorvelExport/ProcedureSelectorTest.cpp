@@ -127,4 +127,23 @@ TEST_F(Selector, OutOfRangeConfidenceKeepsTheDialogOpen) {
     }
 }
 
+TEST_F(Selector, TabOrderFollowsTheTemplate) {
+    const std::vector<int> expected = {
+        1024, 1051, 1025, 1008, 1009, 1023, 1010, 1043, 1044, 1045, 1046, 1011, 1039, 1038, 1012,
+        1013, 1015, 1014, 1016, 1017, 1032, 1018, 1019, 1041, 1037, 1042, 1040, 1049, 1050, 1047,
+        1048, 1020, 1021, 1022, 1031, 1026, 1027, 1029, 1033, 1035, 1028, 1030, 1034, 1036, 1,
+        2,    1052, 1054, 1055, 1056, 1058, 1059, 1057, 1060, 1061, 1062, 1063, 1064};
+    auto dialog = Open();
+    // The controls the tab key reaches, in the order of the focus chain.
+    std::vector<int> chain;
+    QWidget* first = dialog->GetDlgItem(1024);
+    QWidget* w = first;
+    do {
+        const int id = dialog->GetDlgCtrlID(w);
+        if (id != 0 && (w->focusPolicy() & Qt::TabFocus) && dialog->GetDlgItem(id) == w) chain.push_back(id);
+        w = w->nextInFocusChain();
+    } while (w != first && chain.size() <= expected.size());
+    EXPECT_EQ(chain, expected);
+}
+
 }  // namespace

@@ -266,9 +266,9 @@ TEST_F(FailingRun, InitializationCarriesTheRunModeAndTheListRecords) {
 // custom dbh table after every group's tables; the run's tree averages
 // receive one stratum line per compiled group.
 TEST_F(FailingRun, CustomSummaryAndTreeAveragesFollowTheGroups) {
-    doc->CustomReportsOn = 1;
-    CustomDbhTablesSetting(*doc) = 1;
-    CustomDbhTableScopeSetting(*doc) = 2;
+    CustomReportPrintFlag(*doc) = 1;
+    SetCustomReportDbhClassLines(*doc, 1);
+    CustomReportAreaBasis(*doc) = 2;
     doc->ReportDefinitionNames[0] = "All trees";
     doc->ReportDefinitionLabels[0] = "1-200";
     doc->ReportDefinitionBytes1[0] = 0;  // number of trees

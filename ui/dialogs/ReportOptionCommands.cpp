@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/CombineReportDlg.h"
 #include "ui/dialogs/CustomInfoDesignerDlg.h"
+#include "ui/dialogs/CustomReportDesignDlg.h"
 #include "ui/dialogs/CustomStratumDlg.h"
 #include "ui/dialogs/OutputOptionsDlgs.h"
 #include "ui/dialogs/StandardFieldDlgs.h"
@@ -10,6 +11,7 @@ void InstallReportOptionDialogs(bool on) {
     InstallOutputOptionsDialogs(on);
     InstallStandardFieldDialogs(on);
     InstallCustomInfoDesigner(on);
+    InstallCustomReportDesign(on);
     InstallCustoStratumEdit(on);
     InstallCombineReportEdit(on);
 }
