@@ -1,6 +1,5 @@
 #include "ui/dialogs/VolumeEquationDlg.h"
 
-#include <QComboBox>
 #include <QLabel>
 
 #include <cstdio>
@@ -29,17 +28,12 @@ constexpr double kLimits[2][5][2] = {
     {{0, 9999}, {0, 2500000}, {0, 0}, {0, 0}, {0, 0}},
 };
 
-QComboBox* Combo(const CDialog& dialog, int id) { return static_cast<QComboBox*>(dialog.GetDlgItem(id)); }
-
 }  // namespace
 
-CVolumeEquationEdit::CVolumeEquationEdit(QWidget* parent) : CDialog(191, parent) {
-    SetEnterDoesNothing(true);
+CVolumeEquationEdit::CVolumeEquationEdit(QWidget* parent)
+    : CStoreEntryEdit(191, parent, kStoreFailed, "Apply edits?") {
     setWindowTitle("Edit volume equation coeffients");
-    AddLabel(-1, "Title to edit", 7, 7, 60, 9);
-    AddCombo(kTitleListId, 70, 5, 160, 120);
-    AddLabel(-1, "New title", 7, 22, 60, 9);
-    AddEdit(kTitleId, 70, 20, 160, 12);
+    AddTitleRows(120);
     AddLabel(-1, "FC o.b to FC i. b. ratio", 240, 7, 90, 9);
     AddEdit(kRatioId, 335, 5, 40, 12);
     AddLabel(-1, "FC measurement type", 240, 22, 90, 9);
@@ -61,19 +55,8 @@ CVolumeEquationEdit::CVolumeEquationEdit(QWidget* parent) : CDialog(191, parent)
     AddButton(kApplyId, "Apply Edits", 320, 205, 55, 14);
     AddButton(kOkId, "OK", 380, 205, 50, 14);
     AddButton(2, "Cancel", 437, 205, 50, 14);
-    OnClicked(kApplyId, [this] { OnApplyEdits(); });
+    ConnectStoreControls();
     OnClicked(kResetId, [this] { OnResetEquations(); });
-    OnClicked(kOkId, [this] { OnOkButton(); });
-    OnSelectionEnded(kTitleListId, [this] {
-        const int chosen = Combo(*this, kTitleListId)->currentIndex();
-        if (chosen >= 0 && chosen != selectedIndex) OnTitleChange(chosen);
-    });
-}
-
-void CVolumeEquationEdit::StoreFailure() {
-    storeFailed = true;
-    QuietMessageBox(kStoreFailed, MB_OK);
-    EndDialog(static_cast<int>(IDCANCEL));
 }
 
 bool CVolumeEquationEdit::OnInitDialog() {
@@ -84,13 +67,7 @@ bool CVolumeEquationEdit::OnInitDialog() {
         if (col == kModelColumn) OnModelChanged(row);
     };
     SetListItems(kFormClassTypeId, {"Outside bark", "Inside bark"});
-    if (storeFile == nullptr) {
-        StoreFailure();
-        return true;
-    }
-    selectedIndex = 0;
-    FillTitleList();
-    ShowEntry(0);
+    OpenFirstEntry();
     return true;
 }
 
@@ -101,16 +78,11 @@ void CVolumeEquationEdit::DoDataExchange(CDataExchange& dx) {
     dx.Check(kMetricId, metricFlag);
 }
 
-void CVolumeEquationEdit::FillTitleList() {
-    SetListItems(kTitleListId, std::vector<std::string>(VolumeEquationNames.begin(), VolumeEquationNames.end()));
-    Combo(*this, kTitleListId)->setCurrentIndex(selectedIndex);
+std::vector<std::string> CVolumeEquationEdit::TitleNames() const {
+    return {VolumeEquationNames.begin(), VolumeEquationNames.end()};
 }
 
-void CVolumeEquationEdit::UpdateCaption() {
-    setWindowTitle(QString::fromStdString(std::string("Edit volume equation coefficients") +
-                                          (metricFlag == 1 ? " - Coefficients are in METRIC units."
-                                                           : " - Coefficients are in ENGLISH units.")));
-}
+void CVolumeEquationEdit::UpdateCaption() { SetUnitsCaption("Edit volume equation coefficients"); }
 
 void CVolumeEquationEdit::SetRowLimits(int row, int model) {
     const int m = model == 1 ? 1 : 0;
@@ -211,34 +183,11 @@ bool CVolumeEquationEdit::WriteEntry(int k, bool clear) {
     return true;
 }
 
-void CVolumeEquationEdit::OnTitleChange(int newIndex) {
-    const int previous = selectedIndex;
-    if (!UpdateData(true)) {
-        Combo(*this, kTitleListId)->setCurrentIndex(previous);
-        return;
-    }
-    if (QuietMessageBox("Apply edits?", MB_YESNO, IDYES) == static_cast<int>(IDYES) && !WriteEntry(previous)) return;
-    selectedIndex = newIndex;
-    FillTitleList();
-    ShowEntry(newIndex);
-}
-
-void CVolumeEquationEdit::OnApplyEdits() {
-    // A refused value (ratio, title) writes nothing.
-    if (!UpdateData(true)) return;
-    if (!WriteEntry(selectedIndex)) return;
-    FillTitleList();
-}
-
 void CVolumeEquationEdit::OnResetEquations() {
-    if (QuietMessageBox("Are you sure you want to clear the equation coefficients?", MB_YESNO, IDYES) !=
-        static_cast<int>(IDYES))
-        return;
-    formClassRatio = 1.075;
-    formClassTypeIndex = 0;
-    if (!WriteEntry(selectedIndex, true)) return;
-    ShowEntry(selectedIndex);
-    FillTitleList();
+    ResetEntry([this] {
+        formClassRatio = 1.075;
+        formClassTypeIndex = 0;
+    });
 }
 
 void CVolumeEquationEdit::OnModelChanged(int row) {
@@ -249,24 +198,6 @@ void CVolumeEquationEdit::OnModelChanged(int row) {
     UpdateCaption();
 }
 
-void CVolumeEquationEdit::OnOkButton() {
-    if (!UpdateData(true)) return;
-    if (WriteEntry(selectedIndex)) EndDialog(static_cast<int>(IDOK));
+std::unique_ptr<IVolumeStoreEditor> MakeVolumeEquationEdit() {
+    return std::make_unique<StoreEntryEditCommand<CVolumeEquationEdit>>();
 }
-
-namespace {
-
-class VolumeEquationEditCommand : public IVolumeStoreEditor {
-public:
-    int DoModal() override {
-        CVolumeEquationEdit dialog;
-        dialog.storeFile = storeFile;
-        const int result = dialog.DoModal();
-        writtenRecords = dialog.writtenRecords;
-        return result;
-    }
-};
-
-}  // namespace
-
-std::unique_ptr<IVolumeStoreEditor> MakeVolumeEquationEdit() { return std::make_unique<VolumeEquationEditCommand>(); }

@@ -1,10 +1,7 @@
 #include "ui/dialogs/VolumeRatioTariffDlgs.h"
 
-#include <QComboBox>
-
 #include <array>
 #include <cstdio>
-#include <functional>
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -20,7 +17,6 @@
 
 namespace {
 
-
 const char* const kStoreFailed = "The volume function store could not be read or written.";
 const std::array<std::string, 4> kProducts = {"Pulpwood, Post, etc.", "Small saw timber (C&S, Tie, etc.)",
                                               "Medium saw timber (Peeler, etc.)", "Large saw timber"};
@@ -28,28 +24,6 @@ const std::array<std::string, 6> kVolumeUnits = {"Cubic voume outside bark",    
                                                  "Green weight outside bark",    "International 1/8 board feet",
                                                  "Doyle board feet",             "Scribner board feet"};
 constexpr int kTariffRows = kTariffRowsUsed;
-
-QComboBox* Combo(const CDialog& dialog, int id) { return static_cast<QComboBox*>(dialog.GetDlgItem(id)); }
-
-// The title rows both editors open with; a new choice in the title list
-// calls onChoose with its index.
-void AddTitleRows(CDialog& d, const int* selected, std::function<void(int)> onChoose) {
-    d.AddLabel(-1, "Title to edit", 7, 7, 60, 9);
-    d.AddCombo(1549, 70, 5, 160, 12);
-    d.AddLabel(-1, "New title", 7, 22, 60, 9);
-    d.AddEdit(1553, 70, 20, 160, 12);
-    d.OnSelectionEnded(1549, [&d, selected, onChoose] {
-        const int chosen = Combo(d, 1549)->currentIndex();
-        if (chosen >= 0 && chosen != *selected) onChoose(chosen);
-    });
-}
-
-// A read or write of the store failed: the editor says so and closes.
-void EndOnStoreFailure(CDialog& d, bool& failed) {
-    failed = true;
-    QuietMessageBox(kStoreFailed, MB_OK);
-    d.EndDialog(static_cast<int>(IDCANCEL));
-}
 
 // The value left-aligned in `width` characters with `decimals` decimals.
 std::string Padded(double value, int width, int decimals) {
@@ -93,10 +67,10 @@ bool SawTariffRow(int row) { return row >= 4; }
 // ---------------------------------------------------------------------------
 // Ratio equations
 
-CVolumeRatioEquationEdit::CVolumeRatioEquationEdit(QWidget* parent) : CDialog(246, parent) {
-    SetEnterDoesNothing(true);
+CVolumeRatioEquationEdit::CVolumeRatioEquationEdit(QWidget* parent)
+    : CStoreEntryEdit(246, parent, kStoreFailed, "Apply edits") {
     setWindowTitle("Edit volume ratio equation coeffients");
-    AddTitleRows(*this, &selectedIndex, [this](int chosen) { OnTitleChange(chosen); });
+    AddTitleRows(12);
     AddLabel(-1, "FC o.b to FC i. b. ratio, and DOB to Dib ratio", 240, 7, 150, 9);
     AddEdit(kRatioId, 395, 5, 40, 12);
     AddLabel(-1, "FC measurement type", 240, 22, 90, 9);
@@ -131,12 +105,9 @@ CVolumeRatioEquationEdit::CVolumeRatioEquationEdit(QWidget* parent) : CDialog(24
     AddButton(kApplyId, "Apply Edits", 363, 276, 55, 14);
     AddButton(kOkId, "OK", 423, 276, 50, 14);
     AddButton(2, "Cancel", 478, 276, 50, 14);
-    OnClicked(kApplyId, [this] { OnApplyEdits(); });
+    ConnectStoreControls();
     OnClicked(kResetId, [this] { OnResetEquations(); });
-    OnClicked(kOkId, [this] { OnOkButton(); });
 }
-
-void CVolumeRatioEquationEdit::StoreFailure() { EndOnStoreFailure(*this, storeFailed); }
 
 bool CVolumeRatioEquationEdit::OnInitDialog() {
     opening_ = true;
@@ -150,14 +121,7 @@ bool CVolumeRatioEquationEdit::OnInitDialog() {
         if (col == kValidityColumn) OnBaseValidityChanged(row);
     };
     SetListItems(kFormClassTypeId, {"Outside bark", "Inside bark"});
-    if (storeFile == nullptr) {
-        opening_ = false;
-        StoreFailure();
-        return true;
-    }
-    selectedIndex = 0;
-    FillTitleList();
-    ShowEntry(0);
+    OpenFirstEntry();
     opening_ = false;
     return true;
 }
@@ -169,16 +133,8 @@ void CVolumeRatioEquationEdit::DoDataExchange(CDataExchange& dx) {
     dx.Check(kMetricId, metricFlag);
 }
 
-void CVolumeRatioEquationEdit::FillTitleList() {
-    SetListItems(kTitleListId,
-                 std::vector<std::string>(VolumeRatioEquationNames.begin(), VolumeRatioEquationNames.end()));
-    Combo(*this, kTitleListId)->setCurrentIndex(selectedIndex);
-}
-
-void CVolumeRatioEquationEdit::UpdateCaption() {
-    setWindowTitle(QString::fromStdString(std::string("Edit ratio equation coefficients") +
-                                          (metricFlag == 1 ? " - Coefficients are in METRIC units."
-                                                           : " - Coefficients are in ENGLISH units.")));
+std::vector<std::string> CVolumeRatioEquationEdit::TitleNames() const {
+    return {VolumeRatioEquationNames.begin(), VolumeRatioEquationNames.end()};
 }
 
 void CVolumeRatioEquationEdit::ShowEntry(int k) {
@@ -232,7 +188,7 @@ void CVolumeRatioEquationEdit::ShowEntry(int k) {
             HideRow(ratio_, row, hideBoardFeetRows);
         }
     }
-    UpdateCaption();
+    SetUnitsCaption("Edit ratio equation coefficients");
     UpdateData(false);
 }
 
@@ -286,34 +242,12 @@ bool CVolumeRatioEquationEdit::WriteEntry(int k, bool clear) {
     return true;
 }
 
-void CVolumeRatioEquationEdit::OnTitleChange(int newIndex) {
-    const int previous = selectedIndex;
-    if (!UpdateData(true)) {
-        Combo(*this, kTitleListId)->setCurrentIndex(previous);
-        return;
-    }
-    if (QuietMessageBox("Apply edits", MB_YESNO, IDYES) == static_cast<int>(IDYES) && !WriteEntry(previous)) return;
-    selectedIndex = newIndex;
-    FillTitleList();
-    ShowEntry(newIndex);
-}
-
-void CVolumeRatioEquationEdit::OnApplyEdits() {
-    if (!UpdateData(true)) return;
-    if (!WriteEntry(selectedIndex)) return;
-    FillTitleList();
-}
-
 void CVolumeRatioEquationEdit::OnResetEquations() {
-    if (QuietMessageBox("Are you sure you want to clear the equation coefficients?", MB_YESNO, IDYES) !=
-        static_cast<int>(IDYES))
-        return;
-    barkRatio = 1.075;
-    formClassTypeIndex = 0;
-    reserved_ = 0.0;
-    if (!WriteEntry(selectedIndex, true)) return;
-    ShowEntry(selectedIndex);
-    FillTitleList();
+    ResetEntry([this] {
+        barkRatio = 1.075;
+        formClassTypeIndex = 0;
+        reserved_ = 0.0;
+    });
 }
 
 void CVolumeRatioEquationEdit::OnBaseValidityChanged(int row) {
@@ -323,18 +257,13 @@ void CVolumeRatioEquationEdit::OnBaseValidityChanged(int row) {
     ratio_.SetCellTextAt(kValidityColumn, row, TrimCopyString(base_.GetText()) == "1" ? "1" : "0");
 }
 
-void CVolumeRatioEquationEdit::OnOkButton() {
-    if (!UpdateData(true)) return;
-    if (WriteEntry(selectedIndex)) EndDialog(static_cast<int>(IDOK));
-}
-
 // ---------------------------------------------------------------------------
 // Tariffs
 
-CVolumeTariffTableEdit::CVolumeTariffTableEdit(QWidget* parent) : CDialog(247, parent) {
-    SetEnterDoesNothing(true);
+CVolumeTariffTableEdit::CVolumeTariffTableEdit(QWidget* parent)
+    : CStoreEntryEdit(247, parent, kStoreFailed, "Apply edits?") {
     setWindowTitle("Edit tariff numbers");
-    AddTitleRows(*this, &selectedIndex, [this](int chosen) { OnTitleChange(chosen); });
+    AddTitleRows(12);
     AddCheck(kDefinedId, "Implement the local table defined by the tariff numbers associated with this title", 240,
              5, 200, 20);
     AddGroupBox(-1, "Tariff table top diameters by product", 4, 38, 420, 66);
@@ -348,11 +277,8 @@ CVolumeTariffTableEdit::CVolumeTariffTableEdit(QWidget* parent) : CDialog(247, p
     AddButton(kApplyId, "Apply Edits", 255, 282, 55, 14);
     AddButton(kOkId, "OK", 315, 282, 50, 14);
     AddButton(2, "Cancel", 370, 282, 50, 14);
-    OnClicked(kApplyId, [this] { OnApplyEdits(); });
-    OnClicked(kOkId, [this] { OnOkButton(); });
+    ConnectStoreControls();
 }
-
-void CVolumeTariffTableEdit::StoreFailure() { EndOnStoreFailure(*this, storeFailed); }
 
 bool CVolumeTariffTableEdit::OnInitDialog() {
     LoadGridLayoutFile(topControl_, GridLayoutFilePath("IDD_VOLUME_TARIFF_IDC_TD_SS.ss6"));
@@ -370,13 +296,7 @@ bool CVolumeTariffTableEdit::OnInitDialog() {
         tariffs_.SetCellTextAt(2, row, kVolumeUnits[static_cast<std::size_t>(unit)]);
         if (BoardFootTariffRow(row) && SuppressEnglishVUs != 0) HideRow(tariffs_, row, 1);
     }
-    if (storeFile == nullptr) {
-        StoreFailure();
-        return true;
-    }
-    selectedIndex = 0;
-    FillTitleList();
-    ShowEntry(0);
+    OpenFirstEntry();
     return true;
 }
 
@@ -385,9 +305,8 @@ void CVolumeTariffTableEdit::DoDataExchange(CDataExchange& dx) {
     dx.Check(kDefinedId, defined);
 }
 
-void CVolumeTariffTableEdit::FillTitleList() {
-    SetListItems(kTitleListId, std::vector<std::string>(VolumeTariffNames.begin(), VolumeTariffNames.end()));
-    Combo(*this, kTitleListId)->setCurrentIndex(selectedIndex);
+std::vector<std::string> CVolumeTariffTableEdit::TitleNames() const {
+    return {VolumeTariffNames.begin(), VolumeTariffNames.end()};
 }
 
 void CVolumeTariffTableEdit::ShowEntry(int k) {
@@ -409,9 +328,8 @@ void CVolumeTariffTableEdit::ShowEntry(int k) {
         record.definedFlag = 0;
     }
     topMaximum = metricFlag == 1 ? 30.0 : 12.0;
-    setWindowTitle(QString::fromStdString(std::string("Edit tariff numbers") +
-                                          (metricFlag == 1 ? " - Coefficients are in METRIC units (Vol/ 1 Sq M)."
-                                                           : " - Coefficients are in ENGLISH units (Vol/ 1 Sq FT).")));
+    SetUnitsCaption("Edit tariff numbers", " - Coefficients are in METRIC units (Vol/ 1 Sq M).",
+                    " - Coefficients are in ENGLISH units (Vol/ 1 Sq FT).");
     loaded_ = record;
     title = record.name;
     defined = record.definedFlag != 0 ? 1 : 0;
@@ -507,54 +425,10 @@ int CVolumeTariffTableEdit::WriteEntry(int k) {
     return 1;
 }
 
-void CVolumeTariffTableEdit::OnTitleChange(int newIndex) {
-    const int previous = selectedIndex;
-    if (!UpdateData(true)) {
-        Combo(*this, kTitleListId)->setCurrentIndex(previous);
-        return;
-    }
-    if (QuietMessageBox("Apply edits?", MB_YESNO, IDYES) == static_cast<int>(IDYES) && WriteEntry(previous) != 1) {
-        if (!storeFailed) Combo(*this, kTitleListId)->setCurrentIndex(previous);
-        return;
-    }
-    selectedIndex = newIndex;
-    FillTitleList();
-    ShowEntry(newIndex);
-}
-
-void CVolumeTariffTableEdit::OnApplyEdits() {
-    if (!UpdateData(true)) return;
-    if (WriteEntry(selectedIndex) != 1) return;
-    FillTitleList();
-}
-
-void CVolumeTariffTableEdit::OnOkButton() {
-    if (!UpdateData(true)) return;
-    if (WriteEntry(selectedIndex) == 1) EndDialog(static_cast<int>(IDOK));
-}
-
-// ---------------------------------------------------------------------------
-
-namespace {
-
-template <class Dialog>
-class StoreEditorCommand : public IVolumeStoreEditor {
-public:
-    int DoModal() override {
-        Dialog dialog;
-        dialog.storeFile = storeFile;
-        const int result = dialog.DoModal();
-        writtenRecords = dialog.writtenRecords;
-        return result;
-    }
-};
-
-}  // namespace
-
 std::unique_ptr<IVolumeStoreEditor> MakeVolumeRatioEquationEdit() {
-    return std::make_unique<StoreEditorCommand<CVolumeRatioEquationEdit>>();
+    return std::make_unique<StoreEntryEditCommand<CVolumeRatioEquationEdit>>();
 }
 
 std::unique_ptr<IVolumeStoreEditor> MakeVolumeTariffTableEdit() {
-    return std::make_unique<StoreEditorCommand<CVolumeTariffTableEdit>>();
+    return std::make_unique<StoreEntryEditCommand<CVolumeTariffTableEdit>>();
 }

@@ -5,28 +5,23 @@
 // straight into the open Work copy and keeps the records it wrote, so the
 // command copies only those back to the shared store.
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
-#include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
 #include "document/TariffStore.h"
 #include "document/VolumeEquationStore.h"
+#include "ui/dialogs/StoreEntryEditDlg.h"
 
-class CFile;
 class CSpreadGrid;
 class IVolumeStoreEditor;
 
-class CVolumeRatioEquationEdit : public CDialog {
+class CVolumeRatioEquationEdit : public CStoreEntryEdit {
 public:
-    static constexpr int kTitleListId = 1549;
-    static constexpr int kTitleId = 1553;
     static constexpr int kRatioId = 1550;
     static constexpr int kFormClassTypeId = 1552;
     static constexpr int kMetricId = 1678;
     static constexpr int kResetId = 1794;
-    static constexpr int kApplyId = 1554;
-    static constexpr int kOkId = 1000;
     static constexpr int kBaseGridId = 1779;
     static constexpr int kRatioGridId = 1002;
     // Grid columns.
@@ -37,24 +32,15 @@ public:
 
     explicit CVolumeRatioEquationEdit(QWidget* parent = nullptr);
 
-    CFile* storeFile = nullptr;
-    int selectedIndex = 0;
-    std::string title;
     double barkRatio = 1.075;
     int formClassTypeIndex = 0;
-    int metricFlag = 0;
-    int hideBoardFeetRows = 0;
-    std::set<int> writtenRecords;
-    bool storeFailed = false;
 
     SpreadOCX_To_DLL& BaseGrid() { return base_; }
     SpreadOCX_To_DLL& RatioGrid() { return ratio_; }
 
-    void ShowEntry(int k);
+    void ShowEntry(int k) override;
     // Writes entry k from the grids (clear: the six equations empty). False on a write failure.
     bool WriteEntry(int k, bool clear = false);
-    void OnTitleChange(int newIndex);
-    void OnApplyEdits();
     void OnResetEquations();
     // The validity of base row `row` changed: the ratio grid's row follows.
     void OnBaseValidityChanged(int row);
@@ -62,14 +48,10 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
-    void OnOK() override {}
+    int StoreEntry(int k, bool clear) override { return WriteEntry(k, clear) ? 1 : -1; }
+    std::vector<std::string> TitleNames() const override;
 
 private:
-    void OnOkButton();
-    void UpdateCaption();
-    void FillTitleList();
-    void StoreFailure();
-
     CSpreadGrid* baseControl_;
     CSpreadGrid* ratioControl_;
     SpreadOCX_To_DLL base_;
@@ -78,48 +60,32 @@ private:
     double reserved_ = 0.0;
 };
 
-class CVolumeTariffTableEdit : public CDialog {
+class CVolumeTariffTableEdit : public CStoreEntryEdit {
 public:
-    static constexpr int kTitleListId = 1549;
-    static constexpr int kTitleId = 1553;
     static constexpr int kDefinedId = 1781;
-    static constexpr int kApplyId = 1554;
-    static constexpr int kOkId = 1000;
     static constexpr int kTopGridId = 1002;
     static constexpr int kTariffGridId = 1001;
 
     explicit CVolumeTariffTableEdit(QWidget* parent = nullptr);
 
-    CFile* storeFile = nullptr;
-    int selectedIndex = 0;
-    std::string title;
     int defined = 0;
-    int metricFlag = 0;
-    int hideBoardFeetRows = 0;
     double topMaximum = 12.0;
-    std::set<int> writtenRecords;
-    bool storeFailed = false;
 
     SpreadOCX_To_DLL& TopGrid() { return tops_; }
     SpreadOCX_To_DLL& TariffGrid() { return tariffs_; }
 
-    void ShowEntry(int k);
+    void ShowEntry(int k) override;
     // Writes entry k from the grids: 1 written, 0 refused by a top check
     // (nothing written), -1 the store failed.
     int WriteEntry(int k);
-    void OnTitleChange(int newIndex);
-    void OnApplyEdits();
 
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
-    void OnOK() override {}
+    int StoreEntry(int k, bool) override { return WriteEntry(k); }
+    std::vector<std::string> TitleNames() const override;
 
 private:
-    void OnOkButton();
-    void FillTitleList();
-    void StoreFailure();
-
     CSpreadGrid* topControl_;
     CSpreadGrid* tariffControl_;
     SpreadOCX_To_DLL tops_;

@@ -1,5 +1,7 @@
 #include "ui/grids/GridColumnModel.h"
 
+#include <algorithm>
+
 #include "core/gui/SpreadWrapper.h"
 
 std::uint8_t ColumnOrderValue(const std::string& orderText, int j) {
@@ -33,6 +35,17 @@ int BuildColumnOrder(const std::string& orderText, int idCount, int partnerId, C
         if (!swapped) break;
     }
     return n;
+}
+
+void SpreadColumnOrder(const ColumnOrderEntry* entries, int count, std::uint8_t* values, int* ids, int* layoutIndex,
+                       int* colOf, std::size_t colOfSize) {
+    std::fill(colOf, colOf + colOfSize, 0);
+    for (int p = 0; p < count; ++p) {
+        values[p] = entries[p].value;
+        ids[p] = entries[p].id;
+        layoutIndex[p] = entries[p].layoutIndex;
+        colOf[static_cast<std::size_t>(entries[p].id)] = p + 1;
+    }
 }
 
 std::pair<int, int> FindColumnPositionPair(const int* order, int count, int id) {

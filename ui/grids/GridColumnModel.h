@@ -3,6 +3,7 @@
 // standard tree form and the stump-cruise form: the order values of an
 // order text, the stable ordering of the columns, the lookup of a column
 // and its product partner, and the hiding of columns by the display masks.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -33,6 +34,12 @@ int BuildColumnOrder(const std::string& orderText, int idCount, int partnerId, C
 // (position of id, position of id + 127) within the first count entries of
 // the order; -1 for a half that is not found. Position + 1 is the grid column.
 std::pair<int, int> FindColumnPositionPair(const int* order, int count, int id);
+
+// A form's columns in the first count entries of an order: for each grid
+// position its order value, id and layout position; colOf (colOfSize ids)
+// receives the grid column (from 1) of each id, 0 for an id not shown.
+void SpreadColumnOrder(const ColumnOrderEntry* entries, int count, std::uint8_t* values, int* ids, int* layoutIndex,
+                       int* colOf, std::size_t colOfSize);
 
 // Hides and shows the grid's columns for ids 0 .. idCount - 1 by the masks
 // (low word ids 0-31, high word ids 32 on): a custom id (at or after

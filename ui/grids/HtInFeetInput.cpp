@@ -396,13 +396,8 @@ void CHtInFeetInput::BuildColumns() {
 
     std::array<ColumnOrderEntry, kColumnSlots> entries{};
     BuildColumnOrder(order, kTreeGridIds, kColPN, entries.data());
-    m_colOf.fill(0);
-    for (int p = 0; p < kTreeGridColumns; ++p) {
-        m_orderValues[p] = entries[p].value;
-        m_columnIds[p] = entries[p].id;
-        m_layoutIndex[p] = entries[p].layoutIndex;
-        m_colOf[static_cast<std::size_t>(entries[p].id)] = p + 1;
-    }
+    SpreadColumnOrder(entries.data(), kTreeGridColumns, m_orderValues.data(), m_columnIds.data(), m_layoutIndex.data(),
+                      m_colOf.data(), m_colOf.size());
 
     // Headers and cell types by layout position, with the standard labels.
     std::vector<SS_CELLTYPE> types(kTreeGridColumns);

@@ -275,13 +275,8 @@ void CStumpHtInFeetInput::BuildColumns() {
     const MainFrameDocumentSettings& frame = Frame();
     std::array<ColumnOrderEntry, kStumpWorkSlots> entries{};
     BuildColumnOrder(frame.QVSCColumnOrder, kStumpGridIds, kScPN, entries.data());
-    m_colOf.fill(0);
-    for (int p = 0; p < kStumpGridColumns; ++p) {
-        m_orderValues[p] = entries[p].value;
-        m_columnIds[p] = entries[p].id;
-        m_layoutIndex[p] = entries[p].layoutIndex;
-        m_colOf[static_cast<std::size_t>(entries[p].id)] = p + 1;
-    }
+    SpreadColumnOrder(entries.data(), kStumpGridColumns, m_orderValues.data(), m_columnIds.data(), m_layoutIndex.data(),
+                      m_colOf.data(), m_colOf.size());
 
     // Titles and cell types by layout position; renamed columns and their
     // limits from the document's stump column names.
