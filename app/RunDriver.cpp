@@ -131,20 +131,9 @@ RunOutcome CRunDriver::RunImport(int mode, const std::string* importPath, int im
         doc.SetModifiedFlag(false);
         if (m_settings != nullptr) m_settings->CreateLogAveFile = 0;
     }
-    m_last.ErrorPath = doc.WorkFilePath("error.tab");
-    m_last.ReportPath = doc.WorkFilePath("tables.xxx");
-    std::FILE* errors = std::fopen(m_last.ErrorPath.c_str(), "wb");
-    if (errors == nullptr) {
-        if (BatchJobActive == 0) QuietMessageBoxId(kMsgIdNoErrorFile);
-        return m_last;
-    }
-    m_last.Started = true;
-    if (BatchJobActive == 0) {
-        OutputShown = ErrorsShown = 0;
-        if (m_target != nullptr) m_target->ClearRunFile();
-        if (showPageStatus) showPageStatus({});
-        BeginWaitCursor();
-    }
+    std::FILE* errors = OpenRunFiles(doc);
+    if (errors == nullptr) return m_last;
+    BeginRunDisplay();
     ExportModuleUsed = 0;
     RunErrorCount = 0;
     bool imported = false;
@@ -203,22 +192,10 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
         if (!CQuorvelDoc::IsDbhPrecisionChosen(static_cast<std::uint16_t>(RequireDbhPrecision()))) return m_last;
     }
 
-    m_last.ErrorPath = doc.WorkFilePath("error.tab");
-    m_last.ReportPath = doc.WorkFilePath("tables.xxx");
-    std::FILE* errors = std::fopen(m_last.ErrorPath.c_str(), "wb");
-    if (errors == nullptr) {
-        if (BatchJobActive == 0) QuietMessageBoxId(kMsgIdNoErrorFile);
-        return m_last;
-    }
+    std::FILE* errors = OpenRunFiles(doc);
+    if (errors == nullptr) return m_last;
     std::fclose(errors);
-    m_last.Started = true;
-
-    if (BatchJobActive == 0) {
-        OutputShown = ErrorsShown = 0;
-        if (m_target != nullptr) m_target->ClearRunFile();
-        if (showPageStatus) showPageStatus({});
-        BeginWaitCursor();
-    }
+    BeginRunDisplay();
 
     ExportModuleUsed = 0;
     if (doc.IsModified() && BatchJobActive == 0 &&
@@ -284,6 +261,29 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
     }
     m_last.ErrorCount = RunErrorCount;
     return m_last;
+}
+
+// Names the run's error and report files and opens the error file afresh;
+// null (after the message, outside a batch) when it cannot be created.
+std::FILE* CRunDriver::OpenRunFiles(CQuorvelDoc& doc) {
+    m_last.ErrorPath = doc.WorkFilePath("error.tab");
+    m_last.ReportPath = doc.WorkFilePath("tables.xxx");
+    std::FILE* errors = std::fopen(m_last.ErrorPath.c_str(), "wb");
+    if (errors == nullptr) {
+        if (BatchJobActive == 0) QuietMessageBoxId(kMsgIdNoErrorFile);
+        return nullptr;
+    }
+    m_last.Started = true;
+    return errors;
+}
+
+// Clears what the view shows of the last run, outside a batch.
+void CRunDriver::BeginRunDisplay() {
+    if (BatchJobActive != 0) return;
+    OutputShown = ErrorsShown = 0;
+    if (m_target != nullptr) m_target->ClearRunFile();
+    if (showPageStatus) showPageStatus({});
+    BeginWaitCursor();
 }
 
 RunOutcome CRunDriver::RunTractPass(int k) {

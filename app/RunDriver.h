@@ -175,6 +175,8 @@ private:
     RunOutcome RunTractPass(int k);
     RunOutcome RunImport(int mode, const std::string* importPath, int importFlag);
     void BeginWaitCursor();
+    std::FILE* OpenRunFiles(CQuorvelDoc& doc);
+    void BeginRunDisplay();
 
     RunOutcome m_last;
     bool m_installed = false;
