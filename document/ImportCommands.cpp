@@ -39,7 +39,8 @@ void RunStandardImportCommand(CQuorvelDoc& doc, int mode) {
     if (run) run(doc, mode);
 }
 
-void BatchCruiseTextImportCommand(CQuorvelDoc& doc) {
-    ImportDocumentData(doc, -2);
+// The list imports leave the document marked modified however they end.
+void BatchDocumentImportCommand(CQuorvelDoc& doc, bool cruiseTexts) {
+    ImportDocumentData(doc, cruiseTexts ? -2 : -1);
     doc.SetModifiedFlag();
 }

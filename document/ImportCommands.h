@@ -29,6 +29,7 @@ void ProcessBatchImportFileCommand(CQuorvelDoc& doc);
 // Formats" (mode 2, any source), "EXCEL Universal Import" (3, an Excel
 // worksheet) and "Standard EXCEL Import" (4, a CSV worksheet).
 void RunStandardImportCommand(CQuorvelDoc& doc, int mode);
-// "Batch qvr Import": a list of cruise texts appended to the document,
-// which is marked modified whatever came of it.
-void BatchCruiseTextImportCommand(CQuorvelDoc& doc);
+// "Batch qvd Import" (other documents) and "Batch qvr Import" (cruise
+// texts): a list of sources appended to the document, which is marked
+// modified whatever came of it.
+void BatchDocumentImportCommand(CQuorvelDoc& doc, bool cruiseTexts);

@@ -4,8 +4,12 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/MainFrame.h"
 #include "app/MenuResources.h"
@@ -151,14 +155,35 @@ QAction* OpenedItem(CMainFrame& frame, int id) {
     return action;
 }
 
+// The texts of every menu item bearing the id; the IMPORT popup, which the
+// bar menus also hold, names some imports in its own words.
+std::vector<std::string> MenuTexts(const CMainFrame& frame, int id) {
+    std::vector<std::string> texts;
+    std::vector<QMenu*> menus;
+    for (QAction* a : frame.menuBar()->actions())
+        if (a->menu()) menus.push_back(a->menu());
+    while (!menus.empty()) {
+        QMenu* m = menus.back();
+        menus.pop_back();
+        for (QAction* a : m->actions()) {
+            if (a->menu())
+                menus.push_back(a->menu());
+            else if (!a->isSeparator() && a->data().toInt() == id)
+                texts.push_back(a->text().toStdString());
+        }
+    }
+    return texts;
+}
+
 TEST_F(DocumentCommandRoutingTest, EveryTableCommandIsOnBothMenusWithTheTablesText) {
     for (const int selection : {0, 1}) {
         CSettingsStore(SettingsScope::User).WriteInt("Options", "MenuSelection", selection);
         CMainFrame frame(nullptr);
         for (const DocumentCommand& command : DocumentCommandTable()) {
-            QAction* action = frame.MenuAction(command.id);
-            ASSERT_NE(action, nullptr) << command.id << " menu " << selection;
-            EXPECT_EQ(action->text().toStdString(), command.menuText) << command.id;
+            ASSERT_NE(frame.MenuAction(command.id), nullptr) << command.id << " menu " << selection;
+            const std::vector<std::string> texts = MenuTexts(frame, command.id);
+            EXPECT_NE(std::find(texts.begin(), texts.end(), command.menuText), texts.end())
+                << command.id << " menu " << selection;
         }
     }
 }

@@ -129,23 +129,27 @@ TEST_F(ImportCommandsTest, StandardImportCommandsRunTheDriversModes) {
     EXPECT_TRUE(RunDocumentCommand(*doc, 40098));
 }
 
-// "Batch qvr Import" leaves the document marked modified even when the
-// user cancels the list of files.
-TEST_F(ImportCommandsTest, BatchCruiseTextImportMarksModifiedOnCancel) {
+// "Batch qvd Import" and "Batch qvr Import" leave the document marked
+// modified even when the user cancels the list of files; each asks for its
+// own kind of list.
+TEST_F(ImportCommandsTest, BatchImportsMarkModifiedOnCancel) {
     const auto dir = qvtest::MakeTempDir("batchqvr");
     DocumentRoot = dir.string();
     doc->SetPathName((dir / "open.qvd").string());
-    int listed = 0;
-    qvtest::ScriptedFactory<IStrataList> list(DialogFactories().CStrataList, [&](IStrataList& d) {
-        ++listed;
-        EXPECT_EQ(d.mode, 2);
-        return static_cast<int>(IDCANCEL);
-    });
-    ASSERT_TRUE(RunDocumentCommand(*doc, 32951));
-    EXPECT_EQ(listed, 1);
-    EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(doc->PlotCount, 0u);
-    EXPECT_EQ(FindDocumentCommand(32951)->rule, UpdateRule::Always);
+    for (const auto& [id, listMode] : {std::pair{32943, 0}, std::pair{32951, 2}}) {
+        int listed = 0;
+        qvtest::ScriptedFactory<IStrataList> list(DialogFactories().CStrataList, [&](IStrataList& d) {
+            ++listed;
+            EXPECT_EQ(d.mode, listMode) << id;
+            return static_cast<int>(IDCANCEL);
+        });
+        doc->SetModifiedFlag(false);
+        ASSERT_TRUE(RunDocumentCommand(*doc, id));
+        EXPECT_EQ(listed, 1) << id;
+        EXPECT_TRUE(doc->IsModified()) << id;
+        EXPECT_EQ(doc->PlotCount, 0u) << id;
+        EXPECT_EQ(FindDocumentCommand(id)->rule, UpdateRule::Always) << id;
+    }
 }
 
 }  // namespace
