@@ -235,11 +235,12 @@ TEST_F(WaypointFilesTest, AsciiWaypointsReadIntoTheDocumentsList) {
     EXPECT_TRUE(b.PlotId.empty());
     EXPECT_EQ(b.Note, "W2 | loose note |");
     EXPECT_EQ(b.Sequence, a.Sequence + 1);
+    const int lastSequence = b.Sequence;  // the list may move on the next read
 
     // A second read appends, numbering on; a yes to the question replaces and renumbers.
     ASSERT_EQ(ReadWaypointFile(*doc, path, 0, 0), 1);
     ASSERT_EQ(doc->TargetWaypoints.size(), 4u);
-    EXPECT_EQ(doc->TargetWaypoints[2].Sequence, b.Sequence + 1);
+    EXPECT_EQ(doc->TargetWaypoints[2].Sequence, lastSequence + 1);
     boxes.QueueAnswer(IDYES);
     ASSERT_EQ(ReadWaypointFile(*doc, path, 1, 0), 1);
     ASSERT_EQ(doc->TargetWaypoints.size(), 2u);
