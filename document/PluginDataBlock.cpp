@@ -102,7 +102,16 @@ void RefreshTreeCustomValues(const CQuorvelDoc& doc, int r) {
     PluginDataBlock& b = PluginData;
     if (r < 0 || static_cast<std::size_t>(r) >= kTreeRowCapacity) return;
     const std::size_t i = static_cast<std::size_t>(r);
+    // Without custom tree fields the rows hold nothing of their own.
+    const bool defined = doc.CustomTreeFieldsDefined != 0;
     for (std::size_t k = 0; k < kCustomTreeFieldCapacity && k < 22; ++k) {
+        if (!defined) {
+            b.TreeValues[k] = 0.0;
+            b.TreeValueTexts.Texts[k].clear();
+            b.TreeValueTexts.Handles[k].Text = b.TreeValueTexts.Texts[k].c_str();
+            b.TreeBytes1[k] = b.TreeBytes2[k] = 0;
+            continue;
+        }
         b.TreeValues[k] = doc.CustomTreeValues[k][i];
         b.TreeValueTexts.Texts[k] = doc.CustomTreeTexts[k][i];
         b.TreeValueTexts.Handles[k].Text = b.TreeValueTexts.Texts[k].c_str();

@@ -177,7 +177,9 @@ TEST_F(PluginDataBlockTest, ListRecordsPointAtTheLevelsArraysAndTheCurrentValues
     doc->CustomPlotFieldNames[0] = std::string(100, 'z');
     EXPECT_EQ(HandleText(l[1].Areas[0], 0), "Slope");
 
-    // The current tree's values, refreshed per tree row.
+    // The current tree's values, refreshed per tree row; none without
+    // custom tree fields.
+    doc->CustomTreeFieldsDefined = 4;
     doc->CustomTreeValues[3][7] = 12.25;
     doc->CustomTreeTexts[3][7] = "forked";
     doc->CustomTreeBytes2[3][7] = 9;
@@ -187,6 +189,10 @@ TEST_F(PluginDataBlockTest, ListRecordsPointAtTheLevelsArraysAndTheCurrentValues
     EXPECT_EQ(static_cast<const std::uint8_t*>(l[5].Areas[3])[3], 9);
     RefreshTreeCustomValues(*doc, 8);
     EXPECT_EQ(HandleText(l[5].Areas[1], 3), "");
+    doc->CustomTreeFieldsDefined = 0;
+    RefreshTreeCustomValues(*doc, 7);
+    EXPECT_EQ(HandleText(l[5].Areas[1], 3), "");
+    EXPECT_EQ(static_cast<const double*>(l[5].Areas[0])[3], 0.0);
 
     // A new plot's texts reach the same area.
     const void* plotTexts = l[4].Areas[0];
