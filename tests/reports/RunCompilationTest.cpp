@@ -159,6 +159,15 @@ TEST_F(FailingRun, RunReportsWhetherTheExportModuleWasUsed) {
     EXPECT_EQ(LastExportStatus, 2);
 }
 
+// By default a compilation binds the report-workbook module: the default
+// module name is looked up as the file the build puts beside the program.
+TEST(ExportModuleName, DefaultSettingNamesTheBuiltModule) {
+    const std::string built = "/" + fs::path(QV_EXPORT_MODULE).filename().string();
+    const std::string candidates = ModuleFileCandidates(MainFrameDocumentSettings{}.ExportDll);
+    EXPECT_NE(candidates.find(built), std::string::npos) << candidates;
+    EXPECT_EQ(MainFrameDocumentSettings{}.ExportDll, ExportClientState{}.ModuleName);
+}
+
 }  // namespace
 
 namespace {
