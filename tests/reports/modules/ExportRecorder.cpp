@@ -19,6 +19,7 @@ std::string productNames, productCodes;  // the eleven defaults, '|' after each
 // Texts of the last initialisation ("name=value") and the first custom tree
 // text of every tree, read through the second tree list record.
 std::vector<std::string> initTexts, treeCustomTexts;
+std::vector<int> batchSequences;  // of every initialisation
 
 std::string Item(const void* array, int i) {
     const auto* handles = static_cast<const QvString*>(array);
@@ -35,10 +36,12 @@ QX const std::string* RecordedProductCodes() { return &productCodes; }
 QX const void* const* RecordedListRecords() { return listRecords; }
 QX std::vector<std::string>* RecordedInitTexts() { return &initTexts; }
 QX std::vector<std::string>* RecordedTreeCustomTexts() { return &treeCustomTexts; }
+QX std::vector<int>* RecordedBatchSequences() { return &batchSequences; }
 
 QX int QVExportInitialize(ExportInitBlock* init, ExportSamplingBlock*, ExportReportLevelBlock*) {
     calls.push_back("initialize");
     runMode = init->RunMode;
+    batchSequences.push_back(init->BatchSequence);
     initTexts = {"batch=" + std::to_string(init->BatchSequence),
                  "label=" + std::string(init->TemplateIdentification ? init->TemplateIdentification : "<null>"),
                  "groupings=" + std::string(init->GroupingNames ? init->GroupingNames : "<null>"),
