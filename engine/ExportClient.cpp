@@ -232,7 +232,7 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     // built against another C library.
     b.ReportFile = b.ErrorFile = nullptr;
     b.ProgramFolder = Keep(x, calc.ProgramFolder);
-    b.DataFolder = Keep(x, std::string());
+    b.DataFolder = Keep(x, FolderBufferText(doc.BaseFolder));
     b.DbhClassWidthIndex = static_cast<std::uint8_t>(calc.DbhClassWidthIndex);
     b.DbhMeasPrecision = static_cast<std::uint8_t>(doc.DbhPrecision & 0xFF);
     // The second log tally switch is on under special convention 7.

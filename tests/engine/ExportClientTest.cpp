@@ -120,6 +120,7 @@ protected:
         doc.ResetDocumentDefaults(0);
         doc.SetPathName("/data/cruises/north.qvd");
         doc.TractId = "North tract";
+        SetFolderBuffer(doc.BaseFolder, "/data/instance");
         doc.OddDbhClassLowerBound = 3;
         doc.EvenDbhClassLowerBound = 7;
         doc.OddDbhClassMidpoints = 1;
@@ -177,6 +178,7 @@ TEST_F(InitBlockFixture, DocumentTablesReachTheModule) {
     EXPECT_EQ(b.DocumentByteE7, 1);
     EXPECT_EQ(b.BatchSequence, 2);
     EXPECT_STREQ(b.TractTexts[0], "North tract");
+    EXPECT_STREQ(b.DataFolder, "/data/instance");
     EXPECT_STREQ(b.GroupingNames, "All Groups\tOwners\tTypes\tZones\t");
 
     // Per species code: functions (-1 reads as none), group, name, code.
