@@ -518,6 +518,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     calc.TreeGroup = group;
                     calc.RefreshBarkRatioRow100();
                     LoadTreeRow(doc, calc, r, j >= 1, defaultSegments);
+                    if (calc.Export->Entries.TreeVolume != nullptr) RefreshTreeCustomValues(doc, r);
                     // The combined pass has no group of its own: each tree
                     // is merchandized and priced by its own group.
                     if (j >= 1 && calc.CombineGroupsRun)

@@ -10,6 +10,7 @@
 #include "core/SqliteBinding.h"
 #include "core/StringHelpers.h"
 #include "document/DocumentFile.h"
+#include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
 #include "document/SplitDocuments.h"
 #include "io/database/DataModelDescription.h"
@@ -18,6 +19,7 @@
 #include "io/database/ExchangeCsvRows.h"
 #include "io/devices/DevicePackage.h"
 #include "io/writers/AsciiCruiseWriter.h"
+#include "engine/ExportClient.h"
 #include "reports/RunCompilation.h"
 
 namespace fs = std::filesystem;
@@ -127,6 +129,11 @@ int BatchExportRun::Run(const std::vector<std::string>& files, const std::string
     if (!errors_) return Fail("The error file " + errorPath + " could not be created."), 0;
     if (kind_ == ExportTargetKind::Sqlite && LoadSqliteLibrary() != 1)
         return Fail("The SQLite library (" + std::string(kSqliteLibraryName) + ") could not be loaded."), 0;
+    // The batch position of the report workbook lasts for this run only.
+    StandardReportMode = 0;
+    struct EndMode {
+        ~EndMode() { StandardReportMode = 0; }
+    } endMode;
     for (std::size_t i = 0; i < files.size(); ++i)
         if (ExportDocument(files[i], static_cast<int>(i) + 1) == Outcome::Stopped) return 0;
     return 1;
@@ -307,7 +314,18 @@ BatchExportRun::Outcome BatchExportRun::ExportDocument(const std::string& path, 
             run.VolumesFile = volumesFile.get();
             run.VolumesDocumentNumber = fileNo;
             run.VolumesStratumKey = stratumId;
+            // With a standard report the report-workbook module learns its
+            // place in the batch (first or later compilation); without one
+            // the compilation binds no export module.
+            const bool standardReport = kind_ == ExportTargetKind::Sqlite && options_.standardReport;
+            MainFrameDocumentSettings* frame = MainFrameSettings;
+            const std::string keptExportDll = frame != nullptr ? frame->ExportDll : std::string();
+            if (standardReport)
+                StandardReportMode = StandardReportMode == 0 ? 1 : 2;
+            else if (frame != nullptr)
+                frame->ExportDll.clear();
             const CompilationRunResult compiled = RunCompilation(doc_, run);
+            if (frame != nullptr) frame->ExportDll = keptExportDll;
             host_.WaitCursor(true);
             if (!compiled.Compiled || compiled.VolumesWriteFailed) {
                 ok = Fail(compiled.Failure.empty() ? "The Volumes rows of " + subfile + " could not be written."

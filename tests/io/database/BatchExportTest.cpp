@@ -16,7 +16,10 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/DocumentFile.h"
+#include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
+#include "engine/ExportClient.h"
+#include "platform/ModuleLoader.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/support/OdbcDrivers.h"
@@ -341,6 +344,37 @@ print('csv', rows[0][:5], set(len(r) for r in rows))
     EXPECT_NE(got.find("pn [(1, 1, 1)]"), std::string::npos) << got;
     EXPECT_NE(got.find("csv ['FILENO', 'STRATUMID', 'GROUPIDX', 'GROUPNAME', 'PN'] {20}"), std::string::npos) << got;
 }
+
+#ifdef QV_EXPORT_RECORDERS
+// With a standard report each stratum's compilation tells the report-workbook
+// module whether it is the batch's first (1) or a later one (2); without one
+// no module is bound. The setting and the position end with the run.
+TEST_F(BatchExportTest, StandardReportCompilationsKnowTheirPlaceInTheBatch) {
+    const std::string module = std::string(QV_EXPORT_RECORDERS) + "/recorder_full/ExportRecorder.so";
+    void* held = LoadModuleByName(module);
+    ASSERT_NE(held, nullptr) << LastModuleError();
+    auto* sequences = reinterpret_cast<std::vector<int>* (*)()>(GetModuleEntry(held, "RecordedBatchSequences"))();
+    MainFrameDocumentSettings settings;
+    MainFrameDocumentSettings* kept = MainFrameSettings;
+    MainFrameSettings = &settings;
+    const std::string path = SaveThreeStrata("sr.qvd");
+    host.options.volumeTable = true;
+    for (bool report : {true, false}) {
+        SCOPED_TRACE(report);
+        host.options.standardReport = report;
+        settings.ExportDll = module;
+        sequences->clear();
+        CQuorvelDoc doc;
+        doc.ResetDocumentDefaults(1);
+        ASSERT_EQ(RunYes(doc, {path}), 1) << failure;
+        EXPECT_EQ(*sequences, report ? (std::vector<int>{1, 2, 2}) : std::vector<int>{});
+        EXPECT_EQ(settings.ExportDll, module);
+        EXPECT_EQ(StandardReportMode, 0);
+    }
+    MainFrameSettings = kept;
+    FreeModule(held);
+}
+#endif
 
 TEST_F(BatchExportTest, WorkbookTarget) {
     const std::string path = SaveThreeStrata("wb.qvd");
