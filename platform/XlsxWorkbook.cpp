@@ -16,8 +16,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace xlsx {
@@ -670,7 +673,44 @@ std::string StylesXml(const std::vector<CellFormat>& formats) {
     return out;
 }
 
-void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, bool active) {
+// The workbook's texts, each stored once and referred to by its number.
+class SharedStrings {
+public:
+    long long Index(std::string_view utf8) {
+        ++uses_;
+        const auto it = index_.find(utf8);
+        if (it != index_.end()) return it->second;
+        const auto n = static_cast<long long>(texts_.size());
+        texts_.emplace_back(utf8);
+        index_.emplace(texts_.back(), n);
+        return n;
+    }
+    void Write(ZipWriter& zip) const {
+        PartWriter x(zip, "xl/sharedStrings.xml");
+        x << kXmlHead << "<sst xmlns=\"" << kMainNs << "\" count=\"" << uses_ << "\" uniqueCount=\""
+          << static_cast<long long>(texts_.size()) << "\">";
+        for (const std::string& text : texts_) {
+            const bool edges = text.front() == ' ' || text.back() == ' ' || text.front() == '\t' ||
+                               text.back() == '\t' || text.front() == '\n' || text.back() == '\n';
+            x << (edges ? "<si><t xml:space=\"preserve\">" : "<si><t>");
+            x.Escaped(text);
+            x << "</t></si>";
+        }
+        x << "</sst>";
+        x.Close();
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::deque<std::string> texts_;  // stable: the index keys view them
+    std::unordered_map<std::string_view, long long, Hash, std::equal_to<>> index_;
+    long long uses_ = 0;
+};
+
+void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, bool active, SharedStrings& strings) {
     PartWriter x(zip, part);
     x << kXmlHead << "<worksheet xmlns=\"" << kMainNs << "\" xmlns:r=\"" << kRelNs << "\">";
     // The used range.
@@ -734,26 +774,27 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, 
             }
         }
         x << ">";
+        // A cell right after the one written before it leaves out its
+        // reference: readers place it in the next column.
+        int next = 0;
+        auto open = [&](const StoredCell& cell) {
+            x << "<c";
+            if (cell.Column() != next) x << " r=\"" << ColumnName(cell.Column(), letters) << rowNumber << "\"";
+            next = cell.Column() + 1;
+            if (const int format = cell.Format()) x << " s=\"" << format << "\"";
+        };
         for (const StoredCell& cell : r.cells) {
-            const int format = cell.Format();
-            const std::string_view column = ColumnName(cell.Column(), letters);
             if (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) {
-                x << "<c r=\"" << column << rowNumber << "\"";
-                if (format) x << " s=\"" << format << "\"";
+                open(cell);
                 x << "><v>";
                 x.Number(cell.Number());
                 x << "</v></c>";
             } else if (cell.Kind() == Cell::Text && cell.TextLength() > 0) {
-                x << "<c r=\"" << column << rowNumber << "\"";
-                if (format) x << " s=\"" << format << "\"";
-                const std::string_view text = Utf8Of(sheet.TextOf(cell), utf8);
-                const bool edges = text.front() == ' ' || text.back() == ' ' || text.front() == '\t' ||
-                                   text.back() == '\t' || text.find('\n') != std::string_view::npos;
-                x << (edges ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>");
-                x.Escaped(text);
-                x << "</t></is></c>";
-            } else if (format) {
-                x << "<c r=\"" << column << rowNumber << "\" s=\"" << format << "\"/>";
+                open(cell);
+                x << " t=\"s\"><v>" << strings.Index(Utf8Of(sheet.TextOf(cell), utf8)) << "</v></c>";
+            } else if (cell.Format() != 0) {
+                open(cell);
+                x << "/>";
             }
         }
         x << "</row>";
@@ -809,6 +850,8 @@ bool Workbook::SaveAs(const std::string& path, std::string* error) const {
             "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
             "<Override PartName=\"/xl/styles.xml\" "
             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+            "<Override PartName=\"/xl/sharedStrings.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
             "<Override PartName=\"/xl/workbook.xml\" "
             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
         for (std::size_t i = 1; i <= n; ++i)
@@ -861,13 +904,17 @@ bool Workbook::SaveAs(const std::string& path, std::string* error) const {
         book += "</sheets><calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/></workbook>";
         rels += "<Relationship Id=\"rId" + std::to_string(n + 1) +
                 "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-                "Target=\"styles.xml\"/></Relationships>";
+                "Target=\"styles.xml\"/><Relationship Id=\"rId" + std::to_string(n + 2) +
+                "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+                "Target=\"sharedStrings.xml\"/></Relationships>";
         zip.Add("xl/workbook.xml", book);
         zip.Add("xl/_rels/workbook.xml.rels", rels);
         zip.Add("xl/styles.xml", StylesXml(formats_));
+        SharedStrings strings;
         for (std::size_t i = 0; i < n; ++i)
             WriteSheetXml(zip, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", sheets_[i],
-                          static_cast<int>(i + 1) == active_);
+                          static_cast<int>(i + 1) == active_, strings);
+        strings.Write(zip);
         zip.Finish();
     } catch (const LayerError& e) {
         std::remove(temporary.c_str());

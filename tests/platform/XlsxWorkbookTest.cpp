@@ -249,6 +249,9 @@ TEST_F(Layer, SavedFileKeepsTextsFormatsAndWidths) {
     sheet.SetNumber(7, 1, std::nan(""));
     sheet.SetNumber(8, 26, -1e-300);
     sheet.SetNumber(1048575, 16383, 42);
+    // The same texts again, on this sheet and another: stored once, read back everywhere.
+    sheet.SetText(9, 2, "  edged  ");
+    wb.SheetAt(1).SetText(1, 1, "a < b & \"c\" > d");
     const std::string path = (dir / "out.xlsx").string();
     ExcelSaveWorkbookAs(path);
 
@@ -263,6 +266,7 @@ print(b5.value, b5.font.i, b5.font.sz, b5.border.left.style, b5.fill.fgColor.rgb
 print(repr(ws["B6"].value), ws["B6"].number_format, ws["B6"].alignment.horizontal)
 print(ws["B7"].value, ws["B7"].font.i, repr(ws["B8"].value), ws["AA9"].value, ws["XFD1048576"].value)
 print(ws.column_dimensions["B"].width, ws.max_row, ws.max_column)
+print(repr(ws["C10"].value), repr(ws.parent["First"]["B2"].value), ws.parent["First"]["A1"].value)
 )", path);
     EXPECT_EQ(out,
               "'a < b & \"c\" > d'\n"
@@ -272,7 +276,8 @@ print(ws.column_dimensions["B"].width, ws.max_row, ws.max_column)
               "1234.5 True 14.0 thin FFC0FFEE right True #,##0.0\" ac\"\n"
               "0.30000000000000004 0.00 center\n"
               "None True None -1e-300 42\n"
-              "20.7109375 1048576 16384\n");
+              "20.7109375 1048576 16384\n"
+              "'  edged  ' 'a < b & \"c\" > d' Title\n");
 }
 
 }  // namespace
