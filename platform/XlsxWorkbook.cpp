@@ -307,8 +307,8 @@ std::string_view Utf8Of(std::string_view text, std::string& buffer) {
 
 // A zip archive written front to back: each entry's data is deflated as it
 // comes (zlib level 1: the big sheets are mostly repeated markup, where the
-// fastest level costs little in size), and its header is completed in place
-// once the entry ends. Sizes past the 32-bit fields are refused.
+// fastest level costs little in size; the largest hash memory is a little
+// faster still), and its header is completed in place once the entry ends. Sizes past the 32-bit fields are refused.
 class ZipWriter {
 public:
     explicit ZipWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
@@ -329,7 +329,7 @@ public:
         e.offset = Tell();
         entries_.push_back(e);
         LocalHeader(entries_.back());
-        if (deflateInit2(&zs_, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&zs_, 1, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
             Fail("the compressor could not start");
         streaming_ = true;
         crc_ = crc32(0L, Z_NULL, 0);
