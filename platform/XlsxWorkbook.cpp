@@ -478,26 +478,38 @@ private:
 // The XML of one package part, handed to the zip in large pieces.
 class PartWriter {
 public:
-    PartWriter(ZipWriter& zip, const std::string& name) : zip_(zip) {
+    PartWriter(ZipWriter& zip, const std::string& name) : zip_(zip), buffer_(kChunk) {
         zip_.Begin(name);
-        buffer_.reserve(kChunk + 4096);
+        end_ = buffer_.data();
+        limit_ = end_ + buffer_.size();
     }
     PartWriter& operator<<(std::string_view text) {
-        buffer_.append(text);
-        if (buffer_.size() >= kChunk) Flush();
+        if (text.size() > static_cast<std::size_t>(limit_ - end_)) {
+            Flush();
+            if (text.size() > buffer_.size()) {
+                zip_.Write(text.data(), text.size());
+                return *this;
+            }
+        }
+        std::memcpy(end_, text.data(), text.size());
+        end_ += text.size();
+        return *this;
+    }
+    PartWriter& operator<<(char c) {
+        if (end_ == limit_) Flush();
+        *end_++ = c;
         return *this;
     }
     PartWriter& operator<<(long long n) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+        Room(24);
+        end_ = std::to_chars(end_, end_ + 24, n).ptr;
+        return *this;
     }
     PartWriter& operator<<(int n) { return *this << static_cast<long long>(n); }
     // A number in the shortest form that reads back as the same double.
     void Number(double v) {
-        char digits[32];
-        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-        *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+        Room(32);
+        end_ = std::to_chars(end_, end_ + 32, v).ptr;
     }
     // Text as element content or an attribute value: the five markup
     // characters escaped, control characters XML cannot hold as _xHHHH_.
@@ -519,12 +531,10 @@ public:
                 }
             }
             if (!replacement) continue;
-            buffer_.append(text.substr(plain, i - plain));
-            buffer_.append(replacement);
+            *this << text.substr(plain, i - plain) << std::string_view(replacement);
             plain = i + 1;
         }
-        buffer_.append(text.substr(plain));
-        if (buffer_.size() >= kChunk) Flush();
+        *this << text.substr(plain);
     }
     void Close() {
         Flush();
@@ -533,12 +543,17 @@ public:
 
 private:
     static constexpr std::size_t kChunk = 1 << 18;
+    void Room(std::size_t n) {
+        if (static_cast<std::size_t>(limit_ - end_) < n) Flush();
+    }
     void Flush() {
-        zip_.Write(buffer_.data(), buffer_.size());
-        buffer_.clear();
+        zip_.Write(buffer_.data(), static_cast<std::size_t>(end_ - buffer_.data()));
+        end_ = buffer_.data();
     }
     ZipWriter& zip_;
-    std::string buffer_;
+    std::vector<char> buffer_;
+    char* end_ = nullptr;
+    char* limit_ = nullptr;
 };
 
 constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
