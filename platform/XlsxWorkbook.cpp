@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <xlsxwriter.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -828,6 +827,99 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, 
 
 }  // namespace
 
+namespace {
+
+// A sheet name as the package stores it (UTF-8): 1 to 31 characters, none of
+// []:*?/\\, no quote at either end, no two alike regardless of case. An empty
+// name becomes Sheet<n>. Empty with *why when the name is refused.
+std::string SheetNameInPackage(const std::string& name, const std::vector<std::string>& taken, std::string* why) {
+    std::string utf8 = name.empty() ? "Sheet" + std::to_string(taken.size() + 1) : ToUtf8(name);
+    const bool bad = name.size() > 31 || name.find_first_of("[]:*?/\\") != std::string::npos ||
+                     (!name.empty() && (name.front() == '\'' || name.back() == '\'')) ||
+                     std::any_of(taken.begin(), taken.end(), [&](const std::string& s) {
+                         return QString::fromStdString(s).compare(QString::fromStdString(utf8), Qt::CaseInsensitive) == 0;
+                     });
+    if (!bad) return utf8;
+    if (why) *why = "the worksheet name \"" + name + "\" is refused";
+    return {};
+}
+
+// The parts around the worksheets: content types, relationships, document
+// properties and the workbook with its sheet names (UTF-8), hidden states and
+// active sheet (1-based); the worksheets are xl/worksheets/sheet<n>.xml.
+void WritePackageParts(ZipWriter& zip, const std::vector<std::string>& names, const std::vector<bool>& hidden,
+                       int active) {
+    const std::size_t n = names.size();
+    std::string types = std::string(kXmlHead) +
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/docProps/app.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+        "<Override PartName=\"/docProps/core.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+        "<Override PartName=\"/xl/styles.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+        "<Override PartName=\"/xl/sharedStrings.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+    for (std::size_t i = 1; i <= n; ++i)
+        types += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
+                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    types += "</Types>";
+    zip.Add("[Content_Types].xml", types);
+    zip.Add("_rels/.rels", std::string(kXmlHead) +
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "extended-properties\" Target=\"docProps/app.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+        "core-properties\" Target=\"docProps/core.xml\"/>"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    zip.Add("docProps/app.xml", std::string(kXmlHead) +
+        "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+        "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+        "<Application>Quorvel</Application></Properties>");
+    zip.Add("docProps/core.xml", std::string(kXmlHead) +
+        "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:creator>Quorvel</dc:creator>"
+        "</cp:coreProperties>");
+    std::string book = std::string(kXmlHead) + "<workbook xmlns=\"" + kMainNs + "\" xmlns:r=\"" + kRelNs +
+                       "\"><bookViews><workbookView activeTab=\"" + std::to_string(active - 1) +
+                       "\"/></bookViews><sheets>";
+    std::string rels = std::string(kXmlHead) +
+                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string id = std::to_string(i + 1);
+        book += "<sheet name=\"";
+        for (char c : names[i]) {
+            if (c == '&') book += "&amp;";
+            else if (c == '<') book += "&lt;";
+            else if (c == '>') book += "&gt;";
+            else if (c == '"') book += "&quot;";
+            else book += c;
+        }
+        book += "\" sheetId=\"" + id + "\"";
+        if (hidden[i]) book += " state=\"hidden\"";
+        book += " r:id=\"rId" + id + "\"/>";
+        rels += "<Relationship Id=\"rId" + id +
+                "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                "Target=\"worksheets/sheet" + id + ".xml\"/>";
+    }
+    book += "</sheets><calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/></workbook>";
+    rels += "<Relationship Id=\"rId" + std::to_string(n + 1) +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+            "Target=\"styles.xml\"/><Relationship Id=\"rId" + std::to_string(n + 2) +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+            "Target=\"sharedStrings.xml\"/></Relationships>";
+    zip.Add("xl/workbook.xml", book);
+    zip.Add("xl/_rels/workbook.xml.rels", rels);
+}
+
+}  // namespace
+
 bool Workbook::SaveAs(const std::string& path, std::string* error) const {
     auto fail = [&](const std::string& why) {
         if (error) *error = "The workbook " + path + " could not be written: " + why;
@@ -835,95 +927,22 @@ bool Workbook::SaveAs(const std::string& path, std::string* error) const {
     };
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
     std::remove(temporary.c_str());
-    // Sheet names as Excel takes them: 1 to 31 characters, none of []:*?/\,
-    // no quote at either end, no two alike regardless of case.
     std::vector<std::string> names;
     for (const Sheet& sheet : sheets_) {
-        if (sheet.name.empty()) {
-            names.push_back("Sheet" + std::to_string(names.size() + 1));
-            continue;
-        }
-        const std::string name = ToUtf8(sheet.name);
-        const bool bad = sheet.name.size() > 31 ||
-                         sheet.name.find_first_of("[]:*?/\\") != std::string::npos || sheet.name.front() == '\'' ||
-                         sheet.name.back() == '\'' ||
-                         std::any_of(sheets_.begin(), sheets_.begin() + static_cast<long>(names.size()),
-                                     [&](const Sheet& s) { return SameTextNoCase(s.name, sheet.name); });
-        if (bad) return fail("the worksheet name \"" + sheet.name + "\" is refused");
+        std::string why;
+        const std::string name = SheetNameInPackage(sheet.name, names, &why);
+        if (name.empty()) return fail(why);
         names.push_back(name);
     }
     try {
         ZipWriter zip(temporary);
+        std::vector<bool> hidden;
+        for (std::size_t i = 0; i < sheets_.size(); ++i)
+            // The active sheet always shows; the package keeps one hidden
+            // state, so a very hidden sheet is saved hidden.
+            hidden.push_back(static_cast<int>(i + 1) != active_ && sheets_[i].visibility != Visibility::Visible);
+        WritePackageParts(zip, names, hidden, active_);
         const std::size_t n = sheets_.size();
-        std::string types = std::string(kXmlHead) +
-            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-            "<Override PartName=\"/docProps/app.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
-            "<Override PartName=\"/docProps/core.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
-            "<Override PartName=\"/xl/styles.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-            "<Override PartName=\"/xl/sharedStrings.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
-            "<Override PartName=\"/xl/workbook.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
-        for (std::size_t i = 1; i <= n; ++i)
-            types += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
-                     ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-        types += "</Types>";
-        zip.Add("[Content_Types].xml", types);
-        zip.Add("_rels/.rels", std::string(kXmlHead) +
-            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-            "extended-properties\" Target=\"docProps/app.xml\"/>"
-            "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
-            "core-properties\" Target=\"docProps/core.xml\"/>"
-            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-            "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
-        zip.Add("docProps/app.xml", std::string(kXmlHead) +
-            "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
-            "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
-            "<Application>Quorvel</Application></Properties>");
-        zip.Add("docProps/core.xml", std::string(kXmlHead) +
-            "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-            "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
-            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:creator>Quorvel</dc:creator>"
-            "</cp:coreProperties>");
-        std::string book = std::string(kXmlHead) + "<workbook xmlns=\"" + kMainNs + "\" xmlns:r=\"" + kRelNs +
-                           "\"><bookViews><workbookView activeTab=\"" + std::to_string(active_ - 1) +
-                           "\"/></bookViews><sheets>";
-        std::string rels = std::string(kXmlHead) +
-                           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::string id = std::to_string(i + 1);
-            book += "<sheet name=\"";
-            for (char c : names[i]) {
-                if (c == '&') book += "&amp;";
-                else if (c == '<') book += "&lt;";
-                else if (c == '>') book += "&gt;";
-                else if (c == '"') book += "&quot;";
-                else book += c;
-            }
-            book += "\" sheetId=\"" + id + "\"";
-            // The active sheet always shows; the writer keeps one hidden state,
-            // so a very hidden sheet is saved hidden.
-            if (static_cast<int>(i + 1) != active_ && sheets_[i].visibility != Visibility::Visible)
-                book += " state=\"hidden\"";
-            book += " r:id=\"rId" + id + "\"/>";
-            rels += "<Relationship Id=\"rId" + id +
-                    "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-                    "Target=\"worksheets/sheet" + id + ".xml\"/>";
-        }
-        book += "</sheets><calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/></workbook>";
-        rels += "<Relationship Id=\"rId" + std::to_string(n + 1) +
-                "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-                "Target=\"styles.xml\"/><Relationship Id=\"rId" + std::to_string(n + 2) +
-                "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
-                "Target=\"sharedStrings.xml\"/></Relationships>";
-        zip.Add("xl/workbook.xml", book);
-        zip.Add("xl/_rels/workbook.xml.rels", rels);
         zip.Add("xl/styles.xml", StylesXml(formats_));
         SharedStrings strings;
         for (std::size_t i = 0; i < n; ++i)
@@ -995,17 +1014,87 @@ CellRange RangeOf(const std::string& first, const std::string& last) {
 
 // ---- the streaming writer ----
 
+// Each sheet's rows go to the package as they come: a row is held until a
+// later row is written, so writes to a row before the held one are dropped.
 struct XlsxWorkbook::Impl {
-    lxw_workbook* workbook = nullptr;
-    lxw_worksheet* sheet = nullptr;
+    struct Pending {
+        int column;
+        bool text;
+        double number;
+        std::string value;
+    };
+    std::string path, temporary;
+    std::unique_ptr<xlsx::ZipWriter> zip;
+    std::unique_ptr<xlsx::PartWriter> part;
+    xlsx::SharedStrings strings;
+    std::vector<std::string> names;
+    int row = -1;  // the held row
+    std::vector<Pending> cells;
+    bool closed = false;
+    bool failed = false;  // the package could not be written: nothing more goes in
+
+    void Put(int r, int column, bool text, double number, const std::string& value) {
+        if (!part || r < 0 || column < 0 || column >= 16384 || r >= 1048576 || r < row) return;
+        if (r != row) {
+            FlushRow();
+            row = r;
+        }
+        for (Pending& p : cells)
+            if (p.column == column) {
+                p = Pending{column, text, number, value};
+                return;
+            }
+        cells.push_back(Pending{column, text, number, value});
+    }
+    void FlushRow() {
+        if (row < 0 || cells.empty()) return;
+        std::stable_sort(cells.begin(), cells.end(), [](const Pending& a, const Pending& b) { return a.column < b.column; });
+        xlsx::PartWriter& x = *part;
+        const long long number = row + 1;
+        x << "<row r=\"" << number << "\">";
+        char letters[4];
+        for (const Pending& p : cells) {
+            x << "<c r=\"" << xlsx::ColumnName(p.column, letters) << number << "\"";
+            if (p.text) {
+                x << " t=\"s\"><v>" << strings.Index(p.value) << "</v></c>";
+            } else {
+                x << "><v>";
+                x.Number(p.number);
+                x << "</v></c>";
+            }
+        }
+        x << "</row>";
+        cells.clear();
+    }
+    void EndSheet() {
+        if (!part) return;
+        FlushRow();
+        *part << "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+                 "footer=\"0.3\"/></worksheet>";
+        part->Close();
+        part.reset();
+        row = -1;
+    }
+    void BeginSheet(const std::string& utf8Name) {
+        EndSheet();
+        if (!zip) zip = std::make_unique<xlsx::ZipWriter>(temporary);
+        names.push_back(utf8Name);
+        part = std::make_unique<xlsx::PartWriter>(*zip, "xl/worksheets/sheet" + std::to_string(names.size()) + ".xml");
+        *part << xlsx::kXmlHead << "<worksheet xmlns=\"" << xlsx::kMainNs << "\" xmlns:r=\"" << xlsx::kRelNs
+              << "\"><sheetViews><sheetView workbookViewId=\"0\"" << (names.size() == 1 ? " tabSelected=\"1\"" : "")
+              << "/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/><sheetData>";
+    }
+    void Abandon() {
+        failed = true;
+        part.reset();
+        zip.reset();
+        std::remove(temporary.c_str());
+    }
 };
 
 XlsxWorkbook::XlsxWorkbook(const std::string& path) : impl_(new Impl) {
-    lxw_workbook_options options{};
-    // Large exports keep one row in memory at a time.
-    options.constant_memory = LXW_TRUE;
-    impl_->workbook = workbook_new_opt(path.c_str(), &options);
-    if (!impl_->workbook) error_ = "The workbook could not be created.";
+    impl_->path = path;
+    impl_->temporary = path + ".tmp" + std::to_string(::getpid());
 }
 
 XlsxWorkbook::~XlsxWorkbook() {
@@ -1014,31 +1103,62 @@ XlsxWorkbook::~XlsxWorkbook() {
 }
 
 bool XlsxWorkbook::AddSheet(const std::string& name) {
-    if (!impl_->workbook) return false;
-    if (workbook_validate_sheet_name(impl_->workbook, name.c_str()) != LXW_NO_ERROR) {
+    if (impl_->closed || impl_->failed) return false;
+    // Names come in UTF-8 here: checked as they are.
+    const bool bad = name.empty() || QString::fromStdString(name).size() > 31 ||
+                     name.find_first_of("[]:*?/\\") != std::string::npos || name.front() == '\'' ||
+                     name.back() == '\'' ||
+                     std::any_of(impl_->names.begin(), impl_->names.end(), [&](const std::string& s) {
+                         return QString::fromStdString(s).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0;
+                     });
+    if (bad) {
         error_ = "The sheet name is not allowed: " + name;
         return false;
     }
-    impl_->sheet = workbook_add_worksheet(impl_->workbook, name.c_str());
-    return impl_->sheet != nullptr;
+    try {
+        impl_->BeginSheet(name);
+    } catch (const xlsx::LayerError& e) {
+        error_ = std::string("The workbook could not be written: ") + e.what();
+        impl_->Abandon();
+        return false;
+    }
+    return true;
 }
 
 void XlsxWorkbook::WriteNumber(int row, int col, double value) {
-    if (impl_->sheet) worksheet_write_number(impl_->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value, nullptr);
+    if (std::isfinite(value)) impl_->Put(row, col, false, value, std::string());
 }
 
 void XlsxWorkbook::WriteText(int row, int col, const std::string& utf8) {
-    if (impl_->sheet && !utf8.empty())
-        worksheet_write_string(impl_->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), utf8.c_str(), nullptr);
+    if (!utf8.empty()) impl_->Put(row, col, true, 0.0, utf8.substr(0, 32767));
 }
 
 bool XlsxWorkbook::Close() {
-    if (!impl_->workbook) return error_.empty();
-    const lxw_error result = workbook_close(impl_->workbook);
-    impl_->workbook = nullptr;
-    impl_->sheet = nullptr;
-    if (result != LXW_NO_ERROR) {
-        error_ = std::string("The workbook could not be written: ") + lxw_strerror(result);
+    if (impl_->closed) return !impl_->failed;
+    impl_->closed = true;
+    if (impl_->failed) return false;
+    try {
+        // A workbook without sheets still gets one, as spreadsheet programs need.
+        if (impl_->names.empty()) impl_->BeginSheet("Sheet1");
+        impl_->EndSheet();
+        xlsx::ZipWriter& zip = *impl_->zip;
+        impl_->strings.Write(zip);
+        zip.Add("xl/styles.xml", xlsx::StylesXml({xlsx::CellFormat{}}));
+        xlsx::WritePackageParts(zip, impl_->names, std::vector<bool>(impl_->names.size(), false), 1);
+        zip.Finish();
+        impl_->zip.reset();
+    } catch (const xlsx::LayerError& e) {
+        error_ = std::string("The workbook could not be written: ") + e.what();
+        impl_->Abandon();
+        return false;
+    } catch (const std::bad_alloc&) {
+        error_ = "The workbook could not be written: out of memory";
+        impl_->Abandon();
+        return false;
+    }
+    if (std::rename(impl_->temporary.c_str(), impl_->path.c_str()) != 0) {
+        error_ = "The workbook could not be written: the file could not be renamed";
+        impl_->Abandon();
         return false;
     }
     return true;

@@ -280,4 +280,52 @@ print(repr(ws["C10"].value), repr(ws.parent["First"]["B2"].value), ws.parent["Fi
               "'  edged  ' 'a < b & \"c\" > d' Title\n");
 }
 
+// The one-pass writer: rows as they come, a row's columns in any order (a
+// column written twice keeps its last value), a row before the held one
+// dropped; refused sheet names; a file that cannot be written keeps an
+// earlier one.
+TEST(StreamingWorkbook, RowsNamesAndFailures) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    const std::filesystem::path dir = MakeTempDir("xlsx_stream");
+    const std::string path = (dir / "grid.xlsx").string();
+    {
+        XlsxWorkbook book(path);
+        ASSERT_TRUE(book.AddSheet("Trees"));
+        for (const char* refused : {"Trees", "TREES", "a/b", "'quoted'", "", "abcdefghijklmnopqrstuvwxyz012345"})
+            EXPECT_FALSE(book.AddSheet(refused)) << refused;
+        book.WriteText(0, 2, "Dbh");
+        book.WriteText(0, 0, "Species & code");
+        book.WriteNumber(0, 2, 14.25);  // replaces the text
+        book.WriteNumber(2, 1, std::nan(""));
+        book.WriteNumber(3, 0, 1e15);
+        book.WriteText(1, 0, "too late");
+        ASSERT_TRUE(book.AddSheet("Caf\xC3\xA9"));
+        book.WriteText(0, 0, "Species & code");
+        ASSERT_TRUE(book.Close()) << book.Error();
+    }
+    EXPECT_EQ(RunPython(R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print(wb.sheetnames, wb.active.title)
+ws = wb["Trees"]
+print([[c.value for c in r] for r in ws.iter_rows()])
+print(wb.worksheets[1]["A1"].value)
+)", path),
+              "['Trees', 'Caf\xC3\xA9'] Trees\n"
+              "[['Species & code', None, 14.25], [None, None, None], [None, None, None], [1000000000000000.0, None, None]]\n"
+              "Species & code\n");
+
+    WriteFileBytes(dir / "file", "x");
+    XlsxWorkbook failing((dir / "file" / "x.xlsx").string());
+    EXPECT_FALSE(failing.AddSheet("Trees") && failing.Close());
+    EXPECT_FALSE(failing.Error().empty());
+    const auto before = std::filesystem::file_size(path);
+    {
+        XlsxWorkbook again(path);
+        ASSERT_TRUE(again.AddSheet("Trees"));
+    }
+    EXPECT_NE(std::filesystem::file_size(path), before);  // replaced whole at the close
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);  // no temporary file left
+}
+
 }  // namespace
