@@ -602,8 +602,8 @@ std::string ShortNumber(double v) {
 
 std::string StylesXml(const std::vector<CellFormat>& formats) {
     std::vector<std::string> codes;   // custom number formats, ids from 164
-    std::vector<std::string> fonts = {"<font><sz val=\"11\"/><color theme=\"1\"/><name val=\"Calibri\"/><family val=\"2\"/>"
-                                      "<scheme val=\"minor\"/></font>"};
+    // Fonts name no theme colour or theme font: the package has no theme part.
+    std::vector<std::string> fonts = {"<font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"};
     std::vector<std::uint32_t> fills;  // solid colours, fill ids from 2
     std::string xfs;
     for (const CellFormat& f : formats) {
@@ -620,7 +620,7 @@ std::string StylesXml(const std::vector<CellFormat>& formats) {
         if (f.bold) font += "<b/>";
         if (f.italic) font += "<i/>";
         font += "<sz val=\"" + ShortNumber(f.fontSize > 0 ? f.fontSize : 11.0) +
-                "\"/><color theme=\"1\"/><name val=\"Calibri\"/><family val=\"2\"/><scheme val=\"minor\"/></font>";
+                "\"/><name val=\"Calibri\"/><family val=\"2\"/></font>";
         auto fontAt = std::find(fonts.begin(), fonts.end(), font);
         if (fontAt == fonts.end()) fontAt = fonts.insert(fonts.end(), font);
         int fill = 0;
