@@ -125,7 +125,8 @@ bool BatchRun::StartCreator() {
     // start is not tried again in the same batch.
     if (creatorTried_) return false;
     creatorTried_ = true;
-    return StartTemplateCreator(0, creator_, TemplateCreatorArguments(MeasurementSystem == 1 ? 1 : 0, DisplayStore)) == 1 &&
+    // The creator says itself when it cannot be started.
+    return StartTemplateCreator(1, creator_, TemplateCreatorArguments(MeasurementSystem == 1 ? 1 : 0, DisplayStore)) == 1 &&
            creator_.windowFound;
 }
 
