@@ -248,6 +248,14 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
             return next ? next(id) : false;
         };
     }
+    // A picked error line opens its plot in the data-entry form; the view's
+    // launch commands start their outside programs.
+    m_view->Hooks().editPlotsInEntryForm = [this](int mode, int plot, int flag, int page, int record) {
+        if (m_doc != nullptr) m_doc->EditPlotsInEntryForm(mode, plot, flag, page, record);
+    };
+    m_view->Hooks().launch = [this](int launchCase) {
+        if (m_doc != nullptr) m_doc->LaunchOutsideProgram(launchCase, 0);
+    };
     InstallReportOptionDialogs(true);
     DialogFactories().CLockUnlock = MakeLockPasswordPrompt;
     DialogFactories().CMeasurementsystemDlg = MakeMeasurementSystemPrompt;
@@ -535,6 +543,8 @@ int CMainFrame::CreateDialogBars() {
         delete m_rebar;
         m_rebar = nullptr;
     }
+    // The band commands reach the rebar only while there is one.
+    m_view->Hooks().showRebarBand = nullptr;
     if (m_settings.DialogbarSelected == 4) {
         m_rebar = new QToolBar(QStringLiteral("ReBar"), this);
         m_rebar->setObjectName(QStringLiteral("ReBar"));
@@ -563,6 +573,12 @@ int CMainFrame::CreateDialogBars() {
         m_rebar->addWidget(rows);
         addToolBarBreak(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, m_rebar);
+        m_view->Hooks().showRebarBand = [this](int band, bool show) {
+            if (band < 0 || band >= 4 || m_dialogBars[static_cast<std::size_t>(band)] == nullptr) return;
+            m_dialogBars[static_cast<std::size_t>(band)]->setVisible(show);
+            this->layout()->activate();
+            if (m_rebar != nullptr) m_rebar->layout()->activate();
+        };
     }
     // Lay the bars out now: a toolbar shows the widget it holds only when
     // its own layout runs.
