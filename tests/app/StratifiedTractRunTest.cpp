@@ -13,11 +13,14 @@
 #include "app/RunOutputTarget.h"
 #include "app/StratifiedTractRun.h"
 #include "document/DocumentDialogs.h"
+#include "document/DocumentFile.h"
+#include "document/MainFrameSettings.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/StratumCompilation.h"
 #include "engine/TractStatistics.h"
 #include "reports/RunCompilation.h"
+#include "reports/TreeAverageTable.h"
 #include "app/SampleJob.h"
 
 namespace {
@@ -33,11 +36,26 @@ public:
     std::string shown;
 };
 
+// Answers the yes/no boxes, and passes every box on to the recorder.
+struct YesNoAnswer : MessagePresenter {
+    explicit YesNoAnswer(int a) : inner(GetMessagePresenter()), answer(a) { SetMessagePresenter(this); }
+    ~YesNoAnswer() override { SetMessagePresenter(inner); }
+    int ShowMessage(const std::string& text, unsigned type) override {
+        const int shown = inner->ShowMessage(text, type);
+        return (type & 0xFu) == MB_YESNO ? answer : shown;
+    }
+    MessagePresenter* inner;
+    int answer;
+};
+
 class StratifiedTractRunTest : public qvapptest::StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
         ASSERT_TRUE(App().SettleFoldersAndInstance());
+        // The single-stratum documents of a split go below the documents folder.
+        savedDocumentRoot_ = DocumentRoot;
+        DocumentRoot = (root_ / "docs").string();
         doc_ = std::make_unique<CQuorvelDoc>();
         driver_.SetDocument(doc_.get());
         driver_.SetOutputTarget(&target_);
@@ -45,16 +63,18 @@ protected:
     void TearDown() override {
         driver_.SetDocument(nullptr);
         doc_.reset();
+        DocumentRoot = savedDocumentRoot_;
         StartupTest::TearDown();
     }
 
     // The fixture cruise saved as a stratum document of `area` acres; a
     // renamed stratum has every group name changed, so its groups are
     // the tract's only there.
-    std::string SaveStratum(const std::string& name, double area, bool renameGroups = false) {
+    std::string SaveStratum(const std::string& name, double area, bool renameGroups = false, int convention = 0) {
         CQuorvelDoc doc;
         EXPECT_EQ(ImportSampleCruise(doc, std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr"), "");
         doc.TractArea = area;
+        doc.SpecialConvention = static_cast<std::uint8_t>(convention);
         doc.TractId = name;
         if (renameGroups)
             for (std::string& group : doc.GroupNames)
@@ -90,6 +110,21 @@ protected:
         return found;
     }
 
+    // The files below the split folders of the documents folder.
+    std::vector<fs::path> SplitFolderFiles() {
+        std::vector<fs::path> found;
+        const fs::path docs = fs::path(DocumentRoot) / "Qvd_Docs";
+        if (!fs::exists(docs)) return found;
+        for (const auto& entry : fs::recursive_directory_iterator(docs))
+            if (entry.is_regular_file()) found.push_back(entry.path());
+        return found;
+    }
+    bool Shown(const std::string& text) {
+        return std::any_of(presenter_.Boxes().begin(), presenter_.Boxes().end(),
+                           [&](const auto& box) { return box.text == text; });
+    }
+
+    std::string savedDocumentRoot_;
     std::unique_ptr<CQuorvelDoc> doc_;
     FakeTarget target_;
     CRunDriver driver_;
@@ -176,6 +211,8 @@ TEST_F(StratifiedTractRunTest, UnreadableListEntryStopsTheRun) {
                             [&](const auto& box) { return box.text == message; }));
     EXPECT_EQ(doc_->GetPathName(), start);
     EXPECT_TRUE(WorkScratchFiles().empty());
+    // The strata of the first document, written before the run stopped, go too.
+    EXPECT_TRUE(SplitFolderFiles().empty());
 }
 
 TEST_F(StratifiedTractRunTest, OneStratumDocumentCompilesByGroupsOrSaysSo) {
@@ -195,20 +232,107 @@ TEST_F(StratifiedTractRunTest, OneStratumDocumentCompilesByGroupsOrSaysSo) {
                             [&](const auto& box) { return box.text == kMsgFewerThanTwoStrata; }));
 }
 
-// Broken into its strata, one document is a tract of its listed strata,
-// each compiled on its own land area.
-TEST_F(StratifiedTractRunTest, DocumentBrokenIntoItsStrata) {
+// Broken into its strata, one document is a tract of its listed strata:
+// each written as a single-stratum document on its own land area and
+// compiled as one. At the end the user keeps those documents or has them
+// removed: only the run's own files go, and their folder only when nothing
+// else is left in it.
+TEST_F(StratifiedTractRunTest, DocumentBrokenIntoSingleStratumDocuments) {
     const std::string path = SaveStratum("Whole", 50.0);
     CQuorvelDoc loaded;
     ASSERT_EQ(loaded.OnOpenDocument(path), 1);
     const std::vector<std::string> listed = StrataToCompile(loaded);
     ASSERT_GE(listed.size(), 2u);
-    StratifiedTractRequest request;
-    request.Files = {path};
-    request.SplitChoice = 0;
-    const StratifiedTractOutcome outcome = CStratifiedTractRun(driver_).Run(request);
-    EXPECT_TRUE(outcome.Compiled);
-    EXPECT_EQ(outcome.StratumNames, listed);
+    struct Case {
+        const char* name;
+        int answer;
+        bool foreignFile;
+        std::size_t documentsLeft;
+        bool folderLeft;
+    } cases[] = {
+        {"kept", IDYES, false, listed.size(), true},
+        {"removed", IDNO, false, 0, false},
+        {"removed beside a file of someone else", IDNO, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(fs::path(DocumentRoot) / "Qvd_Docs");
+        presenter_.Clear();
+        YesNoAnswer answer(c.answer);
+        StratifiedTractRequest request;
+        request.Files = {path};
+        request.SplitChoice = 0;
+        CStratifiedTractRun run(driver_);
+        std::vector<fs::path> during;
+        run.inspectTract = [&](const CCruiseCalc&) {
+            during = SplitFolderFiles();
+            if (c.foreignFile && !during.empty())
+                qvtest::WriteFileBytes(during.front().parent_path() / "notes.txt", "mine");
+        };
+        const StratifiedTractOutcome outcome = run.Run(request);
+        ASSERT_TRUE(outcome.Compiled);
+        EXPECT_EQ(outcome.StratumNames, listed);
+        ASSERT_EQ(during.size(), listed.size());
+        for (const fs::path& file : during) EXPECT_EQ(file.extension(), ".qvd");
+        ASSERT_FALSE(outcome.SplitFolder.empty());
+        EXPECT_TRUE(Shown(kMsgRetainSplitFiles));
+        std::size_t documents = 0;
+        for (const fs::path& file : SplitFolderFiles()) documents += file.extension() == ".qvd" ? 1 : 0;
+        EXPECT_EQ(documents, c.documentsLeft);
+        EXPECT_EQ(fs::exists(during.front().parent_path()), c.folderLeft);
+        if (c.answer == IDYES) {
+            EXPECT_TRUE(Shown("The files are in the directory " + during.front().parent_path().string() + "."));
+        }
+        EXPECT_EQ(doc_->GetPathName(), "");
+    }
+}
+
+// With tree averages on, the tract's accumulator receives the tract's
+// groups and is shown once at the end; a stratum document loaded under
+// special convention 7 (which suppresses the averages) ends them for the
+// whole tract. The procedure's class settings reach the tract's computation
+// object either way.
+TEST_F(StratifiedTractRunTest, TreeAveragesOfTheTract) {
+    CMainFrameSettings settings;
+    settings.CreateLogAveFile = 1;
+    settings.LogAverageOptions.ByDbhClass = 1;
+    settings.LogAverageOptions.OverrideDocumentClassSettings = 1;
+    settings.LogAverageOptions.DbhClassWidthIndex = 1;
+    driver_.SetFrameSettings(&settings);
+    struct Case {
+        const char* name;
+        int secondConvention;
+        bool shown;
+    } cases[] = {{"every stratum asks for them", 0, true}, {"convention 7 in the second stratum", 7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc_->OnNewDocument();
+        StratifiedTractRequest request;
+        request.Files = {SaveStratum("North", 60.0), SaveStratum("South", 40.0, false, c.secondConvention)};
+        request.SplitChoice = 1;
+        int shown = 0;
+        std::size_t groupLines = 0;
+        driver_.showTreeAverages = [&](TreeAverageTable& table, const LogAverageOptionSet&, const std::string&) {
+            ++shown;
+            groupLines = table.Rows(1).size();
+        };
+        CStratifiedTractRun run(driver_);
+        int width = -1, override = -1;
+        run.inspectTract = [&](const CCruiseCalc& calc) {
+            width = calc.DbhClassWidthIndex;
+            override = calc.TreeAverageClassOverride;
+        };
+        const StratifiedTractOutcome outcome = run.Run(request);
+        ASSERT_TRUE(outcome.Compiled);
+        EXPECT_EQ(shown, c.shown ? 1 : 0);
+        if (c.shown) {
+            EXPECT_EQ(groupLines, GroupsWithTrees(request.Files[0]).size());
+        }
+        EXPECT_EQ(width, 1);
+        EXPECT_EQ(override, 1);
+    }
+    driver_.showTreeAverages = nullptr;
+    driver_.SetFrameSettings(nullptr);
 }
 
 // The time of a ten-stratum tract run over the fixture cruise, for the note.
