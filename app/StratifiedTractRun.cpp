@@ -308,6 +308,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
 
 std::vector<std::string> StratumFileList;
 std::function<void(std::vector<std::string>&)> ChooseKeySampleSizeGroups;
+std::function<bool(int&, int&)> ChooseStratumFileOptions;
 
 bool SelectStrata() {
     const auto& factory = DialogFactories().CStrataList;
@@ -388,6 +389,9 @@ bool OnStratifiedRunCommand(CRunDriver& driver, int id) {
     }
     default: break;
     }
+    if (!request.FromDocument && ChooseStratumFileOptions &&
+        !ChooseStratumFileOptions(request.SplitChoice, request.UseTractArea))
+        return true;
     CStratifiedTractRun(driver).Run(request);
     return true;
 }

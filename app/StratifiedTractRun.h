@@ -111,3 +111,8 @@ bool OnStratifiedRunCommand(CRunDriver& driver, int id);
 // The key species groups dialog of the tract's sample sizes: the window
 // installs it; without it every compiled group is a key group.
 extern std::function<void(std::vector<std::string>&)> ChooseKeySampleSizeGroups;
+// The stratification file options dialog: how the listed documents become
+// strata (0 broken into their strata, 1 one stratum each) and whether a
+// document of one stratum keeps its tract land area; false when cancelled.
+// The window installs it; without it the defaults (0, 1) hold.
+extern std::function<bool(int& splitChoice, int& useTractArea)> ChooseStratumFileOptions;

@@ -335,6 +335,44 @@ TEST_F(StratifiedTractRunTest, TreeAveragesOfTheTract) {
     driver_.SetFrameSettings(nullptr);
 }
 
+// The stratified report command asks how the listed documents become
+// strata: Cancel ends it, one stratum per document compiles them as they
+// are, and breaking them into their strata writes documents to keep or drop.
+TEST_F(StratifiedTractRunTest, CommandAsksHowTheDocumentsBecomeStrata) {
+    const std::vector<std::string> saved = StratumFileList;
+    StratumFileList = {SaveStratum("North", 60.0), SaveStratum("South", 40.0)};
+    struct Case {
+        const char* name;
+        bool ok;
+        int choice;
+        bool compiled, asksToRetain;
+    } cases[] = {
+        {"cancelled", false, 0, false, false},
+        {"one stratum per document", true, 1, true, false},
+        {"documents broken into their strata", true, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter_.Clear();
+        target_.shown.clear();
+        int offeredChoice = -1, offeredArea = -1;
+        ChooseStratumFileOptions = [&](int& choice, int& useTractArea) {
+            offeredChoice = choice;
+            offeredArea = useTractArea;
+            choice = c.choice;
+            return c.ok;
+        };
+        EXPECT_TRUE(OnStratifiedRunCommand(driver_, ID_PREPARE_CURRENT_STRATIFIED_REPORT));
+        EXPECT_EQ(offeredChoice, 0);
+        EXPECT_EQ(offeredArea, 1);
+        EXPECT_EQ(target_.shown == doc_->WorkFilePath("tables.xxx"), c.compiled);
+        EXPECT_EQ(Shown(kMsgRetainSplitFiles), c.asksToRetain);
+        EXPECT_TRUE(SplitFolderFiles().empty());
+    }
+    ChooseStratumFileOptions = nullptr;
+    StratumFileList = saved;
+}
+
 // The time of a ten-stratum tract run over the fixture cruise, for the note.
 TEST_F(StratifiedTractRunTest, TenStratumTractRunTime) {
     StratifiedTractRequest request;
