@@ -403,6 +403,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
 CMainFrame::~CMainFrame() {
     InstallFrameImportHost(nullptr);
     ChooseStratumFileOptions = nullptr;
+    ChooseKeySampleSizeGroups = nullptr;
     m_runDriver.Install(false);
     InstallDeviceCommandHooks(nullptr);
     InstallFormPlotEntryDriver(false);

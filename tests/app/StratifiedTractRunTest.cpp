@@ -341,6 +341,8 @@ TEST_F(StratifiedTractRunTest, TreeAveragesOfTheTract) {
 TEST_F(StratifiedTractRunTest, CommandAsksHowTheDocumentsBecomeStrata) {
     const std::vector<std::string> saved = StratumFileList;
     StratumFileList = {SaveStratum("North", 60.0), SaveStratum("South", 40.0)};
+    const auto savedKeyGroups = ChooseKeySampleSizeGroups;
+    ChooseKeySampleSizeGroups = nullptr;  // every group a key group, nobody asked
     struct Case {
         const char* name;
         bool ok;
@@ -370,6 +372,7 @@ TEST_F(StratifiedTractRunTest, CommandAsksHowTheDocumentsBecomeStrata) {
         EXPECT_TRUE(SplitFolderFiles().empty());
     }
     ChooseStratumFileOptions = nullptr;
+    ChooseKeySampleSizeGroups = savedKeyGroups;
     StratumFileList = saved;
 }
 
