@@ -287,6 +287,32 @@ TEST_F(StratifiedTractRunTest, DocumentBrokenIntoSingleStratumDocuments) {
     }
 }
 
+// Documents broken into their strata take their strata's areas from their
+// own lists, so the areas are known rather than estimated: the split turns
+// post-stratification off for the run. Documents taken as strata keep the
+// user's option. Each document of two strata gives two of the tract.
+TEST_F(StratifiedTractRunTest, PostStratificationFollowsTheSplit) {
+    const std::vector<std::string> files = {SaveStratum("North", 60.0), SaveStratum("South", 40.0)};
+    struct Case {
+        int splitChoice;
+        int strata, postStratification;
+    } cases[] = {{0, 4, 0}, {1, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.splitChoice);
+        StratifiedTractRequest request;
+        request.Files = files;
+        request.SplitChoice = c.splitChoice;
+        request.PostStratification = 1;
+        CStratifiedTractRun run(driver_);
+        int seen = -1;
+        run.inspectTract = [&](const CCruiseCalc& calc) { seen = calc.PostStratification; };
+        const StratifiedTractOutcome outcome = run.Run(request);
+        ASSERT_TRUE(outcome.Compiled);
+        EXPECT_EQ(outcome.Strata, c.strata);
+        EXPECT_EQ(seen, c.postStratification);
+    }
+}
+
 // With tree averages on, the tract's accumulator receives the tract's
 // groups and is shown once at the end; a stratum document loaded under
 // special convention 7 (which suppresses the averages) ends them for the
