@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -313,6 +314,15 @@ TEST_F(StratifiedTractRunTest, PostStratificationFollowsTheSplit) {
     }
 }
 
+// The trees each group's stratum line tallies, over all products.
+std::map<std::string, double> TalliedByGroup(const TreeAverageTable& table) {
+    std::map<std::string, double> trees;
+    const int first = table.VolumeColumns(1);
+    for (const TreeAverageRow& row : table.Rows(1))
+        for (int p = 0; p < table.Products(1); ++p) trees[row.Group] += row.Values[static_cast<std::size_t>(first + p)];
+    return trees;
+}
+
 // With tree averages on, the tract's accumulator receives the tract's
 // groups and is shown once at the end; a stratum document loaded under
 // special convention 7 (which suppresses the averages) ends them for the
@@ -337,10 +347,10 @@ TEST_F(StratifiedTractRunTest, TreeAveragesOfTheTract) {
         request.Files = {SaveStratum("North", 60.0), SaveStratum("South", 40.0, false, c.secondConvention)};
         request.SplitChoice = 1;
         int shown = 0;
-        std::size_t groupLines = 0;
+        std::map<std::string, double> tallied;  // trees tallied by group
         driver_.showTreeAverages = [&](TreeAverageTable& table, const LogAverageOptionSet&, const std::string&) {
             ++shown;
-            groupLines = table.Rows(1).size();
+            tallied = TalliedByGroup(table);
         };
         CStratifiedTractRun run(driver_);
         int width = -1, override = -1;
@@ -352,7 +362,20 @@ TEST_F(StratifiedTractRunTest, TreeAveragesOfTheTract) {
         ASSERT_TRUE(outcome.Compiled);
         EXPECT_EQ(shown, c.shown ? 1 : 0);
         if (c.shown) {
-            EXPECT_EQ(groupLines, GroupsWithTrees(request.Files[0]).size());
+            EXPECT_EQ(tallied.size(), GroupsWithTrees(request.Files[0]).size());
+            // The tract's tallies are the sum of its strata's: twice those of
+            // the same cruise run on its own.
+            ASSERT_EQ(doc_->OnOpenDocument(request.Files[0]), 1);
+            std::map<std::string, double> alone;
+            driver_.showTreeAverages = [&](TreeAverageTable& table, const LogAverageOptionSet&, const std::string&) {
+                alone = TalliedByGroup(table);
+            };
+            driver_.OnRunByGroups();
+            ASSERT_EQ(alone.size(), tallied.size());
+            for (const auto& [group, trees] : alone) {
+                EXPECT_GT(trees, 0.0) << group;
+                EXPECT_DOUBLE_EQ(tallied[group], 2.0 * trees) << group;
+            }
         }
         EXPECT_EQ(width, 1);
         EXPECT_EQ(override, 1);
