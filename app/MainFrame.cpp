@@ -74,6 +74,7 @@
 #include "ui/dialogs/EntryAndOptionDialogs.h"
 #include "ui/dialogs/EntryPromptDlgs.h"
 #include "ui/dialogs/StrataListDlg.h"
+#include "ui/dialogs/StratifyOptionsDlgs.h"
 #include "ui/dialogs/VolumeModelDialogs.h"
 
 namespace {
@@ -192,6 +193,16 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_runDriver.showTreeAverages = ShowTreeAverages;
     ChooseKeySampleSizeGroups = [](std::vector<std::string>& groups) {
         if (RunMode == 0) AskSampleSizeGroups(groups);
+    };
+    ChooseStratumFileOptions = [](int& splitChoice, int& useTractArea) {
+        if (RunMode != 0) return true;
+        CAutoStratify dialog(QApplication::activeWindow());
+        dialog.m_choice = splitChoice;
+        dialog.m_useTractArea = useTractArea;
+        if (dialog.DoModal() != static_cast<int>(IDOK)) return false;
+        splitChoice = dialog.m_choice;
+        useTractArea = dialog.m_useTractArea;
+        return true;
     };
     m_runDriver.waitCursor = [](bool on) {
         if (on)
@@ -399,6 +410,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
 
 CMainFrame::~CMainFrame() {
     InstallFrameImportHost(nullptr);
+    ChooseStratumFileOptions = nullptr;
+    ChooseKeySampleSizeGroups = nullptr;
     m_runDriver.Install(false);
     InstallDeviceCommandHooks(nullptr);
     InstallFormPlotEntryDriver(false);
