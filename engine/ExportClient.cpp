@@ -240,9 +240,10 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     b.MetricBytes[0] = b.MetricBytes[1] = MeasurementSystem == 1 ? 1 : 0;
     b.CreateTreeAverageFile = static_cast<std::uint8_t>(calc.CreateTreeAverageFile != 0);
     b.RunMode = static_cast<std::uint8_t>(RunMode >= 0 && RunMode <= 2 ? RunMode : 0);
-    b.OddClassRoundup = doc.OddDbhClassLowerBound;
-    b.EvenClassRoundup = doc.EvenDbhClassLowerBound;
-    b.DocumentByteE7 = static_cast<std::uint8_t>(doc.OddDbhClassMidpoints & 0xFF);
+    // The run's class settings, which a tree-average class override replaces.
+    b.OddClassRoundup = calc.DbhClassAdvanceCode;
+    b.EvenClassRoundup = calc.EvenClassRoundup;
+    b.DocumentByteE7 = static_cast<std::uint8_t>(calc.OddClassesForEvenWidth & 0xFF);
     b.BatchSequence =
         static_cast<std::uint8_t>(StandardReportMode >= 0 && StandardReportMode <= 2 ? StandardReportMode : 0);
     b.NamingDocumentPath = doc.TemplatePath.empty() ? b.DocumentPath : Keep(x, doc.TemplatePath);

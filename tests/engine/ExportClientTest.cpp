@@ -124,6 +124,10 @@ protected:
         doc.OddDbhClassLowerBound = 3;
         doc.EvenDbhClassLowerBound = 7;
         doc.OddDbhClassMidpoints = 1;
+        // What the compilation's settings copy gives the run from these.
+        calc.DbhClassAdvanceCode = 3;
+        calc.EvenClassRoundup = 7;
+        calc.OddClassesForEvenWidth = 1;
         doc.AllGroupsText = "All Groups\tOwners\tTypes\tZones\t";
         doc.SpeciesFunction[4] = 205;
         doc.SpeciesVolumeFunctions[4] = -1;
@@ -177,6 +181,14 @@ TEST_F(InitBlockFixture, DocumentTablesReachTheModule) {
     EXPECT_EQ(b.EvenClassRoundup, 7);
     EXPECT_EQ(b.DocumentByteE7, 1);
     EXPECT_EQ(b.BatchSequence, 2);
+    // A tree-average class override reaches the module in place of the document's settings.
+    calc.DbhClassAdvanceCode = 5;
+    calc.EvenClassRoundup = 1;
+    calc.OddClassesForEvenWidth = 0;
+    SendExportInitialize(doc, calc, 0);
+    EXPECT_EQ(heldInit->OddClassRoundup, 5);
+    EXPECT_EQ(heldInit->EvenClassRoundup, 1);
+    EXPECT_EQ(heldInit->DocumentByteE7, 0);
     EXPECT_STREQ(b.TractTexts[0], "North tract");
     EXPECT_STREQ(b.DataFolder, "/data/instance");
     EXPECT_STREQ(b.GroupingNames, "All Groups\tOwners\tTypes\tZones\t");
