@@ -350,6 +350,9 @@ protected:
         GrowthRunTest::SetUp();
         keptList_ = StratumFileList;
         keptOptions_ = StratifyOptions;
+        // Every compiled group is a key sample-size group: no dialog asks.
+        keptKeyGroups_ = ChooseKeySampleSizeGroups;
+        ChooseKeySampleSizeGroups = nullptr;
         StratumFileList = {SaveStratum("North", 60.0), SaveStratum("South", 40.0)};
         // The start document comes back from its file after the run.
         ASSERT_EQ(doc_->OnSaveDocument(doc_->GetPathName()), 1);
@@ -361,6 +364,7 @@ protected:
         DialogFactories().CStratifyGrowthOptions = nullptr;
         StratumFileList = keptList_;
         StratifyOptions = keptOptions_;
+        ChooseKeySampleSizeGroups = keptKeyGroups_;
         GrowthRunTest::TearDown();
     }
     std::string SaveStratum(const std::string& name, double area) {
@@ -374,6 +378,7 @@ protected:
     }
     std::vector<std::string> keptList_;
     StratifyOptionSet keptOptions_;
+    std::function<void(std::vector<std::string>&)> keptKeyGroups_;
     int answer_ = static_cast<int>(IDOK);
     int backwards_ = 0;
     int toYear_ = 0;  // grow to this year instead of for a number of years
