@@ -256,6 +256,7 @@ TEST_F(GrowthYieldTest, GrowthOptionsCommandShowsItsPresetsAndReturnsEditsOnlyOn
             EXPECT_EQ(d->GetItemText(1030), "15");
             EXPECT_EQ(d->GetItemText(1186), "8");
             EXPECT_EQ(d->GetCheck(1605), 0);
+            if (answer == kOk) d->grab().save(QString::fromStdString(qvguitest::RenderPath("GrowthOptions.png")));
             Type(*d, 1030, "25");
             Type(*d, 1186, "5");
             d->SetCheck(1605, 1);
