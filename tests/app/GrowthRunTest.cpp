@@ -4,6 +4,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "document/MainFrameSettings.h"
 #include "document/QuorvelDoc.h"
 #include "document/StratifyOptions.h"
+#include "engine/ModuleBindings.h"
 
 namespace {
 
@@ -319,6 +321,41 @@ TEST_F(GrowthRunTest, GrowAllGroupsAndSpeciesIsOneCombinedFutureGroup) {
     const std::string report = Report();
     EXPECT_TRUE(AnyTitleHas(report, "Future per unit land area volume"));
     EXPECT_NE(report.find("Species group: Combined"), std::string::npos);
+}
+
+// A growth-and-yield module that counts its calls by selector and answers
+// nothing it would have to be trusted with.
+int gyStratumCalls = 0, gyTreeCalls = 0;
+bool gyDescriptorHasGroups = false;
+int CountingGrowthModule(int mode, int, void* request, void*) {
+    if (mode == 0) {
+        ++gyStratumCalls;
+        // The descriptor leads with the address of the group summaries.
+        const void* first = nullptr;
+        std::memcpy(&first, request, sizeof first);
+        gyDescriptorHasGroups = first != nullptr;
+    } else if (mode == 1) {
+        ++gyTreeCalls;
+    }
+    return 0;
+}
+
+TEST_F(GrowthRunTest, GrowthAndYieldModuleSeesEachGrowthStratumOnce) {
+    const GrowthProcedureModuleBinding kept = GrowthProcedureModule;
+    GrowthProcedureModule.QVCustomProcedure = &CountingGrowthModule;
+    gyStratumCalls = gyTreeCalls = 0;
+    driver_.OnCommand(ID_RUN_BY_GROUPS);
+    const int plainStratumCalls = gyStratumCalls;
+    gyStratumCalls = gyTreeCalls = 0;
+    driver_.OnCommand(ID_GROW_BY_GROUP);
+    GrowthProcedureModule = kept;
+    ASSERT_TRUE(driver_.LastRun().Succeeded);
+    EXPECT_EQ(plainStratumCalls, 0);
+    EXPECT_EQ(gyStratumCalls, 1);
+    EXPECT_TRUE(gyDescriptorHasGroups);
+    EXPECT_GT(gyTreeCalls, 0);
+    // The module declined every tree: the projection is the run's own.
+    EXPECT_TRUE(AnyTitleHas(Report(), "Future"));
 }
 
 // The stratification growth options as the user answers them.
