@@ -8,6 +8,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/CombinedRunSelections.h"
+#include "document/DocumentDialogs.h"
 #include "document/DocumentFile.h"
 #include "document/MainFrameSettings.h"
 #include "document/QuorvelDoc.h"
@@ -325,6 +326,58 @@ void CRunDriver::SetRunSelection(int combineGroups) {
     doc.CombineGroupsRun = static_cast<std::uint8_t>(combineGroups);
     doc.CombineSelectedGroups = 0;
     doc.CombineSelectedSpecies = 0;
+    ClearGrowthRun();
+}
+
+// A run that is not a growth run projects nothing.
+void CRunDriver::ClearGrowthRun() {
+    CQuorvelDoc& doc = *m_doc;
+    doc.GrowthRun = 0;
+    doc.GrowBackwards = 0;
+    doc.StratifiedPassRunning = 0;
+    doc.StratifiedExportLevel = 0;
+}
+
+void CRunDriver::RunWithGrowthOptions(std::uint8_t combine, std::uint8_t selectedGroups,
+                                      std::uint8_t selectedSpecies) {
+    if (m_doc == nullptr) return;
+    const auto& factory = DialogFactories().CGrowthOptions;
+    if (!factory) return;
+    CQuorvelDoc& doc = *m_doc;
+    std::unique_ptr<IGrowthOptions> dialog = factory();
+    dialog->growthInterval = doc.GrowthProjectionInterval;
+    dialog->incrementCoreInterval = doc.IncrementCoreInterval;
+    // Growing backwards is asked anew for every run.
+    dialog->growBackwards = 0;
+    if (dialog->DoModal() != static_cast<int>(IDOK)) return;
+    doc.GrowthProjectionInterval = static_cast<std::uint16_t>(dialog->growthInterval);
+    doc.IncrementCoreInterval = static_cast<std::uint16_t>(dialog->incrementCoreInterval);
+    doc.GrowthRun = 1;
+    doc.StratifiedPassRunning = 0;
+    doc.CombineGroupsRun = combine;
+    doc.CombineSelectedGroups = selectedGroups;
+    doc.CombineSelectedSpecies = selectedSpecies;
+    doc.GrowBackwards = dialog->growBackwards != 0 ? 1 : 0;
+    doc.StratifiedExportLevel = 0;
+    RunCruise(1);
+}
+
+void CRunDriver::OnGrowByGroup() { RunWithGrowthOptions(0, 0, 0); }
+
+void CRunDriver::OnGrowByGroupErrorCheck() {
+    WithoutExportModule([this] { OnGrowByGroup(); });
+}
+
+void CRunDriver::OnGrowAllGroupsAndSpecies() { RunWithGrowthOptions(1, 0, 0); }
+
+void CRunDriver::OnGrowSelectedRun(int kind) {
+    if (m_doc == nullptr) return;
+    // The chosen selection stays on the document, which the editor marked
+    // modified, even when the growth options are then cancelled.
+    if (EditCombinedRunSelections(*m_doc, kind, 0, SettingsLocked) != static_cast<int>(IDOK)) return;
+    m_doc->GrowthRun = 0;
+    m_doc->StratifiedPassRunning = 0;
+    RunWithGrowthOptions(1, kind == 0 ? 1 : 0, kind == 1 ? 1 : 0);
 }
 
 void CRunDriver::OnRunByGroups() {
@@ -394,8 +447,13 @@ bool CRunDriver::IsCommandEnabled(int id) const {
         return m_doc != nullptr && SettingsLocked == 0;
     case ID_IMPORT_ASCII_PLOT_DATA:
         return m_doc != nullptr;
+    case ID_GROW_BY_GROUP:
+    case ID_GROW_BY_GROUP_ERROR_CHECK:
+    case ID_GROW_ALL_GROUPS_AND_SPECIES:
+    case ID_GROW_SELECTED_GROUP:
+    case ID_GROW_SELECTED_SPECIES:
+        return m_doc != nullptr;
     default:
-        // The growth options are not part of this program yet.
         return false;
     }
 }
@@ -405,11 +463,14 @@ void CRunDriver::OnSelectedRun(int kind) {
     // On OK the selection editor marks the document and sets the combined
     // run's flags and chosen selection; Cancel changes nothing and runs nothing.
     if (EditCombinedRunSelections(*m_doc, kind, 0, SettingsLocked) != static_cast<int>(IDOK)) return;
+    ClearGrowthRun();
     RunCruise(1);
 }
 
 void CRunDriver::OnImportAsciiPlotData() {
-    if (m_doc != nullptr) RunCruise(2, nullptr, 0);
+    if (m_doc == nullptr) return;
+    m_doc->StratifiedExportLevel = 0;
+    RunCruise(2, nullptr, 0);
 }
 
 void CRunDriver::OnEditSelectedRuns(int kind) {
@@ -428,6 +489,11 @@ bool CRunDriver::OnCommand(int id) {
     case ID_EDIT_SELECTED_GROUP_RUNS: OnEditSelectedRuns(0); break;
     case ID_EDIT_SELECTED_SPECIES_RUNS: OnEditSelectedRuns(1); break;
     case ID_IMPORT_ASCII_PLOT_DATA: OnImportAsciiPlotData(); break;
+    case ID_GROW_BY_GROUP: OnGrowByGroup(); break;
+    case ID_GROW_BY_GROUP_ERROR_CHECK: OnGrowByGroupErrorCheck(); break;
+    case ID_GROW_ALL_GROUPS_AND_SPECIES: OnGrowAllGroupsAndSpecies(); break;
+    case ID_GROW_SELECTED_GROUP: OnGrowSelectedRun(0); break;
+    case ID_GROW_SELECTED_SPECIES: OnGrowSelectedRun(1); break;
     default: break;
     }
     return true;

@@ -5,6 +5,7 @@
 // offers to save changes, compiles the whole document into the instance's
 // run files and shows the error file or the report through the output
 // target. The two checks also serve the document before it stores itself.
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -154,6 +155,16 @@ public:
     // choose one and run it, or edit the selections.
     void OnSelectedRun(int kind);
     void OnEditSelectedRuns(int kind);
+    // The growth runs: the growth options dialog asks for the projection and
+    // increment core intervals and the direction; on OK the run scope is set
+    // (combine, selected groups, selected species) and the document is
+    // compiled as a projection. Cancel changes nothing.
+    void RunWithGrowthOptions(std::uint8_t combine, std::uint8_t selectedGroups, std::uint8_t selectedSpecies);
+    void OnGrowByGroup();
+    void OnGrowByGroupErrorCheck();
+    void OnGrowAllGroupsAndSpecies();
+    // "Selected Group Run" / "Selected Species Run" of "Grow Combined".
+    void OnGrowSelectedRun(int kind);
     // "&Import ASCII Plot Data From a qvr Document": a cruise text the user
     // picks, through the conversion module when there is one.
     void OnImportAsciiPlotData();
@@ -166,6 +177,7 @@ public:
 
 private:
     void SetRunSelection(int combineGroups);
+    void ClearGrowthRun();
     // Runs fn with the frame's ExportDll blanked, restoring it however fn ends.
     void WithoutExportModule(const std::function<void()>& fn);
 

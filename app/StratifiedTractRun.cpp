@@ -136,6 +136,18 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     CQuorvelDoc& doc = *docPtr;
     ActiveDocumentScope active(docPtr);
     const std::string startPath = doc.GetPathName();
+    // A future report grows the strata for its own years only: the start
+    // document gets its projection interval and direction back.
+    struct GrowthScope {
+        CQuorvelDoc& doc;
+        std::uint16_t years;
+        std::int32_t backwards;
+        ~GrowthScope() {
+            doc.GrowthProjectionInterval = years;
+            doc.GrowBackwards = backwards;
+            doc.StratifiedPassRunning = 0;
+        }
+    } growth{doc, doc.GrowthProjectionInterval, doc.GrowBackwards};
     // The strata reload the document one after another: the loads keep the
     // run files, and the start document comes back the same way.
     struct MultiDocumentScope {
@@ -179,6 +191,8 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     calc->PostStratification = postStratification;
     calc->DoNotPrintCombinedReport = request.Tract.DoNotPrintCombinedReport;
     calc->SmallestStratumSampleCount = 5;
+    calc->GrowToYear = request.Future != 0 && request.GrowToYear == 1 ? 1 : 0;
+    calc->TargetYear = static_cast<unsigned short>(request.TargetYear);
     calc->ReportFile = report_;
     calc->GroupAccumulationFile = scratch_[0];
     calc->StratumSummaryFile = scratch_[2];
@@ -226,6 +240,10 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         }
         doc.CombineGroupsRun = static_cast<std::uint8_t>(request.Combined);
         doc.CombineSelectedGroups = doc.CombineSelectedSpecies = 0;
+        doc.GrowthRun = request.Future != 0 ? 1 : 0;
+        doc.GrowBackwards = request.GrowBackwards != 0 ? 1 : 0;
+        if (request.Future != 0) doc.GrowthProjectionInterval = static_cast<std::uint16_t>(request.GrowthYears);
+        doc.StratifiedPassRunning = 1;
         if (request.ReportMode == 0) lists.Merge(doc, static_cast<int>(k));
         calc->StratumIndex = static_cast<int>(k);
         calc->StratumName = s.Name.empty() ? doc.TractId : s.Name;
@@ -342,8 +360,6 @@ bool IsStratifiedRunCommand(int id) {
 bool IsStratifiedRunCommandEnabled(int id) {
     switch (id) {
     case ID_STRATIFY_CURRENT_DOCUMENT: return true;
-    case ID_PREPARE_FUTURE_STRATIFIED_REPORT:
-    case ID_PREPARE_FUTURE_COMBINED_STRATIFIED_REPORT: return false;
     default: return !StratumFileList.empty();
     }
 }
@@ -363,6 +379,29 @@ StratifiedTractRequest RequestFromOptions() {
     return r;
 }
 
+// The growth options of a future report, from and back into the program's
+// stratification options; false when the dialog is cancelled or missing.
+bool AskStratifyGrowthOptions(StratifiedTractRequest& r) {
+    const auto& factory = DialogFactories().CStratifyGrowthOptions;
+    if (!factory) return false;
+    std::unique_ptr<IStratifyGrowthOptions> dialog = factory();
+    dialog->type = static_cast<int>(StratifyOptions[StratGrowthProjectionType]);
+    dialog->years = static_cast<int>(StratifyOptions[StratYearsToGrow]);
+    dialog->endYear = static_cast<int>(StratifyOptions[StratGrowToYear]);
+    dialog->backwards = static_cast<int>(StratifyOptions[StratGrowBackwards]);
+    if (dialog->DoModal() != static_cast<int>(IDOK)) return false;
+    StratifyOptions[StratGrowthProjectionType] = static_cast<std::uint32_t>(dialog->type);
+    StratifyOptions[StratYearsToGrow] = static_cast<std::uint32_t>(dialog->years);
+    StratifyOptions[StratGrowToYear] = static_cast<std::uint32_t>(dialog->endYear);
+    StratifyOptions[StratGrowBackwards] = static_cast<std::uint32_t>(dialog->backwards);
+    r.Future = 1;
+    r.GrowBackwards = dialog->backwards != 0 ? 1 : 0;
+    r.GrowthYears = dialog->years;
+    r.GrowToYear = dialog->type == 1 ? 1 : 0;
+    r.TargetYear = dialog->endYear;
+    return true;
+}
+
 }  // namespace
 
 bool OnStratifiedRunCommand(CRunDriver& driver, int id) {
@@ -371,6 +410,11 @@ bool OnStratifiedRunCommand(CRunDriver& driver, int id) {
     StratifiedTractRequest request = RequestFromOptions();
     switch (id) {
     case ID_PREPARE_CURRENT_COMBINED_STRATIFIED_REPORT: request.Combined = 1; break;
+    case ID_PREPARE_FUTURE_STRATIFIED_REPORT:
+    case ID_PREPARE_FUTURE_COMBINED_STRATIFIED_REPORT:
+        if (!AskStratifyGrowthOptions(request)) return true;
+        request.Combined = id == ID_PREPARE_FUTURE_COMBINED_STRATIFIED_REPORT ? 1 : 0;
+        break;
     case ID_STRATIFIED_EXPORT_WITHOUT_REPORTS: request.ReportMode = 1; break;
     case ID_STRATIFIED_EXPORT_WITH_REPORTS: request.ReportMode = 2; break;
     case ID_STRATIFY_CURRENT_DOCUMENT: {

@@ -41,6 +41,11 @@ struct StratifiedTractRequest {
     int Combined = 0;     // all groups as one
     int Future = 0;
     int GrowBackwards = 0;
+    // A future report: the years the strata are grown, or (GrowToYear 1)
+    // the year they are grown to from each stratum's cruise date.
+    int GrowthYears = 5;
+    int GrowToYear = 0;
+    int TargetYear = 2020;
     bool FromDocument = false;  // the open document alone: one stratum compiles by groups
     int PrintEachStratum = 0;
     int PostStratification = 0;
@@ -102,9 +107,9 @@ inline constexpr const char* kMsgNamedDocumentRequired =
     "A named document is required. Please save your document to a named file.";
 inline constexpr const char* kMsgDocumentModified = "Your document is modified. Please save to file.";
 
-// The stratified run commands of the view (current reports, "Without
-// Reports", "With Reports" and the open document's strata); false for any
-// other id. The future (growth) reports are not part of this program yet.
+// The stratified run commands of the view (current and future reports,
+// "Without Reports", "With Reports" and the open document's strata); false
+// for any other id. The future reports first ask for the growth options.
 bool IsStratifiedRunCommand(int id);
 bool IsStratifiedRunCommandEnabled(int id);
 bool OnStratifiedRunCommand(CRunDriver& driver, int id);

@@ -246,6 +246,25 @@ public:
     StratifyOptionSet options;
 };
 
+// "Stratification growth procedure options" (template 139): the four
+// growth options of a projected stratified report.
+class IStratifyGrowthOptions : public CommandDialog {
+public:
+    int type = 0;  // 0 grow a number of years, 1 grow to a year
+    int years = 5;
+    int endYear = 2020;
+    int backwards = 0;
+};
+
+// "Growth procedure options" (template 169): the intervals of a growth run
+// (years) and the grow-backwards check box.
+class IGrowthOptions : public CommandDialog {
+public:
+    int growthInterval = 0;
+    int incrementCoreInterval = 0;
+    int growBackwards = 0;
+};
+
 // "Imported tree profile function manager" (template 167): edits the profile
 // store itself.
 class IEditProfileList : public CommandDialog {
@@ -714,6 +733,8 @@ struct DocumentDialogFactories {
     std::function<std::unique_ptr<ILocalEquationEditor>()> CLocalStumpHeightSSDlg;
     std::function<std::unique_ptr<IOutDlg>()> COutDlg;
     std::function<std::unique_ptr<IStratifyOptions>()> CStratifyOptions;
+    std::function<std::unique_ptr<IStratifyGrowthOptions>()> CStratifyGrowthOptions;
+    std::function<std::unique_ptr<IGrowthOptions>()> CGrowthOptions;
     std::function<std::unique_ptr<IPaperTallySettingsAll>()> CPaperTallySettingsAll;
     std::function<std::unique_ptr<IEditProfileList>()> CEditProfileList;
     std::function<std::unique_ptr<IEditByPlotID>()> CEditByPlotID;

@@ -371,6 +371,20 @@ public:
     std::int32_t CombinedRunIndex = 0;
     // ==== END enginefix declarations ====
 
+    // ==== BEGIN growthrun declarations ====
+    // Growth projection of a run, set by the run commands before each run
+    // and kept for the document's life (not stored in the file). The run's
+    // projection interval is a different thing from the plot header's
+    // GrowthInterval byte (the years the plot's radial increments cover)
+    // and from the cruise parameter DefaultGrowthInterval.
+    std::int32_t GrowthRun = 0;                     // 1: the run projects the inventory
+    std::uint16_t GrowthProjectionInterval = 10;    // years the run projects
+    std::uint16_t IncrementCoreInterval = 10;       // years the increment cores measure
+    std::int32_t GrowBackwards = 0;                 // 1: project into the past
+    std::uint8_t StratifiedPassRunning = 0;         // 1 while a stratified tract run compiles its strata
+    std::int32_t StratifiedExportLevel = 0;
+    // ==== END growthrun declarations ====
+
     // ==== BEGIN compilegaps declarations ====
     // The document's default pulpwood-in-tops options, used by a species
     // group whose option word (GroupWord) does not override them: [0] and

@@ -156,6 +156,18 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
     calc.SiteIndexStatus = 0;
 }
 
+// The growth projection of the run: the document's run settings; a tract
+// pass growing to a target year counts the years from the cruise date.
+void CopyGrowthRunSettings(const CQuorvelDoc& doc, CCruiseCalc& calc, bool tractRun)
+{
+    calc.ProjectionRun = doc.GrowthRun == 1 ? 1 : 0;
+    calc.ProjectBackward = doc.GrowBackwards != 0 ? 1 : 0;
+    calc.ProjectionYears = doc.GrowthProjectionInterval;
+    calc.GrowthPeriod = doc.IncrementCoreInterval;
+    if (tractRun && calc.ProjectionRun == 1)
+        calc.ComputeGrowthYears();
+}
+
 // The current plot header's values.
 void LoadPlot(CQuorvelDoc& doc, CCruiseCalc& calc, std::uint32_t p, int cumulativePlots)
 {
@@ -371,6 +383,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     calc.TractRunStratum = tractRun;
     CopyRunSettings(doc, calc);
     CopyCombinedRunSettings(doc, calc);
+    CopyGrowthRunSettings(doc, calc, tractRun != 0);
     calc.TractName = doc.TractId;
     // One stratum of the document: its plots, on its own land area (a
     // stratum missing from the list keeps the tract's).
@@ -450,6 +463,11 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                 calc.EstimateSiteIndex();
             calc.FitHeightRegressions();
             calc.SummarizeSiteTrees();
+            // The growth-and-yield module sees the stratum's fitted groups;
+            // what it answers is not used.
+            if (calc.ProjectionRun == 1 && calc.GrowthProcedureEntry)
+                calc.GrowthProcedureEntry(0, calc.SpecialConvention, calc.GrowthYieldDescriptor,
+                                          calc.GrowthYieldReply);
             if (reports)
                 reports->CruiseInformation(doc, calc);
         }

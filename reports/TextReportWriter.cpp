@@ -176,6 +176,7 @@ void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
     FillReportOptions(doc, ctx_);
     FillReportContext(calc, ctx_);
     ctx_.GrowthProjectionRun = calc.ProjectionRun;
+    ctx_.GrowBackwards = calc.ProjectBackward;
     ctx_.TableCounter = 0;
     logDistribution_ = doc.PrintLogDistributionTable != 0;
     heightRegressionTable_ = doc.PrintHeightRegressionCoefficients != 0;

@@ -19,6 +19,7 @@ void InstallEntryAndOptionDialogs(bool install) {
         f.CStratumAcres = nullptr;
         f.CAdavncedComputations = nullptr;
         f.CStratifyOptions = nullptr;
+        f.CStratifyGrowthOptions = nullptr;
         f.CDllPaths = nullptr;
         f.CExportPathName = nullptr;
         f.CBackupOptions = nullptr;
@@ -30,6 +31,7 @@ void InstallEntryAndOptionDialogs(bool install) {
     f.CStratumAcres = MakeStratumAcres;
     f.CAdavncedComputations = MakeAdavncedComputations;
     f.CStratifyOptions = MakeStratifyOptions;
+    f.CStratifyGrowthOptions = MakeStratifyGrowthOptions;
     f.CDllPaths = MakeDllPaths;
     f.CExportPathName = MakeExportPathName;
     f.CBackupOptions = MakeBackupOptions;

@@ -631,6 +631,24 @@ public:
     }
 };
 
+class GrowthOptionsCommand : public IGrowthOptions {
+public:
+    int DoModal() override {
+        CGrowthOptions dialog;
+        dialog.growthInterval = growthInterval;
+        dialog.incrementCoreInterval = incrementCoreInterval;
+        dialog.growBackwards = growBackwards;
+        const int result = dialog.DoModal();
+        if (result == static_cast<int>(IDOK)) {
+            growthInterval = dialog.growthInterval;
+            incrementCoreInterval = dialog.incrementCoreInterval;
+            growBackwards = dialog.growBackwards;
+        }
+        return result;
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<IHeightCalcOptions> MakeHeightCalcOptions() { return std::make_unique<HeightCalcOptionsCommand>(); }
+std::unique_ptr<IGrowthOptions> MakeGrowthOptions() { return std::make_unique<GrowthOptionsCommand>(); }

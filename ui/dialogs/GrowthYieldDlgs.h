@@ -18,6 +18,7 @@
 
 class CSpreadGrid;
 class IHeightCalcOptions;
+class IGrowthOptions;
 
 // A range in English units shown in the program's units: in a metric program
 // converted by `kind` and widened to whole units.
@@ -234,3 +235,4 @@ private:
 };
 
 std::unique_ptr<IHeightCalcOptions> MakeHeightCalcOptions();
+std::unique_ptr<IGrowthOptions> MakeGrowthOptions();

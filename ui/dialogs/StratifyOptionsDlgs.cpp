@@ -311,6 +311,28 @@ public:
     }
 };
 
+class StratifyGrowthOptionsCommand : public IStratifyGrowthOptions {
+public:
+    int DoModal() override {
+        CStratifyGrowthOptions dlg(QApplication::activeWindow());
+        dlg.m_type = type;
+        dlg.m_years = years;
+        dlg.m_endYear = endYear;
+        dlg.m_backwards = backwards;
+        const int result = dlg.DoModal();
+        if (result == static_cast<int>(IDOK)) {
+            type = dlg.m_type;
+            years = dlg.m_years;
+            endYear = dlg.m_endYear;
+            backwards = dlg.m_backwards;
+        }
+        return result;
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<IStratifyOptions> MakeStratifyOptions() { return std::make_unique<StratifyOptionsCommand>(); }
+std::unique_ptr<IStratifyGrowthOptions> MakeStratifyGrowthOptions() {
+    return std::make_unique<StratifyGrowthOptionsCommand>();
+}

@@ -11,6 +11,7 @@
 #include "document/StratifyOptions.h"
 
 class IStratifyOptions;
+class IStratifyGrowthOptions;
 
 class CStratifyOptions : public CDialog {
 public:
@@ -81,3 +82,4 @@ protected:
 };
 
 std::unique_ptr<IStratifyOptions> MakeStratifyOptions();
+std::unique_ptr<IStratifyGrowthOptions> MakeStratifyGrowthOptions();

@@ -26,6 +26,7 @@ void InstallVolumeModelDialogs(bool install) {
     f.CVolumeDefectEditMgr = install ? MakeVolumeDefectEditMgr : nullptr;
     f.CVolumeCalcSettings = install ? MakeVolumeCalcSettings : nullptr;
     f.CHeightCalcOptions = install ? MakeHeightCalcOptions : nullptr;
+    f.CGrowthOptions = install ? MakeGrowthOptions : nullptr;
     using LocalFactory = std::function<std::unique_ptr<ILocalEquationEditor>()>;
     auto local = [install](LocalEquationKind kind) -> LocalFactory {
         if (!install) return nullptr;

@@ -6,7 +6,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <QApplication>
+
 #include "core/QuietMessageBox.h"
+#include "document/DocumentDialogs.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/DefectTableDlg.h"
@@ -235,6 +238,34 @@ TEST_F(GrowthYieldTest, GrowthIntervalsLieBetweenOneAndAHundredYears) {
         if (c.accepted) {
             EXPECT_EQ(d.growthInterval, std::stoi(c.value));
         }
+    }
+}
+
+// The run driver's growth dialog: the window shows the preset intervals and
+// check box; only OK hands the typed values back.
+TEST_F(GrowthYieldTest, GrowthOptionsCommandShowsItsPresetsAndReturnsEditsOnlyOnOk) {
+    for (const int answer : {kCancel, kOk}) {
+        SCOPED_TRACE(answer);
+        std::unique_ptr<IGrowthOptions> command = MakeGrowthOptions();
+        command->growthInterval = 15;
+        command->incrementCoreInterval = 8;
+        command->growBackwards = 0;
+        Later([answer] {
+            auto* d = static_cast<CGrowthOptions*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->GetItemText(1030), "15");
+            EXPECT_EQ(d->GetItemText(1186), "8");
+            EXPECT_EQ(d->GetCheck(1605), 0);
+            if (answer == kOk) d->grab().save(QString::fromStdString(qvguitest::RenderPath("GrowthOptions.png")));
+            Type(*d, 1030, "25");
+            Type(*d, 1186, "5");
+            d->SetCheck(1605, 1);
+            d->OnCommand(answer);
+        });
+        EXPECT_EQ(command->DoModal(), answer);
+        EXPECT_EQ(command->growthInterval, answer == kOk ? 25 : 15);
+        EXPECT_EQ(command->incrementCoreInterval, answer == kOk ? 5 : 8);
+        EXPECT_EQ(command->growBackwards, answer == kOk ? 1 : 0);
     }
 }
 

@@ -243,3 +243,32 @@ TEST_F(StratifyDialogs, TheCommandsDialogSelectsVolumesInTheVolumeList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The future reports' growth dialog: presets shown, edits handed back on OK only.
+TEST_F(StratifyDialogs, GrowthOptionsCommandReturnsEditsOnlyOnOk) {
+    using G = CStratifyGrowthOptions;
+    for (const int answer : {static_cast<int>(IDCANCEL), static_cast<int>(IDOK)}) {
+        SCOPED_TRACE(answer);
+        std::unique_ptr<IStratifyGrowthOptions> command = MakeStratifyGrowthOptions();
+        command->years = 12;
+        command->endYear = 2031;
+        Later([answer] {
+            auto* dlg = static_cast<G*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->GetItemText(G::IDC_YEARS), "12");
+            EXPECT_EQ(dlg->GetItemText(G::IDC_END_YEAR), "2031");
+            dlg->SetItemText(G::IDC_YEARS, "30");
+            dlg->SetCheck(G::IDC_BACKWARDS, 1);
+            dlg->OnCommand(answer);
+        });
+        EXPECT_EQ(command->DoModal(), answer);
+        const bool ok = answer == static_cast<int>(IDOK);
+        EXPECT_EQ(command->years, ok ? 30 : 12);
+        EXPECT_EQ(command->backwards, ok ? 1 : 0);
+        EXPECT_EQ(command->endYear, 2031);
+    }
+}
+
+}  // namespace
