@@ -13,7 +13,7 @@
 #include "engine/StandTallies.h"
 #include "platform/ModuleLoader.h"
 
-std::int32_t LastExportStatus = 0;
+std::atomic<std::int32_t> LastExportStatus{0};
 
 const char* const kVolumesFileHeader =
     "FILENO,STRATUMID,GROUPIDX,GROUPNAME,PN,TPA,BA,PW_CFOB,PW_CFIB,PW_TONS,PW_CORDS,ST_CFOB,ST_CFIB,ST_TONS,"

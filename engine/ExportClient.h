@@ -5,6 +5,7 @@
 // send first tests its own entry and does nothing when the module lacks it;
 // a missing module is never reported to the user (the last export status
 // becomes 2) and the run goes on.
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -18,7 +19,8 @@ class CQuorvelDoc;
 
 // The status of the last export: 2 when the module could not be loaded,
 // else the result of QVExportTerminate. The document reset sets it to 0.
-extern std::int32_t LastExportStatus;
+// Compilations on several threads may set it at once.
+extern std::atomic<std::int32_t> LastExportStatus;
 
 // The records and the binding of one computation object. The records live as
 // long as the object, are zero where no field is written and are reused for

@@ -46,6 +46,7 @@ PACKAGES=(
   postgresql
   odbc-mdbtools
   libzip-dev
+  libtsan2
 )
 
 missing=()
