@@ -16,6 +16,7 @@
 #include "bench/GeneratedCruise.h"
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
+#include "engine/CompilationPlots.h"
 #include "reports/RunCompilation.h"
 
 namespace {
@@ -57,6 +58,26 @@ BENCHMARK(BM_CompileTenStrata)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// Reading the cruise: every plot header (the part of a run that stays on
+// one thread) and, on this one thread, every tree page, each decoded once.
+void BM_ReadPlotsOnce(benchmark::State& state)
+{
+    BenchFolders folders("qv_bench_strata_read");
+    RunMode = 1;
+    auto doc = GeneratedStrata(kStrata, kPlotsPerStratum, kTreesPerPlot);
+    std::size_t plots = 0;
+    for (auto _ : state) {
+        CompilationPlots read(*doc);
+        const PlotPages pages = read.ReadPages(*doc, std::string());
+        plots = read.Count();
+        benchmark::DoNotOptimize(plots);
+        benchmark::DoNotOptimize(&pages);
+    }
+    state.counters["plots"] = static_cast<double>(plots);
+    doc.reset();
+}
+BENCHMARK(BM_ReadPlotsOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -9,20 +9,39 @@ namespace {
 
 template <class T, class Array>
 void Take(std::vector<T>& to, const Array& from, std::size_t rows) {
-    to.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(rows));
+    to.insert(to.end(), from.begin(), from.begin() + static_cast<std::ptrdiff_t>(rows));
 }
 
 template <class T, class Array>
-void Put(const std::vector<T>& from, Array& to) {
-    std::copy(from.begin(), from.end(), to.begin());
+void Put(const std::vector<T>& from, std::size_t first, std::size_t rows, Array& to) {
+    const auto begin = from.begin() + static_cast<std::ptrdiff_t>(first);
+    std::copy(begin, begin + static_cast<std::ptrdiff_t>(rows), to.begin());
+}
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+std::size_t CustomFields(const CQuorvelDoc& doc) {
+    return std::min(TreePage::kCustomFields, doc.CustomTreeValues.size());
 }
 
 }  // namespace
 
-void TreePageRows::Capture(const CQuorvelDoc& doc) {
-    rows_ = std::min<std::size_t>(doc.RowsPerPage, kTreeRowCapacity);
-    custom_ = doc.CustomTreeFieldsDefined != 0;
-    const std::size_t n = rows_;
+void TreePageRows::Reserve(std::size_t pages, std::size_t rows) {
+    const std::size_t n = pages * rows;
+    first_.reserve(pages);
+    for (auto* v : {&count_, &age_}) v->reserve(n);
+    for (auto* v : {&species_, &segments_}) v->reserve(n);
+    for (auto* v : {&dbh_, &merch_, &saw_, &pulp_, &tm_, &extraDiameter_, &formClass_, &height_, &radial_, &bark_,
+                    &extra1_, &extra2_})
+        v->reserve(n);
+    product_.reserve(n);
+    for (auto* v : {&rp_, &op_}) v->reserve(n);
+    for (auto* v : {&po_, &recordType_, &defect_, &categoryA_, &categoryB_}) v->reserve(n);
+}
+
+std::size_t TreePageRows::Capture(const CQuorvelDoc& doc) {
+    const std::size_t n = std::min<std::size_t>(doc.RowsPerPage, kTreeRowCapacity);
+    Page page{dbh_.size(), n, kNone};
     Take(count_, doc.TreeCount, n);
     Take(age_, doc.TreeAge, n);
     Take(species_, doc.TreeSpecies, n);
@@ -47,53 +66,52 @@ void TreePageRows::Capture(const CQuorvelDoc& doc) {
     Take(defect_, doc.TreeDefect, n);
     Take(categoryA_, doc.TreeCategoryA, n);
     Take(categoryB_, doc.TreeCategoryB, n);
-    customValues_.clear();
-    customBytes1_.clear();
-    customBytes2_.clear();
-    customTexts_.clear();
-    if (!custom_) return;
-    const std::size_t fields = std::min(TreePage::kCustomFields, doc.CustomTreeValues.size());
-    customValues_.resize(fields);
-    customBytes1_.resize(fields);
-    customBytes2_.resize(fields);
-    customTexts_.resize(fields);
-    for (std::size_t j = 0; j < fields; ++j) {
-        Take(customValues_[j], doc.CustomTreeValues[j], n);
-        Take(customBytes1_[j], doc.CustomTreeBytes1[j], n);
-        Take(customBytes2_[j], doc.CustomTreeBytes2[j], n);
-        Take(customTexts_[j], doc.CustomTreeTexts[j], n);
+    if (doc.CustomTreeFieldsDefined != 0) {
+        page.firstCustom = customValues_.size();
+        for (std::size_t j = 0; j < CustomFields(doc); ++j) {
+            Take(customValues_, doc.CustomTreeValues[j], n);
+            Take(customBytes1_, doc.CustomTreeBytes1[j], n);
+            Take(customBytes2_, doc.CustomTreeBytes2[j], n);
+            Take(customTexts_, doc.CustomTreeTexts[j], n);
+        }
     }
+    first_.push_back(page);
+    return first_.size() - 1;
 }
 
-void TreePageRows::Apply(CQuorvelDoc& doc) const {
-    Put(count_, doc.TreeCount);
-    Put(age_, doc.TreeAge);
-    Put(species_, doc.TreeSpecies);
-    Put(segments_, doc.TreeSegments);
-    Put(dbh_, doc.TreeDbh);
-    Put(merch_, doc.TreeMerchHeight);
-    Put(saw_, doc.TreeSawHeight);
-    Put(pulp_, doc.TreePulpHeight);
-    Put(tm_, doc.TreeTm);
-    Put(extraDiameter_, doc.TreeExtraDiameter);
-    Put(formClass_, doc.TreeFormClass);
-    Put(height_, doc.TreeHeight);
-    Put(radial_, doc.TreeRadialGrowth);
-    Put(bark_, doc.TreeBarkThickness);
-    Put(extra1_, doc.TreeExtraFloat1);
-    Put(extra2_, doc.TreeExtraFloat2);
-    Put(product_, doc.TreeProduct);
-    Put(rp_, doc.TreeRp);
-    Put(op_, doc.TreeOp);
-    Put(po_, doc.TreePo);
-    Put(recordType_, doc.TreeRecordType);
-    Put(defect_, doc.TreeDefect);
-    Put(categoryA_, doc.TreeCategoryA);
-    Put(categoryB_, doc.TreeCategoryB);
-    for (std::size_t j = 0; j < customValues_.size(); ++j) {
-        Put(customValues_[j], doc.CustomTreeValues[j]);
-        Put(customBytes1_[j], doc.CustomTreeBytes1[j]);
-        Put(customBytes2_[j], doc.CustomTreeBytes2[j]);
-        Put(customTexts_[j], doc.CustomTreeTexts[j]);
+void TreePageRows::Apply(std::size_t k, CQuorvelDoc& doc) const {
+    const Page& page = first_[k];
+    const std::size_t f = page.firstRow, n = page.rows;
+    Put(count_, f, n, doc.TreeCount);
+    Put(age_, f, n, doc.TreeAge);
+    Put(species_, f, n, doc.TreeSpecies);
+    Put(segments_, f, n, doc.TreeSegments);
+    Put(dbh_, f, n, doc.TreeDbh);
+    Put(merch_, f, n, doc.TreeMerchHeight);
+    Put(saw_, f, n, doc.TreeSawHeight);
+    Put(pulp_, f, n, doc.TreePulpHeight);
+    Put(tm_, f, n, doc.TreeTm);
+    Put(extraDiameter_, f, n, doc.TreeExtraDiameter);
+    Put(formClass_, f, n, doc.TreeFormClass);
+    Put(height_, f, n, doc.TreeHeight);
+    Put(radial_, f, n, doc.TreeRadialGrowth);
+    Put(bark_, f, n, doc.TreeBarkThickness);
+    Put(extra1_, f, n, doc.TreeExtraFloat1);
+    Put(extra2_, f, n, doc.TreeExtraFloat2);
+    Put(product_, f, n, doc.TreeProduct);
+    Put(rp_, f, n, doc.TreeRp);
+    Put(op_, f, n, doc.TreeOp);
+    Put(po_, f, n, doc.TreePo);
+    Put(recordType_, f, n, doc.TreeRecordType);
+    Put(defect_, f, n, doc.TreeDefect);
+    Put(categoryA_, f, n, doc.TreeCategoryA);
+    Put(categoryB_, f, n, doc.TreeCategoryB);
+    if (page.firstCustom == kNone) return;
+    for (std::size_t j = 0; j < CustomFields(doc); ++j) {
+        const std::size_t c = page.firstCustom + j * n;
+        Put(customValues_, c, n, doc.CustomTreeValues[j]);
+        Put(customBytes1_, c, n, doc.CustomTreeBytes1[j]);
+        Put(customBytes2_, c, n, doc.CustomTreeBytes2[j]);
+        Put(customTexts_, c, n, doc.CustomTreeTexts[j]);
     }
 }

@@ -1,9 +1,15 @@
 #include "engine/CompilationPlots.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <set>
+
+#include <unistd.h>
 
 #include "document/QuorvelDoc.h"
+#include "document/ScratchRecords.h"
 
 namespace {
 
@@ -16,36 +22,113 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, last - first);
 }
 
+// size bytes at offset, as the document's record reads take them, but in
+// one positioned read that leaves the stream where it was (the document
+// flushes every record it writes, so the stream holds nothing unwritten).
+bool ReadRecord(int fd, std::uint64_t offset, std::size_t size, std::uint8_t* into) {
+    if (fd < 0 || offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, into + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
 
 CompilationPlots::CompilationPlots(CQuorvelDoc& doc) : plots_(doc.PlotCount) {
-    for (std::uint32_t p = 0; p < doc.PlotCount; ++p) {
+    // Every plot header, as ReadPlotHeader reads each: the record's first
+    // bytes, their size the same for every plot.
+    const std::uint32_t count = static_cast<std::uint32_t>(plots_.size());
+    std::vector<std::uint8_t> first;
+    const bool sized = count > 0 && doc.ReadPlotHeaderBytes(0, first);
+    const std::size_t used = first.size();
+    const int headerFd = doc.PlotHeaderFile != nullptr ? fileno(doc.PlotHeaderFile) : -1;
+    for (std::uint32_t p = 0; p < count && sized; ++p) {
         Plot& plot = plots_[p];
-        if (!doc.ReadPlotHeaderBytes(p, plot.Header)) continue;
+        if (p == 0) {
+            plot.Header = first;
+        } else {
+            plot.Header.resize(used);
+            if (!ReadRecord(headerFd, std::uint64_t(p) * doc.PlotRecordSize, used, plot.Header.data())) {
+                plot.Header.clear();
+                continue;
+            }
+        }
         doc.DecodePlotHeaderBytes(plot.Header);
         plot.Readable = true;
         plot.InUse = doc.PlotStatus == 1 && doc.GpsVisitType < 16;
         plot.StratumId = Trimmed(doc.StratumId);
         if (!plot.InUse) continue;
-        const auto pages = doc.PageList;
-        for (std::uint16_t k = 0; k < doc.PagesPerPlot && k < pages.size(); ++k) {
-            const std::uint32_t page = pages[k];
-            if (page == kNoPage || pages_.count(page) != 0 || doc.ReadTreePage(page) != 1) continue;
-            pages_[page].Capture(doc);
-        }
+        const auto& pages = doc.PageList;
+        for (std::uint16_t k = 0; k < doc.PagesPerPlot && k < pages.size(); ++k)
+            if (pages[k] != kNoPage) plot.Pages.push_back(pages[k]);
     }
+    // The pages are read as ReadTreePage reads them, or not at all.
+    rows_ = doc.RowsPerPage;
+    custom_ = doc.CustomTreeFieldsDefined != 0;
+    pageFile_ = doc.TreePageFile != nullptr ? fileno(doc.TreePageFile) : -1;
+    if (rows_ != 0 && rows_ <= kTreeRowCapacity && doc.TreePageSize > 0 &&
+        TreePage::UsedBytes(rows_, custom_) <= std::size_t(doc.TreePageSize)) {
+        pageSize_ = static_cast<std::size_t>(doc.TreePageSize);
+        pageUsed_ = TreePage::UsedBytes(rows_, custom_);
+    }
+}
+
+PlotPages CompilationPlots::ReadPages(CQuorvelDoc& doc, const std::string& stratum) const {
+    PlotPages result;
+    if (pageUsed_ == 0) return result;
+    std::vector<std::uint32_t> wanted;
+    for (const Plot& plot : plots_)
+        if (plot.Readable && plot.InUse && (stratum.empty() || plot.StratumId == stratum))
+            wanted.insert(wanted.end(), plot.Pages.begin(), plot.Pages.end());
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    result.rows_.Reserve(wanted.size(), rows_);
+    std::vector<std::uint8_t> bytes(pageUsed_);
+    std::string emptySegment;
+    bool emptySegmentMade = false;
+    for (const std::uint32_t page : wanted) {
+        if (!ReadRecord(pageFile_, std::uint64_t(page) * pageSize_, pageUsed_, bytes.data())) continue;
+        // The default segment string is made only for a page that lays
+        // stored segments over it.
+        if (!emptySegmentMade && TreePage::HasStoredSegments(bytes.data(), pageUsed_, rows_)) {
+            emptySegment = doc.MakeDefaultSegmentString();
+            emptySegmentMade = true;
+        }
+        TreePage::Decode(doc, bytes.data(), pageUsed_, 0, rows_, custom_, emptySegment);
+        result.slots_.emplace(page, result.rows_.Capture(doc));
+    }
+    return result;
+}
+
+bool PlotPages::Load(CQuorvelDoc& doc, std::uint32_t page) const {
+    const auto it = slots_.find(page);
+    if (it == slots_.end()) return false;
+    rows_.Apply(it->second, doc);
+    return true;
+}
+
+std::vector<std::string> CompilationPlots::StrataInUse(const CQuorvelDoc& doc) const {
+    std::set<std::string> used;
+    for (const Plot& plot : plots_)
+        if (plot.Readable && plot.InUse) used.insert(plot.StratumId);
+    std::vector<std::string> strata;
+    for (const std::string& name : doc.StratumNames) {
+        const std::string t = Trimmed(name);
+        if (!t.empty() && used.count(t) && std::find(strata.begin(), strata.end(), t) == strata.end())
+            strata.push_back(t);
+    }
+    if (strata.size() < 2 || strata.size() != used.size()) strata.clear();
+    return strata;
 }
 
 bool CompilationPlots::LoadHeader(CQuorvelDoc& doc, std::uint32_t p) const {
     if (p >= plots_.size() || !plots_[p].Readable) return false;
     doc.DecodePlotHeaderBytes(plots_[p].Header);
-    return true;
-}
-
-bool CompilationPlots::LoadPage(CQuorvelDoc& doc, std::uint32_t page) const {
-    const auto it = pages_.find(page);
-    if (it == pages_.end()) return false;
-    it->second.Apply(doc);
     return true;
 }
 

@@ -426,6 +426,8 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
         ownPlots = std::make_unique<CompilationPlots>(doc);
         plots = ownPlots.get();
     }
+    // This stratum's tree pages, decoded once for all its passes.
+    const PlotPages pages = plots->ReadPages(doc, onlyStratum);
     const SpeciesCodeIndex speciesRows(doc);
     const GroupMerSpecsCacheScope groupRecords(doc, calc);
     // Rows without a segment string of their own take the document's
@@ -503,11 +505,11 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             SendExportPlotInfo(doc, calc);
             // Keep the page list: reading pages may not disturb it, but the
             // header is read once per plot.
-            const auto pages = doc.PageList;
-            for (std::uint16_t k = 0; k < doc.PagesPerPlot && k < pages.size(); ++k) {
+            const auto pageList = doc.PageList;
+            for (std::uint16_t k = 0; k < doc.PagesPerPlot && k < pageList.size(); ++k) {
                 calc.CurrentPageNumber = k + 1u;
-                const std::uint32_t page = pages[k];
-                if (page == kNoPage || !plots->LoadPage(doc, page))
+                const std::uint32_t page = pageList[k];
+                if (page == kNoPage || !pages.Load(doc, page))
                     continue;
                 for (int r = 0; r < doc.RowsPerPage; ++r) {
                     calc.CurrentRecordNumber = static_cast<unsigned>(r) + 1u;

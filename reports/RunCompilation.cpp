@@ -183,9 +183,6 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
         failure.Check(errorsCreated, result.ErrorPath, errors.Error());
     }
 
-    std::vector<std::string> strata = options.ByStratum ? StrataToCompile(doc) : std::vector<std::string>{};
-    if (strata.empty()) strata.emplace_back();
-
     // Every plot header and tree page is read and decoded once for the run.
     std::unique_ptr<CompilationPlots> plots;
     if (!failure) {
@@ -195,6 +192,9 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
         if (RunMode == 1) doc.PrintCompositeStandTables = 0;
         plots = std::make_unique<CompilationPlots>(doc);
     }
+    std::vector<std::string> strata =
+        options.ByStratum && plots ? plots->StrataInUse(doc) : std::vector<std::string>{};
+    if (strata.empty()) strata.emplace_back();
     const int threads = static_cast<int>(std::min<std::size_t>(
         strata.size(), static_cast<std::size_t>(CompilationThreadCount(options.Threads))));
     int errorCount = 0;
