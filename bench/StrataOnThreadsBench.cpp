@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -67,14 +68,18 @@ void BM_ReadPlotsOnce(benchmark::State& state)
     RunMode = 1;
     auto doc = GeneratedStrata(kStrata, kPlotsPerStratum, kTreesPerPlot);
     std::size_t plots = 0;
+    double headerMs = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         CompilationPlots read(*doc);
+        headerMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         const PlotPages pages = read.ReadPages(*doc, std::string());
         plots = read.Count();
         benchmark::DoNotOptimize(plots);
         benchmark::DoNotOptimize(&pages);
     }
     state.counters["plots"] = static_cast<double>(plots);
+    state.counters["headers_ms"] = headerMs;
     doc.reset();
 }
 BENCHMARK(BM_ReadPlotsOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -25,6 +25,8 @@ std::string Trimmed(const std::string& text) {
 // size bytes at offset, as the document's record reads take them, but in
 // one positioned read that leaves the stream where it was (the document
 // flushes every record it writes, so the stream holds nothing unwritten).
+constexpr std::uint32_t kHeadersPerRead = 256;
+
 bool ReadRecord(int fd, std::uint64_t offset, std::size_t size, std::uint8_t* into) {
     if (fd < 0 || offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
     std::size_t done = 0;
@@ -47,25 +49,42 @@ CompilationPlots::CompilationPlots(CQuorvelDoc& doc) : plots_(doc.PlotCount) {
     const bool sized = count > 0 && doc.ReadPlotHeaderBytes(0, first);
     const std::size_t used = first.size();
     const int headerFd = doc.PlotHeaderFile != nullptr ? fileno(doc.PlotHeaderFile) : -1;
+    const std::size_t slots = std::min<std::size_t>(doc.PagesPerPlot, doc.PageList.size());
+    PlotHeaderRecord::Summary summary;
+    // The records are read in runs: one read for many headers.
+    const std::size_t record = doc.PlotRecordSize;
+    std::vector<std::uint8_t> run;
+    std::uint32_t runFirst = 0, runCount = 0;
     for (std::uint32_t p = 0; p < count && sized; ++p) {
         Plot& plot = plots_[p];
-        if (p == 0) {
-            plot.Header = first;
+        if (p >= runFirst + runCount) {
+            runFirst = p;
+            runCount = std::min<std::uint32_t>(kHeadersPerRead, count - p);
+            run.resize(std::size_t(runCount - 1) * record + used);
+            if (!ReadRecord(headerFd, std::uint64_t(p) * record, run.size(), run.data())) runCount = 0;
+        }
+        if (runCount != 0) {
+            const auto at = run.begin() + static_cast<std::ptrdiff_t>(std::size_t(p - runFirst) * record);
+            plot.Header.assign(at, at + static_cast<std::ptrdiff_t>(used));
         } else {
+            // A run that reaches past the end of the file: record by record.
             plot.Header.resize(used);
-            if (!ReadRecord(headerFd, std::uint64_t(p) * doc.PlotRecordSize, used, plot.Header.data())) {
+            if (!ReadRecord(headerFd, std::uint64_t(p) * record, used, plot.Header.data())) {
                 plot.Header.clear();
                 continue;
             }
         }
-        doc.DecodePlotHeaderBytes(plot.Header);
+        // The passes decode the whole header of the plots they compile.
+        if (!PlotHeaderRecord::DecodeSummary(plot.Header.data(), plot.Header.size(), slots, summary)) {
+            plot.Header.clear();
+            continue;
+        }
         plot.Readable = true;
-        plot.InUse = doc.PlotStatus == 1 && doc.GpsVisitType < 16;
-        plot.StratumId = Trimmed(doc.StratumId);
+        plot.InUse = summary.PlotStatus == 1 && summary.GpsVisitType < 16;
+        plot.StratumId = Trimmed(summary.StratumId);
         if (!plot.InUse) continue;
-        const auto& pages = doc.PageList;
-        for (std::uint16_t k = 0; k < doc.PagesPerPlot && k < pages.size(); ++k)
-            if (pages[k] != kNoPage) plot.Pages.push_back(pages[k]);
+        for (const std::uint32_t page : summary.Pages)
+            if (page != kNoPage) plot.Pages.push_back(page);
     }
     // The pages are read as ReadTreePage reads them, or not at all.
     rows_ = doc.RowsPerPage;

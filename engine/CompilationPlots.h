@@ -29,9 +29,9 @@ private:
 
 class CompilationPlots {
 public:
-    // Reads every plot header of doc. doc's current plot header is left as
-    // the last read made it. doc's tree page file serves ReadPages while
-    // doc lives.
+    // Reads every plot header of doc, decoding only what the passes filter
+    // plots by; doc's current members are left alone. doc's tree page file
+    // serves ReadPages while doc lives.
     explicit CompilationPlots(CQuorvelDoc& doc);
 
     std::uint32_t Count() const { return static_cast<std::uint32_t>(plots_.size()); }
