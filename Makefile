@@ -4,8 +4,9 @@ JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 
-.PHONY: run test sanitize deps configure build bench clean
+.PHONY: run test sanitize tsan deps configure build bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -37,8 +38,17 @@ sanitize: deps
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS)
 
+# The thread tests (strata compiled side by side, two documents compiled at
+# once) under ThreadSanitizer, in a tree of its own; a race fails the run.
+tsan: deps
+	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) -G Ninja \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target qv_tsan_tests
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	    ./tests/reports/qv_tsan_tests
+
 bench: build
 	@for b in $(BUILD)/bench/qv_bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD)

@@ -8,6 +8,7 @@
 namespace {
 
 MessagePresenter* g_presenter = nullptr;
+thread_local std::vector<KeptMessage>* t_kept = nullptr;
 
 bool UserCanAnswer() { return (RunMode == 0 || RunMode == 2) && QuietFlag == 0; }
 
@@ -33,7 +34,19 @@ int UnattendedDefaultAnswer(unsigned type) {
     }
 }
 
+MessageKeeperScope::MessageKeeperScope(std::vector<KeptMessage>& into) : previous_(t_kept) { t_kept = &into; }
+
+MessageKeeperScope::~MessageKeeperScope() { t_kept = previous_; }
+
+void ShowKeptMessages(const std::vector<KeptMessage>& messages) {
+    for (const KeptMessage& m : messages) AfxMessageBox(m.Text, m.Type);
+}
+
 int AfxMessageBox(const std::string& text, unsigned type) {
+    if (t_kept) {
+        t_kept->push_back({text, type});
+        return UnattendedDefaultAnswer(type);
+    }
     if (g_presenter) return g_presenter->ShowMessage(text, type);
     // No window to show it in: keep the message visible and never block.
     std::fprintf(stderr, "%s\n", text.c_str());

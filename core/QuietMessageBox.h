@@ -3,6 +3,7 @@
 // installed presenter or, when nobody can answer (server mode, batch steps),
 // answers itself with the caller's preset answer or the box kind's default.
 #include <string>
+#include <vector>
 
 // Dialog results.
 constexpr unsigned IDOK = 1;
@@ -59,6 +60,26 @@ int UnattendedDefaultAnswer(unsigned type);
 int QuietMessageBox(const std::string& text, unsigned type = MB_OK, unsigned presetAnswer = 0);
 // The same for a numbered string resource.
 int QuietMessageBoxId(unsigned stringId, unsigned type = MB_OK, unsigned presetAnswer = 0);
+
+// A box asked for by work that runs off the user-interface thread (a
+// stratum compiled beside others) is kept, answered with the unattended
+// default, and shown afterwards by the thread that started the work.
+struct KeptMessage {
+    std::string Text;
+    unsigned Type = MB_OK;
+};
+// While it lives, the boxes of the calling thread are kept in into.
+class MessageKeeperScope {
+public:
+    explicit MessageKeeperScope(std::vector<KeptMessage>& into);
+    ~MessageKeeperScope();
+    MessageKeeperScope(const MessageKeeperScope&) = delete;
+    MessageKeeperScope& operator=(const MessageKeeperScope&) = delete;
+
+private:
+    std::vector<KeptMessage>* previous_;
+};
+void ShowKeptMessages(const std::vector<KeptMessage>& messages);
 
 // The direct box, shown in every run mode. Without an installed presenter
 // (a headless program) the text goes to stderr and the unattended default

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "document/FvsGySettings.h"
 #include "document/SmallRecords.h"
 #include "document/StratumPlotSizes.h"
+#include "document/UnsharedFile.h"
 #include "document/WayPoint.h"
 #include "platform/File.h"
 
@@ -49,7 +51,6 @@ inline constexpr std::uint32_t kTagOHAa = MakeDocumentTag("OHAa");  // variant w
 
 class CQuorvelDoc {
 public:
-    CQuorvelDoc(const CQuorvelDoc&) = delete;
     CQuorvelDoc& operator=(const CQuorvelDoc&) = delete;
 
     // ---- document state of the document framework ----
@@ -113,6 +114,19 @@ public:
     int WritePlotHeader(std::uint32_t plot);
     int ReadTreePage(std::uint32_t page, std::uint32_t firstRow = 0);
     int WriteTreePage(std::uint32_t page, std::uint32_t firstRow = 0);
+    // The plot header record as ReadPlotHeader reads it, undecoded; false
+    // when it cannot be read. DecodePlotHeaderBytes makes those bytes the
+    // current plot header, as ReadPlotHeader would.
+    bool ReadPlotHeaderBytes(std::uint32_t plot, std::vector<std::uint8_t>& bytes);
+    void DecodePlotHeaderBytes(const std::vector<std::uint8_t>& bytes);
+    // The current plot header as WritePlotHeader stores it, and those bytes
+    // written as plot's record (1 when they reached the file).
+    std::vector<std::uint8_t> EncodePlotHeaderBytes();
+    int WritePlotHeaderBytes(std::uint32_t plot, const std::vector<std::uint8_t>& bytes);
+    // A working copy of the document for one compilation on a thread of its
+    // own: every member but the files; it reads no scratch file, and its end
+    // removes none of the instance's files.
+    std::unique_ptr<CQuorvelDoc> CloneForCompilation() const;
     int ReadStratumRecord(std::uint32_t stratum, int nameOnly = 0);
     int WriteStratumRecord(std::uint32_t stratum, int nameOnly = 0);
     // New-row values for rows 0 .. rowCount - 1; negative defaults and an
@@ -345,11 +359,11 @@ public:
     // Open Work copies of the user volume stores, closed when not in use: a
     // run takes them over (by move) for the computation object; the editors
     // read and write through them. A file still open is closed with the document.
-    CFile VolumeEquationFile;
-    CFile VolumeRatioEquationFile;
-    CFile VolumeTariffFile;
-    CFile VolumeTableHeaderFile;
-    CFile VolumeTableDataFile;
+    UnsharedFile VolumeEquationFile;
+    UnsharedFile VolumeRatioEquationFile;
+    UnsharedFile VolumeTariffFile;
+    UnsharedFile VolumeTableHeaderFile;
+    UnsharedFile VolumeTableDataFile;
     // ==== END volstores declarations ====
 
     // ==== BEGIN docfinish declarations ====
@@ -561,8 +575,8 @@ public:
     std::int32_t CustomDataWritePos = 0;   // end of the custom data stream
     std::uint8_t DefaultSetCountToOne = 0;
     std::uint8_t SetCountToOneIfDbhGTZero = 0;  // current plot
-    CFile CustomDataFile;                  // custom data scratch file
-    CFile CustomDataFile2;                 // second handle on the same file
+    UnsharedFile CustomDataFile;                  // custom data scratch file
+    UnsharedFile CustomDataFile2;                 // second handle on the same file
     std::uint8_t DefaultHeightsAreAboveStump = 0;
     // Mask of the tract fields that must be filled: bit 0 name, 1 cruiser,
     // 2 location, 3 owner, 4 other information.
@@ -1214,6 +1228,9 @@ public:
     std::vector<WayPoint> VisitedWaypoints;
 
 private:
+    // Only CloneForCompilation copies a document.
+    CQuorvelDoc(const CQuorvelDoc&) = default;
+    bool compilationCopy_ = false;
     bool modified_ = false;
     std::string pathName_;
     std::string title_;

@@ -144,6 +144,8 @@ CQuorvelDoc::CQuorvelDoc() {
 }
 
 CQuorvelDoc::~CQuorvelDoc() {
+    // A compilation's working copy owns no file of the instance.
+    if (compilationCopy_) return;
     CloseScratchFiles();
     // Every file the instance made is removed; failures are passed over. The
     // instance's copy of the imported-profile store stays.

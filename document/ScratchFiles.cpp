@@ -78,20 +78,55 @@ int CQuorvelDoc::WritePlotHeader(std::uint32_t plot) {
     return WriteAt(PlotHeaderFile, std::uint64_t(plot) * PlotRecordSize, bytes) ? 1 : 0;
 }
 
-int CQuorvelDoc::ReadPlotHeader(std::uint32_t plot) {
+namespace {
+
+// Whether a plot header read takes the alternate block: only when the
+// record reserves room for it; otherwise its bytes would belong to the next
+// plot.
+bool ReadsAlternateBlock(const CQuorvelDoc& doc, std::size_t slots) {
+    const bool wanted =
+        (doc.AlternateMeasurement > 0 && doc.SkipAlternatePlotBlock <= 0) || doc.RecordTypesInUse > 0;
+    return wanted && PlotHeaderRecord::UsedBytes(slots, true) <= doc.PlotRecordSize;
+}
+
+}  // namespace
+
+bool CQuorvelDoc::ReadPlotHeaderBytes(std::uint32_t plot, std::vector<std::uint8_t>& bytes) {
     const std::size_t slots = PageSlots(*this);
-    if (PlotHeaderRecord::UsedBytes(slots, false) > PlotRecordSize) return 0;
-    // The alternate block is read only when the record reserves room for it;
-    // otherwise its bytes would belong to the next plot.
-    const bool wanted = (AlternateMeasurement > 0 && SkipAlternatePlotBlock <= 0) || RecordTypesInUse > 0;
-    const bool alternate = wanted && PlotHeaderRecord::UsedBytes(slots, true) <= PlotRecordSize;
-    std::vector<std::uint8_t>& bytes = ReadBuffer<RecordKind::PlotHeader>();
-    if (!ReadAt(PlotHeaderFile, std::uint64_t(plot) * PlotRecordSize, bytes,
-                PlotHeaderRecord::UsedBytes(slots, alternate)))
-        return 0;
-    PlotHeaderRecord::Decode(*this, bytes.data(), bytes.size(), slots, alternate);
+    if (PlotHeaderRecord::UsedBytes(slots, false) > PlotRecordSize) return false;
+    return ReadAt(PlotHeaderFile, std::uint64_t(plot) * PlotRecordSize, bytes,
+                  PlotHeaderRecord::UsedBytes(slots, ReadsAlternateBlock(*this, slots)));
+}
+
+void CQuorvelDoc::DecodePlotHeaderBytes(const std::vector<std::uint8_t>& bytes) {
+    const std::size_t slots = PageSlots(*this);
+    PlotHeaderRecord::Decode(*this, bytes.data(), bytes.size(), slots, ReadsAlternateBlock(*this, slots));
     if (DbhMeasurementPrecision <= 999) DbhMeasurementPrecision = DbhPrecision;
+}
+
+int CQuorvelDoc::ReadPlotHeader(std::uint32_t plot) {
+    std::vector<std::uint8_t>& bytes = ReadBuffer<RecordKind::PlotHeader>();
+    if (!ReadPlotHeaderBytes(plot, bytes)) return 0;
+    DecodePlotHeaderBytes(bytes);
     return 1;
+}
+
+std::vector<std::uint8_t> CQuorvelDoc::EncodePlotHeaderBytes() {
+    return PlotHeaderRecord::Encode(*this, PageSlots(*this), AlternateMeasurement > 0);
+}
+
+int CQuorvelDoc::WritePlotHeaderBytes(std::uint32_t plot, const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() > PlotRecordSize) return 0;
+    return WriteAt(PlotHeaderFile, std::uint64_t(plot) * PlotRecordSize, bytes) ? 1 : 0;
+}
+
+std::unique_ptr<CQuorvelDoc> CQuorvelDoc::CloneForCompilation() const {
+    std::unique_ptr<CQuorvelDoc> copy(new CQuorvelDoc(*this));
+    copy->compilationCopy_ = true;
+    copy->OutputFile = copy->InputFile = copy->TextFile = nullptr;
+    copy->PlotHeaderFile = copy->AuxFile = copy->TreePageFile = copy->StratumFile = nullptr;
+    copy->ScratchFilesOpen = 0;
+    return copy;
 }
 
 // ------------------------------------------------------------------ tree page

@@ -245,6 +245,43 @@ bool PlotHeaderRecord::Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::s
     return true;
 }
 
+bool PlotHeaderRecord::DecodeSummary(const std::uint8_t* data, std::size_t size, std::size_t pageSlots,
+                                     Summary& out) {
+    if (data == nullptr || size < UsedBytes(pageSlots, false)) return false;
+    FieldReader in(data);
+    out.PlotStatus = in.I32();
+    // The fields up to the visit byte, as Decode reads them.
+    in.I16();
+    in.U16();
+    in.F64();
+    in.I16();
+    in.F64();
+    in.I16();
+    in.F64();
+    in.F32();
+    in.F64();
+    in.F64();
+    in.F64();
+    for (int i = 0; i < 4; ++i) in.U8();
+    in.U16();
+    for (int i = 0; i < 4; ++i) in.I16();
+    out.GpsVisitType = in.U8();
+    in.U8();
+    in.U8();
+    in.I32();
+    in.U8();
+    for (int i = 0; i < 4; ++i) in.I64();
+    in.U8();
+    for (std::size_t k = 0; k < kNestedSizeCapacity; ++k) in.U8();
+    for (std::size_t k = 0; k < kNestedSizeCapacity; ++k) in.F64();
+    for (std::size_t k = 0; k < kNestedSizeCapacity; ++k) in.F32();
+    out.StratumId = ReadIdentifier(in);
+    out.Pages.resize(pageSlots);
+    FieldReader pages(data + kPageListOffset);
+    for (std::size_t k = 0; k < pageSlots; ++k) out.Pages[k] = pages.U32();
+    return true;
+}
+
 // ------------------------------------------------------------------ tree page
 
 std::vector<std::uint8_t> TreePage::Encode(const CQuorvelDoc& doc, std::size_t firstRow,

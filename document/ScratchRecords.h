@@ -58,6 +58,17 @@ struct PlotHeaderRecord {
     // fewer bytes than UsedBytes.
     static bool Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::size_t size,
                        std::size_t pageSlots, bool withAlternate);
+    // What a compilation filters plots by, read from a record without
+    // decoding the rest: the status, the visit byte, the stratum (as Decode
+    // leaves StratumId) and the pageSlots page-list entries. False
+    // when data holds fewer bytes than the main block.
+    struct Summary {
+        std::int32_t PlotStatus = 0;
+        std::uint8_t GpsVisitType = 0;
+        std::string StratumId;
+        std::vector<std::uint32_t> Pages;
+    };
+    static bool DecodeSummary(const std::uint8_t* data, std::size_t size, std::size_t pageSlots, Summary& out);
 };
 
 // One page of N tree rows, stored column by column.

@@ -6,9 +6,11 @@
 #include "document/VolumeTableStore.h"
 #include "platform/File.h"
 
-CFile* ActiveVolumeTableHeaderFile = nullptr;
-CFile* ActiveVolumeTableDataFile = nullptr;
-std::int32_t CachedVolumeTableNumber = -1;
+// Per thread: a compilation on a thread of its own reads through its own
+// handles and keeps its own cached header.
+thread_local CFile* ActiveVolumeTableHeaderFile = nullptr;
+thread_local CFile* ActiveVolumeTableDataFile = nullptr;
+thread_local std::int32_t CachedVolumeTableNumber = -1;
 
 namespace {
 
@@ -17,7 +19,7 @@ struct CachedTable {
     VolumeTableGeometry geometry;
     bool sound = false;  // the header was read and its axes are in bounds
 };
-CachedTable Cached;
+thread_local CachedTable Cached;
 
 struct Axis {
     std::int32_t first, last, width;

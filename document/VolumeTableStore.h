@@ -77,10 +77,11 @@ struct VolumeTableGeometry {
 bool ComputeVolumeTableGeometry(const VolumeTableHeaderRecord& record, VolumeTableGeometry& geometry);
 
 // The streams the lookup reads (not owned); the Work-mode open sets them to
-// the document's files, the compilation to the computation object's.
-extern CFile* ActiveVolumeTableHeaderFile;
-extern CFile* ActiveVolumeTableDataFile;
-extern std::int32_t CachedVolumeTableNumber;
+// the document's files, the compilation to the computation object's. Each
+// thread has its own.
+extern thread_local CFile* ActiveVolumeTableHeaderFile;
+extern thread_local CFile* ActiveVolumeTableDataFile;
+extern thread_local std::int32_t CachedVolumeTableNumber;
 void SetActiveVolumeTableFiles(CFile* header, CFile* data);
 // Clears the active streams that are these (an owner going away).
 void ForgetActiveVolumeTableFiles(const CFile* header, const CFile* data);

@@ -1,6 +1,8 @@
 #include "engine/CruiseCalc.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +15,9 @@
 #include "engine/StemProfile.h"
 #include "platform/StringTable.h"
 
-CCruiseCalc* CurrentCruiseCalc = nullptr;
+// Each thread's current computation: the profile callbacks run on the
+// thread of the compilation that called the plug-in.
+thread_local CCruiseCalc* CurrentCruiseCalc = nullptr;
 
 namespace {
 constexpr int kMaxErrorEntries = 500;
@@ -66,14 +70,52 @@ void CCruiseCalc::AllocateLogTally()
         LogTally = new double[kLogDiameterSlots][kLogLengthSlots][kGradeRows][kGradeVariables][kProductRows]();
 }
 
+namespace {
+
+// One entry into the error file: its lines, the count, and the form feed
+// that ends a page of entries.
+void WriteErrorEntry(std::FILE* file, const CCruiseCalc::RunErrorEntry& entry, int& count)
+{
+    if (file)
+        std::fputs(entry.Text.c_str(), file);
+    ++count;
+    const bool pageEnds = entry.Tree ? count % kEntriesPerPage == 0
+                                     : count % kRunEntriesPerPage == 0 && !entry.NoPageBreak;
+    if (file && count > 0 && pageEnds)
+        std::fputc('\f', file);
+}
+
+// A tree entry's lines: where the tree sits, then the text.
+std::string TreeEntryText(unsigned plot, unsigned page, unsigned record, const std::string& text)
+{
+    char where[96];
+    std::snprintf(where, sizeof where, "Error @ Plot %u, Page %u, Record %u\n", plot, page, record);
+    return std::string(where) + "      : " + std::string(text.c_str()) + "\n";
+}
+
+}  // namespace
+
+void CCruiseCalc::WriteRunErrorEntries(const std::vector<RunErrorEntry>& entries, std::FILE* file, int& count)
+{
+    for (const RunErrorEntry& entry : entries) {
+        if (entry.Tree && count >= kMaxErrorEntries)
+            continue;
+        WriteErrorEntry(file, entry, count);
+    }
+}
+
 void CCruiseCalc::LogRunError(const std::string& text, int noPageBreak)
 {
-    if (ErrorFile)
-        std::fprintf(ErrorFile, "Error @\n      : %s\n", text.c_str());
-    ++ErrorEntryCount;
+    RunErrorEntry entry;
+    entry.NoPageBreak = noPageBreak != 0;
+    entry.Text = "Error @\n      : " + std::string(text.c_str()) + "\n";
     LastErrorText = text;
-    if (ErrorFile && ErrorEntryCount > 0 && ErrorEntryCount % kRunEntriesPerPage == 0 && noPageBreak == 0)
-        std::fputc('\f', ErrorFile);
+    if (ErrorJournal) {
+        ErrorJournal->push_back(std::move(entry));
+        ++ErrorEntryCount;
+        return;
+    }
+    WriteErrorEntry(ErrorFile, entry, ErrorEntryCount);
 }
 
 void CCruiseCalc::NoteWriteFailure(const std::string& file, int error)
@@ -98,18 +140,21 @@ void CCruiseCalc::LogTreeError(int stringId, int suppress)
 
 void CCruiseCalc::LogTreeErrorText(const std::string& text, int suppress)
 {
-    if (suppress != 0 || ErrorEntryCount >= kMaxErrorEntries || !TreePassesPageCondition)
+    // A kept entry meets the entry limit when it is written.
+    if (suppress != 0 || (!ErrorJournal && ErrorEntryCount >= kMaxErrorEntries) || !TreePassesPageCondition)
         return;
     if (PagesPerPlot > 0 && CurrentPageNumber > PagesPerPlot)
         return;
-    if (ErrorFile) {
-        std::fprintf(ErrorFile, "Error @ Plot %u, Page %u, Record %u\n      : %s\n", CurrentPlotNumber,
-                     CurrentPageNumber, CurrentRecordNumber, text.c_str());
-    }
-    ++ErrorEntryCount;
+    RunErrorEntry entry;
+    entry.Tree = true;
+    entry.Text = TreeEntryText(CurrentPlotNumber, CurrentPageNumber, CurrentRecordNumber, text);
     LastErrorText = text;
-    if (ErrorFile && ErrorEntryCount > 0 && ErrorEntryCount % kEntriesPerPage == 0)
-        std::fputc('\f', ErrorFile);
+    if (ErrorJournal) {
+        ErrorJournal->push_back(std::move(entry));
+        ++ErrorEntryCount;
+        return;
+    }
+    WriteErrorEntry(ErrorFile, entry, ErrorEntryCount);
 }
 
 void CCruiseCalc::RefreshBarkRatioRow100()

@@ -22,7 +22,7 @@ struct GroupMerSpecsCache;
 class CCruiseCalc;
 // The computation object of the running compilation, or null; the profile
 // callbacks of the plug-in reach the engine only through it.
-extern CCruiseCalc* CurrentCruiseCalc;
+extern thread_local CCruiseCalc* CurrentCruiseCalc;
 
 class CCruiseCalc {
 public:
@@ -84,6 +84,20 @@ public:
     std::FILE* ErrorFile = nullptr;   // the run's error file; not owned
     int ErrorEntryCount = 0;          // entries written (at most 500 per run)
     std::string LastErrorText;        // text of the last entry written
+    // A compilation that runs beside others keeps its entries here, in
+    // order, instead of writing them; the run writes them afterwards with
+    // WriteRunErrorEntries, numbered on from the strata before it. The
+    // 500-entry limit then applies when they are written.
+    struct RunErrorEntry {
+        bool Tree = false;         // a tree entry (else a run entry)
+        bool NoPageBreak = false;  // a run entry that takes no form feed
+        std::string Text;          // the entry's lines
+    };
+    std::vector<RunErrorEntry>* ErrorJournal = nullptr;  // not owned
+    // Compiled on a thread of its own beside other strata of the run: the
+    // run has no outside module, and the compilation leaves program-wide
+    // module state alone.
+    bool SideBySide = false;
 
     // Writes "Error @ Plot %u, Page %u, Record %u\n      : %s\n" for the
     // current row when suppress is 0, fewer than 500 entries were written and
@@ -685,6 +699,9 @@ public:
     // Writes "Error @\n      : %s\n"; never dropped; a form feed after every
     // 29th entry unless noPageBreak.
     void LogRunError(const std::string& text, int noPageBreak);
+    // Writes kept entries into file as LogRunError and LogTreeErrorText
+    // would have, count being the run's entries so far (and after).
+    static void WriteRunErrorEntries(const std::vector<RunErrorEntry>& entries, std::FILE* file, int& count);
     // The first write to a scratch file of the calc's own (the composite stand
     // table file, the tract records) that failed: the file and the errno.
     std::string WriteFailureFile;

@@ -14,7 +14,7 @@
 #include "engine/StandTallies.h"
 #include "platform/ModuleLoader.h"
 
-std::int32_t LastExportStatus = 0;
+std::atomic<std::int32_t> LastExportStatus{0};
 std::int32_t StandardReportMode = 0;
 
 const char* const kVolumesFileHeader =

@@ -6,6 +6,7 @@
 // a missing module is never reported to the user (the last export status
 // becomes 2) and the run goes on.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -21,7 +22,8 @@ class CQuorvelDoc;
 
 // The status of the last export: 2 when the module could not be loaded,
 // else the result of QVExportTerminate. The document reset sets it to 0.
-extern std::int32_t LastExportStatus;
+// Compilations on several threads may set it at once.
+extern std::atomic<std::int32_t> LastExportStatus;
 
 // Set by the batch export while it compiles documents with the report
 // workbook: 1 for its first compilation, 2 for every later one, 0 outside a

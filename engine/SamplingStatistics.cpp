@@ -12,7 +12,8 @@
 #include "engine/CruiseCalc.h"
 #include "engine/StandTallies.h"
 
-double TValue = 1.96;
+// Per thread: strata compiled side by side each keep their own.
+thread_local double TValue = 1.96;
 
 namespace {
 // Rounding in S and n m^2 grows with the count (about n x 1.1e-16 of S at

@@ -3,9 +3,9 @@
 // sample sizes for plot and double-point cruises, and the small pieces of the
 // stratum statistics that need no computation object.
 
-// The t value of the last group's statistics (1.96 until a group is
+// The t value of the last group's statistics on this thread (1.96 until a group is
 // compiled); the executive summary reads it for its confidence limits.
-extern double TValue;
+extern thread_local double TValue;
 
 // Upper alpha/2 quantile of Student's t with df degrees of freedom: the
 // normal quantile by the rational approximation of Abramowitz and Stegun

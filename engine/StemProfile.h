@@ -31,7 +31,8 @@ extern ProfileCatalogueData ProfileCatalogue;
 // 15 % by 2.5; row 6: 8.75 %; row 100: the current species code's percentage.
 constexpr int kBarkRatioRows = 101;
 constexpr int kSpeciesBarkRatioRow = 100;
-extern float BarkRatioTable[kBarkRatioRows];
+// Per thread: strata compiled side by side each have their own row 100.
+extern thread_local float BarkRatioTable[kBarkRatioRows];
 
 // Diameter increment below 16.5 ft of the special Mesavage rule (function
 // 245), from the butt-log taper table; reads no computation object.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string_view>
 
 #include "core/ProgramGlobals.h"
@@ -14,6 +15,7 @@
 #include "document/MainFrameLink.h"
 #include "document/PluginDataBlock.h"
 #include "document/QuorvelDoc.h"
+#include "engine/CompilationPlots.h"
 #include "engine/Convention10Ids.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ExportClient.h"
@@ -279,7 +281,10 @@ void UseMerchHeightForTotalHeight(CQuorvelDoc& doc, const CCruiseCalc& calc, int
 void StartExportRun(CQuorvelDoc& doc, CCruiseCalc& calc)
 {
     const int documentIndex = calc.StratumIndex;
-    InitStratumInfoRecord(doc, documentIndex);
+    // The program-wide plug-in data block belongs to the modules of a run on
+    // one thread; a stratum compiled beside others binds none.
+    if (!calc.SideBySide)
+        InitStratumInfoRecord(doc, documentIndex);
     if (MainFrameSettings != nullptr)
         calc.Export->ModuleName = MainFrameSettings->ExportDll;
     BindExportDll(calc);
@@ -376,7 +381,8 @@ void AssignTractRecords(const CQuorvelDoc& doc, CCruiseCalc& calc, int g)
 }  // namespace
 
 void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, int* errorCount,
-                    unsigned char tractRun, ReportSink* reports, const std::string* stratumId)
+                    unsigned char tractRun, ReportSink* reports, const std::string* stratumId,
+                    CompilationPlots* plots)
 {
     calc.ErrorFile = errorFile;
     calc.ErrorEntryCount = errorCount ? *errorCount : 0;
@@ -436,6 +442,14 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
 
     StartExportRun(doc, calc);
 
+    // The plots are read once for the whole run, or here for this stratum.
+    std::unique_ptr<CompilationPlots> ownPlots;
+    if (plots == nullptr) {
+        ownPlots = std::make_unique<CompilationPlots>(doc);
+        plots = ownPlots.get();
+    }
+    // This stratum's tree pages, decoded once for all its passes.
+    const PlotPages pages = plots->ReadPages(doc, onlyStratum);
     const SpeciesCodeIndex speciesRows(doc);
     const GroupMerSpecsCacheScope groupRecords(doc, calc);
     // Rows without a segment string of their own take the document's
@@ -494,16 +508,19 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
 
         calc.PlotRecordCount = doc.PlotCount;
         calc.PlotSequence = 0;
-        for (std::uint32_t p = 0; p < doc.PlotCount; ++p) {
-            if (doc.ReadPlotHeader(p) != 1)
+        for (std::uint32_t p = 0; p < plots->Count(); ++p) {
+            if (!plots->Readable(p))
                 continue;
-            if (doc.PlotStatus != 1 || doc.GpsVisitType >= 16) {
-                if (FvsBuildMode != 0 && FvsPlotHandOff)
+            if (!plots->InUse(p)) {
+                if (FvsBuildMode != 0 && FvsPlotHandOff) {
+                    plots->LoadHeader(doc, p);
                     FvsPlotHandOff(calc, p, kFvsPlotSkipped);
+                }
                 continue;
             }
-            if (!onlyStratum.empty() && Trimmed(doc.StratumId) != onlyStratum)
+            if (!onlyStratum.empty() && plots->StratumId(p) != onlyStratum)
                 continue;
+            plots->LoadHeader(doc, p);
             LoadPlot(doc, calc, p, cumulativePlots);
             calc.TreeSequenceInPlot = 0;
             if (j >= 1 && FvsBuildMode != 0 && FvsBuildPlotTable != 0 && FvsPlotHandOff)
@@ -515,11 +532,11 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             SendExportPlotInfo(doc, calc);
             // Keep the page list: reading pages may not disturb it, but the
             // header is read once per plot.
-            const auto pages = doc.PageList;
-            for (std::uint16_t k = 0; k < doc.PagesPerPlot && k < pages.size(); ++k) {
+            const auto pageList = doc.PageList;
+            for (std::uint16_t k = 0; k < doc.PagesPerPlot && k < pageList.size(); ++k) {
                 calc.CurrentPageNumber = k + 1u;
-                const std::uint32_t page = pages[k];
-                if (page == kNoPage || doc.ReadTreePage(page) != 1)
+                const std::uint32_t page = pageList[k];
+                if (page == kNoPage || !pages.Load(doc, page))
                     continue;
                 for (int r = 0; r < doc.RowsPerPage; ++r) {
                     calc.CurrentRecordNumber = static_cast<unsigned>(r) + 1u;
@@ -578,7 +595,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                 else
                     ++calc.CountPointTotal;
                 doc.PlotKind = static_cast<std::uint16_t>(calc.PlotKind);
-                doc.WritePlotHeader(p);
+                plots->StoreHeader(doc, p);
             }
         }
         if (j >= 1) {

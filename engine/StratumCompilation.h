@@ -8,6 +8,7 @@
 #include <string>
 
 class CCruiseCalc;
+class CompilationPlots;
 class CQuorvelDoc;
 class ReportSink;
 
@@ -18,9 +19,11 @@ class ReportSink;
 // stratumId, when given and not blank, limits the run to the plots of that
 // stratum, whose land area (from the document's stratum list) then stands
 // for the tract's. A run file that fails (calc.RunFilesFailed) ends the
-// compilation after the pass that met it.
+// compilation after the pass that met it. plots, when given, are the run's
+// plots read once for all its strata; otherwise the compilation reads them.
 void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, int* errorCount,
-                    unsigned char tractRun, ReportSink* reports = nullptr, const std::string* stratumId = nullptr);
+                    unsigned char tractRun, ReportSink* reports = nullptr, const std::string* stratumId = nullptr,
+                    CompilationPlots* plots = nullptr);
 
 // A tree row that holds nothing to compute (only a form class, or only the
 // plot's default count).

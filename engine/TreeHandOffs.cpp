@@ -9,7 +9,7 @@ unsigned char FvsBuildMode = 0;
 unsigned char FvsBuildPlotTable = 0;
 void (*FvsTreeInitWriter)(CCruiseCalc& calc) = nullptr;
 void (*FvsPlotHandOff)(CCruiseCalc& calc, std::uint32_t plotIndex, int event) = nullptr;
-int FvsTreeInitCount = 0;
+thread_local int FvsTreeInitCount = 0;
 
 void WriteFvsTreeInit(CCruiseCalc& calc)
 {

@@ -19,7 +19,7 @@ extern void (*FvsTreeInitWriter)(CCruiseCalc& calc);
 // Hands the current tree to the writer (nothing when none is installed).
 void WriteFvsTreeInit(CCruiseCalc& calc);
 // Number of times WriteFvsTreeInit was called (tests read it).
-extern int FvsTreeInitCount;
+extern thread_local int FvsTreeInitCount;
 
 // What the stratum compilation tells the build about a plot (by its 0-based
 // record index in the document): skipped (inactive or flagged), or loaded

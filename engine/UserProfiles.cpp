@@ -9,9 +9,9 @@
 
 UserProfileRow UserProfileTable[kUserProfileRowCount];
 
-int UserProfileSquareRootSwitch = 0;
-float UserFormClassHeight = 0.0F;
-int UserInsideBarkOnOutsideDbh = 0;
+thread_local int UserProfileSquareRootSwitch = 0;
+thread_local float UserFormClassHeight = 0.0F;
+thread_local int UserInsideBarkOnOutsideDbh = 0;
 
 const std::uint8_t UserFormClassFlags[48] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 1,  // 0-9

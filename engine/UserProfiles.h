@@ -31,10 +31,10 @@ struct UserProfileRow {
 // what an earlier load left (zero in a fresh process).
 extern UserProfileRow UserProfileTable[kUserProfileRowCount];
 
-// Evaluation switches of the request in progress.
-extern int UserProfileSquareRootSwitch;
-extern float UserFormClassHeight;       // feet; 0 = the default 17.3 ft
-extern int UserInsideBarkOnOutsideDbh;  // 0 or 1
+// Evaluation switches of the request in progress on this thread.
+extern thread_local int UserProfileSquareRootSwitch;
+extern thread_local float UserFormClassHeight;       // feet; 0 = the default 17.3 ft
+extern thread_local int UserInsideBarkOnOutsideDbh;  // 0 or 1
 
 // Flag per absolute form number 0-47: the form is a form-class form. Read it
 // through UserFormClassFlag, which is bounded.

@@ -1,21 +1,32 @@
 #include "reports/RunCompilation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <set>
+#include <thread>
 #include <sys/stat.h>
 
+#include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "document/CustomReportDesign.h"
+#include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
+#include "engine/CompilationPlots.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ExportClient.h"
+#include "engine/GrowthMerchandizer.h"
 #include "engine/ModuleBindings.h"
+#include "engine/ProfilePlugin.h"
+#include "engine/TreeHandOffs.h"
 #include "engine/StratumCompilation.h"
 #include "engine/VolumeFunctions.h"
 #include "platform/CheckedStream.h"
 #include "reports/TreeAverageTable.h"
+#include "platform/ModuleLoader.h"
 
 namespace {
 
@@ -31,7 +42,114 @@ long FileSize(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
+// What one stratum compiled beside the others leaves for the join.
+struct StratumOutput {
+    std::string Report;                            // its report text
+    std::vector<CCruiseCalc::RunErrorEntry> Errors;  // its error entries, in order
+    std::vector<KeptMessage> Messages;             // the boxes it asked for
+    bool ReportLost = false;                       // its report buffer failed
+    int WriteFailureError = 0;
+    std::string WriteFailureFile;
+    bool ExportUsed = false;
+};
+
+// Strata may be compiled side by side when nothing of the run is shared
+// between them beyond what each reads: no run-wide accumulator or output
+// file, and no outside module that keeps state of its own (the export
+// module, the stem-profile plug-in, the procedure modules, the growth
+// simulator and the external database updater of the custom reports).
+bool CompilesSideBySide(const CQuorvelDoc& doc, const CompilationRunOptions& options) {
+    if (options.TreeAverages != nullptr || options.VolumesFile != nullptr || FvsBuildMode != 0) return false;
+    if (doc.PrintCompositeStandTables != 0 && !SharedTempFilePath.empty()) return false;
+    if (RunMode != 1 && CustomReportPrintFlag(doc) != 0) return false;
+    if (StemProfilePlugIn.Module != nullptr || GrowthSimMerchandizer.Module != nullptr ||
+        CustomProcedureModule.Module != nullptr || GrowthProcedureModule.Module != nullptr)
+        return false;
+    // The export module is bound by each compilation: one that can be
+    // loaded keeps the run on one thread.
+    const std::string exportModule =
+        MainFrameSettings != nullptr ? MainFrameSettings->ExportDll : ExportClientState{}.ModuleName;
+    if (!exportModule.empty()) {
+        if (void* module = LoadModuleByName(exportModule)) {
+            FreeModule(module);
+            return false;
+        }
+    }
+    return true;
+}
+
+// One stratum on a working copy of the document: its report into a buffer
+// of its own, its error entries and message boxes kept for the join.
+void CompileStratumAlone(CQuorvelDoc& doc, const std::string& stratum, CompilationPlots& plots,
+                         const CompilationRunOptions& options, StratumOutput& out) {
+    MessageKeeperScope keep(out.Messages);
+    VolumeFunctionStores stores;
+    stores.OpenFrom(doc);
+    stores.MakeTablesActive();
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* report = open_memstream(&buffer, &size);
+    if (report == nullptr) {
+        out.ReportLost = true;
+        return;
+    }
+    {
+        auto calc = std::make_unique<CCruiseCalc>();
+        calc->ReportFile = report;
+        calc->VolumeStores = &stores;
+        calc->ErrorJournal = &out.Errors;
+        calc->SideBySide = true;
+        HandBoundModuleEntries(*calc);
+        TextReportWriter writer(options.Suppressions);
+        int errorCount = 0;
+        CompileStratum(doc, *calc, nullptr, &errorCount, 0, &writer, stratum.empty() ? nullptr : &stratum, &plots);
+        out.WriteFailureError = calc->WriteFailureError;
+        out.WriteFailureFile = calc->WriteFailureFile;
+        out.ExportUsed = calc->Export->Used;
+    }
+    out.ReportLost = std::ferror(report) != 0;
+    out.ReportLost = std::fclose(report) != 0 || out.ReportLost;
+    if (buffer != nullptr) out.Report.assign(buffer, size);
+    std::free(buffer);
+}
+
+// The strata on a pool of threads, each taking the next stratum not yet
+// begun; each stratum on its own working copy of the document.
+std::vector<StratumOutput> CompileStrataSideBySide(CQuorvelDoc& doc, const std::vector<std::string>& strata,
+                                                   CompilationPlots& plots, const CompilationRunOptions& options,
+                                                   int threads) {
+    std::vector<StratumOutput> outputs(strata.size());
+    std::vector<std::unique_ptr<CQuorvelDoc>> copies;
+    copies.reserve(strata.size());
+    for (std::size_t s = 0; s < strata.size(); ++s) copies.push_back(doc.CloneForCompilation());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t s = next++; s < strata.size(); s = next++) {
+            CompileStratumAlone(*copies[s], strata[s], plots, options, outputs[s]);
+            copies[s].reset();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    return outputs;
+}
+
 }  // namespace
+
+int CompilationThreadCount(int setting) {
+    int count = static_cast<int>(std::thread::hardware_concurrency());
+    if (count < 1) count = 1;
+    if (setting > 0) count = std::min(count, setting);
+    if (const char* text = std::getenv("QUORVEL_THREADS")) {
+        char* end = nullptr;
+        errno = 0;
+        const long cap = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && errno == 0 && cap > 0) count = static_cast<int>(std::min<long>(count, cap));
+    }
+    return count;
+}
 
 std::vector<std::string> StrataToCompile(CQuorvelDoc& doc) {
     std::set<std::string> used;
@@ -66,37 +184,70 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
         failure.Check(errorsCreated, result.ErrorPath, errors.Error());
     }
 
-    std::vector<std::string> strata = options.ByStratum ? StrataToCompile(doc) : std::vector<std::string>{};
-    if (strata.empty()) strata.emplace_back();
-
-    TextReportWriter writer(options.Suppressions);
-    writer.SetTreeAverages(options.TreeAverages);
-    int errorCount = 0;
-    for (std::size_t s = 0; s < strata.size() && !failure; ++s) {
-        const std::string& stratum = strata[s];
-        // One computation object per compilation, as for a stratum document
-        // of its own; the stores are opened for it and closed after it.
-        VolumeFunctionStores stores;
-        stores.OpenFrom(doc);  // stores that cannot be opened give no volumes, logged per tree
-        stores.MakeTablesActive();
-        auto calc = std::make_unique<CCruiseCalc>();
-        calc->ReportFile = report.Stream();
-        calc->VolumeStores = &stores;
-        HandBoundModuleEntries(*calc);
-        if (options.TreeAverageClassSettings != nullptr)
-            GiveTreeAverageClassSettings(*calc, *options.TreeAverageClassSettings);
-        calc->Export->VolumesFile = options.VolumesFile;
-        calc->Export->VolumesDocumentNumber = options.VolumesDocumentNumber;
-        calc->Export->VolumesStratumKey = options.VolumesStratumKey;
-        CompileStratum(doc, *calc, errors.Stream(), &errorCount, 0, &writer, stratum.empty() ? nullptr : &stratum);
-        if (calc->Export->VolumesWriteFailed) result.VolumesWriteFailed = true;
-        failure.Check(calc->WriteFailureError == 0, calc->WriteFailureFile, calc->WriteFailureError);
-        if (calc->Export->Used) result.ExportModuleUsed = true;
-        calc.reset();
-        failure.Check(std::ferror(errors.Stream()) == 0, result.ErrorPath, errors.Error());
-        failure.Check(std::ferror(report.Stream()) == 0, result.ReportPath, report.Error());
-        result.Strata.push_back(stratum);
+    // Every plot header and tree page is read and decoded once for the run.
+    std::unique_ptr<CompilationPlots> plots;
+    if (!failure) {
+        // A hidden server run prints no composite stand tables (each
+        // stratum's compilation would say so; the working copies below need
+        // it first).
+        if (RunMode == 1) doc.PrintCompositeStandTables = 0;
+        plots = std::make_unique<CompilationPlots>(doc);
     }
+    std::vector<std::string> strata =
+        options.ByStratum && plots ? plots->StrataInUse(doc) : std::vector<std::string>{};
+    if (strata.empty()) strata.emplace_back();
+    const int threads = static_cast<int>(std::min<std::size_t>(
+        strata.size(), static_cast<std::size_t>(CompilationThreadCount(options.Threads))));
+    int errorCount = 0;
+    if (!failure && threads > 1 && CompilesSideBySide(doc, options)) {
+        result.Threads = threads;
+        std::vector<StratumOutput> outputs = CompileStrataSideBySide(doc, strata, *plots, options, threads);
+        // Joined in stratum order: the files read as if the strata had been
+        // compiled one after another.
+        for (std::size_t s = 0; s < strata.size() && !failure; ++s) {
+            StratumOutput& out = outputs[s];
+            ShowKeptMessages(out.Messages);
+            CCruiseCalc::WriteRunErrorEntries(out.Errors, errors.Stream(), errorCount);
+            if (!out.Report.empty()) std::fwrite(out.Report.data(), 1, out.Report.size(), report.Stream());
+            failure.Check(!out.ReportLost, result.ReportPath, EIO);
+            failure.Check(out.WriteFailureError == 0, out.WriteFailureFile, out.WriteFailureError);
+            if (out.ExportUsed) result.ExportModuleUsed = true;
+            failure.Check(std::ferror(errors.Stream()) == 0, result.ErrorPath, errors.Error());
+            failure.Check(std::ferror(report.Stream()) == 0, result.ReportPath, report.Error());
+            result.Strata.push_back(strata[s]);
+        }
+    } else {
+        TextReportWriter writer(options.Suppressions);
+        writer.SetTreeAverages(options.TreeAverages);
+        for (std::size_t s = 0; s < strata.size() && !failure; ++s) {
+            const std::string& stratum = strata[s];
+            // One computation object per compilation, as for a stratum document
+            // of its own; the stores are opened for it and closed after it.
+            VolumeFunctionStores stores;
+            stores.OpenFrom(doc);  // stores that cannot be opened give no volumes, logged per tree
+            stores.MakeTablesActive();
+            auto calc = std::make_unique<CCruiseCalc>();
+            calc->ReportFile = report.Stream();
+            calc->VolumeStores = &stores;
+            HandBoundModuleEntries(*calc);
+            if (options.TreeAverageClassSettings != nullptr)
+                GiveTreeAverageClassSettings(*calc, *options.TreeAverageClassSettings);
+            calc->Export->VolumesFile = options.VolumesFile;
+            calc->Export->VolumesDocumentNumber = options.VolumesDocumentNumber;
+            calc->Export->VolumesStratumKey = options.VolumesStratumKey;
+            CompileStratum(doc, *calc, errors.Stream(), &errorCount, 0, &writer, stratum.empty() ? nullptr : &stratum,
+                           plots.get());
+            if (calc->Export->VolumesWriteFailed) result.VolumesWriteFailed = true;
+            failure.Check(calc->WriteFailureError == 0, calc->WriteFailureFile, calc->WriteFailureError);
+            if (calc->Export->Used) result.ExportModuleUsed = true;
+            calc.reset();
+            failure.Check(std::ferror(errors.Stream()) == 0, result.ErrorPath, errors.Error());
+            failure.Check(std::ferror(report.Stream()) == 0, result.ReportPath, report.Error());
+            result.Strata.push_back(stratum);
+        }
+    }
+    // Plot headers that the strata changed on their working copies.
+    if (plots && !plots->WritePendingHeaders(doc)) failure.Check(false, doc.WorkFilePath("plot_rec.tmp"), EIO);
 
     const bool errorsClosed = errors.Close();
     failure.Check(errorsClosed, result.ErrorPath, errors.Error());

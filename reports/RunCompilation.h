@@ -30,6 +30,10 @@ struct CompilationRunOptions {
     // The tree average procedure's class settings, when it is switched on
     // (the run driver's options; not owned).
     const LogAverageOptionSet* TreeAverageClassSettings = nullptr;
+    // Cap on the threads that compile the strata side by side (the
+    // "Compilation threads" setting); 0 leaves the machine's count. See
+    // CompilationThreadCount.
+    int Threads = 0;
 };
 
 struct CompilationRunResult {
@@ -47,11 +51,19 @@ struct CompilationRunResult {
     bool ExportModuleUsed = false;
     // A Volumes line could not be written.
     bool VolumesWriteFailed = false;
+    // Threads that compiled the strata (1: one after another).
+    int Threads = 1;
 };
 
 // A run that cannot create or write one of its files stops, shows one
 // message and leaves the run files of the last good run as they were.
 CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOptions& options = {});
+
+// Threads that compile a run's strata: the machine's processor count,
+// capped by setting when it is above 0 and by the environment variable
+// QUORVEL_THREADS when that holds a whole number above 0; at least 1. With
+// 1 the strata are compiled one after another on the calling thread.
+int CompilationThreadCount(int setting);
 
 // The strata the run compiles one by one: the document's listed strata that
 // hold plots, in list order; empty when a plot in use lies outside the list

@@ -47,6 +47,7 @@ PACKAGES=(
   odbc-mdbtools
   libzip-dev
   zlib1g-dev
+  libtsan2
 )
 
 missing=()

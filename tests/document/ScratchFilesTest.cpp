@@ -1,9 +1,11 @@
 // Scratch record files: exact byte layouts, round trips and failure paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "core/TextFields.h"
 #include "document/MainFrameLink.h"
@@ -149,6 +151,57 @@ TEST_F(ScratchFilesTest, PlotHeaderFieldsLieAtTheirOffsets) {
     EXPECT_EQ(d.PageList[1], 0xFFFFFFFFu);
     EXPECT_EQ(d.CustomPlotTexts[0], "custom");
     EXPECT_EQ(d.CustomPlotBytes[49], 9);
+}
+
+// The summary a compilation filters plots by reads the same status, visit
+// byte, stratum and pages as the whole decode, whatever the fields around
+// them hold.
+TEST_F(ScratchFilesTest, HeaderSummaryAgreesWithTheWholeDecode) {
+    CQuorvelDoc& d = *doc;
+    struct Case {
+        std::int32_t status;
+        std::uint8_t visit;
+        const char* stratum;
+        std::uint32_t page0, page1;
+    };
+    const Case cases[] = {
+        {1, 0, "North, A|1", 7, 0xFFFFFFFFu},
+        {0, 0x80, "", 0xFFFFFFFFu, 3},
+        {-5, 15, "  S10 ", 123456, 654321},
+    };
+    std::uint32_t p = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stratum);
+        d.PlotStatus = c.status;
+        d.GpsVisitType = c.visit;
+        d.StratumId = c.stratum;
+        d.NestedSizeCount = 3;
+        d.NestedSizes.fill(9.75);
+        d.NestedSizeLimits.fill(-1.5f);
+        d.BeginTime = -1;
+        d.PlotFrequency = 77;
+        d.PageList.fill(0xFFFFFFFFu);
+        d.PageList[0] = c.page0;
+        d.PageList[1] = c.page1;
+        ASSERT_EQ(d.WritePlotHeader(p), 1);
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(d.ReadPlotHeaderBytes(p, bytes));
+        const std::size_t slots = std::min<std::size_t>(d.PagesPerPlot, d.PageList.size());
+        PlotHeaderRecord::Summary summary;
+        ASSERT_TRUE(PlotHeaderRecord::DecodeSummary(bytes.data(), bytes.size(), slots, summary));
+        d.PlotStatus = 99;
+        d.GpsVisitType = 99;
+        d.StratumId = "other";
+        d.DecodePlotHeaderBytes(bytes);
+        EXPECT_EQ(summary.PlotStatus, d.PlotStatus);
+        EXPECT_EQ(summary.GpsVisitType, d.GpsVisitType);
+        EXPECT_EQ(summary.StratumId, d.StratumId);
+        ASSERT_EQ(summary.Pages.size(), slots);
+        for (std::size_t k = 0; k < slots; ++k) EXPECT_EQ(summary.Pages[k], d.PageList[k]) << k;
+        EXPECT_FALSE(PlotHeaderRecord::DecodeSummary(bytes.data(), PlotHeaderRecord::UsedBytes(slots, false) - 1, slots,
+                                                     summary));
+        ++p;
+    }
 }
 
 TEST_F(ScratchFilesTest, UnchosenDbhPrecisionReadsAsTheDocumentsPrecision) {

@@ -1,0 +1,89 @@
+// Time to compile a generated cruise of 1,000,000 trees in ten strata
+// (5,000 fixed-area plots of 20 trees each per stratum) with its report,
+// error file and report file written, on 1 thread and on the machine's
+// threads. The counters show the threads used, the report's size and the
+// process's peak resident memory; run one thread count per process
+// (--benchmark_filter) to read each one's peak alone.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "bench/BenchFolders.h"
+#include "bench/GeneratedCruise.h"
+#include "core/ProgramGlobals.h"
+#include "document/QuorvelDoc.h"
+#include "engine/CompilationPlots.h"
+#include "reports/RunCompilation.h"
+
+namespace {
+
+constexpr int kStrata = 10;
+constexpr std::uint32_t kPlotsPerStratum = 5000;
+constexpr int kTreesPerPlot = 20;
+
+double PeakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_CompileTenStrata(benchmark::State& state)
+{
+    BenchFolders folders("qv_bench_strata");
+    RunMode = 1;
+    auto doc = GeneratedStrata(kStrata, kPlotsPerStratum, kTreesPerPlot);
+    CompilationRunOptions options;
+    options.Threads = static_cast<int>(state.range(0));
+    CompilationRunResult run;
+    for (auto _ : state) {
+        run = RunCompilation(*doc, options);
+        benchmark::DoNotOptimize(run);
+    }
+    if (!run.Compiled)
+        state.SkipWithError(run.Failure.c_str());
+    state.counters["threads"] = run.Threads;
+    state.counters["strata"] = static_cast<double>(run.Strata.size());
+    state.counters["trees"] = static_cast<double>(kStrata) * kPlotsPerStratum * kTreesPerPlot;
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+    doc.reset();
+}
+BENCHMARK(BM_CompileTenStrata)
+    ->Arg(1)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// Reading the cruise: every plot header (the part of a run that stays on
+// one thread) and, on this one thread, every tree page, each decoded once.
+void BM_ReadPlotsOnce(benchmark::State& state)
+{
+    BenchFolders folders("qv_bench_strata_read");
+    RunMode = 1;
+    auto doc = GeneratedStrata(kStrata, kPlotsPerStratum, kTreesPerPlot);
+    std::size_t plots = 0;
+    double headerMs = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CompilationPlots read(*doc);
+        headerMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const PlotPages pages = read.ReadPages(*doc, std::string());
+        plots = read.Count();
+        benchmark::DoNotOptimize(plots);
+        benchmark::DoNotOptimize(&pages);
+    }
+    state.counters["plots"] = static_cast<double>(plots);
+    state.counters["headers_ms"] = headerMs;
+    doc.reset();
+}
+BENCHMARK(BM_ReadPlotsOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

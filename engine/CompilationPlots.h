@@ -1,0 +1,79 @@
+#pragma once
+// The plots of one compilation run, read from the document's scratch files
+// once: every pass of every stratum of the run lays a plot's header back
+// into its document from here instead of reading the file again, and each
+// stratum's compilation reads and decodes the tree pages of its own plots
+// once (PlotPages). Strata compiled on several threads share one of these;
+// each reads and changes only the plots of its own stratum.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "document/TreePageRows.h"
+
+class CQuorvelDoc;
+
+// The decoded tree pages of one compilation's plots.
+class PlotPages {
+public:
+    // Page page into doc's current rows (as ReadTreePage would); false when
+    // it could not be read.
+    bool Load(CQuorvelDoc& doc, std::uint32_t page) const;
+
+private:
+    friend class CompilationPlots;
+    TreePageRows rows_;
+    std::unordered_map<std::uint32_t, std::size_t> slots_;  // page number to its place in rows_
+};
+
+class CompilationPlots {
+public:
+    // Reads every plot header of doc, decoding only what the passes filter
+    // plots by; doc's current members are left alone. doc's tree page file
+    // serves ReadPages while doc lives.
+    explicit CompilationPlots(CQuorvelDoc& doc);
+
+    std::uint32_t Count() const { return static_cast<std::uint32_t>(plots_.size()); }
+    // The document's strata that hold plots in use, as StrataToCompile
+    // finds them, without reading the scratch files again.
+    std::vector<std::string> StrataInUse(const CQuorvelDoc& doc) const;
+    // Whether plot p's header could be read, and what the passes filter on.
+    bool Readable(std::uint32_t p) const { return plots_[p].Readable; }
+    bool InUse(std::uint32_t p) const { return plots_[p].InUse; }
+    const std::string& StratumId(std::uint32_t p) const { return plots_[p].StratumId; }
+
+    // Makes plot p the current plot header of doc (as ReadPlotHeader would);
+    // false when it could not be read.
+    bool LoadHeader(CQuorvelDoc& doc, std::uint32_t p) const;
+    // The tree pages of the plots in use of stratum (of every plot in use
+    // when it is empty), read from the document's file and decoded through
+    // doc's current rows (a working copy of the document serves). Several
+    // threads may read at once.
+    PlotPages ReadPages(CQuorvelDoc& doc, const std::string& stratum) const;
+    // doc's current plot header becomes plot p's record, for the later passes
+    // and in the scratch file: written at once when doc has the file,
+    // otherwise kept for WritePendingHeaders. 1 when it was taken.
+    int StoreHeader(CQuorvelDoc& doc, std::uint32_t p);
+    // Writes the headers kept by StoreHeader through doc, which has the
+    // scratch files; false when a write failed.
+    bool WritePendingHeaders(CQuorvelDoc& doc);
+
+private:
+    struct Plot {
+        bool Readable = false;
+        bool InUse = false;
+        std::string StratumId;  // trimmed
+        std::vector<std::uint8_t> Header;
+        std::vector<std::uint32_t> Pages;  // the page slots in use
+        std::vector<std::uint8_t> PendingWrite;
+    };
+    std::vector<Plot> plots_;
+    // The tree page file and the layout of its pages, as the document had
+    // them when the plots were read.
+    int pageFile_ = -1;  // its descriptor
+    std::size_t pageSize_ = 0;
+    std::size_t pageUsed_ = 0;  // 0: no page can be read
+    std::size_t rows_ = 0;
+    bool custom_ = false;
+};
