@@ -1,6 +1,7 @@
 #include "core/ProgramGlobals.h"
 
 std::int32_t RunMode = 0;
+std::int32_t StandardReportMode = 0;
 std::int32_t QuietFlag = 0;
 std::int32_t MeasurementSystem = 0;
 std::int32_t SuppressEnglishVUs = 0;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/DocumentFile.h"
+#include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/io/CruiseFixture.h"
@@ -358,6 +361,98 @@ print('sheets', 'DataModel' in wb.sheetnames, 'Species' in wb.sheetnames)
 )");
     EXPECT_NE(got.find("trees 36 135 6\n"), std::string::npos) << got;
     EXPECT_NE(got.find("sheets False True"), std::string::npos) << got;
+}
+
+// Installs main-window settings naming a report module for one test.
+struct ReportModuleInstalled {
+    explicit ReportModuleInstalled(const std::string& module) : kept(MainFrameSettings) {
+        settings.ExportDll = module;
+        MainFrameSettings = &settings;
+    }
+    ~ReportModuleInstalled() { MainFrameSettings = kept; }
+    MainFrameDocumentSettings settings;
+    MainFrameDocumentSettings* kept;
+};
+
+#ifdef QV_EXPORT_MODULE
+// With the standard report each stratum's compilation runs the report
+// module, whose workbook becomes that stratum's Reports row.
+TEST_F(BatchExportTest, StandardReportRowsHoldEachStratumsWorkbook) {
+    const std::string path = SaveThreeStrata("r.qvd");
+    host.options.target = 1;
+    host.options.volumeTable = true;
+    host.options.standardReport = true;
+    const ReportModuleInstalled module(QV_EXPORT_MODULE);
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(1);
+    ASSERT_EQ(RunYes(doc, {path}), 1) << failure;
+    EXPECT_EQ(module.settings.ExportDll, QV_EXPORT_MODULE);
+    EXPECT_EQ(StandardReportMode, 0);
+    EXPECT_EQ(doc.SuppressMessages, 0);
+    EXPECT_EQ(doc.VolumeExportWord, 0);
+    const std::string got = Python(R"(
+import sqlite3, io, openpyxl
+db = sqlite3.connect(')" + (root / "Export" / "r_SqlLite-1.db").string() + R"(')
+rows = db.execute('select FILENO, STRATUMID, REPORT_TYPE, REPORT_DATA from Reports order by STRATUMID').fetchall()
+print('reports', [(r[0], r[1], r[2]) for r in rows])
+books = [openpyxl.load_workbook(io.BytesIO(r[3])) for r in rows]
+print('sheets', [len(b.sheetnames) > 1 for b in books])
+print('volumes', db.execute('select count(distinct STRATUMID) from Volumes').fetchall())
+)");
+    EXPECT_NE(got.find("reports [(1, 'HDWD', 'Standard xlsm report'), (1, 'PINE', 'Standard xlsm report'), "
+                       "(1, 'SPRUCE', 'Standard xlsm report')]"),
+              std::string::npos)
+        << got;
+    EXPECT_NE(got.find("sheets [True, True, True]"), std::string::npos) << got;
+    EXPECT_NE(got.find("volumes [(3,)]"), std::string::npos) << got;
+}
+#endif
+
+// The report module sees batch sequence 1 at the run's first compilation
+// and 2 at every later one when the standard report is embedded; without it
+// (or with a target that drops it) no module runs. The setting comes back
+// unchanged either way.
+TEST_F(BatchExportTest, ReportModuleRunsOnlyForTheStandardReport) {
+    void* recorder = dlopen(QV_SEQUENCE_RECORDER, RTLD_NOW);  // keeps the record across the runs
+    ASSERT_NE(recorder, nullptr) << dlerror();
+    auto* sequences = reinterpret_cast<std::vector<int>* (*)()>(dlsym(recorder, "RecordedSequences"))();
+    const std::string first = SaveThreeStrata("s1.qvd");
+    const std::string second = SaveTrespass("s2.qvd");
+    const ReportModuleInstalled module(QV_SEQUENCE_RECORDER);
+    const struct {
+        int target;
+        bool standardReport;
+        std::vector<int> expected;
+    } cases[] = {{1, true, {1, 2, 2, 2}}, {2, true, {1, 2, 2, 2}}, {1, false, {}}, {0, true, {}}, {6, true, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.target) + (c.standardReport ? " with report" : ""));
+        sequences->clear();
+        host.options.target = c.target;
+        host.options.volumeTable = true;
+        host.options.standardReport = c.standardReport;
+        CQuorvelDoc doc;
+        doc.ResetDocumentDefaults(1);
+        ASSERT_EQ(RunYes(doc, {first, second}), 1) << failure;
+        EXPECT_EQ(*sequences, c.expected);
+        EXPECT_EQ(module.settings.ExportDll, QV_SEQUENCE_RECORDER);
+        EXPECT_EQ(StandardReportMode, 0);
+    }
+    // A run that stops after compilations (the second document's database
+    // cannot be made: a folder holds its name) still clears the mode and
+    // gives the setting back.
+    sequences->clear();
+    fs::remove(root / "Export" / "s2_SqlLite-2.db");
+    fs::create_directories(root / "Export" / "s2_SqlLite-2.db" / "in-the-way");
+    host.options.target = 1;
+    host.options.standardReport = true;
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(1);
+    EXPECT_EQ(RunYes(doc, {first, second}), 0);
+    EXPECT_EQ(*sequences, (std::vector<int>{1, 2, 2}));
+    EXPECT_EQ(module.settings.ExportDll, QV_SEQUENCE_RECORDER);
+    EXPECT_EQ(StandardReportMode, 0);
+    EXPECT_EQ(doc.SuppressMessages, 0);
+    dlclose(recorder);
 }
 
 TEST(BatchExportNames, BaseNamesAndTargets) {
