@@ -115,7 +115,9 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     b.MetricBytes[0] = b.MetricBytes[1] = MeasurementSystem == 1 ? 1 : 0;
     b.CreateTreeAverageFile = static_cast<std::uint8_t>(calc.CreateTreeAverageFile != 0);
     b.RunMode = static_cast<std::uint8_t>(RunMode >= 0 && RunMode <= 2 ? RunMode : 0);
-    b.BatchSequence = static_cast<std::uint8_t>(StandardReportMode >= 0 && StandardReportMode <= 2 ? StandardReportMode : 0);
+    // 1 and 2 while a batch export embeds each stratum's report workbook.
+    b.BatchSequence =
+        static_cast<std::uint8_t>(StandardReportMode >= 0 && StandardReportMode <= 2 ? StandardReportMode : 0);
     SetHandles(x.CategoryANameHandles, doc.TreeCategoryANames);
     SetHandles(x.CategoryBNameHandles, doc.TreeCategoryBNames);
     b.TreeCategoryANames = x.Tree.TreeCategoryANames = FirstOrNull(x.CategoryANameHandles);
