@@ -122,7 +122,7 @@ void ResetStandRecords(ModuleState& s, double standArea) {
     std::memset(s.StandGradeTable.get(), 0, sizeof(GradeTable));
     std::memset(s.StandRowGradeTable.get(), 0, sizeof(GradeTable));
     if (s.PivotBuffer) s.PivotBuffer->Clear();
-    s.TreeRows.assign(5000);
+    s.TreeRows.assign(KeepsTreeRows(s) ? 5000 : 0);
     s.TreeRowCount = s.CurrentTreeRow = 0;
     std::memset(s.PlotSizeHistogram, 0, sizeof s.PlotSizeHistogram);
     std::memset(s.BafHistogram, 0, sizeof s.BafHistogram);

@@ -364,6 +364,9 @@ struct ModuleState {
 };
 
 ModuleState& State();
+// Whether the run keeps a row for every tree and tree-less plot: only the
+// two tree lists read them, so a run without either keeps none.
+inline bool KeepsTreeRows(const ModuleState& s) { return s.Options.ReportTreeSum != 0 || s.Options.ReportBiomass != 0; }
 // Puts the module's state back to its values after the load (one run per load).
 void ResetModuleState();
 

@@ -59,10 +59,12 @@ void SettleSampling(ModuleState& s) {
 }
 
 void CountPlot(ModuleState& s, const ExportPlotRecord& plot) {
-    EnsureRowSpace(s);
-    WritePlotRow(s, plot.PlotIndex, s.TreeRows[static_cast<std::size_t>(s.CurrentTreeRow)]);
-    ++s.TreeRowCount;
-    s.CurrentTreeRow = s.TreeRowCount;
+    if (KeepsTreeRows(s)) {
+        EnsureRowSpace(s);
+        WritePlotRow(s, plot.PlotIndex, s.TreeRows[static_cast<std::size_t>(s.CurrentTreeRow)]);
+        ++s.TreeRowCount;
+        s.CurrentTreeRow = s.TreeRowCount;
+    }
     if (plot.PlotKind == 1) {
         ++s.PointPlotCount;
         ++s.BafHistogram[HistogramIndex(plot.MainPlotSize, 0.05)];

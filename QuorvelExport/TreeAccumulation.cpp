@@ -615,7 +615,6 @@ void AccumulateTree(ModuleState& s, const ExportTreeRecord& r) {
         return;
     s.CurrentPrimaryGroup = g;
     s.CurrentDualGroup = dual;
-    EnsureRowSpace(s);
 
     TreeValues d = DeriveTreeValues(s, r);
     // The divisor replaces the module's plot count when the layouts agree.
@@ -623,9 +622,12 @@ void AccumulateTree(ModuleState& s, const ExportTreeRecord& r) {
     if (sampling != nullptr && sampling->DataEntryFormIndex == sampling->CumulativeFormIndex)
         s.StandPlotCount = d.Divisor;
 
-    WriteTreeRow(s, r, d, s.TreeRows[static_cast<std::size_t>(s.CurrentTreeRow)]);
-    ++s.TreeRowCount;
-    s.CurrentTreeRow = s.TreeRowCount;
+    if (KeepsTreeRows(s)) {
+        EnsureRowSpace(s);
+        WriteTreeRow(s, r, d, s.TreeRows[static_cast<std::size_t>(s.CurrentTreeRow)]);
+        ++s.TreeRowCount;
+        s.CurrentTreeRow = s.TreeRowCount;
+    }
     if (r.OffPlot == 1) return;
 
     AddPlotLinesAndPivot(s, r, d, g);

@@ -74,6 +74,7 @@
 #include "ui/dialogs/EntryAndOptionDialogs.h"
 #include "ui/dialogs/EntryPromptDlgs.h"
 #include "ui/dialogs/StrataListDlg.h"
+#include "ui/dialogs/StratifyOptionsDlgs.h"
 #include "ui/dialogs/VolumeModelDialogs.h"
 
 namespace {
@@ -193,6 +194,16 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     ChooseKeySampleSizeGroups = [](std::vector<std::string>& groups) {
         if (RunMode == 0) AskSampleSizeGroups(groups);
     };
+    ChooseStratumFileOptions = [](int& splitChoice, int& useTractArea) {
+        if (RunMode != 0) return true;
+        CAutoStratify dialog(QApplication::activeWindow());
+        dialog.m_choice = splitChoice;
+        dialog.m_useTractArea = useTractArea;
+        if (dialog.DoModal() != static_cast<int>(IDOK)) return false;
+        splitChoice = dialog.m_choice;
+        useTractArea = dialog.m_useTractArea;
+        return true;
+    };
     m_runDriver.waitCursor = [](bool on) {
         if (on)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -248,6 +259,14 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
             return next ? next(id) : false;
         };
     }
+    // A picked error line opens its plot in the data-entry form; the view's
+    // launch commands start their outside programs.
+    m_view->Hooks().editPlotsInEntryForm = [this](int mode, int plot, int flag, int page, int record) {
+        if (m_doc != nullptr) m_doc->EditPlotsInEntryForm(mode, plot, flag, page, record);
+    };
+    m_view->Hooks().launch = [this](int launchCase) {
+        if (m_doc != nullptr) m_doc->LaunchOutsideProgram(launchCase, 0);
+    };
     InstallReportOptionDialogs(true);
     DialogFactories().CLockUnlock = MakeLockPasswordPrompt;
     DialogFactories().CMeasurementsystemDlg = MakeMeasurementSystemPrompt;
@@ -391,6 +410,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
 
 CMainFrame::~CMainFrame() {
     InstallFrameImportHost(nullptr);
+    ChooseStratumFileOptions = nullptr;
+    ChooseKeySampleSizeGroups = nullptr;
     m_runDriver.Install(false);
     InstallDeviceCommandHooks(nullptr);
     InstallFormPlotEntryDriver(false);
@@ -535,6 +556,8 @@ int CMainFrame::CreateDialogBars() {
         delete m_rebar;
         m_rebar = nullptr;
     }
+    // The band commands reach the rebar only while there is one.
+    m_view->Hooks().showRebarBand = nullptr;
     if (m_settings.DialogbarSelected == 4) {
         m_rebar = new QToolBar(QStringLiteral("ReBar"), this);
         m_rebar->setObjectName(QStringLiteral("ReBar"));
@@ -563,6 +586,12 @@ int CMainFrame::CreateDialogBars() {
         m_rebar->addWidget(rows);
         addToolBarBreak(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, m_rebar);
+        m_view->Hooks().showRebarBand = [this](int band, bool show) {
+            if (band < 0 || band >= 4 || m_dialogBars[static_cast<std::size_t>(band)] == nullptr) return;
+            m_dialogBars[static_cast<std::size_t>(band)]->setVisible(show);
+            this->layout()->activate();
+            if (m_rebar != nullptr) m_rebar->layout()->activate();
+        };
     }
     // Lay the bars out now: a toolbar shows the widget it holds only when
     // its own layout runs.

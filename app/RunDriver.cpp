@@ -224,6 +224,8 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
     // The tree averages of the run, unless a batch job drives it or the
     // document was loaded under the convention that suppresses them.
     std::unique_ptr<TreeAverageTable> treeAverages;
+    if (m_settings != nullptr && m_settings->CreateLogAveFile == 1)
+        options.TreeAverageClassSettings = &m_settings->LogAverageOptions;
     if (m_settings != nullptr && m_settings->CreateLogAveFile == 1 && BatchJobActive == 0 && doc.RunSetting < 0) {
         const std::string work = m_last.ErrorPath.substr(0, m_last.ErrorPath.find_last_of('/'));
         treeAverages = std::make_unique<TreeAverageTable>(m_settings->LogAverageOptions,

@@ -1,6 +1,7 @@
 #include "app/StratifiedTractRun.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "app/QuorvelApp.h"
@@ -11,6 +12,7 @@
 #include "document/StratifyOptions.h"
 #include "document/DocumentDialogs.h"
 #include "document/DocumentFile.h"
+#include "document/SplitDocuments.h"
 #include "document/MainFrameSettings.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
@@ -70,10 +72,18 @@ void CStratifiedTractRun::ReopenStartDocument(const std::string& path) {
     if (path.empty() || doc.OnOpenDocument(path) != 1) doc.OnNewDocument();
 }
 
-bool CStratifiedTractRun::ListStrata(const StratifiedTractRequest& request, std::vector<Stratum>& strata) {
+bool CStratifiedTractRun::ListStrata(const StratifiedTractRequest& request, std::vector<Stratum>& strata,
+                                     int& postStratification) {
     CQuorvelDoc& doc = *driver_.Document();
-    for (const std::string& path : request.Files) {
-        if (request.SplitChoice == 1) {
+    // The open document alone is always broken into its strata, a single
+    // stratum keeping the tract's land area.
+    const int splitChoice = request.FromDocument ? 0 : request.SplitChoice;
+    const bool useTractArea = request.FromDocument || request.UseTractArea != 0;
+    int splitArea = postStratification;
+    bool split = false;
+    for (std::size_t i = 0; i < request.Files.size(); ++i) {
+        const std::string& path = request.Files[i];
+        if (splitChoice == 1) {
             strata.push_back({path, {}});
             continue;
         }
@@ -83,11 +93,40 @@ bool CStratifiedTractRun::ListStrata(const StratifiedTractRequest& request, std:
             QuietMessageBox(NotValidMessage(path));
             return false;
         }
-        const std::vector<std::string> names = StrataToCompile(doc);
-        if (names.empty()) strata.push_back({path, {}});
-        for (const std::string& name : names) strata.push_back({path, name});
+        // The first document's strata go to a fresh folder, the later ones
+        // beside them; each file name carries the document's position.
+        const int mode = i == 0 ? 3 : 4;
+        SplitBatchMode = useTractArea ? -mode : mode;
+        std::vector<std::string> paths, values;
+        std::string folder;
+        const int result = SaveSplitDocuments(doc, &paths, &splitArea, &folder, &splitSubFolder_, &values,
+                                              static_cast<int>(i));
+        SplitBatchMode = 0;
+        if (!folder.empty()) splitFolder_ = folder;
+        splitFiles_.insert(splitFiles_.end(), paths.begin(), paths.end());
+        if (result == 0) {
+            QuietMessageBox(kMsgSplitFailed);
+            return false;
+        }
+        for (std::size_t k = 0; k < paths.size(); ++k)
+            strata.push_back({paths[k], k < values.size() ? values[k] : std::string()});
+        split = true;
     }
+    if (split) postStratification = splitArea;
     return true;
+}
+
+void CStratifiedTractRun::RemoveSplitDocuments() {
+    for (const std::string& path : splitFiles_) std::remove(path.c_str());
+    splitFiles_.clear();
+    if (!splitFolder_.empty()) {
+        // Only an empty folder goes: whatever else lies there is not the run's.
+        std::string folder = splitFolder_;
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        std::error_code ec;
+        std::filesystem::remove(folder, ec);
+    }
+    splitFolder_.clear();
 }
 
 StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& request) {
@@ -107,9 +146,11 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     doc.MultiDocumentRun = 1;
 
     std::vector<Stratum> strata;
-    const bool listed = ListStrata(request, strata);
+    int postStratification = request.PostStratification;
+    const bool listed = ListStrata(request, strata, postStratification);
     if (listed && strata.size() < 2) {
         if (request.FromDocument) {
+            RemoveSplitDocuments();
             ReopenStartDocument(startPath);
             driver_.OnRunByGroups();
             return outcome;
@@ -117,6 +158,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         QuietMessageBox(kMsgFewerThanTwoStrata);
     }
     if (!listed || strata.size() < 2) {
+        RemoveSplitDocuments();
         ReopenStartDocument(startPath);
         return outcome;
     }
@@ -124,6 +166,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     if (!OpenScratchFiles(doc, request.ReportMode)) {
         QuietMessageBox(kMsgNoScratchFiles);
         CloseScratchFiles();
+        RemoveSplitDocuments();
         ReopenStartDocument(startPath);
         return outcome;
     }
@@ -133,7 +176,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     lists.Combined = request.Combined != 0;
     calc->TractReportMode = request.ReportMode;
     calc->PrintEachStratum = request.ReportMode > 0 ? (request.ReportMode != 1 ? 1 : 0) : request.PrintEachStratum;
-    calc->PostStratification = request.PostStratification;
+    calc->PostStratification = postStratification;
     calc->DoNotPrintCombinedReport = request.Tract.DoNotPrintCombinedReport;
     calc->SmallestStratumSampleCount = 5;
     calc->ReportFile = report_;
@@ -148,7 +191,9 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     // The tract's tree averages, when the run prints the tract.
     std::unique_ptr<TreeAverageTable> treeAverages;
     CMainFrameSettings* settings = driver_.FrameSettings();
-    if (settings != nullptr && settings->CreateLogAveFile == 1 && request.ReportMode == 0) {
+    if (settings != nullptr && settings->CreateLogAveFile == 1)
+        GiveTreeAverageClassSettings(*calc, settings->LogAverageOptions);
+    if (settings != nullptr && settings->CreateLogAveFile == 1 && request.ReportMode == 0 && doc.RunSetting < 0) {
         treeAverages = std::make_unique<TreeAverageTable>(settings->LogAverageOptions, MeasurementSystem == 1 ? 130 : 50,
                                                           GetFolderPart(doc.WorkFilePath("x")), InstanceFilePrefix);
         writer.SetTreeAverages(treeAverages.get());
@@ -173,13 +218,18 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
             aborted = true;
             break;
         }
+        // A stratum document loaded under the convention that suppresses
+        // tree averages ends them for the whole tract.
+        if (treeAverages && doc.RunSetting >= 0) {
+            writer.SetTreeAverages(nullptr);
+            treeAverages.reset();
+        }
         doc.CombineGroupsRun = static_cast<std::uint8_t>(request.Combined);
         doc.CombineSelectedGroups = doc.CombineSelectedSpecies = 0;
         if (request.ReportMode == 0) lists.Merge(doc, static_cast<int>(k));
         calc->StratumIndex = static_cast<int>(k);
-        calc->StratumName = s.StratumId.empty() ? doc.TractId : s.StratumId;
+        calc->StratumName = s.Name.empty() ? doc.TractId : s.Name;
         calc->AllowableErrorPercent = request.AllowableErrorPercent;
-        pass.StratumId = s.StratumId;
         outcome.StratumNames.push_back(calc->StratumName);
         lists.StratumNames.push_back(calc->StratumName);
         const RunOutcome run = driver_.RunCruise(1001 + static_cast<int>(k));
@@ -188,7 +238,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
             break;
         }
         StratumIdentification row;
-        row.PathName = s.StratumId.empty() ? s.Path : s.Path + " (" + s.StratumId + ")";
+        row.PathName = s.Path;
         row.TractName = calc->StratumName;
         row.CruiseDate = doc.CruiseDate;
         row.LandArea = calc->LandArea;
@@ -241,11 +291,24 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
             if (RunMode == 0) QuietMessageBoxId(kMsgIdErrorsDetected);
         }
     }
+    outcome.SplitFolder = splitFolder_;
+    if (aborted || splitFolder_.empty()) {
+        RemoveSplitDocuments();
+    } else if (QuietMessageBox(kMsgRetainSplitFiles, MB_YESNO, IDNO) == IDYES) {
+        std::string folder = splitFolder_;
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        QuietMessageBox("The files are in the directory " + folder + ".");
+        splitFiles_.clear();
+        splitFolder_.clear();
+    } else {
+        RemoveSplitDocuments();
+    }
     return outcome;
 }
 
 std::vector<std::string> StratumFileList;
 std::function<void(std::vector<std::string>&)> ChooseKeySampleSizeGroups;
+std::function<bool(int&, int&)> ChooseStratumFileOptions;
 
 bool SelectStrata() {
     const auto& factory = DialogFactories().CStrataList;
@@ -326,6 +389,9 @@ bool OnStratifiedRunCommand(CRunDriver& driver, int id) {
     }
     default: break;
     }
+    if (!request.FromDocument && ChooseStratumFileOptions &&
+        !ChooseStratumFileOptions(request.SplitChoice, request.UseTractArea))
+        return true;
     CStratifiedTractRun(driver).Run(request);
     return true;
 }

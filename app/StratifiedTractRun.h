@@ -18,6 +18,8 @@ class CQuorvelDoc;
 inline constexpr const char* kMsgNoScratchFiles = "Unable to open required scratch files.";
 inline constexpr const char* kMsgFewerThanTwoStrata =
     "Document does not contain two or more strata. Report cannot be prepared.";
+inline constexpr const char* kMsgSplitFailed = "File error, or user canceled. Report cannot be prepared.";
+inline constexpr const char* kMsgRetainSplitFiles = "Retain single stratum qvd files created?";
 
 // Command ids of the stratified runs.
 inline constexpr int ID_PREPARE_CURRENT_STRATIFIED_REPORT = 32776;
@@ -33,6 +35,8 @@ struct StratifiedTractRequest {
     // 0: each document is broken into its listed strata (each on its own
     // land area); 1: each document is one stratum on its tract area.
     int SplitChoice = 0;
+    // "Use tract land area for qvd files having only one stratum. "
+    int UseTractArea = 1;
     int ReportMode = 0;   // 0 tract report, 1 "Without Reports", 2 "With Reports"
     int Combined = 0;     // all groups as one
     int Future = 0;
@@ -51,6 +55,7 @@ struct StratifiedTractOutcome {
     int ErrorCount = 0;
     std::string ShownFile;
     std::vector<std::string> StratumNames;  // in run order
+    std::string SplitFolder;  // where the single-stratum documents were written; empty: no split
 };
 
 class CStratifiedTractRun {
@@ -65,9 +70,15 @@ public:
 private:
     struct Stratum {
         std::string Path;
-        std::string StratumId;  // empty: the whole document
+        std::string Name;  // the stratum the splitter wrote it for; empty: the whole document
     };
-    bool ListStrata(const StratifiedTractRequest& request, std::vector<Stratum>& strata);
+    // The stratum documents of the run; a document broken into its strata
+    // is written as one single-stratum document per stratum. postStratification
+    // takes the splitter's value when a document was split.
+    bool ListStrata(const StratifiedTractRequest& request, std::vector<Stratum>& strata, int& postStratification);
+    // Removes the single-stratum documents the run wrote, and their folder
+    // when the run made it and nothing else is left in it.
+    void RemoveSplitDocuments();
     bool OpenScratchFiles(CQuorvelDoc& doc, int reportMode);
     void CloseScratchFiles();
     void ReopenStartDocument(const std::string& path);
@@ -76,6 +87,9 @@ private:
     std::FILE* report_ = nullptr;
     std::FILE* scratch_[3] = {};
     std::vector<std::string> scratchPaths_;
+    std::string splitFolder_;     // where the single-stratum documents went
+    std::string splitSubFolder_;  // its name below the documents folder
+    std::vector<std::string> splitFiles_;
 };
 
 // The stratum documents chosen with "&Select Strata", for the program's life.
@@ -97,3 +111,8 @@ bool OnStratifiedRunCommand(CRunDriver& driver, int id);
 // The key species groups dialog of the tract's sample sizes: the window
 // installs it; without it every compiled group is a key group.
 extern std::function<void(std::vector<std::string>&)> ChooseKeySampleSizeGroups;
+// The stratification file options dialog: how the listed documents become
+// strata (0 broken into their strata, 1 one stratum each) and whether a
+// document of one stratum keeps its tract land area; false when cancelled.
+// The window installs it; without it the defaults (0, 1) hold.
+extern std::function<bool(int& splitChoice, int& useTractArea)> ChooseStratumFileOptions;

@@ -41,12 +41,12 @@ int BandBit(int id) {
     }
 }
 
+// The volume calculation settings are the document's own command.
 bool IsDialogCommand(int id) {
     switch (id) {
         case ID_SELECT_STRATA: case ID_HIDE_ORDER_COLUMNS: case ID_EDIT_TREE_CATEGORIES:
         case ID_LOG_AVERAGE_SETUP: case ID_PRINT_ALL_PLOT_TREES: case ID_PRINT_PLOT_LIST_TREES:
-        case ID_PRINT_PLOT_LEVEL: case ID_PRINT_STRATUM_LEVEL: case ID_VOLUME_CALC_SETTINGS:
-        case ID_BATCH_EXPORT_EXTERNAL:
+        case ID_PRINT_PLOT_LEVEL: case ID_PRINT_STRATUM_LEVEL: case ID_BATCH_EXPORT_EXTERNAL:
             return true;
         default:
             return false;
@@ -128,10 +128,8 @@ bool CQuorvelView::OnViewCommand(int id) {
         if (hooks_.launch) hooks_.launch(launcherCase);
         return true;
     }
-    if (IsDialogCommand(id)) {
-        if (hooks_.dialogCommand) hooks_.dialogCommand(id);
-        return true;
-    }
+    // A dialog command nobody above the view takes goes on to the document.
+    if (IsDialogCommand(id)) return hooks_.dialogCommand && hooks_.dialogCommand(id);
     return false;
 }
 
@@ -148,7 +146,7 @@ ViewCommandState CQuorvelView::UpdateViewCommand(int id) const {
         case ID_VIEW_OUTPUT: state.enabled = Flag(kErrorsShown) == 1; break;
         case ID_LOCK_UNLOCK: state.checked = SettingsLocked == 1; break;
         case ID_SET_LOCK_PW: case ID_EDIT_TREE_CATEGORIES: case ID_REGISTRY_MANAGER:
-        case ID_STANDARD_COLUMN_NAMES: case ID_STUMP_COLUMN_NAMES: case ID_VOLUME_CALC_SETTINGS:
+        case ID_STANDARD_COLUMN_NAMES: case ID_STUMP_COLUMN_NAMES:
             state.enabled = unlocked;
             break;
         case ID_CREATE_LOG_AVE_FILE: state.checked = MainFrameSettings && MainFrameSettings->CreateLogAveFile == 1; break;

@@ -151,12 +151,37 @@ void BM_TreeListSheets100k(benchmark::State& state)
     s.TreeRows.clear();
     s.TreeRowCount = 0;
 }
+// Saving the workbook that holds both 100,000-row tree lists: the package's
+// sheet markup and its compression alone.
+void BM_SaveTreeListWorkbook100k(benchmark::State& state)
+{
+    const BenchFolders folders("qv_bench_tree_list_save");
+    qx::ResetModuleState();
+    qx::ModuleState& s = qx::State();
+    s.Names.GroupProductNames.assign(201, qx::ProductNamesCodes{});
+    for (int g = 0; g < 200; ++g) s.CurrentGrouping.Names[0].push_back("Group " + std::to_string(g));
+    FillTreeRows(s);
+    ExcelConnect();
+    ExcelOpenWorkbook(QV_SOURCE_DIR "/resources/reports/QuorvelStandardReports.json");
+    s.TreeSumCsvPath = (folders.Root() / "TreeSum.csv").string();
+    s.TreeSumCsvFile = std::fopen(s.TreeSumCsvPath.c_str(), "wb");
+    qx::WriteTreeSumCsv(s, qx::WriteTreeSumCsv(s, 2, 0), 1);
+    qx::WriteStandTreeBiomassRows(s, 2);
+    const std::string path = (folders.Root() / "Lists.xlsx").string();
+    for (auto _ : state) ExcelSaveWorkbookAs(path);
+    state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    ExcelQuit();
+    s.TreeRows.clear();
+    s.TreeRowCount = 0;
+}
+
 BENCHMARK(BM_CompileWithoutExportModule)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompileWithExportModule)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompileWithEveryVolumeSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompileWithEveryListAndStatisticsSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompileWithEveryStatisticsAndGradeSheetButTheTreeLists)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TreeListSheets100k)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SaveTreeListWorkbook100k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

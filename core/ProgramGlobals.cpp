@@ -1,7 +1,6 @@
 #include "core/ProgramGlobals.h"
 
 std::int32_t RunMode = 0;
-std::int32_t StandardReportMode = 0;
 std::int32_t QuietFlag = 0;
 std::int32_t MeasurementSystem = 0;
 std::int32_t SuppressEnglishVUs = 0;

@@ -14,10 +14,6 @@ extern std::int32_t RunMode;
 extern std::int32_t QuietFlag;
 // 0 English, 1 metric.
 extern std::int32_t MeasurementSystem;
-// 0 outside a batch export that embeds each stratum's report workbook; while
-// one runs, 1 for its first compilation and 2 for every later one. The report
-// module reads it as its batch sequence.
-extern std::int32_t StandardReportMode;
 // Suppression of English volume units (the Options setting of that name).
 extern std::int32_t SuppressEnglishVUs;
 // Log lengths in meters (1) or decimeters (0) in metric mode.

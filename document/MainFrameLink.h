@@ -105,7 +105,7 @@ struct MainFrameDocumentSettings {
     std::int32_t OnePageExecSum = 1;
 
     // --- Run-time module file names (Options) ---
-    std::string ExportDll = "QVStdReportFast_x64.dll";
+    std::string ExportDll = "QuorvelExport_x64.dll";  // the report-workbook module beside the program
     std::string ExportDllW1 = "QuorvelExportW1_x64.dll";
     std::string ExportDllW2 = "QuorvelExportW2_x64.dll";
     std::string RawDataExportDll = "QuorvelRawDataExport_x64.dll";

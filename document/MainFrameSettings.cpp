@@ -52,7 +52,7 @@ void VisitPlainSettings(MainFrameDocumentSettings& s, F&& f) {
     f(kOptions, "ExecSumSuppression", s.ExecSumSuppression, 0, kBoth);
     f(kOptions, "OnePageExecSum", s.OnePageExecSum, 1, kBoth);
 
-    f(kOptions, "ExportDll", s.ExportDll, "QVStdReportFast_x64.dll", kBoth);
+    f(kOptions, "ExportDll", s.ExportDll, "QuorvelExport_x64.dll", kBoth);
     f(kOptions, "ExportDllW1", s.ExportDllW1, "QuorvelExportW1_x64.dll", kBoth);
     f(kOptions, "ExportDllW2", s.ExportDllW2, "QuorvelExportW2_x64.dll", kBoth);
     f(kOptions, "StdAudit", s.StdAudit, "QVStdAudit_x64.dll", kBoth);

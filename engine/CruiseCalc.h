@@ -447,8 +447,17 @@ public:
     unsigned short DefaultTreeCount = 0;
     // Dbh classes.
     unsigned short DbhClassWidthIndex = 0;
-    unsigned char DbhClassAdvanceCode = 0;
+    unsigned char DbhClassAdvanceCode = 0;   // the odd-class roundup index
+    unsigned char EvenClassRoundup = 0;      // the even-class roundup index
     unsigned short OddClassesForEvenWidth = 0;
+    // The tree average procedure's class settings, handed over by the run
+    // driver; while TreeAverageClassOverride is set each compilation takes
+    // them in place of the document's class width, roundups and midpoints.
+    int TreeAverageClassOverride = 0;
+    unsigned char TreeAverageOddRoundup = 0;
+    unsigned char TreeAverageEvenRoundup = 0;
+    unsigned short TreeAverageClassWidthIndex = 0;
+    unsigned short TreeAverageOddMidpoints = 0;
     int DbhClassLimit = 50;
     int ReproClassLimit = 10;
     int SubMerchClassLimit = 25;

@@ -6,6 +6,7 @@
 #include "core/BasalArea.h"
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
+#include "document/CustomReportDesign.h"
 #include "document/PluginDataBlock.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
@@ -14,6 +15,7 @@
 #include "platform/ModuleLoader.h"
 
 std::int32_t LastExportStatus = 0;
+std::int32_t StandardReportMode = 0;
 
 const char* const kVolumesFileHeader =
     "FILENO,STRATUMID,GROUPIDX,GROUPNAME,PN,TPA,BA,PW_CFOB,PW_CFIB,PW_TONS,PW_CORDS,ST_CFOB,ST_CFIB,ST_TONS,"
@@ -22,6 +24,7 @@ const char* const kVolumesFileHeader =
 namespace {
 
 constexpr double kPerHectare = 2.471053815;
+constexpr int kSubMerchClasses = 64;
 constexpr double kSquareFeetToMetres = 0.09290303999749462;
 constexpr double kCubicFeetToMetres = 0.02831684659319362;
 constexpr double kShortTonsToTonnes = 0.9071847399377724;
@@ -66,12 +69,20 @@ ExportClientState::ExportClientState() {
     EndGroup.ZeroBlock280 = EndStratumGroup.ZeroBlock280 = ZeroBlock280;
     Terminate.StandInfo = &StandInfo;
     Init.FileInfoRecord = &FileInfo;
+    Init.CapacityRecord = &Capacity;
+    InitExportCapacityRecord(Capacity);
     FileInfo.Word16 = 0x8000;
-    Texts.reserve(64);
     void* slots[kProfileCallbackCount] = {};
     FillProfileCallbackTable(slots);
     Tree.ProfileDob = reinterpret_cast<QvProfileDiameterFn>(slots[ProfileCallbackDob]);
     Tree.ProfileDib = reinterpret_cast<QvProfileDiameterFn>(slots[ProfileCallbackDib]);
+}
+
+void InitExportCapacityRecord(ExportCapacityRecord& record) {
+    static constexpr std::int32_t kValues[32] = {200, 200, 11, 16, 11, 5,  20, 130, 25, 11, 64,  75, 24, 32, 75, 50,
+                                                 50,  22,  20, 20, 50, 10, 25, 30,  24, 32, 130, 25, 64, 75, 24, 32};
+    std::memcpy(record.Values, kValues, sizeof kValues);
+    std::memset(record.Reserve, 0, sizeof record.Reserve);
 }
 
 void BindExportDll(CCruiseCalc& calc) {
@@ -84,6 +95,120 @@ void BindExportDll(CCruiseCalc& calc) {
     }
     x.Entries.Resolve([&](const char* name) { return GetModuleEntry(x.Module, name); });
 }
+
+namespace {
+
+// The document's name lists, per-group texts, groupings, species tables and
+// report labels as the initialisation block hands them on.
+void FillDocumentTables(const CQuorvelDoc& doc, const CCruiseCalc& calc, ExportClientState& x) {
+    ExportInitBlock& b = x.Init;
+    b.TemplateIdentification =
+        Keep(x, doc.DescriptorDataFormat.empty() ? std::string("GENERIC") : doc.DescriptorDataFormat);
+    b.GroupingNames = Keep(x, doc.AllGroupsText);
+
+    SetHandles(x.CategoryANameHandles, doc.TreeCategoryANames);
+    SetHandles(x.CategoryBNameHandles, doc.TreeCategoryBNames);
+    b.TreeCategoryANames = x.Tree.TreeCategoryANames = FirstOrNull(x.CategoryANameHandles);
+    b.TreeCategoryBNames = x.Tree.TreeCategoryBNames = FirstOrNull(x.CategoryBNameHandles);
+
+    b.PrimaryFunctions = doc.SpeciesFunction.data();
+    // -1 (no secondary function) reads as 0xFFFF.
+    b.SecondaryFunctions = reinterpret_cast<const std::uint16_t*>(doc.SpeciesVolumeFunctions.data());
+    b.SpeciesGroups = doc.SpeciesGroup.data();
+    SetHandles(x.SpeciesNameHandles, doc.SpeciesLongNames);
+    SetHandles(x.SpeciesCodeHandles, doc.SpeciesCodes);
+    b.SpeciesNames = x.Tree.SpeciesNames = FirstOrNull(x.SpeciesNameHandles);
+    b.SpeciesCodes = FirstOrNull(x.SpeciesCodeHandles);
+    for (int g = 0; g < CCruiseCalc::kGroups; ++g) x.GroupNameHandles[g].Text = calc.GroupNames[g].c_str();
+    x.GroupNameHandles[200].Text = "";
+    b.GroupNames = x.GroupNameHandles;
+
+    // The eleven default product names and codes, then the per-group lists:
+    // names of product classes 1 to 4, the default grade names and codes,
+    // the product code lists, the grade code and grade name lists and the
+    // grade kinds.
+    SetHandles(x.ProductNameHandles, doc.ProductNames);
+    SetHandles(x.ProductCodeHandles, doc.ProductCodes);
+    b.ProductClassTexts = FirstOrNull(x.ProductNameHandles);
+    b.DocumentTables[0] = FirstOrNull(x.ProductCodeHandles);
+    const std::array<const std::array<std::string, kGroupTextCapacity>*, 12> groupTexts = {
+        &doc.GroupTexts1, &doc.GroupTexts2, &doc.GroupTexts3,  &doc.GroupTexts4,  &doc.GroupTexts5,  &doc.GroupTexts6,
+        &doc.GroupTexts7, &doc.GroupTexts8, &doc.GroupTexts9, &doc.GroupTexts10, &doc.GroupTexts11, &doc.GroupTexts12};
+    const QvString* group[12];
+    for (int k = 0; k < 12; ++k) group[k] = x.GroupTexts[k].Assign(*groupTexts[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 4; ++k) b.DocumentTables[1 + k] = group[k];
+    b.DocumentTables[5] = x.GradeNames.Assign(doc.GradeNames);
+    b.DocumentTables[6] = x.GradeCodes.Assign(doc.GradeCodes);
+    b.DocumentTables[7] = group[4];   // product code lists
+    b.DocumentTables[8] = group[6];   // grade code lists
+    b.DocumentTables[9] = group[5];   // grade name lists
+    b.DocumentTables[10] = group[7];  // grade kinds
+    for (int k = 0; k < 4; ++k) b.DocumentTables2[k] = group[8 + k];
+
+    // Groupings A to E: the names of their groups, each species group's
+    // place in them and their sizes.
+    const std::array<const std::array<std::string, kGroupingNameCapacity>*, 5> groupingNames = {
+        &doc.GroupingNamesA, &doc.GroupingNamesB, &doc.GroupingNamesC, &doc.GroupingNamesD, &doc.GroupingNamesE};
+    const std::array<const std::array<std::int16_t, kGroupCapacity>*, 5> groupingMaps = {
+        &doc.GroupingOfGroupA, &doc.GroupingOfGroupB, &doc.GroupingOfGroupC, &doc.GroupingOfGroupD,
+        &doc.GroupingOfGroupE};
+    for (std::size_t k = 0; k < 5; ++k) {
+        b.GroupingTables[k] = x.GroupingNames[k].Assign(*groupingNames[k]);
+        b.GroupingTables[5 + k] = groupingMaps[k]->data();
+    }
+    b.GroupingTables[10] = doc.ComputeOptionWords.data();
+
+    const std::string* handles[5] = {&doc.StringOid1, &doc.StringOid2, &doc.AltTractText1, &doc.AltTractText2,
+                                     &doc.DescriptorHeader};
+    for (int k = 0; k < 5; ++k) {
+        x.DocumentHandles[k].Text = Keep(x, *handles[k]);
+        b.DocumentHandles[k] = &x.DocumentHandles[k];
+    }
+
+    // Per-species and per-group tables of the document that the module may
+    // pass on.
+    const void* tables[17] = {doc.SpeciesVolumeFunctions.data(), doc.SpeciesExtraCodes.data(),
+                              doc.SpeciesVolumeParam1.data(),    doc.SpeciesVolumeParam2.data(),
+                              doc.SpeciesVolumeParam3.data(),    doc.HeightRecordTopDiameter.data(),
+                              doc.GroupWord.data(),              doc.GroupByte.data(),
+                              doc.GroupLengths1.data(),          doc.GroupLengths2.data(),
+                              doc.GroupLengths3.data(),          doc.GroupLengths4.data(),
+                              doc.SawlogPriceUnit.data(),        doc.PeelerPriceUnit.data(),
+                              doc.CsOrTiePriceUnit.data(),       doc.PulpwoodPriceUnit.data(),
+                              doc.SawlogSubCode.data()};
+    for (int k = 0; k < 17; ++k) b.EngineValues[k] = tables[k];
+
+    // Report labels: the dbh-class table switches with the default grade
+    // names, the volume unit tables with the tract and plot field labels.
+    for (int k = 0; k < 4; ++k) {
+        b.ReportLabelValues1[k] = doc.SheetStyleDbhTables[static_cast<std::size_t>(k)];
+        b.ReportLabelValues1[4 + k] = doc.ClassicStyleDbhTables[static_cast<std::size_t>(k)];
+        b.ReportLabelValues2[k] = doc.PrintTable[static_cast<std::size_t>(k)];
+        b.ReportLabelValues2[4 + k] = doc.TableSawVolumeUnit[static_cast<std::size_t>(k)];
+    }
+    for (int k = 0; k < 11; ++k) b.ReportLabelTexts1[k] = Keep(x, doc.GradeNames[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 5; ++k) {
+        b.ReportLabelTexts2[k] = Keep(x, doc.TractFieldLabels[static_cast<std::size_t>(k)]);
+        b.ReportLabelTexts2[5 + k] = Keep(x, doc.PlotFieldLabels[static_cast<std::size_t>(k)]);
+    }
+    for (int k = 0; k < 4; ++k) b.ReportLabelTexts2[10 + k] = Keep(x, doc.OptionTitles[static_cast<std::size_t>(k)]);
+    b.ReportLabelTexts2[14] = Keep(x, doc.DescriptorHeader);
+
+    // The file identity: document, export module, template path and id,
+    // signature; the data level and the version tag of the loaded file.
+    const std::string identity[5] = {doc.GetPathName(), x.ModuleName, doc.TemplatePath,
+                                     std::string(b.TemplateIdentification), doc.DocumentSignature};
+    for (int k = 0; k < 5; ++k) x.FileInfoHandles[k].Text = Keep(x, identity[k]);
+    x.FileInfo.Identity0 = &x.FileInfoHandles[0];
+    x.FileInfo.ExportModuleName = &x.FileInfoHandles[1];
+    x.FileInfo.Identity3 = &x.FileInfoHandles[2];
+    x.FileInfo.Identity4 = &x.FileInfoHandles[3];
+    x.FileInfo.Identity5 = &x.FileInfoHandles[4];
+    x.FileInfo.Word48 = doc.DataLevel;
+    x.FileInfo.Value52 = static_cast<std::int32_t>(doc.LoadedVersionTag);
+}
+
+}  // namespace
 
 void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex) {
     ExportClientState& x = State(calc);
@@ -107,7 +232,7 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     // built against another C library.
     b.ReportFile = b.ErrorFile = nullptr;
     b.ProgramFolder = Keep(x, calc.ProgramFolder);
-    b.DataFolder = Keep(x, std::string());
+    b.DataFolder = Keep(x, FolderBufferText(doc.BaseFolder));
     b.DbhClassWidthIndex = static_cast<std::uint8_t>(calc.DbhClassWidthIndex);
     b.DbhMeasPrecision = static_cast<std::uint8_t>(doc.DbhPrecision & 0xFF);
     // The second log tally switch is on under special convention 7.
@@ -115,29 +240,20 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     b.MetricBytes[0] = b.MetricBytes[1] = MeasurementSystem == 1 ? 1 : 0;
     b.CreateTreeAverageFile = static_cast<std::uint8_t>(calc.CreateTreeAverageFile != 0);
     b.RunMode = static_cast<std::uint8_t>(RunMode >= 0 && RunMode <= 2 ? RunMode : 0);
-    // 1 and 2 while a batch export embeds each stratum's report workbook.
+    // The run's class settings, which a tree-average class override replaces.
+    b.OddClassRoundup = calc.DbhClassAdvanceCode;
+    b.EvenClassRoundup = calc.EvenClassRoundup;
+    b.DocumentByteE7 = static_cast<std::uint8_t>(calc.OddClassesForEvenWidth & 0xFF);
     b.BatchSequence =
         static_cast<std::uint8_t>(StandardReportMode >= 0 && StandardReportMode <= 2 ? StandardReportMode : 0);
-    SetHandles(x.CategoryANameHandles, doc.TreeCategoryANames);
-    SetHandles(x.CategoryBNameHandles, doc.TreeCategoryBNames);
-    b.TreeCategoryANames = x.Tree.TreeCategoryANames = FirstOrNull(x.CategoryANameHandles);
-    b.TreeCategoryBNames = x.Tree.TreeCategoryBNames = FirstOrNull(x.CategoryBNameHandles);
-    b.NamingDocumentPath = b.DocumentPath;
-    // The document keeps no species names apart from the codes.
-    x.SpeciesNameHandles.clear();
-    SetHandles(x.SpeciesCodeHandles, doc.SpeciesCodes);
-    b.SpeciesNames = x.Tree.SpeciesNames = FirstOrNull(x.SpeciesNameHandles);
-    b.SpeciesCodes = FirstOrNull(x.SpeciesCodeHandles);
-    // The eleven default product names and codes.
-    SetHandles(x.ProductNameHandles, doc.ProductNames);
-    SetHandles(x.ProductCodeHandles, doc.ProductCodes);
-    b.ProductClassTexts = FirstOrNull(x.ProductNameHandles);
-    b.DocumentTables[0] = FirstOrNull(x.ProductCodeHandles);
-    for (int g = 0; g < CCruiseCalc::kGroups; ++g) x.GroupNameHandles[g].Text = calc.GroupNames[g].c_str();
-    x.GroupNameHandles[200].Text = "";
-    b.GroupNames = x.GroupNameHandles;
+    b.NamingDocumentPath = doc.TemplatePath.empty() ? b.DocumentPath : Keep(x, doc.TemplatePath);
+    FillDocumentTables(doc, calc, x);
     b.SiteIndexSpeciesIndex = calc.SiteIndexSpeciesIndex;
+    b.SiteIndexForm = doc.SiteIndexFunction;
     b.SiteIndexBaseAge = calc.SiteIndexBaseAge;
+    b.SiteIndexCoefficients[0] = doc.SiteIndexB;
+    b.SiteIndexCoefficients[1] = doc.SiteIndexC;
+    b.SiteIndexCoefficients[2] = doc.SiteIndexD;
     b.SiteIndexSpeciesCode = Keep(x, calc.SiteIndexSpeciesCode);
     b.SiteIndexSpeciesName = Keep(x, calc.SiteIndexSpeciesName);
     b.SiteIndex = 0.0f;
@@ -173,12 +289,34 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     s.ConfidencePercent = static_cast<float>(calc.ConfidencePercent);
     s.CubicSectionLength = Kind(calc.CubicSectionLength, 1);
     s.MinTopPulpwoodPiece = Kind(calc.MinTopPulpwoodPiece, 1);
+    s.PlotIdCase = static_cast<std::uint8_t>(doc.PlotIdCase & 0xFF);
+    s.StratumIdCase = static_cast<std::uint8_t>(doc.StratumIdCase & 0xFF);
+    // The tract's plot-size slots: switching mode and option, then per slot
+    // its kind (nonzero: an area), size or factor and dbh limit.
+    s.DocumentE54 = doc.DefaultNestedSizeCount;
+    s.DocumentE55 = doc.NestedSizeOption;
+    for (std::size_t k = 0; k < 8; ++k) {
+        const bool area = doc.DefaultNestedSizeIsBaf[k] == 0;
+        s.SlotKinds[k] = area ? 1 : 0;
+        s.Slots[k] = Kind(doc.DefaultNestedSizes[k], area ? 4 : 8);
+        s.SlotDbhLimits[k] = Kind(doc.DefaultNestedSizeLimits[k], 0);
+    }
 
     ExportReportLevelBlock& r = x.ReportLevel;
     r.ReportLevel = calc.TractRunStratum ? 1 : 0;
     r.CombineAllGroups = calc.CombineGroupsRun ? 1 : 0;
     r.GrowthRun = calc.ProjectionRun ? 1 : 0;
     r.GrowthInterval = calc.ProjectionYears;
+    // No run of this program groups by tree category.
+    r.GroupByCategoryA = r.GroupByCategoryB = 0;
+    // Stumpage values are appraised when the document asks for them, or for
+    // the stumpage value tables or the custom report's values.
+    r.ValueAppraisal = doc.DoValueAppraisal;
+    if (doc.SheetStyleDbhTables[2] != 0 || doc.SheetStyleDbhTables[3] != 0) r.ValueAppraisal = 1;
+    if (CustomReportPrintFlag(static_cast<const CQuorvelDoc&>(doc)) != 0 &&
+        CustomReportValueFlag(static_cast<const CQuorvelDoc&>(doc)) != 0)
+        r.ValueAppraisal = 1;
+    r.VolumeSuppressionMask = static_cast<std::int32_t>(doc.SuppressionWord);
 
     x.Used = true;
     x.Entries.Initialize(&x.Init, &x.Sampling, &x.ReportLevel);
@@ -222,6 +360,7 @@ void SendExportPlotInfo(const CQuorvelDoc& doc, CCruiseCalc& calc) {
     ExportClientState& x = State(calc);
     x.TreesOnPlot = 0;
     for (std::int32_t& n : x.CategoryTreeCounts) n = 0;
+    if (x.Entries.PlotInfo != nullptr || x.Entries.TreeVolume != nullptr) RefreshPlotCustomTexts(doc);
     if (x.Entries.PlotInfo == nullptr) return;
     ExportPlotRecord& p = x.Plot;
     if (calc.PassIndex != x.PlotPass) {
@@ -520,8 +659,10 @@ bool WriteVolumesFileLines(CCruiseCalc& calc) {
             line(kind, v, 2);
         }
     };
-    pairs(t.CullTally, calc.CullClassCount, 5);
-    pairs(calc.SubMerchClassTally, calc.SubMerchClassCount, 6);
+    // Every class of the tables, whatever the run's class count: the metric
+    // capacities (75 cull, 64 sub-merchantable classes) hold the English ones.
+    pairs(t.CullTally, kCullClasses, 5);
+    pairs(calc.SubMerchClassTally, kSubMerchClasses, 6);
     double repro = 0.0;
     for (double n : calc.ReproClassTally) repro += n;
     if (repro > 0.0) line(7, &repro, 1);

@@ -5,12 +5,15 @@
 // send first tests its own entry and does nothing when the module lacks it;
 // a missing module is never reported to the user (the last export status
 // becomes 2) and the run goes on.
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "core/ExportInterface.h"
+#include "document/PluginDataBlock.h"
 #include "engine/TreeLog.h"
 
 class CCruiseCalc;
@@ -19,6 +22,21 @@ class CQuorvelDoc;
 // The status of the last export: 2 when the module could not be loaded,
 // else the result of QVExportTerminate. The document reset sets it to 0.
 extern std::int32_t LastExportStatus;
+
+// Set by the batch export while it compiles documents with the report
+// workbook: 1 for its first compilation, 2 for every later one, 0 outside a
+// batch. The initialisation block hands it to the module.
+extern std::int32_t StandardReportMode;
+
+// The capacities the module reads through the initialisation block: 32
+// values, 32 bytes that are not set and a 128-byte reserve.
+struct ExportCapacityRecord {
+    std::int32_t Values[32];
+    std::uint8_t Unset[32];
+    std::uint8_t Reserve[128];
+};
+static_assert(sizeof(ExportCapacityRecord) == 288);
+void InitExportCapacityRecord(ExportCapacityRecord& record);
 
 // The records and the binding of one computation object. The records live as
 // long as the object, are zero where no field is written and are reused for
@@ -51,8 +69,13 @@ struct ExportClientState {
     unsigned char ZeroBlock280[280]{};
     unsigned char ZeroBlock224[224]{};
 
+    ExportCapacityRecord Capacity{};
+
     // What the records' texts and handles point at, kept for the run.
-    std::vector<std::string> Texts;
+    std::deque<std::string> Texts;
+    QvHandleList GradeNames, GradeCodes, GroupTexts[12], GroupingNames[5];
+    QvString DocumentHandles[5]{};
+    QvString FileInfoHandles[5]{};
     QvString GroupNameHandles[201]{};
     std::vector<QvString> SpeciesNameHandles, SpeciesCodeHandles, CategoryANameHandles, CategoryBNameHandles;
     std::vector<QvString> ProductNameHandles, ProductCodeHandles;

@@ -101,6 +101,15 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
     calc.DefaultDefectTable = &doc.BySpeciesGroupList;
     calc.GroupDefectTables = doc.GroupWordLists.data();
     calc.DbhClassWidthIndex = doc.DbhClassWidthIndex;
+    calc.DbhClassAdvanceCode = doc.OddDbhClassLowerBound;
+    calc.EvenClassRoundup = doc.EvenDbhClassLowerBound;
+    calc.OddClassesForEvenWidth = doc.OddDbhClassMidpoints == 1 ? 1 : 0;
+    if (calc.TreeAverageClassOverride != 0) {
+        calc.DbhClassWidthIndex = calc.TreeAverageClassWidthIndex;
+        calc.DbhClassAdvanceCode = calc.TreeAverageOddRoundup;
+        calc.EvenClassRoundup = calc.TreeAverageEvenRoundup;
+        calc.OddClassesForEvenWidth = calc.TreeAverageOddMidpoints;
+    }
     calc.PagesPerPlot = doc.PagesPerPlot;
     calc.CruiseDateText = doc.CruiseDate;
     calc.CustomReportsOn = CustomReportPrintFlag(doc) != 0 ? 1 : 0;
@@ -518,6 +527,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     calc.TreeGroup = group;
                     calc.RefreshBarkRatioRow100();
                     LoadTreeRow(doc, calc, r, j >= 1, defaultSegments);
+                    if (calc.Export->Entries.TreeVolume != nullptr) RefreshTreeCustomValues(doc, r);
                     // The combined pass has no group of its own: each tree
                     // is merchandized and priced by its own group.
                     if (j >= 1 && calc.CombineGroupsRun)

@@ -8,14 +8,18 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace xlsx {
@@ -287,39 +291,631 @@ bool Workbook::LoadLayout(const std::string& path, std::string* error) {
 
 namespace {
 
-struct WorkbookCloser {
-    void operator()(lxw_workbook* wb) const {
-        if (wb) workbook_close(wb);
-    }
-};
-
-lxw_format* MakeFormat(lxw_workbook* wb, const CellFormat& f) {
-    lxw_format* format = workbook_add_format(wb);
-    if (f.bold) format_set_bold(format);
-    if (f.italic) format_set_italic(format);
-    if (f.border) format_set_border(format, LXW_BORDER_THIN);
-    if (f.wrap) format_set_text_wrap(format);
-    static const lxw_format_alignments kAlign[] = {LXW_ALIGN_NONE, LXW_ALIGN_LEFT, LXW_ALIGN_CENTER,
-                                                    LXW_ALIGN_RIGHT};
-    if (f.align > 0 && f.align < 4) format_set_align(format, kAlign[f.align]);
-    if (f.fontSize > 0) format_set_font_size(format, f.fontSize);
-    if (f.fill != 0) {
-        format_set_pattern(format, LXW_PATTERN_SOLID);
-        format_set_bg_color(format, f.fill);
-    }
-    if (!f.numberFormat.empty()) format_set_num_format(format, f.numberFormat.c_str());
-    return format;
-}
-
-// A cell text (at most 32767 characters) as a terminated UTF-8 text in buffer;
-// plain ASCII, the bulk of a workbook, is copied as it is.
-const char* Utf8Of(std::string_view text, std::string& buffer) {
+// A cell text (at most 32767 characters) in UTF-8: plain ASCII, the bulk of
+// a workbook, as it is; other texts converted into buffer.
+std::string_view Utf8Of(std::string_view text, std::string& buffer) {
     text = text.substr(0, 32767);
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        buffer.assign(text);
-    else
-        buffer = ToUtf8(std::string(text));
-    return buffer.c_str();
+        return text;
+    buffer = ToUtf8(std::string(text));
+    return buffer;
+}
+
+
+// ---- the package: a zip file written entry by entry ----
+
+// A zip archive written front to back: each entry's data is deflated as it
+// comes (zlib level 1: the big sheets are mostly repeated markup, where the
+// fastest level costs little in size; the largest hash memory is a little
+// faster still), and its header is completed in place once the entry ends. Sizes past the 32-bit fields are refused.
+class ZipWriter {
+public:
+    explicit ZipWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+        if (!file_) Fail("the file could not be created");
+        std::memset(&zs_, 0, sizeof zs_);
+        out_.resize(1 << 18);
+    }
+    ~ZipWriter() {
+        if (streaming_) deflateEnd(&zs_);
+        if (file_) std::fclose(file_);
+    }
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    void Begin(const std::string& name) {
+        Entry e;
+        e.name = name;
+        e.offset = Tell();
+        entries_.push_back(e);
+        LocalHeader(entries_.back());
+        if (deflateInit2(&zs_, 1, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+            Fail("the compressor could not start");
+        streaming_ = true;
+        crc_ = crc32(0L, Z_NULL, 0);
+        in_ = compressed_ = 0;
+    }
+    void Write(const char* data, std::size_t size) {
+        while (size > 0) {
+            const std::size_t part = std::min<std::size_t>(size, 1u << 30);
+            crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(part));
+            in_ += part;
+            Deflate(data, part, Z_NO_FLUSH);
+            data += part;
+            size -= part;
+        }
+    }
+    void End() {
+        Deflate(nullptr, 0, Z_FINISH);
+        deflateEnd(&zs_);
+        streaming_ = false;
+        Entry& e = entries_.back();
+        if (in_ >= 0xFFFFFFFFull || compressed_ >= 0xFFFFFFFFull || Tell() >= 0xFFFFFFFFull)
+            Fail("the worksheet " + e.name + " is too large");
+        e.crc = static_cast<std::uint32_t>(crc_);
+        e.size = static_cast<std::uint32_t>(in_);
+        e.compressed = static_cast<std::uint32_t>(compressed_);
+        // The sizes and checksum go into the local header written before the data.
+        const std::uint64_t end = Tell();
+        std::string fields;
+        Put32(fields, e.crc);
+        Put32(fields, e.compressed);
+        Put32(fields, e.size);
+        if (std::fseek(file_, static_cast<long>(e.offset + 14), SEEK_SET) != 0) Fail("a seek failed");
+        Raw(fields.data(), fields.size());
+        if (std::fseek(file_, static_cast<long>(end), SEEK_SET) != 0) Fail("a seek failed");
+    }
+    void Add(const std::string& name, std::string_view data) {
+        Begin(name);
+        Write(data.data(), data.size());
+        End();
+    }
+    // Writes the central directory and closes the file.
+    void Finish() {
+        const std::uint64_t start = Tell();
+        std::string dir;
+        for (const Entry& e : entries_) {
+            Put32(dir, 0x02014b50u);
+            Put16(dir, 20);  // made by: MS-DOS attributes, version 2.0
+            Put16(dir, 20);
+            Put16(dir, 0);
+            Put16(dir, 8);
+            Put16(dir, kDosTime);
+            Put16(dir, kDosDate);
+            Put32(dir, e.crc);
+            Put32(dir, e.compressed);
+            Put32(dir, e.size);
+            Put16(dir, static_cast<std::uint16_t>(e.name.size()));
+            Put16(dir, 0);
+            Put16(dir, 0);
+            Put16(dir, 0);
+            Put16(dir, 0);
+            Put32(dir, 0);
+            Put32(dir, static_cast<std::uint32_t>(e.offset));
+            dir += e.name;
+        }
+        if (entries_.size() >= 0xFFFF || start + dir.size() >= 0xFFFFFFFFull) Fail("the workbook is too large");
+        const auto dirSize = static_cast<std::uint32_t>(dir.size());
+        Put32(dir, 0x06054b50u);
+        Put16(dir, 0);
+        Put16(dir, 0);
+        Put16(dir, static_cast<std::uint16_t>(entries_.size()));
+        Put16(dir, static_cast<std::uint16_t>(entries_.size()));
+        Put32(dir, dirSize);
+        Put32(dir, static_cast<std::uint32_t>(start));
+        Put16(dir, 0);
+        Raw(dir.data(), dir.size());
+        std::FILE* f = file_;
+        file_ = nullptr;
+        if (std::fclose(f) != 0) Fail("the file could not be closed");
+    }
+
+private:
+    static constexpr std::uint16_t kDosDate = (2026 - 1980) << 9 | 1 << 5 | 1;  // fixed: saves differ only by content
+    static constexpr std::uint16_t kDosTime = 0;
+    struct Entry {
+        std::string name;
+        std::uint64_t offset = 0;
+        std::uint32_t crc = 0, size = 0, compressed = 0;
+    };
+    [[noreturn]] static void Fail(const std::string& why) { throw LayerError(why); }
+    static void Put16(std::string& s, std::uint16_t v) {
+        s.push_back(static_cast<char>(v & 0xFF));
+        s.push_back(static_cast<char>(v >> 8));
+    }
+    static void Put32(std::string& s, std::uint32_t v) {
+        Put16(s, static_cast<std::uint16_t>(v & 0xFFFF));
+        Put16(s, static_cast<std::uint16_t>(v >> 16));
+    }
+    std::uint64_t Tell() {
+        const long at = std::ftell(file_);
+        if (at < 0) Fail("the file position is lost");
+        return static_cast<std::uint64_t>(at);
+    }
+    void Raw(const void* data, std::size_t size) {
+        if (size > 0 && std::fwrite(data, 1, size, file_) != size) Fail("the disk refused the data");
+    }
+    void LocalHeader(const Entry& e) {
+        std::string h;
+        Put32(h, 0x04034b50u);
+        Put16(h, 20);
+        Put16(h, 0);
+        Put16(h, 8);
+        Put16(h, kDosTime);
+        Put16(h, kDosDate);
+        Put32(h, 0);  // checksum and sizes: filled in at the end of the entry
+        Put32(h, 0);
+        Put32(h, 0);
+        Put16(h, static_cast<std::uint16_t>(e.name.size()));
+        Put16(h, 0);
+        h += e.name;
+        Raw(h.data(), h.size());
+    }
+    void Deflate(const char* data, std::size_t size, int flush) {
+        zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        zs_.avail_in = static_cast<uInt>(size);
+        int result = Z_OK;
+        do {
+            zs_.next_out = reinterpret_cast<Bytef*>(out_.data());
+            zs_.avail_out = static_cast<uInt>(out_.size());
+            result = deflate(&zs_, flush);
+            if (result == Z_STREAM_ERROR) Fail("the compressor failed");
+            const std::size_t produced = out_.size() - zs_.avail_out;
+            Raw(out_.data(), produced);
+            compressed_ += produced;
+        } while (zs_.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    }
+
+    std::FILE* file_ = nullptr;
+    z_stream zs_;
+    bool streaming_ = false;
+    std::vector<char> out_;
+    std::vector<Entry> entries_;
+    uLong crc_ = 0;
+    std::uint64_t in_ = 0, compressed_ = 0;
+};
+
+// The XML of one package part, handed to the zip in large pieces.
+class PartWriter {
+public:
+    PartWriter(ZipWriter& zip, const std::string& name) : zip_(zip), buffer_(kChunk) {
+        zip_.Begin(name);
+        end_ = buffer_.data();
+        limit_ = end_ + buffer_.size();
+    }
+    PartWriter& operator<<(std::string_view text) {
+        if (text.size() > static_cast<std::size_t>(limit_ - end_)) {
+            Flush();
+            if (text.size() > buffer_.size()) {
+                zip_.Write(text.data(), text.size());
+                return *this;
+            }
+        }
+        std::memcpy(end_, text.data(), text.size());
+        end_ += text.size();
+        return *this;
+    }
+    PartWriter& operator<<(char c) {
+        if (end_ == limit_) Flush();
+        *end_++ = c;
+        return *this;
+    }
+    PartWriter& operator<<(long long n) {
+        Room(24);
+        end_ = std::to_chars(end_, end_ + 24, n).ptr;
+        return *this;
+    }
+    PartWriter& operator<<(int n) { return *this << static_cast<long long>(n); }
+    // A number in the shortest form that reads back as the same double.
+    void Number(double v) {
+        Room(32);
+        end_ = std::to_chars(end_, end_ + 32, v).ptr;
+    }
+    // Text as element content or an attribute value: the five markup
+    // characters escaped, control characters XML cannot hold as _xHHHH_.
+    void Escaped(std::string_view text) {
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            const char* replacement = nullptr;
+            char control[8];
+            switch (c) {
+            case '&': replacement = "&amp;"; break;
+            case '<': replacement = "&lt;"; break;
+            case '>': replacement = "&gt;"; break;
+            case '"': replacement = "&quot;"; break;
+            default:
+                if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                    std::snprintf(control, sizeof control, "_x%04X_", c);
+                    replacement = control;
+                }
+            }
+            if (!replacement) continue;
+            *this << text.substr(plain, i - plain) << std::string_view(replacement);
+            plain = i + 1;
+        }
+        *this << text.substr(plain);
+    }
+    void Close() {
+        Flush();
+        zip_.End();
+    }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 18;
+    void Room(std::size_t n) {
+        if (static_cast<std::size_t>(limit_ - end_) < n) Flush();
+    }
+    void Flush() {
+        zip_.Write(buffer_.data(), static_cast<std::size_t>(end_ - buffer_.data()));
+        end_ = buffer_.data();
+    }
+    ZipWriter& zip_;
+    std::vector<char> buffer_;
+    char* end_ = nullptr;
+    char* limit_ = nullptr;
+};
+
+constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// Column letters of a 0-based column.
+std::string_view ColumnName(int column, char (&buffer)[4]) {
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    ++column;
+    while (column > 0 && p > buffer) {
+        --column;
+        *--p = static_cast<char>('A' + column % 26);
+        column /= 26;
+    }
+    return {p, static_cast<std::size_t>(end - p)};
+}
+
+std::string Cell1(int row, int column) {
+    char letters[4];
+    return std::string(ColumnName(column, letters)) + std::to_string(row + 1);
+}
+
+// A number format code as the built-in number Excel knows it by, or 0.
+int BuiltInNumberFormat(const std::string& code) {
+    static const std::pair<const char*, int> kBuiltIn[] = {
+        {"General", 0}, {"0", 1}, {"0.00", 2}, {"#,##0", 3}, {"#,##0.00", 4}, {"0%", 9}, {"0.00%", 10},
+        {"0.00E+00", 11}, {"@", 49}};
+    for (const auto& [text, id] : kBuiltIn)
+        if (code == text) return id;
+    return -1;
+}
+
+// A width in characters as the file stores it (the default font's digit of
+// 7 pixels and the cell's 5 pixels of padding).
+double StoredColumnWidth(double width) {
+    if (width <= 0) return 0;
+    const int pixels = width < 1 ? static_cast<int>(width * 12 + 0.5) : static_cast<int>(width * 7 + 0.5) + 5;
+    return static_cast<int>(pixels / 7.0 * 256.0) / 256.0;
+}
+
+std::string ShortNumber(double v) {
+    char digits[32];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+}
+
+std::string StylesXml(const std::vector<CellFormat>& formats) {
+    std::vector<std::string> codes;   // custom number formats, ids from 164
+    // Fonts name no theme colour or theme font: the package has no theme part.
+    std::vector<std::string> fonts = {"<font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"};
+    std::vector<std::uint32_t> fills;  // solid colours, fill ids from 2
+    std::string xfs;
+    for (const CellFormat& f : formats) {
+        int numFmt = 0;
+        if (!f.numberFormat.empty()) {
+            numFmt = BuiltInNumberFormat(f.numberFormat);
+            if (numFmt < 0) {
+                auto it = std::find(codes.begin(), codes.end(), f.numberFormat);
+                if (it == codes.end()) it = codes.insert(codes.end(), f.numberFormat);
+                numFmt = 164 + static_cast<int>(it - codes.begin());
+            }
+        }
+        std::string font = "<font>";
+        if (f.bold) font += "<b/>";
+        if (f.italic) font += "<i/>";
+        font += "<sz val=\"" + ShortNumber(f.fontSize > 0 ? f.fontSize : 11.0) +
+                "\"/><name val=\"Calibri\"/><family val=\"2\"/></font>";
+        auto fontAt = std::find(fonts.begin(), fonts.end(), font);
+        if (fontAt == fonts.end()) fontAt = fonts.insert(fonts.end(), font);
+        int fill = 0;
+        if (f.fill != 0) {
+            auto at = std::find(fills.begin(), fills.end(), f.fill);
+            if (at == fills.end()) at = fills.insert(fills.end(), f.fill);
+            fill = 2 + static_cast<int>(at - fills.begin());
+        }
+        const int fontId = static_cast<int>(fontAt - fonts.begin());
+        const int border = f.border ? 1 : 0;
+        xfs += "<xf numFmtId=\"" + std::to_string(numFmt) + "\" fontId=\"" + std::to_string(fontId) + "\" fillId=\"" +
+               std::to_string(fill) + "\" borderId=\"" + std::to_string(border) + "\" xfId=\"0\"";
+        if (numFmt) xfs += " applyNumberFormat=\"1\"";
+        if (fontId) xfs += " applyFont=\"1\"";
+        if (fill) xfs += " applyFill=\"1\"";
+        if (border) xfs += " applyBorder=\"1\"";
+        static const char* kHorizontal[] = {"", "left", "center", "right"};
+        const bool aligned = f.align > 0 && f.align < 4;
+        if (aligned || f.wrap) {
+            xfs += " applyAlignment=\"1\"><alignment";
+            if (aligned) xfs += std::string(" horizontal=\"") + kHorizontal[f.align] + "\"";
+            if (f.wrap) xfs += " wrapText=\"1\"";
+            xfs += "/></xf>";
+        } else {
+            xfs += "/>";
+        }
+    }
+    std::string out = kXmlHead;
+    out += std::string("<styleSheet xmlns=\"") + kMainNs + "\">";
+    if (!codes.empty()) {
+        out += "<numFmts count=\"" + std::to_string(codes.size()) + "\">";
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            out += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"";
+            const std::string utf8 = ToUtf8(codes[i]);
+            for (char c : utf8) {
+                if (c == '"') out += "&quot;";
+                else if (c == '&') out += "&amp;";
+                else if (c == '<') out += "&lt;";
+                else if (c == '>') out += "&gt;";
+                else out += c;
+            }
+            out += "\"/>";
+        }
+        out += "</numFmts>";
+    }
+    out += "<fonts count=\"" + std::to_string(fonts.size()) + "\">";
+    for (const std::string& f : fonts) out += f;
+    out += "</fonts><fills count=\"" + std::to_string(2 + fills.size()) +
+           "\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>";
+    for (std::uint32_t rgb : fills) {
+        char color[16];
+        std::snprintf(color, sizeof color, "FF%06X", rgb & 0xFFFFFFu);
+        out += std::string("<fill><patternFill patternType=\"solid\"><fgColor rgb=\"") + color +
+               "\"/><bgColor indexed=\"64\"/></patternFill></fill>";
+    }
+    out += "</fills><borders count=\"2\"><border><left/><right/><top/><bottom/><diagonal/></border><border>";
+    for (const char* side : {"left", "right", "top", "bottom"})
+        out += std::string("<") + side + " style=\"thin\"><color auto=\"1\"/></" + side + ">";
+    out += "<diagonal/></border></borders>"
+           "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+    out += "<cellXfs count=\"" + std::to_string(formats.size()) + "\">" + xfs + "</cellXfs>";
+    out += "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+           "<dxfs count=\"0\"/><tableStyles count=\"0\"/></styleSheet>";
+    return out;
+}
+
+// The workbook's texts, each stored once and referred to by its number.
+class SharedStrings {
+public:
+    long long Index(std::string_view utf8) {
+        ++uses_;
+        const auto it = index_.find(utf8);
+        if (it != index_.end()) return it->second;
+        const auto n = static_cast<long long>(texts_.size());
+        texts_.emplace_back(utf8);
+        index_.emplace(texts_.back(), n);
+        return n;
+    }
+    void Write(ZipWriter& zip) const {
+        PartWriter x(zip, "xl/sharedStrings.xml");
+        x << kXmlHead << "<sst xmlns=\"" << kMainNs << "\" count=\"" << uses_ << "\" uniqueCount=\""
+          << static_cast<long long>(texts_.size()) << "\">";
+        for (const std::string& text : texts_) {
+            const bool edges = text.front() == ' ' || text.back() == ' ' || text.front() == '\t' ||
+                               text.back() == '\t' || text.front() == '\n' || text.back() == '\n';
+            x << (edges ? "<si><t xml:space=\"preserve\">" : "<si><t>");
+            x.Escaped(text);
+            x << "</t></si>";
+        }
+        x << "</sst>";
+        x.Close();
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::deque<std::string> texts_;  // stable: the index keys view them
+    std::unordered_map<std::string_view, long long, Hash, std::equal_to<>> index_;
+    long long uses_ = 0;
+};
+
+void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, bool active, SharedStrings& strings) {
+    PartWriter x(zip, part);
+    x << kXmlHead << "<worksheet xmlns=\"" << kMainNs << "\" xmlns:r=\"" << kRelNs << "\">";
+    // The used range.
+    int firstRow = -1, lastRow = 0, firstColumn = kMaxColumns, lastColumn = 0;
+    for (const auto& [row, r] : sheet.rows) {
+        if (r.cells.empty()) continue;
+        if (firstRow < 0) firstRow = row;
+        lastRow = row;
+        firstColumn = std::min(firstColumn, r.cells.front().Column());
+        lastColumn = std::max(lastColumn, r.cells.back().Column());
+    }
+    x << "<dimension ref=\"";
+    if (firstRow < 0) {
+        x << "A1";
+    } else {
+        x << Cell1(firstRow, firstColumn);
+        if (firstRow != lastRow || firstColumn != lastColumn) x << ":" << Cell1(lastRow, lastColumn);
+    }
+    x << "\"/><sheetViews><sheetView workbookViewId=\"0\"";
+    if (active) {
+        const std::string at = Cell1(sheet.activeRow, sheet.activeColumn);
+        x << " tabSelected=\"1\"><selection activeCell=\"" << at << "\" sqref=\"" << at << "\"/></sheetView>";
+    } else {
+        x << "/>";
+    }
+    x << "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    if (!sheet.columnWidths.empty()) {
+        x << "<cols>";
+        for (const auto& [column, width] : sheet.columnWidths) {
+            x << "<col min=\"" << column + 1 << "\" max=\"" << column + 1 << "\" width=\"";
+            x.Number(StoredColumnWidth(width));
+            x << "\" customWidth=\"1\"/>";
+        }
+        x << "</cols>";
+    }
+    x << "<sheetData>";
+    std::string utf8;
+    std::vector<int> breaks;
+    char letters[4];
+    for (const auto& [row, r] : sheet.rows) {
+        if (r.pageBreak && row > 0) breaks.push_back(row);
+        const bool height = r.height >= 0.0;
+        // Only cells with a value or a format of their own are written.
+        bool any = false;
+        for (const StoredCell& cell : r.cells)
+            if (cell.Format() != 0 || (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) ||
+                (cell.Kind() == Cell::Text && cell.TextLength() > 0)) {
+                any = true;
+                break;
+            }
+        if (!any && !height) continue;
+        const long long rowNumber = row + 1;
+        x << "<row r=\"" << rowNumber << "\"";
+        if (height) {
+            if (r.height == 0.0) {
+                x << " ht=\"15\" hidden=\"1\"";
+            } else {
+                x << " ht=\"";
+                x.Number(r.height);
+                x << "\" customHeight=\"1\"";
+            }
+        }
+        x << ">";
+        // A cell right after the one written before it leaves out its
+        // reference: readers place it in the next column.
+        int next = 0;
+        auto open = [&](const StoredCell& cell) {
+            x << "<c";
+            if (cell.Column() != next) x << " r=\"" << ColumnName(cell.Column(), letters) << rowNumber << "\"";
+            next = cell.Column() + 1;
+            if (const int format = cell.Format()) x << " s=\"" << format << "\"";
+        };
+        for (const StoredCell& cell : r.cells) {
+            if (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) {
+                open(cell);
+                x << "><v>";
+                x.Number(cell.Number());
+                x << "</v></c>";
+            } else if (cell.Kind() == Cell::Text && cell.TextLength() > 0) {
+                open(cell);
+                x << " t=\"s\"><v>" << strings.Index(Utf8Of(sheet.TextOf(cell), utf8)) << "</v></c>";
+            } else if (cell.Format() != 0) {
+                open(cell);
+                x << "/>";
+            }
+        }
+        x << "</row>";
+    }
+    x << "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+         "footer=\"0.3\"/>";
+    if (!breaks.empty()) {
+        x << "<rowBreaks count=\"" << static_cast<int>(breaks.size()) << "\" manualBreakCount=\""
+          << static_cast<int>(breaks.size()) << "\">";
+        for (int b : breaks) x << "<brk id=\"" << b << "\" max=\"16383\" man=\"1\"/>";
+        x << "</rowBreaks>";
+    }
+    x << "</worksheet>";
+    x.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// A sheet name as the package stores it (UTF-8): 1 to 31 characters, none of
+// []:*?/\\, no quote at either end, no two alike regardless of case. An empty
+// name becomes Sheet<n>. Empty with *why when the name is refused.
+std::string SheetNameInPackage(const std::string& name, const std::vector<std::string>& taken, std::string* why) {
+    std::string utf8 = name.empty() ? "Sheet" + std::to_string(taken.size() + 1) : ToUtf8(name);
+    const bool bad = name.size() > 31 || name.find_first_of("[]:*?/\\") != std::string::npos ||
+                     (!name.empty() && (name.front() == '\'' || name.back() == '\'')) ||
+                     std::any_of(taken.begin(), taken.end(), [&](const std::string& s) {
+                         return QString::fromStdString(s).compare(QString::fromStdString(utf8), Qt::CaseInsensitive) == 0;
+                     });
+    if (!bad) return utf8;
+    if (why) *why = "the worksheet name \"" + name + "\" is refused";
+    return {};
+}
+
+// The parts around the worksheets: content types, relationships, document
+// properties and the workbook with its sheet names (UTF-8), hidden states and
+// active sheet (1-based); the worksheets are xl/worksheets/sheet<n>.xml.
+void WritePackageParts(ZipWriter& zip, const std::vector<std::string>& names, const std::vector<bool>& hidden,
+                       int active) {
+    const std::size_t n = names.size();
+    std::string types = std::string(kXmlHead) +
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/docProps/app.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+        "<Override PartName=\"/docProps/core.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+        "<Override PartName=\"/xl/styles.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+        "<Override PartName=\"/xl/sharedStrings.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+    for (std::size_t i = 1; i <= n; ++i)
+        types += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
+                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    types += "</Types>";
+    zip.Add("[Content_Types].xml", types);
+    zip.Add("_rels/.rels", std::string(kXmlHead) +
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "extended-properties\" Target=\"docProps/app.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+        "core-properties\" Target=\"docProps/core.xml\"/>"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    zip.Add("docProps/app.xml", std::string(kXmlHead) +
+        "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+        "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+        "<Application>Quorvel</Application></Properties>");
+    zip.Add("docProps/core.xml", std::string(kXmlHead) +
+        "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:creator>Quorvel</dc:creator>"
+        "</cp:coreProperties>");
+    std::string book = std::string(kXmlHead) + "<workbook xmlns=\"" + kMainNs + "\" xmlns:r=\"" + kRelNs +
+                       "\"><bookViews><workbookView activeTab=\"" + std::to_string(active - 1) +
+                       "\"/></bookViews><sheets>";
+    std::string rels = std::string(kXmlHead) +
+                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string id = std::to_string(i + 1);
+        book += "<sheet name=\"";
+        for (char c : names[i]) {
+            if (c == '&') book += "&amp;";
+            else if (c == '<') book += "&lt;";
+            else if (c == '>') book += "&gt;";
+            else if (c == '"') book += "&quot;";
+            else book += c;
+        }
+        book += "\" sheetId=\"" + id + "\"";
+        if (hidden[i]) book += " state=\"hidden\"";
+        book += " r:id=\"rId" + id + "\"/>";
+        rels += "<Relationship Id=\"rId" + id +
+                "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                "Target=\"worksheets/sheet" + id + ".xml\"/>";
+    }
+    book += "</sheets><calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/></workbook>";
+    rels += "<Relationship Id=\"rId" + std::to_string(n + 1) +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+            "Target=\"styles.xml\"/><Relationship Id=\"rId" + std::to_string(n + 2) +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+            "Target=\"sharedStrings.xml\"/></Relationships>";
+    zip.Add("xl/workbook.xml", book);
+    zip.Add("xl/_rels/workbook.xml.rels", rels);
 }
 
 }  // namespace
@@ -331,56 +927,35 @@ bool Workbook::SaveAs(const std::string& path, std::string* error) const {
     };
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
     std::remove(temporary.c_str());
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(temporary.c_str(), &options));
-    if (!wb) return fail("the file could not be created");
-    std::string utf8;
-    std::vector<lxw_format*> formats;
-    for (const CellFormat& f : formats_) formats.push_back(&f == &formats_[0] ? nullptr : MakeFormat(wb.get(), f));
-    for (std::size_t i = 0; i < sheets_.size(); ++i) {
-        const Sheet& sheet = sheets_[i];
-        lxw_worksheet* ws = workbook_add_worksheet(wb.get(), sheet.name.empty() ? nullptr : ToUtf8(sheet.name).c_str());
-        if (!ws) return fail("the worksheet name \"" + sheet.name + "\" is refused");
-        for (const auto& [column, width] : sheet.columnWidths)
-            worksheet_set_column(ws, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width, nullptr);
-        std::vector<lxw_row_t> breaks;
-        // Rows in ascending order, each row's height before its cells, as the
-        // constant-memory writer needs.
-        for (const auto& [row, r] : sheet.rows) {
-            if (r.pageBreak && row > 0) breaks.push_back(static_cast<lxw_row_t>(row));
-            if (r.height >= 0.0) worksheet_set_row(ws, static_cast<lxw_row_t>(row), r.height, nullptr);
-            for (const StoredCell& cell : r.cells) {
-                lxw_format* format = formats[static_cast<std::size_t>(cell.Format())];
-                const auto rr = static_cast<lxw_row_t>(row);
-                const auto cc = static_cast<lxw_col_t>(cell.Column());
-                lxw_error result = LXW_NO_ERROR;
-                if (cell.Kind() == Cell::Number && std::isfinite(cell.Number()))
-                    result = worksheet_write_number(ws, rr, cc, cell.Number(), format);
-                else if (cell.Kind() == Cell::Text && cell.TextLength() > 0)
-                    result = worksheet_write_string(ws, rr, cc, Utf8Of(sheet.TextOf(cell), utf8), format);
-                else if (format)
-                    result = worksheet_write_blank(ws, rr, cc, format);
-                if (result != LXW_NO_ERROR) return fail(lxw_strerror(result));
-            }
-        }
-        if (!breaks.empty()) {
-            breaks.push_back(0);
-            worksheet_set_h_pagebreaks(ws, breaks.data());
-        }
-        if (static_cast<int>(i + 1) == active_) {
-            worksheet_activate(ws);
-            worksheet_set_selection(ws, static_cast<lxw_row_t>(sheet.activeRow), static_cast<lxw_col_t>(sheet.activeColumn),
-                                    static_cast<lxw_row_t>(sheet.activeRow), static_cast<lxw_col_t>(sheet.activeColumn));
-        } else if (sheet.visibility != Visibility::Visible) {
-            // The writer knows one hidden state; a very hidden sheet is saved hidden.
-            worksheet_hide(ws);
-        }
+    std::vector<std::string> names;
+    for (const Sheet& sheet : sheets_) {
+        std::string why;
+        const std::string name = SheetNameInPackage(sheet.name, names, &why);
+        if (name.empty()) return fail(why);
+        names.push_back(name);
     }
-    const lxw_error result = workbook_close(wb.release());
-    if (result != LXW_NO_ERROR) {
+    try {
+        ZipWriter zip(temporary);
+        std::vector<bool> hidden;
+        for (std::size_t i = 0; i < sheets_.size(); ++i)
+            // The active sheet always shows; the package keeps one hidden
+            // state, so a very hidden sheet is saved hidden.
+            hidden.push_back(static_cast<int>(i + 1) != active_ && sheets_[i].visibility != Visibility::Visible);
+        WritePackageParts(zip, names, hidden, active_);
+        const std::size_t n = sheets_.size();
+        zip.Add("xl/styles.xml", StylesXml(formats_));
+        SharedStrings strings;
+        for (std::size_t i = 0; i < n; ++i)
+            WriteSheetXml(zip, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", sheets_[i],
+                          static_cast<int>(i + 1) == active_, strings);
+        strings.Write(zip);
+        zip.Finish();
+    } catch (const LayerError& e) {
         std::remove(temporary.c_str());
-        return fail(lxw_strerror(result));
+        return fail(e.what());
+    } catch (const std::bad_alloc&) {
+        std::remove(temporary.c_str());
+        return fail("out of memory");
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
@@ -439,17 +1014,87 @@ CellRange RangeOf(const std::string& first, const std::string& last) {
 
 // ---- the streaming writer ----
 
+// Each sheet's rows go to the package as they come: a row is held until a
+// later row is written, so writes to a row before the held one are dropped.
 struct XlsxWorkbook::Impl {
-    lxw_workbook* workbook = nullptr;
-    lxw_worksheet* sheet = nullptr;
+    struct Pending {
+        int column;
+        bool text;
+        double number;
+        std::string value;
+    };
+    std::string path, temporary;
+    std::unique_ptr<xlsx::ZipWriter> zip;
+    std::unique_ptr<xlsx::PartWriter> part;
+    xlsx::SharedStrings strings;
+    std::vector<std::string> names;
+    int row = -1;  // the held row
+    std::vector<Pending> cells;
+    bool closed = false;
+    bool failed = false;  // the package could not be written: nothing more goes in
+
+    void Put(int r, int column, bool text, double number, const std::string& value) {
+        if (!part || r < 0 || column < 0 || column >= 16384 || r >= 1048576 || r < row) return;
+        if (r != row) {
+            FlushRow();
+            row = r;
+        }
+        for (Pending& p : cells)
+            if (p.column == column) {
+                p = Pending{column, text, number, value};
+                return;
+            }
+        cells.push_back(Pending{column, text, number, value});
+    }
+    void FlushRow() {
+        if (row < 0 || cells.empty()) return;
+        std::stable_sort(cells.begin(), cells.end(), [](const Pending& a, const Pending& b) { return a.column < b.column; });
+        xlsx::PartWriter& x = *part;
+        const long long number = row + 1;
+        x << "<row r=\"" << number << "\">";
+        char letters[4];
+        for (const Pending& p : cells) {
+            x << "<c r=\"" << xlsx::ColumnName(p.column, letters) << number << "\"";
+            if (p.text) {
+                x << " t=\"s\"><v>" << strings.Index(p.value) << "</v></c>";
+            } else {
+                x << "><v>";
+                x.Number(p.number);
+                x << "</v></c>";
+            }
+        }
+        x << "</row>";
+        cells.clear();
+    }
+    void EndSheet() {
+        if (!part) return;
+        FlushRow();
+        *part << "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+                 "footer=\"0.3\"/></worksheet>";
+        part->Close();
+        part.reset();
+        row = -1;
+    }
+    void BeginSheet(const std::string& utf8Name) {
+        EndSheet();
+        if (!zip) zip = std::make_unique<xlsx::ZipWriter>(temporary);
+        names.push_back(utf8Name);
+        part = std::make_unique<xlsx::PartWriter>(*zip, "xl/worksheets/sheet" + std::to_string(names.size()) + ".xml");
+        *part << xlsx::kXmlHead << "<worksheet xmlns=\"" << xlsx::kMainNs << "\" xmlns:r=\"" << xlsx::kRelNs
+              << "\"><sheetViews><sheetView workbookViewId=\"0\"" << (names.size() == 1 ? " tabSelected=\"1\"" : "")
+              << "/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/><sheetData>";
+    }
+    void Abandon() {
+        failed = true;
+        part.reset();
+        zip.reset();
+        std::remove(temporary.c_str());
+    }
 };
 
 XlsxWorkbook::XlsxWorkbook(const std::string& path) : impl_(new Impl) {
-    lxw_workbook_options options{};
-    // Large exports keep one row in memory at a time.
-    options.constant_memory = LXW_TRUE;
-    impl_->workbook = workbook_new_opt(path.c_str(), &options);
-    if (!impl_->workbook) error_ = "The workbook could not be created.";
+    impl_->path = path;
+    impl_->temporary = path + ".tmp" + std::to_string(::getpid());
 }
 
 XlsxWorkbook::~XlsxWorkbook() {
@@ -458,31 +1103,62 @@ XlsxWorkbook::~XlsxWorkbook() {
 }
 
 bool XlsxWorkbook::AddSheet(const std::string& name) {
-    if (!impl_->workbook) return false;
-    if (workbook_validate_sheet_name(impl_->workbook, name.c_str()) != LXW_NO_ERROR) {
+    if (impl_->closed || impl_->failed) return false;
+    // Names come in UTF-8 here: checked as they are.
+    const bool bad = name.empty() || QString::fromStdString(name).size() > 31 ||
+                     name.find_first_of("[]:*?/\\") != std::string::npos || name.front() == '\'' ||
+                     name.back() == '\'' ||
+                     std::any_of(impl_->names.begin(), impl_->names.end(), [&](const std::string& s) {
+                         return QString::fromStdString(s).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0;
+                     });
+    if (bad) {
         error_ = "The sheet name is not allowed: " + name;
         return false;
     }
-    impl_->sheet = workbook_add_worksheet(impl_->workbook, name.c_str());
-    return impl_->sheet != nullptr;
+    try {
+        impl_->BeginSheet(name);
+    } catch (const xlsx::LayerError& e) {
+        error_ = std::string("The workbook could not be written: ") + e.what();
+        impl_->Abandon();
+        return false;
+    }
+    return true;
 }
 
 void XlsxWorkbook::WriteNumber(int row, int col, double value) {
-    if (impl_->sheet) worksheet_write_number(impl_->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value, nullptr);
+    if (std::isfinite(value)) impl_->Put(row, col, false, value, std::string());
 }
 
 void XlsxWorkbook::WriteText(int row, int col, const std::string& utf8) {
-    if (impl_->sheet && !utf8.empty())
-        worksheet_write_string(impl_->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), utf8.c_str(), nullptr);
+    if (!utf8.empty()) impl_->Put(row, col, true, 0.0, utf8.substr(0, 32767));
 }
 
 bool XlsxWorkbook::Close() {
-    if (!impl_->workbook) return error_.empty();
-    const lxw_error result = workbook_close(impl_->workbook);
-    impl_->workbook = nullptr;
-    impl_->sheet = nullptr;
-    if (result != LXW_NO_ERROR) {
-        error_ = std::string("The workbook could not be written: ") + lxw_strerror(result);
+    if (impl_->closed) return !impl_->failed;
+    impl_->closed = true;
+    if (impl_->failed) return false;
+    try {
+        // A workbook without sheets still gets one, as spreadsheet programs need.
+        if (impl_->names.empty()) impl_->BeginSheet("Sheet1");
+        impl_->EndSheet();
+        xlsx::ZipWriter& zip = *impl_->zip;
+        impl_->strings.Write(zip);
+        zip.Add("xl/styles.xml", xlsx::StylesXml({xlsx::CellFormat{}}));
+        xlsx::WritePackageParts(zip, impl_->names, std::vector<bool>(impl_->names.size(), false), 1);
+        zip.Finish();
+        impl_->zip.reset();
+    } catch (const xlsx::LayerError& e) {
+        error_ = std::string("The workbook could not be written: ") + e.what();
+        impl_->Abandon();
+        return false;
+    } catch (const std::bad_alloc&) {
+        error_ = "The workbook could not be written: out of memory";
+        impl_->Abandon();
+        return false;
+    }
+    if (std::rename(impl_->temporary.c_str(), impl_->path.c_str()) != 0) {
+        error_ = "The workbook could not be written: the file could not be renamed";
+        impl_->Abandon();
         return false;
     }
     return true;

@@ -2,9 +2,10 @@
 // The spreadsheet layer of the report workbook: an in-memory workbook model
 // (sheets by 1-based position, typed cells with formats, row heights, page
 // breaks, hidden states, the active sheet and cell) that starts from a master
-// layout (JSON) and is written once as an .xlsx file (libxlsxwriter, rows in
-// ascending order, into a temporary file renamed over the target), and the
-// Excel-named operations the report module uses on it. Texts are 8-bit
+// layout (JSON) and is written once as an .xlsx file (the package written
+// here: each sheet's markup streamed into the zip through zlib at its fastest
+// level, texts in one shared table, into a temporary file renamed over the
+// target), and the Excel-named operations the report module uses on it. Texts are 8-bit
 // (Windows-1252) and are written as UTF-8. Every refused operation (a bad
 // address, a sheet that is not there, a failed write) throws LayerError.
 #include <cstddef>
@@ -207,7 +208,9 @@ CellRange RangeOf(const std::string& first, const std::string& last);
 }  // namespace xlsx
 
 // A streaming writer of one-sheet-at-a-time .xlsx files (the grid's export):
-// texts (UTF-8) and numbers, written when the workbook is closed.
+// texts (UTF-8) and numbers, rows in ascending order (a write to a row before
+// the latest one is dropped), into a temporary file renamed over the target
+// when the workbook is closed.
 class XlsxWorkbook {
 public:
     explicit XlsxWorkbook(const std::string& path);

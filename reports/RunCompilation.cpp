@@ -15,6 +15,7 @@
 #include "engine/StratumCompilation.h"
 #include "engine/VolumeFunctions.h"
 #include "platform/CheckedStream.h"
+#include "reports/TreeAverageTable.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
         calc->ReportFile = report.Stream();
         calc->VolumeStores = &stores;
         HandBoundModuleEntries(*calc);
+        if (options.TreeAverageClassSettings != nullptr)
+            GiveTreeAverageClassSettings(*calc, *options.TreeAverageClassSettings);
         calc->Export->VolumesFile = options.VolumesFile;
         calc->Export->VolumesDocumentNumber = options.VolumesDocumentNumber;
         calc->Export->VolumesStratumKey = options.VolumesStratumKey;

@@ -12,6 +12,7 @@
 #include "reports/TextReportWriter.h"
 
 class CQuorvelDoc;
+struct LogAverageOptionSet;
 
 struct CompilationRunOptions {
     // Compile each stratum of the document's stratum list on its own land
@@ -26,6 +27,9 @@ struct CompilationRunOptions {
     std::string VolumesStratumKey;
     // The run's tree average accumulator, when the run makes one.
     TreeAverageTable* TreeAverages = nullptr;
+    // The tree average procedure's class settings, when it is switched on
+    // (the run driver's options; not owned).
+    const LogAverageOptionSet* TreeAverageClassSettings = nullptr;
 };
 
 struct CompilationRunResult {

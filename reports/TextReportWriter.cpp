@@ -58,7 +58,6 @@ void FillReportOptions(const CQuorvelDoc& doc, ReportContext& ctx) {
     ctx.PrintGradeVolumeByProduct = doc.OutputOption4 == 1 ? 1 : 0;
     ctx.PrintUnitAreaGradeReport = doc.PrintUnitAreaGradeReport;
     ctx.PrintTotalTractGradeReport = doc.PrintTotalTractGradeReport;
-    ctx.OddDbhClasses = static_cast<std::uint16_t>(doc.OddDbhClassMidpoints);
     ctx.PrintTreeLengthTables = doc.PrintTreeLengthsByProduct;
     // Spreadsheet and classic styles: total volumes, per-area volumes, total
     // stumpage values, per-area stumpage values.
@@ -183,8 +182,11 @@ void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
     ctx_.LogRunError = [&calc](const std::string& text) { calc.LogRunError(text, 0); };
     composite_.MinDbh = static_cast<int>(doc.CompositeTableMinDbh);
     composite_.MaxDbh = static_cast<int>(doc.CompositeTableMaxDbh);
-    composite_.ClassWidthIndex = doc.DbhClassWidthIndex;
-    composite_.OddMidpoints = doc.OddDbhClassMidpoints;
+    // The run's class settings: the document's, or the tree average
+    // procedure's when it overrides them.
+    ctx_.OddDbhClasses = calc.OddClassesForEvenWidth;
+    composite_.ClassWidthIndex = calc.DbhClassWidthIndex;
+    composite_.OddMidpoints = calc.OddClassesForEvenWidth;
     composite_.PrintMask = doc.SuppressionWord;
     composite_.DbhClassCount = calc.DbhClassCount;
     suppressMessages_ = doc.SuppressMessages;
@@ -198,7 +200,7 @@ void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
             if (use & 1) ++composite_.ProductGroupCounts[c];
     }
     LoadCustomReports(doc, calc);
-    oddMidpoints_ = doc.OddDbhClassMidpoints;
+    oddMidpoints_ = calc.OddClassesForEvenWidth;
     if (RunMode == 1) {
         // Nobody reads a hidden server run's report beyond its volumes.
         run_.SampErrorSuppression = run_.SampSizeSuppression = run_.RawStatsSuppression = 1;
@@ -293,12 +295,10 @@ void TextReportWriter::EndCustomReports(CCruiseCalc& calc) {
 
 void TextReportWriter::AddTreeAverages(CCruiseCalc& calc) {
     if (treeAverages_ == nullptr) return;
-    // The tree computation keeps no per-class tree counts here: the tally
-    // columns of the averages stay empty.
-    static const double noCounts[kDbhClasses][kProductRows][2] = {};
     treeAverages_->DbhClassTally = stats_->DbhClassTally;
     treeAverages_->StratumMeans = stats_->StratumMeans;
-    treeAverages_->SampleTreeCounts = noCounts;
+    // The tallied trees of the group (of the tract in its tables).
+    treeAverages_->SampleTreeCounts = calc.ClassProductCounts;
     treeAverages_->GroupName = calc.SpeciesGroupName;
     treeAverages_->WriteGroupAverages(calc.DbhClassWidthIndex, oddMidpoints_);
     treeAverages_->LandArea = calc.LandArea;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/CruiseCalc.h"
+
 namespace {
 
 // Names shared by no other program file; the instance prefix keeps two
@@ -10,6 +12,14 @@ namespace {
 constexpr const char* kScratchStem = "510CED6C-3F78-4381-8DB7-FE8EB7B3B813_";
 
 }  // namespace
+
+void GiveTreeAverageClassSettings(CCruiseCalc& calc, const LogAverageOptionSet& options) {
+    calc.TreeAverageClassOverride = options.ByDbhClass != 0 && options.OverrideDocumentClassSettings != 0 ? 1 : 0;
+    calc.TreeAverageOddRoundup = options.OddRoundupIndex;
+    calc.TreeAverageEvenRoundup = options.EvenRoundupIndex;
+    calc.TreeAverageClassWidthIndex = options.DbhClassWidthIndex;
+    calc.TreeAverageOddMidpoints = options.OddTwoUnitMidpoints != 0 ? 1 : 0;
+}
 
 UnitVariable PulpwoodUnitVariable(int choice) {
     switch (choice) {

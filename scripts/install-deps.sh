@@ -46,6 +46,7 @@ PACKAGES=(
   postgresql
   odbc-mdbtools
   libzip-dev
+  zlib1g-dev
 )
 
 missing=()

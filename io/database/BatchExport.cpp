@@ -6,7 +6,6 @@
 
 #include "core/OdbcConnectString.h"
 #include "core/PathHelpers.h"
-#include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/SqliteBinding.h"
 #include "core/StringHelpers.h"
@@ -20,6 +19,7 @@
 #include "io/database/ExchangeCsvRows.h"
 #include "io/devices/DevicePackage.h"
 #include "io/writers/AsciiCruiseWriter.h"
+#include "engine/ExportClient.h"
 #include "reports/RunCompilation.h"
 
 namespace fs = std::filesystem;

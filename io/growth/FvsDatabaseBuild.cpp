@@ -9,9 +9,11 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
+#include "document/DocumentFile.h"
 #include "document/FvsGySettings.h"
 #include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
+#include "document/SplitDocuments.h"
 #include "engine/CruiseCalc.h"
 #include "engine/StratumCompilation.h"
 #include "engine/TreeHandOffs.h"
@@ -168,7 +170,18 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
     out.imported.push_back("Stratum files imported by assigned Stand_ID:\r\n\r\n");
     out.notImported.push_back("Stratum files not imported:\r\n\r\n");
     int standNumber = 0;
+    // Each input is also written as one document per stratum, into one new
+    // folder below the document root's "Qvd_Docs", for the user to keep.
+    std::string splitFolder, splitSub;
+    const auto dropSplitFolder = [&] {
+        if (splitFolder.empty()) return;
+        std::error_code removeError;
+        std::filesystem::remove_all(splitFolder, removeError);
+        splitFolder.clear();
+    };
+    int fileIndex = -1;
     for (const std::string& path : request.files) {
+        ++fileIndex;
         if (request.isCruiseDocument && !request.isCruiseDocument(path)) {
             out.notImported.push_back(kFvsNotQvdLabel + path + "\r\n");
             continue;
@@ -176,6 +189,18 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
         if (doc.LoadDocumentChecked(path, 1) != 1) {
             out.notImported.push_back(kFvsBadQvdLabel + path + "\r\n");
             continue;
+        }
+        if (!DocumentRoot.empty()) {
+            SplitBatchMode = splitSub.empty() ? -3 : -4;
+            std::vector<std::string> written;
+            const int split = SaveSplitDocuments(doc, &written, nullptr, &splitFolder, &splitSub, nullptr, fileIndex);
+            SplitBatchMode = 0;
+            if (split == 0) {
+                QuietMessageBox("File error, or user canceled. Report cannot be prepared.");
+                dropSplitFolder();
+                db.Close();
+                return out;
+            }
         }
         if (doc.PlotCount == 0) {
             out.notImported.push_back(kFvsEmptyQvdLabel + path + "\r\n");
@@ -250,10 +275,22 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
         doc.OnNewDocument();
     }
 
+    if (!splitFolder.empty()) {
+        if (QuietMessageBox("Retain single stratum qvd files created?", MB_YESNO) == static_cast<int>(IDYES))
+            QuietMessageBox("The files are in the directory " + splitFolder + ".");
+        else
+            dropSplitFolder();
+    }
+
     std::FILE* f = std::fopen(messageFile.c_str(), "wb");
     if (f) {
         const std::string head = "The pathname of the created FVS database is:\r\n\r\n     " + target + "\r\n\r\n";
         std::fputs(head.c_str(), f);
+        if (!splitFolder.empty()) {
+            const std::string kept =
+                "The directory containing the input qvd files is::\r\n\r\n     " + splitFolder + "\r\n\r\n";
+            std::fputs(kept.c_str(), f);
+        }
         for (const std::string& line : out.imported) std::fputs(line.c_str(), f);
         std::fputs("\r\n", f);
         for (const std::string& line : out.notImported) std::fputs(line.c_str(), f);

@@ -26,6 +26,7 @@ struct BatchJobLine {
     int templateSwitch = kBatchUnlisted;  // 0 none, 1 switch
     std::string inputPath, templatePath, outputPath, tractId;
     double tractArea = 0.0;
+    std::string tractAreaText;  // field 9 as written, handed on to the template creator
     int databaseOption = kBatchUnlisted;  // 0 .. 3
     std::string databaseKeyword;
     std::int16_t databaseNumber = 0;

@@ -160,6 +160,7 @@ bool CheckBatchJobLine(const CQuorvelDoc& doc, const std::vector<std::string>& f
     job.outputPath = f[6];
     job.tractId = f[7];
     job.tractArea = AsciiToDouble(f[8]);
+    job.tractAreaText = f[8];
     job.databaseKeyword = Upper(f[9]);
     job.databaseOption = BatchDatabaseOptionOf(f[9]);
     job.databaseNumber = static_cast<std::int16_t>(AsciiToLong(f[10]));

@@ -8,12 +8,15 @@
 #include "core/QuietMessageBox.h"
 #include "document/DocumentFile.h"
 #include "document/QuorvelDoc.h"
+#include "document/PluginDataBlock.h"
+#include "io/devices/QveDocuments.h"
 #include "io/devices/TemplateCreatorLink.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "io/imports/BatchImport.h"
 #include "io/imports/CodeFileReader.h"
 #include "io/imports/ImportHost.h"
 #include "io/imports/MultipleCruiseImport.h"
+#include "io/imports/PartnerModules.h"
 #include "io/imports/TextLineFile.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "io/writers/CodeFileWriter.h"
@@ -80,7 +83,14 @@ private:
     bool ReadCruiseFile(const std::string& path, bool* opened);
     bool StartCreator();
     void SetBatchContext(const BatchJobLine& job, const std::string& keyword, int code);
+    // The compilation behind a database update, quiet; the export status.
+    int UpdateCompilation();
     void DatabaseUpdate(const BatchJobLine& job);
+    Pass PartnerJob(const BatchJobLine& job);
+    Pass PartnerTextJob(const BatchJobLine& job, const PartnerModules& modules);
+    // The end of a partner cruise block: the block's cruise made on its template.
+    bool PartnerBlock(const BatchJobLine& job, const PartnerModules& modules, const std::string& templatePath,
+                      const std::string& scratchText);
     Pass TemplateResolution(BatchJobLine& job, std::string resolved);
     Pass QvdOutput(BatchJobLine& job, const std::string& templateUsed);
     Pass QveOutput(BatchJobLine& job);
@@ -115,7 +125,8 @@ bool BatchRun::StartCreator() {
     // start is not tried again in the same batch.
     if (creatorTried_) return false;
     creatorTried_ = true;
-    return StartTemplateCreator(0, creator_, TemplateCreatorArguments(MeasurementSystem == 1 ? 1 : 0, DisplayStore)) == 1 &&
+    // The creator says itself when it cannot be started.
+    return StartTemplateCreator(1, creator_, TemplateCreatorArguments(MeasurementSystem == 1 ? 1 : 0, DisplayStore)) == 1 &&
            creator_.windowFound;
 }
 
@@ -129,9 +140,7 @@ void BatchRun::SetBatchContext(const BatchJobLine& job, const std::string& keywo
     d_.BatchJobText5 = job.outputOptions;
 }
 
-void BatchRun::DatabaseUpdate(const BatchJobLine& job) {
-    if (job.databaseOption == 0) return;
-    SetBatchContext(job, job.databaseKeyword, job.databaseOption);
+int BatchRun::UpdateCompilation() {
     const std::int32_t quiet = QuietFlag;
     const int mode = RunMode;
     QuietFlag = 1;
@@ -139,6 +148,13 @@ void BatchRun::DatabaseUpdate(const BatchJobLine& job) {
     const int status = host_.RunDatabaseUpdate(d_);
     QuietFlag = quiet;
     RunMode = mode;
+    return status;
+}
+
+void BatchRun::DatabaseUpdate(const BatchJobLine& job) {
+    if (job.databaseOption == 0) return;
+    SetBatchContext(job, job.databaseKeyword, job.databaseOption);
+    const int status = UpdateCompilation();
     if (status == 1) Error(59);
     else if (status == 2) Error(60);
     else if (status != 0) Error(58);
@@ -225,9 +241,7 @@ BatchRun::Pass BatchRun::QveOutput(BatchJobLine& job) {
         Error(33);
         return Pass::Done;
     }
-    const std::string command = BuildTemplateCreatorCommand(
-        "QVESAVEPROC", set1_, {job.option == 1 ? "APPENDTODOCUMENT" : "REPLACEDOCUMENT", job.outputPath});
-    if (SendTemplateCreatorCommand(creator_, command) == 0) {
+    if (SendQveSaveToDocument(creator_, set1_, job.outputPath, job.option == 1 ? 0 : 1) == 0) {
         Error(33);
         return Pass::Done;
     }
@@ -294,9 +308,7 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
     const std::string exchange = TemplateCreatorExchangeFolder();
     set1_ = MakeHelperExchangeFileNames(exchange, "");
     set2_ = MakeHelperExchangeFileNames(exchange, "_2");
-    // The partner program's modules do not exist on this platform: a partner
-    // job refuses the batch as a missing module does.
-    if (job.inputKind >= kInUlText || job.outputKind >= kOutUlQvd2Db) return Pass::Refuse;
+    if (job.inputKind >= kInUlText || job.outputKind >= kOutUlQvd2Db) return PartnerJob(job);
 
     std::string resolved;
     switch (job.inputKind) {
@@ -327,8 +339,7 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
                 Error(35);
                 return Pass::Done;
             }
-            if (SendTemplateCreatorCommand(creator_, BuildTemplateCreatorCommand("QVEIMPORTQVEDOCPROC", set1_,
-                                                                                   {job.inputPath})) == 0) {
+            if (SendQveNamedFileLoad(creator_, set1_, job.inputPath, job.tractId, job.tractAreaText) == 0) {
                 Error(35);
                 return Pass::Done;
             }
@@ -467,6 +478,102 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
     }
 }
 
+BatchRun::Pass BatchRun::PartnerJob(const BatchJobLine& job) {
+    PartnerModules modules;
+    if (!modules.Load()) return Pass::Refuse;
+    const auto is = [&](int input, int output) { return job.inputKind == input || job.outputKind == output; };
+    if (is(kInUlText, kOutUlQvd2Db)) return PartnerTextJob(job, modules);
+    if (is(kInUlTemplate, kOutUlQvt2Db)) {
+        if (!LoadSettings(job.inputPath)) return Pass::Refuse;
+        d_.TemplatePath = job.inputPath;
+        d_.SetPathName(job.inputPath);
+        InitStratumInfoRecord(d_, 0);
+        d_.SetModifiedFlag(false);
+        SetBatchContext(job, "TEMPLATE", 1000);
+        // A failed update counts against the batch without a line of its own.
+        if (UpdateCompilation() != 0) log_.Raise();
+        return Pass::Done;
+    }
+    modules.DeleteAllTemplates();
+    return Pass::Done;
+}
+
+bool BatchRun::PartnerBlock(const BatchJobLine& job, const PartnerModules& modules, const std::string& templatePath,
+                            const std::string& scratchText) {
+    // Every block is a cruise of its own, made from the template alone.
+    Reset();
+    if (!LoadSettings(templatePath)) return false;
+    d_.TemplatePath = templatePath;
+    InitStratumInfoRecord(d_, 0);
+    const std::string scratchQvr = d_.WorkFilePath("QV_ScratchTempQVR.qvr");
+    RemoveQuietly(scratchQvr);
+    PartnerPluginRecords records;
+    FillImportPluginRecords(d_, records);
+    if (modules.Convert(scratchText, scratchQvr, records) == 0) return false;
+    if (!ReadCruiseFile(scratchQvr, nullptr)) return false;
+    d_.TemplatePath = templatePath;
+    d_.SetModifiedFlag(false);
+    SetBatchContext(job, job.databaseKeyword, job.databaseOption);
+    if (UpdateCompilation() != 0) log_.Raise();
+    return true;
+}
+
+BatchRun::Pass BatchRun::PartnerTextJob(const BatchJobLine& job, const PartnerModules& modules) {
+    CFileExt input;
+    if (!input.Open(job.inputPath, CFile::modeRead)) return Pass::Refuse;
+    const std::string scratchText = d_.WorkFilePath("QV_ScratchTempULVARIN.txt");
+    std::FILE* text = std::fopen(scratchText.c_str(), "wb");
+    if (text == nullptr) return Pass::Refuse;
+    const auto fail = [&] {
+        if (text != nullptr) std::fclose(text);
+        return Pass::Refuse;
+    };
+    bool open = false, hasTemplate = false;
+    int count = 0;
+    std::string templatePath, line;
+    while (CFileExt::ReadTextLine(input, line, 1) == 1) {
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
+        const std::string out = line + "\r\n";
+        if (std::fwrite(out.data(), 1, out.size(), text) != out.size()) return fail();
+        ++count;
+        std::vector<std::string> fields;
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = line.find(',', start);
+            std::string f = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            const std::size_t a = f.find_first_not_of(" \t");
+            f = a == std::string::npos ? std::string() : f.substr(a, f.find_last_not_of(" \t") - a + 1);
+            fields.push_back(f);
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        std::string keyword;
+        for (char c : fields[0])
+            if (c != ' ' && c != '_' && c != '-') keyword += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        if (keyword == "BEGINCRUISE") {
+            if (count != 1 || open) return fail();
+            open = true;
+        } else if (keyword == "TEMPLATEID") {
+            if (!open || fields.size() != 2 || modules.GetTemplatePathFromId(fields[1], &templatePath) != 0)
+                return fail();
+            hasTemplate = true;
+        } else if (keyword == "ENDCRUISE") {
+            if (!open || !hasTemplate) return fail();
+            std::fclose(text);
+            text = nullptr;
+            if (!PartnerBlock(job, modules, templatePath, scratchText)) return fail();
+            open = hasTemplate = false;
+            count = 0;
+            text = std::fopen(scratchText.c_str(), "wb");
+            if (text == nullptr) return Pass::Refuse;
+        }
+    }
+    if (open) return fail();
+    std::fclose(text);
+    return Pass::Done;
+}
+
 bool BatchRun::RunJob(BatchJobLine job) {
     CreateDirectoryPath(GetFolderPart(job.outputPath));
     RemoveQuietly(d_.WorkFilePath("QV_ScratchTempQVD.qvd"));
@@ -510,7 +617,7 @@ int WriteBatchExchangeFiles(CQuorvelDoc& doc, const std::string& codePath, const
              std::string folder = !doc.TemplatePath.empty() ? doc.TemplatePath : doc.GetPathName();
              for (char& c : folder)
                  if (c == ' ') c = '^';
-             folder += "\r\n";
+             folder += "\n";
              return std::fwrite(folder.data(), 1, folder.size(), doc.TextFile) == folder.size() ? 0 : 1;
          }) && ok;
     return ok ? 0 : 1;

@@ -2,9 +2,16 @@
 // run start, the files a run leaves, and the status the run end returns.
 #include "QuorvelExport/ModuleHooks.h"
 #include "QuorvelExport/ModuleState.h"
+#include "QuorvelExport/ProcedureSelector.h"
+#include "QuorvelExport/ReportOptions.h"
 #include "platform/SettingsStore.h"
 
+#include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +155,47 @@ TEST_F(Run, RefusalsAtTheRunStart) {
         EXPECT_EQ(CSettingsStore(SettingsScope::User).GetString("", "QVReports").empty(), !c.optionsStored);
     }
     EXPECT_EQ(messages.back(), "Double point sampling is not supported by this reporting module.");
+}
+
+TEST_F(Run, CancelInTheOptionsDialogStoresNothing) {
+    qvguitest::AppGuard app;
+    // What an earlier run stored.
+    ReportOptions earlier;
+    earlier.ReportTreeSum = 1;
+    earlier.ConfidencePercent = 90.0;
+    CSettingsStore store(SettingsScope::User);
+    WriteReportOptionInts(earlier, store);
+    WriteReportOptionParams(earlier, store);
+    const std::string ints = store.GetString("", "QVReports"), params = store.GetString("", "QVReportsParams");
+    ASSERT_FALSE(ints.empty());
+
+    // The real dialog: the user changes reports, a mask and the confidence,
+    // then presses Cancel.
+    int result = 0;
+    Hooks().RunOptionsDialog = [&result](ModuleState& s) {
+        CProcedureSelector dialog(s, &s.Names.GroupingNames);
+        dialog.FromOptions(s.Options);
+        dialog.Create();
+        EXPECT_EQ(dialog.GetCheck(1037), 1);  // Tree Sum as stored
+        for (int id : {1037, 1011}) static_cast<QAbstractButton*>(dialog.GetDlgItem(id))->click();
+        static_cast<QAbstractButton*>(dialog.GetDlgItem(1064))->click();
+        static_cast<QComboBox*>(dialog.GetDlgItem(1027))->setCurrentIndex(2);
+        static_cast<QLineEdit*>(dialog.GetDlgItem(1043))->setText("80");
+        static_cast<QAbstractButton*>(dialog.GetDlgItem(2))->click();
+        result = dialog.result();
+        return result;
+    };
+    WriteFileBytes(Output(".xlsx"), "the earlier report");
+    EXPECT_EQ(WholeRun(), 3);
+    EXPECT_EQ(result, static_cast<int>(IDCANCEL));
+    EXPECT_EQ(store.GetString("", "QVReports"), ints);
+    EXPECT_EQ(store.GetString("", "QVReportsParams"), params);
+    EXPECT_TRUE(store.GetString("", "QVReportsExpDll").empty());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(State().Options.StratumMaskChange[i], 0) << i;
+    EXPECT_EQ(State().Options.ReportTreeSum, 1);
+    EXPECT_EQ(State().Options.ConfidencePercent, 90.0);
+    EXPECT_EQ(ReadFileBytes(Output(".xlsx")), "the earlier report");
+    EXPECT_EQ(FilesIn(docs).size(), 1u);
 }
 
 TEST_F(Run, OnlyStandListerLeavesSheetsOneAndSixteenVisibleWithSixteenActive) {

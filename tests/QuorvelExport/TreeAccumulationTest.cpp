@@ -23,6 +23,7 @@ protected:
         s.Options = ReportOptions{};
         s.Options.WeightUnit = 0;     // pulpwood weight unit 4, sawlog weight unit 8
         s.Options.BoardFootRule = 1;  // board feet unit 11
+        s.Options.ReportTreeSum = 1;  // a tree list keeps the tree rows
         s.StatisticsGeneralIndex = 0;
         s.StatisticsPulpwoodIndex = 2;
         s.StatisticsSawtimberIndex = 6;
@@ -152,6 +153,26 @@ TEST_F(Accumulation, SawtimberTreeFillsItsRangesSubsAndAcreValues) {
     EXPECT_EQ(s.TreeRows[0].TreeClass, 2);
     EXPECT_EQ(s.TreeRows[0].ProductClass, 5);
     EXPECT_FLOAT_EQ(s.TreeRows[0].MerchValues[1], 20.0f);
+}
+
+TEST_F(Accumulation, WithoutATreeListNoRowIsKept) {
+    // Neither tree list chosen: the tables still take the tree, no row is kept.
+    s.Options.ReportTreeSum = s.Options.ReportBiomass = 0;
+    ResetStandRecords(s, 10.0);
+    s.PlotInventorySummaries.resize(5);
+    s.StandPlotCount = 5;
+    values[0] = 100.0;
+    ExportTreeRecord r = Tree(2, 12.0f, 5.0);
+    QVExportTreeVolume(&r);
+    EXPECT_EQ(s.TreeRowCount, 0);
+    EXPECT_EQ(s.TreeRows.size(), 0u);
+    EXPECT_DOUBLE_EQ(Group(3).DbhTables[0][kAllDbh], 5.0);
+    // The biomass list alone keeps them.
+    s.Options.ReportBiomass = 1;
+    ResetStandRecords(s, 10.0);
+    s.PlotInventorySummaries.resize(5);
+    QVExportTreeVolume(&r);
+    EXPECT_EQ(s.TreeRowCount, 1);
 }
 
 TEST_F(Accumulation, ReproductionTreeStaysInItsRange) {

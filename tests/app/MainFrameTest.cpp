@@ -11,6 +11,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <array>
 
 #include "app/MainFrame.h"
 #include "app/MenuResources.h"
@@ -24,6 +25,7 @@
 #include "document/OptionDialogCommands.h"
 #include "document/PlotEntry.h"
 #include "document/QuorvelDoc.h"
+#include "tests/document/ScriptedDialogs.h"
 
 namespace {
 
@@ -290,6 +292,112 @@ TEST_F(MainFrameTest, BatchExportCommandAsksForASelectionFirst) {
     presenter_.Clear();
     frame.OnCommand(40134);
     EXPECT_EQ(presenter_.LastText(), "Please select files to export from the Select Strata menu dialog.");
+    frame.SetDocument(nullptr);
+}
+
+// Every command of the view and the frame has an item to be chosen from,
+// under its own text.
+TEST_F(MainFrameTest, ViewAndFrameCommandsHaveTheirMenuItems) {
+    CMainFrame frame(nullptr);
+    const std::pair<int, const char*> items[] = {
+        {32774, "&Next Table\tPgDn"}, {32775, "&Prev Table\tPgUp"}, {32793, "Save O&utput As ASCII"},
+        {57609, "Print Pre&view"}, {32860, "Lock/Unlock"}, {32861, "Set Lock PW"},
+        {32886, "Hide/Order Grid Columns"}, {32781, "Quorvel Product Info"}, {32915, "Registry Manager"},
+        {32924, "Show Startup Dialog"}, {32929, "Edit Standard Cruise Column Names"},
+        {32930, "Edit Stump Cruise Column Names"}, {40006, "Way Point to Shape File"},
+        {40007, "Batch Allocate Plots to a Polygon Shape File"},
+        {40034, "Allocate plots into the polygons of a shape file"},
+        {40138, "ESRI File GEQ Database Plot Allocator"}, {40001, "Attach GIS Program"},
+    };
+    for (const auto& [id, text] : items) {
+        SCOPED_TRACE(id);
+        QAction* action = frame.MenuAction(id);
+        ASSERT_NE(action, nullptr);
+        if (id != 40001) {
+            // The shortcut after the tab is shown apart from the text.
+            const std::string full = text;
+            EXPECT_EQ(action->text().toStdString(), full.substr(0, full.find('\t')));
+        }
+    }
+    // The GIS item says what choosing it would do once its menu opens.
+    QMenu* menu = qobject_cast<QMenu*>(frame.MenuAction(40001)->parent());
+    ASSERT_NE(menu, nullptr);
+    frame.UpdateMenu(menu);
+    EXPECT_EQ(frame.MenuAction(40001)->text().toStdString(), "Attach GIS");
+}
+
+// The view's commands that reach past the view: the band toggles show and
+// hide the rebar's bands (and change nothing without a rebar), the launch
+// commands start their outside programs, a picked error line opens its plot
+// in the entry form, and a dialog command the frame does not take reaches
+// the document.
+class RecordingPlotEntry : public IPlotEntryDriver {
+public:
+    int EditExistingPlot(CQuorvelDoc&, int mode, int plot, int flag, int page, int record) override {
+        calls.push_back({mode, plot, flag, page, record});
+        return 0;
+    }
+    int AddNewPlots(CQuorvelDoc&) override { return 0; }
+    std::vector<std::array<int, 5>> calls;
+};
+
+TEST_F(MainFrameTest, ViewCommandsReachTheRebarTheLauncherTheEntryFormAndTheDocument) {
+    CSettingsStore store(SettingsScope::User);
+    store.WriteInt("Options", "BarResetOption", 0);
+    store.WriteInt("Options", "DialogbarSelected", 4);
+    CMainFrame frame(nullptr);
+    frame.show();
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(0);
+    frame.SetDocument(&doc);
+
+    frame.Settings().ReBarBands = -3;  // every band but "STD"
+    ASSERT_EQ(frame.CreateDialogBars(), 0);
+    struct Band {
+        int id, bit, band;
+    };
+    for (const Band& b : {Band{32952, 1, 0}, Band{32953, 2, 1}, Band{32954, 3, 2}, Band{32955, 4, 3}}) {
+        SCOPED_TRACE(b.id);
+        const bool before = frame.DialogBar(b.band)->isVisibleTo(frame.ReBar());
+        frame.OnCommand(b.id);
+        EXPECT_EQ((frame.Settings().ReBarBands >> b.bit & 1) != 0, !before);
+        EXPECT_EQ(frame.DialogBar(b.band)->isVisibleTo(frame.ReBar()), !before);
+    }
+    // "Pro" has no band: only its bit changes.
+    const int bits = frame.Settings().ReBarBands;
+    frame.OnCommand(40067);
+    EXPECT_EQ(frame.Settings().ReBarBands, bits ^ (1 << 5));
+    // Without a rebar the toggles change nothing.
+    frame.Settings().DialogbarSelected = 0;
+    ASSERT_EQ(frame.CreateDialogBars(), 0);
+    ASSERT_EQ(frame.ReBar(), nullptr);
+    const int without = frame.Settings().ReBarBands;
+    frame.OnCommand(32952);
+    EXPECT_EQ(frame.Settings().ReBarBands, without);
+
+    // None of the outside programs is installed here.
+    for (int id : {32915, 40006, 40007, 40034, 40138}) {
+        SCOPED_TRACE(id);
+        presenter_.Clear();
+        frame.OnCommand(id);
+        EXPECT_EQ(presenter_.LastText(), "Could not launch program.");
+    }
+
+    RecordingPlotEntry entry;
+    IPlotEntryDriver* savedDriver = GetPlotEntryDriver();
+    SetPlotEntryDriver(&entry);
+    doc.PlotCount = 3;
+    ASSERT_TRUE(frame.View()->Hooks().editPlotsInEntryForm);
+    frame.View()->Hooks().editPlotsInEntryForm(0, 2, 0, 1, 4);
+    SetPlotEntryDriver(savedDriver);
+    doc.PlotCount = 0;
+    ASSERT_EQ(entry.calls.size(), 1u);
+    EXPECT_EQ(entry.calls[0], (std::array<int, 5>{0, 2, 0, 1, 4}));
+
+    qvtest::ScriptedFactory<IVolumeCalcSettings> settings(DialogFactories().CVolumeCalcSettings,
+                                                          [](IVolumeCalcSettings&) { return static_cast<int>(IDCANCEL); });
+    frame.OnCommand(32935);
+    EXPECT_EQ(settings.opened, 1);
     frame.SetDocument(nullptr);
 }
 

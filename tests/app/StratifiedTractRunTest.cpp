@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -13,11 +14,14 @@
 #include "app/RunOutputTarget.h"
 #include "app/StratifiedTractRun.h"
 #include "document/DocumentDialogs.h"
+#include "document/DocumentFile.h"
+#include "document/MainFrameSettings.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/StratumCompilation.h"
 #include "engine/TractStatistics.h"
 #include "reports/RunCompilation.h"
+#include "reports/TreeAverageTable.h"
 #include "app/SampleJob.h"
 
 namespace {
@@ -33,11 +37,26 @@ public:
     std::string shown;
 };
 
+// Answers the yes/no boxes, and passes every box on to the recorder.
+struct YesNoAnswer : MessagePresenter {
+    explicit YesNoAnswer(int a) : inner(GetMessagePresenter()), answer(a) { SetMessagePresenter(this); }
+    ~YesNoAnswer() override { SetMessagePresenter(inner); }
+    int ShowMessage(const std::string& text, unsigned type) override {
+        const int shown = inner->ShowMessage(text, type);
+        return (type & 0xFu) == MB_YESNO ? answer : shown;
+    }
+    MessagePresenter* inner;
+    int answer;
+};
+
 class StratifiedTractRunTest : public qvapptest::StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
         ASSERT_TRUE(App().SettleFoldersAndInstance());
+        // The single-stratum documents of a split go below the documents folder.
+        savedDocumentRoot_ = DocumentRoot;
+        DocumentRoot = (root_ / "docs").string();
         doc_ = std::make_unique<CQuorvelDoc>();
         driver_.SetDocument(doc_.get());
         driver_.SetOutputTarget(&target_);
@@ -45,16 +64,18 @@ protected:
     void TearDown() override {
         driver_.SetDocument(nullptr);
         doc_.reset();
+        DocumentRoot = savedDocumentRoot_;
         StartupTest::TearDown();
     }
 
     // The fixture cruise saved as a stratum document of `area` acres; a
     // renamed stratum has every group name changed, so its groups are
     // the tract's only there.
-    std::string SaveStratum(const std::string& name, double area, bool renameGroups = false) {
+    std::string SaveStratum(const std::string& name, double area, bool renameGroups = false, int convention = 0) {
         CQuorvelDoc doc;
         EXPECT_EQ(ImportSampleCruise(doc, std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr"), "");
         doc.TractArea = area;
+        doc.SpecialConvention = static_cast<std::uint8_t>(convention);
         doc.TractId = name;
         if (renameGroups)
             for (std::string& group : doc.GroupNames)
@@ -90,6 +111,21 @@ protected:
         return found;
     }
 
+    // The files below the split folders of the documents folder.
+    std::vector<fs::path> SplitFolderFiles() {
+        std::vector<fs::path> found;
+        const fs::path docs = fs::path(DocumentRoot) / "Qvd_Docs";
+        if (!fs::exists(docs)) return found;
+        for (const auto& entry : fs::recursive_directory_iterator(docs))
+            if (entry.is_regular_file()) found.push_back(entry.path());
+        return found;
+    }
+    bool Shown(const std::string& text) {
+        return std::any_of(presenter_.Boxes().begin(), presenter_.Boxes().end(),
+                           [&](const auto& box) { return box.text == text; });
+    }
+
+    std::string savedDocumentRoot_;
     std::unique_ptr<CQuorvelDoc> doc_;
     FakeTarget target_;
     CRunDriver driver_;
@@ -176,6 +212,8 @@ TEST_F(StratifiedTractRunTest, UnreadableListEntryStopsTheRun) {
                             [&](const auto& box) { return box.text == message; }));
     EXPECT_EQ(doc_->GetPathName(), start);
     EXPECT_TRUE(WorkScratchFiles().empty());
+    // The strata of the first document, written before the run stopped, go too.
+    EXPECT_TRUE(SplitFolderFiles().empty());
 }
 
 TEST_F(StratifiedTractRunTest, OneStratumDocumentCompilesByGroupsOrSaysSo) {
@@ -195,20 +233,196 @@ TEST_F(StratifiedTractRunTest, OneStratumDocumentCompilesByGroupsOrSaysSo) {
                             [&](const auto& box) { return box.text == kMsgFewerThanTwoStrata; }));
 }
 
-// Broken into its strata, one document is a tract of its listed strata,
-// each compiled on its own land area.
-TEST_F(StratifiedTractRunTest, DocumentBrokenIntoItsStrata) {
+// Broken into its strata, one document is a tract of its listed strata:
+// each written as a single-stratum document on its own land area and
+// compiled as one. At the end the user keeps those documents or has them
+// removed: only the run's own files go, and their folder only when nothing
+// else is left in it.
+TEST_F(StratifiedTractRunTest, DocumentBrokenIntoSingleStratumDocuments) {
     const std::string path = SaveStratum("Whole", 50.0);
     CQuorvelDoc loaded;
     ASSERT_EQ(loaded.OnOpenDocument(path), 1);
     const std::vector<std::string> listed = StrataToCompile(loaded);
     ASSERT_GE(listed.size(), 2u);
-    StratifiedTractRequest request;
-    request.Files = {path};
-    request.SplitChoice = 0;
-    const StratifiedTractOutcome outcome = CStratifiedTractRun(driver_).Run(request);
-    EXPECT_TRUE(outcome.Compiled);
-    EXPECT_EQ(outcome.StratumNames, listed);
+    struct Case {
+        const char* name;
+        int answer;
+        bool foreignFile;
+        std::size_t documentsLeft;
+        bool folderLeft;
+    } cases[] = {
+        {"kept", IDYES, false, listed.size(), true},
+        {"removed", IDNO, false, 0, false},
+        {"removed beside a file of someone else", IDNO, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(fs::path(DocumentRoot) / "Qvd_Docs");
+        presenter_.Clear();
+        YesNoAnswer answer(c.answer);
+        StratifiedTractRequest request;
+        request.Files = {path};
+        request.SplitChoice = 0;
+        CStratifiedTractRun run(driver_);
+        std::vector<fs::path> during;
+        run.inspectTract = [&](const CCruiseCalc&) {
+            during = SplitFolderFiles();
+            if (c.foreignFile && !during.empty())
+                qvtest::WriteFileBytes(during.front().parent_path() / "notes.txt", "mine");
+        };
+        const StratifiedTractOutcome outcome = run.Run(request);
+        ASSERT_TRUE(outcome.Compiled);
+        EXPECT_EQ(outcome.StratumNames, listed);
+        ASSERT_EQ(during.size(), listed.size());
+        for (const fs::path& file : during) EXPECT_EQ(file.extension(), ".qvd");
+        ASSERT_FALSE(outcome.SplitFolder.empty());
+        EXPECT_TRUE(Shown(kMsgRetainSplitFiles));
+        std::size_t documents = 0;
+        for (const fs::path& file : SplitFolderFiles()) documents += file.extension() == ".qvd" ? 1 : 0;
+        EXPECT_EQ(documents, c.documentsLeft);
+        EXPECT_EQ(fs::exists(during.front().parent_path()), c.folderLeft);
+        if (c.answer == IDYES) {
+            EXPECT_TRUE(Shown("The files are in the directory " + during.front().parent_path().string() + "."));
+        }
+        EXPECT_EQ(doc_->GetPathName(), "");
+    }
+}
+
+// Documents broken into their strata take their strata's areas from their
+// own lists, so the areas are known rather than estimated: the split turns
+// post-stratification off for the run. Documents taken as strata keep the
+// user's option. Each document of two strata gives two of the tract.
+TEST_F(StratifiedTractRunTest, PostStratificationFollowsTheSplit) {
+    const std::vector<std::string> files = {SaveStratum("North", 60.0), SaveStratum("South", 40.0)};
+    struct Case {
+        int splitChoice;
+        int strata, postStratification;
+    } cases[] = {{0, 4, 0}, {1, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.splitChoice);
+        StratifiedTractRequest request;
+        request.Files = files;
+        request.SplitChoice = c.splitChoice;
+        request.PostStratification = 1;
+        CStratifiedTractRun run(driver_);
+        int seen = -1;
+        run.inspectTract = [&](const CCruiseCalc& calc) { seen = calc.PostStratification; };
+        const StratifiedTractOutcome outcome = run.Run(request);
+        ASSERT_TRUE(outcome.Compiled);
+        EXPECT_EQ(outcome.Strata, c.strata);
+        EXPECT_EQ(seen, c.postStratification);
+    }
+}
+
+// The trees each group's stratum line tallies, over all products.
+std::map<std::string, double> TalliedByGroup(const TreeAverageTable& table) {
+    std::map<std::string, double> trees;
+    const int first = table.VolumeColumns(1);
+    for (const TreeAverageRow& row : table.Rows(1))
+        for (int p = 0; p < table.Products(1); ++p) trees[row.Group] += row.Values[static_cast<std::size_t>(first + p)];
+    return trees;
+}
+
+// With tree averages on, the tract's accumulator receives the tract's
+// groups and is shown once at the end; a stratum document loaded under
+// special convention 7 (which suppresses the averages) ends them for the
+// whole tract. The procedure's class settings reach the tract's computation
+// object either way.
+TEST_F(StratifiedTractRunTest, TreeAveragesOfTheTract) {
+    CMainFrameSettings settings;
+    settings.CreateLogAveFile = 1;
+    settings.LogAverageOptions.ByDbhClass = 1;
+    settings.LogAverageOptions.OverrideDocumentClassSettings = 1;
+    settings.LogAverageOptions.DbhClassWidthIndex = 1;
+    driver_.SetFrameSettings(&settings);
+    struct Case {
+        const char* name;
+        int secondConvention;
+        bool shown;
+    } cases[] = {{"every stratum asks for them", 0, true}, {"convention 7 in the second stratum", 7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc_->OnNewDocument();
+        StratifiedTractRequest request;
+        request.Files = {SaveStratum("North", 60.0), SaveStratum("South", 40.0, false, c.secondConvention)};
+        request.SplitChoice = 1;
+        int shown = 0;
+        std::map<std::string, double> tallied;  // trees tallied by group
+        driver_.showTreeAverages = [&](TreeAverageTable& table, const LogAverageOptionSet&, const std::string&) {
+            ++shown;
+            tallied = TalliedByGroup(table);
+        };
+        CStratifiedTractRun run(driver_);
+        int width = -1, override = -1;
+        run.inspectTract = [&](const CCruiseCalc& calc) {
+            width = calc.DbhClassWidthIndex;
+            override = calc.TreeAverageClassOverride;
+        };
+        const StratifiedTractOutcome outcome = run.Run(request);
+        ASSERT_TRUE(outcome.Compiled);
+        EXPECT_EQ(shown, c.shown ? 1 : 0);
+        if (c.shown) {
+            EXPECT_EQ(tallied.size(), GroupsWithTrees(request.Files[0]).size());
+            // The tract's tallies are the sum of its strata's: twice those of
+            // the same cruise run on its own.
+            ASSERT_EQ(doc_->OnOpenDocument(request.Files[0]), 1);
+            std::map<std::string, double> alone;
+            driver_.showTreeAverages = [&](TreeAverageTable& table, const LogAverageOptionSet&, const std::string&) {
+                alone = TalliedByGroup(table);
+            };
+            driver_.OnRunByGroups();
+            ASSERT_EQ(alone.size(), tallied.size());
+            for (const auto& [group, trees] : alone) {
+                EXPECT_GT(trees, 0.0) << group;
+                EXPECT_DOUBLE_EQ(tallied[group], 2.0 * trees) << group;
+            }
+        }
+        EXPECT_EQ(width, 1);
+        EXPECT_EQ(override, 1);
+    }
+    driver_.showTreeAverages = nullptr;
+    driver_.SetFrameSettings(nullptr);
+}
+
+// The stratified report command asks how the listed documents become
+// strata: Cancel ends it, one stratum per document compiles them as they
+// are, and breaking them into their strata writes documents to keep or drop.
+TEST_F(StratifiedTractRunTest, CommandAsksHowTheDocumentsBecomeStrata) {
+    const std::vector<std::string> saved = StratumFileList;
+    StratumFileList = {SaveStratum("North", 60.0), SaveStratum("South", 40.0)};
+    const auto savedKeyGroups = ChooseKeySampleSizeGroups;
+    ChooseKeySampleSizeGroups = nullptr;  // every group a key group, nobody asked
+    struct Case {
+        const char* name;
+        bool ok;
+        int choice;
+        bool compiled, asksToRetain;
+    } cases[] = {
+        {"cancelled", false, 0, false, false},
+        {"one stratum per document", true, 1, true, false},
+        {"documents broken into their strata", true, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter_.Clear();
+        target_.shown.clear();
+        int offeredChoice = -1, offeredArea = -1;
+        ChooseStratumFileOptions = [&](int& choice, int& useTractArea) {
+            offeredChoice = choice;
+            offeredArea = useTractArea;
+            choice = c.choice;
+            return c.ok;
+        };
+        EXPECT_TRUE(OnStratifiedRunCommand(driver_, ID_PREPARE_CURRENT_STRATIFIED_REPORT));
+        EXPECT_EQ(offeredChoice, 0);
+        EXPECT_EQ(offeredArea, 1);
+        EXPECT_EQ(target_.shown == doc_->WorkFilePath("tables.xxx"), c.compiled);
+        EXPECT_EQ(Shown(kMsgRetainSplitFiles), c.asksToRetain);
+        EXPECT_TRUE(SplitFolderFiles().empty());
+    }
+    ChooseStratumFileOptions = nullptr;
+    ChooseKeySampleSizeGroups = savedKeyGroups;
+    StratumFileList = saved;
 }
 
 // The time of a ten-stratum tract run over the fixture cruise, for the note.

@@ -240,7 +240,7 @@ TEST_F(MainFrameSettingsTest, DestroyWritesPlacementAndBarsExceptInHiddenServerM
     EXPECT_EQ(store.GetInt(kWindow, "max", -1), 1);
     EXPECT_EQ(store.GetInt(kWindow, "tool", -1), 0);
     EXPECT_EQ(store.GetInt(kWindow, "status", -1), 1);
-    EXPECT_EQ(store.GetString(kOptions, "ExportDll"), "QVStdReportFast_x64.dll");
+    EXPECT_EQ(store.GetString(kOptions, "ExportDll"), "QuorvelExport_x64.dll");
 
     FramePlacement placement;
     auto next = Activated(&placement);

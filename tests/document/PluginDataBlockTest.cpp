@@ -134,4 +134,72 @@ TEST_F(PluginDataBlockTest, RefreshCarriesCountsAreasAndPlotSizesInTheRunUnits) 
     EXPECT_DOUBLE_EQ(seen[0].area, 4.05);
 }
 
+std::string HandleText(const void* area, int i) {
+    const auto* handles = static_cast<const QvString*>(area);
+    return handles != nullptr && handles[i].Text != nullptr ? handles[i].Text : "<null>";
+}
+
+// The list records point at the level's definition arrays and at the current
+// plot's, stratum's and tree's values; texts are copies the block owns.
+TEST_F(PluginDataBlockTest, ListRecordsPointAtTheLevelsArraysAndTheCurrentValues) {
+    doc->CustomTractFieldNames[2] = "Owner id";
+    doc->CustomTractValues[2] = 42.5;
+    doc->CustomTractTextsAlt[1] = "second side";
+    doc->CustomPlotFieldNames[0] = "Slope";
+    doc->CustomPlotTexts[3] = "steep";
+    doc->CustomPlotValuesAlt[3] = 7.0;
+    doc->CustomTreeFieldNames[21] = "Last field";
+    doc->CustomTreeWords2[5] = -3;
+    doc->TreeFieldDesignerOptions = {4, 5, 6};
+    doc->CustomStratumLabels[1] = "Site";
+    doc->CustomStratumTexts[1] = "wet";
+    InitStratumInfoRecord(*doc, 0);
+    const CustomFieldListRecord* l = PluginData.Lists;
+
+    struct Text {
+        int list, area, index;
+        const char* text;
+    };
+    for (const Text& t : {Text{0, 0, 2, "Owner id"}, Text{0, 17, 1, "second side"}, Text{1, 0, 0, "Slope"},
+                          Text{2, 0, 21, "Last field"}, Text{3, 0, 1, "Site"}, Text{4, 0, 3, "steep"},
+                          Text{6, 0, 1, "wet"}}) {
+        SCOPED_TRACE(::testing::Message() << t.list << "/" << t.area);
+        EXPECT_EQ(HandleText(l[t.list].Areas[t.area], t.index), t.text);
+    }
+    EXPECT_EQ(static_cast<const double*>(l[0].Areas[6])[2], 42.5);
+    EXPECT_EQ(static_cast<const double*>(l[4].Areas[4])[3], 7.0);
+    EXPECT_EQ(static_cast<const std::int16_t*>(l[2].Areas[12])[5], -3);
+    EXPECT_EQ(l[0].Areas[16], doc->CustomTractBytes.data());
+    EXPECT_EQ(l[1].Areas[14], nullptr);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(l[2].TreeValues[k], 4 + k);
+
+    // The copies outlive the document's strings.
+    doc->CustomPlotFieldNames[0] = std::string(100, 'z');
+    EXPECT_EQ(HandleText(l[1].Areas[0], 0), "Slope");
+
+    // The current tree's values, refreshed per tree row; none without
+    // custom tree fields.
+    doc->CustomTreeFieldsDefined = 4;
+    doc->CustomTreeValues[3][7] = 12.25;
+    doc->CustomTreeTexts[3][7] = "forked";
+    doc->CustomTreeBytes2[3][7] = 9;
+    RefreshTreeCustomValues(*doc, 7);
+    EXPECT_EQ(static_cast<const double*>(l[5].Areas[0])[3], 12.25);
+    EXPECT_EQ(HandleText(l[5].Areas[1], 3), "forked");
+    EXPECT_EQ(static_cast<const std::uint8_t*>(l[5].Areas[3])[3], 9);
+    RefreshTreeCustomValues(*doc, 8);
+    EXPECT_EQ(HandleText(l[5].Areas[1], 3), "");
+    doc->CustomTreeFieldsDefined = 0;
+    RefreshTreeCustomValues(*doc, 7);
+    EXPECT_EQ(HandleText(l[5].Areas[1], 3), "");
+    EXPECT_EQ(static_cast<const double*>(l[5].Areas[0])[3], 0.0);
+
+    // A new plot's texts reach the same area.
+    const void* plotTexts = l[4].Areas[0];
+    doc->CustomPlotTexts[3] = "flat";
+    RefreshPlotCustomTexts(*doc);
+    EXPECT_EQ(l[4].Areas[0], plotTexts);
+    EXPECT_EQ(HandleText(plotTexts, 3), "flat");
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/ProgramGlobals.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ExportClient.h"
+#include "document/CustomReportDesign.h"
 #include "document/QuorvelDoc.h"
 #include "engine/StandTallies.h"
 #include "tests/document/ScratchTestSupport.h"
@@ -85,6 +86,254 @@ TEST(ExportInitBlock, RunModePrecisionAndLogTallySwitch) {
     RunMode = savedRunMode;
 }
 
+// The blocks as the module holds them during the call; they stay with the
+// computation object, so the tests read them after it.
+const ExportInitBlock* heldInit = nullptr;
+const ExportSamplingBlock* heldSampling = nullptr;
+const ExportReportLevelBlock* heldLevel = nullptr;
+
+int HoldInit(ExportInitBlock* init, ExportSamplingBlock* sampling, ExportReportLevelBlock* level) {
+    heldInit = init;
+    heldSampling = sampling;
+    heldLevel = level;
+    return 1;
+}
+
+std::string At(const void* array, int i) {
+    const auto* handles = static_cast<const QvString*>(array);
+    return handles && handles[i].Text ? handles[i].Text : "<null>";
+}
+
+template <class T>
+T Value(const void* array, int i) {
+    return array ? static_cast<const T*>(array)[i] : T(-99);
+}
+
+// A document whose name lists, per-group texts and groupings differ in every
+// entry the initialisation block hands on.
+class InitBlockFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedSystem_ = MeasurementSystem;
+        savedMode_ = StandardReportMode;
+        MeasurementSystem = 0;
+        doc.ResetDocumentDefaults(0);
+        doc.SetPathName("/data/cruises/north.qvd");
+        doc.TractId = "North tract";
+        SetFolderBuffer(doc.BaseFolder, "/data/instance");
+        doc.OddDbhClassLowerBound = 3;
+        doc.EvenDbhClassLowerBound = 7;
+        doc.OddDbhClassMidpoints = 1;
+        // What the compilation's settings copy gives the run from these.
+        calc.DbhClassAdvanceCode = 3;
+        calc.EvenClassRoundup = 7;
+        calc.OddClassesForEvenWidth = 1;
+        doc.AllGroupsText = "All Groups\tOwners\tTypes\tZones\t";
+        doc.SpeciesFunction[4] = 205;
+        doc.SpeciesVolumeFunctions[4] = -1;
+        doc.SpeciesVolumeFunctions[5] = 12;
+        doc.SpeciesGroup[4] = 17;
+        doc.SpeciesLongNames[4] = "Red oak";
+        doc.SpeciesCodes[4] = "RO";
+        doc.ProductCodes[2] = "SAW";
+        doc.GroupTexts1[9] = "Pulp 9";
+        doc.GroupTexts4[9] = "Veneer 9";
+        doc.GroupTexts5[9] = "P9\tS9\t";
+        doc.GroupTexts6[9] = "Prime\tSelect\t";
+        doc.GroupTexts7[9] = "PR\tSE\t";
+        doc.GroupTexts12[9] = "text 12";
+        doc.GradeNames[10] = "Grade eleven";
+        doc.GradeCodes[0] = "G1";
+        doc.GroupingNamesA[1] = "Hardwoods";
+        doc.GroupingNamesC[2] = "Swamp";
+        doc.GroupingOfGroupA[9] = 1;
+        doc.GroupingOfGroupB[9] = 4;
+        doc.GroupingOfGroupC[9] = 2;
+        doc.ComputeOptionWords = {3, 5, 7, 0, 0};
+        doc.StringOid2 = "oid-2";
+        doc.SiteIndexFunction = 6;
+        doc.SiteIndexB = 1.5f;
+        doc.SiteIndexD = -0.25f;
+        doc.SheetStyleDbhTables[1] = 1;
+        doc.PlotFieldLabels[4] = "Aspect";
+        doc.DataLevel = 10;
+        calc.Export->Entries.Initialize = &HoldInit;
+    }
+    void TearDown() override {
+        MeasurementSystem = savedSystem_;
+        StandardReportMode = savedMode_;
+    }
+
+    qvtest::InstanceFolders folders;
+    CQuorvelDoc doc;
+    CCruiseCalc calc;
+    int savedSystem_ = 0, savedMode_ = 0;
+};
+
+TEST_F(InitBlockFixture, DocumentTablesReachTheModule) {
+    StandardReportMode = 2;
+    SendExportInitialize(doc, calc, 0);
+    ASSERT_NE(heldInit, nullptr);
+    const ExportInitBlock& b = *heldInit;
+
+    // Class settings and the batch position.
+    EXPECT_EQ(b.OddClassRoundup, 3);
+    EXPECT_EQ(b.EvenClassRoundup, 7);
+    EXPECT_EQ(b.DocumentByteE7, 1);
+    EXPECT_EQ(b.BatchSequence, 2);
+    // A tree-average class override reaches the module in place of the document's settings.
+    calc.DbhClassAdvanceCode = 5;
+    calc.EvenClassRoundup = 1;
+    calc.OddClassesForEvenWidth = 0;
+    SendExportInitialize(doc, calc, 0);
+    EXPECT_EQ(heldInit->OddClassRoundup, 5);
+    EXPECT_EQ(heldInit->EvenClassRoundup, 1);
+    EXPECT_EQ(heldInit->DocumentByteE7, 0);
+    EXPECT_STREQ(b.TractTexts[0], "North tract");
+    EXPECT_STREQ(b.DataFolder, "/data/instance");
+    EXPECT_STREQ(b.GroupingNames, "All Groups\tOwners\tTypes\tZones\t");
+
+    // Per species code: functions (-1 reads as none), group, name, code.
+    EXPECT_EQ(Value<std::uint16_t>(b.PrimaryFunctions, 4), 205);
+    EXPECT_EQ(Value<std::uint16_t>(b.SecondaryFunctions, 4), 0xFFFF);
+    EXPECT_EQ(Value<std::uint16_t>(b.SecondaryFunctions, 5), 12);
+    EXPECT_EQ(Value<std::uint16_t>(b.SpeciesGroups, 4), 17);
+    EXPECT_EQ(At(b.SpeciesNames, 4), "Red oak");
+    EXPECT_EQ(At(b.SpeciesCodes, 4), "RO");
+
+    // Product and grade lists: the table index, the entry and its text.
+    struct Entry {
+        int table, index;
+        const char* text;
+    };
+    for (const Entry& e : {Entry{0, 2, "SAW"}, Entry{1, 9, "Pulp 9"}, Entry{4, 9, "Veneer 9"},
+                           Entry{5, 10, "Grade eleven"}, Entry{6, 0, "G1"}, Entry{7, 9, "P9\tS9\t"},
+                           Entry{8, 9, "PR\tSE\t"}, Entry{9, 9, "Prime\tSelect\t"}}) {
+        SCOPED_TRACE(e.table);
+        EXPECT_EQ(At(b.DocumentTables[e.table], e.index), e.text);
+    }
+    EXPECT_EQ(At(b.DocumentTables2[3], 9), "text 12");
+
+    // Groupings A to C: group names, each species group's place, sizes.
+    EXPECT_EQ(At(b.GroupingTables[0], 1), "Hardwoods");
+    EXPECT_EQ(At(b.GroupingTables[2], 2), "Swamp");
+    EXPECT_EQ(Value<std::int16_t>(b.GroupingTables[5], 9), 1);
+    EXPECT_EQ(Value<std::int16_t>(b.GroupingTables[6], 9), 4);
+    EXPECT_EQ(Value<std::int16_t>(b.GroupingTables[7], 9), 2);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(Value<std::int16_t>(b.GroupingTables[10], k), 3 + 2 * k);
+
+    // Capacities: groups, grade rows, English and metric class counts.
+    const auto* capacity = static_cast<const std::int32_t*>(b.CapacityRecord);
+    ASSERT_NE(capacity, nullptr);
+    for (auto [offset, value] : {std::pair{0, 200}, {12, 16}, {28, 130}, {56, 75}, {68, 22}, {92, 30}, {124, 32}})
+        EXPECT_EQ(capacity[offset / 4], value) << offset;
+    EXPECT_EQ(capacity[160 / 4], 0);
+
+    ASSERT_NE(b.DocumentHandles[1], nullptr);
+    EXPECT_STREQ(b.DocumentHandles[1]->Text, "oid-2");
+    EXPECT_EQ(b.SiteIndexForm, 6);
+    EXPECT_EQ(b.SiteIndexCoefficients[0], 1.5f);
+    EXPECT_EQ(b.SiteIndexCoefficients[2], -0.25f);
+    for (const void* table : b.EngineValues) EXPECT_NE(table, nullptr);
+    EXPECT_EQ(b.ReportLabelValues1[1], 1);
+    EXPECT_STREQ(b.ReportLabelTexts1[10], "Grade eleven");
+    EXPECT_STREQ(b.ReportLabelTexts2[9], "Aspect");
+
+    // The file identity names the export module in use.
+    const auto* info = static_cast<const ExportFileInfoRecord*>(b.FileInfoRecord);
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->ExportModuleName->Text, calc.Export->ModuleName.c_str());
+    EXPECT_STREQ(info->Identity0->Text, "/data/cruises/north.qvd");
+    EXPECT_EQ(info->Word16, 0x8000);
+    EXPECT_EQ(info->Word48, 10);
+}
+
+TEST_F(InitBlockFixture, NamingPathAndTemplateIdentification) {
+    struct Case {
+        const char *templatePath, *templateId, *naming, *label;
+    };
+    for (const Case& c : {Case{"", "", "/data/cruises/north.qvd", "GENERIC"},
+                          Case{"/templates/hardwood.qvt", "HW-2024", "/templates/hardwood.qvt", "HW-2024"}}) {
+        SCOPED_TRACE(c.templatePath);
+        doc.TemplatePath = c.templatePath;
+        doc.DescriptorDataFormat = c.templateId;
+        SendExportInitialize(doc, calc, 0);
+        EXPECT_STREQ(heldInit->NamingDocumentPath, c.naming);
+        EXPECT_STREQ(heldInit->TemplateIdentification, c.label);
+    }
+}
+
+// The module keeps the lists' addresses for the run and reads the grade
+// lists at its end: they are the run's copies, not the document's strings.
+TEST_F(InitBlockFixture, ListsStayReadableWhenTheDocumentChanges) {
+    SendExportInitialize(doc, calc, 0);
+    const void* gradeLists = heldInit->DocumentTables[9];
+    const void* groupingA = heldInit->GroupingTables[0];
+    doc.GroupTexts6[9] = std::string(200, 'x');
+    doc.GroupingNamesA = {};
+    doc.TractId.clear();
+    EXPECT_EQ(At(gradeLists, 9), "Prime\tSelect\t");
+    EXPECT_EQ(At(groupingA, 1), "Hardwoods");
+    EXPECT_STREQ(heldInit->TractTexts[0], "North tract");
+    // A second document of the run refills the same lists in place.
+    SendExportInitialize(doc, calc, 1);
+    EXPECT_EQ(heldInit->DocumentTables[9], gradeLists);
+    EXPECT_EQ(At(gradeLists, 9), std::string(200, 'x'));
+    EXPECT_EQ(At(groupingA, 1), "");
+}
+
+TEST_F(InitBlockFixture, SamplingCaseBytesAndPlotSizeSlotsInTheRunUnits) {
+    doc.PlotIdCase = 1;
+    doc.StratumIdCase = 2;
+    doc.DefaultNestedSizeCount = 1;
+    doc.DefaultNestedSizeIsBaf[0] = 0;
+    doc.DefaultNestedSizes[0] = 0.1;  // acres
+    doc.DefaultNestedSizeLimits[0] = 10.0f;
+    doc.DefaultNestedSizeIsBaf[1] = 1;
+    doc.DefaultNestedSizes[1] = 10.0;  // square feet per acre
+    struct Case {
+        int system;
+        double area, factor;
+        float limit;
+    };
+    for (const Case& c : {Case{0, 0.1, 10.0, 10.0f},
+                          Case{1, 0.1 * 0.40468564218622655, 10.0 * 0.22956841141090667, 25.4f}}) {
+        SCOPED_TRACE(c.system);
+        MeasurementSystem = c.system;
+        SendExportInitialize(doc, calc, 0);
+        const ExportSamplingBlock& s = *heldSampling;
+        EXPECT_EQ(s.PlotIdCase, 1);
+        EXPECT_EQ(s.StratumIdCase, 2);
+        EXPECT_EQ(s.DocumentE54, 1);
+        EXPECT_EQ(s.SlotKinds[0], 1);
+        EXPECT_EQ(s.SlotKinds[1], 0);
+        EXPECT_NEAR(s.Slots[0], c.area, 1e-9);
+        EXPECT_NEAR(s.Slots[1], c.factor, 1e-9);
+        EXPECT_NEAR(s.SlotDbhLimits[0], c.limit, 1e-4);
+    }
+}
+
+TEST_F(InitBlockFixture, ValueAppraisalAndSuppressionMask) {
+    struct Case {
+        int appraisal, sheetValues;
+        std::uint8_t customPrint, customValues;
+        int expected;
+    };
+    for (const Case& c : {Case{0, 0, 0, 0, 0}, Case{1, 0, 0, 0, 1}, Case{0, 1, 0, 0, 1}, Case{0, 0, 1, 0, 0},
+                          Case{0, 0, 1, 1, 1}}) {
+        SCOPED_TRACE(::testing::Message() << c.appraisal << c.sheetValues << int(c.customPrint) << int(c.customValues));
+        doc.DoValueAppraisal = c.appraisal;
+        doc.SheetStyleDbhTables[3] = c.sheetValues;
+        CustomReportPrintFlag(doc) = c.customPrint;
+        CustomReportValueFlag(doc) = c.customValues;
+        doc.SuppressionWord = 0x80000402u;
+        SendExportInitialize(doc, calc, 0);
+        EXPECT_EQ(heldLevel->ValueAppraisal, c.expected);
+        EXPECT_EQ(static_cast<std::uint32_t>(heldLevel->VolumeSuppressionMask), 0x80000402u);
+        EXPECT_EQ(heldLevel->GroupByCategoryA, 0);
+    }
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -113,7 +362,7 @@ TEST(VolumesFile, LinesPerProductAndTallyWithQuotedTexts) {
     for (int k = 1; k < 20; ++k) t.StratumMeans[1][k] = k;
     t.CullTally[3][0] = 2.0;
     t.CullTally[3][1] = 1.5;
-    t.CullTally[7][0] = 1.0;
+    t.CullTally[40][0] = 1.0;  // past the English run's 30 classes: the line sums all 75
     calc.ReproClassTally[4] = 30.0;
     calc.SpeciesGroupName = "Oak, \"red\"";
     calc.Export->GroupChange.GroupIndex = 7;

@@ -219,4 +219,113 @@ print("\n".join(out))
               "'Title'\n");
 }
 
+// What the package writer must get right beyond plain values: markup and
+// control characters in texts, edge spaces, 8-bit texts, every format
+// property, widths, the far corner of the sheet, non-finite numbers, and a
+// zip that checks out.
+TEST_F(Layer, SavedFileKeepsTextsFormatsAndWidths) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    xlsx::Workbook& wb = ExcelWorkbook();
+    xlsx::CellFormat fancy;
+    fancy.italic = fancy.border = fancy.wrap = true;
+    fancy.align = 3;
+    fancy.fontSize = 14;
+    fancy.fill = 0xC0FFEE;
+    fancy.numberFormat = "#,##0.0\" ac\"";
+    const int fancyIndex = wb.FormatIndex(fancy);
+    xlsx::CellFormat centred;
+    centred.align = 2;
+    centred.numberFormat = "0.00";
+    const int centredIndex = wb.FormatIndex(centred);
+    xlsx::Sheet& sheet = wb.SheetAt(2);
+    sheet.columnWidths[1] = 20.0;
+    sheet.SetText(0, 0, "a < b & \"c\" > d");
+    sheet.SetText(1, 0, "  edged  ");
+    sheet.SetText(2, 0, std::string("Caf\xE9 \x96 ok"));  // Windows-1252 e-acute and en dash
+    sheet.SetText(3, 0, std::string("tab\there\x01"));
+    sheet.SetCell(4, 1, xlsx::Cell{xlsx::Cell::Number, 1234.5, "", fancyIndex});
+    sheet.SetCell(5, 1, xlsx::Cell{xlsx::Cell::Number, 0.1 + 0.2, "", centredIndex});
+    sheet.SetCell(6, 1, xlsx::Cell{xlsx::Cell::Empty, 0.0, "", fancyIndex});  // a formatted blank
+    sheet.SetNumber(7, 1, std::nan(""));
+    sheet.SetNumber(8, 26, -1e-300);
+    sheet.SetNumber(1048575, 16383, 42);
+    // The same texts again, on this sheet and another: stored once, read back everywhere.
+    sheet.SetText(9, 2, "  edged  ");
+    wb.SheetAt(1).SetText(1, 1, "a < b & \"c\" > d");
+    const std::string path = (dir / "out.xlsx").string();
+    ExcelSaveWorkbookAs(path);
+
+    const std::string out = RunPython(R"(
+import sys, zipfile, openpyxl
+assert zipfile.ZipFile(sys.argv[1]).testzip() is None
+ws = openpyxl.load_workbook(sys.argv[1])["Second"]
+for r in range(1, 5): print(repr(ws.cell(r, 1).value))
+b5 = ws["B5"]
+print(b5.value, b5.font.i, b5.font.sz, b5.border.left.style, b5.fill.fgColor.rgb, b5.alignment.horizontal,
+      b5.alignment.wrap_text, b5.number_format)
+print(repr(ws["B6"].value), ws["B6"].number_format, ws["B6"].alignment.horizontal)
+print(ws["B7"].value, ws["B7"].font.i, repr(ws["B8"].value), ws["AA9"].value, ws["XFD1048576"].value)
+print(ws.column_dimensions["B"].width, ws.max_row, ws.max_column)
+print(repr(ws["C10"].value), repr(ws.parent["First"]["B2"].value), ws.parent["First"]["A1"].value)
+)", path);
+    EXPECT_EQ(out,
+              "'a < b & \"c\" > d'\n"
+              "'  edged  '\n"
+              "'Caf\xC3\xA9 \xE2\x80\x93 ok'\n"
+              "'tab\\there_x0001_'\n"  // Excel's escape of a control character; openpyxl leaves it as it is
+              "1234.5 True 14.0 thin FFC0FFEE right True #,##0.0\" ac\"\n"
+              "0.30000000000000004 0.00 center\n"
+              "None True None -1e-300 42\n"
+              "20.7109375 1048576 16384\n"
+              "'  edged  ' 'a < b & \"c\" > d' Title\n");
+}
+
+// The one-pass writer: rows as they come, a row's columns in any order (a
+// column written twice keeps its last value), a row before the held one
+// dropped; refused sheet names; a file that cannot be written keeps an
+// earlier one.
+TEST(StreamingWorkbook, RowsNamesAndFailures) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    const std::filesystem::path dir = MakeTempDir("xlsx_stream");
+    const std::string path = (dir / "grid.xlsx").string();
+    {
+        XlsxWorkbook book(path);
+        ASSERT_TRUE(book.AddSheet("Trees"));
+        for (const char* refused : {"Trees", "TREES", "a/b", "'quoted'", "", "abcdefghijklmnopqrstuvwxyz012345"})
+            EXPECT_FALSE(book.AddSheet(refused)) << refused;
+        book.WriteText(0, 2, "Dbh");
+        book.WriteText(0, 0, "Species & code");
+        book.WriteNumber(0, 2, 14.25);  // replaces the text
+        book.WriteNumber(2, 1, std::nan(""));
+        book.WriteNumber(3, 0, 1e15);
+        book.WriteText(1, 0, "too late");
+        ASSERT_TRUE(book.AddSheet("Caf\xC3\xA9"));
+        book.WriteText(0, 0, "Species & code");
+        ASSERT_TRUE(book.Close()) << book.Error();
+    }
+    EXPECT_EQ(RunPython(R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print(wb.sheetnames, wb.active.title)
+ws = wb["Trees"]
+print([[c.value for c in r] for r in ws.iter_rows()])
+print(wb.worksheets[1]["A1"].value)
+)", path),
+              "['Trees', 'Caf\xC3\xA9'] Trees\n"
+              "[['Species & code', None, 14.25], [None, None, None], [None, None, None], [1000000000000000.0, None, None]]\n"
+              "Species & code\n");
+
+    WriteFileBytes(dir / "file", "x");
+    XlsxWorkbook failing((dir / "file" / "x.xlsx").string());
+    EXPECT_FALSE(failing.AddSheet("Trees") && failing.Close());
+    EXPECT_FALSE(failing.Error().empty());
+    const auto before = std::filesystem::file_size(path);
+    {
+        XlsxWorkbook again(path);
+        ASSERT_TRUE(again.AddSheet("Trees"));
+    }
+    EXPECT_NE(std::filesystem::file_size(path), before);  // replaced whole at the close
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);  // no temporary file left
+}
+
 }  // namespace

@@ -159,6 +159,15 @@ TEST_F(FailingRun, RunReportsWhetherTheExportModuleWasUsed) {
     EXPECT_EQ(LastExportStatus, 2);
 }
 
+// By default a compilation binds the report-workbook module: the default
+// module name is looked up as the file the build puts beside the program.
+TEST(ExportModuleName, DefaultSettingNamesTheBuiltModule) {
+    const std::string built = "/" + fs::path(QV_EXPORT_MODULE).filename().string();
+    const std::string candidates = ModuleFileCandidates(MainFrameDocumentSettings{}.ExportDll);
+    EXPECT_NE(candidates.find(built), std::string::npos) << candidates;
+    EXPECT_EQ(MainFrameDocumentSettings{}.ExportDll, ExportClientState{}.ModuleName);
+}
+
 }  // namespace
 
 namespace {
@@ -261,6 +270,52 @@ TEST_F(FailingRun, InitializationCarriesTheRunModeAndTheListRecords) {
 }
 
 }  // namespace
+
+// A compiled document's lists reach the module: the batch position, the
+// template label, the grouping titles, a group's grade list, a grouping's
+// names, and every tree's custom text through the second tree list record.
+TEST_F(FailingRun, InitializationAndTreesCarryTheDocumentsLists) {
+    MainFrameDocumentSettings settings;
+    const SettingsInstalled installed(settings);
+    const std::string path = std::string(QV_EXPORT_RECORDERS) + "/recorder_full/ExportRecorder.so";
+    void* module = LoadModuleByName(path);
+    ASSERT_NE(module, nullptr) << LastModuleError();
+    const auto init = reinterpret_cast<std::vector<std::string>* (*)()>(GetModuleEntry(module, "RecordedInitTexts"));
+    const auto trees =
+        reinterpret_cast<std::vector<std::string>* (*)()>(GetModuleEntry(module, "RecordedTreeCustomTexts"));
+    settings.ExportDll = path;
+    doc->DescriptorDataFormat = "";
+    doc->AllGroupsText = "All\tA\tB\tC\t";
+    doc->GroupTexts6[0] = "Prime\t";
+    doc->GroupingNamesA[0] = "Softwoods";
+    // One custom tree field: every page is written again with its values,
+    // and the first tree of the first plot gets a note.
+    for (std::uint32_t p = 0; p < doc->PlotCount; ++p) {
+        ASSERT_EQ(doc->ReadPlotHeader(p), 1);
+        for (std::uint16_t k = 0; k < doc->PagesPerPlot; ++k) {
+            const std::uint32_t page = doc->PageList[k];
+            if (page == 0xFFFFFFFFu) continue;
+            doc->CustomTreeFieldsDefined = 0;
+            ASSERT_EQ(doc->ReadTreePage(page), 1);
+            for (auto& text : doc->CustomTreeTexts[0]) text.clear();
+            if (p == 0 && k == 0) doc->CustomTreeTexts[0][0] = "first tree note";
+            doc->CustomTreeFieldsDefined = 1;
+            ASSERT_EQ(doc->WriteTreePage(page), 1);
+        }
+    }
+    const std::int32_t savedMode = StandardReportMode;
+    StandardReportMode = 1;
+    trees()->clear();
+    const CompilationRunResult run = RunCompilation(*doc);
+    StandardReportMode = savedMode;
+    ASSERT_TRUE(run.Compiled) << run.Failure;
+    EXPECT_EQ(*init(), (std::vector<std::string>{"batch=1", "label=GENERIC", "groupings=All\tA\tB\tC\t",
+                                                 "grades0=Prime\t", "groupingA0=Softwoods"}));
+    ASSERT_FALSE(trees()->empty());
+    EXPECT_EQ(std::count(trees()->begin(), trees()->end(), "first tree note"), 1) << ::testing::PrintToString(*trees());
+    EXPECT_EQ(std::count(trees()->begin(), trees()->end(), "<no list>"), 0);
+    FreeModule(module);
+}
 
 // A run with the custom summary on ends its report with the summary and the
 // custom dbh table after every group's tables; the run's tree averages

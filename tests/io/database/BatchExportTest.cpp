@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +18,8 @@
 #include "document/DocumentFile.h"
 #include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
+#include "engine/ExportClient.h"
+#include "platform/ModuleLoader.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/support/OdbcDrivers.h"
@@ -345,6 +345,37 @@ print('csv', rows[0][:5], set(len(r) for r in rows))
     EXPECT_NE(got.find("csv ['FILENO', 'STRATUMID', 'GROUPIDX', 'GROUPNAME', 'PN'] {20}"), std::string::npos) << got;
 }
 
+#ifdef QV_EXPORT_RECORDERS
+// With a standard report each stratum's compilation tells the report-workbook
+// module whether it is the batch's first (1) or a later one (2); without one
+// no module is bound. The setting and the position end with the run.
+TEST_F(BatchExportTest, StandardReportCompilationsKnowTheirPlaceInTheBatch) {
+    const std::string module = std::string(QV_EXPORT_RECORDERS) + "/recorder_full/ExportRecorder.so";
+    void* held = LoadModuleByName(module);
+    ASSERT_NE(held, nullptr) << LastModuleError();
+    auto* sequences = reinterpret_cast<std::vector<int>* (*)()>(GetModuleEntry(held, "RecordedBatchSequences"))();
+    MainFrameDocumentSettings settings;
+    MainFrameDocumentSettings* kept = MainFrameSettings;
+    MainFrameSettings = &settings;
+    const std::string path = SaveThreeStrata("sr.qvd");
+    host.options.volumeTable = true;
+    for (bool report : {true, false}) {
+        SCOPED_TRACE(report);
+        host.options.standardReport = report;
+        settings.ExportDll = module;
+        sequences->clear();
+        CQuorvelDoc doc;
+        doc.ResetDocumentDefaults(1);
+        ASSERT_EQ(RunYes(doc, {path}), 1) << failure;
+        EXPECT_EQ(*sequences, report ? (std::vector<int>{1, 2, 2}) : std::vector<int>{});
+        EXPECT_EQ(settings.ExportDll, module);
+        EXPECT_EQ(StandardReportMode, 0);
+    }
+    MainFrameSettings = kept;
+    FreeModule(held);
+}
+#endif
+
 TEST_F(BatchExportTest, WorkbookTarget) {
     const std::string path = SaveThreeStrata("wb.qvd");
     host.options.target = 5;
@@ -408,52 +439,50 @@ print('volumes', db.execute('select count(distinct STRATUMID) from Volumes').fet
 }
 #endif
 
-// The report module sees batch sequence 1 at the run's first compilation
-// and 2 at every later one when the standard report is embedded; without it
-// (or with a target that drops it) no module runs. The setting comes back
-// unchanged either way.
-TEST_F(BatchExportTest, ReportModuleRunsOnlyForTheStandardReport) {
-    void* recorder = dlopen(QV_SEQUENCE_RECORDER, RTLD_NOW);  // keeps the record across the runs
-    ASSERT_NE(recorder, nullptr) << dlerror();
-    auto* sequences = reinterpret_cast<std::vector<int>* (*)()>(dlsym(recorder, "RecordedSequences"))();
+#ifdef QV_EXPORT_RECORDERS
+// The batch position runs on across the run's documents; a target that drops
+// the standard report binds no module; a run that stops after compilations
+// (the second document's database cannot be made: a folder holds its name)
+// still ends the position and gives the setting back.
+TEST_F(BatchExportTest, BatchPositionAcrossDocumentsTargetsAndAStoppedRun) {
+    const std::string recorder = std::string(QV_EXPORT_RECORDERS) + "/recorder_full/ExportRecorder.so";
+    void* held = LoadModuleByName(recorder);  // keeps the record across the runs
+    ASSERT_NE(held, nullptr) << LastModuleError();
+    auto* sequences = reinterpret_cast<std::vector<int>* (*)()>(GetModuleEntry(held, "RecordedBatchSequences"))();
     const std::string first = SaveThreeStrata("s1.qvd");
     const std::string second = SaveTrespass("s2.qvd");
-    const ReportModuleInstalled module(QV_SEQUENCE_RECORDER);
+    const ReportModuleInstalled module(recorder);
+    host.options.volumeTable = true;
+    host.options.standardReport = true;
     const struct {
         int target;
-        bool standardReport;
         std::vector<int> expected;
-    } cases[] = {{1, true, {1, 2, 2, 2}}, {2, true, {1, 2, 2, 2}}, {1, false, {}}, {0, true, {}}, {6, true, {}}};
+    } cases[] = {{1, {1, 2, 2, 2}}, {0, {}}, {6, {}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.target) + (c.standardReport ? " with report" : ""));
+        SCOPED_TRACE(c.target);
         sequences->clear();
         host.options.target = c.target;
-        host.options.volumeTable = true;
-        host.options.standardReport = c.standardReport;
         CQuorvelDoc doc;
         doc.ResetDocumentDefaults(1);
         ASSERT_EQ(RunYes(doc, {first, second}), 1) << failure;
         EXPECT_EQ(*sequences, c.expected);
-        EXPECT_EQ(module.settings.ExportDll, QV_SEQUENCE_RECORDER);
+        EXPECT_EQ(module.settings.ExportDll, recorder);
         EXPECT_EQ(StandardReportMode, 0);
     }
-    // A run that stops after compilations (the second document's database
-    // cannot be made: a folder holds its name) still clears the mode and
-    // gives the setting back.
     sequences->clear();
     fs::remove(root / "Export" / "s2_SqlLite-2.db");
     fs::create_directories(root / "Export" / "s2_SqlLite-2.db" / "in-the-way");
     host.options.target = 1;
-    host.options.standardReport = true;
     CQuorvelDoc doc;
     doc.ResetDocumentDefaults(1);
     EXPECT_EQ(RunYes(doc, {first, second}), 0);
     EXPECT_EQ(*sequences, (std::vector<int>{1, 2, 2}));
-    EXPECT_EQ(module.settings.ExportDll, QV_SEQUENCE_RECORDER);
+    EXPECT_EQ(module.settings.ExportDll, recorder);
     EXPECT_EQ(StandardReportMode, 0);
     EXPECT_EQ(doc.SuppressMessages, 0);
-    dlclose(recorder);
+    FreeModule(held);
 }
+#endif
 
 TEST(BatchExportNames, BaseNamesAndTargets) {
     EXPECT_EQ(BatchExportBaseName("/x/a.qvd.qvd"), "a");

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/QuietMessageBox.h"
 #include "core/SqliteBinding.h"
+#include "document/DocumentFile.h"
 #include "document/QuorvelDoc.h"
 #include "io/growth/FvsRows.h"
 #include "tests/document/ScratchTestSupport.h"
@@ -177,6 +179,48 @@ TEST_F(FvsBuild, AMissingTargetFolderStopsWithTheDestinationMessage) {
     request.target = (cruise / "FVS_Submit.db").string();  // below a regular file
     EXPECT_FALSE(ExportStrataToFvsDatabase(*doc, request).reachedEnd);
     EXPECT_EQ(presenter.LastText(), "Could not find destination database " + request.target);
+}
+
+// Every input is also written as one document per stratum into a new
+// folder below the document root; the user keeps the folder or has it
+// deleted at the end, and the summary names it only when it is kept.
+TEST_F(FvsBuild, SingleStratumDocumentsStayOnlyWhenTheUserKeepsThem) {
+    const std::string savedRoot = DocumentRoot;
+    DocumentRoot = (folder / "root").string();
+    const std::string prefix = "The files are in the directory ";
+    // The open document has a file, so it comes back from it at the end.
+    ASSERT_EQ(doc->LoadDocumentChecked(cruise.string(), 1), 1);
+    doc->SetPathName(cruise.string());
+    doc->SetModifiedFlag(false);
+    presenter.Clear();
+
+    // Each load of the fixture notes its default species; the third box is the question.
+    for (int answer : {IDOK, IDOK, IDYES}) presenter.QueueAnswer(answer);
+    ASSERT_TRUE(ExportStrataToFvsDatabase(*doc, request).reachedEnd);
+    ASSERT_EQ(presenter.Count(), 4u);
+    EXPECT_EQ(presenter.Boxes()[2].text, "Retain single stratum qvd files created?");
+    const std::string text = presenter.LastText();
+    ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
+    const std::string kept = text.substr(prefix.size(), text.size() - prefix.size() - 1);
+    EXPECT_EQ(fs::path(kept).parent_path().parent_path(), folder / "root" / "Qvd_Docs");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kept)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"North_1_1.qvd", "ONeil_2_1.qvd"}));
+    EXPECT_NE(qvtest::ReadFileBytes(request.messageFile)
+                  .find("The directory containing the input qvd files is::\r\n\r\n     " + kept + "\r\n\r\n"),
+              std::string::npos);
+
+    presenter.Clear();
+    for (int answer : {IDOK, IDOK, IDNO}) presenter.QueueAnswer(answer);
+    ASSERT_TRUE(ExportStrataToFvsDatabase(*doc, request).reachedEnd);
+    EXPECT_EQ(presenter.LastText(), "Retain single stratum qvd files created?");
+    EXPECT_EQ(qvtest::ReadFileBytes(request.messageFile).find("The directory containing"), std::string::npos);
+    // Only the folder that was kept is left.
+    std::size_t folders = 0;
+    for (const auto& entry : fs::directory_iterator(folder / "root" / "Qvd_Docs")) folders += entry.is_directory();
+    EXPECT_EQ(folders, 1u);
+    DocumentRoot = savedRoot;
 }
 
 }  // namespace

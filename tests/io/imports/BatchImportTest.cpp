@@ -9,6 +9,7 @@
 #include "io/imports/BatchImport.h"
 #include "io/imports/ImportHost.h"
 #include "io/devices/TemplateCreatorLink.h"
+#include "io/imports/PartnerModules.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/io/imports/ImportTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
@@ -259,6 +260,259 @@ TEST_F(BatchTest, MissingOutsideProgramsEndTheirLinesOnly) {
     EXPECT_NE(text.find("Error 0060 @ Line 000002"), std::string::npos) << text;
     EXPECT_TRUE(fs::exists(P("o/db.qvd")));
     EXPECT_TRUE(fs::exists(P("o/after.qvr")));
+}
+
+// ------------------------------------------------------- outside programs
+
+// The application's side of the batch: template exchange documents are what
+// the template-creator stand-in writes, and each database update records
+// the document it compiles and answers with the next scripted status.
+class RecordingHost : public ImportHost {
+public:
+    int CheckDocumentKind(const std::string& path) override {
+        return qvtest::ReadFileBytes(path).rfind("FAKEQVE\n", 0) == 0 ? 1 : 0;
+    }
+    int RunDatabaseUpdate(CQuorvelDoc& doc) override {
+        updates.push_back(doc.BatchJobText4 + " " + std::to_string(doc.BatchJobWord) + " plots=" +
+                          std::to_string(doc.PlotCount) + " template=" + doc.TemplatePath);
+        if (statuses.empty()) return 0;
+        const int status = statuses.front();
+        statuses.erase(statuses.begin());
+        return status;
+    }
+    std::vector<std::string> updates;
+    std::vector<int> statuses;
+};
+
+class BatchHostTest : public BatchTest {
+protected:
+    void SetUp() override {
+        BatchTest::SetUp();
+        SetImportHost(&host);
+    }
+    void TearDown() override {
+        SetImportHost(nullptr);
+        BatchTest::TearDown();
+    }
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        std::string line;
+        for (char c : text) {
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        return lines;
+    }
+    RecordingHost host;
+};
+
+class PartnerJobs : public BatchHostTest {
+protected:
+    void SetUp() override {
+        BatchHostTest::SetUp();
+        log = P("partner.log");
+        setenv("QV_TEST_PARTNER_LOG", log.c_str(), 1);
+        setenv("QV_TEST_PARTNER_TEMPLATE", templatePath.c_str(), 1);
+        setenv("QV_TEST_PARTNER_QVR", FixturePath("small_cruise.qvr").c_str(), 1);
+        unsetenv("QV_TEST_PARTNER_RESULT");
+    }
+    void TearDown() override {
+        for (const char* name : {"QV_TEST_PARTNER_LOG", "QV_TEST_PARTNER_TEMPLATE", "QV_TEST_PARTNER_QVR",
+                                 "QV_TEST_PARTNER_RESULT"})
+            unsetenv(name);
+        BatchHostTest::TearDown();
+    }
+    std::vector<std::string> Calls() const { return Lines(qvtest::ReadFileBytes(log)); }
+    // A partner text file of the lines.
+    std::string PartnerFile(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& l : lines) text += l + "\r\n";
+        qvtest::WriteFileBytes(P("partner.txt"), text);
+        return P("partner.txt");
+    }
+    std::string log;
+};
+
+// Each cruise block of a partner file becomes a cruise on the template its
+// identifier names and goes to the database update; blank lines are dropped
+// and keywords are read without case, blanks, "_" or "-".
+TEST_F(PartnerJobs, TextFileBlocksConvertedOnTheirTemplates) {
+    const std::string input = PartnerFile({"BEGIN_CRUISE, x", "Template-ID, STAND17", "plot, 1, 2", "", "EndCruise",
+                                           "  begincruise", "TEMPLATEID,STAND18", "End Cruise"});
+    host.statuses = {0, 1};
+    // The failed update below leaves an error count without an error line.
+    EXPECT_EQ(Run({"ULTEXT,ULQVD2DB,0,0," + input + ",," + P("unused") + ",,,DROP_TABLES_AND_ADD,,,,,"}), "\f");
+    EXPECT_EQ(Calls(), (std::vector<std::string>{
+                           "ID STAND17",
+                           "CONVERT 4 system=0 batch=1 keyword=",
+                           "ID STAND18",
+                           "CONVERT 3 system=0 batch=1 keyword=",
+                       }));
+    // Each block is a cruise of its own: the second does not carry the first's plots.
+    EXPECT_EQ(host.updates, (std::vector<std::string>{"DROP_TABLES_AND_ADD 1 plots=12 template=" + templatePath,
+                                                      "DROP_TABLES_AND_ADD 1 plots=12 template=" + templatePath}));
+    // A failed update counts against the batch without a line of its own.
+    EXPECT_EQ(LastBatchRun().result, 1);
+    EXPECT_EQ(LastBatchRun().errorCount, 1);
+}
+
+TEST_F(PartnerJobs, TemplateAndDeleteJobs) {
+    host.statuses = {2};
+    Run({"ULTEMPLATE,NONE,0,0," + templatePath + ",," + P("x") + ",,,0,,,,,", "ULDELETETEMPLATES,ULNONE,0,0,none,,nothing,,,0,,,,,"});
+    EXPECT_EQ(host.updates, (std::vector<std::string>{"TEMPLATE 1000 plots=0 template=" + templatePath}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"DELETE"}));
+    EXPECT_EQ(LastBatchRun().errorCount, 1);
+}
+
+// Any broken block or failing partner call refuses the whole batch; the
+// line after it is never run.
+TEST_F(PartnerJobs, BrokenBlocksRefuseTheBatch) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"BeginNotFirst", {"header", "BEGINCRUISE"}, nullptr},
+        {"BeginTwice", {"BEGINCRUISE", "TEMPLATEID,A", "BEGINCRUISE"}, nullptr},
+        {"NoTemplate", {"BEGINCRUISE", "data", "ENDCRUISE"}, nullptr},
+        {"TemplateOutsideBlock", {"TEMPLATEID,A"}, nullptr},
+        {"TemplateWithThreeFields", {"BEGINCRUISE", "TEMPLATEID,A,B", "ENDCRUISE"}, nullptr},
+        {"UnknownTemplate", {"BEGINCRUISE", "TEMPLATEID,UNKNOWN", "ENDCRUISE"}, nullptr},
+        {"EndWithoutBegin", {"ENDCRUISE"}, nullptr},
+        {"OpenAtTheEnd", {"BEGINCRUISE", "TEMPLATEID,A"}, nullptr},
+        {"ConversionFails", {"BEGINCRUISE", "TEMPLATEID,A", "ENDCRUISE"}, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.result != nullptr) setenv("QV_TEST_PARTNER_RESULT", c.result, 1);
+        else unsetenv("QV_TEST_PARTNER_RESULT");
+        host.updates.clear();
+        const std::string input = PartnerFile(c.lines);
+        Run({"ULTEXT,ULQVD2DB,0,0," + input + ",," + P("unused") + ",,,0,,,,,",
+             Job("QVD", "QVR", "0", "0", cruisePath, "", P("after.qvr"))},
+            0);
+        EXPECT_EQ(LastBatchRun().result, 0);
+        EXPECT_TRUE(host.updates.empty());
+        EXPECT_FALSE(fs::exists(P("after.qvr")));
+    }
+    // A partner input that cannot be opened refuses it as well.
+    Run({"ULTEXT,ULQVD2DB,0,0," + P("none.txt") + ",," + P("unused") + ",,,0,,,,,"}, 0);
+}
+
+TEST(PartnerRecords, ConversionSeesStoredUnitsAndTheMeasurementSystem) {
+    qvtest::InstanceFolders folders;
+    const int saved = MeasurementSystem;
+    auto doc = std::make_unique<CQuorvelDoc>();
+    doc->ResetDocumentDefaults(0);
+    doc->TractArea = 40.0;
+    doc->DefaultPlotSize = 0.2;
+    doc->BatchJobText4 = "IMPORTING_DB";
+    for (int metric : {0, 1}) {
+        MeasurementSystem = metric;
+        PartnerPluginRecords records;
+        FillImportPluginRecords(*doc, records);
+        // Copied as stored, not converted to hectares.
+        EXPECT_DOUBLE_EQ(records.records.FileInfo.TractArea, 40.0);
+        EXPECT_DOUBLE_EQ(records.records.CruiseParams.MainPlotSize, 0.2);
+        EXPECT_EQ(reinterpret_cast<const unsigned char*>(&records.records.FileInfo)[673], metric);
+        EXPECT_EQ(records.records.CruiseParams.MeasurementSystem, metric);
+        const auto* job = static_cast<const BatchJobRecord*>(records.records.FileInfo.BatchJob);
+        EXPECT_STREQ(job->OptionKeyword->Text, "IMPORTING_DB");
+    }
+    MeasurementSystem = saved;
+}
+
+// Template exchange jobs through the template-creator stand-in: a document
+// goes out to a .qve and comes back; the load command carries the line's
+// tract ID and area; a .qve output with a database step is read back into
+// the scratch document and compiled there.
+class QveJobs : public BatchHostTest {
+protected:
+    void SetUp() override {
+        BatchHostTest::SetUp();
+        savedProgram_ = ProgramFolder;
+        savedTiming_ = TemplateCreatorTiming;
+        ProgramFolder = QV_FAKE_PROGRAM_FOLDER;
+        TemplateCreatorTiming.startSleepMs = 0;
+        TemplateCreatorTiming.probeIntervalMs = 50;
+        TemplateCreatorTiming.probeTries = 200;
+        creatorLog = P("creator.log");
+        setenv("FAKE_QVE_LOG", creatorLog.c_str(), 1);
+        unsetenv("FAKE_QVE_MODE");
+        unsetenv("FAKE_QVE_REPLY");
+    }
+    void TearDown() override {
+        ProgramFolder = savedProgram_;
+        TemplateCreatorTiming = savedTiming_;
+        unsetenv("FAKE_QVE_LOG");
+        unsetenv("FAKE_QVE_REPLY");
+        BatchHostTest::TearDown();
+    }
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> commands;
+        for (const std::string& l : Lines(qvtest::ReadFileBytes(creatorLog)))
+            if (l.rfind("COMMAND ", 0) == 0) commands.push_back(l.substr(8, l.find(' ', 8) - 8) + l.substr(l.rfind(".txt") + 4));
+        return commands;
+    }
+    std::string creatorLog;
+
+private:
+    std::string savedProgram_;
+    TemplateCreatorTimings savedTiming_;
+};
+
+TEST_F(QveJobs, DocumentOutAndBackThroughTheTemplateCreator) {
+    // A cruise that names its template: the template creator hands the name
+    // back with the cruise, and the cruise comes back on that template.
+    const std::string named = P("named.qvd");
+    {
+        auto cruise = std::make_unique<CQuorvelDoc>();
+        cruise->ResetDocumentDefaults(0);
+        ASSERT_EQ(cruise->LoadDocumentChecked(cruisePath, 1), 1);
+        cruise->TemplatePath = templatePath;
+        ASSERT_EQ(cruise->WriteDocumentToPath(named), 1);
+    }
+    const std::string qve = P("out/c.qve");
+    EXPECT_EQ(Run({Job("QVD", "QVE", "0", "0", named, "", qve),
+                   "QVE,QVD,0,0," + qve + ",," + P("out/back.qvd") + ",Tract 9,12.5,0,,,,,",
+                   "QVE,QVR,0,0," + qve + ",," + P("out/back.qvr") + ",,0,0,,,,,"}),
+              "");
+    EXPECT_EQ(PlotsOf(P("out/back.qvd")), 12);
+    auto back = std::make_unique<CQuorvelDoc>();
+    back->ResetDocumentDefaults(0);
+    ASSERT_EQ(back->LoadDocumentChecked(P("out/back.qvd"), 1), 1);
+    EXPECT_EQ(back->TractId, "Tract 9");
+    EXPECT_TRUE(fs::exists(P("out/back.qvr")));
+    // One creator for the batch; its commands in order, with what follows the exchange files.
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"QVESAVEPROC REPLACEDOCUMENT " + qve,
+                                                    "QVEIMPORTQVEDOCPROC NAMEDFILELOAD " + qve + " Tract^9 12.5",
+                                                    "QVEIMPORTQVEDOCPROC NAMEDFILELOAD " + qve + " ^ ^"}));
+    EXPECT_EQ(Lines(qvtest::ReadFileBytes(creatorLog)).front().rfind("ARGS /QVESAVE", 0), 0u);
+}
+
+TEST_F(QveJobs, QveOutputWithADatabaseStepCompilesItsScratchDocument) {
+    EXPECT_EQ(Run({Job("QVD", "QVE", "APPEND", "0", cruisePath, templatePath, P("db.qve"), "", "DROP_TABLES_AND_ADD")}),
+              "Error 0013 @ Line 000001: Cannot append to a nonexisting or bad qvd file. Output file will be "
+              "created.\n\f");
+    ASSERT_EQ(host.updates.size(), 1u);
+    EXPECT_EQ(host.updates[0].substr(0, 31), "DROP_TABLES_AND_ADD 1 plots=12 ");
+}
+
+// A creator that refuses a command ends that line only.
+TEST_F(QveJobs, RefusedCommandsEndTheirLines) {
+    setenv("FAKE_QVE_REPLY", "0", 1);
+    qvtest::WriteFileBytes(P("in.qve"), "FAKEQVE\n");
+    const std::string text = Run({Job("QVD", "QVE", "0", "0", cruisePath, "", P("x.qve")),
+                                  "QVE,QVD,0,0," + P("in.qve") + ",," + P("y.qvd") + ",,,0,,,,,",
+                                  Job("QVD", "QVR", "0", "0", cruisePath, "", P("after.qvr"))});
+    EXPECT_EQ(text, "Error 0033 @ Line 000001: Qve creation failed. Line was not processed.\n"
+                    "Error 0035 @ Line 000002: Qve file load failed. Line was not processed.\n\f");
+    EXPECT_TRUE(fs::exists(P("after.qvr")));
 }
 
 }  // namespace

@@ -16,6 +16,15 @@ std::vector<float> thresholds;
 int runMode = -1;
 const void* listRecords[4] = {};
 std::string productNames, productCodes;  // the eleven defaults, '|' after each
+// Texts of the last initialisation ("name=value") and the first custom tree
+// text of every tree, read through the second tree list record.
+std::vector<std::string> initTexts, treeCustomTexts;
+std::vector<int> batchSequences;  // of every initialisation
+
+std::string Item(const void* array, int i) {
+    const auto* handles = static_cast<const QvString*>(array);
+    return handles && handles[i].Text ? handles[i].Text : "<null>";
+}
 }  // namespace
 
 QX std::vector<std::string>* RecordedCalls() { return &calls; }
@@ -25,10 +34,19 @@ QX int RecordedRunMode() { return runMode; }
 QX const std::string* RecordedProductNames() { return &productNames; }
 QX const std::string* RecordedProductCodes() { return &productCodes; }
 QX const void* const* RecordedListRecords() { return listRecords; }
+QX std::vector<std::string>* RecordedInitTexts() { return &initTexts; }
+QX std::vector<std::string>* RecordedTreeCustomTexts() { return &treeCustomTexts; }
+QX std::vector<int>* RecordedBatchSequences() { return &batchSequences; }
 
 QX int QVExportInitialize(ExportInitBlock* init, ExportSamplingBlock*, ExportReportLevelBlock*) {
     calls.push_back("initialize");
     runMode = init->RunMode;
+    batchSequences.push_back(init->BatchSequence);
+    initTexts = {"batch=" + std::to_string(init->BatchSequence),
+                 "label=" + std::string(init->TemplateIdentification ? init->TemplateIdentification : "<null>"),
+                 "groupings=" + std::string(init->GroupingNames ? init->GroupingNames : "<null>"),
+                 "grades0=" + Item(init->DocumentTables[9], 0),
+                 "groupingA0=" + Item(init->GroupingTables[0], 0)};
     for (int k = 0; k < 4; ++k) listRecords[k] = init->ListRecords[k];
     const auto* codes = static_cast<const QvString*>(init->DocumentTables[0]);
     productNames.clear();
@@ -44,6 +62,8 @@ QX int QVExportPlotInfo(ExportPlotRecord* r) { calls.push_back(r->PassNumber == 
 QX int QVExportTreeVolume(ExportTreeRecord* r) {
     calls.push_back("tree");
     treeBasalAreas.push_back(r->CruiseValues ? r->CruiseValues[1] : -1.0);
+    const auto* secondTree = static_cast<const CustomFieldListRecord*>(r->ListRecords[5]);
+    treeCustomTexts.push_back(secondTree ? Item(secondTree->Areas[1], 0) : "<no list>");
     return 1;
 }
 QX int QVExportPlotVolumes(ExportPlotTotalsRecord*) { calls.push_back("totals"); return 1; }

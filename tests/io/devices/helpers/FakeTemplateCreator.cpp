@@ -2,7 +2,9 @@
 // handshake marker, listens as its helper window and answers commands the way
 // the link expects. FAKE_QVE_LOG names a file that receives its arguments and
 // every command; FAKE_QVE_REPLY is its answer (default 1); FAKE_QVE_MODE
-// "hang" never answers a command, "nohandshake" takes no marker.
+// "hang" never answers a command, "nohandshake" takes no marker. A save
+// command keeps the three exchange files in the .qve it names ("FAKEQVE"
+// first); a named load of such a .qve gives them back.
 #include "platform/ExchangeServer.h"
 #include "platform/HelperLink.h"
 #include "platform/NamedMutex.h"
@@ -40,12 +42,48 @@ std::string Decode(std::string s) {
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+constexpr char kQveMarker[] = "FAKEQVE\n";
+
+// The exchange files as one .qve: the marker, then each file's size on a line and its bytes.
+void SaveQve(const std::vector<std::string>& parts) {
+    std::string qve = kQveMarker;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string body = ReadText(parts[i]);
+        qve += std::to_string(body.size()) + "\n" + body;
+    }
+    WriteText(parts[5], qve);
+}
+
+bool LoadQve(const std::vector<std::string>& parts) {
+    const std::string qve = ReadText(parts[5]);
+    if (qve.rfind(kQveMarker, 0) != 0) return false;
+    std::size_t at = sizeof kQveMarker - 1;
+    for (int i = 1; i <= 3; ++i) {
+        const std::size_t end = qve.find('\n', at);
+        if (end == std::string::npos) return false;
+        const std::size_t size = std::stoul(qve.substr(at, end - at));
+        WriteText(parts[i], qve.substr(end + 1, size));
+        at = end + 1 + size;
+    }
+    return true;
+}
+
 std::int64_t Handle(const std::string& command) {
     std::istringstream words(command);
     std::vector<std::string> parts;
     for (std::string w; words >> w;) parts.push_back(Decode(w));
     if (parts.size() < 4) return 0;
     const std::string& keyword = parts[0];
+    if (keyword == "QVESAVEPROC" && parts.size() >= 6) SaveQve(parts);
+    if (keyword == "QVEIMPORTQVEDOCPROC" && parts.size() >= 6 && parts[4] == "NAMEDFILELOAD" && LoadQve(parts))
+        return std::atoll(Env("FAKE_QVE_REPLY", "1").c_str());
     if (keyword == "QVEIMPORTDATAPROC" || keyword == "QVEIMPORTQVEDOCPROC") {
         WriteText(parts[2], "data from qve\r\n");
         if (keyword == "QVEIMPORTQVEDOCPROC") WriteText(parts[1], "codes from qve\r\n");
