@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include "app/QuorvelApp.h"
 #include "app/StratifiedTractRun.h"
@@ -15,10 +16,10 @@ namespace {
 
 class FrameBatchExportHost : public BatchExportHost {
 public:
-    explicit FrameBatchExportHost(CQuorvelApp* app) : app_(app) {}
+    explicit FrameBatchExportHost(QWidget* window) : window_(window) {}
 
     bool ChooseOptions(BatchExportOptions& options) override {
-        CExportStandardOptions dialog(QApplication::activeWindow());
+        CExportStandardOptions dialog(window_ != nullptr ? window_ : QApplication::activeWindow());
         if (dialog.DoModal() != static_cast<int>(IDOK)) return false;
         options.target = CExportStandardOptions::FileTypeIndex(dialog.m_fileTypes);
         options.standardReport = CExportStandardOptions::WantsReportWorkbook(dialog.m_fileTypes);
@@ -29,7 +30,7 @@ public:
         return true;
     }
     std::string ChooseFolder(const std::string& title, const std::string& suggestion) override {
-        return BrowseForFolder(suggestion, nullptr, title.c_str());
+        return BrowseForFolder(suggestion, window_, title.c_str());
     }
     bool SaveDocument(CQuorvelDoc& doc) override { return doc.OnFileSave() == 1 && !doc.IsModified(); }
     int CheckDocumentHeader(const std::string& path) override { return CQuorvelApp::CheckDocumentHeader(path, 0); }
@@ -38,26 +39,30 @@ public:
         if (!on && waiting_) QGuiApplication::restoreOverrideCursor();
         waiting_ = on;
     }
+    // The user's choice about unsaved changes was made before the run: what
+    // the export's loads left is dropped without asking again, and the
+    // reopened file does not join the recent-file list.
     void RestoreDocument(CQuorvelDoc& doc, const std::string& path) override {
-        if (app_ != nullptr && !path.empty() && app_->OpenDocumentFile(path)) return;
+        doc.SetModifiedFlag(false);
         if (!path.empty() && doc.LoadDocumentChecked(path, 1) == 1) {
             doc.SetPathName(path);
+            doc.SetModifiedFlag(false);
             return;
         }
         doc.ResetDocumentDefaults(0);
         doc.LoadFailed = 999;  // a new document from the defaults, no template asked
-        if (app_ != nullptr) app_->OnFileNew();
-        else doc.OnNewDocument();
+        doc.OnNewDocument();
+        if (window_ != nullptr) window_->setWindowTitle(QString::fromLatin1(kUntitledExportWindowTitle));
     }
 
 private:
-    CQuorvelApp* app_;
+    QWidget* window_;
     bool waiting_ = false;
 };
 
 }  // namespace
 
-int RunBatchExportCommand(CQuorvelDoc& doc, CQuorvelApp* app) {
-    FrameBatchExportHost host(app);
+int RunBatchExportCommand(CQuorvelDoc& doc, QWidget* window) {
+    FrameBatchExportHost host(window);
     return BatchExportExternalData(doc, StratumFileList, host);
 }

@@ -247,7 +247,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
         m_view->Hooks().dialogCommand = [this, next](int id) {
             if (id == ID_SELECT_STRATA && SelectStrata()) return true;
             if (id == ID_BATCH_EXPORT_EXTERNAL && m_doc != nullptr) {
-                RunBatchExportCommand(*m_doc, m_app);
+                RunBatchExportCommand(*m_doc, this);
                 return true;
             }
             if (id == ID_LOG_AVERAGE_SETUP) {

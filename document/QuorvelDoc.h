@@ -715,6 +715,9 @@ public:
     std::string BatchJobText4;
     std::int16_t BatchJobWord = 0;
     std::int32_t SuppressMessages = 0;  // non-zero while a batch import or export runs
+    // The batch export's volume-export word: the compilation that writes the
+    // Volumes rows reads it; the export keeps it 0 around every compilation.
+    std::int32_t VolumeExportWord = 0;
     std::string BatchJobText5;
     std::uint8_t HeightsAreAboveStump = 0;  // current plot
     std::int16_t PwPlotKind = 0;            // current plot: 0 plot, 1 point, 2 the main plot

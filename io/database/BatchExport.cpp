@@ -63,7 +63,41 @@ BatchExportNames MakeBatchExportNames(const std::string& folder, const std::stri
     return names;
 }
 
+std::string StandardReportWorkbook(const std::string& subfile) {
+    return fs::path(subfile).replace_extension(".xlsx").string();
+}
+
 namespace {
+
+// Keeps the main window's report module setting for one compilation, empty
+// unless the module is wanted, and puts it back however the compilation ends.
+class ExportModuleSetting {
+public:
+    explicit ExportModuleSetting(bool wanted) : settings_(MainFrameSettings) {
+        if (settings_ == nullptr) return;
+        kept_ = settings_->ExportDll;
+        if (!wanted) settings_->ExportDll.clear();
+    }
+    ~ExportModuleSetting() {
+        if (settings_ != nullptr) settings_->ExportDll = kept_;
+    }
+    ExportModuleSetting(const ExportModuleSetting&) = delete;
+    ExportModuleSetting& operator=(const ExportModuleSetting&) = delete;
+
+private:
+    MainFrameDocumentSettings* settings_;
+    std::string kept_;
+};
+
+// The run's program-wide and document state, cleared however the run ends.
+struct RunStateReset {
+    CQuorvelDoc& doc;
+    ~RunStateReset() {
+        StandardReportMode = 0;
+        doc.SuppressMessages = 0;
+        doc.VolumeExportWord = 0;
+    }
+};
 
 void Remove(const std::string& path) {
     std::error_code ec;
@@ -129,11 +163,6 @@ int BatchExportRun::Run(const std::vector<std::string>& files, const std::string
     if (!errors_) return Fail("The error file " + errorPath + " could not be created."), 0;
     if (kind_ == ExportTargetKind::Sqlite && LoadSqliteLibrary() != 1)
         return Fail("The SQLite library (" + std::string(kSqliteLibraryName) + ") could not be loaded."), 0;
-    // The batch position of the report workbook lasts for this run only.
-    StandardReportMode = 0;
-    struct EndMode {
-        ~EndMode() { StandardReportMode = 0; }
-    } endMode;
     for (std::size_t i = 0; i < files.size(); ++i)
         if (ExportDocument(files[i], static_cast<int>(i) + 1) == Outcome::Stopped) return 0;
     return 1;
@@ -309,38 +338,36 @@ BatchExportRun::Outcome BatchExportRun::ExportDocument(const std::string& path, 
         }
 
         if (options_.volumeTable) {
-            CompilationRunOptions run;
-            run.ByStratum = false;
-            run.VolumesFile = volumesFile.get();
-            run.VolumesDocumentNumber = fileNo;
-            run.VolumesStratumKey = stratumId;
-            // With a standard report the report-workbook module learns its
-            // place in the batch (first or later compilation); without one
-            // the compilation binds no export module.
             const bool standardReport = kind_ == ExportTargetKind::Sqlite && options_.standardReport;
-            MainFrameDocumentSettings* frame = MainFrameSettings;
-            const std::string keptExportDll = frame != nullptr ? frame->ExportDll : std::string();
-            if (standardReport)
-                StandardReportMode = StandardReportMode == 0 ? 1 : 2;
-            else if (frame != nullptr)
-                frame->ExportDll.clear();
-            const CompilationRunResult compiled = RunCompilation(doc_, run);
-            if (frame != nullptr) frame->ExportDll = keptExportDll;
+            doc_.SuppressMessages = 1;
+            doc_.VolumeExportWord = 0;
+            CompilationRunResult compiled;
+            {
+                // The report module writes the stratum's workbook only when
+                // the standard report is wanted; otherwise no module is bound.
+                const ExportModuleSetting module(standardReport);
+                if (standardReport) StandardReportMode = StandardReportMode == 0 ? 1 : 2;
+                CompilationRunOptions run;
+                run.ByStratum = false;
+                run.VolumesFile = volumesFile.get();
+                run.VolumesDocumentNumber = fileNo;
+                run.VolumesStratumKey = stratumId;
+                compiled = RunCompilation(doc_, run);
+            }
             host_.WaitCursor(true);
             if (!compiled.Compiled || compiled.VolumesWriteFailed) {
                 ok = Fail(compiled.Failure.empty() ? "The Volumes rows of " + subfile + " could not be written."
                                                    : compiled.Failure);
                 break;
             }
-            if (kind_ == ExportTargetKind::Sqlite && options_.standardReport) {
-                const std::string workbook = fs::path(subfile).replace_extension(".xlsm").string();
-                if (!WriteStandardReportRow(out, fileNo, stratumId, workbook)) {
-                    ok = Fail(out.error);
-                    break;
-                }
+            if (standardReport && !WriteStandardReportRow(out, fileNo, stratumId, StandardReportWorkbook(subfile))) {
+                ok = Fail(out.error);
+                break;
             }
         }
-        if (!Close(volumesFile)) {
+        const bool volumesClosed = Close(volumesFile);
+        doc_.VolumeExportWord = 0;
+        if (!volumesClosed) {
             ok = Fail("The file " + names.volumes + " could not be written.");
             break;
         }
@@ -373,6 +400,24 @@ BatchExportRun::Outcome BatchExportRun::ExportDocument(const std::string& path, 
     return Outcome::Done;
 }
 
+// The run from the folder question on; the run's state is cleared when it returns.
+int RunInFolder(CQuorvelDoc& doc, const std::vector<std::string>& files, BatchExportHost& host,
+                const BatchExportOptions& options, std::string* cause) {
+    const RunStateReset reset{doc};
+    const std::string folder =
+        host.ChooseFolder("CSV file export folder", (fs::path(DocumentRoot) / "Export").string());
+    if (folder.empty()) return 0;
+    host.WaitCursor(true);
+    BatchExportRun run(doc, host, options);
+    const int result = run.Run(files, folder);
+    *cause = run.Failure();
+    if (result == 1)
+        QuietMessageBox("The exported files are in the directory " + folder +
+                            ". The file BatchExportError.txt may contain error messages and should be viewed.",
+                        MB_OK);
+    return result;
+}
+
 }  // namespace
 
 int BatchExportExternalData(CQuorvelDoc& doc, const std::vector<std::string>& files, BatchExportHost& host,
@@ -393,22 +438,10 @@ int BatchExportExternalData(CQuorvelDoc& doc, const std::vector<std::string>& fi
         if (answer == static_cast<int>(IDCANCEL)) return 0;
         if (answer == static_cast<int>(IDYES) && !host.SaveDocument(doc)) return 0;
     }
+    StandardReportMode = 0;
     const std::string ownPath = doc.GetPathName();
-
-    int result = 0;
     std::string cause;
-    const std::string folder =
-        host.ChooseFolder("CSV file export folder", (fs::path(DocumentRoot) / "Export").string());
-    if (!folder.empty()) {
-        host.WaitCursor(true);
-        BatchExportRun run(doc, host, options);
-        result = run.Run(files, folder);
-        cause = run.Failure();
-        if (result == 1)
-            QuietMessageBox("The exported files are in the directory " + folder +
-                                ". The file BatchExportError.txt may contain error messages and should be viewed.",
-                            MB_OK);
-    }
+    const int result = RunInFolder(doc, files, host, options, &cause);
     host.RestoreDocument(doc, ownPath);
     host.WaitCursor(false);
     if (result == 0 && !cause.empty()) {

@@ -50,6 +50,10 @@ public:
     virtual void RestoreDocument(CQuorvelDoc& doc, const std::string& path) = 0;
 };
 
+// The report workbook that the report module writes beside a stratum
+// subfile: the subfile's name with the workbook's extension.
+std::string StandardReportWorkbook(const std::string& subfile);
+
 // The command's messages.
 inline constexpr const char* kMsgBatchExportSelect = "Please select files to export from the Select Strata menu dialog.";
 inline constexpr const char* kMsgBatchExportLandArea =

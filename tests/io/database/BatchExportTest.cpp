@@ -394,6 +394,96 @@ print('sheets', 'DataModel' in wb.sheetnames, 'Species' in wb.sheetnames)
     EXPECT_NE(got.find("sheets False True"), std::string::npos) << got;
 }
 
+// Installs main-window settings naming a report module for one test.
+struct ReportModuleInstalled {
+    explicit ReportModuleInstalled(const std::string& module) : kept(MainFrameSettings) {
+        settings.ExportDll = module;
+        MainFrameSettings = &settings;
+    }
+    ~ReportModuleInstalled() { MainFrameSettings = kept; }
+    MainFrameDocumentSettings settings;
+    MainFrameDocumentSettings* kept;
+};
+
+#ifdef QV_EXPORT_MODULE
+// With the standard report each stratum's compilation runs the report
+// module, whose workbook becomes that stratum's Reports row.
+TEST_F(BatchExportTest, StandardReportRowsHoldEachStratumsWorkbook) {
+    const std::string path = SaveThreeStrata("r.qvd");
+    host.options.target = 1;
+    host.options.volumeTable = true;
+    host.options.standardReport = true;
+    const ReportModuleInstalled module(QV_EXPORT_MODULE);
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(1);
+    ASSERT_EQ(RunYes(doc, {path}), 1) << failure;
+    EXPECT_EQ(module.settings.ExportDll, QV_EXPORT_MODULE);
+    EXPECT_EQ(StandardReportMode, 0);
+    EXPECT_EQ(doc.SuppressMessages, 0);
+    EXPECT_EQ(doc.VolumeExportWord, 0);
+    const std::string got = Python(R"(
+import sqlite3, io, openpyxl
+db = sqlite3.connect(')" + (root / "Export" / "r_SqlLite-1.db").string() + R"(')
+rows = db.execute('select FILENO, STRATUMID, REPORT_TYPE, REPORT_DATA from Reports order by STRATUMID').fetchall()
+print('reports', [(r[0], r[1], r[2]) for r in rows])
+books = [openpyxl.load_workbook(io.BytesIO(r[3])) for r in rows]
+print('sheets', [len(b.sheetnames) > 1 for b in books])
+print('volumes', db.execute('select count(distinct STRATUMID) from Volumes').fetchall())
+)");
+    EXPECT_NE(got.find("reports [(1, 'HDWD', 'Standard xlsm report'), (1, 'PINE', 'Standard xlsm report'), "
+                       "(1, 'SPRUCE', 'Standard xlsm report')]"),
+              std::string::npos)
+        << got;
+    EXPECT_NE(got.find("sheets [True, True, True]"), std::string::npos) << got;
+    EXPECT_NE(got.find("volumes [(3,)]"), std::string::npos) << got;
+}
+#endif
+
+#ifdef QV_EXPORT_RECORDERS
+// The batch position runs on across the run's documents; a target that drops
+// the standard report binds no module; a run that stops after compilations
+// (the second document's database cannot be made: a folder holds its name)
+// still ends the position and gives the setting back.
+TEST_F(BatchExportTest, BatchPositionAcrossDocumentsTargetsAndAStoppedRun) {
+    const std::string recorder = std::string(QV_EXPORT_RECORDERS) + "/recorder_full/ExportRecorder.so";
+    void* held = LoadModuleByName(recorder);  // keeps the record across the runs
+    ASSERT_NE(held, nullptr) << LastModuleError();
+    auto* sequences = reinterpret_cast<std::vector<int>* (*)()>(GetModuleEntry(held, "RecordedBatchSequences"))();
+    const std::string first = SaveThreeStrata("s1.qvd");
+    const std::string second = SaveTrespass("s2.qvd");
+    const ReportModuleInstalled module(recorder);
+    host.options.volumeTable = true;
+    host.options.standardReport = true;
+    const struct {
+        int target;
+        std::vector<int> expected;
+    } cases[] = {{1, {1, 2, 2, 2}}, {0, {}}, {6, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        sequences->clear();
+        host.options.target = c.target;
+        CQuorvelDoc doc;
+        doc.ResetDocumentDefaults(1);
+        ASSERT_EQ(RunYes(doc, {first, second}), 1) << failure;
+        EXPECT_EQ(*sequences, c.expected);
+        EXPECT_EQ(module.settings.ExportDll, recorder);
+        EXPECT_EQ(StandardReportMode, 0);
+    }
+    sequences->clear();
+    fs::remove(root / "Export" / "s2_SqlLite-2.db");
+    fs::create_directories(root / "Export" / "s2_SqlLite-2.db" / "in-the-way");
+    host.options.target = 1;
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(1);
+    EXPECT_EQ(RunYes(doc, {first, second}), 0);
+    EXPECT_EQ(*sequences, (std::vector<int>{1, 2, 2}));
+    EXPECT_EQ(module.settings.ExportDll, recorder);
+    EXPECT_EQ(StandardReportMode, 0);
+    EXPECT_EQ(doc.SuppressMessages, 0);
+    FreeModule(held);
+}
+#endif
+
 TEST(BatchExportNames, BaseNamesAndTargets) {
     EXPECT_EQ(BatchExportBaseName("/x/a.qvd.qvd"), "a");
     EXPECT_EQ(BatchExportBaseName("/x/tract 7.qvd"), "tract 7");
