@@ -938,16 +938,36 @@ private:
         UserProfileSquareRootSwitch = 0;
         if (StemMemo_.Holds(s, height))
             return s.diameter;
-        const float d = (insideBark ? TreeDibRoutine_ : TreeDobRoutine_)(*this, TreeRoutineRow_, height);
+        const float d = TreeArctangent_.on ? ArctangentAlongStem(insideBark, height)
+                                           : (insideBark ? TreeDibRoutine_ : TreeDobRoutine_)(*this, TreeRoutineRow_, height);
         StemMemo_.Fill(s, height, d);
         return d;
     }
+    // The arctangent routines' own steps for a tree that is not degenerate,
+    // with the tree's constants at hand: 0 at and above the tip, the
+    // routine itself at and below the ground.
+    float ArctangentAlongStem(bool insideBark, float height)
+    {
+        if (height >= TotalHeight)
+            return 0.0f;
+        if (height <= 0.0f)
+            return (insideBark ? TreeDibRoutine_ : TreeDobRoutine_)(*this, TreeRoutineRow_, height);
+        const int side = insideBark ? 1 : 0;
+        return profile_math::Finite0(profile_math::ArctangentAtHeight(TreeArctangent_.constants[side],
+                                                                      TreeArctangent_.exponent[side], TotalHeight,
+                                                                      height));
+    }
+    // Takes the constants of an arctangent tree (row of the family with the
+    // power-law bark when powerBark) as its routines compute them.
+    void PrepareArctangentStem(int row, bool powerBark);
     float MemoizedProfileDiameter(bool insideBark, float height);
     // The height at which the current tree's profile is d thick outside
     // bark, where its family can be solved for the height.
     bool ClosedFormHeightOfDob(float d, double& height);
     float BisectForDob(float d, float lower, float upper, float tolerance);
     bool ArctangentHeightOfDob(int row, bool powerBark, float d, double& height);
+    const profile_math::ArctangentTreeConstants& ArctangentObConstants(int row, bool powerBark);
+    const profile_math::ArctangentTreeConstants& ArctangentIbConstants(int row, bool powerBark);
     float OverriddenDob(float h);
     float OverriddenDib(float h);
     StemDiameterMemo StemMemo_;
@@ -959,6 +979,14 @@ private:
     int TreeRoutineRow_ = 0;
     profile_math::ArctangentConstantsCache ArctangentOb_;
     profile_math::ArctangentConstantsCache ArctangentIb_;
+    // The current tree's arctangent constants and exponents (outside, then
+    // inside bark), copied when the tree's routines are chosen: routines of
+    // other rows may meanwhile refill the caches above.
+    struct ArctangentStem {
+        bool on = false;
+        profile_math::ArctangentTreeConstants constants[2]{};
+        double exponent[2]{};
+    } TreeArctangent_;
 };
 
 // Splits a growth-simulator fuel text at TABs into its 23 fields: fuel model

@@ -343,6 +343,10 @@ float CCruiseCalc::MemoizedProfileDiameter(bool insideBark, float height)
     TreeDobRoutine_ = routines.dob;
     TreeDibRoutine_ = routines.dib;
     TreeRoutineRow_ = r.row;
+    TreeArctangent_.on = false;
+    if ((r.family == Family::Arctangent || r.family == Family::ArctangentPowerBark) &&
+        !profile_math::IsDegenerateTree(Dbh, TotalHeight))
+        PrepareArctangentStem(r.row, r.family == Family::ArctangentPowerBark);
     return ProfileAlongStem(insideBark, height);
 }
 
