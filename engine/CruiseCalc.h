@@ -953,13 +953,18 @@ private:
         if (height <= 0.0f)
             return (insideBark ? TreeDibRoutine_ : TreeDobRoutine_)(*this, TreeRoutineRow_, height);
         const int side = insideBark ? 1 : 0;
+        if (!TreeArctangent_.ready[side])
+            PrepareArctangentSide(side);
         return profile_math::Finite0(profile_math::ArctangentAtHeight(TreeArctangent_.constants[side],
                                                                       TreeArctangent_.exponent[side], TotalHeight,
                                                                       height));
     }
-    // Takes the constants of an arctangent tree (row of the family with the
-    // power-law bark when powerBark) as its routines compute them.
+    // Makes the current tree an arctangent one (row of the family with the
+    // power-law bark when powerBark); each side's constants are taken, as
+    // its routine computes them, when the side is first asked for: a height
+    // search that changes the total height at every trial asks one side.
     void PrepareArctangentStem(int row, bool powerBark);
+    void PrepareArctangentSide(int side);
     float MemoizedProfileDiameter(bool insideBark, float height);
     // The height at which the current tree's profile is d thick outside
     // bark, where its family can be solved for the height.
@@ -984,6 +989,9 @@ private:
     // other rows may meanwhile refill the caches above.
     struct ArctangentStem {
         bool on = false;
+        bool powerBark = false;
+        int row = 0;
+        bool ready[2]{};
         profile_math::ArctangentTreeConstants constants[2]{};
         double exponent[2]{};
     } TreeArctangent_;

@@ -108,11 +108,24 @@ const profile_math::ArctangentTreeConstants& CCruiseCalc::ArctangentObConstants(
 
 void CCruiseCalc::PrepareArctangentStem(int row, bool powerBark)
 {
-    TreeArctangent_.constants[0] = ArctangentObConstants(row, powerBark);
-    TreeArctangent_.constants[1] = ArctangentIbConstants(row, powerBark);
-    TreeArctangent_.exponent[0] = powerBark ? ArctangentPowerBarkObTable[row].c : ArctangentObTable[row].c;
-    TreeArctangent_.exponent[1] = powerBark ? ArctangentPowerBarkIbTable[row].q[2] : ArctangentIbTable[row].c;
     TreeArctangent_.on = true;
+    TreeArctangent_.row = row;
+    TreeArctangent_.powerBark = powerBark;
+    TreeArctangent_.ready[0] = TreeArctangent_.ready[1] = false;
+}
+
+void CCruiseCalc::PrepareArctangentSide(int side)
+{
+    const int row = TreeArctangent_.row;
+    const bool powerBark = TreeArctangent_.powerBark;
+    if (side == 0) {
+        TreeArctangent_.constants[0] = ArctangentObConstants(row, powerBark);
+        TreeArctangent_.exponent[0] = powerBark ? ArctangentPowerBarkObTable[row].c : ArctangentObTable[row].c;
+    } else {
+        TreeArctangent_.constants[1] = ArctangentIbConstants(row, powerBark);
+        TreeArctangent_.exponent[1] = powerBark ? ArctangentPowerBarkIbTable[row].q[2] : ArctangentIbTable[row].c;
+    }
+    TreeArctangent_.ready[side] = true;
 }
 
 // The arctangent stem solved for the height: d = D/K x atan(tan(K) x L / L0)
