@@ -101,8 +101,11 @@ public:
     float FormClassToInsideBarkBasis(float formClass);
     float FormClassToOutsideBarkBasis(float formClass);
 
-    // Sets row 100 of BarkRatioTable from BarkPercent (0.0875 when not positive).
+    // Sets row 100 of BarkRatios from BarkPercent (0.0875 when not positive).
     void RefreshBarkRatioRow100();
+    // The computation's bark-ratio table: the program's fixed rows, and in
+    // row 100 the current tree's species percentage.
+    float BarkRatios[101];
 
     // A built-in function whose coefficient row is not in the program: logged
     // once per tree, then evaluated as 0.

@@ -214,7 +214,7 @@ TEST_F(ProfilePluginTest, PlugInMerchandizesThroughTheVolumeRequest) {
     EXPECT_EQ(request.ProfileEquationNumber, 249);
     EXPECT_EQ(request.TotalHeight, &calc.TotalHeight);
     EXPECT_EQ(request.ProfileKind, ProfileCatalogue.ProfileKind);
-    EXPECT_EQ(request.BarkRatioTable, BarkRatioTable);
+    EXPECT_EQ(request.BarkRatioTable, calc.BarkRatios);
     EXPECT_EQ(request.ExportBlocks[3], &merSpecs);
     // A sawlog tree: the group's general factors first, the category's second.
     EXPECT_EQ(request.PulpOrGroupWeightPerCubic, 50.0);
