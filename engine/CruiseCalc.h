@@ -192,6 +192,8 @@ public:
     float MetricVariableExponentDob(int row, float h);
     float MetricVariableExponentDib(int row, float h);
     float MetricVariableExponentDbhib(int row);
+    // The user equations' switches of the diameter request in progress.
+    UserProfileSwitches UserSwitches;
     double UserProfileDob(int row, float h);
     double UserProfileDib(int row, float h);
     float UserProfileDbhib(int row);
@@ -938,7 +940,7 @@ private:
         if (!StemMemo_.IsCurrent(StemProfileInputs{ProfileEquationNumber, Dbh, TotalHeight, FormClass}))
             return MemoizedProfileDiameter(insideBark, height);
         StemDiameterMemo::Slot& s = StemMemo_.At(insideBark, height);
-        UserProfileSquareRootSwitch = 0;
+        UserSwitches.SquareRoot = 0;
         if (StemMemo_.Holds(s, height))
             return s.diameter;
         const float d = TreeArctangent_.on ? ArctangentAlongStem(insideBark, height)

@@ -86,12 +86,12 @@ TEST_F(StemProfileDispatch, UserRowWithoutEvaluatorSetsTheSquareRootSwitchUntilT
     const float ob = Dob(20.0f);
     Tree(1005, 14.0f, 80.0f);
     EXPECT_FLOAT_EQ(Dob(20.0f), ob);
-    EXPECT_EQ(UserProfileSquareRootSwitch, 1);
+    EXPECT_EQ(calc->UserSwitches.SquareRoot, 1);
     EXPECT_EQ(calc->ProfileSpeciesIndex(), 5);
 
     Tree(3, 14.0f, 80.0f);
     Dob(20.0f);
-    EXPECT_EQ(UserProfileSquareRootSwitch, 0);
+    EXPECT_EQ(calc->UserSwitches.SquareRoot, 0);
     UserProfileTable[5] = saved;
 }
 
