@@ -10,7 +10,7 @@
 #include <cstring>
 
 StemProfilePlugInBinding StemProfilePlugIn;
-CCruiseCalc* ProfileCallbackTarget = nullptr;
+thread_local CCruiseCalc* ProfileCallbackTarget = nullptr;
 
 namespace {
 
