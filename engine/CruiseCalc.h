@@ -338,6 +338,27 @@ public:
     class StemDiameters* StemOverride = nullptr;
     float StemDob(float h) { return StemOverride ? OverriddenDob(h) : ProfileDob(h); }
     float StemDib(float h) { return StemOverride ? OverriddenDib(h) : ProfileDib(h); }
+    // Both diameters at one height: for the tree whose diameters are kept,
+    // the two are looked up together; any other stem is asked side by side,
+    // outside bark first unless insideBarkFirst.
+    void StemBoth(float h, float& dob, float& dib, bool insideBarkFirst = false)
+    {
+        if (StemOverride || !StemMemo_.IsCurrent(StemProfileInputs{ProfileEquationNumber, Dbh, TotalHeight, FormClass})) {
+            if (insideBarkFirst) {
+                dib = StemDib(h);
+                dob = StemDob(h);
+            } else {
+                dob = StemDob(h);
+                dib = StemDib(h);
+            }
+            return;
+        }
+        UserSwitches.SquareRoot = 0;
+        StemDiameterMemo::Slot* s[2];
+        StemMemo_.AtBoth(h, s);
+        dob = StemMemo_.Holds(*s[0], h) ? s[0]->diameter : KeepNewDiameter(false, h, *s[0]);
+        dib = StemMemo_.Holds(*s[1], h) ? s[1]->diameter : KeepNewDiameter(true, h, *s[1]);
+    }
 
     // ---- Log rules and cubic volume ----
     double InternationalQuarterInchVolume(float bottom, float top, float deduction);
@@ -943,10 +964,7 @@ private:
         UserSwitches.SquareRoot = 0;
         if (StemMemo_.Holds(s, height))
             return s.diameter;
-        const float d = TreeArctangent_.on ? ArctangentAlongStem(insideBark, height)
-                                           : (insideBark ? TreeDibRoutine_ : TreeDobRoutine_)(*this, TreeRoutineRow_, height);
-        StemMemo_.Fill(s, height, d);
-        return d;
+        return KeepNewDiameter(insideBark, height, s);
     }
     // The arctangent routines' own steps for a tree that is not degenerate,
     // with the tree's constants at hand: 0 at and above the tip, the
@@ -971,6 +989,9 @@ private:
     void PrepareArctangentStem(int row, bool powerBark);
     void PrepareArctangentSide(int side);
     float MemoizedProfileDiameter(bool insideBark, float height);
+    // A diameter of the kept tree not yet kept: from the tree's routine, into
+    // its slot.
+    float KeepNewDiameter(bool insideBark, float height, StemDiameterMemo::Slot& slot);
     // The height at which the current tree's profile is d thick outside
     // bark, where its family can be solved for the height.
     bool ClosedFormHeightOfDob(float d, double& height);

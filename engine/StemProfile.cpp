@@ -350,6 +350,14 @@ float CCruiseCalc::MemoizedProfileDiameter(bool insideBark, float height)
     return ProfileAlongStem(insideBark, height);
 }
 
+float CCruiseCalc::KeepNewDiameter(bool insideBark, float height, StemDiameterMemo::Slot& slot)
+{
+    const float d = TreeArctangent_.on ? ArctangentAlongStem(insideBark, height)
+                                       : (insideBark ? TreeDibRoutine_ : TreeDobRoutine_)(*this, TreeRoutineRow_, height);
+    StemMemo_.Fill(slot, height, d);
+    return d;
+}
+
 bool CCruiseCalc::ClosedFormHeightOfDob(float d, double& height)
 {
     const int n = ProfileEquationNumber;
