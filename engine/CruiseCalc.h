@@ -338,6 +338,11 @@ public:
     class StemDiameters* StemOverride = nullptr;
     float StemDob(float h) { return StemOverride ? OverriddenDob(h) : ProfileDob(h); }
     float StemDib(float h) { return StemOverride ? OverriddenDib(h) : ProfileDib(h); }
+    // The outside-bark diameter of a trial tree that a height search sets up
+    // for one question and leaves: evaluated as the stem would be, and not
+    // kept.
+    float TrialStemDob(float h) { return StemOverride ? OverriddenDob(h) : ProfileDobUnkept(h); }
+    float ProfileDobUnkept(float h);
     // Both diameters at one height: for the tree whose diameters are kept,
     // the two are looked up together; any other stem is asked side by side,
     // outside bark first unless insideBarkFirst.

@@ -350,6 +350,11 @@ float CCruiseCalc::MemoizedProfileDiameter(bool insideBark, float height)
     return ProfileAlongStem(insideBark, height);
 }
 
+float CCruiseCalc::ProfileDobUnkept(float height)
+{
+    return ProfileDiameter(*this, Diameter::OutsideBark, height);
+}
+
 float CCruiseCalc::KeepNewDiameter(bool insideBark, float height, StemDiameterMemo::Slot& slot)
 {
     const float d = TreeArctangent_.on ? ArctangentAlongStem(insideBark, height)
