@@ -30,7 +30,7 @@ float VolumeProfileBarkFactor(CCruiseCalc& calc) {
     if (row == kSpeciesBarkRatioRow)
         r = calc.BarkPercent > 0.0f ? calc.BarkPercent / 100.0f : 0.0875f;
     else if (row >= 0 && row < kBarkRatioRows)
-        r = BarkRatioTable[row];
+        r = calc.BarkRatios[row];
     else
         r = 0.0875f;
     const float f = 1.0f / (1.0f + r);

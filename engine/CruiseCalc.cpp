@@ -1,6 +1,7 @@
 #include "engine/CruiseCalc.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <cstdio>
 #include <charconv>
@@ -30,6 +31,8 @@ CCruiseCalc::CCruiseCalc()
       Export(std::make_unique<ExportClientState>())
 {
     CurrentCruiseCalc = this;
+    static_assert(sizeof BarkRatios == sizeof BarkRatioTable);
+    std::copy(std::begin(BarkRatioTable), std::end(BarkRatioTable), std::begin(BarkRatios));
     ClearGrowthYieldRecords();
     ExportGroupMerSpecsRecord = GroupMerSpecs.Bytes.data();
     MetricRun = MeasurementSystem == 1 ? 1 : 0;
@@ -159,7 +162,7 @@ void CCruiseCalc::LogTreeErrorText(const std::string& text, int suppress)
 
 void CCruiseCalc::RefreshBarkRatioRow100()
 {
-    BarkRatioTable[kSpeciesBarkRatioRow] = BarkPercent > 0.0f ? BarkPercent / 100.0f : 0.0875f;
+    BarkRatios[kSpeciesBarkRatioRow] = BarkPercent > 0.0f ? BarkPercent / 100.0f : 0.0875f;
 }
 
 float CCruiseCalc::RefuseProfileFunction(const char* family, int row)

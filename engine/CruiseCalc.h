@@ -115,8 +115,11 @@ public:
     float FormClassToInsideBarkBasis(float formClass);
     float FormClassToOutsideBarkBasis(float formClass);
 
-    // Sets row 100 of BarkRatioTable from BarkPercent (0.0875 when not positive).
+    // Sets row 100 of BarkRatios from BarkPercent (0.0875 when not positive).
     void RefreshBarkRatioRow100();
+    // The computation's bark-ratio table: the program's fixed rows, and in
+    // row 100 the current tree's species percentage.
+    float BarkRatios[101];
 
     // A built-in function whose coefficient row is not in the program: logged
     // once per tree, then evaluated as 0.
@@ -203,6 +206,8 @@ public:
     float MetricVariableExponentDob(int row, float h);
     float MetricVariableExponentDib(int row, float h);
     float MetricVariableExponentDbhib(int row);
+    // The user equations' switches of the diameter request in progress.
+    UserProfileSwitches UserSwitches;
     double UserProfileDob(int row, float h);
     double UserProfileDib(int row, float h);
     float UserProfileDbhib(int row);
@@ -347,6 +352,32 @@ public:
     class StemDiameters* StemOverride = nullptr;
     float StemDob(float h) { return StemOverride ? OverriddenDob(h) : ProfileDob(h); }
     float StemDib(float h) { return StemOverride ? OverriddenDib(h) : ProfileDib(h); }
+    // The outside-bark diameter of a trial tree that a height search sets up
+    // for one question and leaves: evaluated as the stem would be, and not
+    // kept.
+    float TrialStemDob(float h) { return StemOverride ? OverriddenDob(h) : ProfileDobUnkept(h); }
+    float ProfileDobUnkept(float h);
+    // Both diameters at one height: for the tree whose diameters are kept,
+    // the two are looked up together; any other stem is asked side by side,
+    // outside bark first unless insideBarkFirst.
+    void StemBoth(float h, float& dob, float& dib, bool insideBarkFirst = false)
+    {
+        if (StemOverride || !StemMemo_.IsCurrent(StemProfileInputs{ProfileEquationNumber, Dbh, TotalHeight, FormClass})) {
+            if (insideBarkFirst) {
+                dib = StemDib(h);
+                dob = StemDob(h);
+            } else {
+                dob = StemDob(h);
+                dib = StemDib(h);
+            }
+            return;
+        }
+        UserSwitches.SquareRoot = 0;
+        StemDiameterMemo::Slot* s[2];
+        StemMemo_.AtBoth(h, s);
+        dob = StemMemo_.Holds(*s[0], h) ? s[0]->diameter : KeepNewDiameter(false, h, *s[0]);
+        dib = StemMemo_.Holds(*s[1], h) ? s[1]->diameter : KeepNewDiameter(true, h, *s[1]);
+    }
 
     // ---- Log rules and cubic volume ----
     double InternationalQuarterInchVolume(float bottom, float top, float deduction);
@@ -961,19 +992,44 @@ private:
         if (!StemMemo_.IsCurrent(StemProfileInputs{ProfileEquationNumber, Dbh, TotalHeight, FormClass}))
             return MemoizedProfileDiameter(insideBark, height);
         StemDiameterMemo::Slot& s = StemMemo_.At(insideBark, height);
-        UserProfileSquareRootSwitch = 0;
+        UserSwitches.SquareRoot = 0;
         if (StemMemo_.Holds(s, height))
             return s.diameter;
-        const float d = (insideBark ? TreeDibRoutine_ : TreeDobRoutine_)(*this, TreeRoutineRow_, height);
-        StemMemo_.Fill(s, height, d);
-        return d;
+        return KeepNewDiameter(insideBark, height, s);
     }
+    // The arctangent routines' own steps for a tree that is not degenerate,
+    // with the tree's constants at hand: 0 at and above the tip, the
+    // routine itself at and below the ground.
+    float ArctangentAlongStem(bool insideBark, float height)
+    {
+        if (height >= TotalHeight)
+            return 0.0f;
+        if (height <= 0.0f)
+            return (insideBark ? TreeDibRoutine_ : TreeDobRoutine_)(*this, TreeRoutineRow_, height);
+        const int side = insideBark ? 1 : 0;
+        if (!TreeArctangent_.ready[side])
+            PrepareArctangentSide(side);
+        return profile_math::Finite0(profile_math::ArctangentAtHeight(TreeArctangent_.constants[side],
+                                                                      TreeArctangent_.exponent[side], TotalHeight,
+                                                                      height));
+    }
+    // Makes the current tree an arctangent one (row of the family with the
+    // power-law bark when powerBark); each side's constants are taken, as
+    // its routine computes them, when the side is first asked for: a height
+    // search that changes the total height at every trial asks one side.
+    void PrepareArctangentStem(int row, bool powerBark);
+    void PrepareArctangentSide(int side);
     float MemoizedProfileDiameter(bool insideBark, float height);
+    // A diameter of the kept tree not yet kept: from the tree's routine, into
+    // its slot.
+    float KeepNewDiameter(bool insideBark, float height, StemDiameterMemo::Slot& slot);
     // The height at which the current tree's profile is d thick outside
     // bark, where its family can be solved for the height.
     bool ClosedFormHeightOfDob(float d, double& height);
     float BisectForDob(float d, float lower, float upper, float tolerance);
     bool ArctangentHeightOfDob(int row, bool powerBark, float d, double& height);
+    const profile_math::ArctangentTreeConstants& ArctangentObConstants(int row, bool powerBark);
+    const profile_math::ArctangentTreeConstants& ArctangentIbConstants(int row, bool powerBark);
     float OverriddenDob(float h);
     float OverriddenDib(float h);
     StemDiameterMemo StemMemo_;
@@ -985,6 +1041,17 @@ private:
     int TreeRoutineRow_ = 0;
     profile_math::ArctangentConstantsCache ArctangentOb_;
     profile_math::ArctangentConstantsCache ArctangentIb_;
+    // The current tree's arctangent constants and exponents (outside, then
+    // inside bark), copied when the tree's routines are chosen: routines of
+    // other rows may meanwhile refill the caches above.
+    struct ArctangentStem {
+        bool on = false;
+        bool powerBark = false;
+        int row = 0;
+        bool ready[2]{};
+        profile_math::ArctangentTreeConstants constants[2]{};
+        double exponent[2]{};
+    } TreeArctangent_;
 };
 
 // Splits a growth-simulator fuel text at TABs into its 23 fields: fuel model

@@ -9,6 +9,7 @@
 #include "engine/CruiseCalc.h"
 #include "core/ExportInterface.h"
 #include "engine/ExportClient.h"
+#include "engine/GroupSpecsLayout.h"
 
 namespace {
 
@@ -325,57 +326,60 @@ void FillGroupMerSpecsRecord(const CQuorvelDoc& doc, ExportGroupMerSpecsBlock* r
         return;
     const auto i = static_cast<std::size_t>(g);
     const GroupSpecs s = ReadGroupSpecs(doc, i);
+    using namespace group_specs;
+    using namespace group_specs::exported;
+    static_assert(kEnd <= ExportGroupMerSpecsBlock::kSize);
     std::uint8_t* b = record->Bytes.data();
-    Put<std::int32_t>(b, 0, g);
-    Put<const char*>(b, 8, doc.GroupNames[i].c_str());
+    Put<std::int32_t>(b, kGroupIndex, g);
+    Put<const char*>(b, kGroupName, doc.GroupNames[i].c_str());
     for (std::size_t c = 0; c < 4; ++c) {
-        Put(b, 16 + 4 * c, s.enabled[c]);
-        Put(b, 40 + 4 * c, Out(s.stump[c], UnitFootDecimetre));
-        Put(b, 60 + 4 * c, s.formClass[c]);
-        Put(b, 76 + 4 * c, Out(s.threshold[c], UnitInchCentimetre));
-        Put(b, 96 + 4 * c, Out(s.pulpwoodTop[c], UnitInchCentimetre));
-        Put(b, 140 + 4 * c, Out(s.maxEnd[c], UnitInchCentimetre));
-        Put(b, 160 + 4 * c, Out(s.weightCubic[c], UnitPoundPerCubicFoot));
-        Put(b, 180 + 4 * c, Out(s.weightCord[c], UnitPoundKilogram));
-        Put(b, 196 + 4 * c, Out(s.minHeight[c], UnitFootDecimetre));
-        Put(b, 213 + c, s.insideBark[c]);
-        Put(b, 220 + c, s.multiple[c]);
-        Put(b, 228 + c, s.biomass[c]);
-        Put(b, 232 + c, s.carbonInsideBark[c]);
-        Put(b, 240 + 4 * c, Out(s.maxLength[c], UnitFootDecimetre));
-        Put(b, 260 + 4 * c, Out(s.minLength[c], UnitFootDecimetre));
-        Put(b, 276 + 4 * c, s.carbon[0][c]);
+        Put(b, kEnabled + 4 * c, s.enabled[c]);
+        Put(b, kProductStump + 4 * c, Out(s.stump[c], UnitFootDecimetre));
+        Put(b, kFormClass + 4 * c, s.formClass[c]);
+        Put(b, kThreshold + 4 * c, Out(s.threshold[c], UnitInchCentimetre));
+        Put(b, kPulpwoodTop + 4 * c, Out(s.pulpwoodTop[c], UnitInchCentimetre));
+        Put(b, kMaxEndDiameter + 4 * c, Out(s.maxEnd[c], UnitInchCentimetre));
+        Put(b, kProductWeightPerCubic + 4 * c, Out(s.weightCubic[c], UnitPoundPerCubicFoot));
+        Put(b, kProductWeightPerCord + 4 * c, Out(s.weightCord[c], UnitPoundKilogram));
+        Put(b, kMinHeight + 4 * c, Out(s.minHeight[c], UnitFootDecimetre));
+        Put(b, kInsideBark + c, s.insideBark[c]);
+        Put(b, kMultiple + c, s.multiple[c]);
+        Put(b, kBiomass + c, s.biomass[c]);
+        Put(b, kCarbonInsideBark + c, s.carbonInsideBark[c]);
+        Put(b, kMaxLength + 4 * c, Out(s.maxLength[c], UnitFootDecimetre));
+        Put(b, kMinLength + 4 * c, Out(s.minLength[c], UnitFootDecimetre));
+        Put(b, kDryWeightCarbon + 4 * c, s.carbon[0][c]);
         for (std::size_t n = 1; n < 6; ++n)
-            Put(b, 540 + 16 * (n - 1) + 4 * c, s.carbon[n][c]);
+            Put(b, kCarbonParts + kCarbonPartBytes * (n - 1) + 4 * c, s.carbon[n][c]);
     }
-    Put(b, 32, Out(doc.HeightRecordTopDiameter[i], UnitInchCentimetre));
-    Put(b, 36, Out(doc.StumpHeight[i], UnitFootDecimetre));
-    Put(b, 56, doc.GroupGirardFormClass[i]);
+    Put(b, kHeightRecordTop, Out(doc.HeightRecordTopDiameter[i], UnitInchCentimetre));
+    Put(b, kStumpHeight, Out(doc.StumpHeight[i], UnitFootDecimetre));
+    Put(b, kGirardFormClass, doc.GroupGirardFormClass[i]);
     // The pulpwood product's sawlog top, then the sawlog products' own.
-    Put(b, 92, Out(s.sawlogTop[0], UnitInchCentimetre));
+    Put(b, kPulpwoodSawlogTop, Out(s.sawlogTop[0], UnitInchCentimetre));
     for (std::size_t c = 1; c < 4; ++c)
-        Put(b, 112 + 4 * (c - 1), Out(s.sawlogTop[c], UnitInchCentimetre));
-    Put(b, 124, Out(s.length[0], UnitFootDecimetre));
+        Put(b, kSawlogTops + 4 * (c - 1), Out(s.sawlogTop[c], UnitInchCentimetre));
+    Put(b, kPulpwoodLength, Out(s.length[0], UnitFootDecimetre));
     for (std::size_t c = 1; c < 4; ++c)
-        Put(b, 128 + 4 * (c - 1), Out(s.length[c], UnitFootDecimetre));
-    Put(b, 156, Out(doc.WeightPerCubicUnit[i], UnitPoundPerCubicFoot));
-    Put(b, 176, Out(doc.WeightPerCord[i], UnitPoundKilogram));
-    Put(b, 212, doc.GroupByte[i]);  // solid pulpwood
+        Put(b, kSawlogLengths + 4 * (c - 1), Out(s.length[c], UnitFootDecimetre));
+    Put(b, kWeightPerCubic, Out(doc.WeightPerCubicUnit[i], UnitPoundPerCubicFoot));
+    Put(b, kWeightPerCord, Out(doc.WeightPerCord[i], UnitPoundKilogram));
+    Put(b, kSolidPulpwood, doc.GroupByte[i]);  // solid pulpwood
     for (std::size_t k = 0; k < 3; ++k)
-        Put(b, 217 + k, s.redirector[k]);
-    Put(b, 224, doc.GroupMissingHeightProcedure[i]);
-    Put(b, 225, doc.GroupMerchHeightAdjustment[i]);
-    Put(b, 226, doc.SawlogHeightUsable[i]);
-    Put(b, 227, doc.PulpwoodHeightUsable[i]);
-    Put(b, 256, Out(doc.GroupLength[i], UnitFootDecimetre));
+        Put(b, kRedirector + k, s.redirector[k]);
+    Put(b, kMissingHeightProcedure, doc.GroupMissingHeightProcedure[i]);
+    Put(b, kMerchHeightAdjustment, doc.GroupMerchHeightAdjustment[i]);
+    Put(b, kSawlogHeightUsable, doc.SawlogHeightUsable[i]);
+    Put(b, kPulpwoodHeightUsable, doc.PulpwoodHeightUsable[i]);
+    Put(b, kGroupLength, Out(doc.GroupLength[i], UnitFootDecimetre));
     for (std::size_t k = 0; k < 5; ++k) {
-        Put(b, 304 + 4 * k, s.prices[k]);
-        Put(b, 324 + k, static_cast<std::uint8_t>(s.priceUnits[k]));
+        Put(b, kPrices + 4 * k, s.prices[k]);
+        Put(b, kPriceUnits + k, static_cast<std::uint8_t>(s.priceUnits[k]));
     }
     for (std::size_t t = 0; t < 4; ++t)
         for (std::size_t r = 0; r < 10; ++r) {
-            Put(b, 332 + 52 * t + 4 * r, s.gradePrices[t][r]);
-            Put(b, 372 + 52 * t + r, s.gradeUnits[t][r]);
+            Put(b, kGradePrices + kGradeTableBytes * t + 4 * r, s.gradePrices[t][r]);
+            Put(b, kGradeUnits + kGradeTableBytes * t + r, s.gradeUnits[t][r]);
         }
 }
 
@@ -434,47 +438,49 @@ void* GetGroupMerchSpecs(const CQuorvelDoc& doc, void* record, int g)
         return record;
     const auto i = static_cast<std::size_t>(g);
     const GroupSpecs s = ReadGroupSpecs(doc, i);
+    using namespace group_specs;
+    using namespace group_specs::merch;
     auto* b = static_cast<std::uint8_t*>(record);
     for (std::size_t c = 0; c < 4; ++c) {
-        Put(b, 0 + 4 * c, s.enabled[c]);
-        Put(b, 24 + 4 * c, Out(s.stump[c], UnitFootDecimetre));
-        Put(b, 44 + 4 * c, s.formClass[c]);
-        Put(b, 60 + 4 * c, Out(s.threshold[c], UnitInchCentimetre));
-        Put(b, 80 + 4 * c, Out(s.pulpwoodTop[c], UnitInchCentimetre));
-        Put(b, 108 + 4 * c, Out(s.length[c], UnitFootDecimetre));
-        Put(b, 124 + 4 * c, Out(s.maxEnd[c], UnitInchCentimetre));
-        Put(b, 144 + 4 * c, Out(s.weightCubic[c], UnitPoundPerCubicFoot));
-        Put(b, 164 + 4 * c, Out(s.weightCord[c], UnitPoundKilogram));
-        Put(b, 180 + 4 * c, Out(s.minHeight[c], UnitFootDecimetre));
-        Put(b, 200 + c, s.insideBark[c]);
-        Put(b, 207 + c, s.multiple[c]);
-        Put(b, 224 + 4 * c, Out(s.maxLength[c], UnitFootDecimetre));
-        Put(b, 244 + 4 * c, Out(s.minLength[c], UnitFootDecimetre));
+        Put(b, kEnabled + 4 * c, s.enabled[c]);
+        Put(b, kProductStump + 4 * c, Out(s.stump[c], UnitFootDecimetre));
+        Put(b, kFormClass + 4 * c, s.formClass[c]);
+        Put(b, kThreshold + 4 * c, Out(s.threshold[c], UnitInchCentimetre));
+        Put(b, kPulpwoodTop + 4 * c, Out(s.pulpwoodTop[c], UnitInchCentimetre));
+        Put(b, kLength + 4 * c, Out(s.length[c], UnitFootDecimetre));
+        Put(b, kMaxEndDiameter + 4 * c, Out(s.maxEnd[c], UnitInchCentimetre));
+        Put(b, kProductWeightPerCubic + 4 * c, Out(s.weightCubic[c], UnitPoundPerCubicFoot));
+        Put(b, kProductWeightPerCord + 4 * c, Out(s.weightCord[c], UnitPoundKilogram));
+        Put(b, kMinHeight + 4 * c, Out(s.minHeight[c], UnitFootDecimetre));
+        Put(b, kInsideBark + c, s.insideBark[c]);
+        Put(b, kMultiple + c, s.multiple[c]);
+        Put(b, kMaxLength + 4 * c, Out(s.maxLength[c], UnitFootDecimetre));
+        Put(b, kMinLength + 4 * c, Out(s.minLength[c], UnitFootDecimetre));
     }
-    Put(b, 16, Out(doc.HeightRecordTopDiameter[i], UnitInchCentimetre));
-    Put(b, 20, Out(doc.StumpHeight[i], UnitFootDecimetre));
-    Put(b, 40, doc.GroupGirardFormClass[i]);
-    Put(b, 76, Out(s.sawlogTop[0], UnitInchCentimetre));
+    Put(b, kHeightRecordTop, Out(doc.HeightRecordTopDiameter[i], UnitInchCentimetre));
+    Put(b, kStumpHeight, Out(doc.StumpHeight[i], UnitFootDecimetre));
+    Put(b, kGirardFormClass, doc.GroupGirardFormClass[i]);
+    Put(b, kPulpwoodSawlogTop, Out(s.sawlogTop[0], UnitInchCentimetre));
     for (std::size_t c = 1; c < 4; ++c)
-        Put(b, 96 + 4 * (c - 1), Out(s.sawlogTop[c], UnitInchCentimetre));
-    Put(b, 140, Out(doc.WeightPerCubicUnit[i], UnitPoundPerCubicFoot));
-    Put(b, 160, Out(doc.WeightPerCord[i], UnitPoundKilogram));
-    Put(b, 196, static_cast<float>(doc.GroupByte[i]));  // solid pulpwood
+        Put(b, kSawlogTops + 4 * (c - 1), Out(s.sawlogTop[c], UnitInchCentimetre));
+    Put(b, kWeightPerCubic, Out(doc.WeightPerCubicUnit[i], UnitPoundPerCubicFoot));
+    Put(b, kWeightPerCord, Out(doc.WeightPerCord[i], UnitPoundKilogram));
+    Put(b, kSolidPulpwood, static_cast<float>(doc.GroupByte[i]));  // solid pulpwood
     for (std::size_t k = 0; k < 3; ++k)
-        Put(b, 204 + k, s.redirector[k]);
-    Put(b, 211, doc.GroupMissingHeightProcedure[i]);
-    Put(b, 212, doc.GroupMerchHeightAdjustment[i]);
-    Put(b, 213, doc.SawlogHeightUsable[i]);
-    Put(b, 214, doc.PulpwoodHeightUsable[i]);
-    Put(b, 240, Out(doc.GroupLength[i], UnitFootDecimetre));
+        Put(b, kRedirector + k, s.redirector[k]);
+    Put(b, kMissingHeightProcedure, doc.GroupMissingHeightProcedure[i]);
+    Put(b, kMerchHeightAdjustment, doc.GroupMerchHeightAdjustment[i]);
+    Put(b, kSawlogHeightUsable, doc.SawlogHeightUsable[i]);
+    Put(b, kPulpwoodHeightUsable, doc.PulpwoodHeightUsable[i]);
+    Put(b, kGroupLength, Out(doc.GroupLength[i], UnitFootDecimetre));
     for (std::size_t k = 0; k < 5; ++k) {
-        Put(b, 288 + 4 * k, s.prices[k]);
-        Put(b, 308 + k, static_cast<std::uint8_t>(s.priceUnits[k]));
+        Put(b, kPrices + 4 * k, s.prices[k]);
+        Put(b, kPriceUnits + k, static_cast<std::uint8_t>(s.priceUnits[k]));
     }
     for (std::size_t t = 0; t < 4; ++t)
         for (std::size_t r = 0; r < 10; ++r) {
-            Put(b, 316 + 52 * t + 4 * r, s.gradePrices[t][r]);
-            Put(b, 356 + 52 * t + r, s.gradeUnits[t][r]);
+            Put(b, kGradePrices + kGradeTableBytes * t + 4 * r, s.gradePrices[t][r]);
+            Put(b, kGradeUnits + kGradeTableBytes * t + r, s.gradeUnits[t][r]);
         }
     return record;
 }

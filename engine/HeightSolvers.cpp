@@ -82,7 +82,7 @@ static float SolveHeightForTop(CCruiseCalc& c, HeightField field, float t, float
             // m moves h.
             for (float h = m + m; h < ceiling; h += m) {
                 c.*field = h;
-                if (c.StemDob(m) >= t) {
+                if (c.TrialStemDob(m) >= t) {
                     found = h;
                     success = true;
                     break;
@@ -100,7 +100,7 @@ static float SolveHeightForTop(CCruiseCalc& c, HeightField field, float t, float
     }
     const float result = Bisect(m, found, 0.5f, [&](float mid) {
         c.*field = mid;
-        return t >= c.StemDob(m);
+        return t >= c.TrialStemDob(m);
     });
     c.*field = saved;
     return result;
@@ -130,7 +130,7 @@ static float SolveHeightForFormClass(CCruiseCalc& calc, HeightField field, float
             // Stepped by addition as in the top-diameter scan above.
             for (h += m; h < ceiling; h += m) {
                 calc.*field = h;
-                if (calc.StemDob(f) / calc.Dbh >= r) {
+                if (calc.TrialStemDob(f) / calc.Dbh >= r) {
                     success = true;
                     break;
                 }
@@ -144,7 +144,7 @@ static float SolveHeightForFormClass(CCruiseCalc& calc, HeightField field, float
         }
         const float result = Bisect(m, h, 0.5f, [&](float mid) {
             calc.*field = mid;
-            return r >= calc.StemDob(f) / calc.Dbh;
+            return r >= calc.TrialStemDob(f) / calc.Dbh;
         });
         calc.*field = result;
         if (!(calc.StemDob(calc.MerchHeight) < topLimit)) return result;
@@ -167,7 +167,7 @@ float CCruiseCalc::SolveBoundedTotalHeight(float t, float h) {
     if (StemDob(h) >= t) return h;
     const float saved = TotalHeight;
     TotalHeight = 112.0f;
-    if (StemDob(h) < t) {
+    if (TrialStemDob(h) < t) {
         TotalHeight = saved;
         return 112.0f;
     }
@@ -183,7 +183,7 @@ float CCruiseCalc::SolveBoundedTotalHeight(float t, float h) {
         H += step;
         if (H > 112.0f) break;
         TotalHeight = H;
-        found = StemDob(h) >= t;
+        found = TrialStemDob(h) >= t;
     }
     if (!found) {
         TotalHeight = saved;
@@ -191,7 +191,7 @@ float CCruiseCalc::SolveBoundedTotalHeight(float t, float h) {
     }
     const float result = Bisect(h, H, 0.5f, [&](float mid) {
         TotalHeight = mid;
-        return t >= StemDob(h);
+        return t >= TrialStemDob(h);
     });
     TotalHeight = saved;
     return result;

@@ -90,8 +90,20 @@ double ScribnerTableBoardFeet(float smallEndDib, float length, int formula) {
     return 10.0 * std::floor(v / 10.0 + 0.5);
 }
 
-double InternationalQuarterInchBoardFeet(StemDiameters& stem, float bottom, float top, float deduction,
-                                         float* lastTopDib) {
+// The current tree's stem through its profile (or the override a test
+// installs).
+float CurrentTreeStem::Dob(float h) { return calc_.StemDob(h); }
+
+float CurrentTreeStem::Dib(float h) { return calc_.StemDib(h); }
+
+void CurrentTreeStem::Both(float h, float& dob, float& dib) { calc_.StemBoth(h, dob, dib); }
+
+namespace {
+
+// The rules' walks along a stem, written once for any stem type: the current
+// tree's stem is passed as itself, so that its lookups are direct calls.
+template <class Stem>
+double InternationalWalk(Stem& stem, float bottom, float top, float deduction, float* lastTopDib) {
     double sum = 0.0;
     float h = bottom + 4.0f;
     // Far up a (wildly tall) stem h + 4 rounds back to h; the walk stops
@@ -120,8 +132,9 @@ double InternationalQuarterInchBoardFeet(StemDiameters& stem, float bottom, floa
     return sum < 0.0 ? 0.0 : sum;
 }
 
-void CubicVolumeBetween(StemDiameters& stem, const CubicRuleSettings& settings, float bottom, float top,
-                        double& outsideBark, double& insideBark, float barkFactor, float deduction) {
+template <class Stem>
+void CubicWalk(Stem& stem, const CubicRuleSettings& settings, float bottom, float top, double& outsideBark,
+               double& insideBark, float barkFactor, float deduction) {
     outsideBark = 0.0;
     insideBark = 0.0;
     float s = settings.sectionLength;
@@ -133,15 +146,19 @@ void CubicVolumeBetween(StemDiameters& stem, const CubicRuleSettings& settings, 
     const int rule = settings.rule;
     const bool needMid = RuleNeedsMid(rule);
 
-    auto dibAt = [&](float x, float rawDob) {
-        return (barkFactor != 0.0f ? barkFactor * rawDob : stem.Dib(x)) - deduction;
-    };
     // Both diameters at x (the outside-bark value is needed raw for the bark
     // factor, so it is read once).
     auto both = [&](float x, float& ob, float& ib) {
-        const float raw = stem.Dob(x);
-        ob = raw - deduction;
-        ib = dibAt(x, raw);
+        if (barkFactor != 0.0f) {
+            const float raw = stem.Dob(x);
+            ob = raw - deduction;
+            ib = barkFactor * raw - deduction;
+            return;
+        }
+        float rawOb, rawIb;
+        stem.Both(x, rawOb, rawIb);
+        ob = rawOb - deduction;
+        ib = rawIb - deduction;
     };
 
     float ob1, ib1;
@@ -173,14 +190,21 @@ void CubicVolumeBetween(StemDiameters& stem, const CubicRuleSettings& settings, 
     }
 }
 
-// ---------------------------------------------------------------------------
-// The computation object's entries: the current tree's stem through its
-// profile (or the override a test installs).
-// ---------------------------------------------------------------------------
+}  // namespace
 
-float CurrentTreeStem::Dob(float h) { return calc_.StemDob(h); }
+double InternationalQuarterInchBoardFeet(StemDiameters& stem, float bottom, float top, float deduction,
+                                         float* lastTopDib) {
+    return InternationalWalk(stem, bottom, top, deduction, lastTopDib);
+}
 
-float CurrentTreeStem::Dib(float h) { return calc_.StemDib(h); }
+void CubicVolumeBetween(StemDiameters& stem, const CubicRuleSettings& settings, float bottom, float top,
+                        double& outsideBark, double& insideBark, float barkFactor, float deduction) {
+    CubicWalk(stem, settings, bottom, top, outsideBark, insideBark, barkFactor, deduction);
+}
+
+// ---------------------------------------------------------------------------
+// The computation object's entries, on the current tree's stem.
+// ---------------------------------------------------------------------------
 
 namespace {
 
@@ -201,7 +225,7 @@ float CCruiseCalc::OverriddenDib(float h) { return StemOverride->Dib(h); }
 
 double CCruiseCalc::InternationalQuarterInchVolume(float bottom, float top, float deduction) {
     CurrentTreeStem stem(*this);
-    TreeInternational = InternationalQuarterInchBoardFeet(stem, bottom, top, deduction, &LastTopDib);
+    TreeInternational = InternationalWalk(stem, bottom, top, deduction, &LastTopDib);
     return TreeInternational;
 }
 
@@ -212,7 +236,7 @@ double CCruiseCalc::ScribnerByTable(float smallEndDib, float length) {
 void CCruiseCalc::CubicVolumeBetweenHeights(float bottom, float top, double& outsideBark, double& insideBark,
                                             float barkFactor, float deduction) {
     CurrentTreeStem stem(*this);
-    CubicVolumeBetween(stem, RuleSettingsOf(*this), bottom, top, outsideBark, insideBark, barkFactor, deduction);
+    CubicWalk(stem, RuleSettingsOf(*this), bottom, top, outsideBark, insideBark, barkFactor, deduction);
 }
 
 void CCruiseCalc::ComputeSawlogCubic(float bottom, float top) {

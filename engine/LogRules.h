@@ -15,6 +15,12 @@ public:
     virtual ~StemDiameters() = default;
     virtual float Dob(float height) = 0;
     virtual float Dib(float height) = 0;
+    // Both diameters at one height, outside bark asked first.
+    virtual void Both(float height, float& dob, float& dib)
+    {
+        dob = Dob(height);
+        dib = Dib(height);
+    }
 };
 
 // The current tree of a computation object, through its stem (the profile,
@@ -24,6 +30,7 @@ public:
     explicit CurrentTreeStem(class CCruiseCalc& calc) : calc_(calc) {}
     float Dob(float h) override;
     float Dib(float h) override;
+    void Both(float h, float& dob, float& dib) override;
 
 private:
     CCruiseCalc& calc_;

@@ -36,7 +36,7 @@ float CCruiseCalc::BarkRatioDbhib(int row)
         return RefuseProfileFunction("bark ratio", row);
     if (row == kSpeciesBarkRatioRow)
         RefreshBarkRatioRow100();
-    return NonNegative(Dbh / (1.0 + BarkRatioTable[row]));
+    return NonNegative(Dbh / (1.0 + BarkRatios[row]));
 }
 
 // ---- Mesavage function, numbers 94-99 and 118 ----
@@ -66,7 +66,7 @@ float CCruiseCalc::MesavageFunctionDob(int row, float h)
     const double Di = BarkRatioDbhib(row);
     if (NoStem(Dbh, TotalHeight))
         return 0.0f;
-    const double r = BarkRatioTable[row];
+    const double r = BarkRatios[row];
     const double FC = FormClass;
     double v;
     if (h > 17.0f) {
@@ -130,7 +130,7 @@ float CCruiseCalc::MesavageTableDob(int row, float h)
     const float dib = MesavageTableDib(row, h);
     if (row < 0 || row >= kBarkRatioRows)
         return dib;
-    return NonNegative(dib * (1.0 + BarkRatioTable[row]));
+    return NonNegative(dib * (1.0 + BarkRatios[row]));
 }
 
 // ---- Behre hyperbola, numbers 106-117, 120 and 121 ----
@@ -199,7 +199,7 @@ float CCruiseCalc::Behre32Dib(int row, float h)
     const float dob = Behre32Dob(row, h);
     if (row < 0 || row >= kBarkRatioRows)
         return dob;
-    return NonNegative(dob / (1.0 + BarkRatioTable[row]));
+    return NonNegative(dob / (1.0 + BarkRatios[row]));
 }
 
 float CCruiseCalc::Behre16Dib(int row, float h)
@@ -207,7 +207,7 @@ float CCruiseCalc::Behre16Dib(int row, float h)
     const float dob = Behre16Dob(row, h);
     if (row < 0 || row >= kBarkRatioRows)
         return dob;
-    return NonNegative(dob / (1.0 + BarkRatioTable[row]));
+    return NonNegative(dob / (1.0 + BarkRatios[row]));
 }
 
 // ---- Special Mesavage rule, number 245 ----
@@ -269,5 +269,5 @@ float CCruiseCalc::SpecialMesavageDob(int row, float h)
     if (PlotSpecialConvention != 25)
         return MesavageFunctionDob(kSpeciesBarkRatioRow, h);
     const float dib = SpecialMesavageDib(row, h);
-    return NonNegative(dib * (1.0 + BarkRatioTable[kSpeciesBarkRatioRow]));
+    return NonNegative(dib * (1.0 + BarkRatios[kSpeciesBarkRatioRow]));
 }

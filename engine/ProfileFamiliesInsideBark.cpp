@@ -41,12 +41,26 @@ float CCruiseCalc::ArctangentDib(int row, float h)
         const double Di = ArctangentDbhib(row);
         return Finite0(Di / (r.a * std::pow(H, r.b)) * kHalfPi);
     }
-    const double D = Dbh;
-    const auto& k = ArctangentIb_.For(&r, D, H, [&] {
+    return Finite0(ArctangentAtHeight(ArctangentIbConstants(row, false), r.c, H, h));
+}
+
+// The tree's height-free constants of an arctangent row inside bark, kept
+// while the row, dbh and total height stay.
+const profile_math::ArctangentTreeConstants& CCruiseCalc::ArctangentIbConstants(int row, bool powerBark)
+{
+    const double D = Dbh, H = TotalHeight;
+    if (powerBark) {
+        const ArctangentPowerBarkIbRow& r = ArctangentPowerBarkIbTable[row];
+        return ArctangentIb_.For(&r, D, H, [&] {
+            const double scale = r.q[5] * std::pow(D, r.q[6]);
+            return MakeArctangentConstants(scale, r.q[0], r.q[1], r.q[2], H);
+        });
+    }
+    const ArctangentIbRow& r = ArctangentIbTable[row];
+    return ArctangentIb_.For(&r, D, H, [&] {
         const double Di = ArctangentDbhib(row);
         return MakeArctangentConstants(Di, r.a, r.b, r.c, H);
     });
-    return Finite0(ArctangentAtHeight(k, r.c, H, h));
 }
 
 // ---- Arctangent with a power-law bark scale, numbers 9 and 10 ----
@@ -74,12 +88,7 @@ float CCruiseCalc::ArctangentPowerBarkDib(int row, float h)
         const double scale = r.q[5] * std::pow(static_cast<double>(Dbh), r.q[6]);
         return Finite0(scale / (r.q[3] * std::pow(H, r.q[4])) * kHalfPi);
     }
-    const double D = Dbh;
-    const auto& k = ArctangentIb_.For(&r, D, H, [&] {
-        const double scale = r.q[5] * std::pow(D, r.q[6]);
-        return MakeArctangentConstants(scale, r.q[0], r.q[1], r.q[2], H);
-    });
-    return Finite0(ArctangentAtHeight(k, r.q[2], H, h));
+    return Finite0(ArctangentAtHeight(ArctangentIbConstants(row, true), r.q[2], H, h));
 }
 
 // ---- Top-anchored polynomial, numbers 11-26 ----

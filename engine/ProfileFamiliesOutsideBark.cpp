@@ -82,9 +82,7 @@ float CCruiseCalc::ArctangentDob(int row, float h)
     const ArctangentRow& r = ArctangentObTable[row];
     if (h <= 0.0f)
         return Finite0(ArctangentShape(Dbh, r.a, r.b, r.c, TotalHeight, h));
-    const double D = Dbh, H = TotalHeight;
-    const auto& k = ArctangentOb_.For(&r, D, H, [&] { return MakeArctangentConstants(D, r.a, r.b, r.c, H); });
-    return Finite0(ArctangentAtHeight(k, r.c, H, h));
+    return Finite0(ArctangentAtHeight(ArctangentObConstants(row, false), r.c, TotalHeight, h));
 }
 
 float CCruiseCalc::ArctangentPowerBarkDob(int row, float h)
@@ -96,9 +94,38 @@ float CCruiseCalc::ArctangentPowerBarkDob(int row, float h)
     const ArctangentRow& r = ArctangentPowerBarkObTable[row];
     if (h <= 0.0f)
         return Finite0(ArctangentShape(Dbh, r.a, r.b, r.c, TotalHeight, h));
+    return Finite0(ArctangentAtHeight(ArctangentObConstants(row, true), r.c, TotalHeight, h));
+}
+
+// The tree's height-free constants of an arctangent row outside bark, kept
+// while the row, dbh and total height stay.
+const profile_math::ArctangentTreeConstants& CCruiseCalc::ArctangentObConstants(int row, bool powerBark)
+{
+    const ArctangentRow& r = powerBark ? ArctangentPowerBarkObTable[row] : ArctangentObTable[row];
     const double D = Dbh, H = TotalHeight;
-    const auto& k = ArctangentOb_.For(&r, D, H, [&] { return MakeArctangentConstants(D, r.a, r.b, r.c, H); });
-    return Finite0(ArctangentAtHeight(k, r.c, H, h));
+    return ArctangentOb_.For(&r, D, H, [&] { return MakeArctangentConstants(D, r.a, r.b, r.c, H); });
+}
+
+void CCruiseCalc::PrepareArctangentStem(int row, bool powerBark)
+{
+    TreeArctangent_.on = true;
+    TreeArctangent_.row = row;
+    TreeArctangent_.powerBark = powerBark;
+    TreeArctangent_.ready[0] = TreeArctangent_.ready[1] = false;
+}
+
+void CCruiseCalc::PrepareArctangentSide(int side)
+{
+    const int row = TreeArctangent_.row;
+    const bool powerBark = TreeArctangent_.powerBark;
+    if (side == 0) {
+        TreeArctangent_.constants[0] = ArctangentObConstants(row, powerBark);
+        TreeArctangent_.exponent[0] = powerBark ? ArctangentPowerBarkObTable[row].c : ArctangentObTable[row].c;
+    } else {
+        TreeArctangent_.constants[1] = ArctangentIbConstants(row, powerBark);
+        TreeArctangent_.exponent[1] = powerBark ? ArctangentPowerBarkIbTable[row].q[2] : ArctangentIbTable[row].c;
+    }
+    TreeArctangent_.ready[side] = true;
 }
 
 // The arctangent stem solved for the height: d = D/K x atan(tan(K) x L / L0)
@@ -110,8 +137,8 @@ bool CCruiseCalc::ArctangentHeightOfDob(int row, bool powerBark, float d, double
     if (row < 0 || row >= kArctangentRows || IsDegenerateTree(Dbh, TotalHeight) || !(d > 0.0f))
         return false;
     const ArctangentRow& r = powerBark ? ArctangentPowerBarkObTable[row] : ArctangentObTable[row];
-    const double D = Dbh, H = TotalHeight;
-    const auto& k = ArctangentOb_.For(&r, D, H, [&] { return MakeArctangentConstants(D, r.a, r.b, r.c, H); });
+    const double H = TotalHeight;
+    const auto& k = ArctangentObConstants(row, powerBark);
     if (!(k.scaleOverK > 0.0 && k.tanK > 0.0 && k.L0 < 0.0 && r.c > 0.0) || !(d < k.scaleOverK * kHalfPi))
         return false;
     const double L = std::tan(d / k.scaleOverK) * k.L0 / k.tanK;

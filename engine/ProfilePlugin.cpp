@@ -10,7 +10,7 @@
 #include <cstring>
 
 StemProfilePlugInBinding StemProfilePlugIn;
-CCruiseCalc* ProfileCallbackTarget = nullptr;
+thread_local CCruiseCalc* ProfileCallbackTarget = nullptr;
 
 namespace {
 
@@ -283,7 +283,7 @@ void CCruiseCalc::FillProfileVolumeRequest(ProfileVolumeRequest& q, const Profil
     q.GroupMerSpecs = t.GroupMerSpecs;
     q.ProfileKind = ProfileCatalogue.ProfileKind;
     q.ProfileClassByte = ProfileCatalogue.ProfileClassByte;
-    q.BarkRatioTable = BarkRatioTable;
+    q.BarkRatioTable = BarkRatios;
     q.BuckedMerchHeight = &BuckedMerchHeight;
     q.BuckedSawlogHeight = &BuckedSawlogHeight;
     q.BuckedPulpwoodHeight = &BuckedPulpwoodHeight;

@@ -356,6 +356,9 @@ bool BindStemProfilePlugIn(const std::string& moduleName);
 void UnbindStemProfilePlugIn();
 
 // The computation object the callback table reaches while the plug-in runs.
-extern CCruiseCalc* ProfileCallbackTarget;
+// The callbacks carry no context, and the plug-in calls them on the thread
+// that asked it for volumes: each thread has its own target, so computations
+// on two threads each reach their own.
+extern thread_local CCruiseCalc* ProfileCallbackTarget;
 // Fills the table of callbacks of ProfileVolumeRequest, all twenty slots.
 void FillProfileCallbackTable(void* slots[kProfileCallbackCount]);

@@ -11,6 +11,7 @@
 
 #include "engine/CruiseCalc.h"
 #include "engine/StandTallies.h"
+#include "engine/TractRecordLayout.h"
 
 // Per thread: strata compiled side by side each keep their own.
 thread_local double TValue = 1.96;
@@ -744,10 +745,9 @@ void CCruiseCalc::WriteCompositeStandRecord()
 
 namespace {
 
-constexpr long kAccumulationFirstPart = 63568;
-constexpr long kAccumulationBaseSize = 2229192;
-constexpr long kLogTallyBytes = 5808000;
-constexpr long kDbhGradeBytes = 915200;
+using namespace tract_record;
+constexpr long kAccumulationFirstPart = static_cast<long>(kFirstPartSize);
+constexpr long kAccumulationBaseSize = static_cast<long>(kBaseSize);
 
 // Little-endian doubles and ints at byte offsets of a record buffer.
 double GetDouble(const std::vector<unsigned char>& b, std::size_t at)
@@ -795,8 +795,8 @@ void CCruiseCalc::ClearGroupAccumulationRecord()
     if (!GroupAccumulationFile || AccumulationRecordNumber < 0)
         return;
     std::vector<unsigned char> record(static_cast<std::size_t>(GroupAccumulationRecordSize()), 0);
-    SetInt(record, 0, DbhClassCount);
-    SetInt(record, 4, 0);
+    SetInt(record, kDbhClassRange, DbhClassCount);
+    SetInt(record, kDbhClassRange + 4, 0);
     if (!WriteAt(GroupAccumulationFile,
                  static_cast<long>(AccumulationRecordNumber) * GroupAccumulationRecordSize(), record))
         NoteWriteFailure(GroupAccumulationFileName, errno);
@@ -816,44 +816,44 @@ void CCruiseCalc::AccumulateTractRecords()
         return;
     }
     if (MaxDbhClassSeen >= 0) {
-        SetInt(first, 0, std::min(GetInt(first, 0), std::max(MinDbhClassSeen, 0)));
-        SetInt(first, 4, std::max(GetInt(first, 4), MaxDbhClassSeen));
+        SetInt(first, kDbhClassRange, std::min(GetInt(first, kDbhClassRange), std::max(MinDbhClassSeen, 0)));
+        SetInt(first, kDbhClassRange + 4, std::max(GetInt(first, kDbhClassRange + 4), MaxDbhClassSeen));
     }
     for (int p = 0; p < kProductRows; ++p) {
         for (int a = 0; a < kCruiseVariables; ++a) {
             const std::size_t cell = static_cast<std::size_t>(p * kCruiseVariables + a) * 8;
             const double mean = t.StratumMeans[p][a], se = t.StratumErrorPercent[p][a];
-            AddDouble(first, 8 + cell, A * mean);
+            AddDouble(first, kProductMeanSums + cell, A * mean);
             if (PostStratification) {
-                AddDouble(first, 808 + cell, A * mean * mean);
-                AddDouble(first, 1608 + cell, A2 * mean * mean);
-                AddDouble(first, 2408 + cell, A2 * se * se);
+                AddDouble(first, kProductSecondSums + cell, A * mean * mean);
+                AddDouble(first, kProductSquareSums + cell, A2 * mean * mean);
+                AddDouble(first, kProductErrorSums + cell, A2 * se * se);
             } else {
-                AddDouble(first, 808 + cell, A2 * se * se);
+                AddDouble(first, kProductSecondSums + cell, A2 * se * se);
             }
             for (int b = 0; b < kCruiseVariables; ++b) {
                 const std::size_t cov = static_cast<std::size_t>((p * kCruiseVariables + a) * kCruiseVariables + b) * 8;
-                AddDouble(first, 31368 + cov, A2 * t.StratumCovariance[p][a][b]);
-                AddDouble(first, 47368 + cov, A2 * t.StratumMeanCovariance[p][a][b]);
+                AddDouble(first, kCovarianceSums + cov, A2 * t.StratumCovariance[p][a][b]);
+                AddDouble(first, kMeanCovarianceSums + cov, A2 * t.StratumMeanCovariance[p][a][b]);
             }
         }
         const std::size_t dbh = static_cast<std::size_t>(p * 5) * 8;
-        AddDouble(first, 63368 + dbh, A * t.StratumDbhSums[p][0]);
+        AddDouble(first, kDbhSums + dbh, A * t.StratumDbhSums[p][0]);
         for (int i = 1; i < 5; ++i)
-            AddDouble(first, 63368 + dbh + static_cast<std::size_t>(i) * 8, A2 * t.StratumDbhSums[p][i]);
+            AddDouble(first, kDbhSums + dbh + static_cast<std::size_t>(i) * 8, A2 * t.StratumDbhSums[p][i]);
     }
     for (int g = 0; g < kGradeRows; ++g)
         for (int v = 0; v < kGradeVariables; ++v)
             for (int p = 0; p < kProductRows; ++p) {
                 const std::size_t cell = static_cast<std::size_t>((g * kGradeVariables + v) * kProductRows + p) * 8;
                 const double mean = t.StratumGradeMeans[g][v][p], se = t.StratumGradeErrorPercent[g][v][p];
-                AddDouble(first, 3208 + cell, A * mean);
+                AddDouble(first, kGradeMeanSums + cell, A * mean);
                 if (PostStratification) {
-                    AddDouble(first, 10248 + cell, A * mean * mean);
-                    AddDouble(first, 17288 + cell, A2 * mean * mean);
-                    AddDouble(first, 24328 + cell, A2 * se * se);
+                    AddDouble(first, kGradeSecondSums + cell, A * mean * mean);
+                    AddDouble(first, kGradeSquareSums + cell, A2 * mean * mean);
+                    AddDouble(first, kGradeErrorSums + cell, A2 * se * se);
                 } else {
-                    AddDouble(first, 10248 + cell, A2 * se * se);
+                    AddDouble(first, kGradeSecondSums + cell, A2 * se * se);
                 }
             }
     if (!WriteAt(GroupAccumulationFile, base, first)) {
@@ -864,21 +864,21 @@ void CCruiseCalc::AccumulateTractRecords()
     // The stratum summary record.
     if (StratumSummaryFile && StratumSummaryRecordNumber >= 0) {
         std::vector<unsigned char> s(static_cast<std::size_t>(StratumSummaryRecordSize()), 0);
-        std::memcpy(s.data(), StratumName.data(), std::min<std::size_t>(StratumName.size(), 128));
+        std::memcpy(s.data(), StratumName.data(), std::min<std::size_t>(StratumName.size(), kStratumNameBytes - 1));
         auto put = [&](std::size_t at, const void* v, std::size_t n) { std::memcpy(s.data() + at, v, n); };
         const std::int32_t method = CruiseType, plots = NumberOfPlots, cumulative = CumulativeTallyPlotCount;
-        put(129, &method, 4);
-        put(133, &DataEntryFormIndex, 2);
-        put(135, &plots, 4);
-        put(139, &cumulative, 4);
-        put(143, &VolumePointTotal, 2);
-        put(145, &CountPointTotal, 2);
+        put(kSamplingMethod, &method, 4);
+        put(kDataEntryForm, &DataEntryFormIndex, 2);
+        put(kPlotCount, &plots, 4);
+        put(kCumulativePlots, &cumulative, 4);
+        put(kVolumePointTotal, &VolumePointTotal, 2);
+        put(kCountPointTotal, &CountPointTotal, 2);
         const double values[8] = {PlotCount, PlotSize, LandArea, PopulationSize, SeFactor, VolumePointCost,
                                   CountPointCost, 0.0};
-        for (int i = 0; i < 7; ++i)
-            put(147 + static_cast<std::size_t>(i) * 8, &values[i], 8);
-        put(203, t.StratumSd, sizeof t.StratumSd);
-        put(1003, t.DoublePointR2, sizeof t.DoublePointR2);
+        for (std::size_t i = 0; i < kSamplingValueCount; ++i)
+            put(kSamplingValues + i * kDouble, &values[i], 8);
+        put(kStratumSd, t.StratumSd, sizeof t.StratumSd);
+        put(kDoublePointR2, t.DoublePointR2, sizeof t.DoublePointR2);
         if (!WriteAt(StratumSummaryFile, static_cast<long>(StratumSummaryRecordNumber) * StratumSummaryRecordSize(),
                      s)) {
             NoteWriteFailure(StratumSummaryFileName, errno);
@@ -894,38 +894,38 @@ void CCruiseCalc::AccumulateTractRecords()
         static_cast<std::size_t>(GroupAccumulationRecordSize() - kAccumulationFirstPart));
     if (!ReadAt(GroupAccumulationFile, base + kAccumulationFirstPart, second))
         return;
-    auto at = [](long offset) { return static_cast<std::size_t>(offset - kAccumulationFirstPart); };
+    auto at = [](std::size_t offset) { return offset - kFirstPartSize; };
     for (int k = 0; k < kDbhClasses; ++k)
         for (int p = 0; p < kProductRows; ++p) {
             const double trees = t.DbhClassTally[k][p][NumberOfTrees];
             for (int v = 0; v < kCruiseVariables; ++v)
-                AddDouble(second, at(63568) + static_cast<std::size_t>((k * kProductRows + p) * kCruiseVariables + v) * 8,
+                AddDouble(second, at(kDbhClassTally) + static_cast<std::size_t>((k * kProductRows + p) * kCruiseVariables + v) * 8,
                           A * t.DbhClassTally[k][p][v]);
             for (int h = 0; h < 3; ++h)
-                AddDouble(second, at(167568) + static_cast<std::size_t>((k * kProductRows + p) * 3 + h) * 8,
+                AddDouble(second, at(kDbhClassHeights) + static_cast<std::size_t>((k * kProductRows + p) * 3 + h) * 8,
                           A * trees * t.DbhClassHeights[k][p][h]);
             for (int l = 0; l < kTreeLengthClasses; ++l) {
                 const double* cell = t.DbhLengthTally[k][p][l];
                 const std::size_t row =
-                    at(183168) + static_cast<std::size_t>(((k * kProductRows + p) * kTreeLengthClasses + l) * kTreeLengthCells) * 8;
+                    at(kDbhLengthTally) + static_cast<std::size_t>(((k * kProductRows + p) * kTreeLengthClasses + l) * kTreeLengthCells) * 8;
                 for (int c = 0; c < kTreeLengthCells; ++c)
                     AddDouble(second, row + static_cast<std::size_t>(c) * 8,
                               c < kCruiseVariables ? A * cell[c] : A * cell[0] * cell[c]);
             }
             // Sample trees of the tract: the sum over its strata.
             for (int i = 0; i < 2; ++i)
-                AddDouble(second, at(2216368) + static_cast<std::size_t>((k * kProductRows + p) * 2 + i) * 8,
+                AddDouble(second, at(kClassProductCounts) + static_cast<std::size_t>((k * kProductRows + p) * 2 + i) * 8,
                           ClassProductCounts[k][p][i]);
         }
-    for (int k = 0; k < 64; ++k)
-        for (int i = 0; i < 2; ++i)
-            AddDouble(second, at(2226768) + static_cast<std::size_t>(k * 2 + i) * 8, A * SubMerchClassTally[k][i]);
+    for (std::size_t k = 0; k < kSubMerchClasses; ++k)
+        for (std::size_t i = 0; i < 2; ++i)
+            AddDouble(second, at(kSubMerchTally) + static_cast<std::size_t>(k * 2 + i) * 8, A * SubMerchClassTally[k][i]);
     for (int k = 0; k < kCullClasses; ++k)
         for (int i = 0; i < 2; ++i)
-            AddDouble(second, at(2227792) + static_cast<std::size_t>(k * 2 + i) * 8, A * t.CullTally[k][i]);
-    for (int k = 0; k < 25; ++k)
-        AddDouble(second, at(2228992) + static_cast<std::size_t>(k) * 8, A * ReproClassTally[k]);
-    long next = kAccumulationBaseSize;
+            AddDouble(second, at(kCullTally) + static_cast<std::size_t>(k * 2 + i) * 8, A * t.CullTally[k][i]);
+    for (std::size_t k = 0; k < kReproClasses; ++k)
+        AddDouble(second, at(kReproTally) + static_cast<std::size_t>(k) * 8, A * ReproClassTally[k]);
+    std::size_t next = kBaseSize;
     if (LogTally) {
         const double* cells = &LogTally[0][0][0][0][0];
         for (std::size_t i = 0; i < static_cast<std::size_t>(kLogTallyBytes / 8); ++i)

@@ -46,6 +46,13 @@ public:
     // The one place a diameter at this height can be kept; it holds the
     // height's diameter when Holds says so, else Fill puts it there.
     Slot& At(bool insideBark, float height) { return slots_[Index(insideBark, height)]; }
+    // The places of both sides' diameters at this height.
+    void AtBoth(float height, Slot* places[2])
+    {
+        const std::size_t i = Index(false, height);
+        places[0] = &slots_[i];
+        places[1] = &slots_[i + kSlotsPerSide];
+    }
     bool Holds(const Slot& s, float height) const { return s.generation == generation_ && s.height == Bits(height); }
     void Fill(Slot& s, float height, float diameter) const { s = Slot{Bits(height), generation_, diameter}; }
 

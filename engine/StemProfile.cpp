@@ -152,10 +152,10 @@ bool IsUserNumber(int n)
 
 // The user row of a user number, with its switches set; -1 when the number
 // addresses no row of the table (it is then served like an invalid form).
-int SelectUserRow(int n, int& form)
+int SelectUserRow(CCruiseCalc& c, int n, int& form)
 {
     const int k = n - kFirstUserProfile;
-    form = SelectUserProfileRow(k);
+    form = SelectUserProfileRow(k, c.UserSwitches);
     return form < 0 ? -1 : k;
 }
 
@@ -304,13 +304,13 @@ float UserDiameter(CCruiseCalc& c, Diameter which, int row, float height)
 // arctangent row.
 float ProfileDiameter(CCruiseCalc& c, Diameter which, float height)
 {
-    UserProfileSquareRootSwitch = 0;
+    c.UserSwitches.SquareRoot = 0;
     int n = c.ProfileEquationNumber;
     const bool alongStem = which != Diameter::InsideBarkAtDbh;
     const Route firstArctangent{Family::Arctangent, 0};
     if (n >= kFirstUserProfile) {
         int form = 0;
-        const int k = IsUserNumber(n) ? SelectUserRow(n, form) : -1;
+        const int k = IsUserNumber(n) ? SelectUserRow(c, n, form) : -1;
         if (k >= 0 && (alongStem ? UserProfileFormHasEvaluator(form) : UserProfileFormHasDbhib(form)))
             return UserDiameter(c, which, k, height);
         return RoutinesOf(firstArctangent.family).For(which)(c, firstArctangent.row, height);
@@ -343,7 +343,24 @@ float CCruiseCalc::MemoizedProfileDiameter(bool insideBark, float height)
     TreeDobRoutine_ = routines.dob;
     TreeDibRoutine_ = routines.dib;
     TreeRoutineRow_ = r.row;
+    TreeArctangent_.on = false;
+    if ((r.family == Family::Arctangent || r.family == Family::ArctangentPowerBark) &&
+        !profile_math::IsDegenerateTree(Dbh, TotalHeight))
+        PrepareArctangentStem(r.row, r.family == Family::ArctangentPowerBark);
     return ProfileAlongStem(insideBark, height);
+}
+
+float CCruiseCalc::ProfileDobUnkept(float height)
+{
+    return ProfileDiameter(*this, Diameter::OutsideBark, height);
+}
+
+float CCruiseCalc::KeepNewDiameter(bool insideBark, float height, StemDiameterMemo::Slot& slot)
+{
+    const float d = TreeArctangent_.on ? ArctangentAlongStem(insideBark, height)
+                                       : (insideBark ? TreeDibRoutine_ : TreeDobRoutine_)(*this, TreeRoutineRow_, height);
+    StemMemo_.Fill(slot, height, d);
+    return d;
 }
 
 bool CCruiseCalc::ClosedFormHeightOfDob(float d, double& height)
@@ -365,13 +382,13 @@ float CCruiseCalc::ProfileDbhib()
 
 int CCruiseCalc::ProfileSpeciesIndex()
 {
-    UserProfileSquareRootSwitch = 0;
+    UserSwitches.SquareRoot = 0;
     const int n = ProfileEquationNumber;
     if (n >= kFirstUserVolume)
         return 0;
     if (n >= kFirstUserProfile) {
         int form = 0;
-        const int k = SelectUserRow(n, form);
+        const int k = SelectUserRow(*this, n, form);
         return k >= 0 ? k : 0;
     }
     if (n >= kFirstPlugInProfile) {

@@ -28,11 +28,12 @@ extern ProfileCatalogueData ProfileCatalogue;
 
 // ---- Bark ratios of the Mesavage and Behre functions -----------------------
 // Outside-bark diameter = inside-bark diameter x (1 + ratio). Rows 0-5: 2.5 to
-// 15 % by 2.5; row 6: 8.75 %; row 100: the current species code's percentage.
+// 15 % by 2.5; row 6: 8.75 %; row 100: the current species code's percentage,
+// which each computation keeps in its own copy of the table
+// (CCruiseCalc::BarkRatios); the program-wide rows are fixed.
 constexpr int kBarkRatioRows = 101;
 constexpr int kSpeciesBarkRatioRow = 100;
-// Per thread: strata compiled side by side each have their own row 100.
-extern thread_local float BarkRatioTable[kBarkRatioRows];
+extern const float BarkRatioTable[kBarkRatioRows];
 
 // Diameter increment below 16.5 ft of the special Mesavage rule (function
 // 245), from the butt-log taper table; reads no computation object.

@@ -36,7 +36,7 @@ ProfileCatalogueData MakeCatalogue()
 
 ProfileCatalogueData ProfileCatalogue = MakeCatalogue();
 
-thread_local float BarkRatioTable[kBarkRatioRows] = {0.025f, 0.05f, 0.075f, 0.10f, 0.125f, 0.15f, 0.0875f};
+const float BarkRatioTable[kBarkRatioRows] = {0.025f, 0.05f, 0.075f, 0.10f, 0.125f, 0.15f, 0.0875f};
 
 int PlugInProfileCount = 0;
 int PlugInVolumeCount = 0;

@@ -11,6 +11,7 @@
 #include "engine/ExportClient.h"
 #include "engine/SamplingStatistics.h"
 #include "engine/StandTallies.h"
+#include "engine/TractRecordLayout.h"
 
 namespace {
 
@@ -25,10 +26,8 @@ std::string JoinedGradeNames(const CQuorvelDoc& doc)
     return joined;
 }
 
-// Group accumulation record layout (see AccumulateTractRecords).
-constexpr long kFirstPart = 63568;
-constexpr long kBaseSize = 2229192;
-constexpr long kLogTallyBytes = 5808000;
+using namespace tract_record;
+constexpr long kFirstPart = static_cast<long>(kFirstPartSize);
 
 bool ReadAt(std::FILE* f, long offset, void* into, std::size_t size)
 {
@@ -214,23 +213,23 @@ bool CCruiseCalc::ReadStratumSummaryRecord(int record)
                               s.size()))
         return false;
     auto get = [&](std::size_t at, void* v, std::size_t n) { std::memcpy(v, s.data() + at, n); };
-    StratumName.assign(reinterpret_cast<const char*>(s.data()), strnlen(reinterpret_cast<const char*>(s.data()), 129));
+    StratumName.assign(reinterpret_cast<const char*>(s.data()), strnlen(reinterpret_cast<const char*>(s.data()), kStratumNameBytes));
     std::int32_t method = 0, plots = 0, cumulative = 0;
-    get(129, &method, 4);
-    get(133, &DataEntryFormIndex, 2);
-    get(135, &plots, 4);
-    get(139, &cumulative, 4);
-    get(143, &VolumePointTotal, 2);
-    get(145, &CountPointTotal, 2);
+    get(kSamplingMethod, &method, 4);
+    get(kDataEntryForm, &DataEntryFormIndex, 2);
+    get(kPlotCount, &plots, 4);
+    get(kCumulativePlots, &cumulative, 4);
+    get(kVolumePointTotal, &VolumePointTotal, 2);
+    get(kCountPointTotal, &CountPointTotal, 2);
     CruiseType = method;
     NumberOfPlots = plots;
     CumulativeTallyPlotCount = cumulative;
     double* values[7] = {&PlotCount, &PlotSize, &LandArea, &PopulationSize, &SeFactor, &VolumePointCost,
                          &CountPointCost};
-    for (int i = 0; i < 7; ++i)
-        get(147 + static_cast<std::size_t>(i) * 8, values[i], 8);
-    get(203, Tally->StratumSd, sizeof Tally->StratumSd);
-    get(1003, Tally->DoublePointR2, sizeof Tally->DoublePointR2);
+    for (std::size_t i = 0; i < kSamplingValueCount; ++i)
+        get(kSamplingValues + i * kDouble, values[i], 8);
+    get(kStratumSd, Tally->StratumSd, sizeof Tally->StratumSd);
+    get(kDoublePointR2, Tally->DoublePointR2, sizeof Tally->DoublePointR2);
     return true;
 }
 
@@ -246,7 +245,7 @@ void CCruiseCalc::CombineStrataForGroup()
         return;
     }
     std::int32_t range[2];
-    std::memcpy(range, first.data(), sizeof range);
+    std::memcpy(range, first.data() + kDbhClassRange, sizeof range);
     MinDbhClassSeen = range[0];
     MaxDbhClassSeen = range[0] > range[1] ? -1 : range[1];
 
@@ -275,26 +274,28 @@ void CCruiseCalc::CombineStrataForGroup()
     for (int p = 0; p < kProductRows; ++p)
         for (int a = 0; a < kCruiseVariables; ++a) {
             const std::size_t cell = static_cast<std::size_t>(p * kCruiseVariables + a) * 8;
-            const double s1 = At(first, 8 + cell), s2 = At(first, 808 + cell), s4 = At(first, 2408 + cell);
+            const double s1 = At(first, kProductMeanSums + cell), s2 = At(first, kProductSecondSums + cell),
+                         s4 = At(first, kProductErrorSums + cell);
             t.StratumMeans[p][a] = s1 / A;
             t.StratumErrorPercent[p][a] = percent(t.StratumMeans[p][a], variance(s1, s2, s4));
             for (int b = 0; b < kCruiseVariables; ++b) {
                 const std::size_t cov = static_cast<std::size_t>((p * kCruiseVariables + a) * kCruiseVariables + b) * 8;
-                t.StratumCovariance[p][a][b] = At(first, 31368 + cov) / A2;
-                t.StratumMeanCovariance[p][a][b] = At(first, 47368 + cov) / A2;
+                t.StratumCovariance[p][a][b] = At(first, kCovarianceSums + cov) / A2;
+                t.StratumMeanCovariance[p][a][b] = At(first, kMeanCovarianceSums + cov) / A2;
             }
         }
     for (int p = 0; p < kProductRows; ++p) {
         const std::size_t dbh = static_cast<std::size_t>(p * 5) * 8;
-        t.StratumDbhSums[p][0] = At(first, 63368 + dbh) / A;
+        t.StratumDbhSums[p][0] = At(first, kDbhSums + dbh) / A;
         for (int i = 1; i < 5; ++i)
-            t.StratumDbhSums[p][i] = At(first, 63368 + dbh + static_cast<std::size_t>(i) * 8) / A2;
+            t.StratumDbhSums[p][i] = At(first, kDbhSums + dbh + static_cast<std::size_t>(i) * 8) / A2;
     }
     for (int g = 0; g < kGradeRows; ++g)
         for (int v = 0; v < kGradeVariables; ++v)
             for (int p = 0; p < kProductRows; ++p) {
                 const std::size_t cell = static_cast<std::size_t>((g * kGradeVariables + v) * kProductRows + p) * 8;
-                const double s1 = At(first, 3208 + cell), s2 = At(first, 10248 + cell), s4 = At(first, 24328 + cell);
+                const double s1 = At(first, kGradeMeanSums + cell), s2 = At(first, kGradeSecondSums + cell),
+                             s4 = At(first, kGradeErrorSums + cell);
                 t.StratumGradeMeans[g][v][p] = s1 / A;
                 t.StratumGradeErrorPercent[g][v][p] = percent(t.StratumGradeMeans[g][v][p], variance(s1, s2, s4));
             }
@@ -306,20 +307,20 @@ void CCruiseCalc::CombineStrataForGroup()
         LogRunError("The tract accumulation record of species group " + SpeciesGroupName + " could not be read.", 0);
         return;
     }
-    auto at = [](long offset) { return static_cast<std::size_t>(offset - kFirstPart); };
+    auto at = [](std::size_t offset) { return offset - kFirstPartSize; };
     for (int k = 0; k < kDbhClasses; ++k)
         for (int p = 0; p < kProductRows; ++p) {
             for (int v = 0; v < kCruiseVariables; ++v)
                 t.DbhClassTally[k][p][v] =
-                    At(second, at(63568) + static_cast<std::size_t>((k * kProductRows + p) * kCruiseVariables + v) * 8) / A;
+                    At(second, at(kDbhClassTally) + static_cast<std::size_t>((k * kProductRows + p) * kCruiseVariables + v) * 8) / A;
             const double trees = t.DbhClassTally[k][p][NumberOfTrees];
             for (int h = 0; h < 3; ++h) {
-                const double sum = At(second, at(167568) + static_cast<std::size_t>((k * kProductRows + p) * 3 + h) * 8);
+                const double sum = At(second, at(kDbhClassHeights) + static_cast<std::size_t>((k * kProductRows + p) * 3 + h) * 8);
                 t.DbhClassHeights[k][p][h] = trees > 0.0 ? sum / (A * trees) : 0.0;
             }
             for (int l = 0; l < kTreeLengthClasses; ++l) {
                 double* cell = t.DbhLengthTally[k][p][l];
-                const std::size_t row = at(183168) +
+                const std::size_t row = at(kDbhLengthTally) +
                     static_cast<std::size_t>(((k * kProductRows + p) * kTreeLengthClasses + l) * kTreeLengthCells) * 8;
                 for (int c = 0; c < kTreeLengthCells; ++c)
                     cell[c] = At(second, row + static_cast<std::size_t>(c) * 8);
@@ -331,17 +332,17 @@ void CCruiseCalc::CombineStrataForGroup()
             }
             for (int i = 0; i < 2; ++i)
                 ClassProductCounts[k][p][i] =
-                    At(second, at(2216368) + static_cast<std::size_t>((k * kProductRows + p) * 2 + i) * 8);
+                    At(second, at(kClassProductCounts) + static_cast<std::size_t>((k * kProductRows + p) * 2 + i) * 8);
         }
-    for (int k = 0; k < 64; ++k)
-        for (int i = 0; i < 2; ++i)
-            SubMerchClassTally[k][i] = At(second, at(2226768) + static_cast<std::size_t>(k * 2 + i) * 8) / A;
+    for (std::size_t k = 0; k < kSubMerchClasses; ++k)
+        for (std::size_t i = 0; i < 2; ++i)
+            SubMerchClassTally[k][i] = At(second, at(kSubMerchTally) + static_cast<std::size_t>(k * 2 + i) * 8) / A;
     for (int k = 0; k < kCullClasses; ++k)
         for (int i = 0; i < 2; ++i)
-            t.CullTally[k][i] = At(second, at(2227792) + static_cast<std::size_t>(k * 2 + i) * 8) / A;
-    for (int k = 0; k < 25; ++k)
-        ReproClassTally[k] = At(second, at(2228992) + static_cast<std::size_t>(k) * 8) / A;
-    long next = kBaseSize;
+            t.CullTally[k][i] = At(second, at(kCullTally) + static_cast<std::size_t>(k * 2 + i) * 8) / A;
+    for (std::size_t k = 0; k < kReproClasses; ++k)
+        ReproClassTally[k] = At(second, at(kReproTally) + static_cast<std::size_t>(k) * 8) / A;
+    std::size_t next = kBaseSize;
     if (LogTally) {
         double* cells = &LogTally[0][0][0][0][0];
         for (std::size_t i = 0; i < static_cast<std::size_t>(kLogTallyBytes / 8); ++i)

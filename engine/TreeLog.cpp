@@ -68,12 +68,16 @@ constexpr float kLengthTableConvention7[42][7] = {
 // Diameters of the staging record: top end at `top`, butt end at `butt`,
 // mid diameters at `mid`.
 static void SetPieceDiameters(CCruiseCalc& c, TreeLogDataDistribution& r, float top, float butt, float mid) {
-    r.TopDib = c.StemDib(top);
-    r.TopDob = c.StemDob(top);
-    r.ButtDib = c.StemDib(butt);
-    r.ButtDob = c.StemDob(butt);
-    r.MidDib = c.StemDib(mid);
-    r.MidDob = c.StemDob(mid);
+    float dob, dib;
+    c.StemBoth(top, dob, dib, true);
+    r.TopDib = dib;
+    r.TopDob = dob;
+    c.StemBoth(butt, dob, dib, true);
+    r.ButtDib = dib;
+    r.ButtDob = dob;
+    c.StemBoth(mid, dob, dib, true);
+    r.MidDib = dib;
+    r.MidDob = dob;
 }
 
 void CCruiseCalc::CutLogsByNominalLength(double volumeFactor, int graded, int productClass, float bottom, float top,

@@ -9,9 +9,6 @@
 
 UserProfileRow UserProfileTable[kUserProfileRowCount];
 
-thread_local int UserProfileSquareRootSwitch = 0;
-thread_local float UserFormClassHeight = 0.0F;
-thread_local int UserInsideBarkOnOutsideDbh = 0;
 
 const std::uint8_t UserFormClassFlags[48] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 1,  // 0-9
@@ -26,24 +23,24 @@ int UserFormClassFlag(int form) {
     return form < 48 ? UserFormClassFlags[form] : 0;
 }
 
-void DecodeUserProfileOptions(std::int32_t word) {
+void DecodeUserProfileOptions(std::int32_t word, UserProfileSwitches& switches) {
     const auto bits = static_cast<std::uint32_t>(word);
-    UserFormClassHeight = static_cast<float>(((bits >> 5) & 0x7FFFU) / 100.0);
-    UserInsideBarkOnOutsideDbh = static_cast<int>((bits >> 23) & 1U);
+    switches.FormClassHeight = static_cast<float>(((bits >> 5) & 0x7FFFU) / 100.0);
+    switches.InsideBarkOnOutsideDbh = static_cast<int>((bits >> 23) & 1U);
 }
 
 bool IsUserProfileRow(int k) { return k >= 0 && k < kUserProfileRowCount; }
 
-int SelectUserProfileRow(int k) {
+int SelectUserProfileRow(int k, UserProfileSwitches& switches) {
     if (!IsUserProfileRow(k)) return -1;
     const UserProfileRow& row = UserProfileTable[k];
     int form = row.UserProfileFormNumber;
     if (form < 0) {
-        UserProfileSquareRootSwitch = 1;
+        switches.SquareRoot = 1;
         // The most negative int has no absolute value; no form is that large.
         form = form == INT32_MIN ? INT32_MAX : -form;
     }
-    DecodeUserProfileOptions(row.UserProfileOptionWord);
+    DecodeUserProfileOptions(row.UserProfileOptionWord, switches);
     return form;
 }
 
@@ -447,7 +444,7 @@ double EvaluateForm(const Side& s, int form) {
     }
 }
 
-double Evaluate(int k, const UserProfileTree& tree, float h, bool inside) {
+double Evaluate(int k, const UserProfileTree& tree, float h, bool inside, const UserProfileSwitches& switches) {
     if (!IsUserProfileRow(k)) return 0.0;
     const UserProfileRow& row = UserProfileTable[k];
     int form = row.UserProfileFormNumber;
@@ -466,12 +463,12 @@ double Evaluate(int k, const UserProfileTree& tree, float h, bool inside) {
     s.A = kBreastHeight / s.H;
     s.Dib = row.UserInsideBarkDbhLine[0] + row.UserInsideBarkDbhLine[1] * s.D;
     s.S = inside ? s.Dib : s.D;
-    s.Hf = UserFormClassHeight > 0.0F ? static_cast<double>(UserFormClassHeight) : kDefaultFormClassHeight;
+    s.Hf = switches.FormClassHeight > 0.0F ? static_cast<double>(switches.FormClassHeight) : kDefaultFormClassHeight;
     s.F = s.Hf / s.H;
     s.formClassLine[0] = row.UserFormClassLine[0];
     s.formClassLine[1] = row.UserFormClassLine[1];
-    s.root = UserProfileSquareRootSwitch != 0;
-    s.onOutsideDbh = UserInsideBarkOnOutsideDbh != 0;
+    s.root = switches.SquareRoot != 0;
+    s.onOutsideDbh = switches.InsideBarkOnOutsideDbh != 0;
     const double d = EvaluateForm(s, form);
     // Never hand a tally a value that is not a number.
     return std::isfinite(d) ? d : 0.0;
@@ -479,9 +476,13 @@ double Evaluate(int k, const UserProfileTree& tree, float h, bool inside) {
 
 }  // namespace
 
-double EvaluateUserProfileDob(int k, const UserProfileTree& tree, float h) { return Evaluate(k, tree, h, false); }
+double EvaluateUserProfileDob(int k, const UserProfileTree& tree, float h, const UserProfileSwitches& switches) {
+    return Evaluate(k, tree, h, false, switches);
+}
 
-double EvaluateUserProfileDib(int k, const UserProfileTree& tree, float h) { return Evaluate(k, tree, h, true); }
+double EvaluateUserProfileDib(int k, const UserProfileTree& tree, float h, const UserProfileSwitches& switches) {
+    return Evaluate(k, tree, h, true, switches);
+}
 
 double EvaluateUserProfileDbhib(int k, float dbh) {
     if (!IsUserProfileRow(k)) return 0.0;
@@ -493,11 +494,11 @@ double EvaluateUserProfileDbhib(int k, float dbh) {
 // ---- the current tree's user equations ----
 
 double CCruiseCalc::UserProfileDob(int row, float h) {
-    return EvaluateUserProfileDob(row, UserProfileTree{Dbh, TotalHeight, FormClass}, h);
+    return EvaluateUserProfileDob(row, UserProfileTree{Dbh, TotalHeight, FormClass}, h, UserSwitches);
 }
 
 double CCruiseCalc::UserProfileDib(int row, float h) {
-    return EvaluateUserProfileDib(row, UserProfileTree{Dbh, TotalHeight, FormClass}, h);
+    return EvaluateUserProfileDib(row, UserProfileTree{Dbh, TotalHeight, FormClass}, h, UserSwitches);
 }
 
 float CCruiseCalc::UserProfileDbhib(int row) { return static_cast<float>(EvaluateUserProfileDbhib(row, Dbh)); }

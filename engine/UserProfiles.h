@@ -31,18 +31,21 @@ struct UserProfileRow {
 // what an earlier load left (zero in a fresh process).
 extern UserProfileRow UserProfileTable[kUserProfileRowCount];
 
-// Evaluation switches of the request in progress on this thread.
-extern thread_local int UserProfileSquareRootSwitch;
-extern thread_local float UserFormClassHeight;       // feet; 0 = the default 17.3 ft
-extern thread_local int UserInsideBarkOnOutsideDbh;  // 0 or 1
+// Evaluation switches of the diameter request in progress; each computation
+// keeps its own (CCruiseCalc::UserSwitches).
+struct UserProfileSwitches {
+    int SquareRoot = 0;
+    float FormClassHeight = 0.0F;    // feet; 0 = the default 17.3 ft
+    int InsideBarkOnOutsideDbh = 0;  // 0 or 1
+};
 
 // Flag per absolute form number 0-47: the form is a form-class form. Read it
 // through UserFormClassFlag, which is bounded.
 extern const std::uint8_t UserFormClassFlags[48];
 int UserFormClassFlag(int form);
 
-// Bits 5-19 / 100 into UserFormClassHeight, bit 23 into UserInsideBarkOnOutsideDbh.
-void DecodeUserProfileOptions(std::int32_t word);
+// Bits 5-19 / 100 into FormClassHeight, bit 23 into InsideBarkOnOutsideDbh.
+void DecodeUserProfileOptions(std::int32_t word, UserProfileSwitches& switches);
 
 // True for 0 <= k < kUserProfileRowCount.
 bool IsUserProfileRow(int k);
@@ -51,7 +54,7 @@ bool IsUserProfileRow(int k);
 // switch when the row's form number is negative and decodes its option word.
 // Returns the absolute form number, or -1 (nothing changed) for a row index
 // outside the table.
-int SelectUserProfileRow(int k);
+int SelectUserProfileRow(int k, UserProfileSwitches& switches);
 
 // Forms with diameter evaluators: 1-14, 16-32, 51, 52. Every other form is
 // served by the dispatcher's default.
@@ -69,8 +72,8 @@ struct UserProfileTree {
 // they stand (call SelectUserProfileRow first). 0 for a row outside the
 // table, a form without an evaluator, a tree without dbh or height, and any
 // value that would not be finite.
-double EvaluateUserProfileDob(int k, const UserProfileTree& tree, float h);
-double EvaluateUserProfileDib(int k, const UserProfileTree& tree, float h);
+double EvaluateUserProfileDob(int k, const UserProfileTree& tree, float h, const UserProfileSwitches& switches);
+double EvaluateUserProfileDib(int k, const UserProfileTree& tree, float h, const UserProfileSwitches& switches);
 // a + b x dbh of the row's inside-bark dbh line, never below 0 (0 for a row
 // outside the table).
 double EvaluateUserProfileDbhib(int k, float dbh);

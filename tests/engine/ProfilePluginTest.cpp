@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+
 #include <cstring>
 
 namespace {
@@ -214,7 +217,7 @@ TEST_F(ProfilePluginTest, PlugInMerchandizesThroughTheVolumeRequest) {
     EXPECT_EQ(request.ProfileEquationNumber, 249);
     EXPECT_EQ(request.TotalHeight, &calc.TotalHeight);
     EXPECT_EQ(request.ProfileKind, ProfileCatalogue.ProfileKind);
-    EXPECT_EQ(request.BarkRatioTable, BarkRatioTable);
+    EXPECT_EQ(request.BarkRatioTable, calc.BarkRatios);
     EXPECT_EQ(request.ExportBlocks[3], &merSpecs);
     // A sawlog tree: the group's general factors first, the category's second.
     EXPECT_EQ(request.PulpOrGroupWeightPerCubic, 50.0);
@@ -368,3 +371,36 @@ TEST_F(ProfilePluginTest, CallbackSlotsForwardToTheLiveComputation) {
     EXPECT_EQ(pattern(&merch, &gradeTop), -1);
     EXPECT_EQ(slot(ProfileCallbackDob, ProfileDiameterCallback{})(4.5f), 0.0f);
 }
+
+namespace {
+
+// The callbacks reach the computation of the thread that called the plug-in:
+// a target set on one thread is not another thread's.
+TEST(ProfileCallbackTargetTest, EachThreadReachesItsOwnComputation) {
+    auto mine = std::make_unique<CCruiseCalc>();
+    auto theirs = std::make_unique<CCruiseCalc>();
+    for (CCruiseCalc* c : {mine.get(), theirs.get()}) {
+        c->ProfileEquationNumber = 3;
+        c->TotalHeight = c->ProfileHeight = 80.0f;
+    }
+    mine->Dbh = 14.0f;
+    theirs->Dbh = 22.0f;
+    void* slots[kProfileCallbackCount] = {};
+    FillProfileCallbackTable(slots);
+    const auto dob = reinterpret_cast<ProfileDiameterCallback>(slots[ProfileCallbackDob]);
+    ProfileCallbackTarget = mine.get();
+    float seenBeforeSetting = -1.0f, theirsSeen = 0.0f;
+    std::thread other([&] {
+        seenBeforeSetting = dob(30.0f);
+        ProfileCallbackTarget = theirs.get();
+        theirsSeen = dob(30.0f);
+    });
+    other.join();
+    EXPECT_EQ(seenBeforeSetting, 0.0f) << "no target on a thread that set none";
+    EXPECT_EQ(theirsSeen, theirs->ProfileDob(30.0f));
+    EXPECT_EQ(ProfileCallbackTarget, mine.get());
+    EXPECT_EQ(dob(30.0f), mine->ProfileDob(30.0f));
+    ProfileCallbackTarget = nullptr;
+}
+
+}  // namespace

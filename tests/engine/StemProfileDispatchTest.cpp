@@ -2,6 +2,7 @@
 // basis conversions and the run's error log.
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/UserProfiles.h"
@@ -85,12 +86,12 @@ TEST_F(StemProfileDispatch, UserRowWithoutEvaluatorSetsTheSquareRootSwitchUntilT
     const float ob = Dob(20.0f);
     Tree(1005, 14.0f, 80.0f);
     EXPECT_FLOAT_EQ(Dob(20.0f), ob);
-    EXPECT_EQ(UserProfileSquareRootSwitch, 1);
+    EXPECT_EQ(calc->UserSwitches.SquareRoot, 1);
     EXPECT_EQ(calc->ProfileSpeciesIndex(), 5);
 
     Tree(3, 14.0f, 80.0f);
     Dob(20.0f);
-    EXPECT_EQ(UserProfileSquareRootSwitch, 0);
+    EXPECT_EQ(calc->UserSwitches.SquareRoot, 0);
     UserProfileTable[5] = saved;
 }
 
@@ -100,13 +101,42 @@ TEST_F(StemProfileDispatch, SpeciesBarkRowServesNumbers118To121)
         Tree(number, 22.4f, 70.0f);
         calc->BarkPercent = 12.0f;
         EXPECT_NEAR(calc->ProfileDbhib(), 22.4 / 1.12, 1e-4) << number;
-        EXPECT_NEAR(BarkRatioTable[100], 0.12, 1e-7);
+        EXPECT_NEAR(calc->BarkRatios[100], 0.12, 1e-7);
+        EXPECT_NEAR(BarkRatioTable[100], 0.0, 0.0) << "the program-wide row stays untouched";
         calc->BarkPercent = 0.0f;
         EXPECT_NEAR(calc->ProfileDbhib(), 22.4 / 1.0875, 1e-4) << number;
     }
     Tree(120, 16.0f, 70.0f);
     calc->BarkPercent = 12.0f;
     EXPECT_NEAR(Dib(40.0f), Dob(40.0f) / 1.12, 1e-4);
+}
+
+// Two computations with trees of different bark percentages, asked in turn:
+// each keeps its own species bark row, so neither sees the other's tree.
+TEST(StemProfileBarkRow, EachComputationKeepsItsOwnSpeciesRow)
+{
+    auto first = std::make_unique<CCruiseCalc>();
+    auto second = std::make_unique<CCruiseCalc>();
+    for (CCruiseCalc* c : {first.get(), second.get()}) {
+        c->ProfileEquationNumber = 118;
+        c->Dbh = 20.0f;
+        c->TotalHeight = c->ProfileHeight = 80.0f;
+        c->FormClass = 80.0f;
+    }
+    first->BarkPercent = 12.0f;
+    second->BarkPercent = 5.0f;
+    first->RefreshBarkRatioRow100();
+    second->RefreshBarkRatioRow100();
+    const float firstDib = first->ProfileDib(30.0f);
+    const float firstDob = first->ProfileDob(30.0f);
+    const float secondDib = second->ProfileDib(30.0f);
+    EXPECT_NEAR(first->ProfileDob(30.0f) / first->ProfileDib(30.0f), 1.12, 1e-5);
+    EXPECT_NEAR(second->ProfileDob(30.0f) / second->ProfileDib(30.0f), 1.05, 1e-5);
+    EXPECT_EQ(first->ProfileDib(30.0f), firstDib);
+    EXPECT_EQ(first->ProfileDob(30.0f), firstDob);
+    EXPECT_EQ(second->ProfileDib(30.0f), secondDib);
+    EXPECT_NEAR(first->ProfileDbhib(), 20.0 / 1.12, 1e-4);
+    EXPECT_NEAR(second->ProfileDbhib(), 20.0 / 1.05, 1e-4);
 }
 
 TEST_F(StemProfileDispatch, CatalogueKindsAndClassBytes)

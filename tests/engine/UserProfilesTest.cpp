@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -15,9 +18,7 @@ class UserProfilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (auto& row : UserProfileTable) row = UserProfileRow{};
-        UserProfileSquareRootSwitch = 0;
-        UserFormClassHeight = 0.0F;
-        UserInsideBarkOnOutsideDbh = 0;
+        switches = UserProfileSwitches{};
         tree = UserProfileTree{14.0F, 80.0F, 78.0F};
     }
 
@@ -41,18 +42,19 @@ protected:
 
     // The dispatcher's steps for a user row, then the evaluation.
     double Dob(int k, float h) {
-        UserProfileSquareRootSwitch = 0;
-        SelectUserProfileRow(k);
-        return EvaluateUserProfileDob(k, tree, h);
+        switches.SquareRoot = 0;
+        SelectUserProfileRow(k, switches);
+        return EvaluateUserProfileDob(k, tree, h, switches);
     }
     double Dib(int k, float h) {
-        UserProfileSquareRootSwitch = 0;
-        SelectUserProfileRow(k);
-        return EvaluateUserProfileDib(k, tree, h);
+        switches.SquareRoot = 0;
+        SelectUserProfileRow(k, switches);
+        return EvaluateUserProfileDib(k, tree, h, switches);
     }
     double Dibh() const { return 0.3 + 0.9 * tree.Dbh; }
 
     UserProfileTree tree;
+    UserProfileSwitches switches;
 };
 
 // Coefficients that make every polynomial form bend visibly; joins for forms
@@ -61,28 +63,28 @@ const std::initializer_list<double> kPolyOb = {-3.5, 1.6, -2.1, 60.0, 0.1, 0.75}
 const std::initializer_list<double> kPolyIb = {-2.9, 1.2, -1.4, 45.0, 0.1, 0.75};
 
 TEST_F(UserProfilesTest, OptionWordDecoding) {
-    DecodeUserProfileOptions((2000 << 5) | (1 << 23) | 7 | (3 << 20) | (1 << 22));
-    EXPECT_FLOAT_EQ(UserFormClassHeight, 20.0F);
-    EXPECT_EQ(UserInsideBarkOnOutsideDbh, 1);
-    DecodeUserProfileOptions(32767 << 5);
-    EXPECT_FLOAT_EQ(UserFormClassHeight, 327.67F);
-    EXPECT_EQ(UserInsideBarkOnOutsideDbh, 0);
+    DecodeUserProfileOptions((2000 << 5) | (1 << 23) | 7 | (3 << 20) | (1 << 22), switches);
+    EXPECT_FLOAT_EQ(switches.FormClassHeight, 20.0F);
+    EXPECT_EQ(switches.InsideBarkOnOutsideDbh, 1);
+    DecodeUserProfileOptions(32767 << 5, switches);
+    EXPECT_FLOAT_EQ(switches.FormClassHeight, 327.67F);
+    EXPECT_EQ(switches.InsideBarkOnOutsideDbh, 0);
 
     SetRow(4, -9, {}, {}, 1730 << 5);
-    EXPECT_EQ(SelectUserProfileRow(4), 9);
-    EXPECT_EQ(UserProfileSquareRootSwitch, 1);
-    EXPECT_FLOAT_EQ(UserFormClassHeight, 17.3F);
+    EXPECT_EQ(SelectUserProfileRow(4, switches), 9);
+    EXPECT_EQ(switches.SquareRoot, 1);
+    EXPECT_FLOAT_EQ(switches.FormClassHeight, 17.3F);
 }
 
 TEST_F(UserProfilesTest, RowIndexOutsideTheTableIsRefused) {
-    UserProfileSquareRootSwitch = 0;
+    switches.SquareRoot = 0;
     for (int k : {-1, 100, 999, 1000}) {
-        EXPECT_EQ(SelectUserProfileRow(k), -1) << k;
-        EXPECT_EQ(EvaluateUserProfileDob(k, tree, 10.0F), 0.0) << k;
-        EXPECT_EQ(EvaluateUserProfileDib(k, tree, 10.0F), 0.0) << k;
+        EXPECT_EQ(SelectUserProfileRow(k, switches), -1) << k;
+        EXPECT_EQ(EvaluateUserProfileDob(k, tree, 10.0F, switches), 0.0) << k;
+        EXPECT_EQ(EvaluateUserProfileDib(k, tree, 10.0F, switches), 0.0) << k;
         EXPECT_EQ(EvaluateUserProfileDbhib(k, 12.0F), 0.0) << k;
     }
-    EXPECT_EQ(UserProfileSquareRootSwitch, 0);
+    EXPECT_EQ(switches.SquareRoot, 0);
 }
 
 TEST_F(UserProfilesTest, FormCatalogueAndFlags) {
@@ -335,13 +337,51 @@ TEST_F(UserProfilesTest, CurrentTreeMembers) {
     calc.TotalHeight = 80.0F;
     calc.FormClass = 78.0F;
     SetRow(7, 13, kPolyOb, kPolyIb);
-    SelectUserProfileRow(7);
+    SelectUserProfileRow(7, calc.UserSwitches);
     EXPECT_NEAR(calc.UserProfileDob(7, 4.5F), 14.0, kTol);
     EXPECT_NEAR(calc.UserProfileDib(7, 4.5F), 0.3 + 0.9 * 14.0, kTol);
     EXPECT_FLOAT_EQ(calc.UserProfileDbhib(7), 0.3F + 0.9F * 14.0F);
     UserProfileTable[7].UserInsideBarkDbhLine[0] = -20.0;
     EXPECT_EQ(calc.UserProfileDbhib(7), 0.0F);
     EXPECT_EQ(calc.UserProfileDbhib(100), 0.0F);
+}
+
+}  // namespace
+
+namespace {
+
+// Two computations on two threads, one on a square-root row with its own
+// form-class height, the other on a plain row: each keeps its own switches,
+// so every diameter equals the one the computation gives alone.
+TEST_F(UserProfilesTest, ComputationsOnTwoThreadsKeepTheirOwnSwitches) {
+    SetRow(0, -9, {-0.6, 0.3, -0.8, 0.4, 0.2}, {-0.5, 0.2, -0.7, 0.3, 0.1}, 2500 << 5);
+    SetRow(1, 9, {-0.6, 0.3, -0.8, 0.4, 0.2}, {-0.5, 0.2, -0.7, 0.3, 0.1}, 1200 << 5);
+    auto make = [](int number) {
+        auto c = std::make_unique<CCruiseCalc>();
+        c->ProfileEquationNumber = number;
+        c->Dbh = 14.0F;
+        c->TotalHeight = c->ProfileHeight = 80.0F;
+        c->FormClass = 78.0F;
+        return c;
+    };
+    auto rooted = make(1000), plain = make(1001);
+    auto walk = [](CCruiseCalc& c) {
+        std::vector<float> d;
+        for (int i = 0; i < 2000; ++i) {
+            const float h = 1.0F + static_cast<float>(i % 79);
+            d.push_back(c.ProfileDob(h));
+            d.push_back(c.ProfileDib(h));
+        }
+        return d;
+    };
+    const std::vector<float> rootedAlone = walk(*rooted), plainAlone = walk(*plain);
+    ASSERT_NE(rootedAlone, plainAlone) << "the two rows must differ for the test to tell them apart";
+    std::vector<float> rootedTogether, plainTogether;
+    std::thread other([&] { plainTogether = walk(*plain); });
+    rootedTogether = walk(*rooted);
+    other.join();
+    EXPECT_EQ(rootedTogether, rootedAlone);
+    EXPECT_EQ(plainTogether, plainAlone);
 }
 
 }  // namespace
