@@ -115,11 +115,13 @@ int ScreenFontHeight(int dispCharPerInch) {
 std::string RefreshedWindowTitle(const std::string& title, const std::string& templatePathName) {
     static const std::string kTemplateMark = " - Template: ";
     std::string result = title;
-    const std::size_t mark = result.find(kTemplateMark);
+    // The mark without its trailing space too: a title may end in "Template:".
+    const std::size_t mark = result.find(" - Template:");
     if (mark != std::string::npos && mark > 0) result.resize(mark);
     const std::size_t slash = templatePathName.find_last_of("\\/");
     result += kTemplateMark + (slash == std::string::npos ? std::string() : templatePathName.substr(slash + 1));
-    if (result.find("Quorvel Program x64") == std::string::npos) {
+    if (result.find("Quorvel Program x64") == std::string::npos &&
+        result.find("Quorvel Program_x64") == std::string::npos) {
         const std::size_t name = result.find("Quorvel Program");
         if (name != std::string::npos) result.replace(name, 15, "Quorvel Program x64");
     }

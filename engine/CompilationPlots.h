@@ -6,6 +6,7 @@
 // once (PlotPages). Strata compiled on several threads share one of these;
 // each reads and changes only the plots of its own stratum.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -77,3 +78,8 @@ private:
     std::size_t rows_ = 0;
     bool custom_ = false;
 };
+
+// The document's stratum names (trimmed, once each, in the document's order)
+// that are among the used ones; empty unless there are two or more and every
+// used stratum is named.
+std::vector<std::string> OrderedStrataInUse(const CQuorvelDoc& doc, const std::set<std::string>& used);

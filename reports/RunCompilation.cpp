@@ -157,14 +157,7 @@ std::vector<std::string> StrataToCompile(CQuorvelDoc& doc) {
         if (doc.ReadPlotHeader(p) != 1 || doc.PlotStatus != 1 || doc.GpsVisitType >= 16) continue;
         used.insert(Trimmed(doc.StratumId));
     }
-    std::vector<std::string> strata;
-    for (const std::string& name : doc.StratumNames) {
-        const std::string t = Trimmed(name);
-        if (!t.empty() && used.count(t) && std::find(strata.begin(), strata.end(), t) == strata.end())
-            strata.push_back(t);
-    }
-    if (strata.size() < 2 || strata.size() != used.size()) strata.clear();
-    return strata;
+    return OrderedStrataInUse(doc, used);
 }
 
 CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOptions& options) {

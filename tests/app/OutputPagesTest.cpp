@@ -104,6 +104,10 @@ TEST(OutputPages, WindowTitleNamesTheTemplateOnce) {
               "small.qvd - Quorvel Program x64 - Template: std.qvt");
     EXPECT_EQ(RefreshedWindowTitle("small.qvd - Quorvel Program x64 - Template: old.qvt", "/t/new.qvt"),
               "small.qvd - Quorvel Program x64 - Template: new.qvt");
+    // The title a batch export leaves on an untitled window keeps its name
+    // and gets one template mark.
+    EXPECT_EQ(RefreshedWindowTitle("Quorvel_x64 - Ostrand Solutions Quorvel Program_x64 - Template:", ""),
+              "Quorvel_x64 - Ostrand Solutions Quorvel Program_x64 - Template: ");
 }
 
 // ---- error lines ----
