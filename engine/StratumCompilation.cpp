@@ -102,6 +102,8 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
     calc.DefectOptions = doc.DefectOptions;
     calc.DefaultDefectTable = &doc.BySpeciesGroupList;
     calc.GroupDefectTables = doc.GroupWordLists.data();
+    // Special convention 8 reports stand tables in two-unit dbh classes.
+    if (doc.SpecialConvention == 8) doc.DbhClassWidthIndex = 1;
     calc.DbhClassWidthIndex = doc.DbhClassWidthIndex;
     calc.DbhClassAdvanceCode = doc.OddDbhClassLowerBound;
     calc.EvenClassRoundup = doc.EvenDbhClassLowerBound;

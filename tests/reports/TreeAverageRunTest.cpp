@@ -162,4 +162,18 @@ TEST_F(TreeAverageRun, ProcedureClassWidthOverridesTheDocumentsOnlyWhenAsked) {
     }
 }
 
+// Special convention 8 compiles in two-inch classes whatever the document's
+// width, and leaves that width in the document.
+TEST_F(TreeAverageRun, ConventionEightCompilesInTwoInchClasses) {
+    options.ByDbhClass = 1;
+    auto doc = OakCruise({{{13.0f, 1}}, {{13.0f, 1}}});
+    doc->SpecialConvention = 8;
+    doc->DbhClassWidthIndex = 0;
+    Run(*doc, true);
+    ASSERT_NE(ClassRow(12), nullptr);
+    EXPECT_DOUBLE_EQ(Tallied(*ClassRow(12)), 2.0);
+    EXPECT_EQ(ClassRow(13), nullptr);
+    EXPECT_EQ(doc->DbhClassWidthIndex, 1);
+}
+
 }  // namespace
