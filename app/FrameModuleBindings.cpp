@@ -3,7 +3,7 @@
 #include "app/MainFrame.h"
 
 #include "engine/ModuleBindings.h"
-#include "engine/ProfilePlugin.h"
+#include "engine/profiles/ProfilePlugin.h"
 
 int CMainFrame::BindProfileDll() {
     return BindStemProfilePlugIn(m_settings.ProfileDll) ? StemProfilePlugIn.InitializeResult : 0;

@@ -26,7 +26,7 @@
 #include "document/DocumentFile.h"
 #include "document/QuorvelDoc.h"
 #include "document/SideStoreFiles.h"
-#include "engine/GrowthMerchandizer.h"
+#include "engine/merchandizing/GrowthMerchandizer.h"
 #include "io/imports/BatchImport.h"
 #include "platform/Folders.h"
 #include "platform/NamedMutex.h"

@@ -16,7 +16,7 @@
 #include "document/MainFrameSettings.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
-#include "engine/TractStatistics.h"
+#include "engine/compilation/TractStatistics.h"
 #include "reports/CruiseInformationTables.h"
 #include "reports/RunCompilation.h"
 #include "reports/TreeAverageTable.h"

@@ -17,8 +17,8 @@
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
-#include "engine/StandTallies.h"
-#include "engine/StratumCompilation.h"
+#include "engine/compilation/StandTallies.h"
+#include "engine/compilation/StratumCompilation.h"
 #include "bench/GeneratedCruise.h"
 
 namespace {

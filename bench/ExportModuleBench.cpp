@@ -26,8 +26,8 @@
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ExportClient.h"
-#include "engine/StandTallies.h"
-#include "engine/StratumCompilation.h"
+#include "engine/compilation/StandTallies.h"
+#include "engine/compilation/StratumCompilation.h"
 #include "bench/BenchFolders.h"
 #include "bench/GeneratedCruise.h"
 

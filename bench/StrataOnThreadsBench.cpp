@@ -17,7 +17,7 @@
 #include "bench/GeneratedCruise.h"
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
-#include "engine/CompilationPlots.h"
+#include "engine/compilation/CompilationPlots.h"
 #include "reports/RunCompilation.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/MissingHeights.h"
-#include "engine/ProfilePlugin.h"
+#include "engine/profiles/ProfilePlugin.h"
 
 namespace {
 

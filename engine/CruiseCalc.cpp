@@ -11,9 +11,9 @@
 #include "core/Parsing.h"
 #include "core/ProgramGlobals.h"
 #include "engine/ExportClient.h"
-#include "engine/LocalRegressions.h"
-#include "engine/StandTallies.h"
-#include "engine/StemProfile.h"
+#include "engine/compilation/LocalRegressions.h"
+#include "engine/compilation/StandTallies.h"
+#include "engine/profiles/StemProfile.h"
 #include "platform/StringTable.h"
 
 // Each thread's current computation: the profile callbacks run on the

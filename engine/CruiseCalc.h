@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/ExportInterface.h"
-#include "engine/ProfileFamilyMath.h"
-#include "engine/StemDiameterMemo.h"
-#include "engine/TreeLog.h"  // pieces of the current tree (logrules block)
-#include "engine/UserProfiles.h"
+#include "engine/profiles/ProfileFamilyMath.h"
+#include "engine/profiles/StemDiameterMemo.h"
+#include "engine/merchandizing/TreeLog.h"  // pieces of the current tree (logrules block)
+#include "engine/profiles/UserProfiles.h"
 
 struct GroupMerSpecsCache;
 
@@ -222,7 +222,7 @@ public:
     float MerchandizerModuleDob(int row, float h);
     float MerchandizerModuleDib(int row, float h);
 
-    // ---- Stem-profile plug-in records (engine/ProfilePlugin.h) ----
+    // ---- Stem-profile plug-in records (engine/profiles/ProfilePlugin.h) ----
     // Settings the records carry that no other part of the engine holds.
     unsigned short DefaultBoardFootRule = 0;  // 0 Doyle, 1 International 1/4-inch, 2 Scribner
     float HeightSolveTop = 0.0f;              // top at the height the total height is solved from
@@ -247,7 +247,7 @@ public:
     bool PlugInMerchandizeTree(ProfileTreeData& record, const std::string& segmentString,
                                ProfileVolumeRequest& request);
 
-    // ---- Segment patterns from the stem profile (engine/GradePatterns.h) ----
+    // ---- Segment patterns from the stem profile (engine/merchandizing/GradePatterns.h) ----
     std::string BuildConvention29GradePattern();
     // Climbs from StumpHeightUsed to upper, product by product; sets LengthStep.
     std::string BuildSteppedGradePattern(double upper, const struct GradePatternEntry* entries, int count);
@@ -431,7 +431,7 @@ public:
 
     // ==== BEGIN volstores declarations ====
     // ---- User volume functions (numbers 2000 and above) ----
-    // The run's store files (engine/VolumeFunctions.h); not owned, may be null.
+    // The run's store files (engine/profiles/VolumeFunctions.h); not owned, may be null.
     struct VolumeFunctionStores* VolumeStores = nullptr;
     // The number whose record the fields below hold; -1 none.
     int LoadedVolumeFunction = -1;
@@ -863,7 +863,7 @@ public:
     double PriceGradeRow(float price, short unit, int part, int gradeRow);
     double PriceGradedLogUnits(float price, short unit, int part, TreeLogDataDistribution& log);
 
-    // ---- Stratum compilation (engine/StratumCompilation.h) ----
+    // ---- Stratum compilation (engine/compilation/StratumCompilation.h) ----
     int PassIndex = 0;
     int ComputedGroupSequence = -1;
     int PlotSequence = 0;
@@ -944,7 +944,7 @@ public:
 
     // ==== BEGIN strat declarations ====
     // ---- Stratified tract: the strata's scratch records combined into tract
-    // estimates after the last stratum (engine/TractStatistics.cpp) ----
+    // estimates after the last stratum (engine/compilation/TractStatistics.cpp) ----
     struct TractGroupLists* TractGroups = nullptr;  // the tract run's group lists; not owned
     int GroupNamesDiffer = 0;        // a later stratum brought a group the earlier ones lacked
     double TractLandAreaSum = 0.0;   // the stratum documents' land areas as they hold them (acres)

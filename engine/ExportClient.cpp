@@ -10,8 +10,8 @@
 #include "document/PluginDataBlock.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
-#include "engine/ProfilePlugin.h"
-#include "engine/StandTallies.h"
+#include "engine/profiles/ProfilePlugin.h"
+#include "engine/compilation/StandTallies.h"
 #include "platform/ModuleLoader.h"
 
 std::atomic<std::int32_t> LastExportStatus{0};

@@ -15,7 +15,7 @@
 
 #include "core/ExportInterface.h"
 #include "document/PluginDataBlock.h"
-#include "engine/TreeLog.h"
+#include "engine/merchandizing/TreeLog.h"
 
 class CCruiseCalc;
 class CQuorvelDoc;

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "engine/CruiseCalc.h"
-#include "engine/GrowthMerchandizer.h"
-#include "engine/ProfilePlugin.h"
-#include "engine/StemProfile.h"
-#include "engine/UserProfiles.h"
+#include "engine/merchandizing/GrowthMerchandizer.h"
+#include "engine/profiles/ProfilePlugin.h"
+#include "engine/profiles/StemProfile.h"
+#include "engine/profiles/UserProfiles.h"
 
 namespace {
 

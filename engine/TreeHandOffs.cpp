@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/CruiseCalc.h"
-#include "engine/ExpansionFactors.h"
+#include "engine/compilation/ExpansionFactors.h"
 
 unsigned char FvsBuildMode = 0;
 unsigned char FvsBuildPlotTable = 0;

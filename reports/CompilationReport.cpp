@@ -1,7 +1,7 @@
 #include "reports/CompilationReport.h"
 
 #include "engine/CruiseCalc.h"
-#include "engine/StandTallies.h"
+#include "engine/compilation/StandTallies.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/TextFields.h"
-#include "engine/StandTallies.h"
+#include "engine/compilation/StandTallies.h"
 #include "platform/NamedMutex.h"
 #include "platform/NumericLocale.h"
 

@@ -9,7 +9,7 @@
 #include "core/Parsing.h"
 #include "core/TextFields.h"
 #include "document/GridVocabulary.h"
-#include "engine/StandTallies.h"
+#include "engine/compilation/StandTallies.h"
 #include "platform/NumericLocale.h"
 #include "reports/CustomFieldValueFormat.h"
 #include "reports/ReportOutput.h"

@@ -2,7 +2,7 @@
 
 #include "core/BitFields.h"
 #include "core/ProgramGlobals.h"
-#include "engine/SamplingStatistics.h"
+#include "engine/compilation/SamplingStatistics.h"
 #include "reports/CruiseInformationTables.h"
 #include "reports/GradeVolumeTables.h"
 #include "reports/ReportOutput.h"

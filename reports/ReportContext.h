@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/StandTallies.h"
+#include "engine/compilation/StandTallies.h"
 
 // CruiseVariable, the product rows and the grade and class capacities are
 // those of the compilation's tallies.

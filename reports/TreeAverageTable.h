@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/MainFrameLink.h"
-#include "engine/StandTallies.h"
+#include "engine/compilation/StandTallies.h"
 
 // Trees that an estimated class stands for: too few to print, enough to
 // count the class as holding trees.

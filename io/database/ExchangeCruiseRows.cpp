@@ -6,8 +6,8 @@
 
 #include "core/ProgramGlobals.h"
 #include "document/TreeSegmentString.h"
-#include "engine/GroupPass.h"
-#include "engine/StratumCompilation.h"
+#include "engine/compilation/GroupPass.h"
+#include "engine/compilation/StratumCompilation.h"
 #include <cstring>
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"

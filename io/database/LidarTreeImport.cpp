@@ -14,7 +14,7 @@
 #include "document/DocumentFile.h"
 #include "document/ImportRollback.h"
 #include "document/QuorvelDoc.h"
-#include "engine/StratumCompilation.h"
+#include "engine/compilation/StratumCompilation.h"
 #include "io/database/TextLines.h"
 
 namespace {

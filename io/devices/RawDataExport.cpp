@@ -13,7 +13,7 @@
 #include "document/MainFrameLink.h"
 #include "document/PluginDataBlock.h"
 #include "document/QuorvelDoc.h"
-#include "engine/GroupPass.h"
+#include "engine/compilation/GroupPass.h"
 #include "io/writers/PluginRecordFill.h"
 #include "io/writers/TreeRowRules.h"
 #include "platform/ModuleLoader.h"

@@ -15,7 +15,7 @@
 #include "document/QuorvelDoc.h"
 #include "document/SplitDocuments.h"
 #include "engine/CruiseCalc.h"
-#include "engine/StratumCompilation.h"
+#include "engine/compilation/StratumCompilation.h"
 #include "engine/TreeHandOffs.h"
 #include "io/growth/FvsInputTables.h"
 #include "io/growth/FvsRows.h"

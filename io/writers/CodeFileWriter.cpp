@@ -11,7 +11,7 @@
 #include "core/UnitConversion.h"
 #include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
-#include "engine/StemProfile.h"
+#include "engine/profiles/StemProfile.h"
 #include "io/writers/TextOutput.h"
 #include "io/writers/WriterHelpers.h"
 #include "platform/NumericLocale.h"

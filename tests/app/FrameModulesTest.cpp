@@ -12,8 +12,8 @@
 #include "document/OutsideProgramLauncher.h"
 #include "document/QuorvelDoc.h"
 #include "engine/ModuleBindings.h"
-#include "engine/ProfilePlugin.h"
-#include "engine/StemProfile.h"
+#include "engine/profiles/ProfilePlugin.h"
+#include "engine/profiles/StemProfile.h"
 #include "tests/support/RecordingStarter.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Standard bucking of small trees whose pieces are worked out by hand on a
 // straight-tapered stem: dib(h) = 14 - 0.2 h, dob = dib + 1 (dbh 14.1 in,
 // tip at 70 ft inside bark, 75 ft outside).
-#include "engine/Bucking.h"
+#include "engine/merchandizing/Bucking.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
-#include "engine/StandTallies.h"
-#include "engine/StratumCompilation.h"
-#include "engine/UserProfiles.h"
+#include "engine/compilation/StandTallies.h"
+#include "engine/compilation/StratumCompilation.h"
+#include "engine/profiles/UserProfiles.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 

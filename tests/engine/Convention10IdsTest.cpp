@@ -8,7 +8,7 @@
 
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
-#include "engine/ProfilePlugin.h"
+#include "engine/profiles/ProfilePlugin.h"
 #include "tests/document/ScratchTestSupport.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Defect deduction over a tree's totals and over its pieces.
-#include "engine/Defects.h"
+#include "engine/merchandizing/Defects.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "engine/CruiseCalc.h"
-#include "engine/ExpansionFactors.h"
+#include "engine/compilation/ExpansionFactors.h"
 
 namespace {
 

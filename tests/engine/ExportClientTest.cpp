@@ -15,7 +15,7 @@
 #include "engine/ExportClient.h"
 #include "document/CustomReportDesign.h"
 #include "document/QuorvelDoc.h"
-#include "engine/StandTallies.h"
+#include "engine/compilation/StandTallies.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,10 +1,10 @@
-#include "engine/GradePatterns.h"
+#include "engine/merchandizing/GradePatterns.h"
 
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
 #include "document/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
-#include "engine/UserProfiles.h"
+#include "engine/profiles/UserProfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Graded bucking along segment patterns, on the straight-tapered stem of the
 // standard bucking tests: dib(h) = 14 - 0.2 h, dob = dib + 1, total height 75.
-#include "engine/GradedBucking.h"
+#include "engine/merchandizing/GradedBucking.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "document/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
-#include "engine/GrowthMerchandizer.h"
+#include "engine/merchandizing/GrowthMerchandizer.h"
 #include "tests/engine/StemTestSupport.h"
 
 namespace {

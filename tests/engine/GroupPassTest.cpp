@@ -1,4 +1,4 @@
-#include "engine/GroupPass.h"
+#include "engine/compilation/GroupPass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/GrowthMerchandizer.h"
+#include "engine/merchandizing/GrowthMerchandizer.h"
 
 #include "engine/CruiseCalc.h"
 #include "platform/ModuleLoader.h"

@@ -1,5 +1,5 @@
 // Height solvers, on stems whose answers are known in closed form.
-#include "engine/HeightSolvers.h"
+#include "engine/merchandizing/HeightSolvers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/LocalRegressions.h"
+#include "engine/compilation/LocalRegressions.h"
 
 #include <gtest/gtest.h>
 

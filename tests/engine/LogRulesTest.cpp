@@ -1,6 +1,6 @@
 // Log rules and section rules, checked against published tables and hand
 // formulas rather than against our own output.
-#include "engine/LogRules.h"
+#include "engine/merchandizing/LogRules.h"
 
 #include <gtest/gtest.h>
 

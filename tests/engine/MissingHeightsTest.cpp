@@ -6,8 +6,8 @@
 
 #include "engine/CruiseCalc.h"
 #include "engine/MissingHeights.h"
-#include "engine/ProfilePlugin.h"
-#include "engine/StemProfile.h"
+#include "engine/profiles/ProfilePlugin.h"
+#include "engine/profiles/StemProfile.h"
 #include "platform/StringTable.h"
 
 namespace {

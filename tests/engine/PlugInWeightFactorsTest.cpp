@@ -1,6 +1,6 @@
 // The tally's weight step asks a stem-profile plug-in function for its
 // weights through the optional QVProfileWtFactors entry.
-#include "engine/ProfilePlugin.h"
+#include "engine/profiles/ProfilePlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/CruiseCalc.h"
-#include "engine/StandTallies.h"
+#include "engine/compilation/StandTallies.h"
 #include "platform/ModuleLoader.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Product category, stump height, quick-grade pattern, sawlog product class
 // and weight factors of the current tree.
-#include "engine/ProductClass.h"
+#include "engine/merchandizing/ProductClass.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include "core/ProgramGlobals.h"
 #include "document/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
-#include "engine/LogRules.h"
-#include "engine/StemProfile.h"
+#include "engine/merchandizing/LogRules.h"
+#include "engine/profiles/StemProfile.h"
 
 namespace {
 

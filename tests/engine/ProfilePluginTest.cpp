@@ -1,8 +1,8 @@
-#include "engine/ProfilePlugin.h"
+#include "engine/profiles/ProfilePlugin.h"
 
 #include "document/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
-#include "engine/StemProfile.h"
+#include "engine/profiles/StemProfile.h"
 #include "platform/ModuleLoader.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/CruiseCalc.h"
-#include "engine/GrowthMerchandizer.h"
-#include "engine/MetricTaperTables.h"
+#include "engine/merchandizing/GrowthMerchandizer.h"
+#include "engine/profiles/MetricTaperTables.h"
 
 #include <gtest/gtest.h>
 

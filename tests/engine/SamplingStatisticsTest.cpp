@@ -1,4 +1,4 @@
-#include "engine/SamplingStatistics.h"
+#include "engine/compilation/SamplingStatistics.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +162,7 @@ TEST(DoubleSampleStandardError, CochransRegressionEstimatorVariance)
 
 #include "core/ProgramGlobals.h"
 #include "engine/CruiseCalc.h"
-#include "engine/StandTallies.h"
+#include "engine/compilation/StandTallies.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/StandTallies.h"
+#include "engine/compilation/StandTallies.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "core/ProgramGlobals.h"
 #include "engine/CruiseCalc.h"
-#include "engine/SamplingStatistics.h"
-#include "engine/StemProfile.h"
+#include "engine/compilation/SamplingStatistics.h"
+#include "engine/profiles/StemProfile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/UserProfiles.h"
+#include "engine/profiles/UserProfiles.h"
 #include "tests/engine/StemProfileTestSupport.h"
 
 namespace {

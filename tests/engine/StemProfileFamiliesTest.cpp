@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/ProfileTables.h"
-#include "engine/ProfileTablesBuiltIn.h"
+#include "engine/profiles/ProfileTables.h"
+#include "engine/profiles/ProfileTablesBuiltIn.h"
 #include "tests/engine/StemProfileTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/CruiseCalc.h"
-#include "engine/StemProfile.h"
+#include "engine/profiles/StemProfile.h"
 
 namespace qvtest {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/CruiseCalc.h"
-#include "engine/LogRules.h"
+#include "engine/merchandizing/LogRules.h"
 
 namespace qvtest {
 

@@ -1,4 +1,4 @@
-#include "engine/StratumCompilation.h"
+#include "engine/compilation/StratumCompilation.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "engine/CruiseCalc.h"
 #include "engine/ReportSink.h"
 #include "document/DefaultDefectTable.h"
-#include "engine/StandTallies.h"
+#include "engine/compilation/StandTallies.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 

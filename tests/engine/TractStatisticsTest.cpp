@@ -1,4 +1,4 @@
-#include "engine/TractStatistics.h"
+#include "engine/compilation/TractStatistics.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "core/ProgramGlobals.h"
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
-#include "engine/SamplingStatistics.h"
-#include "engine/StandTallies.h"
+#include "engine/compilation/SamplingStatistics.h"
+#include "engine/compilation/StandTallies.h"
 
 namespace {
 

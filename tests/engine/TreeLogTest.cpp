@@ -1,6 +1,6 @@
 // Cutting sections into logs: log lengths, remainders, the log-length tables
 // and the piece records, on a stem whose diameters are known by hand.
-#include "engine/TreeLog.h"
+#include "engine/merchandizing/TreeLog.h"
 
 #include <gtest/gtest.h>
 

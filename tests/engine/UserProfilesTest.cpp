@@ -1,4 +1,4 @@
-#include "engine/UserProfiles.h"
+#include "engine/profiles/UserProfiles.h"
 
 #include "engine/CruiseCalc.h"
 

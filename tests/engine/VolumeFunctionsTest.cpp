@@ -13,8 +13,8 @@
 #include "document/VolumeEquationStore.h"
 #include "document/VolumeTableStore.h"
 #include "engine/CruiseCalc.h"
-#include "engine/UserProfiles.h"
-#include "engine/VolumeFunctions.h"
+#include "engine/profiles/UserProfiles.h"
+#include "engine/profiles/VolumeFunctions.h"
 #include "tests/document/ScratchTestSupport.h"
 
 namespace {

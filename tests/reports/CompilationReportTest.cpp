@@ -2,8 +2,8 @@
 // into the executive summary. Expected figures: tests/fixtures/reports/
 // compiled_plots.py (textbook formulas, Student's t from published tables).
 #include "engine/CruiseCalc.h"
-#include "engine/SamplingStatistics.h"
-#include "engine/StandTallies.h"
+#include "engine/compilation/SamplingStatistics.h"
+#include "engine/compilation/StandTallies.h"
 #include "reports/CompilationReport.h"
 #include "reports/ExecutiveSummary.h"
 #include "tests/reports/ReportTestSupport.h"

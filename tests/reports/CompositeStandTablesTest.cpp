@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/StandTallies.h"
+#include "engine/compilation/StandTallies.h"
 #include "reports/CompositeStandTables.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 // The executive summary tables and the diameter statistics behind them.
 #include "core/ProgramGlobals.h"
-#include "engine/SamplingStatistics.h"
+#include "engine/compilation/SamplingStatistics.h"
 #include "reports/ExecutiveSummary.h"
 #include "tests/reports/ReportTestSupport.h"
 

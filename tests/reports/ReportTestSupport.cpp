@@ -4,7 +4,7 @@
 #include "document/QuorvelDoc.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "reports/SampleCruise.h"
-#include "engine/SamplingStatistics.h"
+#include "engine/compilation/SamplingStatistics.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

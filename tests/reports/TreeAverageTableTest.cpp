@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/StandTallies.h"
+#include "engine/compilation/StandTallies.h"
 #include "reports/TreeAverageTable.h"
 #include "tests/support/TestSupport.h"
 

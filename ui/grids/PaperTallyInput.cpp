@@ -13,7 +13,7 @@
 #include "document/GridVocabulary.h"
 #include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
-#include "engine/StemProfile.h"
+#include "engine/profiles/StemProfile.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
 

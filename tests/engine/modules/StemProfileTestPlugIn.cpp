@@ -1,7 +1,7 @@
 // A stand-in stem-profile plug-in for the engine tests. It records what the
 // engine hands it and answers so that tests can tell which argument went
 // where. Build variants leave out entries or fail their initialisation.
-#include "engine/ProfilePlugin.h"
+#include "engine/profiles/ProfilePlugin.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/MainFrameSettings.h"
-#include "engine/StandTallies.h"
+#include "engine/compilation/StandTallies.h"
 #include "reports/TreeAverageTable.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"

@@ -1,0 +1,183 @@
+#include "engine/compilation/CompilationPlots.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include <unistd.h>
+
+#include "document/QuorvelDoc.h"
+#include "document/ScratchRecords.h"
+
+namespace {
+
+constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
+
+std::string Trimmed(const std::string& text) {
+    std::size_t first = 0, last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+    return text.substr(first, last - first);
+}
+
+// size bytes at offset, as the document's record reads take them, but in
+// one positioned read that leaves the stream where it was (the document
+// flushes every record it writes, so the stream holds nothing unwritten).
+constexpr std::uint32_t kHeadersPerRead = 256;
+
+bool ReadRecord(int fd, std::uint64_t offset, std::size_t size, std::uint8_t* into) {
+    if (fd < 0 || offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, into + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+CompilationPlots::CompilationPlots(CQuorvelDoc& doc) : plots_(doc.PlotCount) {
+    // Every plot header, as ReadPlotHeader reads each: the record's first
+    // bytes, their size the same for every plot.
+    const std::uint32_t count = static_cast<std::uint32_t>(plots_.size());
+    std::vector<std::uint8_t> first;
+    const bool sized = count > 0 && doc.ReadPlotHeaderBytes(0, first);
+    const std::size_t used = first.size();
+    const int headerFd = doc.PlotHeaderFile != nullptr ? fileno(doc.PlotHeaderFile) : -1;
+    const std::size_t slots = std::min<std::size_t>(doc.PagesPerPlot, doc.PageList.size());
+    PlotHeaderRecord::Summary summary;
+    // The records are read in runs: one read for many headers.
+    const std::size_t record = doc.PlotRecordSize;
+    std::vector<std::uint8_t> run;
+    std::uint32_t runFirst = 0, runCount = 0;
+    for (std::uint32_t p = 0; p < count && sized; ++p) {
+        Plot& plot = plots_[p];
+        if (p >= runFirst + runCount) {
+            runFirst = p;
+            runCount = std::min<std::uint32_t>(kHeadersPerRead, count - p);
+            run.resize(std::size_t(runCount - 1) * record + used);
+            if (!ReadRecord(headerFd, std::uint64_t(p) * record, run.size(), run.data())) runCount = 0;
+        }
+        if (runCount != 0) {
+            const auto at = run.begin() + static_cast<std::ptrdiff_t>(std::size_t(p - runFirst) * record);
+            plot.Header.assign(at, at + static_cast<std::ptrdiff_t>(used));
+        } else {
+            // A run that reaches past the end of the file: record by record.
+            plot.Header.resize(used);
+            if (!ReadRecord(headerFd, std::uint64_t(p) * record, used, plot.Header.data())) {
+                plot.Header.clear();
+                continue;
+            }
+        }
+        // The passes decode the whole header of the plots they compile.
+        if (!PlotHeaderRecord::DecodeSummary(plot.Header.data(), plot.Header.size(), slots, summary)) {
+            plot.Header.clear();
+            continue;
+        }
+        plot.Readable = true;
+        plot.InUse = summary.PlotStatus == 1 && summary.GpsVisitType < 16;
+        plot.StratumId = Trimmed(summary.StratumId);
+        if (!plot.InUse) continue;
+        for (const std::uint32_t page : summary.Pages)
+            if (page != kNoPage) plot.Pages.push_back(page);
+    }
+    // The pages are read as ReadTreePage reads them, or not at all.
+    rows_ = doc.RowsPerPage;
+    custom_ = doc.CustomTreeFieldsDefined != 0;
+    pageFile_ = doc.TreePageFile != nullptr ? fileno(doc.TreePageFile) : -1;
+    if (rows_ != 0 && rows_ <= kTreeRowCapacity && doc.TreePageSize > 0 &&
+        TreePage::UsedBytes(rows_, custom_) <= std::size_t(doc.TreePageSize)) {
+        pageSize_ = static_cast<std::size_t>(doc.TreePageSize);
+        pageUsed_ = TreePage::UsedBytes(rows_, custom_);
+    }
+}
+
+PlotPages CompilationPlots::ReadPages(CQuorvelDoc& doc, const std::string& stratum) const {
+    PlotPages result;
+    if (pageUsed_ == 0) return result;
+    std::vector<std::uint32_t> wanted;
+    for (const Plot& plot : plots_)
+        if (plot.Readable && plot.InUse && (stratum.empty() || plot.StratumId == stratum))
+            wanted.insert(wanted.end(), plot.Pages.begin(), plot.Pages.end());
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    result.rows_.Reserve(wanted.size(), rows_);
+    std::vector<std::uint8_t> bytes(pageUsed_);
+    std::string emptySegment;
+    bool emptySegmentMade = false;
+    for (const std::uint32_t page : wanted) {
+        if (!ReadRecord(pageFile_, std::uint64_t(page) * pageSize_, pageUsed_, bytes.data())) continue;
+        // The default segment string is made only for a page that lays
+        // stored segments over it.
+        if (!emptySegmentMade && TreePage::HasStoredSegments(bytes.data(), pageUsed_, rows_)) {
+            emptySegment = doc.MakeDefaultSegmentString();
+            emptySegmentMade = true;
+        }
+        TreePage::Decode(doc, bytes.data(), pageUsed_, 0, rows_, custom_, emptySegment);
+        result.slots_.emplace(page, result.rows_.Capture(doc));
+    }
+    return result;
+}
+
+bool PlotPages::Load(CQuorvelDoc& doc, std::uint32_t page) const {
+    const auto it = slots_.find(page);
+    if (it == slots_.end()) return false;
+    rows_.Apply(it->second, doc);
+    return true;
+}
+
+std::vector<std::string> CompilationPlots::StrataInUse(const CQuorvelDoc& doc) const {
+    std::set<std::string> used;
+    for (const Plot& plot : plots_)
+        if (plot.Readable && plot.InUse) used.insert(plot.StratumId);
+    return OrderedStrataInUse(doc, used);
+}
+
+std::vector<std::string> OrderedStrataInUse(const CQuorvelDoc& doc, const std::set<std::string>& used) {
+    std::vector<std::string> strata;
+    for (const std::string& name : doc.StratumNames) {
+        const std::string t = Trimmed(name);
+        if (!t.empty() && used.count(t) && std::find(strata.begin(), strata.end(), t) == strata.end())
+            strata.push_back(t);
+    }
+    if (strata.size() < 2 || strata.size() != used.size()) strata.clear();
+    return strata;
+}
+
+bool CompilationPlots::LoadHeader(CQuorvelDoc& doc, std::uint32_t p) const {
+    if (p >= plots_.size() || !plots_[p].Readable) return false;
+    doc.DecodePlotHeaderBytes(plots_[p].Header);
+    return true;
+}
+
+int CompilationPlots::StoreHeader(CQuorvelDoc& doc, std::uint32_t p) {
+    if (p >= plots_.size()) return 0;
+    std::vector<std::uint8_t> bytes = doc.EncodePlotHeaderBytes();
+    if (bytes.size() > doc.PlotRecordSize) return 0;
+    Plot& plot = plots_[p];
+    if (doc.PlotHeaderFile != nullptr) {
+        if (doc.WritePlotHeaderBytes(p, bytes) != 1) return 0;
+    } else {
+        plot.PendingWrite = bytes;
+    }
+    // The later passes read what the file now holds: the new record over
+    // the old one's first bytes.
+    std::memcpy(plot.Header.data(), bytes.data(), std::min(bytes.size(), plot.Header.size()));
+    return 1;
+}
+
+bool CompilationPlots::WritePendingHeaders(CQuorvelDoc& doc) {
+    bool written = true;
+    for (std::uint32_t p = 0; p < plots_.size(); ++p) {
+        Plot& plot = plots_[p];
+        if (plot.PendingWrite.empty()) continue;
+        if (doc.WritePlotHeaderBytes(p, plot.PendingWrite) != 1) written = false;
+        plot.PendingWrite.clear();
+    }
+    return written;
+}

@@ -1,0 +1,584 @@
+#include "engine/compilation/GroupPass.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/ProgramGlobals.h"
+#include "core/UnitConversion.h"
+#include "document/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+#include "core/ExportInterface.h"
+#include "engine/ExportClient.h"
+#include "engine/compilation/GroupSpecsLayout.h"
+
+namespace {
+
+// A setting kept as a 16-bit whole number, truncated toward zero. A value
+// that cannot be one (negative, too large, not a number) would make the
+// conversion undefined; it counts as none (0) or as the largest.
+unsigned short WholeUnits(float value)
+{
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 65535.0f)
+        return 65535;
+    return static_cast<unsigned short>(value);
+}
+
+}  // namespace
+
+void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker)
+{
+    if (g < 0 || g >= CCruiseCalc::kGroups)
+        return;
+    const std::size_t i = static_cast<std::size_t>(g);
+    calc.TreeGroup = g;
+
+    // Product order of the document's tables: pulpwood, chip-and-saw or tie,
+    // peeler, sawlog (categories 1 to 4).
+    const float threshold[4] = {doc.PulpwoodThresholdDbh[i], doc.CsOrTieThresholdDbh[i], doc.PeelerThresholdDbh[i],
+                                doc.SawlogThresholdDbh[i]};
+    const float minTop[4] = {doc.PulpwoodMinTopDiameter[i], doc.CsOrTieMinTopDiameter[i],
+                             doc.PeelerMinTopDiameter[i], doc.SawlogMinTopDiameter[i]};
+    const float maxEnd[4] = {doc.PulpwoodMaxEndDiameter[i], doc.CsOrTieMaxEndDiameter[i],
+                             doc.PeelerMaxEndDiameter[i], doc.SawlogMaxEndDiameter[i]};
+    const float length[4] = {doc.PulpwoodBoltLength[i], doc.CsOrTieLogLength[i], doc.PeelerLogLength[i],
+                             doc.SawlogLogLength[i]};
+    const int enabled[4] = {doc.CalculatePulpwood[i], doc.CalculateCsOrTie[i], doc.CalculatePeeler[i],
+                            doc.CalculateSawlog[i]};
+    for (int c = 0; c < 4; ++c) {
+        const int largeFirst = 3 - c;
+        calc.ProductEnabled[c] = enabled[c];
+        calc.ProductThresholdDbh[c] = threshold[c];
+        calc.ProductTopDiameter[largeFirst] = minTop[c];
+        calc.ProductMaxEndDiameter[largeFirst] = maxEnd[c];
+        calc.ProductNominalLogLength[largeFirst] = length[c];
+        calc.ProductPulpwoodTop[c] = doc.ProductTopLimits[c][i];
+        calc.ProductStumpHeights[c] = doc.ProductStumpHeight[c][i];
+        calc.ProductWeightPerCubicUnit[c] = doc.ProductWeightPerCubicUnit[c][i];
+        calc.ProductWeightPerCord[c] = doc.ProductWeightPerCord[c][i];
+        // Sawlog tops also as whole inches.
+        calc.RoundedProductTop[c] = WholeUnits(std::floor(minTop[c] + 0.49f));
+        calc.DefaultFormClass[c + 1] = WholeUnits(doc.ProductGirardFormClass[c][i]);
+    }
+    // Lengths and heights by product as the group record stores them: maximum
+    // merchantable length, minimum merchantable length, minimum usable
+    // measurement height and the length multiple.
+    const float maxLength[4] = {doc.GroupLengthLimits1[i], doc.GroupLengthLimits2[i], doc.GroupLengthLimits3[i],
+                                doc.GroupLengthLimits4[i]};
+    const float minLength[4] = {doc.GroupLengths1[i], doc.GroupLengths2[i], doc.GroupLengths3[i],
+                                doc.GroupLengths4[i]};
+    const float minHeight[4] = {doc.GroupFloats1[i], doc.GroupFloats2[i], doc.GroupFloats3[i], doc.GroupFloats4[i]};
+    const unsigned char multiple[4] = {doc.GroupBytes1[i], doc.GroupBytes2[i], doc.GroupBytes3[i],
+                                       doc.GroupBytes4[i]};
+    for (int c = 0; c < 4; ++c) {
+        calc.ProductMaxMerchLength[c] = maxLength[c];
+        calc.ProductMinLogLength[c] = minLength[c];
+        calc.ProductMinUsableMerchHeight[c] = minHeight[c];
+        calc.ProductLengthStepCode[c] = multiple[c];
+    }
+    // Pulpwood in tops: the group's own options when its word says so
+    // (bit 7), else the document's defaults.
+    const auto word = static_cast<std::uint16_t>(doc.GroupWord[i]);
+    if (word & 0x80u) {
+        const int bits[5] = {3, 2, 1, 0, 6};
+        for (int k = 0; k < 5; ++k)
+            calc.PulpwoodInTopsOptions[k] = static_cast<unsigned short>((word >> bits[k]) & 1u);
+        calc.MinTopPulpwoodPiece = doc.GroupLength[i];
+    } else {
+        for (int k = 0; k < 5; ++k)
+            calc.PulpwoodInTopsOptions[k] = doc.DefaultPulpwoodInTopsOptions[static_cast<std::size_t>(k)];
+        calc.MinTopPulpwoodPiece = doc.LengthSetting;
+    }
+    // Per-product flags packed in one word, pulpwood in bit 3 down to
+    // sawlog in bit 0: the weight factors apply inside bark (GroupVolumeFlags),
+    // and the carbon dry weight applies to the inside-bark stem (GroupCodes7).
+    const auto weightFlags = static_cast<std::uint16_t>(doc.GroupVolumeFlags[i]);
+    const auto carbonFlags = static_cast<std::uint16_t>(doc.GroupCodes7[i]);
+    for (int c = 0; c < 4; ++c) {
+        calc.ProductWeightIsInsideBark[c] = static_cast<unsigned char>((weightFlags >> (3 - c)) & 1u);
+        calc.WeightPerCubicIsInsideBark[c] = static_cast<unsigned char>((carbonFlags >> (3 - c)) & 1u);
+    }
+    // Biomass: the group keeps its system codes and carbon parameters as
+    // tables of four in the order sawlog, peeler, chip-and-saw, pulpwood
+    // (product 4 first): systems in GroupCodes1-4 (low byte), then the dry
+    // weight per cubic foot (GroupTenths1-4), the root, stump and branch
+    // percents (GroupSmallValues1-12) and the foliage and stem bark percents
+    // (GroupValues1-8). GroupCodes5 and 6 are carried by the document only.
+    const std::int16_t systems[4] = {doc.GroupCodes1[i], doc.GroupCodes2[i], doc.GroupCodes3[i],
+                                     doc.GroupCodes4[i]};
+    const float dryWeight[4] = {doc.GroupTenths1[i], doc.GroupTenths2[i], doc.GroupTenths3[i],
+                                doc.GroupTenths4[i]};
+    const float root[4] = {doc.GroupSmallValues1[i], doc.GroupSmallValues2[i], doc.GroupSmallValues3[i],
+                           doc.GroupSmallValues4[i]};
+    const float stump[4] = {doc.GroupSmallValues5[i], doc.GroupSmallValues6[i], doc.GroupSmallValues7[i],
+                            doc.GroupSmallValues8[i]};
+    const float branches[4] = {doc.GroupSmallValues9[i], doc.GroupSmallValues10[i], doc.GroupSmallValues11[i],
+                               doc.GroupSmallValues12[i]};
+    const float foliage[4] = {doc.GroupValues1[i], doc.GroupValues2[i], doc.GroupValues3[i], doc.GroupValues4[i]};
+    const float bark[4] = {doc.GroupValues5[i], doc.GroupValues6[i], doc.GroupValues7[i], doc.GroupValues8[i]};
+    for (int c = 0; c < 4; ++c) {
+        const int sawlogFirst = 3 - c;
+        calc.WeightSystem[c] = static_cast<unsigned char>(static_cast<std::uint16_t>(systems[sawlogFirst]) & 0xFFu);
+        calc.WeightPerCubicFoot[c] = dryWeight[sawlogFirst];
+        calc.RootPercent[c] = root[sawlogFirst];
+        calc.StumpPercent[c] = stump[sawlogFirst];
+        calc.BranchPercent[c] = branches[sawlogFirst];
+        calc.FoliagePercent[c] = foliage[sawlogFirst];
+        calc.StemBarkPercent[c] = bark[sawlogFirst];
+    }
+    // The group's two height procedures: missing measurement heights are
+    // predicted (1) or estimated from the product heights (0); merchantable
+    // heights are cut back to the top diameter limit (0) or not (1).
+    calc.PredictMissingMerchHeight = doc.GroupMissingHeightProcedure[i];
+    calc.MerchHeightAdjustment = doc.GroupMerchHeightAdjustment[i];
+    calc.DefaultFormClass[0] = WholeUnits(doc.GroupGirardFormClass[i]);
+    calc.TopsWeightPerCubicUnit = doc.WeightPerCubicUnit[i];
+    calc.TopsWeightPerCord = doc.WeightPerCord[i];
+    calc.WeightPerCubicUnit = doc.WeightPerCubicUnit[i];
+    calc.WeightPerCord = doc.WeightPerCord[i];
+    calc.ProductStumpHeight = doc.StumpHeight[i];
+    calc.HeightRecordTop = doc.HeightRecordTopDiameter[i];
+    calc.MerchTop = doc.HeightRecordTopDiameter[i];
+    calc.PulpwoodHeightsUsable = doc.PulpwoodHeightUsable[i];
+    calc.SawlogHeightsUsable = doc.SawlogHeightUsable[i];
+    calc.SawlogProductRedirector[0] = doc.CsOrTieSubCode[i];
+    calc.SawlogProductRedirector[1] = doc.PeelerSubCode[i];
+    calc.SawlogProductRedirector[2] = doc.SawlogSubCode[i];
+
+    // The plug-in reads the record of the group whose tree it is given, so
+    // it follows every group load, not only the changes sent onwards.
+    if (calc.GroupSpecsCache)
+        calc.GroupSpecsCache->Fill(&calc.GroupMerSpecs, g);
+    else
+        FillGroupMerSpecsRecord(doc, &calc.GroupMerSpecs, g);
+    SetMerSpecsNameHandle(calc, &calc.GroupMerSpecs, g);
+
+    if (tracker && *tracker != kNoGroupChangeTracker && *tracker != g) {
+        SendExportGroupChange(calc, g);
+        *tracker = g;
+    }
+}
+
+void SetupGroupPrices(CQuorvelDoc& doc, CCruiseCalc& calc, int g)
+{
+    if (g < 0 || g >= CCruiseCalc::kGroups)
+        return;
+    const std::size_t i = static_cast<std::size_t>(g);
+    calc.PulpwoodPrice = doc.PulpwoodPrice[i];
+    calc.PulpwoodPriceUnit = doc.PulpwoodPriceUnit[i];
+    // Wood in tops and in graded trees has its own price, kept once per
+    // product in the stored order sawlog, peeler, chip-and-saw, pulpwood;
+    // the price editors show and set the pulpwood product's entry (the
+    // fourth), which stands for them all.
+    calc.TopPulpwoodPrice = doc.ProductPrices2[3][i];
+    calc.TopPulpwoodPriceUnit = doc.ProductPriceUnits2[3][i];
+    calc.SawlogPrice[0] = doc.CsOrTiePrice[i];
+    calc.SawlogPrice[1] = doc.PeelerPrice[i];
+    calc.SawlogPrice[2] = doc.SawlogPrice[i];
+    calc.SawlogPriceUnit[0] = doc.CsOrTiePriceUnit[i];
+    calc.SawlogPriceUnit[1] = doc.PeelerPriceUnit[i];
+    calc.SawlogPriceUnit[2] = doc.SawlogPriceUnit[i];
+    // "Keep separate log grade prices by tree product": the price editors
+    // offer the product tables only for the value 1, so only 1 reads them.
+    calc.GradePricesByProduct = doc.OutputOption3 == 1 ? 1 : 0;
+    // Four grade price tables of ten grades: the common one, then one each
+    // for chip-and-saw or tie, peeler and sawlog. The document keeps them
+    // as two tables of twenty entries, two grade tables in each.
+    for (std::size_t r = 0; r < 10; ++r) {
+        calc.GradePrice[r] = doc.PriceTableA[r][i];
+        calc.GradePriceUnit[r] = doc.PriceTableAUnits[r][i];
+        calc.ProductGradePrice[0][r] = doc.PriceTableA[r + 10][i];
+        calc.ProductGradePriceUnit[0][r] = doc.PriceTableAUnits[r + 10][i];
+        calc.ProductGradePrice[1][r] = doc.PriceTableB[r][i];
+        calc.ProductGradePriceUnit[1][r] = doc.PriceTableBUnits[r][i];
+        calc.ProductGradePrice[2][r] = doc.PriceTableB[r + 10][i];
+        calc.ProductGradePriceUnit[2][r] = doc.PriceTableBUnits[r + 10][i];
+    }
+}
+
+namespace {
+
+template <typename T>
+void Put(std::uint8_t* bytes, std::size_t offset, T value)
+{
+    std::memcpy(bytes + offset, &value, sizeof value);
+}
+
+// A quantity as the records carry it: English, or metric in a metric program.
+float Out(float value, int kind)
+{
+    return ConvertUnitsFloatIfMetric(value, -1, kind, ToMetric);
+}
+
+// The document keeps pulpwood price units as codes of the full unit list
+// (green tons = 3); the pulpwood list starts at green tons.
+float PulpwoodPriceOut(float price, int unitCode)
+{
+    return ConvertProductUnitValueIfMetric(price, 1, unitCode - 3, ToMetric, -1);
+}
+
+float SawlogPriceOut(float price, int unitCode)
+{
+    return ConvertProductUnitValueIfMetric(price, 0, unitCode, ToMetric, -1);
+}
+
+// One group's settings in product order (1 pulpwood .. 4 sawlog), as the
+// records lay them out.
+struct GroupSpecs {
+    std::int32_t enabled[4];
+    float threshold[4], sawlogTop[4], pulpwoodTop[4], maxEnd[4], length[4], stump[4], minHeight[4];
+    float maxLength[4], minLength[4], formClass[4], weightCubic[4], weightCord[4];
+    unsigned char insideBark[4], carbonInsideBark[4], biomass[4], multiple[4], redirector[3];
+    float carbon[6][4];  // dry weight, root, stump, branches, foliage, stem bark
+    float prices[5];     // pulpwood, top pulpwood, sawlog products 2-4
+    std::uint16_t priceUnits[5];
+    float gradePrices[4][10];
+    std::uint8_t gradeUnits[4][10];
+};
+
+GroupSpecs ReadGroupSpecs(const CQuorvelDoc& doc, std::size_t i)
+{
+    GroupSpecs s{};
+    const std::int32_t enabled[4] = {doc.CalculatePulpwood[i], doc.CalculateCsOrTie[i], doc.CalculatePeeler[i],
+                                     doc.CalculateSawlog[i]};
+    const float threshold[4] = {doc.PulpwoodThresholdDbh[i], doc.CsOrTieThresholdDbh[i], doc.PeelerThresholdDbh[i],
+                                doc.SawlogThresholdDbh[i]};
+    const float sawlogTop[4] = {doc.PulpwoodMinTopDiameter[i], doc.CsOrTieMinTopDiameter[i],
+                                doc.PeelerMinTopDiameter[i], doc.SawlogMinTopDiameter[i]};
+    const float maxEnd[4] = {doc.PulpwoodMaxEndDiameter[i], doc.CsOrTieMaxEndDiameter[i],
+                             doc.PeelerMaxEndDiameter[i], doc.SawlogMaxEndDiameter[i]};
+    const float length[4] = {doc.PulpwoodBoltLength[i], doc.CsOrTieLogLength[i], doc.PeelerLogLength[i],
+                             doc.SawlogLogLength[i]};
+    const float minHeight[4] = {doc.GroupFloats1[i], doc.GroupFloats2[i], doc.GroupFloats3[i], doc.GroupFloats4[i]};
+    const float maxLength[4] = {doc.GroupLengthLimits1[i], doc.GroupLengthLimits2[i], doc.GroupLengthLimits3[i],
+                                doc.GroupLengthLimits4[i]};
+    const float minLength[4] = {doc.GroupLengths1[i], doc.GroupLengths2[i], doc.GroupLengths3[i],
+                                doc.GroupLengths4[i]};
+    const unsigned char multiple[4] = {doc.GroupBytes1[i], doc.GroupBytes2[i], doc.GroupBytes3[i],
+                                       doc.GroupBytes4[i]};
+    // Biomass and carbon tables run sawlog first.
+    const std::int16_t systems[4] = {doc.GroupCodes1[i], doc.GroupCodes2[i], doc.GroupCodes3[i],
+                                     doc.GroupCodes4[i]};
+    const float carbon[6][4] = {
+        {doc.GroupTenths1[i], doc.GroupTenths2[i], doc.GroupTenths3[i], doc.GroupTenths4[i]},
+        {doc.GroupSmallValues1[i], doc.GroupSmallValues2[i], doc.GroupSmallValues3[i], doc.GroupSmallValues4[i]},
+        {doc.GroupSmallValues5[i], doc.GroupSmallValues6[i], doc.GroupSmallValues7[i], doc.GroupSmallValues8[i]},
+        {doc.GroupSmallValues9[i], doc.GroupSmallValues10[i], doc.GroupSmallValues11[i],
+         doc.GroupSmallValues12[i]},
+        {doc.GroupValues1[i], doc.GroupValues2[i], doc.GroupValues3[i], doc.GroupValues4[i]},
+        {doc.GroupValues5[i], doc.GroupValues6[i], doc.GroupValues7[i], doc.GroupValues8[i]},
+    };
+    const auto weightFlags = static_cast<std::uint16_t>(doc.GroupVolumeFlags[i]);
+    const auto carbonFlags = static_cast<std::uint16_t>(doc.GroupCodes7[i]);
+    for (int c = 0; c < 4; ++c) {
+        const auto k = static_cast<std::size_t>(c);
+        const int sawlogFirst = 3 - c;
+        s.enabled[c] = enabled[c];
+        s.threshold[c] = threshold[c];
+        s.sawlogTop[c] = sawlogTop[c];
+        s.pulpwoodTop[c] = doc.ProductTopLimits[k][i];
+        s.maxEnd[c] = maxEnd[c];
+        s.length[c] = length[c];
+        s.stump[c] = doc.ProductStumpHeight[k][i];
+        s.minHeight[c] = minHeight[c];
+        s.maxLength[c] = maxLength[c];
+        s.minLength[c] = minLength[c];
+        s.formClass[c] = doc.ProductGirardFormClass[k][i];
+        s.weightCubic[c] = doc.ProductWeightPerCubicUnit[k][i];
+        s.weightCord[c] = doc.ProductWeightPerCord[k][i];
+        s.insideBark[c] = static_cast<unsigned char>((weightFlags >> (3 - c)) & 1u);
+        s.carbonInsideBark[c] = static_cast<unsigned char>((carbonFlags >> (3 - c)) & 1u);
+        s.biomass[c] = static_cast<unsigned char>(static_cast<std::uint16_t>(systems[sawlogFirst]) & 0xFFu);
+        s.multiple[c] = multiple[c];
+        for (int n = 0; n < 6; ++n)
+            s.carbon[n][c] = carbon[n][sawlogFirst];
+    }
+    s.redirector[0] = doc.CsOrTieSubCode[i];
+    s.redirector[1] = doc.PeelerSubCode[i];
+    s.redirector[2] = doc.SawlogSubCode[i];
+    const float prices[5] = {doc.PulpwoodPrice[i], doc.ProductPrices2[3][i], doc.CsOrTiePrice[i], doc.PeelerPrice[i],
+                             doc.SawlogPrice[i]};
+    const std::int16_t units[5] = {doc.PulpwoodPriceUnit[i], doc.ProductPriceUnits2[3][i], doc.CsOrTiePriceUnit[i],
+                                   doc.PeelerPriceUnit[i], doc.SawlogPriceUnit[i]};
+    for (int k = 0; k < 5; ++k) {
+        s.priceUnits[k] = static_cast<std::uint16_t>(units[k]);
+        s.prices[k] = k < 2 ? PulpwoodPriceOut(prices[k], units[k]) : SawlogPriceOut(prices[k], units[k]);
+    }
+    for (std::size_t r = 0; r < 10; ++r) {
+        const std::uint8_t u[4] = {doc.PriceTableAUnits[r][i], doc.PriceTableAUnits[r + 10][i],
+                                   doc.PriceTableBUnits[r][i], doc.PriceTableBUnits[r + 10][i]};
+        const float p[4] = {doc.PriceTableA[r][i], doc.PriceTableA[r + 10][i], doc.PriceTableB[r][i],
+                            doc.PriceTableB[r + 10][i]};
+        for (int t = 0; t < 4; ++t) {
+            s.gradeUnits[t][r] = u[t];
+            s.gradePrices[t][r] = SawlogPriceOut(p[t], u[t]);
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+void FillGroupMerSpecsRecord(const CQuorvelDoc& doc, ExportGroupMerSpecsBlock* record, int g)
+{
+    if (!record || g < 0 || g >= CCruiseCalc::kGroups)
+        return;
+    const auto i = static_cast<std::size_t>(g);
+    const GroupSpecs s = ReadGroupSpecs(doc, i);
+    using namespace group_specs;
+    using namespace group_specs::exported;
+    static_assert(kEnd <= ExportGroupMerSpecsBlock::kSize);
+    std::uint8_t* b = record->Bytes.data();
+    Put<std::int32_t>(b, kGroupIndex, g);
+    Put<const char*>(b, kGroupName, doc.GroupNames[i].c_str());
+    for (std::size_t c = 0; c < 4; ++c) {
+        Put(b, kEnabled + 4 * c, s.enabled[c]);
+        Put(b, kProductStump + 4 * c, Out(s.stump[c], UnitFootDecimetre));
+        Put(b, kFormClass + 4 * c, s.formClass[c]);
+        Put(b, kThreshold + 4 * c, Out(s.threshold[c], UnitInchCentimetre));
+        Put(b, kPulpwoodTop + 4 * c, Out(s.pulpwoodTop[c], UnitInchCentimetre));
+        Put(b, kMaxEndDiameter + 4 * c, Out(s.maxEnd[c], UnitInchCentimetre));
+        Put(b, kProductWeightPerCubic + 4 * c, Out(s.weightCubic[c], UnitPoundPerCubicFoot));
+        Put(b, kProductWeightPerCord + 4 * c, Out(s.weightCord[c], UnitPoundKilogram));
+        Put(b, kMinHeight + 4 * c, Out(s.minHeight[c], UnitFootDecimetre));
+        Put(b, kInsideBark + c, s.insideBark[c]);
+        Put(b, kMultiple + c, s.multiple[c]);
+        Put(b, kBiomass + c, s.biomass[c]);
+        Put(b, kCarbonInsideBark + c, s.carbonInsideBark[c]);
+        Put(b, kMaxLength + 4 * c, Out(s.maxLength[c], UnitFootDecimetre));
+        Put(b, kMinLength + 4 * c, Out(s.minLength[c], UnitFootDecimetre));
+        Put(b, kDryWeightCarbon + 4 * c, s.carbon[0][c]);
+        for (std::size_t n = 1; n < 6; ++n)
+            Put(b, kCarbonParts + kCarbonPartBytes * (n - 1) + 4 * c, s.carbon[n][c]);
+    }
+    Put(b, kHeightRecordTop, Out(doc.HeightRecordTopDiameter[i], UnitInchCentimetre));
+    Put(b, kStumpHeight, Out(doc.StumpHeight[i], UnitFootDecimetre));
+    Put(b, kGirardFormClass, doc.GroupGirardFormClass[i]);
+    // The pulpwood product's sawlog top, then the sawlog products' own.
+    Put(b, kPulpwoodSawlogTop, Out(s.sawlogTop[0], UnitInchCentimetre));
+    for (std::size_t c = 1; c < 4; ++c)
+        Put(b, kSawlogTops + 4 * (c - 1), Out(s.sawlogTop[c], UnitInchCentimetre));
+    Put(b, kPulpwoodLength, Out(s.length[0], UnitFootDecimetre));
+    for (std::size_t c = 1; c < 4; ++c)
+        Put(b, kSawlogLengths + 4 * (c - 1), Out(s.length[c], UnitFootDecimetre));
+    Put(b, kWeightPerCubic, Out(doc.WeightPerCubicUnit[i], UnitPoundPerCubicFoot));
+    Put(b, kWeightPerCord, Out(doc.WeightPerCord[i], UnitPoundKilogram));
+    Put(b, kSolidPulpwood, doc.GroupByte[i]);  // solid pulpwood
+    for (std::size_t k = 0; k < 3; ++k)
+        Put(b, kRedirector + k, s.redirector[k]);
+    Put(b, kMissingHeightProcedure, doc.GroupMissingHeightProcedure[i]);
+    Put(b, kMerchHeightAdjustment, doc.GroupMerchHeightAdjustment[i]);
+    Put(b, kSawlogHeightUsable, doc.SawlogHeightUsable[i]);
+    Put(b, kPulpwoodHeightUsable, doc.PulpwoodHeightUsable[i]);
+    Put(b, kGroupLength, Out(doc.GroupLength[i], UnitFootDecimetre));
+    for (std::size_t k = 0; k < 5; ++k) {
+        Put(b, kPrices + 4 * k, s.prices[k]);
+        Put(b, kPriceUnits + k, static_cast<std::uint8_t>(s.priceUnits[k]));
+    }
+    for (std::size_t t = 0; t < 4; ++t)
+        for (std::size_t r = 0; r < 10; ++r) {
+            Put(b, kGradePrices + kGradeTableBytes * t + 4 * r, s.gradePrices[t][r]);
+            Put(b, kGradeUnits + kGradeTableBytes * t + r, s.gradeUnits[t][r]);
+        }
+}
+
+GroupMerSpecsCache::GroupMerSpecsCache(const CQuorvelDoc& doc)
+    : doc_(doc), filled_(static_cast<std::size_t>(CCruiseCalc::kGroups))
+{
+    // The offsets a fill writes do not depend on the values: a record filled
+    // over zeros and one filled over 0xFF bytes differ from their start
+    // wherever the fill wrote.
+    ExportGroupMerSpecsBlock zeros, ones;
+    ones.Bytes.fill(0xFF);
+    FillGroupMerSpecsRecord(doc, &zeros, 0);
+    FillGroupMerSpecsRecord(doc, &ones, 0);
+    const std::size_t n = zeros.Bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        if (zeros.Bytes[i] == 0x00 && ones.Bytes[i] == 0xFF) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < n && !(zeros.Bytes[j] == 0x00 && ones.Bytes[j] == 0xFF))
+            ++j;
+        written_.push_back(Span{static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j - i)});
+        i = j;
+    }
+}
+
+void GroupMerSpecsCache::Fill(ExportGroupMerSpecsBlock* record, int g)
+{
+    if (!record || g < 0 || g >= CCruiseCalc::kGroups)
+        return;
+    std::vector<std::uint8_t>& kept = filled_[static_cast<std::size_t>(g)];
+    if (kept.empty()) {
+        FillGroupMerSpecsRecord(doc_, record, g);
+        kept.assign(record->Bytes.begin(), record->Bytes.end());
+        return;
+    }
+    for (const Span& s : written_)
+        std::memcpy(record->Bytes.data() + s.offset, kept.data() + s.offset, s.size);
+}
+
+GroupMerSpecsCacheScope::GroupMerSpecsCacheScope(const CQuorvelDoc& doc, CCruiseCalc& calc)
+    : cache_(doc), calc_(calc), previous_(calc.GroupSpecsCache)
+{
+    calc_.GroupSpecsCache = &cache_;
+}
+
+GroupMerSpecsCacheScope::~GroupMerSpecsCacheScope()
+{
+    calc_.GroupSpecsCache = previous_;
+}
+
+void* GetGroupMerchSpecs(const CQuorvelDoc& doc, void* record, int g)
+{
+    if (!record || g < 0 || g >= CCruiseCalc::kGroups)
+        return record;
+    const auto i = static_cast<std::size_t>(g);
+    const GroupSpecs s = ReadGroupSpecs(doc, i);
+    using namespace group_specs;
+    using namespace group_specs::merch;
+    auto* b = static_cast<std::uint8_t*>(record);
+    for (std::size_t c = 0; c < 4; ++c) {
+        Put(b, kEnabled + 4 * c, s.enabled[c]);
+        Put(b, kProductStump + 4 * c, Out(s.stump[c], UnitFootDecimetre));
+        Put(b, kFormClass + 4 * c, s.formClass[c]);
+        Put(b, kThreshold + 4 * c, Out(s.threshold[c], UnitInchCentimetre));
+        Put(b, kPulpwoodTop + 4 * c, Out(s.pulpwoodTop[c], UnitInchCentimetre));
+        Put(b, kLength + 4 * c, Out(s.length[c], UnitFootDecimetre));
+        Put(b, kMaxEndDiameter + 4 * c, Out(s.maxEnd[c], UnitInchCentimetre));
+        Put(b, kProductWeightPerCubic + 4 * c, Out(s.weightCubic[c], UnitPoundPerCubicFoot));
+        Put(b, kProductWeightPerCord + 4 * c, Out(s.weightCord[c], UnitPoundKilogram));
+        Put(b, kMinHeight + 4 * c, Out(s.minHeight[c], UnitFootDecimetre));
+        Put(b, kInsideBark + c, s.insideBark[c]);
+        Put(b, kMultiple + c, s.multiple[c]);
+        Put(b, kMaxLength + 4 * c, Out(s.maxLength[c], UnitFootDecimetre));
+        Put(b, kMinLength + 4 * c, Out(s.minLength[c], UnitFootDecimetre));
+    }
+    Put(b, kHeightRecordTop, Out(doc.HeightRecordTopDiameter[i], UnitInchCentimetre));
+    Put(b, kStumpHeight, Out(doc.StumpHeight[i], UnitFootDecimetre));
+    Put(b, kGirardFormClass, doc.GroupGirardFormClass[i]);
+    Put(b, kPulpwoodSawlogTop, Out(s.sawlogTop[0], UnitInchCentimetre));
+    for (std::size_t c = 1; c < 4; ++c)
+        Put(b, kSawlogTops + 4 * (c - 1), Out(s.sawlogTop[c], UnitInchCentimetre));
+    Put(b, kWeightPerCubic, Out(doc.WeightPerCubicUnit[i], UnitPoundPerCubicFoot));
+    Put(b, kWeightPerCord, Out(doc.WeightPerCord[i], UnitPoundKilogram));
+    Put(b, kSolidPulpwood, static_cast<float>(doc.GroupByte[i]));  // solid pulpwood
+    for (std::size_t k = 0; k < 3; ++k)
+        Put(b, kRedirector + k, s.redirector[k]);
+    Put(b, kMissingHeightProcedure, doc.GroupMissingHeightProcedure[i]);
+    Put(b, kMerchHeightAdjustment, doc.GroupMerchHeightAdjustment[i]);
+    Put(b, kSawlogHeightUsable, doc.SawlogHeightUsable[i]);
+    Put(b, kPulpwoodHeightUsable, doc.PulpwoodHeightUsable[i]);
+    Put(b, kGroupLength, Out(doc.GroupLength[i], UnitFootDecimetre));
+    for (std::size_t k = 0; k < 5; ++k) {
+        Put(b, kPrices + 4 * k, s.prices[k]);
+        Put(b, kPriceUnits + k, static_cast<std::uint8_t>(s.priceUnits[k]));
+    }
+    for (std::size_t t = 0; t < 4; ++t)
+        for (std::size_t r = 0; r < 10; ++r) {
+            Put(b, kGradePrices + kGradeTableBytes * t + 4 * r, s.gradePrices[t][r]);
+            Put(b, kGradeUnits + kGradeTableBytes * t + r, s.gradeUnits[t][r]);
+        }
+    return record;
+}
+
+void AdjustConvention10Heights(CQuorvelDoc& doc, CCruiseCalc& calc)
+{
+    if (doc.SpecialConvention != 10)
+        return;
+    const float stump = calc.ProductStumpHeight;
+    float& hs = calc.SawlogHeight;
+    float& hp = calc.PulpwoodHeight;
+    const float hm = calc.MerchHeight;
+    if (hs > 0.0f)
+        hs = hs + (stump + 0.01875f * hs);
+    if (hp > 0.0f) {
+        hp = hp + stump;
+        if (hs > hp)
+            hs = hp;
+    }
+    if (hm > 0.0f) {
+        if (hs > hm)
+            hs = hm;
+        if (hp > hm)
+            hp = hm;
+    }
+}
+
+int FindTractGroupSlot(const CQuorvelDoc& doc, int g, const std::string* names, int count, int allGroupsRun)
+{
+    if (allGroupsRun)
+        return 0;
+    if (g < 0 || g >= CCruiseCalc::kGroups)
+        return -1;
+    const std::string& name = doc.GroupNames[static_cast<std::size_t>(g)];
+    for (int k = 0; k < count; ++k)
+        if (names[k] == name)
+            return k;
+    return -1;
+}
+
+void CopyCombinedRunSettings(const CQuorvelDoc& doc, CCruiseCalc& calc)
+{
+    calc.CombineGroupsRun = doc.CombineGroupsRun;
+    calc.CombineSelectedGroups = doc.CombineSelectedGroups;
+    calc.CombineSelectedSpecies = doc.CombineSelectedSpecies;
+    calc.CombinedRunIndex = doc.CombinedRunIndex;
+}
+
+int CompilePassCount(const CCruiseCalc& calc)
+{
+    return calc.CombineGroupsRun ? 1 : CCruiseCalc::kGroups;
+}
+
+namespace {
+
+// The chosen selection's mask, or null when the number names none.
+const std::vector<std::uint32_t>* ChosenMask(
+    const std::array<std::vector<std::uint32_t>, kNamedRunCapacity>& selections, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= selections.size())
+        return nullptr;
+    return &selections[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+bool CombinedRunTakesTree(const CQuorvelDoc& doc, const CCruiseCalc& calc, int group, int species)
+{
+    if (calc.CombineSelectedGroups) {
+        const auto* mask = ChosenMask(doc.GroupRunSelections, calc.CombinedRunIndex);
+        if (!mask || group < 0 || !IsMaskBitSet(static_cast<unsigned>(group), *mask))
+            return false;
+    }
+    if (calc.CombineSelectedSpecies) {
+        const auto* mask = ChosenMask(doc.SpeciesRunSelections, calc.CombinedRunIndex);
+        if (!mask || species < 0 || !IsMaskBitSet(static_cast<unsigned>(species), *mask))
+            return false;
+    }
+    return true;
+}
+
+std::string CombinedRunGroupName(const CQuorvelDoc& doc, const CCruiseCalc& calc)
+{
+    std::string name = "Combined";
+    const int k = calc.CombinedRunIndex;
+    const bool named = k >= 0 && static_cast<std::size_t>(k) < kNamedRunCapacity;
+    if (named && calc.CombineSelectedGroups)
+        name = doc.GroupRunNames[static_cast<std::size_t>(k)];
+    if (named && calc.CombineSelectedSpecies)
+        name = doc.SpeciesRunNames[static_cast<std::size_t>(k)];
+    return name;
+}
+
+bool LoadCombinedRunTree(CQuorvelDoc& doc, CCruiseCalc& calc, int group, int species, int* tracker)
+{
+    if (group < 0 || group >= CCruiseCalc::kGroups || !CombinedRunTakesTree(doc, calc, group, species))
+        return false;
+    SetupGroupPass(doc, calc, group, tracker);
+    SetupGroupPrices(doc, calc, group);
+    return true;
+}

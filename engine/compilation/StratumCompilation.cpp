@@ -1,0 +1,620 @@
+#include "engine/compilation/StratumCompilation.h"
+
+#include "document/CustomReportDesign.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "core/ProgramGlobals.h"
+#include "core/StringHelpers.h"
+#include "core/UnitConversion.h"
+#include "document/MainFrameLink.h"
+#include "document/PluginDataBlock.h"
+#include "document/QuorvelDoc.h"
+#include "engine/compilation/CompilationPlots.h"
+#include "engine/Convention10Ids.h"
+#include "engine/CruiseCalc.h"
+#include "engine/ExportClient.h"
+#include "engine/compilation/GroupPass.h"
+#include "engine/ReportSink.h"
+#include "engine/compilation/SamplingStatistics.h"
+#include "engine/compilation/StandTallies.h"
+#include "engine/compilation/TractStatistics.h"
+#include "engine/TreeHandOffs.h"
+#include "engine/profiles/StemProfile.h"
+
+namespace {
+
+constexpr std::uint16_t kCumulativeLayout = 5;
+constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
+
+std::string_view TrimmedView(std::string_view text)
+{
+    std::size_t first = 0, last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
+        --last;
+    return text.substr(first, last - first);
+}
+
+std::string Trimmed(const std::string& text)
+{
+    return std::string(TrimmedView(text));
+}
+
+// The document's species codes by their trimmed text, each with the first
+// row that has it: FindSpeciesIndex for every tree of a run without
+// trimming the whole list again.
+class SpeciesCodeIndex {
+public:
+    explicit SpeciesCodeIndex(const CQuorvelDoc& doc)
+    {
+        for (std::size_t s = 0; s < doc.SpeciesCodes.size(); ++s) {
+            const std::string_view code = TrimmedView(doc.SpeciesCodes[s]);
+            if (!code.empty())
+                rows_.emplace(std::string(code), static_cast<int>(s));
+        }
+    }
+    int Find(const std::string& code) const
+    {
+        const auto it = rows_.find(TrimmedView(code));
+        return it == rows_.end() ? -1 : it->second;
+    }
+
+private:
+    std::map<std::string, int, std::less<>> rows_;
+};
+
+// Settings of the run that stay for the whole stratum.
+void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
+{
+    calc.CruiseType = doc.CruiseType;
+    calc.SpecialConvention = doc.SpecialConvention;
+    LoadConvention10Ids(doc, calc);
+    calc.ConfidencePercent = doc.ConfidencePercent;
+    calc.DataEntryFormIndex = doc.EntryFormLayout;
+    calc.CumulativeFormIndex = kCumulativeLayout;
+    if (doc.VolumePointCost > 0.0f)
+        calc.VolumePointCost = doc.VolumePointCost;
+    if (doc.CountPointCost > 0.0f)
+        calc.CountPointCost = doc.CountPointCost;
+    calc.ReproPlotCount = doc.ReproPlotCount;
+    calc.SubMerchPlotCount = static_cast<unsigned short>(std::max<std::int16_t>(doc.SubmerchPlotCount, 0));
+    calc.KeepDoublePointMarginals = doc.NoMarginalTotalAdjustment;
+    calc.DoubleSampleTotalBa = doc.UseTotalBaForDoubleSampling;
+    calc.CubicRule = static_cast<unsigned short>(doc.CubicVolumeRule);
+    calc.ScribnerFormula = static_cast<unsigned short>(doc.ScribnerApproximation);
+    calc.SouthernDoyle = doc.SouthernDoyle;
+    calc.DefaultBoardFootRule = static_cast<unsigned short>(doc.BoardFootRule);
+    if (doc.CubicBoltLength > 0.0f) {
+        calc.CubicSectionLength = doc.CubicBoltLength;
+        calc.CubicHalfSection = doc.CubicBoltLength / 2.0f;
+    }
+    calc.TrimDisposition = doc.SawlogTrimDisposition;
+    calc.RedirectShortSawlog = static_cast<unsigned short>(doc.RedirectShortSawlogToPulpwood);
+    calc.MerchHeightAdjustment = doc.MerchHeightAdjustment;
+    // The defect tables: a group's own when it has one, else the default.
+    calc.DefectOptions = doc.DefectOptions;
+    calc.DefaultDefectTable = &doc.BySpeciesGroupList;
+    calc.GroupDefectTables = doc.GroupWordLists.data();
+    // Special convention 8 reports stand tables in two-unit dbh classes.
+    if (doc.SpecialConvention == 8) doc.DbhClassWidthIndex = 1;
+    calc.DbhClassWidthIndex = doc.DbhClassWidthIndex;
+    calc.DbhClassAdvanceCode = doc.OddDbhClassLowerBound;
+    calc.EvenClassRoundup = doc.EvenDbhClassLowerBound;
+    calc.OddClassesForEvenWidth = doc.OddDbhClassMidpoints == 1 ? 1 : 0;
+    if (calc.TreeAverageClassOverride != 0) {
+        calc.DbhClassWidthIndex = calc.TreeAverageClassWidthIndex;
+        calc.DbhClassAdvanceCode = calc.TreeAverageOddRoundup;
+        calc.EvenClassRoundup = calc.TreeAverageEvenRoundup;
+        calc.OddClassesForEvenWidth = calc.TreeAverageOddMidpoints;
+    }
+    calc.PagesPerPlot = doc.PagesPerPlot;
+    calc.CruiseDateText = doc.CruiseDate;
+    calc.CustomReportsOn = CustomReportPrintFlag(doc) != 0 ? 1 : 0;
+    calc.CustomErrorReport = CustomReportErrorTableFlag(doc);
+    calc.CustomValueColumns = CustomReportValueFlag(doc);
+    calc.CustomDbhTableScope = CustomReportAreaBasis(doc);
+    calc.CustomDbhTablesOn = static_cast<unsigned char>(CustomReportDbhClassLines(doc));
+    calc.CustomReportOption5 = doc.CustomReportOption5;
+    for (int g = 0; g < CCruiseCalc::kGroups; ++g) {
+        calc.GroupNames[g] = Trimmed(doc.GroupNames[static_cast<std::size_t>(g)]);
+        if (calc.GroupNames[g].empty())
+            calc.GroupNames[g] = "Group " + std::to_string(g + 1);
+    }
+    // The tract's land area, in hectares to four decimals in a metric run.
+    calc.LandArea = ConvertUnitsIfMetric(doc.TractArea, 4, 4, 0);
+
+    // Site index settings; the equations are those of the document.
+    calc.SiteIndexSpeciesIndex = FindSpeciesIndex(doc, doc.SiteIndexSpecies);
+    if (calc.SiteIndexSpeciesIndex < 0) {
+        calc.SiteIndexSpeciesCode.clear();
+        calc.SiteIndexSpeciesName.clear();
+        calc.SiteIndexFunctionCode = -1;
+        if (!Trimmed(doc.SiteIndexSpecies).empty())
+            calc.LogRunError("Invalid site index species code.", 0);
+    } else {
+        const std::size_t s = static_cast<std::size_t>(calc.SiteIndexSpeciesIndex);
+        calc.SiteIndexSpeciesCode = doc.SpeciesCodes[s].substr(0, 10);
+        calc.SiteIndexSpeciesName = doc.SpeciesLongNames[s].substr(0, 35);
+        calc.SiteIndexFunctionCode = doc.SpeciesFunction[s];
+    }
+    calc.SiteIndexEquation = doc.SiteIndexFunction;
+    calc.SiteIndexBaseAge = doc.SiteIndexAge;
+    calc.SiteIndexC1 = doc.SiteIndexB;
+    calc.SiteIndexC2 = doc.SiteIndexC;
+    calc.SiteIndexC3 = doc.SiteIndexD;
+    const auto& b = doc.ExpandedSiteIndexCoefficients;
+    float* chapman[5] = {&calc.ChapmanRichardsB1, &calc.ChapmanRichardsB2, &calc.ChapmanRichardsB3,
+                         &calc.ChapmanRichardsB4, &calc.ChapmanRichardsB5};
+    for (std::size_t i = 0; i < 5 && i < b.size(); ++i)
+        *chapman[i] = b[i];
+    calc.ChapmanRichardsB6 = doc.ExpandedSiteIndexCoefficient6;
+    calc.UseChapmanRichards = doc.UseExpandedSiteIndex;
+    calc.ChapmanRichardsForm = static_cast<unsigned short>(doc.ExpandedSiteIndexForm);
+    calc.SiteIndexStatus = 0;
+}
+
+// The growth projection of the run: the document's run settings; a tract
+// pass growing to a target year counts the years from the cruise date.
+void CopyGrowthRunSettings(const CQuorvelDoc& doc, CCruiseCalc& calc, bool tractRun)
+{
+    calc.ProjectionRun = doc.GrowthRun == 1 ? 1 : 0;
+    calc.ProjectBackward = doc.GrowBackwards != 0 ? 1 : 0;
+    calc.ProjectionYears = doc.GrowthProjectionInterval;
+    calc.GrowthPeriod = doc.IncrementCoreInterval;
+    if (tractRun && calc.ProjectionRun == 1)
+        calc.ComputeGrowthYears();
+}
+
+// The current plot header's values.
+void LoadPlot(CQuorvelDoc& doc, CCruiseCalc& calc, std::uint32_t p, int cumulativePlots)
+{
+    calc.CurrentPlotNumber = p + 1;
+    calc.PlotKind = doc.PlotKind;
+    calc.PlotSize = doc.PlotSize;
+    calc.PulpwoodPlotKind = static_cast<unsigned short>(doc.PwPlotKind);
+    calc.PulpwoodPlotSize = doc.PwPlotSize;
+    if (doc.EntryFormLayout == kCumulativeLayout) {
+        // One tally stands for several plots: a fixed plot grows with them,
+        // a basal-area factor does not.
+        if (doc.PlotKind == 0)
+            calc.PlotSize = doc.PlotSize * cumulativePlots;
+        if (doc.PwPlotKind == 0)
+            calc.PulpwoodPlotSize = doc.PwPlotSize * cumulativePlots;
+    }
+    calc.SubMerchPlotSize = doc.SubmerchPlotSize;
+    calc.ReproPlotSize = doc.ReproPlotSize;
+    // A plot whose trees take their plot size by dbh range (2) or by product
+    // (3) brings its eight plot-size slots and their dbh limits.
+    calc.PlotSizeMode = doc.NestedSizeCount;
+    for (std::size_t k = 0; k < kNestedSizeCapacity && k < std::size(calc.ClassPlotKind); ++k) {
+        calc.ClassPlotKind[k] = doc.NestedSizeIsBaf[k];
+        calc.ClassPlotSize[k] = doc.NestedSizes[k];
+        if (k < std::size(calc.ClassPlotDbhLimit))
+            calc.ClassPlotDbhLimit[k] = doc.NestedSizeLimits[k];
+    }
+    calc.PlotGrowthInterval = doc.GrowthInterval;
+    calc.FormClassModelBasis = doc.FormClassOption;
+    calc.PlotSpecialConvention = doc.PlotSpecialConvention;
+    calc.DefaultTreeCount = static_cast<unsigned short>(std::max(doc.PlotFrequency, 0));
+    calc.ZeroCountAsOne = doc.SetCountToOneIfDbhGTZero;
+    calc.MerchHeightsAboveStump = doc.HeightsAreAboveStump;
+    calc.PlotLatitude = doc.Latitude;
+    calc.PlotLongitude = doc.Longitude;
+}
+
+// The row's common values into the current-tree members.
+void LoadTreeRow(CQuorvelDoc& doc, CCruiseCalc& calc, int r, bool computePass, const std::string& defaultSegments)
+{
+    const std::size_t i = static_cast<std::size_t>(r);
+    calc.Dbh = doc.TreeDbh[i];
+    calc.MeasuredDbh = doc.TreeDbh[i];
+    calc.MerchHeight = calc.RecordedMerchHeight = doc.TreeMerchHeight[i];
+    calc.SawlogHeight = calc.RecordedSawlogHeight = doc.TreeSawHeight[i];
+    calc.PulpwoodHeight = calc.RecordedPulpwoodHeight = doc.TreePulpHeight[i];
+    calc.RecordedTotalHeight = doc.TreeHeight[i];
+    calc.TotalHeight = doc.TreeHeight[i];
+    calc.FormClass = calc.RecordedFormClass = doc.TreeFormClass[i];
+    calc.TreeCount = static_cast<unsigned short>(std::max<std::int16_t>(doc.TreeCount[i], 0));
+    calc.ProductCategory = doc.TreeProduct[i] > 5 ? 0 : doc.TreeProduct[i];
+    calc.TreeAge = static_cast<unsigned short>(std::max<std::int16_t>(doc.TreeAge[i], 0));
+    calc.RadialGrowth = doc.TreeRadialGrowth[i];
+    calc.BarkThickness = doc.TreeBarkThickness[i];
+    calc.PulpwoodOnly = doc.TreePo[i];
+    calc.TreeCategoryA = doc.TreeCategoryA[i];
+    calc.TreeClassCode = doc.TreeCategoryA[i];
+    calc.DefectPercent = doc.TreeDefect[i];
+    calc.TreeIsCull = calc.TreeIsSubMerch = 0;
+    calc.ApplyConventionProductRules();
+    calc.CompiledProductCategory = calc.ProductCategory;
+    if (calc.CruiseType > 2) {
+        // Stump cruise rows: the Hs column holds the stump height, the Hp
+        // column the stump diameter.
+        calc.StumpHeight = doc.TreeSawHeight[i];
+        calc.StumpDiameter = doc.TreePulpHeight[i];
+        calc.SawlogHeight = calc.PulpwoodHeight = 0.0f;
+        calc.RecordedSawlogHeight = calc.RecordedPulpwoodHeight = 0.0f;
+        calc.MeasurementTop = 0.0f;
+        calc.IsReproduction = calc.IsOffPlot = 0;
+        if (!computePass)
+            calc.ProductCategory = 0;
+    } else {
+        calc.MeasurementTop = doc.TreeTm[i];
+        calc.IsReproduction = doc.TreeRp[i];
+        calc.IsOffPlot = doc.TreeOp[i];
+        calc.StumpHeight = std::max(doc.TreeExtraFloat1[i], 0.0f);
+        calc.StumpDiameter = 0.0f;
+    }
+    // The segment string: a full one is the row's own (manual merchandising
+    // when its first byte is set), else the document's default.
+    const std::string& segments = doc.TreeSegments[i];
+    calc.CurrentSegmentString = segments.size() >= 200 ? segments : defaultSegments;
+    // The growth-simulator rows read what the bucking of this tree found,
+    // never what an earlier tree left.
+    if (FvsBuildMode != 0) {
+        calc.SegmentPatternUsed = 0;
+        calc.PatternBrokenTopDiameter = 0.0f;
+    }
+}
+
+// "Use Hm for total ht (ht) if meas. top == 0": with no height-record top
+// for the group and no measured top, a merchantable height above the total
+// height becomes the row's total height (in the page just read).
+void UseMerchHeightForTotalHeight(CQuorvelDoc& doc, const CCruiseCalc& calc, int r, int group)
+{
+    const std::size_t i = static_cast<std::size_t>(r);
+    if (!doc.UseHmForHtIfAgeNotZero || group < 0 || group >= CCruiseCalc::kGroups)
+        return;
+    if (doc.HeightRecordTopDiameter[static_cast<std::size_t>(group)] != 0.0f || !(doc.TreeMerchHeight[i] > 0.0f))
+        return;
+    const float top = calc.CruiseType > 2 ? 0.0f : doc.TreeTm[i];
+    if (!(top > 0.0f) && doc.TreeMerchHeight[i] > doc.TreeHeight[i])
+        doc.TreeHeight[i] = doc.TreeMerchHeight[i];
+}
+
+// Binds the report-workbook module and sends the run's opening calls: the
+// initialisation, the strata and the 200 groups' specifications.
+void StartExportRun(CQuorvelDoc& doc, CCruiseCalc& calc)
+{
+    const int documentIndex = calc.StratumIndex;
+    // The program-wide plug-in data block belongs to the modules of a run on
+    // one thread; a stratum compiled beside others binds none.
+    if (!calc.SideBySide)
+        InitStratumInfoRecord(doc, documentIndex);
+    if (MainFrameSettings != nullptr)
+        calc.Export->ModuleName = MainFrameSettings->ExportDll;
+    BindExportDll(calc);
+    SendExportInitialize(doc, calc, documentIndex);
+    if (calc.Export->Entries.StratumInfo != nullptr)
+        EnumerateStratumInfo(doc, calc.Export->Entries.StratumInfo);
+    if (calc.Export->Entries.GroupMerSpecs == nullptr)
+        return;
+    for (int g = 0; g < CCruiseCalc::kGroups; ++g) {
+        FillGroupMerSpecsRecord(doc, &calc.GroupMerSpecs, g);
+        SetMerSpecsNameHandle(calc, &calc.GroupMerSpecs, g);
+        SendExportGroupMerSpecs(calc, &calc.GroupMerSpecs);
+    }
+}
+
+// The group's sample counts and statistics after its sampling statistics.
+void SendGroupEnd(CCruiseCalc& calc)
+{
+    const double all = calc.PlotCount;
+    const double measured = calc.CruiseType == 2 ? static_cast<double>(calc.VolumePointTotal) : all;
+    SendExportEndGroup(calc, all, measured, all - 1.0, static_cast<double>(calc.ConfidencePercent),
+                       all - 1.0 > 0.0 ? calc.TValue : 0.0);
+}
+
+}  // namespace
+
+int FindSpeciesIndex(const CQuorvelDoc& doc, const std::string& code)
+{
+    const std::string wanted = Trimmed(code);
+    if (wanted.empty())
+        return -1;
+    for (std::size_t s = 0; s < doc.SpeciesCodes.size(); ++s)
+        if (Trimmed(doc.SpeciesCodes[s]) == wanted)
+            return static_cast<int>(s);
+    return -1;
+}
+
+bool IsBlankTreeRow(const CQuorvelDoc& doc, int row, int pointKind)
+{
+    const std::size_t i = static_cast<std::size_t>(row);
+    const std::string& segments = doc.TreeSegments[i];
+    const bool manual = segments.size() >= 200 && segments[0] != 0;
+    const bool measured = doc.TreeDbh[i] > 0.0f || doc.TreeMerchHeight[i] > 0.0f || doc.TreeSawHeight[i] > 0.0f ||
+                          doc.TreePulpHeight[i] > 0.0f || doc.TreeTm[i] > 0.0f || doc.TreeHeight[i] > 0.0f ||
+                          doc.TreeExtraFloat1[i] > 0.0f || doc.TreeExtraDiameter[i] > 0.0f;
+    const bool grown = doc.TreeAge[i] > 0 || doc.TreeRadialGrowth[i] > 0.0f || doc.TreeBarkThickness[i] > 0.0f;
+    const bool flagged = doc.TreeRp[i] == 1 || doc.TreeOp[i] == 1;
+    const bool counted = (pointKind == 3 && doc.TreeCount[i] > 0) || (doc.PlotFrequency == 0 && doc.TreeCount[i] > 0);
+    return !(measured || grown || flagged || counted || doc.TreeDefect[i] > 0 || manual);
+}
+
+void CCruiseCalc::ApplyConventionProductRules()
+{
+    if (SpecialConvention == 22) {
+        if (TreeCategoryA == 1) {
+            ProductCategory = 1;
+            PulpwoodOnly = 1;
+        } else if (TreeCategoryA == 2 || TreeCategoryA == 3) {
+            ProductCategory = 5;
+        }
+    } else if (SpecialConvention == 23) {
+        if (TreeCategoryA == 0)
+            ProductCategory = Dbh < 12.0f ? 1 : 4;
+        else if (TreeCategoryA == 1)
+            ProductCategory = 1;
+        if (ProductCategory == 1 && MerchHeight < 24.0f && Dbh > 0.25f)
+            MerchHeight = 85.0f * std::exp(-3.5f / Dbh);
+    }
+}
+
+namespace {
+
+// A tract pass hands the group its accumulation record (cleared when the
+// tract first meets the group) and this stratum's summary record, which the
+// group's statistics then write.
+void AssignTractRecords(const CQuorvelDoc& doc, CCruiseCalc& calc, int g)
+{
+    calc.AccumulationRecordNumber = calc.StratumSummaryRecordNumber = -1;
+    if (!calc.TractGroups)
+        return;
+    const std::string name = g >= 0 && static_cast<std::size_t>(g) < doc.GroupNames.size()
+                                 ? doc.GroupNames[static_cast<std::size_t>(g)]
+                                 : std::string();
+    const int slot = calc.TractGroups->Find(name);
+    if (slot < 0)
+        return;
+    bool newRecord = false;
+    calc.TractGroups->AssignRecords(slot, calc.StratumIndex, calc.AccumulationRecordNumber,
+                                    calc.StratumSummaryRecordNumber, newRecord);
+    if (newRecord)
+        calc.ClearGroupAccumulationRecord();
+}
+
+}  // namespace
+
+void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, int* errorCount,
+                    unsigned char tractRun, ReportSink* reports, const std::string* stratumId,
+                    CompilationPlots* plots)
+{
+    calc.ErrorFile = errorFile;
+    calc.ErrorEntryCount = errorCount ? *errorCount : 0;
+    calc.TractRunStratum = tractRun;
+    CopyRunSettings(doc, calc);
+    CopyCombinedRunSettings(doc, calc);
+    CopyGrowthRunSettings(doc, calc, tractRun != 0);
+    calc.TractName = doc.TractId;
+    // One stratum of the document: its plots, on its own land area (a
+    // stratum missing from the list keeps the tract's).
+    const std::string onlyStratum = stratumId ? Trimmed(*stratumId) : std::string();
+    if (!onlyStratum.empty()) {
+        for (std::size_t s = 0; s < doc.StratumNames.size() && s < doc.StratumAreas.size(); ++s)
+            if (Trimmed(doc.StratumNames[s]) == onlyStratum)
+                calc.LandArea = ConvertUnitsIfMetric(doc.StratumAreas[s], 4, 4, 0);
+        calc.StratumName = onlyStratum;
+    }
+    calc.VolumePointTotal = calc.CountPointTotal = 0;
+
+    // A cumulative tally stands for the document's number of plots or points.
+    calc.CumulativeTallyPlotCount = doc.NumberOfPoints;
+    if (doc.EntryFormLayout == kCumulativeLayout && doc.NumberOfPoints == 0) {
+        calc.CumulativeTallyPlotCount = 1;
+        calc.LogRunError("Cumulative tally with number of plots/points is zero. Edit the cruise params and correct.",
+                         0);
+    }
+    const int cumulativePlots = std::max(calc.CumulativeTallyPlotCount, 1);
+    // A hidden server run prints no composite stand tables.
+    if (RunMode == 1)
+        doc.PrintCompositeStandTables = 0;
+    if (tractRun) {
+        if (errorFile)
+            std::fprintf(errorFile, "\n---------Errors for tract %s\n", calc.TractName.c_str());
+        calc.MergeStratumDescriptors();
+    } else if (!calc.CombineGroupsRun && doc.PrintCompositeStandTables && !calc.SharedTempFile &&
+               !SharedTempFilePath.empty()) {
+        // The composite stand table records of the groups (a combined run has
+        // one group, nothing to compose); may fail to open, and the tables
+        // are then not written.
+        calc.SharedTempFile = std::fopen(SharedTempFilePath.c_str(), "w+b");
+        if (calc.SharedTempFile)
+            calc.SharedTempFileName = SharedTempFilePath;
+    }
+    calc.ResetStratumAccumulators();
+    // A combined run's single group has no custom report of its own.
+    if (calc.CombineGroupsRun)
+        calc.CustomReportsOn = 0;
+    // A stratum of a tract that prints no strata has no report of its own,
+    // and nobody reads a hidden server run's custom summary.
+    if (tractRun && calc.PrintEachStratum != 1)
+        calc.CustomReportsOn = 0;
+    if (RunMode == 1)
+        calc.CustomReportsOn = calc.CustomValueColumns = calc.CustomErrorReport = calc.CustomDbhTablesOn = 0;
+    calc.ComputedGroupSequence = -1;
+    if (reports)
+        reports->BeginStratum(doc, calc);
+
+    StartExportRun(doc, calc);
+
+    // The plots are read once for the whole run, or here for this stratum.
+    std::unique_ptr<CompilationPlots> ownPlots;
+    if (plots == nullptr) {
+        ownPlots = std::make_unique<CompilationPlots>(doc);
+        plots = ownPlots.get();
+    }
+    // This stratum's tree pages, decoded once for all its passes.
+    const PlotPages pages = plots->ReadPages(doc, onlyStratum);
+    const SpeciesCodeIndex speciesRows(doc);
+    const GroupMerSpecsCacheScope groupRecords(doc, calc);
+    // Rows without a segment string of their own take the document's
+    // default, the same for every row of the run.
+    const std::string defaultSegments = doc.MakeDefaultSegmentString();
+    int tracker = -1;
+    int compiledPlots = 0;
+    const int passes = CompilePassCount(calc);
+    for (int j = 0; j <= passes; ++j) {
+        calc.PassIndex = j;
+        const int g = j - 1;
+        if (j == 1) {
+            calc.NumberOfPlots = compiledPlots;
+            calc.TractPlotCount += compiledPlots;
+            if (calc.ProjectionRun == 1) {
+                calc.FitDiameterGrowthRegressions();
+                calc.FitBarkRegressions();
+            }
+            if (calc.CruiseType == 3) {
+                calc.FitStumpHeightRegressions();
+                calc.FitStumpToDbhRegressions();
+            }
+            calc.FitFormClassRegressions();
+            if (calc.SiteIndexStatus == 1 || calc.SiteTreesFound)
+                calc.EstimateSiteIndex();
+            calc.FitHeightRegressions();
+            calc.SummarizeSiteTrees();
+            // The growth-and-yield module sees the stratum's fitted groups;
+            // what it answers is not used.
+            if (calc.ProjectionRun == 1 && calc.GrowthProcedureEntry)
+                calc.GrowthProcedureEntry(0, calc.SpecialConvention, calc.GrowthYieldDescriptor,
+                                          calc.GrowthYieldReply);
+            if (reports)
+                reports->CruiseInformation(doc, calc);
+        }
+        // The combined run's pass always runs: its trees are checked by
+        // their own groups.
+        if (j >= 1 && calc.CombineGroupsRun)
+            calc.GroupHasTrees[g] = 1;
+        if (j >= 1 && !calc.GroupHasTrees[g])
+            continue;
+        if (j >= 1) {
+            ++calc.ComputedGroupSequence;
+            calc.ClearGroupTallies();
+            calc.ClearPlotTallies();
+            calc.MinDbhClassSeen = 1 << 30;
+            calc.MaxDbhClassSeen = -1;
+            calc.SpeciesGroupName = calc.CombineGroupsRun ? CombinedRunGroupName(doc, calc) : calc.GroupNames[g];
+            // The combined pass sends no group changes: its trees load their
+            // own groups one after another.
+            tracker = calc.CombineGroupsRun ? kNoGroupChangeTracker : -1;
+            SetupGroupPass(doc, calc, g, &tracker);
+            SetupGroupPrices(doc, calc, g);
+            SendExportStartGroup(calc, g);
+        }
+
+        calc.PlotRecordCount = doc.PlotCount;
+        calc.PlotSequence = 0;
+        for (std::uint32_t p = 0; p < plots->Count(); ++p) {
+            if (!plots->Readable(p))
+                continue;
+            if (!plots->InUse(p)) {
+                if (FvsBuildMode != 0 && FvsPlotHandOff) {
+                    plots->LoadHeader(doc, p);
+                    FvsPlotHandOff(calc, p, kFvsPlotSkipped);
+                }
+                continue;
+            }
+            if (!onlyStratum.empty() && plots->StratumId(p) != onlyStratum)
+                continue;
+            plots->LoadHeader(doc, p);
+            LoadPlot(doc, calc, p, cumulativePlots);
+            calc.TreeSequenceInPlot = 0;
+            if (j >= 1 && FvsBuildMode != 0 && FvsBuildPlotTable != 0 && FvsPlotHandOff)
+                FvsPlotHandOff(calc, p, kFvsPlotLoaded);
+            if (j == 0)
+                ++compiledPlots;
+            else
+                calc.ClearPlotTallies();
+            SendExportPlotInfo(doc, calc);
+            // Keep the page list: reading pages may not disturb it, but the
+            // header is read once per plot.
+            const auto pageList = doc.PageList;
+            for (std::uint16_t k = 0; k < doc.PagesPerPlot && k < pageList.size(); ++k) {
+                calc.CurrentPageNumber = k + 1u;
+                const std::uint32_t page = pageList[k];
+                if (page == kNoPage || !pages.Load(doc, page))
+                    continue;
+                for (int r = 0; r < doc.RowsPerPage; ++r) {
+                    calc.CurrentRecordNumber = static_cast<unsigned>(r) + 1u;
+                    if (IsBlankTreeRow(doc, r, calc.PlotKind))
+                        continue;
+                    ++calc.TreeSequenceInPlot;
+                    const int s = speciesRows.Find(doc.TreeSpecies[static_cast<std::size_t>(r)]);
+                    if (s < 0) {
+                        calc.LogTreeErrorText("Invalid species code. It is blank or not in the species code list.",
+                                              0);
+                        continue;
+                    }
+                    const std::size_t si = static_cast<std::size_t>(s);
+                    const int group = doc.SpeciesGroup[si];
+                    UseMerchHeightForTotalHeight(doc, calc, r, group);
+                    if (j >= 1 && !calc.CombineGroupsRun && group != g)
+                        continue;
+                    if (j >= 1 && calc.CombineGroupsRun && !CombinedRunTakesTree(doc, calc, group, s))
+                        continue;
+                    calc.TreeSpeciesIndex = s;
+                    std::strncpy(calc.TreeSpeciesCode, doc.SpeciesCodes[si].c_str(), sizeof calc.TreeSpeciesCode - 1);
+                    calc.ProfileEquationNumber = calc.AssignedEquationNumber = doc.SpeciesFunction[si];
+                    calc.TreeGroup = group;
+                    calc.RefreshBarkRatioRow100();
+                    LoadTreeRow(doc, calc, r, j >= 1, defaultSegments);
+                    if (calc.Export->Entries.TreeVolume != nullptr) RefreshTreeCustomValues(doc, r);
+                    // The combined pass has no group of its own: each tree
+                    // is merchandized and priced by its own group.
+                    if (j >= 1 && calc.CombineGroupsRun)
+                        LoadCombinedRunTree(doc, calc, group, s, &tracker);
+                    if (j == 0) {
+                        SetupGroupPass(doc, calc, group, &tracker);
+                        AdjustConvention10Heights(doc, calc);
+                        calc.CheckTree();
+                        continue;
+                    }
+                    if (calc.CruiseType > 2) {
+                        const float sum = calc.Dbh + calc.MerchHeight + calc.TotalHeight + calc.FormClass +
+                                          calc.TreeAge + calc.RadialGrowth + calc.BarkThickness;
+                        if (!(doc.TreeOp[static_cast<std::size_t>(r)] == 1 ||
+                              (sum <= 0.0f && calc.StumpDiameter >= 1.0f)))
+                            continue;
+                    }
+                    AdjustConvention10Heights(doc, calc);
+                    calc.ComputeTree();
+                }
+            }
+            if (j >= 1) {
+                calc.AddPlotTotals();
+                SendPlotTotals(calc);
+                ++calc.PlotSequence;
+            } else if (calc.CruiseType == 2) {
+                // The check pass settles volume and count points.
+                if (calc.PlotKind == 2)
+                    ++calc.VolumePointTotal;
+                else
+                    ++calc.CountPointTotal;
+                doc.PlotKind = static_cast<std::uint16_t>(calc.PlotKind);
+                plots->StoreHeader(doc, p);
+            }
+        }
+        if (j >= 1) {
+            if (tractRun && calc.TractReportMode <= 0)
+                AssignTractRecords(doc, calc, g);
+            calc.ComputeStratumStatistics();
+            SendGroupEnd(calc);
+            if (reports)
+                reports->GroupTables(doc, calc, g, j);
+        }
+        // A run file that lost data makes the rest of the run worthless.
+        if (calc.RunFilesFailed())
+            break;
+    }
+    if (reports && !calc.RunFilesFailed())
+        reports->EndStratum(doc, calc);
+    SendExportTerminateFL(calc);
+    if (errorCount)
+        *errorCount = calc.ErrorEntryCount;
+}
