@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
-#include <set>
 #include <thread>
 #include <sys/stat.h>
 
@@ -149,15 +148,6 @@ int CompilationThreadCount(int setting) {
         if (end != text && *end == '\0' && errno == 0 && cap > 0) count = static_cast<int>(std::min<long>(count, cap));
     }
     return count;
-}
-
-std::vector<std::string> StrataToCompile(CQuorvelDoc& doc) {
-    std::set<std::string> used;
-    for (std::uint32_t p = 0; p < doc.PlotCount; ++p) {
-        if (doc.ReadPlotHeader(p) != 1 || doc.PlotStatus != 1 || doc.GpsVisitType >= 16) continue;
-        used.insert(Trimmed(doc.StratumId));
-    }
-    return OrderedStrataInUse(doc, used);
 }
 
 CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOptions& options) {

@@ -65,7 +65,3 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
 // 1 the strata are compiled one after another on the calling thread.
 int CompilationThreadCount(int setting);
 
-// The strata the run compiles one by one: the document's listed strata that
-// hold plots, in list order; empty when a plot in use lies outside the list
-// or the list names fewer than two such strata.
-std::vector<std::string> StrataToCompile(CQuorvelDoc& doc);

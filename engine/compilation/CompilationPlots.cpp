@@ -135,10 +135,6 @@ std::vector<std::string> CompilationPlots::StrataInUse(const CQuorvelDoc& doc) c
     std::set<std::string> used;
     for (const Plot& plot : plots_)
         if (plot.Readable && plot.InUse) used.insert(plot.StratumId);
-    return OrderedStrataInUse(doc, used);
-}
-
-std::vector<std::string> OrderedStrataInUse(const CQuorvelDoc& doc, const std::set<std::string>& used) {
     std::vector<std::string> strata;
     for (const std::string& name : doc.StratumNames) {
         const std::string t = Trimmed(name);

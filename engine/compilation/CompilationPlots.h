@@ -6,7 +6,6 @@
 // once (PlotPages). Strata compiled on several threads share one of these;
 // each reads and changes only the plots of its own stratum.
 #include <cstdint>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,8 +35,9 @@ public:
     explicit CompilationPlots(CQuorvelDoc& doc);
 
     std::uint32_t Count() const { return static_cast<std::uint32_t>(plots_.size()); }
-    // The document's strata that hold plots in use, as StrataToCompile
-    // finds them, without reading the scratch files again.
+    // The strata the run compiles one by one: the document's listed strata
+    // that hold plots in use, in list order; empty when a plot in use lies
+    // outside the list or the list names fewer than two such strata.
     std::vector<std::string> StrataInUse(const CQuorvelDoc& doc) const;
     // Whether plot p's header could be read, and what the passes filter on.
     bool Readable(std::uint32_t p) const { return plots_[p].Readable; }
@@ -78,8 +78,3 @@ private:
     std::size_t rows_ = 0;
     bool custom_ = false;
 };
-
-// The document's stratum names (trimmed, once each, in the document's order)
-// that are among the used ones; empty unless there are two or more and every
-// used stratum is named.
-std::vector<std::string> OrderedStrataInUse(const CQuorvelDoc& doc, const std::set<std::string>& used);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/QuorvelApp.h"
+#include "app/RunOutputTarget.h"
 #include "app/SettingsHive.h"
 #include "core/ProgramGlobals.h"
 #include "document/DocumentDialogs.h"
@@ -19,6 +20,15 @@
 #include "tests/support/TestSupport.h"
 
 namespace qvapptest {
+
+// An output view that only remembers the run file it was asked to show.
+class ShownFileTarget : public IRunOutputTarget {
+public:
+    void ClearRunFile() override { shown.clear(); }
+    void ShowRunFile(const std::string& path) override { shown = path; }
+    std::string PageStatusText() const override { return {}; }
+    std::string shown;
+};
 
 inline CQuorvelApp& App() {
     if (CQuorvelApp* app = CQuorvelApp::Instance()) return *app;

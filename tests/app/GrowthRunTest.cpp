@@ -26,13 +26,7 @@ namespace {
 
 using qvapptest::App;
 
-class FakeTarget : public IRunOutputTarget {
-public:
-    void ClearRunFile() override { shown.clear(); }
-    void ShowRunFile(const std::string& path) override { shown = path; }
-    std::string PageStatusText() const override { return {}; }
-    std::string shown;
-};
+using FakeTarget = qvapptest::ShownFileTarget;
 
 // Every measured tree of the document gets a radial increment and a bark
 // thickness that grow with its dbh, and every plot a ten-year increment

@@ -19,6 +19,7 @@
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/compilation/StratumCompilation.h"
+#include "engine/compilation/CompilationPlots.h"
 #include "engine/compilation/TractStatistics.h"
 #include "reports/RunCompilation.h"
 #include "reports/TreeAverageTable.h"
@@ -29,13 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using qvapptest::App;
 
-class FakeTarget : public IRunOutputTarget {
-public:
-    void ClearRunFile() override { shown.clear(); }
-    void ShowRunFile(const std::string& path) override { shown = path; }
-    std::string PageStatusText() const override { return {}; }
-    std::string shown;
-};
+using FakeTarget = qvapptest::ShownFileTarget;
 
 // Answers the yes/no boxes, and passes every box on to the recorder.
 struct YesNoAnswer : MessagePresenter {
@@ -242,7 +237,7 @@ TEST_F(StratifiedTractRunTest, DocumentBrokenIntoSingleStratumDocuments) {
     const std::string path = SaveStratum("Whole", 50.0);
     CQuorvelDoc loaded;
     ASSERT_EQ(loaded.OnOpenDocument(path), 1);
-    const std::vector<std::string> listed = StrataToCompile(loaded);
+    const std::vector<std::string> listed = CompilationPlots(loaded).StrataInUse(loaded);
     ASSERT_GE(listed.size(), 2u);
     struct Case {
         const char* name;
