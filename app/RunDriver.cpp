@@ -17,7 +17,6 @@
 #include "engine/compilation/StratumCompilation.h"
 #include "engine/profiles/VolumeFunctions.h"
 #include "io/imports/MultipleCruiseImport.h"
-#include "platform/SettingsStore.h"
 #include "reports/RunCompilation.h"
 #include "reports/TreeAverageTable.h"
 
@@ -212,8 +211,6 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
     // stratum compilation belongs to the stratified tract passes.
     CompilationRunOptions options;
     options.ByStratum = false;
-    // "Options/CompilationThreads" caps the threads that compile strata side by side.
-    options.Threads = CSettingsStore::ForRunMode(RunMode).GetInt("Options", "CompilationThreads", 0);
     if (m_settings != nullptr) {
         ReportSuppressions& s = options.Suppressions;
         s.SampErrorSuppression = m_settings->SampErrorSuppression;
