@@ -1,5 +1,6 @@
 #include "engine/compilation/StandTallies.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/CruiseCalc.h"
@@ -132,14 +133,21 @@ void CCruiseCalc::AddPlotTotals()
             // counts it in its regression.
             if (PlotKind != 2 && t.PlotDbhSum[p] == 0.0 && IsZeroRow(t.PlotTally[p], kCruiseVariables))
                 continue;
+            // A zero variable of a row without infinities or NaN adds only
+            // zeros to its covariances, which leave them (and their mirror
+            // entries) as they were.
+            bool finiteRow = true;
+            for (int b = 0; b < kCruiseVariables; ++b)
+                finiteRow = finiteRow && std::isfinite(t.PlotTally[p][b]);
             for (int a = 0; a < kCruiseVariables; ++a) {
                 const double ya = t.PlotTally[p][a];
                 t.StratumMeans[p][a] += ya;
                 t.StratumErrorPercent[p][a] += ya * ya;
-                for (int b = a + 1; b < kCruiseVariables; ++b) {
-                    t.StratumCovariance[p][a][b] += ya * t.PlotTally[p][b];
-                    t.StratumCovariance[p][b][a] = t.StratumCovariance[p][a][b];
-                }
+                if (!(finiteRow && ya == 0.0))
+                    for (int b = a + 1; b < kCruiseVariables; ++b) {
+                        t.StratumCovariance[p][a][b] += ya * t.PlotTally[p][b];
+                        t.StratumCovariance[p][b][a] = t.StratumCovariance[p][a][b];
+                    }
                 t.StratumCovariance[p][a][a] = t.StratumErrorPercent[p][a];
                 if (a == 0 && !DoubleSampleTotalBa) {
                     t.StratumDbhSums[p][0] += t.PlotDbhSum[p];
