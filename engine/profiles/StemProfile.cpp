@@ -355,13 +355,12 @@ float CCruiseCalc::ProfileDobUnkept(float height)
     return ProfileDiameter(*this, Diameter::OutsideBark, height);
 }
 
-float CCruiseCalc::KeepNewDiameter(bool insideBark, float height, StemDiameterMemo::Slot& slot)
+float CCruiseCalc::KeepNewDiameter(bool insideBark, float height, StemDiameterMemo::Slot& slot, bool withOtherSide)
 {
-    // An arctangent stem with both sides under way: a height new to both is
-    // evaluated for both at once, since the section sums and log ends that
-    // ask for one side at a height ask for the other too.
-    if (TreeArctangent_.on && TreeArctangent_.ready[0] && TreeArctangent_.ready[1] && height > 0.0f &&
-        height < TotalHeight) {
+    // An arctangent stem with both sides under way: a height new to both
+    // that both will be asked for is evaluated for both at once.
+    if (withOtherSide && TreeArctangent_.on && TreeArctangent_.ready[0] && TreeArctangent_.ready[1] &&
+        height > 0.0f && height < TotalHeight) {
         StemDiameterMemo::Slot* places[2];
         StemMemo_.AtBoth(height, places);
         const int side = insideBark ? 1 : 0;
