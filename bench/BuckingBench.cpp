@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/CruiseCalc.h"
@@ -73,8 +74,16 @@ void BuckInTurn(benchmark::State& state, int category, float dbh, float merchHei
         c->BuckStandard(0);
         benchmark::DoNotOptimize(c->TreeTotalCubicOb);
     }
-    state.counters["pieces"] = static_cast<double>(c->TreeLogs.size());
-    state.counters["total_cuft"] = c->TreeTotalCubicOb;
+    // Each tree's figures, whichever was bucked last.
+    for (int t = 0; t < 2; ++t) {
+        c->Dbh = dbhs[t];
+        c->MerchHeight = merchHeight;
+        c->BuckStandard(0);
+        const std::string suffix = t == 0 ? "" : "_next";
+        state.counters["pieces" + suffix] = static_cast<double>(c->TreeLogs.size());
+        state.counters["total_cuft" + suffix] = c->TreeTotalCubicOb;
+        state.counters["intl_bf" + suffix] = c->TreeInternational;
+    }
 }
 
 void BM_SawtimberTree(benchmark::State& state) { Buck(state, 4, 18.0f, 64.0f, 90.0f); }

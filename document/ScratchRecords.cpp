@@ -68,6 +68,17 @@ public:
         pos_ += width;
         return t;
     }
+    // Text(width) into out; a field of blanks, or one that starts with its
+    // zero byte, empties out without making a string.
+    void TextInto(std::string& out, std::size_t width) {
+        const char* p = Chars();
+        if (width == 0 || p[0] == '\0' || AllBlanks(p, width)) {
+            out.clear();
+            pos_ += width;
+            return;
+        }
+        out = Text(width);
+    }
     std::string_view View(std::size_t width) {
         std::string_view v(Chars(), width);
         pos_ += width;
@@ -76,6 +87,18 @@ public:
 
 private:
     const char* Chars() const { return reinterpret_cast<const char*>(data_ + pos_); }
+    static bool AllBlanks(const char* p, std::size_t n) {
+        constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, sizeof w);
+            if (w != kBlanks) return false;
+        }
+        for (; i < n; ++i)
+            if (p[i] != ' ') return false;
+        return true;
+    }
     // N bytes, least significant first; on a little-endian machine that is
     // the bytes' own order.
     template <int N>
@@ -117,7 +140,7 @@ void GetCustomBlock(FieldReader& in, std::array<double, N>& values, std::array<s
                     std::array<std::string, N>& texts) {
     for (double& v : values) v = in.F64();
     for (std::uint8_t& b : bytes) b = in.U8();
-    for (std::string& t : texts) t = in.Text(kCustomTextWidth);
+    for (std::string& t : texts) in.TextInto(t, kCustomTextWidth);
 }
 
 }  // namespace
@@ -228,8 +251,8 @@ bool PlotHeaderRecord::Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::s
     doc.PlotId = ReadIdentifier(in);
     doc.CruiserId = ReadIdentifier(in);
     doc.CruiserIdAlt = ReadIdentifier(in);
-    doc.PlotDefaultSpecies = in.Text(kSpeciesCodeWidth);
-    doc.CustomDataString = in.Text(64);
+    in.TextInto(doc.PlotDefaultSpecies, kSpeciesCodeWidth);
+    in.TextInto(doc.CustomDataString, 64);
     for (std::size_t k = 0; k < pageSlots; ++k) doc.PageList[k] = in.U32();
     GetCustomBlock(in, doc.CustomPlotValues, doc.CustomPlotBytes, doc.CustomPlotTexts);
     if (withAlternate) {
@@ -394,7 +417,7 @@ bool TreePage::Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::size_t si
             for (std::size_t r = r0; r < r1; ++r) doc.CustomTreeBytes2[j][r] = in.U8();
         }
         for (std::size_t j = 0; j < kCustomFields; ++j)
-            for (std::size_t r = r0; r < r1; ++r) doc.CustomTreeTexts[j][r] = in.Text(kCustomTextWidth);
+            for (std::size_t r = r0; r < r1; ++r) in.TextInto(doc.CustomTreeTexts[j][r], kCustomTextWidth);
     }
     return true;
 }

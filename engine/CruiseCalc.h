@@ -353,6 +353,10 @@ public:
     class StemDiameters* StemOverride = nullptr;
     float StemDob(float h) { return StemOverride ? OverriddenDob(h) : ProfileDob(h); }
     float StemDib(float h) { return StemOverride ? OverriddenDib(h) : ProfileDib(h); }
+    // The inside-bark diameter at a section end of a log rule's walk: the
+    // section sums ask for the outside-bark one at the same height, so a
+    // stem that can is evaluated for both at once.
+    float StemDibAtSectionEnd(float h) { return StemOverride ? OverriddenDib(h) : ProfileAlongStem(true, h, true); }
     // The outside-bark diameter of a trial tree that a height search sets up
     // for one question and leaves: evaluated as the stem would be, and not
     // kept.
@@ -376,7 +380,7 @@ public:
         UserSwitches.SquareRoot = 0;
         StemDiameterMemo::Slot* s[2];
         StemMemo_.AtBoth(h, s);
-        dob = StemMemo_.Holds(*s[0], h) ? s[0]->diameter : KeepNewDiameter(false, h, *s[0]);
+        dob = StemMemo_.Holds(*s[0], h) ? s[0]->diameter : KeepNewDiameter(false, h, *s[0], !StemMemo_.Holds(*s[1], h));
         dib = StemMemo_.Holds(*s[1], h) ? s[1]->diameter : KeepNewDiameter(true, h, *s[1]);
     }
 
@@ -990,7 +994,7 @@ private:
     // diameter is returned at once and a new one comes from the tree's
     // routine and is kept; the switch of the user equations is cleared as
     // an evaluation clears it. Any other tree goes the long way.
-    float ProfileAlongStem(bool insideBark, float height)
+    float ProfileAlongStem(bool insideBark, float height, bool withOtherSide = false)
     {
         if (!StemMemo_.IsCurrent(StemProfileInputs{ProfileEquationNumber, Dbh, TotalHeight, FormClass}))
             return MemoizedProfileDiameter(insideBark, height);
@@ -998,7 +1002,7 @@ private:
         UserSwitches.SquareRoot = 0;
         if (StemMemo_.Holds(s, height))
             return s.diameter;
-        return KeepNewDiameter(insideBark, height, s);
+        return KeepNewDiameter(insideBark, height, s, withOtherSide);
     }
     // The arctangent routines' own steps for a tree that is not degenerate,
     // with the tree's constants at hand: 0 at and above the tip, the
@@ -1024,8 +1028,10 @@ private:
     void PrepareArctangentSide(int side);
     float MemoizedProfileDiameter(bool insideBark, float height);
     // A diameter of the kept tree not yet kept: from the tree's routine, into
-    // its slot.
-    float KeepNewDiameter(bool insideBark, float height, StemDiameterMemo::Slot& slot);
+    // its slot; withOtherSide: the other side's diameter at the height will
+    // be asked for too, and is kept with it where the stem evaluates both at
+    // once.
+    float KeepNewDiameter(bool insideBark, float height, StemDiameterMemo::Slot& slot, bool withOtherSide = false);
     // The height at which the current tree's profile is d thick outside
     // bark, where its family can be solved for the height.
     bool ClosedFormHeightOfDob(float d, double& height);

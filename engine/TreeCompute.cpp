@@ -55,8 +55,11 @@ private:
     int patternFromGrade = -1;  // what the plug-in and bucking receive
     float gradeHeight = 0.0f, gradeTop = 0.0f;
     bool treeDataSent = false;
-    ProfileTreeData treeData{};
-    ProfileVolumeRequest request{};
+    // The plug-in's records: each is filled whole before the plug-in reads
+    // it (the tree data by its first fill, or zeroed when none was sent; the
+    // request by its fill), so neither is cleared for a tree without them.
+    ProfileTreeData treeData;
+    ProfileVolumeRequest request;
 
     float Predict()
     {
@@ -324,8 +327,6 @@ void TreeDriver::Pass(int pass)
     c.TreeLogsUnscaled.clear();
     patternResult = patternFromGrade = -1;
     treeDataSent = false;
-    std::memset(&treeData, 0, sizeof treeData);
-    std::memset(&request, 0, sizeof request);
 
     // The function of the pass: the species' sawlog function for a sawlog
     // category when it has one, else its assigned function.
@@ -713,6 +714,8 @@ void TreeDriver::ProfileTree()
     }
     if (StemProfilePlugIn.QVProfileGetVolumes) {
         void* const exportBlocks[4] = {nullptr, nullptr, nullptr, nullptr};
+        if (!treeDataSent)
+            std::memset(&treeData, 0, sizeof treeData);
         c.FillProfileVolumeRequest(request, treeData, predictionFlag, exportBlocks);
         c.SetConvention10IdsForProfileVolumes(&request);
         if (c.PlugInMerchandizeTree(treeData, c.CurrentSegmentString, request)) {

@@ -1,5 +1,6 @@
 #include "engine/compilation/StandTallies.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/CruiseCalc.h"
@@ -52,6 +53,7 @@ void CCruiseCalc::ClearPlotTallies()
     QV_ZERO(t.PlotTally);
     QV_ZERO(t.PlotDbhSum);
     QV_ZERO(t.PlotGradeTally);
+    t.PlotGradeRowsUsed = 0;
 }
 
 void CCruiseCalc::ClearGroupTallies()
@@ -131,14 +133,21 @@ void CCruiseCalc::AddPlotTotals()
             // counts it in its regression.
             if (PlotKind != 2 && t.PlotDbhSum[p] == 0.0 && IsZeroRow(t.PlotTally[p], kCruiseVariables))
                 continue;
+            // A zero variable of a row without infinities or NaN adds only
+            // zeros to its covariances, which leave them (and their mirror
+            // entries) as they were.
+            bool finiteRow = true;
+            for (int b = 0; b < kCruiseVariables; ++b)
+                finiteRow = finiteRow && std::isfinite(t.PlotTally[p][b]);
             for (int a = 0; a < kCruiseVariables; ++a) {
                 const double ya = t.PlotTally[p][a];
                 t.StratumMeans[p][a] += ya;
                 t.StratumErrorPercent[p][a] += ya * ya;
-                for (int b = a + 1; b < kCruiseVariables; ++b) {
-                    t.StratumCovariance[p][a][b] += ya * t.PlotTally[p][b];
-                    t.StratumCovariance[p][b][a] = t.StratumCovariance[p][a][b];
-                }
+                if (!(finiteRow && ya == 0.0))
+                    for (int b = a + 1; b < kCruiseVariables; ++b) {
+                        t.StratumCovariance[p][a][b] += ya * t.PlotTally[p][b];
+                        t.StratumCovariance[p][b][a] = t.StratumCovariance[p][a][b];
+                    }
                 t.StratumCovariance[p][a][a] = t.StratumErrorPercent[p][a];
                 if (a == 0 && !DoubleSampleTotalBa) {
                     t.StratumDbhSums[p][0] += t.PlotDbhSum[p];
@@ -158,18 +167,31 @@ void CCruiseCalc::AddPlotTotals()
         }
     }
 
+    // Only the grade rows a tree added to can hold anything but +0: the
+    // others are passed over, since scaling +0 leaves it and adding it to a
+    // sum that starts at +0 changes nothing.
+    int usedRows[kGradeRows];
+    int usedCount = 0;
+    for (int row = 0; row < 15; ++row)
+        if (t.PlotGradeRowsUsed & (1u << row))
+            usedRows[usedCount++] = row;
+    int sumCount = 0;  // the used rows up to row 11
+    while (sumCount < usedCount && usedRows[sumCount] <= 11)
+        ++sumCount;
+    const bool metric = MetricRun != 0;
     for (int gv = 0; gv < kGradeVariables; ++gv) {
+        const double factor = GradeVariableMetricFactor[gv];
         for (int p = 0; p < kProductRows; ++p) {
             double rowSum = 0.0;
-            for (int row = 0; row < 15; ++row) {
-                if (MetricRun)
-                    t.PlotGradeTally[row][gv][p] *= GradeVariableMetricFactor[gv];
-                if (row <= 11)
-                    rowSum += t.PlotGradeTally[row][gv][p];
-            }
+            if (metric)
+                for (int u = 0; u < usedCount; ++u)
+                    t.PlotGradeTally[usedRows[u]][gv][p] *= factor;
+            for (int u = 0; u < sumCount; ++u)
+                rowSum += t.PlotGradeTally[usedRows[u]][gv][p];
             t.PlotGradeTally[15][gv][p] = rowSum;
             if (PlotKind <= 2) {
-                for (int row = 0; row < kGradeRows; ++row) {
+                for (int u = 0; u <= usedCount; ++u) {
+                    const int row = u < usedCount ? usedRows[u] : 15;
                     const double y = t.PlotGradeTally[row][gv][p];
                     if (y == 0.0)
                         continue;
@@ -594,9 +616,14 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
         }
     }
 
-    // Grade table and values.
+    // Grade table and values. Without grading the table holds at most the
+    // pulpwood row and the sawlog class's row; the rest stay zero.
     double (*g)[kGradeVariables] = t.TreeGradeTable;
+    int filledRows[15];
+    int filledCount = 0;
     if (graded) {
+        for (int row = 0; row < 15; ++row)
+            filledRows[filledCount++] = row;
         for (int row = 0; row < kGradeRows; ++row)
             for (int c = 0; c < kGradeVariables; ++c)
                 g[row][c] = row < 15 ? TreeGradeVolumes[row][c] : 0.0;
@@ -636,8 +663,10 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
         const double pulpRow[11] = {cv[PulpwoodCvob], cv[PulpwoodCvib], cv[PulpwoodTons], cv[PulpwoodCords], 0, 0, 0,
                                     pulpLogs, pulpLength, pulpDiameter, cv[PulpwoodValue]};
         std::copy(pulpRow, pulpRow + 11, g[0]);
+        filledRows[filledCount++] = 0;
         if (category >= 2) {
             const int cls = std::min(std::max(SawlogProductClass(category, TreeGroup), 1), 6);
+            filledRows[filledCount++] = cls;
             const double sawRow[11] = {cv[SawwoodCvob], cv[SawwoodCvib], cv[SawwoodTons], cv[SawwoodCords],
                                        cv[International], cv[Doyle], cv[Scribner], sawLogs, sawLength, sawDiameter,
                                        cv[SolidwoodValue]};
@@ -708,9 +737,11 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
     // Most rows of a tree's grade table are empty. The tallies start at +0
     // and only ever add, so none of them is -0 and adding a zero changes
     // nothing: an empty row is passed over.
-    for (int row = 0; row < 15; ++row) {
+    for (int f = 0; f < filledCount; ++f) {
+        const int row = filledRows[f];
         if (IsZeroRow(g[row], kGradeVariables))
             continue;
+        t.PlotGradeRowsUsed |= 1u << row;
         for (int c = 0; c < kGradeVariables; ++c) {
             const double v = g[row][c];
             t.PlotGradeTally[row][c][p] += v;

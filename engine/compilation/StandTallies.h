@@ -3,6 +3,7 @@
 // variables), the grade columns, and the tables a stratum's plots are
 // summed into. The tables live on the heap (about 3.3 MB) and belong to the
 // computation object (CCruiseCalc::Tally).
+#include <cstdint>
 
 enum CruiseVariable : int {
     NumberOfTrees = 0,
@@ -53,6 +54,9 @@ struct StandTallyTables {
     double PlotTally[kProductRows][kCruiseVariables];
     double PlotDbhSum[kProductRows];
     double PlotGradeTally[kGradeRows][kGradeVariables][kProductRows];
+    // Bit r set: a tree of the current plot added to grade row r (0-14) of
+    // PlotGradeTally; the rows without it hold zeros.
+    std::uint32_t PlotGradeRowsUsed;
     // The species group: sums while plots are added, statistics afterwards.
     double StratumMeans[kProductRows][kCruiseVariables];
     double StratumErrorPercent[kProductRows][kCruiseVariables];

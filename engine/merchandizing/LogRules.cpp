@@ -94,7 +94,7 @@ double ScribnerTableBoardFeet(float smallEndDib, float length, int formula) {
 // installs).
 float CurrentTreeStem::Dob(float h) { return calc_.StemDob(h); }
 
-float CurrentTreeStem::Dib(float h) { return calc_.StemDib(h); }
+float CurrentTreeStem::Dib(float h) { return calc_.StemDibAtSectionEnd(h); }
 
 void CurrentTreeStem::Both(float h, float& dob, float& dib) { calc_.StemBoth(h, dob, dib); }
 

@@ -46,6 +46,19 @@ inline double ArctangentAtHeight(const ArctangentTreeConstants& k, double c, dou
     return k.scaleOverK * std::atan(k.tanK * L / k.L0);
 }
 
+// Both sides' ArctangentAtHeight at one height: each side's operations on
+// the same values, the relative height 1 - h/H formed once for the two;
+// the two sides' steps are independent and interleaved.
+inline void ArctangentPairAtHeight(const ArctangentTreeConstants k[2], const double c[2], double H, double h,
+                                   double out[2])
+{
+    const double x = 1.0 - h / H;
+    const double p0 = std::pow(x, c[0]), p1 = std::pow(x, c[1]);
+    const double L0 = std::log(1.0 - p0), L1 = std::log(1.0 - p1);
+    out[0] = k[0].scaleOverK * std::atan(k[0].tanK * L0 / k[0].L0);
+    out[1] = k[1].scaleOverK * std::atan(k[1].tanK * L1 / k[1].L0);
+}
+
 // The constants of the last tree an arctangent routine saw, with what they
 // were computed from: the coefficient row, the scale and the total height.
 class ArctangentConstantsCache {

@@ -15,8 +15,21 @@ struct StemProfileInputs {
     float formClass = 0.0f;
 
     // Bit for bit, so that a changed NaN or a signed zero also counts as a
-    // new tree.
-    bool operator==(const StemProfileInputs& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+    // new tree. Field by field: a comparison of the whole record would read
+    // back in wide words what was just stored field by field, which stalls.
+    bool operator==(const StemProfileInputs& o) const
+    {
+        return number == o.number && BitsOf(dbh) == BitsOf(o.dbh) && BitsOf(totalHeight) == BitsOf(o.totalHeight) &&
+               BitsOf(formClass) == BitsOf(o.formClass);
+    }
+
+private:
+    static std::uint32_t BitsOf(float x)
+    {
+        std::uint32_t b;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    }
 };
 
 class StemDiameterMemo {

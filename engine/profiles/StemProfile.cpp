@@ -355,8 +355,25 @@ float CCruiseCalc::ProfileDobUnkept(float height)
     return ProfileDiameter(*this, Diameter::OutsideBark, height);
 }
 
-float CCruiseCalc::KeepNewDiameter(bool insideBark, float height, StemDiameterMemo::Slot& slot)
+float CCruiseCalc::KeepNewDiameter(bool insideBark, float height, StemDiameterMemo::Slot& slot, bool withOtherSide)
 {
+    // An arctangent stem with both sides under way: a height new to both
+    // that both will be asked for is evaluated for both at once.
+    if (withOtherSide && TreeArctangent_.on && TreeArctangent_.ready[0] && TreeArctangent_.ready[1] &&
+        height > 0.0f && height < TotalHeight) {
+        StemDiameterMemo::Slot* places[2];
+        StemMemo_.AtBoth(height, places);
+        const int side = insideBark ? 1 : 0;
+        if (!StemMemo_.Holds(*places[1 - side], height)) {
+            double both[2];
+            profile_math::ArctangentPairAtHeight(TreeArctangent_.constants, TreeArctangent_.exponent, TotalHeight,
+                                                 height, both);
+            const float d[2] = {profile_math::Finite0(both[0]), profile_math::Finite0(both[1])};
+            StemMemo_.Fill(*places[0], height, d[0]);
+            StemMemo_.Fill(*places[1], height, d[1]);
+            return d[side];
+        }
+    }
     const float d = TreeArctangent_.on ? ArctangentAlongStem(insideBark, height)
                                        : (insideBark ? TreeDibRoutine_ : TreeDobRoutine_)(*this, TreeRoutineRow_, height);
     StemMemo_.Fill(slot, height, d);

@@ -541,3 +541,46 @@ TEST_F(ScratchFilesTest, NewTreeRowsInADoublePointCruise) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text field decodes to its bytes up to the first zero, trimmed of blanks,
+// control characters and bytes 128 and up at both ends; whatever the member
+// held before is replaced, an empty field included.
+TEST_F(ScratchFilesTest, CustomPlotTextFieldsDecodeTrimmedOverStaleMembers) {
+    CQuorvelDoc& d = *doc;
+    d.CustomPlotTexts[7] = "marker";
+    const std::vector<std::uint8_t> encoded = d.EncodePlotHeaderBytes();
+    const std::string marker = "marker";
+    const auto at = std::search(encoded.begin(), encoded.end(), marker.begin(), marker.end());
+    ASSERT_NE(at, encoded.end());
+    const std::size_t field = static_cast<std::size_t>(at - encoded.begin());
+    constexpr std::size_t kWidth = 40;
+    ASSERT_LE(field + kWidth, encoded.size());
+
+    struct Case {
+        std::string bytes;  // the field's first bytes; blanks fill the rest
+        const char* decoded;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {std::string(kWidth, ' '), ""},
+        {std::string("\0abc", 4), ""},
+        {std::string(kWidth - 1, ' ') + "z", "z"},
+        {"  two words  ", "two words"},
+        {std::string("ab\0cd", 5), "ab"},
+        {"\t\x01x\x7f", "x\x7f"},
+        {"\xe9t\xe9", "t"},
+        {std::string(kWidth, 'q'), "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = encoded;
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(field), kWidth, std::uint8_t(' '));
+        std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(field));
+        d.CustomPlotTexts[7] = "stale text longer than the small-string buffer";
+        d.DecodePlotHeaderBytes(bytes);
+        EXPECT_EQ(d.CustomPlotTexts[7], c.decoded) << "field " << testing::PrintToString(c.bytes);
+    }
+}
+
+}  // namespace

@@ -85,6 +85,53 @@ TEST(ProfileIdentity, EveryBuiltInNumberAlongTheStem)
     EXPECT_EQ(Hex(all.Value()), "0xf5ac360611d2462f");
 }
 
+// The arctangent numbers (both bark forms) along the stem, each height asked
+// inside bark first, outside bark first, or on one side only: every order
+// gives each side's own routine to the bit.
+TEST(ProfileIdentity, ArctangentSidesInAnyOrderGiveTheirRoutines)
+{
+    enum Order { InsideFirst, OutsideFirst, OneSideOnly };
+    for (int n = 0; n <= 10; ++n) {
+        const bool powerBark = n >= 9;
+        const int row = powerBark ? n - 9 : n;
+        for (const Order order : {InsideFirst, OutsideFirst, OneSideOnly}) {
+            for (const StemTree& t : kStemTrees) {
+                SCOPED_TRACE(testing::Message() << "number " << n << " order " << order << " dbh " << t.dbh);
+                auto kept = std::make_unique<CCruiseCalc>();
+                auto straight = std::make_unique<CCruiseCalc>();
+                for (CCruiseCalc* c : {kept.get(), straight.get()}) {
+                    c->ProfileEquationNumber = n;
+                    c->Dbh = t.dbh;
+                    c->TotalHeight = c->ProfileHeight = t.totalHeight;
+                    c->FormClass = t.formClass;
+                }
+                for (const float h : kHeights) {
+                    const float ob = powerBark ? straight->ArctangentPowerBarkDob(row, h) : straight->ArctangentDob(row, h);
+                    const float ib = powerBark ? straight->ArctangentPowerBarkDib(row, h) : straight->ArctangentDib(row, h);
+                    switch (order) {
+                    case InsideFirst:
+                        EXPECT_EQ(kept->ProfileDib(h), ib) << h;
+                        EXPECT_EQ(kept->ProfileDob(h), ob) << h;
+                        break;
+                    case OutsideFirst:
+                        EXPECT_EQ(kept->ProfileDob(h), ob) << h;
+                        EXPECT_EQ(kept->ProfileDib(h), ib) << h;
+                        break;
+                    case OneSideOnly:
+                        EXPECT_EQ(kept->ProfileDob(h), ob) << h;
+                        break;
+                    }
+                }
+                if (order == OneSideOnly)
+                    for (const float h : kHeights)
+                        EXPECT_EQ(kept->ProfileDib(h), powerBark ? straight->ArctangentPowerBarkDib(row, h)
+                                                                  : straight->ArctangentDib(row, h))
+                            << h;
+            }
+        }
+    }
+}
+
 struct BuckedTree {
     int number;
     float dbh, merchHeight, totalHeight;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "core/ProgramGlobals.h"
@@ -207,6 +208,87 @@ TEST(TreeTally, AWeightPerCordOfZeroGivesNoCordsAndAMessage)
     run.Tree(4, 14.0f, 0.0, 30.0);
     EXPECT_EQ(run.calc->ErrorEntryCount, 1);  // one run entry for the group
     EXPECT_NE(run.calc->LastErrorText.find("Weight per cord"), std::string::npos);
+}
+
+// The plot's grade rows, English and metric: a graded tree fills sawlog
+// grade rows and rows past the sawlog rows, an ungraded one its pulpwood
+// row and its sawlog class's row. After the plot, every row holds its sum
+// (per hectare in a metric run), row 15 the sum of rows 0-11, and the group
+// sums add each row of each plot once; a later plot carries no row of an
+// earlier one.
+TEST(TreeTally, GradeRowsOfEachPlotReachTheGroupSums)
+{
+    for (const std::int32_t system : {0, 1}) {
+        SCOPED_TRACE(system);
+        const std::int32_t saved = MeasurementSystem;
+        MeasurementSystem = system;
+        TallyRun run;
+        MeasurementSystem = saved;
+        StandTallyTables& t = *run.calc->Tally;
+        double expectedMeans[kGradeRows][kGradeVariables][kProductRows] = {};
+        double expectedSquares[kGradeRows][kGradeVariables][kProductRows] = {};
+
+        const auto endPlot = [&] {
+            double before[kGradeRows][kGradeVariables][kProductRows];
+            std::memcpy(before, t.PlotGradeTally, sizeof before);
+            run.EndPlot();
+            for (int gv = 0; gv < kGradeVariables; ++gv)
+                for (int p = 0; p < kProductRows; ++p) {
+                    const double factor = system == 1 ? GradeVariableMetricFactor[gv] : 1.0;
+                    double rowSum = 0.0;
+                    for (int row = 0; row < 15; ++row) {
+                        const double v = system == 1 ? before[row][gv][p] * factor : before[row][gv][p];
+                        EXPECT_EQ(t.PlotGradeTally[row][gv][p], v) << row << ' ' << gv << ' ' << p;
+                        if (row <= 11)
+                            rowSum += v;
+                    }
+                    EXPECT_EQ(t.PlotGradeTally[15][gv][p], rowSum) << gv << ' ' << p;
+                    for (int row = 0; row < kGradeRows; ++row) {
+                        const double y = t.PlotGradeTally[row][gv][p];
+                        expectedMeans[row][gv][p] += y;
+                        expectedSquares[row][gv][p] += y * y;
+                    }
+                }
+        };
+
+        run.StartPlot();
+        CCruiseCalc& c = *run.calc;
+        c.ProductCategory = 4;
+        c.Dbh = 16.0f;
+        c.TreeCount = 1;
+        c.TreePulpCubicOb = c.TreePulpCubicIb = c.TreeSawCubicOb = c.TreeSawCubicIb = 0.0;
+        c.TreeInternational = c.TreeDoyle = c.TreeScribner = 0.0;
+        c.TreePulpWeight = c.TreeSawWeight = 0.0;
+        c.TreeLogs.clear();
+        std::memset(c.TreeGradeVolumes, 0, sizeof c.TreeGradeVolumes);
+        for (int col = 0; col < 10; ++col) {
+            c.TreeGradeVolumes[0][col] = 1.0 + col;
+            c.TreeGradeVolumes[3][col] = 10.0 + col;
+            c.TreeGradeVolumes[11][col] = 0.5 * col;
+            c.TreeGradeVolumes[13][col] = 7.0;
+        }
+        c.TallyStandTables(1.0, 0.0, 0.0, 1, 0, -1);
+        run.Tree(3, 12.0f, 4.0, 18.0, 90.0);
+        endPlot();
+
+        run.StartPlot();
+        run.Tree(1, 7.0f, 3.0, 0.0);
+        endPlot();
+
+        for (int row = 0; row < kGradeRows; ++row)
+            for (int gv = 0; gv < kGradeVariables; ++gv)
+                for (int p = 0; p < kProductRows; ++p) {
+                    EXPECT_EQ(t.StratumGradeMeans[row][gv][p], expectedMeans[row][gv][p]) << row << ' ' << gv << ' ' << p;
+                    EXPECT_EQ(t.StratumGradeErrorPercent[row][gv][p], expectedSquares[row][gv][p])
+                        << row << ' ' << gv << ' ' << p;
+                }
+        // The graded tree's rows reached the group; the second plot's
+        // pulpwood tree added to row 0 only.
+        EXPECT_GT(t.StratumGradeMeans[3][0][3], 0.0);
+        EXPECT_GT(t.StratumGradeMeans[13][0][3], 0.0);
+        EXPECT_GT(t.StratumGradeMeans[0][0][0], 0.0);
+        EXPECT_EQ(t.PlotGradeTally[3][0][3], 0.0);
+    }
 }
 
 }  // namespace
