@@ -91,6 +91,7 @@ public:
     struct RunErrorEntry {
         bool Tree = false;         // a tree entry (else a run entry)
         bool NoPageBreak = false;  // a run entry that takes no form feed
+        bool Heading = false;      // a heading line between entries: neither counted nor paged
         std::string Text;          // the entry's lines
     };
     std::vector<RunErrorEntry>* ErrorJournal = nullptr;  // not owned
@@ -793,6 +794,19 @@ public:
     // conversion) to its accumulation record and writes the stratum summary.
     void AccumulateTractRecords();
     void WriteCompositeStandRecord();
+    // A stratum compiled on a computation of its own writes its group records
+    // into files of its own, each accumulation record from a cleared one; the
+    // run carries them into its files in stratum order with these. Record
+    // `record` of this computation's accumulation or summary file, whole
+    // (false when it cannot be read):
+    bool ReadGroupAccumulationBytes(int record, std::vector<unsigned char>& bytes) const;
+    bool ReadStratumSummaryBytes(int record, std::vector<unsigned char>& bytes) const;
+    // Adds such a record into record AccumulationRecordNumber cell by cell,
+    // as AccumulateTractRecords would have added the stratum's statistics,
+    // and widens its dbh class range.
+    void AddStratumAccumulationRecord(const std::vector<unsigned char>& stratumRecord);
+    // Writes a stratum summary record as record StratumSummaryRecordNumber.
+    void WriteStratumSummaryBytes(const std::vector<unsigned char>& bytes);
 
     // ---- Local regressions, stand density and site index ----
     std::string GroupNames[kGroups];

@@ -52,11 +52,8 @@ struct StratumOutput {
     bool ExportUsed = false;
 };
 
-// Strata may be compiled side by side when nothing of the run is shared
-// between them beyond what each reads: no run-wide accumulator or output
-// file, and no outside module that keeps state of its own (the export
-// module, the stem-profile plug-in, the procedure modules, the growth
-// simulator and the external database updater of the custom reports).
+}  // namespace
+
 bool CompilesSideBySide(const CQuorvelDoc& doc, const CompilationRunOptions& options) {
     if (options.TreeAverages != nullptr || options.VolumesFile != nullptr || FvsBuildMode != 0) return false;
     if (doc.PrintCompositeStandTables != 0 && !SharedTempFilePath.empty()) return false;
@@ -76,6 +73,8 @@ bool CompilesSideBySide(const CQuorvelDoc& doc, const CompilationRunOptions& opt
     }
     return true;
 }
+
+namespace {
 
 // One stratum on a working copy of the document: its report into a buffer
 // of its own, its error entries and message boxes kept for the join.
