@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -80,6 +81,9 @@ void SetStratumDocumentRun(CQuorvelDoc& doc, const StratifiedTractRequest& reque
 // its own, group records in files of its own, and what it leaves for the join.
 struct TractStratumJob {
     std::string Path;
+    // Makes the stratum's computation ready for its compilation (on the
+    // thread that compiles it: a computation takes a while to build).
+    std::function<void(CCruiseCalc&)> Prepare;
     std::unique_ptr<CQuorvelDoc> Doc;
     std::unique_ptr<CompilationPlots> Plots;
     std::unique_ptr<CCruiseCalc> Calc;
@@ -108,6 +112,8 @@ struct TractStratumJob {
 
 void CompileTractStratum(TractStratumJob& job) {
     MessageKeeperScope keep(job.Messages);
+    job.Calc = std::make_unique<CCruiseCalc>();
+    job.Prepare(*job.Calc);
     VolumeFunctionStores stores;
     stores.OpenFrom(*job.Doc);
     stores.MakeTablesActive();
@@ -318,14 +324,9 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         job->Plots = std::make_unique<CompilationPlots>(doc);
         job->Plots->KeepPages();
         job->Doc = doc.CloneForCompilation();
-        job->Calc = std::make_unique<CCruiseCalc>();
-        CCruiseCalc& calc = *job->Calc;
-        SetTractRunSettings(calc, request, postStratification, driver_.FrameSettings());
-        calc.StratumIndex = static_cast<int>(k);
-        calc.StratumName = s.Name.empty() ? doc.TractId : s.Name;
-        calc.AllowableErrorPercent = request.AllowableErrorPercent;
-        outcome.StratumNames.push_back(calc.StratumName);
-        lists.StratumNames.push_back(calc.StratumName);
+        const std::string name = s.Name.empty() ? doc.TractId : s.Name;
+        outcome.StratumNames.push_back(name);
+        lists.StratumNames.push_back(name);
         if (tractRecords) {
             job->Groups = lists;
             job->Groups.AccumulationRecordCount = job->Groups.StratumSummaryRecordCount = 0;
@@ -333,13 +334,22 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
                 e.AccumulationRecord = -1;
                 e.StratumRecords.clear();
             }
-            calc.TractGroups = &job->Groups;
-            calc.GroupAccumulationFile = job->Accumulation;
-            calc.StratumSummaryFile = job->Summary;
-            // A failure names the run's own scratch files.
-            calc.GroupAccumulationFileName = scratchPaths_[0];
-            calc.StratumSummaryFileName = scratchPaths_[2];
         }
+        TractStratumJob* own = job.get();
+        job->Prepare = [this, &request, postStratification, k, name, own, tractRecords](CCruiseCalc& calc) {
+            SetTractRunSettings(calc, request, postStratification, driver_.FrameSettings());
+            calc.StratumIndex = static_cast<int>(k);
+            calc.StratumName = name;
+            calc.AllowableErrorPercent = request.AllowableErrorPercent;
+            if (tractRecords) {
+                calc.TractGroups = &own->Groups;
+                calc.GroupAccumulationFile = own->Accumulation;
+                calc.StratumSummaryFile = own->Summary;
+                // A failure names the run's own scratch files.
+                calc.GroupAccumulationFileName = scratchPaths_[0];
+                calc.StratumSummaryFileName = scratchPaths_[2];
+            }
+        };
         job->Writer = std::make_unique<TextReportWriter>(request.Suppressions);
         {
             std::lock_guard<std::mutex> lock(mutex);

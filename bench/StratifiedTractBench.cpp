@@ -1,8 +1,9 @@
 // Time of a ten-stratum tract run: ten generated stratum documents of 200
-// fixed-area plots of 20 trees each, saved to files and compiled one after
-// another through the run driver's tract passes, then combined into the
-// tract's tables. The counters show the strata compiled and the report's
-// size, so a bench that stopped doing the work would show it.
+// fixed-area plots of 20 trees each, saved to files and compiled side by
+// side (QUORVEL_THREADS caps the threads; 1 compiles them one after another
+// through the run driver's tract passes), then combined into the tract's
+// tables. The counters show the strata compiled, the threads and the
+// report's size, so a bench that stopped doing the work would show it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -47,6 +48,7 @@ void BM_TenStratumTractRun(benchmark::State& state)
         outcome = CStratifiedTractRun(driver).Run(request);
     }
     state.counters["strata"] = outcome.Strata;
+    state.counters["threads"] = outcome.Threads;
     std::error_code ec;
     state.counters["report_bytes"] =
         static_cast<double>(std::filesystem::file_size(doc.WorkFilePath("tables.xxx"), ec));
