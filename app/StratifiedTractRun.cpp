@@ -93,6 +93,20 @@ struct TractStratumJob {
     TractGroupLists Groups;
     std::FILE* Accumulation = nullptr;
     std::FILE* Summary = nullptr;
+    // What the join takes from the stratum's computation; only the last
+    // stratum keeps its computation and writer (the tract goes on with them).
+    bool KeepComputation = false;
+    struct StratumFigures {
+        decltype(CCruiseCalc::LandArea) LandArea{};
+        decltype(CCruiseCalc::CruiseType) CruiseType{};
+        decltype(CCruiseCalc::DataEntryFormIndex) DataEntryFormIndex{};
+        decltype(CCruiseCalc::CumulativeFormIndex) CumulativeFormIndex{};
+        decltype(CCruiseCalc::DbhClassCount) DbhClassCount{};
+        int TractPlotCount = 0;
+        int SmallestStratumSampleCount = 0;
+        int AccumulationRecordSize = 0;
+        std::string StratumName;
+    } Figures;
     std::string Report;
     bool Failed = false;  // a run file of the stratum lost data
     std::vector<CCruiseCalc::RunErrorEntry> Errors;
@@ -140,6 +154,28 @@ void CompileTractStratum(TractStratumJob& job) {
     if (buffer != nullptr) job.Report.assign(buffer, size);
     std::free(buffer);
     job.Plots.reset();
+    TractStratumJob::StratumFigures& f = job.Figures;
+    f.LandArea = calc.LandArea;
+    f.CruiseType = calc.CruiseType;
+    f.DataEntryFormIndex = calc.DataEntryFormIndex;
+    f.CumulativeFormIndex = calc.CumulativeFormIndex;
+    f.DbhClassCount = calc.DbhClassCount;
+    f.TractPlotCount = calc.TractPlotCount;
+    f.SmallestStratumSampleCount = calc.SmallestStratumSampleCount;
+    f.AccumulationRecordSize = calc.GroupAccumulationRecordSize();
+    f.StratumName = calc.StratumName;
+    if (!job.KeepComputation) {
+        job.Writer.reset();
+        job.Calc.reset();
+    }
+}
+
+// Record `record` of `size` bytes of a stratum's own record file.
+bool ReadStratumRecord(std::FILE* file, int record, int size, std::vector<unsigned char>& bytes) {
+    bytes.assign(static_cast<std::size_t>(std::max(size, 0)), 0);
+    return file != nullptr && record >= 0 && size > 0 &&
+           std::fseek(file, static_cast<long>(record) * size, SEEK_SET) == 0 &&
+           std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 }  // namespace
@@ -335,6 +371,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
                 e.StratumRecords.clear();
             }
         }
+        job->KeepComputation = k + 1 == strata.size();
         TractStratumJob* own = job.get();
         job->Prepare = [this, &request, postStratification, k, name, own, tractRecords](CCruiseCalc& calc) {
             SetTractRunSettings(calc, request, postStratification, driver_.FrameSettings());
@@ -369,7 +406,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
             changed.wait(lock, [&] { return jobs[k]->Done; });
         }
         TractStratumJob& job = *jobs[k];
-        CCruiseCalc& w = *job.Calc;
+        const TractStratumJob::StratumFigures& w = job.Figures;
         if (k == 0 && pass.ErrorFile == nullptr) {
             pass.ErrorFile = std::fopen(doc.WorkFilePath("error.tab").c_str(), "wb");
             if (pass.ErrorFile == nullptr) {
@@ -409,9 +446,10 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
                                     runCalc.StratumSummaryRecordNumber, newRecord);
                 runCalc.SpeciesGroupName = own.DisplayName;
                 if (newRecord) runCalc.ClearGroupAccumulationRecord();
-                if (w.ReadGroupAccumulationBytes(own.AccumulationRecord, record))
+                if (ReadStratumRecord(job.Accumulation, own.AccumulationRecord, w.AccumulationRecordSize, record))
                     runCalc.AddStratumAccumulationRecord(record);
-                if (w.ReadStratumSummaryBytes(summaryRecord, summary)) runCalc.WriteStratumSummaryBytes(summary);
+                if (ReadStratumRecord(job.Summary, summaryRecord, CCruiseCalc::StratumSummaryRecordSize(), summary))
+                    runCalc.WriteStratumSummaryBytes(summary);
             }
         }
         const bool joined = !job.Failed && std::ferror(pass.ErrorFile) == 0 && std::ferror(report_) == 0 &&

@@ -796,12 +796,8 @@ public:
     void WriteCompositeStandRecord();
     // A stratum compiled on a computation of its own writes its group records
     // into files of its own, each accumulation record from a cleared one; the
-    // run carries them into its files in stratum order with these. Record
-    // `record` of this computation's accumulation or summary file, whole
-    // (false when it cannot be read):
-    bool ReadGroupAccumulationBytes(int record, std::vector<unsigned char>& bytes) const;
-    bool ReadStratumSummaryBytes(int record, std::vector<unsigned char>& bytes) const;
-    // Adds such a record into record AccumulationRecordNumber cell by cell,
+    // run carries them into its files in stratum order with these. Adds such
+    // a record into record AccumulationRecordNumber cell by cell,
     // as AccumulateTractRecords would have added the stratum's statistics,
     // and widens its dbh class range.
     void AddStratumAccumulationRecord(const std::vector<unsigned char>& stratumRecord);

@@ -941,25 +941,14 @@ void CCruiseCalc::AccumulateTractRecords()
         NoteWriteFailure(GroupAccumulationFileName, errno);
 }
 
-bool CCruiseCalc::ReadGroupAccumulationBytes(int record, std::vector<unsigned char>& bytes) const
-{
-    bytes.assign(static_cast<std::size_t>(GroupAccumulationRecordSize()), 0);
-    return record >= 0 && ReadAt(GroupAccumulationFile, static_cast<long>(record) * GroupAccumulationRecordSize(), bytes);
-}
-
-bool CCruiseCalc::ReadStratumSummaryBytes(int record, std::vector<unsigned char>& bytes) const
-{
-    bytes.assign(static_cast<std::size_t>(StratumSummaryRecordSize()), 0);
-    return record >= 0 && ReadAt(StratumSummaryFile, static_cast<long>(record) * StratumSummaryRecordSize(), bytes);
-}
-
 void CCruiseCalc::AddStratumAccumulationRecord(const std::vector<unsigned char>& stratumRecord)
 {
     if (!GroupAccumulationFile || AccumulationRecordNumber < 0)
         return;
-    std::vector<unsigned char> record;
-    if (stratumRecord.size() != static_cast<std::size_t>(GroupAccumulationRecordSize()) ||
-        !ReadGroupAccumulationBytes(AccumulationRecordNumber, record)) {
+    std::vector<unsigned char> record(static_cast<std::size_t>(GroupAccumulationRecordSize()));
+    if (stratumRecord.size() != record.size() ||
+        !ReadAt(GroupAccumulationFile, static_cast<long>(AccumulationRecordNumber) * GroupAccumulationRecordSize(),
+                record)) {
         LogRunError("The tract accumulation record of species group " + SpeciesGroupName + " could not be read.", 0);
         return;
     }
