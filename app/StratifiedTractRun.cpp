@@ -302,31 +302,12 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
             changed.notify_all();
         }
     };
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t) pool.emplace_back(work);
-    // However the run leaves here, the pool ends first.
-    struct PoolEnd {
-        std::mutex& mutex;
-        std::condition_variable& changed;
-        bool& closed;
-        bool& cancelled;
-        std::vector<std::thread>& pool;
-        void Stop(bool cancel) {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                closed = true;
-                if (cancel) cancelled = true;
-            }
-            changed.notify_all();
-            for (std::thread& t : pool)
-                if (t.joinable()) t.join();
-        }
-        ~PoolEnd() { Stop(true); }
-    } poolEnd{mutex, changed, closed, cancelled, pool};
 
     // The documents load one after another into the open document (they
-    // share its scratch files); each goes on as a working copy with its
-    // plots and tree pages read, while the next one loads.
+    // share its scratch files), each going on as a working copy with its
+    // plots and tree pages read. Loading a document refills program-wide
+    // tables that compilations read (the imported stem profiles, for one):
+    // every document is loaded before the first stratum compiles.
     std::string loadFailure;
     const CompilationRunOptions shared{};
     for (std::size_t k = 0; k < strata.size(); ++k) {
@@ -349,7 +330,6 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         // sends the whole run back to one thread; nothing has been written.
         if (!CompilesSideBySide(doc, shared) ||
             (tractRecords && (job->Accumulation == nullptr || job->Summary == nullptr))) {
-            poolEnd.Stop(true);
             lists = TractGroupLists{};
             lists.Combined = request.Combined != 0;
             outcome.StratumNames.clear();
@@ -395,6 +375,29 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         }
         changed.notify_all();
     }
+
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(threads));
+    for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+    // However the run leaves here, the pool ends first.
+    struct PoolEnd {
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& closed;
+        bool& cancelled;
+        std::vector<std::thread>& pool;
+        void Stop(bool cancel) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                closed = true;
+                if (cancel) cancelled = true;
+            }
+            changed.notify_all();
+            for (std::thread& t : pool)
+                if (t.joinable()) t.join();
+        }
+        ~PoolEnd() { Stop(true); }
+    } poolEnd{mutex, changed, closed, cancelled, pool};
 
     // The join, in stratum order: each stratum's error entries, report and
     // messages, then its part of the tract's state and records.

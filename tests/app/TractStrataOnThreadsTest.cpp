@@ -208,7 +208,8 @@ TEST_F(TractStrataOnThreads, AStratumsRunErrorsStayInItsPlace) {
 
 // A stratum document with custom reports (their external updater keeps
 // state of its own) sends the whole run back to one thread, after the
-// strata before it had started on theirs; the files are those of one thread.
+// documents before it were loaded for the threads; the files are those of
+// one thread.
 TEST_F(TractStrataOnThreads, ARunThatSharesSomethingStaysOnOneThread) {
     if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
     StratifiedTractRequest request;
