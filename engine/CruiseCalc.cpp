@@ -35,7 +35,7 @@ CCruiseCalc::CCruiseCalc()
     std::copy(std::begin(BarkRatioTable), std::end(BarkRatioTable), std::begin(BarkRatios));
     ClearGrowthYieldRecords();
     ExportGroupMerSpecsRecord = GroupMerSpecs.Bytes.data();
-    MetricRun = MeasurementSystem == 1 ? 1 : 0;
+    MetricRun = Settings.Metric() ? 1 : 0;
     if (MetricRun) {
         DbhClassCount = 130;
         ReproClassCount = 25;

@@ -16,6 +16,7 @@
 #include "engine/profiles/StemDiameterMemo.h"
 #include "engine/merchandizing/TreeLog.h"  // pieces of the current tree (logrules block)
 #include "engine/profiles/UserProfiles.h"
+#include "engine/RunSettings.h"
 
 struct GroupMerSpecsCache;
 
@@ -719,6 +720,8 @@ public:
     // Class capacities (English 50, 10, 30, 25, 24, 32; metric 130, 25, 75, 64, 24, 32).
     int DbhClassCount = 50, ReproClassCount = 10, CullClassCount = 30, SubMerchClassCount = 25;
     int LogDiameterClassCount = 24, LogLengthClassCount = 32;
+    // The program settings this computation runs under, taken when it is made.
+    RunSettings Settings = RunSettings::Current();
     int MetricRun = 0;                    // measurement system at construction
 
     // ---- Run files and error state ----

@@ -237,9 +237,9 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     b.DbhMeasPrecision = static_cast<std::uint8_t>(doc.DbhPrecision & 0xFF);
     // The second log tally switch is on under special convention 7.
     b.LogTallySwitch = calc.SpecialConvention == 7 ? 1 : 0;
-    b.MetricBytes[0] = b.MetricBytes[1] = MeasurementSystem == 1 ? 1 : 0;
+    b.MetricBytes[0] = b.MetricBytes[1] = calc.Settings.Metric() ? 1 : 0;
     b.CreateTreeAverageFile = static_cast<std::uint8_t>(calc.CreateTreeAverageFile != 0);
-    b.RunMode = static_cast<std::uint8_t>(RunMode >= 0 && RunMode <= 2 ? RunMode : 0);
+    b.RunMode = static_cast<std::uint8_t>(calc.Settings.RunMode >= 0 && calc.Settings.RunMode <= 2 ? calc.Settings.RunMode : 0);
     // The run's class settings, which a tree-average class override replaces.
     b.OddClassRoundup = calc.DbhClassAdvanceCode;
     b.EvenClassRoundup = calc.EvenClassRoundup;
@@ -268,7 +268,7 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     x.Plot.SecondPlotList = &PluginData.Lists[4];
 
     ExportSamplingBlock& s = x.Sampling;
-    s.MeasurementSystem = MeasurementSystem == 1 ? 1 : 0;
+    s.MeasurementSystem = calc.Settings.Metric() ? 1 : 0;
     s.CruiseType = calc.CruiseType;
     s.MainIsPoint = calc.CruiseType == 1 || calc.CruiseType == 2 ? 1 : 0;
     s.MainPlotSize = Kind(doc.PlotSize, s.MainIsPoint ? 8 : 4);
@@ -422,7 +422,7 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
     if (TreeExportHook) TreeExportHook(*this, expansionFactor, weight, dbhClass, noVolume);
     ExportClientState& x = *Export;
     if (x.Entries.TreeVolume == nullptr) return;
-    const bool metric = MeasurementSystem == 1;
+    const bool metric = Settings.Metric();
     const bool empty = noVolume == 1;
     StandTallyTables& t = *Tally;
     ExportTreeRecord& r = x.Tree;

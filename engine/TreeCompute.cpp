@@ -19,7 +19,6 @@ namespace {
 
 constexpr unsigned short kNoSawlogFunction = 65535;
 
-bool Metric() { return MeasurementSystem == 1; }
 
 bool Finite(float v) { return std::isfinite(v); }
 
@@ -270,7 +269,7 @@ void TreeDriver::Projection()
         }
     }
     c.ProjectedDbh = c.ProjectDbh(supplied);
-    const double k = Metric() ? 2.54 : 1.0;
+    const double k = c.Settings.Metric() ? 2.54 : 1.0;
     const double D = c.Dbh * k, E = c.ProjectedDbh * k;
     const double W = c.ProjectionClassSpread - 1000.0;
     const bool spread = c.ProjectionClassSpread > 1000;
@@ -307,7 +306,7 @@ void TreeDriver::Projection()
     }
     for (int i = 0; i < 2; ++i) {
         if (changed)
-            c.PassDbh[i] = static_cast<float>(Metric() ? dbh[i] * 0.3937008 : dbh[i]);
+            c.PassDbh[i] = static_cast<float>(c.Settings.Metric() ? dbh[i] * 0.3937008 : dbh[i]);
         c.PassWeight[i] = w[i] * weightFactor;
     }
 }
@@ -768,7 +767,7 @@ namespace {
 // Reproduction tallied by its dbh class.
 void TallyReproduction(CCruiseCalc& c)
 {
-    const double k = Metric() ? 2.54 : 1.0;
+    const double k = c.Settings.Metric() ? 2.54 : 1.0;
     double x = std::floor(k * c.Dbh + 0.49);
     if (!std::isfinite(x) || x < 0.0)
         x = 0.0;
@@ -877,7 +876,7 @@ void CCruiseCalc::TallySubMerchantableTree(float dbh, double weight)
     if (!std::isfinite(F))
         F = 0.0;
 
-    int cls = ComputeClassIndex(-99, SubMerchClassLimit, Metric() ? 2 : 1, 0, dbh);
+    int cls = ComputeClassIndex(Settings.Metric(), -99, SubMerchClassLimit, Settings.Metric() ? 2 : 1, 0, dbh);
     if (cls > 64)
         cls = 64;
     SubMerchClassTally[cls][0] += F;

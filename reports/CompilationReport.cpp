@@ -49,6 +49,7 @@ void FillReportStatistics(const CCruiseCalc& calc, ReportStatistics& out) {
 void FillReportContext(const CCruiseCalc& calc, ReportContext& ctx) {
     ctx.ReportFile = calc.ReportFile;
     ctx.LandArea = calc.LandArea;
+    ctx.Metric = calc.Settings.Metric();
     ctx.TractArea = calc.TractArea;
     ctx.CruiseMethod = calc.CruiseType;
     ctx.ConfidencePercent = calc.ConfidencePercent;

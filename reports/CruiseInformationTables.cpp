@@ -274,7 +274,7 @@ void WriteSubMerchantableByDbhTable(ReportContext& ctx) {
     ReportPrintf(f, "\n\nTable %3d. By dbh class sub-merchantable trees per unit land area summary.\n\n",
                  ctx.TableCounter);
     ReportPrintf(f, "%sDbh   Number     Basal Area\n%s---   --------   --------\n", m, m);
-    const std::uint16_t width = MeasurementSystem == 1 ? 2 : 1;
+    const std::uint16_t width = ctx.Metric ? 2 : 1;
     if (first >= 0)
         for (int i = first; i <= last; ++i)
             if (IsDbhClassPrinted(ctx, i, s.SubMerchTally[i][0], width))

@@ -145,7 +145,7 @@ void WriteExecutiveSummary(ReportContext& ctx, int printSamplingErrors, int prin
                            int onePage) {
     std::FILE* f = ctx.ReportFile;
     const ReportStatistics& s = *ctx.Stats;
-    const double k = MeasurementSystem == 1 ? 112.837917 : 13.54055;
+    const double k = ctx.Metric ? 112.837917 : 13.54055;
     const double t = TValue;
     const unsigned confidence = ctx.ConfidencePercent;
 

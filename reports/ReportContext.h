@@ -81,6 +81,7 @@ struct ReportContext {
     std::uint32_t VolumeSuppressionMask = 0;  // bit set: the report row is left out
     std::int32_t ValueAppraisal = 0;
     std::uint16_t ConfidencePercent = 95;
+    bool Metric = false;  // a metric run
     double LandArea = 0.0;
     double TractArea = 0.0;
     double AllowableErrorPercent = 0.0;

@@ -202,7 +202,7 @@ void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
     }
     LoadCustomReports(doc, calc);
     oddMidpoints_ = calc.OddClassesForEvenWidth;
-    if (RunMode == 1) {
+    if (calc.Settings.HiddenServerRun()) {
         // Nobody reads a hidden server run's report beyond its volumes.
         run_.SampErrorSuppression = run_.SampSizeSuppression = run_.RawStatsSuppression = 1;
         run_.ExecSumSuppression = run_.MerSpecSuppression = 1;
@@ -279,7 +279,7 @@ void TextReportWriter::AddCustomGroup(CCruiseCalc& calc, int group) {
     r.SiteIndex = calc.SiteIndex;
     r.SiteIndexStatus = calc.SiteIndexStatus;
     r.SiteIndexBaseAge = calc.SiteIndexBaseAge;
-    r.Metric = MeasurementSystem == 1;
+    r.Metric = calc.Settings.Metric();
     custom_->WriteCustomReports(r);
 }
 

@@ -75,7 +75,7 @@ int CCruiseCalc::DbhClass(int width)
     const int w = width < 1 ? DbhClassWidthIndex + 1 : width;
     static constexpr double kAdvance[10] = {0.0, 0.1, -0.1, -0.2, -0.3, 0.2, 0.3, 0.4, 0.5, 0.6};
     const double f = DbhClassAdvanceCode < 10 ? kAdvance[DbhClassAdvanceCode] : 0.0;
-    double dbh = MeasurementSystem == 1 ? Dbh * 2.54 : Dbh;
+    double dbh = Settings.Metric() ? Dbh * 2.54 : Dbh;
     if (!std::isfinite(dbh))
         dbh = 0.0;
     dbh = std::fmin(std::fmax(dbh, -1.0e6), 1.0e6);  // keeps the class arithmetic in range
@@ -110,10 +110,10 @@ int CCruiseCalc::DbhClass(int width)
     return result;
 }
 
-int ComputeClassIndex(int mode, int limit, int width, int feet, double value)
+int ComputeClassIndex(bool metric, int mode, int limit, int width, int feet, double value)
 {
     const int w = width < 1 ? 1 : width;
-    if (MeasurementSystem == 1)
+    if (metric)
         value *= feet == 1 ? 3.0479999953670402 : 2.5400000025908;
     if (!std::isfinite(value))
         value = 0.0;

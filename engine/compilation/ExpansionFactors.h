@@ -9,4 +9,4 @@
 // the class value itself, any other mode the index (class - 1). On metric
 // documents the value is classed in centimetres (or decimetres). Never below
 // 0; a width below 1 is taken as 1.
-int ComputeClassIndex(int mode, int limit, int width, int feet, double value);
+int ComputeClassIndex(bool metric, int mode, int limit, int width, int feet, double value);

@@ -378,7 +378,7 @@ float CCruiseCalc::SummarizeSiteTrees()
         StandAgeSum /= StandAgeCount;
     if (StandTotalHeightCount > 0.0f) {
         StandTotalHeightSum /= StandTotalHeightCount;
-        if (MeasurementSystem == 1)
+        if (Settings.Metric())
             StandTotalHeightSum = static_cast<float>(ConvertUnits(StandTotalHeightSum, -1, 1, 0));
     }
     StandSiteIndex = SiteIndex;

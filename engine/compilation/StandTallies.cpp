@@ -662,9 +662,9 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
                 continue;
             // The log's own length: its record holds it expanded by now.
             const double ownLength = TPA > 0.0 ? log.Length / TPA : 0.0;
-            const int dc = std::min(ComputeClassIndex(0, LogDiameterClassCount, LogDiameterClassWidth, 0, log.TopDib),
+            const int dc = std::min(ComputeClassIndex(Settings.Metric(), 0, LogDiameterClassCount, LogDiameterClassWidth, 0, log.TopDib),
                                     LogDiameterClassCount - 1);
-            const int lc = std::min(ComputeClassIndex(0, LogLengthClassCount, LogLengthClassWidth, 1, ownLength),
+            const int lc = std::min(ComputeClassIndex(Settings.Metric(), 0, LogLengthClassCount, LogLengthClassWidth, 1, ownLength),
                                     LogLengthClassCount - 1);
             double vec[11];
             if (sawlog) {

@@ -413,7 +413,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     }
     const int cumulativePlots = std::max(calc.CumulativeTallyPlotCount, 1);
     // A hidden server run prints no composite stand tables.
-    if (RunMode == 1)
+    if (calc.Settings.HiddenServerRun())
         doc.PrintCompositeStandTables = 0;
     if (tractRun) {
         const std::string heading = "\n---------Errors for tract " + std::string(calc.TractName.c_str()) + "\n";
@@ -443,7 +443,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     // and nobody reads a hidden server run's custom summary.
     if (tractRun && calc.PrintEachStratum != 1)
         calc.CustomReportsOn = 0;
-    if (RunMode == 1)
+    if (calc.Settings.HiddenServerRun())
         calc.CustomReportsOn = calc.CustomValueColumns = calc.CustomErrorReport = calc.CustomDbhTablesOn = 0;
     calc.ComputedGroupSequence = -1;
     if (reports)

@@ -196,7 +196,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
                 length = StepLength(length, LengthStepCode, NominalLogLength);
                 top = bottom + length;
             }
-            if (MeasurementSystem == 1)
+            if (Settings.Metric())
                 MinLogLength = std::max(MinLogLength, NominalLogLength / 5.0f);
             else
                 MinLogLength = std::max(MinLogLength, std::max(1.0f, NominalLogLength / 4.0f - StumpHeightUsed - 0.01f));
@@ -393,7 +393,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
             length = StepLength(length, LengthStepCode, pulpNominal);
             p = bottom + length;
         }
-        MinLogLength = std::max(MinLogLength, pulpNominal / (MeasurementSystem == 1 ? 5.0f : 4.0f));
+        MinLogLength = std::max(MinLogLength, pulpNominal / (Settings.Metric() ? 5.0f : 4.0f));
         BuckedPulpwoodHeight = bottom;
         if (length > 0.0f) {
             topPiece(p, pulpTree && length >= MinLogLength);

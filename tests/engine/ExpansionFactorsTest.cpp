@@ -169,11 +169,11 @@ TEST_F(ExpansionFactors, DbhClassTable)
         c.Dbh = k.dbh;
         c.OddClassesForEvenWidth = k.oddForEven;
         c.DbhClassAdvanceCode = k.advance;
-        MeasurementSystem = k.metric;
+        c.Settings.MeasurementSystem = k.metric;
         c.DbhClassLimit = 50;
         EXPECT_EQ(c.DbhClass(k.width), k.expectedIndex) << k.dbh << " w" << k.width;
     }
-    MeasurementSystem = 0;
+    calc->Settings.MeasurementSystem = 0;
     // The document's width when none is given, and the run's range.
     CCruiseCalc& c = *calc;
     c.DbhClassWidthIndex = 1;
@@ -192,22 +192,19 @@ TEST_F(ExpansionFactors, NonFiniteDbhIsClassedAsZero)
     EXPECT_EQ(c.DbhClass(1), 0);
     c.Dbh = std::numeric_limits<float>::infinity();
     EXPECT_EQ(c.DbhClass(1), 0);
-    EXPECT_EQ(ComputeClassIndex(0, 25, 1, 0, std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(ComputeClassIndex(false, 0, 25, 1, 0, std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 TEST(ComputeClassIndexTest, ValuesAndModes)
 {
-    MeasurementSystem = 0;
-    EXPECT_EQ(ComputeClassIndex(-99, 25, 1, 0, 0.4), 0);
-    EXPECT_EQ(ComputeClassIndex(0, 25, 1, 0, 0.4), 0);
-    EXPECT_EQ(ComputeClassIndex(-99, 25, 1, 0, 3.6), 4);
-    EXPECT_EQ(ComputeClassIndex(0, 25, 1, 0, 3.6), 3);
-    EXPECT_EQ(ComputeClassIndex(-99, 25, 1, 0, 40.0), 25);
-    EXPECT_EQ(ComputeClassIndex(-99, 25, 2, 0, 9.0), 8);  // 2 floor(4.99) = 8
-    MeasurementSystem = 1;
-    EXPECT_EQ(ComputeClassIndex(-99, 64, 2, 0, 3.6), 10);  // 9.144 cm: 2 floor(4.572 + 0.49)
-    EXPECT_EQ(ComputeClassIndex(-99, 100, 1, 1, 10.0), 30);  // 30.48 dm
-    MeasurementSystem = 0;
+    EXPECT_EQ(ComputeClassIndex(false, -99, 25, 1, 0, 0.4), 0);
+    EXPECT_EQ(ComputeClassIndex(false, 0, 25, 1, 0, 0.4), 0);
+    EXPECT_EQ(ComputeClassIndex(false, -99, 25, 1, 0, 3.6), 4);
+    EXPECT_EQ(ComputeClassIndex(false, 0, 25, 1, 0, 3.6), 3);
+    EXPECT_EQ(ComputeClassIndex(false, -99, 25, 1, 0, 40.0), 25);
+    EXPECT_EQ(ComputeClassIndex(false, -99, 25, 2, 0, 9.0), 8);  // 2 floor(4.99) = 8
+    EXPECT_EQ(ComputeClassIndex(true, -99, 64, 2, 0, 3.6), 10);  // 9.144 cm: 2 floor(4.572 + 0.49)
+    EXPECT_EQ(ComputeClassIndex(true, -99, 100, 1, 1, 10.0), 30);  // 30.48 dm
 }
 
 }  // namespace

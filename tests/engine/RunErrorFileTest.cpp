@@ -111,6 +111,16 @@ TEST(ComputationObject, ClassCapacitiesFollowTheMeasurementSystemAtConstruction)
     auto english = std::make_unique<CCruiseCalc>();
     MeasurementSystem = 1;  // later changes do not reach an existing object
     EXPECT_EQ(english->DbhClassCount, 50);
+    // Nor what the computation reads while it runs: a 10-in tree stays in
+    // the inch class of the English run and the centimetre class of the
+    // metric one, whatever the program's setting says now.
+    english->Dbh = metric->Dbh = 10.0f;
+    english->DbhClassLimit = metric->DbhClassLimit = 130;
+    EXPECT_EQ(english->DbhClass(1), 9);
+    MeasurementSystem = 0;
+    EXPECT_EQ(metric->DbhClass(1), 24);  // 25.4 cm
+    EXPECT_TRUE(metric->Settings.Metric());
+    EXPECT_FALSE(english->Settings.Metric());
     MeasurementSystem = saved;
     const int m[6] = {metric->DbhClassCount, metric->ReproClassCount, metric->CullClassCount,
                       metric->SubMerchClassCount, metric->LogDiameterClassCount, metric->LogLengthClassCount};

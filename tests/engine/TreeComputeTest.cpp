@@ -131,7 +131,7 @@ TEST_F(TreeCompute, ReproductionIsTalliedByClassOrExported)
     EXPECT_EQ(c.TallyCount, 0);
 
     // Metric: 9.144 cm, class 9 (limit 25).
-    MeasurementSystem = 1;
+    c.Settings.MeasurementSystem = 1;
     c.ReproClassLimit = 25;
     c.ComputeTree();
     EXPECT_NEAR(c.ReproClassTally[9], 200.0, 1e-3);
@@ -141,7 +141,7 @@ TEST_F(TreeCompute, ReproductionIsTalliedByClassOrExported)
     EXPECT_NEAR(c.ReproClassTally[4], 400.0, 1e-3);
 
     // An off-plot reproduction row with a height is exported with factor 0 only.
-    MeasurementSystem = 0;
+    c.Settings.MeasurementSystem = 0;
     c.IsOffPlot = 1;
     c.RadialGrowth = 0.2f;
     c.ComputeTree();

@@ -206,7 +206,7 @@ TEST(DbhClassCountTables, SubMerchantableEmptyClassesFollowTheClassWidth) {
     for (const Case& c : cases) {
         ReportFixture fx;
         qvtest::FillSampleGroup(fx);
-        MeasurementSystem = c.metric;
+        fx.ctx.Metric = c.metric == 1;
         fx.ctx.OddDbhClasses = static_cast<std::uint16_t>(c.odd);
         std::string rows;
         for (const std::string& line : SplitLines(fx.Render([&] { WriteSubMerchantableByDbhTable(fx.ctx); })))
