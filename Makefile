@@ -39,13 +39,16 @@ sanitize: deps
 	    ctest --output-on-failure -j $(JOBS)
 
 # The thread tests (strata compiled side by side, two documents compiled at
-# once) under ThreadSanitizer, in a tree of its own; a race fails the run.
+# once, the stratified tract run's strata on threads) under ThreadSanitizer,
+# in a tree of its own; a race fails the run.
 tsan: deps
 	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) -G Ninja \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON
-	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target qv_tsan_tests
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target qv_tsan_tests qv_tsan_app_tests
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	    ./tests/reports/qv_tsan_tests
+	    ./tests/reports/qv_tsan_tests && \
+	    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 QT_QPA_PLATFORM=offscreen \
+	    ./tests/app/qv_tsan_app_tests
 
 bench: build
 	@for b in $(BUILD)/bench/qv_bench_*; do [ -x "$$b" ] && "$$b"; done; true

@@ -1,5 +1,6 @@
 #include "app/RunDriver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include "engine/compilation/StratumCompilation.h"
 #include "engine/profiles/VolumeFunctions.h"
 #include "io/imports/MultipleCruiseImport.h"
+#include "platform/SettingsStore.h"
 #include "reports/RunCompilation.h"
 #include "reports/TreeAverageTable.h"
 
@@ -49,6 +51,10 @@ std::string ReadRunFile(const std::string& path) {
 }
 
 bool ErrorFileHoldsErrors(const std::string& path) { return FileSize(path) > 5; }
+
+int CompilationThreadSetting() {
+    return std::max(0, CSettingsStore::ForRunMode(RunMode).GetInt("Options", "CompilationThreads", 0));
+}
 
 CRunDriver::~CRunDriver() { Install(false); }
 
@@ -211,6 +217,7 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
     // stratum compilation belongs to the stratified tract passes.
     CompilationRunOptions options;
     options.ByStratum = false;
+    options.Threads = CompilationThreadSetting();
     if (m_settings != nullptr) {
         ReportSuppressions& s = options.Suppressions;
         s.SampErrorSuppression = m_settings->SampErrorSuppression;
@@ -319,6 +326,16 @@ RunOutcome CRunDriver::RunTractPass(int k) {
     m_last.Succeeded = !calc.RunFilesFailed();
     m_last.ErrorCount = RunErrorCount = pass.ErrorCount;
     return m_last;
+}
+
+void CRunDriver::NoteJoinedTractPass(bool succeeded, int errorCount) {
+    m_last = RunOutcome{};
+    if (m_doc == nullptr) return;
+    m_last.ErrorPath = m_doc->WorkFilePath("error.tab");
+    m_last.ReportPath = m_doc->WorkFilePath("tables.xxx");
+    m_last.Started = true;
+    m_last.Succeeded = succeeded;
+    m_last.ErrorCount = RunErrorCount = errorCount;
 }
 
 void CRunDriver::SetRunSelection(int combineGroups) {

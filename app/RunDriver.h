@@ -71,6 +71,11 @@ struct RunOutcome {
 // 1001 + k): the computation object that lives across all strata, the
 // report writer, and the error file that the first pass opens and the run
 // closes.
+// The "Compilation threads" setting (Options/CompilationThreads of the run
+// mode's settings store): the cap a run hands as CompilationRunOptions::Threads;
+// 0 (unset) leaves the machine's count, 1 compiles on one thread.
+int CompilationThreadSetting();
+
 struct TractPassContext {
     CCruiseCalc* Calc = nullptr;
     ReportSink* Reports = nullptr;
@@ -130,6 +135,9 @@ public:
     // the user may be asked things); the run's end then leaves it alone.
     void EndWaitCursor();
     const RunOutcome& LastRun() const { return m_last; }
+    // A stratum of a tract compiled beside the others and joined into the
+    // run's files: the last run's outcome, as a tract pass leaves it.
+    void NoteJoinedTractPass(bool succeeded, int errorCount);
     void SetTractPass(TractPassContext* pass) { m_tractPass = pass; }
     // Hands a run file to the output target (and its page text to the status pane).
     void ShowFile(const std::string& path);

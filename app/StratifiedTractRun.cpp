@@ -1,8 +1,14 @@
 #include "app/StratifiedTractRun.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "app/QuorvelApp.h"
 #include "app/RunOutputTarget.h"
@@ -15,8 +21,13 @@
 #include "document/SplitDocuments.h"
 #include "document/MainFrameSettings.h"
 #include "document/QuorvelDoc.h"
+#include "document/PluginDataBlock.h"
 #include "engine/CruiseCalc.h"
+#include "engine/ModuleBindings.h"
+#include "engine/compilation/CompilationPlots.h"
+#include "engine/compilation/StratumCompilation.h"
 #include "engine/compilation/TractStatistics.h"
+#include "engine/profiles/VolumeFunctions.h"
 #include "reports/CruiseInformationTables.h"
 #include "reports/RunCompilation.h"
 #include "reports/TreeAverageTable.h"
@@ -41,7 +52,137 @@ std::string NotValidMessage(const std::string& path) {
     return "The file " + path + " is not a valid Quorvel document.";
 }
 
+// The run's settings of a computation that compiles strata of the tract.
+void SetTractRunSettings(CCruiseCalc& calc, const StratifiedTractRequest& request, int postStratification,
+                         const CMainFrameSettings* settings) {
+    calc.TractReportMode = request.ReportMode;
+    calc.PrintEachStratum = request.ReportMode > 0 ? (request.ReportMode != 1 ? 1 : 0) : request.PrintEachStratum;
+    calc.PostStratification = postStratification;
+    calc.DoNotPrintCombinedReport = request.Tract.DoNotPrintCombinedReport;
+    calc.SmallestStratumSampleCount = 5;
+    calc.GrowToYear = request.Future != 0 && request.GrowToYear == 1 ? 1 : 0;
+    calc.TargetYear = static_cast<unsigned short>(request.TargetYear);
+    if (settings != nullptr && settings->CreateLogAveFile == 1)
+        GiveTreeAverageClassSettings(calc, settings->LogAverageOptions);
+}
+
+// The run settings a stratum document takes once loaded.
+void SetStratumDocumentRun(CQuorvelDoc& doc, const StratifiedTractRequest& request) {
+    doc.CombineGroupsRun = static_cast<std::uint8_t>(request.Combined);
+    doc.CombineSelectedGroups = doc.CombineSelectedSpecies = 0;
+    doc.GrowthRun = request.Future != 0 ? 1 : 0;
+    doc.GrowBackwards = request.GrowBackwards != 0 ? 1 : 0;
+    if (request.Future != 0) doc.GrowthProjectionInterval = static_cast<std::uint16_t>(request.GrowthYears);
+    doc.StratifiedPassRunning = 1;
+}
+
+// One stratum of the tract compiled on a thread of its own: a working copy
+// of its document with its plots read, a computation and a report writer of
+// its own, group records in files of its own, and what it leaves for the join.
+struct TractStratumJob {
+    std::string Path;
+    // Makes the stratum's computation ready for its compilation (on the
+    // thread that compiles it: a computation takes a while to build).
+    std::function<void(CCruiseCalc&)> Prepare;
+    std::unique_ptr<CQuorvelDoc> Doc;
+    std::unique_ptr<CompilationPlots> Plots;
+    std::unique_ptr<CCruiseCalc> Calc;
+    std::unique_ptr<TextReportWriter> Writer;
+    // The tract's groups as far as this stratum, handing out records of its
+    // own files; the join hands out the tract's in stratum order.
+    TractGroupLists Groups;
+    std::FILE* Accumulation = nullptr;
+    std::FILE* Summary = nullptr;
+    // What the join takes from the stratum's computation; only the last
+    // stratum keeps its computation and writer (the tract goes on with them).
+    bool KeepComputation = false;
+    struct StratumFigures {
+        decltype(CCruiseCalc::LandArea) LandArea{};
+        decltype(CCruiseCalc::CruiseType) CruiseType{};
+        decltype(CCruiseCalc::DataEntryFormIndex) DataEntryFormIndex{};
+        decltype(CCruiseCalc::CumulativeFormIndex) CumulativeFormIndex{};
+        decltype(CCruiseCalc::DbhClassCount) DbhClassCount{};
+        int TractPlotCount = 0;
+        int SmallestStratumSampleCount = 0;
+        int AccumulationRecordSize = 0;
+        std::string StratumName;
+    } Figures;
+    std::string Report;
+    bool Failed = false;  // a run file of the stratum lost data
+    std::vector<CCruiseCalc::RunErrorEntry> Errors;
+    std::vector<KeptMessage> Messages;
+    bool Done = false;
+
+    TractStratumJob() = default;
+    TractStratumJob(const TractStratumJob&) = delete;
+    TractStratumJob& operator=(const TractStratumJob&) = delete;
+    ~TractStratumJob() {
+        Writer.reset();
+        Calc.reset();
+        for (std::FILE* f : {Accumulation, Summary})
+            if (f != nullptr) std::fclose(f);
+    }
+};
+
+void CompileTractStratum(TractStratumJob& job) {
+    MessageKeeperScope keep(job.Messages);
+    job.Calc = std::make_unique<CCruiseCalc>();
+    job.Prepare(*job.Calc);
+    VolumeFunctionStores stores;
+    stores.OpenFrom(*job.Doc);
+    stores.MakeTablesActive();
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* report = open_memstream(&buffer, &size);
+    if (report == nullptr) {
+        job.Failed = true;
+        return;
+    }
+    CCruiseCalc& calc = *job.Calc;
+    calc.ReportFile = report;
+    calc.VolumeStores = &stores;
+    calc.ErrorJournal = &job.Errors;
+    calc.SideBySide = true;
+    HandBoundModuleEntries(calc);
+    int errorCount = 0;
+    CompileStratum(*job.Doc, calc, nullptr, &errorCount, 1, job.Writer.get(), nullptr, job.Plots.get());
+    calc.VolumeStores = nullptr;
+    job.Failed = calc.RunFilesFailed();
+    calc.ReportFile = nullptr;
+    calc.ErrorJournal = nullptr;
+    job.Failed = std::fclose(report) != 0 || job.Failed;
+    if (buffer != nullptr) job.Report.assign(buffer, size);
+    std::free(buffer);
+    job.Plots.reset();
+    TractStratumJob::StratumFigures& f = job.Figures;
+    f.LandArea = calc.LandArea;
+    f.CruiseType = calc.CruiseType;
+    f.DataEntryFormIndex = calc.DataEntryFormIndex;
+    f.CumulativeFormIndex = calc.CumulativeFormIndex;
+    f.DbhClassCount = calc.DbhClassCount;
+    f.TractPlotCount = calc.TractPlotCount;
+    f.SmallestStratumSampleCount = calc.SmallestStratumSampleCount;
+    f.AccumulationRecordSize = calc.GroupAccumulationRecordSize();
+    f.StratumName = calc.StratumName;
+    if (!job.KeepComputation) {
+        job.Writer.reset();
+        job.Calc.reset();
+    }
+}
+
+// Record `record` of `size` bytes of a stratum's own record file.
+bool ReadStratumRecord(std::FILE* file, int record, int size, std::vector<unsigned char>& bytes) {
+    bytes.assign(static_cast<std::size_t>(std::max(size, 0)), 0);
+    return file != nullptr && record >= 0 && size > 0 &&
+           std::fseek(file, static_cast<long>(record) * size, SEEK_SET) == 0 &&
+           std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
 }  // namespace
+
+struct CStratifiedTractRun::LastStratum {
+    std::unique_ptr<TractStratumJob> Job;
+};
 
 bool CStratifiedTractRun::OpenScratchFiles(CQuorvelDoc& doc, int reportMode) {
     report_ = std::fopen(doc.WorkFilePath("tables.xxx").c_str(), "wb");
@@ -129,6 +270,236 @@ void CStratifiedTractRun::RemoveSplitDocuments() {
     splitFolder_.clear();
 }
 
+CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
+    const StratifiedTractRequest& request, const std::vector<Stratum>& strata, int threads, int postStratification,
+    CCruiseCalc& runCalc, TextReportWriter& runWriter, TractGroupLists& lists, TractPassContext& pass,
+    std::vector<StratumIdentification>& rows, StratifiedTractOutcome& outcome, LastStratum& last) {
+    CQuorvelDoc& doc = *driver_.Document();
+    const bool tractRecords = request.ReportMode == 0;
+    std::vector<std::unique_ptr<TractStratumJob>> jobs;
+    jobs.reserve(strata.size());
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<TractStratumJob*> queue;
+    bool closed = false, cancelled = false;
+    auto work = [&] {
+        for (;;) {
+            TractStratumJob* job = nullptr;
+            bool skip = false;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return !queue.empty() || closed; });
+                if (queue.empty()) return;
+                job = queue.front();
+                queue.pop_front();
+                skip = cancelled;
+            }
+            if (!skip) CompileTractStratum(*job);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                job->Done = true;
+            }
+            changed.notify_all();
+        }
+    };
+
+    // The documents load one after another into the open document (they
+    // share its scratch files), each going on as a working copy with its
+    // plots and tree pages read. Loading a document refills program-wide
+    // tables that compilations read (the imported stem profiles, for one):
+    // every document is loaded before the first stratum compiles.
+    std::string loadFailure;
+    const CompilationRunOptions shared{};
+    for (std::size_t k = 0; k < strata.size(); ++k) {
+        const Stratum& s = strata[k];
+        if (CQuorvelApp::CheckDocumentHeader(s.Path, 0) != 1) {
+            loadFailure = NotValidMessage(s.Path);
+            break;
+        }
+        if (doc.OnOpenDocument(s.Path) != 1) {
+            loadFailure = "The file " + s.Path + " could not be opened";
+            break;
+        }
+        SetStratumDocumentRun(doc, request);
+        auto job = std::make_unique<TractStratumJob>();
+        if (tractRecords) {
+            job->Accumulation = std::tmpfile();
+            job->Summary = std::tmpfile();
+        }
+        // A stratum whose compilation would share something with the others
+        // sends the whole run back to one thread; nothing has been written.
+        if (!CompilesSideBySide(doc, shared) ||
+            (tractRecords && (job->Accumulation == nullptr || job->Summary == nullptr))) {
+            lists = TractGroupLists{};
+            lists.Combined = request.Combined != 0;
+            outcome.StratumNames.clear();
+            return OnThreads::NotUsed;
+        }
+        if (tractRecords) lists.Merge(doc, static_cast<int>(k));
+        job->Path = s.Path;
+        job->Plots = std::make_unique<CompilationPlots>(doc);
+        job->Plots->KeepPages();
+        job->Doc = doc.CloneForCompilation();
+        const std::string name = s.Name.empty() ? doc.TractId : s.Name;
+        outcome.StratumNames.push_back(name);
+        lists.StratumNames.push_back(name);
+        if (tractRecords) {
+            job->Groups = lists;
+            job->Groups.AccumulationRecordCount = job->Groups.StratumSummaryRecordCount = 0;
+            for (TractGroupEntry& e : job->Groups.Groups) {
+                e.AccumulationRecord = -1;
+                e.StratumRecords.clear();
+            }
+        }
+        job->KeepComputation = k + 1 == strata.size();
+        TractStratumJob* own = job.get();
+        job->Prepare = [this, &request, postStratification, k, name, own, tractRecords](CCruiseCalc& calc) {
+            SetTractRunSettings(calc, request, postStratification, driver_.FrameSettings());
+            calc.StratumIndex = static_cast<int>(k);
+            calc.StratumName = name;
+            calc.AllowableErrorPercent = request.AllowableErrorPercent;
+            if (tractRecords) {
+                calc.TractGroups = &own->Groups;
+                calc.GroupAccumulationFile = own->Accumulation;
+                calc.StratumSummaryFile = own->Summary;
+                // A failure names the run's own scratch files.
+                calc.GroupAccumulationFileName = scratchPaths_[0];
+                calc.StratumSummaryFileName = scratchPaths_[2];
+            }
+        };
+        job->Writer = std::make_unique<TextReportWriter>(request.Suppressions);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            jobs.push_back(std::move(job));
+            queue.push_back(jobs.back().get());
+        }
+        changed.notify_all();
+    }
+
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(threads));
+    for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+    // However the run leaves here, the pool ends first.
+    struct PoolEnd {
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& closed;
+        bool& cancelled;
+        std::vector<std::thread>& pool;
+        void Stop(bool cancel) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                closed = true;
+                if (cancel) cancelled = true;
+            }
+            changed.notify_all();
+            for (std::thread& t : pool)
+                if (t.joinable()) t.join();
+        }
+        ~PoolEnd() { Stop(true); }
+    } poolEnd{mutex, changed, closed, cancelled, pool};
+
+    // The join, in stratum order: each stratum's error entries, report and
+    // messages, then its part of the tract's state and records.
+    if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, -1, nullptr);
+    bool aborted = false;
+    for (std::size_t k = 0; k < jobs.size() && !aborted; ++k) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return jobs[k]->Done; });
+        }
+        TractStratumJob& job = *jobs[k];
+        const TractStratumJob::StratumFigures& w = job.Figures;
+        if (k == 0 && pass.ErrorFile == nullptr) {
+            pass.ErrorFile = std::fopen(doc.WorkFilePath("error.tab").c_str(), "wb");
+            if (pass.ErrorFile == nullptr) {
+                QuietMessageBoxId(kMsgIdNoErrorFile);
+                aborted = true;
+                break;
+            }
+        }
+        // What the program-wide plug-in data block held after the stratum.
+        InitStratumInfoRecord(*job.Doc, static_cast<int>(k));
+        ShowKeptMessages(job.Messages);
+        CCruiseCalc::WriteRunErrorEntries(job.Errors, pass.ErrorFile, pass.ErrorCount);
+        if (!job.Report.empty()) std::fwrite(job.Report.data(), 1, job.Report.size(), report_);
+
+        runCalc.StratumIndex = static_cast<int>(k);
+        runCalc.LandArea = w.LandArea;
+        runCalc.CruiseType = w.CruiseType;
+        runCalc.DataEntryFormIndex = w.DataEntryFormIndex;
+        runCalc.CumulativeFormIndex = w.CumulativeFormIndex;
+        runCalc.MergeStratumDescriptors();
+        runCalc.TractPlotCount += w.TractPlotCount;
+        runCalc.SmallestStratumSampleCount = std::min(runCalc.SmallestStratumSampleCount, w.SmallestStratumSampleCount);
+        if (tractRecords) {
+            // The stratum's groups in the order it compiled them.
+            std::vector<std::pair<int, int>> compiled;  // (its summary record, slot)
+            for (std::size_t slot = 0; slot < job.Groups.Groups.size(); ++slot) {
+                const std::vector<int>& records = job.Groups.Groups[slot].StratumRecords;
+                if (k < records.size() && records[k] >= 0) compiled.emplace_back(records[k], static_cast<int>(slot));
+            }
+            std::sort(compiled.begin(), compiled.end());
+            runCalc.DbhClassCount = w.DbhClassCount;
+            std::vector<unsigned char> record, summary;
+            for (const auto& [summaryRecord, slot] : compiled) {
+                const TractGroupEntry& own = job.Groups.Groups[static_cast<std::size_t>(slot)];
+                bool newRecord = false;
+                lists.AssignRecords(slot, static_cast<int>(k), runCalc.AccumulationRecordNumber,
+                                    runCalc.StratumSummaryRecordNumber, newRecord);
+                runCalc.SpeciesGroupName = own.DisplayName;
+                if (newRecord) runCalc.ClearGroupAccumulationRecord();
+                if (ReadStratumRecord(job.Accumulation, own.AccumulationRecord, w.AccumulationRecordSize, record))
+                    runCalc.AddStratumAccumulationRecord(record);
+                if (ReadStratumRecord(job.Summary, summaryRecord, CCruiseCalc::StratumSummaryRecordSize(), summary))
+                    runCalc.WriteStratumSummaryBytes(summary);
+            }
+        }
+        const bool joined = !job.Failed && std::ferror(pass.ErrorFile) == 0 && std::ferror(report_) == 0 &&
+                            runCalc.WriteFailureError == 0;
+        driver_.NoteJoinedTractPass(joined, pass.ErrorCount);
+        if (!joined) {
+            aborted = true;
+            break;
+        }
+        StratumIdentification row;
+        row.PathName = job.Path;
+        row.TractName = w.StratumName;
+        row.CruiseDate = job.Doc->CruiseDate;
+        row.LandArea = w.LandArea;
+        rows.push_back(row);
+        if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, static_cast<int>(k), &rows.back());
+        // Only the last stratum's computation goes on into the tract.
+        if (k + 1 < strata.size()) jobs[k].reset();
+    }
+    if (!aborted && !loadFailure.empty()) {
+        QuietMessageBox(loadFailure);
+        aborted = true;
+    }
+    poolEnd.Stop(aborted);
+    if (aborted) return OnThreads::Aborted;
+
+    // The last stratum's computation carries the tract's state and files on.
+    last.Job = std::move(jobs.back());
+    CCruiseCalc& calc = *last.Job->Calc;
+    calc.TractArea = runCalc.TractArea;
+    calc.TractSamplingMethod = runCalc.TractSamplingMethod;
+    calc.MixedCruiseMethods = runCalc.MixedCruiseMethods;
+    calc.TractDataEntryFormIndex = runCalc.TractDataEntryFormIndex;
+    calc.TractPlotCount = runCalc.TractPlotCount;
+    calc.SmallestStratumSampleCount = runCalc.SmallestStratumSampleCount;
+    calc.GroupAccumulationFile = runCalc.GroupAccumulationFile;
+    calc.StratumSummaryFile = runCalc.StratumSummaryFile;
+    calc.GroupAccumulationFileName = runCalc.GroupAccumulationFileName;
+    calc.StratumSummaryFileName = runCalc.StratumSummaryFileName;
+    calc.TractGroups = runCalc.TractGroups;
+    calc.ReportFile = report_;
+    calc.ErrorFile = pass.ErrorFile;
+    calc.ErrorEntryCount = pass.ErrorCount;
+    calc.SideBySide = false;
+    return OnThreads::Compiled;
+}
+
 StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& request) {
     StratifiedTractOutcome outcome;
     CQuorvelDoc* docPtr = driver_.Document();
@@ -186,13 +557,8 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     auto calc = std::make_unique<CCruiseCalc>();
     TractGroupLists lists;
     lists.Combined = request.Combined != 0;
-    calc->TractReportMode = request.ReportMode;
-    calc->PrintEachStratum = request.ReportMode > 0 ? (request.ReportMode != 1 ? 1 : 0) : request.PrintEachStratum;
-    calc->PostStratification = postStratification;
-    calc->DoNotPrintCombinedReport = request.Tract.DoNotPrintCombinedReport;
-    calc->SmallestStratumSampleCount = 5;
-    calc->GrowToYear = request.Future != 0 && request.GrowToYear == 1 ? 1 : 0;
-    calc->TargetYear = static_cast<unsigned short>(request.TargetYear);
+    CMainFrameSettings* settings = driver_.FrameSettings();
+    SetTractRunSettings(*calc, request, postStratification, settings);
     calc->ReportFile = report_;
     calc->GroupAccumulationFile = scratch_[0];
     calc->StratumSummaryFile = scratch_[2];
@@ -204,9 +570,6 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     TextReportWriter writer(request.Suppressions);
     // The tract's tree averages, when the run prints the tract.
     std::unique_ptr<TreeAverageTable> treeAverages;
-    CMainFrameSettings* settings = driver_.FrameSettings();
-    if (settings != nullptr && settings->CreateLogAveFile == 1)
-        GiveTreeAverageClassSettings(*calc, settings->LogAverageOptions);
     if (settings != nullptr && settings->CreateLogAveFile == 1 && request.ReportMode == 0 && doc.RunSetting < 0) {
         treeAverages = std::make_unique<TreeAverageTable>(settings->LogAverageOptions, MeasurementSystem == 1 ? 130 : 50,
                                                           GetFolderPart(doc.WorkFilePath("x")), InstanceFilePrefix);
@@ -218,9 +581,33 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     driver_.SetTractPass(&pass);
 
     std::vector<StratumIdentification> rows;
-    if (calc->PrintEachStratum == 0) writer.StratifiedTractIdTable(*calc, -1, nullptr);
-    bool aborted = false;
-    for (std::size_t k = 0; k < strata.size() && !aborted; ++k) {
+    // The strata side by side, unless the run's tree averages gather tree by
+    // tree across them.
+    LastStratum last;
+    OnThreads threaded = OnThreads::NotUsed;
+    const int threads = static_cast<int>(
+        std::min<std::size_t>(strata.size(), static_cast<std::size_t>(CompilationThreadCount(request.Threads))));
+    if (threads > 1 && !treeAverages) {
+        const bool interactive = RunMode == 0 && driver_.BatchJobActive == 0;
+        if (interactive && driver_.waitCursor) driver_.waitCursor(true);
+        threaded = CompileStrataOnThreads(request, strata, threads, postStratification, *calc, writer, lists, pass,
+                                          rows, outcome, last);
+        if (interactive && driver_.waitCursor) driver_.waitCursor(false);
+    }
+    bool aborted = threaded == OnThreads::Aborted;
+    if (threaded != OnThreads::NotUsed) outcome.Threads = threads;
+    // The computation, report writer and document the tract goes on with.
+    CCruiseCalc* tract = calc.get();
+    TextReportWriter* tractWriter = &writer;
+    CQuorvelDoc* lastDocument = &doc;
+    if (threaded == OnThreads::Compiled) {
+        tract = last.Job->Calc.get();
+        tractWriter = last.Job->Writer.get();
+        lastDocument = last.Job->Doc.get();
+    }
+    if (threaded == OnThreads::NotUsed && calc->PrintEachStratum == 0)
+        writer.StratifiedTractIdTable(*calc, -1, nullptr);
+    for (std::size_t k = 0; threaded == OnThreads::NotUsed && k < strata.size() && !aborted; ++k) {
         const Stratum& s = strata[k];
         if (CQuorvelApp::CheckDocumentHeader(s.Path, 0) != 1) {
             QuietMessageBox(NotValidMessage(s.Path));
@@ -238,12 +625,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
             writer.SetTreeAverages(nullptr);
             treeAverages.reset();
         }
-        doc.CombineGroupsRun = static_cast<std::uint8_t>(request.Combined);
-        doc.CombineSelectedGroups = doc.CombineSelectedSpecies = 0;
-        doc.GrowthRun = request.Future != 0 ? 1 : 0;
-        doc.GrowBackwards = request.GrowBackwards != 0 ? 1 : 0;
-        if (request.Future != 0) doc.GrowthProjectionInterval = static_cast<std::uint16_t>(request.GrowthYears);
-        doc.StratifiedPassRunning = 1;
+        SetStratumDocumentRun(doc, request);
         if (request.ReportMode == 0) lists.Merge(doc, static_cast<int>(k));
         calc->StratumIndex = static_cast<int>(k);
         calc->StratumName = s.Name.empty() ? doc.TractId : s.Name;
@@ -266,27 +648,28 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     }
 
     if (!aborted) {
-        if (calc->PrintEachStratum == 1) {
-            writer.StratifiedTractIdTable(*calc, -1, nullptr);
+        if (tract->PrintEachStratum == 1) {
+            tractWriter->StratifiedTractIdTable(*tract, -1, nullptr);
             for (std::size_t k = 0; k < rows.size(); ++k)
-                writer.StratifiedTractIdTable(*calc, static_cast<int>(k), &rows[k]);
+                tractWriter->StratifiedTractIdTable(*tract, static_cast<int>(k), &rows[k]);
         }
-        writer.StratifiedTractIdTable(*calc, -2, nullptr);
-        calc->StratumIndex = static_cast<int>(strata.size());
-        calc->TractLandAreaSum = lists.LandAreaSum;
-        calc->GroupNamesDiffer = lists.NamesDiffer ? 1 : 0;
+        tractWriter->StratifiedTractIdTable(*tract, -2, nullptr);
+        tract->StratumIndex = static_cast<int>(strata.size());
+        tract->TractLandAreaSum = lists.LandAreaSum;
+        tract->GroupNamesDiffer = lists.NamesDiffer ? 1 : 0;
         StratifiedTractOptions tractOptions = request.Tract;
-        tractOptions.CompositeTables = doc.PrintCompositeStandTables != 0 && RunMode != 1;
-        tractOptions.CompositeTablesPath = CompositeStandTablePath(doc.GetPathName(), calc->PrintEachStratum == 0,
+        tractOptions.CompositeTables = lastDocument->PrintCompositeStandTables != 0 && RunMode != 1;
+        tractOptions.CompositeTablesPath = CompositeStandTablePath(lastDocument->GetPathName(), tract->PrintEachStratum == 0,
                                                                    DocumentRoot + "/Txt_Output");
-        ComputeStratifiedTractStatistics(*calc, writer, tractOptions);
-        outcome.Compiled = !calc->RunFilesFailed();
+        ComputeStratifiedTractStatistics(*tract, *tractWriter, tractOptions);
+        outcome.Compiled = !tract->RunFilesFailed();
         outcome.Strata = static_cast<int>(strata.size());
         if (treeAverages && outcome.Compiled && driver_.showTreeAverages)
             driver_.showTreeAverages(*treeAverages, settings->LogAverageOptions, startPath);
     }
     treeAverages.reset();
-    if (inspectTract) inspectTract(*calc);
+    if (inspectTract) inspectTract(*tract);
+    last.Job.reset();
     calc.reset();
     driver_.SetTractPass(nullptr);
     outcome.ErrorCount = pass.ErrorCount;
@@ -368,6 +751,7 @@ namespace {
 
 StratifiedTractRequest RequestFromOptions() {
     StratifiedTractRequest r;
+    r.Threads = CompilationThreadSetting();
     r.Tract.chooseKeyGroups = ChooseKeySampleSizeGroups;
     r.Files = StratumFileList;
     r.PrintEachStratum = static_cast<int>(StratifyOptions[StratResultsForEachStratum]);

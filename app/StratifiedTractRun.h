@@ -1,8 +1,10 @@
 #pragma once
 // The stratified tract run: the strata of a tract, each a cruise document
-// or a stratum of one, compiled one after another on one computation object
-// through the run driver's tract passes, then combined by area into the
-// tract's estimates and tables. Plain C++: the view's commands call it, and
+// or a stratum of one, compiled side by side on a pool of threads (each on
+// a computation object of its own, joined in stratum order) or, where the
+// run shares something between its strata, one after another on one
+// computation object through the run driver's tract passes; then combined
+// by area into the tract's estimates and tables. Plain C++: the view's commands call it, and
 // tests run it without widgets.
 #include <cstdio>
 #include <functional>
@@ -50,6 +52,10 @@ struct StratifiedTractRequest {
     int PrintEachStratum = 0;
     int PostStratification = 0;
     double AllowableErrorPercent = 10.0;
+    // Cap on the threads that compile the strata side by side (the
+    // "Compilation threads" setting); 0 leaves the machine's count, and
+    // QUORVEL_THREADS caps it further. 1 compiles them one after another.
+    int Threads = 0;
     StratifiedTractOptions Tract;
     ReportSuppressions Suppressions;
 };
@@ -61,6 +67,7 @@ struct StratifiedTractOutcome {
     std::string ShownFile;
     std::vector<std::string> StratumNames;  // in run order
     std::string SplitFolder;  // where the single-stratum documents were written; empty: no split
+    int Threads = 1;          // threads that compiled the strata (1: one after another)
 };
 
 class CStratifiedTractRun {
@@ -84,6 +91,20 @@ private:
     // Removes the single-stratum documents the run wrote, and their folder
     // when the run made it and nothing else is left in it.
     void RemoveSplitDocuments();
+    // The strata compiled side by side, each stratum document loaded in turn
+    // into the open document and handed on as a working copy with its plots
+    // read; what each leaves is joined in stratum order, so that the run
+    // files read as if they had been compiled one after another. NotUsed
+    // when something of the run forbids it (nothing has then been written);
+    // on Compiled, `last` holds the computation, report writer and working
+    // copy of the last stratum, which the tract's statistics go on with.
+    enum class OnThreads { NotUsed, Compiled, Aborted };
+    struct LastStratum;
+    OnThreads CompileStrataOnThreads(const StratifiedTractRequest& request, const std::vector<Stratum>& strata,
+                                     int threads, int postStratification, CCruiseCalc& runCalc,
+                                     TextReportWriter& runWriter, struct TractGroupLists& lists,
+                                     TractPassContext& pass, std::vector<StratumIdentification>& rows,
+                                     StratifiedTractOutcome& outcome, LastStratum& last);
     bool OpenScratchFiles(CQuorvelDoc& doc, int reportMode);
     void CloseScratchFiles();
     void ReopenStartDocument(const std::string& path);

@@ -1,8 +1,9 @@
 // Time of a ten-stratum tract run: ten generated stratum documents of 200
-// fixed-area plots of 20 trees each, saved to files and compiled one after
-// another through the run driver's tract passes, then combined into the
-// tract's tables. The counters show the strata compiled and the report's
-// size, so a bench that stopped doing the work would show it.
+// (or 1,000) fixed-area plots of 20 trees each, saved to files and compiled side by
+// side (QUORVEL_THREADS caps the threads; 1 compiles them one after another
+// through the run driver's tract passes), then combined into the tract's
+// tables. The counters show the strata compiled, the threads and the
+// report's size, so a bench that stopped doing the work would show it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int kStrata = 10;
-constexpr std::uint32_t kPlots = 200;
 constexpr int kTreesPerPlot = 20;
 
 void BM_TenStratumTractRun(benchmark::State& state)
@@ -28,6 +28,8 @@ void BM_TenStratumTractRun(benchmark::State& state)
     // An interactive run writes the whole tract report (a hidden server run
     // would leave most tables out).
     RunMode = 0;
+    // Plots per stratum: the bench's argument.
+    const auto kPlots = static_cast<std::uint32_t>(state.range(0));
     std::vector<std::string> files;
     for (int k = 0; k < kStrata; ++k) {
         auto doc = GeneratedStratum(kPlots, kTreesPerPlot);
@@ -47,12 +49,15 @@ void BM_TenStratumTractRun(benchmark::State& state)
         outcome = CStratifiedTractRun(driver).Run(request);
     }
     state.counters["strata"] = outcome.Strata;
+    state.counters["threads"] = outcome.Threads;
     std::error_code ec;
     state.counters["report_bytes"] =
         static_cast<double>(std::filesystem::file_size(doc.WorkFilePath("tables.xxx"), ec));
     driver.SetDocument(nullptr);
 }
-BENCHMARK(BM_TenStratumTractRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 200 plots a stratum (4,000 trees), and 1,000 (20,000 trees), where the
+// compilations outweigh loading the documents one after another.
+BENCHMARK(BM_TenStratumTractRun)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

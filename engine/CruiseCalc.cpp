@@ -81,6 +81,8 @@ void WriteErrorEntry(std::FILE* file, const CCruiseCalc::RunErrorEntry& entry, i
 {
     if (file)
         std::fputs(entry.Text.c_str(), file);
+    if (entry.Heading)
+        return;
     ++count;
     const bool pageEnds = entry.Tree ? count % kEntriesPerPage == 0
                                      : count % kRunEntriesPerPage == 0 && !entry.NoPageBreak;

@@ -92,6 +92,7 @@ public:
     struct RunErrorEntry {
         bool Tree = false;         // a tree entry (else a run entry)
         bool NoPageBreak = false;  // a run entry that takes no form feed
+        bool Heading = false;      // a heading line between entries: neither counted nor paged
         std::string Text;          // the entry's lines
     };
     std::vector<RunErrorEntry>* ErrorJournal = nullptr;  // not owned
@@ -800,6 +801,15 @@ public:
     // conversion) to its accumulation record and writes the stratum summary.
     void AccumulateTractRecords();
     void WriteCompositeStandRecord();
+    // A stratum compiled on a computation of its own writes its group records
+    // into files of its own, each accumulation record from a cleared one; the
+    // run carries them into its files in stratum order with these. Adds such
+    // a record into record AccumulationRecordNumber cell by cell,
+    // as AccumulateTractRecords would have added the stratum's statistics,
+    // and widens its dbh class range.
+    void AddStratumAccumulationRecord(const std::vector<unsigned char>& stratumRecord);
+    // Writes a stratum summary record as record StratumSummaryRecordNumber.
+    void WriteStratumSummaryBytes(const std::vector<unsigned char>& bytes);
 
     // ---- Local regressions, stand density and site index ----
     std::string GroupNames[kGroups];

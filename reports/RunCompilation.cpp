@@ -29,13 +29,6 @@
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    std::size_t first = 0, last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-    return text.substr(first, last - first);
-}
-
 long FileSize(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
@@ -52,11 +45,8 @@ struct StratumOutput {
     bool ExportUsed = false;
 };
 
-// Strata may be compiled side by side when nothing of the run is shared
-// between them beyond what each reads: no run-wide accumulator or output
-// file, and no outside module that keeps state of its own (the export
-// module, the stem-profile plug-in, the procedure modules, the growth
-// simulator and the external database updater of the custom reports).
+}  // namespace
+
 bool CompilesSideBySide(const CQuorvelDoc& doc, const CompilationRunOptions& options) {
     if (options.TreeAverages != nullptr || options.VolumesFile != nullptr || FvsBuildMode != 0) return false;
     if (doc.PrintCompositeStandTables != 0 && !SharedTempFilePath.empty()) return false;
@@ -76,6 +66,8 @@ bool CompilesSideBySide(const CQuorvelDoc& doc, const CompilationRunOptions& opt
     }
     return true;
 }
+
+namespace {
 
 // One stratum on a working copy of the document: its report into a buffer
 // of its own, its error entries and message boxes kept for the join.

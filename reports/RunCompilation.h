@@ -59,6 +59,13 @@ struct CompilationRunResult {
 // message and leaves the run files of the last good run as they were.
 CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOptions& options = {});
 
+// Strata may be compiled side by side when nothing of the run is shared
+// between them beyond what each reads: no run-wide accumulator or output
+// file, and no outside module that keeps state of its own (the export
+// module, the stem-profile plug-in, the procedure modules, the growth
+// simulator and the external database updater of the custom reports).
+bool CompilesSideBySide(const CQuorvelDoc& doc, const CompilationRunOptions& options);
+
 // Threads that compile a run's strata: the machine's processor count,
 // capped by setting when it is above 0 and by the environment variable
 // QUORVEL_THREADS when that holds a whole number above 0; at least 1. With

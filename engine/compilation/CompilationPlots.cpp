@@ -111,7 +111,13 @@ PlotPages CompilationPlots::ReadPages(CQuorvelDoc& doc, const std::string& strat
     std::string emptySegment;
     bool emptySegmentMade = false;
     for (const std::uint32_t page : wanted) {
-        if (!ReadRecord(pageFile_, std::uint64_t(page) * pageSize_, pageUsed_, bytes.data())) continue;
+        if (!keptPages_.empty() || pageFile_ < 0) {
+            const auto kept = keptPages_.find(page);
+            if (kept == keptPages_.end()) continue;
+            std::memcpy(bytes.data(), keptPage_.data() + kept->second, pageUsed_);
+        } else if (!ReadRecord(pageFile_, std::uint64_t(page) * pageSize_, pageUsed_, bytes.data())) {
+            continue;
+        }
         // The default segment string is made only for a page that lays
         // stored segments over it.
         if (!emptySegmentMade && TreePage::HasStoredSegments(bytes.data(), pageUsed_, rows_)) {
@@ -122,6 +128,28 @@ PlotPages CompilationPlots::ReadPages(CQuorvelDoc& doc, const std::string& strat
         result.slots_.emplace(page, result.rows_.Capture(doc));
     }
     return result;
+}
+
+void CompilationPlots::KeepPages() {
+    keptPages_.clear();
+    keptPage_.clear();
+    if (pageUsed_ != 0) {
+        std::vector<std::uint32_t> wanted;
+        for (const Plot& plot : plots_)
+            if (plot.Readable && plot.InUse) wanted.insert(wanted.end(), plot.Pages.begin(), plot.Pages.end());
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        keptPage_.resize(wanted.size() * pageUsed_);
+        std::size_t at = 0;
+        for (const std::uint32_t page : wanted) {
+            if (!ReadRecord(pageFile_, std::uint64_t(page) * pageSize_, pageUsed_, keptPage_.data() + at)) continue;
+            keptPages_.emplace(page, at);
+            at += pageUsed_;
+        }
+        keptPage_.resize(at);
+    }
+    // The document's file is not read again, whatever becomes of it.
+    pageFile_ = -1;
 }
 
 bool PlotPages::Load(CQuorvelDoc& doc, std::uint32_t page) const {

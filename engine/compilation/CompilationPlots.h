@@ -52,6 +52,10 @@ public:
     // doc's current rows (a working copy of the document serves). Several
     // threads may read at once.
     PlotPages ReadPages(CQuorvelDoc& doc, const std::string& stratum) const;
+    // Reads the page records of the plots in use into memory now: ReadPages
+    // then reads them from there, and the document may load another cruise
+    // into its files meanwhile.
+    void KeepPages();
     // doc's current plot header becomes plot p's record, for the later passes
     // and in the scratch file: written at once when doc has the file,
     // otherwise kept for WritePendingHeaders. 1 when it was taken.
@@ -73,6 +77,10 @@ private:
     // The tree page file and the layout of its pages, as the document had
     // them when the plots were read.
     int pageFile_ = -1;  // its descriptor
+    // After KeepPages: the raw page records one after another, and where
+    // each page's record begins.
+    std::vector<std::uint8_t> keptPage_;
+    std::unordered_map<std::uint32_t, std::size_t> keptPages_;
     std::size_t pageSize_ = 0;
     std::size_t pageUsed_ = 0;  // 0: no page can be read
     std::size_t rows_ = 0;

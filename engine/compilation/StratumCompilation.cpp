@@ -416,8 +416,15 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     if (calc.Settings.HiddenServerRun())
         doc.PrintCompositeStandTables = 0;
     if (tractRun) {
-        if (errorFile)
-            std::fprintf(errorFile, "\n---------Errors for tract %s\n", calc.TractName.c_str());
+        const std::string heading = "\n---------Errors for tract " + std::string(calc.TractName.c_str()) + "\n";
+        if (calc.ErrorJournal) {
+            CCruiseCalc::RunErrorEntry entry;
+            entry.Heading = true;
+            entry.Text = heading;
+            calc.ErrorJournal->push_back(std::move(entry));
+        } else if (errorFile) {
+            std::fputs(heading.c_str(), errorFile);
+        }
         calc.MergeStratumDescriptors();
     } else if (!calc.CombineGroupsRun && doc.PrintCompositeStandTables && !calc.SharedTempFile &&
                !SharedTempFilePath.empty()) {

@@ -1,0 +1,256 @@
+// The stratified tract run with its strata compiled side by side: the run
+// files and the tract's scratch records equal byte for byte those of the
+// same run on one thread (the strata one after another through the run
+// driver's tract passes), a stratum's errors stay in its place, and a run
+// that shares something between its strata stays on one thread.
+#include "tests/app/AppTestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/RunDriver.h"
+#include "app/StratifiedTractRun.h"
+#include "bench/GeneratedCruise.h"
+#include "document/CustomReportDesign.h"
+#include "document/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+using qvapptest::App;
+
+constexpr int kStrata = 10;
+
+// Sets (or, with null, unsets) an environment variable while it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old, had_ = true;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_) setenv(name_, saved_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string saved_;
+    bool had_ = false;
+};
+
+std::string WholeFile(std::FILE* f) {
+    std::string bytes;
+    if (f == nullptr || std::fseek(f, 0, SEEK_SET) != 0) return bytes;
+    char buffer[8192];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    return bytes;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+struct TractFiles {
+    StratifiedTractOutcome Outcome;
+    std::string Report, Errors, Accumulation, Summary;
+};
+
+class TractStrataOnThreads : public qvapptest::StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        ASSERT_TRUE(App().SettleFoldersAndInstance());
+        doc_ = std::make_unique<CQuorvelDoc>();
+        driver_.SetDocument(doc_.get());
+        driver_.SetOutputTarget(&target_);
+    }
+    void TearDown() override {
+        driver_.SetDocument(nullptr);
+        doc_.reset();
+        StartupTest::TearDown();
+    }
+
+    // Ten generated strata that differ in size, area and plots (so they
+    // finish out of order on threads), in their groups (a group only in some
+    // strata, one first met in the middle of the tract) and in their errors:
+    // stratum S4 has rows with a species code it does not list.
+    std::vector<std::string> SaveStrata(int customReportStratum = -1) {
+        std::vector<std::string> files;
+        for (int k = 0; k < kStrata; ++k) {
+            auto doc = generated_cruise_detail::Generate(
+                6 + 3 * static_cast<std::uint32_t>(k), 10, [](std::uint32_t) { return std::string(); },
+                [k](std::uint32_t p) { return 1.0f + 0.06f * static_cast<float>(k) + 0.01f * static_cast<float>(p % 3); });
+            doc->TractArea = 40.0 + 7.5 * k;
+            doc->DbhPrecision = 1001;
+            doc->TractId = "S" + std::to_string(k);
+            if (k == 2 || k == 6) doc->GroupNames[5] = "Late pines";
+            if (k == 5) doc->SpeciesGroup[3] = 7;
+            if (k == 4) {
+                EXPECT_EQ(doc->ReadPlotHeader(1), 1);
+                const std::uint32_t page = doc->PageList[0];
+                EXPECT_EQ(doc->ReadTreePage(page), 1);
+                for (int r = 0; r < 3; ++r) doc->TreeSpecies[static_cast<std::size_t>(r)] = "ZZ";
+                EXPECT_EQ(doc->WriteTreePage(page), 1);
+            }
+            if (k == customReportStratum) CustomReportPrintFlag(*doc) = 1;
+            files.push_back((root_ / ("stratum" + std::to_string(k) + ".qvd")).string());
+            EXPECT_EQ(doc->OnSaveDocument(files.back()), 1);
+        }
+        return files;
+    }
+
+    TractFiles Run(StratifiedTractRequest request, int threads) {
+        request.Threads = threads;
+        TractFiles files;
+        CStratifiedTractRun run(driver_);
+        run.inspectTract = [&](const CCruiseCalc& calc) {
+            files.Accumulation = WholeFile(calc.GroupAccumulationFile);
+            files.Summary = WholeFile(calc.StratumSummaryFile);
+        };
+        files.Outcome = run.Run(request);
+        files.Report = qvtest::ReadFileBytes(doc_->WorkFilePath("tables.xxx"));
+        files.Errors = qvtest::ReadFileBytes(doc_->WorkFilePath("error.tab"));
+        return files;
+    }
+
+    ScopedEnv noCap_{"QUORVEL_THREADS", nullptr};
+    std::unique_ptr<CQuorvelDoc> doc_;
+    qvapptest::ShownFileTarget target_;
+    CRunDriver driver_;
+};
+
+bool MachineHasThreads() { return std::thread::hardware_concurrency() > 1; }
+
+TEST_F(TractStrataOnThreads, RunFilesAndTractRecordsEqualThoseOfOneThread) {
+    if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
+    const std::vector<std::string> files = SaveStrata();
+    struct Case {
+        const char* name;
+        int printEachStratum, postStratification, combined, reportMode;
+    } cases[] = {
+        {"tract report", 0, 0, 0, 0},
+        {"each stratum printed", 1, 0, 0, 0},
+        {"post-stratified", 0, 1, 0, 0},
+        {"all groups as one", 0, 0, 1, 0},
+        {"without reports", 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StratifiedTractRequest request;
+        request.Files = files;
+        request.SplitChoice = 1;
+        request.PrintEachStratum = c.printEachStratum;
+        request.PostStratification = c.postStratification;
+        request.Combined = c.combined;
+        request.ReportMode = c.reportMode;
+        const TractFiles one = Run(request, 1);
+        const TractFiles eight = Run(request, 8);
+        ASSERT_TRUE(one.Outcome.Compiled);
+        ASSERT_TRUE(eight.Outcome.Compiled);
+        EXPECT_EQ(one.Outcome.Threads, 1);
+        EXPECT_GT(eight.Outcome.Threads, 1);
+        EXPECT_EQ(eight.Outcome.Strata, kStrata);
+        EXPECT_EQ(eight.Outcome.StratumNames, one.Outcome.StratumNames);
+        EXPECT_EQ(eight.Outcome.ErrorCount, one.Outcome.ErrorCount);
+        EXPECT_GT(one.Report.size(), 1000u);
+        EXPECT_TRUE(one.Report == eight.Report) << "the reports differ";
+        EXPECT_EQ(one.Errors, eight.Errors);
+        // The group records the tract's tables are combined from.
+        EXPECT_TRUE(one.Accumulation == eight.Accumulation) << "the accumulation records differ";
+        EXPECT_TRUE(one.Summary == eight.Summary) << "the stratum summary records differ";
+        if (c.reportMode == 0) {
+            EXPECT_FALSE(one.Accumulation.empty());
+            EXPECT_FALSE(one.Summary.empty());
+        }
+    }
+}
+
+// Each stratum's entries follow its own heading line, numbered and paged
+// on from the strata before it.
+TEST_F(TractStrataOnThreads, AStratumsRunErrorsStayInItsPlace) {
+    if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
+    StratifiedTractRequest request;
+    request.Files = SaveStrata();
+    request.SplitChoice = 1;
+    const TractFiles eight = Run(request, 8);
+    ASSERT_TRUE(eight.Outcome.Compiled);
+    ASSERT_GT(eight.Outcome.Threads, 1);
+    const std::string& errors = eight.Errors;
+    EXPECT_EQ(Count(errors, "---------Errors for tract S"), static_cast<std::size_t>(kStrata));
+    std::vector<std::size_t> headings;
+    for (int k = 0; k < kStrata; ++k) {
+        headings.push_back(errors.find("\n---------Errors for tract S" + std::to_string(k) + "\n"));
+        ASSERT_NE(headings.back(), std::string::npos) << k;
+        if (k > 0) {
+            EXPECT_LT(headings[static_cast<std::size_t>(k - 1)], headings.back());
+        }
+    }
+    const std::string bad = "Error @ Plot 2, Page 1, Record 1\n      : Invalid species code.";
+    const std::size_t first = errors.find(bad);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_GT(first, headings[4]);
+    EXPECT_LT(errors.rfind("Invalid species code."), headings[5]);
+    // Three rows, in the check pass and in both group passes.
+    EXPECT_EQ(Count(errors, "Invalid species code."), 9u);
+    EXPECT_EQ(static_cast<std::size_t>(eight.Outcome.ErrorCount), Count(errors, "Error @"));
+    EXPECT_EQ(target_.shown, doc_->WorkFilePath("error.tab"));
+}
+
+// A stratum document with custom reports (their external updater keeps
+// state of its own) sends the whole run back to one thread, after the
+// documents before it were loaded for the threads; the files are those of
+// one thread.
+TEST_F(TractStrataOnThreads, ARunThatSharesSomethingStaysOnOneThread) {
+    if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
+    StratifiedTractRequest request;
+    request.Files = SaveStrata(7);
+    request.SplitChoice = 1;
+    const TractFiles one = Run(request, 1);
+    const TractFiles eight = Run(request, 8);
+    ASSERT_TRUE(eight.Outcome.Compiled);
+    EXPECT_EQ(eight.Outcome.Threads, 1);
+    EXPECT_EQ(eight.Outcome.StratumNames, one.Outcome.StratumNames);
+    EXPECT_TRUE(one.Report == eight.Report) << "the reports differ";
+    EXPECT_EQ(one.Errors, eight.Errors);
+    EXPECT_TRUE(one.Accumulation == eight.Accumulation);
+}
+
+// The "Compilation threads" setting caps the threads; QUORVEL_THREADS caps
+// them further.
+TEST_F(TractStrataOnThreads, TheSettingAndTheEnvironmentCapTheThreads) {
+    if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
+    CSettingsStore store = CSettingsStore::ForRunMode(RunMode);
+    struct Case {
+        int stored;
+        const char* environment;
+        int expected;  // 0: more than one
+    } cases[] = {{1, nullptr, 1}, {2, nullptr, 2}, {-3, nullptr, 0}, {0, "1", 1}, {2, "1", 1}};
+    StratifiedTractRequest request;
+    request.Files = SaveStrata();
+    request.SplitChoice = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + (c.environment ? std::string(" env ") + c.environment : ""));
+        ASSERT_TRUE(store.WriteInt("Options", "CompilationThreads", c.stored));
+        ScopedEnv env("QUORVEL_THREADS", c.environment);
+        EXPECT_EQ(CompilationThreadSetting(), c.stored > 0 ? c.stored : 0);
+        const TractFiles files = Run(request, CompilationThreadSetting());
+        ASSERT_TRUE(files.Outcome.Compiled);
+        if (c.expected > 0)
+            EXPECT_EQ(files.Outcome.Threads, c.expected);
+        else
+            EXPECT_GT(files.Outcome.Threads, 1);
+    }
+    store.DeleteValue("Options", "CompilationThreads");
+}
+
+}  // namespace
