@@ -19,31 +19,15 @@
 #include "document/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
+
+using qvtest::ScopedEnv;
 
 using qvapptest::App;
 
 constexpr int kStrata = 10;
-
-// Sets (or, with null, unsets) an environment variable while it lives.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) saved_ = old, had_ = true;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had_) setenv(name_, saved_.c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string saved_;
-    bool had_ = false;
-};
 
 std::string WholeFile(std::FILE* f) {
     std::string bytes;

@@ -20,8 +20,11 @@
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
+
+using qvtest::ScopedEnv;
 
 constexpr int kStrata = 10;
 constexpr std::uint32_t kPlotsPerStratum = 12;
@@ -64,25 +67,6 @@ std::unique_ptr<CQuorvelDoc> TenStrata() {
     doc->PrintCompositeStandTables = 0;
     return doc;
 }
-
-// Sets (or, with null, unsets) an environment variable while it lives.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) saved_ = old, had_ = true;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had_) setenv(name_, saved_.c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string saved_;
-    bool had_ = false;
-};
 
 bool MachineHasThreads() { return std::thread::hardware_concurrency() > 1; }
 
