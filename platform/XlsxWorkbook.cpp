@@ -19,6 +19,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unistd.h>
 
@@ -322,17 +326,30 @@ public:
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
 
-    void Begin(const std::string& name) {
+    // deflating: the entry's data comes through Write; otherwise it comes
+    // already deflated through WriteDeflated.
+    void Begin(const std::string& name, bool deflating = true) {
         Entry e;
         e.name = name;
         e.offset = Tell();
         entries_.push_back(e);
         LocalHeader(entries_.back());
-        if (deflateInit2(&zs_, 1, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-            Fail("the compressor could not start");
-        streaming_ = true;
+        if (deflating) {
+            if (deflateInit2(&zs_, 1, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+                Fail("the compressor could not start");
+            streaming_ = true;
+        }
         crc_ = crc32(0L, Z_NULL, 0);
         in_ = compressed_ = 0;
+    }
+    // A piece of the entry deflated elsewhere (raw deflate, every piece but
+    // the last ended on a byte boundary by a flush), with the checksum and
+    // size of the data it holds.
+    void WriteDeflated(std::string_view deflated, uLong crc, std::uint64_t size) {
+        Raw(deflated.data(), deflated.size());
+        compressed_ += deflated.size();
+        crc_ = crc32_combine(crc_, crc, static_cast<z_off_t>(size));
+        in_ += size;
     }
     void Write(const char* data, std::size_t size) {
         while (size > 0) {
@@ -345,9 +362,11 @@ public:
         }
     }
     void End() {
-        Deflate(nullptr, 0, Z_FINISH);
-        deflateEnd(&zs_);
-        streaming_ = false;
+        if (streaming_) {
+            Deflate(nullptr, 0, Z_FINISH);
+            deflateEnd(&zs_);
+            streaming_ = false;
+        }
         Entry& e = entries_.back();
         if (in_ >= 0xFFFFFFFFull || compressed_ >= 0xFFFFFFFFull || Tell() >= 0xFFFFFFFFull)
             Fail("the worksheet " + e.name + " is too large");
@@ -699,6 +718,8 @@ public:
         index_.emplace(texts_.back(), n);
         return n;
     }
+    // Counts uses of texts numbered before.
+    void AddUses(long long n) { uses_ += n; }
     void Write(ZipWriter& zip) const {
         PartWriter x(zip, "xl/sharedStrings.xml");
         x << kXmlHead << "<sst xmlns=\"" << kMainNs << "\" count=\"" << uses_ << "\" uniqueCount=\""
@@ -724,54 +745,101 @@ private:
     long long uses_ = 0;
 };
 
-void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, bool active, SharedStrings& strings) {
-    PartWriter x(zip, part);
-    x << kXmlHead << "<worksheet xmlns=\"" << kMainNs << "\" xmlns:r=\"" << kRelNs << "\">";
-    // The used range.
-    int firstRow = -1, lastRow = 0, firstColumn = kMaxColumns, lastColumn = 0;
-    for (const auto& [row, r] : sheet.rows) {
-        if (r.cells.empty()) continue;
-        if (firstRow < 0) firstRow = row;
-        lastRow = row;
-        firstColumn = std::min(firstColumn, r.cells.front().Column());
-        lastColumn = std::max(lastColumn, r.cells.back().Column());
+// Markup gathered in memory, written with the same operators as PartWriter:
+// the pieces of a large sheet are rendered side by side.
+class MarkupText {
+public:
+    std::string text;
+    MarkupText& operator<<(std::string_view t) {
+        text.append(t);
+        return *this;
     }
-    x << "<dimension ref=\"";
-    if (firstRow < 0) {
-        x << "A1";
-    } else {
-        x << Cell1(firstRow, firstColumn);
-        if (firstRow != lastRow || firstColumn != lastColumn) x << ":" << Cell1(lastRow, lastColumn);
+    MarkupText& operator<<(char c) {
+        text.push_back(c);
+        return *this;
     }
-    x << "\"/><sheetViews><sheetView workbookViewId=\"0\"";
-    if (active) {
-        const std::string at = Cell1(sheet.activeRow, sheet.activeColumn);
-        x << " tabSelected=\"1\"><selection activeCell=\"" << at << "\" sqref=\"" << at << "\"/></sheetView>";
-    } else {
-        x << "/>";
+    MarkupText& operator<<(long long n) {
+        char digits[24];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+        return *this;
     }
-    x << "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
-    if (!sheet.columnWidths.empty()) {
-        x << "<cols>";
-        for (const auto& [column, width] : sheet.columnWidths) {
-            x << "<col min=\"" << column + 1 << "\" max=\"" << column + 1 << "\" width=\"";
-            x.Number(StoredColumnWidth(width));
-            x << "\" customWidth=\"1\"/>";
-        }
-        x << "</cols>";
+    MarkupText& operator<<(int n) { return *this << static_cast<long long>(n); }
+    void Number(double v) {
+        char digits[32];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
     }
-    x << "<sheetData>";
+};
+
+// A run of a sheet's rows, written in two passes side by side with the
+// other runs: the texts first (each distinct text of the run once, in the
+// order met), then, once the shared table has numbered them in the order the
+// whole workbook meets them, the markup, checksummed and deflated on its own.
+struct SheetPiece {
+    std::map<int, Row>::const_iterator first, last;  // the rows, none for the sheet's head and tail
+    const std::string* fixed = nullptr;               // the head or tail markup instead of rows
+    std::vector<std::string_view> distinct;  // the run's texts, UTF-8, in the order met
+    std::vector<std::uint32_t> refs;         // each text cell's entry of distinct
+    std::deque<std::string> converted;       // the texts that needed converting
+    std::vector<long long> numbers;          // the shared table's number of each entry of distinct
+    std::string deflated;
+    uLong crc = 0;
+    std::uint64_t size = 0;
+};
+
+// What a thread keeps from piece to piece: a compressor's tables and the
+// buffers are large, and fresh ones cost their pages every time.
+struct PieceWorker {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string_view, std::uint32_t, Hash, std::equal_to<>> local;
     std::string utf8;
-    std::vector<int> breaks;
+    MarkupText markup;
+    std::unique_ptr<char[]> out;
+    std::size_t capacity = 0;
+    z_stream zs;
+    bool started = false;
+
+    PieceWorker() { std::memset(&zs, 0, sizeof zs); }
+    ~PieceWorker() {
+        if (started) deflateEnd(&zs);
+    }
+    PieceWorker(const PieceWorker&) = delete;
+    PieceWorker& operator=(const PieceWorker&) = delete;
+};
+
+bool Written(const StoredCell& cell) { return cell.Kind() == Cell::Text && cell.TextLength() > 0; }
+
+void CollectTexts(const Sheet& sheet, SheetPiece& piece, PieceWorker& worker) {
+    worker.local.clear();
+    for (auto it = piece.first; it != piece.last; ++it)
+        for (const StoredCell& cell : it->second.cells) {
+            if (!Written(cell)) continue;
+            std::string_view text = Utf8Of(sheet.TextOf(cell), worker.utf8);
+            if (text.data() == worker.utf8.data()) {
+                piece.converted.push_back(worker.utf8);
+                text = piece.converted.back();
+            }
+            const auto [at, added] = worker.local.try_emplace(text, static_cast<std::uint32_t>(piece.distinct.size()));
+            if (added) piece.distinct.push_back(text);
+            piece.refs.push_back(at->second);
+        }
+}
+
+void RenderRows(const SheetPiece& piece, MarkupText& x) {
+    x.text.clear();
+    if (piece.fixed) x.text = *piece.fixed;
+    std::size_t nextText = 0;
     char letters[4];
-    for (const auto& [row, r] : sheet.rows) {
-        if (r.pageBreak && row > 0) breaks.push_back(row);
+    for (auto it = piece.first; it != piece.last; ++it) {
+        const int row = it->first;
+        const Row& r = it->second;
         const bool height = r.height >= 0.0;
         // Only cells with a value or a format of their own are written.
         bool any = false;
         for (const StoredCell& cell : r.cells)
-            if (cell.Format() != 0 || (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) ||
-                (cell.Kind() == Cell::Text && cell.TextLength() > 0)) {
+            if (cell.Format() != 0 || (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) || Written(cell)) {
                 any = true;
                 break;
             }
@@ -803,9 +871,9 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, 
                 x << "><v>";
                 x.Number(cell.Number());
                 x << "</v></c>";
-            } else if (cell.Kind() == Cell::Text && cell.TextLength() > 0) {
+            } else if (Written(cell)) {
                 open(cell);
-                x << " t=\"s\"><v>" << strings.Index(Utf8Of(sheet.TextOf(cell), utf8)) << "</v></c>";
+                x << " t=\"s\"><v>" << piece.numbers[piece.refs[nextText++]] << "</v></c>";
             } else if (cell.Format() != 0) {
                 open(cell);
                 x << "/>";
@@ -813,16 +881,171 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, 
         }
         x << "</row>";
     }
-    x << "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
-         "footer=\"0.3\"/>";
-    if (!breaks.empty()) {
-        x << "<rowBreaks count=\"" << static_cast<int>(breaks.size()) << "\" manualBreakCount=\""
-          << static_cast<int>(breaks.size()) << "\">";
-        for (int b : breaks) x << "<brk id=\"" << b << "\" max=\"16383\" man=\"1\"/>";
-        x << "</rowBreaks>";
+}
+
+// Renders the piece and deflates it into piece.deflated. Every piece but the
+// entry's last ends on a byte boundary, unfinished, so the pieces joined are
+// one deflate stream.
+void SealPiece(SheetPiece& piece, bool last, PieceWorker& worker) {
+    RenderRows(piece, worker.markup);
+    const std::string& data = worker.markup.text;
+    piece.size = data.size();
+    piece.crc = crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), data.size());
+    z_stream& zs = worker.zs;
+    if (!worker.started) {
+        if (deflateInit2(&zs, 1, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw LayerError("the compressor could not start");
+        worker.started = true;
+    } else if (deflateReset(&zs) != Z_OK) {
+        throw LayerError("the compressor failed");
     }
-    x << "</worksheet>";
-    x.Close();
+    const std::size_t bound = deflateBound(&zs, static_cast<uLong>(data.size())) + 64;
+    if (worker.capacity < bound) {
+        worker.out.reset();
+        worker.out = std::make_unique_for_overwrite<char[]>(bound);
+        worker.capacity = bound;
+    }
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    zs.avail_in = static_cast<uInt>(data.size());
+    zs.next_out = reinterpret_cast<Bytef*>(worker.out.get());
+    zs.avail_out = static_cast<uInt>(worker.capacity);
+    const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+    while (true) {
+        const int result = deflate(&zs, flush);
+        if (result == Z_STREAM_ERROR) throw LayerError("the compressor failed");
+        if (last ? result == Z_STREAM_END : (zs.avail_in == 0 && zs.avail_out > 0)) break;
+        // Past the bound: a larger buffer, the output so far kept.
+        const std::size_t used = worker.capacity - zs.avail_out;
+        auto larger = std::make_unique_for_overwrite<char[]>(worker.capacity * 2);
+        std::memcpy(larger.get(), worker.out.get(), used);
+        worker.out = std::move(larger);
+        worker.capacity *= 2;
+        zs.next_out = reinterpret_cast<Bytef*>(worker.out.get() + used);
+        zs.avail_out = static_cast<uInt>(worker.capacity - used);
+    }
+    piece.deflated.assign(worker.out.get(), worker.capacity - zs.avail_out);
+}
+
+// Runs f(i, worker) for i in 0 .. n - 1 on up to workers.size() threads (the
+// caller's among them), worker being the thread's own; the first exception
+// thrown is thrown again once all have stopped.
+template <class F>
+void ParallelFor(std::size_t n, std::vector<PieceWorker>& workers, F f) {
+    const std::size_t threads = std::min(n, workers.size());
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < n; ++i) f(i, workers.front());
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    auto work = [&](PieceWorker& worker) {
+        try {
+            for (std::size_t i = next++; i < n; i = next++) f(i, worker);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            next = n;
+        }
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work, std::ref(workers[t]));
+    work(workers.front());
+    for (std::thread& t : pool) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Cells a piece of a sheet holds at most: small enough that a long list
+// spreads over every thread, large enough that deflate finds its repeats.
+constexpr std::size_t kCellsPerPiece = 16384;
+
+void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, bool active, SharedStrings& strings,
+                   std::vector<PieceWorker>& workers) {
+    MarkupText x;
+    x << kXmlHead << "<worksheet xmlns=\"" << kMainNs << "\" xmlns:r=\"" << kRelNs << "\">";
+    // The used range, the manual breaks and the pieces of the rows.
+    int firstRow = -1, lastRow = 0, firstColumn = kMaxColumns, lastColumn = 0;
+    std::vector<int> breaks;
+    std::vector<std::map<int, Row>::const_iterator> starts;
+    std::size_t cells = kCellsPerPiece;
+    for (auto it = sheet.rows.begin(); it != sheet.rows.end(); ++it) {
+        const auto& [row, r] = *it;
+        if (r.pageBreak && row > 0) breaks.push_back(row);
+        if (cells >= kCellsPerPiece) {
+            starts.push_back(it);
+            cells = 0;
+        }
+        cells += r.cells.size() + 1;
+        if (r.cells.empty()) continue;
+        if (firstRow < 0) firstRow = row;
+        lastRow = row;
+        firstColumn = std::min(firstColumn, r.cells.front().Column());
+        lastColumn = std::max(lastColumn, r.cells.back().Column());
+    }
+    x << "<dimension ref=\"";
+    if (firstRow < 0) {
+        x << "A1";
+    } else {
+        x << Cell1(firstRow, firstColumn);
+        if (firstRow != lastRow || firstColumn != lastColumn) x << ":" << Cell1(lastRow, lastColumn);
+    }
+    x << "\"/><sheetViews><sheetView workbookViewId=\"0\"";
+    if (active) {
+        const std::string at = Cell1(sheet.activeRow, sheet.activeColumn);
+        x << " tabSelected=\"1\"><selection activeCell=\"" << at << "\" sqref=\"" << at << "\"/></sheetView>";
+    } else {
+        x << "/>";
+    }
+    x << "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    if (!sheet.columnWidths.empty()) {
+        x << "<cols>";
+        for (const auto& [column, width] : sheet.columnWidths) {
+            x << "<col min=\"" << column + 1 << "\" max=\"" << column + 1 << "\" width=\"";
+            x.Number(StoredColumnWidth(width));
+            x << "\" customWidth=\"1\"/>";
+        }
+        x << "</cols>";
+    }
+    x << "<sheetData>";
+
+    std::string head = std::move(x.text);
+    MarkupText tail;
+    tail << "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+            "footer=\"0.3\"/>";
+    if (!breaks.empty()) {
+        tail << "<rowBreaks count=\"" << static_cast<int>(breaks.size()) << "\" manualBreakCount=\""
+             << static_cast<int>(breaks.size()) << "\">";
+        for (int b : breaks) tail << "<brk id=\"" << b << "\" max=\"16383\" man=\"1\"/>";
+        tail << "</rowBreaks>";
+    }
+    tail << "</worksheet>";
+
+    // The head, the runs of rows, the tail: their texts gathered side by
+    // side, numbered in order, the pieces rendered and deflated side by side,
+    // written in order. Only the deflated pieces are held at once.
+    std::vector<SheetPiece> pieces(starts.size() + 2);
+    pieces.front().fixed = &head;
+    pieces.back().fixed = &tail.text;
+    pieces.front().first = pieces.front().last = pieces.back().first = pieces.back().last = sheet.rows.end();
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        pieces[i + 1].first = starts[i];
+        pieces[i + 1].last = i + 1 < starts.size() ? starts[i + 1] : sheet.rows.end();
+    }
+    ParallelFor(pieces.size(), workers, [&](std::size_t i, PieceWorker& w) { CollectTexts(sheet, pieces[i], w); });
+    for (SheetPiece& p : pieces) {
+        p.numbers.resize(p.distinct.size());
+        for (std::size_t k = 0; k < p.distinct.size(); ++k) p.numbers[k] = strings.Index(p.distinct[k]);
+        strings.AddUses(static_cast<long long>(p.refs.size() - p.distinct.size()));
+    }
+    ParallelFor(pieces.size(), workers,
+                [&](std::size_t i, PieceWorker& w) { SealPiece(pieces[i], i + 1 == pieces.size(), w); });
+    zip.Begin(part, false);
+    for (SheetPiece& p : pieces) {
+        zip.WriteDeflated(p.deflated, p.crc, p.size);
+        p.deflated = std::string();
+    }
+    zip.End();
 }
 
 }  // namespace
@@ -920,7 +1143,8 @@ void WritePackageParts(ZipWriter& zip, const std::vector<std::string>& names, co
 
 }  // namespace
 
-bool Workbook::SaveAs(const std::string& path, std::string* error) const {
+bool Workbook::SaveAs(const std::string& path, std::string* error, int threads) const {
+    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     auto fail = [&](const std::string& why) {
         if (error) *error = "The workbook " + path + " could not be written: " + why;
         return false;
@@ -945,9 +1169,10 @@ bool Workbook::SaveAs(const std::string& path, std::string* error) const {
         const std::size_t n = sheets_.size();
         zip.Add("xl/styles.xml", StylesXml(formats_));
         SharedStrings strings;
+        std::vector<PieceWorker> workers(static_cast<std::size_t>(threads));
         for (std::size_t i = 0; i < n; ++i)
             WriteSheetXml(zip, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", sheets_[i],
-                          static_cast<int>(i + 1) == active_, strings);
+                          static_cast<int>(i + 1) == active_, strings, workers);
         strings.Write(zip);
         zip.Finish();
     } catch (const LayerError& e) {

@@ -183,7 +183,10 @@ public:
 
     // Writes the workbook as .xlsx into a temporary file beside path and
     // renames it over path, so a failed save leaves an earlier file as it was.
-    bool SaveAs(const std::string& path, std::string* error) const;
+    // Large sheets are rendered and deflated in pieces on up to threads
+    // threads (0: as many as the machine has, at most 8); the file's content
+    // does not depend on the count.
+    bool SaveAs(const std::string& path, std::string* error, int threads = 0) const;
 
 private:
     std::vector<Sheet> sheets_;

@@ -280,6 +280,73 @@ print(repr(ws["C10"].value), repr(ws.parent["First"]["B2"].value), ws.parent["Fi
               "'  edged  ' 'a < b & \"c\" > d' Title\n");
 }
 
+// A sheet long enough to be written in many pieces side by side: every cell
+// reads back where it was put (texts numbered across pieces and sheets,
+// converted texts, gaps, formats, heights and breaks), the joined pieces pass
+// the zip's checksums, and the package's parts are the same byte for byte
+// whatever the number of threads.
+TEST_F(Layer, ALongSheetWrittenInPiecesReadsBackTheSameOnAnyNumberOfThreads) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    xlsx::Workbook& wb = ExcelWorkbook();
+    xlsx::Sheet& sheet = wb.SheetAt(2);
+    constexpr int kRows = 3000, kColumns = 20;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            if ((r + c) % 13 == 0) continue;
+            if ((r * 7 + c) % 5 == 0)
+                sheet.SetText(r, c, "t" + std::to_string((r * c) % 97));
+            else if ((r + c) % 11 == 0)
+                sheet.SetText(r, c, "Caf\xE9 " + std::to_string(r % 3));
+            else
+                sheet.SetNumber(r, c, r * 0.01 + c);
+        }
+        if (r % 500 == 7) sheet.rows[r].height = 21.0;
+        if (r % 1000 == 999) sheet.rows[r].pageBreak = true;
+    }
+    sheet.SetCell(5, 3, xlsx::Cell{xlsx::Cell::Number, 2.5, "", 2});
+    wb.SheetAt(3).SetText(9, 9, "t5");  // a text of the long sheet again, on a later sheet
+    std::vector<std::string> paths;
+    for (int threads : {1, 3, 8}) {
+        paths.push_back((dir / ("out" + std::to_string(threads) + ".xlsx")).string());
+        std::string error;
+        ASSERT_TRUE(wb.SaveAs(paths.back(), &error, threads)) << error;
+    }
+    const std::string out = RunPython(R"(
+import sys, zipfile, openpyxl
+paths = open(sys.argv[1]).read().split()
+parts = []
+for p in paths:
+    z = zipfile.ZipFile(p)
+    assert z.testzip() is None
+    parts.append({n: z.read(n) for n in z.namelist()})
+print(all(p == parts[0] for p in parts), len(parts[0]["xl/worksheets/sheet2.xml"]) > 300000)
+wb = openpyxl.load_workbook(paths[-1])
+ws = wb["Second"]
+bad = []
+for r in range(3000):
+    for c in range(20):
+        v = ws.cell(r + 1, c + 1).value
+        if (r + c) % 13 == 0: want = None
+        elif (r * 7 + c) % 5 == 0: want = "t%d" % ((r * c) % 97)
+        elif (r + c) % 11 == 0: want = "Caf\u00e9 %d" % (r % 3)
+        else: want = r * 0.01 + c
+        if (r, c) == (5, 3): want = 2.5
+        if v != want: bad.append((r, c, v, want))
+print(len(bad), bad[:3])
+print(ws["D6"].value, ws["D6"].number_format, ws.row_dimensions[508].height, [b.id for b in ws.row_breaks.brk])
+print(wb["Templates"]["J10"].value, ws.max_row, ws.max_column)
+)", [&] {
+        const std::filesystem::path list = dir / "paths.txt";
+        std::ofstream(list) << paths[0] << "\n" << paths[1] << "\n" << paths[2] << "\n";
+        return list;
+    }());
+    EXPECT_EQ(out,
+              "True True\n"
+              "0 []\n"
+              "2.5 0.00 21.0 [999, 1999, 2999]\n"
+              "t5 3000 20\n");
+}
+
 // The one-pass writer: rows as they come, a row's columns in any order (a
 // column written twice keeps its last value), a row before the held one
 // dropped; refused sheet names; a file that cannot be written keeps an
