@@ -51,7 +51,7 @@ constexpr int kMaxColumns = 16384;
 constexpr int kMaxRows = 1048576;
 
 // The first cell of a row at or after column.
-std::vector<StoredCell>::iterator LowerBound(std::vector<StoredCell>& cells, int column) {
+StoredCell* LowerBound(CellList& cells, int column) {
     return std::lower_bound(cells.begin(), cells.end(), column,
                             [](const StoredCell& c, int col) { return c.Column() < col; });
 }
@@ -61,7 +61,7 @@ std::vector<StoredCell>::iterator LowerBound(std::vector<StoredCell>& cells, int
 CellRef Sheet::Find(int row, int column) const {
     const auto r = rows.find(row);
     if (r == rows.end()) return {};
-    auto& cells = const_cast<std::vector<StoredCell>&>(r->second.cells);
+    auto& cells = const_cast<CellList&>(r->second.cells);
     const auto c = LowerBound(cells, column);
     if (c == cells.end() || c->Column() != column) return {};
     return CellRef(Decode(*c));
@@ -75,7 +75,7 @@ double Sheet::RowHeight(int row) const {
 StoredCell& Sheet::At(int row, int column) {
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
         throw LayerError("No cell at row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) + ".");
-    std::vector<StoredCell>& cells = rows[row].cells;
+    CellList& cells = rows[row].cells;
     if (cells.empty() || cells.back().Column() < column) {
         cells.push_back(StoredCell::Make(column, Cell::Empty, 0));
         return cells.back();
@@ -111,7 +111,7 @@ void Sheet::SetCell(int row, int column, const Cell& value) {
 void Sheet::Erase(int row, int column) {
     const auto r = rows.find(row);
     if (r == rows.end()) return;
-    std::vector<StoredCell>& cells = r->second.cells;
+    CellList& cells = r->second.cells;
     const auto c = LowerBound(cells, column);
     if (c != cells.end() && c->Column() == column) cells.erase(c);
 }
@@ -160,17 +160,21 @@ StoredCell Sheet::MakeNumber(int column, double value, int format) {
 
 void Sheet::PutRow(int row, const std::vector<StoredCell>& put) {
     if (row < 0 || row >= kMaxRows) throw LayerError("No row " + std::to_string(row + 1) + ".");
-    std::vector<StoredCell>& cells = rows.emplace_hint(rows.end(), row, Row{})->second.cells;
+    CellList& cells = rows.emplace_hint(rows.end(), row, Row{})->second.cells;
     if (cells.empty()) {
-        // Sized to fit: a long list holds many rows.
-        cells.reserve(put.size());
-        cells.assign(put.begin(), put.end());
+        // A long list holds many rows: their cells go into the sheet's blocks.
+        if (StoredCell* span = blocks_.Take(put.size())) {
+            std::copy(put.begin(), put.end(), span);
+            cells.Borrow(span, put.size());
+        } else {
+            cells.Assign(std::vector<StoredCell>(put));
+        }
         return;
     }
     // Cells already in the row and not put stay as they were.
     std::vector<StoredCell> merged;
     merged.reserve(cells.size() + put.size());
-    auto a = cells.cbegin();
+    const StoredCell* a = cells.begin();
     auto b = put.begin();
     while (a != cells.end() || b != put.end()) {
         if (b == put.end() || (a != cells.end() && a->Column() < b->Column())) {
@@ -181,7 +185,18 @@ void Sheet::PutRow(int row, const std::vector<StoredCell>& put) {
         }
     }
     merged.shrink_to_fit();
-    cells.swap(merged);
+    cells.Assign(std::move(merged));
+}
+
+StoredCell* Sheet::CellBlocks::Take(std::size_t n) {
+    if (n == 0 || n > kBlockCells) return nullptr;
+    if (kBlockCells - used_ < n) {
+        blocks_.push_back(std::make_unique_for_overwrite<StoredCell[]>(kBlockCells));
+        used_ = 0;
+    }
+    StoredCell* at = blocks_.back().get() + used_;
+    used_ += n;
+    return at;
 }
 
 Workbook::Workbook() { formats_.emplace_back(); }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -100,10 +101,85 @@ private:
 };
 static_assert(sizeof(StoredCell) == 12);
 
+// The cells of a row, ascending columns: an array of the row's own, or a
+// span of its sheet's cell blocks for a row written whole at once (a long
+// list's rows then cost no allocation each). Cells change in place either
+// way; a span moves into an array of its own when the row grows.
+class CellList {
+public:
+    CellList() = default;
+    CellList(const CellList& other) : own_(other.begin(), other.end()) {}
+    CellList& operator=(const CellList& other) {
+        if (this != &other) {
+            std::vector<StoredCell> copy(other.begin(), other.end());
+            own_.swap(copy);
+            span_ = nullptr;
+            spanSize_ = 0;
+        }
+        return *this;
+    }
+    CellList(CellList&&) noexcept = default;
+    CellList& operator=(CellList&&) noexcept = default;
+
+    StoredCell* begin() { return span_ ? span_ : own_.data(); }
+    StoredCell* end() { return begin() + size(); }
+    const StoredCell* begin() const { return span_ ? span_ : own_.data(); }
+    const StoredCell* end() const { return begin() + size(); }
+    std::size_t size() const { return span_ ? spanSize_ : own_.size(); }
+    bool empty() const { return size() == 0; }
+    StoredCell& front() { return *begin(); }
+    StoredCell& back() { return end()[-1]; }
+    const StoredCell& front() const { return *begin(); }
+    const StoredCell& back() const { return end()[-1]; }
+
+    void push_back(const StoredCell& cell) {
+        Own();
+        own_.push_back(cell);
+    }
+    StoredCell* insert(StoredCell* at, const StoredCell& cell) {
+        const std::ptrdiff_t offset = at - begin();
+        Own();
+        return &*own_.insert(own_.begin() + offset, cell);
+    }
+    // Removes [first, last).
+    void erase(StoredCell* first, StoredCell* last) {
+        if (first == last) return;
+        if (span_) {
+            std::copy(last, end(), first);
+            spanSize_ -= static_cast<std::size_t>(last - first);
+        } else {
+            own_.erase(own_.begin() + (first - own_.data()), own_.begin() + (last - own_.data()));
+        }
+    }
+    void erase(StoredCell* at) { erase(at, at + 1); }
+    // Takes cells held elsewhere (they must outlive the list).
+    void Borrow(StoredCell* span, std::size_t size) {
+        own_ = std::vector<StoredCell>();
+        span_ = span;
+        spanSize_ = size;
+    }
+    void Assign(std::vector<StoredCell>&& cells) {
+        own_.swap(cells);
+        span_ = nullptr;
+        spanSize_ = 0;
+    }
+
+private:
+    void Own() {
+        if (!span_) return;
+        own_.assign(span_, span_ + spanSize_);
+        span_ = nullptr;
+        spanSize_ = 0;
+    }
+    std::vector<StoredCell> own_;
+    StoredCell* span_ = nullptr;
+    std::size_t spanSize_ = 0;
+};
+
 struct Row {
     double height = -1.0;  // points; below 0 the default height
     bool pageBreak = false;  // a manual page break above this row
-    std::vector<StoredCell> cells;  // ascending columns
+    CellList cells;  // ascending columns
 };
 
 enum class Visibility { Visible = 0, Hidden = 1, VeryHidden = 2 };
@@ -145,15 +221,33 @@ public:
     void AssignText(StoredCell& cell, std::string_view text);
 
 private:
+    // Large blocks that rows written whole at once take their cells from.
+    // A copied sheet starts with none: the copy's rows hold cells of their own.
+    class CellBlocks {
+    public:
+        CellBlocks() = default;
+        CellBlocks(const CellBlocks&) {}
+        CellBlocks& operator=(const CellBlocks&) { return *this; }
+        CellBlocks(CellBlocks&&) noexcept = default;
+        CellBlocks& operator=(CellBlocks&&) noexcept = default;
+        // Room for n cells, or nullptr when n is more than a block holds.
+        StoredCell* Take(std::size_t n);
+
+    private:
+        static constexpr std::size_t kBlockCells = 1 << 16;
+        std::vector<std::unique_ptr<StoredCell[]>> blocks_;
+        std::size_t used_ = kBlockCells;
+    };
     std::string texts_;
+    CellBlocks blocks_;
 };
 
 template <class F>
 void Sheet::ForCells(int firstRow, int lastRow, int firstColumn, int lastColumn, F f) {
     for (auto r = rows.lower_bound(firstRow); r != rows.end() && r->first <= lastRow; ++r) {
-        std::vector<StoredCell>& cells = r->second.cells;
-        auto out = cells.begin();
-        for (auto c = cells.begin(); c != cells.end(); ++c) {
+        CellList& cells = r->second.cells;
+        StoredCell* out = cells.begin();
+        for (StoredCell* c = cells.begin(); c != cells.end(); ++c) {
             const int column = c->Column();
             if (column < firstColumn || column > lastColumn || f(*c)) *out++ = *c;
         }
