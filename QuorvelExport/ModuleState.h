@@ -210,7 +210,7 @@ public:
 
 private:
     struct BlockFree {
-        void operator()(StandDetail* block) const { std::free(block); }
+        void operator()(StandDetail* block) const;
     };
     std::vector<std::unique_ptr<StandDetail, BlockFree>> blocks_;
     std::size_t size_ = 0;

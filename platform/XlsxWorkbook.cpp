@@ -1,6 +1,7 @@
 #include "platform/XlsxWorkbook.h"
 
 #include "platform/Archive.h"
+#include "platform/LargeBlocks.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -188,10 +189,78 @@ void Sheet::PutRow(int row, const std::vector<StoredCell>& put) {
     cells.Assign(std::move(merged));
 }
 
+void LargeBlockFree::operator()(StoredCell* block) const { FreeLargeBlock(block); }
+
+void RowBatch::Put(const StoredCell& cell) {
+    if (used_ == kCellBlockCells) {
+        // A row stays in one block: the cells of the row begun move along.
+        const std::size_t begun = blocks_.empty() ? 0 : used_ - rowStart_;
+        if (begun >= static_cast<std::size_t>(kMaxColumns)) throw LayerError("A row holds more cells than columns.");
+        CellBlock block(static_cast<StoredCell*>(AllocateLargeBlock(kCellBlockCells * sizeof(StoredCell))));
+        if (begun > 0) std::copy(blocks_.back().get() + rowStart_, blocks_.back().get() + used_, block.get());
+        blocks_.push_back(std::move(block));
+        used_ = begun;
+        rowStart_ = 0;
+    }
+    blocks_.back().get()[used_++] = cell;
+}
+
+void RowBatch::EndRow() {
+    if (blocks_.empty()) {
+        rows_.push_back(Span{0, 0, 0});
+        return;
+    }
+    const auto block = static_cast<std::uint32_t>(blocks_.size() - 1);
+    rows_.push_back(Span{block, static_cast<std::uint32_t>(rowStart_), static_cast<std::uint32_t>(used_ - rowStart_)});
+    rowStart_ = used_;
+}
+
+void RowBatch::Text(int column, std::string_view text) {
+    if (column < 0 || column >= kMaxColumns) throw LayerError("No column " + std::to_string(column + 1) + ".");
+    StoredCell cell = StoredCell::Make(column, Cell::Text, 0);
+    if (texts_.size() + text.size() > 0xFFFFFFFFu) throw LayerError("A worksheet holds too much text.");
+    cell.SetText(static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(text.size()));
+    texts_.append(text);
+    Put(cell);
+}
+
+void RowBatch::Number(int column, double value) { Put(Sheet::MakeNumber(column, value)); }
+
+void Sheet::PutRows(int firstRow, RowBatch&& batch) {
+    const std::size_t count = batch.rows_.size();
+    if (count == 0) return;
+    if (firstRow < 0 || firstRow + static_cast<long long>(count) > kMaxRows)
+        throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : kMaxRows + 1) + ".");
+    if (texts_.size() + batch.texts_.size() > 0xFFFFFFFFu) throw LayerError("A worksheet holds too much text.");
+    const auto base = static_cast<std::uint32_t>(texts_.size());
+    texts_.append(batch.texts_);
+    // The texts' offsets move to this sheet's store, in the blocks themselves.
+    for (const RowBatch::Span& span : batch.rows_) {
+        StoredCell* cells = batch.blocks_.empty() ? nullptr : batch.blocks_[span.block].get() + span.offset;
+        for (std::uint32_t i = 0; i < span.count; ++i)
+            if (cells[i].Kind() == Cell::Text) cells[i].SetText(cells[i].TextOffset() + base, cells[i].TextLength());
+    }
+    std::vector<StoredCell> merge;
+    for (std::size_t k = 0; k < count; ++k) {
+        const RowBatch::Span& span = batch.rows_[k];
+        StoredCell* put = batch.blocks_.empty() ? nullptr : batch.blocks_[span.block].get() + span.offset;
+        const int row = firstRow + static_cast<int>(k);
+        CellList& cells = rows.emplace_hint(rows.end(), row, Row{})->second.cells;
+        if (cells.empty()) {
+            if (span.count > 0) cells.Borrow(put, span.count);
+        } else {
+            merge.assign(put, put + span.count);
+            PutRow(row, merge);
+        }
+    }
+    for (CellBlock& block : batch.blocks_) blocks_.Adopt(std::move(block));
+    batch = RowBatch();
+}
+
 StoredCell* Sheet::CellBlocks::Take(std::size_t n) {
-    if (n == 0 || n > kBlockCells) return nullptr;
-    if (kBlockCells - used_ < n) {
-        blocks_.push_back(std::make_unique_for_overwrite<StoredCell[]>(kBlockCells));
+    if (n == 0 || n > kCellBlockCells) return nullptr;
+    if (kCellBlockCells - used_ < n) {
+        blocks_.emplace_back(static_cast<StoredCell*>(AllocateLargeBlock(kCellBlockCells * sizeof(StoredCell))));
         used_ = 0;
     }
     StoredCell* at = blocks_.back().get() + used_;

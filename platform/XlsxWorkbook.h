@@ -10,12 +10,14 @@
 // address, a sheet that is not there, a failed write) throws LayerError.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -100,6 +102,37 @@ private:
     std::uint32_t payload_[2] = {0, 0};
 };
 static_assert(sizeof(StoredCell) == 12);
+static_assert(std::is_trivially_copyable_v<StoredCell>);
+
+// Cell storage in large blocks (see LargeBlocks.h).
+struct LargeBlockFree {
+    void operator()(StoredCell* block) const;
+};
+using CellBlock = std::unique_ptr<StoredCell, LargeBlockFree>;
+constexpr std::size_t kCellBlockCells = (std::size_t{4} << 20) / sizeof(StoredCell);
+
+// Whole rows gathered away from any sheet (on a thread of their own, say),
+// then handed to a sheet at once with Sheet::PutRows: each row's cells in
+// ascending columns, in large blocks the sheet takes over, the texts in the
+// batch's own store.
+class RowBatch {
+public:
+    void Text(int column, std::string_view text);
+    void Number(int column, double value);  // a value that is not finite makes an empty cell
+    void EndRow();
+    std::size_t Rows() const { return rows_.size(); }
+
+private:
+    friend class Sheet;
+    struct Span {
+        std::uint32_t block, offset, count;
+    };
+    void Put(const StoredCell& cell);
+    std::vector<CellBlock> blocks_;
+    std::size_t used_ = kCellBlockCells, rowStart_ = 0;
+    std::vector<Span> rows_;
+    std::string texts_;
+};
 
 // The cells of a row, ascending columns: an array of the row's own, or a
 // span of its sheet's cell blocks for a row written whole at once (a long
@@ -217,6 +250,9 @@ public:
     static StoredCell MakeNumber(int column, double value, int format = 0);
     // Replaces the cells of a row with cells of ascending columns.
     void PutRow(int row, const std::vector<StoredCell>& cells);
+    // Puts the batch's rows as rows firstRow, firstRow + 1, ... (as PutRow
+    // for each), taking over its cells.
+    void PutRows(int firstRow, RowBatch&& batch);
     // Makes cell a text cell holding text (its format kept).
     void AssignText(StoredCell& cell, std::string_view text);
 
@@ -232,11 +268,12 @@ private:
         CellBlocks& operator=(CellBlocks&&) noexcept = default;
         // Room for n cells, or nullptr when n is more than a block holds.
         StoredCell* Take(std::size_t n);
+        // Keeps a filled block for the rows that point into it.
+        void Adopt(CellBlock block) { adopted_.push_back(std::move(block)); }
 
     private:
-        static constexpr std::size_t kBlockCells = 1 << 16;
-        std::vector<std::unique_ptr<StoredCell[]>> blocks_;
-        std::size_t used_ = kBlockCells;
+        std::vector<CellBlock> blocks_, adopted_;
+        std::size_t used_ = kCellBlockCells;
     };
     std::string texts_;
     CellBlocks blocks_;
