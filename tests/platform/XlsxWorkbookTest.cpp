@@ -167,6 +167,82 @@ TEST_F(Layer, CellWritesKeepFormatsAndWholeRowsMergeWithTheirCells) {
     EXPECT_THROW(sheet.PutRow(1048576, row), xlsx::LayerError);
 }
 
+// Rows handed over in batches (built away from the sheet, a row moving to
+// the batch's next block when it does not fit) hold what the same rows put
+// one at a time hold, cell for cell and in the saved file; a batch row over
+// a row already there merges with it, and the rows taken over change, shrink
+// and grow like any other.
+TEST_F(Layer, RowsHandedOverInBatchesMatchRowsPutOneAtATime) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    xlsx::Workbook& wb = ExcelWorkbook();
+    wb.AddSheet("Batched");
+    xlsx::Sheet& one = wb.SheetAt(2);
+    xlsx::Sheet& batched = wb.SheetAt(4);
+    constexpr int kRows = 7000, kColumns = 70;  // the first batch holds more cells than a block
+    for (xlsx::Sheet* sheet : {&one, &batched}) {
+        sheet->SetText(10, 3, "before");
+        sheet->SetText(10, 200, "far");
+    }
+    auto value = [](int r, int c, auto text, auto number) {
+        if ((r + c) % 7 == 0) return;
+        if (c % 5 == 0)
+            text(c, "w" + std::to_string((r * c) % 13) + (r % 2 ? "\xE9" : ""));
+        else
+            number(c, c == 69 && r % 100 == 0 ? std::nan("") : r + c / 100.0);
+    };
+    std::vector<xlsx::StoredCell> cells;
+    for (int r = 0; r < kRows; ++r) {
+        cells.clear();
+        for (int c = 0; c < kColumns; ++c)
+            value(r, c, [&](int col, const std::string& t) { cells.push_back(one.MakeText(col, t)); },
+                  [&](int col, double v) { cells.push_back(xlsx::Sheet::MakeNumber(col, v)); });
+        one.PutRow(r, cells);
+    }
+    for (int first : {0, 6500}) {
+        xlsx::RowBatch batch;
+        for (int r = first; r < (first == 0 ? 6500 : kRows); ++r) {
+            for (int c = 0; c < kColumns; ++c)
+                value(r, c, [&](int col, const std::string& t) { batch.Text(col, t); },
+                      [&](int col, double v) { batch.Number(col, v); });
+            batch.EndRow();
+        }
+        batched.PutRows(first, std::move(batch));
+    }
+    for (xlsx::Sheet* sheet : {&one, &batched}) {
+        sheet->SetText(20, 100, "grown");
+        sheet->SetText(20, 35, "changed");
+        sheet->Erase(21, 5);
+        sheet->SetNumber(22, 69, 7.0);
+    }
+    auto same = [&] {
+        if (one.rows.size() != batched.rows.size()) return false;
+        for (const auto& [r, row] : one.rows) {
+            const xlsx::CellList& a = row.cells;
+            const xlsx::CellList& b = batched.rows.at(r).cells;
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                const xlsx::Cell x = one.Decode(a.begin()[i]), y = batched.Decode(b.begin()[i]);
+                if (a.begin()[i].Column() != b.begin()[i].Column() || x.kind != y.kind || x.text != y.text ||
+                    x.format != y.format || (x.kind == xlsx::Cell::Number && x.number != y.number))
+                    return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(same());
+    EXPECT_EQ(batched.Find(10, 3)->number, 10.03);
+    EXPECT_EQ(batched.Find(10, 200)->text, "far");
+    EXPECT_EQ(batched.Find(20, 100)->text, "grown");
+    EXPECT_EQ(batched.Find(5999, 68)->number, 5999.68);
+    const std::string path = (dir / "batched.xlsx").string();
+    ExcelSaveWorkbookAs(path);
+    EXPECT_EQ(RunPython(R"(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+print(z.read("xl/worksheets/sheet2.xml") == z.read("xl/worksheets/sheet4.xml"))
+)", path), "True\n");
+}
+
 TEST_F(Layer, SaveFailureKeepsAnEarlierFile) {
     const std::string path = (dir / "kept.xlsx").string();
     WriteFileBytes(path, "earlier");

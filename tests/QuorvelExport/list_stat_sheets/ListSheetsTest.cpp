@@ -199,6 +199,43 @@ TEST_F(TreeListTest, TheBiomassSheetTakesTheRowsDirectly) {
     EXPECT_EQ(WriteStandTreeBiomassRows(s(), 6), 10);
 }
 
+// A list long enough to be made in parts side by side: every row lands
+// once, in plot order, on both sheets, including texts holding a line end
+// (quoted in the file, so the file's cut between parts must respect quotes).
+TEST_F(TreeListTest, ALongListMadeInPartsKeepsEveryRowInPlace) {
+    constexpr int kRows = 20000;
+    s().TreeRows.assign(kRows);
+    s().TreeRowCount = kRows;
+    for (int i = 0; i < kRows; ++i) {
+        Row(i, kRows - i, 1, 2, 5, i % 10, static_cast<float>(5 + i % 30));
+        if (i % 997 == 0)
+            std::snprintf(s().TreeRows[static_cast<std::size_t>(i)].StratumName, sizeof(StandDetail::StratumName), "%s",
+                          "East\r\nlow");
+        s().TreeRows[static_cast<std::size_t>(i)].SpeciesGroup = static_cast<std::int16_t>(i % 5);
+    }
+    // The last row once sorted (plot 20000, the first to arrive) is of group 0.
+    for (int g = 0; g < 5; ++g) s().PrimaryGroupMap[g] = g == 0 ? 3 : 1;
+    const std::filesystem::path csv = qvtest::MakeTempDir("treesum_long") / "list.csv";
+    s().TreeSumCsvPath = csv.string();
+    s().TreeSumCsvFile = std::fopen(csv.c_str(), "wb");
+    ASSERT_NE(s().TreeSumCsvFile, nullptr);
+    EXPECT_EQ(WriteTreeSumCsv(s(), 2, 0), kRows + 3);
+    EXPECT_EQ(WriteTreeSumCsv(s(), kRows + 3, 1), kRows + 3);
+    EXPECT_EQ(WriteStandTreeBiomassRows(s(), 2), kRows + 2);
+    EXPECT_EQ(s().CurrentPrimaryGroup, 3);
+    int misplaced = 0;
+    for (int sheet : {15, 40}) {
+        const xlsx::Sheet& cells = ExcelWorkbook().SheetAt(sheet);
+        for (int plot = 1; plot <= kRows; ++plot) {
+            const xlsx::CellRef k = cells.Find(plot, 10), c = cells.Find(plot, 2);
+            const bool east = (kRows - plot) % 997 == 0;
+            if (!k || k->number != plot || (sheet == 15 && c->text != (east ? "East\r\nlow" : "Upland"))) ++misplaced;
+        }
+        EXPECT_FALSE(cells.Find(kRows + 1, 10)) << sheet;
+    }
+    EXPECT_EQ(misplaced, 0);
+}
+
 TEST(TreeSumLine, AFieldWithACommaOrQuoteIsQuoted) {
     ResetModuleState();
     ModuleState& st = State();
