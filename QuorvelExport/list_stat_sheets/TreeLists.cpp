@@ -219,21 +219,28 @@ void BuildLine(const ModuleState& s, const StandDetail& row, bool sheet, Line& l
     l.integer(row.PlotBytes[3]);
 }
 
-// A field as the file writes it: a number with its decimals (in the C
-// locale's form whatever the process locale), a text quoted when it holds a
-// comma, a quote or a line end.
+// A field's text as the file holds it before any quoting: a number with its
+// decimals (in the C locale's form whatever the process locale), a text as
+// it is. digits holds a number's text.
+std::string_view FieldText(const Field& f, char (&digits)[400]) {
+    if (f.kind == Field::Text || f.kind == Field::Blank) return f.text;
+    const auto r = f.decimals < 0 ? std::to_chars(digits, digits + sizeof digits, static_cast<long long>(f.number))
+                                  : std::to_chars(digits, digits + sizeof digits, f.number, std::chars_format::fixed,
+                                                  f.decimals);
+    return {digits, static_cast<std::size_t>(r.ptr - digits)};
+}
+
+// A field as the file writes it: its text, quoted when it holds a comma, a
+// quote or a line end.
 void AppendCsvField(std::string& out, const Field& f) {
+    char digits[400];
+    const std::string_view text = FieldText(f, digits);
     if (f.kind != Field::Text && f.kind != Field::Blank) {
-        char digits[400];
-        const auto r = f.decimals < 0 ? std::to_chars(digits, digits + sizeof digits, static_cast<long long>(f.number))
-                                      : std::to_chars(digits, digits + sizeof digits, f.number,
-                                                      std::chars_format::fixed, f.decimals);
-        out.append(digits, r.ptr);
+        out.append(text);
         return;
     }
-    const std::string& text = f.text;
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        out += text;
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(text);
         return;
     }
     out += '"';
@@ -242,6 +249,18 @@ void AppendCsvField(std::string& out, const Field& f) {
         out += c;
     }
     out += '"';
+}
+
+// A field of the file as worksheet 15 takes it: nothing when empty, a
+// number when the whole text reads as a finite one, the text otherwise.
+void PutSheetField(xlsx::RowBatch& row, int column, std::string_view text) {
+    if (text.empty()) return;
+    double v = 0.0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v))
+        row.Number(column, v);
+    else
+        row.Text(column, text);
 }
 
 // Runs f(part) for every part of a long list, on threads of their own but
@@ -351,11 +370,12 @@ void ReplaceHeadingWords(const ModuleState& s) {
     if (Cords(s)) ReplaceCordWords("A1", "BZ1");
 }
 
-// Worksheet 15 from the closed file: row 2 on, numbers as numbers. The file
-// is cut into runs of whole records that are read side by side.
-void LoadTreeSumSheet(const ModuleState& s) {
+}  // namespace
+
+// The file is cut into runs of whole records that are read side by side.
+void ReadTreeSumFile(const std::string& path, xlsx::Sheet& sheet) {
     std::unique_ptr<char[]> bytes;
-    std::FILE* f = std::fopen(s.TreeSumCsvPath.c_str(), "rb");
+    std::FILE* f = std::fopen(path.c_str(), "rb");
     bool read = f != nullptr && std::fseek(f, 0, SEEK_END) == 0;
     const long size = read ? std::ftell(f) : -1;
     if (read && size >= 0) {
@@ -365,10 +385,8 @@ void LoadTreeSumSheet(const ModuleState& s) {
         read = std::fread(bytes.get(), 1, static_cast<std::size_t>(size), f) == static_cast<std::size_t>(size);
     }
     if (f) std::fclose(f);
-    if (!read || size < 0) throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be read.");
+    if (!read || size < 0) throw std::runtime_error("The tree list file " + path + " could not be read.");
     const std::string_view data(bytes.get(), static_cast<std::size_t>(size));
-    ExcelActivateWorksheet(kTreeSum);
-    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeSum);
 
     // The runs: where each starts and the row of its first record.
     const std::size_t parts = PartsFor(data.size() / 512);
@@ -392,20 +410,26 @@ void LoadTreeSumSheet(const ModuleState& s) {
         xlsx::RowBatch& batch = batches[k];
         while (pos < run.size()) {
             const std::size_t count = ReadCsvRecord(run, pos, fields, scratch);
-            for (std::size_t c = 0; c < count; ++c) {
-                const std::string_view text = fields[c];
-                if (text.empty()) continue;
-                double v = 0.0;
-                const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-                if (r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v))
-                    batch.Number(static_cast<int>(c), v);
-                else
-                    batch.Text(static_cast<int>(c), text);
-            }
+            for (std::size_t c = 0; c < count; ++c) PutSheetField(batch, static_cast<int>(c), fields[c]);
             batch.EndRow();
         }
     });
     for (std::size_t k = 0; k < batches.size(); ++k) sheet.PutRows(firstRows[k], std::move(batches[k]));
+}
+
+namespace {
+
+// Worksheet 15 at the run's end: the lines of the file, row 2 on.
+void PutTreeSumSheet(ModuleState& s) {
+    ExcelActivateWorksheet(kTreeSum);
+    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeSum);
+    int row = 1;
+    for (xlsx::RowBatch& batch : s.TreeSumSheetRows) {
+        const int rows = static_cast<int>(batch.Rows());
+        sheet.PutRows(row, std::move(batch));
+        row += rows;
+    }
+    s.TreeSumSheetRows.clear();
 }
 
 }  // namespace
@@ -476,7 +500,7 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
         const bool closed = std::fclose(s.TreeSumCsvFile) == 0;
         s.TreeSumCsvFile = nullptr;
         if (!closed) throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be written.");
-        LoadTreeSumSheet(s);
+        PutTreeSumSheet(s);
         ExcelActivateWorksheet(kTreeSum);
         ReplaceHeadingWords(s);
         return counter;
@@ -487,11 +511,17 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
     const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
     const std::size_t parts = PartsFor(n);
     std::vector<std::string> texts(parts);
+    std::vector<xlsx::RowBatch> sheetRows(parts);
     const ModuleState& rows = s;
     OnThreads(parts, [&](std::size_t k) {
         Line line;
-        for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; ++i)
+        char digits[400];
+        for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; ++i) {
             AppendTreeSumLine(rows, rows.TreeRows[i], line, texts[k]);
+            int c = 0;
+            for (const Field& f : line) PutSheetField(sheetRows[k], c++, FieldText(f, digits));
+            sheetRows[k].EndRow();
+        }
     });
     bool written = true;
     for (std::size_t k = 0; k < parts && written; ++k) {
@@ -501,6 +531,7 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
     counter += static_cast<int>(n);
     if (!written || std::fflush(s.TreeSumCsvFile) != 0)
         throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be written.");
+    for (xlsx::RowBatch& batch : sheetRows) s.TreeSumSheetRows.push_back(std::move(batch));
     return counter;
 }
 
