@@ -16,6 +16,9 @@
 #include <exception>
 #include <memory>
 #include <thread>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
@@ -284,10 +287,63 @@ void OnThreads(std::size_t parts, F f) {
         if (failure) std::rethrow_exception(failure);
 }
 
+// Runs make(k) for k in 0 .. parts - 1 on threads of their own and, on the
+// caller's thread, use(k) in order as each part is made; use returns false
+// to stop. The first exception thrown is thrown again once all have stopped.
+template <class Make, class Use>
+void MakeInOrder(std::size_t parts, Make make, Use use) {
+    if (parts <= 1) {
+        if (parts == 1) {
+            make(0);
+            use(0);
+        }
+        return;
+    }
+    std::mutex lock;
+    std::condition_variable madeOne;
+    std::vector<char> made(parts, 0);
+    std::vector<std::exception_ptr> failures(parts);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k = next++; k < parts; k = next++) {
+            try {
+                make(k);
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                made[k] = 1;
+            }
+            madeOne.notify_all();
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>(parts, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+    std::exception_ptr failure;
+    try {
+        for (std::size_t k = 0; k < parts; ++k) {
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                madeOne.wait(hold, [&] { return made[k] != 0; });
+            }
+            if (failures[k]) std::rethrow_exception(failures[k]);
+            if (!use(k)) break;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    next = parts;  // nothing more is begun
+    for (std::thread& t : pool) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
 // How many parts a list of n rows is built in: one for a short list, one a
 // thread for a long one.
+constexpr std::size_t kRowsPerPart = 4096;
+
 std::size_t PartsFor(std::size_t n) {
-    constexpr std::size_t kRowsPerPart = 4096;
     const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
     return std::clamp<std::size_t>(n / kRowsPerPart, 1, threads);
 }
@@ -507,27 +563,31 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
     }
     if (counter <= 2) ++counter;
     SortTreeRows(s);
-    // The lines of a long list are made side by side, written in order.
+    // The lines of a long list are made side by side, each part written as
+    // soon as it and those before it are made.
     const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
-    const std::size_t parts = PartsFor(n);
+    const std::size_t parts = n < 2 * kRowsPerPart ? 1 : n / kRowsPerPart;
     std::vector<std::string> texts(parts);
     std::vector<xlsx::RowBatch> sheetRows(parts);
     const ModuleState& rows = s;
-    OnThreads(parts, [&](std::size_t k) {
-        Line line;
-        char digits[400];
-        for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; ++i) {
-            AppendTreeSumLine(rows, rows.TreeRows[i], line, texts[k]);
-            int c = 0;
-            for (const Field& f : line) PutSheetField(sheetRows[k], c++, FieldText(f, digits));
-            sheetRows[k].EndRow();
-        }
-    });
     bool written = true;
-    for (std::size_t k = 0; k < parts && written; ++k) {
-        written = std::fwrite(texts[k].data(), 1, texts[k].size(), s.TreeSumCsvFile) == texts[k].size();
-        texts[k] = std::string();
-    }
+    MakeInOrder(
+        parts,
+        [&](std::size_t k) {
+            Line line;
+            char digits[400];
+            for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; ++i) {
+                AppendTreeSumLine(rows, rows.TreeRows[i], line, texts[k]);
+                int c = 0;
+                for (const Field& f : line) PutSheetField(sheetRows[k], c++, FieldText(f, digits));
+                sheetRows[k].EndRow();
+            }
+        },
+        [&](std::size_t k) {
+            written = std::fwrite(texts[k].data(), 1, texts[k].size(), s.TreeSumCsvFile) == texts[k].size();
+            texts[k] = std::string();
+            return written;
+        });
     counter += static_cast<int>(n);
     if (!written || std::fflush(s.TreeSumCsvFile) != 0)
         throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be written.");
