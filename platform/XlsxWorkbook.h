@@ -151,8 +151,15 @@ public:
         }
         return *this;
     }
-    CellList(CellList&&) noexcept = default;
-    CellList& operator=(CellList&&) noexcept = default;
+    CellList(CellList&& other) noexcept
+        : own_(std::move(other.own_)), span_(std::exchange(other.span_, nullptr)),
+          spanSize_(std::exchange(other.spanSize_, 0)) {}
+    CellList& operator=(CellList&& other) noexcept {
+        own_ = std::move(other.own_);
+        span_ = std::exchange(other.span_, nullptr);
+        spanSize_ = std::exchange(other.spanSize_, 0);
+        return *this;
+    }
 
     StoredCell* begin() { return span_ ? span_ : own_.data(); }
     StoredCell* end() { return begin() + size(); }
