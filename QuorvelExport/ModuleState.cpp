@@ -1,5 +1,7 @@
 #include "QuorvelExport/ModuleState.h"
 
+#include "platform/LargeBlocks.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -66,14 +68,15 @@ const StandTractSummmaryByDbh& SummaryArray::operator[](std::size_t i) const {
     return *zero_;
 }
 
+void TreeRowStore::BlockFree::operator()(StandDetail* block) const { FreeLargeBlock(block); }
+
 void TreeRowStore::resize(std::size_t n) {
     const std::size_t blocks = (n + kBlockRows - 1) / kBlockRows;
     // Rows dropped earlier inside a kept block are cleared before they are used again.
     for (std::size_t i = size_; i < n && i < dirty_ && i < blocks_.size() * kBlockRows; ++i) (*this)[i] = StandDetail{};
     blocks_.resize(std::min(blocks_.size(), blocks));
     while (blocks_.size() < blocks) {
-        auto* block = static_cast<StandDetail*>(std::calloc(kBlockRows, sizeof(StandDetail)));
-        if (!block) throw std::bad_alloc();
+        auto* block = static_cast<StandDetail*>(AllocateClearedLargeBlock(kBlockRows * sizeof(StandDetail)));
         blocks_.emplace_back(block);
     }
     size_ = n;

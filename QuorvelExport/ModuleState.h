@@ -15,6 +15,7 @@
 #include "QuorvelExport/Names.h"
 #include "QuorvelExport/ReportOptions.h"
 #include "core/ExportInterface.h"
+#include "platform/XlsxWorkbook.h"
 
 namespace qx {
 
@@ -210,7 +211,7 @@ public:
 
 private:
     struct BlockFree {
-        void operator()(StandDetail* block) const { std::free(block); }
+        void operator()(StandDetail* block) const;
     };
     std::vector<std::unique_ptr<StandDetail, BlockFree>> blocks_;
     std::size_t size_ = 0;
@@ -289,6 +290,9 @@ struct ModuleState {
     std::string InputPath, OutputFolder, BaseName, WorkbookPath, ErrorFilePath;
     std::string ProgramFolder, MasterWorkbookPath, MasterDatabasePath, TreeSumCsvPath, BiomassCsvPath;
     std::FILE* TreeSumCsvFile = nullptr;
+    // The tree list file's lines as worksheet 15 takes them at the run's end,
+    // made as the lines are written (the file is not read back).
+    std::vector<xlsx::RowBatch> TreeSumSheetRows;
     std::FILE* BiomassCsvFile = nullptr;
     std::string RunDateText, HeaderDateText, HeaderLabel, SiteSpeciesLabel;
     int SheetSelected[42]{};             // by worksheet number 1..41

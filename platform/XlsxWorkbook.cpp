@@ -1,6 +1,7 @@
 #include "platform/XlsxWorkbook.h"
 
 #include "platform/Archive.h"
+#include "platform/LargeBlocks.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -19,6 +20,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <condition_variable>
+#include <thread>
 #include <unordered_map>
 #include <unistd.h>
 
@@ -47,7 +53,7 @@ constexpr int kMaxColumns = 16384;
 constexpr int kMaxRows = 1048576;
 
 // The first cell of a row at or after column.
-std::vector<StoredCell>::iterator LowerBound(std::vector<StoredCell>& cells, int column) {
+StoredCell* LowerBound(CellList& cells, int column) {
     return std::lower_bound(cells.begin(), cells.end(), column,
                             [](const StoredCell& c, int col) { return c.Column() < col; });
 }
@@ -57,7 +63,7 @@ std::vector<StoredCell>::iterator LowerBound(std::vector<StoredCell>& cells, int
 CellRef Sheet::Find(int row, int column) const {
     const auto r = rows.find(row);
     if (r == rows.end()) return {};
-    auto& cells = const_cast<std::vector<StoredCell>&>(r->second.cells);
+    auto& cells = const_cast<CellList&>(r->second.cells);
     const auto c = LowerBound(cells, column);
     if (c == cells.end() || c->Column() != column) return {};
     return CellRef(Decode(*c));
@@ -71,7 +77,7 @@ double Sheet::RowHeight(int row) const {
 StoredCell& Sheet::At(int row, int column) {
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
         throw LayerError("No cell at row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) + ".");
-    std::vector<StoredCell>& cells = rows[row].cells;
+    CellList& cells = rows[row].cells;
     if (cells.empty() || cells.back().Column() < column) {
         cells.push_back(StoredCell::Make(column, Cell::Empty, 0));
         return cells.back();
@@ -107,7 +113,7 @@ void Sheet::SetCell(int row, int column, const Cell& value) {
 void Sheet::Erase(int row, int column) {
     const auto r = rows.find(row);
     if (r == rows.end()) return;
-    std::vector<StoredCell>& cells = r->second.cells;
+    CellList& cells = r->second.cells;
     const auto c = LowerBound(cells, column);
     if (c != cells.end() && c->Column() == column) cells.erase(c);
 }
@@ -156,17 +162,21 @@ StoredCell Sheet::MakeNumber(int column, double value, int format) {
 
 void Sheet::PutRow(int row, const std::vector<StoredCell>& put) {
     if (row < 0 || row >= kMaxRows) throw LayerError("No row " + std::to_string(row + 1) + ".");
-    std::vector<StoredCell>& cells = rows.emplace_hint(rows.end(), row, Row{})->second.cells;
+    CellList& cells = rows.emplace_hint(rows.end(), row, Row{})->second.cells;
     if (cells.empty()) {
-        // Sized to fit: a long list holds many rows.
-        cells.reserve(put.size());
-        cells.assign(put.begin(), put.end());
+        // A long list holds many rows: their cells go into the sheet's blocks.
+        if (StoredCell* span = blocks_.Take(put.size())) {
+            std::copy(put.begin(), put.end(), span);
+            cells.Borrow(span, put.size());
+        } else {
+            cells.Assign(std::vector<StoredCell>(put));
+        }
         return;
     }
     // Cells already in the row and not put stay as they were.
     std::vector<StoredCell> merged;
     merged.reserve(cells.size() + put.size());
-    auto a = cells.cbegin();
+    const StoredCell* a = cells.begin();
     auto b = put.begin();
     while (a != cells.end() || b != put.end()) {
         if (b == put.end() || (a != cells.end() && a->Column() < b->Column())) {
@@ -177,7 +187,86 @@ void Sheet::PutRow(int row, const std::vector<StoredCell>& put) {
         }
     }
     merged.shrink_to_fit();
-    cells.swap(merged);
+    cells.Assign(std::move(merged));
+}
+
+void LargeBlockFree::operator()(StoredCell* block) const { FreeLargeBlock(block); }
+
+void RowBatch::Put(const StoredCell& cell) {
+    if (used_ == kCellBlockCells) {
+        // A row stays in one block: the cells of the row begun move along.
+        const std::size_t begun = blocks_.empty() ? 0 : used_ - rowStart_;
+        if (begun >= static_cast<std::size_t>(kMaxColumns)) throw LayerError("A row holds more cells than columns.");
+        CellBlock block(static_cast<StoredCell*>(AllocateLargeBlock(kCellBlockCells * sizeof(StoredCell))));
+        if (begun > 0) std::copy(blocks_.back().get() + rowStart_, blocks_.back().get() + used_, block.get());
+        blocks_.push_back(std::move(block));
+        used_ = begun;
+        rowStart_ = 0;
+    }
+    blocks_.back().get()[used_++] = cell;
+}
+
+void RowBatch::EndRow() {
+    if (blocks_.empty()) {
+        rows_.push_back(Span{0, 0, 0});
+        return;
+    }
+    const auto block = static_cast<std::uint32_t>(blocks_.size() - 1);
+    rows_.push_back(Span{block, static_cast<std::uint32_t>(rowStart_), static_cast<std::uint32_t>(used_ - rowStart_)});
+    rowStart_ = used_;
+}
+
+void RowBatch::Text(int column, std::string_view text) {
+    if (column < 0 || column >= kMaxColumns) throw LayerError("No column " + std::to_string(column + 1) + ".");
+    StoredCell cell = StoredCell::Make(column, Cell::Text, 0);
+    if (texts_.size() + text.size() > 0xFFFFFFFFu) throw LayerError("A worksheet holds too much text.");
+    cell.SetText(static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(text.size()));
+    texts_.append(text);
+    Put(cell);
+}
+
+void RowBatch::Number(int column, double value) { Put(Sheet::MakeNumber(column, value)); }
+
+void Sheet::PutRows(int firstRow, RowBatch&& batch) {
+    const std::size_t count = batch.rows_.size();
+    if (count == 0) return;
+    if (firstRow < 0 || firstRow + static_cast<long long>(count) > kMaxRows)
+        throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : kMaxRows + 1) + ".");
+    if (texts_.size() + batch.texts_.size() > 0xFFFFFFFFu) throw LayerError("A worksheet holds too much text.");
+    const auto base = static_cast<std::uint32_t>(texts_.size());
+    texts_.append(batch.texts_);
+    // The texts' offsets move to this sheet's store, in the blocks themselves.
+    for (const RowBatch::Span& span : batch.rows_) {
+        StoredCell* cells = batch.blocks_.empty() ? nullptr : batch.blocks_[span.block].get() + span.offset;
+        for (std::uint32_t i = 0; i < span.count; ++i)
+            if (cells[i].Kind() == Cell::Text) cells[i].SetText(cells[i].TextOffset() + base, cells[i].TextLength());
+    }
+    std::vector<StoredCell> merge;
+    for (std::size_t k = 0; k < count; ++k) {
+        const RowBatch::Span& span = batch.rows_[k];
+        StoredCell* put = batch.blocks_.empty() ? nullptr : batch.blocks_[span.block].get() + span.offset;
+        const int row = firstRow + static_cast<int>(k);
+        CellList& cells = rows.emplace_hint(rows.end(), row, Row{})->second.cells;
+        if (cells.empty()) {
+            if (span.count > 0) cells.Borrow(put, span.count);
+        } else {
+            merge.assign(put, put + span.count);
+            PutRow(row, merge);
+        }
+    }
+    for (CellBlock& block : batch.blocks_) blocks_.Adopt(std::move(block));
+    batch = RowBatch();
+}
+
+StoredCell* Sheet::CellBlocks::Take(std::size_t n) {
+    if (n == 0 || n > kCellBlockCells) return nullptr;
+    if (kCellBlockCells - used_ < n) {
+        blocks_.emplace_back(static_cast<StoredCell*>(AllocateLargeBlock(kCellBlockCells * sizeof(StoredCell))));
+        used_ = 0;
+    }
+    StoredCell* at = blocks_.back().get() + used_;
+    used_ += n;
+    return at;
 }
 
 Workbook::Workbook() { formats_.emplace_back(); }
@@ -322,17 +411,30 @@ public:
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
 
-    void Begin(const std::string& name) {
+    // deflating: the entry's data comes through Write; otherwise it comes
+    // already deflated through WriteDeflated.
+    void Begin(const std::string& name, bool deflating = true) {
         Entry e;
         e.name = name;
         e.offset = Tell();
         entries_.push_back(e);
         LocalHeader(entries_.back());
-        if (deflateInit2(&zs_, 1, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-            Fail("the compressor could not start");
-        streaming_ = true;
+        if (deflating) {
+            if (deflateInit2(&zs_, 1, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+                Fail("the compressor could not start");
+            streaming_ = true;
+        }
         crc_ = crc32(0L, Z_NULL, 0);
         in_ = compressed_ = 0;
+    }
+    // A piece of the entry deflated elsewhere (raw deflate, every piece but
+    // the last ended on a byte boundary by a flush), with the checksum and
+    // size of the data it holds.
+    void WriteDeflated(std::string_view deflated, uLong crc, std::uint64_t size) {
+        Raw(deflated.data(), deflated.size());
+        compressed_ += deflated.size();
+        crc_ = crc32_combine(crc_, crc, static_cast<z_off_t>(size));
+        in_ += size;
     }
     void Write(const char* data, std::size_t size) {
         while (size > 0) {
@@ -345,9 +447,11 @@ public:
         }
     }
     void End() {
-        Deflate(nullptr, 0, Z_FINISH);
-        deflateEnd(&zs_);
-        streaming_ = false;
+        if (streaming_) {
+            Deflate(nullptr, 0, Z_FINISH);
+            deflateEnd(&zs_);
+            streaming_ = false;
+        }
         Entry& e = entries_.back();
         if (in_ >= 0xFFFFFFFFull || compressed_ >= 0xFFFFFFFFull || Tell() >= 0xFFFFFFFFull)
             Fail("the worksheet " + e.name + " is too large");
@@ -699,6 +803,8 @@ public:
         index_.emplace(texts_.back(), n);
         return n;
     }
+    // Counts uses of texts numbered before.
+    void AddUses(long long n) { uses_ += n; }
     void Write(ZipWriter& zip) const {
         PartWriter x(zip, "xl/sharedStrings.xml");
         x << kXmlHead << "<sst xmlns=\"" << kMainNs << "\" count=\"" << uses_ << "\" uniqueCount=\""
@@ -724,54 +830,101 @@ private:
     long long uses_ = 0;
 };
 
-void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, bool active, SharedStrings& strings) {
-    PartWriter x(zip, part);
-    x << kXmlHead << "<worksheet xmlns=\"" << kMainNs << "\" xmlns:r=\"" << kRelNs << "\">";
-    // The used range.
-    int firstRow = -1, lastRow = 0, firstColumn = kMaxColumns, lastColumn = 0;
-    for (const auto& [row, r] : sheet.rows) {
-        if (r.cells.empty()) continue;
-        if (firstRow < 0) firstRow = row;
-        lastRow = row;
-        firstColumn = std::min(firstColumn, r.cells.front().Column());
-        lastColumn = std::max(lastColumn, r.cells.back().Column());
+// Markup gathered in memory, written with the same operators as PartWriter:
+// the pieces of a large sheet are rendered side by side.
+class MarkupText {
+public:
+    std::string text;
+    MarkupText& operator<<(std::string_view t) {
+        text.append(t);
+        return *this;
     }
-    x << "<dimension ref=\"";
-    if (firstRow < 0) {
-        x << "A1";
-    } else {
-        x << Cell1(firstRow, firstColumn);
-        if (firstRow != lastRow || firstColumn != lastColumn) x << ":" << Cell1(lastRow, lastColumn);
+    MarkupText& operator<<(char c) {
+        text.push_back(c);
+        return *this;
     }
-    x << "\"/><sheetViews><sheetView workbookViewId=\"0\"";
-    if (active) {
-        const std::string at = Cell1(sheet.activeRow, sheet.activeColumn);
-        x << " tabSelected=\"1\"><selection activeCell=\"" << at << "\" sqref=\"" << at << "\"/></sheetView>";
-    } else {
-        x << "/>";
+    MarkupText& operator<<(long long n) {
+        char digits[24];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+        return *this;
     }
-    x << "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
-    if (!sheet.columnWidths.empty()) {
-        x << "<cols>";
-        for (const auto& [column, width] : sheet.columnWidths) {
-            x << "<col min=\"" << column + 1 << "\" max=\"" << column + 1 << "\" width=\"";
-            x.Number(StoredColumnWidth(width));
-            x << "\" customWidth=\"1\"/>";
-        }
-        x << "</cols>";
+    MarkupText& operator<<(int n) { return *this << static_cast<long long>(n); }
+    void Number(double v) {
+        char digits[32];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
     }
-    x << "<sheetData>";
+};
+
+// A run of a sheet's rows, written in two passes side by side with the
+// other runs: the texts first (each distinct text of the run once, in the
+// order met), then, once the shared table has numbered them in the order the
+// whole workbook meets them, the markup, checksummed and deflated on its own.
+struct SheetPiece {
+    std::map<int, Row>::const_iterator first, last;  // the rows, none for the sheet's head and tail
+    const std::string* fixed = nullptr;               // the head or tail markup instead of rows
+    std::vector<std::string_view> distinct;  // the run's texts, UTF-8, in the order met
+    std::vector<std::uint32_t> refs;         // each text cell's entry of distinct
+    std::deque<std::string> converted;       // the texts that needed converting
+    std::vector<long long> numbers;          // the shared table's number of each entry of distinct
+    std::string deflated;
+    uLong crc = 0;
+    std::uint64_t size = 0;
+};
+
+// What a thread keeps from piece to piece: a compressor's tables and the
+// buffers are large, and fresh ones cost their pages every time.
+struct PieceWorker {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string_view, std::uint32_t, Hash, std::equal_to<>> local;
     std::string utf8;
-    std::vector<int> breaks;
+    MarkupText markup;
+    std::unique_ptr<char[]> out;
+    std::size_t capacity = 0;
+    z_stream zs;
+    bool started = false;
+
+    PieceWorker() { std::memset(&zs, 0, sizeof zs); }
+    ~PieceWorker() {
+        if (started) deflateEnd(&zs);
+    }
+    PieceWorker(const PieceWorker&) = delete;
+    PieceWorker& operator=(const PieceWorker&) = delete;
+};
+
+bool Written(const StoredCell& cell) { return cell.Kind() == Cell::Text && cell.TextLength() > 0; }
+
+void CollectTexts(const Sheet& sheet, SheetPiece& piece, PieceWorker& worker) {
+    worker.local.clear();
+    for (auto it = piece.first; it != piece.last; ++it)
+        for (const StoredCell& cell : it->second.cells) {
+            if (!Written(cell)) continue;
+            std::string_view text = Utf8Of(sheet.TextOf(cell), worker.utf8);
+            if (text.data() == worker.utf8.data()) {
+                piece.converted.push_back(worker.utf8);
+                text = piece.converted.back();
+            }
+            const auto [at, added] = worker.local.try_emplace(text, static_cast<std::uint32_t>(piece.distinct.size()));
+            if (added) piece.distinct.push_back(text);
+            piece.refs.push_back(at->second);
+        }
+}
+
+void RenderRows(const SheetPiece& piece, MarkupText& x) {
+    x.text.clear();
+    if (piece.fixed) x.text = *piece.fixed;
+    std::size_t nextText = 0;
     char letters[4];
-    for (const auto& [row, r] : sheet.rows) {
-        if (r.pageBreak && row > 0) breaks.push_back(row);
+    for (auto it = piece.first; it != piece.last; ++it) {
+        const int row = it->first;
+        const Row& r = it->second;
         const bool height = r.height >= 0.0;
         // Only cells with a value or a format of their own are written.
         bool any = false;
         for (const StoredCell& cell : r.cells)
-            if (cell.Format() != 0 || (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) ||
-                (cell.Kind() == Cell::Text && cell.TextLength() > 0)) {
+            if (cell.Format() != 0 || (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) || Written(cell)) {
                 any = true;
                 break;
             }
@@ -803,9 +956,9 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, 
                 x << "><v>";
                 x.Number(cell.Number());
                 x << "</v></c>";
-            } else if (cell.Kind() == Cell::Text && cell.TextLength() > 0) {
+            } else if (Written(cell)) {
                 open(cell);
-                x << " t=\"s\"><v>" << strings.Index(Utf8Of(sheet.TextOf(cell), utf8)) << "</v></c>";
+                x << " t=\"s\"><v>" << piece.numbers[piece.refs[nextText++]] << "</v></c>";
             } else if (cell.Format() != 0) {
                 open(cell);
                 x << "/>";
@@ -813,16 +966,226 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, 
         }
         x << "</row>";
     }
-    x << "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
-         "footer=\"0.3\"/>";
-    if (!breaks.empty()) {
-        x << "<rowBreaks count=\"" << static_cast<int>(breaks.size()) << "\" manualBreakCount=\""
-          << static_cast<int>(breaks.size()) << "\">";
-        for (int b : breaks) x << "<brk id=\"" << b << "\" max=\"16383\" man=\"1\"/>";
-        x << "</rowBreaks>";
+}
+
+// Renders the piece and deflates it into piece.deflated. Every piece but the
+// entry's last ends on a byte boundary, unfinished, so the pieces joined are
+// one deflate stream.
+void SealPiece(SheetPiece& piece, bool last, PieceWorker& worker) {
+    RenderRows(piece, worker.markup);
+    const std::string& data = worker.markup.text;
+    piece.size = data.size();
+    piece.crc = crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), data.size());
+    z_stream& zs = worker.zs;
+    if (!worker.started) {
+        if (deflateInit2(&zs, 1, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw LayerError("the compressor could not start");
+        worker.started = true;
+    } else if (deflateReset(&zs) != Z_OK) {
+        throw LayerError("the compressor failed");
     }
-    x << "</worksheet>";
-    x.Close();
+    const std::size_t bound = deflateBound(&zs, static_cast<uLong>(data.size())) + 64;
+    if (worker.capacity < bound) {
+        worker.out.reset();
+        worker.out = std::make_unique_for_overwrite<char[]>(bound);
+        worker.capacity = bound;
+    }
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    zs.avail_in = static_cast<uInt>(data.size());
+    zs.next_out = reinterpret_cast<Bytef*>(worker.out.get());
+    zs.avail_out = static_cast<uInt>(worker.capacity);
+    const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+    while (true) {
+        const int result = deflate(&zs, flush);
+        if (result == Z_STREAM_ERROR) throw LayerError("the compressor failed");
+        if (last ? result == Z_STREAM_END : (zs.avail_in == 0 && zs.avail_out > 0)) break;
+        // Past the bound: a larger buffer, the output so far kept.
+        const std::size_t used = worker.capacity - zs.avail_out;
+        auto larger = std::make_unique_for_overwrite<char[]>(worker.capacity * 2);
+        std::memcpy(larger.get(), worker.out.get(), used);
+        worker.out = std::move(larger);
+        worker.capacity *= 2;
+        zs.next_out = reinterpret_cast<Bytef*>(worker.out.get() + used);
+        zs.avail_out = static_cast<uInt>(worker.capacity - used);
+    }
+    piece.deflated.assign(worker.out.get(), worker.capacity - zs.avail_out);
+}
+
+// Runs f(i, worker) for i in 0 .. n - 1 on up to workers.size() threads (the
+// caller's among them), worker being the thread's own; the first exception
+// thrown is thrown again once all have stopped.
+template <class F>
+void ParallelFor(std::size_t n, std::vector<PieceWorker>& workers, F f) {
+    const std::size_t threads = std::min(n, workers.size());
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < n; ++i) f(i, workers.front());
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    auto work = [&](PieceWorker& worker) {
+        try {
+            for (std::size_t i = next++; i < n; i = next++) f(i, worker);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            next = n;
+        }
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work, std::ref(workers[t]));
+    work(workers.front());
+    for (std::thread& t : pool) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Runs make(i, worker) for i in 0 .. n - 1 on up to workers.size() threads
+// of their own and, on the caller's thread, use(i) in order as each is made.
+// The first exception thrown is thrown again once all have stopped.
+template <class Make, class Use>
+void ParallelInOrder(std::size_t n, std::vector<PieceWorker>& workers, Make make, Use use) {
+    const std::size_t threads = std::min(n, workers.size());
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < n; ++i) {
+            make(i, workers.front());
+            use(i);
+        }
+        return;
+    }
+    std::mutex lock;
+    std::condition_variable madeOne;
+    std::vector<char> made(n, 0);
+    std::vector<std::exception_ptr> failures(n);
+    std::atomic<std::size_t> next{0};
+    auto work = [&](PieceWorker& worker) {
+        for (std::size_t i = next++; i < n; i = next++) {
+            try {
+                make(i, worker);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                made[i] = 1;
+            }
+            madeOne.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(threads);
+    for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work, std::ref(workers[t]));
+    std::exception_ptr failure;
+    try {
+        for (std::size_t i = 0; i < n; ++i) {
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                madeOne.wait(hold, [&] { return made[i] != 0; });
+            }
+            if (failures[i]) std::rethrow_exception(failures[i]);
+            use(i);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    next = n;  // nothing more is begun
+    for (std::thread& t : pool) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Cells a piece of a sheet holds at most: small enough that a long list
+// spreads over every thread, large enough that deflate finds its repeats.
+constexpr std::size_t kCellsPerPiece = 16384;
+
+void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, bool active, SharedStrings& strings,
+                   std::vector<PieceWorker>& workers) {
+    MarkupText x;
+    x << kXmlHead << "<worksheet xmlns=\"" << kMainNs << "\" xmlns:r=\"" << kRelNs << "\">";
+    // The used range, the manual breaks and the pieces of the rows.
+    int firstRow = -1, lastRow = 0, firstColumn = kMaxColumns, lastColumn = 0;
+    std::vector<int> breaks;
+    std::vector<std::map<int, Row>::const_iterator> starts;
+    std::size_t cells = kCellsPerPiece;
+    for (auto it = sheet.rows.begin(); it != sheet.rows.end(); ++it) {
+        const auto& [row, r] = *it;
+        if (r.pageBreak && row > 0) breaks.push_back(row);
+        if (cells >= kCellsPerPiece) {
+            starts.push_back(it);
+            cells = 0;
+        }
+        cells += r.cells.size() + 1;
+        if (r.cells.empty()) continue;
+        if (firstRow < 0) firstRow = row;
+        lastRow = row;
+        firstColumn = std::min(firstColumn, r.cells.front().Column());
+        lastColumn = std::max(lastColumn, r.cells.back().Column());
+    }
+    x << "<dimension ref=\"";
+    if (firstRow < 0) {
+        x << "A1";
+    } else {
+        x << Cell1(firstRow, firstColumn);
+        if (firstRow != lastRow || firstColumn != lastColumn) x << ":" << Cell1(lastRow, lastColumn);
+    }
+    x << "\"/><sheetViews><sheetView workbookViewId=\"0\"";
+    if (active) {
+        const std::string at = Cell1(sheet.activeRow, sheet.activeColumn);
+        x << " tabSelected=\"1\"><selection activeCell=\"" << at << "\" sqref=\"" << at << "\"/></sheetView>";
+    } else {
+        x << "/>";
+    }
+    x << "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    if (!sheet.columnWidths.empty()) {
+        x << "<cols>";
+        for (const auto& [column, width] : sheet.columnWidths) {
+            x << "<col min=\"" << column + 1 << "\" max=\"" << column + 1 << "\" width=\"";
+            x.Number(StoredColumnWidth(width));
+            x << "\" customWidth=\"1\"/>";
+        }
+        x << "</cols>";
+    }
+    x << "<sheetData>";
+
+    std::string head = std::move(x.text);
+    MarkupText tail;
+    tail << "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+            "footer=\"0.3\"/>";
+    if (!breaks.empty()) {
+        tail << "<rowBreaks count=\"" << static_cast<int>(breaks.size()) << "\" manualBreakCount=\""
+             << static_cast<int>(breaks.size()) << "\">";
+        for (int b : breaks) tail << "<brk id=\"" << b << "\" max=\"16383\" man=\"1\"/>";
+        tail << "</rowBreaks>";
+    }
+    tail << "</worksheet>";
+
+    // The head, the runs of rows, the tail: their texts gathered side by
+    // side, numbered in order, the pieces rendered and deflated side by side,
+    // written in order. Only the deflated pieces are held at once.
+    std::vector<SheetPiece> pieces(starts.size() + 2);
+    pieces.front().fixed = &head;
+    pieces.back().fixed = &tail.text;
+    pieces.front().first = pieces.front().last = pieces.back().first = pieces.back().last = sheet.rows.end();
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        pieces[i + 1].first = starts[i];
+        pieces[i + 1].last = i + 1 < starts.size() ? starts[i + 1] : sheet.rows.end();
+    }
+    ParallelFor(pieces.size(), workers, [&](std::size_t i, PieceWorker& w) { CollectTexts(sheet, pieces[i], w); });
+    for (SheetPiece& p : pieces) {
+        p.numbers.resize(p.distinct.size());
+        for (std::size_t k = 0; k < p.distinct.size(); ++k) p.numbers[k] = strings.Index(p.distinct[k]);
+        strings.AddUses(static_cast<long long>(p.refs.size() - p.distinct.size()));
+    }
+    // Each piece goes into the file as soon as it and those before it are sealed.
+    zip.Begin(part, false);
+    ParallelInOrder(
+        pieces.size(), workers,
+        [&](std::size_t i, PieceWorker& w) { SealPiece(pieces[i], i + 1 == pieces.size(), w); },
+        [&](std::size_t i) {
+            zip.WriteDeflated(pieces[i].deflated, pieces[i].crc, pieces[i].size);
+            pieces[i].deflated = std::string();
+        });
+    zip.End();
 }
 
 }  // namespace
@@ -920,7 +1283,8 @@ void WritePackageParts(ZipWriter& zip, const std::vector<std::string>& names, co
 
 }  // namespace
 
-bool Workbook::SaveAs(const std::string& path, std::string* error) const {
+bool Workbook::SaveAs(const std::string& path, std::string* error, int threads) const {
+    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     auto fail = [&](const std::string& why) {
         if (error) *error = "The workbook " + path + " could not be written: " + why;
         return false;
@@ -945,9 +1309,10 @@ bool Workbook::SaveAs(const std::string& path, std::string* error) const {
         const std::size_t n = sheets_.size();
         zip.Add("xl/styles.xml", StylesXml(formats_));
         SharedStrings strings;
+        std::vector<PieceWorker> workers(static_cast<std::size_t>(threads));
         for (std::size_t i = 0; i < n; ++i)
             WriteSheetXml(zip, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", sheets_[i],
-                          static_cast<int>(i + 1) == active_, strings);
+                          static_cast<int>(i + 1) == active_, strings, workers);
         strings.Write(zip);
         zip.Finish();
     } catch (const LayerError& e) {

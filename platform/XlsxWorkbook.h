@@ -10,11 +10,14 @@
 // address, a sheet that is not there, a failed write) throws LayerError.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -99,11 +102,124 @@ private:
     std::uint32_t payload_[2] = {0, 0};
 };
 static_assert(sizeof(StoredCell) == 12);
+static_assert(std::is_trivially_copyable_v<StoredCell>);
+
+// Cell storage in large blocks (see LargeBlocks.h).
+struct LargeBlockFree {
+    void operator()(StoredCell* block) const;
+};
+using CellBlock = std::unique_ptr<StoredCell, LargeBlockFree>;
+constexpr std::size_t kCellBlockCells = (std::size_t{4} << 20) / sizeof(StoredCell);
+
+// Whole rows gathered away from any sheet (on a thread of their own, say),
+// then handed to a sheet at once with Sheet::PutRows: each row's cells in
+// ascending columns, in large blocks the sheet takes over, the texts in the
+// batch's own store.
+class RowBatch {
+public:
+    void Text(int column, std::string_view text);
+    void Number(int column, double value);  // a value that is not finite makes an empty cell
+    void EndRow();
+    std::size_t Rows() const { return rows_.size(); }
+
+private:
+    friend class Sheet;
+    struct Span {
+        std::uint32_t block, offset, count;
+    };
+    void Put(const StoredCell& cell);
+    std::vector<CellBlock> blocks_;
+    std::size_t used_ = kCellBlockCells, rowStart_ = 0;
+    std::vector<Span> rows_;
+    std::string texts_;
+};
+
+// The cells of a row, ascending columns: an array of the row's own, or a
+// span of its sheet's cell blocks for a row written whole at once (a long
+// list's rows then cost no allocation each). Cells change in place either
+// way; a span moves into an array of its own when the row grows.
+class CellList {
+public:
+    CellList() = default;
+    CellList(const CellList& other) : own_(other.begin(), other.end()) {}
+    CellList& operator=(const CellList& other) {
+        if (this != &other) {
+            std::vector<StoredCell> copy(other.begin(), other.end());
+            own_.swap(copy);
+            span_ = nullptr;
+            spanSize_ = 0;
+        }
+        return *this;
+    }
+    CellList(CellList&& other) noexcept
+        : own_(std::move(other.own_)), span_(std::exchange(other.span_, nullptr)),
+          spanSize_(std::exchange(other.spanSize_, 0)) {}
+    CellList& operator=(CellList&& other) noexcept {
+        own_ = std::move(other.own_);
+        span_ = std::exchange(other.span_, nullptr);
+        spanSize_ = std::exchange(other.spanSize_, 0);
+        return *this;
+    }
+
+    StoredCell* begin() { return span_ ? span_ : own_.data(); }
+    StoredCell* end() { return begin() + size(); }
+    const StoredCell* begin() const { return span_ ? span_ : own_.data(); }
+    const StoredCell* end() const { return begin() + size(); }
+    std::size_t size() const { return span_ ? spanSize_ : own_.size(); }
+    bool empty() const { return size() == 0; }
+    StoredCell& front() { return *begin(); }
+    StoredCell& back() { return end()[-1]; }
+    const StoredCell& front() const { return *begin(); }
+    const StoredCell& back() const { return end()[-1]; }
+
+    void push_back(const StoredCell& cell) {
+        Own();
+        own_.push_back(cell);
+    }
+    StoredCell* insert(StoredCell* at, const StoredCell& cell) {
+        const std::ptrdiff_t offset = at - begin();
+        Own();
+        return &*own_.insert(own_.begin() + offset, cell);
+    }
+    // Removes [first, last).
+    void erase(StoredCell* first, StoredCell* last) {
+        if (first == last) return;
+        if (span_) {
+            std::copy(last, end(), first);
+            spanSize_ -= static_cast<std::size_t>(last - first);
+        } else {
+            own_.erase(own_.begin() + (first - own_.data()), own_.begin() + (last - own_.data()));
+        }
+    }
+    void erase(StoredCell* at) { erase(at, at + 1); }
+    // Takes cells held elsewhere (they must outlive the list).
+    void Borrow(StoredCell* span, std::size_t size) {
+        own_ = std::vector<StoredCell>();
+        span_ = span;
+        spanSize_ = size;
+    }
+    void Assign(std::vector<StoredCell>&& cells) {
+        own_.swap(cells);
+        span_ = nullptr;
+        spanSize_ = 0;
+    }
+
+private:
+    void Own() {
+        if (!span_) return;
+        own_.assign(span_, span_ + spanSize_);
+        span_ = nullptr;
+        spanSize_ = 0;
+    }
+    std::vector<StoredCell> own_;
+    StoredCell* span_ = nullptr;
+    std::size_t spanSize_ = 0;
+};
 
 struct Row {
     double height = -1.0;  // points; below 0 the default height
     bool pageBreak = false;  // a manual page break above this row
-    std::vector<StoredCell> cells;  // ascending columns
+    CellList cells;  // ascending columns
 };
 
 enum class Visibility { Visible = 0, Hidden = 1, VeryHidden = 2 };
@@ -141,19 +257,41 @@ public:
     static StoredCell MakeNumber(int column, double value, int format = 0);
     // Replaces the cells of a row with cells of ascending columns.
     void PutRow(int row, const std::vector<StoredCell>& cells);
+    // Puts the batch's rows as rows firstRow, firstRow + 1, ... (as PutRow
+    // for each), taking over its cells.
+    void PutRows(int firstRow, RowBatch&& batch);
     // Makes cell a text cell holding text (its format kept).
     void AssignText(StoredCell& cell, std::string_view text);
 
 private:
+    // Large blocks that rows written whole at once take their cells from.
+    // A copied sheet starts with none: the copy's rows hold cells of their own.
+    class CellBlocks {
+    public:
+        CellBlocks() = default;
+        CellBlocks(const CellBlocks&) {}
+        CellBlocks& operator=(const CellBlocks&) { return *this; }
+        CellBlocks(CellBlocks&&) noexcept = default;
+        CellBlocks& operator=(CellBlocks&&) noexcept = default;
+        // Room for n cells, or nullptr when n is more than a block holds.
+        StoredCell* Take(std::size_t n);
+        // Keeps a filled block for the rows that point into it.
+        void Adopt(CellBlock block) { adopted_.push_back(std::move(block)); }
+
+    private:
+        std::vector<CellBlock> blocks_, adopted_;
+        std::size_t used_ = kCellBlockCells;
+    };
     std::string texts_;
+    CellBlocks blocks_;
 };
 
 template <class F>
 void Sheet::ForCells(int firstRow, int lastRow, int firstColumn, int lastColumn, F f) {
     for (auto r = rows.lower_bound(firstRow); r != rows.end() && r->first <= lastRow; ++r) {
-        std::vector<StoredCell>& cells = r->second.cells;
-        auto out = cells.begin();
-        for (auto c = cells.begin(); c != cells.end(); ++c) {
+        CellList& cells = r->second.cells;
+        StoredCell* out = cells.begin();
+        for (StoredCell* c = cells.begin(); c != cells.end(); ++c) {
             const int column = c->Column();
             if (column < firstColumn || column > lastColumn || f(*c)) *out++ = *c;
         }
@@ -183,7 +321,10 @@ public:
 
     // Writes the workbook as .xlsx into a temporary file beside path and
     // renames it over path, so a failed save leaves an earlier file as it was.
-    bool SaveAs(const std::string& path, std::string* error) const;
+    // Large sheets are rendered and deflated in pieces on up to threads
+    // threads (0: as many as the machine has, at most 8); the file's content
+    // does not depend on the count.
+    bool SaveAs(const std::string& path, std::string* error, int threads = 0) const;
 
 private:
     std::vector<Sheet> sheets_;

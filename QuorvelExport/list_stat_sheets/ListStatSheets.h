@@ -78,8 +78,13 @@ std::string TreeSumLine(const ModuleState& s, const StandDetail& row);
 void WriteTreeSumCsvPath(ModuleState& s);
 void WriteTreeBiomassCsvPath(ModuleState& s);
 // final 0: the stand's lines appended to the file; a failed write throws.
-// final 1: the file closed and read into worksheet 15 from row 2.
+// final 1: the file closed and its lines put into worksheet 15 from row 2,
+// numbers as numbers (made as the lines were written, the same cells as a
+// read of the file gives).
 int WriteTreeSumCsv(ModuleState& s, int counter, int final);
+// Reads a tree list file into sheet from row 2, numbers as numbers; throws
+// when the file cannot be read.
+void ReadTreeSumFile(const std::string& path, xlsx::Sheet& sheet);
 int WriteStandTreeBiomassRows(ModuleState& s, int r);
 int FinishTreeBiomassCsv(ModuleState& s, int r, int final);
 

@@ -13,6 +13,12 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
@@ -216,21 +222,28 @@ void BuildLine(const ModuleState& s, const StandDetail& row, bool sheet, Line& l
     l.integer(row.PlotBytes[3]);
 }
 
-// A field as the file writes it: a number with its decimals (in the C
-// locale's form whatever the process locale), a text quoted when it holds a
-// comma, a quote or a line end.
+// A field's text as the file holds it before any quoting: a number with its
+// decimals (in the C locale's form whatever the process locale), a text as
+// it is. digits holds a number's text.
+std::string_view FieldText(const Field& f, char (&digits)[400]) {
+    if (f.kind == Field::Text || f.kind == Field::Blank) return f.text;
+    const auto r = f.decimals < 0 ? std::to_chars(digits, digits + sizeof digits, static_cast<long long>(f.number))
+                                  : std::to_chars(digits, digits + sizeof digits, f.number, std::chars_format::fixed,
+                                                  f.decimals);
+    return {digits, static_cast<std::size_t>(r.ptr - digits)};
+}
+
+// A field as the file writes it: its text, quoted when it holds a comma, a
+// quote or a line end.
 void AppendCsvField(std::string& out, const Field& f) {
+    char digits[400];
+    const std::string_view text = FieldText(f, digits);
     if (f.kind != Field::Text && f.kind != Field::Blank) {
-        char digits[400];
-        const auto r = f.decimals < 0 ? std::to_chars(digits, digits + sizeof digits, static_cast<long long>(f.number))
-                                      : std::to_chars(digits, digits + sizeof digits, f.number,
-                                                      std::chars_format::fixed, f.decimals);
-        out.append(digits, r.ptr);
+        out.append(text);
         return;
     }
-    const std::string& text = f.text;
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        out += text;
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(text);
         return;
     }
     out += '"';
@@ -241,22 +254,99 @@ void AppendCsvField(std::string& out, const Field& f) {
     out += '"';
 }
 
-// The list rows go straight into the sheet's cells, a whole row at a time,
-// since a list of 100,000 trees is millions of cells.
-class RowCells {
-public:
-    explicit RowCells(xlsx::Sheet& sheet) : sheet_(sheet) {}
-    void Text(int column, std::string_view text) { cells_.push_back(sheet_.MakeText(column, text)); }
-    void Number(int column, double value) { cells_.push_back(xlsx::Sheet::MakeNumber(column, value)); }
-    void Put(int row) {
-        sheet_.PutRow(row, cells_);
-        cells_.clear();
-    }
+// A field of the file as worksheet 15 takes it: nothing when empty, a
+// number when the whole text reads as a finite one, the text otherwise.
+void PutSheetField(xlsx::RowBatch& row, int column, std::string_view text) {
+    if (text.empty()) return;
+    double v = 0.0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v))
+        row.Number(column, v);
+    else
+        row.Text(column, text);
+}
 
-private:
-    xlsx::Sheet& sheet_;
-    std::vector<xlsx::StoredCell> cells_;
-};
+// Runs f(part) for every part of a long list, on threads of their own but
+// the first on the caller's; the first exception thrown is thrown again
+// once all have stopped.
+template <class F>
+void OnThreads(std::size_t parts, F f) {
+    std::vector<std::thread> threads;
+    std::vector<std::exception_ptr> failures(parts);
+    auto run = [&](std::size_t k) {
+        try {
+            f(k);
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    };
+    for (std::size_t k = 1; k < parts; ++k) threads.emplace_back(run, k);
+    if (parts > 0) run(0);
+    for (std::thread& t : threads) t.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+}
+
+// Runs make(k) for k in 0 .. parts - 1 on threads of their own and, on the
+// caller's thread, use(k) in order as each part is made; use returns false
+// to stop. The first exception thrown is thrown again once all have stopped.
+template <class Make, class Use>
+void MakeInOrder(std::size_t parts, Make make, Use use) {
+    if (parts <= 1) {
+        if (parts == 1) {
+            make(0);
+            use(0);
+        }
+        return;
+    }
+    std::mutex lock;
+    std::condition_variable madeOne;
+    std::vector<char> made(parts, 0);
+    std::vector<std::exception_ptr> failures(parts);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k = next++; k < parts; k = next++) {
+            try {
+                make(k);
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                made[k] = 1;
+            }
+            madeOne.notify_all();
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>(parts, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+    std::exception_ptr failure;
+    try {
+        for (std::size_t k = 0; k < parts; ++k) {
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                madeOne.wait(hold, [&] { return made[k] != 0; });
+            }
+            if (failures[k]) std::rethrow_exception(failures[k]);
+            if (!use(k)) break;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    next = parts;  // nothing more is begun
+    for (std::thread& t : pool) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+// How many parts a list of n rows is built in: one for a short list, one a
+// thread for a long one.
+constexpr std::size_t kRowsPerPart = 4096;
+
+std::size_t PartsFor(std::size_t n) {
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    return std::clamp<std::size_t>(n / kRowsPerPart, 1, threads);
+}
 
 // The fields of one CSV record starting at pos into fields (their count the
 // result); pos moves past its line end. An unquoted field is a view of data,
@@ -303,43 +393,99 @@ std::size_t ReadCsvRecord(std::string_view data, std::size_t& pos, std::vector<s
     }
 }
 
+// Moves pos past the CSV record starting there, as ReadCsvRecord reads it.
+void SkipCsvRecord(std::string_view data, std::size_t& pos) {
+    const std::size_t size = data.size();
+    auto toSeparator = [&] {
+        while (pos < size && data[pos] != ',' && data[pos] != '\r' && data[pos] != '\n') ++pos;
+    };
+    while (true) {
+        if (pos < size && data[pos] == '"') {
+            ++pos;
+            while (pos < size) {
+                if (data[pos++] != '"') continue;
+                if (pos < size && data[pos] == '"') {
+                    ++pos;
+                    continue;
+                }
+                break;
+            }
+        }
+        toSeparator();
+        if (pos < size && data[pos] == ',') {
+            ++pos;
+            continue;
+        }
+        if (pos < size && data[pos] == '\r') ++pos;
+        if (pos < size && data[pos] == '\n') ++pos;
+        return;
+    }
+}
+
 void ReplaceHeadingWords(const ModuleState& s) {
     if (Cords(s)) ReplaceCordWords("A1", "BZ1");
 }
 
-// Worksheet 15 from the closed file: row 2 on, numbers as numbers.
-void LoadTreeSumSheet(const ModuleState& s) {
-    std::string data;
-    std::FILE* f = std::fopen(s.TreeSumCsvPath.c_str(), "rb");
+}  // namespace
+
+// The file is cut into runs of whole records that are read side by side.
+void ReadTreeSumFile(const std::string& path, xlsx::Sheet& sheet) {
+    std::unique_ptr<char[]> bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
     bool read = f != nullptr && std::fseek(f, 0, SEEK_END) == 0;
     const long size = read ? std::ftell(f) : -1;
     if (read && size >= 0) {
         // One allocation of the file's size: the list can be tens of megabytes.
-        data.resize(static_cast<std::size_t>(size));
+        bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size) + 1);
         std::rewind(f);
-        read = std::fread(data.data(), 1, data.size(), f) == data.size();
+        read = std::fread(bytes.get(), 1, static_cast<std::size_t>(size), f) == static_cast<std::size_t>(size);
     }
     if (f) std::fclose(f);
-    if (!read || size < 0) throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be read.");
-    ExcelActivateWorksheet(kTreeSum);
-    RowCells cells(ExcelWorkbook().SheetAt(kTreeSum));
-    std::size_t pos = 0;
-    std::vector<std::string_view> fields;
-    std::deque<std::string> scratch;  // stable texts the views of a record point into
-    for (int row = 1; pos < data.size(); ++row) {
-        const std::size_t count = ReadCsvRecord(data, pos, fields, scratch);
-        for (std::size_t c = 0; c < count; ++c) {
-            const std::string_view text = fields[c];
-            if (text.empty()) continue;
-            double v = 0.0;
-            const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v))
-                cells.Number(static_cast<int>(c), v);
-            else
-                cells.Text(static_cast<int>(c), text);
+    if (!read || size < 0) throw std::runtime_error("The tree list file " + path + " could not be read.");
+    const std::string_view data(bytes.get(), static_cast<std::size_t>(size));
+
+    // The runs: where each starts and the row of its first record.
+    const std::size_t parts = PartsFor(data.size() / 512);
+    std::vector<std::size_t> starts = {0};
+    std::vector<int> firstRows = {1};
+    int row = 1;
+    for (std::size_t pos = 0; pos < data.size(); ++row) {
+        if (pos >= starts.size() * data.size() / parts && pos > starts.back()) {
+            starts.push_back(pos);
+            firstRows.push_back(row);
         }
-        cells.Put(row);
+        SkipCsvRecord(data, pos);
     }
+    starts.push_back(data.size());
+    std::vector<xlsx::RowBatch> batches(firstRows.size());
+    OnThreads(batches.size(), [&](std::size_t k) {
+        const std::string_view run = data.substr(0, starts[k + 1]);
+        std::size_t pos = starts[k];
+        std::vector<std::string_view> fields;
+        std::deque<std::string> scratch;  // stable texts the views of a record point into
+        xlsx::RowBatch& batch = batches[k];
+        while (pos < run.size()) {
+            const std::size_t count = ReadCsvRecord(run, pos, fields, scratch);
+            for (std::size_t c = 0; c < count; ++c) PutSheetField(batch, static_cast<int>(c), fields[c]);
+            batch.EndRow();
+        }
+    });
+    for (std::size_t k = 0; k < batches.size(); ++k) sheet.PutRows(firstRows[k], std::move(batches[k]));
+}
+
+namespace {
+
+// Worksheet 15 at the run's end: the lines of the file, row 2 on.
+void PutTreeSumSheet(ModuleState& s) {
+    ExcelActivateWorksheet(kTreeSum);
+    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeSum);
+    int row = 1;
+    for (xlsx::RowBatch& batch : s.TreeSumSheetRows) {
+        const int rows = static_cast<int>(batch.Rows());
+        sheet.PutRows(row, std::move(batch));
+        row += rows;
+    }
+    s.TreeSumSheetRows.clear();
 }
 
 }  // namespace
@@ -410,51 +556,79 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
         const bool closed = std::fclose(s.TreeSumCsvFile) == 0;
         s.TreeSumCsvFile = nullptr;
         if (!closed) throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be written.");
-        LoadTreeSumSheet(s);
+        PutTreeSumSheet(s);
         ExcelActivateWorksheet(kTreeSum);
         ReplaceHeadingWords(s);
         return counter;
     }
     if (counter <= 2) ++counter;
     SortTreeRows(s);
-    std::string text;
-    Line line;
+    // The lines of a long list are made side by side, each part written as
+    // soon as it and those before it are made.
+    const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
+    const std::size_t parts = n < 2 * kRowsPerPart ? 1 : n / kRowsPerPart;
+    std::vector<std::string> texts(parts);
+    std::vector<xlsx::RowBatch> sheetRows(parts);
+    const ModuleState& rows = s;
     bool written = true;
-    for (int i = 0; i < s.TreeRowCount && written; ++i) {
-        text.clear();
-        AppendTreeSumLine(s, s.TreeRows[static_cast<std::size_t>(i)], line, text);
-        written = std::fwrite(text.data(), 1, text.size(), s.TreeSumCsvFile) == text.size();
-        ++counter;
-    }
+    MakeInOrder(
+        parts,
+        [&](std::size_t k) {
+            Line line;
+            char digits[400];
+            for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; ++i) {
+                AppendTreeSumLine(rows, rows.TreeRows[i], line, texts[k]);
+                int c = 0;
+                for (const Field& f : line) PutSheetField(sheetRows[k], c++, FieldText(f, digits));
+                sheetRows[k].EndRow();
+            }
+        },
+        [&](std::size_t k) {
+            written = std::fwrite(texts[k].data(), 1, texts[k].size(), s.TreeSumCsvFile) == texts[k].size();
+            texts[k] = std::string();
+            return written;
+        });
+    counter += static_cast<int>(n);
     if (!written || std::fflush(s.TreeSumCsvFile) != 0)
         throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be written.");
+    for (xlsx::RowBatch& batch : sheetRows) s.TreeSumSheetRows.push_back(std::move(batch));
     return counter;
 }
 
 int WriteStandTreeBiomassRows(ModuleState& s, int r) {
     ExcelActivateWorksheet(kTreeBiomass);
     SortTreeRows(s);
-    RowCells cells(ExcelWorkbook().SheetAt(kTreeBiomass));
-    Line line;
-    for (int i = 0; i < s.TreeRowCount; ++i, ++r) {
-        const StandDetail& row = s.TreeRows[static_cast<std::size_t>(i)];
-        BuildLine(s, row, true, line);
-        // The sheet's rows leave the module's current group at the row's own group.
-        s.CurrentPrimaryGroup = s.PrimaryGroupMap[std::clamp<int>(row.SpeciesGroup, 0, 199)];
-        int c = 0;
-        for (const Field& f : line) {
-            if (f.kind == Field::Text || (f.kind == Field::Blank && row.TreeNumber != 0) || c == 57)
-                cells.Text(c, f.text);  // a tree-less plot's texts stay unwritten
-            else if (f.kind != Field::Blank)
-                cells.Number(c, f.kind == Field::Int ? static_cast<double>(static_cast<int>(f.number)) : f.number);
-            ++c;
+    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeBiomass);
+    const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
+    if (n == 0) return r;
+    // The rows of a long list are made side by side, put in order.
+    const std::size_t parts = PartsFor(n);
+    std::vector<xlsx::RowBatch> batches(parts);
+    const ModuleState& state = s;
+    OnThreads(parts, [&](std::size_t k) {
+        Line line;
+        xlsx::RowBatch& cells = batches[k];
+        for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; ++i) {
+            const StandDetail& row = state.TreeRows[i];
+            BuildLine(state, row, true, line);
+            int c = 0;
+            for (const Field& f : line) {
+                if (f.kind == Field::Text || (f.kind == Field::Blank && row.TreeNumber != 0) || c == 57)
+                    cells.Text(c, f.text);  // a tree-less plot's texts stay unwritten
+                else if (f.kind != Field::Blank)
+                    cells.Number(c, f.kind == Field::Int ? static_cast<double>(static_cast<int>(f.number)) : f.number);
+                ++c;
+            }
+            const float* w = row.Weights;
+            const double biomass[9] = {w[1], w[8], w[3], w[6], w[0], w[9], w[5], w[7], row.WeightSum};
+            for (int b = 0; b < 9; ++b) cells.Number(kColumns + b, biomass[b]);
+            cells.EndRow();
         }
-        const float* w = row.Weights;
-        const double biomass[9] = {w[1], w[8], w[3], w[6], w[0], w[9], w[5], w[7], row.WeightSum};
-        for (int k = 0; k < 9; ++k) cells.Number(kColumns + k, biomass[k]);
-        cells.Put(r - 1);
-    }
-    return r;
+    });
+    for (std::size_t k = 0; k < parts; ++k) sheet.PutRows(r - 1 + static_cast<int>(n * k / parts), std::move(batches[k]));
+    // The sheet's rows leave the module's current group at the last row's own group.
+    s.CurrentPrimaryGroup = s.PrimaryGroupMap[std::clamp<int>(s.TreeRows[n - 1].SpeciesGroup, 0, 199)];
+    return r + static_cast<int>(n);
 }
 
 int FinishTreeBiomassCsv(ModuleState& s, int r, int) {

@@ -167,6 +167,82 @@ TEST_F(Layer, CellWritesKeepFormatsAndWholeRowsMergeWithTheirCells) {
     EXPECT_THROW(sheet.PutRow(1048576, row), xlsx::LayerError);
 }
 
+// Rows handed over in batches (built away from the sheet, a row moving to
+// the batch's next block when it does not fit) hold what the same rows put
+// one at a time hold, cell for cell and in the saved file; a batch row over
+// a row already there merges with it, and the rows taken over change, shrink
+// and grow like any other.
+TEST_F(Layer, RowsHandedOverInBatchesMatchRowsPutOneAtATime) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    xlsx::Workbook& wb = ExcelWorkbook();
+    wb.AddSheet("Batched");
+    xlsx::Sheet& one = wb.SheetAt(2);
+    xlsx::Sheet& batched = wb.SheetAt(4);
+    constexpr int kRows = 7000, kColumns = 70;  // the first batch holds more cells than a block
+    for (xlsx::Sheet* sheet : {&one, &batched}) {
+        sheet->SetText(10, 3, "before");
+        sheet->SetText(10, 200, "far");
+    }
+    auto value = [](int r, int c, auto text, auto number) {
+        if ((r + c) % 7 == 0) return;
+        if (c % 5 == 0)
+            text(c, "w" + std::to_string((r * c) % 13) + (r % 2 ? "\xE9" : ""));
+        else
+            number(c, c == 69 && r % 100 == 0 ? std::nan("") : r + c / 100.0);
+    };
+    std::vector<xlsx::StoredCell> cells;
+    for (int r = 0; r < kRows; ++r) {
+        cells.clear();
+        for (int c = 0; c < kColumns; ++c)
+            value(r, c, [&](int col, const std::string& t) { cells.push_back(one.MakeText(col, t)); },
+                  [&](int col, double v) { cells.push_back(xlsx::Sheet::MakeNumber(col, v)); });
+        one.PutRow(r, cells);
+    }
+    for (int first : {0, 6500}) {
+        xlsx::RowBatch batch;
+        for (int r = first; r < (first == 0 ? 6500 : kRows); ++r) {
+            for (int c = 0; c < kColumns; ++c)
+                value(r, c, [&](int col, const std::string& t) { batch.Text(col, t); },
+                      [&](int col, double v) { batch.Number(col, v); });
+            batch.EndRow();
+        }
+        batched.PutRows(first, std::move(batch));
+    }
+    for (xlsx::Sheet* sheet : {&one, &batched}) {
+        sheet->SetText(20, 100, "grown");
+        sheet->SetText(20, 35, "changed");
+        sheet->Erase(21, 5);
+        sheet->SetNumber(22, 69, 7.0);
+    }
+    auto same = [&] {
+        if (one.rows.size() != batched.rows.size()) return false;
+        for (const auto& [r, row] : one.rows) {
+            const xlsx::CellList& a = row.cells;
+            const xlsx::CellList& b = batched.rows.at(r).cells;
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                const xlsx::Cell x = one.Decode(a.begin()[i]), y = batched.Decode(b.begin()[i]);
+                if (a.begin()[i].Column() != b.begin()[i].Column() || x.kind != y.kind || x.text != y.text ||
+                    x.format != y.format || (x.kind == xlsx::Cell::Number && x.number != y.number))
+                    return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(same());
+    EXPECT_EQ(batched.Find(10, 3)->number, 10.03);
+    EXPECT_EQ(batched.Find(10, 200)->text, "far");
+    EXPECT_EQ(batched.Find(20, 100)->text, "grown");
+    EXPECT_EQ(batched.Find(5999, 68)->number, 5999.68);
+    const std::string path = (dir / "batched.xlsx").string();
+    ExcelSaveWorkbookAs(path);
+    EXPECT_EQ(RunPython(R"(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+print(z.read("xl/worksheets/sheet2.xml") == z.read("xl/worksheets/sheet4.xml"))
+)", path), "True\n");
+}
+
 TEST_F(Layer, SaveFailureKeepsAnEarlierFile) {
     const std::string path = (dir / "kept.xlsx").string();
     WriteFileBytes(path, "earlier");
@@ -278,6 +354,73 @@ print(repr(ws["C10"].value), repr(ws.parent["First"]["B2"].value), ws.parent["Fi
               "None True None -1e-300 42\n"
               "20.7109375 1048576 16384\n"
               "'  edged  ' 'a < b & \"c\" > d' Title\n");
+}
+
+// A sheet long enough to be written in many pieces side by side: every cell
+// reads back where it was put (texts numbered across pieces and sheets,
+// converted texts, gaps, formats, heights and breaks), the joined pieces pass
+// the zip's checksums, and the package's parts are the same byte for byte
+// whatever the number of threads.
+TEST_F(Layer, ALongSheetWrittenInPiecesReadsBackTheSameOnAnyNumberOfThreads) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    xlsx::Workbook& wb = ExcelWorkbook();
+    xlsx::Sheet& sheet = wb.SheetAt(2);
+    constexpr int kRows = 3000, kColumns = 20;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            if ((r + c) % 13 == 0) continue;
+            if ((r * 7 + c) % 5 == 0)
+                sheet.SetText(r, c, "t" + std::to_string((r * c) % 97));
+            else if ((r + c) % 11 == 0)
+                sheet.SetText(r, c, "Caf\xE9 " + std::to_string(r % 3));
+            else
+                sheet.SetNumber(r, c, r * 0.01 + c);
+        }
+        if (r % 500 == 7) sheet.rows[r].height = 21.0;
+        if (r % 1000 == 999) sheet.rows[r].pageBreak = true;
+    }
+    sheet.SetCell(5, 3, xlsx::Cell{xlsx::Cell::Number, 2.5, "", 2});
+    wb.SheetAt(3).SetText(9, 9, "t5");  // a text of the long sheet again, on a later sheet
+    std::vector<std::string> paths;
+    for (int threads : {1, 3, 8}) {
+        paths.push_back((dir / ("out" + std::to_string(threads) + ".xlsx")).string());
+        std::string error;
+        ASSERT_TRUE(wb.SaveAs(paths.back(), &error, threads)) << error;
+    }
+    const std::string out = RunPython(R"(
+import sys, zipfile, openpyxl
+paths = open(sys.argv[1]).read().split()
+parts = []
+for p in paths:
+    z = zipfile.ZipFile(p)
+    assert z.testzip() is None
+    parts.append({n: z.read(n) for n in z.namelist()})
+print(all(p == parts[0] for p in parts), len(parts[0]["xl/worksheets/sheet2.xml"]) > 300000)
+wb = openpyxl.load_workbook(paths[-1])
+ws = wb["Second"]
+bad = []
+for r in range(3000):
+    for c in range(20):
+        v = ws.cell(r + 1, c + 1).value
+        if (r + c) % 13 == 0: want = None
+        elif (r * 7 + c) % 5 == 0: want = "t%d" % ((r * c) % 97)
+        elif (r + c) % 11 == 0: want = "Caf\u00e9 %d" % (r % 3)
+        else: want = r * 0.01 + c
+        if (r, c) == (5, 3): want = 2.5
+        if v != want: bad.append((r, c, v, want))
+print(len(bad), bad[:3])
+print(ws["D6"].value, ws["D6"].number_format, ws.row_dimensions[508].height, [b.id for b in ws.row_breaks.brk])
+print(wb["Templates"]["J10"].value, ws.max_row, ws.max_column)
+)", [&] {
+        const std::filesystem::path list = dir / "paths.txt";
+        std::ofstream(list) << paths[0] << "\n" << paths[1] << "\n" << paths[2] << "\n";
+        return list;
+    }());
+    EXPECT_EQ(out,
+              "True True\n"
+              "0 []\n"
+              "2.5 0.00 21.0 [999, 1999, 2999]\n"
+              "t5 3000 20\n");
 }
 
 // The one-pass writer: rows as they come, a row's columns in any order (a

@@ -199,6 +199,88 @@ TEST_F(TreeListTest, TheBiomassSheetTakesTheRowsDirectly) {
     EXPECT_EQ(WriteStandTreeBiomassRows(s(), 6), 10);
 }
 
+// A list long enough to be made in parts side by side: every row lands
+// once, in plot order, on both sheets, including texts holding a line end
+// (quoted in the file, so the file's cut between parts must respect quotes).
+TEST_F(TreeListTest, ALongListMadeInPartsKeepsEveryRowInPlace) {
+    constexpr int kRows = 20000;
+    s().TreeRows.assign(kRows);
+    s().TreeRowCount = kRows;
+    for (int i = 0; i < kRows; ++i) {
+        Row(i, kRows - i, 1, 2, 5, i % 10, static_cast<float>(5 + i % 30));
+        if (i % 997 == 0)
+            std::snprintf(s().TreeRows[static_cast<std::size_t>(i)].StratumName, sizeof(StandDetail::StratumName), "%s",
+                          "East\r\nlow");
+        s().TreeRows[static_cast<std::size_t>(i)].SpeciesGroup = static_cast<std::int16_t>(i % 5);
+    }
+    // The last row once sorted (plot 20000, the first to arrive) is of group 0.
+    for (int g = 0; g < 5; ++g) s().PrimaryGroupMap[g] = g == 0 ? 3 : 1;
+    const std::filesystem::path csv = qvtest::MakeTempDir("treesum_long") / "list.csv";
+    s().TreeSumCsvPath = csv.string();
+    s().TreeSumCsvFile = std::fopen(csv.c_str(), "wb");
+    ASSERT_NE(s().TreeSumCsvFile, nullptr);
+    EXPECT_EQ(WriteTreeSumCsv(s(), 2, 0), kRows + 3);
+    EXPECT_EQ(WriteTreeSumCsv(s(), kRows + 3, 1), kRows + 3);
+    EXPECT_EQ(WriteStandTreeBiomassRows(s(), 2), kRows + 2);
+    EXPECT_EQ(s().CurrentPrimaryGroup, 3);
+    int misplaced = 0;
+    for (int sheet : {15, 40}) {
+        const xlsx::Sheet& cells = ExcelWorkbook().SheetAt(sheet);
+        for (int plot = 1; plot <= kRows; ++plot) {
+            const xlsx::CellRef k = cells.Find(plot, 10), c = cells.Find(plot, 2);
+            const bool east = (kRows - plot) % 997 == 0;
+            if (!k || k->number != plot || (sheet == 15 && c->text != (east ? "East\r\nlow" : "Upland"))) ++misplaced;
+        }
+        EXPECT_FALSE(cells.Find(kRows + 1, 10)) << sheet;
+    }
+    EXPECT_EQ(misplaced, 0);
+}
+
+// Worksheet 15 gets its cells as the lines are written: cell for cell what
+// a read of the file gives, numbers as numbers, texts that read as numbers
+// among them, quoted texts unquoted.
+TEST_F(TreeListTest, TheTreeSumSheetHoldsWhatAReadOfTheFileGives) {
+    constexpr int kRows = 9000;
+    const char* const kIds[] = {"12", "1e5", " 7", "nan", "inf", "-0", "A,\"b\"", "two\r\nlines", "0x10", "P"};
+    s().TreeRows.assign(kRows);
+    s().TreeRowCount = kRows;
+    for (int i = 0; i < kRows; ++i) {
+        Row(i, i / 3 + 1, i % 3, 2, 5, i % 10, static_cast<float>(i % 37) * 0.37f);
+        std::snprintf(s().TreeRows[static_cast<std::size_t>(i)].PlotId, sizeof(StandDetail::PlotId), "%s", kIds[i % 10]);
+    }
+    const std::filesystem::path csv = qvtest::MakeTempDir("treesum_read") / "list.csv";
+    s().TreeSumCsvPath = csv.string();
+    s().TreeSumCsvFile = std::fopen(csv.c_str(), "wb");
+    ASSERT_NE(s().TreeSumCsvFile, nullptr);
+    // Two stands' lines: the second's rows follow the first's.
+    s().TreeRowCount = 4000;
+    const int afterFirst = WriteTreeSumCsv(s(), 2, 0);
+    for (int i = 0; i < 5000; ++i) s().TreeRows[static_cast<std::size_t>(i)] = s().TreeRows[static_cast<std::size_t>(i + 4000)];
+    s().TreeRowCount = 5000;
+    WriteTreeSumCsv(s(), WriteTreeSumCsv(s(), afterFirst, 0), 1);
+    xlsx::Sheet& read = ExcelWorkbook().AddSheet("Read");
+    ReadTreeSumFile(csv.string(), read);
+    const xlsx::Sheet& made = ExcelWorkbook().SheetAt(15);
+    int differing = 0, rows = 0, numbersFromTexts = 0;
+    for (const auto& [r, row] : read.rows) {
+        ++rows;
+        for (const xlsx::StoredCell& cell : row.cells) {
+            const xlsx::Cell want = read.Decode(cell);
+            const xlsx::CellRef got = made.Find(r, cell.Column());
+            if (!got || got->kind != want.kind || got->text != want.text ||
+                (want.kind == xlsx::Cell::Number && got->number != want.number))
+                ++differing;
+            if (cell.Column() == 9 && want.kind == xlsx::Cell::Number) ++numbersFromTexts;
+        }
+        if (made.Find(r, 77) || made.rows.at(r).cells.size() != row.cells.size()) ++differing;
+    }
+    EXPECT_EQ(rows, kRows);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(numbersFromTexts, 0);  // "12", "1e5" and "-0" read as numbers
+    EXPECT_FALSE(made.Find(kRows + 1, 0));
+    EXPECT_THROW(ReadTreeSumFile((csv.parent_path() / "missing.csv").string(), read), std::runtime_error);
+}
+
 TEST(TreeSumLine, AFieldWithACommaOrQuoteIsQuoted) {
     ResetModuleState();
     ModuleState& st = State();
