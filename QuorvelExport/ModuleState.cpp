@@ -83,14 +83,21 @@ void TreeRowStore::resize(std::size_t n) {
     dirty_ = std::min(std::max(dirty_, n), blocks_.size() * kBlockRows);
 }
 
-double& PlotMeans::At(int group, int line, int value) {
+double* PlotMeans::Lines(int group) {
     std::int16_t& k = slots_.at(static_cast<std::size_t>(group));
     if (k < 0) {
         k = static_cast<std::int16_t>(blocks_.size());
         blocks_.emplace_back();
         blocks_.back().fill(0.0);
     }
-    return blocks_[static_cast<std::size_t>(k)].at(static_cast<std::size_t>(line * 2 + value));
+    return blocks_[static_cast<std::size_t>(k)].data();
+}
+
+double& PlotMeans::At(int group, int line, int value) {
+    double* lines = Lines(group);
+    const int i = line * 2 + value;
+    if (i < 0 || i >= kProductSlots * 2) throw std::out_of_range("A plot statistics value is outside the table.");
+    return lines[i];
 }
 
 ModuleState& State() {
@@ -159,14 +166,19 @@ double PivotTable::Get(int dbh, int group, int line, int unit) const {
     return k < 0 ? 0.0 : (*blocks_[static_cast<std::size_t>(k)])[Value(line, unit)];
 }
 
-double& PivotTable::At(int dbh, int group, int line, int unit) {
+double* PivotTable::Lines(int dbh, int group) {
     std::int32_t& k = slots_[Cell(dbh, group)];
     if (k < 0) {
         k = static_cast<std::int32_t>(blocks_.size());
         blocks_.push_back(std::make_unique<Block>());
         blocks_.back()->fill(0.0);
     }
-    return (*blocks_[static_cast<std::size_t>(k)])[Value(line, unit)];
+    return blocks_[static_cast<std::size_t>(k)]->data();
+}
+
+double& PivotTable::At(int dbh, int group, int line, int unit) {
+    double* lines = Lines(dbh, group);
+    return lines[Value(line, unit)];
 }
 
 void PivotTable::Clear() {

@@ -76,6 +76,8 @@ public:
     }
     bool Has(int group) const { return slots_.at(static_cast<std::size_t>(group)) >= 0; }
     double& At(int group, int line, int value);
+    // The group's lines, allocated when absent: (line, value) sits at line * 2 + value.
+    double* Lines(int group);
 
 private:
     std::array<std::int16_t, kReportGroups> slots_;
@@ -236,6 +238,9 @@ public:
     PivotTable() { slots_.fill(-1); }
     double Get(int dbh, int group, int line, int unit) const;
     double& At(int dbh, int group, int line, int unit);
+    // The cell's lines, allocated when absent: value (line, unit) sits at
+    // line * kValueUnits + unit. For callers that add many values to one cell.
+    double* Lines(int dbh, int group);
     // Every value back to 0; the blocks are freed.
     void Clear();
     std::size_t BlockCount() const { return blocks_.size(); }

@@ -309,10 +309,20 @@ void AddPlotLinesAndPivot(ModuleState& s, const ExportTreeRecord& r, const TreeV
             plot->At(group, l, 1) += value1;
         }
     };
+    // The tree's four pivot cells (its dbh class and all classes, its group
+    // and all groups), each looked up once, when first written.
+    const int cellDbh[4] = {d.DbhClass, d.DbhClass, kAllDbh, kAllDbh};
+    const int cellGroup[4] = {g, kAllGroups, g, kAllGroups};
+    double* cells[4] = {};
     const auto pivotAdd = [&](int l, int u, double value) {
         if (pivot == nullptr) return;
-        for (int k : {d.DbhClass, kAllDbh})
-            for (int group : {g, kAllGroups}) pivot->At(k, group, l, u) += value;
+        // A line outside the table fails as the checked lookup does.
+        if (l < 0 || l >= kProductSlots || u < 0 || u >= kValueUnits) pivot->At(d.DbhClass, g, l, u);
+        const std::size_t at = static_cast<std::size_t>(l) * kValueUnits + static_cast<std::size_t>(u);
+        for (int c = 0; c < 4; ++c) {
+            if (cells[c] == nullptr) cells[c] = pivot->Lines(cellDbh[c], cellGroup[c]);
+            cells[c][at] += value;
+        }
     };
     const bool counted = r.Reproduction == 0 && r.OffPlot == 0;
     for (int u = 0; u < kValueUnits; ++u) {

@@ -276,6 +276,18 @@ TEST_F(Accumulation, GradeLinesAndPivot) {
     EXPECT_DOUBLE_EQ(pivot.Get(kAllDbh, kAllGroups, 11, 6), 0.0);
     // One tree reaches four cells: its dbh class and all classes, its group and all groups.
     EXPECT_EQ(pivot.BlockCount(), 4u);
+    // A second tree of another class and group adds to the shared cells and
+    // opens its own; the first tree's cells keep their values.
+    ExportTreeRecord other = Tree(4, 12.0f, 2.0);
+    other.GroupIndex = 5;
+    QVExportTreeVolume(&other);
+    EXPECT_EQ(pivot.BlockCount(), 7u);
+    EXPECT_DOUBLE_EQ(pivot.Get(24, 3, 7, 6), 50.0);
+    EXPECT_DOUBLE_EQ(pivot.Get(12, 5, 7, 6), 50.0);
+    EXPECT_DOUBLE_EQ(pivot.Get(12, kAllGroups, 13, 6), 50.0);
+    EXPECT_DOUBLE_EQ(pivot.Get(kAllDbh, 5, 15, 6), 50.0);
+    EXPECT_DOUBLE_EQ(pivot.Get(kAllDbh, kAllGroups, 13, 6), 100.0);
+    EXPECT_DOUBLE_EQ(pivot.Get(kAllDbh, kAllGroups, 7, 6), 100.0);
     s.PivotBuffer.reset();
 }
 
