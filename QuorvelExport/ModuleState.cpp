@@ -68,7 +68,9 @@ const StandTractSummmaryByDbh& SummaryArray::operator[](std::size_t i) const {
     return *zero_;
 }
 
-void TreeRowStore::BlockFree::operator()(StandDetail* block) const { FreeLargeBlock(block); }
+void TreeRowStore::BlockFree::operator()(StandDetail* block) const {
+    FreeClearedLargeBlock(block, kBlockRows * sizeof(StandDetail));
+}
 
 void TreeRowStore::resize(std::size_t n) {
     const std::size_t blocks = (n + kBlockRows - 1) / kBlockRows;

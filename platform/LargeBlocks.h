@@ -7,6 +7,9 @@
 
 // Uninitialized memory of at least bytes; throws std::bad_alloc when refused.
 void* AllocateLargeBlock(std::size_t bytes);
-// The same, cleared.
-void* AllocateClearedLargeBlock(std::size_t bytes);
 void FreeLargeBlock(void* block);
+// Cleared memory of at least bytes, straight from the system: its pages come
+// zeroed, so the block is not written until it is used. Freed only with
+// FreeClearedLargeBlock and the same bytes.
+void* AllocateClearedLargeBlock(std::size_t bytes);
+void FreeClearedLargeBlock(void* block, std::size_t bytes);
