@@ -7,8 +7,10 @@
 // returns the next one; the run start and ends call them through the three
 // functions at the end.
 #include "QuorvelExport/ModuleState.h"
+#include "platform/XlsxWorkbook.h"
 
 #include <string>
+#include <vector>
 
 namespace qx {
 
@@ -86,6 +88,11 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final);
 // when the file cannot be read.
 void ReadTreeSumFile(const std::string& path, xlsx::Sheet& sheet);
 int WriteStandTreeBiomassRows(ModuleState& s, int r);
+// The two halves of WriteStandTreeBiomassRows: the rows of the sorted tree
+// rows made (reads the state only, so it may run beside other readers), then
+// put into worksheet 40 from row r; returns the next row.
+std::vector<xlsx::RowBatch> MakeTreeBiomassRows(const ModuleState& s);
+int PutTreeBiomassRows(ModuleState& s, int r, std::vector<xlsx::RowBatch> batches);
 int FinishTreeBiomassCsv(ModuleState& s, int r, int final);
 
 // ---- stand lister and pivot data, worksheets 16 and 17 ----

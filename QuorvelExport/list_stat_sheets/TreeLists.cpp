@@ -595,16 +595,12 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
     return counter;
 }
 
-int WriteStandTreeBiomassRows(ModuleState& s, int r) {
-    ExcelActivateWorksheet(kTreeBiomass);
-    SortTreeRows(s);
-    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeBiomass);
-    const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
-    if (n == 0) return r;
-    // The rows of a long list are made side by side, put in order.
+std::vector<xlsx::RowBatch> MakeTreeBiomassRows(const ModuleState& state) {
+    const auto n = static_cast<std::size_t>(std::max(0, state.TreeRowCount));
+    if (n == 0) return {};
+    // The rows of a long list are made side by side.
     const std::size_t parts = PartsFor(n);
     std::vector<xlsx::RowBatch> batches(parts);
-    const ModuleState& state = s;
     OnThreads(parts, [&](std::size_t k) {
         Line line;
         xlsx::RowBatch& cells = batches[k];
@@ -625,10 +621,30 @@ int WriteStandTreeBiomassRows(ModuleState& s, int r) {
             cells.EndRow();
         }
     });
-    for (std::size_t k = 0; k < parts; ++k) sheet.PutRows(r - 1 + static_cast<int>(n * k / parts), std::move(batches[k]));
+    return batches;
+}
+
+int PutTreeBiomassRows(ModuleState& s, int r, std::vector<xlsx::RowBatch> batches) {
+    ExcelActivateWorksheet(kTreeBiomass);
+    const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
+    if (n == 0) return r;
+    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeBiomass);
+    // The parts in order, each from the row of its first tree.
+    int row = r - 1;
+    for (xlsx::RowBatch& batch : batches) {
+        const int rows = static_cast<int>(batch.Rows());
+        sheet.PutRows(row, std::move(batch));
+        row += rows;
+    }
     // The sheet's rows leave the module's current group at the last row's own group.
     s.CurrentPrimaryGroup = s.PrimaryGroupMap[std::clamp<int>(s.TreeRows[n - 1].SpeciesGroup, 0, 199)];
     return r + static_cast<int>(n);
+}
+
+int WriteStandTreeBiomassRows(ModuleState& s, int r) {
+    ExcelActivateWorksheet(kTreeBiomass);
+    SortTreeRows(s);
+    return PutTreeBiomassRows(s, r, MakeTreeBiomassRows(s));
 }
 
 int FinishTreeBiomassCsv(ModuleState& s, int r, int) {

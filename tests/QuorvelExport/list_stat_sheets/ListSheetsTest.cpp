@@ -236,6 +236,77 @@ TEST_F(TreeListTest, ALongListMadeInPartsKeepsEveryRowInPlace) {
     EXPECT_EQ(misplaced, 0);
 }
 
+// With both lists chosen the biomass rows are made beside the tree summary
+// lines: the file, worksheet 40 cell for cell, the counters and the current
+// group are what each list written alone gives.
+TEST_F(TreeListTest, BothListsOfAStandMatchEachListWrittenAlone) {
+    constexpr int kRows = 10000;  // several parts on each side
+    const auto arrive = [&] {
+        s().TreeRows.assign(kRows);
+        s().TreeRowCount = kRows;
+        for (int i = 0; i < kRows; ++i) {
+            Row(i, kRows / 2 - i / 2, i % 2, 2, 5, i % 10, static_cast<float>(5 + i % 30) * 0.9f);
+            StandDetail& r = s().TreeRows[static_cast<std::size_t>(i)];
+            r.SpeciesGroup = static_cast<std::int16_t>(i % 5);
+            r.Weights[1] = static_cast<float>(i % 13);
+            r.WeightSum = static_cast<float>(i) * 0.25f;
+            if (i % 101 == 0) std::snprintf(r.StratumName, sizeof r.StratumName, "%s", "North, \"low\"");
+        }
+    };
+    for (int g = 0; g < 5; ++g) s().PrimaryGroupMap[g] = g + 2;
+    const std::filesystem::path dir = qvtest::MakeTempDir("both_lists");
+    struct Outcome {
+        std::string file;
+        std::vector<std::string> cells;
+        int next15 = 0, next40 = 0, group = 0;
+    };
+    const auto run = [&](bool sum, bool biomass, const std::string& name) {
+        arrive();
+        for (int sheet : {15, 40}) {
+            ExcelWorkbook().SheetAt(sheet).rows.clear();
+            s().NextRow[sheet] = 2;
+        }
+        s().SheetSelected[15] = sum ? 1 : 0;
+        s().SheetSelected[40] = biomass ? 1 : 0;
+        s().CurrentPrimaryGroup = -1;
+        const std::filesystem::path csv = dir / name;
+        if (sum) {
+            s().TreeSumCsvPath = csv.string();
+            s().TreeSumCsvFile = std::fopen(csv.c_str(), "wb");
+        }
+        WriteStandListStatSheetsLast(s());
+        Outcome o;
+        if (sum) {
+            std::fclose(s().TreeSumCsvFile);
+            s().TreeSumCsvFile = nullptr;
+            o.file = qvtest::ReadFileBytes(csv);
+        }
+        const xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(40);
+        for (const auto& [r, row] : sheet.rows)
+            for (const xlsx::StoredCell& cell : row.cells) {
+                const xlsx::Cell c = sheet.Decode(cell);
+                o.cells.push_back(std::to_string(r) + ":" + std::to_string(cell.Column()) + ":" +
+                                  std::to_string(static_cast<int>(c.kind)) + ":" + c.text + ":" + std::to_string(c.number));
+            }
+        o.next15 = s().NextRow[15];
+        o.next40 = s().NextRow[40];
+        o.group = s().CurrentPrimaryGroup;
+        return o;
+    };
+    const Outcome biomassAlone = run(false, true, "");
+    const Outcome sumAlone = run(true, false, "alone.csv");
+    const Outcome both = run(true, true, "both.csv");
+    EXPECT_FALSE(biomassAlone.cells.empty());
+    EXPECT_TRUE(both.cells == biomassAlone.cells);
+    EXPECT_FALSE(sumAlone.file.empty());
+    EXPECT_TRUE(both.file == sumAlone.file);
+    EXPECT_EQ(both.next15, sumAlone.next15);
+    EXPECT_EQ(both.next40, biomassAlone.next40);
+    EXPECT_EQ(both.next40, kRows + 2);
+    EXPECT_EQ(both.group, biomassAlone.group);
+    EXPECT_NE(both.group, -1);
+}
+
 // Worksheet 15 gets its cells as the lines are written: cell for cell what
 // a read of the file gives, numbers as numbers, texts that read as numbers
 // among them, quoted texts unquoted.
