@@ -576,8 +576,12 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
         [&](std::size_t k) {
             Line line;
             char digits[400];
-            for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; ++i) {
+            const std::size_t first = n * k / parts, end = n * (k + 1) / parts;
+            for (std::size_t i = first; i < end; ++i) {
                 AppendTreeSumLine(rows, rows.TreeRows[i], line, texts[k]);
+                // Room for the part's lines at a little over the first one's
+                // length, so the text is not copied as it grows.
+                if (i == first) texts[k].reserve(texts[k].size() * (end - first) * 5 / 4);
                 int c = 0;
                 for (const Field& f : line) PutSheetField(sheetRows[k], c++, FieldText(f, digits));
                 sheetRows[k].EndRow();
