@@ -1,6 +1,7 @@
 #include "platform/XlsxWorkbook.h"
 
 #include "platform/Archive.h"
+#include "platform/InOrderPool.h"
 #include "platform/LargeBlocks.h"
 
 #include <QFile>
@@ -23,7 +24,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <condition_variable>
 #include <thread>
 #include <unordered_map>
 #include <unistd.h>
@@ -1041,59 +1041,6 @@ void ParallelFor(std::size_t n, std::vector<PieceWorker>& workers, F f) {
     if (failure) std::rethrow_exception(failure);
 }
 
-// Runs make(i, worker) for i in 0 .. n - 1 on up to workers.size() threads
-// of their own and, on the caller's thread, use(i) in order as each is made.
-// The first exception thrown is thrown again once all have stopped.
-template <class Make, class Use>
-void ParallelInOrder(std::size_t n, std::vector<PieceWorker>& workers, Make make, Use use) {
-    const std::size_t threads = std::min(n, workers.size());
-    if (threads <= 1) {
-        for (std::size_t i = 0; i < n; ++i) {
-            make(i, workers.front());
-            use(i);
-        }
-        return;
-    }
-    std::mutex lock;
-    std::condition_variable madeOne;
-    std::vector<char> made(n, 0);
-    std::vector<std::exception_ptr> failures(n);
-    std::atomic<std::size_t> next{0};
-    auto work = [&](PieceWorker& worker) {
-        for (std::size_t i = next++; i < n; i = next++) {
-            try {
-                make(i, worker);
-            } catch (...) {
-                failures[i] = std::current_exception();
-            }
-            {
-                const std::lock_guard<std::mutex> hold(lock);
-                made[i] = 1;
-            }
-            madeOne.notify_all();
-        }
-    };
-    std::vector<std::thread> pool;
-    pool.reserve(threads);
-    for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work, std::ref(workers[t]));
-    std::exception_ptr failure;
-    try {
-        for (std::size_t i = 0; i < n; ++i) {
-            {
-                std::unique_lock<std::mutex> hold(lock);
-                madeOne.wait(hold, [&] { return made[i] != 0; });
-            }
-            if (failures[i]) std::rethrow_exception(failures[i]);
-            use(i);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    next = n;  // nothing more is begun
-    for (std::thread& t : pool) t.join();
-    if (failure) std::rethrow_exception(failure);
-}
-
 // Cells a piece of a sheet holds at most: small enough that a long list
 // spreads over every thread, large enough that deflate finds its repeats.
 constexpr std::size_t kCellsPerPiece = 16384;
@@ -1178,9 +1125,9 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, 
     }
     // Each piece goes into the file as soon as it and those before it are sealed.
     zip.Begin(part, false);
-    ParallelInOrder(
-        pieces.size(), workers,
-        [&](std::size_t i, PieceWorker& w) { SealPiece(pieces[i], i + 1 == pieces.size(), w); },
+    platform::MakeInOrder(
+        pieces.size(), workers.size(),
+        [&](std::size_t i, std::size_t t) { SealPiece(pieces[i], i + 1 == pieces.size(), workers[t]); },
         [&](std::size_t i) {
             zip.WriteDeflated(pieces[i].deflated, pieces[i].crc, pieces[i].size);
             pieces[i].deflated = std::string();

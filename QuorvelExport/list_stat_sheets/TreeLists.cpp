@@ -4,6 +4,7 @@
 #include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
 #include "QuorvelExport/list_stat_sheets/SheetCells.h"
 #include "QuorvelExport/volume_value_sheets/SheetFrame.h"
+#include "platform/InOrderPool.h"
 #include "platform/XlsxWorkbook.h"
 
 #include <algorithm>
@@ -16,9 +17,6 @@
 #include <exception>
 #include <memory>
 #include <thread>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
@@ -287,58 +285,6 @@ void OnThreads(std::size_t parts, F f) {
         if (failure) std::rethrow_exception(failure);
 }
 
-// Runs make(k) for k in 0 .. parts - 1 on threads of their own and, on the
-// caller's thread, use(k) in order as each part is made; use returns false
-// to stop. The first exception thrown is thrown again once all have stopped.
-template <class Make, class Use>
-void MakeInOrder(std::size_t parts, Make make, Use use) {
-    if (parts <= 1) {
-        if (parts == 1) {
-            make(0);
-            use(0);
-        }
-        return;
-    }
-    std::mutex lock;
-    std::condition_variable madeOne;
-    std::vector<char> made(parts, 0);
-    std::vector<std::exception_ptr> failures(parts);
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t k = next++; k < parts; k = next++) {
-            try {
-                make(k);
-            } catch (...) {
-                failures[k] = std::current_exception();
-            }
-            {
-                const std::lock_guard<std::mutex> hold(lock);
-                made[k] = 1;
-            }
-            madeOne.notify_all();
-        }
-    };
-    const std::size_t threads = std::min<std::size_t>(parts, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    std::vector<std::thread> pool;
-    for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work);
-    std::exception_ptr failure;
-    try {
-        for (std::size_t k = 0; k < parts; ++k) {
-            {
-                std::unique_lock<std::mutex> hold(lock);
-                madeOne.wait(hold, [&] { return made[k] != 0; });
-            }
-            if (failures[k]) std::rethrow_exception(failures[k]);
-            if (!use(k)) break;
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    next = parts;  // nothing more is begun
-    for (std::thread& t : pool) t.join();
-    if (failure) std::rethrow_exception(failure);
-}
-
 // How many parts a list of n rows is built in: one for a short list, one a
 // thread for a long one.
 constexpr std::size_t kRowsPerPart = 4096;
@@ -571,9 +517,9 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
     std::vector<xlsx::RowBatch> sheetRows(parts);
     const ModuleState& rows = s;
     bool written = true;
-    MakeInOrder(
-        parts,
-        [&](std::size_t k) {
+    platform::MakeInOrder(
+        parts, std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8),
+        [&](std::size_t k, std::size_t) {
             Line line;
             char digits[400];
             const std::size_t first = n * k / parts, end = n * (k + 1) / parts;

@@ -1,0 +1,80 @@
+#pragma once
+// Work made side by side and used in order: the pieces of a long list or a
+// large sheet are made on threads while the caller's thread takes each one
+// as soon as it and every piece before it are ready.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace platform {
+
+// Runs make(i, t) for i in 0 .. n - 1 on up to `threads` threads of their own
+// (t, below `threads`, names the thread, so each can keep scratch space of
+// its own) and, on the caller's thread, use(i) in order as each is made. A
+// use that returns false stops the rest. With one thread everything runs on
+// the caller's thread, make and use taking turns. The first exception thrown
+// is thrown again once every thread has stopped.
+template <class Make, class Use>
+void MakeInOrder(std::size_t n, std::size_t threads, Make make, Use use) {
+    auto used = [&](std::size_t i) {
+        if constexpr (std::is_same_v<decltype(use(i)), void>) {
+            use(i);
+            return true;
+        } else {
+            return static_cast<bool>(use(i));
+        }
+    };
+    if (threads > n) threads = n;
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < n; ++i) {
+            make(i, std::size_t{0});
+            if (!used(i)) break;
+        }
+        return;
+    }
+    std::mutex lock;
+    std::condition_variable madeOne;
+    std::vector<char> made(n, 0);
+    std::vector<std::exception_ptr> failures(n);
+    std::atomic<std::size_t> next{0};
+    auto work = [&](std::size_t t) {
+        for (std::size_t i = next++; i < n; i = next++) {
+            try {
+                make(i, t);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                made[i] = 1;
+            }
+            madeOne.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(threads);
+    for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work, t);
+    std::exception_ptr failure;
+    try {
+        for (std::size_t i = 0; i < n; ++i) {
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                madeOne.wait(hold, [&] { return made[i] != 0; });
+            }
+            if (failures[i]) std::rethrow_exception(failures[i]);
+            if (!used(i)) break;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    next = n;  // nothing more is begun
+    for (std::thread& t : pool) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace platform
