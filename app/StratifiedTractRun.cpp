@@ -1,14 +1,10 @@
 #include "app/StratifiedTractRun.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "app/QuorvelApp.h"
 #include "app/RunOutputTarget.h"
@@ -28,6 +24,7 @@
 #include "engine/compilation/StratumCompilation.h"
 #include "engine/compilation/TractStatistics.h"
 #include "engine/profiles/VolumeFunctions.h"
+#include "platform/InOrderPool.h"
 #include "reports/CruiseInformationTables.h"
 #include "reports/RunCompilation.h"
 #include "reports/TreeAverageTable.h"
@@ -111,7 +108,6 @@ struct TractStratumJob {
     bool Failed = false;  // a run file of the stratum lost data
     std::vector<CCruiseCalc::RunErrorEntry> Errors;
     std::vector<KeptMessage> Messages;
-    bool Done = false;
 
     TractStratumJob() = default;
     TractStratumJob(const TractStratumJob&) = delete;
@@ -278,30 +274,6 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     const bool tractRecords = request.ReportMode == 0;
     std::vector<std::unique_ptr<TractStratumJob>> jobs;
     jobs.reserve(strata.size());
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<TractStratumJob*> queue;
-    bool closed = false, cancelled = false;
-    auto work = [&] {
-        for (;;) {
-            TractStratumJob* job = nullptr;
-            bool skip = false;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return !queue.empty() || closed; });
-                if (queue.empty()) return;
-                job = queue.front();
-                queue.pop_front();
-                skip = cancelled;
-            }
-            if (!skip) CompileTractStratum(*job);
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                job->Done = true;
-            }
-            changed.notify_all();
-        }
-    };
 
     // The documents load one after another into the open document (they
     // share its scratch files), each going on as a working copy with its
@@ -368,115 +340,88 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
             }
         };
         job->Writer = std::make_unique<TextReportWriter>(request.Suppressions);
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            jobs.push_back(std::move(job));
-            queue.push_back(jobs.back().get());
-        }
-        changed.notify_all();
+        jobs.push_back(std::move(job));
     }
 
-    std::vector<std::thread> pool;
-    pool.reserve(static_cast<std::size_t>(threads));
-    for (int t = 0; t < threads; ++t) pool.emplace_back(work);
-    // However the run leaves here, the pool ends first.
-    struct PoolEnd {
-        std::mutex& mutex;
-        std::condition_variable& changed;
-        bool& closed;
-        bool& cancelled;
-        std::vector<std::thread>& pool;
-        void Stop(bool cancel) {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                closed = true;
-                if (cancel) cancelled = true;
-            }
-            changed.notify_all();
-            for (std::thread& t : pool)
-                if (t.joinable()) t.join();
-        }
-        ~PoolEnd() { Stop(true); }
-    } poolEnd{mutex, changed, closed, cancelled, pool};
-
-    // The join, in stratum order: each stratum's error entries, report and
-    // messages, then its part of the tract's state and records.
+    // The strata compile on the pool; the join takes them in stratum order,
+    // each as soon as it and those before it are done: its error entries,
+    // report and messages, then its part of the tract's state and records.
+    // A join that fails begins no further stratum.
     if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, -1, nullptr);
     bool aborted = false;
-    for (std::size_t k = 0; k < jobs.size() && !aborted; ++k) {
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return jobs[k]->Done; });
-        }
-        TractStratumJob& job = *jobs[k];
-        const TractStratumJob::StratumFigures& w = job.Figures;
-        if (k == 0 && pass.ErrorFile == nullptr) {
-            pass.ErrorFile = std::fopen(doc.WorkFilePath("error.tab").c_str(), "wb");
-            if (pass.ErrorFile == nullptr) {
-                QuietMessageBoxId(kMsgIdNoErrorFile);
-                aborted = true;
-                break;
+    platform::MakeInOrder(
+        jobs.size(), static_cast<std::size_t>(threads),
+        [&](std::size_t k, std::size_t) { CompileTractStratum(*jobs[k]); },
+        [&](std::size_t k) {
+            TractStratumJob& job = *jobs[k];
+            const TractStratumJob::StratumFigures& w = job.Figures;
+            if (k == 0 && pass.ErrorFile == nullptr) {
+                pass.ErrorFile = std::fopen(doc.WorkFilePath("error.tab").c_str(), "wb");
+                if (pass.ErrorFile == nullptr) {
+                    QuietMessageBoxId(kMsgIdNoErrorFile);
+                    aborted = true;
+                    return false;
+                }
             }
-        }
-        // What the program-wide plug-in data block held after the stratum.
-        InitStratumInfoRecord(*job.Doc, static_cast<int>(k));
-        ShowKeptMessages(job.Messages);
-        CCruiseCalc::WriteRunErrorEntries(job.Errors, pass.ErrorFile, pass.ErrorCount);
-        if (!job.Report.empty()) std::fwrite(job.Report.data(), 1, job.Report.size(), report_);
+            // What the program-wide plug-in data block held after the stratum.
+            InitStratumInfoRecord(*job.Doc, static_cast<int>(k));
+            ShowKeptMessages(job.Messages);
+            CCruiseCalc::WriteRunErrorEntries(job.Errors, pass.ErrorFile, pass.ErrorCount);
+            if (!job.Report.empty()) std::fwrite(job.Report.data(), 1, job.Report.size(), report_);
 
-        runCalc.StratumIndex = static_cast<int>(k);
-        runCalc.LandArea = w.LandArea;
-        runCalc.CruiseType = w.CruiseType;
-        runCalc.DataEntryFormIndex = w.DataEntryFormIndex;
-        runCalc.CumulativeFormIndex = w.CumulativeFormIndex;
-        runCalc.MergeStratumDescriptors();
-        runCalc.TractPlotCount += w.TractPlotCount;
-        runCalc.SmallestStratumSampleCount = std::min(runCalc.SmallestStratumSampleCount, w.SmallestStratumSampleCount);
-        if (tractRecords) {
-            // The stratum's groups in the order it compiled them.
-            std::vector<std::pair<int, int>> compiled;  // (its summary record, slot)
-            for (std::size_t slot = 0; slot < job.Groups.Groups.size(); ++slot) {
-                const std::vector<int>& records = job.Groups.Groups[slot].StratumRecords;
-                if (k < records.size() && records[k] >= 0) compiled.emplace_back(records[k], static_cast<int>(slot));
+            runCalc.StratumIndex = static_cast<int>(k);
+            runCalc.LandArea = w.LandArea;
+            runCalc.CruiseType = w.CruiseType;
+            runCalc.DataEntryFormIndex = w.DataEntryFormIndex;
+            runCalc.CumulativeFormIndex = w.CumulativeFormIndex;
+            runCalc.MergeStratumDescriptors();
+            runCalc.TractPlotCount += w.TractPlotCount;
+            runCalc.SmallestStratumSampleCount = std::min(runCalc.SmallestStratumSampleCount, w.SmallestStratumSampleCount);
+            if (tractRecords) {
+                // The stratum's groups in the order it compiled them.
+                std::vector<std::pair<int, int>> compiled;  // (its summary record, slot)
+                for (std::size_t slot = 0; slot < job.Groups.Groups.size(); ++slot) {
+                    const std::vector<int>& records = job.Groups.Groups[slot].StratumRecords;
+                    if (k < records.size() && records[k] >= 0) compiled.emplace_back(records[k], static_cast<int>(slot));
+                }
+                std::sort(compiled.begin(), compiled.end());
+                runCalc.DbhClassCount = w.DbhClassCount;
+                std::vector<unsigned char> record, summary;
+                for (const auto& [summaryRecord, slot] : compiled) {
+                    const TractGroupEntry& own = job.Groups.Groups[static_cast<std::size_t>(slot)];
+                    bool newRecord = false;
+                    lists.AssignRecords(slot, static_cast<int>(k), runCalc.AccumulationRecordNumber,
+                                        runCalc.StratumSummaryRecordNumber, newRecord);
+                    runCalc.SpeciesGroupName = own.DisplayName;
+                    if (newRecord) runCalc.ClearGroupAccumulationRecord();
+                    if (ReadStratumRecord(job.Accumulation, own.AccumulationRecord, w.AccumulationRecordSize, record))
+                        runCalc.AddStratumAccumulationRecord(record);
+                    if (ReadStratumRecord(job.Summary, summaryRecord, CCruiseCalc::StratumSummaryRecordSize(), summary))
+                        runCalc.WriteStratumSummaryBytes(summary);
+                }
             }
-            std::sort(compiled.begin(), compiled.end());
-            runCalc.DbhClassCount = w.DbhClassCount;
-            std::vector<unsigned char> record, summary;
-            for (const auto& [summaryRecord, slot] : compiled) {
-                const TractGroupEntry& own = job.Groups.Groups[static_cast<std::size_t>(slot)];
-                bool newRecord = false;
-                lists.AssignRecords(slot, static_cast<int>(k), runCalc.AccumulationRecordNumber,
-                                    runCalc.StratumSummaryRecordNumber, newRecord);
-                runCalc.SpeciesGroupName = own.DisplayName;
-                if (newRecord) runCalc.ClearGroupAccumulationRecord();
-                if (ReadStratumRecord(job.Accumulation, own.AccumulationRecord, w.AccumulationRecordSize, record))
-                    runCalc.AddStratumAccumulationRecord(record);
-                if (ReadStratumRecord(job.Summary, summaryRecord, CCruiseCalc::StratumSummaryRecordSize(), summary))
-                    runCalc.WriteStratumSummaryBytes(summary);
+            const bool joined = !job.Failed && std::ferror(pass.ErrorFile) == 0 && std::ferror(report_) == 0 &&
+                                runCalc.WriteFailureError == 0;
+            driver_.NoteJoinedTractPass(joined, pass.ErrorCount);
+            if (!joined) {
+                aborted = true;
+                return false;
             }
-        }
-        const bool joined = !job.Failed && std::ferror(pass.ErrorFile) == 0 && std::ferror(report_) == 0 &&
-                            runCalc.WriteFailureError == 0;
-        driver_.NoteJoinedTractPass(joined, pass.ErrorCount);
-        if (!joined) {
-            aborted = true;
-            break;
-        }
-        StratumIdentification row;
-        row.PathName = job.Path;
-        row.TractName = w.StratumName;
-        row.CruiseDate = job.Doc->CruiseDate;
-        row.LandArea = w.LandArea;
-        rows.push_back(row);
-        if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, static_cast<int>(k), &rows.back());
-        // Only the last stratum's computation goes on into the tract.
-        if (k + 1 < strata.size()) jobs[k].reset();
-    }
+            StratumIdentification row;
+            row.PathName = job.Path;
+            row.TractName = w.StratumName;
+            row.CruiseDate = job.Doc->CruiseDate;
+            row.LandArea = w.LandArea;
+            rows.push_back(row);
+            if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, static_cast<int>(k), &rows.back());
+            // Only the last stratum's computation goes on into the tract.
+            if (k + 1 < strata.size()) jobs[k].reset();
+            return true;
+        });
     if (!aborted && !loadFailure.empty()) {
         QuietMessageBox(loadFailure);
         aborted = true;
     }
-    poolEnd.Stop(aborted);
     if (aborted) return OnThreads::Aborted;
 
     // The last stratum's computation carries the tract's state and files on.

@@ -1,7 +1,6 @@
 #include "reports/RunCompilation.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include "engine/compilation/StratumCompilation.h"
 #include "engine/profiles/VolumeFunctions.h"
 #include "platform/CheckedStream.h"
+#include "platform/InOrderPool.h"
 #include "reports/TreeAverageTable.h"
 #include "platform/ModuleLoader.h"
 
@@ -104,29 +104,6 @@ void CompileStratumAlone(CQuorvelDoc& doc, const std::string& stratum, Compilati
     std::free(buffer);
 }
 
-// The strata on a pool of threads, each taking the next stratum not yet
-// begun; each stratum on its own working copy of the document.
-std::vector<StratumOutput> CompileStrataSideBySide(CQuorvelDoc& doc, const std::vector<std::string>& strata,
-                                                   CompilationPlots& plots, const CompilationRunOptions& options,
-                                                   int threads) {
-    std::vector<StratumOutput> outputs(strata.size());
-    std::vector<std::unique_ptr<CQuorvelDoc>> copies;
-    copies.reserve(strata.size());
-    for (std::size_t s = 0; s < strata.size(); ++s) copies.push_back(doc.CloneForCompilation());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t s = next++; s < strata.size(); s = next++) {
-            CompileStratumAlone(*copies[s], strata[s], plots, options, outputs[s]);
-            copies[s].reset();
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-    return outputs;
-}
-
 }  // namespace
 
 int CompilationThreadCount(int setting) {
@@ -176,21 +153,33 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
     int errorCount = 0;
     if (!failure && threads > 1 && CompilesSideBySide(doc, options)) {
         result.Threads = threads;
-        std::vector<StratumOutput> outputs = CompileStrataSideBySide(doc, strata, *plots, options, threads);
-        // Joined in stratum order: the files read as if the strata had been
-        // compiled one after another.
-        for (std::size_t s = 0; s < strata.size() && !failure; ++s) {
-            StratumOutput& out = outputs[s];
-            ShowKeptMessages(out.Messages);
-            CCruiseCalc::WriteRunErrorEntries(out.Errors, errors.Stream(), errorCount);
-            if (!out.Report.empty()) std::fwrite(out.Report.data(), 1, out.Report.size(), report.Stream());
-            failure.Check(!out.ReportLost, result.ReportPath, EIO);
-            failure.Check(out.WriteFailureError == 0, out.WriteFailureFile, out.WriteFailureError);
-            if (out.ExportUsed) result.ExportModuleUsed = true;
-            failure.Check(std::ferror(errors.Stream()) == 0, result.ErrorPath, errors.Error());
-            failure.Check(std::ferror(report.Stream()) == 0, result.ReportPath, report.Error());
-            result.Strata.push_back(strata[s]);
-        }
+        // Each stratum on a working copy of the document of its own, on a
+        // pool of threads; joined in stratum order as each is done, so the
+        // files read as if the strata had been compiled one after another.
+        std::vector<StratumOutput> outputs(strata.size());
+        std::vector<std::unique_ptr<CQuorvelDoc>> copies;
+        copies.reserve(strata.size());
+        for (std::size_t s = 0; s < strata.size(); ++s) copies.push_back(doc.CloneForCompilation());
+        platform::MakeInOrder(
+            strata.size(), static_cast<std::size_t>(threads),
+            [&](std::size_t s, std::size_t) {
+                CompileStratumAlone(*copies[s], strata[s], *plots, options, outputs[s]);
+                copies[s].reset();
+            },
+            [&](std::size_t s) {
+                StratumOutput& out = outputs[s];
+                ShowKeptMessages(out.Messages);
+                CCruiseCalc::WriteRunErrorEntries(out.Errors, errors.Stream(), errorCount);
+                if (!out.Report.empty()) std::fwrite(out.Report.data(), 1, out.Report.size(), report.Stream());
+                failure.Check(!out.ReportLost, result.ReportPath, EIO);
+                failure.Check(out.WriteFailureError == 0, out.WriteFailureFile, out.WriteFailureError);
+                if (out.ExportUsed) result.ExportModuleUsed = true;
+                failure.Check(std::ferror(errors.Stream()) == 0, result.ErrorPath, errors.Error());
+                failure.Check(std::ferror(report.Stream()) == 0, result.ReportPath, report.Error());
+                result.Strata.push_back(strata[s]);
+                out = StratumOutput{};
+                return !failure;
+            });
     } else {
         TextReportWriter writer(options.Suppressions);
         writer.SetTreeAverages(options.TreeAverages);
