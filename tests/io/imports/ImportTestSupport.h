@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/ProgramGlobals.h"
+#include "document/DocumentFile.h"
+#include "document/MainFrameLink.h"
 #include "document/QuorvelDoc.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "tests/document/ScratchTestSupport.h"
@@ -70,6 +73,46 @@ protected:
     InstanceFolders folders;
     std::unique_ptr<CQuorvelDoc> doc;
     int savedSystem_ = 0;
+};
+
+// The open document saved as "own.qvd" under a named template in a folder
+// of the test's own, whose "root" is the documents folder (with its
+// temporary store), and the main frame's settings in `frame`: what the
+// import commands work on. The documents folder, run mode and frame
+// settings come back as they were.
+class OwnDocumentImportTest : public ImportTest {
+protected:
+    // Makes the folder, then fills the document with `import` and saves it.
+    template <class Import>
+    void OpenOwnDocument(const char* folder, Import import) {
+        savedRoot_ = DocumentRoot;
+        savedRunMode_ = RunMode;
+        savedFrame_ = MainFrameSettings;
+        dir = MakeTempDir(folder);
+        DocumentRoot = (dir / "root").string();
+        std::filesystem::create_directories(dir / "root" / "Qvd_Temp_Store");
+        MainFrameSettings = &frame;
+        ASSERT_EQ(import().result, 0);
+        doc->TemplatePath = (dir / "template.qvt").string();
+        own = (dir / "own.qvd").string();
+        ASSERT_EQ(doc->WriteDocumentToPath(own), 1);
+        doc->SetPathName(own);
+    }
+    void TearDown() override {
+        DocumentRoot = savedRoot_;
+        RunMode = savedRunMode_;
+        MainFrameSettings = savedFrame_;
+        ImportTest::TearDown();
+    }
+
+    std::filesystem::path dir;
+    std::string own;
+    MainFrameDocumentSettings frame;
+
+private:
+    std::string savedRoot_;
+    int savedRunMode_ = 0;
+    MainFrameDocumentSettings* savedFrame_ = nullptr;
 };
 
 inline constexpr const char* kSignature = "QuorvelStandardAsciiPlotPointDataImportFile";

@@ -48,33 +48,21 @@ TEST(StandSignature, OnlyTheListsExtensionNamesTheDataFile) {
     EXPECT_EQ(DataFileOfList("/x.fls/list"), "/x.fls/list.qvr");
 }
 
-class MultipleImport : public ImportTest {
+class MultipleImport : public qvtest::OwnDocumentImportTest {
 protected:
     void SetUp() override {
         ImportTest::SetUp();
-        savedRoot_ = DocumentRoot;
-        savedRunMode_ = RunMode;
-        savedFrame_ = MainFrameSettings;
-        dir = qvtest::MakeTempDir("multi");
-        DocumentRoot = (dir / "root").string();
-        fs::create_directories(dir / "root" / "Qvd_Temp_Store");
         frame.ImportDll = "QvTestConvert.dll";
-        MainFrameSettings = &frame;
-        RunMode = 0;
         // The open document: a named template with one plot of its own.
-        ASSERT_EQ(Import(std::string(kHeader) + Plot("OWN") + TreeLine()).result, 0);
-        doc->TemplatePath = (dir / "template.qvt").string();
-        own = (dir / "own.qvd").string();
-        ASSERT_EQ(doc->WriteDocumentToPath(own), 1);
-        doc->SetPathName(own);
+        OpenOwnDocument("multi", [this] {
+            RunMode = 0;
+            return Import(std::string(kHeader) + Plot("OWN") + TreeLine());
+        });
     }
     void TearDown() override {
-        DocumentRoot = savedRoot_;
-        RunMode = savedRunMode_;
-        MainFrameSettings = savedFrame_;
         unsetenv("QV_TEST_CONVERT_SOURCE");
         unsetenv("QV_TEST_CONVERT_RECORDS");
-        ImportTest::TearDown();
+        OwnDocumentImportTest::TearDown();
     }
     static std::string Plot(const std::string& stratum, int trees = 1) {
         std::string text = "Plot0 0.1 0.01\r\n*  " + stratum + " P1 0 0 X 0\r\n";
@@ -100,15 +88,7 @@ protected:
     }
     std::string T(const std::string& name) const { return (dir / "out" / name).string(); }
 
-    fs::path dir;
-    std::string own;
-    MainFrameDocumentSettings frame;
     qvtest::RecordingPresenter boxes;
-
-private:
-    std::string savedRoot_;
-    int savedRunMode_ = 0;
-    MainFrameDocumentSettings* savedFrame_ = nullptr;
 };
 
 // Leading blanks are dropped; a lower-case signature opens a stand too

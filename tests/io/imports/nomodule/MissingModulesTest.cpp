@@ -19,39 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MissingModules : public qvtest::ImportTest {
+class MissingModules : public qvtest::OwnDocumentImportTest {
 protected:
     void SetUp() override {
         ImportTest::SetUp();
-        savedRoot_ = DocumentRoot;
-        savedRunMode_ = RunMode;
-        savedFrame_ = MainFrameSettings;
-        dir = qvtest::MakeTempDir("nomodule");
-        DocumentRoot = (dir / "root").string();
-        fs::create_directories(dir / "root" / "Qvd_Temp_Store");
-        MainFrameSettings = &frame;
-        ASSERT_EQ(ImportFixture("small_cruise.qvr").result, 0);
-        doc->TemplatePath = (dir / "template.qvt").string();
-        own = (dir / "own.qvd").string();
-        ASSERT_EQ(doc->WriteDocumentToPath(own), 1);
-        doc->SetPathName(own);
-    }
-    void TearDown() override {
-        DocumentRoot = savedRoot_;
-        RunMode = savedRunMode_;
-        MainFrameSettings = savedFrame_;
-        ImportTest::TearDown();
+        OpenOwnDocument("nomodule", [this] { return ImportFixture("small_cruise.qvr"); });
     }
 
-    fs::path dir;
-    std::string own;
-    MainFrameDocumentSettings frame;
     qvtest::RecordingPresenter boxes;
-
-private:
-    std::string savedRoot_;
-    int savedRunMode_ = 0;
-    MainFrameDocumentSettings* savedFrame_ = nullptr;
 };
 
 TEST_F(MissingModules, StandardImportSaysWhichModuleIsMissing) {
