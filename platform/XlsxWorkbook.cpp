@@ -859,7 +859,8 @@ public:
 // other runs: the texts first (each distinct text of the run once, in the
 // order met), then, once the shared table has numbered them in the order the
 // whole workbook meets them, the markup, checksummed and deflated on its own.
-struct SheetPiece {
+// Each on cache lines of its own: neighbouring pieces are filled side by side.
+struct alignas(64) SheetPiece {
     std::map<int, Row>::const_iterator first, last;  // the rows, none for the sheet's head and tail
     const std::string* fixed = nullptr;               // the head or tail markup instead of rows
     std::vector<std::string_view> distinct;  // the run's texts, UTF-8, in the order met
@@ -872,8 +873,9 @@ struct SheetPiece {
 };
 
 // What a thread keeps from piece to piece: a compressor's tables and the
-// buffers are large, and fresh ones cost their pages every time.
-struct PieceWorker {
+// buffers are large, and fresh ones cost their pages every time. Each on
+// cache lines of its own, as the threads write to theirs all the time.
+struct alignas(64) PieceWorker {
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
