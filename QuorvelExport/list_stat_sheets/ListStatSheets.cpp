@@ -3,10 +3,6 @@
 
 #include "platform/XlsxWorkbook.h"
 
-#include <exception>
-#include <thread>
-#include <vector>
-
 namespace qx {
 
 namespace {
@@ -52,30 +48,7 @@ void WriteStandListStatSheetsLast(ModuleState& s) {
     StoreRow(s, 16, WriteStandListerSheet);
     if (s.PivotBuffer) StoreRow(s, 17, WritePivotTableDataSheet);
     if (Selected(s, 15) && Selected(s, 40)) {
-        // Both lists: the biomass rows are made while the tree summary lines
-        // are made and written; both only read the sorted rows.
-        SortTreeRows(s);
-        std::vector<xlsx::RowBatch> biomass;
-        std::exception_ptr failed;
-        const ModuleState& rows = s;
-        std::thread maker([&] {
-            try {
-                biomass = MakeTreeBiomassRows(rows);
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-        try {
-            WriteTreeSumCsvPath(s);
-            s.NextRow[15] = WriteTreeSumCsv(s, s.NextRow[15], 0);
-        } catch (...) {
-            maker.join();
-            throw;
-        }
-        maker.join();
-        if (failed) std::rethrow_exception(failed);
-        WriteTreeBiomassCsvPath(s);
-        s.NextRow[40] = PutTreeBiomassRows(s, s.NextRow[40], std::move(biomass));
+        WriteStandTreeLists(s, s.NextRow[15], s.NextRow[40]);
         return;
     }
     if (Selected(s, 15)) {

@@ -93,6 +93,11 @@ int WriteStandTreeBiomassRows(ModuleState& s, int r);
 // put into worksheet 40 from row r; returns the next row.
 std::vector<xlsx::RowBatch> MakeTreeBiomassRows(const ModuleState& s);
 int PutTreeBiomassRows(ModuleState& s, int r, std::vector<xlsx::RowBatch> batches);
+// Both lists of a stand at once, as WriteTreeSumCsvPath, WriteTreeSumCsv
+// (final 0), WriteTreeBiomassCsvPath and WriteStandTreeBiomassRows one after
+// the other give them, the rows sorted once and each read once for both;
+// the two counters move on as those calls move them.
+void WriteStandTreeLists(ModuleState& s, int& treeSumCounter, int& biomassRow);
 int FinishTreeBiomassCsv(ModuleState& s, int r, int final);
 
 // ---- stand lister and pivot data, worksheets 16 and 17 ----
