@@ -1,5 +1,7 @@
 #include "QuorvelExport/TreeAccumulation.h"
 
+#include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -245,6 +247,8 @@ void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d
 
 
 void EnsureRowSpace(ModuleState& s) {
+    // The lists' cells of each part of the rows are made ready while the trees still come.
+    if (s.TreeRowCount >= 0 && static_cast<std::size_t>(s.TreeRowCount) % kTreeListPartRows == 0) ReadyTreeListBlocks(s);
     if (static_cast<int>(s.TreeRows.size()) > s.TreeRowCount + 25) return;
     s.TreeRows.resize(static_cast<std::size_t>(s.TreeRowCount) + 1000);
 }

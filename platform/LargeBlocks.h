@@ -6,7 +6,18 @@
 #include <cstddef>
 
 // Uninitialized memory of at least bytes; throws std::bad_alloc when refused.
+// A block made ready ahead (below) of the same rounded size is taken first.
 void* AllocateLargeBlock(std::size_t bytes);
+// Makes count more blocks of bytes ready ahead of need, on a thread of its
+// own: allocated and their pages touched, so that filling one later costs no
+// page faults on the thread that fills it (a long list's cells, made while
+// the run is still busy with its trees). Only one size is kept ready at a
+// time: asking for another drops the blocks of the earlier one.
+void ReadyLargeBlocks(std::size_t bytes, std::size_t count);
+// Frees the ready blocks nobody took and stops making more.
+void DropReadyLargeBlocks();
+// How many blocks are ready now (for tests).
+std::size_t ReadyLargeBlockCount();
 void FreeLargeBlock(void* block);
 // Cleared memory of at least bytes, straight from the system: its pages come
 // zeroed, so the block is not written until it is used. Freed only with

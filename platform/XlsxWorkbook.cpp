@@ -258,6 +258,54 @@ void Sheet::PutRows(int firstRow, RowBatch&& batch) {
     batch = RowBatch();
 }
 
+void Sheet::PutRows(int firstRow, std::vector<RowBatch>&& batches, int threads) {
+    std::size_t rowCount = 0, textSize = texts_.size();
+    std::vector<std::uint32_t> bases;
+    bases.reserve(batches.size());
+    for (const RowBatch& batch : batches) {
+        rowCount += batch.rows_.size();
+        if (textSize + batch.texts_.size() > 0xFFFFFFFFu) throw LayerError("A worksheet holds too much text.");
+        bases.push_back(static_cast<std::uint32_t>(textSize));
+        textSize += batch.texts_.size();
+    }
+    if (rowCount == 0) return;
+    if (firstRow < 0 || firstRow + static_cast<long long>(rowCount) > kMaxRows)
+        throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : kMaxRows + 1) + ".");
+    texts_.reserve(textSize);
+    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    int row = firstRow;
+    std::vector<StoredCell> merge;
+    platform::MakeInOrder(
+        batches.size(), static_cast<std::size_t>(threads),
+        [&](std::size_t k, std::size_t) {
+            // The texts' offsets move to this sheet's store, in the blocks themselves.
+            RowBatch& batch = batches[k];
+            for (const RowBatch::Span& span : batch.rows_) {
+                StoredCell* cells = batch.blocks_.empty() ? nullptr : batch.blocks_[span.block].get() + span.offset;
+                for (std::uint32_t i = 0; i < span.count; ++i)
+                    if (cells[i].Kind() == Cell::Text) cells[i].SetText(cells[i].TextOffset() + bases[k], cells[i].TextLength());
+            }
+        },
+        [&](std::size_t k) {
+            RowBatch& batch = batches[k];
+            texts_.append(batch.texts_);
+            for (const RowBatch::Span& span : batch.rows_) {
+                StoredCell* put = batch.blocks_.empty() ? nullptr : batch.blocks_[span.block].get() + span.offset;
+                CellList& cells = rows.emplace_hint(rows.end(), row, Row{})->second.cells;
+                if (cells.empty()) {
+                    if (span.count > 0) cells.Borrow(put, span.count);
+                } else {
+                    merge.assign(put, put + span.count);
+                    PutRow(row, merge);
+                }
+                ++row;
+            }
+            for (CellBlock& block : batch.blocks_) blocks_.Adopt(std::move(block));
+            batch = RowBatch();
+        });
+    batches.clear();
+}
+
 StoredCell* Sheet::CellBlocks::Take(std::size_t n) {
     if (n == 0 || n > kCellBlockCells) return nullptr;
     if (kCellBlockCells - used_ < n) {

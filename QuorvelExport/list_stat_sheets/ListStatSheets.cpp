@@ -1,6 +1,7 @@
 // The statistics, grade and list sheets in the orders the run start and ends call them.
 #include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
 
+#include "platform/LargeBlocks.h"
 #include "platform/XlsxWorkbook.h"
 
 namespace qx {
@@ -49,16 +50,15 @@ void WriteStandListStatSheetsLast(ModuleState& s) {
     if (s.PivotBuffer) StoreRow(s, 17, WritePivotTableDataSheet);
     if (Selected(s, 15) && Selected(s, 40)) {
         WriteStandTreeLists(s, s.NextRow[15], s.NextRow[40]);
-        return;
-    }
-    if (Selected(s, 15)) {
+    } else if (Selected(s, 15)) {
         WriteTreeSumCsvPath(s);
         s.NextRow[15] = WriteTreeSumCsv(s, s.NextRow[15], 0);
-    }
-    if (Selected(s, 40)) {
+    } else if (Selected(s, 40)) {
         WriteTreeBiomassCsvPath(s);
         s.NextRow[40] = WriteStandTreeBiomassRows(s, s.NextRow[40]);
     }
+    // Blocks made ready for the lists and not taken are not kept past the stand.
+    DropReadyLargeBlocks();
 }
 
 void WriteTractListStatSheetsFirst(ModuleState& s) {

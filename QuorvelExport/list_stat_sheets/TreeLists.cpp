@@ -5,6 +5,7 @@
 #include "QuorvelExport/list_stat_sheets/SheetCells.h"
 #include "QuorvelExport/volume_value_sheets/SheetFrame.h"
 #include "platform/InOrderPool.h"
+#include "platform/LargeBlocks.h"
 #include "platform/XlsxWorkbook.h"
 
 #include <algorithm>
@@ -512,13 +513,7 @@ namespace {
 // Worksheet 15 at the run's end: the lines of the file, row 2 on.
 void PutTreeSumSheet(ModuleState& s) {
     ExcelActivateWorksheet(kTreeSum);
-    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeSum);
-    int row = 1;
-    for (xlsx::RowBatch& batch : s.TreeSumSheetRows) {
-        const int rows = static_cast<int>(batch.Rows());
-        sheet.PutRows(row, std::move(batch));
-        row += rows;
-    }
+    ExcelWorkbook().SheetAt(kTreeSum).PutRows(1, std::move(s.TreeSumSheetRows));
     s.TreeSumSheetRows.clear();
 }
 
@@ -584,8 +579,7 @@ struct StandListParts {
 
 bool MakeStandLists(const ModuleState& s, std::FILE* file, bool biomass, StandListParts& parts) {
     const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
-    // Parts of rows whose cells fill one of a batch's blocks at most.
-    constexpr std::size_t kRows = xlsx::kCellBlockCells / (kColumns + 9);
+    constexpr std::size_t kRows = kTreeListPartRows;
     const std::size_t count = std::max<std::size_t>(1, (n + kRows - 1) / kRows);
     std::vector<TextBuffer> texts(file ? count : 0);
     parts.treeSum.clear();
@@ -656,6 +650,11 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
     return AddTreeSumLines(s, counter, parts, written);
 }
 
+void ReadyTreeListBlocks(const ModuleState& s) {
+    const int lists = (s.TreeSumCsvFile && s.SheetSelected[kTreeSum] == 1 ? 1 : 0) + (s.SheetSelected[kTreeBiomass] == 1 ? 1 : 0);
+    ReadyLargeBlocks(xlsx::kCellBlockCells * sizeof(xlsx::StoredCell), static_cast<std::size_t>(lists));
+}
+
 std::vector<xlsx::RowBatch> MakeTreeBiomassRows(const ModuleState& state) {
     if (state.TreeRowCount <= 0) return {};
     StandListParts parts;
@@ -680,14 +679,8 @@ int PutTreeBiomassRows(ModuleState& s, int r, std::vector<xlsx::RowBatch> batche
     ExcelActivateWorksheet(kTreeBiomass);
     const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
     if (n == 0) return r;
-    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeBiomass);
-    // The parts in order, each from the row of its first tree.
-    int row = r - 1;
-    for (xlsx::RowBatch& batch : batches) {
-        const int rows = static_cast<int>(batch.Rows());
-        sheet.PutRows(row, std::move(batch));
-        row += rows;
-    }
+    // The parts in order from the row of the first tree.
+    ExcelWorkbook().SheetAt(kTreeBiomass).PutRows(r - 1, std::move(batches));
     // The sheet's rows leave the module's current group at the last row's own group.
     s.CurrentPrimaryGroup = s.PrimaryGroupMap[std::clamp<int>(s.TreeRows[n - 1].SpeciesGroup, 0, 199)];
     return r + static_cast<int>(n);
