@@ -273,32 +273,50 @@ void Sheet::PutRows(int firstRow, std::vector<RowBatch>&& batches, int threads) 
         throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : kMaxRows + 1) + ".");
     texts_.reserve(textSize);
     if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    int row = firstRow;
+    std::vector<int> firstRows;
+    firstRows.reserve(batches.size());
+    for (int row = firstRow; const RowBatch& batch : batches) {
+        firstRows.push_back(row);
+        row += static_cast<int>(batch.rows_.size());
+    }
+    // Each batch's rows are made on the threads as rows of a map of their
+    // own, borrowing the batch's cells, and moved into the sheet's rows in
+    // order on this thread, merged with any row already there.
+    std::vector<std::map<int, Row>> made(batches.size());
     std::vector<StoredCell> merge;
     platform::MakeInOrder(
         batches.size(), static_cast<std::size_t>(threads),
         [&](std::size_t k, std::size_t) {
-            // The texts' offsets move to this sheet's store, in the blocks themselves.
             RowBatch& batch = batches[k];
+            std::map<int, Row> own;
+            int row = firstRows[k];
             for (const RowBatch::Span& span : batch.rows_) {
                 StoredCell* cells = batch.blocks_.empty() ? nullptr : batch.blocks_[span.block].get() + span.offset;
+                // The texts' offsets move to this sheet's store, in the blocks themselves.
                 for (std::uint32_t i = 0; i < span.count; ++i)
                     if (cells[i].Kind() == Cell::Text) cells[i].SetText(cells[i].TextOffset() + bases[k], cells[i].TextLength());
+                CellList& list = own.emplace_hint(own.end(), row++, Row{})->second.cells;
+                if (span.count > 0) list.Borrow(cells, span.count);
             }
+            made[k] = std::move(own);
         },
         [&](std::size_t k) {
             RowBatch& batch = batches[k];
             texts_.append(batch.texts_);
-            for (const RowBatch::Span& span : batch.rows_) {
-                StoredCell* put = batch.blocks_.empty() ? nullptr : batch.blocks_[span.block].get() + span.offset;
-                CellList& cells = rows.emplace_hint(rows.end(), row, Row{})->second.cells;
+            std::map<int, Row>& own = made[k];
+            while (!own.empty()) {
+                auto node = own.extract(own.begin());
+                const auto at = rows.insert(rows.end(), std::move(node));
+                if (!node) continue;
+                // A row already there keeps the cells not put.
+                CellList& cells = at->second.cells;
+                const CellList& put = node.mapped().cells;
                 if (cells.empty()) {
-                    if (span.count > 0) cells.Borrow(put, span.count);
+                    if (!put.empty()) cells.Borrow(const_cast<StoredCell*>(put.begin()), put.size());
                 } else {
-                    merge.assign(put, put + span.count);
-                    PutRow(row, merge);
+                    merge.assign(put.begin(), put.end());
+                    PutRow(at->first, merge);
                 }
-                ++row;
             }
             for (CellBlock& block : batch.blocks_) blocks_.Adopt(std::move(block));
             batch = RowBatch();
