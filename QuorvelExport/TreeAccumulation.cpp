@@ -1,7 +1,9 @@
 #include "QuorvelExport/TreeAccumulation.h"
 
 #include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
+#include "platform/LargeBlocks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -247,8 +249,11 @@ void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d
 
 
 void EnsureRowSpace(ModuleState& s) {
-    // The lists' cells of each part of the rows are made ready while the trees still come.
-    if (s.TreeRowCount >= 0 && static_cast<std::size_t>(s.TreeRowCount) % kTreeListPartRows == 0) ReadyTreeListBlocks(s);
+    // The lists' cells of each part of the rows, and the next block of rows,
+    // are made ready while the trees still come.
+    const auto rows = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
+    if (rows % kTreeListPartRows == 0) ReadyTreeListBlocks(s);
+    if (rows % TreeRowStore::kBlockRows == 0) ReadyClearedLargeBlocks(TreeRowStore::kBlockRows * sizeof(StandDetail), 1);
     if (static_cast<int>(s.TreeRows.size()) > s.TreeRowCount + 25) return;
     s.TreeRows.resize(static_cast<std::size_t>(s.TreeRowCount) + 1000);
 }

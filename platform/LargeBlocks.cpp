@@ -31,6 +31,7 @@ void* NewLargeBlock(std::size_t size) {
 // runs while there are blocks to make and ends itself when there are none.
 class ReadyBlocks {
 public:
+    ReadyBlocks(void* (*make)(std::size_t), void (*release)(void*, std::size_t)) : make_(make), release_(release) {}
     ~ReadyBlocks() { Drop(); }
     void* Take(std::size_t size) {
         const std::lock_guard<std::mutex> hold(lock_);
@@ -63,7 +64,7 @@ public:
         if (maker.joinable()) maker.join();
         hold.lock();
         running_ = false;
-        for (void* block : ready_) std::free(block);
+        for (void* block : ready_) release_(block, size_);
         ready_.clear();
     }
     std::size_t Count() {
@@ -80,7 +81,7 @@ private:
             hold.unlock();
             void* block = nullptr;
             try {
-                block = NewLargeBlock(size);
+                block = make_(size);
                 // One write a page brings every page in.
                 for (std::size_t at = 0; at < size; at += 4096) static_cast<volatile char*>(block)[at] = 0;
             } catch (const std::bad_alloc&) {
@@ -91,11 +92,13 @@ private:
             if (size == size_)
                 ready_.push_back(block);
             else
-                std::free(block);
+                release_(block, size);
         }
         wanted_ = 0;
         running_ = false;
     }
+    void* (*make_)(std::size_t);
+    void (*release_)(void*, std::size_t);
     std::mutex lock_;
     std::vector<void*> ready_;
     std::size_t size_ = 0, wanted_ = 0;
@@ -103,8 +106,10 @@ private:
     std::thread maker_;
 };
 
+void FreeBlock(void* block, std::size_t) { std::free(block); }
+
 ReadyBlocks& Ready() {
-    static ReadyBlocks blocks;
+    static ReadyBlocks blocks(NewLargeBlock, FreeBlock);
     return blocks;
 }
 
@@ -120,18 +125,14 @@ void ReadyLargeBlocks(std::size_t bytes, std::size_t count) {
     if (count > 0) Ready().Want(RoundedSize(bytes), count);
 }
 
-void DropReadyLargeBlocks() { Ready().Drop(); }
-
-std::size_t ReadyLargeBlockCount() { return Ready().Count(); }
 
 namespace {
+
 std::size_t ClearedSize(std::size_t bytes) {
     return ((bytes == 0 ? 1 : bytes) + kHugePage - 1) / kHugePage * kHugePage;
 }
-}  // namespace
 
-void* AllocateClearedLargeBlock(std::size_t bytes) {
-    const std::size_t size = ClearedSize(bytes);
+void* NewClearedLargeBlock(std::size_t size) {
     // Mapped with a huge page to spare, then cut to a 2 MiB boundary.
     void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
@@ -145,8 +146,35 @@ void* AllocateClearedLargeBlock(std::size_t bytes) {
     return block;
 }
 
+void UnmapBlock(void* block, std::size_t size) { munmap(block, size); }
+
+// Cleared blocks made ready are only ever written with zeros: they stay cleared.
+ReadyBlocks& ReadyCleared() {
+    static ReadyBlocks blocks(NewClearedLargeBlock, UnmapBlock);
+    return blocks;
+}
+
+}  // namespace
+
+void* AllocateClearedLargeBlock(std::size_t bytes) {
+    const std::size_t size = ClearedSize(bytes);
+    if (void* block = ReadyCleared().Take(size)) return block;
+    return NewClearedLargeBlock(size);
+}
+
+void ReadyClearedLargeBlocks(std::size_t bytes, std::size_t count) {
+    if (count > 0) ReadyCleared().Want(ClearedSize(bytes), count);
+}
+
 void FreeClearedLargeBlock(void* block, std::size_t bytes) {
     if (block != nullptr) munmap(block, ClearedSize(bytes));
 }
 
 void FreeLargeBlock(void* block) { std::free(block); }
+
+void DropReadyLargeBlocks() {
+    Ready().Drop();
+    ReadyCleared().Drop();
+}
+
+std::size_t ReadyLargeBlockCount(bool cleared) { return cleared ? ReadyCleared().Count() : Ready().Count(); }

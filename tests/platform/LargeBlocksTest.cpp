@@ -76,4 +76,28 @@ TEST(LargeBlocks, ReadyBlocksAreTakenByTheirSizeAndDropped) {
     FreeLargeBlock(fresh);
 }
 
+// Cleared blocks made ready are kept apart from the others and come zero,
+// aligned and writable; a written one freed does not come back as ready.
+TEST(LargeBlocks, ReadyClearedBlocksComeZero) {
+    DropReadyLargeBlocks();
+    ReadyLargeBlocks(kHugePage, 1);
+    ReadyClearedLargeBlocks(kHugePage - 3, 2);
+    ASSERT_TRUE(ReadyCountReaches(1));
+    for (int i = 0; i < 1000 && ReadyLargeBlockCount(true) != 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(ReadyLargeBlockCount(true), 2u);
+    for (int round = 0; round < 3; ++round) {  // two ready, then one made afresh
+        auto* block = static_cast<unsigned char*>(AllocateClearedLargeBlock(kHugePage));
+        EXPECT_EQ(ReadyLargeBlockCount(true), round < 2 ? 1u - static_cast<unsigned>(round) : 0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHugePage, 0u);
+        EXPECT_TRUE(AllZero(block, kHugePage));
+        std::memset(block, 0x5A, kHugePage);
+        FreeClearedLargeBlock(block, kHugePage);
+    }
+    EXPECT_EQ(ReadyLargeBlockCount(), 1u);  // the other kind untouched
+    DropReadyLargeBlocks();
+    EXPECT_EQ(ReadyLargeBlockCount(), 0u);
+    EXPECT_EQ(ReadyLargeBlockCount(true), 0u);
+}
+
 }  // namespace
