@@ -96,8 +96,9 @@ int PutTreeBiomassRows(ModuleState& s, int r, std::vector<xlsx::RowBatch> batche
 // The rows of a part of a stand's lists: their cells fill one of a batch's
 // blocks at most (77 columns and the nine biomass ones).
 constexpr std::size_t kTreeListPartRows = xlsx::kCellBlockCells / 86;
-// Makes the cell blocks of one more part of the stand's lists ready ahead of
-// need, one a selected list (called as the rows come, a part's worth apart).
+// Makes the blocks of one more part of the stand's lists ready ahead of need:
+// the cells of each selected list and the Tree Sum lines' text (called as
+// the rows come, a part's worth apart).
 void ReadyTreeListBlocks(const ModuleState& s);
 // Both lists of a stand at once, as WriteTreeSumCsvPath, WriteTreeSumCsv
 // (final 0), WriteTreeBiomassCsvPath and WriteStandTreeBiomassRows one after

@@ -21,6 +21,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qx {
@@ -223,14 +224,24 @@ void PutSheetField(xlsx::RowBatch& row, int column, std::string_view text) {
 }
 
 // Text made a piece at a time without clearing what it is about to overwrite
-// (a long list's text runs to megabytes a part).
+// (a long list's text runs to megabytes a part), in large blocks: a part's
+// lines fit the first one, which may have been made ready while the trees
+// came (see ReadyTreeListBlocks).
+constexpr std::size_t kListBlockBytes = xlsx::kCellBlockCells * sizeof(xlsx::StoredCell);
+
 class TextBuffer {
 public:
+    TextBuffer() = default;
+    TextBuffer(TextBuffer&& other) noexcept
+        : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)), capacity_(std::exchange(other.capacity_, 0)) {}
+    TextBuffer& operator=(TextBuffer&& other) noexcept {
+        data_ = std::move(other.data_);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        return *this;
+    }
     const char* data() const { return data_.get(); }
     std::size_t size() const { return size_; }
-    void reserve(std::size_t n) {
-        if (n > capacity_) Grow(n - size_);
-    }
     // Room for n more characters; Commit says how many were used.
     char* Room(std::size_t n) {
         if (capacity_ - size_ < n) Grow(n);
@@ -251,14 +262,17 @@ public:
     }
 
 private:
+    struct Free {
+        void operator()(char* block) const { FreeLargeBlock(block); }
+    };
     void Grow(std::size_t n) {
-        const std::size_t capacity = std::max(size_ + n, capacity_ * 2);
-        auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+        const std::size_t capacity = std::max({size_ + n, capacity_ * 2, kListBlockBytes});
+        std::unique_ptr<char, Free> larger(static_cast<char*>(AllocateLargeBlock(capacity)));
         if (size_ > 0) std::memcpy(larger.get(), data_.get(), size_);
         data_ = std::move(larger);
         capacity_ = capacity;
     }
-    std::unique_ptr<char[]> data_;
+    std::unique_ptr<char, Free> data_;
     std::size_t size_ = 0, capacity_ = 0;
 };
 
@@ -602,9 +616,6 @@ bool MakeStandLists(const ModuleState& s, std::FILE* file, bool biomass, StandLi
                     TreeSumOut out(text, &treeSum);
                     BuildLine(context, row, false, out);
                     out.EndLine();
-                    // Room for the part's lines at a little over the first
-                    // one's length, so the text is not copied as it grows.
-                    if (i == first) text.reserve(text.size() * (end - first) * 5 / 4);
                 }
                 if (biomass) AppendBiomassRow(context, row, biomassRows);
             }
@@ -651,8 +662,9 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
 }
 
 void ReadyTreeListBlocks(const ModuleState& s) {
-    const int lists = (s.TreeSumCsvFile && s.SheetSelected[kTreeSum] == 1 ? 1 : 0) + (s.SheetSelected[kTreeBiomass] == 1 ? 1 : 0);
-    ReadyLargeBlocks(xlsx::kCellBlockCells * sizeof(xlsx::StoredCell), static_cast<std::size_t>(lists));
+    // Tree Sum: the lines' text and worksheet 15's cells; Tree Biomass: its cells.
+    const int blocks = (s.TreeSumCsvFile && s.SheetSelected[kTreeSum] == 1 ? 2 : 0) + (s.SheetSelected[kTreeBiomass] == 1 ? 1 : 0);
+    ReadyLargeBlocks(kListBlockBytes, static_cast<std::size_t>(blocks));
 }
 
 std::vector<xlsx::RowBatch> MakeTreeBiomassRows(const ModuleState& state) {
