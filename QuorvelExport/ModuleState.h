@@ -126,36 +126,24 @@ struct StandHeaderRecord {
     double SiteTreeCount = 0.0;
 };
 
-// One row of the tree list: a tree, or a plot (tree class 0).
+// One row of the tree list: a tree, or a plot without trees (tree number 0),
+// holding only what the two lists show of it.
 struct StandDetail {
     char PlotId[25];
     char StratumName[25];
     char SampleNames[4][6];
     char CodeName1[16];
     char CodeName2[16];
-    char GroupingLabel[8];
-    std::uint8_t Unset10[14];
     std::int16_t SpeciesGroup;
     std::int16_t TreeCode;
-    std::int32_t TreeCountValue;
-    std::uint8_t TreeClass;
-    std::uint8_t ProductClass;
-    std::uint8_t PulpwoodKind;
-    std::uint8_t ProfileMark;
-    std::uint8_t Marker;
+    std::int32_t TreeCountValue;   // the recorded age
+    std::uint8_t TreeClass;        // the product category 1..9
+    std::uint8_t ProductClass;     // the tree class 0..10
     std::uint8_t CodeByte1Plus1;
     std::uint8_t CodeByte2Plus1;
     std::uint8_t OptionBytePlus1;
     std::uint8_t OptionBytes[3];
-    std::uint8_t Reproduction;
-    std::uint8_t RowOnly;
-    std::uint8_t SubMerchantable;
-    std::uint8_t Cull;
-    std::uint8_t Unset29[4];
     std::uint8_t PlotBytes[4];
-    std::uint8_t Unset34;
-    std::int16_t OneInchClass;
-    std::int16_t TwoInchClass;
     std::int32_t PlotNumber;
     std::int32_t TreeNumber;
     double SampleValues[4];
@@ -168,16 +156,9 @@ struct StandDetail {
     float Expansion;
     float ExpandedBasalArea;
     float MerchValues[5];
-    float OnlyPulpwood[7];
-    float StandardPulpwood[7];
-    float SuperPulpwood[7];
     float BoardFeet[3];
     float TopwoodValues[5];
-    float Unset85[8];
     float HeightValue;
-    float Unset87;
-    float Height1;
-    float Unset89;
     float HeightsRecorded[4];
     float FirstHeight;
     float ThirdHeight;
@@ -187,7 +168,6 @@ struct StandDetail {
     float DiameterValue2;
     float WeightSum;
     float Weights[12];
-    float Unset113;
 };
 
 // The tree rows of a stand, in blocks of rows that never move once written:
@@ -196,7 +176,8 @@ struct StandDetail {
 static_assert(std::is_trivial_v<StandDetail>);
 class TreeRowStore {
 public:
-    static constexpr std::size_t kBlockRows = 4096;
+    // The rows that fill a block of 2 MiB, the unit large blocks come in.
+    static constexpr std::size_t kBlockRows = (std::size_t{2} << 20) / sizeof(StandDetail);
     std::size_t size() const { return size_; }
     StandDetail& operator[](std::size_t i) { return blocks_[i / kBlockRows].get()[i % kBlockRows]; }
     const StandDetail& operator[](std::size_t i) const { return blocks_[i / kBlockRows].get()[i % kBlockRows]; }

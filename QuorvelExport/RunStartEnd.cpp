@@ -5,6 +5,7 @@
 #include "QuorvelExport/RollUp.h"
 #include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
 #include "QuorvelExport/volume_value_sheets/VolumeValueSheets.h"
+#include "platform/LargeBlocks.h"
 #include "platform/SettingsStore.h"
 #include "platform/XlsxWorkbook.h"
 
@@ -47,7 +48,9 @@ void SplitPath(const std::string& path, std::string& folder, std::string& base, 
     base = dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// The run's lists are over: their files go, and so do cell blocks made ready for them.
 void RemoveCsvFiles(ModuleState& s) {
+    DropReadyLargeBlocks();
     for (auto [file, path] : {std::pair{&s.TreeSumCsvFile, &s.TreeSumCsvPath}, {&s.BiomassCsvFile, &s.BiomassCsvPath}}) {
         if (*file) std::fclose(*file);
         *file = nullptr;

@@ -1,5 +1,9 @@
 #include "QuorvelExport/TreeAccumulation.h"
 
+#include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
+#include "platform/LargeBlocks.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -174,7 +178,6 @@ void WritePlotRow(ModuleState& s, int plotIndex, StandDetail& row) {
     CopyText(row.SampleNames[1], s.MainSampleWord);
     CopyText(row.SampleNames[2], s.SecondarySampleWord);
     CopyText(row.SampleNames[3], s.ReproSampleWord);
-    row.Marker = 255;
     row.PlotBytes[0] = s.PlotCodeBytes[1];
     row.PlotBytes[1] = s.PlotCodeBytes[0];
     row.PlotBytes[2] = s.PlotCodeBytes[3];
@@ -192,26 +195,17 @@ void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d
         CopyText(row.CodeName1, init->TreeCategoryANames[r.TreeCategoryA].Text);
     if (init != nullptr && init->TreeCategoryBNames != nullptr)
         CopyText(row.CodeName2, init->TreeCategoryBNames[r.TreeCategoryB].Text);
-    CopyText(row.GroupingLabel, "Primary");
     row.SpeciesGroup = static_cast<std::int16_t>(r.GroupIndex);
     row.TreeCode = static_cast<std::int16_t>(r.SpeciesIndex);
     row.TreeCountValue = static_cast<std::int32_t>(r.Age);
     row.TreeClass = static_cast<std::uint8_t>(d.TreeClass);
     row.ProductClass = static_cast<std::uint8_t>(d.Product);
-    row.PulpwoodKind = r.PulpwoodOnly;
-    row.ProfileMark = r.FunctionKinds == 1 || r.FunctionKinds == 3 ? 1 : 0;
     row.CodeByte1Plus1 = static_cast<std::uint8_t>(r.TreeCategoryA + 1);
     row.CodeByte2Plus1 = static_cast<std::uint8_t>(r.TreeCategoryB + 1);
     row.OptionBytePlus1 = static_cast<std::uint8_t>(r.TreeByteTB9 + 1);
     row.OptionBytes[0] = r.Defect;
     row.OptionBytes[1] = r.EngineBytes[0];
     row.OptionBytes[2] = r.EngineBytes[1];
-    row.Reproduction = static_cast<std::uint8_t>(r.Reproduction);
-    row.RowOnly = static_cast<std::uint8_t>(r.OffPlot);
-    row.SubMerchantable = static_cast<std::uint8_t>(r.SubMerchantable);
-    row.Cull = static_cast<std::uint8_t>(r.Cull);
-    row.OneInchClass = static_cast<std::int16_t>(d.OneInchClass);
-    row.TwoInchClass = static_cast<std::int16_t>(d.TwoInchClass);
     row.TreeNumber = r.TreeNumber;
     row.Dbh = r.Dbh;
     row.TreeCodeValue = static_cast<float>(r.TreeCount);
@@ -227,16 +221,6 @@ void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d
         const int saw[5] = {8, 6, 7, 9, 18};
         for (int k = 0; k < 5; ++k) row.MerchValues[k] = vf(d.Pulpwood ? pulp[k] : saw[k]);
     }
-    if (d.Pulpwood) {
-        const float block[7] = {static_cast<float>(d.Expansion), static_cast<float>(d.ExpandedBasalArea),
-                                row.MerchValues[0], row.MerchValues[0], row.MerchValues[2], row.MerchValues[3],
-                                row.MerchValues[4]};
-        row.OnlyPulpwood[0] = block[0];
-        row.OnlyPulpwood[1] = block[1];
-        if (d.OnlyPulpwood) std::copy(block + 2, block + 7, row.OnlyPulpwood + 2);
-        if (!d.OnlyPulpwood && !d.SuperPulpwood) std::copy(block, block + 7, row.StandardPulpwood);
-        if (d.SuperPulpwood) std::copy(block, block + 7, row.SuperPulpwood);
-    }
     if (d.Sawtimber) {
         const int bf[3] = {11, 12, 10};
         for (int k = 0; k < 3; ++k) row.BoardFeet[k] = vf(bf[k]);
@@ -244,7 +228,6 @@ void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d
         for (int k = 0; k < 5; ++k) row.TopwoodValues[k] = vf(top[k]);
     }
     row.HeightValue = r.TotalHeight;
-    row.Height1 = static_cast<float>(d.Height1);
     row.HeightsRecorded[0] = r.MerchHeightEntered;
     row.HeightsRecorded[1] = r.TotalHeight;
     row.HeightsRecorded[2] = r.PulpwoodHeightEntered;
@@ -266,6 +249,11 @@ void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d
 
 
 void EnsureRowSpace(ModuleState& s) {
+    // The lists' cells of each part of the rows, and the next block of rows,
+    // are made ready while the trees still come.
+    const auto rows = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
+    if (rows % kTreeListPartRows == 0) ReadyTreeListBlocks(s);
+    if (rows % TreeRowStore::kBlockRows == 0) ReadyClearedLargeBlocks(TreeRowStore::kBlockRows * sizeof(StandDetail), 1);
     if (static_cast<int>(s.TreeRows.size()) > s.TreeRowCount + 25) return;
     s.TreeRows.resize(static_cast<std::size_t>(s.TreeRowCount) + 1000);
 }

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <thread>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -10,23 +13,126 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 }
 
-void* AllocateLargeBlock(std::size_t bytes) {
-    const std::size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* block = std::aligned_alloc(kHugePage, size == 0 ? kHugePage : size);
+namespace {
+
+std::size_t RoundedSize(std::size_t bytes) {
+    return bytes == 0 ? kHugePage : (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+void* NewLargeBlock(std::size_t size) {
+    void* block = std::aligned_alloc(kHugePage, size);
     if (!block) throw std::bad_alloc();
     // Only a hint: without huge pages the block works the same.
     madvise(block, size, MADV_HUGEPAGE);
     return block;
 }
 
+// The blocks made ready ahead, and the thread that makes them. The thread
+// runs while there are blocks to make and ends itself when there are none.
+class ReadyBlocks {
+public:
+    ReadyBlocks(void* (*make)(std::size_t), void (*release)(void*, std::size_t)) : make_(make), release_(release) {}
+    ~ReadyBlocks() { Drop(); }
+    void* Take(std::size_t size) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (size != size_ || ready_.empty()) return nullptr;
+        void* block = ready_.back();
+        ready_.pop_back();
+        return block;
+    }
+    void Want(std::size_t size, std::size_t count) {
+        std::unique_lock<std::mutex> hold(lock_);
+        if (size != size_) {
+            hold.unlock();
+            Drop();
+            hold.lock();
+            size_ = size;
+        }
+        wanted_ += count;
+        if (!running_) {
+            // A thread that ended by itself is joined before the next begins.
+            if (maker_.joinable()) maker_.join();
+            running_ = true;
+            maker_ = std::thread([this] { Make(); });
+        }
+    }
+    void Drop() {
+        std::unique_lock<std::mutex> hold(lock_);
+        wanted_ = 0;
+        std::thread maker = std::move(maker_);
+        hold.unlock();
+        if (maker.joinable()) maker.join();
+        hold.lock();
+        running_ = false;
+        for (void* block : ready_) release_(block, size_);
+        ready_.clear();
+    }
+    std::size_t Count() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return ready_.size();
+    }
+
+private:
+    void Make() {
+        std::unique_lock<std::mutex> hold(lock_);
+        while (wanted_ > 0) {
+            --wanted_;
+            const std::size_t size = size_;
+            hold.unlock();
+            void* block = nullptr;
+            try {
+                block = make_(size);
+                // One write a page brings every page in.
+                for (std::size_t at = 0; at < size; at += 4096) static_cast<volatile char*>(block)[at] = 0;
+            } catch (const std::bad_alloc&) {
+                block = nullptr;
+            }
+            hold.lock();
+            if (!block) break;
+            if (size == size_)
+                ready_.push_back(block);
+            else
+                release_(block, size);
+        }
+        wanted_ = 0;
+        running_ = false;
+    }
+    void* (*make_)(std::size_t);
+    void (*release_)(void*, std::size_t);
+    std::mutex lock_;
+    std::vector<void*> ready_;
+    std::size_t size_ = 0, wanted_ = 0;
+    bool running_ = false;
+    std::thread maker_;
+};
+
+void FreeBlock(void* block, std::size_t) { std::free(block); }
+
+ReadyBlocks& Ready() {
+    static ReadyBlocks blocks(NewLargeBlock, FreeBlock);
+    return blocks;
+}
+
+}  // namespace
+
+void* AllocateLargeBlock(std::size_t bytes) {
+    const std::size_t size = RoundedSize(bytes);
+    if (void* block = Ready().Take(size)) return block;
+    return NewLargeBlock(size);
+}
+
+void ReadyLargeBlocks(std::size_t bytes, std::size_t count) {
+    if (count > 0) Ready().Want(RoundedSize(bytes), count);
+}
+
+
 namespace {
+
 std::size_t ClearedSize(std::size_t bytes) {
     return ((bytes == 0 ? 1 : bytes) + kHugePage - 1) / kHugePage * kHugePage;
 }
-}  // namespace
 
-void* AllocateClearedLargeBlock(std::size_t bytes) {
-    const std::size_t size = ClearedSize(bytes);
+void* NewClearedLargeBlock(std::size_t size) {
     // Mapped with a huge page to spare, then cut to a 2 MiB boundary.
     void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
@@ -40,8 +146,35 @@ void* AllocateClearedLargeBlock(std::size_t bytes) {
     return block;
 }
 
+void UnmapBlock(void* block, std::size_t size) { munmap(block, size); }
+
+// Cleared blocks made ready are only ever written with zeros: they stay cleared.
+ReadyBlocks& ReadyCleared() {
+    static ReadyBlocks blocks(NewClearedLargeBlock, UnmapBlock);
+    return blocks;
+}
+
+}  // namespace
+
+void* AllocateClearedLargeBlock(std::size_t bytes) {
+    const std::size_t size = ClearedSize(bytes);
+    if (void* block = ReadyCleared().Take(size)) return block;
+    return NewClearedLargeBlock(size);
+}
+
+void ReadyClearedLargeBlocks(std::size_t bytes, std::size_t count) {
+    if (count > 0) ReadyCleared().Want(ClearedSize(bytes), count);
+}
+
 void FreeClearedLargeBlock(void* block, std::size_t bytes) {
     if (block != nullptr) munmap(block, ClearedSize(bytes));
 }
 
 void FreeLargeBlock(void* block) { std::free(block); }
+
+void DropReadyLargeBlocks() {
+    Ready().Drop();
+    ReadyCleared().Drop();
+}
+
+std::size_t ReadyLargeBlockCount(bool cleared) { return cleared ? ReadyCleared().Count() : Ready().Count(); }

@@ -258,6 +258,72 @@ void Sheet::PutRows(int firstRow, RowBatch&& batch) {
     batch = RowBatch();
 }
 
+void Sheet::PutRows(int firstRow, std::vector<RowBatch>&& batches, int threads) {
+    std::size_t rowCount = 0, textSize = texts_.size();
+    std::vector<std::uint32_t> bases;
+    bases.reserve(batches.size());
+    for (const RowBatch& batch : batches) {
+        rowCount += batch.rows_.size();
+        if (textSize + batch.texts_.size() > 0xFFFFFFFFu) throw LayerError("A worksheet holds too much text.");
+        bases.push_back(static_cast<std::uint32_t>(textSize));
+        textSize += batch.texts_.size();
+    }
+    if (rowCount == 0) return;
+    if (firstRow < 0 || firstRow + static_cast<long long>(rowCount) > kMaxRows)
+        throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : kMaxRows + 1) + ".");
+    texts_.reserve(textSize);
+    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<int> firstRows;
+    firstRows.reserve(batches.size());
+    for (int row = firstRow; const RowBatch& batch : batches) {
+        firstRows.push_back(row);
+        row += static_cast<int>(batch.rows_.size());
+    }
+    // Each batch's rows are made on the threads as rows of a map of their
+    // own, borrowing the batch's cells, and moved into the sheet's rows in
+    // order on this thread, merged with any row already there.
+    std::vector<std::map<int, Row>> made(batches.size());
+    std::vector<StoredCell> merge;
+    platform::MakeInOrder(
+        batches.size(), static_cast<std::size_t>(threads),
+        [&](std::size_t k, std::size_t) {
+            RowBatch& batch = batches[k];
+            std::map<int, Row> own;
+            int row = firstRows[k];
+            for (const RowBatch::Span& span : batch.rows_) {
+                StoredCell* cells = batch.blocks_.empty() ? nullptr : batch.blocks_[span.block].get() + span.offset;
+                // The texts' offsets move to this sheet's store, in the blocks themselves.
+                for (std::uint32_t i = 0; i < span.count; ++i)
+                    if (cells[i].Kind() == Cell::Text) cells[i].SetText(cells[i].TextOffset() + bases[k], cells[i].TextLength());
+                CellList& list = own.emplace_hint(own.end(), row++, Row{})->second.cells;
+                if (span.count > 0) list.Borrow(cells, span.count);
+            }
+            made[k] = std::move(own);
+        },
+        [&](std::size_t k) {
+            RowBatch& batch = batches[k];
+            texts_.append(batch.texts_);
+            std::map<int, Row>& own = made[k];
+            while (!own.empty()) {
+                auto node = own.extract(own.begin());
+                const auto at = rows.insert(rows.end(), std::move(node));
+                if (!node) continue;
+                // A row already there keeps the cells not put.
+                CellList& cells = at->second.cells;
+                const CellList& put = node.mapped().cells;
+                if (cells.empty()) {
+                    if (!put.empty()) cells.Borrow(const_cast<StoredCell*>(put.begin()), put.size());
+                } else {
+                    merge.assign(put.begin(), put.end());
+                    PutRow(at->first, merge);
+                }
+            }
+            for (CellBlock& block : batch.blocks_) blocks_.Adopt(std::move(block));
+            batch = RowBatch();
+        });
+    batches.clear();
+}
+
 StoredCell* Sheet::CellBlocks::Take(std::size_t n) {
     if (n == 0 || n > kCellBlockCells) return nullptr;
     if (kCellBlockCells - used_ < n) {
@@ -859,7 +925,8 @@ public:
 // other runs: the texts first (each distinct text of the run once, in the
 // order met), then, once the shared table has numbered them in the order the
 // whole workbook meets them, the markup, checksummed and deflated on its own.
-struct SheetPiece {
+// Each on cache lines of its own: neighbouring pieces are filled side by side.
+struct alignas(64) SheetPiece {
     std::map<int, Row>::const_iterator first, last;  // the rows, none for the sheet's head and tail
     const std::string* fixed = nullptr;               // the head or tail markup instead of rows
     std::vector<std::string_view> distinct;  // the run's texts, UTF-8, in the order met
@@ -872,8 +939,9 @@ struct SheetPiece {
 };
 
 // What a thread keeps from piece to piece: a compressor's tables and the
-// buffers are large, and fresh ones cost their pages every time.
-struct PieceWorker {
+// buffers are large, and fresh ones cost their pages every time. Each on
+// cache lines of its own, as the threads write to theirs all the time.
+struct alignas(64) PieceWorker {
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

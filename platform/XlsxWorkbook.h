@@ -260,6 +260,11 @@ public:
     // Puts the batch's rows as rows firstRow, firstRow + 1, ... (as PutRow
     // for each), taking over its cells.
     void PutRows(int firstRow, RowBatch&& batch);
+    // Puts the batches' rows one after another from firstRow on, as PutRows
+    // for each in turn; their texts move into the sheet's store, grown once,
+    // their cells' offsets moved on threads (up to threads; 0: as many as the
+    // machine has, at most 8) while earlier batches' rows go in.
+    void PutRows(int firstRow, std::vector<RowBatch>&& batches, int threads = 0);
     // Makes cell a text cell holding text (its format kept).
     void AssignText(StoredCell& cell, std::string_view text);
 

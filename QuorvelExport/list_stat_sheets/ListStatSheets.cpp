@@ -1,11 +1,8 @@
 // The statistics, grade and list sheets in the orders the run start and ends call them.
 #include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
 
+#include "platform/LargeBlocks.h"
 #include "platform/XlsxWorkbook.h"
-
-#include <exception>
-#include <thread>
-#include <vector>
 
 namespace qx {
 
@@ -52,40 +49,16 @@ void WriteStandListStatSheetsLast(ModuleState& s) {
     StoreRow(s, 16, WriteStandListerSheet);
     if (s.PivotBuffer) StoreRow(s, 17, WritePivotTableDataSheet);
     if (Selected(s, 15) && Selected(s, 40)) {
-        // Both lists: the biomass rows are made while the tree summary lines
-        // are made and written; both only read the sorted rows.
-        SortTreeRows(s);
-        std::vector<xlsx::RowBatch> biomass;
-        std::exception_ptr failed;
-        const ModuleState& rows = s;
-        std::thread maker([&] {
-            try {
-                biomass = MakeTreeBiomassRows(rows);
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-        try {
-            WriteTreeSumCsvPath(s);
-            s.NextRow[15] = WriteTreeSumCsv(s, s.NextRow[15], 0);
-        } catch (...) {
-            maker.join();
-            throw;
-        }
-        maker.join();
-        if (failed) std::rethrow_exception(failed);
-        WriteTreeBiomassCsvPath(s);
-        s.NextRow[40] = PutTreeBiomassRows(s, s.NextRow[40], std::move(biomass));
-        return;
-    }
-    if (Selected(s, 15)) {
+        WriteStandTreeLists(s, s.NextRow[15], s.NextRow[40]);
+    } else if (Selected(s, 15)) {
         WriteTreeSumCsvPath(s);
         s.NextRow[15] = WriteTreeSumCsv(s, s.NextRow[15], 0);
-    }
-    if (Selected(s, 40)) {
+    } else if (Selected(s, 40)) {
         WriteTreeBiomassCsvPath(s);
         s.NextRow[40] = WriteStandTreeBiomassRows(s, s.NextRow[40]);
     }
+    // Blocks made ready for the lists and not taken are not kept past the stand.
+    DropReadyLargeBlocks();
 }
 
 void WriteTractListStatSheetsFirst(ModuleState& s) {

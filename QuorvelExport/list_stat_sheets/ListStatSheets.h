@@ -93,6 +93,18 @@ int WriteStandTreeBiomassRows(ModuleState& s, int r);
 // put into worksheet 40 from row r; returns the next row.
 std::vector<xlsx::RowBatch> MakeTreeBiomassRows(const ModuleState& s);
 int PutTreeBiomassRows(ModuleState& s, int r, std::vector<xlsx::RowBatch> batches);
+// The rows of a part of a stand's lists: their cells fill one of a batch's
+// blocks at most (77 columns and the nine biomass ones).
+constexpr std::size_t kTreeListPartRows = xlsx::kCellBlockCells / 86;
+// Makes the blocks of one more part of the stand's lists ready ahead of need:
+// the cells of each selected list and the Tree Sum lines' text (called as
+// the rows come, a part's worth apart).
+void ReadyTreeListBlocks(const ModuleState& s);
+// Both lists of a stand at once, as WriteTreeSumCsvPath, WriteTreeSumCsv
+// (final 0), WriteTreeBiomassCsvPath and WriteStandTreeBiomassRows one after
+// the other give them, the rows sorted once and each read once for both;
+// the two counters move on as those calls move them.
+void WriteStandTreeLists(ModuleState& s, int& treeSumCounter, int& biomassRow);
 int FinishTreeBiomassCsv(ModuleState& s, int r, int final);
 
 // ---- stand lister and pivot data, worksheets 16 and 17 ----

@@ -5,6 +5,7 @@
 #include "QuorvelExport/list_stat_sheets/SheetCells.h"
 #include "QuorvelExport/volume_value_sheets/SheetFrame.h"
 #include "platform/InOrderPool.h"
+#include "platform/LargeBlocks.h"
 #include "platform/XlsxWorkbook.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qx {
@@ -32,75 +34,68 @@ constexpr int kTreeSum = 15;
 constexpr int kTreeBiomass = 40;
 constexpr int kColumns = 77;
 
-// One column of a tree line: a text, or a number with the decimals the file
-// shows it with (-1: as an integer) and the kind of cell a sheet gets.
-struct Field {
-    enum Kind { Text, Int, Float, Double, Blank } kind = Text;
-    std::string text;
-    double number = 0.0;
-    int decimals = -1;
-};
-
-// The 77 fields of a line, reused from line to line so that a long list
-// allocates its texts once.
-class Line {
-public:
-    void clear() { count_ = 0; }
-    void text(const std::string& t) { Next(Field::Text).text.assign(t); }
-    void blank() { Next(Field::Blank).text.clear(); }
-    void integer(long long v) { Number(Field::Int, static_cast<double>(v), -1); }
-    // A 32-bit float cell ("%.2f", "%.3f", "%.5f").
-    void real(float v, int decimals) { Number(Field::Float, static_cast<double>(v), decimals); }
-    // A 64-bit float cell ("%.2lf", "%.7lf", "%.10lf").
-    void precise(double v, int decimals) { Number(Field::Double, v, decimals); }
-    // A literal zero of the line.
-    void zero() { Number(Field::Float, 0.0, -1); }
-    const Field* begin() const { return fields_.data(); }
-    const Field* end() const { return fields_.data() + count_; }
-
-private:
-    Field& Next(Field::Kind kind) {
-        if (count_ >= fields_.size()) throw std::logic_error("A tree line has more than its columns.");
-        Field& f = fields_[count_++];
-        f.kind = kind;
-        return f;
-    }
-    void Number(Field::Kind kind, double v, int decimals) {
-        Field& f = Next(kind);
-        f.number = v;
-        f.decimals = decimals;
-    }
-    std::array<Field, kColumns> fields_;
-    std::size_t count_ = 0;
-};
-
 const char* const kClassWords[11] = {"Repro", "SubMerch", "StdPw", "OnlyPw", "SuperPw", "SmSt",
                                      "MedSt", "LgSt",     "Cull",  "Dead",   "OffPlot"};
 
-std::string InitText(const ModuleState& s, QvStringArray ExportInitBlock::*list, int i, int size) {
+std::string_view InitText(const ModuleState& s, QvStringArray ExportInitBlock::*list, int i, int size) {
     const ExportInitBlock* init = s.InitBlockForSheets;
     if (!init || !(init->*list) || i < 0 || i >= size) return {};
     const char* t = (init->*list)[i].Text;
-    return t ? t : "";
+    return t ? std::string_view(t) : std::string_view();
 }
 
-std::string Fixed(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
+std::string_view Fixed(const char* text, std::size_t width) { return {text, strnlen(text, width)}; }
 
-// The name of a row's reporting group and the index it shows (group + 1).
-std::string GroupNameOf(const ModuleState& s, int mapEntry, int& group) {
-    group = mapEntry < 0 ? 0 : mapEntry;
-    const int p = FirstSpecies(s, group);
-    return mapEntry < 0 ? InitText(s, &ExportInitBlock::GroupNames, p, 201) : GroupName(s, group);
-}
+// What the lines of a list look up per reporting group, found once per list
+// rather than once a row: the group's first species group, its name, the
+// name the initialisation block gives that species group, and its product
+// names (none when the names table does not reach it).
+struct GroupTexts {
+    int firstSpecies = 0;
+    std::string name;
+    std::string_view initName;
+    const ProductNamesCodes* productNames = nullptr;
+};
 
-// The 77 columns of a row; sheet: the worksheet 40 form (stand name in C,
-// the frequency as a float, no off-plot pulpwood class).
-void BuildLine(const ModuleState& s, const StandDetail& row, bool sheet, Line& l) {
-    l.clear();
+class ListContext {
+public:
+    explicit ListContext(const ModuleState& s) : s_(s) {
+        for (int g = 0; g < kReportGroups; ++g) Fill(g, groups_[static_cast<std::size_t>(g)]);
+    }
+    const ModuleState& state() const { return s_; }
+    // A group past the tables (a map entry the grouping should not hold) is looked up as it comes.
+    const GroupTexts& Group(int g, GroupTexts& scratch) const {
+        if (g >= 0 && g < kReportGroups) return groups_[static_cast<std::size_t>(g)];
+        Fill(g, scratch);
+        return scratch;
+    }
+
+private:
+    void Fill(int g, GroupTexts& t) const {
+        t.firstSpecies = FirstSpecies(s_, g);
+        t.name = GroupName(s_, g);
+        t.initName = InitText(s_, &ExportInitBlock::GroupNames, t.firstSpecies, 201);
+        const auto& rows = s_.Names.GroupProductNames;
+        t.productNames = t.firstSpecies < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(t.firstSpecies)]
+                                                                        : nullptr;
+    }
+    const ModuleState& s_;
+    std::array<GroupTexts, kReportGroups> groups_;
+};
+
+// The 77 columns of a row handed to out one by one; sheet: the worksheet 40
+// form (stand name in C, the frequency as a float, no off-plot pulpwood
+// class). out takes text(view), blank(), integer(v), real(float, decimals)
+// for a 32-bit float cell ("%.2f", "%.3f", "%.5f"), precise(double,
+// decimals) for a 64-bit one ("%.2lf", "%.7lf", "%.10lf") and zero() for a
+// literal 0 of the line.
+template <class Out>
+void BuildLine(const ListContext& context, const StandDetail& row, bool sheet, Out& l) {
+    const ModuleState& s = context.state();
     const bool plotOnly = row.TreeNumber == 0;
     l.integer(s.FileIndex + 1);
     l.text(s.StandHeader.TractName);
-    l.text(sheet ? std::string(s.StandHeader.StandName) : Fixed(row.StratumName, 24));
+    l.text(sheet ? std::string_view(s.StandHeader.StandName) : Fixed(row.StratumName, 24));
     l.precise(s.StandArea, 2);
     l.integer(static_cast<int>(s.StandPlotCount));
     l.text(s.StandHeader.CruiseDate);
@@ -124,15 +119,11 @@ void BuildLine(const ModuleState& s, const StandDetail& row, bool sheet, Line& l
     // The reporting group: the file follows the module's current group, the sheet the row's own map entry.
     const int speciesGroup = std::clamp<int>(row.SpeciesGroup, 0, 199);
     const int mapEntry = s.PrimaryGroupMap[speciesGroup];
-    int group = 0;
-    std::string groupName;
-    if (sheet) {
-        groupName = GroupNameOf(s, mapEntry, group);
-    } else {
-        GroupNameOf(s, mapEntry, group);
-        groupName = s.CurrentPrimaryGroup < 0 ? InitText(s, &ExportInitBlock::GroupNames, FirstSpecies(s, group), 201)
-                                              : GroupName(s, group);
-    }
+    const int group = mapEntry < 0 ? 0 : mapEntry;
+    GroupTexts scratch;
+    const GroupTexts& texts = context.Group(group, scratch);
+    const bool initName = sheet ? mapEntry < 0 : s.CurrentPrimaryGroup < 0;
+    const std::string_view groupName = initName ? texts.initName : std::string_view(texts.name);
     if (plotOnly) {
         l.blank();
         l.blank();
@@ -162,11 +153,11 @@ void BuildLine(const ModuleState& s, const StandDetail& row, bool sheet, Line& l
     } else {
         l.integer(treeClass + 1);
         if (category >= 1 && category <= 4) {
-            const ProductNamesCodes& names = vv::ProductNamesOf(s, FirstSpecies(s, group));
-            l.text(names.Names[category - 1]);
-            l.text(names.Codes[category - 1]);
+            if (!texts.productNames) throw std::invalid_argument("A product-name row is outside its array.");
+            l.text(texts.productNames->Names[category - 1]);
+            l.text(texts.productNames->Codes[category - 1]);
         } else {
-            const std::string word = treeClass <= 10 ? kClassWords[treeClass] : "";
+            const std::string_view word = treeClass <= 10 ? kClassWords[treeClass] : "";
             l.text(word);
             l.text(word);
         }
@@ -220,38 +211,6 @@ void BuildLine(const ModuleState& s, const StandDetail& row, bool sheet, Line& l
     l.integer(row.PlotBytes[3]);
 }
 
-// A field's text as the file holds it before any quoting: a number with its
-// decimals (in the C locale's form whatever the process locale), a text as
-// it is. digits holds a number's text.
-std::string_view FieldText(const Field& f, char (&digits)[400]) {
-    if (f.kind == Field::Text || f.kind == Field::Blank) return f.text;
-    const auto r = f.decimals < 0 ? std::to_chars(digits, digits + sizeof digits, static_cast<long long>(f.number))
-                                  : std::to_chars(digits, digits + sizeof digits, f.number, std::chars_format::fixed,
-                                                  f.decimals);
-    return {digits, static_cast<std::size_t>(r.ptr - digits)};
-}
-
-// A field as the file writes it: its text, quoted when it holds a comma, a
-// quote or a line end.
-void AppendCsvField(std::string& out, const Field& f) {
-    char digits[400];
-    const std::string_view text = FieldText(f, digits);
-    if (f.kind != Field::Text && f.kind != Field::Blank) {
-        out.append(text);
-        return;
-    }
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out.append(text);
-        return;
-    }
-    out += '"';
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
 // A field of the file as worksheet 15 takes it: nothing when empty, a
 // number when the whole text reads as a finite one, the text otherwise.
 void PutSheetField(xlsx::RowBatch& row, int column, std::string_view text) {
@@ -262,6 +221,150 @@ void PutSheetField(xlsx::RowBatch& row, int column, std::string_view text) {
         row.Number(column, v);
     else
         row.Text(column, text);
+}
+
+// Text made a piece at a time without clearing what it is about to overwrite
+// (a long list's text runs to megabytes a part), in large blocks: a part's
+// lines fit the first one, which may have been made ready while the trees
+// came (see ReadyTreeListBlocks).
+constexpr std::size_t kListBlockBytes = xlsx::kCellBlockCells * sizeof(xlsx::StoredCell);
+
+class TextBuffer {
+public:
+    TextBuffer() = default;
+    TextBuffer(TextBuffer&& other) noexcept
+        : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)), capacity_(std::exchange(other.capacity_, 0)) {}
+    TextBuffer& operator=(TextBuffer&& other) noexcept {
+        data_ = std::move(other.data_);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        return *this;
+    }
+    const char* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    // Room for n more characters; Commit says how many were used.
+    char* Room(std::size_t n) {
+        if (capacity_ - size_ < n) Grow(n);
+        return data_.get() + size_;
+    }
+    void Commit(std::size_t n) { size_ += n; }
+    void Put(std::string_view text) {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        size_ += text.size();
+    }
+    void Put(char c) {
+        *Room(1) = c;
+        ++size_;
+    }
+    void Release() {
+        data_.reset();
+        size_ = capacity_ = 0;
+    }
+
+private:
+    struct Free {
+        void operator()(char* block) const { FreeLargeBlock(block); }
+    };
+    void Grow(std::size_t n) {
+        const std::size_t capacity = std::max({size_ + n, capacity_ * 2, kListBlockBytes});
+        std::unique_ptr<char, Free> larger(static_cast<char*>(AllocateLargeBlock(capacity)));
+        if (size_ > 0) std::memcpy(larger.get(), data_.get(), size_);
+        data_ = std::move(larger);
+        capacity_ = capacity;
+    }
+    std::unique_ptr<char, Free> data_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
+// A line of the tree list file: its fields joined by commas, a text quoted
+// when it holds a comma, a quote or a line end, numbers with their decimals
+// in the C locale's form whatever the process locale; each field also put
+// into the row of worksheet 15 as a read of the file gives it (when cells is
+// set).
+class TreeSumOut {
+public:
+    TreeSumOut(TextBuffer& out, xlsx::RowBatch* cells) : out_(out), cells_(cells) {}
+    void text(std::string_view t) {
+        Separate();
+        if (t.find_first_of(",\"\r\n") == std::string_view::npos) {
+            out_.Put(t);
+        } else {
+            out_.Put('"');
+            for (char c : t) {
+                if (c == '"') out_.Put('"');
+                out_.Put(c);
+            }
+            out_.Put('"');
+        }
+        Cell(t);
+    }
+    void blank() {
+        Separate();
+        ++column_;
+    }
+    void integer(long long v) { Digits(v, -1); }
+    void real(float v, int decimals) { Digits(static_cast<double>(v), decimals); }
+    void precise(double v, int decimals) { Digits(v, decimals); }
+    void zero() { Digits(0.0, -1); }
+    void EndLine() {
+        out_.Put("\r\n");
+        if (cells_) cells_->EndRow();
+        column_ = 0;
+    }
+
+private:
+    void Separate() {
+        if (column_ > 0) out_.Put(',');
+    }
+    void Cell(std::string_view t) {
+        if (cells_) PutSheetField(*cells_, column_, t);
+        ++column_;
+    }
+    // decimals < 0: as an integer.
+    void Digits(double v, int decimals) {
+        Separate();
+        constexpr std::size_t kRoom = 400;  // the longest fixed form of a double with ten decimals
+        char* at = out_.Room(kRoom);
+        const auto r = decimals < 0 ? std::to_chars(at, at + kRoom, static_cast<long long>(v))
+                                    : std::to_chars(at, at + kRoom, v, std::chars_format::fixed, decimals);
+        const auto length = static_cast<std::size_t>(r.ptr - at);
+        out_.Commit(length);
+        Cell(std::string_view(out_.data() + out_.size() - length, length));
+    }
+    TextBuffer& out_;
+    xlsx::RowBatch* cells_;
+    int column_ = 0;
+};
+
+// A row of worksheet 40: texts as text cells (a tree-less plot's texts left
+// unwritten), numbers as numbers, then the nine biomass columns.
+class BiomassOut {
+public:
+    BiomassOut(xlsx::RowBatch& cells, bool plotOnly) : cells_(cells), plotOnly_(plotOnly) {}
+    void text(std::string_view t) { cells_.Text(column_++, t); }
+    void blank() {
+        // The empty column BF always takes its empty text.
+        if (!plotOnly_ || column_ == 57) cells_.Text(column_, {});
+        ++column_;
+    }
+    void integer(long long v) { cells_.Number(column_++, static_cast<double>(static_cast<int>(v))); }
+    void real(float v, int) { cells_.Number(column_++, static_cast<double>(v)); }
+    void precise(double v, int) { cells_.Number(column_++, v); }
+    void zero() { cells_.Number(column_++, 0.0); }
+
+private:
+    xlsx::RowBatch& cells_;
+    bool plotOnly_;
+    int column_ = 0;
+};
+
+void AppendBiomassRow(const ListContext& context, const StandDetail& row, xlsx::RowBatch& cells) {
+    BiomassOut out(cells, row.TreeNumber == 0);
+    BuildLine(context, row, true, out);
+    const float* w = row.Weights;
+    const double biomass[9] = {w[1], w[8], w[3], w[6], w[0], w[9], w[5], w[7], row.WeightSum};
+    for (int b = 0; b < 9; ++b) cells.Number(kColumns + b, biomass[b]);
+    cells.EndRow();
 }
 
 // Runs f(part) for every part of a long list, on threads of their own but
@@ -424,13 +527,7 @@ namespace {
 // Worksheet 15 at the run's end: the lines of the file, row 2 on.
 void PutTreeSumSheet(ModuleState& s) {
     ExcelActivateWorksheet(kTreeSum);
-    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeSum);
-    int row = 1;
-    for (xlsx::RowBatch& batch : s.TreeSumSheetRows) {
-        const int rows = static_cast<int>(batch.Rows());
-        sheet.PutRows(row, std::move(batch));
-        row += rows;
-    }
+    ExcelWorkbook().SheetAt(kTreeSum).PutRows(1, std::move(s.TreeSumSheetRows));
     s.TreeSumSheetRows.clear();
 }
 
@@ -470,31 +567,81 @@ void SortTreeRows(ModuleState& s) {
     }
 }
 
-namespace {
-
-void AppendTreeSumLine(const ModuleState& s, const StandDetail& row, Line& line, std::string& out) {
-    BuildLine(s, row, false, line);
-    bool first = true;
-    for (const Field& f : line) {
-        if (!first) out += ',';
-        first = false;
-        AppendCsvField(out, f);
-    }
-    out += "\r\n";
-}
-
-}  // namespace
-
 std::string TreeSumLine(const ModuleState& s, const StandDetail& row) {
-    Line line;
-    std::string out;
-    AppendTreeSumLine(s, row, line, out);
-    return out;
+    const ListContext context(s);
+    TextBuffer text;
+    TreeSumOut out(text, nullptr);
+    BuildLine(context, row, false, out);
+    out.EndLine();
+    return std::string(text.data(), text.size());
 }
 
 void WriteTreeSumCsvPath(ModuleState&) { ExcelActivateWorksheet(kTreeSum); }
 
 void WriteTreeBiomassCsvPath(ModuleState&) { ExcelActivateWorksheet(kTreeBiomass); }
+
+namespace {
+
+// The lists of a stand's sorted rows, made in parts side by side: with a
+// file, the Tree Sum lines (each part written to the file as soon as it and
+// those before it are made) and worksheet 15's cells; with biomass,
+// worksheet 40's rows. Each row is read once for both. False when the file
+// refused a part (nothing after it is written).
+struct StandListParts {
+    std::vector<xlsx::RowBatch> treeSum, biomass;
+};
+
+bool MakeStandLists(const ModuleState& s, std::FILE* file, bool biomass, StandListParts& parts) {
+    const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
+    constexpr std::size_t kRows = kTreeListPartRows;
+    const std::size_t count = std::max<std::size_t>(1, (n + kRows - 1) / kRows);
+    std::vector<TextBuffer> texts(file ? count : 0);
+    parts.treeSum.clear();
+    parts.treeSum.resize(file ? count : 0);
+    parts.biomass.clear();
+    parts.biomass.resize(biomass ? count : 0);
+    const ListContext context(s);
+    bool written = true;
+    platform::MakeInOrder(
+        count, std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8),
+        [&](std::size_t k, std::size_t) {
+            // A part is made in objects of the thread's own and handed over
+            // whole: parts side by side in one array would share cache lines.
+            TextBuffer text;
+            xlsx::RowBatch treeSum, biomassRows;
+            const std::size_t first = n * k / count, end = n * (k + 1) / count;
+            for (std::size_t i = first; i < end; ++i) {
+                const StandDetail& row = s.TreeRows[i];
+                if (file) {
+                    TreeSumOut out(text, &treeSum);
+                    BuildLine(context, row, false, out);
+                    out.EndLine();
+                }
+                if (biomass) AppendBiomassRow(context, row, biomassRows);
+            }
+            if (file) {
+                texts[k] = std::move(text);
+                parts.treeSum[k] = std::move(treeSum);
+            }
+            if (biomass) parts.biomass[k] = std::move(biomassRows);
+        },
+        [&](std::size_t k) {
+            if (!file) return true;
+            written = std::fwrite(texts[k].data(), 1, texts[k].size(), file) == texts[k].size();
+            texts[k].Release();
+            return written;
+        });
+    return written;
+}
+
+int AddTreeSumLines(ModuleState& s, int counter, StandListParts& parts, bool written) {
+    if (!written || std::fflush(s.TreeSumCsvFile) != 0)
+        throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be written.");
+    for (xlsx::RowBatch& batch : parts.treeSum) s.TreeSumSheetRows.push_back(std::move(batch));
+    return counter + std::max(0, s.TreeRowCount);
+}
+
+}  // namespace
 
 int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
     if (!s.TreeSumCsvFile) return counter;
@@ -509,83 +656,43 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
     }
     if (counter <= 2) ++counter;
     SortTreeRows(s);
-    // The lines of a long list are made side by side, each part written as
-    // soon as it and those before it are made.
-    const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
-    const std::size_t parts = n < 2 * kRowsPerPart ? 1 : n / kRowsPerPart;
-    std::vector<std::string> texts(parts);
-    std::vector<xlsx::RowBatch> sheetRows(parts);
-    const ModuleState& rows = s;
-    bool written = true;
-    platform::MakeInOrder(
-        parts, std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8),
-        [&](std::size_t k, std::size_t) {
-            Line line;
-            char digits[400];
-            const std::size_t first = n * k / parts, end = n * (k + 1) / parts;
-            for (std::size_t i = first; i < end; ++i) {
-                AppendTreeSumLine(rows, rows.TreeRows[i], line, texts[k]);
-                // Room for the part's lines at a little over the first one's
-                // length, so the text is not copied as it grows.
-                if (i == first) texts[k].reserve(texts[k].size() * (end - first) * 5 / 4);
-                int c = 0;
-                for (const Field& f : line) PutSheetField(sheetRows[k], c++, FieldText(f, digits));
-                sheetRows[k].EndRow();
-            }
-        },
-        [&](std::size_t k) {
-            written = std::fwrite(texts[k].data(), 1, texts[k].size(), s.TreeSumCsvFile) == texts[k].size();
-            texts[k] = std::string();
-            return written;
-        });
-    counter += static_cast<int>(n);
-    if (!written || std::fflush(s.TreeSumCsvFile) != 0)
-        throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be written.");
-    for (xlsx::RowBatch& batch : sheetRows) s.TreeSumSheetRows.push_back(std::move(batch));
-    return counter;
+    StandListParts parts;
+    const bool written = MakeStandLists(s, s.TreeSumCsvFile, false, parts);
+    return AddTreeSumLines(s, counter, parts, written);
+}
+
+void ReadyTreeListBlocks(const ModuleState& s) {
+    // Tree Sum: the lines' text and worksheet 15's cells; Tree Biomass: its cells.
+    const int blocks = (s.TreeSumCsvFile && s.SheetSelected[kTreeSum] == 1 ? 2 : 0) + (s.SheetSelected[kTreeBiomass] == 1 ? 1 : 0);
+    ReadyLargeBlocks(kListBlockBytes, static_cast<std::size_t>(blocks));
 }
 
 std::vector<xlsx::RowBatch> MakeTreeBiomassRows(const ModuleState& state) {
-    const auto n = static_cast<std::size_t>(std::max(0, state.TreeRowCount));
-    if (n == 0) return {};
-    // The rows of a long list are made side by side.
-    const std::size_t parts = PartsFor(n);
-    std::vector<xlsx::RowBatch> batches(parts);
-    OnThreads(parts, [&](std::size_t k) {
-        Line line;
-        xlsx::RowBatch& cells = batches[k];
-        for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; ++i) {
-            const StandDetail& row = state.TreeRows[i];
-            BuildLine(state, row, true, line);
-            int c = 0;
-            for (const Field& f : line) {
-                if (f.kind == Field::Text || (f.kind == Field::Blank && row.TreeNumber != 0) || c == 57)
-                    cells.Text(c, f.text);  // a tree-less plot's texts stay unwritten
-                else if (f.kind != Field::Blank)
-                    cells.Number(c, f.kind == Field::Int ? static_cast<double>(static_cast<int>(f.number)) : f.number);
-                ++c;
-            }
-            const float* w = row.Weights;
-            const double biomass[9] = {w[1], w[8], w[3], w[6], w[0], w[9], w[5], w[7], row.WeightSum};
-            for (int b = 0; b < 9; ++b) cells.Number(kColumns + b, biomass[b]);
-            cells.EndRow();
-        }
-    });
-    return batches;
+    if (state.TreeRowCount <= 0) return {};
+    StandListParts parts;
+    MakeStandLists(state, nullptr, true, parts);
+    return std::move(parts.biomass);
+}
+
+void WriteStandTreeLists(ModuleState& s, int& treeSumCounter, int& biomassRow) {
+    SortTreeRows(s);
+    WriteTreeSumCsvPath(s);
+    StandListParts parts;
+    const bool written = MakeStandLists(s, s.TreeSumCsvFile, true, parts);
+    if (s.TreeSumCsvFile) {
+        if (treeSumCounter <= 2) ++treeSumCounter;
+        treeSumCounter = AddTreeSumLines(s, treeSumCounter, parts, written);
+    }
+    WriteTreeBiomassCsvPath(s);
+    biomassRow = PutTreeBiomassRows(s, biomassRow, std::move(parts.biomass));
 }
 
 int PutTreeBiomassRows(ModuleState& s, int r, std::vector<xlsx::RowBatch> batches) {
     ExcelActivateWorksheet(kTreeBiomass);
     const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
     if (n == 0) return r;
-    xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(kTreeBiomass);
-    // The parts in order, each from the row of its first tree.
-    int row = r - 1;
-    for (xlsx::RowBatch& batch : batches) {
-        const int rows = static_cast<int>(batch.Rows());
-        sheet.PutRows(row, std::move(batch));
-        row += rows;
-    }
+    // The parts in order from the row of the first tree.
+    ExcelWorkbook().SheetAt(kTreeBiomass).PutRows(r - 1, std::move(batches));
     // The sheet's rows leave the module's current group at the last row's own group.
     s.CurrentPrimaryGroup = s.PrimaryGroupMap[std::clamp<int>(s.TreeRows[n - 1].SpeciesGroup, 0, 199)];
     return r + static_cast<int>(n);

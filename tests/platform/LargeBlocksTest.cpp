@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -39,6 +41,63 @@ TEST(LargeBlocks, UnclearedBlocksAreAlignedAndFreed) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHugePage, 0u);
     std::memset(block, 1, kHugePage + 10);
     FreeLargeBlock(block);
+}
+
+// Waits (up to ten seconds) until the ready blocks number n.
+bool ReadyCountReaches(std::size_t n) {
+    for (int i = 0; i < 1000 && ReadyLargeBlockCount() != n; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return ReadyLargeBlockCount() == n;
+}
+
+// Blocks made ready ahead are taken by blocks asked for of their rounded
+// size only, aligned and writable; asking for another size drops them, and
+// dropping leaves none.
+TEST(LargeBlocks, ReadyBlocksAreTakenByTheirSizeAndDropped) {
+    DropReadyLargeBlocks();
+    ReadyLargeBlocks(kHugePage + 1, 3);
+    ASSERT_TRUE(ReadyCountReaches(3));
+    void* other = AllocateLargeBlock(kHugePage);  // another rounded size: a block of its own
+    EXPECT_EQ(ReadyLargeBlockCount(), 3u);
+    auto* block = static_cast<unsigned char*>(AllocateLargeBlock(2 * kHugePage - 5));  // the same rounded size
+    EXPECT_EQ(ReadyLargeBlockCount(), 2u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHugePage, 0u);
+    std::memset(block, 7, 2 * kHugePage);
+    FreeLargeBlock(block);
+    FreeLargeBlock(other);
+    ReadyLargeBlocks(kHugePage, 2);  // another size: the earlier ones go
+    ASSERT_TRUE(ReadyCountReaches(2));
+    ReadyLargeBlocks(kHugePage, 1);  // more of the same size add up
+    ASSERT_TRUE(ReadyCountReaches(3));
+    DropReadyLargeBlocks();
+    EXPECT_EQ(ReadyLargeBlockCount(), 0u);
+    void* fresh = AllocateLargeBlock(1);  // made afresh
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(fresh) % kHugePage, 0u);
+    FreeLargeBlock(fresh);
+}
+
+// Cleared blocks made ready are kept apart from the others and come zero,
+// aligned and writable; a written one freed does not come back as ready.
+TEST(LargeBlocks, ReadyClearedBlocksComeZero) {
+    DropReadyLargeBlocks();
+    ReadyLargeBlocks(kHugePage, 1);
+    ReadyClearedLargeBlocks(kHugePage - 3, 2);
+    ASSERT_TRUE(ReadyCountReaches(1));
+    for (int i = 0; i < 1000 && ReadyLargeBlockCount(true) != 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(ReadyLargeBlockCount(true), 2u);
+    for (int round = 0; round < 3; ++round) {  // two ready, then one made afresh
+        auto* block = static_cast<unsigned char*>(AllocateClearedLargeBlock(kHugePage));
+        EXPECT_EQ(ReadyLargeBlockCount(true), round < 2 ? 1u - static_cast<unsigned>(round) : 0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHugePage, 0u);
+        EXPECT_TRUE(AllZero(block, kHugePage));
+        std::memset(block, 0x5A, kHugePage);
+        FreeClearedLargeBlock(block, kHugePage);
+    }
+    EXPECT_EQ(ReadyLargeBlockCount(), 1u);  // the other kind untouched
+    DropReadyLargeBlocks();
+    EXPECT_EQ(ReadyLargeBlockCount(), 0u);
+    EXPECT_EQ(ReadyLargeBlockCount(true), 0u);
 }
 
 }  // namespace

@@ -171,15 +171,18 @@ TEST_F(Layer, CellWritesKeepFormatsAndWholeRowsMergeWithTheirCells) {
 // the batch's next block when it does not fit) hold what the same rows put
 // one at a time hold, cell for cell and in the saved file; a batch row over
 // a row already there merges with it, and the rows taken over change, shrink
-// and grow like any other.
+// and grow like any other. Many batches handed over at once (their texts'
+// places moved on threads) hold the same.
 TEST_F(Layer, RowsHandedOverInBatchesMatchRowsPutOneAtATime) {
     if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
     xlsx::Workbook& wb = ExcelWorkbook();
     wb.AddSheet("Batched");
+    wb.AddSheet("InParts");
     xlsx::Sheet& one = wb.SheetAt(2);
     xlsx::Sheet& batched = wb.SheetAt(4);
+    xlsx::Sheet& inParts = wb.SheetAt(5);
     constexpr int kRows = 7000, kColumns = 70;  // the first batch holds more cells than a block
-    for (xlsx::Sheet* sheet : {&one, &batched}) {
+    for (xlsx::Sheet* sheet : {&one, &batched, &inParts}) {
         sheet->SetText(10, 3, "before");
         sheet->SetText(10, 200, "far");
     }
@@ -208,13 +211,23 @@ TEST_F(Layer, RowsHandedOverInBatchesMatchRowsPutOneAtATime) {
         }
         batched.PutRows(first, std::move(batch));
     }
-    for (xlsx::Sheet* sheet : {&one, &batched}) {
+    std::vector<xlsx::RowBatch> parts(7);
+    for (int r = 0; r < kRows; ++r) {
+        xlsx::RowBatch& part = parts[static_cast<std::size_t>(r / 1000)];
+        for (int c = 0; c < kColumns; ++c)
+            value(r, c, [&](int col, const std::string& t) { part.Text(col, t); },
+                  [&](int col, double v) { part.Number(col, v); });
+        part.EndRow();
+    }
+    inParts.PutRows(0, std::move(parts), 3);
+    EXPECT_TRUE(parts.empty());
+    for (xlsx::Sheet* sheet : {&one, &batched, &inParts}) {
         sheet->SetText(20, 100, "grown");
         sheet->SetText(20, 35, "changed");
         sheet->Erase(21, 5);
         sheet->SetNumber(22, 69, 7.0);
     }
-    auto same = [&] {
+    auto same = [&](const xlsx::Sheet& batched) {
         if (one.rows.size() != batched.rows.size()) return false;
         for (const auto& [r, row] : one.rows) {
             const xlsx::CellList& a = row.cells;
@@ -229,7 +242,8 @@ TEST_F(Layer, RowsHandedOverInBatchesMatchRowsPutOneAtATime) {
         }
         return true;
     };
-    EXPECT_TRUE(same());
+    EXPECT_TRUE(same(batched));
+    EXPECT_TRUE(same(inParts));
     EXPECT_EQ(batched.Find(10, 3)->number, 10.03);
     EXPECT_EQ(batched.Find(10, 200)->text, "far");
     EXPECT_EQ(batched.Find(20, 100)->text, "grown");
@@ -239,7 +253,7 @@ TEST_F(Layer, RowsHandedOverInBatchesMatchRowsPutOneAtATime) {
     EXPECT_EQ(RunPython(R"(
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
-print(z.read("xl/worksheets/sheet2.xml") == z.read("xl/worksheets/sheet4.xml"))
+print(z.read("xl/worksheets/sheet2.xml") == z.read("xl/worksheets/sheet4.xml") == z.read("xl/worksheets/sheet5.xml"))
 )", path), "True\n");
 }
 

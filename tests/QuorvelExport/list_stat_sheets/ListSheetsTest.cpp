@@ -236,9 +236,10 @@ TEST_F(TreeListTest, ALongListMadeInPartsKeepsEveryRowInPlace) {
     EXPECT_EQ(misplaced, 0);
 }
 
-// With both lists chosen the biomass rows are made beside the tree summary
-// lines: the file, worksheet 40 cell for cell, the counters and the current
-// group are what each list written alone gives.
+// With both lists chosen each row is read once for the tree summary line,
+// its worksheet 15 cells and its biomass row: the file, worksheets 15 and 40
+// cell for cell, the counters and the current group are what each list
+// written alone gives.
 TEST_F(TreeListTest, BothListsOfAStandMatchEachListWrittenAlone) {
     constexpr int kRows = 10000;  // several parts on each side
     const auto arrive = [&] {
@@ -257,8 +258,18 @@ TEST_F(TreeListTest, BothListsOfAStandMatchEachListWrittenAlone) {
     const std::filesystem::path dir = qvtest::MakeTempDir("both_lists");
     struct Outcome {
         std::string file;
-        std::vector<std::string> cells;
+        std::vector<std::string> cells, treeSumCells;
         int next15 = 0, next40 = 0, group = 0;
+    };
+    const auto cellsOf = [](const xlsx::Sheet& sheet) {
+        std::vector<std::string> cells;
+        for (const auto& [r, row] : sheet.rows)
+            for (const xlsx::StoredCell& cell : row.cells) {
+                const xlsx::Cell c = sheet.Decode(cell);
+                cells.push_back(std::to_string(r) + ":" + std::to_string(cell.Column()) + ":" +
+                                std::to_string(static_cast<int>(c.kind)) + ":" + c.text + ":" + std::to_string(c.number));
+            }
+        return cells;
     };
     const auto run = [&](bool sum, bool biomass, const std::string& name) {
         arrive();
@@ -281,13 +292,17 @@ TEST_F(TreeListTest, BothListsOfAStandMatchEachListWrittenAlone) {
             s().TreeSumCsvFile = nullptr;
             o.file = qvtest::ReadFileBytes(csv);
         }
-        const xlsx::Sheet& sheet = ExcelWorkbook().SheetAt(40);
-        for (const auto& [r, row] : sheet.rows)
-            for (const xlsx::StoredCell& cell : row.cells) {
-                const xlsx::Cell c = sheet.Decode(cell);
-                o.cells.push_back(std::to_string(r) + ":" + std::to_string(cell.Column()) + ":" +
-                                  std::to_string(static_cast<int>(c.kind)) + ":" + c.text + ":" + std::to_string(c.number));
-            }
+        o.cells = cellsOf(ExcelWorkbook().SheetAt(40));
+        // The cells kept for worksheet 15, as the run's end puts them.
+        xlsx::Sheet kept;
+        int row = 1;
+        for (xlsx::RowBatch& batch : s().TreeSumSheetRows) {
+            const int rows = static_cast<int>(batch.Rows());
+            kept.PutRows(row, std::move(batch));
+            row += rows;
+        }
+        s().TreeSumSheetRows.clear();
+        o.treeSumCells = cellsOf(kept);
         o.next15 = s().NextRow[15];
         o.next40 = s().NextRow[40];
         o.group = s().CurrentPrimaryGroup;
@@ -300,6 +315,8 @@ TEST_F(TreeListTest, BothListsOfAStandMatchEachListWrittenAlone) {
     EXPECT_TRUE(both.cells == biomassAlone.cells);
     EXPECT_FALSE(sumAlone.file.empty());
     EXPECT_TRUE(both.file == sumAlone.file);
+    EXPECT_FALSE(sumAlone.treeSumCells.empty());
+    EXPECT_TRUE(both.treeSumCells == sumAlone.treeSumCells);
     EXPECT_EQ(both.next15, sumAlone.next15);
     EXPECT_EQ(both.next40, biomassAlone.next40);
     EXPECT_EQ(both.next40, kRows + 2);
