@@ -1013,16 +1013,38 @@ void RenderRows(const SheetPiece& piece, MarkupText& x) {
     }
 }
 
+// The buffers of deflated pieces, handed back once written and taken again
+// for the next pieces: fresh memory for every piece costs its pages each time.
+class PieceBuffers {
+public:
+    std::string Take() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (free_.empty()) return {};
+        std::string buffer = std::move(free_.back());
+        free_.pop_back();
+        return buffer;
+    }
+    void Give(std::string&& buffer) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        free_.push_back(std::move(buffer));
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<std::string> free_;
+};
+
 // Renders the piece and deflates it into piece.deflated. Every piece but the
 // entry's last ends on a byte boundary, unfinished, so the pieces joined are
 // one deflate stream.
-void SealPiece(SheetPiece& piece, bool last, PieceWorker& worker) {
+void SealPiece(SheetPiece& piece, bool last, PieceWorker& worker, PieceBuffers& buffers) {
     RenderRows(piece, worker.markup);
     const std::string& data = worker.markup.text;
     piece.size = data.size();
     piece.crc = platform::Crc32(0, data);
     std::string_view deflated;
     if (!worker.deflater.Piece(data, last, deflated)) throw LayerError("the compressor failed");
+    piece.deflated = buffers.Take();
     piece.deflated.assign(deflated);
 }
 
@@ -1140,12 +1162,13 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, 
     }
     // Each piece goes into the file as soon as it and those before it are sealed.
     zip.Begin(part, false);
+    PieceBuffers buffers;
     platform::MakeInOrder(
         pieces.size(), workers.size(),
-        [&](std::size_t i, std::size_t t) { SealPiece(pieces[i], i + 1 == pieces.size(), workers[t]); },
+        [&](std::size_t i, std::size_t t) { SealPiece(pieces[i], i + 1 == pieces.size(), workers[t], buffers); },
         [&](std::size_t i) {
             zip.WriteDeflated(pieces[i].deflated, pieces[i].crc, pieces[i].size);
-            pieces[i].deflated = std::string();
+            buffers.Give(std::move(pieces[i].deflated));
         });
     zip.End();
 }
