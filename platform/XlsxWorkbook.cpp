@@ -3,6 +3,7 @@
 #include "platform/Archive.h"
 #include "platform/InOrderPool.h"
 #include "platform/LargeBlocks.h"
+#include "platform/RawDeflater.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -460,18 +461,15 @@ std::string_view Utf8Of(std::string_view text, std::string& buffer) {
 // ---- the package: a zip file written entry by entry ----
 
 // A zip archive written front to back: each entry's data is deflated as it
-// comes (zlib level 1: the big sheets are mostly repeated markup, where the
-// fastest level costs little in size; the largest hash memory is a little
-// faster still), and its header is completed in place once the entry ends. Sizes past the 32-bit fields are refused.
+// comes (at the fast level of RawDeflater: the big sheets are mostly repeated
+// markup, where a fast level costs little in size), and its header is
+// completed in place once the entry ends. Sizes past the 32-bit fields are refused.
 class ZipWriter {
 public:
     explicit ZipWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
         if (!file_) Fail("the file could not be created");
-        std::memset(&zs_, 0, sizeof zs_);
-        out_.resize(1 << 18);
     }
     ~ZipWriter() {
-        if (streaming_) deflateEnd(&zs_);
         if (file_) std::fclose(file_);
     }
     ZipWriter(const ZipWriter&) = delete;
@@ -486,42 +484,35 @@ public:
         entries_.push_back(e);
         LocalHeader(entries_.back());
         if (deflating) {
-            if (deflateInit2(&zs_, 1, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-                Fail("the compressor could not start");
+            deflater_.Start();
             streaming_ = true;
         }
-        crc_ = crc32(0L, Z_NULL, 0);
+        crc_ = 0;
         in_ = compressed_ = 0;
     }
     // A piece of the entry deflated elsewhere (raw deflate, every piece but
     // the last ended on a byte boundary by a flush), with the checksum and
     // size of the data it holds.
-    void WriteDeflated(std::string_view deflated, uLong crc, std::uint64_t size) {
+    void WriteDeflated(std::string_view deflated, std::uint32_t crc, std::uint64_t size) {
         Raw(deflated.data(), deflated.size());
         compressed_ += deflated.size();
-        crc_ = crc32_combine(crc_, crc, static_cast<z_off_t>(size));
+        crc_ = static_cast<std::uint32_t>(crc32_combine(crc_, crc, static_cast<z_off_t>(size)));
         in_ += size;
     }
     void Write(const char* data, std::size_t size) {
-        while (size > 0) {
-            const std::size_t part = std::min<std::size_t>(size, 1u << 30);
-            crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(part));
-            in_ += part;
-            Deflate(data, part, Z_NO_FLUSH);
-            data += part;
-            size -= part;
-        }
+        crc_ = platform::Crc32(crc_, std::string_view(data, size));
+        in_ += size;
+        Deflate(data, size, false);
     }
     void End() {
         if (streaming_) {
-            Deflate(nullptr, 0, Z_FINISH);
-            deflateEnd(&zs_);
+            Deflate(nullptr, 0, true);
             streaming_ = false;
         }
         Entry& e = entries_.back();
         if (in_ >= 0xFFFFFFFFull || compressed_ >= 0xFFFFFFFFull || Tell() >= 0xFFFFFFFFull)
             Fail("the worksheet " + e.name + " is too large");
-        e.crc = static_cast<std::uint32_t>(crc_);
+        e.crc = crc_;
         e.size = static_cast<std::uint32_t>(in_);
         e.compressed = static_cast<std::uint32_t>(compressed_);
         // The sizes and checksum go into the local header written before the data.
@@ -620,27 +611,19 @@ private:
         h += e.name;
         Raw(h.data(), h.size());
     }
-    void Deflate(const char* data, std::size_t size, int flush) {
-        zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        zs_.avail_in = static_cast<uInt>(size);
-        int result = Z_OK;
-        do {
-            zs_.next_out = reinterpret_cast<Bytef*>(out_.data());
-            zs_.avail_out = static_cast<uInt>(out_.size());
-            result = deflate(&zs_, flush);
-            if (result == Z_STREAM_ERROR) Fail("the compressor failed");
-            const std::size_t produced = out_.size() - zs_.avail_out;
-            Raw(out_.data(), produced);
+    void Deflate(const char* data, std::size_t size, bool end) {
+        const bool done = deflater_.Feed(data, size, end, [this](const char* out, std::size_t produced) {
+            Raw(out, produced);
             compressed_ += produced;
-        } while (zs_.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+        });
+        if (!done) Fail("the compressor failed");
     }
 
     std::FILE* file_ = nullptr;
-    z_stream zs_;
+    platform::RawDeflater deflater_;
     bool streaming_ = false;
-    std::vector<char> out_;
     std::vector<Entry> entries_;
-    uLong crc_ = 0;
+    std::uint32_t crc_ = 0;
     std::uint64_t in_ = 0, compressed_ = 0;
 };
 
@@ -934,7 +917,7 @@ struct alignas(64) SheetPiece {
     std::deque<std::string> converted;       // the texts that needed converting
     std::vector<long long> numbers;          // the shared table's number of each entry of distinct
     std::string deflated;
-    uLong crc = 0;
+    std::uint32_t crc = 0;
     std::uint64_t size = 0;
 };
 
@@ -949,15 +932,9 @@ struct alignas(64) PieceWorker {
     std::unordered_map<std::string_view, std::uint32_t, Hash, std::equal_to<>> local;
     std::string utf8;
     MarkupText markup;
-    std::unique_ptr<char[]> out;
-    std::size_t capacity = 0;
-    z_stream zs;
-    bool started = false;
+    platform::RawDeflater deflater;
 
-    PieceWorker() { std::memset(&zs, 0, sizeof zs); }
-    ~PieceWorker() {
-        if (started) deflateEnd(&zs);
-    }
+    PieceWorker() = default;
     PieceWorker(const PieceWorker&) = delete;
     PieceWorker& operator=(const PieceWorker&) = delete;
 };
@@ -1036,47 +1013,39 @@ void RenderRows(const SheetPiece& piece, MarkupText& x) {
     }
 }
 
+// The buffers of deflated pieces, handed back once written and taken again
+// for the next pieces: fresh memory for every piece costs its pages each time.
+class PieceBuffers {
+public:
+    std::string Take() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (free_.empty()) return {};
+        std::string buffer = std::move(free_.back());
+        free_.pop_back();
+        return buffer;
+    }
+    void Give(std::string&& buffer) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        free_.push_back(std::move(buffer));
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<std::string> free_;
+};
+
 // Renders the piece and deflates it into piece.deflated. Every piece but the
 // entry's last ends on a byte boundary, unfinished, so the pieces joined are
 // one deflate stream.
-void SealPiece(SheetPiece& piece, bool last, PieceWorker& worker) {
+void SealPiece(SheetPiece& piece, bool last, PieceWorker& worker, PieceBuffers& buffers) {
     RenderRows(piece, worker.markup);
     const std::string& data = worker.markup.text;
     piece.size = data.size();
-    piece.crc = crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), data.size());
-    z_stream& zs = worker.zs;
-    if (!worker.started) {
-        if (deflateInit2(&zs, 1, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw LayerError("the compressor could not start");
-        worker.started = true;
-    } else if (deflateReset(&zs) != Z_OK) {
-        throw LayerError("the compressor failed");
-    }
-    const std::size_t bound = deflateBound(&zs, static_cast<uLong>(data.size())) + 64;
-    if (worker.capacity < bound) {
-        worker.out.reset();
-        worker.out = std::make_unique_for_overwrite<char[]>(bound);
-        worker.capacity = bound;
-    }
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    zs.avail_in = static_cast<uInt>(data.size());
-    zs.next_out = reinterpret_cast<Bytef*>(worker.out.get());
-    zs.avail_out = static_cast<uInt>(worker.capacity);
-    const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
-    while (true) {
-        const int result = deflate(&zs, flush);
-        if (result == Z_STREAM_ERROR) throw LayerError("the compressor failed");
-        if (last ? result == Z_STREAM_END : (zs.avail_in == 0 && zs.avail_out > 0)) break;
-        // Past the bound: a larger buffer, the output so far kept.
-        const std::size_t used = worker.capacity - zs.avail_out;
-        auto larger = std::make_unique_for_overwrite<char[]>(worker.capacity * 2);
-        std::memcpy(larger.get(), worker.out.get(), used);
-        worker.out = std::move(larger);
-        worker.capacity *= 2;
-        zs.next_out = reinterpret_cast<Bytef*>(worker.out.get() + used);
-        zs.avail_out = static_cast<uInt>(worker.capacity - used);
-    }
-    piece.deflated.assign(worker.out.get(), worker.capacity - zs.avail_out);
+    piece.crc = platform::Crc32(0, data);
+    std::string_view deflated;
+    if (!worker.deflater.Piece(data, last, deflated)) throw LayerError("the compressor failed");
+    piece.deflated = buffers.Take();
+    piece.deflated.assign(deflated);
 }
 
 // Runs f(i, worker) for i in 0 .. n - 1 on up to workers.size() threads (the
@@ -1193,12 +1162,13 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, 
     }
     // Each piece goes into the file as soon as it and those before it are sealed.
     zip.Begin(part, false);
+    PieceBuffers buffers;
     platform::MakeInOrder(
         pieces.size(), workers.size(),
-        [&](std::size_t i, std::size_t t) { SealPiece(pieces[i], i + 1 == pieces.size(), workers[t]); },
+        [&](std::size_t i, std::size_t t) { SealPiece(pieces[i], i + 1 == pieces.size(), workers[t], buffers); },
         [&](std::size_t i) {
             zip.WriteDeflated(pieces[i].deflated, pieces[i].crc, pieces[i].size);
-            pieces[i].deflated = std::string();
+            buffers.Give(std::move(pieces[i].deflated));
         });
     zip.End();
 }

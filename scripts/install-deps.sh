@@ -47,6 +47,7 @@ PACKAGES=(
   odbc-mdbtools
   libzip-dev
   zlib1g-dev
+  libisal-dev
   libtsan2
 )
 

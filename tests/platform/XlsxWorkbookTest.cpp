@@ -373,8 +373,8 @@ print(repr(ws["C10"].value), repr(ws.parent["First"]["B2"].value), ws.parent["Fi
 // A sheet long enough to be written in many pieces side by side: every cell
 // reads back where it was put (texts numbered across pieces and sheets,
 // converted texts, gaps, formats, heights and breaks), the joined pieces pass
-// the zip's checksums, and the package's parts are the same byte for byte
-// whatever the number of threads.
+// the zip's checksums, and the file is the same byte for byte whatever the
+// number of threads.
 TEST_F(Layer, ALongSheetWrittenInPiecesReadsBackTheSameOnAnyNumberOfThreads) {
     if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
     xlsx::Workbook& wb = ExcelWorkbook();
@@ -409,7 +409,9 @@ for p in paths:
     z = zipfile.ZipFile(p)
     assert z.testzip() is None
     parts.append({n: z.read(n) for n in z.namelist()})
-print(all(p == parts[0] for p in parts), len(parts[0]["xl/worksheets/sheet2.xml"]) > 300000)
+files = [open(p, "rb").read() for p in paths]
+print(all(p == parts[0] for p in parts), all(f == files[0] for f in files),
+      len(parts[0]["xl/worksheets/sheet2.xml"]) > 300000)
 wb = openpyxl.load_workbook(paths[-1])
 ws = wb["Second"]
 bad = []
@@ -431,7 +433,7 @@ print(wb["Templates"]["J10"].value, ws.max_row, ws.max_column)
         return list;
     }());
     EXPECT_EQ(out,
-              "True True\n"
+              "True True True\n"
               "0 []\n"
               "2.5 0.00 21.0 [999, 1999, 2999]\n"
               "t5 3000 20\n");
