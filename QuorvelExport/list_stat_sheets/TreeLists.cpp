@@ -249,6 +249,7 @@ public:
     }
     void Commit(std::size_t n) { size_ += n; }
     void Put(std::string_view text) {
+        if (text.empty()) return;
         std::memcpy(Room(text.size()), text.data(), text.size());
         size_ += text.size();
     }
@@ -627,7 +628,8 @@ bool MakeStandLists(const ModuleState& s, std::FILE* file, bool biomass, StandLi
         },
         [&](std::size_t k) {
             if (!file) return true;
-            written = std::fwrite(texts[k].data(), 1, texts[k].size(), file) == texts[k].size();
+            // A part without lines writes nothing (and has no memory to hand fwrite).
+            written = texts[k].size() == 0 || std::fwrite(texts[k].data(), 1, texts[k].size(), file) == texts[k].size();
             texts[k].Release();
             return written;
         });
