@@ -16,8 +16,12 @@ constexpr double kBasalAreaFactor = 0.0054541;
 // A text into a fixed row field, cut to fit with its terminating NUL.
 template <std::size_t N>
 void CopyText(char (&field)[N], const char* text) {
-    std::memset(field, 0, N);
-    if (text != nullptr) std::strncpy(field, text, N - 1);
+    if (text == nullptr) {
+        std::memset(field, 0, N);
+        return;
+    }
+    std::strncpy(field, text, N - 1);  // pads the rest of the field with NULs
+    field[N - 1] = '\0';
 }
 
 double FirstPositive(std::initializer_list<double> values) {
@@ -289,59 +293,70 @@ void AddPlotLinesAndPivot(ModuleState& s, const ExportTreeRecord& r, const TreeV
     const int st = StatisticsIndex(s, j);
     const int top = TopwoodIndex(st);
     const double f = d.PlotFactor, h = d.PerAcreFactor, w = d.WeightSum;
-    PivotTable* pivot = s.PivotBuffer && s.Options.ReportPivotTableData == 1 ? s.PivotBuffer.get() : nullptr;
-    const auto line = [&](int l, double value0, double value1) {
-        if (plot == nullptr) return;
-        for (int group : {g, kAllGroups}) {
-            plot->At(group, l, 0) += value0;
-            plot->At(group, l, 1) += value1;
-        }
-    };
-    // The tree's four pivot cells (its dbh class and all classes, its group
-    // and all groups), each looked up once, when first written.
-    const int cellDbh[4] = {d.DbhClass, d.DbhClass, kAllDbh, kAllDbh};
-    const int cellGroup[4] = {g, kAllGroups, g, kAllGroups};
-    double* cells[4] = {};
-    const auto pivotAdd = [&](int l, int u, double value) {
-        if (pivot == nullptr) return;
-        // A line outside the table fails as the checked lookup does.
-        if (l < 0 || l >= kProductSlots || u < 0 || u >= kValueUnits) pivot->At(d.DbhClass, g, l, u);
-        const std::size_t at = static_cast<std::size_t>(l) * kValueUnits + static_cast<std::size_t>(u);
-        for (int c = 0; c < 4; ++c) {
-            if (cells[c] == nullptr) cells[c] = pivot->Lines(cellDbh[c], cellGroup[c]);
-            cells[c][at] += value;
-        }
-    };
     const bool counted = r.Reproduction == 0 && r.OffPlot == 0;
-    for (int u = 0; u < kValueUnits; ++u) {
-        const double fv = f * v[u], hv = h * v[u];
+
+    // The plot's lines take the statistic's unit alone: the tree's line, and
+    // when counted the all-products line and those of its kind. The plot's
+    // two groups are looked up once.
+    if (plot != nullptr && st >= 0 && st < kValueUnits) {
+        // Taking a group's lines may move the others': both are taken, then looked at.
+        plot->Lines(g);
+        double* const all = plot->Lines(kAllGroups);
+        double* const lines[2] = {plot->Lines(g), all};
+        const auto line = [&](int l, double value0, double value1) {
+            if (l < 0 || l >= kProductSlots) plot->At(g, l, 0);  // fails as the checked lookup does
+            for (double* at : lines) {
+                at[l * 2] += value0;
+                at[l * 2 + 1] += value1;
+            }
+        };
+        const double fv = f * v[st];
         const double topwood = top >= 0 ? f * v[top] : 0.0;
-        if (u == st) line(j, fv, w);
-        pivotAdd(j, u, hv);
-        if (!counted) continue;
-        if (u == st) line(15, fv, w);
-        pivotAdd(15, u, hv);
-        if (d.Pulpwood) {
-            if (u == st) {
+        line(j, fv, w);
+        if (counted) {
+            line(15, fv, w);
+            if (d.Pulpwood) {
                 line(11, fv, w);
                 line(14, fv, w);
             }
-            pivotAdd(11, u, hv);
-            pivotAdd(14, u, hv);
-        }
-        if (d.Sawtimber) {
-            if (u == st) {
+            if (d.Sawtimber) {
                 line(12, fv, w);
                 line(14, topwood, 0.0);
             }
-            pivotAdd(12, u, hv);
-            if (u == 2 || u == 3 || u == 4 || u == 5 || u == 17) pivotAdd(14, u, hv);
-        }
-        if (d.Pulpwood || d.Sawtimber) {
-            if (u == st) line(13, fv + topwood, w);
-            pivotAdd(13, u, hv);
+            if (d.Pulpwood || d.Sawtimber) line(13, fv + topwood, w);
         }
     }
+
+    // The pivot: every unit of the same lines in the tree's four cells (its
+    // dbh class and all classes, its group and all groups); each value of a
+    // cell takes one addition a tree.
+    PivotTable* pivot = s.PivotBuffer && s.Options.ReportPivotTableData == 1 ? s.PivotBuffer.get() : nullptr;
+    if (pivot == nullptr) return;
+    // A line outside the table fails as the checked lookup does.
+    if (j < 0 || j >= kProductSlots) pivot->At(d.DbhClass, g, j, 0);
+    double* const cells[4] = {pivot->Lines(d.DbhClass, g), pivot->Lines(d.DbhClass, kAllGroups),
+                              pivot->Lines(kAllDbh, g), pivot->Lines(kAllDbh, kAllGroups)};
+    double hv[kValueUnits];
+    for (int u = 0; u < kValueUnits; ++u) hv[u] = h * v[u];
+    const auto addLine = [&](int l) {
+        for (double* cell : cells) {
+            double* at = cell + static_cast<std::size_t>(l) * kValueUnits;
+            for (int u = 0; u < kValueUnits; ++u) at[u] += hv[u];
+        }
+    };
+    addLine(j);
+    if (!counted) return;
+    addLine(15);
+    if (d.Pulpwood) {
+        addLine(11);
+        addLine(14);
+    }
+    if (d.Sawtimber) {
+        addLine(12);
+        for (double* cell : cells)
+            for (int u : {2, 3, 4, 5, 17}) cell[14 * kValueUnits + u] += hv[u];
+    }
+    if (d.Pulpwood || d.Sawtimber) addLine(13);
 }
 
 struct LogPass {
@@ -428,19 +443,25 @@ void AddGradeTables(ModuleState& s, const ExportTreeRecord& r, const TreeValues&
     GradeTable* tables[4] = {s.StandGradeTable.get(), s.StandRowGradeTable.get(), s.TractGradeTable.get(),
                              s.TractRowGradeTable.get()};
     double s1[5] = {}, s2[5] = {}, line1Sum = 0.0;
+    double y[5][12];
     for (int row = 0; row < 12; ++row) {
         const double* gr = rows + row * 11;
         const double values[5] = {row == 0 ? gr[2] : gr[4 + s.Options.BoardFootRule], gr[2],
                                   gr[s.Options.CubicUnit], gr[10], gr[3]};
         line1Sum += gr[2];
         for (int l = 0; l < 5; ++l) {
-            const double y = F * values[l];
-            if (row >= 1) s1[l] += y;
-            if (row >= 2) s2[l] += y;
-            for (GradeTable* t : tables)
-                for (int group : {g, kAllGroups}) (*t)[l][group][5 + row] += y;
+            y[l][row] = F * values[l];
+            if (row >= 1) s1[l] += y[l][row];
+            if (row >= 2) s2[l] += y[l][row];
         }
     }
+    // Each grade cell takes one addition a tree: the tables' rows are added whole.
+    for (GradeTable* t : tables)
+        for (int group : {g, kAllGroups})
+            for (int l = 0; l < 5; ++l) {
+                double* cells = (*t)[l][group] + 5;
+                for (int row = 0; row < 12; ++row) cells[row] += y[l][row];
+            }
     if (!(line1Sum > 0.0)) return;
     for (GradeTable* t : tables)
         for (int group : {g, kAllGroups}) {
