@@ -3,6 +3,8 @@
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -25,6 +27,17 @@ std::uint32_t LevelBufferSize(int level) {
     }
 }
 
+// The compressor's wide-vector routines can return with the upper halves of
+// the vector registers still in use; the plain SSE code that runs after them
+// on the same thread (the whole compilation, when the first call comes at a
+// run's start) then goes markedly slower. Each call is followed by clearing
+// them.
+__attribute__((target("avx"))) void ZeroUpperAvx() { _mm256_zeroupper(); }
+void ZeroUpper() {
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) ZeroUpperAvx();
+}
+
 }  // namespace
 
 RawDeflater::RawDeflater(int level)
@@ -37,6 +50,7 @@ RawDeflater::~RawDeflater() = default;
 void RawDeflater::Reset() {
     isal_zstream& s = *stream_;
     isal_deflate_init(&s);
+    ZeroUpper();
     s.gzip_flag = IGZIP_DEFLATE;
     s.level = static_cast<std::uint32_t>(level_);
     s.level_buf = levelBuffer_.get();
@@ -83,7 +97,9 @@ bool RawDeflater::Piece(std::string_view data, bool last, std::string_view& defl
         s.next_out = reinterpret_cast<std::uint8_t*>(out_.get() + used);
         s.avail_out = room;
         const std::uint32_t before = s.avail_in;
-        if (isal_deflate(&s) != COMP_OK) return false;
+        const int status = isal_deflate(&s);
+        ZeroUpper();
+        if (status != COMP_OK) return false;
         used += room - s.avail_out;
         if (final && s.avail_in == 0 && s.avail_out > 0 &&
             (last ? s.internal_state.state == ZSTATE_END : s.internal_state.state == ZSTATE_NEW_HDR))
@@ -123,7 +139,9 @@ bool RawDeflater::Feed(const char* data, std::size_t size, bool end, const Emit&
         s.next_out = reinterpret_cast<std::uint8_t*>(out_.get());
         s.avail_out = room;
         const std::uint32_t before = s.avail_in;
-        if (isal_deflate(&s) != COMP_OK) return false;
+        const int status = isal_deflate(&s);
+        ZeroUpper();
+        if (status != COMP_OK) return false;
         if (s.avail_out < room) emit(out_.get(), room - s.avail_out);
         if (final && s.avail_in == 0 && s.avail_out > 0 && (!end || s.internal_state.state == ZSTATE_END)) break;
         idle = s.avail_in == before && s.avail_out == room ? idle + 1 : 0;
@@ -134,7 +152,9 @@ bool RawDeflater::Feed(const char* data, std::size_t size, bool end, const Emit&
 }
 
 std::uint32_t Crc32(std::uint32_t crc, std::string_view data) {
-    return crc32_gzip_refl(crc, reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    const std::uint32_t result = crc32_gzip_refl(crc, reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    ZeroUpper();
+    return result;
 }
 
 }  // namespace platform
