@@ -13,6 +13,13 @@
 
 namespace platform {
 
+// The threads a pool takes when the caller leaves it open: one a core of the
+// machine, at most eight.
+inline std::size_t MachineThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores < 1 ? 1 : (cores > 8 ? 8 : cores);
+}
+
 // Runs make(i, t) for i in 0 .. n - 1 on up to `threads` threads of their own
 // (t, below `threads`, names the thread, so each can keep scratch space of
 // its own) and, on the caller's thread, use(i) in order as each is made. A

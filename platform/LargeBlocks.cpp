@@ -15,6 +15,7 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 namespace {
 
+// Every block is a whole number of huge pages, at least one.
 std::size_t RoundedSize(std::size_t bytes) {
     return bytes == 0 ? kHugePage : (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
@@ -125,12 +126,7 @@ void ReadyLargeBlocks(std::size_t bytes, std::size_t count) {
     if (count > 0) Ready().Want(RoundedSize(bytes), count);
 }
 
-
 namespace {
-
-std::size_t ClearedSize(std::size_t bytes) {
-    return ((bytes == 0 ? 1 : bytes) + kHugePage - 1) / kHugePage * kHugePage;
-}
 
 void* NewClearedLargeBlock(std::size_t size) {
     // Mapped with a huge page to spare, then cut to a 2 MiB boundary.
@@ -157,17 +153,17 @@ ReadyBlocks& ReadyCleared() {
 }  // namespace
 
 void* AllocateClearedLargeBlock(std::size_t bytes) {
-    const std::size_t size = ClearedSize(bytes);
+    const std::size_t size = RoundedSize(bytes);
     if (void* block = ReadyCleared().Take(size)) return block;
     return NewClearedLargeBlock(size);
 }
 
 void ReadyClearedLargeBlocks(std::size_t bytes, std::size_t count) {
-    if (count > 0) ReadyCleared().Want(ClearedSize(bytes), count);
+    if (count > 0) ReadyCleared().Want(RoundedSize(bytes), count);
 }
 
 void FreeClearedLargeBlock(void* block, std::size_t bytes) {
-    if (block != nullptr) munmap(block, ClearedSize(bytes));
+    if (block != nullptr) munmap(block, RoundedSize(bytes));
 }
 
 void FreeLargeBlock(void* block) { std::free(block); }

@@ -229,33 +229,9 @@ void RowBatch::Text(int column, std::string_view text) {
 void RowBatch::Number(int column, double value) { Put(Sheet::MakeNumber(column, value)); }
 
 void Sheet::PutRows(int firstRow, RowBatch&& batch) {
-    const std::size_t count = batch.rows_.size();
-    if (count == 0) return;
-    if (firstRow < 0 || firstRow + static_cast<long long>(count) > kMaxRows)
-        throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : kMaxRows + 1) + ".");
-    if (texts_.size() + batch.texts_.size() > 0xFFFFFFFFu) throw LayerError("A worksheet holds too much text.");
-    const auto base = static_cast<std::uint32_t>(texts_.size());
-    texts_.append(batch.texts_);
-    // The texts' offsets move to this sheet's store, in the blocks themselves.
-    for (const RowBatch::Span& span : batch.rows_) {
-        StoredCell* cells = batch.blocks_.empty() ? nullptr : batch.blocks_[span.block].get() + span.offset;
-        for (std::uint32_t i = 0; i < span.count; ++i)
-            if (cells[i].Kind() == Cell::Text) cells[i].SetText(cells[i].TextOffset() + base, cells[i].TextLength());
-    }
-    std::vector<StoredCell> merge;
-    for (std::size_t k = 0; k < count; ++k) {
-        const RowBatch::Span& span = batch.rows_[k];
-        StoredCell* put = batch.blocks_.empty() ? nullptr : batch.blocks_[span.block].get() + span.offset;
-        const int row = firstRow + static_cast<int>(k);
-        CellList& cells = rows.emplace_hint(rows.end(), row, Row{})->second.cells;
-        if (cells.empty()) {
-            if (span.count > 0) cells.Borrow(put, span.count);
-        } else {
-            merge.assign(put, put + span.count);
-            PutRow(row, merge);
-        }
-    }
-    for (CellBlock& block : batch.blocks_) blocks_.Adopt(std::move(block));
+    std::vector<RowBatch> one;
+    one.push_back(std::move(batch));
+    PutRows(firstRow, std::move(one), 1);
     batch = RowBatch();
 }
 
@@ -273,7 +249,7 @@ void Sheet::PutRows(int firstRow, std::vector<RowBatch>&& batches, int threads) 
     if (firstRow < 0 || firstRow + static_cast<long long>(rowCount) > kMaxRows)
         throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : kMaxRows + 1) + ".");
     texts_.reserve(textSize);
-    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    if (threads <= 0) threads = static_cast<int>(platform::MachineThreads());
     std::vector<int> firstRows;
     firstRows.reserve(batches.size());
     for (int row = firstRow; const RowBatch& batch : batches) {
@@ -1269,7 +1245,7 @@ void WritePackageParts(ZipWriter& zip, const std::vector<std::string>& names, co
 }  // namespace
 
 bool Workbook::SaveAs(const std::string& path, std::string* error, int threads) const {
-    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    if (threads <= 0) threads = static_cast<int>(platform::MachineThreads());
     auto fail = [&](const std::string& why) {
         if (error) *error = "The workbook " + path + " could not be written: " + why;
         return false;

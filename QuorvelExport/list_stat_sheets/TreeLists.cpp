@@ -15,9 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <exception>
 #include <memory>
-#include <thread>
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
@@ -368,34 +366,12 @@ void AppendBiomassRow(const ListContext& context, const StandDetail& row, xlsx::
     cells.EndRow();
 }
 
-// Runs f(part) for every part of a long list, on threads of their own but
-// the first on the caller's; the first exception thrown is thrown again
-// once all have stopped.
-template <class F>
-void OnThreads(std::size_t parts, F f) {
-    std::vector<std::thread> threads;
-    std::vector<std::exception_ptr> failures(parts);
-    auto run = [&](std::size_t k) {
-        try {
-            f(k);
-        } catch (...) {
-            failures[k] = std::current_exception();
-        }
-    };
-    for (std::size_t k = 1; k < parts; ++k) threads.emplace_back(run, k);
-    if (parts > 0) run(0);
-    for (std::thread& t : threads) t.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
-}
-
 // How many parts a list of n rows is built in: one for a short list, one a
 // thread for a long one.
 constexpr std::size_t kRowsPerPart = 4096;
 
 std::size_t PartsFor(std::size_t n) {
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    return std::clamp<std::size_t>(n / kRowsPerPart, 1, threads);
+    return std::clamp<std::size_t>(n / kRowsPerPart, 1, platform::MachineThreads());
 }
 
 // The fields of one CSV record starting at pos into fields (their count the
@@ -508,19 +484,21 @@ void ReadTreeSumFile(const std::string& path, xlsx::Sheet& sheet) {
     }
     starts.push_back(data.size());
     std::vector<xlsx::RowBatch> batches(firstRows.size());
-    OnThreads(batches.size(), [&](std::size_t k) {
-        const std::string_view run = data.substr(0, starts[k + 1]);
-        std::size_t pos = starts[k];
-        std::vector<std::string_view> fields;
-        std::deque<std::string> scratch;  // stable texts the views of a record point into
-        xlsx::RowBatch& batch = batches[k];
-        while (pos < run.size()) {
-            const std::size_t count = ReadCsvRecord(run, pos, fields, scratch);
-            for (std::size_t c = 0; c < count; ++c) PutSheetField(batch, static_cast<int>(c), fields[c]);
-            batch.EndRow();
-        }
-    });
-    for (std::size_t k = 0; k < batches.size(); ++k) sheet.PutRows(firstRows[k], std::move(batches[k]));
+    platform::MakeInOrder(
+        batches.size(), batches.size(),
+        [&](std::size_t k, std::size_t) {
+            const std::string_view run = data.substr(0, starts[k + 1]);
+            std::size_t pos = starts[k];
+            std::vector<std::string_view> fields;
+            std::deque<std::string> scratch;  // stable texts the views of a record point into
+            xlsx::RowBatch& batch = batches[k];
+            while (pos < run.size()) {
+                const std::size_t count = ReadCsvRecord(run, pos, fields, scratch);
+                for (std::size_t c = 0; c < count; ++c) PutSheetField(batch, static_cast<int>(c), fields[c]);
+                batch.EndRow();
+            }
+        },
+        [&](std::size_t k) { sheet.PutRows(firstRows[k], std::move(batches[k])); });
 }
 
 namespace {
@@ -604,7 +582,7 @@ bool MakeStandLists(const ModuleState& s, std::FILE* file, bool biomass, StandLi
     const ListContext context(s);
     bool written = true;
     platform::MakeInOrder(
-        count, std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8),
+        count, platform::MachineThreads(),
         [&](std::size_t k, std::size_t) {
             // A part is made in objects of the thread's own and handed over
             // whole: parts side by side in one array would share cache lines.
