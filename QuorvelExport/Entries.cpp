@@ -53,6 +53,11 @@ QX_EXPORT int QVExportInitialize(ExportInitBlock* init, ExportSamplingBlock* sam
                                  ExportReportLevelBlock* level) {
     return Guarded([&](ModuleState& s) {
         if (init == nullptr || sampling == nullptr || level == nullptr) return;
+        // The system may keep the module loaded after the host let it go at
+        // the end of an earlier run: a run's first document starts from the
+        // state a fresh load gives.
+        if (init->FileIndex == 0 && s.RunBegun) qx::ResetModuleState();
+        s.RunBegun = true;
         qx::StartDocument(s, *init, *sampling, *level);
     });
 }

@@ -262,6 +262,7 @@ struct ModuleState {
     int BatchSequence = 0;
     int FileIndex = 0;
     int InitializeCount = 0;
+    bool RunBegun = false;  // a document was initialised since the state was fresh
     ReportOptions Options;
     ForwardModule Custom, Database;
     std::string TargetDatabasePath;

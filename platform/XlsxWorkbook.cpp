@@ -142,7 +142,7 @@ void Sheet::AssignText(StoredCell& cell, std::string_view text) {
     }
     if (texts_.size() + text.size() > 0xFFFFFFFFu) throw LayerError("A worksheet holds too much text.");
     const auto offset = static_cast<std::uint32_t>(texts_.size());
-    texts_.append(text);
+    texts_.Put(text);
     cell.SetText(offset, static_cast<std::uint32_t>(text.size()));
 }
 
@@ -226,7 +226,18 @@ void RowBatch::Text(int column, std::string_view text) {
     Put(cell);
 }
 
-void RowBatch::Number(int column, double value) { Put(Sheet::MakeNumber(column, value)); }
+void RowBatch::Number(int column, double value) {
+    // The list writers' commonest call: the cell made and stored in place.
+    if (static_cast<unsigned>(column) >= static_cast<unsigned>(kMaxColumns))
+        throw LayerError("No column " + std::to_string(column + 1) + ".");
+    const bool finite = std::isfinite(value);
+    StoredCell cell = StoredCell::Make(column, finite ? Cell::Number : Cell::Empty, 0);
+    cell.SetNumber(finite ? value : 0.0);
+    if (used_ < kCellBlockCells) [[likely]]
+        blocks_.back().get()[used_++] = cell;
+    else
+        Put(cell);
+}
 
 void Sheet::PutRows(int firstRow, RowBatch&& batch) {
     std::vector<RowBatch> one;
@@ -248,7 +259,8 @@ void Sheet::PutRows(int firstRow, std::vector<RowBatch>&& batches, int threads) 
     if (rowCount == 0) return;
     if (firstRow < 0 || firstRow + static_cast<long long>(rowCount) > kMaxRows)
         throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : kMaxRows + 1) + ".");
-    texts_.reserve(textSize);
+    // The batches' texts are copied in side by side, each to its place.
+    char* const textsAt = texts_.Extend(textSize - texts_.size()) - (bases.empty() ? 0 : bases.front());
     if (threads <= 0) threads = static_cast<int>(platform::MachineThreads());
     std::vector<int> firstRows;
     firstRows.reserve(batches.size());
@@ -265,6 +277,7 @@ void Sheet::PutRows(int firstRow, std::vector<RowBatch>&& batches, int threads) 
         batches.size(), static_cast<std::size_t>(threads),
         [&](std::size_t k, std::size_t) {
             RowBatch& batch = batches[k];
+            if (!batch.texts_.empty()) std::memcpy(textsAt + bases[k], batch.texts_.data(), batch.texts_.size());
             std::map<int, Row> own;
             int row = firstRows[k];
             for (const RowBatch::Span& span : batch.rows_) {
@@ -279,7 +292,6 @@ void Sheet::PutRows(int firstRow, std::vector<RowBatch>&& batches, int threads) 
         },
         [&](std::size_t k) {
             RowBatch& batch = batches[k];
-            texts_.append(batch.texts_);
             std::map<int, Row>& own = made[k];
             while (!own.empty()) {
                 auto node = own.extract(own.begin());
@@ -907,7 +919,7 @@ struct alignas(64) PieceWorker {
     };
     std::unordered_map<std::string_view, std::uint32_t, Hash, std::equal_to<>> local;
     std::string utf8;
-    MarkupText markup;
+    platform::TextBuffer markup;  // kept from piece to piece
     platform::RawDeflater deflater;
 
     PieceWorker() = default;
@@ -933,9 +945,28 @@ void CollectTexts(const Sheet& sheet, SheetPiece& piece, PieceWorker& worker) {
         }
 }
 
-void RenderRows(const SheetPiece& piece, MarkupText& x) {
-    x.text.clear();
-    if (piece.fixed) x.text = *piece.fixed;
+template <std::size_t N>
+char* Put(char* p, const char (&literal)[N]) {
+    std::memcpy(p, literal, N - 1);
+    return p + N - 1;
+}
+
+char* Put(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+char* PutInteger(char* p, long long n) { return std::to_chars(p, p + 24, n).ptr; }
+
+char* PutNumber(char* p, double v) { return std::to_chars(p, p + 32, v).ptr; }
+
+// The most a cell's markup takes: reference, format, kind, value and ends.
+constexpr std::size_t kCellMarkupRoom = 128;
+
+// A row's room is made once and its markup written without further checks.
+void RenderRows(const SheetPiece& piece, platform::TextBuffer& x) {
+    x.Clear();
+    if (piece.fixed) x.Put(*piece.fixed);
     std::size_t nextText = 0;
     char letters[4];
     for (auto it = piece.first; it != piece.last; ++it) {
@@ -951,41 +982,45 @@ void RenderRows(const SheetPiece& piece, MarkupText& x) {
             }
         if (!any && !height) continue;
         const long long rowNumber = row + 1;
-        x << "<row r=\"" << rowNumber << "\"";
+        char* p = x.Room(kCellMarkupRoom * (r.cells.size() + 1));
+        p = PutInteger(Put(p, "<row r=\""), rowNumber);
+        *p++ = '"';
         if (height) {
             if (r.height == 0.0) {
-                x << " ht=\"15\" hidden=\"1\"";
+                p = Put(p, " ht=\"15\" hidden=\"1\"");
             } else {
-                x << " ht=\"";
-                x.Number(r.height);
-                x << "\" customHeight=\"1\"";
+                p = Put(PutNumber(Put(p, " ht=\""), r.height), "\" customHeight=\"1\"");
             }
         }
-        x << ">";
+        *p++ = '>';
         // A cell right after the one written before it leaves out its
         // reference: readers place it in the next column.
         int next = 0;
         auto open = [&](const StoredCell& cell) {
-            x << "<c";
-            if (cell.Column() != next) x << " r=\"" << ColumnName(cell.Column(), letters) << rowNumber << "\"";
+            p = Put(p, "<c");
+            if (cell.Column() != next) {
+                p = PutInteger(Put(Put(p, " r=\""), ColumnName(cell.Column(), letters)), rowNumber);
+                *p++ = '"';
+            }
             next = cell.Column() + 1;
-            if (const int format = cell.Format()) x << " s=\"" << format << "\"";
+            if (const int format = cell.Format()) {
+                p = PutInteger(Put(p, " s=\""), format);
+                *p++ = '"';
+            }
         };
         for (const StoredCell& cell : r.cells) {
             if (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) {
                 open(cell);
-                x << "><v>";
-                x.Number(cell.Number());
-                x << "</v></c>";
+                p = Put(PutNumber(Put(p, "><v>"), cell.Number()), "</v></c>");
             } else if (Written(cell)) {
                 open(cell);
-                x << " t=\"s\"><v>" << piece.numbers[piece.refs[nextText++]] << "</v></c>";
+                p = Put(PutInteger(Put(p, " t=\"s\"><v>"), piece.numbers[piece.refs[nextText++]]), "</v></c>");
             } else if (cell.Format() != 0) {
                 open(cell);
-                x << "/>";
+                p = Put(p, "/>");
             }
         }
-        x << "</row>";
+        x.CommitTo(Put(p, "</row>"));
     }
 }
 
@@ -1015,7 +1050,7 @@ private:
 // one deflate stream.
 void SealPiece(SheetPiece& piece, bool last, PieceWorker& worker, PieceBuffers& buffers) {
     RenderRows(piece, worker.markup);
-    const std::string& data = worker.markup.text;
+    const std::string_view data = worker.markup.View();
     piece.size = data.size();
     piece.crc = platform::Crc32(0, data);
     std::string_view deflated;
@@ -1494,6 +1529,54 @@ bool XlsxWorkbook::Close() {
 
 namespace {
 
+// Workbooks closed are freed on a thread of their own: a workbook with long
+// lists holds hundreds of megabytes in many pieces, and giving them back
+// would hold up whoever closed it. The thread ends when nothing is left and
+// is joined before the next one starts and at exit.
+class WorkbookDisposal {
+public:
+    ~WorkbookDisposal() {
+        std::unique_lock<std::mutex> hold(lock_);
+        std::thread worker = std::move(worker_);
+        hold.unlock();
+        if (worker.joinable()) worker.join();
+    }
+    void Dispose(xlsx::Workbook&& workbook) {
+        auto owned = std::make_unique<xlsx::Workbook>(std::move(workbook));
+        std::unique_lock<std::mutex> hold(lock_);
+        waiting_.push_back(std::move(owned));
+        if (running_) return;
+        std::thread ended = std::move(worker_);
+        running_ = true;
+        hold.unlock();
+        if (ended.joinable()) ended.join();
+        hold.lock();
+        worker_ = std::thread([this] { Run(); });
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> hold(lock_);
+        while (!waiting_.empty()) {
+            std::vector<std::unique_ptr<xlsx::Workbook>> freeing = std::move(waiting_);
+            waiting_.clear();
+            hold.unlock();
+            freeing.clear();
+            hold.lock();
+        }
+        running_ = false;
+    }
+    std::mutex lock_;
+    std::vector<std::unique_ptr<xlsx::Workbook>> waiting_;
+    bool running_ = false;
+    std::thread worker_;
+};
+
+WorkbookDisposal& Disposal() {
+    static WorkbookDisposal disposal;
+    return disposal;
+}
+
 struct Session {
     xlsx::Workbook workbook;
     bool open = false;
@@ -1580,7 +1663,7 @@ void ExcelCloseWorkbook(int saveChanges) {
         ExcelSaveWorkbookAs(session->savedPath);
     }
     session->open = false;
-    session->workbook = xlsx::Workbook();
+    Disposal().Dispose(std::exchange(session->workbook, xlsx::Workbook()));
 }
 
 void ExcelSetRangeBold(const std::string& first, const std::string& last) {

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/TextBuffer.h"
+
 namespace xlsx {
 
 class LayerError : public std::runtime_error {
@@ -287,7 +289,7 @@ private:
         std::vector<CellBlock> blocks_, adopted_;
         std::size_t used_ = kCellBlockCells;
     };
-    std::string texts_;
+    platform::TextBuffer texts_;  // a long list's texts are copied in side by side
     CellBlocks blocks_;
 };
 

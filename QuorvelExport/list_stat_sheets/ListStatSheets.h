@@ -79,7 +79,8 @@ void SortTreeRows(ModuleState& s);
 std::string TreeSumLine(const ModuleState& s, const StandDetail& row);
 void WriteTreeSumCsvPath(ModuleState& s);
 void WriteTreeBiomassCsvPath(ModuleState& s);
-// final 0: the stand's lines appended to the file; a failed write throws.
+// final 0: the stand's lines appended to the file in the order SortTreeRows
+// gives them (the rows themselves stay where they are); a failed write throws.
 // final 1: the file closed and its lines put into worksheet 15 from row 2,
 // numbers as numbers (made as the lines were written, the same cells as a
 // read of the file gives).
@@ -87,12 +88,9 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final);
 // Reads a tree list file into sheet from row 2, numbers as numbers; throws
 // when the file cannot be read.
 void ReadTreeSumFile(const std::string& path, xlsx::Sheet& sheet);
+// The stand's rows into worksheet 40 from row r, in the order SortTreeRows
+// gives them (the rows themselves stay where they are); returns the next row.
 int WriteStandTreeBiomassRows(ModuleState& s, int r);
-// The two halves of WriteStandTreeBiomassRows: the rows of the sorted tree
-// rows made (reads the state only, so it may run beside other readers), then
-// put into worksheet 40 from row r; returns the next row.
-std::vector<xlsx::RowBatch> MakeTreeBiomassRows(const ModuleState& s);
-int PutTreeBiomassRows(ModuleState& s, int r, std::vector<xlsx::RowBatch> batches);
 // The rows of a part of a stand's lists: their cells fill one of a batch's
 // blocks at most (77 columns and the nine biomass ones).
 constexpr std::size_t kTreeListPartRows = xlsx::kCellBlockCells / 86;

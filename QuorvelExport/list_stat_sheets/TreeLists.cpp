@@ -5,6 +5,7 @@
 #include "QuorvelExport/list_stat_sheets/SheetCells.h"
 #include "QuorvelExport/volume_value_sheets/SheetFrame.h"
 #include "platform/InOrderPool.h"
+#include "platform/FixedDecimal.h"
 #include "platform/LargeBlocks.h"
 #include "platform/XlsxWorkbook.h"
 
@@ -221,59 +222,11 @@ void PutSheetField(xlsx::RowBatch& row, int column, std::string_view text) {
         row.Text(column, text);
 }
 
-// Text made a piece at a time without clearing what it is about to overwrite
-// (a long list's text runs to megabytes a part), in large blocks: a part's
-// lines fit the first one, which may have been made ready while the trees
-// came (see ReadyTreeListBlocks).
+// A part's lines fit its text's first block, which may have been made ready
+// while the trees came (see ReadyTreeListBlocks).
 constexpr std::size_t kListBlockBytes = xlsx::kCellBlockCells * sizeof(xlsx::StoredCell);
 
-class TextBuffer {
-public:
-    TextBuffer() = default;
-    TextBuffer(TextBuffer&& other) noexcept
-        : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)), capacity_(std::exchange(other.capacity_, 0)) {}
-    TextBuffer& operator=(TextBuffer&& other) noexcept {
-        data_ = std::move(other.data_);
-        size_ = std::exchange(other.size_, 0);
-        capacity_ = std::exchange(other.capacity_, 0);
-        return *this;
-    }
-    const char* data() const { return data_.get(); }
-    std::size_t size() const { return size_; }
-    // Room for n more characters; Commit says how many were used.
-    char* Room(std::size_t n) {
-        if (capacity_ - size_ < n) Grow(n);
-        return data_.get() + size_;
-    }
-    void Commit(std::size_t n) { size_ += n; }
-    void Put(std::string_view text) {
-        if (text.empty()) return;
-        std::memcpy(Room(text.size()), text.data(), text.size());
-        size_ += text.size();
-    }
-    void Put(char c) {
-        *Room(1) = c;
-        ++size_;
-    }
-    void Release() {
-        data_.reset();
-        size_ = capacity_ = 0;
-    }
-
-private:
-    struct Free {
-        void operator()(char* block) const { FreeLargeBlock(block); }
-    };
-    void Grow(std::size_t n) {
-        const std::size_t capacity = std::max({size_ + n, capacity_ * 2, kListBlockBytes});
-        std::unique_ptr<char, Free> larger(static_cast<char*>(AllocateLargeBlock(capacity)));
-        if (size_ > 0) std::memcpy(larger.get(), data_.get(), size_);
-        data_ = std::move(larger);
-        capacity_ = capacity;
-    }
-    std::unique_ptr<char, Free> data_;
-    std::size_t size_ = 0, capacity_ = 0;
-};
+using platform::TextBuffer;
 
 // A line of the tree list file: its fields joined by commas, a text quoted
 // when it holds a comma, a quote or a line end, numbers with their decimals
@@ -324,11 +277,26 @@ private:
         Separate();
         constexpr std::size_t kRoom = 400;  // the longest fixed form of a double with ten decimals
         char* at = out_.Room(kRoom);
-        const auto r = decimals < 0 ? std::to_chars(at, at + kRoom, static_cast<long long>(v))
-                                    : std::to_chars(at, at + kRoom, v, std::chars_format::fixed, decimals);
-        const auto length = static_cast<std::size_t>(r.ptr - at);
+        if (decimals < 0) {
+            const auto whole = static_cast<long long>(v);
+            const auto r = std::to_chars(at, at + kRoom, whole);
+            out_.Commit(static_cast<std::size_t>(r.ptr - at));
+            // Reading the digits back gives the integer, rounded as a conversion rounds it.
+            if (cells_) cells_->Number(column_, static_cast<double>(whole));
+            ++column_;
+            return;
+        }
+        // The cell takes the value a read of the field gives.
+        double read = 0.0;
+        char* end = platform::WriteFixed(at, at + kRoom, v, decimals, cells_ ? &read : nullptr);
+        const auto length = static_cast<std::size_t>(end - at);
         out_.Commit(length);
-        Cell(std::string_view(out_.data() + out_.size() - length, length));
+        if (cells_ && std::isfinite(read)) {
+            cells_->Number(column_, read);
+            ++column_;
+        } else {
+            Cell(std::string_view(at, length));
+        }
     }
     TextBuffer& out_;
     xlsx::RowBatch* cells_;
@@ -512,20 +480,59 @@ void PutTreeSumSheet(ModuleState& s) {
 
 }  // namespace
 
-void SortTreeRows(ModuleState& s) {
+namespace {
+
+// The stand's rows in list order, by plot and then tree number (compared as
+// unsigned numbers), equal keys in arrival order: row order[i] goes i-th.
+// Empty when the rows are in that order already. The rows arrive in a few
+// ordered runs (a stand's plot rows, then its trees plot by plot), so the
+// runs found are merged pairwise, a stable merge sort over them.
+std::vector<std::uint32_t> TreeRowOrder(const ModuleState& s) {
     const std::size_t n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
-    if (n < 2) return;
-    TreeRowStore& rows = s.TreeRows;
+    using Key = std::pair<std::uint64_t, std::uint32_t>;
+    std::vector<Key> keys(n);
+    std::vector<std::size_t> runs = {0};
+    for (std::size_t i = 0; i < n; ++i) {
+        const StandDetail& row = s.TreeRows[i];
+        const std::uint64_t key = std::uint64_t{static_cast<std::uint32_t>(row.PlotNumber)} << 32 |
+                                  static_cast<std::uint32_t>(row.TreeNumber);
+        keys[i] = {key, static_cast<std::uint32_t>(i)};
+        if (i > 0 && key < keys[i - 1].first) runs.push_back(i);
+    }
+    if (runs.size() == 1) return {};
+    runs.push_back(n);
+    std::vector<Key> merged(n);
+    const auto before = [](const Key& a, const Key& b) { return a.first < b.first; };
+    while (runs.size() > 2) {
+        std::vector<std::size_t> joined = {0};
+        for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+            const std::size_t first = runs[r], middle = runs[r + 1], end = r + 2 < runs.size() ? runs[r + 2] : middle;
+            // std::merge takes the first run's element of two equal ones first.
+            std::merge(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.begin() + static_cast<std::ptrdiff_t>(middle),
+                       keys.begin() + static_cast<std::ptrdiff_t>(middle), keys.begin() + static_cast<std::ptrdiff_t>(end),
+                       merged.begin() + static_cast<std::ptrdiff_t>(first), before);
+            joined.push_back(end);
+        }
+        keys.swap(merged);
+        runs = std::move(joined);
+    }
     std::vector<std::uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const auto pa = static_cast<std::uint32_t>(rows[a].PlotNumber), pb = static_cast<std::uint32_t>(rows[b].PlotNumber);
-        if (pa != pb) return pa < pb;
-        return static_cast<std::uint32_t>(rows[a].TreeNumber) < static_cast<std::uint32_t>(rows[b].TreeNumber);
-    });
-    bool sorted = true;
-    for (std::size_t i = 0; i < n && sorted; ++i) sorted = order[i] == i;
-    if (sorted) return;
+    for (std::size_t i = 0; i < n; ++i) order[i] = keys[i].second;
+    return order;
+}
+
+// The row that goes i-th in list order.
+const StandDetail& RowInOrder(const ModuleState& s, const std::vector<std::uint32_t>& order, std::size_t i) {
+    return s.TreeRows[order.empty() ? i : order[i]];
+}
+
+}  // namespace
+
+void SortTreeRows(ModuleState& s) {
+    const std::vector<std::uint32_t> order = TreeRowOrder(s);
+    if (order.empty()) return;
+    const std::size_t n = order.size();
+    TreeRowStore& rows = s.TreeRows;
     // Rows move into place along the cycles of the order, one row held aside
     // per cycle, so a long list is not copied whole.
     std::vector<bool> placed(n, false);
@@ -570,7 +577,8 @@ struct StandListParts {
     std::vector<xlsx::RowBatch> treeSum, biomass;
 };
 
-bool MakeStandLists(const ModuleState& s, std::FILE* file, bool biomass, StandListParts& parts) {
+bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& order, std::FILE* file, bool biomass,
+                    StandListParts& parts) {
     const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
     constexpr std::size_t kRows = kTreeListPartRows;
     const std::size_t count = std::max<std::size_t>(1, (n + kRows - 1) / kRows);
@@ -586,11 +594,11 @@ bool MakeStandLists(const ModuleState& s, std::FILE* file, bool biomass, StandLi
         [&](std::size_t k, std::size_t) {
             // A part is made in objects of the thread's own and handed over
             // whole: parts side by side in one array would share cache lines.
-            TextBuffer text;
+            TextBuffer text(kListBlockBytes);
             xlsx::RowBatch treeSum, biomassRows;
             const std::size_t first = n * k / count, end = n * (k + 1) / count;
             for (std::size_t i = first; i < end; ++i) {
-                const StandDetail& row = s.TreeRows[i];
+                const StandDetail& row = RowInOrder(s, order, i);
                 if (file) {
                     TreeSumOut out(text, &treeSum);
                     BuildLine(context, row, false, out);
@@ -635,9 +643,8 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
         return counter;
     }
     if (counter <= 2) ++counter;
-    SortTreeRows(s);
     StandListParts parts;
-    const bool written = MakeStandLists(s, s.TreeSumCsvFile, false, parts);
+    const bool written = MakeStandLists(s, TreeRowOrder(s), s.TreeSumCsvFile, false, parts);
     return AddTreeSumLines(s, counter, parts, written);
 }
 
@@ -647,41 +654,44 @@ void ReadyTreeListBlocks(const ModuleState& s) {
     ReadyLargeBlocks(kListBlockBytes, static_cast<std::size_t>(blocks));
 }
 
-std::vector<xlsx::RowBatch> MakeTreeBiomassRows(const ModuleState& state) {
-    if (state.TreeRowCount <= 0) return {};
-    StandListParts parts;
-    MakeStandLists(state, nullptr, true, parts);
-    return std::move(parts.biomass);
-}
+namespace {
 
-void WriteStandTreeLists(ModuleState& s, int& treeSumCounter, int& biomassRow) {
-    SortTreeRows(s);
-    WriteTreeSumCsvPath(s);
-    StandListParts parts;
-    const bool written = MakeStandLists(s, s.TreeSumCsvFile, true, parts);
-    if (s.TreeSumCsvFile) {
-        if (treeSumCounter <= 2) ++treeSumCounter;
-        treeSumCounter = AddTreeSumLines(s, treeSumCounter, parts, written);
-    }
-    WriteTreeBiomassCsvPath(s);
-    biomassRow = PutTreeBiomassRows(s, biomassRow, std::move(parts.biomass));
-}
-
-int PutTreeBiomassRows(ModuleState& s, int r, std::vector<xlsx::RowBatch> batches) {
+// Worksheet 40's rows from row r on, the stand's rows made in list order;
+// returns the next row.
+int PutTreeBiomassRows(ModuleState& s, int r, const std::vector<std::uint32_t>& order,
+                       std::vector<xlsx::RowBatch> batches) {
     ExcelActivateWorksheet(kTreeBiomass);
     const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
     if (n == 0) return r;
     // The parts in order from the row of the first tree.
     ExcelWorkbook().SheetAt(kTreeBiomass).PutRows(r - 1, std::move(batches));
     // The sheet's rows leave the module's current group at the last row's own group.
-    s.CurrentPrimaryGroup = s.PrimaryGroupMap[std::clamp<int>(s.TreeRows[n - 1].SpeciesGroup, 0, 199)];
+    s.CurrentPrimaryGroup = s.PrimaryGroupMap[std::clamp<int>(RowInOrder(s, order, n - 1).SpeciesGroup, 0, 199)];
     return r + static_cast<int>(n);
+}
+
+}  // namespace
+
+void WriteStandTreeLists(ModuleState& s, int& treeSumCounter, int& biomassRow) {
+    const std::vector<std::uint32_t> order = TreeRowOrder(s);
+    WriteTreeSumCsvPath(s);
+    StandListParts parts;
+    const bool written = MakeStandLists(s, order, s.TreeSumCsvFile, true, parts);
+    if (s.TreeSumCsvFile) {
+        if (treeSumCounter <= 2) ++treeSumCounter;
+        treeSumCounter = AddTreeSumLines(s, treeSumCounter, parts, written);
+    }
+    WriteTreeBiomassCsvPath(s);
+    biomassRow = PutTreeBiomassRows(s, biomassRow, order, std::move(parts.biomass));
 }
 
 int WriteStandTreeBiomassRows(ModuleState& s, int r) {
     ExcelActivateWorksheet(kTreeBiomass);
-    SortTreeRows(s);
-    return PutTreeBiomassRows(s, r, MakeTreeBiomassRows(s));
+    if (s.TreeRowCount <= 0) return r;
+    const std::vector<std::uint32_t> order = TreeRowOrder(s);
+    StandListParts parts;
+    MakeStandLists(s, order, nullptr, true, parts);
+    return PutTreeBiomassRows(s, r, order, std::move(parts.biomass));
 }
 
 int FinishTreeBiomassCsv(ModuleState& s, int r, int) {

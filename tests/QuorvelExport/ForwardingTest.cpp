@@ -63,6 +63,7 @@ TEST_F(Forwarding, FixedDatabaseWithAppendSeesItsTarget) {
     for (int append : {1, 0}) {
         s.Options.AppendToFixedDatabase = append;
         ExportInitBlock init{};
+        init.FileIndex = 1;  // a later document of the run set up above
         ExportSamplingBlock sampling{};
         ExportReportLevelBlock level{};
         sampling.DatabaseAppendMode = 9;
@@ -73,6 +74,7 @@ TEST_F(Forwarding, FixedDatabaseWithAppendSeesItsTarget) {
     s.Options.DatabaseExportMode = 1;
     s.TargetDatabasePath = "/data/Mill2.mdb";
     ExportInitBlock init{};
+    init.FileIndex = 1;
     ExportSamplingBlock sampling{};
     ExportReportLevelBlock level{};
     QVExportInitialize(&init, &sampling, &level);

@@ -3,6 +3,8 @@
 // files of the last good run as they were.
 #include "reports/RunCompilation.h"
 
+#include "platform/XlsxReader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,6 +159,30 @@ TEST_F(FailingRun, RunReportsWhetherTheExportModuleWasUsed) {
     ASSERT_TRUE(run.Compiled) << run.Failure;
     EXPECT_FALSE(run.ExportModuleUsed);
     EXPECT_EQ(LastExportStatus, 2);
+}
+
+// The module stays loaded from run to run (the system does not unload a
+// library like it), so each run must start from the state a fresh load
+// gives: a second run writes the same workbook as the first.
+TEST_F(FailingRun, ASecondRunWritesTheSameWorkbookAsTheFirst) {
+    MainFrameDocumentSettings settings;
+    const SettingsInstalled installed(settings);
+    settings.ExportDll = QV_EXPORT_MODULE;
+    const fs::path workbook = fs::path(doc->GetPathName()).replace_extension(".xlsx");
+    std::vector<std::vector<XlsxSheetRows>> runs(2);
+    for (auto& sheets : runs) {
+        const CompilationRunResult run = RunCompilation(*doc);
+        ASSERT_TRUE(run.Compiled) << run.Failure;
+        ASSERT_EQ(LastExportStatus, 0);
+        std::string error;
+        ASSERT_TRUE(ReadXlsxSheets(workbook.string(), sheets, &error)) << error;
+        fs::remove(workbook);
+    }
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (std::size_t k = 0; k < runs[0].size(); ++k) {
+        EXPECT_EQ(runs[1][k].name, runs[0][k].name);
+        EXPECT_EQ(runs[1][k].rows, runs[0][k].rows) << runs[0][k].name;
+    }
 }
 
 // By default a compilation binds the report-workbook module: the default

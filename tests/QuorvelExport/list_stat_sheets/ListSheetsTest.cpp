@@ -5,7 +5,11 @@
 #include "tests/QuorvelExport/volume_value_sheets/SheetFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <random>
+#include <vector>
 
 namespace vvtest {
 namespace {
@@ -182,6 +186,50 @@ TEST_F(TreeListTest, SortingKeepsTheArrivalOrderOfEqualKeys) {
     SortTreeRows(s());
     const float order[5] = {3, 1, 4, 0, 2};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(s().TreeRows[static_cast<std::size_t>(i)].Dbh, order[i]) << i;
+}
+
+// The sort merges the ordered runs the rows arrive in: whatever the runs,
+// the result is the stable sort by (plot, tree).
+TEST_F(TreeListTest, SortingAnyArrivalGivesTheStableOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> keys;
+    };
+    std::vector<Case> cases;
+    std::vector<std::pair<int, int>> sorted, plotsFirst, reversed, random;
+    for (int plot = 1; plot <= 50; ++plot) {
+        plotsFirst.push_back({plot, 0});
+        for (int tree = 1; tree <= 4; ++tree) sorted.push_back({plot, tree});
+    }
+    for (int plot = 1; plot <= 50; ++plot)
+        for (int tree = 1; tree <= 4; ++tree) plotsFirst.push_back({plot, tree});
+    reversed.assign(sorted.rbegin(), sorted.rend());
+    std::mt19937 draw(11);
+    for (int i = 0; i < 333; ++i) random.push_back({static_cast<int>(draw() % 20), static_cast<int>(draw() % 3)});
+    // A negative tree number is compared as an unsigned one: after every other.
+    random.push_back({5, -1});
+    cases = {{"in order", sorted}, {"plot rows first", plotsFirst}, {"reversed", reversed}, {"random", random}};
+    for (const Case& c : cases) {
+        const std::size_t n = c.keys.size();
+        s().TreeRows.assign(n);
+        s().TreeRowCount = static_cast<int>(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            s().TreeRows[i].PlotNumber = c.keys[i].first;
+            s().TreeRows[i].TreeNumber = c.keys[i].second;
+            s().TreeRows[i].Dbh = static_cast<float>(i);
+        }
+        std::vector<std::size_t> expected(n);
+        std::iota(expected.begin(), expected.end(), std::size_t{0});
+        std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+            const auto key = [&](std::size_t i) {
+                return std::pair{static_cast<unsigned>(c.keys[i].first), static_cast<unsigned>(c.keys[i].second)};
+            };
+            return key(a) < key(b);
+        });
+        SortTreeRows(s());
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_EQ(s().TreeRows[i].Dbh, static_cast<float>(expected[i])) << c.name << ", row " << i;
+    }
 }
 
 TEST_F(TreeListTest, TheBiomassSheetTakesTheRowsDirectly) {

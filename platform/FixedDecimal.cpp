@@ -1,0 +1,107 @@
+#include "platform/FixedDecimal.h"
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint64_t kTens[] = {1ull,
+                                   10ull,
+                                   100ull,
+                                   1000ull,
+                                   10000ull,
+                                   100000ull,
+                                   1000000ull,
+                                   10000000ull,
+                                   100000000ull,
+                                   1000000000ull,
+                                   10000000000ull,
+                                   100000000000ull,
+                                   1000000000000ull,
+                                   10000000000000ull,
+                                   100000000000000ull,
+                                   1000000000000000ull,
+                                   10000000000000000ull,
+                                   100000000000000000ull};
+
+char* General(char* first, char* last, double v, int decimals, double* read) {
+    const auto r = std::to_chars(first, last, v, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) return nullptr;
+    if (read) {
+        *read = 0.0;
+        std::from_chars(first, r.ptr, *read);
+    }
+    return r.ptr;
+}
+
+}  // namespace
+
+char* WriteFixed(char* first, char* last, double v, int decimals, double* read) {
+    if (decimals < 0 || decimals > 17) return General(first, last, v, decimals, read);
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0x7FF) return General(first, last, v, decimals, read);
+    // v = mantissa * 2^exponent exactly; times 10^decimals it is the text's
+    // digits before rounding, which is to the nearest, ties to even, as the
+    // exact fixed form rounds.
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int exponent = (biased == 0 ? 1 : biased) - 1075;
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kTens[decimals];
+    unsigned __int128 digits;
+    if (exponent >= 0) {
+        // Whole numbers past 2^64 take the general way.
+        if (exponent > 11) return General(first, last, v, decimals, read);
+        digits = scaled << exponent;
+    } else if (exponent <= -128) {
+        digits = 0;  // under a half of the last decimal: scaled is below 2^110
+    } else {
+        const int shift = -exponent;
+        digits = scaled >> shift;
+        const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+    }
+    if (digits >> 64 != 0) return General(first, last, v, decimals, read);
+    const auto whole = static_cast<std::uint64_t>(digits);
+
+    // The digits, with at least one before the point.
+    char text[24];
+    char* end = std::to_chars(text, text + sizeof text, whole).ptr;
+    auto count = static_cast<std::size_t>(end - text);
+    const auto wanted = static_cast<std::size_t>(decimals) + 1;
+    const std::size_t pad = count < wanted ? wanted - count : 0;
+    const std::size_t size = (negative ? 1 : 0) + pad + count + (decimals > 0 ? 1 : 0);
+    if (static_cast<std::size_t>(last - first) < size) return nullptr;
+    char* out = first;
+    if (negative) *out++ = '-';
+    std::memset(out, '0', pad);
+    std::memcpy(out + pad, text, count);
+    count += pad;
+    if (decimals > 0) {
+        const std::size_t point = count - static_cast<std::size_t>(decimals);
+        std::memmove(out + point + 1, out + point, static_cast<std::size_t>(decimals));
+        out[point] = '.';
+        ++count;
+    }
+    out += count;
+    if (read) {
+        // Digits exact as a double over a power of ten exact as one: one
+        // correctly rounded division is the correctly rounded value of the text.
+        if (whole <= (std::uint64_t{1} << 53)) {
+            const double magnitude = static_cast<double>(whole) / static_cast<double>(kTens[decimals]);
+            *read = negative ? -magnitude : magnitude;
+        } else {
+            *read = 0.0;
+            std::from_chars(first, out, *read);
+        }
+    }
+    return out;
+}
+
+}  // namespace platform
