@@ -1059,12 +1059,12 @@ void SealPiece(SheetPiece& piece, bool last, PieceWorker& worker, PieceBuffers& 
     piece.deflated.assign(deflated);
 }
 
-// Runs f(i, worker) for i in 0 .. n - 1 on up to workers.size() threads (the
+// Runs f(i, worker) for i in 0 .. n - 1 on up to `most` threads (the
 // caller's among them), worker being the thread's own; the first exception
 // thrown is thrown again once all have stopped.
 template <class F>
-void ParallelFor(std::size_t n, std::vector<PieceWorker>& workers, F f) {
-    const std::size_t threads = std::min(n, workers.size());
+void ParallelFor(std::size_t n, std::size_t most, std::vector<PieceWorker>& workers, F f) {
+    const std::size_t threads = std::min({n, most, workers.size()});
     if (threads <= 1) {
         for (std::size_t i = 0; i < n; ++i) f(i, workers.front());
         return;
@@ -1165,7 +1165,10 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, 
         pieces[i + 1].first = starts[i];
         pieces[i + 1].last = i + 1 < starts.size() ? starts[i + 1] : sheet.rows.end();
     }
-    ParallelFor(pieces.size(), workers, [&](std::size_t i, PieceWorker& w) { CollectTexts(sheet, pieces[i], w); });
+    // A sheet of one run of rows is done on this thread: threads of their
+    // own would cost more to start than its few rows take.
+    const std::size_t threads = starts.size() > 1 ? workers.size() : 1;
+    ParallelFor(pieces.size(), threads, workers, [&](std::size_t i, PieceWorker& w) { CollectTexts(sheet, pieces[i], w); });
     for (SheetPiece& p : pieces) {
         p.numbers.resize(p.distinct.size());
         for (std::size_t k = 0; k < p.distinct.size(); ++k) p.numbers[k] = strings.Index(p.distinct[k]);
@@ -1175,7 +1178,7 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, 
     zip.Begin(part, false);
     PieceBuffers buffers;
     platform::MakeInOrder(
-        pieces.size(), workers.size(),
+        pieces.size(), threads,
         [&](std::size_t i, std::size_t t) { SealPiece(pieces[i], i + 1 == pieces.size(), workers[t], buffers); },
         [&](std::size_t i) {
             zip.WriteDeflated(pieces[i].deflated, pieces[i].crc, pieces[i].size);
