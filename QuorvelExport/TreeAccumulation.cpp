@@ -14,14 +14,12 @@ namespace {
 constexpr double kBasalAreaFactor = 0.0054541;
 
 // A text into a fixed row field, cut to fit with its terminating NUL.
+// The field is read up to its first NUL: what lies past it is not cleared.
 template <std::size_t N>
 void CopyText(char (&field)[N], const char* text) {
-    if (text == nullptr) {
-        std::memset(field, 0, N);
-        return;
-    }
-    std::strncpy(field, text, N - 1);  // pads the rest of the field with NULs
-    field[N - 1] = '\0';
+    const std::size_t n = text == nullptr ? 0 : strnlen(text, N - 1);
+    if (n > 0) std::memcpy(field, text, n);
+    field[n] = '\0';
 }
 
 double FirstPositive(std::initializer_list<double> values) {
