@@ -132,7 +132,6 @@ void ResetStandRecords(ModuleState& s, double standArea) {
     *s.StandLogTally = LogKindTally{};
     std::memset(s.StandSawTopWeight, 0, sizeof s.StandSawTopWeight);
     std::memset(s.StandGradeTable.get(), 0, sizeof(GradeTable));
-    std::memset(s.StandRowGradeTable.get(), 0, sizeof(GradeTable));
     if (s.PivotBuffer) s.PivotBuffer->Clear();
     s.TreeRows.assign(KeepsTreeRows(s) ? 5000 : 0);
     s.TreeRowCount = s.CurrentTreeRow = 0;

@@ -341,10 +341,10 @@ struct ModuleState {
     std::unique_ptr<LogKindTally> TractLogTally = std::make_unique<LogKindTally>();
     double StandSawTopWeight[kReportGroups]{};
     double TractSawTopWeight[kReportGroups]{};
+    // The grade tables of the grade, grade value and row grade sheets (the
+    // row grade sheets' tables would take the same additions: one pair serves).
     std::unique_ptr<GradeTable> StandGradeTable{new GradeTable[1]()};
-    std::unique_ptr<GradeTable> StandRowGradeTable{new GradeTable[1]()};
     std::unique_ptr<GradeTable> TractGradeTable{new GradeTable[1]()};
-    std::unique_ptr<GradeTable> TractRowGradeTable{new GradeTable[1]()};
     // Made by the run start when Pivot Table Data is selected.
     std::unique_ptr<PivotTable> PivotBuffer;
 

@@ -285,7 +285,6 @@ bool StartRun(ModuleState& s, const ExportInitBlock& init, const ExportSamplingB
         s.BiomassCsvFile = std::fopen(s.BiomassCsvPath.c_str(), "wb");
     }
     std::memset(s.TractGradeTable.get(), 0, sizeof(GradeTable));
-    std::memset(s.TractRowGradeTable.get(), 0, sizeof(GradeTable));
     *s.TractLogTally = LogKindTally{};
     std::memset(s.TractSawTopWeight, 0, sizeof s.TractSawTopWeight);
     if (s.Options.ReportPivotTableData && !AllocatePivotBuffer(s)) {

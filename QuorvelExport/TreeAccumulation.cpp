@@ -438,8 +438,7 @@ void AddGradeTables(ModuleState& s, const ExportTreeRecord& r, const TreeValues&
         }
     const double* rows = r.GradeTable;
     if (rows == nullptr) return;
-    GradeTable* tables[4] = {s.StandGradeTable.get(), s.StandRowGradeTable.get(), s.TractGradeTable.get(),
-                             s.TractRowGradeTable.get()};
+    GradeTable* tables[2] = {s.StandGradeTable.get(), s.TractGradeTable.get()};
     double s1[5] = {}, s2[5] = {}, line1Sum = 0.0;
     double y[5][12];
     for (int row = 0; row < 12; ++row) {

@@ -24,8 +24,8 @@ struct Level {
 };
 
 Level LevelOf(const ModuleState& s, int sheet) {
-    if (sheet == kStandRowGrade) return {sheet, *s.StandRowGradeTable, s.StandSawTopWeight, *s.StandLogTally, s.StandArea, false};
-    return {sheet, *s.TractRowGradeTable, s.TractSawTopWeight, *s.TractLogTally, s.TotalTractArea, true};
+    if (sheet == kStandRowGrade) return {sheet, *s.StandGradeTable, s.StandSawTopWeight, *s.StandLogTally, s.StandArea, false};
+    return {sheet, *s.TractGradeTable, s.TractSawTopWeight, *s.TractLogTally, s.TotalTractArea, true};
 }
 
 // D to K of a line from its sums (the columns a division guard leaves out keep the template's cells).

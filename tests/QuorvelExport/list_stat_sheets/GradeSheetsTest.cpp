@@ -195,7 +195,7 @@ TEST_F(GradeValueTest, AStandWithoutWoodWritesNothing) {
 class RowGradeTest : public GradeSheetsTest {};
 
 TEST_F(RowGradeTest, AGroupsLinesAndTheAllGroupsLines) {
-    GradeTable& t = *s().StandRowGradeTable;
+    GradeTable& t = *s().StandGradeTable;
     for (int g : {0, kAllGroups}) {
         t[0][g][0] = 5;
         t[1][g][6] = 10;    // ungraded: 10 tons, 2000 board feet
@@ -227,7 +227,7 @@ TEST_F(RowGradeTest, AStandWithoutSawtimberMovesTheCounterByFour) {
 }
 
 TEST_F(RowGradeTest, AGradeWithWeightButNoLogsLeavesItsRatios) {
-    GradeTable& t = *s().StandRowGradeTable;
+    GradeTable& t = *s().StandGradeTable;
     for (int g : {0, kAllGroups}) {
         t[0][g][0] = 1;
         t[1][g][7] = 3;
