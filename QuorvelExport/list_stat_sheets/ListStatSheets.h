@@ -73,14 +73,17 @@ int WriteStandLogDistributionSheet(ModuleState& s, int r);
 int WriteTractLogDistributionSheet(ModuleState& s);
 
 // ---- tree lists, worksheets 15 and 40 ----
-// Orders the stand's rows by plot and then tree number, keeping the order of equal keys.
-void SortTreeRows(ModuleState& s);
+// The order the lists take the stand's rows in, by plot and then tree number
+// (compared as unsigned numbers), equal keys in their order of arrival: row
+// order[i] goes i-th; empty when the rows are in that order already. The
+// rows themselves are not moved.
+std::vector<std::uint32_t> TreeRowOrder(const ModuleState& s);
 // One line of the tree list file (77 fields, quoted where a field needs it, CR LF).
 std::string TreeSumLine(const ModuleState& s, const StandDetail& row);
 void WriteTreeSumCsvPath(ModuleState& s);
 void WriteTreeBiomassCsvPath(ModuleState& s);
-// final 0: the stand's lines appended to the file in the order SortTreeRows
-// gives them (the rows themselves stay where they are); a failed write throws.
+// final 0: the stand's lines appended to the file in list order (see
+// TreeRowOrder); a failed write throws.
 // final 1: the file closed and its lines put into worksheet 15 from row 2,
 // numbers as numbers (made as the lines were written, the same cells as a
 // read of the file gives).
@@ -88,8 +91,8 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final);
 // Reads a tree list file into sheet from row 2, numbers as numbers; throws
 // when the file cannot be read.
 void ReadTreeSumFile(const std::string& path, xlsx::Sheet& sheet);
-// The stand's rows into worksheet 40 from row r, in the order SortTreeRows
-// gives them (the rows themselves stay where they are); returns the next row.
+// The stand's rows into worksheet 40 from row r in list order (see
+// TreeRowOrder); returns the next row.
 int WriteStandTreeBiomassRows(ModuleState& s, int r);
 // The rows of a part of a stand's lists: their cells fill one of a batch's
 // blocks at most (77 columns and the nine biomass ones).
@@ -100,7 +103,7 @@ constexpr std::size_t kTreeListPartRows = xlsx::kCellBlockCells / 86;
 void ReadyTreeListBlocks(const ModuleState& s);
 // Both lists of a stand at once, as WriteTreeSumCsvPath, WriteTreeSumCsv
 // (final 0), WriteTreeBiomassCsvPath and WriteStandTreeBiomassRows one after
-// the other give them, the rows sorted once and each read once for both;
+// the other give them, the rows put in order once and each read once for both;
 // the two counters move on as those calls move them.
 void WriteStandTreeLists(ModuleState& s, int& treeSumCounter, int& biomassRow);
 int FinishTreeBiomassCsv(ModuleState& s, int r, int final);

@@ -4,8 +4,8 @@
 #include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
 #include "QuorvelExport/list_stat_sheets/SheetCells.h"
 #include "QuorvelExport/volume_value_sheets/SheetFrame.h"
-#include "platform/InOrderPool.h"
 #include "platform/FixedDecimal.h"
+#include "platform/InOrderPool.h"
 #include "platform/LargeBlocks.h"
 #include "platform/XlsxWorkbook.h"
 
@@ -480,13 +480,9 @@ void PutTreeSumSheet(ModuleState& s) {
 
 }  // namespace
 
-namespace {
-
-// The stand's rows in list order, by plot and then tree number (compared as
-// unsigned numbers), equal keys in arrival order: row order[i] goes i-th.
-// Empty when the rows are in that order already. The rows arrive in a few
-// ordered runs (a stand's plot rows, then its trees plot by plot), so the
-// runs found are merged pairwise, a stable merge sort over them.
+// The rows arrive in a few ordered runs (a stand's plot rows, then its trees
+// plot by plot): the runs found are merged pairwise, a stable merge sort
+// over them.
 std::vector<std::uint32_t> TreeRowOrder(const ModuleState& s) {
     const std::size_t n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
     using Key = std::pair<std::uint64_t, std::uint32_t>;
@@ -521,37 +517,14 @@ std::vector<std::uint32_t> TreeRowOrder(const ModuleState& s) {
     return order;
 }
 
+namespace {
+
 // The row that goes i-th in list order.
 const StandDetail& RowInOrder(const ModuleState& s, const std::vector<std::uint32_t>& order, std::size_t i) {
     return s.TreeRows[order.empty() ? i : order[i]];
 }
 
 }  // namespace
-
-void SortTreeRows(ModuleState& s) {
-    const std::vector<std::uint32_t> order = TreeRowOrder(s);
-    if (order.empty()) return;
-    const std::size_t n = order.size();
-    TreeRowStore& rows = s.TreeRows;
-    // Rows move into place along the cycles of the order, one row held aside
-    // per cycle, so a long list is not copied whole.
-    std::vector<bool> placed(n, false);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (placed[i] || order[i] == i) continue;
-        const StandDetail held = rows[i];
-        std::size_t j = i;
-        while (true) {
-            placed[j] = true;
-            const std::size_t k = order[j];
-            if (k == i) {
-                rows[j] = held;
-                break;
-            }
-            rows[j] = rows[k];
-            j = k;
-        }
-    }
-}
 
 std::string TreeSumLine(const ModuleState& s, const StandDetail& row) {
     const ListContext context(s);
@@ -568,7 +541,7 @@ void WriteTreeBiomassCsvPath(ModuleState&) { ExcelActivateWorksheet(kTreeBiomass
 
 namespace {
 
-// The lists of a stand's sorted rows, made in parts side by side: with a
+// The lists of a stand's rows in list order, made in parts side by side: with a
 // file, the Tree Sum lines (each part written to the file as soon as it and
 // those before it are made) and worksheet 15's cells; with biomass,
 // worksheet 40's rows. Each row is read once for both. False when the file

@@ -183,13 +183,11 @@ TEST_F(TreeListTest, SortingKeepsTheArrivalOrderOfEqualKeys) {
         s().TreeRows[static_cast<std::size_t>(i)].TreeNumber = keys[i][1];
         s().TreeRows[static_cast<std::size_t>(i)].Dbh = static_cast<float>(i);
     }
-    SortTreeRows(s());
-    const float order[5] = {3, 1, 4, 0, 2};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(s().TreeRows[static_cast<std::size_t>(i)].Dbh, order[i]) << i;
+    EXPECT_EQ(TreeRowOrder(s()), (std::vector<std::uint32_t>{3, 1, 4, 0, 2}));
 }
 
-// The sort merges the ordered runs the rows arrive in: whatever the runs,
-// the result is the stable sort by (plot, tree).
+// The order merges the ordered runs the rows arrive in: whatever the runs,
+// it is the stable sort by (plot, tree).
 TEST_F(TreeListTest, SortingAnyArrivalGivesTheStableOrder) {
     struct Case {
         const char* name;
@@ -216,19 +214,21 @@ TEST_F(TreeListTest, SortingAnyArrivalGivesTheStableOrder) {
         for (std::size_t i = 0; i < n; ++i) {
             s().TreeRows[i].PlotNumber = c.keys[i].first;
             s().TreeRows[i].TreeNumber = c.keys[i].second;
-            s().TreeRows[i].Dbh = static_cast<float>(i);
         }
-        std::vector<std::size_t> expected(n);
-        std::iota(expected.begin(), expected.end(), std::size_t{0});
-        std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+        std::vector<std::uint32_t> expected(n);
+        std::iota(expected.begin(), expected.end(), 0u);
+        std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
             const auto key = [&](std::size_t i) {
                 return std::pair{static_cast<unsigned>(c.keys[i].first), static_cast<unsigned>(c.keys[i].second)};
             };
             return key(a) < key(b);
         });
-        SortTreeRows(s());
-        for (std::size_t i = 0; i < n; ++i)
-            ASSERT_EQ(s().TreeRows[i].Dbh, static_cast<float>(expected[i])) << c.name << ", row " << i;
+        const std::vector<std::uint32_t> order = TreeRowOrder(s());
+        // Rows already in order give no order at all.
+        if (std::is_sorted(expected.begin(), expected.end()))
+            EXPECT_TRUE(order.empty()) << c.name;
+        else
+            EXPECT_EQ(order, expected) << c.name;
     }
 }
 
