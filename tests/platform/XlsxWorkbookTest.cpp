@@ -257,6 +257,29 @@ print(z.read("xl/worksheets/sheet2.xml") == z.read("xl/worksheets/sheet4.xml") =
 )", path), "True\n");
 }
 
+// A closed workbook is given back on a thread of its own while the next one
+// is opened, filled and saved: each session sees only its own cells.
+TEST_F(Layer, WorkbooksClosedOneAfterAnotherLeaveNothingBehind) {
+    for (int round = 0; round < 4; ++round) {
+        std::vector<xlsx::RowBatch> batches(3);
+        for (int b = 0; b < 3; ++b)
+            for (int r = 0; r < 2000; ++r) {
+                batches[static_cast<std::size_t>(b)].Number(0, round * 10000 + b * 2000 + r);
+                batches[static_cast<std::size_t>(b)].Text(1, "row " + std::to_string(r));
+                batches[static_cast<std::size_t>(b)].EndRow();
+            }
+        ExcelWorkbook().SheetAt(2).PutRows(1, std::move(batches));
+        EXPECT_EQ(ExcelWorkbook().SheetAt(2).rows.size(), 6000u) << round;
+        const xlsx::CellRef first = CellAt(2, 1, 0);
+        ASSERT_TRUE(first) << round;
+        EXPECT_EQ(first->number, round * 10000.0);
+        ExcelSaveWorkbookAs((dir / "round.xlsx").string());
+        ExcelCloseWorkbook(0);
+        ASSERT_EQ(ExcelOpenWorkbook(layout), 1);
+        EXPECT_TRUE(ExcelWorkbook().SheetAt(2).rows.empty()) << round;
+    }
+}
+
 TEST_F(Layer, SaveFailureKeepsAnEarlierFile) {
     const std::string path = (dir / "kept.xlsx").string();
     WriteFileBytes(path, "earlier");
