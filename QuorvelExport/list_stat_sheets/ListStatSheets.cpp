@@ -42,13 +42,15 @@ void WriteStandListStatSheetsFirst(ModuleState& s) {
     StoreRow(s, 13, WriteStandStatsSheet);
 }
 
-void WriteStandListStatSheetsLast(ModuleState& s) {
+void WriteStandListStatSheetsLast(ModuleState& s, StandTreeListsInProgress* lists) {
     StoreRow(s, 9, WriteStandGradeSheet);
     StoreRow(s, 27, WriteStandRowGradeSheet);
     StoreRow(s, 11, WriteStandGradeValueSheet);
     StoreRow(s, 16, WriteStandListerSheet);
     if (s.PivotBuffer) StoreRow(s, 17, WritePivotTableDataSheet);
-    if (Selected(s, 15) && Selected(s, 40)) {
+    if (lists != nullptr && lists->Begun()) {
+        lists->Put(s);
+    } else if (Selected(s, 15) && Selected(s, 40)) {
         WriteStandTreeLists(s, s.NextRow[15], s.NextRow[40]);
     } else if (Selected(s, 15)) {
         WriteTreeSumCsvPath(s);

@@ -9,6 +9,7 @@
 #include "QuorvelExport/ModuleState.h"
 #include "platform/XlsxWorkbook.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,29 @@ void ReadyTreeListBlocks(const ModuleState& s);
 // the other give them, the rows put in order once and each read once for both;
 // the two counters move on as those calls move them.
 void WriteStandTreeLists(ModuleState& s, int& treeSumCounter, int& biomassRow);
+// A stand's selected tree lists made on threads of their own while the
+// stand's other sheets are written: begun by StartStandTreeLists, put into
+// the file and the workbook by WriteStandListStatSheetsLast. Making them
+// reads only the stand's rows and texts, which nothing changes meanwhile;
+// the making is waited for when this goes (a stand end that fails on the way).
+class StandTreeListsInProgress {
+public:
+    struct Work;
+    StandTreeListsInProgress();
+    explicit StandTreeListsInProgress(std::unique_ptr<Work> work);
+    StandTreeListsInProgress(StandTreeListsInProgress&&) noexcept;
+    StandTreeListsInProgress& operator=(StandTreeListsInProgress&&) noexcept;
+    ~StandTreeListsInProgress();
+    bool Begun() const { return work_ != nullptr; }
+    // Waits for the lists and puts them in as WriteStandTreeLists (or its
+    // halves, with one list selected) puts them.
+    void Put(ModuleState& s);
+
+private:
+    std::unique_ptr<Work> work_;
+};
+// Nothing begun when neither list is selected.
+StandTreeListsInProgress StartStandTreeLists(ModuleState& s);
 int FinishTreeBiomassCsv(ModuleState& s, int r, int final);
 
 // ---- stand lister and pivot data, worksheets 16 and 17 ----
@@ -117,7 +141,8 @@ int WritePivotTableDataSheet(ModuleState& s, int r);
 void PrepareListStatSheets(ModuleState& s);
 // The stand writers before the volume and value sheets (3, 2, 41, 13) and after them.
 void WriteStandListStatSheetsFirst(ModuleState& s);
-void WriteStandListStatSheetsLast(ModuleState& s);
+// lists: the stand's tree lists begun ahead (made here when none).
+void WriteStandListStatSheetsLast(ModuleState& s, StandTreeListsInProgress* lists = nullptr);
 // The tract writers before the volume and value sheets (2, 41, 14, 4) and after them.
 void WriteTractListStatSheetsFirst(ModuleState& s);
 void WriteTractListStatSheetsLast(ModuleState& s);

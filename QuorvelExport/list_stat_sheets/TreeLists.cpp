@@ -16,10 +16,12 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -551,7 +553,7 @@ struct StandListParts {
 };
 
 bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& order, std::FILE* file, bool biomass,
-                    StandListParts& parts) {
+                    StandListParts& parts, std::size_t threads = platform::MachineThreads()) {
     const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
     constexpr std::size_t kRows = kTreeListPartRows;
     const std::size_t count = std::max<std::size_t>(1, (n + kRows - 1) / kRows);
@@ -563,7 +565,7 @@ bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& orde
     const ListContext context(s);
     bool written = true;
     platform::MakeInOrder(
-        count, platform::MachineThreads(),
+        count, threads,
         [&](std::size_t k, std::size_t) {
             // A part is made in objects of the thread's own and handed over
             // whole: parts side by side in one array would share cache lines.
@@ -656,6 +658,71 @@ void WriteStandTreeLists(ModuleState& s, int& treeSumCounter, int& biomassRow) {
     }
     WriteTreeBiomassCsvPath(s);
     biomassRow = PutTreeBiomassRows(s, biomassRow, order, std::move(parts.biomass));
+}
+
+struct StandTreeListsInProgress::Work {
+    std::FILE* file = nullptr;  // the Tree Sum file, when that list is selected
+    bool biomass = false;
+    std::vector<std::uint32_t> order;
+    StandListParts parts;
+    bool written = true;
+    std::exception_ptr failure;
+    std::thread maker;
+};
+
+StandTreeListsInProgress::StandTreeListsInProgress() = default;
+StandTreeListsInProgress::StandTreeListsInProgress(std::unique_ptr<Work> work) : work_(std::move(work)) {}
+StandTreeListsInProgress::StandTreeListsInProgress(StandTreeListsInProgress&&) noexcept = default;
+StandTreeListsInProgress& StandTreeListsInProgress::operator=(StandTreeListsInProgress&& other) noexcept {
+    if (this != &other) {
+        if (work_ && work_->maker.joinable()) work_->maker.join();
+        work_ = std::move(other.work_);
+    }
+    return *this;
+}
+StandTreeListsInProgress::~StandTreeListsInProgress() {
+    if (work_ && work_->maker.joinable()) work_->maker.join();
+}
+
+StandTreeListsInProgress StartStandTreeLists(ModuleState& s) {
+    const bool sum = s.SheetSelected[kTreeSum] == 1, biomass = s.SheetSelected[kTreeBiomass] == 1;
+    if (!sum && !biomass) return {};
+    auto work = std::make_unique<StandTreeListsInProgress::Work>();
+    work->file = sum ? s.TreeSumCsvFile : nullptr;
+    work->biomass = biomass;
+    StandTreeListsInProgress::Work& w = *work;
+    const ModuleState& state = s;
+    w.maker = std::thread([&w, &state] {
+        try {
+            w.order = TreeRowOrder(state);
+            // One core is left to the stand's other sheets.
+            const std::size_t threads = std::max<std::size_t>(1, platform::MachineThreads() - 1);
+            w.written = MakeStandLists(state, w.order, w.file, w.biomass, w.parts, threads);
+        } catch (...) {
+            w.failure = std::current_exception();
+        }
+    });
+    return StandTreeListsInProgress(std::move(work));
+}
+
+void StandTreeListsInProgress::Put(ModuleState& s) {
+    Work& w = *work_;
+    if (w.maker.joinable()) w.maker.join();
+    if (w.failure) std::rethrow_exception(w.failure);
+    const bool sum = s.SheetSelected[kTreeSum] == 1;
+    // The calls of the lists one after the other: the sheets they activate,
+    // the counters they move.
+    WriteTreeSumCsvPath(s);
+    if (sum && w.file) {
+        int& counter = s.NextRow[kTreeSum];
+        if (counter <= 2) ++counter;
+        counter = AddTreeSumLines(s, counter, w.parts, w.written);
+    }
+    if (w.biomass) {
+        WriteTreeBiomassCsvPath(s);
+        s.NextRow[kTreeBiomass] = PutTreeBiomassRows(s, s.NextRow[kTreeBiomass], w.order, std::move(w.parts.biomass));
+    }
+    work_.reset();
 }
 
 int WriteStandTreeBiomassRows(ModuleState& s, int r) {

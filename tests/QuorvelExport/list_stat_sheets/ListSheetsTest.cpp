@@ -168,6 +168,14 @@ TEST_F(TreeListTest, AFileThatCannotBeWrittenFailsTheRun) {
     s().TreeSumCsvFile = std::fopen("/dev/full", "wb");
     ASSERT_NE(s().TreeSumCsvFile, nullptr);
     EXPECT_THROW(WriteTreeSumCsv(s(), 2, 0), std::runtime_error);
+    // The same with the lists made while the stand's other sheets are
+    // written; lists begun and never put in are waited for when they go.
+    s().SheetSelected[15] = s().SheetSelected[40] = 1;
+    {
+        StandTreeListsInProgress lists = StartStandTreeLists(s());
+        EXPECT_THROW(lists.Put(s()), std::runtime_error);
+    }
+    { StandTreeListsInProgress lists = StartStandTreeLists(s()); }
     std::fclose(s().TreeSumCsvFile);
     s().TreeSumCsvFile = nullptr;
     // Without a file there is nothing to write.
@@ -319,7 +327,8 @@ TEST_F(TreeListTest, BothListsOfAStandMatchEachListWrittenAlone) {
             }
         return cells;
     };
-    const auto run = [&](bool sum, bool biomass, const std::string& name) {
+    // ahead: the lists begun before the stand's other sheets, as a stand's end begins them.
+    const auto run = [&](bool sum, bool biomass, const std::string& name, bool ahead = false) {
         arrive();
         for (int sheet : {15, 40}) {
             ExcelWorkbook().SheetAt(sheet).rows.clear();
@@ -333,7 +342,13 @@ TEST_F(TreeListTest, BothListsOfAStandMatchEachListWrittenAlone) {
             s().TreeSumCsvPath = csv.string();
             s().TreeSumCsvFile = std::fopen(csv.c_str(), "wb");
         }
-        WriteStandListStatSheetsLast(s());
+        if (ahead) {
+            StandTreeListsInProgress lists = StartStandTreeLists(s());
+            WriteStandListStatSheetsLast(s(), &lists);
+            EXPECT_FALSE(lists.Begun());
+        } else {
+            WriteStandListStatSheetsLast(s());
+        }
         Outcome o;
         if (sum) {
             std::fclose(s().TreeSumCsvFile);
@@ -359,6 +374,17 @@ TEST_F(TreeListTest, BothListsOfAStandMatchEachListWrittenAlone) {
     const Outcome biomassAlone = run(false, true, "");
     const Outcome sumAlone = run(true, false, "alone.csv");
     const Outcome both = run(true, true, "both.csv");
+    for (const auto& [sum, biomass] : {std::pair{true, true}, {true, false}, {false, true}}) {
+        SCOPED_TRACE(std::string("made ahead, ") + (sum ? "Tree Sum" : "") + (biomass ? " Tree Biomass" : ""));
+        const Outcome ahead = run(sum, biomass, "ahead.csv", true);
+        const Outcome& alone = biomass ? (sum ? both : biomassAlone) : sumAlone;
+        EXPECT_TRUE(ahead.file == alone.file);
+        EXPECT_TRUE(ahead.cells == alone.cells);
+        EXPECT_TRUE(ahead.treeSumCells == alone.treeSumCells);
+        EXPECT_EQ(ahead.next15, alone.next15);
+        EXPECT_EQ(ahead.next40, alone.next40);
+        EXPECT_EQ(ahead.group, alone.group);
+    }
     EXPECT_FALSE(biomassAlone.cells.empty());
     EXPECT_TRUE(both.cells == biomassAlone.cells);
     EXPECT_FALSE(sumAlone.file.empty());
