@@ -8,7 +8,6 @@
 #include "QuorvelExport/RunStartEnd.h"
 #include "QuorvelExport/StratumMasks.h"
 #include "QuorvelExport/TreeAccumulation.h"
-#include "QuorvelExport/TreeQueue.h"
 
 #include <exception>
 
@@ -19,28 +18,15 @@ namespace {
 
 using qx::ModuleState;
 
-// Runs the entry's work, once every tree handed over before is added (a
-// tree that could not be added breaks the run first, as it would have when
-// it came); an exception out of the work disables the run.
+// Runs the entry's work; an exception out of it disables the run.
 template <class Work>
-int Guarded(Work work, bool afterTheTrees = true) {
+int Guarded(Work work) {
     ModuleState& s = qx::State();
-    if (afterTheTrees) {
-        try {
-            qx::Trees().Drain();
-        } catch (const std::exception& e) {
-            qx::BreakRun(s, e.what());
-        } catch (...) {
-            qx::BreakRun(s, "an unexpected failure.");
-        }
-    }
     try {
         work(s);
     } catch (const std::exception& e) {
-        qx::Trees().Wait();
         qx::BreakRun(s, e.what());
     } catch (...) {
-        qx::Trees().Wait();
         qx::BreakRun(s, "an unexpected failure.");
     }
     return 1;
@@ -96,23 +82,12 @@ QX_EXPORT int QVExportPlotInfo(ExportPlotRecord* record) {
 }
 
 QX_EXPORT int QVExportTreeVolume(ExportTreeRecord* record) {
-    return Guarded(
-        [&](ModuleState& s) {
-            if (Disabled(s) || record == nullptr) return;
-            // A module of the user's or the database export takes the trees
-            // too: they are added here, in step with it.
-            const bool shared = s.Custom.Entries.TreeVolume != nullptr || s.Options.DatabaseExportMode > 0;
-            if (shared) qx::Trees().Drain();
-            if (!qx::Forward(s, &ExportEntryTable::TreeVolume, true, record)) return;
-            if (s.SelectedReportCount == 0) return;
-            // Otherwise the tree is added on the module's own thread while the
-            // host computes the next.
-            if (shared)
-                qx::AccumulateTree(s, *record);
-            else
-                qx::Trees().Push(*record);
-        },
-        false);
+    return Guarded([&](ModuleState& s) {
+        if (Disabled(s) || record == nullptr) return;
+        if (!qx::Forward(s, &ExportEntryTable::TreeVolume, true, record)) return;
+        if (s.SelectedReportCount == 0) return;
+        qx::AccumulateTree(s, *record);
+    });
 }
 
 QX_EXPORT int QVExportPlotVolumes(ExportPlotTotalsRecord* record) {

@@ -190,16 +190,13 @@ void WritePlotRow(ModuleState& s, int plotIndex, StandDetail& row) {
     row.PlotCoordinate1 = s.PlotCoordinates[0];
 }
 
-void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d, StandDetail& row,
-                  const TreeCategoryTexts* texts) {
+void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d, StandDetail& row) {
     WritePlotRow(s, r.PlotIndex, row);
-    if (texts != nullptr) {
-        CopyText(row.CodeName1, texts->A);
-        CopyText(row.CodeName2, texts->B);
-    } else if (const ExportInitBlock* init = r.Init) {
-        if (init->TreeCategoryANames != nullptr) CopyText(row.CodeName1, init->TreeCategoryANames[r.TreeCategoryA].Text);
-        if (init->TreeCategoryBNames != nullptr) CopyText(row.CodeName2, init->TreeCategoryBNames[r.TreeCategoryB].Text);
-    }
+    const ExportInitBlock* init = r.Init;
+    if (init != nullptr && init->TreeCategoryANames != nullptr)
+        CopyText(row.CodeName1, init->TreeCategoryANames[r.TreeCategoryA].Text);
+    if (init != nullptr && init->TreeCategoryBNames != nullptr)
+        CopyText(row.CodeName2, init->TreeCategoryBNames[r.TreeCategoryB].Text);
     row.SpeciesGroup = static_cast<std::int16_t>(r.GroupIndex);
     row.TreeCode = static_cast<std::int16_t>(r.SpeciesIndex);
     row.TreeCountValue = static_cast<std::int32_t>(r.Age);
@@ -622,7 +619,7 @@ void AddGroupTables(ModuleState& s, const ExportTreeRecord& r, const TreeValues&
 
 }  // namespace
 
-void AccumulateTree(ModuleState& s, const ExportTreeRecord& r, const TreeCategoryTexts* texts) {
+void AccumulateTree(ModuleState& s, const ExportTreeRecord& r) {
     if (r.TreeKind < 1 || r.TreeKind > 9 || r.GroupIndex < 0 || r.GroupIndex > 199 || r.SpeciesIndex < 0) return;
     const int g = s.PrimaryGroupMap[r.GroupIndex];
     const int dual = s.DualGroupMap[r.GroupIndex];
@@ -643,7 +640,7 @@ void AccumulateTree(ModuleState& s, const ExportTreeRecord& r, const TreeCategor
 
     if (KeepsTreeRows(s)) {
         EnsureRowSpace(s);
-        WriteTreeRow(s, r, d, s.TreeRows[static_cast<std::size_t>(s.CurrentTreeRow)], texts);
+        WriteTreeRow(s, r, d, s.TreeRows[static_cast<std::size_t>(s.CurrentTreeRow)]);
         ++s.TreeRowCount;
         s.CurrentTreeRow = s.TreeRowCount;
     }

@@ -25,22 +25,14 @@ struct TreeValues {
 
 TreeValues DeriveTreeValues(const ModuleState& s, const ExportTreeRecord& r);
 
-// The tree's category names for its list row, when they are not to be read
-// through the record's initialisation block (either may be none).
-struct TreeCategoryTexts {
-    const char* A = nullptr;
-    const char* B = nullptr;
-};
-
 // Adds the tree (already forwarded) into the tables. A tree of an unknown
 // class, group or species, or one whose reporting group falls outside the
 // tables, changes nothing.
-void AccumulateTree(ModuleState& s, const ExportTreeRecord& r, const TreeCategoryTexts* texts = nullptr);
+void AccumulateTree(ModuleState& s, const ExportTreeRecord& r);
 
 // Grows the row array 1000 rows at a time, 25 rows ahead.
 void EnsureRowSpace(ModuleState& s);
-void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d, StandDetail& row,
-                  const TreeCategoryTexts* texts = nullptr);
+void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d, StandDetail& row);
 void WritePlotRow(ModuleState& s, int plotIndex, StandDetail& row);
 
 }  // namespace qx

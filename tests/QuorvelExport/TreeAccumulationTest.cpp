@@ -1,29 +1,17 @@
 // The tree call's classification and its additions into the report tables,
 // from small tree records to hand-worked cells.
 #include "QuorvelExport/TreeAccumulation.h"
-#include "QuorvelExport/TreeQueue.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
-#include <vector>
 
 extern "C" int QVExportTreeVolume(ExportTreeRecord*);
 
 namespace {
 
 using namespace qx;
-
-// A tree handed to the module, added before the test looks at the tables
-// (the module adds the trees on a thread of its own).
-int SendTree(ExportTreeRecord* r) {
-    const int result = QVExportTreeVolume(r);
-    Trees().Drain();
-    return result;
-}
 
 // One stand of 10 acres, five fixed plots, the species groups reporting as
 // themselves; the tree records point at the fixture's own tables.
@@ -135,7 +123,7 @@ TEST_F(Accumulation, SawtimberTreeFillsItsRangesSubsAndAcreValues) {
     values[11] = 500.0;  // board feet
     ExportTreeRecord r = Tree(2, 12.0f, 10.0);
     r.TotalHeight = 60.0f;
-    SendTree(&r);
+    QVExportTreeVolume(&r);
     const StandTractSummmaryByDbh& e = Group(3);
     const double B = 0.0054541 * 144.0 * 10.0;
     struct Cell {
@@ -175,7 +163,7 @@ TEST_F(Accumulation, WithoutATreeListNoRowIsKept) {
     s.StandPlotCount = 5;
     values[0] = 100.0;
     ExportTreeRecord r = Tree(2, 12.0f, 5.0);
-    SendTree(&r);
+    QVExportTreeVolume(&r);
     EXPECT_EQ(s.TreeRowCount, 0);
     EXPECT_EQ(s.TreeRows.size(), 0u);
     EXPECT_DOUBLE_EQ(Group(3).DbhTables[0][kAllDbh], 5.0);
@@ -183,7 +171,7 @@ TEST_F(Accumulation, WithoutATreeListNoRowIsKept) {
     s.Options.ReportBiomass = 1;
     ResetStandRecords(s, 10.0);
     s.PlotInventorySummaries.resize(5);
-    SendTree(&r);
+    QVExportTreeVolume(&r);
     EXPECT_EQ(s.TreeRowCount, 1);
 }
 
@@ -191,7 +179,7 @@ TEST_F(Accumulation, ReproductionTreeStaysInItsRange) {
     values[0] = 40.0;
     ExportTreeRecord r = Tree(7, 0.5f, 40.0);
     r.Reproduction = 1;
-    SendTree(&r);
+    QVExportTreeVolume(&r);
     const StandTractSummmaryByDbh& e = Group(3);
     EXPECT_DOUBLE_EQ(e.DbhTables[30][0], 40.0);
     // Element 100 of table 30 is the sum of the classes, nothing added twice.
@@ -207,7 +195,7 @@ TEST_F(Accumulation, CullAndOutOfRangeTrees) {
     ExportTreeRecord cull = Tree(1, 8.0f, 5.0);
     cull.Cull = 1;
     values[4] = 2.0;
-    SendTree(&cull);
+    QVExportTreeVolume(&cull);
     EXPECT_DOUBLE_EQ(Group(3).DbhTables[216][8], 5.0);
     EXPECT_DOUBLE_EQ(Group(3).DbhTables[72][kAllDbh], 0.0);  // no pulpwood values
     EXPECT_DOUBLE_EQ(Group(3).DbhTables[0][kAllDbh], 5.0);
@@ -218,14 +206,14 @@ TEST_F(Accumulation, CullAndOutOfRangeTrees) {
     s.PrimaryGroupMap[4] = 500;
     ExportTreeRecord stray = Tree(2, 8.0f, 5.0);
     stray.GroupIndex = 4;
-    SendTree(&stray);
+    QVExportTreeVolume(&stray);
     ExportTreeRecord unknown = Tree(10, 8.0f, 5.0);
-    SendTree(&unknown);
+    QVExportTreeVolume(&unknown);
     EXPECT_EQ(s.TreeRowCount, rows);
     s.PrimaryGroupMap[4] = 4;
     ExportTreeRecord farPlot = Tree(2, 8.0f, 5.0);
     farPlot.PlotIndex = 999;
-    SendTree(&farPlot);
+    QVExportTreeVolume(&farPlot);
     EXPECT_EQ(s.TreeRowCount, rows + 1);
 }
 
@@ -243,7 +231,7 @@ TEST_F(Accumulation, LogPassAndLogDistribution) {
     logs = QvLogList{logBytes, 3};
     plot.PlotKind = 1;  // divided: plot factor 1, per-acre factor 1/5
     ExportTreeRecord r = Tree(3, 20.4f, 5.0);
-    SendTree(&r);
+    QVExportTreeVolume(&r);
     const StandTractSummmaryByDbh& e = Group(3);
     // Two sawlogs, expansion 5, per-acre factor 1/5.
     EXPECT_DOUBLE_EQ(e.DbhTables[172 + 12][kAllDbh], 2.0);
@@ -259,7 +247,7 @@ TEST_F(Accumulation, LogPassAndLogDistribution) {
     ExportTreeRecord pulp = Tree(1, 8.0f, 5.0);
     setLog(0, 1, 10.0, 11.0, 16.0);
     logs = QvLogList{logBytes, 1};
-    SendTree(&pulp);
+    QVExportTreeVolume(&pulp);
     EXPECT_DOUBLE_EQ(e.DbhTables[70 + 12][kAllDbh], 0.0);
 }
 
@@ -272,7 +260,7 @@ TEST_F(Accumulation, GradeLinesAndPivot) {
     grades[2][3] = 1.0;
     values[6] = 50.0;
     ExportTreeRecord r = Tree(4, 24.0f, 2.0);
-    SendTree(&r);
+    QVExportTreeVolume(&r);
     const auto& g = *s.StandGradeTable;
     EXPECT_DOUBLE_EQ(g[0][3][5], 10.0 * 4.0);   // row 0, line 0 takes value 2
     EXPECT_DOUBLE_EQ(g[0][3][6], 10.0 * 30.0);  // row 1, line 0 takes 4 + rule
@@ -292,7 +280,7 @@ TEST_F(Accumulation, GradeLinesAndPivot) {
     // opens its own; the first tree's cells keep their values.
     ExportTreeRecord other = Tree(4, 12.0f, 2.0);
     other.GroupIndex = 5;
-    SendTree(&other);
+    QVExportTreeVolume(&other);
     EXPECT_EQ(pivot.BlockCount(), 7u);
     EXPECT_DOUBLE_EQ(pivot.Get(24, 3, 7, 6), 50.0);
     EXPECT_DOUBLE_EQ(pivot.Get(12, 5, 7, 6), 50.0);
@@ -308,100 +296,11 @@ TEST_F(Accumulation, RowTextsAreCutToTheirFields) {
     s.PlotStratumName = std::string(30, 'S');
     ExportTreeRecord r = Tree(2, 10.0f, 1.0);
     r.OffPlot = 1;  // listed only
-    SendTree(&r);
+    QVExportTreeVolume(&r);
     ASSERT_EQ(s.TreeRowCount, 1);
     EXPECT_EQ(std::string(s.TreeRows[0].PlotId), std::string(24, 'P'));
     EXPECT_EQ(std::string(s.TreeRows[0].StratumName), std::string(24, 'S'));
     EXPECT_DOUBLE_EQ(Group(3).DbhTables[0][kAllDbh], 0.0);
-}
-
-}  // namespace
-
-namespace {
-
-// The trees of a plot are added on the module's own thread while the host
-// computes the next, and the host reuses its blocks for every tree: the
-// tables, the tree rows and the per-acre values are those of the same trees
-// added in place, bit for bit.
-TEST_F(Accumulation, TreesAddedOnTheModulesOwnThreadMatchTreesAddedInPlace) {
-    constexpr int kTrees = 3000;
-    std::vector<unsigned char> logBytes(3 * kLogRecordSize);
-    const auto fill = [&](int i) {
-        for (int u = 0; u < 20; ++u) values[u] = 0.5 * u + i % 17;
-        for (int w = 0; w < 22; ++w) weights[w] = 0.25 * w + i % 5;
-        for (int row = 0; row < 16; ++row)
-            for (int c = 0; c < 11; ++c) grades[row][c] = row < 12 ? (row + c + i % 7) * 0.75 : 0.0;
-        for (int k = 0; k < 3; ++k) {
-            unsigned char* log = logBytes.data() + k * kLogRecordSize;
-            const std::int32_t kind = (i + k) % 3;
-            const double valueD = 8.0 + k + i % 9, valueE = 0.1 * k, length = 16.0, trim = 0.5;
-            std::memcpy(log + 0x004, &kind, sizeof kind);
-            std::memcpy(log + 0x020, &valueD, sizeof valueD);
-            std::memcpy(log + 0x028, &valueE, sizeof valueE);
-            std::memcpy(log + 0x050, &length, sizeof length);
-            std::memcpy(log + 0x058, &trim, sizeof trim);
-        }
-        logs.Data = logBytes.data();
-        logs.Count = 3;
-        plot.PlotKind = i % 2;
-        ExportTreeRecord r = Tree(1 + i % 4, 5.0f + static_cast<float>(i % 23), 1.0 + i % 3);
-        r.GroupIndex = i % 6;
-        r.PlotIndex = i % 5;
-        r.TreeNumber = i;
-        r.TotalHeight = 40.0f + static_cast<float>(i % 11);
-        return r;
-    };
-    struct Tables {
-        std::vector<double> grade, logDistribution, acre, groups;
-        std::vector<unsigned char> rows;
-    };
-    const auto run = [&](bool queued) {
-        ResetStandRecords(s, 10.0);
-        s.PlotInventorySummaries.resize(5);
-        s.StandPlotCount = 5;
-        for (int i = 0; i < kTrees; ++i) {
-            ExportTreeRecord r = fill(i);
-            if (!queued) {
-                AccumulateTree(s, r);
-                continue;
-            }
-            QVExportTreeVolume(&r);
-            // The host's blocks take the next tree's values at once.
-            for (double& v : values) v = std::numeric_limits<double>::quiet_NaN();
-            for (auto& row : grades)
-                for (double& v : row) v = -1.0;
-            std::fill(logBytes.begin(), logBytes.end(), 0xAB);
-            plot.PlotKind = 7;
-        }
-        if (queued) Trees().Drain();
-        Tables t;
-        const auto* grade = &(*s.StandGradeTable)[0][0][0];
-        t.grade.assign(grade, grade + sizeof(GradeTable) / sizeof(double));
-        const auto* distribution = &(*s.StandLogDistribution)[0][0][0][0];
-        t.logDistribution.assign(distribution, distribution + sizeof(LogDistributionTable) / sizeof(double));
-        const auto* acre = &s.StandRollup->AcreValues[0][0][0];
-        t.acre.assign(acre, acre + sizeof s.StandRollup->AcreValues / sizeof(double));
-        for (int g = 0; g < 6; ++g) {
-            const StandTractSummmaryByDbh& e = Group(g);
-            t.groups.insert(t.groups.end(), &e.DbhTables[0][0], &e.DbhTables[0][0] + sizeof e.DbhTables / sizeof(double));
-            t.groups.insert(t.groups.end(), e.Totals, e.Totals + 257);
-        }
-        for (int i = 0; i < s.TreeRowCount; ++i) {
-            const auto* row = reinterpret_cast<const unsigned char*>(&s.TreeRows[static_cast<std::size_t>(i)]);
-            t.rows.insert(t.rows.end(), row, row + sizeof(StandDetail));
-        }
-        return t;
-    };
-    const Tables inPlace = run(false), queued = run(true);
-    EXPECT_EQ(inPlace.rows.size(), kTrees * sizeof(StandDetail));
-    EXPECT_TRUE(queued.rows == inPlace.rows);
-    const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-    };
-    EXPECT_TRUE(same(queued.grade, inPlace.grade));
-    EXPECT_TRUE(same(queued.logDistribution, inPlace.logDistribution));
-    EXPECT_TRUE(same(queued.acre, inPlace.acre));
-    EXPECT_TRUE(same(queued.groups, inPlace.groups));
 }
 
 }  // namespace
