@@ -420,10 +420,12 @@ void EndStand(ModuleState& s, ExportTerminateRecord& record) {
     }
     s.StandHeader.SampleUnitCount = static_cast<int>(s.StandPlotCount);
     s.StandHeader.Area = s.StandArea;
+    // The tree lists are made while the stand's other sheets are written.
+    StandTreeListsInProgress lists = StartStandTreeLists(s);
     RollUpStand(s);
     WriteStandListStatSheetsFirst(s);
     WriteStandVolumeValueSheets(s);
-    WriteStandListStatSheetsLast(s);
+    WriteStandListStatSheetsLast(s, &lists);
     s.CurrentStand.SampleUnitCount = static_cast<int>(s.StandPlotCount);
     s.StandList.push_back(s.CurrentStand);
     s.TreeRows.resize(static_cast<std::size_t>(s.TreeRowCount));
