@@ -50,7 +50,6 @@ bool SameTextNoCase(std::string_view a, std::string_view b) {
 
 namespace {
 
-constexpr int kMaxColumns = 16384;
 constexpr int kMaxRows = 1048576;
 
 // The first cell of a row at or after column.
@@ -146,18 +145,12 @@ void Sheet::AssignText(StoredCell& cell, std::string_view text) {
     cell.SetText(offset, static_cast<std::uint32_t>(text.size()));
 }
 
+void NoColumn(int column) { throw LayerError("No column " + std::to_string(column + 1) + "."); }
+
 StoredCell Sheet::MakeText(int column, std::string_view text, int format) {
-    if (column < 0 || column >= kMaxColumns) throw LayerError("No column " + std::to_string(column + 1) + ".");
+    if (column < 0 || column >= kMaxColumns) NoColumn(column);
     StoredCell cell = StoredCell::Make(column, Cell::Text, format);
     AssignText(cell, text);
-    return cell;
-}
-
-StoredCell Sheet::MakeNumber(int column, double value, int format) {
-    if (column < 0 || column >= kMaxColumns) throw LayerError("No column " + std::to_string(column + 1) + ".");
-    const bool finite = std::isfinite(value);
-    StoredCell cell = StoredCell::Make(column, finite ? Cell::Number : Cell::Empty, format);
-    cell.SetNumber(finite ? value : 0.0);
     return cell;
 }
 
@@ -218,7 +211,7 @@ void RowBatch::EndRow() {
 }
 
 void RowBatch::Text(int column, std::string_view text) {
-    if (column < 0 || column >= kMaxColumns) throw LayerError("No column " + std::to_string(column + 1) + ".");
+    if (column < 0 || column >= kMaxColumns) NoColumn(column);
     StoredCell cell = StoredCell::Make(column, Cell::Text, 0);
     if (texts_.size() + text.size() > 0xFFFFFFFFu) throw LayerError("A worksheet holds too much text.");
     cell.SetText(static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(text.size()));
@@ -227,12 +220,8 @@ void RowBatch::Text(int column, std::string_view text) {
 }
 
 void RowBatch::Number(int column, double value) {
-    // The list writers' commonest call: the cell made and stored in place.
-    if (static_cast<unsigned>(column) >= static_cast<unsigned>(kMaxColumns))
-        throw LayerError("No column " + std::to_string(column + 1) + ".");
-    const bool finite = std::isfinite(value);
-    StoredCell cell = StoredCell::Make(column, finite ? Cell::Number : Cell::Empty, 0);
-    cell.SetNumber(finite ? value : 0.0);
+    // The list writers' commonest call: the cell stored in place.
+    const StoredCell cell = Sheet::MakeNumber(column, value);
     if (used_ < kCellBlockCells) [[likely]]
         blocks_.back().get()[used_++] = cell;
     else

@@ -8,6 +8,7 @@
 // target), and the Excel-named operations the report module uses on it. Texts are 8-bit
 // (Windows-1252) and are written as UTF-8. Every refused operation (a bad
 // address, a sheet that is not there, a failed write) throws LayerError.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -70,6 +71,10 @@ private:
 // A cell as a row stores it, 12 bytes: the column (14 bits), the kind
 // (2 bits) and the format (16 bits) in one word, then a number or the
 // offset and length of a text in the sheet's text store.
+// Columns a sheet has; a column outside them is refused with NoColumn.
+inline constexpr int kMaxColumns = 16384;
+[[noreturn]] void NoColumn(int column);
+
 class StoredCell {
 public:
     static constexpr int kMaxFormats = 65536;
@@ -256,7 +261,14 @@ public:
     Cell Decode(const StoredCell& cell) const;
     // Builds cells for a whole row written at once (see PutRow).
     StoredCell MakeText(int column, std::string_view text, int format = 0);
-    static StoredCell MakeNumber(int column, double value, int format = 0);
+    // Inline: the long lists make millions of number cells.
+    static StoredCell MakeNumber(int column, double value, int format = 0) {
+        if (column < 0 || column >= kMaxColumns) NoColumn(column);
+        const bool finite = std::isfinite(value);
+        StoredCell cell = StoredCell::Make(column, finite ? Cell::Number : Cell::Empty, format);
+        cell.SetNumber(finite ? value : 0.0);
+        return cell;
+    }
     // Replaces the cells of a row with cells of ascending columns.
     void PutRow(int row, const std::vector<StoredCell>& cells);
     // Puts the batch's rows as rows firstRow, firstRow + 1, ... (as PutRow

@@ -118,7 +118,7 @@ public:
     StandTreeListsInProgress();
     explicit StandTreeListsInProgress(std::unique_ptr<Work> work);
     StandTreeListsInProgress(StandTreeListsInProgress&&) noexcept;
-    StandTreeListsInProgress& operator=(StandTreeListsInProgress&&) noexcept;
+    StandTreeListsInProgress& operator=(StandTreeListsInProgress&&) = delete;
     ~StandTreeListsInProgress();
     bool Begun() const { return work_ != nullptr; }
     // Waits for the lists and puts them in as WriteStandTreeLists (or its

@@ -18,7 +18,6 @@
 #include <deque>
 #include <exception>
 #include <memory>
-#include <numeric>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -673,13 +672,6 @@ struct StandTreeListsInProgress::Work {
 StandTreeListsInProgress::StandTreeListsInProgress() = default;
 StandTreeListsInProgress::StandTreeListsInProgress(std::unique_ptr<Work> work) : work_(std::move(work)) {}
 StandTreeListsInProgress::StandTreeListsInProgress(StandTreeListsInProgress&&) noexcept = default;
-StandTreeListsInProgress& StandTreeListsInProgress::operator=(StandTreeListsInProgress&& other) noexcept {
-    if (this != &other) {
-        if (work_ && work_->maker.joinable()) work_->maker.join();
-        work_ = std::move(other.work_);
-    }
-    return *this;
-}
 StandTreeListsInProgress::~StandTreeListsInProgress() {
     if (work_ && work_->maker.joinable()) work_->maker.join();
 }
