@@ -12,8 +12,8 @@
 #include "core/PathHelpers.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
-#include "document/DocumentFile.h"
-#include "document/QuorvelDoc.h"
+#include "document/file/DocumentFile.h"
+#include "document/model/QuorvelDoc.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 
@@ -29,13 +29,6 @@ constexpr std::uint64_t kExchangeDocumentMinimumBytes = 150;
 
 void Report(int report, const char* message) {
     if (report == 1) QuietMessageBox(message);
-}
-
-template <std::size_t N>
-bool Listed(const std::array<std::uint32_t, N>& list, std::uint32_t value) {
-    for (std::uint32_t v : list)
-        if (v == value) return true;
-    return false;
 }
 
 // Runs a check that reads the file through an archive; file and archive
@@ -64,18 +57,7 @@ int WithArchive(const std::string& path, int report, std::uint64_t minimumBytes,
 }  // namespace
 
 int CQuorvelApp::CheckDocumentHeader(const std::string& path, int report) {
-    const CQuorvelDoc* doc = ActiveDocument;
-    if (doc == nullptr) return 0;
-    return WithArchive(path, report, 0, [&](CArchive& ar) {
-        std::uint32_t kind = 0, version = 0, variant = 0;
-        std::string signature;
-        ar >> kind >> version >> variant;
-        ar >> signature;
-        const bool accepted = Listed(doc->AcceptedKindTags, kind) && Listed(doc->VersionTags, version) &&
-                              Listed(doc->AcceptedVariantTags, variant) && signature == doc->DocumentSignature;
-        if (!accepted) Report(report, kMsgWrongDocumentType);
-        return accepted;
-    });
+    return CheckDocumentFileHeader(path, report);
 }
 
 int CQuorvelApp::CheckDocumentKind(const std::string& path, int report) {

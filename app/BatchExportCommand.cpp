@@ -5,12 +5,12 @@
 #include <QWidget>
 
 #include "app/QuorvelApp.h"
-#include "app/StratifiedTractRun.h"
+#include "run/StratifiedTractRun.h"
 #include "core/PathHelpers.h"
 #include "core/QuietMessageBox.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/database/BatchExport.h"
-#include "ui/dialogs/ExportPathDlgs.h"
+#include "ui/dialogs/options/ExportPathDlgs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/CmdUI.h"
+#include "document/commands/CmdUI.h"
 
 class CCommandRouter {
 public:

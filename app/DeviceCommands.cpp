@@ -2,14 +2,14 @@
 
 #include "app/QuorvelApp.h"
 #include "core/QuietMessageBox.h"
-#include "app/RunDriver.h"
+#include "run/RunDriver.h"
 #include "io/devices/DevicePackage.h"
 #include "io/devices/TabletBundles.h"
 #include "app/ShellDialogs.h"
 #include "app/WebServerDialogs.h"
 #include "io/devices/WebUpload.h"
 #include "io/devices/AuditRuns.h"
-#include "ui/dialogs/BlindAuditPathsDlg.h"
+#include "ui/dialogs/cruise/BlindAuditPathsDlg.h"
 #include "io/devices/QveDocuments.h"
 
 #include <QApplication>

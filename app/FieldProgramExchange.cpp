@@ -19,7 +19,7 @@
 #include "core/StringHelpers.h"
 #include "core/SyncMutexWaits.h"
 #include "core/TextFields.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "platform/Folders.h"
 #include "platform/NumericLocale.h"
 

@@ -4,8 +4,8 @@
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
-#include "app/RunDriver.h"
-#include "document/ImportCommands.h"
+#include "run/RunDriver.h"
+#include "document/commands/ImportCommands.h"
 #include "engine/ExportClient.h"
 #include "io/imports/BatchImport.h"
 #include "io/imports/CodeFileReader.h"

@@ -1,6 +1,6 @@
 #include "app/MainFrame.h"
 #include "app/FrameImportHost.h"
-#include "app/StratifiedTractRun.h"
+#include "run/StratifiedTractRun.h"
 #include "app/BatchExportCommand.h"
 
 #include <QAction>
@@ -36,46 +36,47 @@
 #include "app/ViewRunOutput.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "ui/dialogs/BackupAndSampleDlgs.h"
-#include "ui/dialogs/LogAverageDlgs.h"
-#include "ui/dialogs/PlotEditorCommands.h"
-#include "ui/dialogs/VolumeTableDlgs.h"
-#include "ui/dialogs/ReportOptionCommands.h"
+#include "ui/dialogs/options/BackupAndSampleDlgs.h"
+#include "ui/dialogs/options/LogAverageDlgs.h"
+#include "ui/dialogs/plots/PlotEditorCommands.h"
+#include "ui/dialogs/volumes/VolumeTableDlgs.h"
+#include "ui/dialogs/options/ReportOptionCommands.h"
 #include "core/gui/DialogBarExt.h"
 #include "core/gui/ToolBarWithCombo.h"
-#include "document/DocumentCommandTable.h"
-#include "document/DocumentFile.h"
-#include "document/DocumentDialogs.h"
-#include "document/OutsideProgramLauncher.h"
-#include "document/PaperTallySettings.h"
-#include "document/PlotSubset.h"
-#include "document/PlotEntryDrivers.h"
-#include "document/QuorvelDoc.h"
+#include "document/commands/DocumentCommandTable.h"
+#include "document/file/DocumentFile.h"
+#include "document/commands/DocumentDialogs.h"
+#include "document/commands/OutsideProgramLauncher.h"
+#include "document/settings/PaperTallySettings.h"
+#include "document/file/PlotSubset.h"
+#include "document/commands/PlotEntryDrivers.h"
+#include "document/model/QuorvelDoc.h"
+#include "io/imports/MultipleCruiseImport.h"
 #include "io/writers/TextExports.h"
 #include "io/growth/FvsCommands.h"
 #include "io/growth/FvsReportRuns.h"
-#include "ui/dialogs/FvsDialogs.h"
+#include "ui/dialogs/growth/FvsDialogs.h"
 #include "io/gis/PolygonShapeFile.h"
-#include "ui/dialogs/PaperTallySettingsDlg.h"
-#include "ui/dialogs/DatabaseConnectionDlg.h"
-#include "ui/dialogs/ImportDataSourceDlg.h"
-#include "ui/dialogs/PlotNumberPrompts.h"
-#include "ui/dialogs/PolygonOverlayDialogs.h"
+#include "ui/dialogs/entry/PaperTallySettingsDlg.h"
+#include "ui/dialogs/database/DatabaseConnectionDlg.h"
+#include "ui/dialogs/database/ImportDataSourceDlg.h"
+#include "ui/dialogs/plots/PlotNumberPrompts.h"
+#include "ui/dialogs/gis/PolygonOverlayDialogs.h"
 #include "io/rewrite/CruiseTextCodec.h"
-#include "ui/dialogs/SaveByStratumDlg.h"
-#include "ui/dialogs/SelectPlotSubsetDlg.h"
-#include "ui/dialogs/ProductGradeDialogs.h"
-#include "ui/dialogs/CruiseAndGroupDialogs.h"
+#include "ui/dialogs/cruise/SaveByStratumDlg.h"
+#include "ui/dialogs/cruise/SelectPlotSubsetDlg.h"
+#include "ui/dialogs/products/ProductGradeDialogs.h"
+#include "ui/dialogs/cruise/CruiseAndGroupDialogs.h"
 #include "ui/grids/PaperTallyInput.h"
 #include "io/gis/WaypointCommands.h"
 #include "platform/SettingsStore.h"
 #include "io/database/ExternalCruiseImport.h"
-#include "document/OptionDialogCommands.h"
-#include "ui/dialogs/EntryAndOptionDialogs.h"
-#include "ui/dialogs/EntryPromptDlgs.h"
-#include "ui/dialogs/StrataListDlg.h"
-#include "ui/dialogs/StratifyOptionsDlgs.h"
-#include "ui/dialogs/VolumeModelDialogs.h"
+#include "document/commands/OptionDialogCommands.h"
+#include "ui/dialogs/entry/EntryAndOptionDialogs.h"
+#include "ui/dialogs/entry/EntryPromptDlgs.h"
+#include "ui/dialogs/cruise/StrataListDlg.h"
+#include "ui/dialogs/options/StratifyOptionsDlgs.h"
+#include "ui/dialogs/volumes/VolumeModelDialogs.h"
 
 namespace {
 
@@ -240,6 +241,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
         case FrameModule::CustomDialog: BindCustomDialogDll(); break;
         }
     };
+    SetCruiseImportIntoRun(ImportMultipleCruises);
     SetDocumentFileChecks({[](const std::string& path) { return CQuorvelApp::CheckDocumentHeader(path, 0); },
                            [](const std::string& path) { return CQuorvelApp::CheckDocumentKind(path, 0); }});
     {
@@ -434,6 +436,7 @@ CMainFrame::~CMainFrame() {
     InstallVolumeModelDialogs(false);
     InstallFvsDialogs(false);
     SetFvsBuildHooks({});
+    SetCruiseImportIntoRun({});
     if (InstalledMainFrameSettings() == &m_settings) InstallMainFrameSettings(nullptr);
     FreeModules();
 }

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "app/CommandRouter.h"
-#include "app/RunDriver.h"
-#include "document/MainFrameSettings.h"
-#include "document/PlotEntry.h"
+#include "run/RunDriver.h"
+#include "document/settings/MainFrameSettings.h"
+#include "document/commands/PlotEntry.h"
 
 class CQuorvelApp;
 class CQuorvelDoc;

@@ -1,6 +1,6 @@
 #include "app/MenuResources.h"
 
-#include "document/DocumentCommandTable.h"
+#include "document/commands/DocumentCommandTable.h"
 
 namespace {
 

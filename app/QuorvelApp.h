@@ -16,6 +16,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SampleJob.h"
+#include "document/file/DocumentFile.h"
 
 class CMainFrame;
 class CQuorvelDoc;
@@ -44,9 +45,6 @@ inline constexpr const char* kMsgNoAppData = "Application data folder pathname w
 inline constexpr const char* kMsgShellCommand = "Shell command information could not be processed.";
 
 // The messages of the document checks.
-inline constexpr const char* kMsgWrongDocumentType = "Wrong document type.";
-inline constexpr const char* kMsgUnableToOpenFile = "Unable to open file.";
-inline constexpr const char* kMsgArchiveError = "Unable to create or read archive.";
 inline constexpr const char* kMsgDocumentCorrupted = "The document is corrupted.";
 
 // The accepted kinds of a template exchange document (compared exactly).

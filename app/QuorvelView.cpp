@@ -20,9 +20,9 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/gui/GuiText.h"
-#include "document/DocumentDialogs.h"
-#include "document/MainFrameLink.h"
-#include "document/QuorvelDoc.h"
+#include "document/commands/DocumentDialogs.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/writers/RunTablesCopy.h"
 
 QWidget* PrintEntryForm = nullptr;

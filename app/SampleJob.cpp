@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "platform/Folders.h"
 #include "reports/SampleCruise.h"

@@ -6,7 +6,7 @@
 // instead, with where the document and a copy of the report went.
 #include <string>
 
-#include "app/RunDriver.h"
+#include "run/RunDriver.h"
 
 class CQuorvelDoc;
 

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "document/DocumentDialogs.h"
+#include "document/commands/DocumentDialogs.h"
 #include "core/QuietMessageBox.h"
 #include "platform/SettingsStore.h"
 

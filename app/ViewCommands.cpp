@@ -6,11 +6,11 @@
 #include "app/ShellDialogs.h"
 #include "core/ProcessLaunch.h"
 #include "core/QuietMessageBox.h"
-#include "document/DocumentFile.h"
-#include "document/MainFrameSettings.h"
-#include "document/QuorvelDoc.h"
-#include "document/StandardColumns.h"
-#include "ui/dialogs/ColumnNamesDlg.h"
+#include "document/file/DocumentFile.h"
+#include "document/settings/MainFrameSettings.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/model/StandardColumns.h"
+#include "ui/dialogs/entry/ColumnNamesDlg.h"
 
 namespace {
 

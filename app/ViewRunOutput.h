@@ -4,7 +4,7 @@
 // to the frame's status pane.
 #include <string>
 
-#include "app/RunOutputTarget.h"
+#include "run/RunOutputTarget.h"
 
 class CQuorvelView;
 

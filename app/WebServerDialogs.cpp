@@ -2,8 +2,8 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
-#include "document/MainFrameLink.h"
-#include "document/MainFrameSettings.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/settings/MainFrameSettings.h"
 
 #include <QApplication>
 #include <QLineEdit>

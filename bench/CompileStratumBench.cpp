@@ -15,7 +15,7 @@
 
 #include "bench/BenchFolders.h"
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/compilation/StandTallies.h"
 #include "engine/compilation/StratumCompilation.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/BenchFolders.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/database/ExchangeCsv.h"
 #include "io/database/ExchangeCsvLoad.h"
 #include "io/database/ExchangeDatabase.h"

@@ -13,7 +13,7 @@
 #include "bench/BenchFolders.h"
 #include "bench/GeneratedCruise.h"
 #include "core/QuietMessageBox.h"
-#include "document/DocumentFile.h"
+#include "document/file/DocumentFile.h"
 #include "io/database/BatchExport.h"
 #include "io/database/ExchangeCsv.h"
 #include "io/database/ExchangeCsvLoad.h"

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 
 namespace generated_cruise_detail {
 

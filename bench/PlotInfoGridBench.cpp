@@ -11,9 +11,9 @@
 
 #include "bench/BenchFolders.h"
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
-#include "ui/dialogs/PlotEditorCommands.h"
-#include "ui/dialogs/PlotInfoGridDlg.h"
+#include "document/model/QuorvelDoc.h"
+#include "ui/dialogs/plots/PlotEditorCommands.h"
+#include "ui/dialogs/plots/PlotInfoGridDlg.h"
 
 namespace {
 

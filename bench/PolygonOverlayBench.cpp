@@ -12,7 +12,7 @@
 
 #include "bench/BenchFolders.h"
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/gis/GeoPolygon.h"
 #include "io/gis/MapProjection.h"
 #include "io/gis/PolygonOverlay.h"

@@ -12,11 +12,11 @@
 #include "bench/GeneratedCruise.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/DocumentDialogs.h"
-#include "document/DocumentFile.h"
-#include "document/MeasurementCruises.h"
-#include "document/QuorvelDoc.h"
-#include "document/SplitDocuments.h"
+#include "document/commands/DocumentDialogs.h"
+#include "document/file/DocumentFile.h"
+#include "document/file/MeasurementCruises.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/file/SplitDocuments.h"
 #include "io/rewrite/CruiseTextCodec.h"
 
 namespace {

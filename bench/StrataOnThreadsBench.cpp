@@ -16,9 +16,9 @@
 #include "bench/BenchFolders.h"
 #include "bench/GeneratedCruise.h"
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/compilation/CompilationPlots.h"
-#include "reports/RunCompilation.h"
+#include "run/RunCompilation.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/RunDriver.h"
-#include "app/StratifiedTractRun.h"
+#include "run/RunDriver.h"
+#include "run/StratifiedTractRun.h"
 #include "bench/BenchFolders.h"
 #include "bench/GeneratedCruise.h"
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "bench/BenchFolders.h"
 #include "bench/GeneratedCruise.h"
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/StumpHtInFeetInput.h"
 #include "ui/grids/TreeDataListing.h"

@@ -13,9 +13,9 @@
 
 #include "bench/BenchFolders.h"
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
-#include "document/SideStoreFiles.h"
-#include "ui/dialogs/VolumeTableDlgs.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/stores/SideStoreFiles.h"
+#include "ui/dialogs/volumes/VolumeTableDlgs.h"
 
 namespace {
 

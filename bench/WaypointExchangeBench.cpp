@@ -12,7 +12,7 @@
 
 #include "bench/BenchFolders.h"
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/gis/PointShapeFile.h"
 #include "io/gis/WaypointFiles.h"
 

@@ -1,12 +1,22 @@
-# qv_library(<target> [DEPS <libs...>])
-# Builds one library target from every source file of the calling folder.
+# qv_library(<target> [PARTS <sub-folders...>] [DEPS <libs...>])
+# Builds one library target from every source file of the calling folder and
+# of the sub-folders named under PARTS (a folder's rooms, one library).
 # A folder without sources yet becomes an interface target, so the layering
 # stays visible before the folder has code.
 function(qv_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  file(GLOB _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "DEPS;PARTS" ${ARGN})
+  set(_dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(_part IN LISTS ARG_PARTS)
+    list(APPEND _dirs ${CMAKE_CURRENT_SOURCE_DIR}/${_part})
+  endforeach()
+  set(_srcs)
+  set(_hdrs)
+  foreach(_dir IN LISTS _dirs)
+    file(GLOB _dir_srcs CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.c)
+    file(GLOB _dir_hdrs CONFIGURE_DEPENDS ${_dir}/*.h)
+    list(APPEND _srcs ${_dir_srcs})
+    list(APPEND _hdrs ${_dir_hdrs})
+  endforeach()
   if(_srcs)
     add_library(${target} STATIC ${_srcs} ${_hdrs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -18,18 +28,24 @@ function(qv_library target)
   endif()
 endfunction()
 
-# qv_tests(<folder-name> <libs...>)
-# One GoogleTest executable from every *.cpp of the calling test folder,
-# registered with CTest test by test. Tests run headless and each process
-# gets a fresh QUORVEL_ROOT from the shared test main.
+# qv_tests(<folder-name> <libs...> [PARTS <sub-folders...>])
+# One GoogleTest executable from every *.cpp of the calling test folder and
+# of the sub-folders named under PARTS, registered with CTest test by test.
+# Tests run headless and each process gets a fresh QUORVEL_ROOT from the
+# shared test main.
 function(qv_tests name)
+  cmake_parse_arguments(ARG "" "" "PARTS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(_part IN LISTS ARG_PARTS)
+    file(GLOB _part_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_part}/*.cpp)
+    list(APPEND _srcs ${_part_srcs})
+  endforeach()
   if(NOT _srcs)
     return()
   endif()
   set(_exe qv_${name}_tests)
   add_executable(${_exe} ${_srcs})
-  target_link_libraries(${_exe} PRIVATE ${ARGN} qv_testsupport GTest::gtest GTest::gmock)
+  target_link_libraries(${_exe} PRIVATE ${ARG_UNPARSED_ARGUMENTS} qv_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${_exe} PRIVATE
     QV_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/MissingHeights.h"
 #include "engine/profiles/ProfilePlugin.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/ExportInterface.h"
-#include "document/PluginDataBlock.h"
+#include "document/model/PluginDataBlock.h"
 #include "engine/merchandizing/TreeLog.h"
 
 class CCruiseCalc;

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "fuzz/FuzzDocument.h"
 #include "io/imports/AsciiCruiseReader.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "fuzz/FuzzDocument.h"
 #include "io/imports/CodeFileReader.h"
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 
 namespace {
 

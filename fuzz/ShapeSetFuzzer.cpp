@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "fuzz/FuzzDocument.h"
 #include "io/gis/DbaseTable.h"
 #include "io/gis/PointShapeFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Text form of one custom field value, shared by the report writer and the
 // cruise text and XML writers.
-#include "document/GridVocabulary.h"
+#include "document/model/GridVocabulary.h"
 #include <string>
 
 // Formats one custom value by its stored type (the low byte of the field's
@@ -58,4 +58,4 @@ struct CustomReportDestination {
 void SplitCustomReportLine(std::string destination, const std::string& fieldList, CustomReportDestination& out);
 
 // CustomReportLineKind (the kind of a custom report line by its title) lives
-// with the designer's line-kind names in document/GridVocabulary.h.
+// with the designer's line-kind names in document/model/GridVocabulary.h.

@@ -8,7 +8,7 @@
 #include "core/GroupRangeList.h"
 #include "core/Parsing.h"
 #include "core/TextFields.h"
-#include "document/GridVocabulary.h"
+#include "document/model/GridVocabulary.h"
 #include "engine/compilation/StandTallies.h"
 #include "platform/NumericLocale.h"
 #include "reports/CustomFieldValueFormat.h"

@@ -1,6 +1,6 @@
 #include "reports/SampleCruise.h"
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 
 #include <cstdint>
 #include <string>

@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
-#include "document/QuorvelDoc.h"
-#include "document/ScratchRecords.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/model/ScratchRecords.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "document/TreePageRows.h"
+#include "document/model/TreePageRows.h"
 
 class CQuorvelDoc;
 

@@ -5,7 +5,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "core/ExportInterface.h"
 #include "engine/ExportClient.h"

@@ -1,6 +1,6 @@
 #include "engine/compilation/StratumCompilation.h"
 
-#include "document/CustomReportDesign.h"
+#include "document/model/CustomReportDesign.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +12,9 @@
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
-#include "document/MainFrameLink.h"
-#include "document/PluginDataBlock.h"
-#include "document/QuorvelDoc.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/PluginDataBlock.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/compilation/CompilationPlots.h"
 #include "engine/Convention10Ids.h"
 #include "engine/CruiseCalc.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/TextFields.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ExportClient.h"
 #include "engine/compilation/SamplingStatistics.h"

@@ -1,7 +1,7 @@
 #include "engine/merchandizing/GradePatterns.h"
 
 #include "core/UnitConversion.h"
-#include "document/TreeSegmentString.h"
+#include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "core/BitFields.h"
 #include "core/UnitConversion.h"
-#include "document/TreeSegmentString.h"
+#include "document/model/TreeSegmentString.h"
 #include "engine/merchandizing/Bucking.h"
 #include "engine/CruiseCalc.h"
 #include "engine/merchandizing/GradePatterns.h"

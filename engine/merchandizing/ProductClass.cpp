@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/BitFields.h"
-#include "document/TreeSegmentString.h"
+#include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 
 // ---- Sawlog product class and weight factors ----

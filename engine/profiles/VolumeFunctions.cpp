@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "document/ProfileStore.h"
-#include "document/QuorvelDoc.h"
-#include "document/TariffStore.h"
-#include "document/VolumeEquationStore.h"
-#include "document/VolumeTableStore.h"
+#include "document/stores/ProfileStore.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/stores/TariffStore.h"
+#include "document/stores/VolumeEquationStore.h"
+#include "document/stores/VolumeTableStore.h"
 #include "core/BasalArea.h"
 #include "engine/CruiseCalc.h"
 #include "engine/profiles/UserProfiles.h"

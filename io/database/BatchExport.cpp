@@ -9,10 +9,10 @@
 #include "core/QuietMessageBox.h"
 #include "core/SqliteBinding.h"
 #include "core/StringHelpers.h"
-#include "document/DocumentFile.h"
-#include "document/MainFrameLink.h"
-#include "document/QuorvelDoc.h"
-#include "document/SplitDocuments.h"
+#include "document/file/DocumentFile.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/file/SplitDocuments.h"
 #include "io/database/DataModelDescription.h"
 #include "io/database/ExchangeCodeTables.h"
 #include "io/database/ExchangeCsvLoad.h"
@@ -20,7 +20,7 @@
 #include "io/devices/DevicePackage.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "engine/ExportClient.h"
-#include "reports/RunCompilation.h"
+#include "run/RunCompilation.h"
 
 namespace fs = std::filesystem;
 

@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "core/ProgramGlobals.h"
-#include "document/TreeSegmentString.h"
+#include "document/model/TreeSegmentString.h"
 #include "engine/compilation/GroupPass.h"
 #include "engine/compilation/StratumCompilation.h"
 #include <cstring>
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "io/writers/WriterHelpers.h"
 #include "platform/NumericLocale.h"

@@ -1,6 +1,6 @@
 #include "io/database/ExchangeCsvRows.h"
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/database/ExchangeCsv.h"
 
 namespace {

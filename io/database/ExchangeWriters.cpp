@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/StringHelpers.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/database/ExchangeCsv.h"
 #include "platform/NumericLocale.h"
 

@@ -6,8 +6,8 @@
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
-#include "document/QuorvelDoc.h"
-#include "document/TreeSegmentString.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/model/TreeSegmentString.h"
 #include "reports/CustomFieldValueFormat.h"
 
 namespace {

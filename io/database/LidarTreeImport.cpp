@@ -11,9 +11,9 @@
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
-#include "document/DocumentFile.h"
-#include "document/ImportRollback.h"
-#include "document/QuorvelDoc.h"
+#include "document/file/DocumentFile.h"
+#include "document/commands/ImportRollback.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/compilation/StratumCompilation.h"
 #include "io/database/TextLines.h"
 

@@ -5,9 +5,9 @@
 #include "core/PluginRecords.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/DocumentFile.h"
-#include "document/MainFrameLink.h"
-#include "document/QuorvelDoc.h"
+#include "document/file/DocumentFile.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/ModuleBindings.h"
 #include "io/writers/RecordInitialisers.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document/StratumPlotSizes.h"
+#include "document/model/StratumPlotSizes.h"
 
 class CQuorvelDoc;
 

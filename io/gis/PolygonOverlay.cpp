@@ -8,8 +8,8 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
-#include "document/QuorvelDoc.h"
-#include "document/StratumListIndex.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/model/StratumListIndex.h"
 #include "io/gis/MapProjection.h"
 #include "io/gis/WaypointPaths.h"
 #include "platform/NumericLocale.h"

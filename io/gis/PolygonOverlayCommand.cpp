@@ -6,7 +6,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "platform/ModuleLoader.h"
 #include "platform/SettingsStore.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "document/StratumPlotSizes.h"
+#include "document/model/StratumPlotSizes.h"
 
 class CQuorvelDoc;
 

@@ -1,8 +1,8 @@
 #include "io/growth/FvsCommands.h"
 
 #include "core/QuietMessageBox.h"
-#include "document/DocumentDialogs.h"
-#include "document/QuorvelDoc.h"
+#include "document/commands/DocumentDialogs.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/growth/FvsConversions.h"
 #include "io/growth/FvsDatabaseBuild.h"
 #include "io/growth/FvsReportRuns.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "core/StringHelpers.h"
-#include "document/FvsGySettings.h"
-#include "document/TreeSegmentString.h"
+#include "document/settings/FvsGySettings.h"
+#include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 #include "platform/NumericLocale.h"
 #include "platform/Odbc.h"

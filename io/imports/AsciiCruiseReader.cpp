@@ -10,7 +10,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiNumbers.h"
 #include "io/imports/AsciiReaderState.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "document/DocumentCapacities.h"
+#include "document/model/DocumentCapacities.h"
 
 class CQuorvelDoc;
 

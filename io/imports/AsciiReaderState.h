@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "document/ImportRollback.h"
-#include "document/SmallRecords.h"
-#include "document/StratumListIndex.h"
+#include "document/commands/ImportRollback.h"
+#include "document/model/SmallRecords.h"
+#include "document/model/StratumListIndex.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "io/imports/ImportErrors.h"
 

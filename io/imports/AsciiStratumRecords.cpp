@@ -6,7 +6,7 @@
 #include "core/StringHelpers.h"
 #include "core/StringTokenizer.h"
 #include "core/UnitConversion.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiNumbers.h"
 #include "io/imports/AsciiReaderState.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
-#include "document/ImportRollback.h"
-#include "document/QuorvelDoc.h"
-#include "document/StratumListIndex.h"
+#include "document/commands/ImportRollback.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/model/StratumListIndex.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "io/imports/ImportHost.h"
 

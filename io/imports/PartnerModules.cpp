@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/imports/BatchImport.h"
 #include "platform/ModuleLoader.h"
 

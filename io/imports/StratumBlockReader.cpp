@@ -6,7 +6,7 @@
 
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
-#include "document/StratumPlotSizes.h"
+#include "document/model/StratumPlotSizes.h"
 #include "io/imports/AsciiNumbers.h"
 
 namespace {

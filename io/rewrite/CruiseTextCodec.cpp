@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "io/imports/CruiseFileAppend.h"
 #include "io/writers/AsciiCruiseWriter.h"

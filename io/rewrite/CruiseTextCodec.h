@@ -4,7 +4,7 @@
 // remeasurement cruises, copies by tree category, merges) reach them here.
 #include <string>
 
-#include "document/CruiseTextRewrite.h"
+#include "document/file/CruiseTextRewrite.h"
 
 // Creates path and writes the document into it in the selection's format.
 int WriteCruiseTextToPath(CQuorvelDoc& doc, const std::string& path, const CruiseTextSelection& selection);

@@ -6,7 +6,7 @@
 
 #include "core/TextFields.h"
 #include "core/UnitConversion.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/writers/TextOutput.h"
 #include "io/writers/WriterHelpers.h"
 #include "platform/NumericLocale.h"

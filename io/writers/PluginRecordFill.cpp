@@ -5,8 +5,8 @@
 #include "core/BasalArea.h"
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
-#include "document/PluginDataBlock.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/PluginDataBlock.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/writers/RecordInitialisers.h"
 #include "platform/Folders.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 
 std::int32_t* PaperTallyClassWidthSetting = nullptr;
 

@@ -1,7 +1,7 @@
 #include "io/writers/StratumParameterBlock.h"
 
 #include "core/UnitConversion.h"
-#include "document/StratumPlotSizes.h"
+#include "document/model/StratumPlotSizes.h"
 #include "io/writers/TextOutput.h"
 #include "platform/NumericLocale.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/FileDialogs.h"
 #include "core/QuietMessageBox.h"
-#include "document/DocumentFile.h"
-#include "document/DocumentViewCallbacks.h"
-#include "document/QuorvelDoc.h"
+#include "document/file/DocumentFile.h"
+#include "document/file/DocumentViewCallbacks.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "io/writers/CodeFileWriter.h"
 #include "io/writers/TextFileCommit.h"

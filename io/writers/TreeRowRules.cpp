@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 
 int FindExactSpeciesIndex(const CQuorvelDoc& doc, const std::string& code) {
     if (code.empty()) return -1;

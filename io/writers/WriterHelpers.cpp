@@ -2,7 +2,7 @@
 #include "core/BasalArea.h"
 
 #include "core/UnitConversion.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/writers/AsciiCruiseWriter.h"
 
 namespace qvwrite {

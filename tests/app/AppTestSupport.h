@@ -12,10 +12,10 @@
 #include <unistd.h>
 
 #include "app/QuorvelApp.h"
-#include "app/RunOutputTarget.h"
+#include "run/RunOutputTarget.h"
 #include "app/SettingsHive.h"
 #include "core/ProgramGlobals.h"
-#include "document/DocumentDialogs.h"
+#include "document/commands/DocumentDialogs.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 

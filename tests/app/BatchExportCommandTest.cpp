@@ -14,12 +14,12 @@
 #include "app/BatchExportCommand.h"
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
-#include "app/StratifiedTractRun.h"
+#include "run/StratifiedTractRun.h"
 #include "core/FileDialogs.h"
 #include "core/QuietMessageBox.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/io/CruiseFixture.h"
-#include "ui/dialogs/ExportPathDlgs.h"
+#include "ui/dialogs/options/ExportPathDlgs.h"
 
 namespace fs = std::filesystem;
 

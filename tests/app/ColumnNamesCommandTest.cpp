@@ -8,10 +8,10 @@
 
 #include "app/QuorvelView.h"
 #include "core/QuietMessageBox.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/document/ScratchTestSupport.h"
-#include "ui/dialogs/ColumnNamesDlg.h"
+#include "ui/dialogs/entry/ColumnNamesDlg.h"
 
 namespace {
 

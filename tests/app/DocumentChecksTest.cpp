@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "platform/Archive.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "app/FieldProgramExchange.h"
 #include "core/PlotEntryFlags.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "platform/ExchangeServer.h"
 
 namespace {

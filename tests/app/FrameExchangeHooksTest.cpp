@@ -11,8 +11,8 @@
 #include "app/FieldProgramExchange.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelView.h"
-#include "document/PlotEntry.h"
-#include "document/QuorvelDoc.h"
+#include "document/commands/PlotEntry.h"
+#include "document/model/QuorvelDoc.h"
 
 namespace {
 

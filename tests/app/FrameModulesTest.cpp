@@ -9,8 +9,8 @@
 
 #include "app/MainFrame.h"
 #include "core/ProcessLaunch.h"
-#include "document/OutsideProgramLauncher.h"
-#include "document/QuorvelDoc.h"
+#include "document/commands/OutsideProgramLauncher.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/ModuleBindings.h"
 #include "engine/profiles/ProfilePlugin.h"
 #include "engine/profiles/StemProfile.h"

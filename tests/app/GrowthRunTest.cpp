@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "app/RunDriver.h"
-#include "app/RunOutputTarget.h"
+#include "run/RunDriver.h"
+#include "run/RunOutputTarget.h"
 #include "app/SampleJob.h"
-#include "app/StratifiedTractRun.h"
+#include "run/StratifiedTractRun.h"
 #include "core/MaskBits.h"
-#include "document/DocumentDialogs.h"
-#include "document/MainFrameSettings.h"
-#include "document/QuorvelDoc.h"
-#include "document/StratifyOptions.h"
+#include "document/commands/DocumentDialogs.h"
+#include "document/settings/MainFrameSettings.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/settings/StratifyOptions.h"
 #include "engine/ModuleBindings.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "app/TreeEntryWiring.h"
 #include "core/PlotEntryFlags.h"
 #include "core/ProgramGlobals.h"
-#include "document/MainFrameLink.h"
-#include "document/QuorvelDoc.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
-#include "ui/dialogs/PlotInfoDlg.h"
+#include "ui/dialogs/plots/PlotInfoDlg.h"
 #include "ui/grids/TreeFormEditors.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/QuorvelView.h"
 #include "app/TreeEntryWiring.h"
-#include "document/DocumentDialogs.h"
-#include "document/QuorvelDoc.h"
+#include "document/commands/DocumentDialogs.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/document/ScriptedDialogs.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 

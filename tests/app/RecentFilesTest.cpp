@@ -10,9 +10,9 @@
 #include "app/MainFrame.h"
 #include "app/QuorvelView.h"
 #include "app/RecentFileList.h"
-#include "app/RunDriver.h"
+#include "run/RunDriver.h"
 #include "app/SettingsHive.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 
 namespace {
 

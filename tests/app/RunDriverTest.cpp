@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/RunDriver.h"
+#include "run/RunDriver.h"
 #include "app/OutputPages.h"
-#include "app/RunOutputTarget.h"
+#include "run/RunOutputTarget.h"
 #include "app/SampleJob.h"
 #include "core/MaskBits.h"
 #include "core/StringHelpers.h"
-#include "document/DocumentFile.h"
-#include "document/MainFrameSettings.h"
-#include "document/QuorvelDoc.h"
-#include "reports/RunFileFailure.h"
+#include "document/file/DocumentFile.h"
+#include "document/settings/MainFrameSettings.h"
+#include "document/model/QuorvelDoc.h"
+#include "io/imports/MultipleCruiseImport.h"
+#include "run/RunFileFailure.h"
 #include "platform/StringTable.h"
 #include "tests/document/FixedFileDialog.h"
 #include "tests/support/RecordingStarter.h"
@@ -340,8 +341,10 @@ protected:
         driver_.SetDocument(target_doc_.get());
         fs::create_directories(DocumentRoot + "/Qvd_Temp_Store");
         driver_.waitCursor = [this](bool on) { cursor_.push_back(on); };
+        SetCruiseImportIntoRun(ImportMultipleCruises);
     }
     void TearDown() override {
+        SetCruiseImportIntoRun({});
         driver_.SetDocument(nullptr);
         target_doc_.reset();
         RunDriverTest::TearDown();

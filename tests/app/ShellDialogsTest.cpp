@@ -13,8 +13,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "document/DocumentFile.h"
-#include "document/MainFrameSettings.h"
+#include "document/file/DocumentFile.h"
+#include "document/settings/MainFrameSettings.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"

@@ -6,7 +6,7 @@
 
 #include "app/MainFrame.h"
 #include "core/SqliteBinding.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "platform/Folders.h"
 #include "platform/SettingsStore.h"
 

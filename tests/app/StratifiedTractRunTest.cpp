@@ -10,18 +10,18 @@
 #include <memory>
 #include <string>
 
-#include "app/RunDriver.h"
-#include "app/RunOutputTarget.h"
-#include "app/StratifiedTractRun.h"
-#include "document/DocumentDialogs.h"
-#include "document/DocumentFile.h"
-#include "document/MainFrameSettings.h"
-#include "document/QuorvelDoc.h"
+#include "run/RunDriver.h"
+#include "run/RunOutputTarget.h"
+#include "run/StratifiedTractRun.h"
+#include "document/commands/DocumentDialogs.h"
+#include "document/file/DocumentFile.h"
+#include "document/settings/MainFrameSettings.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/compilation/StratumCompilation.h"
 #include "engine/compilation/CompilationPlots.h"
 #include "engine/compilation/TractStatistics.h"
-#include "reports/RunCompilation.h"
+#include "run/RunCompilation.h"
 #include "reports/TreeAverageTable.h"
 #include "app/SampleJob.h"
 

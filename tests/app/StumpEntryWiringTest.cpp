@@ -7,11 +7,11 @@
 
 #include "app/QuorvelView.h"
 #include "app/TreeEntryWiring.h"
-#include "document/MainFrameLink.h"
-#include "document/PlotEntry.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/commands/PlotEntry.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
-#include "ui/dialogs/DisplayColumnsDlg.h"
+#include "ui/dialogs/entry/DisplayColumnsDlg.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/StumpHtInFeetInput.h"
 

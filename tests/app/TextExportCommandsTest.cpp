@@ -10,8 +10,8 @@
 
 #include "app/MainFrame.h"
 #include "core/FileDialogs.h"
-#include "document/DocumentFile.h"
-#include "document/QuorvelDoc.h"
+#include "document/file/DocumentFile.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/writers/TextExports.h"
 
 namespace {

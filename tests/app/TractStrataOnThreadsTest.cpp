@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/RunDriver.h"
-#include "app/StratifiedTractRun.h"
+#include "run/RunDriver.h"
+#include "run/StratifiedTractRun.h"
 #include "bench/GeneratedCruise.h"
-#include "document/CustomReportDesign.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/CustomReportDesign.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/ScopedEnv.h"

@@ -9,9 +9,9 @@
 
 #include "core/PlotEntryFlags.h"
 #include "core/ProgramGlobals.h"
-#include "document/DocumentFile.h"
-#include "document/MainFrameLink.h"
-#include "document/QuorvelDoc.h"
+#include "document/file/DocumentFile.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/QuorvelDoc.h"
 #include "platform/SettingsStore.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/document/ScriptedDialogs.h"

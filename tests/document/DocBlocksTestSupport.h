@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "platform/Archive.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "tests/document/ScriptedDialogs.h"
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 
 namespace qvtest {
 

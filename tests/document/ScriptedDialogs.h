@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "document/DocumentDialogs.h"
+#include "document/commands/DocumentDialogs.h"
 
 namespace qvtest {
 

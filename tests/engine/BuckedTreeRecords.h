@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/TreeSegmentString.h"
+#include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 
 namespace bucked_trees {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/profiles/ProfilePlugin.h"
 #include "tests/document/ScratchTestSupport.h"

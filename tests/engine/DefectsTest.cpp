@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "document/DefaultDefectTable.h"
+#include "document/model/DefaultDefectTable.h"
 #include "engine/CruiseCalc.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
-#include "document/TreeSegmentString.h"
+#include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 #include "engine/profiles/UserProfiles.h"
 

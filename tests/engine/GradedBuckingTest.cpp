@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "document/TreeSegmentString.h"
+#include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 #include "engine/merchandizing/GrowthMerchandizer.h"
 #include "tests/engine/StemTestSupport.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "core/ExportInterface.h"
 #include "engine/ExportClient.h"

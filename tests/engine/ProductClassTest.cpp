@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/BitFields.h"
-#include "document/TreeSegmentString.h"
+#include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 
 namespace {

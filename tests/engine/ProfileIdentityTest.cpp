@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/TreeSegmentString.h"
+#include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 #include "engine/merchandizing/LogRules.h"
 #include "engine/profiles/StemProfile.h"

@@ -1,6 +1,6 @@
 #include "engine/profiles/ProfilePlugin.h"
 
-#include "document/TreeSegmentString.h"
+#include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 #include "engine/profiles/StemProfile.h"
 #include "platform/ModuleLoader.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ReportSink.h"
-#include "document/DefaultDefectTable.h"
+#include "document/model/DefaultDefectTable.h"
 #include "engine/compilation/StandTallies.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"

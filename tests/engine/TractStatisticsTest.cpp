@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/compilation/SamplingStatistics.h"
 #include "engine/compilation/StandTallies.h"

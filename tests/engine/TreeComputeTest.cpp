@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
-#include "document/TariffStore.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/stores/TariffStore.h"
 #include "engine/CruiseCalc.h"
 #include "engine/profiles/ProfilePlugin.h"
 #include "engine/profiles/StemProfile.h"

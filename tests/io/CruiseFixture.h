@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "document/QuorvelDoc.h"
-#include "document/TreeSegmentString.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/model/TreeSegmentString.h"
 
 namespace qvtest {
 

@@ -14,8 +14,8 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/QuorvelDoc.h"
-#include "reports/RunCompilation.h"
+#include "document/model/QuorvelDoc.h"
+#include "run/RunCompilation.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/reports/ReportTestSupport.h"
 #include "tests/support/CommaLocale.h"

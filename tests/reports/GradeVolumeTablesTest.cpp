@@ -1,7 +1,7 @@
 // Grade volume tables, sample-size tables and the string-table formats they
 // share with the executive summary.
 #include "platform/StringTable.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "reports/GradeVolumeTables.h"
 #include "reports/TextReportWriter.h"

@@ -1,7 +1,7 @@
 #include "tests/reports/ReportTestSupport.h"
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "reports/SampleCruise.h"
 #include "engine/compilation/SamplingStatistics.h"

@@ -1,7 +1,7 @@
 // A compilation run whose files cannot be written: the run stops with one
 // message naming the file and the cause, is not compiled, and leaves the
 // files of the last good run as they were.
-#include "reports/RunCompilation.h"
+#include "run/RunCompilation.h"
 
 #include "platform/XlsxReader.h"
 
@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/CustomReportDesign.h"
-#include "document/MainFrameLink.h"
-#include "document/PluginDataBlock.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/CustomReportDesign.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/PluginDataBlock.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/ExportClient.h"
 #include "platform/ModuleLoader.h"
 #include "reports/TreeAverageTable.h"

@@ -2,7 +2,7 @@
 // of the same run on one thread, the error entries of each stratum in its
 // place (numbered on, paged and limited across the strata), and two
 // documents compiled at once give the reports each gives alone.
-#include "reports/RunCompilation.h"
+#include "run/RunCompilation.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 #include "bench/GeneratedCruise.h"
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"

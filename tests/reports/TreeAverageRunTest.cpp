@@ -1,7 +1,7 @@
 // The tree averages of a compilation: the tally columns carry the trees the
 // run counted by class, and the procedure's class settings replace the
 // document's when it overrides them.
-#include "reports/RunCompilation.h"
+#include "run/RunCompilation.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/MainFrameLink.h"
-#include "document/QuorvelDoc.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/QuorvelDoc.h"
 #include "reports/TreeAverageTable.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/CustomValueStores.h"
+#include "document/model/CustomValueStores.h"
 #include "engine/ModuleBindings.h"
 
 class CQuorvelDoc;

@@ -16,15 +16,15 @@
 #include "core/UnitConversion.h"
 #include "core/gui/GridPrinting.h"
 #include "core/gui/GridWindowHelpers.h"
-#include "document/MainFrameLink.h"
-#include "document/QuorvelDoc.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/QuorvelDoc.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
 #include "ui/grids/GridColumnModel.h"
 #include "ui/grids/GridDataOutput.h"
 #include "ui/grids/TreeFormEditors.h"
 #include "ui/grids/TreeFormShared.h"
-#include "document/GridVocabulary.h"
+#include "document/model/GridVocabulary.h"
 
 namespace {
 

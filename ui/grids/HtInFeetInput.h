@@ -16,8 +16,8 @@
 
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
-#include "document/CustomValueStores.h"
-#include "document/PlotEntry.h"
+#include "document/model/CustomValueStores.h"
+#include "document/commands/PlotEntry.h"
 #include "engine/ModuleBindings.h"
 #include "ui/grids/CustomTreeCells.h"
 #include "ui/grids/TreeFormShared.h"

@@ -10,7 +10,7 @@
 
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
-#include "document/PaperTallyConversion.h"
+#include "document/model/PaperTallyConversion.h"
 
 class CQuorvelDoc;
 class CSpreadGrid;

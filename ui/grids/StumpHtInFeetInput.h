@@ -13,7 +13,7 @@
 
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
-#include "document/PlotEntry.h"
+#include "document/commands/PlotEntry.h"
 #include "ui/grids/CustomTreeCells.h"
 #include "ui/grids/TreeFormShared.h"
 

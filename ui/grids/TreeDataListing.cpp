@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "core/gui/GridColumnHelpers.h"
-#include "document/PlotEntry.h"
-#include "document/QuorvelDoc.h"
+#include "document/commands/PlotEntry.h"
+#include "document/model/QuorvelDoc.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
 #include "ui/grids/GridDataOutput.h"

@@ -15,9 +15,9 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/DocumentFile.h"
-#include "document/MainFrameLink.h"
-#include "document/QuorvelDoc.h"
+#include "document/file/DocumentFile.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/ExportClient.h"
 #include "platform/ModuleLoader.h"
 #include "tests/document/ScratchTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/io/database/SqliteQuery.h"
 #include "tests/support/TestSupport.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/database/ExchangeCsv.h"
 #include "tests/io/database/SqliteQuery.h"
 #include "tests/support/TestSupport.h"

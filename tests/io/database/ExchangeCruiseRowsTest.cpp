@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 
 namespace {
 

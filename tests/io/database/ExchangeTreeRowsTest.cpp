@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/io/CruiseFixture.h"
 

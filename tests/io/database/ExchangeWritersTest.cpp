@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/database/ExchangeCsv.h"
 #include "tests/support/OdbcDrivers.h"
 #include "tests/support/TestSupport.h"

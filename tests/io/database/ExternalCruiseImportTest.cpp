@@ -11,15 +11,15 @@
 #include <map>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
-#include "document/TreeSegmentString.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/model/TreeSegmentString.h"
 #include "io/database/CruiseRowSource.h"
 #include "io/database/ExchangeCruiseRows.h"
 #include "io/database/ExchangeCsv.h"
 #include "io/database/ExchangeCsvLoad.h"
 #include "io/database/ExchangeDatabase.h"
 #include "io/devices/DevicePackage.h"
-#include "document/SideStoreFiles.h"
+#include "document/stores/SideStoreFiles.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/support/OdbcDrivers.h"
 #include "tests/support/RecordingPresenter.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
-#include "document/TreeSegmentString.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/model/TreeSegmentString.h"
 #include "tests/io/CruiseFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 

@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 

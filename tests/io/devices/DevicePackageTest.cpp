@@ -1,6 +1,6 @@
 #include "io/devices/DevicePackage.h"
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/io/devices/DeviceTestSupport.h"
 #include "io/devices/PCRegSettings.h"
 #include "io/devices/SevenZip.h"

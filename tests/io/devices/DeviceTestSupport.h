@@ -4,7 +4,7 @@
 // chooser that answers from a queue.
 #include "core/FileDialogs.h"
 #include "core/ProgramGlobals.h"
-#include "document/DocumentFile.h"
+#include "document/file/DocumentFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <deque>

@@ -4,9 +4,9 @@
 #include "io/devices/QveDocuments.h"
 
 #include "core/ProgramGlobals.h"
-#include "document/DocumentDialogs.h"
-#include "document/DocumentFile.h"
-#include "document/QuorvelDoc.h"
+#include "document/commands/DocumentDialogs.h"
+#include "document/file/DocumentFile.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/io/devices/DeviceTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"

@@ -1,7 +1,7 @@
 #include "io/devices/WebUpload.h"
 
-#include "document/MainFrameLink.h"
-#include "document/QuorvelDoc.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/io/devices/DeviceTestSupport.h"
 #include "platform/WebTransfer.h"
 #include "tests/support/LoopbackServer.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/PlotRecordExchange.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/PlotRecordExchange.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"

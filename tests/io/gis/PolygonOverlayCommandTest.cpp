@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/gis/PolygonOverlayCommand.h"
 #include "platform/SettingsStore.h"
 #include "tests/document/ScratchTestSupport.h"

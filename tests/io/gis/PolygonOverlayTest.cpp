@@ -10,7 +10,7 @@
 #include <memory>
 #include <random>
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/gis/MapProjection.h"
 #include "io/gis/PolygonOverlay.h"
 #include "tests/document/ScratchTestSupport.h"

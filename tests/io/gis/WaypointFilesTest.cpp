@@ -6,7 +6,7 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/TextFields.h"
-#include "document/WayPoint.h"
+#include "document/model/WayPoint.h"
 #include "tests/io/gis/GisTestSupport.h"
 
 namespace {

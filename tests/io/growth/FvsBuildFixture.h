@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/io/CruiseFixture.h"
 
 namespace qvtest {

@@ -9,8 +9,8 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/SqliteBinding.h"
-#include "document/DocumentFile.h"
-#include "document/QuorvelDoc.h"
+#include "document/file/DocumentFile.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/growth/FvsRows.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/io/growth/FvsBuildFixture.h"

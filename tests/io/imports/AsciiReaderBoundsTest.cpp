@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "document/DocumentCapacities.h"
+#include "document/model/DocumentCapacities.h"
 #include "tests/io/imports/ImportTestSupport.h"
 
 

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "core/BitFields.h"
-#include "document/TreeSegmentString.h"
+#include "document/model/TreeSegmentString.h"
 #include "tests/io/imports/ImportTestSupport.h"
 #include "tests/support/CommaLocale.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "core/ProgramGlobals.h"
-#include "document/DocumentCommandTable.h"
-#include "document/DocumentFile.h"
-#include "document/ImportCommands.h"
-#include "document/QuorvelDoc.h"
+#include "document/commands/DocumentCommandTable.h"
+#include "document/file/DocumentFile.h"
+#include "document/commands/ImportCommands.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/document/FixedFileDialog.h"
 #include "tests/document/ScriptedDialogs.h"
 #include "tests/document/ScratchTestSupport.h"

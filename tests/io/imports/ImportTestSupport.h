@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/ProgramGlobals.h"
-#include "document/DocumentFile.h"
-#include "document/MainFrameLink.h"
-#include "document/QuorvelDoc.h"
+#include "document/file/DocumentFile.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "core/ProgramGlobals.h"
-#include "document/DatabaseConnections.h"
-#include "document/DocumentFile.h"
-#include "document/ImportDataSource.h"
-#include "document/MainFrameLink.h"
+#include "document/commands/DatabaseConnections.h"
+#include "document/file/DocumentFile.h"
+#include "document/commands/ImportDataSource.h"
+#include "document/settings/MainFrameLink.h"
 #include "io/imports/BatchImport.h"
 #include "io/imports/MultipleCruiseImport.h"
 #include "platform/Folders.h"

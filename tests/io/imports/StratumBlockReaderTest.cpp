@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "document/StratumPlotSizes.h"
+#include "document/model/StratumPlotSizes.h"
 #include "io/imports/StratumBlockReader.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/CruiseTextRewrite.h"
-#include "document/CruiseTypeConversions.h"
-#include "document/DocumentCommandTable.h"
-#include "document/QuorvelDoc.h"
+#include "document/file/CruiseTextRewrite.h"
+#include "document/commands/CruiseTypeConversions.h"
+#include "document/commands/DocumentCommandTable.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/rewrite/CruiseTextCodec.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/document/ScriptedDialogs.h"

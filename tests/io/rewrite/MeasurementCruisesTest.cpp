@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/CruiseTextRewrite.h"
-#include "document/DocumentCommandTable.h"
-#include "document/MeasurementCruises.h"
-#include "document/SaveByStratumDialog.h"
-#include "document/QuorvelDoc.h"
+#include "document/file/CruiseTextRewrite.h"
+#include "document/commands/DocumentCommandTable.h"
+#include "document/file/MeasurementCruises.h"
+#include "document/file/SaveByStratumDialog.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/rewrite/CruiseTextCodec.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/document/ScriptedDialogs.h"

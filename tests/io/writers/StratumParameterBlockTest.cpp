@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/ProgramGlobals.h"
-#include "document/StratumPlotSizes.h"
+#include "document/model/StratumPlotSizes.h"
 #include "io/writers/StratumParameterBlock.h"
 #include "tests/io/writers/WriterTestSupport.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/FileDialogs.h"
 #include "core/ProgramGlobals.h"
-#include "document/DocumentFile.h"
+#include "document/file/DocumentFile.h"
 #include "io/writers/RunTablesCopy.h"
 #include "io/writers/TextExports.h"
 #include "tests/io/CruiseFixture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"

@@ -11,7 +11,7 @@
 #include "core/FileDialogs.h"
 #include "core/ProgramGlobals.h"
 #include "core/gui/SpreadWrapper.h"
-#include "document/QuorvelDoc.h"
+#include "document/model/QuorvelDoc.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"

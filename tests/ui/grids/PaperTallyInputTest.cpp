@@ -11,9 +11,9 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/MainFrameLink.h"
-#include "document/PaperTallySettings.h"
-#include "document/QuorvelDoc.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/settings/PaperTallySettings.h"
+#include "document/model/QuorvelDoc.h"
 #include "platform/grid/SpreadSheet.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "ui/grids/PaperTallyInput.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "core/UnitConversion.h"
-#include "document/PlotEntryDrivers.h"
-#include "document/SmallRecords.h"
+#include "document/commands/PlotEntryDrivers.h"
+#include "document/model/SmallRecords.h"
 #include "engine/ModuleBindings.h"
 #include "platform/grid/SpreadGrid.h"
 #include "tests/ui/grids/TreeFormTestSupport.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "document/SmallRecords.h"
+#include "document/model/SmallRecords.h"
 #include "engine/ModuleBindings.h"
 #include "platform/grid/SpreadGrid.h"
 #include "tests/platform/grid/GridTestSupport.h"

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "core/ProgramGlobals.h"
-#include "document/MainFrameLink.h"
-#include "document/QuorvelDoc.h"
-#include "document/TreeSegmentString.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/model/TreeSegmentString.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"

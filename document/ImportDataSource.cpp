@@ -1,6 +1,0 @@
-#include "document/ImportDataSource.h"
-
-std::function<std::unique_ptr<IImportDataSource>()>& ImportDataSourceFactory() {
-    static std::function<std::unique_ptr<IImportDataSource>()> factory;
-    return factory;
-}

@@ -1,0 +1,72 @@
+// The growth-simulator (FVS) settings commands of the document.
+#include <algorithm>
+
+#include "core/QuietMessageBox.h"
+#include "core/StringHelpers.h"
+#include "document/commands/DocumentDialogs.h"
+#include "document/model/QuorvelDoc.h"
+
+namespace {
+
+std::vector<std::string> SpeciesCodeList(const CQuorvelDoc& doc) {
+    return std::vector<std::string>(doc.SpeciesCodes.begin(), doc.SpeciesCodes.end());
+}
+
+// Runs the parameters dialog on record; true on OK.
+bool EditFvsRecord(CQuorvelDoc& doc, FvsGySettings& record) {
+    auto& make = DialogFactories().CFVS_Input;
+    if (!make) return false;
+    auto dialog = make();
+    dialog->record = &record;
+    dialog->speciesCodes = SpeciesCodeList(doc);
+    dialog->severalStrata = doc.StratumNames.size() > 1 ? 1 : 0;
+    return dialog->DoModal() == static_cast<int>(IDOK);
+}
+
+}  // namespace
+
+void CQuorvelDoc::OnFvsStandInfoEdit() {
+    if (EditFvsRecord(*this, FvsSettings)) SetModifiedFlag(true);
+}
+
+void CQuorvelDoc::OnFvsByStratumInfoEditor() {
+    auto& make = DialogFactories().CStratumSelect;
+    if (!make) return;
+    auto select = make();
+    select->names = StratumNames;
+    select->selected = 0;
+    if (select->DoModal() != static_cast<int>(IDOK)) return;
+    if (select->selected < 0 || static_cast<std::size_t>(select->selected) >= StratumNames.size()) return;
+    const std::string name = StratumNames[static_cast<std::size_t>(select->selected)];
+    // A stratum edited for the first time starts from the document's settings.
+    int found = -1;
+    for (std::size_t i = 0; i < FvsStrata.size() && found < 0; ++i)
+        if (EqualsNoCase(TrimWhiteSpace(FvsStrata[i].stratumName), TrimWhiteSpace(name))) found = static_cast<int>(i);
+    FvsGyStratumData work;
+    if (found >= 0) {
+        work = FvsStrata[static_cast<std::size_t>(found)];
+    } else {
+        work.stratumName = name;
+        work.settings = FvsSettings;
+    }
+    if (!EditFvsRecord(*this, work.settings)) return;
+    if (found >= 0)
+        FvsStrata[static_cast<std::size_t>(found)] = work;
+    else
+        FvsStrata.push_back(work);
+    SetModifiedFlag(true);
+}
+
+void CQuorvelDoc::OnPurgeStratumFvsSettings() {
+    if (QuietMessageBox("All FVS stratum settings not found in the sstratum list will be PERMANENTLY deleted. Continue?",
+                        MB_YESNO) == IDNO)
+        return;
+    const auto gone = [&](const FvsGyStratumData& s) {
+        return std::none_of(StratumNames.begin(), StratumNames.end(), [&](const std::string& n) {
+            return EqualsNoCase(TrimWhiteSpace(n), TrimWhiteSpace(s.stratumName)) != 0;
+        });
+    };
+    const std::size_t before = FvsStrata.size();
+    FvsStrata.erase(std::remove_if(FvsStrata.begin(), FvsStrata.end(), gone), FvsStrata.end());
+    if (FvsStrata.size() != before) SetModifiedFlag(true);
+}

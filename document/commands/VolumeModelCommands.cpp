@@ -1,0 +1,52 @@
+#include "document/commands/VolumeModelCommands.h"
+
+#include "core/QuietMessageBox.h"
+#include "document/commands/DocumentDialogs.h"
+#include "document/model/QuorvelDoc.h"
+
+void EditDefectTablesByGroup(CQuorvelDoc& doc) {
+    const auto& factory = DialogFactories().CVolumeDefectEditMgr;
+    if (!factory) return;
+    std::unique_ptr<IVolumeDefectEditMgr> manager = factory();
+    manager->groupNames = doc.GroupNames.data();
+    manager->defaultTable = &doc.BySpeciesGroupList;
+    manager->groupTables = doc.GroupWordLists.data();
+    manager->options = doc.DefectOptions;
+    if (manager->DoModal() == static_cast<int>(IDOK)) doc.DefectOptions = manager->options;
+    doc.SetModifiedFlag();
+}
+
+void EditVolumeCalcSettings(CQuorvelDoc& doc) {
+    const auto& factory = DialogFactories().CVolumeCalcSettings;
+    if (!factory) return;
+    std::unique_ptr<IVolumeCalcSettings> dialog = factory();
+    dialog->southernDoyle = doc.SouthernDoyle;
+    dialog->boltLength = doc.CubicBoltLength;
+    dialog->cubicFormula = doc.CubicVolumeRule;
+    dialog->boardFootRule = doc.BoardFootRule;
+    dialog->scribnerApproximation = doc.ScribnerApproximation;
+    if (dialog->DoModal() != static_cast<int>(IDOK)) return;
+    doc.SouthernDoyle = static_cast<std::uint16_t>(dialog->southernDoyle);
+    doc.CubicBoltLength = dialog->boltLength;
+    doc.CubicVolumeRule = static_cast<std::int16_t>(dialog->cubicFormula);
+    doc.BoardFootRule = static_cast<std::int16_t>(dialog->boardFootRule);
+    doc.ScribnerApproximation = static_cast<std::int16_t>(dialog->scribnerApproximation);
+    doc.SetModifiedFlag();
+}
+
+void EditHeightCalcOptions(CQuorvelDoc& doc) {
+    const auto& factory = DialogFactories().CHeightCalcOptions;
+    if (!factory) return;
+    std::unique_ptr<IHeightCalcOptions> dialog = factory();
+    dialog->defaultHm = doc.MissingHeightProcedure;
+    dialog->defaultAdjustment = doc.MerchHeightAdjustment;
+    dialog->hmProcedures = doc.GroupMissingHeightProcedure.data();
+    dialog->adjustments = doc.GroupMerchHeightAdjustment.data();
+    dialog->groupNames = doc.GroupNames.data();
+    if (dialog->DoModal() != static_cast<int>(IDOK)) return;
+    // A default without a choice keeps the stored one.
+    if (dialog->defaultHm >= 0) doc.MissingHeightProcedure = static_cast<std::uint8_t>(dialog->defaultHm);
+    if (dialog->defaultAdjustment >= 0)
+        doc.MerchHeightAdjustment = static_cast<std::uint8_t>(dialog->defaultAdjustment);
+    doc.SetModifiedFlag();
+}

@@ -1,0 +1,143 @@
+#include "document/file/MergeDocuments.h"
+
+#include <memory>
+#include <vector>
+
+#include "core/FileDialogs.h"
+#include "core/PathHelpers.h"
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "document/file/CruiseTextRewrite.h"
+#include "document/commands/DocumentDialogs.h"
+#include "document/file/DocumentFile.h"
+#include "document/file/DocumentViewCallbacks.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/file/SplitDocuments.h"
+
+namespace {
+
+constexpr const char* kMsgSaveBeforeImport = "The current document must be saved to disk or the import will abort.";
+constexpr const char* kMsgBlankSource = "Cannot import a blank document. Original document will be restored.";
+constexpr const char* kMsgNotImported = "Could not import the qvd document. Original document will be restored.";
+constexpr const char* kMsgCheckImported =
+    "Make sure you specified the correct tract acres species codes, and other settings for the imported data.";
+
+std::string ChooseWithFileOpenDialog() {
+    FileDialogRequest request;
+    request.title = "Open";
+    request.filters = ParseFileDialogFilter("Doc(*.qvd)\0*.qvd\0All Files(*.*)\0*.*\0\0");
+    request.initialFolder = CQuorvelDoc::DocumentFolder();
+    request.openDialog = true;
+    request.fileMustExist = true;
+    std::string path;
+    FileDialogProvider* provider = GetFileDialogProvider();
+    if (provider == nullptr || !provider->ChooseFile(request, &path)) return {};
+    return path;
+}
+
+// Loads one source document in a document of its own and writes it as text.
+// Returns the message of a failure, empty when the text was written.
+std::string SourceToText(const std::string& source, const std::string& textPath, bool refuseBlank) {
+    PrivateDocument reader;
+    CQuorvelDoc& d = reader.doc();
+    if (d.LoadDocumentChecked(source, 1) != 1) return "Unable to read document file " + source;
+    if (refuseBlank && d.PlotCount == 0) return kMsgBlankSource;
+    const CruiseTextCodec& codec = GetCruiseTextCodec();
+    if (!codec.write || codec.write(d, textPath, CruiseTextSelection{}) != kTextDone) return kMsgTempNotWritten;
+    return {};
+}
+
+// Reads the texts into a copy of the saved document at start and writes the
+// result to merged. False on failure, with the message to show (none when
+// the append step reported its own).
+bool ReadTextsIntoCopy(const std::string& start, const std::vector<std::string>& texts, const std::string& merged,
+                       std::string& message) {
+    PrivateDocument copy;
+    CQuorvelDoc& d = copy.doc();
+    if (d.LoadDocumentChecked(start, 1) != 1) {
+        message = kMsgOriginalNotRestored;
+        return false;
+    }
+    const CruiseTextCodec& codec = GetCruiseTextCodec();
+    if (texts.size() == 1) {
+        const int read = codec.read ? codec.read(d, texts[0]) : kTextContentFailed;
+        if (read != kTextDone) {
+            message = read == kTextFileFailed ? kMsgTempNotOpened : kMsgNotImported;
+            return false;
+        }
+    } else if (!codec.append) {
+        message = kMsgNotImported;
+        return false;
+    } else if (codec.append(d, texts) != 0) {
+        return false;
+    }
+    if (d.WriteDocumentToPath(merged) != 1) {
+        message = kMsgNotImported;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::function<std::string()> ChooseMergeSourceDocument = ChooseWithFileOpenDialog;
+
+std::string MergeTemporaryFolder() {
+    std::string root = DocumentRoot;
+    if (!root.empty() && (root.back() == '/' || root.back() == '\\')) root.pop_back();
+    return root + "/Qvr_PDRExportImport/" + InstanceFilePrefix + kSplitBatchFolderName;
+}
+
+void ImportDocumentData(CQuorvelDoc& doc, int mode) {
+    QuietMessageBox(kMsgSaveBeforeImport);
+    doc.SetModifiedFlag();
+    doc.OnFileSave();
+    if (doc.IsModified()) return;
+    if (DocumentViewCallbacks* view = GetDocumentViewCallbacks()) view->RequireDbhPrecision(doc);
+    const std::string start = doc.GetPathName();
+    if (start.empty()) return;
+
+    std::vector<std::string> texts;
+    std::string failure;
+    const std::string tempFolder = MergeTemporaryFolder();
+    if (mode == 0) {
+        const std::string source = ChooseMergeSourceDocument ? ChooseMergeSourceDocument() : std::string();
+        if (source.empty()) return;
+        const std::string text = doc.WorkFilePath("QVESAVEPROCDATAFILE.txt");
+        failure = SourceToText(source, text, true);
+        texts.push_back(text);
+    } else {
+        CreateDirectoryPath(GetFolderPart(tempFolder));
+        DeleteFilesByMask(tempFolder, "*.*", 1);
+        CreateDirectoryPath(tempFolder);
+        if (!DialogFactories().CStrataList) return;
+        std::unique_ptr<IStrataList> dlg = DialogFactories().CStrataList();
+        dlg->mode = mode == -1 ? 0 : 2;
+        if (dlg->DoModal() != static_cast<int>(IDOK) || dlg->list.empty()) return;
+        if (mode == -2) {
+            texts = dlg->list;
+        } else {
+            for (std::size_t i = 0; i < dlg->list.size() && failure.empty(); ++i) {
+                const std::string text = tempFolder + "/Tmp" + std::to_string(i + 1) + ".qvr";
+                failure = SourceToText(dlg->list[i], text, false);
+                texts.push_back(text);
+            }
+        }
+    }
+    const std::string merged = doc.WorkFilePath("QVEMERGEDDOCUMENT.qvd");
+    const bool read = failure.empty() && ReadTextsIntoCopy(start, texts, merged, failure);
+    if (texts.size() > 1) DeleteFilesByMask(tempFolder, "*.*", 1);
+    if (!read) {
+        if (!failure.empty()) QuietMessageBox(failure);
+        return;
+    }
+    // Every source was read: the open document takes the merged cruise over.
+    if (doc.OnOpenDocument(merged) != 1) {
+        QuietMessageBox(kMsgOriginalNotRestored);
+        return;
+    }
+    CFile::Remove(merged);
+    doc.SetPathName(start);
+    doc.SetModifiedFlag();
+    QuietMessageBox(kMsgCheckImported);
+}

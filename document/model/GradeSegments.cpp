@@ -1,0 +1,104 @@
+#include "document/model/GradeSegments.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "core/StringHelpers.h"
+#include "core/UnitConversion.h"
+#include "document/model/TreeSegmentString.h"
+
+namespace {
+
+bool Metric() { return MeasurementSystem == 1; }
+std::size_t SegmentOffset(std::size_t i) { return kSegmentStart + kSegmentBytes * i; }
+
+}  // namespace
+
+GradeSegmentValues ReadGradeSegments(const std::string& segments, int specialConvention, int defaultDefectType,
+                                     int defaultSort) {
+    GradeSegmentValues v;
+    std::string s = segments;
+    if (s.size() < kSegmentStringLength) s.resize(kSegmentStringLength, '\0');
+    for (std::size_t i = 0; i < v.rows.size(); ++i) {
+        GradeSegmentRow& row = v.rows[i];
+        const std::size_t at = SegmentOffset(i);
+        const int code = static_cast<unsigned char>(s[at]);
+        row.type = code & 0x1F;
+        row.defectType = code >> 5;
+        float packed = 0.0f;
+        UnpackFloatFromString(static_cast<int>(at + 1), &packed, s);
+        const int bits = static_cast<int>(packed);
+        row.length = bits & 0x3FF;
+        row.sort = (bits >> 10) & 0x3F;
+        if (Metric())
+            row.length = static_cast<int>(std::lround(ConvertUnitsFloat(static_cast<float>(row.length), 0, UnitFootDecimetre, ToMetric)));
+        row.defect = static_cast<unsigned char>(s[at + 5]);
+        if (specialConvention == 28) {
+            if (row.defect == 0 && row.length == 0) row.defectType = defaultDefectType;
+            if (row.length == 0) row.sort = defaultSort;
+        }
+    }
+    float top = 0.0f;
+    ReadSegmentHeader(s, &v.stopper, &top, &v.stumpHeight);
+    v.brokenTopDiameter = static_cast<int>(std::lround(top));
+    return v;
+}
+
+std::string BuildGradeSegmentString(const GradeSegmentValues& v) {
+    std::string s(kSegmentStringLength, '\0');
+    WriteSegmentHeader(s, v.stopper, static_cast<float>(v.brokenTopDiameter), v.stumpHeight);
+    int total = 0;
+    for (std::size_t i = 0; i < v.rows.size(); ++i) {
+        const GradeSegmentRow& row = v.rows[i];
+        total += row.length;
+        float feet = static_cast<float>(row.length);
+        if (Metric()) feet = ConvertUnitsFloat(feet, -1, UnitFootDecimetre, ToEnglish);
+        const int wholeFeet = static_cast<int>(std::lround(feet)) & 0x3FF;
+        const int sort = row.sort & 0x3F;
+        const std::size_t at = SegmentOffset(i);
+        s[at] = static_cast<char>((row.type & 0x1F) | ((row.defectType & 0x7) << 5));
+        PackFloatIntoString(static_cast<int>(at + 1), static_cast<float>(wholeFeet + 1024 * sort), s);
+        s[at + 5] = static_cast<char>(row.defect);
+    }
+    s[0] = total >= 1 ? 1 : 0;
+    return s;
+}
+
+void WriteSegmentHeader(std::string& s, int stopper, float top, float stump) {
+    s[1] = static_cast<char>(stopper);
+    if (Metric()) {
+        top = ConvertUnitsFloat(top, -1, UnitInchCentimetre, ToEnglish);
+        stump = ConvertUnitsFloat(stump, -1, UnitFootDecimetre, ToEnglish);
+    }
+    PackFloatIntoString(2, top, s);
+    PackFloatIntoString(6, 0.0f, s);
+    PackFloatIntoString(10, stump, s);
+}
+
+void ReadSegmentHeader(const std::string& s, int* stopper, float* top, float* stump) {
+    *stopper = static_cast<unsigned char>(s[1]);
+    UnpackFloatFromString(2, top, s);
+    UnpackFloatFromString(10, stump, s);
+    if (Metric()) {
+        *top = ConvertUnitsFloat(*top, 0, UnitInchCentimetre, ToMetric);
+        *stump = ConvertUnitsFloat(*stump, 1, UnitFootDecimetre, ToMetric);
+    }
+}
+
+int ParseBoundedInteger(std::string& text, int max) {
+    text = TrimWhiteSpace(text);
+    if (text.empty()) return 0;
+    bool digits = text.size() <= 9;
+    for (char c : text)
+        if (c < '0' || c > '9') digits = false;
+    const long value = digits ? std::stol(text) : -1;
+    if (!digits || value > max) {
+        char message[96];
+        std::snprintf(message, sizeof message, "Please enter an integer number between 0 and %d", max);
+        QuietMessageBox(message, MB_OK);
+        return -1;
+    }
+    return static_cast<int>(value);
+}

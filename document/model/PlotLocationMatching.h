@@ -1,0 +1,50 @@
+#pragma once
+// Matching of plot-location records (way points, plots) by position and
+// identifiers, and the list updates built on it.
+#include "document/model/StratumPlotSizes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQuorvelDoc;
+
+// 1 when the two records lie within `distance` (straight line in degrees)
+// and either their stratum and plot ids or their SOLO stratum and plot ids
+// both agree, else 0. A pair agrees when its texts are equal after the
+// document's case rules (an empty id reads "Unknown"; no rules without a
+// document) or when both are digit strings of equal value. Cruiser ids play
+// no part.
+int PlotRecordsMatch(const CQuorvelDoc* doc, const StratumPlotSizes& a, const StratumPlotSizes& b,
+                     double distance);
+
+// Index of the first record of the list that matches, -1 when none does.
+int FindMatchingPlotRecord(const CQuorvelDoc* doc, const StratumPlotSizes& record,
+                           const std::vector<StratumPlotSizes>& list, double distance);
+
+// Finds the first matching record of a fixed list quickly: records are
+// bucketed by position in cells of the match distance, so only neighbours
+// are compared. Without a usable distance every record is a candidate.
+class PlotRecordIndex {
+public:
+    PlotRecordIndex(const CQuorvelDoc* doc, const std::vector<StratumPlotSizes>& list, double distance);
+    // Index of the first list record that matches, -1 when none does.
+    int FindFirst(const StratumPlotSizes& record) const;
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+// Removes every record that matches an earlier one (a removed record still
+// counts as earlier for the records after it); the rest keep their order.
+void RemoveDuplicatePlotRecords(const CQuorvelDoc* doc, std::vector<StratumPlotSizes>& list, double distance);
+
+// Replaces the first record of the list that matches the record (with the
+// active document's case rules and the tolerance 5.6e-5), or appends it.
+void ReplaceOrAddPlotLocation(const StratumPlotSizes& record, std::vector<StratumPlotSizes>& list);
+
+// With mode 0 and the record's stratum among the names: replaces the first
+// record of the same stratum, or appends the record. Otherwise nothing.
+void ReplaceOrAddPlotByName(const StratumPlotSizes& record, const std::vector<std::string>& names,
+                            std::vector<StratumPlotSizes>& list, int mode);

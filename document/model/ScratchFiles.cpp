@@ -1,0 +1,351 @@
+// The scratch record operations of the document: plot headers, tree pages and
+// strata moved between the current members and the instance's scratch files,
+// and the values of a new plot, new tree rows and an empty stratum.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "core/ProgramGlobals.h"
+#include "core/StringHelpers.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/model/ScratchRecords.h"
+#include "document/model/TreeSegmentString.h"
+
+namespace {
+
+constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
+
+// Seeks from the file start; false on any failure.
+bool SeekTo(std::FILE* file, std::uint64_t offset) {
+    if (file == nullptr || offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+// Writes the whole record and pushes it to the file, so that a full disk is
+// reported here rather than lost in a later flush.
+bool WriteAt(std::FILE* file, std::uint64_t offset, const std::vector<std::uint8_t>& bytes) {
+    if (!SeekTo(file, offset)) return false;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        std::clearerr(file);
+        return false;
+    }
+    if (std::fflush(file) != 0) {
+        std::clearerr(file);
+        return false;
+    }
+    return true;
+}
+
+// Reads exactly size bytes; a short read (end of file) is a failure.
+bool ReadAt(std::FILE* file, std::uint64_t offset, std::vector<std::uint8_t>& bytes, std::size_t size) {
+    if (!SeekTo(file, offset)) return false;
+    bytes.resize(size);
+    if (size != 0 && std::fread(bytes.data(), 1, size, file) != size) {
+        std::clearerr(file);
+        return false;
+    }
+    return true;
+}
+
+// A buffer kept per thread for one kind of record: a compilation reads
+// every plot header and tree page once per pass, all of one size, and a kept
+// buffer spares each read its allocation and zero fill.
+enum class RecordKind { PlotHeader, TreePage };
+
+template <RecordKind>
+std::vector<std::uint8_t>& ReadBuffer() {
+    thread_local std::vector<std::uint8_t> bytes;
+    return bytes;
+}
+
+// Page-list entries a plot header holds: the document's pages per plot,
+// never more than the in-memory page list.
+std::size_t PageSlots(const CQuorvelDoc& doc) {
+    return std::min<std::size_t>(doc.PagesPerPlot, doc.PageList.size());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- plot header
+
+int CQuorvelDoc::WritePlotHeader(std::uint32_t plot) {
+    const std::size_t slots = PageSlots(*this);
+    const bool alternate = AlternateMeasurement > 0;
+    // A record that would run into the next one is refused.
+    if (PlotHeaderRecord::UsedBytes(slots, alternate) > PlotRecordSize) return 0;
+    const std::vector<std::uint8_t> bytes = PlotHeaderRecord::Encode(*this, slots, alternate);
+    return WriteAt(PlotHeaderFile, std::uint64_t(plot) * PlotRecordSize, bytes) ? 1 : 0;
+}
+
+namespace {
+
+// Whether a plot header read takes the alternate block: only when the
+// record reserves room for it; otherwise its bytes would belong to the next
+// plot.
+bool ReadsAlternateBlock(const CQuorvelDoc& doc, std::size_t slots) {
+    const bool wanted =
+        (doc.AlternateMeasurement > 0 && doc.SkipAlternatePlotBlock <= 0) || doc.RecordTypesInUse > 0;
+    return wanted && PlotHeaderRecord::UsedBytes(slots, true) <= doc.PlotRecordSize;
+}
+
+}  // namespace
+
+bool CQuorvelDoc::ReadPlotHeaderBytes(std::uint32_t plot, std::vector<std::uint8_t>& bytes) {
+    const std::size_t slots = PageSlots(*this);
+    if (PlotHeaderRecord::UsedBytes(slots, false) > PlotRecordSize) return false;
+    return ReadAt(PlotHeaderFile, std::uint64_t(plot) * PlotRecordSize, bytes,
+                  PlotHeaderRecord::UsedBytes(slots, ReadsAlternateBlock(*this, slots)));
+}
+
+void CQuorvelDoc::DecodePlotHeaderBytes(const std::vector<std::uint8_t>& bytes) {
+    const std::size_t slots = PageSlots(*this);
+    PlotHeaderRecord::Decode(*this, bytes.data(), bytes.size(), slots, ReadsAlternateBlock(*this, slots));
+    if (DbhMeasurementPrecision <= 999) DbhMeasurementPrecision = DbhPrecision;
+}
+
+int CQuorvelDoc::ReadPlotHeader(std::uint32_t plot) {
+    std::vector<std::uint8_t>& bytes = ReadBuffer<RecordKind::PlotHeader>();
+    if (!ReadPlotHeaderBytes(plot, bytes)) return 0;
+    DecodePlotHeaderBytes(bytes);
+    return 1;
+}
+
+std::vector<std::uint8_t> CQuorvelDoc::EncodePlotHeaderBytes() {
+    return PlotHeaderRecord::Encode(*this, PageSlots(*this), AlternateMeasurement > 0);
+}
+
+int CQuorvelDoc::WritePlotHeaderBytes(std::uint32_t plot, const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() > PlotRecordSize) return 0;
+    return WriteAt(PlotHeaderFile, std::uint64_t(plot) * PlotRecordSize, bytes) ? 1 : 0;
+}
+
+std::unique_ptr<CQuorvelDoc> CQuorvelDoc::CloneForCompilation() const {
+    std::unique_ptr<CQuorvelDoc> copy(new CQuorvelDoc(*this));
+    copy->compilationCopy_ = true;
+    copy->OutputFile = copy->InputFile = copy->TextFile = nullptr;
+    copy->PlotHeaderFile = copy->AuxFile = copy->TreePageFile = copy->StratumFile = nullptr;
+    copy->ScratchFilesOpen = 0;
+    return copy;
+}
+
+// ------------------------------------------------------------------ tree page
+
+int CQuorvelDoc::WriteTreePage(std::uint32_t page, std::uint32_t firstRow) {
+    const std::size_t rows = RowsPerPage;
+    const bool custom = CustomTreeFieldsDefined != 0;
+    if (rows == 0 || std::size_t(firstRow) + rows > kTreeRowCapacity || TreePageSize <= 0 ||
+        TreePage::UsedBytes(rows, custom) > std::size_t(TreePageSize))
+        return 0;
+    const std::vector<std::uint8_t> bytes =
+        TreePage::Encode(*this, firstRow, rows, custom, MakeDefaultSegmentString());
+    return WriteAt(TreePageFile, std::uint64_t(page) * std::uint64_t(TreePageSize), bytes) ? 1 : 0;
+}
+
+int CQuorvelDoc::ReadTreePage(std::uint32_t page, std::uint32_t firstRow) {
+    const std::size_t rows = RowsPerPage;
+    const bool custom = CustomTreeFieldsDefined != 0;
+    if (rows == 0 || std::size_t(firstRow) + rows > kTreeRowCapacity || TreePageSize <= 0 ||
+        TreePage::UsedBytes(rows, custom) > std::size_t(TreePageSize))
+        return 0;
+    std::vector<std::uint8_t>& bytes = ReadBuffer<RecordKind::TreePage>();
+    if (!ReadAt(TreePageFile, std::uint64_t(page) * std::uint64_t(TreePageSize), bytes,
+                TreePage::UsedBytes(rows, custom)))
+        return 0;
+    // The default segment string is built only for a page that lays stored
+    // segments over it.
+    static const std::string kUnused;
+    TreePage::Decode(*this, bytes.data(), bytes.size(), firstRow, rows, custom,
+                     TreePage::HasStoredSegments(bytes.data(), bytes.size(), rows) ? MakeDefaultSegmentString()
+                                                                                   : kUnused);
+    return 1;
+}
+
+// -------------------------------------------------------------------- stratum
+
+int CQuorvelDoc::WriteStratumRecord(std::uint32_t stratum, int nameOnly) {
+    const bool alternate = AlternateMeasurement > 0;
+    const bool shortForm = nameOnly == 1;
+    if (StratumRecord::UsedBytes(shortForm, alternate) > StratumRecordSize) return 0;
+    const std::vector<std::uint8_t> bytes = StratumRecord::Encode(*this, shortForm, alternate);
+    return WriteAt(StratumFile, std::uint64_t(stratum) * StratumRecordSize, bytes) ? 1 : 0;
+}
+
+int CQuorvelDoc::ReadStratumRecord(std::uint32_t stratum, int nameOnly) {
+    const bool shortForm = nameOnly == 1;
+    if (StratumRecord::UsedBytes(shortForm, false) > StratumRecordSize) return 0;
+    const bool alternate = AlternateMeasurement > 0 &&
+                           StratumRecord::UsedBytes(shortForm, true) <= StratumRecordSize;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadAt(StratumFile, std::uint64_t(stratum) * StratumRecordSize, bytes,
+                StratumRecord::UsedBytes(shortForm, alternate)))
+        return 0;
+    StratumRecord::Decode(*this, bytes.data(), bytes.size(), shortForm, alternate);
+    return 1;
+}
+
+// ------------------------------------------------------------ default values
+
+std::string CQuorvelDoc::MakeDefaultSegmentString() const {
+    return ExpandSegmentString(DefaultSegmentLength, DefaultSegmentGrade, DefaultSegmentByte,
+                               DefaultSegmentDiameter, DefaultSegmentFormat);
+}
+
+void CQuorvelDoc::ResetTreeRows(int rowCount, int countDefault, int productDefault,
+                                const std::string& speciesText) {
+    const std::string species = speciesText.empty() ? DefaultSpecies : speciesText;
+    const int product = productDefault >= 0 ? productDefault : DefaultProduct;
+    int count = countDefault >= 0 ? countDefault : DefaultTreeCount;
+    if (CruiseType == 2 && PlotKind == 3) {
+        if (UseTotalBaForDoubleSampling == 1 || product != 0) count = 0;
+    }
+    const std::size_t rows = std::clamp<int>(rowCount, 0, int(kTreeRowCapacity));
+    for (std::size_t r = 0; r < rows; ++r) {
+        TreeAge[r] = 0;
+        TreeCount[r] = static_cast<std::int16_t>(count);
+        TreeDbh[r] = TreeHeight[r] = TreeMerchHeight[r] = TreeSawHeight[r] = TreePulpHeight[r] = 0.0f;
+        TreeExtraDiameter[r] = TreeExtraFloat3[r] = TreeFormClass[r] = 0.0f;
+        TreeRadialGrowth[r] = TreeBarkThickness[r] = TreeTm[r] = 0.0f;
+        TreeSpecies[r] = species;
+        TreeRp[r] = TreeOp[r] = 0;
+        TreeExtraByte1[r] = TreeExtraByte2[r] = TreeExtraByte3[r] = 0;
+        TreeExtraBytes[r].Clear();
+        TreeProduct[r] = static_cast<std::uint16_t>(CruiseType == 3 ? 0 : product);
+        TreeSegments[r].clear();
+        TreeExtraFloat1[r] = TreeExtraFloat2[r] = -1.0f;
+        for (std::size_t j = 0; j < kCustomTreeFieldCapacity; ++j) {
+            CustomTreeValues[j][r] = CustomTreeDefaultValues[j];
+            CustomTreeTexts[j][r] = CustomTreeDefaultTexts[j];
+            CustomTreeBytes1[j][r] = static_cast<std::uint8_t>(CustomTreeFieldTypes[j] & 0xFF);
+            CustomTreeBytes2[j][r] = CustomTreeDefaultBytes[j];
+        }
+        TreePo[r] = TreeRecordType[r] = TreeCategoryB[r] = TreeDefect[r] = TreeCategoryA[r] = 0;
+    }
+}
+
+void CQuorvelDoc::InitNewPlotHeader(int mode) {
+    if (mode == 1 || mode == 2) {
+        const MainFrameDocumentSettings defaults;
+        const MainFrameDocumentSettings& frame = MainFrameSettings ? *MainFrameSettings : defaults;
+        LogsToFeetFactor = MeasurementSystem == 1 ? frame.LogsToFeetMetric : frame.LogsToFeet;
+        MaxLogs = frame.MaxLogs;
+        if (LogsToFeetEnabled == 0 || SpecialConvention == 4) LogsToFeetFactor = 0;
+        if (mode == 1) return;
+    }
+    HeightsAreAboveStump = DefaultHeightsAreAboveStump;
+    SetCountToOneIfDbhGTZero = DefaultSetCountToOne;
+    PlotFrequency = DefaultTreeCount;
+    PlotSize = DefaultPlotSize;
+    PwPlotKind = static_cast<std::int16_t>(DefaultPwPlotKind);
+    PwPlotSize = DefaultPwPlotSize;
+    SubmerchPlotKind = static_cast<std::int16_t>(DefaultSubmerchPlotKind);
+    SubmerchPlotSize = DefaultSubmerchPlotSize;
+    NestedSizeCount = NestedSizeCountForNewPlot(DefaultNestedSizeCount);
+
+    TimeOnPlot = TimeOnPlotAlt = 0;
+    GpsVisitTypeAlt = 0;
+    BeginTime = EndTime = BeginTimeAlt = EndTimeAlt = 0;
+
+    if (NewPlotClearsIdentity == 1) {
+        if (GpsVisitType < 16) GpsVisitType = 0;
+        Latitude = Longitude = LocationValue = 0.0;
+        PlotId = kUnknownWord;
+        StratumId = kUnknownWord;
+        CustomDataString.clear();
+        std::string cruiser = Cruisers;
+        StripSpecialCharacters(cruiser, 1, 1);
+        if (cruiser.size() > kIdentifierWidth) cruiser.resize(kIdentifierWidth);
+        CruiserId = cruiser.empty() ? std::string(kUnknownWord) : cruiser;
+    }
+
+    PlotDefaultProduct = static_cast<std::int16_t>(DefaultProduct);
+    PlotDefaultSpecies = DefaultSpecies;
+    CruiserIdAlt = CruiserId;
+    PlotDisplayGrid = 0;
+
+    switch (CruiseType) {
+        case 0:
+        case 1:
+            PlotKind = CruiseType;
+            break;
+        case 3:
+            PlotKind = 0;
+            PwPlotKind = 2;
+            UseSeparatePwPlot = 0;
+            break;
+        case 2:
+            PlotKind = 3;
+            if (UseSeparatePwPlot == 1) PwPlotKind = 1;
+            if (UseTotalBaForDoubleSampling == 1)
+                PlotFrequency = 0;
+            else
+                PlotDefaultProduct = 0;
+            break;
+        default:
+            break;
+    }
+    if (UseSeparatePwPlot == 0) PwPlotKind = 2;
+
+    FormClassOption = FormClassIsInsideBark;
+    UseHmForHtIfAgeNotZero = static_cast<std::uint8_t>(UseHmForHtIfTop0 & 0xFF);
+    GrowthInterval = static_cast<std::uint8_t>(DefaultGrowthInterval & 0xFF);
+    PlotSpecialConvention = SpecialConvention;
+    DbhMeasurementPrecision = DbhPrecision;
+    ReproPlotSize = DefaultReproPlotSize;
+
+    PlotStatus = 1;
+    PlotExtraInt = 1;
+    PlotExtraText1.clear();
+    PlotExtraText3.clear();
+    LatitudeAlt = LongitudeAlt = LocationValueAlt = 0.0;
+    PlotIdAlt = kUnknownWord;
+    StratumIdAlt = kUnknownWord;
+    AltExtraText1.clear();
+    AltExtraText3.clear();
+    AltExtraText4.clear();
+    AltExtraInt = 1;
+
+    NestedSizes = DefaultNestedSizes;
+    NestedSizeIsBaf = DefaultNestedSizeIsBaf;
+    NestedSizeLimits = DefaultNestedSizeLimits;
+
+    for (std::size_t j = 0; j < kCustomPlotFieldCapacity; ++j) {
+        CustomPlotTexts[j] = CustomPlotTextsAlt[j] = CustomPlotDefaultTexts[j];
+        CustomPlotValues[j] = CustomPlotValuesAlt[j] = CustomPlotDefaultValues[j];
+        CustomPlotBytes[j] = CustomPlotBytesAlt[j] = CustomPlotDefaultBytes[j];
+    }
+    PageList.fill(kNoPage);
+}
+
+void CQuorvelDoc::ResetStratumRecord() {
+    StratumStatus = 0;
+    StratumId.clear();
+    StratumIdAlt.clear();
+    StratumAcres = StratumAcresAlt = 0.0;
+    for (std::size_t j = 0; j < kCustomStratumFieldCapacity; ++j) {
+        CustomStratumTexts[j] = CustomStratumTextsAlt[j] = CustomStratumDefaultTexts[j];
+        CustomStratumValues[j] = CustomStratumValuesAlt[j] = CustomStratumDefaultValues[j];
+        CustomStratumBytes[j] = CustomStratumBytesAlt[j] = CustomStratumDefaultBytes[j];
+    }
+}
+
+int CQuorvelDoc::TreeRecordHasData(int row, int /*selector*/, int /*secondMeasurement*/) const {
+    if (row < 0 || std::size_t(row) >= kTreeRowCapacity) return 0;
+    const std::size_t r = static_cast<std::size_t>(row);
+    if (TreeCount[r] != 0 || TreeRecordType[r] != 0) return 1;
+    const float measurements[] = {TreeDbh[r],       TreeHeight[r],        TreeMerchHeight[r],
+                                  TreeSawHeight[r], TreePulpHeight[r],    TreeFormClass[r],
+                                  TreeTm[r],        TreeRadialGrowth[r],  TreeBarkThickness[r],
+                                  TreeExtraDiameter[r]};
+    for (float m : measurements)
+        if (m != 0.0f) return 1;
+    if (TreeAge[r] != 0) return 1;
+    if (CustomTreeFieldsDefined != 0) {
+        for (std::size_t j = 0; j < kCustomTreeFieldCapacity; ++j) {
+            if (CustomTreeValues[j][r] != CustomTreeDefaultValues[j] ||
+                CustomTreeTexts[j][r] != CustomTreeDefaultTexts[j])
+                return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,142 @@
+#include "document/settings/StratifyOptions.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/ProgramGlobals.h"
+#include "platform/SettingsStore.h"
+
+StratifyOptionSet StratifyOptions = StratifyOptionSet::ProgramStart();
+
+namespace {
+
+constexpr const char* kOptionsSection = "Options";
+
+// Fields that keep their full width; the two byte fields; the rest are 16-bit.
+bool IsWideField(int field) {
+    switch (field) {
+    case StratDoValueAppraisal:
+    case StratSpreadsheetTotalVolumes:
+    case StratSpreadsheetAreaVolumes:
+    case StratSpreadsheetTotalValues:
+    case StratSpreadsheetAreaValues:
+    case StratClassicTotalVolumes:
+    case StratClassicAreaVolumes:
+    case StratClassicTotalValues:
+    case StratClassicAreaValues:
+    case StratPrintTable1:
+    case StratPrintTable2:
+    case StratPrintTable3:
+    case StratPrintTable4:
+    case StratSuppressedVolumeMask:
+    case StratNoCombinedReport:
+    case StratResultsForEachStratum:
+    case StratAreasEstimatedFromSample:
+    case StratGrowthProjectionType:
+    case StratYearsToGrow:
+    case StratGrowToYear:
+    case StratGrowBackwards:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MarkUsVolumeRows(StratifyOptionSet& options) {
+    if (options[StratSuppressUsVolumeUnits] == 1) options[StratSuppressedVolumeMask] |= kUsVolumeUnitRows;
+}
+
+}  // namespace
+
+StratifyOptionSet StratifyOptionSet::ProgramStart() {
+    StratifyOptionSet o;
+    o[StratConfidencePercent] = 95;
+    o[StratAllowableErrorPercent] = 10;
+    o[StratSouthernDoyle] = 1;
+    o[StratHalfLogLengths] = 1;
+    o.LogLengthClassWidth = 16.0f;
+    o[StratYearsToGrow] = 5;
+    o[StratGrowToYear] = 2020;
+    return o;
+}
+
+const char* DefaultStratifyOptionsText(int metric) {
+    return metric == 1
+               ? "95 10 0 0 0 0 0 0 0 0 0 1 0 2 1 1 0 2 1 0 0 0 0 146496 0 0 0 0 0 0 0 0 1 10 75 0 0 0 0 0 0 0 0 1 0"
+               : "95 10 0 0 0 0 0 0 0 0 0 1 0 2 5 1 0 2 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 4 30 0 0 0 0 0 0 0 0 1 0";
+}
+
+const char* StratifyOptionsValueName(int metric) {
+    return metric == 1 ? "StratifyOptionsMetric" : "StratifyOptions";
+}
+
+void ParseStratifyOptionsText(const std::string& text, StratifyOptionSet& options) {
+    // Fields run up to the next blank. A field the text does not hold reads
+    // as 0, however short the text is, rather than restarting the walk.
+    std::size_t pos = 0;
+    for (int field = 0; field < kStratifyFieldCount; ++field) {
+        std::string piece;
+        if (pos < text.size()) {
+            const std::size_t blank = text.find(' ', pos);
+            const std::size_t end = blank == std::string::npos ? text.size() : blank;
+            piece = text.substr(pos, end - pos);
+            pos = end + 1;
+        }
+        const unsigned long whole = std::strtoul(piece.c_str(), nullptr, 10);
+        const double decimal = std::strtod(piece.c_str(), nullptr);
+        switch (field) {
+        case StratLogLengthClassWidth:
+            if (decimal >= 1.0) options.LogLengthClassWidth = static_cast<float>(decimal / 10.0);
+            break;
+        case StratHalfLogLengths:
+        case StratPrintLogDistribution:
+            options[field] = static_cast<std::uint8_t>(whole);
+            break;
+        case StratYearsToGrow:
+            options[field] = whole == 0 ? 5u : static_cast<std::uint32_t>(whole);
+            break;
+        case StratGrowToYear:
+            options[field] = whole <= 1900 ? 2020u : static_cast<std::uint32_t>(whole);
+            break;
+        default:
+            options[field] = IsWideField(field) ? static_cast<std::uint32_t>(whole)
+                                                : static_cast<std::uint16_t>(whole);
+            break;
+        }
+    }
+    MarkUsVolumeRows(options);
+}
+
+std::string FormatStratifyOptionsText(StratifyOptionSet& options) {
+    MarkUsVolumeRows(options);
+    std::string text;
+    char buffer[32];
+    for (int field = 0; field < kStratifyFieldCount; ++field) {
+        unsigned long value = options[field];
+        if (field == StratLogLengthClassWidth)
+            value = static_cast<unsigned long>(std::floor(10.0 * options.LogLengthClassWidth + 0.5));
+        std::snprintf(buffer, sizeof buffer, "%lu ", value);
+        text += buffer;
+    }
+    return text;
+}
+
+void LoadStratifyOptions(const CSettingsStore& store, int metric, StratifyOptionSet& options) {
+    const std::string text =
+        store.GetString(kOptionsSection, StratifyOptionsValueName(metric), DefaultStratifyOptionsText(metric));
+    ParseStratifyOptionsText(text, options);
+}
+
+void SaveStratifyOptions(CSettingsStore& store, int metric, StratifyOptionSet& options) {
+    store.WriteString(kOptionsSection, StratifyOptionsValueName(metric), FormatStratifyOptionsText(options));
+}
+
+void LoadStratifyOptions() {
+    LoadStratifyOptions(CSettingsStore::ForRunMode(RunMode), MeasurementSystem, StratifyOptions);
+}
+
+void SaveStratifyOptions() {
+    CSettingsStore store = CSettingsStore::ForRunMode(RunMode);
+    SaveStratifyOptions(store, MeasurementSystem, StratifyOptions);
+}

@@ -1,0 +1,240 @@
+#include "run/RunCompilation.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <sys/stat.h>
+
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "document/model/CustomReportDesign.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/model/QuorvelDoc.h"
+#include "engine/compilation/CompilationPlots.h"
+#include "engine/CruiseCalc.h"
+#include "engine/ExportClient.h"
+#include "engine/merchandizing/GrowthMerchandizer.h"
+#include "engine/ModuleBindings.h"
+#include "engine/profiles/ProfilePlugin.h"
+#include "engine/TreeHandOffs.h"
+#include "engine/compilation/StratumCompilation.h"
+#include "engine/profiles/VolumeFunctions.h"
+#include "platform/CheckedStream.h"
+#include "platform/InOrderPool.h"
+#include "reports/TreeAverageTable.h"
+#include "platform/ModuleLoader.h"
+
+namespace {
+
+long FileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+// What one stratum compiled beside the others leaves for the join.
+struct StratumOutput {
+    std::string Report;                            // its report text
+    std::vector<CCruiseCalc::RunErrorEntry> Errors;  // its error entries, in order
+    std::vector<KeptMessage> Messages;             // the boxes it asked for
+    bool ReportLost = false;                       // its report buffer failed
+    int WriteFailureError = 0;
+    std::string WriteFailureFile;
+    bool ExportUsed = false;
+};
+
+}  // namespace
+
+bool CompilesSideBySide(const CQuorvelDoc& doc, const CompilationRunOptions& options) {
+    if (options.TreeAverages != nullptr || options.VolumesFile != nullptr || FvsBuildMode != 0) return false;
+    if (doc.PrintCompositeStandTables != 0 && !SharedTempFilePath.empty()) return false;
+    if (RunMode != 1 && CustomReportPrintFlag(doc) != 0) return false;
+    if (StemProfilePlugIn.Module != nullptr || GrowthSimMerchandizer.Module != nullptr ||
+        CustomProcedureModule.Module != nullptr || GrowthProcedureModule.Module != nullptr)
+        return false;
+    // The export module is bound by each compilation: one that can be
+    // loaded keeps the run on one thread.
+    const std::string exportModule =
+        MainFrameSettings != nullptr ? MainFrameSettings->ExportDll : ExportClientState{}.ModuleName;
+    if (!exportModule.empty()) {
+        if (void* module = LoadModuleByName(exportModule)) {
+            FreeModule(module);
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// One stratum on a working copy of the document: its report into a buffer
+// of its own, its error entries and message boxes kept for the join.
+void CompileStratumAlone(CQuorvelDoc& doc, const std::string& stratum, CompilationPlots& plots,
+                         const CompilationRunOptions& options, StratumOutput& out) {
+    MessageKeeperScope keep(out.Messages);
+    VolumeFunctionStores stores;
+    stores.OpenFrom(doc);
+    stores.MakeTablesActive();
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* report = open_memstream(&buffer, &size);
+    if (report == nullptr) {
+        out.ReportLost = true;
+        return;
+    }
+    {
+        auto calc = std::make_unique<CCruiseCalc>();
+        calc->ReportFile = report;
+        calc->VolumeStores = &stores;
+        calc->ErrorJournal = &out.Errors;
+        calc->SideBySide = true;
+        HandBoundModuleEntries(*calc);
+        TextReportWriter writer(options.Suppressions);
+        int errorCount = 0;
+        CompileStratum(doc, *calc, nullptr, &errorCount, 0, &writer, stratum.empty() ? nullptr : &stratum, &plots);
+        out.WriteFailureError = calc->WriteFailureError;
+        out.WriteFailureFile = calc->WriteFailureFile;
+        out.ExportUsed = calc->Export->Used;
+    }
+    out.ReportLost = std::ferror(report) != 0;
+    out.ReportLost = std::fclose(report) != 0 || out.ReportLost;
+    if (buffer != nullptr) out.Report.assign(buffer, size);
+    std::free(buffer);
+}
+
+}  // namespace
+
+int CompilationThreadCount(int setting) {
+    int count = static_cast<int>(std::thread::hardware_concurrency());
+    if (count < 1) count = 1;
+    if (setting > 0) count = std::min(count, setting);
+    if (const char* text = std::getenv("QUORVEL_THREADS")) {
+        char* end = nullptr;
+        errno = 0;
+        const long cap = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && errno == 0 && cap > 0) count = static_cast<int>(std::min<long>(count, cap));
+    }
+    return count;
+}
+
+CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOptions& options) {
+    CompilationRunResult result;
+    result.ReportPath = doc.WorkFilePath("tables.xxx");
+    result.ErrorPath = doc.WorkFilePath("error.tab");
+    RunFileFailure failure;
+
+    // Both files are written under their pending names and take their own
+    // names when the whole run has reached the disk. Binary mode: lines end
+    // in a single line feed on every platform.
+    CheckedStream report, errors;
+    const bool reportCreated = report.Create(PendingRunFilePath(result.ReportPath));
+    failure.Check(reportCreated, result.ReportPath, report.Error());
+    if (!failure) {
+        const bool errorsCreated = errors.Create(PendingRunFilePath(result.ErrorPath));
+        failure.Check(errorsCreated, result.ErrorPath, errors.Error());
+    }
+
+    // Every plot header and tree page is read and decoded once for the run.
+    std::unique_ptr<CompilationPlots> plots;
+    if (!failure) {
+        // A hidden server run prints no composite stand tables (each
+        // stratum's compilation would say so; the working copies below need
+        // it first).
+        if (RunMode == 1) doc.PrintCompositeStandTables = 0;
+        plots = std::make_unique<CompilationPlots>(doc);
+    }
+    std::vector<std::string> strata =
+        options.ByStratum && plots ? plots->StrataInUse(doc) : std::vector<std::string>{};
+    if (strata.empty()) strata.emplace_back();
+    const int threads = static_cast<int>(std::min<std::size_t>(
+        strata.size(), static_cast<std::size_t>(CompilationThreadCount(options.Threads))));
+    int errorCount = 0;
+    if (!failure && threads > 1 && CompilesSideBySide(doc, options)) {
+        result.Threads = threads;
+        // Each stratum on a working copy of the document of its own, on a
+        // pool of threads; joined in stratum order as each is done, so the
+        // files read as if the strata had been compiled one after another.
+        std::vector<StratumOutput> outputs(strata.size());
+        std::vector<std::unique_ptr<CQuorvelDoc>> copies;
+        copies.reserve(strata.size());
+        for (std::size_t s = 0; s < strata.size(); ++s) copies.push_back(doc.CloneForCompilation());
+        platform::MakeInOrder(
+            strata.size(), static_cast<std::size_t>(threads),
+            [&](std::size_t s, std::size_t) {
+                CompileStratumAlone(*copies[s], strata[s], *plots, options, outputs[s]);
+                copies[s].reset();
+            },
+            [&](std::size_t s) {
+                StratumOutput& out = outputs[s];
+                ShowKeptMessages(out.Messages);
+                CCruiseCalc::WriteRunErrorEntries(out.Errors, errors.Stream(), errorCount);
+                if (!out.Report.empty()) std::fwrite(out.Report.data(), 1, out.Report.size(), report.Stream());
+                failure.Check(!out.ReportLost, result.ReportPath, EIO);
+                failure.Check(out.WriteFailureError == 0, out.WriteFailureFile, out.WriteFailureError);
+                if (out.ExportUsed) result.ExportModuleUsed = true;
+                failure.Check(std::ferror(errors.Stream()) == 0, result.ErrorPath, errors.Error());
+                failure.Check(std::ferror(report.Stream()) == 0, result.ReportPath, report.Error());
+                result.Strata.push_back(strata[s]);
+                out = StratumOutput{};
+                return !failure;
+            });
+    } else {
+        TextReportWriter writer(options.Suppressions);
+        writer.SetTreeAverages(options.TreeAverages);
+        for (std::size_t s = 0; s < strata.size() && !failure; ++s) {
+            const std::string& stratum = strata[s];
+            // One computation object per compilation, as for a stratum document
+            // of its own; the stores are opened for it and closed after it.
+            VolumeFunctionStores stores;
+            stores.OpenFrom(doc);  // stores that cannot be opened give no volumes, logged per tree
+            stores.MakeTablesActive();
+            auto calc = std::make_unique<CCruiseCalc>();
+            calc->ReportFile = report.Stream();
+            calc->VolumeStores = &stores;
+            HandBoundModuleEntries(*calc);
+            if (options.TreeAverageClassSettings != nullptr)
+                GiveTreeAverageClassSettings(*calc, *options.TreeAverageClassSettings);
+            calc->Export->VolumesFile = options.VolumesFile;
+            calc->Export->VolumesDocumentNumber = options.VolumesDocumentNumber;
+            calc->Export->VolumesStratumKey = options.VolumesStratumKey;
+            CompileStratum(doc, *calc, errors.Stream(), &errorCount, 0, &writer, stratum.empty() ? nullptr : &stratum,
+                           plots.get());
+            if (calc->Export->VolumesWriteFailed) result.VolumesWriteFailed = true;
+            failure.Check(calc->WriteFailureError == 0, calc->WriteFailureFile, calc->WriteFailureError);
+            if (calc->Export->Used) result.ExportModuleUsed = true;
+            calc.reset();
+            failure.Check(std::ferror(errors.Stream()) == 0, result.ErrorPath, errors.Error());
+            failure.Check(std::ferror(report.Stream()) == 0, result.ReportPath, report.Error());
+            result.Strata.push_back(stratum);
+        }
+    }
+    // Plot headers that the strata changed on their working copies.
+    if (plots && !plots->WritePendingHeaders(doc)) failure.Check(false, doc.WorkFilePath("plot_rec.tmp"), EIO);
+
+    const bool errorsClosed = errors.Close();
+    failure.Check(errorsClosed, result.ErrorPath, errors.Error());
+    const bool reportClosed = report.Close();
+    failure.Check(reportClosed, result.ReportPath, report.Error());
+    for (const CheckedStream* file : {&errors, &report}) {
+        const std::string& name = file == &errors ? result.ErrorPath : result.ReportPath;
+        if (!failure) {
+            const bool renamed = std::rename(file->Path().c_str(), name.c_str()) == 0;
+            failure.Check(renamed, name, errno);
+        }
+    }
+    if (failure) {
+        // Nothing of a failed run is shown as its report.
+        std::remove(report.Path().c_str());
+        std::remove(errors.Path().c_str());
+        result.Strata.clear();
+        result.Failure = failure.Message();
+        QuietMessageBox(result.Failure, MB_OK | MB_ICONSTOP);
+        return result;
+    }
+    result.Compiled = true;
+    result.ErrorCount = errorCount;
+    result.ShowErrors = FileSize(result.ErrorPath) > 5;
+    return result;
+}

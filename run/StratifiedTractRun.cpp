@@ -1,0 +1,769 @@
+#include "run/StratifiedTractRun.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "run/RunOutputTarget.h"
+#include "core/PathHelpers.h"
+#include "core/ProgramGlobals.h"
+#include "core/QuietMessageBox.h"
+#include "document/settings/StratifyOptions.h"
+#include "document/commands/DocumentDialogs.h"
+#include "document/file/DocumentFile.h"
+#include "document/file/SplitDocuments.h"
+#include "document/settings/MainFrameSettings.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/model/PluginDataBlock.h"
+#include "engine/CruiseCalc.h"
+#include "engine/ModuleBindings.h"
+#include "engine/compilation/CompilationPlots.h"
+#include "engine/compilation/StratumCompilation.h"
+#include "engine/compilation/TractStatistics.h"
+#include "engine/profiles/VolumeFunctions.h"
+#include "platform/InOrderPool.h"
+#include "reports/CruiseInformationTables.h"
+#include "run/RunCompilation.h"
+#include "reports/TreeAverageTable.h"
+
+namespace {
+
+const char* const kScratchNames[3] = {"DataForAllStrata.tmp", "IndexForAllStrata.tmp", "DataForAllStrataByGroup.tmp"};
+
+// The header check reads the accepted tags of the active document; a run
+// without one (server mode, tests) lends it the run's document meanwhile.
+struct ActiveDocumentScope {
+    explicit ActiveDocumentScope(CQuorvelDoc* doc) : lent(ActiveDocument == nullptr) {
+        if (lent) ActiveDocument = doc;
+    }
+    ~ActiveDocumentScope() {
+        if (lent) ActiveDocument = nullptr;
+    }
+    bool lent;
+};
+
+std::string NotValidMessage(const std::string& path) {
+    return "The file " + path + " is not a valid Quorvel document.";
+}
+
+// The run's settings of a computation that compiles strata of the tract.
+void SetTractRunSettings(CCruiseCalc& calc, const StratifiedTractRequest& request, int postStratification,
+                         const CMainFrameSettings* settings) {
+    calc.TractReportMode = request.ReportMode;
+    calc.PrintEachStratum = request.ReportMode > 0 ? (request.ReportMode != 1 ? 1 : 0) : request.PrintEachStratum;
+    calc.PostStratification = postStratification;
+    calc.DoNotPrintCombinedReport = request.Tract.DoNotPrintCombinedReport;
+    calc.SmallestStratumSampleCount = 5;
+    calc.GrowToYear = request.Future != 0 && request.GrowToYear == 1 ? 1 : 0;
+    calc.TargetYear = static_cast<unsigned short>(request.TargetYear);
+    if (settings != nullptr && settings->CreateLogAveFile == 1)
+        GiveTreeAverageClassSettings(calc, settings->LogAverageOptions);
+}
+
+// The run settings a stratum document takes once loaded.
+void SetStratumDocumentRun(CQuorvelDoc& doc, const StratifiedTractRequest& request) {
+    doc.CombineGroupsRun = static_cast<std::uint8_t>(request.Combined);
+    doc.CombineSelectedGroups = doc.CombineSelectedSpecies = 0;
+    doc.GrowthRun = request.Future != 0 ? 1 : 0;
+    doc.GrowBackwards = request.GrowBackwards != 0 ? 1 : 0;
+    if (request.Future != 0) doc.GrowthProjectionInterval = static_cast<std::uint16_t>(request.GrowthYears);
+    doc.StratifiedPassRunning = 1;
+}
+
+// One stratum of the tract compiled on a thread of its own: a working copy
+// of its document with its plots read, a computation and a report writer of
+// its own, group records in files of its own, and what it leaves for the join.
+struct TractStratumJob {
+    std::string Path;
+    // Makes the stratum's computation ready for its compilation (on the
+    // thread that compiles it: a computation takes a while to build).
+    std::function<void(CCruiseCalc&)> Prepare;
+    std::unique_ptr<CQuorvelDoc> Doc;
+    std::unique_ptr<CompilationPlots> Plots;
+    std::unique_ptr<CCruiseCalc> Calc;
+    std::unique_ptr<TextReportWriter> Writer;
+    // The tract's groups as far as this stratum, handing out records of its
+    // own files; the join hands out the tract's in stratum order.
+    TractGroupLists Groups;
+    std::FILE* Accumulation = nullptr;
+    std::FILE* Summary = nullptr;
+    // What the join takes from the stratum's computation; only the last
+    // stratum keeps its computation and writer (the tract goes on with them).
+    bool KeepComputation = false;
+    struct StratumFigures {
+        decltype(CCruiseCalc::LandArea) LandArea{};
+        decltype(CCruiseCalc::CruiseType) CruiseType{};
+        decltype(CCruiseCalc::DataEntryFormIndex) DataEntryFormIndex{};
+        decltype(CCruiseCalc::CumulativeFormIndex) CumulativeFormIndex{};
+        decltype(CCruiseCalc::DbhClassCount) DbhClassCount{};
+        int TractPlotCount = 0;
+        int SmallestStratumSampleCount = 0;
+        int AccumulationRecordSize = 0;
+        std::string StratumName;
+    } Figures;
+    std::string Report;
+    bool Failed = false;  // a run file of the stratum lost data
+    std::vector<CCruiseCalc::RunErrorEntry> Errors;
+    std::vector<KeptMessage> Messages;
+
+    TractStratumJob() = default;
+    TractStratumJob(const TractStratumJob&) = delete;
+    TractStratumJob& operator=(const TractStratumJob&) = delete;
+    ~TractStratumJob() {
+        Writer.reset();
+        Calc.reset();
+        for (std::FILE* f : {Accumulation, Summary})
+            if (f != nullptr) std::fclose(f);
+    }
+};
+
+void CompileTractStratum(TractStratumJob& job) {
+    MessageKeeperScope keep(job.Messages);
+    job.Calc = std::make_unique<CCruiseCalc>();
+    job.Prepare(*job.Calc);
+    VolumeFunctionStores stores;
+    stores.OpenFrom(*job.Doc);
+    stores.MakeTablesActive();
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* report = open_memstream(&buffer, &size);
+    if (report == nullptr) {
+        job.Failed = true;
+        return;
+    }
+    CCruiseCalc& calc = *job.Calc;
+    calc.ReportFile = report;
+    calc.VolumeStores = &stores;
+    calc.ErrorJournal = &job.Errors;
+    calc.SideBySide = true;
+    HandBoundModuleEntries(calc);
+    int errorCount = 0;
+    CompileStratum(*job.Doc, calc, nullptr, &errorCount, 1, job.Writer.get(), nullptr, job.Plots.get());
+    calc.VolumeStores = nullptr;
+    job.Failed = calc.RunFilesFailed();
+    calc.ReportFile = nullptr;
+    calc.ErrorJournal = nullptr;
+    job.Failed = std::fclose(report) != 0 || job.Failed;
+    if (buffer != nullptr) job.Report.assign(buffer, size);
+    std::free(buffer);
+    job.Plots.reset();
+    TractStratumJob::StratumFigures& f = job.Figures;
+    f.LandArea = calc.LandArea;
+    f.CruiseType = calc.CruiseType;
+    f.DataEntryFormIndex = calc.DataEntryFormIndex;
+    f.CumulativeFormIndex = calc.CumulativeFormIndex;
+    f.DbhClassCount = calc.DbhClassCount;
+    f.TractPlotCount = calc.TractPlotCount;
+    f.SmallestStratumSampleCount = calc.SmallestStratumSampleCount;
+    f.AccumulationRecordSize = calc.GroupAccumulationRecordSize();
+    f.StratumName = calc.StratumName;
+    if (!job.KeepComputation) {
+        job.Writer.reset();
+        job.Calc.reset();
+    }
+}
+
+// Record `record` of `size` bytes of a stratum's own record file.
+bool ReadStratumRecord(std::FILE* file, int record, int size, std::vector<unsigned char>& bytes) {
+    bytes.assign(static_cast<std::size_t>(std::max(size, 0)), 0);
+    return file != nullptr && record >= 0 && size > 0 &&
+           std::fseek(file, static_cast<long>(record) * size, SEEK_SET) == 0 &&
+           std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+}  // namespace
+
+struct CStratifiedTractRun::LastStratum {
+    std::unique_ptr<TractStratumJob> Job;
+};
+
+bool CStratifiedTractRun::OpenScratchFiles(CQuorvelDoc& doc, int reportMode) {
+    report_ = std::fopen(doc.WorkFilePath("tables.xxx").c_str(), "wb");
+    if (report_ == nullptr) return false;
+    if (reportMode > 0) return true;
+    for (int i = 0; i < 3; ++i) {
+        scratchPaths_.push_back(doc.WorkFilePath(kScratchNames[i]));
+        scratch_[i] = std::fopen(scratchPaths_.back().c_str(), "w+b");
+        if (scratch_[i] == nullptr) return false;
+    }
+    return true;
+}
+
+void CStratifiedTractRun::CloseScratchFiles() {
+    if (report_ != nullptr) std::fclose(report_);
+    report_ = nullptr;
+    for (std::FILE*& f : scratch_) {
+        if (f != nullptr) std::fclose(f);
+        f = nullptr;
+    }
+    // Only the files this run made go; the report stays.
+    for (const std::string& path : scratchPaths_) std::remove(path.c_str());
+    scratchPaths_.clear();
+}
+
+void CStratifiedTractRun::ReopenStartDocument(const std::string& path) {
+    CQuorvelDoc& doc = *driver_.Document();
+    if (path.empty() || doc.OnOpenDocument(path) != 1) doc.OnNewDocument();
+}
+
+bool CStratifiedTractRun::ListStrata(const StratifiedTractRequest& request, std::vector<Stratum>& strata,
+                                     int& postStratification) {
+    CQuorvelDoc& doc = *driver_.Document();
+    // The open document alone is always broken into its strata, a single
+    // stratum keeping the tract's land area.
+    const int splitChoice = request.FromDocument ? 0 : request.SplitChoice;
+    const bool useTractArea = request.FromDocument || request.UseTractArea != 0;
+    int splitArea = postStratification;
+    bool split = false;
+    for (std::size_t i = 0; i < request.Files.size(); ++i) {
+        const std::string& path = request.Files[i];
+        if (splitChoice == 1) {
+            strata.push_back({path, {}});
+            continue;
+        }
+        // A listed document that cannot be read would silently drop its
+        // strata from the tract: the run stops instead.
+        if (CheckDocumentFileHeader(path, 0) != 1 || doc.OnOpenDocument(path) != 1) {
+            QuietMessageBox(NotValidMessage(path));
+            return false;
+        }
+        // The first document's strata go to a fresh folder, the later ones
+        // beside them; each file name carries the document's position.
+        const int mode = i == 0 ? 3 : 4;
+        SplitBatchMode = useTractArea ? -mode : mode;
+        std::vector<std::string> paths, values;
+        std::string folder;
+        const int result = SaveSplitDocuments(doc, &paths, &splitArea, &folder, &splitSubFolder_, &values,
+                                              static_cast<int>(i));
+        SplitBatchMode = 0;
+        if (!folder.empty()) splitFolder_ = folder;
+        splitFiles_.insert(splitFiles_.end(), paths.begin(), paths.end());
+        if (result == 0) {
+            QuietMessageBox(kMsgSplitFailed);
+            return false;
+        }
+        for (std::size_t k = 0; k < paths.size(); ++k)
+            strata.push_back({paths[k], k < values.size() ? values[k] : std::string()});
+        split = true;
+    }
+    if (split) postStratification = splitArea;
+    return true;
+}
+
+void CStratifiedTractRun::RemoveSplitDocuments() {
+    for (const std::string& path : splitFiles_) std::remove(path.c_str());
+    splitFiles_.clear();
+    if (!splitFolder_.empty()) {
+        // Only an empty folder goes: whatever else lies there is not the run's.
+        std::string folder = splitFolder_;
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        std::error_code ec;
+        std::filesystem::remove(folder, ec);
+    }
+    splitFolder_.clear();
+}
+
+CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
+    const StratifiedTractRequest& request, const std::vector<Stratum>& strata, int threads, int postStratification,
+    CCruiseCalc& runCalc, TextReportWriter& runWriter, TractGroupLists& lists, TractPassContext& pass,
+    std::vector<StratumIdentification>& rows, StratifiedTractOutcome& outcome, LastStratum& last) {
+    CQuorvelDoc& doc = *driver_.Document();
+    const bool tractRecords = request.ReportMode == 0;
+    std::vector<std::unique_ptr<TractStratumJob>> jobs;
+    jobs.reserve(strata.size());
+
+    // The documents load one after another into the open document (they
+    // share its scratch files), each going on as a working copy with its
+    // plots and tree pages read. Loading a document refills program-wide
+    // tables that compilations read (the imported stem profiles, for one):
+    // every document is loaded before the first stratum compiles.
+    std::string loadFailure;
+    const CompilationRunOptions shared{};
+    for (std::size_t k = 0; k < strata.size(); ++k) {
+        const Stratum& s = strata[k];
+        if (CheckDocumentFileHeader(s.Path, 0) != 1) {
+            loadFailure = NotValidMessage(s.Path);
+            break;
+        }
+        if (doc.OnOpenDocument(s.Path) != 1) {
+            loadFailure = "The file " + s.Path + " could not be opened";
+            break;
+        }
+        SetStratumDocumentRun(doc, request);
+        auto job = std::make_unique<TractStratumJob>();
+        if (tractRecords) {
+            job->Accumulation = std::tmpfile();
+            job->Summary = std::tmpfile();
+        }
+        // A stratum whose compilation would share something with the others
+        // sends the whole run back to one thread; nothing has been written.
+        if (!CompilesSideBySide(doc, shared) ||
+            (tractRecords && (job->Accumulation == nullptr || job->Summary == nullptr))) {
+            lists = TractGroupLists{};
+            lists.Combined = request.Combined != 0;
+            outcome.StratumNames.clear();
+            return OnThreads::NotUsed;
+        }
+        if (tractRecords) lists.Merge(doc, static_cast<int>(k));
+        job->Path = s.Path;
+        job->Plots = std::make_unique<CompilationPlots>(doc);
+        job->Plots->KeepPages();
+        job->Doc = doc.CloneForCompilation();
+        const std::string name = s.Name.empty() ? doc.TractId : s.Name;
+        outcome.StratumNames.push_back(name);
+        lists.StratumNames.push_back(name);
+        if (tractRecords) {
+            job->Groups = lists;
+            job->Groups.AccumulationRecordCount = job->Groups.StratumSummaryRecordCount = 0;
+            for (TractGroupEntry& e : job->Groups.Groups) {
+                e.AccumulationRecord = -1;
+                e.StratumRecords.clear();
+            }
+        }
+        job->KeepComputation = k + 1 == strata.size();
+        TractStratumJob* own = job.get();
+        job->Prepare = [this, &request, postStratification, k, name, own, tractRecords](CCruiseCalc& calc) {
+            SetTractRunSettings(calc, request, postStratification, driver_.FrameSettings());
+            calc.StratumIndex = static_cast<int>(k);
+            calc.StratumName = name;
+            calc.AllowableErrorPercent = request.AllowableErrorPercent;
+            if (tractRecords) {
+                calc.TractGroups = &own->Groups;
+                calc.GroupAccumulationFile = own->Accumulation;
+                calc.StratumSummaryFile = own->Summary;
+                // A failure names the run's own scratch files.
+                calc.GroupAccumulationFileName = scratchPaths_[0];
+                calc.StratumSummaryFileName = scratchPaths_[2];
+            }
+        };
+        job->Writer = std::make_unique<TextReportWriter>(request.Suppressions);
+        jobs.push_back(std::move(job));
+    }
+
+    // The strata compile on the pool; the join takes them in stratum order,
+    // each as soon as it and those before it are done: its error entries,
+    // report and messages, then its part of the tract's state and records.
+    // A join that fails begins no further stratum.
+    if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, -1, nullptr);
+    bool aborted = false;
+    platform::MakeInOrder(
+        jobs.size(), static_cast<std::size_t>(threads),
+        [&](std::size_t k, std::size_t) { CompileTractStratum(*jobs[k]); },
+        [&](std::size_t k) {
+            TractStratumJob& job = *jobs[k];
+            const TractStratumJob::StratumFigures& w = job.Figures;
+            if (k == 0 && pass.ErrorFile == nullptr) {
+                pass.ErrorFile = std::fopen(doc.WorkFilePath("error.tab").c_str(), "wb");
+                if (pass.ErrorFile == nullptr) {
+                    QuietMessageBoxId(kMsgIdNoErrorFile);
+                    aborted = true;
+                    return false;
+                }
+            }
+            // What the program-wide plug-in data block held after the stratum.
+            InitStratumInfoRecord(*job.Doc, static_cast<int>(k));
+            ShowKeptMessages(job.Messages);
+            CCruiseCalc::WriteRunErrorEntries(job.Errors, pass.ErrorFile, pass.ErrorCount);
+            if (!job.Report.empty()) std::fwrite(job.Report.data(), 1, job.Report.size(), report_);
+
+            runCalc.StratumIndex = static_cast<int>(k);
+            runCalc.LandArea = w.LandArea;
+            runCalc.CruiseType = w.CruiseType;
+            runCalc.DataEntryFormIndex = w.DataEntryFormIndex;
+            runCalc.CumulativeFormIndex = w.CumulativeFormIndex;
+            runCalc.MergeStratumDescriptors();
+            runCalc.TractPlotCount += w.TractPlotCount;
+            runCalc.SmallestStratumSampleCount = std::min(runCalc.SmallestStratumSampleCount, w.SmallestStratumSampleCount);
+            if (tractRecords) {
+                // The stratum's groups in the order it compiled them.
+                std::vector<std::pair<int, int>> compiled;  // (its summary record, slot)
+                for (std::size_t slot = 0; slot < job.Groups.Groups.size(); ++slot) {
+                    const std::vector<int>& records = job.Groups.Groups[slot].StratumRecords;
+                    if (k < records.size() && records[k] >= 0) compiled.emplace_back(records[k], static_cast<int>(slot));
+                }
+                std::sort(compiled.begin(), compiled.end());
+                runCalc.DbhClassCount = w.DbhClassCount;
+                std::vector<unsigned char> record, summary;
+                for (const auto& [summaryRecord, slot] : compiled) {
+                    const TractGroupEntry& own = job.Groups.Groups[static_cast<std::size_t>(slot)];
+                    bool newRecord = false;
+                    lists.AssignRecords(slot, static_cast<int>(k), runCalc.AccumulationRecordNumber,
+                                        runCalc.StratumSummaryRecordNumber, newRecord);
+                    runCalc.SpeciesGroupName = own.DisplayName;
+                    if (newRecord) runCalc.ClearGroupAccumulationRecord();
+                    if (ReadStratumRecord(job.Accumulation, own.AccumulationRecord, w.AccumulationRecordSize, record))
+                        runCalc.AddStratumAccumulationRecord(record);
+                    if (ReadStratumRecord(job.Summary, summaryRecord, CCruiseCalc::StratumSummaryRecordSize(), summary))
+                        runCalc.WriteStratumSummaryBytes(summary);
+                }
+            }
+            const bool joined = !job.Failed && std::ferror(pass.ErrorFile) == 0 && std::ferror(report_) == 0 &&
+                                runCalc.WriteFailureError == 0;
+            driver_.NoteJoinedTractPass(joined, pass.ErrorCount);
+            if (!joined) {
+                aborted = true;
+                return false;
+            }
+            StratumIdentification row;
+            row.PathName = job.Path;
+            row.TractName = w.StratumName;
+            row.CruiseDate = job.Doc->CruiseDate;
+            row.LandArea = w.LandArea;
+            rows.push_back(row);
+            if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, static_cast<int>(k), &rows.back());
+            // Only the last stratum's computation goes on into the tract.
+            if (k + 1 < strata.size()) jobs[k].reset();
+            return true;
+        });
+    if (!aborted && !loadFailure.empty()) {
+        QuietMessageBox(loadFailure);
+        aborted = true;
+    }
+    if (aborted) return OnThreads::Aborted;
+
+    // The last stratum's computation carries the tract's state and files on.
+    last.Job = std::move(jobs.back());
+    CCruiseCalc& calc = *last.Job->Calc;
+    calc.TractArea = runCalc.TractArea;
+    calc.TractSamplingMethod = runCalc.TractSamplingMethod;
+    calc.MixedCruiseMethods = runCalc.MixedCruiseMethods;
+    calc.TractDataEntryFormIndex = runCalc.TractDataEntryFormIndex;
+    calc.TractPlotCount = runCalc.TractPlotCount;
+    calc.SmallestStratumSampleCount = runCalc.SmallestStratumSampleCount;
+    calc.GroupAccumulationFile = runCalc.GroupAccumulationFile;
+    calc.StratumSummaryFile = runCalc.StratumSummaryFile;
+    calc.GroupAccumulationFileName = runCalc.GroupAccumulationFileName;
+    calc.StratumSummaryFileName = runCalc.StratumSummaryFileName;
+    calc.TractGroups = runCalc.TractGroups;
+    calc.ReportFile = report_;
+    calc.ErrorFile = pass.ErrorFile;
+    calc.ErrorEntryCount = pass.ErrorCount;
+    calc.SideBySide = false;
+    return OnThreads::Compiled;
+}
+
+StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& request) {
+    StratifiedTractOutcome outcome;
+    CQuorvelDoc* docPtr = driver_.Document();
+    if (docPtr == nullptr) return outcome;
+    CQuorvelDoc& doc = *docPtr;
+    ActiveDocumentScope active(docPtr);
+    const std::string startPath = doc.GetPathName();
+    // A future report grows the strata for its own years only: the start
+    // document gets its projection interval and direction back.
+    struct GrowthScope {
+        CQuorvelDoc& doc;
+        std::uint16_t years;
+        std::int32_t backwards;
+        ~GrowthScope() {
+            doc.GrowthProjectionInterval = years;
+            doc.GrowBackwards = backwards;
+            doc.StratifiedPassRunning = 0;
+        }
+    } growth{doc, doc.GrowthProjectionInterval, doc.GrowBackwards};
+    // The strata reload the document one after another: the loads keep the
+    // run files, and the start document comes back the same way.
+    struct MultiDocumentScope {
+        CQuorvelDoc& doc;
+        std::uint8_t kept;
+        ~MultiDocumentScope() { doc.MultiDocumentRun = kept; }
+    } multiDocument{doc, doc.MultiDocumentRun};
+    doc.MultiDocumentRun = 1;
+
+    std::vector<Stratum> strata;
+    int postStratification = request.PostStratification;
+    const bool listed = ListStrata(request, strata, postStratification);
+    if (listed && strata.size() < 2) {
+        if (request.FromDocument) {
+            RemoveSplitDocuments();
+            ReopenStartDocument(startPath);
+            driver_.OnRunByGroups();
+            return outcome;
+        }
+        QuietMessageBox(kMsgFewerThanTwoStrata);
+    }
+    if (!listed || strata.size() < 2) {
+        RemoveSplitDocuments();
+        ReopenStartDocument(startPath);
+        return outcome;
+    }
+
+    if (!OpenScratchFiles(doc, request.ReportMode)) {
+        QuietMessageBox(kMsgNoScratchFiles);
+        CloseScratchFiles();
+        RemoveSplitDocuments();
+        ReopenStartDocument(startPath);
+        return outcome;
+    }
+
+    auto calc = std::make_unique<CCruiseCalc>();
+    TractGroupLists lists;
+    lists.Combined = request.Combined != 0;
+    CMainFrameSettings* settings = driver_.FrameSettings();
+    SetTractRunSettings(*calc, request, postStratification, settings);
+    calc->ReportFile = report_;
+    calc->GroupAccumulationFile = scratch_[0];
+    calc->StratumSummaryFile = scratch_[2];
+    if (request.ReportMode == 0) {
+        calc->GroupAccumulationFileName = scratchPaths_[0];
+        calc->StratumSummaryFileName = scratchPaths_[2];
+        calc->TractGroups = &lists;
+    }
+    TextReportWriter writer(request.Suppressions);
+    // The tract's tree averages, when the run prints the tract.
+    std::unique_ptr<TreeAverageTable> treeAverages;
+    if (settings != nullptr && settings->CreateLogAveFile == 1 && request.ReportMode == 0 && doc.RunSetting < 0) {
+        treeAverages = std::make_unique<TreeAverageTable>(settings->LogAverageOptions, MeasurementSystem == 1 ? 130 : 50,
+                                                          GetFolderPart(doc.WorkFilePath("x")), InstanceFilePrefix);
+        writer.SetTreeAverages(treeAverages.get());
+    }
+    TractPassContext pass;
+    pass.Calc = calc.get();
+    pass.Reports = &writer;
+    driver_.SetTractPass(&pass);
+
+    std::vector<StratumIdentification> rows;
+    // The strata side by side, unless the run's tree averages gather tree by
+    // tree across them.
+    LastStratum last;
+    OnThreads threaded = OnThreads::NotUsed;
+    const int threads = static_cast<int>(
+        std::min<std::size_t>(strata.size(), static_cast<std::size_t>(CompilationThreadCount(request.Threads))));
+    if (threads > 1 && !treeAverages) {
+        const bool interactive = RunMode == 0 && driver_.BatchJobActive == 0;
+        if (interactive && driver_.waitCursor) driver_.waitCursor(true);
+        threaded = CompileStrataOnThreads(request, strata, threads, postStratification, *calc, writer, lists, pass,
+                                          rows, outcome, last);
+        if (interactive && driver_.waitCursor) driver_.waitCursor(false);
+    }
+    bool aborted = threaded == OnThreads::Aborted;
+    if (threaded != OnThreads::NotUsed) outcome.Threads = threads;
+    // The computation, report writer and document the tract goes on with.
+    CCruiseCalc* tract = calc.get();
+    TextReportWriter* tractWriter = &writer;
+    CQuorvelDoc* lastDocument = &doc;
+    if (threaded == OnThreads::Compiled) {
+        tract = last.Job->Calc.get();
+        tractWriter = last.Job->Writer.get();
+        lastDocument = last.Job->Doc.get();
+    }
+    if (threaded == OnThreads::NotUsed && calc->PrintEachStratum == 0)
+        writer.StratifiedTractIdTable(*calc, -1, nullptr);
+    for (std::size_t k = 0; threaded == OnThreads::NotUsed && k < strata.size() && !aborted; ++k) {
+        const Stratum& s = strata[k];
+        if (CheckDocumentFileHeader(s.Path, 0) != 1) {
+            QuietMessageBox(NotValidMessage(s.Path));
+            aborted = true;
+            break;
+        }
+        if (doc.OnOpenDocument(s.Path) != 1) {
+            QuietMessageBox("The file " + s.Path + " could not be opened");
+            aborted = true;
+            break;
+        }
+        // A stratum document loaded under the convention that suppresses
+        // tree averages ends them for the whole tract.
+        if (treeAverages && doc.RunSetting >= 0) {
+            writer.SetTreeAverages(nullptr);
+            treeAverages.reset();
+        }
+        SetStratumDocumentRun(doc, request);
+        if (request.ReportMode == 0) lists.Merge(doc, static_cast<int>(k));
+        calc->StratumIndex = static_cast<int>(k);
+        calc->StratumName = s.Name.empty() ? doc.TractId : s.Name;
+        calc->AllowableErrorPercent = request.AllowableErrorPercent;
+        outcome.StratumNames.push_back(calc->StratumName);
+        lists.StratumNames.push_back(calc->StratumName);
+        const RunOutcome run = driver_.RunCruise(1001 + static_cast<int>(k));
+        if (!run.Started || !run.Succeeded) {
+            aborted = true;
+            break;
+        }
+        StratumIdentification row;
+        row.PathName = s.Path;
+        row.TractName = calc->StratumName;
+        row.CruiseDate = doc.CruiseDate;
+        row.LandArea = calc->LandArea;
+        rows.push_back(row);
+        if (calc->PrintEachStratum == 0)
+            writer.StratifiedTractIdTable(*calc, static_cast<int>(k), &rows.back());
+    }
+
+    if (!aborted) {
+        if (tract->PrintEachStratum == 1) {
+            tractWriter->StratifiedTractIdTable(*tract, -1, nullptr);
+            for (std::size_t k = 0; k < rows.size(); ++k)
+                tractWriter->StratifiedTractIdTable(*tract, static_cast<int>(k), &rows[k]);
+        }
+        tractWriter->StratifiedTractIdTable(*tract, -2, nullptr);
+        tract->StratumIndex = static_cast<int>(strata.size());
+        tract->TractLandAreaSum = lists.LandAreaSum;
+        tract->GroupNamesDiffer = lists.NamesDiffer ? 1 : 0;
+        StratifiedTractOptions tractOptions = request.Tract;
+        tractOptions.CompositeTables = lastDocument->PrintCompositeStandTables != 0 && RunMode != 1;
+        tractOptions.CompositeTablesPath = CompositeStandTablePath(lastDocument->GetPathName(), tract->PrintEachStratum == 0,
+                                                                   DocumentRoot + "/Txt_Output");
+        ComputeStratifiedTractStatistics(*tract, *tractWriter, tractOptions);
+        outcome.Compiled = !tract->RunFilesFailed();
+        outcome.Strata = static_cast<int>(strata.size());
+        if (treeAverages && outcome.Compiled && driver_.showTreeAverages)
+            driver_.showTreeAverages(*treeAverages, settings->LogAverageOptions, startPath);
+    }
+    treeAverages.reset();
+    if (inspectTract) inspectTract(*tract);
+    last.Job.reset();
+    calc.reset();
+    driver_.SetTractPass(nullptr);
+    outcome.ErrorCount = pass.ErrorCount;
+    if (pass.ErrorFile != nullptr) {
+        std::fputc('\f', pass.ErrorFile);
+        std::fclose(pass.ErrorFile);
+    }
+    CloseScratchFiles();
+    ReopenStartDocument(startPath);
+    if (!aborted) {
+        const std::string errorPath = doc.WorkFilePath("error.tab");
+        // The error file opens with each stratum's heading line: the count
+        // of entries, not its size, tells whether the strata had errors.
+        if (outcome.ErrorCount == 0) {
+            outcome.ShownFile = doc.WorkFilePath("tables.xxx");
+            driver_.ShowFile(outcome.ShownFile);
+        } else {
+            outcome.ShownFile = errorPath;
+            driver_.ShowFile(outcome.ShownFile);
+            if (RunMode == 0) QuietMessageBoxId(kMsgIdErrorsDetected);
+        }
+    }
+    outcome.SplitFolder = splitFolder_;
+    if (aborted || splitFolder_.empty()) {
+        RemoveSplitDocuments();
+    } else if (QuietMessageBox(kMsgRetainSplitFiles, MB_YESNO, IDNO) == IDYES) {
+        std::string folder = splitFolder_;
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        QuietMessageBox("The files are in the directory " + folder + ".");
+        splitFiles_.clear();
+        splitFolder_.clear();
+    } else {
+        RemoveSplitDocuments();
+    }
+    return outcome;
+}
+
+std::vector<std::string> StratumFileList;
+std::function<void(std::vector<std::string>&)> ChooseKeySampleSizeGroups;
+std::function<bool(int&, int&)> ChooseStratumFileOptions;
+
+bool SelectStrata() {
+    const auto& factory = DialogFactories().CStrataList;
+    if (!factory) return false;
+    std::unique_ptr<IStrataList> dialog = factory();
+    dialog->mode = 0;
+    dialog->list = StratumFileList;
+    dialog->count = static_cast<int>(StratumFileList.size());
+    if (dialog->DoModal() == static_cast<int>(IDOK)) {
+        dialog->list.resize(static_cast<std::size_t>(std::max(dialog->count, 0)));
+        StratumFileList = std::move(dialog->list);
+    }
+    return true;
+}
+
+bool IsStratifiedRunCommand(int id) {
+    switch (id) {
+    case ID_PREPARE_CURRENT_STRATIFIED_REPORT:
+    case ID_PREPARE_FUTURE_STRATIFIED_REPORT:
+    case ID_PREPARE_CURRENT_COMBINED_STRATIFIED_REPORT:
+    case ID_PREPARE_FUTURE_COMBINED_STRATIFIED_REPORT:
+    case ID_STRATIFIED_EXPORT_WITHOUT_REPORTS:
+    case ID_STRATIFIED_EXPORT_WITH_REPORTS:
+    case ID_STRATIFY_CURRENT_DOCUMENT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsStratifiedRunCommandEnabled(int id) {
+    switch (id) {
+    case ID_STRATIFY_CURRENT_DOCUMENT: return true;
+    default: return !StratumFileList.empty();
+    }
+}
+
+namespace {
+
+StratifiedTractRequest RequestFromOptions() {
+    StratifiedTractRequest r;
+    r.Threads = CompilationThreadSetting();
+    r.Tract.chooseKeyGroups = ChooseKeySampleSizeGroups;
+    r.Files = StratumFileList;
+    r.PrintEachStratum = static_cast<int>(StratifyOptions[StratResultsForEachStratum]);
+    r.PostStratification = static_cast<int>(StratifyOptions[StratAreasEstimatedFromSample]);
+    r.Tract.DoNotPrintCombinedReport = static_cast<int>(StratifyOptions[StratNoCombinedReport]);
+    r.Tract.CustomReportFromLastDocument = static_cast<int>(StratifyOptions[StratPrintCustomReport]);
+    if (StratifyOptions[StratAllowableErrorPercent] > 0)
+        r.AllowableErrorPercent = static_cast<double>(StratifyOptions[StratAllowableErrorPercent]);
+    return r;
+}
+
+// The growth options of a future report, from and back into the program's
+// stratification options; false when the dialog is cancelled or missing.
+bool AskStratifyGrowthOptions(StratifiedTractRequest& r) {
+    const auto& factory = DialogFactories().CStratifyGrowthOptions;
+    if (!factory) return false;
+    std::unique_ptr<IStratifyGrowthOptions> dialog = factory();
+    dialog->type = static_cast<int>(StratifyOptions[StratGrowthProjectionType]);
+    dialog->years = static_cast<int>(StratifyOptions[StratYearsToGrow]);
+    dialog->endYear = static_cast<int>(StratifyOptions[StratGrowToYear]);
+    dialog->backwards = static_cast<int>(StratifyOptions[StratGrowBackwards]);
+    if (dialog->DoModal() != static_cast<int>(IDOK)) return false;
+    StratifyOptions[StratGrowthProjectionType] = static_cast<std::uint32_t>(dialog->type);
+    StratifyOptions[StratYearsToGrow] = static_cast<std::uint32_t>(dialog->years);
+    StratifyOptions[StratGrowToYear] = static_cast<std::uint32_t>(dialog->endYear);
+    StratifyOptions[StratGrowBackwards] = static_cast<std::uint32_t>(dialog->backwards);
+    r.Future = 1;
+    r.GrowBackwards = dialog->backwards != 0 ? 1 : 0;
+    r.GrowthYears = dialog->years;
+    r.GrowToYear = dialog->type == 1 ? 1 : 0;
+    r.TargetYear = dialog->endYear;
+    return true;
+}
+
+}  // namespace
+
+bool OnStratifiedRunCommand(CRunDriver& driver, int id) {
+    if (!IsStratifiedRunCommand(id)) return false;
+    if (!IsStratifiedRunCommandEnabled(id) || driver.Document() == nullptr) return true;
+    StratifiedTractRequest request = RequestFromOptions();
+    switch (id) {
+    case ID_PREPARE_CURRENT_COMBINED_STRATIFIED_REPORT: request.Combined = 1; break;
+    case ID_PREPARE_FUTURE_STRATIFIED_REPORT:
+    case ID_PREPARE_FUTURE_COMBINED_STRATIFIED_REPORT:
+        if (!AskStratifyGrowthOptions(request)) return true;
+        request.Combined = id == ID_PREPARE_FUTURE_COMBINED_STRATIFIED_REPORT ? 1 : 0;
+        break;
+    case ID_STRATIFIED_EXPORT_WITHOUT_REPORTS: request.ReportMode = 1; break;
+    case ID_STRATIFIED_EXPORT_WITH_REPORTS: request.ReportMode = 2; break;
+    case ID_STRATIFY_CURRENT_DOCUMENT: {
+        CQuorvelDoc& doc = *driver.Document();
+        if (doc.GetPathName().empty()) {
+            QuietMessageBox(kMsgNamedDocumentRequired);
+            return true;
+        }
+        if (doc.IsModified()) {
+            QuietMessageBox(kMsgDocumentModified);
+            return true;
+        }
+        request.Files = {doc.GetPathName()};
+        request.FromDocument = true;
+        break;
+    }
+    default: break;
+    }
+    if (!request.FromDocument && ChooseStratumFileOptions &&
+        !ChooseStratumFileOptions(request.SplitChoice, request.UseTractArea))
+        return true;
+    CStratifiedTractRun(driver).Run(request);
+    return true;
+}

@@ -1,0 +1,204 @@
+// The document's three database connections: the strings their records
+// give, the commands that edit them, and the password kept out of the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/OdbcConnectString.h"
+#include "document/commands/DatabaseConnections.h"
+#include "document/commands/DocumentCommandTable.h"
+#include "platform/Archive.h"
+#include "tests/document/CommandTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using qvtest::CommandTest;
+using qvtest::ScriptedFactory;
+
+OdbcConnectionSettings Enabled(int system) {
+    OdbcConnectionSettings s;
+    s.Enabled = 1;
+    s.DatabaseSystem = system;
+    s.Database = "cruise";
+    s.User = "u";
+    s.Password = "pw";
+    s.Server = "host";
+    return s;
+}
+
+TEST(ConnectionStringOfTest, RulesInOrder) {
+    struct Case {
+        const char* what;
+        OdbcConnectionSettings record;
+        bool report;
+        std::string expected;
+    };
+    OdbcConnectionSettings disabled = Enabled(3);
+    disabled.Enabled = 0;
+    OdbcConnectionSettings both = Enabled(3);
+    both.FullString = 1;
+    both.UseDsn = 1;
+    both.Dsn = "Driver=X;Database=y";
+    OdbcConnectionSettings dsn = Enabled(3);
+    dsn.UseDsn = 1;
+    dsn.Dsn = "Cruises";
+    OdbcConnectionSettings windowsLogin = Enabled(2);
+    windowsLogin.LoginType = 1;
+    OdbcConnectionSettings trusted = Enabled(2);
+    trusted.LoginType = 2;
+    OdbcConnectionSettings sslLogin = Enabled(4);
+    sslLogin.LoginType = 3;
+    OdbcConnectionSettings mysqlPort = Enabled(3);
+    mysqlPort.Port = 3307;
+    OdbcConnectionSettings gdb = Enabled(11);
+    gdb.Database = "/gis/roads.gdb";
+    gdb.FullString = 1;
+    gdb.Dsn = "ignored";
+    OdbcConnectionSettings esriMdb = Enabled(12);
+    esriMdb.Database = "/gis/a.mdb";
+    OdbcConnectionSettings accdb = Enabled(1);
+    accdb.Database = "/d/x.accdb";
+
+    const Case cases[] = {
+        {"disabled", disabled, true, ""},
+        {"full string before DSN", both, false, "Driver=X;Database=y"},
+        {"DSN", dsn, false, "DSN=Cruises"},
+        {"Windows login is user and password", windowsLogin, false,
+         BuildOdbcConnectString(1, "cruise", "", "u", "pw", "", "host", 0, 0)},
+        {"trusted", trusted, false, BuildOdbcConnectString(1, "cruise", "", "u", "pw", "", "host", 1, 0)},
+        {"postgres ssl login", sslLogin, false, BuildOdbcConnectString(4, "cruise", "", "u", "pw", "", "host", 0, 1)},
+        {"mysql default port", Enabled(3), false, BuildOdbcConnectString(2, "cruise", "", "u", "pw", "", "host", 0, 0)},
+        {"mysql port", mysqlPort, false, BuildOdbcConnectString(2, "cruise", "", "u", "pw", "3307", "host", 0, 0)},
+        {"gdb folder wins over full string", gdb, true, "/gis/roads.gdb"},
+        {"esri mdb", esriMdb, true, BuildOdbcConnectString(0, "/gis/a.mdb", "", "u", "pw", "", "host", 0, 0)},
+        {"accdb", accdb, false, BuildOdbcConnectString(3, "/d/x.accdb", "", "u", "pw", "", "host", 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ConnectionStringOf(c.record, c.report), c.expected);
+    }
+    EXPECT_NE(ConnectionStringOf(sslLogin, false).find("SSLmode=require"), std::string::npos);
+    EXPECT_NE(ConnectionStringOf(Enabled(4), false).find("SSLmode=disable"), std::string::npos);
+}
+
+TEST(DatabaseSystemListTest, GeodatabaseKindsMapToTheirListPlaces) {
+    EXPECT_EQ(DatabaseSystemListIndex(12, 1), 7);
+    EXPECT_EQ(DatabaseSystemFromListIndex(7), 12);
+    EXPECT_EQ(DatabaseSystemListIndex(4, 1), 4);
+    EXPECT_EQ(DatabaseSystemFromListIndex(DatabaseSystemListIndex(13, 1)), 13);
+}
+
+using DatabaseConnectionCommandTest = CommandTest;
+
+TEST_F(DatabaseConnectionCommandTest, NewDocumentGivesEmptyStringsAndTheImportMessageEachCall) {
+    EXPECT_EQ(doc->GetReportDatabaseConnectString(), "");
+    EXPECT_EQ(presenter.Count(), 0u);
+    EXPECT_EQ(doc->GetImportConnectString(), "");
+    EXPECT_EQ(doc->GetImportConnectString(), "");
+    ASSERT_EQ(presenter.Count(), 2u);
+    EXPECT_EQ(presenter.LastText(), kImportConnectionMissingMessage);
+}
+
+TEST_F(DatabaseConnectionCommandTest, CommandsOpenTheirRecordInTheirModeAndOkMarksTheDocument) {
+    struct Case {
+        int id, mode, geodatabase;
+        OdbcConnectionSettings CQuorvelDoc::*record;
+    };
+    const Case cases[] = {
+        {40105, 0, 0, &CQuorvelDoc::ExportDbSettings},
+        {40109, 2, 0, &CQuorvelDoc::ImportDbSettings},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        (doc.get()->*c.record).Server = "before";
+        doc->SetModifiedFlag(false);
+        ScriptedFactory<IODBC_DatabaseConnection> factory(DialogFactories().CODBC_DatabaseConnection,
+                                                          [&](IODBC_DatabaseConnection& d) {
+                                                              EXPECT_EQ(d.mode, c.mode);
+                                                              EXPECT_EQ(d.geodatabase, c.geodatabase);
+                                                              EXPECT_EQ(d.settings.Server, "before");
+                                                              d.settings.Server = "after";
+                                                              d.settings.Enabled = 1;
+                                                              return static_cast<int>(IDCANCEL);
+                                                          });
+        ASSERT_TRUE(RunDocumentCommand(*doc, c.id));
+        EXPECT_EQ((doc.get()->*c.record).Server, "before");
+        EXPECT_FALSE(doc->IsModified());
+
+        factory.script = [](IODBC_DatabaseConnection& d) {
+            d.settings.Server = "after";
+            d.settings.Enabled = 1;
+            return static_cast<int>(IDOK);
+        };
+        ASSERT_TRUE(RunDocumentCommand(*doc, c.id));
+        EXPECT_EQ((doc.get()->*c.record).Server, "after");
+        EXPECT_EQ((doc.get()->*c.record).Enabled, 1);
+        EXPECT_TRUE(doc->IsModified());
+    }
+}
+
+TEST_F(DatabaseConnectionCommandTest, ReportDatabaseCarriesItsExtraTextsAndImportEditAnswersOkOrCancel) {
+    doc->ReportDbSettings.MoreReservedTexts[2] = "kept";
+    ScriptedFactory<IODBC_DatabaseConnection> factory(DialogFactories().CODBC_DatabaseConnection,
+                                                      [](IODBC_DatabaseConnection& d) {
+                                                          EXPECT_EQ(d.mode, 1);
+                                                          EXPECT_EQ(d.geodatabase, 1);
+                                                          EXPECT_EQ(d.settings.MoreReservedTexts[2], "kept");
+                                                          d.settings.MoreReservedTexts[0] = "new";
+                                                          d.settings.DatabaseSystem = 11;
+                                                          return static_cast<int>(IDOK);
+                                                      });
+    ASSERT_TRUE(RunDocumentCommand(*doc, 40106));
+    EXPECT_EQ(doc->ReportDbSettings.MoreReservedTexts[0], "new");
+    EXPECT_EQ(doc->ReportDbSettings.MoreReservedTexts[2], "kept");
+    EXPECT_EQ(doc->ReportDbSettings.DatabaseSystem, 11);
+
+    factory.script = [](IODBC_DatabaseConnection& d) {
+        EXPECT_EQ(d.mode, 2);
+        EXPECT_EQ(d.geodatabase, 0);
+        return static_cast<int>(IDCANCEL);
+    };
+    EXPECT_EQ(doc->EditImportDatabaseConnection(), 0);
+    factory.script = [](IODBC_DatabaseConnection&) { return static_cast<int>(IDOK); };
+    EXPECT_EQ(doc->EditImportDatabaseConnection(), 1);
+    EXPECT_EQ(factory.opened, 3);
+}
+
+TEST_F(DatabaseConnectionCommandTest, SavedDocumentHoldsNoPasswordBytesAndReadsItBack) {
+    const std::string password = "s3cr;et}pw";
+    doc->ImportDbSettings.Password = password;
+    doc->ReportDbSettings.Password = "second-Secret";
+    const auto path = qvtest::MakeTempDir("odbc") / "c.qvd";
+    ASSERT_EQ(doc->OnSaveDocument(path.string()), 1);
+    const std::string bytes = qvtest::ReadFileBytes(path);
+    EXPECT_EQ(bytes.find("s3cr"), std::string::npos);
+    EXPECT_EQ(bytes.find("second-Secret"), std::string::npos);
+    EXPECT_NE(bytes.find("qvsecret:"), std::string::npos);
+
+    CQuorvelDoc reloaded;
+    ASSERT_EQ(reloaded.OnOpenDocument(path.string()), 1);
+    EXPECT_EQ(reloaded.ImportDbSettings.Password, password);
+    EXPECT_EQ(reloaded.ReportDbSettings.Password, "second-Secret");
+    EXPECT_EQ(reloaded.ExportDbSettings.Password, "");
+
+    // A second save reuses the same private file.
+    ASSERT_EQ(reloaded.OnSaveDocument(path.string()), 1);
+    EXPECT_EQ(qvtest::ReadFileBytes(path).find("s3cr"), std::string::npos);
+}
+
+TEST(PasswordTextTest, ClearPasswordOfAnOlderFileMovesAtTheNextStore) {
+    OdbcConnectionSettings s;
+    RestorePasswordText(s, "old-clear");
+    EXPECT_EQ(s.Password, "old-clear");
+    const std::string stored = StoredPasswordText(s);
+    EXPECT_TRUE(IsPasswordReference(stored));
+    OdbcConnectionSettings back;
+    RestorePasswordText(back, stored);
+    EXPECT_EQ(back.Password, "old-clear");
+    // A reference cannot name a file outside the settings folder.
+    EXPECT_FALSE(IsPasswordReference("qvsecret:../../etc/passwd"));
+}
+
+}  // namespace

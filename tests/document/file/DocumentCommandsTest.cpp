@@ -1,0 +1,178 @@
+// New, open and save: failure rules, the atomic save and the dialog-driven commands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/FileDialogs.h"
+#include "core/ProgramGlobals.h"
+#include "document/model/QuorvelDoc.h"
+#include "tests/document/FixedFileDialog.h"
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/support/RecordingPresenter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using qvtest::FixedDialog;
+
+class DocumentCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        dir = qvtest::MakeTempDir("commands");
+    }
+
+    qvtest::InstanceFolders folders_;
+    qvtest::RecordingPresenter presenter;
+    std::unique_ptr<CQuorvelDoc> doc;
+    fs::path dir;
+};
+
+TEST(VisitedOnlyPathTest, OnlyTheFinalExtensionGetsTheMarker) {
+    struct Case {
+        const char* path;
+        const char* expected;
+    };
+    for (const Case c : {Case{"C:\\Data\\Tract.qvd", "C:\\Data\\Tract_VO.qvd"},
+                         Case{"/data/qvd.qvd", "/data/qvd_VO.qvd"},
+                         Case{"/data/a.qvd.qvd", "/data/a.qvd_VO.qvd"},
+                         Case{"/data.d/NoExtension", "/data.d/NoExtension_VO"}}) {
+        EXPECT_EQ(CQuorvelDoc::VisitedOnlyPath(c.path), c.expected);
+    }
+}
+
+TEST_F(DocumentCommandsTest, FailedSaveKeepsTheOldFileTheFlagAndReportsFailure) {
+    const fs::path target = dir / "Tract.qvd";
+    qvtest::WriteFileBytes(target, "previous contents");
+    doc->SetPathName(target.string());
+    doc->SetModifiedFlag(true);
+    doc->CloseScratchFiles();  // the store cannot complete
+
+    EXPECT_EQ(doc->OnFileSave(), 0);
+    EXPECT_EQ(qvtest::ReadFileBytes(target), "previous contents");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(presenter.LastText(), "Document could not be saved.");
+    // No temporary file is left behind.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(DocumentCommandsTest, SaveIntoAMissingFolderFailsWithoutCreatingAnything) {
+    EXPECT_EQ(doc->OnSaveDocument((dir / "missing" / "x.qvd").string()), 0);
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_EQ(doc->WriteDocumentToPath((dir / "missing" / "x.qvd").string()), 0);
+}
+
+TEST_F(DocumentCommandsTest, CancelledSaveAsIsNotASave) {
+    doc->SetModifiedFlag(true);
+    FixedDialog dialog("");
+    EXPECT_EQ(doc->OnFileSave(), 0);  // no path: Save As
+    EXPECT_EQ(dialog.calls, 1);
+    EXPECT_EQ(dialog.last.initialFileName, "Quorvel.qvd");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(doc->GetPathName().empty());
+    // Answering yes when closing must not count the cancelled Save As as saved.
+    presenter.QueueAnswer(IDYES);
+    EXPECT_EQ(doc->SaveModified(), 0);
+    presenter.QueueAnswer(IDCANCEL);
+    EXPECT_EQ(doc->SaveModified(), 0);
+    presenter.QueueAnswer(IDNO);
+    EXPECT_EQ(doc->SaveModified(), 1);
+    doc->SetModifiedFlag(false);
+    EXPECT_EQ(doc->SaveModified(), 1);
+}
+
+TEST_F(DocumentCommandsTest, SaveAsTemplateRefusesTheDocumentsOwnPathAndClearsItsFlag) {
+    const std::string own = (dir / "Tract.qvd").string();
+    std::string ownBackslashed = own;
+    for (char& c : ownBackslashed)
+        if (c == '/') c = '\\';
+    for (const std::string& documentPath : {own, ownBackslashed}) {
+        SCOPED_TRACE(documentPath);
+        presenter.Clear();
+        doc->SetPathName(documentPath);
+        FixedDialog dialog(own);
+        doc->OnFileSaveAsTemplate();
+        EXPECT_EQ(presenter.LastText(), "Template file and current document cannot have the same pathname.");
+        EXPECT_FALSE(fs::exists(own));
+        EXPECT_EQ(doc->StoreSettingsOnly, 0);
+    }
+}
+
+TEST_F(DocumentCommandsTest, CheckedLoadRefusesBadHeadersSilently) {
+    const fs::path bad = dir / "bad.qvd";
+    qvtest::WriteFileBytes(bad, std::string("NEZE80VQzzzz") + std::string(100, 'x'));
+    doc->TractId = "kept";
+    EXPECT_EQ(doc->LoadDocumentChecked(bad.string(), 1), 0);
+    EXPECT_EQ(doc->LoadDocumentChecked((dir / "none.qvd").string(), 0), 0);
+    EXPECT_EQ(presenter.Count(), 0u);
+    EXPECT_EQ(doc->TractId, "kept");
+    EXPECT_EQ(doc->LoadSettingsOnly, 0);
+}
+
+// A document object that has never loaded anything (LoadFailed still at its
+// start value) loads a good file.
+TEST_F(DocumentCommandsTest, CheckedLoadIntoAFreshDocumentObject) {
+    doc->TractId = "North 40";
+    const std::string path = (dir / "good.qvd").string();
+    ASSERT_EQ(doc->OnSaveDocument(path), 1) << presenter.LastText();
+    auto fresh = std::make_unique<CQuorvelDoc>();
+    fresh->ResetDocumentDefaults(0);
+    EXPECT_EQ(fresh->LoadDocumentChecked(path, 1), 1);
+    EXPECT_EQ(fresh->TractId, "North 40");
+}
+
+TEST_F(DocumentCommandsTest, OpeningADamagedFileFailsAndDoesNotAdoptItsPath) {
+    const fs::path damaged = dir / "damaged.qvd";
+    qvtest::WriteFileBytes(damaged, std::string("NEZE80VQaAHO") + char(3) + "abc");
+    doc->SetPathName("/earlier/Doc.qvd");
+    EXPECT_EQ(doc->OnOpenDocument(damaged.string()), 0);
+    EXPECT_EQ(doc->LoadFailed, 1);
+    EXPECT_NE(doc->GetPathName(), damaged.string());
+    EXPECT_EQ(presenter.LastText(), "The document is corrupted. Reinitializing document.");
+    EXPECT_EQ(doc->OnOpenDocument((dir / "absent.qvd").string()), 0);
+}
+
+TEST_F(DocumentCommandsTest, NewDocumentTemplateChoiceByLoadFailed) {
+    // 0 offers the template dialog; cancelling falls back to the internal defaults.
+    doc->LoadFailed = 0;
+    doc->TractId = "old";
+    {
+        FixedDialog dialog("");
+        EXPECT_EQ(doc->OnNewDocument(), 1);
+        EXPECT_EQ(dialog.calls, 1);
+        EXPECT_EQ(dialog.last.title, "Ostrand Solutions Quorvel Document Template Open");
+        EXPECT_EQ(dialog.last.initialFileName, "Quorvel.qvt");
+    }
+    EXPECT_EQ(presenter.LastText(),
+              "Template restore attempt failed. Creating template from internal default document.");
+    EXPECT_EQ(doc->TractId, "");
+    EXPECT_EQ(doc->LoadFailed, 0);
+
+    // A template that is not a document file is refused with its message.
+    const fs::path junk = dir / "junk.qvt";
+    qvtest::WriteFileBytes(junk, "not a template");
+    {
+        FixedDialog dialog(junk.string());
+        EXPECT_EQ(doc->OnNewDocument(), 1);
+    }
+    EXPECT_EQ(presenter.LastText(),
+              "Illegal template file format. The internal  default document template will be used.");
+
+    // Any other value keeps the contents without asking.
+    presenter.Clear();
+    doc->LoadFailed = 1;
+    doc->TractId = "imported";
+    FixedDialog dialog("");
+    EXPECT_EQ(doc->OnNewDocument(), 1);
+    EXPECT_EQ(dialog.calls, 0);
+    EXPECT_EQ(doc->TractId, "imported");
+    EXPECT_EQ(presenter.Count(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,389 @@
+// The settings block of the document file: round trips, layouts of the
+// packed words, older levels, load clamps, store-side values and damaged input.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/ProgramGlobals.h"
+#include "document/model/BuiltinFunctions.h"
+#include "document/model/QuorvelDoc.h"
+#include "platform/Archive.h"
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/support/RecordingPresenter.h"
+
+namespace {
+
+std::string Le16(unsigned v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+
+class SettingsBlockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedSystem_ = MeasurementSystem;
+        MeasurementSystem = 0;
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+    }
+    void TearDown() override { MeasurementSystem = savedSystem_; }
+
+    // A document with non-default values in every kind of element.
+    static void Fill(CQuorvelDoc& d) {
+        d.SouthernDoyle = 1;
+        d.UseHmForHtIfTop0 = 1;
+        d.TemplatePath = "C:/Cruises/base.qvt";
+        d.TreeCategoryBNames.fill(std::string());
+        d.TreeCategoryBNames[3] = "Snag";
+        d.TreeCategoryBNames[19] = "Last";
+        d.SawlogTrimDisposition = 3;
+        d.CustomStratumFieldsDefined = 1;
+        d.RemoveStrataListOnNew = 1;
+        d.CustomStratumLabels[49] = "Aspect";
+        d.CustomStratumNumbers2[7] = 12.5;
+        d.CustomStratumDefaultBytes[0] = 9;
+        d.LengthSetting = 33.3f;
+        d.CubicVolumeRule = 5;
+        d.BoardFootRule = 2;
+        d.ScribnerApproximation = 1;
+        d.CubicBoltLength = 8.5f;
+        d.PlotIdCase = 2;
+        d.StratumIdCase = 1;
+        d.RequiredInputFields = 0x5A5A;
+        d.TractFieldLabels[4] = "Other";
+        d.PlotFieldLabels[0] = "Stand";
+        d.DefaultLogLengthFeet = 12.0f;
+        d.DefaultLogLengthDecimetres = 40.0f;
+        d.ExportDbSettings.Server = "db.example";
+        d.ReportDbSettings.MoreReservedTexts[3] = "more";
+        d.ImportDbSettings.Port = 5432;
+        d.SplitOptions = 3;
+        d.EntryFormLayout = 2;
+        d.TractArea = 123.45;
+        d.CruiseDate = "06/01/2024";
+        d.Cruisers = "JD";
+        d.TractId = "T-7";
+        d.DefaultPlotSize = 0.2;
+        d.CruiseType = 0;
+        d.DefaultSpecies = "LP";
+        d.DefaultProduct = 7;
+        d.DefaultReproPlotSize = 0.001f;
+        d.SiteIndexC = -1.25f;
+        d.ReproPlotCount = 4;
+        d.NumberOfPoints = 9;
+        d.PlotCount = 17;
+        d.PagesInUse = 3;
+        d.NextPageNumber = 40;
+        d.DbhPrecision = 1002;
+        d.DoValueAppraisal = 1;
+        d.SheetStyleDbhTables = {1, 0, 1, 0};
+        d.ClassicStyleDbhTables = {0, 1, 1, 0};
+        d.PrintTable = {1, 1, 0, 0};
+        d.TableSawVolumeUnit = {15, 2, 0, 7};
+        d.TablePulpVolumeUnit = {3, 0, 15, 1};
+        d.OptionFlagA = 1;
+        d.PrintSiteIndexReport = 1;
+        d.FvsSettings.variant = "SN";
+        d.FvsSettings.groupCodes[199][5] = 321;
+        d.FvsKeywordStore = 77;
+        d.PlotEntryOption2 = 6;
+        d.WaypointPlotSizeList.resize(2);
+        d.WaypointPlotSizeList[1].cruiseType = 2;
+        d.DefaultNestedSizeCount = 3;
+        d.DefaultNestedSizeIsBaf[1] = 1;
+        d.DefaultNestedSizes[1] = 10.0;
+        d.DefaultNestedSizeLimits[7] = 4.5f;
+        d.NestedSizeOption = 2;
+        d.PreservedSettingsBlock.TextsB[1] = "kept";
+        d.PreservedSettingsBlock.NumbersB[9] = -5;
+        d.SessionSettingsCopy.Species = "SP";
+        d.SessionSettingsCopy.QVDoDBLCYL = 1;
+        d.SessionSettingsCopy.PlotSize = 0.1;
+        d.PointSizeRule = 1;
+        d.StratumPlotSizeList.resize(3);
+        d.StratumPlotSizeList[2].optionByte4 = 44;
+        d.EnhancedProductPlotSizes.cruiseType = 1;
+        d.PlotSizeListName = "sizes";
+        d.PlotSizeNames = {"a", "", "c"};
+        d.ComputeOptionWords[4] = 11;
+        d.GroupingNamesE[19] = "E20";
+        d.GroupingOfGroupC[150] = 4;
+        d.UseExpandedSiteIndex = 1;
+        d.ExpandedSiteIndexForm = 3;
+        d.ExpandedSiteIndexCoefficients[4] = 2.5f;
+        d.ExpandedSiteIndexCoefficient6 = 0.75f;
+        d.ExpandedSiteIndexFunctionNames[4] = "fifth";
+    }
+
+    static std::string Store(CQuorvelDoc& d, std::uint16_t dataLevel = 10, std::uint16_t settingsLevel = 3) {
+        std::string bytes;
+        CArchive ar(&bytes);
+        d.DataLevel = dataLevel;
+        d.SettingsLevel = settingsLevel;
+        d.SerializeSettingsBlock(ar);
+        ar.Flush();
+        return bytes;
+    }
+
+    // Loads bytes as a file of the given kind and version; returns the bytes left over.
+    static std::uint64_t Load(CQuorvelDoc& d, const std::string& bytes, std::uint32_t kind = kTagEZEN,
+                              std::uint32_t version = kTagQV08) {
+        d.LoadedKindTag = kind;
+        d.LoadedVersionTag = version;
+        CArchive ar(bytes.data(), bytes.size());
+        d.SerializeSettingsBlock(ar);
+        return ar.RemainingBytes();
+    }
+
+    std::unique_ptr<CQuorvelDoc> Fresh() {
+        auto d = std::make_unique<CQuorvelDoc>();
+        d->ResetDocumentDefaults(0);
+        return d;
+    }
+
+    qvtest::InstanceFolders folders_;
+    std::int32_t savedSystem_ = 0;
+    std::unique_ptr<CQuorvelDoc> doc;
+};
+
+TEST_F(SettingsBlockTest, FilledDocumentReadsBackIdenticalInBothSystems) {
+    for (int system : {0, 1}) {
+        SCOPED_TRACE(system);
+        MeasurementSystem = system;
+        Fill(*doc);
+        const std::string bytes = Store(*doc);
+        auto loaded = Fresh();
+        EXPECT_EQ(Load(*loaded, bytes, system == 1 ? kTagEZME : kTagEZEN), 0u);
+        EXPECT_EQ(loaded->DataLevel, 10);
+        EXPECT_EQ(loaded->SettingsLevel, 3);
+        EXPECT_EQ(loaded->TemplatePath, "C:/Cruises/base.qvt");
+        EXPECT_EQ(loaded->CustomStratumLabels[49], "Aspect");
+        EXPECT_EQ(loaded->FileLayout.CustomStratumCount, 50);
+        EXPECT_EQ(loaded->CubicVolumeRule, 5);
+        EXPECT_EQ(loaded->BoardFootRule, 2);
+        EXPECT_EQ(loaded->ScribnerApproximation, 1);
+        EXPECT_EQ(loaded->ReportDbSettings.MoreReservedTexts[3], "more");
+        EXPECT_EQ(loaded->TractArea, 123.45);
+        EXPECT_EQ(loaded->DefaultProduct, 7);
+        EXPECT_EQ(loaded->PlotCount, 17u);
+        EXPECT_EQ(loaded->FileLayout.PlotCount, 17u);
+        EXPECT_EQ(loaded->TableSawVolumeUnit[0], 15);
+        EXPECT_EQ(loaded->TablePulpVolumeUnit[2], 15);
+        EXPECT_EQ(loaded->FvsSettings.groupCodes[199][5], 321);
+        EXPECT_EQ(loaded->FvsKeywordStore, 77);
+        EXPECT_EQ(loaded->WaypointPlotSizeList.size(), 2u);
+        EXPECT_EQ(loaded->StratumPlotSizeList.at(2).optionByte4, 44);
+        EXPECT_EQ(loaded->EnhancedProductPlotSizes.cruiseType, 1);
+        EXPECT_EQ(loaded->PlotSizeNames, doc->PlotSizeNames);
+        EXPECT_EQ(loaded->GroupingOfGroupC[150], 4);
+        EXPECT_EQ(loaded->ExpandedSiteIndexCoefficients[4], 2.5f);
+        EXPECT_EQ(loaded->ExpandedSiteIndexCoefficient6, 0.75f);
+        EXPECT_EQ(loaded->SessionSettingsCopy.Species, "SP");
+        EXPECT_EQ(QuickGradeLogLengthFeet, 12.0f);
+        // The strongest check: the loaded document writes the same bytes.
+        EXPECT_EQ(Store(*loaded), bytes);
+    }
+}
+
+TEST_F(SettingsBlockTest, PackedWordsAndLevelsHaveTheirBitPositions) {
+    Fill(*doc);
+    const std::string bytes = Store(*doc);
+    // Elements 64 to 67: dbh precision, dbh option word, four plot-size words, flags word.
+    std::string expected = Le16(1002) + Le16(1);
+    expected += Le16(1 | 0 << 1 | 1 << 2 | 15 << 4 | 3 << 8);
+    expected += Le16(0 | 1 << 1 | 1 << 2 | 2 << 4 | 0 << 8);
+    expected += Le16(1 | 1 << 1 | 0 << 2 | 0 << 4 | 15 << 8);
+    expected += Le16(0 | 0 << 1 | 0 << 2 | 7 << 4 | 1 << 8);
+    expected += Le16(1 | 1 << 4 | 3 << 5 | 10 << 8);
+    EXPECT_NE(bytes.find(expected), std::string::npos);
+    // The preamble opens with the two words and the template path.
+    EXPECT_EQ(bytes.substr(0, 5), Le16(1) + Le16(1) + char(19));
+    // The trim word carries the growth-simulator stratum data flag in bits 4 to 7.
+    const std::size_t trim = 5 + 19 + 2 + 18 + 5 + 5;  // path, count, texts ("Snag", "Last" + 18 empty)
+    EXPECT_EQ(bytes.substr(trim, 2), Le16(3 | 1 << 4));
+}
+
+TEST_F(SettingsBlockTest, OlderLevelsOmitTheirElementsAndReadBack) {
+    struct Case {
+        std::uint16_t data, settings;
+    };
+    for (const Case c : {Case{0, 0}, Case{9, 0}, Case{9, 1}, Case{10, 1}, Case{9, 2}, Case{10, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.data << "/" << c.settings);
+        Fill(*doc);
+        const std::string bytes = Store(*doc, c.data, c.settings);
+        auto loaded = Fresh();
+        EXPECT_EQ(Load(*loaded, bytes), 0u);
+        EXPECT_EQ(loaded->DataLevel, c.data);
+        EXPECT_EQ(loaded->SettingsLevel, c.settings);
+        const auto defaults = Fresh();
+        EXPECT_EQ(loaded->FvsKeywordStore, c.data >= 10 ? 77 : defaults->FvsKeywordStore);
+        EXPECT_EQ(loaded->DefaultNestedSizeCount, c.settings >= 1 ? 3 : defaults->DefaultNestedSizeCount);
+        EXPECT_EQ(loaded->PlotSizeListName, c.settings >= 2 ? "sizes" : defaults->PlotSizeListName);
+        // The tract's integer object ids come with the growth-simulator elements.
+        EXPECT_EQ(loaded->PlotEntryOption2, c.data >= 10 ? 6 : defaults->PlotEntryOption2);
+        EXPECT_EQ(Store(*loaded, c.data, c.settings), bytes);
+    }
+}
+
+TEST_F(SettingsBlockTest, LegacyKindStartsAtTheEntryFormLayout) {
+    Fill(*doc);
+    doc->EntryFormLayout = 0x1234;
+    const std::string bytes = Store(*doc);
+    const std::size_t start = bytes.find(Le16(0x1234) + Le16(200) + Le16(200) + Le16(50));
+    ASSERT_NE(start, std::string::npos);
+    auto loaded = Fresh();
+    EXPECT_EQ(Load(*loaded, bytes.substr(start), kTagEZQV), 0u);
+    EXPECT_EQ(loaded->TractId, "T-7");
+    EXPECT_EQ(loaded->TemplatePath, Fresh()->TemplatePath);  // preamble values keep their defaults
+    EXPECT_EQ(loaded->RequiredInputFields, Fresh()->RequiredInputFields);
+    EXPECT_EQ(loaded->SplitOptions, Fresh()->SplitOptions);
+}
+
+TEST_F(SettingsBlockTest, LoadClampsAndVersionRules) {
+    struct Case {
+        int system;
+        std::uint16_t stored, loaded;
+    };
+    for (const Case c : {Case{0, 998, 999}, Case{0, 1003, 1001}, Case{0, 1010, 1002}, Case{1, 1010, 1010},
+                         Case{1, 1003, 1003}, Case{0, 1002, 1002}}) {
+        SCOPED_TRACE(c.stored);
+        MeasurementSystem = c.system;
+        doc->DbhPrecision = c.stored;
+        auto loaded = Fresh();
+        Load(*loaded, Store(*doc), c.system == 1 ? kTagEZME : kTagEZEN);
+        EXPECT_EQ(loaded->DbhPrecision, c.loaded);
+    }
+    MeasurementSystem = 0;
+    doc->DefaultLogLengthFeet = 1.5f;
+    doc->DefaultLogLengthDecimetres = 5.0f;
+    doc->DefaultProduct = 5;
+    const std::string bytes = Store(*doc);
+    auto qv08 = Fresh();
+    Load(*qv08, bytes, kTagEZEN, kTagQV08);
+    EXPECT_EQ(qv08->DefaultLogLengthFeet, 16.0f);
+    EXPECT_EQ(qv08->DefaultLogLengthDecimetres, 50.0f);
+    EXPECT_EQ(QuickGradeLogLengthDecimetres, 50.0f);
+    EXPECT_EQ(qv08->DefaultProduct, 5);
+    auto qv07 = Fresh();
+    Load(*qv07, bytes, kTagEZEN, MakeDocumentTag("QV07"));
+    EXPECT_EQ(qv07->DefaultProduct, 0);
+}
+
+TEST_F(SettingsBlockTest, StoreSideValuesOfFilteredAndTemplateStores) {
+    doc->TractArea = 100.0;
+    doc->ReproPlotCount = 10;
+    doc->PlotCount = 30;
+    doc->SplitPlotCount = 7;
+    doc->SplitFraction = 0.25;
+    doc->SaveFilter = 1;
+    doc->SplitAreaRule = 1;
+    auto split = Fresh();
+    Load(*split, Store(*doc));
+    EXPECT_EQ(split->TractArea, 25.0);
+    EXPECT_EQ(split->ReproPlotCount, 3);  // 2.5 rounds half up
+    EXPECT_EQ(split->PlotCount, 7u);
+
+    // A split by stratum writes that stratum's area.
+    doc->SplitAreaRule = 0;
+    doc->SplitKind = 0;
+    doc->StratumIdCase = 1;
+    doc->StratumNames = {"Unknown", "north", "SOUTH"};
+    doc->StratumAreas = {1.0, 40.0, 60.0};
+    doc->SplitValue = "NORTH";
+    auto stratum = Fresh();
+    Load(*stratum, Store(*doc));
+    EXPECT_EQ(stratum->TractArea, 40.0);
+
+    doc->SaveFilter = 3;
+    doc->AuditorName.clear();
+    auto audit = Fresh();
+    Load(*audit, Store(*doc));
+    EXPECT_EQ(audit->Cruisers, "Auditor");
+
+    doc->SaveFilter = 0;
+    doc->StoreSettingsOnly = 1;
+    doc->PagesInUse = 2;
+    doc->NextPageNumber = 5;
+    auto settingsOnly = Fresh();
+    Load(*settingsOnly, Store(*doc));
+    EXPECT_EQ(settingsOnly->PlotCount, 0u);
+    EXPECT_EQ(settingsOnly->ReproPlotCount, 0);
+    EXPECT_EQ(settingsOnly->NextPageNumber, 0u);
+
+    doc->StoreSettingsOnly = 0;
+    doc->TemplatePath.clear();
+    doc->SetPathName("/data/Tract.qvd");
+    auto withPath = Fresh();
+    Load(*withPath, Store(*doc));
+    EXPECT_EQ(withPath->TemplatePath, "/data/Tract.qvd");
+}
+
+TEST_F(SettingsBlockTest, EnglishDocumentOpenedInMetricIsRoundedToMetricPrecision) {
+    doc->TractArea = 10.0;         // acres; 4.0468564224 ha rounds to 4.05 ha
+    doc->DefaultPlotSize = 0.2;    // 0.080937 ha rounds to 0.08094 ha
+    doc->CruiseType = 0;
+    const std::string bytes = Store(*doc);
+    MeasurementSystem = 1;
+    auto loaded = Fresh();
+    loaded->ConvertingUnits = 1;
+    loaded->SourceUnitSystem = 0;
+    Load(*loaded, bytes, kTagEZEN);
+    constexpr double kHectaresPerAcre = 0.40468564224;
+    EXPECT_NEAR(loaded->TractArea, 4.05 / kHectaresPerAcre, 1e-7);
+    EXPECT_NEAR(loaded->DefaultPlotSize, 0.08094 / kHectaresPerAcre, 1e-7);
+}
+
+TEST_F(SettingsBlockTest, EveryTruncationIsAnArchiveError) {
+    Fill(*doc);
+    const std::string bytes = Store(*doc);
+    for (std::size_t cut = 0; cut < bytes.size(); cut += (cut < 600 ? 1 : 97)) {
+        auto loaded = Fresh();
+        EXPECT_THROW(Load(*loaded, bytes.substr(0, cut)), CArchiveException) << cut;
+    }
+}
+
+TEST_F(SettingsBlockTest, CountsBeyondCapacityOrStreamAreCorrupt) {
+    Fill(*doc);
+    doc->EntryFormLayout = 0x1234;
+    const std::string bytes = Store(*doc);
+    const std::size_t textCount = 5 + 19;
+    ASSERT_EQ(bytes.substr(textCount, 2), Le16(20));
+    const std::size_t dims = bytes.find(Le16(0x1234) + Le16(200)) + 4;
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"document texts", textCount, Le16(21)},
+        {"species groups", dims - 2, Le16(201)},
+        {"page slots above the page list", dims + 4, Le16(51)},
+        {"rows per page", dims + 6, Le16(501)},
+        {"products", dims + 12, Le16(12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bad = bytes;
+        bad.replace(c.at, c.value.size(), c.value);
+        auto loaded = Fresh();
+        try {
+            Load(*loaded, bad);
+            ADD_FAILURE() << "accepted";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badSchema);
+        }
+    }
+    // A huge list count fails at once instead of allocating.
+    doc->WaypointPlotSizeList.clear();
+    doc->FvsKeywordStore = 0x13572468;
+    std::string bad = Store(*doc);
+    const std::size_t keyword = bad.find(std::string("\x68\x24\x57\x13", 4));
+    ASSERT_NE(keyword, std::string::npos);
+    // After the keyword store: the group texts, 121 reserved words, two options, then the count.
+    const std::size_t count = bad.find(std::string(242, '\0') + std::string(4, '\0') + Le16(6) + Le16(0),
+                                       keyword);
+    ASSERT_NE(count, std::string::npos);
+    bad.replace(count + 242 + 8, 4, std::string(4, '\xFF'));
+    auto loaded = Fresh();
+    EXPECT_THROW(Load(*loaded, bad), CArchiveException);
+}
+
+}  // namespace

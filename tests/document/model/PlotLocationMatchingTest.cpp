@@ -1,0 +1,102 @@
+#include "document/model/PlotLocationMatching.h"
+#include "document/model/QuorvelDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+StratumPlotSizes Rec(std::string stratum, std::string plot, std::string cruiser, double lat, double lon) {
+    StratumPlotSizes r;
+    r.stratumName = std::move(stratum);
+    r.plotId = std::move(plot);
+    r.cruiserId = std::move(cruiser);
+    // SOLO ids that differ wherever the plot ids do, so that only the
+    // program's ids decide.
+    r.stratumIdSolo = r.stratumName;
+    r.plotIdSolo = "s" + r.plotId;
+    r.latitude = lat;
+    r.longitude = lon;
+    return r;
+}
+
+}  // namespace
+
+StratumPlotSizes Solo(StratumPlotSizes r, std::string stratum, std::string plot) {
+    r.stratumIdSolo = std::move(stratum);
+    r.plotIdSolo = std::move(plot);
+    return r;
+}
+
+TEST(PlotRecordsMatch, PositionAndEitherIdentifierPair) {
+    const auto base = Solo(Rec("North", "12", "JS", 45.0, -122.0), "S1", "P12");
+    struct Case { const char* what; StratumPlotSizes other; double distance; int expected; };
+    const Case cases[] = {
+        {"same record", base, 5.6e-5, 1},
+        {"within tolerance", Solo(Rec("North", "12", "JS", 45.00003, -122.00004), "S1", "P12"), 5.6e-5, 1},
+        {"just outside", Solo(Rec("North", "12", "JS", 45.00004, -122.00004), "S1", "P12"), 5.6e-5, 0},
+        {"digit ids compare as numbers", Solo(Rec("North", "012", "JS", 45.0, -122.0), "x", "y"), 5.6e-5, 1},
+        {"same ids, 4e-5 apart", Solo(Rec("North", "12", "", 45.00004, -122.0), "x", "y"), 5.6e-5, 1},
+        {"different plot, different SOLO ids", Solo(Rec("North", "13", "JS", 45.0, -122.0), "S1", "P13"), 5.6e-5, 0},
+        {"different ids, same SOLO ids", Solo(Rec("South", "99", "AB", 45.0, -122.0), "S1", "P12"), 5.6e-5, 1},
+        {"only the cruiser id in common", Solo(Rec("South", "99", "JS", 45.0, -122.0), "S2", "P99"), 5.6e-5, 0},
+        {"blanks are part of the text", Solo(Rec(" North", "12", "JS", 45.0, -122.0), "S9", "P9"), 5.6e-5, 0},
+        {"far apart, largest double", Solo(Rec("North", "12", "JS", 46.0, -120.0), "", ""), 1.7976931348623157e308, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlotRecordsMatch(nullptr, base, c.other, c.distance), c.expected) << c.what;
+
+    // Stratum ids 1 and 01 agree as numbers; empty plot ids both read Unknown.
+    const auto one = Solo(Rec("1", "", "", 0.0, 0.0), "a", "b");
+    EXPECT_EQ(PlotRecordsMatch(nullptr, one, Solo(Rec("01", "", "", 0.00004, 0.0), "c", "d"), 5.6e-5), 1);
+    EXPECT_EQ(PlotRecordsMatch(nullptr, one, Solo(Rec("01", "", "", 0.0001, 0.0), "c", "d"), 5.6e-5), 0);
+}
+
+TEST(PlotRecordsMatch, DocumentCaseRulesApplyToPlotAndStratumIds) {
+    auto doc = std::make_unique<CQuorvelDoc>();
+    const auto a = Rec("north", "p1", "JS", 1.0, 1.0);
+    const auto b = Rec("NORTH", "P1", "JS", 1.0, 1.0);
+    EXPECT_EQ(PlotRecordsMatch(nullptr, a, b, 1e-6), 0);
+    doc->PlotIdCase = 1;
+    doc->StratumIdCase = 1;
+    EXPECT_EQ(PlotRecordsMatch(doc.get(), a, b, 1e-6), 1);
+    std::vector<StratumPlotSizes> list{Rec("x", "1", "", 0, 0), a};
+    EXPECT_EQ(FindMatchingPlotRecord(doc.get(), b, list, 1e-6), 1);
+    EXPECT_EQ(FindMatchingPlotRecord(nullptr, b, list, 1e-6), -1);
+}
+
+TEST(ReplaceOrAddPlotLocation, ReplacesFirstMatchElseAppends) {
+    std::vector<StratumPlotSizes> list{Rec("A", "1", "", 10.0, 10.0), Rec("A", "2", "", 10.0, 10.0),
+                                       Rec("A", "1", "", 10.0, 10.0)};
+    auto updated = Rec("A", "1", "", 10.00001, 10.0);
+    updated.elevation = 321.0;
+    ReplaceOrAddPlotLocation(updated, list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].elevation, 321.0);
+    EXPECT_EQ(list[2].elevation, 0.0);  // only the first match is replaced
+
+    ReplaceOrAddPlotLocation(Rec("A", "3", "", 10.0, 10.0), list);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[3].plotId, "3");
+}
+
+TEST(ReplaceOrAddPlotByName, OnlyNamedStrataAndModeZero) {
+    const std::vector<std::string> names{"North", "South"};
+    std::vector<StratumPlotSizes> list{Rec("North", "1", "", 0, 0)};
+    auto rec = Rec("North", "9", "", 0, 0);
+
+    ReplaceOrAddPlotByName(rec, names, list, 1);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].plotId, "1");
+
+    ReplaceOrAddPlotByName(Rec("East", "5", "", 0, 0), names, list, 0);
+    EXPECT_EQ(list.size(), 1u);
+
+    ReplaceOrAddPlotByName(rec, names, list, 0);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].plotId, "9");
+
+    ReplaceOrAddPlotByName(Rec("South", "2", "", 0, 0), names, list, 0);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].stratumName, "South");
+}

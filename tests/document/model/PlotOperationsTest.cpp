@@ -1,0 +1,170 @@
+// Deleting, undeleting, deactivating and activating plots and erasing their
+// trees: the plot's state on disk, the tallies kept in step, the refusals of
+// a one-plot cruise, and a cancel that changes nothing.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "document/commands/DocumentDialogs.h"
+#include "tests/document/CommandTestSupport.h"
+
+namespace {
+
+using Tallies = std::array<std::int32_t, 8>;
+
+struct PlotSpec {
+    std::int32_t status;
+    std::uint8_t visit;
+    std::uint16_t kind;
+    std::uint16_t grid;
+};
+
+class PlotOperationsTest : public qvtest::CommandTest {
+protected:
+    // Plot 1: kept, kind 0, grid 0; plot 2: kept, kind 3, grid 1; plot 3:
+    // deleted; plot 4: kept but deactivated (with the two bits activation
+    // clears) and not visited.
+    const PlotSpec plots[4] = {{1, 0x00, 0, 0}, {1, 0x00, 3, 1}, {0, 0x00, 0, 0}, {1, 0xF0, 0, 0}};
+    // Kept: plots 1 and 2. Removed: plots 3 and 4.
+    const Tallies start = {1, 1, 2, 2, 1, 1, 0, 2};
+
+    void SetUp() override {
+        CommandTest::SetUp();
+        doc->EntryFormLayout = 0;
+        doc->OnePlotFormLayout = 5;
+        for (std::uint32_t i = 0; i < 4; ++i) {
+            doc->CurrentPlot = static_cast<std::int32_t>(i);
+            doc->InitNewPlotHeader(0);
+            doc->PlotId = "P" + std::to_string(i + 1);
+            doc->PlotStatus = plots[i].status;
+            doc->GpsVisitType = plots[i].visit;
+            doc->PlotKind = plots[i].kind;
+            doc->PlotDisplayGrid = plots[i].grid;
+            ASSERT_EQ(doc->WritePlotHeader(i), 1);
+        }
+        doc->PlotCount = 4;
+        doc->PlotTallies = start;
+    }
+    void TearDown() override {
+        DialogFactories().CDelDlg = nullptr;
+        DialogFactories().CUndelDlg = nullptr;
+        DialogFactories().CEraseDlg = nullptr;
+        CommandTest::TearDown();
+    }
+};
+
+TEST_F(PlotOperationsTest, StatusChangesMoveTheTallies) {
+    struct Case {
+        const char* name;
+        void (CQuorvelDoc::*op)();
+        unsigned plot;
+        std::int32_t status;
+        std::uint8_t visit;
+        Tallies tallies;
+    };
+    const Case cases[] = {
+        // kept, kind 0, grid 0 -> removed kind 0
+        {"delete plot 1", &CQuorvelDoc::DeletePlot, 1, 0, 0x00, {1, 0, 1, 3, 1, 0, 0, 3}},
+        // kept, kind 3, grid 1 -> removed kind 3
+        {"deactivate plot 2", &CQuorvelDoc::DeactivatePlot, 2, 1, 0x40, {0, 1, 1, 3, 0, 1, 1, 2}},
+        {"undelete plot 3", &CQuorvelDoc::UndeletePlot, 3, 1, 0x00, {1, 2, 3, 1, 1, 2, 0, 1}},
+        {"activate plot 4 clears 0x70, keeps not visited", &CQuorvelDoc::ActivatePlot, 4, 1, 0x80,
+         {1, 2, 3, 1, 1, 2, 0, 1}},
+        // Already in the state asked for: nothing moves.
+        {"delete the deleted plot 3", &CQuorvelDoc::DeletePlot, 3, 0, 0x00, {1, 1, 2, 2, 1, 1, 0, 2}},
+        {"activate the active plot 1", &CQuorvelDoc::ActivatePlot, 1, 1, 0x00, {1, 1, 2, 2, 1, 1, 0, 2}},
+        // A deactivated plot is already off the kept tallies.
+        {"delete the deactivated plot 4", &CQuorvelDoc::DeletePlot, 4, 0, 0xF0, {1, 1, 2, 2, 1, 1, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        int mode = -1;
+        auto script = [&](IPlotNumberPrompt& d) {
+            EXPECT_EQ(d.plotNumber, 1u);
+            EXPECT_EQ(d.highestAllowed, 4u);
+            mode = d.mode;
+            d.plotNumber = c.plot;
+            return IDOK;
+        };
+        qvtest::ScriptedFactory<IPlotNumberPrompt> del(DialogFactories().CDelDlg, script);
+        qvtest::ScriptedFactory<IUndelDlg> undel(DialogFactories().CUndelDlg, [&](IUndelDlg& d) {
+            EXPECT_EQ(d.highestAllowed, 4u);
+            d.plotNumber = c.plot;
+            return IDOK;
+        });
+        (doc.get()->*c.op)();
+        EXPECT_EQ(del.opened + undel.opened, 1);
+        if (c.op == &CQuorvelDoc::DeactivatePlot) EXPECT_EQ(mode, 2);
+        if (c.op == &CQuorvelDoc::ActivatePlot) EXPECT_EQ(mode, 3);
+        EXPECT_EQ(doc->PlotTallies, c.tallies);
+        EXPECT_TRUE(doc->IsModified());
+        ASSERT_EQ(doc->ReadPlotHeader(c.plot - 1), 1);
+        EXPECT_EQ(doc->PlotStatus, c.status);
+        EXPECT_EQ(doc->GpsVisitType, c.visit);
+        TearDown();
+    }
+}
+
+TEST_F(PlotOperationsTest, AOnePlotCruiseRefusesAndACancelChangesNothing) {
+    int opened = 0;
+    auto script = [&](IPlotNumberPrompt&) { return ++opened, IDCANCEL; };
+    qvtest::ScriptedFactory<IPlotNumberPrompt> del(DialogFactories().CDelDlg, script);
+    qvtest::ScriptedFactory<IUndelDlg> undel(DialogFactories().CUndelDlg, [&](IUndelDlg&) { return ++opened, IDCANCEL; });
+    const struct {
+        void (CQuorvelDoc::*op)();
+        const char* refusal;
+    } ops[] = {{&CQuorvelDoc::DeletePlot, "You cannot delete a one plot type cruise."},
+               {&CQuorvelDoc::UndeletePlot, "You cannot Unelete a one plot type cruise."},
+               {&CQuorvelDoc::DeactivatePlot, "You cannot deactivate a one plot type cruise."},
+               {&CQuorvelDoc::ActivatePlot, "You cannot activate a one plot type cruise."}};
+    for (const auto& o : ops) {
+        doc->EntryFormLayout = 5;
+        (doc.get()->*o.op)();
+        EXPECT_EQ(presenter.LastText(), o.refusal);
+        doc->EntryFormLayout = 0;
+        (doc.get()->*o.op)();
+    }
+    EXPECT_EQ(opened, 4) << "only the cruise with plots of its own asks";
+    EXPECT_EQ(doc->PlotTallies, start);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(PlotOperationsTest, EraseEmptiesEveryPageOnlyAfterYes) {
+    // Plot 2 gets two pages of trees.
+    ASSERT_EQ(doc->ReadPlotHeader(1), 1);
+    for (std::uint32_t slot = 0; slot < 2; ++slot) {
+        doc->ResetTreeRows(doc->RowsPerPage, 1, 0, "1");
+        doc->TreeDbh[0] = 12.0f + static_cast<float>(slot);
+        doc->TreeCount[0] = 1;
+        const std::uint32_t page = doc->NextPageNumber++;
+        ASSERT_EQ(doc->WriteTreePage(page), 1);
+        doc->PageList[slot] = page;
+    }
+    ASSERT_EQ(doc->WritePlotHeader(1), 1);
+    const auto page = doc->PageList;
+    qvtest::ScriptedFactory<IPlotNumberPrompt> erase(DialogFactories().CEraseDlg, [](IPlotNumberPrompt& d) {
+        d.plotNumber = 2;
+        return IDOK;
+    });
+    presenter.QueueAnswer(IDNO);
+    doc->ErasePlotData();
+    EXPECT_EQ(presenter.LastText(), "Are you sure? All plot data will be lost.");
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_EQ(doc->ReadTreePage(page[1]), 1);
+    EXPECT_EQ(doc->TreeDbh[0], 13.0f);
+
+    presenter.QueueAnswer(IDYES);
+    doc->ErasePlotData();
+    EXPECT_TRUE(doc->IsModified());
+    for (int slot = 0; slot < 2; ++slot) {
+        ASSERT_EQ(doc->ReadTreePage(page[slot]), 1);
+        EXPECT_EQ(doc->TreeDbh[0], 0.0f) << slot;
+        EXPECT_EQ(doc->TreeCount[0], doc->PlotFrequency) << "a new row's count, " << slot;
+    }
+    ASSERT_EQ(doc->ReadPlotHeader(1), 1);
+    EXPECT_EQ(doc->PageList, page) << "the header and its page list stay";
+    EXPECT_EQ(doc->PlotId, "P2");
+}
+
+}  // namespace

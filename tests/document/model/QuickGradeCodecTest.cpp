@@ -1,0 +1,318 @@
+// The quick-grade codec: every letter both ways in both measurement systems,
+// the last log length, the segments the text does not reach, and the texts
+// the validation refuses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/ProgramGlobals.h"
+#include "document/model/BuiltinFunctions.h"
+#include "document/model/GradeSegments.h"
+#include "document/model/QuickGradeCodec.h"
+#include "document/model/TreeSegmentString.h"
+#include "tests/support/RecordingPresenter.h"
+
+namespace {
+
+// Puts the measurement system and the default log lengths back afterwards.
+struct QuickGradeSettings : ::testing::Test {
+    std::int32_t savedSystem = MeasurementSystem;
+    float savedFeet = QuickGradeLogLengthFeet;
+    float savedDm = QuickGradeLogLengthDecimetres;
+    void SetUp() override {
+        MeasurementSystem = 0;
+        QuickGradeLogLengthFeet = 16.0f;
+        QuickGradeLogLengthDecimetres = 50.0f;
+    }
+    void TearDown() override {
+        MeasurementSystem = savedSystem;
+        QuickGradeLogLengthFeet = savedFeet;
+        QuickGradeLogLengthDecimetres = savedDm;
+    }
+};
+
+float SegmentLength(const std::string& s, int i) {
+    float v = 0.0f;
+    UnpackFloatFromString(static_cast<int>(kSegmentStart + kSegmentBytes * i + 1), &v, s);
+    return v;
+}
+int SegmentCode(const std::string& s, int i) { return static_cast<unsigned char>(s[kSegmentStart + kSegmentBytes * i]); }
+
+void SetSegment(std::string& s, int i, int code, float length, int defect) {
+    s[kSegmentStart + kSegmentBytes * i] = static_cast<char>(code);
+    PackFloatIntoString(static_cast<int>(kSegmentStart + kSegmentBytes * i + 1), length, s);
+    s[kSegmentStart + kSegmentBytes * i + 5] = static_cast<char>(defect);
+}
+
+std::string Zeros() { return std::string(kSegmentStringLength, '\0'); }
+
+struct LetterCase {
+    char letter;
+    int type;
+    int englishFeet;
+    int metricDm;
+};
+
+const LetterCase kLetters[] = {
+    {'1', 4, 16, 50},  {'2', 5, 16, 50},  {'3', 6, 16, 50},  {'4', 7, 16, 50}, {'5', 8, 16, 50},
+    {'6', 9, 16, 50},  {'7', 10, 16, 50}, {'8', 11, 16, 50}, {'9', 12, 16, 50}, {'0', 13, 16, 50},
+    {'S', 0, 16, 50},  {'P', 1, 16, 50},  {'T', 3, 16, 50},  {'C', 2, 4, 13},   {'D', 2, 8, 25},
+    {'E', 2, 12, 38},  {'F', 2, 16, 50},
+};
+
+}  // namespace
+
+TEST_F(QuickGradeSettings, EveryLetterEncodesAndDecodesInBothSystems) {
+    for (int system : {0, 1}) {
+        MeasurementSystem = system;
+        for (const LetterCase& c : kLetters) {
+            SCOPED_TRACE(std::string(1, c.letter) + (system ? " metric" : " English"));
+            int type = -1, length = -1;
+            QuickGradeCharToSegment(static_cast<char>(std::tolower(c.letter)), &type, &length);
+            EXPECT_EQ(type, c.type);
+            EXPECT_EQ(length, system ? c.metricDm : c.englishFeet);
+
+            QuickGradeValues in;
+            in.text = std::string(1, static_cast<char>(std::tolower(c.letter)));
+            const std::string s = EncodeQuickGradeToSegmentString(Zeros(), in);
+            EXPECT_EQ(s[0], 1);
+            EXPECT_EQ(SegmentCode(s, 0), c.type);
+            const float feet = system ? c.metricDm / 3.048f : static_cast<float>(c.englishFeet);
+            EXPECT_NEAR(SegmentLength(s, 0), feet, 1e-4);
+
+            QuickGradeValues out;
+            ASSERT_EQ(DecodeSegmentStringToQuickGrade(s, out), 1);
+            EXPECT_EQ(out.text, std::string(1, c.letter));
+            EXPECT_EQ(out.lastLogLength, 0.0);
+        }
+    }
+}
+
+TEST_F(QuickGradeSettings, FourLogsOfSixteenFeetRoundTrip) {
+    QuickGradeValues in;
+    in.text = "112p";
+    in.stopper = 2;
+    in.stumpHeight = 1.5f;
+    in.brokenTopDiameter = 7;
+    const std::string s = EncodeQuickGradeToSegmentString(Zeros(), in);
+    const int types[] = {4, 4, 5, 1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(SegmentCode(s, i), types[i]);
+        EXPECT_EQ(SegmentLength(s, i), 16.0f);
+    }
+    EXPECT_EQ(SegmentLength(s, 4), 0.0f);
+    QuickGradeValues out;
+    ASSERT_EQ(DecodeSegmentStringToQuickGrade(s, out), 1);
+    EXPECT_EQ(out.text, "112P");
+    EXPECT_EQ(out.lastLogLength, 0.0);
+    EXPECT_EQ(out.stopper, 2);
+    EXPECT_FLOAT_EQ(out.stumpHeight, 1.5f);
+    EXPECT_EQ(out.brokenTopDiameter, 7u);
+}
+
+TEST_F(QuickGradeSettings, LastLogLengths) {
+    struct Case {
+        const char* text;
+        double lastIn;
+        const char* textOut;
+        double lastOut;
+    } cases[] = {
+        {"11C", 8, "11D", 0},  // a cull of a cull length takes that letter
+        {"3", 4, "3", 4},      // a short last log keeps its own length
+        {"1C", 6, "1C", 6},    // a cull of another length: "C" and its length
+        {"12", 16, "12", 0},   // the default length is no last log length
+        {"S", 9.7, "S", 9},    // only the whole part is written
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QuickGradeValues in;
+        in.text = c.text;
+        in.lastLogLength = c.lastIn;
+        const std::string s = EncodeQuickGradeToSegmentString(Zeros(), in);
+        QuickGradeValues out;
+        ASSERT_EQ(DecodeSegmentStringToQuickGrade(s, out), 1);
+        EXPECT_EQ(out.text, c.textOut);
+        EXPECT_EQ(out.lastLogLength, c.lastOut);
+        EXPECT_EQ(EncodeQuickGradeToSegmentString(Zeros(), out), s);
+    }
+}
+
+TEST_F(QuickGradeSettings, StringsThatCannotBeWrittenAsText) {
+    struct Case {
+        const char* name;
+        int code;
+        float length;
+        int defect;
+    } cases[] = {
+        {"a 12-foot first log of grade 1", 4, 12.0f, 0},
+        {"a defect amount", 4, 16.0f, 5},
+        {"a segment type beyond grade 10", 14, 16.0f, 0},
+        {"a sort value above the length", 4, 16.0f + 1024.0f * 3, 0},
+        {"a cull of 6 feet below the last log", 2, 6.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string s = Zeros();
+        SetSegment(s, 0, c.code, c.length, c.defect);
+        SetSegment(s, 1, 4, 16.0f, 0);
+        QuickGradeValues out;
+        out.text = "junk";
+        out.lastLogLength = 3;
+        EXPECT_EQ(DecodeSegmentStringToQuickGrade(s, out), 0);
+        EXPECT_EQ(out.text, "");
+        EXPECT_EQ(out.lastLogLength, 0.0);
+    }
+}
+
+TEST_F(QuickGradeSettings, DefectTypeBitsAreIgnoredAndEmptyStringsDecodeEmpty) {
+    std::string s = Zeros();
+    SetSegment(s, 0, 4 | (2 << 5), 16.0f, 0);
+    QuickGradeValues out;
+    ASSERT_EQ(DecodeSegmentStringToQuickGrade(s, out), 1);
+    EXPECT_EQ(out.text, "1");
+    ASSERT_EQ(DecodeSegmentStringToQuickGrade(Zeros(), out), 1);
+    EXPECT_EQ(out.text, "");
+}
+
+TEST_F(QuickGradeSettings, MetricCullAndStumpAndDiameter) {
+    MeasurementSystem = 1;
+    QuickGradeValues in;
+    in.text = "C";
+    in.stumpHeight = 3.0f;  // dm
+    in.brokenTopDiameter = 20;  // cm
+    const std::string s = EncodeQuickGradeToSegmentString(Zeros(), in);
+    EXPECT_NEAR(SegmentLength(s, 0), 4.2651f, 1e-3);
+    float stump = 0, top = 0;
+    UnpackFloatFromString(10, &stump, s);
+    UnpackFloatFromString(2, &top, s);
+    EXPECT_NEAR(stump, 3.0f / 3.048f, 1e-5);
+    EXPECT_NEAR(top, 20.0f / 2.54f, 1e-5);
+    QuickGradeValues out;
+    ASSERT_EQ(DecodeSegmentStringToQuickGrade(s, out), 1);
+    EXPECT_EQ(out.text, "C");
+    EXPECT_FLOAT_EQ(out.stumpHeight, 3.0f);
+    EXPECT_EQ(out.brokenTopDiameter, 20u);
+}
+
+TEST_F(QuickGradeSettings, SegmentsBeyondTheTextKeepTheBase) {
+    std::string base = Zeros();
+    for (int i = 0; i < 5; ++i) SetSegment(base, i, 1, 8.0f, 3);
+    QuickGradeValues in;
+    in.text = "12";
+    const std::string s = EncodeQuickGradeToSegmentString(base, in);
+    EXPECT_EQ(SegmentCode(s, 0), 4);
+    EXPECT_EQ(s[kSegmentStart + 5], 0);
+    for (int i = 2; i < 5; ++i) {
+        EXPECT_EQ(SegmentCode(s, i), 1);
+        EXPECT_EQ(SegmentLength(s, i), 8.0f);
+        EXPECT_EQ(s[kSegmentStart + kSegmentBytes * i + 5], 3);
+    }
+    in.text.clear();
+    EXPECT_EQ(EncodeQuickGradeToSegmentString(base, in), base);
+}
+
+TEST(QuickGradeValidation, MessagesAndAcceptedTexts) {
+    qvtest::RecordingPresenter presenter;
+    struct Case {
+        std::string text;
+        int valid;
+        const char* message;
+    } cases[] = {
+        {"112p", 1, ""},
+        {"0123456789cdefpst", 1, ""},
+        {std::string(20, '1'), 1, ""},
+        {std::string(21, '1'), 0, "Grade code exceeds maximum length."},
+        {"", 0, "Empty grade codes are not allowed."},
+        {"1X2", 0, "Illegal character in grade code"},
+        {"1 2", 0, "Illegal character in grade code"},
+        {"AB", 0, "Illegal character in grade code"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        presenter.Clear();
+        EXPECT_EQ(ValidateGradeCode(c.text, 0), c.valid);
+        EXPECT_EQ(presenter.Count(), 0u);
+        EXPECT_EQ(ValidateGradeCode(c.text, 1), c.valid);
+        EXPECT_EQ(presenter.LastText(), c.message);
+    }
+}
+
+// ---- the manual merchandising editor's rows ---------------------------------
+
+TEST_F(QuickGradeSettings, MetricLengthKeepsItsFeetOverRepeatedStores) {
+    MeasurementSystem = 1;
+    GradeSegmentValues v;
+    v.rows[0].length = 25;  // dm
+    v.rows[0].type = 4;
+    std::string s = BuildGradeSegmentString(v);
+    EXPECT_EQ(SegmentLength(s, 0), 8.0f) << "25 dm is 8.2 ft";
+    for (int ok = 0; ok < 3; ++ok) {
+        GradeSegmentValues again = ReadGradeSegments(s);
+        EXPECT_EQ(again.rows[0].length, 24) << "8 ft shows as 24 dm";
+        s = BuildGradeSegmentString(again);
+        EXPECT_EQ(SegmentLength(s, 0), 8.0f) << "stored again after OK " << ok + 2;
+    }
+}
+
+TEST_F(QuickGradeSettings, RowsRoundTripWithTypesDefectsAndSorts) {
+    GradeSegmentValues v;
+    v.stopper = 3;
+    v.stumpHeight = 0.5f;
+    v.brokenTopDiameter = 6;
+    v.rows[0] = {16, 4, 10, 1, 63};
+    v.rows[1] = {12, 13, 0, 2, 5};
+    v.rows[2] = {4, 2, 99, 0, 0};
+    const std::string s = BuildGradeSegmentString(v);
+    EXPECT_EQ(s[0], 1);
+    EXPECT_EQ(SegmentLength(s, 0), 16.0f + 1024.0f * 63);
+    EXPECT_EQ(SegmentCode(s, 1), 13 | (2 << 5));
+    const GradeSegmentValues back = ReadGradeSegments(s);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(back.rows[i].length, v.rows[i].length);
+        EXPECT_EQ(back.rows[i].type, v.rows[i].type);
+        EXPECT_EQ(back.rows[i].defect, v.rows[i].defect);
+        EXPECT_EQ(back.rows[i].defectType, v.rows[i].defectType);
+        EXPECT_EQ(back.rows[i].sort, v.rows[i].sort);
+    }
+    EXPECT_EQ(back.stopper, 3);
+    EXPECT_EQ(back.brokenTopDiameter, 6);
+    EXPECT_FLOAT_EQ(back.stumpHeight, 0.5f);
+    EXPECT_EQ(BuildGradeSegmentString(GradeSegmentValues{})[0], 0) << "no lengths: no pattern";
+}
+
+TEST_F(QuickGradeSettings, ConventionTwentyEightDefaultsFillEmptySegments) {
+    std::string s = Zeros();
+    SetSegment(s, 0, 4, 16.0f + 1024.0f * 2, 0);
+    const GradeSegmentValues v = ReadGradeSegments(s, 28, 1, 7);
+    EXPECT_EQ(v.rows[0].sort, 2);
+    EXPECT_EQ(v.rows[0].defectType, 0);
+    EXPECT_EQ(v.rows[1].sort, 7);
+    EXPECT_EQ(v.rows[1].defectType, 1);
+    EXPECT_EQ(ReadGradeSegments(s).rows[1].sort, 0);
+}
+
+TEST(ParseBoundedIntegerTest, DigitsWithinTheMaximum) {
+    qvtest::RecordingPresenter presenter;
+    struct Case {
+        const char* text;
+        int max;
+        int value;
+        const char* message;
+    } cases[] = {
+        {" 99 ", 99, 99, ""},
+        {"", 99, 0, ""},
+        {"100", 99, -1, "Please enter an integer number between 0 and 99"},
+        {"302", 302, 302, ""},
+        {"303", 302, -1, "Please enter an integer number between 0 and 302"},
+        {"-1", 99, -1, "Please enter an integer number between 0 and 99"},
+        {"1.5", 99, -1, "Please enter an integer number between 0 and 99"},
+        {"99999999999", 99, -1, "Please enter an integer number between 0 and 99"},
+    };
+    for (const Case& c : cases) {
+        presenter.Clear();
+        std::string text = c.text;
+        EXPECT_EQ(ParseBoundedInteger(text, c.max), c.value) << c.text;
+        EXPECT_EQ(presenter.LastText(), c.message) << c.text;
+    }
+}

@@ -1,0 +1,146 @@
+// The backup options (its range, Enter doing nothing, and the command that
+// keeps the timed-save timer in step) and the sample-size groups, which
+// lists every group, keeps the ticked ones and can be cancelled.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/commands/DocumentDialogs.h"
+#include "document/settings/MainFrameLink.h"
+#include "document/commands/OptionDialogCommands.h"
+#include "platform/SettingsStore.h"
+#include "tests/ui/dialogs/DialogTestSupport.h"
+#include "ui/dialogs/options/BackupAndSampleDlgs.h"
+
+namespace {
+
+using qvguitest::Later;
+using B = CBackupOptions;
+
+struct BackupAndSample : qvtest::DocumentDialogTest {};
+
+TEST_F(BackupAndSample, BackupDialogRangeAndItsOwnOkButton) {
+    auto d = MakeBackupOptions();
+    d->atPlotSave = 1;
+    d->intervalMinutes = 15;
+    bool openAfterEnter = false;
+    Later([&] {
+        auto& dlg = *static_cast<B*>(QApplication::activeModalWidget());
+        EXPECT_FALSE(dlg.IsItemEnabled(B::IDC_TIMED));
+        dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("BackupOptions.png")));
+        qvguitest::PressKey(&dlg, Qt::Key_Return);
+        openAfterEnter = dlg.isVisible();
+        dlg.SetItemText(B::IDC_INTERVAL, "4");
+        dlg.OnCommand(B::IDC_OK_BUTTON);
+        EXPECT_EQ(presenter.LastText(), "Please enter an integer between 5 and 60.");
+        dlg.SetItemText(B::IDC_INTERVAL, "60");
+        dlg.SetCheck(B::IDC_AT_PLOT_SAVE, 0);
+        dlg.OnCommand(B::IDC_OK_BUTTON);
+    });
+    ASSERT_EQ(d->DoModal(), static_cast<int>(IDOK));
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(d->intervalMinutes, 60);
+    EXPECT_EQ(d->atPlotSave, 0);
+}
+
+struct ScriptedBackup : IBackupOptions {
+    int timed = 0, interval = 0, result = IDOK;
+    int DoModal() override {
+        timedBackup = timed;
+        intervalMinutes = interval;
+        return result;
+    }
+};
+
+TEST_F(BackupAndSample, CommandKeepsTheTimerInStep) {
+    struct Case {
+        int oldTimed, oldInterval, newTimed, newInterval;
+        std::vector<int> timerCalls;  // periods; 0 stops
+    };
+    const Case cases[] = {
+        {1, 10, 1, 5, {0, 300000}},  // interval changed while on: restart
+        {0, 10, 0, 5, {}},           // interval changed while off: nothing
+        {0, 10, 1, 10, {600000}},    // switched on
+        {1, 10, 0, 20, {0}},         // switched off
+        {1, 10, 1, 10, {}},          // nothing changed
+    };
+    MainFrameDocumentSettings frame;
+    MainFrameSettings = &frame;
+    for (const Case& c : cases) {
+        frame.TimedBackup = c.oldTimed;
+        frame.TimedBackupInterval = c.oldInterval;
+        std::vector<int> calls;
+        SetBackupTimer = [&](int period) { calls.push_back(period); };
+        DialogFactories().CBackupOptions = [&] {
+            auto s = std::make_unique<ScriptedBackup>();
+            s->timed = c.newTimed;
+            s->interval = c.newInterval;
+            return s;
+        };
+        EXPECT_EQ(EditBackupOptions(*doc), static_cast<int>(IDOK));
+        EXPECT_EQ(calls, c.timerCalls) << c.oldTimed << "/" << c.oldInterval << " -> " << c.newTimed << "/"
+                                       << c.newInterval;
+        EXPECT_EQ(frame.TimedBackupInterval, c.newInterval);
+        EXPECT_EQ(CSettingsStore::ForRunMode(0).GetInt("Options", "TimedBackupInterval", 0), c.newInterval);
+    }
+    SetBackupTimer = nullptr;
+    DialogFactories().CBackupOptions = nullptr;
+    MainFrameSettings = nullptr;
+    EXPECT_FALSE(doc->IsModified());
+}
+
+std::vector<std::string> Groups(int count) {
+    std::vector<std::string> groups;
+    for (int i = 1; i <= count; ++i) groups.push_back("Group " + std::to_string(i));
+    return groups;
+}
+
+TEST_F(BackupAndSample, SampleSizeGroupsListsEveryGroupAndKeepsTheTicked) {
+    struct Case {
+        std::vector<int> ticked;  // rows
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {{3, 18, 20}, {"Group 3", "Group 18", "Group 20"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> groups = Groups(20);
+        CSampleSizeGroups dlg;
+        dlg.m_groups = &groups;
+        Later([&] {
+            EXPECT_EQ(dlg.Grid().GetMaxRows(), 20) << "no group is dropped unseen";
+            EXPECT_NE(dlg.GetItemText(CSampleSizeGroups::IDC_HELP).find("only neccessary groups."), std::string::npos);
+            if (!c.ticked.empty())
+                dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("SampleSizeGroups.png")));
+            for (int row : c.ticked) {
+                dlg.Grid().SetCol(1);
+                dlg.Grid().SetRow(row);
+                dlg.Grid().SetText("1");
+            }
+            dlg.OnCommand(IDOK);
+        });
+        ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));
+        EXPECT_EQ(groups, c.kept);
+    }
+}
+
+TEST_F(BackupAndSample, SampleSizeGroupsCanBeLeft) {
+    for (int way = 0; way < 3; ++way) {
+        std::vector<std::string> groups = Groups(4);
+        Later([&] {
+            auto& dlg = *static_cast<CSampleSizeGroups*>(QApplication::activeModalWidget());
+            dlg.Grid().SetCol(1);
+            dlg.Grid().SetRow(2);
+            dlg.Grid().SetText("1");
+            if (way == 0) qvguitest::PressKey(&dlg, Qt::Key_Escape);
+            else if (way == 1) dlg.close();
+            else dlg.OnCommand(IDCANCEL);
+        });
+        EXPECT_EQ(AskSampleSizeGroups(groups), 0) << way;
+        EXPECT_EQ(groups, Groups(4)) << way;
+    }
+}
+
+}  // namespace
