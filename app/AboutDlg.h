@@ -1,9 +1,12 @@
 #pragma once
 // The About box: the program's picture, its name and version and the maker.
+#include <string>
+
+#include "core/ProgramVersion.h"
 #include "core/QuietMessageBox.h"
 #include "core/gui/DialogBase.h"
 
-inline constexpr const char* kProgramVersionLine = "Quorvel Program Version 6.0.12";
+inline const std::string kProgramVersionLine = std::string("Quorvel Program Version ") + kProgramVersion;
 
 class CAboutDlg : public CDialog {
 public:

@@ -1,6 +1,7 @@
 #include "platform/Archive.h"
 
 #include "platform/File.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <bit>
@@ -36,13 +37,6 @@ T GetLE(const unsigned char* in) {
     return v;
 }
 
-// Windows-1252 characters 0x80..0x9F and their Unicode code points.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0xFFFF, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFF, 0x017D, 0xFFFF,
-    0xFFFF, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFF, 0x017E, 0x0178};
-
 }  // namespace
 
 CArchiveException::CArchiveException(Cause cause, std::string detail) : m_cause(cause) {
@@ -54,18 +48,9 @@ std::string WideToAnsi(const std::u16string& wide) {
     std::string out;
     out.reserve(wide.size());
     for (char16_t c : wide) {
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.push_back(static_cast<char>(c));
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (kCp1252High[i] == c) {
-                mapped = static_cast<char>(0x80 + i);
-                break;
-            }
-        }
-        out.push_back(mapped);
+        char byte = '?';
+        Windows1252ByteOf(c, byte);
+        out.push_back(byte);
     }
     return out;
 }
@@ -73,10 +58,7 @@ std::string WideToAnsi(const std::u16string& wide) {
 std::u16string AnsiToWide(const std::string& text) {
     std::u16string out;
     out.reserve(text.size());
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        out.push_back(c >= 0x80 && c < 0xA0 ? static_cast<char16_t>(kCp1252High[c - 0x80]) : static_cast<char16_t>(c));
-    }
+    for (char ch : text) out.push_back(static_cast<char16_t>(Windows1252CodePoint(static_cast<unsigned char>(ch))));
     return out;
 }
 

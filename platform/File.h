@@ -62,3 +62,6 @@ private:
     bool lastWasRead_ = false;
     void SwitchDirection(bool toWrite);
 };
+
+// The whole file as bytes; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);

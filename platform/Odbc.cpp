@@ -165,6 +165,26 @@ bool CDatabase::OpenEx(const std::string& connect, unsigned /*options*/) {
         }
     }
     open_ = true;
+    // Texts cross every connection as UTF-8: servers that convert to their
+    // own encoding are told that the client speaks UTF-8.
+    SQLCHAR dbms[128] = {0};
+    SQLSMALLINT dbmsLength = 0;
+    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &dbmsLength))) {
+        std::string name = reinterpret_cast<const char*>(dbms);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const char* setting = name.find("postgresql") != std::string::npos ? "SET client_encoding TO 'UTF8'"
+                              : name.find("mysql") != std::string::npos || name.find("mariadb") != std::string::npos
+                                  ? "SET NAMES utf8mb4"
+                                  : nullptr;
+        if (setting) {
+            try {
+                ExecuteSQL(setting);
+            } catch (...) {
+                Close();
+                throw;
+            }
+        }
+    }
     return true;
 }
 

@@ -3,7 +3,9 @@
 // a connection string without any driver prompt, statements with bound
 // parameters, forward-only record sets read as text with a NULL flag, and an
 // exception that carries the SQLSTATE and the driver's message but never the
-// connection string or its password.
+// connection string or its password. Texts cross a connection as UTF-8
+// bytes (a PostgreSQL or MySQL connection is set to that client encoding
+// when it opens); the callers convert the program's Windows-1252 texts.
 #include <cstdint>
 #include <exception>
 #include <memory>

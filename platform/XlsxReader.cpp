@@ -1,5 +1,7 @@
 #include "platform/XlsxReader.h"
 
+#include "platform/TextEncoding.h"
+
 #include <zip.h>
 
 #include <map>
@@ -29,12 +31,38 @@ bool ParseXml(const std::string& bytes, pugi::xml_document& doc) {
     return static_cast<bool>(doc.load_buffer(bytes.data(), bytes.size()));
 }
 
+// A text with its escape codes ("_x" four hexadecimal digits "_", standing
+// for the character of that number, "_x005F_" for an underscore) replaced
+// by the characters in UTF-8.
+std::string WithoutEscapeCodes(std::string text) {
+    std::size_t at = text.find("_x");
+    if (at == std::string::npos) return text;
+    std::string out;
+    std::size_t plain = 0;
+    for (; at != std::string::npos; at = text.find("_x", at + 1)) {
+        if (at < plain || at + 7 > text.size() || text[at + 6] != '_') continue;
+        unsigned code = 0;
+        bool hex = true;
+        for (std::size_t i = at + 2; i < at + 6 && hex; ++i) {
+            const char c = text[i];
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            hex = digit >= 0;
+            code = code * 16 + static_cast<unsigned>(digit);
+        }
+        if (!hex || (code >= 0xD800 && code <= 0xDFFF)) continue;
+        out.append(text, plain, at - plain);
+        AppendUtf8(out, code);
+        plain = at + 7;
+    }
+    return out.append(text, plain, std::string::npos);
+}
+
 // The text of a string item: its <t> or the <t> of each of its runs.
 std::string ItemText(const pugi::xml_node& item) {
-    if (pugi::xml_node t = item.child("t")) return t.text().get();
+    if (pugi::xml_node t = item.child("t")) return WithoutEscapeCodes(t.text().get());
     std::string text;
     for (pugi::xml_node r : item.children("r")) text += r.child("t").text().get();
-    return text;
+    return WithoutEscapeCodes(std::move(text));
 }
 
 // Relationship targets are relative to "xl/" unless they start with '/'.

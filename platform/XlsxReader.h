@@ -1,7 +1,8 @@
 #pragma once
 // A small reader of .xlsx and .xlsm workbooks: the sheets of the workbook in
 // their order, each as rows of cell texts. A number keeps the text the
-// workbook stores, a shared or inline string its text (UTF-8 as stored), a
+// workbook stores, a shared or inline string its text (UTF-8 as stored, its
+// escape codes such as _x000D_ read as the characters they stand for), a
 // boolean "0" or "1"; a cell that is not there is empty and marked missing.
 // Nothing else (formats, formulas' expressions, macros) is read.
 #include <string>

@@ -4,6 +4,7 @@
 #include "platform/InOrderPool.h"
 #include "platform/LargeBlocks.h"
 #include "platform/RawDeflater.h"
+#include "platform/TextEncoding.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -32,11 +33,6 @@
 namespace xlsx {
 
 namespace {
-
-std::string ToUtf8(const std::string& ansi) {
-    const std::u16string wide = AnsiToWide(ansi);
-    return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size())).toUtf8().toStdString();
-}
 
 std::string FromJson(const QJsonValue& v) { return WideToAnsi(v.toString().toStdU16String()); }
 
@@ -430,7 +426,7 @@ std::string_view Utf8Of(std::string_view text, std::string& buffer) {
     text = text.substr(0, 32767);
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return text;
-    buffer = ToUtf8(std::string(text));
+    buffer = Windows1252ToUtf8(std::string(text));
     return buffer;
 }
 
@@ -604,6 +600,13 @@ private:
     std::uint64_t in_ = 0, compressed_ = 0;
 };
 
+// Whether the text starts with an escape code of the workbook's texts:
+// "_x", four hexadecimal digits, "_".
+bool IsEscapeCode(std::string_view text) {
+    if (text.size() < 7 || text[0] != '_' || text[1] != 'x' || text[6] != '_') return false;
+    return std::all_of(text.begin() + 2, text.begin() + 6, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
 // The XML of one package part, handed to the zip in large pieces.
 class PartWriter {
 public:
@@ -641,7 +644,9 @@ public:
         end_ = std::to_chars(end_, end_ + 32, v).ptr;
     }
     // Text as element content or an attribute value: the five markup
-    // characters escaped, control characters XML cannot hold as _xHHHH_.
+    // characters escaped, control characters XML cannot hold as _xHHHH_,
+    // and the underscore of a typed _xHHHH_ as _x005F_, so that a reader
+    // shows that text as it was typed instead of the character it names.
     void Escaped(std::string_view text) {
         std::size_t plain = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -653,6 +658,9 @@ public:
             case '<': replacement = "&lt;"; break;
             case '>': replacement = "&gt;"; break;
             case '"': replacement = "&quot;"; break;
+            case '_':
+                if (IsEscapeCode(text.substr(i))) replacement = "_x005F_";
+                break;
             default:
                 if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
                     std::snprintf(control, sizeof control, "_x%04X_", c);
@@ -784,7 +792,7 @@ std::string StylesXml(const std::vector<CellFormat>& formats) {
         out += "<numFmts count=\"" + std::to_string(codes.size()) + "\">";
         for (std::size_t i = 0; i < codes.size(); ++i) {
             out += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"";
-            const std::string utf8 = ToUtf8(codes[i]);
+            const std::string utf8 = Windows1252ToUtf8(codes[i]);
             for (char c : utf8) {
                 if (c == '"') out += "&quot;";
                 else if (c == '&') out += "&amp;";
@@ -918,6 +926,11 @@ struct alignas(64) PieceWorker {
 
 bool Written(const StoredCell& cell) { return cell.Kind() == Cell::Text && cell.TextLength() > 0; }
 
+// Whether the sheet's markup holds the cell: a value, or a format of its own.
+bool Rendered(const StoredCell& cell) {
+    return cell.Format() != 0 || (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) || Written(cell);
+}
+
 void CollectTexts(const Sheet& sheet, SheetPiece& piece, PieceWorker& worker) {
     worker.local.clear();
     for (auto it = piece.first; it != piece.last; ++it)
@@ -963,12 +976,7 @@ void RenderRows(const SheetPiece& piece, platform::TextBuffer& x) {
         const Row& r = it->second;
         const bool height = r.height >= 0.0;
         // Only cells with a value or a format of their own are written.
-        bool any = false;
-        for (const StoredCell& cell : r.cells)
-            if (cell.Format() != 0 || (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) || Written(cell)) {
-                any = true;
-                break;
-            }
+        const bool any = std::any_of(r.cells.begin(), r.cells.end(), Rendered);
         if (!any && !height) continue;
         const long long rowNumber = row + 1;
         char* p = x.Room(kCellMarkupRoom * (r.cells.size() + 1));
@@ -1099,11 +1107,15 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, 
             cells = 0;
         }
         cells += r.cells.size() + 1;
-        if (r.cells.empty()) continue;
+        // The used range spans the cells the markup holds, not those left empty.
+        const StoredCell* first = std::find_if(r.cells.begin(), r.cells.end(), Rendered);
+        if (first == r.cells.end()) continue;
+        const StoredCell* last = r.cells.end() - 1;
+        while (!Rendered(*last)) --last;
         if (firstRow < 0) firstRow = row;
         lastRow = row;
-        firstColumn = std::min(firstColumn, r.cells.front().Column());
-        lastColumn = std::max(lastColumn, r.cells.back().Column());
+        firstColumn = std::min(firstColumn, first->Column());
+        lastColumn = std::max(lastColumn, last->Column());
     }
     x << "<dimension ref=\"";
     if (firstRow < 0) {
@@ -1184,7 +1196,7 @@ namespace {
 // []:*?/\\, no quote at either end, no two alike regardless of case. An empty
 // name becomes Sheet<n>. Empty with *why when the name is refused.
 std::string SheetNameInPackage(const std::string& name, const std::vector<std::string>& taken, std::string* why) {
-    std::string utf8 = name.empty() ? "Sheet" + std::to_string(taken.size() + 1) : ToUtf8(name);
+    std::string utf8 = name.empty() ? "Sheet" + std::to_string(taken.size() + 1) : Windows1252ToUtf8(name);
     const bool bad = name.size() > 31 || name.find_first_of("[]:*?/\\") != std::string::npos ||
                      (!name.empty() && (name.front() == '\'' || name.back() == '\'')) ||
                      std::any_of(taken.begin(), taken.end(), [&](const std::string& s) {

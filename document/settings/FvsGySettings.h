@@ -65,7 +65,9 @@ public:
     std::string siteSpecies;
     std::string plotKeywords, plotAddFiles, text4, text5, text6;
     std::string ecoRegion;
-    std::string variant = "ak";
+    // No variant until the user chooses one: a default would send every
+    // stand to one region's model without anyone having said so.
+    std::string variant;
     std::string standGroups = "All_Stands";
     std::string plotGroups = "All_Plots";
     std::string standId;
@@ -73,7 +75,7 @@ public:
     std::int32_t invYear = 0;
     std::int32_t region = 0;
     std::int32_t age = 0;
-    std::int32_t variantIndex = 0;   // row of the FVS variant table
+    std::int32_t variantIndex = -1;  // row of the FVS variant table; -1 none chosen
     std::int32_t intValue4 = 0;
     float siteIndex = 0.0f;
     float slope = 0.0f;

@@ -1,5 +1,6 @@
 #include "io/database/BatchExport.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "document/file/SplitDocuments.h"
 #include "io/database/DataModelDescription.h"
+#include "io/database/ExchangeCsv.h"
 #include "io/database/ExchangeCodeTables.h"
 #include "io/database/ExchangeCsvLoad.h"
 #include "io/database/ExchangeCsvRows.h"
@@ -390,9 +392,21 @@ BatchExportRun::Outcome BatchExportRun::ExportDocument(const std::string& path, 
     }
     db_.reset();  // an unfinished document is rolled back
     Remove(qvr_);
-    if (!ExportKeepsCsv(options_.target))
-        for (const std::string* csv : {&names.meta, &names.tract, &names.strata, &names.plots, &names.trees, &names.volumes})
-            Remove(*csv);
+    const std::array<const std::string*, 6> csvFiles = {&names.meta,  &names.tract, &names.strata,
+                                                         &names.plots, &names.trees, &names.volumes};
+    if (!ExportKeepsCsv(options_.target)) {
+        for (const std::string* csv : csvFiles) Remove(*csv);
+    } else if (ok) {
+        // The set is handed over in UTF-8 once the database has taken its rows.
+        std::error_code ec;
+        for (const std::string* csv : csvFiles) {
+            std::string error;
+            if (fs::exists(*csv, ec) && !RewriteCsvAsUtf8(*csv, &error)) {
+                ok = Fail(error);
+                break;
+            }
+        }
+    }
     if (!ok) {
         ErrorLine(failure_ + "\n");
         return Outcome::Stopped;

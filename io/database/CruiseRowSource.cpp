@@ -10,7 +10,9 @@
 #include "core/SqliteBinding.h"
 #include "core/StringHelpers.h"
 #include "io/database/ExchangeCsv.h"
+#include "platform/File.h"
 #include "platform/Odbc.h"
+#include "platform/TextEncoding.h"
 #include "platform/XlsxReader.h"
 
 std::size_t CruiseTable::ColumnOf(const std::string& name) const {
@@ -79,8 +81,16 @@ public:
     void Close() override {}
     TableRead ReadTable(const std::string& table, CruiseTable& out) override {
         out = CruiseTable();
-        std::FILE* file = std::fopen(names_.PathOf(table).c_str(), "rb");
-        if (file == nullptr) return TableRead::NotThere;
+        const std::string path = names_.PathOf(table);
+        std::string bytes, text;
+        if (!ReadWholeFile(path, bytes)) return TableRead::NotThere;
+        TextRefusal refusal;
+        if (!SourceTextToWindows1252(bytes, text, &refusal)) {
+            error_ = "The file " + path + ", " + refusal.Where() + ": " + refusal.Reason() + ".";
+            return TableRead::BadText;
+        }
+        std::FILE* file = text.empty() ? nullptr : fmemopen(text.data(), text.size(), "rb");
+        if (file == nullptr) return TableRead::NoHeader;
         CsvReader reader(file);
         std::vector<std::string> fields;
         if (!reader.Next(fields)) {
@@ -112,6 +122,30 @@ public:
 private:
     CsvSetNames names_;
 };
+
+// Every value and name of a database table as the document's text; the
+// first that cannot be taken names its table, row and column in *error.
+bool TableTextsToWindows1252(const std::string& table, CruiseTable& out, std::string& error) {
+    std::string text;
+    TextRefusal refusal;
+    const auto take = [&](std::string& value, const std::string& place) {
+        if (SourceTextToWindows1252(value, text, &refusal)) {
+            value.swap(text);
+            return true;
+        }
+        error = "The table " + table + ", " + place + ", character " + std::to_string(refusal.column) + ": " +
+                refusal.Reason() + ".";
+        return false;
+    };
+    for (std::string& name : out.names)
+        if (!take(name, "column name " + name)) return false;
+    for (std::size_t r = 0; r < out.rows.size(); ++r)
+        for (std::size_t c = 0; c < out.rows[r].size(); ++c)
+            if (!take(out.rows[r][c], "row " + std::to_string(r + 1) + ", column " +
+                                          (c < out.names.size() ? out.names[c] : std::to_string(c + 1))))
+                return false;
+    return true;
+}
 
 // Doubles as the shortest text that reads back to the same value.
 std::string DoubleText(double value) {
@@ -173,7 +207,7 @@ public:
             out.missing.push_back(std::move(marks));
         }
         pSqlite3Finalize(statement);
-        return TableRead::Read;
+        return TableTextsToWindows1252(table, out, error_) ? TableRead::Read : TableRead::BadText;
     }
     bool ReadBlob(const std::string& table, std::string& bytes) override {
         sqlite3_stmt* statement = Prepare("SELECT * FROM " + table + ";");
@@ -249,7 +283,7 @@ public:
                 rs.MoveNext();
             }
             rs.Close();
-            return TableRead::Read;
+            return TableTextsToWindows1252(table, out, error_) ? TableRead::Read : TableRead::BadText;
         } catch (const CDBException& e) {
             error_ = e.m_strError;
             return TableRead::NotThere;
@@ -287,7 +321,7 @@ public:
                 out.rows.emplace_back(sheet.rows[r].begin(), sheet.rows[r].begin() + static_cast<long>(width));
                 out.missing.emplace_back(sheet.missing[r].begin(), sheet.missing[r].begin() + static_cast<long>(width));
             }
-            return TableRead::Read;
+            return TableTextsToWindows1252(table, out, error_) ? TableRead::Read : TableRead::BadText;
         }
         return TableRead::NotThere;
     }

@@ -4,6 +4,10 @@
 // once, whole, into memory as texts with a missing mark per value (a NULL of
 // a database, an absent workbook cell); the import then filters, orders and
 // groups the rows itself, so no source is asked for more than its plain rows.
+// Texts come in as the document's Windows-1252: UTF-8 sources are converted
+// (CSV files and database texts written as Windows-1252 by earlier versions
+// are taken as they are), and a character the document cannot hold refuses
+// the table with its place.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,6 +35,7 @@ enum class TableRead {
     NotThere,     // the file does not open, the table is unknown to the database
     NoHeader,     // CSV: the file is empty
     EmptyHeader,  // CSV: the header line has no field
+    BadText,      // a text holds a character the document cannot hold (Error() says where)
 };
 
 class CruiseRowSource {

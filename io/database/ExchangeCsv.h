@@ -3,6 +3,9 @@
 // (a comma, a double quote, a line break, or a blank at either end), so that
 // a text with a comma stays one field; and a reader that takes quoted fields
 // back, line breaks inside quotes included, with no limit on a line's length.
+// The files are written in the program's Windows-1252 and, once complete,
+// handed over as UTF-8 with a byte-order mark, which spreadsheet programs
+// and scripts alike read as UTF-8.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,3 +35,8 @@ private:
 
 // Splits one line of text (no line breaks outside quotes) into its fields.
 std::vector<std::string> ParseCsvLine(const std::string& line);
+
+// Rewrites a finished CSV file, written in Windows-1252, as UTF-8 with a
+// byte-order mark (through a temporary file renamed over it). False with
+// *error when it cannot be read or written; the file is then unchanged.
+bool RewriteCsvAsUtf8(const std::string& path, std::string* error);

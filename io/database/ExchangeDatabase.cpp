@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/SqliteBinding.h"
-#include "core/TextEncoding.h"
+#include "platform/TextEncoding.h"
 #include "platform/Odbc.h"
 #include "platform/XlsxWorkbook.h"
 
@@ -64,7 +64,7 @@ OdbcParam ToParam(const SqlValue& v) {
     case SqlValue::Null: p.kind = OdbcParam::Null; break;
     case SqlValue::Integer: p.kind = OdbcParam::Integer; p.integer = v.integer; break;
     case SqlValue::Real: p.kind = OdbcParam::Real; p.real = v.real; break;
-    case SqlValue::Text: p.kind = OdbcParam::Text; p.bytes = v.bytes; break;
+    case SqlValue::Text: p.kind = OdbcParam::Text; p.bytes = Windows1252ToUtf8(v.bytes); break;
     case SqlValue::Blob: p.kind = OdbcParam::Blob; p.bytes = v.bytes; break;
     }
     return p;
@@ -97,7 +97,7 @@ bool OdbcExchangeDatabase::Open(const std::string& connect) {
 
 bool OdbcExchangeDatabase::CreateTable(const ExchangeColumnList& columns) {
     try {
-        db_->ExecuteSQL(columns.CreateTableSql(SqlDialect::Access));
+        db_->ExecuteSQL(Windows1252ToUtf8(columns.CreateTableSql(SqlDialect::Access)));
     } catch (const CDBException& e) {
         return Fail("The table " + columns.table + " could not be created: " + DbCause(e));
     }
@@ -107,7 +107,8 @@ bool OdbcExchangeDatabase::CreateTable(const ExchangeColumnList& columns) {
 bool OdbcExchangeDatabase::Insert(const ExchangeColumnList& columns, const std::vector<SqlValue>& row) {
     try {
         auto& insert = inserts_[columns.table];
-        if (!insert) insert = std::make_unique<CDbStatement>(*db_, InsertPlaceholders(columns.table, columns.Count()));
+        if (!insert)
+            insert = std::make_unique<CDbStatement>(*db_, Windows1252ToUtf8(InsertPlaceholders(columns.table, columns.Count())));
         std::vector<OdbcParam> params;
         params.reserve(row.size());
         for (const SqlValue& v : row) params.push_back(ToParam(v));

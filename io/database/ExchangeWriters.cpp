@@ -225,7 +225,7 @@ bool WriteStandardReportRow(ExchangeOutput& out, int fileNo, const std::string& 
     }
     if (missing || bytes.empty()) return true;
     return Store(out, ExchangeColumns(ExchangeTable::Reports),
-                 {SqlValue::Int(fileNo), SqlValue::Str(stratum), SqlValue::Str("Standard xlsm report"),
+                 {SqlValue::Int(fileNo), SqlValue::Str(stratum), SqlValue::Str("Standard xlsx report"),
                   SqlValue::Bytes(std::move(bytes))});
 }
 

@@ -150,6 +150,7 @@ int Import::OpenSource() {
 int Import::CheckMeta() {
     CruiseTable meta;
     const TableRead read = source_->ReadTable("Meta", meta);
+    if (read == TableRead::BadText) return kCruiseTextRefusedCode;
     if (kind_ == CruiseSourceKind::Csv) {
         if (read == TableRead::NotThere) return 6;
         if (read == TableRead::NoHeader) return 7;
@@ -257,11 +258,13 @@ int Import::ReadTables() {
     const bool csv = kind_ == CruiseSourceKind::Csv;
     // Strata first, as the CSV set opens them: the file may be missing.
     const TableRead strata = source_->ReadTable("Strata", strata_);
+    if (strata == TableRead::BadText) return kCruiseTextRefusedCode;
     if (csv && strata == TableRead::NoHeader) return 151;
     if (csv && strata == TableRead::EmptyHeader) return 152;
     hasStrata_ = strata == TableRead::Read;
 
     const TableRead tract = source_->ReadTable("Tract", tract_);
+    if (tract == TableRead::BadText) return kCruiseTextRefusedCode;
     if (csv) {
         if (tract == TableRead::NotThere) return 15;
         if (tract == TableRead::NoHeader) return 16;
@@ -282,6 +285,7 @@ int Import::ReadTables() {
         if (tractKinds_[c] == importkind::TractMeasureSys) metric_ = UpperAscii(TrimWhiteSpace(first[c])) != "ENGLISH";
 
     const TableRead plots = source_->ReadTable("Plots", plots_);
+    if (plots == TableRead::BadText) return kCruiseTextRefusedCode;
     if (csv) {
         if (plots == TableRead::NotThere) return 27;
         if (plots == TableRead::NoHeader) return 28;
@@ -290,6 +294,7 @@ int Import::ReadTables() {
     }
     if (plots_.names.size() < 2) return Code({29, 120, 120});
     const TableRead trees = source_->ReadTable("Trees", trees_);
+    if (trees == TableRead::BadText) return kCruiseTextRefusedCode;
     if (csv) {
         if (trees == TableRead::NotThere) return 32;
         if (trees == TableRead::NoHeader) return 33;
@@ -434,7 +439,9 @@ int Import::Run() {
         }
         if (Hooks().waitCursor) Hooks().waitCursor(false);
     }
-    if (code != 0) {
+    if (code == kCruiseTextRefusedCode) {
+        QuietMessageBox(std::string(kCruiseTextRefusedMessage) + source_->Error(), MB_OK);
+    } else if (code != 0) {
         char text[160];
         std::snprintf(text, sizeof text, kImportFailedMessageFormat, code);
         QuietMessageBox(text, MB_OK);
@@ -488,7 +495,7 @@ int ImportExternalCruiseFile(CQuorvelDoc& doc, int /*unused*/) {
     } else {
         const std::string chosen =
             PromptForFileName(DocumentRoot + "/Import/", "Quorvel External Cruise File Import",
-                              "Sqlite(*.db)\0*.db\0EXCEL(*.xlsm)\0*.xlsm\0CSV(*.csv)\0*.csv\0ACCESS(*.accdb)\0*.accdb\0\0",
+                              "Sqlite(*.db)\0*.db\0EXCEL(*.xlsx;*.xlsm)\0*.xlsx;*.xlsm\0CSV(*.csv)\0*.csv\0ACCESS(*.accdb)\0*.accdb\0\0",
                               1, nullptr, 1);
         if (chosen.empty()) code = 3;
         else return FinishWithSaveAs(doc, ImportExternalCruiseFromPath(doc, chosen));

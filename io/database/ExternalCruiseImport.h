@@ -27,6 +27,11 @@ inline constexpr const char* kIllegalCruiseFileTypeMessage =
     "Illegal file type. The file type must be csv, db, mdb, accdb or xlsm";
 inline constexpr const char* kImportFailedMessageFormat =
     "The import failed. Please report the error code %d to technical support.";
+// A text of the source holds a character the cruise document cannot hold;
+// the message goes on with the place and the character.
+inline constexpr int kCruiseTextRefusedCode = 160;
+inline constexpr const char* kCruiseTextRefusedMessage =
+    "The import failed: the cruise document's text cannot hold a character of the source. ";
 inline constexpr const char* kUseLocalTemplateQuestion =
     "Use loaded local qvt/qvd instead of qvt embedded in the SQL Lite .db?";
 inline constexpr const char* kLoadEmbeddedTemplateQuestion = "Load embedded template file?";

@@ -159,8 +159,12 @@ int ImportLidarTreesFromPath(CQuorvelDoc& doc, const std::string& inputPath) {
         return 7;
     }
     std::vector<std::string> lines;
-    if (!ReadTextFileLines(inputPath, lines)) {
-        QuietMessageBox("Could not open input data file.", MB_OK);
+    std::string refusal;
+    if (!ReadTextFileLines(inputPath, lines, &refusal)) {
+        QuietMessageBox(refusal.empty() ? std::string("Could not open input data file.")
+                                        : "The input data file " + inputPath + " cannot be imported, " + refusal +
+                                              ". The cruise document cannot hold that character.",
+                        MB_OK);
         return 2;
     }
     std::ofstream errors(LidarErrorFilePath(inputPath), std::ios::binary | std::ios::trunc);

@@ -1,6 +1,7 @@
 #include "io/database/SqlHelpers.h"
 
 #include "core/SqliteBinding.h"
+#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -78,7 +79,10 @@ std::string QuoteSqlIdentifier(const std::string& name, SqlDialect dialect) {
 }
 
 SqliteStatement::SqliteStatement(sqlite3* database, const std::string& sql) : database_(database) {
-    if (pSqlite3Prepare(database, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr) != SQLITE_OK) {
+    // Names in the statement (custom columns are named after user labels)
+    // are document text like the values.
+    const std::string utf8 = Windows1252ToUtf8(sql);
+    if (pSqlite3Prepare(database, utf8.c_str(), static_cast<int>(utf8.size()), &statement_, nullptr) != SQLITE_OK) {
         error_ = SqliteError(database, "the statement could not be prepared");
         if (statement_) pSqlite3Finalize(statement_);
         statement_ = nullptr;
@@ -91,6 +95,8 @@ SqliteStatement::~SqliteStatement() {
 
 bool SqliteStatement::Run(const std::vector<SqlValue>& values) {
     if (!statement_) return false;
+    std::vector<std::string> texts;  // the UTF-8 of the text values, alive until the step
+    texts.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         const SqlValue& v = values[i];
         const int index = static_cast<int>(i + 1);
@@ -100,7 +106,9 @@ bool SqliteStatement::Run(const std::vector<SqlValue>& values) {
         case SqlValue::Integer: rc = pSqlite3BindInt64(statement_, index, v.integer); break;
         case SqlValue::Real: rc = pSqlite3BindDouble(statement_, index, v.real); break;
         case SqlValue::Text:
-            rc = pSqlite3BindText(statement_, index, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+            texts.push_back(Windows1252ToUtf8(v.bytes));
+            rc = pSqlite3BindText(statement_, index, texts.back().data(), static_cast<int>(texts.back().size()),
+                                  SQLITE_STATIC);
             break;
         case SqlValue::Blob:
             rc = pSqlite3BindBlob(statement_, index, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);

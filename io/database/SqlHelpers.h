@@ -38,7 +38,8 @@ enum class SqlDialect { Sqlite, Access };
 // becomes '_').
 std::string QuoteSqlIdentifier(const std::string& name, SqlDialect dialect);
 
-// One value to bind.
+// One value to bind. Text holds the program's Windows-1252 text; the
+// database side converts it to the encoding it stores (UTF-8).
 struct SqlValue {
     enum Kind { Null, Integer, Real, Text, Blob } kind = Null;
     std::int64_t integer = 0;
@@ -52,6 +53,8 @@ struct SqlValue {
 };
 
 // A statement prepared once and run for many rows ("INSERT INTO t VALUES(?,?...)").
+// SQLite's texts are UTF-8: the statement and every text value are
+// converted from Windows-1252.
 class SqliteStatement {
 public:
     SqliteStatement(sqlite3* database, const std::string& sql);

@@ -38,6 +38,11 @@ std::string Cut(const std::string& value, int n) {
     return text;
 }
 
+// A file holding a character the document cannot hold, with its place.
+std::string Refused(const std::string& path, const std::string& refusal) {
+    return path + ", " + refusal + ". The cruise document cannot hold that character.";
+}
+
 double Number(const std::string& text) { return std::atof(text.c_str()); }
 long Whole(const std::string& text) { return std::atol(text.c_str()); }
 
@@ -82,8 +87,9 @@ bool Reader::Short(const Row& row, std::size_t minimum, const std::string& path,
 
 bool Reader::ReadFile(const std::string& path, std::size_t minimum, TextFile& file, Failure& failure) {
     std::vector<std::string> lines;
-    if (!ReadTextFileLines(path, lines)) {
-        failure.text = std::string(kFileNotOpenedMessage) + "\n" + path;
+    std::string refusal;
+    if (!ReadTextFileLines(path, lines, &refusal)) {
+        failure.text = refusal.empty() ? std::string(kFileNotOpenedMessage) + "\n" + path : Refused(path, refusal);
         return false;
     }
     file.path = path;
@@ -99,8 +105,10 @@ bool Reader::ReadFile(const std::string& path, std::size_t minimum, TextFile& fi
 
 bool Reader::Load(Failure& failure) {
     std::vector<std::string> lines;
-    if (!ReadTextFileLines(files_.main, lines)) {
-        failure.text = std::string(kFileNotOpenedMessage) + "\n" + files_.main;
+    std::string refusal;
+    if (!ReadTextFileLines(files_.main, lines, &refusal)) {
+        failure.text = refusal.empty() ? std::string(kFileNotOpenedMessage) + "\n" + files_.main
+                                       : Refused(files_.main, refusal);
         return false;
     }
     std::size_t header = 0;

@@ -1,10 +1,9 @@
 #include "io/database/TextLines.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "core/PathHelpers.h"
 #include "core/StringHelpers.h"
+#include "platform/File.h"
+#include "platform/TextEncoding.h"
 
 std::vector<std::string> SplitTextLines(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -26,11 +25,16 @@ std::vector<std::string> SplitTextLines(const std::string& bytes) {
     return lines;
 }
 
-bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    lines = SplitTextLines(bytes);
+bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines, std::string* refusal) {
+    if (refusal) refusal->clear();
+    std::string bytes, text;
+    if (!ReadWholeFile(path, bytes)) return false;
+    TextRefusal place;
+    if (!SourceTextToWindows1252(bytes, text, &place)) {
+        if (refusal) *refusal = place.Where() + ": " + place.Reason();
+        return false;
+    }
+    lines = SplitTextLines(text);
     return true;
 }
 

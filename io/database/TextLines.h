@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
-// False when the file cannot be opened.
-bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines);
+// The file is read as UTF-8 when it is UTF-8 (a byte-order mark is
+// dropped), otherwise as the Windows-1252 it then is. False when the file
+// cannot be opened, or when it holds a character the document cannot hold:
+// then *refusal (when given) says where ("line 3, column 7: ...").
+bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines, std::string* refusal = nullptr);
 std::vector<std::string> SplitTextLines(const std::string& bytes);
 
 // The fields of a line cut at every comma: empty fields count and every

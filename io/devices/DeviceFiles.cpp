@@ -14,14 +14,6 @@
 
 #include <unistd.h>
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 std::string TemporaryPathBeside(const std::string& path) {
     return path + "." + InstanceFilePrefix + std::to_string(::getpid()) + ".tmp";
 }

@@ -1,11 +1,10 @@
 #pragma once
-// File helpers of the device exchange: whole-file reads, replacing a file
+// File helpers of the device exchange: replacing a file
 // through a temporary file and a rename, and the private folders that
 // packages are unpacked into.
 #include <string>
 
-// The whole file as bytes; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes);
+#include "platform/File.h"  // ReadWholeFile
 // Writes the bytes to a temporary file beside path and renames it over path,
 // so a failure leaves an older file untouched. False on any failure.
 bool ReplaceFileWithBytes(const std::string& path, const std::string& bytes);

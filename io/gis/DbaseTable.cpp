@@ -2,7 +2,10 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
+#include "io/gis/WaypointPaths.h"
+#include "platform/File.h"
 #include "platform/NumericLocale.h"
+#include "platform/TextEncoding.h"
 
 #include <cstdio>
 #include <cstring>
@@ -57,6 +60,8 @@ void CDBaseFile::Reset() {
     nullableCount_ = 0;
     cutNumberColumn_.clear();
     writeFailed_ = false;
+    utf8Texts_ = false;
+    textRefusal_.clear();
 }
 
 void CDBaseFile::CloseQuietly() {
@@ -114,7 +119,7 @@ int CDBaseFile::Create(const std::string& path, const std::vector<std::string>* 
     header[14] = transaction_;
     header[15] = encryption_;
     header[28] = indexFlag_;
-    header[29] = 0;
+    header[29] = kWindows1252LanguageDriver;
 
     CFile out;
     if (!out.Open(target, CFile::modeCreate | CFile::modeWrite)) return 0;
@@ -165,6 +170,12 @@ int CDBaseFile::Open(const std::string& path, int readOnly) {
     path_ = path;
     readOnly_ = readOnly;
     if (!file_.Open(path, readOnly == 1 ? CFile::modeRead : CFile::modeReadWrite)) return Fail();
+    // A code page file beside the table names the encoding of its texts.
+    std::string codePage;
+    if (ReadWholeFile(FindFileAnyCase(BasePathOf(path), ".cpg"), codePage)) {
+        codePage = UpperAscii(TrimWhiteSpace(codePage));
+        utf8Texts_ = codePage == "UTF-8" || codePage == "UTF8" || codePage == "65001";
+    }
     const std::uint64_t size = file_.GetLength();
     unsigned char h[32];
     if (size < 32 || !file_.ReadExact(h, sizeof h)) return Fail();
@@ -250,7 +261,7 @@ int CDBaseFile::Close(std::uint32_t recordCount) {
     return ok && !writeFailed_ ? 1 : 0;
 }
 
-void CDBaseFile::SplitRecord(const std::string& bytes) {
+void CDBaseFile::SplitRecord(const std::string& bytes, std::int32_t number) {
     // The record is text: a NUL byte ends it early.
     const std::string text(bytes.c_str());
     deletionFlag_ = text.empty() ? ' ' : text[0];
@@ -260,6 +271,15 @@ void CDBaseFile::SplitRecord(const std::string& bytes) {
         const std::size_t at = fields_[i].displacement;
         if (fields_[i].length == 0 || at >= text.size()) continue;
         values_[i] = text.substr(at, fields_[i].length);
+        if (!utf8Texts_ || fields_[i].type != 'C') continue;
+        std::string converted;
+        TextRefusal refusal;
+        if (Utf8ToWindows1252(values_[i], converted, &refusal)) {
+            values_[i].swap(converted);
+        } else if (textRefusal_.empty()) {
+            textRefusal_ = "record " + std::to_string(number + 1) + ", column " + fields_[i].Name() +
+                           ", character " + std::to_string(refusal.column) + ": " + refusal.Reason();
+        }
     }
 }
 
@@ -276,7 +296,7 @@ int CDBaseFile::ReadRecord(std::int32_t number) {
     if (!file_.Seek(static_cast<std::int64_t>(headerLength_) + static_cast<std::int64_t>(number) * recordLength_) ||
         !file_.ReadExact(bytes.data(), bytes.size()))
         return fail();
-    SplitRecord(bytes);
+    SplitRecord(bytes, number);
     currentRecord_ = number;
     return 1;
 }
@@ -291,7 +311,7 @@ int CDBaseFile::ReadNextRecord() {
         currentRecord_ = -1;
         return 0;
     }
-    SplitRecord(bytes);
+    SplitRecord(bytes, currentRecord_ + 1);
     ++currentRecord_;
     return 1;
 }

@@ -40,6 +40,11 @@ public:
     static constexpr std::uint8_t kHeaderTerminator = 0x0D;
     static constexpr std::uint8_t kEndOfFile = 0x1A;
     static constexpr int kDescriptorSize = 32;
+    // Texts are written in the program's Windows-1252: new tables say so in
+    // their header's language driver byte (0x03, Windows ANSI), and a set
+    // says so again in its code page file (.cpg) holding "1252".
+    static constexpr std::uint8_t kWindows1252LanguageDriver = 0x03;
+    static constexpr const char* kCodePageFileText = "1252";
 
     CDBaseFile();
     ~CDBaseFile();
@@ -78,6 +83,12 @@ public:
     const std::string& CutNumberColumn() const { return cutNumberColumn_; }
     // True once an append or header write of the open table failed.
     bool WriteFailed() const { return writeFailed_; }
+    // Whether the open table's texts are UTF-8, as a code page file (.cpg)
+    // beside it says ("UTF-8", "UTF8" or "65001"); they are then read as the
+    // program's Windows-1252. The first text that cannot be taken is named
+    // here ("record 3, column PlotId: ..."); empty while there is none.
+    bool TextsAreUtf8() const { return utf8Texts_; }
+    const std::string& RefusedText() const { return textRefusal_; }
 
     std::uint32_t RecordCount() const { return recordCount_; }
     int ColumnCount() const { return static_cast<int>(fields_.size()); }
@@ -91,7 +102,7 @@ private:
     void IndexColumns();
     void CloseQuietly();
     bool Fail();
-    void SplitRecord(const std::string& bytes);
+    void SplitRecord(const std::string& bytes, std::int32_t number);
     // The current value of a known column of non-zero length (a column of
     // length 0 gets the empty text); null otherwise.
     std::string* ValueOf(const std::string& column, const CDBaseFieldDescritptor** field);
@@ -119,6 +130,8 @@ private:
     int nullableCount_ = 0;
     std::string cutNumberColumn_;
     bool writeFailed_ = false;
+    bool utf8Texts_ = false;
+    std::string textRefusal_;
 };
 
 // Helpers on column lists. Names compare trimmed and in upper case.

@@ -1,11 +1,13 @@
+#include "core/ProgramVersion.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
 #include "document/model/PlotRecordExchange.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/gis/WaypointFiles.h"
-#include "platform/Archive.h"
+#include "platform/File.h"
 #include "platform/NumericLocale.h"
+#include "platform/TextEncoding.h"
 
 #include <pugixml.hpp>
 
@@ -19,50 +21,19 @@ constexpr const char* kExtensionNamespace = "http://www.quorvel.com/gpx/extensio
 // 8-bit Windows-1252 text as UTF-8 with the XML characters escaped.
 std::string XmlText(const std::string& text) {
     std::string out;
-    for (char16_t c : AnsiToWide(text)) {
+    for (char c : Windows1252ToUtf8(text, true)) {
         switch (c) {
-        case '&': out += "&amp;"; continue;
-        case '<': out += "&lt;"; continue;
-        case '>': out += "&gt;"; continue;
-        case '"': out += "&quot;"; continue;
-        case '\'': out += "&apos;"; continue;
-        default: break;
-        }
-        if (c < 0x20 && c != '\t') continue;  // not allowed in XML 1.0
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        // Line ends inside a one-line text would be folded by readers.
+        case '\r': case '\n': out += ' '; break;
+        default: out += c;
         }
     }
     return out;
-}
-
-// A comment may not hold "--" nor end in "-".
-std::string CommentText(std::string text) {
-    text = XmlText(text);
-    for (std::size_t at; (at = text.find("--")) != std::string::npos;) text.replace(at, 2, "- -");
-    if (!text.empty() && text.back() == '-') text += ' ';
-    return text;
-}
-
-// UTF-8 from the file back to the program's 8-bit text.
-std::string AnsiText(const char* utf8) {
-    std::u16string wide;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p) {
-        char32_t c = *p++;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (extra) c &= 0x3F >> extra;
-        while (extra-- > 0 && (*p & 0xC0) == 0x80) c = (c << 6) | (*p++ & 0x3F);
-        wide.push_back(c > 0xFFFF ? u'?' : static_cast<char16_t>(c));
-    }
-    return WideToAnsi(wide);
 }
 
 std::string Number(int decimals, double value) {
@@ -86,15 +57,15 @@ std::string UtcNow() {
 
 std::string GpxWaypointDocument(const std::vector<StratumPlotSizes>& list, int skipNotVisited, int skipInactive,
                                 int skipDeleted) {
+    const std::string now = UtcNow();
     std::string x;
     x += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n";
-    x += "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"Wikipedia\" \r\n";
+    x += std::string("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"Quorvel ") +
+         kProgramVersion + "\"\r\n";
     x += "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\r\n";
-    x += "xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd \r\n";
-    x += std::string(kExtensionNamespace) + " " + kExtensionNamespace + "/qvext.xsd\">\r\n";
-    x += "<!-- Comments look like this -->\r\n";
-    x += "<metadata>\r\n<name>Quorvel gpx</name>\r\n<desc>Quorvel GPX example without special characters</desc>\r\n";
-    x += "<author>\r\n<name>Quorvel</name>\r\n</author>\r\n</metadata>\r\n";
+    x += std::string("xmlns:qvext=\"") + kExtensionNamespace + "\"\r\n";
+    x += "xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">\r\n";
+    x += "<metadata>\r\n<name>Quorvel plots</name>\r\n<time>" + now + "</time>\r\n</metadata>\r\n";
     for (std::size_t i = 0; i < list.size(); ++i) {
         const StratumPlotSizes& r = list[i];
         if (SkipWaypoint(r, skipNotVisited, skipInactive, skipDeleted)) continue;
@@ -108,22 +79,23 @@ std::string GpxWaypointDocument(const std::vector<StratumPlotSizes>& list, int s
         if (PresentByteOf(r) != 1) status += "/Deleted";
         // GPX elevations are metres whatever system the program runs in.
         const double metres = ConvertUnits(r.elevation, -1, UnitFootMetre, ToMetric);
+        // A GPS lists its way points by name: the plot id. The comment it
+        // shows beside it carries the stratum and the plot's state.
         x += "<wpt lat=\"" + Number(8, r.latitude) + "\" lon=\"" + Number(8, r.longitude) + "\">\r\n";
         x += "<ele>" + Number(1, metres) + "</ele>\r\n";
-        x += "<time>" + UtcNow() + "</time>\r\n";
-        x += "<name>Quorvel Plot</name>\r\n";
-        x += "<cmt>Comment</cmt>\r\n";
-        x += "<!--" + CommentText(plot + "^" + stratum) + " -->\r\n";
+        x += "<time>" + now + "</time>\r\n";
+        x += "<name>" + XmlText(plot) + "</name>\r\n";
+        x += "<cmt>" + XmlText("Stratum " + stratum + ", plot " + plot + ", cruiser " + cruiser + ", " + status) +
+             "</cmt>\r\n";
         x += "<desc>" + XmlText(plot + "^" + stratum) + "</desc>\r\n";
         x += "<sym>" + status + "</sym>\r\n";
-        x += "<type>Large</type>\r\n";
+        x += "<type>Plot</type>\r\n";
+        // Flat elements of their own namespace: GIS readers make each a field.
         x += "<extensions>\r\n";
-        x += "  <qvext:customData xmlns:qvext=\"" + std::string(kExtensionNamespace) + "\">\r\n";
-        x += "\t  <!-- pid = plot id -->\r\n\t  <!-- sid = stratum id -->\r\n\t  <!-- crs = cruiser id -->\r\n";
-        x += "\t  <qvext:pid>" + XmlText(plot) + "</qvext:pid> \r\n";
-        x += "\t  <qvext:sid>" + XmlText(stratum) + "</qvext:sid>\r\n";
-        x += "\t  <qvext:crs>" + XmlText(cruiser) + "</qvext:crs>\r\n";
-        x += "  </qvext:customData>\r\n</extensions>\r\n</wpt>\r\n";
+        x += "<qvext:pid>" + XmlText(plot) + "</qvext:pid>\r\n";
+        x += "<qvext:sid>" + XmlText(stratum) + "</qvext:sid>\r\n";
+        x += "<qvext:crs>" + XmlText(cruiser) + "</qvext:crs>\r\n";
+        x += "</extensions>\r\n</wpt>\r\n";
     }
     x += "</gpx>\r\n";
     return x;
@@ -143,17 +115,59 @@ std::string IdText(std::string text) {
     return text;
 }
 
+// The texts of a GPX file, which XML holds as Unicode, in the document's
+// Windows-1252; the first that cannot be taken is kept with its place in
+// the file.
+class FileTexts {
+public:
+    explicit FileTexts(std::string bytes) : bytes_(std::move(bytes)) {}
+    const std::string& Bytes() const { return bytes_; }
+    bool Refused() const { return !refusal_.empty(); }
+    const std::string& Refusal() const { return refusal_; }
+
+    // The text of an element (empty when there is none).
+    std::string Of(const pugi::xml_node& element) {
+        std::string text;
+        TextRefusal within;
+        if (!element || Refused() || Utf8ToWindows1252(element.child_value(), text, &within)) return text;
+        // Line and column of the text's start in the file, then of the character within it.
+        const pugi::xml_node data = element.first_child();
+        const std::ptrdiff_t offset = data ? data.offset_debug() : element.offset_debug();
+        std::size_t line = 1, column = 1;
+        for (std::ptrdiff_t i = 0; i < offset && static_cast<std::size_t>(i) < bytes_.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes_[static_cast<std::size_t>(i)]);
+            if (b == '\n') {
+                ++line;
+                column = 1;
+            } else if ((b & 0xC0) != 0x80 && b != '\r') {
+                ++column;
+            }
+        }
+        TextRefusal place = within;
+        place.line = line + within.line - 1;
+        place.column = within.line == 1 ? column + within.column - 1 : within.column;
+        refusal_ = place.Where() + ": " + place.Reason() + ".";
+        return {};
+    }
+
+private:
+    std::string bytes_;
+    std::string refusal_;
+};
+
 }  // namespace
 
 int ImportGpxWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
                        std::vector<StratumPlotSizes>& target, const std::string& path, int askToReplace) {
     doc.InitNewPlotHeader(1);
     work.clear();
+    std::string bytes;
     pugi::xml_document xml;
-    if (!xml.load_file(path.c_str())) {
+    if (!ReadWholeFile(path, bytes) || !xml.load_buffer(bytes.data(), bytes.size())) {
         QuietMessageBox("The gpx xml waypoint file could not be opened");
         return 0;
     }
+    FileTexts texts(std::move(bytes));
     const pugi::xml_node root = xml.document_element();
     if (!root || UpperAscii(root.name()) != "GPX") return 0;
     int count = 0;
@@ -172,17 +186,24 @@ int ImportGpxWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
         const pugi::xml_node ele = Child(wpt, "ELE", "ele");
         r.elevation = ele ? ConvertUnits(StrtodC(ele.child_value(), nullptr), -1, UnitFootMetre, ToEnglish) : 0.0;
         std::string plot, stratum;
-        const std::string desc = TrimWhiteSpace(AnsiText(Child(wpt, "DESC", "desc").child_value()));
+        const std::string desc = TrimWhiteSpace(texts.Of(Child(wpt, "DESC", "desc")));
         if (const std::size_t caret = desc.find('^'); caret != std::string::npos) {
             plot = desc.substr(0, caret);
             stratum = desc.substr(caret + 1);
         }
         if (const pugi::xml_node ext = Child(wpt, "EXTENSIONS", "extensions")) {
-            if (const pugi::xml_node data = Child(ext, "QVEXT:CUSTOMDATA", "qvext:customData")) {
-                if (const pugi::xml_node pid = Child(data, "QVEXT:PID", "qvext:pid")) plot = AnsiText(pid.child_value());
-                if (const pugi::xml_node sid = Child(data, "QVEXT:SID", "qvext:sid"))
-                    stratum = AnsiText(sid.child_value());
-            }
+            // The ids stand in the extensions themselves, or (in files of
+            // earlier versions) in a customData element there.
+            pugi::xml_node data = Child(ext, "QVEXT:CUSTOMDATA", "qvext:customData");
+            if (!data) data = ext;
+            if (const pugi::xml_node pid = Child(data, "QVEXT:PID", "qvext:pid")) plot = texts.Of(pid);
+            if (const pugi::xml_node sid = Child(data, "QVEXT:SID", "qvext:sid")) stratum = texts.Of(sid);
+        }
+        if (texts.Refused()) {
+            work.clear();
+            QuietMessageBox("The gpx xml waypoint file could not be read: " + texts.Refusal() +
+                            " The cruise document cannot hold that character.");
+            return 0;
         }
         r.plotId = IdText(plot);
         r.stratumName = IdText(stratum);

@@ -96,8 +96,8 @@ int ExportFailed(const std::string& message, FileSetWriter& files) {
 
 int ExportPointShapeFile(const std::vector<StratumPlotSizes>& records, const std::string& path) {
     const std::string base = BasePathOf(path);
-    enum { kPrj, kShp, kShx, kDbf };
-    FileSetWriter files({base + ".prj", base + ".shp", base + ".shx", base + ".dbf"});
+    enum { kPrj, kShp, kShx, kDbf, kCpg };
+    FileSetWriter files({base + ".prj", base + ".shp", base + ".shx", base + ".dbf", base + ".cpg"});
     const std::string writeFailed = "The shape file could not be written. The shape file was not created.";
 
     CShpMainHeader header;
@@ -120,6 +120,13 @@ int ExportPointShapeFile(const std::vector<StratumPlotSizes>& records, const std
     const std::string prjText = kWgs84GeographicPrj;
     const bool prjWritten = prj.Write(prjText.data(), prjText.size());
     if (!prj.Close() || !prjWritten) return ExportFailed(writeFailed, files);
+    // The table's texts are Windows-1252; GIS programs read its name here.
+    CFile cpg;
+    const std::string codePage = CDBaseFile::kCodePageFileText;
+    if (!cpg.Open(files.TempPath(kCpg), CFile::modeCreate | CFile::modeWrite))
+        return ExportFailed(writeFailed, files);
+    const bool cpgWritten = cpg.Write(codePage.data(), codePage.size());
+    if (!cpg.Close() || !cpgWritten) return ExportFailed(writeFailed, files);
 
     CFile shp, shx;
     if (!shp.Open(files.TempPath(kShp), CFile::modeCreate | CFile::modeWrite))
@@ -368,6 +375,9 @@ int ImportPointShapeFile(const std::string& path, int mode, int interactive, CQu
         }
         table.ReadRecord(static_cast<std::int32_t>(i));
         ReadRow(table, mode, doc, r);
+        if (!table.RefusedText().empty())
+            return ImportStopped("The shape file dbf cannot be imported, " + table.RefusedText() +
+                                 ". The cruise document cannot hold that character.");
         FillEmptyIdentifiers(r, static_cast<std::size_t>(i));
     }
     table.Close(table.RecordCount());

@@ -19,6 +19,7 @@
 #include "engine/TreeHandOffs.h"
 #include "io/growth/FvsInputTables.h"
 #include "io/growth/FvsRows.h"
+#include "io/growth/FvsVariants.h"
 #include "platform/NumericLocale.h"
 #include "platform/Odbc.h"
 
@@ -97,6 +98,7 @@ struct BuildState {
         FvsTreeRowKind = 0;
         FvsRefusedRows = 0;
         FvsFirstRefusal.clear();
+        FvsUnmappedSpecies = -1;
         FvsTreeInitWriter = TreeHandOff;
         FvsPlotHandOff = PlotHandOff;
         // The report-workbook module has no part in a build.
@@ -106,6 +108,7 @@ struct BuildState {
         }
     }
     ~BuildState() {
+        ReleaseFvsStatements();
         FvsBuildMode = FvsBuildPlotTable = 0;
         FvsDatabase = nullptr;
         FvsStandRecord = nullptr;
@@ -119,6 +122,17 @@ struct BuildState {
     }
     std::string keptExportDll;
 };
+
+// Gives the document back: the starting file again, or a new default document.
+void RestoreDocument(CQuorvelDoc& doc, const FvsBuildRequest& request, const std::string& startPath) {
+    if (request.restoreDocument) {
+        request.restoreDocument(doc, startPath);
+    } else if (!startPath.empty()) {
+        doc.LoadDocumentChecked(startPath, 1);
+    } else {
+        doc.OnNewDocument();
+    }
+}
 
 }  // namespace
 
@@ -166,6 +180,15 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
             }
     }
 
+    // One transaction for the whole build: its rows are written at disk
+    // speed, and a build that stops leaves the target as it was.
+    try {
+        db.BeginTrans();
+    } catch (const CDBException&) {
+        QuietMessageBox("Could not connect to database " + target + ". The database does not take transactions.");
+        db.Close();
+        return out;
+    }
     BuildState state(request.mode, request.plotTable, &db);
     out.imported.push_back("Stratum files imported by assigned Stand_ID:\r\n\r\n");
     out.notImported.push_back("Stratum files not imported:\r\n\r\n");
@@ -180,7 +203,9 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
         splitFolder.clear();
     };
     int fileIndex = -1;
+    std::string stop;  // why the build stopped; empty while it goes on
     for (const std::string& path : request.files) {
+        if (!stop.empty()) break;
         ++fileIndex;
         if (request.isCruiseDocument && !request.isCruiseDocument(path)) {
             out.notImported.push_back(kFvsNotQvdLabel + path + "\r\n");
@@ -222,6 +247,15 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
                 continue;
             }
             FvsGySettings record = StratumSettings(doc, stratum.name);
+            const int variant = RecognizeFvsVariant(record.variant);
+            if (variant < 0) {
+                stop = "The FVS variant of stratum " + stratum.name + " in " + path +
+                       " is not set. Choose the variant in FVS Stand Info Edit (or FVS by Stratum Info Editor) "
+                       "and build again. Nothing was written to the FVS database.";
+                break;
+            }
+            record.variant = FvsVariantCodes[variant];
+            if (record.invYear <= 0) record.invYear = CruiseYear(doc.CruiseDate);
             record.standId = standId;
             record.samWt = static_cast<std::int32_t>(10.0 * area);
             FvsStandRecord = &record;
@@ -234,7 +268,18 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
             auto calc = std::make_unique<CCruiseCalc>();
             std::FILE* errors = std::tmpfile();
             int errorCount = 0;
+            FvsUnmappedSpecies = -1;
             CompileStratum(doc, *calc, errors, &errorCount, 0, nullptr, strata.size() > 1 ? &stratum.name : nullptr);
+            if (FvsUnmappedSpecies >= 0) {
+                const std::string code = TrimWhiteSpace(doc.SpeciesCodes[static_cast<std::size_t>(FvsUnmappedSpecies)]);
+                stop = "The species " + code + " of stratum " + stratum.name + " in " + path +
+                       " has no FVS species code. Map it in FVS Stand Info Edit (Map QVD to FVS species) and build "
+                       "again. Nothing was written to the FVS database.";
+                calc->ErrorFile = nullptr;
+                if (errors) std::fclose(errors);
+                FvsStandRecord = nullptr;
+                break;
+            }
             // A run that lost its run files has no trustworthy computation left.
             const bool failed = calc->RunFilesFailed();
             calc->ErrorFile = nullptr;
@@ -265,15 +310,28 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
     }
     out.refusedRows = FvsRefusedRows;
     const std::string firstRefusal = FvsFirstRefusal;
-    db.Close();
-
-    if (request.restoreDocument) {
-        request.restoreDocument(doc, startPath);
-    } else if (!startPath.empty()) {
-        doc.LoadDocumentChecked(startPath, 1);
-    } else {
-        doc.OnNewDocument();
+    ReleaseFvsStatements();
+    if (stop.empty()) {
+        try {
+            db.CommitTrans();
+        } catch (const CDBException& e) {
+            stop = "The FVS database " + target + " could not be completed: " + e.m_strError;
+        }
     }
+    if (!stop.empty()) {
+        try {
+            db.Rollback();
+        } catch (const CDBException&) {
+        }
+        db.Close();
+        dropSplitFolder();
+        RestoreDocument(doc, request, startPath);
+        QuietMessageBox(stop);
+        out.stopped = stop;
+        return out;
+    }
+    db.Close();
+    RestoreDocument(doc, request, startPath);
 
     if (!splitFolder.empty()) {
         if (QuietMessageBox("Retain single stratum qvd files created?", MB_YESNO) == static_cast<int>(IDYES))

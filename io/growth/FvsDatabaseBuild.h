@@ -5,6 +5,9 @@
 // strata compiled in place on its own land area with the build mode set, so
 // the compilation's plot and tree passes write the rows; the build adds the
 // rows of plots without trees and the stand row, and ends with a summary.
+// The rows are written in one transaction: a stand whose settings name no
+// FVS variant, or a tree whose species has no FVS code, stops the build
+// with a message saying which, and the target keeps what it held.
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +40,7 @@ struct FvsBuildOutcome {
     std::vector<std::string> notImported; // summary lines of the refused files and stands
     int stands = 0;                       // stand rows written
     int refusedRows = 0;                  // statements the database refused
+    std::string stopped;                  // why the build stopped and wrote nothing; empty when it ran through
 };
 
 // Labels of the refused files and stands in the summary.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
 
 #include "core/StringHelpers.h"
 #include "document/settings/FvsGySettings.h"
@@ -10,6 +13,7 @@
 #include "engine/CruiseCalc.h"
 #include "platform/NumericLocale.h"
 #include "platform/Odbc.h"
+#include "platform/TextEncoding.h"
 
 CDatabase* FvsDatabase = nullptr;
 FvsGySettings* FvsStandRecord = nullptr;
@@ -21,21 +25,30 @@ int FvsNonStockedPlots = 0;
 int FvsStockedPlots = 0;
 int FvsRefusedRows = 0;
 std::string FvsFirstRefusal;
+int FvsUnmappedSpecies = -1;
 
 namespace {
 
 constexpr int kNoTreeRow = 8;
 const char* const kFuelClasses[9] = {"0_25", "25_1", "1_3", "3_6", "6_12", "12_20", "20_35", "35_50", "gt_50"};
 
+// The prepared INSERTs of the running build, one per table and column set:
+// a build writes its rows with a handful of statements, each prepared once.
+std::map<std::string, std::unique_ptr<CDbStatement>>& PreparedInserts() {
+    static std::map<std::string, std::unique_ptr<CDbStatement>> inserts;
+    return inserts;
+}
+
 // One INSERT: the columns that are set and their bound values.
 class RowStatement {
 public:
     explicit RowStatement(const char* table) : table_(table) {}
 
+    // The database's texts are UTF-8.
     void Text(const char* column, const std::string& value) {
         OdbcParam p;
         p.kind = OdbcParam::Text;
-        p.bytes = value;
+        p.bytes = Windows1252ToUtf8(value);
         Add(column, p);
     }
     void Int(const char* column, std::int64_t value) {
@@ -62,7 +75,9 @@ public:
         }
         sql += ") VALUES (" + marks + ")";
         try {
-            FvsDatabase->ExecuteSQL(sql, values_);
+            std::unique_ptr<CDbStatement>& insert = PreparedInserts()[sql];
+            if (!insert) insert = std::make_unique<CDbStatement>(*FvsDatabase, sql);
+            insert->Execute(values_);
         } catch (const CDBException& e) {
             if (FvsRefusedRows++ == 0) FvsFirstRefusal = std::string(table_) + ": " + e.m_strError;
         }
@@ -199,12 +214,24 @@ double FvsHeightToTopKill(const CCruiseCalc& calc) {
     return length;
 }
 
+void ReleaseFvsStatements() { PreparedInserts().clear(); }
+
+int CruiseYear(const std::string& cruiseDate) {
+    if (IsMonthDayYearDate(cruiseDate) != 1) return 0;
+    const std::string t = TrimWhiteSpace(cruiseDate);
+    const std::string year = TrimWhiteSpace(t.substr(t.rfind('/') + 1));
+    // A two-digit year names no century: the year is unknown.
+    const int value = year.size() == 4 ? std::atoi(year.c_str()) : 0;
+    return value >= 1800 && value <= 2200 ? value : 0;
+}
+
 int WriteFvsStandInit(CCruiseCalc&, const FvsGySettings& s) {
     RowStatement r("FVS_StandInit");
     r.Text("Stand_ID", s.standId);
     r.Text("Stand_CN", s.standId);
     r.Text("Variant", s.variant);
-    r.Int("Inv_Year", s.invYear);
+    // FVS takes a 0 as a year: an unknown year stays NULL.
+    if (s.invYear > 0) r.Int("Inv_Year", s.invYear);
     AddTexts(r, s.standGroups, s.addFiles, s.fvsKeywords);
     if (s.latitude != 0.0 || s.longitude != 0.0) {
         r.Real("Latitude", s.latitude);
@@ -259,7 +286,7 @@ int WriteFvsTreeInit(CCruiseCalc& calc, const FvsGySettings& s) {
     if (noTree) {
         r.Int("Tree_ID", 0);
         r.Real("Tree_Count", 0.0);
-        r.Text("Species", s.groupTexts[0]);
+        if (!TrimWhiteSpace(s.groupTexts[0]).empty()) r.Text("Species", s.groupTexts[0]);
         r.Real("DBH", 1.0);
         r.Real("Ht", 10.0);
         r.Int("TreeValue", 8);
@@ -268,9 +295,15 @@ int WriteFvsTreeInit(CCruiseCalc& calc, const FvsGySettings& s) {
         r.Int("Tree_ID", calc.TreeSequenceInPlot);
         r.Real("Tree_Count", calc.TreeExpansionFactor(category, category > 5 ? 1 : 0));
         const int species = calc.TreeSpeciesIndex;
-        r.Text("Species", s.groupTexts[species >= 0 && species < FvsGySettings::GroupCount
-                                           ? static_cast<std::size_t>(species)
-                                           : 0u]);
+        const std::size_t entry =
+            species >= 0 && species < FvsGySettings::GroupCount ? static_cast<std::size_t>(species) : 0u;
+        // A tree whose species has no FVS code would reach FVS without one:
+        // the build is told and stops.
+        if (TrimWhiteSpace(s.groupTexts[entry]).empty()) {
+            if (FvsUnmappedSpecies < 0) FvsUnmappedSpecies = static_cast<int>(entry);
+            return 1;
+        }
+        r.Text("Species", s.groupTexts[entry]);
         r.Real("DBH", calc.Dbh);
         r.Real("Ht", calc.RecordedTotalHeight > 0.0f ? calc.RecordedTotalHeight
                                                      : std::max(calc.TotalHeight, calc.MerchHeight));

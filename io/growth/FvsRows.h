@@ -3,7 +3,8 @@
 // FVS_TreeInit row per tree (or per plot without trees) and, when asked, one
 // FVS_PlotInit row per plot. The compilation hands its plots and trees to
 // these writers while the build mode is set; each row is one INSERT with its
-// values bound, leaving out the columns whose value is not set.
+// values bound (texts as UTF-8), leaving out the columns whose value is not
+// set.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,17 @@ extern int FvsStockedPlots;     // usable plots of the stand less the non-stocke
 // Rows the database refused during the build, and the driver's first reason.
 extern int FvsRefusedRows;
 extern std::string FvsFirstRefusal;
+// The species-code entry of the first tree whose species has no FVS code
+// (the tree got no row); -1 while every tree had one.
+extern int FvsUnmappedSpecies;
+
+// The writers prepare each INSERT once and keep it for the build; the build
+// releases them before it closes the connection.
+void ReleaseFvsStatements();
+
+// The year of a cruise date "MM/DD/YYYY"; 0 when the date holds no
+// four-digit year.
+int CruiseYear(const std::string& cruiseDate);
 
 // The stand identifier "%04d-%s" (stand number, stratum name) and the
 // stand plot identifier "%s-%05d" (stand identifier, plot position).

@@ -7,7 +7,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
-#include "core/TextEncoding.h"
+#include "platform/TextEncoding.h"
 #include "core/TextFields.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/TreeSegmentString.h"
@@ -61,8 +61,16 @@ pugi::xml_node Add(pugi::xml_node parent, const char* name, const std::string& t
     node.text().set(Windows1252ToUtf8(OneLine(text), true).c_str());
     return node;
 }
+// The text up to its first zero byte, without blanks and control characters
+// at either end. Characters from 128 on are letters here (an e acute ends a
+// word), so they stay.
 pugi::xml_node AddTrimmed(pugi::xml_node parent, const char* name, const std::string& text) {
-    return Add(parent, name, TrimCopyString(text));
+    const std::string_view value = std::string_view(text).substr(0, text.find('\0'));
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::size_t b = 0, e = value.size();
+    while (b < e && blank(value[b])) ++b;
+    while (e > b && blank(value[e - 1])) --e;
+    return Add(parent, name, std::string(value.substr(b, e - b)));
 }
 
 const char* YesNo(std::int32_t flag) { return flag == 1 ? "Yes" : "No"; }

@@ -466,6 +466,29 @@ print(wb["Templates"]["J10"].value, ws.max_row, ws.max_column)
 // column written twice keeps its last value), a row before the held one
 // dropped; refused sheet names; a file that cannot be written keeps an
 // earlier one.
+// A typed text that looks like an escape code keeps its underscore escaped,
+// so a reader that decodes the codes as Excel does (the stored texts read
+// with openpyxl's unescape, which applies that rule) shows it as typed.
+TEST(StreamingWorkbook, TypedEscapeCodesReadBackAsTyped) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    const std::vector<std::string> texts = {"Lot _x0041_", "_x005F_", "a_x00e9_b_x0041_", "_x41_ _X0041_ _x004G_"};
+    const std::string path = (MakeTempDir("xlsx_escape") / "escape.xlsx").string();
+    {
+        XlsxWorkbook book(path);
+        ASSERT_TRUE(book.AddSheet("Texts"));
+        for (std::size_t i = 0; i < texts.size(); ++i) book.WriteText(static_cast<int>(i), 0, texts[i]);
+        ASSERT_TRUE(book.Close()) << book.Error();
+    }
+    std::string expected;
+    for (const std::string& t : texts) expected += t + "\n";
+    EXPECT_EQ(RunPython(R"(
+import sys, zipfile, xml.etree.ElementTree as ET
+from openpyxl.utils.escape import unescape
+t = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}t'
+for item in ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('xl/sharedStrings.xml')).iter(t): print(unescape(item.text))
+)", path), expected);
+}
+
 TEST(StreamingWorkbook, RowsNamesAndFailures) {
     if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
     const std::filesystem::path dir = MakeTempDir("xlsx_stream");

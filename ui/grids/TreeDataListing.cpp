@@ -114,9 +114,9 @@ int FillListing(CQuorvelDoc& doc, Form& form, const std::vector<int>& plots, boo
                 form.FillTreeRow(row, r, kPlotColumns);
                 SSSetData(h, 1, row, plotId.c_str());
                 SSSetData(h, 2, row, stratumId.c_str());
-                std::snprintf(text, sizeof text, "%.3f", latitude);
+                std::snprintf(text, sizeof text, "%.6f", latitude);
                 SSSetData(h, 3, row, text);
-                std::snprintf(text, sizeof text, "%.3f", longitude);
+                std::snprintf(text, sizeof text, "%.6f", longitude);
                 SSSetData(h, 4, row, text);
                 SSSetData(h, 5, row, std::to_string(plot + 1).c_str());
                 SSSetData(h, 6, row, std::to_string(slot + 1).c_str());

@@ -38,6 +38,20 @@ print(lister['O2'].value, lister['P2'].value, lister['V2'].value, lister['A1'].v
               "Creek 12.5 n/a 0\n"
               "SG0 900 All Groups\n"
               "Combined -1 250 Tract\n");
+
+    // Every sheet's stated used range is the range of the cells it holds,
+    // as openpyxl finds them.
+    const std::string ranges = qvtest::RunPython(R"py(
+import sys, re, zipfile, openpyxl
+z = zipfile.ZipFile(sys.argv[1])
+wb = openpyxl.load_workbook(sys.argv[1])
+for i, ws in enumerate(wb.worksheets, 1):
+    ref = re.search(rb'<dimension ref="([A-Z0-9:]+)"', z.read('xl/worksheets/sheet%d.xml' % i)).group(1).decode()
+    stated = ref if ':' in ref else ref + ':' + ref
+    if stated != ws.calculate_dimension():
+        print(ws.title, stated, ws.calculate_dimension())
+)py", path);
+    EXPECT_EQ(ranges, "");
 }
 
 }  // namespace

@@ -41,15 +41,15 @@ void Put(std::string& bytes, std::size_t offset, T v) {
     std::memcpy(bytes.data() + offset, &v, sizeof(T));
 }
 
-// Offsets in the archive of a default record (texts "ak", "All_Stands",
-// "All_Plots", every other text empty, no keyword lines).
+// Offsets in the archive of a default record (texts "All_Stands",
+// "All_Plots", every other text empty, the variant too, no keyword lines).
 constexpr std::size_t kFormatWordAt = 2 + 17 * 4 + 18 * 8;           // 214
-constexpr std::size_t kInvYearAt = kFormatWordAt + 2 + 34;           // 250
-constexpr std::size_t kKeywordCountAt = kInvYearAt + 5 * 4 + 4 * 4 + 2 * 8;  // 302
-constexpr std::size_t kPvRefCodeAt = kKeywordCountAt + 4 + 10;       // 316
-constexpr std::size_t kExtraIntAt = kPvRefCodeAt + 16 * 4;           // 380
-constexpr std::size_t kGroupTextCountAt = kExtraIntAt + 4;           // 384
-constexpr std::size_t kCodesAfterTextsAt = kGroupTextCountAt + 4 + 200;  // 588
+constexpr std::size_t kInvYearAt = kFormatWordAt + 2 + 32;           // 248
+constexpr std::size_t kKeywordCountAt = kInvYearAt + 5 * 4 + 4 * 4 + 2 * 8;  // 300
+constexpr std::size_t kPvRefCodeAt = kKeywordCountAt + 4 + 10;       // 314
+constexpr std::size_t kExtraIntAt = kPvRefCodeAt + 16 * 4;           // 378
+constexpr std::size_t kGroupTextCountAt = kExtraIntAt + 4;           // 382
+constexpr std::size_t kCodesAfterTextsAt = kGroupTextCountAt + 4 + 200;  // 586
 
 }  // namespace
 
@@ -68,7 +68,8 @@ TEST_F(FvsGySettingsDefaults, DefaultsInBothSystems) {
         SCOPED_TRACE(c.system);
         MeasurementSystem = c.system;
         FvsGySettings s;
-        EXPECT_EQ(s.variant, "ak");
+        EXPECT_EQ(s.variant, "");  // no variant until the user chooses one
+        EXPECT_EQ(s.variantIndex, -1);
         EXPECT_EQ(s.standGroups, "All_Stands");
         EXPECT_EQ(s.plotGroups, "All_Plots");
         EXPECT_EQ(s.brkDbh, 110);
@@ -88,7 +89,7 @@ TEST_F(FvsGySettingsDefaults, DefaultsInBothSystems) {
         s.gyExtraDoubles[7] = 1.0;
         s.intValue18 = 4;
         s.SetDefaults();
-        EXPECT_EQ(s.variant, "ak");
+        EXPECT_EQ(s.variant, "");
         EXPECT_TRUE(s.keywordLines.empty());
         EXPECT_EQ(s.groupCodes[199][5], 0);
         EXPECT_EQ(s.groupTexts[0], "");
@@ -124,7 +125,7 @@ TEST(FvsGySettingsArchive, LayoutOfADefaultRecord) {
     EXPECT_EQ(At<double>(b, 2 + 68 + 2 * 8), 8.0);         // plantedRowSpacing
     EXPECT_EQ(At<double>(b, 2 + 68 + 17 * 8), 2.5);        // gyExtraDoubles[7], 18th double
     EXPECT_EQ(At<std::uint16_t>(b, kFormatWordAt), 0x0102);
-    EXPECT_EQ(b.substr(kFormatWordAt + 2 + 8, 3), std::string("\x02" "ak", 3));  // after 8 empty texts
+    EXPECT_EQ(b.substr(kFormatWordAt + 2 + 8, 12), std::string("\x00\x0A" "All_Stands", 12));  // after 8 empty texts
     EXPECT_EQ(At<std::int32_t>(b, kInvYearAt), 2024);
     EXPECT_EQ(At<double>(b, kKeywordCountAt - 8), -3.5);   // longitude
     EXPECT_EQ(At<std::int32_t>(b, kKeywordCountAt), 0);
@@ -317,7 +318,7 @@ TEST(FvsGyStratumDataArchive, HoldsFormatWord1AndExtraInt0AfterTheName) {
 
     e.Reset();
     EXPECT_EQ(e.stratumFlag, 0);
-    EXPECT_EQ(e.settings.variant, "ak");
+    EXPECT_EQ(e.settings.variant, "");
 }
 
 TEST(GyMgtRegime, InitZeroesEveryField) {

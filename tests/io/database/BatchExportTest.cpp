@@ -22,6 +22,7 @@
 #include "platform/ModuleLoader.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/io/CruiseFixture.h"
+#include "tests/io/database/ScriptedExportHost.h"
 #include "tests/support/OdbcDrivers.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
@@ -43,51 +44,14 @@ std::string Python(const std::string& script) {
     return out;
 }
 
-class ScriptedHost : public BatchExportHost {
-public:
-    BatchExportOptions options;
-    bool cancelOptions = false;
-    std::string folder;
-    int saves = 0;
-    std::vector<std::string> restored;
-
-    bool ChooseOptions(BatchExportOptions& o) override {
-        o = options;
-        return !cancelOptions;
-    }
-    std::string ChooseFolder(const std::string&, const std::string&) override { return folder; }
-    bool SaveDocument(CQuorvelDoc& doc) override {
-        ++saves;
-        doc.SetModifiedFlag(false);
-        return true;
-    }
-    int CheckDocumentHeader(const std::string& path) override { return fs::path(path).extension() == ".qvd" ? 1 : 0; }
-    void RestoreDocument(CQuorvelDoc& doc, const std::string& path) override {
-        restored.push_back(path);
-        if (!path.empty()) doc.LoadDocumentChecked(path, 1);
-    }
-};
-
 class BatchExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedRoot_ = DocumentRoot;
-        savedSystem_ = MeasurementSystem;
-        savedRunMode_ = RunMode;
-        RunMode = 0;
-        MeasurementSystem = 0;
-        root = qvtest::MakeTempDir("batchexport");
-        DocumentRoot = root.string();
         host.folder = (root / "Export").string();
         host.options.target = 2;
         host.options.volumeTable = false;
         host.options.extendedMeta = true;
         host.options.package = 2;
-    }
-    void TearDown() override {
-        DocumentRoot = savedRoot_;
-        MeasurementSystem = savedSystem_;
-        RunMode = savedRunMode_;
     }
 
     // The small cruise on three strata: plots 11 and 12 of stratum SPRUCE,
@@ -149,12 +113,11 @@ protected:
     }
 
     qvtest::InstanceFolders folders;
+    qvtest::ExportRunState state{"batchexport"};
+    const fs::path& root = state.root;
     qvtest::RecordingPresenter presenter;
-    ScriptedHost host;
-    fs::path root;
+    qvtest::ScriptedExportHost host;
     std::string failure;
-    std::string savedRoot_;
-    std::int32_t savedSystem_ = 0, savedRunMode_ = 0;
 };
 
 TEST_F(BatchExportTest, ThreeStrataTrespassAndASkippedFileReadBack) {
@@ -336,7 +299,7 @@ db = sqlite3.connect(out + '/v_SqlLite-1.db')
 print('strata', db.execute('select distinct STRATUMID from Volumes order by STRATUMID').fetchall())
 print('fileno', db.execute('select distinct FILENO from Volumes').fetchall())
 print('pn', db.execute('select min(PN) >= 1, max(PN) <= 7, min(TPA) > 0 from Volumes').fetchall())
-rows = list(csv.reader(open(out + '/v_Volumes-1.csv', newline='')))
+rows = list(csv.reader(open(out + '/v_Volumes-1.csv', encoding='utf-8-sig', newline='')))
 print('csv', rows[0][:5], set(len(r) for r in rows))
 )");
     EXPECT_NE(got.find("strata [('HDWD',), ('PINE',), ('SPRUCE',)]"), std::string::npos) << got;
@@ -430,8 +393,8 @@ books = [openpyxl.load_workbook(io.BytesIO(r[3])) for r in rows]
 print('sheets', [len(b.sheetnames) > 1 for b in books])
 print('volumes', db.execute('select count(distinct STRATUMID) from Volumes').fetchall())
 )");
-    EXPECT_NE(got.find("reports [(1, 'HDWD', 'Standard xlsm report'), (1, 'PINE', 'Standard xlsm report'), "
-                       "(1, 'SPRUCE', 'Standard xlsm report')]"),
+    EXPECT_NE(got.find("reports [(1, 'HDWD', 'Standard xlsx report'), (1, 'PINE', 'Standard xlsx report'), "
+                       "(1, 'SPRUCE', 'Standard xlsx report')]"),
               std::string::npos)
         << got;
     EXPECT_NE(got.find("sheets [True, True, True]"), std::string::npos) << got;

@@ -22,17 +22,17 @@ TEST(ExchangeBlobRowsTest, ReportRowsStoreTheWorkbookAndSkipAMissingOne) {
     ExchangeOutput out;
     out.database = &db;
     const std::string bytes("PK\x03\x04\0binary\0", 13);
-    qvtest::WriteFileBytes(dir / "s_1.xlsm", bytes);
-    qvtest::WriteFileBytes(dir / "empty.xlsm", "");
-    ASSERT_TRUE(WriteStandardReportRow(out, 3, " North 2 ", (dir / "s_1.xlsm").string())) << out.error;
-    ASSERT_TRUE(WriteStandardReportRow(out, 3, "  ", (dir / "s_1.xlsm").string())) << out.error;
-    EXPECT_TRUE(WriteStandardReportRow(out, 3, "B", (dir / "missing.xlsm").string()));
-    EXPECT_TRUE(WriteStandardReportRow(out, 3, "B", (dir / "empty.xlsm").string()));
+    qvtest::WriteFileBytes(dir / "s_1.xlsx", bytes);
+    qvtest::WriteFileBytes(dir / "empty.xlsx", "");
+    ASSERT_TRUE(WriteStandardReportRow(out, 3, " North 2 ", (dir / "s_1.xlsx").string())) << out.error;
+    ASSERT_TRUE(WriteStandardReportRow(out, 3, "  ", (dir / "s_1.xlsx").string())) << out.error;
+    EXPECT_TRUE(WriteStandardReportRow(out, 3, "B", (dir / "missing.xlsx").string()));
+    EXPECT_TRUE(WriteStandardReportRow(out, 3, "B", (dir / "empty.xlsx").string()));
     // A folder cannot be read as a workbook.
     EXPECT_FALSE(WriteStandardReportRow(out, 3, "B", dir.string()));
     EXPECT_NE(out.error.find("could not be read"), std::string::npos);
     EXPECT_EQ(QueryRows(db.Handle(), "SELECT FILENO, STRATUMID, REPORT_TYPE, length(REPORT_DATA), hex(substr(REPORT_DATA, 5, 1)) FROM Reports"),
-              "3|North2|Standard xlsm report|13|00\n3|Unknown|Standard xlsm report|13|00\n");
+              "3|North2|Standard xlsx report|13|00\n3|Unknown|Standard xlsx report|13|00\n");
 
     qvtest::WriteFileBytes(dir / "run.qvtx", "settings");
     ASSERT_TRUE(WriteSettingsBlobRow(out, 3, (dir / "run.qvtx").string())) << out.error;

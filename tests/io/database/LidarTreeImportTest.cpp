@@ -70,6 +70,8 @@ TEST_F(LidarTreeImportTest, SeparatorsAndColumnChoice) {
         {"rejected lines carry nothing", "SPC,DBH,HT\n,10,50\nWO,-1,50\nWO,0,50\nRO,7,40\n", 7.0f,
          {"Bad SPC, DBH < 0 or HT < 0 at line 2.", "Bad SPC, DBH < 0 or HT < 0 at line 3.",
           "Bad SPC, DBH < 0 or HT < 0 at line 4."}},
+        // A UTF-8 file with its mark: the species is the document's "\xC9O" (E acute, O).
+        {"UTF-8", "\xEF\xBB\xBFSPC,DBH,HT\n\xC3\x89O,13,60\n", 13.0f, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -77,11 +79,13 @@ TEST_F(LidarTreeImportTest, SeparatorsAndColumnChoice) {
         doc.TractArea = 100.0;
         doc.SpeciesCodes[0] = "WO";
         doc.SpeciesCodes[1] = "RO";
+        doc.SpeciesCodes[2] = "\xC9O";
         const std::string input = Input(c.text);
         ASSERT_EQ(ImportLidarTreesFromPath(doc, input), 100) << presenter.LastText();
         EXPECT_EQ(ErrorLines(input), c.errors);
         ReadTrees(0);
         EXPECT_NEAR(doc.TreeDbh[0], c.dbh, 1e-3);
+        if (c.dbh == 13.0f) EXPECT_EQ(doc.TreeSpecies[0], "\xC9O");
         EXPECT_TRUE(doc.IsModified());
     }
 }
@@ -176,6 +180,10 @@ TEST_F(LidarTreeImportTest, RefusalsLeaveTheDocumentAsItWas) {
          "Could not find columns named SPC, DBH, and HT. Edit header to correspond to the naming requirements."},
         {"empty file", "", 100.0, 4, "Bad header at line 1."},
         {"no land area", "SPC,DBH,HT\nWO,10,50\n", 0.0, 7, kLidarZeroAreaMessage},
+        {"a character beyond Windows-1252", "SPC,DBH,HT\nWO,10,50\n\xC5\x81O,12,60\n", 100.0, 2,
+         "The input data file " + (dir / "trees.csv").string() +
+             " cannot be imported, line 3, column 1: the character U+0141 has no Windows-1252 form. The cruise "
+             "document cannot hold that character."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -208,6 +208,45 @@ TEST_F(TerrainNavigatorImportTest, ShortRowsAreNamedAndChangeNothing) {
     EXPECT_NE(error.find("cruise_plots.csv"), std::string::npos);
 }
 
+// Sets in UTF-8 (with or without the byte-order mark) and in the
+// Windows-1252 of earlier programs come in as the document's text; a
+// character the document cannot hold is refused with its file, line and
+// column.
+TEST_F(TerrainNavigatorImportTest, TextsInEitherEncodingAndRefusedCharacters) {
+    const std::string utf8Stand = "Caf\xC3\xA9-2", ansiStand = "Caf\xE9-2";
+    struct Case {
+        const char* what;
+        std::string stand, bom, species;
+        int result;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"UTF-8 with a mark", utf8Stand, "\xEF\xBB\xBF", "WO", 1, ""},
+        {"UTF-8", utf8Stand, "", "WO", 1, ""},
+        {"Windows-1252", ansiStand, "", "WO", 1, ""},
+        {"a character beyond Windows-1252", utf8Stand, "", "\xC5\x81O", 0,
+         "cruise_trees.csv, line 2, column 13: the character U+0141 has no Windows-1252 form"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.ResetDocumentDefaults(1);
+        Set s;
+        s.main[0] = c.bom + s.main[0];
+        s.stands = {StandRow(c.stand, "40")};
+        s.plots = {PlotRow("P1", c.stand)};
+        s.trees = {TreeRow(c.stand, "P1", c.species)};
+        ASSERT_EQ(Import(s), c.result) << error;
+        if (c.result == 0) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_EQ(doc.PlotCount, 0u);
+            continue;
+        }
+        ASSERT_EQ(doc.ReadPlotHeader(0), 1);
+        EXPECT_EQ(doc.StratumId, ansiStand);
+        EXPECT_EQ(doc.TractId, "North");
+    }
+}
+
 TEST_F(TerrainNavigatorImportTest, QuotedCommaShiftsTheFields) {
     Set s;
     s.trees = {"PINE,P1,0,\"A,B\",3,10" + std::string(19, ',')};

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/ProgramVersion.h"
 #include "core/QuietMessageBox.h"
 #include "core/TextFields.h"
 #include "document/model/WayPoint.h"
@@ -141,20 +142,27 @@ TEST_F(WaypointFilesTest, GpxIsValidAndReadsBack) {
     EXPECT_NE(text.find("<sym>Visited/Active</sym>"), std::string::npos);
     EXPECT_NE(text.find("<desc>12^A&amp;B</desc>"), std::string::npos);
     EXPECT_NE(text.find("caf\xC3\xA9"), std::string::npos);
-    EXPECT_NE(text.find("<!--13^caf\xC3\xA9- -  -->"), std::string::npos);  // no "--" inside a comment
+    // The file names its program, and holds no example text or comment.
+    EXPECT_NE(text.find("creator=\"Quorvel " + std::string(kProgramVersion) + "\""), std::string::npos);
+    for (const char* stray : {"Wikipedia", "example", "<!--", "customData"})
+        EXPECT_EQ(text.find(stray), std::string::npos) << stray;
 
-    if (qvtest::HaveTool("xmllint")) {
-        int status = -1;
-        const std::string out = qvtest::RunTool("xmllint --noout --nonet --schema " + std::string(QV_FIXTURES_DIR) +
-                                                    "/gpx/gpx11.xsd " + path,
-                                                &status);
-        EXPECT_EQ(status, 0) << out;
-    }
-    if (qvtest::HaveTool("ogrinfo")) {
-        const std::string out = qvtest::RunTool("ogrinfo -ro -al " + path + " waypoints");
-        EXPECT_NE(out.find("Feature Count: 2"), std::string::npos) << out;
-        EXPECT_NE(out.find("POINT (-87.25 35.5)"), std::string::npos) << out;
-    }
+    int status = -1;
+    const std::string valid = qvtest::RunTool("xmllint --noout --nonet --schema " + std::string(QV_FIXTURES_DIR) +
+                                                  "/gpx/gpx11.xsd " + path,
+                                              &status);
+    EXPECT_EQ(status, 0) << valid;
+    // GDAL reads every way point without a warning: the plot id is its name,
+    // the comment names stratum and cruiser, the extension elements are fields.
+    const std::string info = qvtest::RunTool("ogrinfo -ro -al " + path + " waypoints");
+    EXPECT_EQ(info.find("Warning"), std::string::npos) << info;
+    EXPECT_NE(info.find("Feature Count: 2"), std::string::npos) << info;
+    EXPECT_NE(info.find("POINT (-87.25 35.5)"), std::string::npos) << info;
+    EXPECT_NE(info.find("name (String) = 12"), std::string::npos) << info;
+    EXPECT_NE(info.find("cmt (String) = Stratum A&B, plot 12, cruiser JS, Visited/Inactive"), std::string::npos) << info;
+    EXPECT_NE(info.find("qvext_pid (Integer) = 12"), std::string::npos) << info;
+    EXPECT_NE(info.find("qvext_sid (String) = A&B"), std::string::npos) << info;
+    EXPECT_NE(info.find("qvext_crs (String) = JS"), std::string::npos) << info;
 
     ASSERT_EQ(ImportGpx(text), 7);
     ASSERT_EQ(doc->WaypointPlotSizeList.size(), 2u);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -107,6 +108,81 @@ TEST_F(FvsBuild, EachStratumBecomesAStandWithItsTreesAndNoTreeRows) {
               "0001-North|ne|2024|3|1|12.3|12.5|1250.0|NULL|NULL|-1.0|-1.0|11.0|NoTriple\tEcho|35\n"
               "0002-O'Neil|ak|2024|2|1|20.0|125.0|1250.0|0.0|-135.5|-1.0|-1.0|11.0|NoTriple\tEcho|NULL\n");
     EXPECT_EQ(Query("SELECT count(*) FROM FVS_PlotInit"), "0\n");
+}
+
+// FVS takes a 0 in Inv_Year as the year 0: a stand without an inventory
+// year of its own gets the cruise's year, and none when that is unknown.
+TEST_F(FvsBuild, InventoryYearIsTheStandsOrTheCruisesOrNull) {
+    struct Case {
+        int invYear;
+        const char* cruiseDate;
+        const char* expected;
+    };
+    const Case cases[] = {{2024, "06/14/2023", "2024"},
+                          {0, "06/14/2023", "2023"},
+                          {0, "6/14/23", "NULL"},  // a two-digit year names no century
+                          {0, "", "NULL"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cruiseDate);
+        {
+            auto maker = std::make_unique<CQuorvelDoc>();
+            qvtest::BuildFvsCruise(*maker, cruise);
+            maker->CruiseDate = c.cruiseDate;
+            maker->FvsSettings.invYear = c.invYear;
+            for (FvsGyStratumData& s : maker->FvsStrata) s.settings.invYear = c.invYear;
+            ASSERT_EQ(maker->OnSaveDocument(cruise.string()), 1);
+        }
+        request.plotTable = 1;
+        ASSERT_TRUE(ExportStrataToFvsDatabase(*doc, request).reachedEnd);
+        const std::string year = std::string(c.expected) + "\n";
+        EXPECT_EQ(Query("SELECT DISTINCT Inv_Year FROM FVS_StandInit"), year);
+        EXPECT_EQ(Query("SELECT DISTINCT Inv_Year FROM FVS_PlotInit"), year);
+    }
+}
+
+// The stand's variant and species are the user's: a stand without a variant,
+// or a tree whose species has no FVS code, stops the build before anything
+// is written, and the message says what to set; an appended database keeps
+// what it held.
+TEST_F(FvsBuild, AStandWithoutVariantOrSpeciesCodeStopsTheBuild) {
+    ASSERT_TRUE(ExportStrataToFvsDatabase(*doc, request).reachedEnd);
+    const std::string before = Query("SELECT count(*) FROM FVS_StandInit") + Query("SELECT count(*) FROM FVS_TreeInit");
+    struct Case {
+        const char* what;
+        std::function<void(CQuorvelDoc&)> change;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no variant", [](CQuorvelDoc& d) { d.FvsSettings.variant.clear(); },
+         "The FVS variant of stratum North in " + cruise.string() +
+             " is not set. Choose the variant in FVS Stand Info Edit (or FVS by Stratum Info Editor) and build again. "
+             "Nothing was written to the FVS database."},
+        {"no code for WO",
+         [](CQuorvelDoc& d) {
+             d.FvsSettings.groupTexts[1].clear();
+             d.FvsStrata[0].settings.groupTexts[1] = " ";
+         },
+         "The species WO of stratum North in " + cruise.string() +
+             " has no FVS species code. Map it in FVS Stand Info Edit (Map QVD to FVS species) and build again. "
+             "Nothing was written to the FVS database."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            auto maker = std::make_unique<CQuorvelDoc>();
+            qvtest::BuildFvsCruise(*maker, cruise);
+            c.change(*maker);
+            ASSERT_EQ(maker->OnSaveDocument(cruise.string()), 1);
+        }
+        request.mode = 2;
+        presenter.Clear();
+        const FvsBuildOutcome out = ExportStrataToFvsDatabase(*doc, request);
+        EXPECT_FALSE(out.reachedEnd);
+        EXPECT_EQ(out.stopped, c.message);
+        EXPECT_EQ(presenter.LastText(), c.message);
+        EXPECT_EQ(Query("SELECT count(*) FROM FVS_StandInit") + Query("SELECT count(*) FROM FVS_TreeInit"), before);
+    }
+    EXPECT_EQ(FvsGySettings().variant, "") << "no variant is chosen for the user";
 }
 
 TEST_F(FvsBuild, FuelColumnsCarryOnlyTheLoadsThatAreSet) {

@@ -157,6 +157,27 @@ TEST_F(Listing, ARefillPutsEveryValueUnderItsHeaderAgain) {
     EXPECT_EQ(qvtest::Data(h, sl1 + 1, 1), "G2");
 }
 
+// Plot positions keep six decimals (about 0.1 m) in the listing and in its
+// workbook: -92.1015 stays -92.1015, not -92.102.
+TEST_F(Listing, CoordinatesKeepTheirPrecision) {
+    ASSERT_EQ(doc->ReadPlotHeader(1), 1);
+    doc->Latitude = 46.123456;
+    doc->Longitude = -92.1015;
+    ASSERT_EQ(doc->WritePlotHeader(1), 1);
+    auto form = CreateTreeDataListing(*doc, {0, 1}, false);
+    HSPREAD h = form->TreeGrid().GridWindow();
+    EXPECT_EQ(qvtest::Data(h, 3, 3), "46.123456");
+    EXPECT_EQ(qvtest::Data(h, 4, 3), "-92.101500");
+    fileType = 0;
+    files.path = (qvtest::MakeTempDir("listing") / "trees.xlsx").string();
+    ASSERT_EQ(SaveGridDataAs(form->TreeGrid(), "/cruises/tract.qvd"), files.path);
+    EXPECT_EQ(qvtest::RunPython("import openpyxl,sys\n"
+                                "ws=openpyxl.load_workbook(sys.argv[1])['RawData']\n"
+                                "print(ws.cell(1,4).value, ws.cell(4,3).value, ws.cell(4,4).value)\n",
+                                files.path),
+              "Longitude 46.123456 -92.1015\n");
+}
+
 TEST_F(Listing, SavedAsTabTextWorkbookAndPrinted) {
     auto form = CreateTreeDataListing(*doc, {0, 1}, false);
     SpreadOCX_To_DLL& grid = form->TreeGrid();

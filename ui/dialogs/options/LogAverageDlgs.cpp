@@ -423,7 +423,16 @@ bool CLogAverageSSTable::OnSaveTable() {
     const std::string path = windowTitle().toStdString();
     SSBOOL ok = 0;
     if (m_fileType == 3) {
+        // The workbook's first row is always the headings: the kept heading
+        // row of the table goes out of the grid while it is written, or the
+        // sheet would show it twice.
+        const bool headingRow = m_saveHeaders != 0;
+        if (headingRow) {
+            grid_.DeleteRows(1, 1);
+            grid_.SetMaxRows(grid_.GetMaxRows() - 1);
+        }
         ok = grid_.ExportToExcel(path, "Tree Average", "");
+        if (headingRow) FillGrid();
     } else {
         const char* delimiter = m_fileType == 0 ? "," : m_fileType == 1 ? " " : "\t";
         // The headings, when kept, are the grid's first row: no caption line.

@@ -226,6 +226,8 @@ TEST_F(LogAverageDialogs, TableRowsNamesAndSaves) {
         xlsxPath = dlg.windowTitle().toStdString();
         EXPECT_EQ(xlsxPath, (acc.folder / "tract_LTA.xlsx").string());
         EXPECT_TRUE(dlg.OnSaveTable());
+        EXPECT_EQ(qvtest::Cell(dlg.Grid(), 3, 1), "Standing Tree PW") << "the table keeps its heading row";
+        EXPECT_EQ(qvtest::Cell(dlg.Grid(), 1, 2), "Loblolly, pine");
         qvguitest::PressKey(&dlg, Qt::Key_Escape);
         EXPECT_TRUE(dlg.isVisible());
         dlg.OnCommand(T::IDC_OK);
@@ -242,9 +244,10 @@ TEST_F(LogAverageDialogs, TableRowsNamesAndSaves) {
         "import openpyxl,sys\n"
         "wb=openpyxl.load_workbook(sys.argv[1])\n"
         "ws=wb['Tree Average']\n"
-        "print(ws.cell(1,3).value, ws.max_column)\n",
+        "print(ws.cell(1,3).value, ws.max_column, ws.cell(2,1).value, ws.cell(2,3).value, ws.max_row)\n",
         xlsxPath);
-    EXPECT_EQ(xlsx, "Standing Tree PW 17\n");
+    // The headings once, then the record: the kept heading row is not repeated.
+    EXPECT_EQ(xlsx, "Standing Tree PW 17 Loblolly, pine 5 2\n");
 }
 
 // Without "by dbh class" each group has its stratum line, the "Dbh" column
