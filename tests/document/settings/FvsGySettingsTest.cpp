@@ -302,9 +302,10 @@ TEST(FvsGyStratumDataArchive, HoldsFormatWord1AndExtraInt0AfterTheName) {
     const std::size_t settingsAt = 2 + 6;
     EXPECT_EQ(b.substr(0, settingsAt), std::string("\x01\x02\x05North", settingsAt));
     EXPECT_EQ(At<std::uint16_t>(b, settingsAt + kFormatWordAt), 1);
-    EXPECT_EQ(At<std::int32_t>(b, settingsAt + kExtraIntAt), 0);
+    // The variant "sn" takes two bytes more than the default record's empty one.
+    EXPECT_EQ(At<std::int32_t>(b, settingsAt + kExtraIntAt + 2), 0);
     // Group texts and codes are both carried.
-    EXPECT_EQ(b.size(), settingsAt + kCodesAfterTextsAt + 4 + 2400);
+    EXPECT_EQ(b.size(), settingsAt + kCodesAfterTextsAt + 2 + 4 + 2400);
 
     FvsGyStratumData e;
     CArchive in(b.data(), b.size());

@@ -246,8 +246,9 @@ TEST_F(LogAverageDialogs, TableRowsNamesAndSaves) {
         "ws=wb['Tree Average']\n"
         "print(ws.cell(1,3).value, ws.max_column, ws.cell(2,1).value, ws.cell(2,3).value, ws.max_row)\n",
         xlsxPath);
-    // The headings once, then the record: the kept heading row is not repeated.
-    EXPECT_EQ(xlsx, "Standing Tree PW 17 Loblolly, pine 5 2\n");
+    // The headings once, then the two records as in the text file: the kept
+    // heading row is not repeated.
+    EXPECT_EQ(xlsx, "Standing Tree PW 17 Loblolly, pine 5 3\n");
 }
 
 // Without "by dbh class" each group has its stratum line, the "Dbh" column
