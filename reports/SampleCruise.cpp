@@ -25,4 +25,12 @@ void ApplySampleCruiseTemplate(CQuorvelDoc& doc) {
     doc.GroupNames[0] = "Pines";
     doc.GroupNames[1] = "Hardwoods";
     doc.SiteIndexSpecies = "LP";
+    // A point cruise with a basal-area factor of 10 for the main and the
+    // pulpwood sample, as the sample's plots are taken; the document's
+    // settings copy follows, so that a saved sample keeps them.
+    doc.CruiseType = 1;
+    doc.DefaultPlotSize = 10.0;
+    doc.DefaultPwPlotKind = 1;
+    doc.DefaultPwPlotSize = 10.0;
+    doc.SaveDocumentSettings(0);
 }

@@ -51,11 +51,15 @@ PACKAGES=(
   libtsan2
 )
 
+# One query for all packages: a package that is installed prints its name;
+# one that is unknown or removed prints nothing (or another status).
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = "installed" ] && installed["${name%%:*}"]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 SUDO=""
