@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc->PlotCount = 0;
     const std::uint32_t plots = (data[0] & 2) != 0 ? 1 : 0;
     doc->PlotCount = plots;
-    LoadParameterCodeFile(*doc, std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    // The reader proper: the document is reset above for every input, so the
+    // copy the command keeps of it for a failed load is left out.
+    LoadParameterCodeFileInPlace(*doc, std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     doc->PlotCount = 0;
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The one cruise document that a fuzz process feeds its inputs to, with its
-// program folders in a private temporary folder that goes at exit.
+// program folders in a private temporary folder (in /dev/shm where there is
+// one, or QV_FUZZ_TMPDIR) that goes when the process ends.
 class CQuorvelDoc;
 
 // Makes the folders and the document on the first call (the file prefix

@@ -13,19 +13,9 @@
 #include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
 #include "fuzz/FuzzDocument.h"
+#include "fuzz/FuzzFiles.h"
 #include "io/gis/DbaseTable.h"
 #include "io/gis/PointShapeFile.h"
-
-namespace {
-
-void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return;
-    if (size > 0) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) return 0;
@@ -38,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* dbf = shp + shpLength;
     const std::size_t dbfLength = size - 4 - shxLength - shpLength;
     const std::string base = AppDataProgramFolder + "/Work/Z_shpfuzz_set";
-    WriteFile(base + ".shx", shx, shxLength);
-    WriteFile(base + ".shp", shp, shpLength);
-    WriteFile(base + ".dbf", dbf, dbfLength);
+    WriteFuzzFile(base + ".shx", shx, shxLength);
+    WriteFuzzFile(base + ".shp", shp, shpLength);
+    WriteFuzzFile(base + ".dbf", dbf, dbfLength);
     const std::string prj = kWgs84GeographicPrj;
-    WriteFile(base + ".prj", reinterpret_cast<const std::uint8_t*>(prj.data()), prj.size());
+    WriteFuzzFile(base + ".prj", prj);
 
     std::vector<StratumPlotSizes> scratch, target;
     ImportPointShapeFile(base + ".shp", 0, 1, doc, scratch, target);

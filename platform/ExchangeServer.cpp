@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr qint64 kHeaderBytes = 12;
+constexpr qint64 kHeaderBytes = kExchangeFrameHeaderBytes;
 
 void PutLittleEndian(std::string& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -42,6 +42,15 @@ std::string EncodeExchangeFrame(std::uint64_t kind, const std::string& bytes) {
     PutLittleEndian(out, kind, 8);
     PutLittleEndian(out, static_cast<std::uint32_t>(bytes.size()), 4);
     return out + bytes;
+}
+
+ExchangeFrameStatus PeekExchangeFrame(const char* data, std::size_t size, std::uint64_t* kind,
+                                      std::uint32_t* length) {
+    if (size < kExchangeFrameHeaderBytes) return ExchangeFrameStatus::Incomplete;
+    *kind = GetLittleEndian(data, 8);
+    *length = static_cast<std::uint32_t>(GetLittleEndian(data + 8, 4));
+    if (*length > kMaxExchangeFrameBytes) return ExchangeFrameStatus::TooLarge;
+    return size - kExchangeFrameHeaderBytes < *length ? ExchangeFrameStatus::Incomplete : ExchangeFrameStatus::Whole;
 }
 
 CExchangeServer::CExchangeServer(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler)) {}
@@ -97,9 +106,12 @@ void CExchangeServer::OnNewConnection(QLocalServer* server) {
 void CExchangeServer::OnReadyRead(QLocalSocket* socket) {
     while (socket->bytesAvailable() >= kHeaderBytes) {
         const QByteArray header = socket->peek(kHeaderBytes);
-        const std::uint64_t kind = GetLittleEndian(header.constData(), 8);
-        const auto length = static_cast<std::uint32_t>(GetLittleEndian(header.constData() + 8, 4));
-        if (length > kMaxExchangeFrameBytes) {
+        std::uint64_t kind = 0;
+        std::uint32_t length = 0;
+        // The header alone says whether the frame is too large; the body's
+        // presence is told by the bytes available.
+        if (PeekExchangeFrame(header.constData(), kExchangeFrameHeaderBytes, &kind, &length) ==
+            ExchangeFrameStatus::TooLarge) {
             socket->abort();
             return;
         }

@@ -7,6 +7,7 @@
 // other peer is disconnected without an answer.
 #include <QObject>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,14 @@ inline constexpr std::uint32_t kMaxExchangeFrameBytes = 64 * 1024;
 
 // One frame's bytes as they travel.
 std::string EncodeExchangeFrame(std::uint64_t kind, const std::string& bytes);
+
+// What the bytes received so far begin with: a whole frame (its kind and the
+// length of its body, which follows the 12 header bytes), not yet a whole
+// frame, or a frame above kMaxExchangeFrameBytes (the connection is closed).
+enum class ExchangeFrameStatus { Whole, Incomplete, TooLarge };
+inline constexpr std::size_t kExchangeFrameHeaderBytes = 12;
+ExchangeFrameStatus PeekExchangeFrame(const char* data, std::size_t size, std::uint64_t* kind,
+                                      std::uint32_t* length);
 
 class CExchangeServer : public QObject {
 public:

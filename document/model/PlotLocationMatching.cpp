@@ -32,7 +32,9 @@ using CellKey = std::pair<std::int64_t, std::int64_t>;
 
 struct CellHash {
     std::size_t operator()(const CellKey& k) const {
-        return std::hash<std::int64_t>()(k.first * 1000003LL) ^ std::hash<std::int64_t>()(k.second);
+        // Unsigned, so that a far cell number wraps instead of overflowing.
+        return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.first) * 1000003ULL) ^
+               std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.second));
     }
 };
 

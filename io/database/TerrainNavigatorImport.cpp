@@ -1,5 +1,6 @@
 #include "io/database/TerrainNavigatorImport.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "core/PathHelpers.h"
@@ -45,6 +46,11 @@ std::string Refused(const std::string& path, const std::string& refusal) {
 
 double Number(const std::string& text) { return std::atof(text.c_str()); }
 long Whole(const std::string& text) { return std::atol(text.c_str()); }
+
+// A number that is cut to a whole number must be finite and fit a long.
+bool CutsToWhole(double value) {
+    return std::isfinite(value) && value > -9.2e18 && value < 9.2e18;
+}
 
 double Metric(bool metric, double value, int kind) {
     return metric ? ConvertUnits(value, -1, kind, ToEnglish) : value;
@@ -239,6 +245,12 @@ bool Reader::PlotsOfStand(const Stand& stand, bool write, Failure& failure) {
 }
 
 bool Reader::Check(Failure& failure) {
+    for (const Row& tree : trees_.rows) {
+        if (tree.fields.size() <= 20 || CutsToWhole(Number(tree.fields[20]))) continue;
+        failure.text = trees_.path + ", line " + std::to_string(tree.line) + ": the defect \"" +
+                       Cut(tree.fields[20], 40) + "\" is not a whole number the document can hold.";
+        return false;
+    }
     for (const Row& row : stands_.rows) {
         if (Short(row, 17, stands_.path, failure)) return false;
         if (!PlotsOfStand(StandOf(row), false, failure)) return false;

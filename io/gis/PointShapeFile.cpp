@@ -235,7 +235,18 @@ void ReadSlots(const CDBaseFile& table, StratumPlotSizes& r) {
     if (r.assignmentType == 1) r.useSeparatePwPlot = r.mainSlotSize[kMainSt] != r.mainSlotSize[kMainPw] ? 1 : 0;
 }
 
-void ReadRow(const CDBaseFile& table, int mode, const CQuorvelDoc& doc, StratumPlotSizes& r) {
+// A column's number cut to a whole number; false when it is not finite or
+// does not fit 32 bits.
+bool WholeColumn(const std::string& text, std::int32_t* value) {
+    const double number = std::trunc(StrtodC(text.c_str(), nullptr));
+    if (!std::isfinite(number) || number < -2147483648.0 || number > 2147483647.0) return false;
+    *value = static_cast<std::int32_t>(number);
+    return true;
+}
+
+// Reads the current record into r; the refusal of a value the record cannot
+// hold ("column LogsToFt: ..."), or empty.
+std::string ReadRow(const CDBaseFile& table, int mode, const CQuorvelDoc& doc, StratumPlotSizes& r) {
     r.plotId = IdentifierText(table.GetFieldText("PlotId"), doc.PlotIdCase);
     r.stratumName = IdentifierText(table.GetFieldText("StratumId"), doc.StratumIdCase);
     r.plotIdSolo = IdentifierText(table.GetFieldText("PlotIdSolo"), 0);
@@ -244,7 +255,7 @@ void ReadRow(const CDBaseFile& table, int mode, const CQuorvelDoc& doc, StratumP
     r.cruiserId = TrimWhiteSpace(table.GetFieldText("CruiserId"));
     if (r.cruiserId.size() > 20) r.cruiserId.resize(20);
     r.elevation = table.GetFieldNumber("Elevation");
-    if (mode == 7) return;
+    if (mode == 7) return {};
 
     const long version = std::strtol(TrimWhiteSpace(table.GetFieldText("Version")).c_str(), nullptr, 10);
     r.plotType = static_cast<std::uint8_t>(CodeColumn(table, "PlotType", kPlotTypeWords, 3));
@@ -265,14 +276,18 @@ void ReadRow(const CDBaseFile& table, int mode, const CQuorvelDoc& doc, StratumP
     const std::string product = TrimWhiteSpace(table.GetFieldText("DefPrdNo"));
     r.defaultProduct = product.empty() ? 255 : static_cast<std::uint8_t>(std::atoi(product.c_str()) & 0xFF);
     const std::string logs = TrimWhiteSpace(table.GetFieldText("LogsToFt"));
-    r.logsToFeet = logs.empty() ? -1 : static_cast<std::int32_t>(std::trunc(StrtodC(logs.c_str(), nullptr)));
+    r.logsToFeet = -1;
+    if (!logs.empty() && !WholeColumn(logs, &r.logsToFeet))
+        return "column LogsToFt: \"" + logs + "\" is not a whole number";
     // An empty count takes the cruise's default, as a SOLO line does.
     const std::string frequency = TrimWhiteSpace(table.GetFieldText("DefFreq"));
-    r.plotFrequency = frequency.empty() ? static_cast<std::int32_t>(doc.DefaultTreeCount)
-                                        : static_cast<std::int32_t>(std::trunc(StrtodC(frequency.c_str(), nullptr)));
+    r.plotFrequency = static_cast<std::int32_t>(doc.DefaultTreeCount);
+    if (!frequency.empty() && !WholeColumn(frequency, &r.plotFrequency))
+        return "column DefFreq: \"" + frequency + "\" is not a whole number";
     const std::string icon = TrimWhiteSpace(table.GetFieldText("ICON"));
     r.icon = icon.empty() ? "9" : icon;
     if (version < 0) ConvertMetricRowUnits(r, 1);
+    return {};
 }
 
 int ImportStopped(const std::string& message) {
@@ -374,7 +389,10 @@ int ImportPointShapeFile(const std::string& path, int mode, int interactive, CQu
             r.latitude = point.y * 57.2957795130824 * radiansPerUnit;
         }
         table.ReadRecord(static_cast<std::int32_t>(i));
-        ReadRow(table, mode, doc, r);
+        const std::string refusal = ReadRow(table, mode, doc, r);
+        if (!refusal.empty())
+            return ImportStopped("The shape file dbf cannot be imported, record " + std::to_string(i + 1) + ", " +
+                                 refusal + ".");
         if (!table.RefusedText().empty())
             return ImportStopped("The shape file dbf cannot be imported, " + table.RefusedText() +
                                  ". The cruise document cannot hold that character.");

@@ -843,27 +843,13 @@ int ReadPlotSizesRecordLines(CQuorvelDoc& doc, CodeFileText& text, StratumPlotSi
     return 1;
 }
 
-int LoadParameterCodeFile(CQuorvelDoc& doc, const std::string& fileText) {
+int LoadParameterCodeFileInPlace(CQuorvelDoc& doc, const std::string& fileText) {
     CNumericLocaleScope cLocale;
     CodeFileText text;
     text.buffer = fileText;
     text.buffer.push_back('\0');
     text.length = static_cast<int>(fileText.size());
-
-    // A load that fails puts back the document it found: written aside
-    // first, read back whole.
-    const std::string keptPath = doc.WorkFilePath("qvc_restore.qvd");
-    const std::string pathName = doc.GetPathName(), title = doc.GetTitle();
-    const bool modified = doc.IsModified();
     const int sourceUnits = doc.SourceUnitSystem;
-    // Without the view's callbacks: the copy must not ask for a dbh precision.
-    DocumentViewCallbacks* callbacks = GetDocumentViewCallbacks();
-    SetDocumentViewCallbacks(nullptr);
-    const bool kept = doc.WriteDocumentToPath(keptPath) == 1;
-    doc.SetPathName(pathName);
-    doc.SetTitle(title);
-    doc.SetModifiedFlag(modified);
-
     int result = kCodeFileLoaded;
     try {
         Loader loader(doc, text);
@@ -874,6 +860,24 @@ int LoadParameterCodeFile(CQuorvelDoc& doc, const std::string& fileText) {
         result = failure.result;
     }
     doc.SourceUnitSystem = sourceUnits;
+    return result;
+}
+
+int LoadParameterCodeFile(CQuorvelDoc& doc, const std::string& fileText) {
+    // A load that fails puts back the document it found: written aside
+    // first, read back whole.
+    const std::string keptPath = doc.WorkFilePath("qvc_restore.qvd");
+    const std::string pathName = doc.GetPathName(), title = doc.GetTitle();
+    const bool modified = doc.IsModified();
+    // Without the view's callbacks: the copy must not ask for a dbh precision.
+    DocumentViewCallbacks* callbacks = GetDocumentViewCallbacks();
+    SetDocumentViewCallbacks(nullptr);
+    const bool kept = doc.WriteDocumentToPath(keptPath) == 1;
+    doc.SetPathName(pathName);
+    doc.SetTitle(title);
+    doc.SetModifiedFlag(modified);
+
+    const int result = LoadParameterCodeFileInPlace(doc, fileText);
     if (result != kCodeFileLoaded && kept) {
         doc.LoadDocumentChecked(keptPath, 1);
         doc.SetPathName(pathName);

@@ -53,6 +53,9 @@ inline constexpr int kCodeFileBadDescriptor = 2;
 // short, 2 a malformed descriptor table. A load that fails leaves the
 // document as it was before it.
 int LoadParameterCodeFile(CQuorvelDoc& doc, const std::string& fileText);
+// The same load without putting the document back: a failed load leaves
+// whatever it had changed (for callers that reset the document themselves).
+int LoadParameterCodeFileInPlace(CQuorvelDoc& doc, const std::string& fileText);
 
 // Opens and loads the file: 1 loaded, -1 the loader refused it, 0 the file
 // could not be opened.

@@ -265,6 +265,36 @@ TEST_F(FieldExchangeTest, SocketAnswersEachKind) {
     EXPECT_EQ(batch_, std::vector<std::string>{"4|file.txt|SECOND"});
 }
 
+TEST(PeekExchangeFrame, HeaderLengthAndLimit) {
+    const std::string five = EncodeExchangeFrame(0x0102030405060708ULL, "abcde");
+    // The largest frame the server reads, and one byte over it.
+    const std::string limit = Le(7, 8) + Le(kMaxExchangeFrameBytes, 4);
+    const std::string over = Le(7, 8) + Le(kMaxExchangeFrameBytes + 1ULL, 4);
+    const std::string huge = Le(7, 8) + Le(0xFFFFFFFFULL, 4);
+    struct Case { std::string bytes; ExchangeFrameStatus status; std::uint32_t length; };
+    const Case cases[] = {
+        {"", ExchangeFrameStatus::Incomplete, 0},
+        {five.substr(0, 11), ExchangeFrameStatus::Incomplete, 0},
+        {five.substr(0, 16), ExchangeFrameStatus::Incomplete, 5},
+        {five, ExchangeFrameStatus::Whole, 5},
+        {five + "next", ExchangeFrameStatus::Whole, 5},
+        {limit, ExchangeFrameStatus::Incomplete, kMaxExchangeFrameBytes},
+        {limit + std::string(kMaxExchangeFrameBytes, 'x'), ExchangeFrameStatus::Whole, kMaxExchangeFrameBytes},
+        {over, ExchangeFrameStatus::TooLarge, kMaxExchangeFrameBytes + 1},
+        {huge, ExchangeFrameStatus::TooLarge, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        std::uint64_t kind = 0;
+        std::uint32_t length = 0;
+        EXPECT_EQ(PeekExchangeFrame(c.bytes.data(), c.bytes.size(), &kind, &length), c.status) << c.bytes.size();
+        if (c.bytes.size() >= kExchangeFrameHeaderBytes) EXPECT_EQ(length, c.length) << c.bytes.size();
+    }
+    std::uint64_t kind = 0;
+    std::uint32_t length = 0;
+    PeekExchangeFrame(five.data(), five.size(), &kind, &length);
+    EXPECT_EQ(kind, 0x0102030405060708ULL);
+}
+
 TEST_F(FieldExchangeTest, MenuRequestIsAnsweredOnTheSameConnection) {
     const std::string menu = std::string("\x02\x10\x00\x00\x00\x05&File\x00\x03", 13);
     exchange_->Hooks().SerializeMenu = [&] { return menu; };

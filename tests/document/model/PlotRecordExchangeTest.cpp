@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -57,6 +58,23 @@ TEST(RemoveDuplicatePlotRecords, KeepsTheFirstOfEachMatch) {
     std::vector<StratumPlotSizes> one{At("A", "1", 1, 1)};
     RemoveDuplicatePlotRecords(nullptr, one, kWaypointMatchDistance);
     EXPECT_EQ(one.size(), 1u);
+}
+
+TEST(RemoveDuplicatePlotRecords, FarAndNonFinitePositions) {
+    // Far positions give cell numbers near the hash's limits (a signed
+    // overflow under the sanitizers once); non-finite ones match nothing.
+    struct Case { double lat, lon; std::size_t kept; };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {1e9, -1e9, 2}, {-3e10, 3e10, 2}, {5e8, 5e10, 2}, {inf, 0.0, 3},
+        {0.0, std::numeric_limits<double>::quiet_NaN(), 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<StratumPlotSizes> list{At("A", "1", c.lat, c.lon), At("B", "2", c.lat, c.lon),
+                                           At("A", "1", c.lat, c.lon)};
+        RemoveDuplicatePlotRecords(nullptr, list, kWaypointMatchDistance);
+        EXPECT_EQ(list.size(), c.kept) << c.lat << "," << c.lon;
+    }
 }
 
 TEST(RemoveDuplicatePlotRecords, BucketsGiveTheAllPairsResult) {

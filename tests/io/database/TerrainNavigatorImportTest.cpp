@@ -176,6 +176,31 @@ TEST_F(TerrainNavigatorImportTest, PagesOfTwentyAndTwentyOneTrees) {
     }
 }
 
+TEST_F(TerrainNavigatorImportTest, DefectsBeyondAWholeNumberAreRefusedWithTheirLine) {
+    // The defect is cut to a whole number: a value no long holds, infinity or
+    // NaN refuses the set at its line, whichever plot the row belongs to.
+    for (const char* defect : {"1e308", "-9.3e18", "inf", "nan"}) {
+        SCOPED_TRACE(defect);
+        Set s;
+        std::string row = TreeRow("OTHER", "P9");
+        row.replace(row.rfind(",0,0,0,0"), 8, std::string(",") + defect + ",0,0,0");  // field 20
+        s.trees.push_back(row);
+        EXPECT_EQ(Import(s), 0);
+        EXPECT_NE(error.find("cruise_trees.csv, line 3"), std::string::npos) << error;
+        EXPECT_NE(error.find(defect), std::string::npos) << error;
+        EXPECT_EQ(doc.PlotCount, 0u);
+        EXPECT_FALSE(doc.IsModified());
+    }
+    Set s;
+    std::string row = TreeRow("PINE", "P1");
+    row.replace(row.rfind(",0,0,0,0"), 8, ",-258.9,0,0,0");  // low 8 bits of -258
+    s.trees = {row};
+    ASSERT_EQ(Import(s), 1) << error;
+    ASSERT_EQ(doc.ReadPlotHeader(0), 1);
+    ASSERT_EQ(doc.ReadTreePage(doc.PageList[0]), 1);
+    EXPECT_EQ(doc.TreeDefect[0], 0xFE);
+}
+
 TEST_F(TerrainNavigatorImportTest, ShortRowsAreNamedAndChangeNothing) {
     struct Case {
         const char* what;

@@ -210,6 +210,30 @@ TEST_F(PointShapeFileTest, ImportRefusesBadAndOversizedSets) {
     EXPECT_EQ(boxes.Boxes().at(0).text, ".shx file not found.");
 }
 
+TEST_F(PointShapeFileTest, WholeNumbersBeyondThirtyTwoBitsRefuseTheRecord) {
+    // Columns cut to whole numbers: a value no 32-bit field holds, infinity
+    // or NaN refuses the set with its record; the list stays as it was.
+    struct Case { const char* column; const char* text; };
+    const Case cases[] = {{"LogsToFt", "1e300"}, {"LogsToFt", "-3e9"}, {"DefFreq", "inf"}, {"DefFreq", "nan"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        const std::string base = Folder() + "/whole";
+        ASSERT_EQ(ExportPointShapeFile(Records(), base + ".shp"), 1);
+        DBFHandle dbf = DBFOpen((base + ".dbf").c_str(), "r+b");
+        ASSERT_NE(dbf, nullptr);
+        std::string value = c.text;
+        ASSERT_TRUE(DBFWriteAttributeDirectly(dbf, 1, DBFGetFieldIndex(dbf, c.column), value.data()));
+        DBFClose(dbf);
+        std::vector<StratumPlotSizes> scratch, target{Waypoint("Old", "1", 1, 1)};
+        boxes.Clear();
+        EXPECT_EQ(ImportPointShapeFile(base + ".shp", 0, 1, *doc, scratch, target), 0);
+        const std::string text = boxes.Boxes().at(0).text;
+        EXPECT_NE(text.find("record 2, column " + std::string(c.column)), std::string::npos) << text;
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+        EXPECT_EQ(target.size(), 1u);
+    }
+}
+
 TEST_F(PointShapeFileTest, SetsMadeByOgr2ogrImport) {
     if (!qvtest::HaveTool("ogr2ogr")) GTEST_SKIP() << "ogr2ogr is not installed";
     const std::string folder = Folder();

@@ -1,0 +1,41 @@
+// Feeds arbitrary bytes to the readers of a package's settings: the PCReg
+// text (values looked up as the device import does) and the registry script
+// made from it, imported into the settings store of the fuzz process's own
+// root. A read must end read or refused, never crash or read out of bounds.
+// The store's file is removed after an input that wrote it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "fuzz/FuzzFiles.h"
+#include "io/devices/PCRegSettings.h"
+#include "platform/SettingsStore.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string pcreg = FuzzWorkPath("Z_regfuzz.PCReg");
+    static const std::string script = FuzzWorkPath("Z_regfuzz.Reg");
+    static CSettingsStore store(SettingsScope::User);
+    static const std::string storeFile = store.FilePath();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (!WriteFuzzFile(pcreg, bytes) || !WriteFuzzFile(script, RegistryScriptFromPCReg(bytes))) return 0;
+
+    PCRegValueTable table;
+    if (ReadPCRegFile(pcreg, table) == 1) {
+        std::string text;
+        std::int32_t number = 0;
+        for (std::size_t i = 0; i < table.names.size(); ++i) {
+            const auto s = static_cast<std::size_t>(table.sectionIndex[i]);
+            if (s >= table.sections.size()) continue;
+            const std::string& section = table.sections[s];
+            const int side = section.rfind("CE-", 0) == 0 ? 1 : 0;
+            LookupPCRegValue(table, side, section.size() > 3 ? section.substr(3) : section, table.names[i], &text,
+                             &number);
+        }
+    }
+    std::string error;
+    int imported = 0, skipped = 0;
+    store.ImportRegFile(script, &error, &imported, &skipped);
+    if (imported > 0) std::remove(storeFile.c_str());
+    return 0;
+}
