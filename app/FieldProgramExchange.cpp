@@ -16,6 +16,7 @@
 #include "core/PlotEntryFlags.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/RunFiles.h"
 #include "core/StringHelpers.h"
 #include "core/SyncMutexWaits.h"
 #include "core/TextFields.h"
@@ -168,8 +169,8 @@ std::string CFieldProgramExchange::BuildMenuRequestReply(const std::string& menu
     // The frame's handle: the requester tells instances apart by their process id.
     PutU64(record, 8, static_cast<std::uint64_t>(::getpid()));
     const std::string prefix = AppDataProgramFolder + "/Work/" + InstanceFilePrefix;
-    const std::string errorPath = m_doc ? m_doc->WorkFilePath("error.tab") : prefix + "error.tab";
-    const std::string reportPath = m_doc ? m_doc->WorkFilePath("tables.xxx") : prefix + "tables.xxx";
+    const std::string errorPath = m_doc ? m_doc->WorkFilePath(run_files::kErrors) : prefix + run_files::kErrors;
+    const std::string reportPath = m_doc ? m_doc->WorkFilePath(run_files::kReport) : prefix + run_files::kReport;
     CopyCStringToBuffer(errorPath, record.data() + 20, 1024);
     CopyCStringToBuffer(reportPath, record.data() + 1044, 1024);
     const std::size_t n = std::min(menuData.size(), kMaxMenuDataBytes);

@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "core/QuietMessageBox.h"
+#include "core/RunFiles.h"
 #include "core/gui/GuiText.h"
 #include "document/commands/DocumentDialogs.h"
 #include "document/settings/MainFrameLink.h"
@@ -148,7 +149,7 @@ std::string CQuorvelView::RunFilePath(bool errors) const {
     const auto& hook = errors ? hooks_.errorFilePath : hooks_.reportFilePath;
     if (hook) return hook();
     if (!doc_) return {};
-    return doc_->WorkFilePath(errors ? "error.tab" : "tables.xxx");
+    return doc_->WorkFilePath(errors ? run_files::kErrors : run_files::kReport);
 }
 
 // ---- drawing ----

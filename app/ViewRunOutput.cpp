@@ -1,6 +1,9 @@
 #include "app/ViewRunOutput.h"
 
+#include <cstring>
+
 #include "app/QuorvelView.h"
+#include "core/RunFiles.h"
 
 void CViewRunOutput::ClearRunFile() {
     m_view->LoadOutputFile(std::string());
@@ -8,7 +11,8 @@ void CViewRunOutput::ClearRunFile() {
 }
 
 void CViewRunOutput::ShowRunFile(const std::string& path) {
-    const bool errors = path.size() >= 9 && path.compare(path.size() - 9, 9, "error.tab") == 0;
+    const std::size_t n = std::strlen(run_files::kErrors);
+    const bool errors = path.size() >= n && path.compare(path.size() - n, n, run_files::kErrors) == 0;
     m_view->ShowOutputFile(path, errors);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "run/RunDriver.h"
+#include "core/RunFiles.h"
 #include "run/StratifiedTractRun.h"
 #include "bench/BenchFolders.h"
 #include "bench/GeneratedCruise.h"
@@ -52,7 +53,7 @@ void BM_TenStratumTractRun(benchmark::State& state)
     state.counters["threads"] = outcome.Threads;
     std::error_code ec;
     state.counters["report_bytes"] =
-        static_cast<double>(std::filesystem::file_size(doc.WorkFilePath("tables.xxx"), ec));
+        static_cast<double>(std::filesystem::file_size(doc.WorkFilePath(run_files::kReport), ec));
     driver.SetDocument(nullptr);
 }
 // 200 plots a stratum (4,000 trees), and 1,000 (20,000 trees), where the

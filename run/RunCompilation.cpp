@@ -10,6 +10,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/RunFiles.h"
 #include "document/model/CustomReportDesign.h"
 #include "document/settings/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
@@ -121,8 +122,8 @@ int CompilationThreadCount(int setting) {
 
 CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOptions& options) {
     CompilationRunResult result;
-    result.ReportPath = doc.WorkFilePath("tables.xxx");
-    result.ErrorPath = doc.WorkFilePath("error.tab");
+    result.ReportPath = doc.WorkFilePath(run_files::kReport);
+    result.ErrorPath = doc.WorkFilePath(run_files::kErrors);
     RunFileFailure failure;
 
     // Both files are written under their pending names and take their own

@@ -6,6 +6,7 @@
 #include <utility>
 #include <sys/stat.h>
 
+#include "core/RunFiles.h"
 #include "run/RunOutputTarget.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -280,8 +281,8 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
 // Names the run's error and report files and opens the error file afresh;
 // null (after the message, outside a batch) when it cannot be created.
 std::FILE* CRunDriver::OpenRunFiles(CQuorvelDoc& doc) {
-    m_last.ErrorPath = doc.WorkFilePath("error.tab");
-    m_last.ReportPath = doc.WorkFilePath("tables.xxx");
+    m_last.ErrorPath = doc.WorkFilePath(run_files::kErrors);
+    m_last.ReportPath = doc.WorkFilePath(run_files::kReport);
     std::FILE* errors = std::fopen(m_last.ErrorPath.c_str(), "wb");
     if (errors == nullptr) {
         if (BatchJobActive == 0) QuietMessageBoxId(kMsgIdNoErrorFile);
@@ -304,8 +305,8 @@ RunOutcome CRunDriver::RunTractPass(int k) {
     if (m_tractPass == nullptr || m_tractPass->Calc == nullptr) return m_last;
     TractPassContext& pass = *m_tractPass;
     CQuorvelDoc& doc = *m_doc;
-    m_last.ErrorPath = doc.WorkFilePath("error.tab");
-    m_last.ReportPath = doc.WorkFilePath("tables.xxx");
+    m_last.ErrorPath = doc.WorkFilePath(run_files::kErrors);
+    m_last.ReportPath = doc.WorkFilePath(run_files::kReport);
     if (k == 0 && pass.ErrorFile == nullptr) {
         pass.ErrorFile = std::fopen(m_last.ErrorPath.c_str(), "wb");
         if (pass.ErrorFile == nullptr) {
@@ -335,8 +336,8 @@ RunOutcome CRunDriver::RunTractPass(int k) {
 void CRunDriver::NoteJoinedTractPass(bool succeeded, int errorCount) {
     m_last = RunOutcome{};
     if (m_doc == nullptr) return;
-    m_last.ErrorPath = m_doc->WorkFilePath("error.tab");
-    m_last.ReportPath = m_doc->WorkFilePath("tables.xxx");
+    m_last.ErrorPath = m_doc->WorkFilePath(run_files::kErrors);
+    m_last.ReportPath = m_doc->WorkFilePath(run_files::kReport);
     m_last.Started = true;
     m_last.Succeeded = succeeded;
     m_last.ErrorCount = RunErrorCount = errorCount;

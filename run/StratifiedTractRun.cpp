@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/RunFiles.h"
 #include "run/RunOutputTarget.h"
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
@@ -180,7 +181,7 @@ struct CStratifiedTractRun::LastStratum {
 };
 
 bool CStratifiedTractRun::OpenScratchFiles(CQuorvelDoc& doc, int reportMode) {
-    report_ = std::fopen(doc.WorkFilePath("tables.xxx").c_str(), "wb");
+    report_ = std::fopen(doc.WorkFilePath(run_files::kReport).c_str(), "wb");
     if (report_ == nullptr) return false;
     if (reportMode > 0) return true;
     for (int i = 0; i < 3; ++i) {
@@ -355,7 +356,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
             TractStratumJob& job = *jobs[k];
             const TractStratumJob::StratumFigures& w = job.Figures;
             if (k == 0 && pass.ErrorFile == nullptr) {
-                pass.ErrorFile = std::fopen(doc.WorkFilePath("error.tab").c_str(), "wb");
+                pass.ErrorFile = std::fopen(doc.WorkFilePath(run_files::kErrors).c_str(), "wb");
                 if (pass.ErrorFile == nullptr) {
                     QuietMessageBoxId(kMsgIdNoErrorFile);
                     aborted = true;
@@ -624,11 +625,11 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     CloseScratchFiles();
     ReopenStartDocument(startPath);
     if (!aborted) {
-        const std::string errorPath = doc.WorkFilePath("error.tab");
+        const std::string errorPath = doc.WorkFilePath(run_files::kErrors);
         // The error file opens with each stratum's heading line: the count
         // of entries, not its size, tells whether the strata had errors.
         if (outcome.ErrorCount == 0) {
-            outcome.ShownFile = doc.WorkFilePath("tables.xxx");
+            outcome.ShownFile = doc.WorkFilePath(run_files::kReport);
             driver_.ShowFile(outcome.ShownFile);
         } else {
             outcome.ShownFile = errorPath;

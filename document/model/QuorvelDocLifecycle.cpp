@@ -8,6 +8,7 @@
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/RunFiles.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/stores/SideStoreFiles.h"
 #include "platform/File.h"
@@ -20,9 +21,6 @@ constexpr const char* kPlotHeaderFileName = "plot_rec.tmp";
 constexpr const char* kTreePageFileName = "plot_dat.tmp";
 constexpr const char* kStratumFileName = "stratum_rec.tmp";
 constexpr const char* kCustomDataFileName = "custom_dat.tmp";
-constexpr const char* kReportRunFileName = "tables.xxx";
-constexpr const char* kErrorRunFileName = "error.tab";
-constexpr const char* kErrorXRunFileName = "errorX.tab";
 constexpr const char* kVolumeEquationTempStore = "VolumeEquationNewTmp.bin";
 
 void CloseStream(std::FILE*& file) {
@@ -80,7 +78,7 @@ int CQuorvelDoc::OpenScratchFiles() {
 
 int CQuorvelDoc::CreateRunFiles() {
     int ok = 1;
-    for (const char* name : {kReportRunFileName, kErrorRunFileName}) {
+    for (const char* name : {run_files::kReport, run_files::kErrors}) {
         CFile file;
         if (!file.Open(WorkFilePath(name), CFile::modeCreate | CFile::modeWrite) || !file.Close()) ok = 0;
     }
@@ -150,7 +148,7 @@ CQuorvelDoc::~CQuorvelDoc() {
     // Every file the instance made is removed; failures are passed over. The
     // instance's copy of the imported-profile store stays.
     for (const char* name : {kAuxFileName, kPlotHeaderFileName, kTreePageFileName, kCustomDataFileName,
-                             kStratumFileName, kErrorRunFileName, kErrorXRunFileName, kReportRunFileName})
+                             kStratumFileName, run_files::kErrors, run_files::kBatchErrors, run_files::kReport})
         CFile::Remove(WorkFilePath(name));
     for (const std::string& path : MakeHelperExchangeFileNames()) CFile::Remove(path);
     for (const char* name : {kVolumeTableHeaderStore, kVolumeTableDataStore, kVolumeEquationStore,

@@ -329,23 +329,3 @@ void CQuorvelDoc::ResetStratumRecord() {
     }
 }
 
-int CQuorvelDoc::TreeRecordHasData(int row, int /*selector*/, int /*secondMeasurement*/) const {
-    if (row < 0 || std::size_t(row) >= kTreeRowCapacity) return 0;
-    const std::size_t r = static_cast<std::size_t>(row);
-    if (TreeCount[r] != 0 || TreeRecordType[r] != 0) return 1;
-    const float measurements[] = {TreeDbh[r],       TreeHeight[r],        TreeMerchHeight[r],
-                                  TreeSawHeight[r], TreePulpHeight[r],    TreeFormClass[r],
-                                  TreeTm[r],        TreeRadialGrowth[r],  TreeBarkThickness[r],
-                                  TreeExtraDiameter[r]};
-    for (float m : measurements)
-        if (m != 0.0f) return 1;
-    if (TreeAge[r] != 0) return 1;
-    if (CustomTreeFieldsDefined != 0) {
-        for (std::size_t j = 0; j < kCustomTreeFieldCapacity; ++j) {
-            if (CustomTreeValues[j][r] != CustomTreeDefaultValues[j] ||
-                CustomTreeTexts[j][r] != CustomTreeDefaultTexts[j])
-                return 1;
-        }
-    }
-    return 0;
-}

@@ -318,69 +318,77 @@ GroupSpecs ReadGroupSpecs(const CQuorvelDoc& doc, std::size_t i)
     return s;
 }
 
+// Writes group i's specifications into b in layout L (the export module's
+// group record or the stem-profile plug-in's record). Quantities go out in
+// the program's units.
+template <class L>
+void PutGroupSpecs(std::uint8_t* b, const CQuorvelDoc& doc, std::size_t i)
+{
+    using namespace group_specs;
+    const GroupSpecs s = ReadGroupSpecs(doc, i);
+    if constexpr (L::kHasGroupAndCarbon) {
+        Put<std::int32_t>(b, L::kGroupIndex, static_cast<std::int32_t>(i));
+        Put<const char*>(b, L::kGroupName, doc.GroupNames[i].c_str());
+    }
+    for (std::size_t c = 0; c < kProducts; ++c) {
+        Put(b, L::kEnabled + 4 * c, s.enabled[c]);
+        Put(b, L::kProductStump + 4 * c, Out(s.stump[c], UnitFootDecimetre));
+        Put(b, L::kFormClass + 4 * c, s.formClass[c]);
+        Put(b, L::kThreshold + 4 * c, Out(s.threshold[c], UnitInchCentimetre));
+        Put(b, L::kPulpwoodTop + 4 * c, Out(s.pulpwoodTop[c], UnitInchCentimetre));
+        Put(b, L::kLength + 4 * c, Out(s.length[c], UnitFootDecimetre));
+        Put(b, L::kMaxEndDiameter + 4 * c, Out(s.maxEnd[c], UnitInchCentimetre));
+        Put(b, L::kProductWeightPerCubic + 4 * c, Out(s.weightCubic[c], UnitPoundPerCubicFoot));
+        Put(b, L::kProductWeightPerCord + 4 * c, Out(s.weightCord[c], UnitPoundKilogram));
+        Put(b, L::kMinHeight + 4 * c, Out(s.minHeight[c], UnitFootDecimetre));
+        Put(b, L::kInsideBark + c, s.insideBark[c]);
+        Put(b, L::kMultiple + c, s.multiple[c]);
+        Put(b, L::kMaxLength + 4 * c, Out(s.maxLength[c], UnitFootDecimetre));
+        Put(b, L::kMinLength + 4 * c, Out(s.minLength[c], UnitFootDecimetre));
+        if constexpr (L::kHasGroupAndCarbon) {
+            Put(b, L::kBiomass + c, s.biomass[c]);
+            Put(b, L::kCarbonInsideBark + c, s.carbonInsideBark[c]);
+            Put(b, L::kDryWeightCarbon + 4 * c, s.carbon[0][c]);
+            for (std::size_t n = 1; n < 6; ++n)
+                Put(b, L::kCarbonParts + L::kCarbonPartBytes * (n - 1) + 4 * c, s.carbon[n][c]);
+        }
+    }
+    Put(b, L::kHeightRecordTop, Out(doc.HeightRecordTopDiameter[i], UnitInchCentimetre));
+    Put(b, L::kStumpHeight, Out(doc.StumpHeight[i], UnitFootDecimetre));
+    Put(b, L::kGirardFormClass, doc.GroupGirardFormClass[i]);
+    // The pulpwood product's sawlog top, then the sawlog products' own.
+    Put(b, L::kPulpwoodSawlogTop, Out(s.sawlogTop[0], UnitInchCentimetre));
+    for (std::size_t c = 1; c < kProducts; ++c)
+        Put(b, L::kSawlogTops + 4 * (c - 1), Out(s.sawlogTop[c], UnitInchCentimetre));
+    Put(b, L::kWeightPerCubic, Out(doc.WeightPerCubicUnit[i], UnitPoundPerCubicFoot));
+    Put(b, L::kWeightPerCord, Out(doc.WeightPerCord[i], UnitPoundKilogram));
+    Put(b, L::kSolidPulpwood, static_cast<typename L::SolidPulpwood>(doc.GroupByte[i]));
+    for (std::size_t k = 0; k < 3; ++k)
+        Put(b, L::kRedirector + k, s.redirector[k]);
+    Put(b, L::kMissingHeightProcedure, doc.GroupMissingHeightProcedure[i]);
+    Put(b, L::kMerchHeightAdjustment, doc.GroupMerchHeightAdjustment[i]);
+    Put(b, L::kSawlogHeightUsable, doc.SawlogHeightUsable[i]);
+    Put(b, L::kPulpwoodHeightUsable, doc.PulpwoodHeightUsable[i]);
+    Put(b, L::kGroupLength, Out(doc.GroupLength[i], UnitFootDecimetre));
+    for (std::size_t k = 0; k < kPriceCount; ++k) {
+        Put(b, L::kPrices + 4 * k, s.prices[k]);
+        Put(b, L::kPriceUnits + k, static_cast<std::uint8_t>(s.priceUnits[k]));
+    }
+    for (std::size_t t = 0; t < kGradeTables; ++t)
+        for (std::size_t r = 0; r < kGradesPerTable; ++r) {
+            Put(b, L::kGradePrices + kGradeTableBytes * t + 4 * r, s.gradePrices[t][r]);
+            Put(b, L::kGradeUnits + kGradeTableBytes * t + r, s.gradeUnits[t][r]);
+        }
+}
+
 }  // namespace
 
 void FillGroupMerSpecsRecord(const CQuorvelDoc& doc, ExportGroupMerSpecsBlock* record, int g)
 {
     if (!record || g < 0 || g >= CCruiseCalc::kGroups)
         return;
-    const auto i = static_cast<std::size_t>(g);
-    const GroupSpecs s = ReadGroupSpecs(doc, i);
-    using namespace group_specs;
-    using namespace group_specs::exported;
-    static_assert(kEnd <= ExportGroupMerSpecsBlock::kSize);
-    std::uint8_t* b = record->Bytes.data();
-    Put<std::int32_t>(b, kGroupIndex, g);
-    Put<const char*>(b, kGroupName, doc.GroupNames[i].c_str());
-    for (std::size_t c = 0; c < 4; ++c) {
-        Put(b, kEnabled + 4 * c, s.enabled[c]);
-        Put(b, kProductStump + 4 * c, Out(s.stump[c], UnitFootDecimetre));
-        Put(b, kFormClass + 4 * c, s.formClass[c]);
-        Put(b, kThreshold + 4 * c, Out(s.threshold[c], UnitInchCentimetre));
-        Put(b, kPulpwoodTop + 4 * c, Out(s.pulpwoodTop[c], UnitInchCentimetre));
-        Put(b, kMaxEndDiameter + 4 * c, Out(s.maxEnd[c], UnitInchCentimetre));
-        Put(b, kProductWeightPerCubic + 4 * c, Out(s.weightCubic[c], UnitPoundPerCubicFoot));
-        Put(b, kProductWeightPerCord + 4 * c, Out(s.weightCord[c], UnitPoundKilogram));
-        Put(b, kMinHeight + 4 * c, Out(s.minHeight[c], UnitFootDecimetre));
-        Put(b, kInsideBark + c, s.insideBark[c]);
-        Put(b, kMultiple + c, s.multiple[c]);
-        Put(b, kBiomass + c, s.biomass[c]);
-        Put(b, kCarbonInsideBark + c, s.carbonInsideBark[c]);
-        Put(b, kMaxLength + 4 * c, Out(s.maxLength[c], UnitFootDecimetre));
-        Put(b, kMinLength + 4 * c, Out(s.minLength[c], UnitFootDecimetre));
-        Put(b, kDryWeightCarbon + 4 * c, s.carbon[0][c]);
-        for (std::size_t n = 1; n < 6; ++n)
-            Put(b, kCarbonParts + kCarbonPartBytes * (n - 1) + 4 * c, s.carbon[n][c]);
-    }
-    Put(b, kHeightRecordTop, Out(doc.HeightRecordTopDiameter[i], UnitInchCentimetre));
-    Put(b, kStumpHeight, Out(doc.StumpHeight[i], UnitFootDecimetre));
-    Put(b, kGirardFormClass, doc.GroupGirardFormClass[i]);
-    // The pulpwood product's sawlog top, then the sawlog products' own.
-    Put(b, kPulpwoodSawlogTop, Out(s.sawlogTop[0], UnitInchCentimetre));
-    for (std::size_t c = 1; c < 4; ++c)
-        Put(b, kSawlogTops + 4 * (c - 1), Out(s.sawlogTop[c], UnitInchCentimetre));
-    Put(b, kPulpwoodLength, Out(s.length[0], UnitFootDecimetre));
-    for (std::size_t c = 1; c < 4; ++c)
-        Put(b, kSawlogLengths + 4 * (c - 1), Out(s.length[c], UnitFootDecimetre));
-    Put(b, kWeightPerCubic, Out(doc.WeightPerCubicUnit[i], UnitPoundPerCubicFoot));
-    Put(b, kWeightPerCord, Out(doc.WeightPerCord[i], UnitPoundKilogram));
-    Put(b, kSolidPulpwood, doc.GroupByte[i]);  // solid pulpwood
-    for (std::size_t k = 0; k < 3; ++k)
-        Put(b, kRedirector + k, s.redirector[k]);
-    Put(b, kMissingHeightProcedure, doc.GroupMissingHeightProcedure[i]);
-    Put(b, kMerchHeightAdjustment, doc.GroupMerchHeightAdjustment[i]);
-    Put(b, kSawlogHeightUsable, doc.SawlogHeightUsable[i]);
-    Put(b, kPulpwoodHeightUsable, doc.PulpwoodHeightUsable[i]);
-    Put(b, kGroupLength, Out(doc.GroupLength[i], UnitFootDecimetre));
-    for (std::size_t k = 0; k < 5; ++k) {
-        Put(b, kPrices + 4 * k, s.prices[k]);
-        Put(b, kPriceUnits + k, static_cast<std::uint8_t>(s.priceUnits[k]));
-    }
-    for (std::size_t t = 0; t < 4; ++t)
-        for (std::size_t r = 0; r < 10; ++r) {
-            Put(b, kGradePrices + kGradeTableBytes * t + 4 * r, s.gradePrices[t][r]);
-            Put(b, kGradeUnits + kGradeTableBytes * t + r, s.gradeUnits[t][r]);
-        }
+    static_assert(group_specs::exported::kEnd <= ExportGroupMerSpecsBlock::kSize);
+    PutGroupSpecs<group_specs::exported>(record->Bytes.data(), doc, static_cast<std::size_t>(g));
 }
 
 GroupMerSpecsCache::GroupMerSpecsCache(const CQuorvelDoc& doc)
@@ -436,52 +444,7 @@ void* GetGroupMerchSpecs(const CQuorvelDoc& doc, void* record, int g)
 {
     if (!record || g < 0 || g >= CCruiseCalc::kGroups)
         return record;
-    const auto i = static_cast<std::size_t>(g);
-    const GroupSpecs s = ReadGroupSpecs(doc, i);
-    using namespace group_specs;
-    using namespace group_specs::merch;
-    auto* b = static_cast<std::uint8_t*>(record);
-    for (std::size_t c = 0; c < 4; ++c) {
-        Put(b, kEnabled + 4 * c, s.enabled[c]);
-        Put(b, kProductStump + 4 * c, Out(s.stump[c], UnitFootDecimetre));
-        Put(b, kFormClass + 4 * c, s.formClass[c]);
-        Put(b, kThreshold + 4 * c, Out(s.threshold[c], UnitInchCentimetre));
-        Put(b, kPulpwoodTop + 4 * c, Out(s.pulpwoodTop[c], UnitInchCentimetre));
-        Put(b, kLength + 4 * c, Out(s.length[c], UnitFootDecimetre));
-        Put(b, kMaxEndDiameter + 4 * c, Out(s.maxEnd[c], UnitInchCentimetre));
-        Put(b, kProductWeightPerCubic + 4 * c, Out(s.weightCubic[c], UnitPoundPerCubicFoot));
-        Put(b, kProductWeightPerCord + 4 * c, Out(s.weightCord[c], UnitPoundKilogram));
-        Put(b, kMinHeight + 4 * c, Out(s.minHeight[c], UnitFootDecimetre));
-        Put(b, kInsideBark + c, s.insideBark[c]);
-        Put(b, kMultiple + c, s.multiple[c]);
-        Put(b, kMaxLength + 4 * c, Out(s.maxLength[c], UnitFootDecimetre));
-        Put(b, kMinLength + 4 * c, Out(s.minLength[c], UnitFootDecimetre));
-    }
-    Put(b, kHeightRecordTop, Out(doc.HeightRecordTopDiameter[i], UnitInchCentimetre));
-    Put(b, kStumpHeight, Out(doc.StumpHeight[i], UnitFootDecimetre));
-    Put(b, kGirardFormClass, doc.GroupGirardFormClass[i]);
-    Put(b, kPulpwoodSawlogTop, Out(s.sawlogTop[0], UnitInchCentimetre));
-    for (std::size_t c = 1; c < 4; ++c)
-        Put(b, kSawlogTops + 4 * (c - 1), Out(s.sawlogTop[c], UnitInchCentimetre));
-    Put(b, kWeightPerCubic, Out(doc.WeightPerCubicUnit[i], UnitPoundPerCubicFoot));
-    Put(b, kWeightPerCord, Out(doc.WeightPerCord[i], UnitPoundKilogram));
-    Put(b, kSolidPulpwood, static_cast<float>(doc.GroupByte[i]));  // solid pulpwood
-    for (std::size_t k = 0; k < 3; ++k)
-        Put(b, kRedirector + k, s.redirector[k]);
-    Put(b, kMissingHeightProcedure, doc.GroupMissingHeightProcedure[i]);
-    Put(b, kMerchHeightAdjustment, doc.GroupMerchHeightAdjustment[i]);
-    Put(b, kSawlogHeightUsable, doc.SawlogHeightUsable[i]);
-    Put(b, kPulpwoodHeightUsable, doc.PulpwoodHeightUsable[i]);
-    Put(b, kGroupLength, Out(doc.GroupLength[i], UnitFootDecimetre));
-    for (std::size_t k = 0; k < 5; ++k) {
-        Put(b, kPrices + 4 * k, s.prices[k]);
-        Put(b, kPriceUnits + k, static_cast<std::uint8_t>(s.priceUnits[k]));
-    }
-    for (std::size_t t = 0; t < 4; ++t)
-        for (std::size_t r = 0; r < 10; ++r) {
-            Put(b, kGradePrices + kGradeTableBytes * t + 4 * r, s.gradePrices[t][r]);
-            Put(b, kGradeUnits + kGradeTableBytes * t + r, s.gradeUnits[t][r]);
-        }
+    PutGroupSpecs<group_specs::merch>(static_cast<std::uint8_t*>(record), doc, static_cast<std::size_t>(g));
     return record;
 }
 

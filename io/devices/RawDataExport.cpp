@@ -15,7 +15,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "engine/compilation/GroupPass.h"
 #include "io/writers/PluginRecordFill.h"
-#include "io/writers/TreeRowRules.h"
+#include "document/model/TreeRowRules.h"
 #include "platform/ModuleLoader.h"
 
 std::int32_t AuditStage = 0;

@@ -6,6 +6,7 @@
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/RunFiles.h"
 #include "document/file/DocumentFile.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/PluginDataBlock.h"
@@ -631,7 +632,7 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
     ImportHost& host = ActiveImportHost();
     const std::string misc = DocumentRoot + "/Txt_Misc";
     CreateDirectoryPath(misc);
-    CreateDirectoryPath(GetFolderPart(doc.WorkFilePath("errorX.tab")));
+    CreateDirectoryPath(GetFolderPart(doc.WorkFilePath(run_files::kBatchErrors)));
     std::string path = batchPath;
     if (path.empty() && RunMode != 1 && host.RequireSavedDocument(doc) != 1) return 0;
     if (path.empty() && RunMode != 1)
@@ -640,9 +641,9 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
     if (path.empty()) return 0;
     if (QuietMessageBox(kStartQuestion, MB_YESNO, IDYES) != static_cast<int>(IDYES)) return 0;
 
-    const std::string errorPath = doc.WorkFilePath("errorX.tab");
-    const std::string runErrorPath = doc.WorkFilePath("error.tab");
-    const std::string reportPath = doc.WorkFilePath("tables.xxx");
+    const std::string errorPath = doc.WorkFilePath(run_files::kBatchErrors);
+    const std::string runErrorPath = doc.WorkFilePath(run_files::kErrors);
+    const std::string reportPath = doc.WorkFilePath(run_files::kReport);
     const std::string pathBefore = doc.GetPathName();
     int result = 1;
     std::FILE* errors = nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/QuietMessageBox.h"
+#include "core/RunFiles.h"
 #include "core/StringHelpers.h"
 #include "document/commands/ImportRollback.h"
 #include "document/model/QuorvelDoc.h"
@@ -31,7 +32,7 @@ int ReadCruiseFileOnSettings(CQuorvelDoc& doc, std::FILE* in, std::FILE* errorFi
 }
 
 int AppendCruiseTextFiles(CQuorvelDoc& doc, const std::vector<std::string>& paths, int /*kind*/) {
-    const std::string errorPath = doc.WorkFilePath("error.tab");
+    const std::string errorPath = doc.WorkFilePath(run_files::kErrors);
     std::FILE* errors = std::fopen(errorPath.c_str(), "wb");
     if (errors == nullptr) {
         QuietMessageBoxId(kMsgIdNoImportErrorFile);

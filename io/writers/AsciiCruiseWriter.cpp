@@ -17,7 +17,7 @@
 #include "io/writers/CruiseTextSideRows.h"
 #include "io/writers/StratumParameterBlock.h"
 #include "io/writers/TextOutput.h"
-#include "io/writers/TreeRowRules.h"
+#include "document/model/TreeRowRules.h"
 #include "io/writers/WriterHelpers.h"
 #include "platform/NumericLocale.h"
 #include "reports/CustomFieldValueFormat.h"

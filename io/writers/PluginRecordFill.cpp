@@ -4,6 +4,7 @@
 
 #include "core/BasalArea.h"
 #include "core/ProgramGlobals.h"
+#include "core/RunFiles.h"
 #include "core/UnitConversion.h"
 #include "document/model/PluginDataBlock.h"
 #include "document/model/QuorvelDoc.h"
@@ -40,14 +41,14 @@ RunPathObjects& RunPaths() {
 
 const QvString* PluginReportFilePath(const CQuorvelDoc& doc) {
     RunPathObjects& p = RunPaths();
-    p.reportText = doc.WorkFilePath("tables.xxx");
+    p.reportText = doc.WorkFilePath(run_files::kReport);
     p.report.Text = p.reportText.c_str();
     return &p.report;
 }
 
 const QvString* PluginErrorFilePath(const CQuorvelDoc& doc) {
     RunPathObjects& p = RunPaths();
-    p.errorText = doc.WorkFilePath("error.tab");
+    p.errorText = doc.WorkFilePath(run_files::kErrors);
     p.error.Text = p.errorText.c_str();
     return &p.error;
 }

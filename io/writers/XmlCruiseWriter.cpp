@@ -12,7 +12,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "document/model/TreeSegmentString.h"
 #include "io/writers/AsciiCruiseWriter.h"
-#include "io/writers/TreeRowRules.h"
+#include "document/model/TreeRowRules.h"
 #include "io/writers/WriterHelpers.h"
 #include "platform/NumericLocale.h"
 

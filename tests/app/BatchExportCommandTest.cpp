@@ -27,18 +27,6 @@ namespace {
 
 using qvapptest::App;
 
-std::string Python(const std::string& script) {
-    const fs::path file = qvtest::MakeTempDir("py") / "read.py";
-    qvtest::WriteFileBytes(file, script);
-    std::string out;
-    if (std::FILE* p = popen(("/usr/bin/python3 " + file.string() + " 2>&1").c_str(), "r")) {
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    return out;
-}
-
 // Answers the folder chooser with one folder; nothing else is asked.
 class FolderAnswer : public FileDialogProvider {
 public:
@@ -118,7 +106,7 @@ TEST_F(BatchExportCommand, TwoDocumentsBecomeTwoDatabasesWithTheirReports) {
     EXPECT_EQ(App().MainFrame()->windowTitle().toStdString(), kUntitledExportWindowTitle);
     EXPECT_EQ(App().MainFrame()->Settings().ExportDll, QV_EXPORT_MODULE);
 
-    const std::string got = Python(R"(
+    const std::string got = qvtest::RunPython(R"(
 import sqlite3, io, openpyxl
 out = ')" + folders_.folder + R"('
 for name in ('north_SqlLite-1.db', 'south_SqlLite-2.db'):
@@ -129,7 +117,7 @@ for name in ('north_SqlLite-1.db', 'south_SqlLite-2.db'):
     print(name, q('select count(*), min(FILENO), max(FILENO) from Plots'), q('select count(*) from Trees'),
           q('select count(distinct STRATUMID) from Volumes'), [(r[0], r[1]) for r in reports],
           all(len(b.sheetnames) > 1 for b in books))
-)");
+)", {});
     EXPECT_NE(got.find("north_SqlLite-1.db [(12, 1, 1)] [(36,)] [(2,)] [(1, 'HDWD'), (1, 'PINE')] True"),
               std::string::npos)
         << got;

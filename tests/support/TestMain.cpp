@@ -60,7 +60,8 @@ std::string RunCommand(const std::string& command) {
 std::string RunPython(const std::string& script, const std::filesystem::path& file) {
     const auto scriptPath = MakeTempDir("py") / "readback.py";
     std::ofstream(scriptPath) << script;
-    return RunCommand("/usr/bin/python3 " + scriptPath.string() + " " + file.string() + " 2>&1");
+    const std::string argument = file.empty() ? std::string() : " '" + file.string() + "'";
+    return RunCommand("/usr/bin/python3 '" + scriptPath.string() + "'" + argument + " 2>&1");
 }
 
 }  // namespace qvtest

@@ -536,6 +536,7 @@ TEST_F(ScratchFilesTest, NewTreeRowsInADoublePointCruise) {
     EXPECT_EQ(d.TreeRecordHasData(0), 1);
     d.TreeDbh[0] = 0.0f;
     d.CustomTreeFieldsDefined = 1;
+    d.CustomTreeFieldInUse[3] = 1;
     d.CustomTreeValues[3][0] = d.CustomTreeDefaultValues[3] + 1.0;
     EXPECT_EQ(d.TreeRecordHasData(0), 1);
 }

@@ -31,19 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Python(const std::string& script) {
-    const fs::path file = qvtest::MakeTempDir("py") / "read.py";
-    qvtest::WriteFileBytes(file, script);
-    const std::string command = "/usr/bin/python3 " + file.string() + " 2>&1";
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    return out;
-}
-
 class BatchExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -167,7 +154,7 @@ s = sqlite3.connect(out + '/stumps_SqlLite-3.db')
 print('trespass', s.execute('select FILENO, HS, HP, TM, PN, RP, PO, SHT, SDM, STTOP, PWTOP from Trees').fetchall())
 print('trespass plot', s.execute('select STPLOTTYPE, PWPLOTTYPE from Plots').fetchall())
 )";
-    const std::string got = Python(script);
+    const std::string got = qvtest::RunPython(script, {});
     EXPECT_NE(got.find("fileno [(2,)] [(2,)]"), std::string::npos) << got;
     EXPECT_NE(got.find("plots [(12, 1, 12, 12)]"), std::string::npos) << got;
     EXPECT_NE(got.find("strata plots [('HDWD', 3), ('PINE', 7), ('SPRUCE', 2)]"), std::string::npos) << got;
@@ -203,7 +190,7 @@ TEST_F(BatchExportTest, MetricValuesAndCsvOnlyTarget) {
         EXPECT_TRUE(fs::exists(out / (std::string("m_") + table + "-1.csv"))) << table;
     EXPECT_FALSE(fs::exists(out / "m_Volumes-1.csv"));
     EXPECT_FALSE(fs::exists(out / "m_SqlLite-1.db"));
-    const std::string got = Python(R"(
+    const std::string got = qvtest::RunPython(R"(
 import csv
 out = ')" + (root / "Export").string() + R"('
 t = list(csv.DictReader(open(out + '/m_Trees-1.csv', newline='')))
@@ -212,7 +199,7 @@ tr = list(csv.DictReader(open(out + '/m_Tract-1.csv', newline='')))
 print('tract', tr[0]['MEASURESYS'], tr[0]['LANDAREA'])
 s = list(csv.DictReader(open(out + '/m_Strata-1.csv', newline='')))
 print('spruce', [(r['ACRES'], r['CACRES']) for r in s if r['STRATUM'] == 'SPRUCE'])
-)");
+)", {});
     // Plot 1's first tree: a 6-inch pine, 15.2 cm.
     EXPECT_NE(got.find("dbh 15.2 LP"), std::string::npos) << got;
     EXPECT_NE(got.find("tract METRIC 64.75"), std::string::npos) << got;
@@ -276,12 +263,12 @@ TEST_F(BatchExportTest, AccessRouteOnTheOdbcDriver) {
     CQuorvelDoc doc;
     doc.ResetDocumentDefaults(1);
     ASSERT_EQ(RunYes(doc, {path}), 1) << failure;
-    const std::string got = Python(R"(
+    const std::string got = qvtest::RunPython(R"(
 import sqlite3
 db = sqlite3.connect(')" + (root / "Export" / "acc-1.db").string() + R"(')
 print('counts', db.execute('select count(*) from Plots').fetchall(), db.execute('select count(*) from Trees').fetchall())
 print('no extended', db.execute("select count(*) from sqlite_master where name in ('DataModel','QVT','Reports') ").fetchall())
-)");
+)", {});
     EXPECT_NE(got.find("counts [(12,)] [(36,)]"), std::string::npos) << got;
     EXPECT_NE(got.find("no extended [(0,)]"), std::string::npos) << got;
 }
@@ -292,7 +279,7 @@ TEST_F(BatchExportTest, VolumeRowsOfEveryStratum) {
     CQuorvelDoc doc;
     doc.ResetDocumentDefaults(1);
     ASSERT_EQ(RunYes(doc, {path}), 1) << failure;
-    const std::string got = Python(R"(
+    const std::string got = qvtest::RunPython(R"(
 import sqlite3, csv
 out = ')" + (root / "Export").string() + R"('
 db = sqlite3.connect(out + '/v_SqlLite-1.db')
@@ -301,7 +288,7 @@ print('fileno', db.execute('select distinct FILENO from Volumes').fetchall())
 print('pn', db.execute('select min(PN) >= 1, max(PN) <= 7, min(TPA) > 0 from Volumes').fetchall())
 rows = list(csv.reader(open(out + '/v_Volumes-1.csv', encoding='utf-8-sig', newline='')))
 print('csv', rows[0][:5], set(len(r) for r in rows))
-)");
+)", {});
     EXPECT_NE(got.find("strata [('HDWD',), ('PINE',), ('SPRUCE',)]"), std::string::npos) << got;
     EXPECT_NE(got.find("fileno [(1,)]"), std::string::npos) << got;
     EXPECT_NE(got.find("pn [(1, 1, 1)]"), std::string::npos) << got;
@@ -346,13 +333,13 @@ TEST_F(BatchExportTest, WorkbookTarget) {
     doc.ResetDocumentDefaults(1);
     ASSERT_EQ(RunYes(doc, {path}), 1) << failure;
     EXPECT_FALSE(fs::exists(root / "Export" / "wb_Trees-1.csv"));  // target 5 keeps no CSV files
-    const std::string got = Python(R"(
+    const std::string got = qvtest::RunPython(R"(
 import openpyxl
 wb = openpyxl.load_workbook(')" + (root / "Export" / "wb-1.xlsx").string() + R"(')
 t = wb['Trees']
 print('trees', t.max_row - 1, t.max_column, t.cell(row=2, column=6).value)
 print('sheets', 'DataModel' in wb.sheetnames, 'Species' in wb.sheetnames)
-)");
+)", {});
     EXPECT_NE(got.find("trees 36 135 6\n"), std::string::npos) << got;
     EXPECT_NE(got.find("sheets False True"), std::string::npos) << got;
 }
@@ -384,7 +371,7 @@ TEST_F(BatchExportTest, StandardReportRowsHoldEachStratumsWorkbook) {
     EXPECT_EQ(StandardReportMode, 0);
     EXPECT_EQ(doc.SuppressMessages, 0);
     EXPECT_EQ(doc.VolumeExportWord, 0);
-    const std::string got = Python(R"(
+    const std::string got = qvtest::RunPython(R"(
 import sqlite3, io, openpyxl
 db = sqlite3.connect(')" + (root / "Export" / "r_SqlLite-1.db").string() + R"(')
 rows = db.execute('select FILENO, STRATUMID, REPORT_TYPE, REPORT_DATA from Reports order by STRATUMID').fetchall()
@@ -392,7 +379,7 @@ print('reports', [(r[0], r[1], r[2]) for r in rows])
 books = [openpyxl.load_workbook(io.BytesIO(r[3])) for r in rows]
 print('sheets', [len(b.sheetnames) > 1 for b in books])
 print('volumes', db.execute('select count(distinct STRATUMID) from Volumes').fetchall())
-)");
+)", {});
     EXPECT_NE(got.find("reports [(1, 'HDWD', 'Standard xlsx report'), (1, 'PINE', 'Standard xlsx report'), "
                        "(1, 'SPRUCE', 'Standard xlsx report')]"),
               std::string::npos)

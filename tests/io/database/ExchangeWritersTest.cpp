@@ -20,19 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs a python script with Debian's python3 and returns its output.
-std::string Python(const std::string& script) {
-    const fs::path file = qvtest::MakeTempDir("py") / "read.py";
-    qvtest::WriteFileBytes(file, script);
-    const std::string command = "/usr/bin/python3 " + file.string() + " 2>&1";
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    return out;
-}
-
 class ExchangeWritersTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -99,7 +86,7 @@ TEST_F(ExchangeWritersTest, SqliteTargetHoldsMetaCustomTablesColumnsAndTheColumn
     EXPECT_EQ(strata.Count(), 5u);
     EXPECT_EQ(trees.Count(), 133u);
 
-    const std::string result = Python(R"PY(
+    const std::string result = qvtest::RunPython(R"PY(
 import sqlite3, csv
 c = sqlite3.connect(')PY" + dbPath + R"PY(')
 print(c.execute("select FILENO, GUID, DOCPATH, TEMPLATEPATH, TEMPLATEID from Meta").fetchall())
@@ -112,7 +99,7 @@ rows = list(csv.reader(open(')PY" + metaPath + R"PY(', newline='')))
 print(rows[1])
 print([r for r in rows if len(r) == 15 and r[0] == '0'][0][:7])
 print(all(len(r) in (1, 2, 3, 5, 15) for r in rows))
-)PY");
+)PY", {});
     EXPECT_NE(result.find("[(2, '{B5D2072A-1FBC-4224-839C-870AB83B3555}', \"/cruises/it's here.qvd\", "
                           "\"C:/Templates/it's.qvt\", 'GENERIC')]"),
               std::string::npos)
@@ -160,14 +147,14 @@ TEST_F(ExchangeWritersTest, AccessRouteRunsOnTheSqliteOdbcDriver) {
     out.database = &db;
     WriteAll(out, false);
     ASSERT_TRUE(db.Commit()) << db.Error();
-    const std::string result = Python(R"PY(
+    const std::string result = qvtest::RunPython(R"PY(
 import sqlite3
 c = sqlite3.connect(')PY" + dbPath + R"PY(')
 print(c.execute("select sql from sqlite_master where name = 'Meta'").fetchone()[0])
 print(c.execute("select sql from sqlite_master where name = 'Volumes'").fetchone()[0])
 print(c.execute("select DOCPATH from Meta").fetchone()[0])
 print(c.execute("select count(*) from sqlite_master where name in ('Reports','TreeColMap','DataModel')").fetchone()[0])
-)PY");
+)PY", {});
     EXPECT_NE(result.find("CREATE TABLE Meta (FILENO long,[GUID] varchar(255),DOCPATH varchar(255)"),
               std::string::npos)
         << result;
@@ -182,14 +169,14 @@ TEST_F(ExchangeWritersTest, WorkbookTargetWritesTypedSheets) {
     out.database = &book;
     WriteAll(out, false);
     ASSERT_TRUE(book.Commit()) << book.Error();
-    const std::string result = Python(R"PY(
+    const std::string result = qvtest::RunPython(R"PY(
 import openpyxl
 wb = openpyxl.load_workbook(')PY" + path + R"PY(')
 print(wb.sheetnames[:3], wb.sheetnames[-4:])
 m = wb['Meta']
 print([c.value for c in m[1]], [c.value for c in m[2]][:1])
 print([c.value for c in wb['Plots'][1]][-2:])
-)PY");
+)PY", {});
     EXPECT_NE(result.find("['Meta', 'Tract_Cust', 'Plot_Cust'] ['Tract', 'Plots', 'Trees', 'Strata']"),
               std::string::npos)
         << result;

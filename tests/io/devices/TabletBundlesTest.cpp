@@ -20,11 +20,6 @@ namespace fs = std::filesystem;
 using qvtest::FilesBelow;
 using qvtest::WriteFileBytes;
 
-int RunPython(const std::string& script, const std::string& argument) {
-    const std::string command = "/usr/bin/python3 -c \"" + script + "\" '" + argument + "'";
-    return std::system(command.c_str());
-}
-
 class TabletBundlesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,10 +75,10 @@ TEST_F(TabletBundlesTest, BundleZipsTheFolderTreeBesideIt) {
     CreateTabletBundle();
     const fs::path bundle = dir / "Job1.zip";
     EXPECT_EQ(presenter.LastText(), "The path of the zip bundle is \"" + bundle.string() + "\".");
-    EXPECT_EQ(RunPython("import zipfile,sys; n=sorted(zipfile.ZipFile(sys.argv[1]).namelist()); "
-                        "assert n==['Qvp/','Qvp/a.qvp','notes.txt'], n",
-                        bundle.string()),
-              0);
+    EXPECT_EQ(qvtest::RunPython("import zipfile,sys; n=sorted(zipfile.ZipFile(sys.argv[1]).namelist()); "
+                                "assert n==['Qvp/','Qvp/a.qvp','notes.txt'], n",
+                                bundle.string()),
+              "");
 
     chooser.folderAnswers = {MapWindowsPath("C:\\") + "/Job2"};
     CreateTabletBundle();
@@ -96,16 +91,16 @@ TEST_F(TabletBundlesTest, BundleZipsTheFolderTreeBesideIt) {
 TEST_F(TabletBundlesTest, ExtractionRefusesArchivesThatClimbOut) {
     const fs::path evil = dir / "up" / "evil.zip";
     fs::create_directories(evil.parent_path());
-    ASSERT_EQ(RunPython("import zipfile,stat,sys; z=zipfile.ZipFile(sys.argv[1],'w'); z.writestr('ok.txt','x'); "
-                        "z.writestr('../escaped.txt','x'); z.close()",
-                        evil.string()),
-              0);
+    ASSERT_EQ(qvtest::RunPython("import zipfile,stat,sys; z=zipfile.ZipFile(sys.argv[1],'w'); z.writestr('ok.txt','x'); "
+                                "z.writestr('../escaped.txt','x'); z.close()",
+                                evil.string()),
+              "");
     const fs::path linked = dir / "up" / "link.zip";
-    ASSERT_EQ(RunPython("import zipfile,stat,sys; z=zipfile.ZipFile(sys.argv[1],'w'); "
-                        "i=zipfile.ZipInfo('l'); i.create_system=3; i.external_attr=(stat.S_IFLNK|0o777)<<16; "
-                        "z.writestr(i,'/etc'); z.close()",
-                        linked.string()),
-              0);
+    ASSERT_EQ(qvtest::RunPython("import zipfile,stat,sys; z=zipfile.ZipFile(sys.argv[1],'w'); "
+                                "i=zipfile.ZipInfo('l'); i.create_system=3; i.external_attr=(stat.S_IFLNK|0o777)<<16; "
+                                "z.writestr(i,'/etc'); z.close()",
+                                linked.string()),
+              "");
     for (const fs::path& zip : {evil, linked}) {
         chooser.answers = {zip.string()};
         ExtractUploadedZip(0);
@@ -119,10 +114,10 @@ TEST_F(TabletBundlesTest, ExtractionRefusesArchivesThatClimbOut) {
 
 TEST_F(TabletBundlesTest, ExtractionUnpacksBesideTheZipAndNamesTheResult) {
     const fs::path zip = dir / "job.zip.zip";
-    ASSERT_EQ(RunPython("import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w'); z.writestr('job/job.qvp','p'); "
-                        "z.close()",
-                        zip.string()),
-              0);
+    ASSERT_EQ(qvtest::RunPython("import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w'); z.writestr('job/job.qvp','p'); "
+                                "z.close()",
+                                zip.string()),
+              "");
     chooser.answers = {zip.string()};
     ExtractUploadedZip(1);
     EXPECT_EQ(presenter.LastText(), "The pathname of the extracted file is " + dir.string() + "/job.qvp.");

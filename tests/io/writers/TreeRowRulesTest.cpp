@@ -2,7 +2,7 @@
 // write.
 #include <gtest/gtest.h>
 
-#include "io/writers/TreeRowRules.h"
+#include "document/model/TreeRowRules.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/io/writers/WriterTestSupport.h"
 

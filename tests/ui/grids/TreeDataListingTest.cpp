@@ -4,9 +4,14 @@
 // names the tree to open.
 #include <QPrinter>
 
+#include <cstdio>
+#include <numeric>
+
 #include "core/FileDialogs.h"
+#include "io/imports/AsciiCruiseReader.h"
 #include "core/gui/GridPrinting.h"
 #include "platform/grid/SpreadGrid.h"
+#include "reports/SampleCruise.h"
 #include "tests/platform/grid/GridTestSupport.h"
 #include "tests/ui/grids/TreeFormTestSupport.h"
 #include "ui/grids/GridDataOutput.h"
@@ -221,6 +226,45 @@ TEST_F(Listing, SavedAsTabTextWorkbookAndPrinted) {
     EXPECT_NE(text.find("PlotID"), std::string::npos) << text;
     EXPECT_NE(text.find("P2"), std::string::npos) << text;
     EXPECT_NE(text.find("WH"), std::string::npos) << text;
+}
+
+// The sample cruise gives new rows a default count of 1, so each of its tree
+// pages holds empty rows that carry only the default species and that count.
+// The listing, and the workbook saved from it, hold its 36 trees and nothing
+// else.
+TEST_F(Listing, TheSampleListsItsTreesAndNoRowThatOnlyHoldsTheDefaultCount) {
+    std::FILE* in = std::fopen(QV_SOURCE_DIR "/resources/samples/small_cruise.qvr", "rb");
+    ASSERT_NE(in, nullptr);
+    doc->ResetDocumentDefaults(0);
+    ApplySampleCruiseTemplate(*doc);
+    std::int32_t importErrors = 0;
+    doc->InputFile = in;
+    ASSERT_EQ(ReadCruiseTextFile(*doc, nullptr, &importErrors, 0), 0);
+    doc->InputFile = nullptr;
+    std::fclose(in);
+    ASSERT_EQ(doc->PlotCount, 12u);
+    ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+    ASSERT_EQ(doc->PlotFrequency, 1) << "the fixture must give new rows a default count";
+
+    std::vector<int> plots(doc->PlotCount);
+    std::iota(plots.begin(), plots.end(), 0);
+    auto form = CreateTreeDataListing(*doc, plots, false);
+    HSPREAD h = form->TreeGrid().GridWindow();
+    EXPECT_EQ(SSGetMaxRows(h), 36);
+
+    fileType = 0;
+    files.path = (qvtest::MakeTempDir("listing") / "sample.xlsx").string();
+    ASSERT_EQ(SaveGridDataAs(form->TreeGrid(), "/cruises/sample.qvd"), files.path);
+    // Rows below the header, rows without a dbh, and the trees by species.
+    EXPECT_EQ(qvtest::RunPython("import openpyxl,sys,collections\n"
+                                "ws=openpyxl.load_workbook(sys.argv[1])['RawData']\n"
+                                "head=[c.value for c in ws[1]]\n"
+                                "dbh,spc=head.index('Dbh'),head.index('SpC')\n"
+                                "rows=list(ws.iter_rows(min_row=2,values_only=True))\n"
+                                "print(len(rows),sum(1 for r in rows if not r[dbh]),\n"
+                                "      sorted(collections.Counter(r[spc] for r in rows).items()))\n",
+                                files.path),
+              "36 0 [('LP', 14), ('RM', 5), ('SG', 7), ('WO', 10)]\n");
 }
 
 TEST(SpeciesCodeLookup, ExactNonEmptyMatchAndTheMessage) {

@@ -1,7 +1,15 @@
 #pragma once
-// The tree-row rules that decide what a writer writes: the species lookup,
-// the "does this row carry data" test and the first-measurement status rule
-// of special conventions 2 and 3.
+// The tree-row rules: the species lookup, the "does this row carry data" test
+// and the first-measurement status rule of special conventions 2 and 3.
+//
+// One data rule serves the writers, the tree listings and the entry forms
+// (CQuorvelDoc::TreeRecordHasData is this rule without the species lookup):
+// a row carries data when it holds a count (where the plot gives new rows no
+// default count), a measurement, a status, a defect, manual merchandising or
+// a custom value away from its default. The compilation skips rows by a rule
+// of its own (IsBlankTreeRow, engine/compilation/StratumCompilation.h): only
+// positive measurements count there, and a form class or a status alone
+// makes no tree to compile.
 #include <string>
 
 class CQuorvelDoc;

@@ -1,4 +1,4 @@
-#include "io/writers/TreeRowRules.h"
+#include "document/model/TreeRowRules.h"
 
 #include <algorithm>
 
@@ -44,14 +44,10 @@ bool RemeasurementConvention(const CQuorvelDoc& doc) {
            doc.CustomTreeFieldsDefined != 0;
 }
 
-}  // namespace
-
-int TreeRecordHasData(CQuorvelDoc& doc, int row, int selector, int secondMeasurementSwitch) {
+// The data rule of a row, without the species lookup.
+int RowHasData(const CQuorvelDoc& doc, int row, int selector, int secondMeasurementSwitch) {
     if (row < 0 || static_cast<std::size_t>(row) >= kTreeRowCapacity) return 0;
     const std::size_t r = static_cast<std::size_t>(row);
-
-    const int species = FindExactSpeciesIndex(doc, doc.TreeSpecies[r]);
-    doc.CurrentSpeciesIndex = species < 0 ? 65535 : static_cast<std::uint16_t>(species);
 
     double sum = doc.PlotFrequency == 0 ? static_cast<double>(doc.TreeCount[r]) : 0.0;
     // The stump height column holds -1 until a height is recorded; only a
@@ -87,6 +83,20 @@ int TreeRecordHasData(CQuorvelDoc& doc, int row, int selector, int secondMeasure
             if (doc.CustomTreeFieldInUse[j] != 0 && CustomTreeValueDiffers(doc, j, r)) return 1;
     }
     return sum > 0.0 ? 1 : 0;
+}
+
+}  // namespace
+
+int TreeRecordHasData(CQuorvelDoc& doc, int row, int selector, int secondMeasurementSwitch) {
+    if (row >= 0 && static_cast<std::size_t>(row) < kTreeRowCapacity) {
+        const int species = FindExactSpeciesIndex(doc, doc.TreeSpecies[static_cast<std::size_t>(row)]);
+        doc.CurrentSpeciesIndex = species < 0 ? 65535 : static_cast<std::uint16_t>(species);
+    }
+    return RowHasData(doc, row, selector, secondMeasurementSwitch);
+}
+
+int CQuorvelDoc::TreeRecordHasData(int row, int selector, int secondMeasurement) const {
+    return RowHasData(*this, row, selector, secondMeasurement);
 }
 
 void ApplyConventionTreeStatus(CQuorvelDoc& doc, int row, int selector) {
