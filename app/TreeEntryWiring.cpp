@@ -4,6 +4,7 @@
 
 #include <cfloat>
 
+#include "core/CruiseCodes.h"
 #include "core/QuietMessageBox.h"
 #include "document/settings/MainFrameLink.h"
 #include "document/commands/PlotEntry.h"
@@ -212,7 +213,7 @@ void InstallTreeFormViewCommands(CQuorvelView& view) {
     auto next = view.Hooks().dialogCommand;
     CQuorvelView* owner = &view;
     view.Hooks().dialogCommand = [next, owner](int id) {
-        if (id == ID_HIDE_ORDER_COLUMNS && ActiveDocument && ActiveDocument->CruiseType > 2) {
+        if (id == ID_HIDE_ORDER_COLUMNS && ActiveDocument && ActiveDocument->CruiseType > CruiseTypeDoublePoint) {
             CStumpHtInFeetInput settings(-1, nullptr);
             settings.EditColumnDisplay(1);
             return true;
@@ -234,7 +235,7 @@ void InstallTreeFormViewCommands(CQuorvelView& view) {
                 plots.resize(doc.PlotCount);
                 for (std::size_t p = 0; p < plots.size(); ++p) plots[p] = static_cast<int>(p);
             }
-            if (doc.CruiseType > 2) {
+            if (doc.CruiseType > CruiseTypeDoublePoint) {
                 auto listing = CreateStumpDataListing(doc, plots);
                 listing->listingQuit = [owner] { owner->OnClosePrintWindows(); };
                 listing->show();

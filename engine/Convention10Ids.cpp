@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/CruiseCodes.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/MissingHeights.h"
@@ -33,7 +34,7 @@ void LoadConvention10Ids(const CQuorvelDoc& doc, CCruiseCalc& calc)
 
 void CCruiseCalc::SetConvention10IdsForProfileTree(ProfileTreeData* record) const
 {
-    if (!record || SpecialConvention != 10)
+    if (!record || SpecialConvention != SpecialConvention10)
         return;
     record->Convention10Code = static_cast<std::uint16_t>(Convention10Code);
     record->Convention10StandId = static_cast<std::uint16_t>(Convention10StandId);
@@ -41,7 +42,7 @@ void CCruiseCalc::SetConvention10IdsForProfileTree(ProfileTreeData* record) cons
 
 void CCruiseCalc::SetConvention10IdsForHeightRequest(ProfileHeightRequest* request) const
 {
-    if (!request || SpecialConvention != 10)
+    if (!request || SpecialConvention != SpecialConvention10)
         return;
     // 32-bit fields here; the id is its low half, zero-extended.
     PutAt<std::int32_t>(request->Bytes, 328, Convention10Code);
@@ -50,7 +51,7 @@ void CCruiseCalc::SetConvention10IdsForHeightRequest(ProfileHeightRequest* reque
 
 void CCruiseCalc::SetConvention10IdsForProfileVolumes(ProfileVolumeRequest* request) const
 {
-    if (!request || SpecialConvention != 10)
+    if (!request || SpecialConvention != SpecialConvention10)
         return;
     request->Convention10Code = static_cast<std::uint16_t>(Convention10Code);
     request->Convention10StandId = static_cast<std::uint16_t>(Convention10StandId);
@@ -58,7 +59,7 @@ void CCruiseCalc::SetConvention10IdsForProfileVolumes(ProfileVolumeRequest* requ
 
 void CCruiseCalc::SetConvention10IdsForWeightRequest(WeightFactorRequest* request) const
 {
-    if (!request || SpecialConvention != 10)
+    if (!request || SpecialConvention != SpecialConvention10)
         return;
     request->Convention10Code = static_cast<std::uint16_t>(Convention10Code);
     request->Convention10StandId = static_cast<std::uint16_t>(Convention10StandId);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/BasalArea.h"
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
 #include "document/model/CustomReportDesign.h"
@@ -236,7 +237,7 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     b.DbhClassWidthIndex = static_cast<std::uint8_t>(calc.DbhClassWidthIndex);
     b.DbhMeasPrecision = static_cast<std::uint8_t>(doc.DbhPrecision & 0xFF);
     // The second log tally switch is on under special convention 7.
-    b.LogTallySwitch = calc.SpecialConvention == 7 ? 1 : 0;
+    b.LogTallySwitch = calc.SpecialConvention == SpecialConvention7 ? 1 : 0;
     b.MetricBytes[0] = b.MetricBytes[1] = calc.Settings.Metric() ? 1 : 0;
     b.CreateTreeAverageFile = static_cast<std::uint8_t>(calc.CreateTreeAverageFile != 0);
     b.RunMode = static_cast<std::uint8_t>(calc.Settings.RunMode >= 0 && calc.Settings.RunMode <= 2 ? calc.Settings.RunMode : 0);
@@ -270,7 +271,7 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     ExportSamplingBlock& s = x.Sampling;
     s.MeasurementSystem = calc.Settings.Metric() ? 1 : 0;
     s.CruiseType = calc.CruiseType;
-    s.MainIsPoint = calc.CruiseType == 1 || calc.CruiseType == 2 ? 1 : 0;
+    s.MainIsPoint = calc.CruiseType == CruiseTypePoint || calc.CruiseType == CruiseTypeDoublePoint ? 1 : 0;
     s.MainPlotSize = Kind(doc.PlotSize, s.MainIsPoint ? 8 : 4);
     s.PulpwoodIsPoint = calc.PulpwoodPlotKind == 1 ? 1 : 0;
     s.PulpwoodPlotSize = Kind(calc.PulpwoodPlotSize, s.PulpwoodIsPoint ? 8 : 4);
@@ -430,7 +431,7 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
     ++x.TreesOnPlot;
     if (!empty) {
         x.PlotTotals.TreeCount += TreeCount;
-        if (ProductCategory >= 1 && ProductCategory <= 4) x.CategoryTreeCounts[ProductCategory - 1] += TreeCount;
+        if (ProductCategory >= ProductPulpwood && ProductCategory <= ProductLargeSawlog) x.CategoryTreeCounts[ProductCategory - 1] += TreeCount;
     }
     r.PlotIndex = x.Plot.PlotIndex;
     r.TreeNumber = x.TreesOnPlot;
@@ -448,9 +449,9 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
     r.PulpwoodHeightEntered = Kind(RecordedPulpwoodHeight, 1);
     r.FormClassRow = RecordedFormClass;
     r.HeightRecordTop = Kind(HeightRecordTop, 0);
-    const bool hasCategory = ProductCategory >= 1 && ProductCategory <= 4;
+    const bool hasCategory = ProductCategory >= ProductPulpwood && ProductCategory <= ProductLargeSawlog;
     r.ProductDiameter = hasCategory ? Kind(ProductThresholdDbh[ProductCategory - 1], 0) : Kind(9999.9f, 0);
-    r.SawlogMinTop = ProductCategory >= 2 && ProductCategory <= 4 ? Kind(SawlogTop, 0) : Kind(9999.9f, 0);
+    r.SawlogMinTop = ProductCategory >= ProductSmallSawlog && ProductCategory <= ProductLargeSawlog ? Kind(SawlogTop, 0) : Kind(9999.9f, 0);
     r.MerchTop = Kind(MerchTop, 0);
     r.Age = TreeAge;
     r.TotalHeight = Kind(TotalHeight, 1);
@@ -458,7 +459,7 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
     r.BarkThickness = Kind(BarkThickness, 0);
     r.StumpHeightUsed = Kind(StumpHeightUsed, 1);
     r.StumpHeightColumn = Kind(StumpHeight, 1);
-    r.StumpDiameter = CruiseType > 2 ? Kind(StumpDiameter, 0) : 0.0f;
+    r.StumpDiameter = CruiseType > CruiseTypeDoublePoint ? Kind(StumpDiameter, 0) : 0.0f;
     r.TreeCount = TreeCount;
     r.TreeShare = weight;
     r.ExpansionFactor = Kind(expansionFactor, 14);
@@ -505,7 +506,7 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
         r.PulpwoodHeight = Kind(PulpwoodHeight, 1);
         r.FormClassUsed = FormClassMeasurement == 1 ? FormClassToOutsideBarkBasis(FormClass) : FormClass;
         r.FurtherMeasurement = 0;
-        r.MeasurementTop = CruiseType > 2 ? 0.0f : Kind(MeasurementTop, 0);
+        r.MeasurementTop = CruiseType > CruiseTypeDoublePoint ? 0.0f : Kind(MeasurementTop, 0);
         r.SubMerchantable = TreeIsSubMerch;
         r.Cull = TreeIsCull;
         r.Graded = graded;
@@ -530,7 +531,7 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
                 t.TreeCruiseValues[1] = Kind(0.005454 * expansionFactor * Dbh * Dbh, 8);
             }
         } else {
-            r.TreeKind = hasCategory ? ProductCategory : (ProductCategory > 4 ? 5 : 0);
+            r.TreeKind = hasCategory ? ProductCategory : (ProductCategory > ProductLargeSawlog ? 5 : 0);
             r.DbhInsideBark = Kind(ProfileDbhib(), 0);
             r.BuckedMerchHeight = Kind(BuckedMerchHeight, 1);
             r.BuckedSawlogHeight = Kind(BuckedSawlogHeight, 1);
@@ -549,7 +550,7 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
             // measurement height; the sawlog height keeps what the
             // merchandising left.
             if (!(r.BuckedPulpwoodHeight > 0.0f)) {
-                if (ProductCategory >= 2 && ProductCategory <= 4) r.BuckedPulpwoodHeight = r.BuckedSawlogHeight;
+                if (ProductCategory >= ProductSmallSawlog && ProductCategory <= ProductLargeSawlog) r.BuckedPulpwoodHeight = r.BuckedSawlogHeight;
                 if (!(r.BuckedPulpwoodHeight > 0.0f)) r.BuckedPulpwoodHeight = r.BuckedMerchHeight;
             }
         }

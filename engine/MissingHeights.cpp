@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/CruiseCodes.h"
 #include "engine/CruiseCalc.h"
 #include "engine/merchandizing/GrowthMerchandizer.h"
 #include "engine/profiles/ProfilePlugin.h"
@@ -69,7 +70,7 @@ void FillProfileHeightRequest(CCruiseCalc& c, ProfileHeightRequest& r)
     PutInt(r, 308, PlugInProfileCount);
     PutInt(r, 312, kFirstPlugInProfile);
     PutInt(r, 316, c.SpecialConvention);
-    if (c.SpecialConvention == 10) {
+    if (c.SpecialConvention == SpecialConvention10) {
         // The stratum's code byte; the numeric stand id is the compilation's to add.
         PutInt(r, 328, c.StratumCodeByte);
     }
@@ -91,12 +92,12 @@ float CCruiseCalc::PredictTreeHeight(float top, float& topOut, int& notFitted)
             notFitted = 0;
         }
         if (GroupUsesProductHeights[g]) {
-            if (ProductCategory <= 1 && PulpwoodHeightModelState[g] == 3) {
+            if (ProductCategory <= ProductPulpwood && PulpwoodHeightModelState[g] == 3) {
                 a = PulpwoodHeightModel[g][0];
                 B = -PulpwoodHeightModel[g][1];
                 chosen = true;
                 notFitted = 0;
-            } else if (ProductCategory >= 2 && SawlogHeightModelState[g] == 3) {
+            } else if (ProductCategory >= ProductSmallSawlog && SawlogHeightModelState[g] == 3) {
                 a = SawlogHeightModel[g][0];
                 B = -SawlogHeightModel[g][1];
                 chosen = true;
@@ -143,7 +144,7 @@ float CCruiseCalc::PredictTreeHeight(float top, float& topOut, int& notFitted)
                     return h;
             }
         }
-        if (SpecialConvention == 22 && GrowthSimMerchandizer.calcWeiskittelHeight) {
+        if (SpecialConvention == SpecialConvention22 && GrowthSimMerchandizer.calcWeiskittelHeight) {
             const int s = FvsNeSpeciesIndex(ProfileEquationNumber);
             if (s >= 0) {
                 double metres = 0.0;
@@ -216,10 +217,10 @@ float CCruiseCalc::PredictFormClass(int category)
 
 void CCruiseCalc::ReconcileTreeHeights(int first)
 {
-    if (ProductCategory == 5)
+    if (ProductCategory == ProductCull)
         return;
     const int n = ProfileEquationNumber;
-    const bool usable = ProductCategory == 1 ? PulpwoodHeightsUsable != 0 : SawlogHeightsUsable != 0;
+    const bool usable = ProductCategory == ProductPulpwood ? PulpwoodHeightsUsable != 0 : SawlogHeightsUsable != 0;
     const bool mesavage = (n >= 0 && n < kFirstUserProfile && ProfileKindOf(n) == 4) || (n < kFirstUserVolume && usable);
     float& Hm = MerchHeight;
     float& Hs = SawlogHeight;
@@ -270,7 +271,7 @@ void CCruiseCalc::ReconcileTreeHeights(int first)
         Hp = 0.0f;
     }
     if (Hm < 8.0f && first == 1 && !SegmentPatternInEffect(CurrentSegmentString)) {
-        if (CruiseType != 3)
+        if (CruiseType != CruiseTypeStumpPlot)
             LogTreeError(44907, 0);
         const int g = TreeGroup;
         if (ValidGroup(g) && Dbh > 0.0f) {
@@ -281,9 +282,9 @@ void CCruiseCalc::ReconcileTreeHeights(int first)
             };
             if (HeightModelState[g] != 2)
                 model(HeightModel[g]);
-            if (ProductCategory == 1 && PulpwoodHeightModelState[g] != 2)
+            if (ProductCategory == ProductPulpwood && PulpwoodHeightModelState[g] != 2)
                 model(PulpwoodHeightModel[g]);
-            if (ProductCategory > 1 && SawlogHeightModelState[g] != 2)
+            if (ProductCategory > ProductPulpwood && SawlogHeightModelState[g] != 2)
                 model(SawlogHeightModel[g]);
         }
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/BasalArea.h"
 #include "engine/CruiseCalc.h"
@@ -111,7 +112,7 @@ void TreeDriver::ComputeVolumes()
     c.PassWeight[0] = c.PassWeight[1] = 1.0;
     c.TreeStatusCode = 0;
     c.ComputedTreeCount += c.TreeCount;
-    if (c.SpecialConvention == 11 && c.TreeCustomFlag2 > 0)
+    if (c.SpecialConvention == SpecialConvention11 && c.TreeCustomFlag2 > 0)
         c.ProductCategory = 5;
 
     // Set the product limits of the assigned category. A cull tree ends here,
@@ -124,7 +125,7 @@ void TreeDriver::ComputeVolumes()
     c.MerchTop = c.HeightRecordTop;
     if (d == 5)
         c.ProductCategory = 5;
-    if (c.ProductCategory == 5) {
+    if (c.ProductCategory == ProductCull) {
         if (c.Dbh > 0.0f)
             TallyAsCull();
         return;
@@ -132,7 +133,7 @@ void TreeDriver::ComputeVolumes()
 
     // Special convention 1 picks the functions and the heights by the range of
     // the species code, with a predicted form class where none was recorded.
-    if (c.SpecialConvention == 1) {
+    if (c.SpecialConvention == SpecialConvention1) {
         const float keptFormClass = c.FormClass;
         c.MeasurementTop = 0.0f;
         if (c.FormClass <= 0.0f && c.Dbh > 0.0f)
@@ -342,7 +343,7 @@ void TreeDriver::Pass(int pass)
 
     // A tree below the pulpwood category is sub-merchantable on plot kinds up
     // to 2, except on stump-plot cruises.
-    const bool subMerch = c.PlotKind <= 2 && c.CruiseType != 3 && d < 1;
+    const bool subMerch = c.PlotKind <= 2 && c.CruiseType != CruiseTypeStumpPlot && d < 1;
     if (subMerch)
         c.TreeIsSubMerch = 1;
 
@@ -367,7 +368,7 @@ void TreeDriver::Pass(int pass)
     if (c.ProjectionRun == 1) {
         if (c.ProjectBackward == 0 && d > c.ProductCategory)
             c.ProductCategory = d;
-        if (c.PulpwoodOnly && c.ProductCategory > 1 && categoryBefore <= 1)
+        if (c.PulpwoodOnly && c.ProductCategory > ProductPulpwood && categoryBefore <= 1)
             c.ProductCategory = 1;
     }
     const int k = c.ProductCategory;
@@ -433,7 +434,7 @@ void TreeDriver::Pass(int pass)
             c.MeasurementTop = c.MerchTop;
         else if (r == 3)
             c.MeasurementTop = gradeTop;
-        if (c.SpecialConvention != 28)
+        if (c.SpecialConvention != SpecialConvention28)
             c.MeasurementTopOut = c.MeasurementTop;
         patternResult = patternFromGrade = r;
     }
@@ -491,7 +492,7 @@ void TreeDriver::VolumeFunctionTree()
         Hs = Hp;
     int n = c.ProfileEquationNumber;
     if (n < 3000) {
-        if (c.ProductCategory == 1) {
+        if (c.ProductCategory == ProductPulpwood) {
             if (Hp <= 0.0f) {
                 Hp = Hm;
                 if (Hs <= 0.0f)
@@ -575,12 +576,12 @@ void TreeDriver::MeasuredHeightPath()
     float& Hm = c.MerchHeight;
     float& Hs = c.SawlogHeight;
     float& Hp = c.PulpwoodHeight;
-    if (c.ProductCategory == 1 && Hs > 0.0f) {
+    if (c.ProductCategory == ProductPulpwood && Hs > 0.0f) {
         if (Hp == 0.0f)
             Hp = Hs;
         Hs = 0.0f;
     }
-    if (c.SpecialConvention == 28 && graded) {
+    if (c.SpecialConvention == SpecialConvention28 && graded) {
         Hm = gradeHeight;
         patternResult = 3;
         if (c.MeasurementTop <= 20.0f) {
@@ -591,7 +592,7 @@ void TreeDriver::MeasuredHeightPath()
             gradeTop = c.MeasurementTop > 100.0f ? c.Dbh * c.FormClass : c.Dbh * c.FormClass * c.MeasurementTop / 100.0f;
         }
     }
-    if (c.PredictMissingMerchHeight || c.SpecialConvention == 10) {
+    if (c.PredictMissingMerchHeight || c.SpecialConvention == SpecialConvention10) {
         if (graded) {
             Hm = gradeHeight;
         } else if (c.StumpHeightUsed >= Hm) {
@@ -660,7 +661,7 @@ void TreeDriver::ProfileTree()
 
     if (measured) {
         MeasuredHeightPath();
-    } else if (c.CruiseType == 3) {
+    } else if (c.CruiseType == CruiseTypeStumpPlot) {
         c.MerchTop = c.HeightRecordTop;
         c.MerchHeight = Predict();
         c.SawlogHeight = c.PulpwoodHeight = c.ProfileHeight = c.TotalHeight = c.MerchHeight;
@@ -730,8 +731,8 @@ void TreeDriver::ProfileTree()
     // Buck the stem into pieces, by its grade pattern or by the standard rules.
     const int cat = c.ProductCategory;
     const bool gradedBucking =
-        graded || (c.SpecialConvention == 22 && GrowthSimMerchandizer.Module != nullptr) ||
-        (c.SpecialConvention == 29 && cat >= 2 && cat <= 4 && c.TreeSpeciesIndex >= 1 && c.TreeSpeciesIndex <= 3 &&
+        graded || (c.SpecialConvention == SpecialConvention22 && GrowthSimMerchandizer.Module != nullptr) ||
+        (c.SpecialConvention == SpecialConvention29 && cat >= 2 && cat <= 4 && c.TreeSpeciesIndex >= 1 && c.TreeSpeciesIndex <= 3 &&
          c.Dbh >= 10.0f && c.MerchHeight >= 50.0f);
     if (FvsBuildMode != 0) {
         const int keptEnabled = c.ProductEnabled[0];
@@ -830,25 +831,25 @@ void CCruiseCalc::ComputeTree()
                 return;
             ProductCategory = 2;
         } else {
-            if (ProductCategory == 5)
+            if (ProductCategory == ProductCull)
                 return;
-            if (Dbh > 0.0f && ProductCategory == 0)
+            if (Dbh > 0.0f && ProductCategory == ProductNone)
                 ProductCategory = DefaultProductCategory(ProductThresholdDbh[0], ProductThresholdDbh[1],
                                                          ProductThresholdDbh[2], ProductThresholdDbh[3]);
-            if (ProductCategory < 1)
+            if (ProductCategory < ProductPulpwood)
                 return;
         }
         TallyTree(1.0, 0, 0, 0, 0, -1);
         return;
     }
     if (IsOffPlot == 0) {
-        if (CruiseType == 3 && !(Dbh > 0.0f))
+        if (CruiseType == CruiseTypeStumpPlot && !(Dbh > 0.0f))
             Dbh = PredictDbhFromStump();
         if (Dbh > 0.0f) {
-            if (CruiseType != 2 && TreeCount == 0 && ZeroCountAsOne)
+            if (CruiseType != CruiseTypeDoublePoint && TreeCount == 0 && ZeroCountAsOne)
                 TreeCount = 1;
             ComputeTreeVolumes();
-        } else if (CruiseType != 2 && PlotReproductionCount == 0 && TreeCount != 0) {
+        } else if (CruiseType != CruiseTypeDoublePoint && PlotReproductionCount == 0 && TreeCount != 0) {
             ExportTreeVolume(SubMerchPlotSize, 1.0, 0, 0, 1);
         }
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CruiseCodes.h"
 #include "engine/CruiseCalc.h"
 #include "engine/MissingHeights.h"
 
@@ -154,7 +155,7 @@ private:
     {
         Mark(c.GroupHasReproduction, c.TreeGroup);
         Mark(c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
-        if (c.SpecialConvention == 4) {
+        if (c.SpecialConvention == SpecialConvention4) {
             if (c.SawlogHeight > 0.0f || c.PulpwoodHeight > 0.0f)
                 Error(44902);
         } else if (c.MerchHeight > 0.0f || c.SawlogHeight > 0.0f || c.PulpwoodHeight > 0.0f) {
@@ -166,14 +167,14 @@ private:
                 if (c.MerchHeight > 0.0f || c.SawlogHeight > 0.0f || c.PulpwoodHeight > 0.0f || c.FormClass > 0.0f ||
                     c.RecordedTotalHeight > 0.0f || c.RadialGrowth > 0.0f || c.BarkThickness > 0.0f || c.TreeAge != 0) {
                     Error(33066);
-                } else if (c.ProductCategory != 0) {
+                } else if (c.ProductCategory != ProductNone) {
                     if (c.IsProductDisabled(c.ProductCategory) == 1)
                         Error(33111);
                 } else if (c.DoubleSampleTotalBa == 0 && c.DefaultTreeCount == 0 && c.TreeCount != 0) {
                     Error(33114);
                 }
             }
-            if (c.ProductCategory == 5)
+            if (c.ProductCategory == ProductCull)
                 return true;
             CategorySetup();
             HeightSample(SampleForm::Reproduction);
@@ -239,7 +240,7 @@ private:
         if (c.Dbh <= 0.0f && (c.MerchHeight > 0.0f || c.SawlogHeight > 0.0f || c.PulpwoodHeight > 0.0f))
             Error(33011);
         HeightOrder();
-        if (c.ProductCategory == 5)
+        if (c.ProductCategory == ProductCull)
             return true;
         if (c.Dbh > 0.0f) {
             CategorySetup();
@@ -281,9 +282,9 @@ private:
             Mark(c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
         }
         if (c.TreeCount == 0 && c.PlotKind <= 2) {
-            if (c.CruiseType <= 2) {
+            if (c.CruiseType <= CruiseTypeDoublePoint) {
                 Error(33027);
-            } else if (c.CruiseType == 3 && c.StumpDiameter > 0.0f) {
+            } else if (c.CruiseType == CruiseTypeStumpPlot && c.StumpDiameter > 0.0f) {
                 Mark(c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
                 Error(44900);
             }
@@ -297,7 +298,7 @@ private:
                 c.LogTreeError(33036, c.ErrorSuppression);
         }
         if (c.PlotKind == 3) {
-            if (c.ProductCategory != 0) {
+            if (c.ProductCategory != ProductNone) {
                 if (c.IsProductDisabled(c.ProductCategory) == 1)
                     Error(44903);
                 else if (c.TreeCount != 0)
@@ -309,9 +310,9 @@ private:
                 Error(33111);
             }
         }
-        if (c.ProductCategory == 5)
+        if (c.ProductCategory == ProductCull)
             return true;
-        if (c.CruiseType <= 2) {
+        if (c.CruiseType <= CruiseTypeDoublePoint) {
             c.ProductCategory = c.AssignProductCategory(c.ProductCategory, 0);
             const float h = std::max({c.MerchHeight, c.SawlogHeight, c.PulpwoodHeight});
             const int k = c.ProductCategory;
@@ -323,7 +324,7 @@ private:
             c.ReconcileTreeHeights(0);
         }
         if (c.Dbh <= 0.0f) {
-            if (c.CruiseType == 3) {
+            if (c.CruiseType == CruiseTypeStumpPlot) {
                 if (c.StumpDiameter > 0.0f) {
                     Mark(c.GroupHasDbhTrees, c.TreeGroup);
                     Mark(c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
@@ -334,9 +335,9 @@ private:
         } else {
             if (c.SawlogEquationNumber != 65535)
                 Mark(c.GroupUsesProductHeights, c.TreeGroup);
-            if (c.CruiseType <= 2)
+            if (c.CruiseType <= CruiseTypeDoublePoint)
                 Mark(c.GroupHasDbhTrees, c.TreeGroup);
-            if (c.CruiseType == 3 && c.StumpDiameter > 0.0f) {
+            if (c.CruiseType == CruiseTypeStumpPlot && c.StumpDiameter > 0.0f) {
                 Mark(c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
                 if (c.StumpDiameter >= c.Dbh) {
                     c.AddStumpDbhRegressionSums();
@@ -359,7 +360,7 @@ private:
             FormClassAndGrowthSamples();
         }
         if (c.MeasurementTop > 0.0f && c.MeasurementTop != c.HeightRecordTop && c.SawlogHeight == 0.0f &&
-            c.PulpwoodHeight == 0.0f && c.MerchHeight <= 0.0f && c.SpecialConvention == 0)
+            c.PulpwoodHeight == 0.0f && c.MerchHeight <= 0.0f && c.SpecialConvention == SpecialConventionNone)
             Error(33037);
         TotalHeightFromMerchHeight();
         StandSums();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/CruiseCodes.h"
 #include "core/QuietMessageBox.h"
 #include "core/TextFields.h"
 #include "engine/CruiseCalc.h"
@@ -78,7 +79,7 @@ void TextReportWriter::TractSampleSizes(CCruiseCalc& calc, const TractGroupEntry
         const int record = group.StratumRecords[static_cast<std::size_t>(h)];
         if (record < 0 || !calc.ReadStratumSummaryRecord(record)) continue;
         present.push_back(h);
-        if (calc.MixedCruiseMethods == 0 && (calc.CruiseType == 0 || calc.CruiseType == 3))
+        if (calc.MixedCruiseMethods == 0 && (calc.CruiseType == CruiseTypePlot || calc.CruiseType == CruiseTypeStumpPlot))
             population += calc.PopulationSize;
     }
     // One allocation per cell: the per-stratum inputs of each cell.

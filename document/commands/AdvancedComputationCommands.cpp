@@ -1,6 +1,7 @@
 // "Misc. Computation Options": the document's computation conventions and
 // four program settings through the advanced computation settings dialog.
 #include "core/QuietMessageBox.h"
+#include "core/CruiseCodes.h"
 #include "document/commands/DocumentDialogs.h"
 #include "document/settings/MainFrameLink.h"
 #include "document/commands/OptionDialogCommands.h"
@@ -58,8 +59,8 @@ int EditMiscComputationOptions(CQuorvelDoc& doc) {
     doc.StratumIdCase = static_cast<std::int16_t>(d.stratumCase);
     doc.DefaultHeightsAreAboveStump = static_cast<std::uint8_t>(d.heightsAboveStump);
     doc.RedirectShortSawlogToPulpwood = static_cast<std::int16_t>(d.redirectShortSawlog);
-    if (doc.SpecialConvention == 4) doc.LogsToFeetEnabled = 0;
-    if (doc.UseTotalBaForDoubleSampling == 1 && doc.CruiseType == 2) doc.UseSeparatePwPlot = 0;
+    if (doc.SpecialConvention == SpecialConvention4) doc.LogsToFeetEnabled = 0;
+    if (doc.UseTotalBaForDoubleSampling == 1 && doc.CruiseType == CruiseTypeDoublePoint) doc.UseSeparatePwPlot = 0;
 
     f.UserInterface = d.userInterface;
     f.LogsToFeet = static_cast<std::int16_t>(d.logsToFeet);

@@ -2,6 +2,7 @@
 // trees, the dbh precision and the site index settings. The run check calls
 // it too, until a dbh precision is set.
 #include "core/QuietMessageBox.h"
+#include "core/CruiseCodes.h"
 #include "core/StringHelpers.h"
 #include "document/commands/DocumentDialogs.h"
 #include "document/file/DocumentFile.h"
@@ -108,7 +109,7 @@ int CQuorvelDoc::EditActiveCruiseParameters() {
         NumberOfPoints = static_cast<std::uint16_t>(d.sampleUnitCount);
         CruiseType = static_cast<std::uint16_t>(d.cruiseType);
         if (DefaultNestedSizeCount != 0 && CruiseType != cruiseTypeBefore) AfxMessageBox(kSwitchingAndMethodChanged);
-        if (CruiseType >= 2) {
+        if (CruiseType >= CruiseTypeDoublePoint) {
             if (DefaultNestedSizeCount == 1) AfxMessageBox(kNoDbhLimitSwitching);
             if (DefaultNestedSizeCount > 1) AfxMessageBox(kNoEnhancedSwitching);
         }
@@ -147,7 +148,7 @@ int CQuorvelDoc::EditActiveCruiseParameters() {
     if (!IsDefaultSpeciesListed()) QuietMessageBox(kDefaultSpeciesMissing);
     if (EntryFormLayout == OnePlotFormLayout)
         QuietMessageBoxId(IsPointCruise() ? kMsgCountPointsOnePlot : kMsgCountPlotsOnePlot);
-    if (CruiseType >= 2 && DefaultNestedSizeCount != 0) {
+    if (CruiseType >= CruiseTypeDoublePoint && DefaultNestedSizeCount != 0) {
         QuietMessageBox(kNoDbhLimitSwitching);
         DefaultNestedSizeCount = 0;
     }

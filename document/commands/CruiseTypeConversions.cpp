@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/CruiseCodes.h"
 #include "core/QuietMessageBox.h"
 #include "document/file/CruiseTextRewrite.h"
 #include "document/file/DocumentViewCallbacks.h"
@@ -10,9 +11,6 @@
 
 namespace {
 
-constexpr std::uint16_t kPlotCruise = 0;
-constexpr std::uint16_t kPointCruise = 1;
-constexpr std::uint16_t kDoublePointCruise = 2;
 constexpr std::uint16_t kFixedAreaPlot = 0;
 constexpr std::uint16_t kPointPlot = 1;
 constexpr std::uint16_t kVolumePoint = 2;
@@ -58,7 +56,7 @@ void ConvertToDoublePointSample(CQuorvelDoc& doc) {
         QuietMessageBox(kMsgFixedAreaPresent);
         return;
     }
-    doc.CruiseType = kDoublePointCruise;
+    doc.CruiseType = CruiseTypeDoublePoint;
     doc.DefaultPwPlotKind = kPointPlot;
     for (std::uint32_t plot = 0; plot < doc.PlotCount; ++plot) {
         doc.CurrentPlot = static_cast<std::int32_t>(plot);
@@ -74,7 +72,7 @@ void ConvertToDoublePointSample(CQuorvelDoc& doc) {
 
 void ChangeSamplingMethod(CQuorvelDoc& doc, int cruiseType) {
     const std::uint16_t before = doc.CruiseType;
-    doc.CruiseType = cruiseType == 0 ? kPlotCruise : kPointCruise;
+    doc.CruiseType = cruiseType == CruiseTypePlot ? CruiseTypePlot : CruiseTypePoint;
     QuietMessageBox(kMsgCompleteParameters);
     doc.EditActiveCruiseParameters();
     // The method changed even when the parameters were cancelled.
@@ -82,7 +80,7 @@ void ChangeSamplingMethod(CQuorvelDoc& doc, int cruiseType) {
 }
 
 void ConvertToSinglePlotCruise(CQuorvelDoc& doc) {
-    if (doc.CruiseType == kDoublePointCruise || doc.AlternateMeasurement > 0) {
+    if (doc.CruiseType == CruiseTypeDoublePoint || doc.AlternateMeasurement > 0) {
         QuietMessageBox(kMsgCannotMergeKind);
         return;
     }

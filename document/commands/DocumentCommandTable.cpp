@@ -1,5 +1,6 @@
 #include "document/commands/DocumentCommandTable.h"
 
+#include "core/CruiseCodes.h"
 #include "document/commands/CruiseTypeConversions.h"
 #include "document/model/CustomFieldDefinition.h"
 
@@ -234,12 +235,12 @@ void ApplyUpdateRule(UpdateRule rule, const CQuorvelDoc& doc, CCmdUI& ui) {
         ui.Enable(SettingsLocked == 0);
         ui.SetCheck(InforceSubDirs != 0 ? 1 : 0);
         break;
-    case UpdateRule::PointCruise: ui.Enable(doc.CruiseType == 1); break;
+    case UpdateRule::PointCruise: ui.Enable(doc.CruiseType == CruiseTypePoint); break;
     case UpdateRule::PointCruiseOfPlots:
-        ui.Enable(doc.CruiseType == 1 && doc.EntryFormLayout != doc.OnePlotFormLayout);
+        ui.Enable(doc.CruiseType == CruiseTypePoint && doc.EntryFormLayout != doc.OnePlotFormLayout);
         break;
     case UpdateRule::PlotCruiseOfPlots:
-        ui.Enable(doc.CruiseType == 0 && doc.EntryFormLayout != doc.OnePlotFormLayout);
+        ui.Enable(doc.CruiseType == CruiseTypePlot && doc.EntryFormLayout != doc.OnePlotFormLayout);
         break;
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "core/CruiseCodes.h"
 #include "core/PlotEntryFlags.h"
 #include "core/QuietMessageBox.h"
 #include "document/model/BuiltinFunctions.h"
@@ -181,7 +182,7 @@ void RunNewPlotInfoStep(CQuorvelDoc& doc, PlotEntryForm& form) {
 }
 
 int PlotTypeIndex(const CQuorvelDoc& doc) {
-    if (doc.CruiseType == 2) return doc.PlotKind < 2 ? 0 : doc.PlotKind - 2;
+    if (doc.CruiseType == CruiseTypeDoublePoint) return doc.PlotKind < 2 ? 0 : doc.PlotKind - 2;
     return doc.PlotKind <= 1 ? doc.PlotKind : doc.PlotKind - 2;
 }
 
@@ -254,7 +255,7 @@ void TakeBackFromForm(CQuorvelDoc& doc, const PlotEntryForm& form, bool stump) {
     const PlotEntryFormFields& f = form.fields;
     doc.PlotSize = f.plotSize;
     doc.FormClassOption = f.formClassOption;
-    doc.PlotKind = static_cast<std::uint16_t>(doc.CruiseType == 2 ? f.plotTypeIndex + 2 : f.plotTypeIndex);
+    doc.PlotKind = static_cast<std::uint16_t>(doc.CruiseType == CruiseTypeDoublePoint ? f.plotTypeIndex + 2 : f.plotTypeIndex);
     doc.ReproPlotSize = f.reproPlotSize;
     if (stump) {
         doc.UseHmForHtIfAgeNotZero = f.useHmForHtIfAge;
@@ -330,7 +331,7 @@ int CQuorvelDoc::EnterPlotData(int mode, StandardEntryForm* form, StumpEntryForm
             WritePlotHeader(static_cast<std::uint32_t>(CurrentPlot));
             f.existingPlot = 0;
             if (standard) {
-                if (CruiseType == 2) DecidePointType(*this, frame);
+                if (CruiseType == CruiseTypeDoublePoint) DecidePointType(*this, frame);
                 PlotEntryStartTime = Now();
                 DecideSubsample(*this, frame);
                 CountNewPlot(*this);

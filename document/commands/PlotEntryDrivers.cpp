@@ -1,5 +1,6 @@
 #include "document/commands/PlotEntryDrivers.h"
 
+#include "core/CruiseCodes.h"
 #include "core/PlotEntryFlags.h"
 #include "document/model/QuorvelDoc.h"
 
@@ -12,7 +13,7 @@ PlotEntryDrivers::PlotEntryDrivers(CQuorvelDoc& doc, FormFactory factory, PlotNu
 
 int PlotEntryDrivers::Pass(int mode, int previous, int* nextPlot) {
     if (!factory_) return 0;
-    const bool stump = doc_.CruiseType > 2;
+    const bool stump = doc_.CruiseType > CruiseTypeDoublePoint;
     std::unique_ptr<PlotEntryForm> form = factory_(stump);
     if (!form) return 0;
     // The form of the one-plot layout is entry type 2, every other one 1.
@@ -50,7 +51,7 @@ int PlotEntryDrivers::EditExistingPlot(int mode, int plot, int headerRead, int s
         // A plot or point sample change: one run of the form for the plot's
         // information, then the document settings back under the plot's header.
         if (factory_) {
-            const bool stump = doc_.CruiseType > 2;
+            const bool stump = doc_.CruiseType > CruiseTypeDoublePoint;
             std::unique_ptr<PlotEntryForm> form = factory_(stump);
             if (form) {
                 int ignored = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ProgramGlobals.h"
+#include "core/CruiseCodes.h"
 #include "core/QuietMessageBox.h"
 #include "document/commands/DocumentDialogs.h"
 #include "document/file/DocumentFile.h"
@@ -123,8 +124,8 @@ int CQuorvelDoc::EditOutputOptions() {
     SpecialConvention = static_cast<std::uint8_t>(d.specialConvention);
     OddDbhClassLowerBound = static_cast<std::uint8_t>(d.oddDbhClassLowerBound);
     EvenDbhClassLowerBound = static_cast<std::uint8_t>(d.evenDbhClassLowerBound);
-    if (SpecialConvention == 4) LogsToFeetEnabled = 0;
-    if (UseTotalBaForDoubleSampling == 1 && CruiseType == 2) UseSeparatePwPlot = 0;
+    if (SpecialConvention == SpecialConvention4) LogsToFeetEnabled = 0;
+    if (UseTotalBaForDoubleSampling == 1 && CruiseType == CruiseTypeDoublePoint) UseSeparatePwPlot = 0;
 
     f.UserInterface = d.userInterface;
     f.PaperTallyOnEdit = d.paperTallyOnEdit;

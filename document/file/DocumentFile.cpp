@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ProgramGlobals.h"
+#include "core/CruiseCodes.h"
 #include "core/QuietMessageBox.h"
 #include "document/file/DocumentFile.h"
 #include "document/file/DocumentViewCallbacks.h"
@@ -33,7 +34,7 @@ void StoreDocument(CQuorvelDoc& d, CArchive& ar) {
     d.RestoreDocumentSettings(0);
     // The view asks for a dbh precision the stored document must carry.
     if (!d.SuppressMessages && gViewCallbacks != nullptr) gViewCallbacks->RequireDbhPrecision(d);
-    if (d.SpecialConvention == 4) d.LogsToFeetEnabled = 0;
+    if (d.SpecialConvention == SpecialConvention4) d.LogsToFeetEnabled = 0;
     try {
         d.DataLevel = kDataLevelWritten;
         d.SettingsLevel = kSettingsLevelWritten;

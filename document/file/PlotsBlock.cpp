@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/ListHelpers.h"
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
@@ -439,8 +440,8 @@ void XferPlotRecord(CQuorvelDoc& doc, CArchive& ar, const Gates& g, bool auditSt
     } else {
         doc.PwPlotKind = static_cast<std::int16_t>(doc.DefaultPwPlotKind);
         doc.PwPlotSize = doc.DefaultPwPlotSize;
-        if (doc.CruiseType == 2) doc.PwPlotKind = 1;
-        if (doc.CruiseType == 3) {
+        if (doc.CruiseType == CruiseTypeDoublePoint) doc.PwPlotKind = 1;
+        if (doc.CruiseType == CruiseTypeStumpPlot) {
             doc.PwPlotKind = 2;
             doc.PwPlotSize = doc.PlotSize;
             doc.UseSeparatePwPlot = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ProgramGlobals.h"
+#include "core/CruiseCodes.h"
 #include "document/model/BuiltinFunctions.h"
 #include "document/commands/DatabaseConnections.h"
 #include "document/file/DocumentFile.h"
@@ -318,7 +319,7 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
         if (ConvertingUnits == 1) {
             ConvertFloatFieldUnits(&LengthSetting, 1, 1);
             ConvertFieldUnits(&TractArea, 4, 2);
-            if (CruiseType == 1 || CruiseType == 2)
+            if (CruiseType == CruiseTypePoint || CruiseType == CruiseTypeDoublePoint)
                 ConvertFieldUnits(&DefaultPlotSize, 8, 4);
             else
                 ConvertFieldUnits(&DefaultPlotSize, 4, 5);
@@ -471,7 +472,7 @@ void CQuorvelDoc::SerializeSettingsLevel2(CArchive& ar) {
             ConvertFieldUnits(&s.NestedSizes[i], s.NestedSizeIsBaf[i] ? 8 : 4, 8);
             ConvertFloatFieldUnits(&s.NestedSizeLimits[i], 0, 2);
         }
-        if (s.CruiseType == 1 || s.CruiseType == 2)
+        if (s.CruiseType == CruiseTypePoint || s.CruiseType == CruiseTypeDoublePoint)
             ConvertFieldUnits(&s.PlotSize, 8, 4);
         else
             ConvertFieldUnits(&s.PlotSize, 4, 5);

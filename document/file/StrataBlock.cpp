@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/QuietMessageBox.h"
+#include "core/CruiseCodes.h"
 #include "core/StringHelpers.h"
 #include "document/file/CustomByteBlocks.h"
 #include "document/file/LoadRepairs.h"
@@ -223,7 +224,7 @@ void CQuorvelDoc::SerializeStratumRecordsAndTail(CArchive& ar) {
     PageListCapacity = FileLayout.Dims[1];
     RowsPerPage = FileLayout.Dims[3];
     ComputeRecordSizes();
-    if (SpecialConvention == 7) RunSetting = 0;
+    if (SpecialConvention == SpecialConvention7) RunSetting = 0;
     NextPageNumber = 0;
     SaveDocumentSettings(0);
     SaveSessionSettings(0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
 #include "document/model/DefaultDefectTable.h"
@@ -385,7 +386,7 @@ void CQuorvelDoc::InitDocumentTables() {
     FillTexts(TreeCategoryBNames, "");
     for (std::size_t i = 0; i < TreeCategoryBVocabularyCount; ++i)
         TreeCategoryBNames[i] = TreeCategoryBVocabulary[i];
-    const auto& categoryA = CruiseType == 3 ? StumpTreeCategoryAVocabulary : TreeCategoryAVocabulary;
+    const auto& categoryA = CruiseType == CruiseTypeStumpPlot ? StumpTreeCategoryAVocabulary : TreeCategoryAVocabulary;
     for (std::size_t i = 0; i < TreeCategoryAVocabularyCount; ++i)
         TreeCategoryANames[i] = categoryA[i];
 

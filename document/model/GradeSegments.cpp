@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
@@ -35,7 +36,7 @@ GradeSegmentValues ReadGradeSegments(const std::string& segments, int specialCon
         if (Metric())
             row.length = static_cast<int>(std::lround(ConvertUnitsFloat(static_cast<float>(row.length), 0, UnitFootDecimetre, ToMetric)));
         row.defect = static_cast<unsigned char>(s[at + 5]);
-        if (specialConvention == 28) {
+        if (specialConvention == SpecialConvention28) {
             if (row.defect == 0 && row.length == 0) row.defectType = defaultDefectType;
             if (row.length == 0) row.sort = defaultSort;
         }

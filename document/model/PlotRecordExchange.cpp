@@ -1,5 +1,6 @@
 #include "document/model/PlotRecordExchange.h"
 
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
@@ -175,7 +176,7 @@ void ApplyStratumPlotSizes(CQuorvelDoc& doc, const StratumPlotSizes& r) {
         }
         if (r.mainSlotSize[kMainPw] > 0) {
             doc.PwPlotSize = r.mainSlotSize[kMainPw];
-            doc.PwPlotKind = doc.CruiseType == 2 ? 1 : r.mainSlotKind[kMainPw];
+            doc.PwPlotKind = doc.CruiseType == CruiseTypeDoublePoint ? 1 : r.mainSlotKind[kMainPw];
         }
         if (r.mainSlotSize[kMainSm] > 0) {
             doc.SubmerchPlotSize = r.mainSlotSize[kMainSm];
@@ -230,7 +231,7 @@ int CreatePlotsFromWaypoints(CQuorvelDoc& doc, int targetCount, const std::vecto
         doc.PagesInUse = 0;
         doc.PlotDisplayGrid = 0;
         doc.InitNewPlotHeader(0);
-        if (doc.CruiseType != 2) ++doc.PlotTallies[5];
+        if (doc.CruiseType != CruiseTypeDoublePoint) ++doc.PlotTallies[5];
         ++doc.PlotTallies[doc.PlotDisplayGrid == 1 ? 0 : 1];
         if (waypoint != nullptr) ApplyStratumPlotSizes(doc, *waypoint);
         if (notVisited == 1) doc.GpsVisitType |= kPlotFlagNotVisited;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
+#include "core/CruiseCodes.h"
 #include "core/StringHelpers.h"
 #include "document/settings/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
@@ -196,7 +197,7 @@ void CQuorvelDoc::ResetTreeRows(int rowCount, int countDefault, int productDefau
     const std::string species = speciesText.empty() ? DefaultSpecies : speciesText;
     const int product = productDefault >= 0 ? productDefault : DefaultProduct;
     int count = countDefault >= 0 ? countDefault : DefaultTreeCount;
-    if (CruiseType == 2 && PlotKind == 3) {
+    if (CruiseType == CruiseTypeDoublePoint && PlotKind == 3) {
         if (UseTotalBaForDoubleSampling == 1 || product != 0) count = 0;
     }
     const std::size_t rows = std::clamp<int>(rowCount, 0, int(kTreeRowCapacity));
@@ -210,7 +211,7 @@ void CQuorvelDoc::ResetTreeRows(int rowCount, int countDefault, int productDefau
         TreeRp[r] = TreeOp[r] = 0;
         TreeExtraByte1[r] = TreeExtraByte2[r] = TreeExtraByte3[r] = 0;
         TreeExtraBytes[r].Clear();
-        TreeProduct[r] = static_cast<std::uint16_t>(CruiseType == 3 ? 0 : product);
+        TreeProduct[r] = static_cast<std::uint16_t>(CruiseType == CruiseTypeStumpPlot ? 0 : product);
         TreeSegments[r].clear();
         TreeExtraFloat1[r] = TreeExtraFloat2[r] = -1.0f;
         for (std::size_t j = 0; j < kCustomTreeFieldCapacity; ++j) {
@@ -229,7 +230,7 @@ void CQuorvelDoc::InitNewPlotHeader(int mode) {
         const MainFrameDocumentSettings& frame = MainFrameSettings ? *MainFrameSettings : defaults;
         LogsToFeetFactor = MeasurementSystem == 1 ? frame.LogsToFeetMetric : frame.LogsToFeet;
         MaxLogs = frame.MaxLogs;
-        if (LogsToFeetEnabled == 0 || SpecialConvention == 4) LogsToFeetFactor = 0;
+        if (LogsToFeetEnabled == 0 || SpecialConvention == SpecialConvention4) LogsToFeetFactor = 0;
         if (mode == 1) return;
     }
     HeightsAreAboveStump = DefaultHeightsAreAboveStump;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CruiseCodes.h"
 #include "document/model/QuorvelDoc.h"
 
 int FindExactSpeciesIndex(const CQuorvelDoc& doc, const std::string& code) {
@@ -39,7 +40,7 @@ bool CustomTreeValueDiffers(const CQuorvelDoc& doc, std::size_t field, std::size
 }
 
 bool RemeasurementConvention(const CQuorvelDoc& doc) {
-    return (doc.SpecialConvention == 2 || doc.SpecialConvention == 3) && doc.RecordTypesInUse != 0 &&
+    return (doc.SpecialConvention == SpecialConvention2 || doc.SpecialConvention == SpecialConvention3) && doc.RecordTypesInUse != 0 &&
            (doc.AlternateMeasurement == 0 || doc.AlternateMeasurement == 1) &&
            doc.CustomTreeFieldsDefined != 0;
 }
@@ -64,7 +65,7 @@ int RowHasData(const CQuorvelDoc& doc, int row, int selector, int secondMeasurem
 
     // On a count point of a double-point cruise the count and product carry
     // the tally.
-    if (doc.CruiseType == 2 && (doc.PlotKind & 0xFF) == 3 && doc.TreeProduct[r] < 5) {
+    if (doc.CruiseType == CruiseTypeDoublePoint && (doc.PlotKind & 0xFF) == 3 && doc.TreeProduct[r] < 5) {
         if (doc.UseTotalBaForDoubleSampling == 1)
             sum += doc.TreeCount[r];
         else if (doc.TreeCount[r] > 0)
@@ -73,7 +74,7 @@ int RowHasData(const CQuorvelDoc& doc, int row, int selector, int secondMeasurem
 
     if (doc.TreeRecordType[r] != 0) return 1;
 
-    if (doc.SpecialConvention == 2 || doc.SpecialConvention == 3) {
+    if (doc.SpecialConvention == SpecialConvention2 || doc.SpecialConvention == SpecialConvention3) {
         if (RemeasurementConvention(doc) && selector == 2 && secondMeasurementSwitch == 1 &&
             doc.CustomTreeFieldInUse[2] != 0 && (doc.CustomTreeFieldTypes[2] & 0xFF) == 3 &&
             doc.CustomTreeTexts[2][r] == "6")

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
 #include "document/model/QuorvelDoc.h"
@@ -450,7 +451,7 @@ void* GetGroupMerchSpecs(const CQuorvelDoc& doc, void* record, int g)
 
 void AdjustConvention10Heights(CQuorvelDoc& doc, CCruiseCalc& calc)
 {
-    if (doc.SpecialConvention != 10)
+    if (doc.SpecialConvention != SpecialConvention10)
         return;
     const float stump = calc.ProductStumpHeight;
     float& hs = calc.SawlogHeight;

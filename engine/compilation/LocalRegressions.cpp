@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/CruiseCodes.h"
 #include "core/Parsing.h"
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
@@ -169,7 +170,7 @@ void CCruiseCalc::FitHeightRegressions()
             const LineResult fit = Fit(s);
             if (fit.kind == LineFit::TooFewSamples) {
                 const bool productKind = kind > 0;
-                if (states[kind][g] != 0 && GroupHasDbhTrees[g] && SpecialConvention != 1 &&
+                if (states[kind][g] != 0 && GroupHasDbhTrees[g] && SpecialConvention != SpecialConvention1 &&
                     (!productKind || GroupUsesProductHeights[g]))
                     LogRunError(GroupMessage(kMessages[kind], GroupNames[g]), 0);
                 states[kind][g] = 2;
@@ -207,7 +208,7 @@ void CCruiseCalc::FitHeightRegressions()
         r.HeightA = HeightModel[g][0];
         r.HeightB = HeightModel[g][1];
     }
-    if (CruiseType == 3) {
+    if (CruiseType == CruiseTypeStumpPlot) {
         for (int g = 0; g < kGroups; ++g)
             PulpwoodHeightModelState[g] = SawlogHeightModelState[g] = 2;
     }
@@ -218,7 +219,7 @@ void CCruiseCalc::FitStumpHeightRegressions()
     for (int g = 0; g < kGroups; ++g) {
         StumpHeightModel[g][0] = 1.0f;
         StumpHeightModel[g][1] = -4.0f;
-        if (StumpHeightModelState[g] == 0 || CruiseType != 3)
+        if (StumpHeightModelState[g] == 0 || CruiseType != CruiseTypeStumpPlot)
             continue;
         const Sums* s = GroupSums(StumpHeightSums, g);
         const LineResult fit = Fit(s);
@@ -239,7 +240,7 @@ void CCruiseCalc::FitStumpToDbhRegressions()
     for (int g = 0; g < kGroups; ++g) {
         StumpDbhModel[g][0] = 0.0f;
         StumpDbhModel[g][1] = 0.875f;
-        if (StumpDbhModelState[g] == 0 || CruiseType != 3)
+        if (StumpDbhModelState[g] == 0 || CruiseType != CruiseTypeStumpPlot)
             continue;
         const Sums* s = GroupSums(StumpDbhSums, g);
         const LineResult fit = Fit(s);
@@ -399,7 +400,7 @@ float CCruiseCalc::EstimateSiteIndex()
     // the mean height is printed.
     float age = SiteTreeAgeSum / SiteTreeCount;
     const float height = SiteTreeHeightSum / SiteTreeCount;
-    if (SpecialConvention == 10) {
+    if (SpecialConvention == SpecialConvention10) {
         int year = 0, month = 0, day = 0;
         if (ParseDateText(CruiseDateText, &year, &month, &day) && month >= 7)
             age += 1.0f;
@@ -444,7 +445,7 @@ float CCruiseCalc::EstimateSiteIndex()
 
 void CCruiseCalc::SetConvention10IdsForSiteIndexRequest(SiteIndexRequest* request)
 {
-    if (SpecialConvention != 10)
+    if (SpecialConvention != SpecialConvention10)
         return;
     request->Convention10Code = static_cast<std::int16_t>(Convention10Code);
     request->Convention10StandId = static_cast<std::int16_t>(Convention10StandId);
@@ -524,7 +525,7 @@ void CCruiseCalc::ResetStratumAccumulators()
         GroupSummaries[g].GroupIndex = g;
     ClearGrowthYieldRecords();
 
-    const unsigned char status = CruiseType == 3 ? 1 : 0;
+    const unsigned char status = CruiseType == CruiseTypeStumpPlot ? 1 : 0;
     unsigned char* statuses[8] = {HeightModelState,      PulpwoodHeightModelState, SawlogHeightModelState,
                                   GrowthModelState,      FormClassModelStateOb,    FormClassModelStateIb,
                                   StumpDbhModelState,    StumpHeightModelState};
@@ -586,7 +587,7 @@ void CCruiseCalc::AddHeightRegressionSums()
         category = AssignProductCategory(0, 1);
     const double x = 1.0 / Dbh, y = std::log(static_cast<double>(MerchHeight)), raw = MerchHeight;
     AddSample(HeightSums, TreeGroup, x, y, raw);
-    if (CruiseType != 3)
+    if (CruiseType != CruiseTypeStumpPlot)
         AddSample(category == 1 ? PulpwoodHeightSums : SawlogHeightSums, TreeGroup, x, y, raw);
 }
 
@@ -627,7 +628,7 @@ void CCruiseCalc::AddFormClassRegressionSums()
 
 void CCruiseCalc::AddStandDensitySums()
 {
-    if (IsOffPlot != 0 || IsReproduction != 0 || !(Dbh > 0.0f) || CruiseType == 3)
+    if (IsOffPlot != 0 || IsReproduction != 0 || !(Dbh > 0.0f) || CruiseType == CruiseTypeStumpPlot)
         return;
     int category = ProductCategory;
     const int stored = category;

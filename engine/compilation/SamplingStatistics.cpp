@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/CruiseCodes.h"
 #include "engine/CruiseCalc.h"
 #include "engine/compilation/StandTallies.h"
 #include "engine/compilation/TractRecordLayout.h"
@@ -272,7 +273,7 @@ void CCruiseCalc::SetSampleCounts(double& allPoints, double& volumePoints, int f
     }
     ReproTallyDivisor = ReproPlotCount != 0 ? ReproPlotCount : PlotCount;
     SubMerchTallyDivisor = SubMerchPlotCount != 0 ? SubMerchPlotCount : PlotCount;
-    if (finish == 1 && CruiseType == 2)
+    if (finish == 1 && CruiseType == CruiseTypeDoublePoint)
         FinishDoubleSampleRegression();
 }
 
@@ -408,7 +409,7 @@ void CCruiseCalc::ComputeStratumStatistics()
 
     // Mean basal area of all points and of the volume points (double point).
     double xAll[kProductRows] = {}, xVolume[kProductRows] = {}, seAllBa[kProductRows] = {};
-    if (CruiseType == 2) {
+    if (CruiseType == CruiseTypeDoublePoint) {
         for (int p = 0; p < kProductRows; ++p) {
             xAll[p] = nAll > 0.0 ? t.AllPointBaSum[p] / nAll : 0.0;
             xVolume[p] = nVolume > 0.0 ? t.VolumePointBaSum[p] / nVolume : xAll[p];
@@ -466,7 +467,7 @@ void CCruiseCalc::ComputeStratumStatistics()
                 sizes[e] = &t.RequiredSampleSizes[e][p][a];
                 *sizes[e] = -1;
             }
-            if (CruiseType == 2) {
+            if (CruiseType == CruiseTypeDoublePoint) {
                 const double slope = t.DoubleSampleRegression[5][p][a];
                 mean += slope * (xAll[p] - xVolume[p]);
                 if (VolumePointTotal < 2 || a == BasalArea) {
@@ -545,7 +546,7 @@ void CCruiseCalc::ComputeStratumStatistics()
         }
     }
 
-    if (CruiseType == 2 && KeepDoublePointMarginals == 0) {
+    if (CruiseType == CruiseTypeDoublePoint && KeepDoublePointMarginals == 0) {
         if (ProjectionRun != 1) {
             ReconcileProductColumns();
             ReconcileDbhClassTables();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/CruiseCodes.h"
 #include "engine/CruiseCalc.h"
 #include "engine/profiles/ProfilePlugin.h"
 #include "engine/profiles/StemProfile.h"
@@ -276,7 +277,7 @@ bool PlugInWeightFactors(CCruiseCalc& c, double wcf, double wcd, double twcf, do
     r.RecordedSawlogHeight = c.RecordedSawlogHeight;
     r.RecordedPulpwoodHeight = c.RecordedPulpwoodHeight;
     r.GroupDiameter = c.PulpwoodTop;
-    r.SawlogTop = c.ProductCategory == 1 ? 9999.9f : c.SawlogTop;
+    r.SawlogTop = c.ProductCategory == ProductPulpwood ? 9999.9f : c.SawlogTop;
     r.MerchTop = c.MerchTop;
     r.MeasurementTop = c.MeasurementTop;
     r.FormClass = c.FormClass;
@@ -378,7 +379,7 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
                                    int subMerchantable, int patternKind)
 {
     StandTallyTables& t = *Tally;
-    if (SpecialConvention == 29 && ProductCategory >= 2 && ProductCategory <= 4 && TreeClassCode >= 1 &&
+    if (SpecialConvention == SpecialConvention29 && ProductCategory >= ProductSmallSawlog && ProductCategory <= ProductLargeSawlog && TreeClassCode >= 1 &&
         TreeClassCode <= 3 && Dbh >= 10.0f && RecordedMerchHeight >= 50.0f)
         graded = 1;
     const int category = ProductCategory;
@@ -396,7 +397,7 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
         const double baf = pulpwoodPlot ? PulpwoodPlotSize : PlotSize;
         t.PlotTally[p][NumberOfTrees] += count;
         t.PlotTally[p][BasalArea] += count * baf;
-        if (SpecialConvention == 28)
+        if (SpecialConvention == SpecialConvention28)
             ExportTreeVolume(count * baf, 1.0, 0, k, 0);
         return;
     }

@@ -1,5 +1,6 @@
 #include "engine/compilation/StratumCompilation.h"
 
+#include "core/CruiseCodes.h"
 #include "document/model/CustomReportDesign.h"
 
 #include <algorithm>
@@ -103,7 +104,7 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
     calc.DefaultDefectTable = &doc.BySpeciesGroupList;
     calc.GroupDefectTables = doc.GroupWordLists.data();
     // Special convention 8 reports stand tables in two-unit dbh classes.
-    if (doc.SpecialConvention == 8) doc.DbhClassWidthIndex = 1;
+    if (doc.SpecialConvention == SpecialConvention8) doc.DbhClassWidthIndex = 1;
     calc.DbhClassWidthIndex = doc.DbhClassWidthIndex;
     calc.DbhClassAdvanceCode = doc.OddDbhClassLowerBound;
     calc.EvenClassRoundup = doc.EvenDbhClassLowerBound;
@@ -233,7 +234,7 @@ void LoadTreeRow(CQuorvelDoc& doc, CCruiseCalc& calc, int r, bool computePass, c
     calc.TreeIsCull = calc.TreeIsSubMerch = 0;
     calc.ApplyConventionProductRules();
     calc.CompiledProductCategory = calc.ProductCategory;
-    if (calc.CruiseType > 2) {
+    if (calc.CruiseType > CruiseTypeDoublePoint) {
         // Stump cruise rows: the Hs column holds the stump height, the Hp
         // column the stump diameter.
         calc.StumpHeight = doc.TreeSawHeight[i];
@@ -273,7 +274,7 @@ void UseMerchHeightForTotalHeight(CQuorvelDoc& doc, const CCruiseCalc& calc, int
         return;
     if (doc.HeightRecordTopDiameter[static_cast<std::size_t>(group)] != 0.0f || !(doc.TreeMerchHeight[i] > 0.0f))
         return;
-    const float top = calc.CruiseType > 2 ? 0.0f : doc.TreeTm[i];
+    const float top = calc.CruiseType > CruiseTypeDoublePoint ? 0.0f : doc.TreeTm[i];
     if (!(top > 0.0f) && doc.TreeMerchHeight[i] > doc.TreeHeight[i])
         doc.TreeHeight[i] = doc.TreeMerchHeight[i];
 }
@@ -306,7 +307,7 @@ void StartExportRun(CQuorvelDoc& doc, CCruiseCalc& calc)
 void SendGroupEnd(CCruiseCalc& calc)
 {
     const double all = calc.PlotCount;
-    const double measured = calc.CruiseType == 2 ? static_cast<double>(calc.VolumePointTotal) : all;
+    const double measured = calc.CruiseType == CruiseTypeDoublePoint ? static_cast<double>(calc.VolumePointTotal) : all;
     SendExportEndGroup(calc, all, measured, all - 1.0, static_cast<double>(calc.ConfidencePercent),
                        all - 1.0 > 0.0 ? calc.TValue : 0.0);
 }
@@ -340,19 +341,19 @@ bool IsBlankTreeRow(const CQuorvelDoc& doc, int row, int pointKind)
 
 void CCruiseCalc::ApplyConventionProductRules()
 {
-    if (SpecialConvention == 22) {
+    if (SpecialConvention == SpecialConvention22) {
         if (TreeCategoryA == 1) {
             ProductCategory = 1;
             PulpwoodOnly = 1;
         } else if (TreeCategoryA == 2 || TreeCategoryA == 3) {
             ProductCategory = 5;
         }
-    } else if (SpecialConvention == 23) {
+    } else if (SpecialConvention == SpecialConvention23) {
         if (TreeCategoryA == 0)
             ProductCategory = Dbh < 12.0f ? 1 : 4;
         else if (TreeCategoryA == 1)
             ProductCategory = 1;
-        if (ProductCategory == 1 && MerchHeight < 24.0f && Dbh > 0.25f)
+        if (ProductCategory == ProductPulpwood && MerchHeight < 24.0f && Dbh > 0.25f)
             MerchHeight = 85.0f * std::exp(-3.5f / Dbh);
     }
 }
@@ -477,7 +478,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                 calc.FitDiameterGrowthRegressions();
                 calc.FitBarkRegressions();
             }
-            if (calc.CruiseType == 3) {
+            if (calc.CruiseType == CruiseTypeStumpPlot) {
                 calc.FitStumpHeightRegressions();
                 calc.FitStumpToDbhRegressions();
             }
@@ -582,7 +583,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                         calc.CheckTree();
                         continue;
                     }
-                    if (calc.CruiseType > 2) {
+                    if (calc.CruiseType > CruiseTypeDoublePoint) {
                         const float sum = calc.Dbh + calc.MerchHeight + calc.TotalHeight + calc.FormClass +
                                           calc.TreeAge + calc.RadialGrowth + calc.BarkThickness;
                         if (!(doc.TreeOp[static_cast<std::size_t>(r)] == 1 ||
@@ -597,7 +598,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                 calc.AddPlotTotals();
                 SendPlotTotals(calc);
                 ++calc.PlotSequence;
-            } else if (calc.CruiseType == 2) {
+            } else if (calc.CruiseType == CruiseTypeDoublePoint) {
                 // The check pass settles volume and count points.
                 if (calc.PlotKind == 2)
                     ++calc.VolumePointTotal;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "engine/CruiseCalc.h"
 #include "engine/profiles/StemProfile.h"
@@ -114,7 +115,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
         // Fresh results; recorded heights are used where the product's setting
         // (or a volume-function profile) asks for them.
         ClearBuckingResults(*this);
-        rh = type4 || (ProductCategory == 1 ? PulpwoodHeightsUsable != 0 : SawlogHeightsUsable != 0);
+        rh = type4 || (ProductCategory == ProductPulpwood ? PulpwoodHeightsUsable != 0 : SawlogHeightsUsable != 0);
 
         // Heights recorded above the stump are made heights above the ground,
         // once.
@@ -145,7 +146,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
             LogRecord.TopDob = LogRecord.ButtDob = LogRecord.MidDob = dob;
         }
         TreeLogs.push_back(LogRecord);
-        if (SpecialConvention == 28) TreeLogsUnscaled.push_back(LogRecord);
+        if (SpecialConvention == SpecialConvention28) TreeLogsUnscaled.push_back(LogRecord);
         segmentNumber = 1;
 
         // A butt thicker than the product allows: bucking starts where the stem
@@ -160,7 +161,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
         lastMerch = bottom;
 
         // Whether the top above the sawlogs is kept as pulpwood.
-        if (ProductCategory == 1)
+        if (ProductCategory == ProductPulpwood)
             PulpwoodInTops = ProductEnabled[0];
         else if (PulpwoodInTopsOptions[4] == 1 || ProductEnabled[0] != 0)
             PulpwoodInTops = rh ? PulpwoodInTopsOptions[0] : PulpwoodInTopsOptions[2];
@@ -169,7 +170,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
 
         // The merchantable section: from the butt to the sawlog (or
         // merchantable) height, within the product's length limits.
-        const bool pulpTree = ProductCategory == 1;
+        const bool pulpTree = ProductCategory == ProductPulpwood;
         const bool exists = (d0 > SawlogTop && HasSawlogSection == 1) || rh ||
                             (HasSawlogSection == 1 && MerchHeightAdjustment == 1);
         float top = bottom;
@@ -212,8 +213,8 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
             double intl = 0, co = 0, ci = 0, len = 0, tco = 0, tci = 0, tlen = 0;
             int count = 0;
             if (!heightsOnly) {
-                const bool byTable = (ProductCategory > 1 && SpecialConvention == 3) ||
-                                     (SpecialConvention == 7 && !IsGroupProductCategory(TreeGroup, ProductCategory, -1));
+                const bool byTable = (ProductCategory > ProductPulpwood && SpecialConvention == SpecialConvention3) ||
+                                     (SpecialConvention == SpecialConvention7 && !IsGroupProductCategory(TreeGroup, ProductCategory, -1));
                 if (byTable)
                     CutLogsByLengthTable(1.0, 0, productClass, bottom, top, intl, co, ci, len, count, tco, tci, tlen, 0, 1);
                 else
@@ -263,7 +264,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
         HasSawlogSection = 0;
     }
 
-    const bool pulpTree = ProductCategory == 1;
+    const bool pulpTree = ProductCategory == ProductPulpwood;
     // A sawlog tree's defect is applied once its section is cut.
     if (!pulpTree && DefectPercent > 0) ApplyProductDefect(1);
 
@@ -293,7 +294,7 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
         LogRecord.PulpCubicOb = co;
         LogRecord.PulpCubicIb = ci;
         TreeLogs.push_back(LogRecord);
-        if (SpecialConvention == 28) TreeLogsUnscaled.push_back(LogRecord);
+        if (SpecialConvention == SpecialConvention28) TreeLogsUnscaled.push_back(LogRecord);
         if (merch) {
             TreePulpLength += p - bottom;
             TreePulpCubicOb = co + trimOb;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CruiseCodes.h"
 #include "engine/CruiseCalc.h"
 
 std::uint16_t DefectTableWord(const std::vector<std::uint16_t>& table, int index) {
@@ -56,7 +57,7 @@ constexpr FieldLink kBoard[3] = {
 
 void CCruiseCalc::ApplyProductDefect(int pieces) {
     if ((DefectOptions & 1u) == 0) return;
-    const bool straight = (DefectOptions >> 1) != 0 || ProductCategory == 1;
+    const bool straight = (DefectOptions >> 1) != 0 || ProductCategory == ProductPulpwood;
     const std::vector<std::uint16_t>* table = DefectTableInUse(*this);
     if (!table) return;
     const unsigned units = DefectTableWord(*table, 1);
@@ -67,7 +68,7 @@ void CCruiseCalc::ApplyProductDefect(int pieces) {
             defect = c * total;
             total -= defect;
         };
-        if (ProductCategory > 1) {
+        if (ProductCategory > ProductPulpwood) {
             if (units & 1u) {
                 deduct(TreeSawCubicOb, TreeSawCubicObDefect);
                 deduct(TreeSawWeight, TreeSawWeightDefect);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/BitFields.h"
+#include "core/CruiseCodes.h"
 #include "core/UnitConversion.h"
 #include "document/model/TreeSegmentString.h"
 #include "engine/merchandizing/Bucking.h"
@@ -80,7 +81,7 @@ std::string CCruiseCalc::BuildProductStepPattern(int& patternKind) {
     GradePatternEntry entries[4];
     int n = 0;
     for (int k = 3; k >= 1; --k) {
-        if (ProductEnabled[k] > 0 && ProductCategory > 1) {
+        if (ProductEnabled[k] > 0 && ProductCategory > ProductPulpwood) {
             GradePatternEntry& e = entries[n++];
             e.TopDiameter = ProductTopDiameter[3 - k];
             e.MinLogLength = ProductMinLogLength[k];
@@ -112,7 +113,7 @@ std::string CCruiseCalc::BuildMerchandizerPattern(int& patternKind) {
     // Large, medium, small sawlog, then pulpwood; the top arrays are held
     // large first, the minimum lengths pulpwood first.
     for (int k = 3; k >= 1; --k) {
-        if (ProductEnabled[k] > 0 && ProductCategory > 1) {
+        if (ProductEnabled[k] > 0 && ProductCategory > ProductPulpwood) {
             tops[n] = HeldWhole(std::floor(FvsNeDobToDib(s, ProductTopDiameter[3 - k]) + 0.5));
             minLengths[n] = HeldWhole(ProductMinLogLength[k]);
             codes[n] = k == 3 ? 4 : k == 2 ? 5 : 6;
@@ -176,13 +177,13 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
     std::memset(TreeGradeVolumes, 0, sizeof TreeGradeVolumes);
 
     // A pattern is built where the convention calls for one.
-    if (SpecialConvention == 22 && CurrentSegmentString.empty()) {
+    if (SpecialConvention == SpecialConvention22 && CurrentSegmentString.empty()) {
         CurrentSegmentString = IsMerchandizerProfile(ProfileEquationNumber) ? BuildMerchandizerPattern(patternKind)
                                                                             : BuildProductStepPattern(patternKind);
         patternKind = 3;
     }
     const int state = PatternState(CurrentSegmentString);
-    if (SpecialConvention == 29 && (state == 0 || state == 2) && ProductCategory >= 2 && ProductCategory <= 4 &&
+    if (SpecialConvention == SpecialConvention29 && (state == 0 || state == 2) && ProductCategory >= ProductSmallSawlog && ProductCategory <= ProductLargeSawlog &&
         TreeSpeciesIndex >= 1 && TreeSpeciesIndex <= 3 && Dbh >= 10.0f && MerchHeight >= 50.0f)
         CurrentSegmentString = BuildConvention29GradePattern();
 
@@ -193,8 +194,8 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
     SegmentPatternUsed = 1;
 
     const bool type4 = IsVolumeFunctionProfile(ProfileEquationNumber);
-    const bool pulpTree = ProductCategory == 1;
-    const bool conv28 = SpecialConvention == 28;
+    const bool pulpTree = ProductCategory == ProductPulpwood;
+    const bool conv28 = SpecialConvention == SpecialConvention28;
 
     // Whether the top above the pattern is kept as pulpwood.
     if (pulpTree)
@@ -274,7 +275,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
         lastSlot = seg;
         int g = seg.GradeCode;
         float len = seg.Length;
-        if (PlotSpecialConvention == 17) {
+        if (PlotSpecialConvention == SpecialConvention17) {
             if (g == 5) g = 1;
             else if (g == 4) len = len / 9.0f * 8.583f;
         }
@@ -292,8 +293,8 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
                 TreeInternational = TreeDoyle = TreeScribner = 0.0;
                 if (!heightsOnly) {
                     const bool byTable =
-                        (ProductCategory > 1 && SpecialConvention == 3) ||
-                        (SpecialConvention == 7 && !IsGroupProductCategory(TreeGroup, ProductCategory, cls));
+                        (ProductCategory > ProductPulpwood && SpecialConvention == SpecialConvention3) ||
+                        (SpecialConvention == SpecialConvention7 && !IsGroupProductCategory(TreeGroup, ProductCategory, cls));
                     if (byTable)
                         CutLogsByLengthTable(x, 1, cls, bottom, top, intl, co, ci, loglen, count, tco, tci, tlen, g,
                                              i + 1);

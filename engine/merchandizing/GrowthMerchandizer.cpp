@@ -1,5 +1,6 @@
 #include "engine/merchandizing/GrowthMerchandizer.h"
 
+#include "core/CruiseCodes.h"
 #include "platform/ModuleLoader.h"
 
 #include <cmath>
@@ -72,7 +73,7 @@ int LoadFvsNeMerchandizerModule(const std::string& moduleName) {
 }
 
 int LoadFvsNeMerchandizer(unsigned char specialConvention, int) {
-    if (specialConvention != 22 || GrowthSimMerchandizer.Module) return 1;
+    if (specialConvention != SpecialConvention22 || GrowthSimMerchandizer.Module) return 1;
     return LoadFvsNeMerchandizerModule(kFvsNeMerchandizerModule);
 }
 

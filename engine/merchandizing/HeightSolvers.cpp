@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/CruiseCodes.h"
 #include "engine/CruiseCalc.h"
 #include "engine/profiles/StemProfile.h"
 
@@ -118,7 +119,7 @@ float CCruiseCalc::SolveProfileHeight(float t, float m) {
 static float SolveHeightForFormClass(CCruiseCalc& calc, HeightField field, float c, float f, float m, bool report) {
     if (calc.MerchHeightsAboveStump) m += calc.StumpHeightUsed;
     if (f + 4.0f > m) m = f + 4.0f;
-    const float topLimit = calc.ProductCategory == 1 ? calc.PulpwoodTop : calc.SawlogTop;
+    const float topLimit = calc.ProductCategory == ProductPulpwood ? calc.PulpwoodTop : calc.SawlogTop;
     const float ceiling = TotalHeightScanCeiling(m);
     const float limit = f > 17.3f ? calc.FormClass - 1.0f : 99.0f;
     float c0 = c;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/BasalArea.h"
+#include "core/CruiseCodes.h"
 #include "engine/CruiseCalc.h"
 
 namespace {
@@ -213,7 +214,7 @@ CubicRuleSettings RuleSettingsOf(const CCruiseCalc& calc) {
     s.rule = calc.CubicRule;
     s.sectionLength = calc.CubicSectionLength;
     s.halfSection = calc.CubicHalfSection;
-    s.midAboveSection = calc.SpecialConvention == 7;
+    s.midAboveSection = calc.SpecialConvention == SpecialConvention7;
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/BitFields.h"
+#include "core/CruiseCodes.h"
 #include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 
@@ -12,7 +13,7 @@
 int CCruiseCalc::SawlogProductClass(int /*productCategory*/, int group) {
     const int cat = ProductCategory;
     if (cat < 2 || cat > 4) return 1;
-    if (SpecialConvention != 7) {
+    if (SpecialConvention != SpecialConvention7) {
         const int r = SawlogProductRedirector[cat - 2];
         return r >= 4 ? r - 2 : 1;
     }
@@ -27,7 +28,7 @@ int CCruiseCalc::SawlogProductClass(int /*productCategory*/, int group) {
 }
 
 int CCruiseCalc::GetProductWeightFactors(int productCategory, float& weightPerCubic, float& weightPerCord) {
-    const int k = productCategory >= 2 && productCategory <= 4 ? productCategory - 1 : 0;
+    const int k = productCategory >= ProductSmallSawlog && productCategory <= ProductLargeSawlog ? productCategory - 1 : 0;
     weightPerCubic = ProductWeightPerCubicUnit[k];
     weightPerCord = ProductWeightPerCord[k];
     return ProductWeightIsInsideBark[k];
@@ -54,7 +55,7 @@ int CCruiseCalc::AssignProductCategory(int recorded, int mode) {
     int d = DefaultProductCategory(ProductThresholdDbh[0], ProductThresholdDbh[1], ProductThresholdDbh[2],
                                    ProductThresholdDbh[3]);
 
-    if ((SpecialConvention == 9 || SpecialConvention == 15) && recorded == 0 && CustomProcedureIdEntry) {
+    if ((SpecialConvention == SpecialConvention9 || SpecialConvention == SpecialConvention15) && recorded == 0 && CustomProcedureIdEntry) {
         const int id = CustomProcedureIdEntry(-1, SpecialConvention, ProgramFolder.c_str(), nullptr);
         if ((id == 9 || id == 15) && CustomProcedureEntry) {
             CustomProcedureTreeRequest req;
@@ -85,8 +86,8 @@ int CCruiseCalc::AssignProductCategory(int recorded, int mode) {
                     ProductEnabled[k] = reply.ProductEnabled[k];
                     RoundedProductTop[k] = static_cast<unsigned short>(std::floor(reply.ProductTops[k] + 0.49f));
                 }
-                if (reply.ProductCategory == 5) return 5;
-                if (reply.ProductCategory >= 0) {
+                if (reply.ProductCategory == ProductCull) return 5;
+                if (reply.ProductCategory >= ProductNone) {
                     d = reply.ProductCategory;
                     const int kept = ProductCategory;
                     ProductCategory = d;
@@ -136,7 +137,7 @@ int CCruiseCalc::ReadQuickGradePattern(float& merchHeight, float& top, float& st
         UnpackFloatFromString(at + 1, &len, s);
         std::uint8_t sort = 0;
         UnpackFloatCode(&len, &sort);
-        if (PlotSpecialConvention == 17 && grade == 4) len = len / 9.0f * 8.583f;
+        if (PlotSpecialConvention == SpecialConvention17 && grade == 4) len = len / 9.0f * 8.583f;
         sum += len;
     }
     if (sum <= 0.0f) return -2;
@@ -144,7 +145,7 @@ int CCruiseCalc::ReadQuickGradePattern(float& merchHeight, float& top, float& st
     merchHeight = StumpHeightUsed + sum;
     top = HeightRecordTop;
     const int b = static_cast<int>(broken);
-    if (SpecialConvention != 4) {
+    if (SpecialConvention != SpecialConvention4) {
         if (kind == 3 && b != 0) {
             top = static_cast<float>(b);
         } else if (kind == 0) {

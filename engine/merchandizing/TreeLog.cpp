@@ -28,6 +28,7 @@ float LogLengthStep(int stepCode, float nominalLogLength) {
 // ---------------------------------------------------------------------------
 #include <cmath>
 
+#include "core/CruiseCodes.h"
 #include "engine/CruiseCalc.h"
 #include "engine/merchandizing/LogRules.h"
 
@@ -92,7 +93,7 @@ void CCruiseCalc::CutLogsByNominalLength(double volumeFactor, int graded, int pr
     TreeScribner = 0.0;
     TreeInternational = 0.0;
 
-    const bool conv28 = SpecialConvention == 28;
+    const bool conv28 = SpecialConvention == SpecialConvention28;
     float b = bottom;
     const float t = top;
     float c = NominalLogLength;
@@ -130,7 +131,7 @@ void CCruiseCalc::CutLogsByNominalLength(double volumeFactor, int graded, int pr
     }
 
     const int category = conv28 ? ProductCategory + defectType * 256 + sortCode * 65536 : ProductCategory;
-    const bool pulpTree = ProductCategory == 1;
+    const bool pulpTree = ProductCategory == ProductPulpwood;
     // Fills LogRecord with the piece's volumes and diameters and appends it.
     auto fillVolumes = [&](TreeLogDataDistribution& r, double co, double ci, double o, double p, double q) {
         if (pulpTree) {
@@ -282,7 +283,7 @@ void CCruiseCalc::CutLogsByLengthTable(double volumeFactor, int graded, int prod
     TreeDoyle = 0.0;
     TreeScribner = 0.0;
     TreeInternational = 0.0;
-    const auto& table = SpecialConvention == 7 ? kLengthTableConvention7 : kLengthTableConvention3;
+    const auto& table = SpecialConvention == SpecialConvention7 ? kLengthTableConvention7 : kLengthTableConvention3;
     const double x = volumeFactor;
     const float b = bottom;
     const float t = top;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/CruiseCalc.h"
+#include "core/CruiseCodes.h"
 #include "engine/profiles/ProfileFamilyMath.h"
 #include "engine/profiles/ProfileTablesBuiltIn.h"
 #include "engine/profiles/StemProfile.h"
@@ -92,7 +93,7 @@ float CCruiseCalc::MesavageTableDib(int row, float h)
         return 0.0f;
     const double D = Dbh, FC = FormClass;
     if (h <= 17.3f) {
-        if (SpecialConvention == 2 || SpecialConvention == 3)
+        if (SpecialConvention == SpecialConvention2 || SpecialConvention == SpecialConvention3)
             return NonNegative(D - (D - Di * FC / 100.0) * (h - 0.5) / 16.8);
         return NonNegative(Di * (FC + (100.0 - FC) * (17.3 - h) / 12.799999) / 100.0);
     }
@@ -147,7 +148,7 @@ static float BehreDob(CCruiseCalc& c, float h, bool longVariant)
 {
     if (!(c.Dbh > 0.0f) || !std::isfinite(c.Dbh))
         return 0.0f;
-    const bool convention28 = c.SpecialConvention == 28;
+    const bool convention28 = c.SpecialConvention == SpecialConvention28;
     double E = longVariant ? (convention28 ? 32.0 : 33.0) : (convention28 ? 16.0 : 17.0);
     double Ht = c.MeasurementTopOut < 0.0f ? c.TotalHeight : c.MerchHeight;
     if (convention28 && c.RecordedPulpwoodHeight > 0.0f) {
@@ -241,7 +242,7 @@ float CCruiseCalc::SpecialMesavageDbhib(int)
 
 float CCruiseCalc::SpecialMesavageDib(int, float h)
 {
-    if (PlotSpecialConvention != 25)
+    if (PlotSpecialConvention != SpecialConvention25)
         return MesavageFunctionDib(kSpeciesBarkRatioRow, h);
     const double Di = BarkRatioDbhib(kSpeciesBarkRatioRow);
     if (NoStem(Dbh, TotalHeight) || !std::isfinite(h))
@@ -266,7 +267,7 @@ float CCruiseCalc::SpecialMesavageDib(int, float h)
 
 float CCruiseCalc::SpecialMesavageDob(int row, float h)
 {
-    if (PlotSpecialConvention != 25)
+    if (PlotSpecialConvention != SpecialConvention25)
         return MesavageFunctionDob(kSpeciesBarkRatioRow, h);
     const float dib = SpecialMesavageDib(row, h);
     return NonNegative(dib * (1.0 + BarkRatios[kSpeciesBarkRatioRow]));

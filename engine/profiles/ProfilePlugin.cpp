@@ -1,5 +1,6 @@
 #include "engine/profiles/ProfilePlugin.h"
 
+#include "core/CruiseCodes.h"
 #include "document/model/TreeSegmentString.h"
 #include "engine/merchandizing/Bucking.h"
 #include "engine/CruiseCalc.h"
@@ -310,7 +311,7 @@ void CCruiseCalc::FillProfileVolumeRequest(ProfileVolumeRequest& q, const Profil
     for (int i = 0; i < 4; ++i) q.ExportBlocks[i] = exportBlocks ? exportBlocks[i] : nullptr;
     // A pulpwood tree carries its category's factors in both pairs, a sawlog
     // tree the group's general factors in the first.
-    const bool pulpwood = ProductCategory <= 1;
+    const bool pulpwood = ProductCategory <= ProductPulpwood;
     q.PulpOrGroupWeightPerCubic = pulpwood ? t.CategoryWeightPerCubic : WeightPerCubicUnit;
     q.PulpOrGroupWeightPerCord = pulpwood ? t.CategoryWeightPerCord : WeightPerCord;
     q.CategoryWeightPerCubicD = t.CategoryWeightPerCubic;

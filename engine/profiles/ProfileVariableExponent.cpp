@@ -3,6 +3,7 @@
 // metric taper of Kozak (2004) (158-193, 221-244), which under special
 // convention 22 is computed by the growth-simulator merchandizer module.
 #include "engine/CruiseCalc.h"
+#include "core/CruiseCodes.h"
 #include "engine/merchandizing/GrowthMerchandizer.h"
 #include "engine/profiles/MetricTaperTables.h"
 
@@ -139,14 +140,14 @@ double MetricInsideBark(int row, double D, double H, double h) {
 
 float CCruiseCalc::MetricVariableExponentDob(int row, float h) {
     if (!MetricRow(row)) return RefuseProfileFunction("metric variable exponent", row);
-    if (SpecialConvention == 22) return MerchandizerModuleDob(row, h);
+    if (SpecialConvention == SpecialConvention22) return MerchandizerModuleDob(row, h);
     if (!(Dbh > 0.0f) || !std::isfinite(TotalHeight)) return 0.0f;
     return Finite(MetricTaper(kMetricTaperOutsideBark[row], Dbh, TotalHeight, h));
 }
 
 float CCruiseCalc::MetricVariableExponentDib(int row, float h) {
     if (!MetricRow(row)) return RefuseProfileFunction("metric variable exponent", row);
-    if (SpecialConvention == 22) return MerchandizerModuleDib(row, h);
+    if (SpecialConvention == SpecialConvention22) return MerchandizerModuleDib(row, h);
     if (!(Dbh > 0.0f) || !std::isfinite(TotalHeight)) return 0.0f;
     return Finite(MetricInsideBark(row, Dbh, TotalHeight, h));
 }

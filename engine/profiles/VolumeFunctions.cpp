@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/CruiseCodes.h"
 #include "document/stores/ProfileStore.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/stores/TariffStore.h"
@@ -183,7 +184,7 @@ void CCruiseCalc::RatioEquationVolumes(double& pulpwood, double& sawlog, const d
                                        unsigned short ratioModel, int split, unsigned short barkConversion) {
     const double v = UserVolumeEquationValue(MerchHeight, base, baseForm);
     pulpwood = sawlog = 0.0;
-    if (ProductCategory <= 1) {
+    if (ProductCategory <= ProductPulpwood) {
         pulpwood = v * MerchantableRatio(PulpwoodTop, ratio, ratioModel, barkConversion);
         return;
     }
@@ -204,7 +205,7 @@ void CCruiseCalc::ComputeVolumeFunctionVolumes(double& merchCubicOb, double& mer
     TreeLogsUnscaled.clear();
 
     const int number = ProfileEquationNumber;
-    const bool sawlogTree = ProductCategory > 1;
+    const bool sawlogTree = ProductCategory > ProductPulpwood;
     bool present[9] = {};
     // The slot rules of equations, plug-in functions and tables.
     auto apply = [&](int slot, double v) {

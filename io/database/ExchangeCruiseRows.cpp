@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "document/model/TreeSegmentString.h"
 #include "engine/compilation/GroupPass.h"
@@ -64,12 +65,12 @@ std::vector<std::string> PlotsRowFields(const CQuorvelDoc& doc, int fileNo, int 
     const int cruiseType = doc.CruiseType;
     int mainType = doc.PlotKind;
     int pwType = doc.PwPlotKind;
-    if (cruiseType == 3) {
+    if (cruiseType == CruiseTypeStumpPlot) {
         mainType = 0;
         pwType = 2;
     }
     auto mainValue = [&](int type) {
-        return (cruiseType == 2 || type == 1) ? AsFactor(doc.PlotSize) : AsArea(doc.PlotSize, 5);
+        return (cruiseType == CruiseTypeDoublePoint || type == 1) ? AsFactor(doc.PlotSize) : AsArea(doc.PlotSize, 5);
     };
     const double mainSize = mainValue(mainType);
     int pwRowType = pwType;
@@ -80,7 +81,7 @@ std::vector<std::string> PlotsRowFields(const CQuorvelDoc& doc, int fileNo, int 
         pwRowType = mainType;
         pwSize = mainType == 1 ? AsFactor(doc.PlotSize) : AsArea(doc.PlotSize, 5);
     }
-    if (cruiseType == 2) pwRowType = mainType;
+    if (cruiseType == CruiseTypeDoublePoint) pwRowType = mainType;
     const int precision = doc.DbhMeasurementPrecision >= 1000 ? doc.DbhMeasurementPrecision - 1000
                                                                : doc.DbhMeasurementPrecision;
 
@@ -232,7 +233,7 @@ ProductTops ProductTopsOf(const CQuorvelDoc& doc, int group, int productClass) {
 std::vector<std::string> TreesRowFields(CQuorvelDoc& doc, int row, int fileNo, int plotNo, int treeNo,
                                         bool pknFormat, std::vector<std::array<ProductTops, 5>>* tops) {
     const std::size_t r = static_cast<std::size_t>(row);
-    const bool trespass = doc.CruiseType >= 3;
+    const bool trespass = doc.CruiseType >= CruiseTypeStumpPlot;
     std::string& species = doc.TreeSpecies[r];
     StripSpecialCharacters(species, 1, 1);
     if (species.empty()) species = "xxxxx";

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "core/CruiseCodes.h"
 #include "core/FileDialogs.h"
 #include "core/OdbcConnectString.h"
 #include "core/PathHelpers.h"
@@ -488,7 +489,7 @@ int ImportExternalCruiseFromPath(CQuorvelDoc& doc, const std::string& path) { re
 
 int ImportExternalCruiseFile(CQuorvelDoc& doc, int /*unused*/) {
     int code = 0;
-    if (doc.CruiseType > 3 || doc.AlternateMeasurement != 0) {
+    if (doc.CruiseType > CruiseTypeStumpPlot || doc.AlternateMeasurement != 0) {
         code = 1;
     } else if (doc.PlotCount > 0 && Hooks().requireSavedDocument && Hooks().requireSavedDocument(doc) != 1) {
         code = 2;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
@@ -130,7 +131,7 @@ CustomFieldLevel PlotLevel(CQuorvelDoc& d) {
 // A plot type from its text by the cruise type; -1 leaves the type as it is.
 int PlotTypeOf(const std::string& value, int cruiseType) {
     const std::string text = UpperAscii(TrimWhiteSpace(value));
-    if (cruiseType != 2) {
+    if (cruiseType != CruiseTypeDoublePoint) {
         if (text == "PLOT" || text == "0") return 0;
         if (text == "POINT" || text == "1") return 1;
         return -1;
@@ -362,7 +363,7 @@ void ApplyTreeRow(ImportRowContext& context, const ImportRow& row, int rowIndex)
     CQuorvelDoc& d = context.doc;
     const std::size_t r = static_cast<std::size_t>(rowIndex);
     const bool metric = context.metric;
-    const bool trespass = d.CruiseType == 3;
+    const bool trespass = d.CruiseType == CruiseTypeStumpPlot;
     ImportedSegments seg;
     for (std::size_t c = 0; c < row.kinds.size() && c < row.values.size(); ++c) {
         const std::string& v = row.values[c];

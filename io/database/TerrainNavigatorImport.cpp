@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/CruiseCodes.h"
 #include "core/PathHelpers.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
@@ -304,7 +305,7 @@ int ImportTerrainNavigatorFromPath(CQuorvelDoc& doc, const std::string& mainPath
 int ImportTerrainNavigatorFile(CQuorvelDoc& doc, int /*unused*/) {
     CruiseImportHooks& hooks = GetCruiseImportHooks();
     int result = 0;
-    if (doc.CruiseType > 2) {
+    if (doc.CruiseType > CruiseTypeDoublePoint) {
         QuietMessageBox("The Terrain Navigator import cannot add plots to a stump cruise.", MB_OK);
     } else {
         if (doc.PlotCount > 0 && hooks.requireSavedDocument && hooks.requireSavedDocument(doc) != 1) return 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/BasalArea.h"
+#include "core/CruiseCodes.h"
 #include "core/PluginRecords.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -160,7 +161,7 @@ void FillTreeRecord(CQuorvelDoc& doc, RawDataCall& c, int plotIndex, int page, i
     t.TreeCategoryANames = c.records.FileInfo.TreeCategoryANames;
     t.TreeCategoryBNames = c.records.FileInfo.TreeCategoryBNames;
     const auto r = static_cast<std::size_t>(row);
-    const bool stump = doc.CruiseType == 3;
+    const bool stump = doc.CruiseType == CruiseTypeStumpPlot;
     t.PlotIndex = t.PlotIndex2 = plotIndex;
     t.Row = row;
     t.PageIndex = static_cast<std::uint8_t>(page);

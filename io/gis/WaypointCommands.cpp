@@ -1,5 +1,6 @@
 #include "io/gis/WaypointCommands.h"
 
+#include "core/CruiseCodes.h"
 #include "core/FileDialogs.h"
 #include "core/ProcessLaunch.h"
 #include "core/QuietMessageBox.h"
@@ -48,7 +49,7 @@ void OfferPlotCreation(CQuorvelDoc& doc, const char* question) {
 }
 
 bool RefuseDoublePointSampling(const CQuorvelDoc& doc) {
-    if (doc.CruiseType != 2) return false;
+    if (doc.CruiseType != CruiseTypeDoublePoint) return false;
     AfxMessageBox("Double point sampling import is not supported on the desktop. Use the CE/Moble side import "
                   "facility.");
     return true;

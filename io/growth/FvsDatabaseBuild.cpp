@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "core/CruiseCodes.h"
 #include "core/ProcessLaunch.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -232,7 +233,7 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
             continue;
         }
         const std::vector<StratumPlots> strata = ListStrata(doc);
-        if (doc.CruiseType == 2) {
+        if (doc.CruiseType == CruiseTypeDoublePoint) {
             standNumber += static_cast<int>(strata.size());
             out.notImported.push_back(kFvsDoublePointLabel + path + "\r\n");
             continue;

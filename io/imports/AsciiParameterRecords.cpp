@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "core/StringHelpers.h"
+#include "core/CruiseCodes.h"
 #include "core/TextFields.h"
 #include "core/UnitConversion.h"
 #include "document/model/QuorvelDoc.h"
@@ -62,11 +63,11 @@ bool Reader::CurrentParameter(int number, const std::string& value) {
                 return true;
             }
             if (appending_) {
-                if (effectiveCruiseType_ == 2 && type != 2)
+                if (effectiveCruiseType_ == CruiseTypeDoublePoint && type != 2)
                     return Fatal("Fatal error. A non double sample cannot be appended to double sample.");
-                if (effectiveCruiseType_ == 3 && type != 3)
+                if (effectiveCruiseType_ == CruiseTypeStumpPlot && type != 3)
                     return Fatal("Fatal error. A non stump cruise sample cannot be appended to a stump cruise sample.");
-                if (effectiveCruiseType_ <= 1 && type == 2)
+                if (effectiveCruiseType_ <= CruiseTypePoint && type == 2)
                     return Fatal("Fatal error. A double sample cannot be appended to a non double sample.");
             } else {
                 effectiveCruiseType_ = static_cast<std::uint16_t>(type);
@@ -86,7 +87,7 @@ bool Reader::CurrentParameter(int number, const std::string& value) {
         }
         case 6: {
             double v = AsciiToDouble(value);
-            if (p.cruiseType == 0 || p.cruiseType == 3)
+            if (p.cruiseType == CruiseTypePlot || p.cruiseType == CruiseTypeStumpPlot)
                 d.ConvertPlotValueUnits(&v, UnitAcreHectare, 5);
             else
                 d.ConvertPlotValueUnits(&v, UnitBasalAreaPerAcre, 4);
@@ -113,7 +114,7 @@ bool Reader::CurrentParameter(int number, const std::string& value) {
             else if (word == "1" || word == "POINT")
                 p.pwType = 1;
             else if (word == "2" || word == "MAIN" || word == "UNUSED")
-                p.pwType = (d.CruiseType == 1 || d.CruiseType == 2) ? 1 : 0;
+                p.pwType = (d.CruiseType == CruiseTypePoint || d.CruiseType == CruiseTypeDoublePoint) ? 1 : 0;
             else
                 return Fatal("Fatal error. Illegal PW type on Cruise parameter record.");
             return true;
@@ -144,7 +145,7 @@ bool Reader::CurrentParameter(int number, const std::string& value) {
         case 16: p.formClassBark = static_cast<std::uint16_t>(integer() & 0xFFFF); return true;
         case 17: {
             const auto v = static_cast<std::int32_t>(integer());
-            if (appending_ && d.CruiseType == 2 && d.UseTotalBaForDoubleSampling != v)
+            if (appending_ && d.CruiseType == CruiseTypeDoublePoint && d.UseTotalBaForDoubleSampling != v)
                 return Fatal(
                     "Fatal error. Cannot merge double point samples collected by product with one not collected by "
                     "product.");

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/BitFields.h"
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
@@ -200,12 +201,12 @@ bool Reader::PlotRecord() {
 
     d.PwPlotSize = pending_.pwSize;
     if (pending_.separatePw != 0) {
-        d.PwPlotKind = static_cast<std::int16_t>(effectiveCruiseType_ == 2 ? 1 : pending_.pwType);
+        d.PwPlotKind = static_cast<std::int16_t>(effectiveCruiseType_ == CruiseTypeDoublePoint ? 1 : pending_.pwType);
     } else {
         d.PwPlotKind = 2;
         d.PwPlotSize = d.PlotSize;
     }
-    if (effectiveCruiseType_ == 3) {
+    if (effectiveCruiseType_ == CruiseTypeStumpPlot) {
         d.PwPlotKind = 2;
         d.PwPlotSize = d.PlotSize;
     }
@@ -227,12 +228,12 @@ bool Reader::PlotRecord() {
         }
         if (pw <= 0.0) pw = pending_.pwSize;
         d.PwPlotSize = pw;
-        if (effectiveCruiseType_ == 2 && type == 0) {
+        if (effectiveCruiseType_ == CruiseTypeDoublePoint && type == 0) {
             Report("Pulpwood plot type must be Point or Main for a double point sample cruise.");
             d.PwPlotKind = 2;
             d.PwPlotSize = d.PlotSize;
         }
-        if (effectiveCruiseType_ == 3 && type != 2) {
+        if (effectiveCruiseType_ == CruiseTypeStumpPlot && type != 2) {
             Report("Pulpwood plot type must be Main for a stump cruise.");
             d.PwPlotKind = 2;
             d.PwPlotSize = d.PlotSize;
@@ -331,7 +332,7 @@ bool Reader::PlotCustomString() {
 
 bool Reader::TreeRecordIsSound() {
     const int n = Fields();
-    const bool stump = effectiveCruiseType_ == 3;
+    const bool stump = effectiveCruiseType_ == CruiseTypeStumpPlot;
     const std::string where = "Plot " + std::to_string(plotsRead_) + " (" + doc_.PlotId + "), ";
     if (treeFieldCount_ == 0) treeFieldCount_ = n;
     // A record one field short of the file's trees lost a value in the
@@ -409,7 +410,7 @@ bool Reader::TreeRecord() {
         d.TreeAge[r] = static_cast<std::int16_t>(std::floor(v + 0.5f));
     };
 
-    if (effectiveCruiseType_ == 3) {
+    if (effectiveCruiseType_ == CruiseTypeStumpPlot) {
         d.TreePulpHeight[r] = measure(3, UnitInchCentimetre, 1, 99.9f, 33079);
         d.TreeSawHeight[r] = measure(4, UnitFootDecimetre, 1, 9.9f, 33080);
         const std::string product = UpperAscii(Field(5));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/CruiseCodes.h"
 #include "core/Parsing.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -239,7 +240,7 @@ void Loader::CruiseParameters() {
     CQuorvelDoc& d = d_;
     d.CruiseType = static_cast<std::uint16_t>(l(1));
     d.DefaultPlotSize = f(3);
-    if (d.CruiseType == 0 || d.CruiseType == 3)
+    if (d.CruiseType == CruiseTypePlot || d.CruiseType == CruiseTypeStumpPlot)
         Snap(d.DefaultPlotSize, UnitAcreHectare, 5);
     else
         Snap(d.DefaultPlotSize, UnitBasalAreaPerAcre, 4);
@@ -260,7 +261,7 @@ void Loader::CruiseParameters() {
     d.DbhPrecision = static_cast<std::uint16_t>(l(8));
     d.FormClassIsInsideBark = static_cast<std::uint8_t>(l(9));
     d.UseTotalBaForDoubleSampling = static_cast<std::int32_t>(l(10));
-    if (d.UseTotalBaForDoubleSampling == 1 && d.CruiseType == 2) d.UseSeparatePwPlot = 0;
+    if (d.UseTotalBaForDoubleSampling == 1 && d.CruiseType == CruiseTypeDoublePoint) d.UseSeparatePwPlot = 0;
     d.ConfidencePercent = static_cast<std::uint16_t>(SaturateToInt32(f(11)));
     d.DefaultGrowthInterval = static_cast<std::uint16_t>(l(12));
     d.DefaultTreeCount = static_cast<std::uint16_t>(std::clamp<std::int64_t>(l(13), 0, 999));
@@ -592,7 +593,7 @@ bool Loader::Extension() {
     d.SpecialConvention = static_cast<std::uint8_t>(in_.Long());
     d.VolumePointCost = static_cast<float>(in_.Double());
     d.CountPointCost = static_cast<float>(in_.Double());
-    const bool stump = d.CruiseType == 3;
+    const bool stump = d.CruiseType == CruiseTypeStumpPlot;
     if (e1 > 4)
         CategoryNames(d.TreeCategoryANames, stump ? std::vector<const char*>{"Cut", "Resid"}
                                                   : std::vector<const char*>{"Leav", "Cut"});
@@ -762,8 +763,8 @@ void Loader::Finish() {
     CQuorvelDoc& d = d_;
     d.ComputeRecordSizes();
     if (d.DefaultNestedSizeCount != 0) {
-        if (d.CruiseType == 3) d.DefaultNestedSizeCount = 0;
-        if (d.CruiseType == 2) d.DefaultNestedSizeCount = 2;
+        if (d.CruiseType == CruiseTypeStumpPlot) d.DefaultNestedSizeCount = 0;
+        if (d.CruiseType == CruiseTypeDoublePoint) d.DefaultNestedSizeCount = 2;
     }
     d.SaveDocumentSettings(0);
     d.SaveSessionSettings(0);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
@@ -141,7 +142,7 @@ void WriteRecordHeader(CQuorvelDoc& doc, TextOutput& out, int selector) {
     out.Printf("%-s\n", header.c_str());
 
     const bool audit = kind < -1 || kind > 1;
-    const bool area06 = doc.CruiseType == 0 || doc.CruiseType == 3;
+    const bool area06 = doc.CruiseType == CruiseTypePlot || doc.CruiseType == CruiseTypeStumpPlot;
     TractRecord(out, '/', 0, "FileID", "%s", "PlotPointDoublePointQuorvelCruise");
     TextRecord(out, '/', 1, audit ? "AuditDate" : "CruiseDate", doc.CruiseDate);
     TextRecord(out, '/', 2, "TractID", doc.TractId);
@@ -559,7 +560,7 @@ int WriteTreeIfSelected(CQuorvelDoc& doc, TextOutput& out, int row, int /*mode*/
         doc.TreeRecordType[r] = 2;
         WriteTreeRecord(doc, out, row);
         doc.TreeRecordType[r] = 1;
-        if (selector == -1 && doc.CruiseType <= 2) doc.TreeDbh[r] = 0.0f;
+        if (selector == -1 && doc.CruiseType <= CruiseTypeDoublePoint) doc.TreeDbh[r] = 0.0f;
         WriteTreeRecord(doc, out, row);
         doc.TreeDbh[r] = dbh;
         written = 2;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
@@ -97,7 +98,7 @@ void WriteHeaderAndCodes(const CQuorvelDoc& doc, TextOutput& out, int variant, c
 }
 
 void WriteCruiseParameters(const CQuorvelDoc& doc, TextOutput& out) {
-    const bool mainIsArea = doc.CruiseType == 0 || doc.CruiseType == 3;
+    const bool mainIsArea = doc.CruiseType == CruiseTypePlot || doc.CruiseType == CruiseTypeStumpPlot;
     out.Printf("%-15.2f\n%-u\n%-u\n%-12.5f\n%-ld\n%-u\n%-12.5f\n%-12.6f\n", Area(doc.TractArea, 2),
                unsigned{doc.CruiseType}, unsigned{doc.CruiseType},
                mainIsArea ? Area(doc.DefaultPlotSize, 5) : Baf(doc.DefaultPlotSize, 4),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/BasalArea.h"
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/RunFiles.h"
 #include "core/UnitConversion.h"
@@ -132,7 +133,7 @@ void PluginRecordSet::FillCruiseParams(const CQuorvelDoc& doc) {
     PluginCruiseParams& c = CruiseParams;
     c.MeasurementSystem = MeasurementSystem == 1 ? 1 : 0;
     c.CruiseType = doc.CruiseType;
-    c.MainIsPoint = doc.CruiseType == 1 || doc.CruiseType == 2 ? 1 : 0;
+    c.MainIsPoint = doc.CruiseType == CruiseTypePoint || doc.CruiseType == CruiseTypeDoublePoint ? 1 : 0;
     c.MainPlotSize = c.MainIsPoint ? Baf(doc.DefaultPlotSize) : Area(doc.DefaultPlotSize);
     c.PulpwoodPlotType = doc.DefaultPwPlotKind;
     c.PulpwoodPlotSize = doc.DefaultPwPlotKind != 0 ? Baf(doc.DefaultPwPlotSize) : Area(doc.DefaultPwPlotSize);

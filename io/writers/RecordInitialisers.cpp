@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/CruiseCodes.h"
 #include "document/model/QuorvelDoc.h"
 
 std::int32_t* PaperTallyClassWidthSetting = nullptr;
@@ -50,7 +51,7 @@ FvsPlotExportState* FvsPlotExportState::Reset() {
 }
 
 void ApplyConvention8Settings(CQuorvelDoc& doc, int flag) {
-    if (doc.SpecialConvention != 8) return;
+    if (doc.SpecialConvention != SpecialConvention8) return;
     doc.DbhClassWidthIndex = 1;
     if (flag == 1 && PaperTallyClassWidthSetting != nullptr) *PaperTallyClassWidthSetting = 2;
 }

@@ -1,6 +1,7 @@
 #include "io/writers/WriterHelpers.h"
 #include "core/BasalArea.h"
 
+#include "core/CruiseCodes.h"
 #include "core/UnitConversion.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/writers/AsciiCruiseWriter.h"
@@ -44,7 +45,7 @@ const char* GradeName(unsigned grade) { return grade < 14 ? kGradeNames[grade] :
 PlotWords PlotWordsOf(const CQuorvelDoc& doc) {
     const unsigned mainType = doc.PlotKind & 0xFF;
     PlotWords w{};
-    if (doc.CruiseType == 2)
+    if (doc.CruiseType == CruiseTypeDoublePoint)
         w.word = mainType == 2 ? "Volume" : "Count";
     else
         w.word = mainType == 1 ? "Point" : "Plot";

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "platform/TextEncoding.h"
@@ -113,7 +114,7 @@ void WriteParameters(CQuorvelDoc& doc, pugi::xml_node root) {
     AddTrimmed(p, audit ? "Auditors" : "Cruisers", doc.Cruisers);
     Add(p, "CruiseType", Format("%u", unsigned{doc.CruiseType}));
     Add(p, "TractArea", Format("%.2f", Area(doc.TractArea, 2)));
-    const bool mainIsArea = doc.CruiseType == 0 || doc.CruiseType == 3;
+    const bool mainIsArea = doc.CruiseType == CruiseTypePlot || doc.CruiseType == CruiseTypeStumpPlot;
     Add(p, "MainPlotSz-BAF",
         Format("%.5f", mainIsArea ? Area(doc.DefaultPlotSize, 5) : Baf(doc.DefaultPlotSize, 4)));
     Add(p, "ReproductionPlotSz", Format("%.6f", Area(doc.DefaultReproPlotSize, 6)));

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/ListHelpers.h"
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
@@ -133,7 +134,7 @@ int CHtInFeetInput::EditTreeGrades(int treeRow, int& product) {
     request.specialConvention = fields.specialConvention;
     request.quickGrade = QuickGradeFlag(0) ? 1 : 0;
     request.defaultSegment = doc.MakeDefaultSegmentString();
-    if (fields.specialConvention == 28) {
+    if (fields.specialConvention == SpecialConvention28) {
         request.itemList = doc.CustomTreeTexts2[1];
         const int u3 = ColumnOf(kColCustom0 + 2), u2 = ColumnOf(kColCustom0 + 1);
         const std::string unit = u3 ? Upper(CellText(u3, treeRow + 1)) : std::string();
@@ -293,7 +294,7 @@ int CHtInFeetInput::EditPlotInformation(int firstRun, int fromSetup) {
     m_plotInfoResult = 1;
     TakePlotInfoIdentity(request, fields);
     if (request.parametersChanged != 0) {
-        const bool doublePoint = fields.cruiseType == 2;
+        const bool doublePoint = fields.cruiseType == CruiseTypeDoublePoint;
         m_plotTypeIndex = doublePoint ? 1 : request.plotTypeIndex;
         m_pwTypeIndex = doublePoint ? 1 : request.pwPlotTypeIndex;
         if (document) {

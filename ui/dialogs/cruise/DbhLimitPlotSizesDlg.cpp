@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/UnitConversion.h"
@@ -57,7 +58,7 @@ void CDbhLimitPlotSizes::ConvertToEnglish() {
 bool CDbhLimitPlotSizes::OnInitDialog() {
     CNumericLocaleScope numbers;
     EnableItem(kImplementId, checkBoxEnabled != 0);
-    if (cruiseType > 1 && view == 0) {
+    if (cruiseType > CruiseTypePoint && view == 0) {
         QuietMessageBox("Dbh limit plot size switching cannot be used with double point or timber trespass cruises.",
                         MB_OK);
         implement = 0;

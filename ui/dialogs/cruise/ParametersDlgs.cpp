@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QComboBox>
 
+#include "core/CruiseCodes.h"
 #include "core/DisplayUnitMemo.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -98,16 +99,16 @@ bool CParametersChangeDlg::OnInitDialog() {
     SetListItems(kPwPlotTypeId, pwTypes);
     SetListItems(kPlotTypeId, {"Plot", "Point"});
     SetListItems(kModeId, {"Standard prd plot sizes", "Dbh limit plot sizes", "Enhanced prd plot sizes"});
-    if (cruiseType > 1) {
+    if (cruiseType > CruiseTypePoint) {
         EnableItems({kPlotTypeId, kPwPlotTypeId, kModeId, kEnhancedId, kDbhLimitId}, false);
-        if (cruiseType == 3) EnableItem(kUsePwPlotId, false);
+        if (cruiseType == CruiseTypeStumpPlot) EnableItem(kUsePwPlotId, false);
         plotSizeMode = 0;
     }
     if (stratumRecord == 0) {
         SetItemText(kFrequencyLabelId, "Count");
         if (PlotInfoStepActive == 0) EnableItems({kSpeciesId, kProductId, kFrequencyId}, false);
     }
-    if (cruiseType == 2) {
+    if (cruiseType == CruiseTypeDoublePoint) {
         if (doublePointOption == 1) {
             defaultFrequency = 0;
             EnableItem(kFrequencyId, false);
@@ -132,7 +133,7 @@ void CParametersChangeDlg::OnOK() {
         AfxMessageBox(message);
         FocusItem(focus);
     };
-    if (cruiseType == 3) {
+    if (cruiseType == CruiseTypeStumpPlot) {
         if (usePwPlot != 0)
             return refuse("The use of a separte pulpwood plot is not allowed for stump cruises.", kUsePwPlotId);
         if (pwPlotType != 0) return refuse("The pulpwood plot type must plot for a stump cruise.", kPwPlotTypeId);
@@ -144,7 +145,7 @@ void CParametersChangeDlg::OnOK() {
             UpdateData(false);
             return refuse(baf.plotMessage, kPlotSizeId);
         }
-        if (cruiseType == 2 && pwPlotType == 0)
+        if (cruiseType == CruiseTypeDoublePoint && pwPlotType == 0)
             return refuse("The plot type must be point for double point sampling.", kPwPlotTypeId);
     } else if (plotType == 0) {
         const double smallest = MeasurementSystem == 1 ? 0.02 : 0.05;
@@ -155,7 +156,7 @@ void CParametersChangeDlg::OnOK() {
         UpdateData(false);
         return refuse(baf.pulpwoodMessage, kPwPlotSizeId);
     }
-    if (cruiseType == 3) {
+    if (cruiseType == CruiseTypeStumpPlot) {
         pwPlotSize = plotSize;
         pwPlotType = 0;
         UpdateData(false);
@@ -193,7 +194,7 @@ void ConvertRecord(StratumPlotSizes& r, DisplayUnitMemo& memo, bool toMetric) {
         const int kind = baf ? UnitBasalAreaPerAcre : UnitAcreHectare;
         v = toMetric ? memo.ToMetric(v, 5, kind) : memo.ToEnglish(v, kind);
     };
-    const bool pointCruise = r.cruiseType == 1 || r.cruiseType == 2;
+    const bool pointCruise = r.cruiseType == CruiseTypePoint || r.cruiseType == CruiseTypeDoublePoint;
     size(r.mainSlotSize[0], pointCruise || MainPlotTypeOf(r) != 0);
     size(r.mainSlotSize[1], PulpwoodPlotTypeOf(r) == 1);
     size(r.mainSlotSize[2], false);
@@ -285,8 +286,8 @@ void CEditStratumParameters::OnEditSelected() {
     dlg.lock = lock;
     dlg.cruiseType = doc.CruiseType;
     dlg.doublePointOption = static_cast<std::uint16_t>(doc.PointSizeRule);
-    dlg.plotType = doc.CruiseType == 2 ? 1 : doc.CruiseType == 3 ? 0 : MainPlotTypeOf(work);
-    dlg.plotSizeMode = doc.CruiseType >= 2 ? 0 : work.assignmentType;
+    dlg.plotType = doc.CruiseType == CruiseTypeDoublePoint ? 1 : doc.CruiseType == CruiseTypeStumpPlot ? 0 : MainPlotTypeOf(work);
+    dlg.plotSizeMode = doc.CruiseType >= CruiseTypeDoublePoint ? 0 : work.assignmentType;
     dlg.pwPlotType = PulpwoodPlotTypeOf(work);
     dlg.defaultProduct = work.defaultProduct;
     dlg.defaultSpecies = work.defaultSpecies;

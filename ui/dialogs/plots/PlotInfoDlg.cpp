@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/Angles.h"
+#include "core/CruiseCodes.h"
 #include "core/PlotEntryFlags.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -117,7 +118,7 @@ struct Converter {
         const double threshold = toMetric ? kBafThresholdEnglish : kBafThresholdMetric;
         w.submerchIsBaf = w.submerchSize > threshold ? 1 : 0;
         w.reproIsBaf = w.reproSize > threshold ? 1 : 0;
-        Size(w.mainSize, w.cruiseType != 0 && w.cruiseType != 3, 4);
+        Size(w.mainSize, w.cruiseType != CruiseTypePlot && w.cruiseType != CruiseTypeStumpPlot, 4);
         Size(w.pwSize, w.pwType != 0, 4);
         Size(w.submerchSize, w.submerchIsBaf != 0, 5);
         Size(w.reproSize, w.reproIsBaf != 0, 5);
@@ -312,7 +313,7 @@ void CPlotInfo::OnStratumKillFocus() {
 }
 
 void CPlotInfo::ApplyRecord(const StratumPlotSizes& r) {
-    if (r.assignmentType == 255 || work.cruiseType > 3) {
+    if (r.assignmentType == 255 || work.cruiseType > CruiseTypeStumpPlot) {
         work.mainSize = r.mainSlotSize[0];
         work.pwSize = r.mainSlotSize[1];
         work.submerchSize = static_cast<float>(r.mainSlotSize[2]);

@@ -11,6 +11,7 @@
 
 #include "core/Angles.h"
 #include "core/BitFields.h"
+#include "core/CruiseCodes.h"
 #include "core/Parsing.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -294,10 +295,10 @@ void CPlotInfoSSDlg::FillColumnLists() {
         return;
     }
     setList(3, strata);
-    if (cruiseType == 2) {
+    if (cruiseType == CruiseTypeDoublePoint) {
         setList(5, "Volume\tCount");
         setList(7, "Point\tMain");
-    } else if (cruiseType == 3) {
+    } else if (cruiseType == CruiseTypeStumpPlot) {
         setList(5, "Plot");
         setList(7, "Plot\tMain");
         for (int col : {7, 8}) {
@@ -334,9 +335,9 @@ void CPlotInfoSSDlg::FillPlotRow(int plotIndex) {
     SetCell(3, row, stratum == kUnknown ? "" : stratum);
     SetCell(4, row, doc.CruiserId == kUnknown ? "" : doc.CruiserId);
     const int plotKind = doc.PlotKind & 0xFF;
-    setIndex(5, cruiseType == 2 ? plotKind - 2 : plotKind);
+    setIndex(5, cruiseType == CruiseTypeDoublePoint ? plotKind - 2 : plotKind);
     const int pwKind = doc.PwPlotKind;
-    setIndex(7, cruiseType == 2 ? pwKind - 1 : cruiseType == 3 ? (pwKind > 0 ? 1 : 0) : pwKind);
+    setIndex(7, cruiseType == CruiseTypeDoublePoint ? pwKind - 1 : cruiseType == CruiseTypeStumpPlot ? (pwKind > 0 ? 1 : 0) : pwKind);
     const std::array<double, 4> stored = {doc.PlotSize, doc.PwPlotSize, static_cast<double>(doc.ReproPlotSize),
                                           doc.SubmerchPlotSize};
     const int sizeCols[4] = {6, 8, 9, 10};
@@ -767,11 +768,11 @@ void CPlotInfoSSDlg::SaveRows() {
         if (doc.CruiserId.empty()) doc.CruiserId = kUnknown;
         const int plotType = ListIndex(5, row);
         if (plotType >= 0)
-            doc.PlotKind = static_cast<std::uint16_t>((doc.PlotKind & 0xFF00) | (plotType + (cruiseType == 2 ? 2 : 0)));
+            doc.PlotKind = static_cast<std::uint16_t>((doc.PlotKind & 0xFF00) | (plotType + (cruiseType == CruiseTypeDoublePoint ? 2 : 0)));
         int pwType = ListIndex(7, row);
         if (pwType >= 0) {
-            if (cruiseType == 2) pwType += 1;
-            if (cruiseType == 3 && pwType >= 1) pwType = 2;
+            if (cruiseType == CruiseTypeDoublePoint) pwType += 1;
+            if (cruiseType == CruiseTypeStumpPlot && pwType >= 1) pwType = 2;
             doc.PwPlotKind = static_cast<std::int16_t>(pwType);
         }
         const int sizeCols[4] = {6, 8, 9, 10};

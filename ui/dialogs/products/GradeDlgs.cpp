@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
@@ -225,7 +226,7 @@ CGradeSegmentSS::CGradeSegmentSS(QWidget* parent) : CDialog(117, parent) {
     OnClicked(kOkId, [this] { OnOkButton(); });
     OnClicked(kDeleteId, [this] { OnDeleteButton(); });
     OnFocusLost(kStumpId, [this] {
-        if (specialConvention == 25) CompleteLengths(0);
+        if (specialConvention == SpecialConvention25) CompleteLengths(0);
     });
     SSSetNotify(gridControl_, new SegmentNotify(this));
 }
@@ -248,7 +249,7 @@ bool CGradeSegmentSS::OnInitDialog() {
     grid_.SetMaxRows(kRows);
     grid_.SetMaxCols(5);
     SetGridColumnHeaders(grid_, GradeSegmentGridTitles);
-    const bool conventionColumns = specialConvention == 28;
+    const bool conventionColumns = specialConvention == SpecialConvention28;
     for (int col : {kDefectTypeCol, kSortCol}) {
         grid_.SetCol(col);
         grid_.SetRow(-1);
@@ -296,7 +297,7 @@ bool CGradeSegmentSS::OnInitDialog() {
     SetListItems(kProductId, GradedProductLabels(productTexts));
     if (product > 4) product -= 5;
     openingStump_ = v.stumpHeight;
-    if (specialConvention == 25) SetItemText(kStumpLabelId, "T Len");
+    if (specialConvention == SpecialConvention25) SetItemText(kStumpLabelId, "T Len");
     int stopper = v.stopper;
     CDataExchange dx(this, false);
     dx.ComboIndex(kStopperId, stopper);
@@ -338,7 +339,7 @@ void CGradeSegmentSS::OnOkButton() {
         grid_.SetCol(kDefectTypeCol);
         row.defectType = std::max(grid_.GetValueInt(), 0);
     }
-    if (specialConvention == 25) {
+    if (specialConvention == SpecialConvention25) {
         v.stumpHeight = openingStump_;
     } else {
         std::string text = TrimWhiteSpace(GetItemText(kStumpId));
@@ -398,7 +399,7 @@ void CGradeSegmentSS::CompleteLengths(int leavingRow) {
 }
 
 int CGradeSegmentSS::OnGridLeaveCell(int col, int row, int, int) {
-    if (initialising_ || specialConvention != 25 || col != kLengthCol) return 0;
+    if (initialising_ || specialConvention != SpecialConvention25 || col != kLengthCol) return 0;
     CompleteLengths(row);
     return 0;
 }
