@@ -368,16 +368,16 @@ void FillTexts(std::array<std::string, N>& table, const std::string& text) {
 void CQuorvelDoc::InitDocumentTables() {
     const bool metric = MeasurementSystem == 1;
 
-    // 1. Growth simulator.
+    // Growth simulator.
     FvsSettings.SetDefaults();
     FvsSettings.headerByte1 = 1;
     GyRegimeTemplate.Init();
     GyRegimes.assign(12, GyMgtRegime{});
 
-    // 2. The volumes-to-print suppression word.
+    // The volumes-to-print suppression word.
     SuppressionWord = SuppressEnglishVUs == 1 ? 0x23C40u : 0u;
 
-    // 3. Field labels and tree categories.
+    // Field labels and tree categories.
     for (std::size_t i = 0; i < FieldVocabularyCount; ++i) {
         PlotFieldLabels[i] = PlotFieldVocabulary[i];
         TractFieldLabels[i] = TractFieldVocabulary[i];
@@ -390,7 +390,7 @@ void CQuorvelDoc::InitDocumentTables() {
     for (std::size_t i = 0; i < TreeCategoryAVocabularyCount; ++i)
         TreeCategoryANames[i] = categoryA[i];
 
-    // 4. Equation table, custom field definitions with their current values,
+    // Equation table, custom field definitions with their current values,
     //    plot position and options, the current plot's identity, strata and
     //    database connections.
     FillTexts(StandardColumnNames, "");
@@ -507,7 +507,7 @@ void CQuorvelDoc::InitDocumentTables() {
         if (metric) RoundTripModel(kLocalModelConverters[t], &a, &b, &c);
     }
 
-    // 5. Species-code slots.
+    // Species-code slots.
     for (std::size_t s = 0; s < kSpeciesCodeCapacity; ++s) {
         SpeciesLongNames[s] = "TBA";
         SpeciesCodes[s].clear();
@@ -525,10 +525,10 @@ void CQuorvelDoc::InitDocumentTables() {
         SpeciesModels[s] = defaultModels;
     }
 
-    // 6. The general defect table: distributions for two to seven logs.
+    // The general defect table: distributions for two to seven logs.
     FillDefaultDefectTable(0, kDefectTableLogs, BySpeciesGroupList, 1);
 
-    // 7. Species groups. In metric the round metric numbers are set first and
+    // Species groups. In metric the round metric numbers are set first and
     //    converted to English afterwards; the copies take the converted values.
     const auto& saw = DefaultProductMerch[MerchSawlog];
     const auto& peel = DefaultProductMerch[MerchPeeler];
@@ -675,7 +675,7 @@ void CQuorvelDoc::InitDocumentTables() {
     }
     LengthSetting = 0.0f;
 
-    // 8. Named species and groups, the combined group and the groupings.
+    // Named species and groups, the combined group and the groupings.
     for (std::size_t i = 0; i < SpeciesNameVocabularyCount; ++i)
         SpeciesLongNames[i] = SpeciesNameVocabulary[i];
     for (std::size_t i = 0; i < GroupNameVocabularyCount; ++i) GroupNames[i] = GroupNameVocabulary[i];
@@ -701,10 +701,10 @@ void CQuorvelDoc::InitDocumentTables() {
         SpeciesGroup[i] = DefaultSpeciesSlots[i].group;
     }
 
-    // 9. The catalogue is always the program's own.
+    // The catalogue is always the program's own.
     for (std::size_t k = 0; k < kFunctionCapacity; ++k) FunctionNames[k] = BuiltinFunctionNames[k];
 
-    // 10. Products and price units.
+    // Products and price units.
     for (std::size_t i = 0; i < kProductCapacity; ++i) {
         ProductNames[i] = ProductNameVocabulary[i];
         ProductNamesSpaced[i] = ProductNameSpacedVocabulary[i];
@@ -720,7 +720,7 @@ void CQuorvelDoc::InitDocumentTables() {
     SiteIndexFunctionCodes2.fill(0);
     for (auto& row : SiteIndexFunctionCoefficients) row.fill(0.0f);
 
-    // 11. The pair lists and the grade table.
+    // The pair lists and the grade table.
     for (std::size_t i = 0; i < kPairListCapacity; ++i)
         PairListA1[i] = PairListA2[i] = PairListB1[i] = PairListB2[i] = std::to_string(i);
     for (std::size_t i = 0; i < kGradeCapacity; ++i) {
@@ -733,7 +733,7 @@ void CQuorvelDoc::InitDocumentTables() {
         GradeCodes[i] = DefaultGradeCode(static_cast<int>(i));
     }
 
-    // 12. Custom report design and the named runs.
+    // Custom report design and the named runs.
     const std::size_t definitions =
         std::min<std::size_t>(ReportDefinitionCapacity, kReportDefinitionCapacity);
     for (std::size_t i = 0; i < definitions; ++i) {
@@ -752,7 +752,7 @@ void CQuorvelDoc::InitDocumentTables() {
     for (auto& selection : SpeciesRunSelections) selection.assign(kRunSelectionWords, 0);
     for (auto& table : DefinitionStateTexts) table.fill(DefinedStateWord[0]);
 
-    // 13. The plot-size set for switching by dbh limit, from the default plot
+    // The plot-size set for switching by dbh limit, from the default plot
     //     parameters, and the lists built from it.
     const std::uint8_t pointFlag = IsPointCruise() ? 1 : 0;
     const std::array<double, kNestedSizeCapacity> sizes = {
@@ -786,7 +786,7 @@ void CQuorvelDoc::InitDocumentTables() {
     StratumPlotSizeList.assign(1, DbhLimitPlotSizes);
     WaypointPlotSizeList.clear();
 
-    // 14. Both settings copies start from these defaults.
+    // Both settings copies start from these defaults.
     SaveDocumentSettings(0);
     SaveSessionSettings(0);
 }

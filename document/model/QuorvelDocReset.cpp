@@ -25,7 +25,7 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     const bool recreate = recreateFiles == 1;
     const bool metric = MeasurementSystem == 1;
 
-    // 1. Current plot and stratum state.
+    // Current plot and stratum state.
     RedirectShortSawlogToPulpwood = 0;
     SplitCustomField = 0;
     NestedSizeCount = 0;
@@ -46,13 +46,13 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     DescriptorRows.fill(std::string(12, '\t'));
     DescriptorDataFormat = "GENERIC";
 
-    // 4. Default log lengths, also for the quick-grade codes.
+    // Default log lengths, also for the quick-grade codes.
     DefaultLogLengthFeet = 16.0f;
     DefaultLogLengthDecimetres = 50.0f;
     QuickGradeLogLengthFeet = DefaultLogLengthFeet;
     QuickGradeLogLengthDecimetres = DefaultLogLengthDecimetres;
 
-    // 5. Batch job state; SuppressMessages belongs to the running batch.
+    // Batch job state; SuppressMessages belongs to the running batch.
     BatchJobText1.clear();
     BatchJobText2.clear();
     BatchJobText3.clear();
@@ -61,7 +61,7 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     BatchJobNumber = static_cast<std::int16_t>(0x8000);
     BatchJobWord = 0;
 
-    // 6. Entry options.
+    // Entry options.
     CustomDataWritePos = 0;
     DefaultSetCountToOne = 0;
     DefaultHeightsAreAboveStump = 0;
@@ -78,7 +78,7 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     ScribnerApproximation = 0;
     CubicBoltLength = 4.0f;
 
-    // 8. Computation and unit state.
+    // Computation and unit state.
     SawlogTrimDisposition = 0;
     TemplatePath.clear();
     NoMarginalTotalAdjustment = 0;
@@ -100,7 +100,7 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
         runFilesFailed = CreateRunFiles() != 1;
     }
 
-    // 10. Report and save state.
+    // Report and save state.
     RunSetting = -1;
     OddDbhClassMidpoints = 0;
     ReportWord = 0;
@@ -113,7 +113,7 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     SaveFilter = 0;
     DoValueAppraisal = 0;
 
-    // 11. Layouts and capacities.
+    // Layouts and capacities.
     EntryFormLayout = 0;
     OnePlotFormLayout = 5;
     GroupCapacity = kGroupCapacity;
@@ -142,7 +142,7 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     NextPageNumber = 0;
     ComputeRecordSizes();
 
-    // 14. Header tags.
+    // Header tags.
     AcceptedKindTags = {kTagEZQV, kTagEZME, kTagEZEN, kTagCVME, kTagCVEN};
     FileKindTag = metric ? kTagEZME : kTagEZEN;
     VersionTags = {kTagQV08,
@@ -160,7 +160,7 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     SettingsLevel = 3;
     DocumentSignature = "OHA Havrel Quorvel Document Version 1.00";
 
-    // 15. Tract and alternate measurement.
+    // Tract and alternate measurement.
     CruiseDate.clear();
     Cruisers.clear();
     TractArea = 1.0;
@@ -200,7 +200,7 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     AltExtraText4.clear();
     StratumIdAlt = kUnknownWord;
 
-    // 16. Cruise parameters.
+    // Cruise parameters.
     ConfidencePercent = 95;
     VolumeByteLow = 1;
     VolumeByteHigh = 0;
@@ -219,7 +219,7 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     SubmerchPlotCount = 0;
     DefaultGrowthInterval = 10;
 
-    // 17. Site index and plot counts.
+    // Site index and plot counts.
     SiteIndexSpecies = "1";
     SiteIndexOption = 1;
     SiteIndexAge = 50;
@@ -227,7 +227,7 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     PlotCount = 0;
     PagesInUse = 0;
 
-    // 18. Report file, custom fields and site-index coefficients.
+    // Report file, custom fields and site-index coefficients.
     ReportOptionYes = 'Y';
     ReportFileName = "TABLES.XXX";
     SheetStyleDbhTables.fill(0);
@@ -250,7 +250,7 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     ExpandedSiteIndexForm = 0;
     ReportHalfLogLengths = 1;
 
-    // 19. Unit-dependent defaults: round numbers in the user's system.
+    // Unit-dependent defaults: round numbers in the user's system.
     if (metric) {
         DbhClassWidthIndex = 1;
         DefaultPlotSize = ConvertUnits(kPlotSizeHectares[0], -1, UnitAcreHectare, ToEnglish);
@@ -282,16 +282,16 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
             DefaultNestedSizeLimits[i] = kNestedLimitsInches[i];
     }
 
-    // 20. The dbh-limit set takes the limits; the point rule follows the cruise type.
+    // The dbh-limit set takes the limits; the point rule follows the cruise type.
     DbhLimitPlotSizes.nestedDbhLimit = DefaultNestedSizeLimits;
     PointSizeRule = IsPointCruise() ? 1 : 0;
 
-    // 21. Default tables, then both settings copies.
+    // Default tables, then both settings copies.
     InitDocumentTables();
     SaveDocumentSettings(0);
     SaveSessionSettings(0);
 
-    // 22. Names of the user volume functions and the imported profiles.
+    // Names of the user volume functions and the imported profiles.
     LoadProfileStore(*this);
     ScanVolumeEquationNames(*this);
     ScanVolumeTableNames(*this);

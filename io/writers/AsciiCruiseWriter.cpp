@@ -104,8 +104,9 @@ void WritePolygon(const CQuorvelDoc& doc, TextOutput& out) {
     out.Printf("EndDataBlock\n\n\n");
 }
 
-// Steps 3 to 9: header line, tract records, descriptor, polygon, custom
-// definitions and tract custom values.
+// The file's head: the header line, the tract records, the descriptor block,
+// the tract polygon, the custom field definitions and the tract's custom
+// values.
 void WriteRecordHeader(CQuorvelDoc& doc, TextOutput& out, int selector) {
     const int kind = doc.AlternateMeasurement;
     for (std::string* text : {&doc.CruiseDate, &doc.TractId, &doc.Cruisers, &doc.TractLocation,
@@ -226,7 +227,7 @@ void WriteRecordHeader(CQuorvelDoc& doc, TextOutput& out, int selector) {
     }
 }
 
-// Step 10: the stratum records with their custom values.
+// The stratum records with their custom values.
 bool WriteStratumBlocks(CQuorvelDoc& doc, TextOutput& out, int selector) {
     if (doc.CustomStratumFieldsDefined == 0) return true;
     const int kind = doc.AlternateMeasurement;
