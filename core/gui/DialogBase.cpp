@@ -1,6 +1,7 @@
 #include "core/gui/DialogBase.h"
 
 #include "core/QuietMessageBox.h"
+#include "core/gui/DialogLayout.h"
 #include "core/gui/GuiText.h"
 
 #include <QAbstractItemView>
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int kOk = static_cast<int>(IDOK);
 constexpr int kCancel = static_cast<int>(IDCANCEL);
+// Set once the captions have been fitted to the font (at the first showing).
+constexpr const char* kCaptionsFitted = "captionsFitted";
 
 std::string Trimmed(const std::string& text) {
     std::size_t b = text.find_first_not_of(" \t\r\n");
@@ -279,7 +282,10 @@ void CDataExchange::Radio(int firstId, int& value) {
 // ---------------------------------------------------------------------------
 // CDialog
 
-CDialog::CDialog(unsigned templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {}
+CDialog::CDialog(unsigned templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {
+    // The dialog watches its own first showing, to fit the captions then.
+    installEventFilter(this);
+}
 
 CDialog::~CDialog() = default;
 
@@ -333,17 +339,6 @@ bool CDialog::UpdateData(bool saveAndValidate) {
 
 QRect CDialog::MapDialogRect(int x, int y, int width, int height) const {
     return DialogUnitsToPixels(font(), x, y, width, height);
-}
-
-QRect DialogUnitsToPixels(const QFont& font, int x, int y, int width, int height) {
-    // The platform's base units: the average width of the alphabet and the
-    // font's height, a dialog unit being a quarter and an eighth of them.
-    QFontMetrics fm(font);
-    int cx = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
-    int cy = fm.height();
-    auto mx = [cx](int v) { return (v * cx + 2) / 4; };
-    auto my = [cy](int v) { return (v * cy + 4) / 8; };
-    return QRect(mx(x), my(y), mx(width), my(height));
 }
 
 QWidget* CDialog::AddControl(int id, QWidget* control) {
@@ -433,7 +428,10 @@ QRadioButton* CDialog::AddRadio(int id, const std::string& caption, int x, int y
 QComboBox* CDialog::AddCombo(int id, int x, int y, int width, int height, bool editable) {
     auto* w = new QComboBox(this);
     w->setEditable(editable);
-    w->setGeometry(MapDialogRect(x, y, width, height));
+    // The rectangle of a drop-down counts its open list; closed it is one line.
+    QRect r = MapDialogRect(x, y, width, height);
+    r.setHeight(ClosedComboHeight(w, r.height()));
+    w->setGeometry(r);
     AddControl(id, w);
     return w;
 }
@@ -536,6 +534,8 @@ void CDialog::SetItemText(int id, const std::string& text) {
     else if (auto* rich = qobject_cast<QTextEdit*>(w)) rich->setPlainText(q);
     else w->setWindowTitle(q);
     --m_loading;
+    // A caption changed on an open dialog gets the room it needs too.
+    if (property(kCaptionsFitted).toBool()) FitCaptionsToText({w});
 }
 
 std::string CDialog::GetItemText(int id) const {
@@ -544,7 +544,7 @@ std::string CDialog::GetItemText(int id) const {
     QString q;
     if (auto* edit = qobject_cast<QLineEdit*>(w)) q = edit->text();
     else if (auto* combo = qobject_cast<QComboBox*>(w)) q = combo->currentText();
-    else if (auto* button = qobject_cast<QAbstractButton*>(w)) q = button->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(w)) q = CaptionAsSet(button);
     else if (auto* label = qobject_cast<QLabel*>(w)) q = label->text();
     else if (auto* box = qobject_cast<QGroupBox*>(w)) q = box->title();
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) q = plain->toPlainText();
@@ -633,6 +633,19 @@ void CDialog::RunFocusLost(int id, const QWidget* newFocus, int reason) {
 }
 
 bool CDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this) {
+        // The first time the dialog shows, its captions get the room their
+        // real font needs: every registered control, also the many
+        // captions that share an id.
+        if (event->type() == QEvent::Show && !property(kCaptionsFitted).toBool()) {
+            setProperty(kCaptionsFitted, true);
+            std::vector<QWidget*> controls;
+            for (QWidget* w : findChildren<QWidget*>())
+                if (w->property("controlId").isValid()) controls.push_back(w);
+            FitCaptionsToText(controls);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && event->type() == QEvent::FocusOut) {
         auto* fe = static_cast<QFocusEvent*>(event);

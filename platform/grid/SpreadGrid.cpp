@@ -450,7 +450,10 @@ void CSpreadGrid::UpdateFrozen() {
     QHeaderView* vh = verticalHeader();
     frozen_->verticalHeader()->setDefaultSectionSize(vh->defaultSectionSize());
     frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
-    frozen_->horizontalHeader()->setVisible(horizontalHeader()->isVisible());
+    // Whether the headers are shown, not whether the grid is on screen yet:
+    // a grid frozen by its layout file before its dialog opens keeps a header
+    // row above its frozen cells, or they would sit one row too high.
+    frozen_->horizontalHeader()->setVisible(!horizontalHeader()->isHidden());
     frozen_->setShowGrid(showGrid());
     for (int c = 0; c < sheet_->MaxCols(); ++c) {
         frozen_->setColumnHidden(c, c >= frozenCols_ || isColumnHidden(c));
@@ -470,9 +473,9 @@ void CSpreadGrid::UpdateFrozenGeometry() {
     if (!frozen_ || frozenCols_ <= 0) return;
     int w = 0;
     for (int c = 0; c < frozenCols_; ++c) w += isColumnHidden(c) ? 0 : columnWidth(c);
-    int headerH = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+    int headerH = !horizontalHeader()->isHidden() ? horizontalHeader()->height() : 0;
     frozen_->horizontalHeader()->setFixedHeight(std::max(0, horizontalHeader()->height()));
-    int x = (verticalHeader()->isVisible() ? verticalHeader()->width() : 0) + frameWidth();
+    int x = (!verticalHeader()->isHidden() ? verticalHeader()->width() : 0) + frameWidth();
     frozen_->setGeometry(x, frameWidth(), w, viewport()->height() + headerH);
     frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
 }

@@ -4,6 +4,7 @@
 #include "QuorvelExport/ModuleHooks.h"
 #include "QuorvelExport/ModuleState.h"
 
+#include "tests/core/gui/DialogLayoutCheck.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +53,24 @@ protected:
     std::vector<std::string> questions;
     int answer = static_cast<int>(IDNO);
 };
+
+// "Standard Reports Options" opens on every run: its nine choices must read
+// cleanly, each combo box closed on its value, nothing covering another.
+TEST_F(Selector, ReadsCleanlyWithEveryChoiceShowingItsValue) {
+    auto dialog = Open();
+    QApplication::processEvents();
+    const std::filesystem::path dir = std::filesystem::path(QV_SCREENSHOT_DIR) / "dialogs";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(dialog->grab().save(QString::fromStdString((dir / "CProcedureSelector.png").string())));
+    for (const std::string& fault : qvguitest::LayoutFaults(dialog.get())) ADD_FAILURE() << fault;
+    int combos = 0;
+    for (QComboBox* combo : dialog->findChildren<QComboBox*>()) {
+        if (!combo->isVisibleTo(dialog.get())) continue;
+        ++combos;
+        EXPECT_FALSE(combo->currentText().isEmpty()) << dialog->GetDlgCtrlID(combo);
+    }
+    EXPECT_GE(combos, 9);
+}
 
 TEST_F(Selector, SelectAllChecksEveryReportAndAsksAboutThePivotTable) {
     ReportOptions options;

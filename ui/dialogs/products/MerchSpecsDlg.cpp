@@ -121,7 +121,7 @@ CProdDlg::CProdDlg(QWidget* parent) : CDialog(6008, parent) {
         AddEdit(id, width + 8, y, 50, 12);
         y += 14;
     };
-    single("Height record top diameter (must be <= to pulpwood Min top diam.(ob) )", kHeightTopId);
+    single("Height record top diameter (must be <= to pulpwood Min top diam.(ob) )", kHeightTopId, 240);
     single("PW in tops weight/cubicvol. (ob)", kTopsWtCubicId);
     single("Pulpwood in tops wt/cord", kTopsWtCordId);
     single("Minimum top pulpwood piece length", kMinPieceId);

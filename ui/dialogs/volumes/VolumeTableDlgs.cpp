@@ -232,7 +232,7 @@ CVolumeTableSetup::CVolumeTableSetup(QWidget* parent) : CDialog(227, parent) {
     AddEdit(kTitleId, 70, 20, 160, 12);
     AddCheck(kHeightAxisId, "Height (Hm) column", 240, 5, 90, 10);
     AddCheck(kFormClassAxisId, "Form class column", 240, 17, 90, 10);
-    AddCheck(kMetricId, "Metric system", 240, 29, 90, 10);
+    AddCheck(kMetricId, "Metric system", 240, 28, 90, 9);
     AddLabel(-1, "FC measure", 7, 40, 60, 9);
     AddCombo(kMeasureId, 70, 38, 80, 40);
     AddLabel(-1, "FC o.b to FC i. b. ratio", 160, 40, 90, 9);

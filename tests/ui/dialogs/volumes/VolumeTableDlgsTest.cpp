@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "document/stores/VolumeTableText.h"
 #include "platform/File.h"
 #include "tests/core/gui/GuiTestSupport.h"
+#include "tests/platform/grid/CellUnderPoint.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/volumes/VolumeTableDlgs.h"
 
@@ -250,6 +252,28 @@ TEST_F(VolumeTableDlgTest, TheGridShowsTheTableStoresItAndReadsTextFiles) {
     ASSERT_TRUE(again.FillGrid());
     EXPECT_EQ(again.Cells().CellText(4, 360), "25.50");
     EXPECT_EQ(again.Cells().CellText(5, 12), "2.50");
+}
+
+// The dbh and height columns stay put while the volumes scroll: each row's
+// frozen cells are drawn beside that row's volumes, read under the mouse.
+TEST_F(VolumeTableDlgTest, EachRowsDbhAndHeightStandBesideItsVolumes) {
+    CVolumeTableSS dlg;
+    Prepare(dlg, 0, Record(0));  // dbh 5-40 by 1, height 30-120 by 10
+    dlg.Create();
+    QApplication::processEvents();
+    auto* grid = qobject_cast<QTableView*>(dlg.GetDlgItem(CVolumeTableSS::kGridId));
+    ASSERT_NE(grid, nullptr);
+    const int dbhX = grid->viewport()->mapTo(grid, QPoint(grid->columnWidth(0) / 2, 0)).x();
+    const int heightX = grid->viewport()->mapTo(grid, QPoint(grid->columnWidth(0) + grid->columnWidth(1) / 2, 0)).x();
+    for (int row : {1, 2, 3, 11}) {
+        const QPoint volume = qvtest::CellMiddle(grid, 4, row);
+        ASSERT_EQ(qvtest::CellUnder(grid, volume), std::make_pair(4, row));
+        EXPECT_EQ(qvtest::CellUnder(grid, QPoint(dbhX, volume.y())), std::make_pair(1, row)) << "row " << row;
+        EXPECT_EQ(qvtest::CellUnder(grid, QPoint(heightX, volume.y())), std::make_pair(2, row)) << "row " << row;
+    }
+    EXPECT_EQ(dlg.Cells().CellText(2, 2), "40");  // row 2 is dbh 5, height 40
+    dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("VolumeTableSSFrozen.png")));
+    dlg.hide();
 }
 
 TEST_F(VolumeTableDlgTest, TextFileFailuresAndCancelledChoices) {
