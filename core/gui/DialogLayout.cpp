@@ -198,10 +198,10 @@ void FitCaptionsToText(const std::vector<QWidget*>& controls) {
             }
         }
         if (!atEdge || !parent->isWindow()) {
-            // A one-line label hemmed in by its neighbours shows its whole
-            // caption in a slightly smaller font, down to four fifths.
-            auto* label = qobject_cast<QLabel*>(w);
-            if (!label || lines >= 2) continue;
+            // A one-line caption hemmed in by its neighbours shows whole in
+            // a slightly smaller font, down to four fifths.
+            if (pushButton || lines >= 2) continue;
+            QWidget* label = w;
             QFont font = label->font();
             const qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
             for (qreal smaller = size * 0.95; smaller >= size * 0.8; smaller -= size * 0.05) {

@@ -28,7 +28,7 @@ int ClosedComboHeight(const QComboBox* combo, int height);
 // its parent. Still too narrow, a caption high enough for two lines wraps
 // its words (a check box's or radio button's caption then holds line
 // breaks); where only the dialog's edge (or that of a group box reaching
-// it) stops the caption, the dialog widens for it; a one-line label hemmed
+// it) stops the caption, the dialog widens for it; a one-line caption hemmed
 // in by its neighbours takes a font up to a fifth smaller.
 void FitCaptionsToText(const std::vector<QWidget*>& controls);
 
