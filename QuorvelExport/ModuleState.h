@@ -277,9 +277,10 @@ struct ModuleState {
     std::string InputPath, OutputFolder, BaseName, WorkbookPath, ErrorFilePath;
     std::string ProgramFolder, MasterWorkbookPath, MasterDatabasePath, TreeSumCsvPath, BiomassCsvPath;
     std::FILE* TreeSumCsvFile = nullptr;
-    // The tree list file's lines as worksheet 15 takes them at the run's end,
-    // made as the lines are written (the file is not read back).
-    std::vector<xlsx::RowBatch> TreeSumSheetRows;
+    // The row (from 0) of worksheet 15 that the tree list file's next line
+    // takes: its cells are made as the lines are written (the file is not
+    // read back) and kept out of memory until the save.
+    int TreeSumSheetRow = 1;
     std::FILE* BiomassCsvFile = nullptr;
     std::string RunDateText, HeaderDateText, HeaderLabel, SiteSpeciesLabel;
     int SheetSelected[42]{};             // by worksheet number 1..41

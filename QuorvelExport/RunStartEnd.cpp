@@ -448,6 +448,9 @@ int EndRun(ModuleState& s, ExportTerminateRecord* record) {
         return 3;
     }
     if (s.SelectedReportCount != 0) {
+        // The last stand's tree rows are in its lists: the tract's sheets and the save do without them.
+        s.TreeRows.clear();
+        s.TreeRowCount = 0;
         RollUpTract(s);
         WriteTractListStatSheetsFirst(s);
         WriteTractVolumeValueSheets(s);

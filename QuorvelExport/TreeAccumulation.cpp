@@ -251,10 +251,10 @@ void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d
 
 
 void EnsureRowSpace(ModuleState& s) {
-    // The lists' cells of each part of the rows, and the next block of rows,
-    // are made ready while the trees still come.
+    // The lists' cells of the parts first made at the stand's end, and the
+    // next block of rows, are made ready while the trees still come.
     const auto rows = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
-    if (rows % kTreeListPartRows == 0) ReadyTreeListBlocks(s);
+    if (rows % kTreeListPartRows == 0 && rows / kTreeListPartRows < kTreeListPartsReady) ReadyTreeListBlocks(s);
     if (rows % TreeRowStore::kBlockRows == 0) ReadyClearedLargeBlocks(TreeRowStore::kBlockRows * sizeof(StandDetail), 1);
     if (static_cast<int>(s.TreeRows.size()) > s.TreeRowCount + 25) return;
     s.TreeRows.resize(static_cast<std::size_t>(s.TreeRowCount) + 1000);

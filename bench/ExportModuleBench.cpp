@@ -4,7 +4,8 @@
 // The run is a server run with a hidden window, so the module asks nothing
 // and writes the workbook beside the document. A second measure writes the
 // two tree lists of 100,000 rows (Tree Sum through its file, Tree Biomass
-// straight into its sheet).
+// straight into its sheet), and a run of 1,080,000 trees whose lists pass
+// the rows a sheet holds.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -38,7 +39,8 @@ constexpr int kTreesPerPlot = 20;
 
 enum class Sheets { Defaults, EveryVolumeSheet, EveryListAndStatisticsSheet, EveryButTheTreeLists };
 
-void Compile(benchmark::State& state, const std::string& module, Sheets sheets = Sheets::Defaults)
+void Compile(benchmark::State& state, const std::string& module, Sheets sheets = Sheets::Defaults,
+             std::uint32_t plots = kPlots)
 {
     const BenchFolders folders("qv_bench_export");
     // The run's settings and its workbook stay inside the bench's folder.
@@ -64,7 +66,7 @@ void Compile(benchmark::State& state, const std::string& module, Sheets sheets =
         qx::WriteReportOptionInts(options, store);
     }
     RunMode = 1;
-    auto doc = GeneratedStratum(kPlots, kTreesPerPlot);
+    auto doc = GeneratedStratum(plots, kTreesPerPlot);
     doc->SetPathName((folders.Root() / "Bench.qvd").string());
     MainFrameDocumentSettings settings;
     settings.ExportDll = module;
@@ -79,6 +81,14 @@ void Compile(benchmark::State& state, const std::string& module, Sheets sheets =
     }
     MainFrameSettings = nullptr;
     state.counters["module_used"] = used ? 1 : 0;
+    // The run end's status: 0 when the workbook was written.
+    state.counters["export_status"] = LastExportStatus.load();
+    const std::filesystem::path workbook = folders.Root() / "Bench.xlsx";
+    state.counters["workbook_mb"] =
+        std::filesystem::exists(workbook) ? static_cast<double>(std::filesystem::file_size(workbook)) / 1e6 : 0.0;
+    // Kept for a reader of its own when asked (the bench's folder goes with it).
+    if (const char* keep = std::getenv("QV_BENCH_KEEP_WORKBOOK"); keep && std::filesystem::exists(workbook))
+        std::filesystem::copy_file(workbook, keep, std::filesystem::copy_options::overwrite_existing);
     doc.reset();
 }
 
@@ -92,6 +102,14 @@ void BM_CompileWithEveryListAndStatisticsSheet(benchmark::State& state)
 void BM_CompileWithEveryStatisticsAndGradeSheetButTheTreeLists(benchmark::State& state)
 {
     Compile(state, QV_EXPORT_MODULE, Sheets::EveryButTheTreeLists);
+}
+
+// A cruise of 1,080,000 trees (54,000 plots): its tree lists pass the
+// 1,048,576 rows of a sheet and go on in further sheets. Run it alone
+// (--benchmark_filter) to read its peak memory.
+void BM_CompileWithTreeListsPastTheSheetLimit(benchmark::State& state)
+{
+    Compile(state, QV_EXPORT_MODULE, Sheets::EveryListAndStatisticsSheet, 54000);
 }
 
 // 100,000 tree rows of 5,000 plots, arriving plot by plot in reverse so the sort has work.
@@ -137,6 +155,7 @@ void BM_TreeListSheets100k(benchmark::State& state)
         ExcelOpenWorkbook(QV_SOURCE_DIR "/resources/reports/QuorvelStandardReports.json");
         s.TreeSumCsvPath = (folders.Root() / "TreeSum.csv").string();
         s.TreeSumCsvFile = std::fopen(s.TreeSumCsvPath.c_str(), "wb");
+        s.TreeSumSheetRow = 1;
         FillTreeRows(s);
         state.ResumeTiming();
         const int lines = qx::WriteTreeSumCsv(s, 2, 0);
@@ -180,6 +199,7 @@ BENCHMARK(BM_CompileWithExportModule)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_CompileWithEveryVolumeSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompileWithEveryListAndStatisticsSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompileWithEveryStatisticsAndGradeSheetButTheTreeLists)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CompileWithTreeListsPastTheSheetLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TreeListSheets100k)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SaveTreeListWorkbook100k)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -24,10 +24,12 @@ inline std::size_t MachineThreads() {
 // (t, below `threads`, names the thread, so each can keep scratch space of
 // its own) and, on the caller's thread, use(i) in order as each is made. A
 // use that returns false stops the rest. With one thread everything runs on
-// the caller's thread, make and use taking turns. The first exception thrown
+// the caller's thread, make and use taking turns. With ahead above 0 no
+// piece is begun while ahead pieces before it wait to be used, so that at
+// most that many made pieces are held at once. The first exception thrown
 // is thrown again once every thread has stopped.
 template <class Make, class Use>
-void MakeInOrder(std::size_t n, std::size_t threads, Make make, Use use) {
+void MakeInOrder(std::size_t n, std::size_t threads, Make make, Use use, std::size_t ahead = 0) {
     auto used = [&](std::size_t i) {
         if constexpr (std::is_same_v<decltype(use(i)), void>) {
             use(i);
@@ -49,8 +51,16 @@ void MakeInOrder(std::size_t n, std::size_t threads, Make make, Use use) {
     std::vector<char> made(n, 0);
     std::vector<std::exception_ptr> failures(n);
     std::atomic<std::size_t> next{0};
+    std::size_t usedCount = 0;  // under lock
+    bool stopping = false;      // under lock
+    std::condition_variable usedOne;
     auto work = [&](std::size_t t) {
         for (std::size_t i = next++; i < n; i = next++) {
+            if (ahead > 0) {
+                std::unique_lock<std::mutex> hold(lock);
+                usedOne.wait(hold, [&] { return i < usedCount + ahead || stopping; });
+                if (stopping) break;
+            }
             try {
                 make(i, t);
             } catch (...) {
@@ -75,11 +85,24 @@ void MakeInOrder(std::size_t n, std::size_t threads, Make make, Use use) {
             }
             if (failures[i]) std::rethrow_exception(failures[i]);
             if (!used(i)) break;
+            if (ahead > 0) {
+                {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    ++usedCount;
+                }
+                usedOne.notify_all();
+            }
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    next = n;  // nothing more is begun
+    {
+        // Nothing more is begun; a thread waiting for room stops.
+        const std::lock_guard<std::mutex> hold(lock);
+        stopping = true;
+        next = n;
+    }
+    usedOne.notify_all();
     for (std::thread& t : pool) t.join();
     if (failure) std::rethrow_exception(failure);
 }

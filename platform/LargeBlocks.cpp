@@ -5,6 +5,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <sys/mman.h>
@@ -20,11 +21,56 @@ std::size_t RoundedSize(std::size_t bytes) {
     return bytes == 0 ? kHugePage : (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
-void* NewLargeBlock(std::size_t size) {
-    void* block = std::aligned_alloc(kHugePage, size);
-    if (!block) throw std::bad_alloc();
+// A block mapped on its own, aligned to a huge page: given back to the
+// system when it is freed, rather than kept by the allocator for later
+// (whose high-water mark, with threads each on an arena of their own, would
+// stay with the process).
+void* MapBlock(std::size_t size) {
+    // Mapped with a huge page to spare, then cut to a 2 MiB boundary.
+    void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    auto* start = static_cast<char*>(mapped);
+    const auto address = reinterpret_cast<std::uintptr_t>(start);
+    char* block = start + ((kHugePage - address % kHugePage) % kHugePage);
+    if (block > start) munmap(start, static_cast<std::size_t>(block - start));
+    char* end = block + size;
+    if (start + size + kHugePage > end) munmap(end, static_cast<std::size_t>(start + size + kHugePage - end));
     // Only a hint: without huge pages the block works the same.
     madvise(block, size, MADV_HUGEPAGE);
+    return block;
+}
+
+// The sizes of the uncleared blocks handed out, by address: freeing one
+// needs its size, and memory from malloc is freed as such.
+class BlockSizes {
+public:
+    void Add(void* block, std::size_t size) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        sizes_.emplace(block, size);
+    }
+    // The block's size, taken out; 0 when the address is not a block's.
+    std::size_t Take(void* block) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        const auto at = sizes_.find(block);
+        if (at == sizes_.end()) return 0;
+        const std::size_t size = at->second;
+        sizes_.erase(at);
+        return size;
+    }
+
+private:
+    std::mutex lock_;
+    std::unordered_map<void*, std::size_t> sizes_;
+};
+
+BlockSizes& Sizes() {
+    static BlockSizes sizes;
+    return sizes;
+}
+
+void* NewLargeBlock(std::size_t size) {
+    void* block = MapBlock(size);
+    Sizes().Add(block, size);
     return block;
 }
 
@@ -107,7 +153,7 @@ private:
     std::thread maker_;
 };
 
-void FreeBlock(void* block, std::size_t) { std::free(block); }
+void FreeBlock(void* block, std::size_t) { FreeLargeBlock(block); }
 
 ReadyBlocks& Ready() {
     static ReadyBlocks blocks(NewLargeBlock, FreeBlock);
@@ -128,19 +174,8 @@ void ReadyLargeBlocks(std::size_t bytes, std::size_t count) {
 
 namespace {
 
-void* NewClearedLargeBlock(std::size_t size) {
-    // Mapped with a huge page to spare, then cut to a 2 MiB boundary.
-    void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    auto* start = static_cast<char*>(mapped);
-    const auto address = reinterpret_cast<std::uintptr_t>(start);
-    char* block = start + ((kHugePage - address % kHugePage) % kHugePage);
-    if (block > start) munmap(start, static_cast<std::size_t>(block - start));
-    char* end = block + size;
-    if (start + size + kHugePage > end) munmap(end, static_cast<std::size_t>(start + size + kHugePage - end));
-    madvise(block, size, MADV_HUGEPAGE);
-    return block;
-}
+// Fresh mappings come cleared from the system.
+void* NewClearedLargeBlock(std::size_t size) { return MapBlock(size); }
 
 void UnmapBlock(void* block, std::size_t size) { munmap(block, size); }
 
@@ -166,7 +201,13 @@ void FreeClearedLargeBlock(void* block, std::size_t bytes) {
     if (block != nullptr) munmap(block, RoundedSize(bytes));
 }
 
-void FreeLargeBlock(void* block) { std::free(block); }
+void FreeLargeBlock(void* block) {
+    if (block == nullptr) return;
+    if (const std::size_t size = Sizes().Take(block))
+        munmap(block, size);
+    else
+        std::free(block);
+}
 
 void DropReadyLargeBlocks() {
     Ready().Drop();

@@ -1,13 +1,15 @@
 #pragma once
 // Memory for large blocks that are filled at once (long lists, tree rows):
-// aligned to and rounded up to 2 MiB and asked for in huge pages where the
-// system grants them on request, so that filling a block costs a page fault
-// every 2 MiB rather than every 4 KiB. Freed with FreeLargeBlock (or free).
+// aligned to and rounded up to 2 MiB, mapped on their own (so that a freed
+// block goes back to the system at once) and asked for in huge pages where
+// the system grants them on request, so that filling a block costs a page
+// fault every 2 MiB rather than every 4 KiB.
 #include <cstddef>
 
 // Uninitialized memory of at least bytes; throws std::bad_alloc when refused.
 // A block made ready ahead (below) of the same rounded size is taken first.
 void* AllocateLargeBlock(std::size_t bytes);
+// Frees a block of AllocateLargeBlock, or memory of malloc (freed with free).
 void FreeLargeBlock(void* block);
 // Cleared memory of at least bytes, straight from the system: its pages come
 // zeroed, so the block is not written until it is used. Freed only with

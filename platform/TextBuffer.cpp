@@ -7,8 +7,9 @@
 
 namespace platform {
 
+void TextBuffer::Free::operator()(char* p) const { FreeLargeBlock(p); }
+
 void TextBuffer::Grow(std::size_t n) {
-    // Large blocks are freed as small ones are.
     constexpr std::size_t kLarge = std::size_t{2} << 20;
     const std::size_t capacity = std::max({size_ + n, capacity_ * 2, first_, std::size_t{256}});
     char* larger = static_cast<char*>(capacity >= kLarge ? AllocateLargeBlock(capacity) : std::malloc(capacity));

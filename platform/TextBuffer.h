@@ -68,7 +68,7 @@ public:
 
 private:
     struct Free {
-        void operator()(char* p) const { std::free(p); }
+        void operator()(char* p) const;  // a large block or malloc's memory
     };
     void Grow(std::size_t n);
     std::unique_ptr<char, Free> data_;

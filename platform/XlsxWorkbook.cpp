@@ -1,4 +1,5 @@
 #include "platform/XlsxWorkbook.h"
+#include "platform/XlsxRowStream.h"
 
 #include "platform/Archive.h"
 #include "platform/InOrderPool.h"
@@ -17,12 +18,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -46,8 +49,6 @@ bool SameTextNoCase(std::string_view a, std::string_view b) {
 
 namespace {
 
-constexpr int kMaxRows = 1048576;
-
 // The first cell of a row at or after column.
 StoredCell* LowerBound(CellList& cells, int column) {
     return std::lower_bound(cells.begin(), cells.end(), column,
@@ -57,6 +58,17 @@ StoredCell* LowerBound(CellList& cells, int column) {
 }  // namespace
 
 CellRef Sheet::Find(int row, int column) const {
+    if (stream_ && row >= stream_->FirstRow() && row < stream_->EndRow() && stream_->FirstRow() >= 0) {
+        StoredCell stored;
+        std::string text;
+        if (!stream_->Find(static_cast<std::size_t>(row - stream_->FirstRow()), column, stored, text)) return {};
+        Cell cell;
+        cell.kind = stored.Kind();
+        cell.format = stored.Format();
+        if (cell.kind == Cell::Number) cell.number = stored.Number();
+        if (cell.kind == Cell::Text) cell.text = std::move(text);
+        return CellRef(std::move(cell));
+    }
     const auto r = rows.find(row);
     if (r == rows.end()) return {};
     auto& cells = const_cast<CellList&>(r->second.cells);
@@ -73,6 +85,7 @@ double Sheet::RowHeight(int row) const {
 StoredCell& Sheet::At(int row, int column) {
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
         throw LayerError("No cell at row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) + ".");
+    if (stream_) RefuseStreamed(row, row);
     CellList& cells = rows[row].cells;
     if (cells.empty() || cells.back().Column() < column) {
         cells.push_back(StoredCell::Make(column, Cell::Empty, 0));
@@ -107,6 +120,7 @@ void Sheet::SetCell(int row, int column, const Cell& value) {
 }
 
 void Sheet::Erase(int row, int column) {
+    RefuseStreamed(row, row);
     const auto r = rows.find(row);
     if (r == rows.end()) return;
     CellList& cells = r->second.cells;
@@ -152,6 +166,7 @@ StoredCell Sheet::MakeText(int column, std::string_view text, int format) {
 
 void Sheet::PutRow(int row, const std::vector<StoredCell>& put) {
     if (row < 0 || row >= kMaxRows) throw LayerError("No row " + std::to_string(row + 1) + ".");
+    RefuseStreamed(row, row);
     CellList& cells = rows.emplace_hint(rows.end(), row, Row{})->second.cells;
     if (cells.empty()) {
         // A long list holds many rows: their cells go into the sheet's blocks.
@@ -244,6 +259,7 @@ void Sheet::PutRows(int firstRow, std::vector<RowBatch>&& batches, int threads) 
     if (rowCount == 0) return;
     if (firstRow < 0 || firstRow + static_cast<long long>(rowCount) > kMaxRows)
         throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : kMaxRows + 1) + ".");
+    RefuseStreamed(firstRow, firstRow + static_cast<int>(rowCount) - 1);
     // The batches' texts are copied in side by side, each to its place.
     char* const textsAt = texts_.Extend(textSize - texts_.size()) - (bases.empty() ? 0 : bases.front());
     if (threads <= 0) threads = static_cast<int>(platform::MachineThreads());
@@ -296,6 +312,86 @@ void Sheet::PutRows(int firstRow, std::vector<RowBatch>&& batches, int threads) 
             batch = RowBatch();
         });
     batches.clear();
+}
+
+void Sheet::RefuseStreamed(int firstRow, int lastRow) const {
+    if (!stream_ || stream_->FirstRow() < 0 || lastRow < stream_->FirstRow() || firstRow >= stream_->EndRow()) return;
+    throw LayerError("Row " + std::to_string(std::max(firstRow, stream_->FirstRow()) + 1) + " of the worksheet " + name +
+                     " belongs to a list kept out of memory: it cannot be changed.");
+}
+
+void Sheet::StreamRows(int firstRow, RowBatch&& batch) {
+    std::vector<RowBatch> one;
+    one.push_back(std::move(batch));
+    StreamRows(firstRow, std::move(one));
+    batch = RowBatch();
+}
+
+void Sheet::StreamRows(int firstRow, std::vector<RowBatch>&& batches) {
+    long long count = 0;
+    for (const RowBatch& batch : batches) count += static_cast<long long>(batch.rows_.size());
+    if (count == 0) return;
+    if (!stream_) stream_.reset(new RowStream);
+    if (!stream_->Failure().empty()) {
+        batches.clear();
+        return;
+    }
+    const long long end = static_cast<long long>(firstRow) + count;
+    if (firstRow < 0 || end > INT_MAX || (headerRows <= 0 && end > rowLimit) || (headerRows > 0 && headerRows >= rowLimit))
+        throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : std::min<long long>(end, rowLimit + 1LL)) + ".");
+    const auto inMemory = rows.lower_bound(firstRow);
+    if (inMemory != rows.end() && inMemory->first < end)
+        throw LayerError("Row " + std::to_string(inMemory->first + 1) + " of the worksheet " + name +
+                         " is held in memory: a list kept out of memory cannot take it.");
+    for (const RowBatch& batch : batches) {
+        stream_->Append(firstRow, batch);
+        firstRow += static_cast<int>(batch.rows_.size());
+    }
+    batches.clear();
+}
+
+const std::string& Sheet::StreamFailure() const {
+    static const std::string none;
+    return stream_ ? stream_->Failure() : none;
+}
+
+long long Sheet::StreamedRows() const { return stream_ ? static_cast<long long>(stream_->Rows()) : 0; }
+
+void Sheet::DropStream() { stream_.reset(); }
+
+Sheet Sheet::Loaded() const {
+    Sheet copy;
+    copy.name = name;
+    copy.visibility = visibility;
+    copy.columnWidths = columnWidths;
+    copy.activeRow = activeRow;
+    copy.activeColumn = activeColumn;
+    copy.headerRows = headerRows;
+    copy.rowLimit = rowLimit;
+    for (const auto& [r, row] : rows) {
+        for (const StoredCell& cell : row.cells) copy.SetCell(r, cell.Column(), Decode(cell));
+        Row& to = copy.rows[r];
+        to.height = row.height;
+        to.pageBreak = row.pageBreak;
+    }
+    if (!stream_) return copy;
+    RowStream::LoadedChunk chunk;
+    std::vector<StoredCell> cells;
+    for (std::size_t k = 0; k < stream_->ChunkCount(); ++k) {
+        stream_->Load(k, chunk);
+        for (std::size_t i = 0; i < chunk.starts.size(); ++i) {
+            const std::size_t index = chunk.firstIndex + i;
+            const StoredCell* from = chunk.cells.data() + chunk.starts[i];
+            cells.clear();
+            for (const StoredCell* c = from; c != from + stream_->Info(index).cells; ++c)
+                cells.push_back(c->Kind() == Cell::Text
+                                    ? copy.MakeText(c->Column(), std::string_view(chunk.texts).substr(c->TextOffset(), c->TextLength()),
+                                                    c->Format())
+                                    : *c);
+            copy.PutRow(stream_->FirstRow() + static_cast<int>(index), cells);
+        }
+    }
+    return copy;
 }
 
 StoredCell* Sheet::CellBlocks::Take(std::size_t n) {
@@ -889,14 +985,44 @@ public:
     }
 };
 
+// A row of a saved worksheet, as a piece renders it: its number there, its
+// height, its cells and the store their texts are in.
+struct RowView {
+    int row;
+    double height;
+    const StoredCell* cells;
+    std::uint32_t count;
+    const char* texts;
+};
+
+// Where a saved worksheet's row comes from: a row of its sheet in memory, or
+// a row the sheet streamed.
+struct RowSource {
+    int row;                 // in the saved worksheet
+    std::uint32_t streamed;  // the streamed row's index
+    const Row* memory;       // null for a streamed row
+};
+
+// A worksheet of the package: a sheet of the workbook, or a further sheet of
+// a long list it streamed, with its rows in order.
+struct SavedSheet {
+    const Sheet* sheet = nullptr;
+    const char* texts = nullptr;        // the store of the sheet's cells in memory
+    const RowStream* stream = nullptr;  // null when the sheet streamed nothing
+    int further = 0;                    // 0 the sheet itself, k its (k + 1)-th sheet
+    std::vector<RowSource> rows;
+};
+
 // A run of a sheet's rows, written in two passes side by side with the
 // other runs: the texts first (each distinct text of the run once, in the
 // order met), then, once the shared table has numbered them in the order the
 // whole workbook meets them, the markup, checksummed and deflated on its own.
 // Each on cache lines of its own: neighbouring pieces are filled side by side.
 struct alignas(64) SheetPiece {
-    std::map<int, Row>::const_iterator first, last;  // the rows, none for the sheet's head and tail
-    const std::string* fixed = nullptr;               // the head or tail markup instead of rows
+    std::size_t first = 0, last = 0;     // the rows' sources, none for the sheet's head and tail
+    const std::string* fixed = nullptr;  // the head or tail markup instead of rows
+    std::vector<RowStream::LoadedChunk> chunks;  // the streamed rows' chunks, read back
+    std::vector<RowView> views;
     std::vector<std::string_view> distinct;  // the run's texts, UTF-8, in the order met
     std::vector<std::uint32_t> refs;         // each text cell's entry of distinct
     std::deque<std::string> converted;       // the texts that needed converting
@@ -904,6 +1030,16 @@ struct alignas(64) SheetPiece {
     std::string deflated;
     std::uint32_t crc = 0;
     std::uint64_t size = 0;
+
+    // Everything but the written figures given back once the piece is in the file.
+    void Release() {
+        chunks = {};
+        views = {};
+        distinct = {};
+        refs = {};
+        converted = {};
+        numbers = {};
+    }
 };
 
 // What a thread keeps from piece to piece: a compressor's tables and the
@@ -926,17 +1062,39 @@ struct alignas(64) PieceWorker {
 
 bool Written(const StoredCell& cell) { return cell.Kind() == Cell::Text && cell.TextLength() > 0; }
 
-// Whether the sheet's markup holds the cell: a value, or a format of its own.
-bool Rendered(const StoredCell& cell) {
-    return cell.Format() != 0 || (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) || Written(cell);
+// The piece's rows as views, the chunks of its streamed rows read back.
+void ReadPiece(const SavedSheet& saved, SheetPiece& piece) {
+    piece.views.clear();
+    piece.views.reserve(piece.last - piece.first);
+    std::size_t chunkEnd = 0;
+    for (std::size_t i = piece.first; i < piece.last; ++i) {
+        const RowSource& source = saved.rows[i];
+        if (source.memory) {
+            const Row& r = *source.memory;
+            piece.views.push_back({source.row, r.height, r.cells.begin(), static_cast<std::uint32_t>(r.cells.size()),
+                                   saved.texts});
+            continue;
+        }
+        const std::size_t index = source.streamed;
+        if (piece.chunks.empty() || index >= chunkEnd || index < piece.chunks.back().firstIndex) {
+            // The run of streamed rows from here on, read as far as its chunk holds it.
+            std::size_t end = i + 1;
+            while (end < piece.last && !saved.rows[end].memory && saved.rows[end].streamed == index + (end - i)) ++end;
+            piece.chunks.emplace_back();
+            chunkEnd = saved.stream->LoadRows(index, index + (end - i), piece.chunks.back());
+        }
+        const RowStream::LoadedChunk& chunk = piece.chunks.back();
+        piece.views.push_back({source.row, -1.0, chunk.cells.data() + chunk.starts[index - chunk.firstIndex],
+                               saved.stream->Info(index).cells, chunk.texts.data()});
+    }
 }
 
-void CollectTexts(const Sheet& sheet, SheetPiece& piece, PieceWorker& worker) {
+void CollectTexts(SheetPiece& piece, PieceWorker& worker) {
     worker.local.clear();
-    for (auto it = piece.first; it != piece.last; ++it)
-        for (const StoredCell& cell : it->second.cells) {
-            if (!Written(cell)) continue;
-            std::string_view text = Utf8Of(sheet.TextOf(cell), worker.utf8);
+    for (const RowView& row : piece.views)
+        for (const StoredCell* cell = row.cells; cell != row.cells + row.count; ++cell) {
+            if (!Written(*cell)) continue;
+            std::string_view text = Utf8Of(std::string_view(row.texts + cell->TextOffset(), cell->TextLength()), worker.utf8);
             if (text.data() == worker.utf8.data()) {
                 piece.converted.push_back(worker.utf8);
                 text = piece.converted.back();
@@ -971,15 +1129,15 @@ void RenderRows(const SheetPiece& piece, platform::TextBuffer& x) {
     if (piece.fixed) x.Put(*piece.fixed);
     std::size_t nextText = 0;
     char letters[4];
-    for (auto it = piece.first; it != piece.last; ++it) {
-        const int row = it->first;
-        const Row& r = it->second;
+    for (const RowView& r : piece.views) {
+        const int row = r.row;
         const bool height = r.height >= 0.0;
+        const StoredCell* const cellsEnd = r.cells + r.count;
         // Only cells with a value or a format of their own are written.
-        const bool any = std::any_of(r.cells.begin(), r.cells.end(), Rendered);
+        const bool any = std::any_of(r.cells, cellsEnd, Rendered);
         if (!any && !height) continue;
         const long long rowNumber = row + 1;
-        char* p = x.Room(kCellMarkupRoom * (r.cells.size() + 1));
+        char* p = x.Room(kCellMarkupRoom * (r.count + 1));
         p = PutInteger(Put(p, "<row r=\""), rowNumber);
         *p++ = '"';
         if (height) {
@@ -1005,7 +1163,7 @@ void RenderRows(const SheetPiece& piece, platform::TextBuffer& x) {
                 *p++ = '"';
             }
         };
-        for (const StoredCell& cell : r.cells) {
+        for (const StoredCell& cell : std::span<const StoredCell>(r.cells, r.count)) {
             if (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) {
                 open(cell);
                 p = Put(PutNumber(Put(p, "><v>"), cell.Number()), "</v></c>");
@@ -1090,32 +1248,49 @@ void ParallelFor(std::size_t n, std::size_t most, std::vector<PieceWorker>& work
 // spreads over every thread, large enough that deflate finds its repeats.
 constexpr std::size_t kCellsPerPiece = 16384;
 
-void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, bool active, SharedStrings& strings,
-                   std::vector<PieceWorker>& workers) {
+// Pieces whose rows are read, numbered, rendered and written before the next
+// ones are read: a long list read back from its file is held a window at a time.
+constexpr std::size_t kPiecesPerWindow = 64;
+
+void WriteSheetXml(ZipWriter& zip, const std::string& part, const SavedSheet& saved, bool active,
+                   SharedStrings& strings, std::vector<PieceWorker>& workers) {
+    const Sheet& sheet = *saved.sheet;
     MarkupText x;
     x << kXmlHead << "<worksheet xmlns=\"" << kMainNs << "\" xmlns:r=\"" << kRelNs << "\">";
     // The used range, the manual breaks and the pieces of the rows.
     int firstRow = -1, lastRow = 0, firstColumn = kMaxColumns, lastColumn = 0;
     std::vector<int> breaks;
-    std::vector<std::map<int, Row>::const_iterator> starts;
+    std::vector<std::size_t> starts;
     std::size_t cells = kCellsPerPiece;
-    for (auto it = sheet.rows.begin(); it != sheet.rows.end(); ++it) {
-        const auto& [row, r] = *it;
-        if (r.pageBreak && row > 0) breaks.push_back(row);
+    for (std::size_t i = 0; i < saved.rows.size(); ++i) {
+        const RowSource& source = saved.rows[i];
+        const int row = source.row;
         if (cells >= kCellsPerPiece) {
-            starts.push_back(it);
+            starts.push_back(i);
             cells = 0;
         }
-        cells += r.cells.size() + 1;
         // The used range spans the cells the markup holds, not those left empty.
-        const StoredCell* first = std::find_if(r.cells.begin(), r.cells.end(), Rendered);
-        if (first == r.cells.end()) continue;
-        const StoredCell* last = r.cells.end() - 1;
-        while (!Rendered(*last)) --last;
+        int first = -1, last = -1;
+        if (const Row* r = source.memory) {
+            if (r->pageBreak && row > 0) breaks.push_back(row);
+            cells += r->cells.size() + 1;
+            const StoredCell* found = std::find_if(r->cells.begin(), r->cells.end(), Rendered);
+            if (found == r->cells.end()) continue;
+            const StoredCell* end = r->cells.end() - 1;
+            while (!Rendered(*end)) --end;
+            first = found->Column();
+            last = end->Column();
+        } else {
+            const RowStream::RowInfo& info = saved.stream->Info(source.streamed);
+            cells += info.cells + std::size_t{1};
+            if (info.first == RowStream::kNone) continue;
+            first = info.first;
+            last = info.last;
+        }
         if (firstRow < 0) firstRow = row;
         lastRow = row;
-        firstColumn = std::min(firstColumn, first->Column());
-        lastColumn = std::max(lastColumn, last->Column());
+        firstColumn = std::min(firstColumn, first);
+        lastColumn = std::max(lastColumn, last);
     }
     x << "<dimension ref=\"";
     if (firstRow < 0) {
@@ -1157,34 +1332,46 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const Sheet& sheet, 
 
     // The head, the runs of rows, the tail: their texts gathered side by
     // side, numbered in order, the pieces rendered and deflated side by side,
-    // written in order. Only the deflated pieces are held at once.
+    // written in order, a window of pieces at a time. Only the window's rows
+    // read back and the deflated pieces are held at once.
     std::vector<SheetPiece> pieces(starts.size() + 2);
     pieces.front().fixed = &head;
     pieces.back().fixed = &tail.text;
-    pieces.front().first = pieces.front().last = pieces.back().first = pieces.back().last = sheet.rows.end();
     for (std::size_t i = 0; i < starts.size(); ++i) {
         pieces[i + 1].first = starts[i];
-        pieces[i + 1].last = i + 1 < starts.size() ? starts[i + 1] : sheet.rows.end();
+        pieces[i + 1].last = i + 1 < starts.size() ? starts[i + 1] : saved.rows.size();
     }
     // A sheet of one run of rows is done on this thread: threads of their
     // own would cost more to start than its few rows take.
     const std::size_t threads = starts.size() > 1 ? workers.size() : 1;
-    ParallelFor(pieces.size(), threads, workers, [&](std::size_t i, PieceWorker& w) { CollectTexts(sheet, pieces[i], w); });
-    for (SheetPiece& p : pieces) {
-        p.numbers.resize(p.distinct.size());
-        for (std::size_t k = 0; k < p.distinct.size(); ++k) p.numbers[k] = strings.Index(p.distinct[k]);
-        strings.AddUses(static_cast<long long>(p.refs.size() - p.distinct.size()));
-    }
-    // Each piece goes into the file as soon as it and those before it are sealed.
     zip.Begin(part, false);
     PieceBuffers buffers;
-    platform::MakeInOrder(
-        pieces.size(), threads,
-        [&](std::size_t i, std::size_t t) { SealPiece(pieces[i], i + 1 == pieces.size(), workers[t], buffers); },
-        [&](std::size_t i) {
-            zip.WriteDeflated(pieces[i].deflated, pieces[i].crc, pieces[i].size);
-            buffers.Give(std::move(pieces[i].deflated));
+    for (std::size_t window = 0; window < pieces.size(); window += kPiecesPerWindow) {
+        const std::size_t count = std::min(kPiecesPerWindow, pieces.size() - window);
+        ParallelFor(count, threads, workers, [&](std::size_t i, PieceWorker& w) {
+            SheetPiece& piece = pieces[window + i];
+            ReadPiece(saved, piece);
+            CollectTexts(piece, w);
         });
+        for (std::size_t i = window; i < window + count; ++i) {
+            SheetPiece& p = pieces[i];
+            p.numbers.resize(p.distinct.size());
+            for (std::size_t k = 0; k < p.distinct.size(); ++k) p.numbers[k] = strings.Index(p.distinct[k]);
+            strings.AddUses(static_cast<long long>(p.refs.size() - p.distinct.size()));
+        }
+        // Each piece goes into the file as soon as it and those before it are sealed.
+        platform::MakeInOrder(
+            count, threads,
+            [&](std::size_t i, std::size_t t) {
+                SealPiece(pieces[window + i], window + i + 1 == pieces.size(), workers[t], buffers);
+            },
+            [&](std::size_t i) {
+                SheetPiece& piece = pieces[window + i];
+                zip.WriteDeflated(piece.deflated, piece.crc, piece.size);
+                buffers.Give(std::move(piece.deflated));
+                piece.Release();
+            });
+    }
     zip.End();
 }
 
@@ -1283,6 +1470,41 @@ void WritePackageParts(ZipWriter& zip, const std::vector<std::string>& names, co
 
 }  // namespace
 
+namespace {
+
+// The rows of a saved worksheet in order. The sheet itself: its rows in
+// memory with its streamed rows among them, up to its row limit when it has
+// further sheets; a further sheet: copies of the header rows, then its share
+// of the streamed rows, numbered on from the header.
+void CollectRows(SavedSheet& part) {
+    const Sheet& sheet = *part.sheet;
+    const RowStream* stream = part.stream;
+    std::vector<RowSource>& rows = part.rows;
+    const bool limited = sheet.headerRows > 0;
+    rows.reserve(sheet.rows.size() + (stream ? stream->Rows() : 0));
+    if (part.further == 0) {
+        const int streamFirst = stream ? stream->FirstRow() : INT_MAX;
+        const int streamEnd = stream ? (limited ? std::min(stream->EndRow(), sheet.rowLimit) : stream->EndRow()) : INT_MAX;
+        auto memory = sheet.rows.begin();
+        for (; memory != sheet.rows.end() && memory->first < streamFirst; ++memory)
+            rows.push_back({memory->first, 0, &memory->second});
+        for (int row = streamFirst; row < streamEnd; ++row)
+            rows.push_back({row, static_cast<std::uint32_t>(row - stream->FirstRow()), nullptr});
+        for (; memory != sheet.rows.end(); ++memory) rows.push_back({memory->first, 0, &memory->second});
+        return;
+    }
+    for (auto memory = sheet.rows.begin(); memory != sheet.rows.end() && memory->first < sheet.headerRows; ++memory)
+        rows.push_back({memory->first, 0, &memory->second});
+    const long long each = sheet.rowLimit - sheet.headerRows;
+    const long long first = sheet.rowLimit + (part.further - 1) * each;
+    const long long end = std::min<long long>(first + each, stream->EndRow());
+    for (long long row = std::max<long long>(first, stream->FirstRow()); row < end; ++row)
+        rows.push_back({sheet.headerRows + static_cast<int>(row - first), static_cast<std::uint32_t>(row - stream->FirstRow()),
+                        nullptr});
+}
+
+}  // namespace
+
 bool Workbook::SaveAs(const std::string& path, std::string* error, int threads) const {
     if (threads <= 0) threads = static_cast<int>(platform::MachineThreads());
     auto fail = [&](const std::string& why) {
@@ -1291,28 +1513,53 @@ bool Workbook::SaveAs(const std::string& path, std::string* error, int threads) 
     };
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
     std::remove(temporary.c_str());
+    // The package's worksheets: each sheet, followed by the further sheets
+    // of a list it streamed past its row limit.
+    std::vector<SavedSheet> saved;
     std::vector<std::string> names;
-    for (const Sheet& sheet : sheets_) {
-        std::string why;
-        const std::string name = SheetNameInPackage(sheet.name, names, &why);
-        if (name.empty()) return fail(why);
-        names.push_back(name);
+    std::vector<bool> hidden;
+    int activePart = 1;
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        const Sheet& sheet = sheets_[i];
+        const RowStream* stream = sheet.stream_ && sheet.stream_->Rows() > 0 ? sheet.stream_.get() : nullptr;
+        int further = 0;
+        if (stream && sheet.headerRows > 0 && stream->EndRow() > sheet.rowLimit) {
+            const long long past = stream->EndRow() - static_cast<long long>(sheet.rowLimit);
+            const long long each = sheet.rowLimit - sheet.headerRows;
+            further = static_cast<int>((past + each - 1) / each);
+        }
+        const bool active = static_cast<int>(i + 1) == active_;
+        if (active) activePart = static_cast<int>(saved.size() + 1);
+        for (int k = 0; k <= further; ++k) {
+            std::string why;
+            const std::string name =
+                SheetNameInPackage(k == 0 ? sheet.name : sheet.name + " (" + std::to_string(k + 1) + ")", names, &why);
+            if (name.empty()) return fail(why);
+            names.push_back(name);
+            // The active sheet always shows; the package keeps one hidden
+            // state, so a very hidden sheet is saved hidden.
+            hidden.push_back(!(active && k == 0) && sheet.visibility != Visibility::Visible);
+            SavedSheet part;
+            part.sheet = &sheet;
+            part.texts = sheet.texts_.data();
+            part.stream = stream;
+            part.further = k;
+            saved.push_back(std::move(part));
+        }
     }
     try {
         ZipWriter zip(temporary);
-        std::vector<bool> hidden;
-        for (std::size_t i = 0; i < sheets_.size(); ++i)
-            // The active sheet always shows; the package keeps one hidden
-            // state, so a very hidden sheet is saved hidden.
-            hidden.push_back(static_cast<int>(i + 1) != active_ && sheets_[i].visibility != Visibility::Visible);
-        WritePackageParts(zip, names, hidden, active_);
-        const std::size_t n = sheets_.size();
+        WritePackageParts(zip, names, hidden, activePart);
         zip.Add("xl/styles.xml", StylesXml(formats_));
         SharedStrings strings;
         std::vector<PieceWorker> workers(static_cast<std::size_t>(threads));
-        for (std::size_t i = 0; i < n; ++i)
-            WriteSheetXml(zip, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", sheets_[i],
-                          static_cast<int>(i + 1) == active_, strings, workers);
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            SavedSheet& part = saved[i];
+            CollectRows(part);
+            WriteSheetXml(zip, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", part,
+                          static_cast<int>(i + 1) == activePart, strings, workers);
+            part.rows = {};
+        }
         strings.Write(zip);
         zip.Finish();
     } catch (const LayerError& e) {
@@ -1692,6 +1939,7 @@ void ExcelSetRangeBold(const std::string& first, const std::string& last) {
 
 void ExcelInsertPageBreak(int row) {
     if (row < 1 || row > 1048576) throw xlsx::LayerError("No row " + std::to_string(row) + ".");
+    ActiveSheet().RefuseStreamed(row - 1, row - 1);
     ActiveSheet().rows[row - 1].pageBreak = true;
 }
 
@@ -1704,6 +1952,7 @@ double ExcelGetRowHeight(int row, int sheet) {
 void ExcelSetRowHeight(int row, double height, int sheet) {
     if (row < 1 || row > 1048576) throw xlsx::LayerError("No row " + std::to_string(row) + ".");
     if (!std::isfinite(height) || height < 0.0 || height > 409.0) throw xlsx::LayerError("A row height is out of range.");
+    ExcelWorkbook().SheetAt(sheet).RefuseStreamed(row - 1, row - 1);
     ExcelWorkbook().SheetAt(sheet).rows[row - 1].height = height;
 }
 

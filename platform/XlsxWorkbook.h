@@ -73,6 +73,8 @@ private:
 // offset and length of a text in the sheet's text store.
 // Columns a sheet has; a column outside them is refused with NoColumn.
 inline constexpr int kMaxColumns = 16384;
+// Rows a saved worksheet holds.
+inline constexpr int kMaxRows = 1048576;
 [[noreturn]] void NoColumn(int column);
 
 class StoredCell {
@@ -116,7 +118,7 @@ struct LargeBlockFree {
     void operator()(StoredCell* block) const;
 };
 using CellBlock = std::unique_ptr<StoredCell, LargeBlockFree>;
-constexpr std::size_t kCellBlockCells = (std::size_t{4} << 20) / sizeof(StoredCell);
+constexpr std::size_t kCellBlockCells = (std::size_t{2} << 20) / sizeof(StoredCell);
 
 // Whole rows gathered away from any sheet (on a thread of their own, say),
 // then handed to a sheet at once with Sheet::PutRows: each row's cells in
@@ -131,6 +133,7 @@ public:
 
 private:
     friend class Sheet;
+    friend class RowStream;
     struct Span {
         std::uint32_t block, offset, count;
     };
@@ -231,6 +234,13 @@ struct Row {
 
 enum class Visibility { Visible = 0, Hidden = 1, VeryHidden = 2 };
 
+// Rows a sheet keeps in a file of its own rather than in memory (see
+// Sheet::StreamRows).
+class RowStream;
+struct RowStreamFree {
+    void operator()(RowStream* stream) const;
+};
+
 // A worksheet: rows by 0-based number, each a compact array of its cells,
 // the texts of all its cells in one store. Writes keep a cell's format.
 class Sheet {
@@ -282,7 +292,40 @@ public:
     // Makes cell a text cell holding text (its format kept).
     void AssignText(StoredCell& cell, std::string_view text);
 
+    // A long list's rows, kept in a file of the sheet's own (made in the
+    // folder of temporary files, gone with the sheet) instead of in memory,
+    // and read back a piece at a time when the workbook is saved. The rows
+    // of each call follow those streamed before without a gap; a row of the
+    // sheet in memory among them, or written among them later, is refused.
+    // Rows from rowLimit on are refused unless headerRows is above 0: the
+    // sheet is then saved as several, "<name> (2)", "<name> (3)", ... right
+    // after it, each beginning with copies of its first headerRows rows and
+    // holding the next rows up to rowLimit. When the file cannot be made or
+    // written, the streamed rows are gone, later ones are dropped and
+    // StreamFailure says why.
+    void StreamRows(int firstRow, std::vector<RowBatch>&& batches);
+    void StreamRows(int firstRow, RowBatch&& batch);
+    const std::string& StreamFailure() const;
+    // Rows streamed so far, the failure with them.
+    long long StreamedRows() const;
+    // Forgets the streamed rows and a failure: their rows may be written again.
+    void DropStream();
+    // The sheet with its streamed rows read back into rows (for readers
+    // that go through rows, such as tests).
+    Sheet Loaded() const;
+    int headerRows = 0;
+    int rowLimit = kMaxRows;  // smaller in tests of the further sheets
+
+    Sheet() = default;
+    Sheet(Sheet&&) noexcept = default;
+    Sheet& operator=(Sheet&&) noexcept = default;
+
+    // Throws LayerError when a row of firstRow..lastRow is a streamed row.
+    void RefuseStreamed(int firstRow, int lastRow) const;
+
 private:
+    friend class Workbook;
+
     // Large blocks that rows written whole at once take their cells from.
     // A copied sheet starts with none: the copy's rows hold cells of their own.
     class CellBlocks {
@@ -303,10 +346,12 @@ private:
     };
     platform::TextBuffer texts_;  // a long list's texts are copied in side by side
     CellBlocks blocks_;
+    std::unique_ptr<RowStream, RowStreamFree> stream_;
 };
 
 template <class F>
 void Sheet::ForCells(int firstRow, int lastRow, int firstColumn, int lastColumn, F f) {
+    RefuseStreamed(firstRow, lastRow);
     for (auto r = rows.lower_bound(firstRow); r != rows.end() && r->first <= lastRow; ++r) {
         CellList& cells = r->second.cells;
         StoredCell* out = cells.begin();

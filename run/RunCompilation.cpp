@@ -204,8 +204,12 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
                            plots.get());
             if (calc->Export->VolumesWriteFailed) result.VolumesWriteFailed = true;
             failure.Check(calc->WriteFailureError == 0, calc->WriteFailureFile, calc->WriteFailureError);
-            if (calc->Export->Used) result.ExportModuleUsed = true;
-            calc.reset();
+            const bool exportUsed = calc->Export->Used;
+            calc.reset();  // the module's run end gives its status here
+            if (exportUsed && LastExportStatus == 3)
+                result.WorkbookNotWritten = true;
+            else if (exportUsed)
+                result.ExportModuleUsed = true;
             failure.Check(std::ferror(errors.Stream()) == 0, result.ErrorPath, errors.Error());
             failure.Check(std::ferror(report.Stream()) == 0, result.ReportPath, report.Error());
             result.Strata.push_back(stratum);

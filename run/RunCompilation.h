@@ -46,9 +46,12 @@ struct CompilationRunResult {
     // The error file holds entries (more than 5 bytes): the view shows it
     // instead of the report.
     bool ShowErrors = false;
-    // The report-workbook module was bound and took the run's calls: the run
-    // driver then starts the user's export program.
+    // The report-workbook module was bound, took the run's calls and wrote
+    // its workbook: the run driver then starts the user's export program.
     bool ExportModuleUsed = false;
+    // The module took the run's calls but ended without writing its workbook
+    // (its run end gave 3: refused, or broken on the way, as it said).
+    bool WorkbookNotWritten = false;
     // A Volumes line could not be written.
     bool VolumesWriteFailed = false;
     // Threads that compiled the strata (1: one after another).

@@ -26,6 +26,7 @@ void PrepareListStatSheets(ModuleState& s) {
         if (Selected(s, sheet)) prepare(s);
     // The list sheets fill from row 2, below their headings.
     for (int sheet : {15, 16, 17, 40}) s.NextRow[sheet] = 2;
+    s.TreeSumSheetRow = 1;
     using Header = int (*)(ModuleState&, int);
     for (auto [sheet, header] : {std::pair<int, Header>{2, WriteCruiseInfoHeader}, {41, WriteBiomassStatsHeader}}) {
         if (!Selected(s, sheet)) continue;
@@ -80,8 +81,14 @@ void WriteTractListStatSheetsLast(ModuleState& s) {
     StoreRow(s, 10, WriteTractGradeSheet);
     StoreRow(s, 12, WriteTractGradeValueSheet);
     StoreRow(s, 28, WriteTractRowGradeSheet);
-    if (Selected(s, 15)) s.NextRow[15] = WriteTreeSumCsv(s, s.NextRow[15], 1);
-    if (Selected(s, 40)) s.NextRow[40] = FinishTreeBiomassCsv(s, s.NextRow[40], 1);
+    if (Selected(s, 15)) {
+        s.NextRow[15] = WriteTreeSumCsv(s, s.NextRow[15], 1);
+        LeaveOutLostList(s, 15);
+    }
+    if (Selected(s, 40)) {
+        s.NextRow[40] = FinishTreeBiomassCsv(s, s.NextRow[40], 1);
+        LeaveOutLostList(s, 40);
+    }
 }
 
 }  // namespace qx

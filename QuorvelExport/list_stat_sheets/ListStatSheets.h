@@ -85,9 +85,9 @@ void WriteTreeSumCsvPath(ModuleState& s);
 void WriteTreeBiomassCsvPath(ModuleState& s);
 // final 0: the stand's lines appended to the file in list order (see
 // TreeRowOrder); a failed write throws.
-// final 1: the file closed and its lines put into worksheet 15 from row 2,
-// numbers as numbers (made as the lines were written, the same cells as a
-// read of the file gives).
+// The lines go into worksheet 15 from row 2 as they are written, numbers as
+// numbers (the same cells as a read of the file gives).
+// final 1: the file closed, the sheet's headings finished.
 int WriteTreeSumCsv(ModuleState& s, int counter, int final);
 // Reads a tree list file into sheet from row 2, numbers as numbers; throws
 // when the file cannot be read.
@@ -98,9 +98,16 @@ int WriteStandTreeBiomassRows(ModuleState& s, int r);
 // The rows of a part of a stand's lists: their cells fill one of a batch's
 // blocks at most (77 columns and the nine biomass ones).
 constexpr std::size_t kTreeListPartRows = xlsx::kCellBlockCells / 86;
+// Parts of a stand's lists made and not yet written, at most: a long stand's
+// lists are never held whole, only this many parts of them.
+constexpr std::size_t kTreeListPartsHeld = 5;
+// Parts whose blocks are made ready while the trees come: the first ones
+// made at the stand's end (later ones take their blocks as they go, a page
+// fault every 2 MiB).
+constexpr std::size_t kTreeListPartsReady = 1;
 // Makes the blocks of one more part of the stand's lists ready ahead of need:
 // the cells of each selected list and the Tree Sum lines' text (called as
-// the rows come, a part's worth apart).
+// the rows come, a part's worth apart, for the parts held at once).
 void ReadyTreeListBlocks(const ModuleState& s);
 // Both lists of a stand at once, as WriteTreeSumCsvPath, WriteTreeSumCsv
 // (final 0), WriteTreeBiomassCsvPath and WriteStandTreeBiomassRows one after
@@ -131,6 +138,10 @@ private:
 // Nothing begun when neither list is selected.
 StandTreeListsInProgress StartStandTreeLists(ModuleState& s);
 int FinishTreeBiomassCsv(ModuleState& s, int r, int final);
+// A list sheet whose rows could not be kept (see xlsx::Sheet::StreamRows)
+// loses the list alone: a line in its A2 and a message say why. Nothing when
+// the list was kept.
+void LeaveOutLostList(ModuleState& s, int sheet);
 
 // ---- stand lister and pivot data, worksheets 16 and 17 ----
 int WriteStandListerSheet(ModuleState& s, int r);

@@ -2,6 +2,7 @@
 // run's end) and Tree Biomass (worksheet 40, written directly), one line per
 // tree and per plot without trees, in plot and tree order.
 #include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
+#include "QuorvelExport/ModuleHooks.h"
 #include "QuorvelExport/list_stat_sheets/SheetCells.h"
 #include "QuorvelExport/volume_value_sheets/SheetFrame.h"
 #include "platform/FixedDecimal.h"
@@ -470,17 +471,6 @@ void ReadTreeSumFile(const std::string& path, xlsx::Sheet& sheet) {
         [&](std::size_t k) { sheet.PutRows(firstRows[k], std::move(batches[k])); });
 }
 
-namespace {
-
-// Worksheet 15 at the run's end: the lines of the file, row 2 on.
-void PutTreeSumSheet(ModuleState& s) {
-    ExcelActivateWorksheet(kTreeSum);
-    ExcelWorkbook().SheetAt(kTreeSum).PutRows(1, std::move(s.TreeSumSheetRows));
-    s.TreeSumSheetRows.clear();
-}
-
-}  // namespace
-
 // The rows arrive in a few ordered runs (a stand's plot rows, then its trees
 // plot by plot): the runs found are merged pairwise, a stable merge sort
 // over them.
@@ -542,64 +532,94 @@ void WriteTreeBiomassCsvPath(ModuleState&) { ExcelActivateWorksheet(kTreeBiomass
 
 namespace {
 
-// The lists of a stand's rows in list order, made in parts side by side: with a
-// file, the Tree Sum lines (each part written to the file as soon as it and
-// those before it are made) and worksheet 15's cells; with biomass,
-// worksheet 40's rows. Each row is read once for both. False when the file
-// refused a part (nothing after it is written).
-struct StandListParts {
-    std::vector<xlsx::RowBatch> treeSum, biomass;
+// Where a stand's lists go: the Tree Sum file, and worksheets 15 and 40
+// with the row each list's next line takes (from 0); a list not chosen has
+// no sheet.
+struct ListTargets {
+    std::FILE* file = nullptr;
+    xlsx::Sheet* treeSum = nullptr;
+    int treeSumRow = 0;
+    xlsx::Sheet* biomass = nullptr;
+    int biomassRow = 0;
 };
 
-bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& order, std::FILE* file, bool biomass,
-                    StandListParts& parts, std::size_t threads = platform::MachineThreads()) {
+// The list sheets keep their rows out of memory; a list longer than a sheet
+// holds goes on in further sheets under the heading row.
+xlsx::Sheet* ListSheet(int sheet) {
+    xlsx::Sheet& list = ExcelWorkbook().SheetAt(sheet);
+    list.headerRows = 1;
+    return &list;
+}
+
+// The lists of a stand's rows in list order, made in parts side by side and
+// each part, as soon as it and those before it are made, written: its Tree
+// Sum lines to the file and their cells (as a read of the file gives them)
+// to worksheet 15, its biomass rows to worksheet 40. Each row is read once
+// for both. False when the file refused a part (nothing after it is written).
+bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& order, const ListTargets& to,
+                    std::size_t threads = platform::MachineThreads()) {
     const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
     constexpr std::size_t kRows = kTreeListPartRows;
     const std::size_t count = std::max<std::size_t>(1, (n + kRows - 1) / kRows);
-    std::vector<TextBuffer> texts(file ? count : 0);
-    parts.treeSum.clear();
-    parts.treeSum.resize(file ? count : 0);
-    parts.biomass.clear();
-    parts.biomass.resize(biomass ? count : 0);
+    struct Part {
+        TextBuffer text;
+        xlsx::RowBatch treeSum, biomass;
+    };
+    std::vector<Part> parts(count);
+    const bool sum = to.treeSum != nullptr || to.file != nullptr, biomass = to.biomass != nullptr;
     const ListContext context(s);
     bool written = true;
+    int treeSumRow = to.treeSumRow, biomassRow = to.biomassRow;
     platform::MakeInOrder(
         count, threads,
         [&](std::size_t k, std::size_t) {
             // A part is made in objects of the thread's own and handed over
             // whole: parts side by side in one array would share cache lines.
-            TextBuffer text(kListBlockBytes);
+            TextBuffer text(to.file ? kListBlockBytes : 0);
             xlsx::RowBatch treeSum, biomassRows;
             const std::size_t first = n * k / count, end = n * (k + 1) / count;
             for (std::size_t i = first; i < end; ++i) {
                 const StandDetail& row = RowInOrder(s, order, i);
-                if (file) {
-                    TreeSumOut out(text, &treeSum);
+                if (sum) {
+                    TreeSumOut out(text, to.treeSum ? &treeSum : nullptr);
                     BuildLine(context, row, false, out);
                     out.EndLine();
                 }
                 if (biomass) AppendBiomassRow(context, row, biomassRows);
             }
-            if (file) {
-                texts[k] = std::move(text);
-                parts.treeSum[k] = std::move(treeSum);
-            }
-            if (biomass) parts.biomass[k] = std::move(biomassRows);
+            parts[k] = Part{std::move(text), std::move(treeSum), std::move(biomassRows)};
         },
         [&](std::size_t k) {
-            if (!file) return true;
-            // A part without lines writes nothing (and has no memory to hand fwrite).
-            written = texts[k].size() == 0 || std::fwrite(texts[k].data(), 1, texts[k].size(), file) == texts[k].size();
-            texts[k].Release();
-            return written;
-        });
+            Part& part = parts[k];
+            if (to.file) {
+                // A part without lines writes nothing (and has no memory to hand fwrite).
+                const TextBuffer& text = part.text;
+                written = text.size() == 0 || std::fwrite(text.data(), 1, text.size(), to.file) == text.size();
+                if (!written) return false;
+            }
+            if (to.treeSum) {
+                const int rows = static_cast<int>(part.treeSum.Rows());
+                to.treeSum->StreamRows(treeSumRow, std::move(part.treeSum));
+                treeSumRow += rows;
+            }
+            if (biomass) {
+                const int rows = static_cast<int>(part.biomass.Rows());
+                to.biomass->StreamRows(biomassRow, std::move(part.biomass));
+                biomassRow += rows;
+            }
+            part.text.Release();
+            part.treeSum = xlsx::RowBatch();
+            part.biomass = xlsx::RowBatch();
+            return true;
+        },
+        kTreeListPartsHeld);
     return written;
 }
 
-int AddTreeSumLines(ModuleState& s, int counter, StandListParts& parts, bool written) {
+int AddTreeSumLines(ModuleState& s, int counter, bool written) {
     if (!written || std::fflush(s.TreeSumCsvFile) != 0)
         throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be written.");
-    for (xlsx::RowBatch& batch : parts.treeSum) s.TreeSumSheetRows.push_back(std::move(batch));
+    s.TreeSumSheetRow += std::max(0, s.TreeRowCount);
     return counter + std::max(0, s.TreeRowCount);
 }
 
@@ -611,15 +631,27 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
         const bool closed = std::fclose(s.TreeSumCsvFile) == 0;
         s.TreeSumCsvFile = nullptr;
         if (!closed) throw std::runtime_error("The tree list file " + s.TreeSumCsvPath + " could not be written.");
-        PutTreeSumSheet(s);
         ExcelActivateWorksheet(kTreeSum);
         ReplaceHeadingWords(s);
         return counter;
     }
     if (counter <= 2) ++counter;
-    StandListParts parts;
-    const bool written = MakeStandLists(s, TreeRowOrder(s), s.TreeSumCsvFile, false, parts);
-    return AddTreeSumLines(s, counter, parts, written);
+    ListTargets to;
+    to.file = s.TreeSumCsvFile;
+    to.treeSum = ListSheet(kTreeSum);
+    to.treeSumRow = s.TreeSumSheetRow;
+    const bool written = MakeStandLists(s, TreeRowOrder(s), to);
+    return AddTreeSumLines(s, counter, written);
+}
+
+void LeaveOutLostList(ModuleState& s, int sheet) {
+    xlsx::Sheet& list = ExcelWorkbook().SheetAt(sheet);
+    if (list.StreamFailure().empty()) return;
+    const std::string line = "The list " + list.name + " was left out of the workbook: " + list.StreamFailure() + ".";
+    list.DropStream();
+    ExcelActivateWorksheet(static_cast<short>(sheet));
+    ExcelSetCellValue("A2", line);
+    ModuleMessage(s, line);
 }
 
 void ReadyTreeListBlocks(const ModuleState& s) {
@@ -630,15 +662,11 @@ void ReadyTreeListBlocks(const ModuleState& s) {
 
 namespace {
 
-// Worksheet 40's rows from row r on, the stand's rows made in list order;
-// returns the next row.
-int PutTreeBiomassRows(ModuleState& s, int r, const std::vector<std::uint32_t>& order,
-                       std::vector<xlsx::RowBatch> batches) {
+// After the stand's rows went to worksheet 40 from row r on: the next row.
+int EndTreeBiomassRows(ModuleState& s, int r, const std::vector<std::uint32_t>& order) {
     ExcelActivateWorksheet(kTreeBiomass);
     const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
     if (n == 0) return r;
-    // The parts in order from the row of the first tree.
-    ExcelWorkbook().SheetAt(kTreeBiomass).PutRows(r - 1, std::move(batches));
     // The sheet's rows leave the module's current group at the last row's own group.
     s.CurrentPrimaryGroup = s.PrimaryGroupMap[std::clamp<int>(RowInOrder(s, order, n - 1).SpeciesGroup, 0, 199)];
     return r + static_cast<int>(n);
@@ -646,24 +674,42 @@ int PutTreeBiomassRows(ModuleState& s, int r, const std::vector<std::uint32_t>& 
 
 }  // namespace
 
+namespace {
+
+// The targets of both lists of a stand: the file and worksheet 15 when the
+// file is open, worksheet 40 when biomass is set.
+ListTargets StandTargets(const ModuleState& s, bool biomass, int biomassRow) {
+    ListTargets to;
+    if (s.TreeSumCsvFile) {
+        to.file = s.TreeSumCsvFile;
+        to.treeSum = ListSheet(kTreeSum);
+        to.treeSumRow = s.TreeSumSheetRow;
+    }
+    if (biomass) {
+        to.biomass = ListSheet(kTreeBiomass);
+        to.biomassRow = biomassRow - 1;
+    }
+    return to;
+}
+
+}  // namespace
+
 void WriteStandTreeLists(ModuleState& s, int& treeSumCounter, int& biomassRow) {
     const std::vector<std::uint32_t> order = TreeRowOrder(s);
     WriteTreeSumCsvPath(s);
-    StandListParts parts;
-    const bool written = MakeStandLists(s, order, s.TreeSumCsvFile, true, parts);
+    const bool written = MakeStandLists(s, order, StandTargets(s, true, biomassRow));
     if (s.TreeSumCsvFile) {
         if (treeSumCounter <= 2) ++treeSumCounter;
-        treeSumCounter = AddTreeSumLines(s, treeSumCounter, parts, written);
+        treeSumCounter = AddTreeSumLines(s, treeSumCounter, written);
     }
     WriteTreeBiomassCsvPath(s);
-    biomassRow = PutTreeBiomassRows(s, biomassRow, order, std::move(parts.biomass));
+    biomassRow = EndTreeBiomassRows(s, biomassRow, order);
 }
 
 struct StandTreeListsInProgress::Work {
-    std::FILE* file = nullptr;  // the Tree Sum file, when that list is selected
-    bool biomass = false;
+    ListTargets to;
+    bool sum = false;  // the Tree Sum file takes lines
     std::vector<std::uint32_t> order;
-    StandListParts parts;
     bool written = true;
     std::exception_ptr failure;
     std::thread maker;
@@ -680,8 +726,15 @@ StandTreeListsInProgress StartStandTreeLists(ModuleState& s) {
     const bool sum = s.SheetSelected[kTreeSum] == 1, biomass = s.SheetSelected[kTreeBiomass] == 1;
     if (!sum && !biomass) return {};
     auto work = std::make_unique<StandTreeListsInProgress::Work>();
-    work->file = sum ? s.TreeSumCsvFile : nullptr;
-    work->biomass = biomass;
+    // The list sheets are looked up here: the stand's other sheets are
+    // written on this thread meanwhile, and no other writes to these two.
+    ListTargets to = StandTargets(s, biomass, s.NextRow[kTreeBiomass]);
+    if (!sum) {
+        to.file = nullptr;
+        to.treeSum = nullptr;
+    }
+    work->to = to;
+    work->sum = to.file != nullptr;
     StandTreeListsInProgress::Work& w = *work;
     const ModuleState& state = s;
     w.maker = std::thread([&w, &state] {
@@ -689,7 +742,7 @@ StandTreeListsInProgress StartStandTreeLists(ModuleState& s) {
             w.order = TreeRowOrder(state);
             // One core is left to the stand's other sheets.
             const std::size_t threads = std::max<std::size_t>(1, platform::MachineThreads() - 1);
-            w.written = MakeStandLists(state, w.order, w.file, w.biomass, w.parts, threads);
+            w.written = MakeStandLists(state, w.order, w.to, threads);
         } catch (...) {
             w.failure = std::current_exception();
         }
@@ -701,18 +754,17 @@ void StandTreeListsInProgress::Put(ModuleState& s) {
     Work& w = *work_;
     if (w.maker.joinable()) w.maker.join();
     if (w.failure) std::rethrow_exception(w.failure);
-    const bool sum = s.SheetSelected[kTreeSum] == 1;
     // The calls of the lists one after the other: the sheets they activate,
     // the counters they move.
     WriteTreeSumCsvPath(s);
-    if (sum && w.file) {
+    if (w.sum) {
         int& counter = s.NextRow[kTreeSum];
         if (counter <= 2) ++counter;
-        counter = AddTreeSumLines(s, counter, w.parts, w.written);
+        counter = AddTreeSumLines(s, counter, w.written);
     }
-    if (w.biomass) {
+    if (w.to.biomass) {
         WriteTreeBiomassCsvPath(s);
-        s.NextRow[kTreeBiomass] = PutTreeBiomassRows(s, s.NextRow[kTreeBiomass], w.order, std::move(w.parts.biomass));
+        s.NextRow[kTreeBiomass] = EndTreeBiomassRows(s, s.NextRow[kTreeBiomass], w.order);
     }
     work_.reset();
 }
@@ -721,9 +773,11 @@ int WriteStandTreeBiomassRows(ModuleState& s, int r) {
     ExcelActivateWorksheet(kTreeBiomass);
     if (s.TreeRowCount <= 0) return r;
     const std::vector<std::uint32_t> order = TreeRowOrder(s);
-    StandListParts parts;
-    MakeStandLists(s, order, nullptr, true, parts);
-    return PutTreeBiomassRows(s, r, order, std::move(parts.biomass));
+    ListTargets to;
+    to.biomass = ListSheet(kTreeBiomass);
+    to.biomassRow = r - 1;
+    MakeStandLists(s, order, to);
+    return EndTreeBiomassRows(s, r, order);
 }
 
 int FinishTreeBiomassCsv(ModuleState& s, int r, int) {

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,6 +97,22 @@ public:
         return QVExportTerminate(&end);
     }
     fs::path Output(const std::string& extension) const { return docs / ("Stand1" + extension); }
+    // A stand's tree rows as the tree calls leave them: one cull tree on each
+    // of plots 1 to count, arriving last plot first.
+    static void StandRows(int count) {
+        ModuleState& s = State();
+        s.TreeRows.assign(static_cast<std::size_t>(count));
+        s.TreeRowCount = count;
+        for (int i = 0; i < count; ++i) {
+            StandDetail& r = s.TreeRows[static_cast<std::size_t>(i)];
+            r.PlotNumber = count - i;
+            r.TreeNumber = 1;
+            std::snprintf(r.PlotId, sizeof r.PlotId, "P%d", r.PlotNumber);
+            r.TreeClass = 5;
+            r.ProductClass = 8;
+            r.Dbh = 10.0f;
+        }
+    }
     std::vector<std::string> FilesIn(const fs::path& folder) const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
@@ -285,6 +303,74 @@ TEST_F(Run, UnattendedRunShowsNothingAndKeepsItsMessagesInTheErrorFile) {
     EXPECT_EQ(ReadFileBytes(Output(".err")), "Double point sampling is not supported by this reporting module.\r\n");
     // The stored options were used and stored in the machine scope.
     EXPECT_FALSE(CSettingsStore(SettingsScope::Machine).GetString("", "QVReports").empty());
+}
+
+// A stand whose tree lists pass the sheet's row limit (lowered here to keep
+// the run small): each list goes on in further sheets right after its own,
+// under its heading row, and every other sheet is written.
+TEST_F(Run, ListsPastTheRowLimitGoOnInFurtherSheets) {
+    chooseOptions = [](ReportOptions& o) { o.ReportTreeSum = o.ReportBiomass = 1; };
+    Initialize();
+    for (int sheet : {15, 40}) ExcelWorkbook().SheetAt(sheet).rowLimit = 40;
+    StandRows(100);
+    QVExportTerminateFL(&end);
+    EXPECT_EQ(QVExportTerminate(&end), 0);
+    EXPECT_TRUE(messages.empty());
+    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    const std::string out = RunPython(R"(import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+names = wb.sheetnames
+print(len(names), names[14:18], names[41:45])
+for first in ("Tree Sum", "Tree Biomass"):
+    lists = [wb[n] for n in names if n.startswith(first)]
+    heading = [c.value for c in lists[0][1]]
+    plots = []
+    for ws in lists:
+        plots += [ws.cell(r, 11).value for r in range(2, ws.max_row + 1)]
+        print(ws.title, ws.max_row, [c.value for c in ws[1]] == heading, ws["K1"].value, ws.sheet_state)
+    print(plots == list(range(1, 101)))
+print(wb["Stand Lister"]["O2"].value)
+)", Output(".xlsx"));
+    EXPECT_EQ(out,
+              "45 ['Tree Sum', 'Tree Sum (2)', 'Tree Sum (3)', 'Stand Lister'] "
+              "['Tree Biomass', 'Tree Biomass (2)', 'Tree Biomass (3)', 'Biomass Stats']\n"
+              "Tree Sum 40 True Plot no. visible\n"
+              "Tree Sum (2) 40 True Plot no. visible\n"
+              "Tree Sum (3) 23 True Plot no. visible\n"
+              "True\n"
+              "Tree Biomass 40 True Plot no. visible\n"
+              "Tree Biomass (2) 40 True Plot no. visible\n"
+              "Tree Biomass (3) 23 True Plot no. visible\n"
+              "True\n"
+              "Combined\n");
+}
+
+// Lists whose rows cannot be kept (no folder for temporary files) are left
+// out alone: a line in the list sheet and a message say so, and the rest of
+// the workbook is written as ever.
+TEST_F(Run, ListsThatCannotBeKeptAreLeftOutAlone) {
+    chooseOptions = [](ReportOptions& o) { o.ReportTreeSum = o.ReportBiomass = 1; };
+    Initialize();
+    StandRows(10);
+    WriteFileBytes(docs.parent_path() / "plain", "x");
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    setenv("TMPDIR", (docs.parent_path() / "plain").c_str(), 1);
+    QVExportTerminateFL(&end);
+    if (before) setenv("TMPDIR", kept.c_str(), 1); else unsetenv("TMPDIR");
+    EXPECT_EQ(QVExportTerminate(&end), 0);
+    const std::string why = "the rows could not be kept in " + (docs.parent_path() / "plain").string() + ": " +
+                            std::strerror(ENOTDIR) + ".";
+    EXPECT_EQ(messages, (std::vector<std::string>{"The list Tree Sum was left out of the workbook: " + why,
+                                                  "The list Tree Biomass was left out of the workbook: " + why}));
+    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    const std::string out = RunPython(R"(import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+for name in ("Tree Sum", "Tree Biomass"):
+    print(wb[name].max_row, wb[name]["A2"].value)
+print(len(wb.sheetnames), wb["Stand Lister"]["O2"].value)
+)", Output(".xlsx"));
+    EXPECT_EQ(out, "2 " + messages[0] + "\n2 " + messages[1] + "\n41 Combined\n");
 }
 
 TEST_F(Run, EveryListAndStatisticsSheetIsWrittenThroughTheWholeRun) {

@@ -1,6 +1,7 @@
 // The report workbook's spreadsheet layer: addresses, template copies, cell
 // writes, and a saved file read back by openpyxl.
 #include "platform/XlsxWorkbook.h"
+#include "platform/XlsxReader.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -255,6 +256,185 @@ import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 print(z.read("xl/worksheets/sheet2.xml") == z.read("xl/worksheets/sheet4.xml") == z.read("xl/worksheets/sheet5.xml"))
 )", path), "True\n");
+}
+
+// A long list kept out of memory saves as the same rows held in memory
+// would: the same markup, cut into the same pieces (the entries' deflated
+// bytes are equal), among rows held in memory before and after it, over more
+// pieces than are read back at once.
+TEST_F(Layer, RowsKeptOutOfMemorySaveAsTheSameRowsHeldInMemory) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    xlsx::Workbook& wb = ExcelWorkbook();
+    wb.AddSheet("Held");
+    wb.AddSheet("Kept");
+    xlsx::Sheet& held = wb.SheetAt(4);
+    xlsx::Sheet& kept = wb.SheetAt(5);
+    constexpr int kFirst = 2, kRows = 24000, kColumns = 90;
+    auto fill = [&](xlsx::RowBatch& batch, int r) {
+        if (r % 1000 == 3) {  // a row without cells
+            batch.EndRow();
+            return;
+        }
+        for (int c = 0; c < kColumns; ++c) {
+            if ((r + c) % 11 == 0) continue;
+            if (c % 9 == 0)
+                batch.Text(c, "P" + std::to_string(r / 20) + (r % 7 == 0 ? " Caf\xE9" : "") + (c == 9 && r % 5 == 0 ? "" : "x"));
+            else
+                batch.Number(c, c == 89 && r % 50 == 0 ? std::nan("") : r * 0.5 + c / 8.0);
+        }
+        batch.EndRow();
+    };
+    for (xlsx::Sheet* sheet : {&held, &kept}) {
+        sheet->SetCell(0, 0, xlsx::Cell{xlsx::Cell::Text, 0, "Plot", 1});
+        sheet->SetText(0, 1, "Caf\xE9");
+        sheet->rows[0].height = 30;
+        sheet->SetText(1, 4, "P7x");
+        sheet->SetText(kFirst + kRows + 5, 2, "footer");
+        sheet->rows[kFirst + kRows + 5].pageBreak = true;
+    }
+    std::vector<xlsx::RowBatch> whole(1);
+    for (int r = 0; r < kRows; ++r) fill(whole[0], r);
+    held.PutRows(kFirst, std::move(whole));
+    // Kept: in calls of uneven sizes.
+    int row = kFirst;
+    for (int size : {1, 4999, 12000, 7000}) {
+        xlsx::RowBatch batch;
+        for (int r = row - kFirst; r < row - kFirst + size; ++r) fill(batch, r);
+        kept.StreamRows(row, std::move(batch));
+        row += size;
+    }
+    EXPECT_EQ(kept.StreamedRows(), kRows);
+    EXPECT_EQ(kept.StreamFailure(), "");
+    // The rows read back where they were put.
+    EXPECT_EQ(kept.Find(kFirst + 5000, 1)->number, 5000 * 0.5 + 1 / 8.0);
+    EXPECT_EQ(kept.Find(kFirst + 7, 9)->text, "P0 Caf\xE9x");
+    EXPECT_FALSE(kept.Find(kFirst + 3, 0));
+    EXPECT_EQ(kept.Find(0, 0)->format, 1);
+    const xlsx::Sheet loaded = kept.Loaded();
+    EXPECT_EQ(loaded.rows.size(), held.rows.size());
+    EXPECT_EQ(loaded.Find(kFirst + kRows - 1, 88)->number, held.Find(kFirst + kRows - 1, 88)->number);
+    const std::string path = (dir / "kept.xlsx").string();
+    ExcelSaveWorkbookAs(path);
+    EXPECT_EQ(RunPython(R"(
+import sys, zipfile, struct
+z = zipfile.ZipFile(sys.argv[1])
+raw = open(sys.argv[1], "rb").read()
+def deflated(name):
+    i = z.getinfo(name)
+    n, e = struct.unpack("<HH", raw[i.header_offset + 26:i.header_offset + 30])
+    start = i.header_offset + 30 + n + e
+    return i.CRC, raw[start:start + i.compress_size]
+held, kept = z.read("xl/worksheets/sheet4.xml"), z.read("xl/worksheets/sheet5.xml")
+print(held == kept, deflated("xl/worksheets/sheet4.xml") == deflated("xl/worksheets/sheet5.xml"), len(held) > 10000000)
+)", path), "True True True\n");
+}
+
+// A list kept out of memory past the sheet's row limit goes on in further
+// sheets right after it, each beginning with the heading rows; what the
+// sheet holds in memory stays on the first. The active sheet is still the one
+// chosen.
+TEST_F(Layer, AListPastTheRowLimitGoesOnInFurtherSheets) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    xlsx::Workbook& wb = ExcelWorkbook();
+    xlsx::Sheet& list = wb.SheetAt(2);
+    list.SetCell(0, 0, xlsx::Cell{xlsx::Cell::Text, 0, "Plot", 1});
+    list.SetText(0, 1, "Tree");
+    list.rows[0].height = 30;
+    list.columnWidths[1] = 20;
+    list.headerRows = 1;
+    list.rowLimit = 100;
+    constexpr int kRows = 250;
+    for (int first = 1; first <= kRows; first += 125) {
+        xlsx::RowBatch batch;
+        for (int r = first; r < first + 125; ++r) {
+            batch.Number(0, r);
+            batch.Text(1, "t" + std::to_string(r));
+            batch.EndRow();
+        }
+        list.StreamRows(first, std::move(batch));
+    }
+    wb.SetActiveSheet(3);
+    const std::string path = (dir / "further.xlsx").string();
+    ExcelSaveWorkbookAs(path);
+    EXPECT_EQ(RunPython(R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print(wb.sheetnames, wb.active.title)
+values = []
+for ws in wb.worksheets[1:4]:
+    print(ws.title, ws.max_row, ws["A1"].value, ws["A1"].font.b, ws["B1"].value, ws.row_dimensions[1].height,
+          round(ws.column_dimensions["B"].width), ws["B2"].value, ws.cell(ws.max_row, 2).value)
+    values += [ws.cell(r, 1).value for r in range(2, ws.max_row + 1)]
+print(values == list(range(1, 251)))
+)", path),
+              "['First', 'Second', 'Second (2)', 'Second (3)', 'Templates'] Templates\n"
+              "Second 100 Plot True Tree 30.0 21 t1 t99\n"
+              "Second (2) 100 Plot True Tree 30.0 21 t100 t198\n"
+              "Second (3) 53 Plot True Tree 30.0 21 t199 t250\n"
+              "True\n");
+}
+
+// The rows of a list kept out of memory cannot be changed, the list cannot
+// take rows held in memory or leave a gap, and without heading rows it
+// stops at the row limit. A file that cannot be made loses the list alone:
+// the sheet says why, drops later rows, and is written without them.
+TEST_F(Layer, RowsKeptOutOfMemoryRefusalsAndAFileThatCannotBeMade) {
+    xlsx::Sheet& list = ExcelWorkbook().SheetAt(2);
+    list.SetText(9, 0, "held");
+    auto rows = [](int count) {
+        xlsx::RowBatch batch;
+        for (int r = 0; r < count; ++r) {
+            batch.Number(0, r);
+            batch.EndRow();
+        }
+        return batch;
+    };
+    list.StreamRows(1, rows(5));
+    EXPECT_THROW(list.StreamRows(6, rows(4)), xlsx::LayerError);  // row 9 is held in memory
+    EXPECT_THROW(list.StreamRows(7, rows(1)), xlsx::LayerError);  // a gap
+    list.StreamRows(6, rows(3));
+    EXPECT_EQ(list.StreamedRows(), 8);
+    EXPECT_THROW(list.SetText(3, 0, "x"), xlsx::LayerError);
+    EXPECT_THROW(list.Erase(8, 0), xlsx::LayerError);
+    EXPECT_THROW(list.PutRows(7, rows(3)), xlsx::LayerError);
+    ExcelActivateWorksheet(2);
+    EXPECT_THROW(ExcelClearRange("A1", "A2"), xlsx::LayerError);
+    EXPECT_THROW(ExcelSetRowHeight(4, 20.0, 2), xlsx::LayerError);
+    EXPECT_THROW(ExcelInsertPageBreak(9), xlsx::LayerError);
+    ExcelClearRange("A1", "A1");
+    ExcelSetCellValue("A10", "changed");
+    EXPECT_EQ(list.Find(8, 0)->number, 2.0);
+    xlsx::Sheet& other = ExcelWorkbook().SheetAt(1);
+    other.rowLimit = 10;
+    EXPECT_THROW(other.StreamRows(5, rows(6)), xlsx::LayerError);
+    other.StreamRows(5, rows(5));
+    list.DropStream();
+    EXPECT_EQ(list.StreamedRows(), 0);
+    list.SetText(3, 0, "free again");
+
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    WriteFileBytes(dir / "plain", "x");
+    setenv("TMPDIR", (dir / "plain").c_str(), 1);
+    xlsx::Sheet& lost = ExcelWorkbook().AddSheet("Lost");
+    lost.SetText(0, 0, "Heading");
+    lost.StreamRows(1, rows(5));
+    if (before) setenv("TMPDIR", kept.c_str(), 1); else unsetenv("TMPDIR");
+    EXPECT_NE(lost.StreamFailure().find((dir / "plain").string()), std::string::npos) << lost.StreamFailure();
+    EXPECT_EQ(lost.StreamedRows(), 0);
+    lost.StreamRows(6, rows(2));
+    EXPECT_EQ(lost.StreamedRows(), 0);
+    EXPECT_FALSE(lost.Find(1, 0));
+    const std::string path = (dir / "lost.xlsx").string();
+    ExcelSaveWorkbookAs(path);
+    std::vector<XlsxSheetRows> sheets;
+    std::string error;
+    ASSERT_TRUE(ReadXlsxSheets(path, sheets, &error)) << error;
+    ASSERT_EQ(sheets.size(), 4u);
+    EXPECT_EQ(sheets[3].rows.size(), 1u);
+    lost.DropStream();
+    EXPECT_EQ(lost.StreamFailure(), "");
+    lost.SetText(1, 0, "The list was left out");
 }
 
 // A closed workbook is given back on a thread of its own while the next one

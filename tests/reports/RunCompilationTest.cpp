@@ -161,6 +161,31 @@ TEST_F(FailingRun, RunReportsWhetherTheExportModuleWasUsed) {
     EXPECT_EQ(LastExportStatus, 2);
 }
 
+// A workbook the module could not write is in the run's status: the run
+// is compiled as ever, but the module does not count as used (no export
+// program follows it) and the run says the workbook is missing.
+TEST_F(FailingRun, AWorkbookThatWasNotWrittenIsInTheRunsStatus) {
+    MainFrameDocumentSettings settings;
+    const SettingsInstalled installed(settings);
+    settings.ExportDll = QV_EXPORT_MODULE;
+    // A folder where the workbook goes: it cannot be renamed over it.
+    doc->SetPathName(folders.Work("Small.qvd").string());
+    const fs::path workbook = folders.Work("Small.xlsx");
+    fs::create_directories(workbook / "taken");
+    const CompilationRunResult run = RunCompilation(*doc);
+    ASSERT_TRUE(run.Compiled) << run.Failure;
+    EXPECT_FALSE(run.ExportModuleUsed);
+    EXPECT_TRUE(run.WorkbookNotWritten);
+    EXPECT_EQ(LastExportStatus, 3);
+    // Without a screen the module's message goes to its error file.
+    const std::string said = qvtest::ReadFileBytes(fs::path(doc->GetPathName()).replace_extension(".err"));
+    EXPECT_EQ(said.rfind("The report workbook was not written: ", 0), 0u) << said;
+    fs::remove_all(workbook);
+    const CompilationRunResult again = RunCompilation(*doc);
+    EXPECT_TRUE(again.ExportModuleUsed);
+    EXPECT_FALSE(again.WorkbookNotWritten);
+}
+
 // The module stays loaded from run to run (the system does not unload a
 // library like it), so each run must start from the state a fresh load
 // gives: a second run writes the same workbook as the first.

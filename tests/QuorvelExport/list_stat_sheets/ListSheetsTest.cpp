@@ -332,8 +332,10 @@ TEST_F(TreeListTest, BothListsOfAStandMatchEachListWrittenAlone) {
         arrive();
         for (int sheet : {15, 40}) {
             ExcelWorkbook().SheetAt(sheet).rows.clear();
+            ExcelWorkbook().SheetAt(sheet).DropStream();
             s().NextRow[sheet] = 2;
         }
+        s().TreeSumSheetRow = 1;
         s().SheetSelected[15] = sum ? 1 : 0;
         s().SheetSelected[40] = biomass ? 1 : 0;
         s().CurrentPrimaryGroup = -1;
@@ -355,17 +357,8 @@ TEST_F(TreeListTest, BothListsOfAStandMatchEachListWrittenAlone) {
             s().TreeSumCsvFile = nullptr;
             o.file = qvtest::ReadFileBytes(csv);
         }
-        o.cells = cellsOf(ExcelWorkbook().SheetAt(40));
-        // The cells kept for worksheet 15, as the run's end puts them.
-        xlsx::Sheet kept;
-        int row = 1;
-        for (xlsx::RowBatch& batch : s().TreeSumSheetRows) {
-            const int rows = static_cast<int>(batch.Rows());
-            kept.PutRows(row, std::move(batch));
-            row += rows;
-        }
-        s().TreeSumSheetRows.clear();
-        o.treeSumCells = cellsOf(kept);
+        o.cells = cellsOf(ExcelWorkbook().SheetAt(40).Loaded());
+        o.treeSumCells = cellsOf(ExcelWorkbook().SheetAt(15).Loaded());
         o.next15 = s().NextRow[15];
         o.next40 = s().NextRow[40];
         o.group = s().CurrentPrimaryGroup;
@@ -422,7 +415,7 @@ TEST_F(TreeListTest, TheTreeSumSheetHoldsWhatAReadOfTheFileGives) {
     WriteTreeSumCsv(s(), WriteTreeSumCsv(s(), afterFirst, 0), 1);
     xlsx::Sheet& read = ExcelWorkbook().AddSheet("Read");
     ReadTreeSumFile(csv.string(), read);
-    const xlsx::Sheet& made = ExcelWorkbook().SheetAt(15);
+    const xlsx::Sheet made = ExcelWorkbook().SheetAt(15).Loaded();
     int differing = 0, rows = 0, numbersFromTexts = 0;
     for (const auto& [r, row] : read.rows) {
         ++rows;

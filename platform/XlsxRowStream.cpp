@@ -1,0 +1,199 @@
+#include "platform/XlsxRowStream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace xlsx {
+
+namespace {
+
+// Cells a chunk holds at most (a row longer than that is a chunk of its own):
+// about the cells of a piece of the saved sheet.
+constexpr std::size_t kChunkCells = 16384;
+
+std::string TemporaryFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+}  // namespace
+
+void RowStreamFree::operator()(RowStream* stream) const { delete stream; }
+
+RowStream::~RowStream() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool RowStream::Open() {
+    const std::string folder = TemporaryFolder();
+    std::string path = folder + "/quorvel-rows-XXXXXX";
+    fd_ = ::mkstemp(path.data());
+    if (fd_ < 0) {
+        Fail("the rows could not be kept in " + folder + ": " + std::strerror(errno));
+        return false;
+    }
+    // Nameless from the start: the file goes with the sheet, or with the program.
+    ::unlink(path.c_str());
+    return true;
+}
+
+void RowStream::Fail(const std::string& why) {
+    failure_ = why;
+    info_ = {};
+    chunks_ = {};
+    firstRow_ = -1;
+    foundChunk_ = static_cast<std::size_t>(-1);
+    if (fd_ >= 0 && ::ftruncate(fd_, 0) != 0) {
+        // The file is nameless: what is left of it goes when it is closed.
+    }
+    size_ = 0;
+}
+
+bool RowStream::WriteAt(const void* data, std::size_t size) {
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd_, at, size, static_cast<off_t>(size_));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            Fail(std::string("the rows could not be kept: ") + std::strerror(written < 0 ? errno : ENOSPC));
+            return false;
+        }
+        at += written;
+        size -= static_cast<std::size_t>(written);
+        size_ += static_cast<std::uint64_t>(written);
+    }
+    return true;
+}
+
+void RowStream::Append(int firstRow, const RowBatch& batch) {
+    if (!failure_.empty() || batch.rows_.empty()) return;
+    if (firstRow_ >= 0 && firstRow != EndRow())
+        throw LayerError("Streamed rows must follow each other: row " + std::to_string(firstRow + 1) + " after row " +
+                         std::to_string(EndRow()) + ".");
+    if (firstRow < 0 || static_cast<long long>(firstRow) + static_cast<long long>(batch.rows_.size()) > INT_MAX)
+        throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : INT_MAX) + ".");
+    if (fd_ < 0 && !Open()) return;
+    if (firstRow_ < 0) firstRow_ = firstRow;
+
+    // The chunk's cells and texts gather in buffers kept from call to call.
+    std::vector<StoredCell>& cells = cells_;
+    std::string& texts = texts_;
+    cells.clear();
+    texts.clear();
+    cells.reserve(kChunkCells);
+    Chunk chunk;
+    chunk.firstIndex = info_.size();
+    auto flush = [&] {
+        if (info_.size() == chunk.firstIndex) return true;
+        chunk.offset = size_;
+        chunk.cells = cells.size();
+        chunk.textBytes = texts.size();
+        if (!WriteAt(cells.data(), cells.size() * sizeof(StoredCell)) || !WriteAt(texts.data(), texts.size()))
+            return false;
+        chunks_.push_back(chunk);
+        chunk.firstIndex = info_.size();
+        cells.clear();
+        texts.clear();
+        return true;
+    };
+    for (const RowBatch::Span& span : batch.rows_) {
+        if (cells.size() + span.count > kChunkCells && !flush()) return;
+        const StoredCell* from = span.count > 0 ? batch.blocks_[span.block].get() + span.offset : nullptr;
+        RowInfo info{static_cast<std::uint16_t>(span.count), kNone, kNone};
+        for (std::uint32_t i = 0; i < span.count; ++i) {
+            StoredCell cell = from[i];
+            if (cell.Kind() == Cell::Text) {
+                // Each chunk holds its cells' texts, the offsets its own.
+                const std::uint32_t length = cell.TextLength();
+                const auto offset = static_cast<std::uint32_t>(texts.size());
+                texts.append(batch.texts_, cell.TextOffset(), length);
+                cell.SetText(offset, length);
+            }
+            if (Rendered(cell)) {
+                if (info.first == kNone) info.first = static_cast<std::uint16_t>(cell.Column());
+                info.last = static_cast<std::uint16_t>(cell.Column());
+            }
+            cells.push_back(cell);
+        }
+        info_.push_back(info);
+    }
+    flush();
+}
+
+std::size_t RowStream::ChunkOf(std::size_t index) const {
+    const auto after = std::upper_bound(chunks_.begin(), chunks_.end(), index,
+                                        [](std::size_t i, const Chunk& c) { return i < c.firstIndex; });
+    return static_cast<std::size_t>(after - chunks_.begin()) - 1;
+}
+
+void RowStream::Load(std::size_t chunk, LoadedChunk& out) const {
+    const Chunk& c = chunks_.at(chunk);
+    LoadRows(c.firstIndex, chunk + 1 < chunks_.size() ? chunks_[chunk + 1].firstIndex : info_.size(), out);
+}
+
+std::size_t RowStream::LoadRows(std::size_t first, std::size_t end, LoadedChunk& out) const {
+    const std::size_t chunk = ChunkOf(first);
+    const Chunk& c = chunks_.at(chunk);
+    end = std::min(end, chunk + 1 < chunks_.size() ? chunks_[chunk + 1].firstIndex : info_.size());
+    std::size_t before = 0, count = 0;
+    for (std::size_t i = c.firstIndex; i < first; ++i) before += info_[i].cells;
+    out.firstIndex = first;
+    out.starts.resize(end - first);
+    for (std::size_t i = first; i < end; ++i) {
+        out.starts[i - first] = static_cast<std::uint32_t>(count);
+        count += info_[i].cells;
+    }
+    auto read = [&](void* into, std::size_t size, std::uint64_t offset) {
+        char* at = static_cast<char*>(into);
+        while (size > 0) {
+            const ssize_t got = ::pread(fd_, at, size, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) throw LayerError(std::string("streamed rows could not be read back: ") +
+                                           (got < 0 ? std::strerror(errno) : "the file is short"));
+            at += got;
+            size -= static_cast<std::size_t>(got);
+            offset += static_cast<std::uint64_t>(got);
+        }
+    };
+    out.cells.resize(count);
+    read(out.cells.data(), count * sizeof(StoredCell), c.offset + before * sizeof(StoredCell));
+    // The rows' texts follow each other in the chunk's texts: only their span is read.
+    std::uint64_t low = 0, high = 0;
+    bool any = false;
+    for (const StoredCell& cell : out.cells) {
+        if (cell.Kind() != Cell::Text) continue;
+        if (!any) low = cell.TextOffset();
+        high = std::uint64_t{cell.TextOffset()} + cell.TextLength();
+        any = true;
+    }
+    out.texts.resize(static_cast<std::size_t>(high - low));
+    read(out.texts.data(), out.texts.size(), c.offset + c.cells * sizeof(StoredCell) + low);
+    for (StoredCell& cell : out.cells)
+        if (cell.Kind() == Cell::Text) cell.SetText(cell.TextOffset() - static_cast<std::uint32_t>(low), cell.TextLength());
+    return end;
+}
+
+bool RowStream::Find(std::size_t index, int column, StoredCell& cell, std::string& text) const {
+    if (index >= info_.size()) return false;
+    const std::size_t chunk = ChunkOf(index);
+    if (chunk != foundChunk_) {
+        foundChunk_ = static_cast<std::size_t>(-1);
+        Load(chunk, found_);
+        foundChunk_ = chunk;
+    }
+    const StoredCell* first = found_.cells.data() + found_.starts[index - found_.firstIndex];
+    const StoredCell* last = first + info_[index].cells;
+    const StoredCell* at = std::lower_bound(first, last, column, [](const StoredCell& c, int col) { return c.Column() < col; });
+    if (at == last || at->Column() != column) return false;
+    cell = *at;
+    if (cell.Kind() == Cell::Text) text.assign(found_.texts, cell.TextOffset(), cell.TextLength());
+    return true;
+}
+
+}  // namespace xlsx

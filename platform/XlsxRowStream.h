@@ -1,0 +1,88 @@
+#pragma once
+// The file a sheet keeps a long list's rows in (see Sheet::StreamRows): the
+// rows' cells and texts in chunks of a few thousand cells, and in memory only
+// what a save needs of each row before reading it (its cell count and the
+// columns of its first and last cell with something to show).
+#include "platform/XlsxWorkbook.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xlsx {
+
+// Whether a saved sheet's markup holds the cell: a value, or a format of its own.
+inline bool Rendered(const StoredCell& cell) {
+    return cell.Format() != 0 || (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) ||
+           (cell.Kind() == Cell::Text && cell.TextLength() > 0);
+}
+
+class RowStream {
+public:
+    static constexpr std::uint16_t kNone = 0xFFFF;
+    struct RowInfo {
+        std::uint16_t cells;        // at most kMaxColumns
+        std::uint16_t first, last;  // columns of the first and last rendered cell; kNone when none
+    };
+    // Rows read back: the cells of rows firstIndex, firstIndex + 1, ...
+    // (row i's from starts[i - firstIndex]), their texts at the offsets the
+    // cells hold.
+    struct LoadedChunk {
+        std::size_t firstIndex = 0;
+        std::vector<std::uint32_t> starts;
+        std::vector<StoredCell> cells;
+        std::string texts;
+    };
+
+    RowStream() = default;
+    ~RowStream();
+    RowStream(const RowStream&) = delete;
+    RowStream& operator=(const RowStream&) = delete;
+
+    // The sheet row of the first streamed row (-1 before any) and one past the last.
+    int FirstRow() const { return firstRow_; }
+    int EndRow() const { return firstRow_ + static_cast<int>(info_.size()); }
+    std::size_t Rows() const { return info_.size(); }
+    const RowInfo& Info(std::size_t index) const { return info_[index]; }
+    const std::string& Failure() const { return failure_; }
+
+    // Appends the batch's rows as rows firstRow, firstRow + 1, ... (firstRow
+    // must be EndRow once a row is there). A file that cannot be made or
+    // written forgets every row and keeps the reason; later rows are dropped.
+    void Append(int firstRow, const RowBatch& batch);
+
+    std::size_t ChunkCount() const { return chunks_.size(); }
+    // The chunk that holds streamed row index.
+    std::size_t ChunkOf(std::size_t index) const;
+    // Reads a chunk back; a read that fails throws LayerError.
+    void Load(std::size_t chunk, LoadedChunk& out) const;
+    // Reads rows first .. end - 1 back as far as the chunk of first holds
+    // them (their texts alone); the end of the rows read.
+    std::size_t LoadRows(std::size_t first, std::size_t end, LoadedChunk& out) const;
+    // The streamed row index's cell of column, when there is one (one chunk
+    // kept from call to call: for readers going down the rows).
+    bool Find(std::size_t index, int column, StoredCell& cell, std::string& text) const;
+
+private:
+    struct Chunk {
+        std::uint64_t offset = 0;
+        std::size_t firstIndex = 0, cells = 0, textBytes = 0;
+    };
+    bool Open();
+    void Fail(const std::string& why);
+    bool WriteAt(const void* data, std::size_t size);
+
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    int firstRow_ = -1;
+    std::vector<RowInfo> info_;
+    std::vector<Chunk> chunks_;
+    std::string failure_;
+    std::vector<StoredCell> cells_;
+    std::string texts_;
+    mutable LoadedChunk found_;
+    mutable std::size_t foundChunk_ = static_cast<std::size_t>(-1);
+};
+
+}  // namespace xlsx
