@@ -2,17 +2,23 @@
 // each (20,000 trees of four species in two groups) through the check pass,
 // the fits and the compute passes with their statistics. The counters show
 // the stratum's trees and cubic volume per acre, so a bench that stopped
-// doing the work would show it.
+// doing the work would show it. BM_TreesOnThreads times the same stratum
+// with its trees on the machine's threads (QUORVEL_THREADS caps them)
+// against one thread, round by round.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
+#include "bench/AlternatingRounds.h"
 #include "bench/BenchFolders.h"
 #include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
@@ -45,6 +51,35 @@ void BM_CompileGeneratedStratum(benchmark::State& state)
     doc.reset();
 }
 BENCHMARK(BM_CompileGeneratedStratum)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int BenchThreads()
+{
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (const char* cap = std::getenv("QUORVEL_THREADS"))
+        threads = std::max(1, std::min(threads, std::atoi(cap)));
+    return threads;
+}
+
+void BM_TreesOnThreads(benchmark::State& state)
+{
+    BenchFolders folders("qv_bench_compile_threads");
+    RunMode = 1;
+    auto doc = GeneratedStratum(kPlots, kTreesPerPlot);
+    double cubic[2] = {};
+    AlternateWithOneThread(state, BenchThreads(), 7, [&](int threads) {
+        auto calc = std::make_unique<CCruiseCalc>();
+        calc->TreeThreads = threads;
+        int errors = 0;
+        CompileStratum(*doc, *calc, nullptr, &errors, 0);
+        cubic[threads == 1 ? 0 : 1] = calc->Tally->StratumMeans[kAllProducts][TotalCvob];
+    });
+    // The same stratum, the same figures.
+    if (cubic[0] != cubic[1])
+        state.SkipWithError("the threads' volumes differ from one thread's");
+    state.counters["cvob_per_acre"] = cubic[0];
+    doc.reset();
+}
+BENCHMARK(BM_TreesOnThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

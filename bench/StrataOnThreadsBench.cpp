@@ -3,8 +3,12 @@
 // error file and report file written, on 1 thread and on the machine's
 // threads. The counters show the threads used, the report's size and the
 // process's peak resident memory; run one thread count per process
-// (--benchmark_filter) to read each one's peak alone.
+// (--benchmark_filter) to read each one's peak alone. BM_AgainstOneThread
+// times the run on the machine's threads (QUORVEL_THREADS caps them)
+// against one thread, round by round.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include <sys/resource.h>
 
@@ -13,6 +17,7 @@
 #include <memory>
 #include <thread>
 
+#include "bench/AlternatingRounds.h"
 #include "bench/BenchFolders.h"
 #include "bench/GeneratedCruise.h"
 #include "core/ProgramGlobals.h"
@@ -59,6 +64,27 @@ BENCHMARK(BM_CompileTenStrata)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+void BM_AgainstOneThread(benchmark::State& state)
+{
+    BenchFolders folders("qv_bench_strata_rounds");
+    RunMode = 1;
+    auto doc = GeneratedStrata(kStrata, kPlotsPerStratum, kTreesPerPlot);
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (const char* cap = std::getenv("QUORVEL_THREADS"))
+        threads = std::max(1, std::min(threads, std::atoi(cap)));
+    bool compiled = true;
+    AlternateWithOneThread(state, threads, 5, [&](int t) {
+        CompilationRunOptions options;
+        options.Threads = t;
+        compiled = RunCompilation(*doc, options).Compiled && compiled;
+    });
+    if (!compiled)
+        state.SkipWithError("a run failed");
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+    doc.reset();
+}
+BENCHMARK(BM_AgainstOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Reading the cruise: every plot header (the part of a run that stays on
 // one thread) and, on this one thread, every tree page, each decoded once.

@@ -4,8 +4,16 @@
 // through the run driver's tract passes), then combined into the tract's
 // tables. The counters show the strata compiled, the threads and the
 // report's size, so a bench that stopped doing the work would show it.
+// BM_TractRunAgainstOneThread times the run on the machine's threads
+// against one thread, round by round, and checks that both write the same
+// report.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +21,7 @@
 #include "run/RunDriver.h"
 #include "core/RunFiles.h"
 #include "run/StratifiedTractRun.h"
+#include "bench/AlternatingRounds.h"
 #include "bench/BenchFolders.h"
 #include "bench/GeneratedCruise.h"
 #include "core/ProgramGlobals.h"
@@ -23,6 +32,32 @@ namespace {
 constexpr int kStrata = 10;
 constexpr int kTreesPerPlot = 20;
 
+// Ten stratum documents of plots plots each, saved under root.
+std::vector<std::string> SavedStrata(const std::filesystem::path& root, std::uint32_t plots)
+{
+    std::vector<std::string> files;
+    for (int k = 0; k < kStrata; ++k) {
+        auto doc = GeneratedStratum(plots, kTreesPerPlot);
+        doc->TractArea = 100.0 + 10.0 * k;
+        doc->DbhPrecision = 1001;
+        files.push_back((root / ("stratum" + std::to_string(k) + ".qvd")).string());
+        doc->OnSaveDocument(files.back());
+    }
+    return files;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
 void BM_TenStratumTractRun(benchmark::State& state)
 {
     BenchFolders folders("qv_bench_tract");
@@ -30,15 +65,7 @@ void BM_TenStratumTractRun(benchmark::State& state)
     // would leave most tables out).
     RunMode = 0;
     // Plots per stratum: the bench's argument.
-    const auto kPlots = static_cast<std::uint32_t>(state.range(0));
-    std::vector<std::string> files;
-    for (int k = 0; k < kStrata; ++k) {
-        auto doc = GeneratedStratum(kPlots, kTreesPerPlot);
-        doc->TractArea = 100.0 + 10.0 * k;
-        doc->DbhPrecision = 1001;
-        files.push_back((folders.Root() / ("stratum" + std::to_string(k) + ".qvd")).string());
-        doc->OnSaveDocument(files.back());
-    }
+    const std::vector<std::string> files = SavedStrata(folders.Root(), static_cast<std::uint32_t>(state.range(0)));
     CQuorvelDoc doc;
     CRunDriver driver;
     driver.SetDocument(&doc);
@@ -59,6 +86,33 @@ void BM_TenStratumTractRun(benchmark::State& state)
 // 200 plots a stratum (4,000 trees), and 1,000 (20,000 trees), where the
 // compilations outweigh loading the documents one after another.
 BENCHMARK(BM_TenStratumTractRun)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TractRunAgainstOneThread(benchmark::State& state)
+{
+    BenchFolders folders("qv_bench_tract_rounds");
+    RunMode = 0;
+    const std::vector<std::string> files = SavedStrata(folders.Root(), static_cast<std::uint32_t>(state.range(0)));
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (const char* cap = std::getenv("QUORVEL_THREADS"))
+        threads = std::max(1, std::min(threads, std::atoi(cap)));
+    CQuorvelDoc doc;
+    CRunDriver driver;
+    driver.SetDocument(&doc);
+    std::string reports[2];
+    AlternateWithOneThread(state, threads, 5, [&](int t) {
+        StratifiedTractRequest request;
+        request.Files = files;
+        request.SplitChoice = 1;
+        request.Threads = t;
+        CStratifiedTractRun(driver).Run(request);
+        reports[t == 1 ? 0 : 1] = ReadAll(doc.WorkFilePath("tables.xxx"));
+    });
+    if (reports[0] != reports[1])
+        state.SkipWithError("the threads' report differs from one thread's");
+    state.counters["report_bytes"] = static_cast<double>(reports[0].size());
+    driver.SetDocument(nullptr);
+}
+BENCHMARK(BM_TractRunAgainstOneThread)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "core/Parsing.h"
 #include "core/ProgramGlobals.h"
@@ -14,6 +15,7 @@
 #include "engine/compilation/LocalRegressions.h"
 #include "engine/compilation/StandTallies.h"
 #include "engine/profiles/StemProfile.h"
+#include "engine/TreeRecord.h"
 #include "platform/StringTable.h"
 
 // Each thread's current computation: the profile callbacks run on the
@@ -50,11 +52,41 @@ CCruiseCalc::CCruiseCalc()
     SubMerchClassLimit = SubMerchClassCount;
 }
 
+CCruiseCalc::CCruiseCalc(const CCruiseCalc&) = default;
+CCruiseCalc& CCruiseCalc::operator=(const CCruiseCalc&) = default;
+
+std::unique_ptr<CCruiseCalc> CCruiseCalc::TreeWorkerOf(const CCruiseCalc& main)
+{
+    std::unique_ptr<CCruiseCalc> worker(new CCruiseCalc(main));
+    worker->MakeTreeWorkerOf(main);
+    return worker;
+}
+
+void CCruiseCalc::MakeTreeWorkerOf(const CCruiseCalc& main)
+{
+    if (this != &main)
+        *this = main;
+    // Main's tally block is only named: a worker keeps its additions.
+    LogTallyShared_ = true;
+    // Nothing of main's files, journal, cache or hook is the worker's.
+    ErrorFile = ReportFile = nullptr;
+    GroupAccumulationFile = StratumSummaryFile = nullptr;
+    SharedTempFile = nullptr;
+    SharedTempFileName.clear();
+    ErrorJournal = nullptr;
+    GroupSpecsCache = nullptr;
+    TreeExportHook = nullptr;
+    Deferred = nullptr;
+    if (main.ExportGroupMerSpecsRecord == main.GroupMerSpecs.Bytes.data())
+        ExportGroupMerSpecsRecord = GroupMerSpecs.Bytes.data();
+}
+
 CCruiseCalc::~CCruiseCalc()
 {
     // The tract-level termination, then the module is released.
     SendExportTerminate(*this);
-    delete[] LogTally;
+    if (!LogTallyShared_)
+        delete[] LogTally;
     LogTally = nullptr;
     if (SharedTempFile) {
         std::fclose(SharedTempFile);
@@ -114,6 +146,22 @@ void CCruiseCalc::LogRunError(const std::string& text, int noPageBreak)
     RunErrorEntry entry;
     entry.NoPageBreak = noPageBreak != 0;
     entry.Text = "Error @\n      : " + std::string(text.c_str()) + "\n";
+    EmitErrorEntry(std::move(entry), text);
+}
+
+void CCruiseCalc::EmitErrorEntry(RunErrorEntry&& entry, const std::string& text)
+{
+    if (Deferred) {
+        TreeRecord::Step step{};
+        step.op = TreeRecord::Op::Error;
+        step.first = static_cast<std::uint32_t>(Deferred->errors.size());
+        Deferred->steps.push_back(step);
+        Deferred->errors.push_back(TreeRecord::Error{std::move(entry), text});
+        return;
+    }
+    // A kept entry meets the entry limit when it is written.
+    if (entry.Tree && !ErrorJournal && ErrorEntryCount >= kMaxErrorEntries)
+        return;
     LastErrorText = text;
     if (ErrorJournal) {
         ErrorJournal->push_back(std::move(entry));
@@ -121,6 +169,151 @@ void CCruiseCalc::LogRunError(const std::string& text, int noPageBreak)
         return;
     }
     WriteErrorEntry(ErrorFile, entry, ErrorEntryCount);
+}
+
+namespace {
+
+template <class Cell>
+Cell& CellAt(char* base, std::size_t offset)
+{
+    return *reinterpret_cast<Cell*>(base + offset);
+}
+
+}  // namespace
+
+void CCruiseCalc::DeferCell(const void* cell, unsigned char& base, std::size_t& offset) const
+{
+    const auto* p = static_cast<const char*>(cell);
+    const auto inside = [p](const void* from, std::size_t size) {
+        const auto* b = static_cast<const char*>(from);
+        return p >= b && p < b + size;
+    };
+    if (inside(this, sizeof(CCruiseCalc))) {
+        base = static_cast<unsigned char>(TreeRecord::Base::Calc);
+        offset = static_cast<std::size_t>(p - reinterpret_cast<const char*>(this));
+    } else if (inside(Tally.get(), sizeof(StandTallyTables))) {
+        base = static_cast<unsigned char>(TreeRecord::Base::Tally);
+        offset = static_cast<std::size_t>(p - reinterpret_cast<const char*>(Tally.get()));
+    } else if (LogTally && inside(LogTally, sizeof(LogTallyBlock))) {
+        base = static_cast<unsigned char>(TreeRecord::Base::LogTally);
+        offset = static_cast<std::size_t>(p - reinterpret_cast<const char*>(LogTally));
+    } else {
+        std::abort();  // a tally outside the computation's tables
+    }
+}
+
+namespace {
+
+TreeRecord::Step DeferredStep(TreeRecord::Op op, unsigned char base, std::size_t offset)
+{
+    TreeRecord::Step step{};
+    step.op = op;
+    step.base = static_cast<TreeRecord::Base>(base);
+    step.offset = offset;
+    return step;
+}
+
+}  // namespace
+
+void CCruiseCalc::DeferAddRun(double* cells, const double* values, int count, int stride)
+{
+    unsigned char base = 0;
+    std::size_t offset = 0;
+    DeferCell(cells, base, offset);
+    TreeRecord::Step step = DeferredStep(TreeRecord::Op::AddRun, base, offset);
+    step.count = static_cast<std::uint32_t>(count);
+    step.stride = static_cast<std::uint32_t>(stride);
+    step.first = static_cast<std::uint32_t>(Deferred->values.size());
+    Deferred->values.insert(Deferred->values.end(), values, values + count);
+    Deferred->steps.push_back(step);
+}
+
+void CCruiseCalc::DeferInt(int op, const void* cell, std::int64_t value)
+{
+    unsigned char base = 0;
+    std::size_t offset = 0;
+    DeferCell(cell, base, offset);
+    TreeRecord::Step step = DeferredStep(static_cast<TreeRecord::Op>(op), base, offset);
+    step.value = value;
+    Deferred->steps.push_back(step);
+}
+
+void CCruiseCalc::TallyAdd(int& cell, int value)
+{
+    if (Deferred)
+        DeferInt(static_cast<int>(TreeRecord::Op::AddInt), &cell, value);
+    else
+        cell += value;
+}
+
+void CCruiseCalc::TallySet(int& cell, int value)
+{
+    if (Deferred)
+        DeferInt(static_cast<int>(TreeRecord::Op::SetInt), &cell, value);
+    else
+        cell = value;
+}
+
+void CCruiseCalc::TallyOr(std::uint32_t& cell, std::uint32_t bits)
+{
+    if (Deferred)
+        DeferInt(static_cast<int>(TreeRecord::Op::OrBits), &cell, bits);
+    else
+        cell |= bits;
+}
+
+void CCruiseCalc::TallySet(double& cell, double value)
+{
+    if (!Deferred) {
+        cell = value;
+        return;
+    }
+    unsigned char base = 0;
+    std::size_t offset = 0;
+    DeferCell(&cell, base, offset);
+    TreeRecord::Step step = DeferredStep(TreeRecord::Op::SetDouble, base, offset);
+    step.first = static_cast<std::uint32_t>(Deferred->values.size());
+    Deferred->values.push_back(value);
+    Deferred->steps.push_back(step);
+}
+
+void CCruiseCalc::ApplyTreeRecord(const TreeRecord& record)
+{
+    for (const TreeRecord::Step& step : record.steps) {
+        char* base = step.base == TreeRecord::Base::Calc    ? reinterpret_cast<char*>(this)
+                     : step.base == TreeRecord::Base::Tally ? reinterpret_cast<char*>(Tally.get())
+                                                            : reinterpret_cast<char*>(LogTally);
+        switch (step.op) {
+        case TreeRecord::Op::AddRun: {
+            double* cells = &CellAt<double>(base, step.offset);
+            const double* values = record.values.data() + step.first;
+            for (std::uint32_t i = 0; i < step.count; ++i)
+                cells[static_cast<std::size_t>(i) * step.stride] += values[i];
+            break;
+        }
+        case TreeRecord::Op::AddInt:
+            CellAt<int>(base, step.offset) += static_cast<int>(step.value);
+            break;
+        case TreeRecord::Op::SetInt:
+            CellAt<int>(base, step.offset) = static_cast<int>(step.value);
+            break;
+        case TreeRecord::Op::SetDouble:
+            CellAt<double>(base, step.offset) = record.values[step.first];
+            break;
+        case TreeRecord::Op::OrBits:
+            CellAt<std::uint32_t>(base, step.offset) |= static_cast<std::uint32_t>(step.value);
+            break;
+        case TreeRecord::Op::Error: {
+            const TreeRecord::Error& e = record.errors[step.first];
+            RunErrorEntry entry = e.Entry;
+            EmitErrorEntry(std::move(entry), e.Text);
+            break;
+        }
+        case TreeRecord::Op::CordWeight:
+            ReportCordWeightMissing();
+            break;
+        }
+    }
 }
 
 void CCruiseCalc::NoteWriteFailure(const std::string& file, int error)
@@ -145,21 +338,16 @@ void CCruiseCalc::LogTreeError(int stringId, int suppress)
 
 void CCruiseCalc::LogTreeErrorText(const std::string& text, int suppress)
 {
-    // A kept entry meets the entry limit when it is written.
-    if (suppress != 0 || (!ErrorJournal && ErrorEntryCount >= kMaxErrorEntries) || !TreePassesPageCondition)
+    // A kept or deferred entry meets the entry limit when it is written.
+    if (suppress != 0 || (!Deferred && !ErrorJournal && ErrorEntryCount >= kMaxErrorEntries) ||
+        !TreePassesPageCondition)
         return;
     if (PagesPerPlot > 0 && CurrentPageNumber > PagesPerPlot)
         return;
     RunErrorEntry entry;
     entry.Tree = true;
     entry.Text = TreeEntryText(CurrentPlotNumber, CurrentPageNumber, CurrentRecordNumber, text);
-    LastErrorText = text;
-    if (ErrorJournal) {
-        ErrorJournal->push_back(std::move(entry));
-        ++ErrorEntryCount;
-        return;
-    }
-    WriteErrorEntry(ErrorFile, entry, ErrorEntryCount);
+    EmitErrorEntry(std::move(entry), text);
 }
 
 void CCruiseCalc::RefreshBarkRatioRow100()

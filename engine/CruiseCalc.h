@@ -6,6 +6,7 @@
 //
 // Several engine parts grow this class at the same time: each keeps its own
 // declarations inside its marked block and touches nothing else here.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -19,6 +20,36 @@
 #include "engine/RunSettings.h"
 
 struct GroupMerSpecsCache;
+struct TreeRecord;
+
+// An owned part of the computation. A copy of the computation (a tree
+// worker, engine/compilation/TreesOnThreads.h) gets a part of its own, made
+// fresh, and an assigned copy keeps the part it has: what the part holds
+// (tallies, the export module's binding) belongs to the one it was made for.
+template <class T, std::size_t Count = 0>
+class FreshOnCopy : public std::unique_ptr<T> {
+public:
+    using std::unique_ptr<T>::unique_ptr;
+    FreshOnCopy(std::unique_ptr<T> p) : std::unique_ptr<T>(std::move(p)) {}
+    FreshOnCopy(FreshOnCopy&&) = default;
+    FreshOnCopy& operator=(FreshOnCopy&&) = default;
+    FreshOnCopy(const FreshOnCopy&) : std::unique_ptr<T>(Made()) {}
+    FreshOnCopy& operator=(const FreshOnCopy&)
+    {
+        if (!*this)
+            this->reset(Made().release());
+        return *this;
+    }
+
+private:
+    static std::unique_ptr<T> Made()
+    {
+        if constexpr (Count > 0)
+            return std::make_unique<T>(Count);
+        else
+            return std::make_unique<T>();
+    }
+};
 
 class CCruiseCalc;
 // The computation object of the running compilation, or null; the profile
@@ -33,8 +64,36 @@ public:
     // Frees the log tally block, closes SharedTempFile and removes its file;
     // clears CurrentCruiseCalc when it still points here.
     virtual ~CCruiseCalc();
-    CCruiseCalc(const CCruiseCalc&) = delete;
-    CCruiseCalc& operator=(const CCruiseCalc&) = delete;
+    // A computation is copied only as a tree worker (TreeWorkerOf).
+
+    // ---------------------------------------------------------------------
+    // Trees computed on threads (engine/compilation/TreesOnThreads.h)
+    // ---------------------------------------------------------------------
+    // Threads that may compute one stratum's trees side by side; 1 computes
+    // them on the compilation's own thread, one after another.
+    int TreeThreads = 1;
+    // Threads that computed the last compilation's trees (1: its own).
+    int TreeThreadsUsed = 1;
+    // A tree worker: a copy of main's settings, group set-up and fits, with
+    // tallies of its own that it never adds to, no run files and no module.
+    // Worker copies made again for every group pass keep their own tables.
+    static std::unique_ptr<CCruiseCalc> TreeWorkerOf(const CCruiseCalc& main);
+    void MakeTreeWorkerOf(const CCruiseCalc& main);
+    // While set, what the current tree adds to the tallies and counters, and
+    // its error entries, are kept here in order instead of made (not owned).
+    TreeRecord* Deferred = nullptr;
+    // Makes what a deferred tree kept, in its order, on this computation:
+    // the additions, the counters and the error entries (the 500-entry limit
+    // and the page breaks as the entries are written).
+    void ApplyTreeRecord(const TreeRecord& record);
+    // A tally addition: made now, or kept when the tree is deferred. cells
+    // lie in this computation, in its Tally or in its LogTally block.
+    void TallyAdd(double& cell, double value);
+    void TallyAddRun(double* cells, const double* values, int count, int stride = 1);
+    void TallyAdd(int& cell, int value);
+    void TallySet(int& cell, int value);
+    void TallySet(double& cell, double value);
+    void TallyOr(std::uint32_t& cell, std::uint32_t bits);
 
     // ---------------------------------------------------------------------
     // Current tree (loaded by the compilation for every tree row)
@@ -753,7 +812,7 @@ public:
     bool RunFilesFailed() const;
 
     // ---- Tallies and statistics ----
-    std::unique_ptr<struct StandTallyTables> Tally;  // allocated by the constructor
+    FreshOnCopy<struct StandTallyTables> Tally;  // allocated by the constructor
     double (*LogTally)[33][16][11][5] = nullptr;     // log distribution; owned; may be null
     void AllocateLogTally();
     double PlotCount = 0.0;               // n of the statistics
@@ -835,7 +894,7 @@ public:
     int Convention10StandId = 0;
     int Convention10Code = 0;
     // Growth-and-yield records (201 group summaries, descriptor, reply).
-    std::unique_ptr<struct GroupSummaryRecord[]> GroupSummaries;
+    FreshOnCopy<struct GroupSummaryRecord[], kGroups + 1> GroupSummaries;
     unsigned char GrowthYieldDescriptor[72] = {};
     unsigned char GrowthYieldReply[48] = {};
 
@@ -953,7 +1012,7 @@ public:
 
     // ==== BEGIN export declarations ====
     // The report-workbook module's binding and records (engine/ExportClient.h).
-    std::unique_ptr<struct ExportClientState> Export;
+    FreshOnCopy<struct ExportClientState> Export;
     // Product category of the current tree as the compilation set it, before
     // the tree computation may change it.
     int CompiledProductCategory = 0;
@@ -990,7 +1049,20 @@ public:
     double PlotLongitude = 0.0;
     // ==== END growth-simulator build ====
 
+    // The message of a group whose weight per cord is 0, once per group.
+    void ReportCordWeightMissing();
+
 private:
+    CCruiseCalc(const CCruiseCalc&);
+    CCruiseCalc& operator=(const CCruiseCalc&);
+    // A tree worker's LogTally is its main computation's, never freed here.
+    bool LogTallyShared_ = false;
+    // An error entry of the current tree: written, journaled or deferred.
+    void EmitErrorEntry(RunErrorEntry&& entry, const std::string& text);
+    // The deferred forms of the tally additions.
+    void DeferCell(const void* cell, unsigned char& base, std::size_t& offset) const;
+    void DeferAddRun(double* cells, const double* values, int count, int stride);
+    void DeferInt(int op, const void* cell, std::int64_t value);
     // The last tree (plot, page, record, function number) whose missing
     // coefficients were logged, so that a solver's many calls log once.
     unsigned RefusedPlot_ = ~0u;
@@ -1081,3 +1153,21 @@ int ParseFvsFuelSettings(const std::string& text, unsigned& fuelModel, unsigned&
                          double& litter, double& duff, double hardFuels[9], double softFuels[9]);
 // Line feeds and carriage returns become TABs, and runs of TABs one TAB.
 void CollapseLineBreaksToTabs(std::string& text);
+
+inline void CCruiseCalc::TallyAdd(double& cell, double value)
+{
+    if (Deferred)
+        DeferAddRun(&cell, &value, 1, 1);
+    else
+        cell += value;
+}
+
+inline void CCruiseCalc::TallyAddRun(double* cells, const double* values, int count, int stride)
+{
+    if (Deferred) {
+        DeferAddRun(cells, values, count, stride);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        cells[static_cast<std::ptrdiff_t>(i) * stride] += values[i];
+}

@@ -415,11 +415,11 @@ void SendExportPlotInfo(const CQuorvelDoc& doc, CCruiseCalc& calc) {
 }
 
 void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int graded, int dbhClass, int noVolume) {
-    ++ExportCount;
-    LastExportFactor = expansionFactor;
-    LastExportWeight = weight;
-    LastExportClass = dbhClass;
-    LastExportNoVolume = noVolume;
+    TallyAdd(ExportCount, 1);
+    TallySet(LastExportFactor, expansionFactor);
+    TallySet(LastExportWeight, weight);
+    TallySet(LastExportClass, dbhClass);
+    TallySet(LastExportNoVolume, noVolume);
     if (TreeExportHook) TreeExportHook(*this, expansionFactor, weight, dbhClass, noVolume);
     ExportClientState& x = *Export;
     if (x.Entries.TreeVolume == nullptr) return;

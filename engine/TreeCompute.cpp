@@ -111,7 +111,7 @@ void TreeDriver::ComputeVolumes()
     c.PassDbh[0] = c.PassDbh[1] = c.Dbh;
     c.PassWeight[0] = c.PassWeight[1] = 1.0;
     c.TreeStatusCode = 0;
-    c.ComputedTreeCount += c.TreeCount;
+    c.TallyAdd(c.ComputedTreeCount, static_cast<int>(c.TreeCount));
     if (c.SpecialConvention == SpecialConvention11 && c.TreeCustomFlag2 > 0)
         c.ProductCategory = 5;
 
@@ -414,10 +414,10 @@ void TreeDriver::Pass(int pass)
     if (cls > 129)
         cls = 129;
     if (first) {
-        c.ProductTreeCount[k - 1] += c.TreeCount;
-        c.ClassProductCounts[cls][k - 1][0] += c.TreeCount;
+        c.TallyAdd(c.ProductTreeCount[k - 1], static_cast<int>(c.TreeCount));
+        c.TallyAdd(c.ClassProductCounts[cls][k - 1][0], c.TreeCount);
         if (usableHeight)
-            c.ClassProductCounts[cls][k - 1][1] += c.TreeCount;
+            c.TallyAdd(c.ClassProductCounts[cls][k - 1][1], c.TreeCount);
     }
     ProductTops();
 
@@ -785,7 +785,7 @@ void TallyReproduction(CCruiseCalc& c)
         factor = c.TreeCount / area;
     else
         c.LogTreeErrorText("Reproduction plot size is not positive: expansion factor set to 0.", 0);
-    c.ReproClassTally[cls] += factor;
+    c.TallyAdd(c.ReproClassTally[cls], factor);
     c.ExportTreeVolume(factor, 1.0, 0, cls, 0);
 }
 
@@ -883,8 +883,8 @@ void CCruiseCalc::TallySubMerchantableTree(float dbh, double weight)
     int cls = ComputeClassIndex(Settings.Metric(), -99, SubMerchClassLimit, Settings.Metric() ? 2 : 1, 0, dbh);
     if (cls > 64)
         cls = 64;
-    SubMerchClassTally[cls][0] += F;
-    SubMerchClassTally[cls][1] += kTreeRecordBasalAreaFactor * F * dbh * dbh;
+    TallyAdd(SubMerchClassTally[cls][0], F);
+    TallyAdd(SubMerchClassTally[cls][1], kTreeRecordBasalAreaFactor * F * dbh * dbh);
     TreeIsSubMerch = 1;
 
     float h = TotalHeight > 0.0f ? TotalHeight

@@ -44,6 +44,7 @@ struct StratumOutput {
     int WriteFailureError = 0;
     std::string WriteFailureFile;
     bool ExportUsed = false;
+    int TreeThreads = 1;
 };
 
 }  // namespace
@@ -73,7 +74,7 @@ namespace {
 // One stratum on a working copy of the document: its report into a buffer
 // of its own, its error entries and message boxes kept for the join.
 void CompileStratumAlone(CQuorvelDoc& doc, const std::string& stratum, CompilationPlots& plots,
-                         const CompilationRunOptions& options, StratumOutput& out) {
+                         const CompilationRunOptions& options, int treeThreads, StratumOutput& out) {
     MessageKeeperScope keep(out.Messages);
     VolumeFunctionStores stores;
     stores.OpenFrom(doc);
@@ -91,6 +92,7 @@ void CompileStratumAlone(CQuorvelDoc& doc, const std::string& stratum, Compilati
         calc->VolumeStores = &stores;
         calc->ErrorJournal = &out.Errors;
         calc->SideBySide = true;
+        calc->TreeThreads = treeThreads;
         HandBoundModuleEntries(*calc);
         TextReportWriter writer(options.Suppressions);
         int errorCount = 0;
@@ -98,6 +100,7 @@ void CompileStratumAlone(CQuorvelDoc& doc, const std::string& stratum, Compilati
         out.WriteFailureError = calc->WriteFailureError;
         out.WriteFailureFile = calc->WriteFailureFile;
         out.ExportUsed = calc->Export->Used;
+        out.TreeThreads = calc->TreeThreadsUsed;
     }
     out.ReportLost = std::ferror(report) != 0;
     out.ReportLost = std::fclose(report) != 0 || out.ReportLost;
@@ -149,11 +152,13 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
     std::vector<std::string> strata =
         options.ByStratum && plots ? plots->StrataInUse(doc) : std::vector<std::string>{};
     if (strata.empty()) strata.emplace_back();
-    const int threads = static_cast<int>(std::min<std::size_t>(
-        strata.size(), static_cast<std::size_t>(CompilationThreadCount(options.Threads))));
+    const int allThreads = CompilationThreadCount(options.Threads);
+    const int threads = static_cast<int>(std::min<std::size_t>(strata.size(), static_cast<std::size_t>(allThreads)));
     int errorCount = 0;
     if (!failure && threads > 1 && CompilesSideBySide(doc, options)) {
         result.Threads = threads;
+        // Threads the strata leave over compute their trees.
+        const int treeThreads = std::max(1, allThreads / threads);
         // Each stratum on a working copy of the document of its own, on a
         // pool of threads; joined in stratum order as each is done, so the
         // files read as if the strata had been compiled one after another.
@@ -164,7 +169,7 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
         platform::MakeInOrder(
             strata.size(), static_cast<std::size_t>(threads),
             [&](std::size_t s, std::size_t) {
-                CompileStratumAlone(*copies[s], strata[s], *plots, options, outputs[s]);
+                CompileStratumAlone(*copies[s], strata[s], *plots, options, treeThreads, outputs[s]);
                 copies[s].reset();
             },
             [&](std::size_t s) {
@@ -175,6 +180,7 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
                 failure.Check(!out.ReportLost, result.ReportPath, EIO);
                 failure.Check(out.WriteFailureError == 0, out.WriteFailureFile, out.WriteFailureError);
                 if (out.ExportUsed) result.ExportModuleUsed = true;
+                result.TreeThreads = std::max(result.TreeThreads, out.TreeThreads);
                 failure.Check(std::ferror(errors.Stream()) == 0, result.ErrorPath, errors.Error());
                 failure.Check(std::ferror(report.Stream()) == 0, result.ReportPath, report.Error());
                 result.Strata.push_back(strata[s]);
@@ -194,6 +200,7 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
             auto calc = std::make_unique<CCruiseCalc>();
             calc->ReportFile = report.Stream();
             calc->VolumeStores = &stores;
+            calc->TreeThreads = allThreads;
             HandBoundModuleEntries(*calc);
             if (options.TreeAverageClassSettings != nullptr)
                 GiveTreeAverageClassSettings(*calc, *options.TreeAverageClassSettings);
@@ -202,6 +209,7 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
             calc->Export->VolumesStratumKey = options.VolumesStratumKey;
             CompileStratum(doc, *calc, errors.Stream(), &errorCount, 0, &writer, stratum.empty() ? nullptr : &stratum,
                            plots.get());
+            result.TreeThreads = std::max(result.TreeThreads, calc->TreeThreadsUsed);
             if (calc->Export->VolumesWriteFailed) result.VolumesWriteFailed = true;
             failure.Check(calc->WriteFailureError == 0, calc->WriteFailureFile, calc->WriteFailureError);
             const bool exportUsed = calc->Export->Used;

@@ -56,6 +56,9 @@ struct CompilationRunResult {
     bool VolumesWriteFailed = false;
     // Threads that compiled the strata (1: one after another).
     int Threads = 1;
+    // Most threads that computed one stratum's trees (1: on the stratum's
+    // own thread).
+    int TreeThreads = 1;
 };
 
 // A run that cannot create or write one of its files stops, shows one

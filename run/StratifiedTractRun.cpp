@@ -282,6 +282,8 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     // every document is loaded before the first stratum compiles.
     std::string loadFailure;
     const CompilationRunOptions shared{};
+    // Threads the strata leave over compute each stratum's trees.
+    const int treeThreads = std::max(1, CompilationThreadCount(request.Threads) / std::max(threads, 1));
     for (std::size_t k = 0; k < strata.size(); ++k) {
         const Stratum& s = strata[k];
         if (CheckDocumentFileHeader(s.Path, 0) != 1) {
@@ -325,8 +327,10 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         }
         job->KeepComputation = k + 1 == strata.size();
         TractStratumJob* own = job.get();
-        job->Prepare = [this, &request, postStratification, k, name, own, tractRecords](CCruiseCalc& calc) {
+        job->Prepare = [this, &request, postStratification, k, name, own, tractRecords,
+                        treeThreads](CCruiseCalc& calc) {
             SetTractRunSettings(calc, request, postStratification, driver_.FrameSettings());
+            calc.TreeThreads = treeThreads;
             calc.StratumIndex = static_cast<int>(k);
             calc.StratumName = name;
             calc.AllowableErrorPercent = request.AllowableErrorPercent;
@@ -500,6 +504,8 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     }
 
     auto calc = std::make_unique<CCruiseCalc>();
+    // Strata compiled one after another compute their trees on every thread.
+    calc->TreeThreads = CompilationThreadCount(request.Threads);
     TractGroupLists lists;
     lists.Combined = request.Combined != 0;
     CMainFrameSettings* settings = driver_.FrameSettings();

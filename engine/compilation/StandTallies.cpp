@@ -7,6 +7,7 @@
 #include "engine/CruiseCalc.h"
 #include "engine/profiles/ProfilePlugin.h"
 #include "engine/profiles/StemProfile.h"
+#include "engine/TreeRecord.h"
 
 namespace {
 constexpr int kFirstPlugInVolumeFunction = 3000;  // plug-in volume equations from 3000 on
@@ -395,8 +396,8 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
         const double count = static_cast<double>(TreeCount) * treeShare;
         ExpansionFactor = count;
         const double baf = pulpwoodPlot ? PulpwoodPlotSize : PlotSize;
-        t.PlotTally[p][NumberOfTrees] += count;
-        t.PlotTally[p][BasalArea] += count * baf;
+        TallyAdd(t.PlotTally[p][NumberOfTrees], count);
+        TallyAdd(t.PlotTally[p][BasalArea], count * baf);
         if (SpecialConvention == SpecialConvention28)
             ExportTreeVolume(count * baf, 1.0, 0, k, 0);
         return;
@@ -409,8 +410,8 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
 
     if (category == 5) {
         const int c = std::min(k, std::min(CullClassCount, kCullClasses) - 1);
-        t.CullTally[c][0] += TPA;
-        t.CullTally[c][1] += basalArea;
+        const double cull[2] = {TPA, basalArea};
+        TallyAddRun(t.CullTally[c], cull, 2);
         float h = TotalHeight > 0.0f ? TotalHeight
                   : RecordedMerchHeight > 0.0f ? RecordedMerchHeight
                   : RecordedPulpwoodHeight > 0.0f ? RecordedPulpwoodHeight
@@ -442,7 +443,7 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
     if (category > 4)
         return;
 
-    t.PlotDbhSum[p] += TPA * Dbh;
+    TallyAdd(t.PlotDbhSum[p], TPA * Dbh);
 
     // Sawlog wood counted as pulpwood.
     const int number = ProfileEquationNumber;
@@ -514,10 +515,12 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
         kpc = Ratio(twcf, twcd);
         kpt = twcf / 2000.0;
     }
-    if ((!(wcd > 0.0) || !(twcd > 0.0)) && !CordWeightMissingReported) {
-        // Once per group: cords cannot be formed, and stay 0.
-        CordWeightMissingReported = 1;
-        LogRunError("Weight per cord of species group " + SpeciesGroupName + " is 0: cords are not computed.", 0);
+    if (!(wcd > 0.0) || !(twcd > 0.0)) {
+        // A deferred tree leaves the message to the tree that is applied first.
+        if (Deferred)
+            DeferInt(static_cast<int>(TreeRecord::Op::CordWeight), this, 0);
+        else
+            ReportCordWeightMissing();
     }
 
     double* cv = t.TreeCruiseValues;
@@ -708,32 +711,27 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
             }
             const int cells[4][2] = {{dc, lc}, {24, lc}, {dc, 32}, {24, 32}};
             for (const auto& cell : cells)
-                for (int prod : {p, kAllProducts})
-                    for (int c = 0; c < kGradeVariables; ++c) {
-                        LogTally[cell[0]][cell[1]][grade][c][prod] += vec[c];
-                        if (sawlog)
-                            LogTally[cell[0]][cell[1]][15][c][prod] += vec[c];
-                    }
+                for (int prod : {p, kAllProducts}) {
+                    TallyAddRun(&LogTally[cell[0]][cell[1]][grade][0][prod], vec, kGradeVariables, kProductRows);
+                    if (sawlog)
+                        TallyAddRun(&LogTally[cell[0]][cell[1]][15][0][prod], vec, kGradeVariables, kProductRows);
+                }
         }
     }
 
     // Tallies of the tree.
-    t.DbhClassHeights[k][p][0] += TPA * SawlogHeight;
-    t.DbhClassHeights[k][p][1] += TPA * PulpwoodHeight;
-    t.DbhClassHeights[k][p][2] += TPA * MerchHeight;
+    const double heights[3] = {TPA * SawlogHeight, TPA * PulpwoodHeight, TPA * MerchHeight};
+    TallyAddRun(t.DbhClassHeights[k][p], heights, 3);
     const float stump = StumpHeightUsed;
     const float length = (category == 1 ? PulpwoodHeight : SawlogHeight) - stump;
     const int l = CountSampleClasses(TreeLengthClassWidth, length, 16, TreeLengthClassRounding);
-    for (int v = 0; v < kCruiseVariables; ++v) {
-        t.PlotTally[p][v] += cv[v];
-        t.DbhClassTally[k][p][v] += cv[v];
-        if (l >= 0 && l < 16)
-            t.DbhLengthTally[k][p][l][v] += cv[v];
-    }
+    TallyAddRun(t.PlotTally[p], cv, kCruiseVariables);
+    TallyAddRun(t.DbhClassTally[k][p], cv, kCruiseVariables);
     if (l >= 0 && l < 16) {
-        t.DbhLengthTally[k][p][l][20] += TPA * (SawlogHeight - stump);
-        t.DbhLengthTally[k][p][l][21] += TPA * (PulpwoodHeight - stump);
-        t.DbhLengthTally[k][p][l][22] += TPA * (MerchHeight - stump);
+        TallyAddRun(t.DbhLengthTally[k][p][l], cv, kCruiseVariables);
+        const double lengths[3] = {TPA * (SawlogHeight - stump), TPA * (PulpwoodHeight - stump),
+                                   TPA * (MerchHeight - stump)};
+        TallyAddRun(&t.DbhLengthTally[k][p][l][20], lengths, 3);
     }
     // Most rows of a tree's grade table are empty. The tallies start at +0
     // and only ever add, so none of them is -0 and adding a zero changes
@@ -742,20 +740,24 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
         const int row = filledRows[f];
         if (IsZeroRow(g[row], kGradeVariables))
             continue;
-        t.PlotGradeRowsUsed |= 1u << row;
-        for (int c = 0; c < kGradeVariables; ++c) {
-            const double v = g[row][c];
-            t.PlotGradeTally[row][c][p] += v;
-            t.PlotGradeTally[row][c][kAllProducts] += v;
-            t.DbhGradeTally[k][row][c][p] += v;
-            t.DbhGradeTally[k][row][c][kAllProducts] += v;
-            if (row >= 1 && row <= 11) {
-                t.DbhGradeTally[k][15][c][p] += v;
-                t.DbhGradeTally[k][15][c][kAllProducts] += v;
-            }
+        TallyOr(t.PlotGradeRowsUsed, 1u << row);
+        for (int prod : {p, kAllProducts}) {
+            TallyAddRun(&t.PlotGradeTally[row][0][prod], g[row], kGradeVariables, kProductRows);
+            TallyAddRun(&t.DbhGradeTally[k][row][0][prod], g[row], kGradeVariables, kProductRows);
+            if (row >= 1 && row <= 11)
+                TallyAddRun(&t.DbhGradeTally[k][15][0][prod], g[row], kGradeVariables, kProductRows);
         }
     }
     ExportTreeVolume(TPA, treeShare, graded, k, 0);
+}
+
+void CCruiseCalc::ReportCordWeightMissing()
+{
+    // Once per group: cords cannot be formed, and stay 0.
+    if (CordWeightMissingReported)
+        return;
+    CordWeightMissingReported = 1;
+    LogRunError("Weight per cord of species group " + SpeciesGroupName + " is 0: cords are not computed.", 0);
 }
 
 void CCruiseCalc::TallyTree(double treeShare, double totalCvobOverride, double totalCvibOverride, int graded,
@@ -768,25 +770,25 @@ void CCruiseCalc::TallyTree(double treeShare, double totalCvobOverride, double t
     // Running totals the tree driver's callers and tests read.
     if (category > 5 || (PlotKind > 2 && category == 5))
         return;
-    ++TallyCount;
-    LastTallyWeight = treeShare;
-    LastTallyGraded = graded;
-    LastTallyPattern = patternKind;
-    LastTallyCategory = category;
+    TallyAdd(TallyCount, 1);
+    TallySet(LastTallyWeight, treeShare);
+    TallySet(LastTallyGraded, graded);
+    TallySet(LastTallyPattern, patternKind);
+    TallySet(LastTallyCategory, category);
     if (PlotKind > 2) {
         // What the counted trees stand for on the point.
         const double baf = category == 1 && PulpwoodPlotKind != 2 ? PulpwoodPlotSize : PlotSize;
         if (Dbh > 0.0f)
-            TalliedTrees += TreeCount * treeShare * baf * kBasalAreaDivisor / (Dbh * Dbh);
+            TallyAdd(TalliedTrees, TreeCount * treeShare * baf * kBasalAreaDivisor / (Dbh * Dbh));
         return;
     }
     const double* cv = Tally->TreeCruiseValues;
-    TalliedTrees += category == 5 ? ExpansionFactor : cv[NumberOfTrees];
-    TalliedBasalArea += category == 5 ? ExpansionFactor * kStandBasalAreaFactor * Dbh * Dbh : cv[BasalArea];
+    TallyAdd(TalliedTrees, category == 5 ? ExpansionFactor : cv[NumberOfTrees]);
+    TallyAdd(TalliedBasalArea, category == 5 ? ExpansionFactor * kStandBasalAreaFactor * Dbh * Dbh : cv[BasalArea]);
     if (category < 5) {
-        TalliedCubicOb += cv[TotalCvob];
-        TalliedBoardFeet += cv[International];
+        TallyAdd(TalliedCubicOb, cv[TotalCvob]);
+        TallyAdd(TalliedBoardFeet, cv[International]);
     }
     if (std::isfinite(TreeWeightValues[5]))
-        TalliedBoleTons += TreeWeightValues[5];
+        TallyAdd(TalliedBoleTons, TreeWeightValues[5]);
 }

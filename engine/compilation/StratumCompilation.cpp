@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
@@ -25,6 +27,7 @@
 #include "engine/compilation/SamplingStatistics.h"
 #include "engine/compilation/StandTallies.h"
 #include "engine/compilation/TractStatistics.h"
+#include "engine/compilation/TreesOnThreads.h"
 #include "engine/TreeHandOffs.h"
 #include "engine/profiles/StemProfile.h"
 
@@ -264,6 +267,148 @@ void LoadTreeRow(CQuorvelDoc& doc, CCruiseCalc& calc, int r, bool computePass, c
     }
 }
 
+// What LoadPlot and the tree loop load into the computation, for trees
+// computed on other threads (TreesOnThreads): the same values, in one place.
+template <class Calc, class Visit>
+void VisitPlotLoads(Calc& c, Visit&& v)
+{
+    v(c.CurrentPlotNumber);
+    v(c.PlotKind);
+    v(c.PlotSize);
+    v(c.PulpwoodPlotKind);
+    v(c.PulpwoodPlotSize);
+    v(c.SubMerchPlotSize);
+    v(c.ReproPlotSize);
+    v(c.PlotSizeMode);
+    v(c.ClassPlotKind);
+    v(c.ClassPlotSize);
+    v(c.ClassPlotDbhLimit);
+    v(c.PlotGrowthInterval);
+    v(c.FormClassModelBasis);
+    v(c.PlotSpecialConvention);
+    v(c.DefaultTreeCount);
+    v(c.ZeroCountAsOne);
+    v(c.MerchHeightsAboveStump);
+    v(c.PlotLatitude);
+    v(c.PlotLongitude);
+}
+
+template <class Calc, class Visit>
+void VisitTreeLoads(Calc& c, Visit&& v)
+{
+    v(c.CurrentPageNumber);
+    v(c.CurrentRecordNumber);
+    v(c.TreeSequenceInPlot);
+    v(c.TreeSpeciesIndex);
+    v(c.TreeSpeciesCode);
+    v(c.ProfileEquationNumber);
+    v(c.AssignedEquationNumber);
+    v(c.TreeGroup);
+    v(c.Dbh);
+    v(c.MeasuredDbh);
+    v(c.MerchHeight);
+    v(c.RecordedMerchHeight);
+    v(c.SawlogHeight);
+    v(c.RecordedSawlogHeight);
+    v(c.PulpwoodHeight);
+    v(c.RecordedPulpwoodHeight);
+    v(c.RecordedTotalHeight);
+    v(c.TotalHeight);
+    v(c.FormClass);
+    v(c.RecordedFormClass);
+    v(c.TreeCount);
+    v(c.ProductCategory);
+    v(c.TreeAge);
+    v(c.RadialGrowth);
+    v(c.BarkThickness);
+    v(c.PulpwoodOnly);
+    v(c.TreeCategoryA);
+    v(c.TreeClassCode);
+    v(c.DefectPercent);
+    v(c.TreeIsCull);
+    v(c.TreeIsSubMerch);
+    v(c.CompiledProductCategory);
+    v(c.StumpHeight);
+    v(c.StumpDiameter);
+    v(c.MeasurementTop);
+    v(c.IsReproduction);
+    v(c.IsOffPlot);
+    v(c.CurrentSegmentString);
+    v(c.SegmentPatternUsed);
+    v(c.PatternBrokenTopDiameter);
+}
+
+struct KeepLoads {
+    std::vector<unsigned char>& out;
+    template <class T>
+    void operator()(const T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        out.insert(out.end(), bytes, bytes + sizeof value);
+    }
+    void operator()(const std::string& text)
+    {
+        (*this)(text.size());
+        out.insert(out.end(), text.begin(), text.end());
+    }
+};
+
+struct PutLoads {
+    const unsigned char* in;
+    template <class T>
+    void operator()(T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        std::memcpy(&value, in, sizeof value);
+        in += sizeof value;
+    }
+    void operator()(std::string& text)
+    {
+        std::size_t size = 0;
+        (*this)(size);
+        text.assign(reinterpret_cast<const char*>(in), size);
+        in += size;
+    }
+};
+
+struct PlotLoads {
+    template <class Calc, class V>
+    static void Visit(Calc& c, V& v) { VisitPlotLoads(c, v); }
+};
+struct TreeLoads {
+    template <class Calc, class V>
+    static void Visit(Calc& c, V& v) { VisitTreeLoads(c, v); }
+};
+
+template <class Loads>
+void KeepLoadsOf(const CCruiseCalc& c, std::vector<unsigned char>& out)
+{
+    KeepLoads keep{out};
+    Loads::Visit(c, keep);
+}
+
+template <class Loads>
+const unsigned char* PutLoadsOf(CCruiseCalc& c, const unsigned char* in)
+{
+    PutLoads put{in};
+    Loads::Visit(c, put);
+    return put.in;
+}
+
+const TreesOnThreads::Loads kCompilationLoads{KeepLoadsOf<PlotLoads>, PutLoadsOf<PlotLoads>, KeepLoadsOf<TreeLoads>,
+                                              PutLoadsOf<TreeLoads>};
+
+// Whether a species of the document takes its volumes from the user volume
+// function stores, which the run reads through files of its own.
+bool UsesVolumeFunctions(const CQuorvelDoc& doc)
+{
+    for (const auto number : doc.SpeciesFunction)
+        if (number >= kFirstUserVolume)
+            return true;
+    return false;
+}
+
 // "Use Hm for total ht (ht) if meas. top == 0": with no height-record top
 // for the group and no measured top, a merchantable height above the total
 // height becomes the row's total height (in the page just read).
@@ -468,6 +613,11 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     int tracker = -1;
     int compiledPlots = 0;
     const int passes = CompilePassCount(calc);
+    // The compute passes' trees on threads, when nothing of the run is
+    // shared between them; made for the first compute pass.
+    const bool treesSideBySide = TreesRunSideBySide(calc, UsesVolumeFunctions(doc));
+    calc.TreeThreadsUsed = 1;
+    std::unique_ptr<TreesOnThreads> onThreads;
     for (int j = 0; j <= passes; ++j) {
         calc.PassIndex = j;
         const int g = j - 1;
@@ -518,7 +668,25 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
 
         calc.PlotRecordCount = doc.PlotCount;
         calc.PlotSequence = 0;
+        if (j >= 1 && treesSideBySide && !onThreads) {
+            onThreads = std::make_unique<TreesOnThreads>(calc, calc.TreeThreads, kCompilationLoads);
+            calc.TreeThreadsUsed = calc.TreeThreads;
+        }
+        TreesOnThreads* const batch = j >= 1 ? onThreads.get() : nullptr;
+        if (batch)
+            batch->BeginPass(
+                [&] {
+                    calc.ClearPlotTallies();
+                    SendExportPlotInfo(doc, calc);
+                },
+                [&] {
+                    calc.AddPlotTotals();
+                    SendPlotTotals(calc);
+                    ++calc.PlotSequence;
+                });
         for (std::uint32_t p = 0; p < plots->Count(); ++p) {
+            if (batch)
+                batch->BeforePlot();
             if (!plots->Readable(p))
                 continue;
             if (!plots->InUse(p)) {
@@ -537,9 +705,12 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                 FvsPlotHandOff(calc, p, kFvsPlotLoaded);
             if (j == 0)
                 ++compiledPlots;
-            else
+            else if (!batch)
                 calc.ClearPlotTallies();
-            SendExportPlotInfo(doc, calc);
+            if (batch)
+                batch->PlotBegin();
+            else
+                SendExportPlotInfo(doc, calc);
             // Keep the page list: reading pages may not disturb it, but the
             // header is read once per plot.
             const auto pageList = doc.PageList;
@@ -591,10 +762,15 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                             continue;
                     }
                     AdjustConvention10Heights(doc, calc);
-                    calc.ComputeTree();
+                    if (batch)
+                        batch->Tree();
+                    else
+                        calc.ComputeTree();
                 }
             }
-            if (j >= 1) {
+            if (batch) {
+                batch->PlotEnd();
+            } else if (j >= 1) {
                 calc.AddPlotTotals();
                 SendPlotTotals(calc);
                 ++calc.PlotSequence;
@@ -608,6 +784,8 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                 plots->StoreHeader(doc, p);
             }
         }
+        if (batch)
+            batch->EndPass();
         if (j >= 1) {
             if (tractRun && calc.TractReportMode <= 0)
                 AssignTractRecords(doc, calc, g);

@@ -23,6 +23,7 @@
 #include "io/writers/AsciiCruiseWriter.h"
 #include "engine/ExportClient.h"
 #include "run/RunCompilation.h"
+#include "run/RunDriver.h"
 
 namespace fs = std::filesystem;
 
@@ -354,6 +355,7 @@ BatchExportRun::Outcome BatchExportRun::ExportDocument(const std::string& path, 
                 run.VolumesFile = volumesFile.get();
                 run.VolumesDocumentNumber = fileNo;
                 run.VolumesStratumKey = stratumId;
+                run.Threads = CompilationThreadSetting();
                 compiled = RunCompilation(doc_, run);
             }
             host_.WaitCursor(true);

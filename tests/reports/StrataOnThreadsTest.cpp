@@ -18,6 +18,7 @@
 #include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
 #include "tests/document/ScratchTestSupport.h"
+#include "tests/reports/CompiledRunFiles.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ScopedEnv.h"
@@ -30,21 +31,9 @@ constexpr int kStrata = 10;
 constexpr std::uint32_t kPlotsPerStratum = 12;
 constexpr int kTreesPerPlot = 12;
 
-struct RunFiles {
-    CompilationRunResult Run;
-    std::string Report;
-    std::string Errors;
-};
+using RunFiles = CompiledRunFiles;
 
-RunFiles Compile(CQuorvelDoc& doc, int threads) {
-    CompilationRunOptions options;
-    options.Threads = threads;
-    RunFiles files;
-    files.Run = RunCompilation(doc, options);
-    files.Report = qvtest::ReadFileBytes(files.Run.ReportPath);
-    files.Errors = qvtest::ReadFileBytes(files.Run.ErrorPath);
-    return files;
-}
+RunFiles Compile(CQuorvelDoc& doc, int threads) { return CompileRunFiles(doc, threads); }
 
 // Gives the first rows of plot p a species code the document does not list:
 // each such row is an error entry in the check pass and in every group pass.

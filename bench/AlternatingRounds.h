@@ -1,0 +1,53 @@
+#pragma once
+// A run timed side by side with the same run on one thread: the rounds
+// alternate one thread and many (which goes first alternates too), and the
+// counters give each one's least and median wall time in milliseconds, the
+// ratio of the medians, the threads, the machine's processors and its load
+// average (one minute) before and after the rounds.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+// run(threads) makes the run once on that many threads.
+template <class Run>
+void AlternateWithOneThread(benchmark::State& state, int threads, int rounds, Run run)
+{
+    std::vector<double> one, many;
+    double loadBefore = 0.0, loadAfter = 0.0;
+    getloadavg(&loadBefore, 1);
+    for (auto _ : state) {
+        for (int r = 0; r < rounds; ++r) {
+            const int order[2][2] = {{1, threads}, {threads, 1}};
+            for (const int t : order[r % 2]) {
+                const auto start = std::chrono::steady_clock::now();
+                run(t);
+                const double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                (t == 1 ? one : many).push_back(ms);
+            }
+        }
+    }
+    getloadavg(&loadAfter, 1);
+    const auto minAndMedian = [](std::vector<double>& v, double& least, double& median) {
+        std::sort(v.begin(), v.end());
+        least = v.empty() ? 0.0 : v.front();
+        median = v.empty() ? 0.0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0);
+    };
+    double oneMin = 0.0, oneMedian = 0.0, manyMin = 0.0, manyMedian = 0.0;
+    minAndMedian(one, oneMin, oneMedian);
+    minAndMedian(many, manyMin, manyMedian);
+    state.counters["one_min_ms"] = oneMin;
+    state.counters["one_median_ms"] = oneMedian;
+    state.counters["many_min_ms"] = manyMin;
+    state.counters["many_median_ms"] = manyMedian;
+    state.counters["speedup"] = manyMedian > 0.0 ? oneMedian / manyMedian : 0.0;
+    state.counters["threads"] = threads;
+    state.counters["rounds"] = rounds;
+    state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = loadAfter;
+}

@@ -1,0 +1,200 @@
+// One stratum's trees computed side by side: every group's tallies and
+// counters, the error file (with its 500-entry limit and page breaks) and
+// the report read byte for byte as those of the trees computed one after
+// another, on 2 threads and on 8.
+#include "engine/compilation/StratumCompilation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/GeneratedCruise.h"
+#include "core/ProgramGlobals.h"
+#include "document/model/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+#include "engine/ReportSink.h"
+#include "engine/compilation/StandTallies.h"
+#include "run/RunCompilation.h"
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/reports/CompiledRunFiles.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using qvtest::ScopedEnv;
+
+constexpr std::uint32_t kPlots = 400;
+constexpr int kTreesPerPlot = 20;
+
+// Rows of every kind a compute pass meets, spread over the plots: trees with
+// and without heights, form class, defect and counts, reproduction,
+// off-plot and cull trees, sub-merchantable ones, and error rows (an unknown
+// species in every pass, a top above the dbh). Group 5 has no weight per
+// cord, which its first tree reports once.
+std::unique_ptr<CQuorvelDoc> VariedStratum()
+{
+    auto doc = GeneratedStratum(kPlots, kTreesPerPlot);
+    doc->PrintCompositeStandTables = 0;
+    doc->GroupNames[3] = "Oaks";
+    doc->GroupNames[5] = "Pines";
+    doc->WeightPerCord[5] = 0.0f;
+    for (auto& product : doc->ProductWeightPerCord)
+        product[5] = 0.0f;
+    for (std::uint32_t p = 0; p < kPlots; ++p) {
+        EXPECT_EQ(doc->ReadPlotHeader(p), 1);
+        const std::uint32_t page = doc->PageList[0];
+        EXPECT_EQ(doc->ReadTreePage(page), 1);
+        for (int r = 0; r < kTreesPerPlot; ++r) {
+            const auto i = static_cast<std::size_t>(r);
+            switch ((p * kTreesPerPlot + static_cast<std::uint32_t>(r)) % 23) {
+            case 1: doc->TreeRp[i] = 1; doc->TreeDbh[i] = 0.6f; doc->TreeMerchHeight[i] = 0.0f; break;
+            case 2: doc->TreeProduct[i] = 5; break;
+            case 3: doc->TreeOp[i] = 1; break;
+            case 4: doc->TreeMerchHeight[i] = 0.0f; break;
+            case 5: doc->TreeDefect[i] = 25; break;
+            case 6: doc->TreeDbh[i] = 2.5f; doc->TreeMerchHeight[i] = 0.0f; break;
+            case 7: doc->TreeSpecies[i] = "ZZ"; break;
+            case 8: doc->TreeTm[i] = 40.0f; break;
+            case 9: doc->TreeFormClass[i] = 78.0f; break;
+            case 10: doc->TreeCount[i] = 3; break;
+            case 11: doc->TreeProduct[i] = 1; break;
+            default: break;
+            }
+        }
+        EXPECT_EQ(doc->WriteTreePage(page), 1);
+    }
+    return doc;
+}
+
+template <class T>
+void AppendBytes(std::string& out, const T& value)
+{
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Every group's tallies and counters as the compilation leaves them for the
+// reports (the per-tree scratch tables excepted).
+class TallyRecorder : public ReportSink {
+public:
+    std::vector<std::string> Groups;
+    void BeginStratum(CQuorvelDoc&, CCruiseCalc&) override {}
+    void CruiseInformation(CQuorvelDoc&, CCruiseCalc&) override {}
+    void EndStratum(CQuorvelDoc&, CCruiseCalc&) override {}
+    void GroupTables(CQuorvelDoc&, CCruiseCalc& calc, int, int) override
+    {
+        std::string bytes(reinterpret_cast<const char*>(calc.Tally.get()),
+                          offsetof(StandTallyTables, TreeCruiseValues));
+        if (calc.LogTally)
+            bytes.append(reinterpret_cast<const char*>(calc.LogTally), sizeof(LogTallyBlock));
+        AppendBytes(bytes, calc.ClassProductCounts);
+        AppendBytes(bytes, calc.ReproClassTally);
+        AppendBytes(bytes, calc.SubMerchClassTally);
+        AppendBytes(bytes, calc.ProductTreeCount);
+        for (const double v : {calc.TalliedTrees, calc.TalliedBasalArea, calc.TalliedCubicOb, calc.TalliedBoardFeet,
+                               calc.TalliedBoleTons, calc.LastTallyWeight, calc.LastExportFactor})
+            AppendBytes(bytes, v);
+        for (const int v : {calc.ComputedTreeCount, calc.TallyCount, calc.ExportCount, calc.MinDbhClassSeen,
+                            calc.MaxDbhClassSeen, calc.CordWeightMissingReported, calc.LastTallyCategory,
+                            calc.LastExportClass})
+            AppendBytes(bytes, v);
+        Groups.push_back(std::move(bytes));
+    }
+};
+
+struct StratumRun {
+    std::vector<std::string> Groups;
+    std::string Errors;
+    int ErrorCount = 0;
+    int TreeThreads = 0;
+};
+
+StratumRun CompileOn(CQuorvelDoc& doc, int threads)
+{
+    StratumRun run;
+    std::FILE* errors = std::tmpfile();
+    EXPECT_NE(errors, nullptr);
+    auto calc = std::make_unique<CCruiseCalc>();
+    calc->TreeThreads = threads;
+    calc->AllocateLogTally();
+    TallyRecorder recorder;
+    CompileStratum(doc, *calc, errors, &run.ErrorCount, 0, &recorder);
+    run.Groups = std::move(recorder.Groups);
+    run.TreeThreads = calc->TreeThreadsUsed;
+    std::rewind(errors);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, errors)) > 0;)
+        run.Errors.append(buffer, n);
+    std::fclose(errors);
+    return run;
+}
+
+class TreesOnThreads : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedRunMode_ = RunMode;
+        RunMode = 1;
+    }
+    void TearDown() override { RunMode = savedRunMode_; }
+    ScopedEnv noCap{"QUORVEL_THREADS", nullptr};
+    qvtest::InstanceFolders folders;
+    qvtest::RecordingPresenter messages;
+    int savedRunMode_ = 0;
+};
+
+TEST_F(TreesOnThreads, TalliesAndErrorsEqualThoseOfOneThread)
+{
+    auto doc = VariedStratum();
+    const StratumRun one = CompileOn(*doc, 1);
+    EXPECT_EQ(one.TreeThreads, 1);
+    ASSERT_EQ(one.Groups.size(), 2u);
+    // The fixture reaches the entry limit, and the missing cord weight is
+    // reported once.
+    EXPECT_GE(one.ErrorCount, 500);
+    std::size_t cords = 0;
+    for (std::size_t at = one.Errors.find("Weight per cord of species group Pines is 0"); at != std::string::npos;
+         at = one.Errors.find("Weight per cord of species group Pines is 0", at + 1))
+        ++cords;
+    EXPECT_EQ(cords, 1u);
+    for (const int threads : {2, 8}) {
+        SCOPED_TRACE(threads);
+        const StratumRun many = CompileOn(*doc, threads);
+        EXPECT_EQ(many.TreeThreads, threads);
+        ASSERT_EQ(many.Groups.size(), one.Groups.size());
+        for (std::size_t g = 0; g < one.Groups.size(); ++g)
+            EXPECT_TRUE(many.Groups[g] == one.Groups[g]) << "group " << g << "'s tallies differ";
+        EXPECT_EQ(many.ErrorCount, one.ErrorCount);
+        EXPECT_EQ(many.Errors, one.Errors);
+    }
+}
+
+// The run of the whole document, as the window's run command makes it.
+TEST_F(TreesOnThreads, RunFilesEqualThoseOfOneThread)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one processor";
+    auto doc = VariedStratum();
+    const CompiledRunFiles one = CompileRunFiles(*doc, 1);
+    ASSERT_TRUE(one.Run.Compiled) << one.Run.Failure;
+    EXPECT_EQ(one.Run.TreeThreads, 1);
+    EXPECT_NE(one.Report.find("General cruise information"), std::string::npos);
+    for (const int threads : {2, 8}) {
+        SCOPED_TRACE(threads);
+        const CompiledRunFiles many = CompileRunFiles(*doc, threads);
+        ASSERT_TRUE(many.Run.Compiled) << many.Run.Failure;
+        EXPECT_GT(many.Run.TreeThreads, 1);
+        EXPECT_TRUE(many.Report == one.Report) << "the reports differ";
+        EXPECT_EQ(many.Errors, one.Errors);
+        EXPECT_EQ(many.Run.ErrorCount, one.Run.ErrorCount);
+    }
+}
+
+}  // namespace
