@@ -77,12 +77,14 @@ void CStumpHtInFeetInput::FillTreeRow(int gridRow, int treeIndex, int columnOffs
     code.erase(std::remove_if(code.begin(), code.end(), [](char c) { return c == ',' || c == ' ' || c == '|'; }),
                code.end());
     put(kScSpC, code);
-    if (ColumnOf(kScSpC) != 0) {
+    // The listing shows its species and products as text: a cell setting
+    // or a list for each of 100,000 rows would cost the grid its time.
+    if (ColumnOf(kScSpC) != 0 && !m_listingMode) {
         m_grid.SetCol(col(kScSpC));
         m_grid.SetRow(gridRow);
         m_grid.SetTypeComboBoxMaxDrop(15);
     }
-    const std::string products = RowProductList(code);
+    const std::string products = m_listingMode ? std::string() : RowProductList(code);
 
     const auto count = static_cast<std::uint16_t>(doc.TreeCount[i]);
     put(kScNum, count != 0 ? std::to_string(count) : std::string());
