@@ -108,6 +108,9 @@ public:
             if (i >= 0) e->setCurrentIndex(i);
             else if (e->isEditable()) e->setEditText(text);
             else e->setCurrentIndex(-1);
+            // What is typed replaces the cell's text, as in an edit cell
+            // (the view selects the text of a plain line edit only).
+            if (e->isEditable()) e->lineEdit()->selectAll();
         } else if (auto* d = qobject_cast<QDateEdit*>(editor)) {
             QDate date = QDate::fromString(text, QString::fromLatin1(kDateFormat));
             d->setDate(date.isValid() ? date : QDate::currentDate());
@@ -187,15 +190,26 @@ public:
     }
 
 protected:
-    // Keys that end editing still reach the dialog's key-down hook.
+    // Keys that end editing still reach the dialog's key-down hook. Keys the
+    // editor does not take (arrows in an edit cell) go on to the grid, which
+    // reports them itself.
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::KeyPress && editor) {
             auto* ke = static_cast<QKeyEvent*>(event);
+            const bool keypad = (ke->modifiers() & Qt::KeypadModifier) != 0;
             switch (ke->key()) {
-            case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab:
-            case Qt::Key_Escape: case Qt::Key_Up: case Qt::Key_Down:
-                grid_->NotifyKey(ke->key(), ke->modifiers(),
-                                 (ke->modifiers() & Qt::KeypadModifier) != 0);
+            case Qt::Key_Return: case Qt::Key_Enter:
+                // The cell is committed and its editor closed before the key
+                // is reported: the hook may move the cursor, and a commit
+                // left queued would then reach an editor that is gone. The
+                // key stays in the grid; it never presses a dialog button.
+                emit const_cast<SpreadGridDelegate*>(this)->commitData(editor);
+                emit const_cast<SpreadGridDelegate*>(this)->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                grid_->NotifyKey(ke->key(), ke->modifiers(), keypad);
+                return true;
+            case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Escape:
+                grid_->NotifyKey(ke->key(), ke->modifiers(), keypad);
                 break;
             default:
                 break;
@@ -235,7 +249,9 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
         return grid_->MoveCursor(action, modifiers);
     }
+    // Only keys an editor of a frozen cell did not take arrive here.
     void keyPressEvent(QKeyEvent* event) override {
+        grid_->NotifyKey(event->key(), event->modifiers(), (event->modifiers() & Qt::KeypadModifier) != 0);
         QTableView::keyPressEvent(event);
         event->accept();   // never again to the grid below
     }
@@ -624,6 +640,25 @@ void CSpreadGrid::mousePressEvent(QMouseEvent* event) {
 
 void CSpreadGrid::keyPressEvent(QKeyEvent* event) {
     NotifyKey(event->key(), event->modifiers(), (event->modifiers() & Qt::KeypadModifier) != 0);
+    // Enter belongs to the grid (its key hook moves the cursor); it does not
+    // fall through to the dialog's default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (state() != EditingState && currentIndex().isValid()) emit activated(currentIndex());
+        event->accept();
+        return;
+    }
+    // Backspace and Ctrl+A on a cell not yet in editing open its editor with
+    // the text selected; Backspace then clears it.
+    const bool backspace = event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::KeypadModifier);
+    if ((backspace || event->matches(QKeySequence::SelectAll)) && state() != EditingState &&
+        currentIndex().isValid() && edit(currentIndex(), EditKeyPressed, event)) {
+        if (backspace && QApplication::focusWidget()) {
+            QKeyEvent again(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, event->text());
+            QApplication::sendEvent(QApplication::focusWidget(), &again);
+        }
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Space && state() != EditingState && currentIndex().isValid()) {
         const SS_CELLTYPE& ct = sheet_->TypeAt(currentIndex().column() + 1, currentIndex().row() + 1);
         if (ct.Type == SS_TYPE_BUTTON || ct.Type == SS_TYPE_CHECKBOX) {

@@ -59,7 +59,7 @@ public:
         if (!form_->PrintMode()) form_->ApplyCellChange(col, row);
     }
     void DblClick(HSPREAD, int col, int row) override { form_->HandleCellDoubleClick(col, row); }
-    void EditModeOn(HSPREAD, int, int) override { form_->HandleEditStarted(); }
+    void EditModeOn(HSPREAD, int col, int row) override { form_->HandleEditStarted(col, row); }
     void KeyDown(HSPREAD, int key, int) override {
         if (!form_->PrintMode()) form_->HandleGridKey(key);
     }

@@ -78,7 +78,9 @@ public:
     // true keeps the cursor where it is.
     bool HandleLeaveCell(int col, int row, int newCol, int newRow);
     void HandleCellDoubleClick(int col, int row);
-    void HandleEditStarted() { m_doubleClicked = false; }
+    // Editing of a cell began: remembers the cell's text, which a refused
+    // species code goes back to.
+    void HandleEditStarted(int col, int row);
     void HandleGridKey(int key);
     int EditTreeGrades(int treeRow, int& product);
     void EditCustomCells(int col, int row);
@@ -139,6 +141,7 @@ private:
     std::string RowProductList(const std::string& code) const;
     void GroupGradeNames(const std::string& code, std::array<std::string, 10>& names) const;
     void ProductChange(int col, int row, int g);
+    void RefuseSpeciesCode(int col, int row, const std::string& code);
     void MoveAfterProduct(int row);
     void GoToNextRowStart(int row);
     void MovePage(int action);
@@ -174,6 +177,11 @@ private:
     // Cell logic flags.
     bool m_doubleClicked = false;
     bool m_gradeDialogOpened = false;
+    // The cell being edited and its text before; a species code refused
+    // until the cursor is back on its cell.
+    int m_editCol = 0, m_editRow = 0;
+    std::string m_textBeforeEdit;
+    bool m_speciesRefused = false;
     int m_firstRun = 0;
     int m_plotInfoResult = 0;
 

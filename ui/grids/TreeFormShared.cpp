@@ -46,12 +46,19 @@ std::array<std::string, 5> GroupProductNames(const CQuorvelDoc& doc, const std::
     return names;
 }
 
-std::string SpeciesComboList(const CQuorvelDoc& doc) {
-    std::string list;
+std::vector<std::string> SpeciesListCodes(const CQuorvelDoc& doc) {
+    std::vector<std::string> codes;
     for (std::string code : doc.SpeciesCodes) {
         code.erase(std::remove_if(code.begin(), code.end(), [](char c) { return c == ',' || c == ' '; }), code.end());
         code = Trimmed(code);
-        if (code.empty()) continue;
+        if (!code.empty()) codes.push_back(std::move(code));
+    }
+    return codes;
+}
+
+std::string SpeciesComboList(const CQuorvelDoc& doc) {
+    std::string list;
+    for (const std::string& code : SpeciesListCodes(doc)) {
         if (!list.empty()) list += '\t';
         list += code;
     }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/grids/TreeFormEditors.h"
 
@@ -23,6 +24,9 @@ std::array<std::string, 5> GroupProductNames(const CQuorvelDoc& doc, const std::
 // The document's species codes without commas and blanks, empty ones
 // skipped, joined with tabs.
 std::string SpeciesComboList(const CQuorvelDoc& doc);
+// The document's species codes as the species combo lists them (commas and
+// blanks removed, empty ones skipped).
+std::vector<std::string> SpeciesListCodes(const CQuorvelDoc& doc);
 // Names up to the first empty one, each followed by a tab; count receives
 // how many.
 std::string CategoryComboList(const std::string* names, std::size_t capacity, int& count);

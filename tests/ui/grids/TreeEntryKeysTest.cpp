@@ -1,0 +1,164 @@
+// The tree form driven by key events as a person types: typing replaces a
+// cell, Enter commits the cell and goes on to the next tree without closing
+// the form, Backspace and Ctrl+A open the cell's editor, and a species code
+// that is not in the species list is refused with a message.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <string>
+#include <vector>
+
+#include "platform/grid/SpreadGrid.h"
+#include "tests/platform/grid/GridTestSupport.h"
+#include "tests/ui/grids/TreeFormTestSupport.h"
+
+namespace {
+
+using qvtest::PressKey;
+using qvtreeform::TreeFormFixture;
+
+// Qt's own warnings while a test runs (an editor that outlived its cell).
+std::vector<std::string>* g_warnings = nullptr;
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (g_warnings && type != QtDebugMsg && type != QtInfoMsg) g_warnings->push_back(text.toStdString());
+}
+
+struct TreeEntryKeys : TreeFormFixture {
+    std::unique_ptr<CHtInFeetInput> form;
+    std::vector<std::string> warnings;
+    QtMessageHandler previousHandler = nullptr;
+
+    void SetUp() override {
+        TreeFormFixture::SetUp();
+        doc->TreeSpecies[0] = "DF";
+        doc->TreeSpecies[1] = "DF";
+        g_warnings = &warnings;
+        previousHandler = qInstallMessageHandler(KeepWarning);
+        form = Open();
+        form->activateWindow();
+        Grid()->setFocus();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        if (form) form->close();
+        form.reset();
+        QApplication::processEvents();
+        qInstallMessageHandler(previousHandler);
+        g_warnings = nullptr;
+        TreeFormFixture::TearDown();
+    }
+
+    CSpreadGrid* Grid() const { return form->TreeGridControl(); }
+    static QWidget* Focus() { return QApplication::focusWidget(); }
+    void Go(int id, int row) { SSSetActiveCell(Grid(), form->ColumnOf(id), row); }
+    std::pair<int, int> Active() const {
+        int c = 0, r = 0;
+        SSGetActiveCell(Grid(), &c, &r);
+        return {c, r};
+    }
+    // Keys as the keyboard sends them, to whatever has the focus.
+    static void Keys(const std::string& text) {
+        for (char ch : text) {
+            const int key = ch >= 'a' && ch <= 'z' ? Qt::Key_A + (ch - 'a')
+                            : ch >= 'A' && ch <= 'Z' ? Qt::Key_A + (ch - 'A')
+                            : ch >= '0' && ch <= '9' ? Qt::Key_0 + (ch - '0')
+                            : ch == '.' ? Qt::Key_Period : 0;
+            PressKey(Focus(), key, ch >= 'A' && ch <= 'Z' ? Qt::ShiftModifier : Qt::NoModifier,
+                     QString(QChar::fromLatin1(ch)));
+        }
+    }
+    static void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        PressKey(Focus(), key, mods);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(TreeEntryKeys, TypingReplacesTheCellAndEnterGoesToTheNextTreeWithoutClosing) {
+    struct Case {
+        const char* typed;
+        int id;
+        const char* shown;
+    };
+    // "WH" typed over "DF", a second code over the first, a number over a number.
+    const Case cases[] = {{"WH", kColSpC, "WH"}, {"DF", kColSpC, "DF"}, {"12.5", kColDbh, "12.5"},
+                          {"14", kColDbh, "14"}};
+    for (const Case& c : cases) {
+        Go(c.id, 1);
+        Keys(c.typed);
+        ASSERT_NE(Focus(), Grid()) << "typing opens the cell's editor";
+        Press(Qt::Key_Return);
+        EXPECT_EQ(Cell(*form, c.id, 1), c.shown) << c.typed;
+        EXPECT_EQ(Active(), std::make_pair(1, 2)) << "Enter goes on to the first column of the next tree";
+        EXPECT_EQ(Focus(), Grid()) << "the keys go to the grid again";
+    }
+    EXPECT_TRUE(form->isVisible()) << "Enter never closes the form";
+    EXPECT_EQ(form->result(), 0);
+    EXPECT_EQ(doc->TreeSpecies[0], "DF") << "nothing is saved before OK";
+    // Enter on a cell that is not being edited stays in the grid too.
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Active(), std::make_pair(1, 3));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    form->grab().save(QString::fromStdString(qvguitest::RenderPath("TreeEntryKeys.png")));
+
+    form->OnCommand(CHtInFeetInput::kOk);
+    EXPECT_EQ(doc->TreeSpecies[0], "DF");
+    EXPECT_FLOAT_EQ(doc->TreeDbh[0], 14.0f);
+}
+
+TEST_F(TreeEntryKeys, ASpeciesCodeNotInTheListIsRefusedAndTheCellKeepsItsCode) {
+    for (int leaveKey : {Qt::Key_Return, Qt::Key_Tab}) {
+        presenter.Clear();
+        Go(kColSpC, 1);
+        Keys("SG");
+        Press(leaveKey);
+        QApplication::processEvents();
+        ASSERT_EQ(presenter.Count(), 1u);
+        EXPECT_EQ(presenter.LastText(), "Species code \"SG\" is not in the species code list.");
+        EXPECT_EQ(Cell(*form, kColSpC, 1), "DF") << "the cell goes back to the code it had";
+        EXPECT_EQ(Active(), std::make_pair(form->ColumnOf(kColSpC), 1)) << "the cursor stays on the refused cell";
+    }
+    // An empty code clears the tree's species and is not refused.
+    presenter.Clear();
+    Go(kColSpC, 2);
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(presenter.Count(), 0u);
+    EXPECT_EQ(Cell(*form, kColSpC, 2), "");
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST_F(TreeEntryKeys, BackspaceAndCtrlAOpenTheCellsEditorWithItsTextSelected) {
+    Go(kColSpC, 1);
+    Press(Qt::Key_Backspace);
+    auto* combo = qobject_cast<QComboBox*>(Focus());
+    ASSERT_NE(combo, nullptr) << "Backspace opens the species editor";
+    EXPECT_EQ(combo->currentText(), "") << "and clears the code";
+    Keys("WH");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Cell(*form, kColSpC, 1), "WH");
+
+    Go(kColSpC, 2);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    combo = qobject_cast<QComboBox*>(Focus());
+    ASSERT_NE(combo, nullptr) << "Ctrl+A opens the species editor";
+    EXPECT_EQ(combo->lineEdit()->selectedText(), "DF");
+    Keys("WH");
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Backspace);
+    Keys("DF");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Cell(*form, kColSpC, 2), "DF") << "Backspace deletes while editing";
+
+    // In a number cell while editing: Ctrl+A selects the typed text, which the next digits replace.
+    Go(kColDbh, 1);
+    Keys("99");
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Keys("8");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Cell(*form, kColDbh, 1), "8");
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+}  // namespace
