@@ -26,7 +26,9 @@
 
 #include "app/DeviceCommands.h"
 #include "app/FieldOfficeAttachment.h"
+#include "app/KeyboardLocks.h"
 #include "app/MenuResources.h"
+#include "app/OutputPages.h"
 #include "app/ProcessManagementTimer.h"
 #include "app/QuorvelApp.h"
 #include "app/QuorvelView.h"
@@ -37,6 +39,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "ui/dialogs/options/BackupAndSampleDlgs.h"
+#include "ui/dialogs/options/ExportPathDlgs.h"
 #include "ui/dialogs/options/LogAverageDlgs.h"
 #include "ui/dialogs/plots/PlotEditorCommands.h"
 #include "ui/dialogs/volumes/VolumeTableDlgs.h"
@@ -94,6 +97,10 @@ constexpr int kBandControlIds[] = {122, 123, 124, 125};
 // The frame whose view runs the timed backup.
 const CMainFrame* g_backupTimerOwner = nullptr;
 
+// The file commands of saving a template and a copy of the visited plots.
+constexpr int ID_FILE_SAVE_AS_TEMPLATE = 32816;
+constexpr int ID_FILE_SAVE_VISITED_ONLY = 40033;
+
 // Items the frame takes out of either bar menu.
 constexpr int kAlwaysRemoved[] = {40021, 40069, 40030, 40031, 32887, 57667};
 // The stand-boundary overlay. No document setting holds a report-database
@@ -130,6 +137,13 @@ public:
 
 QString MenuText(const char* text) { return QString::fromLatin1(text); }
 
+// The key of a menu text's shortcut part; the Windows key names that Qt
+// spells differently are translated.
+QKeySequence MenuShortcut(QString keys) {
+    keys.replace(QStringLiteral("PgDn"), QStringLiteral("PgDown"));
+    return QKeySequence(keys);
+}
+
 int CommandOf(const QAction* action) {
     bool ok = false;
     const int id = action->data().toInt(&ok);
@@ -147,7 +161,7 @@ void ApplyCmdUI(QAction* action, const CCmdUI& ui) {
     if (ui.IsTextSet()) {
         QString text = QString::fromStdString(ui.Text());
         if (const int tab = text.indexOf(QLatin1Char('\t')); tab >= 0) {
-            action->setShortcut(QKeySequence(text.mid(tab + 1)));
+            action->setShortcut(MenuShortcut(text.mid(tab + 1)));
             text.truncate(tab);
         }
         action->setText(text);
@@ -270,6 +284,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
         if (m_doc != nullptr) m_doc->LaunchOutsideProgram(launchCase, 0);
     };
     InstallReportOptionDialogs(true);
+    InstallExportInstructionsDialog(true);
     DialogFactories().CLockUnlock = MakeLockPasswordPrompt;
     DialogFactories().CMeasurementsystemDlg = MakeMeasurementSystemPrompt;
     m_settings.hooks.showMeasurementSystem = [this] { ShowMeasurementSystemPane(); };
@@ -329,6 +344,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                              if (FindDocumentCommand(id) != nullptr) return RunDocumentCommand(*m_doc, id);
                              if (IsFvsCommand(id)) return RunFvsCommand(*m_doc, id);
                              if (IsCruiseImportCommand(id)) return RunCruiseImportCommand(*m_doc, id);
+                             if (id == ID_FILE_SAVE_AS_TEMPLATE) return m_doc->OnFileSaveAsTemplate(), true;
+                             if (id == ID_FILE_SAVE_VISITED_ONLY) return m_doc->OnFileSaveVisitedOnly(), true;
                              if (id == ID_FILE_SAVE) m_doc->OnFileSave();
                              if (id == ID_FILE_SAVE_AS) m_doc->OnFileSaveAs();
                              if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS) return false;
@@ -339,6 +356,9 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                          },
                          [this](int id) {
                              if (id == ID_BUILD_DATE) return 1;
+                             if (id == ID_FILE_SAVE_AS_TEMPLATE)
+                                 return m_doc != nullptr && CQuorvelDoc::IsSaveAsTemplateEnabled() ? 1 : 0;
+                             if (id == ID_FILE_SAVE_VISITED_ONLY) return m_doc != nullptr ? 1 : 0;
                              if (IsWaypointCommand(id) || id == kOverlayPolygonShapeCommand)
                                  return m_doc != nullptr ? 1 : 0;
                              if (const CodeExportCommand* code = FindCodeExportCommand(id))
@@ -405,7 +425,11 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     // Bar buttons have no opening menu to refresh them: the idle pass does.
     m_idle = new QTimer(this);
     m_idle->setInterval(250);
-    connect(m_idle, &QTimer::timeout, this, [this] { UpdateBarButtons(); });
+    connect(m_idle, &QTimer::timeout, this, [this] {
+        UpdateBarButtons();
+        ShowKeyboardLocks();
+        UpdateTitle();
+    });
     m_idle->start();
     InstallFrameImportHost(this);
 }
@@ -427,6 +451,7 @@ CMainFrame::~CMainFrame() {
     InstallEntryAndOptionDialogs(false);
     RebindFrameModule = nullptr;
     InstallReportOptionDialogs(false);
+    InstallExportInstructionsDialog(false);
     DialogFactories().CLockUnlock = nullptr;
     DialogFactories().CMeasurementsystemDlg = nullptr;
     if (g_backupTimerOwner == this) {
@@ -445,6 +470,7 @@ void CMainFrame::SetDocument(CQuorvelDoc* doc) {
     m_doc = doc;
     m_view->SetDocument(doc);
     m_runDriver.SetDocument(doc);
+    UpdateTitle();
 }
 
 void CMainFrame::SetOutputTarget(IRunOutputTarget* target) {
@@ -460,7 +486,7 @@ void CMainFrame::CreateStatusBar() {
     static const struct {
         int width;
         const char* text;
-    } kPanes[] = {{175, ""}, {85, ""}, {40, "CAP"}, {40, "NUM"}, {40, "SCRL"}};
+    } kPanes[] = {{175, ""}, {85, ""}, {40, ""}, {40, ""}, {40, ""}};
     for (std::size_t i = 0; i < 5; ++i) {
         auto* label = new QLabel(QString::fromLatin1(kPanes[i].text), bar);
         label->setMinimumWidth(kPanes[i].width);
@@ -469,6 +495,31 @@ void CMainFrame::CreateStatusBar() {
         m_panes[i + 1] = label;
     }
     ShowMeasurementSystemPane();
+    ShowKeyboardLocks();
+}
+
+std::string CMainFrame::DocumentTitleText() const {
+    std::string name = m_doc ? m_doc->GetPathName() : std::string();
+    const std::size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    if (name.empty() && m_doc) name = m_doc->GetTitle();
+    if (name.empty()) name = "Untitled";
+    std::string title = name + " - " + kProgramWindowTitle;
+    // The template's name joins it as the view's title refresh puts it.
+    if (m_doc && m_settings.ExtraMenuItems) title = RefreshedWindowTitle(title, m_doc->TemplatePath);
+    return title;
+}
+
+void CMainFrame::UpdateTitle() {
+    const QString title = QString::fromLatin1(DocumentTitleText().c_str());
+    if (windowTitle() != title) setWindowTitle(title);
+}
+
+void CMainFrame::ShowKeyboardLocks() {
+    const KeyboardLocks locks = keyboardLocks ? keyboardLocks() : KeyboardLocks{};
+    m_panes[3]->setText(locks.caps ? QStringLiteral("CAP") : QString());
+    m_panes[4]->setText(locks.num ? QStringLiteral("NUM") : QString());
+    m_panes[5]->setText(locks.scroll ? QStringLiteral("SCRL") : QString());
 }
 
 QLabel* CMainFrame::StatusPane(int index) const {
@@ -647,7 +698,7 @@ void CMainFrame::BuildMenuBar(int resourceId) {
                 text.truncate(tab);
             }
             QAction* action = parent->addAction(text);
-            if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
+            if (!shortcut.isEmpty()) action->setShortcut(MenuShortcut(shortcut));
             action->setData(e.id);
             const int id = e.id;
             connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
@@ -762,8 +813,7 @@ int CMainFrame::OnFrameUpdate(int id) const {
     case ID_SHOW_GIS_PROGRAM:
         return OnFieldOfficeUpdate(id);
     case ID_MENUS_AND_BARS:
-        // The menu and bar selector is not part of this program yet.
-        return 0;
+        return 1;
     default:
         return -1;
     }
@@ -788,6 +838,9 @@ bool CMainFrame::OnFrameCommand(int id) {
     case ID_IMPORT_TOOLBAR_BUTTON:
         OnImportToolbarButton();
         return true;
+    case ID_MENUS_AND_BARS:
+        OnMenusAndBars();
+        return true;
     case ID_GROUP_NAME_BUTTON:
     case ID_GROUP_FIRST_BUTTON:
     case ID_NEW_MENUS:
@@ -795,6 +848,22 @@ bool CMainFrame::OnFrameCommand(int id) {
     default:
         return false;
     }
+}
+
+void CMainFrame::OnMenusAndBars() {
+    MenuBarChoices choices{m_settings.MenuSelection, m_settings.Menu, m_settings.DialogbarSelected,
+                           m_settings.ToolbarsSelected};
+    // The choices live in the user's own profile in every run mode.
+    CSettingsStore store(SettingsScope::User);
+    const MenuSelectorOutcome outcome = RunMenuSelector(choices, store);
+    if (!outcome.accepted) return;
+    m_settings.MenuSelection = choices.MenuSelection;
+    m_settings.Menu = choices.Menu;
+    m_settings.DialogbarSelected = choices.DialogbarSelected;
+    m_settings.ToolbarsSelected = choices.ToolbarsSelected;
+    if (outcome.menuChanged) ApplyMenuChoice();
+    if (outcome.rebuildDialogBars) CreateDialogBars();
+    if (outcome.toolbarsChanged) ShowToolbars(m_settings.ToolbarsSelected + 1);
 }
 
 bool CMainFrame::OpenImportPopup(QWidget* anchor) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/CommandRouter.h"
+#include "app/KeyboardLocks.h"
 #include "run/RunDriver.h"
 #include "document/settings/MainFrameSettings.h"
 #include "document/commands/PlotEntry.h"
@@ -95,6 +96,15 @@ public:
     QToolBar* ReBar() const { return m_rebar; }
     QLabel* StatusPane(int index) const;
     void SetPageStatus(const std::string& text);
+    // The CAP, NUM and SCRL panes show the lock keys that are on (refreshed
+    // on idle); keyboardLocks reads them.
+    void ShowKeyboardLocks();
+    // The window's title names the open document ("Untitled" before it has
+    // a name): "<name> - <program>", with its template after it as the
+    // view shows it. Refreshed on idle.
+    std::string DocumentTitleText() const;
+    void UpdateTitle();
+    std::function<KeyboardLocks()> keyboardLocks = ReadKeyboardLocks;
     // The action of a command in the attached menu; null when it has none.
     QAction* MenuAction(int id) const;
     // Runs the update handlers of a menu's items, as when it opens.
@@ -117,6 +127,8 @@ public:
     bool OnFrameCommand(int id);
     int OnFrameUpdate(int id) const;
 
+    // "Menus and Bars": the selector of the menu, dialog bars and toolbars.
+    void OnMenusAndBars();
     // The IMPORT drop-down under its button; false when the anchor is missing.
     bool OnImportDataButton();
     bool OnImportToolbarButton();

@@ -26,6 +26,8 @@ const MenuEntry kStandardEntries[] = {
     I(1, 57601, "&Open...\tCtrl+O"),
     I(1, 57603, "&Save\tCtrl+S"),
     I(1, 57604, "Save &As..."),
+    I(1, 32816, "Save As &Template"),
+    I(1, 40033, "Save Only Visited Plots"),
     P(1, "Other Save Options"),
     I(2, 40111, "Upload Qvd-Qve to HTTP Server"),
     I(2, 40113, "Upload Qvd-Qve to FTP Server"),
@@ -388,6 +390,8 @@ void Append(std::vector<MenuEntry>& to, const MenuEntry (&entries)[N], int depth
 std::vector<MenuEntry> MakeBarMenu(bool legacy) {
     std::vector<MenuEntry> menu;
     Append(menu, kStandardEntries);
+    // The Way Points menu ends with the import items, set apart.
+    menu.push_back(S(1));
     Append(menu, kImportItems);
     Append(menu, kDeviceExportEntries);
     Append(menu, kToolsEntries);

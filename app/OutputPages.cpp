@@ -54,12 +54,17 @@ OutputPageIndex::LoadResult OutputPageIndex::Load(const std::string& path) {
     std::setvbuf(file.f, buffer.data(), _IOFBF, buffer.size());
 
     std::int64_t position = 0;
+    // Whether the last page holds anything but blanks and line ends: the
+    // form feed that closes a report starts no page of its own.
+    bool lastPageHasText = false;
     int c = std::getc(file.f);
     while (c != EOF) {
         // One line: c is its first byte.
         const std::int64_t lineStart = position;
         const bool formFeed = c == '\f';
+        if (formFeed) lastPageHasText = false;
         while (c != EOF && c != '\n') {
+            if (c != '\f' && c != '\r' && c != ' ' && c != '\t') lastPageHasText = true;
             ++position;
             c = std::getc(file.f);
         }
@@ -80,6 +85,10 @@ OutputPageIndex::LoadResult OutputPageIndex::Load(const std::string& path) {
         pages_.back().endLine = lineCount_;
         if (c == EOF) break;
         c = std::getc(file.f);
+    }
+    if (pages_.size() > 1 && !lastPageHasText) {
+        lineCount_ = pages_.back().firstLine;
+        pages_.pop_back();
     }
     return LoadResult::Loaded;
 }

@@ -28,6 +28,7 @@
 #include "document/stores/SideStoreFiles.h"
 #include "engine/merchandizing/GrowthMerchandizer.h"
 #include "io/imports/BatchImport.h"
+#include "document/file/DefaultTemplate.h"
 #include "platform/Folders.h"
 #include "platform/NamedMutex.h"
 
@@ -73,6 +74,7 @@ CQuorvelApp::CQuorvelApp(int& argc, char** argv) : QApplication(argc, argv) {
     // Constructing the application set the process locale from the
     // environment; numbers in files are read and written in the C locale.
     std::setlocale(LC_NUMERIC, "C");
+    PlaceToolkitSettings();
     for (int i = 1; i < argc; ++i) m_args.emplace_back(argv[i]);
 }
 
@@ -238,6 +240,8 @@ bool CQuorvelApp::InitInstance() {
     }
 
     if (!m_headless) m_mainFrame->show();
+    // A new user's first New finds the internal default as its template.
+    MakeDefaultTemplate(*m_document);
     if (m_sampleJob) {
         m_sampleResult = RunSampleJob(*m_document, m_mainFrame->RunDriver());
         m_exitStatus = m_sampleResult.Status;

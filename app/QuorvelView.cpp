@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -325,8 +326,25 @@ QPrinter& CQuorvelView::Printer() {
     return *printer_;
 }
 
+std::string CQuorvelView::ProposedPdfPath() const {
+    const std::string path = doc_ ? doc_->GetPathName() : std::string();
+    const std::size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? CQuorvelDoc::DocumentFolder() : path.substr(0, slash);
+    std::string name = slash == std::string::npos ? std::string("Quorvel") : path.substr(slash + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    if (folder.empty()) folder = ".";
+    return folder + "/" + name + ".pdf";
+}
+
 void CQuorvelView::OnFilePrint() {
     QPrinter& printer = Printer();
+    // Without a printer the report goes to a PDF file, proposed beside the
+    // document rather than in the home folder.
+    if (QPrinterInfo::availablePrinterNames().isEmpty() &&
+        (printer.outputFileName().isEmpty() || printer.outputFileName() == ToWidgetText(lastProposedPdf_))) {
+        lastProposedPdf_ = ProposedPdfPath();
+        printer.setOutputFileName(ToWidgetText(lastProposedPdf_));
+    }
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, PageCount()));
     if (dialog.exec() != QDialog::Accepted) return;

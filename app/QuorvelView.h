@@ -177,6 +177,9 @@ public:
     void OnViewErrors();
     void OnViewOutput();
     void OnSaveOutputAsAscii();
+    // Where a print to a PDF file is proposed: the document's folder and
+    // name (the document folder and "Quorvel" for an untitled document).
+    std::string ProposedPdfPath() const;
     void OnFilePrint();
     void OnFilePrintPreview();
     void OnEditCopy();
@@ -253,6 +256,7 @@ private:
     CFieldProgramExchange* fieldExchange_ = nullptr;  // a child of the view
     QTimer* backupTimer_ = nullptr;                   // a child of the view
     std::string outputFilePath_;
+    std::string lastProposedPdf_;
     OutputPageIndex index_;
     int currentPage_ = 0;
     int lineHeight_ = 0;

@@ -19,7 +19,9 @@
 #include "ui/dialogs/plots/PlotInfoGridDlg.h"
 #include "ui/dialogs/products/GradeDlgs.h"
 #include "ui/dialogs/cruise/LatLngAcquireDlg.h"
+#include "ui/dialogs/custom/CustomInfoDlg.h"
 #include "ui/dialogs/custom/DateTimeCustomDlg.h"
+#include "document/model/CustomFieldDefinition.h"
 #include "ui/dialogs/entry/EntryPromptDlgs.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/TreeFormEditors.h"
@@ -135,6 +137,22 @@ int RunPlotInformationDialog(PlotInfoRequest& request) {
         p.defaultSpecies = d.PlotDefaultSpecies;
         dlg.work = CruiseParameterSet(CurrentCruiseParameterSettings(d));
         dlg.defaults = CruiseParameterSet(d.DocumentSettingsCopy);
+
+        // The plot's own custom fields: the designer's plot-level definitions
+        // and the plot's values, edited in place.
+        if (d.CustomPlotFieldsDefined != 0) {
+            for (std::uint8_t used : d.CustomPlotFieldInUse)
+                if (used != 0) ++dlg.customFieldCount;
+            dlg.editCustomPlotData = [&d, &dlg] {
+                CGetCustomTractPlotInfo editor(&dlg);
+                BindCustomFieldDefinitions(editor, CustomFieldDefinitionsOf(d, 1));
+                editor.FieldStrings = d.CustomPlotTexts.data();
+                editor.FieldNumbers = d.CustomPlotValues.data();
+                editor.FieldListIndexes = d.CustomPlotBytes.data();
+                editor.Document = &d;
+                if (editor.DoModal() == static_cast<int>(IDOK)) d.SetModifiedFlag();
+            };
+        }
 
         if (PlotInfoMatchingTarget == -1) {
             StratumPlotSizes probe;

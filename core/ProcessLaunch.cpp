@@ -1,5 +1,7 @@
 #include "core/ProcessLaunch.h"
 
+#include <filesystem>
+
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -365,5 +367,29 @@ int OpenOfficeLinkDocument(int mode) {
         arguments.push_back(document);
         if (starter.StartDetached(candidate.program, arguments)) return 1;
     }
+    return 0;
+}
+
+std::string MissingDocumentText(const std::string& path) {
+    return "The document \"" + path + "\" was not found. Install it there to use this command.";
+}
+
+int OpenOfficeLinkDocumentCommand(int mode) {
+    // The Tamsel workbook's copy is only known once its question is answered.
+    const std::string document = mode == -1 ? std::string() : OfficeLinkDocumentPath(mode, false);
+    if (mode != -1) {
+        std::error_code error;
+        if (document.empty()) return 0;
+        if (!std::filesystem::is_regular_file(document, error)) {
+            QuietMessageBox(MissingDocumentText(document));
+            return 0;
+        }
+    }
+    if (OpenOfficeLinkDocument(mode) == 1) return 1;
+    const bool database = mode > 0;
+    QuietMessageBox(std::string("Could not open ") + (document.empty() ? "the document" : "\"" + document + "\"") +
+                    ": no " + (database ? "database" : "spreadsheet") +
+                    " program could be started. Install LibreOffice, or name the program as \"" +
+                    (database ? "Access" : "Excel") + "\" in the settings section \"" + kOfficeProgramsSection + "\".");
     return 0;
 }

@@ -79,3 +79,9 @@ std::string CutOfficeCommandValue(const std::string& value, bool keepCase = fals
 // LibreOffice found on PATH. Mode -1 first asks which Excel copy is wanted.
 // Returns 1 when a program was started, else 0.
 int OpenOfficeLinkDocument(int mode);
+// The menu command behind a companion document: like OpenOfficeLinkDocument,
+// but it tells the user which file is missing, or that no program could
+// open it. Returns 1 when a program was started, else 0.
+int OpenOfficeLinkDocumentCommand(int mode);
+// What the user is told when a companion document is not installed.
+std::string MissingDocumentText(const std::string& path);

@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
 
+#include <QSettings>
+
 #include <QStandardPaths>
 #include <QString>
 
@@ -116,4 +118,13 @@ std::string UserRuntimeFolder() {
     // Other users must not reach the sockets nor read the exchange file.
     ::chmod(folder.c_str(), 0700);
     return folder;
+}
+
+void PlaceToolkitSettings() {
+    const char* root = TestRootVariable();
+    if (!root) return;
+    const QString folder = QString::fromLocal8Bit(Ensure(StripTrailingSlash(root) + "/qt-settings").c_str());
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, folder);
 }

@@ -35,3 +35,8 @@ std::string SharedLockFolder();
 // the exchange file: below XDG_RUNTIME_DIR, or below the root under
 // QUORVEL_ROOT or when the session has none. Created on demand.
 std::string UserRuntimeFolder();
+
+// With QUORVEL_ROOT set, the settings Qt keeps for itself (the file dialogs'
+// history and last folders) go below the root too, in "<root>/qt-settings";
+// otherwise nothing changes. Call before the first dialog opens.
+void PlaceToolkitSettings();

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QSettings>
+
+#include <algorithm>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -140,6 +142,33 @@ bool ApplyChanges(const std::string& path, const std::vector<Change>& changes) {
     return false;
 }
 
+// Writes held by an open SettingsWriteBatch, by file, in order.
+int g_batchDepth = 0;
+std::vector<std::pair<std::string, std::vector<Change>>> g_pending;
+
+// Writes the held changes, each file once.
+bool FlushPending() {
+    bool ok = true;
+    auto pending = std::move(g_pending);
+    g_pending.clear();
+    for (const auto& [path, changes] : pending) ok = ApplyChanges(path, changes) && ok;
+    return ok;
+}
+
+// A change is written at once, or held while a batch is open.
+bool Commit(const std::string& path, Change change) {
+    if (g_batchDepth == 0) return ApplyChanges(path, {std::move(change)});
+    auto it = std::find_if(g_pending.begin(), g_pending.end(), [&](const auto& p) { return p.first == path; });
+    if (it == g_pending.end()) it = g_pending.insert(g_pending.end(), {path, {}});
+    it->second.push_back(std::move(change));
+    return true;
+}
+
+// A read sees every write made before it.
+void BeforeRead() {
+    if (!g_pending.empty()) FlushPending();
+}
+
 std::string VariantToBytes(const QVariant& v) {
     if (v.typeId() == QMetaType::QByteArray) {
         const QByteArray b = v.toByteArray();
@@ -173,6 +202,7 @@ std::string CSettingsStore::CompanionFilePath(const std::string& name) const {
 
 std::string CSettingsStore::GetString(const std::string& section, const std::string& key,
                                       const std::string& defaultValue) const {
+    BeforeRead();
     QSettings s(Q(FilePath()), QSettings::IniFormat);
     EnterSection(s, profile_, section);
     const QString k = KeyName(s, key);
@@ -185,6 +215,7 @@ std::string CSettingsStore::GetString(const std::string& section, const std::str
 }
 
 int CSettingsStore::GetInt(const std::string& section, const std::string& key, int defaultValue) const {
+    BeforeRead();
     QSettings s(Q(FilePath()), QSettings::IniFormat);
     EnterSection(s, profile_, section);
     const QString k = KeyName(s, key);
@@ -201,6 +232,7 @@ int CSettingsStore::GetInt(const std::string& section, const std::string& key, i
 bool CSettingsStore::GetBinary(const std::string& section, const std::string& key,
                                std::vector<unsigned char>& out) const {
     out.clear();
+    BeforeRead();
     QSettings s(Q(FilePath()), QSettings::IniFormat);
     EnterSection(s, profile_, section);
     const QString k = KeyName(s, key);
@@ -212,34 +244,36 @@ bool CSettingsStore::GetBinary(const std::string& section, const std::string& ke
 
 bool CSettingsStore::WriteString(const std::string& section, const std::string& key,
                                  const std::string& value) {
-    return ApplyChanges(FilePath(), {{Change::Set, profile_, section, key, Q(value)}});
+    return Commit(FilePath(), {Change::Set, profile_, section, key, Q(value)});
 }
 
 bool CSettingsStore::WriteInt(const std::string& section, const std::string& key, int value) {
-    return ApplyChanges(FilePath(), {{Change::Set, profile_, section, key, value}});
+    return Commit(FilePath(), {Change::Set, profile_, section, key, value});
 }
 
 bool CSettingsStore::WriteBinary(const std::string& section, const std::string& key,
                                  const std::vector<unsigned char>& value) {
     const QByteArray bytes(reinterpret_cast<const char*>(value.data()), static_cast<qsizetype>(value.size()));
-    return ApplyChanges(FilePath(), {{Change::Set, profile_, section, key, bytes}});
+    return Commit(FilePath(), {Change::Set, profile_, section, key, bytes});
 }
 
 bool CSettingsStore::DeleteValue(const std::string& section, const std::string& key) {
     {
-        QSettings s(Q(FilePath()), QSettings::IniFormat);
+        BeforeRead();
+    QSettings s(Q(FilePath()), QSettings::IniFormat);
         EnterSection(s, profile_, section);
         if (!s.contains(KeyName(s, key))) return true;
     }
-    return ApplyChanges(FilePath(), {{Change::Remove, profile_, section, key, {}}});
+    return Commit(FilePath(), {Change::Remove, profile_, section, key, {}});
 }
 
 bool CSettingsStore::DeleteSection(const std::string& section) {
     if (SplitSection(section).empty()) return false;  // never the whole profile by accident
-    return ApplyChanges(FilePath(), {{Change::RemoveSection, profile_, section, {}, {}}});
+    return Commit(FilePath(), {Change::RemoveSection, profile_, section, {}, {}});
 }
 
 std::vector<std::string> CSettingsStore::ValueNames(const std::string& section) const {
+    BeforeRead();
     QSettings s(Q(FilePath()), QSettings::IniFormat);
     EnterSection(s, profile_, section);
     std::vector<std::string> names;
@@ -249,6 +283,7 @@ std::vector<std::string> CSettingsStore::ValueNames(const std::string& section) 
 
 bool CSettingsStore::SectionValues(const std::string& section, std::vector<Value>& out) const {
     out.clear();
+    BeforeRead();
     QSettings s(Q(FilePath()), QSettings::IniFormat);
     std::vector<std::string> path{profile_};
     for (const std::string& part : SplitSection(section)) path.push_back(part);
@@ -525,8 +560,15 @@ bool CSettingsStore::ImportRegFile(const std::string& regFilePath, std::string* 
     }
 
     if (!recognised) return fail("The file " + regFilePath + " is not a registry script.");
+    BeforeRead();
     if (!ApplyChanges(FilePath(), changes)) return fail("Cannot write the settings file " + FilePath() + ".");
     if (imported) *imported = countImported;
     if (skipped) *skipped = countSkipped;
     return true;
+}
+
+SettingsWriteBatch::SettingsWriteBatch() { ++g_batchDepth; }
+
+SettingsWriteBatch::~SettingsWriteBatch() {
+    if (--g_batchDepth == 0) FlushPending();
 }

@@ -11,6 +11,18 @@
 
 enum class SettingsScope { User, Machine };
 
+// While one is open (they nest), the stores' writes are held and written to
+// each settings file once when the last one closes: saving a few hundred
+// values then costs one file write, not one each. A read in between writes
+// what is held first. Only for the thread that runs the program's window.
+class SettingsWriteBatch {
+public:
+    SettingsWriteBatch();
+    ~SettingsWriteBatch();
+    SettingsWriteBatch(const SettingsWriteBatch&) = delete;
+    SettingsWriteBatch& operator=(const SettingsWriteBatch&) = delete;
+};
+
 class CSettingsStore {
 public:
     static constexpr const char* kApplicationKey = "Ostrand Solutions Apps_x64";

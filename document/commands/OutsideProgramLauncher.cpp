@@ -148,6 +148,45 @@ bool StartFixedProgram(const FixedProgram& p) {
     return tryFolder(from32BitFolder) || tryFolder(!from32BitFolder);
 }
 
+// The Options command that sets a slot's program.
+const char* SlotSettingCommand(int slot) {
+    switch (slot) {
+    case MainFrameDocumentSettings::ExportSlot: return "Export dll Launch Program";
+    case MainFrameDocumentSettings::RDExportSlot: return "Raw Export dll Launch Program";
+    case MainFrameDocumentSettings::AfterRunSlot: return "End of Run Launch Program";
+    case MainFrameDocumentSettings::ToolASlot: return "Program Tool A Pathname";
+    case MainFrameDocumentSettings::AuditSlot: return "Audit dll Launch Program";
+    case MainFrameDocumentSettings::GYSlot: return "Growth and Yield Launch Program";
+    default: return "Program Tool B Pathname";
+    }
+}
+
+// A failed launch names the program and where it is set or looked for.
+std::string SlotFailureText(int slot, const std::string& program) {
+    std::string text = kMsgCouldNotLaunch;
+    text += program.empty() ? std::string("\nNo program is set for this command.")
+                            : "\nThe program \"" + program + "\" could not be started.";
+    return text + "\nSet it with Options > " + SlotSettingCommand(slot) + ".";
+}
+
+std::string FixedFailureText(const FixedProgram& p) {
+    std::string text = kMsgCouldNotLaunch;
+    if (p.kind == LaunchKind::Keyed)
+        return text + "\nThe program \"" + p.program + "\" was looked for in \"" + ProgramFileFolder() +
+               "\" and on the PATH.";
+    return text + "\nThe program was looked for at \"" + MapPathArgument(p.program) + "\".";
+}
+
+// The document a fixed program is to show, in either Program Files folder.
+bool FixedDocumentInstalled(const FixedProgram& p) {
+    for (bool x86 : {false, true}) {
+        std::string path = p.argument;
+        if (x86) ReplaceAll(path, "Program Files", "Program Files (x86)");
+        if (::access(MapPathArgument(path).c_str(), R_OK) == 0) return true;
+    }
+    return false;
+}
+
 LaunchPlaceholderValues PlaceholderValues(const CQuorvelDoc& doc) {
     LaunchPlaceholderValues v;
     v.docPath = doc.GetPathName();
@@ -187,16 +226,21 @@ void CQuorvelDoc::LaunchOutsideProgram(int launchCase, int onlyWhenEnabled) {
     if (const FixedProgram* fixed = FixedProgramOfCase(launchCase)) {
         switch (fixed->kind) {
         case LaunchKind::Document:
-            if (OpenOfficeLinkDocument(fixed->documentMode) == 0) QuietMessageBox(kMsgCouldNotLaunch);
+            OpenOfficeLinkDocumentCommand(fixed->documentMode);
             return;
         case LaunchKind::WebPage:
             OpenWithShell(fixed->program, 1);
             return;
         case LaunchKind::Keyed:
-            if (!Start(fixed->program, {frame.UtilityKey})) QuietMessageBox(kMsgCouldNotLaunch);
+            if (!Start(fixed->program, {frame.UtilityKey})) QuietMessageBox(FixedFailureText(*fixed));
             return;
         default:
-            if (!StartFixedProgram(*fixed)) QuietMessageBox(kMsgCouldNotLaunch);
+            // A program shown a document of ours (the contact text) needs that document.
+            if (fixed->argument && !FixedDocumentInstalled(*fixed)) {
+                QuietMessageBox(MissingDocumentText(MapPathArgument(fixed->argument)));
+                return;
+            }
+            if (!StartFixedProgram(*fixed)) QuietMessageBox(FixedFailureText(*fixed));
             return;
         }
     }
@@ -207,7 +251,7 @@ void CQuorvelDoc::LaunchOutsideProgram(int launchCase, int onlyWhenEnabled) {
     // The program text is taken as it is; only the arguments are expanded.
     const std::string program = TrimWhiteSpace(settings.LaunchEXE);
     if (!Start(program, ExpandLaunchArguments(settings.LaunchCMD, PlaceholderValues(*this))))
-        QuietMessageBox(kMsgCouldNotLaunch);
+        QuietMessageBox(SlotFailureText(slot, program));
 }
 
 int LaunchCommandCase(int commandId) {

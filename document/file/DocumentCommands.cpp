@@ -2,12 +2,14 @@
 // serialisation and what the user is told. Saves write a temporary file in the
 // target's folder and rename it over the target only when the whole store
 // succeeded, so a failed save never damages the file on disk.
+#include <filesystem>
 #include <exception>
 #include <string>
 
 #include "core/FileDialogs.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "document/file/DefaultTemplate.h"
 #include "document/file/DocumentFile.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/Archive.h"
@@ -72,6 +74,24 @@ bool ReadDocumentFile(CQuorvelDoc& d, const std::string& path) {
 
 std::string CQuorvelDoc::TemplateFolder() {
     return InforceSubDirs != 0 ? DocumentRoot + "/Qvt_Template" : DocumentRoot;
+}
+
+int MakeDefaultTemplate(CQuorvelDoc& doc) {
+    if (DocumentRoot.empty()) return 0;
+    const std::string folder = CQuorvelDoc::TemplateFolder();
+    const std::string path = folder + "/" + kDefaultTemplateName;
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) return 0;
+    std::filesystem::create_directories(folder, error);
+    // Nobody asked for this file: it is written without questions (a new
+    // document has no dbh precision yet).
+    const auto suppress = doc.SuppressMessages;
+    doc.SuppressMessages = 1;
+    doc.StoreSettingsOnly = 1;
+    const int written = doc.OnSaveDocument(path);
+    doc.StoreSettingsOnly = 0;
+    doc.SuppressMessages = suppress;
+    return written;
 }
 
 std::string CQuorvelDoc::DocumentFolder() {

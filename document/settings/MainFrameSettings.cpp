@@ -322,6 +322,7 @@ FramePlacement CMainFrameSettings::PlacementFromState() const {
 }
 
 void CMainFrameSettings::SaveSettings() {
+    const SettingsWriteBatch batch;
     VisitPlainSettings(*this, Writer(store_));
     store_.WriteString(kWindow, "LockPW", LockPW);
     SaveUploadServer();
@@ -337,6 +338,7 @@ void CMainFrameSettings::SaveDllPathSettings() { VisitLaunchSlots(*this, Writer(
 
 void CMainFrameSettings::SaveAtDestroy(const FrameCloseState& state) {
     if (RunMode != 0 && RunMode != 2) return;
+    const SettingsWriteBatch batch;
     switch (state.shown) {
     case FrameCloseState::Normal: icon = 0; max = 0; break;
     case FrameCloseState::Maximized: icon = 0; max = 1; break;

@@ -196,8 +196,8 @@ bool RunWaypointCommand(CQuorvelDoc& doc, int id) {
     case ID_IMPORT_SOLO_WAYPOINTS: ImportSoloWaypointsCommand(doc); return true;
     case ID_IMPORT_GPX_WAYPOINTS: ImportGpxWaypointsCommand(doc); return true;
     case ID_IMPORT_SHAPE_WAYPOINTS: ImportShapeWaypointsCommand(doc); return true;
-    case ID_RUN_REPORT_MODULE: OpenOfficeLinkDocument(1); return true;
-    case ID_EXCEL_INVENTORY: OpenOfficeLinkDocument(0); return true;
+    case ID_RUN_REPORT_MODULE: OpenOfficeLinkDocumentCommand(1); return true;
+    case ID_EXCEL_INVENTORY: OpenOfficeLinkDocumentCommand(0); return true;
     case ID_TEST_IN_DOC: return true;
     default: return false;
     }

@@ -380,7 +380,10 @@ TEST_F(MainFrameTest, ViewCommandsReachTheRebarTheLauncherTheEntryFormAndTheDocu
         SCOPED_TRACE(id);
         presenter_.Clear();
         frame.OnCommand(id);
-        EXPECT_EQ(presenter_.LastText(), "Could not launch program.");
+        // The message names the program and where it was looked for.
+        EXPECT_EQ(presenter_.LastText().rfind("Could not launch program.\nThe program \"QV", 0), 0u)
+            << presenter_.LastText();
+        EXPECT_NE(presenter_.LastText().find("\" and on the PATH."), std::string::npos);
     }
 
     RecordingPlotEntry entry;

@@ -69,9 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"FormFeedFirst", "\fone\ntwo\n", OutputPageIndex::LoadResult::Loaded, 1, 2, 0, "\fone", 2, false},
         // "\f\n" begins a page whose first drawn line is empty.
         IndexCase{"FormFeedLine", "a\nb\n\f\nc\n", OutputPageIndex::LoadResult::Loaded, 2, 4, 5, "", 2, false},
-        // The error file's closing form feed: a last page without text.
-        IndexCase{"ClosingFormFeed", "Error @\n      : bad\n\f", OutputPageIndex::LoadResult::Loaded, 2, 3, 21, "", 0,
-                  false},
+        // A closing form feed (the error file's, the report's) starts no
+        // blank last page; a blank page between two others stays.
+        IndexCase{"ClosingFormFeed", "Error @\n      : bad\n\f", OutputPageIndex::LoadResult::Loaded, 1, 2, 0,
+                  "Error @", 2, false},
+        IndexCase{"ClosingFormFeedLine", "T\n\f\r\n", OutputPageIndex::LoadResult::Loaded, 1, 1, 0, "T", 1, false},
+        IndexCase{"BlankPageBetween", "a\n\f\n\fb\n", OutputPageIndex::LoadResult::Loaded, 3, 3, 5, "b", 1, false},
         // A long line is one line, drawn whole.
         IndexCase{"LongLine", kLongLine + "\nnext\n", OutputPageIndex::LoadResult::Loaded, 1, 2, 0, kLongLine, 2, false},
         IndexCase{"Lines31999", Repeat("l\n", 31999), OutputPageIndex::LoadResult::Loaded, 1, 31999, 0, "l", 31999,

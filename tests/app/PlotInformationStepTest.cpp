@@ -13,6 +13,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
+#include "ui/dialogs/custom/CustomInfoDlg.h"
 #include "ui/dialogs/plots/PlotInfoDlg.h"
 #include "ui/grids/TreeFormEditors.h"
 
@@ -149,6 +150,46 @@ TEST_F(PlotInformationStepTest, MetricDisplayReturnsEnglishSizes) {
     // stored, not as 0.0809 x 2.471053815 acres.
     EXPECT_EQ(r.plotSize, 0.2);
     EXPECT_EQ(r.pwPlotSize, 0.05);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotInformationStepTest, UserDefinedPlotDataOpensOnThePlotsCustomFields) {
+    frame.AutoCIDlgs = 0;
+    doc.CustomPlotFieldInUse[0] = 1;
+    doc.CustomPlotFieldNames[0] = "Aspect";
+    doc.CustomPlotFieldTypes[0] = 1;
+    doc.CustomPlotTexts[0] = "NE";
+    for (int defined : {0, 1}) {
+        SCOPED_TRACE(defined);
+        doc.CustomPlotFieldsDefined = static_cast<std::int16_t>(defined);
+        PlotInfoRequest r = Request(0);
+        int editorFields = -1;
+        const std::string* editorTexts = nullptr;
+        Later([&] {
+            CPlotInfo* dlg = Active();
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->GetDlgItem(CPlotInfo::kCustomId)->isEnabled(), defined == 1);
+            if (defined == 1) {
+                Later([&] {
+                    auto* editor = dynamic_cast<CGetCustomTractPlotInfo*>(QApplication::activeModalWidget());
+                    ASSERT_NE(editor, nullptr) << "the plot's custom information form opens";
+                    editorFields = editor->FieldCount;
+                    editorTexts = editor->FieldStrings;
+                    editor->OnCommand(IDCANCEL);
+                });
+                dlg->OnCommand(CPlotInfo::kCustomId);
+            }
+            dlg->OnCommand(IDCANCEL);
+        });
+        RunPlotInformationDialog(r);
+        if (defined == 1) {
+            EXPECT_EQ(editorFields, static_cast<int>(kCustomPlotFieldCapacity)) << "the plot-level definitions";
+            EXPECT_EQ(editorTexts, doc.CustomPlotTexts.data()) << "edited in the plot's own values";
+        }
+    }
 }
 
 }  // namespace

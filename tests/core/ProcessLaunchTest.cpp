@@ -229,3 +229,29 @@ TEST(SystemStarter, FindsProgramsAndReportsFailedStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OfficeDocuments, TheMenuCommandSaysWhichDocumentIsMissingOrWhyItDidNotOpen) {
+    CommonDocumentsFolder = qvtest::MakeTempDir("common").string();
+    const std::string workbook = OfficeLinkDocumentPath(0, false);
+    EXPECT_EQ(OpenOfficeLinkDocumentCommand(0), 0);
+    EXPECT_EQ(presenter.LastText(), MissingDocumentText(workbook));
+    EXPECT_NE(presenter.LastText().find("QuorvelStatisticsOptimumAllocationDllLink.xlsm"), std::string::npos);
+    EXPECT_TRUE(starter.attempts.empty());
+
+    fs::create_directories(fs::path(workbook).parent_path());
+    qvtest::WriteFileBytes(workbook, "PK");
+    EXPECT_EQ(OpenOfficeLinkDocumentCommand(0), 0);  // no spreadsheet program here
+    EXPECT_EQ(presenter.LastText(), "Could not open \"" + workbook +
+                                        "\": no spreadsheet program could be started. Install LibreOffice, or name "
+                                        "the program as \"Excel\" in the settings section \"OfficePrograms\".");
+    starter.installed = {"soffice"};
+    presenter.Clear();
+    EXPECT_EQ(OpenOfficeLinkDocumentCommand(0), 1);
+    EXPECT_EQ(presenter.Count(), 0u);
+    ASSERT_EQ(starter.started.size(), 1u);
+    EXPECT_EQ(starter.started[0].arguments, (Args{"--calc", workbook}));
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,37 @@ TEST_F(SettingsStoreTest, ProfilesDoNotMix) {
     ASSERT_TRUE(device.WriteString("Options", "Unit", "ce"));
     EXPECT_EQ(quorvel.GetString("Options", "Unit"), "pc");
     EXPECT_EQ(device.GetString("Options", "Unit"), "ce");
+}
+
+// The file as another process would read it now.
+std::string FileText(const CSettingsStore& store) {
+    std::ifstream in(store.FilePath());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(SettingsStoreTest, ABatchWritesItsValuesOnceWhenItCloses) {
+    CSettingsStore user(SettingsScope::User), machine(SettingsScope::Machine);
+    user.WriteInt("Options", "Kept", 7);
+    {
+        const SettingsWriteBatch outer;
+        {
+            const SettingsWriteBatch inner;
+            user.WriteInt("Options", "Width", 640);
+            user.WriteString("Window size", "Rect", "0 0 640 480");
+            machine.WriteInt("Options", "Jobs", 2);
+        }
+        EXPECT_EQ(FileText(user).find("Width"), std::string::npos) << "held until the last batch closes";
+        EXPECT_EQ(FileText(machine).find("Jobs"), std::string::npos);
+        // A read in between sees every write before it.
+        EXPECT_EQ(user.GetInt("Options", "Width", 0), 640);
+        user.DeleteValue("Options", "Kept");
+        EXPECT_EQ(user.GetInt("Options", "Kept", 0), 0);
+        user.WriteInt("Options", "Width", 800);
+    }
+    EXPECT_EQ(user.GetInt("Options", "Width", 0), 800);
+    EXPECT_EQ(user.GetString("Window size", "Rect", ""), "0 0 640 480");
+    EXPECT_EQ(machine.GetInt("Options", "Jobs", 0), 2);
+    EXPECT_NE(FileText(user).find("800"), std::string::npos);
 }
 
 TEST_F(SettingsStoreTest, FailedWriteReportsFalse) {

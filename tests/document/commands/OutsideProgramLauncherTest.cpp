@@ -1,5 +1,6 @@
 #include "document/commands/OutsideProgramLauncher.h"
 
+#include "core/ProcessLaunch.h"
 #include "core/ProgramGlobals.h"
 #include "document/file/DocumentFile.h"
 #include "document/settings/MainFrameLink.h"
@@ -115,7 +116,15 @@ TEST_F(LauncherTest, SlotSelectionAndTheEnabledSettings) {
     starter.attempts.clear();
     doc->LaunchOutsideProgram(4, 0);
     EXPECT_TRUE(starter.attempts.empty());
-    EXPECT_EQ(boxes.LastText(), "Could not launch program.");
+    EXPECT_EQ(boxes.LastText(),
+              "Could not launch program.\nNo program is set for this command.\n"
+              "Set it with Options > Program Tool B Pathname.");
+    // A program that does not start is named, with where it is set.
+    SetSlot(MainFrameDocumentSettings::AuditSlot, "/opt/audit/run", "", 1);
+    doc->LaunchOutsideProgram(100, 0);
+    EXPECT_EQ(boxes.LastText(),
+              "Could not launch program.\nThe program \"/opt/audit/run\" could not be started.\n"
+              "Set it with Options > Audit dll Launch Program.");
 }
 
 TEST_F(LauncherTest, UtilityProgramsGetTheKeySettingAndComeFromTheProgramFolder) {
@@ -161,7 +170,9 @@ TEST_F(LauncherTest, FixedProgramsTryBothProgramFilesFoldersInTheInstallOrder) {
         ASSERT_EQ(starter.attempts.size(), 2u);
         EXPECT_EQ(folderOf(starter.attempts[0].program), std::string(c.first));
         EXPECT_NE(folderOf(starter.attempts[1].program), folderOf(starter.attempts[0].program));
-        EXPECT_EQ(boxes.LastText(), "Could not launch program.");  // both tries failed
+        // Both tries failed: the message names where the program was looked for.
+        EXPECT_EQ(boxes.LastText().rfind("Could not launch program.\nThe program was looked for at \"", 0), 0u);
+        EXPECT_NE(boxes.LastText().find(".exe\"."), std::string::npos);
     }
 
     // The second try that works is the one started, and nothing is shown.
@@ -175,8 +186,19 @@ TEST_F(LauncherTest, FixedProgramsTryBothProgramFilesFoldersInTheInstallOrder) {
     EXPECT_EQ(folderOf(starter.started[0].program), std::string("x64"));
     EXPECT_EQ(boxes.Count(), 1u);  // from the first call only
 
-    // The contact text's path is an argument, placed by the same rule.
+    // The contact text must be installed; the message names it.
     starter.attempts.clear();
+    boxes.Clear();
+    doc->LaunchOutsideProgram(28, 0);
+    EXPECT_TRUE(starter.attempts.empty());
+    EXPECT_EQ(boxes.LastText(), MissingDocumentText(MapWindowsPath(
+                                    "C:\\Program Files\\Ostrand Solutions Applications\\Quorvel_x64\\"
+                                    "Quorvel Contact Information.txt")));
+    // Its path is an argument, placed by the same rule.
+    const std::string contact = MapWindowsPath(
+        "C:\\Program Files (x86)\\Ostrand Solutions Applications\\Quorvel_x64\\Quorvel Contact Information.txt");
+    fs::create_directories(fs::path(contact).parent_path());
+    qvtest::WriteFileBytes(contact, "Call us.\n");
     doc->LaunchOutsideProgram(28, 0);
     ASSERT_EQ(starter.attempts.size(), 2u);
     EXPECT_EQ(starter.attempts[0].arguments,

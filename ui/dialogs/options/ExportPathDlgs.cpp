@@ -1,5 +1,7 @@
 #include "ui/dialogs/options/ExportPathDlgs.h"
 
+#include "io/writers/TextExports.h"
+
 #include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -172,6 +174,21 @@ std::vector<std::string> CExportParamsInstructions::InstructionLines(const std::
 bool CExportParamsInstructions::OnInitDialog() {
     SetListItems(IDC_LINES, InstructionLines(kExportParamsText));
     return true;
+}
+
+namespace {
+class ExportInstructionsDialog : public ExportInstructionsPresenter {
+public:
+    void ShowExportInstructions(int) override {
+        CExportParamsInstructions dialog(QApplication::activeWindow());
+        dialog.DoModal();
+    }
+};
+}  // namespace
+
+void InstallExportInstructionsDialog(bool on) {
+    static ExportInstructionsDialog dialog;
+    SetExportInstructionsPresenter(on ? &dialog : nullptr);
 }
 
 CExportStandardOptions::CExportStandardOptions(QWidget* parent) : CDialog(IDD, parent) {

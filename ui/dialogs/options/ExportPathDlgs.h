@@ -56,6 +56,10 @@ protected:
 // field devices.
 extern const char kExportParamsText[];
 
+// Shows the instructions dialog before each code file export (on), or no
+// longer (off).
+void InstallExportInstructionsDialog(bool on);
+
 class CExportStandardOptions : public CDialog {
 public:
     enum { IDD = 385, IDC_FIRST_TYPE = 2002, IDC_VOLUME_TABLE = 1957, IDC_EXCHANGE_FORMAT = 1972,
