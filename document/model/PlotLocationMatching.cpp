@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -28,59 +30,146 @@ bool Within(const StratumPlotSizes& a, const StratumPlotSizes& b, double distanc
     return std::sqrt(dLat * dLat + dLon * dLon) <= distance;
 }
 
-using CellKey = std::pair<std::int64_t, std::int64_t>;
+// The text an id compares by under a case rule: two ids agree exactly when
+// their keys are equal (a digit string stands for its value).
+std::string IdKey(std::int16_t caseRule, std::string text) {
+    NormalizeCodeCase(caseRule, text, 2);
+    if (IsDigitString(text)) return "#" + std::to_string(std::strtoll(TrimWhiteSpace(text).c_str(), nullptr, 10));
+    return "T" + text;
+}
 
-struct CellHash {
-    std::size_t operator()(const CellKey& k) const {
-        // Unsigned, so that a far cell number wraps instead of overflowing.
-        return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.first) * 1000003ULL) ^
-               std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.second));
-    }
-};
-
-// Cells only work for a finite, positive distance and positions whose cell
-// numbers fit; anything else goes to the linear search.
-bool CellOf(const StratumPlotSizes& r, double cell, CellKey* key) {
-    const double y = std::floor(r.latitude / cell);
-    const double x = std::floor(r.longitude / cell);
-    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e15 || std::fabs(y) > 1e15) return false;
-    *key = {static_cast<std::int64_t>(y), static_cast<std::int64_t>(x)};
-    return true;
+// The key of a stratum and plot id pair (the first's length keeps the two apart).
+std::string PairKey(const CQuorvelDoc* doc, const std::string& stratum, const std::string& plot) {
+    const std::string first = IdKey(doc ? doc->StratumIdCase : 0, stratum);
+    return std::to_string(first.size()) + ":" + first + IdKey(doc ? doc->PlotIdCase : 0, plot);
 }
 
 bool UsableCell(double distance) { return std::isfinite(distance) && distance > 0.0 && distance < 1e6; }
 
-// The grid buckets that RemoveDuplicatePlotRecords and PlotRecordIndex share.
-class CellGrid {
+// Records bucketed by id pair and by position in square cells of the match
+// distance. Two records match only when one of their id pairs has the same
+// key, so a query looks at the cells around it under its two keys: two cells
+// each way, so that the rounding of a far cell number (up to a fifth of a
+// cell at the largest numbers allowed) cannot hide a match; a
+// bucket's bounding box settles it without a look at its members when the
+// whole box is in reach (a match) or out of reach (none). Many records at
+// one place, or in one cell, then cost a lookup each instead of a scan.
+class MatchGrid {
 public:
-    // The cell is a hair wider than the distance so rounding cannot put a
-    // match two cells away.
-    explicit CellGrid(double distance) : cell_(UsableCell(distance) ? distance * (1.0 + 1e-9) : 0.0) {}
+    MatchGrid(const CQuorvelDoc* doc, double distance)
+        : doc_(doc), distance_(distance), cell_(UsableCell(distance) ? distance : 0.0) {}
     bool Usable() const { return cell_ > 0.0; }
-    // False when the record has no cell (it can match nothing by position).
-    bool Add(const StratumPlotSizes& r, int index) {
-        CellKey key;
-        if (!CellOf(r, cell_, &key)) return false;
-        cells_[key].push_back(index);
-        return true;
-    }
-    // The indexes in the 3 x 3 cells around the record, ascending.
-    std::vector<int> Neighbours(const StratumPlotSizes& r) const {
-        std::vector<int> out;
-        CellKey key;
-        if (!CellOf(r, cell_, &key)) return out;
-        for (std::int64_t dy = -1; dy <= 1; ++dy)
-            for (std::int64_t dx = -1; dx <= 1; ++dx) {
-                const auto it = cells_.find({key.first + dy, key.second + dx});
-                if (it != cells_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+
+    void Add(const StratumPlotSizes& r, int index) {
+        std::int64_t y, x;
+        if (!CellOf(r, &y, &x)) return;  // it can match nothing by position
+        const int keys[2] = {Intern(0, PairKey(doc_, r.stratumName, r.plotId)),
+                             Intern(1, PairKey(doc_, r.stratumIdSolo, r.plotIdSolo))};
+        for (int key : keys) {
+            Bucket& b = buckets_[{key, y, x}];
+            if (b.members.empty()) {
+                b.minLat = b.maxLat = r.latitude;
+                b.minLon = b.maxLon = r.longitude;
             }
-        std::sort(out.begin(), out.end());
-        return out;
+            b.minLat = std::min(b.minLat, r.latitude);
+            b.maxLat = std::max(b.maxLat, r.latitude);
+            b.minLon = std::min(b.minLon, r.longitude);
+            b.maxLon = std::max(b.maxLon, r.longitude);
+            b.members.push_back(index);
+        }
+    }
+
+    // The smallest index added that lies within the distance of r and shares
+    // an id pair key with it; -1 when none does. With firstOnly false any
+    // such index will do (the caller only asks whether there is one).
+    int Find(const StratumPlotSizes& r, const std::vector<StratumPlotSizes>& list, bool firstOnly) const {
+        std::int64_t y, x;
+        if (!CellOf(r, &y, &x)) return -1;
+        int best = -1;
+        const int keys[2] = {Lookup(0, PairKey(doc_, r.stratumName, r.plotId)),
+                             Lookup(1, PairKey(doc_, r.stratumIdSolo, r.plotIdSolo))};
+        for (int key : keys) {
+            if (key < 0) continue;
+            for (std::int64_t dy = -2; dy <= 2; ++dy)
+                for (std::int64_t dx = -2; dx <= 2; ++dx) {
+                    const auto it = buckets_.find({key, y + dy, x + dx});
+                    if (it == buckets_.end()) continue;
+                    const Bucket& b = it->second;
+                    if (best >= 0 && b.members.front() >= best) continue;
+                    const double nearLat = std::clamp(r.latitude, b.minLat, b.maxLat);
+                    const double nearLon = std::clamp(r.longitude, b.minLon, b.maxLon);
+                    if (Distance(r, nearLat, nearLon) > distance_) continue;
+                    const double farLat = std::fabs(r.latitude - b.minLat) > std::fabs(r.latitude - b.maxLat) ? b.minLat : b.maxLat;
+                    const double farLon = std::fabs(r.longitude - b.minLon) > std::fabs(r.longitude - b.maxLon) ? b.minLon : b.maxLon;
+                    int found = -1;
+                    if (Distance(r, farLat, farLon) <= distance_) {
+                        found = b.members.front();
+                    } else {
+                        for (int i : b.members) {
+                            if (best >= 0 && i >= best) break;
+                            if (Within(list[static_cast<std::size_t>(i)], r, distance_)) {
+                                found = i;
+                                break;
+                            }
+                        }
+                    }
+                    if (found >= 0 && (best < 0 || found < best)) best = found;
+                    if (best >= 0 && !firstOnly) return best;
+                }
+        }
+        return best;
     }
 
 private:
-    double cell_;
-    std::unordered_map<CellKey, std::vector<int>, CellHash> cells_;
+    struct BucketKey {
+        int key;
+        std::int64_t y, x;
+        bool operator==(const BucketKey&) const = default;
+    };
+    struct BucketHash {
+        std::size_t operator()(const BucketKey& k) const {
+            // Unsigned, so that a far cell number wraps instead of overflowing.
+            std::uint64_t h = static_cast<std::uint64_t>(k.key) * 0x9E3779B97F4A7C15ULL;
+            h ^= static_cast<std::uint64_t>(k.y) * 1000003ULL + (h << 6) + (h >> 2);
+            h ^= static_cast<std::uint64_t>(k.x) + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+            return static_cast<std::size_t>(h);
+        }
+    };
+    struct Bucket {
+        std::vector<int> members;  // ascending
+        double minLat = 0, maxLat = 0, minLon = 0, maxLon = 0;
+    };
+
+    // The distance as Within computes it, so that the box tests agree with it
+    // (each step of it grows with the difference of the coordinates).
+    static double Distance(const StratumPlotSizes& r, double lat, double lon) {
+        const double dLat = lat - r.latitude;
+        const double dLon = lon - r.longitude;
+        return std::sqrt(dLat * dLat + dLon * dLon);
+    }
+    // Cells only work for positions whose cell numbers fit.
+    bool CellOf(const StratumPlotSizes& r, std::int64_t* y, std::int64_t* x) const {
+        const double cy = std::floor(r.latitude / cell_);
+        const double cx = std::floor(r.longitude / cell_);
+        if (!std::isfinite(cx) || !std::isfinite(cy) || std::fabs(cx) > 1e15 || std::fabs(cy) > 1e15) return false;
+        *y = static_cast<std::int64_t>(cy);
+        *x = static_cast<std::int64_t>(cx);
+        return true;
+    }
+    int Intern(int kind, std::string key) {
+        key.insert(key.begin(), static_cast<char>('0' + kind));
+        return keys_.try_emplace(std::move(key), static_cast<int>(keys_.size())).first->second;
+    }
+    int Lookup(int kind, std::string key) const {
+        key.insert(key.begin(), static_cast<char>('0' + kind));
+        const auto it = keys_.find(key);
+        return it == keys_.end() ? -1 : it->second;
+    }
+
+    const CQuorvelDoc* doc_;
+    double distance_, cell_;
+    std::unordered_map<std::string, int> keys_;
+    std::unordered_map<BucketKey, Bucket, BucketHash> buckets_;
 };
 
 }  // namespace
@@ -109,36 +198,29 @@ struct PlotRecordIndex::Impl {
     const CQuorvelDoc* doc;
     const std::vector<StratumPlotSizes>* list;
     double distance;
-    CellGrid grid;
+    MatchGrid grid;
 };
 
 PlotRecordIndex::PlotRecordIndex(const CQuorvelDoc* doc, const std::vector<StratumPlotSizes>& list,
                                  double distance)
-    : impl_(std::make_shared<Impl>(Impl{doc, &list, distance, CellGrid(distance)})) {
+    : impl_(std::make_shared<Impl>(Impl{doc, &list, distance, MatchGrid(doc, distance)})) {
     if (!impl_->grid.Usable()) return;
     for (std::size_t i = 0; i < list.size(); ++i) impl_->grid.Add(list[i], static_cast<int>(i));
 }
 
 int PlotRecordIndex::FindFirst(const StratumPlotSizes& record) const {
     if (!impl_->grid.Usable()) return FindMatchingPlotRecord(impl_->doc, record, *impl_->list, impl_->distance);
-    for (int i : impl_->grid.Neighbours(record))
-        if (PlotRecordsMatch(impl_->doc, record, (*impl_->list)[static_cast<std::size_t>(i)], impl_->distance))
-            return i;
-    return -1;
+    return impl_->grid.Find(record, *impl_->list, true);
 }
 
 void RemoveDuplicatePlotRecords(const CQuorvelDoc* doc, std::vector<StratumPlotSizes>& list, double distance) {
     if (list.size() < 2) return;
     std::vector<char> marked(list.size(), 0);
     bool any = false;
-    CellGrid grid(distance);
+    MatchGrid grid(doc, distance);
     for (std::size_t k = 0; k < list.size(); ++k) {
         if (grid.Usable()) {
-            for (int j : grid.Neighbours(list[k]))
-                if (PlotRecordsMatch(doc, list[static_cast<std::size_t>(j)], list[k], distance)) {
-                    marked[k] = 1;
-                    break;
-                }
+            marked[k] = grid.Find(list[k], list, false) >= 0;
             grid.Add(list[k], static_cast<int>(k));
         } else {
             for (std::size_t j = 0; j < k && !marked[k]; ++j)

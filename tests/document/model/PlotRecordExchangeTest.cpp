@@ -11,6 +11,7 @@
 #include "document/model/PlotLocationMatching.h"
 #include "document/model/QuorvelDoc.h"
 #include "tests/document/ScratchTestSupport.h"
+#include "tests/support/RunCost.h"
 
 namespace {
 
@@ -100,6 +101,43 @@ TEST(RemoveDuplicatePlotRecords, BucketsGiveTheAllPairsResult) {
     const PlotRecordIndex index(nullptr, expected, kWaypointMatchDistance);
     for (std::size_t i = 0; i < expected.size(); i += 7)
         EXPECT_EQ(index.FindFirst(expected[i]), FindMatchingPlotRecord(nullptr, expected[i], expected, kWaypointMatchDistance));
+}
+
+TEST(RemoveDuplicatePlotRecords, ManyPointsAtOnePlaceCostLittle) {
+    // Way points that share a place and a cell: a lookup each, not a scan of
+    // the cell (the reader's cap of 25,000 once took more than 5 minutes).
+    // Some ids agree, so part of the points leave; two clusters of one id
+    // pair just out of each other's reach stay apart.
+    struct Case {
+        const char* what;
+        int points, ids;
+        double secondCluster;  // latitude offset of the second half; 0: one place
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"12,500 distinct ids at one place", 12500, 12500, 0.0, 12500},
+        {"25,000 distinct ids at one place", 25000, 25000, 0.0, 25000},
+        {"25,000 of 50 ids at one place", 25000, 50, 0.0, 50},
+        {"25,000 of one id in two clusters out of reach", 25000, 1, 6e-5, 2},
+    };
+    for (const Case& c : cases) {
+        const qvtest::RunCost cost = qvtest::MeasureInChild([&] {
+            std::vector<StratumPlotSizes> list;
+            for (int i = 0; i < c.points; ++i) {
+                const bool second = c.secondCluster != 0.0 && i >= c.points / 2;
+                // Inside each cluster the points spread over 1e-6 degrees.
+                list.push_back(At("North", std::to_string(i % c.ids), 45.0 + (second ? c.secondCluster : 0.0) + (i % 97) * 1e-8,
+                                  -122.0 + (i % 89) * 1e-8));
+            }
+            RemoveDuplicatePlotRecords(nullptr, list, kWaypointMatchDistance);
+            return list.size() == c.kept ? 0 : 1;
+        });
+        ASSERT_TRUE(cost.finished) << c.what;
+        EXPECT_EQ(cost.result, 0) << c.what;
+        RecordProperty(c.what, std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
+        EXPECT_LT(cost.cpuSeconds, 0.5) << c.what;
+        EXPECT_LT(cost.grownMegabytes, 100.0) << c.what;
+    }
 }
 
 TEST(ConvertPlotRecordUnits, SlotKindsAndSystems) {

@@ -1,0 +1,76 @@
+#pragma once
+// The cost of a piece of work on hostile input, measured in a forked child so
+// that neither the time nor the memory of other tests counts: CPU seconds
+// (not wall time: the machine is shared) and the growth of the resident set
+// above what the child held when it began.
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace qvtest {
+
+struct RunCost {
+    bool finished = false;  // the child ran body to its end (not killed by the CPU limit or a signal)
+    int result = -1;        // body's result, 0..255
+    double cpuSeconds = 0.0;
+    double grownMegabytes = 0.0;
+};
+
+namespace detail {
+
+inline double CpuSecondsOfSelf() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+inline double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+}  // namespace detail
+
+// Runs body in a child process with a CPU limit of cpuLimitSeconds.
+inline RunCost MeasureInChild(const std::function<int()>& body, int cpuLimitSeconds = 20) {
+    RunCost cost;
+    int fds[2];
+    if (pipe(fds) != 0) return cost;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return cost;
+    if (pid == 0) {
+        close(fds[0]);
+        rlimit cpu{static_cast<rlim_t>(cpuLimitSeconds), static_cast<rlim_t>(cpuLimitSeconds)};
+        setrlimit(RLIMIT_CPU, &cpu);
+        const double startMb = detail::ResidentMegabytes();
+        const double startCpu = detail::CpuSecondsOfSelf();
+        RunCost out;
+        out.result = body() & 0xFF;
+        out.cpuSeconds = detail::CpuSecondsOfSelf() - startCpu;
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        out.grownMegabytes = static_cast<double>(use.ru_maxrss) / 1024.0 - startMb;
+        out.finished = true;
+        (void)!write(fds[1], &out, sizeof out);
+        _exit(0);
+    }
+    close(fds[1]);
+    RunCost got;
+    if (read(fds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got)) cost = got;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return cost;
+}
+
+}  // namespace qvtest
