@@ -32,6 +32,9 @@ int (*pSqlite3BindNull)(sqlite3_stmt*, int) = nullptr;
 int (*pSqlite3Reset)(sqlite3_stmt*) = nullptr;
 int (*pSqlite3ClearBindings)(sqlite3_stmt*) = nullptr;
 const char* (*pSqlite3Errmsg)(sqlite3*) = nullptr;
+int (*pSqlite3OpenV2)(const char*, sqlite3**, int, const char*) = nullptr;
+void (*pSqlite3ProgressHandler)(sqlite3*, int, int (*)(void*), void*) = nullptr;
+int (*pSqlite3Limit)(sqlite3*, int, int) = nullptr;
 
 namespace {
 
@@ -81,6 +84,9 @@ int LoadSqliteLibraryNamed(const char* soname) {
         {"sqlite3_reset", Slot(pSqlite3Reset), true},
         {"sqlite3_clear_bindings", Slot(pSqlite3ClearBindings), true},
         {"sqlite3_errmsg", Slot(pSqlite3Errmsg), true},
+        {"sqlite3_open_v2", Slot(pSqlite3OpenV2), false},
+        {"sqlite3_progress_handler", Slot(pSqlite3ProgressHandler), false},
+        {"sqlite3_limit", Slot(pSqlite3Limit), false},
     };
 
     // Resolve everything first: the callers call the pointers without testing

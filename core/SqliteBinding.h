@@ -18,6 +18,9 @@ constexpr int SQLITE_FLOAT = 2;
 constexpr int SQLITE_TEXT = 3;
 constexpr int SQLITE_BLOB = 4;
 constexpr int SQLITE_NULL = 5;
+constexpr int SQLITE_INTERRUPT = 9;
+constexpr int SQLITE_OPEN_READONLY = 0x00000001;
+constexpr int SQLITE_LIMIT_LENGTH = 0;
 
 using SqliteDestructor = void (*)(void*);
 // Bind destructors: the data stays valid until the statement is done / SQLite copies it.
@@ -60,6 +63,10 @@ extern int (*pSqlite3BindBlob)(sqlite3_stmt* stmt, int index, const void* data, 
 extern int (*pSqlite3Reset)(sqlite3_stmt* stmt);
 extern int (*pSqlite3ClearBindings)(sqlite3_stmt* stmt);
 extern const char* (*pSqlite3Errmsg)(sqlite3* db);
+// Optional: null when the library lacks them.
+extern int (*pSqlite3OpenV2)(const char* fileName, sqlite3** db, int flags, const char* vfs);
+extern void (*pSqlite3ProgressHandler)(sqlite3* db, int steps, int (*handler)(void*), void* arg);
+extern int (*pSqlite3Limit)(sqlite3* db, int id, int value);
 
 // The shared library loaded by LoadSqliteLibrary.
 constexpr const char* kSqliteLibraryName = "libsqlite3.so.0";

@@ -4,21 +4,37 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
 
 namespace {
 
+// Rows and columns a worksheet can have.
+constexpr int kXlsxRows = 1048576;
+constexpr int kXlsxColumns = 16384;
+
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
-bool ReadMember(zip_t* archive, const std::string& name, std::string& bytes) {
+// Reads a member whole; a member that is missing, or declares more bytes
+// than the bounds allow (checked before anything is allocated), gives false
+// with *why saying which.
+bool ReadMember(zip_t* archive, const std::string& name, std::string& bytes, std::string* why = nullptr) {
+    if (why) why->clear();
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(archive, name.c_str(), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) return false;
+    const std::uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) != 0 ? st.comp_size : 0;
+    if (st.size > kXlsxMaxPartBytes || st.size > packed * kXlsxMaxPartRatio + 4096) {
+        if (why)
+            *why = "the part " + name + " declares " + std::to_string(st.size) + " bytes (" + std::to_string(packed) +
+                   " packed), more than a workbook part may hold";
+        return false;
+    }
     zip_file_t* file = zip_fopen(archive, name.c_str(), 0);
     if (file == nullptr) return false;
     bytes.assign(static_cast<std::size_t>(st.size), '\0');
@@ -73,19 +89,98 @@ std::string PartPath(const std::string& target) {
 
 }  // namespace
 
+const XlsxRow* XlsxSheetRows::Row(std::size_t number) const {
+    const auto at = std::lower_bound(rows.begin(), rows.end(), number,
+                                     [](const XlsxRow& r, std::size_t n) { return static_cast<std::size_t>(r.number) < n; });
+    return at != rows.end() && static_cast<std::size_t>(at->number) == number ? &*at : nullptr;
+}
+
+std::vector<std::string> XlsxSheetRows::Texts(std::size_t number, std::size_t width,
+                                              std::vector<std::uint8_t>* missing) const {
+    std::vector<std::string> out(width);
+    if (missing) missing->assign(width, 1);
+    if (const XlsxRow* row = Row(number)) {
+        for (const XlsxCell& cell : row->cells) {
+            const std::size_t c = static_cast<std::size_t>(cell.column);
+            if (c >= width) break;
+            out[c] = Text(cell);
+            if (missing) (*missing)[c] = 0;
+        }
+    }
+    return out;
+}
+
 int XlsxColumnOfReference(const std::string& reference) {
     int column = 0;
     std::size_t i = 0;
-    while (i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z') {
+    for (; i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z'; ++i) {
         column = column * 26 + (reference[i] - 'A' + 1);
-        ++i;
+        // Past the last column no further letter can bring it back: stop
+        // before the number can grow out of its range.
+        if (column > kXlsxColumns) return -1;
     }
     return i == 0 ? -1 : column - 1;
 }
 
+namespace {
+
+// The texts of a workbook's cells in one store: a shared string is put there
+// once, whatever the number of cells that show it.
+class TextStore {
+public:
+    explicit TextStore(std::string& store) : store_(store) {}
+    // False when the store would pass its bound.
+    bool Put(std::string_view text, XlsxCell& cell) {
+        if (text.size() > kXlsxMaxTextBytes - store_.size()) return false;
+        cell.offset = store_.size();
+        cell.length = static_cast<std::uint32_t>(text.size());
+        store_.append(text);
+        return true;
+    }
+
+private:
+    std::string& store_;
+};
+
+// A row's cells in ascending columns; of cells given twice the later wins.
+void SortCells(std::vector<XlsxCell>& cells) {
+    std::stable_sort(cells.begin(), cells.end(), [](const XlsxCell& a, const XlsxCell& b) { return a.column < b.column; });
+    std::vector<XlsxCell> out;
+    out.reserve(cells.size());
+    for (const XlsxCell& c : cells) {
+        if (!out.empty() && out.back().column == c.column)
+            out.back() = c;
+        else
+            out.push_back(c);
+    }
+    cells.swap(out);
+}
+
+// Rows in ascending order; a row given twice keeps the cells of both.
+void SortRows(std::vector<XlsxRow>& rows) {
+    if (std::is_sorted(rows.begin(), rows.end(), [](const XlsxRow& a, const XlsxRow& b) { return a.number <= b.number; }) &&
+        std::adjacent_find(rows.begin(), rows.end(), [](const XlsxRow& a, const XlsxRow& b) { return a.number == b.number; }) ==
+            rows.end())
+        return;
+    std::stable_sort(rows.begin(), rows.end(), [](const XlsxRow& a, const XlsxRow& b) { return a.number < b.number; });
+    std::vector<XlsxRow> out;
+    for (XlsxRow& r : rows) {
+        if (!out.empty() && out.back().number == r.number) {
+            out.back().cells.insert(out.back().cells.end(), r.cells.begin(), r.cells.end());
+            SortCells(out.back().cells);
+        } else {
+            out.push_back(std::move(r));
+        }
+    }
+    rows.swap(out);
+}
+
+}  // namespace
+
 bool ReadXlsxSheets(const std::string& path, std::vector<XlsxSheetRows>& sheets, std::string* error) {
     auto fail = [&](const std::string& cause) {
         if (error) *error = path + ": " + cause;
+        sheets.clear();
         return false;
     };
     sheets.clear();
@@ -93,77 +188,87 @@ bool ReadXlsxSheets(const std::string& path, std::vector<XlsxSheetRows>& sheets,
     ZipPtr archive(zip_open(path.c_str(), ZIP_RDONLY, &code));
     if (!archive) return fail("not a workbook (the zip archive cannot be opened)");
 
-    std::string bytes;
+    std::string bytes, why;
     pugi::xml_document workbook, rels;
-    if (!ReadMember(archive.get(), "xl/workbook.xml", bytes) || !ParseXml(bytes, workbook))
-        return fail("the workbook part is missing or damaged");
-    if (!ReadMember(archive.get(), "xl/_rels/workbook.xml.rels", bytes) || !ParseXml(bytes, rels))
-        return fail("the workbook's relationships are missing or damaged");
+    if (!ReadMember(archive.get(), "xl/workbook.xml", bytes, &why) || !ParseXml(bytes, workbook))
+        return fail(why.empty() ? "the workbook part is missing or damaged" : why);
+    if (!ReadMember(archive.get(), "xl/_rels/workbook.xml.rels", bytes, &why) || !ParseXml(bytes, rels))
+        return fail(why.empty() ? "the workbook's relationships are missing or damaged" : why);
     std::map<std::string, std::string> targets;
     for (pugi::xml_node r : rels.child("Relationships").children("Relationship"))
         targets[r.attribute("Id").value()] = r.attribute("Target").value();
 
-    std::vector<std::string> shared;
-    if (ReadMember(archive.get(), "xl/sharedStrings.xml", bytes)) {
+    auto store = std::make_shared<std::string>();
+    TextStore texts(*store);
+    const char* const kTooMuchText = "the workbook holds more text than can be read";
+    std::vector<XlsxCell> shared;
+    if (ReadMember(archive.get(), "xl/sharedStrings.xml", bytes, &why)) {
         pugi::xml_document sst;
         if (!ParseXml(bytes, sst)) return fail("the shared strings are damaged");
-        for (pugi::xml_node si : sst.child("sst").children("si")) shared.push_back(ItemText(si));
+        bytes = std::string();
+        for (pugi::xml_node si : sst.child("sst").children("si")) {
+            shared.emplace_back();
+            if (!texts.Put(ItemText(si), shared.back())) return fail(kTooMuchText);
+        }
+    } else if (!why.empty()) {
+        return fail(why);
     }
 
+    std::size_t cellCount = 0;
     for (pugi::xml_node s : workbook.child("workbook").child("sheets").children("sheet")) {
         XlsxSheetRows sheet;
         sheet.name = s.attribute("name").value();
         const auto target = targets.find(s.attribute("r:id").value());
         if (target == targets.end()) return fail("sheet " + sheet.name + " has no part");
         pugi::xml_document part;
-        if (!ReadMember(archive.get(), PartPath(target->second), bytes) || !ParseXml(bytes, part))
-            return fail("sheet " + sheet.name + " is missing or damaged");
-        std::size_t width = 0;
+        if (!ReadMember(archive.get(), PartPath(target->second), bytes, &why) || !ParseXml(bytes, part))
+            return fail(why.empty() ? "sheet " + sheet.name + " is missing or damaged" : why);
+        bytes = std::string();
+        int last = 0;  // the number of the row before
         for (pugi::xml_node row : part.child("worksheet").child("sheetData").children("row")) {
-            const int number = row.attribute("r").as_int(static_cast<int>(sheet.rows.size()) + 1);
-            if (number < 1 || number > 1048576) return fail("sheet " + sheet.name + " has a bad row number");
-            sheet.rows.resize(std::max<std::size_t>(sheet.rows.size(), static_cast<std::size_t>(number)));
-            std::vector<std::string>& cells = sheet.rows[static_cast<std::size_t>(number - 1)];
-            std::vector<std::pair<int, std::string>> values;
+            const int number = row.attribute("r").as_int(last + 1);
+            if (number < 1 || number > kXlsxRows) return fail("sheet " + sheet.name + " has a bad row number");
+            last = number;
+            sheet.rowCount = std::max(sheet.rowCount, static_cast<std::size_t>(number));
+            XlsxRow read;
+            read.number = number - 1;
             int next = 0;
             for (pugi::xml_node c : row.children("c")) {
-                int column = c.attribute("r") ? XlsxColumnOfReference(c.attribute("r").value()) : next;
-                if (column < 0 || column > 16383) return fail("sheet " + sheet.name + " has a bad cell reference");
+                const int column = c.attribute("r") ? XlsxColumnOfReference(c.attribute("r").value()) : next;
+                if (column < 0 || column >= kXlsxColumns)
+                    return fail("sheet " + sheet.name + " has a bad cell reference");
                 next = column + 1;
                 const std::string type = c.attribute("t").value();
-                std::string text;
-                bool present = true;
+                XlsxCell cell;
+                cell.column = column;
+                bool stored = true;
                 if (type == "inlineStr") {
-                    text = ItemText(c.child("is"));
+                    stored = texts.Put(ItemText(c.child("is")), cell);
                 } else if (pugi::xml_node v = c.child("v")) {
-                    text = v.text().get();
                     if (type == "s") {
                         const std::size_t index = static_cast<std::size_t>(v.text().as_ullong(~0ull));
                         if (index >= shared.size()) return fail("sheet " + sheet.name + " names a missing string");
-                        text = shared[index];
+                        cell.offset = shared[index].offset;
+                        cell.length = shared[index].length;
+                    } else {
+                        stored = texts.Put(v.text().get(), cell);
                     }
                 } else {
-                    present = false;
+                    continue;  // no value
                 }
-                if (present) values.emplace_back(column, std::move(text));
+                if (!stored) return fail(kTooMuchText);
+                if (++cellCount > kXlsxMaxCells)
+                    return fail("the workbook holds more than " + std::to_string(kXlsxMaxCells) + " cells");
+                read.cells.push_back(cell);
             }
-            for (auto& [column, text] : values) {
-                if (cells.size() <= static_cast<std::size_t>(column)) cells.resize(static_cast<std::size_t>(column) + 1);
-                cells[static_cast<std::size_t>(column)] = std::move(text);
-            }
-            width = std::max(width, cells.size());
-            // Record which cells had values before the rows are widened.
-            sheet.missing.resize(sheet.rows.size());
-            std::vector<unsigned char>& marks = sheet.missing[static_cast<std::size_t>(number - 1)];
-            marks.assign(cells.size(), 1);
-            for (auto& v : values) marks[static_cast<std::size_t>(v.first)] = 0;
+            if (read.cells.empty()) continue;
+            SortCells(read.cells);
+            sheet.width = std::max(sheet.width, static_cast<std::size_t>(read.cells.back().column) + 1);
+            sheet.rows.push_back(std::move(read));
         }
-        sheet.missing.resize(sheet.rows.size());
-        for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-            sheet.rows[r].resize(width);
-            sheet.missing[r].resize(width, 1);
-        }
+        SortRows(sheet.rows);
         sheets.push_back(std::move(sheet));
     }
+    for (XlsxSheetRows& sheet : sheets) sheet.texts = store;
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "core/PathHelpers.h"
 #include "core/SqliteBinding.h"
@@ -13,6 +14,7 @@
 #include "platform/File.h"
 #include "platform/Odbc.h"
 #include "platform/TextEncoding.h"
+#include "platform/TextLineReader.h"
 #include "platform/XlsxReader.h"
 
 std::size_t CruiseTable::ColumnOf(const std::string& name) const {
@@ -74,49 +76,91 @@ bool SplitCsvSetName(const std::string& chosenPath, CsvSetNames& names, int& cod
 
 namespace {
 
+// Counts what a table takes as its rows come in and refuses it past the
+// bounds, with the table named in the error.
+class TableBound {
+public:
+    TableBound(std::string table, std::size_t width, std::string& error)
+        : table_(std::move(table)), width_(std::max<std::size_t>(width, 1)), error_(error) {}
+    bool Take(const std::vector<std::string>& row) {
+        values_ += width_;
+        for (const std::string& value : row) bytes_ += value.size();
+        if (values_ <= kMaxCruiseTableValues && bytes_ <= kMaxCruiseTableTextBytes) return true;
+        error_ = "The table " + table_ + " holds more than the import can hold (" +
+                 std::to_string(kMaxCruiseTableValues) + " values or " +
+                 std::to_string(kMaxCruiseTableTextBytes >> 20) + " MB of text).";
+        return false;
+    }
+
+private:
+    std::string table_;
+    std::size_t width_, values_ = 0, bytes_ = 0;
+    std::string& error_;
+};
+
 class CsvRowSource : public CruiseRowSource {
 public:
     explicit CsvRowSource(CsvSetNames names) : names_(std::move(names)) {}
     bool Open() override { return true; }
     void Close() override {}
+    // The file is read a record at a time: a record past the reader's bounds
+    // is refused at once, and the texts are taken record by record (UTF-8
+    // when the whole file is, as a first pass in pieces tells).
     TableRead ReadTable(const std::string& table, CruiseTable& out) override {
         out = CruiseTable();
         const std::string path = names_.PathOf(table);
-        std::string bytes, text;
-        if (!ReadWholeFile(path, bytes)) return TableRead::NotThere;
-        TextRefusal refusal;
-        if (!SourceTextToWindows1252(bytes, text, &refusal)) {
-            error_ = "The file " + path + ", " + refusal.Where() + ": " + refusal.Reason() + ".";
-            return TableRead::BadText;
-        }
-        std::FILE* file = text.empty() ? nullptr : fmemopen(text.data(), text.size(), "rb");
-        if (file == nullptr) return TableRead::NoHeader;
-        CsvReader reader(file);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+        if (!file) return TableRead::NotThere;
+        bool mark = false;
+        const bool utf8 = FileIsUtf8(path, &mark) || mark;
+        CsvReader reader(file.get());
+        std::string raw, text;
+        reader.KeepRaw(&raw);
         std::vector<std::string> fields;
-        if (!reader.Next(fields)) {
-            std::fclose(file);
-            return TableRead::NoHeader;
-        }
+        TableRead stop = TableRead::Read;
+        // The next record as the document's texts; false at the end or at a refusal (stop).
+        const auto next = [&] {
+            if (!reader.Next(fields)) {
+                if (reader.Overlong()) {
+                    error_ = "The file " + path + ": " + reader.OverlongText() + ".";
+                    stop = TableRead::Refused;
+                }
+                return false;
+            }
+            if (!utf8) return true;
+            TextRefusal refusal;
+            if (!Utf8ToWindows1252(raw, text, &refusal)) {
+                refusal.line += reader.FirstLine() - 1;
+                error_ = "The file " + path + ", " + refusal.Where() + ": " + refusal.Reason() + ".";
+                stop = TableRead::BadText;
+                return false;
+            }
+            for (std::string& f : fields) {
+                Utf8ToWindows1252(f, text);
+                f.swap(text);
+            }
+            return true;
+        };
+        if (!next()) return stop == TableRead::Read ? TableRead::NoHeader : stop;
         for (std::string& f : fields) f = TrimWhiteSpace(f);
         out.names = fields;
         // A header line with nothing but blanks holds no field.
         if (out.names.size() == 1 && out.names[0].empty()) out.names.clear();
-        if (out.names.empty()) {
-            std::fclose(file);
-            return TableRead::EmptyHeader;
-        }
-        while (reader.Next(fields)) {
+        if (out.names.empty()) return TableRead::EmptyHeader;
+        TableBound bound(table, out.names.size(), error_);
+        while (next()) {
+            if (out.badRow >= 0) continue;  // the rest is only checked for its text
             if (fields.size() == 1 && TrimWhiteSpace(fields[0]).empty()) continue;  // a blank line
             if (fields.size() != out.names.size()) {
                 out.badRow = static_cast<int>(out.rows.size());
-                break;
+                continue;
             }
             for (std::string& f : fields) f = TrimWhiteSpace(f);
+            if (!bound.Take(fields)) return TableRead::Refused;
             out.rows.push_back(fields);
             out.missing.emplace_back(fields.size(), 0);
         }
-        std::fclose(file);
-        return TableRead::Read;
+        return stop;
     }
 
 private:
@@ -154,6 +198,10 @@ std::string DoubleText(double value) {
     return std::string(buffer, result.ptr);
 }
 
+// The exchange database is a stranger's file: it is opened read-only, may
+// run nothing of its own (no triggers or functions of the schema, no
+// writes), and only its plain tables are read, each value bounded, with a
+// progress handler that stops a read when the user cancels.
 class SqliteRowSource : public CruiseRowSource {
 public:
     explicit SqliteRowSource(std::string path) : path_(std::move(path)) {}
@@ -164,13 +212,23 @@ public:
             error_ = "the SQLite library cannot be loaded";
             return false;
         }
+        if (pSqlite3OpenV2 == nullptr) {
+            error_ = "the SQLite library cannot open a database read-only";
+            return false;
+        }
         // Opening a missing file would create an empty database.
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path_, ec) || pSqlite3Open(path_.c_str(), &db_) != SQLITE_OK) {
+        if (!std::filesystem::is_regular_file(path_, ec) ||
+            pSqlite3OpenV2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+            !Run("PRAGMA query_only = ON;") || !Run("PRAGMA trusted_schema = OFF;")) {
             error_ = path_ + ": the database does not open";
             Close();
             return false;
         }
+        // No value longer than a template document can be; the rows are
+        // bounded as they come in.
+        if (pSqlite3Limit) pSqlite3Limit(db_, SQLITE_LIMIT_LENGTH, kMaxSqliteValueBytes);
+        if (pSqlite3ProgressHandler) pSqlite3ProgressHandler(db_, 10000, &SqliteRowSource::Progress, this);
         return true;
     }
     void Close() override {
@@ -179,14 +237,17 @@ public:
     }
     TableRead ReadTable(const std::string& table, CruiseTable& out) override {
         out = CruiseTable();
-        sqlite3_stmt* statement = Prepare("SELECT * FROM " + table + ";");
-        if (statement == nullptr) return TableRead::NotThere;
+        if (!IsPlainTable(table)) return refused_ ? TableRead::Refused : TableRead::NotThere;
+        sqlite3_stmt* statement = Prepare("SELECT * FROM \"" + table + "\";");
+        if (statement == nullptr) return refused_ ? TableRead::Refused : TableRead::NotThere;
         const int columns = pSqlite3ColumnCount(statement);
         for (int c = 0; c < columns; ++c) {
             const char* name = pSqlite3ColumnName(statement, c);
             out.names.emplace_back(name ? name : "");
         }
-        while (pSqlite3Step(statement) == SQLITE_ROW) {
+        TableBound bound(table, static_cast<std::size_t>(columns), error_);
+        int step = SQLITE_ROW;
+        while ((step = pSqlite3Step(statement)) == SQLITE_ROW) {
             std::vector<std::string> row(static_cast<std::size_t>(columns));
             std::vector<std::uint8_t> marks(static_cast<std::size_t>(columns), 0);
             for (int c = 0; c < columns; ++c) {
@@ -203,14 +264,23 @@ public:
                 default: break;  // a blob reads as the empty text
                 }
             }
+            if (!bound.Take(row)) {
+                pSqlite3Finalize(statement);
+                return TableRead::Refused;
+            }
             out.rows.push_back(std::move(row));
             out.missing.push_back(std::move(marks));
         }
         pSqlite3Finalize(statement);
+        if (step != SQLITE_DONE) {
+            if (!refused_) error_ = "The table " + table + " could not be read: " + pSqlite3Errmsg(db_) + ".";
+            return TableRead::Refused;
+        }
         return TableTextsToWindows1252(table, out, error_) ? TableRead::Read : TableRead::BadText;
     }
     bool ReadBlob(const std::string& table, std::string& bytes) override {
-        sqlite3_stmt* statement = Prepare("SELECT * FROM " + table + ";");
+        if (!IsPlainTable(table)) return false;
+        sqlite3_stmt* statement = Prepare("SELECT * FROM \"" + table + "\";");
         if (statement == nullptr) return false;
         bool found = false;
         const int columns = pSqlite3ColumnCount(statement);
@@ -228,6 +298,48 @@ public:
     }
 
 private:
+    static constexpr int kMaxSqliteValueBytes = 64 << 20;
+
+    static int Progress(void* self) {
+        auto* source = static_cast<SqliteRowSource*>(self);
+        if (!source->Cancelled()) return 0;
+        source->refused_ = true;
+        source->error_ = "The import was cancelled.";
+        return 1;
+    }
+    // True when the name is a table the file defines with CREATE TABLE: a
+    // view (which may be recursive and endless) or a virtual table is
+    // refused, a missing name is not there.
+    bool IsPlainTable(const std::string& table) {
+        refused_ = false;
+        if (table.find('"') != std::string::npos) return false;
+        sqlite3_stmt* statement = Prepare("SELECT type, sql FROM sqlite_master WHERE name = '" + table + "' COLLATE NOCASE;");
+        if (statement == nullptr) return false;
+        bool plain = false, there = false;
+        if (pSqlite3Step(statement) == SQLITE_ROW) {
+            there = true;
+            const unsigned char* type = pSqlite3ColumnText(statement, 0);
+            const unsigned char* sql = pSqlite3ColumnText(statement, 1);
+            const std::string kind = type ? reinterpret_cast<const char*>(type) : "";
+            std::string start = sql ? UpperAscii(std::string(reinterpret_cast<const char*>(sql)).substr(0, 64)) : "";
+            start.erase(std::remove_if(start.begin(), start.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }),
+                        start.end());
+            plain = kind == "table" && start.rfind("CREATETABLE", 0) == 0;
+        }
+        pSqlite3Finalize(statement);
+        if (there && !plain) {
+            refused_ = true;
+            error_ = "The database's " + table + " is not a plain table; only tables are imported.";
+        }
+        return plain;
+    }
+    bool Run(const char* sql) {
+        sqlite3_stmt* statement = Prepare(sql);
+        if (statement == nullptr) return false;
+        const int step = pSqlite3Step(statement);
+        pSqlite3Finalize(statement);
+        return step == SQLITE_DONE || step == SQLITE_ROW;
+    }
     sqlite3_stmt* Prepare(const std::string& sql) {
         if (db_ == nullptr) return nullptr;
         sqlite3_stmt* statement = nullptr;
@@ -239,6 +351,7 @@ private:
     }
     std::string path_;
     sqlite3* db_ = nullptr;
+    bool refused_ = false;
 };
 
 class OdbcRowSource : public CruiseRowSource {
@@ -305,21 +418,25 @@ public:
     void Close() override { sheets_.clear(); }
     TableRead ReadTable(const std::string& table, CruiseTable& out) override {
         out = CruiseTable();
-        for (XlsxSheetRows& sheet : sheets_) {
+        for (const XlsxSheetRows& sheet : sheets_) {
             if (!EqualsNoCase(sheet.name, table)) continue;
-            if (sheet.rows.empty()) return TableRead::NotThere;
+            if (sheet.rowCount == 0) return TableRead::NotThere;
             // The header row fixes the columns; a table ends at its first empty row.
-            for (const std::string& name : sheet.rows[0]) {
+            for (const std::string& name : sheet.Texts(0, sheet.width)) {
                 if (TrimWhiteSpace(name).empty()) break;
                 out.names.push_back(TrimWhiteSpace(name));
             }
             const std::size_t width = out.names.size();
-            for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
-                bool any = false;
-                for (std::size_t c = 0; c < width; ++c) any = any || sheet.missing[r][c] == 0;
-                if (!any) break;
-                out.rows.emplace_back(sheet.rows[r].begin(), sheet.rows[r].begin() + static_cast<long>(width));
-                out.missing.emplace_back(sheet.missing[r].begin(), sheet.missing[r].begin() + static_cast<long>(width));
+            TableBound bound(table, width, error_);
+            for (std::size_t r = 1; r < sheet.rowCount; ++r) {
+                const XlsxRow* row = sheet.Row(r);
+                if (row == nullptr || row->cells.empty() || static_cast<std::size_t>(row->cells.front().column) >= width)
+                    break;
+                std::vector<std::uint8_t> marks;
+                std::vector<std::string> texts = sheet.Texts(r, width, &marks);
+                if (!bound.Take(texts)) return TableRead::Refused;
+                out.rows.push_back(std::move(texts));
+                out.missing.push_back(std::move(marks));
             }
             return TableTextsToWindows1252(table, out, error_) ? TableRead::Read : TableRead::BadText;
         }

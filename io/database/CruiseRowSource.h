@@ -9,6 +9,7 @@
 // are taken as they are), and a character the document cannot hold refuses
 // the table with its place.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,7 +37,13 @@ enum class TableRead {
     NoHeader,     // CSV: the file is empty
     EmptyHeader,  // CSV: the header line has no field
     BadText,      // a text holds a character the document cannot hold (Error() says where)
+    Refused,      // not a plain table, more than the import can hold, or cancelled (Error() says which)
 };
+
+// The most a table may hold: values (rows times columns) and bytes of text.
+// A larger table is refused before it fills the memory.
+inline constexpr std::size_t kMaxCruiseTableValues = std::size_t{16} << 20;
+inline constexpr std::size_t kMaxCruiseTableTextBytes = std::size_t{256} << 20;
 
 class CruiseRowSource {
 public:
@@ -55,9 +62,13 @@ public:
         return false;
     }
     const std::string& Error() const { return error_; }
+    // Asked now and then during a long read; true stops the read (Refused).
+    void SetCancel(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
 
 protected:
+    bool Cancelled() const { return cancelled_ && cancelled_(); }
     std::string error_;
+    std::function<bool()> cancelled_;
 };
 
 // The CSV set's five file names, from the one file the user picked; false

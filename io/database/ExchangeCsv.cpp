@@ -27,28 +27,59 @@ std::string CsvLine(const std::vector<std::string>& fields) {
     return line;
 }
 
+int CsvReader::Get() {
+    const int c = std::fgetc(file_);
+    if (c == EOF) return EOF;
+    if (++bytes_ > kMaxCsvRecordBytes) {
+        overlong_ = true;
+        return EOF;
+    }
+    if (raw_) raw_->push_back(static_cast<char>(c));
+    if (c == '\n' || (c == '\r' && Peek() != '\n')) ++lines_;
+    return c;
+}
+
+int CsvReader::Peek() {
+    const int c = std::fgetc(file_);
+    if (c != EOF) std::ungetc(c, file_);
+    return c;
+}
+
 bool CsvReader::Next(std::vector<std::string>& fields) {
     fields.clear();
+    if (overlong_) return false;
+    if (raw_) raw_->clear();
+    bytes_ = 0;
+    firstLine_ = lines_ + 1;
     std::string field;
     bool inQuotes = false, any = false, quoted = false;
+    const auto endField = [&] {
+        if (fields.size() == kMaxCsvFields) {
+            overlong_ = true;
+            return false;
+        }
+        fields.push_back(field);
+        field.clear();
+        return true;
+    };
     for (;;) {
-        const int c = std::fgetc(file_);
+        const int c = Get();
+        if (overlong_) break;
         if (c == EOF) {
             if (!any) return false;
             if (inQuotes) malformed_ = true;
-            fields.push_back(field);
+            if (!endField()) break;
             ++record_;
             return true;
         }
         any = true;
         if (inQuotes) {
             if (c == '"') {
-                const int next = std::fgetc(file_);
-                if (next == '"') {
+                if (Peek() == '"') {
+                    Get();
                     field += '"';
                 } else {
                     inQuotes = false;
-                    if (next != EOF) std::ungetc(next, file_);
                 }
             } else {
                 field += static_cast<char>(c);
@@ -58,21 +89,26 @@ bool CsvReader::Next(std::vector<std::string>& fields) {
         if (c == '"' && field.empty() && !quoted) {
             inQuotes = quoted = true;
         } else if (c == ',') {
-            fields.push_back(field);
-            field.clear();
+            if (!endField()) break;
             quoted = false;
         } else if (c == '\n' || c == '\r') {
-            if (c == '\r') {
-                const int next = std::fgetc(file_);
-                if (next != '\n' && next != EOF) std::ungetc(next, file_);
-            }
-            fields.push_back(field);
+            if (c == '\r' && Peek() == '\n') Get();
+            if (!endField()) break;
             ++record_;
             return true;
         } else {
             field += static_cast<char>(c);
         }
     }
+    // Past a bound: the record is refused and the read ends here.
+    ++record_;
+    fields.clear();
+    return false;
+}
+
+std::string CsvReader::OverlongText() const {
+    return "record " + std::to_string(record_) + " (line " + std::to_string(firstLine_) + ") is longer than " +
+           std::to_string(kMaxCsvRecordBytes) + " bytes or has more than " + std::to_string(kMaxCsvFields) + " fields";
 }
 
 std::vector<std::string> ParseCsvLine(const std::string& line) {

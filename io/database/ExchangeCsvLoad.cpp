@@ -48,12 +48,14 @@ bool LoadExchangeCsvIntoTable(const ExchangeColumnList& columns, const std::stri
     }
     CsvReader reader(file.get());
     std::vector<std::string> fields;
-    if (!reader.Next(fields)) return Failed(error, "The file " + csvPath + " has no header line.");
+    if (!reader.Next(fields))
+        return Failed(error, "The file " + csvPath + (reader.Overlong() ? ": " + reader.OverlongText() + "." : " has no header line."));
     if (fields.size() != columns.Count() || columns.Count() == 0)
         return Failed(error, "The header of " + csvPath + " has " + std::to_string(fields.size()) + " fields where " +
                                  columns.table + " has " + std::to_string(columns.Count()) + " columns.");
     std::vector<SqlValue> row;
-    while (reader.Next(fields)) {
+    while (reader.Next(fields) || reader.Overlong()) {
+        if (reader.Overlong()) return Failed(error, "The file " + csvPath + ": " + reader.OverlongText() + ".");
         if (reader.Malformed()) return Failed(error, "The file " + csvPath + " ends inside a quoted field.");
         if (fields.size() == 1 && fields[0].empty()) continue;  // an empty line
         if (fields.size() != columns.Count())

@@ -141,6 +141,7 @@ int Import::OpenSource() {
         break;
     case CruiseSourceKind::Workbook: source_ = MakeWorkbookRowSource(path_); break;
     }
+    source_->SetCancel(Hooks().cancelled);
     if (!source_->Open()) {
         if (kind_ == CruiseSourceKind::Sqlite && source_->Error().find("library") != std::string::npos) return 102;
         return 103;
@@ -148,10 +149,17 @@ int Import::OpenSource() {
     return 0;
 }
 
+// The code of a table that was refused for its text or as a whole; 0 otherwise.
+int Refusal(TableRead read) {
+    if (read == TableRead::BadText) return kCruiseTextRefusedCode;
+    if (read == TableRead::Refused) return kCruiseSourceRefusedCode;
+    return 0;
+}
+
 int Import::CheckMeta() {
     CruiseTable meta;
     const TableRead read = source_->ReadTable("Meta", meta);
-    if (read == TableRead::BadText) return kCruiseTextRefusedCode;
+    if (const int refused = Refusal(read)) return refused;
     if (kind_ == CruiseSourceKind::Csv) {
         if (read == TableRead::NotThere) return 6;
         if (read == TableRead::NoHeader) return 7;
@@ -259,13 +267,13 @@ int Import::ReadTables() {
     const bool csv = kind_ == CruiseSourceKind::Csv;
     // Strata first, as the CSV set opens them: the file may be missing.
     const TableRead strata = source_->ReadTable("Strata", strata_);
-    if (strata == TableRead::BadText) return kCruiseTextRefusedCode;
+    if (const int refused = Refusal(strata)) return refused;
     if (csv && strata == TableRead::NoHeader) return 151;
     if (csv && strata == TableRead::EmptyHeader) return 152;
     hasStrata_ = strata == TableRead::Read;
 
     const TableRead tract = source_->ReadTable("Tract", tract_);
-    if (tract == TableRead::BadText) return kCruiseTextRefusedCode;
+    if (const int refused = Refusal(tract)) return refused;
     if (csv) {
         if (tract == TableRead::NotThere) return 15;
         if (tract == TableRead::NoHeader) return 16;
@@ -286,7 +294,7 @@ int Import::ReadTables() {
         if (tractKinds_[c] == importkind::TractMeasureSys) metric_ = UpperAscii(TrimWhiteSpace(first[c])) != "ENGLISH";
 
     const TableRead plots = source_->ReadTable("Plots", plots_);
-    if (plots == TableRead::BadText) return kCruiseTextRefusedCode;
+    if (const int refused = Refusal(plots)) return refused;
     if (csv) {
         if (plots == TableRead::NotThere) return 27;
         if (plots == TableRead::NoHeader) return 28;
@@ -295,7 +303,7 @@ int Import::ReadTables() {
     }
     if (plots_.names.size() < 2) return Code({29, 120, 120});
     const TableRead trees = source_->ReadTable("Trees", trees_);
-    if (trees == TableRead::BadText) return kCruiseTextRefusedCode;
+    if (const int refused = Refusal(trees)) return refused;
     if (csv) {
         if (trees == TableRead::NotThere) return 32;
         if (trees == TableRead::NoHeader) return 33;
@@ -442,6 +450,8 @@ int Import::Run() {
     }
     if (code == kCruiseTextRefusedCode) {
         QuietMessageBox(std::string(kCruiseTextRefusedMessage) + source_->Error(), MB_OK);
+    } else if (code == kCruiseSourceRefusedCode) {
+        QuietMessageBox(std::string(kCruiseSourceRefusedMessage) + source_->Error(), MB_OK);
     } else if (code != 0) {
         char text[160];
         std::snprintf(text, sizeof text, kImportFailedMessageFormat, code);

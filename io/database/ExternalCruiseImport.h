@@ -18,6 +18,8 @@ struct CruiseImportHooks {
     // Sends the main window File Save As and waits for it.
     std::function<void(CQuorvelDoc&)> sendSaveAs;
     std::function<void(bool)> waitCursor;
+    // True when the user asked to stop a long read (asked now and then).
+    std::function<bool()> cancelled;
 };
 void SetCruiseImportHooks(CruiseImportHooks hooks);
 CruiseImportHooks& GetCruiseImportHooks();
@@ -32,6 +34,10 @@ inline constexpr const char* kImportFailedMessageFormat =
 inline constexpr int kCruiseTextRefusedCode = 160;
 inline constexpr const char* kCruiseTextRefusedMessage =
     "The import failed: the cruise document's text cannot hold a character of the source. ";
+// A table of the source is not a plain table, holds more than the import can
+// hold, or its read was cancelled; the message goes on with which.
+inline constexpr int kCruiseSourceRefusedCode = 161;
+inline constexpr const char* kCruiseSourceRefusedMessage = "The import failed: ";
 inline constexpr const char* kUseLocalTemplateQuestion =
     "Use loaded local qvt/qvd instead of qvt embedded in the SQL Lite .db?";
 inline constexpr const char* kLoadEmbeddedTemplateQuestion = "Load embedded template file?";

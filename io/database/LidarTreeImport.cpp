@@ -160,10 +160,11 @@ int ImportLidarTreesFromPath(CQuorvelDoc& doc, const std::string& inputPath) {
     }
     std::vector<std::string> lines;
     std::string refusal;
-    if (!ReadTextFileLines(inputPath, lines, &refusal)) {
+    bool tooLong = false;
+    if (!ReadTextFileLines(inputPath, lines, &refusal, &tooLong)) {
         QuietMessageBox(refusal.empty() ? std::string("Could not open input data file.")
                                         : "The input data file " + inputPath + " cannot be imported, " + refusal +
-                                              ". The cruise document cannot hold that character.",
+                                              (tooLong ? "." : ". The cruise document cannot hold that character."),
                         MB_OK);
         return 2;
     }

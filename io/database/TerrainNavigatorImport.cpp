@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "core/CruiseCodes.h"
 #include "core/PathHelpers.h"
@@ -13,6 +14,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "io/database/ExternalCruiseImport.h"
 #include "io/database/TextLines.h"
+#include "platform/TextLineReader.h"
 
 namespace {
 
@@ -45,6 +47,16 @@ std::string Refused(const std::string& path, const std::string& refusal) {
     return path + ", " + refusal + ". The cruise document cannot hold that character.";
 }
 
+// Why a file could not be read: not opened, too long, or a character.
+std::string Unread(const std::string& path, const std::string& refusal, bool tooLong) {
+    if (refusal.empty()) return std::string(kFileNotOpenedMessage) + "\n" + path;
+    return tooLong ? path + ", " + refusal + "." : Refused(path, refusal);
+}
+
+// The most fields one file of the set may hold (a field costs far more
+// than the byte or two it takes in the file).
+constexpr std::size_t kMaxTerrainFields = std::size_t{16} << 20;
+
 double Number(const std::string& text) { return std::atof(text.c_str()); }
 long Whole(const std::string& text) { return std::atol(text.c_str()); }
 
@@ -74,6 +86,14 @@ private:
         int stKind, pwKind;
     };
     bool ReadFile(const std::string& path, std::size_t minimum, TextFile& file, Failure& failure);
+    // False (with the line) when a line has more fields than a line may, or
+    // the file more than the import holds.
+    bool Bounded(const std::vector<std::string>& lines, const std::string& path, Failure& failure) const;
+    // The plots of each stand and the trees of each plot, by their names in
+    // upper case, in file order; only rows before the first short row (the
+    // checks stop there).
+    void BuildIndex();
+    static std::string PlotKey(const std::string& stand, const std::string& plot);
     bool Short(const Row& row, std::size_t minimum, const std::string& path, Failure& failure) const;
     Stand StandOf(const Row& row) const;
     bool PlotsOfStand(const Stand& stand, bool write, Failure& failure);
@@ -83,6 +103,9 @@ private:
     bool metric_ = false;
     std::vector<std::string> tract_;  // the main file's data row
     TextFile stands_, plots_, trees_;
+    bool indexed_ = false;
+    std::size_t firstShortPlot_ = 0, firstShortTree_ = 0;  // the rows' counts when none is short
+    std::unordered_map<std::string, std::vector<std::size_t>> plotsOfStand_, treesOfPlot_;
 };
 
 bool Reader::Short(const Row& row, std::size_t minimum, const std::string& path, Failure& failure) const {
@@ -95,8 +118,9 @@ bool Reader::Short(const Row& row, std::size_t minimum, const std::string& path,
 bool Reader::ReadFile(const std::string& path, std::size_t minimum, TextFile& file, Failure& failure) {
     std::vector<std::string> lines;
     std::string refusal;
-    if (!ReadTextFileLines(path, lines, &refusal)) {
-        failure.text = refusal.empty() ? std::string(kFileNotOpenedMessage) + "\n" + path : Refused(path, refusal);
+    bool tooLong = false;
+    if (!ReadTextFileLines(path, lines, &refusal, &tooLong)) {
+        failure.text = Unread(path, refusal, tooLong);
         return false;
     }
     file.path = path;
@@ -104,20 +128,38 @@ bool Reader::ReadFile(const std::string& path, std::size_t minimum, TextFile& fi
         failure.text = path + ", line 1: the header line is missing.";
         return false;
     }
+    if (!Bounded(lines, path, failure)) return false;
     const Row header{SplitAtCommas(lines[0]), 1};
     if (Short(header, minimum, path, failure)) return false;
     for (std::size_t i = 1; i < lines.size(); ++i) file.rows.push_back({SplitAtCommas(lines[i]), static_cast<int>(i + 1)});
     return true;
 }
 
+bool Reader::Bounded(const std::vector<std::string>& lines, const std::string& path, Failure& failure) const {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t fields = CommaFieldCount(lines[i]);
+        total += fields;
+        if (fields <= kMaxTextLineFields && total <= kMaxTerrainFields) continue;
+        failure.text = path + ", line " + std::to_string(i + 1) + ": " +
+                       (fields > kMaxTextLineFields ? "more than " + std::to_string(kMaxTextLineFields) + " fields"
+                                                    : "the file holds more fields than the import can hold (" +
+                                                          std::to_string(kMaxTerrainFields) + ")") +
+                       ".";
+        return false;
+    }
+    return true;
+}
+
 bool Reader::Load(Failure& failure) {
     std::vector<std::string> lines;
     std::string refusal;
-    if (!ReadTextFileLines(files_.main, lines, &refusal)) {
-        failure.text = refusal.empty() ? std::string(kFileNotOpenedMessage) + "\n" + files_.main
-                                       : Refused(files_.main, refusal);
+    bool tooLong = false;
+    if (!ReadTextFileLines(files_.main, lines, &refusal, &tooLong)) {
+        failure.text = Unread(files_.main, refusal, tooLong);
         return false;
     }
+    if (!Bounded(lines, files_.main, failure)) return false;
     std::size_t header = 0;
     if (!lines.empty() && UpperAscii(TrimWhiteSpace(lines[0])) == kTerrainNavigatorMarker) header = 3;
     for (std::size_t at : {header, header + 1}) {
@@ -156,10 +198,15 @@ bool Reader::PlotsOfStand(const Stand& stand, bool write, Failure& failure) {
     const std::size_t rowsPerPage = std::min<std::size_t>(doc_.RowsPerPage, kTreeRowCapacity);
     const std::size_t listLength = kPageListCapacity;
     const std::size_t pagesPerPlot = std::min<std::size_t>(doc_.PagesPerPlot, kPageListCapacity);
-    for (const Row& plot : plots_.rows) {
-        if (Short(plot, 13, plots_.path, failure)) return false;
+    BuildIndex();
+    // The plots and trees of the stand by the index, not by a pass over every
+    // row for each stand and plot; a short row fails where the pass over the
+    // rows in file order would meet it.
+    static const std::vector<std::size_t> none;
+    const auto standPlots = plotsOfStand_.find(UpperAscii(stand.name));
+    for (std::size_t k : standPlots == plotsOfStand_.end() ? none : standPlots->second) {
+        const Row& plot = plots_.rows[k];
         const std::vector<std::string>& p = plot.fields;
-        if (!EqualsNoCase(Cut(p[7], 20), stand.name)) continue;
         const std::string plotId = Cut(p[0], 20);
         if (write) {
             doc_.InitNewPlotHeader(2);
@@ -184,10 +231,10 @@ bool Reader::PlotsOfStand(const Stand& stand, bool write, Failure& failure) {
                            " has more trees than its pages hold.";
             return false;
         };
-        for (const Row& tree : trees_.rows) {
-            if (Short(tree, 24, trees_.path, failure)) return false;
+        const auto plotTrees = treesOfPlot_.find(PlotKey(stand.name, plotId));
+        for (std::size_t j : plotTrees == treesOfPlot_.end() ? none : plotTrees->second) {
+            const Row& tree = trees_.rows[j];
             const std::vector<std::string>& t = tree.fields;
-            if (!EqualsNoCase(Cut(t[0], 20), stand.name) || !EqualsNoCase(Cut(t[1], 20), plotId)) continue;
             if (write) {
                 const bool m = metric_;
                 doc_.TreeSpecies[row] = Cut(t[3], 5);
@@ -218,6 +265,10 @@ bool Reader::PlotsOfStand(const Stand& stand, bool write, Failure& failure) {
                 ++page;
             }
         }
+        if (firstShortTree_ < trees_.rows.size()) {
+            Short(trees_.rows[firstShortTree_], 24, trees_.path, failure);
+            return false;
+        }
         if (row > 0) {
             if (page == pagesPerPlot) return tooMany(trees_.rows.back());
             if (write && !writePage()) return failure.text = "The plot data could not be written.", false;
@@ -242,7 +293,37 @@ bool Reader::PlotsOfStand(const Stand& stand, bool write, Failure& failure) {
         if (doc_.WritePlotHeader(doc_.PlotCount) != 1) return failure.text = "The plot data could not be written.", false;
         ++doc_.PlotCount;
     }
+    if (firstShortPlot_ < plots_.rows.size()) {
+        Short(plots_.rows[firstShortPlot_], 13, plots_.path, failure);
+        return false;
+    }
     return true;
+}
+
+std::string Reader::PlotKey(const std::string& stand, const std::string& plot) {
+    return std::to_string(stand.size()) + ":" + UpperAscii(stand) + UpperAscii(plot);
+}
+
+void Reader::BuildIndex() {
+    if (indexed_) return;
+    indexed_ = true;
+    firstShortPlot_ = plots_.rows.size();
+    for (std::size_t k = 0; k < plots_.rows.size(); ++k) {
+        if (plots_.rows[k].fields.size() < 13) {
+            firstShortPlot_ = k;
+            break;
+        }
+        plotsOfStand_[UpperAscii(Cut(plots_.rows[k].fields[7], 20))].push_back(k);
+    }
+    firstShortTree_ = trees_.rows.size();
+    for (std::size_t j = 0; j < trees_.rows.size(); ++j) {
+        const std::vector<std::string>& t = trees_.rows[j].fields;
+        if (t.size() < 24) {
+            firstShortTree_ = j;
+            break;
+        }
+        treesOfPlot_[PlotKey(Cut(t[0], 20), Cut(t[1], 20))].push_back(j);
+    }
 }
 
 bool Reader::Check(Failure& failure) {

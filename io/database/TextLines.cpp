@@ -3,6 +3,7 @@
 #include "core/PathHelpers.h"
 #include "core/StringHelpers.h"
 #include "platform/File.h"
+#include "platform/TextLineReader.h"
 #include "platform/TextEncoding.h"
 
 std::vector<std::string> SplitTextLines(const std::string& bytes) {
@@ -25,16 +26,47 @@ std::vector<std::string> SplitTextLines(const std::string& bytes) {
     return lines;
 }
 
-bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines, std::string* refusal) {
+bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines, std::string* refusal,
+                       bool* tooLong) {
     if (refusal) refusal->clear();
-    std::string bytes, text;
-    if (!ReadWholeFile(path, bytes)) return false;
-    TextRefusal place;
-    if (!SourceTextToWindows1252(bytes, text, &place)) {
-        if (refusal) *refusal = place.Where() + ": " + place.Reason();
+    if (tooLong) *tooLong = false;
+    lines.clear();
+    bool mark = false;
+    const bool utf8 = FileIsUtf8(path, &mark) || mark;
+    TextLineReader reader(kMaxTextLineBytes, true);
+    if (!reader.Open(path)) return false;
+    std::string line, text;
+    std::size_t held = 0;
+    while (reader.Next(line)) {
+        if (utf8) {
+            TextRefusal place;
+            if (!Utf8ToWindows1252(line, text, &place)) {
+                place.line = reader.LineNumber();
+                if (refusal) *refusal = place.Where() + ": " + place.Reason();
+                lines.clear();
+                return false;
+            }
+            line.swap(text);
+        }
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos) line.erase(0, first);
+        // What the lines take, short ones at the size of an empty text.
+        held += sizeof(std::string) + line.size();
+        if (held > kMaxTextFileBytes) {
+            if (refusal) *refusal = "line " + std::to_string(reader.LineNumber()) + " passes the most a text import holds (" +
+                                    std::to_string(kMaxTextFileBytes >> 20) + " MB)";
+            if (tooLong) *tooLong = true;
+            lines.clear();
+            return false;
+        }
+        lines.push_back(std::move(line));
+    }
+    if (reader.Overlong()) {
+        if (refusal) *refusal = reader.OverlongText();
+        if (tooLong) *tooLong = true;
+        lines.clear();
         return false;
     }
-    lines = SplitTextLines(text);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/NumericLocale.h"
 #include "platform/TextEncoding.h"
 
+#include <filesystem>
 #include <pugixml.hpp>
 
 #include <cstdio>
@@ -163,6 +164,14 @@ int ImportGpxWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
     work.clear();
     std::string bytes;
     pugi::xml_document xml;
+    // The whole document is read at once: a file larger than any way-point
+    // list needs is refused before it is read.
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxGpxFileBytes) {
+        QuietMessageBox("The gpx xml waypoint file could not be read: it is larger than " +
+                        std::to_string(kMaxGpxFileBytes >> 20) + " MB.");
+        return 0;
+    }
     if (!ReadWholeFile(path, bytes) || !xml.load_buffer(bytes.data(), bytes.size())) {
         QuietMessageBox("The gpx xml waypoint file could not be opened");
         return 0;

@@ -12,6 +12,7 @@
 #include "io/gis/WaypointPaths.h"
 #include "platform/File.h"
 #include "platform/NumericLocale.h"
+#include "platform/TextLineReader.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -162,23 +163,6 @@ void PutWaypointsIntoTarget(const CQuorvelDoc& doc, std::vector<StratumPlotSizes
 
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 std::string CleanId(std::string text, std::int16_t caseRule) {
     NormalizeCodeCase(caseRule, text, 2);
     RemoveBlanksCommasBars(text);
@@ -229,15 +213,20 @@ int SoloStop(const char* message) {
 }
 
 constexpr const char* kWaypointFileNotOpened = "The waypoint file could not be opened";
+constexpr const char* kMaximumRecordLength = "Maximum record length exceeded.";
 
-bool ReadWaypointLines(const std::string& path, std::vector<std::string>& lines) {
-    CFile in;
-    if (!in.Open(path, CFile::modeRead)) return false;
-    std::string bytes(static_cast<std::size_t>(in.GetLength()), '\0');
-    bytes.resize(in.Read(bytes.data(), bytes.size()));
-    in.Close();
-    lines = SplitLines(bytes);
-    return true;
+// Gives the lines of a way-point file to each(line) one at a time, each at
+// most maxLength bytes (a longer one stops the read before it is read
+// whole); each returns the message that stops the read, or null. The
+// message that stopped it, or null.
+template <class Each>
+const char* ForEachWaypointLine(const std::string& path, std::size_t maxLength, Each each) {
+    TextLineReader reader(maxLength);
+    if (!reader.Open(path)) return kWaypointFileNotOpened;
+    std::string line;
+    while (reader.Next(line))
+        if (const char* stop = each(line)) return stop;
+    return reader.Overlong() ? kMaximumRecordLength : nullptr;
 }
 
 // Cleans one line of a way-point file and splits it at commas into trimmed
@@ -246,7 +235,7 @@ bool ReadWaypointLines(const std::string& path, std::vector<std::string>& lines)
 const char* WaypointLineFields(const std::string& raw, std::size_t maxLength, int& count,
                                std::vector<std::string>& fields) {
     fields.clear();
-    if (raw.size() > maxLength) return "Maximum record length exceeded.";
+    if (raw.size() > maxLength) return kMaximumRecordLength;
     char buffer[1028] = {};
     if (raw.size() >= sizeof buffer) return "Bad record.";
     raw.copy(buffer, raw.size());
@@ -265,19 +254,17 @@ int ImportSoloWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
                         std::vector<StratumPlotSizes>& target, const std::string& path, int askToReplace) {
     doc.InitNewPlotHeader(1);
     work.clear();
-    std::vector<std::string> lines;
-    if (!ReadWaypointLines(path, lines)) return SoloStop(kWaypointFileNotOpened);
 
     bool extended = false;
     int count = 0;
-    for (const std::string& raw : lines) {
+    const char* stop = ForEachWaypointLine(path, 2048, [&](const std::string& raw) -> const char* {
         StratumPlotSizes r;
         r.SetDefaults();
         CopyDefaultsToPlotRecord(doc, r);
         doc.InitNewPlotHeader(1);
         std::vector<std::string> f;
-        if (const char* stop = WaypointLineFields(raw, 2048, count, f)) return work.clear(), SoloStop(stop);
-        if (f.empty()) continue;
+        if (const char* stop = WaypointLineFields(raw, 2048, count, f)) return stop;
+        if (f.empty()) return nullptr;
 
         r.plotIdSolo = CleanId(f[0].substr(0, 20), doc.PlotIdCase);
         if (!f[4].empty()) {
@@ -308,7 +295,9 @@ int ImportSoloWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
         if (marker < 0) ConvertMetricRowUnits(r, 1);
         FillEmptyIdentifiers(r, static_cast<std::size_t>(count - 1));
         work.push_back(std::move(r));
-    }
+        return nullptr;
+    });
+    if (stop != nullptr) return work.clear(), SoloStop(stop);
     PutWaypointsIntoTarget(doc, work, target, askToReplace);
     return extended ? 6 : 7;
 }
@@ -363,14 +352,12 @@ const char* const kBoundaryWords[] = {"0Bnd0", "1Bnd1", "1Bnd2", "3Bnd3", "4Bnd4
 
 int ReadWaypointFile(CQuorvelDoc& doc, const std::string& path, int askToReplace, int refreshView) {
     (void)refreshView;  // the view redraws from the document when it is next shown
-    std::vector<std::string> lines;
-    if (!ReadWaypointLines(path, lines)) return AsciiStop(kWaypointFileNotOpened);
     std::vector<WayPoint> read;
     int count = 0;
-    for (const std::string& raw : lines) {
+    const char* stop = ForEachWaypointLine(path, 1024, [&](const std::string& raw) -> const char* {
         std::vector<std::string> f;
-        if (const char* stop = WaypointLineFields(raw, 1024, count, f)) return AsciiStop(stop);
-        if (f.empty()) continue;
+        if (const char* stop = WaypointLineFields(raw, 1024, count, f)) return stop;
+        if (f.empty()) return nullptr;
         WayPoint p;
         p.Reset(0, 0);
         p.Source = 1;
@@ -388,7 +375,9 @@ int ReadWaypointFile(CQuorvelDoc& doc, const std::string& path, int askToReplace
         p.Note = p.Name + " | " + fifth + (f.size() == 5 ? " |" : " | " + CommasFromCarets(f[5]));
         if (p.Note.size() > 255) p.Note.resize(255);
         read.push_back(std::move(p));
-    }
+        return nullptr;
+    });
+    if (stop != nullptr) return AsciiStop(stop);
     std::vector<WayPoint>& list = doc.TargetWaypoints;
     for (WayPoint& p : read) p.Sequence = ++g_waypointSequence;
     if (askToReplace != 0 && QuietMessageBox("Replace existing way point list?", MB_YESNO) == IDYES) {

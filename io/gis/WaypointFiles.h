@@ -11,6 +11,8 @@ class CQuorvelDoc;
 inline constexpr int kGpxWaypointMode = 999;
 inline constexpr int kPureSoloMode = 7;
 inline constexpr int kMaxWaypoints = 25000;
+// The largest GPX file read (25,000 way points take a few MB).
+inline constexpr unsigned long long kMaxGpxFileBytes = 64ull << 20;
 
 // Writes the records selected by the skip switches (each active when 1):
 // mode 999 a GPX document, 7 pure SOLO lines, any other mode extended SOLO

@@ -248,8 +248,9 @@ FvsConversionOutcome ConvertFvsDatabaseToXlsx(const std::string& source) {
     for (int s = 0; s < 3; ++s) {
         xlsx::Sheet& sheet = book.AddSheet(haveTemplate ? templateSheets[static_cast<std::size_t>(s)].name
                                                         : sheetsInOrder[s]->table);
-        if (haveTemplate && !templateSheets[static_cast<std::size_t>(s)].rows.empty())
-            headers[static_cast<std::size_t>(s)] = templateSheets[static_cast<std::size_t>(s)].rows[0];
+        const XlsxSheetRows* templateSheet = haveTemplate ? &templateSheets[static_cast<std::size_t>(s)] : nullptr;
+        if (templateSheet != nullptr && templateSheet->rowCount > 0)
+            headers[static_cast<std::size_t>(s)] = templateSheet->Texts(0, templateSheet->width);
         else
             for (const FvsColumn& c : sheetsInOrder[s]->columns) headers[static_cast<std::size_t>(s)].push_back(c.name);
         for (std::size_t c = 0; c < headers[static_cast<std::size_t>(s)].size(); ++c) {
@@ -330,22 +331,24 @@ FvsConversionOutcome ImportFvsXlsxToSqlite(const std::string& source, bool appen
         for (const XlsxSheetRows& s : sheets)
             if (EqualsNoCase(TrimWhiteSpace(s.name), table)) sheet = &s;
         if (sheet == nullptr && static_cast<std::size_t>(t) < sheets.size()) sheet = &sheets[static_cast<std::size_t>(t)];
-        if (sheet == nullptr || sheet->rows.empty()) {
+        if (sheet == nullptr || sheet->rowCount == 0) {
             QuietMessageBox("Could not open source xlsx table " + table + ".");
             return out;
         }
         const std::vector<TargetColumn> columns = TargetColumns(target.db, table);
         std::vector<std::string> names;
         for (const TargetColumn& c : columns) names.push_back(c.name);
-        const std::vector<std::string>& header = sheet->rows[0];
         std::vector<int> map;
-        for (const std::string& h : header) map.push_back(FindNoCase(names, h));
-        for (std::size_t r = 1; r < sheet->rows.size(); ++r) {
-            const std::vector<std::string>& cells = sheet->rows[r];
+        for (const std::string& h : sheet->Texts(0, sheet->width)) map.push_back(FindNoCase(names, h));
+        for (std::size_t r = 1; r < sheet->rowCount; ++r) {
+            // Only the cells with a value: an absent cell is an empty text.
+            const XlsxRow* cells = sheet->Row(r);
             bool anyValue = false;
             std::vector<std::string> rowColumns, rowValues;
-            for (std::size_t c = 0; c < cells.size() && c < map.size(); ++c) {
-                std::string value = cells[c];
+            for (std::size_t i = 0; cells != nullptr && i < cells->cells.size(); ++i) {
+                const std::size_t c = static_cast<std::size_t>(cells->cells[i].column);
+                if (c >= map.size()) break;
+                std::string value(sheet->Text(cells->cells[i]));
                 if (!TrimWhiteSpace(value).empty()) anyValue = true;
                 if (map[c] < 0 || TrimWhiteSpace(value).empty()) continue;
                 const TargetColumn& column = columns[static_cast<std::size_t>(map[c])];

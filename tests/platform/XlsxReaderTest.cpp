@@ -6,7 +6,13 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include "tests/support/RunCost.h"
 #include "tests/support/TestSupport.h"
+
+#include <zip.h>
+
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -39,19 +45,120 @@ TEST(XlsxReader, SheetsCellsAndMissingMarks) {
     EXPECT_EQ(sheets[0].name, "Tract");
     EXPECT_EQ(sheets[1].name, "Plots");
     const XlsxSheetRows& t = sheets[0];
-    ASSERT_EQ(t.rows.size(), 3u);
-    EXPECT_EQ(t.rows[0], (std::vector<std::string>{"FILENO", "TRACT", "LANDAREA"}));
-    EXPECT_EQ(t.rows[1][1], "North, ridge");
-    EXPECT_DOUBLE_EQ(std::stod(t.rows[1][2]), 24.71053815);
-    EXPECT_EQ(t.rows[2][0], "2");
-    EXPECT_EQ(t.rows[2][1], "");
-    EXPECT_EQ(t.missing[2][1], 1);
-    EXPECT_EQ(t.missing[2][0], 0);
-    EXPECT_EQ(t.rows[2][2], "1");
-    ASSERT_EQ(sheets[1].rows.size(), 1u);
-    ASSERT_EQ(sheets[1].rows[0].size(), 28u);
-    EXPECT_EQ(sheets[1].rows[0][27], "AB");
-    EXPECT_EQ(sheets[1].missing[0][0], 1);
+    ASSERT_EQ(t.rowCount, 3u);
+    ASSERT_EQ(t.width, 3u);
+    EXPECT_EQ(t.Texts(0, 3), (std::vector<std::string>{"FILENO", "TRACT", "LANDAREA"}));
+    EXPECT_EQ(t.Texts(1, 3)[1], "North, ridge");
+    EXPECT_DOUBLE_EQ(std::stod(t.Texts(1, 3)[2]), 24.71053815);
+    std::vector<std::uint8_t> missing;
+    const std::vector<std::string> third = t.Texts(2, 3, &missing);
+    EXPECT_EQ(third, (std::vector<std::string>{"2", "", "1"}));
+    EXPECT_EQ(missing, (std::vector<std::uint8_t>{0, 1, 0}));
+    EXPECT_EQ(t.Row(3), nullptr);
+    const XlsxSheetRows& p = sheets[1];
+    EXPECT_EQ(p.rowCount, 1u);
+    EXPECT_EQ(p.width, 28u);
+    ASSERT_NE(p.Row(0), nullptr);
+    ASSERT_EQ(p.Row(0)->cells.size(), 1u);  // only the cell with a value is kept
+    EXPECT_EQ(p.Text(p.Row(0)->cells[0]), "AB");
+    EXPECT_EQ(p.Texts(0, 28, &missing)[27], "AB");
+    EXPECT_EQ(missing[0], 1);
+}
+
+namespace {
+
+// A workbook of hand-made parts, each stored or deflated as asked, with the
+// sizes libzip writes for them (a forged size is patched in afterwards).
+std::string HandMadeBook(const std::filesystem::path& dir, const std::string& name, const std::string& sheetXml,
+                         const std::string& sharedXml = "") {
+    const std::string path = (dir / name).string();
+    int code = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    auto add = [&](const char* member, const std::string& text) {
+        zip_source_t* source = zip_source_buffer(zip, strdup(text.c_str()), text.size(), 1);
+        zip_file_add(zip, member, source, ZIP_FL_OVERWRITE);
+    };
+    add("xl/workbook.xml",
+        "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Trees\" r:id=\"rId1\"/></sheets></workbook>");
+    add("xl/_rels/workbook.xml.rels",
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+    add("xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetXml + "</sheetData></worksheet>");
+    if (!sharedXml.empty()) add("xl/sharedStrings.xml", "<sst>" + sharedXml + "</sst>");
+    zip_close(zip);
+    return path;
+}
+
+// Patches the uncompressed size of every entry named member (local header
+// and central directory) to size.
+void ForgeMemberSize(const std::string& path, const std::string& member, std::uint32_t size) {
+    std::string bytes = qvtest::ReadFileBytes(path);
+    const auto put = [&](std::size_t at) {
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    };
+    for (std::size_t at = bytes.find(member); at != std::string::npos; at = bytes.find(member, at + 1)) {
+        if (at >= 46 && bytes.compare(at - 46, 4, "PK\x01\x02") == 0) put(at - 46 + 24);
+        else if (at >= 30 && bytes.compare(at - 30, 4, "PK\x03\x04") == 0) put(at - 30 + 22);
+    }
+    qvtest::WriteFileBytes(path, bytes);
+}
+
+}  // namespace
+
+// Hostile workbooks of a few hundred bytes: each is read or refused in a
+// moment and in little memory. Once a cell at XFD1048576 built a grid of
+// 1,048,576 x 16,384 cells (2 GB in 43 s), a forged size in the zip
+// directory was allocated as declared (4.2 GB for 600 bytes), and one
+// shared string shown in many cells was copied into each.
+TEST(XlsxReader, HostileWorkbooksAreBoundedOrRefused) {
+    const auto dir = qvtest::MakeTempDir("xlsxhostile");
+    std::string manyCells;
+    for (int r = 1; r <= 20000; ++r) manyCells += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"s\"><v>0</v></c></row>";
+    // Letters at random, so that the shared strings do not pack tighter than a workbook part may.
+    std::string big(4 << 20, 'x');
+    std::mt19937 random(3);
+    for (char& c : big) c = static_cast<char>('a' + random() % 26);
+    const std::string forged = HandMadeBook(dir, "forged.xlsx", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    ForgeMemberSize(forged, "xl/worksheets/sheet1.xml", 0xF0000000u);
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* refusal;  // null: read
+    };
+    const Case cases[] = {
+        {"one cell at XFD1048576",
+         HandMadeBook(dir, "far.xlsx", "<row r=\"1048576\"><c r=\"XFD1048576\"><v>7</v></c></row>"), nullptr},
+        {"a forged member size", forged, "more than a workbook part may hold"},
+        {"a reference past the last column",
+         HandMadeBook(dir, "column.xlsx", "<row r=\"1\"><c r=\"ZZZZZZZZZZZZZZ1\"><v>1</v></c></row>"),
+         "bad cell reference"},
+        {"a part packed a thousand to one",
+         HandMadeBook(dir, "packed.xlsx", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+                      "<si><t>" + std::string(4 << 20, 'x') + "</t></si>"),
+         "more than a workbook part may hold"},
+        {"a 4 MB shared string in 20,000 cells", HandMadeBook(dir, "shared.xlsx", manyCells, "<si><t>" + big + "</t></si>"),
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        const qvtest::RunCost cost = qvtest::MeasureInChild([&] {
+            std::vector<XlsxSheetRows> sheets;
+            std::string error;
+            const bool read = ReadXlsxSheets(c.path, sheets, &error);
+            if (c.refusal != nullptr) return !read && error.find(c.refusal) != std::string::npos ? 0 : 1;
+            if (!read || sheets.size() != 1) return 2;
+            const XlsxSheetRows& s = sheets[0];
+            if (c.what[0] == 'o')
+                return s.rowCount == 1048576 && s.width == 16384 && s.rows.size() == 1 &&
+                               s.Text(s.rows[0].cells[0]) == "7"
+                           ? 0
+                           : 3;
+            return s.rows.size() == 20000 && s.Text(s.rows[19999].cells[0]).size() == big.size() ? 0 : 4;
+        });
+        ASSERT_TRUE(cost.finished) << c.what;
+        EXPECT_EQ(cost.result, 0) << c.what;
+        RecordProperty(c.what, std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
+        EXPECT_LT(cost.cpuSeconds, 0.5) << c.what;
+        EXPECT_LT(cost.grownMegabytes, 100.0) << c.what;
+    }
 }
 
 TEST(XlsxReader, RefusesWhatIsNotAWorkbook) {
@@ -75,6 +182,10 @@ TEST(XlsxReader, RefusesWhatIsNotAWorkbook) {
 }
 
 TEST(XlsxReader, ColumnOfReference) {
-    const std::pair<const char*, int> cases[] = {{"A1", 0}, {"Z9", 25}, {"AA12", 26}, {"AB1", 27}, {"1A", -1}, {"", -1}};
+    // The last column is XFD; a longer reference once overflowed the column number.
+    const std::pair<const char*, int> cases[] = {{"A1", 0},       {"Z9", 25},      {"AA12", 26},
+                                                 {"AB1", 27},     {"1A", -1},      {"", -1},
+                                                 {"XFD1", 16383}, {"XFE1", -1},    {"AAAA1", -1},
+                                                 {"ZZZZZZZZZZZZZZZZZZZZ1", -1}};
     for (const auto& [reference, column] : cases) EXPECT_EQ(XlsxColumnOfReference(reference), column) << reference;
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -186,6 +188,14 @@ TEST_F(FailingRun, AWorkbookThatWasNotWrittenIsInTheRunsStatus) {
     EXPECT_FALSE(again.WorkbookNotWritten);
 }
 
+// Every cell with a value of a sheet read back: row, column and text.
+std::vector<std::tuple<int, int, std::string>> CellTexts(const XlsxSheetRows& sheet) {
+    std::vector<std::tuple<int, int, std::string>> cells;
+    for (const XlsxRow& row : sheet.rows)
+        for (const XlsxCell& cell : row.cells) cells.emplace_back(row.number, cell.column, std::string(sheet.Text(cell)));
+    return cells;
+}
+
 // The module stays loaded from run to run (the system does not unload a
 // library like it), so each run must start from the state a fresh load
 // gives: a second run writes the same workbook as the first.
@@ -206,7 +216,7 @@ TEST_F(FailingRun, ASecondRunWritesTheSameWorkbookAsTheFirst) {
     ASSERT_EQ(runs[0].size(), runs[1].size());
     for (std::size_t k = 0; k < runs[0].size(); ++k) {
         EXPECT_EQ(runs[1][k].name, runs[0][k].name);
-        EXPECT_EQ(runs[1][k].rows, runs[0][k].rows) << runs[0][k].name;
+        EXPECT_EQ(CellTexts(runs[1][k]), CellTexts(runs[0][k])) << runs[0][k].name;
     }
 }
 

@@ -22,7 +22,9 @@
 #include "document/stores/SideStoreFiles.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/support/OdbcDrivers.h"
+#include "core/SqliteBinding.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/RunCost.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -362,6 +364,70 @@ TEST_F(ExternalCruiseImportTest, TreesBeyondThePagesOfAPlotStopBeforeAnyPlot) {
     const std::string path = WriteSource("sqlite", cruise);
     EXPECT_EQ(ImportExternalCruiseFromPath(doc, path), 99);
     EXPECT_EQ(doc.PlotCount, 0u);
+}
+
+// Runs SQL on a database file through the program's SQLite binding.
+void ExecuteOn(const std::string& path, const std::string& sql) {
+    ASSERT_EQ(LoadSqliteLibrary(), 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(pSqlite3Open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(pSqlite3Exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    if (message) pSqlite3Free(message);
+    pSqlite3Close(db);
+}
+
+// Sources made to hurt: each is refused (code 161, with its cause) in a
+// moment and in little memory, the document and the file as they were. A
+// Trees that was a recursive view once grew until memory ran out.
+TEST_F(ExternalCruiseImportTest, HostileSourcesAreRefusedQuicklyAndLeaveTheFileAlone) {
+    const std::string endless =
+        "DROP TABLE Trees; CREATE VIEW Trees AS WITH RECURSIVE r(FILENO, PLOTNO, TREENO, SPC) AS "
+        "(SELECT 1, 1, 1, 'LP' UNION ALL SELECT FILENO, PLOTNO, TREENO + 1, SPC || SPC FROM r) SELECT * FROM r;";
+    struct Case {
+        const char* what;
+        const char* kind;
+        std::string sql;  // run on the SQLite source after it is written
+        const char* cause;
+        bool cancel;
+    };
+    const Case cases[] = {
+        {"Trees a recursive view", "sqlite", endless, "not a plain table", false},
+        {"Trees a virtual table", "sqlite",
+         "DROP TABLE Trees; CREATE VIRTUAL TABLE Trees USING fts4(FILENO, PLOTNO, TREENO);", "not a plain table", false},
+        {"a long read cancelled", "sqlite",
+         "INSERT INTO Trees (FILENO, PLOTNO, TREENO, SPC) WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 "
+         "FROM n WHERE i < 30000) SELECT 1, 1, i, 'LP' FROM n;",
+         "cancelled", true},
+        {"16 MB of commas in the Trees file", "csv", "", "longer than 65536 bytes", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir = qvtest::MakeTempDir("hostile");
+        const std::string path = WriteSource(c.kind, MakeCruise(false));
+        if (!c.sql.empty()) ExecuteOn(path, c.sql);
+        if (std::string(c.kind) == "csv") {
+            std::ofstream trees(dir / "Stand_Trees-1.csv", std::ios::binary | std::ios::app);
+            trees << std::string(16 << 20, ',') << "\r\n";
+        }
+        const std::string before = qvtest::ReadFileBytes(path);
+        GetCruiseImportHooks().cancelled = [&] { return c.cancel; };
+        const qvtest::RunCost cost = qvtest::MeasureInChild([&] { return ImportExternalCruiseFromPath(doc, path); });
+        ASSERT_TRUE(cost.finished);
+        EXPECT_EQ(cost.result, kCruiseSourceRefusedCode);
+        RecordProperty(c.what, std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
+        EXPECT_LT(cost.cpuSeconds, 0.5);
+        EXPECT_LT(cost.grownMegabytes, 100.0);
+
+        presenter.Clear();
+        EXPECT_EQ(ImportExternalCruiseFromPath(doc, path), kCruiseSourceRefusedCode);
+        GetCruiseImportHooks().cancelled = nullptr;
+        EXPECT_EQ(presenter.LastText().rfind(kCruiseSourceRefusedMessage, 0), 0u) << presenter.LastText();
+        EXPECT_NE(presenter.LastText().find(c.cause), std::string::npos) << presenter.LastText();
+        EXPECT_EQ(doc.PlotCount, 0u);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(qvtest::ReadFileBytes(path), before);
+    }
 }
 
 TEST_F(ExternalCruiseImportTest, CsvSetNamesAndSourceKinds) {

@@ -10,6 +10,7 @@
 #include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/RunCost.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -161,6 +162,22 @@ TEST_F(LidarTreeImportTest, ProductCategoryByTheGroupsEnabledClasses) {
     doc.PeelerThresholdDbh[2] = 9.0f;
     const std::pair<double, int> cases[] = {{10.0, 3}, {6.0, 1}, {4.0, 0}};
     for (const auto& [dbh, category] : cases) EXPECT_EQ(DefaultProductCategoryForSpecies(doc, "SP", dbh), category) << dbh;
+}
+
+// A header line of 1 GiB (a sparse file) once took 5.9 GB before its first
+// field was looked at: now it is refused at its first 64 KiB.
+TEST_F(LidarTreeImportTest, AnEndlessHeaderLineIsRefusedAtOnce) {
+    const std::string input = Input("SPC");
+    fs::resize_file(input, std::uintmax_t{1} << 30);
+    const qvtest::RunCost cost = qvtest::MeasureInChild([&] { return ImportLidarTreesFromPath(doc, input); });
+    ASSERT_TRUE(cost.finished);
+    EXPECT_EQ(cost.result, 2);
+    RecordProperty("a header line of 1 GiB", std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
+    EXPECT_LT(cost.cpuSeconds, 0.5);
+    EXPECT_LT(cost.grownMegabytes, 100.0);
+    EXPECT_EQ(ImportLidarTreesFromPath(doc, input), 2);
+    EXPECT_EQ(presenter.LastText(), "The input data file " + input + " cannot be imported, line 1 is longer than 65536 bytes.");
+    EXPECT_EQ(doc.PlotCount, 0u);
 }
 
 TEST_F(LidarTreeImportTest, RefusalsLeaveTheDocumentAsItWas) {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "document/model/QuorvelDoc.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/RunCost.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -301,6 +303,64 @@ TEST_F(TerrainNavigatorImportTest, LandAreaIsEveryStandsAndPlotsMatchTheirStands
     for (std::size_t i = 0; i < doc.StratumNames.size(); ++i)
         if (doc.StratumNames[i] == "EMPTY") empty = doc.StratumAreas[i] == 5.0;
     EXPECT_TRUE(empty);
+}
+
+// Hostile sizes: one stand of 10,000 plots and 10,000 trees of no plot once
+// took 46 s (every plot went through every tree, twice); a line of 1 GiB
+// (a sparse file: the reader must not read it whole) or of 5,000 fields is
+// refused with its line at once.
+TEST_F(TerrainNavigatorImportTest, HostileSizesAreNearLinearOrRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(Set&)> change;
+        std::uintmax_t treesFileSize;  // 0: as written
+        const char* refusal;           // null: imported
+    };
+    const Case cases[] = {
+        {"10,000 plots and 10,000 unmatched trees",
+         [](Set& s) {
+             s.plots.clear();
+             s.trees.clear();
+             for (int i = 0; i < 10000; ++i) {
+                 s.plots.push_back(PlotRow("P" + std::to_string(i), "PINE"));
+                 s.trees.push_back(TreeRow("PINE", "T" + std::to_string(i)));
+             }
+         },
+         0, nullptr},
+        {"a trees line of 1 GiB", [](Set&) {}, std::uintmax_t{1} << 30, "cruise_trees.csv, line 3 is longer than 65536 bytes"},
+        {"a trees line of 5,000 fields", [](Set& s) { s.trees.push_back(std::string(4999, ',')); }, 0,
+         "cruise_trees.csv, line 3: more than 4096 fields"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir = qvtest::MakeTempDir("tnavhostile");
+        Set s;
+        c.change(s);
+        const qvtest::RunCost cost = qvtest::MeasureInChild([&] {
+            if (c.treesFileSize == 0) return Import(s);
+            // Import writes the set; the trees file then grows to its size
+            // in the child's own copy of the set, written here.
+            const fs::path main = dir / "cruise.csv";
+            WriteLines(main, s.main);
+            const TerrainNavigatorFiles files = TerrainNavigatorFileNames(main.string());
+            WriteLines(files.stands, {std::string(16, ',') + "h", s.stands[0]});
+            WriteLines(files.plots, {std::string(12, ',') + "h", s.plots[0]});
+            WriteLines(files.trees, {std::string(23, ',') + "h", s.trees[0]});
+            fs::resize_file(files.trees, c.treesFileSize);
+            return ImportTerrainNavigatorFromPath(doc, main.string(), &error);
+        });
+        ASSERT_TRUE(cost.finished);
+        EXPECT_EQ(cost.result, c.refusal ? 0 : 1);
+        RecordProperty(c.what, std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
+        EXPECT_LT(cost.cpuSeconds, 0.6);
+        EXPECT_LT(cost.grownMegabytes, 100.0);
+        if (c.refusal == nullptr) continue;
+        // The refusal and its line, in this process (the child's file stays).
+        if (c.treesFileSize == 0) Import(s);
+        else ImportTerrainNavigatorFromPath(doc, (dir / "cruise.csv").string(), &error);
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+        EXPECT_EQ(doc.PlotCount, 0u);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/TextFields.h"
 #include "document/model/WayPoint.h"
 #include "tests/io/gis/GisTestSupport.h"
+#include "tests/support/RunCost.h"
 
 namespace {
 
@@ -129,6 +130,44 @@ TEST_F(WaypointFilesTest, SoloRefusals) {
     EXPECT_EQ(ImportSolo(many), 0);
     EXPECT_EQ(boxes.LastText(), "Maximum number of 25,000 waypoints has been exceeded.");
     EXPECT_EQ(doc->WaypointPlotSizeList.size(), 1u);
+}
+
+// Way-point files of hostile sizes, sparse so that they cost no disk: a
+// SOLO line of 1 GiB (once 3.7 GB before its length was looked at) and a GPX
+// file of 1 GiB (once 70 s and 5.3 GB) are refused at once, the list kept.
+TEST_F(WaypointFilesTest, EndlessFilesAreRefusedAtOnce) {
+    doc->WaypointPlotSizeList = {Waypoint("Old", "1", 1, 1)};
+    struct Case {
+        const char* what;
+        std::string name, start;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a SOLO line of 1 GiB", "endless.way", "1, 4530.0, -08430.0, 5, A\r\n2, ", "Maximum record length exceeded."},
+        {"a GPX file of 1 GiB", "endless.gpx", "<gpx><wpt lat=\"1\" lon=\"1\"><desc>",
+         "The gpx xml waypoint file could not be read: it is larger than 64 MB."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Write(c.name, c.start);
+        std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+        const bool gpx = c.name.find(".gpx") != std::string::npos;
+        const auto import = [&] {
+            std::vector<StratumPlotSizes> work;
+            return gpx ? ImportGpxWaypoints(*doc, work, doc->WaypointPlotSizeList, path, 0)
+                       : ImportSoloWaypoints(*doc, work, doc->WaypointPlotSizeList, path, 0);
+        };
+        const qvtest::RunCost cost = qvtest::MeasureInChild(import);
+        ASSERT_TRUE(cost.finished);
+        EXPECT_EQ(cost.result, 0);
+        RecordProperty(c.what, std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
+        EXPECT_LT(cost.cpuSeconds, 0.5);
+        EXPECT_LT(cost.grownMegabytes, 100.0);
+        boxes.Clear();
+        EXPECT_EQ(import(), 0);
+        EXPECT_EQ(boxes.LastText(), c.message);
+        EXPECT_EQ(doc->WaypointPlotSizeList.size(), 1u);
+    }
 }
 
 TEST_F(WaypointFilesTest, GpxIsValidAndReadsBack) {
