@@ -12,6 +12,7 @@
 #include "core/QuietMessageBox.h"
 #include "document/settings/CombinedRunSelections.h"
 #include "document/commands/DocumentDialogs.h"
+#include "document/commands/ImportRollback.h"
 #include "document/file/DocumentFile.h"
 #include "document/settings/MainFrameSettings.h"
 #include "document/model/QuorvelDoc.h"
@@ -492,7 +493,10 @@ void CRunDriver::OnSelectedRun(int kind) {
 void CRunDriver::OnImportAsciiPlotData() {
     if (m_doc == nullptr) return;
     m_doc->StratifiedExportLevel = 0;
-    RunCruise(2, nullptr, 0);
+    RunImportGuarded(*m_doc, [this] {
+        RunCruise(2, nullptr, 0);
+        return 1;
+    }, 0);
 }
 
 void CRunDriver::OnEditSelectedRuns(int kind) {

@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <map>
+#include <new>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "core/QuietMessageBox.h"
 #include "document/model/QuorvelDoc.h"
 
 namespace {
@@ -103,4 +105,18 @@ void ImportRollback::Restore() {
     CutTo(doc_.StratumFile, s.stratumFileLength);
     if (doc_.CurrentPlot >= 0 && static_cast<std::uint32_t>(doc_.CurrentPlot) < doc_.PlotCount)
         doc_.ReadPlotHeader(static_cast<std::uint32_t>(doc_.CurrentPlot));
+}
+
+int RunImportGuarded(CQuorvelDoc& doc, const std::function<int()>& work, int failed) {
+    // The rollback is taken first, so that running out of memory while it is
+    // taken leaves the document untouched too.
+    std::unique_ptr<ImportRollback> rollback;
+    try {
+        rollback = std::make_unique<ImportRollback>(doc);
+        return work();
+    } catch (const std::bad_alloc&) {
+        if (rollback) rollback->Restore();
+        QuietMessageBox(kImportOutOfMemoryMessage);
+        return failed;
+    }
 }

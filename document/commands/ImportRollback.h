@@ -3,6 +3,7 @@
 // that an import that fails leaves the document as it was: an import either
 // happens or does not.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CQuorvelDoc;
@@ -30,3 +31,13 @@ private:
     CQuorvelDoc& doc_;
     std::unique_ptr<Saved> saved_;
 };
+
+// What the user is told when an import runs out of memory.
+inline constexpr const char* kImportOutOfMemoryMessage =
+    "The import needs more memory than there is. It was stopped, and the document is as it was before it.";
+
+// Runs an import command's work. When memory runs out on the way (a file
+// larger than the memory, or made to look so), the document is taken back to
+// where it was before the work began, the user is told, and `failed` comes
+// back; otherwise the work's own result.
+int RunImportGuarded(CQuorvelDoc& doc, const std::function<int()>& work, int failed);

@@ -34,6 +34,11 @@ CruiseImportHooks& Hooks() {
     return hooks;
 }
 
+std::function<bool()>& CancelHook() {
+    static std::function<bool()> cancelled;
+    return cancelled;
+}
+
 // The codes that differ by source kind: CSV, SQLite, ODBC (workbooks read as ODBC).
 struct KindCodes {
     int csv, sqlite, odbc;
@@ -141,7 +146,7 @@ int Import::OpenSource() {
         break;
     case CruiseSourceKind::Workbook: source_ = MakeWorkbookRowSource(path_); break;
     }
-    source_->SetCancel(Hooks().cancelled);
+    source_->SetCancel(CancelHook());
     if (!source_->Open()) {
         if (kind_ == CruiseSourceKind::Sqlite && source_->Error().find("library") != std::string::npos) return 102;
         return 103;
@@ -481,6 +486,7 @@ int FinishWithSaveAs(CQuorvelDoc& doc, int code) {
 }  // namespace
 
 void SetCruiseImportHooks(CruiseImportHooks hooks) { Hooks() = std::move(hooks); }
+void SetCruiseImportCancel(std::function<bool()> cancelled) { CancelHook() = std::move(cancelled); }
 CruiseImportHooks& GetCruiseImportHooks() { return Hooks(); }
 
 const std::string& PackageStoreFolder() { return StoreFolderOverride; }
@@ -534,13 +540,17 @@ bool IsCruiseImportCommand(int id) {
 
 bool RunCruiseImportCommand(CQuorvelDoc& doc, int id) {
     switch (id) {
-    case kImportTerrainNavigatorCommand: DispatchCruiseImport(doc, 0); return true;
-    case kImportPknCruiseCommand: DispatchCruiseImport(doc, 1); return true;
+    case kImportTerrainNavigatorCommand:
+        RunImportGuarded(doc, [&] { return DispatchCruiseImport(doc, 0); }, -1);
+        return true;
+    case kImportPknCruiseCommand:
+        RunImportGuarded(doc, [&] { return DispatchCruiseImport(doc, 1); }, -1);
+        return true;
     case kImportLidarTreesCommand:
         // The view's checks first: a named document with a dbh precision.
         if (Hooks().requireSavedDocument && Hooks().requireSavedDocument(doc) != 1) return true;
         if (Hooks().requireDbhPrecision) Hooks().requireDbhPrecision(doc);
-        ImportLidarTrees(doc);
+        RunImportGuarded(doc, [&] { return ImportLidarTrees(doc); }, -1);
         return true;
     default: return false;
     }

@@ -18,11 +18,12 @@ struct CruiseImportHooks {
     // Sends the main window File Save As and waits for it.
     std::function<void(CQuorvelDoc&)> sendSaveAs;
     std::function<void(bool)> waitCursor;
-    // True when the user asked to stop a long read (asked now and then).
-    std::function<bool()> cancelled;
 };
 void SetCruiseImportHooks(CruiseImportHooks hooks);
 CruiseImportHooks& GetCruiseImportHooks();
+// Asked now and then while a source is read: true (the user cancelled) stops
+// the read and the import. Empty: never.
+void SetCruiseImportCancel(std::function<bool()> cancelled);
 
 // The import's messages.
 inline constexpr const char* kIllegalCruiseFileTypeMessage =

@@ -2,6 +2,9 @@
 
 #include "core/QuietMessageBox.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 constexpr std::size_t kMaximumProjectionBytes = 8192;
@@ -24,9 +27,13 @@ int ShapeFilePolygonSource::Open(const std::string& path) {
         QuietMessageBox("Shape type must be polygon.");
         return 0;
     }
-    // The count comes from the header's length; entries the file does not
-    // hold read as empty polygons later on.
-    const std::int64_t entries = (2LL * shxHeader.fileLength - kShapeMainHeaderBytes) / kShapeRecordHeaderBytes;
+    // The count comes from the header's length, but no further than the
+    // entries the file holds: a length of 0x7fffffff words would otherwise
+    // count 536,870,899 polygons in a file of a few bytes.
+    const std::int64_t held =
+        (static_cast<std::int64_t>(shx_.GetLength()) - kShapeMainHeaderBytes) / kShapeRecordHeaderBytes;
+    const std::int64_t entries =
+        std::min<std::int64_t>((2LL * shxHeader.fileLength - kShapeMainHeaderBytes) / kShapeRecordHeaderBytes, held);
     if (entries <= 0) return 0;
     if (entries > 0x7FFFFFFF) {
         QuietMessageBox("Bad.shx file.");

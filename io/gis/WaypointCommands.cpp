@@ -4,6 +4,7 @@
 #include "core/FileDialogs.h"
 #include "core/ProcessLaunch.h"
 #include "core/QuietMessageBox.h"
+#include "document/commands/ImportRollback.h"
 #include "document/model/PlotRecordExchange.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/gis/PointShapeFile.h"
@@ -120,7 +121,9 @@ int RunImport(CQuorvelDoc& doc, const ImportCommand& command) {
     if (RefuseDoublePointSampling(doc)) return 0;
     const std::string path = ChoosePath(command.title, command.filters, true);
     if (path.empty()) return 0;
-    if (command.read(doc, path) == 0) {
+    const int read = RunImportGuarded(doc, [&] { return command.read(doc, path); }, -1);
+    if (read < 0) return 0;  // out of memory, said and undone
+    if (read == 0) {
         if (command.failureShownDirectly)
             AfxMessageBox(command.failure);
         else

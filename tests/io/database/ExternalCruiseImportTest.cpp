@@ -411,7 +411,7 @@ TEST_F(ExternalCruiseImportTest, HostileSourcesAreRefusedQuicklyAndLeaveTheFileA
             trees << std::string(16 << 20, ',') << "\r\n";
         }
         const std::string before = qvtest::ReadFileBytes(path);
-        GetCruiseImportHooks().cancelled = [&] { return c.cancel; };
+        SetCruiseImportCancel([&] { return c.cancel; });
         const qvtest::RunCost cost = qvtest::MeasureInChild([&] { return ImportExternalCruiseFromPath(doc, path); });
         ASSERT_TRUE(cost.finished);
         EXPECT_EQ(cost.result, kCruiseSourceRefusedCode);
@@ -421,7 +421,7 @@ TEST_F(ExternalCruiseImportTest, HostileSourcesAreRefusedQuicklyAndLeaveTheFileA
 
         presenter.Clear();
         EXPECT_EQ(ImportExternalCruiseFromPath(doc, path), kCruiseSourceRefusedCode);
-        GetCruiseImportHooks().cancelled = nullptr;
+        SetCruiseImportCancel(nullptr);
         EXPECT_EQ(presenter.LastText().rfind(kCruiseSourceRefusedMessage, 0), 0u) << presenter.LastText();
         EXPECT_NE(presenter.LastText().find(c.cause), std::string::npos) << presenter.LastText();
         EXPECT_EQ(doc.PlotCount, 0u);

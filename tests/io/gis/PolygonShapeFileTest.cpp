@@ -166,6 +166,14 @@ TEST_F(PolygonShapeFileTest, BrokenSetsAreRefused) {
     EXPECT_EQ(OpenPolygonShapeFile(folder + "/none.shp"), nullptr);
     EXPECT_EQ(boxes.LastText(), ".shx file not found.");
 
+    // An index whose length says 0x7fffffff words once counted 536,870,899
+    // polygons: the count is what the file holds.
+    qvtest::WriteFileBytes(folder + "/long.shx", shx.substr(0, 24) + std::string("\x7f\xff\xff\xff", 4) + shx.substr(28));
+    qvtest::WriteFileBytes(folder + "/long.shp", shp);
+    const auto longIndex = OpenPolygonShapeFile(folder + "/long.shp");
+    ASSERT_NE(longIndex, nullptr);
+    EXPECT_EQ(longIndex->PolygonCount(), 1);
+
     // An index entry past the main file: the overlay stops with the document as it was.
     std::string farShx = shx;
     farShx[100] = 0x7F;
