@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <memory>
 #include <pugixml.hpp>
 
@@ -177,7 +178,27 @@ void SortRows(std::vector<XlsxRow>& rows) {
 
 }  // namespace
 
+namespace {
+
+bool ReadSheets(const std::string& path, std::vector<XlsxSheetRows>& sheets, std::string* error);
+
+}  // namespace
+
 bool ReadXlsxSheets(const std::string& path, std::vector<XlsxSheetRows>& sheets, std::string* error) {
+    // The bounds keep a workbook well inside the memory; one that still
+    // finds too little is refused like any unreadable workbook.
+    try {
+        return ReadSheets(path, sheets, error);
+    } catch (const std::bad_alloc&) {
+        sheets.clear();
+        if (error) *error = path + ": the workbook needs more memory than there is";
+        return false;
+    }
+}
+
+namespace {
+
+bool ReadSheets(const std::string& path, std::vector<XlsxSheetRows>& sheets, std::string* error) {
     auto fail = [&](const std::string& cause) {
         if (error) *error = path + ": " + cause;
         sheets.clear();
@@ -272,3 +293,5 @@ bool ReadXlsxSheets(const std::string& path, std::vector<XlsxSheetRows>& sheets,
     for (XlsxSheetRows& sheet : sheets) sheet.texts = store;
     return true;
 }
+
+}  // namespace

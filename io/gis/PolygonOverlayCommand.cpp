@@ -6,6 +6,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
+#include "document/commands/ImportRollback.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/ModuleLoader.h"
 #include "platform/SettingsStore.h"
@@ -187,7 +188,7 @@ int OverlayPolygonShapes(CQuorvelDoc& doc, PolygonOverlayUi& ui, CSettingsStore&
     if (selections.source == 0) {
         const std::vector<std::string> files = ui.ChooseShapeFiles();
         if (files.empty()) return 0;
-        return OverlayPolygonFiles(files, doc, options, open);
+        return RunImportGuarded(doc, [&] { return OverlayPolygonFiles(files, doc, options, open); }, 0);
     }
-    return OverlayGeodatabase(doc, selections, options, open);
+    return RunImportGuarded(doc, [&] { return OverlayGeodatabase(doc, selections, options, open); }, 0);
 }

@@ -161,6 +161,28 @@ TEST(XlsxReader, HostileWorkbooksAreBoundedOrRefused) {
     }
 }
 
+// With too little memory for a workbook the read is refused, not ended by
+// an uncaught exception (a child with its address space bounded).
+TEST(XlsxReader, TooLittleMemoryIsARefusal) {
+    const auto dir = qvtest::MakeTempDir("xlsxmemory");
+    std::string big(8 << 20, 'x');
+    std::mt19937 random(5);
+    for (char& c : big) c = static_cast<char>('a' + random() % 26);
+    const std::string path = HandMadeBook(dir, "big.xlsx", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+                                          "<si><t>" + big + "</t></si>");
+    const qvtest::RunCost cost = qvtest::MeasureInChild([&] {
+        if (!qvtest::BoundAddressSpace(std::size_t{4} << 20)) return 10;
+        std::vector<XlsxSheetRows> sheets;
+        std::string error;
+        // Where the memory runs out decides the cause (libzip answers with
+        // a failure of its own): either way a refusal naming the file.
+        if (ReadXlsxSheets(path, sheets, &error)) return 1;
+        return error.rfind(path + ": ", 0) == 0 ? 0 : 2;
+    });
+    ASSERT_TRUE(cost.finished);
+    EXPECT_EQ(cost.result, 0);
+}
+
 TEST(XlsxReader, RefusesWhatIsNotAWorkbook) {
     const auto dir = qvtest::MakeTempDir("xlsxbad");
     qvtest::WriteFileBytes(dir / "text.xlsx", "FILENO,TRACT\n1,A\n");

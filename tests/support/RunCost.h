@@ -40,6 +40,21 @@ inline double ResidentMegabytes() {
 
 }  // namespace detail
 
+// Bounds this process's address space to what it maps now and extraBytes
+// more, so that a larger allocation fails (for a child that must run out of
+// memory); false when the bound cannot be set.
+inline bool BoundAddressSpace(std::size_t extraBytes) {
+    long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    rlimit space{};
+    if (pages <= 0 || getrlimit(RLIMIT_AS, &space) != 0) return false;
+    space.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + extraBytes;
+    return setrlimit(RLIMIT_AS, &space) == 0;
+}
+
 // Runs body in a child process with a CPU limit of cpuLimitSeconds.
 inline RunCost MeasureInChild(const std::function<int()>& body, int cpuLimitSeconds = 20) {
     RunCost cost;

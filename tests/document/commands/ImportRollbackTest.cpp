@@ -7,8 +7,6 @@
 #include <new>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include "document/model/QuorvelDoc.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/RunCost.h"
@@ -61,16 +59,7 @@ TEST(RunImportGuarded, ARealAllocationFailureIsCaught) {
         qvtest::RecordingPresenter presenter;
         CQuorvelDoc doc;
         doc.ResetDocumentDefaults(1);
-        rlimit space{};
-        getrlimit(RLIMIT_AS, &space);
-        long pages = 0;
-        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
-            std::fclose(f);
-        }
-        const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-        space.rlim_cur = now + (rlim_t{256} << 20);
-        if (setrlimit(RLIMIT_AS, &space) != 0) return 10;
+        if (!qvtest::BoundAddressSpace(std::size_t{256} << 20)) return 10;
         const int result = RunImportGuarded(doc, [&] {
             Change(doc);
             std::vector<char> huge(std::size_t{1} << 30, 'x');
