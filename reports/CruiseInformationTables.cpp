@@ -334,6 +334,13 @@ void WriteStratifiedTractIdTable(ReportContext& ctx, int mode, const StratumIden
     } else if (mode == -2) {
         ReportPrintf(f, "%s", dashes);
         ReportPrintf(f, "%s %10.1lf\n", std::string(71, ' ').c_str(), ctx.TractArea);
+        // The reader learns whether the tract's variances treat the strata
+        // areas as estimated from the sample.
+        if (ctx.PostStratificationNote == 1)
+            ReportPrintf(f, "\nPost stratification assumed: strata land areas are estimated from the sample.\n");
+        else if (ctx.PostStratificationNote == 2)
+            ReportPrintf(f, "\nPost stratification not assumed: the documents were broken into their strata, whose\n"
+                            "land areas each document lists.\n");
         ReportPrintf(f, "\f\n");
     } else if (mode >= 0 && stratum != nullptr) {
         ReportPrintf(f, "%s\n%s %s %10.1lf\n", PadStringToWidth(stratum->PathName, 81).c_str(),

@@ -88,6 +88,10 @@ struct ReportContext {
     std::int32_t CruiseMethod = 0;  // 0 plot, 1 point, 2 double point, 3 stump plot
     std::uint8_t TractRunStratum = 0;
     std::int32_t PrintEachStratum = 0;
+    // A stratified tract's "Assume post stratification": 0 not asked, 1
+    // assumed, 2 asked but left off because the documents were broken into
+    // their listed strata.
+    std::int32_t PostStratificationNote = 0;
 
     // Executive summary and grade options.
     std::uint16_t PrintReproductionReport = 0;

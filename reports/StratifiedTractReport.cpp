@@ -46,6 +46,7 @@ void TextReportWriter::StratifiedGroupTables(CCruiseCalc& calc, int fewSamples) 
     calc.LandArea = calc.TractArea;
     FillReportContext(calc, ctx_);
     FillReportStatistics(calc, *stats_);
+    ctx_.TractName = kStratifiedTractLabel;
     // The tract has no coefficients of variation of its own, and the
     // per-stratum sample size tables are not the tract's: neither is printed.
     ctx_.TractRunStratum = 1;
@@ -103,7 +104,7 @@ void TextReportWriter::TractSampleSizes(CCruiseCalc& calc, const TractGroupEntry
     std::string name;
     for (int h = 0; h < strata; ++h) {
         if (h % perPage == 0) {
-            name = kStratifiedTractLabel;
+            name = ctx_.TractName = kStratifiedTractLabel;
             WriteSampleSizeTable(ctx_, h == 0 ? SampleSizeStratifiedSamples : SampleSizeStratifiedSamples - 1, nullptr);
         }
         const bool occurred = index < present.size() && present[index] == h;
@@ -158,7 +159,10 @@ void TextReportWriter::DoublePointTractSampleSizes(CCruiseCalc& calc, const Trac
         const int set = table == 0 ? 0 : 4;
         std::size_t index = 0;
         for (int h = 0; h < strata; ++h) {
-            if (h % perPage == 0) WriteSampleSizeTable(ctx_, h == 0 ? first : first - 1, nullptr);
+            if (h % perPage == 0) {
+                ctx_.TractName = kStratifiedTractLabel;
+                WriteSampleSizeTable(ctx_, h == 0 ? first : first - 1, nullptr);
+            }
             const bool occurred = index < present.size() && present[index] == h;
             for (int p = 0; p < kProductRows; ++p)
                 for (int v = 0; v < kCruiseVariables; ++v) {

@@ -65,6 +65,9 @@ public:
     // The run's tree average accumulator (borrowed; null for none): each
     // group's averages go into it after its summary tables.
     void SetTreeAverages(TreeAverageTable* table) { treeAverages_ = table; }
+    // What the tract's identification table says of post-stratification
+    // (ReportContext::PostStratificationNote).
+    void SetPostStratificationNote(int note) { ctx_.PostStratificationNote = note; }
 
     // The context and the last group's statistics, as the tables read them.
     const ReportContext& Context() const { return ctx_; }

@@ -604,6 +604,8 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
             for (std::size_t k = 0; k < rows.size(); ++k)
                 tractWriter->StratifiedTractIdTable(*tract, static_cast<int>(k), &rows[k]);
         }
+        // The option asked for, and whether the split left it on.
+        tractWriter->SetPostStratificationNote(request.PostStratification == 0 ? 0 : postStratification != 0 ? 1 : 2);
         tractWriter->StratifiedTractIdTable(*tract, -2, nullptr);
         tract->StratumIndex = static_cast<int>(strata.size());
         tract->TractLandAreaSum = lists.LandAreaSum;

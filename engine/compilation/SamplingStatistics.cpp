@@ -265,9 +265,11 @@ void CCruiseCalc::SetSampleCounts(double& allPoints, double& volumePoints, int f
         PlotCount = NumberOfPlots;
         allPoints = volumePoints = PlotCount;
         // Plot sizes are acres per plot: a metric land area (hectares) is
-        // taken back to acres so that N counts plots.
+        // taken back to acres so that N counts plots. Plots taken as points
+        // carry a basal area factor, not an area: a document that calls its
+        // points plots still samples an unbounded population.
         const double acres = MetricRun ? LandArea * kAcresPerHectare : LandArea;
-        PopulationSize = PlotSize > 0.0 && acres > 0.0 ? acres / PlotSize : kUnboundedPopulation;
+        PopulationSize = PlotKind == 0 && PlotSize > 0.0 && acres > 0.0 ? acres / PlotSize : kUnboundedPopulation;
         break;
     }
     }

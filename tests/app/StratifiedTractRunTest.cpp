@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "run/RunDriver.h"
 #include "run/RunOutputTarget.h"
@@ -285,27 +287,65 @@ TEST_F(StratifiedTractRunTest, DocumentBrokenIntoSingleStratumDocuments) {
 
 // Documents broken into their strata take their strata's areas from their
 // own lists, so the areas are known rather than estimated: the split turns
-// post-stratification off for the run. Documents taken as strata keep the
-// user's option. Each document of two strata gives two of the tract.
+// post-stratification off for the run, and the tract's identification table
+// says so. Documents taken as strata keep the user's option, which then
+// reaches the tract's sampling errors. Each document of two strata gives two
+// of the tract.
 TEST_F(StratifiedTractRunTest, PostStratificationFollowsTheSplit) {
+    // Strata of different means (South counts every tree twice): estimated
+    // strata weights then add to the tract's variance.
     const std::vector<std::string> files = {SaveStratum("North", 60.0), SaveStratum("South", 40.0)};
+    {
+        CQuorvelDoc south;
+        ASSERT_EQ(south.OnOpenDocument(files[1]), 1);
+        for (std::uint32_t p = 0; p < south.PlotCount; ++p) {
+            ASSERT_EQ(south.ReadPlotHeader(p), 1);
+            for (std::uint32_t page : std::vector<std::uint32_t>(south.PageList.begin(), south.PageList.end())) {
+                if (page == 0xFFFFFFFFu || south.ReadTreePage(page) != 1) continue;
+                for (int r = 0; r < south.RowsPerPage; ++r) south.TreeCount[static_cast<std::size_t>(r)] *= 2;
+                ASSERT_EQ(south.WriteTreePage(page), 1);
+            }
+        }
+        ASSERT_EQ(south.OnSaveDocument(files[1]), 1);
+    }
+    const std::string assumed = "Post stratification assumed: strata land areas are estimated from the sample.";
+    const std::string notAssumed = "Post stratification not assumed: the documents were broken into their strata";
     struct Case {
         int splitChoice;
         int strata, postStratification;
-    } cases[] = {{0, 4, 0}, {1, 2, 1}};
+        bool errorsMove;
+        const std::string& note;
+    } cases[] = {{0, 4, 0, false, notAssumed}, {1, 2, 1, true, assumed}};
+    // The tract's sampling error table (the first after the identification table).
+    auto tractErrors = [](const std::string& report) {
+        const std::size_t tract = report.find("Stratified tract identfication information.");
+        const std::size_t at = report.find("Percent sampling error", tract);
+        return at == std::string::npos ? std::string() : report.substr(at, report.find('\f', at) - at);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.splitChoice);
-        StratifiedTractRequest request;
-        request.Files = files;
-        request.SplitChoice = c.splitChoice;
-        request.PostStratification = 1;
-        CStratifiedTractRun run(driver_);
-        int seen = -1;
-        run.inspectTract = [&](const CCruiseCalc& calc) { seen = calc.PostStratification; };
-        const StratifiedTractOutcome outcome = run.Run(request);
-        ASSERT_TRUE(outcome.Compiled);
-        EXPECT_EQ(outcome.Strata, c.strata);
-        EXPECT_EQ(seen, c.postStratification);
+        std::string report[2];
+        for (int option = 0; option < 2; ++option) {
+            StratifiedTractRequest request;
+            request.Files = files;
+            request.SplitChoice = c.splitChoice;
+            request.PostStratification = option;
+            CStratifiedTractRun run(driver_);
+            int seen = -1;
+            run.inspectTract = [&](const CCruiseCalc& calc) { seen = calc.PostStratification; };
+            const StratifiedTractOutcome outcome = run.Run(request);
+            ASSERT_TRUE(outcome.Compiled);
+            EXPECT_EQ(outcome.Strata, c.strata);
+            EXPECT_EQ(seen, option == 1 ? c.postStratification : 0);
+            report[option] = qvtest::ReadFileBytes(doc_->WorkFilePath("tables.xxx"));
+        }
+        EXPECT_EQ(report[0].find("Post stratification"), std::string::npos);
+        const std::size_t note = report[1].find(c.note);
+        ASSERT_NE(note, std::string::npos);
+        EXPECT_LT(note, report[1].find("Per unit land area volume")) << "among the tract's heading lines";
+        ASSERT_FALSE(tractErrors(report[0]).empty());
+        EXPECT_EQ(tractErrors(report[0]) != tractErrors(report[1]), c.errorsMove)
+            << tractErrors(report[0]) << tractErrors(report[1]);
     }
 }
 
@@ -431,6 +471,247 @@ TEST_F(StratifiedTractRunTest, TenStratumTractRunTime) {
     EXPECT_TRUE(outcome.Compiled);
     EXPECT_EQ(outcome.Strata, 10);
     std::printf("ten-stratum tract run: %.3f s\n", seconds);
+}
+
+// The stratified tract's optimum allocation of sample units, through the
+// tract run's report: stratum documents built plot by plot, figures worked
+// out by hand in tests/fixtures/reports/tract_allocation.py.
+
+// One sample unit: the trees counted on it, all of one dbh; a double point
+// cruise marks its volume points (kind 2) and count points (kind 3).
+struct Unit {
+    int trees;
+    float dbh = 10.0f;
+    int kind = -1;  // -1: the cruise's own kind
+    std::vector<std::pair<int, float>> more = {};  // further rows: trees, dbh
+};
+
+struct StratumSpec {
+    std::string name;
+    double acres;
+    int cruiseType;   // 0 plot, 1 point, 2 double point: the document's cruise method
+    double size;      // plot size (acres) or basal area factor
+    float cost = 5.0f;       // of a (volume) sample unit
+    float countCost = 1.0f;  // of a count point
+    std::vector<Unit> units;
+    bool pointUnits = false;  // the units are points (kind 1) whatever the cruise method says
+};
+
+// The tract run over stratum documents built plot by plot.
+class TractSampleSizesTest : public StratifiedTractRunTest {
+protected:
+    // A stratum document of loblolly pines (group "Pines") on its tract area.
+    std::string SaveBuiltStratum(const StratumSpec& spec) {
+        CQuorvelDoc doc;
+        doc.ResetDocumentDefaults(0);
+        doc.SpeciesCodes[0] = "LP";
+        doc.SpeciesGroup[0] = 0;
+        doc.GroupNames[0] = "Pines";
+        doc.ConfidencePercent = 95;
+        doc.TractArea = spec.acres;
+        doc.TractId = spec.name;
+        doc.CruiseType = static_cast<std::uint16_t>(spec.cruiseType);
+        doc.DefaultPlotSize = spec.size;
+        doc.VolumePointCost = spec.cost;
+        doc.CountPointCost = spec.countCost;
+        std::uint32_t p = 0;
+        for (const Unit& u : spec.units) {
+            doc.CurrentPlot = static_cast<std::int32_t>(p);
+            doc.InitNewPlotHeader(0);
+            doc.PlotKind = u.kind >= 0 ? u.kind : spec.pointUnits ? 1 : 0;
+            doc.PlotSize = spec.size;
+            doc.PwPlotKind = 2;
+            doc.PlotStatus = 1;
+            doc.PlotFrequency = 1;
+            doc.PagesInUse = 0;
+            doc.ResetTreeRows(static_cast<int>(doc.RowsPerPage), 1, 0, "");
+            std::vector<std::pair<int, float>> rows = {{u.trees, u.dbh}};
+            rows.insert(rows.end(), u.more.begin(), u.more.end());
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                doc.TreeSpecies[r] = "LP";
+                doc.TreeCount[r] = static_cast<std::int16_t>(rows[r].first);
+                if (doc.PlotKind == 3) continue;  // a count point only counts
+                doc.TreeDbh[r] = rows[r].second;
+                doc.TreeMerchHeight[r] = 40.0f;
+            }
+            const std::uint32_t page = doc.NextPageNumber++;
+            EXPECT_EQ(doc.WriteTreePage(page), 1);
+            for (auto& slot : doc.PageList) slot = 0xFFFFFFFFu;
+            doc.PageList[0] = page;
+            doc.PagesInUse = 1;
+            EXPECT_EQ(doc.WritePlotHeader(p), 1);
+            ++p;
+        }
+        doc.PlotCount = p;
+        // The stored settings copy carries the cruise method into the file.
+        doc.SaveDocumentSettings(0);
+        const std::string path = (root_ / (spec.name + ".qvd")).string();
+        EXPECT_EQ(doc.OnSaveDocument(path), 1);
+        return path;
+    }
+
+    // The tract run over the strata, each document one stratum; returns the
+    // report.
+    std::string RunTract(const std::vector<StratumSpec>& strata) {
+        StratifiedTractRequest request;
+        for (const StratumSpec& s : strata) request.Files.push_back(SaveBuiltStratum(s));
+        request.SplitChoice = 1;
+        request.PrintEachStratum = 1;
+        const StratifiedTractOutcome outcome = CStratifiedTractRun(driver_).Run(request);
+        EXPECT_TRUE(outcome.Compiled);
+        return qvtest::ReadFileBytes(doc_->WorkFilePath("tables.xxx"));
+    }
+
+};
+
+// The tract table of group `group`, "Total" and product columns: (row,
+// stratum) -> five values; and the group's stratum table at 10 percent: row
+// -> five values (the first such table of the report).
+using Cells = std::map<std::pair<int, std::string>, std::vector<long>>;
+std::string GroupPage(const std::string& report, const std::string& title, const std::string& group,
+                      std::size_t from = 0) {
+    for (std::size_t at = report.find(title, from); at != std::string::npos; at = report.find(title, at + 1)) {
+        const std::string page = report.substr(at, report.find('\f', at) - at);
+        if (page.find("Species group: " + group + "\n") != std::string::npos) return page;
+    }
+    return {};
+}
+std::vector<long> Values(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<long> v;
+    for (long x; in >> x;) v.push_back(x);
+    return v;
+}
+Cells TractCells(const std::string& page) {
+    Cells out;
+    std::istringstream in(page);
+    std::string line, stratum;
+    while (std::getline(in, line)) {
+        if (line.size() < 30 || line[8] != ' ' || line.find(':') == std::string::npos ||
+            line.find_first_not_of(" 0123456789", 9) != 13)
+            continue;
+        const std::string name = line.substr(0, 8);
+        if (name.find_first_not_of(' ') != std::string::npos) stratum = name.substr(0, name.find_last_not_of(' ') + 1);
+        out[{std::stoi(line.substr(9, 3)), stratum}] = Values(line.substr(line.find(':') + 1));
+    }
+    return out;
+}
+std::map<int, std::vector<long>> StratumTenPercent(const std::string& page) {
+    std::map<int, std::vector<long>> out;
+    std::istringstream in(page);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() < 30 || line.find(':') == std::string::npos || line.find_first_not_of(" 0123456789") != 4)
+            continue;
+        const int row = std::stoi(line.substr(0, 3));
+        std::string ten;
+        std::getline(in, ten);  // the 10 percent line follows the 5 percent one
+        out[row] = Values(ten);
+    }
+    return out;
+}
+
+// The "Total" column of one row of each stratum's block in the (first) tract
+// table titled `title`: stratum name -> sample units.
+std::map<std::string, long> TractColumn(const std::string& report, const std::string& title, int row) {
+    const std::size_t at = report.find(title);
+    std::map<std::string, long> out;
+    if (at == std::string::npos) return out;
+    for (const auto& [key, values] : TractCells(report.substr(at, report.find('\f', at) - at)))
+        if (key.first == row && values.size() == 5) out[key.second] = values[4];
+    return out;
+}
+
+std::vector<Unit> Units(const std::vector<int>& counts) {
+    std::vector<Unit> u;
+    for (int k : counts) u.push_back(Unit{k});
+    return u;
+}
+
+const char* const kTractTable = "Estimated number of samples for being within 10 percent";
+constexpr int kTreesRow = 1, kBasalAreaRow = 2;
+
+// Two point strata, BAF 10, each tree counted in adds 10 square feet per
+// acre: the hand figures of tract_allocation.py for the basal area row.
+// A document that calls its points plots (its cruise method read as plot
+// sampling) samples the same unbounded population of points.
+TEST_F(TractSampleSizesTest, PointSamplingWorkedByHand) {
+    struct Case {
+        const char* name;
+        int cruiseType;
+        std::vector<int> north, south;
+        long northUnits, southUnits;
+    } cases[] = {
+        // n = 29.090: 21.447 and 7.643 points.
+        {"points", 1, {4, 7, 5, 9, 6, 5, 8, 4, 6, 6}, {3, 6, 4, 7, 5, 5, 4, 6}, 22, 8},
+        // Every deviation from the stratum mean doubled (2k - mean): n four
+        // times as large, 116.358: 85.788 and 30.570 points.
+        {"deviations doubled", 1, {2, 8, 4, 12, 6, 4, 10, 2, 6, 6}, {1, 7, 3, 9, 5, 5, 3, 7}, 86, 31},
+        {"points of a document read as a plot cruise", 0, {4, 7, 5, 9, 6, 5, 8, 4, 6, 6}, {3, 6, 4, 7, 5, 5, 4, 6},
+         22, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StratumSpec north{"North", 60.0, c.cruiseType, 10.0, 4.0f, 1.0f, Units(c.north), true};
+        StratumSpec south{"South", 40.0, c.cruiseType, 10.0, 9.0f, 1.0f, Units(c.south), true};
+        const std::string report = RunTract({north, south});
+        const auto column = TractColumn(report, kTractTable, kBasalAreaRow);
+        EXPECT_EQ(column, (std::map<std::string, long>{{"North", c.northUnits}, {"South", c.southUnits}}));
+    }
+}
+
+// Plot sampling with the finite population term: North 0.1-acre plots on 60
+// acres (600 plots), South 0.2-acre plots on 40 (200); trees per acre of a
+// plot are its trees over its size. n = 61.096 (66.186 without 1/N): 47.550
+// and 13.547 plots.
+TEST_F(TractSampleSizesTest, PlotSamplingWorkedByHand) {
+    const std::string report = RunTract({{"North", 60.0, 0, 0.1, 4.0f, 1.0f, Units({3, 5, 2, 6, 4, 7, 5, 3})},
+                                         {"South", 40.0, 0, 0.2, 9.0f, 1.0f, Units({2, 6, 3, 8, 4, 5})}});
+    EXPECT_EQ(TractColumn(report, kTractTable, kTreesRow), (std::map<std::string, long>{{"North", 48}, {"South", 14}}));
+}
+
+// One realistic stratum document listed twice on equal areas: each stratum's
+// share of every cell is half of what the stratum needs alone at 10 percent,
+// as its own sample size table shows it. That table takes t on the
+// stratum's own degrees of freedom, the tract's on 200: for a hundred units
+// and more the two differ by under 1.5 percent in n.
+TEST_F(TractSampleSizesTest, OneStratumListedTwiceOnEqualAreasSplitsItsOwnSampleSize) {
+    StratifiedTractRequest request;
+    for (const char* name : {"East", "West"}) {
+        CQuorvelDoc doc;
+        ASSERT_EQ(ImportSampleCruise(doc, std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr"), "");
+        doc.TractArea = 50.0;
+        doc.TractId = name;
+        request.Files.push_back((root_ / (std::string(name) + ".qvd")).string());
+        ASSERT_EQ(doc.OnSaveDocument(request.Files.back()), 1);
+    }
+    request.SplitChoice = 1;
+    request.PrintEachStratum = 1;
+    ASSERT_TRUE(CStratifiedTractRun(driver_).Run(request).Compiled);
+    const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath("tables.xxx"));
+    int compared = 0;
+    for (const char* group : {"Pines", "Hardwoods"}) {
+        SCOPED_TRACE(group);
+        const auto alone = StratumTenPercent(
+            GroupPage(report, "Estimated number of samples for being within 5,10,15,and 20 percent", group));
+        const Cells tract = TractCells(GroupPage(report, kTractTable, group));
+        ASSERT_FALSE(alone.empty());
+        ASSERT_FALSE(tract.empty());
+        for (const auto& [row, needed] : alone)
+            for (std::size_t p = 0; p < needed.size(); ++p) {
+                SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(p));
+                const long east = tract.at({row, "East"}).at(p), west = tract.at({row, "West"}).at(p);
+                EXPECT_EQ(east, west);
+                if (needed[p] < 0) {  // no deviation: nothing to allocate
+                    EXPECT_EQ(east, 0);
+                } else if (needed[p] >= 100) {
+                    EXPECT_NEAR(2.0 * static_cast<double>(east), static_cast<double>(needed[p]),
+                                2.0 + 0.015 * static_cast<double>(needed[p]));
+                    ++compared;
+                }
+            }
+    }
+    EXPECT_GT(compared, 20);
 }
 
 }  // namespace
