@@ -33,6 +33,20 @@ public:
     std::vector<std::string> titles;
 };
 
+// Stands in for the instructions dialog a code export shows first, noting
+// it among the dialogs' titles.
+class NotedInstructions : public ExportInstructionsPresenter {
+public:
+    explicit NotedInstructions(std::vector<std::string>& titles) : titles_(titles) {
+        SetExportInstructionsPresenter(this);
+    }
+    ~NotedInstructions() override { SetExportInstructionsPresenter(nullptr); }
+    void ShowExportInstructions(int) override { titles_.push_back("instructions"); }
+
+private:
+    std::vector<std::string>& titles_;
+};
+
 }  // namespace
 
 TEST_F(TextExportCommandsTest, LockedSettingsDisableTheSixVariantCommands) {
@@ -65,11 +79,12 @@ TEST_F(TextExportCommandsTest, LockedSettingsDisableTheSixVariantCommands) {
     EXPECT_FALSE(frame.Router().IsEnabled(kSaveDataXmlCommand));
 
     CancellingDialogs dialogs;
+    NotedInstructions instructions(dialogs.titles);
     doc->SetPathName("/d/cruise.qvd");
     doc->DbhPrecision = 1001;  // no precision prompt
     frame.MenuAction(32894)->trigger();
     frame.MenuAction(kSaveDataAsciiCommand)->trigger();
-    EXPECT_EQ(dialogs.titles, (std::vector<std::string>{"Ostrand Solutions Quorvel Code Export",
+    EXPECT_EQ(dialogs.titles, (std::vector<std::string>{"instructions", "Ostrand Solutions Quorvel Code Export",
                                                         "Ostrand Solutions Cruise ASCII Save As"}));
     frame.SetDocument(nullptr);
     SettingsLocked = savedLock;

@@ -226,3 +226,33 @@ TEST_F(WindowMenus, FirstStartMakesTheDefaultTemplateAndQtKeepsItsSettingsBelowT
 }
 
 }  // namespace
+
+// Every item the window's menus show is answered by some part of the
+// program: an id no target knows would stay greyed for good.
+TEST_F(WindowMenus, EveryMenuItemIsAnsweredBySomeTarget) {
+    CSettingsStore(SettingsScope::User).WriteInt("Options", "ShowSTDlg", 0);  // no start-up dialog
+    ASSERT_TRUE(Start({}));
+    CMainFrame* frame = qvapptest::App().MainFrame();
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> unanswered;
+    size_t commands = 0;
+    std::vector<QMenu*> menus;
+    for (QAction* a : frame->menuBar()->actions())
+        if (a->menu()) menus.push_back(a->menu());
+    for (size_t i = 0; i < menus.size(); ++i) {
+        for (QAction* a : menus[i]->actions()) {
+            if (a->menu()) {
+                menus.push_back(a->menu());
+                continue;
+            }
+            bool ok = false;
+            const int id = a->data().toInt(&ok);
+            if (!ok || a->isSeparator() || id == 0) continue;
+            ++commands;
+            if (frame->Router().OwnerOf(id) < 0)
+                unanswered.push_back(std::to_string(id) + " " + a->text().toStdString());
+        }
+    }
+    EXPECT_GT(commands, 200u) << "the walk reached the menus' commands";
+    EXPECT_TRUE(unanswered.empty()) << ::testing::PrintToString(unanswered);
+}
