@@ -30,6 +30,7 @@
 #include "engine/compilation/StandTallies.h"
 #include "engine/compilation/StratumCompilation.h"
 #include "bench/BenchFolders.h"
+#include "bench/EveryListOptions.h"
 #include "bench/GeneratedCruise.h"
 
 namespace {
@@ -54,16 +55,7 @@ void Compile(benchmark::State& state, const std::string& module, Sheets sheets =
         CSettingsStore store(SettingsScope::Machine);
         qx::WriteReportOptionInts(options, store);
     } else if (sheets == Sheets::EveryListAndStatisticsSheet || sheets == Sheets::EveryButTheTreeLists) {
-        // The default reports, the tree lists (a line a tree), the pivot
-        // data, the row grade sheets and every line of the grade tables.
-        qx::ReportOptions options;
-        options.ReportTreeSum = options.ReportBiomass = sheets == Sheets::EveryListAndStatisticsSheet ? 1 : 0;
-        options.ReportPivotTableData = 1;
-        options.ReportStandRowGrade = options.ReportTractRowGrade = 1;
-        options.GradeTableCubicLine = options.GradeTableTonsCordsLines = options.GradeTableValueLine = 1;
-        options.StandListerByGroup = 1;
-        CSettingsStore store(SettingsScope::Machine);
-        qx::WriteReportOptionInts(options, store);
+        WriteEveryListAndStatisticsSheet(sheets == Sheets::EveryListAndStatisticsSheet);
     }
     RunMode = 1;
     auto doc = GeneratedStratum(plots, kTreesPerPlot);

@@ -77,6 +77,7 @@ void CCruiseCalc::MakeTreeWorkerOf(const CCruiseCalc& main)
     GroupSpecsCache = nullptr;
     TreeExportHook = nullptr;
     Deferred = nullptr;
+    MakeExportTreeWorker(*Export, *main.Export);
     if (main.ExportGroupMerSpecsRecord == main.GroupMerSpecs.Bytes.data())
         ExportGroupMerSpecsRecord = GroupMerSpecs.Bytes.data();
 }
@@ -277,6 +278,15 @@ void CCruiseCalc::TallySet(double& cell, double value)
     Deferred->steps.push_back(step);
 }
 
+ExportedTree& CCruiseCalc::DeferExportedTree()
+{
+    TreeRecord::Step step{};
+    step.op = TreeRecord::Op::ExportTree;
+    step.first = static_cast<std::uint32_t>(Deferred->exportCount);
+    Deferred->steps.push_back(step);
+    return Deferred->NextExport();
+}
+
 void CCruiseCalc::ApplyTreeRecord(const TreeRecord& record)
 {
     for (const TreeRecord::Step& step : record.steps) {
@@ -311,6 +321,9 @@ void CCruiseCalc::ApplyTreeRecord(const TreeRecord& record)
         }
         case TreeRecord::Op::CordWeight:
             ReportCordWeightMissing();
+            break;
+        case TreeRecord::Op::ExportTree:
+            SendExportedTree(*this, record.exports[step.first]);
             break;
         }
     }

@@ -21,6 +21,7 @@
 
 struct GroupMerSpecsCache;
 struct TreeRecord;
+struct ExportedTree;
 
 // An owned part of the computation. A copy of the computation (a tree
 // worker, engine/compilation/TreesOnThreads.h) gets a part of its own, made
@@ -94,6 +95,8 @@ public:
     void TallySet(int& cell, int value);
     void TallySet(double& cell, double value);
     void TallyOr(std::uint32_t& cell, std::uint32_t bits);
+    // The deferred tree's kept call of the report-workbook module, to fill.
+    ExportedTree& DeferExportedTree();
 
     // ---------------------------------------------------------------------
     // Current tree (loaded by the compilation for every tree row)

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "core/BasalArea.h"
 #include "core/CruiseCodes.h"
@@ -50,6 +51,67 @@ const char* Keep(ExportClientState& x, const std::string& text) {
 }
 
 ExportClientState& State(CCruiseCalc& calc) { return *calc.Export; }
+
+// The tree's place among the plot's calls, and its count in the plot's totals.
+void PlaceTreeOnPlot(ExportClientState& x, ExportTreeRecord& r, bool counted, int treeCount, int category) {
+    ++x.TreesOnPlot;
+    if (counted) {
+        x.PlotTotals.TreeCount += treeCount;
+        if (category >= ProductPulpwood && category <= ProductLargeSawlog) x.CategoryTreeCounts[category - 1] += treeCount;
+    }
+    r.PlotIndex = x.Plot.PlotIndex;
+    r.TreeNumber = x.TreesOnPlot;
+    r.PlotNumber = x.Plot.PlotNumber;
+    r.GroupIndex = x.GroupChange.GroupIndex;
+    r.GroupName = x.GroupChange.GroupName;
+}
+
+// The record's tables and log lists: the computation's current tree's.
+void PointAtTreeTables(CCruiseCalc& calc, ExportClientState& x, ExportTreeRecord& r) {
+    StandTallyTables& t = *calc.Tally;
+    r.WeightInput = calc.TreeWeightValues;
+    r.CruiseValues = t.TreeCruiseValues;
+    r.GradeTable = &t.TreeGradeTable[0][0];
+    r.PlugInCruiseValues = t.PlugInCruiseValues;
+    r.SecondGradeTable = &calc.TreeGradeVolumes[0][0];
+    x.LogList = QvLogList{calc.TreeLogs.empty() ? nullptr : calc.TreeLogs.data(),
+                          static_cast<std::int64_t>(calc.TreeLogs.size())};
+    x.SecondLogList = QvLogList{calc.TreeLogsUnscaled.empty() ? nullptr : calc.TreeLogsUnscaled.data(),
+                                static_cast<std::int64_t>(calc.TreeLogsUnscaled.size())};
+}
+
+// The tables a tree's call points at, in the computation and in a kept call.
+template <class Kept, class Visit>
+void VisitTreeTables(CCruiseCalc& calc, Kept& kept, Visit visit) {
+    StandTallyTables& t = *calc.Tally;
+    visit(calc.TreeWeightValues, kept.Weights);
+    visit(t.TreeCruiseValues, kept.CruiseValues);
+    visit(t.PlugInCruiseValues, kept.PlugInCruiseValues);
+    visit(t.TreeGradeTable, kept.GradeTable);
+    visit(calc.TreeGradeVolumes, kept.SecondGradeTable);
+    visit(calc.TreeLogs, kept.Logs);
+    visit(calc.TreeLogsUnscaled, kept.LogsUnscaled);
+}
+
+template <class T>
+void CopyTable(std::vector<T>& to, const std::vector<T>& from) {
+    to.assign(from.begin(), from.end());
+}
+template <class T, std::size_t N>
+void CopyTable(T (&to)[N], const T (&from)[N]) {
+    std::memcpy(to, from, sizeof to);
+}
+
+// A worker's tree call, kept with what it points at.
+void KeepExportedTree(CCruiseCalc& calc, ExportedTree& kept, bool counted) {
+    kept.Record = calc.Export->Tree;
+    kept.Counted = counted;
+    kept.TreeCount = calc.TreeCount;
+    kept.ProductCategory = calc.ProductCategory;
+    VisitTreeTables(calc, kept, [](auto& own, auto& copy) { CopyTable(copy, own); });
+    kept.SpeciesCode = calc.TreeSpeciesCode;
+    kept.SegmentText = calc.CurrentSegmentString;
+}
 
 }  // namespace
 
@@ -422,26 +484,18 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
     TallySet(LastExportNoVolume, noVolume);
     if (TreeExportHook) TreeExportHook(*this, expansionFactor, weight, dbhClass, noVolume);
     ExportClientState& x = *Export;
-    if (x.Entries.TreeVolume == nullptr) return;
+    if (x.Entries.TreeVolume == nullptr && !x.KeepTreeCalls) return;
     const bool metric = Settings.Metric();
     const bool empty = noVolume == 1;
     StandTallyTables& t = *Tally;
     ExportTreeRecord& r = x.Tree;
 
-    ++x.TreesOnPlot;
-    if (!empty) {
-        x.PlotTotals.TreeCount += TreeCount;
-        if (ProductCategory >= ProductPulpwood && ProductCategory <= ProductLargeSawlog) x.CategoryTreeCounts[ProductCategory - 1] += TreeCount;
-    }
-    r.PlotIndex = x.Plot.PlotIndex;
-    r.TreeNumber = x.TreesOnPlot;
-    r.PlotNumber = x.Plot.PlotNumber;
+    // A worker's tree takes its place on the plot when its call is made.
+    if (!x.KeepTreeCalls) PlaceTreeOnPlot(x, r, !empty, TreeCount, ProductCategory);
     r.RecordNumber = static_cast<std::int32_t>(CurrentRecordNumber);
     r.PageNumber = static_cast<std::int32_t>(CurrentPageNumber);
     r.SpeciesIndex = TreeSpeciesIndex;
     r.SpeciesCode = TreeSpeciesCode;
-    r.GroupIndex = x.GroupChange.GroupIndex;
-    r.GroupName = x.GroupChange.GroupName;
     r.CompiledCategory = CompiledProductCategory;
     r.Dbh = Kind(Dbh, 0);
     r.MerchHeightEntered = Kind(RecordedMerchHeight, 1);
@@ -474,11 +528,6 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
     r.DbhClass = static_cast<std::uint8_t>(dbhClass);
     r.HeightsAreAboveStump = MerchHeightsAboveStump;
     r.TurnedCull = TreeIsCull && CompiledProductCategory != 5 ? 5 : 0;
-    r.WeightInput = TreeWeightValues;
-    r.CruiseValues = t.TreeCruiseValues;
-    r.GradeTable = &t.TreeGradeTable[0][0];
-    r.PlugInCruiseValues = t.PlugInCruiseValues;
-    r.SecondGradeTable = &TreeGradeVolumes[0][0];
 
     const auto clearLists = [&] {
         TreeLogs.clear();
@@ -555,9 +604,32 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
             }
         }
     }
-    x.LogList = QvLogList{TreeLogs.empty() ? nullptr : TreeLogs.data(), static_cast<std::int64_t>(TreeLogs.size())};
-    x.SecondLogList = QvLogList{TreeLogsUnscaled.empty() ? nullptr : TreeLogsUnscaled.data(),
-                                static_cast<std::int64_t>(TreeLogsUnscaled.size())};
+    if (x.KeepTreeCalls) {
+        KeepExportedTree(*this, DeferExportedTree(), !empty);
+        return;
+    }
+    PointAtTreeTables(*this, x, r);
+    x.Entries.TreeVolume(&r);
+}
+
+void MakeExportTreeWorker(ExportClientState& worker, const ExportClientState& main) {
+    worker.KeepTreeCalls = main.Entries.TreeVolume != nullptr;
+    // What the worker does not fill is main's: the run's blocks and lists.
+    worker.Tree = main.Tree;
+}
+
+void SendExportedTree(CCruiseCalc& calc, const ExportedTree& tree) {
+    ExportClientState& x = State(calc);
+    if (x.Entries.TreeVolume == nullptr) return;
+    ExportTreeRecord& r = x.Tree;
+    r = tree.Record;
+    PlaceTreeOnPlot(x, r, tree.Counted, tree.TreeCount, tree.ProductCategory);
+    r.SpeciesCode = tree.SpeciesCode.c_str();
+    r.SegmentText = tree.SegmentText.c_str();
+    // The tables the record points at are the computation's, as for a tree
+    // computed here.
+    VisitTreeTables(calc, tree, [](auto& own, const auto& kept) { CopyTable(own, kept); });
+    PointAtTreeTables(calc, x, r);
     x.Entries.TreeVolume(&r);
 }
 

@@ -88,6 +88,10 @@ struct ExportClientState {
     int TreesOnPlot = 0;
     int PlotPass = -1, PlotsSent = 0;  // plots sent in the current pass
 
+    // A tree worker's state (engine/compilation/TreesOnThreads.h): the tree's
+    // call is kept in the tree's record for the compilation's thread to make.
+    bool KeepTreeCalls = false;
+
     // The batch export's volumes file: while set, the end of a group writes
     // its lines there instead of calling the module. Not owned.
     std::FILE* VolumesFile = nullptr;
@@ -120,6 +124,29 @@ void SendExportTerminateFL(CCruiseCalc& calc);
 // Sends the tract-level termination, stores its result in LastExportStatus
 // and releases the module.
 void SendExportTerminate(CCruiseCalc& calc);
+
+// A tree's call of the module as a tree worker filled it: the record and the
+// tables it points at, kept until the compilation's thread makes the call in
+// the tree's place (SendExportedTree).
+struct ExportedTree {
+    ExportTreeRecord Record{};
+    bool Counted = false;  // the tree counts in its plot's totals
+    int TreeCount = 0;
+    int ProductCategory = 0;
+    double Weights[22]{};
+    double CruiseValues[20]{};
+    double PlugInCruiseValues[20]{};
+    double GradeTable[16][11]{};
+    double SecondGradeTable[16][11]{};
+    std::vector<TreeLogDataDistribution> Logs, LogsUnscaled;
+    std::string SpeciesCode, SegmentText;
+};
+// A tree worker of main's: its tree calls are kept, their records filled on
+// main's record (the run's blocks and lists).
+void MakeExportTreeWorker(ExportClientState& worker, const ExportClientState& main);
+// Makes a kept tree call on the compilation's computation, as the tree's own
+// call would have been made at this place among its plot's calls.
+void SendExportedTree(CCruiseCalc& calc, const ExportedTree& tree);
 
 // Per-hectare conversions of a tree's per-acre tables, in place.
 void ScaleGradeTableToHectare(double table[16][11]);

@@ -1,6 +1,8 @@
 #include "engine/TreeCompute.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "core/BasalArea.h"
 #include "engine/CruiseCalc.h"
 #include "engine/compilation/ExpansionFactors.h"
+#include "engine/compilation/StandTallies.h"
 #include "engine/merchandizing/GrowthMerchandizer.h"
 #include "engine/MissingHeights.h"
 #include "engine/profiles/ProfilePlugin.h"
@@ -794,8 +797,17 @@ void TallyReproduction(CCruiseCalc& c)
 void CCruiseCalc::ComputeTree()
 {
     TreeStatusCode = 0;
+    // A tree starts with no logs, weights, plug-in tables or stump of its
+    // own and at its group's top: a reproduction, off-plot or cull tree,
+    // which computes none of them, hands the export module nothing of the
+    // tree before it.
+    StumpHeightUsed = 0.0f;
+    MerchTop = HeightRecordTop;
     TreeLogs.clear();
     TreeLogsUnscaled.clear();
+    std::fill(std::begin(TreeWeightValues), std::end(TreeWeightValues), 0.0);
+    std::fill(std::begin(Tally->PlugInCruiseValues), std::end(Tally->PlugInCruiseValues), 0.0);
+    std::memset(TreeGradeVolumes, 0, sizeof TreeGradeVolumes);
     // A row whose numbers cannot be computed with would spoil every sum it reached.
     if (!Finite(Dbh) || !Finite(MerchHeight) || !Finite(SawlogHeight) || !Finite(PulpwoodHeight) ||
         !Finite(FormClass) || !Finite(MeasurementTop) || !Finite(StumpDiameter)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/CruiseCalc.h"
+#include "engine/ExportClient.h"
 
 struct TreeRecord {
     // Where a cell lies: in the computation object, in its Tally tables or
@@ -22,6 +23,7 @@ struct TreeRecord {
         OrBits,        // a 32-bit cell |= value
         Error,         // an error entry (errors[first])
         CordWeight,    // the group's weight per cord is 0
+        ExportTree,    // the report-workbook module's tree call (exports[first])
     };
     struct Step {
         Op op;
@@ -39,11 +41,22 @@ struct TreeRecord {
     std::vector<Step> steps;
     std::vector<double> values;
     std::vector<Error> errors;
+    // Kept tree calls: the first exportCount; the rest keep their room for
+    // the next tree.
+    std::vector<ExportedTree> exports;
+    std::size_t exportCount = 0;
 
+    ExportedTree& NextExport()
+    {
+        if (exportCount == exports.size())
+            exports.emplace_back();
+        return exports[exportCount++];
+    }
     void Clear()
     {
         steps.clear();
         values.clear();
         errors.clear();
+        exportCount = 0;
     }
 };

@@ -4,6 +4,7 @@
 #include "document/model/CustomReportDesign.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -352,6 +353,12 @@ struct KeepLoads {
         (*this)(text.size());
         out.insert(out.end(), text.begin(), text.end());
     }
+    template <std::size_t N>
+    void operator()(const std::array<std::string, N>& texts)
+    {
+        for (const std::string& text : texts)
+            (*this)(text);
+    }
 };
 
 struct PutLoads {
@@ -369,6 +376,12 @@ struct PutLoads {
         (*this)(size);
         text.assign(reinterpret_cast<const char*>(in), size);
         in += size;
+    }
+    template <std::size_t N>
+    void operator()(std::array<std::string, N>& texts)
+    {
+        for (std::string& text : texts)
+            (*this)(text);
     }
 };
 
@@ -398,6 +411,62 @@ const unsigned char* PutLoadsOf(CCruiseCalc& c, const unsigned char* in)
 
 const TreesOnThreads::Loads kCompilationLoads{KeepLoadsOf<PlotLoads>, PutLoadsOf<PlotLoads>, KeepLoadsOf<TreeLoads>,
                                               PutLoadsOf<TreeLoads>};
+
+// What the report-workbook module reads of the document while trees on
+// threads are applied: the plot header its plot call sends, with the plot's
+// custom values, and the tree's custom values (PluginData).
+template <class Doc, class Visit>
+void VisitExportPlotHeader(Doc& doc, Visit&& v)
+{
+    v(doc.StratumId);
+    v(doc.PlotId);
+    v(doc.CruiserId);
+    v(doc.StratumIdAlt);
+    v(doc.PlotIdAlt);
+    v(doc.CruiserIdAlt);
+    v(doc.Longitude);
+    v(doc.Latitude);
+    v(doc.LongitudeAlt);
+    v(doc.LatitudeAlt);
+    v(doc.HeightsAreAboveStump);
+    v(doc.PlotStatus);
+    v(doc.CustomPlotTexts);
+    v(doc.CustomPlotTextsAlt);
+    v(doc.CustomPlotValues);
+    v(doc.CustomPlotBytes);
+    v(doc.CustomPlotValuesAlt);
+    v(doc.CustomPlotBytesAlt);
+}
+
+template <class Block, class Visit>
+void VisitTreeCustomValues(Block& b, Visit&& v)
+{
+    v(b.TreeValues);
+    for (auto& text : b.TreeValueTexts.Texts)
+        v(text);
+    v(b.TreeBytes1);
+    v(b.TreeBytes2);
+}
+
+TreesOnThreads::Held ExportModuleHeld(CQuorvelDoc& doc, const CCruiseCalc& calc)
+{
+    TreesOnThreads::Held held;
+    const ExportEntryTable& entries = calc.Export->Entries;
+    if (entries.PlotInfo == nullptr && entries.TreeVolume == nullptr)
+        return held;
+    held.KeepPlot = [&doc](std::vector<unsigned char>& out) { VisitExportPlotHeader(doc, KeepLoads{out}); };
+    held.PutPlot = [&doc](const unsigned char* in) { VisitExportPlotHeader(doc, PutLoads{in}); };
+    if (entries.TreeVolume == nullptr)
+        return held;
+    held.KeepTree = [](std::vector<unsigned char>& out) { VisitTreeCustomValues(PluginData, KeepLoads{out}); };
+    held.PutTree = [](const unsigned char* in) {
+        VisitTreeCustomValues(PluginData, PutLoads{in});
+        QvHandleList& texts = PluginData.TreeValueTexts;
+        for (std::size_t k = 0; k < texts.Texts.size() && k < texts.Handles.size(); ++k)
+            texts.Handles[k].Text = texts.Texts[k].c_str();
+    };
+    return held;
+}
 
 // Whether a species of the document takes its volumes from the user volume
 // function stores, which the run reads through files of its own.
@@ -670,6 +739,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
         calc.PlotSequence = 0;
         if (j >= 1 && treesSideBySide && !onThreads) {
             onThreads = std::make_unique<TreesOnThreads>(calc, calc.TreeThreads, kCompilationLoads);
+            onThreads->Hold(ExportModuleHeld(doc, calc));
             calc.TreeThreadsUsed = calc.TreeThreads;
         }
         TreesOnThreads* const batch = j >= 1 ? onThreads.get() : nullptr;

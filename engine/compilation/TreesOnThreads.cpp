@@ -4,7 +4,6 @@
 
 #include "core/ProgramGlobals.h"
 #include "engine/CruiseCalc.h"
-#include "engine/ExportClient.h"
 #include "engine/merchandizing/GrowthMerchandizer.h"
 #include "engine/profiles/ProfilePlugin.h"
 #include "engine/profiles/StemProfile.h"
@@ -24,6 +23,7 @@ void TreesOnThreads::Batch::Clear()
 {
     items.clear();
     inputs.clear();
+    held.clear();
     trees.clear();
     mainEntries.clear();
 }
@@ -32,7 +32,7 @@ void TreesOnThreads::KeepMainEntries()
 {
     if (mainLogged_.steps.empty())
         return;
-    gathering_->items.push_back(Item{Item::MainEntries, gathering_->mainEntries.size()});
+    gathering_->items.push_back(Item{Item::MainEntries, gathering_->mainEntries.size(), 0});
     gathering_->mainEntries.push_back(std::move(mainLogged_));
     mainLogged_.Clear();
 }
@@ -94,24 +94,28 @@ void TreesOnThreads::BeforePlot()
 void TreesOnThreads::PlotBegin()
 {
     KeepMainEntries();
-    gathering_->items.push_back(Item{Item::PlotBegins, gathering_->inputs.size()});
+    gathering_->items.push_back(Item{Item::PlotBegins, gathering_->inputs.size(), gathering_->held.size()});
     loads_.KeepPlot(main_, gathering_->inputs);
+    if (held_.KeepPlot)
+        held_.KeepPlot(gathering_->held);
 }
 
 void TreesOnThreads::Tree()
 {
     KeepMainEntries();
     const std::size_t at = gathering_->inputs.size();
-    gathering_->items.push_back(Item{Item::TreeComputed, at});
+    gathering_->items.push_back(Item{Item::TreeComputed, at, gathering_->held.size()});
     gathering_->trees.push_back(at);
     loads_.KeepPlot(main_, gathering_->inputs);
     loads_.KeepTree(main_, gathering_->inputs);
+    if (held_.KeepTree)
+        held_.KeepTree(gathering_->held);
 }
 
 void TreesOnThreads::PlotEnd()
 {
     KeepMainEntries();
-    gathering_->items.push_back(Item{Item::PlotEnds, gathering_->inputs.size()});
+    gathering_->items.push_back(Item{Item::PlotEnds, gathering_->inputs.size(), 0});
     loads_.KeepPlot(main_, gathering_->inputs);
 }
 
@@ -174,9 +178,13 @@ void TreesOnThreads::Apply(Batch& batch)
         switch (item.kind) {
         case Item::PlotBegins:
             loads_.LoadPlot(main_, batch.inputs.data() + item.input);
+            if (held_.PutPlot)
+                held_.PutPlot(batch.held.data() + item.held);
             plotBegin_();
             break;
         case Item::TreeComputed:
+            if (held_.PutTree)
+                held_.PutTree(batch.held.data() + item.held);
             main_.ApplyTreeRecord(batch.records[tree++]);
             break;
         case Item::PlotEnds:
@@ -234,6 +242,8 @@ bool TreesRunSideBySide(const CCruiseCalc& calc, bool usesVolumeFunctions)
 {
     if (calc.TreeThreads <= 1 || usesVolumeFunctions || calc.CombineGroupsRun || calc.SpecialConvention == 1)
         return false;
+    // The report-workbook module takes its calls from the applying thread,
+    // in order; a tree hook is called from inside the tree.
     if (FvsBuildMode != 0 || calc.TreeExportHook != nullptr || calc.SharedTempFile != nullptr ||
         calc.CustomReportsOn != 0)
         return false;
@@ -245,7 +255,5 @@ bool TreesRunSideBySide(const CCruiseCalc& calc, bool usesVolumeFunctions)
         plugIn.QVProfileDobx || plugIn.QVProfileDibx || plugIn.QVProfileHm || PlugInProfileCount > 0 ||
         GrowthSimMerchandizer.Module != nullptr)
         return false;
-    const ExportClientState& x = *calc.Export;
-    return x.Module == nullptr && x.Entries.TreeVolume == nullptr && x.Entries.PlotInfo == nullptr &&
-           x.Entries.PlotVolumes == nullptr;
+    return true;
 }

@@ -32,6 +32,14 @@ public:
         void (*KeepTree)(const CCruiseCalc& calc, std::vector<unsigned char>& out);
         const unsigned char* (*LoadTree)(CCruiseCalc& calc, const unsigned char* in);
     };
+    // State outside the computation that the calls made while a batch is
+    // applied read (the report-workbook module's view of the document's plot
+    // and of the tree's custom values): kept as a plot begins and as a tree
+    // is handed over, put back before each is applied. Either may be empty.
+    struct Held {
+        std::function<void(std::vector<unsigned char>& out)> KeepPlot, KeepTree;
+        std::function<void(const unsigned char* in)> PutPlot, PutTree;
+    };
     // threads workers (at least 1) for main's trees.
     TreesOnThreads(CCruiseCalc& main, int threads, Loads loads);
     ~TreesOnThreads();
@@ -43,6 +51,8 @@ public:
     // does on main at a plot's beginning and end, with the plot's loads in
     // main.
     void BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd);
+    // What is kept and put back from now on.
+    void Hold(Held held) { held_ = std::move(held); }
     // Before a plot is loaded: earlier batches may be applied here (which
     // changes main's current plot and tree).
     void BeforePlot();
@@ -59,10 +69,12 @@ private:
     struct Item {
         enum Kind : unsigned char { PlotBegins, TreeComputed, PlotEnds, MainEntries } kind;
         std::size_t input;  // where its loads begin in the batch's inputs; MainEntries: its record
+        std::size_t held;   // where its held state begins in the batch's held bytes
     };
     struct Batch {
         std::vector<Item> items;
         std::vector<unsigned char> inputs;
+        std::vector<unsigned char> held;
         std::vector<std::size_t> trees;  // the tree items' inputs, in order
         std::vector<TreeRecord> records;  // by tree, reused
         std::vector<TreeRecord> mainEntries;  // what main logged while the batch was read
@@ -82,6 +94,7 @@ private:
     std::vector<std::unique_ptr<CCruiseCalc>> workers_;
     std::vector<std::thread> threads_;
     std::function<void()> plotBegin_, plotEnd_;
+    Held held_;
     Batch batches_[2];
     Batch* gathering_ = &batches_[0];
     Batch* computing_ = nullptr;  // handed out, not yet applied
@@ -99,7 +112,8 @@ private:
 // Whether a stratum's trees may be computed side by side in calc, as the
 // compilation has set it up: more than one tree thread, and nothing of the
 // run that a tree shares with the others (the stem-profile plug-in, the
-// procedure modules, the growth simulator and its hand-offs, the export
-// module, tree hooks, custom and composite reports, the volume function
-// stores, combined runs and special convention 1).
+// procedure modules, the growth simulator and its hand-offs, tree hooks,
+// custom and composite reports, the volume function stores, combined runs
+// and special convention 1). The report-workbook module does not share a
+// tree: its tree calls are kept and made by the applying thread in order.
 bool TreesRunSideBySide(const CCruiseCalc& calc, bool usesVolumeFunctions);

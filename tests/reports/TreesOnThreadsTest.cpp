@@ -14,65 +14,17 @@
 #include <thread>
 #include <vector>
 
-#include "bench/GeneratedCruise.h"
-#include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ReportSink.h"
 #include "engine/compilation/StandTallies.h"
 #include "run/RunCompilation.h"
-#include "tests/document/ScratchTestSupport.h"
 #include "tests/reports/CompiledRunFiles.h"
-#include "tests/support/RecordingPresenter.h"
-#include "tests/support/ScopedEnv.h"
+#include "tests/reports/VariedStratum.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-using qvtest::ScopedEnv;
-
-constexpr std::uint32_t kPlots = 400;
-constexpr int kTreesPerPlot = 20;
-
-// Rows of every kind a compute pass meets, spread over the plots: trees with
-// and without heights, form class, defect and counts, reproduction,
-// off-plot and cull trees, sub-merchantable ones, and error rows (an unknown
-// species in every pass, a top above the dbh). Group 5 has no weight per
-// cord, which its first tree reports once.
-std::unique_ptr<CQuorvelDoc> VariedStratum()
-{
-    auto doc = GeneratedStratum(kPlots, kTreesPerPlot);
-    doc->PrintCompositeStandTables = 0;
-    doc->GroupNames[3] = "Oaks";
-    doc->GroupNames[5] = "Pines";
-    doc->WeightPerCord[5] = 0.0f;
-    for (auto& product : doc->ProductWeightPerCord)
-        product[5] = 0.0f;
-    for (std::uint32_t p = 0; p < kPlots; ++p) {
-        EXPECT_EQ(doc->ReadPlotHeader(p), 1);
-        const std::uint32_t page = doc->PageList[0];
-        EXPECT_EQ(doc->ReadTreePage(page), 1);
-        for (int r = 0; r < kTreesPerPlot; ++r) {
-            const auto i = static_cast<std::size_t>(r);
-            switch ((p * kTreesPerPlot + static_cast<std::uint32_t>(r)) % 23) {
-            case 1: doc->TreeRp[i] = 1; doc->TreeDbh[i] = 0.6f; doc->TreeMerchHeight[i] = 0.0f; break;
-            case 2: doc->TreeProduct[i] = 5; break;
-            case 3: doc->TreeOp[i] = 1; break;
-            case 4: doc->TreeMerchHeight[i] = 0.0f; break;
-            case 5: doc->TreeDefect[i] = 25; break;
-            case 6: doc->TreeDbh[i] = 2.5f; doc->TreeMerchHeight[i] = 0.0f; break;
-            case 7: doc->TreeSpecies[i] = "ZZ"; break;
-            case 8: doc->TreeTm[i] = 40.0f; break;
-            case 9: doc->TreeFormClass[i] = 78.0f; break;
-            case 10: doc->TreeCount[i] = 3; break;
-            case 11: doc->TreeProduct[i] = 1; break;
-            default: break;
-            }
-        }
-        EXPECT_EQ(doc->WriteTreePage(page), 1);
-    }
-    return doc;
-}
 
 template <class T>
 void AppendBytes(std::string& out, const T& value)
@@ -136,23 +88,11 @@ StratumRun CompileOn(CQuorvelDoc& doc, int threads)
     return run;
 }
 
-class TreesOnThreads : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        savedRunMode_ = RunMode;
-        RunMode = 1;
-    }
-    void TearDown() override { RunMode = savedRunMode_; }
-    ScopedEnv noCap{"QUORVEL_THREADS", nullptr};
-    qvtest::InstanceFolders folders;
-    qvtest::RecordingPresenter messages;
-    int savedRunMode_ = 0;
-};
+class TreesOnThreads : public qvtest::ServerRunTest {};
 
 TEST_F(TreesOnThreads, TalliesAndErrorsEqualThoseOfOneThread)
 {
-    auto doc = VariedStratum();
+    auto doc = qvtest::VariedStratum();
     const StratumRun one = CompileOn(*doc, 1);
     EXPECT_EQ(one.TreeThreads, 1);
     ASSERT_EQ(one.Groups.size(), 2u);
@@ -181,7 +121,7 @@ TEST_F(TreesOnThreads, RunFilesEqualThoseOfOneThread)
 {
     if (std::thread::hardware_concurrency() < 2)
         GTEST_SKIP() << "one processor";
-    auto doc = VariedStratum();
+    auto doc = qvtest::VariedStratum();
     const CompiledRunFiles one = CompileRunFiles(*doc, 1);
     ASSERT_TRUE(one.Run.Compiled) << one.Run.Failure;
     EXPECT_EQ(one.Run.TreeThreads, 1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ExportInterface.h"
+#include "engine/merchandizing/TreeLog.h"
 
 #define QX extern "C" __attribute__((visibility("default")))
 
@@ -20,6 +21,24 @@ std::string productNames, productCodes;  // the eleven defaults, '|' after each
 // text of every tree, read through the second tree list record.
 std::vector<std::string> initTexts, treeCustomTexts;
 std::vector<int> batchSequences;  // of every initialisation
+
+// Every plot, tree and plot-totals call with what it carries, the addresses
+// left out: the values, the texts and the tables they point at.
+std::vector<std::string> digests;
+
+template <class T>
+void Bytes(std::string& out, const T* from, std::size_t count = 1) {
+    if (from) out.append(reinterpret_cast<const char*>(from), sizeof(T) * count);
+    out += '|';
+}
+void Span(std::string& out, const void* record, std::size_t begin, std::size_t end) {
+    out.append(static_cast<const char*>(record) + begin, end - begin);
+    out += '|';
+}
+void Text(std::string& out, const char* text) {
+    out += text ? text : "<null>";
+    out += '|';
+}
 
 std::string Item(const void* array, int i) {
     const auto* handles = static_cast<const QvString*>(array);
@@ -37,6 +56,7 @@ QX const void* const* RecordedListRecords() { return listRecords; }
 QX std::vector<std::string>* RecordedInitTexts() { return &initTexts; }
 QX std::vector<std::string>* RecordedTreeCustomTexts() { return &treeCustomTexts; }
 QX std::vector<int>* RecordedBatchSequences() { return &batchSequences; }
+QX std::vector<std::string>* RecordedDigests() { return &digests; }
 
 QX int QVExportInitialize(ExportInitBlock* init, ExportSamplingBlock*, ExportReportLevelBlock*) {
     calls.push_back("initialize");
@@ -58,15 +78,60 @@ QX int QVExportInitialize(ExportInitBlock* init, ExportSamplingBlock*, ExportRep
     return 1;
 }
 QX int QVExportStartGroup(ExportGroupRecord*) { calls.push_back("start"); return 1; }
-QX int QVExportPlotInfo(ExportPlotRecord* r) { calls.push_back(r->PassNumber == 0 ? "check plot" : "plot"); return 1; }
+QX int QVExportPlotInfo(ExportPlotRecord* r) {
+    calls.push_back(r->PassNumber == 0 ? "check plot" : "plot");
+    std::string d = "plot|";
+    Span(d, r, 0x000, 0x010);
+    Span(d, r, 0x018, 0x068);
+    for (QvText text : {r->StratumId, r->PlotId, r->CruiserId, r->StratumIdAlt, r->PlotIdAlt, r->CruiserIdAlt})
+        Text(d, text);
+    Span(d, r, 0x090, 0x0a0);
+    Span(d, r, 0x0b8, 0x0d8);
+    // The plot's custom values through the second plot list record.
+    if (const auto* values = static_cast<const CustomFieldListRecord*>(r->SecondPlotList)) {
+        Text(d, Item(values->Areas[0], 0).c_str());
+        Bytes(d, static_cast<const double*>(values->Areas[1]), 2);
+    }
+    digests.push_back(std::move(d));
+    return 1;
+}
 QX int QVExportTreeVolume(ExportTreeRecord* r) {
     calls.push_back("tree");
     treeBasalAreas.push_back(r->CruiseValues ? r->CruiseValues[1] : -1.0);
     const auto* secondTree = static_cast<const CustomFieldListRecord*>(r->ListRecords[5]);
     treeCustomTexts.push_back(secondTree ? Item(secondTree->Areas[1], 0) : "<no list>");
+    std::string d = "tree|";
+    Span(d, r, 0x000, 0x028);
+    Text(d, r->SpeciesCode);
+    Span(d, r, 0x038, 0x040);
+    Text(d, r->GroupName ? r->GroupName->Text : nullptr);
+    Span(d, r, 0x048, 0x0d8);
+    Text(d, r->SegmentText);
+    Span(d, r, 0x0e0, 0x100);
+    Span(d, r, 0x110, 0x1e8);
+    Bytes(d, r->WeightInput, 22);
+    Bytes(d, r->CruiseValues, 20);
+    Bytes(d, r->PlugInCruiseValues, 20);
+    Bytes(d, r->GradeTable, 16 * 11);
+    Bytes(d, r->SecondGradeTable, 16 * 11);
+    for (const QvLogList* logs : {r->LogList, r->SecondLogList})
+        if (logs) Bytes(d, static_cast<const TreeLogDataDistribution*>(logs->Data), static_cast<std::size_t>(logs->Count));
+    if (secondTree) Bytes(d, static_cast<const double*>(secondTree->Areas[0]), 22);
+    digests.push_back(std::move(d));
     return 1;
 }
-QX int QVExportPlotVolumes(ExportPlotTotalsRecord*) { calls.push_back("totals"); return 1; }
+QX int QVExportPlotVolumes(ExportPlotTotalsRecord* r) {
+    calls.push_back("totals");
+    std::string d = "totals|";
+    Span(d, r, 0x000, 0x008);
+    Span(d, r, 0x010, 0x018);
+    Bytes(d, r->CategoryTreeCounts, 4);
+    Span(d, r, 0x028, 0x02c);
+    Bytes(d, r->PlotTally, 5 * 20);
+    Bytes(d, r->PlotGradeTally, 16 * 11 * 5);
+    digests.push_back(std::move(d));
+    return 1;
+}
 QX int QVExportEndGroup(ExportEndGroupRecord*) { calls.push_back("end"); return 1; }
 QX int QVExportTerminate(ExportTerminateRecord*) { calls.push_back("terminate"); return 1; }
 QX int QVExportGroupChange(ExportGroupChangeRecord*) { calls.push_back("change"); return 1; }

@@ -1,0 +1,161 @@
+// The report-workbook module beside a stratum's trees computed side by side:
+// the module does not hold the trees to one thread, it takes its calls from
+// the applying thread in their order. A recording module sees every plot,
+// tree and plot-totals call with the values, texts and tables of one thread;
+// the report module writes the same workbook (every list and statistics
+// sheet), report and error file (past its 500 entries) on 1, 2 and 8 threads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/EveryListOptions.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/settings/MainFrameLink.h"
+#include "engine/ExportClient.h"
+#include "platform/ModuleLoader.h"
+#include "tests/reports/CompiledRunFiles.h"
+#include "tests/reports/VariedStratum.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The varied stratum with what the module reads of the document beside the
+// records: each plot's identifier, position and custom values, and each
+// tree's custom value and text.
+std::unique_ptr<CQuorvelDoc> StratumWithCustomFields()
+{
+    auto doc = qvtest::VariedStratum();
+    for (std::uint32_t p = 0; p < doc->PlotCount; ++p) {
+        EXPECT_EQ(doc->ReadPlotHeader(p), 1);
+        doc->PlotId = "P" + std::to_string(p + 1);
+        doc->CruiserId = p % 2 ? "AB" : "CD";
+        doc->Latitude = 45.0 + 0.001 * p;
+        doc->Longitude = -122.0 - 0.001 * p;
+        doc->CustomPlotValues[0] = 1.5 * p;
+        doc->CustomPlotTexts[0] = "plot note " + std::to_string(p);
+        EXPECT_EQ(doc->WritePlotHeader(p), 1);
+        const std::uint32_t page = doc->PageList[0];
+        doc->CustomTreeFieldsDefined = 0;
+        EXPECT_EQ(doc->ReadTreePage(page), 1);
+        for (int r = 0; r < qvtest::kVariedTreesPerPlot; ++r) {
+            const auto i = static_cast<std::size_t>(r);
+            doc->CustomTreeValues[0][i] = 100.0 * p + r;
+            doc->CustomTreeTexts[0][i] = "tree " + std::to_string(p) + "." + std::to_string(r);
+        }
+        doc->CustomTreeFieldsDefined = 1;
+        EXPECT_EQ(doc->WriteTreePage(page), 1);
+    }
+    return doc;
+}
+
+// Installs main-window settings naming the module for one test.
+struct ModuleInstalled {
+    explicit ModuleInstalled(const std::string& module) : kept(MainFrameSettings)
+    {
+        settings.ExportDll = module;
+        MainFrameSettings = &settings;
+    }
+    ~ModuleInstalled() { MainFrameSettings = kept; }
+    MainFrameDocumentSettings settings;
+    MainFrameDocumentSettings* kept;
+};
+
+class ExportTreesOnThreads : public qvtest::ServerRunTest {
+protected:
+    void SetUp() override
+    {
+        if (std::thread::hardware_concurrency() < 2)
+            GTEST_SKIP() << "one processor";
+        ServerRunTest::SetUp();
+    }
+};
+
+TEST_F(ExportTreesOnThreads, RecordingModuleSeesTheCallsOfOneThread)
+{
+    const std::string path = std::string(QV_EXPORT_RECORDERS) + "/recorder_full/ExportRecorder.so";
+    void* module = LoadModuleByName(path);  // held, so the records outlive the run's own handle
+    ASSERT_NE(module, nullptr) << LastModuleError();
+    using Recorded = std::vector<std::string>* (*)();
+    const auto calls = reinterpret_cast<Recorded>(GetModuleEntry(module, "RecordedCalls"));
+    const auto digests = reinterpret_cast<Recorded>(GetModuleEntry(module, "RecordedDigests"));
+    const auto customTexts = reinterpret_cast<Recorded>(GetModuleEntry(module, "RecordedTreeCustomTexts"));
+    ASSERT_TRUE(calls && digests && customTexts);
+    const ModuleInstalled installed(path);
+    auto doc = StratumWithCustomFields();
+
+    struct Seen {
+        CompiledRunFiles files;
+        std::vector<std::string> calls, digests, customTexts;
+    };
+    const auto compile = [&](int threads) {
+        calls()->clear();
+        digests()->clear();
+        customTexts()->clear();
+        Seen seen{CompileRunFiles(*doc, threads), *calls(), *digests(), *customTexts()};
+        EXPECT_TRUE(seen.files.Run.Compiled) << seen.files.Run.Failure;
+        return seen;
+    };
+    const Seen one = compile(1);
+    EXPECT_EQ(one.files.Run.TreeThreads, 1);
+    EXPECT_GE(one.files.Run.ErrorCount, 500);
+    ASSERT_GT(std::count(one.calls.begin(), one.calls.end(), "tree"), 4000);
+    EXPECT_NE(std::find(one.customTexts.begin(), one.customTexts.end(), "tree 399.19"), one.customTexts.end());
+    for (const int threads : {2, 8}) {
+        SCOPED_TRACE(threads);
+        const Seen many = compile(threads);
+        EXPECT_EQ(many.files.Run.TreeThreads, threads);
+        EXPECT_EQ(many.calls, one.calls);
+        ASSERT_EQ(many.digests.size(), one.digests.size());
+        for (std::size_t k = 0; k < one.digests.size(); ++k)
+            ASSERT_TRUE(many.digests[k] == one.digests[k])
+                << "call " << k << " (" << one.digests[k].substr(0, one.digests[k].find('|')) << ") differs";
+        EXPECT_EQ(many.customTexts, one.customTexts);
+        EXPECT_TRUE(many.files.Report == one.files.Report) << "the reports differ";
+        EXPECT_EQ(many.files.Errors, one.files.Errors);
+    }
+    FreeModule(module);
+}
+
+TEST_F(ExportTreesOnThreads, WorkbookWithEveryListIsThatOfOneThread)
+{
+    WriteEveryListAndStatisticsSheet(true);
+    const ModuleInstalled installed(QV_EXPORT_MODULE);
+    auto doc = StratumWithCustomFields();
+    doc->SetPathName(folders.Work("Varied.qvd").string());
+    const fs::path workbook = folders.Work("Varied.xlsx");
+
+    struct Written {
+        CompiledRunFiles files;
+        std::string workbook;
+    };
+    const auto compile = [&](int threads) {
+        Written written{CompileRunFiles(*doc, threads), {}};
+        EXPECT_TRUE(written.files.Run.Compiled) << written.files.Run.Failure;
+        EXPECT_EQ(LastExportStatus, 0);
+        written.workbook = qvtest::ReadFileBytes(workbook);
+        fs::remove(workbook);
+        return written;
+    };
+    const Written one = compile(1);
+    EXPECT_TRUE(one.files.Run.ExportModuleUsed);
+    EXPECT_GE(one.files.Run.ErrorCount, 500);
+    ASSERT_GT(one.workbook.size(), 100000u);
+    for (const int threads : {2, 8}) {
+        SCOPED_TRACE(threads);
+        const Written many = compile(threads);
+        EXPECT_EQ(many.files.Run.TreeThreads, threads);
+        EXPECT_TRUE(many.workbook == one.workbook) << "the workbooks differ";
+        EXPECT_TRUE(many.files.Report == one.files.Report) << "the reports differ";
+        EXPECT_EQ(many.files.Errors, one.files.Errors);
+    }
+}
+
+}  // namespace
