@@ -28,8 +28,14 @@ inline std::size_t MachineThreads() {
 // piece is begun while ahead pieces before it wait to be used, so that at
 // most that many made pieces are held at once. The first exception thrown
 // is thrown again once every thread has stopped.
-template <class Make, class Use>
-void MakeInOrder(std::size_t n, std::size_t threads, Make make, Use use, std::size_t ahead = 0) {
+//
+// prepare(i), when given, readies piece i on the caller's thread, in order,
+// before any thread makes it, and at most `window` pieces are prepared and
+// not yet used at once (window 0: no limit); a prepare that returns false
+// ends the pieces there (the pieces before it are still made and used).
+template <class Prepare, class Make, class Use>
+void PrepareAndMakeInOrder(std::size_t n, std::size_t threads, std::size_t window, Prepare prepare, Make make,
+                           Use use, std::size_t ahead = 0) {
     auto used = [&](std::size_t i) {
         if constexpr (std::is_same_v<decltype(use(i)), void>) {
             use(i);
@@ -38,9 +44,11 @@ void MakeInOrder(std::size_t n, std::size_t threads, Make make, Use use, std::si
             return static_cast<bool>(use(i));
         }
     };
+    if (window == 0) window = n;
     if (threads > n) threads = n;
     if (threads <= 1) {
         for (std::size_t i = 0; i < n; ++i) {
+            if (!prepare(i)) break;
             make(i, std::size_t{0});
             if (!used(i)) break;
         }
@@ -52,14 +60,20 @@ void MakeInOrder(std::size_t n, std::size_t threads, Make make, Use use, std::si
     std::vector<std::exception_ptr> failures(n);
     std::atomic<std::size_t> next{0};
     std::size_t usedCount = 0;  // under lock
+    std::size_t ready = 0;      // pieces prepared, under lock
+    std::size_t limit = n;      // pieces there are, under lock
     bool stopping = false;      // under lock
-    std::condition_variable usedOne;
+    std::condition_variable usedOne, readyOne;
     auto work = [&](std::size_t t) {
         for (std::size_t i = next++; i < n; i = next++) {
-            if (ahead > 0) {
+            {
                 std::unique_lock<std::mutex> hold(lock);
-                usedOne.wait(hold, [&] { return i < usedCount + ahead || stopping; });
-                if (stopping) break;
+                readyOne.wait(hold, [&] { return i < ready || i >= limit || stopping; });
+                if (stopping || i >= limit) break;
+                if (ahead > 0) {
+                    usedOne.wait(hold, [&] { return i < usedCount + ahead || stopping; });
+                    if (stopping) break;
+                }
             }
             try {
                 make(i, t);
@@ -78,20 +92,34 @@ void MakeInOrder(std::size_t n, std::size_t threads, Make make, Use use, std::si
     for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work, t);
     std::exception_ptr failure;
     try {
+        std::size_t prepared = 0;  // the caller's own count of ready
+        bool more = true;
         for (std::size_t i = 0; i < n; ++i) {
+            // Pieces are prepared as far as the window allows before the
+            // caller waits for piece i.
+            while (more && prepared < n && prepared < i + window) {
+                more = prepare(prepared);
+                {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    if (more)
+                        ready = ++prepared;
+                    else
+                        limit = prepared;
+                }
+                readyOne.notify_all();
+            }
+            if (i >= prepared) break;
             {
                 std::unique_lock<std::mutex> hold(lock);
                 madeOne.wait(hold, [&] { return made[i] != 0; });
             }
             if (failures[i]) std::rethrow_exception(failures[i]);
             if (!used(i)) break;
-            if (ahead > 0) {
-                {
-                    const std::lock_guard<std::mutex> hold(lock);
-                    ++usedCount;
-                }
-                usedOne.notify_all();
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                ++usedCount;
             }
+            usedOne.notify_all();
         }
     } catch (...) {
         failure = std::current_exception();
@@ -103,8 +131,14 @@ void MakeInOrder(std::size_t n, std::size_t threads, Make make, Use use, std::si
         next = n;
     }
     usedOne.notify_all();
+    readyOne.notify_all();
     for (std::thread& t : pool) t.join();
     if (failure) std::rethrow_exception(failure);
+}
+
+template <class Make, class Use>
+void MakeInOrder(std::size_t n, std::size_t threads, Make make, Use use, std::size_t ahead = 0) {
+    PrepareAndMakeInOrder(n, threads, 0, [](std::size_t) { return true; }, make, use, ahead);
 }
 
 }  // namespace platform

@@ -272,42 +272,56 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     std::vector<StratumIdentification>& rows, StratifiedTractOutcome& outcome, LastStratum& last) {
     CQuorvelDoc& doc = *driver_.Document();
     const bool tractRecords = request.ReportMode == 0;
+    const CompilationRunOptions shared{};
+    // A stratum whose compilation would share something with the others
+    // sends the whole run back to one thread before anything is written:
+    // the documents' settings tell (a document that cannot be read is
+    // found again by its full load, in its place).
     std::vector<std::unique_ptr<TractStratumJob>> jobs;
     jobs.reserve(strata.size());
-
-    // The documents load one after another into the open document (they
-    // share its scratch files), each going on as a working copy with its
-    // plots and tree pages read. Loading a document refills program-wide
-    // tables that compilations read (the imported stem profiles, for one):
-    // every document is loaded before the first stratum compiles.
-    std::string loadFailure;
-    const CompilationRunOptions shared{};
-    // Threads the strata leave over compute each stratum's trees.
-    const int treeThreads = std::max(1, CompilationThreadCount(request.Threads) / std::max(threads, 1));
-    for (std::size_t k = 0; k < strata.size(); ++k) {
-        const Stratum& s = strata[k];
-        if (CheckDocumentFileHeader(s.Path, 0) != 1) {
-            loadFailure = NotValidMessage(s.Path);
-            break;
-        }
-        if (doc.OnOpenDocument(s.Path) != 1) {
-            loadFailure = "The file " + s.Path + " could not be opened";
-            break;
-        }
-        SetStratumDocumentRun(doc, request);
+    for (const Stratum& s : strata) {
         auto job = std::make_unique<TractStratumJob>();
         if (tractRecords) {
             job->Accumulation = std::tmpfile();
             job->Summary = std::tmpfile();
         }
-        // A stratum whose compilation would share something with the others
-        // sends the whole run back to one thread; nothing has been written.
-        if (!CompilesSideBySide(doc, shared) ||
+        const bool settingsRead = CheckDocumentFileHeader(s.Path, 0) == 1 && doc.LoadDocumentChecked(s.Path, 0) == 1;
+        if ((settingsRead && !CompilesSideBySide(doc, shared)) ||
             (tractRecords && (job->Accumulation == nullptr || job->Summary == nullptr))) {
             lists = TractGroupLists{};
             lists.Combined = request.Combined != 0;
             outcome.StratumNames.clear();
             return OnThreads::NotUsed;
+        }
+        jobs.push_back(std::move(job));
+    }
+
+    // The documents load one after another into the open document (they
+    // share its scratch files) on this thread, each going on as a working
+    // copy with its plots and tree pages read, while the strata before it
+    // compile: at most one more loaded than the threads compile, so the
+    // run holds a few documents, not all. The imported stem profiles the
+    // compilations read are filled once: the loads leave them as they are.
+    const ProfileStoreHold profilesFilled;
+    std::string loadFailure;
+    // Threads the strata leave over compute each stratum's trees.
+    const int treeThreads = std::max(1, CompilationThreadCount(request.Threads) / std::max(threads, 1));
+    const auto load = [&](std::size_t k) {
+        const Stratum& s = strata[k];
+        if (CheckDocumentFileHeader(s.Path, 0) != 1) {
+            loadFailure = NotValidMessage(s.Path);
+            return false;
+        }
+        if (doc.OnOpenDocument(s.Path) != 1) {
+            loadFailure = "The file " + s.Path + " could not be opened";
+            return false;
+        }
+        SetStratumDocumentRun(doc, request);
+        TractStratumJob* job = jobs[k].get();
+        // The full load must agree with the settings the run was judged by.
+        if (!CompilesSideBySide(doc, shared)) {
+            loadFailure = "The file " + s.Path + " changed while the run read it";
+            return false;
         }
         if (tractRecords) lists.Merge(doc, static_cast<int>(k));
         job->Path = s.Path;
@@ -326,8 +340,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
             }
         }
         job->KeepComputation = k + 1 == strata.size();
-        TractStratumJob* own = job.get();
-        job->Prepare = [this, &request, postStratification, k, name, own, tractRecords,
+        job->Prepare = [this, &request, postStratification, k, name, job, tractRecords,
                         treeThreads](CCruiseCalc& calc) {
             SetTractRunSettings(calc, request, postStratification, driver_.FrameSettings());
             calc.TreeThreads = treeThreads;
@@ -335,17 +348,17 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
             calc.StratumName = name;
             calc.AllowableErrorPercent = request.AllowableErrorPercent;
             if (tractRecords) {
-                calc.TractGroups = &own->Groups;
-                calc.GroupAccumulationFile = own->Accumulation;
-                calc.StratumSummaryFile = own->Summary;
+                calc.TractGroups = &job->Groups;
+                calc.GroupAccumulationFile = job->Accumulation;
+                calc.StratumSummaryFile = job->Summary;
                 // A failure names the run's own scratch files.
                 calc.GroupAccumulationFileName = scratchPaths_[0];
                 calc.StratumSummaryFileName = scratchPaths_[2];
             }
         };
         job->Writer = std::make_unique<TextReportWriter>(request.Suppressions);
-        jobs.push_back(std::move(job));
-    }
+        return true;
+    };
 
     // The strata compile on the pool; the join takes them in stratum order,
     // each as soon as it and those before it are done: its error entries,
@@ -353,8 +366,8 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     // A join that fails begins no further stratum.
     if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, -1, nullptr);
     bool aborted = false;
-    platform::MakeInOrder(
-        jobs.size(), static_cast<std::size_t>(threads),
+    platform::PrepareAndMakeInOrder(
+        jobs.size(), static_cast<std::size_t>(threads), static_cast<std::size_t>(threads) + 1, load,
         [&](std::size_t k, std::size_t) { CompileTractStratum(*jobs[k]); },
         [&](std::size_t k) {
             TractStratumJob& job = *jobs[k];

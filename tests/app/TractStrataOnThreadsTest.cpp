@@ -2,7 +2,8 @@
 // files and the tract's scratch records equal byte for byte those of the
 // same run on one thread (the strata one after another through the run
 // driver's tract passes), a stratum's errors stay in its place, and a run
-// that shares something between its strata stays on one thread.
+// that shares something between its strata stays on one thread; the
+// documents load while the strata before them compile.
 #include "tests/app/AppTestSupport.h"
 
 #include <cstdio>
@@ -138,23 +139,28 @@ TEST_F(TractStrataOnThreads, RunFilesAndTractRecordsEqualThoseOfOneThread) {
         request.Combined = c.combined;
         request.ReportMode = c.reportMode;
         const TractFiles one = Run(request, 1);
-        const TractFiles eight = Run(request, 8);
         ASSERT_TRUE(one.Outcome.Compiled);
-        ASSERT_TRUE(eight.Outcome.Compiled);
         EXPECT_EQ(one.Outcome.Threads, 1);
-        EXPECT_GT(eight.Outcome.Threads, 1);
-        EXPECT_EQ(eight.Outcome.Strata, kStrata);
-        EXPECT_EQ(eight.Outcome.StratumNames, one.Outcome.StratumNames);
-        EXPECT_EQ(eight.Outcome.ErrorCount, one.Outcome.ErrorCount);
         EXPECT_GT(one.Report.size(), 1000u);
-        EXPECT_TRUE(one.Report == eight.Report) << "the reports differ";
-        EXPECT_EQ(one.Errors, eight.Errors);
-        // The group records the tract's tables are combined from.
-        EXPECT_TRUE(one.Accumulation == eight.Accumulation) << "the accumulation records differ";
-        EXPECT_TRUE(one.Summary == eight.Summary) << "the stratum summary records differ";
         if (c.reportMode == 0) {
             EXPECT_FALSE(one.Accumulation.empty());
             EXPECT_FALSE(one.Summary.empty());
+        }
+        // On two threads most documents load while the strata before them
+        // compile; on eight nearly all are loaded at once.
+        for (const int threads : {2, 8}) {
+            SCOPED_TRACE(threads);
+            const TractFiles many = Run(request, threads);
+            ASSERT_TRUE(many.Outcome.Compiled);
+            EXPECT_GT(many.Outcome.Threads, 1);
+            EXPECT_EQ(many.Outcome.Strata, kStrata);
+            EXPECT_EQ(many.Outcome.StratumNames, one.Outcome.StratumNames);
+            EXPECT_EQ(many.Outcome.ErrorCount, one.Outcome.ErrorCount);
+            EXPECT_TRUE(one.Report == many.Report) << "the reports differ";
+            EXPECT_EQ(one.Errors, many.Errors);
+            // The group records the tract's tables are combined from.
+            EXPECT_TRUE(one.Accumulation == many.Accumulation) << "the accumulation records differ";
+            EXPECT_TRUE(one.Summary == many.Summary) << "the stratum summary records differ";
         }
     }
 }
@@ -191,8 +197,8 @@ TEST_F(TractStrataOnThreads, AStratumsRunErrorsStayInItsPlace) {
 }
 
 // A stratum document with custom reports (their external updater keeps
-// state of its own) sends the whole run back to one thread, after the
-// documents before it were loaded for the threads; the files are those of
+// state of its own) sends the whole run back to one thread, found from the
+// documents' settings before any stratum compiles; the files are those of
 // one thread.
 TEST_F(TractStrataOnThreads, ARunThatSharesSomethingStaysOnOneThread) {
     if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
