@@ -310,6 +310,10 @@ struct ModuleState {
     double StandPlotCount = 0.0;
     int RunPlotTotal = 0;
     std::string StandName;
+    // The first stratum the stand's plots name, and whether a plot named
+    // another: a document of several strata is its tract.
+    std::string StandStratum;
+    bool StandStrataMixed = false;
 
     // ---- the plot call's kept values ----
     std::string PlotIdentifier, PlotStratumName;
@@ -321,7 +325,10 @@ struct ModuleState {
     int BafHistogram[1000]{};
     int FixedPlotCount = 0, PointPlotCount = 0;
     int CruiseMethod = 0;
-    double SamplingValue = 0.0;
+    double SamplingValue = 0.0;  // the largest plot size or factor used
+    // Every plot size or factor used when there were several ("10.0 / 20.0",
+    // or the range "5.0 to 40.0" of more than four); empty otherwise.
+    std::string MixedSamplingValues;
     std::string SamplingText, CruiseMethodName, SampleWord;
 
     // ---- accumulators ----

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "QuorvelExport/TreeAccumulation.h"
 
@@ -29,6 +31,25 @@ int HighestUsed(const int (&histogram)[1000]) {
     return 0;
 }
 
+// The sizes (factors) a histogram holds, when more than one: each with
+// `decimals` decimals joined by " / ", or the range "a to b" of more than four.
+std::string MixedValues(const int (&histogram)[1000], double step, int decimals) {
+    std::vector<int> used;
+    for (int k = 0; k < 1000; ++k)
+        if (histogram[k] > 0) used.push_back(k);
+    if (used.size() < 2) return {};
+    const bool range = used.size() > 4;
+    if (range) used = {used.front(), used.back()};
+    std::string text;
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.*lf", decimals, used[i] * step);
+        if (i > 0) text += range ? " to " : " / ";
+        text += value;
+    }
+    return text;
+}
+
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -42,10 +63,12 @@ void SettleSampling(ModuleState& s) {
     double step = 0.01;
     if (s.PointPlotCount < s.FixedPlotCount) {
         index = HighestUsed(s.PlotSizeHistogram);
+        s.MixedSamplingValues = MixedValues(s.PlotSizeHistogram, step, 3);
     } else {
         index = HighestUsed(s.BafHistogram);
         step = 0.05;
         method = 1;
+        s.MixedSamplingValues = MixedValues(s.BafHistogram, step, 1);
     }
     if (s.CruiseMethod == 0 || s.CruiseMethod == 1) s.CruiseMethod = method;
     s.SamplingValue = index * step;
@@ -54,7 +77,7 @@ void SettleSampling(ModuleState& s) {
     std::strncpy(s.StandHeader.CruiseMethodName, kCruiseMethodNames[m], sizeof s.StandHeader.CruiseMethodName - 1);
     char text[64];
     std::snprintf(text, sizeof text, m == 1 || m == 2 ? "BAF = %.1lf" : "Ps = %.3lf", s.SamplingValue);
-    s.SamplingText = text;
+    s.SamplingText = s.MixedSamplingValues.empty() ? text : (m == 1 || m == 2 ? "BAF = " : "Ps = ") + s.MixedSamplingValues;
     s.SampleWord = m == 0 || m == 3 ? "Plot" : "Point";
 }
 
@@ -74,9 +97,15 @@ void CountPlot(ModuleState& s, const ExportPlotRecord& plot) {
     }
     const std::string name = Upper(s.PlotStratumName);
     if (plot.StratumId != nullptr && !name.empty() && name != "UNKNOWN") {
-        s.StandName = s.PlotStratumName;
+        // A document whose plots name several strata is compiled as one
+        // tract: the stand is the tract, not the last plot's stratum.
+        if (s.StandStratum.empty())
+            s.StandStratum = s.PlotStratumName;
+        else if (s.PlotStratumName != s.StandStratum)
+            s.StandStrataMixed = true;
+        s.StandName = s.StandStrataMixed && !s.TractName.empty() ? s.TractName : s.PlotStratumName;
         std::memset(s.StandHeader.StandName, 0, sizeof s.StandHeader.StandName);
-        std::strncpy(s.StandHeader.StandName, s.PlotStratumName.c_str(), sizeof s.StandHeader.StandName - 1);
+        std::strncpy(s.StandHeader.StandName, s.StandName.c_str(), sizeof s.StandHeader.StandName - 1);
     }
     const auto index = static_cast<std::size_t>(s.StandPlotCount);
     if (s.PlotInventorySummaries.size() <= index) s.PlotInventorySummaries.resize(index + 1);

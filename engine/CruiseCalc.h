@@ -765,6 +765,14 @@ public:
     unsigned short CumulativeFormIndex = 5;
     unsigned short VolumePointTotal = 0;  // double point: volume points
     unsigned short CountPointTotal = 0;   // double point: count-only points
+    // The main plot sizes (basal-area factors of points) of the plots the
+    // check pass read: the first four distinct ones, increasing;
+    // PlotSizesSeen counts the distinct ones, and the smallest and largest
+    // are kept whatever their number.
+    double PlotSizesRead[4] = {};
+    int PlotSizesSeen = 0;
+    double SmallestPlotSizeRead = 0.0, LargestPlotSizeRead = 0.0;
+    void NotePlotSizeRead(double size);
     double LandArea = 0.0;                // acres, or hectares in a metric run
     unsigned short ConfidencePercent = 95;
     double AllowableErrorPercent = 10.0;

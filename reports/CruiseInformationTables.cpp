@@ -3,6 +3,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/TextFields.h"
 #include "core/UnitConversion.h"
+#include "platform/NumericLocale.h"
 #include "reports/CustomFieldValueFormat.h"
 #include "reports/DbhClassTables.h"
 #include "reports/ReportOutput.h"
@@ -17,20 +18,50 @@ constexpr double kPi = 3.1415926;  // the radius lines have always used this
 
 double PlotRadiusFeet(double acres) { return std::sqrt(kSquareFeetPerAcre * acres / kPi); }
 
+double PlotRadiusFactor(double baf) { return baf > 0.0 ? 8.69626 / std::sqrt(baf) : 0.0; }
+
+// The values of a cruise of mixed plot sizes (factors) on one line, each
+// `value` of a size with `decimals` decimals: "10.000 / 20.000", or the
+// range "10.000 to 40.000" of more than four.
+std::string MixedValues(const CruiseInformation& info, int decimals, double (*value)(double)) {
+    CNumericLocaleScope cLocale;
+    std::string line;
+    for (std::size_t k = 0; k < info.MixedPlotSizes.size(); ++k) {
+        if (k > 0) line += info.MixedPlotSizeRange ? " to " : " / ";
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*lf", decimals, value(info.MixedPlotSizes[k]));
+        line += text;
+    }
+    return line;
+}
+
 void WritePlotSizeLines(std::FILE* f, const CruiseInformation& info) {
-    ReportPrintf(f, "Plot size .............: %-12.4lf\n",
-                 ConvertUnitsIfMetric(info.PlotSize, 4, UnitAcreHectare, ToMetric));
-    if (info.ExpansionPlotArea <= 1.0)
-        ReportPrintf(f, "Plot radius ...........: %-12.2lf\n",
-                     ConvertUnitsIfMetric(PlotRadiusFeet(info.PlotSize), 2, UnitFootDecimetre, ToMetric));
+    auto size = [](double acres) { return ConvertUnitsIfMetric(acres, 4, UnitAcreHectare, ToMetric); };
+    auto radius = [](double acres) {
+        return ConvertUnitsIfMetric(PlotRadiusFeet(acres), 2, UnitFootDecimetre, ToMetric);
+    };
+    if (!info.MixedPlotSizes.empty()) {
+        ReportPrintf(f, "Plot size .............: %s\n", MixedValues(info, 4, size).c_str());
+        if (info.MixedPlotSizes.back() <= 1.0)
+            ReportPrintf(f, "Plot radius ...........: %s\n", MixedValues(info, 2, radius).c_str());
+        return;
+    }
+    ReportPrintf(f, "Plot size .............: %-12.4lf\n", size(info.PlotSize));
+    if (info.ExpansionPlotArea <= 1.0) ReportPrintf(f, "Plot radius ...........: %-12.2lf\n", radius(info.PlotSize));
 }
 
 void WriteBafLines(std::FILE* f, const CruiseInformation& info) {
-    ReportPrintf(f, "BAF ...................: %-10.3lf\n",
-                 ConvertUnitsIfMetric(info.PlotSize, 2, UnitBasalAreaPerAcre, ToMetric));
-    const double prf = info.PlotSize > 0.0 ? 8.69626 / std::sqrt(info.PlotSize) : 0.0;
-    ReportPrintf(f, "Plot radius factor(PRF): %-10.3lf\n",
-                 ConvertUnitsIfMetric(prf, 3, UnitPlotRadiusFactor, ToMetric));
+    auto baf = [](double factor) { return ConvertUnitsIfMetric(factor, 2, UnitBasalAreaPerAcre, ToMetric); };
+    auto prf = [](double factor) {
+        return ConvertUnitsIfMetric(PlotRadiusFactor(factor), 3, UnitPlotRadiusFactor, ToMetric);
+    };
+    if (!info.MixedPlotSizes.empty()) {
+        ReportPrintf(f, "BAF ...................: %s\n", MixedValues(info, 3, baf).c_str());
+        ReportPrintf(f, "Plot radius factor(PRF): %s\n", MixedValues(info, 3, prf).c_str());
+        return;
+    }
+    ReportPrintf(f, "BAF ...................: %-10.3lf\n", baf(info.PlotSize));
+    ReportPrintf(f, "Plot radius factor(PRF): %-10.3lf\n", prf(info.PlotSize));
 }
 
 const char* const kHeightRegressionHeading[4] = {

@@ -36,6 +36,11 @@ struct SiteIndexSummary {
 struct CruiseInformation {
     std::string CruiseDate;
     double PlotSize = 0.0;           // acres (plot methods) or basal area factor (point methods)
+    // The distinct sizes (factors) of the plots read, increasing, when they
+    // were more than one: a cruise of mixed plot sizes or BAFs; or, when
+    // they were more than four, the smallest and the largest (a range).
+    std::vector<double> MixedPlotSizes;
+    bool MixedPlotSizeRange = false;
     double ExpansionPlotArea = 0.0;  // the plot area that expands the trees (acres)
     bool SeparatePulpwoodPlot = false;
     int PulpwoodPlotType = 0;        // 0 plot, otherwise point

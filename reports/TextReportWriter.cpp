@@ -84,6 +84,14 @@ CruiseInformation MakeCruiseInformation(const CQuorvelDoc& doc, const CCruiseCal
     // The plots of the run carry their size (basal area factor of a point
     // cruise); the cruise parameters' size stands in when none was read.
     info.PlotSize = calc.PlotSize > 0.0f ? calc.PlotSize : doc.DefaultPlotSize;
+    // A cruise of mixed sizes (factors) names them, or their range.
+    const int kept = static_cast<int>(std::size(calc.PlotSizesRead));
+    if (calc.PlotSizesSeen > kept) {
+        info.MixedPlotSizes = {calc.SmallestPlotSizeRead, calc.LargestPlotSizeRead};
+        info.MixedPlotSizeRange = true;
+    } else if (calc.PlotSizesSeen > 1) {
+        info.MixedPlotSizes.assign(calc.PlotSizesRead, calc.PlotSizesRead + calc.PlotSizesSeen);
+    }
     info.CumulativeDataEntry = calc.DataEntryFormIndex == calc.CumulativeFormIndex;
     info.ExpansionPlotArea = info.PlotSize;
     if (info.CumulativeDataEntry && calc.PlotKind == 0)

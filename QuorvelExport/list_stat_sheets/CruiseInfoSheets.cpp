@@ -68,7 +68,11 @@ int StandLine(ModuleState& s, int sheet, int r, int fileIndex) {
     Txt("B", r, StandBaseName(s));
     Num("C", r, s.StandArea);
     Txt("D", r, s.StandHeader.CruiseMethodName);
-    Num("E", r, s.SamplingValue);
+    // A stand of mixed plot sizes (factors) names them all.
+    if (s.MixedSamplingValues.empty())
+        Num("E", r, s.SamplingValue);
+    else
+        Txt("E", r, s.MixedSamplingValues);
     const SummaryFigures f = FiguresOf(st, sheet);
     WriteCountsAndFigures(st, f, r);
     // -1 and -2 (no spread, a mean near zero) and 0 (fewer than five plots) are no counts.

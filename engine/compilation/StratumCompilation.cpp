@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -553,6 +554,23 @@ bool IsBlankTreeRow(const CQuorvelDoc& doc, int row, int pointKind)
     return !(measured || grown || flagged || counted || doc.TreeDefect[i] > 0 || manual);
 }
 
+void CCruiseCalc::NotePlotSizeRead(double size)
+{
+    const int kept = std::min(PlotSizesSeen, static_cast<int>(std::size(PlotSizesRead)));
+    for (int k = 0; k < kept; ++k)
+        if (PlotSizesRead[k] == size)
+            return;
+    SmallestPlotSizeRead = PlotSizesSeen == 0 ? size : std::min(SmallestPlotSizeRead, size);
+    LargestPlotSizeRead = PlotSizesSeen == 0 ? size : std::max(LargestPlotSizeRead, size);
+    if (kept < static_cast<int>(std::size(PlotSizesRead))) {
+        int at = kept;
+        for (; at > 0 && PlotSizesRead[at - 1] > size; --at)
+            PlotSizesRead[at] = PlotSizesRead[at - 1];
+        PlotSizesRead[at] = size;
+    }
+    ++PlotSizesSeen;
+}
+
 void CCruiseCalc::ApplyConventionProductRules()
 {
     if (SpecialConvention == SpecialConvention22) {
@@ -681,6 +699,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     const std::string defaultSegments = doc.MakeDefaultSegmentString();
     int tracker = -1;
     int compiledPlots = 0;
+    calc.PlotSizesSeen = 0;
     const int passes = CompilePassCount(calc);
     // The compute passes' trees on threads, when nothing of the run is
     // shared between them; made for the first compute pass.
@@ -773,8 +792,10 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             calc.TreeSequenceInPlot = 0;
             if (j >= 1 && FvsBuildMode != 0 && FvsBuildPlotTable != 0 && FvsPlotHandOff)
                 FvsPlotHandOff(calc, p, kFvsPlotLoaded);
-            if (j == 0)
+            if (j == 0) {
                 ++compiledPlots;
+                calc.NotePlotSizeRead(calc.PlotSize);
+            }
             else if (!batch)
                 calc.ClearPlotTallies();
             if (batch)

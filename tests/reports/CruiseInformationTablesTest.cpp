@@ -60,6 +60,8 @@ TEST(CruiseInformationTable, PlotSizeAndRadiusByMethodAndUnits) {
         double size;
         double expansion;
         std::vector<std::string> lines;
+        std::vector<double> mixed = {};  // the distinct sizes of a cruise of mixed sizes
+        bool range = false;              // more than four: their range
     } cases[] = {
         {0, 0, 0.2, 0.2,
          {"Cruise method .........: Plot sampling", "Plot size .............: 0.2000      ",
@@ -76,6 +78,23 @@ TEST(CruiseInformationTable, PlotSizeAndRadiusByMethodAndUnits) {
         {2, 0, 10.0, 10.0,
          {"Cruise method .........: Double point sampling", "BAF ...................: 10.000    ",
           "Plot radius factor(PRF): 2.750     "}},
+        // Mixed factors and plot sizes: every one the plots used, or the range.
+        {1, 0, 20.0, 20.0,
+         {"Cruise method .........: Point sampling", "BAF ...................: 10.000 / 20.000",
+          "Plot radius factor(PRF): 2.750 / 1.945"},
+         {10.0, 20.0}},
+        {1, 1, 20.0, 20.0,
+         {"Cruise method .........: Point sampling", "BAF ...................: 2.300 / 4.590",
+          "Plot radius factor(PRF): 3.300 / 2.333"},
+         {10.0, 20.0}},
+        {0, 0, 0.1, 0.1,
+         {"Cruise method .........: Plot sampling", "Plot size .............: 0.0500 / 0.1000 / 0.2000",
+          "Plot radius ...........: 26.33 / 37.24 / 52.66"},
+         {0.05, 0.1, 0.2}},
+        {1, 0, 40.0, 40.0,
+         {"Cruise method .........: Point sampling", "BAF ...................: 5.000 to 40.000",
+          "Plot radius factor(PRF): 3.889 to 1.375"},
+         {5.0, 40.0}, true},
     };
     for (const Case& c : cases) {
         ReportFixture fx;
@@ -84,6 +103,8 @@ TEST(CruiseInformationTable, PlotSizeAndRadiusByMethodAndUnits) {
         CruiseInformation info;
         info.PlotSize = c.size;
         info.ExpansionPlotArea = c.expansion;
+        info.MixedPlotSizes = c.mixed;
+        info.MixedPlotSizeRange = c.range;
         const std::vector<std::string> lines = SplitLines(fx.Render([&] { WriteCruiseInformation(fx.ctx, info); }));
         ASSERT_GT(lines.size(), 8u);
         for (std::size_t i = 0; i < c.lines.size(); ++i)

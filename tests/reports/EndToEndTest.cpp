@@ -297,6 +297,19 @@ TEST_F(EndToEnd, ReportIsTheSameWhateverTheUsersLocale) {
 namespace {
 
 // Two points only: the run says once (on the first group's pass) that
+// The whole document compiled as one: its points were taken with factors
+// 10 (PINE) and 20 (HDWD), and its cruise information says both.
+TEST_F(EndToEnd, WholeDocumentOfMixedFactorsStatesEachFactor) {
+    CompilationRunOptions options;
+    options.ByStratum = false;
+    const CompilationRunResult run = RunCompilation(*doc, options);
+    ASSERT_TRUE(run.Compiled);
+    const std::string report = qvtest::ReadFileBytes(run.ReportPath);
+    EXPECT_NE(report.find("BAF ...................: 10.000 / 20.000\n"), std::string::npos);
+    EXPECT_NE(report.find("Plot radius factor(PRF): 2.750 / 1.945\n"), std::string::npos);
+    EXPECT_NE(report.find("Number of sample points: 12 "), std::string::npos);
+}
+
 // sampling errors are left out, and the groups' summaries come without
 // them; the run's suppressions take tables out.
 TEST_F(EndToEnd, FewerThanThreePointsLeaveOutSamplingErrorsAndSayItOnce) {

@@ -1,6 +1,7 @@
 // Worksheets 2 and 41 (cruise information and biomass statistics) and 13
 // and 14 (statistics by group): layouts, counters, figures against hand
 // computation and the placeholders that are no figures.
+#include "QuorvelExport/PlotCalls.h"
 #include "QuorvelExport/Statistics.h"
 #include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
 #include "tests/QuorvelExport/volume_value_sheets/SheetFixture.h"
@@ -61,6 +62,50 @@ TEST_F(StatisticsSheetsTest, AOneStandRunFillsHeaderStandLineTractLineAndFootnot
         EXPECT_EQ(Text(sheet, "B14"), "*Samples required for 5/10/20 percent allowable errors.");
         EXPECT_EQ(Text(sheet, "B15"), " Topwood is included in the total volume/value.");
         *s().TractInventorySummary = StandTractInventorySummaryGeneral{};
+    }
+}
+
+// A document of two strata, points of BAF 10 in PINE and 20 in HDWD, is one
+// stand: its tract, whose line names it and both factors. A document of one
+// stratum keeps that stratum's name and its one factor.
+TEST_F(StatisticsSheetsTest, AStandOfMixedStrataAndFactorsIsTheTractWithEachFactor) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, double>> plots;  // stratum, BAF
+        const char* stand;
+        const char* samplingText;
+        const char* factors;  // column E as text, or empty for a number
+    } cases[] = {
+        {"two strata", {{"PINE", 10.0}, {"PINE", 10.0}, {"HDWD", 20.0}}, "Miller Creek 14", "BAF = 10.0 / 20.0",
+         "10.0 / 20.0"},
+        {"one stratum", {{"PINE", 10.0}, {"PINE", 10.0}}, "PINE", "BAF = 10.0", ""},
+        {"six factors", {{"A", 5.0}, {"A", 10.0}, {"A", 15.0}, {"A", 20.0}, {"A", 30.0}, {"A", 40.0}}, "A",
+         "BAF = 5.0 to 40.0", "5.0 to 40.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetStandRecords(s(), 160.0);
+        s().TractName = "Miller Creek 14";
+        s().SelectedReportCount = 1;
+        StandOfPlots({10, 20, 30, 40, 50, 60});
+        for (int pass : {0, 1})
+            for (const auto& [stratum, baf] : c.plots) {
+                ExportPlotRecord plot{};
+                plot.StratumId = stratum;
+                plot.PlotKind = 1;
+                plot.MainPlotSize = baf;
+                plot.PassNumber = pass;
+                RecordPlot(s(), plot);
+            }
+        EXPECT_STREQ(s().StandHeader.StandName, c.stand);
+        EXPECT_EQ(s().SamplingText, c.samplingText);
+        WriteCruiseInfoHeader(s(), 0);
+        WriteStandCruiseInfoBlock(s(), 12, 0);
+        EXPECT_EQ(Text(2, "B12"), c.stand);
+        if (*c.factors != '\0')
+            EXPECT_EQ(Text(2, "E12"), c.factors);
+        else
+            EXPECT_EQ(Number(2, "E12"), 10.0);
     }
 }
 
