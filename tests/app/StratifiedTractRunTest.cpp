@@ -530,9 +530,8 @@ protected:
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 doc.TreeSpecies[r] = "LP";
                 doc.TreeCount[r] = static_cast<std::int16_t>(rows[r].first);
-                if (doc.PlotKind == 3) continue;  // a count point only counts
                 doc.TreeDbh[r] = rows[r].second;
-                doc.TreeMerchHeight[r] = 40.0f;
+                if (doc.PlotKind != 3) doc.TreeMerchHeight[r] = 40.0f;  // a count point only counts
             }
             const std::uint32_t page = doc.NextPageNumber++;
             EXPECT_EQ(doc.WriteTreePage(page), 1);
@@ -668,6 +667,37 @@ TEST_F(TractSampleSizesTest, PlotSamplingWorkedByHand) {
     const std::string report = RunTract({{"North", 60.0, 0, 0.1, 4.0f, 1.0f, Units({3, 5, 2, 6, 4, 7, 5, 3})},
                                          {"South", 40.0, 0, 0.2, 9.0f, 1.0f, Units({2, 6, 3, 8, 4, 5})}});
     EXPECT_EQ(TractColumn(report, kTractTable, kTreesRow), (std::map<std::string, long>{{"North", 48}, {"South", 14}}));
+    // The tract's tables name the tract, not the last stratum document.
+    const std::size_t table = report.find(kTractTable);
+    ASSERT_NE(table, std::string::npos);
+    EXPECT_EQ(report.find("Tract........: ", table), report.find("Tract........: Stratified tract\n", table));
+    const std::size_t summary = report.find("Per unit land area volume", report.find("Stratified tract identfication"));
+    EXPECT_EQ(report.find("Tract........: ", summary), report.find("Tract........: Stratified tract\n", summary));
+}
+
+// Double point sampling, BAF 10: volume points measure trees of 8 and 12
+// inches, count points only count theirs. The volume point and count point
+// tables come from one allocation (tract_allocation.py): 8.919 and 6.696
+// volume points, 42.652 and 18.545 points in all, so 43 - 9 and 19 - 7
+// count points; every basal area row shows -1.
+TEST_F(TractSampleSizesTest, DoublePointSamplingWorkedByHand) {
+    auto stratum = [](const char* name, double acres, float volumeCost, float countCost,
+                      const std::vector<std::pair<int, int>>& volume, const std::vector<int>& count) {
+        StratumSpec s{name, acres, 2, 10.0, volumeCost, countCost, {}, true};
+        for (const auto& [eights, twelves] : volume) s.units.push_back(Unit{eights, 8.0f, 2, {{twelves, 12.0f}}});
+        for (int k : count) s.units.push_back(Unit{k, 10.0f, 3});
+        return s;
+    };
+    const std::string report =
+        RunTract({stratum("North", 60.0, 5.0f, 1.0f, {{2, 1}, {1, 3}, {3, 2}, {2, 2}, {4, 1}, {1, 2}}, {4, 5, 3, 6, 4, 5}),
+                  stratum("South", 40.0, 4.0f, 2.0f, {{1, 1}, {3, 2}, {2, 3}, {1, 4}, {2, 1}}, {3, 5, 4, 6, 2})});
+    const char* volumeTable = "Estimated number of volume points for being within 10 percent";
+    const char* countTable = "Estimated number of count points for being within 10 percent";
+    EXPECT_EQ(TractColumn(report, volumeTable, kTreesRow), (std::map<std::string, long>{{"North", 9}, {"South", 7}}));
+    EXPECT_EQ(TractColumn(report, countTable, kTreesRow), (std::map<std::string, long>{{"North", 34}, {"South", 12}}));
+    for (const char* table : {volumeTable, countTable})
+        EXPECT_EQ(TractColumn(report, table, kBasalAreaRow), (std::map<std::string, long>{{"North", -1}, {"South", -1}}))
+            << table;
 }
 
 // One realistic stratum document listed twice on equal areas: each stratum's
