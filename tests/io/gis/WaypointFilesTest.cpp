@@ -170,6 +170,31 @@ TEST_F(WaypointFilesTest, EndlessFilesAreRefusedAtOnce) {
     }
 }
 
+// The reader's cap of 25,000 way points, all at one place (each its own
+// plot, or all one plot): once 79 s for 12,500 and over 5 minutes for
+// 25,000, the duplicates search comparing every pair in the one cell.
+TEST_F(WaypointFilesTest, TheMostWayPointsAtOnePlaceImportQuickly) {
+    for (const bool onePlot : {false, true}) {
+        SCOPED_TRACE(onePlot ? "one plot" : "distinct plots");
+        doc->WaypointPlotSizeList.clear();
+        std::string lines;
+        for (int i = 1; i <= kMaxWaypoints; ++i)
+            lines += (onePlot ? std::string("7") : std::to_string(i)) + ", 4530.000000, -08430.000000, 5, A\r\n";
+        const std::string path = Write("many.way", lines);
+        const qvtest::RunCost cost = qvtest::MeasureInChild([&] {
+            std::vector<StratumPlotSizes> work;
+            const int read = ImportSoloWaypoints(*doc, work, doc->WaypointPlotSizeList, path, 0);
+            return read == 7 && doc->WaypointPlotSizeList.size() == (onePlot ? 1u : std::size_t{kMaxWaypoints}) ? 0 : 1;
+        });
+        ASSERT_TRUE(cost.finished);
+        EXPECT_EQ(cost.result, 0);
+        RecordProperty(onePlot ? "25,000 SOLO points of one plot" : "25,000 SOLO points of distinct plots",
+                       std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
+        EXPECT_LT(cost.cpuSeconds, 1.0);
+        EXPECT_LT(cost.grownMegabytes, 100.0);
+    }
+}
+
 TEST_F(WaypointFilesTest, GpxIsValidAndReadsBack) {
     std::vector<StratumPlotSizes> list{Waypoint("A&B", "12", 35.5, -87.25), Waypoint("caf\xE9--", "13", 35.6, -87.2)};
     PlotFlagsOf(list[0]) = kPlotFlagInactive;
