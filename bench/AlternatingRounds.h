@@ -2,8 +2,9 @@
 // A run timed side by side with the same run on one thread: the rounds
 // alternate one thread and many (which goes first alternates too), and the
 // counters give each one's least and median wall time in milliseconds, the
-// ratio of the medians, the threads, the machine's processors and its load
-// average (one minute) before and after the rounds.
+// ratio of the medians, the threads, the machine's processors, its load
+// average (one minute) before and after the rounds and the process's peak
+// memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,32 @@
 #include <cstdlib>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
+
+// The machine's threads, capped by QUORVEL_THREADS.
+inline int BenchThreads()
+{
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (const char* cap = std::getenv("QUORVEL_THREADS"))
+        threads = std::max(1, std::min(threads, std::atoi(cap)));
+    return threads;
+}
+
+// The process's peak resident memory so far, in megabytes.
+inline double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The median of the values (0 with none); sorts them.
+inline double Median(std::vector<double>& v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0);
+}
 
 // run(threads) makes the run once on that many threads.
 template <class Run>
@@ -33,9 +60,8 @@ void AlternateWithOneThread(benchmark::State& state, int threads, int rounds, Ru
     }
     getloadavg(&loadAfter, 1);
     const auto minAndMedian = [](std::vector<double>& v, double& least, double& median) {
-        std::sort(v.begin(), v.end());
+        median = Median(v);
         least = v.empty() ? 0.0 : v.front();
-        median = v.empty() ? 0.0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0);
     };
     double oneMin = 0.0, oneMedian = 0.0, manyMin = 0.0, manyMedian = 0.0;
     minAndMedian(one, oneMin, oneMedian);
@@ -50,4 +76,5 @@ void AlternateWithOneThread(benchmark::State& state, int threads, int rounds, Ru
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = loadAfter;
+    state.counters["peak_mb"] = PeakMegabytes();
 }

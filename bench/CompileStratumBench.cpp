@@ -52,14 +52,6 @@ void BM_CompileGeneratedStratum(benchmark::State& state)
 }
 BENCHMARK(BM_CompileGeneratedStratum)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int BenchThreads()
-{
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (const char* cap = std::getenv("QUORVEL_THREADS"))
-        threads = std::max(1, std::min(threads, std::atoi(cap)));
-    return threads;
-}
-
 void BM_TreesOnThreads(benchmark::State& state)
 {
     BenchFolders folders("qv_bench_compile_threads");

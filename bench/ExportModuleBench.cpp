@@ -4,16 +4,21 @@
 // The run is a server run with a hidden window, so the module asks nothing
 // and writes the workbook beside the document. A second measure writes the
 // two tree lists of 100,000 rows (Tree Sum through its file, Tree Biomass
-// straight into its sheet), and a run of 1,080,000 trees whose lists pass
-// the rows a sheet holds.
+// straight into its sheet), a run of 1,080,000 trees whose lists pass the
+// rows a sheet holds, and the run with every list on threads against one
+// thread and against the plain run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -29,6 +34,7 @@
 #include "engine/ExportClient.h"
 #include "engine/compilation/StandTallies.h"
 #include "engine/compilation/StratumCompilation.h"
+#include "bench/AlternatingRounds.h"
 #include "bench/BenchFolders.h"
 #include "bench/EveryListOptions.h"
 #include "bench/GeneratedCruise.h"
@@ -94,6 +100,56 @@ void BM_CompileWithEveryListAndStatisticsSheet(benchmark::State& state)
 void BM_CompileWithEveryStatisticsAndGradeSheetButTheTreeLists(benchmark::State& state)
 {
     Compile(state, QV_EXPORT_MODULE, Sheets::EveryButTheTreeLists);
+}
+
+// The run with every list and statistics sheet, its trees on the machine's
+// threads (QUORVEL_THREADS caps them) against one thread, round by round,
+// with the plain run (no module) on as many threads timed beside it: the
+// counters give the module's runs, the plain run's least and median time,
+// the ratio of the medians (every list over plain, on the threads) and the
+// peak memory. Both workbooks must be the same bytes. Run it alone
+// (--benchmark_filter) to read its peak memory.
+void BM_EveryListAgainstOneThread(benchmark::State& state)
+{
+    const BenchFolders folders("qv_bench_export_rounds");
+    setenv("QUORVEL_ROOT", folders.Root().c_str(), 1);
+    WriteEveryListAndStatisticsSheet(true);
+    RunMode = 1;
+    auto doc = GeneratedStratum(kPlots, kTreesPerPlot);
+    doc->SetPathName((folders.Root() / "Bench.qvd").string());
+    const std::filesystem::path workbook = folders.Root() / "Bench.xlsx";
+    MainFrameDocumentSettings settings;
+    MainFrameSettings = &settings;
+    const int threads = BenchThreads();
+    const auto compile = [&](int t) {
+        auto calc = std::make_unique<CCruiseCalc>();
+        calc->TreeThreads = t;
+        int errors = 0;
+        CompileStratum(*doc, *calc, nullptr, &errors, 0);
+    };
+    std::string books[2];
+    settings.ExportDll = QV_EXPORT_MODULE;
+    AlternateWithOneThread(state, threads, 5, [&](int t) {
+        compile(t);
+        std::ifstream in(workbook, std::ios::binary);
+        books[t == 1 ? 0 : 1].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    if (books[0].empty() || books[0] != books[1])
+        state.SkipWithError("the threads' workbook differs from one thread's");
+    settings.ExportDll.clear();
+    std::vector<double> plain;
+    for (int r = 0; r < 5; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        compile(threads);
+        plain.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    MainFrameSettings = nullptr;
+    const double plainMedian = Median(plain);
+    state.counters["plain_min_ms"] = plain.front();
+    state.counters["plain_median_ms"] = plainMedian;
+    state.counters["every_list_over_plain"] = plainMedian > 0.0 ? state.counters["many_median_ms"] / plainMedian : 0.0;
+    state.counters["workbook_mb"] = static_cast<double>(books[0].size()) / 1e6;
+    doc.reset();
 }
 
 // A cruise of 1,080,000 trees (54,000 plots): its tree lists pass the
@@ -190,6 +246,7 @@ BENCHMARK(BM_CompileWithoutExportModule)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_CompileWithExportModule)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompileWithEveryVolumeSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompileWithEveryListAndStatisticsSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_EveryListAgainstOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_CompileWithEveryStatisticsAndGradeSheetButTheTreeLists)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CompileWithTreeListsPastTheSheetLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TreeListSheets100k)->Unit(benchmark::kMillisecond)->Iterations(2);

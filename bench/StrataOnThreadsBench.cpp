@@ -70,9 +70,7 @@ void BM_AgainstOneThread(benchmark::State& state)
     BenchFolders folders("qv_bench_strata_rounds");
     RunMode = 1;
     auto doc = GeneratedStrata(kStrata, kPlotsPerStratum, kTreesPerPlot);
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (const char* cap = std::getenv("QUORVEL_THREADS"))
-        threads = std::max(1, std::min(threads, std::atoi(cap)));
+    const int threads = BenchThreads();
     bool compiled = true;
     AlternateWithOneThread(state, threads, 5, [&](int t) {
         CompilationRunOptions options;

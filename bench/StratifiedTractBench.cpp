@@ -92,9 +92,7 @@ void BM_TractRunAgainstOneThread(benchmark::State& state)
     BenchFolders folders("qv_bench_tract_rounds");
     RunMode = 0;
     const std::vector<std::string> files = SavedStrata(folders.Root(), static_cast<std::uint32_t>(state.range(0)));
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (const char* cap = std::getenv("QUORVEL_THREADS"))
-        threads = std::max(1, std::min(threads, std::atoi(cap)));
+    const int threads = BenchThreads();
     CQuorvelDoc doc;
     CRunDriver driver;
     driver.SetDocument(&doc);
