@@ -60,10 +60,12 @@ struct GroupTexts {
 
 class ListContext {
 public:
-    explicit ListContext(const ModuleState& s) : s_(s) {
+    // currentGroup: the module's current group the Tree Sum lines follow.
+    ListContext(const ModuleState& s, int currentGroup) : s_(s), currentGroup_(currentGroup) {
         for (int g = 0; g < kReportGroups; ++g) Fill(g, groups_[static_cast<std::size_t>(g)]);
     }
     const ModuleState& state() const { return s_; }
+    int currentGroup() const { return currentGroup_; }
     // A group past the tables (a map entry the grouping should not hold) is looked up as it comes.
     const GroupTexts& Group(int g, GroupTexts& scratch) const {
         if (g >= 0 && g < kReportGroups) return groups_[static_cast<std::size_t>(g)];
@@ -81,6 +83,7 @@ private:
                                                                         : nullptr;
     }
     const ModuleState& s_;
+    const int currentGroup_;
     std::array<GroupTexts, kReportGroups> groups_;
 };
 
@@ -123,7 +126,7 @@ void BuildLine(const ListContext& context, const StandDetail& row, bool sheet, O
     const int group = mapEntry < 0 ? 0 : mapEntry;
     GroupTexts scratch;
     const GroupTexts& texts = context.Group(group, scratch);
-    const bool initName = sheet ? mapEntry < 0 : s.CurrentPrimaryGroup < 0;
+    const bool initName = sheet ? mapEntry < 0 : context.currentGroup() < 0;
     const std::string_view groupName = initName ? texts.initName : std::string_view(texts.name);
     if (plotOnly) {
         l.blank();
@@ -518,7 +521,7 @@ const StandDetail& RowInOrder(const ModuleState& s, const std::vector<std::uint3
 }  // namespace
 
 std::string TreeSumLine(const ModuleState& s, const StandDetail& row) {
-    const ListContext context(s);
+    const ListContext context(s, s.CurrentPrimaryGroup);
     TextBuffer text;
     TreeSumOut out(text, nullptr);
     BuildLine(context, row, false, out);
@@ -557,7 +560,7 @@ xlsx::Sheet* ListSheet(int sheet) {
 // to worksheet 15, its biomass rows to worksheet 40. Each row is read once
 // for both. False when the file refused a part (nothing after it is written).
 bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& order, const ListTargets& to,
-                    std::size_t threads = platform::MachineThreads()) {
+                    int currentGroup, std::size_t threads = platform::MachineThreads()) {
     const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
     constexpr std::size_t kRows = kTreeListPartRows;
     const std::size_t count = std::max<std::size_t>(1, (n + kRows - 1) / kRows);
@@ -567,7 +570,7 @@ bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& orde
     };
     std::vector<Part> parts(count);
     const bool sum = to.treeSum != nullptr || to.file != nullptr, biomass = to.biomass != nullptr;
-    const ListContext context(s);
+    const ListContext context(s, currentGroup);
     bool written = true;
     int treeSumRow = to.treeSumRow, biomassRow = to.biomassRow;
     platform::MakeInOrder(
@@ -640,7 +643,7 @@ int WriteTreeSumCsv(ModuleState& s, int counter, int final) {
     to.file = s.TreeSumCsvFile;
     to.treeSum = ListSheet(kTreeSum);
     to.treeSumRow = s.TreeSumSheetRow;
-    const bool written = MakeStandLists(s, TreeRowOrder(s), to);
+    const bool written = MakeStandLists(s, TreeRowOrder(s), to, s.CurrentPrimaryGroup);
     return AddTreeSumLines(s, counter, written);
 }
 
@@ -697,7 +700,7 @@ ListTargets StandTargets(const ModuleState& s, bool biomass, int biomassRow) {
 void WriteStandTreeLists(ModuleState& s, int& treeSumCounter, int& biomassRow) {
     const std::vector<std::uint32_t> order = TreeRowOrder(s);
     WriteTreeSumCsvPath(s);
-    const bool written = MakeStandLists(s, order, StandTargets(s, true, biomassRow));
+    const bool written = MakeStandLists(s, order, StandTargets(s, true, biomassRow), s.CurrentPrimaryGroup);
     if (s.TreeSumCsvFile) {
         if (treeSumCounter <= 2) ++treeSumCounter;
         treeSumCounter = AddTreeSumLines(s, treeSumCounter, written);
@@ -710,6 +713,9 @@ struct StandTreeListsInProgress::Work {
     ListTargets to;
     bool sum = false;  // the Tree Sum file takes lines
     std::vector<std::uint32_t> order;
+    // The module's current group as the lists begin: the stand's other
+    // sheets move it on this thread while the lists are made.
+    int currentGroup = 0;
     bool written = true;
     std::exception_ptr failure;
     std::thread maker;
@@ -735,6 +741,7 @@ StandTreeListsInProgress StartStandTreeLists(ModuleState& s) {
     }
     work->to = to;
     work->sum = to.file != nullptr;
+    work->currentGroup = s.CurrentPrimaryGroup;
     StandTreeListsInProgress::Work& w = *work;
     const ModuleState& state = s;
     w.maker = std::thread([&w, &state] {
@@ -742,7 +749,7 @@ StandTreeListsInProgress StartStandTreeLists(ModuleState& s) {
             w.order = TreeRowOrder(state);
             // One core is left to the stand's other sheets.
             const std::size_t threads = std::max<std::size_t>(1, platform::MachineThreads() - 1);
-            w.written = MakeStandLists(state, w.order, w.to, threads);
+            w.written = MakeStandLists(state, w.order, w.to, w.currentGroup, threads);
         } catch (...) {
             w.failure = std::current_exception();
         }
@@ -776,7 +783,7 @@ int WriteStandTreeBiomassRows(ModuleState& s, int r) {
     ListTargets to;
     to.biomass = ListSheet(kTreeBiomass);
     to.biomassRow = r - 1;
-    MakeStandLists(s, order, to);
+    MakeStandLists(s, order, to, s.CurrentPrimaryGroup);
     return EndTreeBiomassRows(s, r, order);
 }
 
