@@ -2,6 +2,7 @@
 
 #include "core/CruiseCodes.h"
 #include "document/commands/CruiseTypeConversions.h"
+#include "document/commands/ImportRollback.h"
 #include "document/model/CustomFieldDefinition.h"
 
 #include "document/file/DocumentFile.h"
@@ -175,8 +176,11 @@ const std::vector<DocumentCommand> kCommands = {
      }},
     {32910, "Import Data From a qvd Document", R::Always,
      [](D& d) {
-         ImportDocumentData(d, 0);
-         d.SetModifiedFlag();
+         const int imported = RunImportGuarded(d, [&] {
+             ImportDocumentData(d, 0);
+             return 1;
+         }, 0);
+         if (imported == 1) d.SetModifiedFlag();
      }},
     // Where the documents are kept: settings of the main window.
     {32897, "Change File Storage Location", R::Lock,

@@ -1,9 +1,11 @@
 #include "io/devices/QveDocuments.h"
 
+#include "document/commands/ImportRollback.h"
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/commands/DocumentDialogs.h"
+#include "document/commands/ImportRollback.h"
 #include "document/file/DocumentFile.h"
 #include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
@@ -208,13 +210,14 @@ bool RunQveCommand(CQuorvelDoc& doc, int id, const QveImportHost& host) {
         doc.SetModifiedFlag(true);
         return true;
     case ID_IMPORT_QVE_DATA:
-        ImportQveDocument(doc, 1, host);
-        doc.SetModifiedFlag(true);
+    case ID_BATCH_QVE_IMPORT: {
+        const int imported = RunImportGuarded(doc, [&] {
+            ImportQveDocument(doc, id == ID_IMPORT_QVE_DATA ? 1 : -1, host);
+            return 1;
+        }, 0);
+        if (imported == 1) doc.SetModifiedFlag(true);
         return true;
-    case ID_BATCH_QVE_IMPORT:
-        ImportQveDocument(doc, -1, host);
-        doc.SetModifiedFlag(true);
-        return true;
+    }
     case ID_TEMPLATE_REPLACEMENT: ImportQveDocument(doc, -11, host); return true;
     default: return false;
     }
