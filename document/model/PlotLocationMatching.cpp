@@ -75,7 +75,28 @@ public:
             b.maxLat = std::max(b.maxLat, r.latitude);
             b.minLon = std::min(b.minLon, r.longitude);
             b.maxLon = std::max(b.maxLon, r.longitude);
-            b.members.push_back(index);
+            if (b.members.empty() || b.members.back() < index)
+                b.members.push_back(index);
+            else
+                b.members.insert(std::lower_bound(b.members.begin(), b.members.end(), index), index);
+        }
+    }
+
+    // Takes a record added at index out of the buckets (before it changes).
+    // The buckets' boxes stay as they were: a box larger than its members
+    // still decides rightly.
+    void Remove(const StratumPlotSizes& r, int index) {
+        std::int64_t y, x;
+        if (!CellOf(r, &y, &x)) return;
+        const int keys[2] = {Lookup(0, PairKey(doc_, r.stratumName, r.plotId)),
+                             Lookup(1, PairKey(doc_, r.stratumIdSolo, r.plotIdSolo))};
+        for (int key : keys) {
+            const auto it = buckets_.find({key, y, x});
+            if (it == buckets_.end()) continue;
+            std::vector<int>& members = it->second.members;
+            const auto at = std::lower_bound(members.begin(), members.end(), index);
+            if (at != members.end() && *at == index) members.erase(at);
+            if (members.empty()) buckets_.erase(it);
         }
     }
 
@@ -234,6 +255,49 @@ void RemoveDuplicatePlotRecords(const CQuorvelDoc* doc, std::vector<StratumPlotS
     for (std::size_t k = 0; k < list.size(); ++k)
         if (!marked[k]) kept.push_back(std::move(list[k]));
     list.swap(kept);
+}
+
+struct PlotLocationUpdater::Impl {
+    std::vector<StratumPlotSizes>& list;
+    const CQuorvelDoc* doc = nullptr;
+    std::int16_t plotCase = 0, stratumCase = 0;
+    std::size_t indexed = 0;
+    std::unique_ptr<MatchGrid> grid;
+
+    // The index again when the list changed length elsewhere, or the active
+    // document or its case rules (which make the keys) changed.
+    void Refresh() {
+        const CQuorvelDoc* active = ActiveDocument;
+        const std::int16_t p = active ? active->PlotIdCase : 0, st = active ? active->StratumIdCase : 0;
+        if (grid && indexed == list.size() && doc == active && plotCase == p && stratumCase == st) return;
+        doc = active;
+        plotCase = p;
+        stratumCase = st;
+        grid = std::make_unique<MatchGrid>(doc, kLocationTolerance);
+        for (std::size_t i = 0; i < list.size(); ++i) grid->Add(list[i], static_cast<int>(i));
+        indexed = list.size();
+    }
+};
+
+PlotLocationUpdater::PlotLocationUpdater(std::vector<StratumPlotSizes>& list)
+    : impl_(std::make_unique<Impl>(Impl{list})) {}
+
+PlotLocationUpdater::~PlotLocationUpdater() = default;
+
+void PlotLocationUpdater::ReplaceOrAdd(const StratumPlotSizes& record) {
+    Impl& s = *impl_;
+    s.Refresh();
+    std::vector<StratumPlotSizes>& list = s.list;
+    const int i = s.grid->Find(record, list, true);
+    if (i >= 0) {
+        s.grid->Remove(list[static_cast<std::size_t>(i)], i);
+        list[static_cast<std::size_t>(i)] = record;
+        s.grid->Add(list[static_cast<std::size_t>(i)], i);
+    } else {
+        list.push_back(record);
+        s.grid->Add(list.back(), static_cast<int>(list.size() - 1));
+        s.indexed = list.size();
+    }
 }
 
 void ReplaceOrAddPlotLocation(const StratumPlotSizes& record, std::vector<StratumPlotSizes>& list) {

@@ -44,6 +44,24 @@ void RemoveDuplicatePlotRecords(const CQuorvelDoc* doc, std::vector<StratumPlotS
 // active document's case rules and the tolerance 5.6e-5), or appends it.
 void ReplaceOrAddPlotLocation(const StratumPlotSizes& record, std::vector<StratumPlotSizes>& list);
 
+// ReplaceOrAddPlotLocation for many records in turn into one list, each found
+// through position buckets rather than a pass over the list (a file of many
+// way points once took a pass per record). A position whose cell number does
+// not fit (beyond about 5.6e10 degrees) matches nothing here. The list may be
+// changed elsewhere between calls: a change of its length is noticed.
+class PlotLocationUpdater {
+public:
+    explicit PlotLocationUpdater(std::vector<StratumPlotSizes>& list);
+    ~PlotLocationUpdater();
+    PlotLocationUpdater(const PlotLocationUpdater&) = delete;
+    PlotLocationUpdater& operator=(const PlotLocationUpdater&) = delete;
+    void ReplaceOrAdd(const StratumPlotSizes& record);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // With mode 0 and the record's stratum among the names: replaces the first
 // record of the same stratum, or appends the record. Otherwise nothing.
 void ReplaceOrAddPlotByName(const StratumPlotSizes& record, const std::vector<std::string>& names,

@@ -711,10 +711,12 @@ bool Reader::StratumParameterBlock() {
         record.version <= 1 ||
         (record.plotId.empty() &&
          std::find(doc_.StratumNames.begin(), doc_.StratumNames.end(), record.stratumName) != doc_.StratumNames.end());
-    if (ofStratum)
+    if (ofStratum) {
         ReplaceOrAddPlotByName(record, doc_.StratumNames, doc_.StratumPlotSizeList, appending_ ? 1 : 0);
-    else
-        ReplaceOrAddPlotLocation(record, doc_.WaypointPlotSizeList);
+    } else {
+        if (!locations_) locations_ = std::make_unique<PlotLocationUpdater>(doc_.WaypointPlotSizeList);
+        locations_->ReplaceOrAdd(record);
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/commands/ImportRollback.h"
+#include "document/model/PlotLocationMatching.h"
 #include "document/model/SmallRecords.h"
 #include "document/model/StratumListIndex.h"
 #include "io/imports/AsciiCruiseReader.h"
@@ -150,6 +151,7 @@ private:
     bool haveStratumName_ = false;
     bool strataAllSame_ = true;
     std::unique_ptr<StratumListIndex> strata_;  // made at the first stratum
+    std::unique_ptr<PlotLocationUpdater> locations_;  // made at the first way point
 
     // The product codes that tree records may use, reset for every file.
     std::array<std::string, 6> productCodes_{"AA", "PW", "CT", "PL", "SL", "CL"};

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+
+#include "tests/support/RunCost.h"
 
 namespace {
 
@@ -78,6 +81,47 @@ TEST(ReplaceOrAddPlotLocation, ReplacesFirstMatchElseAppends) {
     ReplaceOrAddPlotLocation(Rec("A", "3", "", 10.0, 10.0), list);
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[3].plotId, "3");
+}
+
+// The updater gives what ReplaceOrAddPlotLocation gives record by record:
+// random records with few ids around two places, updates among them, and a
+// change of the active document's case rule on the way.
+TEST(PlotLocationUpdater, GivesWhatReplaceOrAddGives) {
+    auto doc = std::make_unique<CQuorvelDoc>();
+    CQuorvelDoc* const saved = ActiveDocument;
+    ActiveDocument = doc.get();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> offset(0.0, 2e-4);
+    std::uniform_int_distribution<int> id(0, 3), place(0, 1);
+    std::vector<StratumPlotSizes> byPass, byIndex;
+    PlotLocationUpdater updater(byIndex);
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 1500) doc->PlotIdCase = 1;  // "p1" and "P1" agree from here on
+        auto r = Rec(id(random) ? "North" : "south", std::string(id(random) % 2 ? "p" : "P") + std::to_string(id(random)),
+                     "", (place(random) ? 45.0 : -12.0) + offset(random), 100.0 + offset(random));
+        r.elevation = i;
+        ReplaceOrAddPlotLocation(r, byPass);
+        updater.ReplaceOrAdd(r);
+    }
+    ActiveDocument = saved;
+    ASSERT_EQ(byIndex.size(), byPass.size());
+    for (std::size_t i = 0; i < byPass.size(); ++i) EXPECT_EQ(byIndex[i].elevation, byPass[i].elevation) << i;
+}
+
+// 50,000 way-point records of an ASCII cruise at one place, half of them
+// updates of earlier ones: once a pass over the list for each.
+TEST(PlotLocationUpdater, ManyRecordsAtOnePlaceCostLittle) {
+    const qvtest::RunCost cost = qvtest::MeasureInChild([] {
+        std::vector<StratumPlotSizes> list;
+        PlotLocationUpdater updater(list);
+        for (int i = 0; i < 50000; ++i) updater.ReplaceOrAdd(Rec("North", std::to_string(i % 25000), "", 45.0, -122.0));
+        return list.size() == 25000 ? 0 : 1;
+    });
+    ASSERT_TRUE(cost.finished);
+    EXPECT_EQ(cost.result, 0);
+    RecordProperty("50,000 records", std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
+    EXPECT_LT(cost.cpuSeconds, 0.5);
+    EXPECT_LT(cost.grownMegabytes, 100.0);
 }
 
 TEST(ReplaceOrAddPlotByName, OnlyNamedStrataAndModeZero) {
