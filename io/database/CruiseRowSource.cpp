@@ -76,6 +76,8 @@ bool SplitCsvSetName(const std::string& chosenPath, CsvSetNames& names, int& cod
 
 namespace {
 
+constexpr const char* kCancelledText = "The import was cancelled.";
+
 // Counts what a table takes as its rows come in and refuses it past the
 // bounds, with the table named in the error.
 class TableBound {
@@ -304,7 +306,7 @@ private:
         auto* source = static_cast<SqliteRowSource*>(self);
         if (!source->Cancelled()) return 0;
         source->refused_ = true;
-        source->error_ = "The import was cancelled.";
+        source->error_ = kCancelledText;
         return 1;
     }
     // True when the name is a table the file defines with CREATE TABLE: a
@@ -386,11 +388,18 @@ public:
                 rs.GetODBCFieldInfo(f, info);
                 out.names.push_back(info.m_strName);
             }
+            TableBound bound(table, static_cast<std::size_t>(fields), error_);
             while (!rs.IsEOF()) {
                 std::vector<std::string> row(static_cast<std::size_t>(fields));
                 std::vector<std::uint8_t> marks(static_cast<std::size_t>(fields), 0);
                 for (short f = 0; f < fields; ++f)
                     if (!rs.GetFieldValue(f, row[static_cast<std::size_t>(f)])) marks[static_cast<std::size_t>(f)] = 1;
+                const bool cancelled = Cancelled();
+                if (cancelled || !bound.Take(row)) {
+                    if (cancelled) error_ = kCancelledText;
+                    rs.Close();
+                    return TableRead::Refused;
+                }
                 out.rows.push_back(std::move(row));
                 out.missing.push_back(std::move(marks));
                 rs.MoveNext();
