@@ -115,6 +115,9 @@ public:
         if (!file) return TableRead::NotThere;
         bool mark = false;
         const bool utf8 = FileIsUtf8(path, &mark) || mark;
+        // The byte-order mark is no part of the first field (nor of a line's columns).
+        if (mark && std::fseek(file.get(), static_cast<long>(kUtf8ByteOrderMark.size()), SEEK_SET) != 0)
+            return TableRead::NotThere;
         CsvReader reader(file.get());
         std::string raw, text;
         reader.KeepRaw(&raw);

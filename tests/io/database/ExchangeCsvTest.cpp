@@ -45,6 +45,47 @@ TEST(ExchangeCsvTest, QuotesOnlyWhereNeededAndReadsEveryFieldBack) {
     EXPECT_EQ(ParseCsvLine("\"open,quote"), (std::vector<std::string>{"open,quote"}));
 }
 
+// A record is bounded in bytes and fields: past a bound the read stops at
+// that record, naming it and the line it began on, before it is read whole
+// (64 MiB of commas once made 64 million empty fields).
+TEST(ExchangeCsvTest, RecordsPastTheBoundsStopTheRead) {
+    const std::string ok = "a,\"two\r\nlines\"\r\n";
+    struct Case {
+        const char* what;
+        std::string record;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a record of 65537 bytes", std::string(kMaxCsvRecordBytes + 1, 'x') + "\r\n", "record 2 (line 3) is longer"},
+        {"4097 fields", std::string(kMaxCsvFields, ',') + "\r\n", "record 2 (line 3)"},
+        {"a quoted field past the bound", "\"" + std::string(kMaxCsvRecordBytes, 'y'), "record 2 (line 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = ok + c.record + "after\r\n";
+        std::FILE* f = fmemopen(text.data(), text.size(), "rb");
+        ASSERT_NE(f, nullptr);
+        CsvReader reader(f);
+        std::vector<std::string> fields;
+        ASSERT_TRUE(reader.Next(fields));
+        EXPECT_EQ(fields, (std::vector<std::string>{"a", "two\r\nlines"}));
+        EXPECT_FALSE(reader.Next(fields));
+        EXPECT_TRUE(reader.Overlong());
+        EXPECT_TRUE(fields.empty());
+        EXPECT_NE(reader.OverlongText().find(c.text), std::string::npos) << reader.OverlongText();
+        EXPECT_FALSE(reader.Next(fields));  // the read has ended
+        std::fclose(f);
+    }
+    // Exactly the most fields and bytes still read.
+    std::string most = std::string(kMaxCsvFields - 1, ',') + "\n";
+    std::FILE* f = fmemopen(most.data(), most.size(), "rb");
+    CsvReader reader(f);
+    std::vector<std::string> fields;
+    ASSERT_TRUE(reader.Next(fields));
+    EXPECT_EQ(fields.size(), kMaxCsvFields);
+    std::fclose(f);
+}
+
 class ExchangeCsvLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
