@@ -84,6 +84,22 @@ class TableBound {
 public:
     TableBound(std::string table, std::size_t width, std::string& error)
         : table_(std::move(table)), width_(std::max<std::size_t>(width, 1)), error_(error) {}
+    // False (with the error) when the table has more columns than a table may.
+    bool Width() {
+        if (width_ <= kMaxCruiseTableColumns) return true;
+        error_ = "The table " + table_ + " has " + std::to_string(width_) + " columns, more than the import can hold (" +
+                 std::to_string(kMaxCruiseTableColumns) + ").";
+        return false;
+    }
+    // A workbook's row: the cells that held a value count too.
+    bool Take(const std::vector<std::string>& row, std::size_t present) {
+        present_ += present;
+        if (values_ + width_ <= (std::size_t{1} << 20) || values_ + width_ <= present_ * kMaxWorkbookEmptyRatio)
+            return Take(row);
+        error_ = "The sheet " + table_ + " is nearly all empty cells (" + std::to_string(present_) + " values in " +
+                 std::to_string(values_ + width_) + " cells); it is not read.";
+        return false;
+    }
     bool Take(const std::vector<std::string>& row) {
         values_ += width_;
         for (const std::string& value : row) bytes_ += value.size();
@@ -96,7 +112,7 @@ public:
 
 private:
     std::string table_;
-    std::size_t width_, values_ = 0, bytes_ = 0;
+    std::size_t width_, values_ = 0, bytes_ = 0, present_ = 0;
     std::string& error_;
 };
 
@@ -153,6 +169,7 @@ public:
         if (out.names.size() == 1 && out.names[0].empty()) out.names.clear();
         if (out.names.empty()) return TableRead::EmptyHeader;
         TableBound bound(table, out.names.size(), error_);
+        if (!bound.Width()) return TableRead::Refused;
         while (next()) {
             if (out.badRow >= 0) continue;  // the rest is only checked for its text
             if (fields.size() == 1 && TrimWhiteSpace(fields[0]).empty()) continue;  // a blank line
@@ -251,6 +268,10 @@ public:
             out.names.emplace_back(name ? name : "");
         }
         TableBound bound(table, static_cast<std::size_t>(columns), error_);
+        if (!bound.Width()) {
+            pSqlite3Finalize(statement);
+            return TableRead::Refused;
+        }
         int step = SQLITE_ROW;
         while ((step = pSqlite3Step(statement)) == SQLITE_ROW) {
             std::vector<std::string> row(static_cast<std::size_t>(columns));
@@ -392,6 +413,10 @@ public:
                 out.names.push_back(info.m_strName);
             }
             TableBound bound(table, static_cast<std::size_t>(fields), error_);
+            if (!bound.Width()) {
+                rs.Close();
+                return TableRead::Refused;
+            }
             while (!rs.IsEOF()) {
                 std::vector<std::string> row(static_cast<std::size_t>(fields));
                 std::vector<std::uint8_t> marks(static_cast<std::size_t>(fields), 0);
@@ -440,13 +465,15 @@ public:
             }
             const std::size_t width = out.names.size();
             TableBound bound(table, width, error_);
+            if (!bound.Width()) return TableRead::Refused;
             for (std::size_t r = 1; r < sheet.rowCount; ++r) {
                 const XlsxRow* row = sheet.Row(r);
                 if (row == nullptr || row->cells.empty() || static_cast<std::size_t>(row->cells.front().column) >= width)
                     break;
                 std::vector<std::uint8_t> marks;
                 std::vector<std::string> texts = sheet.Texts(r, width, &marks);
-                if (!bound.Take(texts)) return TableRead::Refused;
+                const auto present = static_cast<std::size_t>(std::count(marks.begin(), marks.end(), std::uint8_t{0}));
+                if (!bound.Take(texts, present)) return TableRead::Refused;
                 out.rows.push_back(std::move(texts));
                 out.missing.push_back(std::move(marks));
             }

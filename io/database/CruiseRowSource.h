@@ -40,10 +40,15 @@ enum class TableRead {
     Refused,      // not a plain table, more than the import can hold, or cancelled (Error() says which)
 };
 
-// The most a table may hold: values (rows times columns) and bytes of text.
-// A larger table is refused before it fills the memory.
+// The most a table may hold: columns (an exchange table has a few hundred at
+// most), values (rows times columns) and bytes of text. A larger table is
+// refused before it fills the memory. A workbook's table, whose absent cells
+// cost nothing in the file, must also hold values in at least one of every
+// kMaxWorkbookEmptyRatio of its cells beyond the first million.
+inline constexpr std::size_t kMaxCruiseTableColumns = 1024;
 inline constexpr std::size_t kMaxCruiseTableValues = std::size_t{16} << 20;
 inline constexpr std::size_t kMaxCruiseTableTextBytes = std::size_t{256} << 20;
+inline constexpr std::size_t kMaxWorkbookEmptyRatio = 64;
 
 class CruiseRowSource {
 public:

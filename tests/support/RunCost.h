@@ -67,6 +67,11 @@ inline RunCost MeasureInChild(const std::function<int()>& body, int cpuLimitSeco
         close(fds[0]);
         rlimit cpu{static_cast<rlim_t>(cpuLimitSeconds), static_cast<rlim_t>(cpuLimitSeconds)};
         setrlimit(RLIMIT_CPU, &cpu);
+        // The child may start with the parent's peak: begin the peak anew.
+        if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", f);
+            std::fclose(f);
+        }
         const double startMb = detail::ResidentMegabytes();
         const double startCpu = detail::CpuSecondsOfSelf();
         RunCost out;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "core/ProgramGlobals.h"
@@ -384,12 +385,20 @@ TEST_F(ExternalCruiseImportTest, HostileSourcesAreRefusedQuicklyAndLeaveTheFileA
     const std::string endless =
         "DROP TABLE Trees; CREATE VIEW Trees AS WITH RECURSIVE r(FILENO, PLOTNO, TREENO, SPC) AS "
         "(SELECT 1, 1, 1, 'LP' UNION ALL SELECT FILENO, PLOTNO, TREENO + 1, SPC || SPC FROM r) SELECT * FROM r;";
+    // A Trees sheet of 1,000 columns whose 4,000 rows hold one value each.
+    const auto emptySheet = [](Cruise& c) {
+        Table& trees = c["Trees"];
+        trees.names.resize(1000, "FILENO");
+        trees.rows.assign(4000, std::vector<std::string>(1000, ""));
+        for (auto& row : trees.rows) row[0] = "1";
+    };
     struct Case {
         const char* what;
         const char* kind;
         std::string sql;  // run on the SQLite source after it is written
         const char* cause;
         bool cancel;
+        std::function<void(Cruise&)> change = nullptr;
     };
     const Case cases[] = {
         {"Trees a recursive view", "sqlite", endless, "not a plain table", false},
@@ -400,11 +409,19 @@ TEST_F(ExternalCruiseImportTest, HostileSourcesAreRefusedQuicklyAndLeaveTheFileA
          "FROM n WHERE i < 30000) SELECT 1, 1, i, 'LP' FROM n;",
          "cancelled", true},
         {"16 MB of commas in the Trees file", "csv", "", "longer than 65536 bytes", false},
+        {"a workbook sheet of empty cells", "workbook", "", "nearly all empty cells", false, emptySheet},
+        {"a table of 2,000 columns", "sqlite", "DROP TABLE Trees; CREATE TABLE Trees (c0" + [] {
+             std::string more;
+             for (int i = 1; i < 2000; ++i) more += ", c" + std::to_string(i);
+             return more;
+         }() + ");", "more than the import can hold (1024)", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dir = qvtest::MakeTempDir("hostile");
-        const std::string path = WriteSource(c.kind, MakeCruise(false));
+        Cruise cruise = MakeCruise(false);
+        if (c.change) c.change(cruise);
+        const std::string path = WriteSource(c.kind, cruise);
         if (!c.sql.empty()) ExecuteOn(path, c.sql);
         if (std::string(c.kind) == "csv") {
             std::ofstream trees(dir / "Stand_Trees-1.csv", std::ios::binary | std::ios::app);
