@@ -21,10 +21,12 @@ struct ZipCloser {
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
-// Reads a member whole; a member that is missing, or declares more bytes
-// than the bounds allow (checked before anything is allocated), gives false
-// with *why saying which.
-bool ReadMember(zip_t* archive, const std::string& name, std::string& bytes, std::string* why = nullptr) {
+// Reads a member whole and parses it as XML in place (the document takes
+// the bytes over: no second copy, and each element's text is kept in the
+// element, not in a node of its own). A member that is missing or is not
+// XML gives false; one that declares more bytes than the bounds allow
+// (checked before anything is allocated) gives false with *why saying so.
+bool ReadXmlMember(zip_t* archive, const std::string& name, pugi::xml_document& doc, std::string* why = nullptr) {
     if (why) why->clear();
     zip_stat_t st;
     zip_stat_init(&st);
@@ -38,14 +40,24 @@ bool ReadMember(zip_t* archive, const std::string& name, std::string& bytes, std
     }
     zip_file_t* file = zip_fopen(archive, name.c_str(), 0);
     if (file == nullptr) return false;
-    bytes.assign(static_cast<std::size_t>(st.size), '\0');
-    zip_int64_t got = bytes.empty() ? 0 : zip_fread(file, bytes.data(), st.size);
+    const std::size_t size = static_cast<std::size_t>(st.size);
+    // The document frees the bytes with pugixml's own deallocation.
+    void* bytes = pugi::get_memory_allocation_function()(size == 0 ? 1 : size);
+    if (bytes == nullptr) {
+        zip_fclose(file);
+        throw std::bad_alloc();
+    }
+    const zip_int64_t got = size == 0 ? 0 : zip_fread(file, bytes, st.size);
     zip_fclose(file);
-    return got == static_cast<zip_int64_t>(st.size);
+    if (got != static_cast<zip_int64_t>(st.size)) {
+        pugi::get_memory_deallocation_function()(bytes);
+        return false;
+    }
+    return static_cast<bool>(doc.load_buffer_inplace_own(bytes, size, pugi::parse_default | pugi::parse_embed_pcdata));
 }
 
-bool ParseXml(const std::string& bytes, pugi::xml_document& doc) {
-    return static_cast<bool>(doc.load_buffer(bytes.data(), bytes.size()));
+bool HasMember(zip_t* archive, const std::string& name) {
+    return zip_name_locate(archive, name.c_str(), 0) >= 0;
 }
 
 // A text with its escape codes ("_x" four hexadecimal digits "_", standing
@@ -209,11 +221,11 @@ bool ReadSheets(const std::string& path, std::vector<XlsxSheetRows>& sheets, std
     ZipPtr archive(zip_open(path.c_str(), ZIP_RDONLY, &code));
     if (!archive) return fail("not a workbook (the zip archive cannot be opened)");
 
-    std::string bytes, why;
+    std::string why;
     pugi::xml_document workbook, rels;
-    if (!ReadMember(archive.get(), "xl/workbook.xml", bytes, &why) || !ParseXml(bytes, workbook))
+    if (!ReadXmlMember(archive.get(), "xl/workbook.xml", workbook, &why))
         return fail(why.empty() ? "the workbook part is missing or damaged" : why);
-    if (!ReadMember(archive.get(), "xl/_rels/workbook.xml.rels", bytes, &why) || !ParseXml(bytes, rels))
+    if (!ReadXmlMember(archive.get(), "xl/_rels/workbook.xml.rels", rels, &why))
         return fail(why.empty() ? "the workbook's relationships are missing or damaged" : why);
     std::map<std::string, std::string> targets;
     for (pugi::xml_node r : rels.child("Relationships").children("Relationship"))
@@ -223,16 +235,18 @@ bool ReadSheets(const std::string& path, std::vector<XlsxSheetRows>& sheets, std
     TextStore texts(*store);
     const char* const kTooMuchText = "the workbook holds more text than can be read";
     std::vector<XlsxCell> shared;
-    if (ReadMember(archive.get(), "xl/sharedStrings.xml", bytes, &why)) {
+    {
         pugi::xml_document sst;
-        if (!ParseXml(bytes, sst)) return fail("the shared strings are damaged");
-        bytes = std::string();
-        for (pugi::xml_node si : sst.child("sst").children("si")) {
-            shared.emplace_back();
-            if (!texts.Put(ItemText(si), shared.back())) return fail(kTooMuchText);
+        const bool parsed = ReadXmlMember(archive.get(), "xl/sharedStrings.xml", sst, &why);
+        if (!why.empty()) return fail(why);
+        if (parsed) {
+            for (pugi::xml_node si : sst.child("sst").children("si")) {
+                shared.emplace_back();
+                if (!texts.Put(ItemText(si), shared.back())) return fail(kTooMuchText);
+            }
+        } else if (HasMember(archive.get(), "xl/sharedStrings.xml")) {
+            return fail("the shared strings are damaged");
         }
-    } else if (!why.empty()) {
-        return fail(why);
     }
 
     std::size_t cellCount = 0;
@@ -242,9 +256,8 @@ bool ReadSheets(const std::string& path, std::vector<XlsxSheetRows>& sheets, std
         const auto target = targets.find(s.attribute("r:id").value());
         if (target == targets.end()) return fail("sheet " + sheet.name + " has no part");
         pugi::xml_document part;
-        if (!ReadMember(archive.get(), PartPath(target->second), bytes, &why) || !ParseXml(bytes, part))
+        if (!ReadXmlMember(archive.get(), PartPath(target->second), part, &why))
             return fail(why.empty() ? "sheet " + sheet.name + " is missing or damaged" : why);
-        bytes = std::string();
         int last = 0;  // the number of the row before
         for (pugi::xml_node row : part.child("worksheet").child("sheetData").children("row")) {
             const int number = row.attribute("r").as_int(last + 1);
