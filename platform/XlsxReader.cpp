@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <string>
 #include <map>
 #include <new>
 #include <memory>
@@ -21,39 +22,111 @@ struct ZipCloser {
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
-// Reads a member whole and parses it as XML in place (the document takes
-// the bytes over: no second copy, and each element's text is kept in the
-// element, not in a node of its own). A member that is missing or is not
-// XML gives false; one that declares more bytes than the bounds allow
-// (checked before anything is allocated) gives false with *why saying so.
-bool ReadXmlMember(zip_t* archive, const std::string& name, pugi::xml_document& doc, std::string* why = nullptr) {
+// Opens a member after checking its declared size against the bounds
+// (before anything is allocated): null when it is missing or cannot be
+// opened, or (with *why saying so) when it declares too much.
+zip_file_t* OpenBoundedMember(zip_t* archive, const std::string& name, std::size_t& size, std::string* why) {
     if (why) why->clear();
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat(archive, name.c_str(), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) return false;
+    if (zip_stat(archive, name.c_str(), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) return nullptr;
     const std::uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) != 0 ? st.comp_size : 0;
     if (st.size > kXlsxMaxPartBytes || st.size > packed * kXlsxMaxPartRatio + 4096) {
         if (why)
             *why = "the part " + name + " declares " + std::to_string(st.size) + " bytes (" + std::to_string(packed) +
                    " packed), more than a workbook part may hold";
-        return false;
+        return nullptr;
     }
-    zip_file_t* file = zip_fopen(archive, name.c_str(), 0);
+    size = static_cast<std::size_t>(st.size);
+    return zip_fopen(archive, name.c_str(), 0);
+}
+
+constexpr unsigned kXmlOptions = pugi::parse_default | pugi::parse_embed_pcdata;
+
+// Reads a member whole and parses it as XML in place (the document takes
+// the bytes over: no second copy, and each element's text is kept in the
+// element, not in a node of its own). False when it is missing, too large
+// (*why) or not XML.
+bool ReadXmlMember(zip_t* archive, const std::string& name, pugi::xml_document& doc, std::string* why = nullptr) {
+    std::size_t size = 0;
+    zip_file_t* file = OpenBoundedMember(archive, name, size, why);
     if (file == nullptr) return false;
-    const std::size_t size = static_cast<std::size_t>(st.size);
     // The document frees the bytes with pugixml's own deallocation.
     void* bytes = pugi::get_memory_allocation_function()(size == 0 ? 1 : size);
     if (bytes == nullptr) {
         zip_fclose(file);
         throw std::bad_alloc();
     }
-    const zip_int64_t got = size == 0 ? 0 : zip_fread(file, bytes, st.size);
+    const zip_int64_t got = size == 0 ? 0 : zip_fread(file, bytes, size);
     zip_fclose(file);
-    if (got != static_cast<zip_int64_t>(st.size)) {
+    if (got != static_cast<zip_int64_t>(size)) {
         pugi::get_memory_deallocation_function()(bytes);
         return false;
     }
-    return static_cast<bool>(doc.load_buffer_inplace_own(bytes, size, pugi::parse_default | pugi::parse_embed_pcdata));
+    return static_cast<bool>(doc.load_buffer_inplace_own(bytes, size, kXmlOptions));
+}
+
+// Reads a member whole as bytes; false as ReadXmlMember.
+bool ReadMemberBytes(zip_t* archive, const std::string& name, std::string& bytes, std::string* why) {
+    std::size_t size = 0;
+    zip_file_t* file = OpenBoundedMember(archive, name, size, why);
+    if (file == nullptr) return false;
+    bytes.assign(size, '\0');
+    const zip_int64_t got = size == 0 ? 0 : zip_fread(file, bytes.data(), size);
+    zip_fclose(file);
+    return got == static_cast<zip_int64_t>(size);
+}
+
+// The rows of a worksheet's markup a piece at a time: the content of its
+// sheetData cut after a row's end about every kSheetPiece bytes, each piece
+// parsed on its own, so that no tree of the whole sheet (several times the
+// size of its markup) is ever built. each(row) is given the rows in order
+// and returns false to stop. False when the markup is damaged.
+constexpr std::size_t kSheetPiece = std::size_t{1} << 20;
+
+template <class Each>
+bool ForEachSheetRow(const std::string& markup, Each each) {
+    // The root must be the worksheet (declarations, comments and the like may come first).
+    std::size_t at = 0;
+    for (;;) {
+        at = markup.find('<', at);
+        if (at == std::string::npos) return false;
+        if (markup.compare(at, 2, "<?") == 0 || markup.compare(at, 2, "<!") == 0) {
+            at = markup.find('>', at);
+            if (at == std::string::npos) return false;
+            continue;
+        }
+        break;
+    }
+    const auto named = [&](std::size_t from, const char* name) {
+        const std::size_t n = std::char_traits<char>::length(name);
+        if (markup.compare(from, n, name) != 0 || from + n >= markup.size()) return false;
+        const char after = markup[from + n];
+        return after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\r' || after == '\n';
+    };
+    if (!named(at, "<worksheet")) return true;  // no worksheet: no rows
+    std::size_t open = at;
+    while ((open = markup.find("<sheetData", open + 1)) != std::string::npos && !named(open, "<sheetData")) {
+    }
+    if (open == std::string::npos) return true;
+    const std::size_t tagEnd = markup.find('>', open);
+    if (tagEnd == std::string::npos) return false;
+    if (markup[tagEnd - 1] == '/') return true;  // <sheetData/>
+    const std::size_t begin = tagEnd + 1;
+    const std::size_t end = markup.find("</sheetData>", begin);
+    if (end == std::string::npos) return false;
+    std::string piece;
+    for (std::size_t p = begin; p < end;) {
+        std::size_t q = p + kSheetPiece >= end ? end : markup.find("</row>", p + kSheetPiece);
+        q = q == std::string::npos || q >= end ? end : std::min(end, q + 6);
+        piece.assign("<d>").append(markup, p, q - p).append("</d>");
+        pugi::xml_document rows;
+        if (!rows.load_buffer_inplace(piece.data(), piece.size(), kXmlOptions)) return false;
+        for (pugi::xml_node row : rows.child("d").children("row"))
+            if (!each(row)) return true;
+        p = q;
+    }
+    return true;
 }
 
 bool HasMember(zip_t* archive, const std::string& name) {
@@ -250,56 +323,64 @@ bool ReadSheets(const std::string& path, std::vector<XlsxSheetRows>& sheets, std
     }
 
     std::size_t cellCount = 0;
+    // Takes one row of a sheet: its cells with values, in the sheet's rows.
+    // The refusal, or empty.
+    const auto TakeRow = [&](const pugi::xml_node& row, int& last, XlsxSheetRows& sheet) -> std::string {
+        const int number = row.attribute("r").as_int(last + 1);
+        if (number < 1 || number > kXlsxRows) return "sheet " + sheet.name + " has a bad row number";
+        last = number;
+        sheet.rowCount = std::max(sheet.rowCount, static_cast<std::size_t>(number));
+        XlsxRow read;
+        read.number = number - 1;
+        int next = 0;
+        for (pugi::xml_node c : row.children("c")) {
+            const int column = c.attribute("r") ? XlsxColumnOfReference(c.attribute("r").value()) : next;
+            if (column < 0 || column >= kXlsxColumns) return "sheet " + sheet.name + " has a bad cell reference";
+            next = column + 1;
+            const std::string type = c.attribute("t").value();
+            XlsxCell cell;
+            cell.column = column;
+            bool stored = true;
+            if (type == "inlineStr") {
+                stored = texts.Put(ItemText(c.child("is")), cell);
+            } else if (pugi::xml_node v = c.child("v")) {
+                if (type == "s") {
+                    const std::size_t index = static_cast<std::size_t>(v.text().as_ullong(~0ull));
+                    if (index >= shared.size()) return "sheet " + sheet.name + " names a missing string";
+                    cell.offset = shared[index].offset;
+                    cell.length = shared[index].length;
+                } else {
+                    stored = texts.Put(v.text().get(), cell);
+                }
+            } else {
+                continue;  // no value
+            }
+            if (!stored) return kTooMuchText;
+            if (++cellCount > kXlsxMaxCells) return "the workbook holds more than " + std::to_string(kXlsxMaxCells) + " cells";
+            read.cells.push_back(cell);
+        }
+        if (read.cells.empty()) return std::string();
+        SortCells(read.cells);
+        sheet.width = std::max(sheet.width, static_cast<std::size_t>(read.cells.back().column) + 1);
+        sheet.rows.push_back(std::move(read));
+        return std::string();
+    };
     for (pugi::xml_node s : workbook.child("workbook").child("sheets").children("sheet")) {
         XlsxSheetRows sheet;
         sheet.name = s.attribute("name").value();
         const auto target = targets.find(s.attribute("r:id").value());
         if (target == targets.end()) return fail("sheet " + sheet.name + " has no part");
-        pugi::xml_document part;
-        if (!ReadXmlMember(archive.get(), PartPath(target->second), part, &why))
+        std::string markup;
+        if (!ReadMemberBytes(archive.get(), PartPath(target->second), markup, &why))
             return fail(why.empty() ? "sheet " + sheet.name + " is missing or damaged" : why);
         int last = 0;  // the number of the row before
-        for (pugi::xml_node row : part.child("worksheet").child("sheetData").children("row")) {
-            const int number = row.attribute("r").as_int(last + 1);
-            if (number < 1 || number > kXlsxRows) return fail("sheet " + sheet.name + " has a bad row number");
-            last = number;
-            sheet.rowCount = std::max(sheet.rowCount, static_cast<std::size_t>(number));
-            XlsxRow read;
-            read.number = number - 1;
-            int next = 0;
-            for (pugi::xml_node c : row.children("c")) {
-                const int column = c.attribute("r") ? XlsxColumnOfReference(c.attribute("r").value()) : next;
-                if (column < 0 || column >= kXlsxColumns)
-                    return fail("sheet " + sheet.name + " has a bad cell reference");
-                next = column + 1;
-                const std::string type = c.attribute("t").value();
-                XlsxCell cell;
-                cell.column = column;
-                bool stored = true;
-                if (type == "inlineStr") {
-                    stored = texts.Put(ItemText(c.child("is")), cell);
-                } else if (pugi::xml_node v = c.child("v")) {
-                    if (type == "s") {
-                        const std::size_t index = static_cast<std::size_t>(v.text().as_ullong(~0ull));
-                        if (index >= shared.size()) return fail("sheet " + sheet.name + " names a missing string");
-                        cell.offset = shared[index].offset;
-                        cell.length = shared[index].length;
-                    } else {
-                        stored = texts.Put(v.text().get(), cell);
-                    }
-                } else {
-                    continue;  // no value
-                }
-                if (!stored) return fail(kTooMuchText);
-                if (++cellCount > kXlsxMaxCells)
-                    return fail("the workbook holds more than " + std::to_string(kXlsxMaxCells) + " cells");
-                read.cells.push_back(cell);
-            }
-            if (read.cells.empty()) continue;
-            SortCells(read.cells);
-            sheet.width = std::max(sheet.width, static_cast<std::size_t>(read.cells.back().column) + 1);
-            sheet.rows.push_back(std::move(read));
-        }
+        std::string refusal;
+        const bool parsed = ForEachSheetRow(markup, [&](const pugi::xml_node& row) {
+            refusal = TakeRow(row, last, sheet);
+            return refusal.empty();
+        });
+        if (!parsed) return fail("sheet " + sheet.name + " is missing or damaged");
+        if (!refusal.empty()) return fail(refusal);
         SortRows(sheet.rows);
         sheets.push_back(std::move(sheet));
     }

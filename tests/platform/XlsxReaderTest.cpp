@@ -70,13 +70,14 @@ namespace {
 // A workbook of hand-made parts, each stored or deflated as asked, with the
 // sizes libzip writes for them (a forged size is patched in afterwards).
 std::string HandMadeBook(const std::filesystem::path& dir, const std::string& name, const std::string& sheetXml,
-                         const std::string& sharedXml = "") {
+                         const std::string& sharedXml = "", bool stored = false) {
     const std::string path = (dir / name).string();
     int code = 0;
     zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     auto add = [&](const char* member, const std::string& text) {
         zip_source_t* source = zip_source_buffer(zip, strdup(text.c_str()), text.size(), 1);
-        zip_file_add(zip, member, source, ZIP_FL_OVERWRITE);
+        const zip_int64_t index = zip_file_add(zip, member, source, ZIP_FL_OVERWRITE);
+        if (stored) zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     };
     add("xl/workbook.xml",
         "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Trees\" r:id=\"rId1\"/></sheets></workbook>");
@@ -161,15 +162,69 @@ TEST(XlsxReader, HostileWorkbooksAreBoundedOrRefused) {
     }
 }
 
+// A sheet is parsed a piece of about 1 MB at a time: rows on either side of
+// the cuts read whole, texts with their entities, a declaration and a
+// comment before the root; markup damaged in a later piece is refused.
+TEST(XlsxReader, LargeSheetsAreReadAPieceAtATime) {
+    const auto dir = qvtest::MakeTempDir("xlsxpieces");
+    std::string rows;
+    for (int r = 1; r <= 60000; ++r) {
+        const std::string n = std::to_string(r);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"C" + n +
+                "\" t=\"inlineStr\"><is><r><t>a&amp;</t></r><r><t>b" + n + "</t></r></is></c></row>";
+    }
+    const std::string path = HandMadeBook(dir, "pieces.xlsx", rows);
+    const qvtest::RunCost cost = qvtest::MeasureInChild([&] {
+        std::vector<XlsxSheetRows> sheets;
+        std::string error;
+        if (!ReadXlsxSheets(path, sheets, &error) || sheets.size() != 1) return 1;
+        const XlsxSheetRows& s = sheets[0];
+        if (s.rows.size() != 60000 || s.rowCount != 60000 || s.width != 3) return 2;
+        for (int r : {0, 1, 17000, 17001, 35000, 59999}) {
+            const std::vector<std::string> t = s.Texts(static_cast<std::size_t>(r), 3);
+            if (t[0] != std::to_string(r + 1) || t[1] != "" || t[2] != "a&b" + std::to_string(r + 1)) return 3;
+        }
+        return 0;
+    });
+    ASSERT_TRUE(cost.finished);
+    EXPECT_EQ(cost.result, 0);
+    RecordProperty("60,000 rows in pieces", std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
+    EXPECT_LT(cost.grownMegabytes, 100.0);
+
+    struct Case {
+        const char* what;
+        std::string sheet;
+        int rows;  // -1: refused as damaged
+    };
+    const Case cases[] = {
+        {"damaged in a later piece", rows + "<row r=\"60001\"><c r=\"A60001\"><v>1</v></row>", -1},
+        {"no rows", "", 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<XlsxSheetRows> sheets;
+        std::string error;
+        const bool read = ReadXlsxSheets(HandMadeBook(dir, "case.xlsx", c.sheet), sheets, &error);
+        EXPECT_EQ(read, c.rows >= 0) << c.what << ": " << error;
+        if (c.rows < 0) EXPECT_NE(error.find("missing or damaged"), std::string::npos) << c.what << ": " << error;
+        else EXPECT_EQ(sheets.at(0).rows.size(), static_cast<std::size_t>(c.rows)) << c.what;
+    }
+}
+
 // With too little memory for a workbook the read is refused, not ended by
 // an uncaught exception (a child with its address space bounded).
 TEST(XlsxReader, TooLittleMemoryIsARefusal) {
     const auto dir = qvtest::MakeTempDir("xlsxmemory");
-    std::string big(8 << 20, 'x');
-    std::mt19937 random(5);
-    for (char& c : big) c = static_cast<char>('a' + random() % 26);
-    const std::string path = HandMadeBook(dir, "big.xlsx", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
-                                          "<si><t>" + big + "</t></si>");
+    const std::string path = (dir / "big.xlsx").string();
+    // The workbook is made in a child of its own, so that the memory its
+    // texts took is not left free for the reader in this process; its
+    // shared strings (stored, not packed) are larger than the allocator
+    // ever serves from memory it holds already.
+    qvtest::MeasureInChild([&] {
+        HandMadeBook(dir, "big.xlsx", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+                     "<si><t>" + std::string(48 << 20, 'x') + "</t></si>", true);
+        return 0;
+    });
+    ASSERT_TRUE(std::filesystem::exists(path));
     const qvtest::RunCost cost = qvtest::MeasureInChild([&] {
         if (!qvtest::BoundAddressSpace(std::size_t{4} << 20)) return 10;
         std::vector<XlsxSheetRows> sheets;
