@@ -9,6 +9,7 @@
 #include "document/file/DocumentFile.h"
 #include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
+#include "document/settings/SettingsCopies.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 
@@ -29,7 +30,9 @@ bool Contains(const std::array<std::uint32_t, N>& tags, std::uint32_t tag) {
 }
 
 void StoreDocument(CQuorvelDoc& d, CArchive& ar) {
-    // The file receives the document's own settings, not the session's.
+    // The file receives the document's own settings, not the session's;
+    // a change no copy has seen yet is the document's own.
+    TakeUncopiedSettingChanges(d);
     d.SaveSessionSettings(0);
     d.RestoreDocumentSettings(0);
     // The view asks for a dbh precision the stored document must carry.

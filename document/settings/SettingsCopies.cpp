@@ -183,7 +183,43 @@ void CopyStash(const From& f, To& t, int level) {
     t.CustomPlotValues = f.CustomPlotValues;
 }
 
+// Takes one field into the document copy when the current value is not the
+// one the session copy recorded.
+template <typename T>
+void TakeChanged(T& document, const T& session, const T& current) {
+    if (!(current == session)) document = current;
+}
+
+// The reproduction and submerchantable sizes come back from a copy with single
+// precision, so they count as changed only when they differ as floats.
+void TakeChangedSize(double& document, const double& session, const double& current) {
+    if (static_cast<float>(current) != static_cast<float>(session)) document = current;
+}
+
 }  // namespace
+
+void TakeUncopiedSettingChanges(CQuorvelDoc& doc) {
+    const SettingsCopyBlock cur = CurrentCruiseParameterSettings(doc);
+    const SettingsCopyBlock& s = doc.SessionSettingsCopy;
+    SettingsCopyBlock& d = doc.DocumentSettingsCopy;
+    TakeChanged(d.NestedSizeIsBaf, s.NestedSizeIsBaf, cur.NestedSizeIsBaf);
+    TakeChanged(d.NestedSizes, s.NestedSizes, cur.NestedSizes);
+    TakeChanged(d.NestedSizeLimits, s.NestedSizeLimits, cur.NestedSizeLimits);
+    TakeChanged(d.NestedSizeCount, s.NestedSizeCount, cur.NestedSizeCount);
+    TakeChanged(d.NestedSizeOption, s.NestedSizeOption, cur.NestedSizeOption);
+    TakeChanged(d.SubmerchPlotKind, s.SubmerchPlotKind, cur.SubmerchPlotKind);
+    TakeChanged(d.ReproSizeIsBaf, s.ReproSizeIsBaf, cur.ReproSizeIsBaf);
+    TakeChanged(d.PlotSize, s.PlotSize, cur.PlotSize);
+    TakeChanged(d.PwPlotSize, s.PwPlotSize, cur.PwPlotSize);
+    TakeChangedSize(d.ReproPlotSize, s.ReproPlotSize, cur.ReproPlotSize);
+    TakeChangedSize(d.SubmerchPlotSize, s.SubmerchPlotSize, cur.SubmerchPlotSize);
+    TakeChanged(d.PwPlotKind, s.PwPlotKind, cur.PwPlotKind);
+    TakeChanged(d.CruiseType, s.CruiseType, cur.CruiseType);
+    TakeChanged(d.Product, s.Product, cur.Product);
+    TakeChanged(d.TreeCount, s.TreeCount, cur.TreeCount);
+    TakeChanged(d.UseSeparatePwPlot, s.UseSeparatePwPlot, cur.UseSeparatePwPlot);
+    TakeChanged(d.Species, s.Species, cur.Species);
+}
 
 SettingsCopyBlock CurrentCruiseParameterSettings(const CQuorvelDoc& doc) {
     SettingsCopyBlock c;

@@ -332,6 +332,11 @@ bool Reader::FinishFile() {
         doc_.DefaultGrowthInterval = pending_.growthInterval;
         doc_.PlotIdCase = static_cast<std::int16_t>(pending_.plotCase);
         doc_.StratumIdCase = static_cast<std::int16_t>(pending_.stratumCase);
+        // The file's cruise method is the document's own from now on: both
+        // settings copies take it, so that restoring them for the next file,
+        // plot or store keeps it.
+        doc_.SaveDocumentSettings(4);
+        doc_.SaveSessionSettings(4);
     }
     return true;
 }

@@ -21,6 +21,7 @@
 #include "document/file/SplitDocuments.h"
 #include "io/rewrite/CruiseTextCodec.h"
 #include "tests/document/ScratchTestSupport.h"
+#include "tests/document/DocumentFieldTable.h"
 #include "tests/document/ScriptedDialogs.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/support/RecordingPresenter.h"
@@ -147,6 +148,31 @@ TEST_F(MergeTest, EverySplitMergedBackFileByFileGivesTheSamePlotsAndTrees) {
         ASSERT_EQ(doc->OnOpenDocument(source.string()), 1);
         doc->SetPathName(source.string());
     }
+}
+
+// Each piece of a split is a cruise of the source's kind: its cruise
+// parameters and tract texts are the source's as the user left them (the
+// source's fields were set directly, as an import or a command sets them).
+TEST_F(MergeTest, EverySplitPieceKeepsTheSourcesCruiseParameters) {
+    qvtest::FieldSnapshot want = qvtest::SnapshotFields(*doc);
+    ASSERT_EQ(want["CruiseType"], "1");
+    ASSERT_EQ(want["DefaultSpecies"], "\"LP\"");
+    // A piece has its own land area and strata.
+    for (const char* own : {"TractArea", "StratumNames", "StratumAreas"}) want.erase(own);
+    const struct {
+        int choice, crew;
+    } keys[] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}};
+    for (const auto& key : keys) {
+        for (const fs::path& file : Split(key.choice, key.crew)) {
+            PrivateDocument piece;
+            ASSERT_EQ(piece.doc().LoadDocumentChecked(file.string(), 1), 1) << file;
+            qvtest::ExpectSameFields(want, qvtest::SnapshotFields(piece.doc()), file.filename().string());
+        }
+    }
+    // And the source itself, reopened.
+    PrivateDocument reopened;
+    ASSERT_EQ(reopened.doc().LoadDocumentChecked(source.string(), 1), 1);
+    qvtest::ExpectSameFields(want, qvtest::SnapshotFields(reopened.doc()), "source");
 }
 
 TEST_F(MergeTest, ListModesReadDocumentsOrTextsAndAppendSeveralThroughTheAppendStep) {
