@@ -25,6 +25,8 @@ void ApplySampleCruiseTemplate(CQuorvelDoc& doc) {
     doc.GroupNames[0] = "Pines";
     doc.GroupNames[1] = "Hardwoods";
     doc.SiteIndexSpecies = "LP";
+    // New trees default to the sample's first species, one of its own codes.
+    doc.DefaultSpecies = "LP";
     // A point cruise with a basal-area factor of 10 for the main and the
     // pulpwood sample, as the sample's plots are taken; the document's
     // settings copy follows, so that a saved sample keeps them.

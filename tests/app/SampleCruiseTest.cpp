@@ -1,0 +1,77 @@
+// The bundled sample as a user opens it: its cruise parameters pass the
+// dialog's OK without a warning, and a new plot can be created on it.
+#include "tests/app/AppTestSupport.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+#include "app/SampleJob.h"
+#include "document/model/QuorvelDoc.h"
+#include "tests/core/gui/GuiTestSupport.h"
+#include "ui/dialogs/cruise/CruiseParametersDlg.h"
+
+namespace {
+
+using qvapptest::App;
+
+// Plot entry that only counts the new-plot requests it gets.
+struct CountingPlotEntry : IPlotEntryDriver {
+    CountingPlotEntry() { SetPlotEntryDriver(this); }
+    ~CountingPlotEntry() override { SetPlotEntryDriver(nullptr); }
+    int EditExistingPlot(CQuorvelDoc&, int, int, int, int, int) override { return 0; }
+    int AddNewPlots(CQuorvelDoc&) override {
+        ++addCalls;
+        return 0;
+    }
+    int addCalls = 0;
+};
+
+class BundledSample : public qvapptest::StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        ASSERT_TRUE(App().SettleFoldersAndInstance());
+        InstallCruiseParametersDialog();
+    }
+    void TearDown() override {
+        DialogFactories().CCruisDlg = nullptr;
+        doc_.reset();
+        StartupTest::TearDown();
+    }
+    std::unique_ptr<CQuorvelDoc> doc_ = std::make_unique<CQuorvelDoc>();
+};
+
+TEST_F(BundledSample, CruiseParametersAcceptItAndANewPlotCanBeCreated) {
+    const std::string sample = std::string(QV_SOURCE_DIR) + "/" + kSampleCruiseName;
+    ASSERT_EQ(ImportSampleCruise(*doc_, sample), "");
+    EXPECT_EQ(doc_->DefaultSpecies, "LP");
+    EXPECT_TRUE(doc_->IsDefaultSpeciesListed());
+
+    // OK on the parameters as they are.
+    QTimer::singleShot(0, [] {
+        auto* dlg = dynamic_cast<CCruisDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->grab().save(QString::fromStdString(qvguitest::RenderPath("SampleCruiseParameters.png")));
+        dlg->OnCommand(IDOK);
+        if (dlg->isVisible()) dlg->OnCommand(IDCANCEL);
+    });
+    EXPECT_EQ(doc_->EditActiveCruiseParameters(), static_cast<int>(IDOK)) << presenter_.LastText();
+    // Only the dialog's once-per-opening form class reminder is asked; no
+    // warning about the sample's own data.
+    for (const auto& box : presenter_.Boxes())
+        EXPECT_EQ(box.text.rfind("The default form class is based on", 0), 0u) << box.text;
+    EXPECT_EQ(doc_->CruiseType, 1) << "still the sample's point cruise";
+    EXPECT_EQ(doc_->DefaultSpecies, "LP");
+
+    // Create New Plot reaches plot entry.
+    CountingPlotEntry entry;
+    const std::size_t asked = presenter_.Count();
+    doc_->CreateNewPlot();
+    EXPECT_EQ(entry.addCalls, 1);
+    EXPECT_EQ(presenter_.Count(), asked) << presenter_.LastText();
+}
+
+}  // namespace
