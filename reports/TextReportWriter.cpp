@@ -30,16 +30,42 @@ std::string Entry(const std::array<std::string, N>& list, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < N ? list[static_cast<std::size_t>(i)] : std::string();
 }
 
+void SetProductClassLabel(ReportContext& ctx, std::size_t i, const std::string& name) {
+    ctx.ProductClassLabel[i] = PadStringToWidth(name, 12, '.');
+    ctx.ProductClassColumnName[i] = PadStringToWidth(name, 10, ' ');
+}
+
 // The labels of the run: product class names padded with periods to 12
 // and with blanks to 10, the default grade names padded with blanks to 10.
 void FillLabels(const CQuorvelDoc& doc, ReportContext& ctx) {
-    for (std::size_t i = 0; i < ctx.ProductClassLabel.size(); ++i) {
-        const std::string name = Trimmed(Entry(doc.ProductNames, static_cast<int>(i)));
-        ctx.ProductClassLabel[i] = PadStringToWidth(name, 12, '.');
-        ctx.ProductClassColumnName[i] = PadStringToWidth(name, 10, ' ');
-    }
+    for (std::size_t i = 0; i < ctx.ProductClassLabel.size(); ++i)
+        SetProductClassLabel(ctx, i, Trimmed(Entry(doc.ProductNames, static_cast<int>(i))));
     for (std::size_t i = 0; i < ctx.GradeColumnName.size(); ++i)
         ctx.GradeColumnName[i] = PadStringToWidth(Trimmed(Entry(doc.GradeNames, static_cast<int>(i))), 10, ' ');
+}
+
+// The labels of one group's tables: the run's labels, with product classes 1
+// to 4 named by the group's own product class names where it has them, and
+// the grades by the group's tab-separated grade names (blanks removed; an
+// empty field keeps the default name).
+void FillGroupLabels(const CQuorvelDoc& doc, int g, ReportContext& ctx) {
+    FillLabels(doc, ctx);
+    if (g < 0 || static_cast<std::size_t>(g) >= doc.GroupTexts1.size()) return;
+    const std::size_t i = static_cast<std::size_t>(g);
+    const std::string* groupNames[4] = {&doc.GroupTexts1[i], &doc.GroupTexts2[i], &doc.GroupTexts3[i],
+                                        &doc.GroupTexts4[i]};
+    for (std::size_t c = 0; c < 4; ++c) {
+        const std::string name = Trimmed(*groupNames[c]);
+        if (!name.empty()) SetProductClassLabel(ctx, c + 1, name);
+    }
+    std::vector<std::string> grades;
+    SplitTabbedText(doc.GroupTexts6[i], grades);
+    for (std::size_t k = 0; k < grades.size() && k < ctx.GradeColumnName.size(); ++k) {
+        std::string name;
+        for (char ch : grades[k])
+            if (ch != ' ') name += ch;
+        if (!name.empty()) ctx.GradeColumnName[k] = PadStringToWidth(name, 10, ' ');
+    }
 }
 
 // The report settings of the document.
@@ -54,10 +80,6 @@ void FillReportOptions(const CQuorvelDoc& doc, ReportContext& ctx) {
     ctx.PrintReproductionReport = doc.PrintReproductionReport;
     ctx.PrintSubMerchantableReport = doc.PrintSubmerchReport;
     ctx.PrintCullTreeTables = doc.PrintCullTreeStandTables;
-    // "Print grade reports by tree product" of the grade options.
-    ctx.PrintGradeVolumeByProduct = doc.OutputOption4 == 1 ? 1 : 0;
-    ctx.PrintUnitAreaGradeReport = doc.PrintUnitAreaGradeReport;
-    ctx.PrintTotalTractGradeReport = doc.PrintTotalTractGradeReport;
     ctx.PrintTreeLengthTables = doc.PrintTreeLengthsByProduct;
     // Spreadsheet and classic styles: total volumes, per-area volumes, total
     // stumpage values, per-area stumpage values.
@@ -182,6 +204,10 @@ void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
     run_ = base_;
     FillLabels(doc, ctx_);
     FillReportOptions(doc, ctx_);
+    // The grade reports as the compilation took them.
+    ctx_.PrintGradeVolumeByProduct = calc.PrintGradeVolumeByProduct;
+    ctx_.PrintUnitAreaGradeReport = calc.PrintUnitAreaGradeReport;
+    ctx_.PrintTotalTractGradeReport = calc.PrintTotalTractGradeReport;
     FillReportContext(calc, ctx_);
     ctx_.GrowthProjectionRun = calc.ProjectionRun;
     ctx_.GrowBackwards = calc.ProjectBackward;
@@ -342,7 +368,7 @@ void TextReportWriter::GroupTables(CQuorvelDoc& doc, CCruiseCalc& calc, int g, i
     // The combined run's trees keep their own groups' specifications, so
     // its single group has none to print.
     if (calc.CombineGroupsRun == 0) {
-        FillLabels(doc, ctx_);
+        FillGroupLabels(doc, g, ctx_);
         if (run_.MerSpecSuppression == 0) WriteMerchandisingSpecs(ctx_, MakeMerchandisingSpecs(doc, g));
     }
 
@@ -368,6 +394,8 @@ void TextReportWriter::GroupTables(CQuorvelDoc& doc, CCruiseCalc& calc, int g, i
     if (ctx_.TractRunStratum == 0) AddTreeAverages(calc);
     if (ctx_.CruiseMethod <= 3) WriteDbhClassTables(ctx_, logDistribution_);
     AddCustomGroup(calc, g);
+    // The group's own names label its tables only.
+    if (calc.CombineGroupsRun == 0) FillLabels(doc, ctx_);
 }
 
 void TextReportWriter::CompositeStandTables(CCruiseCalc& calc, const std::string& path) {

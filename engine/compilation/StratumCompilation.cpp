@@ -120,6 +120,14 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
         calc.EvenClassRoundup = calc.TreeAverageEvenRoundup;
         calc.OddClassesForEvenWidth = calc.TreeAverageOddMidpoints;
     }
+    // The grade report options: the two grade tables, the tables by tree
+    // product ("Print grade reports by tree product"), by product and dbh
+    // class, and by dbh class.
+    calc.PrintUnitAreaGradeReport = doc.PrintUnitAreaGradeReport;
+    calc.PrintTotalTractGradeReport = doc.PrintTotalTractGradeReport;
+    calc.PrintGradeVolumeByProduct = doc.OutputOption4 == 1 ? 1 : 0;
+    calc.GradeReportsByProductAndDbhClass = static_cast<unsigned short>(doc.VolumeWord1);
+    calc.GradeReportsByDbhClass = static_cast<unsigned short>(doc.VolumeWord2);
     calc.PagesPerPlot = doc.PagesPerPlot;
     calc.CruiseDateText = doc.CruiseDate;
     calc.CustomReportsOn = CustomReportPrintFlag(doc) != 0 ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +140,37 @@ TEST_F(CompiledCruise, ThreeFixedPlotsGiveHandWorkedTreesAndBasalAreaPerAcre)
     EXPECT_NEAR(t.StratumMeans[kAllProducts][TotalCvob],
                 t.StratumMeans[kAllProducts][PulpwoodCvob] + t.StratumMeans[kAllProducts][SawwoodCvob], 1e-6);
     EXPECT_EQ(errors, calc->ErrorEntryCount);
+}
+
+// The grade report options of the document reach the computation object the
+// report writers and the export read: each switch on its own.
+TEST_F(CompiledCruise, GradeReportOptionsReachTheComputation)
+{
+    AddPlots({{{"WO", 12, 40}}, {{"WO", 10, 32}}, {{"WO", 14, 48}}}, 0.1);
+    struct Option {
+        const char* name;
+        std::function<void(CQuorvelDoc&, int)> set;
+        std::function<int(const CCruiseCalc&)> taken;
+    };
+    const Option options[] = {
+        {"unit land area grade report", [](CQuorvelDoc& d, int v) { d.PrintUnitAreaGradeReport = static_cast<std::uint16_t>(v); },
+         [](const CCruiseCalc& c) { return static_cast<int>(c.PrintUnitAreaGradeReport); }},
+        {"total tract grade report", [](CQuorvelDoc& d, int v) { d.PrintTotalTractGradeReport = static_cast<std::uint16_t>(v); },
+         [](const CCruiseCalc& c) { return static_cast<int>(c.PrintTotalTractGradeReport); }},
+        {"grade reports by tree product", [](CQuorvelDoc& d, int v) { d.OutputOption4 = static_cast<std::int16_t>(v); },
+         [](const CCruiseCalc& c) { return static_cast<int>(c.PrintGradeVolumeByProduct); }},
+        {"grade reports by product and dbh class", [](CQuorvelDoc& d, int v) { d.VolumeWord1 = static_cast<std::int16_t>(v); },
+         [](const CCruiseCalc& c) { return static_cast<int>(c.GradeReportsByProductAndDbhClass); }},
+        {"grade reports by dbh class", [](CQuorvelDoc& d, int v) { d.VolumeWord2 = static_cast<std::int16_t>(v); },
+         [](const CCruiseCalc& c) { return static_cast<int>(c.GradeReportsByDbhClass); }},
+    };
+    for (const Option& on : options) {
+        for (const Option& o : options) o.set(*doc, &o == &on ? 1 : 0);
+        auto calc = Compile();
+        std::fclose(file);
+        file = nullptr;
+        for (const Option& o : options) EXPECT_EQ(o.taken(*calc), &o == &on ? 1 : 0) << on.name << ": " << o.name;
+    }
 }
 
 TEST_F(CompiledCruise, UnknownSpeciesIsReportedInEveryPassAndTheCountContinues)

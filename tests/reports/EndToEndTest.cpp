@@ -338,4 +338,42 @@ TEST_F(EndToEnd, FewerThanThreePointsLeaveOutSamplingErrorsAndSayItOnce) {
     EXPECT_NE(report.find("Table   5. Total tract volume executive summary."), std::string::npos);
 }
 
+std::string Pad10(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+    if (text.size() < 10) text.append(10 - text.size(), ' ');
+    return text;
+}
+
+// A run by groups labels each group's tables with the group's own product
+// class and grade names where it has them, and the document's default names
+// elsewhere.
+TEST_F(EndToEnd, EachGroupsTablesCarryItsOwnProductAndGradeNames) {
+    doc->PrintUnitAreaGradeReport = 1;
+    const std::string defaultSawlog = doc->ProductNames[4];
+    const std::string defaultGrade2 = doc->GradeNames[1];
+    ASSERT_FALSE(defaultSawlog.empty());
+    ASSERT_FALSE(defaultGrade2.empty());
+    // Hardwoods (group 1): its sawlog class is "Veneer", its first and third
+    // grades "Prime" and "Select"; the second keeps the default name.
+    doc->GroupTexts4[1] = "Veneer";
+    doc->GroupTexts6[1] = "Prime\t\tSel ect\t";
+    const CompilationRunResult run = RunCompilation(*doc);
+    ASSERT_TRUE(run.Compiled);
+    const std::string report = qvtest::ReadFileBytes(run.ReportPath);
+    for (int stratum : {0, 1}) {
+        const std::string section = StratumSection(report, stratum);
+        const std::string hardwoods = GroupSection(section, "Hardwoods");
+        ASSERT_FALSE(hardwoods.empty()) << stratum;
+        EXPECT_NE(hardwoods.find("Veneer    "), std::string::npos) << stratum;
+        EXPECT_NE(hardwoods.find(" Prime      " + Pad10(defaultGrade2) + " Select    "), std::string::npos)
+            << stratum << "\n" << hardwoods;
+    }
+    const std::string pines = GroupSection(StratumSection(report, 0), "Pines");
+    ASSERT_FALSE(pines.empty());
+    EXPECT_EQ(pines.find("Veneer"), std::string::npos);
+    EXPECT_EQ(pines.find("Prime"), std::string::npos);
+    EXPECT_NE(pines.find(Pad10(defaultSawlog)), std::string::npos);
+}
+
 }  // namespace

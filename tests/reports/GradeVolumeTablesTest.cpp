@@ -5,7 +5,11 @@
 #include "engine/CruiseCalc.h"
 #include "reports/GradeVolumeTables.h"
 #include "reports/TextReportWriter.h"
+#include "run/RunCompilation.h"
+#include "tests/document/ScratchTestSupport.h"
 #include "tests/reports/ReportTestSupport.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -111,17 +115,25 @@ TEST(GradeVolumeTables, StratumOfATractRunKeepsSamplingErrorsDropsCoefficients) 
 }
 
 // The grade options' "Print grade reports by tree product" reaches the run's
-// report: with it the grade tables follow for each product class too.
+// report through the compilation: with it the grade tables follow for each
+// product class that holds grade volume too; any other value than 1 is off.
 TEST(GradeVolumeTables, ByProductSwitchOfTheDocumentReachesTheRun) {
-    auto doc = qvtest::ReadSmallCruise();
-    ASSERT_NE(doc, nullptr);
-    auto calc = std::make_unique<CCruiseCalc>();
-    for (const auto& [option, expected] : {std::pair{0, 0}, {1, 1}, {2, 0}}) {
+    qvtest::InstanceFolders folders;
+    qvtest::RecordingPresenter messages;
+    int tables[3] = {};
+    for (int option : {0, 1, 2}) {
+        auto doc = qvtest::ReadSmallCruise();
+        ASSERT_NE(doc, nullptr);
+        doc->PrintUnitAreaGradeReport = 1;
         doc->OutputOption4 = static_cast<std::int16_t>(option);
-        TextReportWriter writer;
-        writer.BeginStratum(*doc, *calc);
-        EXPECT_EQ(writer.Context().PrintGradeVolumeByProduct, expected) << "option " << option;
+        const CompilationRunResult run = RunCompilation(*doc);
+        ASSERT_TRUE(run.Compiled);
+        tables[option] = qvtest::CountOccurrences(qvtest::ReadFileBytes(run.ReportPath),
+                                                  "unit land area grade volume executive summary");
     }
+    EXPECT_GT(tables[0], 0);
+    EXPECT_GT(tables[1], tables[0]);
+    EXPECT_EQ(tables[2], tables[0]);
 }
 
 TEST(SampleSizeTables, ContinuationAfterThe13thOfMoreThan13Variables) {
