@@ -41,6 +41,41 @@ void EndErrorFile(const std::string& path) {
     }
 }
 
+// The run selection and growth flags of the document, put back as they were
+// when a run command ends, so that a later run that sets none of them (a
+// batch job, the import host, the growth-simulator build) does not inherit
+// the command's selection or growth projection.
+class RunFlagsScope {
+public:
+    explicit RunFlagsScope(CQuorvelDoc& doc)
+        : doc_(doc),
+          combine_(doc.CombineGroupsRun),
+          selectedGroups_(doc.CombineSelectedGroups),
+          selectedSpecies_(doc.CombineSelectedSpecies),
+          growth_(doc.GrowthRun),
+          backwards_(doc.GrowBackwards),
+          stratifiedPass_(doc.StratifiedPassRunning),
+          exportLevel_(doc.StratifiedExportLevel) {}
+    ~RunFlagsScope() {
+        doc_.CombineGroupsRun = combine_;
+        doc_.CombineSelectedGroups = selectedGroups_;
+        doc_.CombineSelectedSpecies = selectedSpecies_;
+        doc_.GrowthRun = growth_;
+        doc_.GrowBackwards = backwards_;
+        doc_.StratifiedPassRunning = stratifiedPass_;
+        doc_.StratifiedExportLevel = exportLevel_;
+    }
+    RunFlagsScope(const RunFlagsScope&) = delete;
+    RunFlagsScope& operator=(const RunFlagsScope&) = delete;
+
+private:
+    CQuorvelDoc& doc_;
+    std::uint8_t combine_, selectedGroups_, selectedSpecies_;
+    std::int32_t growth_, backwards_;
+    std::uint8_t stratifiedPass_;
+    std::int32_t exportLevel_;
+};
+
 }  // namespace
 
 void SetCruiseImportIntoRun(CruiseImportIntoRun import) { gCruiseImport = std::move(import); }
@@ -367,6 +402,7 @@ void CRunDriver::RunWithGrowthOptions(std::uint8_t combine, std::uint8_t selecte
     const auto& factory = DialogFactories().CGrowthOptions;
     if (!factory) return;
     CQuorvelDoc& doc = *m_doc;
+    const RunFlagsScope flags(doc);
     std::unique_ptr<IGrowthOptions> dialog = factory();
     dialog->growthInterval = doc.GrowthProjectionInterval;
     dialog->incrementCoreInterval = doc.IncrementCoreInterval;
@@ -395,6 +431,7 @@ void CRunDriver::OnGrowAllGroupsAndSpecies() { RunWithGrowthOptions(1, 0, 0); }
 
 void CRunDriver::OnGrowSelectedRun(int kind) {
     if (m_doc == nullptr) return;
+    const RunFlagsScope flags(*m_doc);
     // The chosen selection stays on the document, which the editor marked
     // modified, even when the growth options are then cancelled.
     if (EditCombinedRunSelections(*m_doc, kind, 0, SettingsLocked) != static_cast<int>(IDOK)) return;
@@ -405,12 +442,14 @@ void CRunDriver::OnGrowSelectedRun(int kind) {
 
 void CRunDriver::OnRunByGroups() {
     if (m_doc == nullptr) return;
+    const RunFlagsScope flags(*m_doc);
     SetRunSelection(0);
     RunCruise(1);
 }
 
 void CRunDriver::OnAllGroupsAndSpeciesRun() {
     if (m_doc == nullptr) return;
+    const RunFlagsScope flags(*m_doc);
     SetRunSelection(1);
     RunCruise(1);
 }
@@ -483,6 +522,7 @@ bool CRunDriver::IsCommandEnabled(int id) const {
 
 void CRunDriver::OnSelectedRun(int kind) {
     if (m_doc == nullptr) return;
+    const RunFlagsScope flags(*m_doc);
     // On OK the selection editor marks the document and sets the combined
     // run's flags and chosen selection; Cancel changes nothing and runs nothing.
     if (EditCombinedRunSelections(*m_doc, kind, 0, SettingsLocked) != static_cast<int>(IDOK)) return;

@@ -168,10 +168,11 @@ TEST_F(GrowthRunTest, GrowByGroupProjectsForwardAndBackwardFromTheDialogsInterva
     EXPECT_EQ(script_.shown[0].growBackwards, 0);
     ASSERT_TRUE(driver_.LastRun().Succeeded);
     EXPECT_EQ(driver_.LastRun().ErrorCount, 0) << qvtest::ReadFileBytes(driver_.LastRun().ErrorPath);
-    EXPECT_EQ(doc_->GrowthRun, 1);
+    // The command's growth flags end with it; the intervals stay.
+    EXPECT_EQ(doc_->GrowthRun, 0);
     EXPECT_EQ(doc_->GrowthProjectionInterval, 20);
     EXPECT_EQ(doc_->IncrementCoreInterval, 10);
-    EXPECT_EQ(doc_->GrowBackwards, 0);
+    EXPECT_EQ(doc_->GrowBackwards, 1) << "as it was before the command";
     EXPECT_EQ(doc_->CombineGroupsRun, 0);
     const std::string future = Report();
     EXPECT_TRUE(AnyTitleHas(future, "Future per unit land area volume")) << future.substr(0, 3000);
@@ -181,7 +182,6 @@ TEST_F(GrowthRunTest, GrowByGroupProjectsForwardAndBackwardFromTheDialogsInterva
     script_.growBackwards = 1;
     driver_.OnCommand(ID_GROW_BY_GROUP);
     ASSERT_TRUE(driver_.LastRun().Succeeded);
-    EXPECT_EQ(doc_->GrowBackwards, 1);
     const std::string past = Report();
     EXPECT_TRUE(AnyTitleHas(past, "Past per unit land area volume"));
     EXPECT_FALSE(AnyTitleHas(past, "Future"));
@@ -195,11 +195,19 @@ TEST_F(GrowthRunTest, GrowByGroupProjectsForwardAndBackwardFromTheDialogsInterva
     EXPECT_GT(later, now * 1.05);
     EXPECT_LT(earlier, now * 0.95);
 
-    // A plain run afterwards is a plain run again.
+    // A plain run afterwards is a plain run again, whether a run command
+    // or a batch job's run that sets no flags of its own starts it.
     driver_.OnCommand(ID_RUN_BY_GROUPS);
     EXPECT_EQ(doc_->GrowthRun, 0);
-    EXPECT_EQ(doc_->GrowBackwards, 0);
     EXPECT_EQ(Report(), plain);
+    for (int command : {ID_GROW_BY_GROUP, ID_GROW_ALL_GROUPS_AND_SPECIES}) {
+        driver_.OnCommand(command);
+        ASSERT_TRUE(AnyTitleHas(Report(), "Past")) << command;
+        driver_.BatchJobActive = 1;
+        ASSERT_TRUE(driver_.RunCruise(1).Succeeded) << command;
+        driver_.BatchJobActive = 0;
+        EXPECT_EQ(Report(), plain) << command;
+    }
 }
 
 TEST_F(GrowthRunTest, CancelledGrowthOptionsChangeNothingAndRunNothing) {
@@ -273,7 +281,8 @@ TEST_F(GrowthRunTest, GrowCombinedSelectedRunsSetTheirSelectionThenGrow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         // Cancelled growth options: the selection stays chosen and the
-        // document modified, but nothing grows or runs.
+        // document modified, but nothing grows or runs, and the run flags
+        // are as they were before the command.
         doc_->SetModifiedFlag(false);
         doc_->GrowthRun = 1;
         doc_->StratifiedPassRunning = 1;
@@ -285,23 +294,27 @@ TEST_F(GrowthRunTest, GrowCombinedSelectedRunsSetTheirSelectionThenGrow) {
         fresh.OnCommand(c.id);
         EXPECT_FALSE(fresh.LastRun().Started);
         EXPECT_TRUE(doc_->IsModified());
-        EXPECT_EQ(doc_->CombineGroupsRun, 1);
-        EXPECT_EQ(doc_->CombineSelectedGroups, c.groups);
-        EXPECT_EQ(doc_->CombineSelectedSpecies, c.species);
         EXPECT_EQ(doc_->CombinedRunIndex, 3);
-        EXPECT_EQ(doc_->GrowthRun, 0);
-        EXPECT_EQ(doc_->StratifiedPassRunning, 0);
+        EXPECT_EQ(doc_->CombineGroupsRun, 0);
+        EXPECT_EQ(doc_->CombineSelectedGroups, 0);
+        EXPECT_EQ(doc_->CombineSelectedSpecies, 0);
+        EXPECT_EQ(doc_->GrowthRun, 1);
+        EXPECT_EQ(doc_->StratifiedPassRunning, 1);
         fresh.SetDocument(nullptr);
 
-        // Confirmed: the growth run of the chosen selection.
+        // Confirmed: the growth run of the chosen selection, one combined
+        // future group; the flags end with the command.
+        doc_->GrowthRun = 0;
+        doc_->StratifiedPassRunning = 0;
         script_.answer = static_cast<int>(IDOK);
         doc_->SetModifiedFlag(false);
         driver_.OnCommand(c.id);
         EXPECT_TRUE(driver_.LastRun().Started);
-        EXPECT_EQ(doc_->GrowthRun, 1);
-        EXPECT_EQ(doc_->CombineGroupsRun, 1);
-        EXPECT_EQ(doc_->CombineSelectedGroups, c.groups);
-        EXPECT_EQ(doc_->CombineSelectedSpecies, c.species);
+        EXPECT_TRUE(AnyTitleHas(Report(), "Future"));
+        EXPECT_EQ(doc_->GrowthRun, 0);
+        EXPECT_EQ(doc_->CombineGroupsRun, 0);
+        EXPECT_EQ(doc_->CombineSelectedGroups, 0);
+        EXPECT_EQ(doc_->CombineSelectedSpecies, 0);
         EXPECT_EQ(doc_->CombinedRunIndex, 3);
     }
 }
@@ -309,7 +322,7 @@ TEST_F(GrowthRunTest, GrowCombinedSelectedRunsSetTheirSelectionThenGrow) {
 TEST_F(GrowthRunTest, GrowAllGroupsAndSpeciesIsOneCombinedFutureGroup) {
     driver_.OnCommand(ID_GROW_ALL_GROUPS_AND_SPECIES);
     ASSERT_TRUE(driver_.LastRun().Succeeded);
-    EXPECT_EQ(doc_->CombineGroupsRun, 1);
+    EXPECT_EQ(doc_->CombineGroupsRun, 0) << "the command's selection ends with it";
     EXPECT_EQ(doc_->CombineSelectedGroups, 0);
     EXPECT_EQ(doc_->CombineSelectedSpecies, 0);
     const std::string report = Report();

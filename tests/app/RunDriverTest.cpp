@@ -219,7 +219,7 @@ TEST_F(RunDriverTest, CombinedRunIsWiredToItsCommand) {
     const std::vector<GroupSummary> byGroups = SummariesOf(qvtest::ReadFileBytes(driver_.LastRun().ReportPath));
     driver_.OnCommand(ID_RUN_ALL_GROUPS_AND_SPECIES);
     ASSERT_TRUE(driver_.LastRun().Succeeded);
-    EXPECT_EQ(doc_->CombineGroupsRun, 1);
+    EXPECT_EQ(doc_->CombineGroupsRun, 0) << "the command's selection ends with it";
     const std::string report = qvtest::ReadFileBytes(driver_.LastRun().ReportPath);
     const std::vector<GroupSummary> combined = SummariesOf(report);
 
@@ -297,13 +297,70 @@ TEST_F(RunDriverTest, SelectedGroupRunCompilesOnlyTheChosenSelectionsGroups) {
     EXPECT_EQ(seen[1].editOnly, 0);
     EXPECT_EQ(seen[1].locked, 1) << "a locked program only lets a selection be chosen";
     ASSERT_TRUE(driver_.LastRun().Succeeded);
-    EXPECT_EQ(doc_->CombineSelectedGroups, 1);
-    EXPECT_EQ(doc_->CombinedRunIndex, 3);
+    EXPECT_EQ(doc_->CombineSelectedGroups, 0) << "the command's selection ends with it";
+    EXPECT_EQ(doc_->CombinedRunIndex, 3) << "the chosen selection stays";
     const std::vector<GroupSummary> selected = SummariesOf(qvtest::ReadFileBytes(driver_.LastRun().ReportPath));
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected[0].group, "One group");
     EXPECT_NEAR(selected[0].trees, byGroups[1].trees, 0.05);
     EXPECT_NEAR(selected[0].basalArea, byGroups[1].basalArea, 0.05);
+    DialogFactories().CCombineReportEdit = nullptr;
+}
+
+// The growth options as a user confirms them.
+class ScriptedGrowthOptions : public IGrowthOptions {
+public:
+    int DoModal() override {
+        growthInterval = 10;
+        incrementCoreInterval = 5;
+        growBackwards = 1;
+        return static_cast<int>(IDOK);
+    }
+};
+
+// Each run command sets the flags it runs with and puts them back when it
+// ends: a run started afterwards without a command of its own (a batch job,
+// the import host, the growth-simulator build) compiles as a plain run by
+// groups, not as the command's growth or combined run.
+TEST_F(RunDriverTest, RunCommandsLeaveNoFlagsToTheNextRun) {
+    ASSERT_TRUE(driver_.RunCruise(1).Succeeded);
+    const std::string plain = qvtest::ReadFileBytes(driver_.LastRun().ReportPath);
+    ASSERT_EQ(plain.find("Future"), std::string::npos);
+    DialogFactories().CGrowthOptions = [] { return std::make_unique<ScriptedGrowthOptions>(); };
+    DialogFactories().CCombineReportEdit = [] {
+        static std::vector<ScriptedCombineEdit::Seen> seen;
+        return std::make_unique<ScriptedCombineEdit>(static_cast<int>(IDOK), seen,
+                                                     [](ICombineReportEdit& d) { d.selection = 0; });
+    };
+    const struct {
+        int command;
+        const char* name;
+        const char* sign;  // a text the command's own report holds
+    } commands[] = {
+        {ID_GROW_BY_GROUP, "grow by group", nullptr},
+        {ID_GROW_ALL_GROUPS_AND_SPECIES, "grow combined", "Combined"},
+        {ID_GROW_SELECTED_GROUP, "grow selected groups", nullptr},
+        {ID_RUN_ALL_GROUPS_AND_SPECIES, "run combined", "Combined"},
+        {ID_RUN_SELECTED_SPECIES, "run selected species", nullptr},
+    };
+    for (const auto& c : commands) {
+        driver_.OnCommand(c.command);
+        ASSERT_TRUE(driver_.LastRun().Succeeded) << c.name;
+        if (c.sign != nullptr)
+            EXPECT_NE(qvtest::ReadFileBytes(driver_.LastRun().ReportPath).find(c.sign), std::string::npos) << c.name;
+        EXPECT_EQ(doc_->GrowthRun, 0) << c.name;
+        EXPECT_EQ(doc_->GrowBackwards, 0) << c.name;
+        EXPECT_EQ(doc_->CombineGroupsRun, 0) << c.name;
+        EXPECT_EQ(doc_->CombineSelectedGroups, 0) << c.name;
+        EXPECT_EQ(doc_->CombineSelectedSpecies, 0) << c.name;
+        // A batch job's run: the driver alone, no command around it.
+        driver_.BatchJobActive = 1;
+        const RunOutcome later = driver_.RunCruise(1);
+        driver_.BatchJobActive = 0;
+        ASSERT_TRUE(later.Succeeded) << c.name;
+        EXPECT_TRUE(qvtest::ReadFileBytes(later.ReportPath) == plain) << c.name;
+    }
+    DialogFactories().CGrowthOptions = nullptr;
     DialogFactories().CCombineReportEdit = nullptr;
 }
 
