@@ -31,6 +31,9 @@ inline constexpr double kVolumeFormulaBasalAreaFactor = 0.005454;
 // basal-area factor (sub-merchantable and reproduction plots, the record
 // writers and readers).
 inline constexpr double kPlotAreaLimit = 0.33333333333;
+// The same limit for a value in a metric cruise file (hectares, or square
+// metres per hectare): values up to it are read as areas.
+inline constexpr double kMetricPlotAreaLimit = 0.22956841;
 
 // Trees per acre that count trees stand for on a fixed plot of size acres, or
 // on a point of basal-area factor size. A point needs a positive, finite dbh

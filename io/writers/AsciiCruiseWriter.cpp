@@ -152,7 +152,7 @@ void WriteRecordHeader(CQuorvelDoc& doc, TextOutput& out, int selector) {
     TractRecord(out, '/', 5, "TractArea", "%-16.2f", Area(doc.TractArea, 2));
     TractRecord(out, '/', 6, "MainPlotSz-BAF", "%-16.5f",
                 area06 ? Area(doc.DefaultPlotSize, 5) : Baf(doc.DefaultPlotSize, 4));
-    TractRecord(out, '/', 7, "ReproductionPlotSz", "%-17.6f", Area(doc.DefaultReproPlotSize, 6));
+    TractRecord(out, '/', 7, "ReproductionPlotSz", "%-17.6f", ThresholdSize(doc.DefaultReproPlotSize, 6));
     TractRecord(out, '/', 8, "PulpwoodPlotType", "%-u", unsigned{doc.DefaultPwPlotKind});
     TractRecord(out, '/', 9, "PulpwoodPlotSz-BAF", "%-16.5f",
                 doc.DefaultPwPlotKind == 0 ? Area(doc.DefaultPwPlotSize, 5) : Baf(doc.DefaultPwPlotSize, 4));

@@ -104,7 +104,7 @@ void WriteCruiseParameters(const CQuorvelDoc& doc, TextOutput& out) {
                mainIsArea ? Area(doc.DefaultPlotSize, 5) : Baf(doc.DefaultPlotSize, 4),
                static_cast<long>(doc.UseSeparatePwPlot), unsigned{doc.DefaultPwPlotKind},
                doc.DefaultPwPlotKind == 0 ? Area(doc.DefaultPwPlotSize, 5) : Baf(doc.DefaultPwPlotSize, 4),
-               Area(doc.DefaultReproPlotSize, 6));
+               ThresholdSize(doc.DefaultReproPlotSize, 6));
     out.Printf("%-u\n%-u\n%-d\n%-5.1f\n%-u\n%-u\n%-u\n", unsigned{doc.DbhPrecision},
                unsigned{doc.FormClassIsInsideBark}, static_cast<int>(doc.UseTotalBaForDoubleSampling),
                static_cast<double>(doc.ConfidencePercent), unsigned{doc.DefaultGrowthInterval},

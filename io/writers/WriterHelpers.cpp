@@ -2,6 +2,7 @@
 #include "core/BasalArea.h"
 
 #include "core/CruiseCodes.h"
+#include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/writers/AsciiCruiseWriter.h"
@@ -13,7 +14,14 @@ double Baf(double factor, int decimals) {
     return ConvertUnitsIfMetric(factor, decimals, UnitBasalAreaPerAcre, ToMetric);
 }
 double ThresholdSize(double size, int decimals) {
-    return size <= kPlotAreaLimit ? Area(size, decimals) : Baf(size, decimals);
+    // The readers take a size without a plot type as an area when the number
+    // in the file is at most the limit of the file's units, else as a
+    // basal-area factor: a size goes out in the form that reads back as
+    // itself. A metric factor above a third and up to one has no such form
+    // and goes out as a factor.
+    const double area = Area(size, decimals);
+    const double limit = MeasurementSystem == 1 ? kMetricPlotAreaLimit : kPlotAreaLimit;
+    return area <= limit ? area : Baf(size, decimals);
 }
 double Diameter(float inches, int decimals) {
     return ConvertUnitsFloatIfMetric(inches, decimals, UnitInchCentimetre, ToMetric);

@@ -231,6 +231,53 @@ TEST_P(AsciiRoundTrip, SmallCruiseComesBackFieldByField) {
     }
 }
 
+// Reproduction and sub-merchantable plot sizes carry no plot type in the
+// file: whatever the size, area or basal-area factor, it is written in the
+// form the reader takes back as the same size. A plot without a
+// reproduction size of its own takes the cruise parameters' size.
+TEST_P(AsciiRoundTrip, ReproductionAndSubmerchantableSizesComeBack) {
+    const double sizes[] = {0.005, 0.25, 0.5, 2.0, 10.0};
+    constexpr double kDefaultRepro = 0.5;
+    auto source = std::make_unique<CQuorvelDoc>();
+    source->ResetDocumentDefaults(0);
+    qvtest::BuildSmallCruise(*source);
+    source->DefaultReproPlotSize = static_cast<float>(kDefaultRepro);
+    std::vector<double> repro, submerch;
+    for (std::uint32_t p = 0; p < source->PlotCount; ++p) {
+        ASSERT_EQ(source->ReadPlotHeader(p), 1);
+        const std::size_t k = p % (std::size(sizes) + 1);
+        // One plot in six has no reproduction size of its own.
+        source->ReproPlotSize = k < std::size(sizes) ? static_cast<float>(sizes[k]) : 0.0f;
+        source->SubmerchPlotSize = sizes[p % std::size(sizes)];
+        ASSERT_EQ(source->WritePlotHeader(p), 1);
+        repro.push_back(k < std::size(sizes) ? static_cast<double>(static_cast<float>(sizes[k])) : kDefaultRepro);
+        submerch.push_back(sizes[p % std::size(sizes)]);
+    }
+    ASSERT_GE(repro.size(), std::size(sizes) + 1);
+    const auto path = (qvtest::MakeTempDir("roundtrip-sizes") / "cruise.qvr").string();
+    ASSERT_EQ(ExportCruiseTextFile(*source, path, 2, 0), 0);
+
+    folders.UsePrefix("Z_sizes_");
+    auto target = std::make_unique<CQuorvelDoc>();
+    target->ResetDocumentDefaults(0);
+    qvtest::DefineFixtureCustomFields(*target);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::int32_t errorCount = 0;
+    target->InputFile = in;
+    ASSERT_EQ(ReadCruiseTextFile(*target, nullptr, &errorCount, 0), 0);
+    target->InputFile = nullptr;
+    std::fclose(in);
+    ASSERT_EQ(target->PlotCount, source->PlotCount);
+    for (std::uint32_t p = 0; p < target->PlotCount; ++p) {
+        ASSERT_EQ(target->ReadPlotHeader(p), 1);
+        // Six decimals in the file's units.
+        const auto slack = [](double v) { return v * 1e-5 + 2e-6; };
+        EXPECT_NEAR(target->ReproPlotSize, repro[p], slack(repro[p])) << "plot " << p;
+        EXPECT_NEAR(target->SubmerchPlotSize, submerch[p], slack(submerch[p])) << "plot " << p;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(UnitsZonesAndLocales, AsciiRoundTrip,
                          ::testing::Combine(::testing::Values(0, 1),
                                             ::testing::Values("UTC0", "CST6CDT,M3.2.0,M11.1.0"),
