@@ -19,7 +19,7 @@ int EditMiscComputationOptions(CQuorvelDoc& doc) {
     d.plotCount = doc.PlotCount;
     d.userInterface = f.UserInterface;
     d.specialConvention = doc.SpecialConvention;
-    d.logsToFeet = f.LogsToFeet;
+    d.logsToFeet = f.LogsToFeet / 10.0;
     d.useTotalBaInDoubleSampleRegressions = doc.UseTotalBaForDoubleSampling;
     d.oddDbhClassLowerBound = static_cast<std::int8_t>(doc.OddDbhClassLowerBound);
     d.evenDbhClassLowerBound = static_cast<std::int8_t>(doc.EvenDbhClassLowerBound);
@@ -63,7 +63,7 @@ int EditMiscComputationOptions(CQuorvelDoc& doc) {
     if (doc.UseTotalBaForDoubleSampling == 1 && doc.CruiseType == CruiseTypeDoublePoint) doc.UseSeparatePwPlot = 0;
 
     f.UserInterface = d.userInterface;
-    f.LogsToFeet = static_cast<std::int16_t>(d.logsToFeet);
+    f.LogsToFeet = LogsToFeetSetting(d.logsToFeet);
     f.AutoCIDlgs = d.autoCIDlgs;
     f.MaxLogs = static_cast<std::int16_t>(d.maxLogs);
     CSettingsStore store(SettingsScope::User);

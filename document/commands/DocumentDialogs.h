@@ -465,7 +465,7 @@ public:
     std::uint32_t plotCount = 0;  // read only: a convention change with plots asks first
     int userInterface = 1;
     int specialConvention = 0;
-    int logsToFeet = 160;  // the setting, tenths of a foot per log
+    double logsToFeet = 16.0;  // the factor, feet per log (the setting / 10)
     int useTotalBaInDoubleSampleRegressions = 0;
     int oddDbhClassLowerBound = 0;   // passes through
     int evenDbhClassLowerBound = 0;  // passes through

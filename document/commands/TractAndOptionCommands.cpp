@@ -131,8 +131,7 @@ int CQuorvelDoc::EditOutputOptions() {
     f.PaperTallyOnEdit = d.paperTallyOnEdit;
     f.PaperTallyOnNew = d.paperTallyOnNew;
     f.PaperTallyClassWidth = d.paperTallyClassWidthIndex + 1;
-    // The factor is kept in tenths of its whole part: 16.5 logs to feet is 160.
-    f.LogsToFeet = static_cast<std::int16_t>(static_cast<int>(d.logsToFeet) * 10);
+    f.LogsToFeet = LogsToFeetSetting(d.logsToFeet);
     f.AutoCIDlgs = d.autoCIDlgs;
     CSettingsStore store = CSettingsStore::ForRunMode(RunMode);
     const struct {

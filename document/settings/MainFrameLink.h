@@ -21,6 +21,13 @@
 // The identity column order: the 79 characters of codes 48 to 126.
 std::string IdentityColumnOrder();
 
+// The "Logs to feet factor" as the LogsToFeet setting keeps it: ten times the
+// whole part of the factor (16.5 feet per log is kept as 160). Every dialog
+// that edits the factor stores it through this one rule.
+inline std::int16_t LogsToFeetSetting(double factor) {
+    return static_cast<std::int16_t>(static_cast<int>(factor) * 10);
+}
+
 // A rectangle in screen coordinates.
 struct FrameRect {
     std::int32_t left = 0;

@@ -164,7 +164,7 @@ public:
         dlg.m_plotCount = plotCount;
         dlg.m_userInterface = userInterface;
         dlg.m_specialConvention = specialConvention;
-        dlg.m_logsToFeet = static_cast<float>(logsToFeet) / 10.0f;
+        dlg.m_logsToFeet = static_cast<float>(logsToFeet);
         dlg.m_useTotalBa = useTotalBaInDoubleSampleRegressions;
         dlg.m_oddBound = oddDbhClassLowerBound;
         dlg.m_evenBound = evenDbhClassLowerBound;
@@ -186,8 +186,7 @@ public:
         if (result != static_cast<int>(IDOK)) return result;
         userInterface = dlg.m_userInterface;
         specialConvention = dlg.m_specialConvention;
-        // Tenths of a foot: 16.5 feet per log is kept as 165.
-        logsToFeet = static_cast<int>(std::lround(static_cast<double>(dlg.m_logsToFeet) * 10.0));
+        logsToFeet = static_cast<double>(dlg.m_logsToFeet);
         useTotalBaInDoubleSampleRegressions = dlg.m_useTotalBa;
         oddDbhClassLowerBound = dlg.m_oddBound;
         evenDbhClassLowerBound = dlg.m_evenBound;

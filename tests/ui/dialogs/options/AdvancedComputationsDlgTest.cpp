@@ -95,7 +95,7 @@ TEST_F(AdvancedComputations, MetricBoltLengthKeepsItsFeetWhenUntouched) {
 
 TEST_F(AdvancedComputations, FactorInTenthsConventionsAndCancel) {
     auto d = MakeAdavncedComputations();
-    d->logsToFeet = 160;
+    d->logsToFeet = 16.0;
     d->plotCount = 3;
     d->specialConvention = 2;
     d->oddDbhClassLowerBound = 4;
@@ -120,7 +120,7 @@ TEST_F(AdvancedComputations, FactorInTenthsConventionsAndCancel) {
                   }),
               static_cast<int>(IDOK));
     EXPECT_EQ(d->specialConvention, 8);
-    EXPECT_EQ(d->logsToFeet, 163);
+    EXPECT_EQ(static_cast<float>(d->logsToFeet), 16.3f) << "the factor as typed; the command keeps its whole part";
     EXPECT_EQ(d->trimDisposition, 3);
     EXPECT_EQ(d->oddDbhClassLowerBound, 4) << "passes through";
     EXPECT_EQ(presenter.LastText().rfind("Warning. Keeping trim cubic volume", 0), 0u);
@@ -147,7 +147,7 @@ TEST_F(AdvancedComputations, SuppressedEnglishUnitsHideButPassThrough) {
     d->boardFootRule = 2;
     d->scribnerApproximation = 1;
     d->useSouthernDoyle = 0;
-    d->logsToFeet = 120;
+    d->logsToFeet = 12.0;
     ASSERT_EQ(Run(*d,
                   [&](C& dlg) {
                       for (int id : {C::IDC_BOARD_FOOT_RULE, C::IDC_SCRIBNER, C::IDC_SOUTHERN_DOYLE,
@@ -159,7 +159,7 @@ TEST_F(AdvancedComputations, SuppressedEnglishUnitsHideButPassThrough) {
     EXPECT_EQ(d->boardFootRule, 2);
     EXPECT_EQ(d->scribnerApproximation, 1);
     EXPECT_EQ(d->useSouthernDoyle, 0);
-    EXPECT_EQ(d->logsToFeet, 120);
+    EXPECT_EQ(d->logsToFeet, 12.0);
 }
 
 // The command with a scripted dialog that changes what the test says.
@@ -185,7 +185,7 @@ TEST_F(AdvancedComputations, CommandCopiesBackAndWritesTheProfile) {
         s->edit = [&](IAdavncedComputations& d) {
             static_cast<IAdavncedComputations&>(seen) = d;
             d.maxLogs = 351;
-            d.logsToFeet = 165;
+            d.logsToFeet = 16.5;
             d.boltLength = 5.0f;
             d.stratumCase = 1;
         };
@@ -195,7 +195,7 @@ TEST_F(AdvancedComputations, CommandCopiesBackAndWritesTheProfile) {
     DialogFactories().CAdavncedComputations = nullptr;
     MainFrameSettings = nullptr;
     EXPECT_EQ(seen.maxLogs, 8);
-    EXPECT_EQ(seen.logsToFeet, 160);
+    EXPECT_EQ(seen.logsToFeet, 16.0);
     EXPECT_EQ(seen.specialConvention, 4);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(presenter.LastText(), kMsgRestartForCaseRules);
@@ -204,10 +204,10 @@ TEST_F(AdvancedComputations, CommandCopiesBackAndWritesTheProfile) {
     EXPECT_EQ(doc->CubicBoltLength, 5.0f);
     EXPECT_EQ(doc->LogsToFeetEnabled, 0) << "convention 4 clears it even when it was already 4";
     EXPECT_EQ(frame.MaxLogs, 351);
-    EXPECT_EQ(frame.LogsToFeet, 165);
+    EXPECT_EQ(frame.LogsToFeet, 160) << "the whole part of 16.5";
     CSettingsStore store(SettingsScope::User);
     EXPECT_EQ(store.GetInt("Options", "MaxLogs", 0), 351);
-    EXPECT_EQ(store.GetInt("Options", "LogsToFeet", 0), 165);
+    EXPECT_EQ(store.GetInt("Options", "LogsToFeet", 0), 160);
 }
 
 TEST_F(AdvancedComputations, CommandCancelChangesNothing) {

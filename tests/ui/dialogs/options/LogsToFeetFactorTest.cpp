@@ -1,0 +1,94 @@
+// The "Logs to feet factor" through both dialogs that edit it: a factor
+// typed as 16.5 is kept as 160 by either (the whole part times ten), shown
+// as 16 the next time, and is the factor a new plot takes.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/commands/DocumentDialogs.h"
+#include "document/commands/OptionDialogCommands.h"
+#include "document/settings/MainFrameLink.h"
+#include "platform/SettingsStore.h"
+#include "tests/ui/dialogs/DialogTestSupport.h"
+#include "ui/dialogs/options/AdvancedComputationsDlg.h"
+#include "ui/dialogs/options/OutputOptionsDlgs.h"
+
+namespace {
+
+using qvguitest::Later;
+
+struct FactorDialog {
+    const char* name;
+    int field;  // the factor's edit
+    std::function<int(CQuorvelDoc&)> run;
+};
+
+const std::vector<FactorDialog>& Dialogs() {
+    static const std::vector<FactorDialog> dialogs = {
+        {"output, display and compute options", COutDlg::kLogsToFeet,
+         [](CQuorvelDoc& doc) { return doc.EditOutputOptions(); }},
+        {"misc. computation options", CAdavncedComputations::IDC_LOGS_TO_FEET,
+         [](CQuorvelDoc& doc) { return EditMiscComputationOptions(doc); }},
+    };
+    return dialogs;
+}
+
+struct LogsToFeetFactor : qvtest::DocumentDialogTest {
+    MainFrameDocumentSettings frame;
+    MainFrameDocumentSettings* savedFrame = MainFrameSettings;
+    void SetUp() override {
+        MainFrameSettings = &frame;
+        MeasurementSystem = 0;
+        InstallOutputOptionsDialogs(true);
+        DialogFactories().CAdavncedComputations = [] { return MakeAdavncedComputations(); };
+        doc->ResetDocumentDefaults(0);
+    }
+    void TearDown() override {
+        InstallOutputOptionsDialogs(false);
+        DialogFactories().CAdavncedComputations = nullptr;
+        MainFrameSettings = savedFrame;
+    }
+    // Types text into the factor's edit of the modal dialog (empty: leaves
+    // it) and confirms; shown receives what the edit showed first.
+    static void TypeAndConfirm(int field, const std::string& text, std::string* shown) {
+        Later([field, text, shown] {
+            auto* dlg = dynamic_cast<CDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            *shown = dlg->GetItemText(field);
+            if (!text.empty()) static_cast<QLineEdit*>(dlg->GetDlgItem(field))->setText(QString::fromStdString(text));
+            dlg->OnCommand(IDOK);
+            if (dlg->isVisible()) dlg->OnCommand(IDCANCEL);
+        });
+    }
+};
+
+TEST_F(LogsToFeetFactor, EveryDialogKeepsTheWholePartTimesTen) {
+    for (const FactorDialog& d : Dialogs()) {
+        frame.LogsToFeet = 160;
+        std::string shown;
+        TypeAndConfirm(d.field, "16.5", &shown);
+        ASSERT_EQ(d.run(*doc), static_cast<int>(IDOK)) << d.name << ": " << presenter.LastText();
+        EXPECT_EQ(frame.LogsToFeet, 160) << d.name;
+        EXPECT_EQ(CSettingsStore::ForRunMode(RunMode).GetInt("Options", "LogsToFeet", 0), 160) << d.name;
+
+        TypeAndConfirm(d.field, "", &shown);
+        ASSERT_EQ(d.run(*doc), static_cast<int>(IDOK)) << d.name;
+        EXPECT_EQ(shown, "16") << d.name;
+        EXPECT_EQ(frame.LogsToFeet, 160) << d.name;
+
+        // A new plot takes the factor.
+        doc->LogsToFeetEnabled = 1;
+        doc->SpecialConvention = 0;
+        doc->InitNewPlotHeader(1);
+        EXPECT_EQ(doc->LogsToFeetFactor, 160) << d.name;
+    }
+    EXPECT_EQ(LogsToFeetSetting(16.5), 160);
+    EXPECT_EQ(LogsToFeetSetting(16.99), 160);
+    EXPECT_EQ(LogsToFeetSetting(32.0), 320);
+}
+
+}  // namespace
