@@ -80,7 +80,9 @@ struct StratifyOptionSet {
     std::uint32_t operator[](int field) const { return Fields[static_cast<std::size_t>(field)]; }
     bool operator==(const StratifyOptionSet&) const = default;
 
-    // The values the program starts with before any text is read.
+    // The values the program starts with before any text is read: those of
+    // the stored defaults where those are given ("Report half log lengths"
+    // off among them).
     static StratifyOptionSet ProgramStart();
 };
 

@@ -12,6 +12,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "document/commands/DocumentDialogs.h"
+#include "platform/SettingsStore.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/options/OutputOptionsDlgs.h"
 #include "ui/dialogs/options/StratifyOptionsDlgs.h"
@@ -79,6 +80,23 @@ TEST_F(StratifyDialogs, StoredIndexesMapIntoEachSystemsLists) {
             << c.system << "/" << c.interval;
         EXPECT_EQ(o[StratTable2SawtimberUnit], static_cast<std::uint32_t>(c.shownSaw));
         EXPECT_EQ(o[StratDbhClassWidth], static_cast<std::uint32_t>(c.shownInterval));
+    }
+}
+
+// "Report half log lengths" is off by default, whether the options are the
+// program's start values or the defaults of an empty profile.
+TEST_F(StratifyDialogs, HalfLogLengthsStartUnticked) {
+    CSettingsStore empty(SettingsScope::User, "StratifyHalfLogDefaults");
+    StratifyOptionSet loaded = StratifyOptionSet::ProgramStart();
+    LoadStratifyOptions(empty, 0, loaded);
+    for (StratifyOptionSet o : {StratifyOptionSet::ProgramStart(), loaded}) {
+        o[StratMinDbh] = 4;
+        o[StratMaxDbh] = 30;
+        Run(o, [](S& dlg) {
+            EXPECT_EQ(dlg.GetCheck(1888), 0);
+            dlg.OnCommand(IDOK);
+        });
+        EXPECT_EQ(o[StratHalfLogLengths], 0u);
     }
 }
 
