@@ -18,6 +18,7 @@
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
 #include "document/settings/MainFrameLink.h"
+#include "document/settings/StratifyOptions.h"
 #include "document/model/PluginDataBlock.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/compilation/CompilationPlots.h"
@@ -631,6 +632,16 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     calc.ErrorEntryCount = errorCount ? *errorCount : 0;
     calc.TractRunStratum = tractRun;
     CopyRunSettings(doc, calc);
+    // A stratum of a tract run prints the grade reports that the
+    // stratification options ask for, not its document's.
+    if (tractRun) {
+        calc.PrintUnitAreaGradeReport = static_cast<unsigned short>(StratifyOptions[StratPrintUnitAreaGradeVolumes]);
+        calc.PrintTotalTractGradeReport = static_cast<unsigned short>(StratifyOptions[StratPrintTotalGradeVolumes]);
+        calc.PrintGradeVolumeByProduct = StratifyOptions[StratGradeVolumeByProduct] == 1 ? 1 : 0;
+        calc.GradeReportsByProductAndDbhClass =
+            static_cast<unsigned short>(StratifyOptions[StratGradeVolumeByProductAndDbh]);
+        calc.GradeReportsByDbhClass = static_cast<unsigned short>(StratifyOptions[StratGradeVolumeByDbh]);
+    }
     CopyCombinedRunSettings(doc, calc);
     CopyGrowthRunSettings(doc, calc, tractRun != 0);
     calc.TractName = doc.TractId;

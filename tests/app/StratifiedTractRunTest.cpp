@@ -1,6 +1,7 @@
 // The stratified tract run over fixture documents saved as strata, through
 // the run driver's tract passes, without widgets.
 #include "tests/app/AppTestSupport.h"
+#include "document/settings/StratifyOptions.h"
 
 #include <algorithm>
 #include <chrono>
@@ -178,6 +179,45 @@ TEST_F(StratifiedTractRunTest, GroupOnlyInTheSecondStratumAndTheTractReport) {
               std::string::npos)
         << table;
     EXPECT_EQ(target_.shown, outcome.ShownFile);
+}
+
+// A tract run's grade reports are those of the stratification options, by
+// product, by product and dbh class and by dbh class included; the
+// documents' own grade options do not reach it.
+TEST_F(StratifiedTractRunTest, GradeReportsFollowTheStratificationOptions) {
+    const StratifyOptionSet saved = StratifyOptions;
+    const std::string first = SaveStratum("North", 60.0);
+    const std::string second = SaveStratum("South", 40.0);
+    for (const std::string& path : {first, second}) {
+        CQuorvelDoc doc;
+        ASSERT_EQ(doc.OnOpenDocument(path), 1);
+        doc.PrintUnitAreaGradeReport = 1;
+        doc.OutputOption4 = 1;
+        ASSERT_EQ(doc.OnSaveDocument(path), 1);
+    }
+    const std::string grades = "unit land area grade volume executive summary";
+    for (int on : {0, 1}) {
+        StratifyOptions = StratifyOptionSet::ProgramStart();
+        for (int field : {StratPrintUnitAreaGradeVolumes, StratGradeVolumeByProduct, StratGradeVolumeByProductAndDbh,
+                          StratGradeVolumeByDbh})
+            StratifyOptions[field] = static_cast<std::uint32_t>(on);
+        StratifiedTractRequest request;
+        request.Files = {first, second};
+        request.SplitChoice = 1;
+        CStratifiedTractRun run(driver_);
+        int taken[4] = {-1, -1, -1, -1};
+        run.inspectTract = [&](const CCruiseCalc& calc) {
+            taken[0] = calc.PrintUnitAreaGradeReport;
+            taken[1] = calc.PrintGradeVolumeByProduct;
+            taken[2] = calc.GradeReportsByProductAndDbhClass;
+            taken[3] = calc.GradeReportsByDbhClass;
+        };
+        ASSERT_TRUE(run.Run(request).Compiled) << on;
+        for (int value : taken) EXPECT_EQ(value, on);
+        const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath("tables.xxx"));
+        EXPECT_EQ(report.find(grades) != std::string::npos, on == 1) << on;
+    }
+    StratifyOptions = saved;
 }
 
 TEST_F(StratifiedTractRunTest, WithoutReportsMakesNoDataScratchFiles) {
