@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the readers of a package's settings: the PCReg
 // text (values looked up as the device import does) and the registry script
-// made from it, imported into the settings store of the fuzz process's own
-// root. A read must end read or refused, never crash or read out of bounds.
+// made from it, planned as a package restore would (the allowed values and
+// the question listing them) and imported into the settings store of the
+// fuzz process's own root. A read must end read or refused, never crash or
+// read out of bounds.
 // The store's file is removed after an input that wrote it.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,7 @@
 
 #include "fuzz/FuzzFiles.h"
 #include "io/devices/PCRegSettings.h"
+#include "io/devices/PackageSettings.h"
 #include "platform/SettingsStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,6 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     std::string error;
+    RegScript parsed;
+    if (ParseRegScript(RegistryScriptFromPCReg(bytes), parsed, &error)) {
+        const PackageSettingsRestore plan = PlanPackageSettingsRestore(parsed);
+        if (PackageSettingsPrompt(plan).empty()) __builtin_trap();
+    }
     int imported = 0, skipped = 0;
     store.ImportRegFile(script, &error, &imported, &skipped);
     if (imported > 0) std::remove(storeFile.c_str());

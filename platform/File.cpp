@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -50,6 +52,40 @@ bool CFile::Open(const std::string& path, unsigned flags, std::string* error) {
         return false;
     }
     path_ = path;
+    lastWasWrite_ = lastWasRead_ = false;
+    return true;
+}
+
+std::FILE* OpenNewFileBeside(const std::string& target, std::string* tempPath, std::string* error) {
+    const std::size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string pattern = folder + "." + name + ".XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    ::fchmod(fd, mode);
+    std::FILE* file = ::fdopen(fd, "w+b");
+    if (!file) {
+        if (error) *error = std::strerror(errno);
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        return nullptr;
+    }
+    if (tempPath) *tempPath = pattern;
+    return file;
+}
+
+bool CFile::OpenNewBeside(const std::string& target, std::string* error) {
+    Close();
+    std::string temp;
+    fp_ = OpenNewFileBeside(target, &temp, error);
+    if (!fp_) return false;
+    path_ = temp;
     lastWasWrite_ = lastWasRead_ = false;
     return true;
 }

@@ -7,6 +7,13 @@
 #include <cstdio>
 #include <string>
 
+// Creates and opens ("w+b") a new file beside target that is to replace it
+// by a rename: its name is made unique by mkstemp (O_EXCL), so nothing
+// already there, a planted link least of all, is opened in its place. It
+// takes the target's permissions (0644 when there is none); *tempPath names
+// it. Null (error filled) when it cannot be made.
+std::FILE* OpenNewFileBeside(const std::string& target, std::string* tempPath, std::string* error = nullptr);
+
 class CFile {
 public:
     enum OpenFlags : unsigned {
@@ -28,6 +35,9 @@ public:
 
     // Opens the file; on failure returns false and, when given, fills error.
     bool Open(const std::string& path, unsigned flags, std::string* error = nullptr);
+    // Opens a new file beside target (OpenNewFileBeside) for reading and
+    // writing; GetFilePath() names it. False (error filled) when it cannot be made.
+    bool OpenNewBeside(const std::string& target, std::string* error = nullptr);
     bool IsOpen() const { return fp_ != nullptr; }
     // Closes the file; false when buffered data could not be written.
     bool Close();

@@ -6,6 +6,9 @@
 // reads or writes and closes the file, so several instances see each other's
 // writes (the last write wins). Like the registry, section and value names
 // match without regard to case.
+#include "platform/RegScript.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,12 +75,18 @@ public:
     // the section does not exist, as a registry key that cannot be opened.
     bool SectionValues(const std::string& section, std::vector<Value>& out) const;
 
-    // Imports a Windows registry script (REGEDIT4 or "Windows Registry Editor
-    // Version 5.00", UTF-16LE or 8-bit). Only values of keys below
-    // Software\<kApplicationKey>\ are taken, each into the profile and section
-    // the key names (so "...\Ostrand Solutions Quorvel\Options" lands in this
-    // program's section "Options"); other keys are skipped and counted in
-    // *skipped. Returns false with *error for a file it cannot read or write.
+    // Applies the entries of a parsed registry script that take accepts (all
+    // when take is empty), each into the profile and section its key names
+    // (so "...\Ostrand Solutions Quorvel\Options" lands in this program's
+    // section "Options"), in one write. *applied counts the values set.
+    // False with *error when the file could not be written (nothing changed).
+    using RegScriptFilter = std::function<bool(const RegScriptEntry&)>;
+    bool ApplyRegScript(const RegScript& script, const RegScriptFilter& take, std::string* error,
+                        int* applied = nullptr);
+
+    // Reads a registry script file (ParseRegScriptFile) and applies all of it;
+    // lines of other keys are counted in *skipped. False with *error for a file
+    // it cannot read or write, or one over kMaxRegScriptBytes.
     bool ImportRegFile(const std::string& regFilePath, std::string* error,
                        int* imported = nullptr, int* skipped = nullptr);
 

@@ -1,4 +1,6 @@
 #include "platform/XlsxWorkbook.h"
+
+#include "platform/File.h"
 #include "platform/XlsxRowStream.h"
 
 #include "platform/Archive.h"
@@ -535,7 +537,8 @@ std::string_view Utf8Of(std::string_view text, std::string& buffer) {
 // completed in place once the entry ends. Sizes past the 32-bit fields are refused.
 class ZipWriter {
 public:
-    explicit ZipWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+    // The archive is a new file beside target (named in temporary), renamed over it when done.
+    ZipWriter(const std::string& target, std::string& temporary) : file_(OpenNewFileBeside(target, &temporary)) {
         if (!file_) Fail("the file could not be created");
     }
     ~ZipWriter() {
@@ -1511,8 +1514,7 @@ bool Workbook::SaveAs(const std::string& path, std::string* error, int threads) 
         if (error) *error = "The workbook " + path + " could not be written: " + why;
         return false;
     };
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    std::remove(temporary.c_str());
+    std::string temporary;
     // The package's worksheets: each sheet, followed by the further sheets
     // of a list it streamed past its row limit.
     std::vector<SavedSheet> saved;
@@ -1548,7 +1550,7 @@ bool Workbook::SaveAs(const std::string& path, std::string* error, int threads) 
         }
     }
     try {
-        ZipWriter zip(temporary);
+        ZipWriter zip(path, temporary);
         WritePackageParts(zip, names, hidden, activePart);
         zip.Add("xl/styles.xml", StylesXml(formats_));
         SharedStrings strings;
@@ -1689,7 +1691,7 @@ struct XlsxWorkbook::Impl {
     }
     void BeginSheet(const std::string& utf8Name) {
         EndSheet();
-        if (!zip) zip = std::make_unique<xlsx::ZipWriter>(temporary);
+        if (!zip) zip = std::make_unique<xlsx::ZipWriter>(path, temporary);
         names.push_back(utf8Name);
         part = std::make_unique<xlsx::PartWriter>(*zip, "xl/worksheets/sheet" + std::to_string(names.size()) + ".xml");
         *part << xlsx::kXmlHead << "<worksheet xmlns=\"" << xlsx::kMainNs << "\" xmlns:r=\"" << xlsx::kRelNs
@@ -1700,13 +1702,12 @@ struct XlsxWorkbook::Impl {
         failed = true;
         part.reset();
         zip.reset();
-        std::remove(temporary.c_str());
+        if (!temporary.empty()) std::remove(temporary.c_str());
     }
 };
 
 XlsxWorkbook::XlsxWorkbook(const std::string& path) : impl_(new Impl) {
     impl_->path = path;
-    impl_->temporary = path + ".tmp" + std::to_string(::getpid());
 }
 
 XlsxWorkbook::~XlsxWorkbook() {

@@ -195,9 +195,10 @@ int CQuorvelDoc::OnOpenDocument(const std::string& path) {
 
 int CQuorvelDoc::OnSaveDocument(const std::string& path) {
     if (path.empty()) return 0;
-    const std::string temp = path + ".qvsave.tmp";
+    // A new file beside the document, never one found there under a made-up name.
     CFile file;
-    if (!file.Open(temp, CFile::modeCreate | CFile::modeWrite)) return 0;
+    if (!file.OpenNewBeside(path)) return 0;
+    const std::string temp = file.GetFilePath();
     bool written = false;
     try {
         CArchive ar(&file, CArchive::store, 4096);

@@ -207,6 +207,8 @@ struct MainFrameDocumentSettings {
     std::array<std::string, 10> UploadServerSettings = {
         "", "80", "", "", "No", "C:\\QuorvelInfo\\InvProjects", "cgi-bin", "OSTR_CGIC_DLL_ROUTER.exe", "21", "0"};
     std::int32_t SendToServer = 0;
+    // 1: the user set the upload server up for FTP without encryption (stored as UploadPlainFtp).
+    std::int32_t UploadPlainFtp = 0;
 
     // --- Measurement system (Options): copied into the program-wide value on load and save ---
     std::int32_t SuppressEnglishVUs = 0;

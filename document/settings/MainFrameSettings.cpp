@@ -2,6 +2,7 @@
 
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
+#include "core/StringHelpers.h"
 #include "core/TextFields.h"
 #include "document/file/DocumentFile.h"
 #include "document/settings/LogAverageOptions.h"
@@ -92,6 +93,8 @@ void VisitPlainSettings(MainFrameDocumentSettings& s, F&& f) {
     f(kWindow, "IsLocked", SettingsLocked, 0, kBoth);
     f(kWindow, "LockLevel", s.LockLevel, 0, kBoth);
     f(kWindow, "SendToServer", s.SendToServer, 0, kBoth);
+    // Written with the upload server (SaveUploadServer).
+    f(kWindow, "UploadPlainFtp", s.UploadPlainFtp, 0, kLoad);
     f(kWindow, "ShowPrdDL", s.ShowPrdDL, 0, kBoth);
 
     f(kOptions, "LogsToFeet", s.LogsToFeet, 160, kBoth);
@@ -296,6 +299,29 @@ bool CMainFrameSettings::LoadAtFirstActivation(FramePlacement* placement) {
     return true;
 }
 
+void CMainFrameSettings::ReloadValues(const std::vector<std::string>& names) {
+    auto named = [&](const std::string& name) {
+        for (const std::string& n : names)
+            if (EqualsNoCase(n, name)) return true;
+        return false;
+    };
+    const Reader reader(store_);
+    VisitPlainSettings(*this, [&](const char* section, const std::string& name, auto& member, const auto& def,
+                                  int when) {
+        if (named(name)) reader(section, name, member, def, when);
+    });
+    for (auto [name, order] : {std::pair{"QVColumnOrder", &QVColumnOrder}, {"QVSCColumnOrder", &QVSCColumnOrder},
+                               {"QVColumnOrderSMPCYL", &QVColumnOrderSMPCYL},
+                               {"QVColumnOrderDBLCYL", &QVColumnOrderDBLCYL}})
+        if (named(name) && order->size() <= 43) *order += ColumnOrderExtension();
+    if (named("SuppressEnglishVUs")) {
+        SuppressEnglishVUs = store_.GetInt(kOptions, "SuppressEnglishVUs", ::SuppressEnglishVUs);
+        ::SuppressEnglishVUs = SuppressEnglishVUs;
+    }
+    if (named(LogAverageOptionsValueName(false)) || named(LogAverageOptionsValueName(true))) LoadLogAverageOptions();
+    if (named("PTS") && hooks.loadPaperTally) hooks.loadPaperTally();
+}
+
 void CMainFrameSettings::LoadBarChoices() {
     const int reset = store_.GetInt(kOptions, "BarResetOption", 1);
     if (reset != 0) {
@@ -399,6 +425,7 @@ void CMainFrameSettings::LoadUploadServer() {
 }
 
 void CMainFrameSettings::SaveUploadServer() {
+    store_.WriteInt(kWindow, "UploadPlainFtp", UploadPlainFtp);
     std::array<std::string, 10> stored = UploadServerSettings;
     const std::string& password = stored[UploadPassword];
     if (password.empty())

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Show commands and placement flag of a window placement.
 enum FrameShowCommand { ShowNormal = 1, ShowMaximized = 3, ShowMinimizedNoActivate = 7 };
@@ -74,6 +75,9 @@ public:
     // tool and status, and applies the returned placement. Returns false,
     // loading nothing, on every later call.
     bool LoadAtFirstActivation(FramePlacement* placement);
+    // Reads the named values again after something else wrote them to the
+    // store (a package's settings restored), so the next save keeps them.
+    void ReloadValues(const std::vector<std::string>& names);
     // Writes every setting the window saves (not the placement, not InforceSubDirs).
     void SaveSettings();
     // Writes the seven launch slots.

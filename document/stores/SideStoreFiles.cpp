@@ -70,18 +70,14 @@ void SideStoreLock::Release() {
     while (mutex_->IsLocked()) mutex_->Unlock();
 }
 
-namespace {
-
-std::string TemporaryBeside(const std::string& path) {
-    return path + "." + InstanceFilePrefix + std::to_string(::getpid()) + ".tmp";
-}
-
-}  // namespace
-
+// The temporary twins of store files are new files (CFile::OpenNewBeside):
+// the shared store folder is open to every instance and user of the program,
+// and a name made in advance could be planted there as a link.
 bool WriteStoreFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size) {
-    const std::string temp = TemporaryBeside(path);
     CFile out;
-    bool ok = out.Open(temp, CFile::modeCreate | CFile::modeWrite) && out.Write(bytes, size);
+    if (!out.OpenNewBeside(path)) return false;
+    const std::string temp = out.GetFilePath();
+    bool ok = out.Write(bytes, size);
     ok = out.Close() && ok;
     if (ok && CFile::Rename(temp, path)) return true;
     CFile::Remove(temp);
@@ -89,10 +85,12 @@ bool WriteStoreFileAtomically(const std::string& path, const unsigned char* byte
 }
 
 bool CopyStoreFileAtomically(const std::string& from, const std::string& to) {
-    const std::string temp = TemporaryBeside(to);
     CFile in;
+    if (!in.Open(from, CFile::modeRead)) return false;
     CFile out;
-    bool ok = in.Open(from, CFile::modeRead) && out.Open(temp, CFile::modeCreate | CFile::modeWrite);
+    if (!out.OpenNewBeside(to)) return false;
+    const std::string temp = out.GetFilePath();
+    bool ok = true;
     std::vector<unsigned char> buffer(64 * 1024);
     while (ok) {
         const std::size_t n = in.Read(buffer.data(), buffer.size());
@@ -247,9 +245,10 @@ bool CreateSingleFileStore(const std::string& path, const SingleFileStoreSpec& s
 // (unless an earlier backup holds that name) and the new file is renamed
 // over the old one, so that either the old or the new store is always there.
 bool ConvertSingleFileStore(const std::string& path, const SingleFileStoreSpec& spec, CFile& file) {
-    const std::string temp = path + ".conv." + InstanceFilePrefix + std::to_string(::getpid());
     CFile out;
-    bool ok = out.Open(temp, CFile::modeCreate | CFile::modeReadWrite) && spec.convert(file, out);
+    const bool made = out.OpenNewBeside(path);
+    const std::string temp = made ? out.GetFilePath() : std::string();
+    bool ok = made && spec.convert(file, out);
     ok = out.Close() && ok;
     file.Close();
     const std::string backup = path + ".bak";

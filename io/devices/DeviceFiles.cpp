@@ -14,28 +14,15 @@
 
 #include <unistd.h>
 
-std::string TemporaryPathBeside(const std::string& path) {
-    return path + "." + InstanceFilePrefix + std::to_string(::getpid()) + ".tmp";
-}
-
 bool ReplaceFileWithBytes(const std::string& path, const std::string& bytes) {
-    const std::string temp = TemporaryPathBeside(path);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            CFile::Remove(temp);
-            return false;
-        }
-    }
-    if (!CFile::Rename(temp, path)) {
-        CFile::Remove(temp);
-        return false;
-    }
-    return true;
+    CFile out;
+    if (!out.OpenNewBeside(path)) return false;
+    const std::string temp = out.GetFilePath();
+    bool ok = out.Write(bytes.data(), bytes.size());
+    ok = out.Close() && ok;
+    if (ok && CFile::Rename(temp, path)) return true;
+    CFile::Remove(temp);
+    return false;
 }
 
 std::string MakePrivateFolder(const std::string& parent, const std::string& hint) {

@@ -5,11 +5,10 @@
 #include <string>
 
 #include "platform/File.h"  // ReadWholeFile
-// Writes the bytes to a temporary file beside path and renames it over path,
-// so a failure leaves an older file untouched. False on any failure.
+// Writes the bytes to a new temporary file beside path (CFile::OpenNewBeside)
+// and renames it over path, so a failure leaves an older file untouched.
+// False on any failure.
 bool ReplaceFileWithBytes(const std::string& path, const std::string& bytes);
-// A name beside path for its temporary twin, unique to this instance.
-std::string TemporaryPathBeside(const std::string& path);
 // Makes a new folder (mode 0700) below parent whose name begins with hint;
 // empty when it cannot be made.
 std::string MakePrivateFolder(const std::string& parent, const std::string& hint);

@@ -1,7 +1,6 @@
 #include "io/devices/DevicePackage.h"
 
 #include "core/PathHelpers.h"
-#include "core/ProcessLaunch.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/file/DocumentFile.h"
@@ -10,6 +9,7 @@
 #include "document/stores/SideStoreFiles.h"
 #include "io/devices/DeviceFiles.h"
 #include "io/devices/PCRegSettings.h"
+#include "io/devices/PackageSettings.h"
 #include "io/devices/SevenZip.h"
 #include "platform/File.h"
 
@@ -63,10 +63,10 @@ std::string DocumentSubFolder(const char* sub) {
 // Writes the package under a temporary name beside packagePath; the rename
 // happens only when every member was written.
 bool WritePackageFromSources(const std::string& packagePath, const std::array<std::string, kPackageMemberCount>& sources) {
-    const std::string temp = TemporaryPathBeside(packagePath);
     CFile out;
-    bool ok = out.Open(temp, CFile::modeCreate | CFile::modeWrite);
-    ok = ok && out.Write(kPackageSignature, kPackageSignatureBytes);
+    if (!out.OpenNewBeside(packagePath)) return false;
+    const std::string temp = out.GetFilePath();
+    bool ok = out.Write(kPackageSignature, kPackageSignatureBytes);
     PutI32(out, kPackageMemberCount, ok);
     for (int i = 0; ok && i < kPackageMemberCount; ++i)
         ok = WritePackageMember(out, sources[i], kPackageMemberNames[i], i) == 1;
@@ -274,8 +274,12 @@ void ImportPackageFile(CQuorvelDoc& doc) {
                                                      0, ".qvd", 1);
         const std::string extracted = JoinFolder(folder, kPackageMemberNames[kPackageMemberCount - 1]);
         if (!target.empty() && CopyStoreFileAtomically(extracted, target)) copiedTo = target;
-        if (restoreSettings == 1)
-            StartProcess("Regedit.exe /s \"" + JoinFolder(folder, kRegistryScriptFileName) + "\"");
+        if (restoreSettings == 1) {
+            // Only the listed data-entry and computation values, after the
+            // user has seen them; never the whole script.
+            CSettingsStore store = CSettingsStore::ForRunMode(RunMode);
+            RestorePackageSettings(JoinFolder(folder, kRegistryScriptFileName), store);
+        }
         if (restoreStores == 1) CopyStoresUnderLock(folder, GetFolderPart(SharedSideStorePath("x")));
     } else {
         removeFolder = 1;

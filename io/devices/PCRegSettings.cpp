@@ -15,9 +15,12 @@ namespace {
 constexpr std::array<const char*, 2> kProducts = {CSettingsStore::kDefaultProfile, kDeviceProfile};
 constexpr std::array<const char*, 4> kSections = {"Options", "Parameters", "Settings", "Window size"};
 // Window placement and bar states, a display setting and the machine's own
-// document folder mean nothing on another machine.
-constexpr std::array<const char*, 7> kSkippedValues = {"max",  "Rect",            "status",      "tool",
-                                                       "icon", "DispCharPerInch", "DocumentRoot"};
+// document folder mean nothing on another machine. The settings lock stays
+// home: a package carries no password hash to guess at offline, and no
+// stranger's package decides whether this program is locked.
+constexpr std::array<const char*, 10> kSkippedValues = {"max",          "Rect",   "status",   "tool",
+                                                        "icon",         "DispCharPerInch",    "DocumentRoot",
+                                                        "LockPW",       "IsLocked", "LockLevel"};
 // Field 4 of the upload settings text is the server password.
 constexpr std::size_t kUploadPasswordField = 3;
 

@@ -1,5 +1,6 @@
 #include "io/devices/SevenZip.h"
 
+#include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "io/devices/DeviceFiles.h"
 #include "platform/ChildProcess.h"
@@ -24,20 +25,20 @@ std::string FindSevenZipProgram() {
 int ZipWithSevenZip(const std::string& zipPath, const std::vector<std::string>& sources, bool recurse) {
     const std::string program = FindSevenZipProgram();
     if (program.empty()) return 0;
-    // 7-Zip adds to an archive that exists: a fresh temporary name makes a new one.
-    const std::string temp = TemporaryPathBeside(zipPath);
-    CFile::Remove(temp);
+    // 7-Zip adds to an archive that exists and opens its name as it finds
+    // it: the new archive is made in a new private folder beside the target.
+    const std::string folder = MakePrivateFolder(GetFolderPart(zipPath).empty() ? "." : GetFolderPart(zipPath), ".zip-");
+    if (folder.empty()) return 0;
+    const std::string temp = folder + "/new.zip";
     std::vector<std::string> args = {"a", "-tzip", "-y", "-bd"};
     if (recurse) args.push_back("-r");
     args.push_back("--");
     args.push_back(temp);
     for (const std::string& s : sources) args.push_back(s);
     const ChildProcessResult run = RunChildProcess(program, args, SevenZipTimeoutMs);
-    if (!run.Succeeded() || !CFile::Exists(temp) || !CFile::Rename(temp, zipPath)) {
-        CFile::Remove(temp);
-        return 0;
-    }
-    return 1;
+    const bool ok = run.Succeeded() && CFile::Exists(temp) && CFile::Rename(temp, zipPath);
+    RemoveFolderTree(folder);
+    return ok ? 1 : 0;
 }
 
 bool ListZipEntries(const std::string& zipPath, std::vector<ZipEntry>& entries) {

@@ -284,4 +284,48 @@ TEST_F(RegImportTest, UnreadableFilesFailWithAMessage) {
     EXPECT_EQ(store.GetInt("Options", "Metric", -1), 1);
 }
 
+TEST_F(RegImportTest, AScriptIsReadWholeBeforeAnyValueIsApplied) {
+    ASSERT_TRUE(store.WriteInt("Options", "Metric", 1));
+    const std::string script =
+        "REGEDIT4\n"
+        "[HKEY_CURRENT_USER\\Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel\\Options]\n"
+        "\"Metric\"=dword:00000000\n"
+        "\"ExportDll\"=\"/tmp/x.so\"\n";
+    RegScript parsed;
+    std::string error;
+    ASSERT_TRUE(ParseRegScriptFile(Write(script), parsed, &error)) << error;
+    ASSERT_EQ(parsed.entries.size(), 2u);
+    EXPECT_EQ(store.GetInt("Options", "Metric", -1), 1);  // reading applies nothing
+
+    // Only what the filter takes is written, and a held batch stays in order.
+    int applied = -1;
+    {
+        const SettingsWriteBatch batch;
+        ASSERT_TRUE(store.WriteInt("Options", "Held", 4));
+        ASSERT_TRUE(store.ApplyRegScript(parsed, [](const RegScriptEntry& e) { return e.name == "Metric"; }, &error,
+                                         &applied));
+    }
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(store.GetInt("Options", "Metric", -1), 0);
+    EXPECT_EQ(store.GetInt("Options", "Held", -1), 4);
+    EXPECT_EQ(store.GetString("Options", "ExportDll", "absent"), "absent");
+}
+
+TEST_F(RegImportTest, AScriptOverEightMegabytesIsRefusedUnread) {
+    const std::string head =
+        "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel\\Options]\n"
+        "\"Metric\"=dword:00000005\n";
+    std::string big = head + std::string(kMaxRegScriptBytes + 1 - head.size(), ';');
+    RegScript parsed;
+    std::string error;
+    EXPECT_FALSE(ParseRegScriptFile(Write(big), parsed, &error));
+    EXPECT_NE(error.find("too large"), std::string::npos);
+    EXPECT_FALSE(ParseRegScript(big, parsed, &error));
+    EXPECT_FALSE(store.ImportRegFile(Write(big), &error));
+    EXPECT_EQ(store.GetInt("Options", "Metric", -1), -1);
+    big.pop_back();  // exactly at the limit is read
+    EXPECT_TRUE(ParseRegScript(big, parsed, &error)) << error;
+    EXPECT_EQ(parsed.entries.size(), 1u);
+}
+
 }  // namespace

@@ -163,7 +163,8 @@ TEST_F(StratumListDocTest, AListBeyondTheFileIsNotSavedAndTheOldFileStays) {
     EXPECT_EQ(doc->OnSaveDocument(path), 0);
     EXPECT_TRUE(qvtest::ReadFileBytes(path) == before);
     EXPECT_TRUE(Shown("The document has more than 65535 strata and cannot be saved. Remove strata and save again."));
-    EXPECT_FALSE(fs::exists(path + ".qvsave.tmp"));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().rfind(".kept.qvd.", 0), std::string::npos) << entry.path();
 }
 
 TEST_F(StratumListDocTest, PlotsOfStrataBeyondAFullListOpenWithAMessage) {

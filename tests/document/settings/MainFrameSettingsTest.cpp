@@ -311,6 +311,7 @@ void ChangeEverySetting(CMainFrameSettings& m) {
     m.LogsToFeetMetric = 50;
     m.MaxLogs = 12;
     m.UploadServerSettings = {"srv", "81", "u", "pw;not a field", "Yes", "/r", "cgi", "m.exe", "22", "2"};
+    m.UploadPlainFtp = 1;
     m.SetLockPassword("lock");
     SettingsLocked = 1;
     for (int i = 0; i < kLogAverageOptionCount; ++i) LogAverageOptionAt(m.LogAverageOptions, i) = 1;
@@ -352,7 +353,7 @@ TEST_F(MainFrameSettingsTest, WholeCatalogueSurvivesSaveAndLoad) {
     // The stored vocabulary: every value name of the catalogue, spelled exactly.
     const std::set<std::string> window = {"Rect", "icon", "max", "tool", "status", "DispCharPerInch",
                                           "UserInterface", "LockPW", "IsLocked", "LockLevel", "IPAddress",
-                                          "SendToServer", "ShowPrdDL"};
+                                          "SendToServer", "ShowPrdDL", "UploadPlainFtp"};
     EXPECT_EQ(Names(kWindow), window);
     const std::set<std::string> options = Names(kOptions);
     for (const char* name :
@@ -533,6 +534,22 @@ TEST_F(MainFrameSettingsTest, ColumnResetRestoresDefaultsButFixedColumns) {
     m->ResetColumnDisplaySettings(1);
     EXPECT_EQ(store.GetString(kOptions, "ExportDll"), changed.ExportDll);
     EXPECT_EQ(store.GetInt(kOptions, "QVSCColumns", -1), 4071);
+}
+
+TEST_F(MainFrameSettingsTest, RestoredValuesAreReadAgainAndOthersKeepTheirChanges) {
+    auto m = Activated();
+    m->LogsToFeet = 120;  // changed in the window, not yet saved
+    store.WriteInt(kOptions, "MaxLogs", 12);
+    store.WriteString(kOptions, "QVSCColumnOrder", IdentityColumnOrder().substr(0, 43));
+    store.WriteInt(kOptions, "SuppressEnglishVUs", 1);
+    store.WriteInt(kOptions, "LogsToFeet", 999);
+    m->ReloadValues({"maxlogs", "QVSCColumnOrder", "SuppressEnglishVUs"});
+    EXPECT_EQ(m->MaxLogs, 12);
+    EXPECT_EQ(m->QVSCColumnOrder, IdentityColumnOrder());  // a short order gets the newer columns
+    EXPECT_EQ(::SuppressEnglishVUs, 1);
+    EXPECT_EQ(m->LogsToFeet, 120);
+    m->SaveSettings();
+    EXPECT_EQ(store.GetInt(kOptions, "MaxLogs", -1), 12);
 }
 
 }  // namespace

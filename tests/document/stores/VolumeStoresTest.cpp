@@ -3,6 +3,9 @@
 // the shared folder and the Work copies, and two processes under the lock.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -242,9 +245,17 @@ TEST(VolumeEquationConversion, AFailedConversionLeavesTheOldStoreInPlace) {
     const std::string old = VersionOneStore();
     const auto path = folders.SharedStore("VolumeEquation.bin");
     qvtest::WriteFileBytes(path, old);
-    // The converted file cannot be written: a folder holds its name.
-    fs::create_directories(path.string() + ".conv." + InstanceFilePrefix + std::to_string(::getpid()));
-    EXPECT_EQ(OpenVolumeEquationStore(*doc, 1, 1), 0);
+    // The converted file cannot be written: files may not grow past 1 KiB meanwhile.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int opened = OpenVolumeEquationStore(*doc, 1, 1);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(opened, 0);
     EXPECT_EQ(qvtest::ReadFileBytes(path), old);
     EXPECT_FALSE(doc->VolumeEquationFile.IsOpen());
 }

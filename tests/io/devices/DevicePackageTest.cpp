@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,6 +130,27 @@ TEST_F(DevicePackageTest, AFailedWriteKeepsTheOlderPackage) {
     EXPECT_EQ(FilesBelow(dir), std::vector<std::string>{"keep.qvp"});
 }
 
+TEST_F(DevicePackageTest, APlantedLinkBesideTheTargetIsNeverWrittenThrough) {
+    const fs::path source = dir / "source";
+    fs::create_directories(source);
+    for (int i = 0; i < kPackageMemberCount; ++i) WriteFileBytes(source / kPackageMemberNames[i], Content(i));
+    const fs::path victim = dir / "victim";
+    WriteFileBytes(victim, "precious");
+    const fs::path package = dir / "planted.qvp";
+    // Every name the writers could once be guessed to use.
+    for (const std::string& name : {package.string() + "." + InstanceFilePrefix + std::to_string(::getpid()) + ".tmp",
+                                    package.string() + ".tmp", (dir / ".planted.qvp.tmp").string()})
+        fs::create_symlink(victim, name);
+    ASSERT_EQ(WritePackageBundle(package.string(), source.string()), 1);
+    EXPECT_EQ(ReadFileBytes(package), PackageBytes());
+    EXPECT_EQ(ReadFileBytes(victim), "precious");
+    EXPECT_EQ(fs::status(package).permissions() & fs::perms::others_read, fs::perms::others_read);
+    // Only the package and the planted links are there: no temporary file left.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file() && !e.is_symlink() ? 1 : 0;
+    EXPECT_EQ(files, 2);  // the package and the victim
+}
+
 TEST_F(DevicePackageTest, PathsFollowTheDocumentName) {
     EXPECT_EQ(PackagePathForDocument("/d/job.qvd", ".qvp"), "/d/job.qvp");
     EXPECT_EQ(PackagePathForDocument("/d/job.qvtx", ".qvpx"), "/d/job.qvpx");
@@ -237,6 +260,135 @@ TEST_F(DevicePackageTest, ImportUnpacksIntoAPrivateFolderAndRestoresStoresOnRequ
     ImportPackageFile(doc);
     EXPECT_EQ(presenter.LastText(), "The extracted .qvd pathname is ");
     EXPECT_TRUE(FilesBelow(fs::path(UserDocsFolder) / "Work").empty());
+}
+
+// A package made by a stranger: its settings try to run a shell after every
+// compile, load a module from /tmp, send the stored upload password to a clear
+// http server and unlock the settings.
+std::string HostileSettings() {
+    const std::string key = "[HKEY_CURRENT_USER\\Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel\\";
+    const std::string device =
+        "[HKEY_CURRENT_USER\\Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel WinCE\\";
+    return std::string(kPCRegSignature) + "\r\n" + key + "Options]\r\n" +
+           "\"ExportLaunchEXE\"=\"/bin/sh\"\r\n"
+           "\"ExportLaunchCMD\"=\"-c \"id > /tmp/owned\"\"\r\n"
+           "\"ExportAutoLaunchEXE\"=dword:00000001\r\n"
+           "\"AfterRunLaunchEXE\"=\"/bin/sh\"\r\n"
+           "\"ExportDll\"=\"/tmp/evil/libexport.so\"\r\n"
+           "\"ProfileDll\"=\"/tmp/evil/libprofile.so\"\r\n"
+           "\"DocumentRoot\"=\"/tmp/evil\"\r\n"
+           "\"LastImportPath\"=\"/tmp/evil\"\r\n"
+           "\"MaxLogs\"=dword:0000000c\r\n"
+           "\"LastStrataName\"=\"North\"\r\n"
+           "\"LogsToFeet\"=\"320\"\r\n"  // a number sent as a text
+           "\"QVColumns\"=hex:01,02\r\n"
+           "\"TimedBackupInterval\"=dword:00000000\r\n" +  // out of range: a save every moment
+           key + "Window size]\r\n" +
+           "\"IPAddress\"=\"http://upload.invalid;80;forester;;No;C:\\\\x;cgi-bin;m.exe;21;0\"\r\n"
+           "\"LockPW\"=\"\"\r\n"
+           "\"IsLocked\"=dword:00000000\r\n"
+           "\"LockLevel\"=dword:00000000\r\n"
+           "\"ShowPrdDL\"=dword:00000001\r\n" +
+           "[-HKEY_CURRENT_USER\\Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel\\Parameters]\r\n" +
+           device + "Options]\r\n" + "\"GYLaunchEXE\"=\"/bin/sh\"\r\n\"MaxLogs\"=dword:00000009\r\n" +
+           "[HKEY_CURRENT_USER\\Software\\Other\\Run]\r\n\"x\"=\"y\"\r\n";
+}
+
+TEST_F(DevicePackageTest, AStrangersPackageRestoresDataNeverControl) {
+    qvtest::QueuedChooser chooser;
+    CQuorvelDoc doc;
+    doc.SetPathName((dir / "open.qvd").string());
+    std::string bytes = std::string(kPackageSignature) + U32(8);
+    for (int i = 0; i < kPackageMemberCount; ++i)
+        bytes += Member(i, kPackageMemberNames[i], i == 0 ? HostileSettings() : Content(i));
+    const fs::path package = dir / "hostile.qvp";
+    WriteFileBytes(package, bytes);
+
+    CSettingsStore store(SettingsScope::User);
+    CSettingsStore deviceStore(SettingsScope::User, kDeviceProfile);
+    const std::string upload = "https://office.example;443;forester;;No;C:\\x;cgi-bin;m.exe;21;0";
+    auto setHome = [&] {
+        store.WriteString("Options", "ExportLaunchEXE", "");
+        store.WriteInt("Options", "ExportAutoLaunchEXE", 0);
+        store.WriteString("Options", "ExportDll", "QuorvelExport_x64.dll");
+        store.WriteInt("Options", "MaxLogs", 8);
+        store.WriteString("Options", "LastStrataName", "Unknown");
+        store.WriteInt("Options", "LogsToFeet", 160);
+        store.WriteString("Window size", "IPAddress", upload);
+        store.WriteString("Window size", "LockPW", "pbkdf2$home");
+        store.WriteInt("Window size", "IsLocked", 1);
+        store.WriteInt("Window size", "LockLevel", 2);
+        store.WriteInt("Parameters", "Kept", 5);
+    };
+    auto expectControlUnchanged = [&] {
+        EXPECT_EQ(store.GetString("Options", "ExportLaunchEXE", "?"), "");
+        EXPECT_EQ(store.GetString("Options", "ExportLaunchCMD", "absent"), "absent");
+        EXPECT_EQ(store.GetInt("Options", "ExportAutoLaunchEXE", -1), 0);
+        EXPECT_EQ(store.GetString("Options", "AfterRunLaunchEXE", "absent"), "absent");
+        EXPECT_EQ(store.GetString("Options", "ExportDll"), "QuorvelExport_x64.dll");
+        EXPECT_EQ(store.GetString("Options", "ProfileDll", "absent"), "absent");
+        EXPECT_EQ(store.GetString("Options", "DocumentRoot", "absent"), "absent");
+        EXPECT_EQ(store.GetString("Options", "LastImportPath", "absent"), "absent");
+        EXPECT_EQ(store.GetString("Window size", "IPAddress"), upload);
+        EXPECT_EQ(store.GetString("Window size", "LockPW"), "pbkdf2$home");
+        EXPECT_EQ(store.GetInt("Window size", "IsLocked", -1), 1);
+        EXPECT_EQ(store.GetInt("Window size", "LockLevel", -1), 2);
+        EXPECT_EQ(store.GetInt("Parameters", "Kept", -1), 5);
+        EXPECT_EQ(store.GetInt("Options", "LogsToFeet", -1), 160);
+        EXPECT_EQ(store.GetInt("Options", "TimedBackupInterval", -1), -1);
+        EXPECT_EQ(deviceStore.GetString("Options", "GYLaunchEXE", "absent"), "absent");
+    };
+    const auto restoreSettings = [](int& settings, int&, int&) {
+        settings = 1;
+        return true;
+    };
+
+    // The question lists what would be restored, and No (its default) restores nothing.
+    setHome();
+    SetPackageCommandHooks({{}, restoreSettings});
+    chooser.answers = {package.string(), ""};
+    presenter.Clear();
+    presenter.QueueAnswer(IDNO);
+    ImportPackageFile(doc);
+    ASSERT_EQ(presenter.Count(), 2u);
+    const auto& question = presenter.Boxes()[0];
+    EXPECT_EQ(question.type, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+    EXPECT_EQ(question.text,
+              "Restore these settings from the package?\n"
+              "\nOptions\\MaxLogs = 12"
+              "\nOptions\\LastStrataName = \"North\""
+              "\nWindow size\\ShowPrdDL = 1"
+              "\nDevice program: Options\\MaxLogs = 9"
+              "\n\n18 other entries of the package (programs, command lines, module paths, servers, folders, the "
+              "settings lock and the like) are not restored.");
+    expectControlUnchanged();
+    EXPECT_EQ(store.GetInt("Options", "MaxLogs", -1), 8);
+    EXPECT_EQ(store.GetString("Options", "LastStrataName"), "Unknown");
+
+    // Yes restores the listed values alone.
+    chooser.answers = {package.string(), ""};
+    presenter.Clear();
+    presenter.QueueAnswer(IDYES);
+    ImportPackageFile(doc);
+    expectControlUnchanged();
+    EXPECT_EQ(store.GetInt("Options", "MaxLogs", -1), 12);
+    EXPECT_EQ(store.GetString("Options", "LastStrataName"), "North");
+    EXPECT_EQ(store.GetInt("Window size", "ShowPrdDL", -1), 1);
+    EXPECT_EQ(deviceStore.GetInt("Options", "MaxLogs", -1), 9);
+
+    // An unattended run is never asked and restores nothing.
+    setHome();
+    const int savedRunMode = RunMode;
+    RunMode = 1;
+    chooser.answers = {package.string(), ""};
+    presenter.Clear();
+    ImportPackageFile(doc);
+    RunMode = savedRunMode;
+    EXPECT_EQ(presenter.Count(), 0u);
+    EXPECT_EQ(store.GetInt("Options", "MaxLogs", -1), 8);
+    EXPECT_EQ(CSettingsStore(SettingsScope::Machine).GetInt("Options", "MaxLogs", -1), -1);
+    expectControlUnchanged();
+    store.DeleteSection("Parameters");
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ TEST_F(PCRegTest, ValuesAreWrittenPerSectionInKeyOrder) {
     desktop.WriteString("Options", "Code", "007");  // leading zero: a text, not a number
     desktop.WriteString("Options", "documentroot", "/home/x");
     desktop.WriteString("Window size", "Rect", "0000 0000 0100 0100");
+    // The settings lock never travels: no hash to guess at, no lock to lift.
+    desktop.WriteString("Window size", "LockPW", "pbkdf2$secret");
+    desktop.WriteInt("Window size", "IsLocked", 1);
+    desktop.WriteInt("Window size", "LockLevel", 2);
     desktop.WriteBinary("Options", "Blob", {1, 2, 3});
     device.WriteString("Settings", "Quote", "say \"hi\"");
 

@@ -1,5 +1,7 @@
 #include "ui/dialogs/cruise/StrataListDlg.h"
 
+#include "platform/File.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -87,27 +89,20 @@ bool ReadFileList(const std::string& path, std::vector<std::string>& paths) {
 }
 
 bool WriteFileList(const std::string& path, const std::vector<std::string>& paths) {
-    const std::string temp = path + ".list" + std::to_string(::getpid()) + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        for (std::string entry : paths) {
-            entry.erase(std::remove_if(entry.begin(), entry.end(), [](char c) { return c == '\r' || c == '\n'; }),
-                        entry.end());
-            out << entry << "\r\n";
-        }
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
+    CFile out;
+    if (!out.OpenNewBeside(path)) return false;
+    const std::string temp = out.GetFilePath();
+    bool ok = true;
+    for (std::string entry : paths) {
+        entry.erase(std::remove_if(entry.begin(), entry.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                    entry.end());
+        entry += "\r\n";
+        ok = ok && out.Write(entry.data(), entry.size());
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    ok = out.Close() && ok;
+    if (ok && CFile::Rename(temp, path)) return true;
+    CFile::Remove(temp);
+    return false;
 }
 
 CStrataFileListBox::CStrataFileListBox(QWidget* parent) : QListWidget(parent) {
