@@ -43,9 +43,10 @@ CWebServerSettings::CWebServerSettings(const std::array<std::string, 10>& settin
     AddEdit(IDC_CGI_FOLDER, 70, 115, 100, 13);
     AddLabel(-1, "CGI Module", 7, 135, 60, 8);
     AddEdit(IDC_CGI_MODULE, 70, 133, 160, 13);
-    AddButton(IDOK, "OK", 70, 155, 50, 14, true);
-    AddButton(IDCANCEL, "Cancel", 130, 155, 50, 14);
-    resize(MapDialogRect(0, 0, 262, 176).size());
+    AddCheck(IDC_PLAIN_FTP, "Plain FTP without encryption", 70, 151, 160, 10);
+    AddButton(IDOK, "OK", 70, 169, 50, 14, true);
+    AddButton(IDCANCEL, "Cancel", 130, 169, 50, 14);
+    resize(MapDialogRect(0, 0, 262, 190).size());
 }
 
 bool CWebServerSettings::OnInitDialog() {
@@ -71,6 +72,7 @@ void CWebServerSettings::DoDataExchange(CDataExchange& dx) {
     dx.ComboIndex(IDC_METHOD, m_method);
     dx.Text(IDC_CGI_FOLDER, m_settings[F::UploadCgiFolder]);
     dx.Text(IDC_CGI_MODULE, m_settings[F::UploadCgiModule]);
+    dx.Check(IDC_PLAIN_FTP, m_plainFtp);
 }
 
 void CWebServerSettings::OnOK() {
@@ -145,7 +147,9 @@ void EditWebUploadSettings() {
     CMainFrameSettings* frame = InstalledMainFrameSettings();
     if (frame == nullptr) return;
     CWebServerSettings dialog(frame->UploadServerSettings, QApplication::activeWindow());
+    dialog.m_plainFtp = frame->UploadPlainFtp;
     if (dialog.DoModal() != IDOK) return;
     frame->UploadServerSettings = dialog.m_settings;
+    frame->UploadPlainFtp = dialog.m_plainFtp != 0 ? 1 : 0;
     frame->SaveUploadServer();
 }

@@ -13,7 +13,8 @@ public:
     enum : unsigned { IDD = 381 };
     enum : int {
         IDC_SERVER = 1978, IDC_HTTP_PORT = 1980, IDC_FTP_PORT = 1981, IDC_USER = 1988, IDC_PASSWORD = 1989,
-        IDC_ANONYMOUS = 1965, IDC_ROOT = 1929, IDC_CGI_FOLDER = 1991, IDC_CGI_MODULE = 1992, IDC_METHOD = 1993
+        IDC_ANONYMOUS = 1965, IDC_ROOT = 1929, IDC_CGI_FOLDER = 1991, IDC_CGI_MODULE = 1992, IDC_METHOD = 1993,
+        IDC_PLAIN_FTP = 1996
     };
     explicit CWebServerSettings(const std::array<std::string, 10>& settings, QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange& dx) override;
@@ -24,6 +25,8 @@ public:
     int m_ftpPort = 21;
     int m_anonymous = 0;
     int m_method = 0;
+    // 1: FTP to this server goes without encryption (and so does its password).
+    int m_plainFtp = 0;
 
 protected:
     bool OnInitDialog() override;

@@ -39,7 +39,7 @@ std::size_t AppendBytes(char* data, std::size_t size, std::size_t count, void* t
     return size * count;
 }
 
-// "host" or "scheme://host": the scheme (http unless given) and the host.
+// "host" or "scheme://host": the scheme (defaultScheme unless given) and the host.
 void SplitServer(const std::string& server, const char* defaultScheme, std::string& scheme, std::string& host) {
     const auto sep = server.find("://");
     scheme = sep == std::string::npos ? defaultScheme : Lower(server.substr(0, sep));
@@ -54,7 +54,14 @@ std::string Url(const std::string& scheme, const std::string& host, std::uint16_
     return url + path;
 }
 
+// The scheme of an HTTP address typed without one: a password never goes
+// out in the clear by default.
+const char* DefaultHttpScheme(const std::string& password) { return password.empty() ? "http" : "https"; }
+
 void CommonOptions(CURL* curl, const WebTransferState& s) {
+    // No file://, dict://, gopher:// or others, neither asked for nor by a redirect.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp,ftps");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(s.timeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
@@ -98,8 +105,12 @@ bool PerformPost(const WebTransferState& s, const std::string& url, const char* 
 
 int SendHttp(WebTransferState& s) {
     std::string scheme, host;
-    SplitServer(s.serverAddress, "http", scheme, host);
-    const std::string url = Url(scheme, host, s.httpPort, s.objectPath + s.query);
+    const char* defaultScheme = DefaultHttpScheme(s.userName.empty() ? std::string() : s.password);
+    SplitServer(s.serverAddress, defaultScheme, scheme, host);
+    // Port 80 is the setting's own default; with https chosen for the user it means https's port.
+    const bool chosenHttps = s.serverAddress.find("://") == std::string::npos && scheme == "https";
+    const std::uint16_t port = chosenHttps && s.httpPort == 80 ? 0 : s.httpPort;
+    const std::string url = Url(scheme, host, port, s.objectPath + s.query);
     const bool capture = Upper(s.objectPath).find(".PHP") != std::string::npos;
     if (capture) s.replyBytes.clear();
 
@@ -128,8 +139,8 @@ std::size_t ReadFromFile(char* buffer, std::size_t size, std::size_t count, void
     return static_cast<std::size_t>(in->gcount());
 }
 
-// One upload attempt. With tls the whole session must run over TLS and the
-// data channel is passive: this libcurl leaves an active data channel
+// One upload. With tls the whole session must run over TLS and the data
+// channel is passive: this libcurl leaves an active data channel
 // unprotected, so an active one would put the file on the wire in the clear.
 CURLcode PerformFtp(WebTransferState& s, bool tls) {
     std::ifstream in(s.ftpLocalPath, std::ios::binary);
@@ -164,11 +175,9 @@ CURLcode PerformFtp(WebTransferState& s, bool tls) {
 }
 
 int SendFtp(WebTransferState& s) {
-    // TLS whenever the server offers it; only a server that offers none gets
-    // the plain session (a refused certificate is a failure, not a downgrade).
-    CURLcode rc = PerformFtp(s, true);
-    if (rc == CURLE_USE_SSL_FAILED) rc = PerformFtp(s, false);
-    return rc == CURLE_OK ? 0 : -1;
+    // Plain only when the user chose it for this server; a server that
+    // refuses TLS (AUTH TLS answered 500) is a failure, not a downgrade.
+    return PerformFtp(s, s.plainFtp == 0) == CURLE_OK ? 0 : -1;
 }
 
 std::string WithoutLineBreaks(std::string s) {
@@ -196,7 +205,8 @@ int PostDataServiceRequest() {
     server.erase(server.find_last_not_of(" \t") + 1);
     if (server.empty()) server = s.dataServiceDefaultHost;
     std::string scheme, host;
-    SplitServer(server, "http", scheme, host);
+    SplitServer(server, DefaultHttpScheme(s.dataServiceUser.empty() ? std::string() : s.dataServicePassword), scheme,
+                host);
     bool ok = !host.empty();
     std::string reply;
     if (ok) {

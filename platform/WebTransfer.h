@@ -2,20 +2,24 @@
 // The web transfer client: one prepared request to the project server, an
 // HTTP(S) POST of a body the caller built (the reply goes to a response
 // file) or an FTP upload, plus the simpler client of the project data
-// service with its status-line conventions. Built on libcurl; certificate
-// and host checks are always on, and FTP uses TLS whenever the server offers
-// it. The client blocks until the exchange is over.
+// service with its status-line conventions. Built on libcurl, which may
+// speak http, https, ftp and ftps only; certificate and host checks are
+// always on. FTP runs over TLS unless the user set the server up as plain
+// (plainFtp): a server that refuses TLS is a failure, never a reason to send
+// the log-in in the clear. An address without a scheme is https when a
+// password goes with it. The client blocks until the exchange is over.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 struct WebTransferState {
-    std::string serverAddress;           // host, or "https://host" for TLS
+    std::string serverAddress;           // host, or "scheme://host"
     std::uint16_t httpPort = 80;         // 0: the protocol's default port
     std::uint16_t ftpPort = 21;
     std::string userName, password;      // empty user name: no log-in
     int anonymous = 0;
+    int plainFtp = 0;                    // 1: the user chose FTP without encryption for this server
     int transferMethod = 0;              // 0 form post, 1 multipart form, 2 FTP upload
     int moduleLibrary = 0;               // 1: the body goes without a content type of its own
     std::string objectPath, query;

@@ -132,6 +132,7 @@ void UploadProjectFile(CQuorvelDoc& doc, int kind) {
     t.httpPort = UploadPortFromSetting(s[F::UploadHttpPort]);
     t.ftpPort = UploadPortFromSetting(s[F::UploadFtpPort]);
     t.anonymous = UpperAscii(s[F::UploadAnonymous]) == "YES" ? 1 : 0;
+    t.plainFtp = MainFrameSettings->UploadPlainFtp != 0 ? 1 : 0;
     t.userName = t.anonymous ? std::string() : s[F::UploadUserName];
     t.password = t.anonymous ? std::string() : s[F::UploadPassword];
     const std::string method = TrimWhiteSpace(s[F::UploadMethod]);

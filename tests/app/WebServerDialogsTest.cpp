@@ -42,6 +42,10 @@ TEST(WebServerSettingsTest, PortsOutsideTheirRangeKeepTheDialogOpen) {
         ok->click();
         EXPECT_TRUE(dialog.isVisible());
         dialog.SetItemText(CWebServerSettings::IDC_FTP_PORT, "2121");
+        // FTP without encryption is the user's explicit choice, off unless set.
+        EXPECT_EQ(dialog.GetCheck(CWebServerSettings::IDC_PLAIN_FTP), 0);
+        dialog.SetCheck(CWebServerSettings::IDC_PLAIN_FTP, 1);
+        dialog.grab().save(QString::fromStdString(qvguitest::RenderPath("WebServerSettings.png")));
         checked = true;
         ok->click();
     });
@@ -52,6 +56,7 @@ TEST(WebServerSettingsTest, PortsOutsideTheirRangeKeepTheDialogOpen) {
     EXPECT_EQ(dialog.m_settings[F::UploadAnonymous], "Yes");
     EXPECT_EQ(dialog.m_settings[F::UploadMethod], "2");
     EXPECT_EQ(dialog.m_settings[F::UploadCgiModule], "OSTR_CGIC_DLL_ROUTER.exe");
+    EXPECT_EQ(dialog.m_plainFtp, 1);
 }
 
 }  // namespace

@@ -125,9 +125,10 @@ TEST_F(WebTransferTest, HttpsChecksTheCertificate) {
     EXPECT_EQ(ReadFileBytes(dir / "response.bin"), "OK 3");
 }
 
-TEST_F(WebTransferTest, FtpUploadsAnonymouslyInActiveMode) {
+TEST_F(WebTransferTest, PlainFtpUploadsAnonymouslyInActiveModeWhenChosen) {
     qvtest::WriteFileBytes(dir / "local.qve", std::string(70000, 'q'));
     WebTransfer.transferMethod = 2;
+    WebTransfer.plainFtp = 1;
     WebTransfer.anonymous = 1;
     WebTransfer.userName = "someone";  // anonymous wins over a stored log-in
     WebTransfer.ftpLocalPath = (dir / "local.qve").string();
@@ -165,6 +166,61 @@ TEST_F(WebTransferTest, FtpGoesOverTlsWhenTheServerOffersIt) {
     WebTransfer.caFile = (dir / "cert.pem").string();
     EXPECT_EQ(SendWebTransfer(), 0);
     EXPECT_EQ(ReadFileBytes(served / "InvProjects" / "TLS" / "up.qvd"), std::string(5000, 'd'));
+}
+
+TEST_F(WebTransferTest, AServerRefusingTlsNeverSeesTheLogIn) {
+    qvtest::WriteFileBytes(dir / "local.qvd", "data");
+    WebTransfer.transferMethod = 2;
+    WebTransfer.userName = "forester";
+    WebTransfer.password = "s3cret";
+    WebTransfer.ftpLocalPath = (dir / "local.qvd").string();
+    WebTransfer.ftpRemotePath = "/InvProjects/up.qvd";
+    LoopbackServer server("ftp-refuses-tls", served);
+    ASSERT_GT(server.Port(), 0);
+    WebTransfer.ftpPort = static_cast<std::uint16_t>(server.Port());
+    for (const std::string address : {"127.0.0.1", "ftp://127.0.0.1"}) {
+        WebTransfer.serverAddress = address;
+        EXPECT_EQ(SendWebTransfer(), -1) << address;
+    }
+    const std::string commands = ReadFileBytes(served / "commands");
+    EXPECT_NE(commands.find("AUTH"), std::string::npos) << commands;
+    EXPECT_EQ(commands.find("USER"), std::string::npos) << commands;
+    EXPECT_EQ(commands.find("PASS"), std::string::npos) << commands;
+    EXPECT_EQ(commands.find("s3cret"), std::string::npos) << commands;
+
+    // Only a server set up as plain gets the log-in without TLS.
+    WebTransfer.plainFtp = 1;
+    SendWebTransfer();
+    EXPECT_NE(ReadFileBytes(served / "commands").find("USER forester"), std::string::npos);
+}
+
+TEST_F(WebTransferTest, AnAddressWithoutSchemeSendsAPasswordOnlyOverHttps) {
+    const std::string cert = MakeCertificate(dir);
+    ASSERT_FALSE(cert.empty());
+    WebTransfer.caFile = (dir / "cert.pem").string();
+    WebTransfer.userName = "forester";
+    WebTransfer.password = "s3cret";
+    Post("/ok", "a=b");
+    {
+        // A clear-text server at the typed address gets nothing.
+        LoopbackServer server("http", served);
+        WebTransfer.httpPort = static_cast<std::uint16_t>(server.Port());
+        EXPECT_EQ(SendWebTransfer(), -1);
+        EXPECT_FALSE(fs::exists(served / "last-headers"));
+    }
+    LoopbackServer server("https", served, cert);
+    WebTransfer.httpPort = static_cast<std::uint16_t>(server.Port());
+    EXPECT_EQ(SendWebTransfer(), 0);
+    EXPECT_NE(ReadFileBytes(served / "last-headers").find("Authorization: Basic"), std::string::npos);
+
+    // Without a password an address without scheme stays http.
+    WebTransfer.password.clear();
+    WebTransfer.userName.clear();
+    fs::remove(served / "last-headers");
+    LoopbackServer plain("http", served);
+    WebTransfer.httpPort = static_cast<std::uint16_t>(plain.Port());
+    EXPECT_EQ(SendWebTransfer(), 0);
+    EXPECT_TRUE(fs::exists(served / "last-headers"));
 }
 
 TEST(DataServiceStatusTest, StatusLinesParseAsAnswersOrErrors) {

@@ -1,11 +1,14 @@
 """Loopback servers for the web transfer tests.
 
-usage: web_test_server.py http|https|ftp|ftps FOLDER [CERTFILE]
+usage: web_test_server.py http|https|ftp|ftps|ftp-refuses-tls FOLDER [CERTFILE]
 Prints "PORT <port>" once listening. The HTTP server keeps each request body
 in FOLDER/last-body and its headers in FOLDER/last-headers and answers by what the path holds:
 "fail" -> 500, "long" -> 100000 bytes, "multipart" -> the parts parsed with the
 email package, anything else -> "OK <body length>". The FTP server takes
-anonymous uploads into FOLDER; the FTPS one only over TLS.
+anonymous uploads into FOLDER; the FTPS one only over TLS. The
+ftp-refuses-tls server answers AUTH with 500, as a server (or a man in the
+middle) that wants the log-in in the clear would, and keeps every command line
+it receives in FOLDER/commands.
 """
 import email.parser
 import email.policy
@@ -51,7 +54,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(reply)
 
 
-if kind in ("http", "https"):
+def refuse_tls():
+    import socket
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(4)
+    print("PORT", listener.getsockname()[1], flush=True)
+    replies = {b"AUTH": b"500 AUTH not understood", b"USER": b"331 Password required",
+               b"PASS": b"230 Logged in", b"QUIT": b"221 Bye"}
+    while True:
+        conn, _ = listener.accept()
+        with conn, conn.makefile("rb") as lines, open(folder + "/commands", "ab") as log:
+            conn.sendall(b"220 Fake FTP\r\n")
+            for line in lines:
+                log.write(line)
+                log.flush()
+                verb = line.split(b" ")[0].strip().upper()
+                conn.sendall(replies.get(verb, b"502 Not implemented") + b"\r\n")
+                if verb == b"QUIT":
+                    break
+
+
+if kind == "ftp-refuses-tls":
+    refuse_tls()
+elif kind in ("http", "https"):
     server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
     if kind == "https":
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
