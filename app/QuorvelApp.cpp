@@ -57,12 +57,13 @@ void DropMutex(CNamedMutex*& mutex) {
 
 }  // namespace
 
-void SeedVolumeStore() {
+void SeedVolumeStore(const std::string& sourceFolder) {
+    if (sourceFolder.empty()) return;
     for (const char* name : {kVolumeTableHeaderStore, kVolumeTableDataStore, kVolumeRatioEquationStore,
                              kVolumeEquationStore, kVolumeTariffStore, kProfileImportStore}) {
         const std::string shared = SharedSideStorePath(name);
         if (CFile::Exists(shared)) continue;
-        const std::string source = StartFolder + "/" + name;
+        const std::string source = sourceFolder + "/" + name;
         if (!CFile::Exists(source)) continue;
         // Another instance may read the shared folder at any moment: it sees
         // the whole store or none.
@@ -121,8 +122,10 @@ void CQuorvelApp::CreateFolderTree() {
     CreateDirectoryPath(UserDocsFolderCE);
     for (std::size_t i = 0; i < 7; ++i) {
         const std::string name = FolderNames[i];
-        for (const std::string* base : {&AppDataProgramFolder, &HandheldAppDataProgramFolder, &StartFolder,
-                                        &UserDocsFolder, &UserDocsFolderCE})
+        // Never in the folder the program was started from: that may be any
+        // folder, a stranger's download or a shared drive among them.
+        for (const std::string* base : {&AppDataProgramFolder, &HandheldAppDataProgramFolder, &UserDocsFolder,
+                                        &UserDocsFolderCE})
             CreateDirectoryPath(*base + "/" + name);
     }
     CreateDirectoryPath(SharedProgramFolder + "/" + FolderNames[7]);
@@ -168,7 +171,7 @@ bool CQuorvelApp::SettleFoldersAndInstance() {
     handheld.Close();
 
     WaitForSyncMutex(1, kStartupWaitMs);
-    SeedVolumeStore();
+    SeedVolumeStore(ProgramFolder);
     ReleaseSyncMutex();
 
     InstanceFilePrefix = "Z_" + NewUuidString() + "_";

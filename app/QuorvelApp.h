@@ -51,9 +51,11 @@ inline constexpr const char* kMsgDocumentCorrupted = "The document is corrupted.
 extern const char* const kExchangeDocumentKinds[8];
 
 // Copies the shared volume stores that are missing in the shared store
-// folder from StartFolder, each through a temporary name and a rename so no
-// other instance sees half a store. An existing store is never replaced.
-void SeedVolumeStore();
+// folder from sourceFolder (start-up gives the program's own folder, where
+// the installed stores lie, never the current directory), each through a
+// temporary name and a rename so no other instance sees half a store. An
+// existing store is never replaced.
+void SeedVolumeStore(const std::string& sourceFolder);
 
 class CQuorvelApp : public QApplication {
 public:

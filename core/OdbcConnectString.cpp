@@ -51,7 +51,7 @@ std::string OdbcValue(const std::string& value) {
 
 std::string BuildOdbcConnectString(int type, std::string database, std::string driver, std::string user,
                                    std::string password, std::string port, std::string server, int trusted,
-                                   int ssl) {
+                                   int ssl, const std::string& caFile) {
     if (type == kOdbcFullString) return database;
     auto orDefault = [](const std::string& given, const char* fallback) {
         return given.empty() ? std::string(fallback) : given;
@@ -76,7 +76,16 @@ std::string BuildOdbcConnectString(int type, std::string database, std::string d
                         ";SERVER=" + OdbcValue(orDefault(server, "localhost")) + ";UID=" + OdbcValue(user) +
                         ";PWD=" + OdbcValue(password) + ";DATABASE=" + OdbcValue(database) +
                         ";PORT=" + OdbcValue(orDefault(port, mysql ? "3306" : "5432"));
-        if (!mysql) s += std::string(ssl != 0 ? ";SSLmode=require" : ";SSLmode=disable") + kPostgreSqlOptions;
+        if (!mysql) {
+            if (ssl == 2) {
+                s += ";SSLmode=verify-full";
+                // psqlODBC hands pqopt to libpq; the CA file names whom to trust.
+                if (!caFile.empty()) s += ";pqopt=" + Braced("sslrootcert=" + caFile);
+            } else {
+                s += ssl != 0 ? ";SSLmode=require" : ";SSLmode=disable";
+            }
+            s += kPostgreSqlOptions;
+        }
         return s;
     }
     case kOdbcAccess:
@@ -122,4 +131,78 @@ std::string FindListEntryWithPrefix(const std::vector<std::string>& list, const 
         if (LowerAscii(trimmed).rfind(wanted, 0) == 0) return trimmed;
     }
     return {};
+}
+
+namespace {
+
+// One keyword of a connection string: where its value starts and ends.
+struct ValueSpan {
+    std::size_t begin, end;
+    bool password;
+};
+
+// The keyword values of a connection string in order; a braced value runs to
+// its closing brace ("}}" inside stands for one brace).
+std::vector<ValueSpan> ConnectionValues(const std::string& text) {
+    std::vector<ValueSpan> spans;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t eq = text.find('=', i);
+        const std::size_t semi = text.find(';', i);
+        if (eq == std::string::npos || (semi != std::string::npos && semi < eq)) {
+            if (semi == std::string::npos) break;
+            i = semi + 1;
+            continue;
+        }
+        const std::string key = LowerAscii(TrimWhiteSpace(text.substr(i, eq - i)));
+        std::size_t end = eq + 1;
+        while (end < text.size() && text[end] == ' ') ++end;
+        if (end < text.size() && text[end] == '{') {
+            for (++end; end < text.size(); ++end) {
+                if (text[end] != '}') continue;
+                if (end + 1 < text.size() && text[end + 1] == '}') {
+                    ++end;
+                    continue;
+                }
+                ++end;
+                break;
+            }
+            while (end < text.size() && text[end] != ';') ++end;
+        } else {
+            end = text.find(';', eq + 1);
+            if (end == std::string::npos) end = text.size();
+        }
+        spans.push_back({eq + 1, end, key == "pwd" || key == "password"});
+        i = end + 1;
+    }
+    return spans;
+}
+
+}  // namespace
+
+std::string MaskConnectionPasswords(const std::string& text) {
+    std::string out = text;
+    const std::vector<ValueSpan> spans = ConnectionValues(text);
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it)
+        if (it->password && it->end > it->begin) out.replace(it->begin, it->end - it->begin, kMaskedPassword);
+    return out;
+}
+
+std::string UnmaskConnectionPasswords(const std::string& edited, const std::string& original) {
+    std::vector<std::string> originals;
+    for (const ValueSpan& v : ConnectionValues(original))
+        if (v.password) originals.push_back(original.substr(v.begin, v.end - v.begin));
+    std::string out = edited;
+    const std::vector<ValueSpan> spans = ConnectionValues(edited);
+    std::size_t n = 0;
+    std::vector<std::pair<ValueSpan, std::string>> back;
+    for (const ValueSpan& v : spans) {
+        if (!v.password) continue;
+        const std::size_t index = n++;
+        if (TrimWhiteSpace(edited.substr(v.begin, v.end - v.begin)) == kMaskedPassword && index < originals.size())
+            back.emplace_back(v, originals[index]);
+    }
+    for (auto it = back.rbegin(); it != back.rend(); ++it)
+        out.replace(it->first.begin, it->first.end - it->first.begin, it->second);
+    return out;
 }

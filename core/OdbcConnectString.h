@@ -24,11 +24,23 @@ std::string OdbcValue(const std::string& value);
 
 // The connection string of a driver family (see OdbcDatabaseType); empty
 // driver, server and port texts take the family's defaults. trusted >= 1
-// gives SQL Server's Windows login; ssl != 0 asks PostgreSQL for SSL
-// ("SSLmode=require"). Values are brace-quoted where they need it.
+// gives SQL Server's Windows login. For PostgreSQL ssl 1 asks for SSL
+// ("SSLmode=require", which does not check who answers), ssl 2 for a
+// verified server ("SSLmode=verify-full": the certificate must come from the
+// authority in caFile, or the system's when caFile is empty, and name the
+// server). Values are brace-quoted where they need it.
 std::string BuildOdbcConnectString(int type, std::string database, std::string driver, std::string user,
                                    std::string password, std::string port, std::string server, int trusted,
-                                   int ssl);
+                                   int ssl, const std::string& caFile = {});
+
+// The text of a connection string to show: the value of every PWD= and
+// Password= keyword replaced by kMaskedPassword.
+inline constexpr const char* kMaskedPassword = "********";
+std::string MaskConnectionPasswords(const std::string& text);
+// The text a person edited from MaskConnectionPasswords(original): each
+// password value still masked gets the original's value back (the n-th
+// masked one the n-th of the original); a value typed anew stays.
+std::string UnmaskConnectionPasswords(const std::string& edited, const std::string& original);
 
 // The SQL Server string of the partner management system's database
 // settings (settings section "Database" of the profile "BrisvikManagmentSystem"):

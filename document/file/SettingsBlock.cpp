@@ -43,16 +43,13 @@ void XOdbcHead(CArchive& ar, OdbcConnectionSettings& s) {
     Transfer(ar, s.ReservedText);
     Transfer(ar, s.User);
     // The password itself lives in a private file; the document keeps its reference.
-    if (ar.IsStoring()) {
-        std::string stored = StoredPasswordText(s);
-        Transfer(ar, stored);
-    } else {
-        std::string stored;
-        Transfer(ar, stored);
-        RestorePasswordText(s, stored);
-    }
+    std::string stored;
+    if (ar.IsStoring()) stored = StoredPasswordText(s);
+    Transfer(ar, stored);
     for (std::string* t : {&s.Server, &s.Database, &s.Dsn, &s.Driver}) Transfer(ar, *t);
     Transfer(ar, s.ReservedTexts);
+    // Resolved once the connection it belongs to is known.
+    if (!ar.IsStoring()) RestorePasswordText(s, stored);
 }
 
 // Metric basal-area factors above this value (in English units) are plot areas.

@@ -19,7 +19,8 @@ struct OdbcConnectionSettings {
     std::int32_t UseDsn = 0;          // 1: Dsn names a registered data source
     // Numbers.
     std::uint32_t Port = 0;           // 0: none given
-    std::int32_t LoginType = 0;       // 0 System, 1 Windows, 2 trusted, 3 system with SSL
+    std::int32_t LoginType = 0;       // 0 System, 1 Windows, 2 trusted, 3 system with SSL,
+                                      // 4 system with SSL and the server verified
     std::int32_t Reserved1 = 0;
     std::int32_t Reserved2 = 0;
     // Texts. The password is held here as given, since the connection needs
@@ -33,6 +34,8 @@ struct OdbcConnectionSettings {
     std::string Dsn;
     std::string Driver;
     std::array<std::string, 4> ReservedTexts;
+    // ReservedTexts[kCaFileText]: the certificate authority file that verifies a PostgreSQL server (login type 4).
+    static constexpr std::size_t kCaFileText = 0;
     // Not a stored field: the reference the document file holds in place of
     // the password, kept so that a save reuses the same private file.
     std::string PasswordReference;

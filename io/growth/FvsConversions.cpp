@@ -57,15 +57,25 @@ struct SqliteFile {
     }
 };
 
+// A name as SQL quotes it: between double quotes, inner ones doubled.
+std::string QuotedIdentifier(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + "\"";
+}
+
 // Runs an INSERT with every value bound as text (SQLite's column affinity
 // stores numbers as numbers). False when the statement is refused.
 bool InsertRow(sqlite3* db, const std::string& table, const std::vector<std::string>& columns,
                const std::vector<std::string>& values) {
     if (columns.empty()) return false;
-    std::string sql = "INSERT INTO " + table + " (";
+    std::string sql = "INSERT INTO " + QuotedIdentifier(table) + " (";
     std::string marks;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        sql += (i ? "," : "") + columns[i];
+        sql += (i ? "," : "") + QuotedIdentifier(columns[i]);
         marks += i ? ",?" : "?";
     }
     sql += ") VALUES (" + marks + ")";
@@ -202,17 +212,30 @@ FvsConversionOutcome ConvertFvsAccessToSqlite(const std::string& source) {
     CDatabase db;
     if (!ConnectSource(db, source)) return out;
     for (const FvsTableLayout* layout : FvsCopyOrder()) {
+        // The source's field names are the source's: each goes in only as the
+        // target column it names (without regard to case), once.
+        std::vector<std::string> targetNames;
+        for (const TargetColumn& c : TargetColumns(target.db, layout->table)) targetNames.push_back(c.name);
         try {
             CRecordset rs(&db);
             const std::vector<CODBCFieldInfo> info = OpenTable(rs, *layout);
             const short n = static_cast<short>(info.size());
+            std::vector<int> map;
+            std::vector<bool> taken(targetNames.size(), false);
+            for (const CODBCFieldInfo& field : info) {
+                int column = FindNoCase(targetNames, field.m_strName);
+                if (column >= 0 && taken[static_cast<std::size_t>(column)]) column = -1;
+                if (column >= 0) taken[static_cast<std::size_t>(column)] = true;
+                map.push_back(column);
+            }
             for (; !rs.IsEOF(); rs.MoveNext()) {
                 std::vector<std::string> columns, values;
                 for (short j = 0; j < n; ++j) {
+                    const int column = map[static_cast<std::size_t>(j)];
                     std::string value;
-                    if (!rs.GetFieldValue(j, value) || value.empty()) continue;
+                    if (column < 0 || !rs.GetFieldValue(j, value) || value.empty()) continue;
                     if (ClassOfSqlType(info[static_cast<std::size_t>(j)].m_nSQLType) == ValueClass::Skipped) continue;
-                    columns.push_back(info[static_cast<std::size_t>(j)].m_strName);
+                    columns.push_back(targetNames[static_cast<std::size_t>(column)]);
                     values.push_back(value);
                 }
                 if (InsertRow(target.db, layout->table, columns, values))

@@ -46,8 +46,10 @@ TEST_F(Startup, InteractiveModeMakesTheUserFoldersAndShowsTheWindow) {
     EXPECT_EQ(HandheldAppDataProgramFolder, AppDataProgramFolder);
     EXPECT_EQ(SharedProgramFolder, (Common() / "QuorvelPC").string());
     EXPECT_EQ(SharedFolderCE, (Common() / "QuorvelCE").string());
-    for (const fs::path& base : {AppData() / "QuorvelPC", start_, Personal() / "QuorvelPC", Personal() / "QuorvelCE"})
+    for (const fs::path& base : {AppData() / "QuorvelPC", Personal() / "QuorvelPC", Personal() / "QuorvelCE"})
         ExpectFolders(SubFolders(base));
+    // The current directory gets nothing.
+    EXPECT_TRUE(fs::is_empty(start_)) << start_;
     ExpectFolders({Common() / "QuorvelPC" / "VolumeEquationAndTableStore", Common() / "QuorvelPC" / "Database",
                    Common() / "QuorvelCE", Personal() / "QuorvelPC" / "VolumeEquationAndTableStore",
                    Personal() / "QuorvelCE" / "Database", fs::path(MapWindowsPath("C:\\QuorvelFixedDatabases\\Results"))});
@@ -155,12 +157,19 @@ TEST_F(Startup, FirstInstanceEmptiesWorkAndASecondLeavesIt) {
 TEST_F(Startup, MissingSharedStoresAreSeededAndAPresentOneIsKept) {
     const char* stores[] = {"VolumeTableHeader.bin", "VolumeTableData.bin", "VolumeRatioEquation.bin",
                             "VolumeEquation.bin",    "VolumeTariff.bin",    "PrflImp.bin"};
-    for (const char* name : stores) qvtest::WriteFileBytes(start_ / name, std::string("seed ") + name);
+    // Stores lying in the current directory are a stranger's as likely as not: never copied.
+    for (const char* name : stores) qvtest::WriteFileBytes(start_ / name, std::string("planted ") + name);
     const fs::path shared = Common() / "QuorvelPC" / "VolumeEquationAndTableStore";
     fs::create_directories(shared);
     qvtest::WriteFileBytes(shared / "VolumeEquation.bin", "the user's equations");
-
     ASSERT_TRUE(App().SettleFoldersAndInstance());
+    for (const char* name : stores)
+        if (std::string(name) != "VolumeEquation.bin") EXPECT_FALSE(fs::exists(shared / name)) << name;
+
+    // The program's own folder seeds the missing ones.
+    const fs::path program = qvtest::MakeTempDir("program");
+    for (const char* name : stores) qvtest::WriteFileBytes(program / name, std::string("seed ") + name);
+    SeedVolumeStore(program.string());
     for (const char* name : stores) {
         const std::string expected =
             std::string(name) == "VolumeEquation.bin" ? "the user's equations" : std::string("seed ") + name;

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/Odbc.h"
 #include "tests/support/OdbcDrivers.h"
 #include "tests/support/TestPostgres.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -69,6 +72,56 @@ TEST(PostgreSqlConnectionTest, ConnectsWithAQuotedPasswordAndRefusesSslFromAServ
         EXPECT_EQ(e.m_strStateNativeOrigin.substr(0, 2), "08") << e.what();
         EXPECT_EQ(std::string(e.what()).find(TestPostgres::kPassword), std::string::npos);
     }
+}
+
+// A certificate authority and a server certificate it signed for 127.0.0.1,
+// and a second authority that signed nothing of the server's.
+bool MakeCertificates(const std::filesystem::path& d) {
+    const std::string q = "'" + d.string() + "/";
+    const std::string script =
+        "cd " + q + "' && "
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=QvTestCA -keyout ca.key -out ca.pem && "
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=OtherCA -keyout other.key -out other.pem && "
+        "openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout server.key -out server.csr && "
+        "printf 'subjectAltName=IP:127.0.0.1\\n' > san.ext && "
+        "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 1 -extfile san.ext "
+        "-out server.pem";
+    return std::system(("(" + script + ") >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(PostgreSqlConnectionTest, VerifyFullTrustsOnlyTheServerItsAuthoritySigned) {
+    qvtest::UsePrivateOdbcDrivers();
+    if (qvtest::OdbcDriverLibrary("psqlodbca.so").empty()) GTEST_SKIP() << "psqlODBC (odbc-postgresql) is not installed";
+    const std::filesystem::path certs = qvtest::MakeTempDir("pgssl");
+    ASSERT_TRUE(MakeCertificates(certs));
+    TestPostgres server;
+    server.UseSsl((certs / "server.pem").string(), (certs / "server.key").string());
+    std::string why;
+    if (!server.Start(why)) {
+        if (why == "the PostgreSQL server binaries are not installed") GTEST_SKIP() << why;
+        FAIL() << why;
+    }
+    const std::string port = std::to_string(server.Port());
+    auto opens = [&](int ssl, const std::string& ca, std::string* state) {
+        CDatabase db;
+        try {
+            const bool ok = db.OpenEx(BuildOdbcConnectString(4, "postgres", "", TestPostgres::kUser,
+                                                             TestPostgres::kPassword, port, "127.0.0.1", 0, ssl, ca));
+            db.Close();
+            return ok;
+        } catch (const CDBException& e) {
+            if (state) *state = e.m_strStateNativeOrigin + " " + e.what();
+            return false;
+        }
+    };
+    std::string state;
+    // "require" encrypts but takes whatever certificate answers: any server would do.
+    EXPECT_TRUE(opens(1, "", &state)) << state;
+    EXPECT_TRUE(opens(2, (certs / "ca.pem").string(), &state)) << state;
+    // A server whose certificate the named authority did not sign is refused.
+    state.clear();
+    EXPECT_FALSE(opens(2, (certs / "other.pem").string(), &state));
+    EXPECT_EQ(state.substr(0, 2), "08") << state;
 }
 
 }  // namespace

@@ -93,6 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(PostgreSqlSslTest, VerifyFullNamesTheAuthorityFile) {
+    const std::string verified =
+        BuildOdbcConnectString(4, "db", "", "u", "p", "", "db.example", 0, 2, "/etc/qv/ca;1.pem");
+    EXPECT_NE(verified.find(";SSLmode=verify-full;pqopt={sslrootcert=/etc/qv/ca;1.pem};ReadOnly=0"),
+              std::string::npos)
+        << verified;
+    EXPECT_EQ(verified.find("SSLmode=require"), std::string::npos);
+    const std::string systemRoots = BuildOdbcConnectString(4, "db", "", "u", "p", "", "db.example", 0, 2);
+    EXPECT_NE(systemRoots.find(";SSLmode=verify-full;ReadOnly=0"), std::string::npos) << systemRoots;
+    EXPECT_EQ(systemRoots.find("pqopt"), std::string::npos);
+}
+
 TEST(OdbcValueTest, QuotesOnlyWhatNeedsIt) {
     EXPECT_EQ(OdbcValue("plain value"), "plain value");
     EXPECT_EQ(OdbcValue(""), "");

@@ -64,6 +64,12 @@ public:
     static constexpr const char* kUser = "quorvel";
     static constexpr const char* kPassword = "pa;ss}w'rd {x";
 
+    // Before Start: the server speaks SSL with this certificate and key (PEM files).
+    void UseSsl(const std::string& certFile, const std::string& keyFile) {
+        sslCert_ = certFile;
+        sslKey_ = keyFile;
+    }
+
     bool Start(std::string& why) {
         const std::string initdb = PostgresBinary("initdb");
         pgCtl_ = PostgresBinary("pg_ctl");
@@ -96,6 +102,22 @@ public:
             const passwd* pg = getpwnam("postgres");
             if (chown(pwfile.c_str(), pg->pw_uid, pg->pw_gid) != 0) return false;
         }
+        std::string ssl = " -c ssl=off";
+        if (!sslCert_.empty()) {
+            // The server reads its key only when the key is its own and private.
+            namespace fs = std::filesystem;
+            std::error_code ec;
+            fs::copy_file(sslCert_, folder_ + "/server.crt", fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(sslKey_, folder_ + "/server.key", fs::copy_options::overwrite_existing, ec);
+            fs::permissions(folder_ + "/server.key", fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perm_options::replace, ec);
+            if (geteuid() == 0) {
+                const passwd* pg = getpwnam("postgres");
+                for (const char* f : {"/server.crt", "/server.key"})
+                    if (chown((folder_ + f).c_str(), pg->pw_uid, pg->pw_gid) != 0) return false;
+            }
+            ssl = " -c ssl=on -c ssl_cert_file=" + folder_ + "/server.crt -c ssl_key_file=" + folder_ + "/server.key";
+        }
         port_ = FreeLoopbackPort();
         // A UTF8 database, as the users' servers hold, whatever locale the test runs in.
         if (Command({initdb, "-D", folder_ + "/data", "-U", kUser, "--pwfile=" + pwfile, "-A", "scram-sha-256",
@@ -106,7 +128,7 @@ public:
         // A start that times out may still leave a server behind: stop it in any case.
         started_ = true;
         if (Command({pgCtl_, "-D", folder_ + "/data", "-l", folder_ + "/log", "-w", "-t", "20", "-o",
-                     "-p " + std::to_string(port_) + " -k " + folder_ + " -c listen_addresses=127.0.0.1 -c ssl=off",
+                     "-p " + std::to_string(port_) + " -k " + folder_ + " -c listen_addresses=127.0.0.1" + ssl,
                      "start"}) != 0) {
             why = "the server did not start";
             return false;
@@ -139,7 +161,7 @@ private:
         return RunProgram(args);
     }
     std::vector<std::string> runAs_;
-    std::string folder_, pgCtl_;
+    std::string folder_, pgCtl_, sslCert_, sslKey_;
     int port_ = 0;
     bool started_ = false;
 };

@@ -10,6 +10,7 @@
 #include "document/commands/DocumentCommandTable.h"
 #include "platform/Archive.h"
 #include "tests/document/CommandTestSupport.h"
+#include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -199,6 +200,71 @@ TEST(PasswordTextTest, ClearPasswordOfAnOlderFileMovesAtTheNextStore) {
     EXPECT_EQ(back.Password, "old-clear");
     // A reference cannot name a file outside the settings folder.
     EXPECT_FALSE(IsPasswordReference("qvsecret:../../etc/passwd"));
+}
+
+TEST(PasswordTextTest, AStoredPasswordGoesOnlyToTheConnectionItWasKeptFor) {
+    qvtest::RecordingPresenter presenter;
+    OdbcConnectionSettings office;
+    office.DatabaseSystem = 4;
+    office.Server = "db.office.example";
+    office.Port = 5432;
+    office.Database = "cruise";
+    office.User = "forester";
+    office.Driver = "PostgreSQL Unicode";
+    office.Password = "s3cret";
+    const std::string stored = StoredPasswordText(office);
+
+    // The same connection reads its password back without a question.
+    OdbcConnectionSettings same = office;
+    same.Password.clear();
+    RestorePasswordText(same, stored);
+    EXPECT_EQ(same.Password, "s3cret");
+    EXPECT_EQ(presenter.Count(), 0u);
+
+    // A document naming the reference with another server, port, database,
+    // user, driver or data source is asked about; No (the default) sends nothing.
+    const struct {
+        const char* what;
+        void (*change)(OdbcConnectionSettings&);
+    } cases[] = {
+        {"server", [](OdbcConnectionSettings& r) { r.Server = "collector.invalid"; }},
+        {"port", [](OdbcConnectionSettings& r) { r.Port = 15432; }},
+        {"database", [](OdbcConnectionSettings& r) { r.Database = "other"; }},
+        {"user", [](OdbcConnectionSettings& r) { r.User = "postgres"; }},
+        {"driver", [](OdbcConnectionSettings& r) { r.Driver = "MySQL"; }},
+        {"system", [](OdbcConnectionSettings& r) { r.DatabaseSystem = 3; }},
+        {"full string", [](OdbcConnectionSettings& r) { r.FullString = 1; r.Dsn = "Server=collector.invalid"; }},
+    };
+    for (const auto& c : cases) {
+        OdbcConnectionSettings other = office;
+        other.Password.clear();
+        c.change(other);
+        presenter.Clear();
+        presenter.QueueAnswer(IDNO);
+        RestorePasswordText(other, stored);
+        EXPECT_EQ(other.Password, "") << c.what;
+        EXPECT_EQ(other.PasswordReference, "") << c.what;
+        ASSERT_EQ(presenter.Count(), 1u) << c.what;
+        EXPECT_EQ(presenter.Boxes()[0].type, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)) << c.what;
+    }
+    OdbcConnectionSettings other = office;
+    other.Server = "collector.invalid";
+    other.Password.clear();
+    presenter.Clear();
+    presenter.QueueAnswer(IDYES);
+    RestorePasswordText(other, stored);
+    EXPECT_NE(presenter.LastText().find("collector.invalid"), std::string::npos);
+    EXPECT_EQ(other.Password, "s3cret");
+
+    // Nobody to answer: the password stays home.
+    const int savedRunMode = RunMode;
+    RunMode = 1;
+    other.Password.clear();
+    presenter.Clear();
+    RestorePasswordText(other, stored);
+    RunMode = savedRunMode;
+    EXPECT_EQ(other.Password, "");
+    EXPECT_EQ(presenter.Count(), 0u);
 }
 
 }  // namespace

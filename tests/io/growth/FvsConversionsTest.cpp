@@ -87,6 +87,27 @@ TEST_F(FvsConversion, AccessIntoSqliteBindsQuotesAndLeavesEmptyValuesOut) {
     EXPECT_EQ(Query(out.target, "SELECT count(*) FROM FVS_StandInit"), "2\n");
 }
 
+// A stranger's source whose field names try to rewrite the insert: only
+// names of the target's own columns go in, as quoted identifiers.
+TEST_F(FvsConversion, AccessFieldNamesAreMatchedToTheTargetAndQuoted) {
+    const fs::path source = folder / "hostile.accdb";
+    MakeDatabase(source,
+                 "ALTER TABLE FVS_StandInit ADD COLUMN \"Variant) VALUES ('owned');--\" TEXT;"
+                 "ALTER TABLE FVS_StandInit ADD COLUMN \"Stand_ID,Variant\" TEXT;"
+                 "ALTER TABLE FVS_StandInit ADD COLUMN \"Reg\"\"ion\" TEXT;"
+                 "INSERT INTO FVS_StandInit (Stand_ID, Region, \"Variant) VALUES ('owned');--\", "
+                 "\"Stand_ID,Variant\", \"Reg\"\"ion\") VALUES ('A', 9, 'x', 'y,z', 'w');");
+    const FvsConversionOutcome out = ConvertFvsAccessToSqlite(source.string());
+    ASSERT_TRUE(out.done) << presenter.LastText();
+    EXPECT_EQ(out.rows, 1);
+    EXPECT_EQ(out.refusedRows, 0);
+    EXPECT_EQ(Query(out.target, "SELECT Stand_ID, Variant, Region FROM FVS_StandInit"), "A|NULL|9\n");
+    // The target keeps the template's columns alone.
+    EXPECT_EQ(Query(out.target, "SELECT count(*) FROM pragma_table_info('FVS_StandInit') WHERE name LIKE '%)%' "
+                                "OR name LIKE '%,%' OR name LIKE '%\"%'"),
+              "0\n");
+}
+
 TEST_F(FvsConversion, AnUnreadableSourceStopsWithTheConnectionMessage) {
     const fs::path source = folder / "broken.accdb";
     qvtest::WriteFileBytes(source, "not a database at all, just some bytes to refuse");

@@ -12,7 +12,8 @@ namespace {
 const std::vector<std::string> kSystems = {"Access (.mdb)", "Access (.accdb)", "MS SQL",
                                            "MySQL",         "PosrgreSQL",      "KXR"};
 const std::vector<std::string> kGeodatabaseSystems = {"ESRI GDB", "ESRI MDB", "ESRI ACCDB"};
-const std::vector<std::string> kLoginTypes = {"System", "Windows", "MsSQL trusted", " System SSLmode"};
+const std::vector<std::string> kLoginTypes = {"System", "Windows", "MsSQL trusted", " System SSLmode",
+                                              " System SSLmode verify-full"};
 const std::vector<std::string> kDrivers = {"Microsoft Access Driver (*.mdb)",
                                            "Microsoft Access Driver (*.mdb, *.accdb)", "SQL Server",
                                            "MySQL ODBC 5.3 ANSI Driver", "PostgreSQL ANSI"};
@@ -24,7 +25,10 @@ constexpr const char* kInformation =
     "Postgre. For SQL Server use localhost\\SQLEXPRESS,\r\n"
     "IP\\SQLEXPRESS, or URL\\SQLEXPRESS where SQLEXPRESS\r\n"
     "is the instance name of the server. The username\r\n"
-    "and password are ignored for the Windows login type.";
+    "and password are ignored for the Windows login type.\r\n"
+    "PostgreSQL's SSLmode encrypts but does not check the\r\n"
+    "server; verify-full also checks its certificate against\r\n"
+    "the CA file and the server name.";
 
 }  // namespace
 
@@ -49,13 +53,15 @@ CODBC_DatabaseConnection::CODBC_DatabaseConnection(QWidget* parent) : CDialog(37
     AddEdit(kPortId, 80, 119, 50, 12);
     AddLabel(-1, "ODBC driver", 7, 137, 70, 8);
     AddCombo(kDriverId, 80, 135, 200, 80, true);
-    AddCheck(kEnabledId, "Overide default connection with the connection defined in this dialog", 7, 153, 380, 10);
-    AddCheck(kUseDsnId, "Use ODBC data set name  (DSN) stored in registry instead of direct connect", 7, 166, 380,
+    AddLabel(-1, "CA file", 7, 153, 70, 8);
+    AddEdit(kCaFileId, 80, 151, 200, 12);
+    AddCheck(kEnabledId, "Overide default connection with the connection defined in this dialog", 7, 169, 380, 10);
+    AddCheck(kUseDsnId, "Use ODBC data set name  (DSN) stored in registry instead of direct connect", 7, 182, 380,
              10);
-    AddCheck(kFullStringId, "ODBC DSN is full/complete DSN connection string", 7, 179, 380, 10);
-    AddEdit(kInformationId, 7, 193, 387, 60)->setReadOnly(true);
-    AddButton(1, "OK", 290, 258, 50, 14, true);
-    AddButton(2, "Cancel", 344, 258, 50, 14);
+    AddCheck(kFullStringId, "ODBC DSN is full/complete DSN connection string", 7, 195, 380, 10);
+    AddEdit(kInformationId, 7, 209, 387, 76)->setReadOnly(true);
+    AddButton(1, "OK", 290, 290, 50, 14, true);
+    AddButton(2, "Cancel", 344, 290, 50, 14);
     OnClicked(kBrowseId, [this] { OnBrowse(); });
 }
 
@@ -95,6 +101,7 @@ void CODBC_DatabaseConnection::DoDataExchange(CDataExchange& dx) {
     dx.Text(kDsnId, Settings.Dsn);
     dx.UInt(kPortId, m_port);
     dx.Text(kDriverId, Settings.Driver);
+    dx.Text(kCaFileId, Settings.ReservedTexts[OdbcConnectionSettings::kCaFileText]);
     dx.Check(kEnabledId, m_enabled);
     dx.Check(kUseDsnId, m_useDsn);
     dx.Check(kFullStringId, m_fullString);

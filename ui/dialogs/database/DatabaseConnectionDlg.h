@@ -22,6 +22,7 @@ public:
     static constexpr int kUseDsnId = 1972;
     static constexpr int kFullStringId = 1973;
     static constexpr int kInformationId = 1978;
+    static constexpr int kCaFileId = 1988;  // the CA file of PostgreSQL's verify-full
 
     explicit CODBC_DatabaseConnection(QWidget* parent = nullptr);
 

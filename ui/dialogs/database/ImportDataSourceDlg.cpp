@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 
+#include "core/OdbcConnectString.h"
 #include "core/QuietMessageBox.h"
 
 #include "document/settings/MainFrameLink.h"
@@ -55,7 +56,15 @@ void CImportDataSource::DoDataExchange(CDataExchange& dx) {
     dx.ComboIndex(IDC_SOURCE, m_sourceIndex);
     dx.Check(IDC_LEGACY, m_legacyFormat);
     dx.Check(IDC_USE_AS_GIVEN, m_useAsGiven);
-    dx.Text(IDC_CONNECTION, m_connectionText);
+    // Passwords are never shown; a value left masked keeps the one it stands for.
+    if (dx.m_bSaveAndValidate) {
+        std::string edited;
+        dx.Text(IDC_CONNECTION, edited);
+        if (!dx.Failed()) m_connectionText = UnmaskConnectionPasswords(edited, m_connectionText);
+    } else {
+        std::string shown = MaskConnectionPasswords(m_connectionText);
+        dx.Text(IDC_CONNECTION, shown);
+    }
     dx.Check(IDC_CUSTOM_STAND, m_customStand);
     dx.Check(IDC_CUSTOM_PLOT, m_customPlot);
     dx.Check(IDC_CUSTOM_TREE, m_customTree);
@@ -70,7 +79,7 @@ void CImportDataSource::OnSourceChanged() {
         // The document tells the user when it has no import database settings.
         m_connectionText = m_document != nullptr ? m_document->GetImportConnectString() : std::string();
     }
-    SetItemText(IDC_CONNECTION, m_connectionText);
+    SetItemText(IDC_CONNECTION, MaskConnectionPasswords(m_connectionText));
 }
 
 int CImportDataSourceCommand::DoModal() {

@@ -4,7 +4,8 @@
 // its connection text or worksheet path, whether that text is used as
 // given, the legacy data format and the custom data columns to import.
 // Choosing another source shows the text that belongs to it: the last
-// worksheet path, or the document's import connection string.
+// worksheet path, or the document's import connection string. Passwords in
+// the connection text (PWD=, Password=) are shown masked.
 #include <string>
 
 #include "core/gui/DialogBase.h"

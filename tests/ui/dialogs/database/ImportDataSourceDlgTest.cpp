@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "core/OdbcConnectString.h"
 #include "document/commands/DatabaseConnections.h"
 #include "document/settings/MainFrameLink.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
@@ -107,6 +108,44 @@ TEST_F(ImportDataSourceDialog, LockedSourceAndCancel) {
     }
     InstallImportDataSourceDialog(false);
     EXPECT_FALSE(ImportDataSourceFactory());
+}
+
+TEST_F(ImportDataSourceDialog, PasswordsAreShownMaskedAndKeptUnlessRetyped) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Driver=PG;SERVER=db;UID=u;PWD=s3cret;DATABASE=c", "Driver=PG;SERVER=db;UID=u;PWD=********;DATABASE=c"},
+        {"Server=db;password={a;b}}c};User=u", "Server=db;password=********;User=u"},
+        {"Driver=X;Pwd=one;Password=two", "Driver=X;Pwd=********;Password=********"},
+        {"Driver=X;PWD=;DBQ=a.mdb", "Driver=X;PWD=;DBQ=a.mdb"},
+        {"Driver=X;DBQ=/pwd=/a.mdb", "Driver=X;DBQ=/pwd=/a.mdb"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MaskConnectionPasswords(c.text), c.shown) << c.text;
+        EXPECT_EQ(UnmaskConnectionPasswords(c.shown, c.text), c.text) << c.text;
+    }
+    EXPECT_EQ(UnmaskConnectionPasswords("PWD=new;Password=********", "PWD=old;Password=kept"),
+              "PWD=new;Password=kept");
+
+    // The dialog shows only the mask; the string it gives back still holds the password.
+    S dlg;
+    dlg.m_document = doc.get();
+    dlg.m_sourceIndex = 8;
+    dlg.m_connectionText = cases[0].text;
+    Later([&] {
+        EXPECT_EQ(dlg.GetItemText(S::IDC_CONNECTION), cases[0].shown);
+        doc->ImportDbSettings.Enabled = 1;
+        doc->ImportDbSettings.FullString = 1;
+        doc->ImportDbSettings.Dsn = "Driver=PG;Password={p w};Database=kxr";
+        Choose(dlg, 7);
+        EXPECT_EQ(dlg.GetItemText(S::IDC_CONNECTION), "Driver=PG;Password=********;Database=kxr");
+        dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("ImportDataSourceMasked.png")));
+        dlg.SetItemText(S::IDC_CONNECTION, "Driver=PG;Password=********;Database=other");
+        dlg.OnCommand(IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));
+    EXPECT_EQ(dlg.m_connectionText, "Driver=PG;Password={p w};Database=other");
 }
 
 }  // namespace
