@@ -82,6 +82,13 @@ TEST(ConnectionStringOfTest, RulesInOrder) {
     }
     EXPECT_NE(ConnectionStringOf(sslLogin, false).find("SSLmode=require"), std::string::npos);
     EXPECT_NE(ConnectionStringOf(Enabled(4), false).find("SSLmode=disable"), std::string::npos);
+    // Login type 4: the server verified against the connection's CA file.
+    OdbcConnectionSettings verified = Enabled(4);
+    verified.LoginType = 4;
+    verified.ReservedTexts[OdbcConnectionSettings::kCaFileText] = "/etc/qv/ca.pem";
+    EXPECT_NE(ConnectionStringOf(verified, false).find(";SSLmode=verify-full;pqopt={sslrootcert=/etc/qv/ca.pem};"),
+              std::string::npos)
+        << ConnectionStringOf(verified, false);
 }
 
 TEST(DatabaseSystemListTest, GeodatabaseKindsMapToTheirListPlaces) {

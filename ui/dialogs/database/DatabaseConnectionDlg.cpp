@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "core/PathHelpers.h"
 #include "core/QuietMessageBox.h"
@@ -59,7 +60,11 @@ CODBC_DatabaseConnection::CODBC_DatabaseConnection(QWidget* parent) : CDialog(37
     AddCheck(kUseDsnId, "Use ODBC data set name  (DSN) stored in registry instead of direct connect", 7, 182, 380,
              10);
     AddCheck(kFullStringId, "ODBC DSN is full/complete DSN connection string", 7, 195, 380, 10);
-    AddEdit(kInformationId, 7, 209, 387, 76)->setReadOnly(true);
+    // The notes run over several lines: a read-only text box, not a one-line edit.
+    auto* information = new QPlainTextEdit;
+    information->setReadOnly(true);
+    AddControl(kInformationId, information);
+    information->setGeometry(MapDialogRect(7, 209, 387, 76));
     AddButton(1, "OK", 290, 290, 50, 14, true);
     AddButton(2, "Cancel", 344, 290, 50, 14);
     OnClicked(kBrowseId, [this] { OnBrowse(); });

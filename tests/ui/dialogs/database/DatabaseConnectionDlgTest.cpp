@@ -119,4 +119,25 @@ TEST_F(DatabaseConnectionDlgTest, OkStoresEveryControlAndARefusedPortKeepsTheDia
     EXPECT_NE(connect.find(";PORT=5433;SSLmode=require"), std::string::npos) << connect;
 }
 
+TEST_F(DatabaseConnectionDlgTest, VerifyFullTakesTheCaFileFromTheDialog) {
+    RunCommand(40109, [this](D& d) {
+        auto* login = static_cast<QComboBox*>(d.GetDlgItem(D::kLoginTypeId));
+        ASSERT_EQ(login->count(), 5);
+        EXPECT_EQ(login->itemText(4).toStdString(), " System SSLmode verify-full");
+        static_cast<QComboBox*>(d.GetDlgItem(D::kDatabaseSystemId))->setCurrentIndex(4);
+        login->setCurrentIndex(4);
+        d.SetItemText(D::kServerId, "db.office.example");
+        d.SetItemText(D::kCaFileId, "/etc/qv/office-ca.pem");
+        d.SetCheck(D::kEnabledId, 1);
+        d.grab().save(QString::fromStdString(qvguitest::RenderPath("DatabaseConnectionVerifyFull.png")));
+        d.OnCommand(IDOK);
+    });
+    const OdbcConnectionSettings& s = doc.ImportDbSettings;
+    EXPECT_EQ(s.LoginType, 4);
+    EXPECT_EQ(s.ReservedTexts[OdbcConnectionSettings::kCaFileText], "/etc/qv/office-ca.pem");
+    const std::string connect = doc.GetImportConnectString();
+    EXPECT_NE(connect.find(";SSLmode=verify-full;pqopt={sslrootcert=/etc/qv/office-ca.pem};"), std::string::npos)
+        << connect;
+}
+
 }  // namespace
