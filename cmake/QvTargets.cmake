@@ -1,3 +1,21 @@
+include(${CMAKE_CURRENT_LIST_DIR}/UnitySkips.cmake)
+
+# qv_unity_skips(<target>)
+# Marks the target's sources listed in QV_UNITY_SKIP to compile on their own.
+function(qv_unity_skips target)
+  if(NOT QV_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(_srcs ${target} SOURCES)
+  foreach(_src IN LISTS _srcs)
+    get_filename_component(_abs ${_src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_abs})
+    if(_rel IN_LIST QV_UNITY_SKIP)
+      set_source_files_properties(${_abs} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # qv_library(<target> [PARTS <sub-folders...>] [DEPS <libs...>])
 # Builds one library target from every source file of the calling folder and
 # of the sub-folders named under PARTS (a folder's rooms, one library).
@@ -21,6 +39,7 @@ function(qv_library target)
     add_library(${target} STATIC ${_srcs} ${_hdrs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    qv_unity_skips(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -46,6 +65,7 @@ function(qv_tests name)
   set(_exe qv_${name}_tests)
   add_executable(${_exe} ${_srcs})
   target_link_libraries(${_exe} PRIVATE ${ARG_UNPARSED_ARGUMENTS} qv_testsupport GTest::gtest GTest::gmock)
+  qv_unity_skips(${_exe})
   target_compile_definitions(${_exe} PRIVATE
     QV_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

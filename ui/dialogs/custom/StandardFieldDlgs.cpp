@@ -28,8 +28,7 @@ std::string GridText(QWidget* grid, int col, int row) {
 
 std::string BlankWhenUnknown(const std::string& text) { return text == "Unknown" ? std::string() : text; }
 
-}  // namespace
-
+// The plot creation method (GPS visit type) names, 0 to 12, as this dialog shows them.
 const std::array<std::string, 13>& PlotCreationMethodNames() {
     static const std::array<std::string, 13> names = {"Unkown and the Time is Invalid",
                                                       "Quorvel Desktop",
@@ -46,6 +45,8 @@ const std::array<std::string, 13>& PlotCreationMethodNames() {
                                                       "Field QVWinCE GPS Source Unkown"};
     return names;
 }
+
+}  // namespace
 
 // ---- CSetRequiredFields ----
 

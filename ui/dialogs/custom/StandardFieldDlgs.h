@@ -15,9 +15,6 @@
 
 class CSpreadGrid;
 
-// The plot creation method (GPS visit type) names, 0 to 12.
-const std::array<std::string, 13>& PlotCreationMethodNames();
-
 class CSetRequiredFields : public CDialog {
 public:
     static constexpr int kGridId = 1001;
