@@ -66,6 +66,7 @@ set(QV_UNITY_SKIP
   tests/io/rewrite/MeasurementCruisesTest.cpp
   tests/platform/SerialReadersTest.cpp
   tests/reports/TreesOnThreadsTest.cpp
+  tests/ui/dialogs/cruise/EditedSettingsRoundTripTest.cpp
   tests/ui/dialogs/cruise/LatLngAcquireDlgTest.cpp
   tests/ui/dialogs/cruise/TractDlgTest.cpp
   tests/ui/dialogs/custom/CustomInfoDesignerDlgTest.cpp
