@@ -89,8 +89,9 @@ TEST_P(ServerStart, WaitsWithoutAJobInTheServerFolders) {
     EXPECT_EQ(SharedProgramFolder, (server / "QuorvelPC").string());
     EXPECT_EQ(SharedFolderCE, (server / "QuorvelCE").string());
     for (const fs::path& base : {server / "AppData" / "QuorvelPC", server / "AppData" / "QuorvelCE",
-                                 server / "Personal" / "QuorvelPC", start_})
+                                 server / "Personal" / "QuorvelPC"})
         ExpectFolders(SubFolders(base));
+    EXPECT_TRUE(fs::is_empty(start_)) << "nothing is made in the folder the server starts in";
     ExpectFolders({server / "QuorvelPC" / "VolumeEquationAndTableStore", server / "QuorvelPC" / "Database",
                    server / "QuorvelCE"});
     // The user's own folders are not made in server mode.
