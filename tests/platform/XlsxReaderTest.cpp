@@ -158,7 +158,7 @@ TEST(XlsxReader, HostileWorkbooksAreBoundedOrRefused) {
         EXPECT_EQ(cost.result, 0) << c.what;
         RecordProperty(c.what, std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
         EXPECT_LT(cost.cpuSeconds, 0.5) << c.what;
-        EXPECT_LT(cost.grownMegabytes, 100.0) << c.what;
+        EXPECT_LT(cost.grownMegabytes, qvtest::MegabytesAllowed(100.0)) << c.what;
     }
 }
 
@@ -189,7 +189,7 @@ TEST(XlsxReader, LargeSheetsAreReadAPieceAtATime) {
     ASSERT_TRUE(cost.finished);
     EXPECT_EQ(cost.result, 0);
     RecordProperty("60,000 rows in pieces", std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
-    EXPECT_LT(cost.grownMegabytes, 100.0);
+    EXPECT_LT(cost.grownMegabytes, qvtest::MegabytesAllowed(100.0));
 
     struct Case {
         const char* what;
@@ -213,6 +213,7 @@ TEST(XlsxReader, LargeSheetsAreReadAPieceAtATime) {
 // With too little memory for a workbook the read is refused, not ended by
 // an uncaught exception (a child with its address space bounded).
 TEST(XlsxReader, TooLittleMemoryIsARefusal) {
+    if (qvtest::kAddressSanitizer) GTEST_SKIP() << "a failed allocation ends an AddressSanitizer process";
     const auto dir = qvtest::MakeTempDir("xlsxmemory");
     const std::string path = (dir / "big.xlsx").string();
     // The workbook is made in a child of its own, so that the memory its

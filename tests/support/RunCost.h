@@ -13,6 +13,18 @@
 
 namespace qvtest {
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer an allocation that fails ends the process, and freed
+// blocks stay resident a while (its quarantine), so memory bounds widen and
+// out-of-memory tests do not run.
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
+// A bound on a child's memory growth, widened under AddressSanitizer.
+inline double MegabytesAllowed(double megabytes) { return kAddressSanitizer ? megabytes * 3.0 : megabytes; }
+
 struct RunCost {
     bool finished = false;  // the child ran body to its end (not killed by the CPU limit or a signal)
     int result = -1;        // body's result, 0..255

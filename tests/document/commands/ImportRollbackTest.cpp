@@ -55,6 +55,7 @@ TEST(RunImportGuarded, OutOfMemoryTakesTheDocumentBackAndSaysSo) {
 // it may have; the allocation fails, the guard catches it and the child goes
 // on to its end.
 TEST(RunImportGuarded, ARealAllocationFailureIsCaught) {
+    if (qvtest::kAddressSanitizer) GTEST_SKIP() << "a failed allocation ends an AddressSanitizer process";
     const qvtest::RunCost cost = qvtest::MeasureInChild([] {
         qvtest::RecordingPresenter presenter;
         CQuorvelDoc doc;

@@ -434,7 +434,7 @@ TEST_F(ExternalCruiseImportTest, HostileSourcesAreRefusedQuicklyAndLeaveTheFileA
         EXPECT_EQ(cost.result, kCruiseSourceRefusedCode);
         RecordProperty(c.what, std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
         EXPECT_LT(cost.cpuSeconds, 0.5);
-        EXPECT_LT(cost.grownMegabytes, 100.0);
+        EXPECT_LT(cost.grownMegabytes, qvtest::MegabytesAllowed(100.0));
 
         presenter.Clear();
         EXPECT_EQ(ImportExternalCruiseFromPath(doc, path), kCruiseSourceRefusedCode);
