@@ -74,4 +74,32 @@ TEST_F(BundledSample, CruiseParametersAcceptItAndANewPlotCanBeCreated) {
     EXPECT_EQ(presenter_.Count(), asked) << presenter_.LastText();
 }
 
+// The sample saved as `make run` saves it and opened again: the cruise
+// parameters dialog shows the basal-area factor the file holds (10), and
+// the pulpwood sample's with it.
+TEST_F(BundledSample, SavedAndReopenedItShowsTheBasalAreaFactorOfItsFile) {
+    const std::string sample = std::string(QV_SOURCE_DIR) + "/" + kSampleCruiseName;
+    ASSERT_EQ(ImportSampleCruise(*doc_, sample), "");
+    const std::string saved = qvguitest::RenderPath("SampleCruiseSaved.qvd");
+    ASSERT_EQ(doc_->OnSaveDocument(saved), 1);
+    auto reopened = std::make_unique<CQuorvelDoc>();
+    reopened->ResetDocumentDefaults(0);
+    ASSERT_EQ(reopened->OnOpenDocument(saved), 1);
+    EXPECT_EQ(reopened->CruiseType, 1);
+    EXPECT_EQ(reopened->DefaultPlotSize, 10.0);
+
+    QString shown, pulpwood;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = dynamic_cast<CCruisDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->grab().save(QString::fromStdString(qvguitest::RenderPath("SampleCruiseReopenedParameters.png")));
+        shown = QString::fromStdString(dlg->GetItemText(CCruisDlg::kPlotSizeId));
+        pulpwood = QString::fromStdString(dlg->GetItemText(CCruisDlg::kPulpSizeId));
+        dlg->OnCommand(IDCANCEL);
+    });
+    EXPECT_EQ(reopened->EditActiveCruiseParameters(), static_cast<int>(IDCANCEL));
+    EXPECT_DOUBLE_EQ(shown.toDouble(), 10.0) << shown.toStdString();
+    EXPECT_DOUBLE_EQ(pulpwood.toDouble(), 10.0) << pulpwood.toStdString();
+}
+
 }  // namespace
