@@ -1,6 +1,6 @@
 #pragma once
 // Raw deflate (no zlib or gzip wrapper around it) for the zip entries the
-// program writes, through Intel's ISA-L igzip at its fast level. A large
+// program writes, through Intel's ISA-L igzip at its level 3. A large
 // entry is cut into pieces deflated apart, each by a stream of its own, and
 // joined: every piece but the entry's last ends on a byte boundary with the
 // stream left open, so the pieces one after the other are one deflate stream.
@@ -18,8 +18,13 @@ namespace platform {
 
 class RawDeflater {
 public:
-    // The compression level the workbook's entries are written with.
-    static constexpr int kLevel = 1;
+    // The compression level the workbook's entries are written with. Levels
+    // 1 and 2 are not used: for a small piece (a sheet's opening or closing
+    // markup, up to a few KB) they chose their matches by where in memory the
+    // deflater's state lay, so the same data came out a byte longer or shorter
+    // from one deflater to the next (ISA-L 2.30, about one place in 256).
+    // Levels 0 and 3 give the same bytes wherever it lies; 3 compresses best.
+    static constexpr int kLevel = 3;
 
     explicit RawDeflater(int level = kLevel);
     ~RawDeflater();

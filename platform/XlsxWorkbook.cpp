@@ -532,9 +532,8 @@ std::string_view Utf8Of(std::string_view text, std::string& buffer) {
 // ---- the package: a zip file written entry by entry ----
 
 // A zip archive written front to back: each entry's data is deflated as it
-// comes (at the fast level of RawDeflater: the big sheets are mostly repeated
-// markup, where a fast level costs little in size), and its header is
-// completed in place once the entry ends. Sizes past the 32-bit fields are refused.
+// comes (at the level of RawDeflater, one whose bytes depend on the data
+// alone), and its header is completed in place once the entry ends. Sizes past the 32-bit fields are refused.
 class ZipWriter {
 public:
     // The archive is a new file beside target (named in temporary), renamed over it when done.

@@ -3,7 +3,7 @@
 // (sheets by 1-based position, typed cells with formats, row heights, page
 // breaks, hidden states, the active sheet and cell) that starts from a master
 // layout (JSON) and is written once as an .xlsx file (the package written
-// here: each sheet's markup deflated into the zip at a fast level (large
+// here: each sheet's markup deflated into the zip by ISA-L (large
 // sheets in pieces side by side), texts in one shared table, into a temporary file renamed over the
 // target), and the Excel-named operations the report module uses on it. Texts are 8-bit
 // (Windows-1252) and are written as UTF-8. Every refused operation (a bad

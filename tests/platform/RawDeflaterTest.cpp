@@ -7,6 +7,7 @@
 
 #include <zlib.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -95,8 +96,33 @@ TEST(RawDeflater, APieceDoesNotDependOnWhatTheDeflaterDidBefore) {
     ASSERT_TRUE(used.Piece(Markup(7000), false, deflated));
     ASSERT_TRUE(used.Piece(markup, false, deflated));
     EXPECT_TRUE(first == deflated);
-    // Markup compresses well at the fast level.
+    // Markup compresses well at the level the workbook uses.
     EXPECT_LT(first.size(), markup.size() / 4);
+}
+
+// The bytes are a function of the data alone, not of where the deflater's
+// state lies in memory: deflaters made one after another, each with a block
+// of 64 KiB kept between it and the next, all give the same bytes for a
+// sheet's closing markup as its last piece. At levels 1 and 2 the compressor
+// found a longer match in it for about one place in 256.
+TEST(RawDeflater, ALastPieceComesOutTheSameWhereverTheDeflaterLies) {
+    const std::string tail = "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+                             "header=\"0.3\" footer=\"0.3\"/></worksheet>";
+    std::string first;
+    std::vector<std::unique_ptr<char[]>> spacers;
+    int differing = 0;
+    for (int i = 0; i < 2048; ++i) {
+        {
+            platform::RawDeflater deflater;
+            std::string_view deflated;
+            ASSERT_TRUE(deflater.Piece(tail, true, deflated));
+            if (i == 0) first = deflated;
+            differing += deflated != first;
+        }
+        spacers.push_back(std::make_unique_for_overwrite<char[]>(65536));
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Inflate(first), tail);
 }
 
 TEST(RawDeflater, AStreamFedInPartsInflatesToTheWholeData) {
