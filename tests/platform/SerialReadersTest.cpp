@@ -221,7 +221,8 @@ TEST(SerialResultWaitTest, WaitsRunToTheirLimitOrAnswerTheFlag) {
     wait.Stop();  // Stop joins: the wait has ended
     EXPECT_TRUE(Answers().empty());  // a stopped wait does not answer
     StartResultWaitB(wait);
-    while (Answers().empty() && std::chrono::steady_clock::now() - start < 2s) std::this_thread::sleep_for(5ms);
+    // The limit is generous: a loaded machine may be slow to run the wait's steps.
+    while (Answers().empty() && std::chrono::steady_clock::now() - start < 15s) std::this_thread::sleep_for(5ms);
     ASSERT_EQ(Answers().size(), 1u);
     EXPECT_EQ(Answers()[0], std::make_pair(kResultWaitBAnswer, 0));
     wait.Stop();
@@ -236,7 +237,9 @@ TEST(SerialResultWaitTest, WaitsRunToTheirLimitOrAnswerTheFlag) {
     pty.Write(FiveSentenceFix());
     SerialResults.gps.store(1);
     StartGpsFixRequest(gps, wait);
-    EXPECT_EQ(collector.WaitFor(1, 2000ms).size(), 1u);
+    EXPECT_EQ(collector.WaitFor(1, 10000ms).size(), 1u);
+    start = std::chrono::steady_clock::now();
+    while (Answers().size() < 2 && std::chrono::steady_clock::now() - start < 15s) std::this_thread::sleep_for(5ms);
     wait.Stop();
     ASSERT_EQ(Answers().size(), 2u);
     EXPECT_EQ(Answers()[1], std::make_pair(kGpsFixAnswer, 1));

@@ -157,7 +157,7 @@ TEST(XlsxReader, HostileWorkbooksAreBoundedOrRefused) {
         ASSERT_TRUE(cost.finished) << c.what;
         EXPECT_EQ(cost.result, 0) << c.what;
         RecordProperty(c.what, std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
-        EXPECT_LT(cost.cpuSeconds, 0.5) << c.what;
+        EXPECT_LT(cost.cpuSeconds, qvtest::CpuSecondsAllowed(0.5)) << c.what;
         EXPECT_LT(cost.grownMegabytes, qvtest::MegabytesAllowed(100.0)) << c.what;
     }
 }

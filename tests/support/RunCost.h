@@ -22,8 +22,9 @@ inline constexpr bool kAddressSanitizer = true;
 inline constexpr bool kAddressSanitizer = false;
 #endif
 
-// A bound on a child's memory growth, widened under AddressSanitizer.
+// Bounds on a child's memory growth and CPU time, widened under AddressSanitizer.
 inline double MegabytesAllowed(double megabytes) { return kAddressSanitizer ? megabytes * 3.0 : megabytes; }
+inline double CpuSecondsAllowed(double seconds) { return kAddressSanitizer ? seconds * 4.0 : seconds; }
 
 struct RunCost {
     bool finished = false;  // the child ran body to its end (not killed by the CPU limit or a signal)

@@ -433,7 +433,7 @@ TEST_F(ExternalCruiseImportTest, HostileSourcesAreRefusedQuicklyAndLeaveTheFileA
         ASSERT_TRUE(cost.finished);
         EXPECT_EQ(cost.result, kCruiseSourceRefusedCode);
         RecordProperty(c.what, std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
-        EXPECT_LT(cost.cpuSeconds, 0.5);
+        EXPECT_LT(cost.cpuSeconds, qvtest::CpuSecondsAllowed(0.5));
         EXPECT_LT(cost.grownMegabytes, qvtest::MegabytesAllowed(100.0));
 
         presenter.Clear();

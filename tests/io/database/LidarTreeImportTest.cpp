@@ -173,7 +173,7 @@ TEST_F(LidarTreeImportTest, AnEndlessHeaderLineIsRefusedAtOnce) {
     ASSERT_TRUE(cost.finished);
     EXPECT_EQ(cost.result, 2);
     RecordProperty("a header line of 1 GiB", std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
-    EXPECT_LT(cost.cpuSeconds, 0.5);
+    EXPECT_LT(cost.cpuSeconds, qvtest::CpuSecondsAllowed(0.5));
     EXPECT_LT(cost.grownMegabytes, qvtest::MegabytesAllowed(100.0));
     EXPECT_EQ(ImportLidarTreesFromPath(doc, input), 2);
     EXPECT_EQ(presenter.LastText(), "The input data file " + input + " cannot be imported, line 1 is longer than 65536 bytes.");

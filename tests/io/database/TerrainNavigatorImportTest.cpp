@@ -352,7 +352,7 @@ TEST_F(TerrainNavigatorImportTest, HostileSizesAreNearLinearOrRefused) {
         ASSERT_TRUE(cost.finished);
         EXPECT_EQ(cost.result, c.refusal ? 0 : 1);
         RecordProperty(c.what, std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
-        EXPECT_LT(cost.cpuSeconds, 0.6);
+        EXPECT_LT(cost.cpuSeconds, qvtest::CpuSecondsAllowed(0.6));
         EXPECT_LT(cost.grownMegabytes, qvtest::MegabytesAllowed(100.0));
         if (c.refusal == nullptr) continue;
         // The refusal and its line, in this process (the child's file stays).

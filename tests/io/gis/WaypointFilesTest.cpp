@@ -161,7 +161,7 @@ TEST_F(WaypointFilesTest, EndlessFilesAreRefusedAtOnce) {
         ASSERT_TRUE(cost.finished);
         EXPECT_EQ(cost.result, 0);
         RecordProperty(c.what, std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
-        EXPECT_LT(cost.cpuSeconds, 0.5);
+        EXPECT_LT(cost.cpuSeconds, qvtest::CpuSecondsAllowed(0.5));
         EXPECT_LT(cost.grownMegabytes, qvtest::MegabytesAllowed(100.0));
         boxes.Clear();
         EXPECT_EQ(import(), 0);
@@ -190,7 +190,7 @@ TEST_F(WaypointFilesTest, TheMostWayPointsAtOnePlaceImportQuickly) {
         EXPECT_EQ(cost.result, 0);
         RecordProperty(onePlot ? "25,000 SOLO points of one plot" : "25,000 SOLO points of distinct plots",
                        std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
-        EXPECT_LT(cost.cpuSeconds, 1.0);
+        EXPECT_LT(cost.cpuSeconds, qvtest::CpuSecondsAllowed(1.0));
         EXPECT_LT(cost.grownMegabytes, qvtest::MegabytesAllowed(100.0));
     }
 }
