@@ -109,8 +109,9 @@ struct ExportInitBlock {
     QvText ReportLabelTexts2[15];           // 0x510
 };
 
-// Second argument of QVExportInitialize; also the cruise-parameter record of
-// the plug-ins.
+// Second argument of QVExportInitialize. The import and raw-data export
+// modules get the same 464 bytes as PluginCruiseParams (core/PluginRecords.h),
+// whose layout differs from this one between bytes 104 and 183.
 struct ExportSamplingBlock {
     std::int32_t MeasurementSystem;         // 0x000 1 metric
     std::int32_t CruiseType;                // 0x004 0 plot, 1 point, 2 double point, 3 stump plot

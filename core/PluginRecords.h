@@ -15,7 +15,8 @@
 
 extern "C" {
 
-// The batch context of the document while a batch job runs.
+// The batch context of the document while a batch job runs; laid out as the
+// report module's ExportFileInfoRecord (core/ExportInterface.h).
 struct BatchJobRecord {
     QvTextHandle ConnectionText;            // 0
     QvTextHandle ModuleText;                // 8
@@ -83,7 +84,17 @@ struct PluginFileInfo {
     std::uint8_t Reserved992[112];
 };
 
-// The document's cruise parameters.
+// The document's cruise parameters, as the import, conversion and raw-data
+// export modules read them. The report module gets the same 464 bytes as
+// ExportSamplingBlock (core/ExportInterface.h), filled by the computation.
+// The two views have the same types at bytes 0-103 and 184-279 (a field that
+// carries the same value has the same name, checked below; at 44, 80, 96, 102
+// and 103 each view names what its filler puts there). Between 104 and 183
+// the layouts differ: here a byte at 104 (heights above stump), the lengths
+// at 112 and 116, the case rules at 153 and 154 and the slot kinds at 174;
+// there a float confidence percent at 104, the lengths at 108 and 112, the
+// case rules at 149 and 150 and the slot kinds at 170. Each kind of module
+// reads its own view.
 struct PluginCruiseParams {
     std::int32_t MeasurementSystem;         // 0 1 metric
     std::int32_t CruiseType;                // 4 0 plot, 1 point, 2 double point, 3 stump plot
@@ -93,14 +104,14 @@ struct PluginCruiseParams {
     double SubMerchPlotSize;                // 32
     std::int32_t MainIsPoint;               // 40
     std::int32_t PulpwoodPlotType;          // 44 0 plot, 1 point, 2 the main plot
-    std::int32_t SubMerchPlotType;          // 48 0 plot, 1 basal-area factor
+    std::int32_t SubMerchSampling;          // 48 0 plot, 1 basal-area factor
     std::int32_t SeparatePulpwoodPlot;      // 52
     std::int32_t GrowthInterval;            // 56
     std::int32_t SubMerchPlotCount;         // 60
     std::int32_t ReproPlotCount;            // 64
     std::int32_t FormClassInsideBark;       // 68
-    std::int32_t DataEntryForm;             // 72 0-based
-    std::int32_t CumulativeForm;            // 76
+    std::int32_t DataEntryFormIndex;        // 72 0-based
+    std::int32_t CumulativeFormIndex;       // 76
     std::int32_t PlotCount;                 // 80
     std::uint8_t SpecialConvention;         // 84
     std::uint8_t Reserved85[11];
@@ -183,11 +194,11 @@ struct RawPlotRecord {
     QvText PlotIdAlt;                       // 168
     QvText CruiserIdAlt;                    // 176
     std::uint8_t FormClassOption;           // 184
-    std::uint8_t UseMerchHeightWithAge;     // 185
+    std::uint8_t UseHmForHtIfAgeNotZero;    // 185
     std::uint8_t GrowthInterval;            // 186
     std::uint8_t SpecialConvention;         // 187
-    std::uint8_t HeightsAboveStump;         // 188
-    std::uint8_t CountOneWithDbh;           // 189
+    std::uint8_t HeightsAreAboveStump;      // 188
+    std::uint8_t SetCountToOneIfDbhGTZero;  // 189
     std::uint8_t Reserved190[2];
     std::int16_t DbhPrecision;              // 192
     std::uint8_t Reserved194[6];
@@ -320,6 +331,9 @@ using QVRawDataExportTerminateFn = int (*)(RawTerminateRecord*);
 
 // ---- Sizes and offsets ----
 static_assert(sizeof(BatchJobRecord) == 56 && offsetof(BatchJobRecord, BatchFlag) == 52);
+static_assert(sizeof(BatchJobRecord) == sizeof(ExportFileInfoRecord));
+static_assert(offsetof(BatchJobRecord, DatabaseNumber) == offsetof(ExportFileInfoRecord, Word16));
+static_assert(offsetof(BatchJobRecord, OptionCode) == offsetof(ExportFileInfoRecord, Word48));
 static_assert(sizeof(PluginFileInfo) == 1104);
 static_assert(offsetof(PluginFileInfo, DocumentPath) == 8 && offsetof(PluginFileInfo, AuditKind) == 16);
 static_assert(offsetof(PluginFileInfo, TractArea) == 24 && offsetof(PluginFileInfo, TractTexts) == 32);
@@ -345,6 +359,16 @@ static_assert(offsetof(PluginCruiseParams, TrimHandling) == 148 && offsetof(Plug
 static_assert(offsetof(PluginCruiseParams, DefaultTreeFrequency) == 160 && offsetof(PluginCruiseParams, MaxLogs) == 164);
 static_assert(offsetof(PluginCruiseParams, PlotSizeSwitching) == 172 && offsetof(PluginCruiseParams, SlotKinds) == 174);
 static_assert(offsetof(PluginCruiseParams, Slots) == 184 && offsetof(PluginCruiseParams, SlotDbhLimits) == 248);
+static_assert(sizeof(PluginCruiseParams) == sizeof(ExportSamplingBlock));
+#define QV_SAME_BYTES(field) offsetof(PluginCruiseParams, field) == offsetof(ExportSamplingBlock, field)
+static_assert(QV_SAME_BYTES(MeasurementSystem) && QV_SAME_BYTES(CruiseType) && QV_SAME_BYTES(MainPlotSize));
+static_assert(QV_SAME_BYTES(PulpwoodPlotSize) && QV_SAME_BYTES(ReproPlotSize) && QV_SAME_BYTES(SubMerchPlotSize));
+static_assert(QV_SAME_BYTES(MainIsPoint) && QV_SAME_BYTES(SubMerchSampling) && QV_SAME_BYTES(SeparatePulpwoodPlot));
+static_assert(QV_SAME_BYTES(GrowthInterval) && QV_SAME_BYTES(SubMerchPlotCount) && QV_SAME_BYTES(ReproPlotCount));
+static_assert(QV_SAME_BYTES(FormClassInsideBark) && QV_SAME_BYTES(DataEntryFormIndex));
+static_assert(QV_SAME_BYTES(CumulativeFormIndex) && QV_SAME_BYTES(SpecialConvention) && QV_SAME_BYTES(CubicRule));
+static_assert(QV_SAME_BYTES(Slots) && QV_SAME_BYTES(SlotDbhLimits));
+#undef QV_SAME_BYTES
 static_assert(sizeof(PluginRunOptions) == 216 && offsetof(PluginRunOptions, GrowthInterval) == 12);
 static_assert(offsetof(PluginRunOptions, ReportSwitches) == 20 && offsetof(PluginRunOptions, CountOneWithDbh) == 25);
 static_assert(sizeof(RawPlotRecord) == 856);
@@ -352,7 +376,8 @@ static_assert(offsetof(RawPlotRecord, PlotIndex) == 8 && offsetof(RawPlotRecord,
 static_assert(offsetof(RawPlotRecord, MainPlotSize) == 32 && offsetof(RawPlotRecord, Longitude) == 80);
 static_assert(offsetof(RawPlotRecord, StratumId) == 96 && offsetof(RawPlotRecord, AltCruiserId120) == 120);
 static_assert(offsetof(RawPlotRecord, LongitudeAlt) == 144 && offsetof(RawPlotRecord, CruiserIdAlt) == 176);
-static_assert(offsetof(RawPlotRecord, FormClassOption) == 184 && offsetof(RawPlotRecord, CountOneWithDbh) == 189);
+static_assert(offsetof(RawPlotRecord, FormClassOption) == 184 && offsetof(RawPlotRecord, UseHmForHtIfAgeNotZero) == 185);
+static_assert(offsetof(RawPlotRecord, HeightsAreAboveStump) == 188 && offsetof(RawPlotRecord, SetCountToOneIfDbhGTZero) == 189);
 static_assert(offsetof(RawPlotRecord, DbhPrecision) == 192 && offsetof(RawPlotRecord, PlotIndex2) == 200);
 static_assert(offsetof(RawPlotRecord, PlotFrequency) == 212 && offsetof(RawPlotRecord, GpsVisitType) == 216);
 static_assert(offsetof(RawPlotRecord, TimeOnPlot) == 224 && offsetof(RawPlotRecord, CustomData) == 232);

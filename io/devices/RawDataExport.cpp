@@ -123,11 +123,11 @@ void FillPlotRecord(CQuorvelDoc& doc, RawDataCall& c, int plotIndex) {
     p.CruiserIdAlt = p.AltCruiserId120 = c.cruiserIdAlt.c_str();
     p.CustomData = c.customData.c_str();
     p.FormClassOption = doc.FormClassOption;
-    p.UseMerchHeightWithAge = static_cast<std::uint8_t>(doc.UseHmForHtIfAgeNotZero);
+    p.UseHmForHtIfAgeNotZero = static_cast<std::uint8_t>(doc.UseHmForHtIfAgeNotZero);
     p.GrowthInterval = doc.GrowthInterval;
     p.SpecialConvention = doc.PlotSpecialConvention;
-    p.HeightsAboveStump = doc.HeightsAreAboveStump;
-    p.CountOneWithDbh = doc.SetCountToOneIfDbhGTZero;
+    p.HeightsAreAboveStump = doc.HeightsAreAboveStump;
+    p.SetCountToOneIfDbhGTZero = doc.SetCountToOneIfDbhGTZero;
     p.DbhPrecision = static_cast<std::int16_t>(doc.DbhPrecision);
     p.PlotFrequency = doc.PlotFrequency;
     p.GpsVisitType = doc.GpsVisitType;

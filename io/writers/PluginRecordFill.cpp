@@ -138,15 +138,15 @@ void PluginRecordSet::FillCruiseParams(const CQuorvelDoc& doc) {
     c.PulpwoodPlotType = doc.DefaultPwPlotKind;
     c.PulpwoodPlotSize = doc.DefaultPwPlotKind != 0 ? Baf(doc.DefaultPwPlotSize) : Area(doc.DefaultPwPlotSize);
     c.ReproPlotSize = Area(doc.DefaultReproPlotSize);
-    c.SubMerchPlotType = doc.DefaultSubmerchPlotSize > kPlotAreaLimit ? 1 : 0;
+    c.SubMerchSampling = doc.DefaultSubmerchPlotSize > kPlotAreaLimit ? 1 : 0;
     c.SubMerchPlotSize = Area(doc.DefaultSubmerchPlotSize);
     c.SeparatePulpwoodPlot = doc.UseSeparatePwPlot;
     c.GrowthInterval = doc.DefaultGrowthInterval;
     c.SubMerchPlotCount = doc.SubmerchPlotCount;
     c.ReproPlotCount = doc.ReproPlotCount;
     c.FormClassInsideBark = doc.FormClassIsInsideBark;
-    c.DataEntryForm = doc.EntryFormLayout;
-    c.CumulativeForm = kCumulativeForm;
+    c.DataEntryFormIndex = doc.EntryFormLayout;
+    c.CumulativeFormIndex = kCumulativeForm;
     c.PlotCount = static_cast<std::int32_t>(doc.PlotCount);
     c.SpecialConvention = static_cast<std::uint8_t>(doc.SpecialConvention & 0xFF);
     c.HeightsAboveStump = doc.DefaultHeightsAreAboveStump;
