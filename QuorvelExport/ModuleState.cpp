@@ -12,7 +12,7 @@ namespace qx {
 namespace {
 
 // Zeroes a summary in place (a temporary of its size would not fit the stack).
-void ClearSummary(StandTractSummmaryByDbh& e, double area) {
+void ClearSummary(StandTractSummaryByDbh& e, double area) {
     e.AllClassesIndex = kAllDbh;
     e.Area = area;
     std::fill(&e.DbhTables[0][0], &e.DbhTables[0][0] + sizeof e.DbhTables / sizeof(double), 0.0);
@@ -45,11 +45,11 @@ void SummaryArray::AddArea(std::size_t i, double area) {
     else areas_[i] += area;
 }
 
-StandTractSummmaryByDbh& SummaryArray::operator[](std::size_t i) {
+StandTractSummaryByDbh& SummaryArray::operator[](std::size_t i) {
     Check(i);
     if (!cells_[i]) {
         if (pool_.empty()) {
-            cells_[i] = std::make_unique<StandTractSummmaryByDbh>();
+            cells_[i] = std::make_unique<StandTractSummaryByDbh>();
             cells_[i]->Area = areas_[i];
         } else {
             cells_[i] = std::move(pool_.back());
@@ -60,10 +60,10 @@ StandTractSummmaryByDbh& SummaryArray::operator[](std::size_t i) {
     return *cells_[i];
 }
 
-const StandTractSummmaryByDbh& SummaryArray::operator[](std::size_t i) const {
+const StandTractSummaryByDbh& SummaryArray::operator[](std::size_t i) const {
     Check(i);
     if (cells_[i]) return *cells_[i];
-    if (!zero_) zero_ = std::make_unique<StandTractSummmaryByDbh>();
+    if (!zero_) zero_ = std::make_unique<StandTractSummaryByDbh>();
     zero_->Area = areas_[i];
     return *zero_;
 }
@@ -119,7 +119,7 @@ void ResetStandRecords(ModuleState& s, double standArea) {
     s.StandPlotCount = 0.0;
     s.StandGroupSummaries.Reset(s.StandArea);
     s.StandClassSummaries.Reset(s.StandArea);
-    *s.StandAllGroupsSummary = StandTractSummmaryByDbh{};
+    *s.StandAllGroupsSummary = StandTractSummaryByDbh{};
     s.StandAllGroupsSummary->Area = s.StandArea;
     s.PlotInventorySummaries.clear();
     *s.StandInventorySummary = StandTractInventorySummaryGeneral{};
@@ -146,7 +146,7 @@ void ResetTractRecords(ModuleState& s) {
     *s.TractInventorySummary = StandTractInventorySummaryGeneral{};
     s.TractInventorySummary->ConfidencePercent = s.Options.ConfidencePercent;
     s.TractInventorySummary->MaximumErrorPercent = s.Options.MaximumErrorPercent;
-    *s.TractAllGroupsSummary = StandTractSummmaryByDbh{};
+    *s.TractAllGroupsSummary = StandTractSummaryByDbh{};
     s.TractGroupSummaries.Reset(0.0);
     s.TractClassSummaries.Reset(0.0);
     s.TotalTractArea = 0.0;

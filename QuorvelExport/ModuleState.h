@@ -29,7 +29,7 @@ constexpr int kValueUnits = 20;
 constexpr int kSubs = 36;
 
 // One reporting group's stand or tract summary.
-struct StandTractSummmaryByDbh {
+struct StandTractSummaryByDbh {
     int AllClassesIndex = kAllDbh;
     double Area = 0.0;
     double DbhTables[256][kDbhSlots]{};
@@ -51,17 +51,17 @@ public:
     double Area(std::size_t i) const { return Check(i), cells_[i] ? cells_[i]->Area : areas_[i]; }
     void AddArea(std::size_t i, double area);
     // The element, allocated (zero, with its area) when absent.
-    StandTractSummmaryByDbh& operator[](std::size_t i);
+    StandTractSummaryByDbh& operator[](std::size_t i);
     // The element, or a zero summary with its area when absent.
-    const StandTractSummmaryByDbh& operator[](std::size_t i) const;
+    const StandTractSummaryByDbh& operator[](std::size_t i) const;
 
 private:
     void Check(std::size_t i) const;
     std::size_t size_ = 0;
-    std::array<std::unique_ptr<StandTractSummmaryByDbh>, kReportGroups> cells_;
+    std::array<std::unique_ptr<StandTractSummaryByDbh>, kReportGroups> cells_;
     std::array<double, kReportGroups> areas_{};
-    std::vector<std::unique_ptr<StandTractSummmaryByDbh>> pool_;
-    mutable std::unique_ptr<StandTractSummmaryByDbh> zero_;
+    std::vector<std::unique_ptr<StandTractSummaryByDbh>> pool_;
+    mutable std::unique_ptr<StandTractSummaryByDbh> zero_;
 };
 
 // One plot's per-acre sums of the statistics lines [group][line][value],
@@ -339,8 +339,8 @@ struct ModuleState {
         std::make_unique<StandTractInventorySummaryGeneral>();
     std::unique_ptr<StandTractInventorySummaryGeneral> TractInventorySummary =
         std::make_unique<StandTractInventorySummaryGeneral>();
-    std::unique_ptr<StandTractSummmaryByDbh> StandAllGroupsSummary = std::make_unique<StandTractSummmaryByDbh>();
-    std::unique_ptr<StandTractSummmaryByDbh> TractAllGroupsSummary = std::make_unique<StandTractSummmaryByDbh>();
+    std::unique_ptr<StandTractSummaryByDbh> StandAllGroupsSummary = std::make_unique<StandTractSummaryByDbh>();
+    std::unique_ptr<StandTractSummaryByDbh> TractAllGroupsSummary = std::make_unique<StandTractSummaryByDbh>();
     std::unique_ptr<StandRollupGeneral> StandRollup = std::make_unique<StandRollupGeneral>();
     StandHeaderRecord StandHeader;
     std::unique_ptr<LogDistributionTable> StandLogDistribution{new LogDistributionTable[1]()};

@@ -12,7 +12,7 @@ constexpr bool NonAdditiveTotal(int t) { return (t >= 104 && t <= 107) || t == 1
 
 // Applies f(cell, sourceCell) to every additive cell of dst and the matching cell of src.
 template <class F>
-void ForAdditiveCells(StandTractSummmaryByDbh& dst, const StandTractSummmaryByDbh& src, F f) {
+void ForAdditiveCells(StandTractSummaryByDbh& dst, const StandTractSummaryByDbh& src, F f) {
     for (int t = 0; t < 256; ++t)
         if (!NonAdditiveTable(t))
             for (int k = 0; k < kDbhSlots; ++k) f(dst.DbhTables[t][k], src.DbhTables[t][k]);
@@ -41,18 +41,18 @@ void AveragePairs(Cell cell) {
 
 }  // namespace
 
-void CombineGroupAccumulators(StandTractSummmaryByDbh& dst, const StandTractSummmaryByDbh& src, int weighted) {
+void CombineGroupAccumulators(StandTractSummaryByDbh& dst, const StandTractSummaryByDbh& src, int weighted) {
     const double w = weighted == 1 ? src.Area : 1.0;
     if (weighted == 1) dst.Area += src.Area;
     ForAdditiveCells(dst, src, [w](double& d, double s) { d += w * s; });
 }
 
-void DivideSummaryByArea(StandTractSummmaryByDbh& summary) {
+void DivideSummaryByArea(StandTractSummaryByDbh& summary) {
     const double area = summary.Area;
     ForAdditiveCells(summary, summary, [area](double& d, double) { d /= area; });
 }
 
-void FinishSummaryAverages(StandTractSummmaryByDbh& summary) {
+void FinishSummaryAverages(StandTractSummaryByDbh& summary) {
     for (int k = 0; k < kDbhSlots; ++k) AveragePairs([&](int t) -> double& { return summary.DbhTables[t][k]; });
     AveragePairs([&](int t) -> double& { return summary.Totals[t]; });
     for (auto& byClass : summary.DbhProductEntries)

@@ -7,12 +7,12 @@ namespace qx {
 
 // dst += w * src over every additive cell; weighted: w = src.Area and dst.Area
 // grows by it, otherwise w = 1 and the area stays.
-void CombineGroupAccumulators(StandTractSummmaryByDbh& dst, const StandTractSummmaryByDbh& src, int weighted);
+void CombineGroupAccumulators(StandTractSummaryByDbh& dst, const StandTractSummaryByDbh& src, int weighted);
 // Every additive cell divided by the summary's own area.
-void DivideSummaryByArea(StandTractSummmaryByDbh& summary);
+void DivideSummaryByArea(StandTractSummaryByDbh& summary);
 // Turns the sums of the average pairs into averages over their counts
 // (a pair whose count is not positive keeps its sum).
-void FinishSummaryAverages(StandTractSummmaryByDbh& summary);
+void FinishSummaryAverages(StandTractSummaryByDbh& summary);
 void ScaleLogDistribution(LogDistributionTable& table, double divisor);
 
 // The stand end's roll-up of the group summaries into the stand's all-groups

@@ -41,20 +41,20 @@ int ClampClass(double value) { return std::clamp(static_cast<int>(std::floor(val
 
 // Adds into one summary element: tables, totals and the subs of the entries.
 struct SummaryAdder {
-    StandTractSummmaryByDbh* Primary;
-    StandTractSummmaryByDbh* Dual;
+    StandTractSummaryByDbh* Primary;
+    StandTractSummaryByDbh* Dual;
     int DbhClass;
     int Product;
     bool Reproduction;
 
     void Table(int t, double x) const {
-        for (StandTractSummmaryByDbh* e : {Primary, Dual}) {
+        for (StandTractSummaryByDbh* e : {Primary, Dual}) {
             e->DbhTables[t][DbhClass] += x;
             e->DbhTables[t][kAllDbh] += x;
         }
     }
     void Total(int s, double x) const {
-        for (StandTractSummmaryByDbh* e : {Primary, Dual}) e->Totals[s] += x;
+        for (StandTractSummaryByDbh* e : {Primary, Dual}) e->Totals[s] += x;
     }
     // A value at one offset of a category range: its table and its total.
     void Both(int tableBase, int totalBase, int offset, double x) const {
@@ -62,7 +62,7 @@ struct SummaryAdder {
         Total(totalBase + offset, x);
     }
     void Sub(int m, double x) const {
-        for (StandTractSummmaryByDbh* e : {Primary, Dual}) {
+        for (StandTractSummaryByDbh* e : {Primary, Dual}) {
             e->DbhProductEntries[DbhClass][Product][m] += x;
             e->DbhProductEntries[kAllDbh][Product][m] += x;
             if (!Reproduction) {

@@ -276,7 +276,6 @@ public:
     double UserProfileDib(int row, float h);
     float UserProfileDbhib(int row);
 
-    // ==== BEGIN profiles-b declarations ====
     // Inside-bark dbh line used where the reverse segmented polynomial's own
     // line goes negative.
     float ReverseSegmentedFallbackDbhib();
@@ -315,9 +314,7 @@ public:
     std::string BuildConvention29GradePattern();
     // Climbs from StumpHeightUsed to upper, product by product; sets LengthStep.
     std::string BuildSteppedGradePattern(double upper, const struct GradePatternEntry* entries, int count);
-    // ==== END profiles-b declarations ====
 
-    // ==== BEGIN logrules declarations ====
     // ---- Merchandizing fields of the current tree ----
     int ProductCategory = 0;          // 0 none, 1 pulpwood, 2-4 sawlog, 5 cull
     unsigned char PulpwoodOnly = 0;
@@ -495,9 +492,7 @@ public:
     // patternKind to 3 (the merchandizer pattern only when not empty).
     std::string BuildProductStepPattern(int& patternKind);
     std::string BuildMerchandizerPattern(int& patternKind);
-    // ==== END logrules declarations ====
 
-    // ==== BEGIN volstores declarations ====
     // ---- User volume functions (numbers 2000 and above) ----
     // The run's store files (engine/profiles/VolumeFunctions.h); not owned, may be null.
     struct VolumeFunctionStores* VolumeStores = nullptr;
@@ -539,9 +534,7 @@ public:
     void RatioEquationVolumes(double& pulpwood, double& sawlog, const double baseCoefficients[5],
                               const double ratioCoefficients[3], unsigned short baseForm,
                               unsigned short ratioModel, int split, unsigned short barkConversion);
-    // ==== END volstores declarations ====
 
-    // ==== BEGIN treeengine declarations ====
     // ---- Plot, cruise and run settings of the current tree ----
     int CruiseType = 0;                  // 0 plot, 1 point, 2 double point, 3 stump plot
     int PlotKind = 0;                    // 0 fixed area, 1 point, 2 volume point, 3 count-only point
@@ -755,9 +748,7 @@ public:
     int LastExportClass = 0, LastExportNoVolume = 0;
     // Called with every export when set (the export module's tree entry).
     void (*TreeExportHook)(CCruiseCalc& calc, double factor, double weight, int dbhClass, int noVolume) = nullptr;
-    // ==== END treeengine declarations ====
 
-    // ==== BEGIN compile declarations ====
     // ---- Stratum and run settings copied from the document ----
     int NumberOfPlots = 0;                // plots or points of the stratum that hold data
     int CumulativeTallyPlotCount = 0;     // plots a one-plot cumulative tally stands for
@@ -1001,9 +992,7 @@ public:
     // nothing optional: every optional table off, the statistics tables'
     // suppressions on.
     void SuppressOptionalReports();
-    // ==== END compile declarations ====
 
-    // ==== BEGIN finish10 declarations ====
     // The current group's merchandising-specifications record: the group
     // setup fills it, ExportGroupMerSpecsRecord points at it, and the
     // stem-profile plug-in and the export module read it.
@@ -1019,17 +1008,13 @@ public:
     void SetConvention10IdsForHeightRequest(struct ProfileHeightRequest* request) const;
     void SetConvention10IdsForProfileVolumes(struct ProfileVolumeRequest* request) const;
     void SetConvention10IdsForWeightRequest(struct WeightFactorRequest* request) const;
-    // ==== END finish10 declarations ====
 
-    // ==== BEGIN export declarations ====
     // The report-workbook module's binding and records (engine/ExportClient.h).
     FreshOnCopy<struct ExportClientState> Export;
     // Product category of the current tree as the compilation set it, before
     // the tree computation may change it.
     int CompiledProductCategory = 0;
-    // ==== END export declarations ====
 
-    // ==== BEGIN strat declarations ====
     // ---- Stratified tract: the strata's scratch records combined into tract
     // estimates after the last stratum (engine/compilation/TractStatistics.cpp) ----
     struct TractGroupLists* TractGroups = nullptr;  // the tract run's group lists; not owned
@@ -1049,7 +1034,6 @@ public:
     // sampling errors and tables in the stratum members, then sends the end
     // of the stratum group to the export module.
     void CombineStrataForGroup();
-    // ==== END strat declarations ====
 
     // ==== growth-simulator build ====
     // Position of the current tree among the plot's rows that hold data,
@@ -1058,7 +1042,6 @@ public:
     // The current plot's own coordinates (degrees; 0 when not recorded).
     double PlotLatitude = 0.0;
     double PlotLongitude = 0.0;
-    // ==== END growth-simulator build ====
 
     // The message of a group whose weight per cord is 0, once per group.
     void ReportCordWeightMissing();

@@ -53,7 +53,7 @@ enum class MerchSlot {
 // A slot that the category does not have throws std::invalid_argument.
 class SummaryView {
 public:
-    explicit SummaryView(const StandTractSummmaryByDbh& record) : record_(&record), area_(record.Area) {}
+    explicit SummaryView(const StandTractSummaryByDbh& record) : record_(&record), area_(record.Area) {}
     double area() const { return area_; }
     double total(Category c, Slot s) const;
     double merch(MerchSlot s) const;
@@ -64,7 +64,7 @@ public:
     bool hasData() const { return tpa(Category::All) > 0.0 || tpa(Category::Repro) > 0.0; }
 
 private:
-    const StandTractSummmaryByDbh* record_;
+    const StandTractSummaryByDbh* record_;
     double area_;
 };
 

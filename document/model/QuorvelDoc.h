@@ -16,8 +16,8 @@
 
 #include "document/model/DocumentCapacities.h"
 #include "document/model/DocumentSettingsRecords.h"
-#include "document/model/ExportRecordsStub.h"
 #include "document/settings/FvsGySettings.h"
+#include "document/model/RecordReserves.h"
 #include "document/model/SmallRecords.h"
 #include "document/model/StratumPlotSizes.h"
 #include "document/model/UnsharedFile.h"
@@ -87,7 +87,6 @@ public:
     std::string GetBaseFolder() const;
     void SetBaseFolder(const std::string& folder);
 
-    // ==== BEGIN docscratch declarations ====
     // Construction makes the folders, the store copies and the scratch files;
     // the destructor closes and removes them.
     CQuorvelDoc();
@@ -181,9 +180,7 @@ public:
     void UnstashPlotHeaderFields(int level);
     // Reads plot header `plot` of ActiveDocument (none: nothing happens).
     static void ReadPlotHeaderOfActiveDocument(int plot);
-    // ==== END docscratch declarations ====
 
-    // ==== BEGIN plotentry declarations ====
     // One run of a data-entry form on the current plot and page
     // (document/commands/PlotEntry.h): prepares the document for the action (a new
     // plot, a page move, the paper tally), runs the standard form when given,
@@ -193,9 +190,7 @@ public:
     // (set by the entry drivers) marks the plot in the form as a new one.
     int EnterPlotData(int mode, class StandardEntryForm* form, class StumpEntryForm* stumpForm, int action,
                       int entryType, int* nextPlot);
-    // ==== END plotentry declarations ====
 
-    // ==== BEGIN docreset declarations ====
     // Puts the document into the state of an empty cruise: every settings
     // member gets its default (unit-dependent ones by MeasurementSystem), the
     // default tables are refilled, the settings copies are taken and the side
@@ -207,12 +202,7 @@ public:
     // codes, models and custom-field definitions of a new document; ends by
     // taking both settings copies.
     void InitDocumentTables();
-    // ==== END docreset declarations ====
 
-    // ==== BEGIN docrecords declarations ====
-    // ==== END docrecords declarations ====
-
-    // ==== BEGIN docframe declarations ====
     // The document file. A storing archive gets the whole document; a loading
     // archive is read into the document. A load never throws: a bad header or
     // a damaged body ends in the new document of OnNewDocument with
@@ -273,9 +263,7 @@ public:
     int SelectPlotSubset();
     // The visited-only copy's path: the final extension gets "_VO" before it.
     static std::string VisitedOnlyPath(const std::string& path);
-    // ==== END docframe declarations ====
 
-    // ==== BEGIN docblocks declarations ====
     // Block 5: the record of each species group.
     void SerializeSpeciesGroupRecords(class CArchive& ar);
     // Block 6: species codes with their functions, the name tables, products,
@@ -295,9 +283,7 @@ public:
     // and everything from the stratum records to the settings-only stop.
     void SerializeStratumList(class CArchive& ar);
     void SerializeStratumRecordsAndTail(class CArchive& ar);
-    // ==== END docblocks declarations ====
 
-    // ==== BEGIN docplots declarations ====
     // Plots with their tree pages (store applies the save filters).
     void SerializePlotsBlock(class CArchive& ar);
     // The custom data scratch file copied after the plots; false after an error.
@@ -345,17 +331,13 @@ public:
     // entry; a page without an entry gives the rows the new-row values.
     void KeepTreeRowExtras(std::uint32_t page, std::size_t rows);
     void RestoreTreeRowExtras(std::uint32_t page, std::size_t rows);
-    // ==== END docplots declarations ====
 
-    // ==== BEGIN qvrwriter declarations ====
     // The largest number of tree records the text writers wrote for one plot
     // (0 at the start of each write); readers of the file size their pages by it.
     std::uint32_t LargestPlotTreeRecordCount = 0;
     // Species position of the last row judged by the tree-data test (65535: unknown code).
     std::uint16_t CurrentSpeciesIndex = 65535;
-    // ==== END qvrwriter declarations ====
 
-    // ==== BEGIN volstores declarations ====
     // Open Work copies of the user volume stores, closed when not in use: a
     // run takes them over (by move) for the computation object; the editors
     // read and write through them. A file still open is closed with the document.
@@ -364,17 +346,13 @@ public:
     UnsharedFile VolumeTariffFile;
     UnsharedFile VolumeTableHeaderFile;
     UnsharedFile VolumeTableDataFile;
-    // ==== END volstores declarations ====
 
-    // ==== BEGIN docfinish declarations ====
     // Called at the end of each successful whole-document load; passes the
     // news to the view callbacks when the application installed them.
     void OnDataLoadedHook();
     // Save As Template is disabled while the main frame's settings lock is on.
     static bool IsSaveAsTemplateEnabled();
-    // ==== END docfinish declarations ====
 
-    // ==== BEGIN enginefix declarations ====
     // Run selection of the view's combined-run commands: one run over all
     // groups and species as one group, restricted to the groups or to the
     // species of the chosen named selection (GroupRunSelections,
@@ -383,9 +361,7 @@ public:
     std::uint8_t CombineSelectedGroups = 0;
     std::uint8_t CombineSelectedSpecies = 0;
     std::int32_t CombinedRunIndex = 0;
-    // ==== END enginefix declarations ====
 
-    // ==== BEGIN growthrun declarations ====
     // Growth projection of a run, set by the run commands before each run
     // and kept for the document's life (not stored in the file). The run's
     // projection interval is a different thing from the plot header's
@@ -397,9 +373,7 @@ public:
     std::int32_t GrowBackwards = 0;                 // 1: project into the past
     std::uint8_t StratifiedPassRunning = 0;         // 1 while a stratified tract run compiles its strata
     std::int32_t StratifiedExportLevel = 0;
-    // ==== END growthrun declarations ====
 
-    // ==== BEGIN compilegaps declarations ====
     // The document's default pulpwood-in-tops options, used by a species
     // group whose option word (GroupWord) does not override them: [0] and
     // [1] trees on a Mesavage or Behre volume function, ungraded and graded;
@@ -407,9 +381,7 @@ public:
     // [4] tops even when the standing pulpwood product is not computed.
     // Their minimum top pulpwood piece length is LengthSetting.
     std::array<std::uint16_t, 5> DefaultPulpwoodInTopsOptions{};
-    // ==== END compilegaps declarations ====
 
-    // ==== BEGIN doccommands declarations ====
     // Command bodies behind the document's menus (document/commands/DocumentCommandTable.h
     // pairs them with their ids). The dialog-driven ones return IDOK or
     // IDCANCEL as the dialog ended, and 0 when the dialog is not available.
@@ -491,7 +463,6 @@ public:
     // of the report-level settings; it edits the summary lines in place on OK,
     // after which the settings are stored and the document marked modified.
     int OnCustomReportDesign();
-    // ==== END doccommands declarations ====
 
     // ===================== members, in declaration order =====================
 
@@ -784,14 +755,14 @@ public:
     std::array<std::string, kSpeciesCodeCapacity> SpeciesCodes;
     std::array<std::string, kSpeciesCodeCapacity> SpeciesTexts;
     std::array<std::string, kGroupTextCapacity> GroupNames;
-    std::array<std::string, kGroupTextCapacity> GroupTexts1;
-    std::array<std::string, kGroupTextCapacity> GroupTexts2;
-    std::array<std::string, kGroupTextCapacity> GroupTexts3;
-    std::array<std::string, kGroupTextCapacity> GroupTexts4;
-    std::array<std::string, kGroupTextCapacity> GroupTexts5;
-    std::array<std::string, kGroupTextCapacity> GroupTexts7;  // stored before text 6
-    std::array<std::string, kGroupTextCapacity> GroupTexts6;
-    std::array<std::string, kGroupTextCapacity> GroupTexts8;
+    std::array<std::string, kGroupTextCapacity> GroupTexts1;  // the group's name of product 1 (empty: default)
+    std::array<std::string, kGroupTextCapacity> GroupTexts2;  // the group's name of product 2 (empty: default)
+    std::array<std::string, kGroupTextCapacity> GroupTexts3;  // the group's name of product 3 (empty: default)
+    std::array<std::string, kGroupTextCapacity> GroupTexts4;  // the group's name of product 4 (empty: default)
+    std::array<std::string, kGroupTextCapacity> GroupTexts5;  // product codes, TAB-separated: field p, product p
+    std::array<std::string, kGroupTextCapacity> GroupTexts7;  // grade codes, TAB-separated (stored before text 6)
+    std::array<std::string, kGroupTextCapacity> GroupTexts6;  // grade names, TAB-separated (empty: the default)
+    std::array<std::string, kGroupTextCapacity> GroupTexts8;  // grade kinds, a character a grade: '0' saw wood
     double DoubleSamplingVolumePointCost = 0.0;
     double DoubleSamplingCountPointCost = 0.0;
     std::uint16_t DbhPrecision = 0;  // 1000 + choice; 999 or less: none chosen
@@ -970,18 +941,18 @@ public:
     std::array<float, kGroupCapacity> GroupTenths2{};
     std::array<float, kGroupCapacity> GroupTenths3{};
     std::array<float, kGroupCapacity> GroupTenths4{};
-    std::array<float, kGroupCapacity> GroupSmallValues1{};
-    std::array<float, kGroupCapacity> GroupSmallValues2{};
-    std::array<float, kGroupCapacity> GroupSmallValues3{};
-    std::array<float, kGroupCapacity> GroupSmallValues4{};
-    std::array<float, kGroupCapacity> GroupSmallValues5{};
-    std::array<float, kGroupCapacity> GroupSmallValues6{};
-    std::array<float, kGroupCapacity> GroupSmallValues7{};
-    std::array<float, kGroupCapacity> GroupSmallValues8{};
-    std::array<float, kGroupCapacity> GroupSmallValues9{};
-    std::array<float, kGroupCapacity> GroupSmallValues10{};
-    std::array<float, kGroupCapacity> GroupSmallValues11{};
-    std::array<float, kGroupCapacity> GroupSmallValues12{};
+    std::array<float, kGroupCapacity> GroupSmallValues1{};  // root percent of biomass, sawlog
+    std::array<float, kGroupCapacity> GroupSmallValues2{};  // root percent of biomass, peeler
+    std::array<float, kGroupCapacity> GroupSmallValues3{};  // root percent of biomass, chip-and-saw
+    std::array<float, kGroupCapacity> GroupSmallValues4{};  // root percent of biomass, pulpwood
+    std::array<float, kGroupCapacity> GroupSmallValues5{};  // stump percent of biomass, sawlog
+    std::array<float, kGroupCapacity> GroupSmallValues6{};  // stump percent of biomass, peeler
+    std::array<float, kGroupCapacity> GroupSmallValues7{};  // stump percent of biomass, chip-and-saw
+    std::array<float, kGroupCapacity> GroupSmallValues8{};  // stump percent of biomass, pulpwood
+    std::array<float, kGroupCapacity> GroupSmallValues9{};  // branch percent of biomass, sawlog
+    std::array<float, kGroupCapacity> GroupSmallValues10{};  // branch percent of biomass, peeler
+    std::array<float, kGroupCapacity> GroupSmallValues11{};  // branch percent of biomass, chip-and-saw
+    std::array<float, kGroupCapacity> GroupSmallValues12{};  // branch percent of biomass, pulpwood
     std::array<float, kGroupCapacity> GroupValues1{};
     std::array<float, kGroupCapacity> GroupValues2{};
     std::array<float, kGroupCapacity> GroupValues3{};
@@ -990,13 +961,13 @@ public:
     std::array<float, kGroupCapacity> GroupValues6{};
     std::array<float, kGroupCapacity> GroupValues7{};
     std::array<float, kGroupCapacity> GroupValues8{};
-    std::array<std::int16_t, kGroupCapacity> GroupCodes1{};
-    std::array<std::int16_t, kGroupCapacity> GroupCodes2{};
-    std::array<std::int16_t, kGroupCapacity> GroupCodes3{};
-    std::array<std::int16_t, kGroupCapacity> GroupCodes4{};
-    std::array<std::int16_t, kGroupCapacity> GroupCodes5{};
-    std::array<std::int16_t, kGroupCapacity> GroupCodes6{};
-    std::array<std::int16_t, kGroupCapacity> GroupCodes7{};
+    std::array<std::int16_t, kGroupCapacity> GroupCodes1{};  // biomass system code (low byte), sawlog
+    std::array<std::int16_t, kGroupCapacity> GroupCodes2{};  // biomass system code (low byte), peeler
+    std::array<std::int16_t, kGroupCapacity> GroupCodes3{};  // biomass system code (low byte), chip-and-saw
+    std::array<std::int16_t, kGroupCapacity> GroupCodes4{};  // biomass system code (low byte), pulpwood
+    std::array<std::int16_t, kGroupCapacity> GroupCodes5{};  // carbon setting kept with the group; nothing reads it
+    std::array<std::int16_t, kGroupCapacity> GroupCodes6{};  // carbon setting kept with the group; nothing reads it
+    std::array<std::int16_t, kGroupCapacity> GroupCodes7{};  // carbon weight inside bark: bit 0 sawlog..3 pulpwood
     std::array<float, kGroupCapacity> SawlogPrice{};
     std::array<float, kGroupCapacity> PeelerPrice{};
     std::array<float, kGroupCapacity> CsOrTiePrice{};
@@ -1202,10 +1173,10 @@ public:
     std::array<std::string, kGradeCapacity> GradeCodes;
 
     // ---- further group texts, pair lists, folder, header tags and way points ----
-    std::array<std::string, kGroupTextCapacity> GroupTexts9;
-    std::array<std::string, kGroupTextCapacity> GroupTexts10;
-    std::array<std::string, kGroupTextCapacity> GroupTexts11;
-    std::array<std::string, kGroupTextCapacity> GroupTexts12;
+    std::array<std::string, kGroupTextCapacity> GroupTexts9;  // kept, stored and handed to the report module
+    std::array<std::string, kGroupTextCapacity> GroupTexts10;  // kept, stored and handed to the report module
+    std::array<std::string, kGroupTextCapacity> GroupTexts11;  // kept, stored and handed to the report module
+    std::array<std::string, kGroupTextCapacity> GroupTexts12;  // kept, stored and handed to the report module
     std::array<std::string, kPairListCapacity> PairListA1;
     std::array<std::string, kPairListCapacity> PairListA2;
     std::array<std::string, kPairListCapacity> PairListB1;

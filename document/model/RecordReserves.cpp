@@ -1,6 +1,6 @@
 // Clears the reserve areas of the export and plug-in records that the
 // document embeds; nothing else of them is filled here.
-#include "document/model/ExportRecordsStub.h"
+#include "document/model/RecordReserves.h"
 
 #include <cstring>
 

@@ -51,6 +51,3 @@ extern int PlugInVolumeCount;
 // below PlugInProfileCount; the caller then falls back to number 3.
 bool PlugInProfileDiameter(bool insideBark, int index, float dbh, float totalHeight,
                            float height, float& diameter);
-
-// ==== BEGIN profiles-b declarations ====
-// ==== END profiles-b declarations ====

@@ -14,7 +14,7 @@ namespace {
 
 using namespace qx;
 
-using Summary = StandTractSummmaryByDbh;
+using Summary = StandTractSummaryByDbh;
 using Stats = StandTractInventorySummaryGeneral;
 
 std::vector<PlotMeans> Plots(std::initializer_list<double> values) {

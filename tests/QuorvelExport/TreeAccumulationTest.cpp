@@ -53,7 +53,7 @@ protected:
         r.LogList = &logs;
         return r;
     }
-    const StandTractSummmaryByDbh& Group(int g) const { return s.StandGroupSummaries[static_cast<std::size_t>(g)]; }
+    const StandTractSummaryByDbh& Group(int g) const { return s.StandGroupSummaries[static_cast<std::size_t>(g)]; }
 
     ModuleState& s = State();
     ExportSamplingBlock sampling{};
@@ -124,7 +124,7 @@ TEST_F(Accumulation, SawtimberTreeFillsItsRangesSubsAndAcreValues) {
     ExportTreeRecord r = Tree(2, 12.0f, 10.0);
     r.TotalHeight = 60.0f;
     QVExportTreeVolume(&r);
-    const StandTractSummmaryByDbh& e = Group(3);
+    const StandTractSummaryByDbh& e = Group(3);
     const double B = 0.0054541 * 144.0 * 10.0;
     struct Cell {
         int table, total;
@@ -180,7 +180,7 @@ TEST_F(Accumulation, ReproductionTreeStaysInItsRange) {
     ExportTreeRecord r = Tree(7, 0.5f, 40.0);
     r.Reproduction = 1;
     QVExportTreeVolume(&r);
-    const StandTractSummmaryByDbh& e = Group(3);
+    const StandTractSummaryByDbh& e = Group(3);
     EXPECT_DOUBLE_EQ(e.DbhTables[30][0], 40.0);
     // Element 100 of table 30 is the sum of the classes, nothing added twice.
     EXPECT_DOUBLE_EQ(e.DbhTables[30][kAllDbh], 40.0);
@@ -232,7 +232,7 @@ TEST_F(Accumulation, LogPassAndLogDistribution) {
     plot.PlotKind = 1;  // divided: plot factor 1, per-acre factor 1/5
     ExportTreeRecord r = Tree(3, 20.4f, 5.0);
     QVExportTreeVolume(&r);
-    const StandTractSummmaryByDbh& e = Group(3);
+    const StandTractSummaryByDbh& e = Group(3);
     // Two sawlogs, expansion 5, per-acre factor 1/5.
     EXPECT_DOUBLE_EQ(e.DbhTables[172 + 12][kAllDbh], 2.0);
     EXPECT_DOUBLE_EQ(e.DbhTables[172 + 11][kAllDbh], (10.0 * 5 + 8.0 * 5) / 5.0);

@@ -130,7 +130,7 @@ TEST_F(ClassSheetTest, TheTotalLinesLeaveTheTopsOutOfTheTreeWeightOnlyWhenAsked)
 }
 
 TEST_F(ClassSheetTest, TheProductSheetsRowsCarryTheirCells) {
-    StandTractSummmaryByDbh& r = s().StandGroupSummaries[3];
+    StandTractSummaryByDbh& r = s().StandGroupSummaries[3];
     FillGroup(r);
     Put(r, kRepro, kTpa, 50);
     Put(r, kSubMerch, kTpa, 5);

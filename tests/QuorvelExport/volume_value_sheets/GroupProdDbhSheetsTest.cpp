@@ -86,7 +86,7 @@ std::string OneRowLower(const std::string& labels) {
 
 struct SpacingCase {
     const char* name;
-    std::function<void(StandTractSummmaryByDbh&)> fill;
+    std::function<void(StandTractSummaryByDbh&)> fill;
     const char* labels;  // of the stand sheet from row 10 (the tract sheet: one row lower)
     int cursor;          // the stand sheet's
 };
@@ -94,22 +94,22 @@ struct SpacingCase {
 TEST_F(SheetTest, DbhBlocksAreSpacedByTheirKind) {
     const SpacingCase cases[] = {
         {"reproduction only: no total, next output three rows below the reproduction row",
-         [](StandTractSummmaryByDbh& r) { Put(r, kRepro, kTpa, 50); }, "10:SG3|15:Reproduction", 21},
+         [](StandTractSummaryByDbh& r) { Put(r, kRepro, kTpa, 50); }, "10:SG3|15:Reproduction", 21},
         {"cull first: one empty row after its total",
-         [](StandTractSummmaryByDbh& r) {
+         [](StandTractSummaryByDbh& r) {
              Put(r, kCull, kTpa, 2, 5);
              Put(r, kAll, kTpa, 2);
          },
          "10:SG3|15:Cull|16:Cull Total|18:Group Total", 23},
         {"cull after submerchantable trees: directly below its total",
-         [](StandTractSummmaryByDbh& r) {
+         [](StandTractSummaryByDbh& r) {
              Put(r, kSubMerch, kTpa, 3, 3);
              Put(r, kCull, kTpa, 1, 6);
              Put(r, kAll, kTpa, 4);
          },
          "10:SG3|15:Submerch|16:Submerch Total|20:Cull|21:Cull Total|22:Group Total", 27},
         {"trees in dbh class 0 only: heads and total",
-         [](StandTractSummmaryByDbh& r) {
+         [](StandTractSummaryByDbh& r) {
              Put(r, kStdPw, kTpa, 2, 0);
              Put(r, kAll, kTpa, 2);
          },
@@ -131,7 +131,7 @@ TEST_F(SheetTest, DbhBlocksAreSpacedByTheirKind) {
 
 TEST_F(SheetTest, TheFirstSubmerchantableLineFollowsTheReproductionRowsTemplate) {
     // After a reproduction row the first submerchantable line takes the further-line template.
-    StandTractSummmaryByDbh& r = s().StandGroupSummaries[3];
+    StandTractSummaryByDbh& r = s().StandGroupSummaries[3];
     Put(r, kRepro, kTpa, 50);
     Put(r, kSubMerch, kTpa, 3, 3);
     Put(r, kSubMerch, kTpa, 1, 4);
@@ -143,7 +143,7 @@ TEST_F(SheetTest, TheFirstSubmerchantableLineFollowsTheReproductionRowsTemplate)
     EXPECT_EQ(Text(5, "A16"), "further");
     EXPECT_EQ(Text(5, "A17"), "further");
     ExpectCells(5, 15, {{"D", 500}, {"J", 50}});
-    StandTractSummmaryByDbh& other = s().StandGroupSummaries[3];
+    StandTractSummaryByDbh& other = s().StandGroupSummaries[3];
     other.Totals[kRepro] = 0;
     WriteStandGroupProdDbhSheet(s());
     EXPECT_EQ(Text(5, "A15"), "first");

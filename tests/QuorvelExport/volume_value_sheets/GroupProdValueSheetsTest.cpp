@@ -79,7 +79,7 @@ TEST_F(SheetTest, TheTopRulesChangeTheirCellsOnly) {
 
 TEST_F(SheetTest, ARatioWithoutAPositiveDivisorKeepsTheTemplatesCell) {
     // Pulpwood trees without a weight, sawtimber without weight or tops.
-    StandTractSummmaryByDbh& r = s().StandGroupSummaries[4];
+    StandTractSummaryByDbh& r = s().StandGroupSummaries[4];
     Put(r, kAll, kTpa, 6);
     Put(r, kStdPw, kTpa, 2);
     Put(r, kStdPw, kValue, 30);
@@ -93,12 +93,12 @@ TEST_F(SheetTest, ARatioWithoutAPositiveDivisorKeepsTheTemplatesCell) {
 
 TEST_F(SheetTest, GroupsWithoutMerchantableRowsWriteNothingAndACaptionPrecedesTheFirstRowWritten) {
     // Group 1: reproduction, submerchantable and cull trees only; group 2: sawtimber only.
-    StandTractSummmaryByDbh& g1 = s().StandGroupSummaries[1];
+    StandTractSummaryByDbh& g1 = s().StandGroupSummaries[1];
     Put(g1, kRepro, kTpa, 50);
     Put(g1, kSubMerch, kTpa, 5);
     Put(g1, kCull, kTpa, 1);
     Put(g1, kAll, kTpa, 6);
-    StandTractSummmaryByDbh& g2 = s().StandGroupSummaries[2];
+    StandTractSummaryByDbh& g2 = s().StandGroupSummaries[2];
     Put(g2, kSmSt, kTpa, 3);
     Put(g2, kSmSt, kWeight, 9);
     Put(g2, kMerch, 0, 3);
@@ -128,7 +128,7 @@ TEST_F(SheetTest, TheValueSheetsEndWithAllGroupsUnderEveryGrouping) {
 }
 
 TEST_F(SheetTest, TheTractSheetReadsTheTractRecordsWithItsOwnTemplates) {
-    StandTractSummmaryByDbh& r = s().TractGroupSummaries[3];
+    StandTractSummaryByDbh& r = s().TractGroupSummaries[3];
     FillGroup(r);
     r.Area = 120.0;
     WriteTractGroupProdValueSheet(s());

@@ -41,7 +41,7 @@ void SheetTest::TearDown() {
     ResetModuleState();
 }
 
-void SheetTest::Put(StandTractSummmaryByDbh& r, int base, int slot, double value, int dbh, int tableBase) {
+void SheetTest::Put(StandTractSummaryByDbh& r, int base, int slot, double value, int dbh, int tableBase) {
     r.Totals[base + slot] += value;
     if (dbh >= 0) {
         const int t = (tableBase < 0 ? base : tableBase) + slot;
@@ -50,7 +50,7 @@ void SheetTest::Put(StandTractSummmaryByDbh& r, int base, int slot, double value
     }
 }
 
-void SheetTest::FillGroup(StandTractSummmaryByDbh& r) {
+void SheetTest::FillGroup(StandTractSummaryByDbh& r) {
     // Standard pulpwood, all in dbh class 8.
     Put(r, kStdPw, kTpa, 10, 8);
     Put(r, kStdPw, kBa, 5, 8);

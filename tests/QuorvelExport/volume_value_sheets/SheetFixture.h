@@ -34,9 +34,9 @@ protected:
     // One species group's stand: standard pulpwood, small sawtimber with its
     // tops, written into the record and, as the totals of the dbh classes
     // named, into its dbh tables.
-    static void FillGroup(qx::StandTractSummmaryByDbh& r);
+    static void FillGroup(qx::StandTractSummaryByDbh& r);
     // Adds a total (and the same into dbh class dbh of the table at tableBase, when given).
-    static void Put(qx::StandTractSummmaryByDbh& r, int base, int slot, double value, int dbh = -1, int tableBase = -1);
+    static void Put(qx::StandTractSummaryByDbh& r, int base, int slot, double value, int dbh = -1, int tableBase = -1);
     // Uses grouping A with the given group count for the primary grouping.
     void UsePrimaryGrouping(int groups);
 

@@ -235,7 +235,7 @@ TEST_F(SheetTest, TheTopRulesFollowTheOptionsThatForceThem) {
 }
 
 TEST_F(SheetTest, TheNamedReadingFindsEachCategoryInTotalsAndTables) {
-    StandTractSummmaryByDbh& r = s().StandGroupSummaries[0];
+    StandTractSummaryByDbh& r = s().StandGroupSummaries[0];
     struct Case {
         vv::Category category;
         int totalBase, tableBase;

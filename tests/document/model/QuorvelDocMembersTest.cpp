@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "document/model/ExportRecordsStub.h"
 #include "document/model/QuorvelDoc.h"
+#include "document/model/RecordReserves.h"
 
 namespace {
 
@@ -190,7 +190,7 @@ TEST(QuorvelDocMembers, FolderBufferKeepsAtMost1023CharactersAndAZero) {
 }
 
 // Each clearer zeroes exactly its ranges and leaves the bytes around them.
-TEST(ExportRecordsStub, ClearersZeroExactlyTheirRanges) {
+TEST(RecordReserves, ClearersZeroExactlyTheirRanges) {
     struct Range { std::size_t first; std::size_t count; };
     const auto check = [](auto& record, auto clear, std::vector<Range> ranges) {
         auto* bytes = reinterpret_cast<unsigned char*>(&record);
