@@ -103,7 +103,7 @@ void BM_TractRunAgainstOneThread(benchmark::State& state)
         request.SplitChoice = 1;
         request.Threads = t;
         CStratifiedTractRun(driver).Run(request);
-        reports[t == 1 ? 0 : 1] = ReadAll(doc.WorkFilePath("tables.xxx"));
+        reports[t == 1 ? 0 : 1] = ReadAll(doc.WorkFilePath(run_files::kReport));
     });
     if (reports[0] != reports[1])
         state.SkipWithError("the threads' report differs from one thread's");

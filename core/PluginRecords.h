@@ -18,69 +18,69 @@ extern "C" {
 // The batch context of the document while a batch job runs; laid out as the
 // report module's ExportFileInfoRecord (core/ExportInterface.h).
 struct BatchJobRecord {
-    QvTextHandle ConnectionText;            // 0
-    QvTextHandle ModuleText;                // 8
-    std::int16_t DatabaseNumber;            // 16
+    QvTextHandle ConnectionText;            // at byte 0
+    QvTextHandle ModuleText;                // at byte 8
+    std::int16_t DatabaseNumber;            // at byte 16
     std::uint8_t Reserved18[6];
-    QvTextHandle TextA;                     // 24
-    QvTextHandle OptionKeyword;             // 32
-    QvTextHandle OutputOption;              // 40
-    std::int16_t OptionCode;                // 48
+    QvTextHandle TextA;                     // at byte 24
+    QvTextHandle OptionKeyword;             // at byte 32
+    QvTextHandle OutputOption;              // at byte 40
+    std::int16_t OptionCode;                // at byte 48
     std::uint8_t Reserved50[2];
-    std::int32_t BatchFlag;                 // 52
+    std::int32_t BatchFlag;                 // at byte 52
 };
 
 // Tract and document information (first record of every plug-in call).
 struct PluginFileInfo {
-    std::int32_t FileIndex;                 // 0 position of the document in the run
+    std::int32_t FileIndex;                 // at byte 0: position of the document in the run
     std::uint8_t Reserved4[4];
-    char* DocumentPath;                     // 8 272-byte buffer
-    std::int16_t AuditKind;                 // 16 0 first measurement, 1 remeasurement, 2 audit
-    std::int16_t AuditKindFlag;             // 18
+    char* DocumentPath;                     // at byte 8: 272-byte buffer
+    std::int16_t AuditKind;                 // at byte 16: 0 first measurement, 1 remeasurement, 2 audit
+    std::int16_t AuditKindFlag;             // at byte 18
     std::uint8_t Reserved20[4];
-    double TractArea;                       // 24 acres (hectares when metric)
-    QvText TractTexts[6];                   // 32 name, date, cruisers, location, owners, other
-    QvText FreeTexts1[2];                   // 80
-    double AltTractArea;                    // 96
-    QvText AltTractTexts[6];                // 104
-    QvText FreeTexts2[2];                   // 152
-    QvTextHandle ReportFilePath;            // 168 the run's report file
-    QvTextHandle ErrorFilePath;             // 176 the run's error file
+    double TractArea;                       // at byte 24: acres (hectares when metric)
+    QvText TractTexts[6];                   // at byte 32: name, date, cruisers, location, owners, other
+    QvText FreeTexts1[2];                   // at byte 80
+    double AltTractArea;                    // at byte 96
+    QvText AltTractTexts[6];                // at byte 104
+    QvText FreeTexts2[2];                   // at byte 152
+    QvTextHandle ReportFilePath;            // at byte 168: the run's report file
+    QvTextHandle ErrorFilePath;             // at byte 176: the run's error file
     std::uint8_t Reserved184[16];
-    char* DataFolder;                       // 200 272-byte buffer
-    char* ProgramFolder;                    // 208 272-byte buffer
-    std::uint8_t DbhClassWidthIndex;        // 216
-    std::uint8_t DbhPrecision;              // 217 low byte of 1000 + choice
-    std::uint8_t OddClassBound;             // 218
-    std::uint8_t EvenClassBound;            // 219
+    char* DataFolder;                       // at byte 200: 272-byte buffer
+    char* ProgramFolder;                    // at byte 208: 272-byte buffer
+    std::uint8_t DbhClassWidthIndex;        // at byte 216
+    std::uint8_t DbhPrecision;              // at byte 217: low byte of 1000 + choice
+    std::uint8_t OddClassBound;             // at byte 218
+    std::uint8_t EvenClassBound;            // at byte 219
     std::uint8_t Reserved220[132];
-    const void* BatchJob;                   // 352 BatchJobRecord (raw-data export: a zero block)
-    char* TemplateIdentifier;               // 360 32-byte buffer
-    QvText EmptyText368;                    // 368
-    char* StoredFileName;                   // 376 272-byte buffer (template path)
-    QvText DefaultSpecies;                  // 384
+    const void* BatchJob;                   // at byte 352: BatchJobRecord (raw-data export: a zero block)
+    char* TemplateIdentifier;               // at byte 360: 32-byte buffer
+    QvText EmptyText368;                    // at byte 368
+    char* StoredFileName;                   // at byte 376: 272-byte buffer (template path)
+    QvText DefaultSpecies;                  // at byte 384
     std::uint8_t Reserved392[24];
-    const std::uint16_t* SpeciesGroups;     // 416 per species
-    QvStringArray TreeCategoryANames;       // 424
-    QvStringArray TreeCategoryBNames;       // 432
-    QvStringArray SpeciesNames;             // 440
-    QvStringArray SpeciesCodes;             // 448
-    QvStringArray GroupNames;               // 456
-    QvStringArray ProductNames;             // 464 eleven
-    QvStringArray ProductCodes;             // 472 eleven
+    const std::uint16_t* SpeciesGroups;     // at byte 416: per species
+    QvStringArray TreeCategoryANames;       // at byte 424
+    QvStringArray TreeCategoryBNames;       // at byte 432
+    QvStringArray SpeciesNames;             // at byte 440
+    QvStringArray SpeciesCodes;             // at byte 448
+    QvStringArray GroupNames;               // at byte 456
+    QvStringArray ProductNames;             // at byte 464: eleven
+    QvStringArray ProductCodes;             // at byte 472: eleven
     const void* GroupTables[10];            // 480..552 per-group texts and default grades
-    const void* StratumLists[4];            // 560 the shared list records
+    const void* StratumLists[4];            // at byte 560: the shared list records
     std::uint8_t Reserved592[8];
-    const void* Capacities;                 // 600
+    const void* Capacities;                 // at byte 600
     const void* DocumentTables[42];         // 608..936
-    std::int32_t Minus1;                    // 944
-    std::int32_t SiteIndexForm;             // 948
-    std::int32_t SiteIndexBaseAge;          // 952
+    std::int32_t Minus1;                    // at byte 944
+    std::int32_t SiteIndexForm;             // at byte 948
+    std::int32_t SiteIndexBaseAge;          // at byte 952
     std::uint8_t Reserved956[4];
-    QvText SiteIndexSpecies;                // 960
-    QvText EmptyText968;                    // 968
-    float Zero976;                          // 976
-    float SiteIndexCoefficients[3];         // 980 b, c, d
+    QvText SiteIndexSpecies;                // at byte 960
+    QvText EmptyText968;                    // at byte 968
+    float Zero976;                          // at byte 976
+    float SiteIndexCoefficients[3];         // at byte 980: b, c, d
     std::uint8_t Reserved992[112];
 };
 
@@ -96,67 +96,67 @@ struct PluginFileInfo {
 // case rules at 149 and 150 and the slot kinds at 170. Each kind of module
 // reads its own view.
 struct PluginCruiseParams {
-    std::int32_t MeasurementSystem;         // 0 1 metric
-    std::int32_t CruiseType;                // 4 0 plot, 1 point, 2 double point, 3 stump plot
-    double MainPlotSize;                    // 8 area or basal-area factor
-    double PulpwoodPlotSize;                // 16
-    double ReproPlotSize;                   // 24
-    double SubMerchPlotSize;                // 32
-    std::int32_t MainIsPoint;               // 40
-    std::int32_t PulpwoodPlotType;          // 44 0 plot, 1 point, 2 the main plot
-    std::int32_t SubMerchSampling;          // 48 0 plot, 1 basal-area factor
-    std::int32_t SeparatePulpwoodPlot;      // 52
-    std::int32_t GrowthInterval;            // 56
-    std::int32_t SubMerchPlotCount;         // 60
-    std::int32_t ReproPlotCount;            // 64
-    std::int32_t FormClassInsideBark;       // 68
-    std::int32_t DataEntryFormIndex;        // 72 0-based
-    std::int32_t CumulativeFormIndex;       // 76
-    std::int32_t PlotCount;                 // 80
-    std::uint8_t SpecialConvention;         // 84
+    std::int32_t MeasurementSystem;         // at byte 0: 1 metric
+    std::int32_t CruiseType;                // at byte 4: 0 plot, 1 point, 2 double point, 3 stump plot
+    double MainPlotSize;                    // at byte 8: area or basal-area factor
+    double PulpwoodPlotSize;                // at byte 16
+    double ReproPlotSize;                   // at byte 24
+    double SubMerchPlotSize;                // at byte 32
+    std::int32_t MainIsPoint;               // at byte 40
+    std::int32_t PulpwoodPlotType;          // at byte 44: 0 plot, 1 point, 2 the main plot
+    std::int32_t SubMerchSampling;          // at byte 48: 0 plot, 1 basal-area factor
+    std::int32_t SeparatePulpwoodPlot;      // at byte 52
+    std::int32_t GrowthInterval;            // at byte 56
+    std::int32_t SubMerchPlotCount;         // at byte 60
+    std::int32_t ReproPlotCount;            // at byte 64
+    std::int32_t FormClassInsideBark;       // at byte 68
+    std::int32_t DataEntryFormIndex;        // at byte 72: 0-based
+    std::int32_t CumulativeFormIndex;       // at byte 76
+    std::int32_t PlotCount;                 // at byte 80
+    std::uint8_t SpecialConvention;         // at byte 84
     std::uint8_t Reserved85[11];
-    std::uint8_t SouthernDoyle;             // 96
+    std::uint8_t SouthernDoyle;             // at byte 96
     std::uint8_t Reserved97[4];
-    std::uint8_t CubicRule;                 // 101
-    std::uint8_t BoardFootRule;             // 102
-    std::uint8_t ScribnerFormula;           // 103
-    std::uint8_t HeightsAboveStump;         // 104
+    std::uint8_t CubicRule;                 // at byte 101
+    std::uint8_t BoardFootRule;             // at byte 102
+    std::uint8_t ScribnerFormula;           // at byte 103
+    std::uint8_t HeightsAboveStump;         // at byte 104
     std::uint8_t Reserved105[7];
-    float CubicSectionLength;               // 112
-    float MinTopPulpwoodPiece;              // 116
-    float LogLengthClassWidth;              // 120
+    float CubicSectionLength;               // at byte 112
+    float MinTopPulpwoodPiece;              // at byte 116
+    float LogLengthClassWidth;              // at byte 120
     std::uint8_t Reserved124[4];
-    float LogsToFeet;                       // 128
-    float LogsToFeetMetric;                 // 132
+    float LogsToFeet;                       // at byte 128
+    float LogsToFeetMetric;                 // at byte 132
     std::uint8_t Reserved136[12];
-    std::uint8_t TrimHandling;              // 148
-    std::uint8_t MissingHeightProcedure;    // 149
-    std::uint8_t MerchHeightAdjustment;     // 150
-    std::uint8_t PriceFormSwitch;           // 151
-    std::uint8_t HalfLogLengths;            // 152
-    std::uint8_t PlotIdCase;                // 153
-    std::uint8_t StratumIdCase;             // 154
+    std::uint8_t TrimHandling;              // at byte 148
+    std::uint8_t MissingHeightProcedure;    // at byte 149
+    std::uint8_t MerchHeightAdjustment;     // at byte 150
+    std::uint8_t PriceFormSwitch;           // at byte 151
+    std::uint8_t HalfLogLengths;            // at byte 152
+    std::uint8_t PlotIdCase;                // at byte 153
+    std::uint8_t StratumIdCase;             // at byte 154
     std::uint8_t Reserved155[5];
-    std::int32_t DefaultTreeFrequency;      // 160
-    std::uint8_t MaxLogs;                   // 164
+    std::int32_t DefaultTreeFrequency;      // at byte 160
+    std::uint8_t MaxLogs;                   // at byte 164
     std::uint8_t Reserved165[7];
-    std::uint8_t PlotSizeSwitching;         // 172 0 off, 1 by dbh limit, 2 by product
-    std::uint8_t SwitchingByte;             // 173
-    std::uint8_t SlotKinds[8];              // 174 nonzero a fixed-area plot
+    std::uint8_t PlotSizeSwitching;         // at byte 172: 0 off, 1 by dbh limit, 2 by product
+    std::uint8_t SwitchingByte;             // at byte 173
+    std::uint8_t SlotKinds[8];              // at byte 174: nonzero a fixed-area plot
     std::uint8_t Reserved182[2];
-    double Slots[8];                        // 184
-    float SlotDbhLimits[8];                 // 248
+    double Slots[8];                        // at byte 184
+    float SlotDbhLimits[8];                 // at byte 248
     std::uint8_t Reserved280[184];
 };
 
 // Run options.
 struct PluginRunOptions {
     std::uint8_t Reserved0[12];
-    std::int32_t GrowthInterval;            // 12 desired projection, years
-    std::int32_t ValueAppraisal;            // 16
-    std::int32_t ReportSwitches;            // 20
-    std::uint8_t HeightsAboveStump;         // 24
-    std::uint8_t CountOneWithDbh;           // 25
+    std::int32_t GrowthInterval;            // at byte 12: desired projection, years
+    std::int32_t ValueAppraisal;            // at byte 16
+    std::int32_t ReportSwitches;            // at byte 20
+    std::uint8_t HeightsAboveStump;         // at byte 24
+    std::uint8_t CountOneWithDbh;           // at byte 25
     std::uint8_t Reserved26[190];
 };
 
@@ -169,140 +169,140 @@ struct RawDataContext {
 
 // One plot of the raw-data export.
 struct RawPlotRecord {
-    std::int32_t Status;                    // 0
+    std::int32_t Status;                    // at byte 0
     std::uint8_t Reserved4[4];
-    std::int32_t PlotIndex;                 // 8 from 0
+    std::int32_t PlotIndex;                 // at byte 8: from 0
     std::uint8_t Reserved12[4];
-    std::int32_t MainPlotKind;              // 16 0 fixed area, else a factor
-    std::int32_t PulpwoodPlotKind;          // 20 0 fixed area, 2 the main plot, else a factor
+    std::int32_t MainPlotKind;              // at byte 16: 0 fixed area, else a factor
+    std::int32_t PulpwoodPlotKind;          // at byte 20: 0 fixed area, 2 the main plot, else a factor
     std::uint8_t Reserved24[8];
-    double MainPlotSize;                    // 32
-    double PulpwoodPlotSize;                // 40
-    double ReproPlotSize;                   // 48
-    double SubMerchPlotSize;                // 56
+    double MainPlotSize;                    // at byte 32
+    double PulpwoodPlotSize;                // at byte 40
+    double ReproPlotSize;                   // at byte 48
+    double SubMerchPlotSize;                // at byte 56
     std::uint8_t Reserved64[16];
-    double Longitude;                       // 80
-    double Latitude;                        // 88
-    QvText StratumId;                       // 96
-    QvText PlotId;                          // 104
-    QvText CruiserId;                       // 112
-    QvText AltCruiserId120;                 // 120
+    double Longitude;                       // at byte 80
+    double Latitude;                        // at byte 88
+    QvText StratumId;                       // at byte 96
+    QvText PlotId;                          // at byte 104
+    QvText CruiserId;                       // at byte 112
+    QvText AltCruiserId120;                 // at byte 120
     std::uint8_t Reserved128[16];
-    double LongitudeAlt;                    // 144
-    double LatitudeAlt;                     // 152
-    QvText StratumIdAlt;                    // 160
-    QvText PlotIdAlt;                       // 168
-    QvText CruiserIdAlt;                    // 176
-    std::uint8_t FormClassOption;           // 184
-    std::uint8_t UseHmForHtIfAgeNotZero;    // 185
-    std::uint8_t GrowthInterval;            // 186
-    std::uint8_t SpecialConvention;         // 187
-    std::uint8_t HeightsAreAboveStump;      // 188
-    std::uint8_t SetCountToOneIfDbhGTZero;  // 189
+    double LongitudeAlt;                    // at byte 144
+    double LatitudeAlt;                     // at byte 152
+    QvText StratumIdAlt;                    // at byte 160
+    QvText PlotIdAlt;                       // at byte 168
+    QvText CruiserIdAlt;                    // at byte 176
+    std::uint8_t FormClassOption;           // at byte 184
+    std::uint8_t UseHmForHtIfAgeNotZero;    // at byte 185
+    std::uint8_t GrowthInterval;            // at byte 186
+    std::uint8_t SpecialConvention;         // at byte 187
+    std::uint8_t HeightsAreAboveStump;      // at byte 188
+    std::uint8_t SetCountToOneIfDbhGTZero;  // at byte 189
     std::uint8_t Reserved190[2];
-    std::int16_t DbhPrecision;              // 192
+    std::int16_t DbhPrecision;              // at byte 192
     std::uint8_t Reserved194[6];
-    std::int32_t PlotIndex2;                // 200
+    std::int32_t PlotIndex2;                // at byte 200
     std::uint8_t Reserved204[8];
-    std::int32_t PlotFrequency;             // 212
-    std::uint8_t GpsVisitType;              // 216
-    std::uint8_t GpsVisitTypeAlt;           // 217
+    std::int32_t PlotFrequency;             // at byte 212
+    std::uint8_t GpsVisitType;              // at byte 216
+    std::uint8_t GpsVisitTypeAlt;           // at byte 217
     std::uint8_t Reserved218[6];
-    std::int16_t TimeOnPlot;                // 224
-    std::int16_t TimeOnPlotAlt;             // 226
+    std::int16_t TimeOnPlot;                // at byte 224
+    std::int16_t TimeOnPlotAlt;             // at byte 226
     std::uint8_t Reserved228[4];
-    QvText CustomData;                      // 232
+    QvText CustomData;                      // at byte 232
     std::uint8_t Reserved240[40];
-    std::int64_t VisitBegin;                // 280
-    std::int64_t VisitEnd;                  // 288
-    std::int64_t VisitBeginAlt;             // 296
-    std::int64_t VisitEndAlt;               // 304
+    std::int64_t VisitBegin;                // at byte 280
+    std::int64_t VisitEnd;                  // at byte 288
+    std::int64_t VisitBeginAlt;             // at byte 296
+    std::int64_t VisitEndAlt;               // at byte 304
     std::uint8_t Reserved312[168];
-    RawDataContext Context;                 // 480
-    const void* StratumLists[4];            // 504
+    RawDataContext Context;                 // at byte 480
+    const void* StratumLists[4];            // at byte 504
     std::uint8_t Reserved536[64];
-    double Elevation;                       // 600
-    double ElevationAlt;                    // 608
+    double Elevation;                       // at byte 600
+    double ElevationAlt;                    // at byte 608
     std::uint8_t Reserved616[224];
-    std::int16_t LogsToFeet;                // 840
+    std::int16_t LogsToFeet;                // at byte 840
     std::uint8_t Reserved842[14];
 };
 
 // The species group of a tree.
 struct RawGroupRecord {
-    std::int32_t GroupIndex;                // 0
+    std::int32_t GroupIndex;                // at byte 0
     std::uint8_t Reserved4[4];
-    QvTextHandle GroupName;                 // 8
+    QvTextHandle GroupName;                 // at byte 8
     std::uint8_t Reserved16[136];
-    RawDataContext Context;                 // 152
+    RawDataContext Context;                 // at byte 152
     std::uint8_t Reserved176[192];
 };
 
 // One tree row of the raw-data export.
 struct RawTreeRecord {
-    std::int32_t PlotIndex;                 // 0
-    std::int32_t Row;                       // 4 within the tree page
-    std::int32_t PlotIndex2;                // 8
+    std::int32_t PlotIndex;                 // at byte 0
+    std::int32_t Row;                       // at byte 4: within the tree page
+    std::int32_t PlotIndex2;                // at byte 8
     std::uint8_t Reserved12[4];
-    std::int32_t SpeciesIndex;              // 16 0 when the code is not listed
+    std::int32_t SpeciesIndex;              // at byte 16: 0 when the code is not listed
     std::uint8_t Reserved20[4];
-    QvText SpeciesCode;                     // 24
+    QvText SpeciesCode;                     // at byte 24
     std::uint8_t Reserved32[8];
-    std::int32_t GroupIndex;                // 40
+    std::int32_t GroupIndex;                // at byte 40
     std::uint8_t Reserved44[4];
-    QvTextHandle GroupName;                 // 48
-    std::int32_t PlotSizeClass;             // 56
-    std::int32_t StoredProduct;             // 60
-    float Dbh;                              // 64
-    float MerchHeight;                      // 68
-    float SawlogHeight;                     // 72
-    float PulpwoodHeight;                   // 76
-    float FormClass;                        // 80
+    QvTextHandle GroupName;                 // at byte 48
+    std::int32_t PlotSizeClass;             // at byte 56
+    std::int32_t StoredProduct;             // at byte 60
+    float Dbh;                              // at byte 64
+    float MerchHeight;                      // at byte 68
+    float SawlogHeight;                     // at byte 72
+    float PulpwoodHeight;                   // at byte 76
+    float FormClass;                        // at byte 80
     std::uint8_t Reserved84[4];
-    float MeasurementTop;                   // 88
-    float HeightRecordTop;                  // 92
-    float ClassValue96;                     // 96
-    float ClassValue100;                    // 100
-    float Age;                              // 104
-    float TotalHeight;                      // 108
-    float RadialGrowth;                     // 112
-    float BarkThickness;                    // 116
-    float ClassValue120;                    // 120
-    float StumpHeight;                      // 124 a stump cruise; else a further height
-    float StumpDiameter;                    // 128
-    std::int32_t Count;                     // 132
+    float MeasurementTop;                   // at byte 88
+    float HeightRecordTop;                  // at byte 92
+    float ClassValue96;                     // at byte 96
+    float ClassValue100;                    // at byte 100
+    float Age;                              // at byte 104
+    float TotalHeight;                      // at byte 108
+    float RadialGrowth;                     // at byte 112
+    float BarkThickness;                    // at byte 116
+    float ClassValue120;                    // at byte 120
+    float StumpHeight;                      // at byte 124: a stump cruise; else a further height
+    float StumpDiameter;                    // at byte 128
+    std::int32_t Count;                     // at byte 132
     std::uint8_t Reserved136[8];
-    double TreesPerArea;                    // 144
-    std::int32_t Reproduction;              // 152
-    std::int32_t OffPlot;                   // 156
+    double TreesPerArea;                    // at byte 144
+    std::int32_t Reproduction;              // at byte 152
+    std::int32_t OffPlot;                   // at byte 156
     std::uint8_t Reserved160[8];
-    std::int32_t SegmentFirstChar;          // 168
+    std::int32_t SegmentFirstChar;          // at byte 168
     std::uint8_t Reserved172[4];
-    QvTextHandle Segments;                  // 176
+    QvTextHandle Segments;                  // at byte 176
     std::uint8_t Reserved184[16];
-    std::int16_t SpeciesSetting1;           // 200
-    std::int16_t SpeciesSetting2;           // 202
-    std::int16_t Minus1;                    // 204
+    std::int16_t SpeciesSetting1;           // at byte 200
+    std::int16_t SpeciesSetting2;           // at byte 202
+    std::int16_t Minus1;                    // at byte 204
     std::uint8_t Reserved206[2];
-    std::uint8_t PageIndex;                 // 208
+    std::uint8_t PageIndex;                 // at byte 208
     std::uint8_t Reserved209[2];
-    std::uint8_t HeightsAboveStump;         // 211
+    std::uint8_t HeightsAboveStump;         // at byte 211
     std::uint8_t Reserved212[140];
-    QvStringArray TreeCategoryANames;       // 352
-    QvStringArray TreeCategoryBNames;       // 360
+    QvStringArray TreeCategoryANames;       // at byte 352
+    QvStringArray TreeCategoryBNames;       // at byte 360
     std::uint8_t Reserved368[64];
-    RawDataContext Context;                 // 432
-    RawGroupRecord* Group;                  // 456
-    RawPlotRecord* Plot;                    // 464
-    const void* MerchSpecs;                 // 472 1096 bytes
-    const void* StratumLists[6];            // 480
+    RawDataContext Context;                 // at byte 432
+    RawGroupRecord* Group;                  // at byte 456
+    RawPlotRecord* Plot;                    // at byte 464
+    const void* MerchSpecs;                 // at byte 472: 1096 bytes
+    const void* StratumLists[6];            // at byte 480
     std::uint8_t Reserved528[192];
 };
 
 // Argument of the raw-data export's terminate entry.
 struct RawTerminateRecord {
     std::uint8_t Reserved0[144];
-    RawDataContext Context;                 // 144
+    RawDataContext Context;                 // at byte 144
     std::uint8_t Reserved168[192];
 };
 

@@ -386,6 +386,14 @@ QLineEdit* CDialog::AddEdit(int id, int x, int y, int width, int height) {
     return w;
 }
 
+QPlainTextEdit* CDialog::AddTextBox(int id, int x, int y, int width, int height, bool readOnly) {
+    auto* w = new QPlainTextEdit(this);
+    w->setReadOnly(readOnly);
+    w->setGeometry(MapDialogRect(x, y, width, height));
+    AddControl(id, w);
+    return w;
+}
+
 QPushButton* CDialog::AddButton(int id, const std::string& caption, int x, int y, int width, int height,
                                 bool isDefault) {
     auto* w = new QPushButton(ToWidgetText(caption), this);

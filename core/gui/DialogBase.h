@@ -19,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QGroupBox;
@@ -112,6 +113,8 @@ public:
     QWidget* AddControl(int id, QWidget* control);
     // Convenience creators placing the control at a rectangle in dialog units.
     QLineEdit* AddEdit(int id, int x, int y, int width, int height);
+    // A text box of several lines; read-only for notes, help and warnings.
+    QPlainTextEdit* AddTextBox(int id, int x, int y, int width, int height, bool readOnly = false);
     QPushButton* AddButton(int id, const std::string& caption, int x, int y, int width, int height,
                            bool isDefault = false);
     QCheckBox* AddCheck(int id, const std::string& caption, int x, int y, int width, int height);

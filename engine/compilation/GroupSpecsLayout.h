@@ -20,11 +20,12 @@ constexpr std::size_t kGradesPerTable = 10;
 constexpr std::size_t kGradeTableBytes = kGradesPerTable * kFloat + kGradesPerTable + 2;
 constexpr std::size_t kPriceCount = 5;
 
-// ---- the export module's group record ----
-struct exported {
-    static constexpr std::size_t kGroupIndex = 0;                                      // int32
-    static constexpr std::size_t kGroupName = 8;                                       // text pointer
-    static constexpr std::size_t kEnabled = 16;                                        // int32[4]
+// ---- the run of fields both records begin their specifications with ----
+// From the products' enabled flags to the sawlog tops, laid out alike from
+// wherever the record puts the flags.
+template <std::size_t Enabled>
+struct SpecsHead {
+    static constexpr std::size_t kEnabled = Enabled;                                      // int32[4]
     static constexpr std::size_t kHeightRecordTop = kEnabled + kProducts * kInt;       // float
     static constexpr std::size_t kStumpHeight = kHeightRecordTop + kFloat;             // float
     static constexpr std::size_t kProductStump = kStumpHeight + kFloat;                // float[4]
@@ -34,6 +35,12 @@ struct exported {
     static constexpr std::size_t kPulpwoodSawlogTop = kThreshold + kProducts * kFloat;   // float
     static constexpr std::size_t kPulpwoodTop = kPulpwoodSawlogTop + kFloat;           // float[4]
     static constexpr std::size_t kSawlogTops = kPulpwoodTop + kProducts * kFloat;      // float[3], products 2-4
+};
+
+// ---- the export module's group record ----
+struct exported : SpecsHead<16> {
+    static constexpr std::size_t kGroupIndex = 0;                                      // int32
+    static constexpr std::size_t kGroupName = 8;                                       // text pointer
     static constexpr std::size_t kPulpwoodLength = kSawlogTops + 3 * kFloat;           // float
     static constexpr std::size_t kSawlogLengths = kPulpwoodLength + kFloat;            // float[3]
     static constexpr std::size_t kMaxEndDiameter = kSawlogLengths + 3 * kFloat;        // float[4]
@@ -85,17 +92,7 @@ struct exported {
 };
 
 // ---- the plug-in's merchandizing specifications ----
-struct merch {
-    static constexpr std::size_t kEnabled = 0;                                         // int32[4]
-    static constexpr std::size_t kHeightRecordTop = kEnabled + kProducts * kInt;       // float
-    static constexpr std::size_t kStumpHeight = kHeightRecordTop + kFloat;             // float
-    static constexpr std::size_t kProductStump = kStumpHeight + kFloat;                // float[4]
-    static constexpr std::size_t kGirardFormClass = kProductStump + kProducts * kFloat;  // float
-    static constexpr std::size_t kFormClass = kGirardFormClass + kFloat;               // float[4]
-    static constexpr std::size_t kThreshold = kFormClass + kProducts * kFloat;         // float[4]
-    static constexpr std::size_t kPulpwoodSawlogTop = kThreshold + kProducts * kFloat;   // float
-    static constexpr std::size_t kPulpwoodTop = kPulpwoodSawlogTop + kFloat;           // float[4]
-    static constexpr std::size_t kSawlogTops = kPulpwoodTop + kProducts * kFloat;      // float[3], products 2-4
+struct merch : SpecsHead<0> {
     static constexpr std::size_t kLength = kSawlogTops + 3 * kFloat;                   // float[4]
     static constexpr std::size_t kMaxEndDiameter = kLength + kProducts * kFloat;       // float[4]
     static constexpr std::size_t kWeightPerCubic = kMaxEndDiameter + kProducts * kFloat;  // float

@@ -19,61 +19,61 @@ class CCruiseCalc;
 struct ProfileTreeData {
     std::int32_t FunctionIndex;      // 0: ProfileEquationNumber - 248
     std::int32_t Reserved4;          // 4: 0
-    float Dbh;                       // 8
+    float Dbh;                       // at byte 8
     float TotalHeight;               // 12: 0 in the first call
-    float MerchHeight;               // 16
-    float SawlogHeight;              // 20
-    float PulpwoodHeight;            // 24
-    float PulpwoodTop;               // 28
-    float SawlogTop;                 // 32
-    float MerchTop;                  // 36
-    float MeasurementTop;            // 40
-    float FormClass;                 // 44
-    std::int32_t FormClassMeasurement;  // 48
-    std::int32_t ProductCategory;    // 52
-    float StumpHeightUsed;           // 56
-    float BarkPercent;               // 60
-    float CubicSectionLength;        // 64
+    float MerchHeight;               // at byte 16
+    float SawlogHeight;              // at byte 20
+    float PulpwoodHeight;            // at byte 24
+    float PulpwoodTop;               // at byte 28
+    float SawlogTop;                 // at byte 32
+    float MerchTop;                  // at byte 36
+    float MeasurementTop;            // at byte 40
+    float FormClass;                 // at byte 44
+    std::int32_t FormClassMeasurement;  // at byte 48
+    std::int32_t ProductCategory;    // at byte 52
+    float StumpHeightUsed;           // at byte 56
+    float BarkPercent;               // at byte 60
+    float CubicSectionLength;        // at byte 64
     std::uint8_t CubicRule;          // 68: low byte
     std::uint8_t DefaultBoardFootRule;  // 69: low byte
     std::uint8_t TrimDisposition;    // 70: low byte
     std::uint8_t Reserved71;
     std::uint8_t WeightIsInsideBark; // 72: the category's weight basis
-    std::uint8_t PulpwoodHeightsUsable;  // 73
-    std::uint8_t SawlogHeightsUsable;    // 74
+    std::uint8_t PulpwoodHeightsUsable;  // at byte 73
+    std::uint8_t SawlogHeightsUsable;    // at byte 74
     std::uint8_t Phase;              // 75: 1 first call, 2 second call
-    float MinUsableMerchHeight;      // 76
-    float MaxMerchLength;            // 80
-    float MinTopPulpwoodPiece;       // 84
-    float NominalLogLength;          // 88
-    float MaxEndDiameter;            // 92
+    float MinUsableMerchHeight;      // at byte 76
+    float MaxMerchLength;            // at byte 80
+    float MinTopPulpwoodPiece;       // at byte 84
+    float NominalLogLength;          // at byte 88
+    float MaxEndDiameter;            // at byte 92
     float SolveTop;                  // 96: MerchTop first, HeightSolveTop second
-    float DefectPercent;             // 100
-    float HeightRecordTop;           // 104
+    float DefectPercent;             // at byte 100
+    float HeightRecordTop;           // at byte 104
     std::uint16_t SiteIndexSpeciesIndex;  // 108: low 16 bits
-    std::uint16_t SiteIndexBaseAge;  // 110
-    std::uint16_t TreeSpeciesIndex;  // 112
-    std::uint16_t TreeGroup;         // 114
-    std::uint8_t SawlogProductRedirector[3];  // 116
+    std::uint16_t SiteIndexBaseAge;  // at byte 110
+    std::uint16_t TreeSpeciesIndex;  // at byte 112
+    std::uint16_t TreeGroup;         // at byte 114
+    std::uint8_t SawlogProductRedirector[3];  // at byte 116
     std::uint8_t StumpHeightMode;    // 119: low byte
     std::uint8_t SouthernDoyle;      // 120: low byte
     std::uint8_t ProductEnabled0;    // 121: low byte of ProductEnabled[0]
     std::uint8_t PulpwoodInTopsOptions[5];  // 122: low bytes of options [4], [0], [2], [1], [3]
-    std::uint8_t ProductWeightIsInsideBark[4];  // 127
-    std::uint8_t MerchHeightsAboveStump;  // 131
+    std::uint8_t ProductWeightIsInsideBark[4];  // at byte 127
+    std::uint8_t MerchHeightsAboveStump;  // at byte 131
     std::uint8_t Reserved132[4];
     float CategoryWeightPerCubic;    // 136: weight factors of the category
-    float CategoryWeightPerCord;     // 140
+    float CategoryWeightPerCord;     // at byte 140
     float WeightPerCubicUnit;        // 144: the group's general factors
-    float WeightPerCord;             // 148
+    float WeightPerCord;             // at byte 148
     const void* GroupMerSpecs;       // 152: the group's merchandising specification record
-    std::int32_t ProfileEquationNumber;  // 160
-    float MinLogLength;              // 164
-    std::uint8_t PredictMissingMerchHeight;  // 168
-    std::uint8_t MerchHeightAdjustment;      // 169
+    std::int32_t ProfileEquationNumber;  // at byte 160
+    float MinLogLength;              // at byte 164
+    std::uint8_t PredictMissingMerchHeight;  // at byte 168
+    std::uint8_t MerchHeightAdjustment;      // at byte 169
     std::uint16_t Convention10Code;  // 170: special convention 10 only
-    std::uint16_t Convention10StandId;  // 172
-    std::uint16_t PlotSpecialConvention;  // 174
+    std::uint16_t Convention10StandId;  // at byte 172
+    std::uint16_t PlotSpecialConvention;  // at byte 174
     std::uint8_t Reserved176[48];
 };
 
@@ -134,53 +134,53 @@ struct ProfileVolumeRequest {
     std::int32_t Reserved4;
     std::uint8_t WeightIsInsideBark; // 8: offset 72 of the tree data
     std::uint8_t Reserved9[7];
-    void* TreeLogs;                  // 16
-    const void* DefaultDefectTable;  // 24
-    const void* GroupDefectTables;   // 32
-    std::int32_t TreeSpeciesIndex;   // 40
-    std::int32_t TreeGroup;          // 44
-    std::int32_t ProductCategory;    // 48
-    std::int32_t ProfileEquationNumber;  // 52
-    std::uint8_t DefectPercent;      // 56
-    std::uint8_t SpecialConvention;  // 57
+    void* TreeLogs;                  // at byte 16
+    const void* DefaultDefectTable;  // at byte 24
+    const void* GroupDefectTables;   // at byte 32
+    std::int32_t TreeSpeciesIndex;   // at byte 40
+    std::int32_t TreeGroup;          // at byte 44
+    std::int32_t ProductCategory;    // at byte 48
+    std::int32_t ProfileEquationNumber;  // at byte 52
+    std::uint8_t DefectPercent;      // at byte 56
+    std::uint8_t SpecialConvention;  // at byte 57
     std::uint8_t Reserved58[2];
     std::int32_t HeightPredictionFlag;  // 60: 1 when no fitted group model was used
-    std::int32_t PlugInProfileCount; // 64
+    std::int32_t PlugInProfileCount; // at byte 64
     float CategoryWeightPerCubic;    // 68: offsets 136-148 of the tree data
-    float CategoryWeightPerCord;     // 72
-    float WeightPerCubicUnit;        // 76
-    float WeightPerCord;             // 80
+    float CategoryWeightPerCord;     // at byte 72
+    float WeightPerCubicUnit;        // at byte 76
+    float WeightPerCord;             // at byte 80
     std::uint8_t Reserved84[4];
-    const void* GroupMerSpecs;       // 88
-    unsigned char* ProfileKind;      // 96
-    unsigned char* ProfileClassByte; // 104
-    float* BarkRatioTable;           // 112
-    float* BuckedMerchHeight;        // 120
-    float* BuckedSawlogHeight;       // 128
-    float* BuckedPulpwoodHeight;     // 136
-    float* RecordedMerchHeight;      // 144
-    float* RecordedSawlogHeight;     // 152
-    float* RecordedPulpwoodHeight;   // 160
-    float* MerchHeight;              // 168
-    float* SawlogHeight;             // 176
-    float* PulpwoodHeight;           // 184
-    float* TotalHeight;              // 192
-    float* StumpHeightUsed;          // 200
-    float* FormClass;                // 208
+    const void* GroupMerSpecs;       // at byte 88
+    unsigned char* ProfileKind;      // at byte 96
+    unsigned char* ProfileClassByte; // at byte 104
+    float* BarkRatioTable;           // at byte 112
+    float* BuckedMerchHeight;        // at byte 120
+    float* BuckedSawlogHeight;       // at byte 128
+    float* BuckedPulpwoodHeight;     // at byte 136
+    float* RecordedMerchHeight;      // at byte 144
+    float* RecordedSawlogHeight;     // at byte 152
+    float* RecordedPulpwoodHeight;   // at byte 160
+    float* MerchHeight;              // at byte 168
+    float* SawlogHeight;             // at byte 176
+    float* PulpwoodHeight;           // at byte 184
+    float* TotalHeight;              // at byte 192
+    float* StumpHeightUsed;          // at byte 200
+    float* FormClass;                // at byte 208
     std::uint8_t Reserved216[160];
     double* Results[24];             // 376: the tree's volume results in order
-    double* TreePulpLength;          // 568
-    double* TreeSawLength;           // 576
-    void* ExportBlocks[4];           // 584
+    double* TreePulpLength;          // at byte 568
+    double* TreeSawLength;           // at byte 576
+    void* ExportBlocks[4];           // at byte 584
     double PulpOrGroupWeightPerCubic;  // 616: category <= 1: the category's; else the group's
-    double CategoryWeightPerCubicD;  // 624
-    double PulpOrGroupWeightPerCord; // 632
-    double CategoryWeightPerCordD;   // 640
+    double CategoryWeightPerCubicD;  // at byte 624
+    double PulpOrGroupWeightPerCord; // at byte 632
+    double CategoryWeightPerCordD;   // at byte 640
     std::uint8_t Reserved648[1120];
     std::uint16_t Convention10Code;  // 1768: special convention 10 only
-    std::uint16_t Convention10StandId;  // 1770
+    std::uint16_t Convention10StandId;  // at byte 1770
     std::uint8_t Reserved1772[60];
-    void* Callbacks[kProfileCallbackCount];  // 1832
+    void* Callbacks[kProfileCallbackCount];  // at byte 1832
     std::uint8_t Reserved1992[168];
 };
 
@@ -247,32 +247,32 @@ static_assert(offsetof(ProfileVolumeRequest, Callbacks) == 1832);
 struct WeightFactorRequest {
     std::int32_t EquationIndex;         // 0: function number - 248, or - 3000 from 3000 on
     std::int32_t IsVolumeEquation;      // 4: 1 from function number 3000 on
-    float Dbh;                          // 8
+    float Dbh;                          // at byte 8
     float TotalHeight;                  // 12: the recorded Hm for volume equations
-    float RecordedMerchHeight;          // 16
-    float RecordedSawlogHeight;         // 20
-    float RecordedPulpwoodHeight;       // 24
+    float RecordedMerchHeight;          // at byte 16
+    float RecordedSawlogHeight;         // at byte 20
+    float RecordedPulpwoodHeight;       // at byte 24
     float GroupDiameter;                // 28: 9999.9 when the category has none
     float SawlogTop;                    // 32: 9999.9 for product 1
-    float MerchTop;                     // 36
-    float MeasurementTop;               // 40
-    float FormClass;                    // 44
+    float MerchTop;                     // at byte 36
+    float MeasurementTop;               // at byte 40
+    float FormClass;                    // at byte 44
     std::int32_t VolumeEquationSetting; // 48: volume equations only
-    std::int32_t ProductCategory;       // 52
-    float StumpHeightUsed;              // 56
-    float BarkPercent;                  // 60
-    float CubicSectionLength;           // 64
-    std::uint8_t CubicRule;             // 68
-    std::uint8_t DefaultBoardFootRule;  // 69
-    std::uint8_t TrimDisposition;       // 70
-    std::uint8_t WeightIsInsideBark;    // 71
-    std::uint8_t MerchHeightsAboveStump;  // 72
+    std::int32_t ProductCategory;       // at byte 52
+    float StumpHeightUsed;              // at byte 56
+    float BarkPercent;                  // at byte 60
+    float CubicSectionLength;           // at byte 64
+    std::uint8_t CubicRule;             // at byte 68
+    std::uint8_t DefaultBoardFootRule;  // at byte 69
+    std::uint8_t TrimDisposition;       // at byte 70
+    std::uint8_t WeightIsInsideBark;    // at byte 71
+    std::uint8_t MerchHeightsAboveStump;  // at byte 72
     std::uint8_t Reserved73[3];
-    float MinUsableMerchHeight;         // 76
-    float MaxMerchLength;               // 80
-    float BuckingLength;                // 84
-    float MaxEndDiameter;               // 88
-    float MinLogLength;                 // 92
+    float MinUsableMerchHeight;         // at byte 76
+    float MaxMerchLength;               // at byte 80
+    float BuckingLength;                // at byte 84
+    float MaxEndDiameter;               // at byte 88
+    float MinLogLength;                 // at byte 92
     std::uint8_t Reserved96[12];
     std::uint8_t GroupSettings[5];      // 108: [3] counts a pulpwood tree whole as pulpwood
     std::uint8_t Reserved113[3];
@@ -282,9 +282,9 @@ struct WeightFactorRequest {
     float TopsWeightPerCord;            // 128: twcd
     std::uint8_t Reserved132[4];
     const void* GroupMerSpecs;          // 136: the group's merchandising specification record
-    std::int32_t ProfileEquationNumber; // 144
+    std::int32_t ProfileEquationNumber; // at byte 144
     std::uint16_t Convention10Code;     // 148: special convention 10 only
-    std::uint16_t Convention10StandId;  // 150
+    std::uint16_t Convention10StandId;  // at byte 150
     std::uint8_t Reserved152[48];
 };
 static_assert(sizeof(WeightFactorRequest) == 200);

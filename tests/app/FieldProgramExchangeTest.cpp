@@ -19,6 +19,7 @@
 
 #include "app/FieldProgramExchange.h"
 #include "core/PlotEntryFlags.h"
+#include "core/RunFiles.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/ExchangeServer.h"
 
@@ -312,8 +313,8 @@ TEST_F(FieldExchangeTest, MenuRequestIsAnsweredOnTheSameConnection) {
     ASSERT_EQ(rec.size(), kMenuReplyBytes);
     EXPECT_EQ(ReadLe(rec, 0, 4), 128u);
     EXPECT_EQ(ReadLe(rec, 8, 8), static_cast<std::uint64_t>(::getpid()));
-    EXPECT_EQ(std::string(rec.c_str() + 20), doc_->WorkFilePath("error.tab"));
-    EXPECT_EQ(std::string(rec.c_str() + 1044), doc_->WorkFilePath("tables.xxx"));
+    EXPECT_EQ(std::string(rec.c_str() + 20), doc_->WorkFilePath(run_files::kErrors));
+    EXPECT_EQ(std::string(rec.c_str() + 1044), doc_->WorkFilePath(run_files::kReport));
     EXPECT_EQ(ReadLe(rec, 2068, 4), menu.size());
     EXPECT_EQ(rec.substr(2072, menu.size()), menu);
     EXPECT_EQ(rec.find_first_not_of('\0', 2072 + menu.size()), std::string::npos);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RunFiles.h"
 #include "run/RunDriver.h"
 #include "run/RunOutputTarget.h"
 #include "app/SampleJob.h"
@@ -431,7 +432,7 @@ protected:
 
 TEST_F(FutureTractReportTest, FutureReportGrowsEveryStratumAndGivesTheDocumentItsIntervalBack) {
     ASSERT_TRUE(IsStratifiedRunCommandEnabled(ID_PREPARE_FUTURE_STRATIFIED_REPORT));
-    const std::string tables = doc_->WorkFilePath("tables.xxx");
+    const std::string tables = doc_->WorkFilePath(run_files::kReport);
     std::remove(tables.c_str());
 
     // Cancel: no run, the options as they were.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RunFiles.h"
 #include "run/RunDriver.h"
 #include "app/OutputPages.h"
 #include "run/RunOutputTarget.h"
@@ -83,7 +84,7 @@ TEST_F(RunDriverTest, FixtureRunShowsTheReportAndItsPageCount) {
     ASSERT_TRUE(run.Succeeded);
     EXPECT_EQ(run.ErrorCount, 0) << qvtest::ReadFileBytes(run.ErrorPath);
     EXPECT_EQ(target_.shown, run.ReportPath);
-    EXPECT_EQ(run.ReportPath, doc_->WorkFilePath("tables.xxx"));
+    EXPECT_EQ(run.ReportPath, doc_->WorkFilePath(run_files::kReport));
     const int pages = PagesOf(run.ReportPath);
     EXPECT_GT(pages, 1);
     EXPECT_EQ(status_, "Page 1 of " + std::to_string(pages));
@@ -127,7 +128,7 @@ TEST(RunDriverErrorFile, MoreThanFiveBytesHoldErrors) {
 
 TEST_F(RunDriverTest, ReportFileThatCannotBeMadeFailsTheRunAndShowsTheErrors) {
     // A folder where the report is written under its pending name.
-    const std::string pending = PendingRunFilePath(doc_->WorkFilePath("tables.xxx"));
+    const std::string pending = PendingRunFilePath(doc_->WorkFilePath(run_files::kReport));
     fs::create_directories(pending);
     qvtest::WriteFileBytes(fs::path(pending) / "x", "");
     const RunOutcome run = driver_.RunCruise(1);
@@ -411,7 +412,7 @@ protected:
 };
 
 TEST_F(ImportModeTest, ImportedCruiseShowsAnEmptyReport) {
-    qvtest::WriteFileBytes(target_doc_->WorkFilePath("tables.xxx"), "an earlier run's report");
+    qvtest::WriteFileBytes(target_doc_->WorkFilePath(run_files::kReport), "an earlier run's report");
     const std::string path = std::string(QV_FIXTURES_DIR) + "/qvr/small_cruise.qvr";
     const RunOutcome run = driver_.RunCruise(2, &path, 0);
     ASSERT_TRUE(run.Started);
@@ -438,7 +439,7 @@ TEST_F(ImportModeTest, ReadersErrorsAreShownWithTheErrorsMessage) {
 }
 
 TEST_F(ImportModeTest, StoppedImportShowsItsErrorFile) {
-    qvtest::WriteFileBytes(target_doc_->WorkFilePath("tables.xxx"), "an earlier run's report");
+    qvtest::WriteFileBytes(target_doc_->WorkFilePath(run_files::kReport), "an earlier run's report");
     target_doc_->TemplatePath.clear();
     const std::string path = std::string(QV_FIXTURES_DIR) + "/qvr/small_cruise.qvr";
     const RunOutcome run = driver_.RunCruise(3, &path, 1);

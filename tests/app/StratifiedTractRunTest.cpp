@@ -1,6 +1,7 @@
 // The stratified tract run over fixture documents saved as strata, through
 // the run driver's tract passes, without widgets.
 #include "tests/app/AppTestSupport.h"
+#include "core/RunFiles.h"
 #include "document/settings/StratifyOptions.h"
 
 #include <algorithm>
@@ -165,7 +166,7 @@ TEST_F(StratifiedTractRunTest, GroupOnlyInTheSecondStratumAndTheTractReport) {
     EXPECT_EQ(scratchDuringRun.size(), 3u);
     for (const std::string& name : scratchDuringRun) EXPECT_EQ(name.rfind(InstanceFilePrefix, 0), 0u) << name;
     EXPECT_TRUE(WorkScratchFiles().empty());
-    const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath("tables.xxx"));
+    const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kReport));
     EXPECT_NE(report.find("Stratified tract identfication information."), std::string::npos);
     EXPECT_NE(report.find(groups[0]), std::string::npos);
     // The tract's t, and the allocation of each group among the strata: the
@@ -214,7 +215,7 @@ TEST_F(StratifiedTractRunTest, GradeReportsFollowTheStratificationOptions) {
         };
         ASSERT_TRUE(run.Run(request).Compiled) << on;
         for (int value : taken) EXPECT_EQ(value, on);
-        const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath("tables.xxx"));
+        const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kReport));
         EXPECT_EQ(report.find(grades) != std::string::npos, on == 1) << on;
     }
     StratifyOptions = saved;
@@ -262,7 +263,7 @@ TEST_F(StratifiedTractRunTest, OneStratumDocumentCompilesByGroupsOrSaysSo) {
     request.FromDocument = true;
     CStratifiedTractRun(driver_).Run(request);
     EXPECT_TRUE(driver_.LastRun().Succeeded);
-    EXPECT_EQ(target_.shown, doc_->WorkFilePath("tables.xxx"));
+    EXPECT_EQ(target_.shown, doc_->WorkFilePath(run_files::kReport));
     presenter_.Clear();
     request.FromDocument = false;
     CStratifiedTractRun(driver_).Run(request);
@@ -377,7 +378,7 @@ TEST_F(StratifiedTractRunTest, PostStratificationFollowsTheSplit) {
             ASSERT_TRUE(outcome.Compiled);
             EXPECT_EQ(outcome.Strata, c.strata);
             EXPECT_EQ(seen, option == 1 ? c.postStratification : 0);
-            report[option] = qvtest::ReadFileBytes(doc_->WorkFilePath("tables.xxx"));
+            report[option] = qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kReport));
         }
         EXPECT_EQ(report[0].find("Post stratification"), std::string::npos);
         const std::size_t note = report[1].find(c.note);
@@ -491,7 +492,7 @@ TEST_F(StratifiedTractRunTest, CommandAsksHowTheDocumentsBecomeStrata) {
         EXPECT_TRUE(OnStratifiedRunCommand(driver_, ID_PREPARE_CURRENT_STRATIFIED_REPORT));
         EXPECT_EQ(offeredChoice, 0);
         EXPECT_EQ(offeredArea, 1);
-        EXPECT_EQ(target_.shown == doc_->WorkFilePath("tables.xxx"), c.compiled);
+        EXPECT_EQ(target_.shown == doc_->WorkFilePath(run_files::kReport), c.compiled);
         EXPECT_EQ(Shown(kMsgRetainSplitFiles), c.asksToRetain);
         EXPECT_TRUE(SplitFolderFiles().empty());
     }
@@ -598,7 +599,7 @@ protected:
         request.PrintEachStratum = 1;
         const StratifiedTractOutcome outcome = CStratifiedTractRun(driver_).Run(request);
         EXPECT_TRUE(outcome.Compiled);
-        return qvtest::ReadFileBytes(doc_->WorkFilePath("tables.xxx"));
+        return qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kReport));
     }
 
 };
@@ -758,7 +759,7 @@ TEST_F(TractSampleSizesTest, OneStratumListedTwiceOnEqualAreasSplitsItsOwnSample
     request.SplitChoice = 1;
     request.PrintEachStratum = 1;
     ASSERT_TRUE(CStratifiedTractRun(driver_).Run(request).Compiled);
-    const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath("tables.xxx"));
+    const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kReport));
     int compared = 0;
     for (const char* group : {"Pines", "Hardwoods"}) {
         SCOPED_TRACE(group);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/RunFiles.h"
 #include "run/RunDriver.h"
 #include "run/StratifiedTractRun.h"
 #include "bench/GeneratedCruise.h"
@@ -103,8 +104,8 @@ protected:
             files.Summary = WholeFile(calc.StratumSummaryFile);
         };
         files.Outcome = run.Run(request);
-        files.Report = qvtest::ReadFileBytes(doc_->WorkFilePath("tables.xxx"));
-        files.Errors = qvtest::ReadFileBytes(doc_->WorkFilePath("error.tab"));
+        files.Report = qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kReport));
+        files.Errors = qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kErrors));
         return files;
     }
 
@@ -193,7 +194,7 @@ TEST_F(TractStrataOnThreads, AStratumsRunErrorsStayInItsPlace) {
     // Three rows, in the check pass and in both group passes.
     EXPECT_EQ(Count(errors, "Invalid species code."), 9u);
     EXPECT_EQ(static_cast<std::size_t>(eight.Outcome.ErrorCount), Count(errors, "Error @"));
-    EXPECT_EQ(target_.shown, doc_->WorkFilePath("error.tab"));
+    EXPECT_EQ(target_.shown, doc_->WorkFilePath(run_files::kErrors));
 }
 
 // A stratum document with custom reports (their external updater keeps

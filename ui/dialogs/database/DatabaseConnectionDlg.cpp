@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include "core/PathHelpers.h"
 #include "core/QuietMessageBox.h"
@@ -61,10 +60,7 @@ CODBC_DatabaseConnection::CODBC_DatabaseConnection(QWidget* parent) : CDialog(37
              10);
     AddCheck(kFullStringId, "ODBC DSN is full/complete DSN connection string", 7, 195, 380, 10);
     // The notes run over several lines: a read-only text box, not a one-line edit.
-    auto* information = new QPlainTextEdit;
-    information->setReadOnly(true);
-    AddControl(kInformationId, information);
-    information->setGeometry(MapDialogRect(7, 209, 387, 76));
+    AddTextBox(kInformationId, 7, 209, 387, 76, true);
     AddButton(1, "OK", 290, 290, 50, 14, true);
     AddButton(2, "Cancel", 344, 290, 50, 14);
     OnClicked(kBrowseId, [this] { OnBrowse(); });

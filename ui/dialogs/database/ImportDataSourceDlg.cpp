@@ -1,6 +1,5 @@
 #include "ui/dialogs/database/ImportDataSourceDlg.h"
 
-#include <QPlainTextEdit>
 
 #include "core/OdbcConnectString.h"
 #include "core/QuietMessageBox.h"
@@ -32,9 +31,7 @@ CImportDataSource::CImportDataSource(QWidget* parent) : CDialog(IDD, parent) {
              "Database connection string (Required for Access,KXR, MsSQL, MySQL, and PostgreSQL). For Excel and cvs "
              "files enter the path namename.",
              7, 29, 428, 8);
-    auto* text = new QPlainTextEdit;
-    AddControl(IDC_CONNECTION, text);
-    text->setGeometry(MapDialogRect(7, 40, 433, 59));
+    AddTextBox(IDC_CONNECTION, 7, 40, 433, 59);
     AddCheck(IDC_USE_AS_GIVEN, "The connection string is valid. Use it and do not prompt for a string", 7, 108, 237,
              10);
     AddCheck(IDC_LEGACY, "Legacy data format?", 7, 126, 81, 10);

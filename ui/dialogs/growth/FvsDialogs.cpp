@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressDialog>
 
 #include <filesystem>
@@ -189,10 +188,7 @@ CFVS_Input::CFVS_Input(QWidget* parent) : CDialog(IDD, parent) {
     AddLabel(-82, "!!!!Carefuly read the documentation fo the selected VARIANT to correctly fill any required site "
                   "information or alternate location fields. Not all fields are required for all Variants!!!!",
              10, 350, 430, 16);
-    auto* box = new QPlainTextEdit;
-    box->setReadOnly(true);
-    AddControl(IDC_INSTRUCTIONS, box);
-    box->setGeometry(MapDialogRect(10, 368, 430, 48));
+    AddTextBox(IDC_INSTRUCTIONS, 10, 368, 430, 48, true);
     AddButton(IDC_WEB_SITE, "Go to FVS Web site", 10, 424, 80, 14);
     AddButton(1, "OK", 335, 424, 50, 14, true);
     AddButton(2, "Cancel", 390, 424, 50, 14);

@@ -61,10 +61,7 @@ CSampleSizeGroups::CSampleSizeGroups(QWidget* parent) : CDialog(IDD, parent) {
     m_gridControl = new CSpreadGrid;
     AddControl(IDC_GRID, m_gridControl);
     m_gridControl->setGeometry(MapDialogRect(7, 7, 150, 180));
-    auto* help = new QPlainTextEdit;
-    help->setReadOnly(true);
-    AddControl(IDC_HELP, help);
-    help->setGeometry(MapDialogRect(162, 7, 160, 180));
+    AddTextBox(IDC_HELP, 162, 7, 160, 180, true);
     AddButton(1, "OK", 217, 192, 50, 14, true);
     AddButton(2, "Cancel", 272, 192, 50, 14);
 }

@@ -82,10 +82,7 @@ CExportPathName::CExportPathName(QWidget* parent) : CDialog(IDD, parent) {
     AddEdit(IDC_MENU_NAME, 70, 59, 90, 12);
     AddCheck(IDC_AUTO_LAUNCH, "Auto launch program", 170, 60, 100, 10);
     AddGroupBox(IDC_HELP_GROUP, "Substitution tokens", 7, 76, 300, 110);
-    auto* help = new QPlainTextEdit;
-    help->setReadOnly(true);
-    AddControl(IDC_HELP, help);
-    help->setGeometry(MapDialogRect(12, 86, 290, 95));
+    AddTextBox(IDC_HELP, 12, 86, 290, 95, true);
     AddButton(1, "OK", 202, 192, 50, 14, true);
     AddButton(2, "Cancel", 257, 192, 50, 14);
     OnClicked(IDC_BROWSE, [this] { OnBrowse(); });

@@ -1,6 +1,5 @@
 #include "ui/dialogs/products/CodeEditorDlgs.h"
 
-#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <cctype>
@@ -340,9 +339,7 @@ void CEditCell::OnOK() {
 
 CEditStringGeneral::CEditStringGeneral(QWidget* parent) : CDialog(383, parent) {
     setWindowTitle("Edit database name or connection string");
-    auto* edit = new QPlainTextEdit;
-    AddControl(kTextId, edit);
-    edit->setGeometry(MapDialogRect(7, 7, 300, 60));
+    AddTextBox(kTextId, 7, 7, 300, 60);
     AddButton(1, "OK", 7, 72, 50, 14, true);
     AddButton(2, "Cancel", 65, 72, 50, 14);
 }

@@ -123,10 +123,7 @@ CProductCarbon::CProductCarbon(QWidget* parent) : CDialog(6007, parent) {
     AddCheck(kInsideBarkId, "Wt/cubic of stem is IB", 7, 111, 120, 10);
     AddLabel(-1, "Biomass system", 7, 127, 60, 9);
     AddCombo(kSystemId, 70, 125, 220, 12);
-    auto* warning = new QPlainTextEdit;
-    warning->setReadOnly(true);
-    AddControl(kWarningId, warning);
-    warning->setGeometry(MapDialogRect(7, 142, 340, 110));
+    AddTextBox(kWarningId, 7, 142, 340, 110, true);
     AddButton(1, "OK", 245, 258, 50, 14, true);
     AddButton(2, "Cancel", 298, 258, 50, 14);
 }

@@ -14,6 +14,7 @@
 #include "document/settings/MainFrameLink.h"
 #include "platform/SettingsStore.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
+#include "tests/ui/dialogs/options/OutputOptionsTestSupport.h"
 #include "ui/dialogs/options/AdvancedComputationsDlg.h"
 #include "ui/dialogs/options/OutputOptionsDlgs.h"
 
@@ -37,20 +38,15 @@ const std::vector<FactorDialog>& Dialogs() {
     return dialogs;
 }
 
-struct LogsToFeetFactor : qvtest::DocumentDialogTest {
-    MainFrameDocumentSettings frame;
-    MainFrameDocumentSettings* savedFrame = MainFrameSettings;
+struct LogsToFeetFactor : qvtest::OutputOptionsDialogTest {
     void SetUp() override {
-        MainFrameSettings = &frame;
-        MeasurementSystem = 0;
-        InstallOutputOptionsDialogs(true);
+        OutputOptionsDialogTest::SetUp();
         DialogFactories().CAdavncedComputations = [] { return MakeAdavncedComputations(); };
         doc->ResetDocumentDefaults(0);
     }
     void TearDown() override {
-        InstallOutputOptionsDialogs(false);
         DialogFactories().CAdavncedComputations = nullptr;
-        MainFrameSettings = savedFrame;
+        OutputOptionsDialogTest::TearDown();
     }
     // Types text into the factor's edit of the modal dialog (empty: leaves
     // it) and confirms; shown receives what the edit showed first.

@@ -14,6 +14,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/grid/SpreadSheet.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
+#include "tests/ui/dialogs/options/OutputOptionsTestSupport.h"
 #include "ui/dialogs/options/OutputOptionsDlgs.h"
 
 namespace {
@@ -138,18 +139,7 @@ TEST_F(VolumesTest, MeanDbhAloneIsRefusedAndEnterDoesNothing) {
     EXPECT_EQ(dlg.m_mask, 0x0FFFFFu & ~((1u << 2) | (1u << 20)));
 }
 
-struct OutDlgCommandTest : qvtest::DocumentDialogTest {
-    MainFrameDocumentSettings frame;
-    MainFrameDocumentSettings* savedFrame = MainFrameSettings;
-    void SetUp() override {
-        MainFrameSettings = &frame;
-        MeasurementSystem = 0;
-        InstallOutputOptionsDialogs(true);
-    }
-    void TearDown() override {
-        InstallOutputOptionsDialogs(false);
-        MainFrameSettings = savedFrame;
-    }
+struct OutDlgCommandTest : qvtest::OutputOptionsDialogTest {
     static COutDlg* Active() { return dynamic_cast<COutDlg*>(QApplication::activeModalWidget()); }
 };
 
