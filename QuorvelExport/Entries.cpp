@@ -8,6 +8,7 @@
 #include "QuorvelExport/RunStartEnd.h"
 #include "QuorvelExport/StratumMasks.h"
 #include "QuorvelExport/TreeAccumulation.h"
+#include "platform/VectorRegisters.h"
 
 #include <exception>
 
@@ -18,7 +19,10 @@ namespace {
 
 using qx::ModuleState;
 
-// Runs the entry's work; an exception out of it disables the run.
+// Runs the entry's work; an exception out of it disables the run. The
+// program's compilation goes on on the calling thread: the vector registers
+// the work's library calls (settings, texts, the workbook's deflater) leave
+// half in use are cleared before it does.
 template <class Work>
 int Guarded(Work work) {
     ModuleState& s = qx::State();
@@ -29,6 +33,7 @@ int Guarded(Work work) {
     } catch (...) {
         qx::BreakRun(s, "an unexpected failure.");
     }
+    platform::ClearUpperVectorHalves();
     return 1;
 }
 

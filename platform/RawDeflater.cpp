@@ -1,9 +1,9 @@
 #include "platform/RawDeflater.h"
 
+#include "platform/VectorRegisters.h"
+
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
-
-#include <immintrin.h>
 
 #include <algorithm>
 #include <cstring>
@@ -27,17 +27,6 @@ std::uint32_t LevelBufferSize(int level) {
     }
 }
 
-// The compressor's wide-vector routines can return with the upper halves of
-// the vector registers still in use; the plain SSE code that runs after them
-// on the same thread (the whole compilation, when the first call comes at a
-// run's start) then goes markedly slower. Each call is followed by clearing
-// them.
-__attribute__((target("avx"))) void ZeroUpperAvx() { _mm256_zeroupper(); }
-void ZeroUpper() {
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (avx) ZeroUpperAvx();
-}
-
 }  // namespace
 
 RawDeflater::RawDeflater(int level)
@@ -50,7 +39,7 @@ RawDeflater::~RawDeflater() = default;
 void RawDeflater::Reset() {
     isal_zstream& s = *stream_;
     isal_deflate_init(&s);
-    ZeroUpper();
+    ClearUpperVectorHalves();
     s.gzip_flag = IGZIP_DEFLATE;
     s.level = static_cast<std::uint32_t>(level_);
     s.level_buf = levelBuffer_.get();
@@ -98,7 +87,7 @@ bool RawDeflater::Piece(std::string_view data, bool last, std::string_view& defl
         s.avail_out = room;
         const std::uint32_t before = s.avail_in;
         const int status = isal_deflate(&s);
-        ZeroUpper();
+        ClearUpperVectorHalves();
         if (status != COMP_OK) return false;
         used += room - s.avail_out;
         if (final && s.avail_in == 0 && s.avail_out > 0 &&
@@ -140,7 +129,7 @@ bool RawDeflater::Feed(const char* data, std::size_t size, bool end, const Emit&
         s.avail_out = room;
         const std::uint32_t before = s.avail_in;
         const int status = isal_deflate(&s);
-        ZeroUpper();
+        ClearUpperVectorHalves();
         if (status != COMP_OK) return false;
         if (s.avail_out < room) emit(out_.get(), room - s.avail_out);
         if (final && s.avail_in == 0 && s.avail_out > 0 && (!end || s.internal_state.state == ZSTATE_END)) break;
@@ -153,7 +142,7 @@ bool RawDeflater::Feed(const char* data, std::size_t size, bool end, const Emit&
 
 std::uint32_t Crc32(std::uint32_t crc, std::string_view data) {
     const std::uint32_t result = crc32_gzip_refl(crc, reinterpret_cast<const unsigned char*>(data.data()), data.size());
-    ZeroUpper();
+    ClearUpperVectorHalves();
     return result;
 }
 

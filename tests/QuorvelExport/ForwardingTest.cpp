@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <cpuid.h>
+
 #include "QuorvelExport/StratumMasks.h"
 
 extern "C" {
@@ -35,6 +37,23 @@ int DatabaseInitialize(ExportInitBlock*, ExportSamplingBlock* s, ExportReportLev
 int DatabasePlot(ExportPlotRecord* p) { seenStratum = p->StratumId; return 1; }
 int DatabaseStratum(StratumInfoRecord* r) { seenStratum = r->StratumName->Text; return 1; }
 int DatabaseStartGroup(ExportGroupRecord*) { calls.push_back("database start"); return 1; }
+
+// Whether the upper halves of the vector registers are in use (XINUSE bit 2),
+// where the processor says; -1 where it cannot.
+int UpperHalvesInUse() {
+    if (!__builtin_cpu_supports("avx")) return -1;
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid_count(0xd, 1, &a, &b, &c, &d) || !(a & 4u)) return -1;  // XGETBV with ECX = 1
+    unsigned lo = 0, hi = 0;
+    __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(1));
+    return (lo & 4u) ? 1 : 0;
+}
+// A module that returns with the upper halves in use, as some libraries' wide-vector code does.
+int CustomTreeLeavingUpperHalves(ExportTreeRecord*) {
+    __asm__ volatile("vpcmpeqd %%ymm1, %%ymm1, %%ymm1" ::: "xmm1");
+    calls.push_back("custom tree");
+    return 1;
+}
 
 class Forwarding : public ::testing::Test {
 protected:
@@ -93,6 +112,19 @@ TEST_F(Forwarding, ModuleWithOnlyTheTreeEntryGetsOnlyTrees) {
     QVExportPlotInfo(&plot);
     QVExportTreeVolume(&tree);
     EXPECT_EQ(calls, std::vector<std::string>{"custom tree"});
+}
+
+// The program's numeric work goes on on the thread that called: plain SSE
+// code after wide-vector code that left the upper halves in use runs
+// several times slower, so every entry returns with them clear.
+TEST_F(Forwarding, EntriesReturnWithTheUpperVectorHalvesClear) {
+    s.Custom.Entries.TreeVolume = &CustomTreeLeavingUpperHalves;
+    ExportTreeRecord tree{};
+    CustomTreeLeavingUpperHalves(&tree);
+    if (UpperHalvesInUse() != 1) GTEST_SKIP() << "the processor does not tell whether the upper halves are in use";
+    QVExportTreeVolume(&tree);
+    EXPECT_EQ(UpperHalvesInUse(), 0);
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST_F(Forwarding, DatabaseModuleWithoutGroupChangeDisablesTheRun) {
