@@ -167,11 +167,19 @@ std::uint64_t CArchive::RemainingBytes() const {
 }
 
 CArchive& CArchive::operator<<(std::uint8_t v) {
+    if (unsigned char* room = TakeRoom(1)) {
+        *room = v;
+        return *this;
+    }
     Write(&v, 1);
     return *this;
 }
 
 CArchive& CArchive::operator<<(std::uint16_t v) {
+    if (unsigned char* room = TakeRoom(2)) {
+        PutLE(room, v);
+        return *this;
+    }
     unsigned char b[2];
     PutLE(b, v);
     Write(b, 2);
@@ -179,6 +187,10 @@ CArchive& CArchive::operator<<(std::uint16_t v) {
 }
 
 CArchive& CArchive::operator<<(std::uint32_t v) {
+    if (unsigned char* room = TakeRoom(4)) {
+        PutLE(room, v);
+        return *this;
+    }
     unsigned char b[4];
     PutLE(b, v);
     Write(b, 4);
@@ -186,6 +198,10 @@ CArchive& CArchive::operator<<(std::uint32_t v) {
 }
 
 CArchive& CArchive::operator<<(std::uint64_t v) {
+    if (unsigned char* room = TakeRoom(8)) {
+        PutLE(room, v);
+        return *this;
+    }
     unsigned char b[8];
     PutLE(b, v);
     Write(b, 8);
@@ -217,6 +233,10 @@ CArchive& CArchive::operator<<(const std::string& s) {
 }
 
 CArchive& CArchive::operator>>(std::uint8_t& v) {
+    if (const unsigned char* in = TakeBuffered(1)) {
+        v = *in;
+        return *this;
+    }
     Read(&v, 1);
     return *this;
 }
@@ -236,6 +256,10 @@ CArchive& CArchive::operator>>(char& v) {
 }
 
 CArchive& CArchive::operator>>(std::uint16_t& v) {
+    if (const unsigned char* in = TakeBuffered(2)) {
+        v = GetLE<std::uint16_t>(in);
+        return *this;
+    }
     unsigned char b[2];
     Read(b, 2);
     v = GetLE<std::uint16_t>(b);
@@ -250,6 +274,10 @@ CArchive& CArchive::operator>>(std::int16_t& v) {
 }
 
 CArchive& CArchive::operator>>(std::uint32_t& v) {
+    if (const unsigned char* in = TakeBuffered(4)) {
+        v = GetLE<std::uint32_t>(in);
+        return *this;
+    }
     unsigned char b[4];
     Read(b, 4);
     v = GetLE<std::uint32_t>(b);
@@ -264,6 +292,10 @@ CArchive& CArchive::operator>>(std::int32_t& v) {
 }
 
 CArchive& CArchive::operator>>(std::uint64_t& v) {
+    if (const unsigned char* in = TakeBuffered(8)) {
+        v = GetLE<std::uint64_t>(in);
+        return *this;
+    }
     unsigned char b[8];
     Read(b, 8);
     v = GetLE<std::uint64_t>(b);

@@ -98,6 +98,26 @@ public:
     void WriteStringLength(std::uint64_t length);
 
 private:
+    // The next n bytes of a file archive's load buffer, taken, when the
+    // buffer holds them all (most elements); nullptr otherwise, and for
+    // archives in memory or storing, which go the checked way.
+    const unsigned char* TakeBuffered(std::size_t n) {
+        if (mode_ != load || bufEnd_ - bufPos_ < n) return nullptr;
+        const unsigned char* p = buffer_.data() + bufPos_;
+        bufPos_ += n;
+        position_ += n;
+        return p;
+    }
+    // Room for n more bytes in a file archive's store buffer, taken; nullptr
+    // when the buffer must be flushed first, and for archives that load or
+    // store in memory.
+    unsigned char* TakeRoom(std::size_t n) {
+        if (mode_ != store || closed_ || file_ == nullptr || capacity_ - bufPos_ < n) return nullptr;
+        unsigned char* p = buffer_.data() + bufPos_;
+        bufPos_ += n;
+        position_ += n;
+        return p;
+    }
     void CheckStoring() const;
     void CheckLoading() const;
     void FillBuffer();

@@ -59,11 +59,16 @@ bool SamePath(std::string a, std::string b) {
     return a == b;
 }
 
+// A whole document moves through its archive in pieces of this size: a
+// 100,000-tree document is some 12 MB, which 4 KB pieces would read or
+// write in 3,000 system calls.
+constexpr std::size_t kDocumentArchiveBuffer = std::size_t(1) << 18;
+
 // Reads the whole document from path; false when the file cannot be opened.
 bool ReadDocumentFile(CQuorvelDoc& d, const std::string& path) {
     CFile file;
     if (!file.Open(path, CFile::modeRead)) return false;
-    CArchive ar(&file, CArchive::load, 4096);
+    CArchive ar(&file, CArchive::load, kDocumentArchiveBuffer);
     d.Serialize(ar);
     ar.Close();
     file.Close();
@@ -201,7 +206,7 @@ int CQuorvelDoc::OnSaveDocument(const std::string& path) {
     const std::string temp = file.GetFilePath();
     bool written = false;
     try {
-        CArchive ar(&file, CArchive::store, 4096);
+        CArchive ar(&file, CArchive::store, kDocumentArchiveBuffer);
         Serialize(ar);
         ar.Close();
         written = file.Flush() && !file.HasError();

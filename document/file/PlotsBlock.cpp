@@ -18,7 +18,6 @@
 #include "document/file/LoadRepairs.h"
 #include "document/settings/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
-#include "document/model/ScratchRecordRun.h"
 #include "document/model/TreeSegmentString.h"
 #include "platform/Archive.h"
 
@@ -546,8 +545,6 @@ void StorePlots(CQuorvelDoc& doc, CArchive& ar, const Gates& g) {
     if (pages > kPageListCapacity || rows > kTreeRowCapacity) Corrupt("page layout beyond the capacities");
     const bool audit = doc.SaveFilter == 3;
     std::uint32_t written = 0;
-    // The plots and their pages are read in order.
-    ScratchRecordRun run;
     for (std::uint32_t i = 0; i < doc.PlotCount; ++i) {
         if (doc.ReadPlotHeader(i) == 0) ScratchFailed("plot header unreadable");
         RestorePlotExtras(doc, i);
@@ -601,9 +598,6 @@ void LoadPlots(CQuorvelDoc& doc, CArchive& ar, const Gates& gates) {
     const std::int16_t frameLogsToFeet = FrameLogsToFeet();
     const std::int16_t frameMaxLogs = FrameSettings().MaxLogs;
 
-    // The plots and their pages are written in order, and reach the scratch
-    // files together.
-    ScratchRecordRun run;
     for (std::uint32_t i = 0; i < plotCount; ++i) {
         doc.PagesInUse = 0;
         doc.LogsToFeetFactor = frameLogsToFeet;
@@ -630,7 +624,6 @@ void LoadPlots(CQuorvelDoc& doc, CArchive& ar, const Gates& gates) {
         if (doc.WritePlotHeader(i) == 0) ScratchFailed("plot header not written");
         KeepPlotExtras(doc, i);
     }
-    if (!run.Finish()) ScratchFailed("plots not written");
     doc.PlotCount = plotCount;
     // The plots keep their strata; only the list, which a document file could
     // not hold, goes without the ones beyond its capacity.

@@ -1,7 +1,11 @@
 // The scratch record operations of the document: plot headers, tree pages and
 // strata moved between the current members and the instance's scratch files,
 // and the values of a new plot, new tree rows and an empty stratum.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -11,66 +15,42 @@
 #include "document/settings/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/ScratchRecords.h"
-#include "document/model/ScratchRecordRun.h"
 #include "document/model/TreeSegmentString.h"
 
 namespace {
 
 constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
 
-// The files of this thread's record run (ScratchRecordRun), each with the
-// direction of its last transfer: a stream may go on reading or writing
-// where it stands, but must be positioned before it turns.
-struct RunFile {
-    std::FILE* file;
-    bool writing;
-};
-thread_local std::vector<RunFile>* recordRun = nullptr;
-
-RunFile* InRun(std::FILE* file) {
-    if (recordRun == nullptr) return nullptr;
-    for (RunFile& f : *recordRun)
-        if (f.file == file) return &f;
-    recordRun->push_back(RunFile{file, false});
-    return &recordRun->back();
-}
-
-// Positions the file for a transfer from the file start; false on any
-// failure. In a record run a stream that already stands there, going on in
-// the same direction, keeps its buffer.
-bool SeekTo(std::FILE* file, std::uint64_t offset, bool writing) {
-    if (file == nullptr || offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
-    if (RunFile* run = InRun(file)) {
-        const bool stays = run->writing == writing && ftello(file) == static_cast<off_t>(offset);
-        run->writing = writing;
-        if (stays) return true;
-    }
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
-}
-
-// Writes the whole record and pushes it to the file, so that a full disk is
-// reported here rather than lost in a later flush (in a record run, when the
-// run ends).
+// Records move by position with pread and pwrite, never through the
+// streams' buffers: the records of a file lie apart (a record reserves more
+// bytes than it uses), so a buffered stream would seek, read ahead and flush
+// once per record, while one system call a record moves exactly the used
+// bytes and leaves no bytes waiting to be written. A failure (a full disk)
+// is reported by the call that met it.
 bool WriteAt(std::FILE* file, std::uint64_t offset, const std::vector<std::uint8_t>& bytes) {
-    if (!SeekTo(file, offset, true)) return false;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-        std::clearerr(file);
-        return false;
-    }
-    if (recordRun == nullptr && std::fflush(file) != 0) {
-        std::clearerr(file);
-        return false;
+    if (file == nullptr || offset > static_cast<std::uint64_t>(INT64_MAX - bytes.size())) return false;
+    const int fd = ::fileno(file);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
 // Reads exactly size bytes; a short read (end of file) is a failure.
 bool ReadAt(std::FILE* file, std::uint64_t offset, std::vector<std::uint8_t>& bytes, std::size_t size) {
-    if (!SeekTo(file, offset, false)) return false;
+    if (file == nullptr || offset > static_cast<std::uint64_t>(INT64_MAX - size)) return false;
     bytes.resize(size);
-    if (size != 0 && std::fread(bytes.data(), 1, size, file) != size) {
-        std::clearerr(file);
-        return false;
+    const int fd = ::fileno(file);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
     }
     return true;
 }
@@ -93,32 +73,6 @@ std::size_t PageSlots(const CQuorvelDoc& doc) {
 }
 
 }  // namespace
-
-ScratchRecordRun::ScratchRecordRun() {
-    // A run inside a run adds nothing: the outer one ends it.
-    if (recordRun != nullptr) {
-        open_ = false;
-        return;
-    }
-    recordRun = new std::vector<RunFile>;
-}
-
-ScratchRecordRun::~ScratchRecordRun() { Finish(); }
-
-bool ScratchRecordRun::Finish() {
-    if (!open_) return true;
-    open_ = false;
-    bool written = true;
-    for (const RunFile& f : *recordRun) {
-        if (f.writing && std::fflush(f.file) != 0) {
-            std::clearerr(f.file);
-            written = false;
-        }
-    }
-    delete recordRun;
-    recordRun = nullptr;
-    return written;
-}
 
 // ---------------------------------------------------------------- plot header
 
