@@ -220,9 +220,13 @@ bool StartRun(ModuleState& s, const ExportInitBlock& init, const ExportSamplingB
         }
     }
     DeriveUnits(s);
-    WriteReportOptionInts(s.Options, store);
-    WriteReportOptionParams(s.Options, store);
-    WriteCustomExportModulePath(s.Options, store);
+    {
+        // The run's options reach the settings file in one write.
+        const SettingsWriteBatch batch;
+        WriteReportOptionInts(s.Options, store);
+        WriteReportOptionParams(s.Options, store);
+        WriteCustomExportModulePath(s.Options, store);
+    }
     if (s.Options.PrimaryReportGroup != 0) {
         s.Options.ReportStandClassGroupProdDbh = s.Options.ReportTractClassGroupProdDbh = 0;
         s.Options.ReportStandClassGroupProdValue = s.Options.ReportTractClassGroupProdValue = 0;

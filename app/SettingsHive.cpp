@@ -225,7 +225,11 @@ sqlite3* OpenSettingsHive(int loadLibrary) {
 }
 
 int CreateSettingsHiveTables() {
+    // The eleven tables in one transaction: a new hive costs one journal and
+    // one set of syncs, not eleven.
+    const bool together = RunStatement("BEGIN", {}) == 1;
     for (int n = 0; n <= kSettingsHiveMaxParts; ++n) RunStatement(SettingsHiveCreateStatement(n), {});
+    if (together && RunStatement("COMMIT", {}) != 1) RunStatement("ROLLBACK", {});
     return 1;
 }
 

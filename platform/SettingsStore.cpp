@@ -106,9 +106,22 @@ void LeaveGroups(QSettings& s) {
     while (!s.group().isEmpty()) s.endGroup();
 }
 
+// Whether the file already holds value under k as a write would leave it
+// (numbers are kept as their text).
+bool Holds(const QSettings& s, const QString& k, const QVariant& value) {
+    if (!s.contains(k)) return false;
+    const QVariant old = s.value(k);
+    const bool bytes = value.typeId() == QMetaType::QByteArray;
+    if (bytes != (old.typeId() == QMetaType::QByteArray)) return false;
+    if (bytes) return old.toByteArray() == value.toByteArray();
+    return old.typeId() != QMetaType::QStringList && old.toString() == value.toString();
+}
+
 // Applies the changes and writes the file. When the file cannot be written
 // the changes are taken back, so that later reads (QSettings keeps the file's
 // contents in a process-wide cache) and later writes do not carry them.
+// Changes that leave every value as the file holds it write nothing: saving
+// settings that did not change costs no file write.
 bool ApplyChanges(const std::string& path, const std::vector<Change>& changes) {
     QSettings s(Q(path), QSettings::IniFormat);
     std::vector<std::pair<QString, QVariant>> undo;  // full key, old value (invalid: absent)
@@ -116,18 +129,23 @@ bool ApplyChanges(const std::string& path, const std::vector<Change>& changes) {
         EnterSection(s, c.profile, c.section);
         const QString prefix = s.group() + QLatin1Char('/');
         if (c.kind == Change::RemoveSection) {
-            for (const QString& k : s.allKeys()) undo.emplace_back(prefix + k, s.value(k));
-            s.remove(QString());
+            const QStringList keys = s.allKeys();
+            for (const QString& k : keys) undo.emplace_back(prefix + k, s.value(k));
+            if (!keys.isEmpty()) s.remove(QString());
         } else {
             const QString k = KeyName(s, c.key);
-            undo.emplace_back(prefix + k, s.contains(k) ? s.value(k) : QVariant());
-            if (c.kind == Change::Set)
-                s.setValue(k, c.value);
-            else
-                s.remove(k);
+            const bool present = s.contains(k);
+            if (c.kind == Change::Set ? !Holds(s, k, c.value) : present) {
+                undo.emplace_back(prefix + k, present ? s.value(k) : QVariant());
+                if (c.kind == Change::Set)
+                    s.setValue(k, c.value);
+                else
+                    s.remove(k);
+            }
         }
         LeaveGroups(s);
     }
+    if (undo.empty()) return true;
     s.sync();
     if (s.status() == QSettings::NoError) return true;
     for (auto it = undo.rbegin(); it != undo.rend(); ++it) {

@@ -263,17 +263,21 @@ bool CMainFrameSettings::LoadAtFirstActivation(FramePlacement* placement) {
     const std::string standardOrder = store_.GetString(kOptions, "QVColumnOrder", IdentityColumnOrder());
     VisitPlainSettings(*this, Reader(store_));
     UserInterface = 1;
-    LoadBarChoices();
+    {
+        // The bar choice and the column masks reach the file in one write.
+        const SettingsWriteBatch batch;
+        LoadBarChoices();
 
-    // Masks stored before the column settings carried a version hold bits the
-    // forms no longer know.
-    if (RegVer == 0) {
-        QVColumns &= 0xFFFF;
-        QVSCColumns &= 0xFE7;
-        RegVer = 1;
-        store_.WriteInt(kOptions, "RegVer", RegVer);
-        store_.WriteInt(kOptions, "QVSCColumns", static_cast<int>(QVSCColumns));
-        store_.WriteInt(kOptions, "QVColumns", static_cast<int>(QVColumns));
+        // Masks stored before the column settings carried a version hold bits
+        // the forms no longer know.
+        if (RegVer == 0) {
+            QVColumns &= 0xFFFF;
+            QVSCColumns &= 0xFE7;
+            RegVer = 1;
+            store_.WriteInt(kOptions, "RegVer", RegVer);
+            store_.WriteInt(kOptions, "QVSCColumns", static_cast<int>(QVSCColumns));
+            store_.WriteInt(kOptions, "QVColumns", static_cast<int>(QVColumns));
+        }
     }
 
     LoadLockPassword();
@@ -449,8 +453,11 @@ void CMainFrameSettings::CreateDocumentFolders(const std::string& root, int enfo
     CreateDirectoryPath(root);
     DocumentRoot = root;
     InforceSubDirs = enforceSubDirs;
-    store_.WriteString(kOptions, "DocumentRoot", DocumentRoot);
-    store_.WriteInt(kOptions, "InforceSubDirs", InforceSubDirs);
+    {
+        const SettingsWriteBatch batch;
+        store_.WriteString(kOptions, "DocumentRoot", DocumentRoot);
+        store_.WriteInt(kOptions, "InforceSubDirs", InforceSubDirs);
+    }
     for (const char* sub : kDocumentSubFolders) CreateDirectoryPath(root + sub);
 }
 

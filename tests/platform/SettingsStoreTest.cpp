@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -157,6 +160,56 @@ TEST_F(SettingsStoreTest, ABatchWritesItsValuesOnceWhenItCloses) {
     EXPECT_EQ(user.GetString("Window size", "Rect", ""), "0 0 640 480");
     EXPECT_EQ(machine.GetInt("Options", "Jobs", 0), 2);
     EXPECT_NE(FileText(user).find("800"), std::string::npos);
+}
+
+// The settings file is replaced whole by each write, so a write shows as a new file.
+ino_t FileIdentity(const CSettingsStore& store) {
+    struct stat st {};
+    return ::stat(store.FilePath().c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(SettingsStoreTest, ValuesTheFileAlreadyHoldsAreNotWrittenAgain) {
+    CSettingsStore store(SettingsScope::User);
+    ASSERT_TRUE(store.WriteInt("Options", "Width", 640));
+    ASSERT_TRUE(store.WriteString("Window size", "Rect", "0 0 640 480"));
+    ASSERT_TRUE(store.WriteBinary("Options", "Blob", {1, 0, 3}));
+    const ino_t before = FileIdentity(store);
+    ASSERT_NE(before, 0u);
+    {
+        const SettingsWriteBatch batch;
+        EXPECT_TRUE(store.WriteInt("Options", "Width", 640));
+        EXPECT_TRUE(store.WriteString("window size", "RECT", "0 0 640 480"));
+        EXPECT_TRUE(store.WriteBinary("Options", "Blob", {1, 0, 3}));
+        EXPECT_TRUE(store.WriteString("Options", "Width", "640"));  // the same text in the file
+        EXPECT_TRUE(store.DeleteValue("Options", "Absent"));
+        EXPECT_TRUE(store.DeleteSection("Nothing here"));
+    }
+    EXPECT_EQ(FileIdentity(store), before) << "nothing changed, nothing written";
+
+    // Each of these changes what the file holds, and is written.
+    struct Case {
+        const char* what;
+        std::function<bool()> write;
+        std::function<bool()> landed;
+    };
+    const std::vector<Case> cases = {
+        {"a new number", [&] { return store.WriteInt("Options", "Width", 800); },
+         [&] { return store.GetInt("Options", "Width", 0) == 800; }},
+        {"the same text as bytes", [&] { return store.WriteBinary("Window size", "Rect", {'0'}); },
+         [&] { std::vector<unsigned char> b; return store.GetBinary("Window size", "Rect", b) && b.size() == 1; }},
+        {"bytes that differ", [&] { return store.WriteBinary("Options", "Blob", {1, 0, 4}); },
+         [&] { std::vector<unsigned char> b; return store.GetBinary("Options", "Blob", b) && b[2] == 4; }},
+        {"a new value", [&] { return store.WriteString("Options", "Name", ""); },
+         [&] { return store.ValueNames("Options").size() == 3; }},
+        {"a removal", [&] { return store.DeleteValue("Options", "Name"); },
+         [&] { return store.GetString("Options", "Name", "gone") == "gone"; }},
+    };
+    for (const Case& c : cases) {
+        const ino_t last = FileIdentity(store);
+        EXPECT_TRUE(c.write()) << c.what;
+        EXPECT_NE(FileIdentity(store), last) << c.what;
+        EXPECT_TRUE(c.landed()) << c.what;
+    }
 }
 
 TEST_F(SettingsStoreTest, FailedWriteReportsFalse) {
