@@ -33,6 +33,7 @@
 #include "engine/compilation/TreesOnThreads.h"
 #include "engine/TreeHandOffs.h"
 #include "engine/profiles/StemProfile.h"
+#include "platform/VectorRegisters.h"
 
 namespace {
 
@@ -720,6 +721,10 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     int compiledPlots = 0;
     calc.PlotSizesSeen = 0;
     const int passes = CompilePassCount(calc);
+    // The set-up's library calls (settings, the modules' starts) may leave
+    // the vector registers half in use: the passes, and the tree threads
+    // started from this one, would run several times slower.
+    platform::ClearUpperVectorHalves();
     // The compute passes' trees on threads, when nothing of the run is
     // shared between them; made for the first compute pass.
     const bool treesSideBySide = TreesRunSideBySide(calc, UsesVolumeFunctions(doc));

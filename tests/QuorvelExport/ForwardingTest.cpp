@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <cpuid.h>
-
 #include "QuorvelExport/StratumMasks.h"
+#include "platform/VectorRegisters.h"
 
 extern "C" {
 int QVExportInitialize(ExportInitBlock*, ExportSamplingBlock*, ExportReportLevelBlock*);
@@ -38,16 +37,6 @@ int DatabasePlot(ExportPlotRecord* p) { seenStratum = p->StratumId; return 1; }
 int DatabaseStratum(StratumInfoRecord* r) { seenStratum = r->StratumName->Text; return 1; }
 int DatabaseStartGroup(ExportGroupRecord*) { calls.push_back("database start"); return 1; }
 
-// Whether the upper halves of the vector registers are in use (XINUSE bit 2),
-// where the processor says; -1 where it cannot.
-int UpperHalvesInUse() {
-    if (!__builtin_cpu_supports("avx")) return -1;
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (!__get_cpuid_count(0xd, 1, &a, &b, &c, &d) || !(a & 4u)) return -1;  // XGETBV with ECX = 1
-    unsigned lo = 0, hi = 0;
-    __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(1));
-    return (lo & 4u) ? 1 : 0;
-}
 // A module that returns with the upper halves in use, as some libraries' wide-vector code does.
 int CustomTreeLeavingUpperHalves(ExportTreeRecord*) {
     __asm__ volatile("vpcmpeqd %%ymm1, %%ymm1, %%ymm1" ::: "xmm1");
@@ -121,9 +110,10 @@ TEST_F(Forwarding, EntriesReturnWithTheUpperVectorHalvesClear) {
     s.Custom.Entries.TreeVolume = &CustomTreeLeavingUpperHalves;
     ExportTreeRecord tree{};
     CustomTreeLeavingUpperHalves(&tree);
-    if (UpperHalvesInUse() != 1) GTEST_SKIP() << "the processor does not tell whether the upper halves are in use";
+    if (platform::UpperVectorHalvesInUse() != 1)
+        GTEST_SKIP() << "the processor does not tell whether the upper halves are in use";
     QVExportTreeVolume(&tree);
-    EXPECT_EQ(UpperHalvesInUse(), 0);
+    EXPECT_EQ(platform::UpperVectorHalvesInUse(), 0);
     EXPECT_EQ(calls.size(), 2u);
 }
 

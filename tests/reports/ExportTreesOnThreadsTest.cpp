@@ -17,8 +17,12 @@
 #include "bench/EveryListOptions.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/settings/MainFrameLink.h"
+#include "engine/CruiseCalc.h"
 #include "engine/ExportClient.h"
+#include "engine/ReportSink.h"
+#include "engine/compilation/StratumCompilation.h"
 #include "platform/ModuleLoader.h"
+#include "platform/VectorRegisters.h"
 #include "tests/reports/CompiledRunFiles.h"
 #include "tests/reports/VariedStratum.h"
 #include "tests/support/TestSupport.h"
@@ -155,6 +159,49 @@ TEST_F(ExportTreesOnThreads, WorkbookWithEveryListIsThatOfOneThread)
         EXPECT_TRUE(many.workbook == one.workbook) << "the workbooks differ";
         EXPECT_TRUE(many.files.Report == one.files.Report) << "the reports differ";
         EXPECT_EQ(many.files.Errors, one.files.Errors);
+    }
+}
+
+// Whether the upper halves of the vector registers were in use as each group's tables came.
+class VectorStateRecorder : public ReportSink {
+public:
+    std::vector<int> InUse;
+    void BeginStratum(CQuorvelDoc&, CCruiseCalc&) override {}
+    void CruiseInformation(CQuorvelDoc&, CCruiseCalc&) override {}
+    void EndStratum(CQuorvelDoc&, CCruiseCalc&) override {}
+    void GroupTables(CQuorvelDoc&, CCruiseCalc&, int, int) override
+    {
+        InUse.push_back(platform::UpperVectorHalvesInUse());
+    }
+};
+
+// The program's own Qt calls (the application object, settings, texts) and
+// the module's start can leave the upper halves of the vector registers in
+// use; the compilation after them, and every tree thread started from it,
+// then ran five times slower. The compilation and the module's calls clear
+// them.
+TEST_F(ExportTreesOnThreads, CompilationRunsWithTheUpperVectorHalvesClear)
+{
+    WriteEveryListAndStatisticsSheet(false);
+    auto doc = qvtest::VariedStratum();
+    doc->SetPathName(folders.Work("Varied.qvd").string());
+    for (const std::string module : {std::string(), std::string(QV_EXPORT_MODULE)}) {
+        const ModuleInstalled installed(module);
+        for (const int threads : {1, 4}) {
+            SCOPED_TRACE(module + " on " + std::to_string(threads));
+            __asm__ volatile("vpcmpeqd %%ymm1, %%ymm1, %%ymm1" ::: "xmm1");
+            if (platform::UpperVectorHalvesInUse() != 1)
+                GTEST_SKIP() << "the processor does not tell whether the upper halves are in use";
+            auto calc = std::make_unique<CCruiseCalc>();
+            calc->TreeThreads = threads;
+            VectorStateRecorder recorder;
+            int errors = 0;
+            CompileStratum(*doc, *calc, nullptr, &errors, 0, &recorder);
+            EXPECT_EQ(calc->Export->Used, !module.empty());
+            ASSERT_FALSE(recorder.InUse.empty());
+            for (const int inUse : recorder.InUse)
+                EXPECT_EQ(inUse, 0);
+        }
     }
 }
 
