@@ -63,7 +63,9 @@ void StoreDocument(CQuorvelDoc& d, CArchive& ar) {
 }
 
 // Nothing of a damaged file survives: the document becomes a new document
-// made from the internal defaults, with fresh scratch files.
+// made from the internal defaults, with fresh scratch files. The reset
+// already makes the new document's tables and takes both settings copies, so
+// of OnNewDocument only what it adds to a reset is done here.
 void FailLoad(CQuorvelDoc& d, const char* text) {
     if (!d.SuppressMessages) {
         if (text != nullptr)
@@ -72,8 +74,10 @@ void FailLoad(CQuorvelDoc& d, const char* text) {
             QuietMessageBoxId(kMsgCorrupted);
     }
     d.ResetDocumentDefaults(1);
-    d.LoadFailed = 1;
-    d.OnNewDocument();
+    d.SetModifiedFlag(false);
+    d.SetPathName(std::string());
+    d.LoadSettingsOnly = 0;
+    d.UseDefaultTemplate = d.MultiDocumentRun ? 0 : 1;
     d.LoadFailed = 1;
     d.DocumentLoaded = 0;
 }
@@ -121,24 +125,26 @@ void ChooseUnitHandling(CQuorvelDoc& d) {
 }
 
 void LoadDocument(CQuorvelDoc& d, CArchive& ar) {
-    d.ResetDocumentDefaults(0);
     d.DocumentLoaded = 0;
     d.PluginFunctionReplaced = 0;
     d.FileLayout = CQuorvelDoc::DocumentFileLayout{};
     try {
+        // The header is checked before the document is reset for the body:
+        // a file that is no document costs one reset, the failure's own.
         ar >> d.LoadedKindTag >> d.LoadedVersionTag >> d.LoadedVariantTag;
         if (!Contains(d.AcceptedKindTags, d.LoadedKindTag) || !Contains(d.VersionTags, d.LoadedVersionTag) ||
             !Contains(d.AcceptedVariantTags, d.LoadedVariantTag)) {
             FailLoad(d, nullptr);
             return;
         }
-        ChooseUnitHandling(d);
         std::string signature;
         ar >> signature;
         if (signature != d.DocumentSignature) {
             FailLoad(d, nullptr);
             return;
         }
+        d.ResetDocumentDefaults(0);
+        ChooseUnitHandling(d);
         // Levels come from the file's flags word; older files lack it in no version.
         d.DataLevel = 0;
         d.SettingsLevel = 0;

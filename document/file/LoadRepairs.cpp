@@ -38,13 +38,18 @@ std::string PartUpTo(const std::string& text, std::size_t from, char separator, 
 
 void CleanStratumList(std::vector<std::string>& names, std::vector<double>& areas) {
     MakeParallel(names, areas);
-    for (std::size_t i = names.size(); i-- > 0;) {
-        names[i] = WithoutSeparators(names[i]);
-        if (names[i].empty()) {
-            names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
-            areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+    // One pass that keeps the named entries in order: a list of many blank
+    // names costs no more than its length.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string name = WithoutSeparators(names[i]);
+        if (name.empty()) continue;
+        names[kept] = std::move(name);
+        areas[kept] = areas[i];
+        ++kept;
     }
+    names.resize(kept);
+    areas.resize(kept);
     if (names.empty()) {
         names.assign(1, kUnknownWord);
         areas.assign(1, 1.0);

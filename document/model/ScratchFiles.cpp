@@ -232,7 +232,8 @@ void CQuorvelDoc::ResetTreeRows(int rowCount, int countDefault, int productDefau
 
 void CQuorvelDoc::InitNewPlotHeader(int mode) {
     if (mode == 1 || mode == 2) {
-        const MainFrameDocumentSettings defaults;
+        // Without a window (batch runs, imports of many plots) the defaults are made once.
+        static const MainFrameDocumentSettings defaults;
         const MainFrameDocumentSettings& frame = MainFrameSettings ? *MainFrameSettings : defaults;
         LogsToFeetFactor = MeasurementSystem == 1 ? frame.LogsToFeetMetric : frame.LogsToFeet;
         MaxLogs = frame.MaxLogs;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "core/ProgramGlobals.h"
@@ -37,6 +38,19 @@ TEST(CleanStratumListTest, Cases) {
         EXPECT_EQ(names, c.wantNames) << c.name;
         EXPECT_EQ(areas, c.wantAreas) << c.name;
     }
+}
+
+// A damaged or made-up file may hold a long list of blank names; dropping
+// them one at a time from the front of the list took quadratic time.
+TEST(CleanStratumListTest, ManyBlankNamesTakeLinearTime) {
+    Names names(300000, " ");
+    names.push_back("Last");
+    Areas areas(names.size(), 2.0);
+    const auto start = std::chrono::steady_clock::now();
+    CleanStratumList(names, areas);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(names, (Names{"Unknown", "Last"}));
+    EXPECT_EQ(areas, (Areas{1.0, 2.0}));
 }
 
 TEST(FindOrAddStratumTest, LooksUpAddsAndReplacesPositiveAreas) {

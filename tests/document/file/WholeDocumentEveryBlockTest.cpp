@@ -593,6 +593,37 @@ TEST_P(CutFileTest, CutFilesFailCleanlyAndLoseNothing) {
     EXPECT_EQ(view.loadsSeen, loaded);
     EXPECT_EQ(static_cast<std::size_t>(loaded), whole.size() - streamStart);
 
+    // A failed load over an open cruise leaves the document that resetting it
+    // with fresh scratch files and making it new leaves: stored, the two give
+    // the same bytes, whether the header or the body failed.
+    doc->SuppressMessages = 1;
+    for (std::size_t cut : {std::size_t{0}, std::size_t{20}, tablesEnd - 1, streamStart - 1}) {
+        std::string stored[2];
+        for (int made = 0; made < 2; ++made) {
+            ASSERT_EQ(doc->OnOpenDocument(Path("open.qvd")), 1);
+            ASSERT_EQ(doc->PlotCount, 1u);
+            CArchive ar(whole.data(), cut);
+            doc->Serialize(ar);
+            ASSERT_EQ(doc->LoadFailed, 1) << "cut at " << cut;
+            EXPECT_EQ(doc->GetPathName(), std::string()) << "cut at " << cut;
+            EXPECT_FALSE(doc->IsModified()) << "cut at " << cut;
+            EXPECT_EQ(doc->PlotCount, 0u) << "cut at " << cut;
+            EXPECT_EQ(doc->StratumRecordCount, 0) << "cut at " << cut;
+            if (made == 1) {
+                doc->ResetDocumentDefaults(1);
+                doc->OnNewDocument();
+                doc->LoadFailed = 1;
+            }
+            stored[made] = Save("failed.qvd");
+        }
+        const std::size_t differs = static_cast<std::size_t>(
+            std::mismatch(stored[0].begin(), stored[0].end(), stored[1].begin(), stored[1].end()).first -
+            stored[0].begin());
+        EXPECT_TRUE(stored[0] == stored[1]) << "cut at " << cut << ": stored documents differ from byte " << differs
+                                            << " (sizes " << stored[0].size() << ", " << stored[1].size() << ")";
+    }
+    doc->SuppressMessages = 0;
+
     // Through the Open command: the failure is reported, the cut file's path
     // is not adopted and no file on disk changes.
     doc->SetPathName(Path("open.qvd"));
