@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/ProgramGlobals.h"
@@ -350,19 +351,38 @@ void VisitTreeLoads(Calc& c, Visit&& v)
     v(c.PatternBrokenTopDiameter);
 }
 
-struct KeepLoads {
-    std::vector<unsigned char>& out;
+// The bytes the values take when kept.
+struct SizeLoads {
+    std::size_t size = 0;
+    template <class T>
+    void operator()(const T&)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        size += sizeof(T);
+    }
+    void operator()(const std::string& text) { size += sizeof(std::size_t) + text.size(); }
+    template <std::size_t N>
+    void operator()(const std::array<std::string, N>& texts)
+    {
+        for (const std::string& text : texts)
+            (*this)(text);
+    }
+};
+
+struct WriteLoads {
+    unsigned char* out;
     template <class T>
     void operator()(const T& value)
     {
         static_assert(std::is_trivially_copyable_v<T>);
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        out.insert(out.end(), bytes, bytes + sizeof value);
+        std::memcpy(out, &value, sizeof value);
+        out += sizeof value;
     }
     void operator()(const std::string& text)
     {
         (*this)(text.size());
-        out.insert(out.end(), text.begin(), text.end());
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
     }
     template <std::size_t N>
     void operator()(const std::array<std::string, N>& texts)
@@ -371,6 +391,19 @@ struct KeepLoads {
             (*this)(text);
     }
 };
+
+// Appends what visit(visitor) shows the visitor to out, sized first and
+// written in place.
+template <class VisitAll>
+void KeepLoads(std::vector<unsigned char>& out, VisitAll&& visit)
+{
+    SizeLoads size;
+    visit(size);
+    const std::size_t at = out.size();
+    out.resize(at + size.size);
+    WriteLoads write{out.data() + at};
+    visit(write);
+}
 
 struct PutLoads {
     const unsigned char* in;
@@ -408,8 +441,7 @@ struct TreeLoads {
 template <class Loads>
 void KeepLoadsOf(const CCruiseCalc& c, std::vector<unsigned char>& out)
 {
-    KeepLoads keep{out};
-    Loads::Visit(c, keep);
+    KeepLoads(out, [&c](auto& visitor) { Loads::Visit(c, visitor); });
 }
 
 template <class Loads>
@@ -465,11 +497,15 @@ TreesOnThreads::Held ExportModuleHeld(CQuorvelDoc& doc, const CCruiseCalc& calc)
     const ExportEntryTable& entries = calc.Export->Entries;
     if (entries.PlotInfo == nullptr && entries.TreeVolume == nullptr)
         return held;
-    held.KeepPlot = [&doc](std::vector<unsigned char>& out) { VisitExportPlotHeader(doc, KeepLoads{out}); };
+    held.KeepPlot = [&doc](std::vector<unsigned char>& out) {
+        KeepLoads(out, [&doc](auto& visitor) { VisitExportPlotHeader(std::as_const(doc), visitor); });
+    };
     held.PutPlot = [&doc](const unsigned char* in) { VisitExportPlotHeader(doc, PutLoads{in}); };
     if (entries.TreeVolume == nullptr)
         return held;
-    held.KeepTree = [](std::vector<unsigned char>& out) { VisitTreeCustomValues(PluginData, KeepLoads{out}); };
+    held.KeepTree = [](std::vector<unsigned char>& out) {
+        KeepLoads(out, [](auto& visitor) { VisitTreeCustomValues(std::as_const(PluginData), visitor); });
+    };
     held.PutTree = [](const unsigned char* in) {
         VisitTreeCustomValues(PluginData, PutLoads{in});
         QvHandleList& texts = PluginData.TreeValueTexts;
@@ -797,6 +833,8 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     SendPlotTotals(calc);
                     ++calc.PlotSequence;
                 });
+        // The pass's plots and trees are loaded into the reader.
+        CCruiseCalc& in = batch ? batch->Reader() : calc;
         for (std::uint32_t p = 0; p < plots->Count(); ++p) {
             if (batch)
                 batch->BeforePlot();
@@ -805,17 +843,17 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             if (!plots->InUse(p)) {
                 if (FvsBuildMode != 0 && FvsPlotHandOff) {
                     plots->LoadHeader(doc, p);
-                    FvsPlotHandOff(calc, p, kFvsPlotSkipped);
+                    FvsPlotHandOff(in, p, kFvsPlotSkipped);
                 }
                 continue;
             }
             if (!onlyStratum.empty() && plots->StratumId(p) != onlyStratum)
                 continue;
             plots->LoadHeader(doc, p);
-            LoadPlot(doc, calc, p, cumulativePlots);
-            calc.TreeSequenceInPlot = 0;
+            LoadPlot(doc, in, p, cumulativePlots);
+            in.TreeSequenceInPlot = 0;
             if (j >= 1 && FvsBuildMode != 0 && FvsBuildPlotTable != 0 && FvsPlotHandOff)
-                FvsPlotHandOff(calc, p, kFvsPlotLoaded);
+                FvsPlotHandOff(in, p, kFvsPlotLoaded);
             if (j == 0) {
                 ++compiledPlots;
                 calc.NotePlotSizeRead(calc.PlotSize);
@@ -830,53 +868,53 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             // header is read once per plot.
             const auto pageList = doc.PageList;
             for (std::uint16_t k = 0; k < doc.PagesPerPlot && k < pageList.size(); ++k) {
-                calc.CurrentPageNumber = k + 1u;
+                in.CurrentPageNumber = k + 1u;
                 const std::uint32_t page = pageList[k];
                 if (page == kNoPage || !pages.Load(doc, page))
                     continue;
                 for (int r = 0; r < doc.RowsPerPage; ++r) {
-                    calc.CurrentRecordNumber = static_cast<unsigned>(r) + 1u;
-                    if (IsBlankTreeRow(doc, r, calc.PlotKind))
+                    in.CurrentRecordNumber = static_cast<unsigned>(r) + 1u;
+                    if (IsBlankTreeRow(doc, r, in.PlotKind))
                         continue;
-                    ++calc.TreeSequenceInPlot;
+                    ++in.TreeSequenceInPlot;
                     const int s = speciesRows.Find(doc.TreeSpecies[static_cast<std::size_t>(r)]);
                     if (s < 0) {
-                        calc.LogTreeErrorText("Invalid species code. It is blank or not in the species code list.",
-                                              0);
+                        in.LogTreeErrorText("Invalid species code. It is blank or not in the species code list.",
+                                            0);
                         continue;
                     }
                     const std::size_t si = static_cast<std::size_t>(s);
                     const int group = doc.SpeciesGroup[si];
-                    UseMerchHeightForTotalHeight(doc, calc, r, group);
-                    if (j >= 1 && !calc.CombineGroupsRun && group != g)
+                    UseMerchHeightForTotalHeight(doc, in, r, group);
+                    if (j >= 1 && !in.CombineGroupsRun && group != g)
                         continue;
-                    if (j >= 1 && calc.CombineGroupsRun && !CombinedRunTakesTree(doc, calc, group, s))
+                    if (j >= 1 && in.CombineGroupsRun && !CombinedRunTakesTree(doc, in, group, s))
                         continue;
-                    calc.TreeSpeciesIndex = s;
-                    std::strncpy(calc.TreeSpeciesCode, doc.SpeciesCodes[si].c_str(), sizeof calc.TreeSpeciesCode - 1);
-                    calc.ProfileEquationNumber = calc.AssignedEquationNumber = doc.SpeciesFunction[si];
-                    calc.TreeGroup = group;
-                    calc.RefreshBarkRatioRow100();
-                    LoadTreeRow(doc, calc, r, j >= 1, defaultSegments);
-                    if (calc.Export->Entries.TreeVolume != nullptr) RefreshTreeCustomValues(doc, r);
+                    in.TreeSpeciesIndex = s;
+                    std::strncpy(in.TreeSpeciesCode, doc.SpeciesCodes[si].c_str(), sizeof in.TreeSpeciesCode - 1);
+                    in.ProfileEquationNumber = in.AssignedEquationNumber = doc.SpeciesFunction[si];
+                    in.TreeGroup = group;
+                    in.RefreshBarkRatioRow100();
+                    LoadTreeRow(doc, in, r, j >= 1, defaultSegments);
+                    if (in.Export->Entries.TreeVolume != nullptr) RefreshTreeCustomValues(doc, r);
                     // The combined pass has no group of its own: each tree
                     // is merchandized and priced by its own group.
-                    if (j >= 1 && calc.CombineGroupsRun)
-                        LoadCombinedRunTree(doc, calc, group, s, &tracker);
+                    if (j >= 1 && in.CombineGroupsRun)
+                        LoadCombinedRunTree(doc, in, group, s, &tracker);
                     if (j == 0) {
                         SetupGroupPass(doc, calc, group, &tracker);
                         AdjustConvention10Heights(doc, calc);
                         calc.CheckTree();
                         continue;
                     }
-                    if (calc.CruiseType > CruiseTypeDoublePoint) {
-                        const float sum = calc.Dbh + calc.MerchHeight + calc.TotalHeight + calc.FormClass +
-                                          calc.TreeAge + calc.RadialGrowth + calc.BarkThickness;
+                    if (in.CruiseType > CruiseTypeDoublePoint) {
+                        const float sum = in.Dbh + in.MerchHeight + in.TotalHeight + in.FormClass +
+                                          in.TreeAge + in.RadialGrowth + in.BarkThickness;
                         if (!(doc.TreeOp[static_cast<std::size_t>(r)] == 1 ||
-                              (sum <= 0.0f && calc.StumpDiameter >= 1.0f)))
+                              (sum <= 0.0f && in.StumpDiameter >= 1.0f)))
                             continue;
                     }
-                    AdjustConvention10Heights(doc, calc);
+                    AdjustConvention10Heights(doc, in);
                     if (batch)
                         batch->Tree();
                     else

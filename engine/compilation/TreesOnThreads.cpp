@@ -12,7 +12,7 @@
 namespace {
 
 // Trees handed out at once: enough work to keep the workers busy while the
-// compilation's thread applies the batch before and reads the next.
+// batch before is applied and the next is read.
 constexpr std::size_t kBatchTrees = 2048;
 // Trees a worker takes at a time.
 constexpr std::size_t kTakenTrees = 8;
@@ -32,17 +32,20 @@ void TreesOnThreads::KeepMainEntries()
 {
     if (mainLogged_.steps.empty())
         return;
-    gathering_->items.push_back(Item{Item::MainEntries, gathering_->mainEntries.size(), 0});
-    gathering_->mainEntries.push_back(std::move(mainLogged_));
+    Batch& batch = Gathering();
+    batch.items.push_back(Item{Item::MainEntries, batch.mainEntries.size(), 0});
+    batch.mainEntries.push_back(std::move(mainLogged_));
     mainLogged_.Clear();
 }
 
-TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads) : main_(main), loads_(loads)
+TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads)
+    : main_(main), loads_(loads), reader_(&main),
+      batchTrees_(main.TreeBatchTrees > 0 ? static_cast<std::size_t>(main.TreeBatchTrees) : kBatchTrees)
 {
     const std::size_t n = static_cast<std::size_t>(std::max(threads, 1));
-    workers_.reserve(n);
-    for (std::size_t w = 0; w < n; ++w)
-        workers_.push_back(CCruiseCalc::TreeWorkerOf(main));
+    // Each worker makes its copy of main on its own thread (BeginPass).
+    workers_.resize(n);
+    busy_ = n;
     threads_.reserve(n);
     for (std::size_t w = 0; w < n; ++w)
         threads_.emplace_back([this, w] { Work(w); });
@@ -57,89 +60,105 @@ TreesOnThreads::~TreesOnThreads()
         stop_ = true;
     }
     work_.notify_all();
+    apply_.notify_all();
     for (std::thread& t : threads_)
         t.join();
+    if (applier_.joinable())
+        applier_.join();
+}
+
+void TreesOnThreads::SetUpCopies()
+{
+    std::unique_lock<std::mutex> hold(lock_);
+    ++setUps_;
+    setUpsLeft_ = workers_.size() + (applyOnThread_ ? 1 : 0);
+    work_.notify_all();
+    apply_.notify_all();
+    done_.wait(hold, [this] { return setUpsLeft_ == 0; });
 }
 
 void TreesOnThreads::BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd)
 {
     plotBegin_ = std::move(plotBegin);
     plotEnd_ = std::move(plotEnd);
+    if (setUps_ == 0) {
+        // A thread of its own applies the batches while the next are read
+        // when the calls made meanwhile reach no report module, which reads
+        // the document the compilation is reading.
+        const ExportEntryTable& entries = main_.Export->Entries;
+        applyOnThread_ = !held_.KeepPlot && !held_.KeepTree && entries.PlotInfo == nullptr &&
+                         entries.TreeVolume == nullptr && entries.PlotVolumes == nullptr;
+        if (applyOnThread_)
+            applier_ = std::thread([this] { ApplyOnThread(); });
+    }
     // The workers wait for a batch: their computations may be set up.
-    for (auto& worker : workers_)
-        worker->MakeTreeWorkerOf(main_);
-    // Until the pass ends, what main logs waits for its place.
+    SetUpCopies();
+    reader_ = applyOnThread_ ? readerCopy_.get() : &main_;
+    // Until the pass ends, what the reader logs waits for its place.
     mainLogged_.Clear();
-    main_.Deferred = &mainLogged_;
+    reader_->Deferred = &mainLogged_;
 }
 
 void TreesOnThreads::BeforePlot()
 {
     KeepMainEntries();
-    if (gathering_->trees.size() < kBatchTrees)
-        return;
-    // The workers take the batch just read, and the one they computed
-    // before is applied meanwhile.
-    Batch* applied = computing_;
-    if (applied)
-        Wait();
-    Submit(*gathering_);
-    gathering_ = gathering_ == &batches_[0] ? &batches_[1] : &batches_[0];
-    if (applied) {
-        Apply(*applied);
-        applied->Clear();
-    }
+    if (Gathering().trees.size() >= batchTrees_)
+        Submit();
 }
 
 void TreesOnThreads::PlotBegin()
 {
     KeepMainEntries();
-    gathering_->items.push_back(Item{Item::PlotBegins, gathering_->inputs.size(), gathering_->held.size()});
-    loads_.KeepPlot(main_, gathering_->inputs);
+    Batch& batch = Gathering();
+    plotInput_ = batch.inputs.size();
+    plotHeld_ = batch.held.size();
+    batch.items.push_back(Item{Item::PlotBegins, plotInput_, plotHeld_});
+    loads_.KeepPlot(*reader_, batch.inputs);
     if (held_.KeepPlot)
-        held_.KeepPlot(gathering_->held);
+        held_.KeepPlot(batch.held);
 }
 
 void TreesOnThreads::Tree()
 {
     KeepMainEntries();
-    const std::size_t at = gathering_->inputs.size();
-    gathering_->items.push_back(Item{Item::TreeComputed, at, gathering_->held.size()});
-    gathering_->trees.push_back(at);
-    loads_.KeepPlot(main_, gathering_->inputs);
-    loads_.KeepTree(main_, gathering_->inputs);
+    Batch& batch = Gathering();
+    const std::size_t at = batch.inputs.size();
+    batch.items.push_back(Item{Item::TreeComputed, at, batch.held.size()});
+    batch.trees.push_back(TreeInput{plotInput_, at});
+    loads_.KeepTree(*reader_, batch.inputs);
     if (held_.KeepTree)
-        held_.KeepTree(gathering_->held);
+        held_.KeepTree(batch.held);
 }
 
 void TreesOnThreads::PlotEnd()
 {
     KeepMainEntries();
-    gathering_->items.push_back(Item{Item::PlotEnds, gathering_->inputs.size(), 0});
-    loads_.KeepPlot(main_, gathering_->inputs);
+    // The plot's loads are those it began with.
+    Gathering().items.push_back(Item{Item::PlotEnds, plotInput_, plotHeld_});
 }
 
 void TreesOnThreads::EndPass()
 {
     KeepMainEntries();
-    main_.Deferred = nullptr;
-    if (!gathering_->items.empty()) {
-        Batch* applied = computing_;
-        if (applied)
-            Wait();
-        Submit(*gathering_);
-        if (applied) {
-            Apply(*applied);
-            applied->Clear();
-        }
+    reader_->Deferred = nullptr;
+    if (!Gathering().items.empty())
+        Submit();
+    if (applyOnThread_) {
+        std::unique_lock<std::mutex> hold(lock_);
+        done_.wait(hold, [this] { return applied_ == submitted_; });
+    } else {
+        ApplyUntil(0);
     }
-    if (computing_) {
-        Wait();
-        Apply(*computing_);
-        computing_->Clear();
-        computing_ = nullptr;
+    if (reader_ != &main_) {
+        // Main ends the pass loaded as the reader is.
+        std::vector<unsigned char> last;
+        loads_.KeepPlot(*reader_, last);
+        const std::size_t tree = last.size();
+        loads_.KeepTree(*reader_, last);
+        loads_.LoadPlot(main_, last.data());
+        loads_.LoadTree(main_, last.data() + tree);
+        reader_ = &main_;
     }
-    gathering_ = &batches_[0];
     // The dbh class range is the least and the greatest class any tree met.
     for (const auto& worker : workers_) {
         main_.MinDbhClassSeen = std::min(main_.MinDbhClassSeen, worker->MinDbhClassSeen);
@@ -147,25 +166,74 @@ void TreesOnThreads::EndPass()
     }
 }
 
-void TreesOnThreads::Submit(Batch& batch)
+void TreesOnThreads::Submit()
 {
+    Batch& batch = Gathering();
     if (batch.records.size() < batch.trees.size())
         batch.records.resize(batch.trees.size());
     {
         const std::lock_guard<std::mutex> hold(lock_);
-        job_ = &batch;
-        next_ = 0;
-        busy_ = workers_.size();
-        ++generation_;
+        ++submitted_;
     }
     work_.notify_all();
-    computing_ = &batch;
+    if (!applyOnThread_) {
+        // The batch before is applied here while the workers compute this one.
+        ApplyUntil(1);
+        return;
+    }
+    // The next batch is read into a place already applied.
+    std::unique_lock<std::mutex> hold(lock_);
+    done_.wait(hold, [this] { return applied_ + kBatches > submitted_; });
 }
 
-void TreesOnThreads::Wait()
+void TreesOnThreads::ApplyUntil(std::size_t pending)
 {
+    for (;;) {
+        Batch* batch = nullptr;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            if (submitted_ - applied_ <= pending)
+                return;
+            done_.wait(hold, [this] { return computed_ > applied_; });
+            batch = &batches_[applied_ % kBatches];
+        }
+        Apply(*batch);
+        batch->Clear();
+        const std::lock_guard<std::mutex> hold(lock_);
+        ++applied_;
+    }
+}
+
+void TreesOnThreads::ApplyOnThread()
+{
+    std::size_t setUpsSeen = 0;
     std::unique_lock<std::mutex> hold(lock_);
-    done_.wait(hold, [this] { return busy_ == 0; });
+    for (;;) {
+        apply_.wait(hold, [&] { return stop_ || setUpsSeen != setUps_ || applied_ < computed_; });
+        if (stop_)
+            break;
+        if (setUpsSeen != setUps_) {
+            setUpsSeen = setUps_;
+            hold.unlock();
+            if (readerCopy_)
+                readerCopy_->MakeTreeWorkerOf(main_);
+            else
+                readerCopy_ = CCruiseCalc::TreeWorkerOf(main_);
+            hold.lock();
+            if (--setUpsLeft_ == 0)
+                done_.notify_all();
+            continue;
+        }
+        Batch& batch = batches_[applied_ % kBatches];
+        hold.unlock();
+        Apply(batch);
+        batch.Clear();
+        hold.lock();
+        ++applied_;
+        done_.notify_all();
+    }
+    hold.unlock();
+    readerCopy_.reset();
 }
 
 void TreesOnThreads::Apply(Batch& batch)
@@ -201,29 +269,51 @@ void TreesOnThreads::Apply(Batch& batch)
 
 void TreesOnThreads::Work(std::size_t w)
 {
-    CCruiseCalc& worker = *workers_[w];
-    CurrentCruiseCalc = &worker;
-    std::size_t seen = 0;
+    const std::size_t n = workers_.size();
+    std::size_t mine = 0;  // the next batch this worker computes
+    std::size_t setUpsSeen = 0;
+    std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
-        Batch* batch = nullptr;
-        {
-            std::unique_lock<std::mutex> hold(lock_);
-            work_.wait(hold, [&] { return stop_ || generation_ != seen; });
-            if (stop_)
-                return;
-            seen = generation_;
-            batch = job_;
-        }
-        const std::size_t n = batch->trees.size();
-        for (std::size_t i = next_.fetch_add(kTakenTrees); i < n; i = next_.fetch_add(kTakenTrees))
-            for (std::size_t k = i; k < std::min(n, i + kTakenTrees); ++k)
-                ComputeTree(worker, *batch, k);
-        {
-            const std::lock_guard<std::mutex> hold(lock_);
-            if (--busy_ == 0)
+        work_.wait(hold, [&] {
+            return stop_ || setUpsSeen != setUps_ || (computed_ == mine && computed_ < submitted_);
+        });
+        if (stop_)
+            break;
+        if (setUpsSeen != setUps_) {
+            setUpsSeen = setUps_;
+            hold.unlock();
+            if (workers_[w])
+                workers_[w]->MakeTreeWorkerOf(main_);
+            else
+                workers_[w] = CCruiseCalc::TreeWorkerOf(main_);
+            CurrentCruiseCalc = workers_[w].get();
+            hold.lock();
+            if (--setUpsLeft_ == 0)
                 done_.notify_all();
+            continue;
+        }
+        const Batch& batch = batches_[mine % kBatches];
+        hold.unlock();
+        CCruiseCalc& worker = *workers_[w];
+        const std::size_t trees = batch.trees.size();
+        for (std::size_t i = next_.fetch_add(kTakenTrees); i < trees; i = next_.fetch_add(kTakenTrees))
+            for (std::size_t k = i; k < std::min(trees, i + kTakenTrees); ++k)
+                ComputeTree(worker, batch, k);
+        ++mine;
+        hold.lock();
+        if (--busy_ == 0) {
+            // The last worker out hands the batch on and opens the next.
+            busy_ = n;
+            next_ = 0;
+            ++computed_;
+            work_.notify_all();
+            apply_.notify_all();
+            done_.notify_all();
         }
     }
+    hold.unlock();
+    // Each worker frees its own computation.
+    workers_[w].reset();
 }
 
 void TreesOnThreads::ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree)
@@ -231,8 +321,9 @@ void TreesOnThreads::ComputeTree(CCruiseCalc& worker, const Batch& batch, std::s
     // Each tree's record is written by the one worker that took the tree.
     TreeRecord& record = const_cast<Batch&>(batch).records[tree];
     record.Clear();
-    const unsigned char* in = loads_.LoadPlot(worker, batch.inputs.data() + batch.trees[tree]);
-    loads_.LoadTree(worker, in);
+    const TreeInput& input = batch.trees[tree];
+    loads_.LoadPlot(worker, batch.inputs.data() + input.plot);
+    loads_.LoadTree(worker, batch.inputs.data() + input.tree);
     worker.Deferred = &record;
     worker.ComputeTree();
     worker.Deferred = nullptr;

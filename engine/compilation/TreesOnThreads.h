@@ -5,9 +5,17 @@
 // as always and hands each plot and tree over here in order; workers of their
 // own, copies of the compilation's computation object, compute the trees
 // batch by batch, each tree deferring what it adds (engine/TreeRecord.h), and
-// the compilation's thread applies the records, the plot beginnings and the
-// plot ends in their order, so the tallies, the counters and the error file
-// are bit for bit those of the trees computed one after another.
+// the records, the plot beginnings and the plot ends are applied to the
+// compilation's computation one after another in their order, so the
+// tallies, the counters and the error file are bit for bit those of the trees
+// computed one after another.
+//
+// Three batches go round: while the compilation's thread reads one, the
+// workers compute the one before and the one before that is applied. When no
+// report module takes calls while batches are applied, a thread of its own
+// applies them and the compilation reads its plots into a copy of its
+// computation (Reader); otherwise the compilation's thread applies them
+// between plots.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -51,14 +59,19 @@ public:
     // does on main at a plot's beginning and end, with the plot's loads in
     // main.
     void BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd);
+    // Where the compilation loads the pass's plots and trees from BeginPass
+    // to EndPass: main, or a copy of it when main's tallies change on
+    // another thread meanwhile. After EndPass main holds what it was last
+    // loaded with.
+    CCruiseCalc& Reader() { return *reader_; }
     // What is kept and put back from now on.
     void Hold(Held held) { held_ = std::move(held); }
     // Before a plot is loaded: earlier batches may be applied here (which
     // changes main's current plot and tree).
     void BeforePlot();
-    // Main holds the plot's loads.
+    // The reader holds the plot's loads.
     void PlotBegin();
-    // Main holds the tree's loads, ready to compute.
+    // The reader holds the tree's loads, ready to compute.
     void Tree();
     void PlotEnd();
     // Every tree computed and applied; the workers' dbh class range joined
@@ -71,41 +84,61 @@ private:
         std::size_t input;  // where its loads begin in the batch's inputs; MainEntries: its record
         std::size_t held;   // where its held state begins in the batch's held bytes
     };
+    struct TreeInput {
+        std::size_t plot, tree;  // where its plot's and its own loads begin
+    };
     struct Batch {
         std::vector<Item> items;
         std::vector<unsigned char> inputs;
         std::vector<unsigned char> held;
-        std::vector<std::size_t> trees;  // the tree items' inputs, in order
-        std::vector<TreeRecord> records;  // by tree, reused
+        std::vector<TreeInput> trees;         // in order
+        std::vector<TreeRecord> records;      // by tree, reused
         std::vector<TreeRecord> mainEntries;  // what main logged while the batch was read
         void Clear();
     };
-    // What main logged since the last item (an unknown species, say) takes
-    // its place among the items.
+    static constexpr std::size_t kBatches = 3;
+
+    Batch& Gathering() { return batches_[submitted_ % kBatches]; }
+    // What the reader logged since the last item (an unknown species, say)
+    // takes its place among the items.
     void KeepMainEntries();
-    void Submit(Batch& batch);
-    void Wait();
+    // The batch read goes to the workers; returns once the next one may be
+    // read.
+    void Submit();
+    // Applies, on this thread, the batches computed until no more than
+    // pending are left unapplied.
+    void ApplyUntil(std::size_t pending);
     void Apply(Batch& batch);
     void Work(std::size_t worker);
+    void ApplyOnThread();
     void ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree);
+    // The workers (and the reader) copy main, each on its own thread.
+    void SetUpCopies();
 
     CCruiseCalc& main_;
     Loads loads_;
     std::vector<std::unique_ptr<CCruiseCalc>> workers_;
+    std::unique_ptr<CCruiseCalc> readerCopy_;
+    CCruiseCalc* reader_;
+    bool applyOnThread_ = false;
+    std::size_t batchTrees_;
     std::vector<std::thread> threads_;
+    std::thread applier_;
     std::function<void()> plotBegin_, plotEnd_;
     Held held_;
-    Batch batches_[2];
-    Batch* gathering_ = &batches_[0];
-    Batch* computing_ = nullptr;  // handed out, not yet applied
-    TreeRecord mainLogged_;        // main's entries while a pass is read
+    Batch batches_[kBatches];
+    std::size_t plotInput_ = 0;  // the plot being read: where its loads begin
+    std::size_t plotHeld_ = 0;
+    TreeRecord mainLogged_;      // the reader's entries while a pass is read
 
     std::mutex lock_;
-    std::condition_variable work_, done_;
-    Batch* job_ = nullptr;
-    std::size_t generation_ = 0;
-    std::size_t busy_ = 0;
+    std::condition_variable work_, done_, apply_;
+    // Batches handed to the workers, computed and applied, counted from the
+    // first; batch n lies in batches_[n % kBatches].
+    std::size_t submitted_ = 0, computed_ = 0, applied_ = 0;
+    std::size_t busy_ = 0;  // workers still on batch computed_
     std::atomic<std::size_t> next_{0};
+    std::size_t setUps_ = 0, setUpsLeft_ = 0;
     bool stop_ = false;
 };
 

@@ -68,13 +68,14 @@ struct StratumRun {
     int TreeThreads = 0;
 };
 
-StratumRun CompileOn(CQuorvelDoc& doc, int threads)
+StratumRun CompileOn(CQuorvelDoc& doc, int threads, int batchTrees = 0)
 {
     StratumRun run;
     std::FILE* errors = std::tmpfile();
     EXPECT_NE(errors, nullptr);
     auto calc = std::make_unique<CCruiseCalc>();
     calc->TreeThreads = threads;
+    calc->TreeBatchTrees = batchTrees;
     calc->AllocateLogTally();
     TallyRecorder recorder;
     CompileStratum(doc, *calc, errors, &run.ErrorCount, 0, &recorder);
@@ -104,10 +105,16 @@ TEST_F(TreesOnThreads, TalliesAndErrorsEqualThoseOfOneThread)
          at = one.Errors.find("Weight per cord of species group Pines is 0", at + 1))
         ++cords;
     EXPECT_EQ(cords, 1u);
-    for (const int threads : {2, 8}) {
-        SCOPED_TRACE(threads);
-        const StratumRun many = CompileOn(*doc, threads);
-        EXPECT_EQ(many.TreeThreads, threads);
+    // Batches of 37 trees: plots, error rows and the reader's own entries
+    // fall on every side of a batch's end, and the batches go round many
+    // times while others are computed and applied.
+    const struct {
+        int threads, batchTrees;
+    } runs[] = {{2, 0}, {8, 0}, {8, 37}, {3, 1}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(testing::Message() << r.threads << " threads, batches of " << r.batchTrees);
+        const StratumRun many = CompileOn(*doc, r.threads, r.batchTrees);
+        EXPECT_EQ(many.TreeThreads, r.threads);
         ASSERT_EQ(many.Groups.size(), one.Groups.size());
         for (std::size_t g = 0; g < one.Groups.size(); ++g)
             EXPECT_TRUE(many.Groups[g] == one.Groups[g]) << "group " << g << "'s tallies differ";
