@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <charconv>
 #include <cstdlib>
@@ -214,6 +215,47 @@ TreeRecord::Step DeferredStep(TreeRecord::Op op, unsigned char base, std::size_t
     return step;
 }
 
+// A table whose cells a deferred tree's steps share out among owners, in
+// blocks that the tallies' runs of cells keep within.
+struct SpreadTable {
+    std::size_t begin, end;  // bytes from the base
+    std::size_t block;       // bytes in a block
+};
+
+constexpr std::size_t kGradeBlock = sizeof(double) * kGradeVariables * kProductRows;
+constexpr SpreadTable kSpreadTallies[] = {
+    {offsetof(StandTallyTables, DbhClassTally), offsetof(StandTallyTables, DbhClassHeights),
+     sizeof(double) * kCruiseVariables},
+    {offsetof(StandTallyTables, DbhClassHeights), offsetof(StandTallyTables, DbhLengthTally), sizeof(double) * 3},
+    {offsetof(StandTallyTables, DbhLengthTally), offsetof(StandTallyTables, DbhGradeTally),
+     sizeof(double) * kTreeLengthCells},
+    {offsetof(StandTallyTables, DbhGradeTally), offsetof(StandTallyTables, CullTally), kGradeBlock},
+    {offsetof(StandTallyTables, CullTally), offsetof(StandTallyTables, CullTally) + sizeof(double) * 2 * kCullClasses,
+     sizeof(double) * 2},
+};
+constexpr SpreadTable kSpreadLogTally{0, sizeof(LogTallyBlock), kGradeBlock};
+
+// The spread table a cell lies in, or null.
+const SpreadTable* SpreadTableOf(unsigned char base, std::size_t offset)
+{
+    if (base == static_cast<unsigned char>(TreeRecord::Base::LogTally))
+        return &kSpreadLogTally;
+    if (base != static_cast<unsigned char>(TreeRecord::Base::Tally))
+        return nullptr;
+    for (const SpreadTable& table : kSpreadTallies)
+        if (offset >= table.begin && offset < table.end)
+            return &table;
+    return nullptr;
+}
+
+// Who of owners applies the block a cell lies in: blocks go round the
+// owners, each table starting where the one before it left off.
+std::uint16_t SpreadOwner(const SpreadTable& table, std::size_t offset, std::uint32_t owners)
+{
+    const std::size_t block = table.begin / table.block + (offset - table.begin) / table.block;
+    return static_cast<std::uint16_t>(block % owners);
+}
+
 }  // namespace
 
 void CCruiseCalc::DeferAddRun(double* cells, const double* values, int count, int stride)
@@ -221,28 +263,58 @@ void CCruiseCalc::DeferAddRun(double* cells, const double* values, int count, in
     unsigned char base = 0;
     std::size_t offset = 0;
     DeferCell(cells, base, offset);
-    TreeRecord::Step step = DeferredStep(TreeRecord::Op::AddRun, base, offset);
-    step.count = static_cast<std::uint32_t>(count);
-    step.stride = static_cast<std::uint32_t>(stride);
-    step.first = static_cast<std::uint32_t>(Deferred->values.size());
-    Deferred->values.insert(Deferred->values.end(), values, values + count);
-    Deferred->steps.push_back(step);
+    TreeRecord& record = *Deferred;
+    const auto first = static_cast<std::uint32_t>(record.values.size());
+    record.values.insert(record.values.end(), values, values + count);
+    const SpreadTable* table = record.owners > 1 ? SpreadTableOf(base, offset) : nullptr;
+    if (!table) {
+        TreeRecord::Step step = DeferredStep(TreeRecord::Op::AddRun, base, offset);
+        step.count = static_cast<std::uint32_t>(count);
+        step.stride = static_cast<std::uint32_t>(stride);
+        step.first = first;
+        record.steps.push_back(step);
+        return;
+    }
+    // The run goes to its blocks' owners, cut where a block ends.
+    const std::size_t step = sizeof(double) * static_cast<std::size_t>(stride);
+    for (int i = 0; i < count;) {
+        const std::size_t at = offset + step * static_cast<std::size_t>(i);
+        const std::size_t blockEnd = at - (at - table->begin) % table->block + table->block;
+        int j = i + 1;
+        while (j < count && offset + step * static_cast<std::size_t>(j) < blockEnd)
+            ++j;
+        TreeRecord::Step part = DeferredStep(TreeRecord::Op::AddRun, base, at);
+        part.owner = SpreadOwner(*table, at, record.owners);
+        part.count = static_cast<std::uint32_t>(j - i);
+        part.stride = static_cast<std::uint32_t>(stride);
+        part.first = first + static_cast<std::uint32_t>(i);
+        record.spread.push_back(part);
+        i = j;
+    }
 }
 
-void CCruiseCalc::DeferInt(int op, const void* cell, std::int64_t value)
+void CCruiseCalc::DeferCellStep(int op, const void* cell, std::int64_t value, std::uint32_t first)
 {
     unsigned char base = 0;
     std::size_t offset = 0;
     DeferCell(cell, base, offset);
     TreeRecord::Step step = DeferredStep(static_cast<TreeRecord::Op>(op), base, offset);
     step.value = value;
-    Deferred->steps.push_back(step);
+    step.first = first;
+    TreeRecord& record = *Deferred;
+    const SpreadTable* table = record.owners > 1 ? SpreadTableOf(base, offset) : nullptr;
+    if (!table) {
+        record.steps.push_back(step);
+        return;
+    }
+    step.owner = SpreadOwner(*table, offset, record.owners);
+    record.spread.push_back(step);
 }
 
 void CCruiseCalc::TallyAdd(int& cell, int value)
 {
     if (Deferred)
-        DeferInt(static_cast<int>(TreeRecord::Op::AddInt), &cell, value);
+        DeferCellStep(static_cast<int>(TreeRecord::Op::AddInt), &cell, value, 0);
     else
         cell += value;
 }
@@ -250,7 +322,7 @@ void CCruiseCalc::TallyAdd(int& cell, int value)
 void CCruiseCalc::TallySet(int& cell, int value)
 {
     if (Deferred)
-        DeferInt(static_cast<int>(TreeRecord::Op::SetInt), &cell, value);
+        DeferCellStep(static_cast<int>(TreeRecord::Op::SetInt), &cell, value, 0);
     else
         cell = value;
 }
@@ -258,7 +330,7 @@ void CCruiseCalc::TallySet(int& cell, int value)
 void CCruiseCalc::TallyOr(std::uint32_t& cell, std::uint32_t bits)
 {
     if (Deferred)
-        DeferInt(static_cast<int>(TreeRecord::Op::OrBits), &cell, bits);
+        DeferCellStep(static_cast<int>(TreeRecord::Op::OrBits), &cell, bits, 0);
     else
         cell |= bits;
 }
@@ -269,13 +341,9 @@ void CCruiseCalc::TallySet(double& cell, double value)
         cell = value;
         return;
     }
-    unsigned char base = 0;
-    std::size_t offset = 0;
-    DeferCell(&cell, base, offset);
-    TreeRecord::Step step = DeferredStep(TreeRecord::Op::SetDouble, base, offset);
-    step.first = static_cast<std::uint32_t>(Deferred->values.size());
+    const auto first = static_cast<std::uint32_t>(Deferred->values.size());
     Deferred->values.push_back(value);
-    Deferred->steps.push_back(step);
+    DeferCellStep(static_cast<int>(TreeRecord::Op::SetDouble), &cell, 0, first);
 }
 
 ExportedTree& CCruiseCalc::DeferExportedTree()
@@ -287,46 +355,60 @@ ExportedTree& CCruiseCalc::DeferExportedTree()
     return Deferred->NextExport();
 }
 
+void CCruiseCalc::ApplyStep(const TreeRecord& record, std::size_t k, bool spread)
+{
+    const TreeRecord::Step& step = spread ? record.spread[k] : record.steps[k];
+    char* base = step.base == TreeRecord::Base::Calc    ? reinterpret_cast<char*>(this)
+                 : step.base == TreeRecord::Base::Tally ? reinterpret_cast<char*>(Tally.get())
+                                                        : reinterpret_cast<char*>(LogTally);
+    switch (step.op) {
+    case TreeRecord::Op::AddRun: {
+        double* cells = &CellAt<double>(base, step.offset);
+        const double* values = record.values.data() + step.first;
+        for (std::uint32_t i = 0; i < step.count; ++i)
+            cells[static_cast<std::size_t>(i) * step.stride] += values[i];
+        break;
+    }
+    case TreeRecord::Op::AddInt:
+        CellAt<int>(base, step.offset) += static_cast<int>(step.value);
+        break;
+    case TreeRecord::Op::SetInt:
+        CellAt<int>(base, step.offset) = static_cast<int>(step.value);
+        break;
+    case TreeRecord::Op::SetDouble:
+        CellAt<double>(base, step.offset) = record.values[step.first];
+        break;
+    case TreeRecord::Op::OrBits:
+        CellAt<std::uint32_t>(base, step.offset) |= static_cast<std::uint32_t>(step.value);
+        break;
+    case TreeRecord::Op::Error: {
+        const TreeRecord::Error& e = record.errors[step.first];
+        RunErrorEntry entry = e.Entry;
+        EmitErrorEntry(std::move(entry), e.Text);
+        break;
+    }
+    case TreeRecord::Op::CordWeight:
+        ReportCordWeightMissing();
+        break;
+    case TreeRecord::Op::ExportTree:
+        SendExportedTree(*this, record.exports[step.first]);
+        break;
+    }
+}
+
 void CCruiseCalc::ApplyTreeRecord(const TreeRecord& record)
 {
-    for (const TreeRecord::Step& step : record.steps) {
-        char* base = step.base == TreeRecord::Base::Calc    ? reinterpret_cast<char*>(this)
-                     : step.base == TreeRecord::Base::Tally ? reinterpret_cast<char*>(Tally.get())
-                                                            : reinterpret_cast<char*>(LogTally);
-        switch (step.op) {
-        case TreeRecord::Op::AddRun: {
-            double* cells = &CellAt<double>(base, step.offset);
-            const double* values = record.values.data() + step.first;
-            for (std::uint32_t i = 0; i < step.count; ++i)
-                cells[static_cast<std::size_t>(i) * step.stride] += values[i];
-            break;
-        }
-        case TreeRecord::Op::AddInt:
-            CellAt<int>(base, step.offset) += static_cast<int>(step.value);
-            break;
-        case TreeRecord::Op::SetInt:
-            CellAt<int>(base, step.offset) = static_cast<int>(step.value);
-            break;
-        case TreeRecord::Op::SetDouble:
-            CellAt<double>(base, step.offset) = record.values[step.first];
-            break;
-        case TreeRecord::Op::OrBits:
-            CellAt<std::uint32_t>(base, step.offset) |= static_cast<std::uint32_t>(step.value);
-            break;
-        case TreeRecord::Op::Error: {
-            const TreeRecord::Error& e = record.errors[step.first];
-            RunErrorEntry entry = e.Entry;
-            EmitErrorEntry(std::move(entry), e.Text);
-            break;
-        }
-        case TreeRecord::Op::CordWeight:
-            ReportCordWeightMissing();
-            break;
-        case TreeRecord::Op::ExportTree:
-            SendExportedTree(*this, record.exports[step.first]);
-            break;
-        }
-    }
+    for (std::size_t k = 0; k < record.steps.size(); ++k)
+        ApplyStep(record, k, false);
+}
+
+void CCruiseCalc::ApplySpreadSteps(const TreeRecord& record, std::uint32_t owner)
+{
+    if (owner >= record.spreadEnds.size())
+        return;
+    const std::uint32_t begin = owner == 0 ? 0 : record.spreadEnds[owner - 1];
+    for (std::uint32_t k = begin; k < record.spreadEnds[owner]; ++k)
+        ApplyStep(record, k, true);
 }
 
 void CCruiseCalc::NoteWriteFailure(const std::string& file, int error)

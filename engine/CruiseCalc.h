@@ -89,6 +89,9 @@ public:
     // the additions, the counters and the error entries (the 500-entry limit
     // and the page breaks as the entries are written).
     void ApplyTreeRecord(const TreeRecord& record);
+    // Makes the record's spread steps of one owner (TreeRecord::spread),
+    // in their order.
+    void ApplySpreadSteps(const TreeRecord& record, std::uint32_t owner);
     // A tally addition: made now, or kept when the tree is deferred. cells
     // lie in this computation, in its Tally or in its LogTally block.
     void TallyAdd(double& cell, double value);
@@ -1058,7 +1061,12 @@ private:
     // The deferred forms of the tally additions.
     void DeferCell(const void* cell, unsigned char& base, std::size_t& offset) const;
     void DeferAddRun(double* cells, const double* values, int count, int stride);
-    void DeferInt(int op, const void* cell, std::int64_t value);
+    // Keeps a step of one cell in the deferred record (value, or the
+    // value's place), among the spread steps when the cell lies in a spread
+    // table.
+    void DeferCellStep(int op, const void* cell, std::int64_t value, std::uint32_t first);
+    // Makes the record's step k, of its spread steps or its others.
+    void ApplyStep(const TreeRecord& record, std::size_t k, bool spread);
     // The last tree (plot, page, record, function number) whose missing
     // coefficients were logged, so that a solver's many calls log once.
     unsigned RefusedPlot_ = ~0u;

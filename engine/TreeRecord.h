@@ -28,6 +28,7 @@ struct TreeRecord {
     struct Step {
         Op op;
         Base base;
+        std::uint16_t owner;   // in spread: who applies it
         std::uint32_t count;   // AddRun: cells
         std::uint32_t stride;  // AddRun: cells between two
         std::size_t offset;    // bytes from the base
@@ -39,6 +40,16 @@ struct TreeRecord {
         std::string Text;  // what LastErrorText takes
     };
     std::vector<Step> steps;
+    // Additions to the tables nothing reads before the pass ends (the dbh
+    // class, tree length, grade, cull and log tallies) when owners > 1: the
+    // tables' cells are shared out among the owners in blocks, and each
+    // owner applies its steps of every tree in tree order, so every cell
+    // still takes its additions in the order one thread makes them. After
+    // SortSpread, owner o's steps run from spreadEnds[o - 1] (0 for the
+    // first owner) to spreadEnds[o].
+    std::uint32_t owners = 0;
+    std::vector<Step> spread;
+    std::vector<std::uint32_t> spreadEnds;
     std::vector<double> values;
     std::vector<Error> errors;
     // Kept tree calls: the first exportCount; the rest keep their room for
@@ -52,9 +63,33 @@ struct TreeRecord {
             exports.emplace_back();
         return exports[exportCount++];
     }
+    // Orders spread by owner, each owner's steps in the order they came;
+    // scratch is room to work in.
+    void SortSpread(std::vector<Step>& scratch)
+    {
+        spreadEnds.assign(owners, 0);
+        for (const Step& step : spread)
+            ++spreadEnds[step.owner];
+        std::uint32_t end = 0;
+        for (std::uint32_t& e : spreadEnds)
+            e = end += e;
+        scratch.resize(spread.size());
+        std::vector<std::uint32_t>& next = spreadEnds;
+        for (auto it = spread.rbegin(); it != spread.rend(); ++it)
+            scratch[--next[it->owner]] = *it;
+        // next now holds each owner's beginning; the ends are the next
+        // owner's beginnings.
+        for (std::uint32_t o = 0; o + 1 < owners; ++o)
+            next[o] = next[o + 1];
+        if (owners > 0)
+            next[owners - 1] = static_cast<std::uint32_t>(spread.size());
+        spread.swap(scratch);
+    }
     void Clear()
     {
         steps.clear();
+        spread.clear();
+        spreadEnds.clear();
         values.clear();
         errors.clear();
         exportCount = 0;

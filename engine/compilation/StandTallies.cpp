@@ -518,7 +518,7 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
     if (!(wcd > 0.0) || !(twcd > 0.0)) {
         // A deferred tree leaves the message to the tree that is applied first.
         if (Deferred)
-            DeferInt(static_cast<int>(TreeRecord::Op::CordWeight), this, 0);
+            DeferCellStep(static_cast<int>(TreeRecord::Op::CordWeight), this, 0, 0);
         else
             ReportCordWeightMissing();
     }

@@ -45,6 +45,7 @@ TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads)
     const std::size_t n = static_cast<std::size_t>(std::max(threads, 1));
     // Each worker makes its copy of main on its own thread (BeginPass).
     workers_.resize(n);
+    scratch_.resize(n);
     busy_ = n;
     threads_.reserve(n);
     for (std::size_t w = 0; w < n; ++w)
@@ -143,11 +144,11 @@ void TreesOnThreads::EndPass()
     reader_->Deferred = nullptr;
     if (!Gathering().items.empty())
         Submit();
-    if (applyOnThread_) {
-        std::unique_lock<std::mutex> hold(lock_);
-        done_.wait(hold, [this] { return applied_ == submitted_; });
-    } else {
+    if (!applyOnThread_)
         ApplyUntil(0);
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        done_.wait(hold, [this] { return std::all_of(std::begin(left_), std::end(left_), [](std::size_t n) { return n == 0; }); });
     }
     if (reader_ != &main_) {
         // Main ends the pass loaded as the reader is.
@@ -173,17 +174,25 @@ void TreesOnThreads::Submit()
         batch.records.resize(batch.trees.size());
     {
         const std::lock_guard<std::mutex> hold(lock_);
+        // Applied in order, and by each worker its share of the spread steps.
+        left_[submitted_ % kBatches] = 1 + workers_.size();
         ++submitted_;
     }
     work_.notify_all();
-    if (!applyOnThread_) {
-        // The batch before is applied here while the workers compute this one.
+    // The batch before is applied here while the workers compute this one.
+    if (!applyOnThread_)
         ApplyUntil(1);
-        return;
-    }
-    // The next batch is read into a place already applied.
+    // The next batch is read into a place left by the batch it held.
     std::unique_lock<std::mutex> hold(lock_);
-    done_.wait(hold, [this] { return applied_ + kBatches > submitted_; });
+    done_.wait(hold, [this] { return left_[submitted_ % kBatches] == 0; });
+    hold.unlock();
+    Gathering().Clear();
+}
+
+void TreesOnThreads::Done(std::size_t batch)
+{
+    if (--left_[batch % kBatches] == 0)
+        done_.notify_all();
 }
 
 void TreesOnThreads::ApplyUntil(std::size_t pending)
@@ -198,9 +207,8 @@ void TreesOnThreads::ApplyUntil(std::size_t pending)
             batch = &batches_[applied_ % kBatches];
         }
         Apply(*batch);
-        batch->Clear();
         const std::lock_guard<std::mutex> hold(lock_);
-        ++applied_;
+        Done(applied_++);
     }
 }
 
@@ -227,10 +235,8 @@ void TreesOnThreads::ApplyOnThread()
         Batch& batch = batches_[applied_ % kBatches];
         hold.unlock();
         Apply(batch);
-        batch.Clear();
         hold.lock();
-        ++applied_;
-        done_.notify_all();
+        Done(applied_++);
     }
     hold.unlock();
     readerCopy_.reset();
@@ -270,12 +276,14 @@ void TreesOnThreads::Apply(Batch& batch)
 void TreesOnThreads::Work(std::size_t w)
 {
     const std::size_t n = workers_.size();
-    std::size_t mine = 0;  // the next batch this worker computes
+    std::size_t computing = 0;  // the next batch this worker computes
+    std::size_t spreading = 0;  // and the next whose spread steps it applies
     std::size_t setUpsSeen = 0;
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
         work_.wait(hold, [&] {
-            return stop_ || setUpsSeen != setUps_ || (computed_ == mine && computed_ < submitted_);
+            return stop_ || setUpsSeen != setUps_ || spreading < computed_ ||
+                   (computed_ == computing && computing < submitted_);
         });
         if (stop_)
             break;
@@ -292,14 +300,25 @@ void TreesOnThreads::Work(std::size_t w)
                 done_.notify_all();
             continue;
         }
-        const Batch& batch = batches_[mine % kBatches];
+        if (spreading < computed_) {
+            // Every record of the batch is made: this worker's blocks of
+            // the tables take their steps, tree by tree.
+            const Batch& batch = batches_[spreading % kBatches];
+            hold.unlock();
+            for (std::size_t t = 0; t < batch.trees.size(); ++t)
+                main_.ApplySpreadSteps(batch.records[t], static_cast<std::uint32_t>(w));
+            hold.lock();
+            Done(spreading++);
+            continue;
+        }
+        const Batch& batch = batches_[computing % kBatches];
         hold.unlock();
         CCruiseCalc& worker = *workers_[w];
         const std::size_t trees = batch.trees.size();
         for (std::size_t i = next_.fetch_add(kTakenTrees); i < trees; i = next_.fetch_add(kTakenTrees))
             for (std::size_t k = i; k < std::min(trees, i + kTakenTrees); ++k)
-                ComputeTree(worker, batch, k);
-        ++mine;
+                ComputeTree(worker, batch, k, scratch_[w]);
+        ++computing;
         hold.lock();
         if (--busy_ == 0) {
             // The last worker out hands the batch on and opens the next.
@@ -316,17 +335,20 @@ void TreesOnThreads::Work(std::size_t w)
     workers_[w].reset();
 }
 
-void TreesOnThreads::ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree)
+void TreesOnThreads::ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree,
+                                 std::vector<TreeRecord::Step>& scratch)
 {
     // Each tree's record is written by the one worker that took the tree.
     TreeRecord& record = const_cast<Batch&>(batch).records[tree];
     record.Clear();
+    record.owners = static_cast<std::uint32_t>(workers_.size());
     const TreeInput& input = batch.trees[tree];
     loads_.LoadPlot(worker, batch.inputs.data() + input.plot);
     loads_.LoadTree(worker, batch.inputs.data() + input.tree);
     worker.Deferred = &record;
     worker.ComputeTree();
     worker.Deferred = nullptr;
+    record.SortSpread(scratch);
 }
 
 bool TreesRunSideBySide(const CCruiseCalc& calc, bool usesVolumeFunctions)

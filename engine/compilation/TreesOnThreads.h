@@ -111,13 +111,17 @@ private:
     void Apply(Batch& batch);
     void Work(std::size_t worker);
     void ApplyOnThread();
-    void ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree);
+    void ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree,
+                     std::vector<TreeRecord::Step>& scratch);
+    // One of the parts a batch waits for is done (under the lock).
+    void Done(std::size_t batch);
     // The workers (and the reader) copy main, each on its own thread.
     void SetUpCopies();
 
     CCruiseCalc& main_;
     Loads loads_;
     std::vector<std::unique_ptr<CCruiseCalc>> workers_;
+    std::vector<std::vector<TreeRecord::Step>> scratch_;  // by worker
     std::unique_ptr<CCruiseCalc> readerCopy_;
     CCruiseCalc* reader_;
     bool applyOnThread_ = false;
@@ -134,8 +138,11 @@ private:
     std::mutex lock_;
     std::condition_variable work_, done_, apply_;
     // Batches handed to the workers, computed and applied, counted from the
-    // first; batch n lies in batches_[n % kBatches].
+    // first; batch n lies in batches_[n % kBatches]. A place is read into
+    // again once its batch's parts are all done: its applying in order and
+    // each worker's spread steps.
     std::size_t submitted_ = 0, computed_ = 0, applied_ = 0;
+    std::size_t left_[kBatches] = {};
     std::size_t busy_ = 0;  // workers still on batch computed_
     std::atomic<std::size_t> next_{0};
     std::size_t setUps_ = 0, setUpsLeft_ = 0;
