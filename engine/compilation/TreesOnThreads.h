@@ -15,7 +15,9 @@
 // report module takes calls while batches are applied, a thread of its own
 // applies them and the compilation reads its plots into a copy of its
 // computation (Reader); otherwise the compilation's thread applies them
-// between plots.
+// between plots. The additions to the tables nothing reads before the pass
+// ends are applied by the workers, each to its own blocks of the tables
+// (TreeRecord::spread), once the batch is computed.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
