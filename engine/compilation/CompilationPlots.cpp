@@ -41,6 +41,16 @@ bool ReadRecord(int fd, std::uint64_t offset, std::size_t size, std::uint8_t* in
 
 }  // namespace
 
+void CompilationPlots::KeepHeader(Plot& plot, const std::uint8_t* bytes, std::size_t size, HeaderTail& last) const {
+    const std::size_t head = std::min(size, headBytes_);
+    plot.Head.assign(bytes, bytes + head);
+    plot.Tail.reset();
+    if (size == head) return;
+    if (!last || last->size() != size - head || std::memcmp(last->data(), bytes + head, size - head) != 0)
+        last = std::make_shared<const std::vector<std::uint8_t>>(bytes + head, bytes + size);
+    plot.Tail = last;
+}
+
 CompilationPlots::CompilationPlots(CQuorvelDoc& doc) : plots_(doc.PlotCount) {
     // Every plot header, as ReadPlotHeader reads each: the record's first
     // bytes, their size the same for every plot.
@@ -50,10 +60,13 @@ CompilationPlots::CompilationPlots(CQuorvelDoc& doc) : plots_(doc.PlotCount) {
     const std::size_t used = first.size();
     const int headerFd = doc.PlotHeaderFile != nullptr ? fileno(doc.PlotHeaderFile) : -1;
     const std::size_t slots = std::min<std::size_t>(doc.PagesPerPlot, doc.PageList.size());
+    headBytes_ = PlotHeaderRecord::CustomValuesOffset(slots);
     PlotHeaderRecord::Summary summary;
     // The records are read in runs: one read for many headers.
     const std::size_t record = doc.PlotRecordSize;
     std::vector<std::uint8_t> run;
+    std::vector<std::uint8_t> single;
+    HeaderTail lastTail;
     std::uint32_t runFirst = 0, runCount = 0;
     for (std::uint32_t p = 0; p < count && sized; ++p) {
         Plot& plot = plots_[p];
@@ -63,22 +76,18 @@ CompilationPlots::CompilationPlots(CQuorvelDoc& doc) : plots_(doc.PlotCount) {
             run.resize(std::size_t(runCount - 1) * record + used);
             if (!ReadRecord(headerFd, std::uint64_t(p) * record, run.size(), run.data())) runCount = 0;
         }
+        const std::uint8_t* header = nullptr;
         if (runCount != 0) {
-            const auto at = run.begin() + static_cast<std::ptrdiff_t>(std::size_t(p - runFirst) * record);
-            plot.Header.assign(at, at + static_cast<std::ptrdiff_t>(used));
+            header = run.data() + std::size_t(p - runFirst) * record;
         } else {
             // A run that reaches past the end of the file: record by record.
-            plot.Header.resize(used);
-            if (!ReadRecord(headerFd, std::uint64_t(p) * record, used, plot.Header.data())) {
-                plot.Header.clear();
-                continue;
-            }
+            single.resize(used);
+            if (!ReadRecord(headerFd, std::uint64_t(p) * record, used, single.data())) continue;
+            header = single.data();
         }
         // The passes decode the whole header of the plots they compile.
-        if (!PlotHeaderRecord::DecodeSummary(plot.Header.data(), plot.Header.size(), slots, summary)) {
-            plot.Header.clear();
-            continue;
-        }
+        if (!PlotHeaderRecord::DecodeSummary(header, used, slots, summary)) continue;
+        KeepHeader(plot, header, used, lastTail);
         plot.Readable = true;
         plot.InUse = summary.PlotStatus == 1 && summary.GpsVisitType < 16;
         plot.StratumId = Trimmed(summary.StratumId);
@@ -175,7 +184,12 @@ std::vector<std::string> CompilationPlots::StrataInUse(const CQuorvelDoc& doc) c
 
 bool CompilationPlots::LoadHeader(CQuorvelDoc& doc, std::uint32_t p) const {
     if (p >= plots_.size() || !plots_[p].Readable) return false;
-    doc.DecodePlotHeaderBytes(plots_[p].Header);
+    const Plot& plot = plots_[p];
+    // The header whole again, in a buffer each thread keeps.
+    thread_local std::vector<std::uint8_t> header;
+    header.assign(plot.Head.begin(), plot.Head.end());
+    if (plot.Tail) header.insert(header.end(), plot.Tail->begin(), plot.Tail->end());
+    doc.DecodePlotHeaderBytes(header);
     return true;
 }
 
@@ -191,7 +205,11 @@ int CompilationPlots::StoreHeader(CQuorvelDoc& doc, std::uint32_t p) {
     }
     // The later passes read what the file now holds: the new record over
     // the old one's first bytes.
-    std::memcpy(plot.Header.data(), bytes.data(), std::min(bytes.size(), plot.Header.size()));
+    std::vector<std::uint8_t> header(plot.Head);
+    if (plot.Tail) header.insert(header.end(), plot.Tail->begin(), plot.Tail->end());
+    std::memcpy(header.data(), bytes.data(), std::min(bytes.size(), header.size()));
+    HeaderTail same = plot.Tail;
+    KeepHeader(plot, header.data(), header.size(), same);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 // once (PlotPages). Strata compiled on several threads share one of these;
 // each reads and changes only the plots of its own stratum.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -65,15 +66,25 @@ public:
     bool WritePendingHeaders(CQuorvelDoc& doc);
 
 private:
+    // A plot's header is kept as its bytes up to the custom values and the
+    // rest (custom values and alternate block, 2,450 of a plain header's
+    // 3,022 bytes), which plots share while they hold the same bytes: the
+    // plots of a cruise mostly do, and a million-tree run would otherwise
+    // keep some 150 MB of copies.
+    using HeaderTail = std::shared_ptr<const std::vector<std::uint8_t>>;
     struct Plot {
         bool Readable = false;
         bool InUse = false;
         std::string StratumId;  // trimmed
-        std::vector<std::uint8_t> Header;
+        std::vector<std::uint8_t> Head;
+        HeaderTail Tail;  // null when the header ends before the custom values
         std::vector<std::uint32_t> Pages;  // the page slots in use
         std::vector<std::uint8_t> PendingWrite;
     };
+    // Keeps a header's bytes in plot, its tail shared with last when they match.
+    void KeepHeader(Plot& plot, const std::uint8_t* bytes, std::size_t size, HeaderTail& last) const;
     std::vector<Plot> plots_;
+    std::size_t headBytes_ = 0;  // where a header's custom values begin
     // The tree page file and the layout of its pages, as the document had
     // them when the plots were read.
     int pageFile_ = -1;  // its descriptor
