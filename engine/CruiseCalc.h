@@ -75,7 +75,7 @@ public:
     int TreeThreads = 1;
     // Threads that computed the last compilation's trees (1: its own).
     int TreeThreadsUsed = 1;
-    // Trees handed to the threads at once (0: the usual 2,048).
+    // Trees handed to the threads at once (0: the usual 1,024).
     int TreeBatchTrees = 0;
     // A tree worker: a copy of main's settings, group set-up and fits, with
     // tallies of its own that it never adds to, no run files and no module.

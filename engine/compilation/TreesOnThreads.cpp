@@ -13,9 +13,11 @@ namespace {
 
 // Trees handed out at once: enough work to keep the workers busy while the
 // batch before is applied and the next is read.
-constexpr std::size_t kBatchTrees = 2048;
+constexpr std::size_t kBatchTrees = 1024;
 // Trees a worker takes at a time.
 constexpr std::size_t kTakenTrees = 8;
+// About what a tree's loads take when kept, with its share of its plot's.
+constexpr std::size_t kTreeInputBytes = 512;
 
 }  // namespace
 
@@ -46,7 +48,10 @@ TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads)
     // Each worker makes its copy of main on its own thread (BeginPass).
     workers_.resize(n);
     scratch_.resize(n);
-    busy_ = n;
+    for (Batch& batch : batches_)
+        batch.inputs.reserve(batchTrees_ * kTreeInputBytes);
+    spreadNext_.assign(n, 0);
+    spreadBusy_.assign(n, 0);
     threads_.reserve(n);
     for (std::size_t w = 0; w < n; ++w)
         threads_.emplace_back([this, w] { Work(w); });
@@ -174,9 +179,16 @@ void TreesOnThreads::Submit()
         batch.records.resize(batch.trees.size());
     {
         const std::lock_guard<std::mutex> hold(lock_);
-        // Applied in order, and by each worker its share of the spread steps.
-        left_[submitted_ % kBatches] = 1 + workers_.size();
+        // Computed tree by tree, applied in order, and its spread steps
+        // applied owner by owner.
+        const std::size_t place = submitted_ % kBatches;
+        left_[place] = 1 + workers_.size();
+        taken_[place] = 0;
+        treesDone_[place] = 0;
+        exhausted_[place] = batch.trees.empty();
+        computedFlag_[place] = batch.trees.empty();
         ++submitted_;
+        AdvanceComputed();
     }
     work_.notify_all();
     // The batch before is applied here while the workers compute this one.
@@ -273,18 +285,46 @@ void TreesOnThreads::Apply(Batch& batch)
     main_.Deferred = kept;
 }
 
+void TreesOnThreads::AdvanceComputed()
+{
+    const std::size_t before = computed_;
+    while (computed_ < submitted_ && computedFlag_[computed_ % kBatches])
+        ++computed_;
+    if (computed_ != before) {
+        work_.notify_all();
+        apply_.notify_all();
+        done_.notify_all();
+    }
+}
+
+bool TreesOnThreads::SpreadDue(std::size_t& owner) const
+{
+    for (std::size_t o = 0; o < spreadNext_.size(); ++o)
+        if (!spreadBusy_[o] && spreadNext_[o] < computed_) {
+            owner = o;
+            return true;
+        }
+    return false;
+}
+
+bool TreesOnThreads::TreesDue(std::size_t& batch) const
+{
+    for (std::size_t b = computed_; b < submitted_; ++b)
+        if (!exhausted_[b % kBatches]) {
+            batch = b;
+            return true;
+        }
+    return false;
+}
+
 void TreesOnThreads::Work(std::size_t w)
 {
     const std::size_t n = workers_.size();
-    std::size_t computing = 0;  // the next batch this worker computes
-    std::size_t spreading = 0;  // and the next whose spread steps it applies
     std::size_t setUpsSeen = 0;
+    std::size_t owner = 0, due = 0;
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
-        work_.wait(hold, [&] {
-            return stop_ || setUpsSeen != setUps_ || spreading < computed_ ||
-                   (computed_ == computing && computing < submitted_);
-        });
+        work_.wait(hold, [&] { return stop_ || setUpsSeen != setUps_ || SpreadDue(owner) || TreesDue(due); });
         if (stop_)
             break;
         if (setUpsSeen != setUps_) {
@@ -300,39 +340,56 @@ void TreesOnThreads::Work(std::size_t w)
                 done_.notify_all();
             continue;
         }
-        if (spreading < computed_) {
-            // Every record of the batch is made: this worker's blocks of
-            // the tables take their steps, tree by tree.
-            const Batch& batch = batches_[spreading % kBatches];
+        if (SpreadDue(owner)) {
+            // Every record of the owner's next batch is made: the owner's
+            // blocks of the tables take their steps, tree by tree. Any
+            // worker may do it; one at a time, batch after batch.
+            const std::size_t number = spreadNext_[owner];
+            spreadBusy_[owner] = 1;
+            const Batch& batch = batches_[number % kBatches];
             hold.unlock();
             for (std::size_t t = 0; t < batch.trees.size(); ++t)
-                main_.ApplySpreadSteps(batch.records[t], static_cast<std::uint32_t>(w));
+                main_.ApplySpreadSteps(batch.records[t], static_cast<std::uint32_t>(owner));
             hold.lock();
-            Done(spreading++);
+            spreadBusy_[owner] = 0;
+            ++spreadNext_[owner];
+            Done(number);
+            work_.notify_all();
             continue;
         }
-        const Batch& batch = batches_[computing % kBatches];
+        if (!TreesDue(due))
+            continue;
+        // Trees of the oldest batch not all handed out, a few at a time; a
+        // later batch is taken while the last trees of this one are
+        // computed.
+        const std::size_t place = due % kBatches;
+        const Batch& batch = batches_[place];
+        // The place is not read into again while a worker is in it.
+        ++left_[place];
         hold.unlock();
         CCruiseCalc& worker = *workers_[w];
         const std::size_t trees = batch.trees.size();
-        for (std::size_t i = next_.fetch_add(kTakenTrees); i < trees; i = next_.fetch_add(kTakenTrees))
-            for (std::size_t k = i; k < std::min(trees, i + kTakenTrees); ++k)
+        for (std::size_t i = taken_[place].fetch_add(kTakenTrees); i < trees;
+             i = taken_[place].fetch_add(kTakenTrees)) {
+            const std::size_t end = std::min(trees, i + kTakenTrees);
+            for (std::size_t k = i; k < end; ++k)
                 ComputeTree(worker, batch, k, scratch_[w]);
-        ++computing;
-        hold.lock();
-        if (--busy_ == 0) {
-            // The last worker out hands the batch on and opens the next.
-            busy_ = n;
-            next_ = 0;
-            ++computed_;
-            work_.notify_all();
-            apply_.notify_all();
-            done_.notify_all();
+            if (treesDone_[place].fetch_add(end - i) + (end - i) == trees) {
+                const std::lock_guard<std::mutex> last(lock_);
+                computedFlag_[place] = true;
+                AdvanceComputed();
+            }
         }
+        hold.lock();
+        exhausted_[place] = true;
+        Done(due);
     }
     hold.unlock();
-    // Each worker frees its own computation.
+    // Each worker frees its own computation and its share of the records.
     workers_[w].reset();
+    for (Batch& batch : batches_)
+        for (std::size_t t = w; t < batch.records.size(); t += n)
+            batch.records[t] = TreeRecord();
 }
 
 void TreesOnThreads::ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree,

@@ -10,14 +10,16 @@
 // tallies, the counters and the error file are bit for bit those of the trees
 // computed one after another.
 //
-// Three batches go round: while the compilation's thread reads one, the
-// workers compute the one before and the one before that is applied. When no
-// report module takes calls while batches are applied, a thread of its own
-// applies them and the compilation reads its plots into a copy of its
-// computation (Reader); otherwise the compilation's thread applies them
-// between plots. The additions to the tables nothing reads before the pass
-// ends are applied by the workers, each to its own blocks of the tables
-// (TreeRecord::spread), once the batch is computed.
+// Four batches go round: while the compilation's thread reads one, the
+// workers compute the ones before and the oldest is applied. When no report
+// module takes calls while batches are applied, a thread of its own applies
+// them and the compilation reads its plots into a copy of its computation
+// (Reader); otherwise the compilation's thread applies them between plots.
+// The additions to the tables nothing reads before the pass ends are applied
+// by the workers once the batch is computed, each owner's blocks of the
+// tables by one worker at a time, batch after batch (TreeRecord::spread). A
+// worker takes the trees of the oldest batch not all handed out, so none
+// waits for the last trees of a batch.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -98,7 +100,7 @@ private:
         std::vector<TreeRecord> mainEntries;  // what main logged while the batch was read
         void Clear();
     };
-    static constexpr std::size_t kBatches = 3;
+    static constexpr std::size_t kBatches = 4;
 
     Batch& Gathering() { return batches_[submitted_ % kBatches]; }
     // What the reader logged since the last item (an unknown species, say)
@@ -115,8 +117,13 @@ private:
     void ApplyOnThread();
     void ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree,
                      std::vector<TreeRecord::Step>& scratch);
-    // One of the parts a batch waits for is done (under the lock).
+    // Under the lock: one of the parts a batch waits for is done; the
+    // batches computed so far, in order, are counted; whether an owner's
+    // spread steps or a batch's trees wait for a worker, and which.
     void Done(std::size_t batch);
+    void AdvanceComputed();
+    bool SpreadDue(std::size_t& owner) const;
+    bool TreesDue(std::size_t& batch) const;
     // The workers (and the reader) copy main, each on its own thread.
     void SetUpCopies();
 
@@ -145,8 +152,17 @@ private:
     // each worker's spread steps.
     std::size_t submitted_ = 0, computed_ = 0, applied_ = 0;
     std::size_t left_[kBatches] = {};
-    std::size_t busy_ = 0;  // workers still on batch computed_
-    std::atomic<std::size_t> next_{0};
+    // By place: the trees handed out and computed (taken beyond the last:
+    // all handed out), whether all are handed out and whether all are
+    // computed.
+    std::atomic<std::size_t> taken_[kBatches] = {};
+    std::atomic<std::size_t> treesDone_[kBatches] = {};
+    bool exhausted_[kBatches] = {};
+    bool computedFlag_[kBatches] = {};
+    // By owner: the next batch whose spread steps it applies, and whether a
+    // worker is applying them.
+    std::vector<std::size_t> spreadNext_;
+    std::vector<unsigned char> spreadBusy_;
     std::size_t setUps_ = 0, setUpsLeft_ = 0;
     bool stop_ = false;
 };
