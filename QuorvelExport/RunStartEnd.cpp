@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <cstring>
 #include <ctime>
@@ -478,6 +479,9 @@ int EndRun(ModuleState& s, ExportTerminateRecord* record) {
         ExcelSaveWorkbookAs(s.WorkbookPath);
         ExcelCloseWorkbook(0);
         ExcelQuit();
+        // The run's tree rows, lists and workbook are gone: their memory goes
+        // back to the system rather than staying with the threads that had it.
+        malloc_trim(0);
         if (s.BatchSequence == 0 && !Unattended(s) && Hooks().OpenWorkbook) Hooks().OpenWorkbook(s.WorkbookPath);
     }
     FlushErrorFile(s);

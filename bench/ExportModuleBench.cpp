@@ -10,9 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -127,14 +127,30 @@ void BM_EveryListAgainstOneThread(benchmark::State& state)
         int errors = 0;
         CompileStratum(*doc, *calc, nullptr, &errors, 0);
     };
-    std::string books[2];
+    // Each run's workbook as its size and a digest of its bytes, read a
+    // piece at a time: the bench's own copies would count in the run's peak.
+    struct Book {
+        std::uintmax_t size = 0;
+        std::uint64_t digest = 0;
+        bool operator==(const Book&) const = default;
+    };
+    Book books[2];
     settings.ExportDll = QV_EXPORT_MODULE;
     AlternateWithOneThread(state, threads, 5, [&](int t) {
         compile(t);
         std::ifstream in(workbook, std::ios::binary);
-        books[t == 1 ? 0 : 1].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        Book book;
+        std::uint64_t digest = 14695981039346656037ull;  // FNV-1a
+        std::vector<char> piece(1 << 20);
+        while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+            const auto n = static_cast<std::size_t>(in.gcount());
+            for (std::size_t k = 0; k < n; ++k) digest = (digest ^ static_cast<unsigned char>(piece[k])) * 1099511628211ull;
+            book.size += n;
+        }
+        book.digest = digest;
+        books[t == 1 ? 0 : 1] = book;
     });
-    if (books[0].empty() || books[0] != books[1])
+    if (books[0].size == 0 || !(books[0] == books[1]))
         state.SkipWithError("the threads' workbook differs from one thread's");
     settings.ExportDll.clear();
     std::vector<double> plain;
@@ -148,7 +164,7 @@ void BM_EveryListAgainstOneThread(benchmark::State& state)
     state.counters["plain_min_ms"] = plain.front();
     state.counters["plain_median_ms"] = plainMedian;
     state.counters["every_list_over_plain"] = plainMedian > 0.0 ? state.counters["many_median_ms"] / plainMedian : 0.0;
-    state.counters["workbook_mb"] = static_cast<double>(books[0].size()) / 1e6;
+    state.counters["workbook_mb"] = static_cast<double>(books[0].size) / 1e6;
     doc.reset();
 }
 

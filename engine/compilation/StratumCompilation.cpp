@@ -951,6 +951,9 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
         if (calc.RunFilesFailed())
             break;
     }
+    // The tree threads and what they hold go before the stratum's end, whose
+    // module calls write the workbook's lists.
+    onThreads.reset();
     if (reports && !calc.RunFilesFailed())
         reports->EndStratum(doc, calc);
     SendExportTerminateFL(calc);
