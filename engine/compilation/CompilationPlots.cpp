@@ -1,10 +1,12 @@
 #include "engine/compilation/CompilationPlots.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <thread>
 
 #include <unistd.h>
 
@@ -38,6 +40,59 @@ bool ReadRecord(int fd, std::uint64_t offset, std::size_t size, std::uint8_t* in
     }
     return true;
 }
+
+// Pages read from the file ahead of their decoding, in order, by a thread
+// of their own: the decoding thread takes page k once it is read, and the
+// reader fills a place again once the page it held is taken.
+class PagesReadAhead {
+public:
+    PagesReadAhead(int fd, std::size_t pageSize, std::size_t pageUsed, const std::vector<std::uint32_t>& pages)
+        : fd_(fd), size_(pageSize), used_(pageUsed), pages_(pages), bytes_(kPlaces * pageUsed) {
+        reader_ = std::thread([this] { Read(); });
+    }
+    ~PagesReadAhead() {
+        // Whatever was not taken is no longer wanted.
+        taken_.store(pages_.size());
+        taken_.notify_one();
+        reader_.join();
+    }
+    PagesReadAhead(const PagesReadAhead&) = delete;
+    PagesReadAhead& operator=(const PagesReadAhead&) = delete;
+
+    // Page k's used bytes, k in increasing order, or null when it could not
+    // be read; valid until Done(k).
+    const std::uint8_t* Page(std::size_t k) {
+        for (std::size_t read = read_.load(); read <= k; read = read_.load()) read_.wait(read);
+        return failed_[k % kPlaces] ? nullptr : bytes_.data() + (k % kPlaces) * used_;
+    }
+    void Done(std::size_t k) {
+        taken_.store(k + 1);
+        taken_.notify_one();
+    }
+
+private:
+    static constexpr std::size_t kPlaces = 32;
+    void Read() {
+        for (std::size_t k = 0; k < pages_.size(); ++k) {
+            for (std::size_t taken = taken_.load(); k >= taken + kPlaces; taken = taken_.load()) {
+                if (taken >= pages_.size()) return;
+                taken_.wait(taken);
+            }
+            if (taken_.load() >= pages_.size()) return;
+            const std::size_t place = k % kPlaces;
+            failed_[place] = !ReadRecord(fd_, std::uint64_t(pages_[k]) * size_, used_, bytes_.data() + place * used_);
+            read_.store(k + 1);
+            read_.notify_one();
+        }
+    }
+    int fd_;
+    std::size_t size_, used_;
+    const std::vector<std::uint32_t>& pages_;
+    std::vector<std::uint8_t> bytes_;
+    bool failed_[kPlaces] = {};
+    std::atomic<std::size_t> read_{0}, taken_{0};
+    std::thread reader_;
+};
 
 }  // namespace
 
@@ -106,7 +161,7 @@ CompilationPlots::CompilationPlots(CQuorvelDoc& doc) : plots_(doc.PlotCount) {
     }
 }
 
-PlotPages CompilationPlots::ReadPages(CQuorvelDoc& doc, const std::string& stratum) const {
+PlotPages CompilationPlots::ReadPages(CQuorvelDoc& doc, const std::string& stratum, bool readAhead) const {
     PlotPages result;
     if (pageUsed_ == 0) return result;
     std::vector<std::uint32_t> wanted;
@@ -116,25 +171,35 @@ PlotPages CompilationPlots::ReadPages(CQuorvelDoc& doc, const std::string& strat
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     result.rows_.Reserve(wanted.size(), rows_);
-    std::vector<std::uint8_t> bytes(pageUsed_);
+    std::vector<std::uint8_t> one(pageUsed_);
     std::string emptySegment;
     bool emptySegmentMade = false;
-    for (const std::uint32_t page : wanted) {
-        if (!keptPages_.empty() || pageFile_ < 0) {
+    const bool fromFile = keptPages_.empty() && pageFile_ >= 0;
+    std::unique_ptr<PagesReadAhead> ahead;
+    if (fromFile && readAhead && wanted.size() > 1)
+        ahead = std::make_unique<PagesReadAhead>(pageFile_, pageSize_, pageUsed_, wanted);
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        const std::uint32_t page = wanted[k];
+        const std::uint8_t* bytes = nullptr;
+        if (!fromFile) {
             const auto kept = keptPages_.find(page);
-            if (kept == keptPages_.end()) continue;
-            std::memcpy(bytes.data(), keptPage_.data() + kept->second, pageUsed_);
-        } else if (!ReadRecord(pageFile_, std::uint64_t(page) * pageSize_, pageUsed_, bytes.data())) {
-            continue;
+            if (kept != keptPages_.end()) bytes = keptPage_.data() + kept->second;
+        } else if (ahead) {
+            bytes = ahead->Page(k);
+        } else if (ReadRecord(pageFile_, std::uint64_t(page) * pageSize_, pageUsed_, one.data())) {
+            bytes = one.data();
         }
-        // The default segment string is made only for a page that lays
-        // stored segments over it.
-        if (!emptySegmentMade && TreePage::HasStoredSegments(bytes.data(), pageUsed_, rows_)) {
-            emptySegment = doc.MakeDefaultSegmentString();
-            emptySegmentMade = true;
+        if (bytes != nullptr) {
+            // The default segment string is made only for a page that lays
+            // stored segments over it.
+            if (!emptySegmentMade && TreePage::HasStoredSegments(bytes, pageUsed_, rows_)) {
+                emptySegment = doc.MakeDefaultSegmentString();
+                emptySegmentMade = true;
+            }
+            TreePage::Decode(doc, bytes, pageUsed_, 0, rows_, custom_, emptySegment);
+            result.slots_.emplace(page, result.rows_.Capture(doc));
         }
-        TreePage::Decode(doc, bytes.data(), pageUsed_, 0, rows_, custom_, emptySegment);
-        result.slots_.emplace(page, result.rows_.Capture(doc));
+        if (ahead) ahead->Done(k);
     }
     return result;
 }

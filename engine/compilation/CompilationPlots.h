@@ -51,8 +51,9 @@ public:
     // The tree pages of the plots in use of stratum (of every plot in use
     // when it is empty), read from the document's file and decoded through
     // doc's current rows (a working copy of the document serves). Several
-    // threads may read at once.
-    PlotPages ReadPages(CQuorvelDoc& doc, const std::string& stratum) const;
+    // threads may read at once. With readAhead, a thread of its own reads
+    // the pages from the file while the ones before are decoded.
+    PlotPages ReadPages(CQuorvelDoc& doc, const std::string& stratum, bool readAhead = false) const;
     // Reads the page records of the plots in use into memory now: ReadPages
     // then reads them from there, and the document may load another cruise
     // into its files meanwhile.

@@ -746,8 +746,12 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
         ownPlots = std::make_unique<CompilationPlots>(doc);
         plots = ownPlots.get();
     }
-    // This stratum's tree pages, decoded once for all its passes.
-    const PlotPages pages = plots->ReadPages(doc, onlyStratum);
+    // The compute passes' trees on threads, when nothing of the run is
+    // shared between them; made for the first compute pass.
+    const bool treesSideBySide = TreesRunSideBySide(calc, UsesVolumeFunctions(doc));
+    // This stratum's tree pages, decoded once for all its passes (read from
+    // the file on a thread of their own when the trees go on threads).
+    const PlotPages pages = plots->ReadPages(doc, onlyStratum, treesSideBySide);
     const SpeciesCodeIndex speciesRows(doc);
     const GroupMerSpecsCacheScope groupRecords(doc, calc);
     // Rows without a segment string of their own take the document's
@@ -761,9 +765,6 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     // the vector registers half in use: the passes, and the tree threads
     // started from this one, would run several times slower.
     platform::ClearUpperVectorHalves();
-    // The compute passes' trees on threads, when nothing of the run is
-    // shared between them; made for the first compute pass.
-    const bool treesSideBySide = TreesRunSideBySide(calc, UsesVolumeFunctions(doc));
     calc.TreeThreadsUsed = 1;
     std::unique_ptr<TreesOnThreads> onThreads;
     for (int j = 0; j <= passes; ++j) {

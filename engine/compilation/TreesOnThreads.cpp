@@ -44,7 +44,13 @@ TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads)
     : main_(main), loads_(loads), reader_(&main),
       batchTrees_(main.TreeBatchTrees > 0 ? static_cast<std::size_t>(main.TreeBatchTrees) : kBatchTrees)
 {
-    const std::size_t n = static_cast<std::size_t>(std::max(threads, 1));
+    // The compilation's thread and the applying thread are busy as long as
+    // the workers: the workers leave them a processor each where the
+    // machine has them, and are never fewer than half the threads.
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    int workers = processors > 2 ? std::min(threads, processors - 2) : threads;
+    workers = std::max({workers, (threads + 1) / 2, 1});
+    const std::size_t n = static_cast<std::size_t>(workers);
     // Each worker makes its copy of main on its own thread (BeginPass).
     workers_.resize(n);
     scratch_.resize(n);

@@ -52,7 +52,9 @@ public:
         std::function<void(std::vector<unsigned char>& out)> KeepPlot, KeepTree;
         std::function<void(const unsigned char* in)> PutPlot, PutTree;
     };
-    // threads workers (at least 1) for main's trees.
+    // Workers for main's trees: threads, less the two the compilation's
+    // thread and the applying thread take where the machine has no more
+    // processors, and at least half of threads.
     TreesOnThreads(CCruiseCalc& main, int threads, Loads loads);
     ~TreesOnThreads();
     TreesOnThreads(const TreesOnThreads&) = delete;
