@@ -49,7 +49,7 @@ tsan: deps
 	@cd $(TSAN_BUILD) && export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 QT_QPA_PLATFORM=offscreen && \
 	    ./tests/reports/qv_tsan_tests && \
 	    ./tests/app/qv_tsan_app_tests && \
-	    (cd tests/platform && ./qv_platform_tests --gtest_filter='Layer.*:LargeBlocks*:StreamingWorkbook.*:*PreparedInOrder*') && \
+	    (cd tests/platform && ./qv_platform_tests --gtest_filter='Layer.*:LargeBlocks*:StreamingWorkbook.*:*PreparedInOrder*:*InOrderTurns*') && \
 	    (cd tests/QuorvelExport/list_stat_sheets && ./qv_workbook_list_stat_sheets_tests --gtest_filter='TreeListTest.*')
 
 bench: build

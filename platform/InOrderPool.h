@@ -136,6 +136,44 @@ void PrepareAndMakeInOrder(std::size_t n, std::size_t threads, std::size_t windo
     if (failure) std::rethrow_exception(failure);
 }
 
+// Turns taken in index order by threads that each hold one index: Take(i, f)
+// runs f once the turns of every index below i have been taken, one turn at
+// a time (so what f changes needs no other lock among them). Work that stops
+// early leaves turns nobody will take: Stop() lets every waiting and later
+// Take return false without running its f. A turn whose f throws is still
+// taken.
+class InOrderTurns {
+public:
+    template <class F>
+    bool Take(std::size_t i, F&& f) {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait(hold, [&] { return next_ == i || stopped_; });
+        if (stopped_) return false;
+        struct Passed {
+            InOrderTurns& turns;
+            ~Passed() {
+                ++turns.next_;
+                turns.changed_.notify_all();
+            }
+        } passed{*this};
+        f();
+        return true;
+    }
+    void Stop() {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::size_t next_ = 0;  // under lock_
+    bool stopped_ = false;  // under lock_
+};
+
 template <class Make, class Use>
 void MakeInOrder(std::size_t n, std::size_t threads, Make make, Use use, std::size_t ahead = 0) {
     PrepareAndMakeInOrder(n, threads, 0, [](std::size_t) { return true; }, make, use, ahead);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "core/RunFiles.h"
 #include "run/RunOutputTarget.h"
@@ -106,6 +107,8 @@ struct TractStratumJob {
     } Figures;
     std::string Report;
     bool Failed = false;  // a run file of the stratum lost data
+    std::string LoadFailure;  // why the document could not be loaded; empty: loaded
+    std::exception_ptr Error;  // what its load or compilation threw
     std::vector<CCruiseCalc::RunErrorEntry> Errors;
     std::vector<KeptMessage> Messages;
 
@@ -276,18 +279,43 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     // A stratum whose compilation would share something with the others
     // sends the whole run back to one thread before anything is written:
     // the documents' settings tell (a document that cannot be read is
-    // found again by its full load, in its place).
+    // found again by its full load, in its place). The open document takes
+    // the last stratum's settings, as if it had read them all one after
+    // another: the program's tables (imported profiles, user volume
+    // functions) are filled there, once, and the working copies the strata
+    // load in are made from it. The others' settings are read side by side
+    // in working copies of their own.
+    const auto settingsRead = [](CQuorvelDoc& into, const std::string& path) {
+        return CheckDocumentFileHeader(path, 0) == 1 && into.LoadDocumentChecked(path, 0) == 1;
+    };
+    std::vector<char> sideBySide(strata.size(), 1);
+    std::unique_ptr<CQuorvelDoc> base;
+    {
+        // What these loads would show, the full loads show in their place.
+        std::vector<KeptMessage> settingsMessages;
+        const MessageKeeperScope keep(settingsMessages);
+        if (settingsRead(doc, strata.back().Path)) sideBySide.back() = CompilesSideBySide(doc, shared) ? 1 : 0;
+        base = doc.CloneForCompilation();
+    }
+    platform::MakeInOrder(
+        strata.size() - 1, static_cast<std::size_t>(threads),
+        [&](std::size_t k, std::size_t) {
+            std::vector<KeptMessage> settingsMessages;
+            const MessageKeeperScope keep(settingsMessages);
+            const std::unique_ptr<CQuorvelDoc> copy = base->NewWorkingCopy();
+            if (copy && settingsRead(*copy, strata[k].Path))
+                sideBySide[k] = CompilesSideBySide(*copy, shared) ? 1 : 0;
+        },
+        [](std::size_t) {});
     std::vector<std::unique_ptr<TractStratumJob>> jobs;
     jobs.reserve(strata.size());
-    for (const Stratum& s : strata) {
+    for (std::size_t k = 0; k < strata.size(); ++k) {
         auto job = std::make_unique<TractStratumJob>();
         if (tractRecords) {
             job->Accumulation = std::tmpfile();
             job->Summary = std::tmpfile();
         }
-        const bool settingsRead = CheckDocumentFileHeader(s.Path, 0) == 1 && doc.LoadDocumentChecked(s.Path, 0) == 1;
-        if ((settingsRead && !CompilesSideBySide(doc, shared)) ||
-            (tractRecords && (job->Accumulation == nullptr || job->Summary == nullptr))) {
+        if (!sideBySide[k] || (tractRecords && (job->Accumulation == nullptr || job->Summary == nullptr))) {
             lists = TractGroupLists{};
             lists.Combined = request.Combined != 0;
             outcome.StratumNames.clear();
@@ -296,39 +324,42 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         jobs.push_back(std::move(job));
     }
 
-    // The documents load one after another into the open document (they
-    // share its scratch files) on this thread, each going on as a working
-    // copy with its plots and tree pages read, while the strata before it
-    // compile: at most one more loaded than the threads compile, so the
-    // run holds a few documents, not all. The imported stem profiles the
-    // compilations read are filled once: the loads leave them as they are.
-    const ProfileStoreHold profilesFilled;
-    std::string loadFailure;
+    // Each stratum document loads on the thread that compiles it, into a
+    // working copy of the run's document with scratch files of its own, and
+    // goes on with its plots and tree pages read; the copies load side by
+    // side, at most one more begun than the threads compile, so the run
+    // holds a few documents, not all. Each stratum joins the tract's group
+    // lists in stratum order, as soon as it and those before it are loaded.
+    platform::InOrderTurns listTurns;
+    std::mutex listsLock;  // the lists, between the turns and the join
     // Threads the strata leave over compute each stratum's trees.
     const int treeThreads = std::max(1, CompilationThreadCount(request.Threads) / std::max(threads, 1));
-    const auto load = [&](std::size_t k) {
+    // Loads stratum k into a working copy: empty, or why the run stops there.
+    const auto load = [&](std::size_t k) -> std::string {
         const Stratum& s = strata[k];
-        if (CheckDocumentFileHeader(s.Path, 0) != 1) {
-            loadFailure = NotValidMessage(s.Path);
-            return false;
-        }
-        if (doc.OnOpenDocument(s.Path) != 1) {
-            loadFailure = "The file " + s.Path + " could not be opened";
-            return false;
-        }
-        SetStratumDocumentRun(doc, request);
-        TractStratumJob* job = jobs[k].get();
+        TractStratumJob& job = *jobs[k];
+        if (CheckDocumentFileHeader(s.Path, 0) != 1) return NotValidMessage(s.Path);
+        job.Doc = base->NewWorkingCopy();
+        if (!job.Doc) return kMsgNoScratchFiles;
+        CQuorvelDoc& copy = *job.Doc;
+        if (copy.OnOpenDocument(s.Path) != 1) return "The file " + s.Path + " could not be opened";
+        SetStratumDocumentRun(copy, request);
         // The full load must agree with the settings the run was judged by.
-        if (!CompilesSideBySide(doc, shared)) {
-            loadFailure = "The file " + s.Path + " changed while the run read it";
-            return false;
-        }
-        if (tractRecords) lists.Merge(doc, static_cast<int>(k));
-        job->Path = s.Path;
-        job->Plots = std::make_unique<CompilationPlots>(doc);
-        job->Plots->KeepPages();
-        job->Doc = doc.CloneForCompilation();
-        const std::string name = s.Name.empty() ? doc.TractId : s.Name;
+        if (!CompilesSideBySide(copy, shared)) return "The file " + s.Path + " changed while the run read it";
+        job.Path = s.Path;
+        job.Plots = std::make_unique<CompilationPlots>(copy);
+        job.Plots->KeepPages();
+        // The compilation reads no scratch file: the copy's go now.
+        copy.CloseScratchFiles();
+        return {};
+    };
+    // Stratum k's place in the tract's group lists and names (in its turn).
+    const auto enterLists = [&](std::size_t k) {
+        TractStratumJob* job = jobs[k].get();
+        const CQuorvelDoc& copy = *job->Doc;
+        const std::lock_guard<std::mutex> hold(listsLock);
+        if (tractRecords) lists.Merge(copy, static_cast<int>(k));
+        const std::string name = strata[k].Name.empty() ? copy.TractId : strata[k].Name;
         outcome.StratumNames.push_back(name);
         lists.StratumNames.push_back(name);
         if (tractRecords) {
@@ -357,7 +388,6 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
             }
         };
         job->Writer = std::make_unique<TextReportWriter>(request.Suppressions);
-        return true;
     };
 
     // The strata compile on the pool; the join takes them in stratum order,
@@ -366,75 +396,128 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     // A join that fails begins no further stratum.
     if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, -1, nullptr);
     bool aborted = false;
-    platform::PrepareAndMakeInOrder(
-        jobs.size(), static_cast<std::size_t>(threads), static_cast<std::size_t>(threads) + 1, load,
-        [&](std::size_t k, std::size_t) { CompileTractStratum(*jobs[k]); },
-        [&](std::size_t k) {
-            TractStratumJob& job = *jobs[k];
-            const TractStratumJob::StratumFigures& w = job.Figures;
-            if (k == 0 && pass.ErrorFile == nullptr) {
-                pass.ErrorFile = std::fopen(doc.WorkFilePath(run_files::kErrors).c_str(), "wb");
-                if (pass.ErrorFile == nullptr) {
-                    QuietMessageBoxId(kMsgIdNoErrorFile);
-                    aborted = true;
-                    return false;
-                }
-            }
-            // What the program-wide plug-in data block held after the stratum.
-            InitStratumInfoRecord(*job.Doc, static_cast<int>(k));
-            ShowKeptMessages(job.Messages);
-            CCruiseCalc::WriteRunErrorEntries(job.Errors, pass.ErrorFile, pass.ErrorCount);
-            if (!job.Report.empty()) std::fwrite(job.Report.data(), 1, job.Report.size(), report_);
-
-            runCalc.StratumIndex = static_cast<int>(k);
-            runCalc.LandArea = w.LandArea;
-            runCalc.CruiseType = w.CruiseType;
-            runCalc.DataEntryFormIndex = w.DataEntryFormIndex;
-            runCalc.CumulativeFormIndex = w.CumulativeFormIndex;
-            runCalc.MergeStratumDescriptors();
-            runCalc.TractPlotCount += w.TractPlotCount;
-            runCalc.SmallestStratumSampleCount = std::min(runCalc.SmallestStratumSampleCount, w.SmallestStratumSampleCount);
-            if (tractRecords) {
-                // The stratum's groups in the order it compiled them.
-                std::vector<std::pair<int, int>> compiled;  // (its summary record, slot)
-                for (std::size_t slot = 0; slot < job.Groups.Groups.size(); ++slot) {
-                    const std::vector<int>& records = job.Groups.Groups[slot].StratumRecords;
-                    if (k < records.size() && records[k] >= 0) compiled.emplace_back(records[k], static_cast<int>(slot));
-                }
-                std::sort(compiled.begin(), compiled.end());
-                runCalc.DbhClassCount = w.DbhClassCount;
-                std::vector<unsigned char> record, summary;
-                for (const auto& [summaryRecord, slot] : compiled) {
-                    const TractGroupEntry& own = job.Groups.Groups[static_cast<std::size_t>(slot)];
-                    bool newRecord = false;
-                    lists.AssignRecords(slot, static_cast<int>(k), runCalc.AccumulationRecordNumber,
-                                        runCalc.StratumSummaryRecordNumber, newRecord);
-                    runCalc.SpeciesGroupName = own.DisplayName;
-                    if (newRecord) runCalc.ClearGroupAccumulationRecord();
-                    if (ReadStratumRecord(job.Accumulation, own.AccumulationRecord, w.AccumulationRecordSize, record))
-                        runCalc.AddStratumAccumulationRecord(record);
-                    if (ReadStratumRecord(job.Summary, summaryRecord, CCruiseCalc::StratumSummaryRecordSize(), summary))
-                        runCalc.WriteStratumSummaryBytes(summary);
-                }
-            }
-            const bool joined = !job.Failed && std::ferror(pass.ErrorFile) == 0 && std::ferror(report_) == 0 &&
-                                runCalc.WriteFailureError == 0;
-            driver_.NoteJoinedTractPass(joined, pass.ErrorCount);
-            if (!joined) {
+    std::string loadFailure;
+    const auto joinStratum = [&](std::size_t k) {
+        TractStratumJob& job = *jobs[k];
+        const TractStratumJob::StratumFigures& w = job.Figures;
+        if (k == 0 && pass.ErrorFile == nullptr) {
+            pass.ErrorFile = std::fopen(doc.WorkFilePath(run_files::kErrors).c_str(), "wb");
+            if (pass.ErrorFile == nullptr) {
+                QuietMessageBoxId(kMsgIdNoErrorFile);
                 aborted = true;
                 return false;
             }
-            StratumIdentification row;
-            row.PathName = job.Path;
-            row.TractName = w.StratumName;
-            row.CruiseDate = job.Doc->CruiseDate;
-            row.LandArea = w.LandArea;
-            rows.push_back(row);
-            if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, static_cast<int>(k), &rows.back());
-            // Only the last stratum's computation goes on into the tract.
-            if (k + 1 < strata.size()) jobs[k].reset();
-            return true;
-        });
+        }
+        // What the program-wide plug-in data block held after the stratum.
+        InitStratumInfoRecord(*job.Doc, static_cast<int>(k));
+        ShowKeptMessages(job.Messages);
+        CCruiseCalc::WriteRunErrorEntries(job.Errors, pass.ErrorFile, pass.ErrorCount);
+        if (!job.Report.empty()) std::fwrite(job.Report.data(), 1, job.Report.size(), report_);
+
+        runCalc.StratumIndex = static_cast<int>(k);
+        runCalc.LandArea = w.LandArea;
+        runCalc.CruiseType = w.CruiseType;
+        runCalc.DataEntryFormIndex = w.DataEntryFormIndex;
+        runCalc.CumulativeFormIndex = w.CumulativeFormIndex;
+        runCalc.MergeStratumDescriptors();
+        runCalc.TractPlotCount += w.TractPlotCount;
+        runCalc.SmallestStratumSampleCount = std::min(runCalc.SmallestStratumSampleCount, w.SmallestStratumSampleCount);
+        if (tractRecords) {
+            const std::lock_guard<std::mutex> hold(listsLock);
+            // The stratum's groups in the order it compiled them.
+            std::vector<std::pair<int, int>> compiled;  // (its summary record, slot)
+            for (std::size_t slot = 0; slot < job.Groups.Groups.size(); ++slot) {
+                const std::vector<int>& records = job.Groups.Groups[slot].StratumRecords;
+                if (k < records.size() && records[k] >= 0) compiled.emplace_back(records[k], static_cast<int>(slot));
+            }
+            std::sort(compiled.begin(), compiled.end());
+            runCalc.DbhClassCount = w.DbhClassCount;
+            std::vector<unsigned char> record, summary;
+            for (const auto& [summaryRecord, slot] : compiled) {
+                const TractGroupEntry& own = job.Groups.Groups[static_cast<std::size_t>(slot)];
+                bool newRecord = false;
+                lists.AssignRecords(slot, static_cast<int>(k), runCalc.AccumulationRecordNumber,
+                                    runCalc.StratumSummaryRecordNumber, newRecord);
+                runCalc.SpeciesGroupName = own.DisplayName;
+                if (newRecord) runCalc.ClearGroupAccumulationRecord();
+                if (ReadStratumRecord(job.Accumulation, own.AccumulationRecord, w.AccumulationRecordSize, record))
+                    runCalc.AddStratumAccumulationRecord(record);
+                if (ReadStratumRecord(job.Summary, summaryRecord, CCruiseCalc::StratumSummaryRecordSize(), summary))
+                    runCalc.WriteStratumSummaryBytes(summary);
+            }
+        }
+        const bool joined = !job.Failed && std::ferror(pass.ErrorFile) == 0 && std::ferror(report_) == 0 &&
+                            runCalc.WriteFailureError == 0;
+        driver_.NoteJoinedTractPass(joined, pass.ErrorCount);
+        if (!joined) {
+            aborted = true;
+            return false;
+        }
+        StratumIdentification row;
+        row.PathName = job.Path;
+        row.TractName = w.StratumName;
+        row.CruiseDate = job.Doc->CruiseDate;
+        row.LandArea = w.LandArea;
+        rows.push_back(row);
+        if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, static_cast<int>(k), &rows.back());
+        // Only the last stratum's computation goes on into the tract.
+        if (k + 1 < strata.size()) jobs[k].reset();
+        return true;
+    };
+    bool loadFailed = false;  // in the turns: a stratum before could not be loaded
+    const auto make = [&](std::size_t k, std::size_t) {
+        TractStratumJob& job = *jobs[k];
+        // What the load asks to be shown waits for the stratum's join.
+        MessageKeeperScope keep(job.Messages);
+        try {
+            job.LoadFailure = load(k);
+        } catch (...) {
+            job.Error = std::current_exception();
+        }
+        bool compile = false;
+        try {
+            listTurns.Take(k, [&] {
+                if (job.Error || !job.LoadFailure.empty()) loadFailed = true;
+                // The run stops at the first stratum that could not be
+                // loaded: those after it are not compiled.
+                if (loadFailed) return;
+                enterLists(k);
+                compile = true;
+            });
+            if (compile) CompileTractStratum(job);
+        } catch (...) {
+            if (!job.Error) job.Error = std::current_exception();
+        }
+    };
+    // A join that ends the run lets no stratum wait for its turn any longer.
+    const auto use = [&](std::size_t k) {
+        TractStratumJob& job = *jobs[k];
+        if (job.Error) {
+            listTurns.Stop();
+            std::rethrow_exception(job.Error);
+        }
+        if (!job.LoadFailure.empty()) {
+            ShowKeptMessages(job.Messages);
+            // The run's document reopens the start document as after one
+            // thread's failed load.
+            if (job.Doc) doc.LoadFailed = job.Doc->LoadFailed;
+            loadFailure = job.LoadFailure;
+            listTurns.Stop();
+            return false;
+        }
+        bool going = false;
+        try {
+            going = joinStratum(k);
+        } catch (...) {
+            listTurns.Stop();
+            throw;
+        }
+        if (!going) listTurns.Stop();
+        return going;
+    };
+    platform::PrepareAndMakeInOrder(
+        jobs.size(), static_cast<std::size_t>(threads), static_cast<std::size_t>(threads) + 1,
+        [](std::size_t) { return true; }, make, use);
     if (!aborted && !loadFailure.empty()) {
         QuietMessageBox(loadFailure);
         aborted = true;

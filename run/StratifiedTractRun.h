@@ -91,10 +91,11 @@ private:
     // Removes the single-stratum documents the run wrote, and their folder
     // when the run made it and nothing else is left in it.
     void RemoveSplitDocuments();
-    // The strata compiled side by side, each stratum document loaded in turn
-    // into the open document and handed on as a working copy with its plots
-    // read; what each leaves is joined in stratum order, so that the run
-    // files read as if they had been compiled one after another. NotUsed
+    // The strata compiled side by side, each stratum document loaded on the
+    // thread that compiles it into a working copy of the open document
+    // (scratch files of its own); what each leaves is joined in stratum
+    // order, so that the run files read as if they had been compiled one
+    // after another. NotUsed
     // when something of the run forbids it (nothing has then been written);
     // on Compiled, `last` holds the computation, report writer and working
     // copy of the last stratum, which the tract's statistics go on with.

@@ -185,7 +185,8 @@ void SetDocumentViewCallbacks(DocumentViewCallbacks* callbacks) { gViewCallbacks
 DocumentViewCallbacks* GetDocumentViewCallbacks() { return gViewCallbacks; }
 
 void CQuorvelDoc::OnDataLoadedHook() {
-    if (gViewCallbacks != nullptr) gViewCallbacks->OnDocumentDataLoaded(*this);
+    // A working copy loads off the view's thread, for a run, not for the view.
+    if (gViewCallbacks != nullptr && !IsWorkingCopy()) gViewCallbacks->OnDocumentDataLoaded(*this);
 }
 
 bool CQuorvelDoc::LoadedVersionAtMost(std::uint32_t versionTag) const {

@@ -177,8 +177,10 @@ void LoadGroup(CQuorvelDoc& d, CArchive& ar, int g) {
         ar >> suppress >> country;
         d.SuppressEnglishVolumeUnits = static_cast<std::int32_t>(suppress);
         d.CountryCode = static_cast<std::int32_t>(country);
-        ::SuppressEnglishVUs = d.SuppressEnglishVolumeUnits;
-        ::CountryCode = d.CountryCode;
+        if (!d.IsWorkingCopy()) {
+            ::SuppressEnglishVUs = d.SuppressEnglishVolumeUnits;
+            ::CountryCode = d.CountryCode;
+        }
     }
     ar >> d.SawlogPrice[g] >> d.PeelerPrice[g] >> d.CsOrTiePrice[g] >> d.PulpwoodPrice[g];
     ar >> d.SawlogPriceUnit[g] >> d.SawlogPriceUnit[g] >> d.PeelerPriceUnit[g] >> d.CsOrTiePriceUnit[g] >>

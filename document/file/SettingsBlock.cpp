@@ -197,8 +197,10 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
         if (!storing) {
             if (DefaultLogLengthFeet < 2.0f) DefaultLogLengthFeet = 16.0f;
             if (DefaultLogLengthDecimetres < 6.0f) DefaultLogLengthDecimetres = 50.0f;
-            QuickGradeLogLengthFeet = DefaultLogLengthFeet;
-            QuickGradeLogLengthDecimetres = DefaultLogLengthDecimetres;
+            if (!IsWorkingCopy()) {
+                QuickGradeLogLengthFeet = DefaultLogLengthFeet;
+                QuickGradeLogLengthDecimetres = DefaultLogLengthDecimetres;
+            }
         }
         Transfer(ar, RedirectShortSawlogToPulpwood);
 

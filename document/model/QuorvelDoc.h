@@ -126,6 +126,16 @@ public:
     // own: every member but the files; it reads no scratch file, and its end
     // removes none of the instance's files.
     std::unique_ptr<CQuorvelDoc> CloneForCompilation() const;
+    // A copy of the document that loads a cruise of its own on a thread of
+    // its own, beside other such copies: its scratch files are its own, made
+    // under unique names in the Work folder and removed when it closes them;
+    // its loads write nothing program-wide (the imported profiles, the user
+    // volume function names and the unit and log-length options stay as the
+    // instance's loads left them), tell no view and make no run file. Once
+    // its plots are read it may close its scratch files and be compiled as
+    // CloneForCompilation's copy is. Null when its scratch files cannot be made.
+    std::unique_ptr<CQuorvelDoc> NewWorkingCopy() const;
+    bool IsWorkingCopy() const { return workingCopy_; }
     int ReadStratumRecord(std::uint32_t stratum, int nameOnly = 0);
     int WriteStratumRecord(std::uint32_t stratum, int nameOnly = 0);
     // New-row values for rows 0 .. rowCount - 1; negative defaults and an
@@ -1205,6 +1215,9 @@ private:
     // Only CloneForCompilation copies a document.
     CQuorvelDoc(const CQuorvelDoc&) = default;
     bool compilationCopy_ = false;
+    bool workingCopy_ = false;
+    // A working copy's scratch files, removed when they are closed.
+    std::vector<std::string> ownScratchPaths_;
     bool modified_ = false;
     std::string pathName_;
     std::string title_;

@@ -55,19 +55,37 @@ void CQuorvelDoc::CloseScratchFiles() {
     CustomDataFile.Close();
     CustomDataFile2.Close();
     ScratchFilesOpen = 0;
+    for (const std::string& path : ownScratchPaths_) CFile::Remove(path);
+    ownScratchPaths_.clear();
 }
 
 int CQuorvelDoc::OpenScratchFiles() {
     CloseScratchFiles();
-    AuxFile = OpenFreshStream(WorkFilePath(kAuxFileName));
-    PlotHeaderFile = OpenFreshStream(WorkFilePath(kPlotHeaderFileName));
-    TreePageFile = OpenFreshStream(WorkFilePath(kTreePageFileName));
-    StratumFile = OpenFreshStream(WorkFilePath(kStratumFileName));
+    // The instance's files go by fixed names; a working copy's are new files
+    // under names of their own beside them, so that copies loading side by
+    // side never meet in one file (nor open one planted under a name).
+    const auto open = [this](const char* name) -> std::FILE* {
+        if (!workingCopy_) return OpenFreshStream(WorkFilePath(name));
+        std::string path;
+        std::FILE* file = OpenNewFileBeside(WorkFilePath(name), &path);
+        if (file != nullptr) ownScratchPaths_.push_back(path);
+        return file;
+    };
+    AuxFile = open(kAuxFileName);
+    PlotHeaderFile = open(kPlotHeaderFileName);
+    TreePageFile = open(kTreePageFileName);
+    StratumFile = open(kStratumFileName);
     // Two handles on one custom data file: the first carries the custom data
     // stream, the second the blocks of single fields.
-    const std::string custom = WorkFilePath(kCustomDataFileName);
-    const bool customOk = CustomDataFile.Open(custom, CFile::modeCreate | CFile::modeReadWrite) &&
-                          CustomDataFile2.Open(custom, CFile::modeReadWrite);
+    bool customOk = false;
+    if (!workingCopy_) {
+        const std::string custom = WorkFilePath(kCustomDataFileName);
+        customOk = CustomDataFile.Open(custom, CFile::modeCreate | CFile::modeReadWrite) &&
+                   CustomDataFile2.Open(custom, CFile::modeReadWrite);
+    } else if (CustomDataFile.OpenNewBeside(WorkFilePath(kCustomDataFileName))) {
+        ownScratchPaths_.push_back(CustomDataFile.GetFilePath());
+        customOk = CustomDataFile2.Open(CustomDataFile.GetFilePath(), CFile::modeReadWrite);
+    }
     const bool ok = AuxFile && PlotHeaderFile && TreePageFile && StratumFile && customOk;
     if (!ok && SuppressMessages == 0) {
         QuietMessageBox("The scratch files of this document could not be created in the folder\n" +
@@ -142,8 +160,12 @@ CQuorvelDoc::CQuorvelDoc() {
 }
 
 CQuorvelDoc::~CQuorvelDoc() {
-    // A compilation's working copy owns no file of the instance.
-    if (compilationCopy_) return;
+    // A compilation's working copy owns no file of the instance, only
+    // scratch files of its own, if any.
+    if (compilationCopy_) {
+        CloseScratchFiles();
+        return;
+    }
     CloseScratchFiles();
     // Every file the instance made is removed; failures are passed over. The
     // instance's copy of the imported-profile store stays.

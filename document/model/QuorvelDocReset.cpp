@@ -49,8 +49,10 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     // Default log lengths, also for the quick-grade codes.
     DefaultLogLengthFeet = 16.0f;
     DefaultLogLengthDecimetres = 50.0f;
-    QuickGradeLogLengthFeet = DefaultLogLengthFeet;
-    QuickGradeLogLengthDecimetres = DefaultLogLengthDecimetres;
+    if (!workingCopy_) {
+        QuickGradeLogLengthFeet = DefaultLogLengthFeet;
+        QuickGradeLogLengthDecimetres = DefaultLogLengthDecimetres;
+    }
 
     // Batch job state; SuppressMessages belongs to the running batch.
     BatchJobText1.clear();
@@ -93,9 +95,10 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     StratumAcresAlt = 0.0;
     RemoveStrataListOnNew = 0;
 
-    // 7, 9. Run files; a stratification run keeps the files of the run.
+    // 7, 9. Run files; a stratification run keeps the files of the run, and
+    // a working copy has none.
     bool runFilesFailed = false;
-    if (recreate && MultiDocumentRun == 0) {
+    if (recreate && MultiDocumentRun == 0 && !workingCopy_) {
         RunFileFlags = {0, 0};
         runFilesFailed = CreateRunFiles() != 1;
     }
@@ -291,12 +294,16 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     SaveDocumentSettings(0);
     SaveSessionSettings(0);
 
-    // Names of the user volume functions and the imported profiles.
-    LoadProfileStore(*this);
-    ScanVolumeEquationNames(*this);
-    ScanVolumeTableNames(*this);
-    ScanVolumeRatioEquationNames(*this);
-    ScanVolumeTariffNames(*this);
+    // Names of the user volume functions and the imported profiles: tables
+    // of the program, which a working copy leaves as they are (other copies
+    // and compilations read them meanwhile).
+    if (!workingCopy_) {
+        LoadProfileStore(*this);
+        ScanVolumeEquationNames(*this);
+        ScanVolumeTableNames(*this);
+        ScanVolumeRatioEquationNames(*this);
+        ScanVolumeTariffNames(*this);
+    }
 
     // Say once when the Work folder would not take the run files (a scratch
     // file failure has been reported already); the document still works.

@@ -133,6 +133,16 @@ std::unique_ptr<CQuorvelDoc> CQuorvelDoc::CloneForCompilation() const {
     copy->OutputFile = copy->InputFile = copy->TextFile = nullptr;
     copy->PlotHeaderFile = copy->AuxFile = copy->TreePageFile = copy->StratumFile = nullptr;
     copy->ScratchFilesOpen = 0;
+    copy->workingCopy_ = false;
+    copy->ownScratchPaths_.clear();
+    return copy;
+}
+
+std::unique_ptr<CQuorvelDoc> CQuorvelDoc::NewWorkingCopy() const {
+    std::unique_ptr<CQuorvelDoc> copy = CloneForCompilation();
+    copy->workingCopy_ = true;
+    if (copy->OpenScratchFiles() != 1) return nullptr;
+    copy->ScratchFilesOpen = 1;
     return copy;
 }
 

@@ -219,16 +219,7 @@ int ReadProfileFunctionFile(CQuorvelDoc& doc, const std::string& title) {
     return ImportProfileFile(doc, chosen);
 }
 
-namespace {
-// Holds alive; changed and read on the thread that loads documents.
-int profileStoreHolds = 0;
-}  // namespace
-
-ProfileStoreHold::ProfileStoreHold() { ++profileStoreHolds; }
-ProfileStoreHold::~ProfileStoreHold() { --profileStoreHolds; }
-
 int LoadProfileStore(CQuorvelDoc&) {
-    if (profileStoreHolds > 0) return ImportedProfileCount;
     SideStoreLock lock;
     if (!lock.Wait()) return -1;
     ImportedProfileCount = 0;

@@ -75,17 +75,6 @@ int ReadProfileFunctionFile(CQuorvelDoc& doc, const std::string& title);
 // count; the profiles read before the damage stay loaded) or the lock cannot
 // be made (nothing changes).
 int LoadProfileStore(CQuorvelDoc& doc);
-// While a hold lives, a load leaves the table as it is and returns its count:
-// a run whose compilations read the table on other threads loads further
-// documents beside them, the table filled once for the run.
-class ProfileStoreHold {
-public:
-    ProfileStoreHold();
-    ~ProfileStoreHold();
-    ProfileStoreHold(const ProfileStoreHold&) = delete;
-    ProfileStoreHold& operator=(const ProfileStoreHold&) = delete;
-};
-
 // The manager's store operations, each under the lock. The names of the
 // stored profiles (trimmed), false when the store cannot be read.
 bool ReadStoredProfileNames(std::vector<std::string>& names);

@@ -6,7 +6,9 @@
 // documents load while the strata before them compile.
 #include "tests/app/AppTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -203,17 +205,73 @@ TEST_F(TractStrataOnThreads, AStratumsRunErrorsStayInItsPlace) {
 // one thread.
 TEST_F(TractStrataOnThreads, ARunThatSharesSomethingStaysOnOneThread) {
     if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
-    StratifiedTractRequest request;
-    request.Files = SaveStrata(7);
-    request.SplitChoice = 1;
-    const TractFiles one = Run(request, 1);
-    const TractFiles eight = Run(request, 8);
-    ASSERT_TRUE(eight.Outcome.Compiled);
-    EXPECT_EQ(eight.Outcome.Threads, 1);
-    EXPECT_EQ(eight.Outcome.StratumNames, one.Outcome.StratumNames);
-    EXPECT_TRUE(one.Report == eight.Report) << "the reports differ";
-    EXPECT_EQ(one.Errors, eight.Errors);
-    EXPECT_TRUE(one.Accumulation == eight.Accumulation);
+    // A stratum in the middle, and the last one (whose settings the open
+    // document reads itself).
+    for (const int shares : {7, kStrata - 1}) {
+        SCOPED_TRACE(shares);
+        StratifiedTractRequest request;
+        request.Files = SaveStrata(shares);
+        request.SplitChoice = 1;
+        const TractFiles one = Run(request, 1);
+        const TractFiles eight = Run(request, 8);
+        ASSERT_TRUE(eight.Outcome.Compiled);
+        EXPECT_EQ(eight.Outcome.Threads, 1);
+        EXPECT_EQ(eight.Outcome.StratumNames, one.Outcome.StratumNames);
+        EXPECT_TRUE(one.Report == eight.Report) << "the reports differ";
+        EXPECT_EQ(one.Errors, eight.Errors);
+        EXPECT_TRUE(one.Accumulation == eight.Accumulation);
+    }
+}
+
+// A stratum document that cannot be loaded stops the run where one thread
+// stops it: the strata before it are in the run files as one thread leaves
+// them, and the same boxes are shown, in the same order. The documents load
+// in working copies whose scratch files all go.
+TEST_F(TractStrataOnThreads, AStratumThatCannotBeLoadedStopsTheRunAsOnOneThread) {
+    if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
+    const std::vector<std::string> saved = SaveStrata();
+    const std::string intact = qvtest::ReadFileBytes(saved[6]);
+    struct Case {
+        const char* name;
+        std::string bytes;  // of stratum S6
+    } cases[] = {
+        {"not a cruise", "not a cruise"},
+        // The settings are whole, the plots cut short.
+        {"cut short", intact.substr(0, intact.size() - intact.size() / 4)},
+    };
+    const auto workFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(doc_->WorkFilePath("x")).parent_path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::WriteFileBytes(saved[6], c.bytes);
+        StratifiedTractRequest request;
+        request.Files = saved;
+        request.SplitChoice = 1;
+        std::vector<std::string> boxes[2], left[2];
+        TractFiles files[2];
+        for (const int threads : {1, 8}) {
+            presenter_.Clear();
+            const int i = threads == 1 ? 0 : 1;
+            files[i] = Run(request, threads);
+            for (const auto& box : presenter_.Boxes()) boxes[i].push_back(box.text);
+            EXPECT_FALSE(files[i].Outcome.Compiled);
+            left[i] = workFiles();
+        }
+        EXPECT_EQ(left[0], left[1]);
+        EXPECT_GT(files[0].Report.size(), 1000u);
+        EXPECT_TRUE(files[0].Report == files[1].Report) << "the reports differ";
+        EXPECT_EQ(files[0].Errors, files[1].Errors);
+        EXPECT_EQ(files[0].Outcome.ErrorCount, files[1].Outcome.ErrorCount);
+        EXPECT_EQ(boxes[0], boxes[1]);
+        EXPECT_TRUE(std::any_of(boxes[1].begin(), boxes[1].end(),
+                                [&](const std::string& text) { return text.find(saved[6]) != std::string::npos; }));
+    }
 }
 
 // The "Compilation threads" setting caps the threads; QUORVEL_THREADS caps

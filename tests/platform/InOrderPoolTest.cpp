@@ -69,3 +69,56 @@ INSTANTIATE_TEST_SUITE_P(Pool, PreparedInOrder,
                                            Case{4, 5, 17}, Case{4, 5, 0}, Case{1, 2, 9}));
 
 }  // namespace
+
+// Threads that each hold a piece take their turns in piece order, one at a
+// time; a run that stops early lets the pieces still waiting for a turn go.
+struct TurnsCase {
+    std::size_t threads, stopAt;  // stopAt: the piece whose use ends the run (n: none)
+};
+
+class InOrderTurns : public ::testing::TestWithParam<TurnsCase> {};
+
+TEST_P(InOrderTurns, TurnsFollowThePiecesAndAStopReleasesThem)
+{
+    const TurnsCase c = GetParam();
+    constexpr std::size_t n = 40;
+    platform::InOrderTurns turns;
+    std::vector<std::size_t> turnOrder;  // changed only in the turns
+    int inTurn = 0;
+    std::atomic<bool> overlapped{false};
+    std::vector<std::atomic<int>> taken(n);
+    platform::PrepareAndMakeInOrder(
+        n, c.threads, c.threads + 1, [](std::size_t) { return true; },
+        [&](std::size_t i, std::size_t) {
+            // Uneven work before the turn, so pieces reach it out of order.
+            volatile std::size_t spin = 0;
+            for (std::size_t k = 0; k < ((n - i) % 7) * 20000; ++k)
+                spin = spin + k;
+            taken[i] = turns.Take(i, [&] {
+                if (++inTurn != 1)
+                    overlapped = true;
+                turnOrder.push_back(i);
+                --inTurn;
+            }) ? 1 : 0;
+        },
+        [&](std::size_t i) {
+            if (i != c.stopAt)
+                return true;
+            turns.Stop();
+            return false;
+        });
+    EXPECT_FALSE(overlapped);
+    for (std::size_t i = 0; i < turnOrder.size(); ++i)
+        EXPECT_EQ(turnOrder[i], i);
+    if (c.stopAt >= n) {
+        EXPECT_EQ(turnOrder.size(), n);
+    } else {
+        EXPECT_GT(turnOrder.size(), c.stopAt);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_EQ(taken[i] == 1, i < turnOrder.size()) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pool, InOrderTurns,
+                         ::testing::Values(TurnsCase{1, 40}, TurnsCase{4, 40}, TurnsCase{8, 40}, TurnsCase{4, 3},
+                                           TurnsCase{8, 0}));

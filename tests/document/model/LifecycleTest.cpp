@@ -6,9 +6,14 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "bench/GeneratedCruise.h"
 #include "core/QuietMessageBox.h"
+#include "document/model/BuiltinFunctions.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/stores/SideStoreFiles.h"
 #include "platform/NamedMutex.h"
@@ -89,6 +94,86 @@ TEST(LifecycleTest, TwoInstancesShareTheWorkFolderButNoFile) {
     first->PlotId.clear();
     ASSERT_EQ(first->ReadPlotHeader(0), 1);
     EXPECT_EQ(first->PlotId, "first");
+}
+
+// Working copies of one instance load different cruises at once, each in
+// scratch files of its own beside the instance's; the loads leave the
+// instance's files and the program-wide values alone, and each copy's files
+// go when it closes them.
+TEST(LifecycleTest, WorkingCopiesLoadSideBySideInFilesOfTheirOwn) {
+    qvtest::InstanceFolders folders("Z_copies_");
+    constexpr int kCopies = 4;
+    std::vector<std::string> cruises;
+    for (int c = 0; c < kCopies; ++c) {
+        auto cruise = generated_cruise_detail::Generate(
+            3 + static_cast<std::uint32_t>(c), 5, [](std::uint32_t) { return std::string(); },
+            [](std::uint32_t) { return 1.0f; });
+        cruise->TractId = "Cruise" + std::to_string(c);
+        cruise->DbhPrecision = 1001;
+        cruise->SuppressEnglishVolumeUnits = 1;
+        cruise->CountryCode = 3;
+        cruise->DefaultLogLengthFeet = 20.0f;
+        ASSERT_EQ(cruise->ReadPlotHeader(0), 1);
+        cruise->PlotId = "First" + std::to_string(c);
+        ASSERT_EQ(cruise->WritePlotHeader(0), 1);
+        cruises.push_back((folders.appData / ("cruise" + std::to_string(c) + ".qvd")).string());
+        ASSERT_EQ(cruise->OnSaveDocument(cruises.back()), 1);
+    }
+    auto doc = std::make_unique<CQuorvelDoc>();
+    doc->PlotId = "instance";
+    ASSERT_EQ(doc->WritePlotHeader(0), 1);
+    qvtest::WriteFileBytes(folders.Work("tables.xxx"), "the instance's report");
+    SuppressEnglishVUs = 0;
+    ::CountryCode = 7;
+    QuickGradeLogLengthFeet = 12.0f;
+    const auto workFiles = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folders.appData / "Work"))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = workFiles();
+
+    std::vector<std::unique_ptr<CQuorvelDoc>> copies(kCopies);
+    std::vector<std::thread> loads;
+    std::vector<int> opened(kCopies, 0);
+    for (int c = 0; c < kCopies; ++c)
+        loads.emplace_back([&, c] {
+            copies[c] = doc->NewWorkingCopy();
+            if (copies[c]) opened[c] = copies[c]->OnOpenDocument(cruises[c]);
+        });
+    for (std::thread& t : loads) t.join();
+    EXPECT_EQ(ActiveDocument, doc.get());
+    for (int c = 0; c < kCopies; ++c) {
+        SCOPED_TRACE(c);
+        ASSERT_TRUE(copies[c]);
+        ASSERT_EQ(opened[c], 1);
+        EXPECT_TRUE(copies[c]->IsWorkingCopy());
+        EXPECT_EQ(copies[c]->TractId, "Cruise" + std::to_string(c));
+        EXPECT_EQ(copies[c]->PlotCount, 3u + static_cast<std::uint32_t>(c));
+        ASSERT_EQ(copies[c]->ReadPlotHeader(0), 1);
+        EXPECT_EQ(copies[c]->PlotId, "First" + std::to_string(c));
+        EXPECT_EQ(copies[c]->SuppressEnglishVolumeUnits, 1);
+    }
+    // Five scratch files a copy, none of them one of the instance's names.
+    const std::set<std::string> during = workFiles();
+    EXPECT_EQ(during.size(), before.size() + 5 * kCopies);
+    for (const std::string& name : before) EXPECT_EQ(during.count(name), 1u) << name;
+    EXPECT_EQ(SuppressEnglishVUs, 0);
+    EXPECT_EQ(::CountryCode, 7);
+    EXPECT_EQ(QuickGradeLogLengthFeet, 12.0f);
+
+    // A copy that closes its scratch files loses them, and its records.
+    copies[0]->CloseScratchFiles();
+    EXPECT_EQ(workFiles().size(), before.size() + 5 * (kCopies - 1));
+    EXPECT_EQ(copies[0]->ReadPlotHeader(0), 0);
+    copies.clear();
+    EXPECT_EQ(workFiles(), before);
+    EXPECT_EQ(qvtest::ReadFileBytes(folders.Work("tables.xxx")), "the instance's report");
+    doc->PlotId.clear();
+    ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+    EXPECT_EQ(doc->PlotId, "instance");
+    EXPECT_EQ(ActiveDocument, doc.get());
 }
 
 TEST(LifecycleTest, StoreCopyWaitsForTheSharedStoreLock) {
