@@ -1,11 +1,13 @@
 #include "run/StratifiedTractRun.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "core/RunFiles.h"
 #include "run/RunOutputTarget.h"
@@ -169,6 +171,51 @@ void CompileTractStratum(TractStratumJob& job) {
     }
 }
 
+// Strata the join is done with, taken apart on a thread of their own (the
+// record files give back their blocks, the documents their memory) while
+// the join goes on to the next stratum. Each is taken as soon as it is
+// handed over, so the run holds no more strata than it did.
+class StratumRetirer {
+public:
+    StratumRetirer() : thread_([this] { Run(); }) {}
+    ~StratumRetirer() {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            done_ = true;
+        }
+        handed_.notify_one();
+        thread_.join();
+    }
+    StratumRetirer(const StratumRetirer&) = delete;
+    StratumRetirer& operator=(const StratumRetirer&) = delete;
+    void Retire(std::unique_ptr<TractStratumJob> job) {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            waiting_.push_back(std::move(job));
+        }
+        handed_.notify_one();
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            handed_.wait(hold, [this] { return done_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            std::vector<std::unique_ptr<TractStratumJob>> taken;
+            taken.swap(waiting_);
+            hold.unlock();
+            taken.clear();
+            hold.lock();
+        }
+    }
+    std::mutex lock_;
+    std::condition_variable handed_;
+    std::vector<std::unique_ptr<TractStratumJob>> waiting_;  // under lock_
+    bool done_ = false;                                      // under lock_
+    std::thread thread_;
+};
+
 // Record `record` of `size` bytes of a stratum's own record file.
 bool ReadStratumRecord(std::FILE* file, int record, int size, std::vector<unsigned char>& bytes) {
     bytes.assign(static_cast<std::size_t>(std::max(size, 0)), 0);
@@ -331,6 +378,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     // holds a few documents, not all. Each stratum joins the tract's group
     // lists in stratum order, as soon as it and those before it are loaded.
     platform::InOrderTurns listTurns;
+    StratumRetirer retirer;
     std::mutex listsLock;  // the lists, between the turns and the join
     // Threads the strata leave over compute each stratum's trees.
     const int treeThreads = std::max(1, CompilationThreadCount(request.Threads) / std::max(threads, 1));
@@ -461,7 +509,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         rows.push_back(row);
         if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, static_cast<int>(k), &rows.back());
         // Only the last stratum's computation goes on into the tract.
-        if (k + 1 < strata.size()) jobs[k].reset();
+        if (k + 1 < strata.size()) retirer.Retire(std::move(jobs[k]));
         return true;
     };
     bool loadFailed = false;  // in the turns: a stratum before could not be loaded
