@@ -7,6 +7,8 @@
 #include <new>
 #include <stdexcept>
 
+#include <sys/mman.h>
+
 namespace qx {
 
 namespace {
@@ -66,6 +68,18 @@ const StandTractSummaryByDbh& SummaryArray::operator[](std::size_t i) const {
     if (!zero_) zero_ = std::make_unique<StandTractSummaryByDbh>();
     zero_->Area = areas_[i];
     return *zero_;
+}
+
+void* AllocateZeroPages(std::size_t bytes) {
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+    // Large pages would make a few touched cells take megabytes.
+    madvise(block, bytes, MADV_NOHUGEPAGE);
+    return block;
+}
+
+void FreeZeroPages(void* block, std::size_t bytes) {
+    if (block) munmap(block, bytes);
 }
 
 void TreeRowStore::BlockFree::operator()(StandDetail* block) const {
@@ -128,7 +142,7 @@ void ResetStandRecords(ModuleState& s, double standArea) {
     s.StandInventorySummary->ConfidencePercent = s.Options.ConfidencePercent;
     s.StandInventorySummary->MaximumErrorPercent = s.Options.MaximumErrorPercent;
     std::memset(s.StandRollup.get(), 0, sizeof(StandRollupGeneral));
-    std::memset(s.StandLogDistribution.get(), 0, sizeof(LogDistributionTable));
+    s.StandLogDistribution = NewZeroPagesTable<LogDistributionTable>();
     *s.StandLogTally = LogKindTally{};
     std::memset(s.StandSawTopWeight, 0, sizeof s.StandSawTopWeight);
     std::memset(s.StandGradeTable.get(), 0, sizeof(GradeTable));

@@ -202,6 +202,23 @@ private:
 };
 
 using LogDistributionTable = double[kReportGroups][4][38][18];
+
+// Memory for a large table that starts zero and is filled sparsely: mapped
+// on its own in small pages that come zero from the system, so a stand takes
+// only the pages its trees reach (a few groups of the 201), and given back
+// whole when the table goes.
+void* AllocateZeroPages(std::size_t bytes);
+void FreeZeroPages(void* block, std::size_t bytes);
+template <class T>
+struct ZeroPagesFree {
+    void operator()(T* table) const { FreeZeroPages(table, sizeof(T)); }
+};
+template <class T>
+using ZeroPagesTable = std::unique_ptr<T, ZeroPagesFree<T>>;
+template <class T>
+ZeroPagesTable<T> NewZeroPagesTable() {
+    return ZeroPagesTable<T>(static_cast<T*>(AllocateZeroPages(sizeof(T))));
+}
 using GradeTable = double[5][kReportGroups][19];
 
 struct LogKindTally {
@@ -343,8 +360,8 @@ struct ModuleState {
     std::unique_ptr<StandTractSummaryByDbh> TractAllGroupsSummary = std::make_unique<StandTractSummaryByDbh>();
     std::unique_ptr<StandRollupGeneral> StandRollup = std::make_unique<StandRollupGeneral>();
     StandHeaderRecord StandHeader;
-    std::unique_ptr<LogDistributionTable> StandLogDistribution{new LogDistributionTable[1]()};
-    std::unique_ptr<LogDistributionTable> TractLogDistribution{new LogDistributionTable[1]()};
+    ZeroPagesTable<LogDistributionTable> StandLogDistribution = NewZeroPagesTable<LogDistributionTable>();
+    ZeroPagesTable<LogDistributionTable> TractLogDistribution = NewZeroPagesTable<LogDistributionTable>();
     std::unique_ptr<LogKindTally> StandLogTally = std::make_unique<LogKindTally>();
     std::unique_ptr<LogKindTally> TractLogTally = std::make_unique<LogKindTally>();
     double StandSawTopWeight[kReportGroups]{};
