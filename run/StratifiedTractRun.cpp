@@ -216,6 +216,36 @@ private:
     std::thread thread_;
 };
 
+// Whether the strata documents of paths may compile side by side, as their
+// settings tell (a document that cannot be read is found again by its full
+// load, in its place). The open document takes the last stratum's settings,
+// as if it had read them all one after another: the program's tables
+// (imported profiles, user volume functions) are filled there, once, and
+// base becomes the copy of it that the strata's working copies are made
+// from. The others' settings are read side by side in working copies of
+// their own. What these loads would show, the full loads show in their place.
+bool StrataCompileSideBySide(CQuorvelDoc& doc, const std::vector<std::string>& paths, int threads,
+                             std::unique_ptr<CQuorvelDoc>& base) {
+    const CompilationRunOptions shared{};
+    const auto sideBySide = [&](CQuorvelDoc& into, const std::string& path) {
+        std::vector<KeptMessage> settingsMessages;
+        const MessageKeeperScope keep(settingsMessages);
+        const bool read = CheckDocumentFileHeader(path, 0) == 1 && into.LoadDocumentChecked(path, 0) == 1;
+        return !read || CompilesSideBySide(into, shared);
+    };
+    std::vector<char> each(paths.size(), 1);
+    each.back() = sideBySide(doc, paths.back()) ? 1 : 0;
+    base = doc.CloneForCompilation();
+    platform::MakeInOrder(
+        paths.size() - 1, static_cast<std::size_t>(threads),
+        [&](std::size_t k, std::size_t) {
+            const std::unique_ptr<CQuorvelDoc> copy = base->NewWorkingCopy();
+            if (copy) each[k] = sideBySide(*copy, paths[k]) ? 1 : 0;
+        },
+        [](std::size_t) {});
+    return std::all_of(each.begin(), each.end(), [](char c) { return c != 0; });
+}
+
 // Record `record` of `size` bytes of a stratum's own record file.
 bool ReadStratumRecord(std::FILE* file, int record, int size, std::vector<unsigned char>& bytes) {
     bytes.assign(static_cast<std::size_t>(std::max(size, 0)), 0);
@@ -324,36 +354,11 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     const bool tractRecords = request.ReportMode == 0;
     const CompilationRunOptions shared{};
     // A stratum whose compilation would share something with the others
-    // sends the whole run back to one thread before anything is written:
-    // the documents' settings tell (a document that cannot be read is
-    // found again by its full load, in its place). The open document takes
-    // the last stratum's settings, as if it had read them all one after
-    // another: the program's tables (imported profiles, user volume
-    // functions) are filled there, once, and the working copies the strata
-    // load in are made from it. The others' settings are read side by side
-    // in working copies of their own.
-    const auto settingsRead = [](CQuorvelDoc& into, const std::string& path) {
-        return CheckDocumentFileHeader(path, 0) == 1 && into.LoadDocumentChecked(path, 0) == 1;
-    };
-    std::vector<char> sideBySide(strata.size(), 1);
+    // sends the whole run back to one thread before anything is written.
+    std::vector<std::string> paths;
+    for (const Stratum& s : strata) paths.push_back(s.Path);
     std::unique_ptr<CQuorvelDoc> base;
-    {
-        // What these loads would show, the full loads show in their place.
-        std::vector<KeptMessage> settingsMessages;
-        const MessageKeeperScope keep(settingsMessages);
-        if (settingsRead(doc, strata.back().Path)) sideBySide.back() = CompilesSideBySide(doc, shared) ? 1 : 0;
-        base = doc.CloneForCompilation();
-    }
-    platform::MakeInOrder(
-        strata.size() - 1, static_cast<std::size_t>(threads),
-        [&](std::size_t k, std::size_t) {
-            std::vector<KeptMessage> settingsMessages;
-            const MessageKeeperScope keep(settingsMessages);
-            const std::unique_ptr<CQuorvelDoc> copy = base->NewWorkingCopy();
-            if (copy && settingsRead(*copy, strata[k].Path))
-                sideBySide[k] = CompilesSideBySide(*copy, shared) ? 1 : 0;
-        },
-        [](std::size_t) {});
+    if (!StrataCompileSideBySide(doc, paths, threads, base)) return OnThreads::NotUsed;
     std::vector<std::unique_ptr<TractStratumJob>> jobs;
     jobs.reserve(strata.size());
     for (std::size_t k = 0; k < strata.size(); ++k) {
@@ -361,12 +366,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         if (tractRecords) {
             job->Accumulation = std::tmpfile();
             job->Summary = std::tmpfile();
-        }
-        if (!sideBySide[k] || (tractRecords && (job->Accumulation == nullptr || job->Summary == nullptr))) {
-            lists = TractGroupLists{};
-            lists.Combined = request.Combined != 0;
-            outcome.StratumNames.clear();
-            return OnThreads::NotUsed;
+            if (job->Accumulation == nullptr || job->Summary == nullptr) return OnThreads::NotUsed;
         }
         jobs.push_back(std::move(job));
     }
