@@ -355,60 +355,62 @@ ExportedTree& CCruiseCalc::DeferExportedTree()
     return Deferred->NextExport();
 }
 
-void CCruiseCalc::ApplyStep(const TreeRecord& record, std::size_t k, bool spread)
+void CCruiseCalc::ApplySteps(const TreeRecord& record, std::size_t begin, std::size_t end, bool spread)
 {
-    const TreeRecord::Step& step = spread ? record.spread[k] : record.steps[k];
-    char* base = step.base == TreeRecord::Base::Calc    ? reinterpret_cast<char*>(this)
-                 : step.base == TreeRecord::Base::Tally ? reinterpret_cast<char*>(Tally.get())
-                                                        : reinterpret_cast<char*>(LogTally);
-    switch (step.op) {
-    case TreeRecord::Op::AddRun: {
-        double* cells = &CellAt<double>(base, step.offset);
-        const double* values = record.values.data() + step.first;
-        for (std::uint32_t i = 0; i < step.count; ++i)
-            cells[static_cast<std::size_t>(i) * step.stride] += values[i];
-        break;
-    }
-    case TreeRecord::Op::AddInt:
-        CellAt<int>(base, step.offset) += static_cast<int>(step.value);
-        break;
-    case TreeRecord::Op::SetInt:
-        CellAt<int>(base, step.offset) = static_cast<int>(step.value);
-        break;
-    case TreeRecord::Op::SetDouble:
-        CellAt<double>(base, step.offset) = record.values[step.first];
-        break;
-    case TreeRecord::Op::OrBits:
-        CellAt<std::uint32_t>(base, step.offset) |= static_cast<std::uint32_t>(step.value);
-        break;
-    case TreeRecord::Op::Error: {
-        const TreeRecord::Error& e = record.errors[step.first];
-        RunErrorEntry entry = e.Entry;
-        EmitErrorEntry(std::move(entry), e.Text);
-        break;
-    }
-    case TreeRecord::Op::CordWeight:
-        ReportCordWeightMissing();
-        break;
-    case TreeRecord::Op::ExportTree:
-        SendExportedTree(*this, record.exports[step.first]);
-        break;
+    const TreeRecord::Step* const steps = spread ? record.spread.data() : record.steps.data();
+    char* const bases[] = {reinterpret_cast<char*>(this), reinterpret_cast<char*>(Tally.get()),
+                           reinterpret_cast<char*>(LogTally)};
+    const double* const values = record.values.data();
+    for (std::size_t k = begin; k < end; ++k) {
+        const TreeRecord::Step& step = steps[k];
+        char* const base = bases[static_cast<std::size_t>(step.base)];
+        switch (step.op) {
+        case TreeRecord::Op::AddRun: {
+            double* const cells = &CellAt<double>(base, step.offset);
+            const double* const add = values + step.first;
+            const std::size_t stride = step.stride;
+            for (std::uint32_t i = 0; i < step.count; ++i)
+                cells[i * stride] += add[i];
+            break;
+        }
+        case TreeRecord::Op::AddInt:
+            CellAt<int>(base, step.offset) += static_cast<int>(step.value);
+            break;
+        case TreeRecord::Op::SetInt:
+            CellAt<int>(base, step.offset) = static_cast<int>(step.value);
+            break;
+        case TreeRecord::Op::SetDouble:
+            CellAt<double>(base, step.offset) = values[step.first];
+            break;
+        case TreeRecord::Op::OrBits:
+            CellAt<std::uint32_t>(base, step.offset) |= static_cast<std::uint32_t>(step.value);
+            break;
+        case TreeRecord::Op::Error: {
+            const TreeRecord::Error& e = record.errors[step.first];
+            RunErrorEntry entry = e.Entry;
+            EmitErrorEntry(std::move(entry), e.Text);
+            break;
+        }
+        case TreeRecord::Op::CordWeight:
+            ReportCordWeightMissing();
+            break;
+        case TreeRecord::Op::ExportTree:
+            SendExportedTree(*this, record.exports[step.first]);
+            break;
+        }
     }
 }
 
 void CCruiseCalc::ApplyTreeRecord(const TreeRecord& record)
 {
-    for (std::size_t k = 0; k < record.steps.size(); ++k)
-        ApplyStep(record, k, false);
+    ApplySteps(record, 0, record.steps.size(), false);
 }
 
 void CCruiseCalc::ApplySpreadSteps(const TreeRecord& record, std::uint32_t owner)
 {
     if (owner >= record.spreadEnds.size())
         return;
-    const std::uint32_t begin = owner == 0 ? 0 : record.spreadEnds[owner - 1];
-    for (std::uint32_t k = begin; k < record.spreadEnds[owner]; ++k)
-        ApplyStep(record, k, true);
+    ApplySteps(record, owner == 0 ? 0 : record.spreadEnds[owner - 1], record.spreadEnds[owner], true);
 }
 
 void CCruiseCalc::NoteWriteFailure(const std::string& file, int error)

@@ -1065,8 +1065,9 @@ private:
     // value's place), among the spread steps when the cell lies in a spread
     // table.
     void DeferCellStep(int op, const void* cell, std::int64_t value, std::uint32_t first);
-    // Makes the record's step k, of its spread steps or its others.
-    void ApplyStep(const TreeRecord& record, std::size_t k, bool spread);
+    // Makes the record's steps begin .. end - 1, of its spread steps or its
+    // others.
+    void ApplySteps(const TreeRecord& record, std::size_t begin, std::size_t end, bool spread);
     // The last tree (plot, page, record, function number) whose missing
     // coefficients were logged, so that a solver's many calls log once.
     unsigned RefusedPlot_ = ~0u;

@@ -135,21 +135,20 @@ void CCruiseCalc::AddPlotTotals()
             // counts it in its regression.
             if (PlotKind != 2 && t.PlotDbhSum[p] == 0.0 && IsZeroRow(t.PlotTally[p], kCruiseVariables))
                 continue;
-            // A zero variable of a row without infinities or NaN adds only
-            // zeros to its covariances, which leave them (and their mirror
-            // entries) as they were.
-            bool finiteRow = true;
-            for (int b = 0; b < kCruiseVariables; ++b)
-                finiteRow = finiteRow && std::isfinite(t.PlotTally[p][b]);
+            // The sums of products of two variables are kept below the
+            // diagonal, where the statistics read them (and from where they
+            // fill the entries above it), row by row.
+            const double* const y = t.PlotTally[p];
+            for (int b = 1; b < kCruiseVariables; ++b) {
+                double* const row = t.StratumCovariance[p][b];
+                const double yb = y[b];
+                for (int a = 0; a < b; ++a)
+                    row[a] += y[a] * yb;
+            }
             for (int a = 0; a < kCruiseVariables; ++a) {
                 const double ya = t.PlotTally[p][a];
                 t.StratumMeans[p][a] += ya;
                 t.StratumErrorPercent[p][a] += ya * ya;
-                if (!(finiteRow && ya == 0.0))
-                    for (int b = a + 1; b < kCruiseVariables; ++b) {
-                        t.StratumCovariance[p][a][b] += ya * t.PlotTally[p][b];
-                        t.StratumCovariance[p][b][a] = t.StratumCovariance[p][a][b];
-                    }
                 t.StratumCovariance[p][a][a] = t.StratumErrorPercent[p][a];
                 if (a == 0 && !DoubleSampleTotalBa) {
                     t.StratumDbhSums[p][0] += t.PlotDbhSum[p];
