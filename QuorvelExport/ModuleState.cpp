@@ -116,6 +116,19 @@ double& PlotMeans::At(int group, int line, int value) {
     return lines[i];
 }
 
+const PlotPart& PlotPartOf(const ModuleState& s, const StandDetail& row) {
+    static const PlotPart kEmpty{};
+    const std::int32_t k = row.PlotPartNumber;
+    return k >= 1 && static_cast<std::size_t>(k) <= s.PlotParts.size() ? s.PlotParts[static_cast<std::size_t>(k - 1)]
+                                                                      : kEmpty;
+}
+
+PlotPart& NewPlotPart(ModuleState& s, StandDetail& row) {
+    s.PlotParts.push_back(PlotPart{});
+    row.PlotPartNumber = static_cast<std::int32_t>(s.PlotParts.size());
+    return s.PlotParts.back();
+}
+
 ModuleState& State() {
     static ModuleState state;
     return state;
@@ -149,6 +162,9 @@ void ResetStandRecords(ModuleState& s, double standArea) {
     if (s.PivotBuffer) s.PivotBuffer->Clear();
     s.TreeRows.assign(KeepsTreeRows(s) ? 5000 : 0);
     s.TreeRowCount = s.CurrentTreeRow = 0;
+    s.PlotParts.clear();
+    s.PlotPartOfPlot.clear();
+    s.CurrentPlotPart = 0;
     std::memset(s.PlotSizeHistogram, 0, sizeof s.PlotSizeHistogram);
     std::memset(s.BafHistogram, 0, sizeof s.BafHistogram);
     s.FixedPlotCount = s.PointPlotCount = 0;

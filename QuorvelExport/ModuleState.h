@@ -126,12 +126,22 @@ struct StandHeaderRecord {
     double SiteTreeCount = 0.0;
 };
 
-// One row of the tree list: a tree, or a plot without trees (tree number 0),
-// holding only what the two lists show of it.
-struct StandDetail {
+// What the rows of one plot share in the tree list: its identifier and
+// stratum, sample words and sizes, position and code bytes. Kept once for
+// the plot's rows rather than in each of them.
+struct PlotPart {
     char PlotId[25];
     char StratumName[25];
     char SampleNames[4][6];
+    std::uint8_t PlotBytes[4];
+    double SampleValues[4];
+    double PlotCoordinate2;
+    double PlotCoordinate1;
+};
+
+// One row of the tree list: a tree, or a plot without trees (tree number 0),
+// holding only what the two lists show of it.
+struct StandDetail {
     char CodeName1[16];
     char CodeName2[16];
     std::int16_t SpeciesGroup;
@@ -143,12 +153,9 @@ struct StandDetail {
     std::uint8_t CodeByte2Plus1;
     std::uint8_t OptionBytePlus1;
     std::uint8_t OptionBytes[3];
-    std::uint8_t PlotBytes[4];
+    std::int32_t PlotPartNumber;   // the row's entry of ModuleState::PlotParts from 1; 0 none (an empty part)
     std::int32_t PlotNumber;
     std::int32_t TreeNumber;
-    double SampleValues[4];
-    double PlotCoordinate2;
-    double PlotCoordinate1;
     float Dbh;
     float TreeCodeValue;
     float TreeValue;
@@ -375,11 +382,21 @@ struct ModuleState {
 
     // ---- tree rows ----
     TreeRowStore TreeRows;
+    // The plots' shared parts of the stand's rows; the part of each plot
+    // index (its number, 0 none yet), and that of the plot call's values as
+    // they stand (0 until a row asks for it after the call).
+    std::vector<PlotPart> PlotParts;
+    std::vector<std::int32_t> PlotPartOfPlot;
+    std::int32_t CurrentPlotPart = 0;
     int TreeRowCount = 0;
     int CurrentTreeRow = 0;
 };
 
 ModuleState& State();
+// The row's plot part; an empty part for a row without one.
+const PlotPart& PlotPartOf(const ModuleState& s, const StandDetail& row);
+// A new part for the row alone (for callers that make rows of their own).
+PlotPart& NewPlotPart(ModuleState& s, StandDetail& row);
 // Whether the run keeps a row for every tree and tree-less plot: only the
 // two tree lists read them, so a run without either keeps none.
 inline bool KeepsTreeRows(const ModuleState& s) { return s.Options.ReportTreeSum != 0 || s.Options.ReportBiomass != 0; }

@@ -117,6 +117,7 @@ void CountPlot(ModuleState& s, const ExportPlotRecord& plot) {
 }  // namespace
 
 void RecordPlot(ModuleState& s, const ExportPlotRecord& plot) {
+    s.CurrentPlotPart = 0;  // the rows after the call take its values
     s.PlotStratumName = plot.StratumId != nullptr ? plot.StratumId : "";
     s.PlotIdentifier = plot.PlotId != nullptr ? plot.PlotId : "";
     s.PlotCoordinates[0] = plot.Longitude;

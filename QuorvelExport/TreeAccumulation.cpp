@@ -171,23 +171,55 @@ TreeValues DeriveTreeValues(const ModuleState& s, const ExportTreeRecord& r) {
     return d;
 }
 
+namespace {
+
+// The plot call's values as a row's plot part.
+PlotPart CurrentPlotValues(const ModuleState& s) {
+    PlotPart p;
+    std::memset(&p, 0, sizeof p);
+    CopyText(p.PlotId, s.PlotIdentifier.c_str());
+    CopyText(p.StratumName, s.PlotStratumName.c_str());
+    CopyText(p.SampleNames[0], s.MainSampleWord);
+    CopyText(p.SampleNames[1], s.MainSampleWord);
+    CopyText(p.SampleNames[2], s.SecondarySampleWord);
+    CopyText(p.SampleNames[3], s.ReproSampleWord);
+    p.PlotBytes[0] = s.PlotCodeBytes[1];
+    p.PlotBytes[1] = s.PlotCodeBytes[0];
+    p.PlotBytes[2] = s.PlotCodeBytes[3];
+    p.PlotBytes[3] = s.PlotCodeBytes[2];
+    for (int k = 0; k < 4; ++k) p.SampleValues[k] = s.PlotValues[k];
+    p.PlotCoordinate2 = s.PlotCoordinates[1];
+    p.PlotCoordinate1 = s.PlotCoordinates[0];
+    return p;
+}
+
+// The number of the plot part of the plot call's values: that of the plot's
+// earlier rows when they hold the same (each group's pass calls the plot
+// again), else a new part.
+std::int32_t CurrentPlotPartNumber(ModuleState& s, int plotIndex) {
+    if (s.CurrentPlotPart > 0) return s.CurrentPlotPart;
+    const PlotPart values = CurrentPlotValues(s);
+    std::int32_t* kept = nullptr;
+    if (plotIndex >= 0) {
+        const auto i = static_cast<std::size_t>(plotIndex);
+        if (s.PlotPartOfPlot.size() <= i) s.PlotPartOfPlot.resize(i + 1, 0);
+        kept = &s.PlotPartOfPlot[i];
+        if (*kept > 0 && std::memcmp(&s.PlotParts[static_cast<std::size_t>(*kept - 1)], &values, sizeof values) == 0)
+            return s.CurrentPlotPart = *kept;
+    }
+    s.PlotParts.push_back(values);
+    s.CurrentPlotPart = static_cast<std::int32_t>(s.PlotParts.size());
+    if (kept) *kept = s.CurrentPlotPart;
+    return s.CurrentPlotPart;
+}
+
+}  // namespace
+
 // The fields a tree row shares with its plot's row.
 void WritePlotRow(ModuleState& s, int plotIndex, StandDetail& row) {
     std::memset(&row, 0, sizeof row);
-    CopyText(row.PlotId, s.PlotIdentifier.c_str());
-    CopyText(row.StratumName, s.PlotStratumName.c_str());
-    CopyText(row.SampleNames[0], s.MainSampleWord);
-    CopyText(row.SampleNames[1], s.MainSampleWord);
-    CopyText(row.SampleNames[2], s.SecondarySampleWord);
-    CopyText(row.SampleNames[3], s.ReproSampleWord);
-    row.PlotBytes[0] = s.PlotCodeBytes[1];
-    row.PlotBytes[1] = s.PlotCodeBytes[0];
-    row.PlotBytes[2] = s.PlotCodeBytes[3];
-    row.PlotBytes[3] = s.PlotCodeBytes[2];
+    row.PlotPartNumber = CurrentPlotPartNumber(s, plotIndex);
     row.PlotNumber = plotIndex + 1;
-    for (int k = 0; k < 4; ++k) row.SampleValues[k] = s.PlotValues[k];
-    row.PlotCoordinate2 = s.PlotCoordinates[1];
-    row.PlotCoordinate1 = s.PlotCoordinates[0];
 }
 
 void WriteTreeRow(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d, StandDetail& row) {

@@ -180,6 +180,7 @@ void BM_CompileWithTreeListsPastTheSheetLimit(benchmark::State& state)
 void FillTreeRows(qx::ModuleState& s)
 {
     constexpr int kRows = 100000;
+    s.PlotParts.clear();
     s.TreeRows.assign(kRows);
     s.TreeRowCount = kRows;
     std::mt19937 random(7);
@@ -188,9 +189,14 @@ void FillTreeRows(qx::ModuleState& s)
         qx::StandDetail& r = s.TreeRows[static_cast<std::size_t>(i)];
         r.PlotNumber = static_cast<int>(kPlots) - i / kTreesPerPlot;
         r.TreeNumber = i % kTreesPerPlot + 1;
-        std::snprintf(r.PlotId, sizeof r.PlotId, "%d", r.PlotNumber);
-        std::snprintf(r.StratumName, sizeof r.StratumName, "%s", "Upland");
-        for (auto& w : r.SampleNames) std::snprintf(w, sizeof w, "%s", "Plot");
+        if (r.TreeNumber == 1) {
+            qx::PlotPart& plot = qx::NewPlotPart(s, r);
+            std::snprintf(plot.PlotId, sizeof plot.PlotId, "%d", r.PlotNumber);
+            std::snprintf(plot.StratumName, sizeof plot.StratumName, "%s", "Upland");
+            for (auto& w : plot.SampleNames) std::snprintf(w, sizeof w, "%s", "Plot");
+        } else {
+            r.PlotPartNumber = static_cast<std::int32_t>(s.PlotParts.size());
+        }
         r.TreeClass = static_cast<std::uint8_t>(1 + i % 4);
         r.ProductClass = static_cast<std::uint8_t>(r.TreeClass == 1 ? 2 : r.TreeClass + 3);
         r.SpeciesGroup = static_cast<std::int16_t>(i % 20);

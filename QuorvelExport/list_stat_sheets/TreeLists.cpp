@@ -96,25 +96,26 @@ private:
 template <class Out>
 void BuildLine(const ListContext& context, const StandDetail& row, bool sheet, Out& l) {
     const ModuleState& s = context.state();
+    const PlotPart& plot = PlotPartOf(s, row);
     const bool plotOnly = row.TreeNumber == 0;
     l.integer(s.FileIndex + 1);
     l.text(s.StandHeader.TractName);
-    l.text(sheet ? std::string_view(s.StandHeader.StandName) : Fixed(row.StratumName, 24));
+    l.text(sheet ? std::string_view(s.StandHeader.StandName) : Fixed(plot.StratumName, 24));
     l.precise(s.StandArea, 2);
     l.integer(static_cast<int>(s.StandPlotCount));
     l.text(s.StandHeader.CruiseDate);
     l.text(s.StandHeader.Cruisers);
     l.text(s.StandHeader.CruiseMethodName);
     l.precise(s.SamplingValue, 7);
-    l.text(Fixed(row.PlotId, 24));
+    l.text(Fixed(plot.PlotId, 24));
     l.integer(row.PlotNumber);
     const int sizeOf[4] = {0, 1, 3, 2};  // kind words 1, 2, 3, 4 go with sizes 1, 2, 4, 3
     for (int k = 0; k < 4; ++k) {
-        l.text(Fixed(row.SampleNames[k], 5));
-        l.precise(row.SampleValues[sizeOf[k]], 7);
+        l.text(Fixed(plot.SampleNames[k], 5));
+        l.precise(plot.SampleValues[sizeOf[k]], 7);
     }
-    l.precise(row.PlotCoordinate2, 10);
-    l.precise(row.PlotCoordinate1, 10);
+    l.precise(plot.PlotCoordinate2, 10);
+    l.precise(plot.PlotCoordinate1, 10);
     l.integer(row.TreeNumber);
     if (sheet)
         l.real(row.TreeCodeValue, 3);
@@ -193,7 +194,7 @@ void BuildLine(const ListContext& context, const StandDetail& row, bool sheet, O
     l.real(row.HeightValue, 3);
     l.real(row.DiameterValue2 * 2.0f, 5);
     l.real(row.DoubledDiameter, 5);
-    l.integer(row.PlotBytes[0]);
+    l.integer(plot.PlotBytes[0]);
     l.blank();
     l.real(row.Expansion, 3);
     l.real(row.ExpandedBasalArea, 3);
@@ -210,9 +211,9 @@ void BuildLine(const ListContext& context, const StandDetail& row, bool sheet, O
         for (int i = 0; i < 13; ++i) l.zero();
     }
     l.real(row.HeightValue2, 3);
-    l.integer(row.PlotBytes[2]);
-    l.integer(row.PlotBytes[1]);
-    l.integer(row.PlotBytes[3]);
+    l.integer(plot.PlotBytes[2]);
+    l.integer(plot.PlotBytes[1]);
+    l.integer(plot.PlotBytes[3]);
 }
 
 // A field of the file as worksheet 15 takes it: nothing when empty, a

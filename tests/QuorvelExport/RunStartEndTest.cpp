@@ -107,7 +107,8 @@ public:
             StandDetail& r = s.TreeRows[static_cast<std::size_t>(i)];
             r.PlotNumber = count - i;
             r.TreeNumber = 1;
-            std::snprintf(r.PlotId, sizeof r.PlotId, "P%d", r.PlotNumber);
+            PlotPart& plot = NewPlotPart(s, r);
+            std::snprintf(plot.PlotId, sizeof plot.PlotId, "P%d", r.PlotNumber);
             r.TreeClass = 5;
             r.ProductClass = 8;
             r.Dbh = 10.0f;

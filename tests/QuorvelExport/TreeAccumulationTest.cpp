@@ -1,6 +1,7 @@
 // The tree call's classification and its additions into the report tables,
 // from small tree records to hand-worked cells.
 #include "QuorvelExport/TreeAccumulation.h"
+#include "QuorvelExport/PlotCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,45 @@ TEST_F(Accumulation, GradeLinesAndPivot) {
     s.PivotBuffer.reset();
 }
 
+// A row takes the values of the plot call before it; the rows of a plot
+// called again in a later group's pass with the same values share its part.
+TEST_F(Accumulation, RowsOfAPlotShareItsPartAcrossTheGroupPasses) {
+    const auto call = [&](const char* id, int index, double longitude) {
+        ExportPlotRecord p = plot;
+        p.PlotId = id;
+        p.StratumId = "North";
+        p.PlotIndex = index;
+        p.Longitude = longitude;
+        p.PassNumber = 1;
+        RecordPlot(s, p);
+    };
+    const auto tree = [&](int index) {
+        ExportTreeRecord r = Tree(2, 10.0f, 1.0);
+        r.PlotIndex = index;
+        QVExportTreeVolume(&r);
+    };
+    call("A", 0, -80.5);
+    tree(0);
+    tree(0);
+    call("B", 1, -81.5);
+    tree(1);
+    call("A", 0, -80.5);  // the next group's pass
+    tree(0);
+    call("A", 0, -82.5);  // the same plot with another position
+    tree(0);
+    ASSERT_EQ(s.TreeRowCount, 5);
+    const auto part = [&](int row) { return s.TreeRows[static_cast<std::size_t>(row)].PlotPartNumber; };
+    EXPECT_EQ(part(0), part(1));
+    EXPECT_EQ(part(0), part(3));
+    EXPECT_NE(part(2), part(0));
+    EXPECT_NE(part(4), part(0));
+    EXPECT_EQ(s.PlotParts.size(), 3u);
+    EXPECT_STREQ(PlotPartOf(s, s.TreeRows[2]).PlotId, "B");
+    EXPECT_STREQ(PlotPartOf(s, s.TreeRows[3]).StratumName, "North");
+    EXPECT_DOUBLE_EQ(PlotPartOf(s, s.TreeRows[4]).PlotCoordinate1, -82.5);
+    EXPECT_EQ(s.TreeRows[3].PlotNumber, 1);
+}
+
 TEST_F(Accumulation, RowTextsAreCutToTheirFields) {
     s.PlotIdentifier = std::string(40, 'P');
     s.PlotStratumName = std::string(30, 'S');
@@ -298,8 +338,8 @@ TEST_F(Accumulation, RowTextsAreCutToTheirFields) {
     r.OffPlot = 1;  // listed only
     QVExportTreeVolume(&r);
     ASSERT_EQ(s.TreeRowCount, 1);
-    EXPECT_EQ(std::string(s.TreeRows[0].PlotId), std::string(24, 'P'));
-    EXPECT_EQ(std::string(s.TreeRows[0].StratumName), std::string(24, 'S'));
+    EXPECT_EQ(std::string(PlotPartOf(s, s.TreeRows[0]).PlotId), std::string(24, 'P'));
+    EXPECT_EQ(std::string(PlotPartOf(s, s.TreeRows[0]).StratumName), std::string(24, 'S'));
     EXPECT_DOUBLE_EQ(Group(3).DbhTables[0][kAllDbh], 0.0);
 }
 

@@ -14,6 +14,11 @@
 namespace vvtest {
 namespace {
 
+// The plot part a row was given of its own (NewPlotPart), to write into.
+qx::PlotPart& PartOf(const qx::StandDetail& row) {
+    return qx::State().PlotParts[static_cast<std::size_t>(row.PlotPartNumber - 1)];
+}
+
 using namespace qx;
 
 class LogDistributionTest : public SheetTest {
@@ -110,9 +115,10 @@ protected:
     }
     void Row(int i, int plot, int tree, int category, int treeClass, int species, float dbh) {
         StandDetail& r = s().TreeRows[static_cast<std::size_t>(i)];
-        std::snprintf(r.PlotId, sizeof r.PlotId, "P%d", plot);
-        std::snprintf(r.StratumName, sizeof r.StratumName, "%s", "Upland");
-        for (auto& w : r.SampleNames) std::snprintf(w, sizeof w, "%s", "Plot");
+        PlotPart& part = NewPlotPart(s(), r);
+        std::snprintf(part.PlotId, sizeof part.PlotId, "P%d", plot);
+        std::snprintf(part.StratumName, sizeof part.StratumName, "%s", "Upland");
+        for (auto& w : part.SampleNames) std::snprintf(w, sizeof w, "%s", "Plot");
         r.PlotNumber = plot;
         r.TreeNumber = tree;
         r.TreeClass = static_cast<std::uint8_t>(category);
@@ -265,7 +271,7 @@ TEST_F(TreeListTest, ALongListMadeInPartsKeepsEveryRowInPlace) {
     for (int i = 0; i < kRows; ++i) {
         Row(i, kRows - i, 1, 2, 5, i % 10, static_cast<float>(5 + i % 30));
         if (i % 997 == 0)
-            std::snprintf(s().TreeRows[static_cast<std::size_t>(i)].StratumName, sizeof(StandDetail::StratumName), "%s",
+            std::snprintf(PartOf(s().TreeRows[static_cast<std::size_t>(i)]).StratumName, sizeof(PlotPart::StratumName), "%s",
                           "East\r\nlow");
         s().TreeRows[static_cast<std::size_t>(i)].SpeciesGroup = static_cast<std::int16_t>(i % 5);
     }
@@ -307,7 +313,7 @@ TEST_F(TreeListTest, BothListsOfAStandMatchEachListWrittenAlone) {
             r.SpeciesGroup = static_cast<std::int16_t>(i % 5);
             r.Weights[1] = static_cast<float>(i % 13);
             r.WeightSum = static_cast<float>(i) * 0.25f;
-            if (i % 101 == 0) std::snprintf(r.StratumName, sizeof r.StratumName, "%s", "North, \"low\"");
+            if (i % 101 == 0) std::snprintf(PartOf(r).StratumName, sizeof(PlotPart::StratumName), "%s", "North, \"low\"");
         }
     };
     for (int g = 0; g < 5; ++g) s().PrimaryGroupMap[g] = g + 2;
@@ -401,7 +407,7 @@ TEST_F(TreeListTest, TheTreeSumSheetHoldsWhatAReadOfTheFileGives) {
     s().TreeRowCount = kRows;
     for (int i = 0; i < kRows; ++i) {
         Row(i, i / 3 + 1, i % 3, 2, 5, i % 10, static_cast<float>(i % 37) * 0.37f);
-        std::snprintf(s().TreeRows[static_cast<std::size_t>(i)].PlotId, sizeof(StandDetail::PlotId), "%s", kIds[i % 10]);
+        std::snprintf(PartOf(s().TreeRows[static_cast<std::size_t>(i)]).PlotId, sizeof(PlotPart::PlotId), "%s", kIds[i % 10]);
     }
     const std::filesystem::path csv = qvtest::MakeTempDir("treesum_read") / "list.csv";
     s().TreeSumCsvPath = csv.string();
@@ -442,8 +448,9 @@ TEST(TreeSumLine, AFieldWithACommaOrQuoteIsQuoted) {
     st.Names.GroupProductNames.assign(201, ProductNamesCodes{});
     StandDetail row{};
     row.PlotNumber = 1;
-    std::snprintf(row.PlotId, sizeof row.PlotId, "%s", "A \"big\" one");
-    std::snprintf(row.StratumName, sizeof row.StratumName, "%s", "East, low");
+    PlotPart& plot = NewPlotPart(st, row);
+    std::snprintf(plot.PlotId, sizeof plot.PlotId, "%s", "A \"big\" one");
+    std::snprintf(plot.StratumName, sizeof plot.StratumName, "%s", "East, low");
     const std::string line = TreeSumLine(st, row);
     EXPECT_NE(line.find(",\"East, low\","), std::string::npos);
     EXPECT_NE(line.find(",\"A \"\"big\"\" one\","), std::string::npos);
