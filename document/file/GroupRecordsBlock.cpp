@@ -7,6 +7,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
+#include "document/settings/StratifyOptions.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -177,6 +178,12 @@ void LoadGroup(CQuorvelDoc& d, CArchive& ar, int g) {
         ar >> suppress >> country;
         d.SuppressEnglishVolumeUnits = static_cast<std::int32_t>(suppress);
         d.CountryCode = static_cast<std::int32_t>(country);
+        // The volumes the reports leave out follow the document's own switch,
+        // not whatever the document open before it left program-wide.
+        if (d.SuppressEnglishVolumeUnits == 1)
+            d.SuppressionWord |= kUsVolumeUnitRows;
+        else
+            d.SuppressionWord &= ~kUsVolumeUnitRows;
         if (!d.IsWorkingCopy()) {
             ::SuppressEnglishVUs = d.SuppressEnglishVolumeUnits;
             ::CountryCode = d.CountryCode;

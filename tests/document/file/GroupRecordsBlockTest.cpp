@@ -166,6 +166,24 @@ TEST_F(GroupRecordsBlockTest, FilledDocumentReadsBackIdentical) {
     for (int p = 0; p < 4; ++p) EXPECT_FLOAT_EQ(src->ProductHeightRecordTopDiameter[p][150], 5.5f);
 }
 
+// What a report leaves out follows the loaded document's own switch, whichever
+// document was open before it (the program-wide value a reset starts from).
+TEST_F(GroupRecordsBlockTest, SuppressionWordFollowsTheLoadedDocumentsSwitch) {
+    struct Case { int programWide; int documentSwitch; std::uint32_t word; };
+    for (const Case c : {Case{0, 1, 0x23C40u}, Case{1, 0, 0u}, Case{1, 1, 0x23C40u}, Case{0, 0, 0u}}) {
+        SCOPED_TRACE(testing::Message() << "program-wide " << c.programWide << ", document " << c.documentSwitch);
+        SuppressEnglishVUs = c.documentSwitch;
+        auto src = LoadingDoc();
+        src->SuppressEnglishVolumeUnits = c.documentSwitch;
+        const std::string bytes = Store(*src, kBlock);
+        SuppressEnglishVUs = c.programWide;
+        auto dst = LoadingDoc();
+        ASSERT_EQ(Load(*dst, bytes, kBlock), 0u);
+        EXPECT_EQ(dst->SuppressionWord, c.word);
+        EXPECT_EQ(SuppressEnglishVUs, c.documentSwitch);
+    }
+}
+
 TEST_F(GroupRecordsBlockTest, RecordLayoutBytes) {
     auto doc = LoadingDoc();
     for (int g = 0; g < 200; ++g) {
