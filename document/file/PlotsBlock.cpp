@@ -18,6 +18,7 @@
 #include "document/file/LoadRepairs.h"
 #include "document/settings/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
+#include "document/model/ScratchWriteBehind.h"
 #include "document/model/TreeSegmentString.h"
 #include "platform/Archive.h"
 
@@ -598,6 +599,9 @@ void LoadPlots(CQuorvelDoc& doc, CArchive& ar, const Gates& gates) {
     const std::int16_t frameLogsToFeet = FrameLogsToFeet();
     const std::int16_t frameMaxLogs = FrameSettings().MaxLogs;
 
+    // The plots and their pages reach the scratch files from a thread of
+    // their own while the next ones are read.
+    ScratchWriteBehind behind;
     for (std::uint32_t i = 0; i < plotCount; ++i) {
         doc.PagesInUse = 0;
         doc.LogsToFeetFactor = frameLogsToFeet;
@@ -624,6 +628,7 @@ void LoadPlots(CQuorvelDoc& doc, CArchive& ar, const Gates& gates) {
         if (doc.WritePlotHeader(i) == 0) ScratchFailed("plot header not written");
         KeepPlotExtras(doc, i);
     }
+    if (!behind.Finish()) ScratchFailed("plots not written");
     doc.PlotCount = plotCount;
     // The plots keep their strata; only the list, which a document file could
     // not hold, goes without the ones beyond its capacity.

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/ProgramGlobals.h"
@@ -15,6 +18,7 @@
 #include "document/settings/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/ScratchRecords.h"
+#include "document/model/ScratchWriteBehind.h"
 #include "document/model/TreeSegmentString.h"
 
 namespace {
@@ -26,13 +30,13 @@ constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
 // bytes than it uses), so a buffered stream would seek, read ahead and flush
 // once per record, while one system call a record moves exactly the used
 // bytes and leaves no bytes waiting to be written. A failure (a full disk)
-// is reported by the call that met it.
-bool WriteAt(std::FILE* file, std::uint64_t offset, const std::vector<std::uint8_t>& bytes) {
-    if (file == nullptr || offset > static_cast<std::uint64_t>(INT64_MAX - bytes.size())) return false;
-    const int fd = ::fileno(file);
+// is reported by the call that met it (for records written behind, by the
+// ScratchWriteBehind's Finish).
+bool WriteWhole(int fd, std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+    if (fd < 0 || offset > static_cast<std::uint64_t>(INT64_MAX - size)) return false;
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
@@ -40,9 +44,110 @@ bool WriteAt(std::FILE* file, std::uint64_t offset, const std::vector<std::uint8
     return true;
 }
 
+}  // namespace
+
+// The thread that writes the records of a ScratchWriteBehind, and the
+// records it has still to write.
+struct ScratchWriteBehind::Writer {
+    struct Record {
+        int fd;
+        std::uint64_t offset;
+        std::vector<std::uint8_t> bytes;
+    };
+    // Records held at most, in bytes, before the caller waits for the writer.
+    static constexpr std::size_t kHeldBytes = std::size_t(8) << 20;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Record> records;  // handed over, not yet taken by the writer
+    std::size_t heldBytes = 0;    // of the records handed over and not yet written
+    bool writing = false;         // the writer holds records it took
+    bool asleep = false;          // the writer waits for records
+    bool callerWaits = false;     // the caller waits for the writer
+    bool closing = false;
+    bool failed = false;
+    std::thread thread;
+
+    Writer() : thread([this] { Run(); }) {}
+
+    // Takes every record handed over at once and writes them in order, so
+    // that the two threads meet once per batch rather than once per record.
+    void Run() {
+        std::vector<Record> batch;
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            asleep = true;
+            changed.wait(lock, [this] { return closing || !records.empty(); });
+            asleep = false;
+            if (records.empty()) return;
+            batch.swap(records);
+            writing = true;
+            lock.unlock();
+            bool written = true;
+            std::size_t bytes = 0;
+            for (const Record& r : batch) {
+                written = WriteWhole(r.fd, r.offset, r.bytes.data(), r.bytes.size()) && written;
+                bytes += r.bytes.size();
+            }
+            batch.clear();
+            lock.lock();
+            writing = false;
+            failed = failed || !written;
+            heldBytes -= bytes;
+            if (callerWaits) changed.notify_all();
+        }
+    }
+
+    void Hand(int fd, std::uint64_t offset, std::vector<std::uint8_t> bytes) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (heldBytes >= kHeldBytes) {
+            callerWaits = true;
+            changed.wait(lock, [this] { return heldBytes < kHeldBytes; });
+            callerWaits = false;
+        }
+        heldBytes += bytes.size();
+        records.push_back(Record{fd, offset, std::move(bytes)});
+        if (asleep) changed.notify_all();
+    }
+
+    // Waits until every record handed over is written; false when one failed.
+    bool Drain() {
+        std::unique_lock<std::mutex> lock(mutex);
+        callerWaits = true;
+        if (asleep && !records.empty()) changed.notify_all();
+        changed.wait(lock, [this] { return records.empty() && !writing; });
+        callerWaits = false;
+        return !failed;
+    }
+
+    ~Writer() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            closing = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+};
+
+namespace {
+
+thread_local ScratchWriteBehind::Writer* writeBehind = nullptr;
+
+bool WriteAt(std::FILE* file, std::uint64_t offset, std::vector<std::uint8_t> bytes) {
+    if (file == nullptr) return false;
+    if (writeBehind != nullptr) {
+        writeBehind->Hand(::fileno(file), offset, std::move(bytes));
+        return true;
+    }
+    return WriteWhole(::fileno(file), offset, bytes.data(), bytes.size());
+}
+
 // Reads exactly size bytes; a short read (end of file) is a failure.
 bool ReadAt(std::FILE* file, std::uint64_t offset, std::vector<std::uint8_t>& bytes, std::size_t size) {
     if (file == nullptr || offset > static_cast<std::uint64_t>(INT64_MAX - size)) return false;
+    // A record written behind may be the one asked for.
+    if (writeBehind != nullptr && !writeBehind->Drain()) return false;
     bytes.resize(size);
     const int fd = ::fileno(file);
     std::size_t done = 0;
@@ -74,6 +179,23 @@ std::size_t PageSlots(const CQuorvelDoc& doc) {
 
 }  // namespace
 
+ScratchWriteBehind::ScratchWriteBehind() {
+    // One opened inside another adds nothing: the outer one finishes.
+    if (writeBehind != nullptr) return;
+    writer_ = std::make_unique<Writer>();
+    writeBehind = writer_.get();
+}
+
+ScratchWriteBehind::~ScratchWriteBehind() { Finish(); }
+
+bool ScratchWriteBehind::Finish() {
+    if (!writer_) return true;
+    const bool written = writer_->Drain();
+    writeBehind = nullptr;
+    writer_.reset();
+    return written;
+}
+
 // ---------------------------------------------------------------- plot header
 
 int CQuorvelDoc::WritePlotHeader(std::uint32_t plot) {
@@ -81,8 +203,8 @@ int CQuorvelDoc::WritePlotHeader(std::uint32_t plot) {
     const bool alternate = AlternateMeasurement > 0;
     // A record that would run into the next one is refused.
     if (PlotHeaderRecord::UsedBytes(slots, alternate) > PlotRecordSize) return 0;
-    const std::vector<std::uint8_t> bytes = PlotHeaderRecord::Encode(*this, slots, alternate);
-    return WriteAt(PlotHeaderFile, std::uint64_t(plot) * PlotRecordSize, bytes) ? 1 : 0;
+    std::vector<std::uint8_t> bytes = PlotHeaderRecord::Encode(*this, slots, alternate);
+    return WriteAt(PlotHeaderFile, std::uint64_t(plot) * PlotRecordSize, std::move(bytes)) ? 1 : 0;
 }
 
 namespace {
@@ -154,9 +276,9 @@ int CQuorvelDoc::WriteTreePage(std::uint32_t page, std::uint32_t firstRow) {
     if (rows == 0 || std::size_t(firstRow) + rows > kTreeRowCapacity || TreePageSize <= 0 ||
         TreePage::UsedBytes(rows, custom) > std::size_t(TreePageSize))
         return 0;
-    const std::vector<std::uint8_t> bytes =
+    std::vector<std::uint8_t> bytes =
         TreePage::Encode(*this, firstRow, rows, custom, MakeDefaultSegmentString());
-    return WriteAt(TreePageFile, std::uint64_t(page) * std::uint64_t(TreePageSize), bytes) ? 1 : 0;
+    return WriteAt(TreePageFile, std::uint64_t(page) * std::uint64_t(TreePageSize), std::move(bytes)) ? 1 : 0;
 }
 
 int CQuorvelDoc::ReadTreePage(std::uint32_t page, std::uint32_t firstRow) {
@@ -184,8 +306,8 @@ int CQuorvelDoc::WriteStratumRecord(std::uint32_t stratum, int nameOnly) {
     const bool alternate = AlternateMeasurement > 0;
     const bool shortForm = nameOnly == 1;
     if (StratumRecord::UsedBytes(shortForm, alternate) > StratumRecordSize) return 0;
-    const std::vector<std::uint8_t> bytes = StratumRecord::Encode(*this, shortForm, alternate);
-    return WriteAt(StratumFile, std::uint64_t(stratum) * StratumRecordSize, bytes) ? 1 : 0;
+    std::vector<std::uint8_t> bytes = StratumRecord::Encode(*this, shortForm, alternate);
+    return WriteAt(StratumFile, std::uint64_t(stratum) * StratumRecordSize, std::move(bytes)) ? 1 : 0;
 }
 
 int CQuorvelDoc::ReadStratumRecord(std::uint32_t stratum, int nameOnly) {

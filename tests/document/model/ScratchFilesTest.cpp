@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/TextFields.h"
 #include "document/settings/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/ScratchRecords.h"
+#include "document/model/ScratchWriteBehind.h"
 #include "tests/document/ScratchTestSupport.h"
 
 using qvtest::LeF32;
@@ -434,6 +436,47 @@ TEST_F(ScratchFilesTest, FailedTransfersAreReportedAndLeaveMembersAlone) {
     EXPECT_EQ(d.WritePlotHeader(0), 0);
     EXPECT_EQ(d.ReadTreePage(0, 0), 0);
     EXPECT_EQ(d.WriteStratumRecord(0, 1), 0);
+}
+
+// Records written behind (as a document's load writes them): a read sees
+// the records written before it, and a failed write is reported when the
+// writes are finished.
+TEST_F(ScratchFilesTest, RecordsWrittenBehindAreReadBackAndTheirFailuresReported) {
+    CQuorvelDoc& d = *doc;
+    {
+        ScratchWriteBehind behind;
+        for (std::uint32_t p = 0; p < 300; ++p) {
+            d.PlotId = "P" + std::to_string(p);
+            d.TreeDbh[0] = static_cast<float>(p);
+            ASSERT_EQ(d.WritePlotHeader(p), 1);
+            ASSERT_EQ(d.WriteTreePage(p, 0), 1);
+        }
+        ASSERT_EQ(d.ReadPlotHeader(299), 1);
+        EXPECT_EQ(d.PlotId, "P299");
+        d.PlotId = "P300";
+        ASSERT_EQ(d.WritePlotHeader(300), 1);
+        EXPECT_TRUE(behind.Finish());
+    }
+    for (std::uint32_t p : {0u, 150u, 299u}) {
+        ASSERT_EQ(d.ReadPlotHeader(p), 1);
+        EXPECT_EQ(d.PlotId, "P" + std::to_string(p));
+        ASSERT_EQ(d.ReadTreePage(p, 0), 1);
+        EXPECT_EQ(d.TreeDbh[0], static_cast<float>(p));
+    }
+    ASSERT_EQ(d.ReadPlotHeader(300), 1);
+    EXPECT_EQ(d.PlotId, "P300");
+
+    std::FILE* full = std::fopen("/dev/full", "w+b");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+    std::swap(full, d.TreePageFile);
+    {
+        ScratchWriteBehind behind;
+        EXPECT_EQ(d.WriteTreePage(0, 0), 1);  // handed over
+        EXPECT_FALSE(behind.Finish());
+    }
+    EXPECT_EQ(d.WriteTreePage(0, 0), 0);  // written at once again
+    std::swap(full, d.TreePageFile);
+    std::fclose(full);
 }
 
 TEST_F(ScratchFilesTest, NewPlotHeaderByCruiseType) {
