@@ -168,6 +168,7 @@ void ResetStandRecords(ModuleState& s, double standArea) {
     std::memset(s.PlotSizeHistogram, 0, sizeof s.PlotSizeHistogram);
     std::memset(s.BafHistogram, 0, sizeof s.BafHistogram);
     s.FixedPlotCount = s.PointPlotCount = 0;
+    s.SamplingSettled = false;
     s.StandStratum.clear();
     s.StandStrataMixed = false;
 }

@@ -353,6 +353,7 @@ struct ModuleState {
     // Every plot size or factor used when there were several ("10.0 / 20.0",
     // or the range "5.0 to 40.0" of more than four); empty otherwise.
     std::string MixedSamplingValues;
+    bool SamplingSettled = false;  // the values above hold the plot sizes counted so far
     std::string SamplingText, CruiseMethodName, SampleWord;
 
     // ---- accumulators ----

@@ -59,6 +59,10 @@ void SettleSampling(ModuleState& s) {
     StandTractInventorySummaryGeneral& stand = *s.StandInventorySummary;
     if (stand.SecondaryPlotCount <= 0.0) stand.SecondaryPlotCount = s.StandPlotCount;
     if (stand.ReproductionPlotCount <= 0.0) stand.ReproductionPlotCount = s.StandPlotCount;
+    // What follows reads only the plot sizes counted in the first pass: the
+    // first plot call of the later passes settles it for all of them.
+    if (s.SamplingSettled) return;
+    s.SamplingSettled = true;
     int index = 0, method = 0;
     double step = 0.01;
     if (s.PointPlotCount < s.FixedPlotCount) {
@@ -88,6 +92,7 @@ void CountPlot(ModuleState& s, const ExportPlotRecord& plot) {
         ++s.TreeRowCount;
         s.CurrentTreeRow = s.TreeRowCount;
     }
+    s.SamplingSettled = false;
     if (plot.PlotKind == 1) {
         ++s.PointPlotCount;
         ++s.BafHistogram[HistogramIndex(plot.MainPlotSize, 0.05)];
