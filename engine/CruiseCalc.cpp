@@ -206,12 +206,16 @@ void CCruiseCalc::DeferCell(const void* cell, unsigned char& base, std::size_t& 
 
 namespace {
 
+// A step keeps its cell's place in 32 bits.
+static_assert(sizeof(CCruiseCalc) <= UINT32_MAX && sizeof(StandTallyTables) <= UINT32_MAX &&
+              sizeof(LogTallyBlock) <= UINT32_MAX);
+
 TreeRecord::Step DeferredStep(TreeRecord::Op op, unsigned char base, std::size_t offset)
 {
     TreeRecord::Step step{};
     step.op = op;
     step.base = static_cast<TreeRecord::Base>(base);
-    step.offset = offset;
+    step.offset = static_cast<std::uint32_t>(offset);
     return step;
 }
 
@@ -293,7 +297,7 @@ void CCruiseCalc::DeferAddRun(double* cells, const double* values, int count, in
     }
 }
 
-void CCruiseCalc::DeferCellStep(int op, const void* cell, std::int64_t value, std::uint32_t first)
+void CCruiseCalc::DeferCellStep(int op, const void* cell, std::int32_t value, std::uint32_t first)
 {
     unsigned char base = 0;
     std::size_t offset = 0;
@@ -330,7 +334,7 @@ void CCruiseCalc::TallySet(int& cell, int value)
 void CCruiseCalc::TallyOr(std::uint32_t& cell, std::uint32_t bits)
 {
     if (Deferred)
-        DeferCellStep(static_cast<int>(TreeRecord::Op::OrBits), &cell, bits, 0);
+        DeferCellStep(static_cast<int>(TreeRecord::Op::OrBits), &cell, static_cast<std::int32_t>(bits), 0);
     else
         cell |= bits;
 }

@@ -1064,7 +1064,7 @@ private:
     // Keeps a step of one cell in the deferred record (value, or the
     // value's place), among the spread steps when the cell lies in a spread
     // table.
-    void DeferCellStep(int op, const void* cell, std::int64_t value, std::uint32_t first);
+    void DeferCellStep(int op, const void* cell, std::int32_t value, std::uint32_t first);
     // Makes the record's steps begin .. end - 1, of its spread steps or its
     // others.
     void ApplySteps(const TreeRecord& record, std::size_t begin, std::size_t end, bool spread);

@@ -25,16 +25,19 @@ struct TreeRecord {
         CordWeight,    // the group's weight per cord is 0
         ExportTree,    // the report-workbook module's tree call (exports[first])
     };
+    // 24 bytes: a tree keeps a hundred or so, which the workers write and
+    // the applying threads read.
     struct Step {
         Op op;
         Base base;
         std::uint16_t owner;   // in spread: who applies it
         std::uint32_t count;   // AddRun: cells
         std::uint32_t stride;  // AddRun: cells between two
-        std::size_t offset;    // bytes from the base
+        std::uint32_t offset;  // bytes from the base
         std::uint32_t first;   // AddRun, SetDouble: values[first]; Error: errors[first]
-        std::int64_t value;    // AddInt, SetInt, OrBits
+        std::int32_t value;    // AddInt, SetInt, OrBits (the bits as they are)
     };
+    static_assert(sizeof(Step) == 24);
     struct Error {
         CCruiseCalc::RunErrorEntry Entry;
         std::string Text;  // what LastErrorText takes
