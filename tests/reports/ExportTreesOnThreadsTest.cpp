@@ -185,7 +185,7 @@ TEST_F(ExportTreesOnThreads, CompilationRunsWithTheUpperVectorHalvesClear)
     WriteEveryListAndStatisticsSheet(false);
     auto doc = qvtest::VariedStratum();
     doc->SetPathName(folders.Work("Varied.qvd").string());
-    for (const std::string module : {std::string(), std::string(QV_EXPORT_MODULE)}) {
+    for (const std::string& module : {std::string(), std::string(QV_EXPORT_MODULE)}) {
         const ModuleInstalled installed(module);
         for (const int threads : {1, 4}) {
             SCOPED_TRACE(module + " on " + std::to_string(threads));
