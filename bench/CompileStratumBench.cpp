@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "bench/AlternatingRounds.h"
@@ -72,6 +73,40 @@ void BM_TreesOnThreads(benchmark::State& state)
     doc.reset();
 }
 BENCHMARK(BM_TreesOnThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The processor time (every thread's) and the page faults one compile of the
+// stratum costs on the given threads: figures that hold on a busy machine,
+// where the wall time does not.
+void BM_CompileCost(benchmark::State& state)
+{
+    BenchFolders folders("qv_bench_compile_cost");
+    RunMode = 1;
+    auto doc = GeneratedStratum(kPlots, kTreesPerPlot);
+    const int threads = static_cast<int>(state.range(0));
+    auto usage = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        const double ms = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+        return std::pair<double, double>(ms, static_cast<double>(u.ru_minflt + u.ru_majflt));
+    };
+    const auto before = usage();
+    for (auto _ : state) {
+        auto calc = std::make_unique<CCruiseCalc>();
+        calc->TreeThreads = threads;
+        int errors = 0;
+        CompileStratum(*doc, *calc, nullptr, &errors, 0);
+        benchmark::DoNotOptimize(calc.get());
+    }
+    const auto after = usage();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = (after.first - before.first) / n;
+    state.counters["faults"] = (after.second - before.second) / n;
+    double load = 0.0;
+    getloadavg(&load, 1);
+    state.counters["load"] = load;
+    doc.reset();
+}
+BENCHMARK(BM_CompileCost)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 }  // namespace
 

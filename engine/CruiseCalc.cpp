@@ -154,10 +154,8 @@ void CCruiseCalc::LogRunError(const std::string& text, int noPageBreak)
 void CCruiseCalc::EmitErrorEntry(RunErrorEntry&& entry, const std::string& text)
 {
     if (Deferred) {
-        TreeRecord::Step step{};
-        step.op = TreeRecord::Op::Error;
-        step.first = static_cast<std::uint32_t>(Deferred->errors.size());
-        Deferred->steps.push_back(step);
+        TreeRecord::Put(Deferred->steps, TreeRecord::Op::Error, TreeRecord::Base::Calc, 0, 0, 0, 0,
+                        static_cast<std::uint32_t>(Deferred->errors.size()), 0);
         Deferred->errors.push_back(TreeRecord::Error{std::move(entry), text});
         return;
     }
@@ -210,13 +208,12 @@ namespace {
 static_assert(sizeof(CCruiseCalc) <= UINT32_MAX && sizeof(StandTallyTables) <= UINT32_MAX &&
               sizeof(LogTallyBlock) <= UINT32_MAX);
 
-TreeRecord::Step DeferredStep(TreeRecord::Op op, unsigned char base, std::size_t offset)
+// A deferred step on a cell: its place in 32 bits.
+void PutStep(std::vector<TreeRecord::Step>& to, TreeRecord::Op op, unsigned char base, std::uint16_t owner,
+             std::uint32_t count, std::uint32_t stride, std::size_t offset, std::uint32_t first, std::int32_t value)
 {
-    TreeRecord::Step step{};
-    step.op = op;
-    step.base = static_cast<TreeRecord::Base>(base);
-    step.offset = static_cast<std::uint32_t>(offset);
-    return step;
+    TreeRecord::Put(to, op, static_cast<TreeRecord::Base>(base), owner, count, stride,
+                    static_cast<std::uint32_t>(offset), first, value);
 }
 
 // A table whose cells a deferred tree's steps share out among owners, in
@@ -272,11 +269,8 @@ void CCruiseCalc::DeferAddRun(double* cells, const double* values, int count, in
     record.values.insert(record.values.end(), values, values + count);
     const SpreadTable* table = record.owners > 1 ? SpreadTableOf(base, offset) : nullptr;
     if (!table) {
-        TreeRecord::Step step = DeferredStep(TreeRecord::Op::AddRun, base, offset);
-        step.count = static_cast<std::uint32_t>(count);
-        step.stride = static_cast<std::uint32_t>(stride);
-        step.first = first;
-        record.steps.push_back(step);
+        PutStep(record.steps, TreeRecord::Op::AddRun, base, 0, static_cast<std::uint32_t>(count),
+                static_cast<std::uint32_t>(stride), offset, first, 0);
         return;
     }
     // The run goes to its blocks' owners, cut where a block ends.
@@ -287,12 +281,9 @@ void CCruiseCalc::DeferAddRun(double* cells, const double* values, int count, in
         int j = i + 1;
         while (j < count && offset + step * static_cast<std::size_t>(j) < blockEnd)
             ++j;
-        TreeRecord::Step part = DeferredStep(TreeRecord::Op::AddRun, base, at);
-        part.owner = SpreadOwner(*table, at, record.owners);
-        part.count = static_cast<std::uint32_t>(j - i);
-        part.stride = static_cast<std::uint32_t>(stride);
-        part.first = first + static_cast<std::uint32_t>(i);
-        record.spread.push_back(part);
+        PutStep(record.spread, TreeRecord::Op::AddRun, base, SpreadOwner(*table, at, record.owners),
+                static_cast<std::uint32_t>(j - i), static_cast<std::uint32_t>(stride), at,
+                first + static_cast<std::uint32_t>(i), 0);
         i = j;
     }
 }
@@ -302,17 +293,10 @@ void CCruiseCalc::DeferCellStep(int op, const void* cell, std::int32_t value, st
     unsigned char base = 0;
     std::size_t offset = 0;
     DeferCell(cell, base, offset);
-    TreeRecord::Step step = DeferredStep(static_cast<TreeRecord::Op>(op), base, offset);
-    step.value = value;
-    step.first = first;
     TreeRecord& record = *Deferred;
     const SpreadTable* table = record.owners > 1 ? SpreadTableOf(base, offset) : nullptr;
-    if (!table) {
-        record.steps.push_back(step);
-        return;
-    }
-    step.owner = SpreadOwner(*table, offset, record.owners);
-    record.spread.push_back(step);
+    PutStep(table ? record.spread : record.steps, static_cast<TreeRecord::Op>(op), base,
+            table ? SpreadOwner(*table, offset, record.owners) : std::uint16_t{0}, 0, 0, offset, first, value);
 }
 
 void CCruiseCalc::TallyAdd(int& cell, int value)
@@ -352,10 +336,8 @@ void CCruiseCalc::TallySet(double& cell, double value)
 
 ExportedTree& CCruiseCalc::DeferExportedTree()
 {
-    TreeRecord::Step step{};
-    step.op = TreeRecord::Op::ExportTree;
-    step.first = static_cast<std::uint32_t>(Deferred->exportCount);
-    Deferred->steps.push_back(step);
+    TreeRecord::Put(Deferred->steps, TreeRecord::Op::ExportTree, TreeRecord::Base::Calc, 0, 0, 0, 0,
+                    static_cast<std::uint32_t>(Deferred->exportCount), 0);
     return Deferred->NextExport();
 }
 

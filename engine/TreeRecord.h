@@ -38,6 +38,22 @@ struct TreeRecord {
         std::int32_t value;    // AddInt, SetInt, OrBits (the bits as they are)
     };
     static_assert(sizeof(Step) == 24);
+    // Appends a step, its fields written where it is kept: a step built
+    // aside and copied in is read back whole before its parts are stored,
+    // which stalls the tree for every step it keeps.
+    static void Put(std::vector<Step>& to, Op op, Base base, std::uint16_t owner, std::uint32_t count,
+                    std::uint32_t stride, std::uint32_t offset, std::uint32_t first, std::int32_t value)
+    {
+        Step& step = to.emplace_back();
+        step.op = op;
+        step.base = base;
+        step.owner = owner;
+        step.count = count;
+        step.stride = stride;
+        step.offset = offset;
+        step.first = first;
+        step.value = value;
+    }
     struct Error {
         CCruiseCalc::RunErrorEntry Entry;
         std::string Text;  // what LastErrorText takes
@@ -87,6 +103,41 @@ struct TreeRecord {
         if (owners > 0)
             next[owners - 1] = static_cast<std::uint32_t>(spread.size());
         spread.swap(scratch);
+    }
+    // Asks for the record's room to be brought into this processor's cache
+    // ahead of its use: its steps and values as kept (before they are
+    // applied, reading = true; the spread steps go to other threads) or all
+    // the room they hold (before a tree fills it again). The workers write a record another thread last read,
+    // and the applying thread reads what a worker wrote: asked for while the
+    // tree before is computed or applied, the lines travel meanwhile.
+    void Prefetch(bool reading) const
+    {
+        if (reading) {
+            Ahead<false>(steps.data(), sizeof(Step) * steps.size());
+            Ahead<false>(values.data(), sizeof(double) * values.size());
+        } else {
+            Ahead<true>(steps.data(), sizeof(Step) * steps.capacity());
+            Ahead<true>(spread.data(), sizeof(Step) * spread.capacity());
+            Ahead<true>(values.data(), sizeof(double) * values.capacity());
+        }
+    }
+    // Each 64-byte line of the room asked for, to be read or to be written
+    // (the write prefetch: older processors take it as no operation). As
+    // instructions of their own, not hints the compiler may drop.
+    template <bool Writing>
+    static void Ahead(const void* data, std::size_t bytes)
+    {
+        const char* const p = static_cast<const char*>(data);
+        for (std::size_t at = 0; at < bytes; at += 64) {
+#if defined(__x86_64__)
+            if constexpr (Writing)
+                asm volatile("prefetchw %0" : : "m"(p[at]));
+            else
+                asm volatile("prefetcht0 %0" : : "m"(p[at]));
+#else
+            __builtin_prefetch(p + at, Writing ? 1 : 0, 3);
+#endif
+        }
     }
     void Clear()
     {

@@ -275,6 +275,8 @@ void TreesOnThreads::Apply(Batch& batch)
             plotBegin_();
             break;
         case Item::TreeComputed:
+            if (tree + 1 < batch.trees.size())
+                batch.records[tree + 1].Prefetch(true);
             if (held_.PutTree)
                 held_.PutTree(batch.held.data() + item.held);
             main_.ApplyTreeRecord(batch.records[tree++]);
@@ -378,8 +380,11 @@ void TreesOnThreads::Work(std::size_t w)
         for (std::size_t i = taken_[place].fetch_add(kTakenTrees); i < trees;
              i = taken_[place].fetch_add(kTakenTrees)) {
             const std::size_t end = std::min(trees, i + kTakenTrees);
-            for (std::size_t k = i; k < end; ++k)
+            for (std::size_t k = i; k < end; ++k) {
+                if (k + 1 < end)
+                    batch.records[k + 1].Prefetch(false);
                 ComputeTree(worker, batch, k, scratch_[w]);
+            }
             if (treesDone_[place].fetch_add(end - i) + (end - i) == trees) {
                 const std::lock_guard<std::mutex> last(lock_);
                 computedFlag_[place] = true;
