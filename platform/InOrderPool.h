@@ -3,7 +3,9 @@
 // large sheet are made on threads while the caller's thread takes each one
 // as soon as it and every piece before it are ready.
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstddef>
 #include <exception>
 #include <mutex>
@@ -13,11 +15,24 @@
 
 namespace platform {
 
+// The cap QUORVEL_THREADS puts on the program's threads: the whole number
+// above 0 it holds, or 0 when it holds none.
+inline std::size_t ThreadCapFromEnvironment() {
+    const char* text = std::getenv("QUORVEL_THREADS");
+    if (text == nullptr) return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long cap = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && cap > 0 ? static_cast<std::size_t>(cap) : 0;
+}
+
 // The threads a pool takes when the caller leaves it open: one a core of the
-// machine, at most eight.
+// machine, at most eight, and no more than QUORVEL_THREADS allows.
 inline std::size_t MachineThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores < 1 ? 1 : (cores > 8 ? 8 : cores);
+    std::size_t threads = cores < 1 ? 1 : (cores > 8 ? 8 : cores);
+    const std::size_t cap = ThreadCapFromEnvironment();
+    return cap > 0 && cap < threads ? cap : threads;
 }
 
 // Runs make(i, t) for i in 0 .. n - 1 on up to `threads` threads of their own

@@ -1254,8 +1254,22 @@ constexpr std::size_t kCellsPerPiece = 16384;
 // ones are read: a long list read back from its file is held a window at a time.
 constexpr std::size_t kPiecesPerWindow = 64;
 
-void WriteSheetXml(ZipWriter& zip, const std::string& part, const SavedSheet& saved, bool active,
-                   SharedStrings& strings, std::vector<PieceWorker>& workers) {
+// A worksheet ready to go into the package: its entry's name, its head and
+// tail markup, and its pieces (the head, the runs of rows, the tail).
+struct SheetPlan {
+    std::string part;
+    SavedSheet* saved = nullptr;
+    std::string head, tail;
+    std::vector<SheetPiece> pieces;
+    bool written = false;  // every piece in the file
+};
+
+// The worksheet's head and tail and the runs of its rows (saved.rows
+// collected): cut every kCellsPerPiece cells, whatever the threads.
+std::unique_ptr<SheetPlan> PlanSheet(std::string part, SavedSheet& saved, bool active) {
+    auto plan = std::make_unique<SheetPlan>();
+    plan->part = std::move(part);
+    plan->saved = &saved;
     const Sheet& sheet = *saved.sheet;
     MarkupText x;
     x << kXmlHead << "<worksheet xmlns=\"" << kMainNs << "\" xmlns:r=\"" << kRelNs << "\">";
@@ -1320,7 +1334,7 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const SavedSheet& sa
     }
     x << "<sheetData>";
 
-    std::string head = std::move(x.text);
+    plan->head = std::move(x.text);
     MarkupText tail;
     tail << "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
             "footer=\"0.3\"/>";
@@ -1332,31 +1346,65 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const SavedSheet& sa
     }
     tail << "</worksheet>";
 
-    // The head, the runs of rows, the tail: their texts gathered side by
-    // side, numbered in order, the pieces rendered and deflated side by side,
-    // written in order, a window of pieces at a time. Only the window's rows
-    // read back and the deflated pieces are held at once.
-    std::vector<SheetPiece> pieces(starts.size() + 2);
-    pieces.front().fixed = &head;
-    pieces.back().fixed = &tail.text;
+    plan->tail = std::move(tail.text);
+    std::vector<SheetPiece>& pieces = plan->pieces;
+    pieces.resize(starts.size() + 2);
+    pieces.front().fixed = &plan->head;
+    pieces.back().fixed = &plan->tail;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         pieces[i + 1].first = starts[i];
         pieces[i + 1].last = i + 1 < starts.size() ? starts[i + 1] : saved.rows.size();
     }
-    // A sheet of one run of rows is done on this thread: threads of their
-    // own would cost more to start than its few rows take.
-    const std::size_t threads = starts.size() > 1 ? workers.size() : 1;
-    zip.Begin(part, false);
+    return plan;
+}
+
+void CollectRows(SavedSheet& part);
+
+// Writes the worksheets into the package in order. The pieces of every
+// sheet, one sheet after another, a window of them at a time: their texts
+// gathered side by side, numbered in order, the pieces rendered and deflated
+// side by side and written in order, each entry begun at its first piece and
+// ended at its last. Only the window's rows read back and the deflated
+// pieces are held at once; a sheet's row sources go once it is written.
+void WriteSheets(ZipWriter& zip, std::vector<SavedSheet>& saved, int activePart, SharedStrings& strings,
+                 std::vector<PieceWorker>& workers) {
+    struct Slot {
+        SheetPlan* plan;
+        std::size_t piece;
+    };
+    std::deque<std::unique_ptr<SheetPlan>> plans;  // planned and not yet wholly written, in order
+    std::size_t nextSheet = 0, nextPiece = 0;      // the next piece of plans.back() to take
     PieceBuffers buffers;
-    for (std::size_t window = 0; window < pieces.size(); window += kPiecesPerWindow) {
-        const std::size_t count = std::min(kPiecesPerWindow, pieces.size() - window);
+    std::vector<Slot> window;
+    while (true) {
+        window.clear();
+        std::size_t runs = 0;
+        while (window.size() < kPiecesPerWindow) {
+            if (plans.empty() || nextPiece == plans.back()->pieces.size()) {
+                if (nextSheet == saved.size()) break;
+                SavedSheet& part = saved[nextSheet];
+                CollectRows(part);
+                plans.push_back(PlanSheet("xl/worksheets/sheet" + std::to_string(nextSheet + 1) + ".xml", part,
+                                          static_cast<int>(nextSheet + 1) == activePart));
+                ++nextSheet;
+                nextPiece = 0;
+            }
+            SheetPlan* plan = plans.back().get();
+            if (!plan->pieces[nextPiece].fixed) ++runs;
+            window.push_back({plan, nextPiece++});
+        }
+        if (window.empty()) break;
+        // A window of one run of rows is done on this thread: threads of
+        // their own would cost more to start than its few rows take.
+        const std::size_t threads = runs > 1 ? workers.size() : 1;
+        const std::size_t count = window.size();
         ParallelFor(count, threads, workers, [&](std::size_t i, PieceWorker& w) {
-            SheetPiece& piece = pieces[window + i];
-            ReadPiece(saved, piece);
+            SheetPiece& piece = window[i].plan->pieces[window[i].piece];
+            ReadPiece(*window[i].plan->saved, piece);
             CollectTexts(piece, w);
         });
-        for (std::size_t i = window; i < window + count; ++i) {
-            SheetPiece& p = pieces[i];
+        for (const Slot& slot : window) {
+            SheetPiece& p = slot.plan->pieces[slot.piece];
             p.numbers.resize(p.distinct.size());
             for (std::size_t k = 0; k < p.distinct.size(); ++k) p.numbers[k] = strings.Index(p.distinct[k]);
             strings.AddUses(static_cast<long long>(p.refs.size() - p.distinct.size()));
@@ -1365,16 +1413,26 @@ void WriteSheetXml(ZipWriter& zip, const std::string& part, const SavedSheet& sa
         platform::MakeInOrder(
             count, threads,
             [&](std::size_t i, std::size_t t) {
-                SealPiece(pieces[window + i], window + i + 1 == pieces.size(), workers[t], buffers);
+                SheetPlan& plan = *window[i].plan;
+                SealPiece(plan.pieces[window[i].piece], window[i].piece + 1 == plan.pieces.size(), workers[t],
+                          buffers);
             },
             [&](std::size_t i) {
-                SheetPiece& piece = pieces[window + i];
+                SheetPlan& plan = *window[i].plan;
+                SheetPiece& piece = plan.pieces[window[i].piece];
+                if (window[i].piece == 0) zip.Begin(plan.part, false);
                 zip.WriteDeflated(piece.deflated, piece.crc, piece.size);
                 buffers.Give(std::move(piece.deflated));
                 piece.Release();
+                if (window[i].piece + 1 == plan.pieces.size()) {
+                    zip.End();
+                    plan.saved->rows = {};
+                    plan.written = true;
+                }
             });
+        // The sheets wholly written go (they lead the planned ones).
+        while (!plans.empty() && plans.front()->written) plans.pop_front();
     }
-    zip.End();
 }
 
 }  // namespace
@@ -1554,13 +1612,7 @@ bool Workbook::SaveAs(const std::string& path, std::string* error, int threads) 
         zip.Add("xl/styles.xml", StylesXml(formats_));
         SharedStrings strings;
         std::vector<PieceWorker> workers(static_cast<std::size_t>(threads));
-        for (std::size_t i = 0; i < saved.size(); ++i) {
-            SavedSheet& part = saved[i];
-            CollectRows(part);
-            WriteSheetXml(zip, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", part,
-                          static_cast<int>(i + 1) == activePart, strings, workers);
-            part.rows = {};
-        }
+        WriteSheets(zip, saved, activePart, strings, workers);
         strings.Write(zip);
         zip.Finish();
     } catch (const LayerError& e) {

@@ -114,12 +114,8 @@ int CompilationThreadCount(int setting) {
     int count = static_cast<int>(std::thread::hardware_concurrency());
     if (count < 1) count = 1;
     if (setting > 0) count = std::min(count, setting);
-    if (const char* text = std::getenv("QUORVEL_THREADS")) {
-        char* end = nullptr;
-        errno = 0;
-        const long cap = std::strtol(text, &end, 10);
-        if (end != text && *end == '\0' && errno == 0 && cap > 0) count = static_cast<int>(std::min<long>(count, cap));
-    }
+    if (const std::size_t cap = platform::ThreadCapFromEnvironment(); cap > 0)
+        count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), cap));
     return count;
 }
 

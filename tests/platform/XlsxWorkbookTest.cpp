@@ -60,6 +60,19 @@ protected:
     static xlsx::CellRef CellAt(int sheet, int row, int column) {
         return ExcelWorkbook().SheetAt(sheet).Find(row, column);
     }
+    // Saves the session's workbook on each number of threads (stem<n>.xlsx);
+    // the file listing the saved paths, one a line, for a script.
+    std::filesystem::path SaveOnThreads(const std::string& stem, std::initializer_list<int> counts) {
+        const std::filesystem::path list = dir / (stem + ".txt");
+        std::ofstream paths(list);
+        for (int threads : counts) {
+            const std::string path = (dir / (stem + std::to_string(threads) + ".xlsx")).string();
+            std::string error;
+            EXPECT_TRUE(ExcelWorkbook().SaveAs(path, &error, threads)) << error;
+            paths << path << "\n";
+        }
+        return list;
+    }
     std::filesystem::path dir;
     std::string layout;
 };
@@ -598,12 +611,7 @@ TEST_F(Layer, ALongSheetWrittenInPiecesReadsBackTheSameOnAnyNumberOfThreads) {
     }
     sheet.SetCell(5, 3, xlsx::Cell{xlsx::Cell::Number, 2.5, "", 2});
     wb.SheetAt(3).SetText(9, 9, "t5");  // a text of the long sheet again, on a later sheet
-    std::vector<std::string> paths;
-    for (int threads : {1, 3, 8}) {
-        paths.push_back((dir / ("out" + std::to_string(threads) + ".xlsx")).string());
-        std::string error;
-        ASSERT_TRUE(wb.SaveAs(paths.back(), &error, threads)) << error;
-    }
+    const std::filesystem::path saved = SaveOnThreads("out", {1, 3, 8});
     const std::string out = RunPython(R"(
 import sys, zipfile, openpyxl
 paths = open(sys.argv[1]).read().split()
@@ -630,16 +638,53 @@ for r in range(3000):
 print(len(bad), bad[:3])
 print(ws["D6"].value, ws["D6"].number_format, ws.row_dimensions[508].height, [b.id for b in ws.row_breaks.brk])
 print(wb["Templates"]["J10"].value, ws.max_row, ws.max_column)
-)", [&] {
-        const std::filesystem::path list = dir / "paths.txt";
-        std::ofstream(list) << paths[0] << "\n" << paths[1] << "\n" << paths[2] << "\n";
-        return list;
-    }());
+)", saved);
     EXPECT_EQ(out,
               "True True True\n"
               "0 []\n"
               "2.5 0.00 21.0 [999, 1999, 2999]\n"
               "t5 3000 20\n");
+}
+
+// Many short sheets and long ones between them: the sheets' pieces are
+// written side by side across sheets, so an entry may begin in one window of
+// pieces and end in the next. Every sheet reads back whole with its texts
+// numbered in workbook order, and the file is the same byte for byte on 1, 2
+// and 8 threads.
+TEST_F(Layer, ManyShortSheetsBesideLongOnesReadBackTheSameOnAnyNumberOfThreads) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    xlsx::Workbook& wb = ExcelWorkbook();
+    constexpr int kSheets = 45;
+    for (int k = 0; k < kSheets; ++k) {
+        xlsx::Sheet& sheet = wb.AddSheet("S" + std::to_string(k));
+        const int rows = k % 15 == 7 ? 2500 : 3 + k % 4;  // every fifteenth long: many pieces
+        for (int r = 0; r < rows; ++r) {
+            sheet.SetText(r, 0, "k" + std::to_string((k + r) % 7));
+            sheet.SetNumber(r, 1, k * 1000 + r);
+            if (rows > 100)
+                for (int c = 2; c < 12; ++c) sheet.SetNumber(r, c, r * 0.5 + c);
+        }
+    }
+    const std::filesystem::path saved = SaveOnThreads("many", {1, 2, 8});
+    const std::string out = RunPython(R"(
+import sys, zipfile, openpyxl
+paths = open(sys.argv[1]).read().split()
+for p in paths:
+    assert zipfile.ZipFile(p).testzip() is None
+files = [open(p, "rb").read() for p in paths]
+print(all(f == files[0] for f in files))
+wb = openpyxl.load_workbook(paths[0])
+bad = []
+for k in range(45):
+    ws = wb["S%d" % k]
+    rows = 2500 if k % 15 == 7 else 3 + k % 4
+    if ws.max_row != rows: bad.append((k, ws.max_row))
+    for r in (0, rows - 1):
+        if ws.cell(r + 1, 1).value != "k%d" % ((k + r) % 7) or ws.cell(r + 1, 2).value != k * 1000 + r:
+            bad.append((k, r))
+print(bad)
+)", saved);
+    EXPECT_EQ(out, "True\n[]\n");
 }
 
 // The one-pass writer: rows as they come, a row's columns in any order (a
