@@ -104,22 +104,29 @@ void RowStream::Append(int firstRow, const RowBatch& batch) {
     };
     for (const RowBatch::Span& span : batch.rows_) {
         if (cells.size() + span.count > kChunkCells && !flush()) return;
-        const StoredCell* from = span.count > 0 ? batch.blocks_[span.block].get() + span.offset : nullptr;
         RowInfo info{static_cast<std::uint16_t>(span.count), kNone, kNone};
-        for (std::uint32_t i = 0; i < span.count; ++i) {
-            StoredCell cell = from[i];
-            if (cell.Kind() == Cell::Text) {
+        if (span.count > 0) {
+            // The row's cells copied whole, then its texts moved into the chunk's.
+            const StoredCell* from = batch.blocks_[span.block].get() + span.offset;
+            const std::size_t at = cells.size();
+            cells.insert(cells.end(), from, from + span.count);
+            StoredCell* const row = cells.data() + at;
+            StoredCell* const end = row + span.count;
+            for (StoredCell* cell = row; cell != end; ++cell) {
+                if (cell->Kind() != Cell::Text) continue;
                 // Each chunk holds its cells' texts, the offsets its own.
-                const std::uint32_t length = cell.TextLength();
+                const std::uint32_t length = cell->TextLength();
                 const auto offset = static_cast<std::uint32_t>(texts.size());
-                texts.append(batch.texts_, cell.TextOffset(), length);
-                cell.SetText(offset, length);
+                texts.append(batch.texts_, cell->TextOffset(), length);
+                cell->SetText(offset, length);
             }
-            if (Rendered(cell)) {
-                if (info.first == kNone) info.first = static_cast<std::uint16_t>(cell.Column());
-                info.last = static_cast<std::uint16_t>(cell.Column());
+            const StoredCell* first = std::find_if(row, end, Rendered);
+            if (first != end) {
+                const StoredCell* last = end - 1;
+                while (!Rendered(*last)) --last;
+                info.first = static_cast<std::uint16_t>(first->Column());
+                info.last = static_cast<std::uint16_t>(last->Column());
             }
-            cells.push_back(cell);
         }
         info_.push_back(info);
     }
