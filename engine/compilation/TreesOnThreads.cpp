@@ -19,6 +19,60 @@ constexpr std::size_t kTakenTrees = 8;
 // About what a tree's loads take when kept, with its share of its plot's.
 constexpr std::size_t kTreeInputBytes = 512;
 
+// Worker computations the compilations before left, for the next to copy
+// its computation into: a copy's tables (about 3 MB) are made and cleared
+// once rather than at every compile. No more are kept than the machine has
+// processors; a compilation with more workers makes the rest and frees them.
+// Never freed: the threads of a compilation still running at exit may give
+// theirs back.
+class KeptWorkers {
+public:
+    // A kept computation, or a new copy of main.
+    static std::unique_ptr<CCruiseCalc> Take(const CCruiseCalc& main)
+    {
+        KeptWorkers& kept = Instance();
+        std::unique_ptr<CCruiseCalc> worker;
+        {
+            const std::lock_guard<std::mutex> hold(kept.lock_);
+            if (!kept.workers_.empty()) {
+                worker = std::move(kept.workers_.back());
+                kept.workers_.pop_back();
+            }
+        }
+        if (!worker)
+            return CCruiseCalc::TreeWorkerOf(main);
+        worker->MakeTreeWorkerOf(main);
+        return worker;
+    }
+    // Keeps the worker for the next compilation, or frees it.
+    static void Give(std::unique_ptr<CCruiseCalc> worker)
+    {
+        if (!worker)
+            return;
+        // What it still points to of the compilation it served is copied
+        // over by Take before it is used.
+        KeptWorkers& kept = Instance();
+        {
+            const std::lock_guard<std::mutex> hold(kept.lock_);
+            if (kept.workers_.size() < kept.most_) {
+                kept.workers_.push_back(std::move(worker));
+                return;
+            }
+        }
+        worker.reset();
+    }
+
+private:
+    static KeptWorkers& Instance()
+    {
+        static KeptWorkers* const kept = new KeptWorkers;
+        return *kept;
+    }
+    std::mutex lock_;
+    std::vector<std::unique_ptr<CCruiseCalc>> workers_;
+    const std::size_t most_ = std::max(1u, std::thread::hardware_concurrency());
+};
+
 }  // namespace
 
 void TreesOnThreads::Batch::Clear()
@@ -244,7 +298,7 @@ void TreesOnThreads::ApplyOnThread()
             if (readerCopy_)
                 readerCopy_->MakeTreeWorkerOf(main_);
             else
-                readerCopy_ = CCruiseCalc::TreeWorkerOf(main_);
+                readerCopy_ = KeptWorkers::Take(main_);
             hold.lock();
             if (--setUpsLeft_ == 0)
                 done_.notify_all();
@@ -257,7 +311,7 @@ void TreesOnThreads::ApplyOnThread()
         Done(applied_++);
     }
     hold.unlock();
-    readerCopy_.reset();
+    KeptWorkers::Give(std::move(readerCopy_));
 }
 
 void TreesOnThreads::Apply(Batch& batch)
@@ -341,7 +395,7 @@ void TreesOnThreads::Work(std::size_t w)
             if (workers_[w])
                 workers_[w]->MakeTreeWorkerOf(main_);
             else
-                workers_[w] = CCruiseCalc::TreeWorkerOf(main_);
+                workers_[w] = KeptWorkers::Take(main_);
             CurrentCruiseCalc = workers_[w].get();
             hold.lock();
             if (--setUpsLeft_ == 0)
@@ -396,8 +450,9 @@ void TreesOnThreads::Work(std::size_t w)
         Done(due);
     }
     hold.unlock();
-    // Each worker frees its own computation and its share of the records.
-    workers_[w].reset();
+    // Each worker leaves its computation for the next compilation and frees
+    // its share of the records.
+    KeptWorkers::Give(std::move(workers_[w]));
     for (Batch& batch : batches_)
         for (std::size_t t = w; t < batch.records.size(); t += n)
             batch.records[t] = TreeRecord();

@@ -123,6 +123,37 @@ TEST_F(TreesOnThreads, TalliesAndErrorsEqualThoseOfOneThread)
     }
 }
 
+// The workers' computations are kept from one compilation to the next: what
+// a compilation of other settings left in them, on more threads or fewer, is
+// not seen by the next.
+TEST_F(TreesOnThreads, WorkersKeptFromAnotherRunLeaveNothingBehind)
+{
+    auto doc = qvtest::VariedStratum();
+    const StratumRun one = CompileOn(*doc, 1);
+    ASSERT_EQ(one.Groups.size(), 2u);
+    const float oaks = doc->WeightPerCord[3];
+    const struct {
+        int otherThreads, threads;
+    } runs[] = {{8, 8}, {2, 8}, {8, 3}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(testing::Message() << r.otherThreads << " threads, then " << r.threads);
+        // Pines weigh by the cord and Oaks take no products' weights: other
+        // tallies and other errors.
+        doc->WeightPerCord[5] = 2.5f;
+        doc->WeightPerCord[3] = 0.0f;
+        const StratumRun between = CompileOn(*doc, r.otherThreads);
+        EXPECT_EQ(between.TreeThreads, r.otherThreads);
+        EXPECT_FALSE(between.Groups == one.Groups);
+        doc->WeightPerCord[5] = 0.0f;
+        doc->WeightPerCord[3] = oaks;
+        const StratumRun many = CompileOn(*doc, r.threads);
+        ASSERT_EQ(many.Groups.size(), one.Groups.size());
+        for (std::size_t g = 0; g < one.Groups.size(); ++g)
+            EXPECT_TRUE(many.Groups[g] == one.Groups[g]) << "group " << g << "'s tallies differ";
+        EXPECT_EQ(many.Errors, one.Errors);
+    }
+}
+
 // The run of the whole document, as the window's run command makes it.
 TEST_F(TreesOnThreads, RunFilesEqualThoseOfOneThread)
 {
