@@ -73,7 +73,57 @@ private:
     const std::size_t most_ = std::max(1u, std::thread::hardware_concurrency());
 };
 
+// The batches' room kept between compilations: no more than this.
+constexpr std::size_t kKeptBatchBytes = std::size_t{32} << 20;
+
 }  // namespace
+
+std::size_t TreesOnThreads::BatchSet::Bytes() const
+{
+    std::size_t bytes = 0;
+    for (const Batch& batch : at) {
+        bytes += batch.items.capacity() * sizeof(Item) + batch.inputs.capacity() + batch.held.capacity() +
+                 batch.trees.capacity() * sizeof(TreeInput) + batch.records.capacity() * sizeof(TreeRecord);
+        for (const TreeRecord& record : batch.records)
+            bytes += (record.steps.capacity() + record.spread.capacity()) * sizeof(TreeRecord::Step) +
+                     record.spreadEnds.capacity() * sizeof(std::uint32_t) +
+                     record.values.capacity() * sizeof(double);
+    }
+    return bytes;
+}
+
+std::unique_ptr<TreesOnThreads::BatchSet> TreesOnThreads::TakeBatches()
+{
+    {
+        const std::lock_guard<std::mutex> hold(keptLock_);
+        if (kept_ && !keptClaimed_) {
+            std::unique_ptr<BatchSet> set(kept_);
+            kept_ = nullptr;
+            return set;
+        }
+    }
+    return std::make_unique<BatchSet>();
+}
+
+bool TreesOnThreads::KeepsBatches(const BatchSet& set)
+{
+    if (set.Bytes() > kKeptBatchBytes)
+        return false;
+    const std::lock_guard<std::mutex> hold(keptLock_);
+    if (kept_ || keptClaimed_)
+        return false;
+    keptClaimed_ = true;
+    return true;
+}
+
+void TreesOnThreads::GiveBatches(std::unique_ptr<BatchSet> set)
+{
+    for (Batch& batch : set->at)
+        batch.Clear();
+    const std::lock_guard<std::mutex> hold(keptLock_);
+    kept_ = set.release();
+    keptClaimed_ = false;
+}
 
 void TreesOnThreads::Batch::Clear()
 {
@@ -95,7 +145,7 @@ void TreesOnThreads::KeepMainEntries()
 }
 
 TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads)
-    : main_(main), loads_(loads), reader_(&main),
+    : main_(main), loads_(loads), reader_(&main), set_(TakeBatches()), batches_(set_->at),
       batchTrees_(main.TreeBatchTrees > 0 ? static_cast<std::size_t>(main.TreeBatchTrees) : kBatchTrees)
 {
     // The compilation's thread and the applying thread are busy as long as
@@ -108,7 +158,7 @@ TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads)
     // Each worker makes its copy of main on its own thread (BeginPass).
     workers_.resize(n);
     scratch_.resize(n);
-    for (Batch& batch : batches_)
+    for (Batch& batch : set_->at)
         batch.inputs.reserve(batchTrees_ * kTreeInputBytes);
     spreadNext_.assign(n, 0);
     spreadBusy_.assign(n, 0);
@@ -121,8 +171,11 @@ TreesOnThreads::~TreesOnThreads()
 {
     if (main_.Deferred == &mainLogged_)
         main_.Deferred = nullptr;
+    // The workers are idle: the batches' room is measured here.
+    const bool keep = KeepsBatches(*set_);
     {
         const std::lock_guard<std::mutex> hold(lock_);
+        keepBatches_ = keep;
         stop_ = true;
     }
     work_.notify_all();
@@ -131,6 +184,8 @@ TreesOnThreads::~TreesOnThreads()
         t.join();
     if (applier_.joinable())
         applier_.join();
+    if (keep)
+        GiveBatches(std::move(set_));
 }
 
 void TreesOnThreads::SetUpCopies()
@@ -451,11 +506,12 @@ void TreesOnThreads::Work(std::size_t w)
     }
     hold.unlock();
     // Each worker leaves its computation for the next compilation and frees
-    // its share of the records.
+    // its share of the records unless they are kept.
     KeptWorkers::Give(std::move(workers_[w]));
-    for (Batch& batch : batches_)
-        for (std::size_t t = w; t < batch.records.size(); t += n)
-            batch.records[t] = TreeRecord();
+    if (!keepBatches_)
+        for (Batch& batch : set_->at)
+            for (std::size_t t = w; t < batch.records.size(); t += n)
+                batch.records[t] = TreeRecord();
 }
 
 void TreesOnThreads::ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree,

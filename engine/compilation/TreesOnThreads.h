@@ -103,6 +103,19 @@ private:
         void Clear();
     };
     static constexpr std::size_t kBatches = 4;
+    // The batches' room, kept for the next compilation (one set at a time,
+    // up to a size) so it is not grown and faulted in anew at every compile.
+    struct BatchSet {
+        Batch at[kBatches];
+        std::size_t Bytes() const;
+    };
+    static std::unique_ptr<BatchSet> TakeBatches();
+    // Whether the set may be kept: the place is taken for it.
+    static bool KeepsBatches(const BatchSet& set);
+    static void GiveBatches(std::unique_ptr<BatchSet> set);
+    static inline std::mutex keptLock_;
+    static inline BatchSet* kept_ = nullptr;  // owned
+    static inline bool keptClaimed_ = false;  // a compilation ending keeps its set
 
     Batch& Gathering() { return batches_[submitted_ % kBatches]; }
     // What the reader logged since the last item (an unknown species, say)
@@ -141,7 +154,9 @@ private:
     std::thread applier_;
     std::function<void()> plotBegin_, plotEnd_;
     Held held_;
-    Batch batches_[kBatches];
+    std::unique_ptr<BatchSet> set_;
+    Batch* batches_;      // set_'s
+    bool keepBatches_ = false;  // the workers leave the records to be kept
     std::size_t plotInput_ = 0;  // the plot being read: where its loads begin
     std::size_t plotHeld_ = 0;
     TreeRecord mainLogged_;      // the reader's entries while a pass is read
