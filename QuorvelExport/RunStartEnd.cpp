@@ -5,6 +5,7 @@
 #include "QuorvelExport/RollUp.h"
 #include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
 #include "QuorvelExport/volume_value_sheets/VolumeValueSheets.h"
+#include "platform/InOrderPool.h"
 #include "platform/LargeBlocks.h"
 #include "platform/SettingsStore.h"
 #include "platform/XlsxWorkbook.h"
@@ -213,6 +214,8 @@ bool StartRun(ModuleState& s, const ExportInitBlock& init, const ExportSamplingB
     ReadReportOptionInts(s.Options, store);
     ReadReportOptionParams(s.Options, store);
     ReadCustomExportModulePath(s.Options, store);
+    // The list and save threads keep within the program's own cap.
+    platform::SetRunThreadCap(store.GetInt("Options", "CompilationThreads", 0));
     if (s.Options.DualReportGroup <= 0) s.Options.DualReportGroup = 1;
     if ((s.BatchSequence == 0 || s.BatchSequence == 1) && !Unattended(s) && Hooks().RunOptionsDialog) {
         if (Hooks().RunOptionsDialog(s) != static_cast<int>(IDOK)) {

@@ -26,13 +26,22 @@ inline std::size_t ThreadCapFromEnvironment() {
     return end != text && *end == '\0' && errno == 0 && cap > 0 ? static_cast<std::size_t>(cap) : 0;
 }
 
+// The cap the user's "Compilation threads" setting puts on the run under
+// way (0: none); a run that reads the setting sets it as it starts.
+inline std::atomic<std::size_t> RunThreadCap{0};
+inline void SetRunThreadCap(int setting) {
+    RunThreadCap.store(setting > 0 ? static_cast<std::size_t>(setting) : 0);
+}
+
 // The threads a pool takes when the caller leaves it open: one a core of the
-// machine, at most eight, and no more than QUORVEL_THREADS allows.
+// machine, at most eight, and no more than QUORVEL_THREADS and the run's
+// "Compilation threads" allow.
 inline std::size_t MachineThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
     std::size_t threads = cores < 1 ? 1 : (cores > 8 ? 8 : cores);
-    const std::size_t cap = ThreadCapFromEnvironment();
-    return cap > 0 && cap < threads ? cap : threads;
+    for (const std::size_t cap : {ThreadCapFromEnvironment(), RunThreadCap.load()})
+        if (cap > 0 && cap < threads) threads = cap;
+    return threads;
 }
 
 // Runs make(i, t) for i in 0 .. n - 1 on up to `threads` threads of their own

@@ -4,6 +4,7 @@
 #include "QuorvelExport/ModuleState.h"
 #include "QuorvelExport/ProcedureSelector.h"
 #include "QuorvelExport/ReportOptions.h"
+#include "platform/InOrderPool.h"
 #include "platform/SettingsStore.h"
 
 #include "tests/core/gui/GuiTestSupport.h"
@@ -17,6 +18,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -174,6 +176,23 @@ TEST_F(Run, RefusalsAtTheRunStart) {
         EXPECT_EQ(CSettingsStore(SettingsScope::User).GetString("", "QVReports").empty(), !c.optionsStored);
     }
     EXPECT_EQ(messages.back(), "Double point sampling is not supported by this reporting module.");
+}
+
+// The module's list and save threads keep within the user's "Compilation
+// threads" as the compilation's do; 0 leaves them to the machine.
+TEST_F(Run, TheCompilationThreadsSettingCapsTheModulesThreads) {
+    const std::size_t open = platform::MachineThreads();
+    CSettingsStore store = CSettingsStore::ForRunMode(0);
+    for (const int setting : {1, 2, 0}) {
+        SCOPED_TRACE(setting);
+        store.WriteInt("Options", "CompilationThreads", setting);
+        Initialize();
+        EXPECT_EQ(platform::MachineThreads(),
+                  setting > 0 ? std::min(open, static_cast<std::size_t>(setting)) : open);
+        QVExportTerminateFL(&end);
+        QVExportTerminate(&end);
+    }
+    store.DeleteValue("Options", "CompilationThreads");
 }
 
 TEST_F(Run, CancelInTheOptionsDialogStoresNothing) {
