@@ -17,8 +17,7 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The sample report, with or without a display; run from the build folder,
-# since start-up makes its working folders in the folder it starts in.
+# The sample report, with or without a display, then the sample batch.
 run: build
 	@cd $(BUILD) && ./app/Quorvel --run-sample
 	@bash scripts/run-sample-batch.sh $(BUILD)
