@@ -120,7 +120,9 @@ TEST(PlotLocationUpdater, ManyRecordsAtOnePlaceCostLittle) {
     ASSERT_TRUE(cost.finished);
     EXPECT_EQ(cost.result, 0);
     RecordProperty("50,000 records", std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
-    EXPECT_LT(cost.cpuSeconds, qvtest::CpuSecondsAllowed(0.5));
+    // About 0.3 s here; a pass over the list for each record takes minutes, so
+    // the bound leaves a loaded machine room.
+    EXPECT_LT(cost.cpuSeconds, qvtest::CpuSecondsAllowed(2.0));
     EXPECT_LT(cost.grownMegabytes, qvtest::MegabytesAllowed(100.0));
 }
 

@@ -135,7 +135,9 @@ TEST(RemoveDuplicatePlotRecords, ManyPointsAtOnePlaceCostLittle) {
         ASSERT_TRUE(cost.finished) << c.what;
         EXPECT_EQ(cost.result, 0) << c.what;
         RecordProperty(c.what, std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
-        EXPECT_LT(cost.cpuSeconds, qvtest::CpuSecondsAllowed(0.5)) << c.what;
+        // At most 0.2 s here; a scan of the cell takes minutes, so the bound
+        // leaves a loaded machine room.
+        EXPECT_LT(cost.cpuSeconds, qvtest::CpuSecondsAllowed(2.0)) << c.what;
         EXPECT_LT(cost.grownMegabytes, qvtest::MegabytesAllowed(100.0)) << c.what;
     }
 }
