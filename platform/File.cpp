@@ -165,3 +165,36 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
+
+namespace {
+
+// Moves size bytes at offset with transfer (pread or pwrite) until all are
+// moved; false when a call fails or moves nothing.
+template <class Transfer>
+bool WholeAt(int fd, std::uint64_t offset, std::size_t size, Transfer transfer) {
+    if (fd < 0 || offset > static_cast<std::uint64_t>(INT64_MAX) - size) return false;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = transfer(done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadExactlyAt(int fd, std::uint64_t offset, void* into, std::size_t size) {
+    char* at = static_cast<char*>(into);
+    return WholeAt(fd, offset, size, [&](std::size_t done, off_t where) {
+        return ::pread(fd, at + done, size - done, where);
+    });
+}
+
+bool WriteExactlyAt(int fd, std::uint64_t offset, const void* data, std::size_t size) {
+    const char* at = static_cast<const char*>(data);
+    return WholeAt(fd, offset, size, [&](std::size_t done, off_t where) {
+        return ::pwrite(fd, at + done, size - done, where);
+    });
+}

@@ -75,3 +75,9 @@ private:
 
 // The whole file as bytes; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+// Exactly size bytes at offset of an open descriptor, by positioned calls
+// that leave its position alone (interrupted calls go on); false on a short
+// read, a failed write or an offset past what a file can hold.
+bool ReadExactlyAt(int fd, std::uint64_t offset, void* into, std::size_t size);
+bool WriteExactlyAt(int fd, std::uint64_t offset, const void* data, std::size_t size);

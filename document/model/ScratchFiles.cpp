@@ -20,29 +20,11 @@
 #include "document/model/ScratchRecords.h"
 #include "document/model/ScratchWriteBehind.h"
 #include "document/model/TreeSegmentString.h"
+#include "platform/File.h"
 
 namespace {
 
 constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
-
-// Records move by position with pread and pwrite, never through the
-// streams' buffers: the records of a file lie apart (a record reserves more
-// bytes than it uses), so a buffered stream would seek, read ahead and flush
-// once per record, while one system call a record moves exactly the used
-// bytes and leaves no bytes waiting to be written. A failure (a full disk)
-// is reported by the call that met it (for records written behind, by the
-// ScratchWriteBehind's Finish).
-bool WriteWhole(int fd, std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
-    if (fd < 0 || offset > static_cast<std::uint64_t>(INT64_MAX - size)) return false;
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -86,7 +68,7 @@ struct ScratchWriteBehind::Writer {
             bool written = true;
             std::size_t bytes = 0;
             for (const Record& r : batch) {
-                written = WriteWhole(r.fd, r.offset, r.bytes.data(), r.bytes.size()) && written;
+                written = WriteExactlyAt(r.fd, r.offset, r.bytes.data(), r.bytes.size()) && written;
                 bytes += r.bytes.size();
             }
             batch.clear();
@@ -134,30 +116,29 @@ namespace {
 
 thread_local ScratchWriteBehind::Writer* writeBehind = nullptr;
 
+// Records move by position with pread and pwrite, never through the
+// streams' buffers: the records of a file lie apart (a record reserves more
+// bytes than it uses), so a buffered stream would seek, read ahead and flush
+// once per record, while one system call a record moves exactly the used
+// bytes and leaves no bytes waiting to be written. A failure (a full disk)
+// is reported by the call that met it (for records written behind, by the
+// ScratchWriteBehind's Finish).
 bool WriteAt(std::FILE* file, std::uint64_t offset, std::vector<std::uint8_t> bytes) {
     if (file == nullptr) return false;
     if (writeBehind != nullptr) {
         writeBehind->Hand(::fileno(file), offset, std::move(bytes));
         return true;
     }
-    return WriteWhole(::fileno(file), offset, bytes.data(), bytes.size());
+    return WriteExactlyAt(::fileno(file), offset, bytes.data(), bytes.size());
 }
 
 // Reads exactly size bytes; a short read (end of file) is a failure.
 bool ReadAt(std::FILE* file, std::uint64_t offset, std::vector<std::uint8_t>& bytes, std::size_t size) {
-    if (file == nullptr || offset > static_cast<std::uint64_t>(INT64_MAX - size)) return false;
+    if (file == nullptr) return false;
     // A record written behind may be the one asked for.
     if (writeBehind != nullptr && !writeBehind->Drain()) return false;
     bytes.resize(size);
-    const int fd = ::fileno(file);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return ReadExactlyAt(::fileno(file), offset, bytes.data(), size);
 }
 
 // A buffer kept per thread for one kind of record: a compilation reads

@@ -12,6 +12,7 @@
 
 #include "document/model/QuorvelDoc.h"
 #include "document/model/ScratchRecords.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -24,22 +25,7 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, last - first);
 }
 
-// size bytes at offset, as the document's record reads take them, but in
-// one positioned read that leaves the stream where it was (the document
-// flushes every record it writes, so the stream holds nothing unwritten).
 constexpr std::uint32_t kHeadersPerRead = 256;
-
-bool ReadRecord(int fd, std::uint64_t offset, std::size_t size, std::uint8_t* into) {
-    if (fd < 0 || offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, into + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Pages read from the file ahead of their decoding, in order, by a thread
 // of their own: the decoding thread takes page k once it is read, and the
@@ -80,7 +66,7 @@ private:
             }
             if (taken_.load() >= pages_.size()) return;
             const std::size_t place = k % kPlaces;
-            failed_[place] = !ReadRecord(fd_, std::uint64_t(pages_[k]) * size_, used_, bytes_.data() + place * used_);
+            failed_[place] = !ReadExactlyAt(fd_, std::uint64_t(pages_[k]) * size_, bytes_.data() + place * used_, used_);
             read_.store(k + 1);
             read_.notify_one();
         }
@@ -129,7 +115,7 @@ CompilationPlots::CompilationPlots(CQuorvelDoc& doc) : plots_(doc.PlotCount) {
             runFirst = p;
             runCount = std::min<std::uint32_t>(kHeadersPerRead, count - p);
             run.resize(std::size_t(runCount - 1) * record + used);
-            if (!ReadRecord(headerFd, std::uint64_t(p) * record, run.size(), run.data())) runCount = 0;
+            if (!ReadExactlyAt(headerFd, std::uint64_t(p) * record, run.data(), run.size())) runCount = 0;
         }
         const std::uint8_t* header = nullptr;
         if (runCount != 0) {
@@ -137,7 +123,7 @@ CompilationPlots::CompilationPlots(CQuorvelDoc& doc) : plots_(doc.PlotCount) {
         } else {
             // A run that reaches past the end of the file: record by record.
             single.resize(used);
-            if (!ReadRecord(headerFd, std::uint64_t(p) * record, used, single.data())) continue;
+            if (!ReadExactlyAt(headerFd, std::uint64_t(p) * record, single.data(), used)) continue;
             header = single.data();
         }
         // The passes decode the whole header of the plots they compile.
@@ -186,7 +172,7 @@ PlotPages CompilationPlots::ReadPages(CQuorvelDoc& doc, const std::string& strat
             if (kept != keptPages_.end()) bytes = keptPage_.data() + kept->second;
         } else if (ahead) {
             bytes = ahead->Page(k);
-        } else if (ReadRecord(pageFile_, std::uint64_t(page) * pageSize_, pageUsed_, one.data())) {
+        } else if (ReadExactlyAt(pageFile_, std::uint64_t(page) * pageSize_, one.data(), pageUsed_)) {
             bytes = one.data();
         }
         if (bytes != nullptr) {
@@ -216,7 +202,7 @@ void CompilationPlots::KeepPages() {
         keptPage_.resize(wanted.size() * pageUsed_);
         std::size_t at = 0;
         for (const std::uint32_t page : wanted) {
-            if (!ReadRecord(pageFile_, std::uint64_t(page) * pageSize_, pageUsed_, keptPage_.data() + at)) continue;
+            if (!ReadExactlyAt(pageFile_, std::uint64_t(page) * pageSize_, keptPage_.data() + at, pageUsed_)) continue;
             keptPages_.emplace(page, at);
             at += pageUsed_;
         }
