@@ -869,12 +869,8 @@ public:
     void WriteCompositeStandRecord();
     // A stratum compiled on a computation of its own writes its group records
     // into files of its own, each accumulation record from a cleared one; the
-    // run carries them into its files in stratum order with these. Adds such
-    // a record into record AccumulationRecordNumber cell by cell,
-    // as AccumulateTractRecords would have added the stratum's statistics,
-    // and widens its dbh class range.
-    void AddStratumAccumulationRecord(const std::vector<unsigned char>& stratumRecord);
-    // Writes a stratum summary record as record StratumSummaryRecordNumber.
+    // run carries them into its files in stratum order. Writes such a stratum
+    // summary record as record StratumSummaryRecordNumber.
     void WriteStratumSummaryBytes(const std::vector<unsigned char>& bytes);
 
     // ---- Local regressions, stand density and site index ----

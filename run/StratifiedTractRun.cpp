@@ -30,6 +30,8 @@
 #include "platform/InOrderPool.h"
 #include "reports/CruiseInformationTables.h"
 #include "run/RunCompilation.h"
+#include "run/TractGroupSums.h"
+#include "platform/File.h"
 #include "reports/TreeAverageTable.h"
 
 namespace {
@@ -93,6 +95,18 @@ struct TractStratumJob {
     TractGroupLists Groups;
     std::FILE* Accumulation = nullptr;
     std::FILE* Summary = nullptr;
+    std::size_t Index = 0;  // the stratum's place in the tract
+    // The records of each group the stratum compiled, in the order it
+    // compiled them, taken from its files on its own thread for the join.
+    struct GroupRecords {
+        int SummaryRecord = -1;  // the stratum's own record numbers
+        int Slot = -1;           // in Groups
+        bool AccumulationTaken = false;
+        StratumGroupRecord Accumulation;
+        bool SummaryTaken = false;
+        std::vector<unsigned char> Summary;
+    };
+    std::vector<GroupRecords> Compiled;
     // What the join takes from the stratum's computation; only the last
     // stratum keeps its computation and writer (the tract goes on with them).
     bool KeepComputation = false;
@@ -124,6 +138,37 @@ struct TractStratumJob {
             if (f != nullptr) std::fclose(f);
     }
 };
+
+// The records the stratum left in its files, taken into memory for the join;
+// the files then go.
+void TakeGroupRecords(TractStratumJob& job) {
+    const std::size_t k = job.Index;
+    for (std::size_t slot = 0; slot < job.Groups.Groups.size(); ++slot) {
+        const std::vector<int>& records = job.Groups.Groups[slot].StratumRecords;
+        if (k < records.size() && records[k] >= 0) {
+            TractStratumJob::GroupRecords g;
+            g.SummaryRecord = records[k];
+            g.Slot = static_cast<int>(slot);
+            job.Compiled.push_back(std::move(g));
+        }
+    }
+    std::sort(job.Compiled.begin(), job.Compiled.end(),
+              [](const auto& a, const auto& b) { return a.SummaryRecord < b.SummaryRecord; });
+    const int summarySize = CCruiseCalc::StratumSummaryRecordSize();
+    for (TractStratumJob::GroupRecords& g : job.Compiled) {
+        const TractGroupEntry& own = job.Groups.Groups[static_cast<std::size_t>(g.Slot)];
+        g.AccumulationTaken = TractGroupSums::TakeStratumRecord(fileno(job.Accumulation), own.AccumulationRecord,
+                                                                job.Figures.AccumulationRecordSize, g.Accumulation);
+        g.Summary.assign(static_cast<std::size_t>(summarySize), 0);
+        g.SummaryTaken = ReadExactlyAt(fileno(job.Summary),
+                                       static_cast<std::uint64_t>(g.SummaryRecord) * static_cast<std::uint64_t>(summarySize),
+                                       g.Summary.data(), g.Summary.size());
+    }
+    std::fclose(job.Accumulation);
+    std::fclose(job.Summary);
+    job.Accumulation = job.Summary = nullptr;
+    if (job.Calc) job.Calc->GroupAccumulationFile = job.Calc->StratumSummaryFile = nullptr;
+}
 
 void CompileTractStratum(TractStratumJob& job) {
     MessageKeeperScope keep(job.Messages);
@@ -165,6 +210,7 @@ void CompileTractStratum(TractStratumJob& job) {
     f.SmallestStratumSampleCount = calc.SmallestStratumSampleCount;
     f.AccumulationRecordSize = calc.GroupAccumulationRecordSize();
     f.StratumName = calc.StratumName;
+    if (job.Accumulation != nullptr && job.Summary != nullptr) TakeGroupRecords(job);
     if (!job.KeepComputation) {
         job.Writer.reset();
         job.Calc.reset();
@@ -244,14 +290,6 @@ bool StrataCompileSideBySide(CQuorvelDoc& doc, const std::vector<std::string>& p
         },
         [](std::size_t) {});
     return std::all_of(each.begin(), each.end(), [](char c) { return c != 0; });
-}
-
-// Record `record` of `size` bytes of a stratum's own record file.
-bool ReadStratumRecord(std::FILE* file, int record, int size, std::vector<unsigned char>& bytes) {
-    bytes.assign(static_cast<std::size_t>(std::max(size, 0)), 0);
-    return file != nullptr && record >= 0 && size > 0 &&
-           std::fseek(file, static_cast<long>(record) * size, SEEK_SET) == 0 &&
-           std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 }  // namespace
@@ -368,8 +406,11 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
             job->Summary = std::tmpfile();
             if (job->Accumulation == nullptr || job->Summary == nullptr) return OnThreads::NotUsed;
         }
+        job->Index = k;
         jobs.push_back(std::move(job));
     }
+    // The tract's group accumulation records, as the joins add the strata.
+    TractGroupSums sums(static_cast<std::size_t>(runCalc.GroupAccumulationRecordSize()));
 
     // Each stratum document loads on the thread that compiles it, into a
     // working copy of the run's document with scratch files of its own, and
@@ -472,27 +513,26 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         runCalc.SmallestStratumSampleCount = std::min(runCalc.SmallestStratumSampleCount, w.SmallestStratumSampleCount);
         if (tractRecords) {
             const std::lock_guard<std::mutex> hold(listsLock);
-            // The stratum's groups in the order it compiled them.
-            std::vector<std::pair<int, int>> compiled;  // (its summary record, slot)
-            for (std::size_t slot = 0; slot < job.Groups.Groups.size(); ++slot) {
-                const std::vector<int>& records = job.Groups.Groups[slot].StratumRecords;
-                if (k < records.size() && records[k] >= 0) compiled.emplace_back(records[k], static_cast<int>(slot));
-            }
-            std::sort(compiled.begin(), compiled.end());
             runCalc.DbhClassCount = w.DbhClassCount;
-            std::vector<unsigned char> record, summary;
-            for (const auto& [summaryRecord, slot] : compiled) {
-                const TractGroupEntry& own = job.Groups.Groups[static_cast<std::size_t>(slot)];
+            for (const TractStratumJob::GroupRecords& g : job.Compiled) {
                 bool newRecord = false;
-                lists.AssignRecords(slot, static_cast<int>(k), runCalc.AccumulationRecordNumber,
+                lists.AssignRecords(g.Slot, static_cast<int>(k), runCalc.AccumulationRecordNumber,
                                     runCalc.StratumSummaryRecordNumber, newRecord);
-                runCalc.SpeciesGroupName = own.DisplayName;
-                if (newRecord) runCalc.ClearGroupAccumulationRecord();
-                if (ReadStratumRecord(job.Accumulation, own.AccumulationRecord, w.AccumulationRecordSize, record))
-                    runCalc.AddStratumAccumulationRecord(record);
-                if (ReadStratumRecord(job.Summary, summaryRecord, CCruiseCalc::StratumSummaryRecordSize(), summary))
-                    runCalc.WriteStratumSummaryBytes(summary);
+                runCalc.SpeciesGroupName = job.Groups.Groups[static_cast<std::size_t>(g.Slot)].DisplayName;
+                if (newRecord) sums.Clear(runCalc.AccumulationRecordNumber, runCalc.DbhClassCount);
+                if (g.AccumulationTaken) {
+                    if (g.Accumulation.Size == sums.RecordSize())
+                        sums.Add(runCalc.AccumulationRecordNumber, g.Accumulation);
+                    else
+                        runCalc.LogRunError("The tract accumulation record of species group " +
+                                                runCalc.SpeciesGroupName + " could not be read.",
+                                            0);
+                }
+                if (g.SummaryTaken) runCalc.WriteStratumSummaryBytes(g.Summary);
             }
+            // The tract's records are whole after the last stratum.
+            if (k + 1 == strata.size() && !sums.WriteTo(runCalc.GroupAccumulationFile))
+                runCalc.NoteWriteFailure(runCalc.GroupAccumulationFileName, errno);
         }
         const bool joined = !job.Failed && std::ferror(pass.ErrorFile) == 0 && std::ferror(report_) == 0 &&
                             runCalc.WriteFailureError == 0;

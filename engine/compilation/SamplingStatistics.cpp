@@ -944,30 +944,6 @@ void CCruiseCalc::AccumulateTractRecords()
         NoteWriteFailure(GroupAccumulationFileName, errno);
 }
 
-void CCruiseCalc::AddStratumAccumulationRecord(const std::vector<unsigned char>& stratumRecord)
-{
-    if (!GroupAccumulationFile || AccumulationRecordNumber < 0)
-        return;
-    std::vector<unsigned char> record(static_cast<std::size_t>(GroupAccumulationRecordSize()));
-    if (stratumRecord.size() != record.size() ||
-        !ReadAt(GroupAccumulationFile, static_cast<long>(AccumulationRecordNumber) * GroupAccumulationRecordSize(),
-                record)) {
-        LogRunError("The tract accumulation record of species group " + SpeciesGroupName + " could not be read.", 0);
-        return;
-    }
-    // The stratum's record began cleared: its range is the classes it saw
-    // (or the empty range), and every sum is 0 + the stratum's term, which
-    // adds as the term itself.
-    SetInt(record, kDbhClassRange, std::min(GetInt(record, kDbhClassRange), GetInt(stratumRecord, kDbhClassRange)));
-    SetInt(record, kDbhClassRange + 4,
-           std::max(GetInt(record, kDbhClassRange + 4), GetInt(stratumRecord, kDbhClassRange + 4)));
-    for (std::size_t at = kProductMeanSums; at + kDouble <= record.size(); at += kDouble)
-        AddDouble(record, at, GetDouble(stratumRecord, at));
-    if (!WriteAt(GroupAccumulationFile, static_cast<long>(AccumulationRecordNumber) * GroupAccumulationRecordSize(),
-                 record))
-        NoteWriteFailure(GroupAccumulationFileName, errno);
-}
-
 void CCruiseCalc::WriteStratumSummaryBytes(const std::vector<unsigned char>& bytes)
 {
     if (!StratumSummaryFile || StratumSummaryRecordNumber < 0)
