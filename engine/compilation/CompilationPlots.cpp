@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -27,60 +29,98 @@ std::string Trimmed(const std::string& text) {
 
 constexpr std::uint32_t kHeadersPerRead = 256;
 
+}  // namespace
+
 // Pages read from the file ahead of their decoding, in order, by a thread
 // of their own: the decoding thread takes page k once it is read, and the
-// reader fills a place again once the page it held is taken.
-class PagesReadAhead {
+// reader fills a place again once the page it held is taken. A thread wakes
+// the other only when that one sleeps: the decoder when it waits for the page
+// it takes next, the reader when half of its places are free again after it
+// found them all full, so a page passes without a system call.
+// Pages read from the file ahead of their decoding, in order, by a thread
+// of their own: the decoding thread takes page k once it is read, and the
+// reader fills a place again once the page it held is taken. A page passes
+// through the atomic counts alone; a thread wakes the other only when that
+// one sleeps: the decoder when it waits for the page it takes next, the
+// reader when a quarter of its places are free again after it found them
+// all full (so that the pages left to decode cover its waking on a busy
+// machine).
+class PlotPages::ReadAhead {
 public:
-    PagesReadAhead(int fd, std::size_t pageSize, std::size_t pageUsed, const std::vector<std::uint32_t>& pages)
-        : fd_(fd), size_(pageSize), used_(pageUsed), pages_(pages), bytes_(kPlaces * pageUsed) {
+    ReadAhead(int fd, std::size_t pageSize, std::size_t pageUsed, std::vector<std::uint32_t> pages)
+        : fd_(fd), size_(pageSize), used_(pageUsed), pages_(std::move(pages)),
+          places_(std::max<std::size_t>(kLeastPlaces, kRoom / pageUsed)), bytes_(places_ * pageUsed),
+          failed_(places_) {
         reader_ = std::thread([this] { Read(); });
     }
-    ~PagesReadAhead() {
+    ~ReadAhead() {
         // Whatever was not taken is no longer wanted.
-        taken_.store(pages_.size());
-        taken_.notify_one();
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            taken_.store(pages_.size());
+        }
+        wake_.notify_all();
         reader_.join();
     }
-    PagesReadAhead(const PagesReadAhead&) = delete;
-    PagesReadAhead& operator=(const PagesReadAhead&) = delete;
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
 
     // Page k's used bytes, k in increasing order, or null when it could not
     // be read; valid until Done(k).
     const std::uint8_t* Page(std::size_t k) {
-        for (std::size_t read = read_.load(); read <= k; read = read_.load()) read_.wait(read);
-        return failed_[k % kPlaces] ? nullptr : bytes_.data() + (k % kPlaces) * used_;
+        if (read_.load() <= k) {
+            std::unique_lock<std::mutex> hold(lock_);
+            decoderWaits_.store(true);
+            wake_.wait(hold, [&] { return read_.load() > k; });
+            decoderWaits_.store(false);
+        }
+        return failed_[k % places_] ? nullptr : bytes_.data() + (k % places_) * used_;
     }
     void Done(std::size_t k) {
         taken_.store(k + 1);
-        taken_.notify_one();
+        if (k + 1 >= readerWants_.load()) Wake();
     }
 
 private:
-    static constexpr std::size_t kPlaces = 32;
+    static constexpr std::size_t kLeastPlaces = 32;
+    static constexpr std::size_t kRoom = std::size_t{1} << 20;  // the places' bytes, about
+    static constexpr std::size_t kAwake = static_cast<std::size_t>(-1);
+    void Wake() {
+        { const std::lock_guard<std::mutex> hold(lock_); }
+        wake_.notify_all();
+    }
     void Read() {
         for (std::size_t k = 0; k < pages_.size(); ++k) {
-            for (std::size_t taken = taken_.load(); k >= taken + kPlaces; taken = taken_.load()) {
-                if (taken >= pages_.size()) return;
-                taken_.wait(taken);
+            if (k >= taken_.load() + places_) {
+                // Every place is full: sleep until a quarter are taken.
+                const std::size_t wanted = k + 1 - places_ / 4 * 3;
+                std::unique_lock<std::mutex> hold(lock_);
+                readerWants_.store(wanted);
+                wake_.wait(hold, [&] { return taken_.load() >= wanted; });
+                readerWants_.store(kAwake);
             }
             if (taken_.load() >= pages_.size()) return;
-            const std::size_t place = k % kPlaces;
+            const std::size_t place = k % places_;
             failed_[place] = !ReadExactlyAt(fd_, std::uint64_t(pages_[k]) * size_, bytes_.data() + place * used_, used_);
             read_.store(k + 1);
-            read_.notify_one();
+            if (decoderWaits_.load()) Wake();
         }
     }
     int fd_;
     std::size_t size_, used_;
-    const std::vector<std::uint32_t>& pages_;
+    const std::vector<std::uint32_t> pages_;
+    const std::size_t places_;
     std::vector<std::uint8_t> bytes_;
-    bool failed_[kPlaces] = {};
+    std::vector<std::uint8_t> failed_;  // by place
     std::atomic<std::size_t> read_{0}, taken_{0};
+    // Whether the decoder sleeps, and the count taken_ must reach to wake
+    // the reader (kAwake: it is awake); both set under lock_.
+    std::atomic<bool> decoderWaits_{false};
+    std::atomic<std::size_t> readerWants_{kAwake};
+    std::mutex lock_;
+    std::condition_variable wake_;
     std::thread reader_;
 };
-
-}  // namespace
 
 void CompilationPlots::KeepHeader(Plot& plot, const std::uint8_t* bytes, std::size_t size, HeaderTail& last) const {
     const std::size_t head = std::min(size, headBytes_);
@@ -147,47 +187,77 @@ CompilationPlots::CompilationPlots(CQuorvelDoc& doc) : plots_(doc.PlotCount) {
     }
 }
 
-PlotPages CompilationPlots::ReadPages(CQuorvelDoc& doc, const std::string& stratum, bool readAhead) const {
+PlotPages CompilationPlots::ReadPages(const std::string& stratum, bool readAhead) const {
     PlotPages result;
+    result.plots_ = this;
     if (pageUsed_ == 0) return result;
-    std::vector<std::uint32_t> wanted;
-    for (const Plot& plot : plots_)
-        if (plot.Readable && plot.InUse && (stratum.empty() || plot.StratumId == stratum))
-            wanted.insert(wanted.end(), plot.Pages.begin(), plot.Pages.end());
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    result.rows_.Reserve(wanted.size(), rows_);
-    std::vector<std::uint8_t> one(pageUsed_);
-    std::string emptySegment;
-    bool emptySegmentMade = false;
-    const bool fromFile = keptPages_.empty() && pageFile_ >= 0;
-    std::unique_ptr<PagesReadAhead> ahead;
-    if (fromFile && readAhead && wanted.size() > 1)
-        ahead = std::make_unique<PagesReadAhead>(pageFile_, pageSize_, pageUsed_, wanted);
-    for (std::size_t k = 0; k < wanted.size(); ++k) {
-        const std::uint32_t page = wanted[k];
-        const std::uint8_t* bytes = nullptr;
-        if (!fromFile) {
-            const auto kept = keptPages_.find(page);
-            if (kept != keptPages_.end()) bytes = keptPage_.data() + kept->second;
-        } else if (ahead) {
-            bytes = ahead->Page(k);
-        } else if (ReadExactlyAt(pageFile_, std::uint64_t(page) * pageSize_, one.data(), pageUsed_)) {
-            bytes = one.data();
-        }
-        if (bytes != nullptr) {
-            // The default segment string is made only for a page that lays
-            // stored segments over it.
-            if (!emptySegmentMade && TreePage::HasStoredSegments(bytes, pageUsed_, rows_)) {
-                emptySegment = doc.MakeDefaultSegmentString();
-                emptySegmentMade = true;
-            }
-            TreePage::Decode(doc, bytes, pageUsed_, 0, rows_, custom_, emptySegment);
-            result.slots_.emplace(page, result.rows_.Capture(doc));
-        }
-        if (ahead) ahead->Done(k);
+    // The pages as the check pass meets them: plot by plot, each page once.
+    for (const Plot& plot : plots_) {
+        if (!plot.Readable || !plot.InUse || (!stratum.empty() && plot.StratumId != stratum)) continue;
+        for (const std::uint32_t page : plot.Pages)
+            if (result.slots_.emplace(page, PlotPages::kUnread).second) result.order_.push_back(page);
     }
+    result.rows_.Reserve(result.order_.size(), rows_);
+    if (keptPages_.empty() && pageFile_ >= 0 && readAhead && result.order_.size() > 1)
+        result.ahead_ = std::make_unique<PlotPages::ReadAhead>(pageFile_, pageSize_, pageUsed_, result.order_);
     return result;
+}
+
+const std::uint8_t* CompilationPlots::PageRecord(std::uint32_t page, std::vector<std::uint8_t>& one) const {
+    if (pageFile_ < 0) {
+        const auto kept = keptPages_.find(page);
+        return kept != keptPages_.end() ? keptPage_.data() + kept->second : nullptr;
+    }
+    one.resize(pageUsed_);
+    return ReadExactlyAt(pageFile_, std::uint64_t(page) * pageSize_, one.data(), pageUsed_) ? one.data() : nullptr;
+}
+
+PlotPages::PlotPages() = default;
+PlotPages::~PlotPages() = default;
+PlotPages::PlotPages(PlotPages&&) noexcept = default;
+PlotPages& PlotPages::operator=(PlotPages&&) noexcept = default;
+
+bool PlotPages::DecodeNext(CQuorvelDoc& doc) {
+    const std::size_t k = next_++;
+    const std::uint32_t page = order_[k];
+    const std::uint8_t* bytes = ahead_ ? ahead_->Page(k) : plots_->PageRecord(page, one_);
+    const std::size_t used = plots_->pageUsed_, rows = plots_->rows_;
+    bool decoded = false;
+    if (bytes != nullptr) {
+        // The default segment string is made only for a page that lays
+        // stored segments over it.
+        if (!emptySegmentMade_ && TreePage::HasStoredSegments(bytes, used, rows)) {
+            emptySegment_ = doc.MakeDefaultSegmentString();
+            emptySegmentMade_ = true;
+        }
+        decoded = TreePage::Decode(doc, bytes, used, 0, rows, plots_->custom_, emptySegment_);
+    }
+    if (decoded)
+        slots_[page] = rows_.Capture(doc);
+    else
+        slots_.erase(page);
+    if (ahead_) {
+        ahead_->Done(k);
+        // Every page is read: the reader's thread ends.
+        if (next_ == order_.size()) ahead_.reset();
+    }
+    return decoded;
+}
+
+bool PlotPages::Load(CQuorvelDoc& doc, std::uint32_t page) {
+    const auto it = slots_.find(page);
+    if (it == slots_.end()) return false;
+    if (it->second != kUnread) {
+        rows_.Apply(it->second, doc);
+        return true;
+    }
+    // The pages before it in order_ are decoded first; the last decoded
+    // leaves its rows in doc.
+    for (;;) {
+        const std::uint32_t at = order_[next_];
+        const bool decoded = DecodeNext(doc);
+        if (at == page) return decoded;
+    }
 }
 
 void CompilationPlots::KeepPages() {
@@ -210,13 +280,6 @@ void CompilationPlots::KeepPages() {
     }
     // The document's file is not read again, whatever becomes of it.
     pageFile_ = -1;
-}
-
-bool PlotPages::Load(CQuorvelDoc& doc, std::uint32_t page) const {
-    const auto it = slots_.find(page);
-    if (it == slots_.end()) return false;
-    rows_.Apply(it->second, doc);
-    return true;
 }
 
 std::vector<std::string> CompilationPlots::StrataInUse(const CQuorvelDoc& doc) const {

@@ -14,18 +14,41 @@
 #include "document/model/TreePageRows.h"
 
 class CQuorvelDoc;
+class CompilationPlots;
 
-// The decoded tree pages of one compilation's plots.
+// The decoded tree pages of one compilation's plots. A page is read and
+// decoded the first time it is loaded, in the order the check pass meets
+// the pages, so that the check pass computes its trees while the pages
+// after them are still read from the file; later loads lay the kept rows
+// back.
 class PlotPages {
 public:
+    PlotPages();
+    ~PlotPages();
+    PlotPages(PlotPages&&) noexcept;
+    PlotPages& operator=(PlotPages&&) noexcept;
     // Page page into doc's current rows (as ReadTreePage would); false when
-    // it could not be read.
-    bool Load(CQuorvelDoc& doc, std::uint32_t page) const;
+    // it could not be read or is not one of the compilation's pages.
+    bool Load(CQuorvelDoc& doc, std::uint32_t page);
 
 private:
     friend class CompilationPlots;
+    class ReadAhead;
+    static constexpr std::size_t kUnread = static_cast<std::size_t>(-1);
+    // Reads and decodes the next page of order_ through doc's rows; false
+    // when it could not be read.
+    bool DecodeNext(CQuorvelDoc& doc);
+    const CompilationPlots* plots_ = nullptr;
     TreePageRows rows_;
-    std::unordered_map<std::uint32_t, std::size_t> slots_;  // page number to its place in rows_
+    // Page number to its place in rows_, kUnread until it is decoded; a
+    // page that could not be read has none.
+    std::unordered_map<std::uint32_t, std::size_t> slots_;
+    std::vector<std::uint32_t> order_;  // the pages in the order they are decoded
+    std::size_t next_ = 0;              // order_'s next page to decode
+    std::unique_ptr<ReadAhead> ahead_;
+    std::vector<std::uint8_t> one_;     // a page read without ReadAhead
+    std::string emptySegment_;
+    bool emptySegmentMade_ = false;
 };
 
 class CompilationPlots {
@@ -49,11 +72,12 @@ public:
     // false when it could not be read.
     bool LoadHeader(CQuorvelDoc& doc, std::uint32_t p) const;
     // The tree pages of the plots in use of stratum (of every plot in use
-    // when it is empty), read from the document's file and decoded through
-    // doc's current rows (a working copy of the document serves). Several
-    // threads may read at once. With readAhead, a thread of its own reads
-    // the pages from the file while the ones before are decoded.
-    PlotPages ReadPages(CQuorvelDoc& doc, const std::string& stratum, bool readAhead = false) const;
+    // when it is empty), read from the document's file as they are loaded
+    // and decoded through the loading document's current rows (a working
+    // copy of the document serves). Several threads may read at once; this
+    // outlives the pages. With readAhead, a thread of its own reads the
+    // pages from the file while the ones before are decoded and computed.
+    PlotPages ReadPages(const std::string& stratum, bool readAhead = false) const;
     // Reads the page records of the plots in use into memory now: ReadPages
     // then reads them from there, and the document may load another cruise
     // into its files meanwhile.
@@ -67,6 +91,10 @@ public:
     bool WritePendingHeaders(CQuorvelDoc& doc);
 
 private:
+    friend class PlotPages;
+    // Page page's record from KeepPages' copy or the file (into one); null
+    // when it could not be read.
+    const std::uint8_t* PageRecord(std::uint32_t page, std::vector<std::uint8_t>& one) const;
     // A plot's header is kept as its bytes up to the custom values and the
     // rest (custom values and alternate block, 2,450 of a plain header's
     // 3,022 bytes), which plots share while they hold the same bytes: the

@@ -749,9 +749,10 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     // The compute passes' trees on threads, when nothing of the run is
     // shared between them; made for the first compute pass.
     const bool treesSideBySide = TreesRunSideBySide(calc, UsesVolumeFunctions(doc));
-    // This stratum's tree pages, decoded once for all its passes (read from
-    // the file on a thread of their own when the trees go on threads).
-    const PlotPages pages = plots->ReadPages(doc, onlyStratum, treesSideBySide);
+    // This stratum's tree pages, decoded once for all its passes as the
+    // check pass meets them (read from the file on a thread of their own,
+    // beside the check pass, when the trees go on threads).
+    PlotPages pages = plots->ReadPages(onlyStratum, treesSideBySide);
     const SpeciesCodeIndex speciesRows(doc);
     const GroupMerSpecsCacheScope groupRecords(doc, calc);
     // Rows without a segment string of their own take the document's

@@ -12,15 +12,31 @@
 
 namespace {
 
+// A new document in folders of its own, in a run without messages.
+class CompilationPlotsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        RunMode = 1;
+        folders_ = std::make_unique<qvtest::InstanceFolders>();
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+    }
+    void TearDown() override {
+        doc.reset();
+        folders_.reset();
+        RunMode = savedRunMode_;
+    }
+    std::unique_ptr<CQuorvelDoc> doc;
+
+private:
+    const int savedRunMode_ = RunMode;
+    std::unique_ptr<qvtest::InstanceFolders> folders_;
+};
+
 // The plot headers a compilation run keeps: plots whose custom values are
 // the same share their bytes, so each plot must still come back with its own
 // values, also after a pass stores one plot's header anew.
-TEST(CompilationPlotsTest, EachPlotComesBackWithItsOwnCustomValues) {
-    const int savedRunMode = RunMode;
-    RunMode = 1;
-    qvtest::InstanceFolders folders;
-    auto doc = std::make_unique<CQuorvelDoc>();
-    doc->ResetDocumentDefaults(0);
+TEST_F(CompilationPlotsTest, EachPlotComesBackWithItsOwnCustomValues) {
     // Runs of equal custom blocks, a change, and a return to an earlier block.
     const std::vector<double> values = {1.5, 1.5, 2.5, 1.5, 1.5};
     for (std::uint32_t p = 0; p < values.size(); ++p) {
@@ -56,7 +72,68 @@ TEST(CompilationPlotsTest, EachPlotComesBackWithItsOwnCustomValues) {
     doc->CustomPlotValues[0] = 9.0;
     ASSERT_EQ(plots.StoreHeader(*doc, 1), 1);
     expectPlots({1.5, 9.0, 2.5, 1.5, 1.5});
-    RunMode = savedRunMode;
 }
 
 }  // namespace
+
+// The tree pages are read and decoded as they are first loaded, in the order
+// the check pass meets them. Loaded in another order, from the file or read
+// ahead on a thread, each page still gives its own rows; a page that cannot
+// be read, or that belongs to no plot of the stratum, gives none.
+TEST_F(CompilationPlotsTest, PagesLoadedInAnyOrderGiveTheirOwnRows) {
+    constexpr std::uint32_t kMissing = 40;  // past the file's end
+    // Plot 0 lists pages 2 and 0, plot 1 page 0 again and a page never
+    // written, plot 2 (another stratum) page 1, plot 3 page 4.
+    const struct {
+        const char* stratum;
+        std::vector<std::uint32_t> pages;
+    } plots[] = {{"A", {2, 0}}, {"A", {0, kMissing}}, {"B", {1}}, {"A", {4}}};
+    for (std::uint32_t page = 0; page < 5; ++page) {
+        doc->ResetTreeRows(static_cast<int>(doc->RowsPerPage), 1, 0, "");
+        for (std::size_t r = 0; r < 3; ++r) {
+            doc->TreeSpecies[r] = "S" + std::to_string(page);
+            doc->TreeDbh[r] = static_cast<float>(10 * page + r + 1);
+        }
+        ASSERT_EQ(doc->WriteTreePage(page), 1);
+    }
+    for (std::uint32_t p = 0; p < std::size(plots); ++p) {
+        doc->InitNewPlotHeader(0);
+        doc->PlotStatus = 1;
+        doc->StratumId = plots[p].stratum;
+        for (auto& slot : doc->PageList) slot = 0xFFFFFFFFu;
+        for (std::size_t k = 0; k < plots[p].pages.size(); ++k) doc->PageList[k] = plots[p].pages[k];
+        doc->PagesInUse = static_cast<std::int16_t>(plots[p].pages.size());
+        ASSERT_EQ(doc->WritePlotHeader(p), 1);
+    }
+    doc->PlotCount = static_cast<std::uint32_t>(std::size(plots));
+    const CompilationPlots compilation(*doc);
+    for (const bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "read at need");
+        PlotPages pages = compilation.ReadPages("A", readAhead);
+        // Page 4 first: pages 2 and 0 (and the missing one) are decoded on
+        // the way to it.
+        for (const std::uint32_t page : {4u, 2u, 0u, 4u, 0u}) {
+            SCOPED_TRACE(page);
+            doc->TreeDbh[0] = -1.0f;
+            ASSERT_TRUE(pages.Load(*doc, page));
+            for (std::size_t r = 0; r < 3; ++r) {
+                EXPECT_EQ(doc->TreeSpecies[r], "S" + std::to_string(page));
+                EXPECT_EQ(doc->TreeDbh[r], static_cast<float>(10 * page + r + 1));
+            }
+            EXPECT_EQ(doc->TreeDbh[3], 0.0f);
+        }
+        // Page 1 is stratum B's; page 3 no plot's; the missing page cannot
+        // be read: the rows stay as they were.
+        for (const std::uint32_t page : {1u, 3u, kMissing}) {
+            SCOPED_TRACE(page);
+            EXPECT_FALSE(pages.Load(*doc, page));
+            EXPECT_EQ(doc->TreeSpecies[0], "S0");
+        }
+    }
+    // A run that loads only some pages ends without waiting for the rest.
+    {
+        PlotPages pages = compilation.ReadPages("", true);
+        ASSERT_TRUE(pages.Load(*doc, 2));
+        EXPECT_EQ(doc->TreeSpecies[0], "S2");
+    }
+}
