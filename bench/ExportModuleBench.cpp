@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "QuorvelExport/ModuleState.h"
@@ -176,6 +177,15 @@ void BM_CompileWithTreeListsPastTheSheetLimit(benchmark::State& state)
     Compile(state, QV_EXPORT_MODULE, Sheets::EveryListAndStatisticsSheet, 54000);
 }
 
+// The CPU time of every thread of the process so far, in milliseconds.
+double ProcessCpuMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // 100,000 tree rows of 5,000 plots, arriving plot by plot in reverse so the sort has work.
 void FillTreeRows(qx::ModuleState& s)
 {
@@ -219,6 +229,7 @@ void BM_TreeListSheets100k(benchmark::State& state)
     s.Names.GroupProductNames.assign(201, qx::ProductNamesCodes{});
     for (int g = 0; g < 200; ++g) s.CurrentGrouping.Names[0].push_back("Group " + std::to_string(g));
     FillTreeRows(s);
+    double cpu = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         ExcelConnect();
@@ -228,15 +239,19 @@ void BM_TreeListSheets100k(benchmark::State& state)
         s.TreeSumSheetRow = 1;
         FillTreeRows(s);
         state.ResumeTiming();
+        const double cpuBefore = ProcessCpuMilliseconds();
         const int lines = qx::WriteTreeSumCsv(s, 2, 0);
         qx::WriteTreeSumCsv(s, lines, 1);
         const int rows = qx::WriteStandTreeBiomassRows(s, 2);
+        cpu += ProcessCpuMilliseconds() - cpuBefore;
         state.counters["tree_sum_lines"] = lines - 3;
         state.counters["biomass_rows"] = rows - 2;
         state.PauseTiming();
         ExcelQuit();
         state.ResumeTiming();
     }
+    // Every thread's CPU the lists take, against their wall time above.
+    state.counters["process_cpu_ms"] = cpu / static_cast<double>(state.iterations());
     s.TreeRows.clear();
     s.TreeRowCount = 0;
 }
@@ -257,7 +272,10 @@ void BM_SaveTreeListWorkbook100k(benchmark::State& state)
     qx::WriteTreeSumCsv(s, qx::WriteTreeSumCsv(s, 2, 0), 1);
     qx::WriteStandTreeBiomassRows(s, 2);
     const std::string path = (folders.Root() / "Lists.xlsx").string();
+    const double cpuBefore = ProcessCpuMilliseconds();
     for (auto _ : state) ExcelSaveWorkbookAs(path);
+    // Every thread's CPU a save takes, against its wall time above.
+    state.counters["process_cpu_ms"] = (ProcessCpuMilliseconds() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     ExcelQuit();
     s.TreeRows.clear();

@@ -29,6 +29,7 @@
 #include <optional>
 #include <span>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -1216,42 +1217,12 @@ void SealPiece(SheetPiece& piece, bool last, PieceWorker& worker, PieceBuffers& 
     piece.deflated.assign(deflated);
 }
 
-// Runs f(i, worker) for i in 0 .. n - 1 on up to `most` threads (the
-// caller's among them), worker being the thread's own; the first exception
-// thrown is thrown again once all have stopped.
-template <class F>
-void ParallelFor(std::size_t n, std::size_t most, std::vector<PieceWorker>& workers, F f) {
-    const std::size_t threads = std::min({n, most, workers.size()});
-    if (threads <= 1) {
-        for (std::size_t i = 0; i < n; ++i) f(i, workers.front());
-        return;
-    }
-    std::atomic<std::size_t> next{0};
-    std::mutex failureLock;
-    std::exception_ptr failure;
-    auto work = [&](PieceWorker& worker) {
-        try {
-            for (std::size_t i = next++; i < n; i = next++) f(i, worker);
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure) failure = std::current_exception();
-            next = n;
-        }
-    };
-    std::vector<std::thread> pool;
-    pool.reserve(threads - 1);
-    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work, std::ref(workers[t]));
-    work(workers.front());
-    for (std::thread& t : pool) t.join();
-    if (failure) std::rethrow_exception(failure);
-}
-
 // Cells a piece of a sheet holds at most: small enough that a long list
 // spreads over every thread, large enough that deflate finds its repeats.
 constexpr std::size_t kCellsPerPiece = 16384;
 
-// Pieces whose rows are read, numbered, rendered and written before the next
-// ones are read: a long list read back from its file is held a window at a time.
+// Pieces begun and not yet in the file, at most: a long list read back from
+// its file is held a window of pieces at a time.
 constexpr std::size_t kPiecesPerWindow = 64;
 
 // A worksheet ready to go into the package: its entry's name, its head and
@@ -1361,78 +1332,152 @@ std::unique_ptr<SheetPlan> PlanSheet(std::string part, SavedSheet& saved, bool a
 void CollectRows(SavedSheet& part);
 
 // Writes the worksheets into the package in order. The pieces of every
-// sheet, one sheet after another, a window of them at a time: their texts
-// gathered side by side, numbered in order, the pieces rendered and deflated
-// side by side and written in order, each entry begun at its first piece and
-// ended at its last. Only the window's rows read back and the deflated
-// pieces are held at once; a sheet's row sources go once it is written.
+// sheet, one sheet after another, flow through the save's threads, none of
+// which waits on another while there is work: a thread either seals a piece
+// whose texts are numbered (renders and deflates it) or takes the next piece
+// and reads its rows and gathers its texts. The thread that gathers the next
+// piece to number numbers the gathered pieces from there on in the shared
+// table (in the order the whole workbook meets their texts), and the thread
+// that seals the next piece to write writes the sealed pieces from there on,
+// each entry begun at its first piece and ended at its last. No piece is
+// taken while kPiecesPerWindow before it wait to be written, so only a
+// window's rows read back and its deflated pieces are held at once; a
+// sheet's row sources go once it is written. The threads start once a save,
+// when its second run of rows is taken: a small workbook is written on the
+// caller's thread alone.
 void WriteSheets(ZipWriter& zip, std::vector<SavedSheet>& saved, int activePart, SharedStrings& strings,
                  std::vector<PieceWorker>& workers) {
+    enum class Stage { Gathering, Gathered, Numbered, Sealed };
     struct Slot {
         SheetPlan* plan;
         std::size_t piece;
+        Stage stage = Stage::Gathering;
     };
-    std::deque<std::unique_ptr<SheetPlan>> plans;  // planned and not yet wholly written, in order
-    std::size_t nextSheet = 0, nextPiece = 0;      // the next piece of plans.back() to take
+    std::mutex lock;
+    std::condition_variable changed;
+    // Under lock: the planned sheets not yet wholly written, in order; the
+    // pieces taken and not yet written, in order (the deque only grows at its
+    // back and shrinks at its front: a slot stays put); the numbered pieces
+    // to seal; the counts (taken, numbered and written: pieces from the first).
+    std::deque<std::unique_ptr<SheetPlan>> plans;
+    std::deque<Slot> pending;
+    std::deque<Slot*> toSeal;
+    std::size_t nextSheet = 0, nextPiece = 0;  // the next piece of plans.back() to take
+    std::size_t taken = 0, numbered = 0, written = 0, runs = 0;
+    bool allTaken = false, writing = false, stopped = false;
+    std::exception_ptr failure;
     PieceBuffers buffers;
-    std::vector<Slot> window;
-    while (true) {
-        window.clear();
-        std::size_t runs = 0;
-        while (window.size() < kPiecesPerWindow) {
-            if (plans.empty() || nextPiece == plans.back()->pieces.size()) {
-                if (nextSheet == saved.size()) break;
-                SavedSheet& part = saved[nextSheet];
-                CollectRows(part);
-                plans.push_back(PlanSheet("xl/worksheets/sheet" + std::to_string(nextSheet + 1) + ".xml", part,
-                                          static_cast<int>(nextSheet + 1) == activePart));
-                ++nextSheet;
-                nextPiece = 0;
+    std::vector<std::thread> helpers;  // the caller's thread alone starts and joins them
+
+    // The next piece, its sheet planned when it is the sheet's first; null
+    // when every piece is taken.
+    auto take = [&]() -> Slot* {
+        if (plans.empty() || nextPiece == plans.back()->pieces.size()) {
+            if (nextSheet == saved.size()) {
+                allTaken = true;
+                return nullptr;
             }
-            SheetPlan* plan = plans.back().get();
-            if (!plan->pieces[nextPiece].fixed) ++runs;
-            window.push_back({plan, nextPiece++});
+            SavedSheet& part = saved[nextSheet];
+            CollectRows(part);
+            plans.push_back(PlanSheet("xl/worksheets/sheet" + std::to_string(nextSheet + 1) + ".xml", part,
+                                      static_cast<int>(nextSheet + 1) == activePart));
+            ++nextSheet;
+            nextPiece = 0;
         }
-        if (window.empty()) break;
-        // A window of one run of rows is done on this thread: threads of
-        // their own would cost more to start than its few rows take.
-        const std::size_t threads = runs > 1 ? workers.size() : 1;
-        const std::size_t count = window.size();
-        ParallelFor(count, threads, workers, [&](std::size_t i, PieceWorker& w) {
-            SheetPiece& piece = window[i].plan->pieces[window[i].piece];
-            ReadPiece(*window[i].plan->saved, piece);
-            CollectTexts(piece, w);
-        });
-        for (const Slot& slot : window) {
+        SheetPlan* plan = plans.back().get();
+        if (!plan->pieces[nextPiece].fixed) ++runs;
+        pending.push_back({plan, nextPiece++});
+        ++taken;
+        return &pending.back();
+    };
+    // The gathered pieces from the first not numbered on, numbered in order.
+    auto number = [&] {
+        while (numbered < taken && pending[numbered - written].stage == Stage::Gathered) {
+            Slot& slot = pending[numbered - written];
             SheetPiece& p = slot.plan->pieces[slot.piece];
             p.numbers.resize(p.distinct.size());
             for (std::size_t k = 0; k < p.distinct.size(); ++k) p.numbers[k] = strings.Index(p.distinct[k]);
             strings.AddUses(static_cast<long long>(p.refs.size() - p.distinct.size()));
+            slot.stage = Stage::Numbered;
+            toSeal.push_back(&slot);
+            ++numbered;
         }
-        // Each piece goes into the file as soon as it and those before it are sealed.
-        platform::MakeInOrder(
-            count, threads,
-            [&](std::size_t i, std::size_t t) {
-                SheetPlan& plan = *window[i].plan;
-                SealPiece(plan.pieces[window[i].piece], window[i].piece + 1 == plan.pieces.size(), workers[t],
-                          buffers);
-            },
-            [&](std::size_t i) {
-                SheetPlan& plan = *window[i].plan;
-                SheetPiece& piece = plan.pieces[window[i].piece];
-                if (window[i].piece == 0) zip.Begin(plan.part, false);
-                zip.WriteDeflated(piece.deflated, piece.crc, piece.size);
-                buffers.Give(std::move(piece.deflated));
-                piece.Release();
-                if (window[i].piece + 1 == plan.pieces.size()) {
-                    zip.End();
-                    plan.saved->rows = {};
-                    plan.written = true;
+    };
+    // Writes the sealed pieces from the first not written on, unless another
+    // thread is at it (that one then finds this thread's piece too).
+    auto write = [&](std::unique_lock<std::mutex>& hold) {
+        if (writing) return;
+        writing = true;
+        while (!stopped && !pending.empty() && pending.front().stage == Stage::Sealed) {
+            const Slot slot = pending.front();
+            hold.unlock();
+            SheetPlan& plan = *slot.plan;
+            SheetPiece& piece = plan.pieces[slot.piece];
+            const bool last = slot.piece + 1 == plan.pieces.size();
+            if (slot.piece == 0) zip.Begin(plan.part, false);
+            zip.WriteDeflated(piece.deflated, piece.crc, piece.size);
+            buffers.Give(std::move(piece.deflated));
+            piece.Release();
+            if (last) {
+                zip.End();
+                plan.saved->rows = {};
+            }
+            hold.lock();
+            if (last) plan.written = true;
+            pending.pop_front();
+            ++written;
+            // The sheets wholly written go (they lead the planned ones).
+            while (!plans.empty() && plans.front()->written) plans.pop_front();
+            changed.notify_all();
+        }
+        writing = false;
+    };
+    std::function<void(std::size_t)> work = [&](std::size_t t) {
+        PieceWorker& worker = workers[t];
+        std::unique_lock<std::mutex> hold(lock);
+        try {
+            while (!stopped) {
+                if (!toSeal.empty()) {
+                    Slot& slot = *toSeal.front();
+                    toSeal.pop_front();
+                    hold.unlock();
+                    SheetPiece& piece = slot.plan->pieces[slot.piece];
+                    SealPiece(piece, slot.piece + 1 == slot.plan->pieces.size(), worker, buffers);
+                    hold.lock();
+                    slot.stage = Stage::Sealed;
+                    write(hold);
+                    continue;
                 }
-            });
-        // The sheets wholly written go (they lead the planned ones).
-        while (!plans.empty() && plans.front()->written) plans.pop_front();
-    }
+                Slot* slot = !allTaken && taken < written + kPiecesPerWindow ? take() : nullptr;
+                if (slot) {
+                    if (t == 0 && runs >= 2 && helpers.empty())
+                        for (std::size_t h = 1; h < workers.size(); ++h) helpers.emplace_back([&work, h] { work(h); });
+                    hold.unlock();
+                    SheetPiece& piece = slot->plan->pieces[slot->piece];
+                    ReadPiece(*slot->plan->saved, piece);
+                    CollectTexts(piece, worker);
+                    hold.lock();
+                    slot->stage = Stage::Gathered;
+                    const std::size_t before = toSeal.size();
+                    number();
+                    if (toSeal.size() > before + 1) changed.notify_all();
+                    continue;
+                }
+                // Every piece taken and none left to seal: the other threads finish theirs.
+                if (allTaken && numbered == taken) break;
+                changed.wait(hold);
+            }
+        } catch (...) {
+            if (!hold.owns_lock()) hold.lock();
+            if (!failure) failure = std::current_exception();
+            stopped = true;
+            writing = false;
+        }
+        changed.notify_all();
+    };
+    work(0);
+    for (std::thread& t : helpers) t.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace

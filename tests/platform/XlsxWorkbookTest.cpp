@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 using namespace qvtest;
@@ -685,6 +688,56 @@ for k in range(45):
 print(bad)
 )", saved);
     EXPECT_EQ(out, "True\n[]\n");
+}
+
+// A save that the disk refuses part way through a long sheet, its pieces on
+// threads: the save gives the reason and stops (none of its threads is left
+// waiting), leaves no file of its own behind, keeps the earlier file as it
+// was, and the next save writes the whole workbook.
+TEST_F(Layer, ASaveRefusedPartWayStopsEveryThreadAndKeepsTheEarlierFile) {
+    xlsx::Workbook& wb = ExcelWorkbook();
+    xlsx::Sheet& sheet = wb.SheetAt(2);
+    for (int r = 0; r < 20000; ++r)
+        for (int c = 0; c < 12; ++c) sheet.SetNumber(r, c, std::sqrt(r * 13.0 + c));
+    xlsx::Sheet& list = wb.AddSheet("Kept");
+    xlsx::RowBatch batch;
+    for (int r = 0; r < 20000; ++r) {
+        batch.Number(0, std::cbrt(r + 0.5));
+        batch.Text(1, "n" + std::to_string(r % 300));
+        batch.EndRow();
+    }
+    list.StreamRows(0, std::move(batch));
+    const std::string path = (dir / "refused.xlsx").string();
+    { std::ofstream(path) << "earlier"; }
+    // Files past 256 KB are refused (the signal the limit raises ignored).
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 256 * 1024;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::vector<std::string> errors;
+    for (int threads : {1, 2, 8}) {
+        std::string error;
+        EXPECT_FALSE(wb.SaveAs(path, &error, threads)) << threads;
+        errors.push_back(error);
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+    for (const std::string& error : errors) {
+        EXPECT_NE(error.find("the disk refused the data"), std::string::npos) << error;
+    }
+    std::ifstream earlier(path);
+    std::string text;
+    earlier >> text;
+    EXPECT_EQ(text, "earlier");
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        files += entry.path().filename().string().find("refused") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(files, 1u);
+    std::string error;
+    EXPECT_TRUE(wb.SaveAs(path, &error, 8)) << error;
+    EXPECT_GT(std::filesystem::file_size(path), std::size_t{256 * 1024});
 }
 
 // The one-pass writer: rows as they come, a row's columns in any order (a
