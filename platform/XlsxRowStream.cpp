@@ -13,10 +13,6 @@ namespace xlsx {
 
 namespace {
 
-// Cells a chunk holds at most (a row longer than that is a chunk of its own):
-// about the cells of a piece of the saved sheet.
-constexpr std::size_t kChunkCells = 16384;
-
 std::string TemporaryFolder() {
     const char* folder = std::getenv("TMPDIR");
     return folder != nullptr && *folder != '\0' ? folder : "/tmp";
@@ -81,56 +77,33 @@ void RowStream::Append(int firstRow, const RowBatch& batch) {
     if (fd_ < 0 && !Open()) return;
     if (firstRow_ < 0) firstRow_ = firstRow;
 
-    // The chunk's cells and texts gather in buffers kept from call to call.
-    std::vector<StoredCell>& cells = cells_;
-    std::string& texts = texts_;
-    cells.clear();
-    texts.clear();
-    cells.reserve(kChunkCells);
-    Chunk chunk;
-    chunk.firstIndex = info_.size();
-    auto flush = [&] {
-        if (info_.size() == chunk.firstIndex) return true;
-        chunk.offset = size_;
-        chunk.cells = cells.size();
-        chunk.textBytes = texts.size();
-        if (!WriteAt(cells.data(), cells.size() * sizeof(StoredCell)) || !WriteAt(texts.data(), texts.size()))
-            return false;
-        chunks_.push_back(chunk);
+    // A chunk a block of the batch's: its rows' cells one after another
+    // from the block's start, their texts one after another in the batch's.
+    const auto& rows = batch.rows_;
+    std::size_t r = 0;
+    while (r < rows.size()) {
+        const std::uint32_t block = rows[r].block;
+        Chunk chunk;
         chunk.firstIndex = info_.size();
-        cells.clear();
-        texts.clear();
-        return true;
-    };
-    for (const RowBatch::Span& span : batch.rows_) {
-        if (cells.size() + span.count > kChunkCells && !flush()) return;
-        RowInfo info{static_cast<std::uint16_t>(span.count), kNone, kNone};
-        if (span.count > 0) {
-            // The row's cells copied whole, then its texts moved into the chunk's.
-            const StoredCell* from = batch.blocks_[span.block].get() + span.offset;
-            const std::size_t at = cells.size();
-            cells.insert(cells.end(), from, from + span.count);
-            StoredCell* const row = cells.data() + at;
-            StoredCell* const end = row + span.count;
-            for (StoredCell* cell = row; cell != end; ++cell) {
-                if (cell->Kind() != Cell::Text) continue;
-                // Each chunk holds its cells' texts, the offsets its own.
-                const std::uint32_t length = cell->TextLength();
-                const auto offset = static_cast<std::uint32_t>(texts.size());
-                texts.append(batch.texts_, cell->TextOffset(), length);
-                cell->SetText(offset, length);
-            }
-            const StoredCell* first = std::find_if(row, end, Rendered);
-            if (first != end) {
-                const StoredCell* last = end - 1;
-                while (!Rendered(*last)) --last;
-                info.first = static_cast<std::uint16_t>(first->Column());
-                info.last = static_cast<std::uint16_t>(last->Column());
-            }
+        std::size_t cells = 0;
+        for (; r < rows.size() && (rows[r].block == block || batch.blocks_.empty()); ++r) {
+            const RowBatch::Span& span = rows[r];
+            if (span.count > 0) cells = span.offset + span.count;
+            info_.push_back({static_cast<std::uint16_t>(span.count), span.first, span.last});
         }
-        info_.push_back(info);
+        chunk.offset = size_;
+        chunk.cells = cells;
+        if (!batch.blocks_.empty()) {
+            chunk.textBase = batch.blockTexts_[block];
+            const std::size_t textEnd = block + 1 < batch.blockTexts_.size() ? batch.blockTexts_[block + 1]
+                                                                              : batch.texts_.size();
+            chunk.textBytes = textEnd - chunk.textBase;
+        }
+        if (!WriteAt(cells > 0 ? batch.blocks_[block].get() : nullptr, cells * sizeof(StoredCell)) ||
+            !WriteAt(batch.texts_.data() + chunk.textBase, chunk.textBytes))
+            return;
+        chunks_.push_back(chunk);
     }
-    flush();
 }
 
 std::size_t RowStream::ChunkOf(std::size_t index) const {
@@ -180,7 +153,7 @@ std::size_t RowStream::LoadRows(std::size_t first, std::size_t end, LoadedChunk&
         any = true;
     }
     out.texts.resize(static_cast<std::size_t>(high - low));
-    read(out.texts.data(), out.texts.size(), c.offset + c.cells * sizeof(StoredCell) + low);
+    read(out.texts.data(), out.texts.size(), c.offset + c.cells * sizeof(StoredCell) + (low - c.textBase));
     for (StoredCell& cell : out.cells)
         if (cell.Kind() == Cell::Text) cell.SetText(cell.TextOffset() - static_cast<std::uint32_t>(low), cell.TextLength());
     return end;

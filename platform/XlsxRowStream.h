@@ -1,8 +1,9 @@
 #pragma once
 // The file a sheet keeps a long list's rows in (see Sheet::StreamRows): the
-// rows' cells and texts in chunks of a few thousand cells, and in memory only
-// what a save needs of each row before reading it (its cell count and the
-// columns of its first and last cell with something to show).
+// rows' cells and texts in chunks, one a block of the batches' cells (written
+// from the block as it is), and in memory only what a save needs of each row
+// before reading it (its cell count and the columns of its first and last
+// cell with something to show).
 #include "platform/XlsxWorkbook.h"
 
 #include <cstddef>
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace xlsx {
-
-// Whether a saved sheet's markup holds the cell: a value, or a format of its own.
-inline bool Rendered(const StoredCell& cell) {
-    return cell.Format() != 0 || (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) ||
-           (cell.Kind() == Cell::Text && cell.TextLength() > 0);
-}
 
 class RowStream {
 public:
@@ -65,9 +60,12 @@ public:
     bool Find(std::size_t index, int column, StoredCell& cell, std::string& text) const;
 
 private:
+    // The chunk's cells hold the offsets their texts had in their batch:
+    // the chunk's texts are those from textBase on.
     struct Chunk {
         std::uint64_t offset = 0;
         std::size_t firstIndex = 0, cells = 0, textBytes = 0;
+        std::uint32_t textBase = 0;
     };
     bool Open();
     void Fail(const std::string& why);
@@ -79,8 +77,6 @@ private:
     std::vector<RowInfo> info_;
     std::vector<Chunk> chunks_;
     std::string failure_;
-    std::vector<StoredCell> cells_;
-    std::string texts_;
     mutable LoadedChunk found_;
     mutable std::size_t foundChunk_ = static_cast<std::size_t>(-1);
 };

@@ -205,22 +205,54 @@ void RowBatch::Put(const StoredCell& cell) {
         // A row stays in one block: the cells of the row begun move along.
         const std::size_t begun = blocks_.empty() ? 0 : used_ - rowStart_;
         if (begun >= static_cast<std::size_t>(kMaxColumns)) throw LayerError("A row holds more cells than columns.");
-        CellBlock block(static_cast<StoredCell*>(AllocateLargeBlock(kCellBlockCells * sizeof(StoredCell))));
+        CellBlock block;
+        if (spare_.empty()) {
+            block.reset(static_cast<StoredCell*>(AllocateLargeBlock(kCellBlockCells * sizeof(StoredCell))));
+        } else {
+            block = std::move(spare_.back());
+            spare_.pop_back();
+        }
         if (begun > 0) std::copy(blocks_.back().get() + rowStart_, blocks_.back().get() + used_, block.get());
         blocks_.push_back(std::move(block));
+        blockTexts_.push_back(rowTexts_);
         used_ = begun;
         rowStart_ = 0;
     }
     blocks_.back().get()[used_++] = cell;
 }
 
+void RowBatch::Clear() {
+    // The first block is taken first again.
+    for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) spare_.push_back(std::move(*block));
+    blocks_.clear();
+    used_ = kCellBlockCells;
+    rowStart_ = 0;
+    rows_.clear();
+    texts_.clear();
+    blockTexts_.clear();
+    rowTexts_ = 0;
+}
+
 void RowBatch::EndRow() {
+    constexpr std::uint16_t kNone = 0xFFFF;
+    rowTexts_ = static_cast<std::uint32_t>(texts_.size());
     if (blocks_.empty()) {
-        rows_.push_back(Span{0, 0, 0});
+        rows_.push_back(Span{0, 0, 0, kNone, kNone});
         return;
     }
     const auto block = static_cast<std::uint32_t>(blocks_.size() - 1);
-    rows_.push_back(Span{block, static_cast<std::uint32_t>(rowStart_), static_cast<std::uint32_t>(used_ - rowStart_)});
+    Span span{block, static_cast<std::uint32_t>(rowStart_), static_cast<std::uint32_t>(used_ - rowStart_), kNone, kNone};
+    // The row's shown columns, found while its cells are at hand.
+    const StoredCell* const row = blocks_.back().get() + rowStart_;
+    const StoredCell* const end = row + span.count;
+    const StoredCell* first = std::find_if(row, end, Rendered);
+    if (first != end) {
+        const StoredCell* last = end - 1;
+        while (!Rendered(*last)) --last;
+        span.first = static_cast<std::uint16_t>(first->Column());
+        span.last = static_cast<std::uint16_t>(last->Column());
+    }
+    rows_.push_back(span);
     rowStart_ = used_;
 }
 
@@ -330,15 +362,22 @@ void Sheet::StreamRows(int firstRow, RowBatch&& batch) {
     batch = RowBatch();
 }
 
+void Sheet::StreamRowsAndClear(int firstRow, RowBatch& batch) {
+    Stream(firstRow, std::span<const RowBatch>(&batch, 1));
+    batch.Clear();
+}
+
 void Sheet::StreamRows(int firstRow, std::vector<RowBatch>&& batches) {
+    Stream(firstRow, batches);
+    batches.clear();
+}
+
+void Sheet::Stream(int firstRow, std::span<const RowBatch> batches) {
     long long count = 0;
     for (const RowBatch& batch : batches) count += static_cast<long long>(batch.rows_.size());
     if (count == 0) return;
     if (!stream_) stream_.reset(new RowStream);
-    if (!stream_->Failure().empty()) {
-        batches.clear();
-        return;
-    }
+    if (!stream_->Failure().empty()) return;
     const long long end = static_cast<long long>(firstRow) + count;
     if (firstRow < 0 || end > INT_MAX || (headerRows <= 0 && end > rowLimit) || (headerRows > 0 && headerRows >= rowLimit))
         throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : std::min<long long>(end, rowLimit + 1LL)) + ".");
@@ -350,7 +389,6 @@ void Sheet::StreamRows(int firstRow, std::vector<RowBatch>&& batches) {
         stream_->Append(firstRow, batch);
         firstRow += static_cast<int>(batch.rows_.size());
     }
-    batches.clear();
 }
 
 const std::string& Sheet::StreamFailure() const {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -113,6 +114,12 @@ private:
 static_assert(sizeof(StoredCell) == 12);
 static_assert(std::is_trivially_copyable_v<StoredCell>);
 
+// Whether a saved sheet's markup holds the cell: a value, or a format of its own.
+inline bool Rendered(const StoredCell& cell) {
+    return cell.Format() != 0 || (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) ||
+           (cell.Kind() == Cell::Text && cell.TextLength() > 0);
+}
+
 // Cell storage in large blocks (see LargeBlocks.h).
 struct LargeBlockFree {
     void operator()(StoredCell* block) const;
@@ -130,18 +137,28 @@ public:
     void Number(int column, double value);  // a value that is not finite makes an empty cell
     void EndRow();
     std::size_t Rows() const { return rows_.size(); }
+    // Empty, its blocks kept for the next rows: a batch used again fills
+    // memory already there rather than faulting fresh pages in.
+    void Clear();
 
 private:
     friend class Sheet;
     friend class RowStream;
+    // A row: where its cells are, and the columns of its first and last
+    // cell with something to show (0xFFFF for both when none).
     struct Span {
         std::uint32_t block, offset, count;
+        std::uint16_t first, last;
     };
     void Put(const StoredCell& cell);
-    std::vector<CellBlock> blocks_;
+    std::vector<CellBlock> blocks_, spare_;
     std::size_t used_ = kCellBlockCells, rowStart_ = 0;
     std::vector<Span> rows_;
     std::string texts_;
+    // Where the texts of each block's rows begin in texts_ (a block's rows'
+    // texts follow each other), and where the row begun's texts begin.
+    std::vector<std::uint32_t> blockTexts_;
+    std::uint32_t rowTexts_ = 0;
 };
 
 // The cells of a row, ascending columns: an array of the row's own, or a
@@ -305,6 +322,8 @@ public:
     // StreamFailure says why.
     void StreamRows(int firstRow, std::vector<RowBatch>&& batches);
     void StreamRows(int firstRow, RowBatch&& batch);
+    // As StreamRows, the batch then cleared (see RowBatch::Clear) for more rows.
+    void StreamRowsAndClear(int firstRow, RowBatch& batch);
     const std::string& StreamFailure() const;
     // Rows streamed so far, the failure with them.
     long long StreamedRows() const;
@@ -325,6 +344,8 @@ public:
 
 private:
     friend class Workbook;
+
+    void Stream(int firstRow, std::span<const RowBatch> batches);
 
     // Large blocks that rows written whole at once take their cells from.
     // A copied sheet starts with none: the copy's rows hold cells of their own.

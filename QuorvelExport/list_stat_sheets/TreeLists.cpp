@@ -19,6 +19,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -565,11 +566,17 @@ bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& orde
     const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
     constexpr std::size_t kRows = kTreeListPartRows;
     const std::size_t count = std::max<std::size_t>(1, (n + kRows - 1) / kRows);
+    // The parts' text and cells are used again from part to part (each
+    // part made in objects of its own, handed over whole: parts side by side
+    // in one array would share cache lines), so that only the first parts
+    // made fault their pages in.
     struct Part {
-        TextBuffer text;
+        TextBuffer text{kListBlockBytes};
         xlsx::RowBatch treeSum, biomass;
     };
-    std::vector<Part> parts(count);
+    std::vector<std::unique_ptr<Part>> parts(count);
+    std::mutex spareLock;
+    std::vector<std::unique_ptr<Part>> spare;
     const bool sum = to.treeSum != nullptr || to.file != nullptr, biomass = to.biomass != nullptr;
     const ListContext context(s, currentGroup);
     bool written = true;
@@ -577,24 +584,29 @@ bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& orde
     platform::MakeInOrder(
         count, threads,
         [&](std::size_t k, std::size_t) {
-            // A part is made in objects of the thread's own and handed over
-            // whole: parts side by side in one array would share cache lines.
-            TextBuffer text(to.file ? kListBlockBytes : 0);
-            xlsx::RowBatch treeSum, biomassRows;
+            std::unique_ptr<Part> part;
+            {
+                const std::lock_guard<std::mutex> hold(spareLock);
+                if (!spare.empty()) {
+                    part = std::move(spare.back());
+                    spare.pop_back();
+                }
+            }
+            if (!part) part = std::make_unique<Part>();
             const std::size_t first = n * k / count, end = n * (k + 1) / count;
             for (std::size_t i = first; i < end; ++i) {
                 const StandDetail& row = RowInOrder(s, order, i);
                 if (sum) {
-                    TreeSumOut out(text, to.treeSum ? &treeSum : nullptr);
+                    TreeSumOut out(part->text, to.treeSum ? &part->treeSum : nullptr);
                     BuildLine(context, row, false, out);
                     out.EndLine();
                 }
-                if (biomass) AppendBiomassRow(context, row, biomassRows);
+                if (biomass) AppendBiomassRow(context, row, part->biomass);
             }
-            parts[k] = Part{std::move(text), std::move(treeSum), std::move(biomassRows)};
+            parts[k] = std::move(part);
         },
         [&](std::size_t k) {
-            Part& part = parts[k];
+            Part& part = *parts[k];
             if (to.file) {
                 // A part without lines writes nothing (and has no memory to hand fwrite).
                 const TextBuffer& text = part.text;
@@ -603,17 +615,17 @@ bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& orde
             }
             if (to.treeSum) {
                 const int rows = static_cast<int>(part.treeSum.Rows());
-                to.treeSum->StreamRows(treeSumRow, std::move(part.treeSum));
+                to.treeSum->StreamRowsAndClear(treeSumRow, part.treeSum);
                 treeSumRow += rows;
             }
             if (biomass) {
                 const int rows = static_cast<int>(part.biomass.Rows());
-                to.biomass->StreamRows(biomassRow, std::move(part.biomass));
+                to.biomass->StreamRowsAndClear(biomassRow, part.biomass);
                 biomassRow += rows;
             }
-            part.text.Release();
-            part.treeSum = xlsx::RowBatch();
-            part.biomass = xlsx::RowBatch();
+            part.text.Clear();
+            const std::lock_guard<std::mutex> hold(spareLock);
+            spare.push_back(std::move(parts[k]));
             return true;
         },
         kTreeListPartsHeld);

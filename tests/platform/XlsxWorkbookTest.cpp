@@ -345,6 +345,57 @@ print(held == kept, deflated("xl/worksheets/sheet4.xml") == deflated("xl/workshe
 )", path), "True True True\n");
 }
 
+// A batch used again for each part of a list (its blocks kept, see
+// RowBatch::Clear) keeps the same rows as a fresh batch for each part: parts
+// of uneven sizes, rows past a block's end moved to the next block with
+// their texts, rows without cells, and a part with no cells at all.
+TEST_F(Layer, ABatchUsedAgainKeepsTheSameRowsAsFreshBatches) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    xlsx::Workbook& wb = ExcelWorkbook();
+    wb.AddSheet("Fresh");
+    wb.AddSheet("Reused");
+    xlsx::Sheet& fresh = wb.SheetAt(4);
+    xlsx::Sheet& reused = wb.SheetAt(5);
+    auto fill = [](xlsx::RowBatch& batch, int r) {
+        if (r % 97 == 5 || (r >= 4000 && r < 4003)) {
+            batch.EndRow();
+            return;
+        }
+        for (int c = 0; c < 70; ++c) {
+            if (c % 6 == 0)
+                batch.Text(c, "r" + std::to_string(r) + "c" + std::to_string(c));
+            else
+                batch.Number(c, r + c / 100.0);
+        }
+        batch.EndRow();
+    };
+    xlsx::RowBatch kept;
+    int row = 0;
+    for (int size : {3000, 1, 1000, 3, 5200}) {
+        xlsx::RowBatch batch;
+        for (int r = row; r < row + size; ++r) {
+            fill(batch, r);
+            fill(kept, r);
+        }
+        fresh.StreamRows(row, std::move(batch));
+        reused.StreamRowsAndClear(row, kept);
+        EXPECT_EQ(kept.Rows(), 0u);
+        row += size;
+    }
+    EXPECT_EQ(reused.StreamedRows(), row);
+    EXPECT_EQ(reused.Find(2999, 66)->text, "r2999c66");
+    EXPECT_FALSE(reused.Find(4001, 0));
+    EXPECT_EQ(reused.Find(row - 1, 69)->number, row - 1 + 0.69);
+    const std::string path = (dir / "reused.xlsx").string();
+    ExcelSaveWorkbookAs(path);
+    EXPECT_EQ(RunPython(R"(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+a, b = z.read("xl/worksheets/sheet4.xml"), z.read("xl/worksheets/sheet5.xml")
+print(a == b, a.count(b"<row "))
+)", path), "True 9106\n");  // 9,204 rows, 98 of them without cells
+}
+
 // A list kept out of memory past the sheet's row limit goes on in further
 // sheets right after it, each beginning with the heading rows; what the
 // sheet holds in memory stays on the first. The active sheet is still the one
