@@ -8,6 +8,7 @@
 #include "QuorvelExport/RunStartEnd.h"
 #include "QuorvelExport/StratumMasks.h"
 #include "QuorvelExport/TreeAccumulation.h"
+#include "QuorvelExport/TreeAccumulationLane.h"
 #include "platform/VectorRegisters.h"
 
 #include <exception>
@@ -24,9 +25,12 @@ using qx::ModuleState;
 // the work's library calls (settings, texts, the workbook's deflater) leave
 // half in use are cleared before it does.
 template <class Work>
-int Guarded(Work work) {
+int Guarded(Work work, bool settlesLane = true) {
     ModuleState& s = qx::State();
     try {
+        // The tree and plot calls handed to the lane are done before any
+        // other call reads the tables; a failure among them breaks the run.
+        qx::SettleLane(s, settlesLane);
         work(s);
     } catch (const std::exception& e) {
         qx::BreakRun(s, e.what());
@@ -46,10 +50,10 @@ bool Disabled(ModuleState& s) {
 }
 
 template <class Entry, class Record>
-int ForwardOnly(Entry ExportEntryTable::*entry, bool required, Record* record) {
+int ForwardOnly(Entry ExportEntryTable::*entry, bool required, Record* record, bool settlesLane = true) {
     return Guarded([&](ModuleState& s) {
         if (!Disabled(s)) qx::Forward(s, entry, required, record);
-    });
+    }, settlesLane);
 }
 
 }  // namespace
@@ -79,11 +83,14 @@ QX_EXPORT int QVExportPlotInfo(ExportPlotRecord* record) {
         if (reports) {
             qx::ApplyStratumMasks(s, const_cast<char*>(record->StratumId), kept, 0);
             qx::ApplyStratumMasks(s, const_cast<char*>(record->StratumIdAlt), kept, 1);
-            qx::RecordPlot(s, *record);
+            if (qx::LaneTakesCalls(s))
+                qx::LanePlot(*record);
+            else
+                qx::RecordPlot(s, *record);
         }
         qx::Forward(s, &ExportEntryTable::PlotInfo, false, record);
         if (reports) qx::RevertStratumMasks(kept);
-    });
+    }, false);
 }
 
 QX_EXPORT int QVExportTreeVolume(ExportTreeRecord* record) {
@@ -91,12 +98,16 @@ QX_EXPORT int QVExportTreeVolume(ExportTreeRecord* record) {
         if (Disabled(s) || record == nullptr) return;
         if (!qx::Forward(s, &ExportEntryTable::TreeVolume, true, record)) return;
         if (s.SelectedReportCount == 0) return;
-        qx::AccumulateTree(s, *record);
-    });
+        if (qx::LaneTakesCalls(s))
+            qx::LaneTree(*record);
+        else
+            qx::AccumulateTree(s, *record);
+    }, false);
 }
 
 QX_EXPORT int QVExportPlotVolumes(ExportPlotTotalsRecord* record) {
-    return ForwardOnly(&ExportEntryTable::PlotVolumes, false, record);
+    // Reads nothing of the tables.
+    return ForwardOnly(&ExportEntryTable::PlotVolumes, false, record, false);
 }
 
 QX_EXPORT int QVExportEndGroup(ExportEndGroupRecord* record) {
@@ -110,6 +121,8 @@ QX_EXPORT int QVExportEndGroup(ExportEndGroupRecord* record) {
 QX_EXPORT int QVExportTerminate(ExportTerminateRecord* record) {
     int status = 3;
     Guarded([&](ModuleState& s) { status = qx::EndRun(s, record); });
+    // The module may be let go now: the lane's thread with it.
+    qx::StopLane();
     return status;
 }
 

@@ -651,6 +651,59 @@ void AddGroupTables(ModuleState& s, const ExportTreeRecord& r, const TreeValues&
 
 }  // namespace
 
+void KeepTree(const ExportTreeRecord& r, KeptTree& kept) {
+    ExportTreeRecord& k = kept.Record;
+    k = r;
+    // The texts, the run's blocks beside the initialisation block and the
+    // second tables are not read.
+    k.SpeciesCode = nullptr;
+    k.SpeciesNames = nullptr;
+    k.GroupName = nullptr;
+    k.SegmentText = nullptr;
+    k.ReportLevel = nullptr;
+    k.GroupChange = nullptr;
+    k.MerSpecs = nullptr;
+    k.SecondLogList = nullptr;
+    k.SecondGradeTable = nullptr;
+    k.PlugInCruiseValues = nullptr;
+    k.TreeBlockA1 = nullptr;
+    for (const void*& list : k.ListRecords) list = nullptr;
+    // The initialisation block (its category names) lives as long as the run.
+    if (r.Plot != nullptr) {
+        kept.Plot = *r.Plot;
+        k.Plot = &kept.Plot;
+    }
+    if (r.Sampling != nullptr) {
+        kept.Sampling = *r.Sampling;
+        k.Sampling = &kept.Sampling;
+    }
+    if (r.CruiseValues != nullptr) {
+        std::memcpy(kept.CruiseValues, r.CruiseValues, sizeof kept.CruiseValues);
+        k.CruiseValues = kept.CruiseValues;
+    }
+    if (r.WeightInput != nullptr) {
+        std::memcpy(kept.Weights, r.WeightInput, sizeof kept.Weights);
+        k.WeightInput = kept.Weights;
+    }
+    // The grade rows are read for sawtimber classes only.
+    k.GradeTable = nullptr;
+    if (r.GradeTable != nullptr && r.TreeKind >= 2 && r.TreeKind <= 4) {
+        std::memcpy(kept.GradeTable, r.GradeTable, sizeof kept.GradeTable);
+        k.GradeTable = &kept.GradeTable[0][0];
+    }
+    if (r.LogList != nullptr) {
+        kept.Logs = *r.LogList;
+        if (kept.Logs.Count > 0 && kept.Logs.Data != nullptr) {
+            const auto* bytes = static_cast<const unsigned char*>(kept.Logs.Data);
+            kept.LogBytes.assign(bytes, bytes + static_cast<std::size_t>(kept.Logs.Count) * kLogRecordSize);
+            kept.Logs.Data = kept.LogBytes.data();
+        } else {
+            kept.Logs.Data = nullptr;
+        }
+        k.LogList = &kept.Logs;
+    }
+}
+
 void AccumulateTree(ModuleState& s, const ExportTreeRecord& r) {
     if (r.TreeKind < 1 || r.TreeKind > 9 || r.GroupIndex < 0 || r.GroupIndex > 199 || r.SpeciesIndex < 0) return;
     const int g = s.PrimaryGroupMap[r.GroupIndex];

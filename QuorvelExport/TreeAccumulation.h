@@ -5,6 +5,8 @@
 // statistics lines and the pivot data).
 #include "QuorvelExport/ModuleState.h"
 
+#include <vector>
+
 namespace qx {
 
 constexpr std::size_t kLogRecordSize = 312;
@@ -29,6 +31,24 @@ TreeValues DeriveTreeValues(const ModuleState& s, const ExportTreeRecord& r);
 // class, group or species, or one whose reporting group falls outside the
 // tables, changes nothing.
 void AccumulateTree(ModuleState& s, const ExportTreeRecord& r);
+
+// A tree call's record with every table AccumulateTree reads kept in room
+// of its own, so the work may be done after the call has returned. The
+// room is reused from tree to tree.
+struct KeptTree {
+    ExportTreeRecord Record{};
+    ExportPlotRecord Plot{};
+    ExportSamplingBlock Sampling{};
+    QvLogList Logs{};
+    double CruiseValues[20]{};
+    double Weights[22]{};
+    double GradeTable[16][11]{};
+    std::vector<unsigned char> LogBytes;
+};
+// Keeps what AccumulateTree reads of r: kept.Record points at kept's own
+// tables (at none where r points at none, and at none of those the
+// accumulation does not read).
+void KeepTree(const ExportTreeRecord& r, KeptTree& kept);
 
 // Grows the row array 1000 rows at a time, 25 rows ahead.
 void EnsureRowSpace(ModuleState& s);

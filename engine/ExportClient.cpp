@@ -66,6 +66,10 @@ void PlaceTreeOnPlot(ExportClientState& x, ExportTreeRecord& r, bool counted, in
     r.GroupName = x.GroupChange.GroupName;
 }
 
+QvLogList LogListOf(std::vector<TreeLogDataDistribution>& logs) {
+    return QvLogList{logs.empty() ? nullptr : logs.data(), static_cast<std::int64_t>(logs.size())};
+}
+
 // The record's tables and log lists: the computation's current tree's.
 void PointAtTreeTables(CCruiseCalc& calc, ExportClientState& x, ExportTreeRecord& r) {
     StandTallyTables& t = *calc.Tally;
@@ -74,10 +78,8 @@ void PointAtTreeTables(CCruiseCalc& calc, ExportClientState& x, ExportTreeRecord
     r.GradeTable = &t.TreeGradeTable[0][0];
     r.PlugInCruiseValues = t.PlugInCruiseValues;
     r.SecondGradeTable = &calc.TreeGradeVolumes[0][0];
-    x.LogList = QvLogList{calc.TreeLogs.empty() ? nullptr : calc.TreeLogs.data(),
-                          static_cast<std::int64_t>(calc.TreeLogs.size())};
-    x.SecondLogList = QvLogList{calc.TreeLogsUnscaled.empty() ? nullptr : calc.TreeLogsUnscaled.data(),
-                                static_cast<std::int64_t>(calc.TreeLogsUnscaled.size())};
+    x.LogList = LogListOf(calc.TreeLogs);
+    x.SecondLogList = LogListOf(calc.TreeLogsUnscaled);
 }
 
 // The tables a tree's call points at, in the computation and in a kept call.
@@ -618,18 +620,26 @@ void MakeExportTreeWorker(ExportClientState& worker, const ExportClientState& ma
     worker.Tree = main.Tree;
 }
 
-void SendExportedTree(CCruiseCalc& calc, const ExportedTree& tree) {
+void SendExportedTree(CCruiseCalc& calc, ExportedTree& tree) {
     ExportClientState& x = State(calc);
     if (x.Entries.TreeVolume == nullptr) return;
-    ExportTreeRecord& r = x.Tree;
-    r = tree.Record;
+    // The call goes out on the kept record and tables themselves: they are
+    // the applying thread's until their batch is read into again, and
+    // copying them into the computation's own (4 KB a tree) cost the
+    // applying thread as much as the module's work on the tree.
+    ExportTreeRecord& r = tree.Record;
     PlaceTreeOnPlot(x, r, tree.Counted, tree.TreeCount, tree.ProductCategory);
     r.SpeciesCode = tree.SpeciesCode.c_str();
     r.SegmentText = tree.SegmentText.c_str();
-    // The tables the record points at are the computation's, as for a tree
-    // computed here.
-    VisitTreeTables(calc, tree, [](auto& own, const auto& kept) { CopyTable(own, kept); });
-    PointAtTreeTables(calc, x, r);
+    r.WeightInput = tree.Weights;
+    r.CruiseValues = tree.CruiseValues;
+    r.GradeTable = &tree.GradeTable[0][0];
+    r.PlugInCruiseValues = tree.PlugInCruiseValues;
+    r.SecondGradeTable = &tree.SecondGradeTable[0][0];
+    x.LogList = LogListOf(tree.Logs);
+    x.SecondLogList = LogListOf(tree.LogsUnscaled);
+    r.LogList = &x.LogList;
+    r.SecondLogList = &x.SecondLogList;
     x.Entries.TreeVolume(&r);
 }
 

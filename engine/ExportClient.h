@@ -145,8 +145,10 @@ struct ExportedTree {
 // main's record (the run's blocks and lists).
 void MakeExportTreeWorker(ExportClientState& worker, const ExportClientState& main);
 // Makes a kept tree call on the compilation's computation, as the tree's own
-// call would have been made at this place among its plot's calls.
-void SendExportedTree(CCruiseCalc& calc, const ExportedTree& tree);
+// call would have been made at this place among its plot's calls. The
+// record sent is the kept one, placed on its plot, pointing at the kept
+// tables.
+void SendExportedTree(CCruiseCalc& calc, ExportedTree& tree);
 
 // Per-hectare conversions of a tree's per-acre tables, in place.
 void ScaleGradeTableToHectare(double table[16][11]);

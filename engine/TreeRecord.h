@@ -72,8 +72,10 @@ struct TreeRecord {
     std::vector<double> values;
     std::vector<Error> errors;
     // Kept tree calls: the first exportCount; the rest keep their room for
-    // the next tree.
-    std::vector<ExportedTree> exports;
+    // the next tree. The applying thread sends each from its own room
+    // (SendExportedTree places it on its plot), so they change as the
+    // record is applied.
+    mutable std::vector<ExportedTree> exports;
     std::size_t exportCount = 0;
 
     ExportedTree& NextExport()
@@ -115,6 +117,15 @@ struct TreeRecord {
         if (reading) {
             Ahead<false>(steps.data(), sizeof(Step) * steps.size());
             Ahead<false>(values.data(), sizeof(double) * values.size());
+            // The kept tree calls: what the report module reads of them.
+            for (std::size_t e = 0; e < exportCount; ++e) {
+                const ExportedTree& kept = exports[e];
+                Ahead<false>(&kept.Record, sizeof kept.Record);
+                Ahead<false>(kept.Weights, sizeof kept.Weights);
+                Ahead<false>(kept.CruiseValues, sizeof kept.CruiseValues);
+                Ahead<false>(kept.GradeTable, sizeof kept.GradeTable);
+                Ahead<false>(kept.Logs.data(), sizeof(TreeLogDataDistribution) * kept.Logs.size());
+            }
         } else {
             Ahead<true>(steps.data(), sizeof(Step) * steps.capacity());
             Ahead<true>(spread.data(), sizeof(Step) * spread.capacity());

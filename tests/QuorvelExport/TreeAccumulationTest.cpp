@@ -2,13 +2,21 @@
 // from small tree records to hand-worked cells.
 #include "QuorvelExport/TreeAccumulation.h"
 #include "QuorvelExport/PlotCalls.h"
+#include "QuorvelExport/TreeAccumulationLane.h"
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ScopedEnv.h"
+
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <vector>
 #include <string>
 
 extern "C" int QVExportTreeVolume(ExportTreeRecord*);
+extern "C" int QVExportPlotInfo(ExportPlotRecord*);
+extern "C" int QVExportGroupChange(ExportGroupChangeRecord*);
 
 namespace {
 
@@ -53,6 +61,12 @@ protected:
         r.GradeTable = &grades[0][0];
         r.LogList = &logs;
         return r;
+    }
+    // The tree call, its work done before the test reads the tables (the
+    // module's lane may take it on a thread of its own).
+    void SendTree(ExportTreeRecord& r) {
+        QVExportTreeVolume(&r);
+        SettleLane(s, true);
     }
     const StandTractSummaryByDbh& Group(int g) const { return s.StandGroupSummaries[static_cast<std::size_t>(g)]; }
 
@@ -124,7 +138,7 @@ TEST_F(Accumulation, SawtimberTreeFillsItsRangesSubsAndAcreValues) {
     values[11] = 500.0;  // board feet
     ExportTreeRecord r = Tree(2, 12.0f, 10.0);
     r.TotalHeight = 60.0f;
-    QVExportTreeVolume(&r);
+    SendTree(r);
     const StandTractSummaryByDbh& e = Group(3);
     const double B = 0.0054541 * 144.0 * 10.0;
     struct Cell {
@@ -164,7 +178,7 @@ TEST_F(Accumulation, WithoutATreeListNoRowIsKept) {
     s.StandPlotCount = 5;
     values[0] = 100.0;
     ExportTreeRecord r = Tree(2, 12.0f, 5.0);
-    QVExportTreeVolume(&r);
+    SendTree(r);
     EXPECT_EQ(s.TreeRowCount, 0);
     EXPECT_EQ(s.TreeRows.size(), 0u);
     EXPECT_DOUBLE_EQ(Group(3).DbhTables[0][kAllDbh], 5.0);
@@ -172,7 +186,7 @@ TEST_F(Accumulation, WithoutATreeListNoRowIsKept) {
     s.Options.ReportBiomass = 1;
     ResetStandRecords(s, 10.0);
     s.PlotInventorySummaries.resize(5);
-    QVExportTreeVolume(&r);
+    SendTree(r);
     EXPECT_EQ(s.TreeRowCount, 1);
 }
 
@@ -180,7 +194,7 @@ TEST_F(Accumulation, ReproductionTreeStaysInItsRange) {
     values[0] = 40.0;
     ExportTreeRecord r = Tree(7, 0.5f, 40.0);
     r.Reproduction = 1;
-    QVExportTreeVolume(&r);
+    SendTree(r);
     const StandTractSummaryByDbh& e = Group(3);
     EXPECT_DOUBLE_EQ(e.DbhTables[30][0], 40.0);
     // Element 100 of table 30 is the sum of the classes, nothing added twice.
@@ -196,7 +210,7 @@ TEST_F(Accumulation, CullAndOutOfRangeTrees) {
     ExportTreeRecord cull = Tree(1, 8.0f, 5.0);
     cull.Cull = 1;
     values[4] = 2.0;
-    QVExportTreeVolume(&cull);
+    SendTree(cull);
     EXPECT_DOUBLE_EQ(Group(3).DbhTables[216][8], 5.0);
     EXPECT_DOUBLE_EQ(Group(3).DbhTables[72][kAllDbh], 0.0);  // no pulpwood values
     EXPECT_DOUBLE_EQ(Group(3).DbhTables[0][kAllDbh], 5.0);
@@ -207,14 +221,14 @@ TEST_F(Accumulation, CullAndOutOfRangeTrees) {
     s.PrimaryGroupMap[4] = 500;
     ExportTreeRecord stray = Tree(2, 8.0f, 5.0);
     stray.GroupIndex = 4;
-    QVExportTreeVolume(&stray);
+    SendTree(stray);
     ExportTreeRecord unknown = Tree(10, 8.0f, 5.0);
-    QVExportTreeVolume(&unknown);
+    SendTree(unknown);
     EXPECT_EQ(s.TreeRowCount, rows);
     s.PrimaryGroupMap[4] = 4;
     ExportTreeRecord farPlot = Tree(2, 8.0f, 5.0);
     farPlot.PlotIndex = 999;
-    QVExportTreeVolume(&farPlot);
+    SendTree(farPlot);
     EXPECT_EQ(s.TreeRowCount, rows + 1);
 }
 
@@ -232,7 +246,7 @@ TEST_F(Accumulation, LogPassAndLogDistribution) {
     logs = QvLogList{logBytes, 3};
     plot.PlotKind = 1;  // divided: plot factor 1, per-acre factor 1/5
     ExportTreeRecord r = Tree(3, 20.4f, 5.0);
-    QVExportTreeVolume(&r);
+    SendTree(r);
     const StandTractSummaryByDbh& e = Group(3);
     // Two sawlogs, expansion 5, per-acre factor 1/5.
     EXPECT_DOUBLE_EQ(e.DbhTables[172 + 12][kAllDbh], 2.0);
@@ -248,7 +262,7 @@ TEST_F(Accumulation, LogPassAndLogDistribution) {
     ExportTreeRecord pulp = Tree(1, 8.0f, 5.0);
     setLog(0, 1, 10.0, 11.0, 16.0);
     logs = QvLogList{logBytes, 1};
-    QVExportTreeVolume(&pulp);
+    SendTree(pulp);
     EXPECT_DOUBLE_EQ(e.DbhTables[70 + 12][kAllDbh], 0.0);
 }
 
@@ -261,7 +275,7 @@ TEST_F(Accumulation, GradeLinesAndPivot) {
     grades[2][3] = 1.0;
     values[6] = 50.0;
     ExportTreeRecord r = Tree(4, 24.0f, 2.0);
-    QVExportTreeVolume(&r);
+    SendTree(r);
     const auto& g = *s.StandGradeTable;
     EXPECT_DOUBLE_EQ(g[0][3][5], 10.0 * 4.0);   // row 0, line 0 takes value 2
     EXPECT_DOUBLE_EQ(g[0][3][6], 10.0 * 30.0);  // row 1, line 0 takes 4 + rule
@@ -281,7 +295,7 @@ TEST_F(Accumulation, GradeLinesAndPivot) {
     // opens its own; the first tree's cells keep their values.
     ExportTreeRecord other = Tree(4, 12.0f, 2.0);
     other.GroupIndex = 5;
-    QVExportTreeVolume(&other);
+    SendTree(other);
     EXPECT_EQ(pivot.BlockCount(), 7u);
     EXPECT_DOUBLE_EQ(pivot.Get(24, 3, 7, 6), 50.0);
     EXPECT_DOUBLE_EQ(pivot.Get(12, 5, 7, 6), 50.0);
@@ -307,7 +321,7 @@ TEST_F(Accumulation, RowsOfAPlotShareItsPartAcrossTheGroupPasses) {
     const auto tree = [&](int index) {
         ExportTreeRecord r = Tree(2, 10.0f, 1.0);
         r.PlotIndex = index;
-        QVExportTreeVolume(&r);
+        SendTree(r);
     };
     call("A", 0, -80.5);
     tree(0);
@@ -336,11 +350,143 @@ TEST_F(Accumulation, RowTextsAreCutToTheirFields) {
     s.PlotStratumName = std::string(30, 'S');
     ExportTreeRecord r = Tree(2, 10.0f, 1.0);
     r.OffPlot = 1;  // listed only
-    QVExportTreeVolume(&r);
+    SendTree(r);
     ASSERT_EQ(s.TreeRowCount, 1);
     EXPECT_EQ(std::string(PlotPartOf(s, s.TreeRows[0]).PlotId), std::string(24, 'P'));
     EXPECT_EQ(std::string(PlotPartOf(s, s.TreeRows[0]).StratumName), std::string(24, 'S'));
     EXPECT_DOUBLE_EQ(Group(3).DbhTables[0][kAllDbh], 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace qx;
+
+// The tree and plot calls through the entries, their work on the module's
+// lane against the same calls done on the calling thread: the same tables,
+// plot parts and rows, whatever the tree's class and tables (a kept copy
+// that missed a table the work reads would differ here).
+TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
+    s.Options.ReportPivotTableData = 0;
+    struct Sent {
+        std::vector<StandDetail> rows;
+        std::vector<PlotPart> parts;
+        std::vector<double> group, acre, plotMeans;
+    };
+    const auto send = [&](const char* cap) {
+        qvtest::ScopedEnv threads("QUORVEL_THREADS", cap);
+        ResetModuleState();
+        SetUp();
+        SettleLane(s, true);  // the cap is read again
+        EXPECT_EQ(LaneTakesCalls(s), cap == nullptr);
+        int treeNumber = 0;
+        for (int p = 0; p < 5; ++p) {
+            ExportPlotRecord call{};
+            const std::string id = "P" + std::to_string(p);
+            call.PlotId = id.c_str();
+            char stratum[] = "North";
+            call.StratumId = stratum;
+            call.PlotIndex = p;
+            call.Longitude = -80.0 - p;
+            call.PassNumber = 1;
+            plot.PlotKind = p % 2;
+            plot.PulpwoodPlotType = p % 3;
+            QVExportPlotInfo(&call);
+            for (int t = 1; t <= 9; ++t) {
+                // Classes 1 to 9 with tables and logs of their own.
+                ExportTreeRecord r = Tree(t, 4.0f + 2.5f * t, 1.0 + p);
+                r.PlotIndex = p;
+                r.TreeNumber = ++treeNumber;
+                r.TotalHeight = 30.0f + t;
+                r.Age = 40.0f;
+                r.FunctionInUse = static_cast<std::uint16_t>(t == 9 ? 2500 : 0);
+                for (int u = 0; u < 20; ++u) values[u] = 0.5 * (u + 1) * t + p;
+                for (int u = 0; u < 22; ++u) weights[u] = 0.25 * u + t;
+                for (int g = 0; g < 16; ++g)
+                    for (int v = 0; v < 11; ++v) grades[g][v] = g + 0.1 * v + t;
+                // Logs of kinds 0 to 2: their two values, length and trim.
+                std::vector<unsigned char> logBytes(static_cast<std::size_t>(t % 4) * kLogRecordSize);
+                for (std::size_t l = 0; l * kLogRecordSize < logBytes.size(); ++l) {
+                    unsigned char* log = logBytes.data() + l * kLogRecordSize;
+                    const std::int32_t kind = static_cast<std::int32_t>(l % 3);
+                    const double fields[4] = {1.5 * t + l, 2.0 + l, 8.0 + t, 0.5};
+                    std::memcpy(log + 0x04, &kind, sizeof kind);
+                    std::memcpy(log + 0x20, &fields[0], sizeof(double) * 2);
+                    std::memcpy(log + 0x50, &fields[2], sizeof(double) * 2);
+                }
+                logs = QvLogList{logBytes.empty() ? nullptr : logBytes.data(), static_cast<std::int64_t>(t % 4)};
+                QVExportTreeVolume(&r);
+                // The caller's tables change at once, as the program's do.
+                std::fill(std::begin(values), std::end(values), -1.0);
+                std::fill(std::begin(weights), std::end(weights), -1.0);
+                std::fill(logBytes.begin(), logBytes.end(), 0xFF);
+                plot.PlotKind = 7;
+            }
+        }
+        SettleLane(s, true);
+        Sent sent;
+        for (int k = 0; k < s.TreeRowCount; ++k) sent.rows.push_back(s.TreeRows[static_cast<std::size_t>(k)]);
+        sent.parts = s.PlotParts;
+        const auto& e = Group(3);
+        sent.group.assign(&e.DbhTables[0][0], &e.DbhTables[0][0] + sizeof e.DbhTables / sizeof(double));
+        sent.group.insert(sent.group.end(), std::begin(e.Totals), std::end(e.Totals));
+        const auto& acre = s.StandRollup->AcreValues;
+        sent.acre.assign(&acre[0][0][0], &acre[0][0][0] + sizeof acre / sizeof(double));
+        for (const PlotMeans& m : s.PlotInventorySummaries)
+            for (int line = 0; line < kProductSlots; ++line) sent.plotMeans.push_back(m.Mean(3, line, 0));
+        return sent;
+    };
+    const Sent inline_ = send("1");
+    const Sent lane = send(nullptr);
+    ASSERT_EQ(lane.rows.size(), 45u);
+    ASSERT_EQ(inline_.rows.size(), lane.rows.size());
+    for (std::size_t k = 0; k < lane.rows.size(); ++k)
+        EXPECT_EQ(std::memcmp(&lane.rows[k], &inline_.rows[k], sizeof(StandDetail)), 0) << "row " << k;
+    ASSERT_EQ(lane.parts.size(), inline_.parts.size());
+    for (std::size_t k = 0; k < lane.parts.size(); ++k)
+        EXPECT_EQ(std::memcmp(&lane.parts[k], &inline_.parts[k], sizeof(PlotPart)), 0) << "part " << k;
+    const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0;
+    };
+    EXPECT_TRUE(same(lane.group, inline_.group));
+    EXPECT_TRUE(same(lane.acre, inline_.acre));
+    EXPECT_TRUE(same(lane.plotMeans, inline_.plotMeans));
+    EXPECT_GT(*std::max_element(lane.group.begin(), lane.group.end()), 0.0);
+}
+
+// A tree call whose work fails on the lane breaks the run at the next call,
+// as a failure on the calling thread does: nothing after the failing tree is
+// added, the run's status is 3 and its reason is kept for the error file.
+TEST_F(Accumulation, AFailureOnTheLaneBreaksTheRun) {
+    qvtest::ScopedEnv threads("QUORVEL_THREADS", nullptr);
+    SettleLane(s, true);
+    ASSERT_TRUE(LaneTakesCalls(s));
+    s.RunMode = 1;
+    s.ErrorMessages.clear();
+    static int calls;
+    calls = 0;
+    SetLaneTreeWork([](ModuleState& state, const ExportTreeRecord& r) {
+        if (++calls == 3) throw std::runtime_error("a test's failure.");
+        AccumulateTree(state, r);
+    });
+    for (int t = 0; t < 6; ++t) {
+        ExportTreeRecord r = Tree(2, 10.0f, 1.0);
+        QVExportTreeVolume(&r);
+    }
+    ExportGroupChangeRecord change{};
+    QVExportGroupChange(&change);
+    SetLaneTreeWork(nullptr);
+    EXPECT_EQ(s.RunDisabled, 1);
+    EXPECT_EQ(s.ExportStatus, 3);
+    EXPECT_EQ(s.TreeRowCount, 2);
+    ASSERT_FALSE(s.ErrorMessages.empty());
+    EXPECT_EQ(s.ErrorMessages.back(), "The report workbook was not written: a test's failure.");
+    // The broken run takes no more trees.
+    ExportTreeRecord r = Tree(2, 10.0f, 1.0);
+    SendTree(r);
+    EXPECT_EQ(s.TreeRowCount, 2);
+    EXPECT_LE(calls, 6);
 }
 
 }  // namespace

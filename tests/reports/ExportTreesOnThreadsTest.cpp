@@ -148,7 +148,12 @@ TEST_F(ExportTreesOnThreads, WorkbookWithEveryListIsThatOfOneThread)
         fs::remove(workbook);
         return written;
     };
-    const Written one = compile(1);
+    // The reference run is one thread in all: the module's own threads (its
+    // tree and plot lane, its lists and save) are held to one as well.
+    const Written one = [&] {
+        const qvtest::ScopedEnv oneThread("QUORVEL_THREADS", "1");
+        return compile(1);
+    }();
     EXPECT_TRUE(one.files.Run.ExportModuleUsed);
     EXPECT_GE(one.files.Run.ErrorCount, 500);
     ASSERT_GT(one.workbook.size(), 100000u);

@@ -1,0 +1,221 @@
+#include "QuorvelExport/TreeAccumulationLane.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "QuorvelExport/PlotCalls.h"
+#include "QuorvelExport/RunStartEnd.h"
+#include "QuorvelExport/TreeAccumulation.h"
+#include "platform/InOrderPool.h"
+
+namespace qx {
+
+namespace {
+
+std::atomic<LaneTreeWork> treeWork{&AccumulateTree};
+
+// One call handed over: a tree, or a plot with its names.
+struct LaneCall {
+    bool IsTree = true;
+    KeptTree Tree;
+    ExportPlotRecord Plot{};
+    std::string StratumId, PlotId;
+};
+
+// Spins of the waiting side before it sleeps: the calls come every few
+// microseconds while trees are applied, and a sleeping side costs the other
+// a wake-up.
+constexpr int kSpins = 4000;
+
+void Pause() {
+#if defined(__x86_64__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// One writer (the calling thread) and one reader (the lane's thread) round
+// a ring of calls.
+class Lane {
+public:
+    ~Lane() { Stop(); }
+
+    LaneCall& Next() {
+        Start();
+        const std::size_t n = pushed_.load(std::memory_order_relaxed);
+        if (n - done_.load(std::memory_order_acquire) >= kCalls)
+            WaitForLane([&] { return n - done_.load(std::memory_order_acquire) < kCalls; });
+        return calls_[n % kCalls];
+    }
+    void Publish() {
+        pushed_.store(pushed_.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
+        if (laneSleeps_.load(std::memory_order_seq_cst)) Wake();
+    }
+    bool Failed() const { return failed_.load(std::memory_order_acquire); }
+    // Waits until every call is done; the failure met, if any.
+    bool Drain(std::string& failure) {
+        if (pushed_.load(std::memory_order_relaxed) != done_.load(std::memory_order_acquire))
+            WaitForLane([&] { return pushed_.load(std::memory_order_relaxed) == done_.load(std::memory_order_acquire); });
+        if (!failed_.load(std::memory_order_acquire)) return false;
+        failure = failure_;
+        failed_.store(false, std::memory_order_release);
+        return true;
+    }
+    void Stop() {
+        if (!thread_.joinable()) return;
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+        stop_ = false;
+    }
+
+private:
+    static constexpr std::size_t kCalls = 256;
+
+    void Start() {
+        if (thread_.joinable()) return;
+        if (calls_.empty()) calls_.resize(kCalls);
+        thread_ = std::thread([this] { Run(); });
+    }
+    void Wake() {
+        { const std::lock_guard<std::mutex> hold(lock_); }
+        wake_.notify_all();
+    }
+    template <class Ready>
+    void WaitForLane(Ready ready) {
+        for (int k = 0; k < kSpins; ++k) {
+            if (ready()) return;
+            Pause();
+        }
+        std::unique_lock<std::mutex> hold(lock_);
+        callerSleeps_.store(true, std::memory_order_seq_cst);
+        wake_.wait(hold, ready);
+        callerSleeps_.store(false, std::memory_order_relaxed);
+    }
+    void Run() {
+        ModuleState& s = State();
+        for (;;) {
+            const std::size_t d = done_.load(std::memory_order_relaxed);
+            const auto waiting = [&] { return pushed_.load(std::memory_order_acquire) != d; };
+            if (!waiting()) {
+                int k = 0;
+                while (k < kSpins && !waiting()) {
+                    Pause();
+                    ++k;
+                }
+                if (k == kSpins) {
+                    std::unique_lock<std::mutex> hold(lock_);
+                    laneSleeps_.store(true, std::memory_order_seq_cst);
+                    wake_.wait(hold, [&] { return stop_ || waiting(); });
+                    laneSleeps_.store(false, std::memory_order_relaxed);
+                    if (!waiting()) return;  // stopped with nothing left
+                }
+                continue;
+            }
+            LaneCall& call = calls_[d % kCalls];
+            // After a failure the calls are dropped: the run is broken.
+            if (!failed_.load(std::memory_order_relaxed)) {
+                try {
+                    if (call.IsTree)
+                        treeWork.load(std::memory_order_relaxed)(s, call.Tree.Record);
+                    else
+                        RecordPlot(s, call.Plot);
+                } catch (const std::exception& e) {
+                    failure_ = e.what();
+                    failed_.store(true, std::memory_order_release);
+                } catch (...) {
+                    failure_ = "an unexpected failure.";
+                    failed_.store(true, std::memory_order_release);
+                }
+            }
+            done_.store(d + 1, std::memory_order_seq_cst);
+            if (callerSleeps_.load(std::memory_order_seq_cst)) Wake();
+        }
+    }
+
+    std::vector<LaneCall> calls_;
+    std::atomic<std::size_t> pushed_{0}, done_{0};
+    std::atomic<bool> laneSleeps_{false}, callerSleeps_{false};
+    std::atomic<bool> failed_{false};
+    std::string failure_;  // written before failed_ is set
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool stop_ = false;  // under lock_
+    std::thread thread_;
+};
+
+Lane& TheLane() {
+    static Lane lane;
+    return lane;
+}
+
+}  // namespace
+
+namespace {
+// Whether the thread caps leave the lane a thread: read again after every
+// call but the tree and plot calls (the caps are read from the environment
+// and the settings).
+std::atomic<int> threadAllowed{-1};
+}  // namespace
+
+bool LaneTakesCalls(const ModuleState& s) {
+    if (s.SelectedReportCount == 0 || s.Custom.Handle != nullptr || s.Options.DatabaseExportMode > 0) return false;
+    int allowed = threadAllowed.load(std::memory_order_relaxed);
+    if (allowed < 0) {
+        allowed = platform::MachineThreads() > 1 ? 1 : 0;
+        threadAllowed.store(allowed, std::memory_order_relaxed);
+    }
+    return allowed == 1;
+}
+
+void LaneTree(const ExportTreeRecord& record) {
+    Lane& lane = TheLane();
+    LaneCall& call = lane.Next();
+    call.IsTree = true;
+    KeepTree(record, call.Tree);
+    lane.Publish();
+}
+
+void LanePlot(const ExportPlotRecord& record) {
+    Lane& lane = TheLane();
+    LaneCall& call = lane.Next();
+    call.IsTree = false;
+    call.Plot = record;
+    call.StratumId = record.StratumId != nullptr ? record.StratumId : "";
+    call.PlotId = record.PlotId != nullptr ? record.PlotId : "";
+    call.Plot.StratumId = record.StratumId != nullptr ? call.StratumId.c_str() : nullptr;
+    call.Plot.PlotId = record.PlotId != nullptr ? call.PlotId.c_str() : nullptr;
+    lane.Publish();
+}
+
+void SettleLane(ModuleState& s, bool all) {
+    Lane& lane = TheLane();
+    if (all) threadAllowed.store(-1, std::memory_order_relaxed);
+    if (!all && !lane.Failed()) return;
+    std::string failure;
+    if (lane.Drain(failure)) BreakRun(s, failure);
+}
+
+void SetLaneTreeWork(LaneTreeWork work) {
+    std::string failure;
+    TheLane().Drain(failure);
+    treeWork.store(work != nullptr ? work : &AccumulateTree);
+}
+
+void StopLane() {
+    std::string failure;
+    TheLane().Drain(failure);
+    TheLane().Stop();
+}
+
+}  // namespace qx

@@ -1,0 +1,43 @@
+#pragma once
+// The tree and plot calls' own work on a thread of the module's: the calling
+// thread keeps a copy of what the work reads of the call's record and
+// returns at once, and the lane thread adds the calls into the report tables
+// one after another in the order they came, so the tables and rows are those
+// the calling thread would have made. Every other call of the module waits
+// for the lane to be empty before it reads the tables (SettleLane).
+//
+// The lane is used only while the module has reports to make, forwards to
+// no custom or database module (their calls stay in their place among the
+// calls the program makes) and may have a thread of its own beside the
+// program's (QUORVEL_THREADS and the user's "Compilation threads").
+#include <string>
+
+#include "QuorvelExport/ModuleState.h"
+
+namespace qx {
+
+// Whether the tree and plot calls go to the lane.
+bool LaneTakesCalls(const ModuleState& s);
+
+// Hand the call's work to the lane (copying what it reads of the record).
+// The plot record's names are those already masked.
+void LaneTree(const ExportTreeRecord& record);
+void LanePlot(const ExportPlotRecord& record);
+
+// Before a call that reads or changes the module's tables: when all, waits
+// for every call handed to the lane; otherwise only when the lane met a
+// failure. A failure the lane met (the calls after it are dropped) breaks
+// the run here, on the calling thread, as it would have broken it in the
+// tree or plot call that met it.
+void SettleLane(ModuleState& s, bool all);
+
+// The lane's work on a tree call: AccumulateTree, or (tests) another in its
+// place; nullptr restores AccumulateTree.
+using LaneTreeWork = void (*)(ModuleState& s, const ExportTreeRecord& r);
+void SetLaneTreeWork(LaneTreeWork work);
+
+// Ends the lane's thread once its calls are done (the run's end; the
+// module's unloading ends it too).
+void StopLane();
+
+}  // namespace qx
