@@ -853,6 +853,11 @@ public:
     // ---- Tract run: the stratum's results added into the tract's scratch records ----
     std::FILE* GroupAccumulationFile = nullptr;  // not owned
     std::FILE* StratumSummaryFile = nullptr;     // not owned
+    // The accumulation records in memory, read in place of
+    // GroupAccumulationFile when set; not owned.
+    const class TractAccumulationRecords* TractAccumulation = nullptr;
+    // Bytes of the accumulation records, from wherever they are kept.
+    bool ReadTractAccumulation(std::uint64_t offset, void* into, std::size_t size) const;
     // Their names for a failure message; the tract run puts in the paths.
     std::string GroupAccumulationFileName = "DataForAllStrata.tmp";
     std::string StratumSummaryFileName = "DataForAllStrataByGroup.tmp";

@@ -296,6 +296,7 @@ bool StrataCompileSideBySide(CQuorvelDoc& doc, const std::vector<std::string>& p
 
 struct CStratifiedTractRun::LastStratum {
     std::unique_ptr<TractStratumJob> Job;
+    std::unique_ptr<TractGroupSums> Sums;  // the tract's accumulation records
 };
 
 bool CStratifiedTractRun::OpenScratchFiles(CQuorvelDoc& doc, int reportMode) {
@@ -410,7 +411,8 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         jobs.push_back(std::move(job));
     }
     // The tract's group accumulation records, as the joins add the strata.
-    TractGroupSums sums(static_cast<std::size_t>(runCalc.GroupAccumulationRecordSize()));
+    auto sumsKept = std::make_unique<TractGroupSums>(static_cast<std::size_t>(runCalc.GroupAccumulationRecordSize()));
+    TractGroupSums& sums = *sumsKept;
 
     // Each stratum document loads on the thread that compiles it, into a
     // working copy of the run's document with scratch files of its own, and
@@ -530,9 +532,6 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
                 }
                 if (g.SummaryTaken) runCalc.WriteStratumSummaryBytes(g.Summary);
             }
-            // The tract's records are whole after the last stratum.
-            if (k + 1 == strata.size() && !sums.WriteTo(runCalc.GroupAccumulationFile))
-                runCalc.NoteWriteFailure(runCalc.GroupAccumulationFileName, errno);
         }
         const bool joined = !job.Failed && std::ferror(pass.ErrorFile) == 0 && std::ferror(report_) == 0 &&
                             runCalc.WriteFailureError == 0;
@@ -626,6 +625,10 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     calc.GroupAccumulationFileName = runCalc.GroupAccumulationFileName;
     calc.StratumSummaryFileName = runCalc.StratumSummaryFileName;
     calc.TractGroups = runCalc.TractGroups;
+    if (tractRecords) {
+        last.Sums = std::move(sumsKept);
+        calc.TractAccumulation = last.Sums.get();
+    }
     calc.ReportFile = report_;
     calc.ErrorFile = pass.ErrorFile;
     calc.ErrorEntryCount = pass.ErrorCount;

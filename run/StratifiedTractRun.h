@@ -76,7 +76,8 @@ public:
     StratifiedTractOutcome Run(const StratifiedTractRequest& request);
 
     // Called with the computation object before the scratch files are
-    // closed (tests look at what the strata left there).
+    // closed (tests look at the records the strata left, in the files or,
+    // for the accumulation records, where ReadTractAccumulation finds them).
     std::function<void(const CCruiseCalc&)> inspectTract;
 
 private:
@@ -98,7 +99,8 @@ private:
     // after another. NotUsed
     // when something of the run forbids it (nothing has then been written);
     // on Compiled, `last` holds the computation, report writer and working
-    // copy of the last stratum, which the tract's statistics go on with.
+    // copy of the last stratum, which the tract's statistics go on with, and
+    // the tract's accumulation records, which they read in memory.
     enum class OnThreads { NotUsed, Compiled, Aborted };
     struct LastStratum;
     OnThreads CompileStrataOnThreads(const StratifiedTractRequest& request, const std::vector<Stratum>& strata,

@@ -1,10 +1,7 @@
 #include "run/TractGroupSums.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#include <unistd.h>
 
 #include "engine/compilation/TractRecordLayout.h"
 #include "platform/File.h"
@@ -76,42 +73,37 @@ void TractGroupSums::Add(int record, const StratumGroupRecord& stratum) {
     }
 }
 
-bool TractGroupSums::WriteTo(std::FILE* file) const {
-    if (file == nullptr) {
-        errno = EBADF;
-        return false;
-    }
-    if (std::fflush(file) != 0) return false;
-    const int fd = fileno(file);
-    // The file is cut to nothing and grown to the records' length, so every
-    // byte not written below reads as zero.
-    const std::uint64_t length = static_cast<std::uint64_t>(records_.size()) * recordSize_;
-    if (ftruncate(fd, 0) != 0 || ftruncate(fd, static_cast<off_t>(length)) != 0) return false;
-    const std::size_t doubles = SumDoubles();
-    std::vector<double> run;
-    for (std::size_t k = 0; k < records_.size(); ++k) {
-        const Record& r = records_[k];
-        if (!r.Started) continue;
-        const std::uint64_t base = static_cast<std::uint64_t>(k) * recordSize_;
-        if (!WriteExactlyAt(fd, base, r.DbhRange, sizeof r.DbhRange)) return false;
-        // Neighbouring blocks go out in one write.
-        for (std::size_t b = 0; b < r.Slots.size();) {
-            if (r.Slots[b] < 0) {
-                ++b;
-                continue;
+bool TractGroupSums::Read(std::uint64_t offset, void* into, std::size_t size) const {
+    unsigned char* out = static_cast<unsigned char*>(into);
+    const std::size_t sumsEnd = kSums + SumDoubles() * sizeof(double);
+    while (size > 0) {
+        const std::uint64_t k = recordSize_ > 0 ? offset / recordSize_ : records_.size();
+        if (k >= records_.size()) return false;
+        const std::size_t in = static_cast<std::size_t>(offset % recordSize_);
+        const std::size_t n = std::min(size, recordSize_ - in);
+        std::memset(out, 0, n);
+        const Record& r = records_[static_cast<std::size_t>(k)];
+        // The part of [from, to) of the record that lies in [in, in + n).
+        const auto copy = [&](std::size_t from, std::size_t to, const void* bytes) {
+            const std::size_t lo = std::max(from, in), hi = std::min(to, in + n);
+            if (lo < hi) std::memcpy(out + (lo - in), static_cast<const unsigned char*>(bytes) + (lo - from), hi - lo);
+        };
+        if (r.Started) {
+            copy(0, sizeof r.DbhRange, r.DbhRange);
+            if (in + n > kSums && in < sumsEnd) {
+                const std::size_t first = (std::max(in, kSums) - kSums) / kBlockBytes;
+                const std::size_t last = (std::min(in + n, sumsEnd) - kSums - 1) / kBlockBytes;
+                for (std::size_t b = first; b <= last; ++b) {
+                    if (r.Slots[b] < 0) continue;
+                    const std::size_t from = kSums + b * kBlockBytes;
+                    copy(from, std::min(from + kBlockBytes, sumsEnd),
+                         r.Values.data() + static_cast<std::size_t>(r.Slots[b]) * kBlockDoubles);
+                }
             }
-            const std::size_t first = b;
-            run.clear();
-            for (; b < r.Slots.size() && r.Slots[b] >= 0; ++b) {
-                const double* block = r.Values.data() + static_cast<std::size_t>(r.Slots[b]) * kBlockDoubles;
-                run.insert(run.end(), block, block + kBlockDoubles);
-            }
-            run.resize(std::min(run.size(), doubles - first * kBlockDoubles));
-            if (!WriteExactlyAt(fd, base + kSums + first * kBlockBytes, run.data(),
-                                          run.size() * sizeof(double)))
-                return false;
         }
+        out += n;
+        offset += n;
+        size -= n;
     }
-    // The stream reads and writes on from the descriptor's place.
-    return std::fseek(file, 0, SEEK_SET) == 0;
+    return true;
 }

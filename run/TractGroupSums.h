@@ -3,16 +3,17 @@
 // compiled side by side. Each stratum's record is taken on the thread that
 // compiled it, as the blocks of it that hold anything but zeros (a stratum
 // fills a few dozen of a record's thousands of blocks); the join adds those
-// blocks into the tract's records, kept in memory the same way, and the
-// records go to the tract's scratch file once, after the last stratum.
+// blocks into the tract's records, kept in memory the same way, which the
+// tract's tables then read in place of the tract's scratch file.
 //
 // The sums are those of adding every double of each stratum's record in
 // stratum order: a tract sum starts at +0 and so never becomes -0, and
 // adding +0 or -0 to anything but -0 leaves it as it was, bit for bit.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
+
+#include "engine/compilation/TractStatistics.h"
 
 // One group's accumulation record of one stratum, by its blocks that hold
 // anything but zeros.
@@ -23,7 +24,7 @@ struct StratumGroupRecord {
     std::vector<double> Values;         // TractGroupSums::kBlockDoubles a block
 };
 
-class TractGroupSums {
+class TractGroupSums final : public TractAccumulationRecords {
 public:
     // Doubles in a block of a record's sums.
     static constexpr std::size_t kBlockDoubles = 64;
@@ -40,9 +41,9 @@ public:
     // Adds the stratum's record (of RecordSize() bytes) into record `record`,
     // which Clear has started.
     void Add(int record, const StratumGroupRecord& stratum);
-    // Writes the records into file, which then holds them and nothing else;
-    // false (errno set) when they could not be written.
-    bool WriteTo(std::FILE* file) const;
+    // Bytes of the records as a file of them would hold them, the bytes no
+    // stratum added to zero; false past the last record.
+    bool Read(std::uint64_t offset, void* into, std::size_t size) const override;
 
 private:
     struct Record {

@@ -233,13 +233,20 @@ bool CCruiseCalc::ReadStratumSummaryRecord(int record)
     return true;
 }
 
+bool CCruiseCalc::ReadTractAccumulation(std::uint64_t offset, void* into, std::size_t size) const
+{
+    if (TractAccumulation)
+        return TractAccumulation->Read(offset, into, size);
+    return ReadAt(GroupAccumulationFile, static_cast<long>(offset), into, size);
+}
+
 void CCruiseCalc::CombineStrataForGroup()
 {
     StandTallyTables& t = *Tally;
     const double A = TractArea, A2 = A * A, nAll = TractPlotCount;
     const long base = static_cast<long>(AccumulationRecordNumber) * GroupAccumulationRecordSize();
     std::vector<unsigned char> first(static_cast<std::size_t>(kFirstPart));
-    if (AccumulationRecordNumber < 0 || !ReadAt(GroupAccumulationFile, base, first.data(), first.size()) ||
+    if (AccumulationRecordNumber < 0 || !ReadTractAccumulation(static_cast<std::uint64_t>(base), first.data(), first.size()) ||
         !(A > 0.0)) {
         LogRunError("The tract accumulation record of species group " + SpeciesGroupName + " could not be read.", 0);
         return;
@@ -303,7 +310,7 @@ void CCruiseCalc::CombineStrataForGroup()
     // The class tables: area-weighted sums to per unit area of the tract;
     // heights and lengths to means weighted by area and trees.
     std::vector<unsigned char> second(static_cast<std::size_t>(GroupAccumulationRecordSize() - kFirstPart));
-    if (!ReadAt(GroupAccumulationFile, base + kFirstPart, second.data(), second.size())) {
+    if (!ReadTractAccumulation(static_cast<std::uint64_t>(base + kFirstPart), second.data(), second.size())) {
         LogRunError("The tract accumulation record of species group " + SpeciesGroupName + " could not be read.", 0);
         return;
     }

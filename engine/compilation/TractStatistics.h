@@ -41,6 +41,18 @@ struct TractGroupLists {
     void AssignRecords(int slot, int k, int& accumulationRecord, int& summaryRecord, bool& newRecord);
 };
 
+// The tract's group accumulation records where a tract run keeps them in
+// memory rather than in its scratch file.
+class TractAccumulationRecords {
+public:
+    // Fills size bytes from offset of the records as the file would hold
+    // them; false when they hold no such bytes.
+    virtual bool Read(std::uint64_t offset, void* into, std::size_t size) const = 0;
+
+protected:
+    ~TractAccumulationRecords() = default;
+};
+
 // What the optimum allocation needs of one stratum in which the group occurred.
 struct StratumAllocation {
     double Weight = 0.0;    // stratum area / tract area

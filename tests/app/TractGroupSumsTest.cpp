@@ -1,8 +1,8 @@
 // The tract's group records summed block by block in memory are, byte for
 // byte, the records the run would have had by adding every double of each
 // stratum's record into a cleared record of the file in stratum order:
-// zeros of either sign, NaN, values too small to be normal, a last block
-// only partly inside the record and a file that held something before.
+// zeros of either sign, NaN, values too small to be normal and a last block
+// only partly inside the record; read back at any offset as from the file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,14 +60,6 @@ std::string Cleared(std::int32_t dbhClassCount) {
     return record;
 }
 
-std::string Contents(std::FILE* f) {
-    std::string bytes;
-    std::fseek(f, 0, SEEK_SET);
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-    return bytes;
-}
-
 TEST(TractGroupSums, BlockSumsEqualAddingEveryDoubleInStratumOrder) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double tiny = std::numeric_limits<double>::denorm_min();
@@ -108,17 +100,21 @@ TEST(TractGroupSums, BlockSumsEqualAddingEveryDoubleInStratumOrder) {
         }
     }
     std::fclose(strataFile);
-    // The tract's file held longer, other records before.
-    std::FILE* tract = std::tmpfile();
-    ASSERT_NE(tract, nullptr);
-    const std::string stale(3 * kSize + 100, '\x7f');
-    ASSERT_EQ(std::fwrite(stale.data(), 1, stale.size(), tract), stale.size());
-    ASSERT_TRUE(sums.WriteTo(tract));
-    const std::string written = Contents(tract);
-    std::fclose(tract);
-    ASSERT_EQ(written.size(), 2 * kSize);
+    std::string written(2 * kSize, '\x7f');
+    ASSERT_TRUE(sums.Read(0, written.data(), written.size()));
     EXPECT_TRUE(written.substr(0, kSize) == expected[0]) << "group 0 differs";
     EXPECT_TRUE(written.substr(kSize) == expected[1]) << "group 1 differs";
+    // Pieces that begin and end inside the dbh range, inside a block and
+    // in the next record.
+    const std::string whole = expected[0] + expected[1];
+    for (const auto& [from, size] : std::vector<std::pair<std::size_t, std::size_t>>{
+             {3, 9}, {kSums + 100, 700}, {kSize - 13, 40}, {kSums + 64 * 8 - 4, 8}}) {
+        std::string piece(size, '\x7f');
+        ASSERT_TRUE(sums.Read(from, piece.data(), size)) << from;
+        EXPECT_TRUE(piece == whole.substr(from, size)) << from;
+    }
+    char beyond[8];
+    EXPECT_FALSE(sums.Read(2 * kSize - 4, beyond, sizeof beyond));
     // The signs of the zeros and the NaN came through.
     double first;
     std::memcpy(&first, written.data() + kSize + kSums + sizeof(double), sizeof first);

@@ -48,6 +48,16 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// The tract's accumulation records, record after record, from wherever the
+// run keeps them.
+std::string AccumulationRecords(const CCruiseCalc& calc) {
+    std::string bytes;
+    std::vector<char> record(static_cast<std::size_t>(calc.GroupAccumulationRecordSize()));
+    for (std::uint64_t at = 0; calc.ReadTractAccumulation(at, record.data(), record.size()); at += record.size())
+        bytes.append(record.data(), record.size());
+    return bytes;
+}
+
 struct TractFiles {
     StratifiedTractOutcome Outcome;
     std::string Report, Errors, Accumulation, Summary;
@@ -102,7 +112,7 @@ protected:
         TractFiles files;
         CStratifiedTractRun run(driver_);
         run.inspectTract = [&](const CCruiseCalc& calc) {
-            files.Accumulation = WholeFile(calc.GroupAccumulationFile);
+            files.Accumulation = AccumulationRecords(calc);
             files.Summary = WholeFile(calc.StratumSummaryFile);
         };
         files.Outcome = run.Run(request);
