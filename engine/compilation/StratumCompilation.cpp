@@ -747,7 +747,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
         plots = ownPlots.get();
     }
     // The compute passes' trees on threads, when nothing of the run is
-    // shared between them; made for the first compute pass.
+    // shared between them.
     const bool treesSideBySide = TreesRunSideBySide(calc, UsesVolumeFunctions(doc));
     // This stratum's tree pages, decoded once for all its passes as the
     // check pass meets them (read from the file on a thread of their own,
@@ -767,7 +767,10 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     // started from this one, would run several times slower.
     platform::ClearUpperVectorHalves();
     calc.TreeThreadsUsed = 1;
+    // The compute passes' workers start beside the check pass.
     std::unique_ptr<TreesOnThreads> onThreads;
+    if (treesSideBySide)
+        onThreads = std::make_unique<TreesOnThreads>(calc, calc.TreeThreads, kCompilationLoads);
     for (int j = 0; j <= passes; ++j) {
         calc.PassIndex = j;
         const int g = j - 1;
@@ -818,8 +821,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
 
         calc.PlotRecordCount = doc.PlotCount;
         calc.PlotSequence = 0;
-        if (j >= 1 && treesSideBySide && !onThreads) {
-            onThreads = std::make_unique<TreesOnThreads>(calc, calc.TreeThreads, kCompilationLoads);
+        if (j >= 1 && onThreads && calc.TreeThreadsUsed == 1) {
             onThreads->Hold(ExportModuleHeld(doc, calc));
             calc.TreeThreadsUsed = calc.TreeThreads;
         }

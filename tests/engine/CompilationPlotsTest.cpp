@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/ProgramGlobals.h"
@@ -25,6 +28,34 @@ protected:
         doc.reset();
         folders_.reset();
         RunMode = savedRunMode_;
+    }
+    // Tree page page: three rows whose species and dbh name the page.
+    void WritePage(std::uint32_t page) {
+        doc->ResetTreeRows(static_cast<int>(doc->RowsPerPage), 1, 0, "");
+        for (std::size_t r = 0; r < 3; ++r) {
+            doc->TreeSpecies[r] = "S" + std::to_string(page);
+            doc->TreeDbh[r] = static_cast<float>(10 * page + r + 1);
+        }
+        ASSERT_EQ(doc->WriteTreePage(page), 1);
+    }
+    // Plot p, in use, of stratum, listing pages.
+    void WritePlot(std::uint32_t p, const char* stratum, const std::vector<std::uint32_t>& pages) {
+        doc->InitNewPlotHeader(0);
+        doc->PlotStatus = 1;
+        doc->StratumId = stratum;
+        for (auto& slot : doc->PageList) slot = 0xFFFFFFFFu;
+        for (std::size_t k = 0; k < pages.size(); ++k) doc->PageList[k] = pages[k];
+        doc->PagesInUse = static_cast<std::int16_t>(pages.size());
+        ASSERT_EQ(doc->WritePlotHeader(p), 1);
+        doc->PlotCount = std::max(doc->PlotCount, p + 1);
+    }
+    // Whether doc's rows are those WritePage wrote for page.
+    void ExpectRowsOf(std::uint32_t page) {
+        for (std::size_t r = 0; r < 3; ++r) {
+            EXPECT_EQ(doc->TreeSpecies[r], "S" + std::to_string(page));
+            EXPECT_EQ(doc->TreeDbh[r], static_cast<float>(10 * page + r + 1));
+        }
+        EXPECT_EQ(doc->TreeDbh[3], 0.0f);
     }
     std::unique_ptr<CQuorvelDoc> doc;
 
@@ -74,7 +105,6 @@ TEST_F(CompilationPlotsTest, EachPlotComesBackWithItsOwnCustomValues) {
     expectPlots({1.5, 9.0, 2.5, 1.5, 1.5});
 }
 
-}  // namespace
 
 // The tree pages are read and decoded as they are first loaded, in the order
 // the check pass meets them. Loaded in another order, from the file or read
@@ -88,24 +118,8 @@ TEST_F(CompilationPlotsTest, PagesLoadedInAnyOrderGiveTheirOwnRows) {
         const char* stratum;
         std::vector<std::uint32_t> pages;
     } plots[] = {{"A", {2, 0}}, {"A", {0, kMissing}}, {"B", {1}}, {"A", {4}}};
-    for (std::uint32_t page = 0; page < 5; ++page) {
-        doc->ResetTreeRows(static_cast<int>(doc->RowsPerPage), 1, 0, "");
-        for (std::size_t r = 0; r < 3; ++r) {
-            doc->TreeSpecies[r] = "S" + std::to_string(page);
-            doc->TreeDbh[r] = static_cast<float>(10 * page + r + 1);
-        }
-        ASSERT_EQ(doc->WriteTreePage(page), 1);
-    }
-    for (std::uint32_t p = 0; p < std::size(plots); ++p) {
-        doc->InitNewPlotHeader(0);
-        doc->PlotStatus = 1;
-        doc->StratumId = plots[p].stratum;
-        for (auto& slot : doc->PageList) slot = 0xFFFFFFFFu;
-        for (std::size_t k = 0; k < plots[p].pages.size(); ++k) doc->PageList[k] = plots[p].pages[k];
-        doc->PagesInUse = static_cast<std::int16_t>(plots[p].pages.size());
-        ASSERT_EQ(doc->WritePlotHeader(p), 1);
-    }
-    doc->PlotCount = static_cast<std::uint32_t>(std::size(plots));
+    for (std::uint32_t page = 0; page < 5; ++page) WritePage(page);
+    for (std::uint32_t p = 0; p < std::size(plots); ++p) WritePlot(p, plots[p].stratum, plots[p].pages);
     const CompilationPlots compilation(*doc);
     for (const bool readAhead : {false, true}) {
         SCOPED_TRACE(readAhead ? "read ahead" : "read at need");
@@ -116,11 +130,7 @@ TEST_F(CompilationPlotsTest, PagesLoadedInAnyOrderGiveTheirOwnRows) {
             SCOPED_TRACE(page);
             doc->TreeDbh[0] = -1.0f;
             ASSERT_TRUE(pages.Load(*doc, page));
-            for (std::size_t r = 0; r < 3; ++r) {
-                EXPECT_EQ(doc->TreeSpecies[r], "S" + std::to_string(page));
-                EXPECT_EQ(doc->TreeDbh[r], static_cast<float>(10 * page + r + 1));
-            }
-            EXPECT_EQ(doc->TreeDbh[3], 0.0f);
+            ExpectRowsOf(page);
         }
         // Page 1 is stratum B's; page 3 no plot's; the missing page cannot
         // be read: the rows stay as they were.
@@ -137,3 +147,38 @@ TEST_F(CompilationPlotsTest, PagesLoadedInAnyOrderGiveTheirOwnRows) {
         EXPECT_EQ(doc->TreeSpecies[0], "S2");
     }
 }
+
+// More pages than the read-ahead holds at once: its places are read into
+// again and again while the reader sleeps and wakes, and every page still
+// comes with its own rows, also when the last is loaded first; a run that
+// ends while the reader waits for room ends at once.
+TEST_F(CompilationPlotsTest, ALongRunOfPagesReadAheadComesInOrder) {
+    constexpr std::uint32_t kPages = 500;
+    for (std::uint32_t p = 0; p < kPages; ++p) {
+        WritePage(p);
+        WritePlot(p, "A", {p});
+    }
+    const CompilationPlots compilation(*doc);
+    {
+        PlotPages pages = compilation.ReadPages("", true);
+        for (std::uint32_t page = 0; page < kPages; ++page) {
+            // A slow start: the reader fills its places and sleeps.
+            if (page == 1) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ASSERT_TRUE(pages.Load(*doc, page));
+            ASSERT_EQ(doc->TreeSpecies[0], "S" + std::to_string(page));
+        }
+        ASSERT_TRUE(pages.Load(*doc, 7));
+        ExpectRowsOf(7);
+    }
+    {
+        PlotPages pages = compilation.ReadPages("", true);
+        ASSERT_TRUE(pages.Load(*doc, kPages - 1));
+        ExpectRowsOf(kPages - 1);
+        ASSERT_TRUE(pages.Load(*doc, 3));
+        ExpectRowsOf(3);
+    }
+    PlotPages stopped = compilation.ReadPages("", true);
+    ASSERT_TRUE(stopped.Load(*doc, 1));
+}
+
+}  // namespace
