@@ -279,6 +279,31 @@ void CCruiseCalc::SetSampleCounts(double& allPoints, double& volumePoints, int f
         FinishDoubleSampleRegression();
 }
 
+namespace {
+
+// Whether every value of a table block is a positive zero, bit for bit;
+// read a run of words at a time, so that a filled block is told early.
+template <class Block>
+bool HoldsZerosOnly(const Block& block)
+{
+    constexpr std::size_t kWords = sizeof block / sizeof(std::uint64_t), kRun = 32;
+    static_assert(sizeof block % sizeof(std::uint64_t) == 0);
+    std::uint64_t words[kRun];
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&block);
+    for (std::size_t at = 0; at < kWords; at += kRun) {
+        const std::size_t n = std::min(kRun, kWords - at);
+        std::memcpy(words, bytes + at * sizeof(std::uint64_t), n * sizeof(std::uint64_t));
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            bits |= words[i];
+        if (bits != 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void CCruiseCalc::FinishDoubleSampleRegression()
 {
     StandTallyTables& t = *Tally;
@@ -329,7 +354,15 @@ void CCruiseCalc::ComputeStratumStatistics()
         }
     }
 
-    // Products to totals by dbh class; the all-lengths slot.
+    // Products to totals by dbh class; the all-lengths slot. A stratum's
+    // trees fill a few of the dbh classes: the length and grade tables of
+    // the others hold zeros alone, which the sums and scalings below leave
+    // as they are, and are passed over.
+    bool lengthsTallied[kDbhClasses], gradesTallied[kDbhClasses];
+    for (int k = 0; k < kDbhClasses; ++k) {
+        lengthsTallied[k] = !HoldsZerosOnly(t.DbhLengthTally[k]);
+        gradesTallied[k] = !HoldsZerosOnly(t.DbhGradeTally[k]);
+    }
     for (int k = 0; k < kDbhClasses; ++k) {
         for (int p = 0; p < kAllProducts; ++p) {
             for (int v = 0; v < kCruiseVariables; ++v) {
@@ -337,7 +370,7 @@ void CCruiseCalc::ComputeStratumStatistics()
                     t.DbhClassTally[k][p][v] *= CruiseVariableMetricFactor[v];
                 t.DbhClassTally[k][kAllProducts][v] += t.DbhClassTally[k][p][v];
             }
-            for (int l = 0; l < 16; ++l) {
+            for (int l = 0; l < 16 && lengthsTallied[k]; ++l) {
                 for (int c = 0; c < kTreeLengthCells; ++c) {
                     double& cell = t.DbhLengthTally[k][p][l][c];
                     if (MetricRun)
@@ -376,14 +409,17 @@ void CCruiseCalc::ComputeStratumStatistics()
             for (auto& col : row)
                 for (double& v : col)
                     v /= n;
-        for (auto& cls : t.DbhGradeTally)
-            for (auto& row : cls)
+        for (int k = 0; k < kDbhClasses; ++k) {
+            if (!gradesTallied[k])
+                continue;
+            for (auto& row : t.DbhGradeTally[k])
                 for (int gv = 0; gv < kGradeVariables; ++gv)
                     for (double& v : row[gv]) {
                         v /= n;
                         if (MetricRun)
                             v *= GradeVariableMetricFactor[gv];
                     }
+        }
         if (LogTally) {
             for (int d = 0; d <= LogDiameterClassCount && d < kLogDiameterSlots; ++d)
                 for (int l = 0; l <= LogLengthClassCount && l < kLogLengthSlots; ++l)
@@ -399,14 +435,17 @@ void CCruiseCalc::ComputeStratumStatistics()
 
     // Length classes: per-area means, then mean lengths of the cell.
     if (n > 0.0) {
-        for (auto& cls : t.DbhLengthTally)
-            for (auto& prod : cls)
+        for (int k = 0; k < kDbhClasses; ++k) {
+            if (!lengthsTallied[k])
+                continue;
+            for (auto& prod : t.DbhLengthTally[k])
                 for (auto& cell : prod) {
                     for (int c = 0; c < kCruiseVariables; ++c)
                         cell[c] /= n;
                     for (int c = kCruiseVariables; c < kTreeLengthCells; ++c)
                         cell[c] = cell[0] > 0.0 ? cell[c] / cell[0] / n : 0.0;
                 }
+        }
     }
 
     // Mean basal area of all points and of the volume points (double point).

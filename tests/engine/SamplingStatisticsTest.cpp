@@ -225,6 +225,43 @@ TEST(StratumStatistics, FivePlotMeanDeviationAndSamplingError)
     EXPECT_EQ(t.RequiredSampleSizes[0][0][TotalCvob], -1);
 }
 
+// The dbh class tables: products summed into all products and lengths into
+// all lengths, then per-acre means and mean lengths (length sum over
+// trees), in whichever classes
+// hold trees (the first, a middle and the last), the others left at zero.
+TEST(StratumStatistics, DbhClassTablesAreSummedAndAveragedInTheClassesThatHoldTrees)
+{
+    auto calc = PlotCruise({1000, 1000, 1000, 1000}, 100.0, 0.2);
+    StandTallyTables& t = *calc->Tally;
+    constexpr int kHs = kCruiseVariables;  // the first length sum
+    const int classes[] = {0, 7, kDbhClasses - 1};
+    for (const int k : classes) {
+        // 8 trees of product 1 in length class 2, 4 of product 2 in class 5.
+        t.DbhLengthTally[k][0][2][0] = 8.0;
+        t.DbhLengthTally[k][0][2][kHs] = 80.0;
+        t.DbhLengthTally[k][1][5][0] = 4.0;
+        t.DbhLengthTally[k][1][5][kHs] = 20.0;
+        t.DbhGradeTally[k][3][2][1] = 6.0;
+    }
+    calc->ComputeStratumStatistics();
+    ASSERT_EQ(calc->PlotCount, 4);
+    for (const int k : classes) {
+        SCOPED_TRACE(k);
+        const auto& lengths = t.DbhLengthTally[k];
+        EXPECT_DOUBLE_EQ(lengths[0][2][0], 2.0);
+        EXPECT_DOUBLE_EQ(lengths[0][2][kHs], 80.0 / 8.0);
+        EXPECT_DOUBLE_EQ(lengths[kAllProducts][2][0], 2.0);
+        EXPECT_DOUBLE_EQ(lengths[kAllProducts][5][kHs], 20.0 / 4.0);
+        EXPECT_DOUBLE_EQ(lengths[1][16][0], 1.0);
+        EXPECT_DOUBLE_EQ(lengths[kAllProducts][16][0], 3.0);
+        EXPECT_DOUBLE_EQ(lengths[kAllProducts][16][kHs], 100.0 / 12.0);
+        EXPECT_DOUBLE_EQ(t.DbhGradeTally[k][3][2][1], 1.5);
+    }
+    for (const auto& cell : t.DbhLengthTally[1][kAllProducts])
+        for (const double v : cell)
+            EXPECT_EQ(v, 0.0);
+}
+
 TEST(StratumStatistics, MetricPopulationSizeCountsPlotsOfTheSameArea)
 {
     // 40.4686 ha is the 100 acres of the English run: the same 500 plots of
