@@ -85,7 +85,8 @@ void BM_AgainstOneThread(benchmark::State& state)
 BENCHMARK(BM_AgainstOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Reading the cruise: every plot header (the part of a run that stays on
-// one thread) and, on this one thread, every tree page, each decoded once.
+// one thread) and the list of its tree pages (the pages themselves are
+// decoded as the compute passes load them).
 void BM_ReadPlotsOnce(benchmark::State& state)
 {
     BenchFolders folders("qv_bench_strata_read");
@@ -97,7 +98,7 @@ void BM_ReadPlotsOnce(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         CompilationPlots read(*doc);
         headerMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const PlotPages pages = read.ReadPages(*doc, std::string());
+        const PlotPages pages = read.ReadPages(std::string());
         plots = read.Count();
         benchmark::DoNotOptimize(plots);
         benchmark::DoNotOptimize(&pages);
