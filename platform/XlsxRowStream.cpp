@@ -1,5 +1,7 @@
 #include "platform/XlsxRowStream.h"
 
+#include "platform/File.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -27,6 +29,7 @@ RowStream::~RowStream() {
 }
 
 bool RowStream::Open() {
+    if (fd_ >= 0 || !failure_.empty()) return fd_ >= 0;
     const std::string folder = TemporaryFolder();
     std::string path = folder + "/quorvel-rows-XXXXXX";
     fd_ = ::mkstemp(path.data());
@@ -40,6 +43,7 @@ bool RowStream::Open() {
 }
 
 void RowStream::Fail(const std::string& why) {
+    failed_ = true;
     failure_ = why;
     info_ = {};
     chunks_ = {};
@@ -48,23 +52,6 @@ void RowStream::Fail(const std::string& why) {
     if (fd_ >= 0 && ::ftruncate(fd_, 0) != 0) {
         // The file is nameless: what is left of it goes when it is closed.
     }
-    size_ = 0;
-}
-
-bool RowStream::WriteAt(const void* data, std::size_t size) {
-    const char* at = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd_, at, size, static_cast<off_t>(size_));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            Fail(std::string("the rows could not be kept: ") + std::strerror(written < 0 ? errno : ENOSPC));
-            return false;
-        }
-        at += written;
-        size -= static_cast<std::size_t>(written);
-        size_ += static_cast<std::uint64_t>(written);
-    }
-    return true;
 }
 
 void RowStream::Append(int firstRow, const RowBatch& batch) {
@@ -72,38 +59,74 @@ void RowStream::Append(int firstRow, const RowBatch& batch) {
     if (firstRow_ >= 0 && firstRow != EndRow())
         throw LayerError("Streamed rows must follow each other: row " + std::to_string(firstRow + 1) + " after row " +
                          std::to_string(EndRow()) + ".");
-    if (firstRow < 0 || static_cast<long long>(firstRow) + static_cast<long long>(batch.rows_.size()) > INT_MAX)
-        throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : INT_MAX) + ".");
-    if (fd_ < 0 && !Open()) return;
-    if (firstRow_ < 0) firstRow_ = firstRow;
+    if (!Open()) return;
+    Append(firstRow, Write(batch));
+}
 
+WrittenRows RowStream::Write(const RowBatch& batch) {
+    WrittenRows written;
+    if (failed_) return written;
+    if (fd_ < 0) throw LayerError("Rows are written to a file not yet made.");
     // A chunk a block of the batch's: its rows' cells one after another
     // from the block's start, their texts one after another in the batch's.
     const auto& rows = batch.rows_;
+    written.rows.reserve(rows.size());
+    std::uint64_t bytes = 0;
     std::size_t r = 0;
     while (r < rows.size()) {
         const std::uint32_t block = rows[r].block;
         Chunk chunk;
-        chunk.firstIndex = info_.size();
-        std::size_t cells = 0;
+        chunk.firstIndex = r;
         for (; r < rows.size() && (rows[r].block == block || batch.blocks_.empty()); ++r) {
             const RowBatch::Span& span = rows[r];
-            if (span.count > 0) cells = span.offset + span.count;
-            info_.push_back({static_cast<std::uint16_t>(span.count), span.first, span.last});
+            if (span.count > 0) chunk.cells = span.offset + span.count;
+            written.rows.push_back({static_cast<std::uint16_t>(span.count), span.first, span.last});
         }
-        chunk.offset = size_;
-        chunk.cells = cells;
         if (!batch.blocks_.empty()) {
             chunk.textBase = batch.blockTexts_[block];
             const std::size_t textEnd = block + 1 < batch.blockTexts_.size() ? batch.blockTexts_[block + 1]
                                                                               : batch.texts_.size();
             chunk.textBytes = textEnd - chunk.textBase;
         }
-        if (!WriteAt(cells > 0 ? batch.blocks_[block].get() : nullptr, cells * sizeof(StoredCell)) ||
-            !WriteAt(batch.texts_.data() + chunk.textBase, chunk.textBytes))
-            return;
+        chunk.offset = bytes;
+        bytes += chunk.cells * sizeof(StoredCell) + chunk.textBytes;
+        written.chunks.push_back(chunk);
+    }
+    // The batch's room in the file, taken at once: batches written side by side each have their own.
+    const std::uint64_t at = size_.fetch_add(bytes);
+    for (Chunk& chunk : written.chunks) {
+        chunk.offset += at;
+        const StoredCell* cells = chunk.cells > 0 ? batch.blocks_[rows[chunk.firstIndex].block].get() : nullptr;
+        errno = 0;
+        if (!WriteExactlyAt(fd_, chunk.offset, cells, chunk.cells * sizeof(StoredCell)) ||
+            !WriteExactlyAt(fd_, chunk.offset + chunk.cells * sizeof(StoredCell),
+                                      batch.texts_.data() + chunk.textBase, chunk.textBytes)) {
+            written.failure = std::string("the rows could not be kept: ") + std::strerror(errno != 0 ? errno : ENOSPC);
+            failed_ = true;
+            break;
+        }
+    }
+    return written;
+}
+
+void RowStream::Append(int firstRow, WrittenRows&& written) {
+    if (!failure_.empty() || written.rows.empty()) return;
+    if (firstRow_ >= 0 && firstRow != EndRow())
+        throw LayerError("Streamed rows must follow each other: row " + std::to_string(firstRow + 1) + " after row " +
+                         std::to_string(EndRow()) + ".");
+    if (firstRow < 0 || static_cast<long long>(firstRow) + static_cast<long long>(written.rows.size()) > INT_MAX)
+        throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : INT_MAX) + ".");
+    if (!written.failure.empty() || failed_) {
+        Fail(written.failure.empty() ? std::string("the rows could not be kept") : written.failure);
+        return;
+    }
+    if (firstRow_ < 0) firstRow_ = firstRow;
+    const std::size_t base = info_.size();
+    for (Chunk& chunk : written.chunks) {
+        chunk.firstIndex += base;
         chunks_.push_back(chunk);
     }
+    info_.insert(info_.end(), written.rows.begin(), written.rows.end());
 }
 
 std::size_t RowStream::ChunkOf(std::size_t index) const {

@@ -6,6 +6,7 @@
 // cell with something to show).
 #include "platform/XlsxWorkbook.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,10 +17,7 @@ namespace xlsx {
 class RowStream {
 public:
     static constexpr std::uint16_t kNone = 0xFFFF;
-    struct RowInfo {
-        std::uint16_t cells;        // at most kMaxColumns
-        std::uint16_t first, last;  // columns of the first and last rendered cell; kNone when none
-    };
+    using RowInfo = WrittenRows::Row;
     // Rows read back: the cells of rows firstIndex, firstIndex + 1, ...
     // (row i's from starts[i - firstIndex]), their texts at the offsets the
     // cells hold.
@@ -46,6 +44,12 @@ public:
     // must be EndRow once a row is there). A file that cannot be made or
     // written forgets every row and keeps the reason; later rows are dropped.
     void Append(int firstRow, const RowBatch& batch);
+    // Append in two steps: the file made (on the stream's own thread), the
+    // batch's rows written to it (on any thread, several at once: each
+    // batch's room in the file is taken apart), then appended in order.
+    bool Open();
+    WrittenRows Write(const RowBatch& batch);
+    void Append(int firstRow, WrittenRows&& written);
 
     std::size_t ChunkCount() const { return chunks_.size(); }
     // The chunk that holds streamed row index.
@@ -60,19 +64,12 @@ public:
     bool Find(std::size_t index, int column, StoredCell& cell, std::string& text) const;
 
 private:
-    // The chunk's cells hold the offsets their texts had in their batch:
-    // the chunk's texts are those from textBase on.
-    struct Chunk {
-        std::uint64_t offset = 0;
-        std::size_t firstIndex = 0, cells = 0, textBytes = 0;
-        std::uint32_t textBase = 0;
-    };
-    bool Open();
+    using Chunk = WrittenRows::Chunk;
     void Fail(const std::string& why);
-    bool WriteAt(const void* data, std::size_t size);
 
     int fd_ = -1;
-    std::uint64_t size_ = 0;
+    std::atomic<std::uint64_t> size_{0};  // the room taken in the file
+    std::atomic<bool> failed_{false};     // later writes are not made
     int firstRow_ = -1;
     std::vector<RowInfo> info_;
     std::vector<Chunk> chunks_;

@@ -372,12 +372,9 @@ void Sheet::StreamRows(int firstRow, std::vector<RowBatch>&& batches) {
     batches.clear();
 }
 
-void Sheet::Stream(int firstRow, std::span<const RowBatch> batches) {
-    long long count = 0;
-    for (const RowBatch& batch : batches) count += static_cast<long long>(batch.rows_.size());
-    if (count == 0) return;
+bool Sheet::MayStream(int firstRow, long long count) {
     if (!stream_) stream_.reset(new RowStream);
-    if (!stream_->Failure().empty()) return;
+    if (!stream_->Failure().empty()) return false;
     const long long end = static_cast<long long>(firstRow) + count;
     if (firstRow < 0 || end > INT_MAX || (headerRows <= 0 && end > rowLimit) || (headerRows > 0 && headerRows >= rowLimit))
         throw LayerError("No row " + std::to_string(firstRow < 0 ? firstRow + 1 : std::min<long long>(end, rowLimit + 1LL)) + ".");
@@ -385,10 +382,32 @@ void Sheet::Stream(int firstRow, std::span<const RowBatch> batches) {
     if (inMemory != rows.end() && inMemory->first < end)
         throw LayerError("Row " + std::to_string(inMemory->first + 1) + " of the worksheet " + name +
                          " is held in memory: a list kept out of memory cannot take it.");
+    return true;
+}
+
+void Sheet::Stream(int firstRow, std::span<const RowBatch> batches) {
+    long long count = 0;
+    for (const RowBatch& batch : batches) count += static_cast<long long>(batch.rows_.size());
+    if (count == 0 || !MayStream(firstRow, count)) return;
     for (const RowBatch& batch : batches) {
         stream_->Append(firstRow, batch);
         firstRow += static_cast<int>(batch.rows_.size());
     }
+}
+
+void Sheet::PrepareStream() {
+    if (!stream_) stream_.reset(new RowStream);
+    stream_->Open();
+}
+
+WrittenRows Sheet::WriteStreamRows(const RowBatch& batch) {
+    if (!stream_) throw LayerError("The worksheet " + name + " is not ready to keep rows out of memory.");
+    return stream_->Write(batch);
+}
+
+void Sheet::StreamRows(int firstRow, WrittenRows&& written) {
+    if (written.rows.empty() || !MayStream(firstRow, static_cast<long long>(written.rows.size()))) return;
+    stream_->Append(firstRow, std::move(written));
 }
 
 const std::string& Sheet::StreamFailure() const {

@@ -161,6 +161,28 @@ private:
     std::uint32_t rowTexts_ = 0;
 };
 
+// A batch's rows written to a sheet's row file but not yet among its rows
+// (see Sheet::WriteStreamRows): what the sheet keeps in memory of each row
+// (its cell count and the columns of its first and last cell with something
+// to show, 0xFFFF when none) and where the rows' chunks lie in the file
+// (each chunk's cells hold the offsets their texts had in their batch, the
+// chunk's texts being those from textBase on), or why they could not be
+// written.
+struct WrittenRows {
+    struct Row {
+        std::uint16_t cells;
+        std::uint16_t first, last;
+    };
+    struct Chunk {
+        std::uint64_t offset = 0;
+        std::size_t firstIndex = 0, cells = 0, textBytes = 0;  // firstIndex: from the batch's first row
+        std::uint32_t textBase = 0;
+    };
+    std::vector<Row> rows;
+    std::vector<Chunk> chunks;
+    std::string failure;
+};
+
 // The cells of a row, ascending columns: an array of the row's own, or a
 // span of its sheet's cell blocks for a row written whole at once (a long
 // list's rows then cost no allocation each). Cells change in place either
@@ -324,6 +346,15 @@ public:
     void StreamRows(int firstRow, RowBatch&& batch);
     // As StreamRows, the batch then cleared (see RowBatch::Clear) for more rows.
     void StreamRowsAndClear(int firstRow, RowBatch& batch);
+    // StreamRows in two steps, so that the rows of several batches can be
+    // written to the file side by side: PrepareStream on the sheet's own
+    // thread, then WriteStreamRows for each batch on any thread (several at
+    // once, nothing else changing the sheet meanwhile; the batch may be
+    // cleared or go once written), then StreamRows with what it gave, in the
+    // order of the rows on the sheet's own thread.
+    void PrepareStream();
+    WrittenRows WriteStreamRows(const RowBatch& batch);
+    void StreamRows(int firstRow, WrittenRows&& written);
     const std::string& StreamFailure() const;
     // Rows streamed so far, the failure with them.
     long long StreamedRows() const;
@@ -346,6 +377,9 @@ private:
     friend class Workbook;
 
     void Stream(int firstRow, std::span<const RowBatch> batches);
+    // Whether rows firstRow .. firstRow + count - 1 may be streamed (throws
+    // when they may not); false when the stream failed before.
+    bool MayStream(int firstRow, long long count);
 
     // Large blocks that rows written whole at once take their cells from.
     // A copied sheet starts with none: the copy's rows hold cells of their own.

@@ -553,6 +553,8 @@ struct ListTargets {
 xlsx::Sheet* ListSheet(int sheet) {
     xlsx::Sheet& list = ExcelWorkbook().SheetAt(sheet);
     list.headerRows = 1;
+    // The parts' rows go to its file from the threads that make them.
+    list.PrepareStream();
     return &list;
 }
 
@@ -566,17 +568,33 @@ bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& orde
     const auto n = static_cast<std::size_t>(std::max(0, s.TreeRowCount));
     constexpr std::size_t kRows = kTreeListPartRows;
     const std::size_t count = std::max<std::size_t>(1, (n + kRows - 1) / kRows);
-    // The parts' text and cells are used again from part to part (each
-    // part made in objects of its own, handed over whole: parts side by side
-    // in one array would share cache lines), so that only the first parts
-    // made fault their pages in.
+    // A part's cells are written to their sheets' files by the thread that
+    // makes them, their batches then going back for the next part at once;
+    // the part keeps its text and where its rows went until its turn comes.
+    // Text and batches are used again from part to part (each made in
+    // objects of its own, handed over whole: parts side by side in one array
+    // would share cache lines), so that only the first parts fault their
+    // pages in.
     struct Part {
         TextBuffer text{kListBlockBytes};
+        xlsx::WrittenRows treeSumRows, biomassRows;
+    };
+    struct Batches {
         xlsx::RowBatch treeSum, biomass;
     };
     std::vector<std::unique_ptr<Part>> parts(count);
     std::mutex spareLock;
     std::vector<std::unique_ptr<Part>> spare;
+    std::vector<std::unique_ptr<Batches>> spareBatches;
+    auto reuse = [&](auto& pool) {
+        const std::lock_guard<std::mutex> hold(spareLock);
+        std::unique_ptr<typename std::decay_t<decltype(pool)>::value_type::element_type> taken;
+        if (!pool.empty()) {
+            taken = std::move(pool.back());
+            pool.pop_back();
+        }
+        return taken;
+    };
     const bool sum = to.treeSum != nullptr || to.file != nullptr, biomass = to.biomass != nullptr;
     const ListContext context(s, currentGroup);
     bool written = true;
@@ -584,24 +602,31 @@ bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& orde
     platform::MakeInOrder(
         count, threads,
         [&](std::size_t k, std::size_t) {
-            std::unique_ptr<Part> part;
-            {
-                const std::lock_guard<std::mutex> hold(spareLock);
-                if (!spare.empty()) {
-                    part = std::move(spare.back());
-                    spare.pop_back();
-                }
-            }
+            std::unique_ptr<Part> part = reuse(spare);
             if (!part) part = std::make_unique<Part>();
+            std::unique_ptr<Batches> cells = reuse(spareBatches);
+            if (!cells) cells = std::make_unique<Batches>();
             const std::size_t first = n * k / count, end = n * (k + 1) / count;
             for (std::size_t i = first; i < end; ++i) {
                 const StandDetail& row = RowInOrder(s, order, i);
                 if (sum) {
-                    TreeSumOut out(part->text, to.treeSum ? &part->treeSum : nullptr);
+                    TreeSumOut out(part->text, to.treeSum ? &cells->treeSum : nullptr);
                     BuildLine(context, row, false, out);
                     out.EndLine();
                 }
-                if (biomass) AppendBiomassRow(context, row, part->biomass);
+                if (biomass) AppendBiomassRow(context, row, cells->biomass);
+            }
+            if (to.treeSum) {
+                part->treeSumRows = to.treeSum->WriteStreamRows(cells->treeSum);
+                cells->treeSum.Clear();
+            }
+            if (biomass) {
+                part->biomassRows = to.biomass->WriteStreamRows(cells->biomass);
+                cells->biomass.Clear();
+            }
+            {
+                const std::lock_guard<std::mutex> hold(spareLock);
+                spareBatches.push_back(std::move(cells));
             }
             parts[k] = std::move(part);
         },
@@ -614,13 +639,13 @@ bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& orde
                 if (!written) return false;
             }
             if (to.treeSum) {
-                const int rows = static_cast<int>(part.treeSum.Rows());
-                to.treeSum->StreamRowsAndClear(treeSumRow, part.treeSum);
+                const int rows = static_cast<int>(part.treeSumRows.rows.size());
+                to.treeSum->StreamRows(treeSumRow, std::move(part.treeSumRows));
                 treeSumRow += rows;
             }
             if (biomass) {
-                const int rows = static_cast<int>(part.biomass.Rows());
-                to.biomass->StreamRowsAndClear(biomassRow, part.biomass);
+                const int rows = static_cast<int>(part.biomassRows.rows.size());
+                to.biomass->StreamRows(biomassRow, std::move(part.biomassRows));
                 biomassRow += rows;
             }
             part.text.Clear();
@@ -628,7 +653,7 @@ bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& orde
             spare.push_back(std::move(parts[k]));
             return true;
         },
-        kTreeListPartsHeld);
+        std::max(kTreeListPartsHeld, threads));
     return written;
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <csignal>
@@ -346,16 +347,19 @@ print(held == kept, deflated("xl/worksheets/sheet4.xml") == deflated("xl/workshe
 }
 
 // A batch used again for each part of a list (its blocks kept, see
-// RowBatch::Clear) keeps the same rows as a fresh batch for each part: parts
-// of uneven sizes, rows past a block's end moved to the next block with
-// their texts, rows without cells, and a part with no cells at all.
-TEST_F(Layer, ABatchUsedAgainKeepsTheSameRowsAsFreshBatches) {
+// RowBatch::Clear), and batches written to the file side by side on threads
+// and put in order afterwards, keep the same rows as a fresh batch for each
+// part: parts of uneven sizes, rows past a block's end moved to the next
+// block with their texts, rows without cells, and a part with no cells.
+TEST_F(Layer, BatchesUsedAgainOrWrittenOnThreadsKeepTheSameRowsAsFreshBatches) {
     if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
     xlsx::Workbook& wb = ExcelWorkbook();
     wb.AddSheet("Fresh");
     wb.AddSheet("Reused");
+    wb.AddSheet("Written");
     xlsx::Sheet& fresh = wb.SheetAt(4);
     xlsx::Sheet& reused = wb.SheetAt(5);
+    xlsx::Sheet& written = wb.SheetAt(6);
     auto fill = [](xlsx::RowBatch& batch, int r) {
         if (r % 97 == 5 || (r >= 4000 && r < 4003)) {
             batch.EndRow();
@@ -369,9 +373,11 @@ TEST_F(Layer, ABatchUsedAgainKeepsTheSameRowsAsFreshBatches) {
         }
         batch.EndRow();
     };
+    const std::vector<int> sizes = {3000, 1, 1000, 3, 5200};
+    std::vector<int> firsts;
     xlsx::RowBatch kept;
     int row = 0;
-    for (int size : {3000, 1, 1000, 3, 5200}) {
+    for (int size : sizes) {
         xlsx::RowBatch batch;
         for (int r = row; r < row + size; ++r) {
             fill(batch, r);
@@ -380,20 +386,35 @@ TEST_F(Layer, ABatchUsedAgainKeepsTheSameRowsAsFreshBatches) {
         fresh.StreamRows(row, std::move(batch));
         reused.StreamRowsAndClear(row, kept);
         EXPECT_EQ(kept.Rows(), 0u);
+        firsts.push_back(row);
         row += size;
     }
-    EXPECT_EQ(reused.StreamedRows(), row);
-    EXPECT_EQ(reused.Find(2999, 66)->text, "r2999c66");
-    EXPECT_FALSE(reused.Find(4001, 0));
-    EXPECT_EQ(reused.Find(row - 1, 69)->number, row - 1 + 0.69);
+    // The parts written in reverse order of their rows, side by side.
+    written.PrepareStream();
+    std::vector<xlsx::WrittenRows> parts(sizes.size());
+    std::vector<std::thread> threads;
+    for (std::size_t k = sizes.size(); k-- > 0;)
+        threads.emplace_back([&, k] {
+            xlsx::RowBatch batch;
+            for (int r = firsts[k]; r < firsts[k] + sizes[k]; ++r) fill(batch, r);
+            parts[k] = written.WriteStreamRows(batch);
+        });
+    for (std::thread& t : threads) t.join();
+    for (std::size_t k = 0; k < sizes.size(); ++k) written.StreamRows(firsts[k], std::move(parts[k]));
+    for (const xlsx::Sheet* sheet : {&reused, &written}) {
+        EXPECT_EQ(sheet->StreamedRows(), row);
+        EXPECT_EQ(sheet->Find(2999, 66)->text, "r2999c66");
+        EXPECT_FALSE(sheet->Find(4001, 0));
+        EXPECT_EQ(sheet->Find(row - 1, 69)->number, row - 1 + 0.69);
+    }
     const std::string path = (dir / "reused.xlsx").string();
     ExcelSaveWorkbookAs(path);
     EXPECT_EQ(RunPython(R"(
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
-a, b = z.read("xl/worksheets/sheet4.xml"), z.read("xl/worksheets/sheet5.xml")
-print(a == b, a.count(b"<row "))
-)", path), "True 9106\n");  // 9,204 rows, 98 of them without cells
+a, b, c = (z.read("xl/worksheets/sheet%d.xml" % k) for k in (4, 5, 6))
+print(a == b, a == c, a.count(b"<row "))
+)", path), "True True 9106\n");  // 9,204 rows, 98 of them without cells
 }
 
 // A list kept out of memory past the sheet's row limit goes on in further
