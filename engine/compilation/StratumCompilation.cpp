@@ -501,7 +501,8 @@ TreesOnThreads::Held ExportModuleHeld(CQuorvelDoc& doc, const CCruiseCalc& calc)
         KeepLoads(out, [&doc](auto& visitor) { VisitExportPlotHeader(std::as_const(doc), visitor); });
     };
     held.PutPlot = [&doc](const unsigned char* in) { VisitExportPlotHeader(doc, PutLoads{in}); };
-    if (entries.TreeVolume == nullptr)
+    // Without custom tree fields every tree leaves the same empty values.
+    if (entries.TreeVolume == nullptr || doc.CustomTreeFieldsDefined == 0)
         return held;
     held.KeepTree = [](std::vector<unsigned char>& out) {
         KeepLoads(out, [](auto& visitor) { VisitTreeCustomValues(std::as_const(PluginData), visitor); });
