@@ -1,4 +1,5 @@
-// The twelve entry points of the report-workbook module. Each returns 1 on
+// The entry points of the report-workbook module: the twelve every module
+// has and the program's optional QVExportKeptTrees. Each returns 1 on
 // every path but the run end, which returns the run's export status;
 // nothing thrown inside one leaves it: a failure breaks the run instead
 // (nothing saved, status 3).
@@ -155,6 +156,14 @@ QX_EXPORT int QVExportStratumInfo(StratumInfoRecord* record) {
         if (s.Database.Entries.StratumInfo) s.Database.Entries.StratumInfo(record);
         qx::RevertStratumMasks(kept);
     });
+}
+
+// Optional for the program: whether the tree records it sends from now on
+// stay, with all they point at, until its next call of this entry (the plot
+// record being that of the last plot call). Returns once the module is done
+// with the records sent before.
+QX_EXPORT int QVExportKeptTrees(int kept) {
+    return Guarded([&](ModuleState&) { qx::KeepTreeRecords(kept != 0); });
 }
 
 QX_EXPORT int QVExportTerminateFL(ExportTerminateRecord* record) {

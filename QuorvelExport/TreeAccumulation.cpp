@@ -80,7 +80,7 @@ struct CategoryRange {
 
 }  // namespace
 
-TreeValues DeriveTreeValues(const ModuleState& s, const ExportTreeRecord& r) {
+TreeValues DeriveTreeValues(const ModuleState& s, const ExportTreeRecord& r, const ExportPlotRecord* plot) {
     TreeValues d;
     d.TreeClass = r.TreeKind;
     const int kind = r.PulpwoodOnly;
@@ -119,7 +119,6 @@ TreeValues DeriveTreeValues(const ModuleState& s, const ExportTreeRecord& r) {
 
     // The plot-count divisor: a plot count of 0 would make every factor infinite.
     const ExportSamplingBlock* sampling = r.Sampling;
-    const ExportPlotRecord* plot = r.Plot;
     double p = 1.0;
     bool divided = true;
     if (sampling == nullptr || sampling->DataEntryFormIndex != sampling->CumulativeFormIndex) {
@@ -704,7 +703,7 @@ void KeepTree(const ExportTreeRecord& r, KeptTree& kept) {
     }
 }
 
-void AccumulateTree(ModuleState& s, const ExportTreeRecord& r) {
+void AccumulateTree(ModuleState& s, const ExportTreeRecord& r, const ExportPlotRecord* plot) {
     if (r.TreeKind < 1 || r.TreeKind > 9 || r.GroupIndex < 0 || r.GroupIndex > 199 || r.SpeciesIndex < 0) return;
     const int g = s.PrimaryGroupMap[r.GroupIndex];
     const int dual = s.DualGroupMap[r.GroupIndex];
@@ -717,7 +716,7 @@ void AccumulateTree(ModuleState& s, const ExportTreeRecord& r) {
     s.CurrentPrimaryGroup = g;
     s.CurrentDualGroup = dual;
 
-    TreeValues d = DeriveTreeValues(s, r);
+    TreeValues d = DeriveTreeValues(s, r, plot);
     // The divisor replaces the module's plot count when the layouts agree.
     const ExportSamplingBlock* sampling = r.Sampling;
     if (sampling != nullptr && sampling->DataEntryFormIndex == sampling->CumulativeFormIndex)

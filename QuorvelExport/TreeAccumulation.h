@@ -25,12 +25,17 @@ struct TreeValues {
     double TreesPerAcre = 0.0, BasalAreaPerAcre = 0.0, ExpandedBasalArea = 0.0, WeightSum = 0.0;
 };
 
-TreeValues DeriveTreeValues(const ModuleState& s, const ExportTreeRecord& r);
+// The tree's plot record is plot (r.Plot unless given).
+TreeValues DeriveTreeValues(const ModuleState& s, const ExportTreeRecord& r, const ExportPlotRecord* plot);
+inline TreeValues DeriveTreeValues(const ModuleState& s, const ExportTreeRecord& r) {
+    return DeriveTreeValues(s, r, r.Plot);
+}
 
 // Adds the tree (already forwarded) into the tables. A tree of an unknown
 // class, group or species, or one whose reporting group falls outside the
 // tables, changes nothing.
-void AccumulateTree(ModuleState& s, const ExportTreeRecord& r);
+void AccumulateTree(ModuleState& s, const ExportTreeRecord& r, const ExportPlotRecord* plot);
+inline void AccumulateTree(ModuleState& s, const ExportTreeRecord& r) { AccumulateTree(s, r, r.Plot); }
 
 // A tree call's record with every table AccumulateTree reads kept in room
 // of its own, so the work may be done after the call has returned. The

@@ -18,20 +18,50 @@ namespace qx {
 
 namespace {
 
-std::atomic<LaneTreeWork> treeWork{&AccumulateTree};
+void AddTree(ModuleState& s, const ExportTreeRecord& r, const ExportPlotRecord* plot) { AccumulateTree(s, r, plot); }
+std::atomic<LaneTreeWork> treeWork{&AddTree};
 
-// One call handed over: a tree, or a plot with its names.
+// One call handed over: a tree, or a plot with its names. A tree the
+// program keeps is read where it is (Kept), its plot the last plot call's
+// unless the caller kept a copy in Tree.Plot.
 struct LaneCall {
     bool IsTree = true;
+    const ExportTreeRecord* Kept = nullptr;
+    bool LastPlot = false;
     KeptTree Tree;
     ExportPlotRecord Plot{};
     std::string StratumId, PlotId;
 };
 
+// The caller's side: whether the records are kept, and the last plot
+// call's record.
+bool recordsKept = false;
+const ExportPlotRecord* lastPlotCall = nullptr;
+
 // Spins of the waiting side before it sleeps: the calls come every few
 // microseconds while trees are applied, and a sleeping side costs the other
 // a wake-up.
 constexpr int kSpins = 4000;
+
+void Fetch(const void* data, std::size_t bytes) {
+    const char* const p = static_cast<const char*>(data);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at, 0, 3);
+}
+
+// A kept tree's record, or (tables) what it points at that the work reads.
+void Ahead(const LaneCall& call, bool tables) {
+    const ExportTreeRecord* r = call.Kept;
+    if (!call.IsTree || r == nullptr) return;
+    if (!tables) {
+        Fetch(r, sizeof *r);
+        return;
+    }
+    if (r->LogList != nullptr && r->LogList->Data != nullptr && r->LogList->Count > 0)
+        Fetch(r->LogList->Data, static_cast<std::size_t>(r->LogList->Count) * kLogRecordSize);
+    if (r->CruiseValues != nullptr) Fetch(r->CruiseValues, sizeof(double) * 20);
+    if (r->WeightInput != nullptr) Fetch(r->WeightInput, sizeof(double) * 22);
+    if (r->GradeTable != nullptr && r->TreeKind >= 2 && r->TreeKind <= 4) Fetch(r->GradeTable, sizeof(double) * 12 * 11);
+}
 
 void Pause() {
 #if defined(__x86_64__)
@@ -50,8 +80,15 @@ public:
     LaneCall& Next() {
         Start();
         const std::size_t n = pushed_.load(std::memory_order_relaxed);
-        if (n - done_.load(std::memory_order_acquire) >= kCalls)
-            WaitForLane([&] { return n - done_.load(std::memory_order_acquire) < kCalls; });
+        // The lane's count is read again only when the ring looks full: its
+        // line then stays with the lane's thread.
+        if (n - doneSeen_ >= kCalls) {
+            doneSeen_ = done_.load(std::memory_order_acquire);
+            if (n - doneSeen_ >= kCalls) {
+                WaitForLane([&] { return n - done_.load(std::memory_order_acquire) < kCalls; });
+                doneSeen_ = done_.load(std::memory_order_acquire);
+            }
+        }
         return calls_[n % kCalls];
     }
     void Publish() {
@@ -106,8 +143,8 @@ private:
         ModuleState& s = State();
         for (;;) {
             const std::size_t d = done_.load(std::memory_order_relaxed);
-            const auto waiting = [&] { return pushed_.load(std::memory_order_acquire) != d; };
-            if (!waiting()) {
+            const auto waiting = [&] { return (pushedSeen_ = pushed_.load(std::memory_order_acquire)) != d; };
+            if (pushedSeen_ == d && !waiting()) {
                 int k = 0;
                 while (k < kSpins && !waiting()) {
                     Pause();
@@ -123,13 +160,25 @@ private:
                 continue;
             }
             LaneCall& call = calls_[d % kCalls];
+            // The kept records ahead, written on other threads, are asked
+            // for while this call is worked on: the record two calls on,
+            // what the next one points at.
+            if (pushedSeen_ - d > 2) Ahead(calls_[(d + 2) % kCalls], false);
+            if (pushedSeen_ - d > 1) Ahead(calls_[(d + 1) % kCalls], true);
             // After a failure the calls are dropped: the run is broken.
             if (!failed_.load(std::memory_order_relaxed)) {
                 try {
-                    if (call.IsTree)
-                        treeWork.load(std::memory_order_relaxed)(s, call.Tree.Record);
-                    else
+                    if (call.IsTree && call.Kept != nullptr) {
+                        // The kept record where it is, its plot the last plot call's.
+                        const ExportPlotRecord* plot = call.Kept->Plot;
+                        if (plot != nullptr) plot = call.LastPlot ? &plot_ : &call.Tree.Plot;
+                        treeWork.load(std::memory_order_relaxed)(s, *call.Kept, plot);
+                    } else if (call.IsTree) {
+                        treeWork.load(std::memory_order_relaxed)(s, call.Tree.Record, call.Tree.Record.Plot);
+                    } else {
+                        plot_ = call.Plot;
                         RecordPlot(s, call.Plot);
+                    }
                 } catch (const std::exception& e) {
                     failure_ = e.what();
                     failed_.store(true, std::memory_order_release);
@@ -143,10 +192,18 @@ private:
         }
     }
 
+    // The lane's own copy of the last plot call's record.
+    ExportPlotRecord plot_{};
     std::vector<LaneCall> calls_;
-    std::atomic<std::size_t> pushed_{0}, done_{0};
-    std::atomic<bool> laneSleeps_{false}, callerSleeps_{false};
-    std::atomic<bool> failed_{false};
+    // Each side's count and flag on a line of its own, with its view of
+    // the other's count: one side writing does not take the other's line.
+    alignas(64) std::atomic<std::size_t> pushed_{0};
+    std::atomic<bool> callerSleeps_{false};
+    std::size_t doneSeen_ = 0;
+    alignas(64) std::atomic<std::size_t> done_{0};
+    std::atomic<bool> laneSleeps_{false};
+    std::size_t pushedSeen_ = 0;
+    alignas(64) std::atomic<bool> failed_{false};
     std::string failure_;  // written before failed_ is set
     std::mutex lock_;
     std::condition_variable wake_;
@@ -182,8 +239,19 @@ void LaneTree(const ExportTreeRecord& record) {
     Lane& lane = TheLane();
     LaneCall& call = lane.Next();
     call.IsTree = true;
-    KeepTree(record, call.Tree);
+    if (recordsKept) {
+        call.Kept = &record;
+        call.LastPlot = record.Plot == lastPlotCall;
+        if (!call.LastPlot && record.Plot != nullptr) call.Tree.Plot = *record.Plot;
+    } else {
+        call.Kept = nullptr;
+        KeepTree(record, call.Tree);
+    }
     lane.Publish();
+}
+
+void KeepTreeRecords(bool kept) {
+    recordsKept = kept;
 }
 
 void LanePlot(const ExportPlotRecord& record) {
@@ -195,12 +263,18 @@ void LanePlot(const ExportPlotRecord& record) {
     call.PlotId = record.PlotId != nullptr ? record.PlotId : "";
     call.Plot.StratumId = record.StratumId != nullptr ? call.StratumId.c_str() : nullptr;
     call.Plot.PlotId = record.PlotId != nullptr ? call.PlotId.c_str() : nullptr;
+    lastPlotCall = &record;
     lane.Publish();
 }
 
 void SettleLane(ModuleState& s, bool all) {
     Lane& lane = TheLane();
-    if (all) threadAllowed.store(-1, std::memory_order_relaxed);
+    if (all) {
+        threadAllowed.store(-1, std::memory_order_relaxed);
+        // Whether the plot calls go to the lane is settled again: a tree
+        // after this copies its plot until the next plot call.
+        lastPlotCall = nullptr;
+    }
     if (!all && !lane.Failed()) return;
     std::string failure;
     if (lane.Drain(failure)) BreakRun(s, failure);
@@ -209,10 +283,12 @@ void SettleLane(ModuleState& s, bool all) {
 void SetLaneTreeWork(LaneTreeWork work) {
     std::string failure;
     TheLane().Drain(failure);
-    treeWork.store(work != nullptr ? work : &AccumulateTree);
+    treeWork.store(work != nullptr ? work : &AddTree);
 }
 
 void StopLane() {
+    recordsKept = false;
+    lastPlotCall = nullptr;
     std::string failure;
     TheLane().Drain(failure);
     TheLane().Stop();

@@ -24,6 +24,13 @@ bool LaneTakesCalls(const ModuleState& s);
 void LaneTree(const ExportTreeRecord& record);
 void LanePlot(const ExportPlotRecord& record);
 
+// Whether the program keeps the tree records it sends, with all they point
+// at, until it says otherwise (QVExportKeptTrees): the lane then reads them
+// where they are, and copies only a plot record that is not the last plot
+// call's. Saying they are no longer kept waits until the lane is done with
+// them (the caller settles the lane first).
+void KeepTreeRecords(bool kept);
+
 // Before a call that reads or changes the module's tables: when all, waits
 // for every call handed to the lane; otherwise only when the lane met a
 // failure. A failure the lane met (the calls after it are dropped) breaks
@@ -33,7 +40,7 @@ void SettleLane(ModuleState& s, bool all);
 
 // The lane's work on a tree call: AccumulateTree, or (tests) another in its
 // place; nullptr restores AccumulateTree.
-using LaneTreeWork = void (*)(ModuleState& s, const ExportTreeRecord& r);
+using LaneTreeWork = void (*)(ModuleState& s, const ExportTreeRecord& r, const ExportPlotRecord* plot);
 void SetLaneTreeWork(LaneTreeWork work);
 
 // Ends the lane's thread once its calls are done (the run's end; the

@@ -156,9 +156,19 @@ void BindExportDll(CCruiseCalc& calc) {
     if (x.Module == nullptr) {
         LastExportStatus = 2;
         x.Entries = ExportEntryTable{};
+        x.KeptTrees = nullptr;
         return;
     }
     x.Entries.Resolve([&](const char* name) { return GetModuleEntry(x.Module, name); });
+    x.KeptTrees = reinterpret_cast<int (*)(int)>(GetModuleEntry(x.Module, "QVExportKeptTrees"));
+    x.TreesKept = false;
+}
+
+void SendExportKeptTrees(CCruiseCalc& calc, bool kept) {
+    ExportClientState& x = State(calc);
+    if (x.KeptTrees == nullptr || x.Module == nullptr || x.TreesKept == kept) return;
+    x.TreesKept = kept;
+    x.KeptTrees(kept ? 1 : 0);
 }
 
 namespace {
@@ -636,10 +646,10 @@ void SendExportedTree(CCruiseCalc& calc, ExportedTree& tree) {
     r.GradeTable = &tree.GradeTable[0][0];
     r.PlugInCruiseValues = tree.PlugInCruiseValues;
     r.SecondGradeTable = &tree.SecondGradeTable[0][0];
-    x.LogList = LogListOf(tree.Logs);
-    x.SecondLogList = LogListOf(tree.LogsUnscaled);
-    r.LogList = &x.LogList;
-    r.SecondLogList = &x.SecondLogList;
+    tree.LogList = LogListOf(tree.Logs);
+    tree.SecondLogList = LogListOf(tree.LogsUnscaled);
+    r.LogList = &tree.LogList;
+    r.SecondLogList = &tree.SecondLogList;
     x.Entries.TreeVolume(&r);
 }
 
@@ -817,6 +827,8 @@ void SendExportTerminate(CCruiseCalc& calc) {
         LastExportStatus = x.Entries.Terminate(&x.Terminate);
     }
     x.Entries = ExportEntryTable{};
+    x.KeptTrees = nullptr;
+    x.TreesKept = false;
     FreeModule(x.Module);
     x.Module = nullptr;
 }

@@ -51,6 +51,13 @@ struct ExportClientState {
     std::string ModuleName = "QuorvelExport_x64.dll";
     void* Module = nullptr;
     ExportEntryTable Entries;
+    // The module's optional QVExportKeptTrees(kept): with 1, the tree
+    // records sent from then on, and all they point at, stay as they are
+    // (but for the plot record, which is that of the last plot call) until
+    // the next call, so the module may read them after a tree call returns;
+    // with 0 the module is done with them before the call returns.
+    int (*KeptTrees)(int kept) = nullptr;
+    bool TreesKept = false;  // the module was last told 1
     // A call reached the module in this object's life (the run driver then
     // starts the user's export program).
     bool Used = false;
@@ -140,6 +147,7 @@ struct ExportedTree {
     double SecondGradeTable[16][11]{};
     std::vector<TreeLogDataDistribution> Logs, LogsUnscaled;
     std::string SpeciesCode, SegmentText;
+    QvLogList LogList{}, SecondLogList{};  // the record's, once sent
 };
 // A tree worker of main's: its tree calls are kept, their records filled on
 // main's record (the run's blocks and lists).
@@ -149,6 +157,11 @@ void MakeExportTreeWorker(ExportClientState& worker, const ExportClientState& ma
 // record sent is the kept one, placed on its plot, pointing at the kept
 // tables.
 void SendExportedTree(CCruiseCalc& calc, ExportedTree& tree);
+
+// Tells the module whether the tree records sent from now on are kept
+// (ExportClientState::KeptTrees); nothing when it has no such entry or was
+// told so already. Before kept records change, kept = false.
+void SendExportKeptTrees(CCruiseCalc& calc, bool kept);
 
 // Per-hectare conversions of a tree's per-acre tables, in place.
 void ScaleGradeTableToHectare(double table[16][11]);

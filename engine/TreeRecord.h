@@ -117,15 +117,10 @@ struct TreeRecord {
         if (reading) {
             Ahead<false>(steps.data(), sizeof(Step) * steps.size());
             Ahead<false>(values.data(), sizeof(double) * values.size());
-            // The kept tree calls: what the report module reads of them.
-            for (std::size_t e = 0; e < exportCount; ++e) {
-                const ExportedTree& kept = exports[e];
-                Ahead<false>(&kept.Record, sizeof kept.Record);
-                Ahead<false>(kept.Weights, sizeof kept.Weights);
-                Ahead<false>(kept.CruiseValues, sizeof kept.CruiseValues);
-                Ahead<false>(kept.GradeTable, sizeof kept.GradeTable);
-                Ahead<false>(kept.Logs.data(), sizeof(TreeLogDataDistribution) * kept.Logs.size());
-            }
+            // The kept tree calls' records, which the applying thread
+            // places on their plots (the report module reads the rest).
+            for (std::size_t e = 0; e < exportCount; ++e)
+                Ahead<true>(&exports[e].Record, sizeof exports[e].Record);
         } else {
             Ahead<true>(steps.data(), sizeof(Step) * steps.capacity());
             Ahead<true>(spread.data(), sizeof(Step) * spread.capacity());

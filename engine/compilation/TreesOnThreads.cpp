@@ -171,6 +171,8 @@ TreesOnThreads::~TreesOnThreads()
 {
     if (main_.Deferred == &mainLogged_)
         main_.Deferred = nullptr;
+    // The records go: the report module may read none of them.
+    SendExportKeptTrees(main_, false);
     // The workers are idle: the batches' room is measured here.
     const bool keep = KeepsBatches(*set_);
     {
@@ -214,6 +216,10 @@ void TreesOnThreads::BeginPass(std::function<void()> plotBegin, std::function<vo
     }
     // The workers wait for a batch: their computations may be set up.
     SetUpCopies();
+    // The report module may read the kept tree calls after each call
+    // returns: they stay until their batch is computed again.
+    if (!applyOnThread_)
+        SendExportKeptTrees(main_, true);
     reader_ = applyOnThread_ ? readerCopy_.get() : &main_;
     // Until the pass ends, what the reader logs waits for its place.
     mainLogged_.Clear();
@@ -264,8 +270,10 @@ void TreesOnThreads::EndPass()
     reader_->Deferred = nullptr;
     if (!Gathering().items.empty())
         Submit();
-    if (!applyOnThread_)
+    if (!applyOnThread_) {
         ApplyUntil(0);
+        SendExportKeptTrees(main_, false);
+    }
     {
         std::unique_lock<std::mutex> hold(lock_);
         done_.wait(hold, [this] { return std::all_of(std::begin(left_), std::end(left_), [](std::size_t n) { return n == 0; }); });
@@ -290,6 +298,12 @@ void TreesOnThreads::EndPass()
 void TreesOnThreads::Submit()
 {
     Batch& batch = Gathering();
+    // The place's records, those of an applied batch, are computed again:
+    // the report module is done with their tree calls first.
+    if (!applyOnThread_ && submitted_ >= kBatches) {
+        SendExportKeptTrees(main_, false);
+        SendExportKeptTrees(main_, true);
+    }
     if (batch.records.size() < batch.trees.size())
         batch.records.resize(batch.trees.size());
     {

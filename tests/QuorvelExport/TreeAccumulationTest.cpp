@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <stdexcept>
 #include <vector>
 #include <string>
@@ -17,6 +18,7 @@
 extern "C" int QVExportTreeVolume(ExportTreeRecord*);
 extern "C" int QVExportPlotInfo(ExportPlotRecord*);
 extern "C" int QVExportGroupChange(ExportGroupChangeRecord*);
+extern "C" int QVExportKeptTrees(int);
 
 namespace {
 
@@ -365,8 +367,11 @@ using namespace qx;
 
 // The tree and plot calls through the entries, their work on the module's
 // lane against the same calls done on the calling thread: the same tables,
-// plot parts and rows, whatever the tree's class and tables (a kept copy
-// that missed a table the work reads would differ here).
+// plot parts and rows, whatever the tree's class and tables. The lane copies
+// what it reads of a record the caller changes once the call returns (a copy
+// that missed a table would differ here), or reads the records the program
+// keeps where they are, the plot of a kept tree being the last plot call's
+// or one it copies.
 TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
     s.Options.ReportPivotTableData = 0;
     struct Sent {
@@ -374,56 +379,83 @@ TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
         std::vector<PlotPart> parts;
         std::vector<double> group, acre, plotMeans;
     };
-    const auto send = [&](const char* cap) {
-        qvtest::ScopedEnv threads("QUORVEL_THREADS", cap);
+    // A tree's record and tables, where the caller keeps them.
+    struct Kept {
+        ExportTreeRecord record{};
+        double values[20]{}, weights[22]{}, grades[16][11]{};
+        std::vector<unsigned char> logBytes;
+        QvLogList logs{};
+    };
+    enum class Way { Inline, LaneCopies, LaneReadsKept };
+    const auto send = [&](Way way) {
+        qvtest::ScopedEnv threads("QUORVEL_THREADS", way == Way::Inline ? "1" : nullptr);
         ResetModuleState();
         SetUp();
         SettleLane(s, true);  // the cap is read again
-        EXPECT_EQ(LaneTakesCalls(s), cap == nullptr);
+        EXPECT_EQ(LaneTakesCalls(s), way != Way::Inline);
+        if (way == Way::LaneReadsKept) QVExportKeptTrees(1);
+        std::deque<Kept> kept;
+        std::deque<ExportPlotRecord> calls;
         int treeNumber = 0;
-        for (int p = 0; p < 5; ++p) {
-            ExportPlotRecord call{};
+        for (int p = 0; p < 6; ++p) {
+            ExportPlotRecord& call = calls.emplace_back();
             const std::string id = "P" + std::to_string(p);
-            call.PlotId = id.c_str();
             char stratum[] = "North";
+            call.PlotId = id.c_str();
             call.StratumId = stratum;
-            call.PlotIndex = p;
+            call.PlotIndex = p % 5;
             call.Longitude = -80.0 - p;
             call.PassNumber = 1;
-            plot.PlotKind = p % 2;
-            plot.PulpwoodPlotType = p % 3;
+            call.PlotKind = (p + 1) % 2;
+            call.PulpwoodPlotType = (p + 1) % 3;
+            call.SubMerchPlotSize = p % 2 ? 0.1 : 0.5;
             QVExportPlotInfo(&call);
             for (int t = 1; t <= 9; ++t) {
-                // Classes 1 to 9 with tables and logs of their own.
-                ExportTreeRecord r = Tree(t, 4.0f + 2.5f * t, 1.0 + p);
-                r.PlotIndex = p;
-                r.TreeNumber = ++treeNumber;
-                r.TotalHeight = 30.0f + t;
-                r.Age = 40.0f;
-                r.FunctionInUse = static_cast<std::uint16_t>(t == 9 ? 2500 : 0);
-                for (int u = 0; u < 20; ++u) values[u] = 0.5 * (u + 1) * t + p;
-                for (int u = 0; u < 22; ++u) weights[u] = 0.25 * u + t;
+                call.PlotKind = (p + 1) % 2;
+                plot.PlotKind = p % 2;
+                plot.PulpwoodPlotType = p % 3;
+                // Classes 1 to 9 with tables and logs of their own; every
+                // other plot's trees point at the plot call's record.
+                Kept& k = kept.emplace_back();
+                for (int u = 0; u < 20; ++u) k.values[u] = 0.5 * (u + 1) * t + p;
+                for (int u = 0; u < 22; ++u) k.weights[u] = 0.25 * u + t;
                 for (int g = 0; g < 16; ++g)
-                    for (int v = 0; v < 11; ++v) grades[g][v] = g + 0.1 * v + t;
+                    for (int v = 0; v < 11; ++v) k.grades[g][v] = g + 0.1 * v + t;
                 // Logs of kinds 0 to 2: their two values, length and trim.
-                std::vector<unsigned char> logBytes(static_cast<std::size_t>(t % 4) * kLogRecordSize);
-                for (std::size_t l = 0; l * kLogRecordSize < logBytes.size(); ++l) {
-                    unsigned char* log = logBytes.data() + l * kLogRecordSize;
+                k.logBytes.resize(static_cast<std::size_t>(t % 4) * kLogRecordSize);
+                for (std::size_t l = 0; l * kLogRecordSize < k.logBytes.size(); ++l) {
+                    unsigned char* log = k.logBytes.data() + l * kLogRecordSize;
                     const std::int32_t kind = static_cast<std::int32_t>(l % 3);
                     const double fields[4] = {1.5 * t + l, 2.0 + l, 8.0 + t, 0.5};
                     std::memcpy(log + 0x04, &kind, sizeof kind);
                     std::memcpy(log + 0x20, &fields[0], sizeof(double) * 2);
                     std::memcpy(log + 0x50, &fields[2], sizeof(double) * 2);
                 }
-                logs = QvLogList{logBytes.empty() ? nullptr : logBytes.data(), static_cast<std::int64_t>(t % 4)};
+                k.logs = QvLogList{k.logBytes.empty() ? nullptr : k.logBytes.data(), static_cast<std::int64_t>(t % 4)};
+                ExportTreeRecord& r = k.record = Tree(t, 4.0f + 2.5f * t, 1.0 + p);
+                r.PlotIndex = p % 5;
+                r.TreeNumber = ++treeNumber;
+                r.TotalHeight = 30.0f + t;
+                r.Age = 40.0f;
+                r.FunctionInUse = static_cast<std::uint16_t>(t == 9 ? 2500 : 0);
+                r.CruiseValues = k.values;
+                r.WeightInput = k.weights;
+                r.GradeTable = &k.grades[0][0];
+                r.LogList = &k.logs;
+                if (p % 2) r.Plot = &call;
                 QVExportTreeVolume(&r);
-                // The caller's tables change at once, as the program's do.
-                std::fill(std::begin(values), std::end(values), -1.0);
-                std::fill(std::begin(weights), std::end(weights), -1.0);
-                std::fill(logBytes.begin(), logBytes.end(), 0xFF);
+                // The plot records change at once (a kept tree's plot is not
+                // kept), and the tables too when they are not kept.
                 plot.PlotKind = 7;
+                call.PlotKind = 7;
+                if (way == Way::LaneReadsKept) continue;
+                std::fill(std::begin(k.values), std::end(k.values), -1.0);
+                std::fill(std::begin(k.weights), std::end(k.weights), -1.0);
+                std::fill(k.logBytes.begin(), k.logBytes.end(), 0xFF);
+                k.logs.Count = 0;
             }
         }
+        if (way == Way::LaneReadsKept) QVExportKeptTrees(0);
         SettleLane(s, true);
         Sent sent;
         for (int k = 0; k < s.TreeRowCount; ++k) sent.rows.push_back(s.TreeRows[static_cast<std::size_t>(k)]);
@@ -437,22 +469,25 @@ TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
             for (int line = 0; line < kProductSlots; ++line) sent.plotMeans.push_back(m.Mean(3, line, 0));
         return sent;
     };
-    const Sent inline_ = send("1");
-    const Sent lane = send(nullptr);
-    ASSERT_EQ(lane.rows.size(), 45u);
-    ASSERT_EQ(inline_.rows.size(), lane.rows.size());
-    for (std::size_t k = 0; k < lane.rows.size(); ++k)
-        EXPECT_EQ(std::memcmp(&lane.rows[k], &inline_.rows[k], sizeof(StandDetail)), 0) << "row " << k;
-    ASSERT_EQ(lane.parts.size(), inline_.parts.size());
-    for (std::size_t k = 0; k < lane.parts.size(); ++k)
-        EXPECT_EQ(std::memcmp(&lane.parts[k], &inline_.parts[k], sizeof(PlotPart)), 0) << "part " << k;
     const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0;
     };
-    EXPECT_TRUE(same(lane.group, inline_.group));
-    EXPECT_TRUE(same(lane.acre, inline_.acre));
-    EXPECT_TRUE(same(lane.plotMeans, inline_.plotMeans));
-    EXPECT_GT(*std::max_element(lane.group.begin(), lane.group.end()), 0.0);
+    const Sent one = send(Way::Inline);
+    ASSERT_EQ(one.rows.size(), 54u);
+    EXPECT_GT(*std::max_element(one.group.begin(), one.group.end()), 0.0);
+    for (const Way way : {Way::LaneCopies, Way::LaneReadsKept}) {
+        SCOPED_TRACE(way == Way::LaneCopies ? "copies" : "reads kept");
+        const Sent lane = send(way);
+        ASSERT_EQ(lane.rows.size(), one.rows.size());
+        for (std::size_t k = 0; k < lane.rows.size(); ++k)
+            EXPECT_EQ(std::memcmp(&lane.rows[k], &one.rows[k], sizeof(StandDetail)), 0) << "row " << k;
+        ASSERT_EQ(lane.parts.size(), one.parts.size());
+        for (std::size_t k = 0; k < lane.parts.size(); ++k)
+            EXPECT_EQ(std::memcmp(&lane.parts[k], &one.parts[k], sizeof(PlotPart)), 0) << "part " << k;
+        EXPECT_TRUE(same(lane.group, one.group));
+        EXPECT_TRUE(same(lane.acre, one.acre));
+        EXPECT_TRUE(same(lane.plotMeans, one.plotMeans));
+    }
 }
 
 // A tree call whose work fails on the lane breaks the run at the next call,
@@ -466,9 +501,9 @@ TEST_F(Accumulation, AFailureOnTheLaneBreaksTheRun) {
     s.ErrorMessages.clear();
     static int calls;
     calls = 0;
-    SetLaneTreeWork([](ModuleState& state, const ExportTreeRecord& r) {
+    SetLaneTreeWork([](ModuleState& state, const ExportTreeRecord& r, const ExportPlotRecord* treePlot) {
         if (++calls == 3) throw std::runtime_error("a test's failure.");
-        AccumulateTree(state, r);
+        AccumulateTree(state, r, treePlot);
     });
     for (int t = 0; t < 6; ++t) {
         ExportTreeRecord r = Tree(2, 10.0f, 1.0);
