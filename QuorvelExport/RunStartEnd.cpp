@@ -13,12 +13,18 @@
 #include <QUuid>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <new>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace qx {
 
@@ -50,15 +56,55 @@ void SplitPath(const std::string& path, std::string& folder, std::string& base, 
     base = dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// Files removed with their pages let go on a thread of their own: a long
+// list's file takes tens of milliseconds to drop from the system's cache
+// once it is on the disk. Each file's name goes at once (a later run may make
+// the same file again); the file itself goes when the thread closes the last
+// descriptor to it. The thread is joined before the next one starts and at exit.
+class FileRemoval {
+public:
+    ~FileRemoval() { Join(); }
+    void Remove(const std::vector<std::string>& paths) {
+        std::vector<int> held;
+        for (const std::string& path : paths) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            std::remove(path.c_str());
+            if (fd >= 0) held.push_back(fd);
+        }
+        if (held.empty()) return;
+        Join();
+        try {
+            worker_ = std::thread([held] {
+                for (const int fd : held) ::close(fd);
+            });
+        } catch (const std::system_error&) {
+            for (const int fd : held) ::close(fd);
+        }
+    }
+
+private:
+    void Join() {
+        if (worker_.joinable()) worker_.join();
+    }
+    std::thread worker_;
+};
+
+FileRemoval& Removal() {
+    static FileRemoval removal;
+    return removal;
+}
+
 // The run's lists are over: their files go, and so do cell blocks made ready for them.
 void RemoveCsvFiles(ModuleState& s) {
     DropReadyLargeBlocks();
+    std::vector<std::string> removed;
     for (auto [file, path] : {std::pair{&s.TreeSumCsvFile, &s.TreeSumCsvPath}, {&s.BiomassCsvFile, &s.BiomassCsvPath}}) {
         if (*file) std::fclose(*file);
         *file = nullptr;
-        if (!path->empty()) std::remove(path->c_str());
+        if (!path->empty()) removed.push_back(*path);
         path->clear();
     }
+    Removal().Remove(removed);
 }
 
 // A refused run: nothing saved and nothing left behind; only the messages' file.
