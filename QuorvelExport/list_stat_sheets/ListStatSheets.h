@@ -98,10 +98,10 @@ int WriteStandTreeBiomassRows(ModuleState& s, int r);
 // The rows of a part of a stand's lists: their cells fill one of a batch's
 // blocks at most (77 columns and the nine biomass ones).
 constexpr std::size_t kTreeListPartRows = xlsx::kCellBlockCells / 86;
-// Parts of a stand's lists made and not yet written, at most, or one a
-// thread making them when there are more threads: a long stand's lists are
-// never held whole, only this many parts of them (a part waiting its turn
-// holds its Tree Sum text alone, its cells being in the sheets' files).
+// Parts of a stand's lists made and not yet written, at most: a long stand's
+// lists are never held whole, only this many parts of them (a part waiting
+// its turn holds its Tree Sum text alone, its cells being in the sheets'
+// files; each part being made holds its cells too).
 constexpr std::size_t kTreeListPartsHeld = 5;
 // Parts whose blocks are made ready while the trees come: the first ones
 // made at the stand's end (later ones take their blocks as they go, a page

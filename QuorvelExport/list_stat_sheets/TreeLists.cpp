@@ -653,7 +653,7 @@ bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& orde
             spare.push_back(std::move(parts[k]));
             return true;
         },
-        std::max(kTreeListPartsHeld, threads));
+        kTreeListPartsHeld);
     return written;
 }
 
