@@ -58,7 +58,8 @@ std::string Trimmed(const std::string& text)
 
 // The document's species codes by their trimmed text, each with the first
 // row that has it: FindSpeciesIndex for every tree of a run without
-// trimming the whole list again.
+// trimming the whole list again. A stratum's trees mostly repeat a few
+// codes: the codes last found, as the rows hold them, answer first.
 class SpeciesCodeIndex {
 public:
     explicit SpeciesCodeIndex(const CQuorvelDoc& doc)
@@ -69,14 +70,34 @@ public:
                 rows_.emplace(std::string(code), static_cast<int>(s));
         }
     }
-    int Find(const std::string& code) const
+    int Find(const std::string& code)
     {
+        // Two places may hold a code: the one its hash names first, where
+        // a new code goes, and the next, where the code it displaces goes.
+        const std::size_t h = std::hash<std::string>{}(code);
+        Found& first = found_[h % kPlaces];
+        if (first.known && first.code == code)
+            return first.row;
+        Found& second = found_[(h + 1) % kPlaces];
+        if (second.known && second.code == code)
+            return second.row;
+        second = std::move(first);
         const auto it = rows_.find(TrimmedView(code));
-        return it == rows_.end() ? -1 : it->second;
+        first.code = code;
+        first.row = it == rows_.end() ? -1 : it->second;
+        first.known = true;
+        return first.row;
     }
 
 private:
+    struct Found {
+        bool known = false;
+        std::string code;
+        int row = -1;
+    };
+    static constexpr std::size_t kPlaces = 16;
     std::map<std::string, int, std::less<>> rows_;
+    std::array<Found, kPlaces> found_;
 };
 
 // Settings of the run that stay for the whole stratum.
@@ -754,7 +775,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     // check pass meets them (read from the file on a thread of their own,
     // beside the check pass, when the trees go on threads).
     PlotPages pages = plots->ReadPages(onlyStratum, treesSideBySide);
-    const SpeciesCodeIndex speciesRows(doc);
+    SpeciesCodeIndex speciesRows(doc);
     const GroupMerSpecsCacheScope groupRecords(doc, calc);
     // Rows without a segment string of their own take the document's
     // default, the same for every row of the run.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,6 +204,57 @@ TEST_F(CompiledCruise, TreeSpeciesFindTheFirstListedCodeWithoutBlanks)
     EXPECT_TRUE(calc->GroupHasTrees[3]);
     EXPECT_EQ(calc->TreeSpeciesIndex, 1);  // the pines' pass comes last
     EXPECT_NEAR(calc->Tally->StratumMeans[kAllProducts][NumberOfTrees], 5.0, 1e-9);
+}
+
+// Trees of many species codes, some padded with blanks and some unknown,
+// one after another: each tree is compiled in the group of its own code,
+// however the codes before it were found.
+TEST_F(CompiledCruise, ManySpeciesCodesInTurnEachFindTheirOwnGroup)
+{
+    constexpr int kCodes = 40, kUnknown = 5;
+    for (int s = 0; s < kCodes; ++s) {
+        doc->SpeciesCodes[static_cast<std::size_t>(s)] = "S" + std::to_string(s);
+        doc->SpeciesGroup[static_cast<std::size_t>(s)] = s % 2 == 0 ? 3 : 5;
+    }
+    // Three plots of 20 rows: codes 0 to 39, five unknown, then 0 to 14;
+    // every fifth code with a blank before it.
+    std::vector<std::vector<Row>> plots(3);
+    int trees[2] = {};
+    for (int k = 0; k < 60; ++k) {
+        const int s = k % (kCodes + kUnknown);
+        std::string code = s < kCodes ? "S" + std::to_string(s) : "S99";
+        if (s % 5 == 0)
+            code = " " + code;
+        if (s < kCodes)
+            ++trees[s % 2];
+        plots[static_cast<std::size_t>(k / 20)].push_back({code, s % 2 == 0 ? 10.0f : 20.0f, 40});
+    }
+    AddPlots(plots, 0.2);
+    struct GroupTrees : ReportSink {
+        std::map<int, double> perAcre;
+        void BeginStratum(CQuorvelDoc&, CCruiseCalc&) override {}
+        void CruiseInformation(CQuorvelDoc&, CCruiseCalc&) override {}
+        void EndStratum(CQuorvelDoc&, CCruiseCalc&) override {}
+        void GroupTables(CQuorvelDoc&, CCruiseCalc& calc, int g, int) override
+        {
+            perAcre[g] = calc.Tally->StratumMeans[kAllProducts][NumberOfTrees];
+        }
+    } groups;
+    auto calc = std::make_unique<CCruiseCalc>();
+    errors = 0;
+    file = std::tmpfile();
+    CompileStratum(*doc, *calc, file, &errors, 0, &groups);
+    // 5 trees an acre on each 0.2-acre plot, over three plots.
+    ASSERT_EQ(groups.perAcre.size(), 2u);
+    EXPECT_NEAR(groups.perAcre[3], trees[0] * 5.0 / 3.0, 1e-9);
+    EXPECT_NEAR(groups.perAcre[5], trees[1] * 5.0 / 3.0, 1e-9);
+    // The unknown code's five rows, in the check pass and both groups' passes.
+    const std::string text = ErrorText();
+    std::size_t unknown = 0;
+    for (std::size_t at = text.find("Invalid species code"); at != std::string::npos;
+         at = text.find("Invalid species code", at + 1))
+        ++unknown;
+    EXPECT_EQ(unknown, 3u * kUnknown) << text;
 }
 
 TEST_F(CompiledCruise, OnlyGroupsWithTreesAreComputedAndDeletedPlotsCountForNothing)
