@@ -262,35 +262,56 @@ private:
     std::thread thread_;
 };
 
-// Whether the strata documents of paths may compile side by side, as their
-// settings tell (a document that cannot be read is found again by its full
-// load, in its place). The open document takes the last stratum's settings,
-// as if it had read them all one after another: the program's tables
-// (imported profiles, user volume functions) are filled there, once, and
-// base becomes the copy of it that the strata's working copies are made
-// from. The others' settings are read side by side in working copies of
-// their own. What these loads would show, the full loads show in their place.
-bool StrataCompileSideBySide(CQuorvelDoc& doc, const std::vector<std::string>& paths, int threads,
-                             std::unique_ptr<CQuorvelDoc>& base) {
-    const CompilationRunOptions shared{};
-    const auto sideBySide = [&](CQuorvelDoc& into, const std::string& path) {
-        std::vector<KeptMessage> settingsMessages;
-        const MessageKeeperScope keep(settingsMessages);
-        const bool read = CheckDocumentFileHeader(path, 0) == 1 && into.LoadDocumentChecked(path, 0) == 1;
-        return !read || CompilesSideBySide(into, shared);
-    };
-    std::vector<char> each(paths.size(), 1);
-    each.back() = sideBySide(doc, paths.back()) ? 1 : 0;
-    base = doc.CloneForCompilation();
-    platform::MakeInOrder(
-        paths.size() - 1, static_cast<std::size_t>(threads),
-        [&](std::size_t k, std::size_t) {
-            const std::unique_ptr<CQuorvelDoc> copy = base->NewWorkingCopy();
-            if (copy) each[k] = sideBySide(*copy, paths[k]) ? 1 : 0;
-        },
-        [](std::size_t) {});
-    return std::all_of(each.begin(), each.end(), [](char c) { return c != 0; });
+// Whether a stratum document may compile side by side, as its settings
+// tell, read into `into` (a document that cannot be read is found again by
+// its full load, in its place). What the load would show, the full load
+// shows in its place.
+bool SettingsCompileSideBySide(CQuorvelDoc& into, const std::string& path) {
+    std::vector<KeptMessage> settingsMessages;
+    const MessageKeeperScope keep(settingsMessages);
+    const bool read = CheckDocumentFileHeader(path, 0) == 1 && into.LoadDocumentChecked(path, 0) == 1;
+    return !read || CompilesSideBySide(into, CompilationRunOptions{});
 }
+
+// Whether the strata before the last may compile side by side, their
+// settings read side by side in working copies of base, on a thread of its
+// own while the first strata load and compile (they write nothing of the
+// run's): the first join asks for the answer.
+class OtherStrataSettingsCheck {
+public:
+    OtherStrataSettingsCheck(const std::vector<std::string>& paths, int threads, const CQuorvelDoc& base)
+        : thread_([this, &paths, threads, &base] {
+              try {
+                  std::vector<char> each(paths.size() - 1, 1);
+                  platform::MakeInOrder(
+                      each.size(), static_cast<std::size_t>(threads),
+                      [&](std::size_t k, std::size_t) {
+                          const std::unique_ptr<CQuorvelDoc> copy = base.NewWorkingCopy();
+                          if (copy) each[k] = SettingsCompileSideBySide(*copy, paths[k]) ? 1 : 0;
+                      },
+                      [](std::size_t) {});
+                  sideBySide_ = std::all_of(each.begin(), each.end(), [](char c) { return c != 0; });
+              } catch (...) {
+                  error_ = std::current_exception();
+              }
+          }) {}
+    ~OtherStrataSettingsCheck() {
+        if (thread_.joinable()) thread_.join();
+    }
+    OtherStrataSettingsCheck(const OtherStrataSettingsCheck&) = delete;
+    OtherStrataSettingsCheck& operator=(const OtherStrataSettingsCheck&) = delete;
+    // Waits for the answer; what the check threw is thrown here.
+    bool SideBySide() {
+        if (thread_.joinable()) thread_.join();
+        if (error_) std::rethrow_exception(error_);
+        return sideBySide_;
+    }
+
+private:
+    bool sideBySide_ = false;
+    std::exception_ptr error_;
+    std::thread thread_;  // last: it reads the members above
+};
 
 }  // namespace
 
@@ -394,10 +415,15 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     const CompilationRunOptions shared{};
     // A stratum whose compilation would share something with the others
     // sends the whole run back to one thread before anything is written.
+    // The open document takes the last stratum's settings, as if it had read
+    // them all one after another: the program's tables (imported profiles,
+    // user volume functions) are filled there, once, and base becomes the
+    // copy of it that the strata's working copies are made from.
     std::vector<std::string> paths;
     for (const Stratum& s : strata) paths.push_back(s.Path);
-    std::unique_ptr<CQuorvelDoc> base;
-    if (!StrataCompileSideBySide(doc, paths, threads, base)) return OnThreads::NotUsed;
+    if (!SettingsCompileSideBySide(doc, paths.back())) return OnThreads::NotUsed;
+    const std::unique_ptr<CQuorvelDoc> base = doc.CloneForCompilation();
+    OtherStrataSettingsCheck othersChecked(paths, threads, *base);
     std::vector<std::unique_ptr<TractStratumJob>> jobs;
     jobs.reserve(strata.size());
     for (std::size_t k = 0; k < strata.size(); ++k) {
@@ -485,7 +511,6 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     // each as soon as it and those before it are done: its error entries,
     // report and messages, then its part of the tract's state and records.
     // A join that fails begins no further stratum.
-    if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, -1, nullptr);
     bool aborted = false;
     std::string loadFailure;
     const auto joinStratum = [&](std::size_t k) {
@@ -577,8 +602,26 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         }
     };
     // A join that ends the run lets no stratum wait for its turn any longer.
+    bool othersShare = false;  // a stratum before the last shares something
     const auto use = [&](std::size_t k) {
         TractStratumJob& job = *jobs[k];
+        if (k == 0) {
+            // Nothing of the run is written before every stratum is known to
+            // compile side by side.
+            bool sideBySide = false;
+            try {
+                sideBySide = othersChecked.SideBySide();
+            } catch (...) {
+                listTurns.Stop();
+                throw;
+            }
+            if (!sideBySide) {
+                othersShare = true;
+                listTurns.Stop();
+                return false;
+            }
+            if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, -1, nullptr);
+        }
         if (job.Error) {
             listTurns.Stop();
             std::rethrow_exception(job.Error);
@@ -605,6 +648,15 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     platform::PrepareAndMakeInOrder(
         jobs.size(), static_cast<std::size_t>(threads), static_cast<std::size_t>(threads) + 1,
         [](std::size_t) { return true; }, make, use);
+    if (othersShare) {
+        // The strata go one after another from the start: what the
+        // compilations on threads left goes with them.
+        outcome.StratumNames.clear();
+        const bool combined = lists.Combined;
+        lists = TractGroupLists{};
+        lists.Combined = combined;
+        return OnThreads::NotUsed;
+    }
     if (!aborted && !loadFailure.empty()) {
         QuietMessageBox(loadFailure);
         aborted = true;

@@ -211,8 +211,9 @@ TEST_F(TractStrataOnThreads, AStratumsRunErrorsStayInItsPlace) {
 
 // A stratum document with custom reports (their external updater keeps
 // state of its own) sends the whole run back to one thread, found from the
-// documents' settings before any stratum compiles; the files are those of
-// one thread.
+// documents' settings before anything of the run is written (the first
+// strata may have begun to load and compile meanwhile); the files and the
+// boxes shown are those of one thread.
 TEST_F(TractStrataOnThreads, ARunThatSharesSomethingStaysOnOneThread) {
     if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
     // A stratum in the middle, and the last one (whose settings the open
@@ -222,10 +223,19 @@ TEST_F(TractStrataOnThreads, ARunThatSharesSomethingStaysOnOneThread) {
         StratifiedTractRequest request;
         request.Files = SaveStrata(shares);
         request.SplitChoice = 1;
-        const TractFiles one = Run(request, 1);
-        const TractFiles eight = Run(request, 8);
+        std::vector<std::string> boxes[2];
+        TractFiles files[2];
+        for (const int threads : {1, 8}) {
+            presenter_.Clear();
+            files[threads == 1 ? 0 : 1] = Run(request, threads);
+            for (const auto& box : presenter_.Boxes()) boxes[threads == 1 ? 0 : 1].push_back(box.text);
+        }
+        const TractFiles& one = files[0];
+        const TractFiles& eight = files[1];
         ASSERT_TRUE(eight.Outcome.Compiled);
         EXPECT_EQ(eight.Outcome.Threads, 1);
+        EXPECT_FALSE(boxes[0].empty());
+        EXPECT_EQ(boxes[0], boxes[1]);
         EXPECT_EQ(eight.Outcome.StratumNames, one.Outcome.StratumNames);
         EXPECT_TRUE(one.Report == eight.Report) << "the reports differ";
         EXPECT_EQ(one.Errors, eight.Errors);
