@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kBatchTrees = 1024;
 // Trees a worker takes at a time.
 constexpr std::size_t kTakenTrees = 8;
+// A pass's first batch holds this share of a batch's trees.
+constexpr std::size_t kFirstBatchShare = 8;
 // About what a tree's loads take when kept, with its share of its plot's.
 constexpr std::size_t kTreeInputBytes = 512;
 
@@ -221,6 +223,7 @@ void TreesOnThreads::BeginPass(std::function<void()> plotBegin, std::function<vo
     if (!applyOnThread_)
         SendExportKeptTrees(main_, true);
     reader_ = applyOnThread_ ? readerCopy_.get() : &main_;
+    passFirst_ = submitted_;
     // Until the pass ends, what the reader logs waits for its place.
     mainLogged_.Clear();
     reader_->Deferred = &mainLogged_;
@@ -229,7 +232,11 @@ void TreesOnThreads::BeginPass(std::function<void()> plotBegin, std::function<vo
 void TreesOnThreads::BeforePlot()
 {
     KeepMainEntries();
-    if (Gathering().trees.size() >= batchTrees_)
+    // A pass's first batch is a small one, so that the workers start as soon
+    // as a few trees are read.
+    const std::size_t due = submitted_ == passFirst_ ? std::max<std::size_t>(batchTrees_ / kFirstBatchShare, 1)
+                                                     : batchTrees_;
+    if (Gathering().trees.size() >= due)
         Submit();
 }
 

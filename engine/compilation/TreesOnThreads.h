@@ -168,6 +168,7 @@ private:
     // again once its batch's parts are all done: its applying in order and
     // each worker's spread steps.
     std::size_t submitted_ = 0, computed_ = 0, applied_ = 0;
+    std::size_t passFirst_ = 0;  // the pass's first batch
     std::size_t left_[kBatches] = {};
     // By place: the trees handed out and computed (taken beyond the last:
     // all handed out), whether all are handed out and whether all are
