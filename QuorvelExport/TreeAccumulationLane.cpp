@@ -41,7 +41,9 @@ const ExportPlotRecord* lastPlotCall = nullptr;
 // Spins of the waiting side before it sleeps: the calls come every few
 // microseconds while trees are applied, and a sleeping side costs the other
 // a wake-up.
-constexpr int kSpins = 4000;
+constexpr int kSpins = 256;
+// How far ahead the lane asks for a kept record, and for its tables.
+constexpr std::size_t kRecordsAhead = 6, kTablesAhead = 3;
 
 void Fetch(const void* data, std::size_t bytes) {
     const char* const p = static_cast<const char*>(data);
@@ -159,12 +161,15 @@ private:
                 }
                 continue;
             }
+            // The caller's count is looked at again as the calls known
+            // run short, so the calls ahead are seen in time to be asked for.
+            if (pushedSeen_ - d <= kRecordsAhead) pushedSeen_ = pushed_.load(std::memory_order_acquire);
             LaneCall& call = calls_[d % kCalls];
             // The kept records ahead, written on other threads, are asked
-            // for while this call is worked on: the record two calls on,
-            // what the next one points at.
-            if (pushedSeen_ - d > 2) Ahead(calls_[(d + 2) % kCalls], false);
-            if (pushedSeen_ - d > 1) Ahead(calls_[(d + 1) % kCalls], true);
+            // for while this call is worked on: a record some calls on, and
+            // what one a little nearer points at.
+            if (pushedSeen_ - d > kRecordsAhead) Ahead(calls_[(d + kRecordsAhead) % kCalls], false);
+            if (pushedSeen_ - d > kTablesAhead) Ahead(calls_[(d + kTablesAhead) % kCalls], true);
             // After a failure the calls are dropped: the run is broken.
             if (!failed_.load(std::memory_order_relaxed)) {
                 try {

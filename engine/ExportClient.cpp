@@ -70,14 +70,21 @@ QvLogList LogListOf(std::vector<TreeLogDataDistribution>& logs) {
     return QvLogList{logs.empty() ? nullptr : logs.data(), static_cast<std::int64_t>(logs.size())};
 }
 
+// The record's five tables.
+void PointAtTables(ExportTreeRecord& r, double* weights, double* cruiseValues, double (*grades)[11],
+                   double* plugInValues, double (*secondGrades)[11]) {
+    r.WeightInput = weights;
+    r.CruiseValues = cruiseValues;
+    r.GradeTable = &grades[0][0];
+    r.PlugInCruiseValues = plugInValues;
+    r.SecondGradeTable = &secondGrades[0][0];
+}
+
 // The record's tables and log lists: the computation's current tree's.
 void PointAtTreeTables(CCruiseCalc& calc, ExportClientState& x, ExportTreeRecord& r) {
     StandTallyTables& t = *calc.Tally;
-    r.WeightInput = calc.TreeWeightValues;
-    r.CruiseValues = t.TreeCruiseValues;
-    r.GradeTable = &t.TreeGradeTable[0][0];
-    r.PlugInCruiseValues = t.PlugInCruiseValues;
-    r.SecondGradeTable = &calc.TreeGradeVolumes[0][0];
+    PointAtTables(r, calc.TreeWeightValues, t.TreeCruiseValues, t.TreeGradeTable, t.PlugInCruiseValues,
+                  calc.TreeGradeVolumes);
     x.LogList = LogListOf(calc.TreeLogs);
     x.SecondLogList = LogListOf(calc.TreeLogsUnscaled);
 }
@@ -113,9 +120,21 @@ void KeepExportedTree(CCruiseCalc& calc, ExportedTree& kept, bool counted) {
     VisitTreeTables(calc, kept, [](auto& own, auto& copy) { CopyTable(copy, own); });
     kept.SpeciesCode = calc.TreeSpeciesCode;
     kept.SegmentText = calc.CurrentSegmentString;
+    PointKeptTree(kept);
 }
 
 }  // namespace
+
+void PointKeptTree(ExportedTree& kept) {
+    ExportTreeRecord& r = kept.Record;
+    r.SpeciesCode = kept.SpeciesCode.c_str();
+    r.SegmentText = kept.SegmentText.c_str();
+    PointAtTables(r, kept.Weights, kept.CruiseValues, kept.GradeTable, kept.PlugInCruiseValues, kept.SecondGradeTable);
+    kept.LogList = LogListOf(kept.Logs);
+    kept.SecondLogList = LogListOf(kept.LogsUnscaled);
+    r.LogList = &kept.LogList;
+    r.SecondLogList = &kept.SecondLogList;
+}
 
 ExportClientState::ExportClientState() {
     // The context addresses never change during the run.
@@ -633,23 +652,13 @@ void MakeExportTreeWorker(ExportClientState& worker, const ExportClientState& ma
 void SendExportedTree(CCruiseCalc& calc, ExportedTree& tree) {
     ExportClientState& x = State(calc);
     if (x.Entries.TreeVolume == nullptr) return;
-    // The call goes out on the kept record and tables themselves: they are
-    // the applying thread's until their batch is read into again, and
-    // copying them into the computation's own (4 KB a tree) cost the
-    // applying thread as much as the module's work on the tree.
+    // The call goes out on the kept record and tables themselves (the
+    // worker pointed the record at them): they are the applying thread's
+    // until their batch is read into again, and copying them into the
+    // computation's own (4 KB a tree) cost the applying thread as much as
+    // the module's work on the tree.
     ExportTreeRecord& r = tree.Record;
     PlaceTreeOnPlot(x, r, tree.Counted, tree.TreeCount, tree.ProductCategory);
-    r.SpeciesCode = tree.SpeciesCode.c_str();
-    r.SegmentText = tree.SegmentText.c_str();
-    r.WeightInput = tree.Weights;
-    r.CruiseValues = tree.CruiseValues;
-    r.GradeTable = &tree.GradeTable[0][0];
-    r.PlugInCruiseValues = tree.PlugInCruiseValues;
-    r.SecondGradeTable = &tree.SecondGradeTable[0][0];
-    tree.LogList = LogListOf(tree.Logs);
-    tree.SecondLogList = LogListOf(tree.LogsUnscaled);
-    r.LogList = &tree.LogList;
-    r.SecondLogList = &tree.SecondLogList;
     x.Entries.TreeVolume(&r);
 }
 

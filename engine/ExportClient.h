@@ -147,14 +147,19 @@ struct ExportedTree {
     double SecondGradeTable[16][11]{};
     std::vector<TreeLogDataDistribution> Logs, LogsUnscaled;
     std::string SpeciesCode, SegmentText;
-    QvLogList LogList{}, SecondLogList{};  // the record's, once sent
+    QvLogList LogList{}, SecondLogList{};  // the record's
 };
+// Points a kept call's record at the kept texts and tables (again, once
+// the kept call has moved): the applying thread then only places the record
+// on its plot, and the module's reads of the rest find nothing that thread
+// wrote.
+void PointKeptTree(ExportedTree& kept);
 // A tree worker of main's: its tree calls are kept, their records filled on
 // main's record (the run's blocks and lists).
 void MakeExportTreeWorker(ExportClientState& worker, const ExportClientState& main);
 // Makes a kept tree call on the compilation's computation, as the tree's own
 // call would have been made at this place among its plot's calls. The
-// record sent is the kept one, placed on its plot, pointing at the kept
+// record sent is the kept one, placed on its plot; it points at the kept
 // tables.
 void SendExportedTree(CCruiseCalc& calc, ExportedTree& tree);
 

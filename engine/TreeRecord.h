@@ -80,8 +80,14 @@ struct TreeRecord {
 
     ExportedTree& NextExport()
     {
-        if (exportCount == exports.size())
+        if (exportCount == exports.size()) {
+            const bool moves = exports.size() == exports.capacity();
             exports.emplace_back();
+            // The kept calls point into themselves.
+            if (moves)
+                for (std::size_t e = 0; e < exportCount; ++e)
+                    PointKeptTree(exports[e]);
+        }
         return exports[exportCount++];
     }
     // Orders spread by owner, each owner's steps in the order they came;
@@ -117,10 +123,11 @@ struct TreeRecord {
         if (reading) {
             Ahead<false>(steps.data(), sizeof(Step) * steps.size());
             Ahead<false>(values.data(), sizeof(double) * values.size());
-            // The kept tree calls' records, which the applying thread
-            // places on their plots (the report module reads the rest).
+            // The kept tree calls' records' first lines, where the applying
+            // thread places them on their plots (the report module reads
+            // the rest).
             for (std::size_t e = 0; e < exportCount; ++e)
-                Ahead<true>(&exports[e].Record, sizeof exports[e].Record);
+                Ahead<true>(&exports[e].Record, 2 * 64);
         } else {
             Ahead<true>(steps.data(), sizeof(Step) * steps.capacity());
             Ahead<true>(spread.data(), sizeof(Step) * spread.capacity());
