@@ -25,21 +25,29 @@ std::string TemporaryFolder() {
 void RowStreamFree::operator()(RowStream* stream) const { delete stream; }
 
 RowStream::~RowStream() {
-    if (fd_ >= 0) ::close(fd_);
+    for (File& file : files_)
+        if (file.fd >= 0) ::close(file.fd);
 }
 
-bool RowStream::Open() {
-    if (fd_ >= 0 || !failure_.empty()) return fd_ >= 0;
+int RowStream::MakeFile(std::string& why) {
     const std::string folder = TemporaryFolder();
     std::string path = folder + "/quorvel-rows-XXXXXX";
-    fd_ = ::mkstemp(path.data());
-    if (fd_ < 0) {
-        Fail("the rows could not be kept in " + folder + ": " + std::strerror(errno));
-        return false;
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) {
+        why = "the rows could not be kept in " + folder + ": " + std::strerror(errno);
+        return -1;
     }
     // Nameless from the start: the file goes with the sheet, or with the program.
     ::unlink(path.c_str());
-    return true;
+    return fd;
+}
+
+bool RowStream::Open() {
+    if (files_[0].fd >= 0 || !failure_.empty()) return files_[0].fd >= 0;
+    std::string why;
+    files_[0].fd = MakeFile(why);
+    if (files_[0].fd < 0) Fail(why);
+    return files_[0].fd >= 0;
 }
 
 void RowStream::Fail(const std::string& why) {
@@ -49,9 +57,10 @@ void RowStream::Fail(const std::string& why) {
     chunks_ = {};
     firstRow_ = -1;
     foundChunk_ = static_cast<std::size_t>(-1);
-    if (fd_ >= 0 && ::ftruncate(fd_, 0) != 0) {
-        // The file is nameless: what is left of it goes when it is closed.
-    }
+    for (File& file : files_)
+        if (file.fd >= 0 && ::ftruncate(file.fd, 0) != 0) {
+            // The file is nameless: what is left of it goes when it is closed.
+        }
 }
 
 void RowStream::Append(int firstRow, const RowBatch& batch) {
@@ -66,7 +75,7 @@ void RowStream::Append(int firstRow, const RowBatch& batch) {
 WrittenRows RowStream::Write(const RowBatch& batch) {
     WrittenRows written;
     if (failed_) return written;
-    if (fd_ < 0) throw LayerError("Rows are written to a file not yet made.");
+    if (files_[0].fd < 0) throw LayerError("Rows are written to a file not yet made.");
     // A chunk a block of the batch's: its rows' cells one after another
     // from the block's start, their texts one after another in the batch's.
     const auto& rows = batch.rows_;
@@ -92,14 +101,34 @@ WrittenRows RowStream::Write(const RowBatch& batch) {
         bytes += chunk.cells * sizeof(StoredCell) + chunk.textBytes;
         written.chunks.push_back(chunk);
     }
-    // The batch's room in the file, taken at once: batches written side by side each have their own.
-    const std::uint64_t at = size_.fetch_add(bytes);
+    // The first file no other thread is writing, or the first file when every one is.
+    std::size_t f = 0;
+    std::unique_lock<std::mutex> hold(files_[0].lock, std::try_to_lock);
+    for (std::size_t k = 1; !hold.owns_lock() && k < kFiles; ++k) {
+        hold = std::unique_lock<std::mutex>(files_[k].lock, std::try_to_lock);
+        if (hold.owns_lock()) f = k;
+    }
+    if (!hold.owns_lock()) {
+        f = 0;
+        hold = std::unique_lock<std::mutex>(files_[0].lock);
+    }
+    File& file = files_[f];
+    if (file.fd < 0) {
+        file.fd = MakeFile(written.failure);
+        if (file.fd < 0) {
+            failed_ = true;
+            return written;
+        }
+    }
+    const std::uint64_t at = file.size;
+    file.size += bytes;
     for (Chunk& chunk : written.chunks) {
         chunk.offset += at;
+        chunk.file = static_cast<std::uint32_t>(f);
         const StoredCell* cells = chunk.cells > 0 ? batch.blocks_[rows[chunk.firstIndex].block].get() : nullptr;
         errno = 0;
-        if (!WriteExactlyAt(fd_, chunk.offset, cells, chunk.cells * sizeof(StoredCell)) ||
-            !WriteExactlyAt(fd_, chunk.offset + chunk.cells * sizeof(StoredCell),
+        if (!WriteExactlyAt(file.fd, chunk.offset, cells, chunk.cells * sizeof(StoredCell)) ||
+            !WriteExactlyAt(file.fd, chunk.offset + chunk.cells * sizeof(StoredCell),
                                       batch.texts_.data() + chunk.textBase, chunk.textBytes)) {
             written.failure = std::string("the rows could not be kept: ") + std::strerror(errno != 0 ? errno : ENOSPC);
             failed_ = true;
@@ -155,7 +184,7 @@ std::size_t RowStream::LoadRows(std::size_t first, std::size_t end, LoadedChunk&
     auto read = [&](void* into, std::size_t size, std::uint64_t offset) {
         char* at = static_cast<char*>(into);
         while (size > 0) {
-            const ssize_t got = ::pread(fd_, at, size, static_cast<off_t>(offset));
+            const ssize_t got = ::pread(files_[c.file].fd, at, size, static_cast<off_t>(offset));
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) throw LayerError(std::string("streamed rows could not be read back: ") +
                                            (got < 0 ? std::strerror(errno) : "the file is short"));

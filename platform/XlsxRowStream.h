@@ -6,9 +6,11 @@
 // cell with something to show).
 #include "platform/XlsxWorkbook.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -67,9 +69,20 @@ private:
     using Chunk = WrittenRows::Chunk;
     void Fail(const std::string& why);
 
-    int fd_ = -1;
-    std::atomic<std::uint64_t> size_{0};  // the room taken in the file
-    std::atomic<bool> failed_{false};     // later writes are not made
+    // The files the rows are in: batches written side by side each go to a
+    // file no other thread is writing (threads writing one file wait on each
+    // other, spinning, in the system), the first file taken first.
+    struct File {
+        std::mutex lock;  // held by the thread writing to the file
+        int fd = -1;
+        std::uint64_t size = 0;  // under lock
+    };
+    static constexpr std::size_t kFiles = 8;
+    // A new nameless file; -1 with the reason in why when it cannot be made.
+    static int MakeFile(std::string& why);
+
+    std::array<File, kFiles> files_;  // the first made by Open
+    std::atomic<bool> failed_{false};  // later writes are not made
     int firstRow_ = -1;
     std::vector<RowInfo> info_;
     std::vector<Chunk> chunks_;

@@ -177,6 +177,7 @@ struct WrittenRows {
         std::uint64_t offset = 0;
         std::size_t firstIndex = 0, cells = 0, textBytes = 0;  // firstIndex: from the batch's first row
         std::uint32_t textBase = 0;
+        std::uint32_t file = 0;  // which of the sheet's row files
     };
     std::vector<Row> rows;
     std::vector<Chunk> chunks;
