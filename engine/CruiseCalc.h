@@ -858,6 +858,7 @@ public:
     const class TractAccumulationRecords* TractAccumulation = nullptr;
     // Bytes of the accumulation records, from wherever they are kept.
     bool ReadTractAccumulation(std::uint64_t offset, void* into, std::size_t size) const;
+    std::vector<unsigned char> TractRecordRoom;  // a record's class tables, read for the tract's tables
     // Their names for a failure message; the tract run puts in the paths.
     std::string GroupAccumulationFileName = "DataForAllStrata.tmp";
     std::string StratumSummaryFileName = "DataForAllStrataByGroup.tmp";
