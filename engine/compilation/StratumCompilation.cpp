@@ -963,8 +963,15 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                 plots->StoreHeader(doc, p);
             }
         }
-        if (batch)
+        if (batch) {
             batch->EndPass();
+            // The tree threads end beside the last group's statistics.
+            bool later = false;
+            for (int k = j + 1; k <= passes && !later; ++k)
+                later = calc.GroupHasTrees[k - 1] != 0;
+            if (!later)
+                batch->Finish();
+        }
         if (j >= 1) {
             if (tractRun && calc.TractReportMode <= 0)
                 AssignTractRecords(doc, calc, g);

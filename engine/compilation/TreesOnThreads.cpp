@@ -173,6 +173,20 @@ TreesOnThreads::~TreesOnThreads()
 {
     if (main_.Deferred == &mainLogged_)
         main_.Deferred = nullptr;
+    Finish();
+    for (std::thread& t : threads_)
+        t.join();
+    if (applier_.joinable())
+        applier_.join();
+    if (keepBatches_)
+        GiveBatches(std::move(set_));
+}
+
+void TreesOnThreads::Finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
     // The records go: the report module may read none of them.
     SendExportKeptTrees(main_, false);
     // The workers are idle: the batches' room is measured here.
@@ -184,12 +198,6 @@ TreesOnThreads::~TreesOnThreads()
     }
     work_.notify_all();
     apply_.notify_all();
-    for (std::thread& t : threads_)
-        t.join();
-    if (applier_.joinable())
-        applier_.join();
-    if (keep)
-        GiveBatches(std::move(set_));
 }
 
 void TreesOnThreads::SetUpCopies()

@@ -83,6 +83,10 @@ public:
     // Every tree computed and applied; the workers' dbh class range joined
     // into main's.
     void EndPass();
+    // After the last pass's EndPass: the threads end now, beside what the
+    // compilation does before it lets this go (its last statistics and
+    // tables), rather than when it does.
+    void Finish();
 
 private:
     struct Item {
@@ -183,6 +187,7 @@ private:
     std::vector<unsigned char> spreadBusy_;
     std::size_t setUps_ = 0, setUpsLeft_ = 0;
     bool stop_ = false;
+    bool finished_ = false;  // Finish was called (by the compilation's thread)
 };
 
 // Whether a stratum's trees may be computed side by side in calc, as the
