@@ -1122,8 +1122,34 @@ struct alignas(64) PieceWorker {
 
 bool Written(const StoredCell& cell) { return cell.Kind() == Cell::Text && cell.TextLength() > 0; }
 
-// The piece's rows as views, the chunks of its streamed rows read back.
-void ReadPiece(const SavedSheet& saved, SheetPiece& piece) {
+// Buffers handed back once used and taken again for the next pieces (their
+// deflated bytes, the streamed rows they read back): fresh memory for every
+// piece costs its pages each time.
+template <class Buffer>
+class Spares {
+public:
+    Buffer Take() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (free_.empty()) return {};
+        Buffer buffer = std::move(free_.back());
+        free_.pop_back();
+        return buffer;
+    }
+    void Give(Buffer&& buffer) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        free_.push_back(std::move(buffer));
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<Buffer> free_;
+};
+using PieceBuffers = Spares<std::string>;
+using ChunkBuffers = Spares<RowStream::LoadedChunk>;
+
+// The piece's rows as views, the chunks of its streamed rows read back
+// (into buffers taken from spare).
+void ReadPiece(const SavedSheet& saved, SheetPiece& piece, ChunkBuffers& spare) {
     piece.views.clear();
     piece.views.reserve(piece.last - piece.first);
     std::size_t chunkEnd = 0;
@@ -1140,7 +1166,7 @@ void ReadPiece(const SavedSheet& saved, SheetPiece& piece) {
             // The run of streamed rows from here on, read as far as its chunk holds it.
             std::size_t end = i + 1;
             while (end < piece.last && !saved.rows[end].memory && saved.rows[end].streamed == index + (end - i)) ++end;
-            piece.chunks.emplace_back();
+            piece.chunks.push_back(spare.Take());
             chunkEnd = saved.stream->LoadRows(index, index + (end - i), piece.chunks.back());
         }
         const RowStream::LoadedChunk& chunk = piece.chunks.back();
@@ -1238,27 +1264,6 @@ void RenderRows(const SheetPiece& piece, platform::TextBuffer& x) {
         x.CommitTo(Put(p, "</row>"));
     }
 }
-
-// The buffers of deflated pieces, handed back once written and taken again
-// for the next pieces: fresh memory for every piece costs its pages each time.
-class PieceBuffers {
-public:
-    std::string Take() {
-        const std::lock_guard<std::mutex> hold(lock_);
-        if (free_.empty()) return {};
-        std::string buffer = std::move(free_.back());
-        free_.pop_back();
-        return buffer;
-    }
-    void Give(std::string&& buffer) {
-        const std::lock_guard<std::mutex> hold(lock_);
-        free_.push_back(std::move(buffer));
-    }
-
-private:
-    std::mutex lock_;
-    std::vector<std::string> free_;
-};
 
 // Renders the piece and deflates it into piece.deflated. Every piece but the
 // entry's last ends on a byte boundary, unfinished, so the pieces joined are
@@ -1424,6 +1429,7 @@ void WriteSheets(ZipWriter& zip, std::vector<SavedSheet>& saved, int activePart,
     bool allTaken = false, writing = false, stopped = false;
     std::exception_ptr failure;
     PieceBuffers buffers;
+    ChunkBuffers chunkBuffers;
     std::vector<std::thread> helpers;  // the caller's thread alone starts and joins them
 
     // The next piece, its sheet planned when it is the sheet's first; null
@@ -1500,6 +1506,10 @@ void WriteSheets(ZipWriter& zip, std::vector<SavedSheet>& saved, int activePart,
                     hold.unlock();
                     SheetPiece& piece = slot.plan->pieces[slot.piece];
                     SealPiece(piece, slot.piece + 1 == slot.plan->pieces.size(), worker, buffers);
+                    // The rows read back are rendered: their buffers serve the next pieces.
+                    for (RowStream::LoadedChunk& chunk : piece.chunks) chunkBuffers.Give(std::move(chunk));
+                    piece.chunks.clear();
+                    piece.views.clear();
                     hold.lock();
                     slot.stage = Stage::Sealed;
                     write(hold);
@@ -1511,7 +1521,7 @@ void WriteSheets(ZipWriter& zip, std::vector<SavedSheet>& saved, int activePart,
                         for (std::size_t h = 1; h < workers.size(); ++h) helpers.emplace_back([&work, h] { work(h); });
                     hold.unlock();
                     SheetPiece& piece = slot->plan->pieces[slot->piece];
-                    ReadPiece(*slot->plan->saved, piece);
+                    ReadPiece(*slot->plan->saved, piece, chunkBuffers);
                     CollectTexts(piece, worker);
                     hold.lock();
                     slot->stage = Stage::Gathered;
