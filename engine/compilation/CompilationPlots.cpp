@@ -32,25 +32,19 @@ constexpr std::uint32_t kHeadersPerRead = 256;
 }  // namespace
 
 // Pages read from the file ahead of their decoding, in order, by a thread
-// of their own: the decoding thread takes page k once it is read, and the
-// reader fills a place again once the page it held is taken. A thread wakes
-// the other only when that one sleeps: the decoder when it waits for the page
-// it takes next, the reader when half of its places are free again after it
-// found them all full, so a page passes without a system call.
-// Pages read from the file ahead of their decoding, in order, by a thread
-// of their own: the decoding thread takes page k once it is read, and the
-// reader fills a place again once the page it held is taken. A page passes
-// through the atomic counts alone; a thread wakes the other only when that
-// one sleeps: the decoder when it waits for the page it takes next, the
-// reader when a quarter of its places are free again after it found them
-// all full (so that the pages left to decode cover its waking on a busy
-// machine).
+// of their own: the decoding thread takes page k from its place once it is
+// read, and the reader fills a place again once the page it held is taken.
+// A page passes through the atomic counts alone. The decoder never waits:
+// a page the reader has not reached yet (it has only started, or sleeps on a
+// busy machine) the decoder reads itself, and the reader passes over the
+// pages taken. The reader sleeps when it finds every place full, and is
+// woken when a quarter of them are free again.
 class PlotPages::ReadAhead {
 public:
     ReadAhead(int fd, std::size_t pageSize, std::size_t pageUsed, std::vector<std::uint32_t> pages)
         : fd_(fd), size_(pageSize), used_(pageUsed), pages_(std::move(pages)),
           places_(std::max<std::size_t>(kLeastPlaces, kRoom / pageUsed)), bytes_(places_ * pageUsed),
-          failed_(places_) {
+          failed_(places_), own_(pageUsed) {
         reader_ = std::thread([this] { Read(); });
     }
     ~ReadAhead() {
@@ -68,27 +62,21 @@ public:
     // Page k's used bytes, k in increasing order, or null when it could not
     // be read; valid until Done(k).
     const std::uint8_t* Page(std::size_t k) {
-        if (read_.load() <= k) {
-            std::unique_lock<std::mutex> hold(lock_);
-            decoderWaits_.store(true);
-            wake_.wait(hold, [&] { return read_.load() > k; });
-            decoderWaits_.store(false);
-        }
-        return failed_[k % places_] ? nullptr : bytes_.data() + (k % places_) * used_;
+        if (read_.load() > k) return failed_[k % places_] ? nullptr : bytes_.data() + (k % places_) * used_;
+        return ReadExactlyAt(fd_, std::uint64_t(pages_[k]) * size_, own_.data(), used_) ? own_.data() : nullptr;
     }
     void Done(std::size_t k) {
         taken_.store(k + 1);
-        if (k + 1 >= readerWants_.load()) Wake();
+        if (k + 1 >= readerWants_.load()) {
+            { const std::lock_guard<std::mutex> hold(lock_); }
+            wake_.notify_all();
+        }
     }
 
 private:
     static constexpr std::size_t kLeastPlaces = 32;
     static constexpr std::size_t kRoom = std::size_t{1} << 20;  // the places' bytes, about
     static constexpr std::size_t kAwake = static_cast<std::size_t>(-1);
-    void Wake() {
-        { const std::lock_guard<std::mutex> hold(lock_); }
-        wake_.notify_all();
-    }
     void Read() {
         for (std::size_t k = 0; k < pages_.size(); ++k) {
             if (k >= taken_.load() + places_) {
@@ -99,11 +87,13 @@ private:
                 wake_.wait(hold, [&] { return taken_.load() >= wanted; });
                 readerWants_.store(kAwake);
             }
-            if (taken_.load() >= pages_.size()) return;
+            const std::size_t taken = taken_.load();
+            if (taken >= pages_.size()) return;
+            // The decoder read the pages it took before the reader reached them.
+            if (k < taken) k = taken;
             const std::size_t place = k % places_;
             failed_[place] = !ReadExactlyAt(fd_, std::uint64_t(pages_[k]) * size_, bytes_.data() + place * used_, used_);
             read_.store(k + 1);
-            if (decoderWaits_.load()) Wake();
         }
     }
     int fd_;
@@ -112,10 +102,10 @@ private:
     const std::size_t places_;
     std::vector<std::uint8_t> bytes_;
     std::vector<std::uint8_t> failed_;  // by place
+    std::vector<std::uint8_t> own_;     // a page the decoder read itself
     std::atomic<std::size_t> read_{0}, taken_{0};
-    // Whether the decoder sleeps, and the count taken_ must reach to wake
-    // the reader (kAwake: it is awake); both set under lock_.
-    std::atomic<bool> decoderWaits_{false};
+    // The count taken_ must reach to wake the reader (kAwake: it is awake),
+    // set under lock_.
     std::atomic<std::size_t> readerWants_{kAwake};
     std::mutex lock_;
     std::condition_variable wake_;
