@@ -32,6 +32,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unistd.h>
@@ -1517,8 +1518,13 @@ void WriteSheets(ZipWriter& zip, std::vector<SavedSheet>& saved, int activePart,
                 }
                 Slot* slot = !allTaken && taken < written + kPiecesPerWindow ? take() : nullptr;
                 if (slot) {
-                    if (t == 0 && runs >= 2 && helpers.empty())
-                        for (std::size_t h = 1; h < workers.size(); ++h) helpers.emplace_back([&work, h] { work(h); });
+                    if (t == 0 && runs >= 2 && helpers.empty()) {
+                        try {
+                            for (std::size_t h = 1; h < workers.size(); ++h) helpers.emplace_back([&work, h] { work(h); });
+                        } catch (const std::system_error&) {
+                            // The threads the system would not start: the others do their share.
+                        }
+                    }
                     hold.unlock();
                     SheetPiece& piece = slot->plan->pieces[slot->piece];
                     ReadPiece(*slot->plan->saved, piece, chunkBuffers);
