@@ -388,10 +388,6 @@ void AddPlotLinesAndPivot(ModuleState& s, const ExportTreeRecord& r, const TreeV
     if (d.Pulpwood || d.Sawtimber) addLine(13);
 }
 
-struct LogPass {
-    double Count = 0.0, Running = 0.0, SumE = 0.0, SumD = 0.0, Moment = 0.0, SawLength = 0.0, Quantity = 0.0;
-};
-
 LogPass RunLogPass(ModuleState& s, const ExportTreeRecord& r, const TreeValues& d, int g) {
     LogPass p;
     const QvLogList* list = r.LogList;
@@ -703,7 +699,9 @@ void KeepTree(const ExportTreeRecord& r, KeptTree& kept) {
     }
 }
 
-void AccumulateTree(ModuleState& s, const ExportTreeRecord& r, const ExportPlotRecord* plot) {
+void AccumulateTreeFirst(ModuleState& s, const ExportTreeRecord& r, const ExportPlotRecord* plot,
+                         TreeSecondPart& second) {
+    second.Due = false;
     if (r.TreeKind < 1 || r.TreeKind > 9 || r.GroupIndex < 0 || r.GroupIndex > 199 || r.SpeciesIndex < 0) return;
     const int g = s.PrimaryGroupMap[r.GroupIndex];
     const int dual = s.DualGroupMap[r.GroupIndex];
@@ -731,10 +729,26 @@ void AccumulateTree(ModuleState& s, const ExportTreeRecord& r, const ExportPlotR
     if (r.OffPlot == 1) return;
 
     AddPlotLinesAndPivot(s, r, d, g);
-    const LogPass logs = RunLogPass(s, r, d, g);
-    AddLogDistribution(s, r, d, g, logs.SawLength);
+    second.Logs = RunLogPass(s, r, d, g);
+    second.Values = d;
+    second.Group = g;
+    second.Dual = dual;
+    second.Due = true;
+}
+
+void AccumulateTreeSecond(ModuleState& s, const ExportTreeRecord& r, const TreeSecondPart& second) {
+    if (!second.Due) return;
+    const TreeValues& d = second.Values;
+    const int g = second.Group;
+    AddLogDistribution(s, r, d, g, second.Logs.SawLength);
     AddGradeTables(s, r, d, g);
-    AddGroupTables(s, r, d, g, dual, logs);
+    AddGroupTables(s, r, d, g, second.Dual, second.Logs);
+}
+
+void AccumulateTree(ModuleState& s, const ExportTreeRecord& r, const ExportPlotRecord* plot) {
+    TreeSecondPart second;
+    AccumulateTreeFirst(s, r, plot, second);
+    AccumulateTreeSecond(s, r, second);
 }
 
 }  // namespace qx

@@ -31,6 +31,26 @@ inline TreeValues DeriveTreeValues(const ModuleState& s, const ExportTreeRecord&
     return DeriveTreeValues(s, r, r.Plot);
 }
 
+// What a tree's logs add up to.
+struct LogPass {
+    double Count = 0.0, Running = 0.0, SumE = 0.0, SumD = 0.0, Moment = 0.0, SawLength = 0.0, Quantity = 0.0;
+};
+
+// A tree's work in two parts, each adding into tables of its own, so that
+// the second part of one tree may be done beside the first part of the
+// next: the first takes the tree's row, its plot's lines and pivot cells and
+// the log tallies, and hands the second (the log distribution, the grade
+// and the group tables) what it found.
+struct TreeSecondPart {
+    bool Due = false;  // the tree reaches the second part
+    TreeValues Values;
+    int Group = 0, Dual = 0;
+    LogPass Logs;
+};
+void AccumulateTreeFirst(ModuleState& s, const ExportTreeRecord& r, const ExportPlotRecord* plot,
+                         TreeSecondPart& second);
+void AccumulateTreeSecond(ModuleState& s, const ExportTreeRecord& r, const TreeSecondPart& second);
+
 // Adds the tree (already forwarded) into the tables. A tree of an unknown
 // class, group or species, or one whose reporting group falls outside the
 // tables, changes nothing.

@@ -18,8 +18,7 @@ namespace qx {
 
 namespace {
 
-void AddTree(ModuleState& s, const ExportTreeRecord& r, const ExportPlotRecord* plot) { AccumulateTree(s, r, plot); }
-std::atomic<LaneTreeWork> treeWork{&AddTree};
+std::atomic<LaneTreeWork> treeWork{&AccumulateTreeFirst};
 
 // One call handed over: a tree, or a plot with its names. A tree the
 // program keeps is read where it is (Kept), its plot the last plot call's
@@ -29,6 +28,7 @@ struct LaneCall {
     const ExportTreeRecord* Kept = nullptr;
     bool LastPlot = false;
     KeptTree Tree;
+    TreeSecondPart Part;  // what the first stage hands the second
     ExportPlotRecord Plot{};
     std::string StratumId, PlotId;
 };
@@ -73,147 +73,171 @@ void Pause() {
 #endif
 }
 
-// One writer (the calling thread) and one reader (the lane's thread) round
-// a ring of calls.
+// One writer (the calling thread) and two stages of the lane round a ring of
+// calls: the first stage takes each tree's first part and the plot calls,
+// the second each tree's second part (TreeSecondPart), one call behind
+// the other or more.
 class Lane {
 public:
     ~Lane() { Stop(); }
 
     LaneCall& Next() {
         Start();
-        const std::size_t n = pushed_.load(std::memory_order_relaxed);
-        // The lane's count is read again only when the ring looks full: its
-        // line then stays with the lane's thread.
-        if (n - doneSeen_ >= kCalls) {
-            doneSeen_ = done_.load(std::memory_order_acquire);
-            if (n - doneSeen_ >= kCalls) {
-                WaitForLane([&] { return n - done_.load(std::memory_order_acquire) < kCalls; });
-                doneSeen_ = done_.load(std::memory_order_acquire);
+        const std::size_t n = caller_.Done.load(std::memory_order_relaxed);
+        // The second stage's count is read again only when the ring looks
+        // full: its line then stays with that stage's thread.
+        if (n - caller_.Seen >= kCalls) {
+            caller_.Seen = stages_[1].Done.load(std::memory_order_acquire);
+            if (n - caller_.Seen >= kCalls) {
+                WaitForLane([&] { return n - stages_[1].Done.load(std::memory_order_acquire) < kCalls; });
+                caller_.Seen = stages_[1].Done.load(std::memory_order_acquire);
             }
         }
         return calls_[n % kCalls];
     }
     void Publish() {
-        pushed_.store(pushed_.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
-        if (laneSleeps_.load(std::memory_order_seq_cst)) Wake();
+        caller_.Done.store(caller_.Done.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
+        if (stages_[0].Sleeps.load(std::memory_order_seq_cst)) Wake();
     }
     bool Failed() const { return failed_.load(std::memory_order_acquire); }
     // Waits until every call is done; the failure met, if any.
     bool Drain(std::string& failure) {
-        if (pushed_.load(std::memory_order_relaxed) != done_.load(std::memory_order_acquire))
-            WaitForLane([&] { return pushed_.load(std::memory_order_relaxed) == done_.load(std::memory_order_acquire); });
+        const auto drained = [&] {
+            return caller_.Done.load(std::memory_order_relaxed) == stages_[1].Done.load(std::memory_order_acquire);
+        };
+        if (!drained()) WaitForLane(drained);
         if (!failed_.load(std::memory_order_acquire)) return false;
         failure = failure_;
         failed_.store(false, std::memory_order_release);
         return true;
     }
     void Stop() {
-        if (!thread_.joinable()) return;
+        if (!threads_[0].joinable()) return;
         {
             const std::lock_guard<std::mutex> hold(lock_);
             stop_ = true;
         }
         wake_.notify_all();
-        thread_.join();
+        for (std::thread& t : threads_) t.join();
         stop_ = false;
     }
 
 private:
     static constexpr std::size_t kCalls = 256;
 
+    // A count of calls, whether its owner sleeps waiting for the count
+    // before its own, and the owner's view of that count: on a line of its
+    // own, so one side writing does not take the other's line. The caller's
+    // count is of the calls handed over, and it waits for the second stage's.
+    struct alignas(64) Count {
+        std::atomic<std::size_t> Done{0};
+        std::atomic<bool> Sleeps{false};
+        std::size_t Seen = 0;
+    };
+
     void Start() {
-        if (thread_.joinable()) return;
+        if (threads_[0].joinable()) return;
         if (calls_.empty()) calls_.resize(kCalls);
-        thread_ = std::thread([this] { Run(); });
+        for (int k = 0; k < 2; ++k) threads_[k] = std::thread([this, k] { Run(k); });
     }
     void Wake() {
         { const std::lock_guard<std::mutex> hold(lock_); }
         wake_.notify_all();
     }
+    // Spins a little, then sleeps until ready, its sleeping shown in
+    // sleeps for the side that makes it ready; false when stopped first.
     template <class Ready>
-    void WaitForLane(Ready ready) {
+    bool Wait(std::atomic<bool>& sleeps, Ready ready, bool stoppable) {
         for (int k = 0; k < kSpins; ++k) {
-            if (ready()) return;
+            if (ready()) return true;
             Pause();
         }
         std::unique_lock<std::mutex> hold(lock_);
-        callerSleeps_.store(true, std::memory_order_seq_cst);
-        wake_.wait(hold, ready);
-        callerSleeps_.store(false, std::memory_order_relaxed);
+        sleeps.store(true, std::memory_order_seq_cst);
+        wake_.wait(hold, [&] { return (stoppable && stop_) || ready(); });
+        sleeps.store(false, std::memory_order_relaxed);
+        return ready();
     }
-    void Run() {
-        ModuleState& s = State();
-        for (;;) {
-            const std::size_t d = done_.load(std::memory_order_relaxed);
-            const auto waiting = [&] { return (pushedSeen_ = pushed_.load(std::memory_order_acquire)) != d; };
-            if (pushedSeen_ == d && !waiting()) {
-                int k = 0;
-                while (k < kSpins && !waiting()) {
-                    Pause();
-                    ++k;
-                }
-                if (k == kSpins) {
-                    std::unique_lock<std::mutex> hold(lock_);
-                    laneSleeps_.store(true, std::memory_order_seq_cst);
-                    wake_.wait(hold, [&] { return stop_ || waiting(); });
-                    laneSleeps_.store(false, std::memory_order_relaxed);
-                    if (!waiting()) return;  // stopped with nothing left
-                }
-                continue;
-            }
-            // The caller's count is looked at again as the calls known
-            // run short, so the calls ahead are seen in time to be asked for.
-            if (pushedSeen_ - d <= kRecordsAhead) pushedSeen_ = pushed_.load(std::memory_order_acquire);
-            LaneCall& call = calls_[d % kCalls];
-            // The kept records ahead, written on other threads, are asked
-            // for while this call is worked on: a record some calls on, and
-            // what one a little nearer points at.
-            if (pushedSeen_ - d > kRecordsAhead) Ahead(calls_[(d + kRecordsAhead) % kCalls], false);
-            if (pushedSeen_ - d > kTablesAhead) Ahead(calls_[(d + kTablesAhead) % kCalls], true);
-            // After a failure the calls are dropped: the run is broken.
-            if (!failed_.load(std::memory_order_relaxed)) {
-                try {
-                    if (call.IsTree && call.Kept != nullptr) {
-                        // The kept record where it is, its plot the last plot call's.
-                        const ExportPlotRecord* plot = call.Kept->Plot;
-                        if (plot != nullptr) plot = call.LastPlot ? &plot_ : &call.Tree.Plot;
-                        treeWork.load(std::memory_order_relaxed)(s, *call.Kept, plot);
-                    } else if (call.IsTree) {
-                        treeWork.load(std::memory_order_relaxed)(s, call.Tree.Record, call.Tree.Record.Plot);
-                    } else {
-                        plot_ = call.Plot;
-                        RecordPlot(s, call.Plot);
-                    }
-                } catch (const std::exception& e) {
-                    failure_ = e.what();
-                    failed_.store(true, std::memory_order_release);
-                } catch (...) {
-                    failure_ = "an unexpected failure.";
-                    failed_.store(true, std::memory_order_release);
-                }
-            }
-            done_.store(d + 1, std::memory_order_seq_cst);
-            if (callerSleeps_.load(std::memory_order_seq_cst)) Wake();
+    template <class Ready>
+    void WaitForLane(Ready ready) {
+        Wait(caller_.Sleeps, ready, false);
+    }
+    void First(ModuleState& s, LaneCall& call) {
+        call.Part.Due = false;
+        if (!call.IsTree) {
+            plot_ = call.Plot;
+            RecordPlot(s, call.Plot);
+            return;
+        }
+        if (call.Kept != nullptr) {
+            // The kept record where it is, its plot the last plot call's.
+            const ExportPlotRecord* plot = call.Kept->Plot;
+            if (plot != nullptr) plot = call.LastPlot ? &plot_ : &call.Tree.Plot;
+            treeWork.load(std::memory_order_relaxed)(s, *call.Kept, plot, call.Part);
+        } else {
+            treeWork.load(std::memory_order_relaxed)(s, call.Tree.Record, call.Tree.Record.Plot, call.Part);
         }
     }
+    void Second(ModuleState& s, const LaneCall& call) {
+        if (call.IsTree) AccumulateTreeSecond(s, call.Kept != nullptr ? *call.Kept : call.Tree.Record, call.Part);
+    }
+    void Run(int stage) {
+        ModuleState& s = State();
+        Count& mine = stages_[stage];
+        const Count& before = stage == 0 ? caller_ : stages_[0];
+        const Count& waiter = stage == 0 ? stages_[1] : caller_;
+        for (;;) {
+            const std::size_t d = mine.Done.load(std::memory_order_relaxed);
+            const auto ready = [&] { return (mine.Seen = before.Done.load(std::memory_order_acquire)) != d; };
+            if (mine.Seen == d && !ready()) {
+                if (!Wait(mine.Sleeps, ready, true)) return;  // stopped with nothing left
+                continue;
+            }
+            LaneCall& call = calls_[d % kCalls];
+            if (stage == 0) {
+                // The caller's count is looked at again as the calls known
+                // run short, and the kept records ahead, written on other
+                // threads, are asked for while this call is worked on: a
+                // record some calls on, and what one a little nearer points at.
+                if (mine.Seen - d <= kRecordsAhead) mine.Seen = before.Done.load(std::memory_order_acquire);
+                if (mine.Seen - d > kRecordsAhead) Ahead(calls_[(d + kRecordsAhead) % kCalls], false);
+                if (mine.Seen - d > kTablesAhead) Ahead(calls_[(d + kTablesAhead) % kCalls], true);
+            }
+            // After a failure the calls are dropped: the run is broken.
+            if (!failed_.load(std::memory_order_acquire)) {
+                try {
+                    if (stage == 0)
+                        First(s, call);
+                    else
+                        Second(s, call);
+                } catch (const std::exception& e) {
+                    Fail(e.what());
+                } catch (...) {
+                    Fail("an unexpected failure.");
+                }
+            }
+            mine.Done.store(d + 1, std::memory_order_seq_cst);
+            if (waiter.Sleeps.load(std::memory_order_seq_cst)) Wake();
+        }
+    }
+    void Fail(const char* what) {
+        const std::lock_guard<std::mutex> hold(failureLock_);
+        if (failed_.load(std::memory_order_relaxed)) return;
+        failure_ = what;
+        failed_.store(true, std::memory_order_release);
+    }
 
-    // The lane's own copy of the last plot call's record.
+    // The first stage's copy of the last plot call's record.
     ExportPlotRecord plot_{};
     std::vector<LaneCall> calls_;
-    // Each side's count and flag on a line of its own, with its view of
-    // the other's count: one side writing does not take the other's line.
-    alignas(64) std::atomic<std::size_t> pushed_{0};
-    std::atomic<bool> callerSleeps_{false};
-    std::size_t doneSeen_ = 0;
-    alignas(64) std::atomic<std::size_t> done_{0};
-    std::atomic<bool> laneSleeps_{false};
-    std::size_t pushedSeen_ = 0;
+    Count caller_, stages_[2];
     alignas(64) std::atomic<bool> failed_{false};
+    std::mutex failureLock_;
     std::string failure_;  // written before failed_ is set
     std::mutex lock_;
     std::condition_variable wake_;
     bool stop_ = false;  // under lock_
-    std::thread thread_;
+    std::thread threads_[2];
 };
 
 Lane& TheLane() {
@@ -288,7 +312,7 @@ void SettleLane(ModuleState& s, bool all) {
 void SetLaneTreeWork(LaneTreeWork work) {
     std::string failure;
     TheLane().Drain(failure);
-    treeWork.store(work != nullptr ? work : &AddTree);
+    treeWork.store(work != nullptr ? work : &AccumulateTreeFirst);
 }
 
 void StopLane() {

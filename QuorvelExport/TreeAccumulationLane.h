@@ -1,9 +1,12 @@
 #pragma once
-// The tree and plot calls' own work on a thread of the module's: the calling
+// The tree and plot calls' own work on threads of the module's: the calling
 // thread keeps a copy of what the work reads of the call's record and
-// returns at once, and the lane thread adds the calls into the report tables
-// one after another in the order they came, so the tables and rows are those
-// the calling thread would have made. Every other call of the module waits
+// returns at once, and the lane adds the calls into the report tables one
+// after another in the order they came, so the tables and rows are those
+// the calling thread would have made. The lane is two threads, one call
+// after the other: the first takes each tree's first part (its row, plot
+// lines, pivot cells and log tallies) and the plot calls, the second each
+// tree's second part (the log distribution, grade and group tables). Every other call of the module waits
 // for the lane to be empty before it reads the tables (SettleLane).
 //
 // The lane is used only while the module has reports to make, forwards to
@@ -13,6 +16,7 @@
 #include <string>
 
 #include "QuorvelExport/ModuleState.h"
+#include "QuorvelExport/TreeAccumulation.h"
 
 namespace qx {
 
@@ -38,9 +42,10 @@ void KeepTreeRecords(bool kept);
 // tree or plot call that met it.
 void SettleLane(ModuleState& s, bool all);
 
-// The lane's work on a tree call: AccumulateTree, or (tests) another in its
-// place; nullptr restores AccumulateTree.
-using LaneTreeWork = void (*)(ModuleState& s, const ExportTreeRecord& r, const ExportPlotRecord* plot);
+// The lane's first part of a tree call: AccumulateTreeFirst, or (tests)
+// another in its place; nullptr restores AccumulateTreeFirst.
+using LaneTreeWork = void (*)(ModuleState& s, const ExportTreeRecord& r, const ExportPlotRecord* plot,
+                              TreeSecondPart& second);
 void SetLaneTreeWork(LaneTreeWork work);
 
 // Ends the lane's thread once its calls are done (the run's end; the

@@ -501,9 +501,10 @@ TEST_F(Accumulation, AFailureOnTheLaneBreaksTheRun) {
     s.ErrorMessages.clear();
     static int calls;
     calls = 0;
-    SetLaneTreeWork([](ModuleState& state, const ExportTreeRecord& r, const ExportPlotRecord* treePlot) {
+    SetLaneTreeWork([](ModuleState& state, const ExportTreeRecord& r, const ExportPlotRecord* treePlot,
+                       TreeSecondPart& second) {
         if (++calls == 3) throw std::runtime_error("a test's failure.");
-        AccumulateTree(state, r, treePlot);
+        AccumulateTreeFirst(state, r, treePlot, second);
     });
     for (int t = 0; t < 6; ++t) {
         ExportTreeRecord r = Tree(2, 10.0f, 1.0);

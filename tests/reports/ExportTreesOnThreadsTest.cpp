@@ -167,6 +167,43 @@ TEST_F(ExportTreesOnThreads, WorkbookWithEveryListIsThatOfOneThread)
     }
 }
 
+// Small batches go round many times while the module's lane still reads the
+// tree calls kept in the batches applied before: the workbook is still that
+// of one thread, with the module's own threads held to one as well.
+TEST_F(ExportTreesOnThreads, SmallBatchesGoRoundWhileTheModuleReadsTheirTrees)
+{
+    WriteEveryListAndStatisticsSheet(true);
+    const ModuleInstalled installed(QV_EXPORT_MODULE);
+    auto doc = qvtest::VariedStratum();
+    doc->SetPathName(folders.Work("Varied.qvd").string());
+    const fs::path workbook = folders.Work("Varied.xlsx");
+    const auto compile = [&](int threads, int batchTrees) {
+        auto calc = std::make_unique<CCruiseCalc>();
+        calc->TreeThreads = threads;
+        calc->TreeBatchTrees = batchTrees;
+        int errors = 0;
+        CompileStratum(*doc, *calc, nullptr, &errors, 0);
+        EXPECT_EQ(calc->TreeThreadsUsed, threads);
+        calc.reset();  // the run's end: the module saves the workbook
+        EXPECT_EQ(LastExportStatus, 0);
+        std::string bytes = qvtest::ReadFileBytes(workbook);
+        fs::remove(workbook);
+        return bytes;
+    };
+    const std::string one = [&] {
+        const qvtest::ScopedEnv oneThread("QUORVEL_THREADS", "1");
+        return compile(1, 0);
+    }();
+    ASSERT_GT(one.size(), 100000u);
+    const struct {
+        int threads, batchTrees;
+    } runs[] = {{8, 37}, {3, 1}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(testing::Message() << r.threads << " threads, batches of " << r.batchTrees);
+        EXPECT_TRUE(compile(r.threads, r.batchTrees) == one) << "the workbooks differ";
+    }
+}
+
 // Whether the upper halves of the vector registers were in use as each group's tables came.
 class VectorStateRecorder : public ReportSink {
 public:
