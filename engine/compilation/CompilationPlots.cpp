@@ -75,7 +75,7 @@ public:
 
 private:
     static constexpr std::size_t kLeastPlaces = 32;
-    static constexpr std::size_t kRoom = std::size_t{1} << 20;  // the places' bytes, about
+    static constexpr std::size_t kRoom = std::size_t{256} << 10;  // the places' bytes, about
     static constexpr std::size_t kAwake = static_cast<std::size_t>(-1);
     void Read() {
         for (std::size_t k = 0; k < pages_.size(); ++k) {
