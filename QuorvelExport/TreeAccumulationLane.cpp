@@ -38,10 +38,11 @@ struct LaneCall {
 bool recordsKept = false;
 const ExportPlotRecord* lastPlotCall = nullptr;
 
-// Spins of the waiting side before it sleeps: the calls come every few
-// microseconds while trees are applied, and a sleeping side costs the other
-// a wake-up.
-constexpr int kSpins = 256;
+// Spins of a waiting side before it sleeps. The calls come every few
+// microseconds while trees are applied, and a sleeping lane costs the
+// calling thread a wake-up at its next call: the lane waits longer than the
+// caller, which seldom waits.
+constexpr int kCallerSpins = 256, kLaneSpins = 4096;
 // How far ahead the lane asks for a kept record, and for its tables.
 constexpr std::size_t kRecordsAhead = 6, kTablesAhead = 3;
 
@@ -147,8 +148,8 @@ private:
     // Spins a little, then sleeps until ready, its sleeping shown in
     // sleeps for the side that makes it ready; false when stopped first.
     template <class Ready>
-    bool Wait(std::atomic<bool>& sleeps, Ready ready, bool stoppable) {
-        for (int k = 0; k < kSpins; ++k) {
+    bool Wait(std::atomic<bool>& sleeps, Ready ready, bool stoppable, int spins) {
+        for (int k = 0; k < spins; ++k) {
             if (ready()) return true;
             Pause();
         }
@@ -160,7 +161,7 @@ private:
     }
     template <class Ready>
     void WaitForLane(Ready ready) {
-        Wait(caller_.Sleeps, ready, false);
+        Wait(caller_.Sleeps, ready, false, kCallerSpins);
     }
     void First(ModuleState& s, LaneCall& call) {
         call.Part.Due = false;
@@ -190,7 +191,7 @@ private:
             const std::size_t d = mine.Done.load(std::memory_order_relaxed);
             const auto ready = [&] { return (mine.Seen = before.Done.load(std::memory_order_acquire)) != d; };
             if (mine.Seen == d && !ready()) {
-                if (!Wait(mine.Sleeps, ready, true)) return;  // stopped with nothing left
+                if (!Wait(mine.Sleeps, ready, true, kLaneSpins)) return;  // stopped with nothing left
                 continue;
             }
             LaneCall& call = calls_[d % kCalls];
