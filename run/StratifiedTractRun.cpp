@@ -274,23 +274,22 @@ bool SettingsCompileSideBySide(CQuorvelDoc& into, const std::string& path) {
 }
 
 // Whether the strata before the last may compile side by side, their
-// settings read side by side in working copies of base, on a thread of its
-// own while the first strata load and compile (they write nothing of the
-// run's): the first join asks for the answer.
+// settings read one after another in working copies of base, on a thread of
+// its own while the first strata load and compile (they write nothing of the
+// run's): the first join asks for the answer. One thread keeps the copies
+// few and the memory they leave behind small; its reads take a small part
+// of a stratum's load and compilation.
 class OtherStrataSettingsCheck {
 public:
-    OtherStrataSettingsCheck(const std::vector<std::string>& paths, int threads, const CQuorvelDoc& base)
-        : thread_([this, &paths, threads, &base] {
+    OtherStrataSettingsCheck(const std::vector<std::string>& paths, const CQuorvelDoc& base)
+        : thread_([this, &paths, &base] {
               try {
-                  std::vector<char> each(paths.size() - 1, 1);
-                  platform::MakeInOrder(
-                      each.size(), static_cast<std::size_t>(threads),
-                      [&](std::size_t k, std::size_t) {
-                          const std::unique_ptr<CQuorvelDoc> copy = base.NewWorkingCopy();
-                          if (copy) each[k] = SettingsCompileSideBySide(*copy, paths[k]) ? 1 : 0;
-                      },
-                      [](std::size_t) {});
-                  sideBySide_ = std::all_of(each.begin(), each.end(), [](char c) { return c != 0; });
+                  bool each = true;
+                  for (std::size_t k = 0; k + 1 < paths.size() && each; ++k) {
+                      const std::unique_ptr<CQuorvelDoc> copy = base.NewWorkingCopy();
+                      if (copy) each = SettingsCompileSideBySide(*copy, paths[k]);
+                  }
+                  sideBySide_ = each;
               } catch (...) {
                   error_ = std::current_exception();
               }
@@ -423,7 +422,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     for (const Stratum& s : strata) paths.push_back(s.Path);
     if (!SettingsCompileSideBySide(doc, paths.back())) return OnThreads::NotUsed;
     const std::unique_ptr<CQuorvelDoc> base = doc.CloneForCompilation();
-    OtherStrataSettingsCheck othersChecked(paths, threads, *base);
+    OtherStrataSettingsCheck othersChecked(paths, *base);
     std::vector<std::unique_ptr<TractStratumJob>> jobs;
     jobs.reserve(strata.size());
     for (std::size_t k = 0; k < strata.size(); ++k) {
