@@ -1054,6 +1054,7 @@ struct RowView {
     const StoredCell* cells;
     std::uint32_t count;
     const char* texts;
+    bool shown;  // a cell of the row is rendered
 };
 
 // Where a saved worksheet's row comes from: a row of its sheet in memory, or
@@ -1159,7 +1160,7 @@ void ReadPiece(const SavedSheet& saved, SheetPiece& piece, ChunkBuffers& spare) 
         if (source.memory) {
             const Row& r = *source.memory;
             piece.views.push_back({source.row, r.height, r.cells.begin(), static_cast<std::uint32_t>(r.cells.size()),
-                                   saved.texts});
+                                   saved.texts, std::any_of(r.cells.begin(), r.cells.end(), Rendered)});
             continue;
         }
         const std::size_t index = source.streamed;
@@ -1171,8 +1172,9 @@ void ReadPiece(const SavedSheet& saved, SheetPiece& piece, ChunkBuffers& spare) 
             chunkEnd = saved.stream->LoadRows(index, index + (end - i), piece.chunks.back());
         }
         const RowStream::LoadedChunk& chunk = piece.chunks.back();
-        piece.views.push_back({source.row, -1.0, chunk.cells.data() + chunk.starts[index - chunk.firstIndex],
-                               saved.stream->Info(index).cells, chunk.texts.data()});
+        const RowStream::RowInfo& info = saved.stream->Info(index);
+        piece.views.push_back({source.row, -1.0, chunk.cells.data() + chunk.starts[index - chunk.firstIndex], info.cells,
+                               chunk.texts.data(), info.first != RowStream::kNone});
     }
 }
 
@@ -1219,10 +1221,8 @@ void RenderRows(const SheetPiece& piece, platform::TextBuffer& x) {
     for (const RowView& r : piece.views) {
         const int row = r.row;
         const bool height = r.height >= 0.0;
-        const StoredCell* const cellsEnd = r.cells + r.count;
         // Only cells with a value or a format of their own are written.
-        const bool any = std::any_of(r.cells, cellsEnd, Rendered);
-        if (!any && !height) continue;
+        if (!r.shown && !height) continue;
         const long long rowNumber = row + 1;
         char* p = x.Room(kCellMarkupRoom * (r.count + 1));
         p = PutInteger(Put(p, "<row r=\""), rowNumber);
