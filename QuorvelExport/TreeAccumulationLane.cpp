@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -82,8 +83,9 @@ class Lane {
 public:
     ~Lane() { Stop(); }
 
-    LaneCall& Next() {
-        Start();
+    // The call to fill, or none when the lane's threads cannot be started.
+    LaneCall* Next() {
+        if (!Start()) return nullptr;
         const std::size_t n = caller_.Done.load(std::memory_order_relaxed);
         // The second stage's count is read again only when the ring looks
         // full: its line then stays with that stage's thread.
@@ -94,7 +96,7 @@ public:
                 caller_.Seen = stages_[1].Done.load(std::memory_order_acquire);
             }
         }
-        return calls_[n % kCalls];
+        return &calls_[n % kCalls];
     }
     void Publish() {
         caller_.Done.store(caller_.Done.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
@@ -119,7 +121,8 @@ public:
             stop_ = true;
         }
         wake_.notify_all();
-        for (std::thread& t : threads_) t.join();
+        for (std::thread& t : threads_)
+            if (t.joinable()) t.join();
         stop_ = false;
     }
 
@@ -136,10 +139,16 @@ private:
         std::size_t Seen = 0;
     };
 
-    void Start() {
-        if (threads_[0].joinable()) return;
+    bool Start() {
+        if (threads_[0].joinable()) return true;
         if (calls_.empty()) calls_.resize(kCalls);
-        for (int k = 0; k < 2; ++k) threads_[k] = std::thread([this, k] { Run(k); });
+        try {
+            for (int k = 0; k < 2; ++k) threads_[k] = std::thread([this, k] { Run(k); });
+        } catch (const std::system_error&) {
+            Stop();
+            return false;
+        }
+        return true;
     }
     void Wake() {
         { const std::lock_guard<std::mutex> hold(lock_); }
@@ -267,7 +276,14 @@ bool LaneTakesCalls(const ModuleState& s) {
 
 void LaneTree(const ExportTreeRecord& record) {
     Lane& lane = TheLane();
-    LaneCall& call = lane.Next();
+    LaneCall* next = lane.Next();
+    if (next == nullptr) {
+        // The system would start no thread: the calls are worked here.
+        threadAllowed.store(0, std::memory_order_relaxed);
+        AccumulateTree(State(), record);
+        return;
+    }
+    LaneCall& call = *next;
     call.IsTree = true;
     if (recordsKept) {
         call.Kept = &record;
@@ -286,7 +302,14 @@ void KeepTreeRecords(bool kept) {
 
 void LanePlot(const ExportPlotRecord& record) {
     Lane& lane = TheLane();
-    LaneCall& call = lane.Next();
+    LaneCall* next = lane.Next();
+    if (next == nullptr) {
+        threadAllowed.store(0, std::memory_order_relaxed);
+        lastPlotCall = nullptr;
+        RecordPlot(State(), record);
+        return;
+    }
+    LaneCall& call = *next;
     call.IsTree = false;
     call.Plot = record;
     call.StratumId = record.StratumId != nullptr ? record.StratumId : "";

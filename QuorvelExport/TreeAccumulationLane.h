@@ -23,7 +23,8 @@ namespace qx {
 // Whether the tree and plot calls go to the lane.
 bool LaneTakesCalls(const ModuleState& s);
 
-// Hand the call's work to the lane (copying what it reads of the record).
+// Hand the call's work to the lane (copying what it reads of the record), or
+// do it here when the system will start no thread for the lane.
 // The plot record's names are those already masked.
 void LaneTree(const ExportTreeRecord& record);
 void LanePlot(const ExportPlotRecord& record);
