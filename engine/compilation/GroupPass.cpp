@@ -1,6 +1,8 @@
 #include "engine/compilation/GroupPass.h"
 
 #include <cmath>
+#include <memory>
+#include <type_traits>
 #include <cstring>
 
 #include "core/CruiseCodes.h"
@@ -27,139 +29,6 @@ unsigned short WholeUnits(float value)
 }
 
 }  // namespace
-
-void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker)
-{
-    if (g < 0 || g >= CCruiseCalc::kGroups)
-        return;
-    const std::size_t i = static_cast<std::size_t>(g);
-    calc.TreeGroup = g;
-
-    // Product order of the document's tables: pulpwood, chip-and-saw or tie,
-    // peeler, sawlog (categories 1 to 4).
-    const float threshold[4] = {doc.PulpwoodThresholdDbh[i], doc.CsOrTieThresholdDbh[i], doc.PeelerThresholdDbh[i],
-                                doc.SawlogThresholdDbh[i]};
-    const float minTop[4] = {doc.PulpwoodMinTopDiameter[i], doc.CsOrTieMinTopDiameter[i],
-                             doc.PeelerMinTopDiameter[i], doc.SawlogMinTopDiameter[i]};
-    const float maxEnd[4] = {doc.PulpwoodMaxEndDiameter[i], doc.CsOrTieMaxEndDiameter[i],
-                             doc.PeelerMaxEndDiameter[i], doc.SawlogMaxEndDiameter[i]};
-    const float length[4] = {doc.PulpwoodBoltLength[i], doc.CsOrTieLogLength[i], doc.PeelerLogLength[i],
-                             doc.SawlogLogLength[i]};
-    const int enabled[4] = {doc.CalculatePulpwood[i], doc.CalculateCsOrTie[i], doc.CalculatePeeler[i],
-                            doc.CalculateSawlog[i]};
-    for (int c = 0; c < 4; ++c) {
-        const int largeFirst = 3 - c;
-        calc.ProductEnabled[c] = enabled[c];
-        calc.ProductThresholdDbh[c] = threshold[c];
-        calc.ProductTopDiameter[largeFirst] = minTop[c];
-        calc.ProductMaxEndDiameter[largeFirst] = maxEnd[c];
-        calc.ProductNominalLogLength[largeFirst] = length[c];
-        calc.ProductPulpwoodTop[c] = doc.ProductTopLimits[c][i];
-        calc.ProductStumpHeights[c] = doc.ProductStumpHeight[c][i];
-        calc.ProductWeightPerCubicUnit[c] = doc.ProductWeightPerCubicUnit[c][i];
-        calc.ProductWeightPerCord[c] = doc.ProductWeightPerCord[c][i];
-        // Sawlog tops also as whole inches.
-        calc.RoundedProductTop[c] = WholeUnits(std::floor(minTop[c] + 0.49f));
-        calc.DefaultFormClass[c + 1] = WholeUnits(doc.ProductGirardFormClass[c][i]);
-    }
-    // Lengths and heights by product as the group record stores them: maximum
-    // merchantable length, minimum merchantable length, minimum usable
-    // measurement height and the length multiple.
-    const float maxLength[4] = {doc.GroupLengthLimits1[i], doc.GroupLengthLimits2[i], doc.GroupLengthLimits3[i],
-                                doc.GroupLengthLimits4[i]};
-    const float minLength[4] = {doc.GroupLengths1[i], doc.GroupLengths2[i], doc.GroupLengths3[i],
-                                doc.GroupLengths4[i]};
-    const float minHeight[4] = {doc.GroupFloats1[i], doc.GroupFloats2[i], doc.GroupFloats3[i], doc.GroupFloats4[i]};
-    const unsigned char multiple[4] = {doc.GroupBytes1[i], doc.GroupBytes2[i], doc.GroupBytes3[i],
-                                       doc.GroupBytes4[i]};
-    for (int c = 0; c < 4; ++c) {
-        calc.ProductMaxMerchLength[c] = maxLength[c];
-        calc.ProductMinLogLength[c] = minLength[c];
-        calc.ProductMinUsableMerchHeight[c] = minHeight[c];
-        calc.ProductLengthStepCode[c] = multiple[c];
-    }
-    // Pulpwood in tops: the group's own options when its word says so
-    // (bit 7), else the document's defaults.
-    const auto word = static_cast<std::uint16_t>(doc.GroupWord[i]);
-    if (word & 0x80u) {
-        const int bits[5] = {3, 2, 1, 0, 6};
-        for (int k = 0; k < 5; ++k)
-            calc.PulpwoodInTopsOptions[k] = static_cast<unsigned short>((word >> bits[k]) & 1u);
-        calc.MinTopPulpwoodPiece = doc.GroupLength[i];
-    } else {
-        for (int k = 0; k < 5; ++k)
-            calc.PulpwoodInTopsOptions[k] = doc.DefaultPulpwoodInTopsOptions[static_cast<std::size_t>(k)];
-        calc.MinTopPulpwoodPiece = doc.LengthSetting;
-    }
-    // Per-product flags packed in one word, pulpwood in bit 3 down to
-    // sawlog in bit 0: the weight factors apply inside bark (GroupVolumeFlags),
-    // and the carbon dry weight applies to the inside-bark stem (GroupCodes7).
-    const auto weightFlags = static_cast<std::uint16_t>(doc.GroupVolumeFlags[i]);
-    const auto carbonFlags = static_cast<std::uint16_t>(doc.GroupCodes7[i]);
-    for (int c = 0; c < 4; ++c) {
-        calc.ProductWeightIsInsideBark[c] = static_cast<unsigned char>((weightFlags >> (3 - c)) & 1u);
-        calc.WeightPerCubicIsInsideBark[c] = static_cast<unsigned char>((carbonFlags >> (3 - c)) & 1u);
-    }
-    // Biomass: the group keeps its system codes and carbon parameters as
-    // tables of four in the order sawlog, peeler, chip-and-saw, pulpwood
-    // (product 4 first): systems in GroupCodes1-4 (low byte), then the dry
-    // weight per cubic foot (GroupTenths1-4), the root, stump and branch
-    // percents (GroupSmallValues1-12) and the foliage and stem bark percents
-    // (GroupValues1-8). GroupCodes5 and 6 are carried by the document only.
-    const std::int16_t systems[4] = {doc.GroupCodes1[i], doc.GroupCodes2[i], doc.GroupCodes3[i],
-                                     doc.GroupCodes4[i]};
-    const float dryWeight[4] = {doc.GroupTenths1[i], doc.GroupTenths2[i], doc.GroupTenths3[i],
-                                doc.GroupTenths4[i]};
-    const float root[4] = {doc.GroupSmallValues1[i], doc.GroupSmallValues2[i], doc.GroupSmallValues3[i],
-                           doc.GroupSmallValues4[i]};
-    const float stump[4] = {doc.GroupSmallValues5[i], doc.GroupSmallValues6[i], doc.GroupSmallValues7[i],
-                            doc.GroupSmallValues8[i]};
-    const float branches[4] = {doc.GroupSmallValues9[i], doc.GroupSmallValues10[i], doc.GroupSmallValues11[i],
-                               doc.GroupSmallValues12[i]};
-    const float foliage[4] = {doc.GroupValues1[i], doc.GroupValues2[i], doc.GroupValues3[i], doc.GroupValues4[i]};
-    const float bark[4] = {doc.GroupValues5[i], doc.GroupValues6[i], doc.GroupValues7[i], doc.GroupValues8[i]};
-    for (int c = 0; c < 4; ++c) {
-        const int sawlogFirst = 3 - c;
-        calc.WeightSystem[c] = static_cast<unsigned char>(static_cast<std::uint16_t>(systems[sawlogFirst]) & 0xFFu);
-        calc.WeightPerCubicFoot[c] = dryWeight[sawlogFirst];
-        calc.RootPercent[c] = root[sawlogFirst];
-        calc.StumpPercent[c] = stump[sawlogFirst];
-        calc.BranchPercent[c] = branches[sawlogFirst];
-        calc.FoliagePercent[c] = foliage[sawlogFirst];
-        calc.StemBarkPercent[c] = bark[sawlogFirst];
-    }
-    // The group's two height procedures: missing measurement heights are
-    // predicted (1) or estimated from the product heights (0); merchantable
-    // heights are cut back to the top diameter limit (0) or not (1).
-    calc.PredictMissingMerchHeight = doc.GroupMissingHeightProcedure[i];
-    calc.MerchHeightAdjustment = doc.GroupMerchHeightAdjustment[i];
-    calc.DefaultFormClass[0] = WholeUnits(doc.GroupGirardFormClass[i]);
-    calc.TopsWeightPerCubicUnit = doc.WeightPerCubicUnit[i];
-    calc.TopsWeightPerCord = doc.WeightPerCord[i];
-    calc.WeightPerCubicUnit = doc.WeightPerCubicUnit[i];
-    calc.WeightPerCord = doc.WeightPerCord[i];
-    calc.ProductStumpHeight = doc.StumpHeight[i];
-    calc.HeightRecordTop = doc.HeightRecordTopDiameter[i];
-    calc.MerchTop = doc.HeightRecordTopDiameter[i];
-    calc.PulpwoodHeightsUsable = doc.PulpwoodHeightUsable[i];
-    calc.SawlogHeightsUsable = doc.SawlogHeightUsable[i];
-    calc.SawlogProductRedirector[0] = doc.CsOrTieSubCode[i];
-    calc.SawlogProductRedirector[1] = doc.PeelerSubCode[i];
-    calc.SawlogProductRedirector[2] = doc.SawlogSubCode[i];
-
-    // The plug-in reads the record of the group whose tree it is given, so
-    // it follows every group load, not only the changes sent onwards.
-    if (calc.GroupSpecsCache)
-        calc.GroupSpecsCache->Fill(&calc.GroupMerSpecs, g);
-    else
-        FillGroupMerSpecsRecord(doc, &calc.GroupMerSpecs, g);
-    SetMerSpecsNameHandle(calc, &calc.GroupMerSpecs, g);
-
-    if (tracker && *tracker != kNoGroupChangeTracker && *tracker != g) {
-        SendExportGroupChange(calc, g);
-        *tracker = g;
-    }
-}
 
 void SetupGroupPrices(CQuorvelDoc& doc, CCruiseCalc& calc, int g)
 {
@@ -384,6 +253,155 @@ void PutGroupSpecs(std::uint8_t* b, const CQuorvelDoc& doc, std::size_t i)
 
 }  // namespace
 
+namespace {
+
+template <class T>
+using Stored = std::remove_cvref_t<T>;
+
+}  // namespace
+
+// What SetupGroupPass reads of the document for one group: the settings
+// the group records hold too, and its own.
+struct GroupPassValues {
+    GroupSpecs specs;
+    unsigned short roundedTop[4], productFormClass[4];
+    std::uint16_t word;
+    Stored<decltype(CQuorvelDoc::GroupLength[0])> groupLength;
+    Stored<decltype(CQuorvelDoc::DefaultPulpwoodInTopsOptions[0])> defaultTopsOptions[5];
+    Stored<decltype(CQuorvelDoc::LengthSetting)> lengthSetting;
+    Stored<decltype(CQuorvelDoc::GroupMissingHeightProcedure[0])> missingHeightProcedure;
+    Stored<decltype(CQuorvelDoc::GroupMerchHeightAdjustment[0])> merchHeightAdjustment;
+    unsigned short groupFormClass;
+    Stored<decltype(CQuorvelDoc::WeightPerCubicUnit[0])> weightPerCubicUnit;
+    Stored<decltype(CQuorvelDoc::WeightPerCord[0])> weightPerCord;
+    Stored<decltype(CQuorvelDoc::StumpHeight[0])> stumpHeight;
+    Stored<decltype(CQuorvelDoc::HeightRecordTopDiameter[0])> heightRecordTop;
+    Stored<decltype(CQuorvelDoc::PulpwoodHeightUsable[0])> pulpwoodHeightUsable;
+    Stored<decltype(CQuorvelDoc::SawlogHeightUsable[0])> sawlogHeightUsable;
+};
+
+namespace {
+
+GroupPassValues ReadGroupPassValues(const CQuorvelDoc& doc, std::size_t i)
+{
+    GroupPassValues v{};
+    v.specs = ReadGroupSpecs(doc, i);
+    for (int c = 0; c < 4; ++c) {
+        // Sawlog tops also as whole inches.
+        v.roundedTop[c] = WholeUnits(std::floor(v.specs.sawlogTop[c] + 0.49f));
+        v.productFormClass[c] = WholeUnits(v.specs.formClass[c]);
+    }
+    v.word = static_cast<std::uint16_t>(doc.GroupWord[i]);
+    v.groupLength = doc.GroupLength[i];
+    for (int k = 0; k < 5; ++k)
+        v.defaultTopsOptions[k] = doc.DefaultPulpwoodInTopsOptions[static_cast<std::size_t>(k)];
+    v.lengthSetting = doc.LengthSetting;
+    v.missingHeightProcedure = doc.GroupMissingHeightProcedure[i];
+    v.merchHeightAdjustment = doc.GroupMerchHeightAdjustment[i];
+    v.groupFormClass = WholeUnits(doc.GroupGirardFormClass[i]);
+    v.weightPerCubicUnit = doc.WeightPerCubicUnit[i];
+    v.weightPerCord = doc.WeightPerCord[i];
+    v.stumpHeight = doc.StumpHeight[i];
+    v.heightRecordTop = doc.HeightRecordTopDiameter[i];
+    v.pulpwoodHeightUsable = doc.PulpwoodHeightUsable[i];
+    v.sawlogHeightUsable = doc.SawlogHeightUsable[i];
+    return v;
+}
+
+void PutGroupPassValues(const GroupPassValues& v, CCruiseCalc& calc)
+{
+    const GroupSpecs& s = v.specs;
+    // The specifications in product order (pulpwood, chip-and-saw or tie,
+    // peeler, sawlog), the diameters and log lengths largest first.
+    for (int c = 0; c < 4; ++c) {
+        const int largeFirst = 3 - c;
+        calc.ProductEnabled[c] = s.enabled[c];
+        calc.ProductThresholdDbh[c] = s.threshold[c];
+        calc.ProductTopDiameter[largeFirst] = s.sawlogTop[c];
+        calc.ProductMaxEndDiameter[largeFirst] = s.maxEnd[c];
+        calc.ProductNominalLogLength[largeFirst] = s.length[c];
+        calc.ProductPulpwoodTop[c] = s.pulpwoodTop[c];
+        calc.ProductStumpHeights[c] = s.stump[c];
+        calc.ProductWeightPerCubicUnit[c] = s.weightCubic[c];
+        calc.ProductWeightPerCord[c] = s.weightCord[c];
+        calc.RoundedProductTop[c] = v.roundedTop[c];
+        calc.DefaultFormClass[c + 1] = v.productFormClass[c];
+        calc.ProductMaxMerchLength[c] = s.maxLength[c];
+        calc.ProductMinLogLength[c] = s.minLength[c];
+        calc.ProductMinUsableMerchHeight[c] = s.minHeight[c];
+        calc.ProductLengthStepCode[c] = s.multiple[c];
+        calc.ProductWeightIsInsideBark[c] = s.insideBark[c];
+        calc.WeightPerCubicIsInsideBark[c] = s.carbonInsideBark[c];
+        // Biomass and carbon, sawlog first.
+        calc.WeightSystem[c] = s.biomass[c];
+        calc.WeightPerCubicFoot[c] = s.carbon[0][c];
+        calc.RootPercent[c] = s.carbon[1][c];
+        calc.StumpPercent[c] = s.carbon[2][c];
+        calc.BranchPercent[c] = s.carbon[3][c];
+        calc.FoliagePercent[c] = s.carbon[4][c];
+        calc.StemBarkPercent[c] = s.carbon[5][c];
+    }
+    // Pulpwood in tops: the group's own options when its word says so
+    // (bit 7), else the document's defaults.
+    const auto word = v.word;
+    if (word & 0x80u) {
+        const int bits[5] = {3, 2, 1, 0, 6};
+        for (int k = 0; k < 5; ++k)
+            calc.PulpwoodInTopsOptions[k] = static_cast<unsigned short>((word >> bits[k]) & 1u);
+        calc.MinTopPulpwoodPiece = v.groupLength;
+    } else {
+        for (int k = 0; k < 5; ++k)
+            calc.PulpwoodInTopsOptions[k] = v.defaultTopsOptions[k];
+        calc.MinTopPulpwoodPiece = v.lengthSetting;
+    }
+    // The group's two height procedures: missing measurement heights are
+    // predicted (1) or estimated from the product heights (0); merchantable
+    // heights are cut back to the top diameter limit (0) or not (1).
+    calc.PredictMissingMerchHeight = v.missingHeightProcedure;
+    calc.MerchHeightAdjustment = v.merchHeightAdjustment;
+    calc.DefaultFormClass[0] = v.groupFormClass;
+    calc.TopsWeightPerCubicUnit = v.weightPerCubicUnit;
+    calc.TopsWeightPerCord = v.weightPerCord;
+    calc.WeightPerCubicUnit = v.weightPerCubicUnit;
+    calc.WeightPerCord = v.weightPerCord;
+    calc.ProductStumpHeight = v.stumpHeight;
+    calc.HeightRecordTop = v.heightRecordTop;
+    calc.MerchTop = v.heightRecordTop;
+    calc.PulpwoodHeightsUsable = v.pulpwoodHeightUsable;
+    calc.SawlogHeightsUsable = v.sawlogHeightUsable;
+    for (int k = 0; k < 3; ++k)
+        calc.SawlogProductRedirector[k] = s.redirector[k];
+}
+
+}  // namespace
+
+void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker)
+{
+    if (g < 0 || g >= CCruiseCalc::kGroups)
+        return;
+    calc.TreeGroup = g;
+    // The check pass sets a group up for every tree: the values are read
+    // from the document once a compilation.
+    if (calc.GroupSpecsCache && calc.GroupSpecsCache->Of(doc))
+        PutGroupPassValues(calc.GroupSpecsCache->PassValues(g), calc);
+    else
+        PutGroupPassValues(ReadGroupPassValues(doc, static_cast<std::size_t>(g)), calc);
+
+    // The plug-in reads the record of the group whose tree it is given, so
+    // it follows every group load, not only the changes sent onwards.
+    if (calc.GroupSpecsCache)
+        calc.GroupSpecsCache->Fill(&calc.GroupMerSpecs, g);
+    else
+        FillGroupMerSpecsRecord(doc, &calc.GroupMerSpecs, g);
+    SetMerSpecsNameHandle(calc, &calc.GroupMerSpecs, g);
+
+    if (tracker && *tracker != kNoGroupChangeTracker && *tracker != g) {
+        SendExportGroupChange(calc, g);
+        *tracker = g;
+    }
+}
+
+
 void FillGroupMerSpecsRecord(const CQuorvelDoc& doc, ExportGroupMerSpecsBlock* record, int g)
 {
     if (!record || g < 0 || g >= CCruiseCalc::kGroups)
@@ -393,7 +411,8 @@ void FillGroupMerSpecsRecord(const CQuorvelDoc& doc, ExportGroupMerSpecsBlock* r
 }
 
 GroupMerSpecsCache::GroupMerSpecsCache(const CQuorvelDoc& doc)
-    : doc_(doc), filled_(static_cast<std::size_t>(CCruiseCalc::kGroups))
+    : doc_(doc), filled_(static_cast<std::size_t>(CCruiseCalc::kGroups)),
+      passValues_(static_cast<std::size_t>(CCruiseCalc::kGroups))
 {
     // The offsets a fill writes do not depend on the values: a record filled
     // over zeros and one filled over 0xFF bytes differ from their start
@@ -428,6 +447,16 @@ void GroupMerSpecsCache::Fill(ExportGroupMerSpecsBlock* record, int g)
     }
     for (const Span& s : written_)
         std::memcpy(record->Bytes.data() + s.offset, kept.data() + s.offset, s.size);
+}
+
+GroupMerSpecsCache::~GroupMerSpecsCache() = default;
+
+const GroupPassValues& GroupMerSpecsCache::PassValues(int g)
+{
+    std::unique_ptr<GroupPassValues>& kept = passValues_[static_cast<std::size_t>(g)];
+    if (!kept)
+        kept = std::make_unique<GroupPassValues>(ReadGroupPassValues(doc_, static_cast<std::size_t>(g)));
+    return *kept;
 }
 
 GroupMerSpecsCacheScope::GroupMerSpecsCacheScope(const CQuorvelDoc& doc, CCruiseCalc& calc)

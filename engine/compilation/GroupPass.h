@@ -3,6 +3,7 @@
 // options from the document into the computation object, before a group's
 // compute pass (and before each tree where a run mixes groups).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 class CCruiseCalc;
 class CQuorvelDoc;
 struct ExportGroupMerSpecsBlock;
+struct GroupPassValues;
 
 // The tracker value that sends no group change.
 inline constexpr int kNoGroupChangeTracker = -999;
@@ -30,10 +32,16 @@ void FillGroupMerSpecsRecord(const CQuorvelDoc& doc, ExportGroupMerSpecsBlock* r
 // group while a stratum compiles (the document's group settings do not
 // change then). A record set up again gets the kept bytes at the offsets
 // the fill writes; every other byte stays as the record had it.
+// The settings SetupGroupPass reads of the document are kept the same way.
 struct GroupMerSpecsCache {
     explicit GroupMerSpecsCache(const CQuorvelDoc& doc);
+    ~GroupMerSpecsCache();
     // Fills record as FillGroupMerSpecsRecord(doc, record, g) would.
     void Fill(ExportGroupMerSpecsBlock* record, int g);
+    // Whether this keeps doc's records.
+    bool Of(const CQuorvelDoc& doc) const { return &doc == &doc_; }
+    // What SetupGroupPass reads of the document for group g (0 <= g < 200).
+    const GroupPassValues& PassValues(int g);
 
 private:
     struct Span {
@@ -42,6 +50,7 @@ private:
     const CQuorvelDoc& doc_;
     std::vector<Span> written_;                 // the bytes a fill writes
     std::vector<std::vector<std::uint8_t>> filled_;  // by group; empty until filled
+    std::vector<std::unique_ptr<GroupPassValues>> passValues_;  // by group; null until read
 };
 // Makes calc use a cache of doc's group records until the scope ends.
 class GroupMerSpecsCacheScope {
