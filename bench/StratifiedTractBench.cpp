@@ -6,12 +6,15 @@
 // report's size, so a bench that stopped doing the work would show it.
 // BM_TractRunAgainstOneThread times the run on the machine's threads
 // against one thread, round by round, and checks that both write the same
-// report.
+// report; it also gives the CPU the calling thread spends on a run on
+// threads (its start, the joins in stratum order and its end: the part no
+// thread count shortens), as a median per stratum.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <thread>
+#include <ctime>
 
 #include <cstdio>
 #include <filesystem>
@@ -97,14 +100,23 @@ void BM_TractRunAgainstOneThread(benchmark::State& state)
     CRunDriver driver;
     driver.SetDocument(&doc);
     std::string reports[2];
+    std::vector<double> callerCpu;  // ms, the runs on threads
+    const auto threadCpuMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    };
     AlternateWithOneThread(state, threads, 5, [&](int t) {
         StratifiedTractRequest request;
         request.Files = files;
         request.SplitChoice = 1;
         request.Threads = t;
+        const double cpu = threadCpuMs();
         CStratifiedTractRun(driver).Run(request);
+        if (t != 1) callerCpu.push_back(threadCpuMs() - cpu);
         reports[t == 1 ? 0 : 1] = ReadAll(doc.WorkFilePath(run_files::kReport));
     });
+    state.counters["caller_cpu_ms_per_stratum"] = Median(callerCpu) / kStrata;
     if (reports[0] != reports[1])
         state.SkipWithError("the threads' report differs from one thread's");
     state.counters["report_bytes"] = static_cast<double>(reports[0].size());

@@ -442,11 +442,10 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     // Each stratum document loads on the thread that compiles it, into a
     // working copy of the run's document with scratch files of its own, and
     // goes on with its plots and tree pages read; the copies load side by
-    // side, no more at once than the threads compile, and as many again may
-    // wait, compiled, for their join (a compiled stratum keeps its document's
-    // settings, not its plots and trees: a slow stratum before them holds up
-    // no thread), so the run holds a few documents, not all. Each stratum
-    // joins the tract's group lists in stratum order, as soon as it and those
+    // side, at most one more begun than the threads compile, so the run
+    // holds a few documents, not all (more begun, waiting compiled for a slow
+    // stratum's join, would raise the run's peak memory). Each stratum joins
+    // the tract's group lists in stratum order, as soon as it and those
     // before it are loaded.
     platform::InOrderTurns listTurns;
     StratumRetirer retirer;
@@ -648,7 +647,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         return going;
     };
     platform::PrepareAndMakeInOrder(
-        jobs.size(), static_cast<std::size_t>(threads), 2 * static_cast<std::size_t>(threads),
+        jobs.size(), static_cast<std::size_t>(threads), static_cast<std::size_t>(threads) + 1,
         [](std::size_t) { return true; }, make, use);
     if (othersShare) {
         // The strata go one after another from the start: what the
