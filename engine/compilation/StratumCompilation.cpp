@@ -989,6 +989,10 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     onThreads.reset();
     if (reports && !calc.RunFilesFailed())
         reports->EndStratum(doc, calc);
+    // The report module's stand end makes its lists and sheets now: the
+    // room the tree threads keep for the next compilation goes back first.
+    if (calc.Export->Entries.TerminateFL != nullptr)
+        TreesOnThreads::GiveBackKept();
     SendExportTerminateFL(calc);
     if (errorCount)
         *errorCount = calc.ErrorEntryCount;

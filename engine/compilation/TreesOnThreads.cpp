@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <malloc.h>
+
 #include "core/ProgramGlobals.h"
 #include "engine/CruiseCalc.h"
 #include "engine/merchandizing/GrowthMerchandizer.h"
@@ -62,6 +64,16 @@ public:
             }
         }
         worker.reset();
+    }
+    // Frees every kept computation.
+    static void Free()
+    {
+        std::vector<std::unique_ptr<CCruiseCalc>> workers;
+        KeptWorkers& kept = Instance();
+        {
+            const std::lock_guard<std::mutex> hold(kept.lock_);
+            workers.swap(kept.workers_);
+        }
     }
 
 private:
@@ -125,6 +137,20 @@ void TreesOnThreads::GiveBatches(std::unique_ptr<BatchSet> set)
     const std::lock_guard<std::mutex> hold(keptLock_);
     kept_ = set.release();
     keptClaimed_ = false;
+}
+
+void TreesOnThreads::GiveBackKept()
+{
+    KeptWorkers::Free();
+    std::unique_ptr<BatchSet> set;
+    {
+        const std::lock_guard<std::mutex> hold(keptLock_);
+        set.reset(kept_);
+        kept_ = nullptr;
+    }
+    set.reset();
+    // Freed blocks inside the threads' heaps stay resident until trimmed.
+    malloc_trim(0);
 }
 
 void TreesOnThreads::Batch::Clear()

@@ -87,6 +87,10 @@ public:
     // compilation does before it lets this go (its last statistics and
     // tables), rather than when it does.
     void Finish();
+    // Frees the worker computations and the batches' room kept for the next
+    // compilations and gives the freed pages back to the system: for a
+    // stratum's end that needs the room itself (the report module's lists).
+    static void GiveBackKept();
 
 private:
     struct Item {

@@ -131,7 +131,7 @@ TEST_F(ExportTreesOnThreads, RecordingModuleSeesTheCallsOfOneThread)
 TEST_F(ExportTreesOnThreads, WorkbookWithEveryListIsThatOfOneThread)
 {
     WriteEveryListAndStatisticsSheet(true);
-    const ModuleInstalled installed(QV_EXPORT_MODULE);
+    ModuleInstalled installed(QV_EXPORT_MODULE);
     auto doc = StratumWithCustomFields();
     doc->SetPathName(folders.Work("Varied.qvd").string());
     const fs::path workbook = folders.Work("Varied.xlsx");
@@ -165,6 +165,15 @@ TEST_F(ExportTreesOnThreads, WorkbookWithEveryListIsThatOfOneThread)
         EXPECT_TRUE(many.files.Report == one.files.Report) << "the reports differ";
         EXPECT_EQ(many.files.Errors, one.files.Errors);
     }
+    // The module's run gives back the room the tree threads keep before its
+    // lists: a run without it on threads keeps the room again, and the
+    // module's run on threads after it takes that room.
+    installed.settings.ExportDll.clear();
+    EXPECT_TRUE(CompileRunFiles(*doc, 8).Run.Compiled);
+    installed.settings.ExportDll = QV_EXPORT_MODULE;
+    const Written kept = compile(8);
+    EXPECT_TRUE(kept.workbook == one.workbook) << "the workbooks differ";
+    EXPECT_TRUE(kept.files.Report == one.files.Report) << "the reports differ";
 }
 
 // Small batches go round many times while the module's lane still reads the

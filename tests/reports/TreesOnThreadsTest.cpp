@@ -18,6 +18,7 @@
 #include "engine/CruiseCalc.h"
 #include "engine/ReportSink.h"
 #include "engine/compilation/StandTallies.h"
+#include "engine/compilation/TreesOnThreads.h"
 #include "run/RunCompilation.h"
 #include "tests/reports/CompiledRunFiles.h"
 #include "tests/reports/VariedStratum.h"
@@ -125,7 +126,8 @@ TEST_F(TreesOnThreads, TalliesAndErrorsEqualThoseOfOneThread)
 
 // The workers' computations are kept from one compilation to the next: what
 // a compilation of other settings left in them, on more threads or fewer, is
-// not seen by the next.
+// not seen by the next; nor is anything when the kept room was given back in
+// between and the next makes its workers and batches anew.
 TEST_F(TreesOnThreads, WorkersKeptFromAnotherRunLeaveNothingBehind)
 {
     auto doc = qvtest::VariedStratum();
@@ -134,9 +136,11 @@ TEST_F(TreesOnThreads, WorkersKeptFromAnotherRunLeaveNothingBehind)
     const float oaks = doc->WeightPerCord[3];
     const struct {
         int otherThreads, threads;
-    } runs[] = {{8, 8}, {2, 8}, {8, 3}};
+        bool givenBack;
+    } runs[] = {{8, 8, false}, {2, 8, false}, {8, 3, false}, {8, 8, true}, {1, 8, true}};
     for (const auto& r : runs) {
-        SCOPED_TRACE(testing::Message() << r.otherThreads << " threads, then " << r.threads);
+        SCOPED_TRACE(testing::Message() << r.otherThreads << " threads, then " << r.threads
+                                        << (r.givenBack ? ", the kept room given back" : ""));
         // Pines weigh by the cord and Oaks take no products' weights: other
         // tallies and other errors.
         doc->WeightPerCord[5] = 2.5f;
@@ -144,6 +148,8 @@ TEST_F(TreesOnThreads, WorkersKeptFromAnotherRunLeaveNothingBehind)
         const StratumRun between = CompileOn(*doc, r.otherThreads);
         EXPECT_EQ(between.TreeThreads, r.otherThreads);
         EXPECT_FALSE(between.Groups == one.Groups);
+        if (r.givenBack)
+            ::TreesOnThreads::GiveBackKept();
         doc->WeightPerCord[5] = 0.0f;
         doc->WeightPerCord[3] = oaks;
         const StratumRun many = CompileOn(*doc, r.threads);
