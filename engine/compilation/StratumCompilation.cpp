@@ -40,6 +40,11 @@ namespace {
 
 constexpr std::uint16_t kCumulativeLayout = 5;
 constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
+// A stratum of this many trees gives back the room the tree threads keep
+// before the report module's stand end: its lists and save would take about
+// as much again. A smaller one keeps it, as remaking the room (faulting in
+// some 25 MB) would show in its short compile.
+constexpr std::size_t kTreesGivingBackTheRoom = 50000;
 
 std::string_view TrimmedView(std::string_view text)
 {
@@ -782,6 +787,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     const std::string defaultSegments = doc.MakeDefaultSegmentString();
     int tracker = -1;
     int compiledPlots = 0;
+    std::size_t checkedTrees = 0;
     calc.PlotSizesSeen = 0;
     const int passes = CompilePassCount(calc);
     // The set-up's library calls (settings, the modules' starts) may leave
@@ -931,6 +937,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                         SetupGroupPass(doc, calc, group, &tracker);
                         AdjustConvention10Heights(doc, calc);
                         calc.CheckTree();
+                        ++checkedTrees;
                         continue;
                     }
                     if (in.CruiseType > CruiseTypeDoublePoint) {
@@ -991,7 +998,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
         reports->EndStratum(doc, calc);
     // The report module's stand end makes its lists and sheets now: the
     // room the tree threads keep for the next compilation goes back first.
-    if (calc.Export->Entries.TerminateFL != nullptr)
+    if (calc.Export->Entries.TerminateFL != nullptr && checkedTrees >= kTreesGivingBackTheRoom)
         TreesOnThreads::GiveBackKept();
     SendExportTerminateFL(calc);
     if (errorCount)

@@ -165,9 +165,8 @@ TEST_F(ExportTreesOnThreads, WorkbookWithEveryListIsThatOfOneThread)
         EXPECT_TRUE(many.files.Report == one.files.Report) << "the reports differ";
         EXPECT_EQ(many.files.Errors, one.files.Errors);
     }
-    // The module's run gives back the room the tree threads keep before its
-    // lists: a run without it on threads keeps the room again, and the
-    // module's run on threads after it takes that room.
+    // A run without the module on threads keeps its workers and batches for
+    // the next compilation: the module's run on threads takes them.
     installed.settings.ExportDll.clear();
     EXPECT_TRUE(CompileRunFiles(*doc, 8).Run.Compiled);
     installed.settings.ExportDll = QV_EXPORT_MODULE;
