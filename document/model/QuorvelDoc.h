@@ -49,6 +49,7 @@ inline constexpr std::uint32_t kTagCVEN = MakeDocumentTag("CVEN");
 inline constexpr std::uint32_t kTagQV08 = MakeDocumentTag("QV08");  // version written
 inline constexpr std::uint32_t kTagOHAa = MakeDocumentTag("OHAa");  // variant written
 
+struct PlotHeaderTail;
 class CQuorvelDoc {
 public:
     CQuorvelDoc& operator=(const CQuorvelDoc&) = delete;
@@ -118,6 +119,12 @@ public:
     // current plot header, as ReadPlotHeader would.
     bool ReadPlotHeaderBytes(std::uint32_t plot, std::vector<std::uint8_t>& bytes);
     void DecodePlotHeaderBytes(const std::vector<std::uint8_t>& bytes);
+    // DecodePlotHeaderBytes of a record kept as head, its bytes up to the
+    // page list's end, and the rest, which tail holds decoded (null when the
+    // record ends there). False, changing nothing, when head does not end
+    // where this document's headers end their page list: decode the whole
+    // record then.
+    bool DecodePlotHeaderParts(const std::vector<std::uint8_t>& head, const PlotHeaderTail* tail);
     // The current plot header as WritePlotHeader stores it, and those bytes
     // written as plot's record (1 when they reached the file).
     std::vector<std::uint8_t> EncodePlotHeaderBytes();

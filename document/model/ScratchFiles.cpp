@@ -214,6 +214,17 @@ void CQuorvelDoc::DecodePlotHeaderBytes(const std::vector<std::uint8_t>& bytes) 
     if (DbhMeasurementPrecision <= 999) DbhMeasurementPrecision = DbhPrecision;
 }
 
+bool CQuorvelDoc::DecodePlotHeaderParts(const std::vector<std::uint8_t>& head, const PlotHeaderTail* tail) {
+    const std::size_t slots = PageSlots(*this);
+    if (head.size() != PlotHeaderRecord::CustomValuesOffset(slots)) return false;
+    const bool alternate = ReadsAlternateBlock(*this, slots);
+    // A record shorter than its fields changes nothing, as in Decode.
+    if (tail != nullptr && head.size() + tail->Bytes >= PlotHeaderRecord::UsedBytes(slots, alternate))
+        PlotHeaderRecord::DecodeSplit(*this, head.data(), slots, *tail, alternate);
+    if (DbhMeasurementPrecision <= 999) DbhMeasurementPrecision = DbhPrecision;
+    return true;
+}
+
 int CQuorvelDoc::ReadPlotHeader(std::uint32_t plot) {
     std::vector<std::uint8_t>& bytes = ReadBuffer<RecordKind::PlotHeader>();
     if (!ReadPlotHeaderBytes(plot, bytes)) return 0;

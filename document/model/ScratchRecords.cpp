@@ -206,11 +206,10 @@ std::vector<std::uint8_t> PlotHeaderRecord::Encode(CQuorvelDoc& doc, std::size_t
     return out.Take();
 }
 
-bool PlotHeaderRecord::Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::size_t size,
-                              std::size_t pageSlots, bool withAlternate) {
-    pageSlots = std::min(pageSlots, doc.PageList.size());
-    if (data == nullptr || size < UsedBytes(pageSlots, withAlternate)) return false;
-    FieldReader in(data);
+namespace {
+
+// The fields up to the page list's end into doc.
+void GetHead(FieldReader& in, CQuorvelDoc& doc, std::size_t pageSlots) {
     doc.PlotStatus = in.I32();
     doc.LogsToFeetFactor = in.I16();
     const std::uint16_t kindAndGrid = in.U16();
@@ -254,18 +253,65 @@ bool PlotHeaderRecord::Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::s
     in.TextInto(doc.PlotDefaultSpecies, kSpeciesCodeWidth);
     in.TextInto(doc.CustomDataString, 64);
     for (std::size_t k = 0; k < pageSlots; ++k) doc.PageList[k] = in.U32();
-    GetCustomBlock(in, doc.CustomPlotValues, doc.CustomPlotBytes, doc.CustomPlotTexts);
+}
+
+// The custom block, and the alternate block when asked, into to: the
+// document or a PlotHeaderTail.
+template <class To>
+void GetTail(FieldReader& in, To& to, bool withAlternate) {
+    GetCustomBlock(in, to.CustomPlotValues, to.CustomPlotBytes, to.CustomPlotTexts);
     if (withAlternate) {
-        doc.LongitudeAlt = in.F64();
-        doc.LatitudeAlt = in.F64();
-        doc.LocationValueAlt = in.F64();
-        doc.StratumIdAlt = ReadIdentifier(in);
-        doc.PlotIdAlt = ReadIdentifier(in);
-        doc.CruiserIdAlt = ReadIdentifier(in);
-        doc.AltExtraText2 = ReadIdentifier(in);
-        GetCustomBlock(in, doc.CustomPlotValuesAlt, doc.CustomPlotBytesAlt, doc.CustomPlotTextsAlt);
+        to.LongitudeAlt = in.F64();
+        to.LatitudeAlt = in.F64();
+        to.LocationValueAlt = in.F64();
+        to.StratumIdAlt = ReadIdentifier(in);
+        to.PlotIdAlt = ReadIdentifier(in);
+        to.CruiserIdAlt = ReadIdentifier(in);
+        to.AltExtraText2 = ReadIdentifier(in);
+        GetCustomBlock(in, to.CustomPlotValuesAlt, to.CustomPlotBytesAlt, to.CustomPlotTextsAlt);
     }
+}
+
+}  // namespace
+
+bool PlotHeaderRecord::Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::size_t size,
+                              std::size_t pageSlots, bool withAlternate) {
+    pageSlots = std::min(pageSlots, doc.PageList.size());
+    if (data == nullptr || size < UsedBytes(pageSlots, withAlternate)) return false;
+    FieldReader in(data);
+    GetHead(in, doc, pageSlots);
+    GetTail(in, doc, withAlternate);
     return true;
+}
+
+bool PlotHeaderRecord::DecodeTail(const std::uint8_t* data, std::size_t size, PlotHeaderTail& tail) {
+    if (data == nullptr || size < kCustomBlockBytes) return false;
+    FieldReader in(data);
+    tail.Bytes = size;
+    tail.Alternate = size >= kCustomBlockBytes + kAlternateBlockBytes;
+    GetTail(in, tail, tail.Alternate);
+    return true;
+}
+
+void PlotHeaderRecord::DecodeSplit(CQuorvelDoc& doc, const std::uint8_t* head, std::size_t pageSlots,
+                                   const PlotHeaderTail& tail, bool withAlternate) {
+    FieldReader in(head);
+    GetHead(in, doc, pageSlots);
+    doc.CustomPlotValues = tail.CustomPlotValues;
+    doc.CustomPlotBytes = tail.CustomPlotBytes;
+    doc.CustomPlotTexts = tail.CustomPlotTexts;
+    if (withAlternate) {
+        doc.LongitudeAlt = tail.LongitudeAlt;
+        doc.LatitudeAlt = tail.LatitudeAlt;
+        doc.LocationValueAlt = tail.LocationValueAlt;
+        doc.StratumIdAlt = tail.StratumIdAlt;
+        doc.PlotIdAlt = tail.PlotIdAlt;
+        doc.CruiserIdAlt = tail.CruiserIdAlt;
+        doc.AltExtraText2 = tail.AltExtraText2;
+        doc.CustomPlotValuesAlt = tail.CustomPlotValuesAlt;
+        doc.CustomPlotBytesAlt = tail.CustomPlotBytesAlt;
+        doc.CustomPlotTextsAlt = tail.CustomPlotTextsAlt;
+    }
 }
 
 bool PlotHeaderRecord::DecodeSummary(const std::uint8_t* data, std::size_t size, std::size_t pageSlots,

@@ -7,10 +7,13 @@
 // A record reserves more bytes than its fields use; the codecs produce and
 // consume only the used bytes, so the unused tail of a record is never
 // written or read.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "document/model/DocumentCapacities.h"
 
 class CQuorvelDoc;
 
@@ -19,6 +22,24 @@ constexpr std::size_t kIdentifierWidth = 20;
 constexpr std::size_t kCustomTextWidth = 40;
 constexpr std::size_t kSpeciesCodeWidth = 5;
 constexpr std::size_t kSegmentStringWidth = 200;
+
+// What follows a plot header's page list, decoded: the custom plot values
+// and, when the bytes held it, the alternate block. The members are named
+// as the document's.
+struct PlotHeaderTail {
+    std::size_t Bytes = 0;   // the bytes it was decoded from
+    bool Alternate = false;  // whether they held the alternate block
+    std::array<double, kCustomPlotFieldCapacity> CustomPlotValues{};
+    std::array<std::uint8_t, kCustomPlotFieldCapacity> CustomPlotBytes{};
+    std::array<std::string, kCustomPlotFieldCapacity> CustomPlotTexts;
+    double LongitudeAlt = 0.0;
+    double LatitudeAlt = 0.0;
+    double LocationValueAlt = 0.0;
+    std::string StratumIdAlt, PlotIdAlt, CruiserIdAlt, AltExtraText2;
+    std::array<double, kCustomPlotFieldCapacity> CustomPlotValuesAlt{};
+    std::array<std::uint8_t, kCustomPlotFieldCapacity> CustomPlotBytesAlt{};
+    std::array<std::string, kCustomPlotFieldCapacity> CustomPlotTextsAlt;
+};
 
 // One plot header: the current-plot members.
 struct PlotHeaderRecord {
@@ -58,6 +79,16 @@ struct PlotHeaderRecord {
     // fewer bytes than UsedBytes.
     static bool Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::size_t size,
                        std::size_t pageSlots, bool withAlternate);
+    // The size bytes after a header's page list into tail (the alternate
+    // block too when they hold it); false, leaving tail unchanged, when they
+    // hold no whole custom block. Plots that share these bytes decode them
+    // once.
+    static bool DecodeTail(const std::uint8_t* data, std::size_t size, PlotHeaderTail& tail);
+    // Decode of a header whose bytes up to the page list's end (with
+    // pageSlots entries) are head and whose rest tail holds decoded; the
+    // caller has checked that head and tail together hold UsedBytes.
+    static void DecodeSplit(CQuorvelDoc& doc, const std::uint8_t* head, std::size_t pageSlots,
+                            const PlotHeaderTail& tail, bool withAlternate);
     // What a compilation filters plots by, read from a record without
     // decoding the rest: the status, the visit byte, the stratum (as Decode
     // leaves StratumId) and the pageSlots page-list entries. False

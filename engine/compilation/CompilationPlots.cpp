@@ -289,6 +289,18 @@ std::vector<std::string> CompilationPlots::StrataInUse(const CQuorvelDoc& doc) c
 bool CompilationPlots::LoadHeader(CQuorvelDoc& doc, std::uint32_t p) const {
     if (p >= plots_.size() || !plots_[p].Readable) return false;
     const Plot& plot = plots_[p];
+    // The tail most plots share is decoded once on each thread; the cache
+    // holds the tail it was decoded from, so that no later tail takes its
+    // place in memory.
+    thread_local HeaderTail decodedFrom;
+    thread_local PlotHeaderTail decoded;
+    thread_local bool tailDecoded = false;
+    if (plot.Tail && plot.Tail != decodedFrom) {
+        decodedFrom = plot.Tail;
+        tailDecoded = PlotHeaderRecord::DecodeTail(plot.Tail->data(), plot.Tail->size(), decoded);
+    }
+    if ((!plot.Tail || tailDecoded) && doc.DecodePlotHeaderParts(plot.Head, plot.Tail ? &decoded : nullptr))
+        return true;
     // The header whole again, in a buffer each thread keeps.
     thread_local std::vector<std::uint8_t> header;
     header.assign(plot.Head.begin(), plot.Head.end());

@@ -206,6 +206,89 @@ TEST_F(ScratchFilesTest, HeaderSummaryAgreesWithTheWholeDecode) {
     }
 }
 
+// A compilation keeps each header as its bytes up to the page list's end and
+// the decoded rest, which plots share: laid into the document from there, a
+// header sets every member the whole decode sets, leaves alone what that
+// leaves alone, and a record too short for its fields changes nothing.
+TEST_F(ScratchFilesTest, HeaderFromItsKeptPartsDecodesAsTheWholeRecord) {
+    CQuorvelDoc& d = *doc;
+    d.AlternateMeasurement = 1;
+    d.ComputeRecordSizes();
+    d.DbhPrecision = 1003;
+    const std::size_t slots = std::min<std::size_t>(d.PagesPerPlot, d.PageList.size());
+    const std::size_t headSize = PlotHeaderRecord::CustomValuesOffset(slots);
+    // Two headers that differ in every kind of field.
+    auto fill = [&d](double v, const std::string& text, std::uint16_t precision) {
+        d.PlotStatus = static_cast<std::int32_t>(v);
+        d.PlotSize = v;
+        d.DbhMeasurementPrecision = precision;
+        d.StratumId = text + "S";
+        d.PlotId = text + "P";
+        d.CruiserIdAlt = text + "C";
+        d.PageList[0] = static_cast<std::uint32_t>(v);
+        d.CustomPlotValues[3] = v;
+        d.CustomPlotBytes[49] = static_cast<std::uint8_t>(v);
+        d.CustomPlotTexts[0] = text + " custom";
+        d.LongitudeAlt = -v;
+        d.PlotIdAlt = text + "Q";
+        d.AltExtraText2 = text + "X";
+        d.CustomPlotValuesAlt[0] = v / 2;
+        d.CustomPlotTextsAlt[49] = text + " last";
+        return d.EncodePlotHeaderBytes();
+    };
+    const std::vector<std::uint8_t> stale = fill(2.0, "old", 1005);
+    const std::vector<std::uint8_t> record = fill(7.0, "new", 12);
+    ASSERT_EQ(record.size(), PlotHeaderRecord::UsedBytes(slots, true));
+    // What the header members hold, the alternate block's included.
+    auto members = [&d] {
+        std::vector<std::uint8_t> m = d.EncodePlotHeaderBytes();
+        m.push_back(static_cast<std::uint8_t>(d.DbhMeasurementPrecision & 0xFF));
+        return m;
+    };
+    struct Case {
+        const char* what;
+        std::size_t bytes;        // of the record kept
+        std::uint8_t skipAlternate;
+        std::size_t head;         // of them kept as the head
+    };
+    const Case cases[] = {
+        {"whole record", record.size(), 0, headSize},
+        {"alternate block not wanted", record.size(), 1, headSize},
+        {"record without the alternate block", PlotHeaderRecord::UsedBytes(slots, false), 0, headSize},
+        {"alternate block not wanted nor kept", PlotHeaderRecord::UsedBytes(slots, false), 1, headSize},
+        {"record cut inside the custom block", headSize + 10, 0, headSize},
+        {"record ending at the page list", headSize, 0, headSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.SkipAlternatePlotBlock = c.skipAlternate;
+        const std::vector<std::uint8_t> kept(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(c.bytes));
+        d.DecodePlotHeaderBytes(stale);
+        d.DecodePlotHeaderBytes(kept);
+        const std::vector<std::uint8_t> whole = members();
+
+        d.DecodePlotHeaderBytes(stale);
+        const std::vector<std::uint8_t> head(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(c.head));
+        PlotHeaderTail tail;
+        const bool tailDecoded = PlotHeaderRecord::DecodeTail(kept.data() + c.head, c.bytes - c.head, tail);
+        EXPECT_EQ(tailDecoded, c.bytes - c.head >= PlotHeaderRecord::kCustomBlockBytes);
+        ASSERT_TRUE(d.DecodePlotHeaderParts(head, tailDecoded ? &tail : nullptr));
+        EXPECT_EQ(members(), whole);
+    }
+    d.SkipAlternatePlotBlock = 0;
+
+    // A head that does not end where the document's page list ends is refused.
+    d.DecodePlotHeaderBytes(stale);
+    const std::vector<std::uint8_t> before = members();
+    PlotHeaderTail tail;
+    ASSERT_TRUE(PlotHeaderRecord::DecodeTail(record.data() + headSize, record.size() - headSize, tail));
+    for (const std::size_t size : {headSize - 4, headSize + 4}) {
+        const std::vector<std::uint8_t> head(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_FALSE(d.DecodePlotHeaderParts(head, &tail)) << size;
+        EXPECT_EQ(members(), before) << size;
+    }
+}
+
 TEST_F(ScratchFilesTest, UnchosenDbhPrecisionReadsAsTheDocumentsPrecision) {
     doc->DbhPrecision = 1003;
     for (const auto& [stored, read] : {std::pair{0, 1003}, {999, 1003}, {1000, 1000}, {1005, 1005}}) {
