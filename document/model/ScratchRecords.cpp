@@ -121,8 +121,18 @@ std::string CleanIdentifier(std::string& member) {
     return member;
 }
 
+// An identifier field trimmed, its blanks, commas and bars removed. Mostly
+// it is one word of characters above the blank, none a comma or bar,
+// followed by blanks to the width or by its zero byte (or no word at all):
+// that word is the answer, found without trimming and erasing.
 std::string ReadIdentifier(FieldReader& in) {
-    std::string text = in.Text(kIdentifierWidth);
+    const std::string_view field = in.View(kIdentifierWidth);
+    std::size_t n = 0;
+    while (n < field.size() && static_cast<signed char>(field[n]) > ' ' && field[n] != ',' && field[n] != '|') ++n;
+    const std::string_view rest = field.substr(n);
+    if (rest.empty() || rest[0] == '\0' || rest.find_first_not_of(' ') == std::string_view::npos)
+        return std::string(field.substr(0, n));
+    std::string text = TrimCopyString(field);
     RemoveBlanksCommasBars(text);
     return text;
 }

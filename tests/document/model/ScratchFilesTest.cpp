@@ -671,25 +671,37 @@ TEST_F(ScratchFilesTest, NewTreeRowsInADoublePointCruise) {
 
 namespace {
 
-// A text field decodes to its bytes up to the first zero, trimmed of blanks,
-// control characters and bytes 128 and up at both ends; whatever the member
-// held before is replaced, an empty field included.
-TEST_F(ScratchFilesTest, CustomPlotTextFieldsDecodeTrimmedOverStaleMembers) {
-    CQuorvelDoc& d = *doc;
-    d.CustomPlotTexts[7] = "marker";
+// Each case's bytes written over member's field in an encoded header
+// (blanks filling the rest of width) decode to its text, whatever member
+// held before.
+struct FieldCase {
+    std::string bytes;
+    const char* decoded;
+};
+void ExpectFieldDecodes(CQuorvelDoc& d, std::string& member, std::size_t width, const std::vector<FieldCase>& cases) {
+    member = "marker";
     const std::vector<std::uint8_t> encoded = d.EncodePlotHeaderBytes();
     const std::string marker = "marker";
     const auto at = std::search(encoded.begin(), encoded.end(), marker.begin(), marker.end());
     ASSERT_NE(at, encoded.end());
     const std::size_t field = static_cast<std::size_t>(at - encoded.begin());
-    constexpr std::size_t kWidth = 40;
-    ASSERT_LE(field + kWidth, encoded.size());
+    ASSERT_LE(field + width, encoded.size());
+    for (const FieldCase& c : cases) {
+        std::vector<std::uint8_t> bytes = encoded;
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(field), width, std::uint8_t(' '));
+        std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(field));
+        member = "stale text longer than the small-string buffer";
+        d.DecodePlotHeaderBytes(bytes);
+        EXPECT_EQ(member, c.decoded) << "field " << testing::PrintToString(c.bytes);
+    }
+}
 
-    struct Case {
-        std::string bytes;  // the field's first bytes; blanks fill the rest
-        const char* decoded;
-    };
-    const Case cases[] = {
+// A text field decodes to its bytes up to the first zero, trimmed of blanks,
+// control characters and bytes 128 and up at both ends; whatever the member
+// held before is replaced, an empty field included.
+TEST_F(ScratchFilesTest, CustomPlotTextFieldsDecodeTrimmedOverStaleMembers) {
+    constexpr std::size_t kWidth = 40;
+    ExpectFieldDecodes(*doc, doc->CustomPlotTexts[7], kWidth, {
         {"", ""},
         {std::string(kWidth, ' '), ""},
         {std::string("\0abc", 4), ""},
@@ -699,15 +711,29 @@ TEST_F(ScratchFilesTest, CustomPlotTextFieldsDecodeTrimmedOverStaleMembers) {
         {"\t\x01x\x7f", "x\x7f"},
         {"\xe9t\xe9", "t"},
         {std::string(kWidth, 'q'), "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq"},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::uint8_t> bytes = encoded;
-        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(field), kWidth, std::uint8_t(' '));
-        std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(field));
-        d.CustomPlotTexts[7] = "stale text longer than the small-string buffer";
-        d.DecodePlotHeaderBytes(bytes);
-        EXPECT_EQ(d.CustomPlotTexts[7], c.decoded) << "field " << testing::PrintToString(c.bytes);
-    }
+    });
+}
+
+// An identifier field decodes to its bytes up to the first zero, trimmed at
+// both ends, with its blanks, commas and bars taken out.
+TEST_F(ScratchFilesTest, IdentifierFieldsDecodeTrimmedWithoutBlanksCommasAndBars) {
+    constexpr std::size_t kWidth = 20;
+    ExpectFieldDecodes(*doc, doc->PlotId, kWidth, {
+        {"", ""},
+        {std::string("\0junk", 5), ""},
+        {"P17", "P17"},
+        {std::string(kWidth, 'w'), "wwwwwwwwwwwwwwwwwwww"},
+        {"  P17", "P17"},
+        {"P 1 7", "P17"},
+        {"N,1|2", "N12"},
+        {"P17,", "P17"},
+        {std::string("ab\0cd", 5), "ab"},
+        {std::string("ab  \0cd", 7), "ab"},
+        {"ab\t", "ab"},
+        {"ab\tc", "ab\tc"},
+        {"\xe9" "ab\x7f", "ab\x7f"},
+        {std::string(kWidth - 1, ' ') + "z", "z"},
+    });
 }
 
 }  // namespace
