@@ -401,6 +401,26 @@ void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker)
     }
 }
 
+void SetupCheckedTreeGroup(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker, int* laid)
+{
+    GroupMerSpecsCache* const cache = calc.GroupSpecsCache && calc.GroupSpecsCache->Of(doc) ? calc.GroupSpecsCache : nullptr;
+    // A custom procedure may answer a tree's check with product limits of
+    // its own: every tree then starts from its group's values.
+    const bool again = cache && *laid == g && calc.CustomProcedureEntry == nullptr &&
+                       !(tracker && *tracker != kNoGroupChangeTracker && *tracker != g);
+    if (!again) {
+        SetupGroupPass(doc, calc, g, tracker);
+        *laid = cache && g >= 0 && g < CCruiseCalc::kGroups ? g : -1;
+        return;
+    }
+    // The check of a tree may solve a merchantable top from a top diameter
+    // or form class, and set the stump height of its product.
+    const GroupPassValues& v = cache->PassValues(g);
+    calc.TreeGroup = g;
+    calc.ProductStumpHeight = v.stumpHeight;
+    calc.HeightRecordTop = v.heightRecordTop;
+    calc.MerchTop = v.heightRecordTop;
+}
 
 void FillGroupMerSpecsRecord(const CQuorvelDoc& doc, ExportGroupMerSpecsBlock* record, int g)
 {

@@ -21,6 +21,12 @@ inline constexpr int kNoGroupChangeTracker = -999;
 // group change goes out (to the export module when bound) and the tracker
 // takes g.
 void SetupGroupPass(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker);
+// The check pass's load of a tree's group g. While *laid names g (the group
+// laid for the tree before it) only the values the check of a tree may
+// change are laid again; otherwise this is SetupGroupPass, and *laid takes g
+// when a group cache is in use (else -1). A caller sets *laid to -1 wherever
+// anything but the check may have changed the values or the group record.
+void SetupCheckedTreeGroup(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* tracker, int* laid);
 // Loads group g's stumpage prices and grade price tables (unconverted).
 void SetupGroupPrices(CQuorvelDoc& doc, CCruiseCalc& calc, int g);
 // Fills the export module's merchandising-specifications record of group g

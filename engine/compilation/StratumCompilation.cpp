@@ -899,6 +899,9 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             // Keep the page list: reading pages may not disturb it, but the
             // header is read once per plot.
             const auto pageList = doc.PageList;
+            // A plot's load and the module's plot calls may change the group
+            // values: its first tree lays them in full.
+            int laidGroup = -1;
             for (std::uint16_t k = 0; k < doc.PagesPerPlot && k < pageList.size(); ++k) {
                 in.CurrentPageNumber = k + 1u;
                 const std::uint32_t page = pageList[k];
@@ -934,7 +937,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     if (j >= 1 && in.CombineGroupsRun)
                         LoadCombinedRunTree(doc, in, group, s, &tracker);
                     if (j == 0) {
-                        SetupGroupPass(doc, calc, group, &tracker);
+                        SetupCheckedTreeGroup(doc, calc, group, &tracker, &laidGroup);
                         AdjustConvention10Heights(doc, calc);
                         calc.CheckTree();
                         ++checkedTrees;

@@ -57,6 +57,63 @@ TEST_F(GroupDoc, ProductsLoadInTheEnginesOrderWithWholeInchTopsAndFormClasses)
     EXPECT_EQ(tracker, kNoGroupChangeTracker);
 }
 
+// The check pass lays a tree's group in full only when the tree before it
+// had another: what a tree's check may change of the values is laid again
+// for the next tree of the same group, and a custom procedure (which may
+// answer with product limits of its own) gets every tree's values afresh.
+int AnswersNothing(int, int, void*, void*) { return 0; }
+
+TEST_F(GroupDoc, CheckedTreesOfTheSameGroupStartFromTheGroupsValues)
+{
+    for (int g : {7, 8}) {
+        doc->HeightRecordTopDiameter[static_cast<std::size_t>(g)] = g == 7 ? 4.0f : 6.0f;
+        doc->StumpHeight[static_cast<std::size_t>(g)] = g == 7 ? 0.5f : 1.0f;
+        doc->SawlogMinTopDiameter[static_cast<std::size_t>(g)] = g == 7 ? 8.0f : 10.0f;
+    }
+    const struct {
+        const char* what;
+        bool customProcedure;
+        void (*change)(CCruiseCalc&);
+    } cases[] = {
+        {"merchantable top solved", false, [](CCruiseCalc& c) { c.MerchTop = 9.0f; }},
+        {"record top", false, [](CCruiseCalc& c) { c.HeightRecordTop = 9.0f; }},
+        {"product stump", false, [](CCruiseCalc& c) { c.ProductStumpHeight = 9.0f; }},
+        {"custom procedure's tops", true, [](CCruiseCalc& c) { c.ProductTopDiameter[0] = 9.0f; c.RoundedProductTop[3] = 9; }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        CCruiseCalc laid;
+        const GroupMerSpecsCacheScope scope(*doc, laid);
+        laid.CustomProcedureEntry = k.customProcedure ? &AnswersNothing : nullptr;
+        int tracker = -1, group = -1;
+        SetupCheckedTreeGroup(*doc, laid, 7, &tracker, &group);
+        EXPECT_EQ(group, 7);
+        k.change(laid);
+        laid.TreeGroup = 3;
+        SetupCheckedTreeGroup(*doc, laid, 7, &tracker, &group);
+        EXPECT_EQ(laid.TreeGroup, 7);
+        EXPECT_EQ(laid.MerchTop, 4.0f);
+        EXPECT_EQ(laid.HeightRecordTop, 4.0f);
+        EXPECT_EQ(laid.ProductStumpHeight, 0.5f);
+        EXPECT_EQ(laid.ProductTopDiameter[0], 8.0f);
+        EXPECT_EQ(laid.RoundedProductTop[3], 8);
+        // The next group is laid in full, its record too, and its change
+        // goes out.
+        k.change(laid);
+        SetupCheckedTreeGroup(*doc, laid, 8, &tracker, &group);
+        EXPECT_EQ(group, 8);
+        EXPECT_EQ(tracker, 8);
+        EXPECT_EQ(laid.MerchTop, 6.0f);
+        EXPECT_EQ(laid.ProductStumpHeight, 1.0f);
+        EXPECT_EQ(laid.ProductTopDiameter[0], 10.0f);
+        ExportGroupMerSpecsBlock eight;
+        eight.Bytes = laid.GroupMerSpecs.Bytes;
+        FillGroupMerSpecsRecord(*doc, &eight, 8);
+        SetMerSpecsNameHandle(laid, &eight, 8);
+        EXPECT_TRUE(eight.Bytes == laid.GroupMerSpecs.Bytes);
+    }
+}
+
 TEST_F(GroupDoc, WholeNumberSettingsOfWildValuesStayInRange)
 {
     const struct {

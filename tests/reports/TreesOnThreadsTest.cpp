@@ -69,7 +69,8 @@ struct StratumRun {
     int TreeThreads = 0;
 };
 
-StratumRun CompileOn(CQuorvelDoc& doc, int threads, int batchTrees = 0)
+StratumRun CompileOn(CQuorvelDoc& doc, int threads, int batchTrees = 0,
+                     int (*customProcedure)(int, int, void*, void*) = nullptr)
 {
     StratumRun run;
     std::FILE* errors = std::tmpfile();
@@ -77,6 +78,7 @@ StratumRun CompileOn(CQuorvelDoc& doc, int threads, int batchTrees = 0)
     auto calc = std::make_unique<CCruiseCalc>();
     calc->TreeThreads = threads;
     calc->TreeBatchTrees = batchTrees;
+    calc->CustomProcedureEntry = customProcedure;
     calc->AllocateLogTally();
     TallyRecorder recorder;
     CompileStratum(doc, *calc, errors, &run.ErrorCount, 0, &recorder);
@@ -121,6 +123,40 @@ TEST_F(TreesOnThreads, TalliesAndErrorsEqualThoseOfOneThread)
             EXPECT_TRUE(many.Groups[g] == one.Groups[g]) << "group " << g << "'s tallies differ";
         EXPECT_EQ(many.ErrorCount, one.ErrorCount);
         EXPECT_EQ(many.Errors, one.Errors);
+    }
+}
+
+// The check pass lays a tree's group values in full only where the tree
+// before it in the plot had another group; the groups here differ in every
+// value the check reads (record top, product tops, thresholds and usable
+// heights, stump),
+// and the trees alternate between them in pairs. A custom procedure that
+// answers nothing makes every tree lay its group in full: the same tallies
+// and errors, on one thread and on several.
+int AnswersNothing(int, int, void*, void*) { return 0; }
+
+TEST_F(TreesOnThreads, CheckedTreesOfAlternatingGroupsAsIfEachLaidItsGroup)
+{
+    auto doc = qvtest::VariedStratum();
+    doc->HeightRecordTopDiameter[5] = 6.0f;
+    doc->StumpHeight[5] = 1.5f;
+    doc->SawlogMinTopDiameter[5] = 10.0f;
+    doc->PulpwoodThresholdDbh[5] = 7.0f;
+    doc->SawlogThresholdDbh[5] = 14.0f;
+    // Group 5's trees are short of its usable merchantable heights.
+    doc->RedirectShortSawlogToPulpwood = 0;
+    for (auto* minimum : {&doc->GroupFloats1, &doc->GroupFloats2, &doc->GroupFloats3, &doc->GroupFloats4})
+        (*minimum)[5] = 500.0f;
+    for (const int threads : {1, 8}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        const StratumRun skipping = CompileOn(*doc, threads);
+        const StratumRun everyTree = CompileOn(*doc, threads, 0, &AnswersNothing);
+        ASSERT_EQ(skipping.Groups.size(), 2u);
+        ASSERT_EQ(everyTree.Groups.size(), skipping.Groups.size());
+        for (std::size_t g = 0; g < skipping.Groups.size(); ++g)
+            EXPECT_TRUE(everyTree.Groups[g] == skipping.Groups[g]) << "group " << g << "'s tallies differ";
+        EXPECT_EQ(everyTree.ErrorCount, skipping.ErrorCount);
+        EXPECT_TRUE(everyTree.Errors == skipping.Errors) << "the error files differ";
     }
 }
 
