@@ -128,7 +128,9 @@ QX_EXPORT int QVExportTerminate(ExportTerminateRecord* record) {
 }
 
 QX_EXPORT int QVExportGroupChange(ExportGroupChangeRecord* record) {
-    return ForwardOnly(&ExportEntryTable::GroupChange, true, record);
+    // Reads nothing of the tables: it comes between the trees of a plot,
+    // and waiting for the lane there left the lane without calls.
+    return ForwardOnly(&ExportEntryTable::GroupChange, true, record, false);
 }
 
 QX_EXPORT int QVExportEndStratumGroup(ExportEndStratumGroupRecord* record) {
@@ -160,10 +162,13 @@ QX_EXPORT int QVExportStratumInfo(StratumInfoRecord* record) {
 
 // Optional for the program: whether the tree records it sends from now on
 // stay, with all they point at, until its next call of this entry (the plot
-// record being that of the last plot call). Returns once the module is done
-// with the records sent before.
+// record being that of the last plot call). With 0 or 1, returns once the
+// module is done with the records sent before. With 2, while they are kept:
+// the records sent from now on are a new lot, and it returns once the module
+// is done with the records sent before the call of this entry before (those
+// of the lots before the one it ends), which the program may then reuse.
 QX_EXPORT int QVExportKeptTrees(int kept) {
-    return Guarded([&](ModuleState&) { qx::KeepTreeRecords(kept != 0); });
+    return Guarded([&](ModuleState&) { qx::KeepTreeRecords(kept == 2 ? 2 : kept != 0 ? 1 : 0); }, kept != 2);
 }
 
 QX_EXPORT int QVExportTerminateFL(ExportTerminateRecord* record) {

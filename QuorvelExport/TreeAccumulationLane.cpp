@@ -38,12 +38,17 @@ struct LaneCall {
 // call's record.
 bool recordsKept = false;
 const ExportPlotRecord* lastPlotCall = nullptr;
+// The calls handed to the lane before the kept records' current lot began.
+std::size_t lotBegan = 0;
 
 // Spins of a waiting side before it sleeps. The calls come every few
 // microseconds while trees are applied, and a sleeping lane costs the
 // calling thread a wake-up at its next call: the lane waits longer than the
 // caller, which seldom waits.
 constexpr int kCallerSpins = 256, kLaneSpins = 4096;
+// A caller that finds the ring full sleeps until this many calls are free,
+// not one: a wake-up for every call cost the caller a sleep for every call.
+constexpr std::size_t kRoomOnWake = 64;
 // How far ahead the lane asks for a kept record, and for its tables.
 constexpr std::size_t kRecordsAhead = 6, kTablesAhead = 3;
 
@@ -92,7 +97,7 @@ public:
         if (n - caller_.Seen >= kCalls) {
             caller_.Seen = stages_[1].Done.load(std::memory_order_acquire);
             if (n - caller_.Seen >= kCalls) {
-                WaitForLane([&] { return n - stages_[1].Done.load(std::memory_order_acquire) < kCalls; });
+                WaitForLane(n + 1 - kCalls, n + kRoomOnWake - kCalls);
                 caller_.Seen = stages_[1].Done.load(std::memory_order_acquire);
             }
         }
@@ -103,12 +108,16 @@ public:
         if (stages_[0].Sleeps.load(std::memory_order_seq_cst)) Wake();
     }
     bool Failed() const { return failed_.load(std::memory_order_acquire); }
+    // The calls handed over so far.
+    std::size_t Handed() const { return caller_.Done.load(std::memory_order_relaxed); }
+    // Waits until the calls before the count are done.
+    void DoneBefore(std::size_t count) {
+        if (stages_[1].Done.load(std::memory_order_acquire) < count) WaitForLane(count, count);
+    }
     // Waits until every call is done; the failure met, if any.
     bool Drain(std::string& failure) {
-        const auto drained = [&] {
-            return caller_.Done.load(std::memory_order_relaxed) == stages_[1].Done.load(std::memory_order_acquire);
-        };
-        if (!drained()) WaitForLane(drained);
+        const std::size_t all = caller_.Done.load(std::memory_order_relaxed);
+        if (stages_[1].Done.load(std::memory_order_acquire) != all) WaitForLane(all, all);
         if (!failed_.load(std::memory_order_acquire)) return false;
         failure = failure_;
         failed_.store(false, std::memory_order_release);
@@ -136,6 +145,8 @@ private:
     struct alignas(64) Count {
         std::atomic<std::size_t> Done{0};
         std::atomic<bool> Sleeps{false};
+        // The count before the owner's own at which it is to be woken.
+        std::atomic<std::size_t> WakeAt{0};
         std::size_t Seen = 0;
     };
 
@@ -168,9 +179,12 @@ private:
         sleeps.store(false, std::memory_order_relaxed);
         return ready();
     }
-    template <class Ready>
-    void WaitForLane(Ready ready) {
-        Wait(caller_.Sleeps, ready, false, kCallerSpins);
+    // The caller waits until the second stage has done `ready` calls; once
+    // asleep, it is woken when that stage has done `wake` (no fewer).
+    void WaitForLane(std::size_t ready, std::size_t wake) {
+        caller_.WakeAt.store(wake, std::memory_order_relaxed);
+        Wait(caller_.Sleeps, [&] { return stages_[1].Done.load(std::memory_order_acquire) >= ready; }, false,
+             kCallerSpins);
     }
     void First(ModuleState& s, LaneCall& call) {
         call.Part.Due = false;
@@ -227,7 +241,8 @@ private:
                 }
             }
             mine.Done.store(d + 1, std::memory_order_seq_cst);
-            if (waiter.Sleeps.load(std::memory_order_seq_cst)) Wake();
+            if (waiter.Sleeps.load(std::memory_order_seq_cst) && d + 1 >= waiter.WakeAt.load(std::memory_order_relaxed))
+                Wake();
         }
     }
     void Fail(const char* what) {
@@ -296,8 +311,16 @@ void LaneTree(const ExportTreeRecord& record) {
     lane.Publish();
 }
 
-void KeepTreeRecords(bool kept) {
-    recordsKept = kept;
+void KeepTreeRecords(int kept) {
+    if (kept == 2 && recordsKept) {
+        // The lot before the last may go: the lane is done with its calls.
+        Lane& lane = TheLane();
+        lane.DoneBefore(lotBegan);
+        lotBegan = lane.Handed();
+        return;
+    }
+    recordsKept = kept != 0;
+    if (recordsKept) lotBegan = TheLane().Handed();
 }
 
 void LanePlot(const ExportPlotRecord& record) {

@@ -32,9 +32,11 @@ void LanePlot(const ExportPlotRecord& record);
 // Whether the program keeps the tree records it sends, with all they point
 // at, until it says otherwise (QVExportKeptTrees): the lane then reads them
 // where they are, and copies only a plot record that is not the last plot
-// call's. Saying they are no longer kept waits until the lane is done with
-// them (the caller settles the lane first).
-void KeepTreeRecords(bool kept);
+// call's. Saying they are no longer kept (0) waits until the lane is done
+// with them (the caller settles the lane first). While they are kept, 2
+// begins a new lot of kept records and waits only until the lane is done
+// with the lots before the one it ends: the program may then reuse those.
+void KeepTreeRecords(int kept);
 
 // Before a call that reads or changes the module's tables: when all, waits
 // for every call handed to the lane; otherwise only when the lane met a

@@ -9,6 +9,8 @@
 #include "tests/support/ScopedEnv.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <deque>
 #include <stdexcept>
@@ -371,7 +373,10 @@ using namespace qx;
 // what it reads of a record the caller changes once the call returns (a copy
 // that missed a table would differ here), or reads the records the program
 // keeps where they are, the plot of a kept tree being the last plot call's
-// or one it copies.
+// or one it copies. Kept in lots (a plot's trees each), a lot's records are
+// changed as soon as the module is done with them: the call that begins the
+// lot after next (the lane worked slowly, so one that did not wait for it
+// would read changed tables).
 TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
     s.Options.ReportPivotTableData = 0;
     struct Sent {
@@ -386,18 +391,36 @@ TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
         std::vector<unsigned char> logBytes;
         QvLogList logs{};
     };
-    enum class Way { Inline, LaneCopies, LaneReadsKept };
+    enum class Way { Inline, LaneCopies, LaneReadsKept, LaneReadsKeptLots };
+    const auto clobber = [](Kept& k) {
+        std::fill(std::begin(k.values), std::end(k.values), -1.0);
+        std::fill(std::begin(k.weights), std::end(k.weights), -1.0);
+        std::fill(k.logBytes.begin(), k.logBytes.end(), 0xFF);
+        k.logs.Count = 0;
+    };
     const auto send = [&](Way way) {
         qvtest::ScopedEnv threads("QUORVEL_THREADS", way == Way::Inline ? "1" : nullptr);
         ResetModuleState();
         SetUp();
         SettleLane(s, true);  // the cap is read again
         EXPECT_EQ(LaneTakesCalls(s), way != Way::Inline);
-        if (way == Way::LaneReadsKept) QVExportKeptTrees(1);
+        const bool keeps = way == Way::LaneReadsKept || way == Way::LaneReadsKeptLots;
+        if (keeps) QVExportKeptTrees(1);
+        if (way == Way::LaneReadsKeptLots)
+            SetLaneTreeWork([](ModuleState& state, const ExportTreeRecord& r, const ExportPlotRecord* treePlot,
+                               TreeSecondPart& second) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                AccumulateTreeFirst(state, r, treePlot, second);
+            });
         std::deque<Kept> kept;
         std::deque<ExportPlotRecord> calls;
         int treeNumber = 0;
         for (int p = 0; p < 6; ++p) {
+            if (way == Way::LaneReadsKeptLots) {
+                QVExportKeptTrees(2);
+                if (p >= 2)
+                    for (int t = 0; t < 9; ++t) clobber(kept[static_cast<std::size_t>((p - 2) * 9 + t)]);
+            }
             ExportPlotRecord& call = calls.emplace_back();
             const std::string id = "P" + std::to_string(p);
             char stratum[] = "North";
@@ -448,14 +471,11 @@ TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
                 // kept), and the tables too when they are not kept.
                 plot.PlotKind = 7;
                 call.PlotKind = 7;
-                if (way == Way::LaneReadsKept) continue;
-                std::fill(std::begin(k.values), std::end(k.values), -1.0);
-                std::fill(std::begin(k.weights), std::end(k.weights), -1.0);
-                std::fill(k.logBytes.begin(), k.logBytes.end(), 0xFF);
-                k.logs.Count = 0;
+                if (!keeps) clobber(k);
             }
         }
-        if (way == Way::LaneReadsKept) QVExportKeptTrees(0);
+        if (keeps) QVExportKeptTrees(0);
+        SetLaneTreeWork(nullptr);
         SettleLane(s, true);
         Sent sent;
         for (int k = 0; k < s.TreeRowCount; ++k) sent.rows.push_back(s.TreeRows[static_cast<std::size_t>(k)]);
@@ -475,8 +495,8 @@ TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
     const Sent one = send(Way::Inline);
     ASSERT_EQ(one.rows.size(), 54u);
     EXPECT_GT(*std::max_element(one.group.begin(), one.group.end()), 0.0);
-    for (const Way way : {Way::LaneCopies, Way::LaneReadsKept}) {
-        SCOPED_TRACE(way == Way::LaneCopies ? "copies" : "reads kept");
+    for (const Way way : {Way::LaneCopies, Way::LaneReadsKept, Way::LaneReadsKeptLots}) {
+        SCOPED_TRACE(way == Way::LaneCopies ? "copies" : way == Way::LaneReadsKept ? "reads kept" : "reads kept lots");
         const Sent lane = send(way);
         ASSERT_EQ(lane.rows.size(), one.rows.size());
         for (std::size_t k = 0; k < lane.rows.size(); ++k)
@@ -510,8 +530,8 @@ TEST_F(Accumulation, AFailureOnTheLaneBreaksTheRun) {
         ExportTreeRecord r = Tree(2, 10.0f, 1.0);
         QVExportTreeVolume(&r);
     }
-    ExportGroupChangeRecord change{};
-    QVExportGroupChange(&change);
+    // A call that waits for the lane (a group change need not).
+    QVExportKeptTrees(0);
     SetLaneTreeWork(nullptr);
     EXPECT_EQ(s.RunDisabled, 1);
     EXPECT_EQ(s.ExportStatus, 3);
