@@ -73,6 +73,8 @@ void Compile(benchmark::State& state, const std::string& module, Sheets sheets =
     bool used = false;
     for (auto _ : state) {
         auto calc = std::make_unique<CCruiseCalc>();
+        // One tree thread unless QV_BENCH_TREE_THREADS asks for more.
+        if (const char* t = std::getenv("QV_BENCH_TREE_THREADS")) calc->TreeThreads = std::atoi(t);
         int errors = 0;
         CompileStratum(*doc, *calc, nullptr, &errors, 0);
         used = calc->Export->Used;

@@ -190,6 +190,12 @@ void SendExportKeptTrees(CCruiseCalc& calc, bool kept) {
     x.KeptTrees(kept ? 1 : 0);
 }
 
+void SendExportKeptTreesLot(CCruiseCalc& calc) {
+    ExportClientState& x = State(calc);
+    if (x.KeptTrees == nullptr || x.Module == nullptr || !x.TreesKept) return;
+    x.KeptTrees(2);
+}
+
 namespace {
 
 // The document's name lists, per-group texts, groupings, species tables and

@@ -55,7 +55,9 @@ struct ExportClientState {
     // records sent from then on, and all they point at, stay as they are
     // (but for the plot record, which is that of the last plot call) until
     // the next call, so the module may read them after a tree call returns;
-    // with 0 the module is done with them before the call returns.
+    // with 0 the module is done with them before the call returns; with 2
+    // (kept) those sent from then on are a new lot, and the module is done
+    // with those sent before the call before when it returns.
     int (*KeptTrees)(int kept) = nullptr;
     bool TreesKept = false;  // the module was last told 1
     // A call reached the module in this object's life (the run driver then
@@ -167,6 +169,10 @@ void SendExportedTree(CCruiseCalc& calc, ExportedTree& tree);
 // (ExportClientState::KeptTrees); nothing when it has no such entry or was
 // told so already. Before kept records change, kept = false.
 void SendExportKeptTrees(CCruiseCalc& calc, bool kept);
+// While the records are kept: the records sent from now on are a new lot,
+// and the module is done with those sent before the last such call (or
+// before the records were kept) when this returns. Nothing otherwise.
+void SendExportKeptTreesLot(CCruiseCalc& calc);
 
 // Per-hectare conversions of a tree's per-acre tables, in place.
 void ScaleGradeTableToHectare(double table[16][11]);

@@ -340,11 +340,13 @@ void TreesOnThreads::Submit()
 {
     Batch& batch = Gathering();
     // The place's records, those of an applied batch, are computed again:
-    // the report module is done with their tree calls first.
-    if (!applyOnThread_ && submitted_ >= kBatches) {
-        SendExportKeptTrees(main_, false);
-        SendExportKeptTrees(main_, true);
-    }
+    // the report module is done with their tree calls first. The trees
+    // applied since the last batch was handed out are a lot of their own,
+    // and the module need only be done with the lots before the last (the
+    // batches up to the one before the last applied), not with every tree
+    // applied: the batch held here is older still.
+    if (!applyOnThread_)
+        SendExportKeptTreesLot(main_);
     if (batch.records.size() < batch.trees.size())
         batch.records.resize(batch.trees.size());
     {
