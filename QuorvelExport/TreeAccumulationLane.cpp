@@ -42,10 +42,13 @@ const ExportPlotRecord* lastPlotCall = nullptr;
 std::size_t lotBegan = 0;
 
 // Spins of a waiting side before it sleeps. The calls come every few
-// microseconds while trees are applied, and a sleeping lane costs the
-// calling thread a wake-up at its next call: the lane waits longer than the
-// caller, which seldom waits.
-constexpr int kCallerSpins = 256, kLaneSpins = 4096;
+// microseconds while trees are applied; a lane thread that spun until the
+// next took a processor from the tree workers for half its time. It spins
+// briefly, then sleeps until the side before it is kLaneWakeCalls calls on
+// (or has none left, or the caller waits for the lane), so the calling
+// thread wakes it at one call in that many.
+constexpr int kCallerSpins = 256, kLaneSpins = 64;
+constexpr std::size_t kLaneWakeCalls = 32;
 // A caller that finds the ring full sleeps until this many calls are free,
 // not one: a wake-up for every call cost the caller a sleep for every call.
 constexpr std::size_t kRoomOnWake = 64;
@@ -104,8 +107,10 @@ public:
         return &calls_[n % kCalls];
     }
     void Publish() {
-        caller_.Done.store(caller_.Done.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
-        if (stages_[0].Sleeps.load(std::memory_order_seq_cst)) Wake();
+        const std::size_t n = caller_.Done.load(std::memory_order_relaxed) + 1;
+        caller_.Done.store(n, std::memory_order_seq_cst);
+        if (stages_[0].Sleeps.load(std::memory_order_seq_cst) && n >= stages_[0].WakeAt.load(std::memory_order_relaxed))
+            Wake();
     }
     bool Failed() const { return failed_.load(std::memory_order_acquire); }
     // The calls handed over so far.
@@ -182,6 +187,9 @@ private:
     // The caller waits until the second stage has done `ready` calls; once
     // asleep, it is woken when that stage has done `wake` (no fewer).
     void WaitForLane(std::size_t ready, std::size_t wake) {
+        // A stage asleep until more calls come is woken for those there are.
+        if (stages_[0].Sleeps.load(std::memory_order_seq_cst) || stages_[1].Sleeps.load(std::memory_order_seq_cst))
+            Wake();
         caller_.WakeAt.store(wake, std::memory_order_relaxed);
         Wait(caller_.Sleeps, [&] { return stages_[1].Done.load(std::memory_order_acquire) >= ready; }, false,
              kCallerSpins);
@@ -214,6 +222,7 @@ private:
             const std::size_t d = mine.Done.load(std::memory_order_relaxed);
             const auto ready = [&] { return (mine.Seen = before.Done.load(std::memory_order_acquire)) != d; };
             if (mine.Seen == d && !ready()) {
+                mine.WakeAt.store(d + kLaneWakeCalls, std::memory_order_relaxed);
                 if (!Wait(mine.Sleeps, ready, true, kLaneSpins)) return;  // stopped with nothing left
                 continue;
             }
@@ -241,7 +250,11 @@ private:
                 }
             }
             mine.Done.store(d + 1, std::memory_order_seq_cst);
-            if (waiter.Sleeps.load(std::memory_order_seq_cst) && d + 1 >= waiter.WakeAt.load(std::memory_order_relaxed))
+            // The second stage is woken at its count, or when the first has
+            // done every call it was given.
+            if (waiter.Sleeps.load(std::memory_order_seq_cst) &&
+                (d + 1 >= waiter.WakeAt.load(std::memory_order_relaxed) ||
+                 (stage == 0 && before.Done.load(std::memory_order_seq_cst) == d + 1)))
                 Wake();
         }
     }
