@@ -7,6 +7,7 @@
 #include <array>
 #include <iterator>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -79,7 +80,7 @@ public:
     {
         // Two places may hold a code: the one its hash names first, where
         // a new code goes, and the next, where the code it displaces goes.
-        const std::size_t h = std::hash<std::string>{}(code);
+        const std::size_t h = PlaceOf(code);
         Found& first = found_[h % kPlaces];
         if (first.known && first.code == code)
             return first.row;
@@ -95,6 +96,15 @@ public:
     }
 
 private:
+    // A place for the code from its first eight bytes and its length: about
+    // half the work of hashing the whole string, for every tree of every
+    // pass.
+    static std::size_t PlaceOf(const std::string& code)
+    {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, code.data(), std::min(code.size(), sizeof bytes));
+        return static_cast<std::size_t>(((bytes ^ code.size()) * 0x9E3779B97F4A7C15ull) >> 56);
+    }
     struct Found {
         bool known = false;
         std::string code;
