@@ -74,7 +74,17 @@ public:
             const std::string_view code = TrimmedView(doc.SpeciesCodes[s]);
             if (!code.empty())
                 rows_.emplace(std::string(code), static_cast<int>(s));
+            // A tree's copy of the code: its first bytes, the rest zeros.
+            TreeCode& tree = treeCodes_.emplace_back();
+            std::strncpy(tree.data(), doc.SpeciesCodes[s].c_str(), tree.size());
         }
+    }
+    // Writes row s's code into a tree's code as strncpy does, leaving its
+    // last byte as it was.
+    void CopyCode(int s, decltype(CCruiseCalc::TreeSpeciesCode)& code) const
+    {
+        const TreeCode& tree = treeCodes_[static_cast<std::size_t>(s)];
+        std::memcpy(code, tree.data(), tree.size());
     }
     int Find(const std::string& code)
     {
@@ -111,6 +121,8 @@ private:
         int row = -1;
     };
     static constexpr std::size_t kPlaces = 16;
+    using TreeCode = std::array<char, sizeof CCruiseCalc::TreeSpeciesCode - 1>;
+    std::vector<TreeCode> treeCodes_;  // by row
     std::map<std::string, int, std::less<>> rows_;
     std::array<Found, kPlaces> found_;
 };
@@ -936,7 +948,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     if (j >= 1 && in.CombineGroupsRun && !CombinedRunTakesTree(doc, in, group, s))
                         continue;
                     in.TreeSpeciesIndex = s;
-                    std::strncpy(in.TreeSpeciesCode, doc.SpeciesCodes[si].c_str(), sizeof in.TreeSpeciesCode - 1);
+                    speciesRows.CopyCode(s, in.TreeSpeciesCode);
                     in.ProfileEquationNumber = in.AssignedEquationNumber = doc.SpeciesFunction[si];
                     in.TreeGroup = group;
                     in.RefreshBarkRatioRow100();
