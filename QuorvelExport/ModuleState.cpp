@@ -154,7 +154,9 @@ void ResetStandRecords(ModuleState& s, double standArea) {
     s.StandInventorySummary->StandCount = 1.0;
     s.StandInventorySummary->ConfidencePercent = s.Options.ConfidencePercent;
     s.StandInventorySummary->MaximumErrorPercent = s.Options.MaximumErrorPercent;
-    std::memset(s.StandRollup.get(), 0, sizeof(StandRollupGeneral));
+    // Plain numbers and characters: cleared as bytes, without a temporary
+    // of the whole table on the stack.
+    std::memset(static_cast<void*>(s.StandRollup.get()), 0, sizeof(StandRollupGeneral));
     s.StandLogDistribution = NewZeroPagesTable<LogDistributionTable>();
     *s.StandLogTally = LogKindTally{};
     std::memset(s.StandSawTopWeight, 0, sizeof s.StandSawTopWeight);

@@ -17,7 +17,7 @@ const char* const kCruiseMethodNames[4] = {"Plot", "Point", "Double point", "Tre
 
 void SetWord(char (&word)[6], const char* text) {
     std::memset(word, 0, sizeof word);
-    std::strncpy(word, text, sizeof word - 1);
+    std::memcpy(word, text, std::min(std::strlen(text), sizeof word - 1));
 }
 
 int HistogramIndex(double value, double step) {

@@ -173,8 +173,9 @@ void TreesOnThreads::KeepMainEntries()
 }
 
 TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads)
-    : main_(main), loads_(loads), reader_(&main), set_(TakeBatches()), batches_(set_->at),
-      batchTrees_(main.TreeBatchTrees > 0 ? static_cast<std::size_t>(main.TreeBatchTrees) : kBatchTrees)
+    : main_(main), loads_(loads), reader_(&main),
+      batchTrees_(main.TreeBatchTrees > 0 ? static_cast<std::size_t>(main.TreeBatchTrees) : kBatchTrees),
+      set_(TakeBatches()), batches_(set_->at)
 {
     // The compilation's thread and the applying thread are busy as long as
     // the workers: the workers leave them a processor each where the
