@@ -86,8 +86,7 @@ void BM_CompileCost(benchmark::State& state)
     auto usage = [] {
         rusage u{};
         getrusage(RUSAGE_SELF, &u);
-        const double ms = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-        return std::pair<double, double>(ms, static_cast<double>(u.ru_minflt + u.ru_majflt));
+        return std::pair<double, double>(ProcessCpuMilliseconds(), static_cast<double>(u.ru_minflt + u.ru_majflt));
     };
     const auto before = usage();
     for (auto _ : state) {

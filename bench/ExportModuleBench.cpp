@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "QuorvelExport/ModuleState.h"
@@ -177,15 +176,6 @@ void BM_EveryListAgainstOneThread(benchmark::State& state)
 void BM_CompileWithTreeListsPastTheSheetLimit(benchmark::State& state)
 {
     Compile(state, QV_EXPORT_MODULE, Sheets::EveryListAndStatisticsSheet, 54000);
-}
-
-// The CPU time of every thread of the process so far, in milliseconds.
-double ProcessCpuMilliseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // 100,000 tree rows of 5,000 plots, arriving plot by plot in reverse so the sort has work.

@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,13 +30,6 @@ constexpr int kStrata = 10;
 constexpr std::uint32_t kPlotsPerStratum = 5000;
 constexpr int kTreesPerPlot = 20;
 
-double PeakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
 void BM_CompileTenStrata(benchmark::State& state)
 {
     BenchFolders folders("qv_bench_strata");
@@ -55,7 +47,7 @@ void BM_CompileTenStrata(benchmark::State& state)
     state.counters["threads"] = run.Threads;
     state.counters["strata"] = static_cast<double>(run.Strata.size());
     state.counters["trees"] = static_cast<double>(kStrata) * kPlotsPerStratum * kTreesPerPlot;
-    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+    state.counters["peak_rss_mb"] = PeakMegabytes();
     doc.reset();
 }
 BENCHMARK(BM_CompileTenStrata)
@@ -79,7 +71,7 @@ void BM_AgainstOneThread(benchmark::State& state)
     });
     if (!compiled)
         state.SkipWithError("a run failed");
-    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+    state.counters["peak_rss_mb"] = PeakMegabytes();
     doc.reset();
 }
 BENCHMARK(BM_AgainstOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
