@@ -182,16 +182,11 @@ std::size_t RowStream::LoadRows(std::size_t first, std::size_t end, LoadedChunk&
         count += info_[i].cells;
     }
     auto read = [&](void* into, std::size_t size, std::uint64_t offset) {
-        char* at = static_cast<char*>(into);
-        while (size > 0) {
-            const ssize_t got = ::pread(files_[c.file].fd, at, size, static_cast<off_t>(offset));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) throw LayerError(std::string("streamed rows could not be read back: ") +
-                                           (got < 0 ? std::strerror(errno) : "the file is short"));
-            at += got;
-            size -= static_cast<std::size_t>(got);
-            offset += static_cast<std::uint64_t>(got);
-        }
+        if (size == 0) return;
+        errno = 0;  // a read that ends early sets none
+        if (!ReadExactlyAt(files_[c.file].fd, offset, into, size))
+            throw LayerError(std::string("streamed rows could not be read back: ") +
+                             (errno != 0 ? std::strerror(errno) : "the file is short"));
     };
     out.cells.resize(count);
     read(out.cells.data(), count * sizeof(StoredCell), c.offset + before * sizeof(StoredCell));

@@ -357,9 +357,7 @@ void Sheet::RefuseStreamed(int firstRow, int lastRow) const {
 }
 
 void Sheet::StreamRows(int firstRow, RowBatch&& batch) {
-    std::vector<RowBatch> one;
-    one.push_back(std::move(batch));
-    StreamRows(firstRow, std::move(one));
+    Stream(firstRow, std::span<const RowBatch>(&batch, 1));
     batch = RowBatch();
 }
 
