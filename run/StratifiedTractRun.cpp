@@ -101,10 +101,8 @@ struct TractStratumJob {
     struct GroupRecords {
         int SummaryRecord = -1;  // the stratum's own record numbers
         int Slot = -1;           // in Groups
-        bool AccumulationTaken = false;
-        StratumGroupRecord Accumulation;
-        bool SummaryTaken = false;
-        std::vector<unsigned char> Summary;
+        StratumGroupRecord Accumulation;     // Size 0: it could not be read
+        std::vector<unsigned char> Summary;  // empty: it could not be read
     };
     std::vector<GroupRecords> Compiled;
     // What the join takes from the stratum's computation; only the last
@@ -157,12 +155,13 @@ void TakeGroupRecords(TractStratumJob& job) {
     const int summarySize = CCruiseCalc::StratumSummaryRecordSize();
     for (TractStratumJob::GroupRecords& g : job.Compiled) {
         const TractGroupEntry& own = job.Groups.Groups[static_cast<std::size_t>(g.Slot)];
-        g.AccumulationTaken = TractGroupSums::TakeStratumRecord(fileno(job.Accumulation), own.AccumulationRecord,
-                                                                job.Figures.AccumulationRecordSize, g.Accumulation);
+        TractGroupSums::TakeStratumRecord(fileno(job.Accumulation), own.AccumulationRecord,
+                                          job.Figures.AccumulationRecordSize, g.Accumulation);
         g.Summary.assign(static_cast<std::size_t>(summarySize), 0);
-        g.SummaryTaken = ReadExactlyAt(fileno(job.Summary),
-                                       static_cast<std::uint64_t>(g.SummaryRecord) * static_cast<std::uint64_t>(summarySize),
-                                       g.Summary.data(), g.Summary.size());
+        if (!ReadExactlyAt(fileno(job.Summary),
+                           static_cast<std::uint64_t>(g.SummaryRecord) * static_cast<std::uint64_t>(summarySize),
+                           g.Summary.data(), g.Summary.size()))
+            g.Summary.clear();
     }
     std::fclose(job.Accumulation);
     std::fclose(job.Summary);
@@ -548,7 +547,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
                                     runCalc.StratumSummaryRecordNumber, newRecord);
                 runCalc.SpeciesGroupName = job.Groups.Groups[static_cast<std::size_t>(g.Slot)].DisplayName;
                 if (newRecord) sums.Clear(runCalc.AccumulationRecordNumber, runCalc.DbhClassCount);
-                if (g.AccumulationTaken) {
+                if (g.Accumulation.Size != 0) {
                     if (g.Accumulation.Size == sums.RecordSize())
                         sums.Add(runCalc.AccumulationRecordNumber, g.Accumulation);
                     else
@@ -556,7 +555,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
                                                 runCalc.SpeciesGroupName + " could not be read.",
                                             0);
                 }
-                if (g.SummaryTaken) runCalc.WriteStratumSummaryBytes(g.Summary);
+                if (!g.Summary.empty()) runCalc.WriteStratumSummaryBytes(g.Summary);
             }
         }
         const bool joined = !job.Failed && std::ferror(pass.ErrorFile) == 0 && std::ferror(report_) == 0 &&

@@ -21,8 +21,7 @@ bool TractGroupSums::TakeStratumRecord(int fd, int record, int size, StratumGrou
     if (fd < 0 || record < 0 || size < static_cast<int>(kSums)) return false;
     const std::uint64_t base = static_cast<std::uint64_t>(record) * static_cast<std::uint64_t>(size);
     if (!ReadExactlyAt(fd, base, into.DbhRange, sizeof into.DbhRange)) return false;
-    into.Size = static_cast<std::size_t>(size);
-    const std::size_t doubles = SumDoublesOf(into.Size);
+    const std::size_t doubles = SumDoublesOf(static_cast<std::size_t>(size));
     // A piece of blocks at a time, so that the whole record is never held.
     constexpr std::size_t kPieceBlocks = 32;
     double piece[kPieceBlocks * kBlockDoubles];
@@ -39,6 +38,7 @@ bool TractGroupSums::TakeStratumRecord(int fd, int record, int size, StratumGrou
             into.Values.resize(into.Blocks.size() * kBlockDoubles, 0.0);
         }
     }
+    into.Size = static_cast<std::size_t>(size);  // only a record read whole has a size
     return true;
 }
 

@@ -18,7 +18,7 @@
 // One group's accumulation record of one stratum, by its blocks that hold
 // anything but zeros.
 struct StratumGroupRecord {
-    std::size_t Size = 0;          // bytes of the whole record
+    std::size_t Size = 0;          // bytes of the whole record; 0: not read
     std::int32_t DbhRange[2] = {};  // smallest and largest dbh class seen
     std::vector<std::uint32_t> Blocks;  // in increasing order
     std::vector<double> Values;         // TractGroupSums::kBlockDoubles a block
@@ -29,8 +29,8 @@ public:
     // Doubles in a block of a record's sums.
     static constexpr std::size_t kBlockDoubles = 64;
 
-    // Record `record` of `size` bytes of the open descriptor fd; false when
-    // it cannot be read whole.
+    // Record `record` of `size` bytes of the open descriptor fd; false, and
+    // into.Size 0, when it cannot be read whole.
     static bool TakeStratumRecord(int fd, int record, int size, StratumGroupRecord& into);
 
     // Records of recordSize bytes each.

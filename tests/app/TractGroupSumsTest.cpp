@@ -131,6 +131,7 @@ TEST(TractGroupSums, ARecordCutShortIsNotTaken) {
     ASSERT_EQ(std::fflush(f), 0);
     StratumGroupRecord taken;
     EXPECT_FALSE(TractGroupSums::TakeStratumRecord(fileno(f), 0, static_cast<int>(kSize), taken));
+    EXPECT_EQ(taken.Size, 0u);  // the join tells a record not taken by this
     EXPECT_FALSE(TractGroupSums::TakeStratumRecord(fileno(f), -1, static_cast<int>(kSize), taken));
     std::fclose(f);
 }
