@@ -14,6 +14,7 @@
 #include "QuorvelExport/RunStartEnd.h"
 #include "QuorvelExport/TreeAccumulation.h"
 #include "platform/InOrderPool.h"
+#include "platform/Prefetch.h"
 
 namespace qx {
 
@@ -55,10 +56,8 @@ constexpr std::size_t kRoomOnWake = 64;
 // How far ahead the lane asks for a kept record, and for its tables.
 constexpr std::size_t kRecordsAhead = 6, kTablesAhead = 3;
 
-void Fetch(const void* data, std::size_t bytes) {
-    const char* const p = static_cast<const char*>(data);
-    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at, 0, 3);
-}
+// Asks for a kept record's room ahead of its reading.
+constexpr auto Fetch = &platform::PrefetchLines<false>;
 
 // A kept tree's record, or (tables) what it points at that the work reads.
 void Ahead(const LaneCall& call, bool tables) {

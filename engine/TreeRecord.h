@@ -10,6 +10,7 @@
 
 #include "engine/CruiseCalc.h"
 #include "engine/ExportClient.h"
+#include "platform/Prefetch.h"
 
 struct TreeRecord {
     // Where a cell lies: in the computation object, in its Tally tables or
@@ -121,35 +122,17 @@ struct TreeRecord {
     void Prefetch(bool reading) const
     {
         if (reading) {
-            Ahead<false>(steps.data(), sizeof(Step) * steps.size());
-            Ahead<false>(values.data(), sizeof(double) * values.size());
+            platform::PrefetchLines<false>(steps.data(), sizeof(Step) * steps.size());
+            platform::PrefetchLines<false>(values.data(), sizeof(double) * values.size());
             // The kept tree calls' records' first lines, where the applying
             // thread places them on their plots (the report module reads
             // the rest).
             for (std::size_t e = 0; e < exportCount; ++e)
-                Ahead<true>(&exports[e].Record, 2 * 64);
+                platform::PrefetchLines<true>(&exports[e].Record, 2 * 64);
         } else {
-            Ahead<true>(steps.data(), sizeof(Step) * steps.capacity());
-            Ahead<true>(spread.data(), sizeof(Step) * spread.capacity());
-            Ahead<true>(values.data(), sizeof(double) * values.capacity());
-        }
-    }
-    // Each 64-byte line of the room asked for, to be read or to be written
-    // (the write prefetch: older processors take it as no operation). As
-    // instructions of their own, not hints the compiler may drop.
-    template <bool Writing>
-    static void Ahead(const void* data, std::size_t bytes)
-    {
-        const char* const p = static_cast<const char*>(data);
-        for (std::size_t at = 0; at < bytes; at += 64) {
-#if defined(__x86_64__)
-            if constexpr (Writing)
-                asm volatile("prefetchw %0" : : "m"(p[at]));
-            else
-                asm volatile("prefetcht0 %0" : : "m"(p[at]));
-#else
-            __builtin_prefetch(p + at, Writing ? 1 : 0, 3);
-#endif
+            platform::PrefetchLines<true>(steps.data(), sizeof(Step) * steps.capacity());
+            platform::PrefetchLines<true>(spread.data(), sizeof(Step) * spread.capacity());
+            platform::PrefetchLines<true>(values.data(), sizeof(double) * values.capacity());
         }
     }
     void Clear()
