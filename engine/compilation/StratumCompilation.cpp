@@ -76,7 +76,8 @@ public:
                 rows_.emplace(std::string(code), static_cast<int>(s));
             // A tree's copy of the code: its first bytes, the rest zeros.
             TreeCode& tree = treeCodes_.emplace_back();
-            std::strncpy(tree.data(), doc.SpeciesCodes[s].c_str(), tree.size());
+            const char* text = doc.SpeciesCodes[s].c_str();
+            std::memcpy(tree.data(), text, strnlen(text, tree.size()));
         }
     }
     // Writes row s's code into a tree's code as strncpy does, leaving its
