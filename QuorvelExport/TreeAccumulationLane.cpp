@@ -1,5 +1,6 @@
 #include "QuorvelExport/TreeAccumulationLane.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -24,15 +25,17 @@ std::atomic<LaneTreeWork> treeWork{&AccumulateTreeFirst};
 
 // One call handed over: a tree, or a plot with its names. A tree the
 // program keeps is read where it is (Kept), its plot the last plot call's
-// unless the caller kept a copy in Tree.Plot.
+// unless the caller kept a copy in Plot; one it does not keep is copied
+// into Copy, the lane's room for the copies (made as first needed: a run
+// whose trees are kept needs none).
 struct LaneCall {
     bool IsTree = true;
     const ExportTreeRecord* Kept = nullptr;
     bool LastPlot = false;
-    KeptTree Tree;
     TreeSecondPart Part;  // what the first stage hands the second
     ExportPlotRecord Plot{};
     std::string StratumId, PlotId;
+    KeptTree* Copy = nullptr;
 };
 
 // The caller's side: whether the records are kept, and the last plot
@@ -91,19 +94,29 @@ public:
     ~Lane() { Stop(); }
 
     // The call to fill, or none when the lane's threads cannot be started.
-    LaneCall* Next() {
+    // A call that copies the tree's record is let no further than kCopies
+    // calls ahead of the lane, so it may take the copy's room of the call
+    // kCopies before it (Copy).
+    LaneCall* Next(bool copies) {
         if (!Start()) return nullptr;
         const std::size_t n = caller_.Done.load(std::memory_order_relaxed);
+        const std::size_t room = copies ? kCopies : kCalls;
         // The second stage's count is read again only when the ring looks
         // full: its line then stays with that stage's thread.
-        if (n - caller_.Seen >= kCalls) {
+        if (n - caller_.Seen >= room) {
             caller_.Seen = stages_[1].Done.load(std::memory_order_acquire);
-            if (n - caller_.Seen >= kCalls) {
-                WaitForLane(n + 1 - kCalls, n + kRoomOnWake - kCalls);
+            if (n - caller_.Seen >= room) {
+                WaitForLane(n + 1 - room, n + std::min(kRoomOnWake, room) - room);
                 caller_.Seen = stages_[1].Done.load(std::memory_order_acquire);
             }
         }
         return &calls_[n % kCalls];
+    }
+    // The room for a copied record of the call Next gave last.
+    KeptTree& Copy() {
+        std::unique_ptr<KeptTree>& copy = copies_[caller_.Done.load(std::memory_order_relaxed) % kCopies];
+        if (!copy) copy = std::make_unique<KeptTree>();
+        return *copy;
     }
     void Publish() {
         const std::size_t n = caller_.Done.load(std::memory_order_relaxed) + 1;
@@ -140,7 +153,11 @@ public:
     }
 
 private:
-    static constexpr std::size_t kCalls = 256;
+    // The ring holds four batches of the program's tree threads, so the
+    // calling thread hands a whole batch over without waiting for the lane;
+    // records it copies (the program does not keep them) take far more
+    // room each and have a smaller ring of their own.
+    static constexpr std::size_t kCalls = 4096, kCopies = 256;
 
     // A count of calls, whether its owner sleeps waiting for the count
     // before its own, and the owner's view of that count: on a line of its
@@ -203,14 +220,14 @@ private:
         if (call.Kept != nullptr) {
             // The kept record where it is, its plot the last plot call's.
             const ExportPlotRecord* plot = call.Kept->Plot;
-            if (plot != nullptr) plot = call.LastPlot ? &plot_ : &call.Tree.Plot;
+            if (plot != nullptr) plot = call.LastPlot ? &plot_ : &call.Plot;
             treeWork.load(std::memory_order_relaxed)(s, *call.Kept, plot, call.Part);
         } else {
-            treeWork.load(std::memory_order_relaxed)(s, call.Tree.Record, call.Tree.Record.Plot, call.Part);
+            treeWork.load(std::memory_order_relaxed)(s, call.Copy->Record, call.Copy->Record.Plot, call.Part);
         }
     }
     void Second(ModuleState& s, const LaneCall& call) {
-        if (call.IsTree) AccumulateTreeSecond(s, call.Kept != nullptr ? *call.Kept : call.Tree.Record, call.Part);
+        if (call.IsTree) AccumulateTreeSecond(s, call.Kept != nullptr ? *call.Kept : call.Copy->Record, call.Part);
     }
     void Run(int stage) {
         ModuleState& s = State();
@@ -267,6 +284,7 @@ private:
     // The first stage's copy of the last plot call's record.
     ExportPlotRecord plot_{};
     std::vector<LaneCall> calls_;
+    std::unique_ptr<KeptTree> copies_[kCopies];
     Count caller_, stages_[2];
     alignas(64) std::atomic<bool> failed_{false};
     std::mutex failureLock_;
@@ -303,7 +321,7 @@ bool LaneTakesCalls(const ModuleState& s) {
 
 void LaneTree(const ExportTreeRecord& record) {
     Lane& lane = TheLane();
-    LaneCall* next = lane.Next();
+    LaneCall* next = lane.Next(!recordsKept);
     if (next == nullptr) {
         // The system would start no thread: the calls are worked here.
         threadAllowed.store(0, std::memory_order_relaxed);
@@ -315,10 +333,11 @@ void LaneTree(const ExportTreeRecord& record) {
     if (recordsKept) {
         call.Kept = &record;
         call.LastPlot = record.Plot == lastPlotCall;
-        if (!call.LastPlot && record.Plot != nullptr) call.Tree.Plot = *record.Plot;
+        if (!call.LastPlot && record.Plot != nullptr) call.Plot = *record.Plot;
     } else {
         call.Kept = nullptr;
-        KeepTree(record, call.Tree);
+        call.Copy = &lane.Copy();
+        KeepTree(record, *call.Copy);
     }
     lane.Publish();
 }
@@ -337,7 +356,7 @@ void KeepTreeRecords(int kept) {
 
 void LanePlot(const ExportPlotRecord& record) {
     Lane& lane = TheLane();
-    LaneCall* next = lane.Next();
+    LaneCall* next = lane.Next(false);
     if (next == nullptr) {
         threadAllowed.store(0, std::memory_order_relaxed);
         lastPlotCall = nullptr;

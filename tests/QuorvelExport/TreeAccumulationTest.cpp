@@ -376,7 +376,9 @@ using namespace qx;
 // or one it copies. Kept in lots (a plot's trees each), a lot's records are
 // changed as soon as the module is done with them: the call that begins the
 // lot after next (the lane worked slowly, so one that did not wait for it
-// would read changed tables).
+// would read changed tables). Copies of records are held for fewer calls
+// than the lane takes: a slow lane given more copied trees than that must
+// have each copy's room back before it is taken again.
 TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
     s.Options.ReportPivotTableData = 0;
     struct Sent {
@@ -391,14 +393,14 @@ TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
         std::vector<unsigned char> logBytes;
         QvLogList logs{};
     };
-    enum class Way { Inline, LaneCopies, LaneReadsKept, LaneReadsKeptLots };
+    enum class Way { Inline, LaneCopies, LaneCopiesSlowly, LaneReadsKept, LaneReadsKeptLots };
     const auto clobber = [](Kept& k) {
         std::fill(std::begin(k.values), std::end(k.values), -1.0);
         std::fill(std::begin(k.weights), std::end(k.weights), -1.0);
         std::fill(k.logBytes.begin(), k.logBytes.end(), 0xFF);
         k.logs.Count = 0;
     };
-    const auto send = [&](Way way) {
+    const auto send = [&](Way way, int plots) {
         qvtest::ScopedEnv threads("QUORVEL_THREADS", way == Way::Inline ? "1" : nullptr);
         ResetModuleState();
         SetUp();
@@ -406,7 +408,7 @@ TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
         EXPECT_EQ(LaneTakesCalls(s), way != Way::Inline);
         const bool keeps = way == Way::LaneReadsKept || way == Way::LaneReadsKeptLots;
         if (keeps) QVExportKeptTrees(1);
-        if (way == Way::LaneReadsKeptLots)
+        if (way == Way::LaneReadsKeptLots || way == Way::LaneCopiesSlowly)
             SetLaneTreeWork([](ModuleState& state, const ExportTreeRecord& r, const ExportPlotRecord* treePlot,
                                TreeSecondPart& second) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -415,7 +417,7 @@ TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
         std::deque<Kept> kept;
         std::deque<ExportPlotRecord> calls;
         int treeNumber = 0;
-        for (int p = 0; p < 6; ++p) {
+        for (int p = 0; p < plots; ++p) {
             if (way == Way::LaneReadsKeptLots) {
                 QVExportKeptTrees(2);
                 if (p >= 2)
@@ -492,12 +494,20 @@ TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
     const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0;
     };
-    const Sent one = send(Way::Inline);
-    ASSERT_EQ(one.rows.size(), 54u);
-    EXPECT_GT(*std::max_element(one.group.begin(), one.group.end()), 0.0);
-    for (const Way way : {Way::LaneCopies, Way::LaneReadsKept, Way::LaneReadsKeptLots}) {
-        SCOPED_TRACE(way == Way::LaneCopies ? "copies" : way == Way::LaneReadsKept ? "reads kept" : "reads kept lots");
-        const Sent lane = send(way);
+    const struct {
+        Way way;
+        int plots;
+        const char* name;
+    } cases[] = {{Way::LaneCopies, 6, "copies"},
+                 {Way::LaneCopiesSlowly, 40, "copies, more than the lane holds"},
+                 {Way::LaneReadsKept, 6, "reads kept"},
+                 {Way::LaneReadsKeptLots, 6, "reads kept lots"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sent one = send(Way::Inline, c.plots);
+        ASSERT_EQ(one.rows.size(), 9u * static_cast<std::size_t>(c.plots));
+        EXPECT_GT(*std::max_element(one.group.begin(), one.group.end()), 0.0);
+        const Sent lane = send(c.way, c.plots);
         ASSERT_EQ(lane.rows.size(), one.rows.size());
         for (std::size_t k = 0; k < lane.rows.size(); ++k)
             EXPECT_EQ(std::memcmp(&lane.rows[k], &one.rows[k], sizeof(StandDetail)), 0) << "row " << k;
