@@ -72,6 +72,7 @@ void CCruiseCalc::MakeTreeWorkerOf(const CCruiseCalc& main)
     // Nothing of main's files, journal, cache or hook is the worker's.
     ErrorFile = ReportFile = nullptr;
     GroupAccumulationFile = StratumSummaryFile = nullptr;
+    AccumulationStore = nullptr;
     SharedTempFile = nullptr;
     SharedTempFileName.clear();
     ErrorJournal = nullptr;

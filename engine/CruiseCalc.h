@@ -858,7 +858,20 @@ public:
     const class TractAccumulationRecords* TractAccumulation = nullptr;
     // Bytes of the accumulation records, from wherever they are kept.
     bool ReadTractAccumulation(std::uint64_t offset, void* into, std::size_t size) const;
-    std::vector<unsigned char> TractRecordRoom;  // a record's class tables, read for the tract's tables
+    // Where a stratum compiled on a computation of its own keeps its
+    // accumulation records, in place of GroupAccumulationFile, when set; not
+    // owned.
+    class GroupAccumulationStore* AccumulationStore = nullptr;
+    // Room for a record's class tables, added to a group at a time and read
+    // for the tract's tables: kept from group to group, so that its pages
+    // are made once and a 2 MB block is not taken and given back for every
+    // group; a copy of the computation starts without it.
+    struct RecordRoom {
+        std::vector<unsigned char> Bytes;
+        RecordRoom() = default;
+        RecordRoom(const RecordRoom&) {}
+        RecordRoom& operator=(const RecordRoom&) { return *this; }
+    } TractRecordRoom;
     // Their names for a failure message; the tract run puts in the paths.
     std::string GroupAccumulationFileName = "DataForAllStrata.tmp";
     std::string StratumSummaryFileName = "DataForAllStrataByGroup.tmp";
@@ -872,6 +885,10 @@ public:
     // Adds the statistics of the current group (before the percent
     // conversion) to its accumulation record and writes the stratum summary.
     void AccumulateTractRecords();
+    // Bytes of the accumulation records at offset, in AccumulationStore or
+    // GroupAccumulationFile.
+    bool ReadAccumulationRecord(long offset, std::vector<unsigned char>& into) const;
+    bool WriteAccumulationRecord(long offset, const std::vector<unsigned char>& from);
     void WriteCompositeStandRecord();
     // A stratum compiled on a computation of its own writes its group records
     // into files of its own, each accumulation record from a cleared one; the

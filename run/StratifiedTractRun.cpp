@@ -80,7 +80,8 @@ void SetStratumDocumentRun(CQuorvelDoc& doc, const StratifiedTractRequest& reque
 
 // One stratum of the tract compiled on a thread of its own: a working copy
 // of its document with its plots read, a computation and a report writer of
-// its own, group records in files of its own, and what it leaves for the join.
+// its own, group records of its own (in memory, and a summary file), and
+// what it leaves for the join.
 struct TractStratumJob {
     std::string Path;
     // Makes the stratum's computation ready for its compilation (on the
@@ -91,13 +92,15 @@ struct TractStratumJob {
     std::unique_ptr<CCruiseCalc> Calc;
     std::unique_ptr<TextReportWriter> Writer;
     // The tract's groups as far as this stratum, handing out records of its
-    // own files; the join hands out the tract's in stratum order.
+    // own; the join hands out the tract's in stratum order.
     TractGroupLists Groups;
-    std::FILE* Accumulation = nullptr;
+    // The stratum's group accumulation records, in memory, and its stratum
+    // summary records.
+    std::unique_ptr<StratumGroupRecords> Accumulation;
     std::FILE* Summary = nullptr;
     std::size_t Index = 0;  // the stratum's place in the tract
     // The records of each group the stratum compiled, in the order it
-    // compiled them, taken from its files on its own thread for the join.
+    // compiled them, taken on its own thread for the join.
     struct GroupRecords {
         int SummaryRecord = -1;  // the stratum's own record numbers
         int Slot = -1;           // in Groups
@@ -116,7 +119,6 @@ struct TractStratumJob {
         decltype(CCruiseCalc::DbhClassCount) DbhClassCount{};
         int TractPlotCount = 0;
         int SmallestStratumSampleCount = 0;
-        int AccumulationRecordSize = 0;
         std::string StratumName;
     } Figures;
     std::string Report;
@@ -132,13 +134,12 @@ struct TractStratumJob {
     ~TractStratumJob() {
         Writer.reset();
         Calc.reset();
-        for (std::FILE* f : {Accumulation, Summary})
-            if (f != nullptr) std::fclose(f);
+        if (Summary != nullptr) std::fclose(Summary);
     }
 };
 
-// The records the stratum left in its files, taken into memory for the join;
-// the files then go.
+// The records the stratum left, taken for the join; its store and summary
+// file then go.
 void TakeGroupRecords(TractStratumJob& job) {
     const std::size_t k = job.Index;
     for (std::size_t slot = 0; slot < job.Groups.Groups.size(); ++slot) {
@@ -155,18 +156,20 @@ void TakeGroupRecords(TractStratumJob& job) {
     const int summarySize = CCruiseCalc::StratumSummaryRecordSize();
     for (TractStratumJob::GroupRecords& g : job.Compiled) {
         const TractGroupEntry& own = job.Groups.Groups[static_cast<std::size_t>(g.Slot)];
-        TractGroupSums::TakeStratumRecord(fileno(job.Accumulation), own.AccumulationRecord,
-                                          job.Figures.AccumulationRecordSize, g.Accumulation);
+        g.Accumulation = job.Accumulation->Take(own.AccumulationRecord);
         g.Summary.assign(static_cast<std::size_t>(summarySize), 0);
         if (!ReadExactlyAt(fileno(job.Summary),
                            static_cast<std::uint64_t>(g.SummaryRecord) * static_cast<std::uint64_t>(summarySize),
                            g.Summary.data(), g.Summary.size()))
             g.Summary.clear();
     }
-    std::fclose(job.Accumulation);
+    job.Accumulation.reset();
     std::fclose(job.Summary);
-    job.Accumulation = job.Summary = nullptr;
-    if (job.Calc) job.Calc->GroupAccumulationFile = job.Calc->StratumSummaryFile = nullptr;
+    job.Summary = nullptr;
+    if (job.Calc) {
+        job.Calc->AccumulationStore = nullptr;
+        job.Calc->StratumSummaryFile = nullptr;
+    }
 }
 
 void CompileTractStratum(TractStratumJob& job) {
@@ -207,9 +210,8 @@ void CompileTractStratum(TractStratumJob& job) {
     f.DbhClassCount = calc.DbhClassCount;
     f.TractPlotCount = calc.TractPlotCount;
     f.SmallestStratumSampleCount = calc.SmallestStratumSampleCount;
-    f.AccumulationRecordSize = calc.GroupAccumulationRecordSize();
     f.StratumName = calc.StratumName;
-    if (job.Accumulation != nullptr && job.Summary != nullptr) TakeGroupRecords(job);
+    if (job.Accumulation && job.Summary != nullptr) TakeGroupRecords(job);
     if (!job.KeepComputation) {
         job.Writer.reset();
         job.Calc.reset();
@@ -427,9 +429,8 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     for (std::size_t k = 0; k < strata.size(); ++k) {
         auto job = std::make_unique<TractStratumJob>();
         if (tractRecords) {
-            job->Accumulation = std::tmpfile();
             job->Summary = std::tmpfile();
-            if (job->Accumulation == nullptr || job->Summary == nullptr) return OnThreads::NotUsed;
+            if (job->Summary == nullptr) return OnThreads::NotUsed;
         }
         job->Index = k;
         jobs.push_back(std::move(job));
@@ -497,7 +498,9 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
             calc.AllowableErrorPercent = request.AllowableErrorPercent;
             if (tractRecords) {
                 calc.TractGroups = &job->Groups;
-                calc.GroupAccumulationFile = job->Accumulation;
+                job->Accumulation =
+                    std::make_unique<StratumGroupRecords>(static_cast<std::size_t>(calc.GroupAccumulationRecordSize()));
+                calc.AccumulationStore = job->Accumulation.get();
                 calc.StratumSummaryFile = job->Summary;
                 // A failure names the run's own scratch files.
                 calc.GroupAccumulationFileName = scratchPaths_[0];

@@ -1,10 +1,11 @@
 #pragma once
-// The tract's group accumulation records while a tract run joins strata
-// compiled side by side. Each stratum's record is taken on the thread that
-// compiled it, as the blocks of it that hold anything but zeros (a stratum
-// fills a few dozen of a record's thousands of blocks); the join adds those
-// blocks into the tract's records, kept in memory the same way, which the
-// tract's tables then read in place of the tract's scratch file.
+// The group accumulation records of a tract run whose strata compile side by
+// side, kept in memory by the blocks of their sums that hold anything but
+// zeros (a stratum fills a few dozen of a record's thousands of blocks).
+// Each stratum's computation writes its records into a store of its own,
+// as it would into a file; the stratum's thread takes each record from it
+// for the join, which adds them into the tract's records, which the tract's
+// tables then read in place of the tract's scratch file.
 //
 // The sums are those of adding every double of each stratum's record in
 // stratum order: a tract sum starts at +0 and so never becomes -0, and
@@ -21,21 +22,54 @@ struct StratumGroupRecord {
     std::size_t Size = 0;          // bytes of the whole record; 0: not read
     std::int32_t DbhRange[2] = {};  // smallest and largest dbh class seen
     std::vector<std::uint32_t> Blocks;  // in increasing order
-    std::vector<double> Values;         // TractGroupSums::kBlockDoubles a block
+    std::vector<double> Values;         // SparseGroupRecords::kBlockDoubles a block
 };
 
-class TractGroupSums final : public TractAccumulationRecords {
+// Records of a fixed size, each its dbh class range and the blocks of its
+// sums that were ever written with anything but zeros.
+class SparseGroupRecords {
 public:
     // Doubles in a block of a record's sums.
     static constexpr std::size_t kBlockDoubles = 64;
 
-    // Record `record` of `size` bytes of the open descriptor fd; false, and
-    // into.Size 0, when it cannot be read whole.
-    static bool TakeStratumRecord(int fd, int record, int size, StratumGroupRecord& into);
-
-    // Records of recordSize bytes each.
-    explicit TractGroupSums(std::size_t recordSize) : recordSize_(recordSize) {}
+    explicit SparseGroupRecords(std::size_t recordSize) : recordSize_(recordSize) {}
     std::size_t RecordSize() const { return recordSize_; }
+
+protected:
+    struct Record {
+        bool Started = false;  // the tract's: Clear has started it
+        std::int32_t DbhRange[2] = {};
+        std::vector<std::int32_t> Slots;  // a block's place in Values; -1 or none: all zeros
+        std::vector<double> Values;
+    };
+    Record& RecordAt(std::size_t record);
+    std::size_t SumDoubles() const;
+    std::size_t BlockCount() const { return (SumDoubles() + kBlockDoubles - 1) / kBlockDoubles; }
+    // Bytes of the records as a file of them would hold them, zeros where
+    // nothing is kept; false when they run past end_.
+    bool ReadBytes(std::uint64_t offset, void* into, std::size_t size) const;
+
+    std::size_t recordSize_;
+    std::vector<Record> records_;
+    std::uint64_t end_ = 0;  // bytes the records hold, as a file's size
+};
+
+// One stratum's accumulation records, written by its computation.
+class StratumGroupRecords final : public SparseGroupRecords, public GroupAccumulationStore {
+public:
+    using SparseGroupRecords::SparseGroupRecords;
+    bool Read(std::uint64_t offset, void* into, std::size_t size) const override {
+        return ReadBytes(offset, into, size);
+    }
+    void Write(std::uint64_t offset, const void* from, std::size_t size) override;
+    // Record `record` for the join: Size 0 when the records end before it.
+    StratumGroupRecord Take(int record) const;
+};
+
+// The tract's accumulation records, the strata added in stratum order.
+class TractGroupSums final : public SparseGroupRecords, public TractAccumulationRecords {
+public:
+    using SparseGroupRecords::SparseGroupRecords;
     // Starts record `record` cleared, its dbh class range (dbhClassCount, 0).
     void Clear(int record, std::int32_t dbhClassCount);
     // Adds the stratum's record (of RecordSize() bytes) into record `record`,
@@ -43,16 +77,7 @@ public:
     void Add(int record, const StratumGroupRecord& stratum);
     // Bytes of the records as a file of them would hold them, the bytes no
     // stratum added to zero; false past the last record.
-    bool Read(std::uint64_t offset, void* into, std::size_t size) const override;
-
-private:
-    struct Record {
-        bool Started = false;
-        std::int32_t DbhRange[2] = {};
-        std::vector<std::int32_t> Slots;  // a block's place in Values; -1: all zeros
-        std::vector<double> Values;
-    };
-    std::size_t SumDoubles() const;
-    std::size_t recordSize_;
-    std::vector<Record> records_;
+    bool Read(std::uint64_t offset, void* into, std::size_t size) const override {
+        return ReadBytes(offset, into, size);
+    }
 };

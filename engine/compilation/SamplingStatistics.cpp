@@ -13,6 +13,7 @@
 #include "engine/CruiseCalc.h"
 #include "engine/compilation/StandTallies.h"
 #include "engine/compilation/TractRecordLayout.h"
+#include "engine/compilation/TractStatistics.h"
 
 // Per thread: strata compiled side by side each keep their own.
 thread_local double TValue = 1.96;
@@ -834,26 +835,50 @@ int CCruiseCalc::GroupAccumulationRecordSize() const
 
 void CCruiseCalc::ClearGroupAccumulationRecord()
 {
-    if (!GroupAccumulationFile || AccumulationRecordNumber < 0)
+    if ((!GroupAccumulationFile && !AccumulationStore) || AccumulationRecordNumber < 0)
         return;
+    const long base = static_cast<long>(AccumulationRecordNumber) * GroupAccumulationRecordSize();
+    if (AccumulationStore) {
+        // Zeros cost the store nothing to keep: only the dbh class range is written.
+        const std::int32_t range[2] = {DbhClassCount, 0};
+        AccumulationStore->Write(static_cast<std::uint64_t>(base), nullptr,
+                                 static_cast<std::size_t>(GroupAccumulationRecordSize()));
+        AccumulationStore->Write(static_cast<std::uint64_t>(base) + kDbhClassRange, range, sizeof range);
+        return;
+    }
     std::vector<unsigned char> record(static_cast<std::size_t>(GroupAccumulationRecordSize()), 0);
     SetInt(record, kDbhClassRange, DbhClassCount);
     SetInt(record, kDbhClassRange + 4, 0);
-    if (!WriteAt(GroupAccumulationFile,
-                 static_cast<long>(AccumulationRecordNumber) * GroupAccumulationRecordSize(), record))
+    if (!WriteAt(GroupAccumulationFile, base, record))
         NoteWriteFailure(GroupAccumulationFileName, errno);
+}
+
+bool CCruiseCalc::ReadAccumulationRecord(long offset, std::vector<unsigned char>& into) const
+{
+    if (AccumulationStore)
+        return AccumulationStore->Read(static_cast<std::uint64_t>(offset), into.data(), into.size());
+    return ReadAt(GroupAccumulationFile, offset, into);
+}
+
+bool CCruiseCalc::WriteAccumulationRecord(long offset, const std::vector<unsigned char>& from)
+{
+    if (AccumulationStore) {
+        AccumulationStore->Write(static_cast<std::uint64_t>(offset), from.data(), from.size());
+        return true;
+    }
+    return WriteAt(GroupAccumulationFile, offset, from);
 }
 
 void CCruiseCalc::AccumulateTractRecords()
 {
-    if (!GroupAccumulationFile || AccumulationRecordNumber < 0)
+    if ((!GroupAccumulationFile && !AccumulationStore) || AccumulationRecordNumber < 0)
         return;
     const StandTallyTables& t = *Tally;
     const double A = LandArea, A2 = A * A;
     const long base = static_cast<long>(AccumulationRecordNumber) * GroupAccumulationRecordSize();
 
     std::vector<unsigned char> first(static_cast<std::size_t>(kAccumulationFirstPart));
-    if (!ReadAt(GroupAccumulationFile, base, first)) {
+    if (!ReadAccumulationRecord(base, first)) {
         LogRunError("The tract accumulation record of species group " + SpeciesGroupName + " could not be read.", 0);
         return;
     }
@@ -898,7 +923,7 @@ void CCruiseCalc::AccumulateTractRecords()
                     AddDouble(first, kGradeSecondSums + cell, A2 * se * se);
                 }
             }
-    if (!WriteAt(GroupAccumulationFile, base, first)) {
+    if (!WriteAccumulationRecord(base, first)) {
         NoteWriteFailure(GroupAccumulationFileName, errno);
         return;
     }
@@ -932,9 +957,9 @@ void CCruiseCalc::AccumulateTractRecords()
 
     // Second part: classes, heights, lengths, sub-merchantable, cull,
     // reproduction, log and dbh-grade tables.
-    std::vector<unsigned char> second(
-        static_cast<std::size_t>(GroupAccumulationRecordSize() - kAccumulationFirstPart));
-    if (!ReadAt(GroupAccumulationFile, base + kAccumulationFirstPart, second))
+    std::vector<unsigned char>& second = TractRecordRoom.Bytes;
+    second.resize(static_cast<std::size_t>(GroupAccumulationRecordSize() - kAccumulationFirstPart));
+    if (!ReadAccumulationRecord(base + kAccumulationFirstPart, second))
         return;
     auto at = [](std::size_t offset) { return offset - kFirstPartSize; };
     for (int k = 0; k < kDbhClasses; ++k)
@@ -979,7 +1004,7 @@ void CCruiseCalc::AccumulateTractRecords()
         for (std::size_t i = 0; i < static_cast<std::size_t>(kDbhGradeBytes / 8); ++i)
             AddDouble(second, at(next) + i * 8, A * cells[i]);
     }
-    if (!WriteAt(GroupAccumulationFile, base + kAccumulationFirstPart, second))
+    if (!WriteAccumulationRecord(base + kAccumulationFirstPart, second))
         NoteWriteFailure(GroupAccumulationFileName, errno);
 }
 

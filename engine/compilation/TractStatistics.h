@@ -3,6 +3,7 @@
 // different strata by name, and the optimum allocation of sample units
 // among the strata. The combination of the strata's scratch records into
 // tract estimates is a member of CCruiseCalc (CombineStrataForGroup).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +52,21 @@ public:
 
 protected:
     ~TractAccumulationRecords() = default;
+};
+
+// A stratum's group accumulation records kept in memory rather than in a
+// file: the computation clears, reads and writes them here as it would in
+// the file, which reads back what was last written and zeros where nothing
+// was, up to the end of the last write.
+class GroupAccumulationStore {
+public:
+    // Fills size bytes from offset; false when the records end before them.
+    virtual bool Read(std::uint64_t offset, void* into, std::size_t size) const = 0;
+    // Writes size bytes at offset; null writes zeros.
+    virtual void Write(std::uint64_t offset, const void* from, std::size_t size) = 0;
+
+protected:
+    ~GroupAccumulationStore() = default;
 };
 
 // What the optimum allocation needs of one stratum in which the group occurred.

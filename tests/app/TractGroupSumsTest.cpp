@@ -1,8 +1,10 @@
-// The tract's group records summed block by block in memory are, byte for
-// byte, the records the run would have had by adding every double of each
-// stratum's record into a cleared record of the file in stratum order:
-// zeros of either sign, NaN, values too small to be normal and a last block
-// only partly inside the record; read back at any offset as from the file.
+// A stratum's group records written into memory read back as a file
+// written the same way would; the tract's records summed block by block in
+// memory are, byte for byte, the records the run would have had by adding
+// every double of each stratum's record into a cleared record of the file
+// in stratum order: zeros of either sign, NaN, values too small to be
+// normal and a last block only partly inside the record; read back at any
+// offset as from the file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +23,7 @@ namespace {
 
 constexpr std::size_t kSums = tract_record::kProductMeanSums;
 // Three whole blocks and five doubles of a fourth.
-constexpr std::size_t kDoubles = 3 * TractGroupSums::kBlockDoubles + 5;
+constexpr std::size_t kDoubles = 3 * SparseGroupRecords::kBlockDoubles + 5;
 constexpr std::size_t kSize = kSums + kDoubles * sizeof(double);
 
 struct Range {
@@ -79,16 +81,18 @@ TEST(TractGroupSums, BlockSumsEqualAddingEveryDoubleInStratumOrder) {
     const std::int32_t dbhClasses[] = {61, 50};
     std::vector<std::string> expected;
     TractGroupSums sums(kSize);
-    std::FILE* strataFile = std::tmpfile();
-    ASSERT_NE(strataFile, nullptr);
     for (const Stratum& s : strata) {
         const std::string bytes = StratumRecord(s.range, s.values);
-        ASSERT_EQ(std::fseek(strataFile, 0, SEEK_SET), 0);
-        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), strataFile), bytes.size());
-        ASSERT_EQ(std::fflush(strataFile), 0);
-        StratumGroupRecord taken;
-        ASSERT_TRUE(TractGroupSums::TakeStratumRecord(fileno(strataFile), 0, static_cast<int>(kSize), taken));
-        // Only blocks with something in them are kept.
+        // The stratum's computation clears its record, then writes it in
+        // two parts that split a block.
+        StratumGroupRecords stratum(kSize);
+        const std::size_t split = kSums + 100 * sizeof(double) + 4;
+        stratum.Write(0, nullptr, kSize);
+        stratum.Write(0, bytes.data(), split);
+        stratum.Write(split, bytes.data() + split, kSize - split);
+        const StratumGroupRecord taken = stratum.Take(0);
+        ASSERT_EQ(taken.Size, kSize);
+        // Only blocks with something but zeros of either sign in them are kept.
         EXPECT_LE(taken.Blocks.size(), 3u);
         for (const int g : s.groups) {
             if (static_cast<std::size_t>(g) == expected.size()) {
@@ -99,7 +103,6 @@ TEST(TractGroupSums, BlockSumsEqualAddingEveryDoubleInStratumOrder) {
             sums.Add(g, taken);
         }
     }
-    std::fclose(strataFile);
     std::string written(2 * kSize, '\x7f');
     ASSERT_TRUE(sums.Read(0, written.data(), written.size()));
     EXPECT_TRUE(written.substr(0, kSize) == expected[0]) << "group 0 differs";
@@ -123,17 +126,59 @@ TEST(TractGroupSums, BlockSumsEqualAddingEveryDoubleInStratumOrder) {
     EXPECT_TRUE(std::isnan(first));
 }
 
-TEST(TractGroupSums, ARecordCutShortIsNotTaken) {
-    std::FILE* f = std::tmpfile();
-    ASSERT_NE(f, nullptr);
-    const std::string bytes = StratumRecord({1, 2}, {{0, 1.0}});
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size() - 8, f), bytes.size() - 8);
-    ASSERT_EQ(std::fflush(f), 0);
-    StratumGroupRecord taken;
-    EXPECT_FALSE(TractGroupSums::TakeStratumRecord(fileno(f), 0, static_cast<int>(kSize), taken));
-    EXPECT_EQ(taken.Size, 0u);  // the join tells a record not taken by this
-    EXPECT_FALSE(TractGroupSums::TakeStratumRecord(fileno(f), -1, static_cast<int>(kSize), taken));
-    std::fclose(f);
+// Writes of any length at any offset, zeros among them, read back from the
+// store as from a file written the same way, up to the end of the last write;
+// a record the writes end inside is not taken.
+TEST(StratumGroupRecords, ReadBackAsAFileWrittenTheSameWay) {
+    StratumGroupRecords store(kSize);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const auto write = [&](std::size_t at, const std::string& bytes, bool zeros) {
+        store.Write(at, zeros ? nullptr : bytes.data(), bytes.size());
+        const std::string put = zeros ? std::string(bytes.size(), '\0') : bytes;
+        ASSERT_EQ(std::fseek(file, static_cast<long>(at), SEEK_SET), 0);
+        ASSERT_EQ(std::fwrite(put.data(), 1, put.size(), file), put.size());
+        ASSERT_EQ(std::fflush(file), 0);
+    };
+    std::string pattern;
+    for (std::size_t i = 0; i < 3 * kSize; ++i) pattern.push_back(static_cast<char>(1 + i % 251));
+    const std::string zero8(8, '\0');
+    struct Write {
+        std::size_t at, size;
+        bool zeros;
+    } writes[] = {
+        {kSize + 3, 9, false},                // the second record's range and its first sum
+        {kSums + 500, 40, false},             // across the first record's first two blocks
+        {kSums + 512, 8, true},               // zeros into a kept block
+        {kSize - 20, 30, false},              // the part-block and the next record's head
+        {2 * kSize + kSums, 64 * 8, false},   // the third record's first whole block
+        {2 * kSize + kSums, 64 * 8, true},    // written back to zeros
+        {kSize, kSize, true},                 // the second record cleared whole
+        {kSize + kSums + 8, 8, false},        // and written again
+    };
+    for (const Write& w : writes) write(w.at, pattern.substr(w.at, w.size), w.zeros);
+    const std::uint64_t end = 2 * kSize + kSums + 64 * 8;
+    std::string fromFile(end, '\x7f');
+    ASSERT_EQ(std::fseek(file, 0, SEEK_SET), 0);
+    ASSERT_EQ(std::fread(fromFile.data(), 1, fromFile.size(), file), fromFile.size());
+    std::fclose(file);
+    std::string fromStore(end, '\x7f');
+    ASSERT_TRUE(store.Read(0, fromStore.data(), fromStore.size()));
+    EXPECT_TRUE(fromStore == fromFile) << "the store reads back other bytes than the file";
+    for (const auto& [from, size] : std::vector<std::pair<std::uint64_t, std::size_t>>{
+             {kSize + 1, 12}, {kSums + 510, 20}, {kSize - 4, 8}, {end - 1, 1}}) {
+        std::string piece(size, '\x7f');
+        ASSERT_TRUE(store.Read(from, piece.data(), size)) << from;
+        EXPECT_TRUE(piece == fromFile.substr(from, size)) << from;
+    }
+    char beyond[2];
+    EXPECT_FALSE(store.Read(end - 1, beyond, sizeof beyond));
+    // The first two records are whole; the third ends inside.
+    const StratumGroupRecord second = store.Take(1);
+    EXPECT_EQ(second.Size, kSize);
+    EXPECT_EQ(second.Blocks, std::vector<std::uint32_t>{0});
+    EXPECT_EQ(store.Take(2).Size, 0u);  // the join tells a record not taken by this
+    EXPECT_EQ(store.Take(-1).Size, 0u);
 }
 
 }  // namespace
