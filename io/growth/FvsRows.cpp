@@ -321,10 +321,11 @@ int BuildFvsFuelSettings(std::string& text, int fuelModel, int photoRef, const s
     double sum = litter + duff;
     for (int i = 0; i < 9; ++i) sum += hard[i] + soft[i];
     if (sum <= 0.0) return 0;
-    auto number = [](const char* format, double value) {
+    // Every figure of the text has one decimal.
+    auto number = [](double value) {
         CNumericLocaleScope c;
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, format, value);
+        std::snprintf(buffer, sizeof buffer, "%.1f", value);
         return std::string(buffer);
     };
     // A TAB or line break in the code would add fields and make the text unreadable.
@@ -332,8 +333,8 @@ int BuildFvsFuelSettings(std::string& text, int fuelModel, int photoRef, const s
     for (char c : photoCode)
         if (c != '\t' && c != '\r' && c != '\n') code.push_back(c);
     text = std::to_string(fuelModel) + "\t" + std::to_string(photoRef) + "\t" + code;
-    text += "\t" + number("%.1f", litter) + "\t" + number("%.1f", duff);
-    for (int i = 0; i < 9; ++i) text += "\t" + number("%.1f", hard[i]);
-    for (int i = 0; i < 9; ++i) text += "\t" + number("%.1f", soft[i]);
+    text += "\t" + number(litter) + "\t" + number(duff);
+    for (int i = 0; i < 9; ++i) text += "\t" + number(hard[i]);
+    for (int i = 0; i < 9; ++i) text += "\t" + number(soft[i]);
     return 1;
 }

@@ -122,11 +122,13 @@ TEST(ProfileIdentity, ArctangentSidesInAnyOrderGiveTheirRoutines)
                         break;
                     }
                 }
-                if (order == OneSideOnly)
-                    for (const float h : kHeights)
+                if (order == OneSideOnly) {
+                    for (const float h : kHeights) {
                         EXPECT_EQ(kept->ProfileDib(h), powerBark ? straight->ArctangentPowerBarkDib(row, h)
                                                                   : straight->ArctangentDib(row, h))
                             << h;
+                    }
+                }
             }
         }
     }
