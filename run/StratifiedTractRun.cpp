@@ -219,8 +219,9 @@ void CompileTractStratum(TractStratumJob& job) {
 }
 
 // Strata the join is done with, taken apart on a thread of their own (the
-// record files give back their blocks, the documents their memory) while
-// the join goes on to the next stratum. Each is taken as soon as it is
+// documents and computations give back their memory) while the join goes on
+// to the next stratum, and, once the tract's tables are written, the last
+// stratum while the start document reopens. Each is taken as soon as it is
 // handed over, so the run holds no more strata than it did.
 class StratumRetirer {
 public:
@@ -235,10 +236,11 @@ public:
     }
     StratumRetirer(const StratumRetirer&) = delete;
     StratumRetirer& operator=(const StratumRetirer&) = delete;
-    void Retire(std::unique_ptr<TractStratumJob> job) {
+    template <class T>
+    void Retire(std::unique_ptr<T> what) {
         {
             const std::lock_guard<std::mutex> hold(lock_);
-            waiting_.push_back(std::move(job));
+            waiting_.push_back(std::shared_ptr<void>(std::move(what)));
         }
         handed_.notify_one();
     }
@@ -249,7 +251,7 @@ private:
         for (;;) {
             handed_.wait(hold, [this] { return done_ || !waiting_.empty(); });
             if (waiting_.empty()) return;
-            std::vector<std::unique_ptr<TractStratumJob>> taken;
+            std::vector<std::shared_ptr<void>> taken;
             taken.swap(waiting_);
             hold.unlock();
             taken.clear();
@@ -258,8 +260,8 @@ private:
     }
     std::mutex lock_;
     std::condition_variable handed_;
-    std::vector<std::unique_ptr<TractStratumJob>> waiting_;  // under lock_
-    bool done_ = false;                                      // under lock_
+    std::vector<std::shared_ptr<void>> waiting_;  // under lock_
+    bool done_ = false;                           // under lock_
     std::thread thread_;
 };
 
@@ -318,17 +320,22 @@ private:
 struct CStratifiedTractRun::LastStratum {
     std::unique_ptr<TractStratumJob> Job;
     std::unique_ptr<TractGroupSums> Sums;  // the tract's accumulation records
+    // Takes the strata apart; the run waits for it as it returns.
+    std::unique_ptr<StratumRetirer> Retirer;
 };
 
 bool CStratifiedTractRun::OpenScratchFiles(CQuorvelDoc& doc, int reportMode) {
     report_ = std::fopen(doc.WorkFilePath(run_files::kReport).c_str(), "wb");
     if (report_ == nullptr) return false;
     if (reportMode > 0) return true;
-    for (int i = 0; i < 3; ++i) {
-        scratchPaths_.push_back(doc.WorkFilePath(kScratchNames[i]));
-        scratch_[i] = std::fopen(scratchPaths_.back().c_str(), "w+b");
-        if (scratch_[i] == nullptr) return false;
-    }
+    for (int i = 0; i < 3; ++i) scratchNames_[i] = doc.WorkFilePath(kScratchNames[i]);
+    return OpenScratchFile(2);
+}
+
+bool CStratifiedTractRun::OpenScratchFile(int i) {
+    scratch_[i] = std::fopen(scratchNames_[i].c_str(), "w+b");
+    if (scratch_[i] == nullptr) return false;
+    scratchPaths_.push_back(scratchNames_[i]);
     return true;
 }
 
@@ -422,16 +429,12 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     std::vector<std::string> paths;
     for (const Stratum& s : strata) paths.push_back(s.Path);
     if (!SettingsCompileSideBySide(doc, paths.back())) return OnThreads::NotUsed;
-    const std::unique_ptr<CQuorvelDoc> base = doc.CloneForCompilation();
+    std::unique_ptr<CQuorvelDoc> base = doc.CloneForCompilation();
     OtherStrataSettingsCheck othersChecked(paths, *base);
     std::vector<std::unique_ptr<TractStratumJob>> jobs;
     jobs.reserve(strata.size());
     for (std::size_t k = 0; k < strata.size(); ++k) {
         auto job = std::make_unique<TractStratumJob>();
-        if (tractRecords) {
-            job->Summary = std::tmpfile();
-            if (job->Summary == nullptr) return OnThreads::NotUsed;
-        }
         job->Index = k;
         jobs.push_back(std::move(job));
     }
@@ -448,7 +451,8 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     // the tract's group lists in stratum order, as soon as it and those
     // before it are loaded.
     platform::InOrderTurns listTurns;
-    StratumRetirer retirer;
+    last.Retirer = std::make_unique<StratumRetirer>();
+    StratumRetirer& retirer = *last.Retirer;
     std::mutex listsLock;  // the lists, between the turns and the join
     // Threads the strata leave over compute each stratum's trees.
     const int treeThreads = std::max(1, CompilationThreadCount(request.Threads) / std::max(threads, 1));
@@ -459,6 +463,10 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         if (CheckDocumentFileHeader(s.Path, 0) != 1) return NotValidMessage(s.Path);
         job.Doc = base->NewWorkingCopy();
         if (!job.Doc) return kMsgNoScratchFiles;
+        if (tractRecords) {
+            job.Summary = std::tmpfile();
+            if (job.Summary == nullptr) return kMsgNoScratchFiles;
+        }
         CQuorvelDoc& copy = *job.Doc;
         if (copy.OnOpenDocument(s.Path) != 1) return "The file " + s.Path + " could not be opened";
         SetStratumDocumentRun(copy, request);
@@ -503,8 +511,8 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
                 calc.AccumulationStore = job->Accumulation.get();
                 calc.StratumSummaryFile = job->Summary;
                 // A failure names the run's own scratch files.
-                calc.GroupAccumulationFileName = scratchPaths_[0];
-                calc.StratumSummaryFileName = scratchPaths_[2];
+                calc.GroupAccumulationFileName = scratchNames_[0];
+                calc.StratumSummaryFileName = scratchNames_[2];
             }
         };
         job->Writer = std::make_unique<TextReportWriter>(request.Suppressions);
@@ -688,6 +696,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     calc.ErrorFile = pass.ErrorFile;
     calc.ErrorEntryCount = pass.ErrorCount;
     calc.SideBySide = false;
+    retirer.Retire(std::move(base));
     return OnThreads::Compiled;
 }
 
@@ -753,11 +762,10 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     CMainFrameSettings* settings = driver_.FrameSettings();
     SetTractRunSettings(*calc, request, postStratification, settings);
     calc->ReportFile = report_;
-    calc->GroupAccumulationFile = scratch_[0];
     calc->StratumSummaryFile = scratch_[2];
     if (request.ReportMode == 0) {
-        calc->GroupAccumulationFileName = scratchPaths_[0];
-        calc->StratumSummaryFileName = scratchPaths_[2];
+        calc->GroupAccumulationFileName = scratchNames_[0];
+        calc->StratumSummaryFileName = scratchNames_[2];
         calc->TractGroups = &lists;
     }
     TextReportWriter writer(request.Suppressions);
@@ -789,6 +797,21 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     }
     bool aborted = threaded == OnThreads::Aborted;
     if (threaded != OnThreads::NotUsed) outcome.Threads = threads;
+    // Strata one after another add into the tract's accumulation records in
+    // its scratch file; on threads the run keeps them in memory.
+    if (threaded == OnThreads::NotUsed && request.ReportMode == 0) {
+        if (!OpenScratchFile(0) || !OpenScratchFile(1)) {
+            QuietMessageBox(kMsgNoScratchFiles);
+            treeAverages.reset();
+            driver_.SetTractPass(nullptr);
+            calc.reset();
+            CloseScratchFiles();
+            RemoveSplitDocuments();
+            ReopenStartDocument(startPath);
+            return outcome;
+        }
+        calc->GroupAccumulationFile = scratch_[0];
+    }
     // The computation, report writer and document the tract goes on with.
     CCruiseCalc* tract = calc.get();
     TextReportWriter* tractWriter = &writer;
@@ -864,6 +887,10 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     }
     treeAverages.reset();
     if (inspectTract) inspectTract(*tract);
+    // The last stratum is taken apart while the start document reopens, as
+    // the strata before it were while the run went on (on threads a
+    // stratum's computation binds no report module).
+    if (last.Retirer && last.Job) last.Retirer->Retire(std::move(last.Job));
     last.Job.reset();
     calc.reset();
     driver_.SetTractPass(nullptr);

@@ -108,14 +108,19 @@ private:
                                      TextReportWriter& runWriter, struct TractGroupLists& lists,
                                      TractPassContext& pass, std::vector<StratumIdentification>& rows,
                                      StratifiedTractOutcome& outcome, LastStratum& last);
+    // The report and, for the tract's tables, the group summary records'
+    // scratch file; the others only a run of the strata one after another
+    // opens (OpenScratchFile).
     bool OpenScratchFiles(CQuorvelDoc& doc, int reportMode);
+    bool OpenScratchFile(int i);
     void CloseScratchFiles();
     void ReopenStartDocument(const std::string& path);
 
     CRunDriver& driver_;
     std::FILE* report_ = nullptr;
     std::FILE* scratch_[3] = {};
-    std::vector<std::string> scratchPaths_;
+    std::string scratchNames_[3];            // their paths
+    std::vector<std::string> scratchPaths_;  // those the run made
     std::string splitFolder_;     // where the single-stratum documents went
     std::string splitSubFolder_;  // its name below the documents folder
     std::vector<std::string> splitFiles_;

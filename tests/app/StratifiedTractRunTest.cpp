@@ -162,8 +162,9 @@ TEST_F(StratifiedTractRunTest, GroupOnlyInTheSecondStratumAndTheTractReport) {
     EXPECT_EQ(south.StratumRecords[0], -1);
     EXPECT_GE(south.StratumRecords[1], 0);
     EXPECT_NE(north.AccumulationRecord, south.AccumulationRecord);
-    // The scratch files carry the instance prefix and go with the run.
-    EXPECT_EQ(scratchDuringRun.size(), 3u);
+    // The scratch files carry the instance prefix and go with the run (on
+    // threads the accumulation records stay in memory: one file).
+    EXPECT_EQ(scratchDuringRun.size(), outcome.Threads == 1 ? 3u : 1u);
     for (const std::string& name : scratchDuringRun) EXPECT_EQ(name.rfind(InstanceFilePrefix, 0), 0u) << name;
     EXPECT_TRUE(WorkScratchFiles().empty());
     const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kReport));

@@ -61,6 +61,7 @@ std::string AccumulationRecords(const CCruiseCalc& calc) {
 struct TractFiles {
     StratifiedTractOutcome Outcome;
     std::string Report, Errors, Accumulation, Summary;
+    std::vector<std::string> Scratch;  // the tract's scratch files while it ran, sorted
 };
 
 class TractStrataOnThreads : public qvapptest::StartupTest {
@@ -114,11 +115,22 @@ protected:
         run.inspectTract = [&](const CCruiseCalc& calc) {
             files.Accumulation = AccumulationRecords(calc);
             files.Summary = WholeFile(calc.StratumSummaryFile);
+            for (const auto& entry : std::filesystem::directory_iterator(
+                     std::filesystem::path(doc_->WorkFilePath("x")).parent_path())) {
+                const std::string name = entry.path().filename().string();
+                if (name.find("ForAllStrata") != std::string::npos) files.Scratch.push_back(name);
+            }
+            std::sort(files.Scratch.begin(), files.Scratch.end());
         };
         files.Outcome = run.Run(request);
         files.Report = qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kReport));
         files.Errors = qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kErrors));
         return files;
+    }
+
+    std::string Scratch(const std::string& name) const { return InstanceFilePrefix + name; }
+    std::vector<std::string> OneThreadScratch() const {
+        return {Scratch("DataForAllStrata.tmp"), Scratch("DataForAllStrataByGroup.tmp"), Scratch("IndexForAllStrata.tmp")};
     }
 
     ScopedEnv noCap_{"QUORVEL_THREADS", nullptr};
@@ -158,6 +170,7 @@ TEST_F(TractStrataOnThreads, RunFilesAndTractRecordsEqualThoseOfOneThread) {
         if (c.reportMode == 0) {
             EXPECT_FALSE(one.Accumulation.empty());
             EXPECT_FALSE(one.Summary.empty());
+            EXPECT_EQ(one.Scratch, OneThreadScratch());
         }
         // On two threads most documents load while the strata before them
         // compile; on eight nearly all are loaded at once.
@@ -174,6 +187,10 @@ TEST_F(TractStrataOnThreads, RunFilesAndTractRecordsEqualThoseOfOneThread) {
             // The group records the tract's tables are combined from.
             EXPECT_TRUE(one.Accumulation == many.Accumulation) << "the accumulation records differ";
             EXPECT_TRUE(one.Summary == many.Summary) << "the stratum summary records differ";
+            // On threads the accumulation records stay in memory.
+            if (c.reportMode == 0) {
+                EXPECT_EQ(many.Scratch, std::vector<std::string>{Scratch("DataForAllStrataByGroup.tmp")});
+            }
         }
     }
 }
@@ -240,6 +257,8 @@ TEST_F(TractStrataOnThreads, ARunThatSharesSomethingStaysOnOneThread) {
         EXPECT_TRUE(one.Report == eight.Report) << "the reports differ";
         EXPECT_EQ(one.Errors, eight.Errors);
         EXPECT_TRUE(one.Accumulation == eight.Accumulation);
+        // The run went back to one thread with the scratch files it needs.
+        EXPECT_EQ(eight.Scratch, OneThreadScratch());
     }
 }
 
