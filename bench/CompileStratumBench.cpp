@@ -17,6 +17,7 @@
 #include <thread>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/AlternatingRounds.h"
@@ -74,9 +75,18 @@ void BM_TreesOnThreads(benchmark::State& state)
 }
 BENCHMARK(BM_TreesOnThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// The processor time (every thread's) and the page faults one compile of the
-// stratum costs on the given threads: figures that hold on a busy machine,
-// where the wall time does not.
+// The processor time of the calling thread so far, in milliseconds.
+double CallerCpuMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The processor time (every thread's, and the calling thread's alone) and
+// the page faults one compile of the stratum costs on the given threads:
+// figures that hold on a busy machine, where the wall time does not. The
+// calling thread's time is the compile's serial floor on many threads.
 void BM_CompileCost(benchmark::State& state)
 {
     BenchFolders folders("qv_bench_compile_cost");
@@ -89,6 +99,7 @@ void BM_CompileCost(benchmark::State& state)
         return std::pair<double, double>(ProcessCpuMilliseconds(), static_cast<double>(u.ru_minflt + u.ru_majflt));
     };
     const auto before = usage();
+    const double callerBefore = CallerCpuMilliseconds();
     for (auto _ : state) {
         auto calc = std::make_unique<CCruiseCalc>();
         calc->TreeThreads = threads;
@@ -99,6 +110,7 @@ void BM_CompileCost(benchmark::State& state)
     const auto after = usage();
     const double n = static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = (after.first - before.first) / n;
+    state.counters["caller_cpu_ms"] = (CallerCpuMilliseconds() - callerBefore) / n;
     state.counters["faults"] = (after.second - before.second) / n;
     double load = 0.0;
     getloadavg(&load, 1);
