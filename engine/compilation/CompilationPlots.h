@@ -112,6 +112,10 @@ private:
     };
     // Keeps a header's bytes in plot, its tail shared with last when they match.
     void KeepHeader(Plot& plot, const std::uint8_t* bytes, std::size_t size, HeaderTail& last) const;
+    // Reads and keeps the headers of plots first .. first + count - 1, each
+    // used bytes long, record bytes apart in the file.
+    void ReadHeaders(int headerFd, std::uint32_t first, std::uint32_t count, std::size_t record, std::size_t used,
+                     std::size_t slots);
     std::vector<Plot> plots_;
     std::size_t headBytes_ = 0;  // where a header's custom values begin
     // The tree page file and the layout of its pages, as the document had
