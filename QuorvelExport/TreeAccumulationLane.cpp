@@ -122,7 +122,7 @@ public:
         const std::size_t n = caller_.Done.load(std::memory_order_relaxed) + 1;
         caller_.Done.store(n, std::memory_order_seq_cst);
         if (stages_[0].Sleeps.load(std::memory_order_seq_cst) && n >= stages_[0].WakeAt.load(std::memory_order_relaxed))
-            Wake();
+            Wake(stages_[0]);
     }
     bool Failed() const { return failed_.load(std::memory_order_acquire); }
     // The calls handed over so far.
@@ -146,7 +146,7 @@ public:
             const std::lock_guard<std::mutex> hold(lock_);
             stop_ = true;
         }
-        wake_.notify_all();
+        for (Count& side : stages_) side.Woken.notify_one();
         for (std::thread& t : threads_)
             if (t.joinable()) t.join();
         stop_ = false;
@@ -163,12 +163,15 @@ private:
     // before its own, and the owner's view of that count: on a line of its
     // own, so one side writing does not take the other's line. The caller's
     // count is of the calls handed over, and it waits for the second stage's.
+    // Each side sleeps on a condition of its own, so waking one side leaves
+    // the others asleep.
     struct alignas(64) Count {
         std::atomic<std::size_t> Done{0};
         std::atomic<bool> Sleeps{false};
         // The count before the owner's own at which it is to be woken.
         std::atomic<std::size_t> WakeAt{0};
         std::size_t Seen = 0;
+        std::condition_variable Woken;
     };
 
     bool Start() {
@@ -182,32 +185,32 @@ private:
         }
         return true;
     }
-    void Wake() {
+    void Wake(Count& side) {
         { const std::lock_guard<std::mutex> hold(lock_); }
-        wake_.notify_all();
+        side.Woken.notify_one();
     }
-    // Spins a little, then sleeps until ready, its sleeping shown in
-    // sleeps for the side that makes it ready; false when stopped first.
+    // Spins a little, then sleeps until ready, its sleeping shown in the
+    // side's Sleeps for the side that makes it ready; false when stopped first.
     template <class Ready>
-    bool Wait(std::atomic<bool>& sleeps, Ready ready, bool stoppable, int spins) {
+    bool Wait(Count& side, Ready ready, bool stoppable, int spins) {
         for (int k = 0; k < spins; ++k) {
             if (ready()) return true;
             Pause();
         }
         std::unique_lock<std::mutex> hold(lock_);
-        sleeps.store(true, std::memory_order_seq_cst);
-        wake_.wait(hold, [&] { return (stoppable && stop_) || ready(); });
-        sleeps.store(false, std::memory_order_relaxed);
+        side.Sleeps.store(true, std::memory_order_seq_cst);
+        side.Woken.wait(hold, [&] { return (stoppable && stop_) || ready(); });
+        side.Sleeps.store(false, std::memory_order_relaxed);
         return ready();
     }
     // The caller waits until the second stage has done `ready` calls; once
     // asleep, it is woken when that stage has done `wake` (no fewer).
     void WaitForLane(std::size_t ready, std::size_t wake) {
         // A stage asleep until more calls come is woken for those there are.
-        if (stages_[0].Sleeps.load(std::memory_order_seq_cst) || stages_[1].Sleeps.load(std::memory_order_seq_cst))
-            Wake();
+        for (Count& side : stages_)
+            if (side.Sleeps.load(std::memory_order_seq_cst)) Wake(side);
         caller_.WakeAt.store(wake, std::memory_order_relaxed);
-        Wait(caller_.Sleeps, [&] { return stages_[1].Done.load(std::memory_order_acquire) >= ready; }, false,
+        Wait(caller_, [&] { return stages_[1].Done.load(std::memory_order_acquire) >= ready; }, false,
              kCallerSpins);
     }
     void First(ModuleState& s, LaneCall& call) {
@@ -233,13 +236,13 @@ private:
         ModuleState& s = State();
         Count& mine = stages_[stage];
         const Count& before = stage == 0 ? caller_ : stages_[0];
-        const Count& waiter = stage == 0 ? stages_[1] : caller_;
+        Count& waiter = stage == 0 ? stages_[1] : caller_;
         for (;;) {
             const std::size_t d = mine.Done.load(std::memory_order_relaxed);
             const auto ready = [&] { return (mine.Seen = before.Done.load(std::memory_order_acquire)) != d; };
             if (mine.Seen == d && !ready()) {
                 mine.WakeAt.store(d + kLaneWakeCalls, std::memory_order_relaxed);
-                if (!Wait(mine.Sleeps, ready, true, kLaneSpins)) return;  // stopped with nothing left
+                if (!Wait(mine, ready, true, kLaneSpins)) return;  // stopped with nothing left
                 continue;
             }
             LaneCall& call = calls_[d % kCalls];
@@ -271,7 +274,7 @@ private:
             if (waiter.Sleeps.load(std::memory_order_seq_cst) &&
                 (d + 1 >= waiter.WakeAt.load(std::memory_order_relaxed) ||
                  (stage == 0 && before.Done.load(std::memory_order_seq_cst) == d + 1)))
-                Wake();
+                Wake(waiter);
         }
     }
     void Fail(const char* what) {
@@ -290,7 +293,6 @@ private:
     std::mutex failureLock_;
     std::string failure_;  // written before failed_ is set
     std::mutex lock_;
-    std::condition_variable wake_;
     bool stop_ = false;  // under lock_
     std::thread threads_[2];
 };
