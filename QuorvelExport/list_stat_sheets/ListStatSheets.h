@@ -101,8 +101,10 @@ constexpr std::size_t kTreeListPartRows = xlsx::kCellBlockCells / 86;
 // Parts of a stand's lists made and not yet written, at most: a long stand's
 // lists are never held whole, only this many parts of them (a part waiting
 // its turn holds its Tree Sum text alone, its cells being in the sheets'
-// files; each part being made holds its cells too).
-constexpr std::size_t kTreeListPartsHeld = 5;
+// files; each part being made holds its cells too). One a thread of the
+// seven that make a stand's lists beside its other sheets, so none of them
+// waits for room while another part is being written.
+constexpr std::size_t kTreeListPartsHeld = 7;
 // Parts whose blocks are made ready while the trees come: the first ones
 // made at the stand's end (later ones take their blocks as they go, a page
 // fault every 2 MiB).

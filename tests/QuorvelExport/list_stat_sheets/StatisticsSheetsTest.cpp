@@ -133,7 +133,9 @@ TEST_F(StatisticsSheetsTest, SamplesThatAreNoCountShowNotAvailable) {
         s().StandInventorySummary->SamplesRequired[0] = c.samples;
         WriteStandCruiseInfoBlock(s(), 12, 0);
         EXPECT_EQ(Text(2, "O12"), c.text);
-        if (c.samples > 0) EXPECT_EQ(Number(2, "O12"), c.samples);
+        if (c.samples > 0) {
+            EXPECT_EQ(Number(2, "O12"), c.samples);
+        }
     }
     struct Sums {
         double five, ten, twenty;
