@@ -21,9 +21,13 @@ public:
     // The compression level the workbook's entries are written with. Levels
     // 1 and 2 are not used: for a small piece (a sheet's opening or closing
     // markup, up to a few KB) they chose their matches by where in memory the
-    // deflater's state lay, so the same data came out a byte longer or shorter
-    // from one deflater to the next (ISA-L 2.30, about one place in 256).
-    // Levels 0 and 3 give the same bytes wherever it lies; 3 compresses best.
+    // deflater's stream state lay, so the same data came out a byte longer or
+    // shorter from one deflater to the next (ISA-L 2.30, about one place in
+    // 256). It is the state's address alone, its bits above the lowest 32
+    // too: a zeroed, a garbage-filled or a used level buffer gives the same
+    // bytes at one address, and ISA-L's one-call (stateless) level 1 varies
+    // the same way. Levels 0 and 3 give the same bytes wherever it lies; 3
+    // compresses best.
     static constexpr int kLevel = 3;
 
     explicit RawDeflater(int level = kLevel);
