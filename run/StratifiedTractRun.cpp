@@ -122,7 +122,8 @@ struct TractStratumJob {
         std::string StratumName;
     } Figures;
     std::string Report;
-    bool Failed = false;  // a run file of the stratum lost data
+    bool Failed = false;      // a run file of the stratum lost data
+    bool Loaded = false;      // its load was tried
     std::string LoadFailure;  // why the document could not be loaded; empty: loaded
     std::exception_ptr Error;  // what its load or compilation threw
     std::vector<CCruiseCalc::RunErrorEntry> Errors;
@@ -447,9 +448,15 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     // goes on with its plots and tree pages read; the copies load side by
     // side, at most one more begun than the threads compile, so the run
     // holds a few documents, not all (more begun, waiting compiled for a slow
-    // stratum's join, would raise the run's peak memory). Each stratum joins
-    // the tract's group lists in stratum order, as soon as it and those
-    // before it are loaded.
+    // stratum's join, would raise the run's peak memory). The strata just
+    // past the threads' first round (at most a quarter as many as the
+    // threads) load their documents on this thread instead, while the first
+    // round compiles: a thread done with its stratum then goes straight on
+    // to the next, rather than load it while the others wait idle at the
+    // run's end. Their plots and tree pages, most of a loaded stratum's
+    // memory, are still read on the thread that compiles them.
+    // Each stratum joins the tract's group lists in stratum order, as soon
+    // as it and those before it are loaded.
     platform::InOrderTurns listTurns;
     last.Retirer = std::make_unique<StratumRetirer>();
     StratumRetirer& retirer = *last.Retirer;
@@ -473,11 +480,16 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         // The full load must agree with the settings the run was judged by.
         if (!CompilesSideBySide(copy, shared)) return "The file " + s.Path + " changed while the run read it";
         job.Path = s.Path;
-        job.Plots = std::make_unique<CompilationPlots>(copy);
+        return {};
+    };
+    // Reads a loaded stratum's plots and tree pages, on the thread that
+    // compiles it.
+    const auto readPlots = [](TractStratumJob& job) {
+        if (!job.Doc || !job.LoadFailure.empty() || job.Error || job.Plots) return;
+        job.Plots = std::make_unique<CompilationPlots>(*job.Doc);
         job.Plots->KeepPages();
         // The compilation reads no scratch file: the copy's go now.
-        copy.CloseScratchFiles();
-        return {};
+        job.Doc->CloseScratchFiles();
     };
     // Stratum k's place in the tract's group lists and names (in its turn).
     const auto enterLists = [&](std::size_t k) {
@@ -587,8 +599,10 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         if (k + 1 < strata.size()) retirer.Retire(std::move(jobs[k]));
         return true;
     };
-    bool loadFailed = false;  // in the turns: a stratum before could not be loaded
-    const auto make = [&](std::size_t k, std::size_t) {
+    const std::size_t firstRound = static_cast<std::size_t>(threads);
+    const std::size_t loadedHere =
+        jobs.size() > firstRound ? std::min(jobs.size() - firstRound, std::max<std::size_t>(1, firstRound / 4)) : 0;
+    const auto loadJob = [&](std::size_t k) {
         TractStratumJob& job = *jobs[k];
         // What the load asks to be shown waits for the stratum's join.
         MessageKeeperScope keep(job.Messages);
@@ -597,7 +611,23 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         } catch (...) {
             job.Error = std::current_exception();
         }
+        job.Loaded = true;
+    };
+    const auto loadPastFirstRound = [&](std::size_t k) {
+        if (k >= firstRound && k < firstRound + loadedHere) loadJob(k);
+        return true;
+    };
+    bool loadFailed = false;  // in the turns: a stratum before could not be loaded
+    const auto make = [&](std::size_t k, std::size_t) {
+        TractStratumJob& job = *jobs[k];
+        if (!job.Loaded) loadJob(k);
+        MessageKeeperScope keep(job.Messages);
         bool compile = false;
+        try {
+            readPlots(job);
+        } catch (...) {
+            job.Error = std::current_exception();
+        }
         try {
             listTurns.Take(k, [&] {
                 if (job.Error || !job.LoadFailure.empty()) loadFailed = true;
@@ -656,9 +686,8 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         if (!going) listTurns.Stop();
         return going;
     };
-    platform::PrepareAndMakeInOrder(
-        jobs.size(), static_cast<std::size_t>(threads), static_cast<std::size_t>(threads) + 1,
-        [](std::size_t) { return true; }, make, use);
+    platform::PrepareAndMakeInOrder(jobs.size(), firstRound, firstRound + std::max<std::size_t>(1, loadedHere),
+                                    loadPastFirstRound, make, use);
     if (othersShare) {
         // The strata go one after another from the start: what the
         // compilations on threads left goes with them.

@@ -269,15 +269,6 @@ TEST_F(TractStrataOnThreads, ARunThatSharesSomethingStaysOnOneThread) {
 TEST_F(TractStrataOnThreads, AStratumThatCannotBeLoadedStopsTheRunAsOnOneThread) {
     if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
     const std::vector<std::string> saved = SaveStrata();
-    const std::string intact = qvtest::ReadFileBytes(saved[6]);
-    struct Case {
-        const char* name;
-        std::string bytes;  // of stratum S6
-    } cases[] = {
-        {"not a cruise", "not a cruise"},
-        // The settings are whole, the plots cut short.
-        {"cut short", intact.substr(0, intact.size() - intact.size() / 4)},
-    };
     const auto workFiles = [&] {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(
@@ -286,30 +277,45 @@ TEST_F(TractStrataOnThreads, AStratumThatCannotBeLoadedStopsTheRunAsOnOneThread)
         std::sort(names.begin(), names.end());
         return names;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        qvtest::WriteFileBytes(saved[6], c.bytes);
-        StratifiedTractRequest request;
-        request.Files = saved;
-        request.SplitChoice = 1;
-        std::vector<std::string> boxes[2], left[2];
-        TractFiles files[2];
-        for (const int threads : {1, 8}) {
-            presenter_.Clear();
-            const int i = threads == 1 ? 0 : 1;
-            files[i] = Run(request, threads);
-            for (const auto& box : presenter_.Boxes()) boxes[i].push_back(box.text);
-            EXPECT_FALSE(files[i].Outcome.Compiled);
-            left[i] = workFiles();
+    // S6 loads on a thread of the first round; on eight threads S8 loads on
+    // the run's own thread while the first round compiles.
+    for (const std::size_t broken : {6u, 8u}) {
+        const std::string intact = qvtest::ReadFileBytes(saved[broken]);
+        struct Case {
+            const char* name;
+            std::string bytes;
+        } cases[] = {
+            {"not a cruise", "not a cruise"},
+            // The settings are whole, the plots cut short.
+            {"cut short", intact.substr(0, intact.size() - intact.size() / 4)},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " S" + std::to_string(broken));
+            qvtest::WriteFileBytes(saved[broken], c.bytes);
+            StratifiedTractRequest request;
+            request.Files = saved;
+            request.SplitChoice = 1;
+            std::vector<std::string> boxes[2], left[2];
+            TractFiles files[2];
+            for (const int threads : {1, 8}) {
+                presenter_.Clear();
+                const int i = threads == 1 ? 0 : 1;
+                files[i] = Run(request, threads);
+                for (const auto& box : presenter_.Boxes()) boxes[i].push_back(box.text);
+                EXPECT_FALSE(files[i].Outcome.Compiled);
+                left[i] = workFiles();
+            }
+            EXPECT_EQ(left[0], left[1]);
+            EXPECT_GT(files[0].Report.size(), 1000u);
+            EXPECT_TRUE(files[0].Report == files[1].Report) << "the reports differ";
+            EXPECT_EQ(files[0].Errors, files[1].Errors);
+            EXPECT_EQ(files[0].Outcome.ErrorCount, files[1].Outcome.ErrorCount);
+            EXPECT_EQ(boxes[0], boxes[1]);
+            EXPECT_TRUE(std::any_of(boxes[1].begin(), boxes[1].end(), [&](const std::string& text) {
+                return text.find(saved[broken]) != std::string::npos;
+            }));
         }
-        EXPECT_EQ(left[0], left[1]);
-        EXPECT_GT(files[0].Report.size(), 1000u);
-        EXPECT_TRUE(files[0].Report == files[1].Report) << "the reports differ";
-        EXPECT_EQ(files[0].Errors, files[1].Errors);
-        EXPECT_EQ(files[0].Outcome.ErrorCount, files[1].Outcome.ErrorCount);
-        EXPECT_EQ(boxes[0], boxes[1]);
-        EXPECT_TRUE(std::any_of(boxes[1].begin(), boxes[1].end(),
-                                [&](const std::string& text) { return text.find(saved[6]) != std::string::npos; }));
+        qvtest::WriteFileBytes(saved[broken], intact);
     }
 }
 
