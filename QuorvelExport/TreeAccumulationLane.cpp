@@ -185,21 +185,31 @@ private:
         }
         return true;
     }
+    // Wakes the side if it still shows itself asleep, taking that down: the
+    // calls that come while it wakes up do not wake it again (each a turn of
+    // the lock the waking side needs).
     void Wake(Count& side) {
+        if (!side.Sleeps.exchange(false, std::memory_order_seq_cst)) return;
         { const std::lock_guard<std::mutex> hold(lock_); }
         side.Woken.notify_one();
     }
     // Spins a little, then sleeps until ready, its sleeping shown in the
-    // side's Sleeps for the side that makes it ready; false when stopped first.
+    // side's Sleeps for the side that makes it ready (see Wake); false when
+    // stopped first.
     template <class Ready>
     bool Wait(Count& side, Ready ready, bool stoppable, int spins) {
         for (int k = 0; k < spins; ++k) {
             if (ready()) return true;
             Pause();
         }
+        // Sleeps is shown again before each sleep: a side that woke it took
+        // it down, so that the calls after its wake-up wake it no more.
         std::unique_lock<std::mutex> hold(lock_);
-        side.Sleeps.store(true, std::memory_order_seq_cst);
-        side.Woken.wait(hold, [&] { return (stoppable && stop_) || ready(); });
+        for (;;) {
+            side.Sleeps.store(true, std::memory_order_seq_cst);
+            if ((stoppable && stop_) || ready()) break;
+            side.Woken.wait(hold);
+        }
         side.Sleeps.store(false, std::memory_order_relaxed);
         return ready();
     }
