@@ -8,7 +8,8 @@
 // against one thread, round by round, and checks that both write the same
 // report; it also gives the CPU the calling thread spends on a run on
 // threads (its start, the joins in stratum order and its end: the part no
-// thread count shortens), as a median per stratum.
+// thread count shortens; and the loads of the strata past the first round,
+// which it makes while the first round compiles), as a median per stratum.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -527,7 +527,6 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
                 calc.StratumSummaryFileName = scratchNames_[2];
             }
         };
-        job->Writer = std::make_unique<TextReportWriter>(request.Suppressions);
     };
 
     // The strata compile on the pool; the join takes them in stratum order,
@@ -637,7 +636,11 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
                 enterLists(k);
                 compile = true;
             });
-            if (compile) CompileTractStratum(job);
+            if (compile) {
+                // Made outside the turn, which the strata take one at a time.
+                job.Writer = std::make_unique<TextReportWriter>(request.Suppressions);
+                CompileTractStratum(job);
+            }
         } catch (...) {
             if (!job.Error) job.Error = std::current_exception();
         }
