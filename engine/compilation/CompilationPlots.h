@@ -30,6 +30,9 @@ public:
     // Page page into doc's current rows (as ReadTreePage would); false when
     // it could not be read or is not one of the compilation's pages.
     bool Load(CQuorvelDoc& doc, std::uint32_t page);
+    // The kept pages, and where a loaded page lies among them.
+    const TreePageRows& Kept() const { return rows_; }
+    std::size_t KeptPlace(std::uint32_t page) const { return slots_.at(page); }
 
 private:
     friend class CompilationPlots;

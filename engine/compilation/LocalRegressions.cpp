@@ -559,25 +559,6 @@ void CCruiseCalc::RegressionSums::Add(double x, double y, double raw)
     SumRaw += raw;
 }
 
-namespace {
-
-CCruiseCalc::RegressionSums* GroupSumsFor(std::vector<CCruiseCalc::RegressionSums>& sums, int group)
-{
-    if (group < 0 || group >= CCruiseCalc::kGroups)
-        return nullptr;
-    if (sums.empty())
-        sums.resize(CCruiseCalc::kGroups);
-    return &sums[static_cast<std::size_t>(group)];
-}
-
-void AddSample(std::vector<CCruiseCalc::RegressionSums>& sums, int group, double x, double y, double raw)
-{
-    if (auto* s = GroupSumsFor(sums, group))
-        s->Add(x, y, raw);
-}
-
-}  // namespace
-
 void CCruiseCalc::AddHeightRegressionSums()
 {
     if (!(Dbh > 0.0f) || !(MerchHeight > 0.0f))
@@ -586,22 +567,22 @@ void CCruiseCalc::AddHeightRegressionSums()
     if (category == 0)
         category = AssignProductCategory(0, 1);
     const double x = 1.0 / Dbh, y = std::log(static_cast<double>(MerchHeight)), raw = MerchHeight;
-    AddSample(HeightSums, TreeGroup, x, y, raw);
+    AddRegressionSample(HeightSums, TreeGroup, x, y, raw);
     if (CruiseType != CruiseTypeStumpPlot)
-        AddSample(category == 1 ? PulpwoodHeightSums : SawlogHeightSums, TreeGroup, x, y, raw);
+        AddRegressionSample(category == 1 ? PulpwoodHeightSums : SawlogHeightSums, TreeGroup, x, y, raw);
 }
 
 void CCruiseCalc::AddStumpHeightRegressionSums()
 {
     if (!(StumpDiameter > 0.0f) || !(StumpHeight > 0.0f))
         return;
-    AddSample(StumpHeightSums, TreeGroup, 1.0 / StumpDiameter, std::log(static_cast<double>(StumpHeight)),
-              StumpHeight);
+    AddRegressionSample(StumpHeightSums, TreeGroup, 1.0 / StumpDiameter,
+                        std::log(static_cast<double>(StumpHeight)), StumpHeight);
 }
 
 void CCruiseCalc::AddStumpDbhRegressionSums()
 {
-    AddSample(StumpDbhSums, TreeGroup, StumpDiameter, Dbh, Dbh);
+    AddRegressionSample(StumpDbhSums, TreeGroup, StumpDiameter, Dbh, Dbh);
 }
 
 void CCruiseCalc::AddDiameterGrowthSums()
@@ -610,20 +591,20 @@ void CCruiseCalc::AddDiameterGrowthSums()
         return;
     const double g = 2.0 * RadialGrowth * GrowthPeriod / PlotGrowthInterval;
     const double dib = Dbh - 2.0 * BarkThickness;
-    AddSample(GrowthSums, TreeGroup, ProjectBackward == 0 ? dib - g : dib, g, g);
+    AddRegressionSample(GrowthSums, TreeGroup, ProjectBackward == 0 ? dib - g : dib, g, g);
 }
 
 void CCruiseCalc::AddInsideBarkDbhSums()
 {
-    AddSample(InsideBarkDbhSums, TreeGroup, Dbh - 2.0 * BarkThickness, Dbh, Dbh);
+    AddRegressionSample(InsideBarkDbhSums, TreeGroup, Dbh - 2.0 * BarkThickness, Dbh, Dbh);
 }
 
 void CCruiseCalc::AddFormClassRegressionSums()
 {
     if (!(Dbh > 0.0f) || !(FormClass > 0.0f))
         return;
-    AddSample(FormClassModelBasis != 0 ? FormClassSumsIb : FormClassSumsOb, TreeGroup, 1.0 / Dbh,
-              std::log(static_cast<double>(FormClass)), FormClass);
+    AddRegressionSample(FormClassModelBasis != 0 ? FormClassSumsIb : FormClassSumsOb, TreeGroup, 1.0 / Dbh,
+                        std::log(static_cast<double>(FormClass)), FormClass);
 }
 
 void CCruiseCalc::AddStandDensitySums()
@@ -643,10 +624,9 @@ void CCruiseCalc::AddStandDensitySums()
         return;
     const int k = category > 0 ? 1 : 0;
     const double values[3] = {t, kStandBasalAreaFactor * t * Dbh * Dbh, t * Dbh};
-    DensityTrees[k] += values[0];
-    DensityBasalArea[k] += values[1];
-    DensityDbhSum[k] += values[2];
+    TallyAdd(DensityTrees[k], values[0]);
+    TallyAdd(DensityBasalArea[k], values[1]);
+    TallyAdd(DensityDbhSum[k], values[2]);
     if (TreeGroup >= 0 && TreeGroup < kGroups)
-        for (int i = 0; i < 3; ++i)
-            GroupDensitySums[TreeGroup][k][i] += values[i];
+        TallyAddRun(GroupDensitySums[TreeGroup][k], values, 3);
 }

@@ -237,10 +237,11 @@ void TreesOnThreads::SetUpCopies()
     done_.wait(hold, [this] { return setUpsLeft_ == 0; });
 }
 
-void TreesOnThreads::BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd)
+void TreesOnThreads::BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd, PieceWork work)
 {
     plotBegin_ = std::move(plotBegin);
     plotEnd_ = std::move(plotEnd);
+    pieceWork_ = std::move(work);
     if (setUps_ == 0) {
         // A thread of its own applies the batches while the next are read
         // when the calls made meanwhile reach no report module, which reads
@@ -297,6 +298,18 @@ void TreesOnThreads::Tree()
     loads_.KeepTree(*reader_, batch.inputs);
     if (held_.KeepTree)
         held_.KeepTree(batch.held);
+}
+
+void TreesOnThreads::Work(const void* piece, std::size_t size, bool onMain)
+{
+    KeepMainEntries();
+    Batch& batch = Gathering();
+    const std::size_t at = batch.inputs.size();
+    batch.items.push_back(Item{onMain ? Item::WorkOnMain : Item::TreeComputed, at, batch.held.size()});
+    if (!onMain)
+        batch.trees.push_back(TreeInput{plotInput_, at});
+    const auto* bytes = static_cast<const unsigned char*>(piece);
+    batch.inputs.insert(batch.inputs.end(), bytes, bytes + size);
 }
 
 void TreesOnThreads::PlotEnd()
@@ -363,7 +376,10 @@ void TreesOnThreads::Submit()
         ++submitted_;
         AdvanceComputed();
     }
-    work_.notify_all();
+    // One worker is woken here and wakes the next as it takes its trees:
+    // waking them all would cost this thread, which reads the next batch
+    // meanwhile, a system call's wake of every worker.
+    work_.notify_one();
     // The batch before is applied here while the workers compute this one.
     if (!applyOnThread_)
         ApplyUntil(1);
@@ -447,6 +463,10 @@ void TreesOnThreads::Apply(Batch& batch)
             if (held_.PutTree)
                 held_.PutTree(batch.held.data() + item.held);
             main_.ApplyTreeRecord(batch.records[tree++]);
+            break;
+        case Item::WorkOnMain:
+            // The plot's loads are main's since the plot began.
+            pieceWork_(main_, batch.inputs.data() + item.input);
             break;
         case Item::PlotEnds:
             loads_.LoadPlot(main_, batch.inputs.data() + item.input);
@@ -541,6 +561,8 @@ void TreesOnThreads::Work(std::size_t w)
         const Batch& batch = batches_[place];
         // The place is not read into again while a worker is in it.
         ++left_[place];
+        // The next idle worker joins in (Submit wakes only one).
+        work_.notify_one();
         hold.unlock();
         CCruiseCalc& worker = *workers_[w];
         const std::size_t trees = batch.trees.size();
@@ -581,9 +603,13 @@ void TreesOnThreads::ComputeTree(CCruiseCalc& worker, const Batch& batch, std::s
     record.owners = static_cast<std::uint32_t>(workers_.size());
     const TreeInput& input = batch.trees[tree];
     loads_.LoadPlot(worker, batch.inputs.data() + input.plot);
-    loads_.LoadTree(worker, batch.inputs.data() + input.tree);
     worker.Deferred = &record;
-    worker.ComputeTree();
+    if (pieceWork_) {
+        pieceWork_(worker, batch.inputs.data() + input.tree);
+    } else {
+        loads_.LoadTree(worker, batch.inputs.data() + input.tree);
+        worker.ComputeTree();
+    }
     worker.Deferred = nullptr;
     record.SortSpread(scratch);
 }

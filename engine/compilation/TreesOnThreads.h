@@ -20,6 +20,11 @@
 // tables by one worker at a time, batch after batch (TreeRecord::spread). A
 // worker takes the trees of the oldest batch not all handed out, so none
 // waits for the last trees of a batch.
+//
+// The check pass hands over pieces of work of its own (Work: a page of
+// trees to check) the same way; a piece whose work reads what the work
+// before it left in the computation is done on the compilation's
+// computation, in its place among the records.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -60,11 +65,16 @@ public:
     TreesOnThreads(const TreesOnThreads&) = delete;
     TreesOnThreads& operator=(const TreesOnThreads&) = delete;
 
-    // Before a group pass's first plot, main set up for the pass: the
-    // workers take main's settings. plotBegin and plotEnd are what the pass
-    // does on main at a plot's beginning and end, with the plot's loads in
-    // main.
-    void BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd);
+    // What a pass does with a piece of work handed over by Work (the bytes
+    // given there), on a computation holding its plot's loads: on a worker,
+    // with what it adds deferred; on main, made.
+    using PieceWork = std::function<void(CCruiseCalc& calc, const unsigned char* piece)>;
+    // Before a pass's first plot, main set up for the pass: the workers take
+    // main's settings. plotBegin and plotEnd are what the pass does on main
+    // at a plot's beginning and end, with the plot's loads in main; work is
+    // what it does with the pieces handed over by Work (a group pass hands
+    // over trees, with Tree, and computes them).
+    void BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd, PieceWork work = {});
     // Where the compilation loads the pass's plots and trees from BeginPass
     // to EndPass: main, or a copy of it when main's tallies change on
     // another thread meanwhile. After EndPass main holds what it was last
@@ -79,6 +89,10 @@ public:
     void PlotBegin();
     // The reader holds the tree's loads, ready to compute.
     void Tree();
+    // A piece of the plot's work, size bytes at piece, for the pass's work;
+    // onMain: the work reads what the work before it left in main, and is
+    // done on main in its place among the others.
+    void Work(const void* piece, std::size_t size, bool onMain);
     void PlotEnd();
     // Every tree computed and applied; the workers' dbh class range joined
     // into main's.
@@ -94,7 +108,7 @@ public:
 
 private:
     struct Item {
-        enum Kind : unsigned char { PlotBegins, TreeComputed, PlotEnds, MainEntries } kind;
+        enum Kind : unsigned char { PlotBegins, TreeComputed, WorkOnMain, PlotEnds, MainEntries } kind;
         std::size_t input;  // where its loads begin in the batch's inputs; MainEntries: its record
         std::size_t held;   // where its held state begins in the batch's held bytes
     };
@@ -161,6 +175,7 @@ private:
     std::vector<std::thread> threads_;
     std::thread applier_;
     std::function<void()> plotBegin_, plotEnd_;
+    PieceWork pieceWork_;  // empty: the pieces are trees, computed
     Held held_;
     std::unique_ptr<BatchSet> set_;
     Batch* batches_;      // set_'s
