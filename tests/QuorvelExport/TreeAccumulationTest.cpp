@@ -378,7 +378,8 @@ using namespace qx;
 // lot after next (the lane worked slowly, so one that did not wait for it
 // would read changed tables). Copies of records are held for fewer calls
 // than the lane takes: a slow lane given more copied trees than that must
-// have each copy's room back before it is taken again.
+// have each copy's room back before it is taken again; and calls past the
+// lane's room go round it.
 TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
     s.Options.ReportPivotTableData = 0;
     struct Sent {
@@ -393,7 +394,7 @@ TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
         std::vector<unsigned char> logBytes;
         QvLogList logs{};
     };
-    enum class Way { Inline, LaneCopies, LaneCopiesSlowly, LaneReadsKept, LaneReadsKeptLots };
+    enum class Way { Inline, LaneCopies, LaneCopiesSlowly, LaneReadsKept, LaneReadsKeptSlowly, LaneReadsKeptLots };
     const auto clobber = [](Kept& k) {
         std::fill(std::begin(k.values), std::end(k.values), -1.0);
         std::fill(std::begin(k.weights), std::end(k.weights), -1.0);
@@ -406,12 +407,18 @@ TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
         SetUp();
         SettleLane(s, true);  // the cap is read again
         EXPECT_EQ(LaneTakesCalls(s), way != Way::Inline);
-        const bool keeps = way == Way::LaneReadsKept || way == Way::LaneReadsKeptLots;
+        const bool keeps = way == Way::LaneReadsKept || way == Way::LaneReadsKeptSlowly || way == Way::LaneReadsKeptLots;
         if (keeps) QVExportKeptTrees(1);
         if (way == Way::LaneReadsKeptLots || way == Way::LaneCopiesSlowly)
             SetLaneTreeWork([](ModuleState& state, const ExportTreeRecord& r, const ExportPlotRecord* treePlot,
                                TreeSecondPart& second) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
+                AccumulateTreeFirst(state, r, treePlot, second);
+            });
+        if (way == Way::LaneReadsKeptSlowly)
+            SetLaneTreeWork([](ModuleState& state, const ExportTreeRecord& r, const ExportPlotRecord* treePlot,
+                               TreeSecondPart& second) {
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
                 AccumulateTreeFirst(state, r, treePlot, second);
             });
         std::deque<Kept> kept;
@@ -501,6 +508,7 @@ TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
     } cases[] = {{Way::LaneCopies, 6, "copies"},
                  {Way::LaneCopiesSlowly, 40, "copies, more than the lane holds"},
                  {Way::LaneReadsKept, 6, "reads kept"},
+                 {Way::LaneReadsKeptSlowly, 460, "reads kept, more calls than the lane holds"},
                  {Way::LaneReadsKeptLots, 6, "reads kept lots"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
