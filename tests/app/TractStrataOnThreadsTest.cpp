@@ -319,6 +319,43 @@ TEST_F(TractStrataOnThreads, AStratumThatCannotBeLoadedStopsTheRunAsOnOneThread)
     }
 }
 
+// The tract's accumulation file is made only by a run whose strata go one
+// after another: one that cannot make it stops there with its box, on one
+// thread and after going back from threads, and leaves the run's other
+// scratch files gone; a run on threads does without it.
+TEST_F(TractStrataOnThreads, OnlyARunOnOneThreadNeedsTheAccumulationFile) {
+    if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
+    // A folder where the file would go cannot be opened as one.
+    const std::filesystem::path blocked = doc_->WorkFilePath("DataForAllStrata.tmp");
+    ASSERT_TRUE(std::filesystem::create_directory(blocked));
+    struct Case {
+        const char* name;
+        int threads;
+        int sharingStratum;  // -1: none
+        bool compiled;
+    } cases[] = {
+        {"one thread", 1, -1, false},
+        {"threads", 8, -1, true},
+        {"back to one thread", 8, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StratifiedTractRequest request;
+        request.Files = SaveStrata(c.sharingStratum);
+        request.SplitChoice = 1;
+        presenter_.Clear();
+        const TractFiles files = Run(request, c.threads);
+        EXPECT_EQ(files.Outcome.Compiled, c.compiled);
+        const bool shown = std::any_of(presenter_.Boxes().begin(), presenter_.Boxes().end(),
+                                       [](const auto& box) { return box.text == kMsgNoScratchFiles; });
+        EXPECT_EQ(shown, !c.compiled);
+        EXPECT_TRUE(std::filesystem::is_directory(blocked));
+        for (const char* name : {"DataForAllStrataByGroup.tmp", "IndexForAllStrata.tmp"})
+            EXPECT_FALSE(std::filesystem::exists(doc_->WorkFilePath(name))) << name;
+    }
+    std::filesystem::remove(blocked);
+}
+
 // The "Compilation threads" setting caps the threads; QUORVEL_THREADS caps
 // them further.
 TEST_F(TractStrataOnThreads, TheSettingAndTheEnvironmentCapTheThreads) {
