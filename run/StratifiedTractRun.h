@@ -92,15 +92,16 @@ private:
     // Removes the single-stratum documents the run wrote, and their folder
     // when the run made it and nothing else is left in it.
     void RemoveSplitDocuments();
-    // The strata compiled side by side, each stratum document loaded on the
-    // thread that compiles it into a working copy of the open document
-    // (scratch files of its own); what each leaves is joined in stratum
-    // order, so that the run files read as if they had been compiled one
-    // after another. NotUsed
-    // when something of the run forbids it (nothing has then been written);
-    // on Compiled, `last` holds the computation, report writer and working
-    // copy of the last stratum, which the tract's statistics go on with, and
-    // the tract's accumulation records, which they read in memory.
+    // The strata compiled side by side, each stratum document loaded into a
+    // working copy of the open document (scratch files of its own) on the
+    // thread that compiles it, or, for the few just past the first round, on
+    // this thread while the first round compiles; what each leaves is joined
+    // in stratum order, so that the run files read as if they had been
+    // compiled one after another. NotUsed when something of the run forbids
+    // it (nothing has then been written); on Compiled, `last` holds the
+    // computation, report writer and working copy of the last stratum, which
+    // the tract's statistics go on with, the tract's accumulation records,
+    // which they read in memory, and what takes the strata apart.
     enum class OnThreads { NotUsed, Compiled, Aborted };
     struct LastStratum;
     OnThreads CompileStrataOnThreads(const StratifiedTractRequest& request, const std::vector<Stratum>& strata,
