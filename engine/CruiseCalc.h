@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ExportInterface.h"
@@ -846,6 +847,11 @@ public:
     std::string DefaultProductNames[4];
 
     void ClearGroupTallies();
+    // The group tallies' largest block (the stratum tables, from the means
+    // to the cull tally: some 3 MB), which others may clear, and the rest
+    // ClearGroupTallies clears.
+    std::pair<void*, std::size_t> GroupTallyBlock();
+    void ClearGroupTalliesBesideBlock();
     void ClearPlotTallies();
     void ResetStratumAccumulators();
     void AddPlotTotals();

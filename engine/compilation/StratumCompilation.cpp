@@ -1030,7 +1030,15 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             continue;
         if (j >= 1) {
             ++calc.ComputedGroupSequence;
-            calc.ClearGroupTallies();
+            // The tree threads clear the tallies' largest block as they set
+            // up for the pass.
+            if (onThreads) {
+                calc.ClearGroupTalliesBesideBlock();
+                const auto block = calc.GroupTallyBlock();
+                onThreads->ClearAtNextPass(block.first, block.second);
+            } else {
+                calc.ClearGroupTallies();
+            }
             calc.ClearPlotTallies();
             calc.MinDbhClassSeen = 1 << 30;
             calc.MaxDbhClassSeen = -1;

@@ -1,6 +1,7 @@
 #include "engine/compilation/TreesOnThreads.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <malloc.h>
 
@@ -231,10 +232,24 @@ void TreesOnThreads::SetUpCopies()
 {
     std::unique_lock<std::mutex> hold(lock_);
     ++setUps_;
-    setUpsLeft_ = workers_.size() + (applyOnThread_ ? 1 : 0);
+    setUpsLeft_ = setUpParts_ = workers_.size() + (applyOnThread_ ? 1 : 0);
     work_.notify_all();
     apply_.notify_all();
     done_.wait(hold, [this] { return setUpsLeft_ == 0; });
+    clearBegin_ = nullptr;
+    clearBytes_ = 0;
+}
+
+void TreesOnThreads::ClearShare(std::size_t part)
+{
+    if (clearBytes_ == 0)
+        return;
+    // Shares of whole cache lines, so that no two threads write one line.
+    constexpr std::size_t kLine = 64;
+    const std::size_t lines = (clearBytes_ + kLine - 1) / kLine;
+    const std::size_t first = lines * part / setUpParts_ * kLine, last = lines * (part + 1) / setUpParts_ * kLine;
+    if (first < std::min(last, clearBytes_))
+        std::memset(clearBegin_ + first, 0, std::min(last, clearBytes_) - first);
 }
 
 void TreesOnThreads::BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd, PieceWork work)
@@ -428,6 +443,7 @@ void TreesOnThreads::ApplyOnThread()
                 readerCopy_->MakeTreeWorkerOf(main_);
             else
                 readerCopy_ = KeptWorkers::Take(main_);
+            ClearShare(workers_.size());
             hold.lock();
             if (--setUpsLeft_ == 0)
                 done_.notify_all();
@@ -529,6 +545,7 @@ void TreesOnThreads::Work(std::size_t w)
                 workers_[w]->MakeTreeWorkerOf(main_);
             else
                 workers_[w] = KeptWorkers::Take(main_);
+            ClearShare(w);
             CurrentCruiseCalc = workers_[w].get();
             hold.lock();
             if (--setUpsLeft_ == 0)

@@ -82,6 +82,14 @@ public:
     CCruiseCalc& Reader() { return *reader_; }
     // What is kept and put back from now on.
     void Hold(Held held) { held_ = std::move(held); }
+    // Bytes of main's that the next BeginPass clears, shared out among the
+    // threads that take main's settings there (main reads and writes none
+    // of them until then).
+    void ClearAtNextPass(void* begin, std::size_t bytes)
+    {
+        clearBegin_ = static_cast<unsigned char*>(begin);
+        clearBytes_ = bytes;
+    }
     // Before a plot is loaded: earlier batches may be applied here (which
     // changes main's current plot and tree).
     void BeforePlot();
@@ -161,8 +169,11 @@ private:
     void AdvanceComputed();
     bool SpreadDue(std::size_t& owner) const;
     bool TreesDue(std::size_t& batch) const;
-    // The workers (and the reader) copy main, each on its own thread.
+    // The workers (and the reader) copy main, each on its own thread, and
+    // clear their share of the bytes ClearAtNextPass named.
     void SetUpCopies();
+    // Part part of the setUpParts_ parts of those bytes.
+    void ClearShare(std::size_t part);
 
     CCruiseCalc& main_;
     Loads loads_;
@@ -204,7 +215,9 @@ private:
     // worker is applying them.
     std::vector<std::size_t> spreadNext_;
     std::vector<unsigned char> spreadBusy_;
-    std::size_t setUps_ = 0, setUpsLeft_ = 0;
+    std::size_t setUps_ = 0, setUpsLeft_ = 0, setUpParts_ = 0;
+    unsigned char* clearBegin_ = nullptr;
+    std::size_t clearBytes_ = 0;
     bool stop_ = false;
     bool finished_ = false;  // Finish was called (by the compilation's thread)
 };
