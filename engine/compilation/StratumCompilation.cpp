@@ -1131,16 +1131,18 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     piece.plotFrequency = doc.PlotFrequency;
                     piece.useHm = doc.UseHmForHtIfAgeNotZero;
                     bool onMain = false;
+                    std::size_t trees = 0;
                     for (int r = 0; r < doc.RowsPerPage; ++r) {
                         if (IsBlankTreeRow(doc, r, in.PlotKind))
                             continue;
                         ++in.TreeSequenceInPlot;
-                        ++checkedTrees;
+                        ++trees;
                         const std::string& segments = doc.TreeSegments[static_cast<std::size_t>(r)];
                         onMain = onMain ||
                                  CheckReadsEarlierChecks(segments.size() >= 200 ? segments : defaultSegments);
                     }
-                    batch->Work(&piece, sizeof piece, onMain);
+                    batch->Work(&piece, sizeof piece, trees, onMain);
+                    checkedTrees += trees;
                     continue;
                 }
                 for (int r = 0; r < doc.RowsPerPage; ++r) {

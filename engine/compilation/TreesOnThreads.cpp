@@ -161,6 +161,7 @@ void TreesOnThreads::Batch::Clear()
     held.clear();
     trees.clear();
     mainEntries.clear();
+    treesHeld = 0;
 }
 
 void TreesOnThreads::KeepMainEntries()
@@ -287,7 +288,7 @@ void TreesOnThreads::BeforePlot()
     // as a few trees are read.
     const std::size_t due = submitted_ == passFirst_ ? std::max<std::size_t>(batchTrees_ / kFirstBatchShare, 1)
                                                      : batchTrees_;
-    if (Gathering().trees.size() >= due)
+    if (Gathering().treesHeld >= due)
         Submit();
 }
 
@@ -310,12 +311,13 @@ void TreesOnThreads::Tree()
     const std::size_t at = batch.inputs.size();
     batch.items.push_back(Item{Item::TreeComputed, at, batch.held.size()});
     batch.trees.push_back(TreeInput{plotInput_, at});
+    ++batch.treesHeld;
     loads_.KeepTree(*reader_, batch.inputs);
     if (held_.KeepTree)
         held_.KeepTree(batch.held);
 }
 
-void TreesOnThreads::Work(const void* piece, std::size_t size, bool onMain)
+void TreesOnThreads::Work(const void* piece, std::size_t size, std::size_t trees, bool onMain)
 {
     KeepMainEntries();
     Batch& batch = Gathering();
@@ -323,6 +325,7 @@ void TreesOnThreads::Work(const void* piece, std::size_t size, bool onMain)
     batch.items.push_back(Item{onMain ? Item::WorkOnMain : Item::TreeComputed, at, batch.held.size()});
     if (!onMain)
         batch.trees.push_back(TreeInput{plotInput_, at});
+    batch.treesHeld += trees;
     const auto* bytes = static_cast<const unsigned char*>(piece);
     batch.inputs.insert(batch.inputs.end(), bytes, bytes + size);
 }
@@ -583,9 +586,11 @@ void TreesOnThreads::Work(std::size_t w)
         hold.unlock();
         CCruiseCalc& worker = *workers_[w];
         const std::size_t trees = batch.trees.size();
-        for (std::size_t i = taken_[place].fetch_add(kTakenTrees); i < trees;
-             i = taken_[place].fetch_add(kTakenTrees)) {
-            const std::size_t end = std::min(trees, i + kTakenTrees);
+        // A piece of a pass's own work holds many trees: one is taken at a
+        // time.
+        const std::size_t taking = pieceWork_ ? 1 : kTakenTrees;
+        for (std::size_t i = taken_[place].fetch_add(taking); i < trees; i = taken_[place].fetch_add(taking)) {
+            const std::size_t end = std::min(trees, i + taking);
             for (std::size_t k = i; k < end; ++k) {
                 if (k + 1 < end)
                     batch.records[k + 1].Prefetch(false);

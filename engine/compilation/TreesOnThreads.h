@@ -100,7 +100,9 @@ public:
     // A piece of the plot's work, size bytes at piece, for the pass's work;
     // onMain: the work reads what the work before it left in main, and is
     // done on main in its place among the others.
-    void Work(const void* piece, std::size_t size, bool onMain);
+    // trees: the trees the piece holds (a batch is handed to the workers
+    // once it holds about as many trees as a group pass's).
+    void Work(const void* piece, std::size_t size, std::size_t trees, bool onMain);
     void PlotEnd();
     // Every tree computed and applied; the workers' dbh class range joined
     // into main's.
@@ -130,6 +132,7 @@ private:
         std::vector<TreeInput> trees;         // in order
         std::vector<TreeRecord> records;      // by tree, reused
         std::vector<TreeRecord> mainEntries;  // what main logged while the batch was read
+        std::size_t treesHeld = 0;            // the trees its pieces hold
         void Clear();
     };
     static constexpr std::size_t kBatches = 4;
