@@ -9,6 +9,7 @@
 // thread and against the plain run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -163,7 +164,7 @@ void BM_EveryListAgainstOneThread(benchmark::State& state)
     }
     MainFrameSettings = nullptr;
     const double plainMedian = Median(plain);
-    state.counters["plain_min_ms"] = plain.front();
+    state.counters["plain_min_ms"] = *std::min_element(plain.begin(), plain.end());
     state.counters["plain_median_ms"] = plainMedian;
     state.counters["every_list_over_plain"] = plainMedian > 0.0 ? state.counters["many_median_ms"] / plainMedian : 0.0;
     state.counters["workbook_mb"] = static_cast<double>(books[0].size) / 1e6;

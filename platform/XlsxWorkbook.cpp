@@ -1,6 +1,7 @@
 #include "platform/XlsxWorkbook.h"
 
 #include "platform/File.h"
+#include "platform/XlsxNumberText.h"
 #include "platform/XlsxRowStream.h"
 
 #include "platform/Archive.h"
@@ -1114,6 +1115,7 @@ struct alignas(64) PieceWorker {
     std::string utf8;
     platform::TextBuffer markup;  // kept from piece to piece
     platform::RawDeflater deflater;
+    NumberTexts numbers;  // kept from piece to piece: the lists repeat their numbers
 
     PieceWorker() = default;
     PieceWorker(const PieceWorker&) = delete;
@@ -1211,7 +1213,7 @@ char* PutNumber(char* p, double v) { return std::to_chars(p, p + 32, v).ptr; }
 constexpr std::size_t kCellMarkupRoom = 128;
 
 // A row's room is made once and its markup written without further checks.
-void RenderRows(const SheetPiece& piece, platform::TextBuffer& x) {
+void RenderRows(const SheetPiece& piece, platform::TextBuffer& x, NumberTexts& numbers) {
     x.Clear();
     if (piece.fixed) x.Put(*piece.fixed);
     std::size_t nextText = 0;
@@ -1251,7 +1253,7 @@ void RenderRows(const SheetPiece& piece, platform::TextBuffer& x) {
         for (const StoredCell& cell : std::span<const StoredCell>(r.cells, r.count)) {
             if (cell.Kind() == Cell::Number && std::isfinite(cell.Number())) {
                 open(cell);
-                p = Put(PutNumber(Put(p, "><v>"), cell.Number()), "</v></c>");
+                p = Put(numbers.Put(Put(p, "><v>"), cell.Number()), "</v></c>");
             } else if (Written(cell)) {
                 open(cell);
                 p = Put(PutInteger(Put(p, " t=\"s\"><v>"), piece.numbers[piece.refs[nextText++]]), "</v></c>");
@@ -1268,7 +1270,7 @@ void RenderRows(const SheetPiece& piece, platform::TextBuffer& x) {
 // entry's last ends on a byte boundary, unfinished, so the pieces joined are
 // one deflate stream.
 void SealPiece(SheetPiece& piece, bool last, PieceWorker& worker, PieceBuffers& buffers) {
-    RenderRows(piece, worker.markup);
+    RenderRows(piece, worker.markup, worker.numbers);
     const std::string_view data = worker.markup.View();
     piece.size = data.size();
     piece.crc = platform::Crc32(0, data);
