@@ -207,6 +207,10 @@ private:
         std::unique_lock<std::mutex> hold(lock_);
         for (;;) {
             side.Sleeps.store(true, std::memory_order_seq_cst);
+            // The count ready() reads (an acquire load) is read only after
+            // the mark is shown: a side that counts on and then finds no
+            // mark has its count seen here.
+            std::atomic_thread_fence(std::memory_order_seq_cst);
             if ((stoppable && stop_) || ready()) break;
             side.Woken.wait(hold);
         }
