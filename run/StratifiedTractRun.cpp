@@ -922,8 +922,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     // The last stratum is taken apart while the start document reopens, as
     // the strata before it were while the run went on (on threads a
     // stratum's computation binds no report module).
-    if (last.Retirer && last.Job) last.Retirer->Retire(std::move(last.Job));
-    last.Job.reset();
+    if (last.Job) last.Retirer->Retire(std::move(last.Job));
     calc.reset();
     driver_.SetTractPass(nullptr);
     outcome.ErrorCount = pass.ErrorCount;

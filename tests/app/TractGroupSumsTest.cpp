@@ -142,7 +142,6 @@ TEST(StratumGroupRecords, ReadBackAsAFileWrittenTheSameWay) {
     };
     std::string pattern;
     for (std::size_t i = 0; i < 3 * kSize; ++i) pattern.push_back(static_cast<char>(1 + i % 251));
-    const std::string zero8(8, '\0');
     struct Write {
         std::size_t at, size;
         bool zeros;
