@@ -19,24 +19,37 @@ inline constexpr std::size_t kNumberTextRoom = 32;
 class NumberTexts {
 public:
     // Writes v (finite) at p; the end of its text.
-    char* Put(char* p, double v) {
+    [[gnu::always_inline]] char* Put(char* p, double v) {
         // Whole numbers below 2^53 but -0: their digits are the shortest text.
         constexpr double kWhole = 9007199254740992.0;
         if (v > -kWhole && v < kWhole) {
             const auto n = static_cast<long long>(v);
             if (static_cast<double>(n) == v && (n != 0 || !std::signbit(v))) {
-                char* const start = p;
-                p = std::to_chars(p, p + kNumberTextRoom, n).ptr;
-                // The scientific form (d[.ddd]e+XX) is shorter only with
-                // enough trailing zeros: 100000 is written 1e+05.
-                const std::ptrdiff_t digits = p - start - (n < 0 ? 1 : 0);
-                std::ptrdiff_t zeros = 0;
-                while (zeros + 1 < digits && p[-1 - zeros] == '0') ++zeros;
-                const std::ptrdiff_t kept = digits - zeros;
-                if (digits <= kept + (kept > 1 ? 1 : 0) + 4) return p;
-                return std::to_chars(start, start + kNumberTextRoom, v).ptr;
+                if (static_cast<unsigned long long>(n) < 10) {
+                    *p = static_cast<char>('0' + n);
+                    return p + 1;
+                }
+                return Whole(p, n, v);
             }
         }
+        return Kept(p, v);
+    }
+
+private:
+    static char* Whole(char* p, long long n, double v) {
+        char* const start = p;
+        p = std::to_chars(p, p + kNumberTextRoom, n).ptr;
+        // The scientific form (d[.ddd]e+XX) is shorter only with
+        // enough trailing zeros: 100000 is written 1e+05.
+        const std::ptrdiff_t digits = p - start - (n < 0 ? 1 : 0);
+        std::ptrdiff_t zeros = 0;
+        while (zeros + 1 < digits && p[-1 - zeros] == '0') ++zeros;
+        const std::ptrdiff_t kept = digits - zeros;
+        if (digits <= kept + (kept > 1 ? 1 : 0) + 4) return p;
+        return std::to_chars(start, start + kNumberTextRoom, v).ptr;
+    }
+
+    char* Kept(char* p, double v) {
         std::uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
         Entry& e = entries_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
@@ -48,7 +61,6 @@ public:
         return p + e.length;
     }
 
-private:
     static constexpr int kBits = 9;
     struct Entry {
         std::uint64_t bits = 0;

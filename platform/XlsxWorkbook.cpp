@@ -19,6 +19,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cctype>
 #include <climits>
@@ -1116,6 +1117,13 @@ struct alignas(64) PieceWorker {
     platform::TextBuffer markup;  // kept from piece to piece
     platform::RawDeflater deflater;
     NumberTexts numbers;  // kept from piece to piece: the lists repeat their numbers
+    // The last text of each of the first columns in the piece gathered, as
+    // stored, and its entry of the piece's texts.
+    struct Above {
+        std::string_view text;
+        std::uint32_t ref = 0;
+    };
+    std::array<Above, 64> above;
 
     PieceWorker() = default;
     PieceWorker(const PieceWorker&) = delete;
@@ -1180,10 +1188,21 @@ void ReadPiece(const SavedSheet& saved, SheetPiece& piece, ChunkBuffers& spare) 
 
 void CollectTexts(SheetPiece& piece, PieceWorker& worker) {
     worker.local.clear();
+    worker.above.fill({});
     for (const RowView& row : piece.views)
         for (const StoredCell* cell = row.cells; cell != row.cells + row.count; ++cell) {
             if (!Written(*cell)) continue;
-            std::string_view text = Utf8Of(std::string_view(row.texts + cell->TextOffset(), cell->TextLength()), worker.utf8);
+            const std::string_view stored(row.texts + cell->TextOffset(), cell->TextLength());
+            // A list repeats a column's text down its rows: the same text
+            // as the column's last is that text's entry again.
+            PieceWorker::Above* above =
+                cell->Column() < static_cast<int>(worker.above.size()) ? &worker.above[cell->Column()] : nullptr;
+            if (above && above->text.size() == stored.size() && above->text.data() &&
+                std::memcmp(above->text.data(), stored.data(), stored.size()) == 0) {
+                piece.refs.push_back(above->ref);
+                continue;
+            }
+            std::string_view text = Utf8Of(stored, worker.utf8);
             if (text.data() == worker.utf8.data()) {
                 piece.converted.push_back(worker.utf8);
                 text = piece.converted.back();
@@ -1191,6 +1210,7 @@ void CollectTexts(SheetPiece& piece, PieceWorker& worker) {
             const auto [at, added] = worker.local.try_emplace(text, static_cast<std::uint32_t>(piece.distinct.size()));
             if (added) piece.distinct.push_back(text);
             piece.refs.push_back(at->second);
+            if (above) *above = {stored, at->second};
         }
 }
 

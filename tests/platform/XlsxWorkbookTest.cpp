@@ -721,6 +721,73 @@ print(wb["Templates"]["J10"].value, ws.max_row, ws.max_column)
               "t5 3000 20\n");
 }
 
+// A list repeats a column's text down its rows, in runs that cross the
+// pieces a long sheet is written in: every text cell reads back as its own
+// text, from rows held in memory and rows kept in a file alike, and the
+// shared table counts each use and each text once.
+TEST_F(Layer, TextsRepeatedDownAColumnReadBackAsTheirOwnTexts) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    xlsx::Workbook& wb = ExcelWorkbook();
+    wb.AddSheet("Held");
+    wb.AddSheet("Kept");
+    constexpr int kRows = 4000;
+    // By column: the length of its runs of one text (0: a number column);
+    // columns 66 and 70 lie past the first columns.
+    const std::vector<std::pair<int, int>> columns = {{0, 4000}, {1, 1},  {2, 2},   {3, 7},    {4, 0},
+                                                      {5, 333},  {6, 1},  {7, 1500}, {66, 3},  {70, 1}};
+    auto text = [](int r, int c, int run) {
+        // Column 6 alternates two texts; column 3 turns a text to Windows-1252 every other run.
+        if (c == 6) return std::string(r % 2 ? "odd" : "even");
+        std::string t = "c" + std::to_string(c % 4) + "-" + std::to_string(r / run);
+        if (c == 3 && (r / run) % 2) t += " Caf\xE9";
+        return t;
+    };
+    xlsx::RowBatch batch;
+    for (int r = 0; r < kRows; ++r) {
+        for (const auto& [c, run] : columns) {
+            if ((r + c) % 17 == 0) continue;  // a gap: the next text of the column is met two rows down
+            if (run == 0) {
+                wb.SheetAt(4).SetNumber(r, c, r);
+                batch.Number(c, r);
+            } else {
+                wb.SheetAt(4).SetText(r, c, text(r, c, run));
+                batch.Text(c, text(r, c, run));
+            }
+        }
+        batch.EndRow();
+    }
+    wb.SheetAt(5).StreamRows(0, std::move(batch));
+    const std::filesystem::path saved = SaveOnThreads("runs", {1, 8});
+    std::ofstream expected(dir / "runs.expected");
+    for (int r = 0; r < kRows; ++r)
+        for (const auto& [c, run] : columns)
+            if ((r + c) % 17 != 0 && run != 0) expected << r << "\t" << c << "\t" << text(r, c, run) << "\n";
+    expected.close();
+    const std::string out = RunPython(R"py(
+import sys, zipfile, openpyxl, re
+paths = open(sys.argv[1]).read().split()
+print(open(paths[0], "rb").read() == open(paths[1], "rb").read())
+want = {}
+for line in open(sys.argv[1].replace(".txt", ".expected"), encoding="cp1252"):
+    r, c, t = line.rstrip("\n").split("\t")
+    want[(int(r), int(c))] = t
+wb = openpyxl.load_workbook(paths[-1])
+for name in ("Held", "Kept"):
+    ws = wb[name]
+    got = {(cell.row - 1, cell.column - 1): cell.value for row in ws.iter_rows() for cell in row
+           if isinstance(cell.value, str)}
+    bad = [(k, got.get(k), v) for k, v in want.items() if got.get(k) != v] + [k for k in got if k not in want]
+    print(name, len(bad), bad[:3])
+z = zipfile.ZipFile(paths[-1])
+sst = z.read("xl/sharedStrings.xml").decode()
+count, unique = map(int, re.search(r'count="(\d+)" uniqueCount="(\d+)"', sst).groups())
+texts = re.findall(r"<si>(.*?)</si>", sst)
+cells = sum(z.read(n).decode().count(' t="s"') for n in z.namelist() if n.startswith("xl/worksheets/"))
+print(count == cells, unique == len(texts) == len(set(texts)))
+)py", saved);
+    EXPECT_EQ(out, "True\nHeld 0 []\nKept 0 []\nTrue True\n");
+}
+
 // Many short sheets and long ones between them: the sheets' pieces are
 // written side by side across sheets, so an entry may begin in one window of
 // pieces and end in the next. Every sheet reads back whole with its texts
