@@ -191,14 +191,13 @@ std::size_t RowStream::LoadRows(std::size_t first, std::size_t end, LoadedChunk&
     out.cells.resize(count);
     read(out.cells.data(), count * sizeof(StoredCell), c.offset + before * sizeof(StoredCell));
     // The rows' texts follow each other in the chunk's texts: only their span is read.
-    std::uint64_t low = 0, high = 0;
-    bool any = false;
-    for (const StoredCell& cell : out.cells) {
-        if (cell.Kind() != Cell::Text) continue;
-        if (!any) low = cell.TextOffset();
-        high = std::uint64_t{cell.TextOffset()} + cell.TextLength();
-        any = true;
-    }
+    // The span runs from the first text cell's text to the end of the last one's.
+    const auto text = [](const StoredCell& cell) { return cell.Kind() == Cell::Text; };
+    const auto firstText = std::find_if(out.cells.begin(), out.cells.end(), text);
+    const auto lastText = std::find_if(out.cells.rbegin(), out.cells.rend(), text);
+    const bool any = firstText != out.cells.end();
+    const std::uint64_t low = any ? firstText->TextOffset() : 0;
+    const std::uint64_t high = any ? std::uint64_t{lastText->TextOffset()} + lastText->TextLength() : 0;
     out.texts.resize(static_cast<std::size_t>(high - low));
     read(out.texts.data(), out.texts.size(), c.offset + c.cells * sizeof(StoredCell) + (low - c.textBase));
     for (StoredCell& cell : out.cells)
