@@ -1243,9 +1243,11 @@ void RenderRows(const SheetPiece& piece, platform::TextBuffer& x, NumberTexts& n
         const bool height = r.height >= 0.0;
         // Only cells with a value or a format of their own are written.
         if (!r.shown && !height) continue;
-        const long long rowNumber = row + 1;
+        // The row's number, written once for the row and its cells' references.
+        char digits[24];
+        const std::string_view rowNumber(digits, static_cast<std::size_t>(PutInteger(digits, row + 1) - digits));
         char* p = x.Room(kCellMarkupRoom * (r.count + 1));
-        p = PutInteger(Put(p, "<row r=\""), rowNumber);
+        p = Put(Put(p, "<row r=\""), rowNumber);
         *p++ = '"';
         if (height) {
             if (r.height == 0.0) {
@@ -1261,7 +1263,7 @@ void RenderRows(const SheetPiece& piece, platform::TextBuffer& x, NumberTexts& n
         auto open = [&](const StoredCell& cell) {
             p = Put(p, "<c");
             if (cell.Column() != next) {
-                p = PutInteger(Put(Put(p, " r=\""), ColumnName(cell.Column(), letters)), rowNumber);
+                p = Put(Put(Put(p, " r=\""), ColumnName(cell.Column(), letters)), rowNumber);
                 *p++ = '"';
             }
             next = cell.Column() + 1;
