@@ -335,45 +335,6 @@ void CCruiseCalc::TallySet(double& cell, double value)
     DeferCellStep(static_cast<int>(TreeRecord::Op::SetDouble), &cell, 0, first);
 }
 
-void CCruiseCalc::TallyAdd(float& cell, float value)
-{
-    if (!Deferred) {
-        cell += value;
-        return;
-    }
-    const auto first = static_cast<std::uint32_t>(Deferred->values.size());
-    Deferred->values.push_back(value);
-    DeferCellStep(static_cast<int>(TreeRecord::Op::AddFloat), &cell, 0, first);
-}
-
-void CCruiseCalc::TallySet(unsigned char& cell, unsigned char value)
-{
-    // A deferred tree sets its own cell too: the flags are only ever set,
-    // and read once the pass has ended, so a flag its computation's trees
-    // set before keeps nothing more.
-    if (Deferred && cell != value)
-        DeferCellStep(static_cast<int>(TreeRecord::Op::SetByte), &cell, value, 0);
-    cell = value;
-}
-
-void CCruiseCalc::AddRegressionSample(GroupRegressionSums& sums, int group, double x, double y, double raw)
-{
-    if (Deferred) {
-        unsigned char base = 0;
-        std::size_t offset = 0;
-        DeferCell(&sums, base, offset);
-        const auto first = static_cast<std::uint32_t>(Deferred->values.size());
-        Deferred->values.insert(Deferred->values.end(), {x, y, raw});
-        PutStep(Deferred->steps, TreeRecord::Op::Sample, base, 0, 0, 0, offset, first, group);
-        return;
-    }
-    if (group < 0 || group >= kGroups)
-        return;
-    if (sums.empty())
-        sums.resize(kGroups);
-    sums[static_cast<std::size_t>(group)].Add(x, y, raw);
-}
-
 ExportedTree& CCruiseCalc::DeferExportedTree()
 {
     TreeRecord::Put(Deferred->steps, TreeRecord::Op::ExportTree, TreeRecord::Base::Calc, 0, 0, 0, 0,
@@ -422,16 +383,6 @@ void CCruiseCalc::ApplySteps(const TreeRecord& record, std::size_t begin, std::s
             break;
         case TreeRecord::Op::ExportTree:
             SendExportedTree(*this, record.exports[step.first]);
-            break;
-        case TreeRecord::Op::AddFloat:
-            CellAt<float>(base, step.offset) += static_cast<float>(values[step.first]);
-            break;
-        case TreeRecord::Op::SetByte:
-            CellAt<unsigned char>(base, step.offset) = static_cast<unsigned char>(step.value);
-            break;
-        case TreeRecord::Op::Sample:
-            AddRegressionSample(CellAt<GroupRegressionSums>(base, step.offset), step.value, values[step.first],
-                                values[step.first + 1], values[step.first + 2]);
             break;
         }
     }

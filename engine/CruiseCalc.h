@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/ExportInterface.h"
@@ -101,11 +100,6 @@ public:
     void TallySet(int& cell, int value);
     void TallySet(double& cell, double value);
     void TallyOr(std::uint32_t& cell, std::uint32_t bits);
-    // The check pass's sums and flags, made now or kept the same way. A flag
-    // (only ever set during a pass, and read after it) is set in a deferred
-    // tree's computation too, and kept only when it was not set there.
-    void TallyAdd(float& cell, float value);
-    void TallySet(unsigned char& cell, unsigned char value);
     // The deferred tree's kept call of the report-workbook module, to fill.
     ExportedTree& DeferExportedTree();
 
@@ -336,7 +330,6 @@ public:
     float StumpHeightUsed = 0.0f;
     float ProductStumpHeight = 0.5f;
     std::string CurrentSegmentString; // working copy of the tree's segment string
-    std::string DefaultSegmentString; // what a row without one of its own takes (the run's)
     int SegmentPatternUsed = 0;
     float PatternBrokenTopDiameter = 0.0f;
     float PatternSegmentLengthSum = 0.0f;
@@ -734,7 +727,6 @@ public:
         void Add(double x, double y) { Add(x, y, y); }
     };
     // Per group, created on the first addition.
-    using GroupRegressionSums = std::vector<RegressionSums>;
     std::vector<RegressionSums> HeightSums, PulpwoodHeightSums, SawlogHeightSums, FormClassSumsOb,
         FormClassSumsIb, GrowthSums, InsideBarkDbhSums, StumpDbhSums, StumpHeightSums;
     // Stand density sums: [0] sub-merchantable, [1] merchantable.
@@ -746,10 +738,6 @@ public:
     void AddStumpDbhRegressionSums();
     void AddStumpHeightRegressionSums();
     void AddStandDensitySums();
-    // One sample tree's values into group's sums (one of the tables above):
-    // made now, or kept when the tree is deferred and made by the same code
-    // when the record is applied.
-    void AddRegressionSample(GroupRegressionSums& sums, int group, double x, double y, double raw);
     // Tally and export of the current tree; the totals below stand for the
     // stand tables of the compilation.
     void TallyTree(double weight, double volumeCubicOb, double volumeCubicIb, int graded, int ingrowth,
@@ -847,11 +835,6 @@ public:
     std::string DefaultProductNames[4];
 
     void ClearGroupTallies();
-    // The group tallies' largest block (the stratum tables, from the means
-    // to the cull tally: some 3 MB), which others may clear, and the rest
-    // ClearGroupTallies clears.
-    std::pair<void*, std::size_t> GroupTallyBlock();
-    void ClearGroupTalliesBesideBlock();
     void ClearPlotTallies();
     void ResetStratumAccumulators();
     void AddPlotTotals();

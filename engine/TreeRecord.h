@@ -25,9 +25,6 @@ struct TreeRecord {
         Error,         // an error entry (errors[first])
         CordWeight,    // the group's weight per cord is 0
         ExportTree,    // the report-workbook module's tree call (exports[first])
-        AddFloat,      // a float cell += values[first]
-        SetByte,       // a byte cell = value
-        Sample,        // a regression sample: the group sums at offset, group value, x y raw at values[first]
     };
     // 24 bytes: a tree keeps a hundred or so, which the workers write and
     // the applying threads read.

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "core/CruiseCodes.h"
-#include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 #include "engine/MissingHeights.h"
 
 namespace {
 
 // The flags are per group; a row whose group is outside the table sets none.
-void Mark(CCruiseCalc& c, unsigned char* flags, int group, int size = CCruiseCalc::kGroups)
+void Mark(unsigned char* flags, int group, int size = CCruiseCalc::kGroups)
 {
     if (group >= 0 && group < size)
-        c.TallySet(flags[group], kGroupModelNeeded);
+        flags[group] = kGroupModelNeeded;
 }
 
 enum class SampleForm { Reproduction, OnPlot, OffPlot };
@@ -50,10 +48,10 @@ public:
             return;
         if (c.Dbh > 0.0f) {
             if (c.RadialGrowth <= 0.0f)
-                Mark(c, c.GrowthModelState, c.TreeGroup);
+                Mark(c.GrowthModelState, c.TreeGroup);
             if (c.FormClass <= 0.0f) {
-                Mark(c, c.FormClassModelStateOb, c.TreeGroup);
-                Mark(c, c.FormClassModelStateIb, c.TreeGroup);
+                Mark(c.FormClassModelStateOb, c.TreeGroup);
+                Mark(c.FormClassModelStateIb, c.TreeGroup);
             }
         }
     }
@@ -68,7 +66,7 @@ private:
     void CategorySetup()
     {
         if (c.SawlogEquationNumber != 65535)
-            Mark(c, c.GroupUsesProductHeights, c.TreeGroup);
+            Mark(c.GroupUsesProductHeights, c.TreeGroup);
         c.ProductCategory = c.AssignProductCategory(c.ProductCategory, 0);
         c.SetProductLimits(c.ProductTopDiameter[3], c.ProductTopDiameter[2], c.ProductTopDiameter[1],
                            c.ProductTopDiameter[0]);
@@ -95,8 +93,8 @@ private:
 
     void MarkHeightModelsNeeded(int category)
     {
-        Mark(c, c.HeightModelState, c.TreeGroup);
-        Mark(c, category == 1 ? c.PulpwoodHeightModelState : c.SawlogHeightModelState, c.TreeGroup);
+        Mark(c.HeightModelState, c.TreeGroup);
+        Mark(category == 1 ? c.PulpwoodHeightModelState : c.SawlogHeightModelState, c.TreeGroup);
     }
 
     void FormClassAndGrowthSamples()
@@ -104,12 +102,12 @@ private:
         if (c.FormClass > 0.0f)
             c.AddFormClassRegressionSums();
         else
-            Mark(c, c.FormClassModelBasis == 1 ? c.FormClassModelStateIb : c.FormClassModelStateOb, c.TreeGroup);
+            Mark(c.FormClassModelBasis == 1 ? c.FormClassModelStateIb : c.FormClassModelStateOb, c.TreeGroup);
         if (c.RadialGrowth > 0.0f && c.BarkThickness > 0.0f) {
             c.AddDiameterGrowthSums();
             c.AddInsideBarkDbhSums();
         } else {
-            Mark(c, c.GrowthModelState, c.TreeGroup);
+            Mark(c.GrowthModelState, c.TreeGroup);
         }
     }
 
@@ -135,28 +133,28 @@ private:
     void StandSums()
     {
         if (c.TreeAge != 0) {
-            c.TallyAdd(c.StandAgeSum, c.TreeAge);
-            c.TallyAdd(c.StandAgeCount, 1.0f);
+            c.StandAgeSum += c.TreeAge;
+            c.StandAgeCount += 1.0f;
         }
         if (c.RecordedTotalHeight > 0.0f) {
-            c.TallyAdd(c.StandTotalHeightSum, c.RecordedTotalHeight);
-            c.TallyAdd(c.StandTotalHeightCount, 1.0f);
+            c.StandTotalHeightSum += c.RecordedTotalHeight;
+            c.StandTotalHeightCount += 1.0f;
         }
     }
 
     void AddSiteTree()
     {
-        c.TallyAdd(c.SiteTreeHeightSum, c.RecordedTotalHeight);
-        c.TallyAdd(c.SiteTreeAgeSum, c.TreeAge);
-        c.TallyAdd(c.SiteTreeCount, 1.0f);
-        c.TallySet(c.SiteTreesFound, 1);
+        c.SiteTreeHeightSum += c.RecordedTotalHeight;
+        c.SiteTreeAgeSum += c.TreeAge;
+        c.SiteTreeCount += 1.0f;
+        c.SiteTreesFound = 1;
     }
 
     // Each block returns true when it met a cull row, which ends the check.
     bool ReproductionBlock()
     {
-        Mark(c, c.GroupHasReproduction, c.TreeGroup);
-        Mark(c, c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
+        Mark(c.GroupHasReproduction, c.TreeGroup);
+        Mark(c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
         if (c.SpecialConvention == SpecialConvention4) {
             if (c.SawlogHeight > 0.0f || c.PulpwoodHeight > 0.0f)
                 Error(44902);
@@ -192,10 +190,10 @@ private:
         StandSums();
         if (c.TreeAge != 0 && c.RecordedTotalHeight > 0.0f) {
             if (onPlot) {
-                c.TallyAdd(c.MeanAge, c.TreeAge);
-                c.TallyAdd(c.MeanTotalHeight, c.RecordedTotalHeight);
-                c.TallyAdd(c.MeanAgeCount, 1.0);
-                c.TallyAdd(c.MeanTotalHeightCount, 1.0);
+                c.MeanAge += c.TreeAge;
+                c.MeanTotalHeight += c.RecordedTotalHeight;
+                c.MeanAgeCount += 1.0;
+                c.MeanTotalHeightCount += 1.0;
             }
             if (SpeciesMatch()) {
                 if (onPlot)
@@ -218,26 +216,26 @@ private:
         TotalHeightFromMerchHeight();
         StandSums();
         if (c.TreeAge != 0) {
-            c.TallyAdd(c.MeanAge, c.TreeAge);
-            c.TallyAdd(c.MeanAgeCount, 1.0);
+            c.MeanAge += c.TreeAge;
+            c.MeanAgeCount += 1.0;
             if (!SpeciesMatch() && NoHeightHook())
                 Error(33008);
             if (c.RecordedTotalHeight <= 0.0f) {
                 if (SpeciesMatch())
                     Error(33009);
             } else {
-                c.TallyAdd(c.MeanTotalHeight, c.RecordedTotalHeight);
-                c.TallyAdd(c.MeanTotalHeightCount, 1.0);
+                c.MeanTotalHeight += c.RecordedTotalHeight;
+                c.MeanTotalHeightCount += 1.0;
                 if (c.RecordedTotalHeight < c.MerchHeight)
                     Error(33010);
                 if (SpeciesMatch()) {
                     AddSiteTree();
-                    Mark(c, c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
+                    Mark(c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
                 }
             }
         } else if (c.RecordedTotalHeight > 0.0f) {
-            c.TallyAdd(c.MeanTotalHeight, c.RecordedTotalHeight);
-            c.TallyAdd(c.MeanTotalHeightCount, 1.0);
+            c.MeanTotalHeight += c.RecordedTotalHeight;
+            c.MeanTotalHeightCount += 1.0;
         }
         if (c.Dbh <= 0.0f && (c.MerchHeight > 0.0f || c.SawlogHeight > 0.0f || c.PulpwoodHeight > 0.0f))
             Error(33011);
@@ -281,13 +279,13 @@ private:
     {
         if (c.Dbh > 0.0f) {
             c.AddStandDensitySums();
-            Mark(c, c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
+            Mark(c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
         }
         if (c.TreeCount == 0 && c.PlotKind <= 2) {
             if (c.CruiseType <= CruiseTypeDoublePoint) {
                 Error(33027);
             } else if (c.CruiseType == CruiseTypeStumpPlot && c.StumpDiameter > 0.0f) {
-                Mark(c, c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
+                Mark(c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
                 Error(44900);
             }
         }
@@ -304,10 +302,10 @@ private:
                 if (c.IsProductDisabled(c.ProductCategory) == 1)
                     Error(44903);
                 else if (c.TreeCount != 0)
-                    Mark(c, c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
+                    Mark(c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
             } else if (c.DoubleSampleTotalBa != 0) {
                 if (c.TreeCount != 0)
-                    Mark(c, c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
+                    Mark(c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
             } else if (c.DefaultTreeCount == 0 && c.TreeCount != 0) {
                 Error(33111);
             }
@@ -328,19 +326,19 @@ private:
         if (c.Dbh <= 0.0f) {
             if (c.CruiseType == CruiseTypeStumpPlot) {
                 if (c.StumpDiameter > 0.0f) {
-                    Mark(c, c.GroupHasDbhTrees, c.TreeGroup);
-                    Mark(c, c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
+                    Mark(c.GroupHasDbhTrees, c.TreeGroup);
+                    Mark(c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
                 }
             } else if (c.PlotKind <= 2) {
                 Error(33041);
             }
         } else {
             if (c.SawlogEquationNumber != 65535)
-                Mark(c, c.GroupUsesProductHeights, c.TreeGroup);
+                Mark(c.GroupUsesProductHeights, c.TreeGroup);
             if (c.CruiseType <= CruiseTypeDoublePoint)
-                Mark(c, c.GroupHasDbhTrees, c.TreeGroup);
+                Mark(c.GroupHasDbhTrees, c.TreeGroup);
             if (c.CruiseType == CruiseTypeStumpPlot && c.StumpDiameter > 0.0f) {
-                Mark(c, c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
+                Mark(c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
                 if (c.StumpDiameter >= c.Dbh) {
                     c.AddStumpDbhRegressionSums();
                     if (c.StumpHeight > 0.0f)
@@ -367,8 +365,8 @@ private:
         TotalHeightFromMerchHeight();
         StandSums();
         if (c.TreeAge != 0) {
-            c.TallyAdd(c.MeanAge, c.TreeAge);
-            c.TallyAdd(c.MeanAgeCount, 1.0);
+            c.MeanAge += c.TreeAge;
+            c.MeanAgeCount += 1.0;
             if (c.RecordedTotalHeight <= 0.0f && NoHeightHook())
                 Error(33118);
             if (SpeciesMatch()) {
@@ -379,8 +377,8 @@ private:
             }
         }
         if (c.RecordedTotalHeight > 0.0f) {
-            c.TallyAdd(c.MeanTotalHeight, c.RecordedTotalHeight);
-            c.TallyAdd(c.MeanTotalHeightCount, 1.0);
+            c.MeanTotalHeight += c.RecordedTotalHeight;
+            c.MeanTotalHeightCount += 1.0;
         }
         if (c.RadialGrowth > 0.0f && c.BarkThickness <= 0.0f)
             Error(33024);
@@ -389,7 +387,7 @@ private:
         const int d = c.DefaultProductCategory(c.ProductThresholdDbh[0], c.ProductThresholdDbh[1],
                                                c.ProductThresholdDbh[2], c.ProductThresholdDbh[3]);
         if (d > 0) {
-            Mark(c, c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
+            Mark(c.GroupHasTrees, c.TreeGroup, CCruiseCalc::kGroups + 1);
             if (c.MerchHeight <= 4.5f)
                 MarkHeightModelsNeeded(d);
         }
@@ -400,11 +398,4 @@ private:
 void CCruiseCalc::CheckTree()
 {
     TreeCheck(*this).Run();
-}
-
-bool CheckReadsEarlierChecks(const std::string& segments)
-{
-    // ReadQuickGradePattern reads (and sets) the stump height only for a
-    // full segment string that holds a quick-grade pattern.
-    return segments.size() >= kSegmentStringLength && static_cast<unsigned char>(segments[0]) == 1;
 }

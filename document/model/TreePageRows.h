@@ -18,12 +18,6 @@ public:
     // Kept page k back into the document's current rows.
     void Apply(std::size_t k, CQuorvelDoc& doc) const;
     std::size_t Count() const { return first_.size(); }
-    // Row r of kept page k into row's one-row columns, named as the
-    // document's current rows (custom fields aside). Pages kept later move
-    // nothing kept before within the room Reserve made.
-    template <class Row>
-    void ReadRow(std::size_t k, std::size_t r, Row& row) const;
-    std::size_t RowsOf(std::size_t k) const { return first_[k].rows; }
     // Room for pages of rows rows each without custom fields, so that
     // keeping them moves nothing kept before.
     void Reserve(std::size_t pages, std::size_t rows);
@@ -47,32 +41,3 @@ private:
     std::vector<std::uint8_t> customBytes1_, customBytes2_;
     std::vector<std::string> customTexts_;
 };
-
-template <class Row>
-void TreePageRows::ReadRow(std::size_t k, std::size_t r, Row& row) const {
-    const std::size_t i = first_[k].firstRow + r;
-    row.TreeCount[0] = count_[i];
-    row.TreeAge[0] = age_[i];
-    row.TreeSpecies[0] = species_[i];
-    row.TreeSegments[0] = segments_[i];
-    row.TreeDbh[0] = dbh_[i];
-    row.TreeMerchHeight[0] = merch_[i];
-    row.TreeSawHeight[0] = saw_[i];
-    row.TreePulpHeight[0] = pulp_[i];
-    row.TreeTm[0] = tm_[i];
-    row.TreeExtraDiameter[0] = extraDiameter_[i];
-    row.TreeFormClass[0] = formClass_[i];
-    row.TreeHeight[0] = height_[i];
-    row.TreeRadialGrowth[0] = radial_[i];
-    row.TreeBarkThickness[0] = bark_[i];
-    row.TreeExtraFloat1[0] = extra1_[i];
-    row.TreeExtraFloat2[0] = extra2_[i];
-    row.TreeProduct[0] = product_[i];
-    row.TreeRp[0] = rp_[i];
-    row.TreeOp[0] = op_[i];
-    row.TreePo[0] = po_[i];
-    row.TreeRecordType[0] = recordType_[i];
-    row.TreeDefect[0] = defect_[i];
-    row.TreeCategoryA[0] = categoryA_[i];
-    row.TreeCategoryB[0] = categoryB_[i];
-}

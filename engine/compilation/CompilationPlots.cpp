@@ -28,8 +28,6 @@ std::string Trimmed(const std::string& text) {
 }
 
 constexpr std::uint32_t kHeadersPerRead = 256;
-// Threads that read a run's headers at once, this one among them.
-constexpr std::uint32_t kHeaderReaders = 4;
 
 }  // namespace
 
@@ -124,18 +122,34 @@ void CompilationPlots::KeepHeader(Plot& plot, const std::uint8_t* bytes, std::si
     plot.Tail = last;
 }
 
-void CompilationPlots::ReadHeaders(int headerFd, std::uint32_t first, std::uint32_t count, std::size_t record,
-                                   std::size_t used, std::size_t slots) {
-    std::vector<std::uint8_t> run(std::size_t(count - 1) * record + used);
-    const bool whole = ReadExactlyAt(headerFd, std::uint64_t(first) * record, run.data(), run.size());
-    std::vector<std::uint8_t> single;
+CompilationPlots::CompilationPlots(CQuorvelDoc& doc) : plots_(doc.PlotCount) {
+    // Every plot header, as ReadPlotHeader reads each: the record's first
+    // bytes, their size the same for every plot.
+    const std::uint32_t count = static_cast<std::uint32_t>(plots_.size());
+    std::vector<std::uint8_t> first;
+    const bool sized = count > 0 && doc.ReadPlotHeaderBytes(0, first);
+    const std::size_t used = first.size();
+    const int headerFd = doc.PlotHeaderFile != nullptr ? fileno(doc.PlotHeaderFile) : -1;
+    const std::size_t slots = std::min<std::size_t>(doc.PagesPerPlot, doc.PageList.size());
+    headBytes_ = PlotHeaderRecord::CustomValuesOffset(slots);
     PlotHeaderRecord::Summary summary;
+    // The records are read in runs: one read for many headers.
+    const std::size_t record = doc.PlotRecordSize;
+    std::vector<std::uint8_t> run;
+    std::vector<std::uint8_t> single;
     HeaderTail lastTail;
-    for (std::uint32_t p = first; p < first + count; ++p) {
+    std::uint32_t runFirst = 0, runCount = 0;
+    for (std::uint32_t p = 0; p < count && sized; ++p) {
         Plot& plot = plots_[p];
+        if (p >= runFirst + runCount) {
+            runFirst = p;
+            runCount = std::min<std::uint32_t>(kHeadersPerRead, count - p);
+            run.resize(std::size_t(runCount - 1) * record + used);
+            if (!ReadExactlyAt(headerFd, std::uint64_t(p) * record, run.data(), run.size())) runCount = 0;
+        }
         const std::uint8_t* header = nullptr;
-        if (whole) {
-            header = run.data() + std::size_t(p - first) * record;
+        if (runCount != 0) {
+            header = run.data() + std::size_t(p - runFirst) * record;
         } else {
             // A run that reaches past the end of the file: record by record.
             single.resize(used);
@@ -151,63 +165,6 @@ void CompilationPlots::ReadHeaders(int headerFd, std::uint32_t first, std::uint3
         if (!plot.InUse) continue;
         for (const std::uint32_t page : summary.Pages)
             if (page != kNoPage) plot.Pages.push_back(page);
-    }
-}
-
-CompilationPlots::CompilationPlots(CQuorvelDoc& doc) : plots_(doc.PlotCount) {
-    // Every plot header, as ReadPlotHeader reads each: the record's first
-    // bytes, their size the same for every plot.
-    const std::uint32_t count = static_cast<std::uint32_t>(plots_.size());
-    std::vector<std::uint8_t> first;
-    const bool sized = count > 0 && doc.ReadPlotHeaderBytes(0, first);
-    const std::size_t used = first.size();
-    const int headerFd = doc.PlotHeaderFile != nullptr ? fileno(doc.PlotHeaderFile) : -1;
-    const std::size_t slots = std::min<std::size_t>(doc.PagesPerPlot, doc.PageList.size());
-    headBytes_ = PlotHeaderRecord::CustomValuesOffset(slots);
-    // The records are read in runs, one read for many headers, and the runs
-    // on threads beside this one: reading and decoding them one after
-    // another is most of a small stratum's work before its check pass.
-    const std::size_t record = doc.PlotRecordSize;
-    const std::uint32_t runs = sized ? (count + kHeadersPerRead - 1) / kHeadersPerRead : 0;
-    std::atomic<std::uint32_t> nextRun{0};
-    const auto readRuns = [&] {
-        for (std::uint32_t r = nextRun++; r < runs; r = nextRun++) {
-            const std::uint32_t from = r * kHeadersPerRead;
-            ReadHeaders(headerFd, from, std::min(kHeadersPerRead, count - from), record, used, slots);
-        }
-    };
-    std::vector<std::thread> readers;
-    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-    for (std::uint32_t t = 1; t < std::min({runs, processors, kHeaderReaders}); ++t)
-        readers.emplace_back(readRuns);
-    readRuns();
-    for (std::thread& reader : readers)
-        reader.join();
-    // A run's first tail is the last one of the runs before when they hold
-    // the same bytes, as when the runs are read one after another.
-    HeaderTail last;
-    for (std::uint32_t r = 0; r < runs; ++r) {
-        const std::uint32_t from = r * kHeadersPerRead, to = std::min(from + kHeadersPerRead, count);
-        HeaderTail runFirst;
-        bool same = false;
-        for (std::uint32_t p = from; p < to; ++p) {
-            HeaderTail& tail = plots_[p].Tail;
-            if (!tail)
-                continue;
-            if (!runFirst) {
-                runFirst = tail;
-                same = last && *last == *tail;
-            }
-            if (tail != runFirst)
-                break;
-            if (same)
-                tail = last;
-        }
-        for (std::uint32_t p = to; p-- > from;)
-            if (plots_[p].Tail) {
-                last = plots_[p].Tail;
-                break;
-            }
     }
     // The pages are read as ReadTreePage reads them, or not at all.
     rows_ = doc.RowsPerPage;

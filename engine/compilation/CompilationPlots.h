@@ -30,9 +30,6 @@ public:
     // Page page into doc's current rows (as ReadTreePage would); false when
     // it could not be read or is not one of the compilation's pages.
     bool Load(CQuorvelDoc& doc, std::uint32_t page);
-    // The kept pages, and where a loaded page lies among them.
-    const TreePageRows& Kept() const { return rows_; }
-    std::size_t KeptPlace(std::uint32_t page) const { return slots_.at(page); }
 
 private:
     friend class CompilationPlots;
@@ -115,10 +112,6 @@ private:
     };
     // Keeps a header's bytes in plot, its tail shared with last when they match.
     void KeepHeader(Plot& plot, const std::uint8_t* bytes, std::size_t size, HeaderTail& last) const;
-    // Reads and keeps the headers of plots first .. first + count - 1, each
-    // used bytes long, record bytes apart in the file.
-    void ReadHeaders(int headerFd, std::uint32_t first, std::uint32_t count, std::size_t record, std::size_t used,
-                     std::size_t slots);
     std::vector<Plot> plots_;
     std::size_t headBytes_ = 0;  // where a header's custom values begin
     // The tree page file and the layout of its pages, as the document had

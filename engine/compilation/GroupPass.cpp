@@ -469,17 +469,6 @@ void GroupMerSpecsCache::Fill(ExportGroupMerSpecsBlock* record, int g)
         std::memcpy(record->Bytes.data() + s.offset, kept.data() + s.offset, s.size);
 }
 
-void GroupMerSpecsCache::Prepare(int g)
-{
-    if (g < 0 || g >= CCruiseCalc::kGroups)
-        return;
-    PassValues(g);
-    if (filled_[static_cast<std::size_t>(g)].empty()) {
-        ExportGroupMerSpecsBlock record;
-        Fill(&record, g);
-    }
-}
-
 GroupMerSpecsCache::~GroupMerSpecsCache() = default;
 
 const GroupPassValues& GroupMerSpecsCache::PassValues(int g)

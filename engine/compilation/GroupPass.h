@@ -48,9 +48,6 @@ struct GroupMerSpecsCache {
     bool Of(const CQuorvelDoc& doc) const { return &doc == &doc_; }
     // What SetupGroupPass reads of the document for group g (0 <= g < 200).
     const GroupPassValues& PassValues(int g);
-    // Reads group g's record and values now: until another group is read,
-    // setting g up on several threads at once only reads the cache.
-    void Prepare(int g);
 
 private:
     struct Span {

@@ -559,6 +559,25 @@ void CCruiseCalc::RegressionSums::Add(double x, double y, double raw)
     SumRaw += raw;
 }
 
+namespace {
+
+CCruiseCalc::RegressionSums* GroupSumsFor(std::vector<CCruiseCalc::RegressionSums>& sums, int group)
+{
+    if (group < 0 || group >= CCruiseCalc::kGroups)
+        return nullptr;
+    if (sums.empty())
+        sums.resize(CCruiseCalc::kGroups);
+    return &sums[static_cast<std::size_t>(group)];
+}
+
+void AddSample(std::vector<CCruiseCalc::RegressionSums>& sums, int group, double x, double y, double raw)
+{
+    if (auto* s = GroupSumsFor(sums, group))
+        s->Add(x, y, raw);
+}
+
+}  // namespace
+
 void CCruiseCalc::AddHeightRegressionSums()
 {
     if (!(Dbh > 0.0f) || !(MerchHeight > 0.0f))
@@ -567,22 +586,22 @@ void CCruiseCalc::AddHeightRegressionSums()
     if (category == 0)
         category = AssignProductCategory(0, 1);
     const double x = 1.0 / Dbh, y = std::log(static_cast<double>(MerchHeight)), raw = MerchHeight;
-    AddRegressionSample(HeightSums, TreeGroup, x, y, raw);
+    AddSample(HeightSums, TreeGroup, x, y, raw);
     if (CruiseType != CruiseTypeStumpPlot)
-        AddRegressionSample(category == 1 ? PulpwoodHeightSums : SawlogHeightSums, TreeGroup, x, y, raw);
+        AddSample(category == 1 ? PulpwoodHeightSums : SawlogHeightSums, TreeGroup, x, y, raw);
 }
 
 void CCruiseCalc::AddStumpHeightRegressionSums()
 {
     if (!(StumpDiameter > 0.0f) || !(StumpHeight > 0.0f))
         return;
-    AddRegressionSample(StumpHeightSums, TreeGroup, 1.0 / StumpDiameter,
-                        std::log(static_cast<double>(StumpHeight)), StumpHeight);
+    AddSample(StumpHeightSums, TreeGroup, 1.0 / StumpDiameter, std::log(static_cast<double>(StumpHeight)),
+              StumpHeight);
 }
 
 void CCruiseCalc::AddStumpDbhRegressionSums()
 {
-    AddRegressionSample(StumpDbhSums, TreeGroup, StumpDiameter, Dbh, Dbh);
+    AddSample(StumpDbhSums, TreeGroup, StumpDiameter, Dbh, Dbh);
 }
 
 void CCruiseCalc::AddDiameterGrowthSums()
@@ -591,20 +610,20 @@ void CCruiseCalc::AddDiameterGrowthSums()
         return;
     const double g = 2.0 * RadialGrowth * GrowthPeriod / PlotGrowthInterval;
     const double dib = Dbh - 2.0 * BarkThickness;
-    AddRegressionSample(GrowthSums, TreeGroup, ProjectBackward == 0 ? dib - g : dib, g, g);
+    AddSample(GrowthSums, TreeGroup, ProjectBackward == 0 ? dib - g : dib, g, g);
 }
 
 void CCruiseCalc::AddInsideBarkDbhSums()
 {
-    AddRegressionSample(InsideBarkDbhSums, TreeGroup, Dbh - 2.0 * BarkThickness, Dbh, Dbh);
+    AddSample(InsideBarkDbhSums, TreeGroup, Dbh - 2.0 * BarkThickness, Dbh, Dbh);
 }
 
 void CCruiseCalc::AddFormClassRegressionSums()
 {
     if (!(Dbh > 0.0f) || !(FormClass > 0.0f))
         return;
-    AddRegressionSample(FormClassModelBasis != 0 ? FormClassSumsIb : FormClassSumsOb, TreeGroup, 1.0 / Dbh,
-                        std::log(static_cast<double>(FormClass)), FormClass);
+    AddSample(FormClassModelBasis != 0 ? FormClassSumsIb : FormClassSumsOb, TreeGroup, 1.0 / Dbh,
+              std::log(static_cast<double>(FormClass)), FormClass);
 }
 
 void CCruiseCalc::AddStandDensitySums()
@@ -624,9 +643,10 @@ void CCruiseCalc::AddStandDensitySums()
         return;
     const int k = category > 0 ? 1 : 0;
     const double values[3] = {t, kStandBasalAreaFactor * t * Dbh * Dbh, t * Dbh};
-    TallyAdd(DensityTrees[k], values[0]);
-    TallyAdd(DensityBasalArea[k], values[1]);
-    TallyAdd(DensityDbhSum[k], values[2]);
+    DensityTrees[k] += values[0];
+    DensityBasalArea[k] += values[1];
+    DensityDbhSum[k] += values[2];
     if (TreeGroup >= 0 && TreeGroup < kGroups)
-        TallyAddRun(GroupDensitySums[TreeGroup][k], values, 3);
+        for (int i = 0; i < 3; ++i)
+            GroupDensitySums[TreeGroup][k][i] += values[i];
 }

@@ -60,22 +60,24 @@ void CCruiseCalc::ClearPlotTallies()
 
 void CCruiseCalc::ClearGroupTallies()
 {
-    const auto block = GroupTallyBlock();
-    std::memset(block.first, 0, block.second);
-    ClearGroupTalliesBesideBlock();
-}
-
-std::pair<void*, std::size_t> CCruiseCalc::GroupTallyBlock()
-{
-    // The tables from StratumMeans to CullTally lie one after another.
-    constexpr std::size_t begin = offsetof(StandTallyTables, StratumMeans);
-    constexpr std::size_t end = offsetof(StandTallyTables, CullTally) + sizeof(StandTallyTables::CullTally);
-    static_assert(end == offsetof(StandTallyTables, StratumGradeCvPercent));
-    return {reinterpret_cast<char*>(Tally.get()) + begin, end - begin};
-}
-
-void CCruiseCalc::ClearGroupTalliesBesideBlock()
-{
+    StandTallyTables& t = *Tally;
+    QV_ZERO(t.StratumMeans);
+    QV_ZERO(t.StratumErrorPercent);
+    QV_ZERO(t.StratumCovariance);
+    QV_ZERO(t.StratumMeanCovariance);
+    QV_ZERO(t.StratumDbhSums);
+    QV_ZERO(t.AllPointBaSum);
+    QV_ZERO(t.AllPointBaSumSq);
+    QV_ZERO(t.VolumePointBaSum);
+    QV_ZERO(t.VolumePointBaSumSq);
+    QV_ZERO(t.DoubleSampleRegression);
+    QV_ZERO(t.StratumGradeMeans);
+    QV_ZERO(t.StratumGradeErrorPercent);
+    QV_ZERO(t.DbhClassTally);
+    QV_ZERO(t.DbhClassHeights);
+    QV_ZERO(t.DbhLengthTally);
+    QV_ZERO(t.DbhGradeTally);
+    QV_ZERO(t.CullTally);
     // The reproduction, sub-merchantable and sample-tree tallies are filled by
     // the tree engine into its own arrays.
     QV_ZERO(SubMerchClassTally);

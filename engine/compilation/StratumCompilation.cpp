@@ -34,7 +34,6 @@
 #include "engine/compilation/TractStatistics.h"
 #include "engine/compilation/TreesOnThreads.h"
 #include "engine/TreeHandOffs.h"
-#include "engine/TreeValidation.h"
 #include "engine/profiles/StemProfile.h"
 #include "platform/VectorRegisters.h"
 
@@ -88,13 +87,6 @@ public:
         const TreeCode& tree = treeCodes_[static_cast<std::size_t>(s)];
         std::memcpy(code, tree.data(), tree.size());
     }
-    // Find for threads sharing the index: the row, without the codes last
-    // found.
-    int FindShared(const std::string& code) const
-    {
-        const auto it = rows_.find(TrimmedView(code));
-        return it == rows_.end() ? -1 : it->second;
-    }
     int Find(const std::string& code)
     {
         // Two places may hold a code: the one its hash names first, where
@@ -135,8 +127,6 @@ private:
     std::map<std::string, int, std::less<>> rows_;
     std::array<Found, kPlaces> found_;
 };
-
-constexpr const char* kUnknownSpeciesText = "Invalid species code. It is blank or not in the species code list.";
 
 // Settings of the run that stay for the whole stratum.
 void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
@@ -286,10 +276,7 @@ void LoadPlot(CQuorvelDoc& doc, CCruiseCalc& calc, std::uint32_t p, int cumulati
 }
 
 // The row's common values into the current-tree members.
-// Rows is the document, or a kept row laid out as its current rows
-// (OneKeptRow).
-template <class Rows>
-void LoadTreeRow(const Rows& doc, CCruiseCalc& calc, int r, bool computePass, const std::string& defaultSegments)
+void LoadTreeRow(CQuorvelDoc& doc, CCruiseCalc& calc, int r, bool computePass, const std::string& defaultSegments)
 {
     const std::size_t i = static_cast<std::size_t>(r);
     calc.Dbh = doc.TreeDbh[i];
@@ -341,14 +328,6 @@ void LoadTreeRow(const Rows& doc, CCruiseCalc& calc, int r, bool computePass, co
         calc.PatternBrokenTopDiameter = 0.0f;
     }
 }
-
-// A tree's segment string among its loads: most rows take the run's
-// default, which a computation holds already, and are kept as one byte.
-template <class Calc>
-struct SegmentLoads {
-    std::conditional_t<std::is_const_v<Calc>, const std::string&, std::string&> text;
-    const std::string& runDefault;
-};
 
 // What LoadPlot and the tree loop load into the computation, for trees
 // computed on other threads (TreesOnThreads): the same values, in one place.
@@ -416,7 +395,7 @@ void VisitTreeLoads(Calc& c, Visit&& v)
     v(c.MeasurementTop);
     v(c.IsReproduction);
     v(c.IsOffPlot);
-    v(SegmentLoads<Calc>{c.CurrentSegmentString, c.DefaultSegmentString});
+    v(c.CurrentSegmentString);
     v(c.SegmentPatternUsed);
     v(c.PatternBrokenTopDiameter);
 }
@@ -436,13 +415,6 @@ struct SizeLoads {
     {
         for (const std::string& text : texts)
             (*this)(text);
-    }
-    template <class Calc>
-    void operator()(const SegmentLoads<Calc>& s)
-    {
-        size += 1;
-        if (s.text != s.runDefault)
-            (*this)(s.text);
     }
 };
 
@@ -466,14 +438,6 @@ struct WriteLoads {
     {
         for (const std::string& text : texts)
             (*this)(text);
-    }
-    template <class Calc>
-    void operator()(const SegmentLoads<Calc>& s)
-    {
-        const bool own = s.text != s.runDefault;
-        *out++ = own ? 1 : 0;
-        if (own)
-            (*this)(s.text);
     }
 };
 
@@ -511,13 +475,6 @@ struct PutLoads {
     {
         for (std::string& text : texts)
             (*this)(text);
-    }
-    void operator()(const SegmentLoads<CCruiseCalc>& s)
-    {
-        if (*in++ != 0)
-            (*this)(s.text);
-        else
-            s.text = s.runDefault;
     }
 };
 
@@ -618,26 +575,10 @@ bool UsesVolumeFunctions(const CQuorvelDoc& doc)
     return false;
 }
 
-template <class Rows>
-bool IsBlankRow(const Rows& doc, int row, int pointKind)
-{
-    const std::size_t i = static_cast<std::size_t>(row);
-    const std::string& segments = doc.TreeSegments[i];
-    const bool manual = segments.size() >= 200 && segments[0] != 0;
-    const bool measured = doc.TreeDbh[i] > 0.0f || doc.TreeMerchHeight[i] > 0.0f || doc.TreeSawHeight[i] > 0.0f ||
-                          doc.TreePulpHeight[i] > 0.0f || doc.TreeTm[i] > 0.0f || doc.TreeHeight[i] > 0.0f ||
-                          doc.TreeExtraFloat1[i] > 0.0f || doc.TreeExtraDiameter[i] > 0.0f;
-    const bool grown = doc.TreeAge[i] > 0 || doc.TreeRadialGrowth[i] > 0.0f || doc.TreeBarkThickness[i] > 0.0f;
-    const bool flagged = doc.TreeRp[i] == 1 || doc.TreeOp[i] == 1;
-    const bool counted = (pointKind == 3 && doc.TreeCount[i] > 0) || (doc.PlotFrequency == 0 && doc.TreeCount[i] > 0);
-    return !(measured || grown || flagged || counted || doc.TreeDefect[i] > 0 || manual);
-}
-
 // "Use Hm for total ht (ht) if meas. top == 0": with no height-record top
 // for the group and no measured top, a merchantable height above the total
 // height becomes the row's total height (in the page just read).
-template <class Rows>
-void UseMerchHeightForTotalHeight(Rows& doc, const CCruiseCalc& calc, int r, int group)
+void UseMerchHeightForTotalHeight(CQuorvelDoc& doc, const CCruiseCalc& calc, int r, int group)
 {
     const std::size_t i = static_cast<std::size_t>(r);
     if (!doc.UseHmForHtIfAgeNotZero || group < 0 || group >= CCruiseCalc::kGroups)
@@ -682,121 +623,6 @@ void SendGroupEnd(CCruiseCalc& calc)
                        all - 1.0 > 0.0 ? calc.TValue : 0.0);
 }
 
-// Whether the check pass's trees may be checked side by side, the trees on
-// threads: a plot or point cruise (a double-point cruise's check settles its
-// plots' kinds, a stump cruise's reads product tops an earlier tree left),
-// no module that the pass calls, and every species in a group of the table
-// (a tree of another keeps the group values of the tree before it).
-bool ChecksRunSideBySide(const CQuorvelDoc& doc, const CCruiseCalc& calc)
-{
-    if (calc.CruiseType != CruiseTypePlot && calc.CruiseType != CruiseTypePoint)
-        return false;
-    const ExportEntryTable& entries = calc.Export->Entries;
-    if (entries.GroupChange != nullptr || entries.PlotInfo != nullptr || entries.TreeVolume != nullptr ||
-        entries.PlotVolumes != nullptr)
-        return false;
-    return std::all_of(doc.SpeciesGroup.begin(), doc.SpeciesGroup.end(),
-                       [](auto g) { return g >= 0 && g < CCruiseCalc::kGroups; });
-}
-
-// One row of a kept page laid out as the document's current rows (of one
-// row), with the plot header's values the row's load reads.
-template <class Column>
-using OneOf = std::array<typename Column::value_type, 1>;
-struct OneKeptRow {
-    explicit OneKeptRow(const decltype(CQuorvelDoc::HeightRecordTopDiameter)& tops) : HeightRecordTopDiameter(tops) {}
-    OneOf<decltype(CQuorvelDoc::TreeCount)> TreeCount;
-    OneOf<decltype(CQuorvelDoc::TreeAge)> TreeAge;
-    OneOf<decltype(CQuorvelDoc::TreeSpecies)> TreeSpecies;
-    OneOf<decltype(CQuorvelDoc::TreeSegments)> TreeSegments;
-    OneOf<decltype(CQuorvelDoc::TreeDbh)> TreeDbh;
-    OneOf<decltype(CQuorvelDoc::TreeMerchHeight)> TreeMerchHeight;
-    OneOf<decltype(CQuorvelDoc::TreeSawHeight)> TreeSawHeight;
-    OneOf<decltype(CQuorvelDoc::TreePulpHeight)> TreePulpHeight;
-    OneOf<decltype(CQuorvelDoc::TreeTm)> TreeTm;
-    OneOf<decltype(CQuorvelDoc::TreeExtraDiameter)> TreeExtraDiameter;
-    OneOf<decltype(CQuorvelDoc::TreeFormClass)> TreeFormClass;
-    OneOf<decltype(CQuorvelDoc::TreeHeight)> TreeHeight;
-    OneOf<decltype(CQuorvelDoc::TreeRadialGrowth)> TreeRadialGrowth;
-    OneOf<decltype(CQuorvelDoc::TreeBarkThickness)> TreeBarkThickness;
-    OneOf<decltype(CQuorvelDoc::TreeExtraFloat1)> TreeExtraFloat1;
-    OneOf<decltype(CQuorvelDoc::TreeExtraFloat2)> TreeExtraFloat2;
-    OneOf<decltype(CQuorvelDoc::TreeProduct)> TreeProduct;
-    OneOf<decltype(CQuorvelDoc::TreeRp)> TreeRp;
-    OneOf<decltype(CQuorvelDoc::TreeOp)> TreeOp;
-    OneOf<decltype(CQuorvelDoc::TreePo)> TreePo;
-    OneOf<decltype(CQuorvelDoc::TreeRecordType)> TreeRecordType;
-    OneOf<decltype(CQuorvelDoc::TreeDefect)> TreeDefect;
-    OneOf<decltype(CQuorvelDoc::TreeCategoryA)> TreeCategoryA;
-    OneOf<decltype(CQuorvelDoc::TreeCategoryB)> TreeCategoryB;
-    decltype(CQuorvelDoc::PlotFrequency) PlotFrequency = 0;
-    decltype(CQuorvelDoc::UseHmForHtIfAgeNotZero) UseHmForHtIfAgeNotZero = 0;
-    const decltype(CQuorvelDoc::HeightRecordTopDiameter)& HeightRecordTopDiameter;
-};
-
-// A page of the check pass handed to the tree threads: where it is kept,
-// its number in its plot, the plot's trees before it, and the plot header's
-// values its rows' loads read.
-struct CheckedPage {
-    std::size_t kept;
-    decltype(CCruiseCalc::CurrentPageNumber) pageNumber;
-    decltype(CCruiseCalc::TreeSequenceInPlot) sequence;
-    decltype(CQuorvelDoc::PlotFrequency) plotFrequency;
-    decltype(CQuorvelDoc::UseHmForHtIfAgeNotZero) useHm;
-};
-
-// What the checks of the handed-over pages read beside their computation,
-// only read meanwhile.
-struct CheckedPages {
-    CQuorvelDoc& doc;
-    const PlotPages& pages;
-    const SpeciesCodeIndex& species;
-    GroupMerSpecsCache* groups;
-};
-
-// The trees of a handed-over page, checked as the check pass checks the
-// page's rows one after another, on a computation holding its plot's loads.
-void CheckKeptPage(const CheckedPages& run, CCruiseCalc& calc, const unsigned char* piece)
-{
-    CheckedPage page;
-    std::memcpy(&page, piece, sizeof page);
-    OneKeptRow row(run.doc.HeightRecordTopDiameter);
-    row.PlotFrequency = page.plotFrequency;
-    row.UseHmForHtIfAgeNotZero = page.useHm;
-    calc.CurrentPageNumber = page.pageNumber;
-    calc.TreeSequenceInPlot = page.sequence;
-    const TreePageRows& kept = run.pages.Kept();
-    const std::size_t rows = kept.RowsOf(page.kept);
-    calc.GroupSpecsCache = run.groups;
-    int laidGroup = -1;
-    for (std::size_t r = 0; r < rows; ++r) {
-        kept.ReadRow(page.kept, r, row);
-        calc.CurrentRecordNumber = static_cast<unsigned>(r) + 1u;
-        if (IsBlankRow(row, 0, calc.PlotKind))
-            continue;
-        ++calc.TreeSequenceInPlot;
-        const int s = run.species.FindShared(row.TreeSpecies[0]);
-        if (s < 0) {
-            calc.LogTreeErrorText(kUnknownSpeciesText, 0);
-            continue;
-        }
-        const std::size_t si = static_cast<std::size_t>(s);
-        const int group = run.doc.SpeciesGroup[si];
-        UseMerchHeightForTotalHeight(row, calc, 0, group);
-        calc.TreeSpeciesIndex = s;
-        run.species.CopyCode(s, calc.TreeSpeciesCode);
-        calc.ProfileEquationNumber = calc.AssignedEquationNumber = run.doc.SpeciesFunction[si];
-        calc.TreeGroup = group;
-        calc.RefreshBarkRatioRow100();
-        LoadTreeRow(row, calc, 0, false, calc.DefaultSegmentString);
-        // The page's first tree lays its group in full, as a plot's first
-        // tree does: the computation last checked another page.
-        SetupCheckedTreeGroup(run.doc, calc, group, nullptr, &laidGroup);
-        AdjustConvention10Heights(run.doc, calc);
-        calc.CheckTree();
-    }
-}
-
 }  // namespace
 
 int FindSpeciesIndex(const CQuorvelDoc& doc, const std::string& code)
@@ -812,7 +638,16 @@ int FindSpeciesIndex(const CQuorvelDoc& doc, const std::string& code)
 
 bool IsBlankTreeRow(const CQuorvelDoc& doc, int row, int pointKind)
 {
-    return IsBlankRow(doc, row, pointKind);
+    const std::size_t i = static_cast<std::size_t>(row);
+    const std::string& segments = doc.TreeSegments[i];
+    const bool manual = segments.size() >= 200 && segments[0] != 0;
+    const bool measured = doc.TreeDbh[i] > 0.0f || doc.TreeMerchHeight[i] > 0.0f || doc.TreeSawHeight[i] > 0.0f ||
+                          doc.TreePulpHeight[i] > 0.0f || doc.TreeTm[i] > 0.0f || doc.TreeHeight[i] > 0.0f ||
+                          doc.TreeExtraFloat1[i] > 0.0f || doc.TreeExtraDiameter[i] > 0.0f;
+    const bool grown = doc.TreeAge[i] > 0 || doc.TreeRadialGrowth[i] > 0.0f || doc.TreeBarkThickness[i] > 0.0f;
+    const bool flagged = doc.TreeRp[i] == 1 || doc.TreeOp[i] == 1;
+    const bool counted = (pointKind == 3 && doc.TreeCount[i] > 0) || (doc.PlotFrequency == 0 && doc.TreeCount[i] > 0);
+    return !(measured || grown || flagged || counted || doc.TreeDefect[i] > 0 || manual);
 }
 
 void CCruiseCalc::NotePlotSizeRead(double size)
@@ -972,8 +807,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     const GroupMerSpecsCacheScope groupRecords(doc, calc);
     // Rows without a segment string of their own take the document's
     // default, the same for every row of the run.
-    calc.DefaultSegmentString = doc.MakeDefaultSegmentString();
-    const std::string& defaultSegments = calc.DefaultSegmentString;
+    const std::string defaultSegments = doc.MakeDefaultSegmentString();
     int tracker = -1;
     int compiledPlots = 0;
     std::size_t checkedTrees = 0;
@@ -988,13 +822,6 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     std::unique_ptr<TreesOnThreads> onThreads;
     if (treesSideBySide)
         onThreads = std::make_unique<TreesOnThreads>(calc, calc.TreeThreads, kCompilationLoads);
-    // The check pass's trees go on the threads too where nothing of a
-    // tree's check reads what the checks before it left: the workers lay
-    // the groups from the run's group records, read only meanwhile.
-    const bool checksSideBySide = onThreads && ChecksRunSideBySide(doc, calc);
-    if (checksSideBySide)
-        for (const auto group : doc.SpeciesGroup)
-            calc.GroupSpecsCache->Prepare(group);
     for (int j = 0; j <= passes; ++j) {
         calc.PassIndex = j;
         const int g = j - 1;
@@ -1030,15 +857,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             continue;
         if (j >= 1) {
             ++calc.ComputedGroupSequence;
-            // The tree threads clear the tallies' largest block as they set
-            // up for the pass.
-            if (onThreads) {
-                calc.ClearGroupTalliesBesideBlock();
-                const auto block = calc.GroupTallyBlock();
-                onThreads->ClearAtNextPass(block.first, block.second);
-            } else {
-                calc.ClearGroupTallies();
-            }
+            calc.ClearGroupTallies();
             calc.ClearPlotTallies();
             calc.MinDbhClassSeen = 1 << 30;
             calc.MaxDbhClassSeen = -1;
@@ -1053,20 +872,12 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
 
         calc.PlotRecordCount = doc.PlotCount;
         calc.PlotSequence = 0;
-        TreesOnThreads* const batch = j >= 1 || checksSideBySide ? onThreads.get() : nullptr;
-        if (batch && calc.TreeThreadsUsed == 1) {
-            batch->Hold(ExportModuleHeld(doc, calc));
+        if (j >= 1 && onThreads && calc.TreeThreadsUsed == 1) {
+            onThreads->Hold(ExportModuleHeld(doc, calc));
             calc.TreeThreadsUsed = calc.TreeThreads;
         }
-        if (batch && j == 0) {
-            const CheckedPages run{doc, pages, speciesRows, calc.GroupSpecsCache};
-            batch->BeginPass(
-                [&] {
-                    calc.NotePlotSizeRead(calc.PlotSize);
-                    SendExportPlotInfo(doc, calc);
-                },
-                [] {}, [run](CCruiseCalc& c, const unsigned char* piece) { CheckKeptPage(run, c, piece); });
-        } else if (batch) {
+        TreesOnThreads* const batch = j >= 1 ? onThreads.get() : nullptr;
+        if (batch)
             batch->BeginPass(
                 [&] {
                     calc.ClearPlotTallies();
@@ -1077,7 +888,6 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     SendPlotTotals(calc);
                     ++calc.PlotSequence;
                 });
-        }
         // The pass's plots and trees are loaded into the reader.
         CCruiseCalc& in = batch ? batch->Reader() : calc;
         for (std::uint32_t p = 0; p < plots->Count(); ++p) {
@@ -1101,8 +911,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                 FvsPlotHandOff(in, p, kFvsPlotLoaded);
             if (j == 0) {
                 ++compiledPlots;
-                if (!batch)
-                    calc.NotePlotSizeRead(calc.PlotSize);
+                calc.NotePlotSizeRead(calc.PlotSize);
             }
             else if (!batch)
                 calc.ClearPlotTallies();
@@ -1121,30 +930,6 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                 const std::uint32_t page = pageList[k];
                 if (page == kNoPage || !pages.Load(doc, page))
                     continue;
-                if (j == 0 && batch) {
-                    // The page's trees are checked from its kept rows, on
-                    // main where one reads what an earlier check left.
-                    CheckedPage piece{};
-                    piece.kept = pages.KeptPlace(page);
-                    piece.pageNumber = in.CurrentPageNumber;
-                    piece.sequence = in.TreeSequenceInPlot;
-                    piece.plotFrequency = doc.PlotFrequency;
-                    piece.useHm = doc.UseHmForHtIfAgeNotZero;
-                    bool onMain = false;
-                    std::size_t trees = 0;
-                    for (int r = 0; r < doc.RowsPerPage; ++r) {
-                        if (IsBlankTreeRow(doc, r, in.PlotKind))
-                            continue;
-                        ++in.TreeSequenceInPlot;
-                        ++trees;
-                        const std::string& segments = doc.TreeSegments[static_cast<std::size_t>(r)];
-                        onMain = onMain ||
-                                 CheckReadsEarlierChecks(segments.size() >= 200 ? segments : defaultSegments);
-                    }
-                    batch->Work(&piece, sizeof piece, trees, onMain);
-                    checkedTrees += trees;
-                    continue;
-                }
                 for (int r = 0; r < doc.RowsPerPage; ++r) {
                     in.CurrentRecordNumber = static_cast<unsigned>(r) + 1u;
                     if (IsBlankTreeRow(doc, r, in.PlotKind))
@@ -1152,7 +937,8 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     ++in.TreeSequenceInPlot;
                     const int s = speciesRows.Find(doc.TreeSpecies[static_cast<std::size_t>(r)]);
                     if (s < 0) {
-                        in.LogTreeErrorText(kUnknownSpeciesText, 0);
+                        in.LogTreeErrorText("Invalid species code. It is blank or not in the species code list.",
+                                            0);
                         continue;
                     }
                     const std::size_t si = static_cast<std::size_t>(s);

@@ -1,7 +1,6 @@
 #include "engine/compilation/TreesOnThreads.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <malloc.h>
 
@@ -161,7 +160,6 @@ void TreesOnThreads::Batch::Clear()
     held.clear();
     trees.clear();
     mainEntries.clear();
-    treesHeld = 0;
 }
 
 void TreesOnThreads::KeepMainEntries()
@@ -233,31 +231,16 @@ void TreesOnThreads::SetUpCopies()
 {
     std::unique_lock<std::mutex> hold(lock_);
     ++setUps_;
-    setUpsLeft_ = setUpParts_ = workers_.size() + (applyOnThread_ ? 1 : 0);
+    setUpsLeft_ = workers_.size() + (applyOnThread_ ? 1 : 0);
     work_.notify_all();
     apply_.notify_all();
     done_.wait(hold, [this] { return setUpsLeft_ == 0; });
-    clearBegin_ = nullptr;
-    clearBytes_ = 0;
 }
 
-void TreesOnThreads::ClearShare(std::size_t part)
-{
-    if (clearBytes_ == 0)
-        return;
-    // Shares of whole cache lines, so that no two threads write one line.
-    constexpr std::size_t kLine = 64;
-    const std::size_t lines = (clearBytes_ + kLine - 1) / kLine;
-    const std::size_t first = lines * part / setUpParts_ * kLine, last = lines * (part + 1) / setUpParts_ * kLine;
-    if (first < std::min(last, clearBytes_))
-        std::memset(clearBegin_ + first, 0, std::min(last, clearBytes_) - first);
-}
-
-void TreesOnThreads::BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd, PieceWork work)
+void TreesOnThreads::BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd)
 {
     plotBegin_ = std::move(plotBegin);
     plotEnd_ = std::move(plotEnd);
-    pieceWork_ = std::move(work);
     if (setUps_ == 0) {
         // A thread of its own applies the batches while the next are read
         // when the calls made meanwhile reach no report module, which reads
@@ -288,7 +271,7 @@ void TreesOnThreads::BeforePlot()
     // as a few trees are read.
     const std::size_t due = submitted_ == passFirst_ ? std::max<std::size_t>(batchTrees_ / kFirstBatchShare, 1)
                                                      : batchTrees_;
-    if (Gathering().treesHeld >= due)
+    if (Gathering().trees.size() >= due)
         Submit();
 }
 
@@ -311,23 +294,9 @@ void TreesOnThreads::Tree()
     const std::size_t at = batch.inputs.size();
     batch.items.push_back(Item{Item::TreeComputed, at, batch.held.size()});
     batch.trees.push_back(TreeInput{plotInput_, at});
-    ++batch.treesHeld;
     loads_.KeepTree(*reader_, batch.inputs);
     if (held_.KeepTree)
         held_.KeepTree(batch.held);
-}
-
-void TreesOnThreads::Work(const void* piece, std::size_t size, std::size_t trees, bool onMain)
-{
-    KeepMainEntries();
-    Batch& batch = Gathering();
-    const std::size_t at = batch.inputs.size();
-    batch.items.push_back(Item{onMain ? Item::WorkOnMain : Item::TreeComputed, at, batch.held.size()});
-    if (!onMain)
-        batch.trees.push_back(TreeInput{plotInput_, at});
-    batch.treesHeld += trees;
-    const auto* bytes = static_cast<const unsigned char*>(piece);
-    batch.inputs.insert(batch.inputs.end(), bytes, bytes + size);
 }
 
 void TreesOnThreads::PlotEnd()
@@ -394,10 +363,7 @@ void TreesOnThreads::Submit()
         ++submitted_;
         AdvanceComputed();
     }
-    // One worker is woken here and wakes the next as it takes its trees:
-    // waking them all would cost this thread, which reads the next batch
-    // meanwhile, a system call's wake of every worker.
-    work_.notify_one();
+    work_.notify_all();
     // The batch before is applied here while the workers compute this one.
     if (!applyOnThread_)
         ApplyUntil(1);
@@ -446,7 +412,6 @@ void TreesOnThreads::ApplyOnThread()
                 readerCopy_->MakeTreeWorkerOf(main_);
             else
                 readerCopy_ = KeptWorkers::Take(main_);
-            ClearShare(workers_.size());
             hold.lock();
             if (--setUpsLeft_ == 0)
                 done_.notify_all();
@@ -482,10 +447,6 @@ void TreesOnThreads::Apply(Batch& batch)
             if (held_.PutTree)
                 held_.PutTree(batch.held.data() + item.held);
             main_.ApplyTreeRecord(batch.records[tree++]);
-            break;
-        case Item::WorkOnMain:
-            // The plot's loads are main's since the plot began.
-            pieceWork_(main_, batch.inputs.data() + item.input);
             break;
         case Item::PlotEnds:
             loads_.LoadPlot(main_, batch.inputs.data() + item.input);
@@ -548,7 +509,6 @@ void TreesOnThreads::Work(std::size_t w)
                 workers_[w]->MakeTreeWorkerOf(main_);
             else
                 workers_[w] = KeptWorkers::Take(main_);
-            ClearShare(w);
             CurrentCruiseCalc = workers_[w].get();
             hold.lock();
             if (--setUpsLeft_ == 0)
@@ -581,16 +541,12 @@ void TreesOnThreads::Work(std::size_t w)
         const Batch& batch = batches_[place];
         // The place is not read into again while a worker is in it.
         ++left_[place];
-        // The next idle worker joins in (Submit wakes only one).
-        work_.notify_one();
         hold.unlock();
         CCruiseCalc& worker = *workers_[w];
         const std::size_t trees = batch.trees.size();
-        // A piece of a pass's own work holds many trees: one is taken at a
-        // time.
-        const std::size_t taking = pieceWork_ ? 1 : kTakenTrees;
-        for (std::size_t i = taken_[place].fetch_add(taking); i < trees; i = taken_[place].fetch_add(taking)) {
-            const std::size_t end = std::min(trees, i + taking);
+        for (std::size_t i = taken_[place].fetch_add(kTakenTrees); i < trees;
+             i = taken_[place].fetch_add(kTakenTrees)) {
+            const std::size_t end = std::min(trees, i + kTakenTrees);
             for (std::size_t k = i; k < end; ++k) {
                 if (k + 1 < end)
                     batch.records[k + 1].Prefetch(false);
@@ -625,13 +581,9 @@ void TreesOnThreads::ComputeTree(CCruiseCalc& worker, const Batch& batch, std::s
     record.owners = static_cast<std::uint32_t>(workers_.size());
     const TreeInput& input = batch.trees[tree];
     loads_.LoadPlot(worker, batch.inputs.data() + input.plot);
+    loads_.LoadTree(worker, batch.inputs.data() + input.tree);
     worker.Deferred = &record;
-    if (pieceWork_) {
-        pieceWork_(worker, batch.inputs.data() + input.tree);
-    } else {
-        loads_.LoadTree(worker, batch.inputs.data() + input.tree);
-        worker.ComputeTree();
-    }
+    worker.ComputeTree();
     worker.Deferred = nullptr;
     record.SortSpread(scratch);
 }

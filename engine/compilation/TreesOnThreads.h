@@ -20,11 +20,6 @@
 // tables by one worker at a time, batch after batch (TreeRecord::spread). A
 // worker takes the trees of the oldest batch not all handed out, so none
 // waits for the last trees of a batch.
-//
-// The check pass hands over pieces of work of its own (Work: a page of
-// trees to check) the same way; a piece whose work reads what the work
-// before it left in the computation is done on the compilation's
-// computation, in its place among the records.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -65,16 +60,11 @@ public:
     TreesOnThreads(const TreesOnThreads&) = delete;
     TreesOnThreads& operator=(const TreesOnThreads&) = delete;
 
-    // What a pass does with a piece of work handed over by Work (the bytes
-    // given there), on a computation holding its plot's loads: on a worker,
-    // with what it adds deferred; on main, made.
-    using PieceWork = std::function<void(CCruiseCalc& calc, const unsigned char* piece)>;
-    // Before a pass's first plot, main set up for the pass: the workers take
-    // main's settings. plotBegin and plotEnd are what the pass does on main
-    // at a plot's beginning and end, with the plot's loads in main; work is
-    // what it does with the pieces handed over by Work (a group pass hands
-    // over trees, with Tree, and computes them).
-    void BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd, PieceWork work = {});
+    // Before a group pass's first plot, main set up for the pass: the
+    // workers take main's settings. plotBegin and plotEnd are what the pass
+    // does on main at a plot's beginning and end, with the plot's loads in
+    // main.
+    void BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd);
     // Where the compilation loads the pass's plots and trees from BeginPass
     // to EndPass: main, or a copy of it when main's tallies change on
     // another thread meanwhile. After EndPass main holds what it was last
@@ -82,14 +72,6 @@ public:
     CCruiseCalc& Reader() { return *reader_; }
     // What is kept and put back from now on.
     void Hold(Held held) { held_ = std::move(held); }
-    // Bytes of main's that the next BeginPass clears, shared out among the
-    // threads that take main's settings there (main reads and writes none
-    // of them until then).
-    void ClearAtNextPass(void* begin, std::size_t bytes)
-    {
-        clearBegin_ = static_cast<unsigned char*>(begin);
-        clearBytes_ = bytes;
-    }
     // Before a plot is loaded: earlier batches may be applied here (which
     // changes main's current plot and tree).
     void BeforePlot();
@@ -97,12 +79,6 @@ public:
     void PlotBegin();
     // The reader holds the tree's loads, ready to compute.
     void Tree();
-    // A piece of the plot's work, size bytes at piece, for the pass's work;
-    // onMain: the work reads what the work before it left in main, and is
-    // done on main in its place among the others.
-    // trees: the trees the piece holds (a batch is handed to the workers
-    // once it holds about as many trees as a group pass's).
-    void Work(const void* piece, std::size_t size, std::size_t trees, bool onMain);
     void PlotEnd();
     // Every tree computed and applied; the workers' dbh class range joined
     // into main's.
@@ -118,7 +94,7 @@ public:
 
 private:
     struct Item {
-        enum Kind : unsigned char { PlotBegins, TreeComputed, WorkOnMain, PlotEnds, MainEntries } kind;
+        enum Kind : unsigned char { PlotBegins, TreeComputed, PlotEnds, MainEntries } kind;
         std::size_t input;  // where its loads begin in the batch's inputs; MainEntries: its record
         std::size_t held;   // where its held state begins in the batch's held bytes
     };
@@ -132,7 +108,6 @@ private:
         std::vector<TreeInput> trees;         // in order
         std::vector<TreeRecord> records;      // by tree, reused
         std::vector<TreeRecord> mainEntries;  // what main logged while the batch was read
-        std::size_t treesHeld = 0;            // the trees its pieces hold
         void Clear();
     };
     static constexpr std::size_t kBatches = 4;
@@ -172,11 +147,8 @@ private:
     void AdvanceComputed();
     bool SpreadDue(std::size_t& owner) const;
     bool TreesDue(std::size_t& batch) const;
-    // The workers (and the reader) copy main, each on its own thread, and
-    // clear their share of the bytes ClearAtNextPass named.
+    // The workers (and the reader) copy main, each on its own thread.
     void SetUpCopies();
-    // Part part of the setUpParts_ parts of those bytes.
-    void ClearShare(std::size_t part);
 
     CCruiseCalc& main_;
     Loads loads_;
@@ -189,7 +161,6 @@ private:
     std::vector<std::thread> threads_;
     std::thread applier_;
     std::function<void()> plotBegin_, plotEnd_;
-    PieceWork pieceWork_;  // empty: the pieces are trees, computed
     Held held_;
     std::unique_ptr<BatchSet> set_;
     Batch* batches_;      // set_'s
@@ -218,9 +189,7 @@ private:
     // worker is applying them.
     std::vector<std::size_t> spreadNext_;
     std::vector<unsigned char> spreadBusy_;
-    std::size_t setUps_ = 0, setUpsLeft_ = 0, setUpParts_ = 0;
-    unsigned char* clearBegin_ = nullptr;
-    std::size_t clearBytes_ = 0;
+    std::size_t setUps_ = 0, setUpsLeft_ = 0;
     bool stop_ = false;
     bool finished_ = false;  // Finish was called (by the compilation's thread)
 };

@@ -106,39 +106,6 @@ TEST_F(CompilationPlotsTest, EachPlotComesBackWithItsOwnCustomValues) {
 }
 
 
-// Many plots are read in runs on several threads: each plot comes back as it
-// was written whichever run read it, across the runs' ends (where a block of
-// equal custom values goes on from one run into the next, and where one
-// ends) and in a short last run.
-TEST_F(CompilationPlotsTest, PlotsReadInRunsComeBackAsWritten) {
-    for (const std::uint32_t count : {1u, 256u, 257u, 700u}) {
-        SCOPED_TRACE(count);
-        // Runs of 256: the block of plot 255 goes on at 256, plot 512's is new.
-        const auto valueOf = [](std::uint32_t p) { return p < 300 ? 1.5 : p < 512 ? 2.5 : 3.5; };
-        for (std::uint32_t p = 0; p < count; ++p) {
-            doc->InitNewPlotHeader(0);
-            doc->PlotStatus = p % 7 == 3 ? 0 : 1;
-            doc->PlotId = "P" + std::to_string(p);
-            doc->StratumId = p % 2 ? "ODD" : "EVEN";
-            doc->CustomPlotValues[0] = valueOf(p);
-            ASSERT_EQ(doc->WritePlotHeader(p), 1);
-        }
-        doc->PlotCount = count;
-        CompilationPlots plots(*doc);
-        ASSERT_EQ(plots.Count(), count);
-        for (std::uint32_t p = 0; p < count; ++p) {
-            SCOPED_TRACE(p);
-            ASSERT_TRUE(plots.Readable(p));
-            EXPECT_EQ(plots.InUse(p), p % 7 != 3);
-            EXPECT_EQ(plots.StratumId(p), p % 2 ? "ODD" : "EVEN");
-            doc->CustomPlotValues[0] = -1.0;
-            ASSERT_TRUE(plots.LoadHeader(*doc, p));
-            EXPECT_EQ(doc->PlotId, "P" + std::to_string(p));
-            EXPECT_EQ(doc->CustomPlotValues[0], valueOf(p));
-        }
-    }
-}
-
 // The tree pages are read and decoded as they are first loaded, in the order
 // the check pass meets them. Loaded in another order, from the file or read
 // ahead on a thread, each page still gives its own rows; a page that cannot
