@@ -2,9 +2,10 @@
 // A cell's number as a saved sheet writes it: the shortest text that reads
 // back as the same double, fixed or scientific, whichever is shorter (fixed
 // on a tie), as std::to_chars(double) writes it. The long lists write
-// millions of numbers, most of them whole or met again and again: a whole
-// number is written from its integer digits, and a number met lately from
-// the text kept for it, both the very text std::to_chars would make.
+// millions of numbers, most of them whole, of few decimals or met again and
+// again: a whole number or one of few decimals is written from its integer
+// digits, and any other number met lately from the text kept for it, each
+// the very text std::to_chars would make.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -49,13 +50,59 @@ private:
         return std::to_chars(start, start + kNumberTextRoom, v).ptr;
     }
 
+    // A number other than 0 and below 10^10 that is m / 10^k for an integer m
+    // and k of 1 to 5 (0.05, 12.375): the least such k gives the shortest
+    // digits, m's (no other text of as few digits lies as near), written in
+    // fixed form when that is no longer than the scientific one. Null for any
+    // other number, or when the scientific form is shorter.
+    static char* FewDecimals(char* p, double v) {
+        constexpr double kTens[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0};
+        constexpr int kMost = 5;
+        const double magnitude = std::fabs(v);
+        if (!(magnitude > 0.0 && magnitude < 1e10)) return nullptr;
+        // m / 10^k times 10^5 is whole up to the multiplication's rounding:
+        // m followed by 5 - k zeros.
+        const double scaled = magnitude * kTens[kMost];
+        long long m = Nearest(scaled);
+        if (m == 0 || std::fabs(scaled - static_cast<double>(m)) > scaled * 1e-15) return nullptr;
+        int k = kMost;
+        while (k > 0 && m % 10 == 0) {
+            m /= 10;
+            --k;
+        }
+        if (k == 0 || static_cast<double>(m) / kTens[k] != magnitude) return nullptr;
+        char digits[24];
+        const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, m).ptr - digits);
+        const int fixed = count > k ? count + 1 : k + 2;
+        const int scientific = count + (count > 1 ? 1 : 0) + 4;
+        if (fixed > scientific) return nullptr;
+        if (std::signbit(v)) *p++ = '-';
+        if (count > k) {
+            std::memcpy(p, digits, static_cast<std::size_t>(count - k));
+            p += count - k;
+            *p++ = '.';
+            std::memcpy(p, digits + (count - k), static_cast<std::size_t>(k));
+            return p + k;
+        }
+        *p++ = '0';
+        *p++ = '.';
+        std::memset(p, '0', static_cast<std::size_t>(k - count));
+        p += k - count;
+        std::memcpy(p, digits, static_cast<std::size_t>(count));
+        return p + count;
+    }
+    // The integer nearest x (0 <= x < 2^62).
+    static long long Nearest(double x) { return static_cast<long long>(x + 0.5); }
+
     char* Kept(char* p, double v) {
         std::uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
         Entry& e = entries_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
         if (e.bits != bits || e.length == 0) {
             e.bits = bits;
-            e.length = static_cast<std::uint8_t>(std::to_chars(e.text, e.text + sizeof e.text, v).ptr - e.text);
+            char* end = FewDecimals(e.text, v);
+            if (!end) end = std::to_chars(e.text, e.text + sizeof e.text, v).ptr;
+            e.length = static_cast<std::uint8_t>(end - e.text);
         }
         std::memcpy(p, e.text, sizeof e.text);
         return p + e.length;

@@ -48,6 +48,13 @@ TEST(NumberText, WritesTheShortestFormAsWrittenByHand) {
         {9007199254740992.0, "9007199254740992"},
         {1e16, "1e+16"},
         {0.5, "0.5"},
+        {-0.05, "-0.05"},
+        {12.375, "12.375"},
+        {0.00125, "0.00125"},     // shorter than 1.25e-03
+        {0.00001, "1e-05"},
+        {0.00012, "0.00012"},     // a tie with 1.2e-04
+        {9999999999.99999, "9999999999.99999"},
+        {1e10 + 0.5, "10000000000.5"},
         {0.2, "0.2"},
         {0.1 + 0.2, "0.30000000000000004"},
         {static_cast<double>(0.01f), "0.009999999776482582"},
@@ -87,6 +94,16 @@ TEST(NumberText, MatchesToCharsOverALargeTable) {
             values.push_back(edge + d);
             values.push_back(-(edge + d));
         }
+    // Numbers of one to seven decimals, and their neighbours, about every magnitude.
+    for (int k = 1; k <= 7; ++k)
+        for (const long long scale : {1LL, 7LL, 1000LL, 123457LL, 99999999LL, 100000000000LL})
+            for (long long m = 1; m < 400; ++m) {
+                const double v = static_cast<double>(m * scale + m % 10) / std::pow(10.0, k);
+                for (const double w : {v, std::nextafter(v, 0.0), std::nextafter(v, HUGE_VAL)}) {
+                    values.push_back(w);
+                    values.push_back(-w);
+                }
+            }
     for (double v = DBL_MIN; v > 0.0; v /= 3.0) values.push_back(v);
     values.push_back(std::numeric_limits<double>::denorm_min());
     values.push_back(DBL_MAX);
