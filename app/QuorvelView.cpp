@@ -329,11 +329,10 @@ QPrinter& CQuorvelView::Printer() {
 std::string CQuorvelView::ProposedPdfPath() const {
     const std::string path = doc_ ? doc_->GetPathName() : std::string();
     const std::size_t slash = path.find_last_of('/');
-    std::string folder = slash == std::string::npos ? CQuorvelDoc::DocumentFolder() : path.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? CQuorvelDoc::DocumentFolder() : path.substr(0, slash);
     std::string name = slash == std::string::npos ? std::string("Quorvel") : path.substr(slash + 1);
     if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    if (folder.empty()) folder = ".";
-    return folder + "/" + name + ".pdf";
+    return (folder.empty() ? std::string(".") : folder) + "/" + name + ".pdf";
 }
 
 void CQuorvelView::OnFilePrint() {

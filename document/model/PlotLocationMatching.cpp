@@ -262,7 +262,7 @@ struct PlotLocationUpdater::Impl {
     const CQuorvelDoc* doc = nullptr;
     std::int16_t plotCase = 0, stratumCase = 0;
     std::size_t indexed = 0;
-    std::unique_ptr<MatchGrid> grid;
+    std::unique_ptr<MatchGrid> grid = nullptr;
 
     // The index again when the list changed length elsewhere, or the active
     // document or its case rules (which make the keys) changed.

@@ -91,17 +91,6 @@ std::vector<std::string> SplitLine(std::string line, bool commas) {
     return fields;
 }
 
-std::string Format(const char* format, int number) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, number);
-    return text;
-}
-std::string Format(const char* format, const std::string& s, int number) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, s.c_str(), number);
-    return text;
-}
-
 // The cruise parameters the import sets, kept so a failed load can put them back.
 struct LidarParameters {
     std::uint16_t CruiseType, EntryFormLayout, RowsPerPage, DefaultPwPlotKind, DefaultTreeCount, DefaultProduct,
@@ -236,34 +225,34 @@ int ImportLidarTreesFromPath(CQuorvelDoc& doc, const std::string& inputPath) {
         const int lineNumber = static_cast<int>(i + 1);
         const std::vector<std::string> fields = SplitLine(lines[i], commas);
         if (fields.size() != header.size()) {
-            note(Format("Number of columns in input line %d does not equal number of header columns.", lineNumber));
+            note("Number of columns in input line " + std::to_string(lineNumber) + " does not equal number of header columns.");
             continue;
         }
         const std::string& species = fields[static_cast<std::size_t>(speciesColumn)];
         const double dbh = std::atof(fields[static_cast<std::size_t>(dbhColumn)].c_str());
         const double height = std::atof(fields[static_cast<std::size_t>(heightColumn)].c_str());
         if (species.empty() || dbh <= 0.0 || height <= 0.0) {
-            note(Format("Bad SPC, DBH < 0 or HT < 0 at line %d.", lineNumber));
+            note("Bad SPC, DBH < 0 or HT < 0 at line " + std::to_string(lineNumber) + ".");
             continue;
         }
         ++accepted;
         acceptedLines.push_back(i);
         if (speciesSeen.insert(species).second) {
             if (FindSpeciesIndex(doc, species) == -1)
-                note(Format("Species code %s at line %d was not found in the loaded template.", species, lineNumber));
+                note("Species code " + species + " at line " + std::to_string(lineNumber) + " was not found in the loaded template.");
             speciesMet.push_back(species);
             if (speciesMet.size() > kMaxSpeciesCodes)
-                return stop(Format("Fatal error.The number of species codes exceeds the maximum of %d",
-                                   static_cast<int>(kMaxSpeciesCodes)),
+                return stop("Fatal error.The number of species codes exceeds the maximum of " +
+                                   std::to_string(kMaxSpeciesCodes),
                             5);
         }
         if (productColumn >= 0 && ProductCodeOf(fields[static_cast<std::size_t>(productColumn)]) < 0)
-            note(Format("Warning. The product code %s at line %d was not found and was imported as an auto assign product.",
-                        fields[static_cast<std::size_t>(productColumn)], lineNumber));
+            note("Warning. The product code " + fields[static_cast<std::size_t>(productColumn)] + " at line " +
+                 std::to_string(lineNumber) + " was not found and was imported as an auto assign product.");
         if (stopperColumn >= 0) {
             const double stopper = std::atof(fields[static_cast<std::size_t>(stopperColumn)].c_str());
             if (stopper > 0.0 && stopper <= breastHeight)
-                note(Format("Warning. The stopper height at line %d is not greater than breast height.", lineNumber));
+                note("Warning. The stopper height at line " + std::to_string(lineNumber) + " is not greater than breast height.");
         }
     }
     if (accepted == 0) return stop("Fatal error.No importable trees were found.", 6);

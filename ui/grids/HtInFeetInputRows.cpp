@@ -34,11 +34,6 @@ std::string FmtU(unsigned value) { return std::to_string(value); }
 double ToNumber(const std::string& text) { return StrtodC(text.c_str(), nullptr); }
 long ToLong(const std::string& text) { return static_cast<long>(std::strtol(text.c_str(), nullptr, 10)); }
 
-std::string WithoutBlanks(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return text;
-}
-
 double HeightDivisor() { return TreeHeightDivisor(); }
 float StoredHeight(const std::string& text) { return StoredTreeHeight(text); }
 std::string ShownHeight(float value) { return ShownTreeHeight(value); }

@@ -16,6 +16,7 @@
 #include "engine/profiles/StemProfile.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
+#include "ui/grids/GridText.h"
 
 namespace {
 
@@ -47,13 +48,6 @@ std::size_t GroupOf(const CQuorvelDoc& doc, int species) {
 int ClassWidthSetting() {
     const int width = MainFrameSettings ? MainFrameSettings->PaperTallyClassWidth : 1;
     return width >= 1 && width <= 5 ? width : 1;
-}
-
-std::string Format(const char* format, double value) {
-    CNumericLocaleScope numbers;
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
 }
 
 const std::vector<std::string> kUsableHeightLines = {
@@ -150,8 +144,9 @@ void CPaperTallyInput::FillGrid(const PaperTally::CountTable& block) {
         if (col == 2) {
             m_grid.SetText(logs ? "0.0" : "000");
         } else if (logs) {
-            m_grid.SetText(Format("%03.1lf", static_cast<double>(c.firstHeight) / (2.0 * c.heightWidth) +
-                                                 (col - 3) * 0.5));
+            CNumericLocaleScope numbers;
+            m_grid.SetText(GridPrintf("%03.1lf", static_cast<double>(c.firstHeight) / (2.0 * c.heightWidth) +
+                                                     (col - 3) * 0.5));
         } else {
             char height[16];
             std::snprintf(height, sizeof height, "%3d", (col - 3) * c.heightWidth + c.firstHeight);

@@ -231,7 +231,7 @@ void CGradeNamesCodes::OnOkButton() {
         const auto k = static_cast<std::size_t>(r - 1);
         d.GradeNames[k] = Cleaned(Cell(kName, r), 1);
         d.GradeCodes[k] = Cleaned(Cell(kCode, r), 1);
-        d.GradeFlags[k] = Cell(kType, r) == kSawWood ? "0" : "1";
+        d.GradeFlags[k].assign(1, Cell(kType, r) == kSawWood ? '0' : '1');
     }
     const std::string pad(8, '\t');
     for (int j = 0; j < kGroups; ++j) {
