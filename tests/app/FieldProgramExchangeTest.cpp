@@ -288,7 +288,9 @@ TEST(PeekExchangeFrame, HeaderLengthAndLimit) {
         std::uint64_t kind = 0;
         std::uint32_t length = 0;
         EXPECT_EQ(PeekExchangeFrame(c.bytes.data(), c.bytes.size(), &kind, &length), c.status) << c.bytes.size();
-        if (c.bytes.size() >= kExchangeFrameHeaderBytes) EXPECT_EQ(length, c.length) << c.bytes.size();
+        if (c.bytes.size() >= kExchangeFrameHeaderBytes) {
+            EXPECT_EQ(length, c.length) << c.bytes.size();
+        }
     }
     std::uint64_t kind = 0;
     std::uint32_t length = 0;

@@ -347,8 +347,9 @@ TEST_F(RunDriverTest, RunCommandsLeaveNoFlagsToTheNextRun) {
     for (const auto& c : commands) {
         driver_.OnCommand(c.command);
         ASSERT_TRUE(driver_.LastRun().Succeeded) << c.name;
-        if (c.sign != nullptr)
+        if (c.sign != nullptr) {
             EXPECT_NE(qvtest::ReadFileBytes(driver_.LastRun().ReportPath).find(c.sign), std::string::npos) << c.name;
+        }
         EXPECT_EQ(doc_->GrowthRun, 0) << c.name;
         EXPECT_EQ(doc_->GrowBackwards, 0) << c.name;
         EXPECT_EQ(doc_->CombineGroupsRun, 0) << c.name;

@@ -165,7 +165,9 @@ TEST_F(Startup, MissingSharedStoresAreSeededAndAPresentOneIsKept) {
     qvtest::WriteFileBytes(shared / "VolumeEquation.bin", "the user's equations");
     ASSERT_TRUE(App().SettleFoldersAndInstance());
     for (const char* name : stores)
-        if (std::string(name) != "VolumeEquation.bin") EXPECT_FALSE(fs::exists(shared / name)) << name;
+        if (std::string(name) != "VolumeEquation.bin") {
+            EXPECT_FALSE(fs::exists(shared / name)) << name;
+        }
 
     // The program's own folder seeds the missing ones.
     const fs::path program = qvtest::MakeTempDir("program");

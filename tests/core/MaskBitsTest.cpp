@@ -22,7 +22,9 @@ TEST(MaskBits, SetAndClearTouchOnlyTheItemsBit) {
         EXPECT_EQ(SetMaskBit(c.item, mask, 0), before & ~c.bit) << c.item;
         EXPECT_EQ(IsMaskBitSet(c.item, mask), 0) << c.item;
         for (std::size_t w = 0; w < mask.size(); ++w)
-            if (w != c.word) EXPECT_EQ(mask[w], 0xF0F0F0F0u) << c.item << " word " << w;
+            if (w != c.word) {
+                EXPECT_EQ(mask[w], 0xF0F0F0F0u) << c.item << " word " << w;
+            }
     }
 }
 

@@ -113,8 +113,12 @@ TEST(ParseCustomFieldValue, FormatThenParseRoundTrips) {
         EXPECT_EQ(field, c.index + 1);
         const std::size_t at = static_cast<std::size_t>(c.index);
         EXPECT_EQ(l.texts[at], c.type == 0 ? "def" : c.text) << line;
-        if (c.type == 0 || c.type == 6) EXPECT_EQ(std::bit_cast<std::int64_t>(l.numbers[at]), std::bit_cast<std::int64_t>(c.number)) << line;
-        if (c.type == 2) EXPECT_EQ(l.codes[at], c.code);
+        if (c.type == 0 || c.type == 6) {
+            EXPECT_EQ(std::bit_cast<std::int64_t>(l.numbers[at]), std::bit_cast<std::int64_t>(c.number)) << line;
+        }
+        if (c.type == 2) {
+            EXPECT_EQ(l.codes[at], c.code);
+        }
     }
 }
 

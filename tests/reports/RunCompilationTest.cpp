@@ -273,7 +273,9 @@ TEST_F(FailingRun, ModuleSeesTheCallsOfARunInOrder) {
         EXPECT_EQ(folded.front(), "initialize");
         const bool stratum = std::string(variant) == "full" && !doc->StratumNames.empty();
         std::size_t k = 1;
-        if (stratum) EXPECT_EQ(folded[k++].rfind("stratum", 0), 0u);
+        if (stratum) {
+            EXPECT_EQ(folded[k++].rfind("stratum", 0), 0u);
+        }
         EXPECT_EQ(folded[k++], "merspecs x200");
         EXPECT_EQ(folded[folded.size() - 2], "file end");
         EXPECT_EQ(folded.back(), "terminate");

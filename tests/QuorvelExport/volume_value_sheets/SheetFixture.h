@@ -15,15 +15,13 @@
 namespace vvtest {
 
 // Indexes of the summary record: totals bases and slot offsets.
-enum : int {
-    kAll = 0, kMerch = 22, kRepro = 30, kSubMerch = 50, kStdPw = 70, kTopPw = 90, kOnlyPw = 110, kSuperPw = 130,
-    kSmSt = 150, kMedSt = 172, kLgSt = 194, kCull = 216
-};
+inline constexpr int kAll = 0, kMerch = 22, kRepro = 30, kSubMerch = 50, kStdPw = 70, kTopPw = 90, kOnlyPw = 110,
+                     kSuperPw = 130, kSmSt = 150, kMedSt = 172, kLgSt = 194, kCull = 216;
 // Dbh-table bases where they differ from the totals.
-enum : int { kTopPwTable = 110, kOnlyPwTable = 130, kSuperPwTable = 90 };
-enum : int { kTpa = 0, kBa = 1, kWeight = 2, kBoardFeet = 4, kMerchHt = 7, kSawHt = 8, kPulpHt = 9, kValue = 13,
-             kTopWeight = 20, kTopValue = 21 };
-enum : int { kMerchPulpWeight = 2, kMerchSawWeight = 4, kMerchPulpValue = 6, kMerchSawValue = 7 };
+inline constexpr int kTopPwTable = 110, kOnlyPwTable = 130, kSuperPwTable = 90;
+inline constexpr int kTpa = 0, kBa = 1, kWeight = 2, kBoardFeet = 4, kMerchHt = 7, kSawHt = 8, kPulpHt = 9,
+                     kValue = 13, kTopWeight = 20, kTopValue = 21;
+inline constexpr int kMerchPulpWeight = 2, kMerchSawWeight = 4, kMerchPulpValue = 6, kMerchSawValue = 7;
 
 class SheetTest : public ::testing::Test {
 protected:

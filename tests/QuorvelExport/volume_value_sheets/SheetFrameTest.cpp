@@ -105,7 +105,9 @@ TEST_F(SheetTest, TheStandHeaderShowsTheStandsIdentityAndTheRulesItemText) {
         st.NextRow[c.sheet] = 20;  // the header at row 21
         c.pass(st);
         auto at = [](const char* column, int row) { return std::string(column) + std::to_string(row); };
-        if (*c.title) EXPECT_EQ(Text(c.sheet, "A21"), c.title);
+        if (*c.title) {
+            EXPECT_EQ(Text(c.sheet, "A21"), c.title);
+        }
         EXPECT_EQ(Text(c.sheet, at(c.x, 23)), "Point");
         EXPECT_EQ(Number(c.sheet, at(c.x, 24)), 10.0);
         EXPECT_EQ(Number(c.sheet, at(c.x, 25)), 12.0);

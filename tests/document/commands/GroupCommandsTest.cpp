@@ -135,8 +135,9 @@ TEST(FunctionListPositionTest, CodesAndPositionsOfEveryBlock) {
         int kind = 0;
         EXPECT_EQ(FunctionCodeToListIndex(c.code, c.counts, &kind, c.secondary), c.position) << c.what;
         EXPECT_EQ(kind, c.invalidKind) << c.what;
-        if (c.invalidKind == 0 && c.position >= 0)
+        if (c.invalidKind == 0 && c.position >= 0) {
             EXPECT_EQ(ListIndexToFunctionCode(c.position, c.counts, c.secondary), c.code) << c.what;
+        }
     }
     EXPECT_EQ(ListIndexToFunctionCode(0, none, 1), kNoSecondaryFunction);
     // Every position of the full list comes back to itself.

@@ -58,7 +58,9 @@ TEST(CustomValueStoresTest, LookupEdgeCases) {
         const std::uint8_t* data = bytes;
         dialogs.GetValue(7, c.row, length, value, cleared, data);
         EXPECT_EQ(value == 99 && length == 3 && data && data[2] == 3, c.found) << c.what;
-        if (!c.found) EXPECT_EQ(length, 0) << c.what;
+        if (!c.found) {
+            EXPECT_EQ(length, 0) << c.what;
+        }
     }
 }
 

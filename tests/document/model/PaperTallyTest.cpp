@@ -175,7 +175,9 @@ TEST_F(PaperTallyTest, ClassifiesOnlyPlainTreesOnClassBoundaries) {
         Tree(0, "DF", c.count, c.dbh, c.hm);
         TallyCell cell;
         EXPECT_EQ(ClassifyTallyTree(*doc, 0, cell), c.tally) << c.what;
-        if (c.tally) EXPECT_EQ(cell.column, c.column) << c.what;
+        if (c.tally) {
+            EXPECT_EQ(cell.column, c.column) << c.what;
+        }
     }
     Tree(0, "DF", 1, 12.0f, 0.0f);
     doc->TreeHeight[0] = 40.0f;

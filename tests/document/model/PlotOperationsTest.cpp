@@ -95,8 +95,12 @@ TEST_F(PlotOperationsTest, StatusChangesMoveTheTallies) {
         });
         (doc.get()->*c.op)();
         EXPECT_EQ(del.opened + undel.opened, 1);
-        if (c.op == &CQuorvelDoc::DeactivatePlot) EXPECT_EQ(mode, 2);
-        if (c.op == &CQuorvelDoc::ActivatePlot) EXPECT_EQ(mode, 3);
+        if (c.op == &CQuorvelDoc::DeactivatePlot) {
+            EXPECT_EQ(mode, 2);
+        }
+        if (c.op == &CQuorvelDoc::ActivatePlot) {
+            EXPECT_EQ(mode, 3);
+        }
         EXPECT_EQ(doc->PlotTallies, c.tallies);
         EXPECT_TRUE(doc->IsModified());
         ASSERT_EQ(doc->ReadPlotHeader(c.plot - 1), 1);

@@ -57,12 +57,6 @@ std::vector<std::string> TreeRow(const std::vector<std::string>& names, const st
     return row;
 }
 
-std::string Fixed(double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.6f", v);
-    return b;
-}
-
 void WriteCsvSet(const fs::path& dir, const Cruise& cruise) {
     for (const auto& [table, t] : cruise) {
         std::ofstream out(dir / ("Stand_" + table + "-1.csv"), std::ios::binary);

@@ -86,7 +86,9 @@ TEST_F(LidarTreeImportTest, SeparatorsAndColumnChoice) {
         EXPECT_EQ(ErrorLines(input), c.errors);
         ReadTrees(0);
         EXPECT_NEAR(doc.TreeDbh[0], c.dbh, 1e-3);
-        if (c.dbh == 13.0f) EXPECT_EQ(doc.TreeSpecies[0], "\xC9O");
+        if (c.dbh == 13.0f) {
+            EXPECT_EQ(doc.TreeSpecies[0], "\xC9O");
+        }
         EXPECT_TRUE(doc.IsModified());
     }
 }

@@ -416,7 +416,9 @@ TEST_F(Geos, ConvexPartsCoverTheRing) {
             std::uniform_real_distribution<double> d(-100.0, 100.0);
             const double px = d(rng), py = d(rng);
             GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(h, px, py);
-            if (GEOSContains_r(h, poly, pt) != 1) EXPECT_EQ(g.PartsContain(px, py), 0);
+            if (GEOSContains_r(h, poly, pt) != 1) {
+                EXPECT_EQ(g.PartsContain(px, py), 0);
+            }
             GEOSGeom_destroy_r(h, pt);
         }
         GEOSGeom_destroy_r(h, poly);

@@ -100,7 +100,9 @@ TEST(OverlaySelectionsCheck, RefusalsAndTrimming) {
         s.calculateAreas = c.calculate;
         s.areaUnit = 2;
         EXPECT_EQ(CheckOverlaySelections(s), c.message) << c.what;
-        if (c.message.empty()) EXPECT_EQ(s.areaUnit, c.calculate ? 0 : 2) << c.what;
+        if (c.message.empty()) {
+            EXPECT_EQ(s.areaUnit, c.calculate ? 0 : 2) << c.what;
+        }
     }
     OverlaySelections t;
     t.standIdColumn = " StandId ";

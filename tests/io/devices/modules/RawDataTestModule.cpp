@@ -5,6 +5,7 @@
 // QV_RAWDATA_PLOT_FAIL (the plot index answered with -1), QV_RAWDATA_TERMINATE
 // (default 0) and, built WITH_BATCH, QV_RAWDATA_BATCH ('|'-separated paths).
 #include <cstdint>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,9 +45,12 @@ void Log(const std::string& line) {
     }
 }
 
-std::string Format(const char* format, auto... values) {
+__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
     char buffer[1024];
-    std::snprintf(buffer, sizeof buffer, format, values...);
+    va_list values;
+    va_start(values, format);
+    std::vsnprintf(buffer, sizeof buffer, format, values);
+    va_end(values);
     return buffer;
 }
 

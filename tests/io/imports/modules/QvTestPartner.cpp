@@ -26,17 +26,6 @@ void Log(const std::string& line) {
         std::fclose(f);
     }
 }
-
-std::string ReadAll(const char* path) {
-    std::string text;
-    if (std::FILE* f = std::fopen(path, "rb")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-        std::fclose(f);
-    }
-    return text;
-}
 }  // namespace
 
 #ifdef QV_PARTNER_UTILITY
@@ -51,6 +40,19 @@ QV_EXPORT int UL_GetTemplatePathFromId(const char* id, char* path, void* value) 
 
 QV_EXPORT void UL_DeleteAllTemplates() { Log("DELETE"); }
 #else
+namespace {
+std::string ReadAll(const char* path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path, "rb")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+}  // namespace
+
 QV_EXPORT int QVImportFileConvert(QvString* input, QvString* output, PluginFileInfo* info,
                                   PluginCruiseParams*, PluginRunOptions*, void*) {
     const std::string text = ReadAll(input->Text);

@@ -134,7 +134,9 @@ TEST_F(DesignerTest, TypeRulesOpenAndLockTheRowsCells) {
                       EXPECT_EQ(!Locked(d, C::kViewList, 2), c.listOpen) << c.type;
                       EXPECT_EQ(!Locked(d, C::kDefaultString, 2), c.stringOpen) << c.type;
                       EXPECT_EQ(!Locked(d, C::kNoSelection, 2), c.nsOpen) << c.type;
-                      if (!c.nsOpen) EXPECT_EQ(Cell(d, C::kNoSelection, 2), "0") << "a locked NS box is cleared";
+                      if (!c.nsOpen) {
+                          EXPECT_EQ(Cell(d, C::kNoSelection, 2), "0") << "a locked NS box is cleared";
+                      }
                   }
                   d.OnCommand(IDCANCEL);
               }),

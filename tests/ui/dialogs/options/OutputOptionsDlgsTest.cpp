@@ -280,7 +280,9 @@ TEST_F(NewOutDlgCommandTest, LogLengthWidthKeepsItsFeetUnlessItWasEdited) {
         });
         ASSERT_EQ(doc->EditReportOptions(), kOk);
         EXPECT_NEAR(doc->LogLengthClassWidth, c.stored, 1e-4) << c.metric << " " << (c.typed ? c.typed : "-");
-        if (c.typed == nullptr) EXPECT_EQ(doc->LogLengthClassWidth, 16.0f);
+        if (c.typed == nullptr) {
+            EXPECT_EQ(doc->LogLengthClassWidth, 16.0f);
+        }
     }
 }
 
