@@ -446,9 +446,10 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
     // Each stratum document loads on the thread that compiles it, into a
     // working copy of the run's document with scratch files of its own, and
     // goes on with its plots and tree pages read; the copies load side by
-    // side, at most one more begun than the threads compile, so the run
-    // holds a few documents, not all (more begun, waiting compiled for a slow
-    // stratum's join, would raise the run's peak memory). The strata just
+    // side, at most one more begun on the threads than they compile (and the
+    // few loaded ahead below), so the run holds a few documents, not all
+    // (more begun, waiting compiled for a slow stratum's join, would raise
+    // the run's peak memory). The strata just
     // past the threads' first round (at most a quarter as many as the
     // threads) load their documents on this thread instead, while the first
     // round compiles: a thread done with its stratum then goes straight on
