@@ -155,6 +155,14 @@ void BM_EveryListAgainstOneThread(benchmark::State& state)
     });
     if (books[0].size == 0 || !(books[0] == books[1]))
         state.SkipWithError("the threads' workbook differs from one thread's");
+    // QUORVEL_BENCH_KEEP=folder keeps the last run's workbook and files there, to compare runs byte for byte.
+    if (const char* keep = std::getenv("QUORVEL_BENCH_KEEP")) {
+        std::error_code failed;
+        std::filesystem::copy(folders.Root(), keep,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                              failed);
+        if (failed) state.SkipWithError("the run's files could not be kept");
+    }
     settings.ExportDll.clear();
     std::vector<double> plain;
     for (int r = 0; r < 5; ++r) {

@@ -217,10 +217,22 @@ void BuildLine(const ListContext& context, const StandDetail& row, bool sheet, O
     l.integer(plot.PlotBytes[3]);
 }
 
+// Whether a text can read as a finite number: a read takes no sign but a
+// minus and no leading space, and a text of another first character is
+// text whatever follows (an infinity or a NaN stays text too).
+bool MayReadAsNumber(std::string_view text) {
+    const char c = text.front();
+    return (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
 // A field of the file as worksheet 15 takes it: nothing when empty, a
 // number when the whole text reads as a finite one, the text otherwise.
 void PutSheetField(xlsx::RowBatch& row, int column, std::string_view text) {
     if (text.empty()) return;
+    if (!MayReadAsNumber(text)) {
+        row.Text(column, text);
+        return;
+    }
     double v = 0.0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v))
@@ -245,7 +257,7 @@ public:
     TreeSumOut(TextBuffer& out, xlsx::RowBatch* cells) : out_(out), cells_(cells) {}
     void text(std::string_view t) {
         Separate();
-        if (t.find_first_of(",\"\r\n") == std::string_view::npos) {
+        if (!NeedsQuotes(t)) {
             out_.Put(t);
         } else {
             out_.Put('"');
@@ -272,6 +284,12 @@ public:
     }
 
 private:
+    // A comma, a quote or a line end: one look at each character.
+    static bool NeedsQuotes(std::string_view t) {
+        for (char c : t)
+            if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+        return false;
+    }
     void Separate() {
         if (column_ > 0) out_.Put(',');
     }

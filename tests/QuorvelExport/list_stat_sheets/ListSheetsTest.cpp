@@ -6,6 +6,12 @@
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <cstring>
 #include <numeric>
 #include <random>
@@ -440,6 +446,60 @@ TEST_F(TreeListTest, TheTreeSumSheetHoldsWhatAReadOfTheFileGives) {
     EXPECT_GT(numbersFromTexts, 0);  // "12", "1e5" and "-0" read as numbers
     EXPECT_FALSE(made.Find(kRows + 1, 0));
     EXPECT_THROW(ReadTreeSumFile((csv.parent_path() / "missing.csv").string(), read), std::runtime_error);
+}
+
+// A text field goes to worksheet 15 as a number only when the whole text
+// reads as a finite one; its first character alone settles many texts,
+// so those near the line: signs, points, infinities, spaces.
+TEST_F(TreeListTest, ATextFieldIsANumberCellOnlyWhenItWhollyReadsAsOne) {
+    struct Case {
+        const char* id;
+        const char* field;  // as the file holds it
+        bool number;
+        double value;
+    };
+    const Case cases[] = {
+        {"12", "12", true, 12.0},          {"-0", "-0", true, -0.0},     {".5", ".5", true, 0.5},
+        {"-.25", "-.25", true, -0.25},     {"1e5", "1e5", true, 1e5},    {"7.", "7.", true, 7.0},
+        {"+5", "+5", false, 0},            {" 7", " 7", false, 0},       {"-inf", "-inf", false, 0},
+        {"Infinity", "Infinity", false, 0}, {"nan", "nan", false, 0},    {"e5", "e5", false, 0},
+        {"-", "-", false, 0},              {".", ".", false, 0},         {"12/16/2026", "12/16/2026", false, 0},
+        {"5,5", "\"5,5\"", false, 0},      {"P", "P", false, 0},
+    };
+    const int n = static_cast<int>(std::size(cases));
+    s().TreeRows.assign(static_cast<std::size_t>(n));
+    s().TreeRowCount = n;
+    for (int i = 0; i < n; ++i) {
+        Row(i, i + 1, 1, 2, 5, 1, 10.0f);
+        std::snprintf(PartOf(s().TreeRows[static_cast<std::size_t>(i)]).PlotId, sizeof(PlotPart::PlotId), "%s", cases[i].id);
+    }
+    const std::filesystem::path csv = qvtest::MakeTempDir("treesum_ids") / "list.csv";
+    s().TreeSumCsvPath = csv.string();
+    s().TreeSumCsvFile = std::fopen(csv.c_str(), "wb");
+    ASSERT_NE(s().TreeSumCsvFile, nullptr);
+    s().TreeSumSheetRow = 1;
+    WriteTreeSumCsv(s(), WriteTreeSumCsv(s(), 2, 0), 1);
+    std::ifstream in(csv, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(static_cast<int>(lines.size()), n);
+    const xlsx::Sheet made = ExcelWorkbook().SheetAt(15).Loaded();
+    for (int i = 0; i < n; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.id);
+        // The id and then the plot's number.
+        const std::string field = "," + std::string(c.field) + "," + std::to_string(i + 1) + ",";
+        EXPECT_NE(lines[static_cast<std::size_t>(i)].find(field), std::string::npos) << lines[static_cast<std::size_t>(i)];
+        const xlsx::CellRef cell = made.Find(i + 1, 9);
+        ASSERT_TRUE(cell);
+        if (c.number) {
+            ASSERT_EQ(cell->kind, xlsx::Cell::Number);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(cell->number), std::bit_cast<std::uint64_t>(c.value));
+        } else {
+            ASSERT_EQ(cell->kind, xlsx::Cell::Text);
+            EXPECT_EQ(cell->text, c.id);
+        }
+    }
 }
 
 TEST(TreeSumLine, AFieldWithACommaOrQuoteIsQuoted) {
