@@ -70,31 +70,34 @@ char* WriteFixed(char* first, char* last, double v, int decimals, double* read) 
     if (digits >> 64 != 0) return General(first, last, v, decimals, read);
     const auto whole = static_cast<std::uint64_t>(digits);
 
-    // The digits, with at least one before the point.
+    // The whole part's digits (at least one), the point and the decimals
+    // each written in place.
+    const std::uint64_t ten = kTens[decimals];
+    const std::uint64_t wholePart = whole / ten;
+    std::uint64_t fractionPart = whole - wholePart * ten;
     char text[24];
-    char* end = std::to_chars(text, text + sizeof text, whole).ptr;
-    auto count = static_cast<std::size_t>(end - text);
-    const auto wanted = static_cast<std::size_t>(decimals) + 1;
-    const std::size_t pad = count < wanted ? wanted - count : 0;
-    const std::size_t size = (negative ? 1 : 0) + pad + count + (decimals > 0 ? 1 : 0);
+    char* const textEnd = std::to_chars(text, text + sizeof text, wholePart).ptr;
+    const auto count = static_cast<std::size_t>(textEnd - text);
+    const auto places = static_cast<std::size_t>(decimals);
+    const std::size_t size = (negative ? 1 : 0) + count + (places > 0 ? places + 1 : 0);
     if (static_cast<std::size_t>(last - first) < size) return nullptr;
     char* out = first;
     if (negative) *out++ = '-';
-    std::memset(out, '0', pad);
-    std::memcpy(out + pad, text, count);
-    count += pad;
-    if (decimals > 0) {
-        const std::size_t point = count - static_cast<std::size_t>(decimals);
-        std::memmove(out + point + 1, out + point, static_cast<std::size_t>(decimals));
-        out[point] = '.';
-        ++count;
-    }
+    std::memcpy(out, text, count);
     out += count;
+    if (places > 0) {
+        *out = '.';
+        for (std::size_t k = places; k > 0; --k) {
+            out[k] = static_cast<char>('0' + fractionPart % 10);
+            fractionPart /= 10;
+        }
+        out += places + 1;
+    }
     if (read) {
         // Digits exact as a double over a power of ten exact as one: one
         // correctly rounded division is the correctly rounded value of the text.
         if (whole <= (std::uint64_t{1} << 53)) {
-            const double magnitude = static_cast<double>(whole) / static_cast<double>(kTens[decimals]);
+            const double magnitude = static_cast<double>(whole) / static_cast<double>(ten);
             *read = negative ? -magnitude : magnitude;
         } else {
             *read = 0.0;

@@ -69,6 +69,43 @@ TEST(FixedDecimal, AgreesWithTheStandardRoutines) {
     EXPECT_EQ(failures, 0);
 }
 
+// The exact text of values whose digits are known by hand: ties to even,
+// signed zeros, a fraction shorter than its decimals, carries into the
+// whole part, and a value whose digits pass 2^53.
+TEST(FixedDecimal, WritesTheExactText) {
+    struct Case {
+        double v;
+        int decimals;
+        const char* text;
+        double read;
+    };
+    const Case cases[] = {
+        {0.0, 3, "0.000", 0.0},
+        {-0.0, 2, "-0.00", -0.0},
+        {2.5, 0, "2", 2.0},
+        {3.5, 0, "4", 4.0},
+        {0.125, 2, "0.12", 0.12},
+        {0.375, 2, "0.38", 0.38},
+        {-1e-7, 5, "-0.00000", -0.0},
+        {0.00390625, 5, "0.00391", 0.00391},
+        {9.9999995, 3, "10.000", 10.0},
+        {-999.9996, 3, "-1000.000", -1000.0},
+        {123456.5, 3, "123456.500", 123456.5},
+        {static_cast<double>(0.1f), 5, "0.10000", 0.1},
+        {1024.0009765625, 10, "1024.0009765625", 1024.0009765625},
+        {7.0, 17, "7.00000000000000000", 7.0},
+        {1e16, 1, "10000000000000000.0", 1e16},
+    };
+    for (const Case& c : cases) {
+        char buffer[64];
+        double read = 1.0;
+        char* end = platform::WriteFixed(buffer, buffer + sizeof buffer, c.v, c.decimals, &read);
+        ASSERT_NE(end, nullptr) << c.text;
+        EXPECT_EQ(std::string(buffer, end), c.text);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(c.read)) << c.text;
+    }
+}
+
 TEST(FixedDecimal, RefusesWhatDoesNotFit) {
     char buffer[8];
     EXPECT_EQ(platform::WriteFixed(buffer, buffer + 8, -12.345678, 5), nullptr);  // "-12.34568" is nine
