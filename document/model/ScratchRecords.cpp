@@ -417,10 +417,15 @@ bool TreePage::HasStoredSegments(const std::uint8_t* data, std::size_t size, std
     return false;
 }
 
-bool TreePage::Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::size_t size,
-                      std::size_t firstRow, std::size_t rows, bool withCustom,
-                      const std::string& emptySegment) {
-    if (data == nullptr || size < UsedBytes(rows, withCustom)) return false;
+namespace {
+
+// A tree page into rows firstRow .. of doc, a document or columns kept
+// apart under the same names.
+template <class Rows>
+bool DecodeTreeRows(Rows& doc, const std::uint8_t* data, std::size_t size, std::size_t firstRow,
+                    std::size_t rows, bool withCustom, const std::string& emptySegment) {
+    constexpr std::size_t kCustomFields = TreePage::kCustomFields;
+    if (data == nullptr || size < TreePage::UsedBytes(rows, withCustom)) return false;
     const std::size_t r0 = firstRow;
     const std::size_t r1 = firstRow + rows;
     FieldReader in(data);
@@ -476,6 +481,19 @@ bool TreePage::Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::size_t si
             for (std::size_t r = r0; r < r1; ++r) in.TextInto(doc.CustomTreeTexts[j][r], kCustomTextWidth);
     }
     return true;
+}
+
+}  // namespace
+
+bool TreePage::Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::size_t size,
+                      std::size_t firstRow, std::size_t rows, bool withCustom,
+                      const std::string& emptySegment) {
+    return DecodeTreeRows(doc, data, size, firstRow, rows, withCustom, emptySegment);
+}
+
+bool TreePage::Decode(const TreeRowColumns& columns, const std::uint8_t* data, std::size_t size,
+                      std::size_t rows, bool withCustom, const std::string& emptySegment) {
+    return DecodeTreeRows(columns, data, size, 0, rows, withCustom, emptySegment);
 }
 
 // -------------------------------------------------------------------- stratum

@@ -102,6 +102,8 @@ struct PlotHeaderRecord {
     static bool DecodeSummary(const std::uint8_t* data, std::size_t size, std::size_t pageSlots, Summary& out);
 };
 
+struct TreeRowColumns;
+
 // One page of N tree rows, stored column by column.
 struct TreePage {
     static constexpr std::size_t kBytesPerRow = 1416;
@@ -128,9 +130,32 @@ struct TreePage {
     static bool Decode(CQuorvelDoc& doc, const std::uint8_t* data, std::size_t size,
                        std::size_t firstRow, std::size_t rows, bool withCustom,
                        const std::string& emptySegment);
+    // Decodes into rows 0 .. rows - 1 of columns held outside a document.
+    static bool Decode(const TreeRowColumns& columns, const std::uint8_t* data, std::size_t size,
+                       std::size_t rows, bool withCustom, const std::string& emptySegment);
     // Whether any of the rows has a stored segment string (Decode then
     // needs emptySegment); false when data is too short.
     static bool HasStoredSegments(const std::uint8_t* data, std::size_t size, std::size_t rows);
+};
+
+// Tree rows held outside a document under the document's names: a
+// column's [r] is row r.
+template <class T>
+struct TreeRowColumn {
+    T* at = nullptr;
+    T& operator[](std::size_t r) const { return at[r]; }
+};
+struct TreeRowColumns {
+    TreeRowColumn<std::int16_t> TreeCount, TreeAge;
+    TreeRowColumn<std::string> TreeSpecies, TreeSegments;
+    TreeRowColumn<float> TreeDbh, TreeMerchHeight, TreeSawHeight, TreePulpHeight, TreeTm, TreeExtraDiameter,
+        TreeFormClass, TreeHeight, TreeRadialGrowth, TreeBarkThickness, TreeExtraFloat1, TreeExtraFloat2;
+    TreeRowColumn<std::uint16_t> TreeProduct;
+    TreeRowColumn<std::int32_t> TreeRp, TreeOp;
+    TreeRowColumn<std::uint8_t> TreePo, TreeRecordType, TreeDefect, TreeCategoryA, TreeCategoryB;
+    std::array<TreeRowColumn<double>, TreePage::kCustomFields> CustomTreeValues;
+    std::array<TreeRowColumn<std::uint8_t>, TreePage::kCustomFields> CustomTreeBytes1, CustomTreeBytes2;
+    std::array<TreeRowColumn<std::string>, TreePage::kCustomFields> CustomTreeTexts;
 };
 
 // One stratum: the current-stratum members.

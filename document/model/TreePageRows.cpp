@@ -8,80 +8,82 @@
 namespace {
 
 template <class T, class Array>
-void Take(std::vector<T>& to, const Array& from, std::size_t rows) {
-    to.insert(to.end(), from.begin(), from.begin() + static_cast<std::ptrdiff_t>(rows));
-}
-
-template <class T, class Array>
 void Put(const std::vector<T>& from, std::size_t first, std::size_t rows, Array& to) {
     const auto begin = from.begin() + static_cast<std::ptrdiff_t>(first);
     std::copy(begin, begin + static_cast<std::ptrdiff_t>(rows), to.begin());
 }
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-std::size_t CustomFields(const CQuorvelDoc& doc) {
-    return std::min(TreePage::kCustomFields, doc.CustomTreeValues.size());
+template <class T>
+TreeRowColumn<T> At(std::vector<T>& column, std::size_t first) {
+    return TreeRowColumn<T>{column.data() + first};
 }
+
+constexpr std::size_t kFields = TreePage::kCustomFields;
 
 }  // namespace
 
-void TreePageRows::Reserve(std::size_t pages, std::size_t rows) {
-    const std::size_t n = pages * rows;
-    first_.reserve(pages);
-    for (auto* v : {&count_, &age_}) v->reserve(n);
-    for (auto* v : {&species_, &segments_}) v->reserve(n);
+void TreePageRows::Size(std::size_t pages, std::size_t rows, bool custom) {
+    pages_ = pages;
+    rows_ = std::min(rows, kTreeRowCapacity);
+    custom_ = custom;
+    const std::size_t n = pages_ * rows_;
+    for (auto* v : {&count_, &age_}) v->assign(n, 0);
+    for (auto* v : {&species_, &segments_}) v->assign(n, std::string());
     for (auto* v : {&dbh_, &merch_, &saw_, &pulp_, &tm_, &extraDiameter_, &formClass_, &height_, &radial_, &bark_,
                     &extra1_, &extra2_})
-        v->reserve(n);
-    product_.reserve(n);
-    for (auto* v : {&rp_, &op_}) v->reserve(n);
-    for (auto* v : {&po_, &recordType_, &defect_, &categoryA_, &categoryB_}) v->reserve(n);
+        v->assign(n, 0.0f);
+    product_.assign(n, 0);
+    for (auto* v : {&rp_, &op_}) v->assign(n, 0);
+    for (auto* v : {&po_, &recordType_, &defect_, &categoryA_, &categoryB_}) v->assign(n, 0);
+    const std::size_t c = custom_ ? n * kFields : 0;
+    customValues_.assign(c, 0.0);
+    customBytes1_.assign(c, 0);
+    customBytes2_.assign(c, 0);
+    customTexts_.assign(c, std::string());
 }
 
-std::size_t TreePageRows::Capture(const CQuorvelDoc& doc) {
-    const std::size_t n = std::min<std::size_t>(doc.RowsPerPage, kTreeRowCapacity);
-    Page page{dbh_.size(), n, kNone};
-    Take(count_, doc.TreeCount, n);
-    Take(age_, doc.TreeAge, n);
-    Take(species_, doc.TreeSpecies, n);
-    Take(segments_, doc.TreeSegments, n);
-    Take(dbh_, doc.TreeDbh, n);
-    Take(merch_, doc.TreeMerchHeight, n);
-    Take(saw_, doc.TreeSawHeight, n);
-    Take(pulp_, doc.TreePulpHeight, n);
-    Take(tm_, doc.TreeTm, n);
-    Take(extraDiameter_, doc.TreeExtraDiameter, n);
-    Take(formClass_, doc.TreeFormClass, n);
-    Take(height_, doc.TreeHeight, n);
-    Take(radial_, doc.TreeRadialGrowth, n);
-    Take(bark_, doc.TreeBarkThickness, n);
-    Take(extra1_, doc.TreeExtraFloat1, n);
-    Take(extra2_, doc.TreeExtraFloat2, n);
-    Take(product_, doc.TreeProduct, n);
-    Take(rp_, doc.TreeRp, n);
-    Take(op_, doc.TreeOp, n);
-    Take(po_, doc.TreePo, n);
-    Take(recordType_, doc.TreeRecordType, n);
-    Take(defect_, doc.TreeDefect, n);
-    Take(categoryA_, doc.TreeCategoryA, n);
-    Take(categoryB_, doc.TreeCategoryB, n);
-    if (doc.CustomTreeFieldsDefined != 0) {
-        page.firstCustom = customValues_.size();
-        for (std::size_t j = 0; j < CustomFields(doc); ++j) {
-            Take(customValues_, doc.CustomTreeValues[j], n);
-            Take(customBytes1_, doc.CustomTreeBytes1[j], n);
-            Take(customBytes2_, doc.CustomTreeBytes2[j], n);
-            Take(customTexts_, doc.CustomTreeTexts[j], n);
+bool TreePageRows::Decode(std::size_t k, const std::uint8_t* data, std::size_t size,
+                          const std::string& emptySegment) {
+    const std::size_t f = k * rows_;
+    TreeRowColumns columns;
+    columns.TreeCount = At(count_, f);
+    columns.TreeAge = At(age_, f);
+    columns.TreeSpecies = At(species_, f);
+    columns.TreeSegments = At(segments_, f);
+    columns.TreeDbh = At(dbh_, f);
+    columns.TreeMerchHeight = At(merch_, f);
+    columns.TreeSawHeight = At(saw_, f);
+    columns.TreePulpHeight = At(pulp_, f);
+    columns.TreeTm = At(tm_, f);
+    columns.TreeExtraDiameter = At(extraDiameter_, f);
+    columns.TreeFormClass = At(formClass_, f);
+    columns.TreeHeight = At(height_, f);
+    columns.TreeRadialGrowth = At(radial_, f);
+    columns.TreeBarkThickness = At(bark_, f);
+    columns.TreeExtraFloat1 = At(extra1_, f);
+    columns.TreeExtraFloat2 = At(extra2_, f);
+    columns.TreeProduct = At(product_, f);
+    columns.TreeRp = At(rp_, f);
+    columns.TreeOp = At(op_, f);
+    columns.TreePo = At(po_, f);
+    columns.TreeRecordType = At(recordType_, f);
+    columns.TreeDefect = At(defect_, f);
+    columns.TreeCategoryA = At(categoryA_, f);
+    columns.TreeCategoryB = At(categoryB_, f);
+    if (custom_) {
+        for (std::size_t j = 0; j < kFields; ++j) {
+            const std::size_t c = (k * kFields + j) * rows_;
+            columns.CustomTreeValues[j] = At(customValues_, c);
+            columns.CustomTreeBytes1[j] = At(customBytes1_, c);
+            columns.CustomTreeBytes2[j] = At(customBytes2_, c);
+            columns.CustomTreeTexts[j] = At(customTexts_, c);
         }
     }
-    first_.push_back(page);
-    return first_.size() - 1;
+    return TreePage::Decode(columns, data, size, rows_, custom_, emptySegment);
 }
 
 void TreePageRows::Apply(std::size_t k, CQuorvelDoc& doc) const {
-    const Page& page = first_[k];
-    const std::size_t f = page.firstRow, n = page.rows;
+    const std::size_t f = k * rows_, n = rows_;
     Put(count_, f, n, doc.TreeCount);
     Put(age_, f, n, doc.TreeAge);
     Put(species_, f, n, doc.TreeSpecies);
@@ -106,9 +108,9 @@ void TreePageRows::Apply(std::size_t k, CQuorvelDoc& doc) const {
     Put(defect_, f, n, doc.TreeDefect);
     Put(categoryA_, f, n, doc.TreeCategoryA);
     Put(categoryB_, f, n, doc.TreeCategoryB);
-    if (page.firstCustom == kNone) return;
-    for (std::size_t j = 0; j < CustomFields(doc); ++j) {
-        const std::size_t c = page.firstCustom + j * n;
+    if (!custom_) return;
+    for (std::size_t j = 0; j < std::min(kFields, doc.CustomTreeValues.size()); ++j) {
+        const std::size_t c = (k * kFields + j) * n;
         Put(customValues_, c, n, doc.CustomTreeValues[j]);
         Put(customBytes1_, c, n, doc.CustomTreeBytes1[j]);
         Put(customBytes2_, c, n, doc.CustomTreeBytes2[j]);

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <set>
 #include <thread>
 
-#include <unistd.h>
 
 #include "document/model/QuorvelDoc.h"
 #include "document/model/ScratchRecords.h"
@@ -31,84 +27,61 @@ constexpr std::uint32_t kHeadersPerRead = 256;
 
 }  // namespace
 
-// Pages read from the file ahead of their decoding, in order, by a thread
-// of their own: the decoding thread takes page k from its place once it is
-// read, and the reader fills a place again once the page it held is taken.
-// A page passes through the atomic counts alone. The decoder never waits:
-// a page the reader has not reached yet (it has only started, or sleeps on a
-// busy machine) the decoder reads itself, and the reader passes over the
-// pages taken. The reader sleeps when it finds every place full, and is
-// woken when a quarter of them are free again.
+// Pages read and decoded ahead of the check pass, in order, by a thread of
+// their own, straight into the pages' kept rows. Each page is claimed once,
+// by the reader or by the loading thread: the loading thread decodes a page
+// itself when the reader has not reached it (it has only started, or sleeps
+// on a busy machine), and otherwise waits for the one page the reader may be
+// at. The reader never sleeps: the pages are kept anyway, so it runs to the
+// last page and ends; nothing is woken.
 class PlotPages::ReadAhead {
 public:
-    ReadAhead(int fd, std::size_t pageSize, std::size_t pageUsed, std::vector<std::uint32_t> pages)
-        : fd_(fd), size_(pageSize), used_(pageUsed), pages_(std::move(pages)),
-          places_(std::max<std::size_t>(kLeastPlaces, kRoom / pageUsed)), bytes_(places_ * pageUsed),
-          failed_(places_), own_(pageUsed) {
+    ReadAhead(const CompilationPlots& plots, TreePageRows& rows, std::vector<std::uint32_t> pages)
+        : plots_(plots), rows_(rows), pages_(std::move(pages)), state_(pages_.size()) {
         reader_ = std::thread([this] { Read(); });
     }
     ~ReadAhead() {
-        // Whatever was not taken is no longer wanted.
-        {
-            const std::lock_guard<std::mutex> hold(lock_);
-            taken_.store(pages_.size());
-        }
-        wake_.notify_all();
+        // Whatever was not claimed is no longer wanted.
+        claimed_.store(pages_.size());
         reader_.join();
     }
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
-    // Page k's used bytes, k in increasing order, or null when it could not
-    // be read; valid until Done(k).
-    const std::uint8_t* Page(std::size_t k) {
-        if (read_.load() > k) return failed_[k % places_] ? nullptr : bytes_.data() + (k % places_) * used_;
-        return ReadExactlyAt(fd_, std::uint64_t(pages_[k]) * size_, own_.data(), used_) ? own_.data() : nullptr;
-    }
-    void Done(std::size_t k) {
-        taken_.store(k + 1);
-        if (k + 1 >= readerWants_.load()) {
-            { const std::lock_guard<std::mutex> hold(lock_); }
-            wake_.notify_all();
+    // Whether page k (k in increasing order) is decoded into its kept rows,
+    // by the reader or here.
+    bool Take(std::size_t k, std::vector<std::uint8_t>& one) {
+        std::size_t mine = k;
+        if (claimed_.compare_exchange_strong(mine, k + 1)) return Decode(k, one);
+        // The reader has it, done or under way.
+        for (int spins = 0;; ++spins) {
+            const std::uint8_t state = state_[k].load(std::memory_order_acquire);
+            if (state != kPending) return state == kDecoded;
+            if (spins >= kSpins) std::this_thread::yield();
         }
     }
 
 private:
-    static constexpr std::size_t kLeastPlaces = 32;
-    static constexpr std::size_t kRoom = std::size_t{256} << 10;  // the places' bytes, about
-    static constexpr std::size_t kAwake = static_cast<std::size_t>(-1);
+    static constexpr std::uint8_t kPending = 0, kDecoded = 1, kFailed = 2;
+    static constexpr int kSpins = 256;
+    bool Decode(std::size_t k, std::vector<std::uint8_t>& one) const {
+        const std::uint8_t* bytes = plots_.PageRecord(pages_[k], one);
+        return bytes != nullptr && rows_.Decode(k, bytes, plots_.pageUsed_, plots_.emptySegment_);
+    }
     void Read() {
-        for (std::size_t k = 0; k < pages_.size(); ++k) {
-            if (k >= taken_.load() + places_) {
-                // Every place is full: sleep until a quarter are taken.
-                const std::size_t wanted = k + 1 - places_ / 4 * 3;
-                std::unique_lock<std::mutex> hold(lock_);
-                readerWants_.store(wanted);
-                wake_.wait(hold, [&] { return taken_.load() >= wanted; });
-                readerWants_.store(kAwake);
-            }
-            const std::size_t taken = taken_.load();
-            if (taken >= pages_.size()) return;
-            // The decoder read the pages it took before the reader reached them.
-            if (k < taken) k = taken;
-            const std::size_t place = k % places_;
-            failed_[place] = !ReadExactlyAt(fd_, std::uint64_t(pages_[k]) * size_, bytes_.data() + place * used_, used_);
-            read_.store(k + 1);
+        for (;;) {
+            std::size_t k = claimed_.load();
+            if (k >= pages_.size()) return;
+            if (!claimed_.compare_exchange_weak(k, k + 1)) continue;
+            state_[k].store(Decode(k, own_) ? kDecoded : kFailed, std::memory_order_release);
         }
     }
-    int fd_;
-    std::size_t size_, used_;
+    const CompilationPlots& plots_;
+    TreePageRows& rows_;
     const std::vector<std::uint32_t> pages_;
-    const std::size_t places_;
-    std::vector<std::uint8_t> bytes_;
-    std::vector<std::uint8_t> failed_;  // by place
-    std::vector<std::uint8_t> own_;     // a page the decoder read itself
-    std::atomic<std::size_t> read_{0}, taken_{0};
-    // The count taken_ must reach to wake the reader (kAwake: it is awake),
-    // set under lock_.
-    std::atomic<std::size_t> readerWants_{kAwake};
-    std::mutex lock_;
-    std::condition_variable wake_;
+    std::vector<std::atomic<std::uint8_t>> state_;  // by page: kPending until decoded
+    std::atomic<std::size_t> claimed_{0};           // the pages claimed, in order
+    std::vector<std::uint8_t> own_;                 // the page the reader reads
     std::thread reader_;
 };
 
@@ -175,11 +148,13 @@ CompilationPlots::CompilationPlots(CQuorvelDoc& doc) : plots_(doc.PlotCount) {
         pageSize_ = static_cast<std::size_t>(doc.TreePageSize);
         pageUsed_ = TreePage::UsedBytes(rows_, custom_);
     }
+    emptySegment_ = doc.MakeDefaultSegmentString();
 }
 
 PlotPages CompilationPlots::ReadPages(const std::string& stratum, bool readAhead) const {
     PlotPages result;
     result.plots_ = this;
+    result.rows_ = std::make_unique<TreePageRows>();
     if (pageUsed_ == 0) return result;
     // The pages as the check pass meets them: plot by plot, each page once.
     for (const Plot& plot : plots_) {
@@ -187,9 +162,9 @@ PlotPages CompilationPlots::ReadPages(const std::string& stratum, bool readAhead
         for (const std::uint32_t page : plot.Pages)
             if (result.slots_.emplace(page, PlotPages::kUnread).second) result.order_.push_back(page);
     }
-    result.rows_.Reserve(result.order_.size(), rows_);
-    if (keptPages_.empty() && pageFile_ >= 0 && readAhead && result.order_.size() > 1)
-        result.ahead_ = std::make_unique<PlotPages::ReadAhead>(pageFile_, pageSize_, pageUsed_, result.order_);
+    result.rows_->Size(result.order_.size(), rows_, custom_);
+    if (readAhead && result.order_.size() > 1)
+        result.ahead_ = std::make_unique<PlotPages::ReadAhead>(*this, *result.rows_, result.order_);
     return result;
 }
 
@@ -207,47 +182,41 @@ PlotPages::~PlotPages() = default;
 PlotPages::PlotPages(PlotPages&&) noexcept = default;
 PlotPages& PlotPages::operator=(PlotPages&&) noexcept = default;
 
-bool PlotPages::DecodeNext(CQuorvelDoc& doc) {
+bool PlotPages::DecodeNext() {
     const std::size_t k = next_++;
     const std::uint32_t page = order_[k];
-    const std::uint8_t* bytes = ahead_ ? ahead_->Page(k) : plots_->PageRecord(page, one_);
-    const std::size_t used = plots_->pageUsed_, rows = plots_->rows_;
     bool decoded = false;
-    if (bytes != nullptr) {
-        // The default segment string is made only for a page that lays
-        // stored segments over it.
-        if (!emptySegmentMade_ && TreePage::HasStoredSegments(bytes, used, rows)) {
-            emptySegment_ = doc.MakeDefaultSegmentString();
-            emptySegmentMade_ = true;
-        }
-        decoded = TreePage::Decode(doc, bytes, used, 0, rows, plots_->custom_, emptySegment_);
+    if (ahead_) {
+        decoded = ahead_->Take(k, one_);
+        // Every page is decoded: the reader's thread ends.
+        if (next_ == order_.size()) ahead_.reset();
+    } else {
+        const std::uint8_t* bytes = plots_->PageRecord(page, one_);
+        decoded = bytes != nullptr && rows_->Decode(k, bytes, plots_->pageUsed_, plots_->emptySegment_);
     }
     if (decoded)
-        slots_[page] = rows_.Capture(doc);
+        slots_[page] = k;
     else
         slots_.erase(page);
-    if (ahead_) {
-        ahead_->Done(k);
-        // Every page is read: the reader's thread ends.
-        if (next_ == order_.size()) ahead_.reset();
-    }
     return decoded;
 }
 
 bool PlotPages::Load(CQuorvelDoc& doc, std::uint32_t page) {
     const auto it = slots_.find(page);
     if (it == slots_.end()) return false;
-    if (it->second != kUnread) {
-        rows_.Apply(it->second, doc);
-        return true;
+    // The pages before it in order_ are decoded first.
+    if (it->second == kUnread) {
+        for (;;) {
+            const std::uint32_t at = order_[next_];
+            const bool decoded = DecodeNext();
+            if (at == page) {
+                if (!decoded) return false;
+                break;
+            }
+        }
     }
-    // The pages before it in order_ are decoded first; the last decoded
-    // leaves its rows in doc.
-    for (;;) {
-        const std::uint32_t at = order_[next_];
-        const bool decoded = DecodeNext(doc);
-        if (at == page) return decoded;
-    }
+    rows_->Apply(slots_.find(page)->second, doc);
+    return true;
 }
 
 void CompilationPlots::KeepPages() {

@@ -17,38 +17,39 @@ class CQuorvelDoc;
 class CompilationPlots;
 
 // The decoded tree pages of one compilation's plots. A page is read and
-// decoded the first time it is loaded, in the order the check pass meets
-// the pages, so that the check pass computes its trees while the pages
-// after them are still read from the file; later loads lay the kept rows
-// back.
+// decoded once, in the order the check pass meets the pages; every load lays
+// the kept rows into the loading document. With read-ahead, a thread of its
+// own reads and decodes the pages ahead of the check pass, so that the check
+// pass mostly only lays them in.
 class PlotPages {
 public:
     PlotPages();
     ~PlotPages();
     PlotPages(PlotPages&&) noexcept;
     PlotPages& operator=(PlotPages&&) noexcept;
-    // Page page into doc's current rows (as ReadTreePage would); false when
-    // it could not be read or is not one of the compilation's pages.
+    // Page page into doc's current rows (as ReadTreePage would); false, the
+    // rows left as they were, when it could not be read or is not one of the
+    // compilation's pages.
     bool Load(CQuorvelDoc& doc, std::uint32_t page);
 
 private:
     friend class CompilationPlots;
     class ReadAhead;
     static constexpr std::size_t kUnread = static_cast<std::size_t>(-1);
-    // Reads and decodes the next page of order_ through doc's rows; false
-    // when it could not be read.
-    bool DecodeNext(CQuorvelDoc& doc);
+    // Decodes the next page of order_ into rows_ (or takes it from the
+    // read-ahead); false when it could not be read.
+    bool DecodeNext();
     const CompilationPlots* plots_ = nullptr;
-    TreePageRows rows_;
+    // The kept pages, page k of order_ at k; held apart so that the
+    // read-ahead's thread finds them where they were after a move.
+    std::unique_ptr<TreePageRows> rows_;
     // Page number to its place in rows_, kUnread until it is decoded; a
     // page that could not be read has none.
     std::unordered_map<std::uint32_t, std::size_t> slots_;
     std::vector<std::uint32_t> order_;  // the pages in the order they are decoded
     std::size_t next_ = 0;              // order_'s next page to decode
     std::unique_ptr<ReadAhead> ahead_;
-    std::vector<std::uint8_t> one_;     // a page read without ReadAhead
-    std::string emptySegment_;
-    bool emptySegmentMade_ = false;
+    std::vector<std::uint8_t> one_;     // a page read on the loading thread
 };
 
 class CompilationPlots {
@@ -72,11 +73,12 @@ public:
     // false when it could not be read.
     bool LoadHeader(CQuorvelDoc& doc, std::uint32_t p) const;
     // The tree pages of the plots in use of stratum (of every plot in use
-    // when it is empty), read from the document's file as they are loaded
-    // and decoded through the loading document's current rows (a working
-    // copy of the document serves). Several threads may read at once; this
-    // outlives the pages. With readAhead, a thread of its own reads the
-    // pages from the file while the ones before are decoded and computed.
+    // when it is empty), read from the document's file (or KeepPages' copy)
+    // and decoded as they are first loaded, then laid into the loading
+    // document's current rows (a working copy of the document serves).
+    // Several threads may read at once; this outlives the pages. With
+    // readAhead, a thread of its own reads and decodes the pages while the
+    // ones before are computed.
     PlotPages ReadPages(const std::string& stratum, bool readAhead = false) const;
     // Reads the page records of the plots in use into memory now: ReadPages
     // then reads them from there, and the document may load another cruise
@@ -125,4 +127,6 @@ private:
     std::size_t pageUsed_ = 0;  // 0: no page can be read
     std::size_t rows_ = 0;
     bool custom_ = false;
+    // What a stored segment string is laid over: the document's default.
+    std::string emptySegment_;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
+#include "document/model/ScratchRecords.h"
 #include "tests/document/ScratchTestSupport.h"
 
 namespace {
@@ -179,6 +181,122 @@ TEST_F(CompilationPlotsTest, ALongRunOfPagesReadAheadComesInOrder) {
     }
     PlotPages stopped = compilation.ReadPages("", true);
     ASSERT_TRUE(stopped.Load(*doc, 1));
+}
+
+// Rows 0 .. RowsPerPage - 1 of every column a tree page holds, and one it
+// does not, as bytes: two loads of a page must give the same.
+std::string PageRowsText(const CQuorvelDoc& d) {
+    const std::vector<std::uint8_t> bytes = TreePage::Encode(d, 0, d.RowsPerPage, true, std::string(200, 'E'));
+    std::string text(bytes.begin(), bytes.end());
+    for (std::size_t r = 0; r < d.RowsPerPage; ++r) text += "|" + d.TreeSpecies[r] + "|" + d.TreeSegments[r];
+    return text + "|" + std::to_string(d.TreeExtraFloat3[0]);
+}
+
+// Rows unlike any a page holds, so that a column a load leaves alone shows.
+void FillWithOtherRows(CQuorvelDoc& d) {
+    for (std::size_t r = 0; r < d.RowsPerPage; ++r) {
+        d.TreeSpecies[r] = "OTHER";
+        d.TreeSegments[r] = "other segments";
+        d.TreeCount[r] = 99;
+        d.TreeDbh[r] = d.TreeHeight[r] = d.TreeExtraFloat2[r] = -7.0f;
+        d.TreeCategoryB[r] = 77;
+        d.TreeOp[r] = -5;
+        for (std::size_t j = 0; j < TreePage::kCustomFields; ++j) {
+            d.CustomTreeValues[j][r] = -1.5;
+            d.CustomTreeBytes2[j][r] = 9;
+            d.CustomTreeTexts[j][r] = "other text";
+        }
+    }
+    d.TreeExtraFloat3[0] = 3.0f;
+}
+
+// Pages decoded on the read-ahead's thread, and on the loading thread,
+// give the rows the document's own page reading gives, for every shape of
+// page, with and without the custom tree fields; a page that cannot be read
+// gives none and leaves the rows as they were.
+TEST_F(CompilationPlotsTest, PagesDecodedAheadGiveTheRowsTheDocumentReads) {
+    constexpr std::uint32_t kUnreadable = 100000;  // past the file's end
+    doc->DefaultSegmentLength = 16.0f;
+    doc->DefaultSegmentGrade = 2;
+    const std::size_t n = doc->RowsPerPage;
+    const struct {
+        const char* name;
+        std::function<void(CQuorvelDoc&, std::uint32_t)> fill;
+    } shapes[] = {
+        {"stored segments",
+         [n](CQuorvelDoc& d, std::uint32_t page) {
+             d.ResetTreeRows(int(n), 1, 0, "DF");
+             d.TreeSegments[0] = std::string("\x01" "seg", 4) + std::to_string(page);
+             d.TreeSegments[n - 1] = "S2";
+             d.TreeSpecies[1] = "A B";  // blanks inside a code are dropped
+             d.TreeDbh[n - 1] = float(page);
+         }},
+        {"blank rows",
+         [n](CQuorvelDoc& d, std::uint32_t) {
+             d.ResetTreeRows(int(n), 0, 0, "");
+             for (std::size_t r = 0; r < n; ++r) d.TreeSpecies[r].clear();
+         }},
+        {"every column",
+         [n](CQuorvelDoc& d, std::uint32_t page) {
+             d.ResetTreeRows(int(n), 2, 1, "WH");
+             for (std::size_t r = 0; r < n; ++r) {
+                 const float v = float(page) + float(r) / 4.0f;
+                 d.TreeAge[r] = std::int16_t(r);
+                 d.TreeDbh[r] = d.TreeMerchHeight[r] = d.TreeSawHeight[r] = d.TreePulpHeight[r] = v;
+                 d.TreeTm[r] = d.TreeExtraDiameter[r] = d.TreeFormClass[r] = d.TreeHeight[r] = v + 1;
+                 d.TreeRadialGrowth[r] = d.TreeBarkThickness[r] = d.TreeExtraFloat1[r] = d.TreeExtraFloat2[r] = v + 2;
+                 d.TreeProduct[r] = std::uint16_t(r + 1);
+                 d.TreeRp[r] = std::int32_t(page);
+                 d.TreeOp[r] = -std::int32_t(r);
+                 d.TreePo[r] = d.TreeRecordType[r] = d.TreeDefect[r] = std::uint8_t(r % 16);
+                 d.TreeCategoryA[r] = d.TreeCategoryB[r] = std::uint8_t(r + 3);
+                 for (std::size_t j = 0; j < TreePage::kCustomFields; ++j) {
+                     d.CustomTreeValues[j][r] = v * double(j + 1);
+                     d.CustomTreeBytes1[j][r] = std::uint8_t(j);
+                     d.CustomTreeBytes2[j][r] = std::uint8_t(r);
+                     d.CustomTreeTexts[j][r] = r % 3 == 0 ? std::string() : "text " + std::to_string(j + page);
+                 }
+             }
+         }},
+    };
+    constexpr std::uint32_t kPagesEach = 40;  // more pages than the reader needs to run ahead
+    for (const bool custom : {false, true}) {
+        SCOPED_TRACE(custom ? "custom fields" : "no custom fields");
+        doc->CustomTreeFieldsDefined = custom ? 1 : 0;
+        const char* stratum = custom ? "C" : "P";
+        const std::uint32_t first = custom ? 1000 : 0;
+        std::vector<std::uint32_t> order;
+        for (std::uint32_t k = 0; k < kPagesEach * std::size(shapes); ++k) {
+            const std::uint32_t page = first + k;
+            shapes[k % std::size(shapes)].fill(*doc, page);
+            ASSERT_EQ(doc->WriteTreePage(page), 1);
+            order.push_back(page);
+            // One plot in the middle lists a page that cannot be read.
+            if (k == 7) order.push_back(kUnreadable);
+        }
+        const std::uint32_t firstPlot = doc->PlotCount;
+        for (std::uint32_t p = 0; p < order.size(); ++p) WritePlot(firstPlot + p, stratum, {order[p]});
+        const CompilationPlots compilation(*doc);
+        for (const bool readAhead : {false, true}) {
+            SCOPED_TRACE(readAhead ? "read ahead" : "read at need");
+            PlotPages pages = compilation.ReadPages(stratum, readAhead);
+            for (std::size_t k = 0; k < order.size(); ++k) {
+                const std::uint32_t page = order[k];
+                SCOPED_TRACE(page == kUnreadable ? std::string("unreadable")
+                                                 : shapes[(page - first) % std::size(shapes)].name);
+                FillWithOtherRows(*doc);
+                const bool loaded = pages.Load(*doc, page);
+                const std::string got = PageRowsText(*doc);
+                FillWithOtherRows(*doc);
+                const std::string untouched = PageRowsText(*doc);
+                EXPECT_EQ(loaded, doc->ReadTreePage(page) == 1);
+                EXPECT_EQ(got, PageRowsText(*doc));
+                if (!loaded) EXPECT_EQ(got, untouched);
+                // The reader runs ahead of the first load: the rest are its.
+                if (k == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+    }
 }
 
 }  // namespace
