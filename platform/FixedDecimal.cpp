@@ -28,6 +28,12 @@ constexpr std::uint64_t kTens[] = {1ull,
                                    10000000000000000ull,
                                    100000000000000000ull};
 
+// "00" to "99".
+constexpr char kPairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 char* General(char* first, char* last, double v, int decimals, double* read) {
     const auto r = std::to_chars(first, last, v, std::chars_format::fixed, decimals);
     if (r.ec != std::errc()) return nullptr;
@@ -71,27 +77,37 @@ char* WriteFixed(char* first, char* last, double v, int decimals, double* read) 
     const auto whole = static_cast<std::uint64_t>(digits);
 
     // The whole part's digits (at least one), the point and the decimals
-    // each written in place.
+    // each written in place, the decimals two at a time from the right.
     const std::uint64_t ten = kTens[decimals];
     const std::uint64_t wholePart = whole / ten;
     std::uint64_t fractionPart = whole - wholePart * ten;
-    char text[24];
-    char* const textEnd = std::to_chars(text, text + sizeof text, wholePart).ptr;
-    const auto count = static_cast<std::size_t>(textEnd - text);
     const auto places = static_cast<std::size_t>(decimals);
-    const std::size_t size = (negative ? 1 : 0) + count + (places > 0 ? places + 1 : 0);
-    if (static_cast<std::size_t>(last - first) < size) return nullptr;
+    const std::size_t tail = places > 0 ? places + 1 : 0;
     char* out = first;
-    if (negative) *out++ = '-';
-    std::memcpy(out, text, count);
-    out += count;
+    // 20 digits hold any 64-bit whole part.
+    if (static_cast<std::size_t>(last - first) >= 1 + 20 + tail) {
+        if (negative) *out++ = '-';
+        out = std::to_chars(out, out + 20, wholePart).ptr;
+    } else {
+        char text[24];
+        char* const textEnd = std::to_chars(text, text + sizeof text, wholePart).ptr;
+        const auto count = static_cast<std::size_t>(textEnd - text);
+        if (static_cast<std::size_t>(last - first) < (negative ? 1 : 0) + count + tail) return nullptr;
+        if (negative) *out++ = '-';
+        std::memcpy(out, text, count);
+        out += count;
+    }
     if (places > 0) {
         *out = '.';
-        for (std::size_t k = places; k > 0; --k) {
-            out[k] = static_cast<char>('0' + fractionPart % 10);
-            fractionPart /= 10;
+        std::size_t k = places;
+        for (; k >= 2; k -= 2) {
+            const char* pair = kPairs + 2 * (fractionPart % 100);
+            out[k - 1] = pair[0];
+            out[k] = pair[1];
+            fractionPart /= 100;
         }
-        out += places + 1;
+        if (k == 1) out[1] = static_cast<char>('0' + fractionPart);
+        out += tail;
     }
     if (read) {
         // Digits exact as a double over a power of ten exact as one: one

@@ -103,6 +103,13 @@ TEST(FixedDecimal, WritesTheExactText) {
         ASSERT_NE(end, nullptr) << c.text;
         EXPECT_EQ(std::string(buffer, end), c.text);
         EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(c.read)) << c.text;
+        // Room for the text alone, and one character less.
+        const std::size_t length = std::strlen(c.text);
+        char exact[64];
+        end = platform::WriteFixed(exact, exact + length, c.v, c.decimals);
+        ASSERT_NE(end, nullptr) << c.text;
+        EXPECT_EQ(std::string(exact, end), c.text);
+        EXPECT_EQ(platform::WriteFixed(exact, exact + length - 1, c.v, c.decimals), nullptr) << c.text;
     }
 }
 
