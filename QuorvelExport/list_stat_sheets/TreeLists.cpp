@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -252,9 +254,23 @@ using platform::TextBuffer;
 // in the C locale's form whatever the process locale; each field also put
 // into the row of worksheet 15 as a read of the file gives it (when cells is
 // set).
+// The last text and value each column's 64-bit number took: a list's
+// stand and plot values come back line after line and are written once.
+struct RepeatedFields {
+    struct Field {
+        std::uint64_t bits = 0;
+        int decimals = -1;  // none kept
+        std::uint8_t length = 0;
+        char text[47];
+        double read = 0.0;
+    };
+    std::array<Field, kColumns> fields;
+};
+
 class TreeSumOut {
 public:
-    TreeSumOut(TextBuffer& out, xlsx::RowBatch* cells) : out_(out), cells_(cells) {}
+    TreeSumOut(TextBuffer& out, xlsx::RowBatch* cells, RepeatedFields* repeated = nullptr)
+        : out_(out), cells_(cells), repeated_(repeated) {}
     void text(std::string_view t) {
         Separate();
         if (!NeedsQuotes(t)) {
@@ -275,7 +291,29 @@ public:
     }
     void integer(long long v) { Digits(v, -1); }
     void real(float v, int decimals) { Digits(static_cast<double>(v), decimals); }
-    void precise(double v, int decimals) { Digits(v, decimals); }
+    void precise(double v, int decimals) {
+        if (!repeated_ || column_ >= kColumns) {
+            Digits(v, decimals);
+            return;
+        }
+        RepeatedFields::Field& kept = repeated_->fields[static_cast<std::size_t>(column_)];
+        const auto bits = std::bit_cast<std::uint64_t>(v);
+        if (kept.decimals == decimals && kept.bits == bits) {
+            Separate();
+            out_.Put(std::string_view(kept.text, kept.length));
+            if (cells_) cells_->Number(column_, kept.read);
+            ++column_;
+            return;
+        }
+        const std::string_view text = Digits(v, decimals, &kept.read);
+        kept.decimals = -1;
+        if (std::isfinite(kept.read) && text.size() <= sizeof kept.text) {
+            std::memcpy(kept.text, text.data(), text.size());
+            kept.length = static_cast<std::uint8_t>(text.size());
+            kept.bits = bits;
+            kept.decimals = decimals;
+        }
+    }
     void zero() { Digits(0.0, -1); }
     void EndLine() {
         out_.Put("\r\n");
@@ -297,8 +335,9 @@ private:
         if (cells_) PutSheetField(*cells_, column_, t);
         ++column_;
     }
-    // decimals < 0: as an integer.
-    void Digits(double v, int decimals) {
+    // decimals < 0: as an integer. With keep set, a fixed form's read goes
+    // there (whether or not cells take it); the text written comes back.
+    std::string_view Digits(double v, int decimals, double* keep = nullptr) {
         Separate();
         constexpr std::size_t kRoom = 400;  // the longest fixed form of a double with ten decimals
         char* at = out_.Room(kRoom);
@@ -309,22 +348,26 @@ private:
             // Reading the digits back gives the integer, rounded as a conversion rounds it.
             if (cells_) cells_->Number(column_, static_cast<double>(whole));
             ++column_;
-            return;
+            return {};
         }
         // The cell takes the value a read of the field gives.
         double read = 0.0;
-        char* end = platform::WriteFixed(at, at + kRoom, v, decimals, cells_ ? &read : nullptr);
+        double* wanted = keep ? keep : cells_ ? &read : nullptr;
+        char* end = platform::WriteFixed(at, at + kRoom, v, decimals, wanted);
         const auto length = static_cast<std::size_t>(end - at);
         out_.Commit(length);
-        if (cells_ && std::isfinite(read)) {
-            cells_->Number(column_, read);
+        const std::string_view text(at, length);
+        if (cells_ && std::isfinite(*wanted)) {
+            cells_->Number(column_, *wanted);
             ++column_;
         } else {
-            Cell(std::string_view(at, length));
+            Cell(text);
         }
+        return text;
     }
     TextBuffer& out_;
     xlsx::RowBatch* cells_;
+    RepeatedFields* repeated_;
     int column_ = 0;
 };
 
@@ -625,10 +668,11 @@ bool MakeStandLists(const ModuleState& s, const std::vector<std::uint32_t>& orde
             std::unique_ptr<Batches> cells = reuse(spareBatches);
             if (!cells) cells = std::make_unique<Batches>();
             const std::size_t first = n * k / count, end = n * (k + 1) / count;
+            RepeatedFields repeated;
             for (std::size_t i = first; i < end; ++i) {
                 const StandDetail& row = RowInOrder(s, order, i);
                 if (sum) {
-                    TreeSumOut out(part->text, to.treeSum ? &cells->treeSum : nullptr);
+                    TreeSumOut out(part->text, to.treeSum ? &cells->treeSum : nullptr, &repeated);
                     BuildLine(context, row, false, out);
                     out.EndLine();
                 }

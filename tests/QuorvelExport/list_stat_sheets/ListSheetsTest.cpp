@@ -502,6 +502,38 @@ TEST_F(TreeListTest, ATextFieldIsANumberCellOnlyWhenItWhollyReadsAsOne) {
     }
 }
 
+// A plot's values repeat line after line and are written once; each line
+// still says what its own row says, through runs of one value, changes
+// from line to line, a zero's sign and a value without a number's text.
+TEST_F(TreeListTest, RepeatedPlotValuesKeepEachLineItsOwn) {
+    const double kValues[] = {0.0, -0.0, 0.25, 0.25, 1.0 / 3.0, std::nan(""), 12345.678901234, 1e300, 7.0};
+    constexpr int kRows = 6000;
+    s().TreeRows.assign(kRows);
+    s().TreeRowCount = kRows;
+    for (int i = 0; i < kRows; ++i) {
+        Row(i, i / 4 + 1, i % 4 + 1, 2, 5, 1, 10.0f);
+        PlotPart& part = PartOf(s().TreeRows[static_cast<std::size_t>(i)]);
+        // Runs of one to four lines, the value of one column changing while another stays.
+        const int run = i / (1 + i % 4);
+        for (int k = 0; k < 4; ++k) part.SampleValues[k] = kValues[static_cast<std::size_t>((run + k) % 9)];
+        part.PlotCoordinate1 = kValues[static_cast<std::size_t>(i % 9)];
+        part.PlotCoordinate2 = kValues[static_cast<std::size_t>((i / 7) % 9)];
+    }
+    const std::filesystem::path csv = qvtest::MakeTempDir("treesum_repeated") / "list.csv";
+    s().TreeSumCsvPath = csv.string();
+    s().TreeSumCsvFile = std::fopen(csv.c_str(), "wb");
+    ASSERT_NE(s().TreeSumCsvFile, nullptr);
+    s().TreeSumSheetRow = 1;
+    WriteTreeSumCsv(s(), WriteTreeSumCsv(s(), 2, 0), 1);
+    std::ifstream in(csv, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string alone;
+    for (int i = 0; i < kRows; ++i) alone += TreeSumLine(s(), s().TreeRows[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(file == alone);
+    EXPECT_NE(file.find(",-0.0000000,"), std::string::npos);
+    EXPECT_NE(file.find(",nan,"), std::string::npos);
+}
+
 TEST(TreeSumLine, AFieldWithACommaOrQuoteIsQuoted) {
     ResetModuleState();
     ModuleState& st = State();
