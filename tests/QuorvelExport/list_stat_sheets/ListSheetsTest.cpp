@@ -119,6 +119,16 @@ protected:
         const float pulp[5] = {2, 30, 25, 0.8f, 16};
         std::memcpy(s().TreeRows[3].MerchValues, pulp, sizeof pulp);
     }
+    // The Tree Sum file of the rows as one stand, closed; worksheet 15 from its first row.
+    std::filesystem::path WriteOneStandList(const char* folder) {
+        const std::filesystem::path csv = qvtest::MakeTempDir(folder) / "list.csv";
+        s().TreeSumCsvPath = csv.string();
+        s().TreeSumCsvFile = std::fopen(csv.c_str(), "wb");
+        EXPECT_NE(s().TreeSumCsvFile, nullptr);
+        s().TreeSumSheetRow = 1;
+        WriteTreeSumCsv(s(), WriteTreeSumCsv(s(), 2, 0), 1);
+        return csv;
+    }
     void Row(int i, int plot, int tree, int category, int treeClass, int species, float dbh) {
         StandDetail& r = s().TreeRows[static_cast<std::size_t>(i)];
         PlotPart& part = NewPlotPart(s(), r);
@@ -473,13 +483,7 @@ TEST_F(TreeListTest, ATextFieldIsANumberCellOnlyWhenItWhollyReadsAsOne) {
         Row(i, i + 1, 1, 2, 5, 1, 10.0f);
         std::snprintf(PartOf(s().TreeRows[static_cast<std::size_t>(i)]).PlotId, sizeof(PlotPart::PlotId), "%s", cases[i].id);
     }
-    const std::filesystem::path csv = qvtest::MakeTempDir("treesum_ids") / "list.csv";
-    s().TreeSumCsvPath = csv.string();
-    s().TreeSumCsvFile = std::fopen(csv.c_str(), "wb");
-    ASSERT_NE(s().TreeSumCsvFile, nullptr);
-    s().TreeSumSheetRow = 1;
-    WriteTreeSumCsv(s(), WriteTreeSumCsv(s(), 2, 0), 1);
-    std::ifstream in(csv, std::ios::binary);
+    std::ifstream in(WriteOneStandList("treesum_ids"), std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(static_cast<int>(lines.size()), n);
@@ -519,13 +523,7 @@ TEST_F(TreeListTest, RepeatedPlotValuesKeepEachLineItsOwn) {
         part.PlotCoordinate1 = kValues[static_cast<std::size_t>(i % 9)];
         part.PlotCoordinate2 = kValues[static_cast<std::size_t>((i / 7) % 9)];
     }
-    const std::filesystem::path csv = qvtest::MakeTempDir("treesum_repeated") / "list.csv";
-    s().TreeSumCsvPath = csv.string();
-    s().TreeSumCsvFile = std::fopen(csv.c_str(), "wb");
-    ASSERT_NE(s().TreeSumCsvFile, nullptr);
-    s().TreeSumSheetRow = 1;
-    WriteTreeSumCsv(s(), WriteTreeSumCsv(s(), 2, 0), 1);
-    std::ifstream in(csv, std::ios::binary);
+    std::ifstream in(WriteOneStandList("treesum_repeated"), std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string alone;
     for (int i = 0; i < kRows; ++i) alone += TreeSumLine(s(), s().TreeRows[static_cast<std::size_t>(i)]);
