@@ -33,12 +33,18 @@ constexpr std::uint32_t kHeadersPerRead = 256;
 // itself when the reader has not reached it (it has only started, or sleeps
 // on a busy machine), and otherwise waits for the one page the reader may be
 // at. The reader never sleeps: the pages are kept anyway, so it runs to the
-// last page and ends; nothing is woken.
+// last page and ends; nothing is woken. The reader also makes the kept rows'
+// room, before any page is decoded, while the loading thread sets up its
+// passes.
 class PlotPages::ReadAhead {
 public:
     ReadAhead(const CompilationPlots& plots, TreePageRows& rows, std::vector<std::uint32_t> pages)
         : plots_(plots), rows_(rows), pages_(std::move(pages)), state_(pages_.size()) {
-        reader_ = std::thread([this] { Read(); });
+        reader_ = std::thread([this] {
+            rows_.Size(pages_.size(), plots_.rows_, plots_.custom_);
+            sized_.store(true, std::memory_order_release);
+            Read();
+        });
     }
     ~ReadAhead() {
         // Whatever was not claimed is no longer wanted.
@@ -51,6 +57,8 @@ public:
     // Whether page k (k in increasing order) is decoded into its kept rows,
     // by the reader or here.
     bool Take(std::size_t k, std::vector<std::uint8_t>& one) {
+        for (int spins = 0; !sized_.load(std::memory_order_acquire); ++spins)
+            if (spins >= kSpins) std::this_thread::yield();
         std::size_t mine = k;
         if (claimed_.compare_exchange_strong(mine, k + 1)) return Decode(k, one);
         // The reader has it, done or under way.
@@ -81,6 +89,7 @@ private:
     const std::vector<std::uint32_t> pages_;
     std::vector<std::atomic<std::uint8_t>> state_;  // by page: kPending until decoded
     std::atomic<std::size_t> claimed_{0};           // the pages claimed, in order
+    std::atomic<bool> sized_{false};                // rows_ has the pages' room
     std::vector<std::uint8_t> own_;                 // the page the reader reads
     std::thread reader_;
 };
@@ -162,9 +171,10 @@ PlotPages CompilationPlots::ReadPages(const std::string& stratum, bool readAhead
         for (const std::uint32_t page : plot.Pages)
             if (result.slots_.emplace(page, PlotPages::kUnread).second) result.order_.push_back(page);
     }
-    result.rows_->Size(result.order_.size(), rows_, custom_);
     if (readAhead && result.order_.size() > 1)
         result.ahead_ = std::make_unique<PlotPages::ReadAhead>(*this, *result.rows_, result.order_);
+    else
+        result.rows_->Size(result.order_.size(), rows_, custom_);
     return result;
 }
 
