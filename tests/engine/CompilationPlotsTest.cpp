@@ -277,9 +277,18 @@ TEST_F(CompilationPlotsTest, PagesDecodedAheadGiveTheRowsTheDocumentReads) {
         const std::uint32_t firstPlot = doc->PlotCount;
         for (std::uint32_t p = 0; p < order.size(); ++p) WritePlot(firstPlot + p, stratum, {order[p]});
         const CompilationPlots compilation(*doc);
-        for (const bool readAhead : {false, true}) {
-            SCOPED_TRACE(readAhead ? "read ahead" : "read at need");
-            PlotPages pages = compilation.ReadPages(stratum, readAhead);
+        // A tract run keeps the pages' records in memory first.
+        CompilationPlots kept(*doc);
+        kept.KeepPages();
+        const struct {
+            const CompilationPlots* from;
+            bool readAhead;
+            const char* name;
+        } ways[] = {{&compilation, false, "file, read at need"}, {&compilation, true, "file, read ahead"},
+                    {&kept, false, "kept records, read at need"}, {&kept, true, "kept records, read ahead"}};
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.name);
+            PlotPages pages = way.from->ReadPages(stratum, way.readAhead);
             for (std::size_t k = 0; k < order.size(); ++k) {
                 const std::uint32_t page = order[k];
                 SCOPED_TRACE(page == kUnreadable ? std::string("unreadable")
@@ -291,7 +300,9 @@ TEST_F(CompilationPlotsTest, PagesDecodedAheadGiveTheRowsTheDocumentReads) {
                 const std::string untouched = PageRowsText(*doc);
                 EXPECT_EQ(loaded, doc->ReadTreePage(page) == 1);
                 EXPECT_EQ(got, PageRowsText(*doc));
-                if (!loaded) EXPECT_EQ(got, untouched);
+                if (!loaded) {
+                    EXPECT_EQ(got, untouched);
+                }
                 // The reader runs ahead of the first load: the rest are its.
                 if (k == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
