@@ -73,8 +73,7 @@ private:
     static constexpr std::uint8_t kPending = 0, kDecoded = 1, kFailed = 2;
     static constexpr int kSpins = 256;
     bool Decode(std::size_t k, std::vector<std::uint8_t>& one) const {
-        const std::uint8_t* bytes = plots_.PageRecord(pages_[k], one);
-        return bytes != nullptr && rows_.Decode(k, bytes, plots_.pageUsed_, plots_.emptySegment_);
+        return plots_.DecodePage(rows_, k, pages_[k], one);
     }
     void Read() {
         for (;;) {
@@ -187,6 +186,12 @@ const std::uint8_t* CompilationPlots::PageRecord(std::uint32_t page, std::vector
     return ReadExactlyAt(pageFile_, std::uint64_t(page) * pageSize_, one.data(), pageUsed_) ? one.data() : nullptr;
 }
 
+bool CompilationPlots::DecodePage(TreePageRows& rows, std::size_t k, std::uint32_t page,
+                                  std::vector<std::uint8_t>& one) const {
+    const std::uint8_t* bytes = PageRecord(page, one);
+    return bytes != nullptr && rows.Decode(k, bytes, pageUsed_, emptySegment_);
+}
+
 PlotPages::PlotPages() = default;
 PlotPages::~PlotPages() = default;
 PlotPages::PlotPages(PlotPages&&) noexcept = default;
@@ -201,8 +206,7 @@ bool PlotPages::DecodeNext() {
         // Every page is decoded: the reader's thread ends.
         if (next_ == order_.size()) ahead_.reset();
     } else {
-        const std::uint8_t* bytes = plots_->PageRecord(page, one_);
-        decoded = bytes != nullptr && rows_->Decode(k, bytes, plots_->pageUsed_, plots_->emptySegment_);
+        decoded = plots_->DecodePage(*rows_, k, page, one_);
     }
     if (decoded)
         slots_[page] = k;
@@ -225,7 +229,9 @@ bool PlotPages::Load(CQuorvelDoc& doc, std::uint32_t page) {
             }
         }
     }
-    rows_->Apply(slots_.find(page)->second, doc);
+    // Decoding sets this page's slot in place or fails above; other pages'
+    // entries leaving the map do not move it.
+    rows_->Apply(it->second, doc);
     return true;
 }
 

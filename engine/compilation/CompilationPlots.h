@@ -97,6 +97,9 @@ private:
     // Page page's record from KeepPages' copy or the file (into one); null
     // when it could not be read.
     const std::uint8_t* PageRecord(std::uint32_t page, std::vector<std::uint8_t>& one) const;
+    // Page page's record decoded into slot k of rows; false when it could
+    // not be read or decoded.
+    bool DecodePage(TreePageRows& rows, std::size_t k, std::uint32_t page, std::vector<std::uint8_t>& one) const;
     // A plot's header is kept as its bytes up to the custom values and the
     // rest (custom values and alternate block, 2,450 of a plain header's
     // 3,022 bytes), which plots share while they hold the same bytes: the
