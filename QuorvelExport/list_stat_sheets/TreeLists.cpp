@@ -292,7 +292,8 @@ public:
     void integer(long long v) { Digits(v, -1); }
     void real(float v, int decimals) { Digits(static_cast<double>(v), decimals); }
     void precise(double v, int decimals) {
-        if (!repeated_ || column_ >= kColumns) {
+        // Only a fixed form is kept: an integer's Digits gives back no text.
+        if (!repeated_ || column_ >= kColumns || decimals < 0) {
             Digits(v, decimals);
             return;
         }
