@@ -62,7 +62,18 @@ void FinishSummaryAverages(StandTractSummaryByDbh& summary) {
 
 void ScaleLogDistribution(LogDistributionTable& table, double divisor) {
     double* cell = &table[0][0][0][0];
-    for (std::size_t i = 0; i < sizeof(LogDistributionTable) / sizeof(double); ++i) cell[i] /= divisor;
+    constexpr std::size_t kCells = sizeof(LogDistributionTable) / sizeof(double);
+    if (!(divisor > 0.0)) {
+        for (std::size_t i = 0; i < kCells; ++i) cell[i] /= divisor;
+        return;
+    }
+    // A zero over a positive divisor is the same zero, so a zero cell is not
+    // written: most of the table is pages no tree reached, still the
+    // system's shared zero page, and a write there would fault in a page of
+    // its own and stop every other thread of the run to flush its address
+    // cache, page after page.
+    for (std::size_t i = 0; i < kCells; ++i)
+        if (cell[i] != 0.0) cell[i] /= divisor;
 }
 
 void RollUpStand(ModuleState& s) {

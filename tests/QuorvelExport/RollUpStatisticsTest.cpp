@@ -1,11 +1,16 @@
 // The stand and tract numbers: area-weighted roll-up, averages, stand and
 // stratified tract statistics, against hand-worked values.
+#include "QuorvelExport/ModuleState.h"
 #include "QuorvelExport/RollUp.h"
 #include "QuorvelExport/Statistics.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -206,6 +211,51 @@ TEST(Averages, PairsDivideOnceAndOnlyByPositiveCounts) {
     EXPECT_EQ(e->Totals[12], 4.0);
     EXPECT_EQ(e->Totals[36], 5.0);
     EXPECT_EQ(e->DbhTables[36][3], 25.0);
+}
+
+// Each cell of the log distribution over the area, bit for bit as a plain
+// division gives it, whatever the divisor: signed zeros, NaN, infinities.
+TEST(LogDistribution, ScalingEqualsDividingEveryCell) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double cells[] = {0.0, -0.0, 7.5, -3.0, 5e-324, kInf, kNaN, 1e300};
+    for (const double divisor : {2.5, 1e-310, kInf, 0.0, -0.0, -4.0, kNaN}) {
+        auto table = NewZeroPagesTable<LogDistributionTable>();
+        double* flat = &(*table)[0][0][0][0];
+        for (std::size_t k = 0; k < std::size(cells); ++k) flat[k * 997] = cells[k];
+        ScaleLogDistribution(*table, divisor);
+        for (std::size_t k = 0; k < std::size(cells); ++k)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(flat[k * 997]), std::bit_cast<std::uint64_t>(cells[k] / divisor))
+                << cells[k] << " / " << divisor;
+        const double untouched = 0.0 / divisor;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(flat[1]), std::bit_cast<std::uint64_t>(untouched)) << divisor;
+    }
+}
+
+// The process's resident pages.
+long ResidentPages() {
+    long size = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    const int read = std::fscanf(f, "%ld %ld", &size, &resident);
+    std::fclose(f);
+    return read == 2 ? resident : -1;
+}
+
+// A stand whose trees reached a few cells leaves the rest of the table on
+// the shared zero page when it is scaled: writing every cell made the run
+// fault in about a thousand pages a table, each fault stopping every thread.
+TEST(LogDistribution, ScalingAPositiveAreaLeavesUntouchedPagesUnmade) {
+    auto table = NewZeroPagesTable<LogDistributionTable>();
+    (*table)[3][1][10][2] = 12.0;
+    (*table)[200][3][37][17] = 4.0;
+    const long before = ResidentPages();
+    ASSERT_GT(before, 0);
+    ScaleLogDistribution(*table, 4.0);
+    const long pages = static_cast<long>(sizeof(LogDistributionTable) / 4096);
+    EXPECT_LT(ResidentPages() - before, pages / 20) << "of " << pages << " pages";
+    EXPECT_EQ((*table)[3][1][10][2], 3.0);
+    EXPECT_EQ((*table)[200][3][37][17], 1.0);
 }
 
 }  // namespace
