@@ -33,9 +33,15 @@ constexpr std::uint32_t kHeadersPerRead = 256;
 // itself when the reader has not reached it (it has only started, or sleeps
 // on a busy machine), and otherwise waits for the one page the reader may be
 // at. The reader never sleeps: the pages are kept anyway, so it runs to the
-// last page and ends; nothing is woken. The reader also makes the kept rows'
-// room, before any page is decoded, while the loading thread sets up its
-// passes.
+// last page and ends. The reader also makes the kept rows' room, before any
+// page is decoded, while the loading thread sets up its passes.
+//
+// The loading thread waits by spinning a little and then sleeping until the
+// reader wakes it, never by yielding: the system may start the reader on the
+// loading thread's own processor, and a yield there hands the reader its
+// whole time slice (milliseconds, many pages) while the other processors
+// idle; woken, the loading thread is placed on an idle processor and the two
+// run side by side from then on.
 class PlotPages::ReadAhead {
 public:
     ReadAhead(const CompilationPlots& plots, TreePageRows& rows, std::vector<std::uint32_t> pages)
@@ -43,6 +49,7 @@ public:
         reader_ = std::thread([this] {
             rows_.Size(pages_.size(), plots_.rows_, plots_.custom_);
             sized_.store(true, std::memory_order_release);
+            sized_.notify_all();
             Read();
         });
     }
@@ -57,21 +64,30 @@ public:
     // Whether page k (k in increasing order) is decoded into its kept rows,
     // by the reader or here.
     bool Take(std::size_t k, std::vector<std::uint8_t>& one) {
-        for (int spins = 0; !sized_.load(std::memory_order_acquire); ++spins)
-            if (spins >= kSpins) std::this_thread::yield();
+        Await(sized_, false);
         std::size_t mine = k;
         if (claimed_.compare_exchange_strong(mine, k + 1)) return Decode(k, one);
         // The reader has it, done or under way.
-        for (int spins = 0;; ++spins) {
-            const std::uint8_t state = state_[k].load(std::memory_order_acquire);
-            if (state != kPending) return state == kDecoded;
-            if (spins >= kSpins) std::this_thread::yield();
-        }
+        return Await(state_[k], kPending) == kDecoded;
     }
 
 private:
     static constexpr std::uint8_t kPending = 0, kDecoded = 1, kFailed = 2;
     static constexpr int kSpins = 256;
+    // The value once it is no longer from: spun for a little, then slept on
+    // (the reader wakes its sleepers after each store).
+    template <class T>
+    static T Await(const std::atomic<T>& value, T from) {
+        for (int spins = 0; spins < kSpins; ++spins) {
+            const T now = value.load(std::memory_order_acquire);
+            if (now != from) return now;
+        }
+        for (;;) {
+            value.wait(from, std::memory_order_acquire);
+            const T now = value.load(std::memory_order_acquire);
+            if (now != from) return now;
+        }
+    }
     bool Decode(std::size_t k, std::vector<std::uint8_t>& one) const {
         return plots_.DecodePage(rows_, k, pages_[k], one);
     }
@@ -81,6 +97,7 @@ private:
             if (k >= pages_.size()) return;
             if (!claimed_.compare_exchange_weak(k, k + 1)) continue;
             state_[k].store(Decode(k, own_) ? kDecoded : kFailed, std::memory_order_release);
+            state_[k].notify_all();
         }
     }
     const CompilationPlots& plots_;
