@@ -8,48 +8,91 @@
 namespace {
 
 template <class T, class Array>
-void Put(const std::vector<T>& from, std::size_t first, std::size_t rows, Array& to) {
-    const auto begin = from.begin() + static_cast<std::ptrdiff_t>(first);
-    std::copy(begin, begin + static_cast<std::ptrdiff_t>(rows), to.begin());
+void Put(const T* from, std::size_t first, std::size_t rows, Array& to) {
+    std::copy(from + first, from + first + rows, to.begin());
+}
+
+template <class T, class Array>
+void Put(const std::unique_ptr<T[]>& from, std::size_t first, std::size_t rows, Array& to) {
+    Put(from.get(), first, rows, to);
 }
 
 template <class T>
-TreeRowColumn<T> At(std::vector<T>& column, std::size_t first) {
-    return TreeRowColumn<T>{column.data() + first};
+TreeRowColumn<T> At(const std::unique_ptr<T[]>& column, std::size_t first) {
+    return TreeRowColumn<T>{column.get() + first};
 }
 
 constexpr std::size_t kFields = TreePage::kCustomFields;
 
+// Cells for n values, not written here (nor faulted in by the system).
+template <class T>
+std::unique_ptr<T[]> Unwritten(std::size_t n) {
+    return n ? std::make_unique_for_overwrite<T[]>(n) : nullptr;
+}
+
 }  // namespace
 
+TreePageRows::~TreePageRows() { FreeTexts(); }
+
+std::size_t TreePageRows::CustomTexts() const { return custom_ ? pages_ * rows_ * kFields : 0; }
+
+void TreePageRows::FreeTexts() {
+    for (std::size_t k = 0; k < textsMade_.size(); ++k) {
+        if (!textsMade_[k]) continue;
+        for (std::size_t r = k * rows_; r < (k + 1) * rows_; ++r) {
+            std::destroy_at(species_.At(r));
+            std::destroy_at(segments_.At(r));
+        }
+        if (custom_)
+            for (std::size_t i = k * kFields * rows_; i < (k + 1) * kFields * rows_; ++i)
+                std::destroy_at(customTexts_.At(i));
+    }
+    textsMade_.clear();
+}
+
+void TreePageRows::MakeTexts(std::size_t k) {
+    if (textsMade_[k]) return;
+    for (std::size_t r = k * rows_; r < (k + 1) * rows_; ++r) {
+        std::construct_at(species_.At(r));
+        std::construct_at(segments_.At(r));
+    }
+    if (custom_)
+        for (std::size_t i = k * kFields * rows_; i < (k + 1) * kFields * rows_; ++i)
+            std::construct_at(customTexts_.At(i));
+    textsMade_[k] = 1;
+}
+
 void TreePageRows::Size(std::size_t pages, std::size_t rows, bool custom) {
+    FreeTexts();
     pages_ = pages;
     rows_ = std::min(rows, kTreeRowCapacity);
     custom_ = custom;
     const std::size_t n = pages_ * rows_;
-    for (auto* v : {&count_, &age_}) v->assign(n, 0);
-    for (auto* v : {&species_, &segments_}) v->assign(n, std::string());
+    for (auto* v : {&count_, &age_}) *v = Unwritten<std::int16_t>(n);
+    for (auto* v : {&species_, &segments_}) v->bytes = Unwritten<unsigned char>(n * sizeof(std::string));
     for (auto* v : {&dbh_, &merch_, &saw_, &pulp_, &tm_, &extraDiameter_, &formClass_, &height_, &radial_, &bark_,
                     &extra1_, &extra2_})
-        v->assign(n, 0.0f);
-    product_.assign(n, 0);
-    for (auto* v : {&rp_, &op_}) v->assign(n, 0);
-    for (auto* v : {&po_, &recordType_, &defect_, &categoryA_, &categoryB_}) v->assign(n, 0);
-    const std::size_t c = custom_ ? n * kFields : 0;
-    customValues_.assign(c, 0.0);
-    customBytes1_.assign(c, 0);
-    customBytes2_.assign(c, 0);
-    customTexts_.assign(c, std::string());
+        *v = Unwritten<float>(n);
+    product_ = Unwritten<std::uint16_t>(n);
+    for (auto* v : {&rp_, &op_}) *v = Unwritten<std::int32_t>(n);
+    for (auto* v : {&po_, &recordType_, &defect_, &categoryA_, &categoryB_}) *v = Unwritten<std::uint8_t>(n);
+    const std::size_t c = CustomTexts();
+    customValues_ = Unwritten<double>(c);
+    customBytes1_ = Unwritten<std::uint8_t>(c);
+    customBytes2_ = Unwritten<std::uint8_t>(c);
+    customTexts_.bytes = Unwritten<unsigned char>(c * sizeof(std::string));
+    textsMade_.assign(pages_, 0);
 }
 
 bool TreePageRows::Decode(std::size_t k, const std::uint8_t* data, std::size_t size,
                           const std::string& emptySegment) {
     const std::size_t f = k * rows_;
+    MakeTexts(k);
     TreeRowColumns columns;
     columns.TreeCount = At(count_, f);
     columns.TreeAge = At(age_, f);
-    columns.TreeSpecies = At(species_, f);
-    columns.TreeSegments = At(segments_, f);
+    columns.TreeSpecies = TreeRowColumn<std::string>{species_.At(f)};
+    columns.TreeSegments = TreeRowColumn<std::string>{segments_.At(f)};
     columns.TreeDbh = At(dbh_, f);
     columns.TreeMerchHeight = At(merch_, f);
     columns.TreeSawHeight = At(saw_, f);
@@ -76,7 +119,7 @@ bool TreePageRows::Decode(std::size_t k, const std::uint8_t* data, std::size_t s
             columns.CustomTreeValues[j] = At(customValues_, c);
             columns.CustomTreeBytes1[j] = At(customBytes1_, c);
             columns.CustomTreeBytes2[j] = At(customBytes2_, c);
-            columns.CustomTreeTexts[j] = At(customTexts_, c);
+            columns.CustomTreeTexts[j] = TreeRowColumn<std::string>{customTexts_.At(c)};
         }
     }
     return TreePage::Decode(columns, data, size, rows_, custom_, emptySegment);
@@ -86,8 +129,8 @@ void TreePageRows::Apply(std::size_t k, CQuorvelDoc& doc) const {
     const std::size_t f = k * rows_, n = rows_;
     Put(count_, f, n, doc.TreeCount);
     Put(age_, f, n, doc.TreeAge);
-    Put(species_, f, n, doc.TreeSpecies);
-    Put(segments_, f, n, doc.TreeSegments);
+    Put(species_.At(0), f, n, doc.TreeSpecies);
+    Put(segments_.At(0), f, n, doc.TreeSegments);
     Put(dbh_, f, n, doc.TreeDbh);
     Put(merch_, f, n, doc.TreeMerchHeight);
     Put(saw_, f, n, doc.TreeSawHeight);
@@ -114,6 +157,6 @@ void TreePageRows::Apply(std::size_t k, CQuorvelDoc& doc) const {
         Put(customValues_, c, n, doc.CustomTreeValues[j]);
         Put(customBytes1_, c, n, doc.CustomTreeBytes1[j]);
         Put(customBytes2_, c, n, doc.CustomTreeBytes2[j]);
-        Put(customTexts_, c, n, doc.CustomTreeTexts[j]);
+        Put(customTexts_.At(0), c, n, doc.CustomTreeTexts[j]);
     }
 }

@@ -33,8 +33,9 @@ constexpr std::uint32_t kHeadersPerRead = 256;
 // itself when the reader has not reached it (it has only started, or sleeps
 // on a busy machine), and otherwise waits for the one page the reader may be
 // at. The reader never sleeps: the pages are kept anyway, so it runs to the
-// last page and ends. The reader also makes the kept rows' room, before any
-// page is decoded, while the loading thread sets up its passes.
+// last page and ends. The kept rows' room is made before the reader starts
+// (which touches none of it), so the loading thread never waits for a
+// reader that has not yet run.
 //
 // The loading thread waits by spinning a little and then sleeping until the
 // reader wakes it, never by yielding: the system may start the reader on the
@@ -46,12 +47,8 @@ class PlotPages::ReadAhead {
 public:
     ReadAhead(const CompilationPlots& plots, TreePageRows& rows, std::vector<std::uint32_t> pages)
         : plots_(plots), rows_(rows), pages_(std::move(pages)), state_(pages_.size()) {
-        reader_ = std::thread([this] {
-            rows_.Size(pages_.size(), plots_.rows_, plots_.custom_);
-            sized_.store(true, std::memory_order_release);
-            sized_.notify_all();
-            Read();
-        });
+        rows_.Size(pages_.size(), plots_.rows_, plots_.custom_);
+        reader_ = std::thread([this] { Read(); });
     }
     ~ReadAhead() {
         // Whatever was not claimed is no longer wanted.
@@ -64,7 +61,6 @@ public:
     // Whether page k (k in increasing order) is decoded into its kept rows,
     // by the reader or here.
     bool Take(std::size_t k, std::vector<std::uint8_t>& one) {
-        Await(sized_, false);
         std::size_t mine = k;
         if (claimed_.compare_exchange_strong(mine, k + 1)) return Decode(k, one);
         // The reader has it, done or under way.
@@ -105,7 +101,6 @@ private:
     const std::vector<std::uint32_t> pages_;
     std::vector<std::atomic<std::uint8_t>> state_;  // by page: kPending until decoded
     std::atomic<std::size_t> claimed_{0};           // the pages claimed, in order
-    std::atomic<bool> sized_{false};                // rows_ has the pages' room
     std::vector<std::uint8_t> own_;                 // the page the reader reads
     std::thread reader_;
 };
