@@ -34,31 +34,19 @@ std::unique_ptr<T[]> Unwritten(std::size_t n) {
 
 TreePageRows::~TreePageRows() { FreeTexts(); }
 
-std::size_t TreePageRows::CustomTexts() const { return custom_ ? pages_ * rows_ * kFields : 0; }
+std::size_t TreePageRows::CustomTextsPerPage() const { return custom_ ? rows_ * kFields : 0; }
+
+std::size_t TreePageRows::CustomTexts() const { return pages_ * CustomTextsPerPage(); }
 
 void TreePageRows::FreeTexts() {
-    for (std::size_t k = 0; k < textsMade_.size(); ++k) {
-        if (!textsMade_[k]) continue;
-        for (std::size_t r = k * rows_; r < (k + 1) * rows_; ++r) {
-            std::destroy_at(species_.At(r));
-            std::destroy_at(segments_.At(r));
-        }
-        if (custom_)
-            for (std::size_t i = k * kFields * rows_; i < (k + 1) * kFields * rows_; ++i)
-                std::destroy_at(customTexts_.At(i));
-    }
+    for (std::size_t k = 0; k < textsMade_.size(); ++k)
+        if (textsMade_[k]) ForPageTexts(k, [](std::string* text) { std::destroy_at(text); });
     textsMade_.clear();
 }
 
 void TreePageRows::MakeTexts(std::size_t k) {
     if (textsMade_[k]) return;
-    for (std::size_t r = k * rows_; r < (k + 1) * rows_; ++r) {
-        std::construct_at(species_.At(r));
-        std::construct_at(segments_.At(r));
-    }
-    if (custom_)
-        for (std::size_t i = k * kFields * rows_; i < (k + 1) * kFields * rows_; ++i)
-            std::construct_at(customTexts_.At(i));
+    ForPageTexts(k, [](std::string* text) { std::construct_at(text); });
     textsMade_[k] = 1;
 }
 

@@ -41,6 +41,17 @@ private:
         std::unique_ptr<unsigned char[]> bytes;
         std::string* At(std::size_t i) const { return reinterpret_cast<std::string*>(bytes.get()) + i; }
     };
+    // Each text place of page k.
+    template <class Visit>
+    void ForPageTexts(std::size_t k, Visit visit) const {
+        for (std::size_t r = k * rows_; r < (k + 1) * rows_; ++r) {
+            visit(species_.At(r));
+            visit(segments_.At(r));
+        }
+        for (std::size_t i = k * CustomTextsPerPage(); i < (k + 1) * CustomTextsPerPage(); ++i)
+            visit(customTexts_.At(i));
+    }
+    std::size_t CustomTextsPerPage() const;
     // The texts of page k, made once, before its first decoding.
     void MakeTexts(std::size_t k);
     void FreeTexts();
