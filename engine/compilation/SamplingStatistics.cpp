@@ -289,18 +289,26 @@ bool HoldsZerosOnly(const Block& block)
 {
     constexpr std::size_t kWords = sizeof block / sizeof(std::uint64_t), kRun = 32;
     static_assert(sizeof block % sizeof(std::uint64_t) == 0);
-    std::uint64_t words[kRun];
     const auto* bytes = reinterpret_cast<const unsigned char*>(&block);
-    for (std::size_t at = 0; at < kWords; at += kRun) {
-        const std::size_t n = std::min(kRun, kWords - at);
-        std::memcpy(words, bytes + at * sizeof(std::uint64_t), n * sizeof(std::uint64_t));
+    // Each word is loaded where it lies: copying a run out first made a
+    // string move of every run, dearer than the reading.
+    const auto word = [bytes](std::size_t i) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes + i * sizeof w, sizeof w);
+        return w;
+    };
+    std::size_t at = 0;
+    for (; at + kRun <= kWords; at += kRun) {
         std::uint64_t bits = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            bits |= words[i];
+        for (std::size_t i = 0; i < kRun; ++i)
+            bits |= word(at + i);
         if (bits != 0)
             return false;
     }
-    return true;
+    std::uint64_t bits = 0;
+    for (; at < kWords; ++at)
+        bits |= word(at);
+    return bits == 0;
 }
 
 }  // namespace
