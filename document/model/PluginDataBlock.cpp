@@ -104,17 +104,26 @@ void RefreshTreeCustomValues(const CQuorvelDoc& doc, int r) {
     const std::size_t i = static_cast<std::size_t>(r);
     // Without custom tree fields the rows hold nothing of their own.
     const bool defined = doc.CustomTreeFieldsDefined != 0;
-    for (std::size_t k = 0; k < kCustomTreeFieldCapacity && k < 22; ++k) {
-        if (!defined) {
-            b.TreeValues[k] = 0.0;
-            b.TreeValueTexts.Texts[k].clear();
-            b.TreeValueTexts.Handles[k].Text = b.TreeValueTexts.Texts[k].c_str();
-            b.TreeBytes1[k] = b.TreeBytes2[k] = 0;
-            continue;
+    constexpr std::size_t kFields = std::min<std::size_t>(kCustomTreeFieldCapacity, 22);
+    // The texts and their handles walked side by side: every tree of a run
+    // comes here, and finding each text in its list anew cost more than
+    // the copying.
+    auto text = b.TreeValueTexts.Texts.begin();
+    QvString* handle = b.TreeValueTexts.Handles.data();
+    if (!defined) {
+        std::fill_n(b.TreeValues, kFields, 0.0);
+        std::fill_n(b.TreeBytes1, kFields, std::uint8_t{0});
+        std::fill_n(b.TreeBytes2, kFields, std::uint8_t{0});
+        for (std::size_t k = 0; k < kFields; ++k, ++text, ++handle) {
+            text->clear();
+            handle->Text = text->c_str();
         }
+        return;
+    }
+    for (std::size_t k = 0; k < kFields; ++k, ++text, ++handle) {
         b.TreeValues[k] = doc.CustomTreeValues[k][i];
-        b.TreeValueTexts.Texts[k] = doc.CustomTreeTexts[k][i];
-        b.TreeValueTexts.Handles[k].Text = b.TreeValueTexts.Texts[k].c_str();
+        *text = doc.CustomTreeTexts[k][i];
+        handle->Text = text->c_str();
         b.TreeBytes1[k] = doc.CustomTreeBytes1[k][i];
         b.TreeBytes2[k] = doc.CustomTreeBytes2[k][i];
     }

@@ -183,16 +183,28 @@ TEST_F(PluginDataBlockTest, ListRecordsPointAtTheLevelsArraysAndTheCurrentValues
     doc->CustomTreeValues[3][7] = 12.25;
     doc->CustomTreeTexts[3][7] = "forked";
     doc->CustomTreeBytes2[3][7] = 9;
+    // The last of the 22 fields too.
+    doc->CustomTreeValues[21][7] = -4.5;
+    doc->CustomTreeTexts[21][7] = "last";
+    doc->CustomTreeBytes1[21][7] = 3;
     RefreshTreeCustomValues(*doc, 7);
     EXPECT_EQ(static_cast<const double*>(l[5].Areas[0])[3], 12.25);
     EXPECT_EQ(HandleText(l[5].Areas[1], 3), "forked");
     EXPECT_EQ(static_cast<const std::uint8_t*>(l[5].Areas[3])[3], 9);
+    EXPECT_EQ(static_cast<const double*>(l[5].Areas[0])[21], -4.5);
+    EXPECT_EQ(HandleText(l[5].Areas[1], 21), "last");
+    EXPECT_EQ(static_cast<const std::uint8_t*>(l[5].Areas[2])[21], 3);
     RefreshTreeCustomValues(*doc, 8);
     EXPECT_EQ(HandleText(l[5].Areas[1], 3), "");
+    RefreshTreeCustomValues(*doc, 7);
     doc->CustomTreeFieldsDefined = 0;
     RefreshTreeCustomValues(*doc, 7);
-    EXPECT_EQ(HandleText(l[5].Areas[1], 3), "");
-    EXPECT_EQ(static_cast<const double*>(l[5].Areas[0])[3], 0.0);
+    for (const int k : {3, 21}) {
+        EXPECT_EQ(HandleText(l[5].Areas[1], k), "") << k;
+        EXPECT_EQ(static_cast<const double*>(l[5].Areas[0])[k], 0.0) << k;
+        EXPECT_EQ(static_cast<const std::uint8_t*>(l[5].Areas[2])[k], 0) << k;
+        EXPECT_EQ(static_cast<const std::uint8_t*>(l[5].Areas[3])[k], 0) << k;
+    }
 
     // A new plot's texts reach the same area.
     const void* plotTexts = l[4].Areas[0];
