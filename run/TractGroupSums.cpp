@@ -29,6 +29,16 @@ SparseGroupRecords::Record& SparseGroupRecords::RecordAt(std::size_t record) {
     return records_[record];
 }
 
+double* SparseGroupRecords::BlockOf(Record& r, std::size_t b) {
+    if (r.Slots.empty()) r.Slots.assign(BlockCount(), -1);
+    std::int32_t& slot = r.Slots[b];
+    if (slot < 0) {
+        slot = static_cast<std::int32_t>(r.Values.size() / kBlockDoubles);
+        r.Values.resize(r.Values.size() + kBlockDoubles, 0.0);
+    }
+    return r.Values.data() + static_cast<std::size_t>(slot) * kBlockDoubles;
+}
+
 bool SparseGroupRecords::ReadBytes(std::uint64_t offset, void* into, std::size_t size) const {
     if (recordSize_ == 0 || offset + size > end_) return size == 0;
     unsigned char* out = static_cast<unsigned char*>(into);
@@ -95,15 +105,11 @@ void StratumGroupRecords::Write(std::uint64_t offset, const void* from, std::siz
                     const std::size_t blockFrom = kSums + b * kBlockBytes;
                     const std::size_t blockTo = std::min(blockFrom + kBlockBytes, sumsEnd);
                     const std::size_t lo = std::max(blockFrom, in), hi = std::min(blockTo, in + n);
-                    if (r.Slots.empty() || r.Slots[b] < 0) {
-                        // Zeros where nothing is kept change nothing.
-                        if (bytes == nullptr || AllZeroBytes(bytes + (lo - in), hi - lo)) continue;
-                        if (r.Slots.empty()) r.Slots.assign(BlockCount(), -1);
-                        r.Slots[b] = static_cast<std::int32_t>(r.Values.size() / kBlockDoubles);
-                        r.Values.resize(r.Values.size() + kBlockDoubles, 0.0);
-                    }
-                    double* block = r.Values.data() + static_cast<std::size_t>(r.Slots[b]) * kBlockDoubles;
-                    put(blockFrom, blockTo, block);
+                    // Zeros where nothing is kept change nothing.
+                    if ((r.Slots.empty() || r.Slots[b] < 0) &&
+                        (bytes == nullptr || AllZeroBytes(bytes + (lo - in), hi - lo)))
+                        continue;
+                    put(blockFrom, blockTo, BlockOf(r, b));
                 }
             }
         }
@@ -150,12 +156,7 @@ void TractGroupSums::Add(int record, const StratumGroupRecord& stratum) {
     r.DbhRange[0] = std::min(r.DbhRange[0], stratum.DbhRange[0]);
     r.DbhRange[1] = std::max(r.DbhRange[1], stratum.DbhRange[1]);
     for (std::size_t i = 0; i < stratum.Blocks.size(); ++i) {
-        std::int32_t& slot = r.Slots[stratum.Blocks[i]];
-        if (slot < 0) {
-            slot = static_cast<std::int32_t>(r.Values.size() / kBlockDoubles);
-            r.Values.resize(r.Values.size() + kBlockDoubles, 0.0);
-        }
-        double* sums = r.Values.data() + static_cast<std::size_t>(slot) * kBlockDoubles;
+        double* sums = BlockOf(r, stratum.Blocks[i]);
         const double* terms = stratum.Values.data() + i * kBlockDoubles;
         for (std::size_t j = 0; j < kBlockDoubles; ++j) sums[j] += terms[j];
     }

@@ -43,6 +43,8 @@ protected:
         std::vector<double> Values;
     };
     Record& RecordAt(std::size_t record);
+    // Block b of the record's sums, given its place (of zeros) when it has none.
+    double* BlockOf(Record& r, std::size_t b);
     std::size_t SumDoubles() const;
     std::size_t BlockCount() const { return (SumDoubles() + kBlockDoubles - 1) / kBlockDoubles; }
     // Bytes of the records as a file of them would hold them, zeros where

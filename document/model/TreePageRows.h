@@ -48,8 +48,8 @@ private:
             visit(species_.At(r));
             visit(segments_.At(r));
         }
-        for (std::size_t i = k * CustomTextsPerPage(); i < (k + 1) * CustomTextsPerPage(); ++i)
-            visit(customTexts_.At(i));
+        const std::size_t custom = CustomTextsPerPage();
+        for (std::size_t i = k * custom; i < (k + 1) * custom; ++i) visit(customTexts_.At(i));
     }
     std::size_t CustomTextsPerPage() const;
     // The texts of page k, made once, before its first decoding.

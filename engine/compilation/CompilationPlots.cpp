@@ -7,7 +7,6 @@
 #include <set>
 #include <thread>
 
-
 #include "document/model/QuorvelDoc.h"
 #include "document/model/ScratchRecords.h"
 #include "platform/File.h"
