@@ -18,6 +18,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -157,7 +158,11 @@ void PutWaypointsIntoTarget(const CQuorvelDoc& doc, std::vector<StratumPlotSizes
                             std::vector<StratumPlotSizes>& target, int askToReplace) {
     const bool replace = askToReplace != 0 && QuietMessageBox("Replace existing way point list?", MB_YESNO) == IDYES;
     if (replace) target.clear();
-    target.insert(target.end(), work.begin(), work.end());
+    if (target.empty())
+        target.swap(work);
+    else
+        target.insert(target.end(), std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
+    work.clear();
     RemoveDuplicatePlotRecords(&doc, target, kWaypointMatchDistance);
 }
 

@@ -45,7 +45,8 @@ std::string GpxWaypointDocument(const std::vector<StratumPlotSizes>& list, int s
 // The SOLO coordinate text: sign (blank or "-") and DDMM.ssssss / DDDMM.ssssss.
 std::string SoloCoordinateText(double angle, bool latitude);
 
-// Shared by both readers: the records go to the target and duplicates leave.
+// Shared by both readers: the records move from work (left empty) to the
+// target and duplicates leave.
 void PutWaypointsIntoTarget(const CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
                             std::vector<StratumPlotSizes>& target, int askToReplace);
 

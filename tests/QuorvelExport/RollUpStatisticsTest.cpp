@@ -245,7 +245,22 @@ long ResidentPages() {
 // A stand whose trees reached a few cells leaves the rest of the table on
 // the shared zero page when it is scaled: writing every cell made the run
 // fault in about a thousand pages a table, each fault stopping every thread.
+// Some kernels give a page of its own to every page read, as if it were
+// written (no shared zero page): there the table's pages are all made by the
+// scaling's reads, and what it writes cannot be told from the resident size.
+bool ReadingLeavesUntouchedPagesUnmade() {
+    auto probe = NewZeroPagesTable<LogDistributionTable>();
+    const volatile double* flat = &(*probe)[0][0][0][0];
+    const long before = ResidentPages();
+    double sum = 0.0;
+    for (std::size_t k = 0; k < sizeof(LogDistributionTable) / sizeof(double); k += 4096 / sizeof(double)) sum += flat[k];
+    const long pages = static_cast<long>(sizeof(LogDistributionTable) / 4096);
+    return sum == 0.0 && ResidentPages() - before < pages / 20;
+}
+
 TEST(LogDistribution, ScalingAPositiveAreaLeavesUntouchedPagesUnmade) {
+    if (!ReadingLeavesUntouchedPagesUnmade())
+        GTEST_SKIP() << "this system makes a page for every page read, so the pages written cannot be counted";
     auto table = NewZeroPagesTable<LogDistributionTable>();
     (*table)[3][1][10][2] = 12.0;
     (*table)[200][3][37][17] = 4.0;
