@@ -356,7 +356,8 @@ TEST_F(FieldExchangeTest, AnotherUsersPeerIsRefused) {
         addr.sun_family = AF_UNIX;
         std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
         if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(5);
-        (void)::write(fd, frame.data(), frame.size());
+        // The server may have dropped the connection already: no SIGPIPE then.
+        (void)::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
         char answer[8];
         const ssize_t n = ::read(fd, answer, sizeof answer);
         ::_exit(n > 0 ? 1 : 0);
