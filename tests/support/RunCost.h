@@ -22,9 +22,17 @@ inline constexpr bool kAddressSanitizer = true;
 inline constexpr bool kAddressSanitizer = false;
 #endif
 
+// The CPU time a virtual machine counts for a child grows with its host's
+// load: with the whole suite running beside them, children took three times
+// and more the CPU seconds they take on a quiet machine. The CPU bounds below
+// guard against work that takes minutes, so they allow for it.
+inline constexpr double kLoadedMachineCpu = 3.0;
+
 // Bounds on a child's memory growth and CPU time, widened under AddressSanitizer.
 inline double MegabytesAllowed(double megabytes) { return kAddressSanitizer ? megabytes * 3.0 : megabytes; }
-inline double CpuSecondsAllowed(double seconds) { return kAddressSanitizer ? seconds * 4.0 : seconds; }
+inline double CpuSecondsAllowed(double seconds) {
+    return seconds * kLoadedMachineCpu * (kAddressSanitizer ? 4.0 : 1.0);
+}
 
 struct RunCost {
     bool finished = false;  // the child ran body to its end (not killed by the CPU limit or a signal)

@@ -172,11 +172,8 @@ TEST_F(WaypointFilesTest, EndlessFilesAreRefusedAtOnce) {
 
 // The reader's cap of 25,000 way points, all at one place (each its own
 // plot, or all one plot): once 79 s for 12,500 and over 5 minutes for
-// 25,000, the duplicates search comparing every pair in the one cell. A
-// quiet machine reads them in about 0.3 s; the allowance is wider, as the
-// CPU time a virtual machine counts grows with its host's load (over 1 s
-// with the whole suite running beside it), and still far below the search
-// that compares every pair.
+// 25,000, the duplicates search comparing every pair in the one cell (now
+// about 0.3 s on a quiet machine).
 TEST_F(WaypointFilesTest, TheMostWayPointsAtOnePlaceImportQuickly) {
     for (const bool onePlot : {false, true}) {
         SCOPED_TRACE(onePlot ? "one plot" : "distinct plots");
@@ -194,7 +191,7 @@ TEST_F(WaypointFilesTest, TheMostWayPointsAtOnePlaceImportQuickly) {
         EXPECT_EQ(cost.result, 0);
         RecordProperty(onePlot ? "25,000 SOLO points of one plot" : "25,000 SOLO points of distinct plots",
                        std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
-        EXPECT_LT(cost.cpuSeconds, qvtest::CpuSecondsAllowed(3.0));
+        EXPECT_LT(cost.cpuSeconds, qvtest::CpuSecondsAllowed(1.0));
         EXPECT_LT(cost.grownMegabytes, qvtest::MegabytesAllowed(50.0));
     }
 }
