@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
 
 #include "core/Parsing.h"
 #include "core/ProgramGlobals.h"
@@ -29,8 +32,69 @@ constexpr int kEntriesPerPage = 28;
 constexpr int kRunEntriesPerPage = 29;
 }  // namespace
 
+namespace {
+
+class TallyTablesKept {
+public:
+    static TallyTablesKept& Instance()
+    {
+        // Never freed: a computation still ending at exit may give its tables back.
+        static TallyTablesKept* const kept = new TallyTablesKept;
+        return *kept;
+    }
+    StandTallyTables* Take()
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (tables_.empty())
+            return nullptr;
+        StandTallyTables* t = tables_.back().release();
+        tables_.pop_back();
+        return t;
+    }
+    bool Keep(StandTallyTables* t)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (tables_.size() >= most_)
+            return false;
+        tables_.emplace_back(t);
+        return true;
+    }
+    void Free()
+    {
+        std::vector<std::unique_ptr<StandTallyTables>> freed;
+        const std::lock_guard<std::mutex> hold(lock_);
+        freed.swap(tables_);
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<std::unique_ptr<StandTallyTables>> tables_;
+    const std::size_t most_ = std::max(1u, std::thread::hardware_concurrency());
+};
+
+}  // namespace
+
+static_assert(std::is_trivially_copyable_v<StandTallyTables>, "kept tables are cleared byte by byte");
+
+std::unique_ptr<StandTallyTables, KeptTallyTables> KeptTallyTables::Made()
+{
+    if (StandTallyTables* t = TallyTablesKept::Instance().Take()) {
+        std::memset(static_cast<void*>(t), 0, sizeof *t);
+        return std::unique_ptr<StandTallyTables, KeptTallyTables>(t);
+    }
+    return std::unique_ptr<StandTallyTables, KeptTallyTables>(new StandTallyTables());
+}
+
+void KeptTallyTables::operator()(StandTallyTables* tables) const
+{
+    if (tables && !TallyTablesKept::Instance().Keep(tables))
+        delete tables;
+}
+
+void KeptTallyTables::Free() { TallyTablesKept::Instance().Free(); }
+
 CCruiseCalc::CCruiseCalc()
-    : Tally(std::make_unique<StandTallyTables>()), GroupSummaries(std::make_unique<GroupSummaryRecord[]>(kGroups + 1)),
+    : Tally(KeptTallyTables::Made()), GroupSummaries(std::make_unique<GroupSummaryRecord[]>(kGroups + 1)),
       Export(std::make_unique<ExportClientState>())
 {
     CurrentCruiseCalc = this;

@@ -27,14 +27,16 @@ struct ExportedTree;
 // worker, engine/compilation/TreesOnThreads.h) gets a part of its own, made
 // fresh, and an assigned copy keeps the part it has: what the part holds
 // (tallies, the export module's binding) belongs to the one it was made for.
-template <class T, std::size_t Count = 0>
-class FreshOnCopy : public std::unique_ptr<T> {
+// A Deleter with a static Made() makes the parts too.
+template <class T, std::size_t Count = 0, class Deleter = std::default_delete<T>>
+class FreshOnCopy : public std::unique_ptr<T, Deleter> {
 public:
-    using std::unique_ptr<T>::unique_ptr;
-    FreshOnCopy(std::unique_ptr<T> p) : std::unique_ptr<T>(std::move(p)) {}
+    using Owner = std::unique_ptr<T, Deleter>;
+    using Owner::Owner;
+    FreshOnCopy(Owner p) : Owner(std::move(p)) {}
     FreshOnCopy(FreshOnCopy&&) = default;
     FreshOnCopy& operator=(FreshOnCopy&&) = default;
-    FreshOnCopy(const FreshOnCopy&) : std::unique_ptr<T>(Made()) {}
+    FreshOnCopy(const FreshOnCopy&) : Owner(Made()) {}
     FreshOnCopy& operator=(const FreshOnCopy&)
     {
         if (!*this)
@@ -43,13 +45,27 @@ public:
     }
 
 private:
-    static std::unique_ptr<T> Made()
+    static Owner Made()
     {
-        if constexpr (Count > 0)
+        if constexpr (requires { Deleter::Made(); })
+            return Deleter::Made();
+        else if constexpr (Count > 0)
             return std::make_unique<T>(Count);
         else
             return std::make_unique<T>();
     }
+};
+
+// The stand tally tables (about 3 MB) of a computation come cleared from the
+// ones that ended computations gave back, rather than from fresh pages: the
+// strata of a run each make a computation, and on some systems faulting in a
+// fresh table's pages costs ten times clearing pages already in place. No
+// more are kept than the machine has processors.
+struct KeptTallyTables {
+    void operator()(struct StandTallyTables* tables) const;  // kept, or freed
+    static std::unique_ptr<struct StandTallyTables, KeptTallyTables> Made();
+    // Frees the kept tables.
+    static void Free();
 };
 
 class CCruiseCalc;
@@ -819,7 +835,7 @@ public:
     bool RunFilesFailed() const;
 
     // ---- Tallies and statistics ----
-    FreshOnCopy<struct StandTallyTables> Tally;  // allocated by the constructor
+    FreshOnCopy<struct StandTallyTables, 0, KeptTallyTables> Tally;  // made by the constructor
     double (*LogTally)[33][16][11][5] = nullptr;     // log distribution; owned; may be null
     void AllocateLogTally();
     double PlotCount = 0.0;               // n of the statistics

@@ -142,6 +142,7 @@ void TreesOnThreads::GiveBatches(std::unique_ptr<BatchSet> set)
 void TreesOnThreads::GiveBackKept()
 {
     KeptWorkers::Free();
+    KeptTallyTables::Free();
     std::unique_ptr<BatchSet> set;
     {
         const std::lock_guard<std::mutex> hold(keptLock_);

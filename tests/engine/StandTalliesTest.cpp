@@ -292,3 +292,51 @@ TEST(TreeTally, GradeRowsOfEachPlotReachTheGroupSums)
 }
 
 }  // namespace
+
+namespace {
+
+bool AllZeroBytes(const StandTallyTables& t)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&t);
+    for (std::size_t i = 0; i < sizeof t; ++i)
+        if (bytes[i] != 0)
+            return false;
+    return true;
+}
+
+// A computation made after another ended takes the tables it gave back,
+// cleared to the last byte (a -0 and the last cell included); once the kept
+// tables are freed, a new computation's tables are new and clear too. A
+// worker copy's tables are its own.
+TEST(TreeTally, TablesGivenBackComeClearedToTheNextComputation)
+{
+    KeptTallyTables::Free();
+    const StandTallyTables* given[2] = {};
+    {
+        CCruiseCalc a;
+        ASSERT_TRUE(AllZeroBytes(*a.Tally));
+        a.Tally->DbhClassTally[7][2][3] = 12.5;
+        a.Tally->DbhLengthTally[129][4][16][22] = -0.0;
+        a.Tally->PlugInCruiseValues[kCruiseVariables - 1] = 3.0;
+        a.Tally->RequiredSampleSizes[7][4][19] = 9;
+        const std::unique_ptr<CCruiseCalc> worker = CCruiseCalc::TreeWorkerOf(a);
+        EXPECT_NE(worker->Tally.get(), a.Tally.get());
+        EXPECT_TRUE(AllZeroBytes(*worker->Tally));
+        worker->Tally->CullTally[74][1] = 1.0;
+        given[0] = a.Tally.get();
+        given[1] = worker->Tally.get();
+    }
+    {
+        CCruiseCalc b;
+        EXPECT_TRUE(b.Tally.get() == given[0] || b.Tally.get() == given[1]);
+        EXPECT_TRUE(AllZeroBytes(*b.Tally));
+        CCruiseCalc c;
+        EXPECT_NE(c.Tally.get(), b.Tally.get());
+        EXPECT_TRUE(AllZeroBytes(*c.Tally));
+    }
+    KeptTallyTables::Free();
+    CCruiseCalc d;
+    EXPECT_TRUE(AllZeroBytes(*d.Tally));
+}
+
+}  // namespace
