@@ -34,43 +34,50 @@ constexpr int kRunEntriesPerPage = 29;
 
 namespace {
 
-class TallyTablesKept {
+// What ended computations leave for the next ones to take: no more than the
+// machine has processors. Never freed: a computation still ending at exit
+// may give its part back.
+template <class T>
+class KeptForNext {
 public:
-    static TallyTablesKept& Instance()
+    static KeptForNext& Instance()
     {
-        // Never freed: a computation still ending at exit may give its tables back.
-        static TallyTablesKept* const kept = new TallyTablesKept;
+        static KeptForNext* const kept = new KeptForNext;
         return *kept;
     }
-    StandTallyTables* Take()
+    bool Take(T& into)
     {
         const std::lock_guard<std::mutex> hold(lock_);
-        if (tables_.empty())
-            return nullptr;
-        StandTallyTables* t = tables_.back().release();
-        tables_.pop_back();
-        return t;
-    }
-    bool Keep(StandTallyTables* t)
-    {
-        const std::lock_guard<std::mutex> hold(lock_);
-        if (tables_.size() >= most_)
+        if (items_.empty())
             return false;
-        tables_.emplace_back(t);
+        into = std::move(items_.back());
+        items_.pop_back();
+        return true;
+    }
+    // False, item left as it was, when as many are kept as may be.
+    bool Keep(T&& item)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (items_.size() >= most_)
+            return false;
+        items_.push_back(std::move(item));
         return true;
     }
     void Free()
     {
-        std::vector<std::unique_ptr<StandTallyTables>> freed;
+        std::vector<T> freed;
         const std::lock_guard<std::mutex> hold(lock_);
-        freed.swap(tables_);
+        freed.swap(items_);
     }
 
 private:
     std::mutex lock_;
-    std::vector<std::unique_ptr<StandTallyTables>> tables_;
+    std::vector<T> items_;
     const std::size_t most_ = std::max(1u, std::thread::hardware_concurrency());
 };
+
+using KeptTables = KeptForNext<std::unique_ptr<StandTallyTables>>;
+using KeptRooms = KeptForNext<std::vector<unsigned char>>;
 
 }  // namespace
 
@@ -78,20 +85,39 @@ static_assert(std::is_trivially_copyable_v<StandTallyTables>, "kept tables are c
 
 std::unique_ptr<StandTallyTables, KeptTallyTables> KeptTallyTables::Made()
 {
-    if (StandTallyTables* t = TallyTablesKept::Instance().Take()) {
-        std::memset(static_cast<void*>(t), 0, sizeof *t);
-        return std::unique_ptr<StandTallyTables, KeptTallyTables>(t);
+    std::unique_ptr<StandTallyTables> kept;
+    if (KeptTables::Instance().Take(kept)) {
+        std::memset(static_cast<void*>(kept.get()), 0, sizeof *kept);
+        return std::unique_ptr<StandTallyTables, KeptTallyTables>(kept.release());
     }
     return std::unique_ptr<StandTallyTables, KeptTallyTables>(new StandTallyTables());
 }
 
 void KeptTallyTables::operator()(StandTallyTables* tables) const
 {
-    if (tables && !TallyTablesKept::Instance().Keep(tables))
-        delete tables;
+    // Freed here when not kept.
+    KeptTables::Instance().Keep(std::unique_ptr<StandTallyTables>(tables));
 }
 
-void KeptTallyTables::Free() { TallyTablesKept::Instance().Free(); }
+void KeptTallyTables::Free()
+{
+    KeptTables::Instance().Free();
+    KeptRooms::Instance().Free();
+}
+
+CCruiseCalc::RecordRoom::~RecordRoom()
+{
+    if (Bytes.capacity() > 0)
+        KeptRooms::Instance().Keep(std::move(Bytes));
+}
+
+std::vector<unsigned char>& CCruiseCalc::RecordRoom::Sized(std::size_t size)
+{
+    if (Bytes.capacity() == 0)
+        KeptRooms::Instance().Take(Bytes);
+    Bytes.resize(size);
+    return Bytes;
+}
 
 CCruiseCalc::CCruiseCalc()
     : Tally(KeptTallyTables::Made()), GroupSummaries(std::make_unique<GroupSummaryRecord[]>(kGroups + 1)),

@@ -64,7 +64,7 @@ private:
 struct KeptTallyTables {
     void operator()(struct StandTallyTables* tables) const;  // kept, or freed
     static std::unique_ptr<struct StandTallyTables, KeptTallyTables> Made();
-    // Frees the kept tables.
+    // Frees the kept tables and the kept tract record rooms.
     static void Free();
 };
 
@@ -881,12 +881,20 @@ public:
     // Room for a record's class tables, added to a group at a time and read
     // for the tract's tables: kept from group to group, so that its pages
     // are made once and a 2 MB block is not taken and given back for every
-    // group; a copy of the computation starts without it.
+    // group, and left at the end for the next computation (the strata of a
+    // tract run each have one) with the stand tally tables (KeptTallyTables).
+    // A copy of the computation starts without it.
     struct RecordRoom {
-        std::vector<unsigned char> Bytes;
         RecordRoom() = default;
         RecordRoom(const RecordRoom&) {}
         RecordRoom& operator=(const RecordRoom&) { return *this; }
+        ~RecordRoom();
+        // size bytes of room; what they hold is left from before (every user
+        // reads a record over them first).
+        std::vector<unsigned char>& Sized(std::size_t size);
+
+    private:
+        std::vector<unsigned char> Bytes;
     } TractRecordRoom;
     // Their names for a failure message; the tract run puts in the paths.
     std::string GroupAccumulationFileName = "DataForAllStrata.tmp";

@@ -965,8 +965,8 @@ void CCruiseCalc::AccumulateTractRecords()
 
     // Second part: classes, heights, lengths, sub-merchantable, cull,
     // reproduction, log and dbh-grade tables.
-    std::vector<unsigned char>& second = TractRecordRoom.Bytes;
-    second.resize(static_cast<std::size_t>(GroupAccumulationRecordSize() - kAccumulationFirstPart));
+    std::vector<unsigned char>& second =
+        TractRecordRoom.Sized(static_cast<std::size_t>(GroupAccumulationRecordSize() - kAccumulationFirstPart));
     if (!ReadAccumulationRecord(base + kAccumulationFirstPart, second))
         return;
     auto at = [](std::size_t offset) { return offset - kFirstPartSize; };

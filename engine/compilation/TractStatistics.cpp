@@ -310,8 +310,8 @@ void CCruiseCalc::CombineStrataForGroup()
     // The class tables: area-weighted sums to per unit area of the tract;
     // heights and lengths to means weighted by area and trees.
     // The room is kept from group to group: its pages are made once.
-    std::vector<unsigned char>& second = TractRecordRoom.Bytes;
-    second.resize(static_cast<std::size_t>(GroupAccumulationRecordSize() - kFirstPart));
+    std::vector<unsigned char>& second =
+        TractRecordRoom.Sized(static_cast<std::size_t>(GroupAccumulationRecordSize() - kFirstPart));
     if (!ReadTractAccumulation(static_cast<std::uint64_t>(base + kFirstPart), second.data(), second.size())) {
         LogRunError("The tract accumulation record of species group " + SpeciesGroupName + " could not be read.", 0);
         return;

@@ -87,10 +87,10 @@ public:
     // compilation does before it lets this go (its last statistics and
     // tables), rather than when it does.
     void Finish();
-    // Frees the worker computations, the stand tally tables and the batches'
-    // room kept for the next compilations and gives the freed pages back to
-    // the system: for a stratum's end that needs the room itself (the report
-    // module's lists).
+    // Frees the worker computations, the stand tally tables, the tract
+    // record rooms and the batches' room kept for the next compilations and
+    // gives the freed pages back to the system: for a stratum's end that
+    // needs the room itself (the report module's lists).
     static void GiveBackKept();
 
 private:

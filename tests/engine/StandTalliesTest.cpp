@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/ProgramGlobals.h"
 #include "engine/CruiseCalc.h"
@@ -337,6 +338,28 @@ TEST(TreeTally, TablesGivenBackComeClearedToTheNextComputation)
     KeptTallyTables::Free();
     CCruiseCalc d;
     EXPECT_TRUE(AllZeroBytes(*d.Tally));
+}
+
+// The room for a tract record's class tables goes to the next computation
+// as it was (every user reads a record over it first), sized anew.
+TEST(TreeTally, ATractRecordRoomGoesToTheNextComputation)
+{
+    KeptTallyTables::Free();
+    const unsigned char* given = nullptr;
+    {
+        CCruiseCalc a;
+        std::vector<unsigned char>& room = a.TractRecordRoom.Sized(4096);
+        ASSERT_EQ(room.size(), 4096u);
+        room[4095] = 7;
+        given = room.data();
+    }
+    CCruiseCalc b;
+    std::vector<unsigned char>& room = b.TractRecordRoom.Sized(4096);
+    EXPECT_EQ(room.data(), given);
+    EXPECT_EQ(room.size(), 4096u);
+    EXPECT_EQ(b.TractRecordRoom.Sized(100).size(), 100u);
+    EXPECT_EQ(b.TractRecordRoom.Sized(8192).size(), 8192u);
+    KeptTallyTables::Free();
 }
 
 }  // namespace
