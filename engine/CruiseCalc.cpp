@@ -9,13 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <type_traits>
 
 #include "core/Parsing.h"
 #include "core/ProgramGlobals.h"
 #include "engine/ExportClient.h"
+#include "engine/KeptForNext.h"
 #include "engine/compilation/LocalRegressions.h"
 #include "engine/compilation/StandTallies.h"
 #include "engine/profiles/StemProfile.h"
@@ -30,55 +29,8 @@ namespace {
 constexpr int kMaxErrorEntries = 500;
 constexpr int kEntriesPerPage = 28;
 constexpr int kRunEntriesPerPage = 29;
-}  // namespace
-
-namespace {
-
-// What ended computations leave for the next ones to take: no more than the
-// machine has processors. Never freed: a computation still ending at exit
-// may give its part back.
-template <class T>
-class KeptForNext {
-public:
-    static KeptForNext& Instance()
-    {
-        static KeptForNext* const kept = new KeptForNext;
-        return *kept;
-    }
-    bool Take(T& into)
-    {
-        const std::lock_guard<std::mutex> hold(lock_);
-        if (items_.empty())
-            return false;
-        into = std::move(items_.back());
-        items_.pop_back();
-        return true;
-    }
-    // False, item left as it was, when as many are kept as may be.
-    bool Keep(T&& item)
-    {
-        const std::lock_guard<std::mutex> hold(lock_);
-        if (items_.size() >= most_)
-            return false;
-        items_.push_back(std::move(item));
-        return true;
-    }
-    void Free()
-    {
-        std::vector<T> freed;
-        const std::lock_guard<std::mutex> hold(lock_);
-        freed.swap(items_);
-    }
-
-private:
-    std::mutex lock_;
-    std::vector<T> items_;
-    const std::size_t most_ = std::max(1u, std::thread::hardware_concurrency());
-};
-
 using KeptTables = KeptForNext<std::unique_ptr<StandTallyTables>>;
 using KeptRooms = KeptForNext<std::vector<unsigned char>>;
-
 }  // namespace
 
 static_assert(std::is_trivially_copyable_v<StandTallyTables>, "kept tables are cleared byte by byte");

@@ -6,6 +6,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "engine/CruiseCalc.h"
+#include "engine/KeptForNext.h"
 #include "engine/merchandizing/GrowthMerchandizer.h"
 #include "engine/profiles/ProfilePlugin.h"
 #include "engine/profiles/StemProfile.h"
@@ -25,66 +26,32 @@ constexpr std::size_t kTreeInputBytes = 512;
 
 // Worker computations the compilations before left, for the next to copy
 // its computation into: a copy's tables (about 3 MB) are made and cleared
-// once rather than at every compile. No more are kept than the machine has
-// processors; a compilation with more workers makes the rest and frees them.
-// Never freed: the threads of a compilation still running at exit may give
-// theirs back.
+// once rather than at every compile. A compilation with more workers than
+// are kept makes the rest and frees them.
 class KeptWorkers {
 public:
     // A kept computation, or a new copy of main.
     static std::unique_ptr<CCruiseCalc> Take(const CCruiseCalc& main)
     {
-        KeptWorkers& kept = Instance();
         std::unique_ptr<CCruiseCalc> worker;
-        {
-            const std::lock_guard<std::mutex> hold(kept.lock_);
-            if (!kept.workers_.empty()) {
-                worker = std::move(kept.workers_.back());
-                kept.workers_.pop_back();
-            }
-        }
-        if (!worker)
+        if (!Kept::Instance().Take(worker))
             return CCruiseCalc::TreeWorkerOf(main);
         worker->MakeTreeWorkerOf(main);
         return worker;
     }
-    // Keeps the worker for the next compilation, or frees it.
+    // Keeps the worker for the next compilation, or frees it. What it still
+    // points to of the compilation it served is copied over by Take before
+    // it is used.
     static void Give(std::unique_ptr<CCruiseCalc> worker)
     {
-        if (!worker)
-            return;
-        // What it still points to of the compilation it served is copied
-        // over by Take before it is used.
-        KeptWorkers& kept = Instance();
-        {
-            const std::lock_guard<std::mutex> hold(kept.lock_);
-            if (kept.workers_.size() < kept.most_) {
-                kept.workers_.push_back(std::move(worker));
-                return;
-            }
-        }
-        worker.reset();
+        if (worker)
+            Kept::Instance().Keep(std::move(worker));
     }
     // Frees every kept computation.
-    static void Free()
-    {
-        std::vector<std::unique_ptr<CCruiseCalc>> workers;
-        KeptWorkers& kept = Instance();
-        {
-            const std::lock_guard<std::mutex> hold(kept.lock_);
-            workers.swap(kept.workers_);
-        }
-    }
+    static void Free() { Kept::Instance().Free(); }
 
 private:
-    static KeptWorkers& Instance()
-    {
-        static KeptWorkers* const kept = new KeptWorkers;
-        return *kept;
-    }
-    std::mutex lock_;
-    std::vector<std::unique_ptr<CCruiseCalc>> workers_;
-    const std::size_t most_ = std::max(1u, std::thread::hardware_concurrency());
+    using Kept = KeptForNext<std::unique_ptr<CCruiseCalc>>;
 };
 
 // The batches' room kept between compilations: no more than this.

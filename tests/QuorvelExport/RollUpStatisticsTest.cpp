@@ -242,9 +242,8 @@ long ResidentPages() {
     return read == 2 ? resident : -1;
 }
 
-// A stand whose trees reached a few cells leaves the rest of the table on
-// the shared zero page when it is scaled: writing every cell made the run
-// fault in about a thousand pages a table, each fault stopping every thread.
+constexpr long kTablePages = static_cast<long>(sizeof(LogDistributionTable) / 4096);
+
 // Some kernels give a page of its own to every page read, as if it were
 // written (no shared zero page): there the table's pages are all made by the
 // scaling's reads, and what it writes cannot be told from the resident size.
@@ -254,10 +253,12 @@ bool ReadingLeavesUntouchedPagesUnmade() {
     const long before = ResidentPages();
     double sum = 0.0;
     for (std::size_t k = 0; k < sizeof(LogDistributionTable) / sizeof(double); k += 4096 / sizeof(double)) sum += flat[k];
-    const long pages = static_cast<long>(sizeof(LogDistributionTable) / 4096);
-    return sum == 0.0 && ResidentPages() - before < pages / 20;
+    return sum == 0.0 && ResidentPages() - before < kTablePages / 20;
 }
 
+// A stand whose trees reached a few cells leaves the rest of the table on
+// the shared zero page when it is scaled: writing every cell made the run
+// fault in about a thousand pages a table, each fault stopping every thread.
 TEST(LogDistribution, ScalingAPositiveAreaLeavesUntouchedPagesUnmade) {
     if (!ReadingLeavesUntouchedPagesUnmade())
         GTEST_SKIP() << "this system makes a page for every page read, so the pages written cannot be counted";
@@ -267,8 +268,7 @@ TEST(LogDistribution, ScalingAPositiveAreaLeavesUntouchedPagesUnmade) {
     const long before = ResidentPages();
     ASSERT_GT(before, 0);
     ScaleLogDistribution(*table, 4.0);
-    const long pages = static_cast<long>(sizeof(LogDistributionTable) / 4096);
-    EXPECT_LT(ResidentPages() - before, pages / 20) << "of " << pages << " pages";
+    EXPECT_LT(ResidentPages() - before, kTablePages / 20) << "of " << kTablePages << " pages";
     EXPECT_EQ((*table)[3][1][10][2], 3.0);
     EXPECT_EQ((*table)[200][3][37][17], 1.0);
 }

@@ -292,10 +292,6 @@ TEST(TreeTally, GradeRowsOfEachPlotReachTheGroupSums)
     }
 }
 
-}  // namespace
-
-namespace {
-
 bool AllZeroBytes(const StandTallyTables& t)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&t);
@@ -357,6 +353,7 @@ TEST(TreeTally, ATractRecordRoomGoesToTheNextComputation)
     std::vector<unsigned char>& room = b.TractRecordRoom.Sized(4096);
     EXPECT_EQ(room.data(), given);
     EXPECT_EQ(room.size(), 4096u);
+    EXPECT_EQ(room[4095], 7);
     EXPECT_EQ(b.TractRecordRoom.Sized(100).size(), 100u);
     EXPECT_EQ(b.TractRecordRoom.Sized(8192).size(), 8192u);
     KeptTallyTables::Free();
