@@ -145,11 +145,16 @@ TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads)
       batchTrees_(main.TreeBatchTrees > 0 ? static_cast<std::size_t>(main.TreeBatchTrees) : kBatchTrees),
       set_(TakeBatches()), batches_(set_->at)
 {
-    // The compilation's thread and the applying thread are busy as long as
-    // the workers: the workers leave them a processor each where the
-    // machine has them, and are never fewer than half the threads.
+    // The compilation's thread is busy as long as the workers, and a thread
+    // of its own applies the batches only where the machine has a processor
+    // for it beside them: where it has not, the compilation's thread applies
+    // them between plots, and the processor goes to one more worker (an
+    // applying thread there took a processor and kept a quarter of it busy,
+    // and the compile was 6 % slower). The workers are never fewer than half
+    // the threads.
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
-    int workers = processors > 2 ? std::min(threads, processors - 2) : threads;
+    applierHasRoom_ = processors >= threads + 2;
+    int workers = processors > 1 && !applierHasRoom_ ? std::min(threads, processors - 1) : threads;
     workers = std::max({workers, (threads + 1) / 2, 1});
     const std::size_t n = static_cast<std::size_t>(workers);
     // Each worker makes its copy of main on its own thread (BeginPass).
@@ -214,7 +219,7 @@ void TreesOnThreads::BeginPass(std::function<void()> plotBegin, std::function<vo
         // when the calls made meanwhile reach no report module, which reads
         // the document the compilation is reading.
         const ExportEntryTable& entries = main_.Export->Entries;
-        applyOnThread_ = !held_.KeepPlot && !held_.KeepTree && entries.PlotInfo == nullptr &&
+        applyOnThread_ = applierHasRoom_ && !held_.KeepPlot && !held_.KeepTree && entries.PlotInfo == nullptr &&
                          entries.TreeVolume == nullptr && entries.PlotVolumes == nullptr;
         if (applyOnThread_)
             applier_ = std::thread([this] { ApplyOnThread(); });

@@ -12,9 +12,10 @@
 //
 // Four batches go round: while the compilation's thread reads one, the
 // workers compute the ones before and the oldest is applied. When no report
-// module takes calls while batches are applied, a thread of its own applies
-// them and the compilation reads its plots into a copy of its computation
-// (Reader); otherwise the compilation's thread applies them between plots.
+// module takes calls while batches are applied and the machine has a
+// processor for it beside the workers, a thread of its own applies them and
+// the compilation reads its plots into a copy of its computation (Reader);
+// otherwise the compilation's thread applies them between plots.
 // The additions to the tables nothing reads before the pass ends are applied
 // by the workers once the batch is computed, each owner's blocks of the
 // tables by one worker at a time, batch after batch (TreeRecord::spread). A
@@ -52,9 +53,10 @@ public:
         std::function<void(std::vector<unsigned char>& out)> KeepPlot, KeepTree;
         std::function<void(const unsigned char* in)> PutPlot, PutTree;
     };
-    // Workers for main's trees: threads, less the two the compilation's
-    // thread and the applying thread take where the machine has no more
-    // processors, and at least half of threads.
+    // Workers for main's trees: threads, less the one the compilation's
+    // thread takes where the machine has no more processors (then the
+    // compilation's thread applies the batches), and at least half of
+    // threads.
     TreesOnThreads(CCruiseCalc& main, int threads, Loads loads);
     ~TreesOnThreads();
     TreesOnThreads(const TreesOnThreads&) = delete;
@@ -157,6 +159,7 @@ private:
     std::vector<std::vector<TreeRecord::Step>> scratch_;  // by worker
     std::unique_ptr<CCruiseCalc> readerCopy_;
     CCruiseCalc* reader_;
+    bool applierHasRoom_ = false;  // the machine has a processor for an applying thread
     bool applyOnThread_ = false;
     std::size_t batchTrees_;
     std::vector<std::thread> threads_;
