@@ -147,14 +147,20 @@ TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads)
 {
     // The compilation's thread is busy as long as the workers, and a thread
     // of its own applies the batches only where the machine has a processor
-    // for it beside them: where it has not, the compilation's thread applies
-    // them between plots, and the processor goes to one more worker (an
+    // for it beside them. Where it has not, the compilation's thread applies
+    // them between plots and the processor goes to one more worker: an
     // applying thread there took a processor and kept a quarter of it busy,
-    // and the compile was 6 % slower). The workers are never fewer than half
+    // and the compile was 6 % slower. A report module that takes calls keeps
+    // the compilation's thread busier and runs threads of its own, so the
+    // workers leave it two processors. The workers are never fewer than half
     // the threads.
+    const ExportEntryTable& entries = main.Export->Entries;
+    const bool moduleCalls =
+        entries.PlotInfo != nullptr || entries.TreeVolume != nullptr || entries.PlotVolumes != nullptr;
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
     applierHasRoom_ = processors >= threads + 2;
-    int workers = processors > 1 && !applierHasRoom_ ? std::min(threads, processors - 1) : threads;
+    const int beside = moduleCalls || applierHasRoom_ ? 2 : 1;
+    int workers = processors > beside ? std::min(threads, processors - beside) : threads;
     workers = std::max({workers, (threads + 1) / 2, 1});
     const std::size_t n = static_cast<std::size_t>(workers);
     // Each worker makes its copy of main on its own thread (BeginPass).

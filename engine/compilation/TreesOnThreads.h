@@ -53,10 +53,10 @@ public:
         std::function<void(std::vector<unsigned char>& out)> KeepPlot, KeepTree;
         std::function<void(const unsigned char* in)> PutPlot, PutTree;
     };
-    // Workers for main's trees: threads, less the one the compilation's
-    // thread takes where the machine has no more processors (then the
-    // compilation's thread applies the batches), and at least half of
-    // threads.
+    // Workers for main's trees: threads, less what the compilation's side
+    // takes where the machine has no more processors (one processor when the
+    // compilation's thread applies the batches, two with an applying thread
+    // or a report module that takes calls), and at least half of threads.
     TreesOnThreads(CCruiseCalc& main, int threads, Loads loads);
     ~TreesOnThreads();
     TreesOnThreads(const TreesOnThreads&) = delete;
