@@ -158,8 +158,9 @@ TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads)
     const bool moduleCalls =
         entries.PlotInfo != nullptr || entries.TreeVolume != nullptr || entries.PlotVolumes != nullptr;
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
-    applierHasRoom_ = processors >= threads + 2;
-    const int beside = moduleCalls || applierHasRoom_ ? 2 : 1;
+    const bool applierHasRoom = processors >= threads + 2;
+    applierMayRun_ = applierHasRoom && !moduleCalls;
+    const int beside = moduleCalls || applierHasRoom ? 2 : 1;
     int workers = processors > beside ? std::min(threads, processors - beside) : threads;
     workers = std::max({workers, (threads + 1) / 2, 1});
     const std::size_t n = static_cast<std::size_t>(workers);
@@ -222,11 +223,10 @@ void TreesOnThreads::BeginPass(std::function<void()> plotBegin, std::function<vo
     plotEnd_ = std::move(plotEnd);
     if (setUps_ == 0) {
         // A thread of its own applies the batches while the next are read
-        // when the calls made meanwhile reach no report module, which reads
-        // the document the compilation is reading.
-        const ExportEntryTable& entries = main_.Export->Entries;
-        applyOnThread_ = applierHasRoom_ && !held_.KeepPlot && !held_.KeepTree && entries.PlotInfo == nullptr &&
-                         entries.TreeVolume == nullptr && entries.PlotVolumes == nullptr;
+        // when the calls made meanwhile reach no report module (which reads
+        // the document the compilation is reading) and nothing is held for
+        // them.
+        applyOnThread_ = applierMayRun_ && !held_.KeepPlot && !held_.KeepTree;
         if (applyOnThread_)
             applier_ = std::thread([this] { ApplyOnThread(); });
     }

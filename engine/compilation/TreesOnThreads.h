@@ -159,7 +159,9 @@ private:
     std::vector<std::vector<TreeRecord::Step>> scratch_;  // by worker
     std::unique_ptr<CCruiseCalc> readerCopy_;
     CCruiseCalc* reader_;
-    bool applierHasRoom_ = false;  // the machine has a processor for an applying thread
+    // No report module takes calls and the machine has a processor for an
+    // applying thread.
+    bool applierMayRun_ = false;
     bool applyOnThread_ = false;
     std::size_t batchTrees_;
     std::vector<std::thread> threads_;
