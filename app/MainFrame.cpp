@@ -48,10 +48,11 @@
 #include "core/gui/ToolBarWithCombo.h"
 #include "document/commands/DocumentCommandTable.h"
 #include "document/file/DocumentFile.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/EntryDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "document/commands/OutsideProgramLauncher.h"
-#include "document/settings/PaperTallySettings.h"
-#include "document/file/PlotSubset.h"
+#include "document/model/PaperTallySettings.h"
+#include "document/commands/PlotSubset.h"
 #include "document/commands/PlotEntryDrivers.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/imports/MultipleCruiseImport.h"
@@ -233,7 +234,7 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     m_entryServices.plotNumber = PromptPlotNumberToEdit;
     InstallTreeEntryForm(m_entryServices, [this] { SaveSettings(); });
     SetPlotEntryServices(&m_entryServices);
-    DialogFactories().CPaperTallySettingsAll = MakePaperTallySettingsAll;
+    EntryDialogs().CPaperTallySettingsAll = MakePaperTallySettingsAll;
     InstallDatabaseConnectionDialog(true);
     InstallImportDataSourceDialog(true);
     InstallPlotEditorDialogs();
@@ -285,8 +286,8 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
     };
     InstallReportOptionDialogs(true);
     InstallExportInstructionsDialog(true);
-    DialogFactories().CLockUnlock = MakeLockPasswordPrompt;
-    DialogFactories().CMeasurementsystemDlg = MakeMeasurementSystemPrompt;
+    OptionDialogs().CLockUnlock = MakeLockPasswordPrompt;
+    OptionDialogs().CMeasurementsystemDlg = MakeMeasurementSystemPrompt;
     m_settings.hooks.showMeasurementSystem = [this] { ShowMeasurementSystemPane(); };
     // The timed backup runs on the view from the start when it is switched on.
     m_view->Hooks().fileSave = [this] { OnCommand(ID_FILE_SAVE); };
@@ -452,8 +453,8 @@ CMainFrame::~CMainFrame() {
     RebindFrameModule = nullptr;
     InstallReportOptionDialogs(false);
     InstallExportInstructionsDialog(false);
-    DialogFactories().CLockUnlock = nullptr;
-    DialogFactories().CMeasurementsystemDlg = nullptr;
+    OptionDialogs().CLockUnlock = nullptr;
+    OptionDialogs().CMeasurementsystemDlg = nullptr;
     if (g_backupTimerOwner == this) {
         ::SetBackupTimer = nullptr;
         g_backupTimerOwner = nullptr;

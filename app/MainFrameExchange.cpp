@@ -12,7 +12,7 @@
 #include "app/QuorvelApp.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/EntryDialogs.h"
 #include "document/commands/PlotEntry.h"
 #include "document/model/PlotIdSearch.h"
 #include "document/model/QuorvelDoc.h"

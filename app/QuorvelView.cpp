@@ -22,8 +22,8 @@
 #include "core/QuietMessageBox.h"
 #include "core/RunFiles.h"
 #include "core/gui/GuiText.h"
-#include "document/commands/DocumentDialogs.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/commands/dialogs/OptionDialogs.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/writers/RunTablesCopy.h"
 

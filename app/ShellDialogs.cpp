@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "core/QuietMessageBox.h"
 #include "platform/SettingsStore.h"
 

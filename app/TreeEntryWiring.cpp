@@ -6,10 +6,10 @@
 
 #include "core/CruiseCodes.h"
 #include "core/QuietMessageBox.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/commands/PlotEntry.h"
 #include "document/model/PlotLocationMatching.h"
-#include "document/settings/SettingsCopies.h"
+#include "document/model/SettingsCopies.h"
 #include "document/model/QuorvelDoc.h"
 #include "app/QuorvelView.h"
 #include "ui/grids/TreeDataListing.h"

@@ -2,7 +2,7 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/settings/MainFrameSettings.h"
 
 #include <QApplication>

@@ -29,7 +29,7 @@
 #include "platform/XlsxWorkbook.h"
 #include "core/ProgramGlobals.h"
 #include "platform/SettingsStore.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ExportClient.h"

@@ -12,11 +12,11 @@
 #include "bench/GeneratedCruise.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/EntryDialogs.h"
 #include "document/file/DocumentFile.h"
-#include "document/file/MeasurementCruises.h"
+#include "document/commands/MeasurementCruises.h"
 #include "document/model/QuorvelDoc.h"
-#include "document/file/SplitDocuments.h"
+#include "document/commands/SplitDocuments.h"
 #include "io/rewrite/CruiseTextCodec.h"
 
 namespace {
@@ -69,7 +69,7 @@ void BM_MakeRemeasurementCruise(benchmark::State& state) {
     RunMode = 1;
     DocumentRoot = folders.Root().string();
     InstallCruiseTextCodec();
-    DialogFactories().CAuditPlotNumber = [] { return std::make_unique<TakeProposal>(); };
+    EntryDialogs().CAuditPlotNumber = [] { return std::make_unique<TakeProposal>(); };
     const std::filesystem::path start = folders.Root() / "Big.qvd";
     std::unique_ptr<CQuorvelDoc> doc = TenStrataCruise(start);
     for (auto _ : state) {

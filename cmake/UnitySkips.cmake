@@ -16,7 +16,7 @@ set(QV_UNITY_SKIP
   document/commands/TractAndOptionCommands.cpp
   document/file/SettingsBlock.cpp
   document/file/StrataBlock.cpp
-  document/model/QuorvelDocReset.cpp
+  document/file/QuorvelDocReset.cpp
   engine/StumpDbh.cpp
   engine/TreeCompute.cpp
   engine/compilation/StratumCompilation.cpp

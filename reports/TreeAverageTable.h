@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "engine/compilation/StandTallies.h"
 
 // Trees that an estimated class stands for: too few to print, enough to

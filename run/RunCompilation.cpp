@@ -12,7 +12,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/RunFiles.h"
 #include "document/model/CustomReportDesign.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/compilation/CompilationPlots.h"
 #include "engine/CruiseCalc.h"

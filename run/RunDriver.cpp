@@ -10,8 +10,8 @@
 #include "run/RunOutputTarget.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/settings/CombinedRunSelections.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/CombinedRunSelections.h"
+#include "document/commands/dialogs/GrowthDialogs.h"
 #include "document/commands/ImportRollback.h"
 #include "document/file/DocumentFile.h"
 #include "document/settings/MainFrameSettings.h"
@@ -399,7 +399,7 @@ void CRunDriver::ClearGrowthRun() {
 void CRunDriver::RunWithGrowthOptions(std::uint8_t combine, std::uint8_t selectedGroups,
                                       std::uint8_t selectedSpecies) {
     if (m_doc == nullptr) return;
-    const auto& factory = DialogFactories().CGrowthOptions;
+    const auto& factory = GrowthDialogs().CGrowthOptions;
     if (!factory) return;
     CQuorvelDoc& doc = *m_doc;
     const RunFlagsScope flags(doc);

@@ -15,9 +15,10 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/settings/StratifyOptions.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "document/file/DocumentFile.h"
-#include "document/file/SplitDocuments.h"
+#include "document/commands/SplitDocuments.h"
 #include "document/settings/MainFrameSettings.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/PluginDataBlock.h"
@@ -966,7 +967,7 @@ std::function<void(std::vector<std::string>&)> ChooseKeySampleSizeGroups;
 std::function<bool(int&, int&)> ChooseStratumFileOptions;
 
 bool SelectStrata() {
-    const auto& factory = DialogFactories().CStrataList;
+    const auto& factory = CruiseDialogs().CStrataList;
     if (!factory) return false;
     std::unique_ptr<IStrataList> dialog = factory();
     dialog->mode = 0;
@@ -1020,7 +1021,7 @@ StratifiedTractRequest RequestFromOptions() {
 // The growth options of a future report, from and back into the program's
 // stratification options; false when the dialog is cancelled or missing.
 bool AskStratifyGrowthOptions(StratifiedTractRequest& r) {
-    const auto& factory = DialogFactories().CStratifyGrowthOptions;
+    const auto& factory = OptionDialogs().CStratifyGrowthOptions;
     if (!factory) return false;
     std::unique_ptr<IStratifyGrowthOptions> dialog = factory();
     dialog->type = static_cast<int>(StratifyOptions[StratGrowthProjectionType]);

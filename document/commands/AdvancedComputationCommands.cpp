@@ -2,14 +2,14 @@
 // four program settings through the advanced computation settings dialog.
 #include "core/QuietMessageBox.h"
 #include "core/CruiseCodes.h"
-#include "document/commands/DocumentDialogs.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/commands/dialogs/OptionDialogs.h"
+#include "document/model/MainFrameLink.h"
 #include "document/commands/OptionDialogCommands.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/SettingsStore.h"
 
 int EditMiscComputationOptions(CQuorvelDoc& doc) {
-    auto& factory = DialogFactories().CAdavncedComputations;
+    auto& factory = OptionDialogs().CAdavncedComputations;
     if (!factory) return 0;
     MainFrameDocumentSettings fallback;
     MainFrameDocumentSettings& f = MainFrameSettings != nullptr ? *MainFrameSettings : fallback;

@@ -1,8 +1,8 @@
 // "Backup Options": saving the document at each plot save and on a timer.
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/commands/dialogs/OptionDialogs.h"
+#include "document/model/MainFrameLink.h"
 #include "document/commands/OptionDialogCommands.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/SettingsStore.h"
@@ -10,7 +10,7 @@
 std::function<void(int periodMs)> SetBackupTimer;
 
 int EditBackupOptions(CQuorvelDoc& /*doc*/) {
-    auto& factory = DialogFactories().CBackupOptions;
+    auto& factory = OptionDialogs().CBackupOptions;
     if (!factory) return 0;
     MainFrameDocumentSettings fallback;
     MainFrameDocumentSettings& f = MainFrameSettings != nullptr ? *MainFrameSettings : fallback;

@@ -4,7 +4,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/CruiseCodes.h"
 #include "core/StringHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/file/DocumentFile.h"
 #include "document/model/QuorvelDoc.h"
 
@@ -44,7 +44,7 @@ void AlignPlotSizeRecord(const CQuorvelDoc& doc, StratumPlotSizes& record) {
 }  // namespace
 
 int CQuorvelDoc::EditActiveCruiseParameters() {
-    auto& factory = DialogFactories().CCruisDlg;
+    auto& factory = CruiseDialogs().CCruisDlg;
     if (!factory) return 0;
     std::unique_ptr<ICruisDlg> dialog = factory();
     if (StumpageTablesSelected(*this)) DoValueAppraisal = 1;

@@ -1,3 +1,4 @@
+#include "document/commands/CustomDesignCommands.h"
 #include "document/commands/DocumentCommandTable.h"
 
 #include "core/CruiseCodes.h"
@@ -8,9 +9,9 @@
 #include "document/file/DocumentFile.h"
 #include "document/commands/EntryAndHelpCommands.h"
 #include "document/settings/MainFrameSettings.h"
-#include "document/file/MeasurementCruises.h"
-#include "document/file/MergeDocuments.h"
-#include "document/file/SplitDocuments.h"
+#include "document/commands/MeasurementCruises.h"
+#include "document/commands/MergeDocuments.h"
+#include "document/commands/SplitDocuments.h"
 #include "document/stores/ProfileStore.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/stores/SideStoreFiles.h"

@@ -2,7 +2,7 @@
 
 #include "core/ProcessLaunch.h"
 #include "core/ProgramGlobals.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "platform/SettingsStore.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/GrowthDialogs.h"
 #include "document/model/QuorvelDoc.h"
 
 namespace {
@@ -14,7 +14,7 @@ std::vector<std::string> SpeciesCodeList(const CQuorvelDoc& doc) {
 
 // Runs the parameters dialog on record; true on OK.
 bool EditFvsRecord(CQuorvelDoc& doc, FvsGySettings& record) {
-    auto& make = DialogFactories().CFVS_Input;
+    auto& make = GrowthDialogs().CFVS_Input;
     if (!make) return false;
     auto dialog = make();
     dialog->record = &record;
@@ -30,7 +30,7 @@ void CQuorvelDoc::OnFvsStandInfoEdit() {
 }
 
 void CQuorvelDoc::OnFvsByStratumInfoEditor() {
-    auto& make = DialogFactories().CStratumSelect;
+    auto& make = GrowthDialogs().CStratumSelect;
     if (!make) return;
     auto select = make();
     select->names = StratumNames;

@@ -7,10 +7,10 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/model/BuiltinFunctions.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/ProductDialogs.h"
 #include "document/model/FunctionListPositions.h"
 #include "document/model/GroupMerchDataSet.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/stores/ProfileStore.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/stores/SideStoreFiles.h"
@@ -59,7 +59,7 @@ void SetFlagCharacter(std::string& text, std::size_t index, int on) {
 }  // namespace
 
 int CQuorvelDoc::EditGroupMerchSpecs() {
-    auto& factory = DialogFactories().CGroupCodeSS;
+    auto& factory = ProductDialogs().CGroupCodeSS;
     if (!factory) return 0;
     std::unique_ptr<IGroupCodeSS> editor = factory();
     editor->document = this;
@@ -78,7 +78,7 @@ int CQuorvelDoc::EditGroupMerchSpecs() {
 }
 
 int CQuorvelDoc::EditGradeParameters() {
-    auto& factory = DialogFactories().CGradeOptions;
+    auto& factory = ProductDialogs().CGradeOptions;
     if (!factory) return 0;
     std::unique_ptr<IGradeOptions> dialog = factory();
     std::string quickGrade = QuickGradeText();
@@ -120,7 +120,7 @@ int CQuorvelDoc::EditGradeParameters() {
 }
 
 int CQuorvelDoc::EditSpeciesGroups() {
-    auto& factory = DialogFactories().CGroupNamesSS;
+    auto& factory = ProductDialogs().CGroupNamesSS;
     if (!factory) return 0;
     std::unique_ptr<IGroupNamesSS> editor = factory();
     const std::array<std::array<std::int16_t, kGroupCapacity>*, IGroupNamesSS::kGroupings> assignments = {
@@ -148,7 +148,7 @@ int CQuorvelDoc::EditSpeciesGroups() {
 }
 
 int CQuorvelDoc::AssignSpeciesVolumeFunctions() {
-    auto& factory = DialogFactories().CSpcCodeSS;
+    auto& factory = ProductDialogs().CSpcCodeSS;
     if (!factory) return 0;
     // Every assigned equation, table, ratio equation and tariff must be listed.
     RaiseStoreCountsToAssignments(*this);

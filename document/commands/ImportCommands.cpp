@@ -3,7 +3,7 @@
 #include "core/FileDialogs.h"
 #include "core/QuietMessageBox.h"
 #include "document/file/DocumentFile.h"
-#include "document/file/MergeDocuments.h"
+#include "document/commands/MergeDocuments.h"
 #include "document/model/QuorvelDoc.h"
 
 ImportCommandHooks& ImportCommands() {

@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CommandDialog.h"
+
+class CQuorvelDoc;
 
 class IImportDataSource : public CommandDialog {
 public:

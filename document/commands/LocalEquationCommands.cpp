@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/VolumeDialogs.h"
 #include "document/model/QuorvelDoc.h"
 
 namespace {
@@ -14,18 +14,18 @@ enum class LocalKind { StumpToDbh, FormClass, Growth, Height };
 
 struct KindInfo {
     std::size_t slot;  // model slot of the kind
-    std::function<std::unique_ptr<ILocalEquationEditor>()> DocumentDialogFactories::*factory;
+    std::function<std::unique_ptr<ILocalEquationEditor>()> VolumeDialogFactories::*factory;
     const char* what;  // the equations' name in the warning
 };
 
 KindInfo InfoOf(LocalKind kind) {
     switch (kind) {
-    case LocalKind::StumpToDbh: return {2, &DocumentDialogFactories::CLocalStumpDiaToDbhSSDlg, "stump diameter to dbh"};
-    case LocalKind::FormClass: return {5, &DocumentDialogFactories::CLocalStumpFormClassSSDlg, "form class"};
-    case LocalKind::Growth: return {1, &DocumentDialogFactories::CLocalStumpGrowthSSDlg, "growth"};
+    case LocalKind::StumpToDbh: return {2, &VolumeDialogFactories::CLocalStumpDiaToDbhSSDlg, "stump diameter to dbh"};
+    case LocalKind::FormClass: return {5, &VolumeDialogFactories::CLocalStumpFormClassSSDlg, "form class"};
+    case LocalKind::Growth: return {1, &VolumeDialogFactories::CLocalStumpGrowthSSDlg, "growth"};
     case LocalKind::Height: break;
     }
-    return {0, &DocumentDialogFactories::CLocalStumpHeightSSDlg, "height"};
+    return {0, &VolumeDialogFactories::CLocalStumpHeightSSDlg, "height"};
 }
 
 std::string WarningOf(const char* what) {
@@ -44,7 +44,7 @@ std::array<std::uint8_t*, 3> ByteSettings(ModelSlot& slot, bool height) {
 
 int EditLocalEquations(CQuorvelDoc& doc, LocalKind kind, int mode, int level) {
     const KindInfo info = InfoOf(kind);
-    auto& factory = DialogFactories().*info.factory;
+    auto& factory = VolumeDialogs().*info.factory;
     if (!factory) return 0;
     QuietMessageBox(WarningOf(info.what));
     const bool groups = level == 1;

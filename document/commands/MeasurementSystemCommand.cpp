@@ -3,7 +3,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "document/settings/MainFrameSettings.h"
 #include "document/commands/OptionDialogCommands.h"
 #include "document/model/QuorvelDoc.h"
@@ -24,7 +24,7 @@ void ReloadUnitOptionStrings(CMainFrameSettings* frame) {
 }  // namespace
 
 int SetMeasurementSystem(CQuorvelDoc& doc) {
-    auto& factory = DialogFactories().CMeasurementsystemDlg;
+    auto& factory = OptionDialogs().CMeasurementsystemDlg;
     if (!factory) return 0;
     CMainFrameSettings* frame = InstalledMainFrameSettings();
     std::unique_ptr<IMeasurementSystemDlg> dialog = factory();

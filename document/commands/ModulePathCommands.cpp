@@ -5,8 +5,8 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/commands/dialogs/OptionDialogs.h"
+#include "document/model/MainFrameLink.h"
 #include "document/settings/MainFrameSettings.h"
 #include "document/commands/OptionDialogCommands.h"
 #include "document/model/QuorvelDoc.h"
@@ -37,7 +37,7 @@ void Rebind(FrameModule module) {
 }  // namespace
 
 int EditDllPathnames(CQuorvelDoc& doc) {
-    auto& factory = DialogFactories().CDllPaths;
+    auto& factory = OptionDialogs().CDllPaths;
     if (!factory) return 0;
     MainFrameDocumentSettings fallback;
     MainFrameDocumentSettings& f = MainFrameSettings != nullptr ? *MainFrameSettings : fallback;
@@ -123,7 +123,7 @@ int LaunchSlotIndex(int slot) {
 bool LaunchSlotHasAutoLaunch(int slot) { return slot == 0 || slot == 1 || slot == 2 || slot == 100 || slot == 101; }
 
 int EditModulePath(CQuorvelDoc& doc, int kind) {
-    auto& factory = DialogFactories().CExportPathName;
+    auto& factory = OptionDialogs().CExportPathName;
     if (!factory) return 0;
     const ModuleKind* entry = &kModuleKinds[0];
     for (const ModuleKind& k : kModuleKinds)
@@ -147,7 +147,7 @@ int EditModulePath(CQuorvelDoc& doc, int kind) {
 }
 
 int EditLaunchProgram(CQuorvelDoc& /*doc*/, int slot) {
-    auto& factory = DialogFactories().CExportPathName;
+    auto& factory = OptionDialogs().CExportPathName;
     if (!factory) return 0;
     MainFrameDocumentSettings fallback;
     MainFrameDocumentSettings& f = MainFrameSettings != nullptr ? *MainFrameSettings : fallback;

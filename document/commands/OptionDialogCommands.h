@@ -50,3 +50,7 @@ int EditBackupOptions(CQuorvelDoc& doc);
 inline constexpr const char* kMsgConfirmMeasurementSystemChange =
     "Changing the measurement system. or country will destroy any changes you have to the documnent. Continue?";
 int SetMeasurementSystem(CQuorvelDoc& doc);
+
+// Under special convention 8 the stand table dbh class width becomes "Two"
+// and, with flag 1, the main window's paper tally class width 2.
+void ApplyTallyConvention(CQuorvelDoc& doc, int flag);

@@ -11,7 +11,7 @@
 #include "core/StringHelpers.h"
 #include "document/file/DocumentFile.h"
 #include "document/model/GridVocabulary.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/Folders.h"
 #include "platform/SettingsStore.h"

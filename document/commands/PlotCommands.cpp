@@ -5,7 +5,8 @@
 
 #include "core/PlotEntryFlags.h"
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/EntryDialogs.h"
+#include "document/commands/dialogs/PlotDialogs.h"
 #include "document/model/QuorvelDoc.h"
 
 namespace {
@@ -79,7 +80,7 @@ void CQuorvelDoc::EditSinglePlot(int plot) {
 }
 
 void CQuorvelDoc::EditPlotById() {
-    auto& factory = DialogFactories().CEditByPlotID;
+    auto& factory = PlotDialogs().CEditByPlotID;
     IPlotEntryDriver* driver = GetPlotEntryDriver();
     if (!factory || driver == nullptr) return;
     std::unique_ptr<IEditByPlotID> dialog = factory();

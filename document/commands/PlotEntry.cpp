@@ -9,7 +9,7 @@
 #include "core/PlotEntryFlags.h"
 #include "core/QuietMessageBox.h"
 #include "document/model/BuiltinFunctions.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/PaperTallyConversion.h"
 #include "document/model/QuorvelDoc.h"
 

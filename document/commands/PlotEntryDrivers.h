@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/EntryDialogs.h"
 #include "document/commands/PlotEntry.h"
 
 class CQuorvelDoc;

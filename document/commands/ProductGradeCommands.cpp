@@ -2,7 +2,7 @@
 // copies of the document's texts (or hands it the document for the grids
 // that edit in place) and says whether the document changed.
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/ProductDialogs.h"
 #include "document/model/QuorvelDoc.h"
 
 namespace {
@@ -12,7 +12,7 @@ constexpr int kIdOk = static_cast<int>(IDOK);
 }  // namespace
 
 int CQuorvelDoc::EditUserProductNamesAndCodes() {
-    auto& factory = DialogFactories().CEditProductCodes;
+    auto& factory = ProductDialogs().CEditProductCodes;
     if (!factory) return 0;
     std::unique_ptr<IEditProductCodes> dialog = factory();
     for (std::size_t i = 0; i < 5; ++i) {
@@ -30,7 +30,7 @@ int CQuorvelDoc::EditUserProductNamesAndCodes() {
 }
 
 int CQuorvelDoc::EditGradeNamesByGroup() {
-    auto& factory = DialogFactories().CGradeNamesCodes;
+    auto& factory = ProductDialogs().CGradeNamesCodes;
     if (!factory) return 0;
     std::unique_ptr<IGradeNamesCodes> dialog = factory();
     dialog->document = this;
@@ -39,7 +39,7 @@ int CQuorvelDoc::EditGradeNamesByGroup() {
 }
 
 int CQuorvelDoc::EditProductNamesByGroup() {
-    auto& factory = DialogFactories().CPrdNamesByGrpNames;
+    auto& factory = ProductDialogs().CPrdNamesByGrpNames;
     if (!factory) return 0;
     std::unique_ptr<IPrdNamesByGrpNames> dialog = factory();
     dialog->document = this;
@@ -58,7 +58,7 @@ int CQuorvelDoc::EditProductNamesByGroup() {
 }
 
 int CQuorvelDoc::DuplicateMerchSpecs() {
-    auto& factory = DialogFactories().CDupMerSpecs;
+    auto& factory = ProductDialogs().CDupMerSpecs;
     if (!factory) return 0;
     std::unique_ptr<IDupMerSpecs> dialog = factory();
     dialog->document = this;
@@ -70,7 +70,7 @@ int CQuorvelDoc::DuplicateMerchSpecs() {
 }
 
 int CQuorvelDoc::EditTreeCategoryList() {
-    auto& factory = DialogFactories().CEditTreeCatCodes;
+    auto& factory = ProductDialogs().CEditTreeCatCodes;
     if (!factory) return 0;
     std::unique_ptr<IEditTreeCatCodes> dialog = factory();
     dialog->listA = TreeCategoryANames;

@@ -2,16 +2,17 @@
 // commands: values copied into their dialogs and back after OK.
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CustomDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "document/file/DocumentFile.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/settings/ReportOptionCopies.h"
 #include "platform/Secrets.h"
 #include "platform/SettingsStore.h"
 
 int CQuorvelDoc::EditReportOptions() {
-    auto& factory = DialogFactories().CNewOutDlg;
+    auto& factory = OptionDialogs().CNewOutDlg;
     if (!factory) return 0;
     // Without a main window the display settings are those of a new one.
     MainFrameDocumentSettings fallback;
@@ -49,7 +50,7 @@ int CQuorvelDoc::EditReportOptions() {
 }
 
 int CQuorvelDoc::EditRequiredFields() {
-    auto& factory = DialogFactories().CSetRequiredFields;
+    auto& factory = CustomDialogs().CSetRequiredFields;
     if (!factory) return 0;
     std::unique_ptr<ISetRequiredFields> dialog = factory();
     dialog->requiredMask = static_cast<std::uint32_t>(RequiredInputFields);
@@ -63,8 +64,8 @@ int CQuorvelDoc::EditRequiredFields() {
 }
 
 int CQuorvelDoc::ShowSecurityReport() {
-    auto& prompt = DialogFactories().CLockUnlock;
-    auto& report = DialogFactories().CSecurityReportDlg;
+    auto& prompt = OptionDialogs().CLockUnlock;
+    auto& report = CustomDialogs().CSecurityReportDlg;
     if (!prompt || !report) return 0;
     std::unique_ptr<ILockPasswordPrompt> lock = prompt();
     if (lock->DoModal() != static_cast<int>(IDOK)) return 0;

@@ -1,7 +1,7 @@
 // "Edit Stratum Land Area" and the stratum record edits its dialog makes.
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/PlotDialogs.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/StratumRecordEdits.h"
 
@@ -25,7 +25,7 @@ bool DeleteStratumRecord(CQuorvelDoc& doc, std::uint32_t index) {
 }
 
 int EditStratumLandArea(CQuorvelDoc& doc) {
-    auto& factory = DialogFactories().CStratumAcres;
+    auto& factory = PlotDialogs().CStratumAcres;
     if (!factory) return 0;
     std::unique_ptr<IStratumAcres> dialog = factory();
     int applied = 0;

@@ -5,9 +5,13 @@
 #include "core/ProgramGlobals.h"
 #include "core/CruiseCodes.h"
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
+#include "document/commands/dialogs/EntryDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
+#include "document/commands/dialogs/VolumeDialogs.h"
+#include "document/commands/OptionDialogCommands.h"
 #include "document/file/DocumentFile.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/stores/ProfileStore.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/settings/ReportOptionCopies.h"
@@ -36,7 +40,7 @@ void ApplyTallyConvention(CQuorvelDoc& doc, int flag) {
 }
 
 int CQuorvelDoc::EditTractInformation(int previous) {
-    auto& factory = DialogFactories().CTractDlg;
+    auto& factory = CruiseDialogs().CTractDlg;
     if (!factory) return 0;
     std::unique_ptr<ITractDlg> dialog = factory();
     ITractDlg& d = *dialog;
@@ -84,7 +88,7 @@ int CQuorvelDoc::EditTractInformation(int previous) {
 }
 
 int CQuorvelDoc::EditOutputOptions() {
-    auto& factory = DialogFactories().COutDlg;
+    auto& factory = OptionDialogs().COutDlg;
     if (!factory) return 0;
     // Without a main window the display settings are those of a new one.
     MainFrameDocumentSettings fallback;
@@ -161,7 +165,7 @@ int CQuorvelDoc::EditOutputOptions() {
 }
 
 int CQuorvelDoc::EditEntryFormTallySettings() {
-    auto& factory = DialogFactories().CPaperTallySettingsAll;
+    auto& factory = EntryDialogs().CPaperTallySettingsAll;
     if (!factory || MainFrameSettings == nullptr) return 0;
     MainFrameDocumentSettings& f = *MainFrameSettings;
     std::unique_ptr<IPaperTallySettingsAll> dialog = factory();
@@ -183,7 +187,7 @@ int CQuorvelDoc::EditEntryFormTallySettings() {
 }
 
 int CQuorvelDoc::EditStratifyOptions() {
-    auto& factory = DialogFactories().CStratifyOptions;
+    auto& factory = OptionDialogs().CStratifyOptions;
     if (!factory) return 0;
     std::unique_ptr<IStratifyOptions> dialog = factory();
     LoadStratifyOptions();
@@ -199,7 +203,7 @@ int CQuorvelDoc::EditStratifyOptions() {
 }
 
 int CQuorvelDoc::ManageProfileFunctions() {
-    auto& factory = DialogFactories().CEditProfileList;
+    auto& factory = VolumeDialogs().CEditProfileList;
     if (!factory) return 0;
     std::unique_ptr<IEditProfileList> manager = factory();
     manager->document = this;

@@ -1,11 +1,12 @@
 #include "document/commands/VolumeModelCommands.h"
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/GrowthDialogs.h"
+#include "document/commands/dialogs/VolumeDialogs.h"
 #include "document/model/QuorvelDoc.h"
 
 void EditDefectTablesByGroup(CQuorvelDoc& doc) {
-    const auto& factory = DialogFactories().CVolumeDefectEditMgr;
+    const auto& factory = VolumeDialogs().CVolumeDefectEditMgr;
     if (!factory) return;
     std::unique_ptr<IVolumeDefectEditMgr> manager = factory();
     manager->groupNames = doc.GroupNames.data();
@@ -17,7 +18,7 @@ void EditDefectTablesByGroup(CQuorvelDoc& doc) {
 }
 
 void EditVolumeCalcSettings(CQuorvelDoc& doc) {
-    const auto& factory = DialogFactories().CVolumeCalcSettings;
+    const auto& factory = VolumeDialogs().CVolumeCalcSettings;
     if (!factory) return;
     std::unique_ptr<IVolumeCalcSettings> dialog = factory();
     dialog->southernDoyle = doc.SouthernDoyle;
@@ -35,7 +36,7 @@ void EditVolumeCalcSettings(CQuorvelDoc& doc) {
 }
 
 void EditHeightCalcOptions(CQuorvelDoc& doc) {
-    const auto& factory = DialogFactories().CHeightCalcOptions;
+    const auto& factory = GrowthDialogs().CHeightCalcOptions;
     if (!factory) return;
     std::unique_ptr<IHeightCalcOptions> dialog = factory();
     dialog->defaultHm = doc.MissingHeightProcedure;

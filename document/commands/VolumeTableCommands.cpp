@@ -1,7 +1,7 @@
 #include "document/commands/VolumeTableCommands.h"
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/VolumeDialogs.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/stores/SideStoreFiles.h"
 #include "document/stores/VolumeTableStore.h"
@@ -27,7 +27,7 @@ bool MarkTableDefined(CFile& header, int table) {
 }  // namespace
 
 void EditVolumeStore(CQuorvelDoc& doc, VolumeStore store) {
-    DocumentDialogFactories& factories = DialogFactories();
+    VolumeDialogFactories& factories = VolumeDialogs();
     const auto& factory = store == VolumeStore::Equations        ? factories.CVolumeEquationEdit
                           : store == VolumeStore::RatioEquations ? factories.CVolumeRatioEquationEdit
                                                                  : factories.CVolumeTariffTableEdit;
@@ -61,7 +61,7 @@ void EditVolumeStore(CQuorvelDoc& doc, VolumeStore store) {
 }
 
 void ManageVolumeTables(CQuorvelDoc& doc) {
-    DocumentDialogFactories& factories = DialogFactories();
+    VolumeDialogFactories& factories = VolumeDialogs();
     if (!factories.CVolumeTableSetup || !factories.CVolumeTableSS) return;
     if (OpenVolumeTableStores(doc, 1, 0) != 1) {
         // The dialogs never run on missing streams.

@@ -15,14 +15,10 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 
-std::uint32_t DisplayStore = 0;
 std::int32_t PlotSaveFilterMode = -1;
 std::int32_t PlotSaveFilterIndex = -1;
 std::int32_t PlotSaveFilterCount = 0;
 std::string PlotSaveFilterText;
-std::string DocumentRoot;
-std::int32_t InforceSubDirs = 0;
-std::int32_t SettingsLocked = 0;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "document/file/DocumentFile.h"
 #include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
-#include "document/settings/SettingsCopies.h"
+#include "document/model/SettingsCopies.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 

@@ -1,12 +1,11 @@
 #pragma once
-// Program-wide settings that the document file and the file commands share
-// with the main window and the plot filters of a store.
+// The plot filters of a store and the header check of a document file. The
+// program-wide folder, display and lock settings the file commands read are
+// kept with the main window's settings (document/model/MainFrameLink.h).
 #include <cstdint>
 #include <string>
 
-// The main window's choice to keep its grid column settings in each document
-// (1: stored, and a loaded document's settings replace the user's).
-extern std::uint32_t DisplayStore;
+#include "document/model/MainFrameLink.h"
 
 // The plot filter of a store: mode 3 keeps the visited plots only (with
 // VisitedOnlySave set), -1 none; the count is the number of plots that pass.
@@ -14,13 +13,6 @@ extern std::int32_t PlotSaveFilterMode;
 extern std::int32_t PlotSaveFilterIndex;
 extern std::int32_t PlotSaveFilterCount;
 extern std::string PlotSaveFilterText;
-
-// The main window's folder settings: the user's document folder, and whether
-// templates and documents go into its "Qvt_Template" and "Qvd_Docs" folders.
-extern std::string DocumentRoot;
-extern std::int32_t InforceSubDirs;
-// The main window's settings lock (Save As Template is disabled while it is on).
-extern std::int32_t SettingsLocked;
 
 // Messages of the header check of a cruise document file.
 inline constexpr const char* kMsgWrongDocumentType = "Wrong document type.";

@@ -10,7 +10,7 @@
 #include "core/CruiseCodes.h"
 #include "core/StringHelpers.h"
 #include "document/file/CustomByteBlocks.h"
-#include "document/file/LoadRepairs.h"
+#include "document/model/LoadRepairs.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/Archive.h"
 

@@ -1,7 +1,5 @@
 #include "document/model/CustomFieldDefinition.h"
 
-#include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
 #include "document/model/QuorvelDoc.h"
 
 namespace {
@@ -64,55 +62,4 @@ std::int16_t& CustomLevelImplementFlag(CQuorvelDoc& d, int level) {
     case 3: return d.CustomStratumFieldsDefined;
     default: return d.CustomTractFieldsDefined;
     }
-}
-
-int RunCustomInfoDesigner(CQuorvelDoc& doc, int level) {
-    auto& factory = DialogFactories().CCustomInfoDesigner;
-    if (!factory) return 0;
-    if (level < 1 || level > 3) level = 0;
-    std::unique_ptr<ICustomInfoDesigner> dialog = factory();
-    ICustomInfoDesigner& d = *dialog;
-    d.level = level;
-    std::int16_t& implement = CustomLevelImplementFlag(doc, level);
-    d.implement = implement;
-    d.fields = CustomFieldDefinitionsOf(doc, level);
-    if (level == 0) {
-        d.tractStrings = doc.CustomTractTexts.data();
-        d.tractNumbers = doc.CustomTractValues.data();
-        d.tractSelections = doc.CustomTractBytes.data();
-    }
-    if (level == 2)
-        for (std::size_t k = 0; k < 3; ++k) d.treeReadOnlyMasks[k] = static_cast<std::uint32_t>(doc.TreeFieldDesignerOptions[k]);
-    const int result = d.DoModal();
-    if (result != static_cast<int>(IDOK)) {
-        // Fields written before a refused field stay written: say so to the file.
-        if (d.changed != 0) doc.SetModifiedFlag();
-        return result;
-    }
-    bool changed = d.changed != 0 || implement != static_cast<std::int16_t>(d.implement);
-    implement = static_cast<std::int16_t>(d.implement);
-    if (level == 2) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            const auto mask = static_cast<std::int32_t>(d.treeReadOnlyMasks[k]);
-            changed = changed || doc.TreeFieldDesignerOptions[k] != mask;
-            doc.TreeFieldDesignerOptions[k] = mask;
-        }
-    }
-    if (changed) doc.SetModifiedFlag();
-    return result;
-}
-
-int EditCustomStrata(CQuorvelDoc& doc) {
-    auto& factory = DialogFactories().CCustoStratumEdit;
-    if (!factory) return 0;
-    std::unique_ptr<ICustoStratumEdit> dialog = factory();
-    dialog->document = &doc;
-    dialog->removeListOnNew = doc.RemoveStrataListOnNew;
-    const int result = dialog->DoModal();
-    if (result == static_cast<int>(IDOK)) {
-        doc.RemoveStrataListOnNew = static_cast<std::uint16_t>(dialog->removeListOnNew);
-        doc.SetModifiedFlag();
-    }
-    if (dialog->changed != 0) doc.SetModifiedFlag();
-    return result;
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
 #include "document/model/QuorvelDoc.h"
 
 // The file stores per line: the title, the group, the variable and the
@@ -42,33 +40,4 @@ int CustomReportDbhClassLines(const CQuorvelDoc& doc) { return doc.CustomReports
 void SetCustomReportDbhClassLines(CQuorvelDoc& doc, int on) {
     doc.CustomReportsWord = static_cast<std::int16_t>(on);
     doc.CustomReportsOn = static_cast<std::int16_t>(on);
-}
-
-int CQuorvelDoc::OnCustomReportDesign() {
-    auto& factory = DialogFactories().CCustomReportDesign;
-    if (!factory) return 0;
-    std::unique_ptr<ICustomReportDesign> dialog = factory();
-    ICustomReportDesign& d = *dialog;
-    d.document = this;
-    d.printReport = CustomReportPrintFlag(*this);
-    d.printErrorTable = CustomReportErrorTableFlag(*this);
-    d.printValues = CustomReportValueFlag(*this);
-    d.areaBasis = CustomReportAreaBasis(*this);
-    d.dbhClassLines = CustomReportDbhClassLines(*this);
-    std::copy_n(CustomReportHeaderLines(*this), 2, d.headerLines.begin());
-    std::copy_n(CustomReportFooterLines(*this), 2, d.footerLines.begin());
-    d.groupNames = GroupNames.data();
-    d.lines = CustomReportLinesOf(*this);
-    const int result = d.DoModal();
-    if (result != static_cast<int>(IDOK)) return result;
-
-    SetModifiedFlag();
-    CustomReportPrintFlag(*this) = static_cast<std::uint8_t>(d.printReport);
-    CustomReportErrorTableFlag(*this) = static_cast<std::uint8_t>(d.printErrorTable);
-    CustomReportValueFlag(*this) = static_cast<std::uint8_t>(d.printValues);
-    CustomReportAreaBasis(*this) = static_cast<std::uint8_t>(d.areaBasis);
-    SetCustomReportDbhClassLines(*this, d.dbhClassLines != 0 ? 1 : 0);
-    std::copy_n(d.headerLines.begin(), 2, CustomReportHeaderLines(*this));
-    std::copy_n(d.footerLines.begin(), 2, CustomReportFooterLines(*this));
-    return result;
 }

@@ -2,7 +2,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "document/model/DocumentCapacities.h"
-#include "document/stores/SideStoreFiles.h"
+#include "document/model/SideStoreNames.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "document/model/GroupMerchDataSet.h"
+#include "document/model/QuorvelDoc.h"
 
 namespace {
 
@@ -128,3 +129,21 @@ template void CopyGroupSpecifications(CQuorvelDoc&, int, int);
 template void CopyGroupSpecifications(GroupMerchDataSet&, int, int);
 template void CopyGroupPrices(CQuorvelDoc&, int, int);
 template void CopyGroupPrices(GroupMerchDataSet&, int, int);
+
+void CopyGroupMerchToEditor(const CQuorvelDoc& doc, GroupMerchDataSet& set, bool withEditorOnly) {
+#define QV_COPY_IN(name) set.name = doc.name;
+    QV_GROUP_MERCH_SHARED_ARRAYS(QV_COPY_IN)
+    if (withEditorOnly) {
+        QV_GROUP_MERCH_EDITOR_ONLY_ARRAYS(QV_COPY_IN)
+    }
+#undef QV_COPY_IN
+}
+
+void CopyGroupMerchFromEditor(const GroupMerchDataSet& set, CQuorvelDoc& doc, bool withEditorOnly) {
+#define QV_COPY_OUT(name) doc.name = set.name;
+    QV_GROUP_MERCH_SHARED_ARRAYS(QV_COPY_OUT)
+    if (withEditorOnly) {
+        QV_GROUP_MERCH_EDITOR_ONLY_ARRAYS(QV_COPY_OUT)
+    }
+#undef QV_COPY_OUT
+}

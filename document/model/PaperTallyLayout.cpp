@@ -2,7 +2,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/UnitConversion.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "document/settings/PaperTallySettings.h"
+#include "document/model/PaperTallySettings.h"
 
 class CQuorvelDoc;
 

@@ -16,7 +16,7 @@
 
 #include "document/model/DocumentCapacities.h"
 #include "document/model/DocumentSettingsRecords.h"
-#include "document/settings/FvsGySettings.h"
+#include "document/model/FvsGySettings.h"
 #include "document/model/RecordReserves.h"
 #include "document/model/SmallRecords.h"
 #include "document/model/StratumPlotSizes.h"

@@ -1,6 +1,6 @@
-// Construction and destruction of the document: its folders, the instance's
-// copies of the shared side stores, the scratch and run files, and the
-// removal of every file the instance made.
+// The document's files in the instance's Work folder: their paths, the
+// scratch files and the run files. Making and removing them with the
+// document is document/file/DocumentLifecycle.cpp.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,18 +10,10 @@
 #include "core/QuietMessageBox.h"
 #include "core/RunFiles.h"
 #include "document/model/QuorvelDoc.h"
-#include "document/stores/SideStoreFiles.h"
+#include "document/model/ScratchFileNames.h"
 #include "platform/File.h"
 
 namespace {
-
-// Files of the instance in its Work folder (scratch, run files).
-constexpr const char* kAuxFileName = "aux_rec.tmp";
-constexpr const char* kPlotHeaderFileName = "plot_rec.tmp";
-constexpr const char* kTreePageFileName = "plot_dat.tmp";
-constexpr const char* kStratumFileName = "stratum_rec.tmp";
-constexpr const char* kCustomDataFileName = "custom_dat.tmp";
-constexpr const char* kVolumeEquationTempStore = "VolumeEquationNewTmp.bin";
 
 void CloseStream(std::FILE*& file) {
     if (file != nullptr) std::fclose(file);
@@ -101,81 +93,4 @@ int CQuorvelDoc::CreateRunFiles() {
         if (!file.Open(WorkFilePath(name), CFile::modeCreate | CFile::modeWrite) || !file.Close()) ok = 0;
     }
     return ok;
-}
-
-CQuorvelDoc::CQuorvelDoc() {
-    ClearExportInitBlock(ExportInit);
-    ClearExportReportLevelBlock(ExportReportLevel);
-    InitPluginCruiseParams(PluginParams);
-    // The way-point name tables are filled by the way-point work; both
-    // way-point lists start empty.
-    TargetWaypoints.clear();
-    VisitedWaypoints.clear();
-
-    ActiveDocument = this;
-
-    OutputFile = InputFile = TextFile = nullptr;
-    RunText.clear();
-    BatchJobText1.clear();
-    BatchJobText2.clear();
-    BatchJobText3.clear();
-    BatchJobText4.clear();
-    BatchJobText5.clear();
-    BatchJobNumber = static_cast<std::int16_t>(0x8000);
-    BatchJobWord = 0;
-    SuppressMessages = 0;
-
-    // The instance's files lie below the application-data folder; its
-    // sub-folders are made there (an existing or unmakeable folder is passed
-    // over), so that the scratch files have their Work folder.
-    const std::string base = AppDataProgramFolder.substr(0, BaseFolder.size() - 1);
-    std::copy(base.begin(), base.end(), BaseFolder.begin());
-    BaseFolder[base.size()] = '\0';
-    for (const char* sub : {"Work", "Docs", "Template", "Text", "Import", "Export", "Parameter"})
-        CreateDirectoryPath(base + "/" + sub);
-
-    ScratchFilesOpen = 0;
-    LoadFailed = 1;
-    LoadSettingsOnly = 0;
-    StoreSettingsOnly = 0;
-    MultiDocumentRun = 0;
-    VisitedOnlySave = 0;
-    AlternateMeasurement = 0;
-    SkipAlternatePlotBlock = 0;
-    SplitByPerson = 0;
-    SplitKind = 0;
-
-    CopySharedTablesToWork(*this);
-    ResetDocumentDefaults(1);
-
-    UseDefaultTemplate = 1;
-    SaveFilter = 0;
-    NewPlotClearsIdentity = 1;
-    EntryState = 0;
-
-    OpenVolumeTableStores(*this, 0, 1);
-    OpenVolumeEquationStore(*this, 0, 1);
-    OpenVolumeRatioEquationStore(*this, 0, 1);
-    OpenVolumeTariffStore(*this, 0, 1);
-}
-
-CQuorvelDoc::~CQuorvelDoc() {
-    // A compilation's working copy owns no file of the instance, only
-    // scratch files of its own, if any.
-    if (compilationCopy_) {
-        CloseScratchFiles();
-        return;
-    }
-    CloseScratchFiles();
-    // Every file the instance made is removed; failures are passed over. The
-    // instance's copy of the imported-profile store stays.
-    for (const char* name : {kAuxFileName, kPlotHeaderFileName, kTreePageFileName, kCustomDataFileName,
-                             kStratumFileName, run_files::kErrors, run_files::kBatchErrors, run_files::kReport})
-        CFile::Remove(WorkFilePath(name));
-    for (const std::string& path : MakeHelperExchangeFileNames()) CFile::Remove(path);
-    for (const char* name : {kVolumeTableHeaderStore, kVolumeTableDataStore, kVolumeEquationStore,
-                             kVolumeEquationTempStore, kVolumeRatioEquationStore, kVolumeTariffStore})
-        CFile::Remove(WorkFilePath(name));
-    if (!SharedTempFilePath.empty()) CFile::Remove(SharedTempFilePath);
-    if (ActiveDocument == this) ActiveDocument = nullptr;
 }

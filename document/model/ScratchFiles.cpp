@@ -15,7 +15,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/CruiseCodes.h"
 #include "core/StringHelpers.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/ScratchRecords.h"
 #include "document/model/ScratchWriteBehind.h"
@@ -239,25 +239,6 @@ std::vector<std::uint8_t> CQuorvelDoc::EncodePlotHeaderBytes() {
 int CQuorvelDoc::WritePlotHeaderBytes(std::uint32_t plot, const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() > PlotRecordSize) return 0;
     return WriteAt(PlotHeaderFile, std::uint64_t(plot) * PlotRecordSize, bytes) ? 1 : 0;
-}
-
-std::unique_ptr<CQuorvelDoc> CQuorvelDoc::CloneForCompilation() const {
-    std::unique_ptr<CQuorvelDoc> copy(new CQuorvelDoc(*this));
-    copy->compilationCopy_ = true;
-    copy->OutputFile = copy->InputFile = copy->TextFile = nullptr;
-    copy->PlotHeaderFile = copy->AuxFile = copy->TreePageFile = copy->StratumFile = nullptr;
-    copy->ScratchFilesOpen = 0;
-    copy->workingCopy_ = false;
-    copy->ownScratchPaths_.clear();
-    return copy;
-}
-
-std::unique_ptr<CQuorvelDoc> CQuorvelDoc::NewWorkingCopy() const {
-    std::unique_ptr<CQuorvelDoc> copy = CloneForCompilation();
-    copy->workingCopy_ = true;
-    if (copy->OpenScratchFiles() != 1) return nullptr;
-    copy->ScratchFilesOpen = 1;
-    return copy;
 }
 
 // ------------------------------------------------------------------ tree page

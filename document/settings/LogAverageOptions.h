@@ -2,7 +2,7 @@
 // The text form of the tree/log average options: 28 decimal numbers, each
 // followed by one blank, in the order of the setup dialog's positions, kept
 // as "LogAverageOptions" (English units) or "LogAverageOptionsMetric".
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 
 #include <string>
 

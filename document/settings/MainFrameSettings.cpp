@@ -4,7 +4,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
-#include "document/file/DocumentFile.h"
+#include "document/model/MainFrameLink.h"
 #include "document/settings/LogAverageOptions.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/File.h"

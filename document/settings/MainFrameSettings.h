@@ -7,7 +7,7 @@
 // Every value goes through the settings store of the run mode (the user's
 // profile in interactive mode, the machine's in server mode), in the sections
 // "Window size" and "Options" under the value names of the members.
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "platform/SettingsStore.h"
 
 #include <functional>

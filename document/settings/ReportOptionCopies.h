@@ -4,7 +4,7 @@
 // either dialog: both interfaces name these members alike.
 #include <cstdint>
 
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 
 template <typename Dialog>

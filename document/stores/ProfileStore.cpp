@@ -7,7 +7,7 @@
 #include "core/FileDialogs.h"
 #include "core/QuietMessageBox.h"
 #include "core/TextFields.h"
-#include "document/file/DocumentFile.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/stores/SideStoreFiles.h"
 #include "document/stores/SideStoreInternal.h"

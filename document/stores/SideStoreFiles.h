@@ -17,11 +17,12 @@
 #include <set>
 #include <string>
 
+#include "document/model/SideStoreNames.h"
+
 class CQuorvelDoc;
 class CFile;
 class CNamedMutex;
 
-constexpr int kSideStoreEntries = 100;
 constexpr int kSideStoreNameBytes = 64;  // NUL-terminated name field of every record
 
 // Names of the shared-store folder and files.
@@ -41,23 +42,6 @@ extern unsigned SideStoreMutexWaitMs;
 // A folder that replaces the shared folder and the Work copies in every open
 // while it is not empty (an unpacked package being imported).
 extern std::string StoreFolderOverride;
-
-// Program-wide name lists (entry i is record i of the store) and used-entry
-// counts (1 + the last entry in use, raised to the assigned entries).
-extern std::array<std::string, kSideStoreEntries> VolumeEquationNames;
-extern std::array<std::string, kSideStoreEntries> VolumeTableNames;
-extern std::array<std::string, kSideStoreEntries> VolumeRatioEquationNames;
-extern std::array<std::string, kSideStoreEntries> VolumeTariffNames;
-extern std::int32_t VolumeEquationCount;
-extern std::int32_t VolumeTableCount;
-extern std::int32_t VolumeRatioEquationCount;
-extern std::int32_t VolumeTariffCount;
-
-// Function-code bases of the stores.
-constexpr int kVolumeEquationBase = 2000;
-constexpr int kVolumeTableBase = 4000;
-constexpr int kVolumeRatioEquationBase = 5000;
-constexpr int kVolumeTariffBase = 6000;
 
 // Shared store path: SharedProgramFolder + "/VolumeEquationAndTableStore/" + name.
 std::string SharedSideStorePath(const std::string& name);

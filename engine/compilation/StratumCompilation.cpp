@@ -19,7 +19,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/settings/StratifyOptions.h"
 #include "document/model/PluginDataBlock.h"
 #include "document/model/QuorvelDoc.h"

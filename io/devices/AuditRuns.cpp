@@ -6,7 +6,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/file/DocumentFile.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/ModuleBindings.h"
 #include "io/writers/RecordInitialisers.h"

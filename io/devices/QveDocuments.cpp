@@ -4,7 +4,7 @@
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/commands/ImportRollback.h"
 #include "document/file/DocumentFile.h"
 #include "document/file/DocumentViewCallbacks.h"
@@ -146,7 +146,7 @@ void ImportQveDocument(CQuorvelDoc& doc, int mode, const QveImportHost& host) {
         CreateDirectoryPath(scratch);
         scratch += "/";
         std::unique_ptr<IStrataList> list =
-            DialogFactories().CStrataList ? DialogFactories().CStrataList() : nullptr;
+            CruiseDialogs().CStrataList ? CruiseDialogs().CStrataList() : nullptr;
         if (list != nullptr) list->mode = 1;
         if (list == nullptr || list->DoModal() != static_cast<int>(IDOK)) {
             CloseTemplateCreator(helper);

@@ -11,7 +11,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/UnitConversion.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/PluginDataBlock.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/compilation/GroupPass.h"

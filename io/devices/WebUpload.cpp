@@ -3,7 +3,7 @@
 #include "core/PathHelpers.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/devices/DeviceFiles.h"
 #include "platform/File.h"

@@ -1,7 +1,8 @@
 #include "io/growth/FvsCommands.h"
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
+#include "document/commands/dialogs/GrowthDialogs.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/growth/FvsConversions.h"
 #include "io/growth/FvsDatabaseBuild.h"
@@ -42,8 +43,8 @@ bool RunFvsCommand(CQuorvelDoc& doc, int id) {
 }
 
 void OnCreateFvsAccessDatabase(CQuorvelDoc& doc) {
-    auto& makeList = DialogFactories().CStrataList;
-    auto& makeAppend = DialogFactories().CFVS_AppendPlot;
+    auto& makeList = CruiseDialogs().CStrataList;
+    auto& makeAppend = GrowthDialogs().CFVS_AppendPlot;
     if (!makeList || !makeAppend) return;
     auto list = makeList();
     list->mode = 0;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/StringHelpers.h"
-#include "document/settings/FvsGySettings.h"
+#include "document/model/FvsGySettings.h"
 #include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 #include "platform/NumericLocale.h"

@@ -16,7 +16,7 @@
 #include "core/UnitConversion.h"
 #include "document/model/BuiltinFunctions.h"
 #include "document/file/DocumentViewCallbacks.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiNumbers.h"
 #include "platform/NumericLocale.h"

@@ -18,7 +18,7 @@
 #include "core/QuietMessageBox.h"
 #include "document/file/DocumentFile.h"
 #include "document/commands/ImportRollback.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/commands/ImportDataSource.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiCruiseReader.h"

@@ -10,7 +10,7 @@
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
 #include "core/UnitConversion.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/profiles/StemProfile.h"
 #include "io/writers/TextOutput.h"

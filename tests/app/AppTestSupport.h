@@ -75,7 +75,7 @@ protected:
         const bool started = App().InitInstance();
         // A new document has no dbh precision, so saving one would stop in
         // the cruise parameters dialog, which these tests do not drive.
-        DialogFactories().CCruisDlg = nullptr;
+        CruiseDialogs().CCruisDlg = nullptr;
         return started;
     }
 

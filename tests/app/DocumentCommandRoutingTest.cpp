@@ -16,7 +16,8 @@
 #include "app/QuorvelView.h"
 #include "run/RunDriver.h"
 #include "document/commands/DocumentCommandTable.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
+#include "document/commands/dialogs/ProductDialogs.h"
 #include "document/file/DocumentFile.h"
 #include "document/commands/PlotEntry.h"
 #include "document/model/QuorvelDoc.h"
@@ -64,13 +65,13 @@ TEST_F(DocumentCommandRoutingTest, TheRouterAsksTheDocumentsRulesAndRunsItsBodie
     SettingsLocked = 0;
     EXPECT_TRUE(router.IsEnabled(32792));
 
-    qvtest::ScriptedFactory<ICruisDlg> dialog(DialogFactories().CCruisDlg,
+    qvtest::ScriptedFactory<ICruisDlg> dialog(CruiseDialogs().CCruisDlg,
                                               [](ICruisDlg&) { return static_cast<int>(IDCANCEL); });
     EXPECT_TRUE(router.Route(32806));
     EXPECT_EQ(dialog.opened, 1);
     // A command that is greyed is not run.
     doc_->AlternateMeasurement = 0;
-    qvtest::ScriptedFactory<ITractDlg> tract(DialogFactories().CTractDlg,
+    qvtest::ScriptedFactory<ITractDlg> tract(CruiseDialogs().CTractDlg,
                                              [](ITractDlg&) { return static_cast<int>(IDOK); });
     EXPECT_FALSE(router.Route(32892));
     EXPECT_EQ(tract.opened, 0);
@@ -119,7 +120,7 @@ TEST_F(DocumentCommandRoutingTest, TheRunCheckOpensTheCruiseParametersUntilAPrec
     driver.SetDocument(doc_.get());
     doc_->DbhPrecision = 999;
     int answer = static_cast<int>(IDOK);
-    qvtest::ScriptedFactory<ICruisDlg> dialog(DialogFactories().CCruisDlg, [&](ICruisDlg& d) {
+    qvtest::ScriptedFactory<ICruisDlg> dialog(CruiseDialogs().CCruisDlg, [&](ICruisDlg& d) {
         if (dialog.opened == 2) d.dbhPrecisionIndex = 1;
         return answer;
     });
@@ -388,7 +389,7 @@ TEST_F(DocumentCommandRoutingTest, TheViewsTreeCategoryItemOpensTheDocumentsList
     CMainFrame frame(nullptr);
     frame.SetDocument(doc_.get());
     SettingsLocked = 0;
-    qvtest::ScriptedFactory<IEditTreeCatCodes> editor(DialogFactories().CEditTreeCatCodes,
+    qvtest::ScriptedFactory<IEditTreeCatCodes> editor(ProductDialogs().CEditTreeCatCodes,
                                                       [](IEditTreeCatCodes&) { return static_cast<int>(IDCANCEL); });
     EXPECT_EQ(frame.Router().OwnerOf(32911), CCommandRouter::View);
     EXPECT_TRUE(frame.Router().Route(32911));

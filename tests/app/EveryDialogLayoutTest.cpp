@@ -82,7 +82,7 @@
 #include "ui/grids/PaperTallyInput.h"
 #include "ui/grids/StumpHtInFeetInput.h"
 #include "document/model/PaperTallyConversion.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "tests/core/gui/DialogLayoutCheck.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 

@@ -17,7 +17,8 @@
 #include "app/SampleJob.h"
 #include "run/StratifiedTractRun.h"
 #include "core/MaskBits.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/GrowthDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "document/settings/MainFrameSettings.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/settings/StratifyOptions.h"
@@ -133,11 +134,11 @@ protected:
         driver_.SetDocument(doc_.get());
         driver_.SetOutputTarget(&target_);
         driver_.SetFrameSettings(&settings_);
-        DialogFactories().CGrowthOptions = [this] { return std::make_unique<ScriptedGrowthOptions>(script_); };
+        GrowthDialogs().CGrowthOptions = [this] { return std::make_unique<ScriptedGrowthOptions>(script_); };
     }
     void TearDown() override {
-        DialogFactories().CGrowthOptions = nullptr;
-        DialogFactories().CCombineReportEdit = nullptr;
+        GrowthDialogs().CGrowthOptions = nullptr;
+        OptionDialogs().CCombineReportEdit = nullptr;
         driver_.SetDocument(nullptr);
         doc_.reset();
         StartupTest::TearDown();
@@ -274,7 +275,7 @@ public:
 };
 
 TEST_F(GrowthRunTest, GrowCombinedSelectedRunsSetTheirSelectionThenGrow) {
-    DialogFactories().CCombineReportEdit = [] { return std::make_unique<ChoosingCombineEdit>(); };
+    OptionDialogs().CCombineReportEdit = [] { return std::make_unique<ChoosingCombineEdit>(); };
     struct Case {
         int id;
         int groups, species;
@@ -401,12 +402,12 @@ protected:
         StratumFileList = {SaveStratum("North", 60.0), SaveStratum("South", 40.0)};
         // The start document comes back from its file after the run.
         ASSERT_EQ(doc_->OnSaveDocument(doc_->GetPathName()), 1);
-        DialogFactories().CStratifyGrowthOptions = [this] {
+        OptionDialogs().CStratifyGrowthOptions = [this] {
             return std::make_unique<ScriptedStratifyGrowth>(answer_, 7, backwards_, toYear_, shownYears_);
         };
     }
     void TearDown() override {
-        DialogFactories().CStratifyGrowthOptions = nullptr;
+        OptionDialogs().CStratifyGrowthOptions = nullptr;
         StratumFileList = keptList_;
         StratifyOptions = keptOptions_;
         ChooseKeySampleSizeGroups = keptKeyGroups_;

@@ -20,8 +20,10 @@
 #include "run/StratifiedTractRun.h"
 #include "core/gui/DialogBarExt.h"
 #include "core/gui/ToolBarWithCombo.h"
-#include "document/commands/DocumentDialogs.h"
-#include "document/settings/PaperTallySettings.h"
+#include "document/commands/dialogs/EntryDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
+#include "document/commands/dialogs/VolumeDialogs.h"
+#include "document/model/PaperTallySettings.h"
 #include "document/commands/OptionDialogCommands.h"
 #include "document/commands/PlotEntry.h"
 #include "document/model/QuorvelDoc.h"
@@ -190,7 +192,7 @@ TEST_F(MainFrameTest, PaperTallyIsOfferedAndItsSettingsFollowTheWindowsSettings)
         CMainFrame frame(nullptr);
         ASSERT_NE(GetPlotEntryServices(), nullptr);
         EXPECT_TRUE(static_cast<bool>(GetPlotEntryServices()->paperTally));
-        EXPECT_TRUE(static_cast<bool>(DialogFactories().CPaperTallySettingsAll));
+        EXPECT_TRUE(static_cast<bool>(EntryDialogs().CPaperTallySettingsAll));
         ASSERT_TRUE(frame.Settings().LoadAtFirstActivation(nullptr));
         EXPECT_EQ(PaperTallyDbhSettings[0][0], 3.0f);
         EXPECT_EQ(PaperTallyAllowSubmerch, 1);
@@ -257,9 +259,9 @@ TEST_F(MainFrameTest, TimedBackupStartsWithTheWindowFollowsItsOptionsAndSavesOnl
     doc.DbhPrecision = 1001;
     frame.SetDocument(&doc);
     // Only the interval changes: the timer restarts at the new period.
-    DialogFactories().CBackupOptions = [] { return std::make_unique<ScriptedBackupOptions>(5); };
+    OptionDialogs().CBackupOptions = [] { return std::make_unique<ScriptedBackupOptions>(5); };
     EXPECT_EQ(EditBackupOptions(doc), static_cast<int>(IDOK));
-    DialogFactories().CBackupOptions = nullptr;
+    OptionDialogs().CBackupOptions = nullptr;
     EXPECT_EQ(frame.View()->BackupTimerPeriod(), 300000);
 
     const std::filesystem::path path = qvtest::MakeTempDir("backup") / "tract.qvd";
@@ -397,7 +399,7 @@ TEST_F(MainFrameTest, ViewCommandsReachTheRebarTheLauncherTheEntryFormAndTheDocu
     ASSERT_EQ(entry.calls.size(), 1u);
     EXPECT_EQ(entry.calls[0], (std::array<int, 5>{0, 2, 0, 1, 4}));
 
-    qvtest::ScriptedFactory<IVolumeCalcSettings> settings(DialogFactories().CVolumeCalcSettings,
+    qvtest::ScriptedFactory<IVolumeCalcSettings> settings(VolumeDialogs().CVolumeCalcSettings,
                                                           [](IVolumeCalcSettings&) { return static_cast<int>(IDCANCEL); });
     frame.OnCommand(32935);
     EXPECT_EQ(settings.opened, 1);

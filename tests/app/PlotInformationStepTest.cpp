@@ -9,7 +9,7 @@
 #include "app/TreeEntryWiring.h"
 #include "core/PlotEntryFlags.h"
 #include "core/ProgramGlobals.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"

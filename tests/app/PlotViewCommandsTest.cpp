@@ -9,7 +9,7 @@
 
 #include "app/QuorvelView.h"
 #include "app/TreeEntryWiring.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/model/QuorvelDoc.h"
 #include "tests/document/ScriptedDialogs.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
@@ -43,7 +43,7 @@ struct PlotViewCommandsTest : qvtest::DocumentDialogTest {
 TEST_F(PlotViewCommandsTest, APlotListPrintsOnlyAfterAChoice) {
     std::vector<std::string> listed;
     int answer = IDCANCEL;
-    qvtest::ScriptedFactory<ISelectPlotSubset> list(DialogFactories().CSelectPlotSubset, [&](ISelectPlotSubset& d) {
+    qvtest::ScriptedFactory<ISelectPlotSubset> list(CruiseDialogs().CSelectPlotSubset, [&](ISelectPlotSubset& d) {
         listed = d.plotIds;
         d.selection = {0, 1, 0};
         return answer;

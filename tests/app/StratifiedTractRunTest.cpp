@@ -17,7 +17,7 @@
 #include "run/RunDriver.h"
 #include "run/RunOutputTarget.h"
 #include "run/StratifiedTractRun.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/file/DocumentFile.h"
 #include "document/settings/MainFrameSettings.h"
 #include "document/model/QuorvelDoc.h"
@@ -811,7 +811,7 @@ TEST(SelectStrataCommand, FillsTheStratumFileListOnOkOnly) {
     const std::vector<std::string> saved = StratumFileList;
     StratumFileList = {"/d/old.qvd"};
     int result = 1, seenMode = -99, seenCount = -1;
-    DialogFactories().CStrataList = [&] {
+    CruiseDialogs().CStrataList = [&] {
         auto d = std::make_unique<ScriptedStrataList>();
         d->answer = {"/d/a.qvd", "/d/b.qvd"};
         d->result = result;
@@ -828,7 +828,7 @@ TEST(SelectStrataCommand, FillsTheStratumFileListOnOkOnly) {
     EXPECT_EQ(seenMode, 0);
     EXPECT_EQ(seenCount, 1);
     EXPECT_TRUE(IsStratifiedRunCommandEnabled(ID_STRATIFIED_EXPORT_WITH_REPORTS));
-    DialogFactories().CStrataList = nullptr;
+    CruiseDialogs().CStrataList = nullptr;
     EXPECT_FALSE(SelectStrata()) << "no list dialog";
     StratumFileList = saved;
 }

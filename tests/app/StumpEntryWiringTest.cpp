@@ -7,7 +7,7 @@
 
 #include "app/QuorvelView.h"
 #include "app/TreeEntryWiring.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/commands/PlotEntry.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"

@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 

@@ -10,7 +10,7 @@
 #include "core/PlotEntryFlags.h"
 #include "core/ProgramGlobals.h"
 #include "document/file/DocumentFile.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/SettingsStore.h"
 #include "tests/document/ScratchTestSupport.h"

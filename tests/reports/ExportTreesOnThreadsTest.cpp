@@ -16,7 +16,7 @@
 
 #include "bench/EveryListOptions.h"
 #include "document/model/QuorvelDoc.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "engine/CruiseCalc.h"
 #include "engine/ExportClient.h"
 #include "engine/ReportSink.h"

@@ -21,7 +21,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "document/model/CustomReportDesign.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/PluginDataBlock.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/ExportClient.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "reports/TreeAverageTable.h"
 #include "tests/document/ScratchTestSupport.h"

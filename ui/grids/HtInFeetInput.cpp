@@ -16,7 +16,7 @@
 #include "core/UnitConversion.h"
 #include "core/gui/GridPrinting.h"
 #include "core/gui/GridWindowHelpers.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"

@@ -16,7 +16,7 @@
 #include "core/UnitConversion.h"
 #include "core/gui/GridPrinting.h"
 #include "document/file/CustomDataItems.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/SmallRecords.h"
 #include "document/model/TreeSegmentString.h"

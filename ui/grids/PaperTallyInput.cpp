@@ -11,7 +11,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/gui/GridWindowHelpers.h"
 #include "document/model/GridVocabulary.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/profiles/StemProfile.h"
 #include "platform/NumericLocale.h"

@@ -12,7 +12,7 @@
 #include "core/gui/GridPrinting.h"
 #include "core/gui/GridWindowHelpers.h"
 #include "document/model/GridVocabulary.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/StandardColumns.h"
 #include "platform/NumericLocale.h"

@@ -13,7 +13,7 @@
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
 #include "core/UnitConversion.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"

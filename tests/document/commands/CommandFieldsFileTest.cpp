@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/document/CommandTestSupport.h"
+#include "document/commands/DocumentDialogs.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,6 @@
 // The active cruise parameters command with a scripted dialog.
 #include "core/QuietMessageBox.h"
+#include "document/commands/DocumentDialogs.h"
 #include "tests/document/CommandTestSupport.h"
 
 namespace {

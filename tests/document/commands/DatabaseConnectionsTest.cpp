@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/OdbcConnectString.h"
+#include "document/commands/DocumentDialogs.h"
 #include "document/commands/DatabaseConnections.h"
 #include "document/commands/DocumentCommandTable.h"
 #include "platform/Archive.h"

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "document/commands/DocumentCommandTable.h"
+#include "document/commands/DocumentDialogs.h"
 #include "tests/document/CommandTestSupport.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/QuietMessageBox.h"
+#include "document/commands/DocumentDialogs.h"
 #include "document/commands/DocumentCommandTable.h"
 #include "tests/document/CommandTestSupport.h"
 

@@ -1,6 +1,7 @@
 // Group editor, grade parameters, group name list, species code editor and
 // the function list positions, with scripted dialogs.
 #include "core/QuietMessageBox.h"
+#include "document/commands/DocumentDialogs.h"
 #include "document/model/BuiltinFunctions.h"
 #include "document/model/FunctionListPositions.h"
 #include "document/model/GroupMerchDataSet.h"

@@ -1,5 +1,6 @@
 // The four local equation editors over scripted grids.
 #include "core/QuietMessageBox.h"
+#include "document/commands/DocumentDialogs.h"
 #include "tests/document/CommandTestSupport.h"
 
 namespace {

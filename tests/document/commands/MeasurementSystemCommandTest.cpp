@@ -8,7 +8,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "document/commands/DocumentCommandTable.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "document/settings/MainFrameSettings.h"
 #include "document/commands/OptionDialogCommands.h"
 #include "document/model/QuorvelDoc.h"
@@ -54,7 +54,7 @@ protected:
         InstallMainFrameSettings(frame_.get());
     }
     void TearDown() override {
-        DialogFactories().CMeasurementsystemDlg = nullptr;
+        OptionDialogs().CMeasurementsystemDlg = nullptr;
         InstallMainFrameSettings(nullptr);
         MeasurementSystem = 0;
         ::CountryCode = 0;
@@ -64,7 +64,7 @@ protected:
         CommandTest::TearDown();
     }
     void Answer(std::function<void(IMeasurementSystemDlg&)> answer) {
-        DialogFactories().CMeasurementsystemDlg = [this, answer] {
+        OptionDialogs().CMeasurementsystemDlg = [this, answer] {
             return std::make_unique<ScriptedMeasurementSystem>(seen_, answer);
         };
     }

@@ -3,7 +3,7 @@
 #include "core/ProcessLaunch.h"
 #include "core/ProgramGlobals.h"
 #include "document/file/DocumentFile.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/Folders.h"
 #include "tests/support/RecordingPresenter.h"

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "tests/document/CommandTestSupport.h"
+#include "document/commands/DocumentDialogs.h"
 
 namespace {
 

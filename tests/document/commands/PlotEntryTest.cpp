@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/PlotEntryFlags.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/PaperTallyConversion.h"
 #include "document/commands/PlotEntry.h"
 #include "document/commands/PlotEntryDrivers.h"

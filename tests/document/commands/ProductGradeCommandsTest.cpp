@@ -2,6 +2,7 @@
 // they copy in, what OK and Cancel bring back and when the document is
 // marked modified.
 #include "core/QuietMessageBox.h"
+#include "document/commands/DocumentDialogs.h"
 #include "document/commands/DocumentCommandTable.h"
 #include "tests/document/CommandTestSupport.h"
 

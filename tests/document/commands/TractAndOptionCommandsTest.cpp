@@ -1,6 +1,7 @@
 // Tract information, output options, stratification options and the profile
 // manager, over scripted dialogs.
 #include "core/QuietMessageBox.h"
+#include "document/commands/DocumentDialogs.h"
 #include "document/commands/DocumentCommandTable.h"
 #include "document/settings/StratifyOptions.h"
 #include "platform/SettingsStore.h"

@@ -1,6 +1,7 @@
 // The defect tables by species group, the volume calculation settings and
 // the height calculation options, over scripted dialogs.
 #include "core/QuietMessageBox.h"
+#include "document/commands/DocumentDialogs.h"
 #include "document/commands/CmdUI.h"
 #include "document/commands/DocumentCommandTable.h"
 #include "document/commands/VolumeModelCommands.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/QuietMessageBox.h"
+#include "document/commands/DocumentDialogs.h"
 #include "document/commands/DocumentCommandTable.h"
 #include "document/commands/VolumeTableCommands.h"
 #include "document/stores/TariffStore.h"

@@ -1,6 +1,6 @@
 #include "document/model/GridVocabulary.h"
 
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 
 #include <gtest/gtest.h>

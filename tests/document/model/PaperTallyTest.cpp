@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/ProgramGlobals.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/PaperTallyConversion.h"
 #include "document/model/QuorvelDoc.h"
 #include "tests/document/ScratchTestSupport.h"

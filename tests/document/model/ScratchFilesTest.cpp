@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/TextFields.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/ScratchRecords.h"
 #include "document/model/ScratchWriteBehind.h"

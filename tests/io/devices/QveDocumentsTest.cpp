@@ -4,7 +4,7 @@
 #include "io/devices/QveDocuments.h"
 
 #include "core/ProgramGlobals.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/file/DocumentFile.h"
 #include "document/model/QuorvelDoc.h"
 #include "tests/io/devices/DeviceTestSupport.h"
@@ -71,10 +71,10 @@ protected:
         ScriptedStrataList::choice.clear();
         ScriptedStrataList::cancel = false;
         ScriptedStrataList::seenMode = -99;
-        DialogFactories().CStrataList = [] { return std::make_unique<ScriptedStrataList>(); };
+        CruiseDialogs().CStrataList = [] { return std::make_unique<ScriptedStrataList>(); };
     }
     void TearDown() override {
-        DialogFactories().CStrataList = nullptr;
+        CruiseDialogs().CStrataList = nullptr;
         doc.reset();
         ProgramFolder = savedProgram;
         HandheldAppDataProgramFolder = savedHandheld;

@@ -1,6 +1,6 @@
 #include "io/devices/WebUpload.h"
 
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "tests/io/devices/DeviceTestSupport.h"
 #include "platform/WebTransfer.h"

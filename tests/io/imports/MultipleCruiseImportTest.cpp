@@ -9,7 +9,7 @@
 #include "document/commands/DatabaseConnections.h"
 #include "document/file/DocumentFile.h"
 #include "document/commands/ImportDataSource.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "io/imports/BatchImport.h"
 #include "io/imports/MultipleCruiseImport.h"
 #include "platform/Folders.h"

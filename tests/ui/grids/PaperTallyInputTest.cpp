@@ -11,8 +11,8 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/settings/MainFrameLink.h"
-#include "document/settings/PaperTallySettings.h"
+#include "document/model/MainFrameLink.h"
+#include "document/model/PaperTallySettings.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/grid/SpreadSheet.h"
 #include "tests/core/gui/GuiTestSupport.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/ProgramGlobals.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/TreeSegmentString.h"
 #include "tests/core/gui/GuiTestSupport.h"

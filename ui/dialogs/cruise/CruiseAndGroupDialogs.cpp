@@ -6,7 +6,8 @@
 
 #include "core/QuietMessageBox.h"
 #include "document/model/CustomFieldDefinition.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
+#include "document/commands/dialogs/ProductDialogs.h"
 #include "document/model/QuorvelDoc.h"
 #include "ui/dialogs/cruise/CruiseParametersDlg.h"
 #include "ui/dialogs/custom/CustomInfoDlg.h"
@@ -114,10 +115,10 @@ void InstallCruiseAndGroupDialogs(std::function<void(int)> sendCommand) {
 }
 
 void RemoveCruiseAndGroupDialogs() {
-    DialogFactories().CCruisDlg = nullptr;
-    DialogFactories().CTractDlg = nullptr;
-    DialogFactories().CGroupNamesSS = nullptr;
-    DialogFactories().CGroupCodeSS = nullptr;
+    CruiseDialogs().CCruisDlg = nullptr;
+    CruiseDialogs().CTractDlg = nullptr;
+    ProductDialogs().CGroupNamesSS = nullptr;
+    ProductDialogs().CGroupCodeSS = nullptr;
     GroupSpecsDialog() = nullptr;
     GroupPriceDialog() = nullptr;
     TractCustomFieldsEditor() = nullptr;

@@ -8,7 +8,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/UnitConversion.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
 
@@ -550,5 +550,5 @@ public:
 }  // namespace
 
 void InstallCruiseParametersDialog() {
-    DialogFactories().CCruisDlg = [] { return std::make_unique<CruiseParametersCommand>(); };
+    CruiseDialogs().CCruisDlg = [] { return std::make_unique<CruiseParametersCommand>(); };
 }

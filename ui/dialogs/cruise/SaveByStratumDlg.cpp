@@ -2,7 +2,7 @@
 
 #include "core/PathHelpers.h"
 #include "core/QuietMessageBox.h"
-#include "document/file/SaveByStratumDialog.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 
 CSaveByStratum::CSaveByStratum(QWidget* parent) : CDialog(198, parent) {
     setWindowTitle("Save by stratum, plot ID, measurement time ID, or audit ID");

@@ -3,7 +3,7 @@
 #include "core/BitFields.h"
 #include "core/QuietMessageBox.h"
 #include "core/gui/GridWindowHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "platform/grid/SpreadGrid.h"
 
 CSelectPlotSubset::CSelectPlotSubset(QWidget* parent) : CDialog(236, parent) {
@@ -103,5 +103,5 @@ public:
 }  // namespace
 
 void InstallSelectPlotSubsetFactory() {
-    DialogFactories().CSelectPlotSubset = [] { return std::make_unique<SelectPlotSubsetCommand>(); };
+    CruiseDialogs().CSelectPlotSubset = [] { return std::make_unique<SelectPlotSubsetCommand>(); };
 }

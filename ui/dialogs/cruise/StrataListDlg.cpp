@@ -17,7 +17,7 @@
 #include "core/PathHelpers.h"
 #include "core/QuietMessageBox.h"
 #include "core/gui/GuiText.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/file/DocumentFile.h"
 
 namespace {

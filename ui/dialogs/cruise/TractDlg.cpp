@@ -12,7 +12,7 @@
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
 #include "core/gui/GuiText.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/file/DocumentFile.h"
 #include "document/model/QuorvelDoc.h"
 #include "ui/dialogs/cruise/TractCustomFields.h"
@@ -279,7 +279,7 @@ public:
 
 void InstallTractDialog(std::function<void(int)> sendCommand) {
     g_sendCommand = std::move(sendCommand);
-    DialogFactories().CTractDlg = [] { return std::make_unique<TractCommand>(); };
+    CruiseDialogs().CTractDlg = [] { return std::make_unique<TractCommand>(); };
 }
 
 TractCustomFieldsEditorFn& TractCustomFieldsEditor() {

@@ -514,6 +514,6 @@ std::unique_ptr<ICustomInfoDesigner> MakeCustomInfoDesigner() {
 }
 
 void InstallCustomInfoDesigner(bool on) {
-    DialogFactories().CCustomInfoDesigner =
+    CustomDialogs().CCustomInfoDesigner =
         on ? std::function<std::unique_ptr<ICustomInfoDesigner>()>(MakeCustomInfoDesigner) : nullptr;
 }

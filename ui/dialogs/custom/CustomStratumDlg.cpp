@@ -192,6 +192,6 @@ public:
 std::unique_ptr<ICustoStratumEdit> MakeCustoStratumEdit() { return std::make_unique<CustoStratumEditCommand>(); }
 
 void InstallCustoStratumEdit(bool on) {
-    DialogFactories().CCustoStratumEdit =
+    CustomDialogs().CCustoStratumEdit =
         on ? std::function<std::unique_ptr<ICustoStratumEdit>()>(MakeCustoStratumEdit) : nullptr;
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/gui/DialogBase.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CustomDialogs.h"
 
 class CQuorvelDoc;
 

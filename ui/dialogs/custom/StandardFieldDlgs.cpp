@@ -1,4 +1,5 @@
 #include "ui/dialogs/custom/StandardFieldDlgs.h"
+#include "document/commands/DocumentDialogs.h"
 
 #include <cstdio>
 

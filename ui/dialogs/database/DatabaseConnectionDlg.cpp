@@ -144,7 +144,7 @@ int CODBC_DatabaseConnectionCommand::DoModal() {
 
 void InstallDatabaseConnectionDialog(bool on) {
     if (on)
-        DialogFactories().CODBC_DatabaseConnection = [] { return std::make_unique<CODBC_DatabaseConnectionCommand>(); };
+        DatabaseDialogs().CODBC_DatabaseConnection = [] { return std::make_unique<CODBC_DatabaseConnectionCommand>(); };
     else
-        DialogFactories().CODBC_DatabaseConnection = nullptr;
+        DatabaseDialogs().CODBC_DatabaseConnection = nullptr;
 }

@@ -4,7 +4,7 @@
 // geodatabase flag adds the three ESRI kinds to the database-system list.
 // The password edit never shows its text.
 #include "core/gui/DialogBase.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/DatabaseDialogs.h"
 
 class CODBC_DatabaseConnection : public CDialog {
 public:

@@ -4,7 +4,7 @@
 #include "core/OdbcConnectString.h"
 #include "core/QuietMessageBox.h"
 
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 
 const char* const CImportDataSource::kSourceNames[kImportSourceCount] = {

@@ -2,7 +2,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "platform/SettingsStore.h"
 #include "ui/dialogs/entry/DisplayColumnsDlg.h"
 

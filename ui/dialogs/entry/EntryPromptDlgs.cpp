@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/EntryDialogs.h"
 
 CBarcodeEditCapture::CBarcodeEditCapture(QWidget* parent) : CDialog(IDD, parent) {
     setWindowTitle("Barcode edit and capture");

@@ -1,8 +1,8 @@
 #include "ui/dialogs/entry/PaperTallySettingsDlg.h"
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
-#include "document/settings/PaperTallySettings.h"
+#include "document/commands/dialogs/EntryDialogs.h"
+#include "document/model/PaperTallySettings.h"
 
 CPaperTallySettings::CPaperTallySettings(QWidget* parent)
     : CDialog(121, parent), m_allowSubmerch(PaperTallyAllowSubmerch) {

@@ -201,7 +201,7 @@ CFVS_Input::CFVS_Input(QWidget* parent) : CDialog(IDD, parent) {
         return map.DoModal() == static_cast<int>(IDOK);
     };
     runTextEditor = [](CFVS_Input&, int groupsMode, std::string& stand, std::string& plot) {
-        auto& make = DialogFactories().CEditCell;
+        auto& make = ProductDialogs().CEditCell;
         if (!make) return false;
         auto editor = make();
         editor->groupsMode = groupsMode;

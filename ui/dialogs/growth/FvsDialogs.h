@@ -10,7 +10,7 @@
 
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
-#include "document/settings/FvsGySettings.h"
+#include "document/model/FvsGySettings.h"
 
 class CSpreadGrid;
 

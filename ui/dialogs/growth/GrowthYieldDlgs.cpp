@@ -7,7 +7,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/UnitConversion.h"
 #include "core/gui/GridWindowHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/GrowthDialogs.h"
 #include "document/model/GridVocabulary.h"
 #include "platform/grid/SpreadGrid.h"
 #include "ui/dialogs/volumes/DefectTableDlg.h"

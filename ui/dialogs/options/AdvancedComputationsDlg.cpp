@@ -8,7 +8,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/UnitConversion.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "ui/dialogs/plots/PlotInfoGridDlg.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/gui/GridWindowHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "platform/grid/SpreadGrid.h"
 
 CBackupOptions::CBackupOptions(QWidget* parent) : CDialog(IDD, parent) {

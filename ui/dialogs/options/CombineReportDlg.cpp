@@ -166,6 +166,6 @@ public:
 std::unique_ptr<ICombineReportEdit> MakeCombineReportEdit() { return std::make_unique<CombineReportEditCommand>(); }
 
 void InstallCombineReportEdit(bool on) {
-    DialogFactories().CCombineReportEdit =
+    OptionDialogs().CCombineReportEdit =
         on ? std::function<std::unique_ptr<ICombineReportEdit>()>(MakeCombineReportEdit) : nullptr;
 }

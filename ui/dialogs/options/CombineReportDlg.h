@@ -11,7 +11,7 @@
 
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 
 class CSpreadGrid;
 

@@ -357,6 +357,6 @@ public:
 std::unique_ptr<ICustomReportDesign> MakeCustomReportDesign() { return std::make_unique<CustomReportDesignCommand>(); }
 
 void InstallCustomReportDesign(bool on) {
-    DialogFactories().CCustomReportDesign =
+    OptionDialogs().CCustomReportDesign =
         on ? std::function<std::unique_ptr<ICustomReportDesign>()>(MakeCustomReportDesign) : nullptr;
 }

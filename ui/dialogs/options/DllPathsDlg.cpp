@@ -4,7 +4,7 @@
 
 #include "core/PathHelpers.h"
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 
 const char kModuleFilter[] = "Modules(*.so;*.dll)\0*.so;*.dll\0DLL(*.dll)\0*.dll\0\0";
 

@@ -8,7 +8,7 @@
 
 #include "core/PathHelpers.h"
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "ui/dialogs/options/DllPathsDlg.h"
 
 namespace {

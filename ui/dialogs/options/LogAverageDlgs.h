@@ -9,7 +9,7 @@
 
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 
 class CSpreadGrid;
 class TreeAverageTable;

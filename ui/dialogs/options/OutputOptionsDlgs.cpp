@@ -1,4 +1,5 @@
 #include "ui/dialogs/options/OutputOptionsDlgs.h"
+#include "document/commands/DocumentDialogs.h"
 
 #include <QComboBox>
 

@@ -13,7 +13,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 
 class CSpreadGrid;
 

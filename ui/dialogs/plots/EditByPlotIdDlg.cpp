@@ -3,7 +3,7 @@
 #include <QComboBox>
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/PlotDialogs.h"
 
 CEditByPlotID::CEditByPlotID(QWidget* parent) : CDialog(107, parent) {
     SetEnterDoesNothing(true);  // only the dialog's own buttons close it
@@ -74,5 +74,5 @@ public:
 }  // namespace
 
 void InstallEditByPlotIdFactory() {
-    DialogFactories().CEditByPlotID = [] { return std::make_unique<EditByPlotIdCommand>(); };
+    PlotDialogs().CEditByPlotID = [] { return std::make_unique<EditByPlotIdCommand>(); };
 }

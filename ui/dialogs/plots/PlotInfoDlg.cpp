@@ -14,7 +14,7 @@
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
 #include "document/file/DocumentFile.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/PlotLocationMatching.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/StratumPlotSizes.h"

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/PlotDialogs.h"
 #include "document/model/QuorvelDoc.h"
 
 CPlotNumberPrompt::CPlotNumberPrompt(unsigned templateId, QWidget* parent) : CDialog(templateId, parent) {
@@ -126,6 +126,6 @@ public:
 }  // namespace
 
 void InstallPlotNumberPromptFactories() {
-    DialogFactories().CDelDlg = [] { return std::make_unique<PlotNumberCommand<CDelDlg>>(); };
-    DialogFactories().CEraseDlg = [] { return std::make_unique<PlotNumberCommand<CEraseDlg>>(); };
+    PlotDialogs().CDelDlg = [] { return std::make_unique<PlotNumberCommand<CDelDlg>>(); };
+    PlotDialogs().CEraseDlg = [] { return std::make_unique<PlotNumberCommand<CEraseDlg>>(); };
 }

@@ -12,7 +12,7 @@
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
 #include "core/gui/GridWindowHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/PlotDialogs.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/StratumRecordEdits.h"
 #include "platform/grid/SpreadGrid.h"

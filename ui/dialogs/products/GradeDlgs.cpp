@@ -11,7 +11,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/gui/GridWindowHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/ProductDialogs.h"
 #include "document/model/GridVocabulary.h"
 #include "document/model/QuickGradeCodec.h"
 #include "platform/grid/SpreadGrid.h"

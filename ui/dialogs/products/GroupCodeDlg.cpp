@@ -5,7 +5,7 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/gui/GridWindowHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/ProductDialogs.h"
 #include "document/model/GridVocabulary.h"
 #include "document/model/GroupMerchDataSet.h"
 #include "platform/grid/SpreadGrid.h"
@@ -216,5 +216,5 @@ public:
 }  // namespace
 
 void InstallGroupCodeDialog() {
-    DialogFactories().CGroupCodeSS = [] { return std::make_unique<GroupCodeCommand>(); };
+    ProductDialogs().CGroupCodeSS = [] { return std::make_unique<GroupCodeCommand>(); };
 }

@@ -9,7 +9,7 @@
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
 #include "core/gui/GridWindowHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/ProductDialogs.h"
 #include "document/model/GridVocabulary.h"
 #include "platform/grid/SpreadGrid.h"
 
@@ -309,5 +309,5 @@ public:
 }  // namespace
 
 void InstallGroupNamesDialog() {
-    DialogFactories().CGroupNamesSS = [] { return std::make_unique<GroupNamesCommand>(); };
+    ProductDialogs().CGroupNamesSS = [] { return std::make_unique<GroupNamesCommand>(); };
 }

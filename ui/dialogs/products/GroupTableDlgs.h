@@ -9,7 +9,7 @@
 
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/ProductDialogs.h"
 
 class CSpreadGrid;
 

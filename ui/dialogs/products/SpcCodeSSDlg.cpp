@@ -336,7 +336,7 @@ void CSpcCodeSS::OnCancelButton() {
 }
 
 void CSpcCodeSS::OnGroupAssign() {
-    auto& factory = DialogFactories().CGroupCodeSS;
+    auto& factory = ProductDialogs().CGroupCodeSS;
     if (!factory) return;
     std::unique_ptr<IGroupCodeSS> editor = factory();
     editor->document = values_.document;

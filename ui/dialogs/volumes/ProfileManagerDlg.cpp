@@ -3,7 +3,7 @@
 #include <QComboBox>
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/VolumeDialogs.h"
 #include "document/stores/ProfileStore.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/gui/DialogBase.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/VolumeDialogs.h"
 
 class CFile;
 

@@ -3,7 +3,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/UnitConversion.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/VolumeDialogs.h"
 
 CVolumeCalcSettings::CVolumeCalcSettings(QWidget* parent) : CDialog(270, parent) {
     setWindowTitle("Volume calclations settings");

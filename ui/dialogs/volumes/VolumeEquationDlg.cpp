@@ -9,7 +9,7 @@
 #include "core/TextFields.h"
 #include "core/UnitConversion.h"
 #include "core/gui/GridWindowHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/VolumeDialogs.h"
 #include "platform/File.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"

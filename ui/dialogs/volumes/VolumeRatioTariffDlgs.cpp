@@ -8,7 +8,7 @@
 #include "core/TextFields.h"
 #include "core/UnitConversion.h"
 #include "core/gui/GridWindowHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/VolumeDialogs.h"
 #include "document/model/GridVocabulary.h"
 #include "platform/File.h"
 #include "platform/NumericLocale.h"

@@ -13,7 +13,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/TextFields.h"
 #include "core/gui/GridWindowHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/VolumeDialogs.h"
 #include "document/file/DocumentFile.h"
 #include "document/stores/VolumeTableText.h"
 #include "platform/File.h"
@@ -466,8 +466,8 @@ std::unique_ptr<IVolumeTableSS> MakeVolumeTableSS() {
 }
 
 void InstallVolumeTableDialogs(bool install) {
-    DialogFactories().CVolumeTableSetup = install ? MakeVolumeTableSetup : nullptr;
-    DialogFactories().CVolumeTableSS = install ? MakeVolumeTableSS : nullptr;
-    DialogFactories().CVolumeEquationEdit = install ? MakeVolumeEquationEdit : nullptr;
-    DialogFactories().CEditProfileList = install ? MakeEditProfileList : nullptr;
+    VolumeDialogs().CVolumeTableSetup = install ? MakeVolumeTableSetup : nullptr;
+    VolumeDialogs().CVolumeTableSS = install ? MakeVolumeTableSS : nullptr;
+    VolumeDialogs().CVolumeEquationEdit = install ? MakeVolumeEquationEdit : nullptr;
+    VolumeDialogs().CEditProfileList = install ? MakeEditProfileList : nullptr;
 }

@@ -6,7 +6,7 @@
 #include "core/ProgramGlobals.h"
 #include "document/file/DocumentFile.h"
 #include "document/commands/ImportDataSource.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "io/imports/BatchImport.h"
 #include "io/imports/MultipleCruiseImport.h"
 #include "io/imports/PartnerModules.h"

@@ -12,7 +12,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/cruise/CruiseParametersDlg.h"
 
@@ -354,7 +354,7 @@ struct CruiseCommandTest : qvtest::DocumentDialogTest {
         doc->ResetDocumentDefaults(0);
         InstallCruiseParametersDialog();
     }
-    void TearDown() override { DialogFactories().CCruisDlg = nullptr; }
+    void TearDown() override { CruiseDialogs().CCruisDlg = nullptr; }
     // Both saves go to one path: the file records the name it was saved under.
     const std::string path = (qvtest::MakeTempDir("cruisdlg") / "cruise.qvd").string();
     std::string Saved() {

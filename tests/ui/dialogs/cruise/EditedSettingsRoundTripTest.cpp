@@ -12,7 +12,7 @@
 
 #include "core/CruiseCodes.h"
 #include "document/commands/CruiseTypeConversions.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "tests/document/DocumentFieldTable.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/cruise/CruiseParametersDlg.h"
@@ -98,8 +98,8 @@ struct EditedSettingsRoundTrip : qvtest::DocumentDialogTest {
         InstallTractDialog([](int) {});
     }
     void TearDown() override {
-        DialogFactories().CCruisDlg = nullptr;
-        DialogFactories().CTractDlg = nullptr;
+        CruiseDialogs().CCruisDlg = nullptr;
+        CruiseDialogs().CTractDlg = nullptr;
     }
     // A plot cruise with its species and its tract date and template.
     void Fresh() {

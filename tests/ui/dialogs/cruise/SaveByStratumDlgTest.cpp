@@ -6,7 +6,7 @@
 
 #include <QComboBox>
 
-#include "document/file/SaveByStratumDialog.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/cruise/SaveByStratumDlg.h"

@@ -4,7 +4,7 @@
 // handed back on OK.
 #include <gtest/gtest.h>
 
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/cruise/SelectPlotSubsetDlg.h"
@@ -17,7 +17,7 @@ struct SelectPlotSubsetTest : ::testing::Test {
     qvguitest::AppGuard app;
     qvtest::RecordingPresenter presenter;
     qvtest::ResourceFolder folder;
-    void TearDown() override { DialogFactories().CSelectPlotSubset = nullptr; }
+    void TearDown() override { CruiseDialogs().CSelectPlotSubset = nullptr; }
 
     static CSelectPlotSubset* Shown() {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -38,7 +38,7 @@ struct SelectPlotSubsetTest : ::testing::Test {
 
 TEST_F(SelectPlotSubsetTest, ButtonsRefusalAndChoice) {
     InstallSelectPlotSubsetFactory();
-    std::unique_ptr<ISelectPlotSubset> command = DialogFactories().CSelectPlotSubset();
+    std::unique_ptr<ISelectPlotSubset> command = CruiseDialogs().CSelectPlotSubset();
     command->plotIds = {"P1", "P2", "P3", "P4"};
     command->stratumIds = {"North", "North", "South", "Unknown"};
     command->keepFlags = {1, 0, 1, 0};
@@ -75,7 +75,7 @@ TEST_F(SelectPlotSubsetTest, ButtonsRefusalAndChoice) {
 
 TEST_F(SelectPlotSubsetTest, CancelHandsNothingBack) {
     InstallSelectPlotSubsetFactory();
-    std::unique_ptr<ISelectPlotSubset> command = DialogFactories().CSelectPlotSubset();
+    std::unique_ptr<ISelectPlotSubset> command = CruiseDialogs().CSelectPlotSubset();
     command->plotIds = {"P1"};
     command->keepFlags = {1};
     Later([] {

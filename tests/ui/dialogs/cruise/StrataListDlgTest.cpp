@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/FileDialogs.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/file/DocumentFile.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"

@@ -12,7 +12,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/cruise/TractCustomFields.h"
 #include "ui/dialogs/cruise/TractDlg.h"
@@ -215,7 +215,7 @@ struct TractCommandTest : qvtest::DocumentDialogTest {
         };
     }
     void TearDown() override {
-        DialogFactories().CTractDlg = nullptr;
+        CruiseDialogs().CTractDlg = nullptr;
         TractCustomFieldsEditor() = nullptr;
     }
     int sent = 0;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "document/commands/CustomDesignCommands.h"
 #include "core/gui/GridWindowHelpers.h"
 #include "document/model/CustomFieldDefinition.h"
 #include "document/commands/DocumentCommandTable.h"

@@ -3,6 +3,7 @@
 // one press, and the document marked whenever a button wrote records.
 #include <gtest/gtest.h>
 
+#include "document/commands/CustomDesignCommands.h"
 #include "document/model/CustomFieldDefinition.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/custom/CustomStratumDlg.h"

@@ -12,9 +12,10 @@
 #include "core/gui/GridPrinting.h"
 #include "core/gui/GridWindowHelpers.h"
 #include "document/commands/DocumentCommandTable.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CustomDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "document/file/DocumentFile.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "platform/Secrets.h"
 #include "tests/document/ScriptedDialogs.h"
 #include "tests/support/TestSupport.h"
@@ -139,11 +140,11 @@ TEST_F(SecurityReportTest, AWrongPasswordEndsSilently) {
     };
     const Case cases[] = {{kOk, "pine", 0}, {kCancel, "Pine", 0}, {kOk, "Pine", 1}};
     for (const Case& c : cases) {
-        qvtest::ScriptedFactory<ILockPasswordPrompt> lock(DialogFactories().CLockUnlock, [&](ILockPasswordPrompt& d) {
+        qvtest::ScriptedFactory<ILockPasswordPrompt> lock(OptionDialogs().CLockUnlock, [&](ILockPasswordPrompt& d) {
             d.password = c.typed;
             return c.answer;
         });
-        qvtest::ScriptedFactory<ISecurityReportDlg> report(DialogFactories().CSecurityReportDlg,
+        qvtest::ScriptedFactory<ISecurityReportDlg> report(CustomDialogs().CSecurityReportDlg,
                                                            [](ISecurityReportDlg& d) {
                                                                EXPECT_EQ(d.plotCount, 3);
                                                                return 1;
@@ -155,7 +156,7 @@ TEST_F(SecurityReportTest, AWrongPasswordEndsSilently) {
 }
 
 TEST_F(SecurityReportTest, RowsPerPlotWorkbookAndPrintout) {
-    qvtest::ScriptedFactory<ILockPasswordPrompt> lock(DialogFactories().CLockUnlock, [](ILockPasswordPrompt& d) {
+    qvtest::ScriptedFactory<ILockPasswordPrompt> lock(OptionDialogs().CLockUnlock, [](ILockPasswordPrompt& d) {
         d.password = "Pine";
         return kOk;
     });

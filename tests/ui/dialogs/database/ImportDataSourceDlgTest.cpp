@@ -11,7 +11,7 @@
 
 #include "core/OdbcConnectString.h"
 #include "document/commands/DatabaseConnections.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/database/ImportDataSourceDlg.h"
 

@@ -9,7 +9,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/UnitConversion.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/StandardColumns.h"
 #include "platform/SettingsStore.h"
 #include "tests/core/gui/GuiTestSupport.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/EntryDialogs.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 #include "ui/dialogs/entry/EntryPromptDlgs.h"

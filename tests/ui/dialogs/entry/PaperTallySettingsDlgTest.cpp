@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/ProgramGlobals.h"
-#include "document/settings/PaperTallySettings.h"
+#include "document/model/PaperTallySettings.h"
 #include "platform/SettingsStore.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"

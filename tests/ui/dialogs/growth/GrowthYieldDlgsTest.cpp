@@ -9,7 +9,7 @@
 #include <QApplication>
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/GrowthDialogs.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/volumes/DefectTableDlg.h"

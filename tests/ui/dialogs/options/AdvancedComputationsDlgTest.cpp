@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/ProgramGlobals.h"
-#include "document/commands/DocumentDialogs.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/commands/dialogs/OptionDialogs.h"
+#include "document/model/MainFrameLink.h"
 #include "document/commands/OptionDialogCommands.h"
 #include "platform/SettingsStore.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
@@ -180,7 +180,7 @@ TEST_F(AdvancedComputations, CommandCopiesBackAndWritesTheProfile) {
     doc->SpecialConvention = 4;
     doc->SetModifiedFlag(false);
     ScriptedAdvanced seen;
-    DialogFactories().CAdavncedComputations = [&] {
+    OptionDialogs().CAdavncedComputations = [&] {
         auto s = std::make_unique<ScriptedAdvanced>();
         s->edit = [&](IAdavncedComputations& d) {
             static_cast<IAdavncedComputations&>(seen) = d;
@@ -192,7 +192,7 @@ TEST_F(AdvancedComputations, CommandCopiesBackAndWritesTheProfile) {
         return s;
     };
     EXPECT_EQ(EditMiscComputationOptions(*doc), static_cast<int>(IDOK));
-    DialogFactories().CAdavncedComputations = nullptr;
+    OptionDialogs().CAdavncedComputations = nullptr;
     MainFrameSettings = nullptr;
     EXPECT_EQ(seen.maxLogs, 8);
     EXPECT_EQ(seen.logsToFeet, 16.0);
@@ -212,14 +212,14 @@ TEST_F(AdvancedComputations, CommandCopiesBackAndWritesTheProfile) {
 
 TEST_F(AdvancedComputations, CommandCancelChangesNothing) {
     doc->SetModifiedFlag(false);
-    DialogFactories().CAdavncedComputations = [] {
+    OptionDialogs().CAdavncedComputations = [] {
         auto s = std::make_unique<ScriptedAdvanced>();
         s->result = IDCANCEL;
         s->edit = [](IAdavncedComputations& d) { d.cubicRule = 4; };
         return s;
     };
     EXPECT_EQ(EditMiscComputationOptions(*doc), static_cast<int>(IDCANCEL));
-    DialogFactories().CAdavncedComputations = nullptr;
+    OptionDialogs().CAdavncedComputations = nullptr;
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->CubicVolumeRule, 0);
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "document/commands/DocumentDialogs.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/commands/dialogs/OptionDialogs.h"
+#include "document/model/MainFrameLink.h"
 #include "document/commands/OptionDialogCommands.h"
 #include "platform/SettingsStore.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
@@ -72,7 +72,7 @@ TEST_F(BackupAndSample, CommandKeepsTheTimerInStep) {
         frame.TimedBackupInterval = c.oldInterval;
         std::vector<int> calls;
         SetBackupTimer = [&](int period) { calls.push_back(period); };
-        DialogFactories().CBackupOptions = [&] {
+        OptionDialogs().CBackupOptions = [&] {
             auto s = std::make_unique<ScriptedBackup>();
             s->timed = c.newTimed;
             s->interval = c.newInterval;
@@ -85,7 +85,7 @@ TEST_F(BackupAndSample, CommandKeepsTheTimerInStep) {
         EXPECT_EQ(CSettingsStore::ForRunMode(0).GetInt("Options", "TimedBackupInterval", 0), c.newInterval);
     }
     SetBackupTimer = nullptr;
-    DialogFactories().CBackupOptions = nullptr;
+    OptionDialogs().CBackupOptions = nullptr;
     MainFrameSettings = nullptr;
     EXPECT_FALSE(doc->IsModified());
 }

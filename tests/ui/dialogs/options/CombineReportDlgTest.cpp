@@ -7,7 +7,7 @@
 #include <QComboBox>
 
 #include "core/gui/GridWindowHelpers.h"
-#include "document/settings/CombinedRunSelections.h"
+#include "document/commands/CombinedRunSelections.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/options/CombineReportDlg.h"
 

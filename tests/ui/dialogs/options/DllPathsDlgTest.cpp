@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/FileDialogs.h"
-#include "document/commands/DocumentDialogs.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/commands/dialogs/OptionDialogs.h"
+#include "document/model/MainFrameLink.h"
 #include "document/commands/OptionDialogCommands.h"
 #include "platform/SettingsStore.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
@@ -29,13 +29,13 @@ struct DllPaths : qvtest::DocumentDialogTest {
     void SetUp() override {
         MainFrameSettings = &frame;
         RebindFrameModule = [this](FrameModule m) { rebound.push_back(m); };
-        DialogFactories().CDllPaths = MakeDllPaths;
+        OptionDialogs().CDllPaths = MakeDllPaths;
         doc->SetModifiedFlag(false);
     }
     void TearDown() override {
         MainFrameSettings = nullptr;
         RebindFrameModule = nullptr;
-        DialogFactories().CDllPaths = nullptr;
+        OptionDialogs().CDllPaths = nullptr;
     }
     static P& Dialog() { return *static_cast<P*>(QApplication::activeModalWidget()); }
 };

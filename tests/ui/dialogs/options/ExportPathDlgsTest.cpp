@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/FileDialogs.h"
-#include "document/commands/DocumentDialogs.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/commands/dialogs/OptionDialogs.h"
+#include "document/model/MainFrameLink.h"
 #include "document/commands/OptionDialogCommands.h"
 #include "platform/SettingsStore.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
@@ -32,13 +32,13 @@ struct PathDialogs : qvtest::DocumentDialogTest {
     void SetUp() override {
         MainFrameSettings = &frame;
         RebindFrameModule = [this](FrameModule m) { rebound.push_back(m); };
-        DialogFactories().CExportPathName = MakeExportPathName;
+        OptionDialogs().CExportPathName = MakeExportPathName;
         doc->SetModifiedFlag(false);
     }
     void TearDown() override {
         MainFrameSettings = nullptr;
         RebindFrameModule = nullptr;
-        DialogFactories().CExportPathName = nullptr;
+        OptionDialogs().CExportPathName = nullptr;
     }
     static E& Dialog() { return *static_cast<E*>(QApplication::activeModalWidget()); }
 };

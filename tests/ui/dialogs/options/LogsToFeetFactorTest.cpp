@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "document/commands/OptionDialogCommands.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "platform/SettingsStore.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "tests/ui/dialogs/options/OutputOptionsTestSupport.h"
@@ -41,11 +41,11 @@ const std::vector<FactorDialog>& Dialogs() {
 struct LogsToFeetFactor : qvtest::OutputOptionsDialogTest {
     void SetUp() override {
         OutputOptionsDialogTest::SetUp();
-        DialogFactories().CAdavncedComputations = [] { return MakeAdavncedComputations(); };
+        OptionDialogs().CAdavncedComputations = [] { return MakeAdavncedComputations(); };
         doc->ResetDocumentDefaults(0);
     }
     void TearDown() override {
-        DialogFactories().CAdavncedComputations = nullptr;
+        OptionDialogs().CAdavncedComputations = nullptr;
         OutputOptionsDialogTest::TearDown();
     }
     // Types text into the factor's edit of the modal dialog (empty: leaves

@@ -7,10 +7,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "core/ProgramGlobals.h"
 #include "core/gui/GridWindowHelpers.h"
-#include "document/commands/DocumentDialogs.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "platform/SettingsStore.h"
 #include "platform/grid/SpreadSheet.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"

@@ -3,7 +3,7 @@
 // on a main frame's settings of its own, in English units.
 #include <QApplication>
 
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/options/OutputOptionsDlgs.h"
 

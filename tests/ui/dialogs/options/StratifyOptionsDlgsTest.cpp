@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/ProgramGlobals.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "platform/SettingsStore.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/options/OutputOptionsDlgs.h"
@@ -180,14 +180,14 @@ TEST_F(StratifyDialogs, MetricLogWidthKeepsItsFeetWhenUntouched) {
 }
 
 TEST_F(StratifyDialogs, CommandInterfaceInTheExistingCommand) {
-    DialogFactories().CStratifyOptions = MakeStratifyOptions;
+    OptionDialogs().CStratifyOptions = MakeStratifyOptions;
     Later([] {
         auto* dlg = static_cast<S*>(QApplication::activeModalWidget());
         dlg->SetItemText(S::IDC_ALLOWABLE_ERROR, "15");
         dlg->OnCommand(IDOK);
     });
     EXPECT_EQ(doc->EditStratifyOptions(), static_cast<int>(IDOK));
-    DialogFactories().CStratifyOptions = nullptr;
+    OptionDialogs().CStratifyOptions = nullptr;
     EXPECT_EQ(StratifyOptions[StratAllowableErrorPercent], 15u);
     EXPECT_TRUE(doc->IsModified());
 }

@@ -5,7 +5,7 @@
 #include <QComboBox>
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/PlotDialogs.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/plots/EditByPlotIdDlg.h"
 #include "ui/dialogs/plots/PlotEditorCommands.h"
@@ -25,13 +25,13 @@ struct EditByPlotIdTest : qvtest::DocumentDialogTest {
             ASSERT_EQ(doc->WritePlotHeader(i), 1);
         }
     }
-    void TearDown() override { DialogFactories().CEditByPlotID = nullptr; }
+    void TearDown() override { PlotDialogs().CEditByPlotID = nullptr; }
 };
 
 TEST_F(EditByPlotIdTest, AStratumFilterNarrowsTheListAndOkReturnsThePlotIndex) {
     InstallPlotEditorDialogs();
-    ASSERT_TRUE(DialogFactories().CEditByPlotID);
-    std::unique_ptr<IEditByPlotID> command = DialogFactories().CEditByPlotID();
+    ASSERT_TRUE(PlotDialogs().CEditByPlotID);
+    std::unique_ptr<IEditByPlotID> command = PlotDialogs().CEditByPlotID();
     command->document = doc.get();
     Later([&] {
         CEditByPlotID* dlg = nullptr;

@@ -9,7 +9,7 @@
 #include "core/PlotEntryFlags.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 #include "ui/dialogs/plots/PlotInfoDlg.h"

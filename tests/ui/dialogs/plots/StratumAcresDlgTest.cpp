@@ -11,7 +11,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/gui/GridWindowHelpers.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/PlotDialogs.h"
 #include "document/model/StratumRecordEdits.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/plots/StratumAcresDlg.h"
@@ -171,7 +171,7 @@ TEST_F(StratumAcresDialog, MetricAreasKeepTheirValueUnlessChanged) {
 }
 
 TEST_F(StratumAcresDialog, CommandReopensAfterEachApplyUntilDone) {
-    DialogFactories().CStratumAcres = MakeStratumAcres;
+    PlotDialogs().CStratumAcres = MakeStratumAcres;
     int opened = 0;
     std::function<void()> step = [&] {
         auto* dlg = static_cast<A*>(QApplication::activeModalWidget());
@@ -191,7 +191,7 @@ TEST_F(StratumAcresDialog, CommandReopensAfterEachApplyUntilDone) {
     };
     Later(step);
     EXPECT_EQ(EditStratumLandArea(*doc), 2);
-    DialogFactories().CStratumAcres = nullptr;
+    PlotDialogs().CStratumAcres = nullptr;
     EXPECT_EQ(opened, 3);
     EXPECT_EQ(doc->StratumAreas[1], 21.0);
     EXPECT_TRUE(doc->IsModified());

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "document/commands/dialogs/ProductDialogs.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/model/BuiltinFunctions.h"
-#include "document/commands/DocumentDialogs.h"
 #include "document/model/QuickGradeCodec.h"
 #include "document/model/TreeSegmentString.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"

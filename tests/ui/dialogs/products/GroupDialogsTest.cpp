@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/ProductDialogs.h"
 #include "document/model/GroupMerchDataSet.h"
 #include "platform/grid/SpreadSheet.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
@@ -201,8 +201,8 @@ struct GroupCommandsTest : qvtest::DocumentDialogTest {
         InstallGroupCodeDialog();
     }
     void TearDown() override {
-        DialogFactories().CGroupNamesSS = nullptr;
-        DialogFactories().CGroupCodeSS = nullptr;
+        ProductDialogs().CGroupNamesSS = nullptr;
+        ProductDialogs().CGroupCodeSS = nullptr;
         GroupPriceDialog() = nullptr;
         GroupSpecsDialog() = nullptr;
     }

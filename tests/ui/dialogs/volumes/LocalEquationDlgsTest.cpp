@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/VolumeDialogs.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/volumes/LocalEquationDlgs.h"

@@ -1,10 +1,10 @@
 // The document settings copy and the session settings copy: copies of the
 // current settings taken and put back in four groups, and the program-wide
 // stash of the current plot's header fields.
-#include "document/settings/SettingsCopies.h"
+#include "document/model/SettingsCopies.h"
 
 #include "core/ProgramGlobals.h"
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "document/file/LoadRepairs.h"
+#include "document/model/LoadRepairs.h"
 
 #include <unordered_set>
 

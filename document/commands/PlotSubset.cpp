@@ -1,15 +1,15 @@
-#include "document/file/PlotSubset.h"
+#include "document/commands/PlotSubset.h"
 
 #include "core/FileDialogs.h"
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
 
 int CQuorvelDoc::SelectPlotSubset() {
     PlotSelection.clear();
-    if (!DialogFactories().CSelectPlotSubset) return 0;
-    std::unique_ptr<ISelectPlotSubset> dlg = DialogFactories().CSelectPlotSubset();
+    if (!CruiseDialogs().CSelectPlotSubset) return 0;
+    std::unique_ptr<ISelectPlotSubset> dlg = CruiseDialogs().CSelectPlotSubset();
     for (std::uint32_t plot = 0; plot < PlotCount; ++plot) {
         ReadPlotHeader(plot);
         dlg->plotIds.push_back(PlotId);

@@ -10,7 +10,7 @@
 
 #include "core/FileDialogs.h"
 #include "core/ProgramGlobals.h"
-#include "document/file/PlotSubset.h"
+#include "document/commands/PlotSubset.h"
 #include "document/model/QuorvelDoc.h"
 #include "tests/document/FixedFileDialog.h"
 #include "tests/document/ScratchTestSupport.h"

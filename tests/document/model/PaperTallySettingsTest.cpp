@@ -1,7 +1,7 @@
 // Paper tally settings: the profile text (checked against Python's float
 // packing), parsing of short and damaged texts, the range rule shared with
 // the tally layout, and the dialog's show and validate steps.
-#include "document/settings/PaperTallySettings.h"
+#include "document/model/PaperTallySettings.h"
 
 #include "core/ProgramGlobals.h"
 #include "platform/SettingsStore.h"

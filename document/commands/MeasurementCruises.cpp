@@ -1,4 +1,4 @@
-#include "document/file/MeasurementCruises.h"
+#include "document/commands/MeasurementCruises.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,8 +10,9 @@
 #include "core/RandomNumbers.h"
 #include "core/StringHelpers.h"
 #include "document/file/CruiseTextRewrite.h"
-#include "document/commands/DocumentDialogs.h"
-#include "document/file/SaveByStratumDialog.h"
+#include "document/commands/dialogs/EntryDialogs.h"
+#include "document/commands/dialogs/ProductDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/model/QuorvelDoc.h"
 
 std::uint32_t AuditDrawSeed = 0;
@@ -111,7 +112,7 @@ void CreateCruiseAudit(CQuorvelDoc& doc, int kind) {
         doc.PlotSelection.clear();
         return;
     }
-    std::unique_ptr<IAuditPlotNumber> dlg = DialogFactories().CAuditPlotNumber ? DialogFactories().CAuditPlotNumber() : nullptr;
+    std::unique_ptr<IAuditPlotNumber> dlg = EntryDialogs().CAuditPlotNumber ? EntryDialogs().CAuditPlotNumber() : nullptr;
     if (!dlg) {
         doc.PlotSelection.clear();
         return;
@@ -285,8 +286,8 @@ void SaveBySelectedTreeCategory(CQuorvelDoc& doc) {
     std::string title, folder, scratch;
     if (PrepareTextRewrite(doc, nullptr, nullptr, &title, nullptr, &folder, &scratch, 1) != 0) return;
     const std::string start = doc.GetPathName();
-    if (!DialogFactories().CTreeCatSelect) return;
-    std::unique_ptr<ITreeCatSelect> dlg = DialogFactories().CTreeCatSelect();
+    if (!ProductDialogs().CTreeCatSelect) return;
+    std::unique_ptr<ITreeCatSelect> dlg = ProductDialogs().CTreeCatSelect();
     dlg->listA = &doc.TreeCategoryANames;
     dlg->listB = &doc.TreeCategoryBNames;
     dlg->selectA = dlg->selectB = 1;

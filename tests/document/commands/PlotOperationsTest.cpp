@@ -5,7 +5,8 @@
 
 #include <array>
 
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/EntryDialogs.h"
+#include "document/commands/dialogs/PlotDialogs.h"
 #include "tests/document/CommandTestSupport.h"
 
 namespace {
@@ -46,9 +47,9 @@ protected:
         doc->PlotTallies = start;
     }
     void TearDown() override {
-        DialogFactories().CDelDlg = nullptr;
-        DialogFactories().CUndelDlg = nullptr;
-        DialogFactories().CEraseDlg = nullptr;
+        PlotDialogs().CDelDlg = nullptr;
+        EntryDialogs().CUndelDlg = nullptr;
+        PlotDialogs().CEraseDlg = nullptr;
         CommandTest::TearDown();
     }
 };
@@ -87,8 +88,8 @@ TEST_F(PlotOperationsTest, StatusChangesMoveTheTallies) {
             d.plotNumber = c.plot;
             return IDOK;
         };
-        qvtest::ScriptedFactory<IPlotNumberPrompt> del(DialogFactories().CDelDlg, script);
-        qvtest::ScriptedFactory<IUndelDlg> undel(DialogFactories().CUndelDlg, [&](IUndelDlg& d) {
+        qvtest::ScriptedFactory<IPlotNumberPrompt> del(PlotDialogs().CDelDlg, script);
+        qvtest::ScriptedFactory<IUndelDlg> undel(EntryDialogs().CUndelDlg, [&](IUndelDlg& d) {
             EXPECT_EQ(d.highestAllowed, 4u);
             d.plotNumber = c.plot;
             return IDOK;
@@ -113,8 +114,8 @@ TEST_F(PlotOperationsTest, StatusChangesMoveTheTallies) {
 TEST_F(PlotOperationsTest, AOnePlotCruiseRefusesAndACancelChangesNothing) {
     int opened = 0;
     auto script = [&](IPlotNumberPrompt&) { return ++opened, IDCANCEL; };
-    qvtest::ScriptedFactory<IPlotNumberPrompt> del(DialogFactories().CDelDlg, script);
-    qvtest::ScriptedFactory<IUndelDlg> undel(DialogFactories().CUndelDlg, [&](IUndelDlg&) { return ++opened, IDCANCEL; });
+    qvtest::ScriptedFactory<IPlotNumberPrompt> del(PlotDialogs().CDelDlg, script);
+    qvtest::ScriptedFactory<IUndelDlg> undel(EntryDialogs().CUndelDlg, [&](IUndelDlg&) { return ++opened, IDCANCEL; });
     const struct {
         void (CQuorvelDoc::*op)();
         const char* refusal;
@@ -147,7 +148,7 @@ TEST_F(PlotOperationsTest, EraseEmptiesEveryPageOnlyAfterYes) {
     }
     ASSERT_EQ(doc->WritePlotHeader(1), 1);
     const auto page = doc->PageList;
-    qvtest::ScriptedFactory<IPlotNumberPrompt> erase(DialogFactories().CEraseDlg, [](IPlotNumberPrompt& d) {
+    qvtest::ScriptedFactory<IPlotNumberPrompt> erase(PlotDialogs().CEraseDlg, [](IPlotNumberPrompt& d) {
         d.plotNumber = 2;
         return IDOK;
     });

@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/EntryDialogs.h"
+#include "document/commands/dialogs/PlotDialogs.h"
 #include "document/model/QuorvelDoc.h"
 
 namespace {
@@ -58,7 +59,7 @@ bool WriteHeader(CQuorvelDoc& doc, const std::function<void()>& undo) {
 
 void CQuorvelDoc::DeletePlot() {
     if (OnePlotCruise(*this, "You cannot delete a one plot type cruise.")) return;
-    if (!ChoosePlot(*this, DialogFactories().CDelDlg, 0) || PlotStatus != 1) return;
+    if (!ChoosePlot(*this, PlotDialogs().CDelDlg, 0) || PlotStatus != 1) return;
     PlotStatus = 0;
     if (!WriteHeader(*this, [this] { PlotStatus = 1; })) return;
     if ((GpsVisitType & kDeactivated) == 0) MoveTallies(*this, false);
@@ -66,7 +67,7 @@ void CQuorvelDoc::DeletePlot() {
 
 void CQuorvelDoc::UndeletePlot() {
     if (OnePlotCruise(*this, "You cannot Unelete a one plot type cruise.")) return;
-    if (!ChoosePlot(*this, DialogFactories().CUndelDlg, 1) || PlotStatus != 0) return;
+    if (!ChoosePlot(*this, EntryDialogs().CUndelDlg, 1) || PlotStatus != 0) return;
     PlotStatus = 1;
     if (!WriteHeader(*this, [this] { PlotStatus = 0; })) return;
     if ((GpsVisitType & kDeactivated) == 0) MoveTallies(*this, true);
@@ -74,7 +75,7 @@ void CQuorvelDoc::UndeletePlot() {
 
 void CQuorvelDoc::DeactivatePlot() {
     if (OnePlotCruise(*this, "You cannot deactivate a one plot type cruise.")) return;
-    if (!ChoosePlot(*this, DialogFactories().CDelDlg, 2) || (GpsVisitType & kDeactivated) != 0) return;
+    if (!ChoosePlot(*this, PlotDialogs().CDelDlg, 2) || (GpsVisitType & kDeactivated) != 0) return;
     const std::uint8_t before = GpsVisitType;
     GpsVisitType = static_cast<std::uint8_t>(GpsVisitType | kDeactivated);
     if (!WriteHeader(*this, [this, before] { GpsVisitType = before; })) return;
@@ -83,7 +84,7 @@ void CQuorvelDoc::DeactivatePlot() {
 
 void CQuorvelDoc::ActivatePlot() {
     if (OnePlotCruise(*this, "You cannot activate a one plot type cruise.")) return;
-    if (!ChoosePlot(*this, DialogFactories().CDelDlg, 3) || (GpsVisitType & kDeactivated) == 0) return;
+    if (!ChoosePlot(*this, PlotDialogs().CDelDlg, 3) || (GpsVisitType & kDeactivated) == 0) return;
     const std::uint8_t before = GpsVisitType;
     GpsVisitType = static_cast<std::uint8_t>(GpsVisitType & 0x8F);
     if (!WriteHeader(*this, [this, before] { GpsVisitType = before; })) return;
@@ -91,7 +92,7 @@ void CQuorvelDoc::ActivatePlot() {
 }
 
 void CQuorvelDoc::ErasePlotData() {
-    const auto& slot = DialogFactories().CEraseDlg;
+    const auto& slot = PlotDialogs().CEraseDlg;
     if (!slot) return;
     std::unique_ptr<IPlotNumberPrompt> prompt = slot();
     prompt->plotNumber = 1;

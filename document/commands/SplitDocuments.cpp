@@ -1,4 +1,4 @@
-#include "document/file/SplitDocuments.h"
+#include "document/commands/SplitDocuments.h"
 
 #include <cstring>
 #include <memory>
@@ -12,7 +12,7 @@
 #include "document/file/DocumentFile.h"
 #include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
-#include "document/file/SaveByStratumDialog.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 
 std::int32_t SplitBatchMode = 0;
 

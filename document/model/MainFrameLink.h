@@ -13,7 +13,7 @@
 //
 // Four settings are program-wide values that the document already reads
 // without a main window and are kept there only: DisplayStore, DocumentRoot,
-// InforceSubDirs (document/file/DocumentFile.h) and IsLocked (SettingsLocked).
+// InforceSubDirs and IsLocked (SettingsLocked), declared below.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -228,3 +228,13 @@ struct MainFrameDocumentSettings {
 };
 
 extern MainFrameDocumentSettings* MainFrameSettings;
+
+// The main window's choice to keep its grid column settings in each document
+// (1: stored, and a loaded document's settings replace the user's).
+extern std::uint32_t DisplayStore;
+// The main window's folder settings: the user's document folder, and whether
+// templates and documents go into its "Qvt_Template" and "Qvd_Docs" folders.
+extern std::string DocumentRoot;
+extern std::int32_t InforceSubDirs;
+// The main window's settings lock (Save As Template is disabled while it is on).
+extern std::int32_t SettingsLocked;

@@ -1,7 +1,7 @@
-#include "document/settings/CombinedRunSelections.h"
+#include "document/commands/CombinedRunSelections.h"
 
 #include "core/QuietMessageBox.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/OptionDialogs.h"
 #include "document/model/QuorvelDoc.h"
 
 namespace {
@@ -27,7 +27,7 @@ std::vector<std::string> CombinedSelectionRowLabels(const CQuorvelDoc& doc, int 
 }
 
 int EditCombinedRunSelections(CQuorvelDoc& doc, int kind, int editOnly, int locked) {
-    auto& factory = DialogFactories().CCombineReportEdit;
+    auto& factory = OptionDialogs().CCombineReportEdit;
     if (!factory) return 0;
     const bool species = kind == 1;
     std::unique_ptr<ICombineReportEdit> dialog = factory();

@@ -1,4 +1,4 @@
-#include "document/file/MergeDocuments.h"
+#include "document/commands/MergeDocuments.h"
 
 #include <memory>
 #include <vector>
@@ -8,11 +8,11 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/file/CruiseTextRewrite.h"
-#include "document/commands/DocumentDialogs.h"
+#include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/file/DocumentFile.h"
 #include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
-#include "document/file/SplitDocuments.h"
+#include "document/commands/SplitDocuments.h"
 
 namespace {
 
@@ -110,8 +110,8 @@ void ImportDocumentData(CQuorvelDoc& doc, int mode) {
         CreateDirectoryPath(GetFolderPart(tempFolder));
         DeleteFilesByMask(tempFolder, "*.*", 1);
         CreateDirectoryPath(tempFolder);
-        if (!DialogFactories().CStrataList) return;
-        std::unique_ptr<IStrataList> dlg = DialogFactories().CStrataList();
+        if (!CruiseDialogs().CStrataList) return;
+        std::unique_ptr<IStrataList> dlg = CruiseDialogs().CStrataList();
         dlg->mode = mode == -1 ? 0 : 2;
         if (dlg->DoModal() != static_cast<int>(IDOK) || dlg->list.empty()) return;
         if (mode == -2) {

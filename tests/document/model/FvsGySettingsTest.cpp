@@ -1,4 +1,4 @@
-#include "document/settings/FvsGySettings.h"
+#include "document/model/FvsGySettings.h"
 
 #include "core/ProgramGlobals.h"
 #include "platform/Archive.h"

@@ -1,4 +1,4 @@
-#include "document/settings/PaperTallySettings.h"
+#include "document/model/PaperTallySettings.h"
 
 #include "core/ProgramGlobals.h"
 #include "core/StringTokenizer.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "document/settings/MainFrameLink.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "tests/document/ScratchTestSupport.h"
 
