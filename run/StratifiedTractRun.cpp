@@ -107,19 +107,10 @@ struct TractStratumJob {
         std::vector<unsigned char> Summary;  // empty: it could not be read
     };
     std::vector<GroupRecords> Compiled;
-    // What the join takes from the stratum's computation; only the last
-    // stratum keeps its computation and writer (the tract goes on with them).
+    // Only the last stratum keeps its computation and writer (the tract goes
+    // on with them); the join takes what the others hand to the tract.
     bool KeepComputation = false;
-    struct StratumFigures {
-        decltype(CCruiseCalc::LandArea) LandArea{};
-        decltype(CCruiseCalc::CruiseType) CruiseType{};
-        decltype(CCruiseCalc::DataEntryFormIndex) DataEntryFormIndex{};
-        decltype(CCruiseCalc::CumulativeFormIndex) CumulativeFormIndex{};
-        decltype(CCruiseCalc::DbhClassCount) DbhClassCount{};
-        int TractPlotCount = 0;
-        int SmallestStratumSampleCount = 0;
-        std::string StratumName;
-    } Figures;
+    StratumFigures Figures;
     std::string Report;
     bool Failed = false;      // a run file of the stratum lost data
     std::string LoadFailure;  // why the document could not be loaded; empty: loaded
@@ -200,19 +191,46 @@ void CompileTractStratum(TractStratumJob& job) {
     if (buffer != nullptr) job.Report.assign(buffer, size);
     std::free(buffer);
     job.Plots.reset();
-    TractStratumJob::StratumFigures& f = job.Figures;
-    f.LandArea = calc.LandArea;
-    f.CruiseType = calc.CruiseType;
-    f.DataEntryFormIndex = calc.DataEntryFormIndex;
-    f.CumulativeFormIndex = calc.CumulativeFormIndex;
-    f.DbhClassCount = calc.DbhClassCount;
-    f.TractPlotCount = calc.TractPlotCount;
-    f.SmallestStratumSampleCount = calc.SmallestStratumSampleCount;
-    f.StratumName = calc.StratumName;
+    job.Figures = StratumFiguresOf(calc);
     if (job.Accumulation && job.Summary != nullptr) TakeGroupRecords(job);
     if (!job.KeepComputation) {
         job.Writer.reset();
         job.Calc.reset();
+    }
+}
+
+// The identification table's row of a compiled stratum.
+StratumIdentification IdentifyStratum(const std::string& path, const StratumFigures& figures,
+                                      const std::string& cruiseDate) {
+    StratumIdentification row;
+    row.PathName = path;
+    row.TractName = figures.StratumName;
+    row.CruiseDate = cruiseDate;
+    row.LandArea = figures.StratumArea;
+    return row;
+}
+
+// The group records stratum k compiled on a thread, added into the tract's
+// as the tract's lists hand out its records in stratum order: the
+// accumulation records into the tract's sums, the summary records into the
+// run's summary file (through its computation, which notes a failure).
+void JoinGroupRecords(const TractStratumJob& job, int k, TractGroupLists& lists, TractGroupSums& sums,
+                      CCruiseCalc& runCalc) {
+    for (const TractStratumJob::GroupRecords& g : job.Compiled) {
+        bool newRecord = false;
+        lists.AssignRecords(g.Slot, k, runCalc.AccumulationRecordNumber, runCalc.StratumSummaryRecordNumber,
+                            newRecord);
+        runCalc.SpeciesGroupName = job.Groups.Groups[static_cast<std::size_t>(g.Slot)].DisplayName;
+        if (newRecord) sums.Clear(runCalc.AccumulationRecordNumber, job.Figures.DbhClassCount);
+        if (g.Accumulation.Size != 0) {
+            if (g.Accumulation.Size == sums.RecordSize())
+                sums.Add(runCalc.AccumulationRecordNumber, g.Accumulation);
+            else
+                runCalc.LogRunError("The tract accumulation record of species group " + runCalc.SpeciesGroupName +
+                                        " could not be read.",
+                                    0);
+        }
+        if (!g.Summary.empty()) runCalc.WriteStratumSummaryBytes(g.Summary);
     }
 }
 
@@ -275,6 +293,9 @@ struct CStratifiedTractRun::TractJoin {
     TractPassContext& Pass;
     StratifiedTractOutcome& Outcome;
     std::vector<StratumIdentification> Rows;  // of the strata joined, in stratum order
+    // The tract's figures as the strata on threads join; one after another,
+    // the run's computation carries them itself.
+    TractFigures Figures;
 };
 
 struct CStratifiedTractRun::LastStratum {
@@ -501,8 +522,8 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
         return true;
     };
     // The join takes the strata in stratum order: each one's error entries,
-    // report and messages, then its part of the tract's state and records.
-    // A join that fails begins no further stratum.
+    // report and messages, then its figures and group records into the
+    // tract's. A join that fails begins no further stratum.
     steps.Join = [&](std::size_t k) {
         TractStratumJob& job = *jobs[k];
         TractPassContext& pass = tract.Pass;
@@ -518,49 +539,18 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
         ShowKeptMessages(job.Messages);
         CCruiseCalc::WriteRunErrorEntries(job.Errors, pass.ErrorFile, pass.ErrorCount);
         if (!job.Report.empty()) std::fwrite(job.Report.data(), 1, job.Report.size(), report_);
-
-        const TractStratumJob::StratumFigures& w = job.Figures;
-        CCruiseCalc& runCalc = tract.Calc;
-        runCalc.StratumIndex = static_cast<int>(k);
-        runCalc.LandArea = w.LandArea;
-        runCalc.CruiseType = w.CruiseType;
-        runCalc.DataEntryFormIndex = w.DataEntryFormIndex;
-        runCalc.CumulativeFormIndex = w.CumulativeFormIndex;
-        runCalc.MergeStratumDescriptors();
-        runCalc.TractPlotCount += w.TractPlotCount;
-        runCalc.SmallestStratumSampleCount = std::min(runCalc.SmallestStratumSampleCount, w.SmallestStratumSampleCount);
+        tract.Figures.Add(job.Figures, static_cast<int>(k));
         if (tractRecords) {
             const std::lock_guard<std::mutex> hold(listsLock);
-            runCalc.DbhClassCount = w.DbhClassCount;
-            for (const TractStratumJob::GroupRecords& g : job.Compiled) {
-                bool newRecord = false;
-                tract.Lists.AssignRecords(g.Slot, static_cast<int>(k), runCalc.AccumulationRecordNumber,
-                                          runCalc.StratumSummaryRecordNumber, newRecord);
-                runCalc.SpeciesGroupName = job.Groups.Groups[static_cast<std::size_t>(g.Slot)].DisplayName;
-                if (newRecord) sums.Clear(runCalc.AccumulationRecordNumber, runCalc.DbhClassCount);
-                if (g.Accumulation.Size != 0) {
-                    if (g.Accumulation.Size == sums.RecordSize())
-                        sums.Add(runCalc.AccumulationRecordNumber, g.Accumulation);
-                    else
-                        runCalc.LogRunError("The tract accumulation record of species group " +
-                                                runCalc.SpeciesGroupName + " could not be read.",
-                                            0);
-                }
-                if (!g.Summary.empty()) runCalc.WriteStratumSummaryBytes(g.Summary);
-            }
+            JoinGroupRecords(job, static_cast<int>(k), tract.Lists, sums, tract.Calc);
         }
         const bool joined = !job.Failed && std::ferror(pass.ErrorFile) == 0 && std::ferror(report_) == 0 &&
-                            runCalc.WriteFailureError == 0;
+                            tract.Calc.WriteFailureError == 0;
         driver_.NoteJoinedTractPass(joined, pass.ErrorCount);
         if (!joined) return false;
-        StratumIdentification row;
-        row.PathName = job.Path;
-        row.TractName = w.StratumName;
-        row.CruiseDate = job.Doc->CruiseDate;
-        row.LandArea = w.LandArea;
-        tract.Rows.push_back(row);
-        if (runCalc.PrintEachStratum == 0)
-            tract.Writer.StratifiedTractIdTable(runCalc, static_cast<int>(k), &tract.Rows.back());
+        tract.Rows.push_back(IdentifyStratum(job.Path, job.Figures, job.Doc->CruiseDate));
+        if (tract.Calc.PrintEachStratum == 0)
+            tract.Writer.StratifiedTractIdTable(tract.Calc, static_cast<int>(k), &tract.Rows.back());
         return true;
     };
     std::string loadFailure;
@@ -592,16 +582,11 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
         return OnThreads::Aborted;
     }
 
-    // The last stratum's computation carries the tract's state and files on.
+    // The last stratum's computation carries the tract's figures and files on.
     last.Job = std::move(jobs.back());
     CCruiseCalc& calc = *last.Job->Calc;
     const CCruiseCalc& runCalc = tract.Calc;
-    calc.TractArea = runCalc.TractArea;
-    calc.TractSamplingMethod = runCalc.TractSamplingMethod;
-    calc.MixedCruiseMethods = runCalc.MixedCruiseMethods;
-    calc.TractDataEntryFormIndex = runCalc.TractDataEntryFormIndex;
-    calc.TractPlotCount = runCalc.TractPlotCount;
-    calc.SmallestStratumSampleCount = runCalc.SmallestStratumSampleCount;
+    GiveTractFigures(tract.Figures, calc);
     calc.GroupAccumulationFile = runCalc.GroupAccumulationFile;
     calc.StratumSummaryFile = runCalc.StratumSummaryFile;
     calc.GroupAccumulationFileName = runCalc.GroupAccumulationFileName;
@@ -650,12 +635,7 @@ bool CStratifiedTractRun::CompileStrataOneAfterAnother(const StratifiedTractRequ
         tract.Lists.StratumNames.push_back(calc.StratumName);
         const RunOutcome run = driver_.RunCruise(1001 + static_cast<int>(k));
         if (!run.Started || !run.Succeeded) return false;
-        StratumIdentification row;
-        row.PathName = s.Path;
-        row.TractName = calc.StratumName;
-        row.CruiseDate = doc.CruiseDate;
-        row.LandArea = calc.LandArea;
-        tract.Rows.push_back(row);
+        tract.Rows.push_back(IdentifyStratum(s.Path, StratumFiguresOf(calc), doc.CruiseDate));
         if (calc.PrintEachStratum == 0)
             tract.Writer.StratifiedTractIdTable(calc, static_cast<int>(k), &tract.Rows.back());
     }
@@ -743,7 +723,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     pass.Reports = &writer;
     driver_.SetTractPass(&pass);
 
-    TractJoin join{*calc, writer, lists, pass, outcome, {}};
+    TractJoin join{*calc, writer, lists, pass, outcome, {}, {}};
     // The strata side by side, unless the run's tree averages gather tree by
     // tree across them.
     LastStratum last;

@@ -96,8 +96,8 @@ private:
     void RemoveSplitDocuments();
     // What the strata join into, whichever way they compile: the run's
     // computation and report writer, the tract's group lists and error
-    // file, the run's outcome and the identification rows of the strata
-    // joined.
+    // file, the run's outcome, the identification rows of the strata joined
+    // and, on threads, the tract's figures.
     struct TractJoin;
     // The strata compiled side by side (engine/compilation/StrataOnThreads.h),
     // each stratum document loaded into a working copy of the open document

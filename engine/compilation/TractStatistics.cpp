@@ -44,6 +44,71 @@ double At(const std::vector<unsigned char>& b, std::size_t offset)
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Tract figures
+// ---------------------------------------------------------------------------
+
+StratumFigures StratumFiguresOf(const CCruiseCalc& calc)
+{
+    StratumFigures f;
+    f.StratumName = calc.StratumName;
+    f.StratumArea = calc.LandArea;
+    f.SamplingMethod = calc.CruiseType;
+    f.DataEntryFormIndex = calc.DataEntryFormIndex;
+    f.CumulativeFormIndex = calc.CumulativeFormIndex;
+    f.DbhClassCount = calc.DbhClassCount;
+    f.PlotCount = calc.TractPlotCount;
+    f.SmallestSampleCount = calc.SmallestStratumSampleCount;
+    return f;
+}
+
+void TractFigures::AddSampling(const StratumFigures& stratum, int k)
+{
+    if (k == 0) {
+        TractArea = stratum.StratumArea;
+        SamplingMethod = stratum.SamplingMethod;
+        MixedCruiseMethods = 0;
+        DataEntryFormIndex = stratum.DataEntryFormIndex;
+        return;
+    }
+    TractArea += stratum.StratumArea;
+    if (stratum.SamplingMethod != SamplingMethod)
+        MixedCruiseMethods = 1;
+    if (stratum.SamplingMethod > SamplingMethod)
+        SamplingMethod = std::min(stratum.SamplingMethod, 2);
+    if (stratum.DataEntryFormIndex == stratum.CumulativeFormIndex)
+        DataEntryFormIndex = stratum.CumulativeFormIndex;
+}
+
+void TractFigures::Add(const StratumFigures& stratum, int k)
+{
+    AddSampling(stratum, k);
+    PlotCount += stratum.PlotCount;
+    SmallestSampleCount = std::min(SmallestSampleCount, stratum.SmallestSampleCount);
+}
+
+TractFigures TractFiguresOf(const CCruiseCalc& calc)
+{
+    TractFigures t;
+    t.TractArea = calc.TractArea;
+    t.SamplingMethod = calc.TractSamplingMethod;
+    t.MixedCruiseMethods = calc.MixedCruiseMethods;
+    t.DataEntryFormIndex = calc.TractDataEntryFormIndex;
+    t.PlotCount = calc.TractPlotCount;
+    t.SmallestSampleCount = calc.SmallestStratumSampleCount;
+    return t;
+}
+
+void GiveTractFigures(const TractFigures& tract, CCruiseCalc& calc)
+{
+    calc.TractArea = tract.TractArea;
+    calc.TractSamplingMethod = tract.SamplingMethod;
+    calc.MixedCruiseMethods = tract.MixedCruiseMethods;
+    calc.TractDataEntryFormIndex = tract.DataEntryFormIndex;
+    calc.TractPlotCount = tract.PlotCount;
+    calc.SmallestStratumSampleCount = tract.SmallestSampleCount;
+}
+
+// ---------------------------------------------------------------------------
 // Tract group lists
 // ---------------------------------------------------------------------------
 

@@ -8,7 +8,43 @@
 #include <string>
 #include <vector>
 
+class CCruiseCalc;
 class CQuorvelDoc;
+
+// What a compiled stratum of a tract hands to the tract.
+struct StratumFigures {
+    std::string StratumName;
+    double StratumArea = 0.0;  // acres, or hectares in a metric run
+    int SamplingMethod = 0;    // 0 plot, 1 point, 2 double point, 3 stump plot
+    unsigned short DataEntryFormIndex = 0;
+    unsigned short CumulativeFormIndex = 5;
+    int DbhClassCount = 50;
+    int PlotCount = 0;            // plots the stratum compiled
+    int SmallestSampleCount = 5;  // fewest samples of any of its groups, at most 5
+};
+
+// The figures of the stratum a computation compiled.
+StratumFigures StratumFiguresOf(const CCruiseCalc& calc);
+
+// The tract's figures, its strata added in stratum order.
+struct TractFigures {
+    double TractArea = 0.0;
+    int SamplingMethod = 0;
+    int MixedCruiseMethods = 0;  // 1: the strata were cruised by more than one method
+    unsigned short DataEntryFormIndex = 0;
+    int PlotCount = 0;
+    int SmallestSampleCount = 5;
+
+    // Adds stratum k's area and sampling; stratum 0 starts the tract.
+    void AddSampling(const StratumFigures& stratum, int k);
+    // Adds stratum k whole: its sampling, its plots and its fewest samples.
+    void Add(const StratumFigures& stratum, int k);
+};
+
+// The tract's figures a computation holds, and the figures given to one
+// (the computation the tract's statistics go on with).
+TractFigures TractFiguresOf(const CCruiseCalc& calc);
+void GiveTractFigures(const TractFigures& tract, CCruiseCalc& calc);
 
 // One entry per species group of the tract, in the order the strata first
 // brought them.
