@@ -36,15 +36,15 @@ std::string StratumLabel(const CCruiseCalc& calc, int h) {
 
 }  // namespace
 
-void TextReportWriter::StratifiedTractIdTable(CCruiseCalc& calc, int mode, const StratumIdentification* stratum) {
+void TextReportWriter::StratifiedTractIdTable(const CCruiseCalc& calc, int mode, const StratumIdentification* stratum) {
     FillReportContext(calc, ctx_);
     WriteStratifiedTractIdTable(ctx_, mode, stratum);
 }
 
-void TextReportWriter::StratifiedGroupTables(CCruiseCalc& calc, int fewSamples) {
-    // Totals of the tables are tract totals.
-    calc.LandArea = calc.TractArea;
+void TextReportWriter::StratifiedGroupTables(const CCruiseCalc& calc, int fewSamples) {
     FillReportContext(calc, ctx_);
+    // Totals of the tables are tract totals.
+    ctx_.LandArea = calc.TractArea;
     FillReportStatistics(calc, *stats_);
     ctx_.TractName = kStratifiedTractLabel;
     // The tract has no coefficients of variation of its own, and the
@@ -248,12 +248,7 @@ void ComputeStratifiedTractStatistics(CCruiseCalc& calc, TextReportWriter& write
                 writer.TractSampleSizes(calc, e, strata);
         }
     }
-    if (options.DoNotPrintCombinedReport == 0 && calc.SharedTempFile != nullptr) {
-        calc.LandArea = calc.TractArea;
-        writer.CompositeStandTables(calc, options.CompositeTablesPath);
-    }
-    if (options.DoNotPrintCombinedReport == 0) {
-        calc.LandArea = calc.TractArea;
-        writer.StratifiedCustomReports(calc);
-    }
+    if (options.DoNotPrintCombinedReport == 0 && calc.SharedTempFile != nullptr)
+        writer.CompositeStandTables(calc, calc.TractArea, options.CompositeTablesPath);
+    if (options.DoNotPrintCombinedReport == 0) writer.StratifiedCustomReports(calc);
 }
