@@ -4,6 +4,7 @@
 // merchantability standards, executive summary, grade volume and dbh class
 // tables, and the height regression table into the run's report file.
 #include <memory>
+#include <vector>
 
 #include "engine/ReportSink.h"
 #include "reports/CompositeStandTables.h"
@@ -23,6 +24,7 @@ struct ReportSuppressions {
 };
 
 class TreeAverageTable;
+struct StratumSampling;
 
 class TextReportWriter : public ReportSink {
 public:
@@ -41,11 +43,15 @@ public:
     // The tables of the tract group that calc holds after combining the
     // strata, their totals on the tract's area.
     void StratifiedGroupTables(const CCruiseCalc& calc, int fewSamples);
-    // Optimum allocation of sample units among the strata of tract group
-    // `group`: plot, point and stump plot cruises, or volume and count
-    // points of a double point cruise.
-    void TractSampleSizes(CCruiseCalc& calc, const struct TractGroupEntry& group, int strata);
-    void DoublePointTractSampleSizes(CCruiseCalc& calc, const struct TractGroupEntry& group, int strata);
+    // Optimum allocation of sample units among the `strata` strata of the
+    // tract group that calc holds, from the strata in which the group
+    // occurred (ReadGroupStrata): plot, point and stump plot cruises, or
+    // volume and count points of a double point cruise.
+    void TractSampleSizes(const CCruiseCalc& calc, const std::vector<StratumSampling>& present, int strata);
+    void DoublePointTractSampleSizes(const CCruiseCalc& calc, const std::vector<StratumSampling>& present,
+                                     int strata);
+    // Strata a page of the sample size tables holds; 0: the run prints none.
+    int SampleSizeStrataPerPage() const;
     const ReportSuppressions& Suppressions() const { return run_; }
     // The species composite stand tables from calc.SharedTempFile into
     // path, their totals on landArea (the stratum's, or the tract's), with

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "run/RunDriver.h"
-#include "reports/StratifiedTractReport.h"
+#include "run/StratifiedTractStatistics.h"
 #include "reports/TextReportWriter.h"
 
 class CQuorvelDoc;

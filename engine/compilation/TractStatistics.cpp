@@ -298,6 +298,29 @@ bool CCruiseCalc::ReadStratumSummaryRecord(int record)
     return true;
 }
 
+std::vector<StratumSampling> ReadGroupStrata(CCruiseCalc& calc, const TractGroupEntry& group, int strata)
+{
+    std::vector<StratumSampling> present;
+    const StandTallyTables& t = *calc.Tally;
+    for (int h = 0; h < strata && h < static_cast<int>(group.StratumRecords.size()); ++h) {
+        const int record = group.StratumRecords[static_cast<std::size_t>(h)];
+        if (record < 0 || !calc.ReadStratumSummaryRecord(record))
+            continue;
+        StratumSampling& s = present.emplace_back();
+        s.Stratum = h;
+        s.StratumName = calc.StratumName;
+        s.StratumArea = calc.LandArea;
+        s.SamplingMethod = calc.CruiseType;
+        s.PopulationSize = calc.PopulationSize;
+        s.VolumePointCost = calc.VolumePointCost;
+        s.CountPointCost = calc.CountPointCost;
+        std::memcpy(s.Sd, t.StratumSd, sizeof s.Sd);
+        std::memcpy(s.DoublePointR2, t.DoublePointR2, sizeof s.DoublePointR2);
+    }
+    calc.RestoreTractSamplingSettings();
+    return present;
+}
+
 bool CCruiseCalc::ReadTractAccumulation(std::uint64_t offset, void* into, std::size_t size) const
 {
     if (TractAccumulation)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/compilation/StandTallies.h"
+
 class CCruiseCalc;
 class CQuorvelDoc;
 
@@ -104,6 +106,25 @@ public:
 protected:
     ~GroupAccumulationStore() = default;
 };
+
+// One stratum in which a tract group occurred, as the group's stratum
+// summary record holds it: what the group's sample size tables read.
+struct StratumSampling {
+    int Stratum = 0;  // its place in the tract
+    std::string StratumName;
+    double StratumArea = 0.0;
+    int SamplingMethod = 0;
+    double PopulationSize = 0.0;
+    double VolumePointCost = 1.0;
+    double CountPointCost = 1.0;
+    double Sd[kProductRows][kCruiseVariables] = {};  // per sample unit
+    double DoublePointR2[kProductRows][kCruiseVariables] = {};
+};
+
+// The strata among the first `strata` in which the group occurred, in
+// stratum order, their summary records read through calc; calc then holds
+// the tract's sampling settings again (RestoreTractSamplingSettings).
+std::vector<StratumSampling> ReadGroupStrata(CCruiseCalc& calc, const TractGroupEntry& group, int strata);
 
 // What the optimum allocation needs of one stratum in which the group occurred.
 struct StratumAllocation {

@@ -281,6 +281,29 @@ TEST(TractFigures, OneComputationCarriesTheTractFromStratumToStratum)
     EXPECT_EQ(calc.CruiseType, 2);
 }
 
+// A group's sample size tables read the strata in which it occurred, in
+// stratum order: a stratum without the group, one whose record cannot be
+// read and one past the strata asked for are left out, and the computation
+// goes back to the tract's own sampling settings.
+TEST(TractStatistics, GroupStrataAreTheStrataWhereTheGroupOccurred)
+{
+    TractFixture f({{60.0, kHigh}, {40.0, kLow}}, 0);
+    CCruiseCalc& tract = *f.tract;
+    tract.TractSamplingMethod = 1;
+    TractGroupEntry group;
+    group.StratumRecords = {1, -1, 0, 7, 0};
+    const std::vector<StratumSampling> present = ReadGroupStrata(tract, group, 4);
+    ASSERT_EQ(present.size(), 2u);
+    EXPECT_EQ(present[0].Stratum, 0);
+    EXPECT_EQ(present[0].StratumArea, 40.0);
+    EXPECT_NEAR(present[0].Sd[1][TotalCvob], std::sqrt(72000.0), 1e-9);
+    EXPECT_EQ(present[1].Stratum, 2);
+    EXPECT_EQ(present[1].StratumArea, 60.0);
+    EXPECT_EQ(present[1].SamplingMethod, 0);
+    EXPECT_EQ(tract.LandArea, 100.0);
+    EXPECT_EQ(tract.CruiseType, 1);
+}
+
 // W 0.6/0.4, s 400/200, unit costs 4/1, mean 1000, E 10 %, t 2:
 // V = 50^2; n = (0.6*2*400 + 0.4*200)(0.6*400/2 + 0.4*200) / 2500 = 44.8;
 // n_h = 44.8 * 120/200 -> 27 and 44.8 * 80/200 -> 18. With N = 1000 plots the
