@@ -37,17 +37,18 @@ sanitize: deps
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS)
 
-# The thread tests (strata compiled side by side, two documents compiled at
-# once, the stratified tract run's strata on threads, the report module's
-# lane) under ThreadSanitizer, in a tree of its own; a race fails the run.
+# The thread tests (a stratum's trees side by side, strata compiled side by
+# side, two documents compiled at once, the stratified tract run's strata on
+# threads and their scheduling, the report module's lane) under
+# ThreadSanitizer, in a tree of its own; a race fails the run.
 tsan: deps
 	@test -f $(TSAN_BUILD)/build.ninja || cmake -S . -B $(TSAN_BUILD) -G Ninja \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON
-	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target qv_tsan_tests qv_tsan_app_tests \
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target qv_tsan_tests qv_tsan_run_tests \
 	    qv_platform_tests qv_workbook_list_stat_sheets_tests qv_workbook_tests
 	@cd $(TSAN_BUILD) && export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 QT_QPA_PLATFORM=offscreen && \
 	    ./tests/reports/qv_tsan_tests && \
-	    ./tests/app/qv_tsan_app_tests && \
+	    ./tests/run/qv_tsan_run_tests && \
 	    (cd tests/platform && ./qv_platform_tests --gtest_filter='Layer.*:LargeBlocks*:StreamingWorkbook.*:*PreparedInOrder*:*InOrderTurns*') && \
 	    (cd tests/QuorvelExport/list_stat_sheets && ./qv_workbook_list_stat_sheets_tests --gtest_filter='TreeListTest.*') && \
 	    (cd tests/QuorvelExport && ./qv_workbook_tests --gtest_filter='Accumulation.*Lane*')

@@ -82,6 +82,8 @@ struct ReportContext {
     std::int32_t ValueAppraisal = 0;
     std::uint16_t ConfidencePercent = 95;
     bool Metric = false;  // a metric run
+    // The area the tables' totals are on: the stratum's, or the tract's in
+    // the stratified tract's tables.
     double LandArea = 0.0;
     double TractArea = 0.0;
     double AllowableErrorPercent = 0.0;

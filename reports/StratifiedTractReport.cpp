@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "core/CruiseCodes.h"
-#include "core/QuietMessageBox.h"
 #include "core/TextFields.h"
 #include "engine/CruiseCalc.h"
 #include "engine/compilation/StandTallies.h"
@@ -36,15 +35,15 @@ std::string StratumLabel(const CCruiseCalc& calc, int h) {
 
 }  // namespace
 
-void TextReportWriter::StratifiedTractIdTable(CCruiseCalc& calc, int mode, const StratumIdentification* stratum) {
+void TextReportWriter::StratifiedTractIdTable(const CCruiseCalc& calc, int mode, const StratumIdentification* stratum) {
     FillReportContext(calc, ctx_);
     WriteStratifiedTractIdTable(ctx_, mode, stratum);
 }
 
-void TextReportWriter::StratifiedGroupTables(CCruiseCalc& calc, int fewSamples) {
-    // Totals of the tables are tract totals.
-    calc.LandArea = calc.TractArea;
+void TextReportWriter::StratifiedGroupTables(const CCruiseCalc& calc, int fewSamples) {
     FillReportContext(calc, ctx_);
+    // Totals of the tables are tract totals.
+    ctx_.LandArea = calc.TractArea;
     FillReportStatistics(calc, *stats_);
     ctx_.TractName = kStratifiedTractLabel;
     // The tract has no coefficients of variation of its own, and the
@@ -65,33 +64,29 @@ void TextReportWriter::StratifiedGroupTables(CCruiseCalc& calc, int fewSamples) 
     if (ctx_.CruiseMethod <= 3) WriteDbhClassTables(ctx_, logDistribution_);
 }
 
-void TextReportWriter::TractSampleSizes(CCruiseCalc& calc, const TractGroupEntry& group, int strata) {
+int TextReportWriter::SampleSizeStrataPerPage() const { return StrataPerPage(ctx_); }
+
+void TextReportWriter::TractSampleSizes(const CCruiseCalc& calc, const std::vector<StratumSampling>& present,
+                                        int strata) {
     FillReportContext(calc, ctx_);
     const int perPage = StrataPerPage(ctx_);
     if (perPage == 0) return;
-    StandTallyTables& t = *calc.Tally;
     const double A = calc.TractArea, tValue = calc.TractTValue();
     const bool finite = calc.MixedCruiseMethods == 0 && (calc.TractSamplingMethod == 0 || calc.TractSamplingMethod == 3);
 
-    // The strata where the group occurred, and the population of sample units.
-    std::vector<int> present;
+    // The population of sample units, and one allocation per cell: the
+    // per-stratum inputs of each cell.
     double population = 0.0;
-    for (int h = 0; h < strata && h < static_cast<int>(group.StratumRecords.size()); ++h) {
-        const int record = group.StratumRecords[static_cast<std::size_t>(h)];
-        if (record < 0 || !calc.ReadStratumSummaryRecord(record)) continue;
-        present.push_back(h);
-        if (calc.MixedCruiseMethods == 0 && (calc.CruiseType == CruiseTypePlot || calc.CruiseType == CruiseTypeStumpPlot))
-            population += calc.PopulationSize;
-    }
-    // One allocation per cell: the per-stratum inputs of each cell.
     const std::size_t cells = static_cast<std::size_t>(kProductRows * kCruiseVariables);
     std::vector<std::vector<StratumAllocation>> inputs(cells);
-    for (int h : present) {
-        calc.ReadStratumSummaryRecord(group.StratumRecords[static_cast<std::size_t>(h)]);
+    for (const StratumSampling& h : present) {
+        if (calc.MixedCruiseMethods == 0 &&
+            (h.SamplingMethod == CruiseTypePlot || h.SamplingMethod == CruiseTypeStumpPlot))
+            population += h.PopulationSize;
         for (int p = 0; p < kProductRows; ++p)
             for (int v = 0; v < kCruiseVariables; ++v)
                 inputs[static_cast<std::size_t>(p * kCruiseVariables + v)].push_back(
-                    {calc.LandArea / A, t.StratumSd[p][v], calc.VolumePointCost});
+                    {h.StratumArea / A, h.Sd[p][v], h.VolumePointCost});
     }
     std::vector<AllocationResult> allocations(cells);
     for (int p = 0; p < kProductRows; ++p)
@@ -107,14 +102,13 @@ void TextReportWriter::TractSampleSizes(CCruiseCalc& calc, const TractGroupEntry
             name = ctx_.TractName = kStratifiedTractLabel;
             WriteSampleSizeTable(ctx_, h == 0 ? SampleSizeStratifiedSamples : SampleSizeStratifiedSamples - 1, nullptr);
         }
-        const bool occurred = index < present.size() && present[index] == h;
+        const bool occurred = index < present.size() && present[index].Stratum == h;
         for (int p = 0; p < kProductRows; ++p)
             for (int v = 0; v < kCruiseVariables; ++v)
                 stats_->RequiredSampleSizes[0][p][v] =
                     occurred ? allocations[static_cast<std::size_t>(p * kCruiseVariables + v)].PerStratum[index] : 0;
         if (occurred) {
-            calc.ReadStratumSummaryRecord(group.StratumRecords[static_cast<std::size_t>(h)]);
-            name = TrimCopyString(calc.StratumName);
+            name = TrimCopyString(present[index].StratumName);
             ++index;
         } else {
             name = StratumLabel(calc, h);
@@ -122,28 +116,21 @@ void TextReportWriter::TractSampleSizes(CCruiseCalc& calc, const TractGroupEntry
         WriteSampleSizeTable(ctx_, SampleSizeStratumFirstSet, name.c_str());
     }
     WriteSampleSizeTable(ctx_, SampleSizeStratifiedClose, nullptr);
-    calc.RestoreTractSamplingSettings();
 }
 
-void TextReportWriter::DoublePointTractSampleSizes(CCruiseCalc& calc, const TractGroupEntry& group, int strata) {
+void TextReportWriter::DoublePointTractSampleSizes(const CCruiseCalc& calc, const std::vector<StratumSampling>& present,
+                                                   int strata) {
     FillReportContext(calc, ctx_);
     const int perPage = StrataPerPage(ctx_);
     if (perPage == 0) return;
-    StandTallyTables& t = *calc.Tally;
     const double A = calc.TractArea, tValue = calc.TractTValue();
-    std::vector<int> present;
     const std::size_t cells = static_cast<std::size_t>(kProductRows * kCruiseVariables);
     std::vector<std::vector<StratumAllocation>> inputs(cells);
-    for (int h = 0; h < strata && h < static_cast<int>(group.StratumRecords.size()); ++h) {
-        const int record = group.StratumRecords[static_cast<std::size_t>(h)];
-        if (record < 0 || !calc.ReadStratumSummaryRecord(record)) continue;
-        present.push_back(h);
+    for (const StratumSampling& h : present)
         for (int p = 0; p < kProductRows; ++p)
             for (int v = 0; v < kCruiseVariables; ++v)
                 inputs[static_cast<std::size_t>(p * kCruiseVariables + v)].push_back(
-                    {calc.LandArea / A, t.StratumSd[p][v], calc.VolumePointCost, calc.CountPointCost,
-                     t.DoublePointR2[p][v]});
-    }
+                    {h.StratumArea / A, h.Sd[p][v], h.VolumePointCost, h.CountPointCost, h.DoublePointR2[p][v]});
     std::vector<DoublePointAllocation> allocations(cells);
     for (int p = 0; p < kProductRows; ++p)
         for (int v = 0; v < kCruiseVariables; ++v)
@@ -163,7 +150,7 @@ void TextReportWriter::DoublePointTractSampleSizes(CCruiseCalc& calc, const Trac
                 ctx_.TractName = kStratifiedTractLabel;
                 WriteSampleSizeTable(ctx_, h == 0 ? first : first - 1, nullptr);
             }
-            const bool occurred = index < present.size() && present[index] == h;
+            const bool occurred = index < present.size() && present[index].Stratum == h;
             for (int p = 0; p < kProductRows; ++p)
                 for (int v = 0; v < kCruiseVariables; ++v) {
                     const DoublePointAllocation& a = allocations[static_cast<std::size_t>(p * kCruiseVariables + v)];
@@ -176,84 +163,11 @@ void TextReportWriter::DoublePointTractSampleSizes(CCruiseCalc& calc, const Trac
                 }
             std::string name = StratumLabel(calc, h);
             if (occurred) {
-                calc.ReadStratumSummaryRecord(group.StratumRecords[static_cast<std::size_t>(h)]);
-                name = TrimCopyString(calc.StratumName);
+                name = TrimCopyString(present[index].StratumName);
                 ++index;
             }
             WriteSampleSizeTable(ctx_, mode, name.c_str());
         }
         WriteSampleSizeTable(ctx_, SampleSizeStratifiedClose, nullptr);
-    }
-    calc.RestoreTractSamplingSettings();
-}
-
-void ComputeStratifiedTractStatistics(CCruiseCalc& calc, TextReportWriter& writer,
-                                      const StratifiedTractOptions& options) {
-    if (calc.TractReportMode > 0 || calc.TractGroups == nullptr) return;
-    TractGroupLists& lists = *calc.TractGroups;
-    calc.RestoreTractSamplingSettings();
-    bool sampleSizes = writer.Suppressions().SampSizeSuppression == 0;
-    int fewSamples = 0;
-    std::vector<std::string> keyGroups;
-    if (options.DoNotPrintCombinedReport == 0) {
-        if (calc.SmallestStratumSampleCount < 5 && sampleSizes) {
-            sampleSizes = false;
-            QuietMessageBox(kMsgFewerThanFiveSamples);
-            if (calc.SmallestStratumSampleCount < 3) QuietMessageBox(kMsgFewerThanThreeSamples);
-        }
-        if (calc.SmallestStratumSampleCount < 3) fewSamples = 1;
-        calc.CustomReportsOn = 0;
-        // The tract's composite records go to a scratch file of their own.
-        if (!calc.CombineGroupsRun && options.CompositeTables && calc.SharedTempFile == nullptr)
-            calc.SharedTempFile = std::tmpfile();
-        if (options.CustomReportFromLastDocument) {
-            if (calc.CombineGroupsRun)
-                QuietMessageBox(kMsgCustomCombinedRun);
-            else if (lists.NamesDiffer)
-                QuietMessageBox(kMsgCustomGroupNamesDiffer);
-            else
-                calc.CustomReportsOn = 1;
-        }
-        if (sampleSizes) {
-            for (const TractGroupEntry& e : lists.Groups)
-                if (e.AccumulationRecord >= 0) keyGroups.push_back(e.Name);
-            if (!keyGroups.empty() && options.chooseKeyGroups) options.chooseKeyGroups(keyGroups);
-        }
-    }
-    const int strata = calc.StratumIndex;
-    if (options.DoNotPrintCombinedReport == 0) writer.BeginStratifiedCustomReports(calc);
-    for (const TractGroupEntry& e : lists.Groups) {
-        if (e.AccumulationRecord < 0) continue;
-        // Every group starts from the tract's own settings: a sample size
-        // table of the group before reads stratum records over them.
-        calc.RestoreTractSamplingSettings();
-        calc.AccumulationRecordNumber = e.AccumulationRecord;
-        calc.SpeciesGroupName = e.DisplayName;
-        calc.StratumName = kStratifiedTractLabel;
-        calc.CombineStrataForGroup();
-        if (options.DoNotPrintCombinedReport != 0) continue;
-        writer.StratifiedGroupTables(calc, fewSamples);
-        // The custom summary goes by the last stratum document's group numbers.
-        if (calc.CustomReportsOn != 0)
-            for (int g = 0; g < CCruiseCalc::kGroups; ++g)
-                if (calc.GroupNames[g] == e.DisplayName) {
-                    writer.StratifiedCustomReportGroup(calc, g);
-                    break;
-                }
-        if (sampleSizes && std::find(keyGroups.begin(), keyGroups.end(), e.Name) != keyGroups.end() &&
-            calc.TractSamplingMethod <= 3) {
-            if (calc.TractSamplingMethod == 2)
-                writer.DoublePointTractSampleSizes(calc, e, strata);
-            else
-                writer.TractSampleSizes(calc, e, strata);
-        }
-    }
-    if (options.DoNotPrintCombinedReport == 0 && calc.SharedTempFile != nullptr) {
-        calc.LandArea = calc.TractArea;
-        writer.CompositeStandTables(calc, options.CompositeTablesPath);
-    }
-    if (options.DoNotPrintCombinedReport == 0) {
-        calc.LandArea = calc.TractArea;
-        writer.StratifiedCustomReports(calc);
     }
 }

@@ -297,7 +297,7 @@ void TextReportWriter::LoadCustomReports(CQuorvelDoc& doc, CCruiseCalc& calc) {
     custom_->AllocCustomReportBuffers();
 }
 
-void TextReportWriter::AddCustomGroup(CCruiseCalc& calc, int group) {
+void TextReportWriter::AddCustomGroup(const CCruiseCalc& calc, int group) {
     if (!custom_ || custom_->Settings.CustomReportsOn == 0) return;
     CustomGroupResults r;
     r.Stats = stats_.get();
@@ -317,9 +317,10 @@ void TextReportWriter::AddCustomGroup(CCruiseCalc& calc, int group) {
     custom_->WriteCustomReports(r);
 }
 
-void TextReportWriter::EndCustomReports(CCruiseCalc& calc) {
+void TextReportWriter::EndCustomReports(const CCruiseCalc& calc, double landArea) {
     if (!custom_ || custom_->Settings.CustomReportsOn == 0) return;
     FillReportContext(calc, ctx_);
+    ctx_.LandArea = landArea;
     custom_->UpdateExternalDatabase(ctx_);
     // The run clears the dbh flag of the mean dbh lines in the design itself.
     if (doc_ != nullptr)
@@ -328,7 +329,7 @@ void TextReportWriter::EndCustomReports(CCruiseCalc& calc) {
     custom_->FreeCustomReportBuffers();
 }
 
-void TextReportWriter::AddTreeAverages(CCruiseCalc& calc) {
+void TextReportWriter::AddTreeAverages(const CCruiseCalc& calc) {
     if (treeAverages_ == nullptr) return;
     treeAverages_->DbhClassTally = stats_->DbhClassTally;
     treeAverages_->StratumMeans = stats_->StratumMeans;
@@ -336,10 +337,10 @@ void TextReportWriter::AddTreeAverages(CCruiseCalc& calc) {
     treeAverages_->SampleTreeCounts = calc.ClassProductCounts;
     treeAverages_->GroupName = calc.SpeciesGroupName;
     treeAverages_->WriteGroupAverages(calc.DbhClassWidthIndex, oddMidpoints_);
-    treeAverages_->LandArea = calc.LandArea;
+    treeAverages_->LandArea = ctx_.LandArea;
 }
 
-void TextReportWriter::BeginStratifiedCustomReports(CCruiseCalc& calc) {
+void TextReportWriter::BeginStratifiedCustomReports(const CCruiseCalc& calc) {
     if (!custom_) return;
     // The design of the last stratum document, under the tract's own switch.
     CustomReportSettings& s = custom_->Settings;
@@ -351,9 +352,11 @@ void TextReportWriter::BeginStratifiedCustomReports(CCruiseCalc& calc) {
     custom_->AllocCustomReportBuffers();
 }
 
-void TextReportWriter::StratifiedCustomReportGroup(CCruiseCalc& calc, int group) { AddCustomGroup(calc, group); }
+void TextReportWriter::StratifiedCustomReportGroup(const CCruiseCalc& calc, int group) {
+    AddCustomGroup(calc, group);
+}
 
-void TextReportWriter::StratifiedCustomReports(CCruiseCalc& calc) { EndCustomReports(calc); }
+void TextReportWriter::StratifiedCustomReports(const CCruiseCalc& calc) { EndCustomReports(calc, calc.TractArea); }
 
 void TextReportWriter::CruiseInformation(CQuorvelDoc& doc, CCruiseCalc& calc) {
     FillReportContext(calc, ctx_);
@@ -398,9 +401,9 @@ void TextReportWriter::GroupTables(CQuorvelDoc& doc, CCruiseCalc& calc, int g, i
     if (calc.CombineGroupsRun == 0) FillLabels(doc, ctx_);
 }
 
-void TextReportWriter::CompositeStandTables(CCruiseCalc& calc, const std::string& path) {
+void TextReportWriter::CompositeStandTables(const CCruiseCalc& calc, double landArea, const std::string& path) {
     if (calc.SharedTempFile == nullptr) return;
-    composite_.LandArea = calc.LandArea;
+    composite_.LandArea = landArea;
     if (!WriteCompositeStandTables(calc.SharedTempFile, composite_, path)) {
         if (suppressMessages_ == 0) QuietMessageBox(kMsgCompositeFileNotCreated);
         return;
@@ -417,8 +420,9 @@ void TextReportWriter::CompositeStandTables(CCruiseCalc& calc, const std::string
 void TextReportWriter::EndStratum(CQuorvelDoc& /*doc*/, CCruiseCalc& calc) {
     // An ordinary run's composite tables; a tract run writes the tract's.
     if (ctx_.TractRunStratum == 0)
-        CompositeStandTables(calc, CompositeStandTablePath(documentPath_, false, DocumentRoot + "/Txt_Output"));
-    if (ctx_.TractRunStratum == 0 || ctx_.PrintEachStratum == 1) EndCustomReports(calc);
+        CompositeStandTables(calc, calc.LandArea,
+                             CompositeStandTablePath(documentPath_, false, DocumentRoot + "/Txt_Output"));
+    if (ctx_.TractRunStratum == 0 || ctx_.PrintEachStratum == 1) EndCustomReports(calc, calc.LandArea);
     if (!heightRegressionTable_ || (ctx_.TractRunStratum != 0 && ctx_.PrintEachStratum != 1)) return;
     std::vector<HeightRegressionRow> rows;
     for (int g = 0; g < CCruiseCalc::kGroups; ++g) {

@@ -4,6 +4,7 @@
 // merchantability standards, executive summary, grade volume and dbh class
 // tables, and the height regression table into the run's report file.
 #include <memory>
+#include <vector>
 
 #include "engine/ReportSink.h"
 #include "reports/CompositeStandTables.h"
@@ -23,6 +24,7 @@ struct ReportSuppressions {
 };
 
 class TreeAverageTable;
+struct StratumSampling;
 
 class TextReportWriter : public ReportSink {
 public:
@@ -37,26 +39,32 @@ public:
     // ---- the stratified tract (reports/StratifiedTractReport.cpp) ----
     // The stratified tract identification table: -1 its heading, -2 its
     // closing total, otherwise one stratum's row.
-    void StratifiedTractIdTable(CCruiseCalc& calc, int mode, const StratumIdentification* stratum);
-    // The tables of the tract group that calc holds after combining the strata.
-    void StratifiedGroupTables(CCruiseCalc& calc, int fewSamples);
-    // Optimum allocation of sample units among the strata of tract group
-    // `group`: plot, point and stump plot cruises, or volume and count
-    // points of a double point cruise.
-    void TractSampleSizes(CCruiseCalc& calc, const struct TractGroupEntry& group, int strata);
-    void DoublePointTractSampleSizes(CCruiseCalc& calc, const struct TractGroupEntry& group, int strata);
+    void StratifiedTractIdTable(const CCruiseCalc& calc, int mode, const StratumIdentification* stratum);
+    // The tables of the tract group that calc holds after combining the
+    // strata, their totals on the tract's area.
+    void StratifiedGroupTables(const CCruiseCalc& calc, int fewSamples);
+    // Optimum allocation of sample units among the `strata` strata of the
+    // tract group that calc holds, from the strata in which the group
+    // occurred (ReadGroupStrata): plot, point and stump plot cruises, or
+    // volume and count points of a double point cruise.
+    void TractSampleSizes(const CCruiseCalc& calc, const std::vector<StratumSampling>& present, int strata);
+    void DoublePointTractSampleSizes(const CCruiseCalc& calc, const std::vector<StratumSampling>& present,
+                                     int strata);
+    // Strata a page of the sample size tables holds; 0: the run prints none.
+    int SampleSizeStrataPerPage() const;
     const ReportSuppressions& Suppressions() const { return run_; }
     // The species composite stand tables from calc.SharedTempFile into
-    // path, with the placement message (or the failure message) unless
-    // messages are suppressed; nothing when the scratch file is not open.
-    void CompositeStandTables(CCruiseCalc& calc, const std::string& path);
+    // path, their totals on landArea (the stratum's, or the tract's), with
+    // the placement message (or the failure message) unless messages are
+    // suppressed; nothing when the scratch file is not open.
+    void CompositeStandTables(const CCruiseCalc& calc, double landArea, const std::string& path);
 
     // The custom summary of the tract: group `group` (zero-based in the
     // last stratum document) of the tract statistics just combined, and the
-    // reports after the last group.
-    void BeginStratifiedCustomReports(CCruiseCalc& calc);
-    void StratifiedCustomReportGroup(CCruiseCalc& calc, int group);
-    void StratifiedCustomReports(CCruiseCalc& calc);
+    // reports after the last group, on the tract's area.
+    void BeginStratifiedCustomReports(const CCruiseCalc& calc);
+    void StratifiedCustomReportGroup(const CCruiseCalc& calc, int group);
+    void StratifiedCustomReports(const CCruiseCalc& calc);
     // The custom summary of the run (null before the first stratum).
     CustomReports* Custom() { return custom_.get(); }
     // The updater module the custom summary binds (tests use stand-ins).
@@ -91,10 +99,11 @@ private:
     CQuorvelDoc* doc_ = nullptr;
     TreeAverageTable* treeAverages_ = nullptr;
     int oddMidpoints_ = 0;
-    void AddTreeAverages(CCruiseCalc& calc);
+    // The group's averages, on the area of the tables just written.
+    void AddTreeAverages(const CCruiseCalc& calc);
     void LoadCustomReports(CQuorvelDoc& doc, CCruiseCalc& calc);
-    void AddCustomGroup(CCruiseCalc& calc, int group);
-    void EndCustomReports(CCruiseCalc& calc);
+    void AddCustomGroup(const CCruiseCalc& calc, int group);
+    void EndCustomReports(const CCruiseCalc& calc, double landArea);
 };
 
 // The document's cruise information, as the general cruise information

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/CruiseCalc.h"
 
 namespace {
 
@@ -12,14 +11,6 @@ namespace {
 constexpr const char* kScratchStem = "510CED6C-3F78-4381-8DB7-FE8EB7B3B813_";
 
 }  // namespace
-
-void GiveTreeAverageClassSettings(CCruiseCalc& calc, const LogAverageOptionSet& options) {
-    calc.TreeAverageClassOverride = options.ByDbhClass != 0 && options.OverrideDocumentClassSettings != 0 ? 1 : 0;
-    calc.TreeAverageOddRoundup = options.OddRoundupIndex;
-    calc.TreeAverageEvenRoundup = options.EvenRoundupIndex;
-    calc.TreeAverageClassWidthIndex = options.DbhClassWidthIndex;
-    calc.TreeAverageOddMidpoints = options.OddTwoUnitMidpoints != 0 ? 1 : 0;
-}
 
 UnitVariable PulpwoodUnitVariable(int choice) {
     switch (choice) {

@@ -24,14 +24,6 @@ struct UnitVariable {
 UnitVariable PulpwoodUnitVariable(int choice);
 UnitVariable SawlogUnitVariable(int choice);
 
-class CCruiseCalc;
-
-// Hands the procedure's class settings to the computation object of a run
-// that makes tree averages: they replace the document's class width,
-// roundups and midpoints when the averages go by dbh class and the override
-// option is on.
-void GiveTreeAverageClassSettings(CCruiseCalc& calc, const LogAverageOptionSet& options);
-
 struct TreeAverageRow {
     std::string Group;
     int ClassNumber = 0;  // class index + 1; 0 for an all-classes or stratum line

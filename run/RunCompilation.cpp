@@ -110,6 +110,14 @@ void CompileStratumAlone(CQuorvelDoc& doc, const std::string& stratum, Compilati
 
 }  // namespace
 
+void GiveTreeAverageClassSettings(CCruiseCalc& calc, const LogAverageOptionSet& options) {
+    calc.TreeAverageClassOverride = options.ByDbhClass != 0 && options.OverrideDocumentClassSettings != 0 ? 1 : 0;
+    calc.TreeAverageOddRoundup = options.OddRoundupIndex;
+    calc.TreeAverageEvenRoundup = options.EvenRoundupIndex;
+    calc.TreeAverageClassWidthIndex = options.DbhClassWidthIndex;
+    calc.TreeAverageOddMidpoints = options.OddTwoUnitMidpoints != 0 ? 1 : 0;
+}
+
 int CompilationThreadCount(int setting) {
     int count = static_cast<int>(std::thread::hardware_concurrency());
     if (count < 1) count = 1;

@@ -11,6 +11,7 @@
 #include "run/RunFileFailure.h"
 #include "reports/TextReportWriter.h"
 
+class CCruiseCalc;
 class CQuorvelDoc;
 struct LogAverageOptionSet;
 
@@ -78,3 +79,8 @@ bool CompilesSideBySide(const CQuorvelDoc& doc, const CompilationRunOptions& opt
 // 1 the strata are compiled one after another on the calling thread.
 int CompilationThreadCount(int setting);
 
+// Hands the procedure's class settings to the computation object of a run
+// that makes tree averages: they replace the document's class width,
+// roundups and midpoints when the averages go by dbh class and the override
+// option is on.
+void GiveTreeAverageClassSettings(CCruiseCalc& calc, const LogAverageOptionSet& options);

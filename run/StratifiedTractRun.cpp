@@ -1,7 +1,6 @@
 #include "run/StratifiedTractRun.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -25,10 +24,10 @@
 #include "engine/CruiseCalc.h"
 #include "engine/ModuleBindings.h"
 #include "engine/compilation/CompilationPlots.h"
+#include "engine/compilation/StrataOnThreads.h"
 #include "engine/compilation/StratumCompilation.h"
 #include "engine/compilation/TractStatistics.h"
 #include "engine/profiles/VolumeFunctions.h"
-#include "platform/InOrderPool.h"
 #include "reports/CruiseInformationTables.h"
 #include "run/RunCompilation.h"
 #include "run/TractGroupSums.h"
@@ -109,24 +108,13 @@ struct TractStratumJob {
         std::vector<unsigned char> Summary;  // empty: it could not be read
     };
     std::vector<GroupRecords> Compiled;
-    // What the join takes from the stratum's computation; only the last
-    // stratum keeps its computation and writer (the tract goes on with them).
+    // Only the last stratum keeps its computation and writer (the tract goes
+    // on with them); the join takes what the others hand to the tract.
     bool KeepComputation = false;
-    struct StratumFigures {
-        decltype(CCruiseCalc::LandArea) LandArea{};
-        decltype(CCruiseCalc::CruiseType) CruiseType{};
-        decltype(CCruiseCalc::DataEntryFormIndex) DataEntryFormIndex{};
-        decltype(CCruiseCalc::CumulativeFormIndex) CumulativeFormIndex{};
-        decltype(CCruiseCalc::DbhClassCount) DbhClassCount{};
-        int TractPlotCount = 0;
-        int SmallestStratumSampleCount = 0;
-        std::string StratumName;
-    } Figures;
+    StratumFigures Figures;
     std::string Report;
     bool Failed = false;      // a run file of the stratum lost data
-    bool Loaded = false;      // its load was tried
     std::string LoadFailure;  // why the document could not be loaded; empty: loaded
-    std::exception_ptr Error;  // what its load or compilation threw
     std::vector<CCruiseCalc::RunErrorEntry> Errors;
     std::vector<KeptMessage> Messages;
 
@@ -204,15 +192,7 @@ void CompileTractStratum(TractStratumJob& job) {
     if (buffer != nullptr) job.Report.assign(buffer, size);
     std::free(buffer);
     job.Plots.reset();
-    TractStratumJob::StratumFigures& f = job.Figures;
-    f.LandArea = calc.LandArea;
-    f.CruiseType = calc.CruiseType;
-    f.DataEntryFormIndex = calc.DataEntryFormIndex;
-    f.CumulativeFormIndex = calc.CumulativeFormIndex;
-    f.DbhClassCount = calc.DbhClassCount;
-    f.TractPlotCount = calc.TractPlotCount;
-    f.SmallestStratumSampleCount = calc.SmallestStratumSampleCount;
-    f.StratumName = calc.StratumName;
+    job.Figures = StratumFiguresOf(calc);
     if (job.Accumulation && job.Summary != nullptr) TakeGroupRecords(job);
     if (!job.KeepComputation) {
         job.Writer.reset();
@@ -220,52 +200,40 @@ void CompileTractStratum(TractStratumJob& job) {
     }
 }
 
-// Strata the join is done with, taken apart on a thread of their own (the
-// documents and computations give back their memory) while the join goes on
-// to the next stratum, and, once the tract's tables are written, the last
-// stratum while the start document reopens. Each is taken as soon as it is
-// handed over, so the run holds no more strata than it did.
-class StratumRetirer {
-public:
-    StratumRetirer() : thread_([this] { Run(); }) {}
-    ~StratumRetirer() {
-        {
-            const std::lock_guard<std::mutex> hold(lock_);
-            done_ = true;
-        }
-        handed_.notify_one();
-        thread_.join();
-    }
-    StratumRetirer(const StratumRetirer&) = delete;
-    StratumRetirer& operator=(const StratumRetirer&) = delete;
-    template <class T>
-    void Retire(std::unique_ptr<T> what) {
-        {
-            const std::lock_guard<std::mutex> hold(lock_);
-            waiting_.push_back(std::shared_ptr<void>(std::move(what)));
-        }
-        handed_.notify_one();
-    }
+// The identification table's row of a compiled stratum.
+StratumIdentification IdentifyStratum(const std::string& path, const StratumFigures& figures,
+                                      const std::string& cruiseDate) {
+    StratumIdentification row;
+    row.PathName = path;
+    row.TractName = figures.StratumName;
+    row.CruiseDate = cruiseDate;
+    row.LandArea = figures.StratumArea;
+    return row;
+}
 
-private:
-    void Run() {
-        std::unique_lock<std::mutex> hold(lock_);
-        for (;;) {
-            handed_.wait(hold, [this] { return done_ || !waiting_.empty(); });
-            if (waiting_.empty()) return;
-            std::vector<std::shared_ptr<void>> taken;
-            taken.swap(waiting_);
-            hold.unlock();
-            taken.clear();
-            hold.lock();
+// The group records stratum k compiled on a thread, added into the tract's
+// as the tract's lists hand out its records in stratum order: the
+// accumulation records into the tract's sums, the summary records into the
+// run's summary file (through its computation, which notes a failure).
+void JoinGroupRecords(const TractStratumJob& job, int k, TractGroupLists& lists, TractGroupSums& sums,
+                      CCruiseCalc& runCalc) {
+    for (const TractStratumJob::GroupRecords& g : job.Compiled) {
+        bool newRecord = false;
+        lists.AssignRecords(g.Slot, k, runCalc.AccumulationRecordNumber, runCalc.StratumSummaryRecordNumber,
+                            newRecord);
+        runCalc.SpeciesGroupName = job.Groups.Groups[static_cast<std::size_t>(g.Slot)].DisplayName;
+        if (newRecord) sums.Clear(runCalc.AccumulationRecordNumber, job.Figures.DbhClassCount);
+        if (g.Accumulation.Size != 0) {
+            if (g.Accumulation.Size == sums.RecordSize())
+                sums.Add(runCalc.AccumulationRecordNumber, g.Accumulation);
+            else
+                runCalc.LogRunError("The tract accumulation record of species group " + runCalc.SpeciesGroupName +
+                                        " could not be read.",
+                                    0);
         }
+        if (!g.Summary.empty()) runCalc.WriteStratumSummaryBytes(g.Summary);
     }
-    std::mutex lock_;
-    std::condition_variable handed_;
-    std::vector<std::shared_ptr<void>> waiting_;  // under lock_
-    bool done_ = false;                           // under lock_
-    std::thread thread_;
-};
+}
 
 // Whether a stratum document may compile side by side, as its settings
 // tell, read into `into` (a document that cannot be read is found again by
@@ -318,6 +286,18 @@ private:
 };
 
 }  // namespace
+
+struct CStratifiedTractRun::TractJoin {
+    CCruiseCalc& Calc;
+    TextReportWriter& Writer;
+    TractGroupLists& Lists;
+    TractPassContext& Pass;
+    StratifiedTractOutcome& Outcome;
+    std::vector<StratumIdentification> Rows;  // of the strata joined, in stratum order
+    // The tract's figures as the strata on threads join; one after another,
+    // the run's computation carries them itself.
+    TractFigures Figures;
+};
 
 struct CStratifiedTractRun::LastStratum {
     std::unique_ptr<TractStratumJob> Job;
@@ -415,10 +395,10 @@ void CStratifiedTractRun::RemoveSplitDocuments() {
     splitFolder_.clear();
 }
 
-CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
-    const StratifiedTractRequest& request, const std::vector<Stratum>& strata, int threads, int postStratification,
-    CCruiseCalc& runCalc, TextReportWriter& runWriter, TractGroupLists& lists, TractPassContext& pass,
-    std::vector<StratumIdentification>& rows, StratifiedTractOutcome& outcome, LastStratum& last) {
+CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const StratifiedTractRequest& request,
+                                                                           const std::vector<Stratum>& strata,
+                                                                           int threads, int postStratification,
+                                                                           TractJoin& tract, LastStratum& last) {
     CQuorvelDoc& doc = *driver_.Document();
     const bool tractRecords = request.ReportMode == 0;
     const CompilationRunOptions shared{};
@@ -441,32 +421,21 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         jobs.push_back(std::move(job));
     }
     // The tract's group accumulation records, as the joins add the strata.
-    auto sumsKept = std::make_unique<TractGroupSums>(static_cast<std::size_t>(runCalc.GroupAccumulationRecordSize()));
+    auto sumsKept =
+        std::make_unique<TractGroupSums>(static_cast<std::size_t>(tract.Calc.GroupAccumulationRecordSize()));
     TractGroupSums& sums = *sumsKept;
-
-    // Each stratum document loads on the thread that compiles it, into a
-    // working copy of the run's document with scratch files of its own, and
-    // goes on with its plots and tree pages read; the copies load side by
-    // side, at most one more begun on the threads than they compile (and the
-    // few loaded ahead below), so the run holds a few documents, not all
-    // (more begun, waiting compiled for a slow stratum's join, would raise
-    // the run's peak memory). The strata just
-    // past the threads' first round (at most a quarter as many as the
-    // threads) load their documents on this thread instead, while the first
-    // round compiles: a thread done with its stratum then goes straight on
-    // to the next, rather than load it while the others wait idle at the
-    // run's end. Their plots and tree pages, most of a loaded stratum's
-    // memory, are still read on the thread that compiles them.
-    // Each stratum joins the tract's group lists in stratum order, as soon
-    // as it and those before it are loaded.
-    platform::InOrderTurns listTurns;
     last.Retirer = std::make_unique<StratumRetirer>();
-    StratumRetirer& retirer = *last.Retirer;
-    std::mutex listsLock;  // the lists, between the turns and the join
+    std::mutex listsLock;  // the lists, between the entries and the joins
     // Threads the strata leave over compute each stratum's trees.
     const int treeThreads = std::max(1, CompilationThreadCount(request.Threads) / std::max(threads, 1));
+
+    // Each stratum document loads into a working copy of the run's document
+    // with scratch files of its own, and goes on with its plots and tree
+    // pages read on the thread that compiles it (most of a loaded stratum's
+    // memory); the run holds a few documents, not all.
+    StrataSteps steps;
     // Loads stratum k into a working copy: empty, or why the run stops there.
-    const auto load = [&](std::size_t k) -> std::string {
+    const auto loadDocument = [&](std::size_t k) -> std::string {
         const Stratum& s = strata[k];
         TractStratumJob& job = *jobs[k];
         if (CheckDocumentFileHeader(s.Path, 0) != 1) return NotValidMessage(s.Path);
@@ -484,26 +453,33 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         job.Path = s.Path;
         return {};
     };
-    // Reads a loaded stratum's plots and tree pages, on the thread that
-    // compiles it.
-    const auto readPlots = [](TractStratumJob& job) {
-        if (!job.Doc || !job.LoadFailure.empty() || job.Error || job.Plots) return;
+    steps.Load = [&](std::size_t k) {
+        TractStratumJob& job = *jobs[k];
+        // What the load asks to be shown waits for the stratum's join.
+        MessageKeeperScope keep(job.Messages);
+        job.LoadFailure = loadDocument(k);
+        return job.LoadFailure.empty();
+    };
+    steps.Ready = [&](std::size_t k) {
+        TractStratumJob& job = *jobs[k];
+        MessageKeeperScope keep(job.Messages);
         job.Plots = std::make_unique<CompilationPlots>(*job.Doc);
         job.Plots->KeepPages();
         // The compilation reads no scratch file: the copy's go now.
         job.Doc->CloseScratchFiles();
     };
-    // Stratum k's place in the tract's group lists and names (in its turn).
-    const auto enterLists = [&](std::size_t k) {
+    // Stratum k's place in the tract's group lists and names.
+    steps.Enter = [&](std::size_t k) {
         TractStratumJob* job = jobs[k].get();
+        MessageKeeperScope keep(job->Messages);
         const CQuorvelDoc& copy = *job->Doc;
         const std::lock_guard<std::mutex> hold(listsLock);
-        if (tractRecords) lists.Merge(copy, static_cast<int>(k));
+        if (tractRecords) tract.Lists.Merge(copy, static_cast<int>(k));
         const std::string name = strata[k].Name.empty() ? copy.TractId : strata[k].Name;
-        outcome.StratumNames.push_back(name);
-        lists.StratumNames.push_back(name);
+        tract.Outcome.StratumNames.push_back(name);
+        tract.Lists.StratumNames.push_back(name);
         if (tractRecords) {
-            job->Groups = lists;
+            job->Groups = tract.Lists;
             job->Groups.AccumulationRecordCount = job->Groups.StratumSummaryRecordCount = 0;
             for (TractGroupEntry& e : job->Groups.Groups) {
                 e.AccumulationRecord = -1;
@@ -530,21 +506,32 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
             }
         };
     };
-
-    // The strata compile on the pool; the join takes them in stratum order,
-    // each as soon as it and those before it are done: its error entries,
-    // report and messages, then its part of the tract's state and records.
-    // A join that fails begins no further stratum.
-    bool aborted = false;
-    std::string loadFailure;
-    const auto joinStratum = [&](std::size_t k) {
+    steps.Compile = [&](std::size_t k) {
         TractStratumJob& job = *jobs[k];
-        const TractStratumJob::StratumFigures& w = job.Figures;
+        job.Writer = std::make_unique<TextReportWriter>(request.Suppressions);
+        CompileTractStratum(job);
+    };
+    // Nothing of the run is written before every stratum is known to
+    // compile side by side.
+    bool othersShare = false;  // a stratum before the last shares something
+    steps.BeforeJoins = [&] {
+        if (!othersChecked.SideBySide()) {
+            othersShare = true;
+            return false;
+        }
+        if (tract.Calc.PrintEachStratum == 0) tract.Writer.StratifiedTractIdTable(tract.Calc, -1, nullptr);
+        return true;
+    };
+    // The join takes the strata in stratum order: each one's error entries,
+    // report and messages, then its figures and group records into the
+    // tract's. A join that fails begins no further stratum.
+    steps.Join = [&](std::size_t k) {
+        TractStratumJob& job = *jobs[k];
+        TractPassContext& pass = tract.Pass;
         if (k == 0 && pass.ErrorFile == nullptr) {
             pass.ErrorFile = std::fopen(doc.WorkFilePath(run_files::kErrors).c_str(), "wb");
             if (pass.ErrorFile == nullptr) {
                 QuietMessageBoxId(kMsgIdNoErrorFile);
-                aborted = true;
                 return false;
             }
         }
@@ -553,170 +540,54 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         ShowKeptMessages(job.Messages);
         CCruiseCalc::WriteRunErrorEntries(job.Errors, pass.ErrorFile, pass.ErrorCount);
         if (!job.Report.empty()) std::fwrite(job.Report.data(), 1, job.Report.size(), report_);
-
-        runCalc.StratumIndex = static_cast<int>(k);
-        runCalc.LandArea = w.LandArea;
-        runCalc.CruiseType = w.CruiseType;
-        runCalc.DataEntryFormIndex = w.DataEntryFormIndex;
-        runCalc.CumulativeFormIndex = w.CumulativeFormIndex;
-        runCalc.MergeStratumDescriptors();
-        runCalc.TractPlotCount += w.TractPlotCount;
-        runCalc.SmallestStratumSampleCount = std::min(runCalc.SmallestStratumSampleCount, w.SmallestStratumSampleCount);
+        tract.Figures.Add(job.Figures, static_cast<int>(k));
         if (tractRecords) {
             const std::lock_guard<std::mutex> hold(listsLock);
-            runCalc.DbhClassCount = w.DbhClassCount;
-            for (const TractStratumJob::GroupRecords& g : job.Compiled) {
-                bool newRecord = false;
-                lists.AssignRecords(g.Slot, static_cast<int>(k), runCalc.AccumulationRecordNumber,
-                                    runCalc.StratumSummaryRecordNumber, newRecord);
-                runCalc.SpeciesGroupName = job.Groups.Groups[static_cast<std::size_t>(g.Slot)].DisplayName;
-                if (newRecord) sums.Clear(runCalc.AccumulationRecordNumber, runCalc.DbhClassCount);
-                if (g.Accumulation.Size != 0) {
-                    if (g.Accumulation.Size == sums.RecordSize())
-                        sums.Add(runCalc.AccumulationRecordNumber, g.Accumulation);
-                    else
-                        runCalc.LogRunError("The tract accumulation record of species group " +
-                                                runCalc.SpeciesGroupName + " could not be read.",
-                                            0);
-                }
-                if (!g.Summary.empty()) runCalc.WriteStratumSummaryBytes(g.Summary);
-            }
+            JoinGroupRecords(job, static_cast<int>(k), tract.Lists, sums, tract.Calc);
         }
         const bool joined = !job.Failed && std::ferror(pass.ErrorFile) == 0 && std::ferror(report_) == 0 &&
-                            runCalc.WriteFailureError == 0;
+                            tract.Calc.WriteFailureError == 0;
         driver_.NoteJoinedTractPass(joined, pass.ErrorCount);
-        if (!joined) {
-            aborted = true;
-            return false;
-        }
-        StratumIdentification row;
-        row.PathName = job.Path;
-        row.TractName = w.StratumName;
-        row.CruiseDate = job.Doc->CruiseDate;
-        row.LandArea = w.LandArea;
-        rows.push_back(row);
-        if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, static_cast<int>(k), &rows.back());
-        // Only the last stratum's computation goes on into the tract.
-        if (k + 1 < strata.size()) retirer.Retire(std::move(jobs[k]));
+        if (!joined) return false;
+        tract.Rows.push_back(IdentifyStratum(job.Path, job.Figures, job.Doc->CruiseDate));
+        if (tract.Calc.PrintEachStratum == 0)
+            tract.Writer.StratifiedTractIdTable(tract.Calc, static_cast<int>(k), &tract.Rows.back());
         return true;
     };
-    const std::size_t firstRound = static_cast<std::size_t>(threads);
-    const std::size_t loadedHere =
-        jobs.size() > firstRound ? std::min(jobs.size() - firstRound, std::max<std::size_t>(1, firstRound / 4)) : 0;
-    const auto loadJob = [&](std::size_t k) {
+    std::string loadFailure;
+    steps.NotLoaded = [&](std::size_t k) {
         TractStratumJob& job = *jobs[k];
-        // What the load asks to be shown waits for the stratum's join.
-        MessageKeeperScope keep(job.Messages);
-        try {
-            job.LoadFailure = load(k);
-        } catch (...) {
-            job.Error = std::current_exception();
-        }
-        job.Loaded = true;
+        ShowKeptMessages(job.Messages);
+        // The run's document reopens the start document as after one
+        // thread's failed load.
+        if (job.Doc) doc.LoadFailed = job.Doc->LoadFailed;
+        loadFailure = job.LoadFailure;
     };
-    const auto loadPastFirstRound = [&](std::size_t k) {
-        if (k >= firstRound && k < firstRound + loadedHere) loadJob(k);
-        return true;
+    // Only the last stratum's computation goes on into the tract.
+    steps.Retire = [&](std::size_t k) -> std::shared_ptr<void> {
+        if (k + 1 == jobs.size()) return nullptr;
+        return std::shared_ptr<void>(std::move(jobs[k]));
     };
-    bool loadFailed = false;  // in the turns: a stratum before could not be loaded
-    const auto make = [&](std::size_t k, std::size_t) {
-        TractStratumJob& job = *jobs[k];
-        if (!job.Loaded) loadJob(k);
-        MessageKeeperScope keep(job.Messages);
-        bool compile = false;
-        try {
-            readPlots(job);
-        } catch (...) {
-            job.Error = std::current_exception();
-        }
-        try {
-            listTurns.Take(k, [&] {
-                if (job.Error || !job.LoadFailure.empty()) loadFailed = true;
-                // The run stops at the first stratum that could not be
-                // loaded: those after it are not compiled.
-                if (loadFailed) return;
-                enterLists(k);
-                compile = true;
-            });
-            if (compile) {
-                // Made outside the turn, which the strata take one at a time.
-                job.Writer = std::make_unique<TextReportWriter>(request.Suppressions);
-                CompileTractStratum(job);
-            }
-        } catch (...) {
-            if (!job.Error) job.Error = std::current_exception();
-        }
-    };
-    // A join that ends the run lets no stratum wait for its turn any longer.
-    bool othersShare = false;  // a stratum before the last shares something
-    const auto use = [&](std::size_t k) {
-        TractStratumJob& job = *jobs[k];
-        if (k == 0) {
-            // Nothing of the run is written before every stratum is known to
-            // compile side by side.
-            bool sideBySide = false;
-            try {
-                sideBySide = othersChecked.SideBySide();
-            } catch (...) {
-                listTurns.Stop();
-                throw;
-            }
-            if (!sideBySide) {
-                othersShare = true;
-                listTurns.Stop();
-                return false;
-            }
-            if (runCalc.PrintEachStratum == 0) runWriter.StratifiedTractIdTable(runCalc, -1, nullptr);
-        }
-        if (job.Error) {
-            listTurns.Stop();
-            std::rethrow_exception(job.Error);
-        }
-        if (!job.LoadFailure.empty()) {
-            ShowKeptMessages(job.Messages);
-            // The run's document reopens the start document as after one
-            // thread's failed load.
-            if (job.Doc) doc.LoadFailed = job.Doc->LoadFailed;
-            loadFailure = job.LoadFailure;
-            listTurns.Stop();
-            return false;
-        }
-        bool going = false;
-        try {
-            going = joinStratum(k);
-        } catch (...) {
-            listTurns.Stop();
-            throw;
-        }
-        if (!going) listTurns.Stop();
-        return going;
-    };
-    platform::PrepareAndMakeInOrder(jobs.size(), firstRound, firstRound + std::max<std::size_t>(1, loadedHere),
-                                    loadPastFirstRound, make, use);
-    if (othersShare) {
-        // The strata go one after another from the start: what the
-        // compilations on threads left goes with them.
-        outcome.StratumNames.clear();
-        const bool combined = lists.Combined;
-        lists = TractGroupLists{};
-        lists.Combined = combined;
-        return OnThreads::NotUsed;
-    }
-    if (!aborted && !loadFailure.empty()) {
-        QuietMessageBox(loadFailure);
-        aborted = true;
-    }
-    if (aborted) return OnThreads::Aborted;
 
-    // The last stratum's computation carries the tract's state and files on.
+    if (!RunStrataOnThreads(jobs.size(), static_cast<std::size_t>(threads), steps, *last.Retirer)) {
+        if (othersShare) {
+            // The strata go one after another from the start: what the
+            // compilations on threads left goes with them.
+            tract.Outcome.StratumNames.clear();
+            const bool combined = tract.Lists.Combined;
+            tract.Lists = TractGroupLists{};
+            tract.Lists.Combined = combined;
+            return OnThreads::NotUsed;
+        }
+        if (!loadFailure.empty()) QuietMessageBox(loadFailure);
+        return OnThreads::Aborted;
+    }
+
+    // The last stratum's computation carries the tract's figures and files on.
     last.Job = std::move(jobs.back());
     CCruiseCalc& calc = *last.Job->Calc;
-    calc.TractArea = runCalc.TractArea;
-    calc.TractSamplingMethod = runCalc.TractSamplingMethod;
-    calc.MixedCruiseMethods = runCalc.MixedCruiseMethods;
-    calc.TractDataEntryFormIndex = runCalc.TractDataEntryFormIndex;
-    calc.TractPlotCount = runCalc.TractPlotCount;
-    calc.SmallestStratumSampleCount = runCalc.SmallestStratumSampleCount;
+    const CCruiseCalc& runCalc = tract.Calc;
+    GiveTractFigures(tract.Figures, calc);
     calc.GroupAccumulationFile = runCalc.GroupAccumulationFile;
     calc.StratumSummaryFile = runCalc.StratumSummaryFile;
     calc.GroupAccumulationFileName = runCalc.GroupAccumulationFileName;
@@ -727,11 +598,49 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(
         calc.TractAccumulation = last.Sums.get();
     }
     calc.ReportFile = report_;
-    calc.ErrorFile = pass.ErrorFile;
-    calc.ErrorEntryCount = pass.ErrorCount;
+    calc.ErrorFile = tract.Pass.ErrorFile;
+    calc.ErrorEntryCount = tract.Pass.ErrorCount;
     calc.SideBySide = false;
-    retirer.Retire(std::move(base));
+    last.Retirer->Retire(std::move(base));
     return OnThreads::Compiled;
+}
+
+bool CStratifiedTractRun::CompileStrataOneAfterAnother(const StratifiedTractRequest& request,
+                                                      const std::vector<Stratum>& strata, TractJoin& tract,
+                                                      std::unique_ptr<TreeAverageTable>& treeAverages) {
+    CQuorvelDoc& doc = *driver_.Document();
+    CCruiseCalc& calc = tract.Calc;
+    if (calc.PrintEachStratum == 0) tract.Writer.StratifiedTractIdTable(calc, -1, nullptr);
+    for (std::size_t k = 0; k < strata.size(); ++k) {
+        const Stratum& s = strata[k];
+        if (CheckDocumentFileHeader(s.Path, 0) != 1) {
+            QuietMessageBox(NotValidMessage(s.Path));
+            return false;
+        }
+        if (doc.OnOpenDocument(s.Path) != 1) {
+            QuietMessageBox("The file " + s.Path + " could not be opened");
+            return false;
+        }
+        // A stratum document loaded under the convention that suppresses
+        // tree averages ends them for the whole tract.
+        if (treeAverages && doc.RunSetting >= 0) {
+            tract.Writer.SetTreeAverages(nullptr);
+            treeAverages.reset();
+        }
+        SetStratumDocumentRun(doc, request);
+        if (request.ReportMode == 0) tract.Lists.Merge(doc, static_cast<int>(k));
+        calc.StratumIndex = static_cast<int>(k);
+        calc.StratumName = s.Name.empty() ? doc.TractId : s.Name;
+        calc.AllowableErrorPercent = request.AllowableErrorPercent;
+        tract.Outcome.StratumNames.push_back(calc.StratumName);
+        tract.Lists.StratumNames.push_back(calc.StratumName);
+        const RunOutcome run = driver_.RunCruise(1001 + static_cast<int>(k));
+        if (!run.Started || !run.Succeeded) return false;
+        tract.Rows.push_back(IdentifyStratum(s.Path, StratumFiguresOf(calc), doc.CruiseDate));
+        if (calc.PrintEachStratum == 0)
+            tract.Writer.StratifiedTractIdTable(calc, static_cast<int>(k), &tract.Rows.back());
+    }
+    return true;
 }
 
 StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& request) {
@@ -815,7 +724,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     pass.Reports = &writer;
     driver_.SetTractPass(&pass);
 
-    std::vector<StratumIdentification> rows;
+    TractJoin join{*calc, writer, lists, pass, outcome, {}, {}};
     // The strata side by side, unless the run's tree averages gather tree by
     // tree across them.
     LastStratum last;
@@ -825,11 +734,9 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     if (threads > 1 && !treeAverages) {
         const bool interactive = RunMode == 0 && driver_.BatchJobActive == 0;
         if (interactive && driver_.waitCursor) driver_.waitCursor(true);
-        threaded = CompileStrataOnThreads(request, strata, threads, postStratification, *calc, writer, lists, pass,
-                                          rows, outcome, last);
+        threaded = CompileStrataOnThreads(request, strata, threads, postStratification, join, last);
         if (interactive && driver_.waitCursor) driver_.waitCursor(false);
     }
-    bool aborted = threaded == OnThreads::Aborted;
     if (threaded != OnThreads::NotUsed) outcome.Threads = threads;
     // Strata one after another add into the tract's accumulation records in
     // its scratch file; on threads the run keeps them in memory.
@@ -846,6 +753,8 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         }
         calc->GroupAccumulationFile = scratch_[0];
     }
+    bool aborted = threaded == OnThreads::Aborted;
+    if (threaded == OnThreads::NotUsed) aborted = !CompileStrataOneAfterAnother(request, strata, join, treeAverages);
     // The computation, report writer and document the tract goes on with.
     CCruiseCalc* tract = calc.get();
     TextReportWriter* tractWriter = &writer;
@@ -855,47 +764,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         tractWriter = last.Job->Writer.get();
         lastDocument = last.Job->Doc.get();
     }
-    if (threaded == OnThreads::NotUsed && calc->PrintEachStratum == 0)
-        writer.StratifiedTractIdTable(*calc, -1, nullptr);
-    for (std::size_t k = 0; threaded == OnThreads::NotUsed && k < strata.size() && !aborted; ++k) {
-        const Stratum& s = strata[k];
-        if (CheckDocumentFileHeader(s.Path, 0) != 1) {
-            QuietMessageBox(NotValidMessage(s.Path));
-            aborted = true;
-            break;
-        }
-        if (doc.OnOpenDocument(s.Path) != 1) {
-            QuietMessageBox("The file " + s.Path + " could not be opened");
-            aborted = true;
-            break;
-        }
-        // A stratum document loaded under the convention that suppresses
-        // tree averages ends them for the whole tract.
-        if (treeAverages && doc.RunSetting >= 0) {
-            writer.SetTreeAverages(nullptr);
-            treeAverages.reset();
-        }
-        SetStratumDocumentRun(doc, request);
-        if (request.ReportMode == 0) lists.Merge(doc, static_cast<int>(k));
-        calc->StratumIndex = static_cast<int>(k);
-        calc->StratumName = s.Name.empty() ? doc.TractId : s.Name;
-        calc->AllowableErrorPercent = request.AllowableErrorPercent;
-        outcome.StratumNames.push_back(calc->StratumName);
-        lists.StratumNames.push_back(calc->StratumName);
-        const RunOutcome run = driver_.RunCruise(1001 + static_cast<int>(k));
-        if (!run.Started || !run.Succeeded) {
-            aborted = true;
-            break;
-        }
-        StratumIdentification row;
-        row.PathName = s.Path;
-        row.TractName = calc->StratumName;
-        row.CruiseDate = doc.CruiseDate;
-        row.LandArea = calc->LandArea;
-        rows.push_back(row);
-        if (calc->PrintEachStratum == 0)
-            writer.StratifiedTractIdTable(*calc, static_cast<int>(k), &rows.back());
-    }
+    const std::vector<StratumIdentification>& rows = join.Rows;
 
     if (!aborted) {
         if (tract->PrintEachStratum == 1) {

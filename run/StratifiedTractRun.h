@@ -8,14 +8,16 @@
 // tests run it without widgets.
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "run/RunDriver.h"
-#include "reports/StratifiedTractReport.h"
+#include "run/StratifiedTractStatistics.h"
 #include "reports/TextReportWriter.h"
 
 class CQuorvelDoc;
+class TreeAverageTable;
 
 inline constexpr const char* kMsgNoScratchFiles = "Unable to open required scratch files.";
 inline constexpr const char* kMsgFewerThanTwoStrata =
@@ -92,23 +94,29 @@ private:
     // Removes the single-stratum documents the run wrote, and their folder
     // when the run made it and nothing else is left in it.
     void RemoveSplitDocuments();
-    // The strata compiled side by side, each stratum document loaded into a
-    // working copy of the open document (scratch files of its own) on the
-    // thread that compiles it, or, for the few just past the first round, on
-    // this thread while the first round compiles; what each leaves is joined
-    // in stratum order, so that the run files read as if they had been
-    // compiled one after another. NotUsed when something of the run forbids
-    // it (nothing has then been written); on Compiled, `last` holds the
-    // computation, report writer and working copy of the last stratum, which
-    // the tract's statistics go on with, the tract's accumulation records,
-    // which they read in memory, and what takes the strata apart.
+    // What the strata join into, whichever way they compile: the run's
+    // computation and report writer, the tract's group lists and error
+    // file, the run's outcome, the identification rows of the strata joined
+    // and, on threads, the tract's figures.
+    struct TractJoin;
+    // The strata compiled side by side (engine/compilation/StrataOnThreads.h),
+    // each stratum document loaded into a working copy of the open document
+    // (scratch files of its own); what each leaves is joined in stratum
+    // order, so that the run files read as if they had been compiled one
+    // after another. NotUsed when something of the run forbids it (nothing
+    // has then been written); on Compiled, `last` holds the computation,
+    // report writer and working copy of the last stratum, which the tract's
+    // statistics go on with, the tract's accumulation records, which they
+    // read in memory, and what takes the strata apart.
     enum class OnThreads { NotUsed, Compiled, Aborted };
     struct LastStratum;
     OnThreads CompileStrataOnThreads(const StratifiedTractRequest& request, const std::vector<Stratum>& strata,
-                                     int threads, int postStratification, CCruiseCalc& runCalc,
-                                     TextReportWriter& runWriter, struct TractGroupLists& lists,
-                                     TractPassContext& pass, std::vector<StratumIdentification>& rows,
-                                     StratifiedTractOutcome& outcome, LastStratum& last);
+                                     int threads, int postStratification, TractJoin& tract, LastStratum& last);
+    // The strata one after another on the run's computation, through the run
+    // driver's tract passes; false when a stratum stops the run. A stratum
+    // document that suppresses tree averages ends them (treeAverages goes).
+    bool CompileStrataOneAfterAnother(const StratifiedTractRequest& request, const std::vector<Stratum>& strata,
+                                      TractJoin& tract, std::unique_ptr<TreeAverageTable>& treeAverages);
     // The report and, for the tract's tables, the group summary records'
     // scratch file; the others only a run of the strata one after another
     // opens (OpenScratchFile).

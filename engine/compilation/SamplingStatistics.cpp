@@ -753,20 +753,11 @@ void CCruiseCalc::ReconcileGradeTables(int p)
 
 void CCruiseCalc::MergeStratumDescriptors()
 {
-    if (StratumIndex == 0) {
-        TractArea = LandArea;
-        TractSamplingMethod = CruiseType;
-        MixedCruiseMethods = 0;
-        TractDataEntryFormIndex = DataEntryFormIndex;
-        return;
-    }
-    TractArea += LandArea;
-    if (CruiseType != TractSamplingMethod)
-        MixedCruiseMethods = 1;
-    if (CruiseType > TractSamplingMethod)
-        TractSamplingMethod = std::min(CruiseType, 2);
-    if (DataEntryFormIndex == CumulativeFormIndex)
-        TractDataEntryFormIndex = CumulativeFormIndex;
+    // Strata one after another carry the tract on one computation: its
+    // tract's figures take the stratum just compiled.
+    TractFigures tract = TractFiguresOf(*this);
+    tract.AddSampling(StratumFiguresOf(*this), StratumIndex);
+    GiveTractFigures(tract, *this);
 }
 
 void CCruiseCalc::WriteCompositeStandRecord()

@@ -44,6 +44,71 @@ double At(const std::vector<unsigned char>& b, std::size_t offset)
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Tract figures
+// ---------------------------------------------------------------------------
+
+StratumFigures StratumFiguresOf(const CCruiseCalc& calc)
+{
+    StratumFigures f;
+    f.StratumName = calc.StratumName;
+    f.StratumArea = calc.LandArea;
+    f.SamplingMethod = calc.CruiseType;
+    f.DataEntryFormIndex = calc.DataEntryFormIndex;
+    f.CumulativeFormIndex = calc.CumulativeFormIndex;
+    f.DbhClassCount = calc.DbhClassCount;
+    f.PlotCount = calc.TractPlotCount;
+    f.SmallestSampleCount = calc.SmallestStratumSampleCount;
+    return f;
+}
+
+void TractFigures::AddSampling(const StratumFigures& stratum, int k)
+{
+    if (k == 0) {
+        TractArea = stratum.StratumArea;
+        SamplingMethod = stratum.SamplingMethod;
+        MixedCruiseMethods = 0;
+        DataEntryFormIndex = stratum.DataEntryFormIndex;
+        return;
+    }
+    TractArea += stratum.StratumArea;
+    if (stratum.SamplingMethod != SamplingMethod)
+        MixedCruiseMethods = 1;
+    if (stratum.SamplingMethod > SamplingMethod)
+        SamplingMethod = std::min(stratum.SamplingMethod, 2);
+    if (stratum.DataEntryFormIndex == stratum.CumulativeFormIndex)
+        DataEntryFormIndex = stratum.CumulativeFormIndex;
+}
+
+void TractFigures::Add(const StratumFigures& stratum, int k)
+{
+    AddSampling(stratum, k);
+    PlotCount += stratum.PlotCount;
+    SmallestSampleCount = std::min(SmallestSampleCount, stratum.SmallestSampleCount);
+}
+
+TractFigures TractFiguresOf(const CCruiseCalc& calc)
+{
+    TractFigures t;
+    t.TractArea = calc.TractArea;
+    t.SamplingMethod = calc.TractSamplingMethod;
+    t.MixedCruiseMethods = calc.MixedCruiseMethods;
+    t.DataEntryFormIndex = calc.TractDataEntryFormIndex;
+    t.PlotCount = calc.TractPlotCount;
+    t.SmallestSampleCount = calc.SmallestStratumSampleCount;
+    return t;
+}
+
+void GiveTractFigures(const TractFigures& tract, CCruiseCalc& calc)
+{
+    calc.TractArea = tract.TractArea;
+    calc.TractSamplingMethod = tract.SamplingMethod;
+    calc.MixedCruiseMethods = tract.MixedCruiseMethods;
+    calc.TractDataEntryFormIndex = tract.DataEntryFormIndex;
+    calc.TractPlotCount = tract.PlotCount;
+    calc.SmallestStratumSampleCount = tract.SmallestSampleCount;
+}
+
+// ---------------------------------------------------------------------------
 // Tract group lists
 // ---------------------------------------------------------------------------
 
@@ -231,6 +296,29 @@ bool CCruiseCalc::ReadStratumSummaryRecord(int record)
     get(kStratumSd, Tally->StratumSd, sizeof Tally->StratumSd);
     get(kDoublePointR2, Tally->DoublePointR2, sizeof Tally->DoublePointR2);
     return true;
+}
+
+std::vector<StratumSampling> ReadGroupStrata(CCruiseCalc& calc, const TractGroupEntry& group, int strata)
+{
+    std::vector<StratumSampling> present;
+    const StandTallyTables& t = *calc.Tally;
+    for (int h = 0; h < strata && h < static_cast<int>(group.StratumRecords.size()); ++h) {
+        const int record = group.StratumRecords[static_cast<std::size_t>(h)];
+        if (record < 0 || !calc.ReadStratumSummaryRecord(record))
+            continue;
+        StratumSampling& s = present.emplace_back();
+        s.Stratum = h;
+        s.StratumName = calc.StratumName;
+        s.StratumArea = calc.LandArea;
+        s.SamplingMethod = calc.CruiseType;
+        s.PopulationSize = calc.PopulationSize;
+        s.VolumePointCost = calc.VolumePointCost;
+        s.CountPointCost = calc.CountPointCost;
+        std::memcpy(s.Sd, t.StratumSd, sizeof s.Sd);
+        std::memcpy(s.DoublePointR2, t.DoublePointR2, sizeof s.DoublePointR2);
+    }
+    calc.RestoreTractSamplingSettings();
+    return present;
 }
 
 bool CCruiseCalc::ReadTractAccumulation(std::uint64_t offset, void* into, std::size_t size) const

@@ -8,7 +8,45 @@
 #include <string>
 #include <vector>
 
+#include "engine/compilation/StandTallies.h"
+
+class CCruiseCalc;
 class CQuorvelDoc;
+
+// What a compiled stratum of a tract hands to the tract.
+struct StratumFigures {
+    std::string StratumName;
+    double StratumArea = 0.0;  // acres, or hectares in a metric run
+    int SamplingMethod = 0;    // 0 plot, 1 point, 2 double point, 3 stump plot
+    unsigned short DataEntryFormIndex = 0;
+    unsigned short CumulativeFormIndex = 5;
+    int DbhClassCount = 50;
+    int PlotCount = 0;            // plots the stratum compiled
+    int SmallestSampleCount = 5;  // fewest samples of any of its groups, at most 5
+};
+
+// The figures of the stratum a computation compiled.
+StratumFigures StratumFiguresOf(const CCruiseCalc& calc);
+
+// The tract's figures, its strata added in stratum order.
+struct TractFigures {
+    double TractArea = 0.0;
+    int SamplingMethod = 0;
+    int MixedCruiseMethods = 0;  // 1: the strata were cruised by more than one method
+    unsigned short DataEntryFormIndex = 0;
+    int PlotCount = 0;
+    int SmallestSampleCount = 5;
+
+    // Adds stratum k's area and sampling; stratum 0 starts the tract.
+    void AddSampling(const StratumFigures& stratum, int k);
+    // Adds stratum k whole: its sampling, its plots and its fewest samples.
+    void Add(const StratumFigures& stratum, int k);
+};
+
+// The tract's figures a computation holds, and the figures given to one
+// (the computation the tract's statistics go on with).
+TractFigures TractFiguresOf(const CCruiseCalc& calc);
+void GiveTractFigures(const TractFigures& tract, CCruiseCalc& calc);
 
 // One entry per species group of the tract, in the order the strata first
 // brought them.
@@ -68,6 +106,25 @@ public:
 protected:
     ~GroupAccumulationStore() = default;
 };
+
+// One stratum in which a tract group occurred, as the group's stratum
+// summary record holds it: what the group's sample size tables read.
+struct StratumSampling {
+    int Stratum = 0;  // its place in the tract
+    std::string StratumName;
+    double StratumArea = 0.0;
+    int SamplingMethod = 0;
+    double PopulationSize = 0.0;
+    double VolumePointCost = 1.0;
+    double CountPointCost = 1.0;
+    double Sd[kProductRows][kCruiseVariables] = {};  // per sample unit
+    double DoublePointR2[kProductRows][kCruiseVariables] = {};
+};
+
+// The strata among the first `strata` in which the group occurred, in
+// stratum order, their summary records read through calc; calc then holds
+// the tract's sampling settings again (RestoreTractSamplingSettings).
+std::vector<StratumSampling> ReadGroupStrata(CCruiseCalc& calc, const TractGroupEntry& group, int strata);
 
 // What the optimum allocation needs of one stratum in which the group occurred.
 struct StratumAllocation {

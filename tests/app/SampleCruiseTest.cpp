@@ -1,12 +1,17 @@
 // The bundled sample as a user opens it: its cruise parameters pass the
-// dialog's OK without a warning, and a new plot can be created on it.
+// dialog's OK without a warning, and a new plot can be created on it; and
+// the program's sample job run as a real process without a display.
 #include "tests/app/AppTestSupport.h"
 
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include <sys/wait.h>
 
 #include "app/SampleJob.h"
 #include "document/model/QuorvelDoc.h"
@@ -15,6 +20,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using qvapptest::App;
 
 // Plot entry that only counts the new-plot requests it gets.
@@ -100,6 +106,23 @@ TEST_F(BundledSample, SavedAndReopenedItShowsTheBasalAreaFactorOfItsFile) {
     EXPECT_EQ(reopened->EditActiveCruiseParameters(), static_cast<int>(IDCANCEL));
     EXPECT_DOUBLE_EQ(shown.toDouble(), 10.0) << shown.toStdString();
     EXPECT_DOUBLE_EQ(pulpwood.toDouble(), 10.0) << pulpwood.toStdString();
+}
+
+// The sample job as a user without a display runs it.
+TEST(SampleJobProcess, WithoutADisplayPrintsTheReportAndExitsZero) {
+    const fs::path root = qvtest::MakeTempDir("headless");
+    const fs::path out = root / "out.txt", err = root / "err.txt";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QUORVEL_ROOT='" + root.string() +
+                                "' '" + QV_QUORVEL_EXE + "' --run-sample > '" + out.string() + "' 2> '" +
+                                err.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << qvtest::ReadFileBytes(err);
+    EXPECT_NE(qvtest::ReadFileBytes(err).find("Quorvel: no display to show the window on"), std::string::npos);
+    const std::string text = qvtest::ReadFileBytes(out);
+    EXPECT_NE(text.find("Table   1. General cruise information"), std::string::npos);
+    EXPECT_NE(text.find("small_cruise.qvd"), std::string::npos);
+    EXPECT_TRUE(fs::exists(root / "Personal" / "QuorvelPC" / "Qvd_Docs" / "small_cruise.qvd"));
 }
 
 }  // namespace

@@ -201,6 +201,109 @@ TEST(TractStatistics, StratumSummaryRecordReadsBackIntoTheStratumMembers)
     EXPECT_EQ(tract.CruiseType, 1);
 }
 
+// The tract's figures as its strata are added in order: areas summed,
+// methods that differ marked mixed and combined as at most double point
+// sampling, a cumulative tally in any stratum making the tract's, plots
+// summed and the fewest samples kept.
+TEST(TractFigures, StrataAddedInOrder)
+{
+    struct StratumRow {
+        double area;
+        int method;
+        unsigned short form;  // the cumulative form is 5
+        int plots, fewest;
+    };
+    struct Case {
+        const char* name;
+        std::vector<StratumRow> strata;
+        double area;
+        int method, mixed;
+        unsigned short form;
+        int plots, fewest;
+    } cases[] = {
+        {"one method", {{60.0, 1, 0, 12, 5}, {40.5, 1, 0, 8, 5}}, 100.5, 1, 0, 0, 20, 5},
+        {"plots, then points", {{60.0, 0, 0, 12, 5}, {40.0, 1, 0, 8, 4}}, 100.0, 1, 1, 0, 20, 4},
+        {"points, then plots", {{60.0, 1, 0, 12, 3}, {40.0, 0, 0, 8, 5}}, 100.0, 1, 1, 0, 20, 3},
+        {"stump plots beside points", {{60.0, 1, 0, 12, 5}, {40.0, 3, 0, 8, 5}, {10.0, 1, 0, 2, 2}}, 110.0, 2, 1,
+         0, 22, 2},
+        {"a cumulative tally after the first", {{60.0, 1, 0, 12, 5}, {40.0, 1, 5, 1, 1}}, 100.0, 1, 0, 5, 13, 1},
+        {"a cumulative tally first", {{60.0, 1, 5, 1, 1}, {40.0, 1, 0, 12, 5}}, 100.0, 1, 0, 5, 13, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TractFigures tract;
+        for (std::size_t k = 0; k < c.strata.size(); ++k) {
+            StratumFigures s;
+            s.StratumArea = c.strata[k].area;
+            s.SamplingMethod = c.strata[k].method;
+            s.DataEntryFormIndex = c.strata[k].form;
+            s.CumulativeFormIndex = 5;
+            s.PlotCount = c.strata[k].plots;
+            s.SmallestSampleCount = c.strata[k].fewest;
+            tract.Add(s, static_cast<int>(k));
+        }
+        EXPECT_EQ(tract.TractArea, c.area);
+        EXPECT_EQ(tract.SamplingMethod, c.method);
+        EXPECT_EQ(tract.MixedCruiseMethods, c.mixed);
+        EXPECT_EQ(tract.DataEntryFormIndex, c.form);
+        EXPECT_EQ(tract.PlotCount, c.plots);
+        EXPECT_EQ(tract.SmallestSampleCount, c.fewest);
+    }
+}
+
+// Strata one after another carry the tract on one computation: each
+// stratum's compilation merges its area and sampling into the tract's
+// figures there, the first starting them anew.
+TEST(TractFigures, OneComputationCarriesTheTractFromStratumToStratum)
+{
+    CCruiseCalc calc;
+    calc.TractArea = 999.0;
+    calc.MixedCruiseMethods = 1;
+    const struct {
+        double area;
+        int method;
+    } strata[] = {{60.0, 1}, {40.0, 0}, {25.0, 2}};
+    for (int k = 0; k < 3; ++k) {
+        calc.StratumIndex = k;
+        calc.LandArea = strata[k].area;
+        calc.CruiseType = strata[k].method;
+        calc.MergeStratumDescriptors();
+        if (k == 0) {
+            EXPECT_EQ(calc.TractArea, 60.0);
+            EXPECT_EQ(calc.MixedCruiseMethods, 0);
+        }
+    }
+    EXPECT_EQ(calc.TractArea, 125.0);
+    EXPECT_EQ(calc.TractSamplingMethod, 2);
+    EXPECT_EQ(calc.MixedCruiseMethods, 1);
+    // The stratum's own figures stay its own.
+    EXPECT_EQ(calc.LandArea, 25.0);
+    EXPECT_EQ(calc.CruiseType, 2);
+}
+
+// A group's sample size tables read the strata in which it occurred, in
+// stratum order: a stratum without the group, one whose record cannot be
+// read and one past the strata asked for are left out, and the computation
+// goes back to the tract's own sampling settings.
+TEST(TractStatistics, GroupStrataAreTheStrataWhereTheGroupOccurred)
+{
+    TractFixture f({{60.0, kHigh}, {40.0, kLow}}, 0);
+    CCruiseCalc& tract = *f.tract;
+    tract.TractSamplingMethod = 1;
+    TractGroupEntry group;
+    group.StratumRecords = {1, -1, 0, 7, 0};
+    const std::vector<StratumSampling> present = ReadGroupStrata(tract, group, 4);
+    ASSERT_EQ(present.size(), 2u);
+    EXPECT_EQ(present[0].Stratum, 0);
+    EXPECT_EQ(present[0].StratumArea, 40.0);
+    EXPECT_NEAR(present[0].Sd[1][TotalCvob], std::sqrt(72000.0), 1e-9);
+    EXPECT_EQ(present[1].Stratum, 2);
+    EXPECT_EQ(present[1].StratumArea, 60.0);
+    EXPECT_EQ(present[1].SamplingMethod, 0);
+    EXPECT_EQ(tract.LandArea, 100.0);
+    EXPECT_EQ(tract.CruiseType, 1);
+}
+
 // W 0.6/0.4, s 400/200, unit costs 4/1, mean 1000, E 10 %, t 2:
 // V = 50^2; n = (0.6*2*400 + 0.4*200)(0.6*400/2 + 0.4*200) / 2500 = 44.8;
 // n_h = 44.8 * 120/200 -> 27 and 44.8 * 80/200 -> 18. With N = 1000 plots the

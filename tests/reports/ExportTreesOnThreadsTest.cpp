@@ -23,7 +23,7 @@
 #include "engine/compilation/StratumCompilation.h"
 #include "platform/ModuleLoader.h"
 #include "platform/VectorRegisters.h"
-#include "tests/reports/CompiledRunFiles.h"
+#include "tests/run/CompiledRunFiles.h"
 #include "tests/reports/VariedStratum.h"
 #include "tests/support/TestSupport.h"
 

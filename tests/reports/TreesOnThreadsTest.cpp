@@ -20,7 +20,7 @@
 #include "engine/compilation/StandTallies.h"
 #include "engine/compilation/TreesOnThreads.h"
 #include "run/RunCompilation.h"
-#include "tests/reports/CompiledRunFiles.h"
+#include "tests/run/CompiledRunFiles.h"
 #include "tests/reports/VariedStratum.h"
 #include "tests/support/TestSupport.h"
 

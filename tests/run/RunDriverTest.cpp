@@ -1,5 +1,4 @@
-// The run driver on the fixture cruise, through a fake output target, and
-// the program's sample job run as a real process without a display.
+// The run driver on the fixture cruise, through a fake output target.
 #include "tests/app/AppTestSupport.h"
 
 #include <cstdio>
@@ -490,23 +489,6 @@ TEST_F(ImportModeTest, PlotDataCommandAsksForTheFile) {
     EXPECT_FALSE(driver_.LastRun().Succeeded);
     EXPECT_EQ(presenter_.LastText(), kMsgDataImportFailed);
     EXPECT_EQ(target_doc_->PlotCount, 12u);
-}
-
-// The sample job as a user without a display runs it.
-TEST(SampleJobProcess, WithoutADisplayPrintsTheReportAndExitsZero) {
-    const fs::path root = qvtest::MakeTempDir("headless");
-    const fs::path out = root / "out.txt", err = root / "err.txt";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QUORVEL_ROOT='" + root.string() +
-                                "' '" + QV_QUORVEL_EXE + "' --run-sample > '" + out.string() + "' 2> '" +
-                                err.string() + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << qvtest::ReadFileBytes(err);
-    EXPECT_NE(qvtest::ReadFileBytes(err).find("Quorvel: no display to show the window on"), std::string::npos);
-    const std::string text = qvtest::ReadFileBytes(out);
-    EXPECT_NE(text.find("Table   1. General cruise information"), std::string::npos);
-    EXPECT_NE(text.find("small_cruise.qvd"), std::string::npos);
-    EXPECT_TRUE(fs::exists(root / "Personal" / "QuorvelPC" / "Qvd_Docs" / "small_cruise.qvd"));
 }
 
 }  // namespace

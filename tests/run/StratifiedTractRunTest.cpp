@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -181,6 +182,49 @@ TEST_F(StratifiedTractRunTest, GroupOnlyInTheSecondStratumAndTheTractReport) {
               std::string::npos)
         << table;
     EXPECT_EQ(target_.shown, outcome.ShownFile);
+}
+
+// The tract's species composite stand tables total on the tract's area,
+// the strata's areas summed, not on the last stratum's: each "Total" line of
+// a total-tract block is its unit-area block's line times the tract area.
+TEST_F(StratifiedTractRunTest, CompositeStandTablesOfTheTractTotalOnItsArea) {
+    StratifiedTractRequest request;
+    for (const auto& [name, area] : {std::pair<const char*, double>{"North", 60.0}, {"South", 40.0}}) {
+        const std::string path = SaveStratum(name, area);
+        CQuorvelDoc doc;
+        ASSERT_EQ(doc.OnOpenDocument(path), 1);
+        doc.PrintCompositeStandTables = 1;
+        ASSERT_EQ(doc.OnSaveDocument(path), 1);
+        request.Files.push_back(path);
+    }
+    request.SplitChoice = 1;
+    const fs::path tables = fs::path(DocumentRoot) / "Txt_Output" / "UntitledStratified_SCST.txt";
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        fs::remove(tables);
+        request.Threads = threads;
+        ASSERT_TRUE(CStratifiedTractRun(driver_).Run(request).Compiled);
+        std::istringstream in(qvtest::ReadFileBytes(tables.string()));
+        std::vector<std::vector<double>> totals;  // unit-area and total-tract blocks in turn
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("Total...........", 0) != 0) continue;
+            std::istringstream values(line.substr(16));
+            totals.emplace_back(std::istream_iterator<double>(values), std::istream_iterator<double>());
+        }
+        ASSERT_GE(totals.size(), 2u);
+        ASSERT_EQ(totals.size() % 2, 0u);
+        double largest = 0.0;
+        for (std::size_t b = 0; b + 1 < totals.size(); b += 2) {
+            const std::vector<double>& unit = totals[b];
+            const std::vector<double>& tract = totals[b + 1];
+            ASSERT_EQ(unit.size(), tract.size());
+            for (std::size_t c = 0; c < unit.size(); ++c) {
+                EXPECT_NEAR(tract[c], 100.0 * unit[c], 0.5 + 100.0 * 0.005) << "block " << b / 2 << ", column " << c;
+                largest = std::max(largest, unit[c]);
+            }
+        }
+        EXPECT_GT(largest, 1.0) << "the tables hold nothing that tells the areas apart";
+    }
 }
 
 // A tract run's grade reports are those of the stratification options, by

@@ -18,7 +18,7 @@
 #include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
 #include "tests/document/ScratchTestSupport.h"
-#include "tests/reports/CompiledRunFiles.h"
+#include "tests/run/CompiledRunFiles.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ScopedEnv.h"
