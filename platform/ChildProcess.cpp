@@ -1,11 +1,13 @@
 #include "platform/ChildProcess.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -22,6 +24,11 @@ QString Q(const std::string& s) { return QString::fromLocal8Bit(s.data(), static
 
 ChildProcessResult RunChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                                    int timeoutMs) {
+    return RunChildProcessWatched(program, arguments, timeoutMs, timeoutMs, {});
+}
+
+ChildProcessResult RunChildProcessWatched(const std::string& program, const std::vector<std::string>& arguments,
+                                          int timeoutMs, int pollMs, const std::function<bool()>& keepGoing) {
     ChildProcessResult result;
     QStringList args;
     for (const std::string& a : arguments) args << Q(a);
@@ -31,12 +38,27 @@ ChildProcessResult RunChildProcess(const std::string& program, const std::vector
     process.start(Q(program), args, QIODevice::ReadOnly);
     if (!process.waitForStarted(10000)) return result;
     result.started = true;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(2000);
-    } else {
+    QElapsedTimer clock;
+    clock.start();
+    bool ended = false;
+    while (!ended) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0) break;
+        if (process.waitForFinished(static_cast<int>(std::min<qint64>(left, std::max(pollMs, 1))))) {
+            ended = true;
+        } else if (process.state() == QProcess::NotRunning) {
+            break;  // it died in a way waitForFinished does not report
+        } else if (keepGoing && !keepGoing()) {
+            result.stopped = true;
+            break;
+        }
+    }
+    if (ended) {
         result.finished = process.exitStatus() == QProcess::NormalExit;
         result.exitCode = process.exitCode();
+    } else {
+        process.kill();
+        process.waitForFinished(2000);
     }
     const QByteArray out = process.readAllStandardOutput();
     result.output.assign(out.constData(), static_cast<std::size_t>(out.size()));

@@ -2,12 +2,14 @@
 // Running a helper program to its end: started with an argument list (never
 // through a shell), its output collected, and killed when it overruns the
 // time it is given.
+#include <functional>
 #include <string>
 #include <vector>
 
 struct ChildProcessResult {
     bool started = false;   // false: the program could not be started
     bool finished = false;  // false: it was killed after the time-out (or crashed)
+    bool stopped = false;   // true: it was killed because its watcher said stop
     int exitCode = -1;
     std::string output;     // standard output
     bool Succeeded() const { return started && finished && exitCode == 0; }
@@ -16,6 +18,11 @@ struct ChildProcessResult {
 // Runs program with the arguments and waits at most timeoutMs for it.
 ChildProcessResult RunChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                                    int timeoutMs);
+// The same, asking keepGoing every pollMs while the program runs: the program
+// is killed as soon as keepGoing answers false, for work whose harm shows
+// only while it runs (an unpacking that writes more than it may).
+ChildProcessResult RunChildProcessWatched(const std::string& program, const std::vector<std::string>& arguments,
+                                          int timeoutMs, int pollMs, const std::function<bool()>& keepGoing);
 
 // The full path of an executable file: a path with a folder part is taken
 // as it is when it is executable; a bare name is looked up on PATH. Empty

@@ -4,6 +4,7 @@
 #include "core/ProgramGlobals.h"
 #include "platform/File.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool ReplaceFileWithBytes(const std::string& path, const std::string& bytes) {
@@ -38,4 +40,88 @@ void RemoveFolderTree(const std::string& folder) {
     if (folder.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The entries below a folder in walking order (a folder before what it
+// holds), as paths relative to it; false when part of it could not be read.
+bool EntriesBelow(const std::string& folder, std::vector<fs::path>& entries) {
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        entries.push_back(it->path().lexically_relative(folder));
+    return !ec;
+}
+
+enum class EntryKind { Missing, Folder, File, Other };
+
+EntryKind KindOf(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? EntryKind::Missing : EntryKind::Other;
+    if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
+    if (S_ISREG(st.st_mode) && st.st_nlink == 1) return EntryKind::File;
+    return EntryKind::Other;
+}
+
+}  // namespace
+
+FolderTreeCensus CountFolderTree(const std::string& folder) {
+    FolderTreeCensus census;
+    std::vector<fs::path> entries;
+    census.complete = EntriesBelow(folder, entries);
+    census.entries = entries.size();
+    for (const fs::path& rel : entries) {
+        struct stat st {};
+        if (::lstat((fs::path(folder) / rel).c_str(), &st) != 0) {
+            census.complete = false;
+        } else if (S_ISLNK(st.st_mode)) {
+            census.links = true;
+        } else if (S_ISREG(st.st_mode)) {
+            census.fileBytes += static_cast<std::uint64_t>(st.st_size);
+            if (st.st_nlink != 1) census.specials = true;
+        } else if (!S_ISDIR(st.st_mode)) {
+            census.specials = true;
+        }
+    }
+    return census;
+}
+
+bool NamesAlreadyBelow(const std::string& from, const std::string& to, std::vector<std::string>& existing) {
+    existing.clear();
+    const EntryKind top = KindOf(to);
+    if (top != EntryKind::Missing && top != EntryKind::Folder) return false;
+    std::vector<fs::path> entries;
+    if (!EntriesBelow(from, entries)) return false;
+    for (const fs::path& rel : entries) {
+        const EntryKind source = KindOf(fs::path(from) / rel);
+        const EntryKind there = KindOf(fs::path(to) / rel);
+        if (source != EntryKind::Folder && source != EntryKind::File) return false;
+        if (there == EntryKind::Missing) continue;
+        if (there != source) return false;
+        if (there == EntryKind::File) existing.push_back(rel.string());
+    }
+    return true;
+}
+
+bool MoveTreeInto(const std::string& from, const std::string& to) {
+    std::vector<fs::path> entries;
+    if (!EntriesBelow(from, entries)) return false;
+    std::error_code ec;
+    fs::create_directory(to, ec);
+    if (KindOf(to) != EntryKind::Folder) return false;
+    for (const fs::path& rel : entries) {
+        const fs::path source = fs::path(from) / rel, target = fs::path(to) / rel;
+        const EntryKind kind = KindOf(source);
+        if (kind == EntryKind::Folder) {
+            // Made anew rather than renamed, so the folder gets the user's usual mode.
+            fs::create_directory(target, ec);
+            if (KindOf(target) != EntryKind::Folder) return false;
+        } else if (kind != EntryKind::File || ::rename(source.c_str(), target.c_str()) != 0) {
+            return false;
+        }
+    }
+    return true;
 }

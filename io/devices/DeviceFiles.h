@@ -1,8 +1,10 @@
 #pragma once
 // File helpers of the device exchange: replacing a file
-// through a temporary file and a rename, and the private folders that
-// packages are unpacked into.
+// through a temporary file and a rename, the private folders that
+// packages and archives are unpacked into, and moving what was unpacked out.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/File.h"  // ReadWholeFile
 // Writes the bytes to a new temporary file beside path (CFile::OpenNewBeside)
@@ -14,3 +16,23 @@ bool ReplaceFileWithBytes(const std::string& path, const std::string& bytes);
 std::string MakePrivateFolder(const std::string& parent, const std::string& hint);
 // Removes a folder with everything in it; quiet about failures.
 void RemoveFolderTree(const std::string& folder);
+
+// What a folder tree holds, walked with lstat (no link is followed).
+struct FolderTreeCensus {
+    std::uint64_t fileBytes = 0;  // the sizes of its regular files together
+    std::size_t entries = 0;      // the files, folders and others below it
+    bool links = false;           // symbolic links
+    bool specials = false;        // devices, pipes, sockets, and files with a second name (hard links)
+    bool complete = true;         // false: some of it could not be read
+};
+FolderTreeCensus CountFolderTree(const std::string& folder);
+
+// The files below from whose names already exist below to, as paths relative
+// to from. False when from's tree cannot join to's at all: to, or something
+// in the way below it, is neither a plain folder where from has a folder nor
+// a plain file where from has a file (a link, a special file, or the other kind).
+bool NamesAlreadyBelow(const std::string& from, const std::string& to, std::vector<std::string>& existing);
+// Moves the tree below from (plain folders and files only) into to, making
+// to and its folders as needed and replacing files of the same names; false
+// on the first failure.
+bool MoveTreeInto(const std::string& from, const std::string& to);

@@ -6,9 +6,48 @@
 #include "platform/ChildProcess.h"
 #include "platform/File.h"
 
+#include <set>
 #include <sstream>
 
 int SevenZipTimeoutMs = 10 * 60 * 1000;
+ZipUnpackLimits SevenZipUnpackLimits;
+
+namespace {
+
+// How often what an unpacking has written is measured.
+constexpr int kUnpackWatchMs = 50;
+
+// A size from the listing; false when the text is not a whole number.
+bool ParseSize(const std::string& text, std::uint64_t& size) {
+    if (text.empty() || text.size() > 20) return false;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    size = value;
+    return true;
+}
+
+// The parts of a path in an archive, without empty and "." parts, so that
+// names written differently compare equal.
+std::vector<std::string> PathParts(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/' || path[i] == '\\') {
+            if (!part.empty() && part != ".") parts.push_back(part);
+            part.clear();
+        } else {
+            part += path[i];
+        }
+    }
+    return parts;
+}
+
+}  // namespace
 
 std::string FindSevenZipProgram() {
     for (const char* name : {"7zz", "7z"}) {
@@ -60,15 +99,24 @@ bool ListZipEntries(const std::string& zipPath, std::vector<ZipEntry>& entries) 
             continue;
         }
         if (line.rfind("Path = ", 0) == 0) {
-            entries.push_back({line.substr(7), false, false});
+            entries.push_back({});
             current = &entries.back();
+            current->path = line.substr(7);
         } else if (current && line.rfind("Folder = ", 0) == 0) {
             current->folder = line.substr(9) == "+";
+        } else if (current && line.rfind("Size = ", 0) == 0) {
+            current->sized = ParseSize(line.substr(7), current->size);
+        } else if (current && line.rfind("Packed Size = ", 0) == 0) {
+            ParseSize(line.substr(14), current->packedSize);
         } else if (current && line.rfind("Attributes = ", 0) == 0) {
+            // The Unix mode, where the archive keeps one, as ls shows it.
             std::istringstream words(line.substr(13));
             std::string word;
-            while (words >> word)
-                if (word.size() == 10 && word[0] == 'l') current->link = true;
+            while (words >> word) {
+                if (word.size() != 10) continue;
+                if (word[0] == 'l') current->link = true;
+                if (word[0] == 'c' || word[0] == 'b' || word[0] == 'p' || word[0] == 's') current->special = true;
+            }
         }
     }
     return inEntries;
@@ -79,26 +127,78 @@ bool IsSafeZipEntry(const ZipEntry& entry) {
     if (entry.link || p.empty()) return false;
     if (p[0] == '/' || p[0] == '\\') return false;
     if (p.size() >= 2 && p[1] == ':') return false;  // a drive letter
-    std::string part;
-    for (std::size_t i = 0; i <= p.size(); ++i) {
-        if (i == p.size() || p[i] == '/' || p[i] == '\\') {
-            if (part == "..") return false;
-            part.clear();
-        } else {
-            part += p[i];
-        }
-    }
+    for (const std::string& part : PathParts(p))
+        if (part == "..") return false;
     return true;
 }
 
-ZipExtractResult ExtractZipSafely(const std::string& zipPath, const std::string& targetFolder) {
+ZipExtractResult CheckZipListing(const std::vector<ZipEntry>& entries, const ZipUnpackLimits& limits) {
+    if (entries.size() > limits.maxEntries) return ZipExtractResult::TooLarge;
+    // Names of files, to find an entry below one: 7-Zip could write it
+    // through a link of that name. A name given twice could replace a link too.
+    std::set<std::string> files, all;
+    for (const ZipEntry& e : entries) {
+        if (!IsSafeZipEntry(e)) return ZipExtractResult::Unsafe;
+        std::string joined;
+        for (const std::string& part : PathParts(e.path)) joined += (joined.empty() ? "" : "/") + part;
+        if (!all.insert(joined).second) return ZipExtractResult::Unsafe;
+        if (!e.folder) files.insert(joined);
+    }
+    for (const std::string& name : all)
+        for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+            if (files.count(name.substr(0, slash)) != 0) return ZipExtractResult::Unsafe;
+    std::uint64_t total = 0;
+    for (const ZipEntry& e : entries) {
+        if (e.special) return ZipExtractResult::Special;
+        if (e.folder) continue;
+        if (!e.sized || e.size > limits.maxBytes) return ZipExtractResult::TooLarge;
+        total += e.size;
+        if (total > limits.maxBytes) return ZipExtractResult::TooLarge;
+        // A file packed far more tightly than real files pack is a bomb, however small the archive.
+        if (e.size > limits.ratioSlack && (e.size - limits.ratioSlack + limits.maxRatio - 1) / limits.maxRatio > e.packedSize)
+            return ZipExtractResult::TooLarge;
+    }
+    return ZipExtractResult::Done;
+}
+
+ZipExtractResult UnpackZipPrivately(const std::string& zipPath, const std::string& parentFolder, std::string& unpacked,
+                                    std::vector<ZipEntry>* entries) {
+    unpacked.clear();
     const std::string program = FindSevenZipProgram();
     if (program.empty()) return ZipExtractResult::NoProgram;
-    std::vector<ZipEntry> entries;
-    if (!ListZipEntries(zipPath, entries)) return ZipExtractResult::Failed;
-    for (const ZipEntry& e : entries)
-        if (!IsSafeZipEntry(e)) return ZipExtractResult::Unsafe;
+    std::vector<ZipEntry> listing;
+    if (!ListZipEntries(zipPath, listing)) return ZipExtractResult::Failed;
+    const ZipUnpackLimits limits = SevenZipUnpackLimits;
+    const ZipExtractResult judged = CheckZipListing(listing, limits);
+    if (judged != ZipExtractResult::Done) return judged;
+
+    // A new folder nobody else can reach: nothing in it is used or moved out
+    // before all of it has been looked at.
+    const std::string folder = MakePrivateFolder(parentFolder, ".unzip-");
+    if (folder.empty()) return ZipExtractResult::Failed;
+    const auto withinBounds = [&](const FolderTreeCensus& written) {
+        return written.fileBytes <= limits.maxBytes && written.entries <= limits.maxEntries;
+    };
     const ChildProcessResult run =
-        RunChildProcess(program, {"x", "-tzip", "-y", "-bd", "-o" + targetFolder, "--", zipPath}, SevenZipTimeoutMs);
-    return run.Succeeded() ? ZipExtractResult::Done : ZipExtractResult::Failed;
+        RunChildProcessWatched(program, {"x", "-tzip", "-y", "-bd", "-o" + folder, "--", zipPath}, SevenZipTimeoutMs,
+                               kUnpackWatchMs, [&] { return withinBounds(CountFolderTree(folder)); });
+    ZipExtractResult result = ZipExtractResult::Done;
+    if (run.stopped) {
+        result = ZipExtractResult::TooLarge;
+    } else if (!run.Succeeded()) {
+        result = ZipExtractResult::Failed;
+    } else {
+        const FolderTreeCensus written = CountFolderTree(folder);
+        if (!written.complete) result = ZipExtractResult::Failed;
+        else if (written.links) result = ZipExtractResult::Unsafe;
+        else if (written.specials) result = ZipExtractResult::Special;
+        else if (!withinBounds(written)) result = ZipExtractResult::TooLarge;
+    }
+    if (result != ZipExtractResult::Done) {
+        RemoveFolderTree(folder);
+        return result;
+    }
+    unpacked = folder;
+    if (entries) *entries = std::move(listing);
+    return result;
 }

@@ -3,6 +3,7 @@
 // the 7-Zip command-line program. It is found as "7zz" or "7z" in the folder
 // "7-Zip" beside the program, then on PATH; it always gets an argument list,
 // is waited for within a bound and judged by its exit status.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct ZipEntry {
     std::string path;
     bool folder = false;
     bool link = false;
+    bool special = false;         // a device, pipe or socket by its attributes
+    bool sized = false;           // the listing gave its size
+    std::uint64_t size = 0;       // as the listing declares it
+    std::uint64_t packedSize = 0;
 };
 // Lists the archive; false when 7-Zip is missing or cannot read it.
 bool ListZipEntries(const std::string& zipPath, std::vector<ZipEntry>& entries);
@@ -30,7 +35,33 @@ bool ListZipEntries(const std::string& zipPath, std::vector<ZipEntry>& entries);
 // without ".." parts and not a link.
 bool IsSafeZipEntry(const ZipEntry& entry);
 
-enum class ZipExtractResult { Done, NoProgram, Unsafe, Failed };
-// Lists the archive, refuses it whole when any entry is unsafe, and
-// otherwise unpacks it into targetFolder (existing files are replaced).
-ZipExtractResult ExtractZipSafely(const std::string& zipPath, const std::string& targetFolder);
+// Bounds on what one archive may unpack to: checked on its listing before
+// anything is unpacked, and again on what is written while it unpacks, since
+// a listing may understate.
+struct ZipUnpackLimits {
+    std::uint64_t maxBytes = std::uint64_t{4} << 30;    // all its files together
+    std::uint64_t maxRatio = 200;                       // a file's size to its packed size
+    std::uint64_t ratioSlack = std::uint64_t{1} << 20;  // what a file may unpack to beyond that ratio
+    std::size_t maxEntries = 100000;                    // files and folders
+};
+// The bounds every unpacking keeps (tests lower them).
+extern ZipUnpackLimits SevenZipUnpackLimits;
+
+enum class ZipExtractResult {
+    Done,
+    NoProgram,
+    Unsafe,    // a name that leaves the folder, a link, or a file that another entry lies below
+    Special,   // a device, pipe, socket or hard link
+    TooLarge,  // beyond the bounds, by the listing or by what was written
+    Failed
+};
+// Judges a listing whole: Unsafe, Special or TooLarge as above, else Done.
+ZipExtractResult CheckZipListing(const std::vector<ZipEntry>& entries, const ZipUnpackLimits& limits);
+// Lists the archive and checks the listing, then unpacks it into a new
+// private folder (mode 0700) below parentFolder, stopping 7-Zip and refusing
+// the archive once more is written than the bounds allow, and walks what was
+// written without following links, refusing any link or special file. On Done
+// unpacked names the folder, for the caller to move from and remove, and
+// *entries (when given) holds the listing; otherwise nothing is left behind.
+ZipExtractResult UnpackZipPrivately(const std::string& zipPath, const std::string& parentFolder, std::string& unpacked,
+                                    std::vector<ZipEntry>* entries = nullptr);

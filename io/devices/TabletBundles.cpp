@@ -6,10 +6,13 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
+#include "io/devices/DeviceFiles.h"
 #include "io/devices/DevicePackage.h"
 #include "io/devices/SevenZip.h"
 #include "platform/Folders.h"
 #include "platform/SettingsStore.h"
+
+#include <vector>
 
 const std::array<const char*, 6> kTabletSubFolders = {"Qvp", "BoundaryShps", "LineShps",
                                                       "PointShps", "ImageTFW", "WayPoints"};
@@ -25,6 +28,66 @@ std::string ChooseExchangeFolder(const char* title) {
     const std::string root = TabletExchangeRoot();
     CreateDirectoryPath(root);
     return BrowseForFolder(root, nullptr, title);
+}
+
+const char* const kExtractFailedMessage = "Could not extract the requested zip file";
+
+std::string Amount(std::uint64_t bytes) {
+    return bytes >= (std::uint64_t{1} << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
+}
+
+std::string RefusalMessage(ZipExtractResult result) {
+    const std::string refused = "The zip file was not extracted: ";
+    switch (result) {
+    case ZipExtractResult::Unsafe: return refused + "it holds files that would land outside its folder.";
+    case ZipExtractResult::Special: return refused + "it holds devices, pipes or other special files.";
+    case ZipExtractResult::TooLarge:
+        return refused + "it would unpack to more than " + Amount(SevenZipUnpackLimits.maxBytes) +
+               ", or its files are packed more tightly than real files pack.";
+    default: return kExtractFailedMessage;
+    }
+}
+
+// Moves what was unpacked into the destination folder. Files already there
+// are replaced only when the user says so (No by default; an unattended run
+// never replaces); a link or anything else in the way refuses the whole zip.
+bool MoveUnpackedInto(const std::string& unpacked, const std::string& destination) {
+    std::vector<std::string> existing;
+    if (!NamesAlreadyBelow(unpacked, destination, existing)) {
+        AfxMessageBox("The zip file was not extracted: " + destination +
+                      " holds links, or files or folders in the way of its own.");
+        return false;
+    }
+    if (!existing.empty()) {
+        std::string names;
+        for (std::size_t i = 0; i < existing.size() && i < 5; ++i) names += "\n" + existing[i];
+        if (existing.size() > 5) names += "\n(and " + std::to_string(existing.size() - 5) + " more)";
+        const int answer = QuietMessageBox("These files of the zip are already in " + destination + ":" + names +
+                                               "\n\nReplace them?",
+                                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO);
+        if (answer != IDYES) {
+            AfxMessageBox("The zip file was not extracted: files of the same names are already in " + destination +
+                          ".");
+            return false;
+        }
+    }
+    if (!MoveTreeInto(unpacked, destination)) {
+        AfxMessageBox(kExtractFailedMessage);
+        return false;
+    }
+    return true;
+}
+
+// The package a package zip brought: the one of the zip's own name, else its
+// only package; empty when neither.
+std::string PackageAmong(const std::vector<ZipEntry>& entries, const std::string& folder, const std::string& base) {
+    std::vector<std::string> packages;
+    for (const ZipEntry& e : entries) {
+        if (e.folder || e.path.size() < 4 || !EqualsNoCase(e.path.substr(e.path.size() - 4), ".qvp")) continue;
+        if (e.path == base + ".qvp") return folder + "/" + e.path;
+        packages.push_back(e.path);
+    }
+    return packages.size() == 1 ? folder + "/" + packages[0] : std::string();
 }
 
 }  // namespace
@@ -75,17 +138,27 @@ void ExtractUploadedZip(int packageFlag) {
         AfxMessageBox("Cannot extract zip archive in C:\\. No access allowed.");
         return;
     }
-    switch (ExtractZipSafely(zip, target)) {
-    case ZipExtractResult::Done: break;
-    case ZipExtractResult::Unsafe:
-        AfxMessageBox("The zip file was not extracted: it holds files that would land outside its folder.");
+    if (base.empty() || base == "." || base == "..") {
+        AfxMessageBox(kExtractFailedMessage);
         return;
-    default: AfxMessageBox("Could not extract the requested zip file"); return;
     }
-    if (packageFlag != 0)
-        AfxMessageBox("The pathname of the extracted file is " + target + "/" + base + ".qvp.");
+    // The files go into a folder of the zip's name, never beside the user's own files.
+    const std::string destination = target + "/" + base;
+    std::string unpacked;
+    std::vector<ZipEntry> entries;
+    const ZipExtractResult result = UnpackZipPrivately(zip, target, unpacked, &entries);
+    if (result != ZipExtractResult::Done) {
+        AfxMessageBox(RefusalMessage(result));
+        return;
+    }
+    const bool moved = MoveUnpackedInto(unpacked, destination);
+    RemoveFolderTree(unpacked);
+    if (!moved) return;
+    const std::string package = packageFlag != 0 ? PackageAmong(entries, destination, base) : std::string();
+    if (!package.empty())
+        AfxMessageBox("The pathname of the extracted file is " + package + ".");
     else
-        AfxMessageBox("The directory containing the extracted files is " + target + "/" + base + ".");
+        AfxMessageBox("The directory containing the extracted files is " + destination + ".");
 }
 
 void OpenTabletSetupDownload() {

@@ -26,7 +26,10 @@ void CreateTabletFolders();
 void CreateTabletBundle();
 // 40152 (packageFlag 0) and 40154 (packageFlag non-zero): the user picks a
 // zip; it is listed first and refused whole when an entry is absolute,
-// climbs out with "..", or is a link; otherwise unpacked beside itself.
+// climbs out with "..", is a link or special file, or when it would unpack to
+// more than SevenZipUnpackLimits allow. Otherwise it is unpacked into a private
+// folder, looked over, and moved into a folder of the zip's name beside it;
+// files already there are replaced only when the user agrees.
 void ExtractUploadedZip(int packageFlag);
 // 40142: opens the setup program's download address in the web browser
 // (only http and https addresses; nothing downloaded is ever run here).

@@ -88,49 +88,221 @@ TEST_F(TabletBundlesTest, BundleZipsTheFolderTreeBesideIt) {
     EXPECT_EQ(presenter.LastText(), "The cannot reside in C:\\.");
 }
 
+// Makes a zip from Python statements that add to the open ZipFile z.
+void MakeZip(const fs::path& zip, const std::string& statements) {
+    ASSERT_EQ(qvtest::RunPython("import zipfile,stat,struct,sys,os; z=zipfile.ZipFile(sys.argv[1],'w'); " + statements +
+                                    "; z.close()",
+                                zip.string()),
+              "");
+}
+
+// What the unpacking left beside the zip besides the zip and the listed names.
+std::vector<std::string> LeftBeside(const fs::path& folder, std::vector<std::string> expected) {
+    std::vector<std::string> extra;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (e.path().extension() != ".zip" && std::find(expected.begin(), expected.end(), name) == expected.end())
+            extra.push_back(name);
+    }
+    return extra;
+}
+
+const char* const kOutsideMessage = "The zip file was not extracted: it holds files that would land outside its folder.";
+
 TEST_F(TabletBundlesTest, ExtractionRefusesArchivesThatClimbOut) {
     const fs::path evil = dir / "up" / "evil.zip";
     fs::create_directories(evil.parent_path());
-    ASSERT_EQ(qvtest::RunPython("import zipfile,stat,sys; z=zipfile.ZipFile(sys.argv[1],'w'); z.writestr('ok.txt','x'); "
-                                "z.writestr('../escaped.txt','x'); z.close()",
-                                evil.string()),
-              "");
+    MakeZip(evil, "z.writestr('ok.txt','x'); z.writestr('../escaped.txt','x')");
     const fs::path linked = dir / "up" / "link.zip";
-    ASSERT_EQ(qvtest::RunPython("import zipfile,stat,sys; z=zipfile.ZipFile(sys.argv[1],'w'); "
-                                "i=zipfile.ZipInfo('l'); i.create_system=3; i.external_attr=(stat.S_IFLNK|0o777)<<16; "
-                                "z.writestr(i,'/etc'); z.close()",
-                                linked.string()),
-              "");
+    MakeZip(linked, "i=zipfile.ZipInfo('l'); i.create_system=3; i.external_attr=(stat.S_IFLNK|0o777)<<16; "
+                    "z.writestr(i,'/etc')");
     for (const fs::path& zip : {evil, linked}) {
         chooser.answers = {zip.string()};
         ExtractUploadedZip(0);
-        EXPECT_EQ(presenter.LastText(),
-                  "The zip file was not extracted: it holds files that would land outside its folder.");
+        EXPECT_EQ(presenter.LastText(), kOutsideMessage);
     }
     EXPECT_FALSE(fs::exists(dir / "escaped.txt"));
-    EXPECT_FALSE(fs::exists(dir / "up" / "ok.txt"));
-    EXPECT_FALSE(fs::exists(dir / "up" / "l"));
+    EXPECT_EQ(LeftBeside(dir / "up", {}), std::vector<std::string>{});
 }
 
-TEST_F(TabletBundlesTest, ExtractionUnpacksBesideTheZipAndNamesTheResult) {
+TEST_F(TabletBundlesTest, ExtractionGoesIntoAFolderOfTheZipsNameAndNeverReplacesUnasked) {
+    // The user's own cruise beside the zip has the name of a member.
+    WriteFileBytes(dir / "job.qvp", "mine");
     const fs::path zip = dir / "job.zip.zip";
-    ASSERT_EQ(qvtest::RunPython("import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w'); z.writestr('job/job.qvp','p'); "
-                                "z.close()",
-                                zip.string()),
-              "");
+    MakeZip(zip, "z.writestr('job.qvp','theirs'); z.writestr('Qvp/a.txt','a')");
     chooser.answers = {zip.string()};
     ExtractUploadedZip(1);
-    EXPECT_EQ(presenter.LastText(), "The pathname of the extracted file is " + dir.string() + "/job.qvp.");
-    EXPECT_TRUE(fs::exists(dir / "job" / "job.qvp"));
+    EXPECT_EQ(presenter.LastText(), "The pathname of the extracted file is " + (dir / "job" / "job.qvp").string() + ".");
+    EXPECT_EQ(qvtest::ReadFileBytes(dir / "job.qvp"), "mine");
+    EXPECT_EQ(qvtest::ReadFileBytes(dir / "job" / "job.qvp"), "theirs");
+    EXPECT_EQ(qvtest::ReadFileBytes(dir / "job" / "Qvp" / "a.txt"), "a");
+    EXPECT_EQ(LeftBeside(dir, {"job.qvp", "job"}), std::vector<std::string>{});
+    EXPECT_EQ(fs::status(dir / "job").permissions(), fs::status(dir).permissions());
+
+    // Unpacked again over the user's edit: asked, No by default; an
+    // unattended run is not asked and refuses.
+    WriteFileBytes(dir / "job" / "job.qvp", "edited");
+    const std::string refused = "The zip file was not extracted: files of the same names are already in " +
+                                (dir / "job").string() + ".";
+    presenter.Clear();
     chooser.answers = {zip.string()};
     ExtractUploadedZip(0);
-    EXPECT_EQ(presenter.LastText(), "The directory containing the extracted files is " + dir.string() + "/job.");
+    ASSERT_EQ(presenter.Count(), 2u);
+    EXPECT_NE(presenter.Boxes()[0].text.find("job.qvp"), std::string::npos);
+    EXPECT_EQ(presenter.Boxes()[0].type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    EXPECT_EQ(presenter.LastText(), refused);
+    const std::int32_t savedRunMode = RunMode;
+    RunMode = 1;
+    presenter.Clear();
+    presenter.QueueAnswer(IDYES);
+    chooser.answers = {zip.string()};
+    ExtractUploadedZip(0);
+    RunMode = savedRunMode;
+    EXPECT_EQ(presenter.Count(), 1u);
+    EXPECT_EQ(presenter.LastText(), refused);
+    EXPECT_EQ(qvtest::ReadFileBytes(dir / "job" / "job.qvp"), "edited");
+
+    presenter.Clear();
+    presenter.QueueAnswer(IDYES);
+    chooser.answers = {zip.string()};
+    ExtractUploadedZip(0);
+    EXPECT_EQ(presenter.LastText(), "The directory containing the extracted files is " + (dir / "job").string() + ".");
+    EXPECT_EQ(qvtest::ReadFileBytes(dir / "job" / "job.qvp"), "theirs");
+    EXPECT_EQ(LeftBeside(dir, {"job.qvp", "job"}), std::vector<std::string>{});
+
+    // A folder of the zip's name that is a link leads elsewhere: refused.
+    fs::create_directories(dir / "elsewhere");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "linked");
+    const fs::path linkedZip = dir / "linked.zip";
+    MakeZip(linkedZip, "z.writestr('x.txt','x')");
+    chooser.answers = {linkedZip.string()};
+    ExtractUploadedZip(0);
+    EXPECT_EQ(presenter.LastText(), "The zip file was not extracted: " + (dir / "linked").string() +
+                                        " holds links, or files or folders in the way of its own.");
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
 
     const fs::path broken = dir / "broken.zip";
     WriteFileBytes(broken, "not a zip");
     chooser.answers = {broken.string()};
     ExtractUploadedZip(0);
     EXPECT_EQ(presenter.LastText(), "Could not extract the requested zip file");
+}
+
+TEST(ZipListingTest, BombsAndNamesThatCouldWriteThroughALinkAreRefused) {
+    const ZipUnpackLimits limits{1000000, 10, 100, 4};  // bytes, ratio, slack, entries
+    const auto file = [](const char* path, std::uint64_t size, std::uint64_t packed) {
+        ZipEntry e;
+        e.path = path;
+        e.sized = true;
+        e.size = size;
+        e.packedSize = packed;
+        return e;
+    };
+    ZipEntry folder;
+    folder.path = "a";
+    folder.folder = true;
+    ZipEntry unsized;
+    unsized.path = "u";
+    ZipEntry pipe = file("p", 0, 0);
+    pipe.special = true;
+    const struct {
+        const char* what;
+        std::vector<ZipEntry> entries;
+        ZipExtractResult result;
+    } cases[] = {
+        {"files within bounds", {folder, file("a/b", 600000, 60000), file("c", 400000, 40000)}, ZipExtractResult::Done},
+        {"small files pack as tightly as they like", {file("a", 100, 0), file("b", 110, 1)}, ZipExtractResult::Done},
+        {"one file too large", {file("a", 1000001, 1000001)}, ZipExtractResult::TooLarge},
+        {"too large together", {file("a", 600000, 600000), file("b", 400001, 400001)}, ZipExtractResult::TooLarge},
+        {"packed too tightly", {file("a", 1101, 100)}, ZipExtractResult::TooLarge},
+        {"a size near the top of the range", {file("a", UINT64_MAX, 1)}, ZipExtractResult::TooLarge},
+        {"no size", {unsized}, ZipExtractResult::TooLarge},
+        {"too many entries", {folder, file("b", 0, 0), file("c", 0, 0), file("d", 0, 0), file("e", 0, 0)},
+         ZipExtractResult::TooLarge},
+        {"a device or pipe", {pipe}, ZipExtractResult::Special},
+        {"below a file", {file("l", 4, 4), file("l/x", 1, 1)}, ZipExtractResult::Unsafe},
+        {"below a file, written otherwise", {file("./l", 4, 4), file("l\\x", 1, 1)}, ZipExtractResult::Unsafe},
+        {"a name twice", {file("a", 4, 4), file("a", 1, 1)}, ZipExtractResult::Unsafe},
+        {"climbing out", {file("../a", 1, 1)}, ZipExtractResult::Unsafe},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CheckZipListing(c.entries, limits), c.result) << c.what;
+}
+
+TEST_F(TabletBundlesTest, ExtractionRefusesABombFromItsListing) {
+    // A 4 MiB file of zeros packs to a few KiB: far more tightly than real files.
+    const fs::path tight = dir / "tight.zip";
+    MakeZip(tight, "z.writestr(zipfile.ZipInfo('zeros'), bytes(4<<20), zipfile.ZIP_DEFLATED)");
+    // Three members of 10 bytes whose sizes are declared as 3.75 GiB each, in
+    // the local headers and the central directory.
+    const fs::path declared = dir / "declared.zip";
+    MakeZip(declared, "[z.writestr('f%d' % i, os.urandom(10)) for i in range(3)]; z.close(); "
+                      "b=bytearray(open(sys.argv[1],'rb').read()); "
+                      "[struct.pack_into('<I', b, m.start()+22, 0xF0000000) for m in __import__('re').finditer(b'PK\\x03\\x04', b)]; "
+                      "[struct.pack_into('<I', b, m.start()+24, 0xF0000000) for m in __import__('re').finditer(b'PK\\x01\\x02', b)]; "
+                      "open(sys.argv[1],'wb').write(b); z=zipfile.ZipFile(os.devnull,'w')");
+    std::vector<ZipEntry> listed;
+    ASSERT_TRUE(ListZipEntries(declared.string(), listed));
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].size, 0xF0000000u);
+    const std::string tooLarge = "The zip file was not extracted: it would unpack to more than 4096 MB, or its files "
+                                 "are packed more tightly than real files pack.";
+    for (const fs::path& zip : {tight, declared}) {
+        chooser.answers = {zip.string()};
+        ExtractUploadedZip(0);
+        EXPECT_EQ(presenter.LastText(), tooLarge) << zip;
+    }
+    EXPECT_EQ(LeftBeside(dir, {}), std::vector<std::string>{});
+}
+
+TEST_F(TabletBundlesTest, ExtractionStopsAndRemovesWhatWasWrittenPastTheBound) {
+    // A 7-Zip that lists the archive truthfully but unpacks more than it
+    // listed, in pieces, as one that trusts a lying local header would.
+    const std::string real = FindSevenZipProgram();
+    const fs::path program = dir / "program";
+    fs::create_directories(program / "7-Zip");
+    const fs::path finished = dir / "fake-7zip-finished";
+    WriteFileBytes(program / "7-Zip" / "7zz",
+                   "#!/bin/sh\n"
+                   "[ \"$1\" = x ] || exec '" + real + "' \"$@\"\n"
+                   "for a in \"$@\"; do case \"$a\" in -o*) out=\"${a#-o}\";; esac; done\n"
+                   "i=0\n"
+                   "while [ $i -lt 200 ]; do head -c 65536 /dev/zero >> \"$out/big.bin\"; sleep 0.02; i=$((i+1)); done\n"
+                   ": > '" + finished.string() + "'\n");
+    fs::permissions(program / "7-Zip" / "7zz", fs::perms::owner_all);
+    const fs::path zip = dir / "small.zip";
+    MakeZip(zip, "z.writestr('big.bin', os.urandom(1000))");
+
+    const std::string savedProgram = ProgramFolder;
+    const ZipUnpackLimits savedLimits = SevenZipUnpackLimits;
+    ProgramFolder = program.string();
+    SevenZipUnpackLimits.maxBytes = 256 << 10;
+    chooser.answers = {zip.string()};
+    ExtractUploadedZip(0);
+    ProgramFolder = savedProgram;
+    SevenZipUnpackLimits = savedLimits;
+
+    EXPECT_EQ(presenter.LastText(), "The zip file was not extracted: it would unpack to more than 262144 bytes, or its files "
+                                    "are packed more tightly than real files pack.");
+    EXPECT_FALSE(fs::exists(finished));
+    EXPECT_EQ(LeftBeside(dir, {"program"}), std::vector<std::string>{});
+}
+
+TEST_F(TabletBundlesTest, ExtractionRefusesALinkTheListingDoesNotShow) {
+    // A link marked as made on a FAT system: the listing shows no link, yet
+    // 7-Zip makes one.
+    WriteFileBytes(dir / "secret.txt", "secret");
+    const fs::path zip = dir / "fat.zip";
+    MakeZip(zip, "i=zipfile.ZipInfo('l'); i.create_system=0; i.external_attr=(stat.S_IFLNK|0o777)<<16; "
+                 "z.writestr(i,'ok.txt'); z.writestr('ok.txt','x')");
+    std::vector<ZipEntry> listed;
+    ASSERT_TRUE(ListZipEntries(zip.string(), listed));
+    for (const ZipEntry& e : listed) EXPECT_FALSE(e.link) << e.path;
+
+    chooser.answers = {zip.string()};
+    ExtractUploadedZip(0);
+    EXPECT_EQ(presenter.LastText(), kOutsideMessage);
+    EXPECT_EQ(LeftBeside(dir, {"secret.txt"}), std::vector<std::string>{});
+    EXPECT_EQ(qvtest::ReadFileBytes(dir / "secret.txt"), "secret");
 }
 
 TEST(TabletSetupTest, OnlyAWebAddressIsOpened) {
