@@ -1,15 +1,16 @@
 #pragma once
 // A SQLite database that came from outside the program, opened so that
-// reading it can neither change it nor run anything of its own: read-only and
-// immutable (no journal, -wal or -shm file appears beside it and its bytes stay
-// as they were; a file that comes with a -wal or a journal still to apply is
-// read from a private copy of the set, so that nothing of it is lost and the
-// stranger's files stay untouched), no writes even by a statement of ours (query_only), no
-// function called from its schema (trusted_schema off), each value bounded,
-// and a progress handler that stops a statement when the caller cancels or
-// when it has done more work than any plain read of a table needs. Only the
-// file's plain tables are meant to be read: a view may be recursive and
-// endless and a virtual table may run a module, so callers ask KindOf first.
+// reading it can neither change it nor run anything of its own: read-only
+// and immutable (no journal, -wal or -shm file appears beside it and its
+// bytes stay as they were; a file that comes with a -wal or a journal still
+// to apply is read from a private copy of the set, so that nothing of it is
+// lost and the stranger's files stay untouched), no writes even by a
+// statement of ours (query_only), no function called from its schema
+// (trusted_schema off), each value bounded, and a progress handler that
+// stops a statement when the caller cancels or when it has done more work
+// than any plain read of a table needs. Only the file's plain tables are
+// meant to be read: a view may be recursive and endless and a virtual table
+// may run a module, so callers ask KindOf first.
 #include <cstdint>
 #include <functional>
 #include <string>
