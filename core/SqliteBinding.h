@@ -20,6 +20,8 @@ constexpr int SQLITE_BLOB = 4;
 constexpr int SQLITE_NULL = 5;
 constexpr int SQLITE_INTERRUPT = 9;
 constexpr int SQLITE_OPEN_READONLY = 0x00000001;
+constexpr int SQLITE_OPEN_READWRITE = 0x00000002;
+constexpr int SQLITE_OPEN_URI = 0x00000040;
 constexpr int SQLITE_LIMIT_LENGTH = 0;
 
 using SqliteDestructor = void (*)(void*);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/PathHelpers.h"
+#include "core/ReadOnlySqlite.h"
 #include "core/SqliteBinding.h"
 #include "core/StringHelpers.h"
 #include "io/database/ExchangeCsv.h"
@@ -220,48 +221,34 @@ std::string DoubleText(double value) {
     return std::string(buffer, result.ptr);
 }
 
-// The exchange database is a stranger's file: it is opened read-only, may
-// run nothing of its own (no triggers or functions of the schema, no
-// writes), and only its plain tables are read, each value bounded, with a
-// progress handler that stops a read when the user cancels.
+// The exchange database is a stranger's file: it is opened read-only and
+// immutable, may run nothing of its own (no triggers or functions of the
+// schema, no writes), and only its plain tables are read, each value
+// bounded, with a progress handler that stops a read when the user cancels
+// or when it runs past any plain read's work.
 class SqliteRowSource : public CruiseRowSource {
 public:
     explicit SqliteRowSource(std::string path) : path_(std::move(path)) {}
     ~SqliteRowSource() override { Close(); }
     bool Open() override {
         Close();
-        if (LoadSqliteLibrary() != 1) {
-            error_ = "the SQLite library cannot be loaded";
-            return false;
-        }
-        if (pSqlite3OpenV2 == nullptr) {
-            error_ = "the SQLite library cannot open a database read-only";
-            return false;
-        }
-        // Opening a missing file would create an empty database.
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path_, ec) ||
-            pSqlite3OpenV2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-            !Run("PRAGMA query_only = ON;") || !Run("PRAGMA trusted_schema = OFF;")) {
-            error_ = path_ + ": the database does not open";
-            Close();
-            return false;
-        }
+        ReadOnlySqlite::Bounds bounds;
         // No value longer than a template document can be; the rows are
         // bounded as they come in.
-        if (pSqlite3Limit) pSqlite3Limit(db_, SQLITE_LIMIT_LENGTH, kMaxSqliteValueBytes);
-        if (pSqlite3ProgressHandler) pSqlite3ProgressHandler(db_, 10000, &SqliteRowSource::Progress, this);
+        bounds.maxValueBytes = kMaxSqliteValueBytes;
+        if (!db_.Open(path_, bounds)) {
+            error_ = db_.Error();
+            return false;
+        }
+        db_.SetCancel([this] { return Cancelled(); });
         return true;
     }
-    void Close() override {
-        if (db_ != nullptr) pSqlite3Close(db_);
-        db_ = nullptr;
-    }
+    void Close() override { db_.Close(); }
     TableRead ReadTable(const std::string& table, CruiseTable& out) override {
         out = CruiseTable();
         if (!IsPlainTable(table)) return refused_ ? TableRead::Refused : TableRead::NotThere;
-        sqlite3_stmt* statement = Prepare("SELECT * FROM \"" + table + "\";");
-        if (statement == nullptr) return refused_ ? TableRead::Refused : TableRead::NotThere;
+        sqlite3_stmt* statement = db_.Prepare("SELECT * FROM \"" + table + "\";");
+        if (statement == nullptr) return TableRead::NotThere;
         const int columns = pSqlite3ColumnCount(statement);
         for (int c = 0; c < columns; ++c) {
             const char* name = pSqlite3ColumnName(statement, c);
@@ -299,14 +286,19 @@ public:
         }
         pSqlite3Finalize(statement);
         if (step != SQLITE_DONE) {
-            if (!refused_) error_ = "The table " + table + " could not be read: " + pSqlite3Errmsg(db_) + ".";
+            if (db_.Cancelled())
+                error_ = kCancelledText;
+            else if (db_.OverWorked())
+                error_ = "The table " + table + " takes more work to read than any table may; it is not read.";
+            else
+                error_ = "The table " + table + " could not be read: " + pSqlite3Errmsg(db_.Handle()) + ".";
             return TableRead::Refused;
         }
         return TableTextsToWindows1252(table, out, error_) ? TableRead::Read : TableRead::BadText;
     }
     bool ReadBlob(const std::string& table, std::string& bytes) override {
         if (!IsPlainTable(table)) return false;
-        sqlite3_stmt* statement = Prepare("SELECT * FROM \"" + table + "\";");
+        sqlite3_stmt* statement = db_.Prepare("SELECT * FROM \"" + table + "\";");
         if (statement == nullptr) return false;
         bool found = false;
         const int columns = pSqlite3ColumnCount(statement);
@@ -326,57 +318,21 @@ public:
 private:
     static constexpr int kMaxSqliteValueBytes = 64 << 20;
 
-    static int Progress(void* self) {
-        auto* source = static_cast<SqliteRowSource*>(self);
-        if (!source->Cancelled()) return 0;
-        source->refused_ = true;
-        source->error_ = kCancelledText;
-        return 1;
-    }
     // True when the name is a table the file defines with CREATE TABLE: a
     // view (which may be recursive and endless) or a virtual table is
     // refused, a missing name is not there.
     bool IsPlainTable(const std::string& table) {
         refused_ = false;
-        if (table.find('"') != std::string::npos) return false;
-        sqlite3_stmt* statement = Prepare("SELECT type, sql FROM sqlite_master WHERE name = '" + table + "' COLLATE NOCASE;");
-        if (statement == nullptr) return false;
-        bool plain = false, there = false;
-        if (pSqlite3Step(statement) == SQLITE_ROW) {
-            there = true;
-            const unsigned char* type = pSqlite3ColumnText(statement, 0);
-            const unsigned char* sql = pSqlite3ColumnText(statement, 1);
-            const std::string kind = type ? reinterpret_cast<const char*>(type) : "";
-            std::string start = sql ? UpperAscii(std::string(reinterpret_cast<const char*>(sql)).substr(0, 64)) : "";
-            start.erase(std::remove_if(start.begin(), start.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }),
-                        start.end());
-            plain = kind == "table" && start.rfind("CREATETABLE", 0) == 0;
-        }
-        pSqlite3Finalize(statement);
-        if (there && !plain) {
+        if (!db_.IsOpen()) return false;
+        const ReadOnlySqlite::TableKind kind = db_.KindOf(table);
+        if (kind == ReadOnlySqlite::TableKind::NotPlain) {
             refused_ = true;
             error_ = "The database's " + table + " is not a plain table; only tables are imported.";
         }
-        return plain;
-    }
-    bool Run(const char* sql) {
-        sqlite3_stmt* statement = Prepare(sql);
-        if (statement == nullptr) return false;
-        const int step = pSqlite3Step(statement);
-        pSqlite3Finalize(statement);
-        return step == SQLITE_DONE || step == SQLITE_ROW;
-    }
-    sqlite3_stmt* Prepare(const std::string& sql) {
-        if (db_ == nullptr) return nullptr;
-        sqlite3_stmt* statement = nullptr;
-        if (pSqlite3Prepare(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-            if (statement) pSqlite3Finalize(statement);
-            return nullptr;
-        }
-        return statement;
+        return kind == ReadOnlySqlite::TableKind::Plain;
     }
     std::string path_;
-    sqlite3* db_ = nullptr;
+    ReadOnlySqlite db_;
     bool refused_ = false;
 };
 

@@ -236,7 +236,11 @@ void GeoPolygon::OffsetJoin(std::vector<GeoPoint>& outline, const GeoPoint& v, c
             a2 -= 360.0;
     }
     const double diff = a2 - a1;
-    const int k = std::max(4, static_cast<int>(std::ceil(std::fabs(diff) / join)) + 1);
+    // One step per `join` degrees; a turn that is not a number (a vertex
+    // that is not) takes the fewest, and no turn takes more than a step a
+    // hundredth of a degree would.
+    const double steps = std::ceil(std::fabs(diff) / join);
+    const int k = steps >= 0.0 ? std::max(4, static_cast<int>(std::min(steps, 36000.0)) + 1) : 4;
     for (int j = 1; j < k; ++j) {
         const double a = (a1 + j * diff / k) * kDegToRad;
         outline.emplace_back(v.x + d * std::cos(a), v.y + d * std::sin(a));

@@ -1,5 +1,6 @@
 #include "io/gis/MapProjection.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,16 @@ const char* const kUtmTemplateStoredText =
     "PARAMETER[^Latitude_Of_Origin^,0],UNIT[^Meter^,1]]";
 
 namespace {
+
+// The whole number a text starts with, read as atol reads it (blanks, a
+// sign, digits), but 0 when it does not fit 32 bits: a zone number in a
+// stranger's file may run to any length.
+long LeadingWhole(const std::string& text) {
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < -2147483647LL || value > 2147483647LL) return 0;
+    return static_cast<long>(value);
+}
 
 constexpr double kRadToDeg = 57.2957795130824;
 constexpr double kDegToRad = 0.01745329251994328;
@@ -252,7 +263,9 @@ int ParseCoordinateSystemName(MapProjection& p, const std::string& name) {
             south = digits.back() == 'S';
             digits.pop_back();
         }
-        p.utmZone = static_cast<std::int32_t>(std::atol(digits.c_str()));
+        // A zone outside 1 to 60 stays 0, which no projection set-up takes.
+        const long zone = LeadingWhole(digits);
+        p.utmZone = zone >= 1 && zone <= 60 ? static_cast<std::int32_t>(zone) : 0;
         if (south) p.utmZone = -p.utmZone;
         p.utmZoneFlag = 1;
         return 1;
@@ -265,11 +278,11 @@ int ParseCoordinateSystemName(MapProjection& p, const std::string& name) {
     }
     p.datumPrefix = parts[0] + "_" + parts[1];
     p.fipsZone = parts[n - 2];
-    if (std::atol(p.fipsZone.c_str()) < 1) {
+    if (LeadingWhole(p.fipsZone) < 1) {
         const std::size_t at = upper.find("_FIPS_");
         if (at == std::string::npos) return 0;
         const std::string after = upper.substr(at + 6);
-        const long value = std::atol(after.c_str());
+        const long value = LeadingWhole(after);
         if (after.empty() || value < 1) return 0;
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(value));
@@ -349,7 +362,10 @@ bool TakeItemElement(MapProjection& p, int index, const std::string& body) {
             if (code == 1) p.falseNorthing = value;
             if (code == 2) p.scaleFactor = value;
             if (code >= 3 && code <= 10) *angles[code - 3] = value;
-            if (code == 11) p.auxiliarySphereType = static_cast<std::int32_t>(value + 0.1);
+            // Only types 0 to 2 are known: a value far outside (1e20, not a
+            // number) becomes -1, which the set-up refuses as it does 3.
+            if (code == 11)
+                p.auxiliarySphereType = value > -1.0 && value < 100.0 ? static_cast<std::int32_t>(value + 0.1) : -1;
             return true;
         }
         default:  // PRIMEM, TOWGS84

@@ -36,7 +36,8 @@ std::string AutoUtmText(const MapProjection& geographic, const GeoBox& extent) {
         if (c == '^') c = '"';
     const double centreLongitude = (extent.x1 + extent.x2) / 2.0;
     const double centreLatitude = (extent.y1 + extent.y2) / 2.0;
-    const int zone = static_cast<int>((centreLongitude + 180.0) / 6.0 + 1.0);
+    // The box is checked before this; the clamp keeps longitude 180 in zone 60.
+    const int zone = static_cast<int>(std::clamp((centreLongitude + 180.0) / 6.0 + 1.0, 1.0, 60.0));
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%d", std::abs(zone) * 6 - 183);
     ReplaceFirst(text, "\"Central_Meridian\",-87", std::string("\"Central_Meridian\",") + buffer);
@@ -155,7 +156,15 @@ int SetUpProjection(PolygonOverlaySource& source, bool& geographic, double& unit
     geographic = projection.projectionCode == 0;
     unitFactor = projection.metresPerLinearUnit;
     if (geographic) {
-        const std::string utm = AutoUtmText(projection, source.Extent());
+        const GeoBox extent = source.Extent();
+        const std::string problem = GeographicExtentProblem(extent);
+        if (!problem.empty()) {
+            const std::string name = source.Name().empty() ? std::string("The polygon file") : "The file " + source.Name();
+            QuietMessageBox(name + " is in longitude and latitude, but its header's bounding box " + problem +
+                            ". The file is not overlaid.");
+            return 0;
+        }
+        const std::string utm = AutoUtmText(projection, extent);
         projection.Reset();
         ParseProjectionText(projection, utm);
         if (projection.usable != 1) return 0;
@@ -170,6 +179,23 @@ int SetUpProjection(PolygonOverlaySource& source, bool& geographic, double& unit
 }
 
 }  // namespace
+
+std::string GeographicExtentProblem(const GeoBox& extent) {
+    const double values[4] = {extent.x1, extent.y1, extent.x2, extent.y2};
+    for (double v : values)
+        if (!std::isfinite(v)) return "holds a value that is not a number";
+    char text[160];
+    const auto outside = [&](const char* what, double low, double high, double limit) {
+        CNumericLocaleScope locale;
+        std::snprintf(text, sizeof text, "runs from %s %.6g to %.6g, beyond %g to %g", what, low, high, -limit, limit);
+        return std::string(text);
+    };
+    if (extent.x1 < -180.0 || extent.x2 > 180.0 || extent.x1 > 180.0 || extent.x2 < -180.0)
+        return outside("longitude", extent.x1, extent.x2, 180.0);
+    if (extent.y1 < -90.0 || extent.y2 > 90.0 || extent.y1 > 90.0 || extent.y2 < -90.0)
+        return outside("latitude", extent.y1, extent.y2, 90.0);
+    return std::string();
+}
 
 PlotPositionIndex::PlotPositionIndex(const std::vector<double>& x, const std::vector<double>& y,
                                      const std::vector<char>& usable) {

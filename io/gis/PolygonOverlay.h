@@ -27,6 +27,8 @@ public:
     virtual int PolygonCount() = 0;
     // The file's bounding box: x1/y1 the least x/y, x2/y2 the greatest.
     virtual GeoBox Extent() = 0;
+    // The file as the messages name it; empty when it has no name.
+    virtual std::string Name() { return std::string(); }
     // The projection file's text; 0 when there is none.
     virtual int ReadProjectionText(std::string& text) = 0;
     // The attribute table: 0 when it cannot be opened.
@@ -80,8 +82,12 @@ struct PolygonOverlayOptions {
 
 // Overlays one polygon file on the document's plots. 1 when applied (the
 // document is then marked modified), 0 when not; the messages of the
-// failures it knows go through the quiet message box.
+// failures it knows go through the quiet message box. A geographic file
+// whose bounding box is not finite or leaves longitudes -180 to 180 and
+// latitudes -90 to 90 is refused: its UTM zone comes from that box.
 int OverlayPolygonSource(PolygonOverlaySource& source, CQuorvelDoc& doc, const PolygonOverlayOptions& options);
+// Why a geographic file's bounding box cannot place it ("" when it can).
+std::string GeographicExtentProblem(const GeoBox& extent);
 
 // Opens the polygon file at a path; null when its files cannot be opened
 // (after any message of its own).

@@ -19,6 +19,7 @@ public:
 
     int PolygonCount() override { return polygonCount_; }
     GeoBox Extent() override;
+    std::string Name() override { return base_ + ".shp"; }
     int ReadProjectionText(std::string& text) override;
     int OpenTable() override;
     int RecordCount() override { return static_cast<int>(table_.RecordCount()); }

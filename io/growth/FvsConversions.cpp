@@ -11,6 +11,7 @@
 #include "core/FileDialogs.h"
 #include "core/OdbcConnectString.h"
 #include "core/QuietMessageBox.h"
+#include "core/ReadOnlySqlite.h"
 #include "core/SqliteBinding.h"
 #include "core/StringHelpers.h"
 #include "io/growth/FvsDatabaseBuild.h"
@@ -41,8 +42,8 @@ bool IsAccessFile(const std::string& path) { return EndsWithNoCase(path, ".accdb
 
 // Access files go to the Access driver (mdbtools on this platform); the
 // file is named under "Database" as well, the key the other drivers read.
+// (A SQLite source is read directly, never through its driver.)
 std::string SourceConnectString(const std::string& path) {
-    if (!IsAccessFile(path)) return SqliteOdbcConnectString(path);
     return BuildOdbcConnectString(kOdbcAccess, path, "", "", "", "", "", 0, 0) + ";Database=" + OdbcValue(path) + ";";
 }
 
@@ -120,15 +121,51 @@ int FindNoCase(const std::vector<std::string>& names, const std::string& name) {
     return -1;
 }
 
+// An existing database to append to may be anyone's file: it is written
+// only when its FVS tables are plain tables and nothing in it runs on a
+// write (it holds no trigger). False after the message otherwise.
+bool AppendTargetIsPlain(const std::string& target) {
+    ReadOnlySqlite check;
+    if (!check.Open(target)) {
+        QuietMessageBox("Could not connect to Sqlite database.");
+        return false;
+    }
+    for (const FvsTableLayout* layout : FvsCopyOrder())
+        if (check.KindOf(layout->table) == ReadOnlySqlite::TableKind::NotPlain) {
+            QuietMessageBox("The target " + target + " holds " + layout->table +
+                            " as a view or a virtual table; rows are appended to plain tables only.");
+            return false;
+        }
+    sqlite3_stmt* st = check.Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'trigger';");
+    const bool triggers = st == nullptr || pSqlite3Step(st) != SQLITE_ROW || pSqlite3ColumnInt(st, 0) != 0;
+    if (st) pSqlite3Finalize(st);
+    if (triggers) {
+        QuietMessageBox("The target " + target + " holds triggers that would run on the appended rows; nothing was "
+                        "appended.");
+        return false;
+    }
+    return true;
+}
+
+// Opens the target for writing; its schema's functions are not called.
+bool OpenSqliteTarget(const std::string& target, SqliteFile& file) {
+    if (pSqlite3Open(target.c_str(), &file.db) != SQLITE_OK) return false;
+    sqlite3_stmt* st = nullptr;
+    if (pSqlite3Prepare(file.db, "PRAGMA trusted_schema = OFF;", -1, &st, nullptr) == SQLITE_OK) pSqlite3Step(st);
+    if (st) pSqlite3Finalize(st);
+    return true;
+}
+
 // Refuses the target when it is the source; otherwise replaces it with a
-// fresh blank SQLite database (append keeps an existing one).
+// fresh blank SQLite database (append keeps an existing one, when it is
+// safe to write).
 bool PrepareSqliteTarget(const std::string& source, const std::string& target, bool append) {
     std::error_code ec;
     if (fs::equivalent(source, target, ec)) {
         QuietMessageBox("The target " + target + " is the source itself. Nothing was converted.");
         return false;
     }
-    if (append && fs::exists(target, ec)) return true;
+    if (append && fs::exists(target, ec)) return AppendTargetIsPlain(target);
     std::string why;
     if (!MakeBlankFvsDatabase(target, &why)) {
         QuietMessageBox("Could not make the target database " + target + " from the blank template: " + why);
@@ -177,6 +214,100 @@ std::string ChooseSource(const std::string& title, const char* filter, const std
     return chosen;
 }
 
+// A sheet row past the last a worksheet holds refuses the copy.
+bool RowFits(int row, const FvsTableLayout& layout) {
+    if (row < xlsx::kMaxRows) return true;
+    QuietMessageBox("The source table " + ShortName(layout.table) + " has more rows than a worksheet holds (" +
+                    std::to_string(xlsx::kMaxRows - 1) + ").");
+    return false;
+}
+
+// One source value into its cell by its class: a number that does not read
+// as one, and an empty value, leave the cell empty.
+void PutValue(xlsx::Sheet& sheet, int row, int column, ValueClass kind, const std::string& value) {
+    if (value.empty()) return;
+    if (kind == ValueClass::Number) {
+        double number = 0.0;
+        std::string text = value;
+        if (ParseDoubleStrict(text, number)) sheet.SetNumber(row, column, number);
+    } else if (kind == ValueClass::Text) {
+        sheet.SetText(row, column, value);
+    }
+}
+
+// A SQLite column's class by its declared type (upper case), read as the
+// SQLite ODBC driver reads it, by how the type's name starts, so that a
+// file copies the same whether it comes through the driver or is read
+// directly: whole numbers but tiny and big ones, and real numbers, are
+// numbers; dates, times, truth values, tiny and big whole numbers and
+// binary types are skipped; every other type, and none, is text.
+ValueClass ClassOfDeclaredType(const std::string& type) {
+    const auto starts = [&type](const char* start) { return type.rfind(start, 0) == 0; };
+    if (starts("INTER")) return ValueClass::Text;
+    for (const char* number : {"INT", "MEDIUMINT", "NUMERIC", "SMALLINT", "FLOAT", "DOUBLE", "REAL"})
+        if (starts(number)) return ValueClass::Number;
+    for (const char* skipped : {"TINYINT", "TIMESTAMP", "DATETIME", "TIME", "DATE", "BOOL", "BIT", "BIGINT", "BLOB",
+                                "VARBINARY", "LONGVARBINARY"})
+        if (starts(skipped)) return ValueClass::Skipped;
+    return ValueClass::Text;
+}
+
+// Copies one table of a SQLite source into its sheet, record m on row m + 1.
+// The source is a stranger's file: only a plain table is read, through the
+// read-only open. False after the message when the table cannot be read.
+bool CopySqliteTable(ReadOnlySqlite& source, const FvsTableLayout& layout, const std::vector<std::string>& header,
+                     xlsx::Sheet& sheet, int& rows) {
+    const ReadOnlySqlite::TableKind kind = source.KindOf(layout.table);
+    if (kind == ReadOnlySqlite::TableKind::NotPlain) {
+        QuietMessageBox(std::string("The source's ") + layout.table +
+                        " is not a plain table (a view or a virtual table); only tables are read.");
+        return false;
+    }
+    sqlite3_stmt* st = kind == ReadOnlySqlite::TableKind::Plain
+                           ? source.Prepare(std::string("SELECT * FROM \"") + layout.table + "\";")
+                           : nullptr;
+    if (st == nullptr) {
+        QuietMessageBox("Could not open source accdb table " + ShortName(layout.table) + ".");
+        return false;
+    }
+    std::vector<TargetColumn> declared = TargetColumns(source.Handle(), layout.table);
+    const int n = pSqlite3ColumnCount(st);
+    std::vector<int> map;
+    std::vector<ValueClass> classes;
+    for (int j = 0; j < n; ++j) {
+        const char* name = pSqlite3ColumnName(st, j);
+        const std::string field = name ? name : "";
+        map.push_back(FindNoCase(header, field));
+        ValueClass c = ValueClass::Text;
+        for (const TargetColumn& d : declared)
+            if (EqualsNoCase(d.name, field)) c = ClassOfDeclaredType(TrimWhiteSpace(d.type));
+        classes.push_back(c);
+    }
+    int step = SQLITE_ROW;
+    bool fits = true;
+    for (int row = 1; (step = pSqlite3Step(st)) == SQLITE_ROW; ++row) {
+        if (!(fits = RowFits(row, layout))) break;
+        for (int j = 0; j < n; ++j) {
+            const int column = map[static_cast<std::size_t>(j)];
+            if (column < 0 || pSqlite3ColumnType(st, j) == SQLITE_NULL) continue;
+            const unsigned char* text = pSqlite3ColumnText(st, j);
+            const std::string value(text ? reinterpret_cast<const char*>(text) : "",
+                                    text ? static_cast<std::size_t>(pSqlite3ColumnBytes(st, j)) : 0);
+            PutValue(sheet, row, column, classes[static_cast<std::size_t>(j)], value);
+        }
+        ++rows;
+    }
+    pSqlite3Finalize(st);
+    if (!fits) return false;
+    if (step != SQLITE_DONE) {
+        QuietMessageBox("The source table " + ShortName(layout.table) +
+                        (source.OverWorked() ? std::string(" takes more work to read than any table may.")
+                                             : " could not be read: " + std::string(pSqlite3Errmsg(source.Handle())) + "."));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string FvsConversionTarget(const std::string& source, const std::string& acceptedExtensions,
@@ -205,7 +336,7 @@ FvsConversionOutcome ConvertFvsAccessToSqlite(const std::string& source) {
     }
     if (!PrepareSqliteTarget(source, out.target, false)) return out;
     SqliteFile target;
-    if (pSqlite3Open(out.target.c_str(), &target.db) != SQLITE_OK) {
+    if (!OpenSqliteTarget(out.target, target)) {
         QuietMessageBox("Could not open Sqlite database.");
         return out;
     }
@@ -280,38 +411,48 @@ FvsConversionOutcome ConvertFvsDatabaseToXlsx(const std::string& source) {
             sheet.SetText(0, static_cast<int>(c), headers[static_cast<std::size_t>(s)][c]);
         }
     }
-    CDatabase db;
-    if (!ConnectSource(db, source)) return out;
-    for (const FvsTableLayout* layout : FvsCopyOrder()) {
-        const int s = layout == &FvsStandInitLayout() ? 0 : layout == &FvsPlotInitLayout() ? 1 : 2;
-        xlsx::Sheet& sheet = book.SheetAt(s + 1);
-        try {
-            CRecordset rs(&db);
-            const std::vector<CODBCFieldInfo> info = OpenTable(rs, *layout);
-            const short n = static_cast<short>(info.size());
-            std::vector<int> map;
-            for (const CODBCFieldInfo& field : info) map.push_back(FindNoCase(headers[static_cast<std::size_t>(s)], field.m_strName));
-            // Record m goes to row m + 1, written or not.
-            for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) {
-                for (short j = 0; j < n; ++j) {
-                    const int column = map[static_cast<std::size_t>(j)];
-                    std::string value;
-                    if (column < 0 || !rs.GetFieldValue(j, value) || value.empty()) continue;
-                    const ValueClass kind = ClassOfSqlType(info[static_cast<std::size_t>(j)].m_nSQLType);
-                    if (kind == ValueClass::Number) {
-                        double number = 0.0;
-                        std::string text = value;
-                        if (!ParseDoubleStrict(text, number)) continue;
-                        sheet.SetNumber(row, column, number);
-                    } else if (kind == ValueClass::Text) {
-                        sheet.SetText(row, column, value);
-                    }
-                }
-                ++out.rows;
-            }
-        } catch (const CDBException&) {
-            QuietMessageBox("Could not open source accdb table " + ShortName(layout->table) + ".");
+    // A SQLite source is read directly as a stranger's file; Access goes
+    // through its driver.
+    if (!IsAccessFile(source)) {
+        ReadOnlySqlite sqlite;
+        if (!sqlite.Open(source)) {
+            QuietMessageBox("Could not connect to source accdb.");
             return out;
+        }
+        for (const FvsTableLayout* layout : FvsCopyOrder()) {
+            const int s = layout == &FvsStandInitLayout() ? 0 : layout == &FvsPlotInitLayout() ? 1 : 2;
+            if (!CopySqliteTable(sqlite, *layout, headers[static_cast<std::size_t>(s)], book.SheetAt(s + 1), out.rows))
+                return out;
+        }
+    } else {
+        CDatabase db;
+        if (!ConnectSource(db, source)) return out;
+        for (const FvsTableLayout* layout : FvsCopyOrder()) {
+            const int s = layout == &FvsStandInitLayout() ? 0 : layout == &FvsPlotInitLayout() ? 1 : 2;
+            xlsx::Sheet& sheet = book.SheetAt(s + 1);
+            try {
+                CRecordset rs(&db);
+                const std::vector<CODBCFieldInfo> info = OpenTable(rs, *layout);
+                const short n = static_cast<short>(info.size());
+                std::vector<int> map;
+                for (const CODBCFieldInfo& field : info)
+                    map.push_back(FindNoCase(headers[static_cast<std::size_t>(s)], field.m_strName));
+                // Record m goes to row m + 1, written or not.
+                for (int row = 1; !rs.IsEOF(); rs.MoveNext(), ++row) {
+                    if (!RowFits(row, *layout)) return out;
+                    for (short j = 0; j < n; ++j) {
+                        const int column = map[static_cast<std::size_t>(j)];
+                        std::string value;
+                        if (column < 0 || !rs.GetFieldValue(j, value)) continue;
+                        PutValue(sheet, row, column, ClassOfSqlType(info[static_cast<std::size_t>(j)].m_nSQLType),
+                                 value);
+                    }
+                    ++out.rows;
+                }
+            } catch (const CDBException&) {
+                QuietMessageBox("Could not open source accdb table " + ShortName(layout->table) + ".");
+                return out;
+            }
         }
     }
     std::string why;
@@ -342,7 +483,7 @@ FvsConversionOutcome ImportFvsXlsxToSqlite(const std::string& source, bool appen
     }
     if (!PrepareSqliteTarget(source, out.target, append)) return out;
     SqliteFile target;
-    if (pSqlite3Open(out.target.c_str(), &target.db) != SQLITE_OK) {
+    if (!OpenSqliteTarget(out.target, target)) {
         QuietMessageBox("Could not connect to Sqlite database.");
         return out;
     }

@@ -5,6 +5,7 @@
 
 #include "core/OdbcConnectString.h"
 #include "core/ProgramGlobals.h"
+#include "core/ReadOnlySqlite.h"
 #include "core/SqliteBinding.h"
 
 namespace {
@@ -70,22 +71,18 @@ bool ExecAll(sqlite3* db, const std::vector<std::string>& statements, std::strin
     return true;
 }
 
-// True when the file opens as SQLite and holds the three tables.
+// True when the file opens as SQLite and holds the three tables as plain
+// tables with their key column.
 bool HoldsFvsTables(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (pSqlite3Open(path.c_str(), &db) != SQLITE_OK) {
-        if (db) pSqlite3Close(db);
-        return false;
-    }
-    bool ok = true;
+    ReadOnlySqlite db;
+    if (!db.Open(path)) return false;
     for (const FvsTableLayout* t : FvsCopyOrder()) {
-        sqlite3_stmt* st = nullptr;
-        const std::string sql = std::string("SELECT Stand_ID FROM ") + t->table + " WHERE 0;";
-        if (pSqlite3Prepare(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) ok = false;
-        if (st) pSqlite3Finalize(st);
+        if (db.KindOf(t->table) != ReadOnlySqlite::TableKind::Plain) return false;
+        sqlite3_stmt* st = db.Prepare(std::string("SELECT Stand_ID FROM ") + t->table + " WHERE 0;");
+        if (st == nullptr) return false;
+        pSqlite3Finalize(st);
     }
-    pSqlite3Close(db);
-    return ok;
+    return true;
 }
 
 }  // namespace

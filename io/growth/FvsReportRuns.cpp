@@ -11,6 +11,7 @@
 #include "core/ProcessLaunch.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/ReadOnlySqlite.h"
 #include "core/SqliteBinding.h"
 #include "core/StringHelpers.h"
 #include "io/growth/FvsDatabaseBuild.h"
@@ -72,50 +73,57 @@ struct RunRow {
     std::string key, keywords, code;
 };
 
-struct Database {
-    sqlite3* db = nullptr;
-    ~Database() {
-        if (db) pSqlite3Close(db);
-    }
-};
-
-bool Prepares(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* st = nullptr;
-    const bool ok = pSqlite3Prepare(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
-    if (st) pSqlite3Finalize(st);
-    return ok;
-}
+// The longest value a row may hold: a stand's keywords run to a few pages.
+constexpr int kMaxRunValueBytes = 1 << 20;
 
 // Reads and checks every row before anything is written or started; false
-// after its message when a row is refused.
-bool ReadRunRows(const std::string& path, const Level& level, std::vector<RunRow>& rows) {
+// after its message when a row is refused. The database is the user's
+// choice and may come from anyone: it is read as a stranger's file, its two
+// tables only when they are plain tables, and the progress sink's Cancel
+// (asked with (0, 0) while the rows are read) stops the read.
+bool ReadRunRows(const std::string& path, const Level& level, const FvsRunProgress& progress,
+                 std::vector<RunRow>& rows) {
     if (!LoadSqliteLibrary()) {
         QuietMessageBox("Could not load Sqlite engine.");
         return false;
     }
-    Database d;
-    if (!fs::is_regular_file(path) || pSqlite3Open(path.c_str(), &d.db) != SQLITE_OK) {
+    ReadOnlySqlite d;
+    ReadOnlySqlite::Bounds bounds;
+    bounds.maxValueBytes = kMaxRunValueBytes;
+    if (!d.Open(path, bounds)) {
         QuietMessageBox("Could not open Sqlite database.");
         return false;
     }
+    if (progress) d.SetCancel([&progress] { return !progress(0, 0); });
+    for (const char* table : {level.rowTable, "FVS_TreeInit"})
+        if (d.KindOf(table) == ReadOnlySqlite::TableKind::NotPlain) {
+            QuietMessageBox(std::string("The database's ") + table +
+                            " is not a plain table (a view or a virtual table); only tables are read.");
+            return false;
+        }
     const std::string key = level.keyColumn;
-    if (!Prepares(d.db, "SELECT " + key + ", FVSKeywords FROM " + level.rowTable + " WHERE " + key + " = '-1';")) {
+    const auto prepares = [&d](const std::string& sql) {
+        sqlite3_stmt* st = d.Prepare(sql);
+        if (st) pSqlite3Finalize(st);
+        return st != nullptr;
+    };
+    if (!prepares("SELECT " + key + ", FVSKeywords FROM " + level.rowTable + " WHERE " + key + " = '-1';")) {
         QuietMessageBox(WithTable(level.checkMessage, level.rowTable));
         return false;
     }
-    if (!Prepares(d.db, "SELECT " + key + " FROM FVS_TreeInit WHERE " + key + " = '-1';")) {
+    if (!prepares("SELECT " + key + " FROM FVS_TreeInit WHERE " + key + " = '-1';")) {
         QuietMessageBox(WithTable(level.checkMessage, "FVS_TreeInit"));
         return false;
     }
-    sqlite3_stmt* st = nullptr;
     const std::string query = "SELECT " + key + ", FVSKeywords, Variant FROM " + level.rowTable + ";";
-    if (pSqlite3Prepare(d.db, query.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        if (st) pSqlite3Finalize(st);
+    sqlite3_stmt* st = d.Prepare(query);
+    if (st == nullptr) {
         QuietMessageBox(WithTable("The table %s does not have column FVSKeywords.", level.rowTable));
         return false;
     }
     std::string refusal;
-    while (refusal.empty() && pSqlite3Step(st) == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while (refusal.empty() && (step = pSqlite3Step(st)) == SQLITE_ROW) {
         RunRow row;
         std::string variant;
         bool nullKey = false;
@@ -152,6 +160,12 @@ bool ReadRunRows(const std::string& path, const Level& level, std::vector<RunRow
         }
     }
     pSqlite3Finalize(st);
+    if (refusal.empty() && step != SQLITE_DONE)
+        refusal = d.Cancelled()    ? std::string("The FVS runs were cancelled while the database was read.")
+                  : d.OverWorked() ? std::string("The table ") + level.rowTable +
+                                         " takes more work to read than any table may; no run was started."
+                                   : std::string("The table ") + level.rowTable + " could not be read: " +
+                                         pSqlite3Errmsg(d.Handle()) + ".";
     if (!refusal.empty()) {
         QuietMessageBox(refusal);
         return false;
@@ -211,7 +225,7 @@ FvsRunOutcome RunFvsReports(const FvsRunRequest& request) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::vector<RunRow> rows;
-    if (!ReadRunRows(request.database, level, rows)) return out;
+    if (!ReadRunRows(request.database, level, request.progress, rows)) return out;
     const std::string database = fs::absolute(request.database, ec).string();
 
     for (const RunRow& row : rows) {

@@ -14,8 +14,9 @@ extern std::string FvsProgramFolder;
 // The report folder: QuorvelPC/FVS below the user's documents.
 std::string FvsReportFolder();
 
-// A progress sink for the waiting command: (runs ended, runs in all);
-// false asks to cancel. The user interface installs a maker of one.
+// A progress sink for the waiting command: (runs ended, runs in all), and
+// (0, 0) now and then while the database's rows are read; false asks to
+// cancel. The user interface installs a maker of one.
 using FvsRunProgress = std::function<bool(int ended, int total)>;
 extern std::function<FvsRunProgress()> MakeFvsRunProgress;
 

@@ -72,10 +72,14 @@ TEST(ProjectionText, UtmTemplate) {
     struct {
         const char* zone;
         int expected;
-    } zones[] = {{"Zone_16S", -16}, {"Zone_16", 16}, {"Zone_5N", 5}};
+    } zones[] = {{"Zone_16S", -16}, {"Zone_16", 16}, {"Zone_5N", 5},
+                 // A zone past 1 to 60 is no zone, however many digits it
+                 // runs to: 4294967312 once wrapped round to zone 16.
+                 {"Zone_4294967312N", 0}, {"Zone_99999999999999999999999S", 0}, {"Zone_61N", 0}, {"Zone_0N", 0}};
     for (const auto& z : zones) {
         ASSERT_EQ(ParseProjectionText(p, UtmText(z.zone)), 1) << z.zone;
         EXPECT_EQ(p.utmZone, z.expected) << z.zone;
+        if (z.expected == 0) EXPECT_EQ(ProjectionInitForward(p), 0) << z.zone;
     }
 }
 
@@ -97,6 +101,9 @@ TEST(ProjectionText, CoordinateSystemNames) {
     EXPECT_EQ(p.datumPrefix, "");
     EXPECT_EQ(ParseCoordinateSystemName(p, "A_B_UTM_C_D_E"), 0);  // six parts
     EXPECT_EQ(ParseCoordinateSystemName(p, "NAD_1983_StatePlane_Zone_FIPS_0"), 0);
+    // A zone number past 32 bits is no zone either.
+    EXPECT_EQ(ParseCoordinateSystemName(p, "NAD_1983_StatePlane_Zone_FIPS_99999999999999999999"), 0);
+    EXPECT_EQ(ParseCoordinateSystemName(p, "NAD_1983_StatePlane_Zone_FIPS_4294969408"), 0);
 }
 
 // Texts that parse, and what they come to.
@@ -144,6 +151,8 @@ TEST(ProjectionText, RefusedTextsLeaveTheRecordReset) {
         {"empty element", UtmText("").replace(UtmText("").find("GEOGCS[\"GCS"), 0, "GEOGCS[],")},
         {"unquoted item", Quoted("GEOGCS[^G^,DATUM[^D^,SPHEROID[WGS_1984,6378137,298.257223563]]]")},
         {"aux sphere type 3", Projected("Mercator_Auxiliary_Sphere", "PARAMETER[^Auxiliary_Sphere_Type^,3]")},
+        {"aux sphere type 1e20", Projected("Mercator_Auxiliary_Sphere", "PARAMETER[^Auxiliary_Sphere_Type^,1e20]")},
+        {"aux sphere type -1e20", Projected("Mercator_Auxiliary_Sphere", "PARAMETER[^Auxiliary_Sphere_Type^,-1e20]")},
         {"unit outside the table", Fixture("epsg2278.prj")},
         {"hotine named by its origin", Fixture("epsg3078.prj")},
     };

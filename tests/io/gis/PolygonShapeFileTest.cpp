@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <proj.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "core/StringHelpers.h"
@@ -185,6 +187,57 @@ TEST_F(PolygonShapeFileTest, BrokenSetsAreRefused) {
     EXPECT_EQ(boxes.LastText(), "Errors were detected in the shape file " + good + ", and it was not imported.");
     EXPECT_EQ(StratumOf(0), "Old");
     EXPECT_FALSE(doc->IsModified());
+}
+
+// A geographic set's UTM zone comes from its header's bounding box: a box
+// that is not a number, or leaves the globe, is refused with the file named
+// and the document left as it was (1e20 once sent the zone through a
+// float-to-int overflow); a box on the globe overlays as before.
+TEST_F(PolygonShapeFileTest, AGeographicSetsHeaderBoxIsChecked) {
+    const std::string path = WriteSet("geo", "EPSG:4326",
+                                      {"West,0,\"POLYGON((-88 35,-87.99 35,-87.99 35.01,-88 35.01,-88 35))\""});
+    const std::string shp = qvtest::ReadFileBytes(path);
+    ASSERT_GE(shp.size(), 100u);
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        double box[4];     // x1, y1, x2, y2 as the header holds them
+        const char* says;  // "" for the control, which overlays
+    } cases[] = {
+        {"not a number", {nan, 35.0, -87.99, 35.01}, "holds a value that is not a number"},
+        {"+1e20", {-88.0, 35.0, 1e20, 35.01}, "runs from longitude -88 to 1e+20, beyond -180 to 180"},
+        {"-1e20", {-1e20, 35.0, -87.99, 35.01}, "runs from longitude -1e+20 to -87.99"},
+        {"longitude 181", {-88.0, 35.0, 181.0, 35.01}, "runs from longitude -88 to 181"},
+        {"latitude -91", {-88.0, -91.0, -87.99, 35.01}, "runs from latitude -91 to 35.01, beyond -90 to 90"},
+        {"the set's own box", {-88.0, 35.0, -87.99, 35.01}, ""},
+    };
+    AddPlot(-87.995, 35.005);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string patched = shp;
+        for (int i = 0; i < 4; ++i) std::memcpy(&patched[36 + 8 * i], &c.box[i], 8);  // little-endian doubles
+        qvtest::WriteFileBytes(path, patched);
+        ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+        doc->StratumId = "Old";
+        ASSERT_EQ(doc->WritePlotHeader(0), 1);
+        doc->SetModifiedFlag(false);
+        boxes.Clear();
+        const int applied = OverlayPolygonFiles({path}, *doc, options, OpenPolygonShapeFile);
+        if (*c.says == 0) {
+            EXPECT_EQ(applied, 1) << boxes.LastText();
+            EXPECT_EQ(StratumOf(0), "West");
+            continue;
+        }
+        EXPECT_EQ(applied, 0);
+        ASSERT_EQ(boxes.Count(), 2u);
+        const std::string& refusal = boxes.Boxes()[0].text;
+        EXPECT_EQ(refusal.rfind("The file " + path + " is in longitude and latitude, but its header's bounding box ", 0),
+                  0u)
+            << refusal;
+        EXPECT_NE(refusal.find(c.says), std::string::npos) << refusal;
+        EXPECT_EQ(StratumOf(0), "Old");
+        EXPECT_FALSE(doc->IsModified());
+    }
 }
 
 }  // namespace

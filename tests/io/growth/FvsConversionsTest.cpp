@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -180,6 +181,63 @@ TEST_F(FvsConversion, TheAccessWriterSaysItCannotBeBuilt) {
     OnCreateFvsAccessFromSqlite();
     ASSERT_EQ(presenter.Count(), 1u);
     EXPECT_EQ(presenter.LastText(), kFvsNoAccessWriterText);
+}
+
+// A stranger's SQLite source: a table that is a view (this one endless) or a
+// virtual table is refused in a moment and no workbook is written.
+TEST_F(FvsConversion, ASourceTableThatIsNoPlainTableIsRefusedInAMoment) {
+    const struct {
+        const char* sql;
+        const char* table;
+    } cases[] = {
+        {"DROP TABLE FVS_StandInit; CREATE VIEW FVS_StandInit AS WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL "
+         "SELECT i + 1 FROM r) SELECT 'S' || i AS Stand_ID FROM r;",
+         "FVS_StandInit"},
+        {"DROP TABLE FVS_TreeInit; CREATE VIRTUAL TABLE FVS_TreeInit USING fts5(Stand_ID, Species);", "FVS_TreeInit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const fs::path source = qvtest::MakeTempDir("fvsview") / "FVS_Submit.db";
+        MakeDatabase(source, c.sql);
+        presenter.Clear();
+        const auto start = std::chrono::steady_clock::now();
+        const FvsConversionOutcome out = ConvertFvsDatabaseToXlsx(source.string());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_FALSE(out.done);
+        EXPECT_EQ(presenter.LastText(), std::string("The source's ") + c.table +
+                                            " is not a plain table (a view or a virtual table); only tables are read.");
+        EXPECT_FALSE(fs::exists(out.target));
+    }
+}
+
+// Appending writes into a database that is already there and may be
+// anyone's: one whose table is a view, or that holds a trigger to run on the
+// rows, is refused and left as it was.
+TEST_F(FvsConversion, AppendingRefusesATargetWithAViewOrATrigger) {
+    const fs::path source = folder / "FVS_Submit.xlsx";
+    ASSERT_EQ(Python("import openpyxl, sys\nwb = openpyxl.Workbook()\nws = wb.active\nws.title = 'FVS_StandInit'\n"
+                     "ws.append(['Stand_ID'])\nws.append(['A'])\nwb.create_sheet('FVS_PlotInit').append(['Stand_ID'])\n"
+                     "wb.create_sheet('FVS_TreeInit').append(['Stand_ID'])\nwb.save(sys.argv[1])\n",
+                     source),
+              "");
+    const fs::path target = folder / "FVS_Submit.db";
+    const struct {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"CREATE TABLE log(a); CREATE TRIGGER copy AFTER INSERT ON FVS_StandInit BEGIN INSERT INTO log VALUES (1); END;",
+         "holds triggers"},
+        {"DROP TABLE FVS_PlotInit; CREATE VIEW FVS_PlotInit AS SELECT * FROM FVS_StandInit;", "holds FVS_PlotInit as a view"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        MakeDatabase(target, c.sql);
+        const std::string before = qvtest::ReadFileBytes(target);
+        presenter.Clear();
+        EXPECT_FALSE(ImportFvsXlsxToSqlite(source.string(), true).done);
+        EXPECT_NE(presenter.LastText().find(c.message), std::string::npos) << presenter.LastText();
+        EXPECT_EQ(qvtest::ReadFileBytes(target), before);
+    }
 }
 
 }  // namespace

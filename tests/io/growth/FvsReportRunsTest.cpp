@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "core/SqliteBinding.h"
@@ -194,6 +196,87 @@ TEST_F(FvsRuns, RowsAreCheckedBeforeAnyRun) {
         request.byPlot = c.byPlot;
         EXPECT_FALSE(RunFvsReports(request).prepared) << c.sql;
         EXPECT_EQ(presenter.LastText(), c.message) << c.sql;
+    }
+}
+
+// The chosen database may come from anyone. A table that is a view (this
+// one recursive and endless) or a virtual table, or a value past the bound,
+// is refused in a moment, before any file is written or run started.
+TEST_F(FvsRuns, AStrangersViewOrOverlongValueIsRefusedInAMoment) {
+    const std::string endless = "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) ";
+    struct Case {
+        std::string sql;
+        int byPlot;
+        const char* message;
+    } cases[] = {
+        {"DROP TABLE FVS_StandInit; CREATE VIEW FVS_StandInit AS " + endless +
+             "SELECT 'S' || i AS Stand_ID, '' AS FVSKeywords, 'ne' AS Variant FROM r;",
+         0, "The database's FVS_StandInit is not a plain table"},
+        {"DROP TABLE FVS_TreeInit; CREATE VIEW FVS_TreeInit AS " + endless +
+             "SELECT 'S' || i AS Stand_ID, 'S' AS StandPlot_ID FROM r;",
+         0, "The database's FVS_TreeInit is not a plain table"},
+        {"DROP TABLE FVS_PlotInit; CREATE VIRTUAL TABLE FVS_PlotInit USING fts5(StandPlot_ID, FVSKeywords, Variant);",
+         1, "The database's FVS_PlotInit is not a plain table"},
+        {"INSERT INTO FVS_StandInit (Stand_ID, Variant, FVSKeywords) VALUES ('A', 'ne', printf('%.*c', 1100000, 'x'));",
+         0, "The table FVS_StandInit could not be read"},
+    };
+    InstallStub("FVSne");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        std::string why;
+        ASSERT_TRUE(MakeBlankFvsDatabase(request.database, &why)) << why;
+        Run(c.sql);
+        presenter.Clear();
+        request.byPlot = c.byPlot;
+        const auto start = std::chrono::steady_clock::now();
+        const FvsRunOutcome out = RunFvsReports(request);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_FALSE(out.prepared);
+        EXPECT_EQ(out.started, 0);
+        EXPECT_EQ(presenter.LastText().rfind(c.message, 0), 0u) << presenter.LastText();
+        EXPECT_TRUE(fs::is_empty(request.reportFolder));
+    }
+}
+
+// A WAL-mode database, whether closed cleanly or with rows still in its
+// -wal, gives its runs and is left byte for byte as it was, with no -wal or
+// -shm file made beside it.
+TEST_F(FvsRuns, AWalModeDatabaseGivesItsRunsAndIsLeftAsItWas) {
+    InstallStub("FVSne");
+    const std::string rows =
+        "con.execute(\"INSERT INTO FVS_StandInit (Stand_ID, Variant) VALUES ('0001-North', 'ne')\")\n"
+        "con.execute(\"INSERT INTO FVS_StandInit (Stand_ID, Variant) VALUES ('0002-South', 'ne')\")\ncon.commit()\n";
+    const std::string copyWithWal =
+        "d = os.path.join(os.path.dirname(sys.argv[1]), 'stranger')\nos.mkdir(d)\n"
+        "shutil.copy(sys.argv[1], os.path.join(d, 'FVS_Submit.db'))\n"
+        "shutil.copy(sys.argv[1] + '-wal', os.path.join(d, 'FVS_Submit.db-wal'))\n";
+    for (const bool pending : {false, true}) {
+        SCOPED_TRACE(pending ? "with its -wal" : "closed cleanly");
+        const fs::path made = qvtest::MakeTempDir("fvswal") / "FVS_Submit.db";
+        std::string why;
+        ASSERT_TRUE(MakeBlankFvsDatabase(made.string(), &why)) << why;
+        ASSERT_EQ(qvtest::RunPython("import sqlite3, sys, os, shutil\ncon = sqlite3.connect(sys.argv[1])\n"
+                                    "con.execute('PRAGMA journal_mode=WAL')\ncon.execute('PRAGMA wal_autocheckpoint=0')\n" +
+                                        rows + (pending ? copyWithWal : "con.close()\n"),
+                                    made),
+                  "");
+        const fs::path database = pending ? made.parent_path() / "stranger" / "FVS_Submit.db" : made;
+        const auto files = [&] {
+            std::map<std::string, std::string> bytes;
+            for (const auto& entry : fs::directory_iterator(database.parent_path()))
+                if (entry.is_regular_file()) bytes[entry.path().filename().string()] = qvtest::ReadFileBytes(entry.path());
+            return bytes;
+        };
+        const auto before = files();
+        EXPECT_EQ(before.count("FVS_Submit.db-wal"), pending ? 1u : 0u);
+        request.database = database.string();
+        fs::remove_all(request.reportFolder);
+        const FvsRunOutcome out = RunFvsReports(request);
+        ASSERT_TRUE(out.prepared) << presenter.LastText();
+        EXPECT_EQ(out.keys, (std::vector<std::string>{"0001-North", "0002-South"}));
+        EXPECT_EQ(out.ended, 2);
+        EXPECT_EQ(Report("0002-South_FvsMainOutput.txt"), "0002-South_FvsMainOutput.txt 0002-South\n");
+        EXPECT_EQ(files(), before);
     }
 }
 
