@@ -14,7 +14,8 @@
 
 namespace {
 
-bool EndsLine(char c) { return static_cast<signed char>(c) < 32; }
+// A control character ends a line's text; accented letters (128 and up) do not.
+bool EndsLine(char c) { return static_cast<unsigned char>(c) < 32; }
 
 bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 

@@ -8,8 +8,8 @@
 // so field k spans positions table[k-1] .. table[k]-2. The caller's table must
 // hold one more element than the fields of its lines. The scanned line must
 // have length + 1 readable bytes (its terminator included). A byte below 32
-// as a signed 8-bit value (control characters, the terminator, any byte of
-// 128 and above) ends the line.
+// (control characters, the terminator) ends the line; accented letters
+// (128 and above) are text.
 
 // Fields separated by the delimiter; empty fields count. Returns the field count.
 int FindDelimitedFieldStarts(int* table, const char* line, int length, char delimiter);

@@ -123,10 +123,10 @@ void StripSpecialCharacters(std::string& text, int removeBlanks, int removeContr
 }
 
 void RemoveControlCharacters(std::string& text) {
-    // Bytes of 128 and up are negative as signed chars and go with the controls.
+    // Accented letters (128 and up) are text, not controls.
     EraseIf(text, [](char c) {
-        const auto sc = static_cast<signed char>(c);
-        return sc < 32 || sc == 127;
+        const auto b = static_cast<unsigned char>(c);
+        return b < 32 || b == 127;
     });
 }
 

@@ -41,7 +41,7 @@ int IsMonthDayYearDate(const std::string& text);
 // @ # & ^ ! > < = ~; blanks when removeBlanks is 1; control bytes when
 // removeControls is 1.
 void StripSpecialCharacters(std::string& text, int removeBlanks, int removeControls);
-// Deletes every byte below 32, 127, and 128 or above.
+// Deletes every byte below 32 and 127; accented letters (128 and above) stay.
 void RemoveControlCharacters(std::string& text);
 // Applies StripSpecialCharacters to text; 1 when its length did not change.
 int HasNoSpecialCharacters(std::string& text, int removeBlanks, int removeControls);

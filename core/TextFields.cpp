@@ -8,8 +8,9 @@
 
 namespace {
 
-// Above blank, with bytes taken as signed: 128 and up count as below it.
-bool IsAboveBlank(char c) { return static_cast<signed char>(c) > 32; }
+// Above blank: every byte but 0 to 32, so the accented letters of
+// Windows-1252 (128 to 255) are text.
+bool IsAboveBlank(char c) { return static_cast<unsigned char>(c) > 32; }
 
 // Copies as much of [data, data + len) as fits and terminates it.
 void CopyCut(char* buffer, std::size_t bufferSize, const char* data, std::size_t len) {
@@ -19,15 +20,16 @@ void CopyCut(char* buffer, std::size_t bufferSize, const char* data, std::size_t
     buffer[len] = '\0';
 }
 
-// Whether any of eight bytes is above blank (33 to 127): a byte under 128
-// plus 95 reaches 128 exactly when it is 33 or more, and no sum carries into
-// the next byte.
+// Whether any of eight bytes is above blank (33 to 255): a byte's low seven
+// bits plus 95 reach 128 exactly when they are 33 or more, no sum carries into
+// the next byte, and a byte with its high bit set is above blank whatever
+// its low bits.
 bool AnyAboveBlank(const char* p) {
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, k95 = 0x5F5F5F5F5F5F5F5Full;
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    return (((w & kLow7) + k95) & ~w & kHigh) != 0;
+    return ((((w & kLow7) + k95) | w) & kHigh) != 0;
 }
 
 std::string TrimAboveBlank(std::string_view text) {

@@ -71,8 +71,8 @@ char* CopyTextToFixedField(char* buffer, std::size_t bufferSize, const char* tex
 std::string PadStringToWidth(std::string_view text, int width, char fill = ' ');
 
 // The text up to its first zero byte, without its leading and trailing bytes
-// that are not above blank (0 to 32, and 128 to 255); bytes between the first
-// and last kept one stay.
+// of 0 to 32 (blanks and control characters); bytes between the first and
+// last kept one stay, and accented letters (128 to 255) are text.
 std::string TrimCopyString(std::string_view text);
 char* TrimCopyString(char* buffer, std::size_t bufferSize, const std::string& text);
 char* TrimCopyText(char* buffer, std::size_t bufferSize, const char* text);

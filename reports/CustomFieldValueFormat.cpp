@@ -15,7 +15,8 @@
 
 namespace {
 
-bool IsBlankByte(char c) { return static_cast<signed char>(c) <= 32; }
+// Blanks and control characters; accented letters (128 and up) are text.
+bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::string Trimmed(const std::string& text) {
     std::size_t first = 0;

@@ -22,6 +22,7 @@
 #include "engine/profiles/VolumeFunctions.h"
 #include "platform/SettingsStore.h"
 #include "run/RunCompilation.h"
+#include "run/RunFileFailure.h"
 #include "reports/TreeAverageTable.h"
 
 namespace {
@@ -179,15 +180,35 @@ RunOutcome CRunDriver::RunImport(int mode, const std::string* importPath, int im
         doc.SetModifiedFlag(false);
         if (m_settings != nullptr) m_settings->CreateLogAveFile = 0;
     }
-    std::FILE* errors = OpenRunFiles(doc);
-    if (errors == nullptr) return m_last;
+    // The import's errors go to a file of their own until the import has
+    // run: a cancelled choice of source or file leaves the last run's files
+    // and view as they were.
+    m_last.ErrorPath = doc.WorkFilePath(run_files::kErrors);
+    m_last.ReportPath = doc.WorkFilePath(run_files::kReport);
+    const std::string pendingErrors = PendingRunFilePath(m_last.ErrorPath);
+    std::FILE* errors = std::fopen(pendingErrors.c_str(), "wb");
+    if (errors == nullptr) {
+        if (BatchJobActive == 0) QuietMessageBoxId(kMsgIdNoErrorFile);
+        return m_last;
+    }
+    m_last.Started = true;
+    if (BatchJobActive == 0) BeginWaitCursor();
+    int result = 1;
+    std::int32_t count = 0;
+    if (BatchJobActive == 0 && gCruiseImport) result = gCruiseImport(doc, errors, &count, mode - 1, importPath, importFlag);
+    if (BatchJobActive == 0 && result == kCruiseImportCancelled) {
+        EndWaitCursor();
+        std::fclose(errors);
+        std::remove(pendingErrors.c_str());
+        m_last.Started = false;
+        m_last.Cancelled = true;
+        return m_last;
+    }
     BeginRunDisplay();
     ExportModuleUsed = 0;
     RunErrorCount = 0;
     bool imported = false;
     if (BatchJobActive == 0) {
-        std::int32_t count = 0;
-        const int result = gCruiseImport ? gCruiseImport(doc, errors, &count, mode - 1, importPath, importFlag) : 1;
         RunErrorCount = count;
         if (result != 0) {
             QuietMessageBox(kMsgDataImportFailed);
@@ -206,6 +227,12 @@ RunOutcome CRunDriver::RunImport(int mode, const std::string* importPath, int im
     if (BatchJobActive == 0) EndWaitCursor();
     std::fputc('\f', errors);
     std::fclose(errors);
+    if (std::rename(pendingErrors.c_str(), m_last.ErrorPath.c_str()) != 0) {
+        std::remove(pendingErrors.c_str());
+        if (BatchJobActive == 0) QuietMessageBoxId(kMsgIdNoErrorFile);
+        m_last.Succeeded = false;
+        return m_last;
+    }
 
     if (BatchJobActive == 0) {
         if (ErrorFileHoldsErrors(m_last.ErrorPath)) RunErrorCount = 1;

@@ -53,7 +53,10 @@ inline constexpr unsigned kMsgIdNoErrorFile = 33068;
 // The multiple-cruise import that the run driver's import modes (2 and above)
 // run into the run's error file: the program installs the import layer's
 // ImportMultipleCruises here. Without one those modes end as an import that
-// failed. Returns 0 when the import ran, 1 when it stopped.
+// failed. Returns 0 when the import ran, 1 when it stopped, and
+// kCruiseImportCancelled when the user cancelled a choice before anything
+// was read: the run then says nothing and leaves its files and view alone.
+inline constexpr int kCruiseImportCancelled = 2;
 using CruiseImportIntoRun = std::function<int(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* errorCount,
                                               int kind, const std::string* path, int variant)>;
 void SetCruiseImportIntoRun(CruiseImportIntoRun import);
@@ -73,6 +76,7 @@ struct RunOutcome {
     std::string ShownFile;   // the file handed to the output target
     std::string ReportPath;
     std::string ErrorPath;
+    bool Cancelled = false;  // the user cancelled the import's choice of source or file
 };
 
 // What a stratified tract run lends the driver for its passes (run modes

@@ -15,8 +15,15 @@ namespace {
 
 constexpr double kLocationTolerance = 5.6e-5;
 
-// One id pair after the case rule: equal texts, or equal digit strings.
+// Whether an id was given: a file without the id's column (GPX, point
+// shapefiles without SOLO ids) leaves it empty, and two empty ids say nothing
+// about two records being one.
+bool IdGiven(const std::string& text) { return !TrimWhiteSpace(text).empty(); }
+
+// One id after the case rule: equal texts, or equal digit strings; an id
+// missing on either side never agrees.
 bool PairAgrees(std::int16_t caseRule, std::string a, std::string b) {
+    if (!IdGiven(a) || !IdGiven(b)) return false;
     NormalizeCodeCase(caseRule, a, 2);
     NormalizeCodeCase(caseRule, b, 2);
     if (a == b) return true;
@@ -38,8 +45,10 @@ std::string IdKey(std::int16_t caseRule, std::string text) {
     return "T" + text;
 }
 
-// The key of a stratum and plot id pair (the first's length keeps the two apart).
+// The key of a stratum and plot id pair (the first's length keeps the two
+// apart); empty for a pair with an id missing, which matches nothing.
 std::string PairKey(const CQuorvelDoc* doc, const std::string& stratum, const std::string& plot) {
+    if (!IdGiven(stratum) || !IdGiven(plot)) return {};
     const std::string first = IdKey(doc ? doc->StratumIdCase : 0, stratum);
     return std::to_string(first.size()) + ":" + first + IdKey(doc ? doc->PlotIdCase : 0, plot);
 }
@@ -66,6 +75,7 @@ public:
         const int keys[2] = {Intern(0, PairKey(doc_, r.stratumName, r.plotId)),
                              Intern(1, PairKey(doc_, r.stratumIdSolo, r.plotIdSolo))};
         for (int key : keys) {
+            if (key < 0) continue;
             Bucket& b = buckets_[{key, y, x}];
             if (b.members.empty()) {
                 b.minLat = b.maxLat = r.latitude;
@@ -91,6 +101,7 @@ public:
         const int keys[2] = {Lookup(0, PairKey(doc_, r.stratumName, r.plotId)),
                              Lookup(1, PairKey(doc_, r.stratumIdSolo, r.plotIdSolo))};
         for (int key : keys) {
+            if (key < 0) continue;
             const auto it = buckets_.find({key, y, x});
             if (it == buckets_.end()) continue;
             std::vector<int>& members = it->second.members;
@@ -178,10 +189,12 @@ private:
         return true;
     }
     int Intern(int kind, std::string key) {
+        if (key.empty()) return -1;
         key.insert(key.begin(), static_cast<char>('0' + kind));
         return keys_.try_emplace(std::move(key), static_cast<int>(keys_.size())).first->second;
     }
     int Lookup(int kind, std::string key) const {
+        if (key.empty()) return -1;
         key.insert(key.begin(), static_cast<char>('0' + kind));
         const auto it = keys_.find(key);
         return it == keys_.end() ? -1 : it->second;
@@ -234,8 +247,8 @@ int PlotRecordIndex::FindFirst(const StratumPlotSizes& record) const {
     return impl_->grid.Find(record, *impl_->list, true);
 }
 
-void RemoveDuplicatePlotRecords(const CQuorvelDoc* doc, std::vector<StratumPlotSizes>& list, double distance) {
-    if (list.size() < 2) return;
+int RemoveDuplicatePlotRecords(const CQuorvelDoc* doc, std::vector<StratumPlotSizes>& list, double distance) {
+    if (list.size() < 2) return 0;
     std::vector<char> marked(list.size(), 0);
     bool any = false;
     MatchGrid grid(doc, distance);
@@ -249,12 +262,14 @@ void RemoveDuplicatePlotRecords(const CQuorvelDoc* doc, std::vector<StratumPlotS
         }
         any = any || marked[k];
     }
-    if (!any) return;
+    if (!any) return 0;
+    const std::size_t before = list.size();
     std::vector<StratumPlotSizes> kept;
     kept.reserve(list.size());
     for (std::size_t k = 0; k < list.size(); ++k)
         if (!marked[k]) kept.push_back(std::move(list[k]));
     list.swap(kept);
+    return static_cast<int>(before - list.size());
 }
 
 struct PlotLocationUpdater::Impl {

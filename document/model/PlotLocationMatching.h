@@ -11,10 +11,10 @@ class CQuorvelDoc;
 
 // 1 when the two records lie within `distance` (straight line in degrees)
 // and either their stratum and plot ids or their SOLO stratum and plot ids
-// both agree, else 0. A pair agrees when its texts are equal after the
-// document's case rules (an empty id reads "Unknown"; no rules without a
-// document) or when both are digit strings of equal value. Cruiser ids play
-// no part.
+// both agree, else 0. Two ids agree when both are given (not empty or
+// blank) and their texts are equal after the document's case rules (no
+// rules without a document) or both are digit strings of equal value; an id
+// missing on either side never agrees. Cruiser ids play no part.
 int PlotRecordsMatch(const CQuorvelDoc* doc, const StratumPlotSizes& a, const StratumPlotSizes& b,
                      double distance);
 
@@ -38,7 +38,8 @@ private:
 
 // Removes every record that matches an earlier one (a removed record still
 // counts as earlier for the records after it); the rest keep their order.
-void RemoveDuplicatePlotRecords(const CQuorvelDoc* doc, std::vector<StratumPlotSizes>& list, double distance);
+// Returns the number of records removed.
+int RemoveDuplicatePlotRecords(const CQuorvelDoc* doc, std::vector<StratumPlotSizes>& list, double distance);
 
 // Replaces the first record of the list that matches the record (with the
 // active document's case rules and the tolerance 5.6e-5), or appends it.

@@ -62,7 +62,7 @@ public:
     std::int64_t I64() { return static_cast<std::int64_t>(Get<8>()); }
     float F32() { return std::bit_cast<float>(static_cast<std::uint32_t>(Get<4>())); }
     double F64() { return std::bit_cast<double>(Get<8>()); }
-    // Trimmed of blanks, control characters and bytes 128..255 at both ends.
+    // Trimmed of blanks and control characters at both ends.
     std::string Text(std::size_t width) {
         std::string t = TrimCopyString(std::string_view(Chars(), width));
         pos_ += width;
@@ -128,7 +128,7 @@ std::string CleanIdentifier(std::string& member) {
 std::string ReadIdentifier(FieldReader& in) {
     const std::string_view field = in.View(kIdentifierWidth);
     std::size_t n = 0;
-    while (n < field.size() && static_cast<signed char>(field[n]) > ' ' && field[n] != ',' && field[n] != '|') ++n;
+    while (n < field.size() && static_cast<unsigned char>(field[n]) > ' ' && field[n] != ',' && field[n] != '|') ++n;
     const std::string_view rest = field.substr(n);
     if (rest.empty() || rest[0] == '\0' || rest.find_first_not_of(' ') == std::string_view::npos)
         return std::string(field.substr(0, n));

@@ -514,8 +514,9 @@ int ImportExternalCruiseFile(CQuorvelDoc& doc, int /*unused*/) {
             PromptForFileName(DocumentRoot + "/Import/", "Quorvel External Cruise File Import",
                               "Sqlite(*.db)\0*.db\0EXCEL(*.xlsx;*.xlsm)\0*.xlsx;*.xlsm\0CSV(*.csv)\0*.csv\0ACCESS(*.accdb)\0*.accdb\0\0",
                               1, nullptr, 1);
-        if (chosen.empty()) code = 3;
-        else return FinishWithSaveAs(doc, ImportExternalCruiseFromPath(doc, chosen));
+        // A cancelled file choice is no failure: nothing is said, saved or changed.
+        if (chosen.empty()) return kImportFileNotChosen;
+        return FinishWithSaveAs(doc, ImportExternalCruiseFromPath(doc, chosen));
     }
     char text[160];
     std::snprintf(text, sizeof text, kImportFailedMessageFormat, code);

@@ -60,7 +60,10 @@ int CruiseSourceKindOfPath(const std::string& path);
 int ImportExternalCruiseFromPath(CQuorvelDoc& doc, const std::string& path);
 
 // The whole command: the start checks, the file dialog, the import, Save As
-// and the reload. The argument is not used. Returns the code (0 success).
+// and the reload. The argument is not used. Returns the code (0 success);
+// a cancelled file dialog returns kImportFileNotChosen without a message or
+// the Save As.
+inline constexpr int kImportFileNotChosen = 3;
 int ImportExternalCruiseFile(CQuorvelDoc& doc, int unused);
 
 // Kind 0 the Terrain Navigator import, 1 the external cruise import; any

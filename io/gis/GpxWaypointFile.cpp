@@ -159,7 +159,8 @@ private:
 }  // namespace
 
 int ImportGpxWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
-                       std::vector<StratumPlotSizes>& target, const std::string& path, int askToReplace) {
+                       std::vector<StratumPlotSizes>& target, const std::string& path, int askToReplace,
+                       int* merged) {
     doc.InitNewPlotHeader(1);
     work.clear();
     std::string bytes;
@@ -224,6 +225,7 @@ int ImportGpxWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
         }
         work.push_back(std::move(r));
     }
-    PutWaypointsIntoTarget(doc, work, target, askToReplace);
+    const int removed = PutWaypointsIntoTarget(doc, work, target, askToReplace);
+    if (merged != nullptr) *merged = removed;
     return 7;
 }

@@ -220,6 +220,13 @@ std::string IdentifierText(const std::string& value, std::int16_t caseRule) {
     return text;
 }
 
+// A SOLO id column: a blank value (or a table without the column) leaves the
+// id empty, for FillEmptyIdentifiers to give it the program's id, rather
+// than an "Unknown" that every such point would share.
+std::string SoloIdText(const std::string& value) {
+    return TrimWhiteSpace(value).empty() ? std::string() : IdentifierText(value, 0);
+}
+
 int CodeColumn(const CDBaseFile& table, const char* column, const char* const* words, int count) {
     return CodeOfWord(words, count, TrimWhiteSpace(table.GetFieldText(column)));
 }
@@ -249,9 +256,9 @@ bool WholeColumn(const std::string& text, std::int32_t* value) {
 std::string ReadRow(const CDBaseFile& table, int mode, const CQuorvelDoc& doc, StratumPlotSizes& r) {
     r.plotId = IdentifierText(table.GetFieldText("PlotId"), doc.PlotIdCase);
     r.stratumName = IdentifierText(table.GetFieldText("StratumId"), doc.StratumIdCase);
-    r.plotIdSolo = IdentifierText(table.GetFieldText("PlotIdSolo"), 0);
-    r.stratumIdSolo = IdentifierText(table.GetFieldText("StraIdSolo"), 0);
-    r.cruiserIdSolo = IdentifierText(table.GetFieldText("CruiIdSolo"), 0);
+    r.plotIdSolo = SoloIdText(table.GetFieldText("PlotIdSolo"));
+    r.stratumIdSolo = SoloIdText(table.GetFieldText("StraIdSolo"));
+    r.cruiserIdSolo = SoloIdText(table.GetFieldText("CruiIdSolo"));
     r.cruiserId = TrimWhiteSpace(table.GetFieldText("CruiserId"));
     if (r.cruiserId.size() > 20) r.cruiserId.resize(20);
     r.elevation = table.GetFieldNumber("Elevation");
@@ -324,7 +331,8 @@ bool SetUpMapProjectionInverse(const std::string& prjText, ShapeInverseProjectio
 void SetShapeProjectionSetup(ShapeProjectionSetup setup) { InstalledProjectionSetup() = std::move(setup); }
 
 int ImportPointShapeFile(const std::string& path, int mode, int interactive, CQuorvelDoc& doc,
-                         std::vector<StratumPlotSizes>& scratch, std::vector<StratumPlotSizes>& target) {
+                         std::vector<StratumPlotSizes>& scratch, std::vector<StratumPlotSizes>& target,
+                         int* merged) {
     const std::string base = BasePathOf(path);
     auto specific = [interactive](const char* text) { return interactive == 1 ? std::string(text) : std::string(); };
 
@@ -406,7 +414,8 @@ int ImportPointShapeFile(const std::string& path, int mode, int interactive, CQu
     std::vector<StratumPlotSizes> updated;
     if (!replace) updated = target;
     updated.insert(updated.end(), scratch.begin(), scratch.end());
-    RemoveDuplicatePlotRecords(&doc, updated, kWaypointMatchDistance);
+    const int removed = RemoveDuplicatePlotRecords(&doc, updated, kWaypointMatchDistance);
+    if (merged != nullptr) *merged = removed;
     target.swap(updated);
     return 1;
 }

@@ -36,8 +36,10 @@ bool SetUpMapProjectionInverse(const std::string& prjText, ShapeInverseProjectio
 // Reads the set beside `path` into `scratch` (one record per point), then
 // puts the records into `target`: replaced without asking when mode is
 // below 0, else after the question "Replace existing way point list?" when
-// interactive is not 0 (yes replaces, no appends); duplicates are removed.
-// Mode 7 reads only identifiers and elevation from the table. 1 when
-// imported; 0 after its messages, with the target unchanged.
+// interactive is not 0 (yes replaces, no appends); duplicates are removed
+// and counted in *merged when given. Mode 7 reads only identifiers and
+// elevation from the table. 1 when imported; 0 after its messages, with the
+// target unchanged.
 int ImportPointShapeFile(const std::string& path, int mode, int interactive, CQuorvelDoc& doc,
-                         std::vector<StratumPlotSizes>& scratch, std::vector<StratumPlotSizes>& target);
+                         std::vector<StratumPlotSizes>& scratch, std::vector<StratumPlotSizes>& target,
+                         int* merged = nullptr);

@@ -154,8 +154,8 @@ int SaveWaypointFile(const std::vector<StratumPlotSizes>& list, const std::strin
     return 1;
 }
 
-void PutWaypointsIntoTarget(const CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
-                            std::vector<StratumPlotSizes>& target, int askToReplace) {
+int PutWaypointsIntoTarget(const CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
+                           std::vector<StratumPlotSizes>& target, int askToReplace) {
     const bool replace = askToReplace != 0 && QuietMessageBox("Replace existing way point list?", MB_YESNO) == IDYES;
     if (replace) target.clear();
     if (target.empty())
@@ -163,7 +163,7 @@ void PutWaypointsIntoTarget(const CQuorvelDoc& doc, std::vector<StratumPlotSizes
     else
         target.insert(target.end(), std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
     work.clear();
-    RemoveDuplicatePlotRecords(&doc, target, kWaypointMatchDistance);
+    return RemoveDuplicatePlotRecords(&doc, target, kWaypointMatchDistance);
 }
 
 namespace {
@@ -256,7 +256,8 @@ const char* WaypointLineFields(const std::string& raw, std::size_t maxLength, in
 }  // namespace
 
 int ImportSoloWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
-                        std::vector<StratumPlotSizes>& target, const std::string& path, int askToReplace) {
+                        std::vector<StratumPlotSizes>& target, const std::string& path, int askToReplace,
+                        int* merged) {
     doc.InitNewPlotHeader(1);
     work.clear();
 
@@ -303,7 +304,8 @@ int ImportSoloWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
         return nullptr;
     });
     if (stop != nullptr) return work.clear(), SoloStop(stop);
-    PutWaypointsIntoTarget(doc, work, target, askToReplace);
+    const int removed = PutWaypointsIntoTarget(doc, work, target, askToReplace);
+    if (merged != nullptr) *merged = removed;
     return extended ? 6 : 7;
 }
 

@@ -43,8 +43,14 @@ std::vector<StratumPlotSizes> ExportList(CQuorvelDoc& doc, int visited) {
 }
 
 // The questions after an import, then the plots for unmatched way points.
-void OfferPlotCreation(CQuorvelDoc& doc, const char* question) {
-    if (QuietMessageBox(question, MB_YESNO) != IDYES) return;
+// Way points the import took for ones already there (same place, same ids)
+// are counted first, so that none is merged without a word.
+void OfferPlotCreation(CQuorvelDoc& doc, const char* question, int merged) {
+    std::string text = question;
+    if (merged > 0)
+        text = std::to_string(merged) + (merged == 1 ? " way point was" : " way points were") +
+               " merged with a way point of the same ids at the same place.\n" + text;
+    if (QuietMessageBox(text, MB_YESNO) != IDYES) return;
     if (QuietMessageBox("Are you absolutely sure you want to create all of the plots?", MB_YESNO) != IDYES) return;
     if (CreatePlotsFromWaypoints(doc, 0, &doc.WaypointPlotSizeList, 1) > 0) doc.SetModifiedFlag();
 }
@@ -111,7 +117,7 @@ namespace {
 struct ImportCommand {
     const char* title;
     Filters filters;
-    int (*read)(CQuorvelDoc& doc, const std::string& path);
+    int (*read)(CQuorvelDoc& doc, const std::string& path, int* merged);
     const char* failure;
     bool failureShownDirectly;
     const char* question;
@@ -121,7 +127,8 @@ int RunImport(CQuorvelDoc& doc, const ImportCommand& command) {
     if (RefuseDoublePointSampling(doc)) return 0;
     const std::string path = ChoosePath(command.title, command.filters, true);
     if (path.empty()) return 0;
-    const int read = RunImportGuarded(doc, [&] { return command.read(doc, path); }, -1);
+    int merged = 0;
+    const int read = RunImportGuarded(doc, [&] { return command.read(doc, path, &merged); }, -1);
     if (read < 0) return 0;  // out of memory, said and undone
     if (read == 0) {
         if (command.failureShownDirectly)
@@ -131,7 +138,7 @@ int RunImport(CQuorvelDoc& doc, const ImportCommand& command) {
         return 0;
     }
     doc.SetModifiedFlag();
-    OfferPlotCreation(doc, command.question);
+    OfferPlotCreation(doc, command.question, merged);
     return 1;
 }
 
@@ -140,9 +147,9 @@ int RunImport(CQuorvelDoc& doc, const ImportCommand& command) {
 int ImportSoloWaypointsCommand(CQuorvelDoc& doc) {
     return RunImport(doc, {"SOLO Way point Open",
                            {{"Way(*.way)", "*.way"}, {"All Files(*.*)", "*.*"}},
-                           [](CQuorvelDoc& d, const std::string& path) {
+                           [](CQuorvelDoc& d, const std::string& path, int* merged) {
                                std::vector<StratumPlotSizes> work;
-                               return ImportSoloWaypoints(d, work, d.WaypointPlotSizeList, path, 0);
+                               return ImportSoloWaypoints(d, work, d.WaypointPlotSizeList, path, 0, merged);
                            },
                            "Errors were detected in the way file, and it was not imported.", true,
                            "Create plots in the waypoint list that do not exist?"});
@@ -151,9 +158,9 @@ int ImportSoloWaypointsCommand(CQuorvelDoc& doc) {
 int ImportGpxWaypointsCommand(CQuorvelDoc& doc) {
     return RunImport(doc, {"GPX XML Way point Open",
                            {{"GPX(*.gpx)", "*.gpx"}},
-                           [](CQuorvelDoc& d, const std::string& path) {
+                           [](CQuorvelDoc& d, const std::string& path, int* merged) {
                                std::vector<StratumPlotSizes> work;
-                               return ImportGpxWaypoints(d, work, d.WaypointPlotSizeList, path, 0);
+                               return ImportGpxWaypoints(d, work, d.WaypointPlotSizeList, path, 0, merged);
                            },
                            "Errors were detected in the gpx xml way file, and it was not imported.", false,
                            "Create plots in the waypoint list that do not exist?"});
@@ -162,9 +169,9 @@ int ImportGpxWaypointsCommand(CQuorvelDoc& doc) {
 int ImportShapeWaypointsCommand(CQuorvelDoc& doc) {
     return RunImport(doc, {"SOLO Shape Way point Open",
                            {{"Shape(*.shp)", "*.shp"}, {"All Files(*.*)", "*.*"}},
-                           [](CQuorvelDoc& d, const std::string& path) {
+                           [](CQuorvelDoc& d, const std::string& path, int* merged) {
                                std::vector<StratumPlotSizes> work;
-                               return ImportPointShapeFile(path, 0, 1, d, work, d.WaypointPlotSizeList);
+                               return ImportPointShapeFile(path, 0, 1, d, work, d.WaypointPlotSizeList, merged);
                            },
                            "Errors were detected in the shape file, and it was not imported.", true,
                            "Create plots in the shape waypoint list that do not exist?"});

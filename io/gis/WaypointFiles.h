@@ -27,14 +27,17 @@ int SaveWaypointFile(const std::vector<StratumPlotSizes>& list, const std::strin
 
 // Reads a SOLO way-point file into the target list (replacing it after a
 // yes to "Replace existing way point list?" when askToReplace is set,
-// otherwise appending) and removes duplicates. 6 when a line carried the
-// full extension, 7 when none did, 0 after a message (target unchanged).
+// otherwise appending) and removes duplicates, counting them in *merged when
+// given. 6 when a line carried the full extension, 7 when none did, 0 after a
+// message (target unchanged).
 int ImportSoloWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
-                        std::vector<StratumPlotSizes>& target, const std::string& path, int askToReplace);
+                        std::vector<StratumPlotSizes>& target, const std::string& path, int askToReplace,
+                        int* merged = nullptr);
 // Reads the wpt elements of a GPX file the same way; 7 when imported, 0
 // otherwise (target unchanged).
 int ImportGpxWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
-                       std::vector<StratumPlotSizes>& target, const std::string& path, int askToReplace);
+                       std::vector<StratumPlotSizes>& target, const std::string& path, int askToReplace,
+                       int* merged = nullptr);
 
 // True when a skip switch set to 1 leaves the record out.
 bool SkipWaypoint(const StratumPlotSizes& r, int skipNotVisited, int skipInactive, int skipDeleted);
@@ -46,9 +49,9 @@ std::string GpxWaypointDocument(const std::vector<StratumPlotSizes>& list, int s
 std::string SoloCoordinateText(double angle, bool latitude);
 
 // Shared by both readers: the records move from work (left empty) to the
-// target and duplicates leave.
-void PutWaypointsIntoTarget(const CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
-                            std::vector<StratumPlotSizes>& target, int askToReplace);
+// target and duplicates leave. Returns the number of duplicates removed.
+int PutWaypointsIntoTarget(const CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
+                           std::vector<StratumPlotSizes>& target, int askToReplace);
 
 // ---- the ASCII way-point file of the document's WayPoint lists ----
 struct WayPointFilterSettings;

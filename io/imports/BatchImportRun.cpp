@@ -267,7 +267,10 @@ BatchRun::Pass BatchRun::TextOutputs(BatchJobLine& job) {
     const int code = ReadParameterCodeFile(d_, set1_.codeFile);
     d_.SuppressMessages = suppress;
     if (code != 1) {
-        log_.Write(67, "Error reading qvc file. Line was not processed.");
+        // The code file was made from the line's input: the message names
+        // the file the user gave.
+        const char* given = job.inputKind == kInQvd ? "qvd" : job.inputKind == kInQve ? "qve" : "qvc";
+        log_.Write(67, std::string("Error reading ") + given + " file. Line was not processed.");
         return Pass::Done;
     }
     bool opened = false;

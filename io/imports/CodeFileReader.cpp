@@ -91,8 +91,9 @@ int CheckFixedWidthEntry(int position, std::string& buffer, int width) {
     const std::size_t at = static_cast<std::size_t>(position);
     if (at + static_cast<std::size_t>(width) + 2 > buffer.size()) return -1;
     for (int i = 0; i < width; ++i) {
+        // Accented letters (128 and up) are text the writer puts in codes.
         const unsigned char c = static_cast<unsigned char>(buffer[at + static_cast<std::size_t>(i)]);
-        if (c < 32 || c > 126) return -1;
+        if (c < 32 || c == 127) return -1;
     }
     const std::size_t end = at + static_cast<std::size_t>(width);
     if (buffer[end] != '\r' || buffer[end + 1] != '\n') return -2;

@@ -37,7 +37,8 @@ int CutCodeFileLine(int position, int length, std::string& buffer);
 // of blanks); returns its field count. Throws CExceptionQV for a line not
 // ended by CR LF.
 int ReadCodeFileFields(CodeFileText& text, bool comma = false);
-// A fixed-width code entry at position: -1 a character outside blank..'~',
+// A fixed-width code entry at position: -1 a control character (below blank,
+// or 127; accented letters are text),
 // -2 no CR LF right after it, 0 an entry to skip (three blanks, or only '~'),
 // 1 an entry to keep. The CR LF become NULs.
 int CheckFixedWidthEntry(int position, std::string& buffer, int width);

@@ -31,6 +31,7 @@
 #include "platform/ModuleLoader.h"
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
+#include "run/RunDriver.h"
 
 namespace fs = std::filesystem;
 
@@ -304,9 +305,10 @@ namespace {
 
 // The standard import's source: chosen in the import data source dialog,
 // then a worksheet file or the document's import database. Fills the
-// connection text, whether it is used as given and the options word; false
-// when the user cancelled.
-bool ChooseStandardImportSource(CQuorvelDoc& doc, int kind, std::string& connection, int& useAsGiven,
+// connection text, whether it is used as given and the options word. 1 when
+// chosen, kCruiseImportCancelled when the user cancelled, 0 when no dialog
+// can be shown.
+int ChooseStandardImportSource(CQuorvelDoc& doc, int kind, std::string& connection, int& useAsGiven,
                                 std::int32_t& options) {
     ImportSourceChoice choice = ImportSourceChoice::Unpack(LastImportOptionsSetting());
     if (choice.source >= kImportSourceCount) choice.source = 0;
@@ -321,7 +323,7 @@ bool ChooseStandardImportSource(CQuorvelDoc& doc, int kind, std::string& connect
 
     const auto& factory = ImportDataSourceFactory();
     std::unique_ptr<IImportDataSource> dialog = factory ? factory() : nullptr;
-    if (dialog == nullptr) return false;
+    if (dialog == nullptr) return 0;
     dialog->sourceIndex = choice.source;
     dialog->sourceLocked = locked;
     dialog->legacyFormat = choice.legacy;
@@ -332,7 +334,7 @@ bool ChooseStandardImportSource(CQuorvelDoc& doc, int kind, std::string& connect
     dialog->connectionText = connection;
     dialog->useAsGiven = useAsGiven;
     dialog->document = &doc;
-    if (dialog->DoModal() != static_cast<int>(IDOK)) return false;
+    if (dialog->DoModal() != static_cast<int>(IDOK)) return kCruiseImportCancelled;
     choice.source = dialog->sourceIndex >= 0 && dialog->sourceIndex < kImportSourceCount ? dialog->sourceIndex : 0;
     choice.legacy = dialog->legacyFormat;
     choice.stand = dialog->customStand;
@@ -354,17 +356,17 @@ bool ChooseStandardImportSource(CQuorvelDoc& doc, int kind, std::string& connect
                                           "EXCEL(*.xls;*.xlsx;*.xlsm)\0*.xls;*.xlsx;*.xlsm\0\0", 1, nullptr, 1)
                       : PromptForFileName(connection, "Pathname of standard import CSV data",
                                           "CSV(*.csv)\0*.csv\0\0", 1, nullptr, 1);
-            if (chosen.empty()) return false;
+            if (chosen.empty()) return kCruiseImportCancelled;
             connection = chosen;
             useAsGiven = 1;
         }
     } else if (useAsGiven == 0) {
-        if (doc.EditImportDatabaseConnection() != 1) return false;
+        if (doc.EditImportDatabaseConnection() != 1) return kCruiseImportCancelled;
         connection = doc.GetImportConnectString();
     }
     options = choice.Pack();
     StoreImportChoices(lastPath, options);
-    return true;
+    return 1;
 }
 
 // Copies text into a module buffer, cut to fit with its closing NUL.
@@ -424,7 +426,8 @@ int ImportMultipleCruises(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* 
             }
         }
     } else {
-        if (!ChooseStandardImportSource(doc, kind, connection, useAsGiven, options)) return 1;
+        const int chosen = ChooseStandardImportSource(doc, kind, connection, useAsGiven, options);
+        if (chosen != 1) return chosen == kCruiseImportCancelled ? kCruiseImportCancelled : 1;
         module.module = LoadModuleByName(kStandardImportModule);
         if (module.module != nullptr)
             standard =
@@ -444,7 +447,8 @@ int ImportMultipleCruises(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* 
         input = *path;
     } else if (variant == 0) {
         FileDialogProvider* provider = GetFileDialogProvider();
-        if (provider == nullptr || !provider->ChooseFile(request, &input) || input.empty()) return 1;
+        if (provider == nullptr) return 1;
+        if (!provider->ChooseFile(request, &input) || input.empty()) return kCruiseImportCancelled;
     } else {
         input = importedData + "/ImportPDR.qvr";
     }

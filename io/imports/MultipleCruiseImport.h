@@ -71,6 +71,7 @@ int SplitStandsToDocuments(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t*
 // module (the ImportDll setting, or in server mode the batch job's module
 // text), 1 and more the standard-import module, whose source the user
 // chooses in the import data source dialog (kinds 2 and 3 fix it). 0 when
-// the import ran, 1 when it stopped.
+// the import ran, 1 when it stopped, kCruiseImportCancelled when the user
+// cancelled the source or the file (nothing said, nothing changed).
 int ImportMultipleCruises(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* errorCount, int kind,
                           const std::string* path, int variant);

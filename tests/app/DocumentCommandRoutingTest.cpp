@@ -352,8 +352,8 @@ TEST_F(DocumentCommandRoutingTest, PlotCommandsReachTheEntryFormThroughTheInstal
 }
 
 // The three cruise imports belong to the document's handler and are always
-// enabled with a document; a cancelled file choice ends the exchange import
-// with its code and the Save As it always offers.
+// enabled with a document; a cancelled file choice of the exchange import
+// says nothing and offers no Save As.
 TEST_F(DocumentCommandRoutingTest, CruiseImportCommandsAreTheDocumentsAndAlwaysEnabled) {
     struct Cancelling : FileDialogProvider {
         int asked = 0;
@@ -372,13 +372,13 @@ TEST_F(DocumentCommandRoutingTest, CruiseImportCommandsAreTheDocumentsAndAlwaysE
         EXPECT_EQ(router.OwnerOf(id), CCommandRouter::Document) << id;
         EXPECT_TRUE(router.IsEnabled(id)) << id;
     }
+    const std::size_t boxes = presenter_.Count();
+    doc_->SetModifiedFlag(false);
     EXPECT_TRUE(router.Route(40133));
-    EXPECT_GE(dialogs.asked, 2);  // the import's file choice, then Save As
-    bool reported = false;
-    for (const auto& box : presenter_.Boxes())
-        reported = reported || box.text == "The import failed. Please report the error code 3 to technical support.";
-    EXPECT_TRUE(reported);
+    EXPECT_EQ(dialogs.asked, 1);  // the import's file choice, and no Save As after it
+    EXPECT_EQ(presenter_.Count(), boxes) << presenter_.LastText();
     EXPECT_EQ(doc_->PlotCount, 0u);
+    EXPECT_FALSE(doc_->IsModified());
     frame.SetDocument(nullptr);
     SetFileDialogProvider(previous);
 }

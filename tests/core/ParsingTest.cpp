@@ -28,7 +28,7 @@ TEST(LineScanners, DelimitedFieldEnds) {
         {"a,,c", 4, 3, {0, 2, 3, 5}},
         {"a,b,", 4, 3, {0, 2, 4, 5}},         // a final delimiter leaves an empty last field
         {"", 0, 1, {0, 1}},
-        {"ab\xE9,c", 5, 1, {0, 3}},           // a byte of 128 or more ends the line
+        {"ab\xE9,c", 5, 2, {0, 4, 6}},        // an accented letter is text
         {"ab\r\n", 4, 1, {0, 3}},
         {"a,b", 1, 1, {0, 2}},                // a delimiter at position length
         {"12345,x", 3, 1, {0, 4}},            // length cuts the line short
@@ -48,7 +48,7 @@ TEST(LineScanners, BlankSeparatedFieldEnds) {
         {"ab  cd", 6, 2, {0, 3, 7}},
         {"    ", 4, 0, {0}},
         {"  ab", 4, 1, {0, 5}},
-        {"ab \xE9z", 5, 1, {0, 3}},  // a field that would begin with a high byte ends the line
+        {"ab \xE9z", 5, 2, {0, 3, 6}},  // a field may begin with an accented letter
         {"ab\tcd ef", 8, 2, {0, 6, 9}},  // only blanks separate
         {"ab cd", 2, 1, {0, 3}},
     };

@@ -97,7 +97,7 @@ TEST(StringHelpersTest, StripSpecialCharactersTable) {
         {"a|b;c:d*e%f@g#h&i^j!k>l<m=n~o", 0, 0, "abcdefghijklmno"},
         {"a b c", 1, 0, "abc"},
         {"a b c", 0, 0, "a b c"},
-        {"a\x01" "b\x7F" "c\xE9", 0, 1, "abc"},
+        {"a\x01" "b\x7F" "c\xE9", 0, 1, "abc\xE9"},  // accented letters are no controls
         {"a\x01" "b", 0, 0, "a\x01" "b"},
     };
     for (const Case& c : cases) {
@@ -116,7 +116,7 @@ TEST(StringHelpersTest, StripSpecialCharactersTable) {
 
     std::string t = "\t a\x80" "b\x1F" "c\xFF\n";
     RemoveControlCharacters(t);
-    EXPECT_EQ(t, " abc");
+    EXPECT_EQ(t, " a\x80" "bc\xFF");
 
     t = " a, b | c ";
     RemoveBlanksCommasBars(t);

@@ -1,5 +1,9 @@
 #include "core/TextFields.h"
 
+#include "core/Parsing.h"
+#include "core/StringHelpers.h"
+#include "tests/support/AccentedIds.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -206,7 +210,7 @@ TEST(TextFieldsTest, PadStringToWidthGivesExactlyTheWidth) {
 // place of a 40-byte blank field (and next to a word) trims as byte by byte.
 TEST(TextFieldsTest, TrimOfLongFieldsEqualsByteByByteTrim) {
     const auto slowTrim = [](const std::string& t) {
-        const auto above = [](char c) { return static_cast<signed char>(c) > 32; };
+        const auto above = [](char c) { return static_cast<unsigned char>(c) > 32; };
         std::size_t b = 0, e = t.size();
         while (b < e && !above(t[b])) ++b;
         while (e > b && !above(t[e - 1])) --e;
@@ -224,12 +228,12 @@ TEST(TextFieldsTest, TrimOfLongFieldsEqualsByteByByteTrim) {
     }
 }
 
-TEST(TextFieldsTest, TrimCopyDropsBytesNotAboveBlank) {
+TEST(TextFieldsTest, TrimCopyDropsBlanksAndControlsOnly) {
     const std::pair<std::string, std::string> cases[] = {
         {"  x y  ", "x y"},
-        {"caf\xE9", "caf"},                // a last byte of 128 or above goes like a blank
-        {"\xA0\t x\x01y \r\n\x01", "x\x01y"},  // inner bytes stay as they are
-        {"\xA0x\xE9y\xFF", "x\xE9y"},    // inner high bytes stay too
+        {"caf\xE9", "caf\xE9"},            // accented letters are text, at the ends too
+        {"\t x\x01y \r\n\x01", "x\x01y"},  // inner bytes stay as they are
+        {"\xA0x\xE9y\xFF", "\xA0x\xE9y\xFF"},
         {"\x01\x1F" "id", "id"},
         {"   ", ""},
         {"", ""},
@@ -245,6 +249,35 @@ TEST(TextFieldsTest, TrimCopyDropsBytesNotAboveBlank) {
     TrimCopyText(small.data(), small.size, "  abcdef ");
     EXPECT_EQ(small.text(), "ab");
     EXPECT_TRUE(small.guardIntact());
+}
+
+// Every trim, strip and field scan of the core keeps an id whose first,
+// last or only characters are accented: short texts, long blank fields
+// (trimmed eight bytes at a time) at every place, and fields of a line.
+TEST(TextFieldsTest, AccentedIdsSurviveEveryTrim) {
+    for (const auto& [what, id] : qvtest::AccentedIds()) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(TrimCopyString(" \t" + id + "\r\n"), id);
+        char buffer[32];
+        EXPECT_EQ(std::string(TrimCopyText(buffer, sizeof buffer, (" " + id + " ").c_str())), id);
+        for (std::size_t at = 0; at + id.size() <= 40; ++at) {
+            std::string field(40, ' ');
+            field.replace(at, id.size(), id);
+            ASSERT_EQ(TrimCopyString(field), id) << "at " << at;
+        }
+        std::string stripped = " " + id + "\x01 ";
+        StripSpecialCharacters(stripped, 1, 1);
+        EXPECT_EQ(stripped, id);
+        EXPECT_EQ(TrimWhiteSpace(" " + id + " "), id);
+
+        const std::string line = id + "," + id + " 12.5";
+        int table[8];
+        ASSERT_EQ(FindDelimitedFieldStarts(table, line.c_str(), static_cast<int>(line.size()), ','), 2);
+        EXPECT_EQ(line.substr(0, static_cast<std::size_t>(table[1] - 1)), id);
+        const std::string blanks = "  " + id + "  " + id;
+        ASSERT_EQ(FindBlankSeparatedFieldStarts(table, blanks.c_str(), static_cast<int>(blanks.size())), 2);
+        EXPECT_EQ(table[2] - 1, static_cast<int>(blanks.size()));
+    }
 }
 
 TEST(TextFieldsTest, NextBlankDelimitedWordWalksALine) {

@@ -15,13 +15,17 @@
 namespace qvtest {
 
 std::unique_ptr<CQuorvelDoc> ReadSmallCruise() {
+    return ReadCruiseFixture(std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr");
+}
+
+std::unique_ptr<CQuorvelDoc> ReadCruiseFixture(const std::string& path) {
     MeasurementSystem = 0;
     auto doc = std::make_unique<CQuorvelDoc>();
     doc->ResetDocumentDefaults(0);
     ApplySampleCruiseTemplate(*doc);
-    std::FILE* in = std::fopen((std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr").c_str(), "rb");
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (in == nullptr) {
-        ADD_FAILURE() << "small_cruise.qvr could not be opened";
+        ADD_FAILURE() << path << " could not be opened";
         return nullptr;
     }
     std::int32_t importErrors = 0;
@@ -30,7 +34,7 @@ std::unique_ptr<CQuorvelDoc> ReadSmallCruise() {
     doc->InputFile = nullptr;
     std::fclose(in);
     if (read != 0 || importErrors != 0) {
-        ADD_FAILURE() << "small_cruise.qvr read with " << importErrors << " errors";
+        ADD_FAILURE() << path << " read with " << importErrors << " errors";
         return nullptr;
     }
     return doc;

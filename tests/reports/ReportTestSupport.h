@@ -16,6 +16,8 @@ namespace qvtest {
 // fresh document with the sample template, in an English run; null (and a
 // failed test) when it cannot be read.
 std::unique_ptr<CQuorvelDoc> ReadSmallCruise();
+// The same for the cruise file at path.
+std::unique_ptr<CQuorvelDoc> ReadCruiseFixture(const std::string& path);
 
 // A report context over a fresh zeroed statistics block (English run unless
 // the test changes MeasurementSystem), with the product and grade names of

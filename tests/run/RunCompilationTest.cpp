@@ -71,6 +71,38 @@ TEST_F(FailingRun, GoodRunReplacesTheLastRunsFiles) {
     ExpectNothingPending();
 }
 
+// The lines of the report that give a land area.
+std::vector<std::string> LandAreaLines(const std::string& report) {
+    std::vector<std::string> lines;
+    for (const std::string& line : qvtest::SplitLines(report))
+        if (line.find("land area....") != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+// A stratum whose name ends in an accented letter keeps its plots and its
+// area from the cruise file through the plot headers into the report: the
+// report gives the areas the plain-named cruise gives.
+TEST_F(FailingRun, StratumEndingInAnAccentKeepsItsAreaInTheReport) {
+    const CompilationRunResult plain = RunCompilation(*doc);
+    ASSERT_TRUE(plain.Compiled) << plain.Failure;
+    const std::vector<std::string> expected = LandAreaLines(qvtest::ReadFileBytes(plain.ReportPath));
+    ASSERT_FALSE(expected.empty());
+
+    std::string text = qvtest::ReadFileBytes(std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr");
+    for (std::size_t at; (at = text.find("PINE")) != std::string::npos;) text.replace(at, 4, "PIN\xE9");
+    const fs::path accented = qvtest::MakeTempDir("accent") / "accented.qvr";
+    qvtest::WriteFileBytes(accented, text);
+    doc = qvtest::ReadCruiseFixture(accented.string());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->StratumNames, (std::vector<std::string>{"Unknown", "PIN\xE9", "HDWD"}));
+    ASSERT_EQ(doc->StratumAreas.size(), 3u);
+    EXPECT_DOUBLE_EQ(doc->StratumAreas[1], 112.5);
+    const CompilationRunResult run = RunCompilation(*doc);
+    ASSERT_TRUE(run.Compiled) << run.Failure;
+    EXPECT_EQ(doc->StratumNames.size(), 3u) << "no stratum was added for cut names";
+    EXPECT_EQ(LandAreaLines(qvtest::ReadFileBytes(run.ReportPath)), expected);
+}
+
 // Each kind of run file on a full device: the error file (a site index
 // species missing from the list writes an entry per stratum, reaching the
 // device only when the file is closed), the report file (refused while the

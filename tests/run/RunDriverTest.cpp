@@ -21,7 +21,9 @@
 #include "io/imports/MultipleCruiseImport.h"
 #include "run/RunFileFailure.h"
 #include "platform/StringTable.h"
+#include "document/commands/ImportDataSource.h"
 #include "tests/document/FixedFileDialog.h"
+#include "tests/document/ScriptedDialogs.h"
 #include "tests/support/RecordingStarter.h"
 
 namespace {
@@ -481,14 +483,42 @@ TEST_F(ImportModeTest, PlotDataCommandAsksForTheFile) {
     }
     EXPECT_EQ(target_doc_->PlotCount, 12u);
     EXPECT_TRUE(driver_.LastRun().Succeeded);
-    // Cancelled: the import fails and says so.
+    // Cancelled: nothing is said and nothing changes, the last run's files
+    // and what the view shows included.
+    const std::string errorPath = target_doc_->WorkFilePath(run_files::kErrors);
+    const std::string errors = qvtest::ReadFileBytes(errorPath);
+    const std::string shown = target_.shown;
+    const std::size_t boxes = presenter_.Count();
     {
         qvtest::FixedDialog dialog("");
         driver_.OnCommand(ID_IMPORT_ASCII_PLOT_DATA);
+        EXPECT_EQ(dialog.calls, 1);
     }
-    EXPECT_FALSE(driver_.LastRun().Succeeded);
-    EXPECT_EQ(presenter_.LastText(), kMsgDataImportFailed);
+    EXPECT_TRUE(driver_.LastRun().Cancelled);
+    EXPECT_EQ(presenter_.Count(), boxes) << presenter_.LastText();
     EXPECT_EQ(target_doc_->PlotCount, 12u);
+    EXPECT_EQ(qvtest::ReadFileBytes(errorPath), errors);
+    EXPECT_EQ(target_.shown, shown);
+    EXPECT_FALSE(fs::exists(PendingRunFilePath(errorPath)));
+}
+
+// Cancelling the import data source dialog of the standard import is as
+// quiet: no message, the document and the run files as they were.
+TEST_F(ImportModeTest, CancelledSourceChoiceSaysNothing) {
+    const std::string errorPath = target_doc_->WorkFilePath(run_files::kErrors);
+    qvtest::WriteFileBytes(errorPath, "the last run's errors");
+    target_.shown = errorPath;
+    qvtest::ScriptedFactory<IImportDataSource> source(ImportDataSourceFactory(),
+                                                      [](IImportDataSource&) { return static_cast<int>(IDCANCEL); });
+    const RunOutcome run = driver_.RunCruise(2, nullptr, 1);
+    EXPECT_EQ(source.opened, 1);
+    EXPECT_TRUE(run.Cancelled);
+    EXPECT_FALSE(run.Succeeded);
+    EXPECT_EQ(presenter_.Count(), 0u) << presenter_.LastText();
+    EXPECT_EQ(qvtest::ReadFileBytes(errorPath), "the last run's errors");
+    EXPECT_EQ(target_.shown, errorPath);
+    EXPECT_EQ(target_doc_->PlotCount, 0u);
+    EXPECT_FALSE(target_doc_->IsModified());
 }
 
 }  // namespace

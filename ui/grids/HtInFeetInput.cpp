@@ -234,6 +234,10 @@ bool CHtInFeetInput::OnInitDialog() {
     m_submerchSize = fields.submerchPlotSize;
     ConvertPlotSizesToMetric();
     m_initialising = true;
+    m_treesTyped = false;
+    // The entry form closes only by its buttons: an Escape meant for a cell
+    // must not drop the plot and its trees. The listing closes as it likes.
+    SetEscapeDoesNothing(!m_printMode);
     SSSetBool(m_gridControl, SSB_REDRAW, 0);
 
     BuildColumns();
@@ -550,6 +554,7 @@ void CHtInFeetInput::OnCancel() {
         if (listingQuit) listingQuit();
         return;
     }
+    if (m_treesTyped && !DiscardTypedTrees()) return;
     ClearCustomState();
     EndDialog(static_cast<int>(IDCANCEL));
 }

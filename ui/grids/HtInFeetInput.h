@@ -153,6 +153,9 @@ private:
     bool m_windowless = false;
     bool m_printMode = false;
     bool m_initialising = false;
+    // A cell was typed since the page was filled: Cancel asks before it
+    // drops the page.
+    bool m_treesTyped = false;
     int m_printColumnSets = 0;
 
     CSpreadGrid* m_gridControl = nullptr;

@@ -118,6 +118,7 @@ void CHtInFeetInput::RefuseSpeciesCode(int col, int row, const std::string& code
 
 void CHtInFeetInput::ApplyCellChange(int col, int row) {
     if (m_initialising || row < 1) return;
+    m_treesTyped = true;
     if (col == ColumnOf(kColSpC)) {
         std::string code = CellText(col, row);
         StripSpecialCharacters(code, 1, 1);

@@ -21,6 +21,7 @@
 #include "ui/grids/GridDataOutput.h"
 #include "ui/grids/GridText.h"
 #include "ui/grids/TreeFormEditors.h"
+#include "ui/grids/TreeFormShared.h"
 
 namespace {
 
@@ -189,6 +190,10 @@ bool CStumpHtInFeetInput::OnInitDialog() {
     m_fcOption = fields.formClassOption;
     PlotSizeToDisplayUnits();
     m_initialising = true;
+    m_treesTyped = false;
+    // The entry form closes only by its buttons: an Escape meant for a cell
+    // must not drop the plot and its trees. The listing closes as it likes.
+    SetEscapeDoesNothing(!m_listingMode);
     SSSetBool(m_gridControl, SSB_REDRAW, 0);
 
     SetListItems(kPlotTypeCombo, {"Plot", "Point"});
@@ -388,6 +393,7 @@ void CStumpHtInFeetInput::OnCancel() {
         if (listingQuit) listingQuit();
         return;
     }
+    if (m_treesTyped && !DiscardTypedTrees()) return;
     EndEntry(static_cast<int>(IDCANCEL));
 }
 

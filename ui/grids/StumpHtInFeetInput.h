@@ -120,6 +120,9 @@ private:
     bool m_windowless = false;
     int m_listingMode = 0;
     bool m_initialising = false;
+    // A cell was typed since the page was filled: Cancel asks before it
+    // drops the page.
+    bool m_treesTyped = false;
     int m_plotType = 0;
     int m_fcOption = -1;
     int m_plotInfoResult = 0;

@@ -187,6 +187,7 @@ void CStumpHtInFeetInput::SaveGridPage() {
 
 void CStumpHtInFeetInput::HandleDataChange(int col, int row) {
     if (m_initialising || row < 1 || !document) return;
+    m_treesTyped = true;
     const int product = ColumnOf(kScTreeProduct);
     if (col == ColumnOf(kScSpC)) {
         std::string code = CellText(col, row);

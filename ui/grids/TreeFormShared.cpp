@@ -155,6 +155,11 @@ void ConnectEntryNavigation(CDialog& form, PlotEntryFormFields& f, const std::fu
     }
 }
 
+bool DiscardTypedTrees() {
+    return QuietMessageBox("Discard the trees typed on this page?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+           IDYES;
+}
+
 PlotInfoRequest BeginPlotInfoRequest(CQuorvelDoc* doc, const PlotEntryFormFields& f, int firstRun) {
     auto shown = [](const std::string& text) { return text == "Unknown" ? std::string() : text; };
     PlotInfoRequest request;

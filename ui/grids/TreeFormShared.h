@@ -75,6 +75,10 @@ void ConnectEntryNavigation(CDialog& form, PlotEntryFormFields& f, const std::fu
 
 // The plot information request for the form's plot: its identity ("Unknown"
 // handed over empty), position and the document's current plot sizes.
+// Asked when Cancel would drop trees typed on the open page: true to drop
+// them; the question's default keeps them (and the form open).
+bool DiscardTypedTrees();
+
 PlotInfoRequest BeginPlotInfoRequest(CQuorvelDoc* doc, const PlotEntryFormFields& f, int firstRun);
 // Takes the confirmed identity and position back: blanks, commas and bars
 // removed, an empty text "Unknown".

@@ -49,10 +49,57 @@ TEST(PlotRecordsMatch, PositionAndEitherIdentifierPair) {
     };
     for (const auto& c : cases) EXPECT_EQ(PlotRecordsMatch(nullptr, base, c.other, c.distance), c.expected) << c.what;
 
-    // Stratum ids 1 and 01 agree as numbers; empty plot ids both read Unknown.
-    const auto one = Solo(Rec("1", "", "", 0.0, 0.0), "a", "b");
-    EXPECT_EQ(PlotRecordsMatch(nullptr, one, Solo(Rec("01", "", "", 0.00004, 0.0), "c", "d"), 5.6e-5), 1);
-    EXPECT_EQ(PlotRecordsMatch(nullptr, one, Solo(Rec("01", "", "", 0.0001, 0.0), "c", "d"), 5.6e-5), 0);
+    // Stratum ids 1 and 01 agree as numbers.
+    const auto one = Solo(Rec("1", "7", "", 0.0, 0.0), "a", "b");
+    EXPECT_EQ(PlotRecordsMatch(nullptr, one, Solo(Rec("01", "7", "", 0.00004, 0.0), "c", "d"), 5.6e-5), 1);
+    EXPECT_EQ(PlotRecordsMatch(nullptr, one, Solo(Rec("01", "7", "", 0.0001, 0.0), "c", "d"), 5.6e-5), 0);
+}
+
+// Two records at one place are one only when a pair of ids given on both
+// agrees: an id left empty (a GPX file or a point shapefile without the SOLO
+// columns) never agrees, with itself neither. The index of the list, the
+// duplicate removal and the updater decide as the record match does.
+TEST(PlotRecordsMatch, EmptyIdsNeverAgree) {
+    const auto ids = [](const char* stratum, const char* plot, const char* soloStratum, const char* soloPlot) {
+        StratumPlotSizes r;
+        r.stratumName = stratum;
+        r.plotId = plot;
+        r.stratumIdSolo = soloStratum;
+        r.plotIdSolo = soloPlot;
+        r.latitude = 45.0;
+        r.longitude = -122.0;
+        return r;
+    };
+    struct Case {
+        const char* what;
+        StratumPlotSizes a, b;
+        int expected;
+    };
+    const Case cases[] = {
+        {"both pairs set and equal", ids("N", "1", "S", "P1"), ids("N", "1", "S", "P1"), 1},
+        {"both pairs set and different", ids("N", "1", "S", "P1"), ids("N", "2", "S", "P2"), 0},
+        {"main ids only, equal", ids("N", "1", "", ""), ids("N", "1", "", ""), 1},
+        {"main ids only, different", ids("N", "1", "", ""), ids("N", "2", "", ""), 0},
+        {"SOLO ids only, equal", ids("", "", "S", "P1"), ids("", "", "S", "P1"), 1},
+        {"SOLO ids only, different", ids("", "", "S", "P1"), ids("", "", "S", "P2"), 0},
+        {"no ids", ids("", "", "", ""), ids("", "", "", ""), 0},
+        {"blank ids", ids(" ", " ", " ", " "), ids(" ", " ", " ", " "), 0},
+        {"plot ids missing", ids("N", "", "S", ""), ids("N", "", "S", ""), 0},
+        {"main on one, SOLO on the other", ids("N", "1", "", ""), ids("", "", "N", "1"), 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlotRecordsMatch(nullptr, c.a, c.b, 5.6e-5), c.expected) << c.what;
+        const std::vector<StratumPlotSizes> one{c.a};
+        EXPECT_EQ(PlotRecordIndex(nullptr, one, 5.6e-5).FindFirst(c.b), c.expected ? 0 : -1) << c.what;
+        std::vector<StratumPlotSizes> both{c.a, c.b};
+        EXPECT_EQ(RemoveDuplicatePlotRecords(nullptr, both, 5.6e-5), c.expected) << c.what;
+        EXPECT_EQ(both.size(), c.expected ? 1u : 2u) << c.what;
+        std::vector<StratumPlotSizes> updated;
+        PlotLocationUpdater updater(updated);
+        updater.ReplaceOrAdd(c.a);
+        updater.ReplaceOrAdd(c.b);
+        EXPECT_EQ(updated.size(), c.expected ? 1u : 2u) << c.what;
+    }
 }
 
 TEST(PlotRecordsMatch, DocumentCaseRulesApplyToPlotAndStratumIds) {

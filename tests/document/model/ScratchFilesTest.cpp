@@ -14,6 +14,7 @@
 #include "document/model/ScratchRecords.h"
 #include "document/model/ScratchWriteBehind.h"
 #include "tests/document/ScratchTestSupport.h"
+#include "tests/support/AccentedIds.h"
 
 using qvtest::LeF32;
 using qvtest::LeF64;
@@ -696,8 +697,8 @@ void ExpectFieldDecodes(CQuorvelDoc& d, std::string& member, std::size_t width, 
     }
 }
 
-// A text field decodes to its bytes up to the first zero, trimmed of blanks,
-// control characters and bytes 128 and up at both ends; whatever the member
+// A text field decodes to its bytes up to the first zero, trimmed of blanks
+// and control characters at both ends (accented letters stay); whatever the member
 // held before is replaced, an empty field included.
 TEST_F(ScratchFilesTest, CustomPlotTextFieldsDecodeTrimmedOverStaleMembers) {
     constexpr std::size_t kWidth = 40;
@@ -709,7 +710,7 @@ TEST_F(ScratchFilesTest, CustomPlotTextFieldsDecodeTrimmedOverStaleMembers) {
         {"  two words  ", "two words"},
         {std::string("ab\0cd", 5), "ab"},
         {"\t\x01x\x7f", "x\x7f"},
-        {"\xe9t\xe9", "t"},
+        {"\xe9t\xe9", "\xe9t\xe9"},
         {std::string(kWidth, 'q'), "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq"},
     });
 }
@@ -731,9 +732,28 @@ TEST_F(ScratchFilesTest, IdentifierFieldsDecodeTrimmedWithoutBlanksCommasAndBars
         {std::string("ab  \0cd", 7), "ab"},
         {"ab\t", "ab"},
         {"ab\tc", "ab\tc"},
-        {"\xe9" "ab\x7f", "ab\x7f"},
+        {"\xe9" "ab\x7f", "\xe9" "ab\x7f"},
         {std::string(kWidth - 1, ' ') + "z", "z"},
     });
+}
+
+// The plot header's ids and texts come back whole when an accented letter
+// stands first, last or alone: a stratum id cut there names another
+// stratum, which the document then adds at 1.0 acre.
+TEST_F(ScratchFilesTest, AccentedIdsComeBackThroughThePlotHeader) {
+    for (const auto& [what, id] : qvtest::AccentedIds()) {
+        doc->StratumId = id;
+        doc->PlotId = id;
+        doc->CruiserId = id;
+        doc->CustomPlotTexts[7] = id;
+        const std::vector<std::uint8_t> bytes = doc->EncodePlotHeaderBytes();
+        doc->StratumId = doc->PlotId = doc->CruiserId = doc->CustomPlotTexts[7] = "stale";
+        doc->DecodePlotHeaderBytes(bytes);
+        EXPECT_EQ(doc->StratumId, id) << what;
+        EXPECT_EQ(doc->PlotId, id) << what;
+        EXPECT_EQ(doc->CruiserId, id) << what;
+        EXPECT_EQ(doc->CustomPlotTexts[7], id) << what;
+    }
 }
 
 }  // namespace

@@ -484,12 +484,11 @@ TEST_F(ExternalCruiseImportTest, DispatchRunsOnlyKindsZeroAndOne) {
     SetPackageStoreFolder("/somewhere");
     EXPECT_EQ(DispatchCruiseImport(doc, 7), 7);
     EXPECT_EQ(PackageStoreFolder(), "/somewhere");
-    // Kind 1 without a file dialog is cancelled (code 3) and empties the folder.
+    // Kind 1 without a file dialog is cancelled, quietly, and empties the folder.
+    const std::size_t boxes = presenter.Count();
     EXPECT_EQ(DispatchCruiseImport(doc, 1), 1);
     EXPECT_EQ(PackageStoreFolder(), "");
-    char text[128];
-    std::snprintf(text, sizeof text, kImportFailedMessageFormat, 3);
-    EXPECT_EQ(presenter.LastText(), text);
+    EXPECT_EQ(presenter.Count(), boxes) << presenter.LastText();
     EXPECT_TRUE(IsCruiseImportCommand(40129));
     EXPECT_TRUE(IsCruiseImportCommand(40133));
     EXPECT_TRUE(IsCruiseImportCommand(40158));

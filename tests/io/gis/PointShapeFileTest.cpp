@@ -50,6 +50,15 @@ protected:
         list.push_back(bare);
         return list;
     }
+    // Makes folder/name.shp with ogr2ogr from a CSV text of x and y columns
+    // in the given system; ogr2ogr's output, and its status in *status.
+    static std::string SetFromCsv(const std::string& folder, const std::string& name, const std::string& csv,
+                                  const std::string& srs, int* status) {
+        qvtest::WriteFileBytes(folder + "/" + name + ".csv", csv);
+        return qvtest::RunTool("ogr2ogr -f 'ESRI Shapefile' " + folder + "/" + name + ".shp " + folder + "/" + name +
+                                   ".csv -oo X_POSSIBLE_NAMES=x -oo Y_POSSIBLE_NAMES=y -a_srs " + srs,
+                               status);
+    }
 };
 
 TEST_F(PointShapeFileTest, ShapelibAndGdalReadTheWrittenSet) {
@@ -237,12 +246,9 @@ TEST_F(PointShapeFileTest, WholeNumbersBeyondThirtyTwoBitsRefuseTheRecord) {
 TEST_F(PointShapeFileTest, SetsMadeByOgr2ogrImport) {
     if (!qvtest::HaveTool("ogr2ogr")) GTEST_SKIP() << "ogr2ogr is not installed";
     const std::string folder = Folder();
-    qvtest::WriteFileBytes(folder + "/geo.csv", "x,y,PlotId,StratumId,Elevation\n-87.5,35.25,3,north,100\n");
-    qvtest::WriteFileBytes(folder + "/utm.csv", "x,y,PlotId,StratumId\n500000,3900000,4,south\n");
     int status = 0;
-    const std::string geo = qvtest::RunTool("ogr2ogr -f 'ESRI Shapefile' " + folder + "/geo.shp " + folder +
-                                                "/geo.csv -oo X_POSSIBLE_NAMES=x -oo Y_POSSIBLE_NAMES=y -a_srs EPSG:4326",
-                                            &status);
+    const std::string geo =
+        SetFromCsv(folder, "geo", "x,y,PlotId,StratumId,Elevation\n-87.5,35.25,3,north,100\n", "EPSG:4326", &status);
     ASSERT_EQ(status, 0) << geo;
     std::vector<StratumPlotSizes> scratch, target;
     ASSERT_EQ(ImportPointShapeFile(folder + "/geo.shp", -1, 0, *doc, scratch, target), 1);
@@ -253,9 +259,8 @@ TEST_F(PointShapeFileTest, SetsMadeByOgr2ogrImport) {
     EXPECT_EQ(target[0].stratumName, "north");
     EXPECT_EQ(target[0].plotFrequency, doc->DefaultTreeCount);  // no DefFreq column: the cruise's count
 
-    const std::string utm = qvtest::RunTool("ogr2ogr -f 'ESRI Shapefile' " + folder + "/utm.shp " + folder +
-                                                "/utm.csv -oo X_POSSIBLE_NAMES=x -oo Y_POSSIBLE_NAMES=y -a_srs EPSG:32616",
-                                            &status);
+    const std::string utm =
+        SetFromCsv(folder, "utm", "x,y,PlotId,StratumId\n500000,3900000,4,south\n", "EPSG:32616", &status);
     ASSERT_EQ(status, 0) << utm;
     boxes.Clear();
     ASSERT_EQ(ImportPointShapeFile(folder + "/utm.shp", -1, 1, *doc, scratch, target), 1) << boxes.LastText();
@@ -290,6 +295,28 @@ TEST_F(PointShapeFileTest, SetsMadeByOgr2ogrImport) {
     EXPECT_EQ(ImportPointShapeFile(folder + "/feet.shp", -1, 1, *doc, scratch, target), 0);
     EXPECT_EQ(boxes.Boxes().at(0).text, "Unrecognized projection.");
     SetShapeProjectionSetup(SetUpMapProjectionInverse);
+}
+
+// A set without the SOLO id columns leaves those ids to the program's own:
+// two plots' points at one place stay two, with their SOLO ids from their
+// plot ids; the same set again merges each with its twin and counts them.
+TEST_F(PointShapeFileTest, PointsAtOnePlaceWithoutSoloColumnsKeepTheirPlots) {
+    if (!qvtest::HaveTool("ogr2ogr")) GTEST_SKIP() << "ogr2ogr is not installed";
+    const std::string folder = Folder();
+    int status = 0;
+    const std::string out = SetFromCsv(folder, "two", "x,y,PlotId,StratumId\n-87.5,35.25,3,north\n-87.5,35.25,4,north\n",
+                                       "EPSG:4326", &status);
+    ASSERT_EQ(status, 0) << out;
+    std::vector<StratumPlotSizes> scratch, target;
+    int merged = -1;
+    ASSERT_EQ(ImportPointShapeFile(folder + "/two.shp", -1, 0, *doc, scratch, target, &merged), 1);
+    EXPECT_EQ(merged, 0);
+    ASSERT_EQ(target.size(), 2u);
+    EXPECT_EQ(target[0].plotIdSolo, "3");
+    EXPECT_EQ(target[1].plotIdSolo, "4");
+    ASSERT_EQ(ImportPointShapeFile(folder + "/two.shp", 0, 0, *doc, scratch, target, &merged), 1);
+    EXPECT_EQ(merged, 2);
+    EXPECT_EQ(target.size(), 2u);
 }
 
 }  // namespace

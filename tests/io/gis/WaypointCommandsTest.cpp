@@ -111,6 +111,29 @@ TEST_F(WaypointCommandsTest, ImportsAskBeforeMakingPlotsAndMarkTheDocument) {
     EXPECT_EQ(chooser.requests.size(), requests);
 }
 
+// The GPX import says how many of its points it merged with way points of
+// the same ids at the same place, in front of its question; points of two
+// plots at one place stay two.
+TEST_F(WaypointCommandsTest, GpxImportCountsTheWayPointsItMerged) {
+    const std::string gpx = Folder() + "/in.gpx";
+    qvtest::WriteFileBytes(gpx, "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"x\">"
+                                "<wpt lat=\"45\" lon=\"-122\"><desc>1^North</desc></wpt>"
+                                "<wpt lat=\"45\" lon=\"-122\"><desc>2^North</desc></wpt></gpx>");
+    const std::string question = "Create plots in the waypoint list that do not exist?";
+    chooser.answers.push_back(gpx);
+    boxes.QueueAnswer(IDNO);
+    ASSERT_EQ(ImportGpxWaypointsCommand(*doc), 1);
+    EXPECT_EQ(boxes.LastText(), question);
+    EXPECT_EQ(doc->WaypointPlotSizeList.size(), 2u);
+
+    chooser.answers.push_back(gpx);
+    boxes.QueueAnswer(IDNO);
+    ASSERT_EQ(ImportGpxWaypointsCommand(*doc), 1);
+    EXPECT_EQ(boxes.LastText(), "2 way points were merged with a way point of the same ids at the same place.\n" +
+                                    question);
+    EXPECT_EQ(doc->WaypointPlotSizeList.size(), 2u);
+}
+
 TEST_F(WaypointCommandsTest, FailedImportsReportAndChangeNothing) {
     const std::string bad = Folder() + "/bad.way";
     qvtest::WriteFileBytes(bad, "1, 2\r\n");

@@ -238,6 +238,58 @@ TEST_F(WaypointFilesTest, GpxIsValidAndReadsBack) {
     EXPECT_TRUE(doc->WaypointPlotSizeList[0].cruiserId.empty());  // the cruiser id is not read back
 }
 
+// GPX points carry no SOLO ids: two points at one place are one only when
+// the ids they carry agree with those of a way point already listed there.
+// The table puts a GPX point on a listed way point (its program's and SOLO
+// ids as given) at the same place.
+TEST_F(WaypointFilesTest, GpxPointsAtOnePlaceMergeOnlyOnGivenIds) {
+    const std::string head = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"x\">";
+    const auto point = [](const std::string& desc) {
+        return "<wpt lat=\"45\" lon=\"-122\">" + (desc.empty() ? std::string() : "<desc>" + desc + "</desc>") +
+               "</wpt>";
+    };
+    struct Case {
+        const char* what;
+        const char *stratum, *plot, *soloStratum, *soloPlot;  // the listed way point
+        std::string desc;                                      // the GPX point's "plot^stratum"
+        int merged;
+    };
+    const Case cases[] = {
+        {"both set and equal", "N", "1", "N", "1", "1^N", 1},
+        {"both set and different", "N", "1", "N", "1", "2^N", 0},
+        {"program's ids only, equal", "N", "1", "", "", "1^N", 1},
+        {"SOLO ids only", "", "", "N", "1", "1^N", 0},
+        {"no ids on either", "", "", "", "", "", 0},
+        {"listed ids, the point without", "N", "1", "N", "1", "", 0},
+    };
+    for (const Case& c : cases) {
+        StratumPlotSizes listed = Waypoint(c.stratum, c.plot, 45.0, -122.0);
+        listed.stratumIdSolo = c.soloStratum;
+        listed.plotIdSolo = c.soloPlot;
+        doc->WaypointPlotSizeList = {listed};
+        std::vector<StratumPlotSizes> work;
+        int merged = -1;
+        ASSERT_EQ(ImportGpxWaypoints(*doc, work, doc->WaypointPlotSizeList,
+                                     Write("in.gpx", head + point(c.desc) + "</gpx>"), 0, &merged),
+                  7)
+            << c.what;
+        EXPECT_EQ(merged, c.merged) << c.what;
+        EXPECT_EQ(doc->WaypointPlotSizeList.size(), c.merged ? 1u : 2u) << c.what;
+    }
+
+    // The most points a file may hold, all at one place with ids of their
+    // own, stay one each.
+    std::string many = head;
+    for (int i = 0; i < kMaxWaypoints; ++i) many += point(std::to_string(i) + "^N");
+    doc->WaypointPlotSizeList.clear();
+    std::vector<StratumPlotSizes> work;
+    int merged = -1;
+    ASSERT_EQ(ImportGpxWaypoints(*doc, work, doc->WaypointPlotSizeList, Write("many.gpx", many + "</gpx>"), 0, &merged),
+              7);
+    EXPECT_EQ(merged, 0);
+    EXPECT_EQ(doc->WaypointPlotSizeList.size(), static_cast<std::size_t>(kMaxWaypoints));
+}
+
 TEST_F(WaypointFilesTest, GpxFromOtherPrograms) {
     const std::string head = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"x\">";
     struct Case {

@@ -2,11 +2,13 @@
 // error line, blank, comment and malformed lines, the error question, the
 // error copies; and jobs on small fixtures, from cruise text files and
 // cruise documents to documents, text, code and XML files.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "core/ProgramGlobals.h"
 #include "io/imports/BatchImport.h"
+#include "io/imports/CodeFileReader.h"
 #include "io/imports/ImportHost.h"
 #include "io/devices/TemplateCreatorLink.h"
 #include "io/imports/PartnerModules.h"
@@ -232,6 +234,66 @@ TEST_F(BatchTest, DocumentToTextCodeAndXmlOutputs) {
     EXPECT_EQ(qvtest::ReadFileBytes(P("o/dt.qvc")).rfind("QuorvelStandardAsciiCodesParametersExportFile\r\n", 0), 0u);
     EXPECT_NE(qvtest::ReadFileBytes(P("o/c.xml")).find("Miller Creek Tract"), std::string::npos);
     EXPECT_FALSE(fs::exists(P("o/none")));
+}
+
+// A document of accented names goes through the jobs that make the code
+// file and the helper files from it: the code file, the XML and the cruise
+// text all come out, and the program's own readers take them back.
+TEST_F(BatchTest, DocumentWithAccentedNamesToCodeXmlAndText) {
+    std::string text = qvtest::ReadFileBytes(FixturePath("small_cruise.qvr"));
+    for (std::size_t at; (at = text.find("UPLAND")) != std::string::npos;) text.replace(at, 6, "CAF\xC9-2");
+    for (std::size_t at; (at = text.find("Miller Creek Tract")) != std::string::npos;)
+        text.replace(at, 18, "M\xFChle Creek \xBD");
+    qvtest::WriteFileBytes(P("accented.qvr"), text);
+    const auto holds = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    ASSERT_EQ(ImportFile(P("accented.qvr")).result, 0);
+    ASSERT_TRUE(holds(doc->StratumNames, "CAF\xC9-2"));
+    const std::string accented = P("accented.qvd");
+    ASSERT_EQ(doc->WriteDocumentToPath(accented), 1);
+    doc->ResetDocumentDefaults(1);
+    doc->SetPathName("");
+
+    EXPECT_EQ(Run({Job("QVD", "QVC", "0", "0", accented, "", P("a/c.qvc")),
+                   Job("QVD", "XML", "0", "0", accented, templatePath, P("a/c.xml")),
+                   Job("QVD", "QVR", "0", "0", accented, "", P("a/c.qvr"))}),
+              "");
+    const std::string xml = qvtest::ReadFileBytes(P("a/c.xml"));
+    EXPECT_NE(xml.find("CAF\xC3\x89-2"), std::string::npos);
+    EXPECT_NE(xml.find("M\xC3\xBChle Creek \xC2\xBD"), std::string::npos);
+
+    auto codes = std::make_unique<CQuorvelDoc>();
+    codes->ResetDocumentDefaults(0);
+    codes->SuppressMessages = 1;
+    ASSERT_EQ(ReadParameterCodeFile(*codes, P("a/c.qvc")), 1);
+    EXPECT_TRUE(holds(codes->StratumNames, "CAF\xC9-2"));
+    EXPECT_TRUE(holds(codes->StratumNames, "BOTTOM"));
+    EXPECT_EQ(codes->TractId, "M\xFChle Creek \xBD");
+
+    const auto run = ImportFile(P("a/c.qvr"));
+    EXPECT_EQ(run.result, 0) << run.errorText;
+    EXPECT_EQ(doc->PlotCount, 12u);
+    EXPECT_EQ(doc->TractId, "M\xFChle Creek \xBD");
+    EXPECT_TRUE(holds(doc->StratumNames, "CAF\xC9-2"));
+}
+
+// The code file made from the line's input is read back before the output
+// is written; when it cannot be, the message names the kind of file the
+// line gave.
+TEST_F(BatchTest, UnreadableCodeFileNamesTheGivenInput) {
+    // A stratum name holding a tab (which data entry never lets in) ends
+    // its line of the stratum list early: it stands in for any code file
+    // the reader refuses.
+    doc->StratumNames = {"Unknown", "A\tB"};
+    doc->StratumAreas = {1.0, 2.0};
+    const std::string odd = P("odd.qvd");
+    ASSERT_EQ(doc->WriteDocumentToPath(odd), 1);
+    doc->ResetDocumentDefaults(1);
+    doc->SetPathName("");
+    EXPECT_EQ(Run({Job("QVD", "QVC", "0", "0", odd, "", P("odd/c.qvc"))}),
+              "Error 0067 @ Line 000001: Error reading qvd file. Line was not processed.\n\f");
+    EXPECT_FALSE(fs::exists(P("odd/c.qvc")));
 }
 
 // An output that cannot be written (its folder is a regular file) is an

@@ -7,6 +7,7 @@
 #include "io/writers/CodeFileWriter.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/io/imports/ImportTestSupport.h"
+#include "tests/support/AccentedIds.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
@@ -57,6 +58,7 @@ TEST(CodeFileTokens, FixedWidthEntries) {
     const Case cases[] = {
         {"ab\r\n", 3, -1}, {"ab~\r\n", 3, 1}, {"~~~\r\n", 3, 0}, {"   \r\n", 3, 0},
         {"a\tb\r\n", 3, -1}, {"abc\n", 3, -2}, {"     \r\n", 5, 1}, {"~~~~~\r\n", 5, 0}, {"abc\rx", 3, -2},
+        {"\xC9r\xBD\r\n", 3, 1}, {"a\x7F \r\n", 3, -1},
     };
     for (const Case& c : cases) {
         std::string buffer = c.bytes + std::string(1, '\0');
@@ -275,6 +277,39 @@ INSTANTIATE_TEST_SUITE_P(Variants, CodeFileRoundTrip, ::testing::Values(1, -2, 2
                              return (info.param < 0 ? std::string("Minus") : std::string()) +
                                     std::to_string(info.param < 0 ? -info.param : info.param);
                          });
+
+// The program reads back the accented texts it writes: strata, the tract,
+// the cruisers, codes and names, in every form of the file.
+TEST_P(CodeFileRoundTrip, AccentedTextsReadBack) {
+    const int variant = GetParam();
+    const int magnitude = variant < 0 ? -variant : variant;
+    auto source = std::make_unique<CQuorvelDoc>();
+    source->ResetDocumentDefaults(0);
+    qvtest::BuildSmallCruise(*source);
+    source->StratumNames = {"Unknown"};
+    source->StratumAreas = {5.0};
+    double area = 10.0;
+    for (const auto& [what, id] : qvtest::AccentedIds()) {
+        source->StratumNames.push_back(id);
+        source->StratumAreas.push_back(area += 10.0);
+    }
+    source->TractId = "M\xFChle Creek \x96 \xBD";
+    source->Cruisers = "J. M\xFCller, \xC9. O'Neil";
+    source->SpeciesCodes[1] = "\xC9R";
+    source->GroupNames[0] = "\xC9rable";
+    source->StratumPlotSizeList.clear();
+    const std::string path = WriteCodes(*source, variant);
+
+    ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1) << qvtest::ReadFileBytes(path).substr(0, 400);
+    EXPECT_EQ(doc->TractId, source->TractId);
+    EXPECT_EQ(doc->Cruisers, source->Cruisers);
+    EXPECT_EQ(doc->SpeciesCodes[1], "\xC9R");
+    if (magnitude >= 2) {
+        EXPECT_EQ(doc->StratumNames, source->StratumNames);
+        EXPECT_EQ(doc->StratumAreas, source->StratumAreas);
+    }
+    if (magnitude % 2 == 1) EXPECT_EQ(doc->GroupNames[0], "\xC9rable");
+}
 
 // A professional file met by a document with plots keeps the document's
 // custom definitions and loads the rest.

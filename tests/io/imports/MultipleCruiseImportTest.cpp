@@ -9,6 +9,7 @@
 #include "document/commands/DatabaseConnections.h"
 #include "document/file/DocumentFile.h"
 #include "document/commands/ImportDataSource.h"
+#include "run/RunDriver.h"
 #include "document/model/MainFrameLink.h"
 #include "io/imports/BatchImport.h"
 #include "io/imports/MultipleCruiseImport.h"
@@ -177,11 +178,12 @@ TEST_F(MultipleImport, ModuleResultsChooseSplitOrAppend) {
         EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 0), 0);
     }
     EXPECT_EQ(doc->PlotCount, 13u);
-    // Result 0, and a cancelled dialog: nothing happens.
+    // Result 0 stops; a cancelled dialog is a cancel. Nothing happens.
     unsetenv("QV_TEST_CONVERT_SOURCE");
-    for (const std::string& answer : {(dir / "nothing.qvr").string(), std::string()}) {
+    for (const auto& [answer, result] : {std::pair{(dir / "nothing.qvr").string(), 1},
+                                         std::pair{std::string(), kCruiseImportCancelled}}) {
         qvtest::FixedDialog dialog(answer);
-        EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 0), 1);
+        EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 0), result);
     }
     EXPECT_EQ(doc->PlotCount, 13u);
 }
@@ -193,7 +195,7 @@ TEST_F(MultipleImport, ConversionModulePresetsTheFileDialog) {
         SCOPED_TRACE(preset);
         if (preset) setenv("QV_TEST_CONVERT_FOLDER", "/field/exports", 1);
         qvtest::FixedDialog dialog("");
-        EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 2, nullptr, 0), 1);
+        EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 2, nullptr, 0), kCruiseImportCancelled);
         EXPECT_EQ(dialog.last.title, LoadStringResource(33158));
         EXPECT_TRUE(dialog.last.fileMustExist);
         using Filters = std::vector<std::pair<std::string, std::string>>;
@@ -383,25 +385,27 @@ TEST_F(StandardImport, WorksheetIsPickedUnlessGiven) {
     EXPECT_EQ(frame.LastImportPath, "/w/last.csv");
     EXPECT_EQ(frame.LastImportOptions, 0);
 
-    // The CSV picker cancelled, and the dialog cancelled: nothing is called
-    // and nothing kept.
+    // The CSV picker cancelled, and the dialog cancelled: a cancel, with
+    // nothing called, kept or said.
     source.script = [](IImportDataSource& d) {
         d.sourceIndex = 1;
         d.customPlot = 1;
         return static_cast<int>(IDOK);
     };
+    boxes.Clear();
     {
         qvtest::FixedDialog picker("");
-        EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), 1);
+        EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), kCruiseImportCancelled);
         EXPECT_EQ(picker.last.title, "Pathname of standard import CSV data");
     }
     source.script = [](IImportDataSource& d) {
         d.sourceIndex = 4;
         return static_cast<int>(IDCANCEL);
     };
-    EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), 1);
+    EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), kCruiseImportCancelled);
     EXPECT_EQ(Calls().size(), 1u);
     EXPECT_EQ(frame.LastImportOptions, 0);
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.LastText();
 }
 
 TEST_F(StandardImport, DatabaseConnectionAndTheBuffersBounds) {
@@ -429,7 +433,7 @@ TEST_F(StandardImport, DatabaseConnectionAndTheBuffersBounds) {
                                                                  EXPECT_EQ(d.mode, 2);
                                                                  return static_cast<int>(IDCANCEL);
                                                              });
-    EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), 1);
+    EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 1), kCruiseImportCancelled);
     EXPECT_TRUE(Calls().empty());
     editor.script = [](IODBC_DatabaseConnection& d) {
         d.settings.Enabled = 1;

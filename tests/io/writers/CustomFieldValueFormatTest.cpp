@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "reports/CustomFieldValueFormat.h"
+#include "tests/support/AccentedIds.h"
 
 TEST(CustomFieldValueFormat, EntryByStoredType) {
     struct Case {
@@ -45,4 +46,14 @@ TEST(CustomFieldValueFormat, ValueAloneAndLabelledForms) {
     EXPECT_EQ(FormatCustomFieldValue(0, 1, 0, 3, "", 0, 1, "", 1), "Unknown................: 3\n");
     EXPECT_EQ(FormatCustomFieldValue(3, 1, 0, 0, "x", 0, 1, "A label much longer than the field", 1),
               "A label much longer tha: x\n");
+}
+
+// A text value and a label keep accented letters at their ends.
+TEST(CustomFieldValueFormat, AccentedIdsKeepTheirLetters) {
+    for (const auto& [what, id] : qvtest::AccentedIds()) {
+        EXPECT_EQ(FormatCustomFieldValue(1, 2, 0, 0, " " + id + " ", 0, 1, "", -1), id) << what;
+        std::string label = id;
+        label.resize(23, '.');
+        EXPECT_EQ(FormatCustomFieldValue(0, 2, 0, 4, "", 0, 1, "\t" + id + " ", 1), label + ": 4\n") << what;
+    }
 }

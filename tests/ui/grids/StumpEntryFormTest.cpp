@@ -13,6 +13,7 @@
 #include "document/model/SmallRecords.h"
 #include "engine/ModuleBindings.h"
 #include "platform/grid/SpreadGrid.h"
+#include "tests/platform/grid/GridTestSupport.h"
 #include "tests/ui/grids/TreeFormTestSupport.h"
 #include "ui/grids/StumpHtInFeetInput.h"
 
@@ -410,6 +411,29 @@ TEST_F(StumpForm, CancelStoresNothing) {
     EXPECT_EQ(form.DoModal(), 2);
     EXPECT_EQ(doc->TreeDbh[0], 10.0f);
     EXPECT_EQ(doc->TreeProduct[0], 3);
+}
+
+// Escape on the grid leaves the form open; Cancel over a typed tree asks
+// first and keeps it unless told to drop it.
+TEST_F(StumpForm, EscapeKeepsTheFormAndCancelAsksBeforeDroppingTypedTrees) {
+    auto form = OpenStump();
+    form->activateWindow();
+    CSpreadGrid* grid = form->TreeGridControl();
+    grid->setFocus();
+    SSSetActiveCell(grid, form->ColumnOf(kScDbh), 1);
+    QApplication::processEvents();
+    qvtest::PressKey(QApplication::focusWidget(), Qt::Key_2, Qt::NoModifier, "2");
+    qvtest::PressKey(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(Cell(*form, kScDbh, 1), "2");
+    qvtest::PressKey(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible()) << "Escape closed the form";
+    form->OnCommand(IDCANCEL);
+    EXPECT_EQ(presenter.LastText(), "Discard the trees typed on this page?");
+    EXPECT_TRUE(form->isVisible()) << "the default keeps the typed tree";
+    presenter.QueueAnswer(IDYES);
+    form->OnCommand(IDCANCEL);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), static_cast<int>(IDCANCEL));
 }
 
 TEST_F(StumpForm, MetricPlotSizeGoesBackAsStoredWhenUnchanged) {

@@ -161,4 +161,50 @@ TEST_F(TreeEntryKeys, BackspaceAndCtrlAOpenTheCellsEditorWithItsTextSelected) {
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
+// Escape on the grid with no cell being edited, and the close box, leave
+// the form open with the trees just typed: the form closes only by OK or
+// Cancel, and Cancel over typed trees asks first, keeping them unless told
+// to drop them.
+TEST_F(TreeEntryKeys, EscapeKeepsTheFormAndCancelAsksBeforeDroppingTypedTrees) {
+    Go(kColDbh, 1);
+    Keys("17");
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Cell(*form, kColDbh, 1), "17");
+    ASSERT_EQ(Focus(), Grid()) << "no cell editor is open";
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible()) << "Escape closed the form";
+    EXPECT_EQ(form->result(), 0);
+    form->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->isVisible()) << "the close box closed the form";
+    EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+
+    // Cancel asks; its default (no) keeps the form and the typed tree.
+    form->OnCommand(CHtInFeetInput::kCancel);
+    ASSERT_EQ(presenter.Count(), 1u);
+    EXPECT_EQ(presenter.LastText(), "Discard the trees typed on this page?");
+    EXPECT_NE(presenter.Boxes().back().type & MB_DEFBUTTON2, 0u) << "no is the default";
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Cell(*form, kColDbh, 1), "17");
+    presenter.QueueAnswer(IDNO);
+    form->OnCommand(CHtInFeetInput::kCancel);
+    EXPECT_TRUE(form->isVisible());
+    // A yes drops them.
+    presenter.QueueAnswer(IDYES);
+    form->OnCommand(CHtInFeetInput::kCancel);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), static_cast<int>(IDCANCEL));
+    EXPECT_NE(doc->TreeDbh[0], 17.0f) << "nothing is saved by Cancel";
+}
+
+// Cancel with nothing typed closes at once, as before.
+TEST_F(TreeEntryKeys, CancelWithoutTypedTreesClosesWithoutAQuestion) {
+    Go(kColDbh, 1);
+    Press(Qt::Key_Down);
+    form->OnCommand(CHtInFeetInput::kCancel);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), static_cast<int>(IDCANCEL));
+    EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+}
+
 }  // namespace
