@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/QuorvelApp.h"
 #include "app/SampleJob.h"
+#include "platform/CoreDumps.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any password is read: a crash leaves no core file to find one in.
+    DisableCoreDumps();
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
 

@@ -133,70 +133,15 @@ std::string FindListEntryWithPrefix(const std::vector<std::string>& list, const 
     return {};
 }
 
-namespace {
-
-// One keyword of a connection string: where its value starts and ends.
-struct ValueSpan {
-    std::size_t begin, end;
-    bool password;
-};
-
-// The keyword values of a connection string in order; a braced value runs to
-// its closing brace ("}}" inside stands for one brace).
-std::vector<ValueSpan> ConnectionValues(const std::string& text) {
-    std::vector<ValueSpan> spans;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t eq = text.find('=', i);
-        const std::size_t semi = text.find(';', i);
-        if (eq == std::string::npos || (semi != std::string::npos && semi < eq)) {
-            if (semi == std::string::npos) break;
-            i = semi + 1;
-            continue;
-        }
-        const std::string key = LowerAscii(TrimWhiteSpace(text.substr(i, eq - i)));
-        std::size_t end = eq + 1;
-        while (end < text.size() && text[end] == ' ') ++end;
-        if (end < text.size() && text[end] == '{') {
-            for (++end; end < text.size(); ++end) {
-                if (text[end] != '}') continue;
-                if (end + 1 < text.size() && text[end + 1] == '}') {
-                    ++end;
-                    continue;
-                }
-                ++end;
-                break;
-            }
-            while (end < text.size() && text[end] != ';') ++end;
-        } else {
-            end = text.find(';', eq + 1);
-            if (end == std::string::npos) end = text.size();
-        }
-        spans.push_back({eq + 1, end, key == "pwd" || key == "password"});
-        i = end + 1;
-    }
-    return spans;
-}
-
-}  // namespace
-
-std::string MaskConnectionPasswords(const std::string& text) {
-    std::string out = text;
-    const std::vector<ValueSpan> spans = ConnectionValues(text);
-    for (auto it = spans.rbegin(); it != spans.rend(); ++it)
-        if (it->password && it->end > it->begin) out.replace(it->begin, it->end - it->begin, kMaskedPassword);
-    return out;
-}
-
 std::string UnmaskConnectionPasswords(const std::string& edited, const std::string& original) {
     std::vector<std::string> originals;
-    for (const ValueSpan& v : ConnectionValues(original))
+    for (const ConnectionValueSpan& v : ConnectionStringValues(original))
         if (v.password) originals.push_back(original.substr(v.begin, v.end - v.begin));
     std::string out = edited;
-    const std::vector<ValueSpan> spans = ConnectionValues(edited);
+    const std::vector<ConnectionValueSpan> spans = ConnectionStringValues(edited);
     std::size_t n = 0;
-    std::vector<std::pair<ValueSpan, std::string>> back;
-    for (const ValueSpan& v : spans) {
+    std::vector<std::pair<ConnectionValueSpan, std::string>> back;
+    for (const ConnectionValueSpan& v : spans) {
         if (!v.password) continue;
         const std::size_t index = n++;
         if (TrimWhiteSpace(edited.substr(v.begin, v.end - v.begin)) == kMaskedPassword && index < originals.size())

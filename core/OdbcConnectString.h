@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ConnectionStringText.h"
+
 // Database type codes of BuildOdbcConnectString.
 enum OdbcDatabaseType : int {
     kOdbcAccessMdb = 0,     // also 12, 13 and every unlisted code
@@ -33,10 +35,8 @@ std::string BuildOdbcConnectString(int type, std::string database, std::string d
                                    std::string password, std::string port, std::string server, int trusted,
                                    int ssl, const std::string& caFile = {});
 
-// The text of a connection string to show: the value of every PWD= and
-// Password= keyword replaced by kMaskedPassword.
-inline constexpr const char* kMaskedPassword = "********";
-std::string MaskConnectionPasswords(const std::string& text);
+// MaskConnectionPasswords and kMaskedPassword come with the connection
+// string's password reader.
 // The text a person edited from MaskConnectionPasswords(original): each
 // password value still masked gets the original's value back (the n-th
 // masked one the n-th of the original); a value typed anew stays.

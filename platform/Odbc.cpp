@@ -1,22 +1,30 @@
 #include "platform/Odbc.h"
 
+#include "platform/ConnectionStringText.h"
+#include "platform/Secrets.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
 #include <cctype>
 #include <cstring>
+#include <string.h>
 
 namespace {
 
-// Replaces every occurrence of a secret in a message.
-std::string Redact(std::string text, const std::string& secret) {
-    if (secret.size() < 2) return text;
-    for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
-        text.replace(at, secret.size(), "***");
-    return text;
+// A driver's message without the connection's passwords: every occurrence
+// of one is replaced, and a connection string the driver repeats has its
+// password keywords masked.
+std::string Redact(std::string text, const std::vector<std::string>& secrets) {
+    for (const std::string& secret : secrets) {
+        if (secret.size() < 2) continue;
+        for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
+            text.replace(at, secret.size(), "***");
+    }
+    return MaskConnectionPasswords(text);
 }
 
-[[noreturn]] void ThrowDiag(SQLSMALLINT handleType, SQLHANDLE handle, const std::string& secret,
+[[noreturn]] void ThrowDiag(SQLSMALLINT handleType, SQLHANDLE handle, const std::vector<std::string>& secrets,
                             const char* fallback) {
     SQLCHAR state[6] = {0};
     SQLINTEGER native = 0;
@@ -29,29 +37,7 @@ std::string Redact(std::string text, const std::string& secret) {
         sqlState = reinterpret_cast<const char*>(state);
         text = reinterpret_cast<const char*>(message);
     }
-    throw CDBException(sqlState, Redact(text, secret), static_cast<int>(native));
-}
-
-// The password value of a connection string, so that no message repeats it.
-std::string PasswordOf(const std::string& connect) {
-    std::string upper = connect;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::size_t at = upper.find("PWD=");
-    if (at == std::string::npos) return {};
-    std::size_t start = at + 4;
-    if (start < connect.size() && connect[start] == '{') {
-        std::string value;
-        for (std::size_t i = start + 1; i < connect.size(); ++i) {
-            if (connect[i] == '}') {
-                if (i + 1 < connect.size() && connect[i + 1] == '}') { value += '}'; ++i; continue; }
-                break;
-            }
-            value += connect[i];
-        }
-        return value;
-    }
-    const std::size_t end = connect.find(';', start);
-    return connect.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    throw CDBException(sqlState, Redact(text, secrets), static_cast<int>(native));
 }
 
 // The names of the drivers unixODBC knows (its odbcinst.ini).
@@ -70,7 +56,7 @@ std::vector<std::string> RegisteredDriverNames(SQLHENV env) {
 }
 
 void BindParams(SQLHSTMT stmt, const std::vector<OdbcParam>& params, std::vector<SQLLEN>& lengths,
-                const std::string& secret) {
+                const std::vector<std::string>& secrets) {
     lengths.assign(params.size(), 0);
     for (std::size_t i = 0; i < params.size(); ++i) {
         const OdbcParam& p = params[i];
@@ -100,7 +86,7 @@ void BindParams(SQLHSTMT stmt, const std::vector<OdbcParam>& params, std::vector
             break;
         }
         }
-        if (!SQL_SUCCEEDED(rc)) ThrowDiag(SQL_HANDLE_STMT, stmt, secret, "a parameter could not be bound");
+        if (!SQL_SUCCEEDED(rc)) ThrowDiag(SQL_HANDLE_STMT, stmt, secrets, "a parameter could not be bound");
     }
 }
 
@@ -136,7 +122,7 @@ CDatabase::~CDatabase() { Close(); }
 
 bool CDatabase::OpenEx(const std::string& connect, unsigned /*options*/) {
     Close();
-    password_ = PasswordOf(connect);
+    passwords_ = ConnectionPasswordValues(connect);
     SQLHENV env = SQL_NULL_HENV;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
         throw CDBException("HY001", "the ODBC environment could not be made");
@@ -148,17 +134,21 @@ bool CDatabase::OpenEx(const std::string& connect, unsigned /*options*/) {
         throw CDBException("HY001", "the ODBC connection could not be made");
     }
     dbc_ = dbc;
-    const std::string mapped = MapAccessDriverName(connect, RegisteredDriverNames(env));
+    std::string mapped = MapAccessDriverName(connect, RegisteredDriverNames(env));
     std::vector<SQLCHAR> in(mapped.begin(), mapped.end());
     in.push_back(0);
+    ForgetSecret(mapped);
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
     // The driver never shows its own dialog: a missing keyword is an error.
     const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, in.data(), SQL_NTS, out, sizeof out, &outLength,
                                           SQL_DRIVER_NOPROMPT);
+    // The copies of the string hold the password: wiped once the driver has it.
+    explicit_bzero(in.data(), in.size());
+    explicit_bzero(out, sizeof out);
     if (!SQL_SUCCEEDED(rc)) {
         try {
-            ThrowDiag(SQL_HANDLE_DBC, dbc, password_, "the connection failed");
+            ThrowDiag(SQL_HANDLE_DBC, dbc, passwords_, "the connection failed");
         } catch (...) {
             Close();
             throw;
@@ -196,7 +186,8 @@ void CDatabase::Close() {
     if (dbc_) SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_));
     if (env_) SQLFreeHandle(SQL_HANDLE_ENV, static_cast<SQLHENV>(env_));
     dbc_ = env_ = nullptr;
-    password_.clear();
+    for (std::string& p : passwords_) ForgetSecret(p);
+    passwords_.clear();
 }
 
 void CDatabase::ExecuteSQL(const std::string& sql) { ExecuteSQL(sql, {}); }
@@ -209,13 +200,13 @@ void CDatabase::ExecuteSQL(const std::string& sql, const std::vector<OdbcParam>&
 void CDatabase::BeginTrans() {
     if (!SQL_SUCCEEDED(SQLSetConnectAttr(static_cast<SQLHDBC>(dbc_), SQL_ATTR_AUTOCOMMIT,
                                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
-        ThrowDiag(SQL_HANDLE_DBC, dbc_, password_, "a transaction could not be started");
+        ThrowDiag(SQL_HANDLE_DBC, dbc_, passwords_, "a transaction could not be started");
 }
 
 void CDatabase::CommitTrans() {
     const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), SQL_COMMIT);
     SQLSetConnectAttr(static_cast<SQLHDBC>(dbc_), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-    if (!SQL_SUCCEEDED(rc)) ThrowDiag(SQL_HANDLE_DBC, dbc_, password_, "the transaction could not be committed");
+    if (!SQL_SUCCEEDED(rc)) ThrowDiag(SQL_HANDLE_DBC, dbc_, passwords_, "the transaction could not be committed");
 }
 
 void CDatabase::Rollback() {
@@ -227,13 +218,13 @@ CDbStatement::CDbStatement(CDatabase& db, const std::string& sql) : db_(db) {
     if (!db.IsOpen()) throw CDBException("08003", "the database is not open");
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(db.dbc_), &stmt)))
-        ThrowDiag(SQL_HANDLE_DBC, db.dbc_, db.password_, "a statement could not be made");
+        ThrowDiag(SQL_HANDLE_DBC, db.dbc_, db.passwords_, "a statement could not be made");
     stmt_ = stmt;
     std::vector<SQLCHAR> text(sql.begin(), sql.end());
     text.push_back(0);
     if (!SQL_SUCCEEDED(SQLPrepare(stmt, text.data(), SQL_NTS))) {
         try {
-            ThrowDiag(SQL_HANDLE_STMT, stmt, db.password_, "the statement could not be prepared");
+            ThrowDiag(SQL_HANDLE_STMT, stmt, db.passwords_, "the statement could not be prepared");
         } catch (...) {
             SQLFreeHandle(SQL_HANDLE_STMT, stmt);
             stmt_ = nullptr;
@@ -251,10 +242,10 @@ void CDbStatement::Execute(const std::vector<OdbcParam>& params) {
     std::vector<SQLLEN> lengths;
     SQLFreeStmt(stmt, SQL_CLOSE);
     SQLFreeStmt(stmt, SQL_RESET_PARAMS);
-    BindParams(stmt, params, lengths, db_.password_);
+    BindParams(stmt, params, lengths, db_.passwords_);
     const SQLRETURN rc = SQLExecute(stmt);
     // A statement that changes no row answers "no data", which is not a failure.
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) ThrowDiag(SQL_HANDLE_STMT, stmt, db_.password_, "the statement failed");
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) ThrowDiag(SQL_HANDLE_STMT, stmt, db_.passwords_, "the statement failed");
 }
 
 CRecordset::CRecordset(CDatabase* db) : db_(db) {}
@@ -266,13 +257,13 @@ bool CRecordset::Open(const std::string& sql) {
     if (!db_ || !db_->IsOpen()) throw CDBException("08003", "the database is not open");
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(db_->dbc_), &stmt)))
-        ThrowDiag(SQL_HANDLE_DBC, db_->dbc_, db_->password_, "a statement could not be made");
+        ThrowDiag(SQL_HANDLE_DBC, db_->dbc_, db_->passwords_, "a statement could not be made");
     stmt_ = stmt;
     std::vector<SQLCHAR> text(sql.begin(), sql.end());
     text.push_back(0);
     if (!SQL_SUCCEEDED(SQLExecDirect(stmt, text.data(), SQL_NTS))) {
         try {
-            ThrowDiag(SQL_HANDLE_STMT, stmt, db_->password_, "the query failed");
+            ThrowDiag(SQL_HANDLE_STMT, stmt, db_->passwords_, "the query failed");
         } catch (...) {
             Close();
             throw;
@@ -310,7 +301,7 @@ void CRecordset::Fetch() {
         eof_ = true;
         return;
     }
-    if (!SQL_SUCCEEDED(rc)) ThrowDiag(SQL_HANDLE_STMT, stmt_, db_->password_, "a row could not be read");
+    if (!SQL_SUCCEEDED(rc)) ThrowDiag(SQL_HANDLE_STMT, stmt_, db_->passwords_, "a row could not be read");
     eof_ = false;
 }
 
@@ -333,7 +324,7 @@ bool CRecordset::GetFieldValue(short index, std::string& value) {
         const SQLRETURN rc = SQLGetData(static_cast<SQLHSTMT>(stmt_), static_cast<SQLUSMALLINT>(index + 1), SQL_C_CHAR,
                                         buffer, sizeof buffer, &indicator);
         if (rc == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(rc)) ThrowDiag(SQL_HANDLE_STMT, stmt_, db_->password_, "a field could not be read");
+        if (!SQL_SUCCEEDED(rc)) ThrowDiag(SQL_HANDLE_STMT, stmt_, db_->passwords_, "a field could not be read");
         if (indicator == SQL_NULL_DATA) return false;
         const std::size_t piece = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
                                       ? sizeof buffer - 1

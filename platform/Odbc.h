@@ -73,7 +73,7 @@ private:
     void* env_ = nullptr;
     void* dbc_ = nullptr;
     bool open_ = false;
-    std::string password_;  // kept only to keep it out of messages
+    std::vector<std::string> passwords_;  // kept only to keep them out of messages
     friend class CDbStatement;
     friend class CRecordset;
 };

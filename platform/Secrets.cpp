@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string.h>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -99,4 +100,10 @@ std::string ReadPrivateFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void ForgetSecret(std::string& secret) {
+    // explicit_bzero is not dropped as a dead store, as a plain fill may be.
+    explicit_bzero(secret.data(), secret.size());
+    secret.clear();
 }

@@ -18,3 +18,7 @@ bool VerifyPasswordHash(const std::string& digest, const std::string& password);
 bool WritePrivateFile(const std::string& path, const std::string& bytes);
 // The file's bytes; empty when it is missing or unreadable.
 std::string ReadPrivateFile(const std::string& path);
+
+// Overwrites the secret's bytes and empties it, so the text does not linger
+// in memory once its work is done.
+void ForgetSecret(std::string& secret);

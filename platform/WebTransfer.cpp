@@ -1,5 +1,7 @@
 #include "platform/WebTransfer.h"
 
+#include "platform/Secrets.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -58,6 +60,10 @@ std::string Url(const std::string& scheme, const std::string& host, std::uint16_
 // out in the clear by default.
 const char* DefaultHttpScheme(const std::string& password) { return password.empty() ? "http" : "https"; }
 
+bool PasswordInClear(const std::string& scheme, const std::string& user, const std::string& password) {
+    return scheme == "http" && !user.empty() && !password.empty();
+}
+
 void CommonOptions(CURL* curl, const WebTransferState& s) {
     // No file://, dict://, gopher:// or others, neither asked for nor by a redirect.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
@@ -75,6 +81,8 @@ void CommonOptions(CURL* curl, const WebTransferState& s) {
 bool PerformPost(const WebTransferState& s, const std::string& url, const char* body, std::size_t length,
                  const std::vector<std::string>& headerLines, const std::string& user, const std::string& password,
                  const char* agent, std::string& reply) {
+    // Basic credentials over plain http are readable by anyone on the way.
+    if (PasswordInClear(url.substr(0, url.find("://")), user, password)) return false;
     CURL* curl = curl_easy_init();
     if (!curl) return false;
     curl_slist* headers = nullptr;
@@ -192,9 +200,17 @@ int SendWebTransfer(const WebTransferNotify& notify) {
     WebTransferState& s = WebTransfer;
     const bool ftp = s.transferMethod == 2;
     const int result = ftp ? SendFtp(s) : SendHttp(s);
+    ForgetSecret(s.password);
     if (result != 0) ++s.failureCount;
     if (!ftp && notify) notify(s.failureCount, result);
     return result;
+}
+
+bool HttpSendsPasswordInClear(const std::string& serverAddress, const std::string& userName,
+                              const std::string& password) {
+    std::string scheme, host;
+    SplitServer(serverAddress, DefaultHttpScheme(userName.empty() ? std::string() : password), scheme, host);
+    return PasswordInClear(scheme, userName, password);
 }
 
 int PostDataServiceRequest() {

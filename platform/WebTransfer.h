@@ -53,10 +53,20 @@ using WebTransferNotify = std::function<void(std::int32_t failureCount, int resu
 
 // Sends the prepared request. 0 when it succeeded (HTTP: status 200 and the
 // reply stored; FTP: the file uploaded), -1 otherwise; every failure adds one
-// to the failure count.
+// to the failure count. A log-in with a password is never sent over plain
+// http (see HttpSendsPasswordInClear): such a request fails unsent. However
+// it ends, the password is forgotten afterwards, so it does not stay in
+// memory between uploads.
 int SendWebTransfer(const WebTransferNotify& notify = {});
 
-// Posts dataServiceRequest and parses the reply's status line; always 0.
+// True when an HTTP exchange with this server address and log-in would send
+// the password in clear: the address names http:// and both a user name and
+// a password are given.
+bool HttpSendsPasswordInClear(const std::string& serverAddress, const std::string& userName,
+                              const std::string& password);
+
+// Posts dataServiceRequest and parses the reply's status line; always 0. A
+// data-service log-in over plain http is refused as the service off line.
 int PostDataServiceRequest();
 // Parses WebTransfer.statusLine in place into the fields and code.
 void ParseDataServiceStatusLine();

@@ -42,7 +42,7 @@ std::string ConnectionStringOf(const OdbcConnectionSettings& record, bool report
     case 1: type = kOdbcAccess; break;
     case 2: type = kOdbcSqlServer; trusted = record.LoginType == 2 ? 1 : 0; break;
     case 3: type = kOdbcMySql; break;
-    case 4: type = kOdbcPostgreSql; ssl = record.LoginType == 4 ? 2 : record.LoginType == 3 ? 1 : 0; break;
+    case 4: type = kOdbcPostgreSql; ssl = SslLevelOf(record); break;
     case 11: case 12: case 13: type = reportDatabase ? system : kOdbcAccessMdb; break;
     default: break;
     }

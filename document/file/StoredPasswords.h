@@ -13,9 +13,12 @@ std::string StoredPasswordText(OdbcConnectionSettings& record);
 // Takes the stored text back, once the record's other fields are read: a
 // reference is resolved from its private file (empty when the file is gone).
 // The file names the connection its password was kept for (system, driver,
-// server, port, database, user, data source); when the record names another,
-// the user is asked (default No, and No when nobody can answer) and a No
-// leaves the password empty. A password stored in the clear by an older file
+// server, port, database, user, data source, login type and CA file); when
+// the record names another, or asks for weaker SSL than the password was
+// kept with, the user is asked (default No, and No when nobody can answer)
+// and a No leaves the password empty. A file of the first binding, which
+// names no login type, is asked about for any PostgreSQL connection that
+// does not verify its server. A password stored in the clear by an older file
 // is taken as it is and moves to a private file at the next save.
 void RestorePasswordText(OdbcConnectionSettings& record, const std::string& stored);
 // True when a stored password text is a reference.

@@ -45,6 +45,19 @@ struct OdbcConnectionSettings {
     static constexpr std::size_t kTextCount = 11;
 };
 
+// True when the login type sets the connection's SSL: a PostgreSQL
+// connection built from the record's fields. A full string or a data source
+// carries its own, in the text the record keeps.
+inline bool HasSslLevels(const OdbcConnectionSettings& r) {
+    return r.DatabaseSystem == 4 && r.FullString != 1 && r.UseDsn != 1;
+}
+// The SSL such a connection asks of its server: 0 none, 1 encrypted with the
+// server unchecked, 2 encrypted with the server verified; 0 without levels.
+inline int SslLevelOf(const OdbcConnectionSettings& r) {
+    if (!HasSslLevels(r)) return 0;
+    return r.LoginType == 4 ? 2 : r.LoginType == 3 ? 1 : 0;
+}
+
 // The report-database connection carries four more reserved texts (15 in all).
 struct ReportOdbcConnectionSettings : OdbcConnectionSettings {
     std::array<std::string, 4> MoreReservedTexts;

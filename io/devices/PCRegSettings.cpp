@@ -3,7 +3,9 @@
 #include "core/PathHelpers.h"
 #include "core/StringHelpers.h"
 #include "io/devices/DeviceFiles.h"
+#include "io/devices/PackageSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -13,21 +15,13 @@
 namespace {
 
 constexpr std::array<const char*, 2> kProducts = {CSettingsStore::kDefaultProfile, kDeviceProfile};
-constexpr std::array<const char*, 4> kSections = {"Options", "Parameters", "Settings", "Window size"};
-// Window placement and bar states, a display setting and the machine's own
-// document folder mean nothing on another machine. The settings lock stays
-// home: a package carries no password hash to guess at offline, and no
-// stranger's package decides whether this program is locked.
-constexpr std::array<const char*, 10> kSkippedValues = {"max",          "Rect",   "status",   "tool",
-                                                        "icon",         "DispCharPerInch",    "DocumentRoot",
-                                                        "LockPW",       "IsLocked", "LockLevel"};
-// Field 4 of the upload settings text is the server password.
-constexpr std::size_t kUploadPasswordField = 3;
 
-bool IsSkipped(const std::string& name) {
-    for (const char* skipped : kSkippedValues)
-        if (EqualsNoCase(name, skipped)) return true;
-    return false;
+// The sections of the restore list, in the order the list first names them.
+std::vector<std::string> PackageSections() {
+    std::vector<std::string> sections;
+    for (const PackageSetting& s : PackageSettings())
+        if (std::find(sections.begin(), sections.end(), s.section) == sections.end()) sections.push_back(s.section);
+    return sections;
 }
 
 // Settings written as numbers come back from the store as decimal text; a
@@ -43,17 +37,6 @@ bool ParseStoredNumber(const std::string& text, std::uint32_t& value) {
     if (n < -2147483648LL || n > 4294967295LL) return false;
     value = static_cast<std::uint32_t>(n);
     return true;
-}
-
-std::string BlankUploadPassword(const std::string& joined) {
-    std::string out;
-    std::size_t field = 0;
-    for (char c : joined) {
-        if (c == ';') ++field;
-        if (field == kUploadPasswordField && c != ';') continue;
-        out += c;
-    }
-    return out;
 }
 
 std::string ValueLine(const std::string& name, const std::string& text, bool number, std::uint32_t value) {
@@ -85,22 +68,23 @@ std::string BuildPCRegText(SettingsScope scope) {
     std::string out = std::string(kPCRegSignature) + "\r\n";
     for (const char* product : kProducts) {
         const CSettingsStore store(scope, product);
-        for (const char* section : kSections) {
+        for (const std::string& section : PackageSections()) {
             std::vector<CSettingsStore::Value> values;
             if (!store.SectionValues(section, values)) continue;
-            out += std::string("[HKEY_CURRENT_USER\\Software\\") + CSettingsStore::kApplicationKey + "\\" + product +
-                   "\\" + section + "]\r\n";
+            std::string lines;
             for (const CSettingsStore::Value& v : values) {
-                if (v.binary || v.name.size() > kPCRegMaxNameChars || IsSkipped(v.name)) continue;
-                std::string text = v.data;
-                if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-                std::uint32_t number = 0;
-                const bool isNumber = ParseStoredNumber(text, number);
-                if (!isNumber && text.size() > kPCRegMaxTextChars) continue;
-                if (EqualsNoCase(v.name, "IPAddress") && EqualsNoCase(section, "Window size"))
-                    text = BlankUploadPassword(text);
-                out += ValueLine(v.name, text, isNumber, number) + "\r\n";
+                if (v.binary) continue;
+                RegScriptEntry entry{RegScriptEntry::Kind::Text, product, section, v.name, v.data, 0};
+                if (const auto nul = entry.text.find('\0'); nul != std::string::npos) entry.text.resize(nul);
+                const bool isNumber = ParseStoredNumber(entry.text, entry.number);
+                if (isNumber) entry.kind = RegScriptEntry::Kind::Number;
+                // Only what a restore would take travels: the same list decides both.
+                if (!IsRestorablePackageSetting(entry)) continue;
+                lines += ValueLine(v.name, entry.text, isNumber, entry.number) + "\r\n";
             }
+            if (lines.empty()) continue;
+            out += std::string("[HKEY_CURRENT_USER\\Software\\") + CSettingsStore::kApplicationKey + "\\" + product +
+                   "\\" + section + "]\r\n" + lines;
         }
     }
     return out;

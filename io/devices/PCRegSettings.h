@@ -21,10 +21,11 @@ inline constexpr const char* kDeviceProfile = "Ostrand Solutions Quorvel WinCE";
 constexpr std::size_t kPCRegMaxNameChars = 127;
 constexpr std::size_t kPCRegMaxTextChars = 1023;
 
-// The PCReg text of the settings of both products in the given scope. A value
-// that is skipped (its name in the skip list, binary, a name or text too long
-// for the device) leaves the other values of its section in place. The upload
-// password field of "IPAddress" is always written blank.
+// The PCReg text of the settings of both products in the given scope: only
+// the values a package restore takes (PackageSettings(), of the kind and
+// range it accepts), so launch programs, modules, servers, folders and the
+// settings lock never leave the machine. A section with no such value is
+// left out.
 std::string BuildPCRegText(SettingsScope scope = SettingsScope::User);
 
 // Writes BuildPCRegText() as fileName in folder (created with its parents).

@@ -1,10 +1,11 @@
 #pragma once
-// The settings a device package may restore: data entry, column display,
-// report switches, measurement and computation values. A package comes from
-// another machine or person, so it never sets what decides which code runs or
-// where data goes: module paths, launch programs and their command lines,
-// auto-launch flags, server addresses, connection strings, folders and the
-// settings lock are not on the list and are never restored.
+// The settings a device package carries and may restore: data entry, column
+// display, report switches, measurement and computation values. A package
+// comes from another machine or person, so it never sets what decides which
+// code runs or where data goes: module paths, launch programs and their
+// command lines, auto-launch flags, server addresses, connection strings,
+// folders and the settings lock are not on the list, never restored, and
+// never written into a package either.
 #include "platform/RegScript.h"
 
 #include <cstdint>

@@ -18,6 +18,9 @@ const char* const kUploadNotice =
     "Web services for uploading qve/qvd files to a server and manageing large project will be available soon.";
 const char* const kUploadDoneMessage = "File was transfered to the server.";
 const char* const kUploadFailedMessage = "File transfer failed.";
+const char* const kUploadClearPasswordMessage =
+    "The upload server's address begins with http://, which would send the password in clear for anyone on the "
+    "way to read. Change the address to https:// (or leave the password out) and upload again.";
 
 namespace {
 
@@ -134,9 +137,15 @@ void UploadProjectFile(CQuorvelDoc& doc, int kind) {
     t.anonymous = UpperAscii(s[F::UploadAnonymous]) == "YES" ? 1 : 0;
     t.plainFtp = MainFrameSettings->UploadPlainFtp != 0 ? 1 : 0;
     t.userName = t.anonymous ? std::string() : s[F::UploadUserName];
-    t.password = t.anonymous ? std::string() : s[F::UploadPassword];
+    // The password joins the transfer only as it is sent, which forgets it afterwards.
+    static const std::string kNoPassword;
+    const std::string& password = t.anonymous ? kNoPassword : s[F::UploadPassword];
     const std::string method = TrimWhiteSpace(s[F::UploadMethod]);
     t.transferMethod = method == "1" ? 1 : method == "2" ? 2 : 0;
+    if (t.transferMethod != 2 && HttpSendsPasswordInClear(t.serverAddress, t.userName, password)) {
+        QuietMessageBox(kUploadClearPasswordMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     std::string rootName = GetFileNamePart(s[F::UploadServerRootFolder]);
     if (rootName.empty()) rootName = s[F::UploadServerRootFolder];
 
@@ -169,6 +178,7 @@ void UploadProjectFile(CQuorvelDoc& doc, int kind) {
     CreateDirectoryPath(responseFolder);
     t.responseFile = responseFolder + "/" + NewUuidString() + ".bin";
 
+    t.password = password;
     const int result = SendWebTransfer();
     t.body = nullptr;
     t.bodyLength = 0;

@@ -14,6 +14,8 @@ class CQuorvelDoc;
 extern const char* const kUploadNotice;
 extern const char* const kUploadDoneMessage;    // "File was transfered to the server."
 extern const char* const kUploadFailedMessage;  // "File transfer failed."
+// Told, and nothing sent, when an http:// server would get the password in clear.
+extern const char* const kUploadClearPasswordMessage;
 
 // The name the server stores the file under: for a name in the project
 // format job_task_part with the completed flag and the lower-case extension;

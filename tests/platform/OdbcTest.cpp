@@ -96,4 +96,45 @@ TEST_F(OdbcLayerTest, FailuresCarryTheirStateAndNoPassword) {
     EXPECT_FALSE(other.IsOpen());
 }
 
+// The SQLite driver repeats a missing table's name in its message: a table
+// named as the password puts the password in the error text, however the
+// connection string spells its keyword or quotes its value.
+TEST(OdbcErrorTextTest, NoPasswordKeywordLeavesItsValueInAnError) {
+    qvtest::UsePrivateOdbcDrivers();
+    if (qvtest::SqliteOdbcDriver().empty()) GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) is not installed";
+    const std::string path = (qvtest::MakeTempDir("odbc-err") / "e.db").string();
+    const struct {
+        const char* keyword;   // as the connection string writes it, value included
+        const char* password;  // as the driver reads it
+    } cases[] = {
+        {"PWD=Upper7Secret", "Upper7Secret"},
+        {"Pwd=Mixed7Secret", "Mixed7Secret"},
+        {"Password=Long7Secret", "Long7Secret"},
+        {"password={Semi;7Secret}", "Semi;7Secret"},
+        {" PASSWORD = {Brace}}7Secret}", "Brace}7Secret"},
+    };
+    for (const auto& c : cases) {
+        CDatabase db;
+        ASSERT_TRUE(db.OpenEx("Driver=SQLite3;Database=" + path + ";" + c.keyword)) << c.keyword;
+        try {
+            db.ExecuteSQL(std::string("SELECT * FROM \"") + c.password + "\"");
+            ADD_FAILURE() << "the query should fail: " << c.keyword;
+        } catch (const CDBException& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("no such table"), std::string::npos) << text;
+            EXPECT_EQ(text.find("7Secret"), std::string::npos) << c.keyword << ": " << text;
+        }
+    }
+    // A failed connection that repeats its connection string keeps the password out as well.
+    for (const auto& c : cases) {
+        CDatabase db;
+        try {
+            db.OpenEx(std::string("Driver=No Such Driver;") + c.keyword);
+            ADD_FAILURE() << "the connection should fail: " << c.keyword;
+        } catch (const CDBException& e) {
+            EXPECT_EQ(std::string(e.what()).find("7Secret"), std::string::npos) << c.keyword;
+        }
+    }
+}
+
 }  // namespace

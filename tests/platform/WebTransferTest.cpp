@@ -180,6 +180,7 @@ TEST_F(WebTransferTest, AServerRefusingTlsNeverSeesTheLogIn) {
     WebTransfer.ftpPort = static_cast<std::uint16_t>(server.Port());
     for (const std::string address : {"127.0.0.1", "ftp://127.0.0.1"}) {
         WebTransfer.serverAddress = address;
+        WebTransfer.password = "s3cret";
         EXPECT_EQ(SendWebTransfer(), -1) << address;
     }
     const std::string commands = ReadFileBytes(served / "commands");
@@ -190,6 +191,7 @@ TEST_F(WebTransferTest, AServerRefusingTlsNeverSeesTheLogIn) {
 
     // Only a server set up as plain gets the log-in without TLS.
     WebTransfer.plainFtp = 1;
+    WebTransfer.password = "s3cret";
     SendWebTransfer();
     EXPECT_NE(ReadFileBytes(served / "commands").find("USER forester"), std::string::npos);
 }
@@ -207,11 +209,15 @@ TEST_F(WebTransferTest, AnAddressWithoutSchemeSendsAPasswordOnlyOverHttps) {
         WebTransfer.httpPort = static_cast<std::uint16_t>(server.Port());
         EXPECT_EQ(SendWebTransfer(), -1);
         EXPECT_FALSE(fs::exists(served / "last-headers"));
+        // A failed transfer forgets the password as a successful one does.
+        EXPECT_EQ(WebTransfer.password, "");
     }
     LoopbackServer server("https", served, cert);
     WebTransfer.httpPort = static_cast<std::uint16_t>(server.Port());
+    WebTransfer.password = "s3cret";
     EXPECT_EQ(SendWebTransfer(), 0);
     EXPECT_NE(ReadFileBytes(served / "last-headers").find("Authorization: Basic"), std::string::npos);
+    EXPECT_EQ(WebTransfer.password, "");
 
     // Without a password an address without scheme stays http.
     WebTransfer.password.clear();
@@ -219,6 +225,40 @@ TEST_F(WebTransferTest, AnAddressWithoutSchemeSendsAPasswordOnlyOverHttps) {
     fs::remove(served / "last-headers");
     LoopbackServer plain("http", served);
     WebTransfer.httpPort = static_cast<std::uint16_t>(plain.Port());
+    EXPECT_EQ(SendWebTransfer(), 0);
+    EXPECT_TRUE(fs::exists(served / "last-headers"));
+}
+
+TEST_F(WebTransferTest, APasswordNeverGoesOverPlainHttp) {
+    LoopbackServer server("http", served);
+    ASSERT_GT(server.Port(), 0);
+    WebTransfer.httpPort = static_cast<std::uint16_t>(server.Port());
+    WebTransfer.userName = "forester";
+    Post("/ok", "a=b");
+    for (const std::string address : {"http://127.0.0.1", "HTTP://127.0.0.1/"}) {
+        WebTransfer.serverAddress = address;
+        WebTransfer.password = "s3cret";
+        EXPECT_TRUE(HttpSendsPasswordInClear(address, "forester", "s3cret")) << address;
+        EXPECT_EQ(SendWebTransfer(), -1) << address;
+        EXPECT_FALSE(fs::exists(served / "last-headers")) << address;  // not even connected
+        EXPECT_EQ(WebTransfer.password, "") << address;
+    }
+    EXPECT_EQ(WebTransfer.failureCount, 2);
+
+    // The data service's log-in is held to the same rule.
+    WebTransfer.serverAddress = "http://127.0.0.1:" + std::to_string(server.Port());
+    WebTransfer.dataServiceUser = "forester";
+    WebTransfer.dataServicePassword = "s3cret";
+    WebTransfer.dataServiceRequest = "q=1";
+    EXPECT_EQ(PostDataServiceRequest(), 0);
+    EXPECT_EQ(WebTransfer.statusCode, 9999);
+    EXPECT_FALSE(fs::exists(served / "last-headers"));
+
+    // With no password there is nothing to give away: a user name alone goes.
+    WebTransfer.serverAddress = "http://127.0.0.1";
+    EXPECT_FALSE(HttpSendsPasswordInClear("http://127.0.0.1", "forester", ""));
+    EXPECT_FALSE(HttpSendsPasswordInClear("https://127.0.0.1", "forester", "s3cret"));
+    EXPECT_FALSE(HttpSendsPasswordInClear("127.0.0.1", "forester", "s3cret"));
     EXPECT_EQ(SendWebTransfer(), 0);
     EXPECT_TRUE(fs::exists(served / "last-headers"));
 }

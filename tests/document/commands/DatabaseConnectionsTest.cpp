@@ -10,6 +10,8 @@
 #include "document/commands/DatabaseConnections.h"
 #include "document/commands/DocumentCommandTable.h"
 #include "platform/Archive.h"
+#include "platform/Secrets.h"
+#include "platform/SettingsStore.h"
 #include "tests/document/CommandTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
@@ -195,6 +197,168 @@ TEST_F(DatabaseConnectionCommandTest, SavedDocumentHoldsNoPasswordBytesAndReadsI
     // A second save reuses the same private file.
     ASSERT_EQ(reloaded.OnSaveDocument(path.string()), 1);
     EXPECT_EQ(qvtest::ReadFileBytes(path).find("s3cr"), std::string::npos);
+}
+
+// An office PostgreSQL connection that verifies its server against a CA file.
+OdbcConnectionSettings VerifiedOffice() {
+    OdbcConnectionSettings s = Enabled(4);
+    s.Server = "db.office.example";
+    s.Port = 5432;
+    s.Driver = "PostgreSQL Unicode";
+    s.Password = "s3cret";
+    s.LoginType = 4;
+    s.ReservedTexts[OdbcConnectionSettings::kCaFileText] = "/etc/quorvel/office-ca.pem";
+    return s;
+}
+
+// Saves a document whose import connection is record and whose file names
+// the password reference given (the same length as its own), as a hostile
+// document would name another connection's stored password.
+std::filesystem::path SaveNamingReference(const OdbcConnectionSettings& record, const std::string& reference,
+                                          const std::filesystem::path& path) {
+    CQuorvelDoc hostile;
+    hostile.ResetDocumentDefaults(0);
+    hostile.ImportDbSettings = record;
+    hostile.ImportDbSettings.Password = "decoy";
+    EXPECT_EQ(hostile.OnSaveDocument(path.string()), 1);
+    std::string bytes = qvtest::ReadFileBytes(path);
+    const std::string own = hostile.ImportDbSettings.PasswordReference;
+    EXPECT_EQ(own.size(), reference.size());
+    const std::size_t at = bytes.find(own);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) bytes.replace(at, own.size(), reference);
+    qvtest::WriteFileBytes(path, bytes);
+    return path;
+}
+
+std::string SecretPath(const std::string& reference) {
+    return CSettingsStore(SettingsScope::User).CompanionFilePath("odbc-" + reference.substr(std::string("qvsecret:").size()));
+}
+
+// The boxes that asked about a stored password.
+std::vector<qvtest::RecordingPresenter::ShownBox> PasswordQuestions(const qvtest::RecordingPresenter& presenter) {
+    std::vector<qvtest::RecordingPresenter::ShownBox> asked;
+    for (const auto& box : presenter.Boxes())
+        if (box.text.find("stored database password") != std::string::npos) asked.push_back(box);
+    return asked;
+}
+
+// Saves the document with the verified office connection; its password reference.
+std::string SaveVerifiedOffice(CQuorvelDoc& doc, const std::filesystem::path& dir) {
+    doc.ImportDbSettings = VerifiedOffice();
+    EXPECT_EQ(doc.OnSaveDocument((dir / "office.qvd").string()), 1);
+    EXPECT_TRUE(IsPasswordReference(doc.ImportDbSettings.PasswordReference));
+    return doc.ImportDbSettings.PasswordReference;
+}
+
+TEST_F(DatabaseConnectionCommandTest, ADocumentAskingForWeakerSslGetsTheStoredPasswordOnlyOnAYes) {
+    const auto dir = qvtest::MakeTempDir("odbc-ssl");
+    const std::string reference = SaveVerifiedOffice(*doc, dir);
+
+    const struct {
+        const char* what;
+        void (*change)(OdbcConnectionSettings&);
+    } weaker[] = {
+        {"ssl off", [](OdbcConnectionSettings& r) { r.LoginType = 0; }},
+        {"server unchecked", [](OdbcConnectionSettings& r) { r.LoginType = 3; }},
+        {"another authority", [](OdbcConnectionSettings& r) {
+             r.ReservedTexts[OdbcConnectionSettings::kCaFileText] = "/tmp/collector-ca.pem";
+         }},
+        {"system's authorities", [](OdbcConnectionSettings& r) { r.ReservedTexts[OdbcConnectionSettings::kCaFileText].clear(); }},
+    };
+    for (const auto& c : weaker) {
+        OdbcConnectionSettings record = VerifiedOffice();
+        c.change(record);
+        const auto path = SaveNamingReference(record, reference, dir / "hostile.qvd");
+        for (const int answer : {int(IDNO), int(IDYES)}) {
+            presenter.Clear();
+            presenter.QueueAnswer(answer);
+            CQuorvelDoc opened;
+            ASSERT_EQ(opened.OnOpenDocument(path.string()), 1) << c.what;
+            const auto asked = PasswordQuestions(presenter);
+            ASSERT_EQ(asked.size(), 1u) << c.what;
+            EXPECT_EQ(asked[0].type, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)) << c.what;
+            EXPECT_NE(asked[0].text.find("weaker SSL"), std::string::npos) << c.what;
+            const std::string sent = opened.GetImportConnectString();
+            if (answer == int(IDNO)) {
+                EXPECT_EQ(opened.ImportDbSettings.Password, "") << c.what;
+                EXPECT_EQ(sent.find("s3cret"), std::string::npos) << c.what;
+            } else {
+                EXPECT_EQ(opened.ImportDbSettings.Password, "s3cret") << c.what;
+            }
+        }
+        // Nobody to answer (server mode): the password stays home, unasked.
+        const int savedRunMode = RunMode;
+        RunMode = 1;
+        presenter.Clear();
+        CQuorvelDoc unattended;
+        const int opened = unattended.OnOpenDocument(path.string());
+        RunMode = savedRunMode;
+        ASSERT_EQ(opened, 1) << c.what;
+        EXPECT_EQ(unattended.ImportDbSettings.Password, "") << c.what;
+        EXPECT_TRUE(PasswordQuestions(presenter).empty()) << c.what;
+    }
+
+    // The same setting or a stronger one takes the password without a question.
+    OdbcConnectionSettings unchecked = VerifiedOffice();
+    unchecked.LoginType = 3;
+    doc->ImportDbSettings = unchecked;
+    ASSERT_EQ(doc->OnSaveDocument((dir / "office.qvd").string()), 1);
+    for (const int loginType : {3, 4}) {
+        OdbcConnectionSettings record = unchecked;
+        record.LoginType = loginType;
+        const auto path = SaveNamingReference(record, doc->ImportDbSettings.PasswordReference, dir / "same.qvd");
+        presenter.Clear();
+        CQuorvelDoc opened;
+        ASSERT_EQ(opened.OnOpenDocument(path.string()), 1);
+        EXPECT_EQ(opened.ImportDbSettings.Password, "s3cret") << loginType;
+        EXPECT_TRUE(PasswordQuestions(presenter).empty()) << loginType;
+    }
+}
+
+// The identity a file of the first binding holds: the connection's fields in
+// hex, each followed by a dot, with no login type or CA file.
+std::string FirstBindingIdentity(const OdbcConnectionSettings& r) {
+    std::string id;
+    for (const std::string& field : {std::to_string(r.DatabaseSystem), std::to_string(r.FullString),
+                                     std::to_string(r.UseDsn), r.Driver, r.Server, std::to_string(r.Port),
+                                     r.Database, r.User, r.Dsn}) {
+        for (unsigned char c : field) {
+            id += "0123456789abcdef"[c >> 4];
+            id += "0123456789abcdef"[c & 15];
+        }
+        id += '.';
+    }
+    return id;
+}
+
+TEST_F(DatabaseConnectionCommandTest, APasswordOfTheFirstBindingGoesUnaskedOnlyToAVerifiedServer) {
+    const auto dir = qvtest::MakeTempDir("odbc-first");
+    const std::string reference = SaveVerifiedOffice(*doc, dir);
+    ASSERT_TRUE(WritePrivateFile(SecretPath(reference),
+                                 "QVBIND1 " + FirstBindingIdentity(VerifiedOffice()) + "\nold-s3cret"));
+
+    const struct {
+        int loginType;
+        bool asked;
+    } cases[] = {{4, false}, {3, true}, {0, true}};
+    for (const auto& c : cases) {
+        OdbcConnectionSettings record = VerifiedOffice();
+        record.LoginType = c.loginType;
+        const auto path = SaveNamingReference(record, reference, dir / "older.qvd");
+        presenter.Clear();
+        presenter.QueueAnswer(IDNO);
+        CQuorvelDoc opened;
+        ASSERT_EQ(opened.OnOpenDocument(path.string()), 1);
+        EXPECT_EQ(PasswordQuestions(presenter).size(), c.asked ? 1u : 0u) << c.loginType;
+        EXPECT_EQ(opened.ImportDbSettings.Password, c.asked ? "" : "old-s3cret") << c.loginType;
+    }
+
+    // Saved again, the file names the login type and the CA file.
+    CQuorvelDoc opened;
+    ASSERT_EQ(opened.OnOpenDocument((dir / "office.qvd").string()), 1);
+    ASSERT_EQ(opened.OnSaveDocument((dir / "office.qvd").string()), 1);
+    EXPECT_EQ(ReadPrivateFile(SecretPath(reference)).rfind("QVBIND2 ", 0), 0u);
 }
 
 TEST(PasswordTextTest, ClearPasswordOfAnOlderFileMovesAtTheNextStore) {

@@ -3,6 +3,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "tests/io/devices/DeviceTestSupport.h"
 #include "io/devices/PCRegSettings.h"
+#include "io/devices/PackageSettings.h"
 #include "io/devices/SevenZip.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/RecordingPresenter.h"
@@ -161,7 +162,7 @@ TEST_F(DevicePackageTest, PathsFollowTheDocumentName) {
 }
 
 TEST_F(DevicePackageTest, BatchFormPackagesTheNamedFileQuietly) {
-    CSettingsStore(SettingsScope::User).WriteInt("Options", "Count", 26);
+    CSettingsStore(SettingsScope::User).WriteInt("Options", "MaxLogs", 26);
     WriteFileBytes(folders.Store("VolumeEquation.bin"), "equations");
     WriteFileBytes(folders.Store("PrflImp.bin"), "profiles");
     const fs::path document = dir / "job.qvtx";
@@ -180,7 +181,7 @@ TEST_F(DevicePackageTest, BatchFormPackagesTheNamedFileQuietly) {
     EXPECT_EQ(ReadFileBytes(target / "Package.qvd"), "document bytes");
     EXPECT_EQ(ReadFileBytes(target / "VolumeEquation.bin"), "equations");
     EXPECT_EQ(ReadFileBytes(target / "PrflImp.bin"), "profiles");
-    EXPECT_NE(ReadFileBytes(target / "Quorvel.PCReg").find("\"Count\"=dword:0000001a"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(target / "Quorvel.PCReg").find("\"MaxLogs\"=dword:0000001a"), std::string::npos);
 
     const fs::path given = dir / "given.qvpx";
     ASSERT_EQ(CreatePackageFile(nullptr, 0, document.string(), given.string()), 1);
@@ -389,6 +390,81 @@ TEST_F(DevicePackageTest, AStrangersPackageRestoresDataNeverControl) {
     EXPECT_EQ(CSettingsStore(SettingsScope::Machine).GetInt("Options", "MaxLogs", -1), -1);
     expectControlUnchanged();
     store.DeleteSection("Parameters");
+}
+
+// A value for each restorable setting, told apart by product: the number
+// ends of each range, or a number or a text of its own.
+std::string PackageText(const PackageSetting& s, bool device) {
+    return std::string(device ? "device-" : "home-") + s.name;
+}
+std::int32_t PackageNumber(const PackageSetting& s, bool device, std::size_t i) {
+    if (s.minimum > INT32_MIN) return static_cast<std::int32_t>(device ? s.minimum : s.maximum);
+    return static_cast<std::int32_t>((device ? 2000 : 1000) + i);
+}
+
+TEST_F(DevicePackageTest, APackageCarriesExactlyWhatARestoreTakes) {
+    CSettingsStore store(SettingsScope::User);
+    CSettingsStore deviceStore(SettingsScope::User, kDeviceProfile);
+    auto writeAll = [&](CSettingsStore& target, bool device) {
+        for (std::size_t i = 0; i < PackageSettings().size(); ++i) {
+            const PackageSetting& s = PackageSettings()[i];
+            if (s.number)
+                target.WriteInt(s.section, s.name, PackageNumber(s, device, i));
+            else
+                target.WriteString(s.section, s.name, PackageText(s, device));
+        }
+    };
+    writeAll(store, false);
+    writeAll(deviceStore, true);
+    // What decides which code runs and where data goes stays on this machine.
+    const std::vector<std::pair<const char*, const char*>> homeOnly = {
+        {"ExportLaunchEXE", "/opt/home-tools/launch-after-export"},
+        {"ExportLaunchCMD", "--home-launch-argument"},
+        {"ExportDll", "libHomeExportModule.so"},
+        {"ProfileDll", "libHomeProfileModule.so"},
+        {"DocumentRoot", "/home/forester/home-documents"},
+        {"LastImportPath", "/home/forester/home-imports"},
+    };
+    for (const auto& [name, value] : homeOnly) store.WriteString("Options", name, value);
+    store.WriteString("Window size", "IPAddress", "upload.home.example;443;home-forester;home-pw;No;C:\\x;cgi;m;21;0");
+    deviceStore.WriteString("Options", "GYLaunchEXE", "/opt/home-tools/device-launch");
+
+    const fs::path document = dir / "job.qvd";
+    WriteFileBytes(document, "document bytes");
+    ASSERT_EQ(CreatePackageFile(nullptr, 0, document.string(), ""), 1);
+    const std::string package = ReadFileBytes(dir / "job.qvpx");
+    for (const char* home : {"launch", "Module", "home-documents", "home-imports", "upload.home.example",
+                             "home-forester", "home-pw", "IPAddress", "ExportLaunchCMD", "GYLaunchEXE"})
+        EXPECT_EQ(package.find(home), std::string::npos) << home;
+
+    // Restored on a machine with no settings, every listed value comes back for both products.
+    fs::remove(store.FilePath());
+    qvtest::QueuedChooser chooser;
+    CQuorvelDoc doc;
+    doc.SetPathName((dir / "open.qvd").string());
+    chooser.answers = {(dir / "job.qvpx").string(), ""};
+    SetPackageCommandHooks({{}, [](int& settings, int&, int&) {
+                                settings = 1;
+                                return true;
+                            }});
+    presenter.QueueAnswer(IDYES);
+    ImportPackageFile(doc);
+    const CSettingsStore restored(SettingsScope::User);
+    const CSettingsStore restoredDevice(SettingsScope::User, kDeviceProfile);
+    for (std::size_t i = 0; i < PackageSettings().size(); ++i) {
+        const PackageSetting& s = PackageSettings()[i];
+        if (s.number) {
+            EXPECT_EQ(restored.GetInt(s.section, s.name, -7), PackageNumber(s, false, i)) << s.name;
+            EXPECT_EQ(restoredDevice.GetInt(s.section, s.name, -7), PackageNumber(s, true, i)) << s.name;
+        } else {
+            EXPECT_EQ(restored.GetString(s.section, s.name), PackageText(s, false)) << s.name;
+            EXPECT_EQ(restoredDevice.GetString(s.section, s.name), PackageText(s, true)) << s.name;
+        }
+    }
+    for (const auto& [name, value] : homeOnly) EXPECT_EQ(restored.GetString("Options", name, "absent"), "absent") << name;
+    EXPECT_EQ(restored.GetString("Window size", "IPAddress", "absent"), "absent");
+    EXPECT_NE(presenter.Boxes()[0].text.find("Restore these settings"), std::string::npos);
+    EXPECT_EQ(presenter.Boxes()[0].text.find("other entries"), std::string::npos);
 }
 
 }  // namespace

@@ -31,51 +31,56 @@ TEST_F(PCRegTest, NoSettingsGiveTheSignatureAloneAndAnEmptyScript) {
     EXPECT_EQ(RegistryScriptFromPCReg(text), "");
 }
 
-TEST_F(PCRegTest, ValuesAreWrittenPerSectionInKeyOrder) {
-    desktop.WriteString("Window size", "Folder", "C:\\Data");
+TEST_F(PCRegTest, RestorableValuesAreWrittenPerSectionInKeyOrder) {
+    desktop.WriteString("Options", "QuickGrade", "007");  // leading zero: a text, not a number
+    desktop.WriteInt("Options", "MaxLogs", 26);
+    desktop.WriteInt("Options", "QVColumns", -1);
+    desktop.WriteString("Options", "LastStrataName", "C:\\Data");
     desktop.WriteInt("Options", "Count", 26);
-    desktop.WriteInt("Options", "Minus", -1);
-    desktop.WriteString("Options", "Code", "007");  // leading zero: a text, not a number
     desktop.WriteString("Options", "documentroot", "/home/x");
     desktop.WriteString("Window size", "Rect", "0000 0000 0100 0100");
+    desktop.WriteInt("Window size", "ShowPrdDL", 1);
     // The settings lock never travels: no hash to guess at, no lock to lift.
     desktop.WriteString("Window size", "LockPW", "pbkdf2$secret");
     desktop.WriteInt("Window size", "IsLocked", 1);
     desktop.WriteInt("Window size", "LockLevel", 2);
-    desktop.WriteBinary("Options", "Blob", {1, 2, 3});
-    device.WriteString("Settings", "Quote", "say \"hi\"");
+    desktop.WriteBinary("Options", "QVColumnOrder", {1, 2, 3});
+    device.WriteString("Options", "LastPlotIDName", "say \"hi\"");
+    device.WriteString("Settings", "Quote", "not on the list");
 
     const std::string text = BuildPCRegText();
     const std::string expected = std::string(kPCRegSignature) + "\r\n" +
                                  kDesktopKey + "Options]\r\n" +
-                                 "\"Code\"=\"007\"\r\n"
-                                 "\"Count\"=dword:0000001a\r\n"
-                                 "\"Minus\"=dword:ffffffff\r\n" +
+                                 "\"LastStrataName\"=\"C:\\\\Data\"\r\n"
+                                 "\"MaxLogs\"=dword:0000001a\r\n"
+                                 "\"QVColumns\"=dword:ffffffff\r\n"
+                                 "\"QuickGrade\"=\"007\"\r\n" +
                                  kDesktopKey + "Window size]\r\n" +
-                                 "\"Folder\"=\"C:\\\\Data\"\r\n" +
-                                 kDeviceKey + "Settings]\r\n" +
-                                 "\"Quote\"=\"say \"hi\"\"\r\n";
+                                 "\"ShowPrdDL\"=dword:00000001\r\n" +
+                                 kDeviceKey + "Options]\r\n" +
+                                 "\"LastPlotIDName\"=\"say \"hi\"\"\r\n";
     EXPECT_EQ(text, expected);
     EXPECT_EQ(RegistryScriptFromPCReg(text), expected.substr(expected.find('\n') + 1));
 }
 
-TEST_F(PCRegTest, AnOverlongValueIsSkippedAloneAndTheUploadPasswordIsBlanked) {
-    desktop.WriteString("Window size", "A", "first");
-    desktop.WriteString("Window size", "B", std::string(1024, 'x'));
-    desktop.WriteString("Window size", "C", std::string(1023, 'y'));
+TEST_F(PCRegTest, AnOverlongTextIsSkippedAloneAndTheUploadSettingsStayHome) {
+    desktop.WriteString("Options", "QuickGrade", "first");
+    desktop.WriteString("Options", "LastStrataName", std::string(1024, 'x'));
+    desktop.WriteString("Options", "LastPlotIDName", std::string(1023, 'y'));
+    desktop.WriteString("Options", "MaxLogs", "9999");  // above the list's range
     desktop.WriteString("Window size", "IPAddress", "host;80;user;secret;No;C:\\R;cgi-bin;m.exe;21;0");
-    desktop.WriteString("Window size", std::string(128, 'n'), "long name");
     const std::string text = BuildPCRegText();
-    EXPECT_NE(text.find("\"A\"=\"first\""), std::string::npos);
-    EXPECT_EQ(text.find("\"B\""), std::string::npos);
-    EXPECT_NE(text.find("\"C\"=\"" + std::string(1023, 'y') + "\""), std::string::npos);
-    EXPECT_NE(text.find("\"IPAddress\"=\"host;80;user;;No;C:\\\\R;cgi-bin;m.exe;21;0\""), std::string::npos);
-    EXPECT_EQ(text.find("secret"), std::string::npos);
-    EXPECT_EQ(text.find("long name"), std::string::npos);
+    EXPECT_NE(text.find("\"QuickGrade\"=\"first\""), std::string::npos);
+    EXPECT_EQ(text.find("LastStrataName"), std::string::npos);
+    EXPECT_NE(text.find("\"LastPlotIDName\"=\"" + std::string(1023, 'y') + "\""), std::string::npos);
+    EXPECT_EQ(text.find("MaxLogs"), std::string::npos);
+    EXPECT_EQ(text.find("IPAddress"), std::string::npos);
+    EXPECT_EQ(text.find("host"), std::string::npos);
+    EXPECT_EQ(text.find("Window size"), std::string::npos);
 }
 
 TEST_F(PCRegTest, ExportWritesTheFileAndFailsBelowARegularFile) {
-    desktop.WriteInt("Options", "Count", 26);
+    desktop.WriteInt("Options", "MaxLogs", 26);
     const fs::path folder = qvtest::MakeTempDir("pcreg");
     ASSERT_EQ(ExportRegistryToPCReg(folder.string()), 1);
     EXPECT_EQ(qvtest::ReadFileBytes(folder / kPCRegFileName), BuildPCRegText());

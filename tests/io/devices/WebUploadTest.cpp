@@ -109,6 +109,14 @@ protected:
         MainFrameSettings = saved;
         WebTransfer = WebTransferState{};
     }
+    // Uploads file, passing the notice and answering Yes to the completed question.
+    void UploadAnsweringYes(const fs::path& file) {
+        chooser.answers = {file.string()};
+        presenter.Clear();
+        presenter.QueueAnswer(IDOK);
+        presenter.QueueAnswer(IDYES);
+        UploadProjectFile(doc, 0);
+    }
     MainFrameDocumentSettings settings;
     MainFrameDocumentSettings* saved = nullptr;
     CQuorvelDoc doc;
@@ -158,6 +166,36 @@ TEST_F(UploadCommandTest, FormAndMultipartUploadsReachTheServer) {
     presenter.Clear();
     UploadProjectFile(doc, 1);
     EXPECT_EQ(presenter.LastText(), kUploadFailedMessage);
+}
+
+TEST_F(UploadCommandTest, AnHttpServerNeverGetsThePassword) {
+    qvtest::LoopbackServer server("http", served);
+    ASSERT_GT(server.Port(), 0);
+    using F = MainFrameDocumentSettings;
+    settings.UploadServerSettings[F::UploadServerUrl] = "http://127.0.0.1";
+    settings.UploadServerSettings[F::UploadHttpPort] = std::to_string(server.Port());
+    settings.UploadServerSettings[F::UploadUserName] = "forester";
+    settings.UploadServerSettings[F::UploadPassword] = "s3cret";
+    const fs::path file = dir / "ABCDE_FGHIJ_KLM.qve";
+    WriteFileBytes(file, std::string(1000, 'v'));
+
+    for (const char* method : {"0", "1"}) {
+        settings.UploadServerSettings[F::UploadMethod] = method;
+        UploadAnsweringYes(file);
+        EXPECT_EQ(presenter.LastText(), kUploadClearPasswordMessage) << method;
+        EXPECT_FALSE(fs::exists(served / "last-headers")) << method;
+        EXPECT_EQ(WebTransfer.password, "") << method;
+    }
+
+    // Without a scheme the password asks for https: the clear server's
+    // handshake fails, nothing readable reaches it, and the password is
+    // forgotten with the failed transfer.
+    settings.UploadServerSettings[F::UploadServerUrl] = "127.0.0.1";
+    settings.UploadServerSettings[F::UploadMethod] = "0";
+    UploadAnsweringYes(file);
+    EXPECT_EQ(presenter.LastText(), kUploadFailedMessage);
+    EXPECT_FALSE(fs::exists(served / "last-headers"));
+    EXPECT_EQ(WebTransfer.password, "");
 }
 
 TEST_F(UploadCommandTest, QuestionsAndEmptyFilesEndTheCommand) {
