@@ -135,6 +135,9 @@ bool CQuorvelView::ShowRunFiles(const std::string& errorPath, const std::string&
         QuietMessageBoxId(kStringErrorsDetected);
         Flag(kErrorsShown) = 1;
     }
+    // The run's files replace what the view showed; a new document's pending
+    // clear must not take them away at the next draw.
+    Flag(kClearOutputView) = 0;
     ScrollToTop();
     viewport()->update();
     return errors;

@@ -113,6 +113,11 @@ int CQuorvelDoc::LoadTemplateForNewDocument(const std::string& folder, const std
     DeleteContents();
     SetModifiedFlag(false);
     SetPathName(std::string());
+    // The window's title and output view follow the new document: it has no
+    // name yet, and the last document's report goes at the view's next draw
+    // (the stratified tract's passes make their documents behind the view).
+    SetTitle(std::string());
+    if (StratifiedPassRunning == 0) ClearOutputView = 1;
     if (LoadFailed == 0) {
         FileDialogRequest request;
         request.title = "Ostrand Solutions Quorvel Document Template Open";

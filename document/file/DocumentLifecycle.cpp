@@ -31,6 +31,7 @@ CQuorvelDoc::CQuorvelDoc() {
     ActiveDocument = this;
 
     OutputFile = InputFile = TextFile = nullptr;
+    ClearOutputView = 1;
     RunText.clear();
     BatchJobText1.clear();
     BatchJobText2.clear();

@@ -25,6 +25,7 @@
 #include "ui/dialogs/options/ExportPathDlgs.h"
 #include "platform/SettingsStore.h"
 #include "tests/core/gui/GuiTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -175,6 +176,41 @@ TEST_F(WindowMenus, LockPanesFollowTheKeysAndTheTitleNamesTheDocument) {
     frame.UpdateTitle();
     EXPECT_EQ(frame.windowTitle().toStdString(),
               "Tract 7.qvd - Ostrand Solutions Quorvel Program x64 - Template: Pine.qvt");
+    frame.SetDocument(nullptr);
+}
+
+TEST_F(WindowMenus, NewShowsTheNewDocumentNotTheLastOne) {
+    CMainFrame frame(nullptr);
+    frame.Settings().ExtraMenuItems = 0;
+    CQuorvelDoc doc;
+    doc.SetTitle("small_cruise");
+    doc.SetPathName("/data/cruises/Tract 7.qvd");
+    frame.SetDocument(&doc);
+    const std::filesystem::path dir = qvtest::MakeTempDir("new");
+    const std::string report = (dir / "tables.xxx").string(), errors = (dir / "error.tab").string();
+    qvtest::WriteFileBytes(report, "REPORT OF TRACT 7\n\f");
+    int errorCount = 0;
+    // A new document's view is emptied at its first draw, but not of a run's
+    // files shown before that draw.
+    frame.View()->ShowRunFiles(errors, report, errorCount);
+    frame.View()->grab();
+    ASSERT_EQ(frame.View()->OutputFilePath(), report);
+
+    doc.LoadFailed = 999;  // a new document from the defaults, without the template question
+    doc.OnNewDocument();
+    frame.UpdateTitle();
+    frame.View()->grab();
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Untitled - Ostrand Solutions Quorvel Program");
+    EXPECT_EQ(frame.View()->OutputFilePath(), "") << "the last document's report is gone";
+
+    // A stratified tract's pass makes its documents behind the view, which keeps its report.
+    doc.SetPathName("/data/cruises/Tract 7.qvd");
+    frame.View()->ShowRunFiles(errors, report, errorCount);
+    doc.StratifiedPassRunning = 1;
+    doc.LoadFailed = 999;
+    doc.OnNewDocument();
+    frame.View()->grab();
+    EXPECT_EQ(frame.View()->OutputFilePath(), report);
     frame.SetDocument(nullptr);
 }
 
