@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 // Under LeakSanitizer, fontconfig's configuration parser (reached through Qt's
@@ -76,6 +77,20 @@ int main(int argc, char** argv) {
     if (!mkdtemp(tmpl.data())) return 2;
     qvtest::g_root = tmpl;
     setenv("QUORVEL_ROOT", tmpl.c_str(), 1);
+    // What follows the home folder (Qt's file dialog history in
+    // QtProject.conf, caches, a user's ODBC sources) stays below the root as
+    // well, and so do the programs a test starts.
+    const std::pair<const char*, const char*> homes[] = {{"HOME", "home"},
+                                                         {"XDG_CONFIG_HOME", "home/.config"},
+                                                         {"XDG_DATA_HOME", "home/.local/share"},
+                                                         {"XDG_CACHE_HOME", "home/.cache"},
+                                                         {"XDG_RUNTIME_DIR", "runtime"}};
+    for (const auto& [name, folder] : homes) {
+        const std::filesystem::path path = qvtest::g_root / folder;
+        std::filesystem::create_directories(path);
+        setenv(name, path.c_str(), 1);
+    }
+    std::filesystem::permissions(qvtest::g_root / "runtime", std::filesystem::perms::owner_all);
     // A document made without the test's own instance folders keeps its
     // scratch files below this process's root too, never in a folder that
     // tests running beside it share.

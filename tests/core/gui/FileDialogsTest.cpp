@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace {
@@ -67,6 +70,24 @@ TEST_F(FileDialogsTest, PromptForFileNameOpensAtThePathWithTheCallersFilterAndEx
     EXPECT_EQ(name, "old.qvt");
     EXPECT_EQ(mode, QFileDialog::AcceptOpen);
     EXPECT_EQ(fileMode, QFileDialog::ExistingFile);
+}
+
+// Qt keeps a file dialog's history in QtProject.conf below the home folder:
+// a test's goes below its own root, never into the user's.
+TEST_F(FileDialogsTest, TheDialogsHistoryStaysBelowTheTestsRoot) {
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::filesystem::path usersConf = std::filesystem::path(user->pw_dir) / ".config" / "QtProject.conf";
+    const std::string usersBefore = qvtest::ReadFileBytes(usersConf);
+    qvtest::WriteFileBytes(dir + "/b.qvt", "x");
+    OnFileDialog([&](QFileDialog* d) {
+        d->selectFile(QString::fromStdString(dir + "/b.qvt"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    PromptForFileName(dir + "/b.qvt", "Open template", "Templates(*.qvt)\0*.qvt\0", 1, ".qvt", 0);
+    EXPECT_EQ(qvtest::ReadFileBytes(usersConf), usersBefore);
+    const std::string ours = qvtest::ReadFileBytes(qvtest::TestRoot() / "home" / ".config" / "QtProject.conf");
+    EXPECT_NE(ours.find("lastVisited"), std::string::npos) << ours;
 }
 
 TEST_F(FileDialogsTest, CancelledFileDialogKeepsThePathOrGivesEmpty) {
