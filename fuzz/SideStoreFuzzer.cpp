@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/ProgramGlobals.h"
@@ -39,10 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   {kVolumeTableDataStore, kVolumeTableDataRecordSize},
                   {kVolumeRatioEquationStore, whole * kVolumeRatioEquationRecordSize},
                   {kVolumeTariffStore, whole * kVolumeTariffRecordSize}};
-    std::vector<std::string> parts = SplitFuzzParts(data + 1, size - 1, 6);
+    const std::vector<std::string> parts = SplitFuzzParts(data + 1, size - 1, 6);
     for (std::size_t i = 0; i < 5; ++i) {
-        if (((data[0] >> i) & 1) != 0 && parts[i].size() < stores[i].length) parts[i].resize(stores[i].length, '\0');
-        if (!WriteFuzzFile(folder + "/" + stores[i].name, parts[i])) return 0;
+        const std::string path = folder + "/" + stores[i].name;
+        if (!WriteFuzzFile(path, parts[i])) return 0;
+        // Lengthened in place: the zeros cost no writing.
+        std::error_code ec;
+        if (((data[0] >> i) & 1) != 0 && parts[i].size() < stores[i].length)
+            std::filesystem::resize_file(path, stores[i].length, ec);
     }
     if (!WriteFuzzFile(SharedSideStorePath(kProfileImportStore), parts[5])) return 0;
 
