@@ -92,3 +92,10 @@ CQuorvelDoc& FuzzDocument(const char* filePrefix) {
     static FuzzInstance instance(filePrefix);
     return *instance.doc;
 }
+
+CQuorvelDoc& QuietFuzzDocument(const char* filePrefix) {
+    CQuorvelDoc& doc = FuzzDocument(filePrefix);
+    RunMode = 1;
+    doc.SuppressMessages = 1;
+    return doc;
+}

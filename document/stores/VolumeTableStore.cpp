@@ -121,6 +121,10 @@ bool ComputeVolumeTableGeometry(const VolumeTableHeaderRecord& r, VolumeTableGeo
     // axis the table does not have counts one class.
     auto count = [](std::int32_t first, std::int32_t last, std::int32_t width, std::int32_t& n) {
         if (width <= 0 || last < first) return false;
+        // The lookup steps a class by a width and takes classes from each
+        // other in 32 bits: a table read from a file may not leave that room.
+        if (width > kVolumeTableAxisBound || first < -kVolumeTableAxisBound || last > kVolumeTableAxisBound)
+            return false;
         n = std::int32_t((std::int64_t(last) - first) / width + 1);
         return true;
     };

@@ -67,8 +67,10 @@ VolumeTableHeaderRecord NewVolumeTableHeaderRecord(int index, int metric, int su
 
 // A table's axes: class counts, layout (0 height and form class, 1 height
 // only, 2 form class only, 3 dbh only) and cell count. False when the axes
-// are out of bounds (a width not above 0, a last class below the first, or
-// more cells than the 250 pages hold): such a table is damaged.
+// are out of bounds (a width not above 0, a last class below the first, a
+// class or width beyond kVolumeTableAxisBound either way, or more cells than
+// the 250 pages hold): such a table is damaged.
+constexpr std::int32_t kVolumeTableAxisBound = std::int32_t{1} << 29;
 struct VolumeTableGeometry {
     std::int32_t nD = 0, nH = 1, nF = 1;
     int layout = 3;

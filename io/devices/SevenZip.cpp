@@ -87,8 +87,13 @@ bool ListZipEntries(const std::string& zipPath, std::vector<ZipEntry>& entries) 
     const ChildProcessResult run = RunChildProcess(program, {"l", "-slt", "-tzip", "-bd", "--", zipPath},
                                                    SevenZipTimeoutMs);
     if (!run.Succeeded()) return false;
+    return ParseZipListing(run.output, entries);
+}
+
+bool ParseZipListing(const std::string& listing, std::vector<ZipEntry>& entries) {
+    entries.clear();
     // The entries follow the line of dashes, one block of "Key = value" lines each.
-    std::istringstream in(run.output);
+    std::istringstream in(listing);
     std::string line;
     bool inEntries = false;
     ZipEntry* current = nullptr;

@@ -31,6 +31,10 @@ struct ZipEntry {
 };
 // Lists the archive; false when 7-Zip is missing or cannot read it.
 bool ListZipEntries(const std::string& zipPath, std::vector<ZipEntry>& entries);
+// The entries of 7-Zip's technical listing ("l -slt"): a block of
+// "Key = value" lines per entry after the line of dashes. False when the
+// text has no such line.
+bool ParseZipListing(const std::string& listing, std::vector<ZipEntry>& entries);
 // True when an entry may be unpacked below a target folder: a relative path
 // without ".." parts and not a link.
 bool IsSafeZipEntry(const ZipEntry& entry);

@@ -177,6 +177,14 @@ TEST_F(LookupFixture, RefusedTablesGiveZeroAndNeverFail) {
         {"negative width", [](VolumeTableHeaderRecord& h) { h.dbhWidth = -2; }},
         {"reversed axis", [](VolumeTableHeaderRecord& h) { h.lastDbh = 2; }},
         {"too many cells", [](VolumeTableHeaderRecord& h) { h.lastDbh = 100000; h.lastHeight = 100000; }},
+        // Few cells, but the classes lie further apart than 32 bits reach.
+        {"axis past 32 bits", [](VolumeTableHeaderRecord& h) {
+             h.firstDbh = -2080538881;
+             h.lastDbh = 168430090;
+             h.dbhWidth = 1 << 30;
+         }},
+        {"width past the bound", [](VolumeTableHeaderRecord& h) { h.heightWidth = 2147483647; }},
+        {"first class past the bound", [](VolumeTableHeaderRecord& h) { h.firstDbh = -kVolumeTableAxisBound - 1; }},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
