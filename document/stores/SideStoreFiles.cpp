@@ -30,7 +30,6 @@ const char* const kStoreLockedMessage =
 unsigned SideStoreMutexWaitMs = kSideStoreMutexWaitMs;
 std::string StoreFolderOverride;
 
-
 // ---------------------------------------------------------------------------
 // Paths, lock, copies
 

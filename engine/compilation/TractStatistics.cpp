@@ -43,10 +43,7 @@ double At(const std::vector<unsigned char>& b, std::size_t offset)
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// Tract figures
-// ---------------------------------------------------------------------------
-
+// The figures each stratum hands to the tract, and their sum.
 StratumFigures StratumFiguresOf(const CCruiseCalc& calc)
 {
     StratumFigures f;

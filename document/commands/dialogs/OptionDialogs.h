@@ -219,7 +219,7 @@ public:
     int locked = 0;    // only a selection can be chosen
     std::array<std::string, kNamedRunCapacity>* titles = nullptr;
     std::array<std::vector<std::uint32_t>, kNamedRunCapacity>* masks = nullptr;
-    std::vector<std::string> rowLabels;  // 200
+    std::vector<std::string> rowLabels;  // one per grid row: group names, or species codes and names
     int selection = 0;
     int applied = 0;
 };

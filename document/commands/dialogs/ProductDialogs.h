@@ -4,11 +4,11 @@
 // Each is a plain interface (see CommandDialog.h); the widget side installs its
 // factory in ProductDialogs().
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <cstddef>
 
 #include "document/commands/dialogs/CommandDialog.h"
 #include "document/model/DocumentCapacities.h"

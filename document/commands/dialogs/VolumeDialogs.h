@@ -4,13 +4,13 @@
 // computation settings. Each is a plain interface (see CommandDialog.h); the
 // widget side installs its factory in VolumeDialogs().
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-#include <cstddef>
 
 #include "document/commands/dialogs/CommandDialog.h"
 #include "document/stores/VolumeTableStore.h"
