@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/TextFields.h"
+#include "document/model/GridVocabulary.h"
 #include "engine/compilation/StandTallies.h"
 #include "platform/NamedMutex.h"
 #include "platform/NumericLocale.h"
@@ -14,12 +15,6 @@ namespace {
 
 constexpr std::size_t kNameField = 17;
 constexpr std::size_t kTallyBytes = sizeof(double) * kDbhClasses * kProductRows * kCruiseVariables;
-
-const char* const kLabels[21] = {"NumberOfTrees", "BasalArea", "Mean tree dbh", "PulpWood(CVob)", "PulpWood(CVib)",
-                                 "PulpWood(Tons)", "PulpWood(Cord)", "SawWood(CVob)", "SawWood(CVib)",
-                                 "SawWood(Tons)", "SawWood(Cord)", "International", "Doyle", "Scribner",
-                                 "Total(CVob)", "Total(CVib)", "Total(Tons)", "Total(Cord)", "Pulpwood($)",
-                                 "Solidwood($)", "Total($)"};
 
 // One space-delimited token: inner blanks become hyphens, then periods pad it.
 std::string Token(std::string text, int width) {
@@ -105,7 +100,7 @@ bool WriteCompositeStandTables(std::FILE* scratch, const CompositeStandSettings&
             if (j == 2 || (s.PrintMask >> j & 1u) != 0) continue;
             if (p == 0 && ((j >= 7 && j <= 17) || j == 19 || j == 20)) continue;
             const int v = j < 2 ? j : j - 1;
-            const std::string variable = Token(kLabels[j], 16);
+            const std::string variable = Token(ReportVariableNames[static_cast<std::size_t>(j)], 16);
             std::vector<double> columnTotals(columns.size(), 0.0);
             double grandTotal = 0.0;
             for (int basis = 0; basis < 2 && intact; ++basis) {

@@ -14,16 +14,6 @@
 #include "reports/CustomFieldValueFormat.h"
 #include "reports/ReportOutput.h"
 
-const std::array<const char*, kCustomReportVariables> CustomReportVariableNames = {
-    "NumberOfTrees", "BasalArea",      "Mean tree dbh",  "PulpWood(CVob)", "PulpWood(CVib)", "PulpWood(Tons)",
-    "PulpWood(Cord)", "SawWood(CVob)", "SawWood(CVib)",  "SawWood(Tons)",  "SawWood(Cord)",  "International",
-    "Doyle",          "Scribner",      "Total(CVob)",    "Total(CVib)",    "Total(Tons)",    "Total(Cord)",
-    "Pulpwood($)",    "Solidwood($)",  "Total($)"};
-
-const std::array<const char*, kCustomReportVariables> CustomReportVariableUnits = {
-    "TPUa  ", "Sq.Un.", "Dia Un", "CVOB  ", "CVIB  ", "Tons  ", "Cords ", "CVOB  ", "CVIB  ", "Tons  ", "Cords ",
-    "Int1/4", "Doyle ", "Scrib ", "CVOB  ", "CVIB  ", "Tons  ", "Cords ", "$     ", "$     ", "$     "};
-
 namespace {
 
 constexpr int kNoRow = -1;
@@ -407,7 +397,7 @@ void CustomReports::UpdateExternalDatabase(ReportContext& ctx) {
                 const double a = line.Variable == kCustomMeanDbhVariable ? 0.0 : ctx.LandArea;
                 const int variable = line.Variable < kCustomReportVariables ? line.Variable : 0;
                 ReportPrintf(f, "%s%12.0lf%10.1lf %s", label.c_str(), std::floor(a * value_[li] + 0.5), value_[li],
-                             CustomReportVariableUnits[static_cast<std::size_t>(variable)]);
+                             ReportVariableUnitLabels[static_cast<std::size_t>(variable)].c_str());
                 if (values)
                     ReportPrintf(f, "%12.0lf%10.1lf", std::floor(ctx.LandArea * dollars_[li] + 0.5), dollars_[li]);
             } else if (c <= 25) {
@@ -521,7 +511,8 @@ int CustomReports::WriteCustomDbhColumnHeadings(ReportContext& ctx, int columns,
     ReportPrintf(f, "\nDbh");
     for (int k = 0; k < columns; ++k) {
         const int variable = Lines[static_cast<std::size_t>(lines[k])].Variable;
-        const char* unit = CustomReportVariableUnits[static_cast<std::size_t>(variable < kCustomReportVariables ? variable : 0)];
+        const char* unit =
+            ReportVariableUnitLabels[static_cast<std::size_t>(variable < kCustomReportVariables ? variable : 0)].c_str();
         if (w)
             ReportPrintf(f, " %s       Dollars     ", unit);
         else

@@ -23,10 +23,6 @@ inline constexpr int kCustomReportCategories = 111;
 inline constexpr int kCustomMeanDbhVariable = 2;
 inline constexpr int kCustomDbhClasses = 130;
 
-// Designer names and six-character unit texts of the 21 variables.
-extern const std::array<const char*, kCustomReportVariables> CustomReportVariableNames;
-extern const std::array<const char*, kCustomReportVariables> CustomReportVariableUnits;
-
 struct CustomReportLine {
     std::string Title;           // its line kind makes it ordinary, non-print, blank or dashed
     std::uint16_t Group = 0;     // zero-based species group

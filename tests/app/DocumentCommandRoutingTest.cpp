@@ -407,6 +407,11 @@ TEST_F(DocumentCommandRoutingTest, TheQveCommandsAreOnTheMenusWithTheirRules) {
         EXPECT_NE(frame.MenuAction(id), nullptr) << id;
         EXPECT_EQ(router.OwnerOf(id), CCommandRouter::Document) << id;
     }
+    // The batch exchange import is on the Import menu under its own text and
+    // among the import items under the IMPORT popup's.
+    const std::vector<std::string> batchTexts = MenuTexts(frame, 32942);
+    for (const char* text : {"Batch qve Import", "Batch QVE Import"})
+        EXPECT_NE(std::find(batchTexts.begin(), batchTexts.end(), text), batchTexts.end()) << text;
     doc_->PlotCount = 0;
     EXPECT_TRUE(router.IsEnabled(32884));
     doc_->PlotCount = 2;

@@ -4,6 +4,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/gui/GridWindowHelpers.h"
 #include "document/commands/dialogs/CruiseDialogs.h"
+#include "document/model/GridVocabulary.h"
 #include "platform/grid/SpreadGrid.h"
 
 CSelectPlotSubset::CSelectPlotSubset(QWidget* parent) : CDialog(236, parent) {
@@ -44,8 +45,7 @@ bool CSelectPlotSubset::OnInitDialog() {
     }
     LoadGridLayoutFile(gridControl_, GridLayoutFilePath("IDD_SUBSET_PLOTS.ss6"));
     grid_.AttachControl(gridControl_);
-    static const std::string kTitles[5] = {"Plot No.", "Plot ID", "Stratum ID", "Plot status", "S"};
-    SetGridColumnHeaders(grid_, kTitles, 5);
+    SetGridColumnHeaders(grid_, SelectPlotSubsetGridTitles);
     grid_.SetMaxRows(static_cast<int>(plots));
     for (std::size_t i = 0; i < plots; ++i) {
         const int row = static_cast<int>(i) + 1;

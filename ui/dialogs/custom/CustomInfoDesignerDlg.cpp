@@ -10,6 +10,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/gui/GridWindowHelpers.h"
+#include "document/model/GridVocabulary.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
 #include "ui/dialogs/custom/CustomListDlgs.h"
@@ -195,10 +196,7 @@ bool CCustomInfoDesigner::OnInitDialog() {
     setWindowTitle(kLevelTexts[m_level].caption);
     SetItemText(kImplementId, kLevelTexts[m_level].implement);
 
-    const std::array<std::string, 17> headers = {"Use", "Field  label", "Data type", "Min value", "Max value",
-                                                 "Default value", "Decimals", "View list", "Default string",
-                                                 "Max str len", "Col width", "0", "1", "2", "Scratch", "Req", "NS"};
-    SetGridColumnHeaders(m_grid, headers);
+    SetGridColumnHeaders(m_grid, CustomInfoDesignerGridTitles);
     const int fields = FieldCount();
     m_grid.SetMaxRows(fields);
     std::string typeList;

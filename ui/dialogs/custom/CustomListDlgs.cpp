@@ -8,6 +8,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/gui/GridWindowHelpers.h"
+#include "document/model/GridVocabulary.h"
 #include "platform/grid/SpreadGrid.h"
 
 namespace {
@@ -79,9 +80,7 @@ bool CCustomListEdit::OnInitDialog() {
     int rows = std::max(m_grid.GetMaxRows(), 1);
     if (static_cast<int>(items.size()) >= rows) rows = static_cast<int>(items.size()) + 1;
     m_grid.SetMaxRows(rows);
-    m_grid.SetCol(1);
-    m_grid.SetRow(0);
-    m_grid.SetText("List item");
+    SetGridColumnHeaders(m_grid, CustomListEditGridTitles);
     SS_CELLTYPE edit;
     GridWndSetTypeEdit(m_gridControl, &edit, 0, std::max(1, m_maxItemLength), SS_CHRSET_ANY, SS_CASE_NOCASE);
     GridWndSetCellTypeRange(m_gridControl, 1, 1, 1, rows, &edit);
@@ -126,9 +125,7 @@ CCustomMultiSelectDlg::CCustomMultiSelectDlg(QWidget* parent) : CDialog(102, par
 bool CCustomMultiSelectDlg::OnInitDialog() {
     LoadGridLayoutFile(m_gridControl, GridLayoutFilePath("IDD_CUSTOMMULTISELECT_DIALOG.ss6"));
     m_grid.AttachControl(m_gridControl);
-    m_grid.SetCol(1);
-    m_grid.SetRow(0);
-    m_grid.SetText("Group name");
+    SetGridColumnHeaders(m_grid, CustomMultiSelectGridTitles);
     m_grid.SetMaxRows(kGroups);
     m_grid.SetStartingNumbers(1, 1);
     m_grid.SetCol(1);

@@ -8,6 +8,7 @@
 #include "core/StringHelpers.h"
 #include "core/gui/GridPrinting.h"
 #include "core/gui/GridWindowHelpers.h"
+#include "document/model/GridVocabulary.h"
 #include "document/model/Vocabulary.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
@@ -29,24 +30,6 @@ std::string GridText(QWidget* grid, int col, int row) {
 
 std::string BlankWhenUnknown(const std::string& text) { return text == "Unknown" ? std::string() : text; }
 
-// The plot creation method (GPS visit type) names, 0 to 12, as this dialog shows them.
-const std::array<std::string, 13>& PlotCreationMethodNames() {
-    static const std::array<std::string, 13> names = {"Unkown and the Time is Invalid",
-                                                      "Quorvel Desktop",
-                                                      "Desktop QVWinCE Emulator",
-                                                      "Field QVWinCE",
-                                                      "Navigated GPS on Quorvel Desktop",
-                                                      "Manual GPS on Quorvel Desktop",
-                                                      "Navigated GPS on Desktop QVWinCE Emulator",
-                                                      "Manual GPS on Desktop QVWinCE Emulator",
-                                                      "Navigated GPS on Field QVWinCE",
-                                                      "Manual GPS on Field QVWinCE",
-                                                      "Quorvel Desktop GPS Source Unkown",
-                                                      "Desktop QVWinCE Emulator GPS Source Unkown",
-                                                      "Field QVWinCE GPS Source Unkown"};
-    return names;
-}
-
 }  // namespace
 
 // ---- CSetRequiredFields ----
@@ -64,8 +47,7 @@ CSetRequiredFields::CSetRequiredFields(QWidget* parent) : CDialog(291, parent) {
 bool CSetRequiredFields::OnInitDialog() {
     LoadGridLayoutFile(m_gridControl, GridLayoutFilePath("IDD_SET_REQUIRED_FIELDS.ss6"));
     m_grid.AttachControl(m_gridControl);
-    const std::array<std::string, 4> headers = {"Dialog", "Default Label", "Current Label", "***Make Required"};
-    SetGridColumnHeaders(m_grid, headers);
+    SetGridColumnHeaders(m_grid, SetRequiredFieldsGridTitles);
     m_grid.SetMaxRows(kFields);
     for (int k = 0; k < kFields; ++k) {
         const bool tract = k < 5;
@@ -115,10 +97,7 @@ bool CSecurityReportDlg::OnInitDialog() {
     LoadGridLayoutFile(m_gridControl, GridLayoutFilePath("IDD_SECURITY_REPORT.ss6"));
     m_grid.AttachControl(m_gridControl);
     m_grid.SetMaxRows(m_plotCount + 1);
-    const std::array<std::string, 7> headers = {"Plot", "Plot ID", "Status", "Time", "Plot creation method (PCM)",
-                                                "PCM index", "Cruiser"};
-    SetGridColumnHeaders(m_grid, headers);
-    const auto& methods = PlotCreationMethodNames();
+    SetGridColumnHeaders(m_grid, SecurityReportGridTitles);
     CNumericLocaleScope numbers;
     for (int i = 0; i < m_plotCount; ++i) {
         if (m_readPlot) m_readPlot(i);
@@ -126,12 +105,12 @@ bool CSecurityReportDlg::OnInitDialog() {
         char time[32];
         std::snprintf(time, sizeof time, "%.1lf",
                       m_timeOnPlot != nullptr ? static_cast<std::uint16_t>(*m_timeOnPlot) / 10.0 : 0.0);
-        const int method = m_gpsVisitType != nullptr && *m_gpsVisitType <= 12 ? *m_gpsVisitType : 0;
+        const int method = ShownPlotCreationMethod(m_gpsVisitType != nullptr ? *m_gpsVisitType : 0);
         GridWndSetValue(m_gridControl, 1, row, std::to_string(i + 1));
         GridWndSetValue(m_gridControl, 2, row, m_plotId != nullptr ? BlankWhenUnknown(*m_plotId) : std::string());
         GridWndSetValue(m_gridControl, 3, row, m_status != nullptr && *m_status == 1 ? "Keep" : "Deleted");
         GridWndSetValue(m_gridControl, 4, row, time);
-        GridWndSetValue(m_gridControl, 5, row, methods[static_cast<std::size_t>(method)]);
+        GridWndSetValue(m_gridControl, 5, row, PlotCreationMethodNames[static_cast<std::size_t>(method)]);
         GridWndSetValue(m_gridControl, 6, row, std::to_string(method));
         GridWndSetValue(m_gridControl, 7, row, m_cruiser != nullptr ? BlankWhenUnknown(*m_cruiser) : std::string());
     }

@@ -9,6 +9,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/UnitConversion.h"
 #include "core/gui/GridWindowHelpers.h"
+#include "document/model/GridVocabulary.h"
 #include "platform/grid/SpreadGrid.h"
 #include "ui/dialogs/entry/PaperTallySettingsDlg.h"
 #include "ui/dialogs/plots/PlotInfoGridDlg.h"
@@ -43,15 +44,6 @@ constexpr const char* kNoVolume = "At least one volume must be selected for prin
 bool IsMetric() { return MeasurementSystem == 1; }
 
 }  // namespace
-
-const std::array<std::string, 21>& ReportVariableLabels() {
-    static const std::array<std::string, 21> labels = {
-        "NumberOfTrees",  "BasalArea",      "Mean tree dbh", "PulpWood(CVob)", "PulpWood(CVib)", "PulpWood(Tons)",
-        "PulpWood(Cord)", "SawWood(CVob)",  "SawWood(CVib)", "SawWood(Tons)",  "SawWood(Cord)",  "International",
-        "Doyle",          "Scribner",       "Total(CVob)",   "Total(CVib)",    "Total(Tons)",    "Total(Cord)",
-        "Pulpwood($)",    "Solidwood($)",   "Total($)"};
-    return labels;
-}
 
 bool IsEnglishVolumeUnit(int variable) {
     return variable >= 0 && variable < 32 && ((kEnglishVolumeUnitsMask >> variable) & 1u) != 0;
@@ -248,14 +240,12 @@ CVolumesToPrint::CVolumesToPrint(QWidget* parent) : CDialog(188, parent) {
 bool CVolumesToPrint::OnInitDialog() {
     LoadGridLayoutFile(m_gridControl, GridLayoutFilePath("IDD_VOLUMES_TO_PRINT.ss6"));
     m_grid.AttachControl(m_gridControl);
-    m_grid.SetCol(1);
-    m_grid.SetRow(0);
-    m_grid.SetText("Volumes to Print");
+    SetGridColumnHeaders(m_grid, VolumesToPrintGridTitles);
     if (m_suppressEnglish == 1) m_mask |= kEnglishVolumeUnitsMask;
     m_grid.SetMaxRows(21);
     m_grid.SetStartingNumbers(0, 0);
     m_grid.SetCol(1);
-    const auto& labels = ReportVariableLabels();
+    const auto& labels = ReportVariableNames;
     for (int i = 0; i < 21; ++i) {
         m_grid.SetRow(i + 1);
         m_grid.SetCheckBoxCell(labels[static_cast<std::size_t>(i)]);

@@ -17,8 +17,6 @@
 
 class CSpreadGrid;
 
-// The 21 report variables of the volumes-to-print mask, by bit number.
-const std::array<std::string, 21>& ReportVariableLabels();
 // Cords and the three board-foot rules, which a metric user rarely prints.
 inline constexpr std::uint32_t kEnglishVolumeUnitsMask = 0x23c40u;
 bool IsEnglishVolumeUnit(int variable);

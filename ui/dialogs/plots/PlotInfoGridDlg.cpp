@@ -20,6 +20,7 @@
 #include "core/UnitConversion.h"
 #include "core/gui/GridPrinting.h"
 #include "core/gui/GridWindowHelpers.h"
+#include "document/model/GridVocabulary.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
@@ -29,11 +30,6 @@ namespace {
 
 constexpr const char* kUnknown = "Unknown";
 constexpr int kCustomColumns = 50;
-
-const std::string kTitles[CPlotInfoSSDlg::kStandardColumns] = {
-    "Plot ID",   "Status",    "Stratum ID", "Cruiser",   "Plot type",          "Plot size",
-    "PW plot type", "PW plot size", "Repro plot sz", "Sub. plot sz", "Latitude", "Longitude",
-    "FC Option", "Special convention", "Grow Interval", "Dbh Precision", "Plot size assignment"};
 
 // A number with the given decimals; negative: "%lf".
 std::string Format(double value, int decimals = -1) {
@@ -431,7 +427,7 @@ bool CPlotInfoSSDlg::OnInitDialog() {
     }
     LoadGridLayoutFile(gridControl_, GridLayoutFilePath("IDD_PLOT_INFO_SS.ss6"));
     grid_.AttachControl(gridControl_);
-    SetGridColumnHeaders(grid_, kTitles, kStandardColumns);
+    SetGridColumnHeaders(grid_, PlotInfoGridTitles);
     curCol_ = curRow_ = 1;
     if (stratumMode != 0) {
         grid_.SetMaxCols(2);

@@ -13,6 +13,7 @@
 #include "core/UnitConversion.h"
 #include "core/gui/GridWindowHelpers.h"
 #include "document/commands/dialogs/PlotDialogs.h"
+#include "document/model/GridVocabulary.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/StratumRecordEdits.h"
 #include "platform/grid/SpreadGrid.h"
@@ -95,8 +96,7 @@ bool CStratumAcres::OnInitDialog() {
     doc.StratumAreas.resize(doc.StratumNames.size(), 0.0);
     LoadGridLayoutFile(m_gridControl, GridLayoutFilePath("IDD_STRATUM_ACRES.ss6"));
     m_grid.AttachControl(m_gridControl);
-    static const std::string kTitles[4] = {"Stratum name", "Stratum land area", "Action", "Used?"};
-    SetGridColumnHeaders(m_grid, kTitles, 4);
+    SetGridColumnHeaders(m_grid, StratumAcresGridTitles);
     for (std::uint32_t r = 0; r < doc.StratumRecordCount; ++r)
         if (doc.ReadStratumRecord(r, 1) == 1) m_recorded.push_back(Normalized(doc.StratumId));
     std::vector<std::string> usedNames;

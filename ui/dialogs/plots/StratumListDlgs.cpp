@@ -8,6 +8,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/gui/GridWindowHelpers.h"
+#include "document/model/GridVocabulary.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/grid/SpreadGrid.h"
 
@@ -182,9 +183,8 @@ bool CReassignStratumNames::OnInitDialog() {
     initialising_ = 1;
     LoadGridLayoutFile(gridControl_, GridLayoutFilePath("IDD_REASSIGN_STRATA_NAMES.ss6"));
     grid_.AttachControl(gridControl_);
-    static const std::string kTitles[4] = {"Plot #", "Plot id", "Current stratum", "Reassign stratum"};
-    grid_.SetMaxCols(4);
-    SetGridColumnHeaders(grid_, kTitles, 4);
+    grid_.SetMaxCols(static_cast<int>(ReassignStratumNamesGridTitles.size()));
+    SetGridColumnHeaders(grid_, ReassignStratumNamesGridTitles);
     grid_.SetMaxRows(static_cast<int>(plotCount));
     grid_.SetStartingNumbers(1, 1);
     std::string list;

@@ -3,12 +3,11 @@
 #include "core/QuietMessageBox.h"
 #include "core/gui/GridWindowHelpers.h"
 #include "document/model/DefaultDefectTable.h"
+#include "document/model/GridVocabulary.h"
 #include "platform/grid/SpreadGrid.h"
 #include "ui/dialogs/volumes/DefectTableDlg.h"
 
 namespace {
-
-const std::array<std::string, 3> kHeadings = {"Species Group", "Edit or Create Table Action", "Delete Table Action"};
 
 class ManagerClicks : public ISpreadNotify {
 public:
@@ -70,7 +69,7 @@ bool CVolumeDefectEditMgr::OnInitDialog() {
     // Each box shows its own bit; the other bits of the word stay as they are.
     implement_ = options & 1u;
     straightPercent_ = (options >> 1) & 1u;
-    SetGridColumnHeaders(grid_, kHeadings.data(), static_cast<int>(kHeadings.size()));
+    SetGridColumnHeaders(grid_, VolumeDefectEditMgrGridTitles);
     grid_.SetMaxRows(kGroups + 1);
     grid_.SetCellTextAt(1, 1, "Default Table");
     grid_.SetCol(2);

@@ -10,6 +10,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/UnitConversion.h"
 #include "core/gui/GridWindowHelpers.h"
+#include "document/model/GridVocabulary.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
 
@@ -80,8 +81,7 @@ bool CDefectTable::OnInitDialog() {
     LoadGridLayoutFile(percentControl_, GridLayoutFilePath("IDD_DEFECT_TABLE_IDC_SS.ss6"));
     units_.AttachControl(unitsControl_);
     percent_.AttachControl(percentControl_);
-    static const std::string kUnitsTitle = "Volume units";
-    SetGridColumnHeaders(units_, &kUnitsTitle, 1);
+    SetGridColumnHeaders(units_, DefectTableGridTitles);
     const std::uint16_t mask = table != nullptr ? Word(*table, 1) : 0;
     hideBoardFeetUnits_ = SuppressEnglishVUs;
     if ((mask & 0x1c) != 0) hideBoardFeetUnits_ = 0;  // a table already in board feet shows them

@@ -10,6 +10,7 @@
 #include "core/UnitConversion.h"
 #include "core/gui/GridWindowHelpers.h"
 #include "document/commands/dialogs/VolumeDialogs.h"
+#include "document/model/GridVocabulary.h"
 #include "platform/File.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr int kModelColumn = 7;
 constexpr int kValidityColumn = 8;
 const char* const kStoreFailed = "The volume equation store could not be read or written.";
-const std::array<std::string, 8> kHeadings = {"Volume equation", "a Coe", "b Coe", "c Coe",
-                                              "d Coe",           "e Coe", "Model", "Validity"};
 // Coefficient limits (minimum, maximum) of a to e by model: power, Honer.
 constexpr double kLimits[2][5][2] = {
     {{-9999, 9999}, {0, 1}, {0, 4}, {0, 4}, {0, 4}},
@@ -62,7 +61,7 @@ CVolumeEquationEdit::CVolumeEquationEdit(QWidget* parent)
 bool CVolumeEquationEdit::OnInitDialog() {
     LoadGridLayoutFile(control_, GridLayoutFilePath("IDD_VOLUME_EQUATION.ss6"));
     grid_.AttachControl(control_);
-    SetGridColumnHeaders(grid_, kHeadings.data(), static_cast<int>(kHeadings.size()));
+    SetGridColumnHeaders(grid_, VolumeEquationEditGridTitles);
     control_->Sheet()->onUserChange = [this](int col, int row) {
         if (col == kModelColumn) OnModelChanged(row);
     };

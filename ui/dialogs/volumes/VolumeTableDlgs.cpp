@@ -15,6 +15,7 @@
 #include "core/gui/GridWindowHelpers.h"
 #include "document/commands/dialogs/VolumeDialogs.h"
 #include "document/file/DocumentFile.h"
+#include "document/model/GridVocabulary.h"
 #include "document/stores/VolumeTableText.h"
 #include "platform/File.h"
 #include "platform/grid/SpreadGrid.h"
@@ -24,9 +25,6 @@ namespace {
 
 const char* const kStoreFailed =
     "The volume table could not be read or written in the table store; nothing of the grid was stored.";
-const std::array<std::string, kVolumeTableGridColumns> kHeadings = {
-    "Dbh", "Hm", "FC", "Pw Cvob", "Pw Cvib", "Pw Gwob", "Sl Cvob", "Sl Cvib", "Sl Gwob", "Int-1/8", "Doyle",
-    "Scribner"};
 
 bool ReadWholeFile(const std::string& path, std::string* text) {
     CFile file;
@@ -102,7 +100,7 @@ bool CVolumeTableSS::OnInitDialog() {
 bool CVolumeTableSS::FillGrid() {
     LoadGridLayoutFile(control_, GridLayoutFilePath("IDD_VOLUME_TABLE.ss6"));
     grid_.AttachControl(control_);
-    SetGridColumnHeaders(grid_, kHeadings.data(), static_cast<int>(kHeadings.size()));
+    SetGridColumnHeaders(grid_, VolumeTableGridTitles);
     if (headerFile == nullptr || dataFile == nullptr || !shape_.Set(record)) {
         StopWithFailure();
         return false;
