@@ -185,8 +185,8 @@ const std::array<std::string, kPlotCreationMethodCount> PlotCreationMethodNames 
     "Navigated GPS on Quorvel Field",
     "Manual GPS on Quorvel Field",
     "Quorvel Desktop GPS Source Unkown",
-    "Quorvel Field Emulator GPS Source Unkown",
-    "Quorvel Field GPS Source Unkown"};
+    "Quorvel Field Emulator GPS Source Unknown",
+    "Quorvel Field GPS Source Unknown"};
 
 const std::array<std::string, 9> LaunchPathPlaceholders = {"[DOCPATH]", "[MODDIR]",  "[WORKDIR]",
                                                            "[DATADIR]", "[DOCDIR]",  "[LSTMDB]",
