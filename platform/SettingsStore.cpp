@@ -13,7 +13,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <atomic>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
+
+#include <QHash>
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,6 +102,77 @@ QString KeyName(QSettings& s, const std::string& key) {
     return MatchIgnoringCase(s.childKeys(), EscapeName(key));
 }
 
+// Every write this process makes to a settings file, so that an index of
+// the file's keys taken before it is not used after it.
+std::atomic<unsigned long long> g_writeCount{0};
+
+// The file's keys by their case-folded spelling: a read looks its value up
+// here instead of listing every group and key on its way down, which cost a
+// pass over all of the profile's keys per value read. Taken again whenever
+// the file's size, time or inode changes (the test QSettings makes before it
+// reads the file again) or this process wrote to it.
+struct KeyIndex {
+    bool exists = false;
+    struct stat state{};
+    unsigned long long writes = 0;
+    QHash<QString, QString> keys;  // folded full key -> the key as the file spells it
+};
+
+bool SameState(const struct stat& a, const struct stat& b) {
+    return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+QString FullKey(const std::string& profile, const std::string& section, const std::string& key) {
+    QString full = EscapeName(profile);
+    for (const std::string& part : SplitSection(section)) full += QLatin1Char('/') + EscapeName(part);
+    return full + QLatin1Char('/') + EscapeName(key);
+}
+
+// The stored spelling of profile/section/key, matched without regard to
+// case; nothing when the file does not hold the value. Where several
+// spellings differ only in case, the first in the file's sorted order is
+// taken, as the walk down the groups took the first matching group.
+std::optional<QString> StoredKey(const std::string& path, const std::string& profile, const std::string& section,
+                                 const std::string& key) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, KeyIndex> indexes;
+    struct stat now{};
+    const bool exists = ::stat(path.c_str(), &now) == 0;
+    const std::lock_guard lock(mutex);
+    KeyIndex& index = indexes[path];
+    const unsigned long long writes = g_writeCount.load();
+    if (!exists) {
+        index = KeyIndex{};
+        return std::nullopt;
+    }
+    if (!index.exists || index.writes != writes || !SameState(index.state, now)) {
+        index = KeyIndex{};
+        index.exists = true;
+        index.state = now;
+        index.writes = writes;
+        QSettings s(Q(path), QSettings::IniFormat);
+        const QStringList all = s.allKeys();
+        index.keys.reserve(all.size());
+        // Backwards, so that the first spelling of a key is the one that stays.
+        for (auto it = all.crbegin(); it != all.crend(); ++it) index.keys.insert(it->toCaseFolded(), *it);
+    }
+    const auto found = index.keys.constFind(FullKey(profile, section, key).toCaseFolded());
+    if (found == index.keys.constEnd()) return std::nullopt;
+    return *found;
+}
+
+// The value as stored, or nothing when the file does not hold it.
+std::optional<QVariant> ReadStored(const std::string& path, const std::string& profile, const std::string& section,
+                                   const std::string& key) {
+    const std::optional<QString> stored = StoredKey(path, profile, section, key);
+    if (!stored) return std::nullopt;
+    QSettings s(Q(path), QSettings::IniFormat);
+    if (!s.contains(*stored)) return std::nullopt;
+    return s.value(*stored);
+}
+
 // One change to the store; a list of them is written together.
 struct Change {
     enum Kind { Set, Remove, RemoveSection } kind;
@@ -146,6 +224,7 @@ bool ApplyChanges(const std::string& path, const std::vector<Change>& changes) {
         LeaveGroups(s);
     }
     if (undo.empty()) return true;
+    ++g_writeCount;
     s.sync();
     if (s.status() == QSettings::NoError) return true;
     for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
@@ -218,11 +297,9 @@ std::string CSettingsStore::CompanionFilePath(const std::string& name) const {
 std::string CSettingsStore::GetString(const std::string& section, const std::string& key,
                                       const std::string& defaultValue) const {
     BeforeRead();
-    QSettings s(Q(FilePath()), QSettings::IniFormat);
-    EnterSection(s, profile_, section);
-    const QString k = KeyName(s, key);
-    if (!s.contains(k)) return defaultValue;
-    std::string text = VariantToBytes(s.value(k));
+    const std::optional<QVariant> v = ReadStored(FilePath(), profile_, section, key);
+    if (!v) return defaultValue;
+    std::string text = VariantToBytes(*v);
     // A registry text ends at its first zero.
     const auto nul = text.find('\0');
     if (nul != std::string::npos) text.resize(nul);
@@ -231,14 +308,10 @@ std::string CSettingsStore::GetString(const std::string& section, const std::str
 
 int CSettingsStore::GetInt(const std::string& section, const std::string& key, int defaultValue) const {
     BeforeRead();
-    QSettings s(Q(FilePath()), QSettings::IniFormat);
-    EnterSection(s, profile_, section);
-    const QString k = KeyName(s, key);
-    if (!s.contains(k)) return defaultValue;
-    const QVariant v = s.value(k);
-    if (v.typeId() == QMetaType::QByteArray) return defaultValue;
+    const std::optional<QVariant> v = ReadStored(FilePath(), profile_, section, key);
+    if (!v || v->typeId() == QMetaType::QByteArray) return defaultValue;
     bool ok = false;
-    const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+    const qlonglong n = v->toString().trimmed().toLongLong(&ok);
     // A 32-bit word: values up to 0xFFFFFFFF come back as the signed int of the same bits.
     if (!ok || n < -2147483648LL || n > 4294967295LL) return defaultValue;
     return static_cast<int>(static_cast<std::uint32_t>(n));
@@ -248,11 +321,9 @@ bool CSettingsStore::GetBinary(const std::string& section, const std::string& ke
                                std::vector<unsigned char>& out) const {
     out.clear();
     BeforeRead();
-    QSettings s(Q(FilePath()), QSettings::IniFormat);
-    EnterSection(s, profile_, section);
-    const QString k = KeyName(s, key);
-    if (!s.contains(k)) return false;
-    const std::string bytes = VariantToBytes(s.value(k));
+    const std::optional<QVariant> v = ReadStored(FilePath(), profile_, section, key);
+    if (!v) return false;
+    const std::string bytes = VariantToBytes(*v);
     out.assign(bytes.begin(), bytes.end());
     return true;
 }
@@ -273,12 +344,8 @@ bool CSettingsStore::WriteBinary(const std::string& section, const std::string& 
 }
 
 bool CSettingsStore::DeleteValue(const std::string& section, const std::string& key) {
-    {
-        BeforeRead();
-    QSettings s(Q(FilePath()), QSettings::IniFormat);
-        EnterSection(s, profile_, section);
-        if (!s.contains(KeyName(s, key))) return true;
-    }
+    BeforeRead();
+    if (!StoredKey(FilePath(), profile_, section, key)) return true;
     return Commit(FilePath(), {Change::Remove, profile_, section, key, {}});
 }
 

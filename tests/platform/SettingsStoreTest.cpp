@@ -97,6 +97,40 @@ TEST_F(SettingsStoreTest, NamesIgnoreCaseLikeTheRegistry) {
     EXPECT_EQ(store.ValueNames("Options"), std::vector<std::string>{"MeasurementSystem"});
 }
 
+// Another instance's writes reach the file behind this process's back: every
+// read sees them, a change of one digit (same size) as much as a new value,
+// a removed one, a new spelling of a section or the file gone.
+TEST_F(SettingsStoreTest, ReadsSeeAnotherInstancesWrites) {
+    CSettingsStore store(SettingsScope::User);
+    ASSERT_TRUE(store.WriteInt("Options", "Units", 1));
+    ASSERT_EQ(store.GetInt("Options", "Units", 0), 1);
+    const std::string path = store.FilePath();
+    const auto rewrite = [&](const std::string& text) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    };
+    struct Step {
+        const char* file;
+        int units;
+        int extra;
+    };
+    const Step steps[] = {
+        {"[Ostrand%20Solutions%20Quorvel]\nOptions\\Units=2\n", 2, -1},
+        {"[Ostrand%20Solutions%20Quorvel]\nOptions\\Units=3\nOptions\\Extra=7\n", 3, 7},
+        {"[Ostrand%20Solutions%20Quorvel]\nOPTIONS\\units=4\n", 4, -1},
+        {"[Ostrand%20Solutions%20Quorvel]\n", 0, -1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.file);
+        rewrite(step.file);
+        EXPECT_EQ(store.GetInt("Options", "Units", 0), step.units);
+        EXPECT_EQ(store.GetInt("Options", "Extra", -1), step.extra);
+    }
+    fs::remove(path);
+    EXPECT_EQ(store.GetInt("Options", "Units", 9), 9);
+    ASSERT_TRUE(store.WriteInt("Options", "Units", 5));
+    EXPECT_EQ(store.GetInt("options", "UNITS", 0), 5);
+}
+
 TEST_F(SettingsStoreTest, SectionsNestAndNamesKeepSeparators) {
     CSettingsStore store(SettingsScope::User);
     ASSERT_TRUE(store.WriteString("Reports\\Custom", "a/b\\c", "1"));
