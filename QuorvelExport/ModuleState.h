@@ -341,7 +341,8 @@ struct ModuleState {
 
     // ---- the plot call's kept values ----
     std::string PlotIdentifier, PlotStratumName;
-    char MainSampleWord[6] = "Plot", SecondarySampleWord[6] = "Plot", ReproSampleWord[6] = "Plot";
+    char MainSampleWord[6] = "Plot", PulpwoodSampleWord[6] = "Plot", SecondarySampleWord[6] = "Plot",
+         ReproSampleWord[6] = "Plot";
     double PlotValues[4]{};
     double PlotCoordinates[2]{};
     std::uint8_t PlotCodeBytes[4]{};     // 0x0b8, 0x0ba, 0x0bb, 0x0be

@@ -132,6 +132,10 @@ void RecordPlot(ModuleState& s, const ExportPlotRecord& plot) {
     s.PlotCodeBytes[2] = plot.SpecialConvention;
     s.PlotCodeBytes[3] = plot.HeightsAreAboveStump;
     SetWord(s.MainSampleWord, plot.PlotKind != 0 ? "Point" : "Plot");
+    // The pulpwood may be sampled on plots of its own kind: its word names them, not the main sample.
+    SetWord(s.PulpwoodSampleWord, plot.PulpwoodPlotType == 0   ? "Plot"
+                                  : plot.PulpwoodPlotType >= 2 ? s.MainSampleWord
+                                                               : "Point");
     SetWord(s.SecondarySampleWord, plot.SubMerchPlotSize > 1.0 / 3.0 ? "Point" : s.MainSampleWord);
     SetWord(s.ReproSampleWord, "Plot");
     s.PlotValues[0] = plot.MainPlotSize;

@@ -179,7 +179,7 @@ PlotPart CurrentPlotValues(const ModuleState& s) {
     CopyText(p.PlotId, s.PlotIdentifier.c_str());
     CopyText(p.StratumName, s.PlotStratumName.c_str());
     CopyText(p.SampleNames[0], s.MainSampleWord);
-    CopyText(p.SampleNames[1], s.MainSampleWord);
+    CopyText(p.SampleNames[1], s.PulpwoodSampleWord);
     CopyText(p.SampleNames[2], s.SecondarySampleWord);
     CopyText(p.SampleNames[3], s.ReproSampleWord);
     p.PlotBytes[0] = s.PlotCodeBytes[1];

@@ -2,6 +2,7 @@
 // statistics): one header, a line per stand and the tract line.
 #include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
 #include "QuorvelExport/list_stat_sheets/SheetCells.h"
+#include "QuorvelExport/volume_value_sheets/SheetFrame.h"
 #include "platform/XlsxWorkbook.h"
 
 #include <cstdio>
@@ -68,11 +69,7 @@ int StandLine(ModuleState& s, int sheet, int r, int fileIndex) {
     Txt("B", r, StandBaseName(s));
     Num("C", r, s.StandArea);
     Txt("D", r, s.StandHeader.CruiseMethodName);
-    // A stand of mixed plot sizes (factors) names them all.
-    if (s.MixedSamplingValues.empty())
-        Num("E", r, s.SamplingValue);
-    else
-        Txt("E", r, s.MixedSamplingValues);
+    vv::SetSamplingValue(s, "E", r);
     const SummaryFigures f = FiguresOf(st, sheet);
     WriteCountsAndFigures(st, f, r);
     // -1 and -2 (no spread, a mean near zero) and 0 (fewer than five plots) are no counts.

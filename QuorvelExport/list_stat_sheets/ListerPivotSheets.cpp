@@ -26,7 +26,7 @@ void ListerRow(const ModuleState& s, int row, const std::string& label, int numb
     const StandRollupGeneral& site = *s.StandRollup;
     StandCells(s, row);
     Int("D", row, static_cast<int>(s.StandPlotCount));
-    Num("E", row, s.SamplingValue);
+    vv::SetSamplingValue(s, "E", row);
     Txt("F", row, s.StandHeader.CruiseMethodName);
     Txt("G", row, s.StandHeader.Cruisers);
     Txt("H", row, s.StandHeader.CruiseDate);

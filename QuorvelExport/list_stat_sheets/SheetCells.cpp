@@ -48,7 +48,7 @@ void LoadGradeNames(ModuleState& s, int speciesGroup) {
 void WriteStandIdentity(const ModuleState& s, const char* left, const char* right, int first) {
     Txt(left, first, s.SampleWord);
     Txt(right, first, s.StandHeader.TractName);
-    Num(left, first + 1, s.SamplingValue);
+    vv::SetSamplingValue(s, left, first + 1);
     Txt(right, first + 1, s.StandHeader.StandName);
     Int(left, first + 2, static_cast<int>(s.StandPlotCount));
     Txt(right, first + 2, s.Location);

@@ -143,6 +143,13 @@ void SetBoldLabel(int row, const std::string& label) {
     ExcelSetRangeBold(At("B", row), At("B", row));
 }
 
+void SetSamplingValue(const ModuleState& s, const char* column, int row) {
+    if (s.MixedSamplingValues.empty())
+        SetNumber(column, row, s.SamplingValue);
+    else
+        SetText(column, row, s.MixedSamplingValues);
+}
+
 void CopyTemplateRows(int sheet, int row, int first, int last, const char* lastColumn) {
     ExcelCopyTemplateBlock(At("A", row), At(lastColumn, row), At("A", first), At(lastColumn, last), sheet,
                            kTemplateSheet);
@@ -164,7 +171,7 @@ int WriteSheetHeader(const ModuleState& s, int sheet, int r) {
         SetText(h->x, r + 2, s.SampleWord);
         SetText(h->y, r + 2, s.StandHeader.TractName);
         SetText(h->z, r + 2, site.SiteSpeciesName);
-        SetNumber(h->x, r + 3, s.SamplingValue);
+        SetSamplingValue(s, h->x, r + 3);
         SetText(h->y, r + 3, s.StandHeader.StandName);
         SetNumber(h->z, r + 3, site.SiteBaseAge);
         SetNumber(h->x, r + 4, s.StandPlotCount);

@@ -47,6 +47,9 @@ void SetNumber(const char* column, int row, double value);
 void SetRatio(const char* column, int row, double numerator, double divisor);
 void SetText(const char* column, int row, const std::string& text);
 void SetBoldLabel(int row, const std::string& label);
+// The stand's plot size or basal-area factor: a number, or as text each
+// size (factor) when the stand mixes several, so no one of them stands for all.
+void SetSamplingValue(const ModuleState& s, const char* column, int row);
 // Copies template rows first..last (columns A to lastColumn) of worksheet 26
 // onto the one destination row, so only that row takes a template height.
 void CopyTemplateRows(int sheet, int row, int first, int last, const char* lastColumn);

@@ -3,16 +3,21 @@
 #include "QuorvelExport/TreeAccumulation.h"
 #include "QuorvelExport/PlotCalls.h"
 #include "QuorvelExport/TreeAccumulationLane.h"
+#include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
+#include "platform/XlsxWorkbook.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TestSupport.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 #include <string>
@@ -347,6 +352,44 @@ TEST_F(Accumulation, RowsOfAPlotShareItsPartAcrossTheGroupPasses) {
     EXPECT_STREQ(PlotPartOf(s, s.TreeRows[3]).StratumName, "North");
     EXPECT_DOUBLE_EQ(PlotPartOf(s, s.TreeRows[4]).PlotCoordinate1, -82.5);
     EXPECT_EQ(s.TreeRows[3].PlotNumber, 1);
+}
+
+// Column 14 of the Tree Sum file names the kind of the pulpwood plots beside
+// their size in column 15: fixed plots, points, or the main sample's kind.
+TEST_F(Accumulation, TheTreeSumFileNamesThePulpwoodPlotsOwnKind) {
+    struct Case {
+        int mainKind, pulpwoodType;
+        const char* mainWord;
+        const char* pulpwoodWord;
+    } const cases[] = {{1, 0, "Point", "Plot"}, {0, 1, "Plot", "Point"}, {1, 2, "Point", "Point"}, {0, 2, "Plot", "Plot"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mainKind) + " " + std::to_string(c.pulpwoodType));
+        ResetStandRecords(s, 10.0);
+        s.PlotInventorySummaries.resize(5);
+        plot.PlotKind = c.mainKind;
+        plot.PulpwoodPlotType = c.pulpwoodType;
+        plot.PassNumber = 1;
+        RecordPlot(s, plot);
+        ExportTreeRecord r = Tree(6, 3.0f, 10.0);
+        r.SubMerchantable = 1;
+        SendTree(r);
+        const std::filesystem::path csv = qvtest::MakeTempDir("pulpwoodword") / "list.csv";
+        s.TreeSumCsvPath = csv.string();
+        s.TreeSumCsvFile = std::fopen(csv.c_str(), "wb");
+        ASSERT_NE(s.TreeSumCsvFile, nullptr);
+        ExcelConnect();
+        ASSERT_EQ(ExcelOpenWorkbook(std::string(QV_SOURCE_DIR) + "/resources/reports/QuorvelStandardReports.json"), 1);
+        WriteTreeSumCsv(s, 2, 0);
+        ExcelQuit();
+        std::fclose(s.TreeSumCsvFile);
+        s.TreeSumCsvFile = nullptr;
+        std::vector<std::string> columns;
+        std::stringstream line(qvtest::ReadFileBytes(csv));
+        for (std::string field; std::getline(line, field, ',');) columns.push_back(field);
+        ASSERT_GT(columns.size(), 14u);
+        EXPECT_EQ(columns[11], c.mainWord);
+        EXPECT_EQ(columns[13], c.pulpwoodWord);
+    }
 }
 
 TEST_F(Accumulation, RowTextsAreCutToTheirFields) {

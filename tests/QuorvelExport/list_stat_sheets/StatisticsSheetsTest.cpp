@@ -4,6 +4,8 @@
 #include "QuorvelExport/PlotCalls.h"
 #include "QuorvelExport/Statistics.h"
 #include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
+#include "QuorvelExport/volume_value_sheets/VolumeValueSheets.h"
+#include "platform/XlsxWorkbook.h"
 #include "tests/QuorvelExport/volume_value_sheets/SheetFixture.h"
 
 #include <algorithm>
@@ -106,6 +108,52 @@ TEST_F(StatisticsSheetsTest, AStandOfMixedStrataAndFactorsIsTheTractWithEachFact
             EXPECT_EQ(Text(2, "E12"), c.factors);
         else
             EXPECT_EQ(Number(2, "E12"), 10.0);
+    }
+}
+
+// Every stand header and the stand lister show a stand of BAF 10 and 20
+// points by both factors, as the cruise information line does, and a stand
+// of one factor by that number.
+TEST_F(StatisticsSheetsTest, EveryStandSheetShowsAMixedStandsFactorsAsTheCruiseLineDoes) {
+    struct Sheet {
+        const char* name;
+        int (*write)(ModuleState&, int);
+        int start, sheet;
+        const char* cell;
+    } const sheets[] = {
+        {"group product value", WriteStandGroupProdValueHeader, 1, 7, "C4"},
+        {"group product dbh", WriteStandGroupProdDbhHeader, 1, 5, "C4"},
+        {"class group product dbh", WriteStandClassGroupProdDbhHeader, 1, 18, "C4"},
+        {"class group product value", WriteStandClassGroupProdValueHeader, 1, 20, "C4"},
+        {"class group product", WriteStandClassGroupProdHeader, 1, 22, "C4"},
+        {"grade", WriteStandGradeHeader, 0, 9, "B4"},
+        {"grade value", WriteStandGradeValueHeader, 0, 11, "B4"},
+        {"row grade", WriteStandRowGradeHeader, 0, 27, "B5"},
+        {"statistics", WriteStandStatsHeader, 0, 13, "C4"},
+        {"log distribution", WriteStandLogDistributionSheet, 0, 3, "C4"},
+        {"lister", WriteStandListerSheet, 1, 16, "E1"},
+    };
+    for (const bool mixed : {true, false}) {
+        ResetStandRecords(s(), 160.0);
+        s().SelectedReportCount = 1;
+        for (int pass : {0, 1})
+            for (double baf : mixed ? std::vector<double>{10.0, 20.0, 10.0} : std::vector<double>{10.0}) {
+                ExportPlotRecord plot{};
+                plot.StratumId = "PINE";
+                plot.PlotKind = 1;
+                plot.MainPlotSize = baf;
+                plot.PassNumber = pass;
+                RecordPlot(s(), plot);
+            }
+        for (const Sheet& sh : sheets) {
+            SCOPED_TRACE(std::string(sh.name) + (mixed ? ", mixed" : ", one factor"));
+            ExcelActivateWorksheet(static_cast<short>(sh.sheet));
+            sh.write(s(), sh.start);
+            if (mixed)
+                EXPECT_EQ(Text(sh.sheet, sh.cell), "10.0 / 20.0");
+            else
+                EXPECT_EQ(Number(sh.sheet, sh.cell), 10.0);
+        }
     }
 }
 

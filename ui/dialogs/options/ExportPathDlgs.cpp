@@ -76,12 +76,12 @@ CExportPathName::CExportPathName(QWidget* parent) : CDialog(IDD, parent) {
     AddLabel(IDC_LABEL, "Pathname of the Quorvel export dll:", 7, 7, 250, 8);
     AddEdit(IDC_PATH, 7, 17, 250, 12);
     AddButton(IDC_BROWSE, "Browse", 262, 16, 45, 14);
-    AddLabel(IDC_COMMAND_LABEL, "Command line", 7, 34, 100, 8);
+    AddLabel(IDC_COMMAND_LABEL, "Command line:", 7, 34, 100, 8);
     AddEdit(IDC_COMMAND_LINE, 7, 44, 300, 12);
-    AddLabel(IDC_MENU_LABEL, "Menu name", 7, 61, 60, 8);
+    AddLabel(IDC_MENU_LABEL, "Menu name:", 7, 61, 60, 8);
     AddEdit(IDC_MENU_NAME, 70, 59, 90, 12);
     AddCheck(IDC_AUTO_LAUNCH, "Auto launch program", 170, 60, 100, 10);
-    AddGroupBox(IDC_HELP_GROUP, "Substitution tokens", 7, 76, 300, 110);
+    AddGroupBox(IDC_HELP_GROUP, "Command line substitution strings", 7, 76, 300, 110);
     AddTextBox(IDC_HELP, 12, 86, 290, 95, true);
     AddButton(1, "OK", 202, 192, 50, 14, true);
     AddButton(2, "Cancel", 257, 192, 50, 14);

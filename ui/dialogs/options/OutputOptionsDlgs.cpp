@@ -331,6 +331,12 @@ COutDlg::COutDlg(QWidget* parent) : CDialog(126, parent), m_upperDbhLimit(IsMetr
              "for the 2x class unless you need to change the roundup point of a dbh because of constant value dbh "
              "recording errors.",
              7, y + 60, 220, 32);
+    AddLabel(-34,
+             "The reproduction, cull, and submerchantable reports will not be printed if Suppress executive summary "
+             "is checked.",
+             7, y + 96, 220, 16);
+    AddLabel(-35, "Trim volume, and length are excluded from scaling diameter by length stock tables", 7, y + 116,
+             220, 16);
 
     // Right column: table styles, suppressions, computation.
     const int x = 235;

@@ -135,6 +135,9 @@ TEST_F(PathDialogs, LaunchSlots) {
             E& dlg = Dialog();
             EXPECT_EQ(dlg.GetItemText(E::IDC_LABEL), c.label);
             EXPECT_TRUE(dlg.IsItemVisible(E::IDC_MENU_NAME));
+            EXPECT_EQ(dlg.GetItemText(E::IDC_COMMAND_LABEL), "Command line:");
+            EXPECT_EQ(dlg.GetItemText(E::IDC_MENU_LABEL), "Menu name:");
+            EXPECT_EQ(dlg.GetItemText(E::IDC_HELP_GROUP), "Command line substitution strings");
             EXPECT_EQ(dlg.IsItemEnabled(E::IDC_AUTO_LAUNCH), c.autoEnabled);
             EXPECT_NE(dlg.GetItemText(E::IDC_HELP).find("[DOCPATH] = Full pathname of the active Quorvel document"),
                       std::string::npos);

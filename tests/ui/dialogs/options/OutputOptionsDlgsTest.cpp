@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "document/commands/dialogs/OptionDialogs.h"
@@ -190,6 +191,24 @@ TEST_F(OutDlgCommandTest, OkStoresTheFormAndCancelKeepsTheDocument) {
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->MeasurementOption, 0x40);
     EXPECT_EQ(doc->PrintSiteIndexReport, 1);
+}
+
+// The form's notes say what suppressing the summary and the trim disposition leave out.
+TEST_F(OutDlgCommandTest, TheFormCarriesItsNotes) {
+    Later([&] {
+        COutDlg* dlg = Active();
+        ASSERT_NE(dlg, nullptr);
+        QStringList notes;
+        for (const QLabel* label : dlg->findChildren<QLabel*>()) notes << label->text();
+        for (const char* note :
+             {"The reproduction, cull, and submerchantable reports will not be printed if Suppress executive summary "
+              "is checked.",
+              "Min and max stand table dbhs are for composite tables only",
+              "Trim volume, and length are excluded from scaling diameter by length stock tables"})
+            EXPECT_TRUE(notes.contains(QString::fromLatin1(note))) << note;
+        dlg->OnCommand(IDCANCEL);
+    });
+    EXPECT_EQ(doc->EditOutputOptions(), kCancel);
 }
 
 TEST_F(OutDlgCommandTest, RefusalsKeepTheDialogOpenAndTrimThreeWarnsButCloses) {
