@@ -8,6 +8,7 @@
 #include "core/QuietMessageBox.h"
 #include "document/model/MainFrameLink.h"
 #include "document/commands/PlotEntry.h"
+#include "document/file/DocumentViewCallbacks.h"
 #include "document/model/PlotLocationMatching.h"
 #include "document/model/SettingsCopies.h"
 #include "document/model/QuorvelDoc.h"
@@ -253,14 +254,20 @@ void InstallTreeFormViewCommands(CQuorvelView& view) {
                 plots.resize(doc.PlotCount);
                 for (std::size_t p = 0; p < plots.size(); ++p) plots[p] = static_cast<int>(p);
             }
+            // Header lines are asked first; the listing then needs the document on disk.
+            TreeListingChoices choices;
+            choices.headerLines = AskPlotHeaderLines();
+            if (DocumentViewCallbacks* callbacks = GetDocumentViewCallbacks();
+                callbacks != nullptr && callbacks->RequireSavedDocument(doc) == 0)
+                return true;
             if (doc.CruiseType > CruiseTypeDoublePoint) {
-                auto listing = CreateStumpDataListing(doc, plots);
+                auto listing = CreateStumpDataListing(doc, plots, choices);
                 listing->listingQuit = [owner] { owner->OnClosePrintWindows(); };
                 listing->show();
                 PrintEntryForm = listing.release();
                 return true;
             }
-            auto listing = CreateTreeDataListing(doc, plots, true);
+            auto listing = CreateTreeDataListing(doc, plots, choices);
             listing->listingQuit = [owner] { owner->OnClosePrintWindows(); };
             listing->show();
             PrintEntryForm = listing.release();

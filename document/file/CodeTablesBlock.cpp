@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/ProgramGlobals.h"
+#include "core/UnitConversion.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/Archive.h"
 
@@ -189,8 +190,11 @@ void Load(CQuorvelDoc& d, CArchive& ar) {
             d.DefaultSubmerchPlotKind = d.DefaultSubmerchPlotSize > threshold ? 1 : 0;
             if (conv) d.ConvertFieldUnits(&d.DefaultSubmerchPlotSize, d.DefaultSubmerchPlotKind != 0 ? 8 : 4, 8);
         } else {
+            // The reset's default size: in a metric program 0.01875 hectares,
+            // held in acres like every size of the document.
             d.DefaultSubmerchPlotKind = 0;
-            d.DefaultSubmerchPlotSize = MeasurementSystem == 1 ? 0.01875 : 0.05;
+            d.DefaultSubmerchPlotSize =
+                MeasurementSystem == 1 ? ConvertUnits(0.01875, -1, UnitAcreHectare, ToEnglish) : 0.05;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "document/model/TreeSegmentString.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "core/BitFields.h"
@@ -86,6 +87,10 @@ void ConvertSegmentStringUnits(std::string& text, int measurementSystem, int val
         std::uint8_t sortCode = 0;
         UnpackFloatCode(&v, &sortCode);
         v = RoundForSystem(v, toMetric, UnitFootDecimetre, 0);
+        // The field holds whole feet: the nearest one, since cutting 7.87 ft
+        // (an 8 ft log shown as 24 dm) down to 7 would shorten the log by a
+        // foot each time the document is opened in the other system.
+        v = std::floor(v + 0.5f);
         PackFloatCode(&v, sortCode);
         PackFloatIntoString(at, v, text);
     }

@@ -1,6 +1,7 @@
 // The view's plot listings: "Print Tree Data from a Plot List" lists only
-// when plots were picked, and the plot and stratum level grids open
-// read-only, modeless, one at a time.
+// when plots were picked, the tree listings ask for header lines and need
+// the saved document, and the plot and stratum level grids open read-only,
+// modeless, one at a time.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,9 +11,13 @@
 #include "app/QuorvelView.h"
 #include "app/TreeEntryWiring.h"
 #include "document/commands/dialogs/CruiseDialogs.h"
+#include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
+#include "platform/grid/SpreadGrid.h"
 #include "tests/document/ScriptedDialogs.h"
+#include "tests/platform/grid/GridTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
+#include "ui/grids/HtInFeetInput.h"
 
 namespace {
 
@@ -56,6 +61,33 @@ TEST_F(PlotViewCommandsTest, APlotListPrintsOnlyAfterAChoice) {
     ASSERT_NE(PrintEntryForm, nullptr);
     EXPECT_TRUE(doc->PlotSelection.empty()) << "the choice is not left behind";
     EXPECT_FALSE(view.UpdateViewCommand(ID_PRINT_ALL_PLOT_TREES).enabled) << "one listing at a time";
+}
+
+// "Print all Plot Tree Data" asks for header lines first, then needs the
+// document on disk; with lines, each plot opens with its own line.
+TEST_F(PlotViewCommandsTest, TreeListingAsksForHeaderLinesAndNeedsTheSavedDocument) {
+    struct Unsaved : DocumentViewCallbacks {
+        int asked = 0;
+        void RequireDbhPrecision(CQuorvelDoc&) override {}
+        int RequireSavedDocument(CQuorvelDoc&) override { return ++asked, 0; }
+    } unsaved;
+    SetDocumentViewCallbacks(&unsaved);
+    view.OnViewCommand(ID_PRINT_ALL_PLOT_TREES);
+    SetDocumentViewCallbacks(nullptr);
+    ASSERT_GE(presenter.Count(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, "Insert plot header lines?");
+    EXPECT_EQ(presenter.Boxes()[0].type, unsigned(MB_YESNO | MB_DEFBUTTON2)) << "No is the default answer";
+    EXPECT_EQ(unsaved.asked, 1);
+    EXPECT_EQ(PrintEntryForm, nullptr) << "an unsaved document lists nothing";
+
+    presenter.QueueAnswer(IDYES);
+    view.OnViewCommand(ID_PRINT_ALL_PLOT_TREES);
+    auto* listing = dynamic_cast<CHtInFeetInput*>(PrintEntryForm);
+    ASSERT_NE(listing, nullptr);
+    HSPREAD h = listing->TreeGrid().GridWindow();
+    EXPECT_EQ(SSGetMaxRows(h), 3) << "three plots without trees: their three header lines";
+    EXPECT_EQ(qvtest::Data(h, 1, 3), "P3");
+    EXPECT_EQ(qvtest::Data(h, 6, 3), "0");
 }
 
 TEST_F(PlotViewCommandsTest, LevelGridsOpenOneAtATime) {

@@ -1,8 +1,13 @@
 #include "ui/grids/TreeDataListing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <memory>
+#include <string>
 
+#include "core/Angles.h"
+#include "core/QuietMessageBox.h"
 #include "core/gui/GridColumnHelpers.h"
 #include "document/commands/PlotEntry.h"
 #include "document/model/QuorvelDoc.h"
@@ -83,10 +88,39 @@ void TrimListing(Form& form, int rows) {
     if (removed == static_cast<int>(hidden.size())) form.listingRemovedColumns = std::move(hidden);
 }
 
+// A position as packed degrees, minutes and seconds: DDMMSS for a
+// latitude, DDDMMSS for a longitude, with that many decimals of a second
+// and "-" ahead of a negative angle.
+std::string PackedDegrees(double angle, bool latitude, int decimals) {
+    std::int32_t degrees = 0, minutes = 0;
+    double seconds = 0.0;
+    SplitDegreesMinutesSeconds(latitude ? 1 : 0, degrees, minutes, seconds, std::fabs(angle));
+    char text[64];
+    std::snprintf(text, sizeof text, latitude ? "%02d%02d%0*.*f" : "%03d%02d%0*.*f", degrees, minutes,
+                  decimals + 3, decimals, seconds);
+    return (angle < 0.0 ? "-" : "") + std::string(text);
+}
+
+// The plot columns of one row: identity, position, plot number (negative
+// for a deleted plot), page and tree (0 and 0 on a header line).
+void SetPlotColumns(HSPREAD h, int row, const CQuorvelDoc& doc, int plot, int secondsDecimals, std::size_t page,
+                    int tree) {
+    const int number = doc.PlotStatus == 1 ? plot + 1 : -(plot + 1);
+    SSSetData(h, 1, row, doc.PlotId.c_str());
+    SSSetData(h, 2, row, doc.StratumId.c_str());
+    SSSetData(h, 3, row, PackedDegrees(doc.Latitude, true, secondsDecimals).c_str());
+    SSSetData(h, 4, row, PackedDegrees(doc.Longitude, false, secondsDecimals).c_str());
+    SSSetData(h, 5, row, std::to_string(number).c_str());
+    SSSetData(h, 6, row, std::to_string(page).c_str());
+    SSSetData(h, 7, row, std::to_string(tree).c_str());
+}
+
 // Both forms list alike: one row per tree that holds data, the plot columns
-// first; only the standard form has grade columns.
+// first, a header line ahead of each plot when chosen; only the standard
+// form has grade columns.
 template <class Form>
-int FillListing(CQuorvelDoc& doc, Form& form, const std::vector<int>& plots, bool grades, int treeColumns) {
+int FillListing(CQuorvelDoc& doc, Form& form, const std::vector<int>& plots, TreeListingChoices& choices,
+                int treeColumns) {
     CurrentPlotKeeper keep(doc);
     CNumericLocaleScope locale;
     RestoreRemovedColumns(form);
@@ -95,36 +129,39 @@ int FillListing(CQuorvelDoc& doc, Form& form, const std::vector<int>& plots, boo
     SSSetBool(h, SSB_REDRAW, 0);
     SSClearDataRange(h, 1, 1, -1, -1);
     // Grade columns were appended after the plot columns and stay there.
-    const int gradeFirst = treeColumns + kPlotColumns + 1;
+    int gradeFirst = treeColumns + kPlotColumns + 1;
     int row = 0;
-    char text[64];
+    auto nextRow = [&] {
+        ++row;
+        if (row > grid.GetMaxRows()) grid.SetMaxRows(grid.GetMaxRows() + 25000);
+    };
     for (int plot : plots) {
         if (plot < 0 || static_cast<std::uint32_t>(plot) >= doc.PlotCount) continue;
         if (!doc.ReadPlotHeader(static_cast<std::uint32_t>(plot))) continue;
-        const std::string plotId = doc.PlotId, stratumId = doc.StratumId;
-        const double latitude = doc.Latitude, longitude = doc.Longitude;
+        if (choices.headerLines) {
+            nextRow();
+            SetPlotColumns(h, row, doc, plot, 4, 0, 0);
+        }
         const auto pages = doc.PageList;
         for (std::size_t slot = 0; slot < pages.size(); ++slot) {
             if (pages[slot] == kNoPage || !doc.ReadTreePage(pages[slot])) continue;
             for (int r = 0; r < doc.RowsPerPage && r < 500; ++r) {
                 if (!doc.TreeRecordHasData(r)) continue;
-                ++row;
-                if (row > grid.GetMaxRows()) grid.SetMaxRows(grid.GetMaxRows() + 25000);
-                form.Segments()[static_cast<std::size_t>(r)] = doc.TreeSegments[static_cast<std::size_t>(r)];
+                nextRow();
+                const std::string& segments = doc.TreeSegments[static_cast<std::size_t>(r)];
+                form.Segments()[static_cast<std::size_t>(r)] = segments;
                 form.FillTreeRow(row, r, kPlotColumns);
-                SSSetData(h, 1, row, plotId.c_str());
-                SSSetData(h, 2, row, stratumId.c_str());
-                std::snprintf(text, sizeof text, "%.6f", latitude);
-                SSSetData(h, 3, row, text);
-                std::snprintf(text, sizeof text, "%.6f", longitude);
-                SSSetData(h, 4, row, text);
-                SSSetData(h, 5, row, std::to_string(plot + 1).c_str());
-                SSSetData(h, 6, row, std::to_string(slot + 1).c_str());
-                SSSetData(h, 7, row, std::to_string(r + 1).c_str());
+                SetPlotColumns(h, row, doc, plot, 3, slot + 1, r + 1);
                 if constexpr (std::is_same_v<Form, CHtInFeetInput>) {
-                    if (grades)
-                        form.FillGradeRow(row, gradeFirst, doc.TreeSpecies[static_cast<std::size_t>(r)],
-                                          doc.TreeSegments[static_cast<std::size_t>(r)], 0);
+                    // Asked once, at the first tree that has grades to show.
+                    if (choices.grades == 0 && !segments.empty()) {
+                        const bool wanted =
+                            QuietMessageBox("Print tree grade data?", MB_YESNO) == static_cast<int>(IDYES);
+                        choices.grades = wanted ? 1 : -1;
+                        if (wanted) gradeFirst = AddTreeGradeColumns(grid);
+                    }
+                    if (choices.grades == 1)
+                        form.FillGradeRow(row, gradeFirst, doc.TreeSpecies[static_cast<std::size_t>(r)], segments, 0);
                 }
             }
         }
@@ -134,43 +171,74 @@ int FillListing(CQuorvelDoc& doc, Form& form, const std::vector<int>& plots, boo
     return row;
 }
 
-// After a click opened a plot in the entry form, the listing is built again
-// and scrolled back to where it was.
+// After a click opened a plot in the entry form, the listing is built again,
+// with the choices it was made with, and scrolled back to where it was.
 template <class Form>
-void ReopenFromListing(CQuorvelDoc& doc, Form* form, std::vector<int> plots, bool grades) {
-    form->listingOpen = [&doc, form, plots, grades](int plot, int page, int tree) {
+void ReopenFromListing(CQuorvelDoc& doc, Form* form, std::vector<int> plots,
+                       std::shared_ptr<TreeListingChoices> choices) {
+    form->listingOpen = [&doc, form, plots, choices](int plot, int page, int tree) {
         const int top = form->TreeGrid().GetTopRow();
         doc.EditPlotsInEntryForm(0, plot, 0, page, tree);
-        FillTreeDataListing(doc, *form, plots, grades);
+        FillTreeDataListing(doc, *form, plots, *choices);
         ShowGridRowAtTop(form->TreeGrid(), top);
     };
 }
 
+// Grades chosen up front (the bool forms) are columns or none, never a question.
+TreeListingChoices FixedGrades(bool grades) {
+    TreeListingChoices choices;
+    choices.grades = grades ? 1 : -1;
+    return choices;
+}
+
 }  // namespace
 
+bool AskPlotHeaderLines() {
+    return QuietMessageBox("Insert plot header lines?", MB_YESNO | MB_DEFBUTTON2) == static_cast<int>(IDYES);
+}
+
+int FillTreeDataListing(CQuorvelDoc& doc, CHtInFeetInput& form, const std::vector<int>& plots,
+                        TreeListingChoices& choices) {
+    return FillListing(doc, form, plots, choices, kTreeGridColumns);
+}
+
 int FillTreeDataListing(CQuorvelDoc& doc, CHtInFeetInput& form, const std::vector<int>& plots, bool grades) {
-    return FillListing(doc, form, plots, grades, kTreeGridColumns);
+    TreeListingChoices choices = FixedGrades(grades);
+    return FillTreeDataListing(doc, form, plots, choices);
+}
+
+int FillTreeDataListing(CQuorvelDoc& doc, CStumpHtInFeetInput& form, const std::vector<int>& plots,
+                        TreeListingChoices& choices) {
+    choices.grades = -1;
+    return FillListing(doc, form, plots, choices, kStumpGridColumns);
 }
 
 int FillTreeDataListing(CQuorvelDoc& doc, CStumpHtInFeetInput& form, const std::vector<int>& plots, bool) {
-    return FillListing(doc, form, plots, false, kStumpGridColumns);
+    TreeListingChoices choices;
+    return FillTreeDataListing(doc, form, plots, choices);
 }
 
 std::unique_ptr<CStumpHtInFeetInput> CreateStumpDataListing(CQuorvelDoc& doc, const std::vector<int>& plots,
-                                                            QWidget* parent) {
+                                                            const TreeListingChoices& choices, QWidget* parent) {
     auto form = std::make_unique<CStumpHtInFeetInput>(parent);
     {
         CurrentPlotKeeper keep(doc);
         doc.EnterPlotData(0, nullptr, form.get(), kEntryPrintCreate, 1, nullptr);
     }
     ArrangeColumns(*form, false);
-    FillTreeDataListing(doc, *form, plots, false);
-    ReopenFromListing(doc, form.get(), plots, false);
+    auto kept = std::make_shared<TreeListingChoices>(choices);
+    FillTreeDataListing(doc, *form, plots, *kept);
+    ReopenFromListing(doc, form.get(), plots, kept);
     return form;
 }
 
-std::unique_ptr<CHtInFeetInput> CreateTreeDataListing(CQuorvelDoc& doc, const std::vector<int>& plots, bool grades,
-                                                      QWidget* parent) {
+std::unique_ptr<CStumpHtInFeetInput> CreateStumpDataListing(CQuorvelDoc& doc, const std::vector<int>& plots,
+                                                            QWidget* parent) {
+    return CreateStumpDataListing(doc, plots, TreeListingChoices{}, parent);
+}
+
+std::unique_ptr<CHtInFeetInput> CreateTreeDataListing(CQuorvelDoc& doc, const std::vector<int>& plots,
+                                                      const TreeListingChoices& choices, QWidget* parent) {
     auto form = std::make_unique<CHtInFeetInput>(parent);
     form->SetPrintMode(true);
     int sets = 0;
@@ -185,8 +253,14 @@ std::unique_ptr<CHtInFeetInput> CreateTreeDataListing(CQuorvelDoc& doc, const st
         form->SetPrintColumnSets(sets);
         doc.EnterPlotData(0, form.get(), nullptr, kEntryPrintCreate, 1, nullptr);
     }
-    ArrangeColumns(*form, grades);
-    FillTreeDataListing(doc, *form, plots, grades);
-    ReopenFromListing(doc, form.get(), plots, grades);
+    ArrangeColumns(*form, choices.grades == 1);
+    auto kept = std::make_shared<TreeListingChoices>(choices);
+    FillTreeDataListing(doc, *form, plots, *kept);
+    ReopenFromListing(doc, form.get(), plots, kept);
     return form;
+}
+
+std::unique_ptr<CHtInFeetInput> CreateTreeDataListing(CQuorvelDoc& doc, const std::vector<int>& plots, bool grades,
+                                                      QWidget* parent) {
+    return CreateTreeDataListing(doc, plots, FixedGrades(grades), parent);
 }

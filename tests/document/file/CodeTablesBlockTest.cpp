@@ -228,7 +228,9 @@ TEST_F(CodeTablesBlockTest, OlderFilesKeepResetValuesForWhatTheyLack) {
         MeasurementSystem = 1;
         auto d = LoadingDoc(MakeDocumentTag("QV04"), 0);
         Load(*d, WriteOlder({true, true, true, false, 0}), kBlock);
-        EXPECT_DOUBLE_EQ(d->DefaultSubmerchPlotSize, 0.01875);
+        // 0.01875 ha held in acres (1 ha = 2.471053815 ac), as a new metric
+        // document has it; not 0.01875 acres, which would show as 0.0076 ha.
+        EXPECT_NEAR(d->DefaultSubmerchPlotSize, 0.01875 * 2.471053815, 1e-12);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/FileDialogs.h"
 #include "core/ProgramGlobals.h"
+#include "document/file/DocumentFile.h"
 #include "document/model/QuorvelDoc.h"
 #include "tests/document/FixedFileDialog.h"
 #include "tests/document/ScratchTestSupport.h"
@@ -60,6 +61,24 @@ TEST_F(DocumentCommandsTest, FailedSaveKeepsTheOldFileTheFlagAndReportsFailure) 
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1);
+}
+
+TEST_F(DocumentCommandsTest, VisitedOnlySaveNamesItsFileOnlyWhenItWroteIt) {
+    // Written: the message names the stripped copy, and the open document keeps its name.
+    const fs::path own = dir / "Tract.qvd";
+    doc->SetPathName(own.string());
+    doc->OnFileSaveVisitedOnly();
+    EXPECT_TRUE(fs::exists(dir / "Tract_VO.qvd"));
+    EXPECT_EQ(presenter.LastText(), "The no visit stripped document path is " + (dir / "Tract_VO.qvd").string());
+    EXPECT_EQ(doc->GetPathName(), own.string());
+
+    // Not written (its folder is gone): a failure is not announced as a new file.
+    doc->SetPathName((dir / "gone" / "Tract.qvd").string());
+    doc->OnFileSaveVisitedOnly();
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+    EXPECT_EQ(presenter.LastText(), "Document could not be saved.");
+    EXPECT_EQ(PlotSaveFilterMode, -1);
+    EXPECT_EQ(doc->VisitedOnlySave, 0);
 }
 
 TEST_F(DocumentCommandsTest, SaveIntoAMissingFolderFailsWithoutCreatingAnything) {

@@ -413,6 +413,10 @@ TEST_F(PlotsBlockTest, MetricProgramReroundsAnEnglishFile) {
     doc->ReadPlotHeader(1);
     doc->ReproPlotSize = 10.0f;  // a basal-area factor
     doc->WritePlotHeader(1);
+    // An 8 ft log of sort code 5 is 24.384 dm, shown as 24 dm (7.87 ft).
+    ASSERT_EQ(doc->ReadTreePage(0, 0), 1);
+    PackFloatIntoString(15, 8.0f + 1024.0f * 5, doc->TreeSegments[1]);
+    ASSERT_EQ(doc->WriteTreePage(0, 0), 1);
     const std::string bytes = Store(2);
 
     MeasurementSystem = 1;
@@ -433,6 +437,13 @@ TEST_F(PlotsBlockTest, MetricProgramReroundsAnEnglishFile) {
     EXPECT_NEAR(doc->TreeDbh[0], 25.9 / 2.54, 1e-4);
     // 70 ft = 213.36 dm, shown as 213 dm.
     EXPECT_NEAR(doc->TreeHeight[0], 21.3 / 0.3048, 1e-3);
+    // Segment lengths are whole feet: the 8 ft log stays 8 ft (not cut to 7),
+    // the 16 ft one (48.768 dm, shown as 49 dm = 16.08 ft) 16 ft.
+    float length = 0.0f;
+    UnpackFloatFromString(15, &length, doc->TreeSegments[1]);
+    EXPECT_EQ(length, 8.0f + 1024.0f * 5);
+    UnpackFloatFromString(15, &length, doc->TreeSegments[0]);
+    EXPECT_EQ(length, 16.0f);
 }
 
 TEST_F(PlotsBlockTest, EveryCutFileFailsCleanly) {

@@ -386,4 +386,35 @@ TEST_F(SettingsBlockTest, CountsBeyondCapacityOrStreamAreCorrupt) {
     EXPECT_THROW(Load(*loaded, bad), CArchiveException);
 }
 
+TEST_F(SettingsBlockTest, StoredPlotSizeRecordsKeepTheirLaterFieldsThroughALoad) {
+    // A stratum's record and the dbh-limit set of version 3 carry their
+    // dbh-limit and product sets and their plot type; read back and stored
+    // again, the document must still hold them, not a version-1 record
+    // without them.
+    doc->StratumPlotSizeList.resize(1);
+    StratumPlotSizes& stratum = doc->StratumPlotSizeList[0];
+    stratum.dbhLimitSlotSize[3] = 0.25;
+    stratum.dbhLimitSlotLimit[3] = 9.5f;
+    stratum.enhancedSlotSize[6] = 20.0;
+    stratum.plotType = 2;
+    doc->DbhLimitPlotSizes.dbhLimitSlotSize[7] = 0.5;
+    doc->DbhLimitPlotSizes.plotType = 1;
+    ASSERT_EQ(stratum.version, 3);
+
+    auto once = Fresh();
+    ASSERT_EQ(Load(*once, Store(*doc)), 0u);
+    auto twice = Fresh();
+    ASSERT_EQ(Load(*twice, Store(*once)), 0u);
+    for (const CQuorvelDoc* d : {once.get(), twice.get()}) {
+        const StratumPlotSizes& r = d->StratumPlotSizeList.at(0);
+        EXPECT_EQ(r.version, 3);
+        EXPECT_EQ(r.dbhLimitSlotSize[3], 0.25);
+        EXPECT_EQ(r.dbhLimitSlotLimit[3], 9.5f);
+        EXPECT_EQ(r.enhancedSlotSize[6], 20.0);
+        EXPECT_EQ(r.plotType, 2);
+        EXPECT_EQ(d->DbhLimitPlotSizes.dbhLimitSlotSize[7], 0.5);
+        EXPECT_EQ(d->DbhLimitPlotSizes.plotType, 1);
+    }
+}
+
 }  // namespace

@@ -114,8 +114,9 @@ TEST(TreeSegmentStringTest, MetricProgramRoundsEnglishValuesThroughMetric) {
     EXPECT_EQ(FloatAt(s, 6), 9.87f);
     // 4.5 ft = 13.716 dm -> 13.7 dm = 4.4947507 ft.
     EXPECT_NEAR(FloatAt(s, 10), 1.37 / 0.3048, 1e-5);
-    // 8 ft = 24.384 dm -> 24 dm = 7.874 ft, kept as whole feet: 7.
-    EXPECT_EQ(FloatAt(s, SegPos(0) + 1), 7.0f);
+    // 8 ft = 24.384 dm -> 24 dm = 7.874 ft, kept as the nearest whole foot:
+    // the log is not a foot shorter for being shown in decimetres.
+    EXPECT_EQ(FloatAt(s, SegPos(0) + 1), 8.0f);
     // 16 ft = 48.768 dm -> 49 dm = 16.076 ft -> 16, sort code 5 kept.
     EXPECT_EQ(FloatAt(s, SegPos(1) + 1), 16.0f + 1024.0f * 5);
     EXPECT_EQ(ByteAt(s, SegPos(0)), 0xE4u);

@@ -2,6 +2,7 @@
 // plot columns first; saved as a workbook read back by openpyxl, as tab
 // delimited text, printed to PDF and read back by pdftotext; a double click
 // names the tree to open.
+#include <QApplication>
 #include <QPrinter>
 
 #include <cstdio>
@@ -162,8 +163,9 @@ TEST_F(Listing, ARefillPutsEveryValueUnderItsHeaderAgain) {
     EXPECT_EQ(qvtest::Data(h, sl1 + 1, 1), "G2");
 }
 
-// Plot positions keep six decimals (about 0.1 m) in the listing and in its
-// workbook: -92.1015 stays -92.1015, not -92.102.
+// Plot positions are packed degrees, minutes and seconds with three decimals
+// of a second (about 3 cm), in the listing and in its workbook: 46.123456 is
+// 46 07' 24.44", -92.1015 is 92 06' 05.40" with the sign ahead.
 TEST_F(Listing, CoordinatesKeepTheirPrecision) {
     ASSERT_EQ(doc->ReadPlotHeader(1), 1);
     doc->Latitude = 46.123456;
@@ -171,8 +173,8 @@ TEST_F(Listing, CoordinatesKeepTheirPrecision) {
     ASSERT_EQ(doc->WritePlotHeader(1), 1);
     auto form = CreateTreeDataListing(*doc, {0, 1}, false);
     HSPREAD h = form->TreeGrid().GridWindow();
-    EXPECT_EQ(qvtest::Data(h, 3, 3), "46.123456");
-    EXPECT_EQ(qvtest::Data(h, 4, 3), "-92.101500");
+    EXPECT_EQ(std::stod(qvtest::Data(h, 3, 3)), 460724.44);
+    EXPECT_EQ(std::stod(qvtest::Data(h, 4, 3)), -920605.4);
     fileType = 0;
     files.path = (qvtest::MakeTempDir("listing") / "trees.xlsx").string();
     ASSERT_EQ(SaveGridDataAs(form->TreeGrid(), "/cruises/tract.qvd"), files.path);
@@ -180,7 +182,74 @@ TEST_F(Listing, CoordinatesKeepTheirPrecision) {
                                 "ws=openpyxl.load_workbook(sys.argv[1])['RawData']\n"
                                 "print(ws.cell(1,4).value, ws.cell(4,3).value, ws.cell(4,4).value)\n",
                                 files.path),
-              "Longitude 46.123456 -92.1015\n");
+              "Longitude 460724.44 -920605.4\n");
+}
+
+// The listing the print command makes: with header lines, a line with the
+// plot's identity and position (four decimals of a second, page and tree 0)
+// ahead of its trees; a deleted plot's lines carry its number negated, and
+// neither opens anything on a double click; the grade question comes once,
+// at the first tree with a segment string, and a refill keeps its answer.
+TEST_F(Listing, HeaderLinesDeletedPlotsAndTheGradeQuestion) {
+    ASSERT_EQ(doc->ReadPlotHeader(1), 1);
+    doc->PlotStatus = 0;
+    doc->Latitude = -33.5125;
+    doc->Longitude = 18.25;
+    ASSERT_EQ(doc->WritePlotHeader(1), 1);
+    presenter.QueueAnswer(IDYES);
+    TreeListingChoices choices;
+    choices.headerLines = true;
+    auto form = CreateTreeDataListing(*doc, {0, 1}, choices);
+    HSPREAD h = form->TreeGrid().GridWindow();
+
+    ASSERT_EQ(presenter.Count(), 1u);
+    EXPECT_EQ(presenter.LastText(), "Print tree grade data?");
+    EXPECT_GT(ColumnHeaded(h, "SL1"), 0) << "yes adds the grade columns";
+    EXPECT_EQ(SSGetMaxRows(h), 5) << "two header lines and three trees";
+    struct Line {
+        int row;
+        const char* plotId;
+        const char* plot;
+        const char* page;
+        const char* tree;
+    };
+    for (const Line& l : {Line{1, "P1", "1", "0", "0"}, Line{2, "P1", "1", "1", "1"}, Line{3, "P1", "1", "1", "2"},
+                          Line{4, "P2", "-2", "0", "0"}, Line{5, "P2", "-2", "1", "1"}}) {
+        SCOPED_TRACE(l.row);
+        EXPECT_EQ(qvtest::Data(h, 1, l.row), l.plotId);
+        EXPECT_EQ(qvtest::Data(h, 5, l.row), l.plot);
+        EXPECT_EQ(qvtest::Data(h, 6, l.row), l.page);
+        EXPECT_EQ(qvtest::Data(h, 7, l.row), l.tree);
+    }
+    EXPECT_EQ(qvtest::Data(h, 8, 1), "") << "a header line holds no tree";
+    EXPECT_EQ(qvtest::Data(h, 8, 2), "DF");
+    // 33.5125 S is 33 30' 45.00", 18.25 E is 018 15' 00.00".
+    EXPECT_EQ(std::stod(qvtest::Data(h, 3, 4)), -333045.0);
+    EXPECT_EQ(std::stod(qvtest::Data(h, 4, 4)), 181500.0);
+    form->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->grab().save(QString::fromStdString(qvguitest::RenderPath("tree_data_listing_header_lines.png"))));
+
+    std::vector<int> opened;
+    form->listingOpen = [&](int plot, int page, int tree) { opened = {plot, page, tree}; };
+    for (int row : {1, 4, 5}) form->HandleCellDoubleClick(10, row);
+    EXPECT_TRUE(opened.empty()) << "header lines and deleted plots open nothing";
+    form->HandleCellDoubleClick(10, 3);
+    EXPECT_EQ(opened, (std::vector<int>{1, 1, 2}));
+
+    presenter.Clear();
+    TreeListingChoices answered = choices;
+    answered.grades = 1;
+    EXPECT_EQ(FillTreeDataListing(*doc, *form, {0, 1}, answered), 5);
+    EXPECT_EQ(presenter.Count(), 0u) << "answered once, not asked again";
+
+    // No: no grade columns, and still only one question.
+    presenter.Clear();
+    presenter.QueueAnswer(IDNO);
+    auto plain = CreateTreeDataListing(*doc, {0, 1}, TreeListingChoices{});
+    EXPECT_EQ(presenter.Count(), 1u);
+    EXPECT_EQ(ColumnHeaded(plain->TreeGrid().GridWindow(), "SL1"), 0);
+    EXPECT_EQ(SSGetMaxRows(plain->TreeGrid().GridWindow()), 3) << "no header lines unless chosen";
 }
 
 TEST_F(Listing, SavedAsTabTextWorkbookAndPrinted) {
