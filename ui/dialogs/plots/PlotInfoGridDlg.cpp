@@ -1,7 +1,6 @@
 #include "ui/dialogs/plots/PlotInfoGridDlg.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QPushButton>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
 #include "ui/dialogs/custom/CustomInfoDlg.h"
+#include "ui/grids/GridDataOutput.h"
 
 namespace {
 
@@ -862,18 +862,8 @@ void CPlotInfoSSDlg::OnQuit() {
     else close();
 }
 
-void CPlotInfoSSDlg::OnPrintData() { PrintGridWithDialog(grid_, nullptr, "", 0, 0); }
-
-int CPlotInfoSSDlg::SaveGridTo(const std::string& path) {
-    const std::string lower = UpperAscii(path);
-    const bool excel = lower.size() > 4 && (lower.ends_with(".XLSX") || lower.ends_with(".XLS"));
-    if (excel) return grid_.ExportToExcel(path, "RawData", "") ? 1 : 0;
-    return grid_.ExportToTextFile(path, "", ",", "\r\n", 0, "") ? 1 : 0;
-}
+void CPlotInfoSSDlg::OnPrintData() { PrintGridData(grid_); }
 
 void CPlotInfoSSDlg::OnSaveToFile() {
-    const std::string start = document != nullptr ? document->GetPathName() : std::string();
-    const QString path = QFileDialog::getSaveFileName(this, "Data Save As", QString::fromStdString(start),
-                                                      "Excel (*.xlsx);;Comma delimited text (*.csv)");
-    if (!path.isEmpty()) SaveGridTo(path.toStdString());
+    SaveGridDataAs(grid_, document != nullptr ? document->GetPathName() : std::string());
 }

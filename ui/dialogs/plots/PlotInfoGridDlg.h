@@ -70,9 +70,6 @@ public:
     void OnQuit();
     void OnPrintData();
     void OnSaveToFile();
-    // Exports the grid: an Excel workbook (sheet "RawData") for ".xlsx" or
-    // ".xls", else comma-separated text. 1 when written.
-    int SaveGridTo(const std::string& path);
 
     // Reads a latitude (latitude 1) or longitude text: "N 45:30:10.00",
     // "-45 30", "W180"; returns 1 and the signed angle, 0 when illegal.

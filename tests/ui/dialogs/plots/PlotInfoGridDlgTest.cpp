@@ -20,6 +20,7 @@
 #include "ui/dialogs/custom/CustomInfoDlg.h"
 #include "ui/dialogs/plots/PlotEditorCommands.h"
 #include "ui/dialogs/plots/PlotInfoGridDlg.h"
+#include "ui/grids/GridDataOutput.h"
 
 namespace {
 
@@ -314,7 +315,18 @@ TEST_F(PlotGrid, SaveToFileWritesAWorkbookAndTheStratumViewListsStrata) {
         ASSERT_NE(view, nullptr);
         EXPECT_FALSE(view->IsItemVisible(CPlotInfoSSDlg::kApplyId));
         EXPECT_TRUE(view->IsItemVisible(CPlotInfoSSDlg::kSaveId));
-        ASSERT_EQ(view->SaveGridTo(out.string()), 1);
+        // "Save to file" asks for the file type, then the file, as every grid's "Data Save As" does.
+        SetGridFileTypePrompt([](int& type) {
+            type = 0;
+            return 1;
+        });
+        qvtest::FixedFileChooser chooser;
+        chooser.path = out.string();
+        view->OnCommand(CPlotInfoSSDlg::kSaveId);
+        SetGridFileTypePrompt(nullptr);
+        ASSERT_EQ(chooser.requests.size(), 1u);
+        EXPECT_EQ(chooser.requests[0].title, "Data Save As");
+        ASSERT_TRUE(std::filesystem::exists(out));
     }
     const std::string script = "import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1])['RawData']\n"
                                "print([c.value for c in ws['K']])\n";
