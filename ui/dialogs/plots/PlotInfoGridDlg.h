@@ -90,6 +90,11 @@ private:
     int ListIndex(int col, int row);
     void BuildCustomColumns(bool stratum);
     void FillStratumRows();
+    // Selects item `index` of a list cell (nothing when there is no such item).
+    void SelectListItem(int col, int row, int index);
+    // One custom plot or stratum value in its cell, shown as the field's kind shows it.
+    void ShowCustomValue(int col, int row, int kind, const std::string& text, const std::string& list,
+                         std::uint8_t listIndex, double value);
     void FillColumnLists();
     bool CheckRows();
     void SaveRows();

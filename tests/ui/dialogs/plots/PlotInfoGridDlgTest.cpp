@@ -336,10 +336,23 @@ TEST_F(PlotGrid, SaveToFileWritesAWorkbookAndTheStratumViewListsStrata) {
     const std::string read = qvtest::ReadFileBytes(out.string() + ".txt");
     EXPECT_NE(read.find("S 33:30:0.00"), std::string::npos) << read;
 
+    // A drop-list stratum field shows its chosen item, as a plot's does.
+    doc->CustomStratumFieldsDefined = 1;
+    doc->CustomStratumFieldInUse[0] = 1;
+    doc->CustomStratumLabels[0] = "Site";
+    doc->CustomStratumFieldTypes[0] = 2;
+    doc->CustomStratumTexts2[0] = "Low\tMid\tHigh";
+    doc->CustomStratumFlags2[0] = 10;
+    doc->ResetStratumRecord();
+    doc->StratumId = "North";
+    doc->CustomStratumBytes[0] = 1;
+    ASSERT_EQ(doc->WriteStratumRecord(0, 0), 1);
+    doc->StratumRecordCount = 1;
     std::unique_ptr<CPlotInfoSSDlg> strata = OpenPlotLevelView(*doc, true);
     ASSERT_NE(strata, nullptr);
     EXPECT_EQ(Cell(*strata, 1, 1), "North");
     EXPECT_EQ(Cell(*strata, 2, 1), "10.0");
+    EXPECT_EQ(Cell(*strata, 3, 1), "Mid");
     doc->PlotCount = 0;
     EXPECT_EQ(OpenPlotLevelView(*doc, false), nullptr);
 }
