@@ -44,8 +44,10 @@ float ButtLogTaperIncrement(float dbh, float formClassOutsideBark, float height)
 // engine/profiles/UserProfiles.h.
 
 // ---- Stem-profile plug-in (numbers 248-999) ----------------------------------
-extern int PlugInProfileCount;
-extern int PlugInVolumeCount;
+// Other names of ProfilePluginFunctionCount and ProfilePluginVolumeEquationCount
+// (core/ProgramGlobals.h), which the binding fills.
+extern int& PlugInProfileCount;
+extern int& PlugInVolumeCount;
 // Asks the bound plug-in for the diameter of its function `index` (number -
 // 248). False when no plug-in is bound, its entry is absent or index is not
 // below PlugInProfileCount; the caller then falls back to number 3.

@@ -1,6 +1,8 @@
 // Program-wide state of the stem-profile functions.
 #include "engine/profiles/StemProfile.h"
 
+#include "core/ProgramGlobals.h"
+
 namespace {
 
 struct KindRange {
@@ -38,5 +40,7 @@ ProfileCatalogueData ProfileCatalogue = MakeCatalogue();
 
 const float BarkRatioTable[kBarkRatioRows] = {0.025f, 0.05f, 0.075f, 0.10f, 0.125f, 0.15f, 0.0875f};
 
-int PlugInProfileCount = 0;
-int PlugInVolumeCount = 0;
+// One pair of counts: the binding fills the ones the species grid and the
+// document's loading read.
+int& PlugInProfileCount = ProfilePluginFunctionCount;
+int& PlugInVolumeCount = ProfilePluginVolumeEquationCount;

@@ -141,7 +141,6 @@ private:
     std::string RowProductList(const std::string& code) const;
     void GroupGradeNames(const std::string& code, std::array<std::string, 10>& names) const;
     void ProductChange(int col, int row, int g);
-    void RefuseSpeciesCode(int col, int row, const std::string& code);
     void MoveAfterProduct(int row);
     void GoToNextRowStart(int row);
     void MovePage(int action);
@@ -180,11 +179,7 @@ private:
     // Cell logic flags.
     bool m_doubleClicked = false;
     bool m_gradeDialogOpened = false;
-    // The cell being edited and its text before; a species code refused
-    // until the cursor is back on its cell.
-    int m_editCol = 0, m_editRow = 0;
-    std::string m_textBeforeEdit;
-    bool m_speciesRefused = false;
+    SpeciesCellGuard m_species;
     int m_firstRun = 0;
     int m_plotInfoResult = 0;
 

@@ -1,8 +1,6 @@
 // The tree form's cell logic: products, grades, heights in logs, keys and
 // double clicks, the custom field dialogs, the plot information step, the
 // column settings and the page print.
-#include <QMetaObject>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -96,24 +94,9 @@ void CHtInFeetInput::MoveAfterProduct(int row) {
 
 void CHtInFeetInput::HandleEditStarted(int col, int row) {
     m_doubleClicked = false;
-    m_editCol = col;
-    m_editRow = row;
-    m_textBeforeEdit = CellText(col, row);
-}
-
-void CHtInFeetInput::RefuseSpeciesCode(int col, int row, const std::string& code) {
-    SetCellText(col, row, m_editCol == col && m_editRow == row ? m_textBeforeEdit : std::string());
-    m_speciesRefused = true;
-    QuietMessageBox("Species code \"" + code + "\" is not in the species code list.");
-    // The key or click that committed the cell may still move the cursor:
-    // it comes back once that is done.
-    QMetaObject::invokeMethod(
-        m_gridControl,
-        [this, col, row] {
-            m_speciesRefused = false;
-            SSSetActiveCell(m_grid.GridWindow(), col, row);
-        },
-        Qt::QueuedConnection);
+    m_species.editCol = col;
+    m_species.editRow = row;
+    m_species.textBeforeEdit = CellText(col, row);
 }
 
 void CHtInFeetInput::ApplyCellChange(int col, int row) {
@@ -122,13 +105,7 @@ void CHtInFeetInput::ApplyCellChange(int col, int row) {
     if (col == ColumnOf(kColSpC)) {
         std::string code = CellText(col, row);
         StripSpecialCharacters(code, 1, 1);
-        if (!code.empty() && document) {
-            const std::vector<std::string> known = SpeciesListCodes(*document);
-            if (FindSpeciesCode(code, static_cast<int>(known.size()), known.data(), 0) < 0) {
-                RefuseSpeciesCode(col, row, code);
-                return;
-            }
-        }
+        if (document && RefuseUnlistedSpeciesCode(*document, m_grid, m_gridControl, col, row, code, m_species)) return;
         SetCellText(col, row, code);
         const int tpCol = ColumnOf(kColTreeProduct);
         if (tpCol) {
@@ -202,7 +179,7 @@ void CHtInFeetInput::HandleGridKey(int key) {
     SSGetActiveCell(m_grid.GridWindow(), &col, &row);
     if (key == kKeyEnter) {
         // A refused species code keeps the cursor on its cell.
-        if (!m_speciesRefused) GoToNextRowStart(row);
+        if (!m_species.refused) GoToNextRowStart(row);
         return;
     }
     if (col != ColumnOf(kColPN) || !(key == kKeyC || (key >= 48 && key <= 57))) return;

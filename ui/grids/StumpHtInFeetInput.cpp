@@ -50,6 +50,7 @@ public:
     void ComboSelChange(HSPREAD, int col, int row) override {
         if (!form_->ListingMode()) form_->HandleDataChange(col, row);
     }
+    void EditModeOn(HSPREAD, int col, int row) override { form_->HandleEditStarted(col, row); }
     void Click(HSPREAD, int col, int row) override { form_->HandleClick(col, row); }
     void KeyDown(HSPREAD, int key, int) override {
         if (!form_->ListingMode()) form_->HandleKey(key);

@@ -185,6 +185,12 @@ void CStumpHtInFeetInput::SaveGridPage() {
 // ---------------------------------------------------------------------------
 // Cell events
 
+void CStumpHtInFeetInput::HandleEditStarted(int col, int row) {
+    m_species.editCol = col;
+    m_species.editRow = row;
+    m_species.textBeforeEdit = CellText(col, row);
+}
+
 void CStumpHtInFeetInput::HandleDataChange(int col, int row) {
     if (m_initialising || row < 1 || !document) return;
     m_treesTyped = true;
@@ -192,6 +198,8 @@ void CStumpHtInFeetInput::HandleDataChange(int col, int row) {
     if (col == ColumnOf(kScSpC)) {
         std::string code = CellText(col, row);
         StripSpecialCharacters(code, 1, 1);
+        // A stump of a species the cruise does not list has no volume function.
+        if (RefuseUnlistedSpeciesCode(*document, m_grid, m_gridControl, col, row, code, m_species)) return;
         SetCellText(col, row, code);
         if (product == 0) return;
         const int selected = CellIndex(product, row);
@@ -213,7 +221,8 @@ void CStumpHtInFeetInput::HandleKey(int key) {
     int col = 0, row = 0;
     SSGetActiveCell(m_grid.GridWindow(), &col, &row);
     if (key == kKeyEnter) {
-        SSSetActiveCell(m_grid.GridWindow(), 1, row < m_grid.GetMaxRows() ? row + 1 : row);
+        // A refused species code keeps the cursor on its cell.
+        if (!m_species.refused) SSSetActiveCell(m_grid.GridWindow(), 1, row < m_grid.GetMaxRows() ? row + 1 : row);
         return;
     }
     if (key >= '0' && key <= '9' && col != 0 && col == ColumnOf(kScPN)) SelectProduct(row, std::min(key - '0', 4));

@@ -184,6 +184,51 @@ TEST_F(StumpForm, ProductNumberAndNameFollowEachOther) {
     EXPECT_EQ(Cell(*form, kScTreeProduct, 3), "Chipsaw");
 }
 
+// Typed as a person types: the species cell's editor opens with the first
+// key, Enter or Tab commits it.
+TEST_F(StumpForm, ASpeciesCodeNotInTheListIsRefusedAndTheCellKeepsItsCode) {
+    doc->TreeSpecies[0] = "DF";
+    auto form = OpenStump();
+    form->activateWindow();
+    CSpreadGrid* grid = form->TreeGridControl();
+    grid->setFocus();
+    QApplication::processEvents();
+    const int spc = form->ColumnOf(kScSpC);
+    auto active = [&] {
+        int c = 0, r = 0;
+        SSGetActiveCell(grid, &c, &r);
+        return std::make_pair(c, r);
+    };
+    auto press = [](int key, const char* text = "") {
+        qvtest::PressKey(QApplication::focusWidget(), key, Qt::ShiftModifier, QString::fromLatin1(text));
+    };
+    for (int leaveKey : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(leaveKey);
+        presenter.Clear();
+        SSSetActiveCell(grid, spc, 1);
+        press(Qt::Key_S, "S");
+        press(Qt::Key_G, "G");
+        qvtest::PressKey(QApplication::focusWidget(), leaveKey);
+        QApplication::processEvents();
+        ASSERT_EQ(presenter.Count(), 1u);
+        EXPECT_EQ(presenter.LastText(), "Species code \"SG\" is not in the species code list.");
+        EXPECT_EQ(Cell(*form, kScSpC, 1), "DF") << "the cell goes back to the code it had";
+        EXPECT_EQ(active(), std::make_pair(spc, 1)) << "the cursor stays on the refused cell";
+    }
+    // A listed code is taken; an empty one clears the stump's species.
+    presenter.Clear();
+    SSSetActiveCell(grid, spc, 2);
+    press(Qt::Key_W, "W");
+    press(Qt::Key_H, "H");
+    qvtest::PressKey(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+    EXPECT_EQ(Cell(*form, kScSpC, 2), "WH");
+    form->SaveGridPage();
+    EXPECT_EQ(doc->TreeSpecies[0], "DF");
+    EXPECT_EQ(doc->TreeSpecies[1], "WH");
+    form->close();
+}
+
 TEST_F(StumpForm, HeightsTypedInLogsBecomeFeet) {
     struct Case {
         int id;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "core/PathHelpers.h"
 #include "core/QuietMessageBox.h"
@@ -60,7 +61,10 @@ CODBC_DatabaseConnection::CODBC_DatabaseConnection(QWidget* parent) : CDialog(37
              10);
     AddCheck(kFullStringId, "ODBC DSN is full/complete DSN connection string", 7, 195, 380, 10);
     // The notes run over several lines: a read-only text box, not a one-line edit.
-    AddTextBox(kInformationId, 7, 209, 387, 76, true);
+    // Its lines wrap at the box's width, so it never needs to scroll sideways.
+    QPlainTextEdit* notes = AddTextBox(kInformationId, 7, 209, 387, 76, true);
+    notes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AddButton(1, "OK", 290, 290, 50, 14, true);
     AddButton(2, "Cancel", 344, 290, 50, 14);
     OnClicked(kBrowseId, [this] { OnBrowse(); });

@@ -1,7 +1,6 @@
 #include "ui/dialogs/plots/PlotInfoGridDlg.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QPushButton>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
 #include "ui/dialogs/custom/CustomInfoDlg.h"
+#include "ui/grids/GridDataOutput.h"
 
 namespace {
 
@@ -315,13 +315,7 @@ void CPlotInfoSSDlg::FillPlotRow(int plotIndex) {
     CQuorvelDoc& doc = *document;
     doc.ReadPlotHeader(static_cast<std::uint32_t>(plotIndex));
     const int row = plotIndex + 1;
-    auto setIndex = [&](int col, int index) {
-        grid_.SetCol(col);
-        grid_.SetRow(row);
-        std::vector<std::string> items;
-        SplitTabbedText(grid_.GetComboListText(), items);
-        grid_.SetText(index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(index)] : "");
-    };
+    auto setIndex = [&](int col, int index) { SelectListItem(col, row, index); };
     std::string id = doc.PlotId == kUnknown ? "" : doc.PlotId;
     NormalizeCodeCase(plotIdCase, id, 1);
     SetCell(1, row, id);
@@ -364,25 +358,39 @@ void CPlotInfoSSDlg::FillPlotRow(int plotIndex) {
         const auto i = static_cast<std::size_t>(f);
         const int col = firstCustomCol_ + f;
         const int kind = doc.CustomPlotFieldTypes[i];
-        switch (kind) {
-        case 1:
-        case 3: SetCell(col, row, doc.CustomPlotTexts[i]); break;
-        case 2: {
-            std::vector<std::string> items;
-            SplitTabbedText(doc.CustomPlotTexts2[i], items);
-            int index = doc.CustomPlotBytes[i] == 255 ? 0 : doc.CustomPlotBytes[i];
-            if (index >= static_cast<int>(items.size()) || items[static_cast<std::size_t>(index)].empty()) index = 0;
-            setIndex(col, index);
-            break;
-        }
-        case 4:
-        case 7:
-            if (viewMode != 0) SetCell(col, row, doc.CustomPlotTexts[i]);
-            break;
-        case 5: break;
-        case 6: SetCell(col, row, FormatPackedDateTime(doc.CustomPlotTexts[i], doc.CustomPlotValues[i], 0)); break;
-        default: SetCell(col, row, Format(doc.CustomPlotValues[i])); break;
-        }
+        ShowCustomValue(col, row, kind, doc.CustomPlotTexts[i], doc.CustomPlotTexts2[i], doc.CustomPlotBytes[i],
+                        doc.CustomPlotValues[i]);
+    }
+}
+
+void CPlotInfoSSDlg::SelectListItem(int col, int row, int index) {
+    grid_.SetCol(col);
+    grid_.SetRow(row);
+    std::vector<std::string> items;
+    SplitTabbedText(grid_.GetComboListText(), items);
+    grid_.SetText(index >= 0 && index < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(index)] : "");
+}
+
+void CPlotInfoSSDlg::ShowCustomValue(int col, int row, int kind, const std::string& text, const std::string& list,
+                                     std::uint8_t listIndex, double value) {
+    switch (kind) {
+    case 1:
+    case 3: SetCell(col, row, text); break;
+    case 2: {
+        std::vector<std::string> items;
+        SplitTabbedText(list, items);
+        int index = listIndex == 255 ? 0 : listIndex;
+        if (index >= static_cast<int>(items.size()) || items[static_cast<std::size_t>(index)].empty()) index = 0;
+        SelectListItem(col, row, index);
+        break;
+    }
+    case 4:
+    case 7:
+        if (viewMode != 0) SetCell(col, row, text);
+        break;
+    case 5: break;
+    case 6: SetCell(col, row, FormatPackedDateTime(text, value, 0)); break;
+    default: SetCell(col, row, Format(value)); break;
     }
 }
 
@@ -408,13 +416,8 @@ void CPlotInfoSSDlg::FillStratumRows() {
         for (int f = 0; f < kCustomColumns; ++f) {
             const auto i = static_cast<std::size_t>(f);
             if (doc.CustomStratumFieldInUse[i] == 0 || doc.CustomStratumLabels[i].empty()) continue;
-            const int kind = doc.CustomStratumFieldTypes[i];
-            const int col = firstCustomCol_ + f;
-            if (kind == 1 || kind == 3 || kind == 4 || kind == 7) SetCell(col, row, doc.CustomStratumTexts[i]);
-            else if (kind == 6)
-                SetCell(col, row, FormatPackedDateTime(doc.CustomStratumTexts[i], doc.CustomStratumValues[i], 0));
-            else if (kind == 2) SetCell(col, row, std::to_string(doc.CustomStratumBytes[i] == 255 ? 0 : doc.CustomStratumBytes[i]));
-            else if (kind != 5) SetCell(col, row, Format(doc.CustomStratumValues[i]));
+            ShowCustomValue(firstCustomCol_ + f, row, doc.CustomStratumFieldTypes[i], doc.CustomStratumTexts[i],
+                            doc.CustomStratumTexts2[i], doc.CustomStratumBytes[i], doc.CustomStratumValues[i]);
         }
     }
 }
@@ -858,18 +861,8 @@ void CPlotInfoSSDlg::OnQuit() {
     else close();
 }
 
-void CPlotInfoSSDlg::OnPrintData() { PrintGridWithDialog(grid_, nullptr, "", 0, 0); }
-
-int CPlotInfoSSDlg::SaveGridTo(const std::string& path) {
-    const std::string lower = UpperAscii(path);
-    const bool excel = lower.size() > 4 && (lower.ends_with(".XLSX") || lower.ends_with(".XLS"));
-    if (excel) return grid_.ExportToExcel(path, "RawData", "") ? 1 : 0;
-    return grid_.ExportToTextFile(path, "", ",", "\r\n", 0, "") ? 1 : 0;
-}
+void CPlotInfoSSDlg::OnPrintData() { PrintGridData(grid_); }
 
 void CPlotInfoSSDlg::OnSaveToFile() {
-    const std::string start = document != nullptr ? document->GetPathName() : std::string();
-    const QString path = QFileDialog::getSaveFileName(this, "Data Save As", QString::fromStdString(start),
-                                                      "Excel (*.xlsx);;Comma delimited text (*.csv)");
-    if (!path.isEmpty()) SaveGridTo(path.toStdString());
+    SaveGridDataAs(grid_, document != nullptr ? document->GetPathName() : std::string());
 }

@@ -70,9 +70,6 @@ public:
     void OnQuit();
     void OnPrintData();
     void OnSaveToFile();
-    // Exports the grid: an Excel workbook (sheet "RawData") for ".xlsx" or
-    // ".xls", else comma-separated text. 1 when written.
-    int SaveGridTo(const std::string& path);
 
     // Reads a latitude (latitude 1) or longitude text: "N 45:30:10.00",
     // "-45 30", "W180"; returns 1 and the signed angle, 0 when illegal.
@@ -93,6 +90,11 @@ private:
     int ListIndex(int col, int row);
     void BuildCustomColumns(bool stratum);
     void FillStratumRows();
+    // Selects item `index` of a list cell (nothing when there is no such item).
+    void SelectListItem(int col, int row, int index);
+    // One custom plot or stratum value in its cell, shown as the field's kind shows it.
+    void ShowCustomValue(int col, int row, int kind, const std::string& text, const std::string& list,
+                         std::uint8_t listIndex, double value);
     void FillColumnLists();
     bool CheckRows();
     void SaveRows();

@@ -193,8 +193,8 @@ bool CGroupNamesSS::CheckGroupNameCell(int col, int row) {
         const int chosen = m_groupGrid.GetValueInt();
         const int shown = Clamped(k, chosen);
         if (shown != chosen && shown >= 0) m_groupGrid.SetValueInt(shown);
-        // With no names there is nothing to pick: the stored place stays.
-        if (shown >= 0) m_assignments[k][g] = static_cast<std::int16_t>(shown);
+        // An empty grouping has no name to point at: its place becomes -1.
+        m_assignments[k][g] = static_cast<std::int16_t>(shown);
     }
     return false;
 }
@@ -244,10 +244,7 @@ bool CGroupNamesSS::CheckGroupingSizeCell(int col) {
     if (size == current) return false;
     m_sizes[k] = static_cast<std::int16_t>(size);
     // Groups placed beyond the new size fall back to its last name.
-    for (auto& place : m_assignments[k]) {
-        const int shown = Clamped(k, place);
-        if (shown >= 0) place = static_cast<std::int16_t>(shown);
-    }
+    for (auto& place : m_assignments[k]) place = static_cast<std::int16_t>(Clamped(k, place));
     FillAssignmentColumns();
     FillGroupingGrids();
     return false;
@@ -269,8 +266,7 @@ void CGroupNamesSS::OnOkButton() {
         for (std::size_t k = 0; k < 3; ++k) {
             m_groupGrid.SetCol(static_cast<int>(k) + 2);
             m_groupGrid.SetRow(row);
-            const int shown = Clamped(k, m_groupGrid.GetValueInt());
-            if (shown >= 0) m_assignments[k][g] = static_cast<std::int16_t>(shown);
+            m_assignments[k][g] = static_cast<std::int16_t>(Clamped(k, m_groupGrid.GetValueInt()));
         }
     }
     for (std::size_t k = 0; k < 3; ++k)

@@ -424,7 +424,7 @@ bool CProdDlg::OnInitDialog() {
     for (std::size_t i = 0; i < 10; ++i) gradeDefaults[i] = m_document ? m_document->GradeCodes[i] : std::string();
     std::string groupName;
     if (m_document) {
-        SplitTabbedFields(10, gradeDefaults.data(), m_document->GroupTexts8[g], m_gradeCodes.data(), 1);
+        SplitTabbedFields(10, gradeDefaults.data(), m_document->GroupTexts7[g], m_gradeCodes.data(), 1);
         SplitTabbedFields(5, codeDefaults.data(), m_document->GroupTexts5[g], m_codes.data(), 1);
         const CQuorvelDoc& d = *m_document;
         FillFieldTextsWithDefaults(5, nameDefaults.data(), d.GroupTexts1[g], d.GroupTexts2[g], d.GroupTexts3[g],

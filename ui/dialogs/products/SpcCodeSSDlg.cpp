@@ -14,6 +14,7 @@
 #include "document/stores/ProfileStore.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/stores/SideStoreFiles.h"
+#include "engine/profiles/ProfilePlugin.h"
 #include "platform/grid/SpreadGrid.h"
 
 namespace {
@@ -52,6 +53,13 @@ float CellNumber(const std::string& text) {
     std::string t = text;
     double value = 0.0;
     return ParseDoubleStrict(t, value) ? static_cast<float>(value) : 0.0f;
+}
+
+// The name the bound plug-in gave its k-th function or equation; empty past
+// the names it reported.
+const std::string& PlugInName(const std::vector<std::string>& names, int k) {
+    static const std::string none;
+    return k < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(k)] : none;
 }
 
 std::string JoinedList(const std::vector<std::string>& items) {
@@ -134,14 +142,15 @@ void CSpcCodeSS::BuildFunctionList() {
     functions_.clear();
     for (std::size_t k = 0; k < kFunctionCapacity; ++k)
         functions_.push_back(values_.functionNames != nullptr ? (*values_.functionNames)[k] : std::string());
-    // The plug-in reports counts; its functions go by number.
     for (int k = 0; k < ProfilePluginFunctionCount; ++k)
-        functions_.push_back(Numbered("Plug-in function", "", static_cast<int>(functions_.size()) + 1));
+        functions_.push_back(Numbered(PlugInName(StemProfilePlugIn.ProfileNames, k), "",
+                                      static_cast<int>(functions_.size()) + 1));
     for (int k = 0; k < values_.importedProfileCount && k < kImportedProfileCapacity; ++k)
         functions_.push_back(Numbered(ImportedProfileNames[static_cast<std::size_t>(k)], "",
                                       static_cast<int>(functions_.size()) + 1));
     for (int k = 0; k < ProfilePluginVolumeEquationCount; ++k)
-        functions_.push_back(Numbered("Plug-in volume equation", "-UVE", static_cast<int>(functions_.size()) + 1));
+        functions_.push_back(Numbered(PlugInName(StemProfilePlugIn.VolumeNames, k), "-UVE",
+                                      static_cast<int>(functions_.size()) + 1));
     struct Store {
         const std::array<std::string, kSideStoreEntries>& names;
         int count;

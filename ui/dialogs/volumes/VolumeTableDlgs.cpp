@@ -157,7 +157,7 @@ int CVolumeTableSS::ImportOrExportTextFile(int direction) {
                                    : "Ostrand Solutions Quorvel Volume Table Export";
     request.filters = {{"VTable(*.vtb)", "*.vtb"}, {"Text(*.txt)", "*.txt"}, {"All Files(*.*)", "*.*"}};
     request.initialFileName = "QuorvelVTable.vtb";
-    request.initialFolder = InforceSubDirs == 1 ? DocumentRoot + "\\Vtb_VolumeTables" : DocumentRoot;
+    request.initialFolder = InforceSubDirs == 1 ? DocumentRoot + "/Vtb_VolumeTables" : DocumentRoot;
     request.openDialog = direction == 0;
     request.fileMustExist = direction == 0;
     request.overwritePrompt = direction == 1;

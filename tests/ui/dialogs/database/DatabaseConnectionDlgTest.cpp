@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include "core/QuietMessageBox.h"
 #include "document/commands/DocumentCommandTable.h"
@@ -130,6 +132,10 @@ TEST_F(DatabaseConnectionDlgTest, VerifyFullTakesTheCaFileFromTheDialog) {
         d.SetItemText(D::kCaFileId, "/etc/qv/office-ca.pem");
         d.SetCheck(D::kEnabledId, 1);
         d.grab().save(QString::fromStdString(qvguitest::RenderPath("DatabaseConnectionVerifyFull.png")));
+        // The notes wrap within their box: it opens at its first column with no sideways scroll bar.
+        auto* notes = static_cast<QPlainTextEdit*>(d.GetDlgItem(D::kInformationId));
+        EXPECT_FALSE(notes->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(notes->horizontalScrollBar()->value(), 0);
         d.OnCommand(IDOK);
     });
     const OdbcConnectionSettings& s = doc.ImportDbSettings;

@@ -20,6 +20,7 @@
 #include "ui/dialogs/custom/CustomInfoDlg.h"
 #include "ui/dialogs/plots/PlotEditorCommands.h"
 #include "ui/dialogs/plots/PlotInfoGridDlg.h"
+#include "ui/grids/GridDataOutput.h"
 
 namespace {
 
@@ -314,7 +315,18 @@ TEST_F(PlotGrid, SaveToFileWritesAWorkbookAndTheStratumViewListsStrata) {
         ASSERT_NE(view, nullptr);
         EXPECT_FALSE(view->IsItemVisible(CPlotInfoSSDlg::kApplyId));
         EXPECT_TRUE(view->IsItemVisible(CPlotInfoSSDlg::kSaveId));
-        ASSERT_EQ(view->SaveGridTo(out.string()), 1);
+        // "Save to file" asks for the file type, then the file, as every grid's "Data Save As" does.
+        SetGridFileTypePrompt([](int& type) {
+            type = 0;
+            return 1;
+        });
+        qvtest::FixedFileChooser chooser;
+        chooser.path = out.string();
+        view->OnCommand(CPlotInfoSSDlg::kSaveId);
+        SetGridFileTypePrompt(nullptr);
+        ASSERT_EQ(chooser.requests.size(), 1u);
+        EXPECT_EQ(chooser.requests[0].title, "Data Save As");
+        ASSERT_TRUE(std::filesystem::exists(out));
     }
     const std::string script = "import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1])['RawData']\n"
                                "print([c.value for c in ws['K']])\n";
@@ -324,10 +336,23 @@ TEST_F(PlotGrid, SaveToFileWritesAWorkbookAndTheStratumViewListsStrata) {
     const std::string read = qvtest::ReadFileBytes(out.string() + ".txt");
     EXPECT_NE(read.find("S 33:30:0.00"), std::string::npos) << read;
 
+    // A drop-list stratum field shows its chosen item, as a plot's does.
+    doc->CustomStratumFieldsDefined = 1;
+    doc->CustomStratumFieldInUse[0] = 1;
+    doc->CustomStratumLabels[0] = "Site";
+    doc->CustomStratumFieldTypes[0] = 2;
+    doc->CustomStratumTexts2[0] = "Low\tMid\tHigh";
+    doc->CustomStratumFlags2[0] = 10;
+    doc->ResetStratumRecord();
+    doc->StratumId = "North";
+    doc->CustomStratumBytes[0] = 1;
+    ASSERT_EQ(doc->WriteStratumRecord(0, 0), 1);
+    doc->StratumRecordCount = 1;
     std::unique_ptr<CPlotInfoSSDlg> strata = OpenPlotLevelView(*doc, true);
     ASSERT_NE(strata, nullptr);
     EXPECT_EQ(Cell(*strata, 1, 1), "North");
     EXPECT_EQ(Cell(*strata, 2, 1), "10.0");
+    EXPECT_EQ(Cell(*strata, 3, 1), "Mid");
     doc->PlotCount = 0;
     EXPECT_EQ(OpenPlotLevelView(*doc, false), nullptr);
 }

@@ -164,8 +164,9 @@ TEST_F(GroupNamesTest, SizesBeyondTheTwentyNamesAreRefusedAndStoredOnesClamped) 
     ASSERT_EQ(dlg.DoModal(), kOk);
     EXPECT_EQ(dlg.m_sizes[1], 20);
     EXPECT_EQ(dlg.m_sizes[2], 0);
-    // An empty grouping offers nothing to pick: the stored place stays, never -1.
-    EXPECT_EQ(dlg.m_assignments[2][0], 4);
+    // An empty grouping has no name to point at: every group's place in it is -1.
+    EXPECT_EQ(dlg.m_assignments[2][0], -1);
+    EXPECT_EQ(dlg.m_assignments[2][199], -1);
 }
 
 TEST_F(GroupNamesTest, GroupingNamesRefuseBlanksAndRepeatsAndRenamesReachTheLists) {

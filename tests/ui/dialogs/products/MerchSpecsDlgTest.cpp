@@ -4,6 +4,7 @@
 // lists cannot show, and the carbon transfer.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -276,6 +277,31 @@ TEST_F(MerchSpecsTest, CancelLeavesTheTablesAndCarbonForAllProductsSetsEveryProd
         EXPECT_EQ(tables->GroupCodes7[kGroup] & 0xF, 0);
         tables->GroupCodes7[kGroup] = 0b1001;
     }
+}
+
+// The group's grade codes are its tab-separated grade-code list, the one
+// the grade names and codes grid writes; the grade kinds beside it are no codes.
+struct MerchSpecsOnADocumentTest : qvtest::DocumentDialogTest {};
+
+TEST_F(MerchSpecsOnADocumentTest, RedirectorListsOfferTheGroupsGradeCodes) {
+    doc->ResetDocumentDefaults(0);
+    const std::size_t g = kGroup;
+    doc->GroupTexts7[g] = "B1\tB2\t\tB4\tB5\tB6\tB7\tB8\tB9\tB10\t" + std::string(8, '\t');
+    doc->GroupTexts8[g] = "0101010101" + std::string(8, '0');
+    doc->GradeCodes[2] = "D3";
+    auto tables = MakeTables();
+    Later([&] {
+        auto* dlg = dynamic_cast<P*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto* sawlog = static_cast<QComboBox*>(dlg->GetDlgItem(P::kRedirectorId + 3));
+        ASSERT_EQ(sawlog->count(), 11);
+        EXPECT_EQ(sawlog->itemText(0).toStdString(), "SW");
+        EXPECT_EQ(sawlog->itemText(1).toStdString(), "B1");
+        EXPECT_EQ(sawlog->itemText(3).toStdString(), "D3") << "an empty code takes the default";
+        EXPECT_EQ(sawlog->itemText(10).toStdString(), "B10");
+        dlg->OnCommand(IDCANCEL);
+    });
+    EXPECT_EQ(RunGroupSpecsDialog(doc.get(), *tables, kGroup), kCancel);
 }
 
 struct CarbonTest : ::testing::Test {

@@ -11,8 +11,10 @@
 #include "document/model/BuiltinFunctions.h"
 #include "document/model/GroupMerchDataSet.h"
 #include "document/stores/SideStoreFiles.h"
+#include "engine/profiles/ProfilePlugin.h"
 #include "tests/document/ScriptedDialogs.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
+#include "ui/dialogs/products/ProductGradeDialogs.h"
 #include "ui/dialogs/products/SpcCodeSSDlg.h"
 
 namespace {
@@ -197,6 +199,48 @@ TEST_F(SpcCodeTest, MetricPieceLengthAndItsRange) {
     });
     ASSERT_EQ(d.DoModal(), static_cast<int>(IDOK));
     EXPECT_NEAR(values->minTopPulpwoodPieceLength, 2.44 / 0.3048, 1e-4);
+}
+
+// The stand-in plug-in reports "Taper A" to "Taper C" and "Volume A" and
+// "Volume B": numbers 249-251 and 252-253 after the 248 built-in functions.
+TEST_F(SpcCodeTest, ABoundPlugInsFunctionsAreListedByNameAndKeptThroughLoading) {
+    ASSERT_TRUE(BindStemProfilePlugIn(QV_TEST_PROFILE_PLUGIN));
+    struct Unbind {
+        ~Unbind() { UnbindStemProfilePlugIn(); }
+    } unbind;
+    doc->SpeciesCodes[0] = "WO";
+    doc->SpeciesFunction[0] = 249;         // Taper B
+    doc->SpeciesVolumeFunctions[0] = 3001;  // Volume B
+    const std::string path = (qvtest::MakeTempDir("spcplugin") / "plugin.qvd").string();
+    ASSERT_EQ(doc->OnSaveDocument(path), 1) << presenter.LastText();
+    auto loaded = std::make_unique<CQuorvelDoc>();
+    ASSERT_EQ(loaded->OnOpenDocument(path), 1) << presenter.LastText();
+    EXPECT_EQ(loaded->SpeciesFunction[0], 249) << "a bound plug-in's function is not replaced on loading";
+    EXPECT_EQ(loaded->SpeciesVolumeFunctions[0], 3001);
+    EXPECT_EQ(loaded->PluginFunctionReplaced, 0);
+
+    presenter.Clear();
+    InstallProductGradeDialogs();
+    Later([&] {
+        auto* d = dynamic_cast<CSpcCodeSS*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Functions().size(), 248u + 3u + 2u);
+        EXPECT_EQ(d->Functions()[248], "Taper A (249)");
+        EXPECT_EQ(d->Functions()[252], "Volume B (253)-UVE");
+        EXPECT_EQ(Cell(d->Grid(), 3, 1), "Taper B (250)");
+        EXPECT_EQ(Cell(d->Grid(), 4, 1), "250");
+        EXPECT_EQ(Cell(d->Grid(), 6, 1), "Volume B (253)-UVE");
+        EXPECT_EQ(Cell(d->Grid(), 7, 1), "253");
+        SetCell(d->Grid(), 4, 2, "251");
+        d->OnGridEditModeOff(4, 2);
+        EXPECT_EQ(Cell(d->Grid(), 3, 2), "Taper C (251)");
+        d->OnOkButton();
+    });
+    ASSERT_EQ(loaded->AssignSpeciesVolumeFunctions(), static_cast<int>(IDOK));
+    EXPECT_EQ(presenter.Count(), 0u) << "no invalid-assignment message: " << presenter.LastText();
+    EXPECT_EQ(loaded->SpeciesFunction[0], 249);
+    EXPECT_EQ(loaded->SpeciesVolumeFunctions[0], 3001);
+    EXPECT_EQ(loaded->SpeciesFunction[1], 250);
 }
 
 TEST_F(SpcCodeTest, OpensWithinASecondWithAThousandFunctions) {

@@ -13,6 +13,7 @@
 
 #include "core/FileDialogs.h"
 #include "core/QuietMessageBox.h"
+#include "document/model/MainFrameLink.h"
 #include "document/stores/SideStoreFiles.h"
 #include "document/stores/VolumeTableText.h"
 #include "platform/File.h"
@@ -226,10 +227,18 @@ TEST_F(VolumeTableDlgTest, TheGridShowsTheTableStoresItAndReadsTextFiles) {
             EXPECT_EQ(f.exportMode, 1);
             return static_cast<int>(IDOK);
         };
+        // With sub-folders enforced the chooser starts in the document root's volume-table folder.
+        const std::string savedRoot = DocumentRoot;
+        const std::int32_t savedSubDirs = InforceSubDirs;
+        DocumentRoot = folders.appData.string();
+        InforceSubDirs = 1;
         EXPECT_EQ(dlg.ImportOrExportTextFile(1), 1);
+        DocumentRoot = savedRoot;
+        InforceSubDirs = savedSubDirs;
         ASSERT_EQ(chooser.requests.size(), 1u);
         EXPECT_EQ(chooser.requests[0].title, "Ostrand Solutions Quorvel Volume Table Export");
         EXPECT_EQ(chooser.requests[0].initialFileName, "QuorvelVTable.vtb");
+        EXPECT_EQ(chooser.requests[0].initialFolder, (folders.appData / "Vtb_VolumeTables").string());
         const std::string text = qvtest::ReadFileBytes(exported);
         EXPECT_EQ(text.substr(0, 21), "COLUMNS DBH HM PWCVOB");
         EXPECT_NE(text.find("\r\n 40 120    25.50     0.00"), std::string::npos);
