@@ -719,9 +719,11 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     calc.ErrorEntryCount = errorCount ? *errorCount : 0;
     calc.TractRunStratum = tractRun;
     CopyRunSettings(doc, calc);
-    // A stratum of a tract run prints the grade reports that the
-    // stratification options ask for, not its document's.
+    // A stratum of a tract run prints the tables that the stratification
+    // options ask for, not its document's: the report reads them from the
+    // document, the grade reports from their copies here.
     if (tractRun) {
+        ApplyStratifyReportOptions(StratifyOptions, doc);
         calc.PrintUnitAreaGradeReport = static_cast<unsigned short>(StratifyOptions[StratPrintUnitAreaGradeVolumes]);
         calc.PrintTotalTractGradeReport = static_cast<unsigned short>(StratifyOptions[StratPrintTotalGradeVolumes]);
         calc.PrintGradeVolumeByProduct = StratifyOptions[StratGradeVolumeByProduct] == 1 ? 1 : 0;

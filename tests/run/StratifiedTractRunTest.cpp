@@ -188,6 +188,10 @@ TEST_F(StratifiedTractRunTest, GroupOnlyInTheSecondStratumAndTheTractReport) {
 // the strata's areas summed, not on the last stratum's: each "Total" line of
 // a total-tract block is its unit-area block's line times the tract area.
 TEST_F(StratifiedTractRunTest, CompositeStandTablesOfTheTractTotalOnItsArea) {
+    // A tract run prints the composite tables that the stratification
+    // options ask for.
+    const StratifyOptionSet saved = StratifyOptions;
+    StratifyOptions[StratPrintCompositeStandTables] = 1;
     StratifiedTractRequest request;
     for (const auto& [name, area] : {std::pair<const char*, double>{"North", 60.0}, {"South", 40.0}}) {
         const std::string path = SaveStratum(name, area);
@@ -225,6 +229,7 @@ TEST_F(StratifiedTractRunTest, CompositeStandTablesOfTheTractTotalOnItsArea) {
         }
         EXPECT_GT(largest, 1.0) << "the tables hold nothing that tells the areas apart";
     }
+    StratifyOptions = saved;
 }
 
 // A tract run's grade reports are those of the stratification options, by
@@ -262,6 +267,40 @@ TEST_F(StratifiedTractRunTest, GradeReportsFollowTheStratificationOptions) {
         for (int value : taken) EXPECT_EQ(value, on);
         const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kReport));
         EXPECT_EQ(report.find(grades) != std::string::npos, on == 1) << on;
+    }
+    StratifyOptions = saved;
+}
+
+// The other tables of a tract run follow the stratification options too: a
+// document that asks for its cull tree tables gets none when the options
+// leave them out, and the options print them for a document that does not.
+TEST_F(StratifiedTractRunTest, ReportTablesFollowTheStratificationOptions) {
+    const StratifyOptionSet saved = StratifyOptions;
+    const std::string cull = "By dbh class cull tree per unit land area count summary.";
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "options " << on);
+        std::vector<std::string> files;
+        for (const char* name : {"North", "South"}) {
+            const std::string path = SaveStratum(name, name[0] == 'N' ? 60.0 : 40.0);
+            CQuorvelDoc doc;
+            ASSERT_EQ(doc.OnOpenDocument(path), 1);
+            doc.PrintCullTreeStandTables = static_cast<std::uint8_t>(1 - on);
+            ASSERT_EQ(doc.OnSaveDocument(path), 1);
+            files.push_back(path);
+        }
+        StratifyOptions = StratifyOptionSet::ProgramStart();
+        StratifyOptions[StratPrintCullTreeStandTables] = static_cast<std::uint32_t>(on);
+        StratifyOptions[StratResultsForEachStratum] = 1;
+        StratifiedTractRequest request;
+        request.Files = files;
+        request.SplitChoice = 1;
+        ASSERT_TRUE(CStratifiedTractRun(driver_).Run(request).Compiled);
+        const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kReport));
+        EXPECT_EQ(report.find(cull) != std::string::npos, on == 1);
+        // The stratum documents on disk keep their own settings.
+        CQuorvelDoc reread;
+        ASSERT_EQ(reread.OnOpenDocument(files[0]), 1);
+        EXPECT_EQ(reread.PrintCullTreeStandTables, 1 - on);
     }
     StratifyOptions = saved;
 }
