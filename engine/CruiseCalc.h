@@ -995,6 +995,8 @@ public:
     int PlotSequence = 0;
     unsigned PlotRecordCount = 0;
     unsigned char TreeCategoryA = 0;
+    unsigned char TreeCategoryB = 0;
+    unsigned char TreeRecordType = 0;  // the row's record type (4 bits)
     std::string TractName;
     // Special conventions 22 and 23: product of the current tree by its
     // first tree category (and a pulpwood height under 23).

@@ -294,6 +294,8 @@ void LoadTreeRow(CQuorvelDoc& doc, CCruiseCalc& calc, int r, bool computePass, c
     calc.BarkThickness = doc.TreeBarkThickness[i];
     calc.PulpwoodOnly = doc.TreePo[i];
     calc.TreeCategoryA = doc.TreeCategoryA[i];
+    calc.TreeCategoryB = doc.TreeCategoryB[i];
+    calc.TreeRecordType = doc.TreeRecordType[i];
     calc.TreeClassCode = doc.TreeCategoryA[i];
     calc.DefectPercent = doc.TreeDefect[i];
     calc.TreeIsCull = calc.TreeIsSubMerch = 0;
@@ -385,6 +387,8 @@ void VisitTreeLoads(Calc& c, Visit&& v)
     v(c.BarkThickness);
     v(c.PulpwoodOnly);
     v(c.TreeCategoryA);
+    v(c.TreeCategoryB);
+    v(c.TreeRecordType);
     v(c.TreeClassCode);
     v(c.DefectPercent);
     v(c.TreeIsCull);
