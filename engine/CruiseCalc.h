@@ -1042,6 +1042,7 @@ public:
     // nothing optional: every optional table off, the statistics tables'
     // suppressions on.
     void SuppressOptionalReports();
+    bool OptionalReportsSuppressed = false;  // SuppressOptionalReports ran for this stratum
 
     // The current group's merchandising-specifications record: the group
     // setup fills it, ExportGroupMerSpecsRecord points at it, and the

@@ -791,6 +791,12 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     if (calc.Settings.HiddenServerRun())
         calc.CustomReportsOn = calc.CustomValueColumns = calc.CustomErrorReport = calc.CustomDbhTablesOn = 0;
     calc.ComputedGroupSequence = -1;
+    // The growth-simulator database build and the batch export for external
+    // consumers take the run's volumes, not its report: nothing optional is
+    // printed, no custom report updates a database.
+    calc.OptionalReportsSuppressed = false;
+    if ((!tractRun && FvsBuildMode != 0) || calc.Export->VolumesFile != nullptr)
+        calc.SuppressOptionalReports();
     if (reports)
         reports->BeginStratum(doc, calc);
 
