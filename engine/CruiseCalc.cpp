@@ -532,6 +532,7 @@ void CCruiseCalc::SuppressOptionalReports()
     ExecSumSuppression = OnePageExecSum = 0;
     PrintEachStratum = 0;
     SampErrorSuppression = SampSizeSuppression = RawStatsSuppression = 1;
+    OptionalReportsSuppressed = true;
 }
 
 namespace {

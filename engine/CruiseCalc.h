@@ -995,6 +995,8 @@ public:
     int PlotSequence = 0;
     unsigned PlotRecordCount = 0;
     unsigned char TreeCategoryA = 0;
+    unsigned char TreeCategoryB = 0;
+    unsigned char TreeRecordType = 0;  // the row's record type (4 bits)
     std::string TractName;
     // Special conventions 22 and 23: product of the current tree by its
     // first tree category (and a pulpwood height under 23).
@@ -1040,6 +1042,7 @@ public:
     // nothing optional: every optional table off, the statistics tables'
     // suppressions on.
     void SuppressOptionalReports();
+    bool OptionalReportsSuppressed = false;  // SuppressOptionalReports ran for this stratum
 
     // The current group's merchandising-specifications record: the group
     // setup fills it, ExportGroupMerSpecsRecord points at it, and the

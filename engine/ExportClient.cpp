@@ -11,8 +11,10 @@
 #include "document/model/CustomReportDesign.h"
 #include "document/model/PluginDataBlock.h"
 #include "document/model/QuorvelDoc.h"
+#include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 #include "engine/profiles/ProfilePlugin.h"
+#include "engine/profiles/StemProfile.h"
 #include "engine/compilation/StandTallies.h"
 #include "platform/ModuleLoader.h"
 
@@ -216,6 +218,7 @@ void FillDocumentTables(const CQuorvelDoc& doc, const CCruiseCalc& calc, ExportC
     b.SecondaryFunctions = reinterpret_cast<const std::uint16_t*>(doc.SpeciesVolumeFunctions.data());
     b.SpeciesGroups = doc.SpeciesGroup.data();
     SetHandles(x.SpeciesNameHandles, doc.SpeciesLongNames);
+    x.SpeciesValues.assign(doc.SpeciesVolumeParam1.begin(), doc.SpeciesVolumeParam1.end());
     SetHandles(x.SpeciesCodeHandles, doc.SpeciesCodes);
     b.SpeciesNames = x.Tree.SpeciesNames = FirstOrNull(x.SpeciesNameHandles);
     b.SpeciesCodes = FirstOrNull(x.SpeciesCodeHandles);
@@ -456,6 +459,16 @@ void SendExportStartGroup(CCruiseCalc& calc, int group) {
     x.Entries.StartGroup(&x.Group);
 }
 
+namespace {
+
+// A built-in function of the catalogue's volume-function type; numbers of
+// the plug-in and the user's never count.
+bool IsBuiltInVolumeFunction(int n) {
+    return n >= 0 && n < kBuiltInProfileCount && ProfileCatalogue.ProfileKind[n] == 4;
+}
+
+}  // namespace
+
 void SendExportPlotInfo(const CQuorvelDoc& doc, CCruiseCalc& calc) {
     ExportClientState& x = State(calc);
     x.TreesOnPlot = 0;
@@ -498,10 +511,29 @@ void SendExportPlotInfo(const CQuorvelDoc& doc, CCruiseCalc& calc) {
     p.StratumIdAlt = x.PlotStratumIdAlt.c_str();
     p.PlotIdAlt = x.PlotIdAlt.c_str();
     p.CruiserIdAlt = x.PlotCruiserIdAlt.c_str();
+    p.FormClassOption = doc.FormClassOption;
+    p.UseHmForHtIfAgeNotZero = doc.UseHmForHtIfAgeNotZero;
     p.GrowthInterval = calc.PlotGrowthInterval;
     p.SpecialConvention = calc.PlotSpecialConvention;
+    p.GpsVisitType = doc.GpsVisitType;
+    p.GpsVisitTypeAlt = doc.GpsVisitTypeAlt;
     p.HeightsAreAboveStump = doc.HeightsAreAboveStump;
+    p.SetCountToOneIfDbhGTZero = doc.SetCountToOneIfDbhGTZero;
+    p.DbhMeasurementPrecision = doc.DbhMeasurementPrecision;
+    p.TimeOnPlot = static_cast<std::uint16_t>(doc.TimeOnPlot);
+    p.TimeOnPlotAlt = static_cast<std::uint16_t>(doc.TimeOnPlotAlt);
     p.Status = static_cast<std::uint16_t>(doc.PlotStatus & 0xFF);
+    p.PlotFreq = doc.PlotFrequency;
+    x.PlotCustomData = doc.CustomDataString;
+    p.CustomDataString = x.PlotCustomData.c_str();
+    p.BeginDateTime = doc.BeginTime;
+    p.EndDateTime = doc.EndTime;
+    p.BeginDateTimeAlt = doc.BeginTimeAlt;
+    p.EndDateTimeAlt = doc.EndTimeAlt;
+    p.LogsToFeetFactor = doc.LogsToFeetFactor;
+    p.DefaultProduct = static_cast<std::uint16_t>(doc.PlotDefaultProduct);
+    x.PlotDefaultSpecies = doc.PlotDefaultSpecies.substr(0, 5);
+    p.DefaultSpecies = x.PlotDefaultSpecies.c_str();
     p.PlotNumber = static_cast<std::int32_t>(calc.CurrentPlotNumber);
     p.ActivePlotIndex = calc.PlotSequence;
     p.SlotSwitch = calc.PlotSizeMode;
@@ -561,7 +593,14 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
     r.Defect = DefectPercent;
     r.PrimaryFunction = static_cast<std::uint16_t>(AssignedEquationNumber);
     r.SecondaryFunction = SawlogEquationNumber;
+    r.RecType = TreeRecordType;
     r.TreeCategoryA = TreeCategoryA;
+    r.TreeCategoryB = TreeCategoryB;
+    r.FunctionKinds = static_cast<std::uint8_t>((IsBuiltInVolumeFunction(AssignedEquationNumber) ? 1 : 0) |
+                                                (IsBuiltInVolumeFunction(SawlogEquationNumber) ? 2 : 0));
+    r.SpeciesValue = TreeSpeciesIndex >= 0 && static_cast<std::size_t>(TreeSpeciesIndex) < x.SpeciesValues.size()
+                         ? x.SpeciesValues[static_cast<std::size_t>(TreeSpeciesIndex)]
+                         : 0.0f;
     r.DbhClass = static_cast<std::uint8_t>(dbhClass);
     r.HeightsAreAboveStump = MerchHeightsAboveStump;
     r.TurnedCull = TreeIsCull && CompiledProductCategory != 5 ? 5 : 0;
@@ -625,6 +664,11 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
             r.MerchLength1 = Kind(static_cast<float>(TreePulpLength), 1);
             r.MerchLength2 = Kind(static_cast<float>(TreeSawLength), 1);
             if (metric) {
+                // A graded tree's segments go out in metric units as well.
+                if (graded == 1) {
+                    ConvertSegmentStringUnits(CurrentSegmentString, 1, 0);
+                    r.SegmentText = CurrentSegmentString.c_str();
+                }
                 ScaleGradeTableToHectare(t.TreeGradeTable);
                 ScaleGradeTableToHectare(TreeGradeVolumes);
                 ScaleCruiseValuesToHectare(t.TreeCruiseValues);
@@ -651,6 +695,7 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
 
 void MakeExportTreeWorker(ExportClientState& worker, const ExportClientState& main) {
     worker.KeepTreeCalls = main.Entries.TreeVolume != nullptr;
+    worker.SpeciesValues = main.SpeciesValues;
     // What the worker does not fill is main's: the run's blocks and lists.
     worker.Tree = main.Tree;
 }

@@ -91,6 +91,8 @@ struct ExportClientState {
     std::vector<QvString> SpeciesNameHandles, SpeciesCodeHandles, CategoryANameHandles, CategoryBNameHandles;
     std::vector<QvString> ProductNameHandles, ProductCodeHandles;
     std::string GroupText, PlotStratumId, PlotId, PlotCruiserId, PlotStratumIdAlt, PlotIdAlt, PlotCruiserIdAlt;
+    std::string PlotCustomData, PlotDefaultSpecies;
+    std::vector<float> SpeciesValues;  // the species table's first per-species value
     std::string SiteSpeciesCode, SiteSpeciesName;
     QvLogList LogList{}, SecondLogList{};
     std::int32_t CategoryTreeCounts[4]{};

@@ -146,7 +146,7 @@ CruiseInformation MakeCruiseInformation(const CQuorvelDoc& doc, const CCruiseCal
             info.CustomFields.push_back(std::move(field));
         }
     }
-    info.PrintSiteIndexReport = doc.PrintSiteIndexReport != 0;
+    info.PrintSiteIndexReport = doc.PrintSiteIndexReport != 0 && !calc.OptionalReportsSuppressed;
     SiteIndexSummary& site = info.SiteIndex;
     site.Status = calc.SiteIndexStatus;
     site.SpeciesCode = calc.SiteIndexSpeciesCode;
@@ -236,6 +236,21 @@ void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
     }
     LoadCustomReports(doc, calc);
     oddMidpoints_ = calc.OddClassesForEvenWidth;
+    if (calc.OptionalReportsSuppressed) {
+        // A run for the growth simulator or a batch export: the statistics
+        // tables without their sampling errors, sample sizes and raw
+        // statistics, and none of the optional tables.
+        run_.SampErrorSuppression = run_.SampSizeSuppression = run_.RawStatsSuppression = 1;
+        run_.ExecSumSuppression = run_.OnePageExecSum = 0;
+        logDistribution_ = heightRegressionTable_ = false;
+        ctx_.PrintTreeLengthTables = ctx_.PrintReproductionReport = ctx_.PrintSubMerchantableReport = 0;
+        ctx_.PrintCullTreeTables = 0;
+        ctx_.PrintTotalVolumeRows = ctx_.PrintUnitAreaVolumeRows = ctx_.PrintTotalValueRows = 0;
+        ctx_.PrintUnitAreaValueRows = ctx_.PrintTotalProductClassTables = ctx_.PrintUnitAreaProductClassTables = 0;
+        ctx_.PrintTotalValueTable = ctx_.PrintUnitAreaValueTable = 0;
+        ctx_.PrintGradeVolumeByProduct = ctx_.PrintUnitAreaGradeReport = ctx_.PrintTotalTractGradeReport = 0;
+        for (VolumeUnitTableEntry& e : ctx_.VolumeUnitTable) e.Print = 0;
+    }
     if (calc.Settings.HiddenServerRun()) {
         // Nobody reads a hidden server run's report beyond its volumes.
         run_.SampErrorSuppression = run_.SampSizeSuppression = run_.RawStatsSuppression = 1;

@@ -22,6 +22,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "document/model/PluginDataBlock.h"
 #include "engine/CruiseCalc.h"
+#include "engine/ExportClient.h"
 #include "engine/ModuleBindings.h"
 #include "engine/compilation/CompilationPlots.h"
 #include "engine/compilation/StrataOnThreads.h"
@@ -794,7 +795,14 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     // the strata before it were while the run went on (on threads a
     // stratum's computation binds no report module).
     if (last.Job) last.Retirer->Retire(std::move(last.Job));
+    // Strata on threads bind no report module: only the run's own computation
+    // may have used one, and its end gives the module's status.
+    const bool exportUsed = calc->Export->Used;
     calc.reset();
+    if (exportUsed && LastExportStatus == 3)
+        outcome.WorkbookNotWritten = true;
+    else if (exportUsed)
+        outcome.ExportModuleUsed = true;
     driver_.SetTractPass(nullptr);
     outcome.ErrorCount = pass.ErrorCount;
     if (pass.ErrorFile != nullptr) {
@@ -827,6 +835,13 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         splitFolder_.clear();
     } else {
         RemoveSplitDocuments();
+    }
+    // As after a run of one document: the user's export program follows a
+    // run whose module wrote its workbook, the end-of-run program every
+    // finished run, each only when its slot is switched on.
+    if (!aborted && driver_.BatchJobActive == 0) {
+        if (outcome.ExportModuleUsed) doc.LaunchOutsideProgram(0, 1);
+        doc.LaunchOutsideProgram(2, 1);
     }
     return outcome;
 }

@@ -70,6 +70,11 @@ struct StratifiedTractOutcome {
     std::vector<std::string> StratumNames;  // in run order
     std::string SplitFolder;  // where the single-stratum documents were written; empty: no split
     int Threads = 1;          // threads that compiled the strata (1: one after another)
+    // The report-workbook module took the run's calls and wrote its workbook.
+    bool ExportModuleUsed = false;
+    // The module took the run's calls but ended without writing its workbook
+    // (its run end gave 3, as it said); it then does not count as used.
+    bool WorkbookNotWritten = false;
 };
 
 class CStratifiedTractRun {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/ProgramGlobals.h"
+#include "document/model/QuorvelDoc.h"
 #include "platform/SettingsStore.h"
 
 StratifyOptionSet StratifyOptions = StratifyOptionSet::ProgramStart();
@@ -138,4 +139,39 @@ void LoadStratifyOptions() {
 void SaveStratifyOptions() {
     CSettingsStore store = CSettingsStore::ForRunMode(RunMode);
     SaveStratifyOptions(store, MeasurementSystem, StratifyOptions);
+}
+
+void ApplyStratifyReportOptions(const StratifyOptionSet& o, CQuorvelDoc& doc) {
+    doc.ConfidencePercent = static_cast<std::uint16_t>(o[StratConfidencePercent]);
+    doc.DoValueAppraisal = static_cast<std::int32_t>(o[StratDoValueAppraisal]);
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k);
+        doc.SheetStyleDbhTables[i] = static_cast<std::int32_t>(o[StratSpreadsheetTotalVolumes + k]);
+        doc.ClassicStyleDbhTables[i] = static_cast<std::int32_t>(o[StratClassicTotalVolumes + k]);
+        doc.TableSawVolumeUnit[i] = static_cast<std::uint16_t>(o[StratTable1SawtimberUnit + k]);
+        doc.TablePulpVolumeUnit[i] = static_cast<std::uint16_t>(o[StratTable1PulpwoodUnit + k]);
+        doc.PrintTable[i] = static_cast<std::int32_t>(o[StratPrintTable1 + k]);
+    }
+    doc.MeasurementOption = static_cast<std::int32_t>(o[StratSuppressedVolumeMask]);
+    doc.PrintUnitAreaGradeReport = static_cast<std::uint16_t>(o[StratPrintUnitAreaGradeVolumes]);
+    doc.PrintTotalTractGradeReport = static_cast<std::uint16_t>(o[StratPrintTotalGradeVolumes]);
+    doc.OutputOption4 = static_cast<std::int16_t>(o[StratGradeVolumeByProduct]);
+    doc.VolumeWord1 = static_cast<std::int16_t>(o[StratGradeVolumeByProductAndDbh]);
+    doc.VolumeWord2 = static_cast<std::int16_t>(o[StratGradeVolumeByDbh]);
+    doc.PrintReproductionReport = static_cast<std::uint16_t>(o[StratPrintReproductionReport]);
+    doc.PrintSubmerchReport = static_cast<std::uint16_t>(o[StratPrintSubmerchReport]);
+    doc.PrintSiteIndexReport = static_cast<std::uint16_t>(o[StratPrintSiteIndexReport]);
+    doc.PrintCompositeStandTables = static_cast<std::uint8_t>(o[StratPrintCompositeStandTables]);
+    doc.DbhClassWidthIndex = static_cast<std::uint8_t>(o[StratDbhClassWidth]);
+    doc.CompositeTableMinDbh = static_cast<float>(o[StratMinDbh]);
+    doc.CompositeTableMaxDbh = static_cast<float>(o[StratMaxDbh]);
+    doc.PrintCullTreeStandTables = static_cast<std::uint8_t>(o[StratPrintCullTreeStandTables]);
+    doc.PrintTreeLengthsByProduct = static_cast<std::uint8_t>(o[StratPrintTreeLengths]);
+    doc.SuppressEnglishVolumeUnits = static_cast<std::int32_t>(o[StratSuppressUsVolumeUnits]);
+    doc.OddDbhClassMidpoints = static_cast<std::int16_t>(o[StratEvenDbhMidpointsOdd]);
+    doc.SouthernDoyle = static_cast<std::uint16_t>(o[StratSouthernDoyle]);
+    doc.PrintHeightRegressionCoefficients = static_cast<std::int16_t>(o[StratPrintHeightRegressions]);
+    doc.ReportHalfLogLengths = static_cast<std::uint8_t>(o[StratHalfLogLengths]);
+    doc.LogLengthClassWidth = o.LogLengthClassWidth;
+    doc.PrintLogDistributionTable = static_cast<std::uint8_t>(o[StratPrintLogDistribution]);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+class CQuorvelDoc;
 class CSettingsStore;
 
 enum StratifyField : int {
@@ -108,3 +109,11 @@ void LoadStratifyOptions();
 void SaveStratifyOptions();
 void LoadStratifyOptions(const CSettingsStore& store, int metric, StratifyOptionSet& options);
 void SaveStratifyOptions(CSettingsStore& store, int metric, StratifyOptionSet& options);
+
+// A stratum of a tract run reports as the stratification options say, not as
+// its own document does: the confidence level, value appraisal, the dbh class
+// tables and their units, the volume suppression mask, the grade, reproduction,
+// sub-merchantable, site index, composite, cull and tree length reports, the
+// stand table classes and limits, Southern Doyle, the height regressions and
+// the log distribution settings are replaced in `doc`.
+void ApplyStratifyReportOptions(const StratifyOptionSet& options, CQuorvelDoc& doc);

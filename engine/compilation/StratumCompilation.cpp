@@ -294,6 +294,8 @@ void LoadTreeRow(CQuorvelDoc& doc, CCruiseCalc& calc, int r, bool computePass, c
     calc.BarkThickness = doc.TreeBarkThickness[i];
     calc.PulpwoodOnly = doc.TreePo[i];
     calc.TreeCategoryA = doc.TreeCategoryA[i];
+    calc.TreeCategoryB = doc.TreeCategoryB[i];
+    calc.TreeRecordType = doc.TreeRecordType[i];
     calc.TreeClassCode = doc.TreeCategoryA[i];
     calc.DefectPercent = doc.TreeDefect[i];
     calc.TreeIsCull = calc.TreeIsSubMerch = 0;
@@ -385,6 +387,8 @@ void VisitTreeLoads(Calc& c, Visit&& v)
     v(c.BarkThickness);
     v(c.PulpwoodOnly);
     v(c.TreeCategoryA);
+    v(c.TreeCategoryB);
+    v(c.TreeRecordType);
     v(c.TreeClassCode);
     v(c.DefectPercent);
     v(c.TreeIsCull);
@@ -719,9 +723,11 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     calc.ErrorEntryCount = errorCount ? *errorCount : 0;
     calc.TractRunStratum = tractRun;
     CopyRunSettings(doc, calc);
-    // A stratum of a tract run prints the grade reports that the
-    // stratification options ask for, not its document's.
+    // A stratum of a tract run prints the tables that the stratification
+    // options ask for, not its document's: the report reads them from the
+    // document, the grade reports from their copies here.
     if (tractRun) {
+        ApplyStratifyReportOptions(StratifyOptions, doc);
         calc.PrintUnitAreaGradeReport = static_cast<unsigned short>(StratifyOptions[StratPrintUnitAreaGradeVolumes]);
         calc.PrintTotalTractGradeReport = static_cast<unsigned short>(StratifyOptions[StratPrintTotalGradeVolumes]);
         calc.PrintGradeVolumeByProduct = StratifyOptions[StratGradeVolumeByProduct] == 1 ? 1 : 0;
@@ -785,6 +791,12 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     if (calc.Settings.HiddenServerRun())
         calc.CustomReportsOn = calc.CustomValueColumns = calc.CustomErrorReport = calc.CustomDbhTablesOn = 0;
     calc.ComputedGroupSequence = -1;
+    // The growth-simulator database build and the batch export for external
+    // consumers take the run's volumes, not its report: nothing optional is
+    // printed, no custom report updates a database.
+    calc.OptionalReportsSuppressed = false;
+    if ((!tractRun && FvsBuildMode != 0) || calc.Export->VolumesFile != nullptr)
+        calc.SuppressOptionalReports();
     if (reports)
         reports->BeginStratum(doc, calc);
 

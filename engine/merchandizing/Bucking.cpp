@@ -326,7 +326,10 @@ void CCruiseCalc::BuckStandard(int heightsOnly) {
         const float savedTotal = TotalHeight, savedProfile = ProfileHeight;
         const int savedNumber = ProfileEquationNumber;
         if (type4) {
-            barkFactor = VolumeProfileBarkFactor(*this);
+            // Only a top kept as pulpwood takes its inside-bark diameters from
+            // the outside ones by the species' bark ratio (read on the tree's
+            // own profile); otherwise the profile's inside-bark diameters serve.
+            if (PulpwoodInTops == 1) barkFactor = VolumeProfileBarkFactor(*this);
             ProfileEquationNumber = kFallbackProfileNumber;
         }
         if (PulpwoodInTops == 1) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/CruiseCalc.h"
+#include "engine/profiles/StemProfile.h"
 #include "tests/engine/StemTestSupport.h"
 
 namespace {
@@ -306,6 +307,69 @@ TEST_F(StandardBucking, DefectIsTakenOnce) {
     const double grossDoyle = Doyle(Dib(17), 16) + Doyle(Dib(33), 16) + Doyle(Dib(34), 1);
     EXPECT_NEAR(c.TreeDoyle, 0.8 * grossDoyle, 1e-5);
     EXPECT_NEAR(c.TreeDoyleDefect, 0.2 * grossDoyle, 1e-5);
+}
+
+// A sawlog tree on a volume-function (Mesavage and Behre) profile is bucked
+// on its recorded heights, and its top on the fallback profile. The stem here
+// is a cone whose inside-bark diameter is 0.9 of the outside one, so a volume
+// taken from the profile's own inside-bark diameters is 0.81 of the
+// outside-bark volume, and one taken by a bark factor f is f squared of it.
+TEST_F(StandardBucking, VolumeFunctionProfileTakesTheBarkFactorOnlyForATopKeptAsPulpwood) {
+    qvtest::ConeStem cone(c);
+    c.StemOverride = &cone;
+    c.MinTopPulpwoodPiece = 4.0f;
+
+    const int profile = 94;
+    ASSERT_TRUE(IsVolumeFunctionProfile(profile));
+    c.ProfileEquationNumber = profile;
+    const float r = BarkRatioTable[c.ProfileSpeciesIndex()];
+    const double f = 1.0 / (1.0 + r);
+
+    for (const int tops : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "pulpwood in tops " << tops);
+        c.ProfileEquationNumber = profile;
+        c.Dbh = 16.0f;
+        c.TotalHeight = 80.0f;
+        c.ProfileHeight = 70.0f;
+        SetCategory(3);
+        Heights(40, 32, 0);
+        c.PulpwoodInTopsOptions[0] = static_cast<unsigned short>(tops);
+        c.BuckStandard(0);
+
+        EXPECT_EQ(c.PulpwoodInTops, tops);
+        EXPECT_EQ(c.BuckedSawlogHeight, 33.0f);  // recorded above the stump
+        // The profile and heights are the tree's own again.
+        EXPECT_EQ(c.ProfileEquationNumber, profile);
+        EXPECT_EQ(c.TotalHeight, 80.0f);
+        EXPECT_EQ(c.ProfileHeight, 70.0f);
+        EXPECT_NEAR(c.TreeSawCubicIb, 0.81 * c.TreeSawCubicOb, 1e-6 * c.TreeSawCubicOb);
+        const double topOb = c.TreeTotalCubicOb - c.TreeSawCubicOb;
+        const double topIb = c.TreeTotalCubicIb - c.TreeSawCubicIb;
+        ASSERT_GT(topOb, 1.0);
+        if (tops == 1) {
+            // The top piece and the topwood above it by the bark factor.
+            ASSERT_EQ(c.TreeLogs.back().ProductClass, 0);
+            EXPECT_NEAR(c.TreeLogs.back().PulpCubicIb, f * f * c.TreeLogs.back().PulpCubicOb, 1e-4);
+            EXPECT_NEAR(topIb, f * f * topOb, 1e-4);
+        } else {
+            // No top piece; the topwood inside bark is the profile's.
+            EXPECT_NE(c.TreeLogs.back().ProductClass, 0);
+            EXPECT_EQ(c.TreePulpCubicOb, 0.0);
+            EXPECT_NEAR(topIb, 0.81 * topOb, 1e-4);
+        }
+    }
+
+    // The heights-only pass keeps the solved total height for a tree whose
+    // total height was not recorded.
+    c.ProfileEquationNumber = profile;
+    c.TotalHeight = 80.0f;
+    c.RecordedTotalHeight = 0.0f;
+    SetCategory(3);
+    Heights(40, 32, 0);
+    c.BuckStandard(1);
+    EXPECT_NEAR(c.RecordedTotalHeight, 80.0f, 0.6f);
+    EXPECT_EQ(c.TotalHeight, 80.0f);
+    EXPECT_EQ(c.ProfileEquationNumber, profile);
 }
 
 TEST(SawlogTrim, EachDispositionMovesKeepsOrScrapsTheTrim) {

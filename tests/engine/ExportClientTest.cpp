@@ -15,6 +15,7 @@
 #include "engine/ExportClient.h"
 #include "document/model/CustomReportDesign.h"
 #include "document/model/QuorvelDoc.h"
+#include "document/model/TreeSegmentString.h"
 #include "engine/compilation/StandTallies.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -51,6 +52,43 @@ TEST(ExportTreeRecord, BasalAreaArrivesPerHectareInMetricAndAsTalliedInEnglish) 
         calc.ExportTreeVolume(5.0, 1.0, 0, 11, 0);
         EXPECT_NEAR(receivedBasalArea, c.basalArea, 1e-9);
         EXPECT_NEAR(receivedDbh, c.dbh, 1e-4);
+    }
+    MeasurementSystem = saved;
+}
+
+float receivedStumpHeight = -1.0f;
+int ReceiveSegments(ExportTreeRecord* r) {
+    const std::string text(r->SegmentText, 200);
+    UnpackFloatFromString(10, &receivedStumpHeight, text);
+    return 1;
+}
+
+// A graded tree's segment text reaches the module rounded to the run's
+// units, as a document opened in them is: a pattern stump of 1 ft is
+// 3.048 dm, held as 3.0 dm, which is 3.0 / 3.048 ft. An English run and an
+// ungraded tree send the text as it is.
+TEST(ExportTreeRecord, GradedSegmentTextArrivesInTheRunsUnits) {
+    const int saved = MeasurementSystem;
+    struct Case {
+        int system, graded;
+        double stump;
+    };
+    for (const Case& c : {Case{0, 1, 1.0}, Case{1, 1, 3.0 / 3.048}, Case{1, 0, 1.0}}) {
+        SCOPED_TRACE(testing::Message() << "system " << c.system << ", graded " << c.graded);
+        MeasurementSystem = c.system;
+        CCruiseCalc calc;
+        calc.Export->Entries.TreeVolume = &ReceiveSegments;
+        calc.Dbh = 12.0f;
+        calc.ProductCategory = 2;
+        std::string pattern(200, '\0');
+        pattern[0] = 1;
+        PackFloatIntoString(10, 1.0f, pattern);
+        pattern[kSegmentStart] = 4;
+        PackFloatIntoString(static_cast<int>(kSegmentStart) + 1, 16.0f, pattern);
+        calc.CurrentSegmentString = pattern;
+        receivedStumpHeight = -1.0f;
+        calc.ExportTreeVolume(5.0, 1.0, c.graded, 11, 0);
+        EXPECT_NEAR(receivedStumpHeight, c.stump, 1e-6);
     }
     MeasurementSystem = saved;
 }

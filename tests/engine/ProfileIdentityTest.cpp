@@ -237,7 +237,7 @@ TEST(ProfileIdentity, BuckedTreesKeepTheirPiecesAndVolumes)
         "0x823e8f680dd4ff7b",
         "0x1c5566e47a352413",
         "0x8d721c743b614027",
-        "0x81118b5298360647",
+        "0xd9a2e7be7a1113bf",
         "0x91751e0701c3de3b",
         "0x8bb55b970dd1e98b",
         "0x92e80d1a4689e033",

@@ -71,6 +71,28 @@ TEST_F(FailingRun, GoodRunReplacesTheLastRunsFiles) {
     ExpectNothingPending();
 }
 
+// A compilation for the batch export for external consumers (its volumes
+// file open) takes the run's volumes only: the report it leaves prints none
+// of the optional tables that the document asks for.
+TEST_F(FailingRun, BatchExportRunPrintsNoOptionalTables) {
+    const std::string cull = "By dbh class cull tree per unit land area count summary.";
+    doc->PrintCullTreeStandTables = 1;
+    const CompilationRunResult plain = RunCompilation(*doc);
+    ASSERT_TRUE(plain.Compiled) << plain.Failure;
+    EXPECT_NE(qvtest::ReadFileBytes(plain.ReportPath).find(cull), std::string::npos);
+
+    std::FILE* volumes = std::tmpfile();
+    ASSERT_NE(volumes, nullptr);
+    CompilationRunOptions options;
+    options.VolumesFile = volumes;
+    const CompilationRunResult batch = RunCompilation(*doc, options);
+    std::fclose(volumes);
+    ASSERT_TRUE(batch.Compiled) << batch.Failure;
+    const std::string report = qvtest::ReadFileBytes(batch.ReportPath);
+    EXPECT_EQ(report.rfind("\nTable   1. General cruise information", 0), 0u);
+    EXPECT_EQ(report.find(cull), std::string::npos);
+}
+
 // The lines of the report that give a land area.
 std::vector<std::string> LandAreaLines(const std::string& report) {
     std::vector<std::string> lines;

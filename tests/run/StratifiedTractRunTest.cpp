@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run/RunDriver.h"
@@ -21,6 +22,7 @@
 #include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/file/DocumentFile.h"
 #include "document/settings/MainFrameSettings.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/compilation/StratumCompilation.h"
@@ -188,6 +190,10 @@ TEST_F(StratifiedTractRunTest, GroupOnlyInTheSecondStratumAndTheTractReport) {
 // the strata's areas summed, not on the last stratum's: each "Total" line of
 // a total-tract block is its unit-area block's line times the tract area.
 TEST_F(StratifiedTractRunTest, CompositeStandTablesOfTheTractTotalOnItsArea) {
+    // A tract run prints the composite tables that the stratification
+    // options ask for.
+    const StratifyOptionSet saved = StratifyOptions;
+    StratifyOptions[StratPrintCompositeStandTables] = 1;
     StratifiedTractRequest request;
     for (const auto& [name, area] : {std::pair<const char*, double>{"North", 60.0}, {"South", 40.0}}) {
         const std::string path = SaveStratum(name, area);
@@ -225,6 +231,7 @@ TEST_F(StratifiedTractRunTest, CompositeStandTablesOfTheTractTotalOnItsArea) {
         }
         EXPECT_GT(largest, 1.0) << "the tables hold nothing that tells the areas apart";
     }
+    StratifyOptions = saved;
 }
 
 // A tract run's grade reports are those of the stratification options, by
@@ -264,6 +271,100 @@ TEST_F(StratifiedTractRunTest, GradeReportsFollowTheStratificationOptions) {
         EXPECT_EQ(report.find(grades) != std::string::npos, on == 1) << on;
     }
     StratifyOptions = saved;
+}
+
+// The other tables of a tract run follow the stratification options too: a
+// document that asks for its cull tree tables gets none when the options
+// leave them out, and the options print them for a document that does not.
+TEST_F(StratifiedTractRunTest, ReportTablesFollowTheStratificationOptions) {
+    const StratifyOptionSet saved = StratifyOptions;
+    const std::string cull = "By dbh class cull tree per unit land area count summary.";
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "options " << on);
+        std::vector<std::string> files;
+        for (const char* name : {"North", "South"}) {
+            const std::string path = SaveStratum(name, name[0] == 'N' ? 60.0 : 40.0);
+            CQuorvelDoc doc;
+            ASSERT_EQ(doc.OnOpenDocument(path), 1);
+            doc.PrintCullTreeStandTables = static_cast<std::uint8_t>(1 - on);
+            ASSERT_EQ(doc.OnSaveDocument(path), 1);
+            files.push_back(path);
+        }
+        StratifyOptions = StratifyOptionSet::ProgramStart();
+        StratifyOptions[StratPrintCullTreeStandTables] = static_cast<std::uint32_t>(on);
+        StratifyOptions[StratResultsForEachStratum] = 1;
+        StratifiedTractRequest request;
+        request.Files = files;
+        request.SplitChoice = 1;
+        ASSERT_TRUE(CStratifiedTractRun(driver_).Run(request).Compiled);
+        const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kReport));
+        EXPECT_EQ(report.find(cull) != std::string::npos, on == 1);
+        // The stratum documents on disk keep their own settings.
+        CQuorvelDoc reread;
+        ASSERT_EQ(reread.OnOpenDocument(files[0]), 1);
+        EXPECT_EQ(reread.PrintCullTreeStandTables, 1 - on);
+    }
+    StratifyOptions = saved;
+}
+
+// A workbook the report module could not write is in the tract run's
+// outcome, as in a run of one document: the module then does not count as
+// used. Once the workbook's place is free the module writes it.
+TEST_F(StratifiedTractRunTest, AWorkbookThatWasNotWrittenIsInTheOutcome) {
+    MainFrameDocumentSettings settings;
+    settings.ExportDll = QV_EXPORT_MODULE;
+    MainFrameDocumentSettings* const kept = MainFrameSettings;
+    MainFrameSettings = &settings;
+    const std::vector<std::string> files = {SaveStratum("North", 60.0), SaveStratum("South", 40.0)};
+    // Folders where the workbook would go: it cannot be renamed over them.
+    std::vector<fs::path> taken;
+    for (const std::string& f : files) {
+        taken.push_back(fs::path(f).replace_extension(".xlsx"));
+        fs::create_directories(taken.back() / "taken");
+    }
+    StratifiedTractRequest request;
+    request.Files = files;
+    request.SplitChoice = 1;
+    request.Threads = 1;
+    StratifiedTractOutcome outcome = CStratifiedTractRun(driver_).Run(request);
+    EXPECT_TRUE(outcome.Compiled);
+    EXPECT_TRUE(outcome.WorkbookNotWritten);
+    EXPECT_FALSE(outcome.ExportModuleUsed);
+    for (const fs::path& t : taken) fs::remove_all(t);
+    outcome = CStratifiedTractRun(driver_).Run(request);
+    EXPECT_TRUE(outcome.Compiled);
+    EXPECT_FALSE(outcome.WorkbookNotWritten);
+    EXPECT_TRUE(outcome.ExportModuleUsed);
+    MainFrameSettings = kept;
+}
+
+// The end-of-run program follows a finished tract run as it follows a run
+// of one document, when its slot is switched on; an aborted run starts none.
+TEST_F(StratifiedTractRunTest, TheEndOfRunProgramFollowsTheTractRun) {
+    MainFrameDocumentSettings settings;
+    const fs::path marker = root_ / "after-run.txt";
+    settings.LaunchSlots[MainFrameDocumentSettings::AfterRunSlot] = {"/usr/bin/touch", marker.string(), "After run", 1};
+    MainFrameDocumentSettings* const kept = MainFrameSettings;
+    MainFrameSettings = &settings;
+    const auto started = [&] {
+        for (int k = 0; k < 100 && !fs::exists(marker); ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return fs::exists(marker);
+    };
+    StratifiedTractRequest request;
+    request.Files = {SaveStratum("North", 60.0), SaveStratum("South", 40.0)};
+    request.SplitChoice = 1;
+    ASSERT_TRUE(CStratifiedTractRun(driver_).Run(request).Compiled);
+    EXPECT_TRUE(started());
+    fs::remove(marker);
+    // A stratum that cannot be read stops the run: no program follows.
+    const std::string bad = (root_ / "notes.qvd").string();
+    qvtest::WriteFileBytes(bad, "not a cruise");
+    request.Files.push_back(bad);
+    EXPECT_FALSE(CStratifiedTractRun(driver_).Run(request).Compiled);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(marker));
+    MainFrameSettings = kept;
 }
 
 TEST_F(StratifiedTractRunTest, WithoutReportsMakesNoDataScratchFiles) {

@@ -25,6 +25,11 @@ std::vector<int> batchSequences;  // of every initialisation
 // Every plot, tree and plot-totals call with what it carries, the addresses
 // left out: the values, the texts and the tables they point at.
 std::vector<std::string> digests;
+// Every plot and tree record as it arrived, and each tree's segment text
+// (200 characters where the tree has a full string).
+std::vector<ExportPlotRecord> plotRecords;
+std::vector<ExportTreeRecord> treeRecords;
+std::vector<std::string> segmentTexts;
 
 template <class T>
 void Bytes(std::string& out, const T* from, std::size_t count = 1) {
@@ -57,6 +62,9 @@ QX std::vector<std::string>* RecordedInitTexts() { return &initTexts; }
 QX std::vector<std::string>* RecordedTreeCustomTexts() { return &treeCustomTexts; }
 QX std::vector<int>* RecordedBatchSequences() { return &batchSequences; }
 QX std::vector<std::string>* RecordedDigests() { return &digests; }
+QX std::vector<ExportPlotRecord>* RecordedPlotRecords() { return &plotRecords; }
+QX std::vector<ExportTreeRecord>* RecordedTreeRecords() { return &treeRecords; }
+QX std::vector<std::string>* RecordedSegmentTexts() { return &segmentTexts; }
 
 QX int QVExportInitialize(ExportInitBlock* init, ExportSamplingBlock*, ExportReportLevelBlock*) {
     calls.push_back("initialize");
@@ -80,6 +88,7 @@ QX int QVExportInitialize(ExportInitBlock* init, ExportSamplingBlock*, ExportRep
 QX int QVExportStartGroup(ExportGroupRecord*) { calls.push_back("start"); return 1; }
 QX int QVExportPlotInfo(ExportPlotRecord* r) {
     calls.push_back(r->PassNumber == 0 ? "check plot" : "plot");
+    plotRecords.push_back(*r);
     std::string d = "plot|";
     Span(d, r, 0x000, 0x010);
     Span(d, r, 0x018, 0x068);
@@ -97,6 +106,8 @@ QX int QVExportPlotInfo(ExportPlotRecord* r) {
 }
 QX int QVExportTreeVolume(ExportTreeRecord* r) {
     calls.push_back("tree");
+    treeRecords.push_back(*r);
+    segmentTexts.push_back(r->SegmentText && r->SegmentText[0] != 0 ? std::string(r->SegmentText, 200) : std::string());
     treeBasalAreas.push_back(r->CruiseValues ? r->CruiseValues[1] : -1.0);
     const auto* secondTree = static_cast<const CustomFieldListRecord*>(r->ListRecords[5]);
     treeCustomTexts.push_back(secondTree ? Item(secondTree->Areas[1], 0) : "<no list>");

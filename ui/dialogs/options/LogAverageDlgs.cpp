@@ -80,9 +80,9 @@ CLogAverageSetup::CLogAverageSetup(QWidget* parent) : CDialog(IDD, parent) {
     AddCombo(IDC_MAX_CLASS, 300, 22, 50, 12);
     AddLabel(-1, "Dbh class width", 215, 39, 80, 10);
     AddCombo(IDC_CLASS_WIDTH, 300, 37, 50, 12);
-    AddLabel(-1, "Odd dbh class roundup on decimal", 215, 54, 80, 18);
+    // One caption for the odd (upper) and the even (lower) roundup list.
+    AddLabel(-1, "Odd/Even dbh class roundup on decimal", 215, 54, 80, 32);
     AddCombo(IDC_ODD_ROUNDUP, 300, 54, 50, 12);
-    AddLabel(-1, "Even dbh class roundup on decimal", 215, 74, 80, 18);
     AddCombo(IDC_EVEN_ROUNDUP, 300, 74, 50, 12);
     SetListItems(IDC_ODD_ROUNDUP, {"0.6", "0.5", "0.7", "0.8", "0.9", "0.4", "0.3", "0.2", "0.1", "0.0"});
     SetListItems(IDC_EVEN_ROUNDUP, {"0.1", "0.0", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 
 #include <string>
 #include <vector>
@@ -54,6 +55,11 @@ TEST_F(LogAverageDialogs, SetupListsEnablingAndClassRange) {
         EXPECT_TRUE(dlg.IsItemEnabled(S::IDC_PULPWOOD_UNITS));
         EXPECT_FALSE(dlg.IsItemEnabled(S::IDC_PRODUCT_PEELER));
         dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("LogAverageSetup.png")));
+        // The two roundup lists share the caption "Odd/Even dbh class roundup on decimal".
+        std::vector<std::string> roundupCaptions;
+        for (const QLabel* label : dlg.findChildren<QLabel*>())
+            if (label->text().contains("roundup")) roundupCaptions.push_back(label->text().toStdString());
+        EXPECT_EQ(roundupCaptions, std::vector<std::string>{"Odd/Even dbh class roundup on decimal"});
         dlg.SetCheck(S::IDC_BY_PRODUCT, 1);
         dlg.OnCommand(S::IDC_BY_PRODUCT);
         EXPECT_TRUE(dlg.IsItemEnabled(S::IDC_PRODUCT_PEELER));
