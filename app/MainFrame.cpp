@@ -321,7 +321,19 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                              const ViewCommandState state = m_view->UpdateViewCommand(id);
                              if (!state.handled) return -1;
                              return state.enabled ? 1 : 0;
-                         }});
+                         }},
+                        [this](CCmdUI& ui) {
+                            // The view's settings show as check marks: an enabled
+                            // state alone would leave "Show Startup Dialog" unchecked
+                            // while it is on.
+                            const int id = ui.Id();
+                            if (CRunDriver::IsRunCommand(id) || IsStratifiedRunCommand(id)) return false;
+                            const ViewCommandState state = m_view->UpdateViewCommand(id);
+                            if (!state.handled || !state.checkable) return false;
+                            ui.Enable(state.enabled);
+                            ui.SetCheck(state.checked ? 1 : 0);
+                            return true;
+                        });
     m_router.SetHandler(CCommandRouter::Document,
                         {[this](int id) {
                              if (id == ID_BUILD_DATE) return ShowBuildDate(), true;

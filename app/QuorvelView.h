@@ -93,6 +93,7 @@ extern QWidget* PlotInfoGridWindow;
 struct ViewCommandState {
     bool handled = false;  // the view carries the command
     bool enabled = true;
+    bool checkable = false;  // the item shows a setting as its check mark
     bool checked = false;
 };
 

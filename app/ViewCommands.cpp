@@ -144,13 +144,22 @@ ViewCommandState CQuorvelView::UpdateViewCommand(int id) const {
         case ID_PREV_TABLE: state.enabled = currentPage_ > 1; break;
         case ID_VIEW_ERRORS: state.enabled = Flag(kOutputShown) == 1; break;
         case ID_VIEW_OUTPUT: state.enabled = Flag(kErrorsShown) == 1; break;
-        case ID_LOCK_UNLOCK: state.checked = SettingsLocked == 1; break;
+        case ID_LOCK_UNLOCK:
+            state.checkable = true;
+            state.checked = SettingsLocked == 1;
+            break;
         case ID_SET_LOCK_PW: case ID_EDIT_TREE_CATEGORIES: case ID_REGISTRY_MANAGER:
         case ID_STANDARD_COLUMN_NAMES: case ID_STUMP_COLUMN_NAMES:
             state.enabled = unlocked;
             break;
-        case ID_CREATE_LOG_AVE_FILE: state.checked = MainFrameSettings && MainFrameSettings->CreateLogAveFile == 1; break;
-        case ID_SHOW_STARTUP_DIALOG: state.checked = MainFrameSettings && MainFrameSettings->ShowSTDlg == 1; break;
+        case ID_CREATE_LOG_AVE_FILE:
+            state.checkable = true;
+            state.checked = MainFrameSettings && MainFrameSettings->CreateLogAveFile == 1;
+            break;
+        case ID_SHOW_STARTUP_DIALOG:
+            state.checkable = true;
+            state.checked = MainFrameSettings && MainFrameSettings->ShowSTDlg == 1;
+            break;
         case ID_PRINT_ALL_PLOT_TREES: case ID_PRINT_PLOT_LIST_TREES: state.enabled = !printFormOpen && hasPlots; break;
         case ID_PRINT_PLOT_LEVEL: state.enabled = !PlotInfoGridWindow && hasPlots; break;
         case ID_PRINT_STRATUM_LEVEL: state.enabled = !PlotInfoGridWindow && doc_ && !doc_->StratumNames.empty(); break;
@@ -158,6 +167,7 @@ ViewCommandState CQuorvelView::UpdateViewCommand(int id) const {
         case ID_SAVE_OUTPUT_ASCII: state.enabled = !outputFilePath_.empty() && PageCount() > 0; break;
         default:
             if (const int bit = BandBit(id)) {
+                state.checkable = true;
                 state.checked = MainFrameSettings && ((MainFrameSettings->ReBarBands >> bit) & 1);
             } else if (LauncherCase(id) < 0 && !IsDialogCommand(id)) {
                 switch (id) {

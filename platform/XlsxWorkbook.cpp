@@ -655,6 +655,34 @@ public:
         Raw(fields.data(), fields.size());
         if (std::fseek(file_, static_cast<long>(end), SEEK_SET) != 0) Fail("a seek failed");
     }
+    // An entry whose opening can only be written once the rest of it is
+    // known (a worksheet states the range its rows span before them): the
+    // rest is deflated into memory as it comes, and EndHeld puts the entry
+    // in the file, the opening first.
+    void BeginHeld(const std::string& name) {
+        held_ = true;
+        heldName_ = name;
+        heldData_.clear();
+        deflater_.Start();
+        streaming_ = true;
+        crc_ = 0;
+        in_ = compressed_ = 0;
+    }
+    void EndHeld(std::string_view opening) {
+        Deflate(nullptr, 0, true);
+        streaming_ = false;
+        held_ = false;
+        const std::uint32_t restCrc = crc_;
+        const std::uint64_t restSize = in_;
+        const std::string rest = std::move(heldData_);
+        heldData_.clear();
+        Begin(heldName_, false);
+        std::string_view deflated;
+        if (!deflater_.Piece(opening, false, deflated)) Fail("the compressor failed");
+        WriteDeflated(deflated, platform::Crc32(0, opening), opening.size());
+        WriteDeflated(rest, restCrc, restSize);
+        End();
+    }
     void Add(const std::string& name, std::string_view data) {
         Begin(name);
         Write(data.data(), data.size());
@@ -743,7 +771,10 @@ private:
     }
     void Deflate(const char* data, std::size_t size, bool end) {
         const bool done = deflater_.Feed(data, size, end, [this](const char* out, std::size_t produced) {
-            Raw(out, produced);
+            if (held_)
+                heldData_.append(out, produced);
+            else
+                Raw(out, produced);
             compressed_ += produced;
         });
         if (!done) Fail("the compressor failed");
@@ -752,6 +783,8 @@ private:
     std::FILE* file_ = nullptr;
     platform::RawDeflater deflater_;
     bool streaming_ = false;
+    bool held_ = false;
+    std::string heldName_, heldData_;
     std::vector<Entry> entries_;
     std::uint32_t crc_ = 0;
     std::uint64_t in_ = 0, compressed_ = 0;
@@ -767,8 +800,13 @@ bool IsEscapeCode(std::string_view text) {
 // The XML of one package part, handed to the zip in large pieces.
 class PartWriter {
 public:
-    PartWriter(ZipWriter& zip, const std::string& name) : zip_(zip), buffer_(kChunk) {
-        zip_.Begin(name);
+    // held: the part's opening comes at Close (see ZipWriter::BeginHeld).
+    PartWriter(ZipWriter& zip, const std::string& name, bool held = false)
+        : zip_(zip), buffer_(kChunk), held_(held) {
+        if (held)
+            zip_.BeginHeld(name);
+        else
+            zip_.Begin(name);
         end_ = buffer_.data();
         limit_ = end_ + buffer_.size();
     }
@@ -830,9 +868,12 @@ public:
         }
         *this << text.substr(plain);
     }
-    void Close() {
+    void Close(std::string_view opening = {}) {
         Flush();
-        zip_.End();
+        if (held_)
+            zip_.EndHeld(opening);
+        else
+            zip_.End();
     }
 
 private:
@@ -846,6 +887,7 @@ private:
     }
     ZipWriter& zip_;
     std::vector<char> buffer_;
+    bool held_ = false;
     char* end_ = nullptr;
     char* limit_ = nullptr;
 };
@@ -871,6 +913,31 @@ std::string Cell1(int row, int column) {
     char letters[4];
     return std::string(ColumnName(column, letters)) + std::to_string(row + 1);
 }
+
+// The range a worksheet's cells span, taken row by row, as the sheet's
+// dimension element states it: readers size the sheet by it before they
+// read a row, so it spans the cells the markup holds, not those left empty.
+class UsedRange {
+public:
+    void Take(int row, int firstColumn, int lastColumn) {
+        if (firstRow_ < 0) firstRow_ = row;
+        lastRow_ = row;
+        firstColumn_ = std::min(firstColumn_, firstColumn);
+        lastColumn_ = std::max(lastColumn_, lastColumn);
+    }
+    // A sheet without cells states A1.
+    std::string Element() const {
+        std::string ref = "A1";
+        if (firstRow_ >= 0) {
+            ref = Cell1(firstRow_, firstColumn_);
+            if (firstRow_ != lastRow_ || firstColumn_ != lastColumn_) ref += ":" + Cell1(lastRow_, lastColumn_);
+        }
+        return "<dimension ref=\"" + ref + "\"/>";
+    }
+
+private:
+    int firstRow_ = -1, lastRow_ = 0, firstColumn_ = kMaxColumns, lastColumn_ = 0;
+};
 
 // A number format code as the built-in number Excel knows it by, or 0.
 int BuiltInNumberFormat(const std::string& code) {
@@ -1330,7 +1397,7 @@ std::unique_ptr<SheetPlan> PlanSheet(std::string part, SavedSheet& saved, bool a
     MarkupText x;
     x << kXmlHead << "<worksheet xmlns=\"" << kMainNs << "\" xmlns:r=\"" << kRelNs << "\">";
     // The used range, the manual breaks and the pieces of the rows.
-    int firstRow = -1, lastRow = 0, firstColumn = kMaxColumns, lastColumn = 0;
+    UsedRange used;
     std::vector<int> breaks;
     std::vector<std::size_t> starts;
     std::size_t cells = kCellsPerPiece;
@@ -1359,19 +1426,9 @@ std::unique_ptr<SheetPlan> PlanSheet(std::string part, SavedSheet& saved, bool a
             first = info.first;
             last = info.last;
         }
-        if (firstRow < 0) firstRow = row;
-        lastRow = row;
-        firstColumn = std::min(firstColumn, first);
-        lastColumn = std::max(lastColumn, last);
+        used.Take(row, first, last);
     }
-    x << "<dimension ref=\"";
-    if (firstRow < 0) {
-        x << "A1";
-    } else {
-        x << Cell1(firstRow, firstColumn);
-        if (firstRow != lastRow || firstColumn != lastColumn) x << ":" << Cell1(lastRow, lastColumn);
-    }
-    x << "\"/><sheetViews><sheetView workbookViewId=\"0\"";
+    x << used.Element() << "<sheetViews><sheetView workbookViewId=\"0\"";
     if (active) {
         const std::string at = Cell1(sheet.activeRow, sheet.activeColumn);
         x << " tabSelected=\"1\"><selection activeCell=\"" << at << "\" sqref=\"" << at << "\"/></sheetView>";
@@ -1835,6 +1892,7 @@ struct XlsxWorkbook::Impl {
     std::vector<std::string> names;
     int row = -1;  // the held row
     std::vector<Pending> cells;
+    xlsx::UsedRange used;  // of the sheet being written
     bool closed = false;
     bool failed = false;  // the package could not be written: nothing more goes in
 
@@ -1856,6 +1914,7 @@ struct XlsxWorkbook::Impl {
         std::stable_sort(cells.begin(), cells.end(), [](const Pending& a, const Pending& b) { return a.column < b.column; });
         xlsx::PartWriter& x = *part;
         const long long number = row + 1;
+        used.Take(row, cells.front().column, cells.back().column);
         x << "<row r=\"" << number << "\">";
         char letters[4];
         for (const Pending& p : cells) {
@@ -1876,7 +1935,13 @@ struct XlsxWorkbook::Impl {
         FlushRow();
         *part << "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
                  "footer=\"0.3\"/></worksheet>";
-        part->Close();
+        // The opening states the range the rows span, so it goes in last.
+        xlsx::MarkupText opening;
+        opening << xlsx::kXmlHead << "<worksheet xmlns=\"" << xlsx::kMainNs << "\" xmlns:r=\"" << xlsx::kRelNs << "\">"
+                << used.Element() << "<sheetViews><sheetView workbookViewId=\"0\""
+                << (names.size() == 1 ? " tabSelected=\"1\"" : "")
+                << "/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/><sheetData>";
+        part->Close(opening.text);
         part.reset();
         row = -1;
     }
@@ -1884,10 +1949,9 @@ struct XlsxWorkbook::Impl {
         EndSheet();
         if (!zip) zip = std::make_unique<xlsx::ZipWriter>(path, temporary);
         names.push_back(utf8Name);
-        part = std::make_unique<xlsx::PartWriter>(*zip, "xl/worksheets/sheet" + std::to_string(names.size()) + ".xml");
-        *part << xlsx::kXmlHead << "<worksheet xmlns=\"" << xlsx::kMainNs << "\" xmlns:r=\"" << xlsx::kRelNs
-              << "\"><sheetViews><sheetView workbookViewId=\"0\"" << (names.size() == 1 ? " tabSelected=\"1\"" : "")
-              << "/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/><sheetData>";
+        used = xlsx::UsedRange();
+        part = std::make_unique<xlsx::PartWriter>(*zip, "xl/worksheets/sheet" + std::to_string(names.size()) + ".xml",
+                                                  true);
     }
     void Abandon() {
         failed = true;

@@ -127,6 +127,16 @@ int CompilationThreadCount(int setting) {
     return count;
 }
 
+ExportModuleSetting::ExportModuleSetting(bool wanted) : settings_(MainFrameSettings) {
+    if (settings_ == nullptr) return;
+    kept_ = settings_->ExportDll;
+    if (!wanted) settings_->ExportDll.clear();
+}
+
+ExportModuleSetting::~ExportModuleSetting() {
+    if (settings_ != nullptr) settings_->ExportDll = kept_;
+}
+
 CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOptions& options) {
     CompilationRunResult result;
     result.ReportPath = doc.WorkFilePath(run_files::kReport);
@@ -192,6 +202,15 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
                 return !failure;
             });
     } else {
+        // Each stratum's compilation is a report module run of its own, whose
+        // workbook, named after the document, would replace the one before:
+        // of several strata the module writes nothing, and the run says why.
+        const bool moduleNamed = MainFrameSettings != nullptr && !MainFrameSettings->ExportDll.empty();
+        const ExportModuleSetting module(strata.size() < 2);
+        if (moduleNamed && strata.size() > 1) {
+            result.WorkbookNotWritten = true;
+            QuietMessageBox(kMsgStrataWorkbookNotWritten, MB_OK | MB_ICONINFORMATION);
+        }
         TextReportWriter writer(options.Suppressions);
         writer.SetTreeAverages(options.TreeAverages);
         for (std::size_t s = 0; s < strata.size() && !failure; ++s) {

@@ -13,6 +13,7 @@
 
 class CCruiseCalc;
 class CQuorvelDoc;
+struct MainFrameDocumentSettings;
 struct LogAverageOptionSet;
 
 struct CompilationRunOptions {
@@ -51,7 +52,9 @@ struct CompilationRunResult {
     // its workbook: the run driver then starts the user's export program.
     bool ExportModuleUsed = false;
     // The module took the run's calls but ended without writing its workbook
-    // (its run end gave 3: refused, or broken on the way, as it said).
+    // (its run end gave 3: refused, or broken on the way, as it said), or a
+    // stratum by stratum run of several strata left it unbound and said so
+    // (kMsgStrataWorkbookNotWritten).
     bool WorkbookNotWritten = false;
     // A Volumes line could not be written.
     bool VolumesWriteFailed = false;
@@ -61,6 +64,27 @@ struct CompilationRunResult {
     // own thread).
     int TreeThreads = 1;
 };
+
+// Keeps the main window's report module setting for one compilation, empty
+// unless the module is wanted, and puts it back however the compilation ends.
+class ExportModuleSetting {
+public:
+    explicit ExportModuleSetting(bool wanted);
+    ~ExportModuleSetting();
+    ExportModuleSetting(const ExportModuleSetting&) = delete;
+    ExportModuleSetting& operator=(const ExportModuleSetting&) = delete;
+
+private:
+    MainFrameDocumentSettings* settings_;
+    std::string kept_;
+};
+
+// What a stratum by stratum run of more than one stratum says instead of
+// writing the report workbook.
+inline constexpr const char* kMsgStrataWorkbookNotWritten =
+    "The report workbook was not written: this run compiles each stratum on its own, and each stratum's "
+    "workbook would replace the one before it under the same name. Run the strata as a stratified tract run "
+    "to have every stratum in one workbook.";
 
 // A run that cannot create or write one of its files stops, shows one
 // message and leaves the run files of the last good run as they were.

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -160,11 +161,57 @@ void WidenWindowTo(QWidget* window, int right, int margin) {
     else window->resize(width, window->height());
 }
 
+// A drop-down list as wide as its widest item: any item may be the one it
+// shows. It grows into the room to its right, the dialog with it where only
+// the dialog's edge stops it; hemmed in, it takes a font up to a fifth
+// smaller.
+void FitListToItems(QComboBox* combo) {
+    if (combo->count() == 0 || combo->isEditable()) return;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const int decoration = combo->width() - field.width();
+    const auto widestAt = [&](const QFont& font) {
+        const QFontMetrics fm(font);
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
+        return widest + decoration;
+    };
+    const int need = widestAt(combo->font());
+    if (need <= combo->width()) return;
+    const QRect rect = combo->geometry();
+    bool atEdge = false;
+    const int room = RoomRightOf(combo, rect, &atEdge) - rect.left() + 1;
+    if (room > rect.width()) combo->resize(std::min(need, room), rect.height());
+    if (need <= combo->width()) return;
+    QWidget* parent = combo->parentWidget();
+    if (atEdge && parent->isWindow()) {
+        combo->resize(need, rect.height());
+        WidenWindowTo(parent, combo->geometry().right(), 2 * QFontMetrics(combo->font()).averageCharWidth());
+        return;
+    }
+    QFont font = combo->font();
+    const qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
+    for (qreal smaller = size * 0.95; smaller >= size * 0.8; smaller -= size * 0.05) {
+        if (font.pointSizeF() > 0) font.setPointSizeF(smaller);
+        else font.setPixelSize(static_cast<int>(smaller));
+        if (widestAt(font) <= combo->width()) {
+            combo->setFont(font);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void FitCaptionsToText(const std::vector<QWidget*>& controls) {
     for (QWidget* w : controls) {
         if (!w || !w->parentWidget()) continue;
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            FitListToItems(combo);
+            continue;
+        }
         const int need = NeededWidth(w);
         if (need <= w->width()) continue;
         QWidget* parent = w->parentWidget();

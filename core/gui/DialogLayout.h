@@ -29,7 +29,8 @@ int ClosedComboHeight(const QComboBox* combo, int height);
 // its words (a check box's or radio button's caption then holds line
 // breaks); where only the dialog's edge (or that of a group box reaching
 // it) stops the caption, the dialog widens for it; a one-line caption hemmed
-// in by its neighbours takes a font up to a fifth smaller.
+// in by its neighbours takes a font up to a fifth smaller. A drop-down list
+// is fitted the same way to its widest item.
 void FitCaptionsToText(const std::vector<QWidget*>& controls);
 
 // A button's caption as the program set it, without the line breaks that

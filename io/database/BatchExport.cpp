@@ -72,26 +72,6 @@ std::string StandardReportWorkbook(const std::string& subfile) {
 
 namespace {
 
-// Keeps the main window's report module setting for one compilation, empty
-// unless the module is wanted, and puts it back however the compilation ends.
-class ExportModuleSetting {
-public:
-    explicit ExportModuleSetting(bool wanted) : settings_(MainFrameSettings) {
-        if (settings_ == nullptr) return;
-        kept_ = settings_->ExportDll;
-        if (!wanted) settings_->ExportDll.clear();
-    }
-    ~ExportModuleSetting() {
-        if (settings_ != nullptr) settings_->ExportDll = kept_;
-    }
-    ExportModuleSetting(const ExportModuleSetting&) = delete;
-    ExportModuleSetting& operator=(const ExportModuleSetting&) = delete;
-
-private:
-    MainFrameDocumentSettings* settings_;
-    std::string kept_;
-};
-
 // The run's program-wide and document state, cleared however the run ends.
 struct RunStateReset {
     CQuorvelDoc& doc;

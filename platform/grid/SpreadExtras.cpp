@@ -8,8 +8,10 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -166,56 +168,91 @@ SSBOOL SSPrint(HSPREAD h, const char* jobName, const SS_PRINTOPTIONS* options) {
     if (jobName && *jobName) printer->setDocName(QString::fromUtf8(jobName));
     // Margins are measured from the paper's edge.
     printer->setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(printer)) return 0;
 
     SpreadGridModel* sheet = h->Sheet();
     const std::vector<int> cols = ExportColumns(h);
-    const int lastRow = sheet->LastDataRow();
+    std::vector<int> rows;
+    for (int r = 1; r <= sheet->LastDataRow(); ++r)
+        if (!h->isRowHidden(r - 1)) rows.push_back(r);
+    const auto text = [&](std::size_t i, int row) {
+        return qvgrid::ToQString(row == 0 ? sheet->Text(cols[i], 0) : sheet->DisplayText(cols[i], row));
+    };
+
+    QFont font = h->font();
+    font.setPointSizeF(9.0);
+    // Each column as wide as its widest text, caption included, with a
+    // little room either side: a printed listing never cuts a value.
+    std::vector<double> widths;
+    double pad = 0.0;
+    const auto measure = [&] {
+        const QFontMetricsF fm(font, printer);
+        pad = fm.averageCharWidth();
+        widths.assign(cols.size(), 0.0);
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            double widest = fm.horizontalAdvance(text(i, 0));
+            for (int r : rows) widest = std::max(widest, fm.horizontalAdvance(text(i, r)));
+            widths[i] = std::ceil(widest + 2.0 * pad);
+        }
+    };
+    const auto printable = [&] {
+        return printer->paperRect(QPrinter::DevicePixel).width() - 2.0 * options->marginLeft * printer->resolution();
+    };
+    measure();
+    const double total = std::accumulate(widths.begin(), widths.end(), 0.0);
+    // A listing wider than the page is printed across, then in bands of
+    // columns page after page.
+    if (total > printable() && printer->pageLayout().orientation() == QPageLayout::Portrait)
+        printer->setPageOrientation(QPageLayout::Landscape);
+    const double width = std::max(1.0, printable());
+    // Only a single column wider than the whole page makes the print smaller.
+    const double widest = widths.empty() ? 0.0 : *std::max_element(widths.begin(), widths.end());
+    if (widest > width) {
+        font.setPointSizeF(font.pointSizeF() * width / widest * 0.98);
+        measure();
+    }
+    std::vector<std::size_t> bands;  // the first column of each band
+    double used = 0.0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        if (i == 0 || used + widths[i] > width) {
+            bands.push_back(i);
+            used = 0.0;
+        }
+        used += widths[i];
+    }
+    bands.push_back(widths.size());
+
+    QPainter painter;
+    if (!painter.begin(printer)) return 0;
+    painter.setFont(font);
     const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
     const double dpi = printer->resolution();
     const double left = options->marginLeft * dpi;
     const double top = options->marginTop * dpi;
-    const double width = std::max(dpi, paper.width() - 2.0 * left);
-    const double bottom = paper.height() - top;
-
-    QFont font = h->font();
-    font.setPointSizeF(9.0);
-    painter.setFont(font);
     const double lineHeight = QFontMetricsF(font, printer).height() * 1.3;
-    // Columns by their grid widths, shrunk together to fit the page.
-    std::vector<double> widths;
-    double total = 0.0;
-    for (int c : cols) {
-        widths.push_back(std::max(1.0, h->columnWidth(c - 1) * dpi / 96.0));
-        total += widths.back();
-    }
-    const double scale = total > width && total > 0.0 ? width / total : 1.0;
+    const int rowsPerPage = std::max(1, static_cast<int>((paper.height() - 2.0 * top) / lineHeight) - 1);
 
-    auto drawRow = [&](int row, double y) {
+    auto drawRow = [&](std::size_t first, std::size_t last, int row, double y) {
         double x = left;
-        for (std::size_t i = 0; i < cols.size(); ++i) {
-            const double w = widths[i] * scale;
-            const std::string text = row == 0 ? sheet->Text(cols[i], 0) : sheet->DisplayText(cols[i], row);
-            painter.drawText(QRectF(x, y, w, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                             qvgrid::ToQString(text));
-            x += w;
+        for (std::size_t i = first; i < last; ++i) {
+            painter.drawText(QRectF(x + pad, y, widths[i] - 2.0 * pad, lineHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text(i, row));
+            x += widths[i];
         }
     };
-
-    double y = top;
-    drawRow(0, y);
-    y += lineHeight;
-    for (int r = 1; r <= lastRow; ++r) {
-        if (h->isRowHidden(r - 1)) continue;
-        if (y + lineHeight > bottom) {
-            printer->newPage();
-            y = top;
-            drawRow(0, y);
-            y += lineHeight;
+    bool firstPage = true;
+    for (std::size_t start = 0; firstPage || start < rows.size(); start += static_cast<std::size_t>(rowsPerPage)) {
+        const std::size_t end = std::min(rows.size(), start + static_cast<std::size_t>(rowsPerPage));
+        for (std::size_t b = 0; b + 1 < bands.size(); ++b) {
+            if (!firstPage) printer->newPage();
+            firstPage = false;
+            double y = top;
+            drawRow(bands[b], bands[b + 1], 0, y);
+            for (std::size_t r = start; r < end; ++r) {
+                y += lineHeight;
+                drawRow(bands[b], bands[b + 1], rows[r], y);
+            }
         }
-        drawRow(r, y);
-        y += lineHeight;
+        if (bands.size() < 2) firstPage = false;
     }
     return painter.end() ? 1 : 0;
 }

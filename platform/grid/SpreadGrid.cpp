@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimeEdit>
 
@@ -494,6 +495,54 @@ void CSpreadGrid::UpdateFrozenGeometry() {
     int x = (!verticalHeader()->isHidden() ? verticalHeader()->width() : 0) + frameWidth();
     frozen_->setGeometry(x, frameWidth(), w, viewport()->height() + headerH);
     frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void CSpreadGrid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    FitColumnsToText();
+}
+
+// Layout files size their columns for the fonts of the program they came
+// from: a column narrower than its text here shows a cut caption or value,
+// and a cut number reads as another number.
+void CSpreadGrid::FitColumnsToText() {
+    QHeaderView* header = horizontalHeader();
+    const int headerMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    const int cellMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const auto widest = [](const QFontMetrics& fm, const QString& text) {
+        int width = 0;
+        for (const QString& line : text.split(QLatin1Char('\n'))) width = std::max(width, fm.horizontalAdvance(line));
+        return width;
+    };
+    const int rows = std::min(sheet_->rowCount(), kFitRows);
+    bool widened = false;
+    for (int c = 0; c < sheet_->columnCount(); ++c) {
+        if (isColumnHidden(c)) continue;
+        int need = 0;
+        if (!header->isHidden()) {
+            const QString caption = sheet_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            const QVariant font = sheet_->headerData(c, Qt::Horizontal, Qt::FontRole);
+            const QFontMetrics fm(font.isValid() ? font.value<QFont>() : header->font());
+            if (!caption.isEmpty()) need = widest(fm, caption) + headerMargin;
+        }
+        for (int r = 0; r < rows; ++r) {
+            if (isRowHidden(r)) continue;
+            const QModelIndex index = sheet_->index(r, c);
+            const QString text = sheet_->data(index, Qt::DisplayRole).toString().trimmed();
+            if (text.isEmpty()) continue;
+            const QVariant font = sheet_->data(index, Qt::FontRole);
+            const QFontMetrics fm(font.isValid() ? font.value<QFont>() : this->font());
+            need = std::max(need, widest(fm, text) + cellMargin);
+        }
+        if (need > columnWidth(c)) {
+            setColumnWidth(c, need);
+            widened = true;
+        }
+    }
+    if (widened && frozen_) {
+        for (int c = 0; c < frozenCols_; ++c) frozen_->setColumnWidth(c, columnWidth(c));
+        UpdateFrozenGeometry();
+    }
 }
 
 void CSpreadGrid::resizeEvent(QResizeEvent* event) {

@@ -84,7 +84,14 @@ public:
     // The Windows virtual-key code of a Qt key (0 when it has none).
     static int VirtualKeyOf(int qtKey, bool keypad);
 
+    // Widens each shown column that is narrower than its caption or than the
+    // text of one of its first kFitRows rows (as shown); never narrows one.
+    // Done each time the grid is shown.
+    static constexpr int kFitRows = 1000;
+    void FitColumnsToText();
+
 protected:
+    void showEvent(QShowEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -280,7 +280,10 @@ struct SS_PRINTOPTIONS {
 };
 SSBOOL SSGetPrintOptions(HSPREAD, SS_PRINTOPTIONS* options);
 // Prints the visible columns and the rows up to the last with data, page by
-// page; 0 when there is no printer or it cannot be opened.
+// page, the captions atop each page. Each column is as wide as its widest
+// text; a grid wider than the page turns a portrait page to landscape and
+// goes on in bands of columns, page after page. 0 when there is no printer
+// or it cannot be opened.
 SSBOOL SSPrint(HSPREAD, const char* jobName, const SS_PRINTOPTIONS* options);
 
 // Exports of the visible columns and the rows up to the last with data.

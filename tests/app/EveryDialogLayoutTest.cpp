@@ -1,7 +1,9 @@
 // Every dialog of the program, opened offscreen as a person would see it:
 // no two visible controls overlap, no caption is wider than its control,
-// every combo box is closed to one line and shows its value. A picture of
-// each is left under the build folder (screenshots/dialogs).
+// every combo box is closed to one line, shows its value and holds its
+// widest item, no grid's caption or cell text is cut by its column, and a
+// grid wider than its box scrolls sideways. A picture of each is left under
+// the build folder (screenshots/dialogs).
 #include "tests/app/AppTestSupport.h"
 
 #include <QApplication>

@@ -110,6 +110,31 @@ TEST_F(WindowMenus, TheThirteenMenusHoldWhatTheyPromise) {
     frame.SetDocument(nullptr);
 }
 
+// A menu item that stands for a setting shows it as its check mark, and
+// follows it when the item is chosen.
+TEST_F(WindowMenus, ShowStartupDialogIsCheckedWhileItIsOn) {
+    CMainFrame frame(nullptr);
+    CQuorvelDoc doc;
+    frame.SetDocument(&doc);
+    QAction* startup = frame.MenuAction(32924);
+    ASSERT_NE(startup, nullptr);
+    EXPECT_EQ(startup->text().toStdString(), "Show Startup Dialog");
+    frame.Settings().ShowSTDlg = 1;
+    frame.UpdateMenu(MenuOf(startup));
+    EXPECT_TRUE(startup->isEnabled());
+    EXPECT_TRUE(startup->isCheckable());
+    EXPECT_TRUE(startup->isChecked());
+    startup->trigger();
+    EXPECT_EQ(frame.Settings().ShowSTDlg, 0);
+    frame.UpdateMenu(MenuOf(startup));
+    EXPECT_FALSE(startup->isChecked());
+    startup->trigger();
+    frame.UpdateMenu(MenuOf(startup));
+    EXPECT_EQ(frame.Settings().ShowSTDlg, 1);
+    EXPECT_TRUE(startup->isChecked());
+    frame.SetDocument(nullptr);
+}
+
 TEST_F(WindowMenus, TheSelectorBringsInTheLegacyMenuAndTakesItAway) {
     CMainFrame frame(nullptr);
     frame.Settings().DialogbarSelected = 0;

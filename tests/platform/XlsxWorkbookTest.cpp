@@ -906,6 +906,36 @@ for item in ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('xl/sharedStrings.xm
 )", path), expected);
 }
 
+// Each streamed sheet states the range its cells span before its rows, as
+// readers that stream a sheet need: an empty sheet A1, a single cell alone,
+// and empty texts not counted.
+TEST(StreamingWorkbook, EachSheetStatesTheRangeItsCellsSpan) {
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    const std::string path = (MakeTempDir("xlsx_dimension") / "ranges.xlsx").string();
+    {
+        XlsxWorkbook book(path);
+        ASSERT_TRUE(book.AddSheet("Empty"));
+        ASSERT_TRUE(book.AddSheet("One"));
+        book.WriteText(2, 1, "B3");
+        ASSERT_TRUE(book.AddSheet("Gaps"));
+        book.WriteText(1, 2, "C2");
+        book.WriteNumber(4, 0, 5.0);
+        book.WriteText(4, 5, "");  // nothing written
+        book.WriteNumber(6, 3, std::nan(""));  // nothing written
+        ASSERT_TRUE(book.Close()) << book.Error();
+    }
+    EXPECT_EQ(RunPython(R"py(
+import sys, re, zipfile, openpyxl
+z = zipfile.ZipFile(sys.argv[1])
+full = openpyxl.load_workbook(sys.argv[1])
+ro = openpyxl.load_workbook(sys.argv[1], read_only=True)
+for i, ws in enumerate(full.worksheets, 1):
+    stated = re.search(rb'<dimension ref="([A-Z0-9:]+)"/><sheetViews', z.read('xl/worksheets/sheet%d.xml' % i)).group(1).decode()
+    print(ws.title, stated, ro[ws.title].calculate_dimension(), ws.calculate_dimension())
+)py", path),
+              "Empty A1 A1:A1 A1:A1\nOne B3 B3:B3 B3:B3\nGaps A2:C5 A2:C5 A2:C5\n");
+}
+
 TEST(StreamingWorkbook, RowsNamesAndFailures) {
     if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
     const std::filesystem::path dir = MakeTempDir("xlsx_stream");

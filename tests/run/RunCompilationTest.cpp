@@ -36,6 +36,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The program's compile run: one compilation of the whole document, one
+// report module run.
+CompilationRunResult CompileWhole(CQuorvelDoc& doc) {
+    CompilationRunOptions whole;
+    whole.ByStratum = false;
+    return RunCompilation(doc, whole);
+}
+
 const std::string kOldReport = "Table   1. The report of the last good run\n\f\n";
 const std::string kOldErrors = "Error @\n      : An entry of the last good run\n\f";
 
@@ -205,13 +213,13 @@ TEST_F(FailingRun, RunReportsWhetherTheExportModuleWasUsed) {
     const SettingsInstalled installed(settings);
 
     settings.ExportDll = QV_EXPORT_MODULE;
-    CompilationRunResult run = RunCompilation(*doc);
+    CompilationRunResult run = CompileWhole(*doc);
     ASSERT_TRUE(run.Compiled) << run.Failure;
     EXPECT_TRUE(run.ExportModuleUsed);
     EXPECT_EQ(LastExportStatus, 0);  // the workbook was written
 
     settings.ExportDll.clear();
-    run = RunCompilation(*doc);
+    run = CompileWhole(*doc);
     ASSERT_TRUE(run.Compiled) << run.Failure;
     EXPECT_FALSE(run.ExportModuleUsed);
     EXPECT_EQ(LastExportStatus, 2);
@@ -228,7 +236,7 @@ TEST_F(FailingRun, AWorkbookThatWasNotWrittenIsInTheRunsStatus) {
     doc->SetPathName(folders.Work("Small.qvd").string());
     const fs::path workbook = folders.Work("Small.xlsx");
     fs::create_directories(workbook / "taken");
-    const CompilationRunResult run = RunCompilation(*doc);
+    const CompilationRunResult run = CompileWhole(*doc);
     ASSERT_TRUE(run.Compiled) << run.Failure;
     EXPECT_FALSE(run.ExportModuleUsed);
     EXPECT_TRUE(run.WorkbookNotWritten);
@@ -237,7 +245,7 @@ TEST_F(FailingRun, AWorkbookThatWasNotWrittenIsInTheRunsStatus) {
     const std::string said = qvtest::ReadFileBytes(fs::path(doc->GetPathName()).replace_extension(".err"));
     EXPECT_EQ(said.rfind("The report workbook was not written: ", 0), 0u) << said;
     fs::remove_all(workbook);
-    const CompilationRunResult again = RunCompilation(*doc);
+    const CompilationRunResult again = CompileWhole(*doc);
     EXPECT_TRUE(again.ExportModuleUsed);
     EXPECT_FALSE(again.WorkbookNotWritten);
 }
@@ -260,7 +268,7 @@ TEST_F(FailingRun, ASecondRunWritesTheSameWorkbookAsTheFirst) {
     const fs::path workbook = fs::path(doc->GetPathName()).replace_extension(".xlsx");
     std::vector<std::vector<XlsxSheetRows>> runs(2);
     for (auto& sheets : runs) {
-        const CompilationRunResult run = RunCompilation(*doc);
+        const CompilationRunResult run = CompileWhole(*doc);
         ASSERT_TRUE(run.Compiled) << run.Failure;
         ASSERT_EQ(LastExportStatus, 0);
         std::string error;
@@ -272,6 +280,33 @@ TEST_F(FailingRun, ASecondRunWritesTheSameWorkbookAsTheFirst) {
         EXPECT_EQ(runs[1][k].name, runs[0][k].name);
         EXPECT_EQ(CellTexts(runs[1][k]), CellTexts(runs[0][k])) << runs[0][k].name;
     }
+}
+
+// A stratum by stratum run compiles each stratum as a report module run of
+// its own, and each would save its workbook under the document's name over
+// the one before, leaving the last stratum alone in it. Of several strata
+// the run writes no workbook and says why; the whole document's
+// compilation still writes one.
+TEST_F(FailingRun, AStratumByStratumRunSaysWhyItWritesNoWorkbook) {
+    MainFrameDocumentSettings settings;
+    const SettingsInstalled installed(settings);
+    settings.ExportDll = QV_EXPORT_MODULE;
+    const fs::path workbook = fs::path(doc->GetPathName()).replace_extension(".xlsx");
+    fs::remove(workbook);
+    const CompilationRunResult run = RunCompilation(*doc);
+    ASSERT_TRUE(run.Compiled) << run.Failure;
+    ASSERT_GT(run.Strata.size(), 1u);
+    EXPECT_TRUE(run.WorkbookNotWritten);
+    EXPECT_FALSE(run.ExportModuleUsed) << "no export program follows a run without a workbook";
+    EXPECT_FALSE(fs::exists(workbook));
+    EXPECT_EQ(messages.LastText(), kMsgStrataWorkbookNotWritten);
+    EXPECT_EQ(settings.ExportDll, QV_EXPORT_MODULE) << "the setting is put back";
+
+    const CompilationRunResult once = CompileWhole(*doc);
+    ASSERT_TRUE(once.Compiled) << once.Failure;
+    EXPECT_FALSE(once.WorkbookNotWritten);
+    EXPECT_TRUE(once.ExportModuleUsed);
+    EXPECT_TRUE(fs::exists(workbook));
 }
 
 // By default a compilation binds the report-workbook module: the default
@@ -320,7 +355,7 @@ TEST_F(FailingRun, ModuleSeesTheCallsOfARunInOrder) {
         auto* calls = reinterpret_cast<std::vector<std::string>* (*)()>(GetModuleEntry(module, "RecordedCalls"))();
         calls->clear();
         settings.ExportDll = path;
-        const CompilationRunResult run = RunCompilation(*doc);
+        const CompilationRunResult run = CompileWhole(*doc);
         ASSERT_TRUE(run.Compiled) << run.Failure;
         const std::vector<std::string> folded = Folded(*calls);
         ASSERT_GE(folded.size(), 6u);
@@ -367,7 +402,7 @@ TEST_F(FailingRun, InitializationCarriesTheRunModeAndTheListRecords) {
         SCOPED_TRACE(mode);
         RunMode = mode;
         FreshRun();
-        const CompilationRunResult run = RunCompilation(*doc);
+        const CompilationRunResult run = CompileWhole(*doc);
         RunMode = savedRunMode;
         ASSERT_TRUE(run.Compiled) << run.Failure;
         EXPECT_EQ(runMode(), mode);
@@ -423,7 +458,7 @@ TEST_F(FailingRun, InitializationAndTreesCarryTheDocumentsLists) {
     const std::int32_t savedMode = StandardReportMode;
     StandardReportMode = 1;
     trees()->clear();
-    const CompilationRunResult run = RunCompilation(*doc);
+    const CompilationRunResult run = CompileWhole(*doc);
     StandardReportMode = savedMode;
     ASSERT_TRUE(run.Compiled) << run.Failure;
     EXPECT_EQ(*init(), (std::vector<std::string>{"batch=1", "label=GENERIC", "groupings=All\tA\tB\tC\t",

@@ -10,6 +10,7 @@
 #include "core/gui/FileTypeSelector.h"
 #include "core/gui/GridPrinting.h"
 #include "core/gui/SpreadWrapper.h"
+#include "io/database/ExchangeCsv.h"
 
 namespace {
 
@@ -118,6 +119,9 @@ std::string SaveGridDataAs(SpreadOCX_To_DLL& grid, const std::string& suggestedP
     } else {
         const long flags = headers ? 9 : 8;
         ok = grid.ExportToTextFile(path, "", type == 1 ? "," : "\t", "\r\n", flags, "");
+        // The grid writes the document's Windows-1252; text handed to other
+        // programs is UTF-8 with a byte-order mark, as every CSV file we write.
+        if (ok && !RewriteCsvAsUtf8(path, nullptr)) ok = 0;
     }
     return ok ? path : std::string();
 }

@@ -29,7 +29,8 @@ void SetGridFileTypePrompt(GridFileTypePrompt prompt);
 
 // "Data Save As": file type, then the file ("Data Save As", save dialog,
 // the suggested path's folder and name with ".xlsx" or ".txt"), then the
-// export with the header question. Returns the path written, empty when
+// export with the header question; text is written as UTF-8 with a
+// byte-order mark. Returns the path written, empty when
 // cancelled or the export failed.
 std::string SaveGridDataAs(SpreadOCX_To_DLL& grid, const std::string& suggestedPath);
 

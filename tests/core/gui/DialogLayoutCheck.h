@@ -1,8 +1,10 @@
 #pragma once
 // What a person sees of a dialog, checked from the widgets: no two visible
 // controls overlap (a group box may hold others), no label, check box, radio
-// button or push button has a text wider than its control, and every combo
-// box is closed to one line and shows its current value. Used by the tests
+// button or push button has a text wider than its control, every combo box
+// is closed to one line and shows its current value, no grid's caption or
+// cell text is cut by its column, and a grid wider than its box scrolls
+// sideways. Used by the tests
 // that open every dialog, with a picture of each under the build folder.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -11,6 +13,9 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +110,9 @@ inline int TextWidth(const QFontMetrics& fm, const QString& text) {
     return width;
 }
 
+// Pixels a text may lose before a person misses it: the edge of a glyph.
+constexpr int kCutTolerance = 3;
+
 // Faults of one control's own text.
 inline void CheckText(const QWidget* w, std::vector<std::string>* faults) {
     const QFontMetrics fm(w->font());
@@ -165,17 +173,80 @@ inline void CheckText(const QWidget* w, std::vector<std::string>* faults) {
         if (field.height() < fm.height() - 2)
             faults->push_back(Describe(w) + ": its value has " + std::to_string(field.height()) +
                               " px, a line needs " + std::to_string(fm.height()));
-        if (!combo->isEditable() && combo->count() > 0 && combo->currentIndex() < 0)
+        if (!combo->isEditable() && combo->count() > 0 && combo->currentIndex() < 0 && combo->placeholderText().isEmpty())
             faults->push_back(Describe(w) + ": has " + std::to_string(combo->count()) + " items and shows none");
+        // Any item may be the one shown: the widest must fit the field.
+        for (int i = 0; i < combo->count(); ++i) {
+            const int need = fm.horizontalAdvance(combo->itemText(i));
+            if (need > field.width() + kCutTolerance) {
+                faults->push_back(Describe(w) + ": item \"" + combo->itemText(i).toStdString() + "\" needs " +
+                                  std::to_string(need) + " px, its field has " + std::to_string(field.width()));
+                break;
+            }
+        }
         return;
     }
+}
+
+// Faults of a grid: a caption or a cell's text wider than its column (a
+// column cannot scroll within itself), and columns wider than the box
+// without a scroll bar to reach them.
+inline void CheckGrid(const QTableView* view, std::vector<std::string>* faults) {
+    const QAbstractItemModel* model = view->model();
+    if (!model) return;
+    QStyle* style = view->style();
+    const QHeaderView* top = view->horizontalHeader();
+    const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, top);
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    int columnsWidth = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (view->isColumnHidden(c)) continue;
+        const int width = view->columnWidth(c);
+        columnsWidth += width;
+        if (width <= 0) continue;
+        if (!top->isHidden()) {
+            QFont font = top->font();
+            const QVariant headerFont = model->headerData(c, Qt::Horizontal, Qt::FontRole);
+            if (headerFont.isValid()) font = headerFont.value<QFont>();
+            const QString caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            const int need = TextWidth(QFontMetrics(font), caption) + headerMargin;
+            if (!caption.isEmpty() && need > width + kCutTolerance)
+                faults->push_back(Describe(view) + ": caption \"" + caption.toStdString() + "\" needs " +
+                                  std::to_string(need) + " px, its column has " + std::to_string(width));
+        }
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (view->isRowHidden(r)) continue;
+            const QModelIndex index = model->index(r, c);
+            const QString text = model->data(index, Qt::DisplayRole).toString();
+            if (text.trimmed().isEmpty()) continue;
+            QFont font = view->font();
+            const QVariant cellFont = model->data(index, Qt::FontRole);
+            if (cellFont.isValid()) font = cellFont.value<QFont>();
+            const int need = TextWidth(QFontMetrics(font), text.trimmed()) + cellMargin;
+            if (need > width + kCutTolerance) {
+                faults->push_back(Describe(view) + ": cell " + std::to_string(r + 1) + "," + std::to_string(c + 1) +
+                                  " \"" + text.trimmed().toStdString() + "\" needs " + std::to_string(need) +
+                                  " px, its column has " + std::to_string(width));
+                break;  // one cut cell tells of its column
+            }
+        }
+    }
+    const int room = view->viewport()->width();
+    const bool scrolls = view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                         view->horizontalScrollBar()->maximum() > 0;
+    if (columnsWidth > room + kCutTolerance && !scrolls)
+        faults->push_back(Describe(view) + ": columns " + std::to_string(columnsWidth) + " px wide in a box of " +
+                          std::to_string(room) + " px, without a horizontal scroll bar");
 }
 
 // Every fault of the dialog's layout, one line each (empty: none).
 inline std::vector<std::string> LayoutFaults(QWidget* dialog) {
     std::vector<std::string> faults;
     const std::vector<PlacedControl> controls = VisibleControls(dialog);
-    for (const PlacedControl& c : controls) CheckText(c.widget, &faults);
+    for (const PlacedControl& c : controls) {
+        CheckText(c.widget, &faults);
+        if (auto* grid = qobject_cast<const QTableView*>(c.widget)) CheckGrid(grid, &faults);
+    }
     for (std::size_t i = 0; i < controls.size(); ++i) {
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
             const PlacedControl& a = controls[i];

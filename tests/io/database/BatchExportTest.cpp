@@ -339,9 +339,16 @@ wb = openpyxl.load_workbook(')" + (root / "Export" / "wb-1.xlsx").string() + R"(
 t = wb['Trees']
 print('trees', t.max_row - 1, t.max_column, t.cell(row=2, column=6).value)
 print('sheets', 'DataModel' in wb.sheetnames, 'Species' in wb.sheetnames)
+# A reader that streams the sheets sizes each one by the range it states.
+def stated(ws):
+    try: return ws.calculate_dimension()
+    except ValueError: return 'none'
+ro = openpyxl.load_workbook(')" + (root / "Export" / "wb-1.xlsx").string() + R"(', read_only=True)
+print('unsized', [(s.title, stated(ro[s.title])) for s in wb.worksheets if stated(ro[s.title]) != s.calculate_dimension()])
 )", {});
     EXPECT_NE(got.find("trees 36 135 6\n"), std::string::npos) << got;
     EXPECT_NE(got.find("sheets False True"), std::string::npos) << got;
+    EXPECT_NE(got.find("unsized []"), std::string::npos) << got;
 }
 
 // Installs main-window settings naming a report module for one test.

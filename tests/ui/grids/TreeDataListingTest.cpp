@@ -6,6 +6,7 @@
 #include <QPrinter>
 
 #include <cstdio>
+#include <filesystem>
 #include <numeric>
 
 #include "core/FileDialogs.h"
@@ -259,25 +260,41 @@ TEST_F(Listing, SavedAsTabTextWorkbookAndPrinted) {
     for (int c = 1; c <= grid.GetMaxCols(); ++c)
         SSShowCol(grid.GridWindow(), c, c == 1 || c == 7 || c == 8);
     const auto dir = qvtest::MakeTempDir("listing");
+    // The second plot's id is accented (Windows-1252 in the document).
+    grid.SetCol(1);
+    grid.SetRow(3);
+    grid.SetText("Caf\xE9-2");
 
+    // Text goes out as every CSV file does: UTF-8 after a byte-order mark.
     files.path = (dir / "trees.txt").string();
     presenter.QueueAnswer(IDYES);
     ASSERT_EQ(SaveGridDataAs(grid, "/cruises/tract.qvd"), files.path);
     EXPECT_EQ(files.title, "Data Save As");
-    EXPECT_EQ(qvtest::ReadFileBytes(files.path), "PlotID\tTree\tSpC\r\nP1\t1\tDF\r\nP1\t2\tWH\r\nP2\t1\tDF\r\n");
+    EXPECT_EQ(qvtest::ReadFileBytes(files.path),
+              "\xEF\xBB\xBFPlotID\tTree\tSpC\r\nP1\t1\tDF\r\nP1\t2\tWH\r\nCaf\xC3\xA9-2\t1\tDF\r\n");
     presenter.QueueAnswer(IDNO);
+    fileType = 1;
     ASSERT_EQ(SaveGridDataAs(grid, "/cruises/tract.qvd"), files.path);
-    EXPECT_EQ(qvtest::ReadFileBytes(files.path), "P1\t1\tDF\r\nP1\t2\tWH\r\nP2\t1\tDF\r\n") << "No leaves the headers out";
+    EXPECT_EQ(qvtest::ReadFileBytes(files.path), "\xEF\xBB\xBFP1,1,DF\r\nP1,2,WH\r\nCaf\xC3\xA9-2,1,DF\r\n")
+        << "No leaves the headers out";
+    EXPECT_EQ(qvtest::RunPython("import csv,sys\n"
+                                "print(list(csv.reader(open(sys.argv[1],encoding='utf-8-sig',newline='')))[2][0])\n",
+                                files.path),
+              "Caf\xC3\xA9-2\n");
 
     fileType = 0;
     files.path = (dir / "trees.xlsx").string();
     ASSERT_EQ(SaveGridDataAs(grid, "/cruises/tract.qvd"), files.path);
+    // A reader that streams the sheet (openpyxl's read-only mode, as pandas
+    // opens it) sizes it by the range the sheet states.
     const std::string out = qvtest::RunPython(
         "import openpyxl,sys\n"
         "ws=openpyxl.load_workbook(sys.argv[1])['RawData']\n"
-        "print(ws.cell(1,1).value, ws.cell(1,3).value, ws.cell(4,1).value, ws.cell(3,2).value, ws.cell(3,3).value, ws.max_row)\n",
+        "print(ws.cell(1,1).value, ws.cell(1,3).value, ws.cell(4,1).value, ws.cell(3,2).value, ws.cell(3,3).value, ws.max_row)\n"
+        "ro=openpyxl.load_workbook(sys.argv[1],read_only=True)['RawData']\n"
+        "print(ro.calculate_dimension(), ro.max_row, ro.max_column)\n",
         files.path);
-    EXPECT_EQ(out, "PlotID SpC P2 2 WH 4\n");
+    EXPECT_EQ(out, "PlotID SpC Caf\xC3\xA9-2 2 WH 4\nA1:C4 4 3\n");
 
     fileType = -1;
     const int asked = files.asked;
@@ -293,8 +310,65 @@ TEST_F(Listing, SavedAsTabTextWorkbookAndPrinted) {
     form->OnCommand(CHtInFeetInput::kPrintPage);
     const std::string text = qvtest::RunCommand("pdftotext -layout " + pdf.string() + " -");
     EXPECT_NE(text.find("PlotID"), std::string::npos) << text;
-    EXPECT_NE(text.find("P2"), std::string::npos) << text;
+    EXPECT_NE(text.find("Caf\xC3\xA9-2"), std::string::npos) << text;
     EXPECT_NE(text.find("WH"), std::string::npos) << text;
+}
+
+// The printed listing: every column as wide as its widest text, so no
+// value runs into its neighbour or loses its end; a listing wider than the
+// page turns to landscape and goes on across pages. Read back from the PDF
+// with the place of each word; the first page is left as a PNG.
+TEST_F(Listing, PrintedColumnsHoldTheirWholeText) {
+    auto form = CreateTreeDataListing(*doc, {0, 1}, true);
+    SpreadOCX_To_DLL& grid = form->TreeGrid();
+    grid.SetCol(1);
+    grid.SetRow(3);
+    grid.SetText("M\xFChle-2");
+    std::vector<std::string> captions;
+    for (int c = 1; c <= grid.GetMaxCols(); ++c) {
+        grid.SetCol(c);
+        grid.SetRow(0);
+        captions.push_back(grid.GetText());
+    }
+    ASSERT_GT(captions.size(), 60u);
+    const auto dir = qvtest::MakeTempDir("listing_print");
+    const auto pdf = dir / "listing.pdf";
+    SetGridPrintDialogHook([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return 1;
+    });
+    presenter.QueueAnswer(IDYES);
+    form->OnCommand(CHtInFeetInput::kPrintPage);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    qvtest::RunCommand("pdftotext -bbox " + pdf.string() + " " + (dir / "words.html").string());
+    std::string expectedWords;
+    for (const std::string& caption : captions) expectedWords += caption + "\n";
+    qvtest::WriteFileBytes(dir / "captions.txt", expectedWords);
+    const std::string out = qvtest::RunPython(R"py(
+import sys, re, collections
+html = open(sys.argv[1] + '/words.html', encoding='utf-8').read()
+pages = html.split('<page ')[1:]
+words, overlaps = collections.Counter(), []
+landscape = all(float(re.search(r'width="([\d.]+)"', p)[1]) > float(re.search(r'height="([\d.]+)"', p)[1]) for p in pages)
+for n, page in enumerate(pages, 1):
+    lines = collections.defaultdict(list)
+    for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', page):
+        lines[round(float(m[2]))].append((float(m[1]), float(m[3]), m[5]))
+        words[m[5]] += 1
+    for y, line in lines.items():
+        line.sort()
+        overlaps += [(n, a[2], b[2]) for a, b in zip(line, line[1:]) if a[1] > b[0] + 0.2]
+missing = [w for c in open(sys.argv[1] + '/captions.txt', encoding='cp1252').read().split('\n') for w in c.split() if not words[w.replace('&', '&amp;')]]
+print('pages', len(pages) > 1, 'landscape', landscape)
+print('overlaps', overlaps[:6])
+print('missing', missing[:6])
+print('whole', words['M\u00fchle-2'])
+)py",
+                                              dir);
+    EXPECT_EQ(out, "pages True landscape True\noverlaps []\nmissing []\nwhole 1\n");
+    qvtest::RunCommand("pdftoppm -png -r 60 -f 1 -l 1 " + pdf.string() + " " +
+                       qvguitest::RenderPath("tree_listing_print"));
 }
 
 // The sample cruise gives new rows a default count of 1, so each of its tree

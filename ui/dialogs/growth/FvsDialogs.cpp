@@ -256,13 +256,20 @@ bool CFVS_Input::OnInitDialog() {
     std::vector<std::string> rows;
     for (int r = 0; r < kFvsVariantCount; ++r) rows.push_back(FvsVariantListText(r));
     SetListItems(IDC_VARIANT, rows);
+    // No variant is chosen for the user (see FvsGySettings::variant): until
+    // one is, the list asks for it rather than standing blank.
+    if (auto* variants = qobject_cast<QComboBox*>(GetDlgItem(IDC_VARIANT)))
+        variants->setPlaceholderText("Choose the FVS variant of the stand's region");
     SetItemText(IDC_INSTRUCTIONS, kInstructions);
     ShowItem(-43, m_severalStrata != 0);
     if (m_record) {
         const FvsGySettings& s = *m_record;
         m_fvsCodes = s.groupTexts;
         m_variant = s.variant;
-        m_variantIndex = s.variantIndex >= 0 && s.variantIndex < kFvsVariantCount ? s.variantIndex : -1;
+        // A variant stored by its code alone (a settings file or database
+        // written elsewhere) is shown by that code's row.
+        m_variantIndex = s.variantIndex >= 0 && s.variantIndex < kFvsVariantCount ? s.variantIndex
+                                                                                  : RecognizeFvsVariant(s.variant);
         for (const TextLink& t : kTextLinks) this->*t.dialog = s.*t.record;
         for (const IntLink& i : kIntLinks) this->*i.dialog = s.*i.record;
         m_latitude = s.latitude;

@@ -107,15 +107,16 @@ void AddTableStyleControls(CDialog& dlg, int x) {
     }
     dlg.AddGroupBox(-12, "Classic style stand-stock table print options", x, 72, 212, 124);
     dlg.AddGroupBox(-13, "Volume units for tables", x + 5, 132, 202, 62);
-    dlg.AddLabel(-14, "Table:", x + 10, 142, 30, 8);
-    dlg.AddLabel(-15, "Saw-timber:", x + 45, 142, 50, 8);
-    dlg.AddLabel(-16, "Pulp-wood:", x + 100, 142, 50, 8);
+    // The unit lists are as wide as their longest unit ("Gr tons (o.b)").
+    dlg.AddLabel(-14, "Table:", x + 10, 142, 24, 8);
+    dlg.AddLabel(-15, "Saw-timber:", x + 35, 142, 56, 8);
+    dlg.AddLabel(-16, "Pulp-wood:", x + 95, 142, 56, 8);
     dlg.AddLabel(-17, "Print option:", x + 155, 142, 50, 8);
     for (std::size_t k = 0; k < 4; ++k) {
         const int ry = 152 + static_cast<int>(k) * 10;
         dlg.AddLabel(-20 - static_cast<int>(k), std::to_string(k + 1), x + 10, ry + 1, 20, 8);
-        dlg.AddCombo(COutDlg::kSawUnitIds[k], x + 45, ry, 50, 10);
-        dlg.AddCombo(COutDlg::kPulpUnitIds[k], x + 100, ry, 50, 10);
+        dlg.AddCombo(COutDlg::kSawUnitIds[k], x + 35, ry, 56, 10);
+        dlg.AddCombo(COutDlg::kPulpUnitIds[k], x + 95, ry, 56, 10);
         dlg.AddCheck(COutDlg::kPrintTableIds[k], "Print Table " + std::to_string(k + 1), x + 155, ry, 50, 10);
     }
     dlg.AddGroupBox(-30, "Suppression options", x, 199, 212, 84);

@@ -1,5 +1,6 @@
 #include "ui/dialogs/products/CodeEditorDlgs.h"
 
+#include <QHeaderView>
 
 #include <algorithm>
 #include <cctype>
@@ -309,7 +310,10 @@ bool CEditCell::OnInitDialog() {
         SpreadOCX_To_DLL& grid = Grid(k);
         grid.AttachControl(controls_[k]);
         grid.SetMaxRows(1);
-        grid.SetColWidth(1, 100);
+        // The one text cell fills the box, which has no scroll bars to reach
+        // past it.
+        grid.SetColWidth(1, 1);
+        controls_[k]->horizontalHeader()->setStretchLastSection(true);
         grid.SetCol(1);
         grid.SetRow(1);
         grid.SetCurrentRowHeight(200);

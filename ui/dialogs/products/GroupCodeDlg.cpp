@@ -142,7 +142,7 @@ bool CGroupCodeSS::OnInitDialog() {
     LoadGridLayoutFile(m_control, GridLayoutFilePath("IDD_GROUP_CODE_SS.ss6"));
     m_grid.AttachControl(m_control);
     SetGridColumnHeaders(m_grid, GroupCodeGridTitles);
-    m_grid.SetScrollBars(2);
+    m_grid.SetScrollBars(3);
     m_grid.SetMaxRows(static_cast<int>(kGroupCapacity));
     m_grid.SetStartingNumbers(0, 1);
     for (int g = 0; g < static_cast<int>(kGroupCapacity); ++g) {

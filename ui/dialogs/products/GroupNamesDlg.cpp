@@ -103,7 +103,7 @@ bool CGroupNamesSS::OnInitDialog() {
     m_namesGrid.AttachControl(m_namesControl);
     m_sizesGrid.AttachControl(m_sizesControl);
     SetGridColumnHeaders(m_groupGrid, GroupNamesGridTitles);
-    m_groupGrid.SetScrollBars(2);
+    m_groupGrid.SetScrollBars(3);
     m_groupGrid.SetMaxRows(static_cast<int>(kGroupCapacity));
     m_groupGrid.SetStartingNumbers(0, 1);
     for (std::size_t g = 0; g < kGroupCapacity; ++g) SetCell(m_groupGrid, 1, static_cast<int>(g) + 1, m_groupNames[g]);

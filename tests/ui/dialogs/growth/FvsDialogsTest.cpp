@@ -56,6 +56,33 @@ TEST_F(FvsDialogs, StandParametersStoreTenthsAndTheFuelText) {
               "4\t2\tAB\t2.3\t2.0\t0.0\t0.0\t0.0\t0.0\t7.5\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0");
 }
 
+// The variant list opens on the stand's variant, also one stored by its
+// code alone; with none chosen it asks for one instead of standing blank.
+TEST_F(FvsDialogs, TheVariantListOpensOnTheStandsVariantOrAsksForOne) {
+    struct Case {
+        int index;
+        const char* code;
+        int shown;
+    };
+    for (const Case& c : {Case{12, "ne", 12}, Case{-1, "FVSsn", 16}, Case{-1, "", -1}}) {
+        SCOPED_TRACE(c.code);
+        record.variantIndex = c.index;
+        record.variant = c.code;
+        CFVS_Input dlg;
+        dlg.m_record = &record;
+        Later([&] {
+            auto* variants = static_cast<QComboBox*>(dlg.GetDlgItem(CFVS_Input::IDC_VARIANT));
+            EXPECT_EQ(variants->currentIndex(), c.shown);
+            if (c.shown < 0) {
+                EXPECT_FALSE(variants->placeholderText().isEmpty());
+                dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("FvsStandParametersNoVariant.png")));
+            }
+            dlg.OnCommand(IDCANCEL);
+        });
+        dlg.DoModal();
+    }
+}
+
 TEST_F(FvsDialogs, ValuesOutsideTheirRangesKeepTheDialogOpen) {
     struct Case {
         int id;
