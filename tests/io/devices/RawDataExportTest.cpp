@@ -223,6 +223,32 @@ TEST_F(RawDataExportTest, SmallTreeRowsOfARemeasurementConventionAreSent) {
     EXPECT_EQ(doc->TreeRecordType[3], 0);
 }
 
+// The cruise parameters carry the document's volume rules and plot-size
+// option and the program's log settings, in the record's units.
+TEST_F(RawDataExportTest, CruiseParametersCarryRulesAndLogSettings) {
+    doc->SouthernDoyle = 1;
+    doc->CubicVolumeRule = 2;
+    doc->BoardFootRule = 1;
+    doc->ScribnerApproximation = 1;
+    doc->CubicBoltLength = 8.0f;
+    doc->MissingHeightProcedure = 1;
+    doc->MerchHeightAdjustment = 1;
+    doc->DefaultNestedSizeCount = 2;
+    doc->NestedSizeOption = 3;
+    settings.LogsToFeet = 165;
+    settings.LogsToFeetMetric = 50;
+    settings.MaxLogs = 9;
+    ExportRawDataToDll(*doc, host);
+    ASSERT_FALSE(Calls().empty()) << presenter.LastText();
+    const std::string init = Calls()[0];
+    for (const auto& [key, value] :
+         std::vector<std::pair<std::string, std::string>>{{"doyle", "1"},      {"cubic", "2"},     {"bf", "1"},
+                                                          {"scribner", "1"},   {"bolt", "8.00"},   {"logs", "165.0"},
+                                                          {"logsm", "50.0"},   {"missing", "1"},   {"adjust", "1"},
+                                                          {"maxlogs", "9"},    {"switching", "2"}, {"option", "3"}})
+        EXPECT_EQ(Field(init, key), value) << key << ": " << init;
+}
+
 TEST_F(RawDataExportTest, StumpCruisePassesStumpHeightAndDiameterAndNoHeights) {
     doc->CruiseType = 3;
     AddPlots({{{"WO", 14, 1.5f, 16.0f}}});

@@ -81,10 +81,18 @@ int QVRawDataGetBatchFileList(char*** list, int* count) {
 #endif
 
 int QVRawDataExportInitialize(void* fileInfo, void* cruiseParams, void* runOptions, void*) {
+    // The file, then the cruise parameters' rules and settings, by their offsets.
     Log(Format("init index=%d path=%s area=%.4f tract=%s report=%s cruise=%d plots=%d minus1=%d run=%d",
                At<std::int32_t>(fileInfo, 0), Text(fileInfo, 8), At<double>(fileInfo, 24), Text(fileInfo, 32),
                HandleText(fileInfo, 168), At<std::int32_t>(cruiseParams, 4), At<std::int32_t>(cruiseParams, 80),
-               At<std::int32_t>(fileInfo, 944), runOptions != nullptr ? 1 : 0));
+               At<std::int32_t>(fileInfo, 944), runOptions != nullptr ? 1 : 0) +
+        Format(" doyle=%d cubic=%d bf=%d scribner=%d bolt=%.2f logs=%.1f logsm=%.1f missing=%d adjust=%d maxlogs=%d "
+               "switching=%d option=%d",
+               At<std::uint8_t>(cruiseParams, 96), At<std::uint8_t>(cruiseParams, 101),
+               At<std::uint8_t>(cruiseParams, 102), At<std::uint8_t>(cruiseParams, 103), At<float>(cruiseParams, 112),
+               At<float>(cruiseParams, 128), At<float>(cruiseParams, 132), At<std::uint8_t>(cruiseParams, 149),
+               At<std::uint8_t>(cruiseParams, 150), At<std::uint8_t>(cruiseParams, 164),
+               At<std::uint8_t>(cruiseParams, 172), At<std::uint8_t>(cruiseParams, 173)));
     return EnvInt("QV_RAWDATA_INIT", 1);
 }
 
