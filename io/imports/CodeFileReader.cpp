@@ -253,9 +253,10 @@ void Loader::CruiseParameters() {
     else
         Snap(d.DefaultPwPlotSize, UnitBasalAreaPerAcre, 4);
     const double areaLimit = metric_ ? 0.22956841 : 0.33333333333;
+    // The size is held as a float before it meets the limit, as the cruise file's sizes are.
     const auto smallSize = [&](double value) {
         float size = static_cast<float>(value);
-        Snap(size, value <= areaLimit ? UnitAcreHectare : UnitBasalAreaPerAcre, 6);
+        Snap(size, static_cast<double>(size) <= areaLimit ? UnitAcreHectare : UnitBasalAreaPerAcre, 6);
         return size;
     };
     d.DefaultReproPlotSize = smallSize(f(7));
