@@ -593,6 +593,8 @@ bool Loader::Extension() {
     const auto e2 = in_.Long();
     in_.Long();  // the writing program's measurement system: the values say it already
     d.SpecialConvention = static_cast<std::uint8_t>(in_.Long());
+    // Convention 4 never applies the logs-to-feet factor, as choosing it in the options does.
+    if (d.SpecialConvention == SpecialConvention4) d.LogsToFeetEnabled = 0;
     d.VolumePointCost = static_cast<float>(in_.Double());
     d.CountPointCost = static_cast<float>(in_.Double());
     const bool stump = d.CruiseType == CruiseTypeStumpPlot;

@@ -341,6 +341,24 @@ TEST_F(CodeFileRoundTrip, DocumentWithPlotsKeepsItsCustomDefinitions) {
     doc->PlotCount = 0;
 }
 
+// Special convention 4 read from the extension section switches the
+// logs-to-feet factor off, as choosing the convention in the options does;
+// any other convention leaves the switch as it was.
+TEST_F(CodeFileRoundTrip, ConventionFourSwitchesLogsToFeetOff) {
+    for (const int convention : {4, 3}) {
+        auto source = std::make_unique<CQuorvelDoc>();
+        source->ResetDocumentDefaults(0);
+        qvtest::BuildSmallCruise(*source);
+        source->SpecialConvention = static_cast<std::uint8_t>(convention);
+        const std::string path = WriteCodes(*source, -4);
+        doc->SpecialConvention = 0;
+        doc->LogsToFeetEnabled = 1;
+        ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1) << convention;
+        EXPECT_EQ(doc->SpecialConvention, convention);
+        EXPECT_EQ(doc->LogsToFeetEnabled, convention == 4 ? 0 : 1) << convention;
+    }
+}
+
 TEST_F(CodeFileLoad, MissingFileIsNoLoad) {
     EXPECT_EQ(ReadParameterCodeFile(*doc, (qvtest::MakeTempDir("qvc") / "none.qvc").string()), 0);
 }
