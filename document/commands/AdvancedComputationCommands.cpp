@@ -14,7 +14,7 @@ int EditMiscComputationOptions(CQuorvelDoc& doc) {
     MainFrameDocumentSettings fallback;
     MainFrameDocumentSettings& f = MainFrameSettings != nullptr ? *MainFrameSettings : fallback;
     std::unique_ptr<IAdavncedComputations> dialog = factory();
-    ApplyTallyConvention(doc, 1);
+    ApplyConvention8Settings(doc, 1);
     IAdavncedComputations& d = *dialog;
     d.plotCount = doc.PlotCount;
     d.userInterface = f.UserInterface;

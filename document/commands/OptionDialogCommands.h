@@ -53,4 +53,4 @@ int SetMeasurementSystem(CQuorvelDoc& doc);
 
 // Under special convention 8 the stand table dbh class width becomes "Two"
 // and, with flag 1, the main window's paper tally class width 2.
-void ApplyTallyConvention(CQuorvelDoc& doc, int flag);
+void ApplyConvention8Settings(CQuorvelDoc& doc, int flag);

@@ -33,7 +33,7 @@ constexpr int kTwoInchTallyConvention = 8;
 
 // Under special convention 8 the stand table dbh class width is "Two" and,
 // with the flag 1, the paper tally class width is 2.
-void ApplyTallyConvention(CQuorvelDoc& doc, int flag) {
+void ApplyConvention8Settings(CQuorvelDoc& doc, int flag) {
     if (doc.SpecialConvention != kTwoInchTallyConvention) return;
     doc.DbhClassWidthIndex = 1;
     if (flag == 1 && MainFrameSettings != nullptr) MainFrameSettings->PaperTallyClassWidth = 2;
@@ -95,7 +95,7 @@ int CQuorvelDoc::EditOutputOptions() {
     MainFrameDocumentSettings& f = MainFrameSettings != nullptr ? *MainFrameSettings : fallback;
     const std::int32_t densityBefore = f.DispCharPerInch;
     std::unique_ptr<IOutDlg> dialog = factory();
-    ApplyTallyConvention(*this, 1);
+    ApplyConvention8Settings(*this, 1);
     IOutDlg& d = *dialog;
     d.plotRecordCount = PlotCount;
     CopyReportOptionsIn(*this, f, d);

@@ -276,6 +276,8 @@ void ExportDocument(CQuorvelDoc& doc, const RawDataExportHost& host) {
         const auto treeInfo = reinterpret_cast<QVRawDataExportTreeInfoFn>(treeEntry);
         for (std::uint32_t p = 0; p < doc.PlotCount; ++p) {
             if (doc.ReadPlotHeader(p) != 1) continue;
+            // The shared lists hold copies of the plot's custom texts: this plot's, not the first one's.
+            RefreshPlotCustomTexts(doc);
             FillPlotRecord(doc, *c, static_cast<int>(p));
             if (plotInfo(&c->plot) == -1) {
                 QuietMessageBox(kRawDataUnrecoverable);
@@ -285,9 +287,17 @@ void ExportDocument(CQuorvelDoc& doc, const RawDataExportHost& host) {
             for (std::size_t k = 0; k < pages.size() && k < doc.PageListCapacity; ++k) {
                 if (pages[k] == kNoPage || doc.ReadTreePage(pages[k]) != 1) continue;
                 for (int row = 0; row < doc.RowsPerPage; ++row) {
-                    if (TreeRecordHasData(doc, row, 0, 1) != 1) continue;
-                    FillTreeRecord(doc, *c, static_cast<int>(p), static_cast<int>(k), row);
-                    treeInfo(&c->tree);
+                    if (static_cast<std::size_t>(row) >= kTreeRowCapacity) break;
+                    // A small tree of a remeasurement convention is marked so that it counts as data; the
+                    // page in memory gets its own mark back, as the text writer leaves it.
+                    const std::uint8_t mark = doc.TreeRecordType[static_cast<std::size_t>(row)];
+                    ApplyConventionTreeStatus(doc, row, 99);
+                    if (TreeRecordHasData(doc, row, 0, 1) == 1) {
+                        if (doc.CustomTreeFieldsDefined != 0) RefreshTreeCustomValues(doc, row);
+                        FillTreeRecord(doc, *c, static_cast<int>(p), static_cast<int>(k), row);
+                        treeInfo(&c->tree);
+                    }
+                    doc.TreeRecordType[static_cast<std::size_t>(row)] = mark;
                 }
             }
         }

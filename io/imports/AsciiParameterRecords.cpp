@@ -95,8 +95,10 @@ bool Reader::CurrentParameter(int number, const std::string& value) {
             return true;
         }
         case 7: {
+            // The size is taken to single precision first and then held against the limits in double,
+            // so the float nearest one third lies above the English limit and counts as a factor.
             float v = static_cast<float>(AsciiToDouble(value));
-            const int kind = v <= (fileMetric_ ? 0.22956841f : static_cast<float>(0.33333333333))
+            const int kind = static_cast<double>(v) <= (fileMetric_ ? 0.22956841 : 0.33333333333)
                                  ? UnitAcreHectare
                                  : UnitBasalAreaPerAcre;
             d.ConvertPlotFloatUnits(&v, kind, 6);

@@ -253,9 +253,10 @@ void Loader::CruiseParameters() {
     else
         Snap(d.DefaultPwPlotSize, UnitBasalAreaPerAcre, 4);
     const double areaLimit = metric_ ? 0.22956841 : 0.33333333333;
+    // The size is held as a float before it meets the limit, as the cruise file's sizes are.
     const auto smallSize = [&](double value) {
         float size = static_cast<float>(value);
-        Snap(size, value <= areaLimit ? UnitAcreHectare : UnitBasalAreaPerAcre, 6);
+        Snap(size, static_cast<double>(size) <= areaLimit ? UnitAcreHectare : UnitBasalAreaPerAcre, 6);
         return size;
     };
     d.DefaultReproPlotSize = smallSize(f(7));
@@ -592,6 +593,8 @@ bool Loader::Extension() {
     const auto e2 = in_.Long();
     in_.Long();  // the writing program's measurement system: the values say it already
     d.SpecialConvention = static_cast<std::uint8_t>(in_.Long());
+    // Convention 4 never applies the logs-to-feet factor, as choosing it in the options does.
+    if (d.SpecialConvention == SpecialConvention4) d.LogsToFeetEnabled = 0;
     d.VolumePointCost = static_cast<float>(in_.Double());
     d.CountPointCost = static_cast<float>(in_.Double());
     const bool stump = d.CruiseType == CruiseTypeStumpPlot;

@@ -7,6 +7,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/RunFiles.h"
 #include "core/UnitConversion.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/PluginDataBlock.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/writers/RecordInitialisers.h"
@@ -149,7 +150,19 @@ void PluginRecordSet::FillCruiseParams(const CQuorvelDoc& doc) {
     c.CumulativeFormIndex = kCumulativeForm;
     c.PlotCount = static_cast<std::int32_t>(doc.PlotCount);
     c.SpecialConvention = static_cast<std::uint8_t>(doc.SpecialConvention & 0xFF);
+    c.SouthernDoyle = static_cast<std::uint8_t>(doc.SouthernDoyle & 0xFF);
+    c.CubicRule = static_cast<std::uint8_t>(doc.CubicVolumeRule & 0xFF);
+    c.BoardFootRule = static_cast<std::uint8_t>(doc.BoardFootRule & 0xFF);
+    c.ScribnerFormula = static_cast<std::uint8_t>(doc.ScribnerApproximation & 0xFF);
     c.HeightsAboveStump = doc.DefaultHeightsAreAboveStump;
+    c.CubicSectionLength = Length(doc.CubicBoltLength);
+    c.MissingHeightProcedure = doc.MissingHeightProcedure;
+    c.MerchHeightAdjustment = doc.MerchHeightAdjustment;
+    if (MainFrameSettings != nullptr) {
+        c.LogsToFeet = static_cast<float>(MainFrameSettings->LogsToFeet);
+        c.LogsToFeetMetric = static_cast<float>(MainFrameSettings->LogsToFeetMetric);
+        c.MaxLogs = static_cast<std::uint8_t>(MainFrameSettings->MaxLogs & 0xFF);
+    }
     c.LogLengthClassWidth = Length(doc.LogLengthClassWidth);
     c.HalfLogLengths = doc.ReportHalfLogLengths;
     c.PlotIdCase = static_cast<std::uint8_t>(doc.PlotIdCase);
@@ -158,6 +171,7 @@ void PluginRecordSet::FillCruiseParams(const CQuorvelDoc& doc) {
     // The document counts switching modes from 1 (by dbh limit) and 2 (by
     // product); the record takes the same numbers.
     c.PlotSizeSwitching = doc.DefaultNestedSizeCount;
+    c.SwitchingByte = doc.NestedSizeOption;
     for (std::size_t k = 0; k < 8; ++k) {
         const bool point = doc.DefaultNestedSizeIsBaf[k] != 0;
         c.SlotKinds[k] = point ? 0 : 1;

@@ -2,10 +2,6 @@
 
 #include <cstring>
 
-#include "core/CruiseCodes.h"
-#include "document/model/QuorvelDoc.h"
-
-std::int32_t* PaperTallyClassWidthSetting = nullptr;
 
 namespace {
 
@@ -48,10 +44,4 @@ FvsPlotExportState* FvsPlotExportState::Reset() {
     word1 = word2 = 0;
     byte = 0;
     return this;
-}
-
-void ApplyConvention8Settings(CQuorvelDoc& doc, int flag) {
-    if (doc.SpecialConvention != SpecialConvention8) return;
-    doc.DbhClassWidthIndex = 1;
-    if (flag == 1 && PaperTallyClassWidthSetting != nullptr) *PaperTallyClassWidthSetting = 2;
 }

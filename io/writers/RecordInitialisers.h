@@ -2,16 +2,14 @@
 // Records that other parts of the program fill and hand on: the records of
 // the raw-data export module, the computation object's group-change record,
 // the group merchandising-specification record, the growth-simulator export
-// state, the custom procedure's argument pair, and the settings that special
-// convention 8 ties together. Sizes and byte ranges are part of the
-// interface with the outside modules.
+// state and the custom procedure's argument pair (special convention 8's
+// settings are ApplyConvention8Settings of the option commands). Sizes and
+// byte ranges are part of the interface with the outside modules.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class CQuorvelDoc;
 
 inline constexpr std::size_t kGroupMerchSpecsRecordSize = 1096;
 inline constexpr std::size_t kPluginCapacitiesRecordSize = 252;  // the part these routines touch
@@ -59,12 +57,3 @@ struct FvsTreeExportState {
     std::array<std::uint8_t, 20> bytes{};
     std::uint8_t& Mode() { return bytes[0]; }
 };
-
-// The main window's paper-tally class width setting, installed by the main
-// window while it exists (null in server runs and tests).
-extern std::int32_t* PaperTallyClassWidthSetting;
-
-// Special convention 8: the stand-table dbh class width becomes index 1 and,
-// with flag 1, the paper-tally class width setting 2. Other conventions:
-// nothing changes.
-void ApplyConvention8Settings(CQuorvelDoc& doc, int flag);

@@ -20,6 +20,8 @@ struct Tree {
     float a = 0, b = 0;  // merchantable height and sawlog height, or stump height and diameter
     int count = 1;
     int product = 0;
+    std::string customText = {};  // tree custom fields 0 (text) and 1 (number), where the document defines them
+    double customValue = 0;
 };
 
 class RawDataExportTest : public qvtest::CommandTest {
@@ -87,7 +89,12 @@ protected:
                 doc->TreePulpHeight[r] = doc->CruiseType == 3 ? rows[r].b : 0;
                 doc->TreeCount[r] = static_cast<std::int16_t>(rows[r].count);
                 doc->TreeProduct[r] = static_cast<std::uint16_t>(rows[r].product);
+                if (doc->CustomTreeFieldsDefined != 0) {
+                    doc->CustomTreeTexts[0][r] = rows[r].customText;
+                    doc->CustomTreeValues[1][r] = rows[r].customValue;
+                }
             }
+            if (doc->CustomPlotFieldsDefined != 0) doc->CustomPlotTexts[0] = "Bluff" + std::to_string(p + 1);
             const std::uint32_t page = doc->NextPageNumber++;
             ASSERT_EQ(doc->WriteTreePage(page), 1);
             doc->PageList.fill(0xFFFFFFFFu);
@@ -168,6 +175,78 @@ TEST_F(RawDataExportTest, OneDocumentSendsPlotsAndTreesInOrder) {
     EXPECT_EQ(Kinds().substr(Kinds().size() - 10), "terminate ");
     EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
     EXPECT_FALSE(RawDataModuleLoaded());
+}
+
+// A document of custom tree and plot fields: every tree call sees its own
+// row's custom values and its own plot's custom text, where the lists the
+// records point at are the plug-in's only way to them.
+TEST_F(RawDataExportTest, TreeCallsCarryTheirRowsCustomValues) {
+    doc->CustomTreeFieldsDefined = 2;
+    doc->CustomTreeFieldInUse[0] = doc->CustomTreeFieldInUse[1] = 1;
+    doc->CustomTreeFieldTypes[0] = 1;  // text
+    doc->CustomTreeFieldTypes[1] = 0;  // number
+    doc->CustomPlotFieldsDefined = 1;
+    doc->CustomPlotFieldInUse[0] = 1;
+    doc->CustomPlotFieldTypes[0] = 1;
+    AddPlots({{{"WO", 12, 40, 0, 1, 0, "Cavity", 4.5}, {"LP", 8, 32, 0, 1, 0, "Fork", 7.25}},
+              {{"WO", 14, 48, 0, 1, 0, "Snag", 2}}});
+    ExportRawDataToDll(*doc, host);
+
+    std::vector<std::string> got;
+    for (const auto& c : Calls())
+        if (c.rfind("tree ", 0) == 0) got.push_back(Field(c, "ct0") + " " + Field(c, "cv1") + " " + Field(c, "pt0"));
+    EXPECT_EQ(got, (std::vector<std::string>{"Cavity 4.50 Bluff1", "Fork 7.25 Bluff1", "Snag 2.00 Bluff2"}))
+        << presenter.LastText();
+}
+
+// Special convention 2 of a remeasurement marks a row whose sixth custom
+// value is below 6.5 as a first measurement, and a marked row is data even
+// with nothing else on it: such rows are sent, the page keeps its own marks.
+TEST_F(RawDataExportTest, SmallTreeRowsOfARemeasurementConventionAreSent) {
+    doc->SpecialConvention = 2;
+    doc->RecordTypesInUse = 1;
+    doc->CustomTreeFieldsDefined = 1;
+    doc->CustomTreeFieldInUse[5] = 1;
+    doc->CustomTreeFieldTypes[5] = 0;
+    doc->CustomTreeDefaultValues[5] = 10.0;  // blank rows stay above the mark
+    AddPlots({{{"WO", 12, 40}}});
+    ASSERT_EQ(doc->ReadTreePage(doc->PageList[0]), 1);
+    doc->TreeSpecies[3] = "LP";
+    doc->CustomTreeValues[5][3] = 4.0;  // nothing else recorded on the row
+    ASSERT_EQ(doc->WriteTreePage(doc->PageList[0]), 1);
+    ExportRawDataToDll(*doc, host);
+
+    std::vector<std::string> rows;
+    for (const auto& c : Calls())
+        if (c.rfind("tree ", 0) == 0) rows.push_back(Field(c, "row") + Field(c, "code"));
+    EXPECT_EQ(rows, (std::vector<std::string>{"0WO", "3LP"}));
+    EXPECT_EQ(doc->TreeRecordType[3], 0);
+}
+
+// The cruise parameters carry the document's volume rules and plot-size
+// option and the program's log settings, in the record's units.
+TEST_F(RawDataExportTest, CruiseParametersCarryRulesAndLogSettings) {
+    doc->SouthernDoyle = 1;
+    doc->CubicVolumeRule = 2;
+    doc->BoardFootRule = 1;
+    doc->ScribnerApproximation = 1;
+    doc->CubicBoltLength = 8.0f;
+    doc->MissingHeightProcedure = 1;
+    doc->MerchHeightAdjustment = 1;
+    doc->DefaultNestedSizeCount = 2;
+    doc->NestedSizeOption = 3;
+    settings.LogsToFeet = 165;
+    settings.LogsToFeetMetric = 50;
+    settings.MaxLogs = 9;
+    ExportRawDataToDll(*doc, host);
+    ASSERT_FALSE(Calls().empty()) << presenter.LastText();
+    const std::string init = Calls()[0];
+    for (const auto& [key, value] :
+         std::vector<std::pair<std::string, std::string>>{{"doyle", "1"},      {"cubic", "2"},     {"bf", "1"},
+                                                          {"scribner", "1"},   {"bolt", "8.00"},   {"logs", "165.0"},
+                                                          {"logsm", "50.0"},   {"missing", "1"},   {"adjust", "1"},
+                                                          {"maxlogs", "9"},    {"switching", "2"}, {"option", "3"}})
+        EXPECT_EQ(Field(init, key), value) << key << ": " << init;
 }
 
 TEST_F(RawDataExportTest, StumpCruisePassesStumpHeightAndDiameterAndNoHeights) {

@@ -175,6 +175,17 @@ TEST_F(ImportTest, ReproductionSizeThresholdChoosesAreaOrFactor) {
     EXPECT_NEAR(doc->ReproPlotSize, std::round(0.5 * 0.22956841141090667 * 1e6) / 1e6 * 4.355999999538659, 1e-6);
 }
 
+// The parameter record's size is a float before its limit test: 0.33333334,
+// the float nearest one third, lies above 0.33333333333 and converts as a
+// factor, which a plot without a size of its own then takes.
+TEST_F(ImportTest, ReproductionParameterNearOneThirdIsAFactor) {
+    MeasurementSystem = 1;
+    ASSERT_EQ(Import(std::string(kHeader) + "/| 07| ReproductionPlotSz | 0.33333334\r\nPlot0 0.1 0\r\n").result, 0);
+    Plot(0);
+    const double third = static_cast<float>(0.33333334);
+    EXPECT_NEAR(doc->ReproPlotSize, std::round(third * 0.22956841141090667 * 1e6) / 1e6 * 4.355999999538659, 3e-7);
+}
+
 // ------------------------------------------------------------ plot times
 
 class PlotTimes : public ImportTest, public ::testing::WithParamInterface<const char*> {};

@@ -1,6 +1,7 @@
 // The parameter and code file reader: its line tokens and fixed-width
 // entries, small hand-written files for the header, code entries and
 // parameter lines, and whole files of the code-file writer read back.
+#include <cmath>
 #include <cstdio>
 
 #include "io/imports/CodeFileReader.h"
@@ -138,6 +139,19 @@ TEST_F(CodeFileLoad, FirstFormFileFillsCodesParametersAndStrata) {
     ASSERT_EQ(doc->StratumAreas.size(), 3u);
     EXPECT_DOUBLE_EQ(doc->StratumAreas[1], 80.5);
     EXPECT_TRUE(doc->IsModified());
+}
+
+// The reproduction size is a float before its limit test: the text of one
+// third held as a float lies above 0.33333333333 and is snapped as a factor
+// (an English file in a metric program: to metric with rounding and back).
+TEST_F(CodeFileLoad, ReproductionSizeNearOneThirdIsSnappedAsAFactor) {
+    MeasurementSystem = 1;
+    SmallFile f;
+    f.params[7] = "0.33333333333";
+    ASSERT_EQ(Load(f.Text()), kCodeFileLoaded);
+    const double third = static_cast<float>(0.33333333333);
+    EXPECT_NEAR(doc->DefaultReproPlotSize, std::round(third * 0.22956841141090667 * 1e6) / 1e6 * 4.355999999538659,
+                3e-7);
 }
 
 // Every malformed file is refused, and the document keeps what it held.
@@ -325,6 +339,24 @@ TEST_F(CodeFileRoundTrip, DocumentWithPlotsKeepsItsCustomDefinitions) {
     EXPECT_EQ(doc->TractId, "From File");
     EXPECT_EQ(doc->CustomTractFieldNames[0], "Own");
     doc->PlotCount = 0;
+}
+
+// Special convention 4 read from the extension section switches the
+// logs-to-feet factor off, as choosing the convention in the options does;
+// any other convention leaves the switch as it was.
+TEST_F(CodeFileRoundTrip, ConventionFourSwitchesLogsToFeetOff) {
+    for (const int convention : {4, 3}) {
+        auto source = std::make_unique<CQuorvelDoc>();
+        source->ResetDocumentDefaults(0);
+        qvtest::BuildSmallCruise(*source);
+        source->SpecialConvention = static_cast<std::uint8_t>(convention);
+        const std::string path = WriteCodes(*source, -4);
+        doc->SpecialConvention = 0;
+        doc->LogsToFeetEnabled = 1;
+        ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1) << convention;
+        EXPECT_EQ(doc->SpecialConvention, convention);
+        EXPECT_EQ(doc->LogsToFeetEnabled, convention == 4 ? 0 : 1) << convention;
+    }
 }
 
 TEST_F(CodeFileLoad, MissingFileIsNoLoad) {

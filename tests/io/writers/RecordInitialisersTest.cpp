@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "document/commands/OptionDialogCommands.h"
+#include "document/model/MainFrameLink.h"
 #include "io/writers/RecordInitialisers.h"
 #include "tests/io/writers/WriterTestSupport.h"
 
@@ -75,23 +77,29 @@ TEST(RecordInitialisers, PointerPairAndExportStates) {
 
 class Convention8 : public qvtest::WriterTest {};
 
+// The rule the option commands run: under convention 8 the stand-table class
+// width becomes index 1 and, with flag 1, the main window's paper tally class
+// width 2; flag 0 (the compilation) leaves the window's setting alone.
 TEST_F(Convention8, SetsTheClassWidthsOnlyForConventionEight) {
-    std::int32_t paperTally = 5;
-    PaperTallyClassWidthSetting = &paperTally;
+    MainFrameDocumentSettings settings;
+    settings.PaperTallyClassWidth = 5;
+    MainFrameDocumentSettings* const saved = MainFrameSettings;
+    MainFrameSettings = &settings;
     doc->DbhClassWidthIndex = 3;
 
     doc->SpecialConvention = 7;
     ApplyConvention8Settings(*doc, 1);
     EXPECT_EQ(doc->DbhClassWidthIndex, 3);
-    EXPECT_EQ(paperTally, 5);
+    EXPECT_EQ(settings.PaperTallyClassWidth, 5);
 
     doc->SpecialConvention = 8;
     ApplyConvention8Settings(*doc, 0);
     EXPECT_EQ(doc->DbhClassWidthIndex, 1);
-    EXPECT_EQ(paperTally, 5) << "flag 0 leaves the main window's setting alone";
+    EXPECT_EQ(settings.PaperTallyClassWidth, 5) << "flag 0 leaves the main window's setting alone";
     ApplyConvention8Settings(*doc, 1);
-    EXPECT_EQ(paperTally, 2);
+    EXPECT_EQ(settings.PaperTallyClassWidth, 2);
 
-    PaperTallyClassWidthSetting = nullptr;
+    MainFrameSettings = nullptr;
     ApplyConvention8Settings(*doc, 1);  // no main window: nothing to set
+    MainFrameSettings = saved;
 }

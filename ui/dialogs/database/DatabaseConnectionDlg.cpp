@@ -60,9 +60,11 @@ CODBC_DatabaseConnection::CODBC_DatabaseConnection(QWidget* parent) : CDialog(37
     AddCheck(kUseDsnId, "Use ODBC data set name  (DSN) stored in registry instead of direct connect", 7, 182, 380,
              10);
     AddCheck(kFullStringId, "ODBC DSN is full/complete DSN connection string", 7, 195, 380, 10);
-    // The notes run over several lines: a read-only text box, not a one-line edit.
-    // Its lines wrap at the box's width, so it never needs to scroll sideways.
-    QPlainTextEdit* notes = AddTextBox(kInformationId, 7, 209, 387, 76, true);
+    // The notes run over several lines under their caption: a read-only text
+    // box, not a one-line edit. Its lines wrap at the box's width, so it never
+    // needs to scroll sideways.
+    AddLabel(-1, "Default settings information", 7, 209, 200, 8);
+    QPlainTextEdit* notes = AddTextBox(kInformationId, 7, 219, 387, 66, true);
     notes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AddButton(1, "OK", 290, 290, 50, 14, true);

@@ -81,10 +81,18 @@ int QVRawDataGetBatchFileList(char*** list, int* count) {
 #endif
 
 int QVRawDataExportInitialize(void* fileInfo, void* cruiseParams, void* runOptions, void*) {
+    // The file, then the cruise parameters' rules and settings, by their offsets.
     Log(Format("init index=%d path=%s area=%.4f tract=%s report=%s cruise=%d plots=%d minus1=%d run=%d",
                At<std::int32_t>(fileInfo, 0), Text(fileInfo, 8), At<double>(fileInfo, 24), Text(fileInfo, 32),
                HandleText(fileInfo, 168), At<std::int32_t>(cruiseParams, 4), At<std::int32_t>(cruiseParams, 80),
-               At<std::int32_t>(fileInfo, 944), runOptions != nullptr ? 1 : 0));
+               At<std::int32_t>(fileInfo, 944), runOptions != nullptr ? 1 : 0) +
+        Format(" doyle=%d cubic=%d bf=%d scribner=%d bolt=%.2f logs=%.1f logsm=%.1f missing=%d adjust=%d maxlogs=%d "
+               "switching=%d option=%d",
+               At<std::uint8_t>(cruiseParams, 96), At<std::uint8_t>(cruiseParams, 101),
+               At<std::uint8_t>(cruiseParams, 102), At<std::uint8_t>(cruiseParams, 103), At<float>(cruiseParams, 112),
+               At<float>(cruiseParams, 128), At<float>(cruiseParams, 132), At<std::uint8_t>(cruiseParams, 149),
+               At<std::uint8_t>(cruiseParams, 150), At<std::uint8_t>(cruiseParams, 164),
+               At<std::uint8_t>(cruiseParams, 172), At<std::uint8_t>(cruiseParams, 173)));
     return EnvInt("QV_RAWDATA_INIT", 1);
 }
 
@@ -101,14 +109,32 @@ int QVRawDataExportPlotInfo(void* plot) {
     return index == EnvInt("QV_RAWDATA_PLOT_FAIL", -99) ? -1 : 1;
 }
 
+// Area k of the custom-field list record the tree record's list pointer
+// `list` (0 to 5) names, by the list record's layout: the areas from byte 144.
+const void* ListArea(const void* tree, int list, int k) {
+    const void* record = At<const void*>(tree, 480 + 8 * static_cast<std::size_t>(list));
+    return record != nullptr ? At<const void*>(record, 144 + 8 * static_cast<std::size_t>(k)) : nullptr;
+}
+
+// Text k of an area of text handles (each a pointer to a text).
+const char* AreaText(const void* area, int k) {
+    if (area == nullptr) return "(null)";
+    const char* text = static_cast<const char* const*>(area)[k];
+    return text != nullptr ? text : "(null)";
+}
+
 int QVRawDataExportTreeInfo(void* tree) {
     const void* plot = At<void*>(tree, 464);
+    // The current tree's custom values are list 5 (numbers, texts); the
+    // current plot's custom texts are area 0 of list 4.
+    const void* numbers = ListArea(tree, 5, 0);
     Log(Format("tree plot=%d row=%d code=%s group=%s class=%d dbh=%.2f hm=%.1f h124=%.2f h128=%.2f tpa=%.4f "
-               "count=%d plotrec=%d",
+               "count=%d plotrec=%d ct0=%s cv1=%.2f pt0=%s",
                At<std::int32_t>(tree, 0), At<std::int32_t>(tree, 4), Text(tree, 24), HandleText(tree, 48),
                At<std::int32_t>(tree, 56), At<float>(tree, 64), At<float>(tree, 68), At<float>(tree, 124),
                At<float>(tree, 128), At<double>(tree, 144), At<std::int32_t>(tree, 132),
-               plot != nullptr ? At<std::int32_t>(plot, 8) : -1));
+               plot != nullptr ? At<std::int32_t>(plot, 8) : -1, AreaText(ListArea(tree, 5, 1), 0),
+               numbers != nullptr ? static_cast<const double*>(numbers)[1] : -1.0, AreaText(ListArea(tree, 4, 0), 0)));
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -64,6 +65,10 @@ TEST_F(DatabaseConnectionDlgTest, ModesSetCaptionListAndBrowseText) {
             EXPECT_EQ(d.GetItemText(D::kBrowseId), c.browse);
             EXPECT_NE(d.GetItemText(D::kInformationId).find("The My SQL and Postgre ports are 3306 and 5432."),
                       std::string::npos);
+            bool captioned = false;
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                captioned = captioned || label->text() == "Default settings information";
+            EXPECT_TRUE(captioned) << "the information box has its caption";
             EXPECT_EQ(static_cast<QLineEdit*>(d.GetDlgItem(D::kPasswordId))->echoMode(), QLineEdit::Password);
             d.OnCommand(IDCANCEL);
         });
