@@ -11,6 +11,8 @@
 #include "io/devices/AuditRuns.h"
 #include "ui/dialogs/cruise/BlindAuditPathsDlg.h"
 #include "io/devices/QveDocuments.h"
+#include "io/imports/CodeFileReader.h"
+#include "io/imports/CruiseFileAppend.h"
 
 #include <QApplication>
 
@@ -120,6 +122,12 @@ void InstallDeviceCommandHooks(CRunDriver* driver) {
     }});
     SetPackageCommandHooks({[driver](CQuorvelDoc&) { return driver->RequireSavedDocument(); },
                             &AskPackageExtractOptions});
+    // The .qve's code tables and the batch's cruise texts go through the
+    // ordinary readers, as a code file or an appended cruise text would.
+    g_qveHost.readParameterCodeFile = ReadParameterCodeFile;
+    g_qveHost.appendCruiseTextFiles = [](CQuorvelDoc& doc, const std::vector<std::string>& files) {
+        AppendCruiseTextFiles(doc, files, 0);
+    };
     g_qveHost.runCruiseImport = [driver](CQuorvelDoc&, const std::string& dataFile) {
         driver->RunCruise(2, &dataFile);
     };

@@ -2,13 +2,15 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
+#include "core/gui/GridWindowHelpers.h"
 #include "document/model/MainFrameLink.h"
 #include "document/settings/MainFrameSettings.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+
+#include "platform/grid/SpreadGrid.h"
 
 #include <cstdlib>
 
@@ -123,9 +125,8 @@ void CWebServerDownloads::DoDataExchange(CDataExchange& dx) {
 
 CWebInvProjectState::CWebInvProjectState(QWidget* parent) : CDialog(IDD, parent) {
     setWindowTitle("Job/Project. Task, and Part state report");
-    auto* grid = new QTableWidget(0, 4);
-    grid->setHorizontalHeaderLabels({"Job/Project", "Task/Stand", "Part", "State"});
-    AddControl(IDC_GRID, grid)->setGeometry(MapDialogRect(7, 7, 330, 160));
+    grid_ = new CSpreadGrid;
+    AddControl(IDC_GRID, grid_)->setGeometry(MapDialogRect(7, 7, 330, 160));
     AddLabel(-1, "Password", 7, 174, 40, 8);
     AddEdit(IDC_PASSWORD, 50, 172, 80, 13)->setEchoMode(QLineEdit::Password);
     AddButton(IDC_UPDATE, "Update states", 140, 172, 55, 14);
@@ -137,6 +138,12 @@ CWebInvProjectState::CWebInvProjectState(QWidget* parent) : CDialog(IDD, parent)
     for (int id : {int(IDC_UPDATE), int(IDC_PRINT), int(IDC_SAVE)}) OnClicked(id, [] {});
     OnClicked(IDC_DONE, [this] { EndDialog(IDCANCEL); });
     resize(MapDialogRect(0, 0, 344, 194).size());
+}
+
+bool CWebInvProjectState::OnInitDialog() {
+    // The report's columns come from its layout file; no request fills its rows yet.
+    LoadGridLayoutFile(grid_, GridLayoutFilePath("InvPrjStateReport.ss8"));
+    return CDialog::OnInitDialog();
 }
 
 void CWebInvProjectState::DoDataExchange(CDataExchange& dx) { dx.Text(IDC_PASSWORD, m_password); }

@@ -53,6 +53,12 @@ public:
     explicit CWebInvProjectState(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange& dx) override;
     std::string m_password;
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    class CSpreadGrid* grid_ = nullptr;
 };
 
 // Command 40110: edits the main window's upload settings; OK keeps them

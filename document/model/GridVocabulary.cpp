@@ -246,3 +246,15 @@ ProductAggregationTable RewriteProductAggregationNames(const AggregationSource& 
     }
     return names;
 }
+
+const std::vector<std::string>& SpecialConventionNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n(30);
+        n[0] = "None";
+        n[18] = "Batch Interface";
+        for (int i = 1; i < 30; ++i)
+            if (n[static_cast<std::size_t>(i)].empty()) n[static_cast<std::size_t>(i)] = "Convention " + std::to_string(i);
+        return n;
+    }();
+    return names;
+}

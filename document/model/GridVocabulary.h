@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class CQuorvelDoc;
 
@@ -115,6 +116,9 @@ extern const std::string DefaultColumnOrder;
 inline constexpr std::size_t kPlotCreationMethodCount = 13;
 extern const std::array<std::string, kPlotCreationMethodCount> PlotCreationMethodNames;
 int ShownPlotCreationMethod(int recorded);
+
+// The 30 special convention names: 0 "None", 18 "Batch Interface".
+const std::vector<std::string>& SpecialConventionNames();
 
 // The outside-program launcher's placeholders, in the order it replaces them.
 extern const std::array<std::string, 9> LaunchPathPlaceholders;

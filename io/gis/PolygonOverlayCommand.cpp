@@ -7,6 +7,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "document/commands/ImportRollback.h"
+#include "document/model/GridVocabulary.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/ModuleLoader.h"
 #include "platform/SettingsStore.h"
@@ -71,7 +72,10 @@ int OverlayGeodatabase(CQuorvelDoc& doc, const OverlaySelections& s, const Polyg
     const std::string folder = SharedProgramFolder + "/Work/" + InstanceFilePrefix;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::string convention = std::to_string(doc.SpecialConvention) + ",";
+    // The convention goes as its number and its name, "%d,%s".
+    const std::vector<std::string>& names = SpecialConventionNames();
+    const std::string convention = std::to_string(doc.SpecialConvention) + "," +
+                                   (doc.SpecialConvention < names.size() ? names[doc.SpecialConvention] : "");
     const int made = entry(convention.c_str(), s.databasePath.c_str(), folder.c_str(), s.tableName.c_str(),
                            s.standIdColumn.c_str(), s.landAreaColumn.c_str(), OverlayAreaUnitName(s.areaUnit),
                            s.calculateAreas ? "YES" : "NO", s.searchString.c_str(), s.shapeColumn.c_str(), "POLYGON",

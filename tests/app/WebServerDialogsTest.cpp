@@ -1,13 +1,20 @@
-// The upload settings dialog: its lists, the port ranges and what OK writes back.
+// The upload settings dialog: its lists, the port ranges and what OK writes
+// back; the project state report and its grid.
 #include "app/WebServerDialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QPushButton>
 
+#include <string>
+#include <vector>
+
+#include "core/ProgramGlobals.h"
 #include "document/model/MainFrameLink.h"
+#include "platform/grid/SpreadGrid.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -57,6 +64,35 @@ TEST(WebServerSettingsTest, PortsOutsideTheirRangeKeepTheDialogOpen) {
     EXPECT_EQ(dialog.m_settings[F::UploadMethod], "2");
     EXPECT_EQ(dialog.m_settings[F::UploadCgiModule], "OSTR_CGIC_DLL_ROUTER.exe");
     EXPECT_EQ(dialog.m_plainFtp, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebInvProjectStateTest, TheReportGridTakesItsColumnsFromTheLayoutFile) {
+    qvguitest::AppGuard app;
+    const std::string savedFolder = ProgramFolder;
+    ProgramFolder = std::string(QV_SOURCE_DIR) + "/resources";
+    CWebInvProjectState dialog;
+    bool checked = false;
+    qvguitest::Later([&] {
+        auto* grid = dynamic_cast<QAbstractItemView*>(dialog.GetDlgItem(CWebInvProjectState::IDC_GRID));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(dynamic_cast<CSpreadGrid*>(grid), nullptr);  // the grid library's control
+        QAbstractItemModel* model = grid->model();
+        ASSERT_EQ(model->columnCount(), 4);
+        std::vector<std::string> headers;
+        for (int c = 0; c < 4; ++c) headers.push_back(model->headerData(c, Qt::Horizontal).toString().toStdString());
+        EXPECT_EQ(headers, (std::vector<std::string>{"Job/Project", "Task/Stand", "Part", "State"}));
+        EXPECT_EQ(model->rowCount(), 0);
+        dialog.grab().save(QString::fromStdString(qvguitest::RenderPath("WebInvProjectState.png")));
+        checked = true;
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    ProgramFolder = savedFolder;
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace

@@ -82,18 +82,6 @@ private:
 
 }  // namespace
 
-const std::vector<std::string>& SpecialConventionNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n(30);
-        n[0] = "None";
-        n[18] = "Batch Interface";
-        for (int i = 1; i < 30; ++i)
-            if (n[static_cast<std::size_t>(i)].empty()) n[static_cast<std::size_t>(i)] = "Convention " + std::to_string(i);
-        return n;
-    }();
-    return names;
-}
-
 bool ApplyFromToRule(const FromToRule& rule, const std::string& cellText, std::string& newText) {
     std::string cell = cellText;
     StripSpecialCharacters(cell, 1, 1);

@@ -11,12 +11,10 @@
 
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
+#include "document/model/GridVocabulary.h"
 
 class CQuorvelDoc;
 class CSpreadGrid;
-
-// The 30 special convention names: 0 "None", 18 "Batch Interface".
-const std::vector<std::string>& SpecialConventionNames();
 
 // One from/to test of the change strip. kind: 0 text, 1 decimal number,
 // 2 whole number, 3 editable list (texts), 4 list index; op: -1 or 0 "=",

@@ -4,7 +4,8 @@
 // every command; FAKE_QVE_REPLY is its answer (default 1); FAKE_QVE_MODE
 // "hang" never answers a command, "nohandshake" takes no marker. A save
 // command keeps the three exchange files in the .qve it names ("FAKEQVE"
-// first); a named load of such a .qve gives them back.
+// first); a named load of such a .qve gives them back. FAKE_QVE_CODES names
+// a code file handed back as the .qve's code tables.
 #include "platform/ExchangeServer.h"
 #include "platform/HelperLink.h"
 #include "platform/NamedMutex.h"
@@ -86,14 +87,20 @@ std::int64_t Handle(const std::string& command) {
         return std::atoll(Env("FAKE_QVE_REPLY", "1").c_str());
     if (keyword == "QVEIMPORTDATAPROC" || keyword == "QVEIMPORTQVEDOCPROC") {
         WriteText(parts[2], "data from qve\r\n");
-        if (keyword == "QVEIMPORTQVEDOCPROC") WriteText(parts[1], "codes from qve\r\n");
+        if (keyword == "QVEIMPORTQVEDOCPROC") {
+            const std::string codes = Env("FAKE_QVE_CODES");
+            WriteText(parts[1], codes.empty() ? std::string("codes from qve\r\n") : ReadText(codes));
+        }
         // Mode -1: line 2 is the scratch folder, further lines the chosen files.
         std::ifstream in(parts[3]);
         std::vector<std::string> lines;
         for (std::string l; std::getline(in, l);) lines.push_back(Decode(l));
         in.close();
-        for (std::size_t i = 2; i < lines.size(); ++i)
-            WriteText(lines[1] + "Tmp" + std::to_string(i - 1) + ".qvr", "from " + lines[i]);
+        // A chosen file that exists stands for a .qve holding that cruise text.
+        for (std::size_t i = 2; i < lines.size(); ++i) {
+            const std::string body = ReadText(lines[i]);
+            WriteText(lines[1] + "Tmp" + std::to_string(i - 1) + ".qvr", body.empty() ? "from " + lines[i] : body);
+        }
         std::string rest;
         for (std::size_t i = 1; i < lines.size(); ++i) rest += lines[i] + "\n";
         WriteText(parts[3], "/templates/My^Template.qvt\n" + rest);
