@@ -13,6 +13,7 @@
 #include "engine/compilation/StratumCompilation.h"
 #include "engine/profiles/UserProfiles.h"
 #include "tests/document/ScratchTestSupport.h"
+#include "tests/engine/OnePlotDocument.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
@@ -91,27 +92,12 @@ TEST(CompiledVolumes, ConeStemLogsMatchThePublishedLogRules)
         doc->ProductTopLimits[p][g] = 4.0f;
     }
 
-    doc->CurrentPlot = 0;
-    doc->InitNewPlotHeader(0);
-    doc->PlotKind = 0;
-    doc->PlotSize = 0.2;
-    doc->PwPlotKind = 2;
-    doc->PlotStatus = 1;
-    doc->PlotFrequency = 1;
-    doc->PagesInUse = 0;
-    doc->ResetTreeRows(static_cast<int>(doc->RowsPerPage), 1, 0, "");
+    qvtest::BeginOnePlot(*doc, 0.2);
     doc->TreeSpecies[0] = "LP";
     doc->TreeDbh[0] = static_cast<float>(kDbh);
     doc->TreeMerchHeight[0] = 58.5f;
     doc->TreeCount[0] = 1;
-    const std::uint32_t page = doc->NextPageNumber++;
-    ASSERT_EQ(doc->WriteTreePage(page), 1);
-    for (auto& slot : doc->PageList)
-        slot = 0xFFFFFFFFu;
-    doc->PageList[0] = page;
-    doc->PagesInUse = 1;
-    ASSERT_EQ(doc->WritePlotHeader(0), 1);
-    doc->PlotCount = 1;
+    ASSERT_TRUE(qvtest::StoreOnePlot(*doc));
 
     auto calc = std::make_unique<CCruiseCalc>();
     int errors = 0;

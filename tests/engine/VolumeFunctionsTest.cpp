@@ -3,8 +3,11 @@
 // tariffs, tables, and failed reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "core/UnitConversion.h"
 #include "document/stores/ProfileStore.h"
@@ -13,9 +16,11 @@
 #include "document/stores/VolumeEquationStore.h"
 #include "document/stores/VolumeTableStore.h"
 #include "engine/CruiseCalc.h"
+#include "engine/compilation/StratumCompilation.h"
 #include "engine/profiles/UserProfiles.h"
 #include "engine/profiles/VolumeFunctions.h"
 #include "tests/document/ScratchTestSupport.h"
+#include "tests/engine/OnePlotDocument.h"
 
 namespace {
 
@@ -287,6 +292,70 @@ TEST(VolumeFunctionStoresTest, RecordsAreReadFromTheRunsStoresAndTablesLookedUp)
     calc.ComputeVolumeFunctionVolumes(ob, ib);
     EXPECT_NEAR(calc.TreePulpCubicOb, 12.5, 1e-6);
     EXPECT_EQ(calc.ErrorEntryCount, 0);
+}
+
+// A plot of trees whose species reads a volume table, compiled with one tree
+// thread and with several: the table's handles and cached header belong to
+// the compilation's thread, so such a stratum keeps its trees there and every
+// tree gets its table volume either way.
+TEST(VolumeFunctionStoresTest, TableTreesGetTheirVolumesWhateverTheTreeThreads) {
+    qvtest::InstanceFolders folders("Z_run_");
+    auto doc = std::make_unique<CQuorvelDoc>();
+    doc->ResetDocumentDefaults(0);
+    ASSERT_EQ(OpenVolumeTableStores(*doc, 0, 0), 1);
+    VolumeTableHeaderRecord h = NewVolumeTableHeaderRecord(0, 0, 0);
+    h.heightAxis = 0;
+    h.pageTable[0] = 1;
+    std::vector<unsigned char> page(kVolumeTableDataRecordSize, 0);
+    StorePutF32(page.data() + 5 * kVolumeTableCellBytes, 12.5f);  // dbh class 10, pulpwood cubic ob
+    ASSERT_TRUE(doc->VolumeTableDataFile.Seek(kVolumeTableDataRecordSize));
+    ASSERT_TRUE(doc->VolumeTableDataFile.Write(page.data(), page.size()));
+    ASSERT_TRUE(WriteVolumeTableHeaderRecord(doc->VolumeTableHeaderFile, 0, h));
+    CloseVolumeStoreFiles(*doc);
+
+    const std::size_t g = 5;
+    doc->SpeciesCodes[0] = "LP";
+    doc->SpeciesGroup[0] = static_cast<std::uint16_t>(g);
+    doc->SpeciesFunction[0] = 4000;  // volume table 0
+    doc->GroupNames[g] = "Pines";
+    doc->CruiseType = 0;
+    doc->TractArea = 10.0;
+    doc->CalculatePulpwood[g] = 1;
+    doc->PulpwoodThresholdDbh[g] = 5.0f;
+    doc->CsOrTieThresholdDbh[g] = doc->PeelerThresholdDbh[g] = doc->SawlogThresholdDbh[g] = 99.0f;
+    qvtest::BeginOnePlot(*doc, 0.2);
+    const int trees = std::min(40, static_cast<int>(doc->RowsPerPage));
+    for (int t = 0; t < trees; ++t) {
+        doc->TreeSpecies[static_cast<std::size_t>(t)] = "LP";
+        doc->TreeDbh[static_cast<std::size_t>(t)] = 10.0f;
+        doc->TreeMerchHeight[static_cast<std::size_t>(t)] = 30.0f;
+        doc->TreeCount[static_cast<std::size_t>(t)] = 1;
+    }
+    ASSERT_TRUE(qvtest::StoreOnePlot(*doc));
+
+    auto compile = [&](int threads, int& used) {
+        VolumeFunctionStores stores;
+        EXPECT_EQ(stores.OpenFrom(*doc), 1);
+        stores.MakeTablesActive();
+        ClearVolumeTableCache();
+        auto calc = std::make_unique<CCruiseCalc>();
+        calc->VolumeStores = &stores;
+        calc->TreeThreads = threads;
+        calc->TreeBatchTrees = 3;
+        int errors = 0;
+        std::FILE* file = std::tmpfile();
+        CompileStratum(*doc, *calc, file, &errors, 0);
+        std::fclose(file);
+        used = calc->TreeThreadsUsed;
+        return calc->TalliedCubicOb;
+    };
+    int used = 0;
+    const double one = compile(1, used);
+    // 40 trees of 12.5 cubic feet on a 0.2-acre plot: 2500 cubic feet an acre.
+    EXPECT_NEAR(one, trees * 12.5 * 5.0, 1e-6 * one + 1e-6);
+    const double four = compile(4, used);
+    EXPECT_EQ(used, 1);
+    EXPECT_DOUBLE_EQ(four, one);
 }
 
 TEST(ProfileHandOver, ALoadFillsTheUserProfileTable) {
