@@ -2,13 +2,14 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
+#include "core/gui/GridWindowHelpers.h"
 #include "document/model/MainFrameLink.h"
 #include "document/settings/MainFrameSettings.h"
+#include "platform/grid/SpreadGrid.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include <cstdlib>
 
@@ -123,9 +124,7 @@ void CWebServerDownloads::DoDataExchange(CDataExchange& dx) {
 
 CWebInvProjectState::CWebInvProjectState(QWidget* parent) : CDialog(IDD, parent) {
     setWindowTitle("Job/Project. Task, and Part state report");
-    auto* grid = new QTableWidget(0, 4);
-    grid->setHorizontalHeaderLabels({"Job/Project", "Task/Stand", "Part", "State"});
-    AddControl(IDC_GRID, grid)->setGeometry(MapDialogRect(7, 7, 330, 160));
+    AddControl(IDC_GRID, new CSpreadGrid)->setGeometry(MapDialogRect(7, 7, 330, 160));
     AddLabel(-1, "Password", 7, 174, 40, 8);
     AddEdit(IDC_PASSWORD, 50, 172, 80, 13)->setEchoMode(QLineEdit::Password);
     AddButton(IDC_UPDATE, "Update states", 140, 172, 55, 14);
@@ -137,6 +136,12 @@ CWebInvProjectState::CWebInvProjectState(QWidget* parent) : CDialog(IDD, parent)
     for (int id : {int(IDC_UPDATE), int(IDC_PRINT), int(IDC_SAVE)}) OnClicked(id, [] {});
     OnClicked(IDC_DONE, [this] { EndDialog(IDCANCEL); });
     resize(MapDialogRect(0, 0, 344, 194).size());
+}
+
+// The grid takes its sheet from the layout file alone; nothing fills it.
+bool CWebInvProjectState::OnInitDialog() {
+    LoadGridLayoutFile(GetDlgItem(IDC_GRID), GridLayoutFilePath("InvPrjStateReport.ss8"));
+    return CDialog::OnInitDialog();
 }
 
 void CWebInvProjectState::DoDataExchange(CDataExchange& dx) { dx.Text(IDC_PASSWORD, m_password); }

@@ -1,4 +1,5 @@
-// The upload settings dialog: its lists, the port ranges and what OK writes back.
+// The upload settings dialog: its lists, the port ranges and what OK writes
+// back; the project state report's grid from its layout file.
 #include "app/WebServerDialogs.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,53 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "core/ProgramGlobals.h"
 #include "document/model/MainFrameLink.h"
+#include "platform/grid/SpreadGrid.h"
+#include "platform/grid/SpreadSheet.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
 
 using F = MainFrameDocumentSettings;
+
+std::string HeaderText(HSPREAD h, int col) {
+    char buf[128] = {};
+    SSGetData(h, col, 0, buf, sizeof buf);
+    return buf;
+}
+
+// The state report's grid is a grid of the grid library whose sheet comes
+// from InvPrjStateReport.ss8 alone; without the file it keeps the library's
+// default sheet and the dialog still opens.
+TEST(WebInvProjectStateTest, GridTakesItsSheetFromTheLayoutFile) {
+    qvguitest::AppGuard app;
+    const std::string saved = ProgramFolder;
+    for (const bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile);
+        ProgramFolder = withFile ? std::string(QV_SOURCE_DIR) + "/resources" : "/nonexistent-folder";
+        CWebInvProjectState dialog;
+        bool looked = false;
+        qvguitest::Later([&] {
+            looked = true;
+            HSPREAD h = SpreadHandle(dialog.GetDlgItem(CWebInvProjectState::IDC_GRID));
+            ASSERT_NE(h, nullptr);
+            if (withFile) {
+                EXPECT_EQ(SSGetMaxCols(h), 4);
+                EXPECT_EQ(HeaderText(h, 1), "Job/Project");
+                EXPECT_EQ(HeaderText(h, 4), "State");
+                dialog.grab().save(QString::fromStdString(qvguitest::RenderPath("WebInvProjectState.png")));
+            } else {
+                EXPECT_NE(HeaderText(h, 1), "Job/Project");
+            }
+            dialog.OnCommand(CWebInvProjectState::IDC_DONE);
+        });
+        dialog.DoModal();
+        EXPECT_TRUE(looked);
+    }
+    ProgramFolder = saved;
+}
 
 TEST(WebServerSettingsTest, PortsOutsideTheirRangeKeepTheDialogOpen) {
     qvguitest::AppGuard app;
