@@ -39,13 +39,13 @@ TEST(WebInvProjectStateTest, GridTakesItsSheetFromTheLayoutFile) {
         qvguitest::Later([&] {
             looked = true;
             HSPREAD h = SpreadHandle(dialog.GetDlgItem(CWebInvProjectState::IDC_GRID));
-            ASSERT_NE(h, nullptr);
-            if (withFile) {
+            EXPECT_NE(h, nullptr);
+            if (h != nullptr && withFile) {
                 EXPECT_EQ(SSGetMaxCols(h), 4);
                 EXPECT_EQ(HeaderText(h, 1), "Job/Project");
                 EXPECT_EQ(HeaderText(h, 4), "State");
                 dialog.grab().save(QString::fromStdString(qvguitest::RenderPath("WebInvProjectState.png")));
-            } else {
+            } else if (h != nullptr) {
                 EXPECT_NE(HeaderText(h, 1), "Job/Project");
             }
             dialog.OnCommand(CWebInvProjectState::IDC_DONE);

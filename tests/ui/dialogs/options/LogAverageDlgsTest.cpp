@@ -267,8 +267,8 @@ TEST_F(LogAverageDialogs, TableGridLoadsItsLayoutFileFirst) {
     T dlg(*acc.table, acc.options, (acc.folder / "tract.qvd").string());
     Later([&] {
         HSPREAD h = SpreadHandle(dlg.GetDlgItem(T::IDC_GRID));
-        ASSERT_NE(h, nullptr);
-        EXPECT_EQ(SSGetBool(h, SSB_SHOWROWHEADERS), 0) << "the layout file's sheet";
+        EXPECT_NE(h, nullptr);
+        if (h != nullptr) EXPECT_EQ(SSGetBool(h, SSB_SHOWROWHEADERS), 0) << "the layout file's sheet";
         EXPECT_EQ(qvtest::Cell(dlg.Grid(), 1, 2), "Loblolly, pine") << "the rows are filled after it";
         dlg.OnCommand(T::IDC_OK);
     });
