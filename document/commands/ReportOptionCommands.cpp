@@ -35,7 +35,8 @@ int CQuorvelDoc::EditReportOptions() {
     PrintLogDistributionTable = static_cast<std::uint8_t>(d.printLogDistributionTable);
     SetModifiedFlag();
 
-    CSettingsStore store = CSettingsStore::ForRunMode(RunMode);
+    // The application's own profile writes: the user's profile in every run mode.
+    CSettingsStore store(SettingsScope::User);
     store.WriteInt("Window size", "DispCharPerInch", f.DispCharPerInch);
     const struct {
         const char* name;

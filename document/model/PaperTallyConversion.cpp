@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -182,9 +183,10 @@ void CollectPaperTally(CQuorvelDoc& doc, PaperTally& tally) {
 void WriteBackPaperTally(CQuorvelDoc& doc, PaperTally& tally) {
     const int rows = RowsPerPage(doc);
     // The first collected row of a cell takes the cell's count; the others
-    // become empty rows. Tracked apart from the counts, so that any count the
-    // dialog left in the cell reaches its row.
-    std::set<std::pair<PaperTally::CountTable*, std::size_t>> taken;
+    // become empty rows, or take the count 0 of a cell the user cleared.
+    // Tracked apart from the counts, so that a shared cell the user set to 1
+    // (held as -1, the written-back mark) still reaches its row.
+    std::map<std::pair<PaperTally::CountTable*, std::size_t>, std::int16_t> taken;
     for (int slot = 0; SlotHasPage(doc, slot); ++slot) {
         const std::uint32_t page = doc.PageList[static_cast<std::size_t>(slot)];
         doc.ReadTreePage(page);
@@ -196,11 +198,16 @@ void WriteBackPaperTally(CQuorvelDoc& doc, PaperTally& tally) {
             if (!table) continue;
             const std::size_t at = PaperTally::CellIndex(c.dbhClass, c.column);
             const std::size_t row = static_cast<std::size_t>(r);
-            if (!taken.insert({table, at}).second) {
-                EmptyTreeRow(doc, row);
+            if (const auto first = taken.find({table, at}); first != taken.end()) {
+                if (first->second < 0)
+                    EmptyTreeRow(doc, row);
+                else
+                    doc.TreeCount[row] = 0;
                 continue;
             }
-            doc.TreeCount[row] = static_cast<std::int16_t>(std::abs(static_cast<int>((*table)[at])));
+            const std::int16_t v = (*table)[at];
+            taken.emplace(std::make_pair(table, at), v);
+            doc.TreeCount[row] = static_cast<std::int16_t>(std::abs(static_cast<int>(v)));
             (*table)[at] = 0;
         }
         doc.WriteTreePage(page);

@@ -1,26 +1,60 @@
 // The upload settings dialog: its lists, the port ranges and what OK writes
-// back; the project state report and its grid.
+// back; the project state report's grid from its layout file.
 #include "app/WebServerDialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
-#include <QAbstractItemView>
 #include <QPushButton>
-
-#include <string>
-#include <vector>
 
 #include "core/ProgramGlobals.h"
 #include "document/model/MainFrameLink.h"
 #include "platform/grid/SpreadGrid.h"
+#include "platform/grid/SpreadSheet.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
 
 using F = MainFrameDocumentSettings;
+
+std::string HeaderText(HSPREAD h, int col) {
+    char buf[128] = {};
+    SSGetData(h, col, 0, buf, sizeof buf);
+    return buf;
+}
+
+// The state report's grid is a grid of the grid library whose sheet comes
+// from InvPrjStateReport.ss8 alone; without the file it keeps the library's
+// default sheet and the dialog still opens.
+TEST(WebInvProjectStateTest, GridTakesItsSheetFromTheLayoutFile) {
+    qvguitest::AppGuard app;
+    const std::string saved = ProgramFolder;
+    for (const bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile);
+        ProgramFolder = withFile ? std::string(QV_SOURCE_DIR) + "/resources" : "/nonexistent-folder";
+        CWebInvProjectState dialog;
+        bool looked = false;
+        qvguitest::Later([&] {
+            looked = true;
+            HSPREAD h = SpreadHandle(dialog.GetDlgItem(CWebInvProjectState::IDC_GRID));
+            EXPECT_NE(h, nullptr);
+            if (h != nullptr && withFile) {
+                EXPECT_EQ(SSGetMaxCols(h), 4);
+                EXPECT_EQ(HeaderText(h, 1), "Job/Project");
+                EXPECT_EQ(HeaderText(h, 4), "State");
+                dialog.grab().save(QString::fromStdString(qvguitest::RenderPath("WebInvProjectState.png")));
+            } else if (h != nullptr) {
+                EXPECT_NE(HeaderText(h, 1), "Job/Project");
+            }
+            dialog.OnCommand(CWebInvProjectState::IDC_DONE);
+        });
+        dialog.DoModal();
+        EXPECT_TRUE(looked);
+    }
+    ProgramFolder = saved;
+}
 
 TEST(WebServerSettingsTest, PortsOutsideTheirRangeKeepTheDialogOpen) {
     qvguitest::AppGuard app;
@@ -64,35 +98,6 @@ TEST(WebServerSettingsTest, PortsOutsideTheirRangeKeepTheDialogOpen) {
     EXPECT_EQ(dialog.m_settings[F::UploadMethod], "2");
     EXPECT_EQ(dialog.m_settings[F::UploadCgiModule], "OSTR_CGIC_DLL_ROUTER.exe");
     EXPECT_EQ(dialog.m_plainFtp, 1);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(WebInvProjectStateTest, TheReportGridTakesItsColumnsFromTheLayoutFile) {
-    qvguitest::AppGuard app;
-    const std::string savedFolder = ProgramFolder;
-    ProgramFolder = std::string(QV_SOURCE_DIR) + "/resources";
-    CWebInvProjectState dialog;
-    bool checked = false;
-    qvguitest::Later([&] {
-        auto* grid = dynamic_cast<QAbstractItemView*>(dialog.GetDlgItem(CWebInvProjectState::IDC_GRID));
-        ASSERT_NE(grid, nullptr);
-        ASSERT_NE(dynamic_cast<CSpreadGrid*>(grid), nullptr);  // the grid library's control
-        QAbstractItemModel* model = grid->model();
-        ASSERT_EQ(model->columnCount(), 4);
-        std::vector<std::string> headers;
-        for (int c = 0; c < 4; ++c) headers.push_back(model->headerData(c, Qt::Horizontal).toString().toStdString());
-        EXPECT_EQ(headers, (std::vector<std::string>{"Job/Project", "Task/Stand", "Part", "State"}));
-        EXPECT_EQ(model->rowCount(), 0);
-        dialog.grab().save(QString::fromStdString(qvguitest::RenderPath("WebInvProjectState.png")));
-        checked = true;
-        dialog.EndDialog(IDCANCEL);
-    });
-    dialog.DoModal();
-    ProgramFolder = savedFolder;
-    EXPECT_TRUE(checked);
 }
 
 }  // namespace

@@ -220,6 +220,39 @@ TEST_F(PaperTallyTest, SharedCellCollectsAsNegatedSumAndWritesBackIntoOneRow) {
     EXPECT_EQ(doc->PagesInUse, 1);
 }
 
+// The dialog keeps a shared cell's sign, so a shared cell the user sets to 1
+// comes back as -1, the same value that marks a cell already written back.
+TEST_F(PaperTallyTest, SharedCellEditedByTheUserReachesItsRows) {
+    struct Case {
+        std::int16_t edited;
+        std::int16_t firstCount;
+        std::int16_t secondCount;
+        float secondDbh;
+    } cases[] = {
+        {-1, 1, 1, 0.0f},    // one tree left: the first row keeps it, the second is emptied
+        {-7, 7, 1, 0.0f},    // a new sum: into the first row, the second emptied
+        {0, 0, 0, 10.0f},    // cleared: every row keeps its values with count 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edited);
+        SetUp();
+        Tree(0, "DF", 3, 10.0f, 0.0f);
+        Tree(1, "DF", 2, 10.0f, 0.0f);
+        StoreFirstPage();
+        PaperTally tally;
+        CollectPaperTally(*doc, tally);
+        (*tally.Table(0, 0))[PaperTally::CellIndex(10, 0)] = c.edited;
+        WriteBackPaperTally(*doc, tally);
+        ConvertPaperTally(*doc, tally, 1);
+        ReadSlot(0);
+        EXPECT_EQ(doc->TreeCount[0], c.firstCount);
+        EXPECT_EQ(doc->TreeDbh[0], 10.0f);
+        EXPECT_EQ(doc->TreeCount[1], c.secondCount);
+        EXPECT_EQ(doc->TreeDbh[1], c.secondDbh);
+        EXPECT_EQ(doc->TreeDbh[2], 0.0f) << "nothing is converted into a further row";
+    }
+}
+
 TEST_F(PaperTallyTest, CellSumPast16BitsLeavesTheRowUntouched) {
     Tree(0, "DF", 30000, 10.0f, 0.0f);
     Tree(1, "DF", 5000, 10.0f, 0.0f);

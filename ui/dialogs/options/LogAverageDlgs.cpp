@@ -7,6 +7,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/gui/GridWindowHelpers.h"
 #include "document/settings/MainFrameSettings.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/ModuleLoader.h"
@@ -366,6 +367,7 @@ CLogAverageSSTable::~CLogAverageSSTable() = default;
 std::string CLogAverageSSTable::DefaultPath() const { return baseName_ + (m_fileType == 3 ? "xlsx" : "txt"); }
 
 bool CLogAverageSSTable::OnInitDialog() {
+    LoadGridLayoutFile(gridControl_, GridLayoutFilePath("IDD_LOG_AVERAGE_SS_TABLE.ss6"));
     grid_.AttachControl(gridControl_);
     m_fileType = options_.OutputFileType <= 3 ? options_.OutputFileType : 0;
     static_cast<QComboBox*>(GetDlgItem(IDC_FILE_TYPE))->setCurrentIndex(m_fileType);

@@ -4,6 +4,7 @@
 // the list unchanged, the checks of each mode on OK, and the starting folder.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListWidget>
 
 #include <unistd.h>
@@ -241,6 +242,30 @@ TEST_F(StrataListDialog, OkChecksByModeAndCancelKeepsTheCallersList) {
         EXPECT_EQ(result, c.message.empty() ? static_cast<int>(IDOK) : static_cast<int>(IDCANCEL)) << c.mode;
         EXPECT_EQ(list, before) << c.mode;
     }
+}
+
+// A template chosen with "Browse " is shown in its edit, so that OK, which
+// takes the edit's text, keeps the choice; a cancelled browse keeps the old path.
+TEST_F(StrataListDialog, BrowsedTemplateSurvivesOk) {
+    auto command = MakeStrataList();
+    command->list = {"/d/a.qvd"};
+    command->count = 1;
+    command->mode = -10;
+    command->templatePath = "/d/old.qvt";
+    files.answers.push_back({""});
+    files.answers.push_back({"/d/new.qvt"});
+    Later([&] {
+        auto* dlg = static_cast<S*>(QApplication::activeModalWidget());
+        dlg->OnCommand(S::IDC_BROWSE_TEMPLATE);
+        EXPECT_EQ(dlg->GetItemText(S::IDC_TEMPLATE_PATH), "/d/old.qvt");
+        dlg->OnCommand(S::IDC_BROWSE_TEMPLATE);
+        EXPECT_EQ(dlg->GetItemText(S::IDC_TEMPLATE_PATH), "/d/new.qvt");
+        dlg->OnCommand(IDOK);
+    });
+    ASSERT_EQ(command->DoModal(), static_cast<int>(IDOK));
+    ASSERT_EQ(files.seen.size(), 2u);
+    EXPECT_EQ(files.seen[1].title, "Replacement template path name");
+    EXPECT_EQ(command->templatePath, "/d/new.qvt");
 }
 
 TEST_F(StrataListDialog, DeleteKeyRemovesOnlyASelectedEntry) {

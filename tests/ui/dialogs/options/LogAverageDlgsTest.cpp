@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "document/settings/MainFrameSettings.h"
+#include "core/ProgramGlobals.h"
 #include "engine/compilation/StandTallies.h"
+#include "platform/grid/SpreadGrid.h"
+#include "platform/grid/SpreadSheet.h"
 #include "reports/TreeAverageTable.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
@@ -255,6 +258,28 @@ TEST_F(LogAverageDialogs, TableRowsNamesAndSaves) {
     // The headings once, then the two records as in the text file: the kept
     // heading row is not repeated.
     EXPECT_EQ(xlsx, "Standing Tree PW 17 Loblolly, pine 5 3\n");
+}
+
+// The table's grid first takes the sheet of IDD_LOG_AVERAGE_SS_TABLE.ss6 from
+// the program's layout folder, then fills its own columns and rows.
+TEST_F(LogAverageDialogs, TableGridLoadsItsLayoutFileFirst) {
+    Accumulated acc(1);
+    const std::string saved = ProgramFolder;
+    const std::filesystem::path program = qvtest::MakeTempDir("treeavg_program");
+    std::filesystem::create_directories(program / "FpSSFiles_x64");
+    qvtest::WriteFileBytes(program / "FpSSFiles_x64" / "IDD_LOG_AVERAGE_SS_TABLE.ss6",
+                           R"({"layout": 1, "maxCols": 2, "maxRows": 1, "options": {"rowHeaders": false}})");
+    ProgramFolder = program.string();
+    T dlg(*acc.table, acc.options, (acc.folder / "tract.qvd").string());
+    Later([&] {
+        HSPREAD h = SpreadHandle(dlg.GetDlgItem(T::IDC_GRID));
+        EXPECT_NE(h, nullptr);
+        if (h != nullptr) EXPECT_EQ(SSGetBool(h, SSB_SHOWROWHEADERS), 0) << "the layout file's sheet";
+        EXPECT_EQ(qvtest::Cell(dlg.Grid(), 1, 2), "Loblolly, pine") << "the rows are filled after it";
+        dlg.OnCommand(T::IDC_OK);
+    });
+    dlg.DoModal();
+    ProgramFolder = saved;
 }
 
 // Without "by dbh class" each group has its stratum line, the "Dbh" column

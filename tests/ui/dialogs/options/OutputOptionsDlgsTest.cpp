@@ -339,7 +339,24 @@ TEST_F(NewOutDlgCommandTest, FiveClassWidthsTheWidthRuleAndCancel) {
     EXPECT_EQ(doc->DbhClassWidthIndex, 0);
     EXPECT_EQ(doc->PrintLogDistributionTable, 1);
     EXPECT_EQ(frame.DispCharPerInch, 12);
-    EXPECT_EQ(CSettingsStore::ForRunMode(RunMode).GetInt("Window size", "DispCharPerInch", -1), 12);
+    EXPECT_EQ(CSettingsStore(SettingsScope::User).GetInt("Window size", "DispCharPerInch", -1), 12);
+
+    // The settings go to the user's own profile in every run mode.
+    const int savedMode = RunMode;
+    RunMode = 1;
+    Later([&] {
+        CNewOutDlg* dlg = ActiveNew();
+        ASSERT_NE(dlg, nullptr);
+        Type(*dlg, COutDlg::kCharsPerUnit, "13");
+        dlg->SetCheck(COutDlg::kSuppressExecSum, 1);
+        dlg->OnCommand(IDOK);
+    });
+    ASSERT_EQ(doc->EditReportOptions(), kOk);
+    RunMode = savedMode;
+    CSettingsStore user(SettingsScope::User);
+    EXPECT_EQ(user.GetInt("Window size", "DispCharPerInch", -1), 13);
+    EXPECT_EQ(user.GetInt("Options", "ExecSumSuppression", -1), 1);
+    EXPECT_EQ(CSettingsStore(SettingsScope::Machine).GetInt("Window size", "DispCharPerInch", -1), -1);
 }
 
 }  // namespace
