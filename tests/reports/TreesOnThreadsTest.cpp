@@ -19,6 +19,7 @@
 #include "engine/ReportSink.h"
 #include "engine/compilation/StandTallies.h"
 #include "engine/compilation/TreesOnThreads.h"
+#include "platform/UsableProcessors.h"
 #include "run/RunCompilation.h"
 #include "tests/run/CompiledRunFiles.h"
 #include "tests/reports/VariedStratum.h"
@@ -199,7 +200,7 @@ TEST_F(TreesOnThreads, WorkersKeptFromAnotherRunLeaveNothingBehind)
 // The run of the whole document, as the window's run command makes it.
 TEST_F(TreesOnThreads, RunFilesEqualThoseOfOneThread)
 {
-    if (std::thread::hardware_concurrency() < 2)
+    if (platform::UsableProcessors() < 2)
         GTEST_SKIP() << "one processor";
     auto doc = qvtest::VariedStratum();
     const CompiledRunFiles one = CompileRunFiles(*doc, 1);
