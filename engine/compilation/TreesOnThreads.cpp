@@ -66,10 +66,12 @@ std::size_t TreesOnThreads::BatchSet::Bytes() const
     for (const Batch& batch : at) {
         bytes += batch.items.capacity() * sizeof(Item) + batch.inputs.capacity() + batch.held.capacity() +
                  batch.trees.capacity() * sizeof(TreeInput) + batch.records.capacity() * sizeof(TreeRecord);
-        for (const TreeRecord& record : batch.records)
-            bytes += (record.steps.capacity() + record.spread.capacity()) * sizeof(TreeRecord::Step) +
-                     record.spreadEnds.capacity() * sizeof(std::uint32_t) +
-                     record.values.capacity() * sizeof(double);
+        for (const TreeRecord& record : batch.records) {
+            bytes += record.steps.capacity() * sizeof(TreeRecord::Step) + record.values.capacity() * sizeof(double) +
+                     record.spread.capacity() * sizeof(std::vector<TreeRecord::Step>);
+            for (const std::vector<TreeRecord::Step>& own : record.spread)
+                bytes += own.capacity() * sizeof(TreeRecord::Step);
+        }
     }
     return bytes;
 }
@@ -166,7 +168,6 @@ TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads)
     const std::size_t n = static_cast<std::size_t>(workers);
     // Each worker makes its copy of main on its own thread (BeginPass).
     workers_.resize(n);
-    scratch_.resize(n);
     for (Batch& batch : set_->at)
         batch.inputs.reserve(batchTrees_ * kTreeInputBytes);
     spreadNext_.assign(n, 0);
@@ -490,7 +491,7 @@ void TreesOnThreads::Work(std::size_t w)
             for (std::size_t k = i; k < end; ++k) {
                 if (k + 1 < end)
                     batch.records[k + 1].Prefetch(false);
-                ComputeTree(worker, batch, k, scratch_[w]);
+                ComputeTree(worker, batch, k);
             }
             if (treesDone_[place].fetch_add(end - i) + (end - i) == trees) {
                 const std::lock_guard<std::mutex> last(lock_);
@@ -512,20 +513,18 @@ void TreesOnThreads::Work(std::size_t w)
                 batch.records[t] = TreeRecord();
 }
 
-void TreesOnThreads::ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree,
-                                 std::vector<TreeRecord::Step>& scratch)
+void TreesOnThreads::ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree)
 {
     // Each tree's record is written by the one worker that took the tree.
     TreeRecord& record = const_cast<Batch&>(batch).records[tree];
     record.Clear();
-    record.owners = static_cast<std::uint32_t>(workers_.size());
+    record.SetOwners(static_cast<std::uint32_t>(workers_.size()));
     const TreeInput& input = batch.trees[tree];
     loads_.LoadPlot(worker, batch.inputs.data() + input.plot);
     loads_.LoadTree(worker, batch.inputs.data() + input.tree);
     worker.Deferred = &record;
     worker.ComputeTree();
     worker.Deferred = nullptr;
-    record.SortSpread(scratch);
 }
 
 bool TreesRunSideBySide(const CCruiseCalc& calc, bool usesVolumeFunctions)

@@ -140,8 +140,7 @@ private:
     void ApplyUntil(std::size_t pending);
     void Apply(Batch& batch);
     void Work(std::size_t worker);
-    void ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree,
-                     std::vector<TreeRecord::Step>& scratch);
+    void ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree);
     // Under the lock: one of the parts a batch waits for is done; the
     // batches computed so far, in order, are counted; whether an owner's
     // spread steps or a batch's trees wait for a worker, and which.
@@ -155,7 +154,6 @@ private:
     CCruiseCalc& main_;
     Loads loads_;
     std::vector<std::unique_ptr<CCruiseCalc>> workers_;
-    std::vector<std::vector<TreeRecord::Step>> scratch_;  // by worker
     std::size_t batchTrees_;
     std::vector<std::thread> threads_;
     std::function<void()> plotBegin_, plotEnd_;

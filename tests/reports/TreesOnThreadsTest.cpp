@@ -114,7 +114,7 @@ TEST_F(TreesOnThreads, TalliesAndErrorsEqualThoseOfOneThread)
     // times while others are computed and applied.
     const struct {
         int threads, batchTrees;
-    } runs[] = {{2, 0}, {8, 0}, {8, 37}, {3, 1}};
+    } runs[] = {{2, 0}, {4, 0}, {8, 0}, {8, 37}, {3, 1}};
     for (const auto& r : runs) {
         SCOPED_TRACE(testing::Message() << r.threads << " threads, batches of " << r.batchTrees);
         const StratumRun many = CompileOn(*doc, r.threads, r.batchTrees);
@@ -207,7 +207,7 @@ TEST_F(TreesOnThreads, RunFilesEqualThoseOfOneThread)
     ASSERT_TRUE(one.Run.Compiled) << one.Run.Failure;
     EXPECT_EQ(one.Run.TreeThreads, 1);
     EXPECT_NE(one.Report.find("General cruise information"), std::string::npos);
-    for (const int threads : {2, 8}) {
+    for (const int threads : {2, 4, 8}) {
         SCOPED_TRACE(threads);
         const CompiledRunFiles many = CompileRunFiles(*doc, threads);
         ASSERT_TRUE(many.Run.Compiled) << many.Run.Failure;
