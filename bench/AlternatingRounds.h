@@ -1,27 +1,26 @@
 #pragma once
 // A run timed side by side with the same run on one thread: the rounds
 // alternate one thread and many (which goes first alternates too), and the
-// counters give each one's least and median wall time in milliseconds, the
-// ratio of the medians, the threads, the machine's processors, its load
-// average (one minute) before and after the rounds and the process's peak
-// memory.
+// counters give each one's least and median wall time and process time (every
+// thread's processor time) in milliseconds, the ratios of the medians, the
+// threads, the processors the program may use, the machine's load average
+// (one minute) before and after the rounds and the process's peak memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>
 
-// The machine's threads, capped by QUORVEL_THREADS.
+#include "platform/UsableProcessors.h"
+
+// The processors the program may use, capped by QUORVEL_THREADS.
 inline int BenchThreads()
 {
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (const char* cap = std::getenv("QUORVEL_THREADS"))
-        threads = std::max(1, std::min(threads, std::atoi(cap)));
-    return threads;
+    return static_cast<int>(platform::ThreadBudget(0));
 }
 
 // The process's peak resident memory so far, in megabytes.
@@ -52,37 +51,38 @@ inline double Median(std::vector<double>& v)
 template <class Run>
 void AlternateWithOneThread(benchmark::State& state, int threads, int rounds, Run run)
 {
-    std::vector<double> one, many;
+    std::vector<double> one, many, oneCpu, manyCpu;
     double loadBefore = 0.0, loadAfter = 0.0;
     getloadavg(&loadBefore, 1);
     for (auto _ : state) {
         for (int r = 0; r < rounds; ++r) {
             const int order[2][2] = {{1, threads}, {threads, 1}};
             for (const int t : order[r % 2]) {
+                const double cpuStart = ProcessCpuMilliseconds();
                 const auto start = std::chrono::steady_clock::now();
                 run(t);
                 const double ms =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                 (t == 1 ? one : many).push_back(ms);
+                (t == 1 ? oneCpu : manyCpu).push_back(ProcessCpuMilliseconds() - cpuStart);
             }
         }
     }
     getloadavg(&loadAfter, 1);
-    const auto minAndMedian = [](std::vector<double>& v, double& least, double& median) {
-        median = Median(v);
-        least = v.empty() ? 0.0 : v.front();
+    // Each list's least and median as counters; the median returned.
+    const auto minAndMedian = [&state](const std::string& name, std::vector<double>& v) {
+        const double median = Median(v);
+        state.counters[name + "_min_ms"] = v.empty() ? 0.0 : v.front();
+        state.counters[name + "_median_ms"] = median;
+        return median;
     };
-    double oneMin = 0.0, oneMedian = 0.0, manyMin = 0.0, manyMedian = 0.0;
-    minAndMedian(one, oneMin, oneMedian);
-    minAndMedian(many, manyMin, manyMedian);
-    state.counters["one_min_ms"] = oneMin;
-    state.counters["one_median_ms"] = oneMedian;
-    state.counters["many_min_ms"] = manyMin;
-    state.counters["many_median_ms"] = manyMedian;
+    const double oneMedian = minAndMedian("one", one), manyMedian = minAndMedian("many", many);
     state.counters["speedup"] = manyMedian > 0.0 ? oneMedian / manyMedian : 0.0;
+    const double oneCpuMedian = minAndMedian("one_cpu", oneCpu), manyCpuMedian = minAndMedian("many_cpu", manyCpu);
+    state.counters["cpu_ratio"] = oneCpuMedian > 0.0 ? manyCpuMedian / oneCpuMedian : 0.0;
     state.counters["threads"] = threads;
     state.counters["rounds"] = rounds;
-    state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+    state.counters["cores"] = static_cast<double>(platform::UsableProcessors());
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = loadAfter;
     state.counters["peak_mb"] = PeakMegabytes();

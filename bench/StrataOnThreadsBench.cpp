@@ -1,17 +1,15 @@
 // Time to compile a generated cruise of 1,000,000 trees in ten strata
 // (5,000 fixed-area plots of 20 trees each per stratum) with its report,
-// error file and report file written, on 1 thread and on the machine's
-// threads. The counters show the threads used, the report's size and the
+// error file and report file written, on 1 thread and on the processors
+// the program may use. The counters show the threads used, the report's size and the
 // process's peak resident memory; run one thread count per process
 // (--benchmark_filter) to read each one's peak alone. BM_AgainstOneThread
-// times the run on the machine's threads (QUORVEL_THREADS caps them)
+// times the run on those processors (QUORVEL_THREADS caps them)
 // against one thread, round by round.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
-
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -52,7 +50,7 @@ void BM_CompileTenStrata(benchmark::State& state)
 }
 BENCHMARK(BM_CompileTenStrata)
     ->Arg(1)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Arg(BenchThreads())
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

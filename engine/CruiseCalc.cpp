@@ -324,9 +324,9 @@ void CCruiseCalc::DeferAddRun(double* cells, const double* values, int count, in
         int j = i + 1;
         while (j < count && offset + step * static_cast<std::size_t>(j) < blockEnd)
             ++j;
-        PutStep(record.spread, TreeRecord::Op::AddRun, base, SpreadOwner(*table, at, record.owners),
-                static_cast<std::uint32_t>(j - i), static_cast<std::uint32_t>(stride), at,
-                first + static_cast<std::uint32_t>(i), 0);
+        const std::uint16_t owner = SpreadOwner(*table, at, record.owners);
+        PutStep(record.spread[owner], TreeRecord::Op::AddRun, base, owner, static_cast<std::uint32_t>(j - i),
+                static_cast<std::uint32_t>(stride), at, first + static_cast<std::uint32_t>(i), 0);
         i = j;
     }
 }
@@ -338,8 +338,9 @@ void CCruiseCalc::DeferCellStep(int op, const void* cell, std::int32_t value, st
     DeferCell(cell, base, offset);
     TreeRecord& record = *Deferred;
     const SpreadTable* table = record.owners > 1 ? SpreadTableOf(base, offset) : nullptr;
-    PutStep(table ? record.spread : record.steps, static_cast<TreeRecord::Op>(op), base,
-            table ? SpreadOwner(*table, offset, record.owners) : std::uint16_t{0}, 0, 0, offset, first, value);
+    const std::uint16_t owner = table ? SpreadOwner(*table, offset, record.owners) : std::uint16_t{0};
+    PutStep(table ? record.spread[owner] : record.steps, static_cast<TreeRecord::Op>(op), base, owner, 0, 0, offset,
+            first, value);
 }
 
 void CCruiseCalc::TallyAdd(int& cell, int value)
@@ -384,9 +385,13 @@ ExportedTree& CCruiseCalc::DeferExportedTree()
     return Deferred->NextExport();
 }
 
-void CCruiseCalc::ApplySteps(const TreeRecord& record, std::size_t begin, std::size_t end, bool spread)
+void CCruiseCalc::ApplySteps(const TreeRecord& record, bool spread, std::uint32_t owner)
 {
-    const TreeRecord::Step* const steps = spread ? record.spread.data() : record.steps.data();
+    const std::vector<TreeRecord::Step>* const kept = spread ? record.SpreadOf(owner) : &record.steps;
+    if (kept == nullptr)
+        return;
+    const TreeRecord::Step* const steps = kept->data();
+    const std::size_t begin = 0, end = kept->size();
     char* const bases[] = {reinterpret_cast<char*>(this), reinterpret_cast<char*>(Tally.get()),
                            reinterpret_cast<char*>(LogTally)};
     const double* const values = record.values.data();
@@ -432,14 +437,12 @@ void CCruiseCalc::ApplySteps(const TreeRecord& record, std::size_t begin, std::s
 
 void CCruiseCalc::ApplyTreeRecord(const TreeRecord& record)
 {
-    ApplySteps(record, 0, record.steps.size(), false);
+    ApplySteps(record, false, 0);
 }
 
 void CCruiseCalc::ApplySpreadSteps(const TreeRecord& record, std::uint32_t owner)
 {
-    if (owner >= record.spreadEnds.size())
-        return;
-    ApplySteps(record, owner == 0 ? 0 : record.spreadEnds[owner - 1], record.spreadEnds[owner], true);
+    ApplySteps(record, true, owner);
 }
 
 void CCruiseCalc::NoteWriteFailure(const std::string& file, int error)

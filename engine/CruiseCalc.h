@@ -1111,9 +1111,9 @@ private:
     // value's place), among the spread steps when the cell lies in a spread
     // table.
     void DeferCellStep(int op, const void* cell, std::int32_t value, std::uint32_t first);
-    // Makes the record's steps begin .. end - 1, of its spread steps or its
+    // Makes the record's steps: owner's spread steps, or (spread false) its
     // others.
-    void ApplySteps(const TreeRecord& record, std::size_t begin, std::size_t end, bool spread);
+    void ApplySteps(const TreeRecord& record, bool spread, std::uint32_t owner);
     // The last tree (plot, page, record, function number) whose missing
     // coefficients were logged, so that a solver's many calls log once.
     unsigned RefusedPlot_ = ~0u;

@@ -2,13 +2,13 @@
 // What ended computations leave for the next ones to take (worker
 // computations, tally tables, record rooms), so that a run's many
 // computations do not make and fault in the same large parts again: no more
-// are kept than the machine has processors. One keeper per kind, never
+// are kept than the program may use processors. One keeper per kind, never
 // freed: a computation still ending at exit may give its part back.
-#include <algorithm>
 #include <cstddef>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "platform/UsableProcessors.h"
 
 template <class T>
 class KeptForNext {
@@ -49,5 +49,5 @@ public:
 private:
     std::mutex lock_;
     std::vector<T> items_;
-    const std::size_t most_ = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t most_ = platform::UsableProcessors();
 };

@@ -64,12 +64,11 @@ struct TreeRecord {
     // class, tree length, grade, cull and log tallies) when owners > 1: the
     // tables' cells are shared out among the owners in blocks, and each
     // owner applies its steps of every tree in tree order, so every cell
-    // still takes its additions in the order one thread makes them. After
-    // SortSpread, owner o's steps run from spreadEnds[o - 1] (0 for the
-    // first owner) to spreadEnds[o].
+    // still takes its additions in the order one thread makes them. Owner
+    // o's steps are kept in spread[o] as they come, in the order the tree
+    // made them, so no sorting is needed before they are applied.
     std::uint32_t owners = 0;
-    std::vector<Step> spread;
-    std::vector<std::uint32_t> spreadEnds;
+    std::vector<std::vector<Step>> spread;
     std::vector<double> values;
     std::vector<Error> errors;
     // Kept tree calls: the first exportCount; the rest keep their room for
@@ -91,28 +90,15 @@ struct TreeRecord {
         }
         return exports[exportCount++];
     }
-    // Orders spread by owner, each owner's steps in the order they came;
-    // scratch is room to work in.
-    void SortSpread(std::vector<Step>& scratch)
+    // Readies the record for a tree whose spread steps go to n owners.
+    void SetOwners(std::uint32_t n)
     {
-        spreadEnds.assign(owners, 0);
-        for (const Step& step : spread)
-            ++spreadEnds[step.owner];
-        std::uint32_t end = 0;
-        for (std::uint32_t& e : spreadEnds)
-            e = end += e;
-        scratch.resize(spread.size());
-        std::vector<std::uint32_t>& next = spreadEnds;
-        for (auto it = spread.rbegin(); it != spread.rend(); ++it)
-            scratch[--next[it->owner]] = *it;
-        // next now holds each owner's beginning; the ends are the next
-        // owner's beginnings.
-        for (std::uint32_t o = 0; o + 1 < owners; ++o)
-            next[o] = next[o + 1];
-        if (owners > 0)
-            next[owners - 1] = static_cast<std::uint32_t>(spread.size());
-        spread.swap(scratch);
+        owners = n;
+        if (n > 1 && spread.size() < n)
+            spread.resize(n);
     }
+    // Owner o's spread steps (none when o has none).
+    const std::vector<Step>* SpreadOf(std::uint32_t o) const { return o < spread.size() ? &spread[o] : nullptr; }
     // Asks for the record's room to be brought into this processor's cache
     // ahead of its use: its steps and values as kept (before they are
     // applied, reading = true; the spread steps go to other threads) or all
@@ -131,15 +117,16 @@ struct TreeRecord {
                 platform::PrefetchLines<true>(&exports[e].Record, 2 * 64);
         } else {
             platform::PrefetchLines<true>(steps.data(), sizeof(Step) * steps.capacity());
-            platform::PrefetchLines<true>(spread.data(), sizeof(Step) * spread.capacity());
+            for (const std::vector<Step>& own : spread)
+                platform::PrefetchLines<true>(own.data(), sizeof(Step) * own.capacity());
             platform::PrefetchLines<true>(values.data(), sizeof(double) * values.capacity());
         }
     }
     void Clear()
     {
         steps.clear();
-        spread.clear();
-        spreadEnds.clear();
+        for (std::vector<Step>& own : spread)
+            own.clear();
         values.clear();
         errors.clear();
         exportCount = 0;

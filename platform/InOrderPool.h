@@ -2,10 +2,9 @@
 // Work made side by side and used in order: the pieces of a long list or a
 // large sheet are made on threads while the caller's thread takes each one
 // as soon as it and every piece before it are ready.
+#include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
-#include <cstdlib>
 #include <cstddef>
 #include <exception>
 #include <mutex>
@@ -13,18 +12,9 @@
 #include <type_traits>
 #include <vector>
 
-namespace platform {
+#include "platform/UsableProcessors.h"
 
-// The cap QUORVEL_THREADS puts on the program's threads: the whole number
-// above 0 it holds, or 0 when it holds none.
-inline std::size_t ThreadCapFromEnvironment() {
-    const char* text = std::getenv("QUORVEL_THREADS");
-    if (text == nullptr) return 0;
-    char* end = nullptr;
-    errno = 0;
-    const long cap = std::strtol(text, &end, 10);
-    return end != text && *end == '\0' && errno == 0 && cap > 0 ? static_cast<std::size_t>(cap) : 0;
-}
+namespace platform {
 
 // The cap the user's "Compilation threads" setting puts on the run under
 // way (0: none); a run that reads the setting sets it as it starts.
@@ -33,15 +23,11 @@ inline void SetRunThreadCap(int setting) {
     RunThreadCap.store(setting > 0 ? static_cast<std::size_t>(setting) : 0);
 }
 
-// The threads a pool takes when the caller leaves it open: one a core of the
-// machine, at most eight, and no more than QUORVEL_THREADS and the run's
-// "Compilation threads" allow.
+// The threads a pool takes when the caller leaves it open: one a processor
+// the program may use, at most eight, and no more than QUORVEL_THREADS and
+// the run's "Compilation threads" allow.
 inline std::size_t MachineThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    std::size_t threads = cores < 1 ? 1 : (cores > 8 ? 8 : cores);
-    for (const std::size_t cap : {ThreadCapFromEnvironment(), RunThreadCap.load()})
-        if (cap > 0 && cap < threads) threads = cap;
-    return threads;
+    return std::min<std::size_t>(8, ThreadBudget(RunThreadCap.load()));
 }
 
 // Runs make(i, t) for i in 0 .. n - 1 on up to `threads` threads of their own

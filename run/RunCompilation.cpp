@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
-#include <thread>
 #include <sys/stat.h>
 
 #include "core/ProgramGlobals.h"
@@ -25,6 +24,7 @@
 #include "engine/profiles/VolumeFunctions.h"
 #include "platform/CheckedStream.h"
 #include "platform/InOrderPool.h"
+#include "platform/UsableProcessors.h"
 #include "reports/TreeAverageTable.h"
 #include "platform/ModuleLoader.h"
 
@@ -119,12 +119,7 @@ void GiveTreeAverageClassSettings(CCruiseCalc& calc, const LogAverageOptionSet& 
 }
 
 int CompilationThreadCount(int setting) {
-    int count = static_cast<int>(std::thread::hardware_concurrency());
-    if (count < 1) count = 1;
-    if (setting > 0) count = std::min(count, setting);
-    if (const std::size_t cap = platform::ThreadCapFromEnvironment(); cap > 0)
-        count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), cap));
-    return count;
+    return static_cast<int>(platform::ThreadBudget(setting > 0 ? static_cast<std::size_t>(setting) : 0));
 }
 
 ExportModuleSetting::ExportModuleSetting(bool wanted) : settings_(MainFrameSettings) {

@@ -97,9 +97,10 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
 // simulator and the external database updater of the custom reports).
 bool CompilesSideBySide(const CQuorvelDoc& doc, const CompilationRunOptions& options);
 
-// Threads that compile a run's strata: the machine's processor count,
-// capped by setting when it is above 0 and by the environment variable
-// QUORVEL_THREADS when that holds a whole number above 0; at least 1. With
+// Threads that compile a run's strata: the processors the program may use
+// (its affinity mask and CPU quota), capped by setting when it is above 0
+// and by the environment variable QUORVEL_THREADS when that holds a whole
+// number above 0; at least 1. With
 // 1 the strata are compiled one after another on the calling thread.
 int CompilationThreadCount(int setting);
 

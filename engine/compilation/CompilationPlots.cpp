@@ -27,7 +27,8 @@ constexpr std::uint32_t kHeadersPerRead = 256;
 }  // namespace
 
 // Pages read and decoded ahead of the check pass, in order, by a thread of
-// their own, straight into the pages' kept rows. Each page is claimed once,
+// their own (or an idle tree worker the compilation lends), straight into
+// the pages' kept rows. Each page is claimed once,
 // by the reader or by the loading thread: the loading thread decodes a page
 // itself when the reader has not reached it (it has only started, or sleeps
 // on a busy machine), and otherwise waits for the one page the reader may be
@@ -44,15 +45,27 @@ constexpr std::uint32_t kHeadersPerRead = 256;
 // run side by side from then on.
 class PlotPages::ReadAhead {
 public:
-    ReadAhead(const CompilationPlots& plots, TreePageRows& rows, std::vector<std::uint32_t> pages)
+    ReadAhead(const CompilationPlots& plots, TreePageRows& rows, std::vector<std::uint32_t> pages,
+              const PlotPages::RunBeside& runBeside)
         : plots_(plots), rows_(rows), pages_(std::move(pages)), state_(pages_.size()) {
         rows_.Size(pages_.size(), plots_.rows_, plots_.custom_);
-        reader_ = std::thread([this] { Read(); });
+        if (!runBeside) {
+            reader_ = std::thread([this] { Read(); });
+            return;
+        }
+        runBeside([this] {
+            Read();
+            ended_.store(true, std::memory_order_release);
+            ended_.notify_all();
+        });
     }
     ~ReadAhead() {
         // Whatever was not claimed is no longer wanted.
         claimed_.store(pages_.size());
-        reader_.join();
+        if (reader_.joinable())
+            reader_.join();
+        else
+            ended_.wait(false, std::memory_order_acquire);
     }
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -101,7 +114,8 @@ private:
     std::vector<std::atomic<std::uint8_t>> state_;  // by page: kPending until decoded
     std::atomic<std::size_t> claimed_{0};           // the pages claimed, in order
     std::vector<std::uint8_t> own_;                 // the page the reader reads
-    std::thread reader_;
+    std::atomic<bool> ended_{false};                // the reader lent to it is done
+    std::thread reader_;                            // the reader's own thread, if it has one
 };
 
 void CompilationPlots::KeepHeader(Plot& plot, const std::uint8_t* bytes, std::size_t size, HeaderTail& last) const {
@@ -170,7 +184,8 @@ CompilationPlots::CompilationPlots(CQuorvelDoc& doc) : plots_(doc.PlotCount) {
     emptySegment_ = doc.MakeDefaultSegmentString();
 }
 
-PlotPages CompilationPlots::ReadPages(const std::string& stratum, bool readAhead) const {
+PlotPages CompilationPlots::ReadPages(const std::string& stratum, bool readAhead,
+                                      const PlotPages::RunBeside& runBeside) const {
     PlotPages result;
     result.plots_ = this;
     result.rows_ = std::make_unique<TreePageRows>();
@@ -182,7 +197,7 @@ PlotPages CompilationPlots::ReadPages(const std::string& stratum, bool readAhead
             if (result.slots_.emplace(page, PlotPages::kUnread).second) result.order_.push_back(page);
     }
     if (readAhead && result.order_.size() > 1)
-        result.ahead_ = std::make_unique<PlotPages::ReadAhead>(*this, *result.rows_, result.order_);
+        result.ahead_ = std::make_unique<PlotPages::ReadAhead>(*this, *result.rows_, result.order_, runBeside);
     else
         result.rows_->Size(result.order_.size(), rows_, custom_);
     return result;

@@ -6,6 +6,7 @@
 // once (PlotPages). Strata compiled on several threads share one of these;
 // each reads and changes only the plots of its own stratum.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,6 +24,8 @@ class CompilationPlots;
 // pass mostly only lays them in.
 class PlotPages {
 public:
+    // Runs a task on a thread the caller lends, before long.
+    using RunBeside = std::function<void(std::function<void()>)>;
     PlotPages();
     ~PlotPages();
     PlotPages(PlotPages&&) noexcept;
@@ -77,9 +80,12 @@ public:
     // and decoded as they are first loaded, then laid into the loading
     // document's current rows (a working copy of the document serves).
     // Several threads may read at once; this outlives the pages. With
-    // readAhead, a thread of its own reads and decodes the pages while the
-    // ones before are computed.
-    PlotPages ReadPages(const std::string& stratum, bool readAhead = false) const;
+    // readAhead, a thread reads and decodes the pages while the ones before
+    // are computed: one lent by runBeside when it is given (which runs the
+    // reading task on a thread that is otherwise idle meanwhile), else one
+    // of its own.
+    PlotPages ReadPages(const std::string& stratum, bool readAhead = false,
+                        const PlotPages::RunBeside& runBeside = {}) const;
     // Reads the page records of the plots in use into memory now: ReadPages
     // then reads them from there, and the document may load another cruise
     // into its files meanwhile.

@@ -811,10 +811,6 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     // The compute passes' trees on threads, when nothing of the run is
     // shared between them.
     const bool treesSideBySide = TreesRunSideBySide(calc, UsesVolumeFunctions(doc));
-    // This stratum's tree pages, decoded once for all its passes as the
-    // check pass meets them (read from the file on a thread of their own,
-    // beside the check pass, when the trees go on threads).
-    PlotPages pages = plots->ReadPages(onlyStratum, treesSideBySide);
     SpeciesCodeIndex speciesRows(doc);
     const GroupMerSpecsCacheScope groupRecords(doc, calc);
     // Rows without a segment string of their own take the document's
@@ -829,11 +825,18 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     // the vector registers half in use: the passes, and the tree threads
     // started from this one, would run several times slower.
     platform::ClearUpperVectorHalves();
-    calc.TreeThreadsUsed = 1;
     // The compute passes' workers start beside the check pass.
     std::unique_ptr<TreesOnThreads> onThreads;
     if (treesSideBySide)
         onThreads = std::make_unique<TreesOnThreads>(calc, calc.TreeThreads, kCompilationLoads);
+    // This stratum's tree pages, decoded once for all its passes as the
+    // check pass meets them (read from the file beside the check pass by a
+    // worker, idle until the compute passes, when the trees go on threads).
+    PlotPages::RunBeside lendWorker;
+    if (onThreads)
+        lendWorker = [&onThreads](std::function<void()> task) { onThreads->RunBeside(std::move(task)); };
+    PlotPages pages = plots->ReadPages(onlyStratum, treesSideBySide, lendWorker);
+    calc.TreeThreadsUsed = 1;
     for (int j = 0; j <= passes; ++j) {
         calc.PassIndex = j;
         const int g = j - 1;

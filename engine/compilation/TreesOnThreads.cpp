@@ -11,6 +11,7 @@
 #include "engine/profiles/ProfilePlugin.h"
 #include "engine/profiles/StemProfile.h"
 #include "engine/TreeHandOffs.h"
+#include "platform/UsableProcessors.h"
 
 namespace {
 
@@ -65,10 +66,12 @@ std::size_t TreesOnThreads::BatchSet::Bytes() const
     for (const Batch& batch : at) {
         bytes += batch.items.capacity() * sizeof(Item) + batch.inputs.capacity() + batch.held.capacity() +
                  batch.trees.capacity() * sizeof(TreeInput) + batch.records.capacity() * sizeof(TreeRecord);
-        for (const TreeRecord& record : batch.records)
-            bytes += (record.steps.capacity() + record.spread.capacity()) * sizeof(TreeRecord::Step) +
-                     record.spreadEnds.capacity() * sizeof(std::uint32_t) +
-                     record.values.capacity() * sizeof(double);
+        for (const TreeRecord& record : batch.records) {
+            bytes += record.steps.capacity() * sizeof(TreeRecord::Step) + record.values.capacity() * sizeof(double) +
+                     record.spread.capacity() * sizeof(std::vector<TreeRecord::Step>);
+            for (const std::vector<TreeRecord::Step>& own : record.spread)
+                bytes += own.capacity() * sizeof(TreeRecord::Step);
+        }
     }
     return bytes;
 }
@@ -141,32 +144,30 @@ void TreesOnThreads::KeepMainEntries()
 }
 
 TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads)
-    : main_(main), loads_(loads), reader_(&main),
+    : main_(main), loads_(loads),
       batchTrees_(main.TreeBatchTrees > 0 ? static_cast<std::size_t>(main.TreeBatchTrees) : kBatchTrees),
       set_(TakeBatches()), batches_(set_->at)
 {
-    // The compilation's thread is busy as long as the workers, and a thread
-    // of its own applies the batches only where the machine has a processor
-    // for it beside them. Where it has not, the compilation's thread applies
-    // them between plots and the processor goes to one more worker: an
-    // applying thread there took a processor and kept a quarter of it busy,
-    // and the compile was 6 % slower. A report module that takes calls keeps
-    // the compilation's thread busier and runs threads of its own, so the
-    // workers leave it two processors. The workers are never fewer than half
-    // the threads.
+    // threads is every thread the compilation may keep busy, its own
+    // included, and no more than the program has processors for: strata
+    // compiled side by side each take their share, and a pool larger than
+    // the processors only makes the threads wait on each other. The
+    // compilation's thread is busy as long as the workers, so it applies the
+    // batches between plots and the rest of the processors go to workers: a
+    // thread of its own that applied them took a processor and kept a
+    // quarter of it busy, and the compile was 6 % slower. A report module
+    // that takes calls keeps the compilation's thread busier and runs
+    // threads of its own, so the workers leave it two processors. The
+    // workers are never fewer than half the threads.
     const ExportEntryTable& entries = main.Export->Entries;
     const bool moduleCalls =
         entries.PlotInfo != nullptr || entries.TreeVolume != nullptr || entries.PlotVolumes != nullptr;
-    const int processors = static_cast<int>(std::thread::hardware_concurrency());
-    const bool applierHasRoom = processors >= threads + 2;
-    applierMayRun_ = applierHasRoom && !moduleCalls;
-    const int beside = moduleCalls || applierHasRoom ? 2 : 1;
-    int workers = processors > beside ? std::min(threads, processors - beside) : threads;
-    workers = std::max({workers, (threads + 1) / 2, 1});
+    const int processors = std::min(threads, static_cast<int>(platform::UsableProcessors()));
+    const int beside = moduleCalls ? 2 : 1;
+    const int workers = std::max({processors - beside, (threads + 1) / 2, 1});
     const std::size_t n = static_cast<std::size_t>(workers);
     // Each worker makes its copy of main on its own thread (BeginPass).
     workers_.resize(n);
-    scratch_.resize(n);
     for (Batch& batch : set_->at)
         batch.inputs.reserve(batchTrees_ * kTreeInputBytes);
     spreadNext_.assign(n, 0);
@@ -183,8 +184,6 @@ TreesOnThreads::~TreesOnThreads()
     Finish();
     for (std::thread& t : threads_)
         t.join();
-    if (applier_.joinable())
-        applier_.join();
     if (keepBatches_)
         GiveBatches(std::move(set_));
 }
@@ -204,16 +203,23 @@ void TreesOnThreads::Finish()
         stop_ = true;
     }
     work_.notify_all();
-    apply_.notify_all();
+}
+
+void TreesOnThreads::RunBeside(std::function<void()> task)
+{
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        beside_.push_back(std::move(task));
+    }
+    work_.notify_one();
 }
 
 void TreesOnThreads::SetUpCopies()
 {
     std::unique_lock<std::mutex> hold(lock_);
     ++setUps_;
-    setUpsLeft_ = workers_.size() + (applyOnThread_ ? 1 : 0);
+    setUpsLeft_ = workers_.size();
     work_.notify_all();
-    apply_.notify_all();
     done_.wait(hold, [this] { return setUpsLeft_ == 0; });
 }
 
@@ -221,26 +227,15 @@ void TreesOnThreads::BeginPass(std::function<void()> plotBegin, std::function<vo
 {
     plotBegin_ = std::move(plotBegin);
     plotEnd_ = std::move(plotEnd);
-    if (setUps_ == 0) {
-        // A thread of its own applies the batches while the next are read
-        // when the calls made meanwhile reach no report module (which reads
-        // the document the compilation is reading) and nothing is held for
-        // them.
-        applyOnThread_ = applierMayRun_ && !held_.KeepPlot && !held_.KeepTree;
-        if (applyOnThread_)
-            applier_ = std::thread([this] { ApplyOnThread(); });
-    }
     // The workers wait for a batch: their computations may be set up.
     SetUpCopies();
     // The report module may read the kept tree calls after each call
     // returns: they stay until their batch is computed again.
-    if (!applyOnThread_)
-        SendExportKeptTrees(main_, true);
-    reader_ = applyOnThread_ ? readerCopy_.get() : &main_;
+    SendExportKeptTrees(main_, true);
     passFirst_ = submitted_;
     // Until the pass ends, what the reader logs waits for its place.
     mainLogged_.Clear();
-    reader_->Deferred = &mainLogged_;
+    main_.Deferred = &mainLogged_;
 }
 
 void TreesOnThreads::BeforePlot()
@@ -261,7 +256,7 @@ void TreesOnThreads::PlotBegin()
     plotInput_ = batch.inputs.size();
     plotHeld_ = batch.held.size();
     batch.items.push_back(Item{Item::PlotBegins, plotInput_, plotHeld_});
-    loads_.KeepPlot(*reader_, batch.inputs);
+    loads_.KeepPlot(main_, batch.inputs);
     if (held_.KeepPlot)
         held_.KeepPlot(batch.held);
 }
@@ -273,7 +268,7 @@ void TreesOnThreads::Tree()
     const std::size_t at = batch.inputs.size();
     batch.items.push_back(Item{Item::TreeComputed, at, batch.held.size()});
     batch.trees.push_back(TreeInput{plotInput_, at});
-    loads_.KeepTree(*reader_, batch.inputs);
+    loads_.KeepTree(main_, batch.inputs);
     if (held_.KeepTree)
         held_.KeepTree(batch.held);
 }
@@ -288,26 +283,14 @@ void TreesOnThreads::PlotEnd()
 void TreesOnThreads::EndPass()
 {
     KeepMainEntries();
-    reader_->Deferred = nullptr;
+    main_.Deferred = nullptr;
     if (!Gathering().items.empty())
         Submit();
-    if (!applyOnThread_) {
-        ApplyUntil(0);
-        SendExportKeptTrees(main_, false);
-    }
+    ApplyUntil(0);
+    SendExportKeptTrees(main_, false);
     {
         std::unique_lock<std::mutex> hold(lock_);
         done_.wait(hold, [this] { return std::all_of(std::begin(left_), std::end(left_), [](std::size_t n) { return n == 0; }); });
-    }
-    if (reader_ != &main_) {
-        // Main ends the pass loaded as the reader is.
-        std::vector<unsigned char> last;
-        loads_.KeepPlot(*reader_, last);
-        const std::size_t tree = last.size();
-        loads_.KeepTree(*reader_, last);
-        loads_.LoadPlot(main_, last.data());
-        loads_.LoadTree(main_, last.data() + tree);
-        reader_ = &main_;
     }
     // The dbh class range is the least and the greatest class any tree met.
     for (const auto& worker : workers_) {
@@ -325,8 +308,7 @@ void TreesOnThreads::Submit()
     // and the module need only be done with the lots before the last (the
     // batches up to the one before the last applied), not with every tree
     // applied: the batch held here is older still.
-    if (!applyOnThread_)
-        SendExportKeptTreesLot(main_);
+    SendExportKeptTreesLot(main_);
     if (batch.records.size() < batch.trees.size())
         batch.records.resize(batch.trees.size());
     {
@@ -344,8 +326,7 @@ void TreesOnThreads::Submit()
     }
     work_.notify_all();
     // The batch before is applied here while the workers compute this one.
-    if (!applyOnThread_)
-        ApplyUntil(1);
+    ApplyUntil(1);
     // The next batch is read into a place left by the batch it held.
     std::unique_lock<std::mutex> hold(lock_);
     done_.wait(hold, [this] { return left_[submitted_ % kBatches] == 0; });
@@ -374,36 +355,6 @@ void TreesOnThreads::ApplyUntil(std::size_t pending)
         const std::lock_guard<std::mutex> hold(lock_);
         Done(applied_++);
     }
-}
-
-void TreesOnThreads::ApplyOnThread()
-{
-    std::size_t setUpsSeen = 0;
-    std::unique_lock<std::mutex> hold(lock_);
-    for (;;) {
-        apply_.wait(hold, [&] { return stop_ || setUpsSeen != setUps_ || applied_ < computed_; });
-        if (stop_)
-            break;
-        if (setUpsSeen != setUps_) {
-            setUpsSeen = setUps_;
-            hold.unlock();
-            if (readerCopy_)
-                readerCopy_->MakeTreeWorkerOf(main_);
-            else
-                readerCopy_ = KeptWorkers::Take(main_);
-            hold.lock();
-            if (--setUpsLeft_ == 0)
-                done_.notify_all();
-            continue;
-        }
-        Batch& batch = batches_[applied_ % kBatches];
-        hold.unlock();
-        Apply(batch);
-        hold.lock();
-        Done(applied_++);
-    }
-    hold.unlock();
-    KeptWorkers::Give(std::move(readerCopy_));
 }
 
 void TreesOnThreads::Apply(Batch& batch)
@@ -446,7 +397,6 @@ void TreesOnThreads::AdvanceComputed()
         ++computed_;
     if (computed_ != before) {
         work_.notify_all();
-        apply_.notify_all();
         done_.notify_all();
     }
 }
@@ -478,7 +428,19 @@ void TreesOnThreads::Work(std::size_t w)
     std::size_t owner = 0, due = 0;
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
-        work_.wait(hold, [&] { return stop_ || setUpsSeen != setUps_ || SpreadDue(owner) || TreesDue(due); });
+        work_.wait(hold, [&] {
+            return stop_ || !beside_.empty() || setUpsSeen != setUps_ || SpreadDue(owner) || TreesDue(due);
+        });
+        // A task handed over is run even when the threads stop: its owner
+        // waits for it.
+        if (!beside_.empty()) {
+            std::function<void()> task = std::move(beside_.front());
+            beside_.erase(beside_.begin());
+            hold.unlock();
+            task();
+            hold.lock();
+            continue;
+        }
         if (stop_)
             break;
         if (setUpsSeen != setUps_) {
@@ -529,7 +491,7 @@ void TreesOnThreads::Work(std::size_t w)
             for (std::size_t k = i; k < end; ++k) {
                 if (k + 1 < end)
                     batch.records[k + 1].Prefetch(false);
-                ComputeTree(worker, batch, k, scratch_[w]);
+                ComputeTree(worker, batch, k);
             }
             if (treesDone_[place].fetch_add(end - i) + (end - i) == trees) {
                 const std::lock_guard<std::mutex> last(lock_);
@@ -551,20 +513,18 @@ void TreesOnThreads::Work(std::size_t w)
                 batch.records[t] = TreeRecord();
 }
 
-void TreesOnThreads::ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree,
-                                 std::vector<TreeRecord::Step>& scratch)
+void TreesOnThreads::ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree)
 {
     // Each tree's record is written by the one worker that took the tree.
     TreeRecord& record = const_cast<Batch&>(batch).records[tree];
     record.Clear();
-    record.owners = static_cast<std::uint32_t>(workers_.size());
+    record.SetOwners(static_cast<std::uint32_t>(workers_.size()));
     const TreeInput& input = batch.trees[tree];
     loads_.LoadPlot(worker, batch.inputs.data() + input.plot);
     loads_.LoadTree(worker, batch.inputs.data() + input.tree);
     worker.Deferred = &record;
     worker.ComputeTree();
     worker.Deferred = nullptr;
-    record.SortSpread(scratch);
 }
 
 bool TreesRunSideBySide(const CCruiseCalc& calc, bool usesVolumeFunctions)

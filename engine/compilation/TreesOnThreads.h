@@ -11,11 +11,8 @@
 // computed one after another.
 //
 // Four batches go round: while the compilation's thread reads one, the
-// workers compute the ones before and the oldest is applied. When no report
-// module takes calls while batches are applied and the machine has a
-// processor for it beside the workers, a thread of its own applies them and
-// the compilation reads its plots into a copy of its computation (Reader);
-// otherwise the compilation's thread applies them between plots.
+// workers compute the ones before and the compilation's thread applies the
+// oldest between plots.
 // The additions to the tables nothing reads before the pass ends are applied
 // by the workers once the batch is computed, each owner's blocks of the
 // tables by one worker at a time, batch after batch (TreeRecord::spread). A
@@ -53,10 +50,10 @@ public:
         std::function<void(std::vector<unsigned char>& out)> KeepPlot, KeepTree;
         std::function<void(const unsigned char* in)> PutPlot, PutTree;
     };
-    // Workers for main's trees: threads, less what the compilation's side
-    // takes where the machine has no more processors (one processor when the
-    // compilation's thread applies the batches, two with an applying thread
-    // or a report module that takes calls), and at least half of threads.
+    // Workers for main's trees: threads (no more than the processors the
+    // program may use) less what the compilation's side takes (one
+    // processor, two with a report module that takes calls), and at least
+    // half of threads.
     TreesOnThreads(CCruiseCalc& main, int threads, Loads loads);
     ~TreesOnThreads();
     TreesOnThreads(const TreesOnThreads&) = delete;
@@ -68,10 +65,13 @@ public:
     // main.
     void BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd);
     // Where the compilation loads the pass's plots and trees from BeginPass
-    // to EndPass: main, or a copy of it when main's tallies change on
-    // another thread meanwhile. After EndPass main holds what it was last
-    // loaded with.
-    CCruiseCalc& Reader() { return *reader_; }
+    // to EndPass: main.
+    CCruiseCalc& Reader() { return main_; }
+    // Runs task on an idle worker before it takes any trees (the tree pages
+    // read ahead of the check pass, while the workers have nothing to
+    // compute), so that it takes no thread beyond the workers. Every task
+    // handed over is run, even once the threads are told to stop.
+    void RunBeside(std::function<void()> task);
     // What is kept and put back from now on.
     void Hold(Held held) { held_ = std::move(held); }
     // Before a plot is loaded: earlier batches may be applied here (which
@@ -140,9 +140,7 @@ private:
     void ApplyUntil(std::size_t pending);
     void Apply(Batch& batch);
     void Work(std::size_t worker);
-    void ApplyOnThread();
-    void ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree,
-                     std::vector<TreeRecord::Step>& scratch);
+    void ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree);
     // Under the lock: one of the parts a batch waits for is done; the
     // batches computed so far, in order, are counted; whether an owner's
     // spread steps or a batch's trees wait for a worker, and which.
@@ -156,16 +154,8 @@ private:
     CCruiseCalc& main_;
     Loads loads_;
     std::vector<std::unique_ptr<CCruiseCalc>> workers_;
-    std::vector<std::vector<TreeRecord::Step>> scratch_;  // by worker
-    std::unique_ptr<CCruiseCalc> readerCopy_;
-    CCruiseCalc* reader_;
-    // No report module takes calls and the machine has a processor for an
-    // applying thread.
-    bool applierMayRun_ = false;
-    bool applyOnThread_ = false;
     std::size_t batchTrees_;
     std::vector<std::thread> threads_;
-    std::thread applier_;
     std::function<void()> plotBegin_, plotEnd_;
     Held held_;
     std::unique_ptr<BatchSet> set_;
@@ -176,7 +166,8 @@ private:
     TreeRecord mainLogged_;      // the reader's entries while a pass is read
 
     std::mutex lock_;
-    std::condition_variable work_, done_, apply_;
+    std::condition_variable work_, done_;
+    std::vector<std::function<void()>> beside_;  // tasks handed over, not yet begun
     // Batches handed to the workers, computed and applied, counted from the
     // first; batch n lies in batches_[n % kBatches]. A place is read into
     // again once its batch's parts are all done: its applying in order and

@@ -16,6 +16,7 @@
 #include "core/StringHelpers.h"
 #include "io/growth/FvsDatabaseBuild.h"
 #include "io/growth/FvsVariants.h"
+#include "platform/UsableProcessors.h"
 
 namespace fs = std::filesystem;
 
@@ -261,7 +262,7 @@ FvsRunOutcome RunFvsReports(const FvsRunRequest& request) {
         std::string workFolder;
     };
     const int parallel = request.parallel > 0 ? request.parallel
-                                              : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+                                              : static_cast<int>(platform::UsableProcessors());
     std::vector<Running> running;
     std::size_t next = 0;
     const int total = static_cast<int>(rows.size());

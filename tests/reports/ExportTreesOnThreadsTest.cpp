@@ -22,6 +22,7 @@
 #include "engine/ReportSink.h"
 #include "engine/compilation/StratumCompilation.h"
 #include "platform/ModuleLoader.h"
+#include "platform/UsableProcessors.h"
 #include "platform/VectorRegisters.h"
 #include "tests/run/CompiledRunFiles.h"
 #include "tests/reports/VariedStratum.h"
@@ -76,7 +77,7 @@ class ExportTreesOnThreads : public qvtest::ServerRunTest {
 protected:
     void SetUp() override
     {
-        if (std::thread::hardware_concurrency() < 2)
+        if (platform::UsableProcessors() < 2)
             GTEST_SKIP() << "one processor";
         ServerRunTest::SetUp();
     }

@@ -19,6 +19,7 @@
 #include "engine/ReportSink.h"
 #include "engine/compilation/StandTallies.h"
 #include "engine/compilation/TreesOnThreads.h"
+#include "platform/UsableProcessors.h"
 #include "run/RunCompilation.h"
 #include "tests/run/CompiledRunFiles.h"
 #include "tests/reports/VariedStratum.h"
@@ -113,7 +114,7 @@ TEST_F(TreesOnThreads, TalliesAndErrorsEqualThoseOfOneThread)
     // times while others are computed and applied.
     const struct {
         int threads, batchTrees;
-    } runs[] = {{2, 0}, {8, 0}, {8, 37}, {3, 1}};
+    } runs[] = {{2, 0}, {4, 0}, {8, 0}, {8, 37}, {3, 1}};
     for (const auto& r : runs) {
         SCOPED_TRACE(testing::Message() << r.threads << " threads, batches of " << r.batchTrees);
         const StratumRun many = CompileOn(*doc, r.threads, r.batchTrees);
@@ -199,14 +200,14 @@ TEST_F(TreesOnThreads, WorkersKeptFromAnotherRunLeaveNothingBehind)
 // The run of the whole document, as the window's run command makes it.
 TEST_F(TreesOnThreads, RunFilesEqualThoseOfOneThread)
 {
-    if (std::thread::hardware_concurrency() < 2)
+    if (platform::UsableProcessors() < 2)
         GTEST_SKIP() << "one processor";
     auto doc = qvtest::VariedStratum();
     const CompiledRunFiles one = CompileRunFiles(*doc, 1);
     ASSERT_TRUE(one.Run.Compiled) << one.Run.Failure;
     EXPECT_EQ(one.Run.TreeThreads, 1);
     EXPECT_NE(one.Report.find("General cruise information"), std::string::npos);
-    for (const int threads : {2, 8}) {
+    for (const int threads : {2, 4, 8}) {
         SCOPED_TRACE(threads);
         const CompiledRunFiles many = CompileRunFiles(*doc, threads);
         ASSERT_TRUE(many.Run.Compiled) << many.Run.Failure;

@@ -17,6 +17,7 @@
 #include "bench/GeneratedCruise.h"
 #include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
+#include "platform/UsableProcessors.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/run/CompiledRunFiles.h"
 #include "tests/support/RecordingPresenter.h"
@@ -57,7 +58,7 @@ std::unique_ptr<CQuorvelDoc> TenStrata() {
     return doc;
 }
 
-bool MachineHasThreads() { return std::thread::hardware_concurrency() > 1; }
+bool MachineHasThreads() { return platform::UsableProcessors() > 1; }
 
 class StrataOnThreads : public ::testing::Test {
 protected:
@@ -151,7 +152,7 @@ TEST_F(StrataOnThreads, TwoDocumentsAtOnceReportAsOneAfterTheOther) {
 }
 
 TEST(CompilationThreads, SettingAndEnvironmentCapTheMachinesCount) {
-    const int machine = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int machine = static_cast<int>(platform::UsableProcessors());
     struct Case {
         int setting;
         const char* environment;  // null: unset

@@ -23,6 +23,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "platform/SettingsStore.h"
+#include "platform/UsableProcessors.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace {
@@ -139,7 +140,7 @@ protected:
     CRunDriver driver_;
 };
 
-bool MachineHasThreads() { return std::thread::hardware_concurrency() > 1; }
+bool MachineHasThreads() { return platform::UsableProcessors() > 1; }
 
 TEST_F(TractStrataOnThreads, RunFilesAndTractRecordsEqualThoseOfOneThread) {
     if (!MachineHasThreads()) GTEST_SKIP() << "one processor";

@@ -1,0 +1,161 @@
+// A compilation sized to the processors the program may use: run in a child
+// process whose affinity mask holds two processors, a one-stratum compile
+// with its threads left open keeps no more than two threads busy, the
+// caller's among them; the tree pages read ahead of the check pass take no
+// thread of their own.
+#include "run/RunCompilation.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/GeneratedCruise.h"
+#include "document/model/QuorvelDoc.h"
+#include "platform/InOrderPool.h"
+#include "platform/UsableProcessors.h"
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/run/CompiledRunFiles.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/ScopedEnv.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kChild = "QV_THREAD_BUDGET_CHILD";
+
+// The process's threads now, as the kernel counts them.
+int LiveThreads() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+    return -1;
+}
+
+// The most threads the process held at once while it ran, counted by a
+// thread of its own (which is among them) every tenth of a millisecond.
+class PeakThreads {
+public:
+    PeakThreads() : counter_([this] {
+        while (!stop_.load()) {
+            peak_.store(std::max(peak_.load(), LiveThreads()));
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }) {}
+    ~PeakThreads() { Stop(); }
+    int Stop() {
+        stop_.store(true);
+        if (counter_.joinable()) counter_.join();
+        return peak_.load();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> peak_{0};
+    std::thread counter_;
+};
+
+// Run as the child below: says what the pools decided and how many threads
+// the compile added to the caller's, on one line of standard output.
+TEST(ThreadBudget, DISABLED_ChildReportsTheThreadsOfACompile) {
+    if (std::getenv(kChild) == nullptr) GTEST_SKIP() << "run as the child of the test below";
+    qvtest::InstanceFolders folders;
+    qvtest::RecordingPresenter messages;
+    auto doc = GeneratedStratum(400, 20);
+    const int before = LiveThreads();
+    PeakThreads peak;
+    const CompiledRunFiles run = CompileRunFiles(*doc, 0);
+    const int most = peak.Stop();
+    ASSERT_TRUE(run.Run.Compiled) << run.Run.Failure;
+    // The counting thread was one of the most.
+    std::printf("processors=%zu compilation=%d machine=%zu tree=%d added=%d\n", platform::UsableProcessors(),
+                CompilationThreadCount(0), platform::MachineThreads(), run.Run.TreeThreads, most - 1 - before);
+    std::fflush(stdout);
+}
+
+// The first two processors of the mask the test runs under; false when it
+// has fewer.
+bool TwoProcessors(cpu_set_t& two) {
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    if (sched_getaffinity(0, sizeof mine, &mine) != 0) return false;
+    CPU_ZERO(&two);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &mine)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    return taken == 2;
+}
+
+// This test program run again under the mask two, the child test alone; its
+// standard output.
+std::string RunChildUnder(const cpu_set_t& two) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "QUORVEL_THREADS=", 16) != 0) env.emplace_back(*e);
+    env.push_back(std::string(kChild) + "=1");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe", filter = "--gtest_filter=ThreadBudget.DISABLED_ChildReportsTheThreadsOfACompile",
+                disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        // Only what is safe between fork and exec.
+        close(out[0]);
+        dup2(out[1], STDOUT_FILENO);
+        if (sched_setaffinity(0, sizeof two, &two) != 0) _exit(120);
+        execve(program.c_str(), argv, envp.data());
+        _exit(121);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    return text;
+}
+
+TEST(ThreadBudget, CompileUnderTwoProcessorsKeepsToTwoThreads) {
+    cpu_set_t two;
+    if (!TwoProcessors(two)) GTEST_SKIP() << "fewer than two processors";
+    const std::string text = RunChildUnder(two);
+    const std::size_t line = text.find("processors=");
+    ASSERT_NE(line, std::string::npos) << text;
+    int processors = 0, compilation = 0, machine = 0, tree = 0, added = -1;
+    ASSERT_EQ(std::sscanf(text.c_str() + line, "processors=%d compilation=%d machine=%d tree=%d added=%d", &processors,
+                          &compilation, &machine, &tree, &added),
+              5)
+        << text;
+    EXPECT_EQ(processors, 2);
+    EXPECT_EQ(compilation, 2);
+    EXPECT_EQ(machine, 2);
+    // The trees went on threads, on one worker beside the caller's thread.
+    EXPECT_EQ(tree, 2);
+    EXPECT_EQ(added, 1) << text;
+}
+
+}  // namespace
