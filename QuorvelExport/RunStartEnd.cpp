@@ -464,8 +464,9 @@ void EndStand(ModuleState& s, ExportTerminateRecord& record) {
         r.SiteIndex = info->SiteIndex;
         r.SiteBaseAge = info->BaseAge;
         r.SiteTreeCount = info->SiteTreeCount;
-        r.SiteTreeHeight = info->SiteTreeCount > 0 ? info->HeightSum / info->SiteTreeCount : 0.0;
-        r.SiteTreeAge = info->SiteTreeCount > 0 ? info->AgeSum / info->SiteTreeCount : 0.0;
+        // The record carries the site trees' averages, not their sums.
+        r.SiteTreeHeight = info->SiteTreeCount > 0 ? info->AverageHeight : 0.0;
+        r.SiteTreeAge = info->SiteTreeCount > 0 ? info->AverageAge : 0.0;
         s.StandHeader.SiteTreeHeight = r.SiteTreeHeight;
         s.StandHeader.SiteIndex = r.SiteIndex;
         s.StandHeader.SiteBaseAge = info->BaseAge;

@@ -517,8 +517,8 @@ struct ExportStandInfoRecord {
     QvText SpeciesName;                     // at byte 0x010
     std::int32_t SiteTreeCount;             // at byte 0x018: count + 0.1, truncated
     std::int32_t BaseAge;                   // at byte 0x01c
-    float AgeSum;                           // at byte 0x020
-    float HeightSum;                        // at byte 0x024
+    float AverageAge;                       // at byte 0x020, site trees' mean age
+    float AverageHeight;                    // at byte 0x024, site trees' mean height (feet)
     float SiteIndex;                        // at byte 0x028
     std::uint8_t Reserved02c[196];
 };

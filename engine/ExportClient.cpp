@@ -867,8 +867,9 @@ void FillTerminate(CCruiseCalc& calc, ExportClientState& x) {
     s.SpeciesName = x.SiteSpeciesName.c_str();
     s.SiteTreeCount = static_cast<std::int32_t>(calc.SiteTreeCount + 0.1f);
     s.BaseAge = calc.SiteIndexBaseAge;
-    s.AgeSum = calc.SiteTreeAgeSum;
-    s.HeightSum = calc.SiteTreeHeightSum;
+    // The site index estimate has left the site trees' means in the sums.
+    s.AverageAge = calc.SiteTreeAgeSum;
+    s.AverageHeight = calc.SiteTreeHeightSum;
     s.SiteIndex = calc.SiteIndex;
 }
 }  // namespace

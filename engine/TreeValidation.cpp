@@ -148,6 +148,8 @@ private:
         c.SiteTreeAgeSum += c.TreeAge;
         c.SiteTreeCount += 1.0f;
         c.SiteTreesFound = 1;
+        // A site tree of the site index species makes the site index estimable.
+        c.SiteIndexStatus = 1;
     }
 
     // Each block returns true when it met a cull row, which ends the check.

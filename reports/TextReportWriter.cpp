@@ -154,8 +154,9 @@ CruiseInformation MakeCruiseInformation(const CQuorvelDoc& doc, const CCruiseCal
     site.BaseAge = calc.SiteIndexBaseAge;
     site.SiteTreeCount = calc.SiteTreeCount;
     if (calc.SiteTreeCount > 0.0f) {
-        site.AverageAge = calc.SiteTreeAgeSum / calc.SiteTreeCount;
-        site.AverageHeight = calc.SiteTreeHeightSum / calc.SiteTreeCount;
+        // The site index estimate has left the site trees' means in the sums.
+        site.AverageAge = calc.SiteTreeAgeSum;
+        site.AverageHeight = calc.SiteTreeHeightSum;
     }
     site.Estimate = calc.SiteIndex;
     return info;
@@ -322,8 +323,8 @@ void TextReportWriter::AddCustomGroup(const CCruiseCalc& calc, int group) {
     r.SubMerchDataExist = calc.SubMerchPlotCount > 0 || !cumulative;
     r.ReproDataExist = calc.ReproPlotCount > 0 || !cumulative;
     if (calc.SiteTreeCount > 0.0f) {
-        r.SiteTreeAge = calc.SiteTreeAgeSum / calc.SiteTreeCount;
-        r.SiteTreeHeight = calc.SiteTreeHeightSum / calc.SiteTreeCount;
+        r.SiteTreeAge = calc.SiteTreeAgeSum;
+        r.SiteTreeHeight = calc.SiteTreeHeightSum;
     }
     r.SiteIndex = calc.SiteIndex;
     r.SiteIndexStatus = calc.SiteIndexStatus;

@@ -178,6 +178,29 @@ TEST_F(Run, RefusalsAtTheRunStart) {
     EXPECT_EQ(messages.back(), "Double point sampling is not supported by this reporting module.");
 }
 
+// The compilation hands over the site trees' averages; the stand's site
+// values take them as they are (fourteen trees of 38 years and 62 feet on
+// average, not 38/14 and 62/14).
+TEST_F(Run, StandSiteValuesAreTheSiteTreesAverages) {
+    ExportStandInfoRecord info{};
+    info.HasSiteIndex = 1;
+    info.SiteTreeCount = 14;
+    info.BaseAge = 50;
+    info.AverageAge = 38.0f;
+    info.AverageHeight = 62.0f;
+    info.SiteIndex = 71.0f;
+    end.StandInfo = &info;
+    Initialize();
+    QVExportTerminateFL(&end);
+    const ModuleState& s = State();
+    ASSERT_NE(s.StandRollup, nullptr);
+    EXPECT_DOUBLE_EQ(s.StandRollup->SiteTreeAge, 38.0);
+    EXPECT_DOUBLE_EQ(s.StandRollup->SiteTreeHeight, 62.0);
+    EXPECT_DOUBLE_EQ(s.StandHeader.SiteTreeHeight, 62.0);
+    EXPECT_DOUBLE_EQ(s.StandRollup->SiteTreeCount, 14.0);
+    QVExportTerminate(&end);
+}
+
 // The module's list and save threads keep within the user's "Compilation
 // threads" as the compilation's do; 0 leaves them to the machine.
 TEST_F(Run, TheCompilationThreadsSettingCapsTheModulesThreads) {

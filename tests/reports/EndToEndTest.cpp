@@ -310,6 +310,22 @@ TEST_F(EndToEnd, WholeDocumentOfMixedFactorsStatesEachFactor) {
     EXPECT_NE(report.find("Number of sample points: 12 "), std::string::npos);
 }
 
+// The fourteen loblolly pines of PINE are its site trees: ages 35 to 41, two
+// of each, and total heights of 868 feet together, so 38.0 years and 62.0
+// feet on average. Site trees found make the site index lines appear, and
+// they print those averages, not the averages divided by the number of trees
+// once more.
+TEST_F(EndToEnd, SiteIndexLinesGiveTheSiteTreesAverages) {
+    doc->SiteIndexSpecies = "LP";
+    doc->PrintSiteIndexReport = 1;
+    const CompilationRunResult run = RunCompilation(*doc);
+    ASSERT_TRUE(run.Compiled) << run.Failure;
+    const std::string pine = StratumSection(qvtest::ReadFileBytes(run.ReportPath), 0);
+    EXPECT_NE(pine.find("Number of site trees...: 14 "), std::string::npos) << qvtest::ReadFileBytes(run.ErrorPath);
+    EXPECT_NE(pine.find("Site tree average age..: 38.0 "), std::string::npos) << pine.substr(0, 3000);
+    EXPECT_NE(pine.find("Site tree average ht...: 62.0 "), std::string::npos) << pine.substr(0, 3000);
+}
+
 // sampling errors are left out, and the groups' summaries come without
 // them; the run's suppressions take tables out.
 TEST_F(EndToEnd, FewerThanThreePointsLeaveOutSamplingErrorsAndSayItOnce) {
