@@ -23,6 +23,22 @@ int SlotOf(SerialFraming framing) {
     }
 }
 
+// How long a partial item may wait for its next byte before it is given up:
+// the port's read time-out for one byte (125 ms a byte plus the reader's
+// constant). The line reader's constant grows at slow baud rates, where one
+// byte takes longer to arrive; the infrared reader waits for its eight bytes
+// however long they take.
+int ItemTimeoutMs(SerialFraming framing, int baudRate) {
+    switch (framing) {
+    case SerialFraming::Line: {
+        const double factor = baudRate == 1200 ? 1.6 : baudRate == 2400 ? 1.4 : baudRate == 4800 ? 1.2 : 1.0;
+        return 125 + static_cast<int>(500 * factor);
+    }
+    case SerialFraming::Infrared: return -1;
+    default: return 125 + 2000;
+    }
+}
+
 bool Configure(QSerialPort& port, const std::string& name, const SerialLineSettings& s) {
     port.setPortName(QString::fromStdString(name));
     if (!port.open(QIODevice::ReadWrite)) return false;
@@ -219,8 +235,8 @@ void SerialReader::Run() {
                 }
                 continue;
             }
-            // A pause of half a second ends a partial item, as the read time-outs did.
-            if (idleMs >= 500 && !buffer.empty()) FlushOnTimeout(buffer);
+            const int timeoutMs = ItemTimeoutMs(framing_, settings_.baudRate);
+            if (timeoutMs >= 0 && idleMs >= timeoutMs && !buffer.empty()) FlushOnTimeout(buffer);
             continue;
         }
         idleMs = 0;

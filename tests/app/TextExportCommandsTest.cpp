@@ -9,29 +9,16 @@
 #include <memory>
 
 #include "app/MainFrame.h"
-#include "core/FileDialogs.h"
 #include "document/file/DocumentFile.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/writers/TextExports.h"
+#include "tests/support/CancellingFileDialogs.h"
 
 namespace {
 
 class TextExportCommandsTest : public qvapptest::StartupTest {};
 
-// Remembers the title of the save dialog a command asks with, and cancels.
-class CancellingDialogs : public FileDialogProvider {
-public:
-    CancellingDialogs() { SetFileDialogProvider(this); }
-    ~CancellingDialogs() override { SetFileDialogProvider(nullptr); }
-    bool ChooseFile(const FileDialogRequest& request, std::string*) override {
-        titles.push_back(request.title);
-        return false;
-    }
-    int ChooseFolder(const std::string&, const std::string&, void*, unsigned, std::string*) override {
-        return kFolderCancelled;
-    }
-    std::vector<std::string> titles;
-};
+using qvtest::CancellingDialogs;
 
 // Stands in for the instructions dialog a code export shows first, noting
 // it among the dialogs' titles.

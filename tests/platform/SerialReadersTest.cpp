@@ -100,6 +100,42 @@ TEST(SerialReaderTest, EachReaderFramesItsItems) {
     }
 }
 
+// A device that pauses inside an item keeps it while the pause stays within
+// the port's read time-out for one byte (about two seconds for the short-line,
+// block and rangefinder readers, 625 ms for the line reader at 9600 baud);
+// a longer pause gives the partial item up.
+TEST(SerialReaderTest, APauseInsideAnItemKeepsItUntilTheReadTimeOut) {
+    const struct {
+        const char* what;
+        SerialFraming framing;
+        std::string first, second;
+        std::chrono::milliseconds pause;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"short line, 1 s", SerialFraming::ShortLine, "slow ", "line\n", 1000ms, {"slow line\n"}},
+        {"block, 1 s", SerialFraming::Block, std::string(25, 'b'), std::string(15, 'c'), 1000ms,
+         {std::string(25, 'b') + std::string(15, 'c')}},
+        {"rangefinder, 1 s", SerialFraming::Rangefinder, "$PLTIT,HV,", "12.0,M\r\n", 1000ms, {"$PLTIT,HV,12.0,M"}},
+        {"short line, 2.6 s", SerialFraming::ShortLine, "lost ", "ok\n", 2600ms, {"ok\n"}},
+        {"line, 1 s", SerialFraming::Line, "12345", "6789\n", 1000ms, {"12345", "6789\n"}},
+    };
+    for (const auto& c : cases) {
+        PtyPair pty;
+        ASSERT_FALSE(pty.slaveName.empty());
+        Collector collector;
+        SerialReader reader(c.framing, collector.Receiver());
+        ASSERT_EQ(reader.Open(pty.slaveName, {}), 0) << c.what;
+        ASSERT_TRUE(reader.Start());
+        std::this_thread::sleep_for(200ms);
+        pty.Write(c.first);
+        std::this_thread::sleep_for(c.pause);
+        pty.Write(c.second);
+        const auto items = collector.WaitFor(c.expected.size() + 1, 800ms);  // one more than expected must not come
+        EXPECT_EQ(items, c.expected) << c.what;
+        reader.Stop();
+    }
+}
+
 TEST(SerialReaderTest, GpsFixesAreAveragedAndTheReaderStopsPromptly) {
     PtyPair pty;
     Collector collector;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "core/ProgramGlobals.h"
@@ -16,6 +18,7 @@
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/document/ScriptedDialogs.h"
 #include "tests/io/growth/FvsBuildFixture.h"
+#include "tests/support/CancellingFileDialogs.h"
 #include "tests/support/OdbcDrivers.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/RecordingStarter.h"
@@ -80,6 +83,40 @@ TEST_F(FvsBuildCommand, EachDeclinedStepStopsAndAConfirmedBuildFillsTheDefaultDa
     EXPECT_EQ(FvsStratumFiles, (std::vector<std::string>{cruise.string()}));
     ASSERT_FALSE(starter.attempts.empty());
     EXPECT_EQ(starter.attempts.back().arguments.back(), (fs::path(FvsDatabasesFolder()) / "FVS_SubmitMsgs.txt").string());
+}
+
+using qvtest::CancellingDialogs;
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Cancel in the source dialog of the two conversions and of the report runs
+// stops the command: the FVS databases the user already has stay as they are
+// (the conversions would otherwise rebuild FVS_Submit.db from the blank
+// template), and nothing is written or run.
+TEST_F(FvsBuildCommand, CancellingTheSourceDialogLeavesTheFvsDatabasesAlone) {
+    const fs::path folder = FvsDatabasesFolder();
+    fs::create_directories(folder);
+    const fs::path access = folder / "FVS_Submit.accdb", sqlite = folder / "FVS_Submit.db";
+    std::ofstream(access, std::ios::binary) << "access bytes";
+    std::ofstream(sqlite, std::ios::binary) << "the user's database";
+    CancellingDialogs dialogs;
+
+    ASSERT_TRUE(RunFvsCommand(*doc, ID_CONVERT_FVS_ACCESS_TO_SQLITE));
+    ASSERT_TRUE(RunFvsCommand(*doc, ID_CONVERT_FVS_ACCESS_TO_XLSX));
+    presenter.QueueAnswer(IDNO);  // "Prepare reports by plot instead of by stand?"
+    ASSERT_TRUE(RunFvsCommand(*doc, ID_GENERATE_FVS_REPORTS));
+
+    EXPECT_EQ(dialogs.titles, (std::vector<std::string>{"Select FVS accdb to convert", "Select FVS accdb to convert",
+                                                        "Select FVS Sqlite for report"}));
+    EXPECT_EQ(FileText(sqlite), "the user's database");
+    EXPECT_EQ(FileText(access), "access bytes");
+    EXPECT_FALSE(fs::exists(folder / "FVS_Submit.xlsx"));
+    ASSERT_EQ(presenter.Count(), 1u);
+    EXPECT_EQ(presenter.LastText(), "Prepare reports by plot instead of by stand?");
+    EXPECT_TRUE(starter.attempts.empty());
 }
 
 }  // namespace
