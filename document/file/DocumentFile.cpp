@@ -202,7 +202,10 @@ void CQuorvelDoc::Serialize(CArchive& ar) {
 
 int CheckDocumentFileHeader(const std::string& path, int report) {
     const CQuorvelDoc* doc = ActiveDocument;
-    if (doc == nullptr) return 0;
+    return doc == nullptr ? 0 : CheckDocumentFileHeader(*doc, path, report);
+}
+
+int CheckDocumentFileHeader(const CQuorvelDoc& doc, const std::string& path, int report) {
     auto refuse = [report](const char* message) {
         if (report == 1) QuietMessageBox(message);
         return 0;
@@ -216,8 +219,8 @@ int CheckDocumentFileHeader(const std::string& path, int report) {
         ar >> kind >> version >> variant;
         ar >> signature;
         ar.Close();
-        const bool accepted = Contains(doc->AcceptedKindTags, kind) && Contains(doc->VersionTags, version) &&
-                              Contains(doc->AcceptedVariantTags, variant) && signature == doc->DocumentSignature;
+        const bool accepted = Contains(doc.AcceptedKindTags, kind) && Contains(doc.VersionTags, version) &&
+                              Contains(doc.AcceptedVariantTags, variant) && signature == doc.DocumentSignature;
         return accepted ? 1 : refuse(kMsgWrongDocumentType);
     } catch (const CArchiveException& e) {
         return refuse(e.m_cause == CArchiveException::genericException ? kMsgUnableToOpenFile : kMsgArchiveError);

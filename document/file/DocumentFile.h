@@ -7,6 +7,8 @@
 
 #include "document/model/MainFrameLink.h"
 
+class CQuorvelDoc;
+
 // The plot filter of a store: mode 3 keeps the visited plots only (with
 // VisitedOnlySave set), -1 none; the count is the number of plots that pass.
 extern std::int32_t PlotSaveFilterMode;
@@ -23,3 +25,5 @@ inline constexpr const char* kMsgArchiveError = "Unable to create or read archiv
 // open document (ActiveDocument) accepts: 1 yes, 0 no (also without an open
 // document). With report 1 the reason of a refusal is shown.
 int CheckDocumentFileHeader(const std::string& path, int report);
+// The same check against the tags that doc accepts.
+int CheckDocumentFileHeader(const CQuorvelDoc& doc, const std::string& path, int report);

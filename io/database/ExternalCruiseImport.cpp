@@ -241,9 +241,9 @@ int Import::TemplateFromDatabase() {
 }
 
 int Import::TemplateFromMeta() {
-    auto usable = [](const std::string& path) {
-        std::error_code ec;
-        return !path.empty() && fs::is_regular_file(path, ec);
+    // Only a file this program reads as a document or template is offered.
+    auto usable = [this](const std::string& path) {
+        return !path.empty() && CheckDocumentFileHeader(doc_, path, 0) == 1;
     };
     const bool docUsable = usable(docPath_);
     const bool templateUsable = usable(templatePath_);

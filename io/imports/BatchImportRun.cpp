@@ -123,7 +123,7 @@ bool BatchRun::ReadCruiseFile(const std::string& path, bool* opened) {
 bool BatchRun::StartCreator() {
     if (creator_.windowFound) return true;
     // Started once, when the first job needs it; a creator that did not
-    // start is not tried again in the same batch.
+    // start refuses the batch, so it is not tried again.
     if (creatorTried_) return false;
     creatorTried_ = true;
     // The creator says itself when it cannot be started.
@@ -238,10 +238,8 @@ BatchRun::Pass BatchRun::QvdOutput(BatchJobLine& job, const std::string& templat
 }
 
 BatchRun::Pass BatchRun::QveOutput(BatchJobLine& job) {
-    if (!StartCreator()) {
-        Error(33);
-        return Pass::Done;
-    }
+    // Without the template creator no template job of the batch can run.
+    if (!StartCreator()) return Pass::Refuse;
     if (SendQveSaveToDocument(creator_, set1_, job.outputPath, job.option == 1 ? 0 : 1) == 0) {
         Error(33);
         return Pass::Done;
@@ -339,10 +337,7 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
             return TemplateResolution(job, resolved);
         }
         case kInQve: {
-            if (!StartCreator()) {
-                Error(35);
-                return Pass::Done;
-            }
+            if (!StartCreator()) return Pass::Refuse;
             if (SendQveNamedFileLoad(creator_, set1_, job.inputPath, job.tractId, job.tractAreaText) == 0) {
                 Error(35);
                 return Pass::Done;

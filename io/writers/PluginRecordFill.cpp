@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kCumulativeForm = 5;
+constexpr std::size_t kDefaultProductByte = 674;
 
 double Area(double acres) { return ConvertUnitsIfMetric(acres, -1, UnitAcreHectare, ToMetric); }
 double Baf(double factor) { return ConvertUnitsIfMetric(factor, -1, UnitBasalAreaPerAcre, ToMetric); }
@@ -117,6 +118,25 @@ void PluginRecordSet::FillFileInfo(CQuorvelDoc& doc) {
     f.GroupNames = Handles(groupNames_, doc.GroupNames);
     f.ProductNames = Handles(productNames_, doc.ProductNames);
     f.ProductCodes = Handles(productCodes_, doc.ProductCodes);
+    f.SpeciesNames = Handles(speciesNames_, doc.SpeciesLongNames);
+    // The default log-grade names and codes sit after the four per-group
+    // product name tables, at bytes 512 and 520.
+    f.GroupTables[4] = Handles(gradeNames_, doc.GradeNames);
+    f.GroupTables[5] = Handles(gradeCodes_, doc.GradeCodes);
+    // The stand descriptor's key column and three value columns (bytes
+    // 608-632), then the tract polygon (640), then the names of groupings
+    // A to E (688-720).
+    const std::string* descriptor[4] = {&doc.DescriptorHeader, &doc.DescriptorRows[0], &doc.DescriptorRows[1],
+                                        &doc.DescriptorRows[2]};
+    descriptor_.clear();
+    for (const std::string* text : descriptor) descriptor_.push_back(QvString{text->c_str()});
+    for (std::size_t k = 0; k < 4; ++k) f.DocumentTables[k] = &descriptor_[k];
+    f.DocumentTables[4] = &doc.TractPolygon;
+    const std::array<const std::array<std::string, kGroupingNameCapacity>*, 5> groupings = {
+        &doc.GroupingNamesA, &doc.GroupingNamesB, &doc.GroupingNamesC, &doc.GroupingNamesD, &doc.GroupingNamesE};
+    for (std::size_t k = 0; k < groupings.size(); ++k) f.DocumentTables[10 + k] = Handles(groupingNames_[k], *groupings[k]);
+    // The default tree product index is a byte inside the slot at 672.
+    reinterpret_cast<std::uint8_t*>(&f)[kDefaultProductByte] = static_cast<std::uint8_t>(doc.DefaultProduct & 0xFF);
     for (int k = 0; k < 4; ++k) f.StratumLists[k] = &PluginData.Lists[k];
     capacities_.fill(0);
     InitPluginCapacities(capacities_.data());
@@ -158,6 +178,9 @@ void PluginRecordSet::FillCruiseParams(const CQuorvelDoc& doc) {
     c.CubicSectionLength = Length(doc.CubicBoltLength);
     c.MissingHeightProcedure = doc.MissingHeightProcedure;
     c.MerchHeightAdjustment = doc.MerchHeightAdjustment;
+    c.MinTopPulpwoodPiece = Length(doc.LengthSetting);
+    c.TrimHandling = static_cast<std::uint8_t>(doc.SawlogTrimDisposition & 0xFF);
+    c.PriceFormSwitch = static_cast<std::uint8_t>(doc.OutputOption3 & 0xFF);
     if (MainFrameSettings != nullptr) {
         c.LogsToFeet = static_cast<float>(MainFrameSettings->LogsToFeet);
         c.LogsToFeetMetric = static_cast<float>(MainFrameSettings->LogsToFeetMetric);
@@ -183,6 +206,7 @@ void PluginRecordSet::FillCruiseParams(const CQuorvelDoc& doc) {
 void PluginRecordSet::FillRunOptions(const CQuorvelDoc& doc) {
     RunOptions.GrowthInterval = doc.DefaultGrowthInterval;
     RunOptions.ValueAppraisal = doc.DoValueAppraisal;
+    RunOptions.ReportSwitches = doc.ReportWord;
     RunOptions.HeightsAboveStump = doc.DefaultHeightsAreAboveStump;
     RunOptions.CountOneWithDbh = doc.DefaultSetCountToOne;
 }

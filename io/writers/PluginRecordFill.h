@@ -47,6 +47,8 @@ private:
     std::array<std::uint8_t, 252> capacities_{};
     std::deque<std::string> texts_;
     std::vector<QvString> categoryA_, categoryB_, speciesCodes_, groupNames_, productNames_, productCodes_;
+    std::vector<QvString> speciesNames_, gradeNames_, gradeCodes_, descriptor_;
+    std::array<std::vector<QvString>, 5> groupingNames_;
     std::vector<std::uint16_t> speciesGroups_;
 };
 

@@ -361,6 +361,44 @@ TEST_F(ExternalCruiseImportTest, TreesBeyondThePagesOfAPlotStopBeforeAnyPlot) {
     EXPECT_EQ(doc.PlotCount, 0u);
 }
 
+// The Meta row's document and template paths are offered for loading only
+// when they name a file this program reads as a document; any other file
+// there is passed over without a question.
+TEST_F(ExternalCruiseImportTest, MetaPathsAreOfferedOnlyWhenTheyNameADocument) {
+    const std::string text = (dir / "notes.qvd").string();
+    qvtest::WriteFileBytes(text, "not a cruise document\r\n");
+    const std::string templ = (dir / "stand.qvt").string();
+    {
+        CQuorvelDoc other;
+        other.ResetDocumentDefaults(1);
+        ASSERT_EQ(other.WriteDocumentToPath(templ), 1);
+    }
+    const struct {
+        const char* what;
+        std::string docPath, templatePath;
+        std::size_t questions;
+    } cases[] = {
+        {"a text file as the document path", text, "", 0},
+        {"a text file as the template path", "", text, 0},
+        {"a template document", "", templ, 1},
+        {"a text file beside a template document", text, templ, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cruise cruise = MakeCruise(false);
+        cruise["Meta"].rows[0][2] = c.docPath;
+        cruise["Meta"].rows[0][3] = c.templatePath;
+        const std::string path = WriteSource("csv", cruise);
+        presenter.Clear();
+        presenter.QueueAnswer(IDNO);
+        EXPECT_EQ(ImportExternalCruiseFromPath(doc, path), 0) << presenter.LastText();
+        ASSERT_EQ(presenter.Count(), c.questions);
+        if (c.questions == 1) EXPECT_EQ(presenter.LastText(), kLoadEmbeddedTemplateQuestion);
+        doc.ResetDocumentDefaults(1);
+        qvtest::DefineFixtureCustomFields(doc);
+    }
+}
+
 // Runs SQL on a database file through the program's SQLite binding.
 void ExecuteOn(const std::string& path, const std::string& sql) {
     ASSERT_EQ(LoadSqliteLibrary(), 1);

@@ -249,6 +249,31 @@ TEST_F(RawDataExportTest, CruiseParametersCarryRulesAndLogSettings) {
         EXPECT_EQ(Field(init, key), value) << key << ": " << init;
 }
 
+// The trim, piece length, price form and report switches, and the name
+// tables, stand descriptor, polygon, groupings and default product the file
+// information points at, as the plug-in reads them by offset.
+TEST_F(RawDataExportTest, RecordsCarryTrimPriceReportsAndTheDocumentsTables) {
+    doc->LengthSetting = 8.5f;
+    doc->SawlogTrimDisposition = 3;
+    doc->OutputOption3 = 1;
+    doc->ReportWord = 0x25;
+    doc->SpeciesLongNames[1] = "White_oak";
+    doc->GradeNames[10] = "Grade11";
+    doc->GradeCodes[0] = "LG_1";
+    doc->DescriptorHeader = "Login\tOwner";
+    doc->DescriptorRows[2] = "x\tOstrand";
+    doc->GroupingNamesE[2] = "Upland";
+    doc->DefaultProduct = 4;
+    ExportRawDataToDll(*doc, host);
+    ASSERT_FALSE(Calls().empty()) << presenter.LastText();
+    const std::string init = Calls()[0];
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"pwpiece", "8.50"},      {"trim", "3"},          {"price", "1"},           {"reports", "37"},
+             {"spname", "White_oak"}, {"grade", "Grade11"},   {"gradecode", "LG_1"},    {"keys", "Login\tOwner"},
+             {"values3", "x\tOstrand"}, {"polygon", "1"},    {"groupingE", "Upland"}, {"product", "4"}})
+        EXPECT_EQ(Field(init, key), value) << key << ": " << init;
+}
+
 TEST_F(RawDataExportTest, StumpCruisePassesStumpHeightAndDiameterAndNoHeights) {
     doc->CruiseType = 3;
     AddPlots({{{"WO", 14, 1.5f, 16.0f}}});

@@ -308,19 +308,27 @@ TEST_F(BatchTest, OutputWriteFailuresAreReported) {
     EXPECT_NE(text.find("Error 0057 @ Line 000003"), std::string::npos) << text;
 }
 
-// Without a template creator a template exchange job ends with its error
-// and the batch goes on; without an export module a database step reports it.
-TEST_F(BatchTest, MissingOutsideProgramsEndTheirLinesOnly) {
+// Without an export module a database step reports it and the batch goes
+// on; a template job whose template creator cannot be started refuses the
+// rest of the batch.
+TEST_F(BatchTest, MissingOutsidePrograms) {
     TemplateCreatorTimings saved = TemplateCreatorTiming;
     TemplateCreatorTiming.startSleepMs = 0;
     TemplateCreatorTiming.probeTries = 1;
-    const std::string text = Run({Job("QVD", "QVE", "0", "0", cruisePath, "", P("o/c.qve")),
-                                  Job("QVD", "QVD", "0", "0", cruisePath, "", P("o/db.qvd"), "", "DROP_TABLES_AND_ADD"),
-                                  Job("QVD", "QVR", "0", "0", cruisePath, "", P("o/after.qvr"))});
-    TemplateCreatorTiming = saved;
-    EXPECT_NE(text.find("Error 0033 @ Line 000001"), std::string::npos) << text;
-    EXPECT_NE(text.find("Error 0060 @ Line 000002"), std::string::npos) << text;
+    std::string text = Run({Job("QVD", "QVD", "0", "0", cruisePath, "", P("o/db.qvd"), "", "DROP_TABLES_AND_ADD"),
+                            Job("QVD", "QVE", "0", "0", cruisePath, "", P("o/c.qve")),
+                            Job("QVD", "QVR", "0", "0", cruisePath, "", P("o/after.qvr"))},
+                           0);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(LastBatchRun().result, 0);
     EXPECT_TRUE(fs::exists(P("o/db.qvd")));
+    EXPECT_FALSE(fs::exists(P("o/after.qvr")));
+
+    fs::remove_all(P("o"));
+    text = Run({Job("QVD", "QVD", "0", "0", cruisePath, "", P("o/db.qvd"), "", "DROP_TABLES_AND_ADD"),
+                Job("QVD", "QVR", "0", "0", cruisePath, "", P("o/after.qvr"))});
+    TemplateCreatorTiming = saved;
+    EXPECT_NE(text.find("Error 0060 @ Line 000001"), std::string::npos) << text;
     EXPECT_TRUE(fs::exists(P("o/after.qvr")));
 }
 

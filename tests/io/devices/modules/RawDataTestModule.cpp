@@ -31,6 +31,12 @@ const char* HandleText(const void* record, std::size_t offset) {
     return handle != nullptr && *handle != nullptr ? *handle : "(null)";
 }
 
+// Item k of a string array (the address of the first of its text addresses).
+const char* ArrayText(const void* record, std::size_t offset, std::size_t k) {
+    const char* const* items = At<const char* const*>(record, offset);
+    return items != nullptr && items[k] != nullptr ? items[k] : "(null)";
+}
+
 int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v != nullptr && *v != '\0' ? std::atoi(v) : fallback;
@@ -92,7 +98,14 @@ int QVRawDataExportInitialize(void* fileInfo, void* cruiseParams, void* runOptio
                At<std::uint8_t>(cruiseParams, 102), At<std::uint8_t>(cruiseParams, 103), At<float>(cruiseParams, 112),
                At<float>(cruiseParams, 128), At<float>(cruiseParams, 132), At<std::uint8_t>(cruiseParams, 149),
                At<std::uint8_t>(cruiseParams, 150), At<std::uint8_t>(cruiseParams, 164),
-               At<std::uint8_t>(cruiseParams, 172), At<std::uint8_t>(cruiseParams, 173)));
+               At<std::uint8_t>(cruiseParams, 172), At<std::uint8_t>(cruiseParams, 173)) +
+        Format(" pwpiece=%.2f trim=%d price=%d reports=%d", At<float>(cruiseParams, 116),
+               At<std::uint8_t>(cruiseParams, 148), At<std::uint8_t>(cruiseParams, 151),
+               runOptions != nullptr ? At<std::int32_t>(runOptions, 20) : -1) +
+        Format(" spname=%s grade=%s gradecode=%s keys=%s values3=%s polygon=%d groupingE=%s product=%d",
+               ArrayText(fileInfo, 440, 1), ArrayText(fileInfo, 512, 10), ArrayText(fileInfo, 520, 0),
+               HandleText(fileInfo, 608), HandleText(fileInfo, 632), At<const void*>(fileInfo, 640) != nullptr ? 1 : 0,
+               ArrayText(fileInfo, 720, 2), At<std::uint8_t>(fileInfo, 674)));
     return EnvInt("QV_RAWDATA_INIT", 1);
 }
 
