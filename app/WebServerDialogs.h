@@ -51,7 +51,6 @@ public:
     enum : int { IDC_GRID = 1995, IDC_PASSWORD = 1078, IDC_UPDATE = 1870, IDC_PRINT = 1320, IDC_SAVE = 1997,
                  IDC_DONE = 1874 };
     explicit CWebInvProjectState(QWidget* parent = nullptr);
-    bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
     std::string m_password;
 
