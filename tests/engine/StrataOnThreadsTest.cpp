@@ -76,7 +76,9 @@ StrataSteps NotingSteps(Journal& j, std::size_t strata) {
         j.entered.push_back(k);
     };
     steps.Compile = [&j, strata](std::size_t k) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2 * (strata - k)));
+        // Earlier strata take longer by a margin a loaded machine's start-up
+        // delays of a thread do not cover, so the strata finish out of order.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * (strata - k)));
         j.Note(j.compiled, k);
     };
     steps.Join = [&j](std::size_t k) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -44,11 +45,8 @@ TEST(UsableProcessors, CpuMaxQuotaOverPeriodRoundedUp) {
 
 class CgroupFolders : public ::testing::Test {
 protected:
-    fs::path root = fs::path(::testing::TempDir()) / "qv_cgroup_root";
-    void SetUp() override {
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
+    // A folder of this test's own: ctest runs the tests of one program side by side.
+    fs::path root = qvtest::MakeTempDir("cgroup_root");
     void TearDown() override { fs::remove_all(root); }
     void Write(const std::string& relative, const std::string& text) {
         const fs::path path = root / relative;
