@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/GeneratedCruise.h"
@@ -30,7 +31,9 @@ TEST_F(PlotAndTreeExportRecords, PlotHeaderAndEveryKindOfTreeReachTheModule) {
     ASSERT_NE(module, nullptr) << LastModuleError();
     const auto plots = reinterpret_cast<std::vector<ExportPlotRecord>* (*)()>(GetModuleEntry(module, "RecordedPlotRecords"));
     const auto trees = reinterpret_cast<std::vector<ExportTreeRecord>* (*)()>(GetModuleEntry(module, "RecordedTreeRecords"));
-    ASSERT_TRUE(plots && trees);
+    const auto plotTexts = reinterpret_cast<std::vector<std::pair<std::string, std::string>>* (*)()>(
+        GetModuleEntry(module, "RecordedPlotTexts"));
+    ASSERT_TRUE(plots && trees && plotTexts);
     MainFrameDocumentSettings settings;
     settings.ExportDll = path;
     MainFrameDocumentSettings* const kept = MainFrameSettings;
@@ -77,6 +80,7 @@ TEST_F(PlotAndTreeExportRecords, PlotHeaderAndEveryKindOfTreeReachTheModule) {
         doc->SpeciesVolumeParam1[s] = 10.0f + static_cast<float>(s);
 
     plots()->clear();
+    plotTexts()->clear();
     trees()->clear();
     const CompiledRunFiles files = CompileRunFiles(*doc, 1);
     MainFrameSettings = kept;
@@ -102,10 +106,11 @@ TEST_F(PlotAndTreeExportRecords, PlotHeaderAndEveryKindOfTreeReachTheModule) {
         EXPECT_EQ(p.DefaultProduct, 4);
         EXPECT_EQ(p.PlotNumber, 1);
     }
-    // The texts are the run's own while the call lasts: read them in the
-    // last record, still pointing at them.
-    EXPECT_STREQ(plots()->back().CustomDataString, "north slope");
-    EXPECT_STREQ(plots()->back().DefaultSpecies, "LPINE");
+    // The texts are the run's own while the call lasts: the module copied
+    // the last record's as it arrived.
+    ASSERT_EQ(plotTexts()->size(), plots()->size());
+    EXPECT_EQ(plotTexts()->back().first, "north slope");
+    EXPECT_EQ(plotTexts()->back().second, "LPINE");
 
     std::set<int> kinds;
     for (const ExportTreeRecord& t : *trees()) {

@@ -2,6 +2,7 @@
 // with a few values of their records; built with and without the
 // stratum-info entry.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ExportInterface.h"
@@ -28,6 +29,9 @@ std::vector<std::string> digests;
 // Every plot and tree record as it arrived, and each tree's segment text
 // (200 characters where the tree has a full string).
 std::vector<ExportPlotRecord> plotRecords;
+// Each plot record's custom data text and default species, copied while the
+// call lasts: the run's texts are gone once the run has ended.
+std::vector<std::pair<std::string, std::string>> plotTexts;
 std::vector<ExportTreeRecord> treeRecords;
 std::vector<std::string> segmentTexts;
 
@@ -63,6 +67,7 @@ QX std::vector<std::string>* RecordedTreeCustomTexts() { return &treeCustomTexts
 QX std::vector<int>* RecordedBatchSequences() { return &batchSequences; }
 QX std::vector<std::string>* RecordedDigests() { return &digests; }
 QX std::vector<ExportPlotRecord>* RecordedPlotRecords() { return &plotRecords; }
+QX std::vector<std::pair<std::string, std::string>>* RecordedPlotTexts() { return &plotTexts; }
 QX std::vector<ExportTreeRecord>* RecordedTreeRecords() { return &treeRecords; }
 QX std::vector<std::string>* RecordedSegmentTexts() { return &segmentTexts; }
 
@@ -89,6 +94,8 @@ QX int QVExportStartGroup(ExportGroupRecord*) { calls.push_back("start"); return
 QX int QVExportPlotInfo(ExportPlotRecord* r) {
     calls.push_back(r->PassNumber == 0 ? "check plot" : "plot");
     plotRecords.push_back(*r);
+    plotTexts.emplace_back(r->CustomDataString ? r->CustomDataString : "<null>",
+                           r->DefaultSpecies ? r->DefaultSpecies : "<null>");
     std::string d = "plot|";
     Span(d, r, 0x000, 0x010);
     Span(d, r, 0x018, 0x068);
