@@ -35,8 +35,9 @@ void ToggleEntrySetting(EntryToggle toggle) {
     const ToggleSetting setting = SettingOf(toggle);
     std::int32_t& value = MainFrameSettings->*setting.value;
     value = value == 0 ? 1 : 0;
-    // Written by run mode, so that a server-mode program keeps it too.
-    CSettingsStore::ForRunMode(RunMode).WriteInt("Options", setting.name, value);
+    // The plain profile write, to the user's profile in every run mode; the
+    // window's settings save at its end writes the value by run mode.
+    CSettingsStore(SettingsScope::User).WriteInt("Options", setting.name, value);
 }
 
 int EntrySettingValue(EntryToggle toggle) {

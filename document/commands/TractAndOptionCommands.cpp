@@ -179,7 +179,8 @@ int CQuorvelDoc::EditEntryFormTallySettings() {
     f.PaperTallyOnNew = dialog->newPlot;
     // The list offers widths 1 to 5 only.
     f.PaperTallyClassWidth = std::clamp(dialog->classWidthIndex, 0, 4) + 1;
-    CSettingsStore store = CSettingsStore::ForRunMode(RunMode);
+    // The plain profile write: the user's profile in every run mode.
+    CSettingsStore store(SettingsScope::User);
     store.WriteInt("Options", "PaperTallyOnEdit", f.PaperTallyOnEdit);
     store.WriteInt("Options", "PaperTallyOnNew", f.PaperTallyOnNew);
     store.WriteInt("Options", "PaperTallyClassWidth", f.PaperTallyClassWidth);

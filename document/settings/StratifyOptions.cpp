@@ -14,36 +14,6 @@ namespace {
 
 constexpr const char* kOptionsSection = "Options";
 
-// Fields that keep their full width; the two byte fields; the rest are 16-bit.
-bool IsWideField(int field) {
-    switch (field) {
-    case StratDoValueAppraisal:
-    case StratSpreadsheetTotalVolumes:
-    case StratSpreadsheetAreaVolumes:
-    case StratSpreadsheetTotalValues:
-    case StratSpreadsheetAreaValues:
-    case StratClassicTotalVolumes:
-    case StratClassicAreaVolumes:
-    case StratClassicTotalValues:
-    case StratClassicAreaValues:
-    case StratPrintTable1:
-    case StratPrintTable2:
-    case StratPrintTable3:
-    case StratPrintTable4:
-    case StratSuppressedVolumeMask:
-    case StratNoCombinedReport:
-    case StratResultsForEachStratum:
-    case StratAreasEstimatedFromSample:
-    case StratGrowthProjectionType:
-    case StratYearsToGrow:
-    case StratGrowToYear:
-    case StratGrowBackwards:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void MarkUsVolumeRows(StratifyOptionSet& options) {
     if (options[StratSuppressUsVolumeUnits] == 1) options[StratSuppressedVolumeMask] |= kUsVolumeUnitRows;
 }
@@ -85,23 +55,28 @@ void ParseStratifyOptionsText(const std::string& text, StratifyOptionSet& option
         }
         const unsigned long whole = std::strtoul(piece.c_str(), nullptr, 10);
         const double decimal = std::strtod(piece.c_str(), nullptr);
+        // Every field but the volume mask and the log length width is read
+        // through 16 bits, the 32-bit switches and growth fields included.
+        const std::uint16_t low = static_cast<std::uint16_t>(whole);
         switch (field) {
+        case StratSuppressedVolumeMask:
+            options[field] = static_cast<std::uint32_t>(whole);
+            break;
         case StratLogLengthClassWidth:
             if (decimal >= 1.0) options.LogLengthClassWidth = static_cast<float>(decimal / 10.0);
             break;
         case StratHalfLogLengths:
         case StratPrintLogDistribution:
-            options[field] = static_cast<std::uint8_t>(whole);
+            options[field] = static_cast<std::uint8_t>(low);
             break;
         case StratYearsToGrow:
-            options[field] = whole == 0 ? 5u : static_cast<std::uint32_t>(whole);
+            options[field] = low == 0 ? 5u : low;
             break;
         case StratGrowToYear:
-            options[field] = whole <= 1900 ? 2020u : static_cast<std::uint32_t>(whole);
+            options[field] = low <= 1900 ? 2020u : low;
             break;
         default:
-            options[field] = IsWideField(field) ? static_cast<std::uint32_t>(whole)
-                                                : static_cast<std::uint16_t>(whole);
+            options[field] = low;
             break;
         }
     }

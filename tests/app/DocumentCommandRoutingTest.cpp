@@ -244,9 +244,16 @@ TEST_F(DocumentCommandRoutingTest, EntryTogglesFlipTheirSettingAndShowItAsACheck
         const char* name;
     } toggles[] = {{32853, "PlotInfoPrompt"}, {32858, "LastStrataFill"}, {32859, "LastPlotIDFill"}};
     CSettingsStore store(SettingsScope::User);
-    for (const auto& t : toggles) {
+    CSettingsStore machine(SettingsScope::Machine);
+    // A server with its window shown writes the toggles to the user's
+    // profile too, as a plain profile write does.
+    for (std::size_t i = 0; i < 2 * std::size(toggles); ++i) {
+        const auto& t = toggles[i % std::size(toggles)];
+        RunMode = i < std::size(toggles) ? 0 : 2;
         SCOPED_TRACE(t.name);
+        SCOPED_TRACE(RunMode);
         store.WriteInt("Options", t.name, 0);
+        machine.WriteInt("Options", t.name, 7);
         frame.Settings().PlotInfoPrompt = frame.Settings().LastStrataFill = frame.Settings().LastPlotIDFill = 0;
         EXPECT_FALSE(OpenedItem(frame, t.id)->isChecked());
         doc_->SetModifiedFlag(false);
@@ -260,7 +267,9 @@ TEST_F(DocumentCommandRoutingTest, EntryTogglesFlipTheirSettingAndShowItAsACheck
         SettingsLocked = 0;
         EXPECT_FALSE(OpenedItem(frame, t.id)->isChecked());
         EXPECT_EQ(store.GetInt("Options", t.name, -1), 0);
+        EXPECT_EQ(machine.GetInt("Options", t.name, -1), 7);
     }
+    RunMode = 0;
     frame.SetDocument(nullptr);
 }
 

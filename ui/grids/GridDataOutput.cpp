@@ -11,6 +11,7 @@
 #include "core/gui/GridPrinting.h"
 #include "core/gui/SpreadWrapper.h"
 #include "io/database/ExchangeCsv.h"
+#include "ui/grids/GridWaitCursor.h"
 
 namespace {
 
@@ -23,20 +24,6 @@ int RunFileTypeSelector(int& type) {
     type = dlg.m_selectedType;
     return 1;
 }
-
-// The wait cursor while a long export runs (none without a GUI).
-struct WaitCursor {
-    bool shown = false;
-    WaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            shown = true;
-        }
-    }
-    ~WaitCursor() {
-        if (shown) QGuiApplication::restoreOverrideCursor();
-    }
-};
 
 struct NumberColumn {
     const char* header;
@@ -111,7 +98,7 @@ std::string SaveGridDataAs(SpreadOCX_To_DLL& grid, const std::string& suggestedP
         PromptForFileName(suggested.string(), "Data Save As", workbook ? kWorkbookFilter : kTextFilter, 0, extension, 1);
     if (path.empty()) return {};
 
-    WaitCursor wait;
+    GridWaitCursor wait;
     const bool headers = AskForGridHeaders() == 1;
     SSBOOL ok = 0;
     if (workbook) {

@@ -18,6 +18,7 @@
 #include "core/gui/GridWindowHelpers.h"
 #include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
+#include "document/settings/MainFrameSettings.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
 #include "ui/grids/GridColumnModel.h"
@@ -162,6 +163,10 @@ void CHtInFeetInput::BuildControls() {
     OnClicked(kHideProductCheck, [this] {
         m_hideProduct = GetCheck(kHideProductCheck) == 1 ? 1 : 0;
         if (MainFrameSettings) MainFrameSettings->ShowPrdDL = m_hideProduct;
+        // The choice outlives the program at once: the window's settings are saved.
+        if (CMainFrameSettings* installed = InstalledMainFrameSettings();
+            installed && static_cast<MainFrameDocumentSettings*>(installed) == MainFrameSettings)
+            installed->SaveSettings();
         ApplyTreeProductRule();
     });
     auto refresh = [this] {
@@ -287,6 +292,9 @@ void CHtInFeetInput::ShowSizeGrid(SpreadOCX_To_DLL& grid, double value) {
     SSSetBool(grid.GridWindow(), SSB_SHOWCOLHEADERS, 0);
     SSSetBool(grid.GridWindow(), SSB_SHOWROWHEADERS, 0);
     grid.SetCellTypeByKind(kCellNumberDecimals, nullptr, 64, 0, 99999999999999.0, 0.0, 6);
+    // Half as large again as the grid's own font; set from that font, so a
+    // second showing does not grow it further.
+    grid.SetFontHeight(static_cast<float>(SS_LOGFONT{}.lfHeight) * 1.5f, 0);
     grid.SetText(Trimmed(GridPrintf("%12.6f", value)));
 }
 
@@ -314,7 +322,6 @@ void CHtInFeetInput::UpdateControls() {
             if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kPlotTypeCombo))) combo->setCurrentIndex(m_plotTypeIndex);
             if (m_pwTypeIndex == 0 || m_pwTypeIndex == 2 || fields.pwPlotSize == 0.0) fields.pwPlotSize = fields.plotSize;
             m_pwTypeIndex = 2;
-            EnableItem(kPwTypeCombo, false);
         } else {
             pulpwoodLabel();
             if (m_plotTypeIndex == 0) SetItemText(kPlotSizeLabel, "Plot size:");
@@ -333,8 +340,9 @@ void CHtInFeetInput::UpdateControls() {
         EnableItem(kEditPrev, fields.currentPlot != 0);
     }
     EnableItems({kNewPlot, kPlotInfo, kPwTypeCombo, kPlotSizeEdit, kReproGrid, kSubmerchGrid, kPwSizeEdit}, !single);
-    if (cruise != 2) EnableItem(kPlotTypeCombo, !single && cruise != 3);
-    if (cruise == 2) EnableItem(kPwTypeCombo, false);
+    // A double point's volume or count kind is the plot's own, not the form's;
+    // its pulpwood combo stays open but every refresh puts it back to "Main".
+    EnableItem(kPlotTypeCombo, !single && cruise != 2 && cruise != 3);
     if (m_printMode) {
         ShowItems({kHideProductCheck, kEditNext, kEditPrev, kPrevPage, kNextPage, kNewPlot, kPlotInfo, kPrevPlotInfo,
                    kOk, kPlotTypeCombo, kPwTypeCombo, kPlotSizeEdit, kPwSizeEdit, kReproGrid, kSubmerchGrid,

@@ -21,6 +21,7 @@
 #include "ui/grids/GridDataOutput.h"
 #include "ui/grids/HtInFeetInput.h"
 #include "ui/grids/GridText.h"
+#include "ui/grids/GridWaitCursor.h"
 #include "ui/grids/TreeFormShared.h"
 
 namespace {
@@ -67,8 +68,8 @@ void CHtInFeetInput::ConvertPlotSizesToMetric() {
         fields.pwPlotSize = m_pwTypeIndex == 0 ? ConvertUnits(pw, 4, UnitAcreHectare, ToMetric)
                                                : ConvertUnits(pw, 3, UnitBasalAreaPerAcre, ToMetric);
     remember(m_pwMem, pw, fields.pwPlotSize, m_pwTypeIndex, m_pwTypeIndex == 0);
-    // Each small size is classed once, by its stored value, and goes back by
-    // that same class.
+    // Each small size is shown by the class of its stored value and, left
+    // as shown, goes back exactly as it was stored.
     auto small = [&](double& value, PlotSizeMemory& m) {
         const double stored = value;
         const bool area = stored <= kSmallSizeAreaLimit;
@@ -89,9 +90,10 @@ void CHtInFeetInput::ConvertPlotSizesToEnglish() {
         fields.pwPlotSize = fields.plotSize;
     else
         fields.pwPlotSize = back(fields.pwPlotSize, m_pwMem, m_pwTypeIndex, m_pwTypeIndex == 0);
-    m_reproSize = back(m_reproSize, m_reproMem, 0, m_reproMem.valid ? m_reproMem.isArea : m_reproSize <= 0.22956841);
-    m_submerchSize =
-        back(m_submerchSize, m_submerchMem, 0, m_submerchMem.valid ? m_submerchMem.isArea : m_submerchSize <= 0.22956841);
+    // A typed small size is classed by what was typed: up to 0.22956841 an
+    // area in hectares, above it a factor in square metres per hectare.
+    m_reproSize = back(m_reproSize, m_reproMem, 0, m_reproSize <= kMetricPlotAreaLimit);
+    m_submerchSize = back(m_submerchSize, m_submerchMem, 0, m_submerchSize <= kMetricPlotAreaLimit);
     m_plotMem = m_pwMem = m_reproMem = m_submerchMem = PlotSizeMemory{};
 }
 
@@ -189,6 +191,7 @@ void CHtInFeetInput::FillTreeRow(int gridRow, int treeRow, int colOffset) {
 
 void CHtInFeetInput::SaveGridPage() {
     if (!document) return;
+    GridWaitCursor wait;
     CNumericLocaleScope locale;
     CQuorvelDoc& doc = *document;
     m_reproSize = ReadSizeGrid(m_reproGrid);

@@ -173,14 +173,21 @@ TEST_F(OutputOptionsTest, EntryFormTallySettingsGoBackToTheWindowAndTheProfileOn
         d.classWidthIndex = 4;
         return kOk;
     };
-    doc->EditEntryFormTallySettings();
+    // A server with its window shown writes them to the user's profile too:
+    // the plain profile write.
+    const int savedRunMode = RunMode;
+    RunMode = 2;
+    ASSERT_TRUE(RunDocumentCommand(*doc, 32944));
+    RunMode = savedRunMode;
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(frame.PaperTallyOnEdit, 0);
     EXPECT_EQ(frame.PaperTallyOnNew, 1);
     EXPECT_EQ(frame.PaperTallyClassWidth, 5);
-    EXPECT_EQ(store.GetInt("Options", "PaperTallyOnEdit", -1), 0);
-    EXPECT_EQ(store.GetInt("Options", "PaperTallyOnNew", -1), 1);
-    EXPECT_EQ(store.GetInt("Options", "PaperTallyClassWidth", -1), 5);
+    const CSettingsStore user(SettingsScope::User), machine(SettingsScope::Machine);
+    EXPECT_EQ(user.GetInt("Options", "PaperTallyOnEdit", -1), 0);
+    EXPECT_EQ(user.GetInt("Options", "PaperTallyOnNew", -1), 1);
+    EXPECT_EQ(user.GetInt("Options", "PaperTallyClassWidth", -1), 5);
+    EXPECT_EQ(machine.GetInt("Options", "PaperTallyClassWidth", -1), -1);
 }
 
 class StratifyCommandTest : public CommandTest {

@@ -5,7 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include <QAbstractButton>
+
+#include <unistd.h>
+
 #include "document/model/SmallRecords.h"
+#include "document/settings/MainFrameSettings.h"
+#include "platform/SettingsStore.h"
 #include "engine/ModuleBindings.h"
 #include "platform/grid/SpreadGrid.h"
 #include "tests/platform/grid/GridTestSupport.h"
@@ -133,6 +139,24 @@ TEST_F(CellLogic, ColumnsFollowLabelsMasksAndTheProductCheckBox) {
     EXPECT_EQ(cycle->ColumnIds()[0], 1) << "column set 1 takes the sub-sample order";
     EXPECT_EQ(cycle->ColumnOf(kColSpC), 10);
     cycle->close();
+}
+
+// "Hide tree product column" is written to the profile as soon as it is
+// clicked, with the rest of the window's settings.
+TEST_F(CellLogic, TheProductCheckBoxIsSavedAtOnce) {
+    const std::string storeName = "HideProductColumn" + std::to_string(::getpid());
+    CMainFrameSettings settings{CSettingsStore(SettingsScope::User, storeName)};
+    struct Installed {
+        explicit Installed(CMainFrameSettings* s) { InstallMainFrameSettings(s); }
+        ~Installed() { InstallMainFrameSettings(nullptr); }
+    } installed(&settings);
+    auto form = Open();
+    static_cast<QAbstractButton*>(form->GetDlgItem(CHtInFeetInput::kHideProductCheck))->click();
+    EXPECT_EQ(settings.ShowPrdDL, 1);
+    EXPECT_EQ(CSettingsStore(SettingsScope::User, storeName).GetInt("Window size", "ShowPrdDL", -1), 1);
+    static_cast<QAbstractButton*>(form->GetDlgItem(CHtInFeetInput::kHideProductCheck))->click();
+    EXPECT_EQ(CSettingsStore(SettingsScope::User, storeName).GetInt("Window size", "ShowPrdDL", -1), 0);
+    form->close();
 }
 
 TEST_F(CellLogic, GradeRowShowsSegmentsAndNumbersPastTheNames) {

@@ -2,6 +2,7 @@
 // saved in English and metric units, titles and button states, page moves,
 // Cancel, the plot information step and the plot sizes.
 #include <QApplication>
+#include <QComboBox>
 #include <QPixmap>
 
 #include <cmath>
@@ -293,6 +294,68 @@ TEST_F(TreeForm, MetricPlotSizesShowRoundedAndGoBackAsStoredWhenUnchanged) {
     EXPECT_NEAR(changed.fields.plotSize, ConvertUnits(0.2, -1, UnitAcreHectare, ToEnglish), 1e-12);
     EXPECT_NEAR(changed.fields.reproPlotSize, ConvertUnits(0.25, -1, UnitBasalAreaPerAcre, ToEnglish), 1e-6)
         << "converted back by the class it was shown in";
+}
+
+// A double point cruise shows its plot type as "Volume" or "Count" and does
+// not let the form change it; the pulpwood plot is the main one.
+TEST_F(TreeForm, DoublePointPlotTypeIsShownLockedAndThePulpwoodPlotIsMain) {
+    auto form = std::make_unique<CHtInFeetInput>(157, nullptr);
+    Prepare(*form);
+    form->fields.cruiseType = 2;
+    form->fields.plotTypeIndex = 1;
+    form->fields.pwPlotKind = 0;
+    form->fields.plotSize = 20.0;
+    form->fields.pwPlotSize = 10.0;
+    form->Create();
+    auto* type = qobject_cast<QComboBox*>(form->GetDlgItem(CHtInFeetInput::kPlotTypeCombo));
+    auto* pulp = qobject_cast<QComboBox*>(form->GetDlgItem(CHtInFeetInput::kPwTypeCombo));
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(pulp, nullptr);
+    ASSERT_EQ(type->count(), 2);
+    EXPECT_EQ(type->itemText(0).toStdString(), "Volume");
+    EXPECT_EQ(type->itemText(1).toStdString(), "Count");
+    EXPECT_EQ(type->currentIndex(), 1);
+    EXPECT_FALSE(form->IsItemEnabled(CHtInFeetInput::kPlotTypeCombo));
+    EXPECT_EQ(pulp->currentIndex(), 2) << "Main";
+    EXPECT_EQ(form->GetItemText(CHtInFeetInput::kPwSizeEdit), "20");
+    EXPECT_EQ(form->GetItemText(CHtInFeetInput::kPlotSizeLabel), "Point BAF:");
+    form->show();
+    QApplication::processEvents();
+    form->grab().save(QString::fromStdString(qvguitest::RenderPath("tree_entry_form_double_point.png")));
+    form->close();
+}
+
+// The reproduction and submerchantable sizes show at half as large again as
+// the grid's own font, however often the plot information step reshows them.
+TEST_F(TreeForm, SmallPlotSizesShowInALargerFont) {
+    auto form = Open();
+    for (int id : {CHtInFeetInput::kReproGrid, CHtInFeetInput::kSubmerchGrid}) {
+        auto* grid = static_cast<CSpreadGrid*>(static_cast<QWidget*>(form->GetDlgItem(id)));
+        SS_LOGFONT font;
+        ASSERT_TRUE(SSGetFontDescription(SSGetFont(grid, 1, 1), &font));
+        EXPECT_EQ(font.lfHeight, SS_LOGFONT{}.lfHeight * 3 / 2) << id;
+    }
+    form->close();
+}
+
+// In a metric cruise a typed reproduction or submerchantable size is an area
+// up to 0.22956841 (hectares) and a basal area factor above it, whatever the
+// size it replaces was.
+TEST_F(TreeForm, TypedSmallPlotSizesAreClassedByTheTypedValue) {
+    MeasurementSystem = 1;
+    CHtInFeetInput form(157, nullptr);
+    Prepare(form);
+    form.fields.reproPlotSize = 0.01f;     // an area of 0.01 acre
+    form.fields.submerchPlotSize = 0.5;    // a factor of 0.5 square feet per acre
+    Later([&] {
+        auto grid = [&](int id) { return static_cast<CSpreadGrid*>(static_cast<QWidget*>(form.GetDlgItem(id))); };
+        SSSetData(grid(CHtInFeetInput::kReproGrid), 1, 1, "0.25");
+        SSSetData(grid(CHtInFeetInput::kSubmerchGrid), 1, 1, "0.2");
+        form.OnCommand(IDOK);
+    });
+    EXPECT_EQ(form.DoModal(), 1);
+    EXPECT_NEAR(form.fields.reproPlotSize, ConvertUnits(0.25, -1, UnitBasalAreaPerAcre, ToEnglish), 1e-6);
+    EXPECT_NEAR(form.fields.submerchPlotSize, ConvertUnits(0.2, -1, UnitAcreHectare, ToEnglish), 1e-9);
 }
 
 TEST_F(TreeForm, RendersFilledPage) {

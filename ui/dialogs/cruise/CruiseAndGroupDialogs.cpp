@@ -94,14 +94,15 @@ void InstallCruiseAndGroupDialogs(std::function<void(int)> sendCommand) {
     GroupSpecsDialog() = RunGroupSpecsDialog;
     GroupPriceDialog() = RunGroupPriceDialog;
     // The tract dialog's custom fields: the document's 75 tract fields,
-    // edited in place.
-    TractCustomFieldsEditor() = [](CQuorvelDoc& d, bool readOnly) {
+    // edited in place; the previous tract's view shows the previous cruise's
+    // values, which only the making of a remeasurement or audit writes.
+    TractCustomFieldsEditor() = [](CQuorvelDoc& d, bool previous) {
         CGetCustomTractPlotInfo editor(QApplication::activeWindow());
         BindCustomFieldDefinitions(editor, CustomFieldDefinitionsOf(d, 0));
-        editor.FieldStrings = d.CustomTractTexts.data();
-        editor.FieldNumbers = d.CustomTractValues.data();
-        editor.FieldListIndexes = d.CustomTractBytes.data();
-        editor.ViewOnly = readOnly ? 1 : 0;
+        editor.FieldStrings = previous ? d.CustomTractTextsAlt.data() : d.CustomTractTexts.data();
+        editor.FieldNumbers = previous ? d.CustomTractValuesAlt.data() : d.CustomTractValues.data();
+        editor.FieldListIndexes = previous ? d.CustomTractBytesAlt.data() : d.CustomTractBytes.data();
+        editor.ViewOnly = previous ? 1 : 0;
         editor.Document = &d;
         return editor.DoModal();
     };

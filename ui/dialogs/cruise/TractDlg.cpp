@@ -246,11 +246,11 @@ public:
         CQuorvelDoc* doc = document;
         // Custom values are edited in the document itself, so a confirmed
         // edit marks it modified even when the tract dialog is cancelled.
-        dlg.m_editCustomFields = [doc](bool readOnly) {
+        dlg.m_editCustomFields = [doc](bool previousTract) {
             const auto& editor = TractCustomFieldsEditor();
             if (!editor || doc == nullptr) return 0;
-            const int result = editor(*doc, readOnly);
-            if (result == static_cast<int>(IDOK) && !readOnly) doc->SetModifiedFlag();
+            const int result = editor(*doc, previousTract);
+            if (result == static_cast<int>(IDOK) && !previousTract) doc->SetModifiedFlag();
             return result;
         };
         dlg.m_editStratumAreas = [] {

@@ -14,7 +14,9 @@
 #include "core/QuietMessageBox.h"
 #include "document/commands/dialogs/CruiseDialogs.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
+#include "ui/dialogs/cruise/CruiseAndGroupDialogs.h"
 #include "ui/dialogs/cruise/TractCustomFields.h"
+#include "ui/dialogs/custom/CustomInfoDlg.h"
 #include "ui/dialogs/cruise/TractDlg.h"
 
 namespace {
@@ -255,6 +257,47 @@ TEST_F(TractCommandTest, CancelLeavesTheSavedDocumentByteIdentical) {
     EXPECT_EQ(doc->EditTractInformation(0), kCancel);
     ASSERT_EQ(doc->OnSaveDocument(path.string()), 1);
     EXPECT_TRUE(qvtest::ReadFileBytes(path) == before);
+}
+
+// "View Previous Tract Information" shows the previous cruise's custom tract
+// values, read-only; "Tract Information" shows and edits the current ones.
+TEST_F(TractCommandTest, ThePreviousTractShowsThePreviousCruisesCustomValues) {
+    InstallCruiseAndGroupDialogs([this](int id) { sent = id; });
+    doc->AlternateMeasurement = 1;
+    doc->CustomTractFieldsDefined = 1;
+    doc->CustomTractFieldInUse[0] = 1;
+    doc->CustomTractFieldTypes[0] = 1;  // Character
+    doc->CustomTractFieldNames[0] = "Stand";
+    doc->CustomTractTexts[0] = "Current stand";
+    doc->CustomTractTextsAlt[0] = "Stand before";
+    for (const int previous : {0, 1}) {
+        SCOPED_TRACE(previous);
+        std::string shown;
+        int viewOnly = -1;
+        Later([&] {
+            auto* dlg = dynamic_cast<CTractDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            Later([&] {
+                auto* editor = dynamic_cast<CGetCustomTractPlotInfo*>(QApplication::activeModalWidget());
+                ASSERT_NE(editor, nullptr);
+                editor->Grid().SetCol(2);
+                editor->Grid().SetRow(1);
+                shown = editor->Grid().GetText();
+                viewOnly = editor->ViewOnly;
+                if (previous == 1)
+                    editor->grab().save(QString::fromStdString(qvguitest::RenderPath("PreviousTractCustomData.png")));
+                editor->OnCommand(IDCANCEL);
+            });
+            dlg->OnCommand(T::kCustomDataId);
+            dlg->OnCommand(IDCANCEL);
+        });
+        EXPECT_EQ(doc->EditTractInformation(previous), kCancel);
+        EXPECT_EQ(shown, previous == 1 ? "Stand before" : "Current stand");
+        EXPECT_EQ(viewOnly, previous);
+    }
+    EXPECT_EQ(doc->CustomTractTexts[0], "Current stand");
+    EXPECT_EQ(doc->CustomTractTextsAlt[0], "Stand before");
+    RemoveCruiseAndGroupDialogs();
 }
 
 }  // namespace

@@ -65,17 +65,17 @@ namespace {
 TEST_F(GroupEditorHooksTest, TheTractCustomFieldsEditorWorksOnTheDocumentsTractFields) {
     InstallCruiseAndGroupDialogs({});
     ASSERT_TRUE(TractCustomFieldsEditor());
-    for (const bool readOnly : {false, true}) {
+    for (const bool previous : {false, true}) {
         Later([&] {
             auto* editor = dynamic_cast<CGetCustomTractPlotInfo*>(QApplication::activeModalWidget());
             ASSERT_NE(editor, nullptr);
             EXPECT_EQ(editor->FieldCount, 75);
-            EXPECT_EQ(editor->FieldStrings, doc->CustomTractTexts.data());
-            EXPECT_EQ(editor->FieldNumbers, doc->CustomTractValues.data());
-            EXPECT_EQ(editor->ViewOnly, readOnly ? 1 : 0);
+            EXPECT_EQ(editor->FieldStrings, previous ? doc->CustomTractTextsAlt.data() : doc->CustomTractTexts.data());
+            EXPECT_EQ(editor->FieldNumbers, previous ? doc->CustomTractValuesAlt.data() : doc->CustomTractValues.data());
+            EXPECT_EQ(editor->ViewOnly, previous ? 1 : 0);
             editor->OnCommand(IDCANCEL);
         });
-        EXPECT_EQ(TractCustomFieldsEditor()(*doc, readOnly), static_cast<int>(IDCANCEL));
+        EXPECT_EQ(TractCustomFieldsEditor()(*doc, previous), static_cast<int>(IDCANCEL));
     }
     RemoveCruiseAndGroupDialogs();
     EXPECT_FALSE(TractCustomFieldsEditor());
