@@ -57,24 +57,19 @@ TEST_F(AppSettings, ANullTextDeletesTheValueAndANullNameTheSection) {
 }
 
 TEST_F(AppSettings, TheMachineStoreKeepsASectionThatHoldsSubSections) {
-    struct Case {
-        int mode;
-        int result;        // of deleting the section
-        bool valueKept;    // the section's own value afterwards
-    };
-    // The user store removes the whole tree; the machine store refuses while
-    // a sub-section is filed below the section and leaves it whole.
-    for (const Case& c : {Case{0, 1, false}, Case{1, 0, true}, Case{2, 0, true}}) {
-        RunMode = c.mode;
+    // Both server modes share the machine store, which refuses while a
+    // sub-section is filed below the section and leaves it whole; once the
+    // sub-section is gone the section goes too.
+    for (int mode : {1, 2}) {
+        RunMode = mode;
         ASSERT_EQ(CQuorvelApp::WriteSettingString("Jobs", "Last", "7"), 1);
         ASSERT_EQ(CQuorvelApp::WriteSettingString("Jobs\\Job7", "Source", "a.qvr"), 1);
-        EXPECT_EQ(CQuorvelApp::WriteSettingString("Jobs", nullptr, nullptr), c.result) << c.mode;
-        EXPECT_EQ(CQuorvelApp::GetSettingString("Jobs", "Last", "gone"), c.valueKept ? "7" : "gone") << c.mode;
-        EXPECT_EQ(CQuorvelApp::GetSettingString("Jobs\\Job7", "Source", "gone"), c.valueKept ? "a.qvr" : "gone")
-            << c.mode;
-        CQuorvelApp::WriteSettingString("Jobs\\Job7", nullptr, nullptr);  // a leaf goes in either store
-        EXPECT_EQ(CQuorvelApp::GetSettingString("Jobs\\Job7", "Source", "gone"), "gone") << c.mode;
-        EXPECT_EQ(CQuorvelApp::WriteSettingString("Jobs", nullptr, nullptr), 1) << c.mode;
+        EXPECT_EQ(CQuorvelApp::WriteSettingString("Jobs", nullptr, nullptr), 0) << mode;
+        EXPECT_EQ(CQuorvelApp::GetSettingString("Jobs", "Last", "gone"), "7") << mode;
+        EXPECT_EQ(CQuorvelApp::GetSettingString("Jobs\\Job7", "Source", "gone"), "a.qvr") << mode;
+        EXPECT_EQ(CQuorvelApp::WriteSettingString("Jobs\\Job7", nullptr, nullptr), 1) << mode;
+        EXPECT_EQ(CQuorvelApp::WriteSettingString("Jobs", nullptr, nullptr), 1) << mode;
+        EXPECT_EQ(CQuorvelApp::GetSettingString("Jobs", "Last", "gone"), "gone") << mode;
     }
 }
 
