@@ -36,7 +36,12 @@ int CQuorvelApp::WriteSettingInt(const std::string& section, const std::string& 
 
 int CQuorvelApp::WriteSettingString(const std::string& section, const char* name, const char* text) {
     CSettingsStore store = Store();
-    if (name == nullptr) return store.DeleteSection(section) ? 1 : 0;
+    if (name == nullptr) {
+        // The machine store removes a section only once nothing is filed below
+        // it, so a server job cannot wipe the sub-keys other jobs keep there.
+        if (RunMode != 0 && !store.SubSectionNames(section).empty()) return 0;
+        return store.DeleteSection(section) ? 1 : 0;
+    }
     if (text == nullptr) return store.DeleteValue(section, name) ? 1 : 0;
     return store.WriteString(section, name, text) ? 1 : 0;
 }

@@ -30,15 +30,17 @@ void DrawConifer(QPainter& p, int x, int baseY, int height, const QColor& colour
     }
 }
 
+}  // namespace
+
 QFont SplashFont(int pixelHeight) {
-    QFont font(QStringLiteral("serif"));
-    font.setStyleHint(QFont::Serif);
+    // No face named: the system's script (handwriting) face, as the lines are lettered.
+    QFont font;
+    font.setFamilies({QStringLiteral("cursive")});
+    font.setStyleHint(QFont::Cursive);
     font.setPixelSize(pixelHeight);
     font.setBold(true);
     return font;
 }
-
-}  // namespace
 
 QPixmap ProgramPicture() {
     QPixmap picture(kPictureWidth, kPictureHeight);

@@ -2,6 +2,7 @@
 // The splash window of an interactive start: the program's picture with the
 // maker's name above it and the title and author below, on white, on top of
 // every window at the screen's top left corner.
+#include <QFont>
 #include <QPixmap>
 #include <QWidget>
 
@@ -25,6 +26,10 @@ protected:
 private:
     QPixmap m_picture;
 };
+
+// The bold script font of the splash lines, pixelHeight high (60 for the
+// maker's name, 30 for the two lines below the picture).
+QFont SplashFont(int pixelHeight);
 
 // The splash size for a screen: its width at most 640, its height at most 480.
 QSize SplashSizeForScreen(const QSize& screen);

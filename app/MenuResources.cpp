@@ -78,9 +78,10 @@ const MenuEntry kStandardEntries[] = {
     S(1),
     I(1, 57665, "E&xit"),
     P(0, "&Edit"),
-    I(1, 57635, "Cu&t\tCtrl+X"),
-    I(1, 57634, "&Copy\tCtrl+C"),
-    I(1, 57637, "&Paste\tCtrl+V"),
+    // The keys are written into the texts, as the view (not the menu) takes them.
+    I(1, 57635, "Cu&t  Ctrl+X"),
+    I(1, 57634, "&Copy   Ctrl + C"),
+    I(1, 57637, "Paste  Ctrl + V"),
     P(0, "&Parameters"),
     D(1, 32806),
     D(1, 32805),

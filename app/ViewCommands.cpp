@@ -163,15 +163,14 @@ ViewCommandState CQuorvelView::UpdateViewCommand(int id) const {
         case ID_PRINT_ALL_PLOT_TREES: case ID_PRINT_PLOT_LIST_TREES: state.enabled = !printFormOpen && hasPlots; break;
         case ID_PRINT_PLOT_LEVEL: state.enabled = !PlotInfoGridWindow && hasPlots; break;
         case ID_PRINT_STRATUM_LEVEL: state.enabled = !PlotInfoGridWindow && doc_ && !doc_->StratumNames.empty(); break;
-        // Only a shown report or error file can be saved.
-        case ID_SAVE_OUTPUT_ASCII: state.enabled = !outputFilePath_.empty() && PageCount() > 0; break;
         default:
             if (const int bit = BandBit(id)) {
                 state.checkable = true;
                 state.checked = MainFrameSettings && ((MainFrameSettings->ReBarBands >> bit) & 1);
             } else if (LauncherCase(id) < 0 && !IsDialogCommand(id)) {
                 switch (id) {
-                    case ID_FILE_PRINT: case ID_FILE_PRINT_DIRECT:
+                    // With no file shown, saving says the table file cannot be opened.
+                    case ID_SAVE_OUTPUT_ASCII: case ID_FILE_PRINT: case ID_FILE_PRINT_DIRECT:
                     case ID_FILE_PRINT_PREVIEW: case ID_EDIT_COPY: case ID_EDIT_CUT: case ID_EDIT_PASTE:
                     case ID_EMAIL_SUPPORT: case ID_PRODUCT_INFO: case ID_GENERATE_STRATUM:
                         break;

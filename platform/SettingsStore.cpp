@@ -354,13 +354,27 @@ bool CSettingsStore::DeleteSection(const std::string& section) {
     return Commit(FilePath(), {Change::RemoveSection, profile_, section, {}, {}});
 }
 
-std::vector<std::string> CSettingsStore::ValueNames(const std::string& section) const {
+namespace {
+
+// The names directly below a section: its values, or its sub-sections.
+std::vector<std::string> ChildNames(const std::string& path, const std::string& profile, const std::string& section,
+                                    bool subSections) {
     BeforeRead();
-    QSettings s(Q(FilePath()), QSettings::IniFormat);
-    EnterSection(s, profile_, section);
+    QSettings s(Q(path), QSettings::IniFormat);
+    EnterSection(s, profile, section);
     std::vector<std::string> names;
-    for (const QString& k : s.childKeys()) names.push_back(UnescapeName(k));
+    for (const QString& k : subSections ? s.childGroups() : s.childKeys()) names.push_back(UnescapeName(k));
     return names;
+}
+
+}  // namespace
+
+std::vector<std::string> CSettingsStore::ValueNames(const std::string& section) const {
+    return ChildNames(FilePath(), profile_, section, false);
+}
+
+std::vector<std::string> CSettingsStore::SubSectionNames(const std::string& section) const {
+    return ChildNames(FilePath(), profile_, section, true);
 }
 
 bool CSettingsStore::SectionValues(const std::string& section, std::vector<Value>& out) const {

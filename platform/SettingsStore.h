@@ -63,6 +63,8 @@ public:
     bool DeleteSection(const std::string& section);
     // The names of the values of a section (sub-sections not included).
     std::vector<std::string> ValueNames(const std::string& section) const;
+    // The names of the sub-sections directly below a section.
+    std::vector<std::string> SubSectionNames(const std::string& section) const;
 
     // One value of a section as stored: its name, whether it was written as
     // bytes (WriteBinary), and its bytes or text.

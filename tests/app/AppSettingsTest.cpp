@@ -56,6 +56,23 @@ TEST_F(AppSettings, ANullTextDeletesTheValueAndANullNameTheSection) {
     }
 }
 
+TEST_F(AppSettings, TheMachineStoreKeepsASectionThatHoldsSubSections) {
+    // Both server modes share the machine store, which refuses while a
+    // sub-section is filed below the section and leaves it whole; once the
+    // sub-section is gone the section goes too.
+    for (int mode : {1, 2}) {
+        RunMode = mode;
+        ASSERT_EQ(CQuorvelApp::WriteSettingString("Jobs", "Last", "7"), 1);
+        ASSERT_EQ(CQuorvelApp::WriteSettingString("Jobs\\Job7", "Source", "a.qvr"), 1);
+        EXPECT_EQ(CQuorvelApp::WriteSettingString("Jobs", nullptr, nullptr), 0) << mode;
+        EXPECT_EQ(CQuorvelApp::GetSettingString("Jobs", "Last", "gone"), "7") << mode;
+        EXPECT_EQ(CQuorvelApp::GetSettingString("Jobs\\Job7", "Source", "gone"), "a.qvr") << mode;
+        EXPECT_EQ(CQuorvelApp::WriteSettingString("Jobs\\Job7", nullptr, nullptr), 1) << mode;
+        EXPECT_EQ(CQuorvelApp::WriteSettingString("Jobs", nullptr, nullptr), 1) << mode;
+        EXPECT_EQ(CQuorvelApp::GetSettingString("Jobs", "Last", "gone"), "gone") << mode;
+    }
+}
+
 TEST_F(AppSettings, AWriteThatCannotBeStoredReturnsZero) {
     // The store's folder below a regular file cannot be made.
     const auto root = qvtest::MakeTempDir("blocked");

@@ -310,6 +310,7 @@ TEST_F(MainFrameTest, ViewAndFrameCommandsHaveTheirMenuItems) {
         {40007, "Batch Allocate Plots to a Polygon Shape File"},
         {40034, "Allocate plots into the polygons of a shape file"},
         {40138, "ESRI File GEQ Database Plot Allocator"}, {40001, "Attach GIS Program"},
+        {57634, "&Copy   Ctrl + C"}, {57635, "Cu&t  Ctrl+X"}, {57637, "Paste  Ctrl + V"},
     };
     for (const auto& [id, text] : items) {
         SCOPED_TRACE(id);

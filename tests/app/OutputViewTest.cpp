@@ -82,6 +82,15 @@ TEST_F(OutputViewTest, SixByteErrorFileShowsTheErrorsAndTheirMessage) {
     EXPECT_TRUE(view->UpdateViewCommand(ID_VIEW_OUTPUT).enabled);
 }
 
+TEST_F(OutputViewTest, SaveOutputAsAsciiIsOfferedWithNothingShownAndSaysSo) {
+    qvtest::RecordingPresenter presenter;
+    ASSERT_TRUE(view->OutputFilePath().empty());
+    EXPECT_TRUE(view->UpdateViewCommand(ID_SAVE_OUTPUT_ASCII).enabled);
+    EXPECT_TRUE(view->OnViewCommand(ID_SAVE_OUTPUT_ASCII));
+    ASSERT_EQ(presenter.Count(), 1u);
+    EXPECT_EQ(presenter.LastText(), "Could not open Quorvel program table file.");
+}
+
 TEST_F(OutputViewTest, NextAndPrevStopAtTheEnds) {
     view->LoadOutputFile(reportPath);
     EXPECT_EQ(view->CurrentPage(), 1);

@@ -113,4 +113,15 @@ TEST(Splash, SizeFollowsTheScreenUpTo640By480) {
     SaveScreenshot(splash, "LogoWnd.png");
 }
 
+TEST(Splash, LinesAreInABoldScriptFace) {
+    App();
+    for (int height : {60, 30}) {
+        const QFont font = SplashFont(height);
+        EXPECT_EQ(font.styleHint(), QFont::Cursive) << height;
+        EXPECT_TRUE(font.bold()) << height;
+        EXPECT_FALSE(font.italic() || font.underline() || font.strikeOut()) << height;
+        EXPECT_EQ(font.pixelSize(), height);
+    }
+}
+
 }  // namespace

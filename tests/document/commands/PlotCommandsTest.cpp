@@ -94,6 +94,14 @@ TEST_F(PlotCommandsTest, CreateNewPlotEditsOnFromTheStepOfTheNewPlots) {
     entry.addResult = 0;
     doc->CreateNewPlot();
     EXPECT_TRUE(entry.calls.empty());
+
+    // A step past the last new plot names no plot: nothing further is opened
+    // (an edit of plot PlotCount + 1 would read a header that does not exist).
+    entry.addResult = 1;
+    entry.steps = {1, 0};
+    doc->CreateNewPlot();
+    EXPECT_TRUE(entry.calls.empty());
+    EXPECT_EQ(doc->PlotEntryLoopActive, 0);
 }
 
 TEST_F(PlotCommandsTest, EditSinglePlotLeavesTheRememberedPlotIdAndStratumAlone) {
