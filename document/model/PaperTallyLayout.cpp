@@ -32,7 +32,7 @@ int ComputePaperTallyClasses(const CQuorvelDoc& doc, int species, int product, P
     // Chip-and-saw, peeler and sawlog share the sawtimber column.
     const std::size_t k = static_cast<std::size_t>(product >= 0 && product <= 2 ? product : 2);
     const int dbhWidth = PaperTallySettingValue(TallySetting::DbhWidth, PaperTallyDbhSettings[1][k], metric);
-    if (dbhWidth >= 1) out.dbhWidth = dbhWidth;
+    if (dbhWidth >= 1 && dbhWidth <= 5) out.dbhWidth = dbhWidth;
     const int dbhOffset = PaperTallySettingValue(TallySetting::DbhOffset, PaperTallyDbhSettings[0][k], metric);
     if (dbhOffset >= 0) out.dbhOffset = dbhOffset;
     const int heightOffset =
@@ -40,6 +40,7 @@ int ComputePaperTallyClasses(const CQuorvelDoc& doc, int species, int product, P
     if (heightOffset >= 0) out.heightOffset = heightOffset;
     const int heightWidth =
         PaperTallySettingValue(TallySetting::HeightWidth, PaperTallyHeightSettings[1][k], metric);
+    // A width that rounds to 0 would leave no classes to divide heights into.
     if (heightWidth >= 1) out.heightWidth = heightWidth;
 
     const int w = out.dbhWidth;

@@ -29,7 +29,8 @@ inline constexpr int kTallyProducts = 5;
 
 // Layout for species index `species` (0 to 199; any other value takes the
 // defaults only) and product 0 to 4; returns the minimum dbh (also in the
-// record). The document gives the group's product specifications. Settings
-// outside the settings dialog's ranges count as unset, and in a metric
-// program the stored widths are used in centimetres and decimetres.
+// record). The document gives the group's product specifications. A setting
+// counts when above 0 (the dbh class width only within 1 to 5, a height
+// class width only from 1), and in a metric program the stored widths are
+// used in centimetres and decimetres.
 int ComputePaperTallyClasses(const CQuorvelDoc& doc, int species, int product, PaperTallyClasses& out);

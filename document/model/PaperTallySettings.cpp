@@ -95,11 +95,8 @@ constexpr TallySetting kSettings[] = {TallySetting::DbhWidth, TallySetting::DbhO
 int PaperTallySettingValue(TallySetting kind, float stored, bool metric) {
     if (!(stored > 0.0f) || !std::isfinite(stored)) return -1;
     const double shown = static_cast<double>(stored) / StoredPerShown(kind, metric);
-    const SettingRange range = RangeOf(kind, metric);
-    // Compared before the conversion to int so that a huge value cannot overflow.
-    if (shown + 0.5 >= static_cast<double>(range.maximum) + 1.0) return -1;
-    const int n = static_cast<int>(std::floor(shown + 0.5));
-    return n < range.minimum ? -1 : n;
+    // Held before the conversion to int so that a huge value cannot overflow.
+    return static_cast<int>(std::floor(std::min(shown + 0.5, static_cast<double>(kPaperTallySettingCeiling))));
 }
 
 void ResetPaperTallySettings() {
@@ -165,7 +162,16 @@ PaperTallyEditTexts ShowPaperTallySettings(const PaperTallySettingTable& dbh, co
     PaperTallyEditTexts edits;
     for (std::size_t s = 0; s < 4; ++s)
         for (int c = 0; c < 3; ++c) {
-            const int n = PaperTallySettingValue(kSettings[s], StoredValue(kSettings[s], c, dbh, height), metric);
+            int n = PaperTallySettingValue(kSettings[s], StoredValue(kSettings[s], c, dbh, height), metric);
+            // A dbh class width outside 1 to 5 shows empty; the other
+            // settings show held within what the dialog accepts.
+            const SettingRange range = RangeOf(kSettings[s], metric);
+            if (kSettings[s] == TallySetting::DbhWidth) {
+                if (n < range.minimum || n > range.maximum) n = -1;
+            } else if (n >= 0) {
+                n = kSettings[s] == TallySetting::HeightWidth ? std::clamp(n, range.minimum, range.maximum)
+                                                              : std::min(n, range.maximum);
+            }
             edits[s][static_cast<std::size_t>(c)] = n < 0 ? std::string() : std::to_string(n);
         }
     return edits;

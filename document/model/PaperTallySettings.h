@@ -25,10 +25,10 @@ extern std::string PaperTallySettingsText;
 enum class TallySetting { DbhWidth, DbhOffset, HeightWidth, HeightOffset };
 
 // The whole number a stored setting stands for, in display units (in a metric
-// program the widths in centimetres and decimetres), or -1 when it is unset
-// or outside what the settings dialog accepts: dbh width 1 to 5, dbh offset
-// 0 to 20 (metric 50), height width 4 to 20 (metric 12 to 60), height offset
-// 0 to 10. NaN, infinite and huge values are unset.
+// program the widths in centimetres and decimetres), rounded half up, or -1
+// when it is unset (0 or below, NaN or infinite). A huge value is held at
+// kPaperTallySettingCeiling so that no count of classes overflows.
+inline constexpr int kPaperTallySettingCeiling = 100000;
 int PaperTallySettingValue(TallySetting kind, float stored, bool metric);
 
 // All 20 values unset and the switch off; the profile is not touched.

@@ -281,14 +281,27 @@ void CStumpHtInFeetInput::OnEditPlotInfo() {
 int CStumpHtInFeetInput::RunPlotInfoDialog(int newPlot) {
     PlotInfoRequest request = BeginPlotInfoRequest(document, fields, newPlot);
     request.plotTypeIndex = 0;
+    request.pwPlotTypeIndex = fields.pwPlotKind;
     m_plotInfoResult = 2;
     const TreeFormEditors* editors = GetTreeFormEditors();
     if (!editors || !editors->plotInfo || editors->plotInfo(request) != 1) return m_plotInfoResult;
     m_plotInfoResult = 1;
     TakePlotInfoIdentity(request, fields);
     if (request.parametersChanged != 0) {
-        if (document) document->PlotSize = request.plotSize;
+        // Every size of the plot goes back, not the main one alone: the
+        // entry step stores the form's reproduction size over the document's.
+        if (document) {
+            document->PlotSize = request.plotSize;
+            document->PwPlotKind = static_cast<std::int16_t>(request.pwPlotTypeIndex);
+            document->PwPlotSize = request.pwPlotSize;
+            document->SubmerchPlotSize = request.submerchPlotSize;
+            document->ReproPlotSize = request.reproPlotSize;
+        }
         fields.plotSize = request.plotSize;
+        fields.pwPlotKind = static_cast<std::int16_t>(request.pwPlotTypeIndex);
+        fields.pwPlotSize = request.pwPlotSize;
+        fields.submerchPlotSize = request.submerchPlotSize;
+        fields.reproPlotSize = request.reproPlotSize;
         fields.plotTypeIndex = m_plotType = 0;
         // The prompt of a new plot runs before the form opens: it converts then.
         if (fields.plotInfoStep == 0) {

@@ -120,7 +120,7 @@ TEST_F(PaperTallySettingsTest, LoadFallsBackToUnsetAndRoundTrips) {
     EXPECT_EQ(PaperTallyAllowSubmerch, 0);
 }
 
-TEST(PaperTallySettingValueTest, RangesAndUnitsOfTheStoredValues) {
+TEST(PaperTallySettingValueTest, WholeNumbersInDisplayUnits) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
@@ -132,26 +132,20 @@ TEST(PaperTallySettingValueTest, RangesAndUnitsOfTheStoredValues) {
     const Case cases[] = {
         {TallySetting::DbhWidth, 2.0f, false, 2},
         {TallySetting::DbhWidth, 4.6f, false, 5},
-        {TallySetting::DbhWidth, 5.5f, false, -1},
-        {TallySetting::DbhWidth, 0.4f, false, -1},
+        {TallySetting::DbhWidth, 5.5f, false, 6},
+        {TallySetting::DbhWidth, 0.4f, false, 0},
         {TallySetting::DbhWidth, 0.0f, false, -1},
         {TallySetting::DbhWidth, -1.0f, false, -1},
         {TallySetting::DbhWidth, nan, false, -1},
         {TallySetting::DbhWidth, inf, false, -1},
-        {TallySetting::DbhWidth, 3e38f, false, -1},
+        {TallySetting::DbhWidth, 3e38f, false, kPaperTallySettingCeiling},
         {TallySetting::DbhWidth, 2.0f * 0.39370078f, true, 2},
         {TallySetting::DbhWidth, 2.0f, true, 5},
-        {TallySetting::DbhOffset, 20.0f, false, 20},
-        {TallySetting::DbhOffset, 21.0f, false, -1},
-        {TallySetting::DbhOffset, 50.0f, true, 50},
+        {TallySetting::DbhOffset, 21.0f, false, 21},
         {TallySetting::DbhOffset, 0.3f, false, 0},
-        {TallySetting::HeightWidth, 4.0f, false, 4},
-        {TallySetting::HeightWidth, 3.0f, false, -1},
         {TallySetting::HeightWidth, 30.0f * 0.328084f, true, 30},
-        {TallySetting::HeightWidth, 30.0f, true, -1},
-        {TallySetting::HeightWidth, 10.0f * 0.328084f, true, -1},
-        {TallySetting::HeightOffset, 10.0f, true, 10},
-        {TallySetting::HeightOffset, 11.0f, false, -1},
+        {TallySetting::HeightWidth, 30.0f, true, 91},
+        {TallySetting::HeightOffset, 11.0f, false, 11},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PaperTallySettingValue(c.kind, c.stored, c.metric), c.expected)

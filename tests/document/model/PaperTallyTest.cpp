@@ -83,21 +83,39 @@ TEST_F(PaperTallyTest, LayoutFromGroupSpecificationsAndSettings) {
     EXPECT_EQ(c.heightWidth, 10);
 }
 
-TEST_F(PaperTallyTest, ProfileWidthsOutsideTheDialogRangesAreUnset) {
+// Settings from the profile count as they stand when above 0, the dbh class
+// width only within 1 to 5; unset, broken and huge values cannot leave the
+// layout without classes.
+TEST_F(PaperTallyTest, ProfileSettingsCountAsTheyStand) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (float bad : {0.0f, nan, inf, -inf, 1e30f, 7.0f, 0.4f}) {
-        PaperTallyDbhSettings[1][0] = bad;
-        PaperTallyHeightSettings[1][0] = bad == 7.0f ? 21.0f : bad;
-        PaperTallyDbhSettings[0][0] = bad == 7.0f ? 21.0f : bad;
-        PaperTallyHeightSettings[0][0] = bad == 7.0f ? 11.0f : bad;
-        PaperTallyClasses c;
-        ComputePaperTallyClasses(*doc, -1, 0, c);
-        EXPECT_EQ(c.dbhWidth, 1) << bad;
-        EXPECT_EQ(c.heightWidth, 8) << bad;
-        EXPECT_EQ(c.dbhOffset, 0) << bad;
-        EXPECT_EQ(c.heightOffset, 0) << bad;
-        EXPECT_GE(c.lastCol, 2) << bad;
+    struct Case {
+        float dbhWidth, dbhOffset, heightWidth, heightOffset;
+        int expectDbhWidth, expectDbhOffset, expectHeightWidth, expectHeightOffset;
+    };
+    const Case cases[] = {
+        {7.0f, 21.0f, 2.0f, 11.0f, 1, 21, 2, 11},
+        {3.0f, 30.0f, 30.0f, 2.0f, 3, 30, 30, 2},
+        {0.0f, 0.0f, 0.0f, 0.0f, 1, 0, 8, 0},
+        {0.4f, 0.4f, 0.4f, 0.4f, 1, 0, 8, 0},
+        {nan, nan, nan, nan, 1, 0, 8, 0},
+        {inf, -inf, inf, -inf, 1, 0, 8, 0},
+        {1e30f, 1e30f, 1e30f, 1e30f, 1, kPaperTallySettingCeiling, kPaperTallySettingCeiling,
+         kPaperTallySettingCeiling},
+    };
+    for (const Case& c : cases) {
+        PaperTallyDbhSettings[1][0] = c.dbhWidth;
+        PaperTallyDbhSettings[0][0] = c.dbhOffset;
+        PaperTallyHeightSettings[1][0] = c.heightWidth;
+        PaperTallyHeightSettings[0][0] = c.heightOffset;
+        PaperTallyClasses layout;
+        ComputePaperTallyClasses(*doc, -1, 0, layout);
+        EXPECT_EQ(layout.dbhWidth, c.expectDbhWidth) << c.dbhWidth;
+        EXPECT_EQ(layout.dbhOffset, c.expectDbhOffset) << c.dbhOffset;
+        EXPECT_EQ(layout.heightWidth, c.expectHeightWidth) << c.heightWidth;
+        EXPECT_EQ(layout.heightOffset, c.expectHeightOffset) << c.heightOffset;
+        EXPECT_GE(layout.lastCol, 2) << c.heightWidth;
+        EXPECT_LE(layout.lastCol, 32) << c.heightWidth;
     }
 }
 
@@ -133,10 +151,10 @@ TEST_F(PaperTallyTest, MetricWidthsAreUsedInCentimetresAndDecimetres) {
     EXPECT_EQ(c.heightWidth, 30);
     EXPECT_EQ(c.firstHeight, 30);
     EXPECT_EQ(c.lastCol, (825 - 30) / 30 + 2);
-    // 10 dm is below what the dialog accepts in metric: the default 25 stays.
+    // 10 dm, below what the dialog accepts in metric, still counts as stored.
     PaperTallyHeightSettings[1][2] = 10.0f * 0.328084f;
     ComputePaperTallyClasses(*doc, -1, 3, c);
-    EXPECT_EQ(c.heightWidth, 25);
+    EXPECT_EQ(c.heightWidth, 10);
 }
 
 TEST_F(PaperTallyTest, SubmerchSwitchOpensAutoAssignBelowTheThreshold) {

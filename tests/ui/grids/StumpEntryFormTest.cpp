@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/UnitConversion.h"
 #include "document/commands/PlotEntryDrivers.h"
@@ -41,6 +42,23 @@ struct StumpForm : TreeFormFixture {
         form.SetCellText(form.ColumnOf(id), row, text);
     }
     static int Index(CStumpHtInFeetInput& form, int id, int row) { return form.CellIndex(form.ColumnOf(id), row); }
+
+    // The document before its first plot, with its settings saved as new
+    // plots take them, and the entry step making a stump form for each pass.
+    std::vector<CStumpHtInFeetInput*> forms;
+    PlotEntryDrivers FirstPlotEntry() {
+        doc->PlotCount = 0;
+        doc->EntryFormLayout = 0;
+        doc->OnePlotFormLayout = 5;
+        doc->RowsPerPage = 20;
+        doc->SaveDocumentSettings(0);
+        return PlotEntryDrivers(*doc, [this](bool stump) -> std::unique_ptr<PlotEntryForm> {
+            EXPECT_TRUE(stump) << "a stump cruise asks for the stump form";
+            auto form = MakeStumpEntryForm(*doc);
+            forms.push_back(dynamic_cast<CStumpHtInFeetInput*>(form.get()));
+            return form;
+        });
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -647,19 +665,8 @@ TEST_F(StumpForm, DisplayWordsHideColumnsAndChangeAtOnce) {
 
 TEST_F(StumpForm, EnteringAStumpCruisesNewPlotRunsTheFormAndStoresItsPage) {
     ASSERT_EQ(doc->ScratchFilesOpen, 1);
-    doc->PlotCount = 0;
-    doc->EntryFormLayout = 0;
-    doc->OnePlotFormLayout = 5;
-    doc->RowsPerPage = 20;
     doc->PlotSize = 0.1;
-    doc->SaveDocumentSettings(0);
-    std::vector<CStumpHtInFeetInput*> forms;
-    PlotEntryDrivers drivers(*doc, [&](bool stump) -> std::unique_ptr<PlotEntryForm> {
-        EXPECT_TRUE(stump) << "a stump cruise asks for the stump form";
-        auto form = MakeStumpEntryForm(*doc);
-        forms.push_back(dynamic_cast<CStumpHtInFeetInput*>(form.get()));
-        return form;
-    });
+    PlotEntryDrivers drivers = FirstPlotEntry();
     Later([&] {
         ASSERT_FALSE(forms.empty());
         CStumpHtInFeetInput& form = *forms.back();
@@ -678,6 +685,45 @@ TEST_F(StumpForm, EnteringAStumpCruisesNewPlotRunsTheFormAndStoresItsPage) {
     EXPECT_EQ(doc->TreeSpecies[0], "WH");
     EXPECT_FLOAT_EQ(doc->TreePulpHeight[0], 14.5f);
     EXPECT_EQ(doc->TreeProduct[0], 2);
+}
+
+// The plot information dialog's new pulpwood, sub-merchantable and
+// reproduction sizes reach the stored plot header, not the main size alone.
+TEST_F(StumpForm, PlotInformationSizesAreStoredWithThePlot) {
+    doc->PlotSize = 0.1;
+    doc->PwPlotKind = 2;
+    doc->PwPlotSize = 0.1;
+    doc->SubmerchPlotSize = 0.01;
+    doc->ReproPlotSize = 0.001f;
+    PlotEntryDrivers drivers = FirstPlotEntry();
+    PlotInfoRequest seen;
+    editors.plotInfo = [&](PlotInfoRequest& r) {
+        seen = r;
+        r.parametersChanged = 1;
+        r.plotSize = 0.2;
+        r.pwPlotTypeIndex = 0;
+        r.pwPlotSize = 0.05;
+        r.submerchPlotSize = 0.02;
+        r.reproPlotSize = 0.004f;
+        return 1;
+    };
+    Later([&] {
+        ASSERT_FALSE(forms.empty());
+        CStumpHtInFeetInput& form = *forms.back();
+        form.OnCommand(CStumpHtInFeetInput::kPlotInfo);
+        form.OnCommand(IDOK);
+    });
+    EXPECT_EQ(drivers.AddNewPlots(), 0);
+    EXPECT_EQ(seen.pwPlotTypeIndex, 2) << "the dialog is handed the plot's own pulpwood plot type";
+    doc->PlotSize = doc->PwPlotSize = doc->SubmerchPlotSize = 0.0;
+    doc->ReproPlotSize = 0.0f;
+    doc->PwPlotKind = 9;
+    ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+    EXPECT_DOUBLE_EQ(doc->PlotSize, 0.2);
+    EXPECT_EQ(doc->PwPlotKind, 0);
+    EXPECT_DOUBLE_EQ(doc->PwPlotSize, 0.05);
+    EXPECT_DOUBLE_EQ(doc->SubmerchPlotSize, 0.02);
+    EXPECT_FLOAT_EQ(doc->ReproPlotSize, 0.004f);
 }
 
 TEST_F(StumpForm, RendersFilledPage) {

@@ -71,7 +71,12 @@ bool CDisplayColumnsBase::OnInitDialog() {
     return true;
 }
 
+void CDisplayColumnsBase::DoDataExchange(CDataExchange& dx) { dx.Int(kFixedColsId, m_fixedCols, 0, 3); }
+
 void CDisplayColumnsBase::OnOK() {
+    // A fixed-column count past 3 is refused with the range message rather
+    // than quietly cut down.
+    if (!UpdateData(true)) return;
     std::vector<int> orders(static_cast<std::size_t>(Count()));
     for (int i = 0; i < Count(); ++i) {
         orders[static_cast<std::size_t>(i)] = std::atoi(GetItemText(OrderId(i)).c_str());
@@ -97,7 +102,6 @@ void CDisplayColumnsBase::OnOK() {
     }
     for (int i = 0; i < Count(); ++i)
         m_order[static_cast<std::size_t>(i)] = static_cast<char>(orders[static_cast<std::size_t>(i)] + 47);
-    m_fixedCols = std::clamp(std::atoi(GetItemText(kFixedColsId).c_str()), 0, 3);
     if (m_stratumSwitching != 0) m_stratumSwitching = GetCheck(kStratumSwitchingId);
     EndDialog(static_cast<int>(IDOK));
 }

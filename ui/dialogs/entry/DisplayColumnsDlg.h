@@ -28,6 +28,7 @@ protected:
                         std::vector<int> alwaysShown, std::vector<int> disabledChecks, int disabledOrder,
                         bool warnOnHiddenDbh, std::string rangeMessage);
     bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
 
 private:

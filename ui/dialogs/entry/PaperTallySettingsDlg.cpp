@@ -10,9 +10,13 @@ CPaperTallySettings::CPaperTallySettings(QWidget* parent)
     const char* const columns[3] = {"Auto assign", "Pulpwood", "Sawtimber"};
     const char* const rows[4] = {"Dbh class width", "Dbh offset class", "Ht class width", "Ht offset class"};
     for (int c = 0; c < 3; ++c) AddLabel(-1 - c, columns[c], 80 + c * 50, 7, 45, 8);
+    // Each offset row stands above its width row; the edits keep the order
+    // in which OK checks them (widths first).
+    const int line[4] = {1, 0, 3, 2};
     for (int r = 0; r < 4; ++r) {
-        AddLabel(-10 - r, rows[r], 7, 22 + r * 18, 70, 8);
-        for (int c = 0; c < 3; ++c) AddEdit(kPaperTallyEditIds[r][c], 80 + c * 50, 20 + r * 18, 40, 12);
+        const int y = 20 + line[r] * 18;
+        AddLabel(-10 - r, rows[r], 7, y + 2, 70, 8);
+        for (int c = 0; c < 3; ++c) AddEdit(kPaperTallyEditIds[r][c], 80 + c * 50, y, 40, 12);
     }
     AddCheck(kAllowSubmerchId, "Allow submerchantable tree input", 7, 96, 160, 10);
     AddLabel(-20, "Empty = Use default value", 7, 112, 160, 8);

@@ -94,6 +94,26 @@ TEST_F(ColumnDialogs, StumpColumnsAlwaysShowSpeciesAndStumpDiameter) {
     EXPECT_EQ(dlg.m_mask1, 5u);
 }
 
+// The stump grid's fixed-column count is 0 to 3: a larger one is refused
+// with the range message and the dialog stays open, not quietly cut to 3.
+TEST_F(ColumnDialogs, FixedColumnCountOutsideZeroToThreeIsRefused) {
+    CDisplayColumnsSC dlg;
+    dlg.m_mask1 = 5;
+    dlg.m_order = IdentityColumnOrder();
+    dlg.m_fixedCols = 1;
+    Later([&] {
+        EXPECT_EQ(dlg.GetItemText(CDisplayColumnsBase::kFixedColsId), "1");
+        dlg.SetItemText(CDisplayColumnsBase::kFixedColsId, "4");
+        dlg.OnCommand(IDOK);
+        EXPECT_EQ(presenter.LastText(), "Please enter an integer between 0 and 3.");
+        EXPECT_TRUE(dlg.isVisible()) << "the refused count keeps the dialog open";
+        dlg.SetItemText(CDisplayColumnsBase::kFixedColsId, "3");
+        dlg.OnCommand(IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));
+    EXPECT_EQ(dlg.m_fixedCols, 3);
+}
+
 TEST_F(ColumnDialogs, SampleCycleFractionsAreChecked) {
     struct Case { const char* what; unsigned subN, subD, dblN, dblD; const char* message; };
     const Case cases[] = {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPixmap>
 
 #include <string>
 
@@ -72,6 +73,31 @@ TEST_F(PaperTallySettingsDialogs, AdvancedLoadsRefusesAndSaves) {
     EXPECT_EQ(PaperTallyAllowSubmerch, 0);
     EXPECT_EQ(store.GetString("Options", "PTS"), PaperTallySettingsText);
     EXPECT_EQ(PaperTallySettingsText.substr(PaperTallySettingsText.size() - 2), ",0");
+}
+
+// Profile values outside the dialog's ranges: a dbh class width shows empty,
+// the others show held at their limits, and OK keeps what was shown.
+TEST_F(PaperTallySettingsDialogs, ProfileValuesOutsideTheRangesShowAtTheirLimits) {
+    // Auto assign: dbh offset 25, dbh width 7, height offset 12, height width
+    // 2; pulpwood: height width 30 (English limits 20, 1 to 5, 10, 4 to 20).
+    store.WriteString("Options", "PTS", "41C80000," + Unset(4) + "40E00000," + Unset(4) + "41400000," + Unset(4) +
+                                            "40000000,41F00000," + Unset(3) + "0");
+    CPaperTallySettings dlg;
+    Later([&] {
+        EXPECT_EQ(dlg.GetItemText(Edit(0, 0)), "");
+        EXPECT_EQ(dlg.GetItemText(Edit(1, 0)), "20");
+        EXPECT_EQ(dlg.GetItemText(Edit(2, 0)), "4");
+        EXPECT_EQ(dlg.GetItemText(Edit(3, 0)), "10");
+        EXPECT_EQ(dlg.GetItemText(Edit(2, 1)), "20");
+        EXPECT_TRUE(dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("paper_tally_settings.png"))));
+        dlg.OnCommand(IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));
+    EXPECT_EQ(PaperTallyDbhSettings[1][0], -1.0f);
+    EXPECT_EQ(PaperTallyDbhSettings[0][0], 20.0f);
+    EXPECT_EQ(PaperTallyHeightSettings[1][0], 4.0f);
+    EXPECT_EQ(PaperTallyHeightSettings[0][0], 10.0f);
+    EXPECT_EQ(PaperTallyHeightSettings[1][1], 20.0f);
 }
 
 TEST_F(PaperTallySettingsDialogs, AdvancedWritesTheProfileAtOnceAndCancelKeepsTheTables) {
