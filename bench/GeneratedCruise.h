@@ -22,6 +22,10 @@ std::unique_ptr<CQuorvelDoc> Generate(std::uint32_t kPlots, int kTreesPerPlot, S
         doc->SpeciesCodes[static_cast<std::size_t>(s)] = codes[s];
         doc->SpeciesGroup[static_cast<std::size_t>(s)] = s < 2 ? 3 : 5;
     }
+    // The default and site index species are codes of the list, as the
+    // check pass wants them: a run of this cruise meets no input error.
+    doc->DefaultSpecies = codes[0];
+    doc->SiteIndexSpecies = codes[0];
     doc->CruiseType = 0;
     doc->ConfidencePercent = 95;
     doc->TractArea = 500.0;

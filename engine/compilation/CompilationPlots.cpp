@@ -206,7 +206,7 @@ PlotPages CompilationPlots::ReadPages(const std::string& stratum, bool readAhead
 const std::uint8_t* CompilationPlots::PageRecord(std::uint32_t page, std::vector<std::uint8_t>& one) const {
     if (pageFile_ < 0) {
         const auto kept = keptPages_.find(page);
-        return kept != keptPages_.end() ? keptPage_.data() + kept->second : nullptr;
+        return kept != keptPages_.end() ? keptPage_.get() + kept->second : nullptr;
     }
     one.resize(pageUsed_);
     return ReadExactlyAt(pageFile_, std::uint64_t(page) * pageSize_, one.data(), pageUsed_) ? one.data() : nullptr;
@@ -263,21 +263,22 @@ bool PlotPages::Load(CQuorvelDoc& doc, std::uint32_t page) {
 
 void CompilationPlots::KeepPages() {
     keptPages_.clear();
-    keptPage_.clear();
+    keptPage_.reset();
     if (pageUsed_ != 0) {
         std::vector<std::uint32_t> wanted;
         for (const Plot& plot : plots_)
             if (plot.Readable && plot.InUse) wanted.insert(wanted.end(), plot.Pages.begin(), plot.Pages.end());
         std::sort(wanted.begin(), wanted.end());
         wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-        keptPage_.resize(wanted.size() * pageUsed_);
+        // Every byte kept is read over at once: the room is not cleared first
+        // (clearing a stratum's pages cost as much as reading them).
+        keptPage_ = std::make_unique_for_overwrite<std::uint8_t[]>(wanted.size() * pageUsed_);
         std::size_t at = 0;
         for (const std::uint32_t page : wanted) {
-            if (!ReadExactlyAt(pageFile_, std::uint64_t(page) * pageSize_, keptPage_.data() + at, pageUsed_)) continue;
+            if (!ReadExactlyAt(pageFile_, std::uint64_t(page) * pageSize_, keptPage_.get() + at, pageUsed_)) continue;
             keptPages_.emplace(page, at);
             at += pageUsed_;
         }
-        keptPage_.resize(at);
     }
     // The document's file is not read again, whatever becomes of it.
     pageFile_ = -1;

@@ -130,7 +130,7 @@ private:
     int pageFile_ = -1;  // its descriptor
     // After KeepPages: the raw page records one after another, and where
     // each page's record begins.
-    std::vector<std::uint8_t> keptPage_;
+    std::unique_ptr<std::uint8_t[]> keptPage_;
     std::unordered_map<std::uint32_t, std::size_t> keptPages_;
     std::size_t pageSize_ = 0;
     std::size_t pageUsed_ = 0;  // 0: no page can be read
