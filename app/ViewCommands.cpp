@@ -113,8 +113,13 @@ bool CQuorvelView::OnViewCommand(int id) {
         case ID_EMAIL_SUPPORT: OpenWithShell(kSupportMail, 1); return true;
         case ID_PRODUCT_INFO: OpenWithShell(kProductPage, 1); return true;
         case ID_GENERATE_STRATUM:
-            if (QuietMessageBox(kGenerateStratumQuestion, MB_YESNO, IDYES) == static_cast<int>(IDYES) && doc_)
+            if (QuietMessageBox(kGenerateStratumQuestion, MB_YESNO, IDYES) == static_cast<int>(IDYES) && doc_) {
+                const std::vector<std::string> names = doc_->StratumNames;
+                const std::vector<double> areas = doc_->StratumAreas;
                 doc_->RemoveUnusedStrata();
+                // Strata that went are an edit: closing the document asks to save it.
+                if (doc_->StratumNames != names || doc_->StratumAreas != areas) doc_->SetModifiedFlag();
+            }
             return true;
         default: break;
     }

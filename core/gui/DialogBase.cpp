@@ -1,5 +1,6 @@
 #include "core/gui/DialogBase.h"
 
+#include "core/ListHelpers.h"
 #include "core/QuietMessageBox.h"
 #include "core/gui/DialogLayout.h"
 #include "core/gui/GuiText.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTextEdit>
 
 #include <charconv>
@@ -603,6 +605,19 @@ void CDialog::SetListItems(int id, const std::vector<std::string>& items) {
         lw->addItems(list);
     }
     --m_loading;
+}
+
+int FillComboBoxFromList(CDialog& dialog, int id, const char* const* list, int count) {
+    QWidget* control = dialog.GetDlgItem(id);
+    if (!control) return 0;
+    dialog.SetListItems(id, ComboBoxItemsFromList(list, count));
+    // A combo box takes its first item when items arrive; the list is to
+    // show no choice until the caller makes one.
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(-1);
+    }
+    return count;
 }
 
 void CDialog::OnFocusLost(int id, Handler handler) { m_focusLost[id].push_back(std::move(handler)); }

@@ -215,3 +215,8 @@ private:
     std::map<int, std::vector<Handler>> m_focusLost, m_selEnded, m_selChanged, m_dblClick, m_clicked,
         m_textChanged;
 };
+
+// Empties the dialog's combo box with this id and adds the count texts of the
+// list in order, selecting none; returns count, or 0 (changing nothing) when
+// the dialog has no control with that id.
+int FillComboBoxFromList(CDialog& dialog, int id, const char* const* list, int count);

@@ -8,6 +8,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/CruiseCodes.h"
 #include "document/model/BuiltinFunctions.h"
+#include "document/model/LoadRepairs.h"
 #include "document/file/StoredPasswords.h"
 #include "document/file/DocumentFile.h"
 #include "document/model/MainFrameLink.h"
@@ -345,18 +346,22 @@ void CQuorvelDoc::SerializeSettingsBlock(CArchive& ar) {
         FileLayout.ByteCountedTexts = (dbhOption >> 2) & 1;
     }
 
+    // Word k carries the spreadsheet and classic dbh-class options of the
+    // stumpage tables first (total, per unit area), then of the volume
+    // tables, beside Table k's print option, pulpwood unit and saw-timber unit.
+    constexpr std::size_t kDbhOptionOfWord[4] = {2, 3, 0, 1};
     for (std::size_t i = 0; i < 4; ++i) {
-        std::uint16_t w = static_cast<std::uint16_t>(
-            (SheetStyleDbhTables[i] & 1) | ((ClassicStyleDbhTables[i] & 1) << 1) |
-            ((PrintTable[i] & 1) << 2) | ((TableSawVolumeUnit[i] & 15) << 4) |
-            ((TablePulpVolumeUnit[i] & 15) << 8));
+        const std::size_t dbh = kDbhOptionOfWord[i];
+        std::uint16_t w = PackOutputOptionWord(SheetStyleDbhTables[dbh] & 1, ClassicStyleDbhTables[dbh] & 1,
+                                               PrintTable[i] & 1, TablePulpVolumeUnit[i] & 15,
+                                               TableSawVolumeUnit[i] & 15);
         Transfer(ar, w);
         if (!storing) {
-            SheetStyleDbhTables[i] = w & 1;
-            ClassicStyleDbhTables[i] = (w >> 1) & 1;
-            PrintTable[i] = (w >> 2) & 1;
-            TableSawVolumeUnit[i] = (w >> 4) & 15;
-            TablePulpVolumeUnit[i] = (w >> 8) & 15;
+            std::int16_t pulpUnit = 0, sawUnit = 0;
+            UnpackOutputOptionWord(w, &SheetStyleDbhTables[dbh], &ClassicStyleDbhTables[dbh], &PrintTable[i],
+                                   &pulpUnit, &sawUnit);
+            TablePulpVolumeUnit[i] = static_cast<std::uint16_t>(pulpUnit);
+            TableSawVolumeUnit[i] = static_cast<std::uint16_t>(sawUnit);
         }
     }
 

@@ -105,4 +105,30 @@ TEST_F(PlotViewCommandsTest, LevelGridsOpenOneAtATime) {
     }
 }
 
+// "Generate Stratum From Current Document" asks first, keeps Unknown and the
+// strata the plots use, and marks the document changed only when a stratum
+// went, so that closing it asks to save the change.
+TEST_F(PlotViewCommandsTest, GenerateStratumDropsUnusedStrataAndMarksTheDocumentChanged) {
+    doc->StratumNames = {"Unknown", "North", "South", "East"};
+    doc->StratumAreas = {1.0, 10.0, 20.0, 30.0};
+    doc->SetModifiedFlag(false);
+
+    presenter.QueueAnswer(IDNO);
+    view.OnViewCommand(ID_GENERATE_STRATUM);
+    EXPECT_EQ(presenter.LastText(), "This procedure will permanently eliminate unused stratum names . Continue?");
+    EXPECT_EQ(doc->StratumNames.size(), 4u) << "No keeps every stratum";
+    EXPECT_FALSE(doc->IsModified());
+
+    presenter.QueueAnswer(IDYES);
+    view.OnViewCommand(ID_GENERATE_STRATUM);
+    EXPECT_EQ(doc->StratumNames, (std::vector<std::string>{"Unknown", "North", "South"}));
+    EXPECT_EQ(doc->StratumAreas, (std::vector<double>{1.0, 10.0, 20.0}));
+    EXPECT_TRUE(doc->IsModified());
+
+    doc->SetModifiedFlag(false);
+    presenter.QueueAnswer(IDYES);
+    view.OnViewCommand(ID_GENERATE_STRATUM);
+    EXPECT_FALSE(doc->IsModified()) << "nothing left to remove";
+}
+
 }  // namespace

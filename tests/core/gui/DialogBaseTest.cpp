@@ -210,6 +210,30 @@ TEST_F(DialogBaseTest, EnableShowRelabelAndFindById) {
     EXPECT_EQ(dlg.GetDlgItem(kMethod)->property("controlId").toInt(), kMethod);
 }
 
+// A list fills a combo box in order with nothing selected; a missing
+// control leaves the dialog alone.
+TEST_F(DialogBaseTest, FillComboBoxFromListReplacesTheItemsAndSelectsNone) {
+    TestDialog dlg;
+    int selectionChanges = 0;
+    dlg.OnSelectionChanged(kMethod, [&] { ++selectionChanges; });
+    auto* combo = static_cast<QComboBox*>(dlg.GetDlgItem(kMethod));
+    combo->setCurrentIndex(1);
+    selectionChanges = 0;
+
+    const char* const units[] = {"Cfv (o.b.)", "Cfv (i.b.)", "Gr tons (o.b)", "Wt cords"};
+    EXPECT_EQ(FillComboBoxFromList(dlg, kMethod, units, 3), 3);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0).toStdString(), "Cfv (o.b.)");
+    EXPECT_EQ(combo->itemText(2).toStdString(), "Gr tons (o.b)");
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(selectionChanges, 0);
+
+    EXPECT_EQ(FillComboBoxFromList(dlg, 9999, units, 4), 0);
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(FillComboBoxFromList(dlg, kMethod, units, 0), 0);
+    EXPECT_EQ(combo->count(), 0);
+}
+
 // Focus-lost handlers: the Cancel rule and refocusing without a cascade.
 class FocusTest : public DialogBaseTest {
 protected:

@@ -188,10 +188,10 @@ TEST_F(SettingsBlockTest, PackedWordsAndLevelsHaveTheirBitPositions) {
     const std::string bytes = Store(*doc);
     // Elements 64 to 67: dbh precision, dbh option word, four plot-size words, flags word.
     std::string expected = Le16(1002) + Le16(1);
-    expected += Le16(1 | 0 << 1 | 1 << 2 | 15 << 4 | 3 << 8);
-    expected += Le16(0 | 1 << 1 | 1 << 2 | 2 << 4 | 0 << 8);
-    expected += Le16(1 | 1 << 1 | 0 << 2 | 0 << 4 | 15 << 8);
-    expected += Le16(0 | 0 << 1 | 0 << 2 | 7 << 4 | 1 << 8);
+    expected += Le16(1 | 1 << 1 | 1 << 2 | 3 << 4 | 15 << 8);
+    expected += Le16(0 | 0 << 1 | 1 << 2 | 0 << 4 | 2 << 8);
+    expected += Le16(1 | 0 << 1 | 0 << 2 | 15 << 4 | 0 << 8);
+    expected += Le16(0 | 1 << 1 | 0 << 2 | 1 << 4 | 7 << 8);
     expected += Le16(1 | 1 << 4 | 3 << 5 | 10 << 8);
     EXPECT_NE(bytes.find(expected), std::string::npos);
     // The preamble opens with the two words and the template path.
@@ -199,6 +199,55 @@ TEST_F(SettingsBlockTest, PackedWordsAndLevelsHaveTheirBitPositions) {
     // The trim word carries the growth-simulator stratum data flag in bits 4 to 7.
     const std::size_t trim = 5 + 19 + 2 + 18 + 5 + 5;  // path, count, texts ("Snag", "Last" + 18 empty)
     EXPECT_EQ(bytes.substr(trim, 2), Le16(3 | 1 << 4));
+}
+
+// The four output option words: word k holds the stumpage dbh-class options
+// for k = 1 and 2 and the volume ones for k = 3 and 4, beside Table k's print
+// option, its pulpwood unit in bits 4-7 and its saw-timber unit in bits 8-11.
+TEST_F(SettingsBlockTest, OutputOptionWordsCarryTheirReportOptions) {
+    // One option of each kind set, the others 0: the spreadsheet and classic
+    // option by its index in the dialog's list (-1 none), and Table k's
+    // print option and units, k being the word.
+    struct Case {
+        const char* name;
+        std::size_t word;
+        int sheetOption, classicOption, printTable, pulpUnit, sawUnit;
+        unsigned stored;
+    };
+    const Case cases[] = {
+        {"spreadsheet total tract stumpage, Table 1 in Wt cords and Scribner", 0, 2, -1, 1, 3, 6, 0x0635},
+        {"classic per unit area stumpage", 1, -1, 3, 0, 0, 0, 0x0002},
+        {"spreadsheet total tract volumes, Table 3 in Doyle", 2, 0, -1, 0, 0, 5, 0x0501},
+        {"classic per unit area volumes, Table 4 in Cfv (i.b.) and Int-1/4", 3, -1, 1, 1, 1, 4, 0x0416},
+    };
+    for (const auto& c : cases) {
+        auto d = Fresh();
+        d->SheetStyleDbhTables = {};
+        d->ClassicStyleDbhTables = {};
+        d->PrintTable = {};
+        d->TableSawVolumeUnit = {};
+        d->TablePulpVolumeUnit = {};
+        d->DoValueAppraisal = 0;
+        if (c.sheetOption >= 0) d->SheetStyleDbhTables[static_cast<std::size_t>(c.sheetOption)] = 1;
+        if (c.classicOption >= 0) d->ClassicStyleDbhTables[static_cast<std::size_t>(c.classicOption)] = 1;
+        d->PrintTable[c.word] = c.printTable;
+        d->TablePulpVolumeUnit[c.word] = static_cast<std::uint16_t>(c.pulpUnit);
+        d->TableSawVolumeUnit[c.word] = static_cast<std::uint16_t>(c.sawUnit);
+        std::string words;
+        for (std::size_t k = 0; k < 4; ++k) words += Le16(k == c.word ? c.stored : 0);
+        d->DbhPrecision = 1002;
+        // Elements 64 to 66: the dbh precision, the dbh option word, the four words.
+        const std::string bytes = Store(*d);
+        ASSERT_NE(bytes.find(Le16(1002) + Le16(0) + words), std::string::npos) << c.name;
+
+        auto back = Fresh();
+        EXPECT_EQ(Load(*back, bytes), 0u) << c.name;
+        EXPECT_EQ(back->SheetStyleDbhTables, d->SheetStyleDbhTables) << c.name;
+        EXPECT_EQ(back->ClassicStyleDbhTables, d->ClassicStyleDbhTables) << c.name;
+        EXPECT_EQ(back->PrintTable, d->PrintTable) << c.name;
+        EXPECT_EQ(back->TableSawVolumeUnit, d->TableSawVolumeUnit) << c.name;
+        EXPECT_EQ(back->TablePulpVolumeUnit, d->TablePulpVolumeUnit) << c.name;
+    }
 }
 
 TEST_F(SettingsBlockTest, OlderLevelsOmitTheirElementsAndReadBack) {
