@@ -135,6 +135,9 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
     calc.SpecialConvention = doc.SpecialConvention;
     LoadConvention10Ids(doc, calc);
     calc.ConfidencePercent = doc.ConfidencePercent;
+    // "Suppress noncritical error messages" of the report settings keeps
+    // the noncritical tree messages out of the error file.
+    calc.ErrorSuppression = MainFrameSettings != nullptr ? MainFrameSettings->ErrorSuppression : 0;
     calc.DataEntryFormIndex = doc.EntryFormLayout;
     calc.CumulativeFormIndex = kCumulativeLayout;
     if (doc.VolumePointCost > 0.0f)
