@@ -388,10 +388,22 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     s.CumulativeFormIndex = calc.CumulativeFormIndex;
     s.PointCount = calc.CumulativeTallyPlotCount > 0 ? calc.CumulativeTallyPlotCount : 1;
     s.SpecialConvention = calc.SpecialConvention;
+    // The two values special convention 10 takes from the document, the
+    // stand's code and its numeric id, as the stem-profile requests carry
+    // them; other conventions have none.
+    if (calc.SpecialConvention == SpecialConvention10) {
+        s.ConventionValues[0] = calc.Convention10Code;
+        s.ConventionValues[1] = calc.Convention10StandId;
+    } else {
+        s.ConventionValues[0] = s.ConventionValues[1] = 0;
+    }
     s.CubicRule = static_cast<std::uint8_t>(calc.CubicRule);
     s.ConfidencePercent = static_cast<float>(calc.ConfidencePercent);
     s.CubicSectionLength = Kind(calc.CubicSectionLength, 1);
     s.MinTopPulpwoodPiece = Kind(calc.MinTopPulpwoodPiece, 1);
+    // The price-table switch (separate grade prices by tree product), as
+    // the group records carry it.
+    s.PriceUnitByte = static_cast<std::uint8_t>(doc.OutputOption3 & 0xFF);
     s.PlotIdCase = static_cast<std::uint8_t>(doc.PlotIdCase & 0xFF);
     s.StratumIdCase = static_cast<std::uint8_t>(doc.StratumIdCase & 0xFF);
     // The tract's plot-size slots: switching mode and option, then per slot
