@@ -148,8 +148,10 @@ TEST_F(PlotAndTreeExportRecords, PlotHeaderAndEveryKindOfTreeReachTheModule) {
 // The initialisation's sampling block and every group's merchandising
 // record carry the document's price-table switch (separate grade prices by
 // tree product); the sampling block also carries the two values special
-// convention 10 takes from the document, the stand's code and numeric id.
-TEST_F(PlotAndTreeExportRecords, RunRecordsCarryThePriceTableSwitchAndConventionValues) {
+// convention 10 takes from the document, the stand's code and numeric id,
+// the document's sub-merchantable plot sampling and its default minimum top
+// pulpwood piece length (whatever the groups' own).
+TEST_F(PlotAndTreeExportRecords, RunRecordsCarryTheDocumentsSamplingSettings) {
     ASSERT_NE(module, nullptr) << LastModuleError();
     auto* const sampling = Recorded<std::vector<ExportSamplingBlock>>("RecordedSamplingBlocks");
     auto* const merSpecs = Recorded<std::vector<ExportGroupMerSpecsBlock>>("RecordedMerSpecs");
@@ -158,14 +160,22 @@ TEST_F(PlotAndTreeExportRecords, RunRecordsCarryThePriceTableSwitchAndConvention
         int convention;
         std::int16_t priceSwitch;
         std::int32_t code, standId;  // expected at 88 and 92
+        std::uint16_t subMerchKind;
+        float pieceLength;           // feet
     };
-    for (const Case& c : {Case{10, 1, 9, 4711}, Case{0, 0, 0, 0}, Case{7, 1, 0, 0}}) {
+    for (const Case& c : {Case{10, 1, 9, 4711, 1, 4.0f}, Case{0, 0, 0, 0, 0, 8.5f}, Case{7, 1, 0, 0, 1, 0.0f}}) {
         SCOPED_TRACE(testing::Message() << "convention " << c.convention);
         auto doc = GeneratedStratum(1, 3);
         doc->SpecialConvention = static_cast<std::uint8_t>(c.convention);
         doc->OutputOption3 = c.priceSwitch;
         doc->CustomTractTexts[0] = "4711";
         doc->CustomTractBytes[2] = 9;
+        doc->DefaultSubmerchPlotKind = c.subMerchKind;
+        doc->LengthSetting = c.pieceLength;
+        for (std::size_t g = 0; g < doc->GroupLength.size(); ++g) {
+            doc->GroupWord[g] = 0x80;  // every group its own options and piece length
+            doc->GroupLength[g] = 12.0f;
+        }
         sampling->clear();
         merSpecs->clear();
         const CompiledRunFiles files = CompileRunFiles(*doc, 1);
@@ -177,6 +187,8 @@ TEST_F(PlotAndTreeExportRecords, RunRecordsCarryThePriceTableSwitchAndConvention
         EXPECT_EQ(s.PriceUnitByte, c.priceSwitch);
         EXPECT_EQ(s.ConventionValues[0], c.code);
         EXPECT_EQ(s.ConventionValues[1], c.standId);
+        EXPECT_EQ(s.SubMerchSampling, c.subMerchKind);
+        EXPECT_EQ(s.MinTopPulpwoodPiece, c.pieceLength);
         ASSERT_GE(merSpecs->size(), 200u);
         for (const ExportGroupMerSpecsBlock& r : *merSpecs) EXPECT_EQ(r.Bytes[329], c.priceSwitch);
     }
