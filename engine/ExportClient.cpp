@@ -379,6 +379,7 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     s.PulpwoodPlotSize = Kind(calc.PulpwoodPlotSize, s.PulpwoodIsPoint ? 8 : 4);
     s.ReproPlotSize = Kind(static_cast<double>(calc.ReproPlotSize), 4);
     s.SubMerchPlotSize = Kind(calc.SubMerchPlotSize, calc.SubMerchPlotSize <= kPlotAreaLimit ? 4 : 8);
+    s.SubMerchSampling = doc.DefaultSubmerchPlotKind;
     s.SeparatePulpwoodPlot = calc.PulpwoodPlotKind != 2 ? 1 : 0;
     s.GrowthInterval = calc.GrowthPeriod;
     s.SubMerchPlotCount = calc.SubMerchPlotCount;
@@ -388,10 +389,24 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     s.CumulativeFormIndex = calc.CumulativeFormIndex;
     s.PointCount = calc.CumulativeTallyPlotCount > 0 ? calc.CumulativeTallyPlotCount : 1;
     s.SpecialConvention = calc.SpecialConvention;
+    // The two values special convention 10 takes from the document, the
+    // stand's code and its numeric id, as the stem-profile requests carry
+    // them; other conventions have none.
+    if (calc.SpecialConvention == SpecialConvention10) {
+        s.ConventionValues[0] = calc.Convention10Code;
+        s.ConventionValues[1] = calc.Convention10StandId;
+    } else {
+        s.ConventionValues[0] = s.ConventionValues[1] = 0;
+    }
     s.CubicRule = static_cast<std::uint8_t>(calc.CubicRule);
     s.ConfidencePercent = static_cast<float>(calc.ConfidencePercent);
     s.CubicSectionLength = Kind(calc.CubicSectionLength, 1);
-    s.MinTopPulpwoodPiece = Kind(calc.MinTopPulpwoodPiece, 1);
+    // The document's default piece length: the engine's holds the last
+    // group loaded, of this document or, in a tract run, of the one before.
+    s.MinTopPulpwoodPiece = Kind(doc.LengthSetting, 1);
+    // The price-table switch (separate grade prices by tree product), as
+    // the group records carry it.
+    s.PriceUnitByte = static_cast<std::uint8_t>(doc.OutputOption3 & 0xFF);
     s.PlotIdCase = static_cast<std::uint8_t>(doc.PlotIdCase & 0xFF);
     s.StratumIdCase = static_cast<std::uint8_t>(doc.StratumIdCase & 0xFF);
     // The tract's plot-size slots: switching mode and option, then per slot

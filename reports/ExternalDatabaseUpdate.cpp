@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/OdbcConnectString.h"
 #include "platform/ModuleLoader.h"
 #include "platform/NumericLocale.h"
 #include "reports/CustomFieldValueFormat.h"
@@ -41,21 +42,13 @@ std::string LandAreaText(double area) {
 
 }  // namespace
 
-std::string AccessConnectionText(const std::string& databaseFile) {
-    std::string braced;
-    for (char c : databaseFile) {
-        braced += c;
-        if (c == '}') braced += '}';  // a closing brace inside a braced value is doubled
-    }
-    return "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ={" + braced + "};";
-}
-
 std::string ExternalConnectionText(const std::string& databasePart, const std::string& reportConnection) {
     if (databasePart.find(';') != std::string::npos || databasePart.find('=') != std::string::npos)
         return databasePart;
     if (databasePart.empty()) return reportConnection;
     const std::string ext = UpperExtension(databasePart);
-    if (ext == ".MDB" || ext == ".ACCDB") return AccessConnectionText(databasePart);
+    if (ext == ".MDB" || ext == ".ACCDB")
+        return BuildOdbcConnectString(kOdbcAccess, databasePart, "", "", "", "", "", 0, 0);
     return reportConnection;
 }
 

@@ -33,11 +33,10 @@ struct ExternalUpdateLine {
     std::string TypeText = "FLOAT";
 };
 
-// The Access driver's connection text for a database file; the path is a
-// braced value, so ";" and "}" in it cannot end it early.
-std::string AccessConnectionText(const std::string& databaseFile);
 // The connection text a line sends: a connection text of its own as it is,
-// an Access file's text, or the document's custom report database.
+// an Access file's text (the program's one connection string builder, whose
+// values are braced where ";" or "}" could end them early), or the
+// document's custom report database.
 std::string ExternalConnectionText(const std::string& databasePart, const std::string& reportConnection);
 
 class ExternalDatabaseUpdater {

@@ -244,6 +244,10 @@ void PutGroupSpecs(std::uint8_t* b, const CQuorvelDoc& doc, std::size_t i)
         Put(b, L::kPrices + 4 * k, s.prices[k]);
         Put(b, L::kPriceUnits + k, static_cast<std::uint8_t>(s.priceUnits[k]));
     }
+    // The document's one switch of its price tables (separate grade prices
+    // by tree product), the byte a reader needs to tell the four grade
+    // tables apart.
+    Put(b, L::kPriceFormSwitch, static_cast<std::uint8_t>(doc.OutputOption3 & 0xFF));
     for (std::size_t t = 0; t < kGradeTables; ++t)
         for (std::size_t r = 0; r < kGradesPerTable; ++r) {
             Put(b, L::kGradePrices + kGradeTableBytes * t + 4 * r, s.gradePrices[t][r]);

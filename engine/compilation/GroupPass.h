@@ -31,8 +31,8 @@ void SetupCheckedTreeGroup(CQuorvelDoc& doc, CCruiseCalc& calc, int g, int* trac
 void SetupGroupPrices(CQuorvelDoc& doc, CCruiseCalc& calc, int g);
 // Fills the export module's merchandising-specifications record of group g
 // (converted to metric in a metric program; form classes and carbon
-// parameters as stored). Bytes the layout does not name, and the
-// document's price unit byte, are left as the record had them.
+// parameters as stored). Bytes the layout does not name are left as the
+// record had them.
 void FillGroupMerSpecsRecord(const CQuorvelDoc& doc, ExportGroupMerSpecsBlock* record, int g);
 // The records FillGroupMerSpecsRecord makes for one document, kept by
 // group while a stratum compiles (the document's group settings do not

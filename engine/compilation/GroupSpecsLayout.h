@@ -65,6 +65,7 @@ struct exported : SpecsHead<16> {
     static constexpr std::size_t kDryWeightCarbon = kMinLength + kProducts * kFloat;   // float[4]
     static constexpr std::size_t kPrices = kDryWeightCarbon + kProducts * kFloat + 12;  // float[5], after 12 spare bytes
     static constexpr std::size_t kPriceUnits = kPrices + kPriceCount * kFloat;         // byte[5]
+    static constexpr std::size_t kPriceFormSwitch = kPriceUnits + kPriceCount;         // byte
     static constexpr std::size_t kGradePrices = kPriceUnits + kPriceCount + 3;         // [4] x (float[10], byte[10], 2 spare)
     static constexpr std::size_t kGradeUnits = kGradePrices + kGradesPerTable * kFloat;
     static constexpr std::size_t kCarbonParts = kGradePrices + kGradeTables * kGradeTableBytes;  // [5][4] float
@@ -79,8 +80,8 @@ struct exported : SpecsHead<16> {
                   kRedirector == 217 && kMultiple == 220 && kMissingHeightProcedure == 224 && kPulpwoodHeightUsable == 227 &&
                   kBiomass == 228 && kCarbonInsideBark == 232);
     static_assert(kMaxLength == 240 && kGroupLength == 256 && kMinLength == 260 && kDryWeightCarbon == 276 &&
-                  kPrices == 304 && kPriceUnits == 324 && kGradePrices == 332 && kGradeUnits == 372 &&
-                  kGradeTableBytes == 52 && kCarbonParts == 540 && kEnd == 620);
+                  kPrices == 304 && kPriceUnits == 324 && kPriceFormSwitch == 329 && kGradePrices == 332 &&
+                  kGradeUnits == 372 && kGradeTableBytes == 52 && kCarbonParts == 540 && kEnd == 620);
     // The four product lengths lie side by side: the pulpwood length, then
     // the sawlog products'.
     static constexpr std::size_t kLength = kPulpwoodLength;
@@ -113,6 +114,7 @@ struct merch : SpecsHead<0> {
     static constexpr std::size_t kMinLength = kGroupLength + kFloat;                   // float[4]
     static constexpr std::size_t kPrices = kMinLength + kProducts * kFloat + 28;       // float[5], after 28 spare bytes
     static constexpr std::size_t kPriceUnits = kPrices + kPriceCount * kFloat;         // byte[5]
+    static constexpr std::size_t kPriceFormSwitch = kPriceUnits + kPriceCount;         // byte
     static constexpr std::size_t kGradePrices = kPriceUnits + kPriceCount + 3;         // [4] x (float[10], byte[10], 2 spare)
     static constexpr std::size_t kGradeUnits = kGradePrices + kGradesPerTable * kFloat;
 
@@ -123,7 +125,7 @@ struct merch : SpecsHead<0> {
                   kProductWeightPerCord == 164 && kMinHeight == 180 && kSolidPulpwood == 196 && kInsideBark == 200 &&
                   kRedirector == 204 && kMultiple == 207 && kMissingHeightProcedure == 211 && kPulpwoodHeightUsable == 214);
     static_assert(kMaxLength == 224 && kGroupLength == 240 && kMinLength == 244 && kPrices == 288 &&
-                  kPriceUnits == 308 && kGradePrices == 316 && kGradeUnits == 356);
+                  kPriceUnits == 308 && kPriceFormSwitch == 313 && kGradePrices == 316 && kGradeUnits == 356);
     static constexpr bool kHasGroupAndCarbon = false;
     using SolidPulpwood = float;
 };

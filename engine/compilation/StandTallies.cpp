@@ -479,14 +479,12 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
         kpc = Ratio(twcf, twcd);
     }
     if (TreePulpWeight > 0.0 && pulpCubic > 0.0) {
+        // The tree's own wood density stands for both weights per cubic foot.
         const double u = TreePulpWeight / pulpCubic;
-        twcf = u;
-        if (category == 1) {
-            wcf = u;
-            kpc = Ratio(u, wcd);
-        } else {
-            kpc = Ratio(u, twcd);
-        }
+        twcf = wcf = u;
+        kpc = Ratio(u, category == 1 ? wcd : twcd);
+        // Pulpwood tons come at this density on either bark basis, so that a
+        // pulpwood tree's total tons are its pulpwood tons.
         kpt = u / 2000.0;
     }
     if (TreeSawWeight > 0.0 && sawCubic > 0.0) {
@@ -584,26 +582,43 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
     // Logs: expansion, weights, counts for the grade table.
     double pulpLogs = 0.0, pulpLength = 0.0, pulpDiameter = 0.0;
     double sawLogs = 0.0, sawLength = 0.0, sawDiameter = 0.0;
+    // Every piece of both log lists is expanded, its defect deductions with
+    // it, and weighed on the tree's basis.
+    for (std::vector<TreeLogDataDistribution>* list : {&TreeLogs, &TreeLogsUnscaled})
+        for (TreeLogDataDistribution& log : *list) {
+            for (double* v : {&log.Length, &log.Trim, &log.PulpCubicOb, &log.PulpCubicIb, &log.SawCubicOb,
+                              &log.SawCubicIb, &log.International, &log.Doyle, &log.Scribner,
+                              &log.PulpCubicObDefect, &log.PulpCubicIbDefect, &log.SawCubicObDefect,
+                              &log.SawCubicIbDefect, &log.InternationalDefect, &log.DoyleDefect,
+                              &log.ScribnerDefect})
+                *v *= TPA;
+            const double pc = insideBark ? log.PulpCubicIb : log.PulpCubicOb;
+            const double sc = insideBark ? log.SawCubicIb : log.SawCubicOb;
+            const double pd = insideBark ? log.PulpCubicIbDefect : log.PulpCubicObDefect;
+            const double sd = insideBark ? log.SawCubicIbDefect : log.SawCubicObDefect;
+            log.PulpTons = pc * kpt;
+            log.PulpCords = pc * kpc;
+            log.SawTons = sc * kt;
+            log.SawCords = sc * kc;
+            log.PulpTonsDefect = pd * kpt;
+            log.PulpCordsDefect = pd * kpc;
+            log.SawTonsDefect = sd * kt;
+            log.SawCordsDefect = sd * kc;
+        }
+    // Pulpwood pieces count when the stratum counts pulpwood logs; a sawlog
+    // tree's trim piece only when its disposition adds it to the pulpwood.
+    const auto pulpwoodPieceCounted = [&](const TreeLogDataDistribution& log) {
+        if (category >= 2 && log.PieceKind == 2 && TrimDisposition != 1 && TrimDisposition != 3)
+            return false;
+        return CountPulpwoodLogs == 1;
+    };
     for (TreeLogDataDistribution& log : TreeLogs) {
-        for (double* v : {&log.Length, &log.Trim, &log.PulpCubicOb, &log.PulpCubicIb, &log.SawCubicOb,
-                          &log.SawCubicIb, &log.International, &log.Doyle, &log.Scribner})
-            *v *= TPA;
-        const double pc = insideBark ? log.PulpCubicIb : log.PulpCubicOb;
-        const double sc = insideBark ? log.SawCubicIb : log.SawCubicOb;
-        log.PulpTons = pc * kpt;
-        log.PulpCords = pc * kpc;
-        log.SawTons = sc * kt;
-        log.SawCords = sc * kc;
         const int grade = log.GradeCode;
         const double smallEnd = log.TopDib;
         if (grade == 0) {
-            bool counted = CountPulpwoodLogs == 1;
-            if (category >= 2 && log.PieceKind == 2) {
-                counted = counted && (TrimDisposition == 1 || TrimDisposition == 3);
-                if (TrimDisposition == 2 || TrimDisposition == 3)
-                    sawLength += log.Length + log.Trim;
-            }
-            if (counted) {
+            if (category >= 2 && log.PieceKind == 2 && (TrimDisposition == 2 || TrimDisposition == 3))
+                sawLength += log.Length + log.Trim;
+            if (pulpwoodPieceCounted(log)) {
                 pulpLogs += TPA;
                 pulpLength += log.Length + log.Trim;
                 pulpDiameter += TPA * smallEnd;
@@ -690,7 +705,7 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
             if (grade < 0 || grade > 14)
                 continue;
             const bool sawlog = grade >= 1 && grade <= 11;
-            if (!sawlog && CountPulpwoodLogs != 1)
+            if (!sawlog && !pulpwoodPieceCounted(log))
                 continue;
             // The log's own length: its record holds it expanded by now.
             const double ownLength = TPA > 0.0 ? log.Length / TPA : 0.0;

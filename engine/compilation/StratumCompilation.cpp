@@ -135,6 +135,9 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
     calc.SpecialConvention = doc.SpecialConvention;
     LoadConvention10Ids(doc, calc);
     calc.ConfidencePercent = doc.ConfidencePercent;
+    // "Suppress noncritical error messages" of the report settings keeps
+    // the noncritical tree messages out of the error file.
+    calc.ErrorSuppression = MainFrameSettings != nullptr ? MainFrameSettings->ErrorSuppression : 0;
     calc.DataEntryFormIndex = doc.EntryFormLayout;
     calc.CumulativeFormIndex = kCumulativeLayout;
     if (doc.VolumePointCost > 0.0f)
@@ -621,10 +624,15 @@ void StartExportRun(CQuorvelDoc& doc, CCruiseCalc& calc)
 // The group's sample counts and statistics after its sampling statistics.
 void SendGroupEnd(CCruiseCalc& calc)
 {
-    const double all = calc.PlotCount;
-    const double measured = calc.CruiseType == CruiseTypeDoublePoint ? static_cast<double>(calc.VolumePointTotal) : all;
-    SendExportEndGroup(calc, all, measured, all - 1.0, static_cast<double>(calc.ConfidencePercent),
-                       all - 1.0 > 0.0 ? calc.TValue : 0.0);
+    // A double-point cruise samples all its points and measures trees on
+    // its volume points; the statistics rest on the volume points.
+    const double n = calc.PlotCount;
+    const bool doublePoint = calc.CruiseType == CruiseTypeDoublePoint;
+    const double all =
+        doublePoint ? static_cast<double>(calc.VolumePointTotal) + static_cast<double>(calc.CountPointTotal) : n;
+    const double measured = doublePoint ? static_cast<double>(calc.VolumePointTotal) : n;
+    SendExportEndGroup(calc, all, measured, n - 1.0, static_cast<double>(calc.ConfidencePercent),
+                       n - 1.0 > 0.0 ? calc.TValue : 0.0);
 }
 
 }  // namespace

@@ -451,6 +451,7 @@ struct ByteAt {
 TEST_F(GroupDoc, MerSpecsRecordLaysTheGroupOutForTheExportModule)
 {
     FillDistinctGroup(*doc, 17);
+    doc->OutputOption3 = 1;  // grade prices kept by product
     ExportGroupMerSpecsBlock record;
     record.Bytes.fill(0xAB);
     FillGroupMerSpecsRecord(*doc, &record, 17);
@@ -476,13 +477,12 @@ TEST_F(GroupDoc, MerSpecsRecordLaysTheGroupOutForTheExportModule)
         {212, 1}, {213, 1}, {214, 0}, {215, 0}, {216, 1},  {217, 4},  {218, 5}, {219, 6},
         {220, 2}, {223, 13}, {224, 1}, {225, 1}, {226, 1}, {227, 0},  {228, 0x12}, {231, 21},
         {232, 0}, {233, 1}, {234, 0}, {324, 4}, {325, 3}, {326, 1}, {327, 2}, {328, 0},
-        {372, 1}, {424, 2}, {476, 0}, {537, 1},
+        {329, 1}, {372, 1}, {424, 2}, {476, 0}, {537, 1},
     };
     for (const ByteAt& t : bytes)
         EXPECT_EQ(b[t.offset], t.value) << t.offset;
-    // Bytes no field names keep what the caller had there, the document's
-    // price unit byte (329) among them.
-    for (std::size_t offset : {4u, 236u, 292u, 329u, 382u, 620u, 991u})
+    // Bytes no field names keep what the caller had there.
+    for (std::size_t offset : {4u, 236u, 292u, 330u, 382u, 620u, 991u})
         EXPECT_EQ(b[offset], 0xAB) << offset;
 }
 
@@ -526,6 +526,7 @@ TEST_F(GroupDoc, KeptGroupRecordsEqualFreshFills)
 TEST_F(GroupDoc, GroupRecordForTheWritersHasItsOwnLayout)
 {
     FillDistinctGroup(*doc, 17);
+    doc->OutputOption3 = 1;  // grade prices kept by product
     std::vector<std::uint8_t> record(1096, 0xAB);
     EXPECT_EQ(GetGroupMerchSpecs(*doc, record.data(), 17), record.data());
     const std::uint8_t* b = record.data();
@@ -543,10 +544,10 @@ TEST_F(GroupDoc, GroupRecordForTheWritersHasItsOwnLayout)
         EXPECT_EQ(At<float>(b, f.offset), f.value) << f.offset;
     const ByteAt bytes[] = {{200, 1}, {201, 0}, {203, 1}, {204, 4}, {206, 6}, {207, 2}, {210, 13},
                             {211, 1}, {212, 1}, {213, 1}, {214, 0}, {308, 4}, {309, 3}, {312, 0},
-                            {356, 1}, {408, 2}, {460, 0}, {521, 1}};
+                            {313, 1}, {356, 1}, {408, 2}, {460, 0}, {521, 1}};
     for (const ByteAt& t : bytes)
         EXPECT_EQ(b[t.offset], t.value) << t.offset;
-    for (std::size_t offset : {215u, 223u, 260u, 313u, 522u, 784u, 1095u})
+    for (std::size_t offset : {215u, 223u, 260u, 314u, 522u, 784u, 1095u})
         EXPECT_EQ(b[offset], 0xAB) << offset;
 }
 

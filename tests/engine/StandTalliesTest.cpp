@@ -10,6 +10,7 @@
 #include "core/ProgramGlobals.h"
 #include "engine/CruiseCalc.h"
 #include "engine/compilation/SamplingStatistics.h"
+#include "engine/merchandizing/TreeLog.h"
 #include "engine/profiles/StemProfile.h"
 
 namespace {
@@ -35,6 +36,14 @@ struct TallyRun {
     void Tree(int category, float dbh, double pulpCubic, double sawCubic, double international = 0.0,
               unsigned short count = 1)
     {
+        Bucked(category, dbh, pulpCubic, sawCubic, international, count);
+        calc->TallyStandTables(1.0, 0.0, 0.0, 0, 0, -1);
+    }
+    // A tree as the bucking leaves it, without weights or logs (inside-bark
+    // volumes 0.8 of those outside bark), not yet tallied.
+    void Bucked(int category, float dbh, double pulpCubic, double sawCubic, double international = 0.0,
+                unsigned short count = 1)
+    {
         CCruiseCalc& c = *calc;
         c.ProductCategory = category;
         c.Dbh = dbh;
@@ -47,7 +56,7 @@ struct TallyRun {
         c.TreeDoyle = c.TreeScribner = 0.0;
         c.TreePulpWeight = c.TreeSawWeight = 0.0;
         c.TreeLogs.clear();
-        c.TallyStandTables(1.0, 0.0, 0.0, 0, 0, -1);
+        c.TreeLogsUnscaled.clear();
     }
     void EndPlot() { calc->AddPlotTotals(); }
     void StartPlot() { calc->ClearPlotTallies(); }
@@ -209,6 +218,123 @@ TEST(TreeTally, AWeightPerCordOfZeroGivesNoCordsAndAMessage)
     run.Tree(4, 14.0f, 0.0, 30.0);
     EXPECT_EQ(run.calc->ErrorEntryCount, 1);  // one run entry for the group
     EXPECT_NE(run.calc->LastErrorText.find("Weight per cord"), std::string::npos);
+}
+
+// A tree that carries its own weights weighs its wood at its own density:
+// pulpwood weight over pulpwood cubic volume stands for both weights per
+// cubic foot, so a sawlog tree's sawlog weight without sawlog cubic volume
+// gives that volume back at the tree's density, and a pulpwood tree's total
+// tons are its pulpwood tons on either bark basis.
+TEST(TreeTally, ATreesOwnWoodDensityStandsForBothWeightsPerCubicFoot)
+{
+    struct Case {
+        int category;
+        int insideBark;
+        double sawWeight;       // pounds per tree
+        double sawCvob;         // expected per acre
+        double totalTons;       // expected per acre; negative: not looked at
+    };
+    // Ten trees per acre, 5 cubic feet and 300 pounds of pulpwood each: 60
+    // pounds per cubic foot (the group's own is 58.5).
+    for (const Case& c : {Case{2, 0, 1200.0, 12000.0 / 60.0, -1.0},
+                          Case{1, 0, 0.0, 0.0, 1.5}, Case{1, 1, 0.0, 0.0, 1.5}}) {
+        SCOPED_TRACE(testing::Message() << "category " << c.category << ", inside bark " << c.insideBark);
+        TallyRun run;
+        CCruiseCalc& t = *run.calc;
+        for (unsigned char& flag : t.ProductWeightIsInsideBark) flag = static_cast<unsigned char>(c.insideBark);
+        run.StartPlot();
+        run.Bucked(c.category, 12.0f, 5.0, 0.0);
+        t.TreePulpCubicIb = 5.0;
+        t.TreePulpWeight = 300.0;
+        t.TreeSawWeight = c.sawWeight;
+        t.TallyStandTables(1.0, 0.0, 0.0, 0, 0, -1);
+        const double* cv = t.Tally->TreeCruiseValues;
+        EXPECT_NEAR(cv[PulpwoodTons], 1.5, 1e-9);
+        EXPECT_NEAR(cv[SawwoodCvob], c.sawCvob, 1e-9);
+        if (c.totalTons >= 0.0) {
+            EXPECT_NEAR(cv[TotalTons], c.totalTons, 1e-9);
+        }
+    }
+}
+
+// Both log lists of a tree, the convention-28 list beside the ordinary one,
+// leave the tally per acre, their defect deductions with them, and the
+// deductions weighed as the volumes are.
+TEST(TreeTally, BothLogListsAndTheirDefectsAreExpandedAndWeighed)
+{
+    TallyRun run;
+    CCruiseCalc& t = *run.calc;
+    run.StartPlot();
+    run.Bucked(4, 14.0f, 0.0, 20.0, 100.0);
+    TreeLogDataDistribution log{};
+    log.GradeCode = 1;
+    log.Length = 16.0;
+    log.SawCubicOb = 20.0;
+    log.SawCubicIb = 16.0;
+    log.International = 100.0;
+    log.SawCubicObDefect = 2.0;
+    log.SawCubicIbDefect = 1.5;
+    log.InternationalDefect = 10.0;
+    log.PulpCubicObDefect = 0.5;
+    t.TreeLogs = {log};
+    t.TreeLogsUnscaled = {log};
+    t.TallyStandTables(1.0, 0.0, 0.0, 0, 0, -1);
+    const double kt = 58.5 / 2000.0, kc = 58.5 / 5450.0;
+    for (const auto* list : {&t.TreeLogs, &t.TreeLogsUnscaled}) {
+        ASSERT_EQ(list->size(), 1u);
+        const TreeLogDataDistribution& l = list->front();
+        EXPECT_DOUBLE_EQ(l.Length, 160.0);
+        EXPECT_DOUBLE_EQ(l.SawCubicOb, 200.0);
+        EXPECT_DOUBLE_EQ(l.International, 1000.0);
+        EXPECT_DOUBLE_EQ(l.SawCubicObDefect, 20.0);
+        EXPECT_DOUBLE_EQ(l.SawCubicIbDefect, 15.0);
+        EXPECT_DOUBLE_EQ(l.InternationalDefect, 100.0);
+        EXPECT_DOUBLE_EQ(l.PulpCubicObDefect, 5.0);
+        EXPECT_NEAR(l.SawTons, 200.0 * kt, 1e-9);
+        EXPECT_NEAR(l.SawTonsDefect, 20.0 * kt, 1e-9);
+        EXPECT_NEAR(l.SawCordsDefect, 20.0 * kc, 1e-9);
+    }
+}
+
+// The log distribution classes a log by its own length, not by its length
+// per acre, and takes a sawlog tree's trim piece only where the trim
+// disposition adds it to the pulpwood, as the grade table counts it.
+TEST(TreeTally, LogDistributionFollowsTheTrimDispositionAndTheLogsOwnLength)
+{
+    struct Case {
+        int disposition;
+        double trimPieces;  // per acre in the all-classes cell of grade 0
+    };
+    for (const Case& c : {Case{0, 0.0}, Case{1, 10.0}, Case{2, 0.0}, Case{3, 10.0}}) {
+        SCOPED_TRACE(testing::Message() << "disposition " << c.disposition);
+        TallyRun run;
+        CCruiseCalc& t = *run.calc;
+        t.AllocateLogTally();
+        t.TrimDisposition = c.disposition;
+        t.CountPulpwoodLogs = 1;
+        run.StartPlot();
+        run.Bucked(4, 14.0f, 0.2, 20.0);
+        TreeLogDataDistribution sawlog{}, trim{};
+        sawlog.GradeCode = 1;
+        sawlog.Length = 16.0;
+        sawlog.TopDib = 10.0;
+        sawlog.SawCubicOb = sawlog.SawCubicIb = 20.0;
+        trim.GradeCode = 0;
+        trim.PieceKind = 2;
+        trim.Length = 0.5;
+        trim.TopDib = 8.0;
+        trim.PulpCubicOb = trim.PulpCubicIb = 0.2;
+        t.TreeLogs = {sawlog, trim};
+        t.TallyStandTables(1.0, 0.0, 0.0, 0, 0, -1);
+        // Ten trees per acre; a 16-foot log is in the class of 16 feet
+        // (index 15 at 2-foot classes), a 10-inch top in index 9.
+        EXPECT_DOUBLE_EQ(t.LogTally[9][15][1][7][3], 10.0);
+        EXPECT_DOUBLE_EQ(t.LogTally[9][15][1][8][3], 160.0);
+        EXPECT_DOUBLE_EQ(t.LogTally[24][32][0][7][3], c.trimPieces);
+        EXPECT_DOUBLE_EQ(t.LogTally[24][32][0][7][kAllProducts], c.trimPieces);
+        // The grade table counts the same pieces.
+        EXPECT_DOUBLE_EQ(t.Tally->TreeGradeTable[0][7], c.trimPieces);
+    }
 }
 
 // The plot's grade rows, English and metric: a graded tree fills sawlog

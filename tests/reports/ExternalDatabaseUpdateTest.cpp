@@ -48,14 +48,21 @@ protected:
 
 }  // namespace
 
+// An Access file's connection text is the Access driver's string of the
+// program's connection string builder, the file its database.
+std::string AccessText(const std::string& dbq) {
+    return "Driver=Microsoft Access Driver (*.mdb, *.accdb);DBQ=" + dbq +
+           ";MaxBufferSize=16384;UserCommitSync=Yes;PageTimeout=5;ImplicitCommitSync=Yes;Threads=3;"
+           "SafeTransactions=0;FIL=MS Access;UID=;PWD=";
+}
+
 TEST(ExternalConnectionText, ByDatabasePart) {
     EXPECT_EQ(ExternalConnectionText("", "DSN=Reports"), "DSN=Reports");
     EXPECT_EQ(ExternalConnectionText("Driver=X;Database=y", "DSN=Reports"), "Driver=X;Database=y");
-    EXPECT_EQ(ExternalConnectionText("/data/Cruise.accdb", "DSN=Reports"),
-              "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ={/data/Cruise.accdb};");
-    // A path with ";" or "}" stays one braced value.
-    EXPECT_EQ(AccessConnectionText("/data/a;b}c.mdb"),
-              "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ={/data/a;b}}c.mdb};");
+    EXPECT_EQ(ExternalConnectionText("/data/Cruise.accdb", "DSN=Reports"), AccessText("/data/Cruise.accdb"));
+    // A path with "}" (";" would make the part a connection text) stays one
+    // braced value.
+    EXPECT_EQ(ExternalConnectionText("/data/a}c.mdb", "DSN=Reports"), AccessText("{/data/a}}c.mdb}"));
 }
 
 TEST_F(ExternalDatabaseUpdateTest, LinesAndDbhValuesReachTheModuleInOrder) {
@@ -78,8 +85,7 @@ TEST_F(ExternalDatabaseUpdateTest, LinesAndDbhValuesReachTheModuleInOrder) {
         "init|0",
         "line|0|DSN=Reports|Stands|Vol|Key||||S1|S2x|17|0|40.000000|1234.500000|FLOAT",
         "dbh|0|DSN=Reports|Stands|Vol|Key||||S1|S2x|17|0|40.000000|3.5,7.25|Dbh|Dollars|Val|FLOAT",
-        "line|0|Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ={/x/Cruise.MDB};|Owners|Owner|Key||||Oak "
-        "Ridge|S2|17|0|40.000000|Smith|CHARACTER",
+        "line|0|" + AccessText("/x/Cruise.MDB") + "|Owners|Owner|Key||||Oak Ridge|S2|17|0|40.000000|Smith|CHARACTER",
         "end|0",
     };
     EXPECT_EQ(Calls(), expected);

@@ -23,21 +23,41 @@ namespace {
 
 constexpr int kTrees = 12;
 
-class PlotAndTreeExportRecords : public qvtest::ServerRunTest {};
+// A server run with the recording module as the export module; the module
+// is held, so the records it keeps outlive the run's own handle.
+class PlotAndTreeExportRecords : public qvtest::ServerRunTest {
+protected:
+    void SetUp() override {
+        ServerRunTest::SetUp();
+        module = LoadModuleByName(path);
+        settings.ExportDll = path;
+        MainFrameSettings = &settings;
+    }
+    void TearDown() override {
+        MainFrameSettings = kept;
+        if (module != nullptr) FreeModule(module);
+        ServerRunTest::TearDown();
+    }
+    // What the module kept through one of its Recorded... entries, cleared.
+    template <class T>
+    T* Recorded(const char* entry) {
+        const auto get = reinterpret_cast<T* (*)()>(GetModuleEntry(module, entry));
+        if (get == nullptr) return nullptr;
+        get()->clear();
+        return get();
+    }
+    const std::string path = std::string(QV_EXPORT_RECORDERS) + "/recorder_full/ExportRecorder.so";
+    void* module = nullptr;
+    MainFrameDocumentSettings settings;
+    MainFrameDocumentSettings* const kept = MainFrameSettings;
+};
 
 TEST_F(PlotAndTreeExportRecords, PlotHeaderAndEveryKindOfTreeReachTheModule) {
-    const std::string path = std::string(QV_EXPORT_RECORDERS) + "/recorder_full/ExportRecorder.so";
-    void* module = LoadModuleByName(path);  // held, so the records outlive the run's own handle
     ASSERT_NE(module, nullptr) << LastModuleError();
-    const auto plots = reinterpret_cast<std::vector<ExportPlotRecord>* (*)()>(GetModuleEntry(module, "RecordedPlotRecords"));
-    const auto trees = reinterpret_cast<std::vector<ExportTreeRecord>* (*)()>(GetModuleEntry(module, "RecordedTreeRecords"));
-    const auto plotTexts = reinterpret_cast<std::vector<std::pair<std::string, std::string>>* (*)()>(
-        GetModuleEntry(module, "RecordedPlotTexts"));
+    auto* const plots = Recorded<std::vector<ExportPlotRecord>>("RecordedPlotRecords");
+    auto* const trees = Recorded<std::vector<ExportTreeRecord>>("RecordedTreeRecords");
+    auto* const plotTexts = Recorded<std::vector<std::pair<std::string, std::string>>>("RecordedPlotTexts");
     ASSERT_TRUE(plots && trees && plotTexts);
-    MainFrameDocumentSettings settings;
-    settings.ExportDll = path;
-    MainFrameDocumentSettings* const kept = MainFrameSettings;
-    MainFrameSettings = &settings;
 
     auto doc = GeneratedStratum(1, kTrees);
     ASSERT_EQ(doc->ReadPlotHeader(0), 1);
@@ -79,15 +99,11 @@ TEST_F(PlotAndTreeExportRecords, PlotHeaderAndEveryKindOfTreeReachTheModule) {
     for (std::size_t s = 0; s < doc->SpeciesVolumeParam1.size(); ++s)
         doc->SpeciesVolumeParam1[s] = 10.0f + static_cast<float>(s);
 
-    plots()->clear();
-    plotTexts()->clear();
-    trees()->clear();
     const CompiledRunFiles files = CompileRunFiles(*doc, 1);
-    MainFrameSettings = kept;
     ASSERT_TRUE(files.Run.Compiled) << files.Run.Failure;
 
-    ASSERT_FALSE(plots()->empty());
-    for (const ExportPlotRecord& p : *plots()) {
+    ASSERT_FALSE(plots->empty());
+    for (const ExportPlotRecord& p : *plots) {
         SCOPED_TRACE(testing::Message() << "pass " << p.PassNumber);
         EXPECT_EQ(p.FormClassOption, 1);
         EXPECT_EQ(p.UseHmForHtIfAgeNotZero, 1);
@@ -108,12 +124,12 @@ TEST_F(PlotAndTreeExportRecords, PlotHeaderAndEveryKindOfTreeReachTheModule) {
     }
     // The texts are the run's own while the call lasts: the module copied
     // the last record's as it arrived.
-    ASSERT_EQ(plotTexts()->size(), plots()->size());
-    EXPECT_EQ(plotTexts()->back().first, "north slope");
-    EXPECT_EQ(plotTexts()->back().second, "LPINE");
+    ASSERT_EQ(plotTexts->size(), plots->size());
+    EXPECT_EQ(plotTexts->back().first, "north slope");
+    EXPECT_EQ(plotTexts->back().second, "LPINE");
 
     std::set<int> kinds;
-    for (const ExportTreeRecord& t : *trees()) {
+    for (const ExportTreeRecord& t : *trees) {
         const int r = t.RecordNumber - 1;
         SCOPED_TRACE(testing::Message() << "row " << r << ", kind " << t.TreeKind);
         ASSERT_GE(r, 0);
@@ -127,7 +143,88 @@ TEST_F(PlotAndTreeExportRecords, PlotHeaderAndEveryKindOfTreeReachTheModule) {
     // Sawtimber and pulpwood, cull, sub-merchantable, reproduction, off-plot.
     for (int kind : {1, 5, 6, 7, 8}) EXPECT_TRUE(kinds.count(kind)) << kind;
     EXPECT_TRUE(kinds.count(2) || kinds.count(3) || kinds.count(4));
-    FreeModule(module);
+}
+
+// The initialisation's sampling block and every group's merchandising
+// record carry the document's price-table switch (separate grade prices by
+// tree product); the sampling block also carries the two values special
+// convention 10 takes from the document, the stand's code and numeric id,
+// the document's sub-merchantable plot sampling and its default minimum top
+// pulpwood piece length (whatever the groups' own).
+TEST_F(PlotAndTreeExportRecords, RunRecordsCarryTheDocumentsSamplingSettings) {
+    ASSERT_NE(module, nullptr) << LastModuleError();
+    auto* const sampling = Recorded<std::vector<ExportSamplingBlock>>("RecordedSamplingBlocks");
+    auto* const merSpecs = Recorded<std::vector<ExportGroupMerSpecsBlock>>("RecordedMerSpecs");
+    ASSERT_TRUE(sampling && merSpecs);
+    struct Case {
+        int convention;
+        std::int16_t priceSwitch;
+        std::int32_t code, standId;  // expected at 88 and 92
+        std::uint16_t subMerchKind;
+        float pieceLength;           // feet
+    };
+    for (const Case& c : {Case{10, 1, 9, 4711, 1, 4.0f}, Case{0, 0, 0, 0, 0, 8.5f}, Case{7, 1, 0, 0, 1, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << "convention " << c.convention);
+        auto doc = GeneratedStratum(1, 3);
+        doc->SpecialConvention = static_cast<std::uint8_t>(c.convention);
+        doc->OutputOption3 = c.priceSwitch;
+        doc->CustomTractTexts[0] = "4711";
+        doc->CustomTractBytes[2] = 9;
+        doc->DefaultSubmerchPlotKind = c.subMerchKind;
+        doc->LengthSetting = c.pieceLength;
+        for (std::size_t g = 0; g < doc->GroupLength.size(); ++g) {
+            doc->GroupWord[g] = 0x80;  // every group its own options and piece length
+            doc->GroupLength[g] = 12.0f;
+        }
+        sampling->clear();
+        merSpecs->clear();
+        const CompiledRunFiles files = CompileRunFiles(*doc, 1);
+        ASSERT_TRUE(files.Run.Compiled) << files.Run.Failure;
+
+        ASSERT_EQ(sampling->size(), 1u);
+        const ExportSamplingBlock& s = sampling->front();
+        EXPECT_EQ(s.SpecialConvention, c.convention);
+        EXPECT_EQ(s.PriceUnitByte, c.priceSwitch);
+        EXPECT_EQ(s.ConventionValues[0], c.code);
+        EXPECT_EQ(s.ConventionValues[1], c.standId);
+        EXPECT_EQ(s.SubMerchSampling, c.subMerchKind);
+        EXPECT_EQ(s.MinTopPulpwoodPiece, c.pieceLength);
+        ASSERT_GE(merSpecs->size(), 200u);
+        for (const ExportGroupMerSpecsBlock& r : *merSpecs) EXPECT_EQ(r.Bytes[329], c.priceSwitch);
+    }
+}
+
+// The end of a group tells the module how many points the group sampled
+// and how many carry measured trees: a double-point cruise of three volume
+// points and two count points sends 5, 3 and 2, with the degrees of freedom
+// and t value of its three volume points.
+TEST_F(PlotAndTreeExportRecords, DoublePointGroupEndCountsAllPointsAndVolumePoints) {
+    ASSERT_NE(module, nullptr) << LastModuleError();
+    auto* const ends = Recorded<std::vector<ExportEndGroupRecord>>("RecordedEndGroups");
+    ASSERT_TRUE(ends);
+
+    auto doc = GeneratedStratum(5, 4);
+    doc->CruiseType = 2;
+    doc->PlotSize = 10.0;
+    for (std::uint32_t p = 0; p < 5; ++p) {
+        ASSERT_EQ(doc->ReadPlotHeader(p), 1);
+        doc->PlotKind = p < 3 ? 2 : 3;
+        doc->PlotSize = 10.0;
+        ASSERT_EQ(doc->WritePlotHeader(p), 1);
+    }
+    const CompiledRunFiles files = CompileRunFiles(*doc, 1);
+    ASSERT_TRUE(files.Run.Compiled) << files.Run.Failure;
+
+    ASSERT_FALSE(ends->empty());
+    for (const ExportEndGroupRecord& e : *ends) {
+        SCOPED_TRACE(testing::Message() << "group " << e.GroupIndex);
+        EXPECT_EQ(e.SampleCount, 5);
+        EXPECT_EQ(e.MeasuredCount, 3);
+        EXPECT_EQ(e.CountOnly, 2);
+        EXPECT_DOUBLE_EQ(e.DegreesOfFreedom, 2.0);
+        EXPECT_DOUBLE_EQ(e.ConfidencePercent, 95.0);
+        EXPECT_NEAR(e.TValue, 4.2728, 1e-4);
+    }
 }
 
 }  // namespace

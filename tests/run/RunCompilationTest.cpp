@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GeneratedCruise.h"
 #include "core/ProgramGlobals.h"
 #include "document/model/CustomReportDesign.h"
 #include "document/model/MainFrameLink.h"
@@ -204,6 +205,39 @@ struct SettingsInstalled {
     ~SettingsInstalled() { MainFrameSettings = kept; }
     MainFrameDocumentSettings* kept;
 };
+
+// "Suppress noncritical error messages" of the report settings keeps a
+// noncritical tree message (a sawlog height without a pulpwood or
+// merchantable height) out of the run's error file; without it the message
+// names the tree.
+TEST_F(FailingRun, NoncriticalTreeMessagesFollowTheSuppressionSetting) {
+    auto cruise = GeneratedStratum(1, 2);
+    ASSERT_EQ(cruise->ReadPlotHeader(0), 1);
+    const std::uint32_t page = cruise->PageList[0];
+    ASSERT_EQ(cruise->ReadTreePage(page), 1);
+    cruise->TreeDbh[0] = 16.0f;
+    cruise->TreeMerchHeight[0] = 0.0f;
+    cruise->TreePulpHeight[0] = 0.0f;
+    cruise->TreeSawHeight[0] = 40.0f;
+    ASSERT_EQ(cruise->WriteTreePage(page), 1);
+    cruise->CalculatePulpwood.fill(1);
+    const std::string message = "You should enter a pulpwood/merch  height if you enter only  a sawlog height.";
+    for (const int suppress : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "suppression " << suppress);
+        MainFrameDocumentSettings settings;
+        settings.ErrorSuppression = suppress;
+        settings.ExportDll.clear();
+        const SettingsInstalled installed(settings);
+        const CompilationRunResult run = CompileWhole(*cruise);
+        ASSERT_TRUE(run.Compiled) << run.Failure;
+        const std::string errors = qvtest::ReadFileBytes(run.ErrorPath);
+        if (suppress == 0) {
+            EXPECT_NE(errors.find("Error @ Plot 1, Page 1, Record 1\n      : " + message), std::string::npos) << errors;
+        } else {
+            EXPECT_EQ(errors.find(message), std::string::npos) << errors;
+        }
+    }
+}
 
 // The run reports that the report-workbook module took its calls, so that
 // the run driver starts the user's export program after it; a run without

@@ -3,6 +3,7 @@
 // batch list, the audit stages and the failure paths.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -272,6 +273,24 @@ TEST_F(RawDataExportTest, RecordsCarryTrimPriceReportsAndTheDocumentsTables) {
              {"spname", "White_oak"}, {"grade", "Grade11"},   {"gradecode", "LG_1"},    {"keys", "Login\tOwner"},
              {"values3", "x\tOstrand"}, {"polygon", "1"},    {"groupingE", "Upland"}, {"product", "4"}})
         EXPECT_EQ(Field(init, key), value) << key << ": " << init;
+}
+
+// A tree's group record carries the document's price-table switch
+// (separate grade prices by tree product) beside the group's price units.
+TEST_F(RawDataExportTest, TreeGroupRecordCarriesThePriceTableSwitch) {
+    AddPlots({{{"WO", 12, 40}, {"LP", 8, 32}}});
+    for (const std::int16_t priceSwitch : {1, 0}) {
+        doc->OutputOption3 = priceSwitch;
+        std::remove(log.c_str());
+        ExportRawDataToDll(*doc, host);
+        int trees = 0;
+        for (const std::string& c : Calls()) {
+            if (c.rfind("tree ", 0) != 0) continue;
+            ++trees;
+            EXPECT_EQ(Field(c, "price313"), std::to_string(priceSwitch)) << c;
+        }
+        EXPECT_EQ(trees, 2) << presenter.LastText();
+    }
 }
 
 TEST_F(RawDataExportTest, StumpCruisePassesStumpHeightAndDiameterAndNoHeights) {

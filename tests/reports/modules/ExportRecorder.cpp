@@ -34,6 +34,11 @@ std::vector<ExportPlotRecord> plotRecords;
 std::vector<std::pair<std::string, std::string>> plotTexts;
 std::vector<ExportTreeRecord> treeRecords;
 std::vector<std::string> segmentTexts;
+// The sampling block of every initialisation, and every group's
+// merchandising-specifications record, as they arrived.
+std::vector<ExportSamplingBlock> samplingBlocks;
+std::vector<ExportGroupMerSpecsBlock> merSpecs;
+std::vector<ExportEndGroupRecord> endGroups;  // every group end as it arrived
 
 template <class T>
 void Bytes(std::string& out, const T* from, std::size_t count = 1) {
@@ -70,9 +75,13 @@ QX std::vector<ExportPlotRecord>* RecordedPlotRecords() { return &plotRecords; }
 QX std::vector<std::pair<std::string, std::string>>* RecordedPlotTexts() { return &plotTexts; }
 QX std::vector<ExportTreeRecord>* RecordedTreeRecords() { return &treeRecords; }
 QX std::vector<std::string>* RecordedSegmentTexts() { return &segmentTexts; }
+QX std::vector<ExportSamplingBlock>* RecordedSamplingBlocks() { return &samplingBlocks; }
+QX std::vector<ExportGroupMerSpecsBlock>* RecordedMerSpecs() { return &merSpecs; }
+QX std::vector<ExportEndGroupRecord>* RecordedEndGroups() { return &endGroups; }
 
-QX int QVExportInitialize(ExportInitBlock* init, ExportSamplingBlock*, ExportReportLevelBlock*) {
+QX int QVExportInitialize(ExportInitBlock* init, ExportSamplingBlock* sampling, ExportReportLevelBlock*) {
     calls.push_back("initialize");
+    samplingBlocks.push_back(*sampling);
     runMode = init->RunMode;
     batchSequences.push_back(init->BatchSequence);
     initTexts = {"batch=" + std::to_string(init->BatchSequence),
@@ -150,12 +159,17 @@ QX int QVExportPlotVolumes(ExportPlotTotalsRecord* r) {
     digests.push_back(std::move(d));
     return 1;
 }
-QX int QVExportEndGroup(ExportEndGroupRecord*) { calls.push_back("end"); return 1; }
+QX int QVExportEndGroup(ExportEndGroupRecord* r) {
+    calls.push_back("end");
+    endGroups.push_back(*r);
+    return 1;
+}
 QX int QVExportTerminate(ExportTerminateRecord*) { calls.push_back("terminate"); return 1; }
 QX int QVExportGroupChange(ExportGroupChangeRecord*) { calls.push_back("change"); return 1; }
 QX int QVExportEndStratumGroup(ExportEndStratumGroupRecord*) { calls.push_back("end stratum"); return 1; }
 QX int QVExportGroupMerSpecs(ExportGroupMerSpecsBlock* r) {
     calls.push_back("merspecs");
+    merSpecs.push_back(*r);
     float threshold;
     __builtin_memcpy(&threshold, r->Bytes.data() + 76, sizeof threshold);
     thresholds.push_back(threshold);

@@ -142,12 +142,13 @@ int QVRawDataExportTreeInfo(void* tree) {
     // current plot's custom texts are area 0 of list 4.
     const void* numbers = ListArea(tree, 5, 0);
     Log(Format("tree plot=%d row=%d code=%s group=%s class=%d dbh=%.2f hm=%.1f h124=%.2f h128=%.2f tpa=%.4f "
-               "count=%d plotrec=%d ct0=%s cv1=%.2f pt0=%s",
+               "count=%d plotrec=%d ct0=%s cv1=%.2f pt0=%s price313=%d",
                At<std::int32_t>(tree, 0), At<std::int32_t>(tree, 4), Text(tree, 24), HandleText(tree, 48),
                At<std::int32_t>(tree, 56), At<float>(tree, 64), At<float>(tree, 68), At<float>(tree, 124),
                At<float>(tree, 128), At<double>(tree, 144), At<std::int32_t>(tree, 132),
                plot != nullptr ? At<std::int32_t>(plot, 8) : -1, AreaText(ListArea(tree, 5, 1), 0),
-               numbers != nullptr ? static_cast<const double*>(numbers)[1] : -1.0, AreaText(ListArea(tree, 4, 0), 0)));
+               numbers != nullptr ? static_cast<const double*>(numbers)[1] : -1.0, AreaText(ListArea(tree, 4, 0), 0),
+               At<const void*>(tree, 472) != nullptr ? At<std::uint8_t>(At<const void*>(tree, 472), 313) : -1));
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -174,6 +175,24 @@ TEST_F(TractDlgTest, RequiredFieldsTemplateIdsAndCommas) {
     EXPECT_EQ(dlg.m_stringOid1, "a,b");
     EXPECT_EQ(dlg.m_stringOid2, "cd");
     EXPECT_EQ(dlg.m_name, "North 40");
+}
+
+// The object id fields that the custom report's database update sends stand
+// under their own caption.
+TEST_F(TractDlgTest, ObjectIdFieldsStandUnderTheirCaption) {
+    T dlg;
+    const QGroupBox* group = nullptr;
+    for (const QGroupBox* box : dlg.findChildren<QGroupBox*>())
+        if (box->title() == "Object Id values for updating external databases in the custom report procedure")
+            group = box;
+    ASSERT_NE(group, nullptr);
+    for (int id : {T::kStringOid1Id, T::kReplaceOidId, T::kStringOid2Id, T::kIntegerOid1Id, T::kIntegerOid2Id}) {
+        const QWidget* field = dlg.GetDlgItem(id);
+        ASSERT_NE(field, nullptr) << id;
+        EXPECT_TRUE(group->geometry().contains(field->geometry())) << id;
+    }
+    for (int id : {T::kTemplateId, T::kOtherId})
+        EXPECT_FALSE(group->geometry().intersects(dlg.GetDlgItem(id)->geometry())) << id;
 }
 
 TEST_F(TractDlgTest, ReadOnlySkipsTheChecksAndMetricAreasComeBackExactly) {
