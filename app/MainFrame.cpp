@@ -918,6 +918,9 @@ void CMainFrame::LoadSettingsOnFirstActivation() {
     ShowToolbars(m_settings.ToolbarsSelected + 1);
     CreateDialogBars();
     StartBackupTimerFromSettings();
+    // The standard toolbar and the status bar come back as they were when
+    // the window was last closed.
+    if (m_groupBars[0]) m_groupBars[0]->setVisible(m_settings.tool != 0);
     statusBar()->setVisible(m_settings.status != 0);
     ApplyPlacement(placement);
 }

@@ -366,8 +366,12 @@ int CopyVolumeStoreRecordsBack(CQuorvelDoc& doc, VolumeStore store, const std::s
     }
     const std::string sharedPath = SharedSideStorePath(name);
     std::vector<unsigned char> work, shared;
-    bool ok = ReadStoreFile(doc.WorkFilePath(name), work) && ReadStoreFile(sharedPath, shared);
-    for (int r : records) {
+    // A shared store that is gone holds no other instance's entries: the
+    // whole copy of this instance takes its place.
+    const bool wholeCopy = !CFile::Exists(sharedPath);
+    bool ok = wholeCopy ? CopyStoreFileAtomically(doc.WorkFilePath(name), sharedPath)
+                        : ReadStoreFile(doc.WorkFilePath(name), work) && ReadStoreFile(sharedPath, shared);
+    for (int r : wholeCopy ? std::set<int>{} : records) {
         const std::size_t at = std::size_t(r + 1) * size;
         if (!ok || r < 0 || r >= kSideStoreEntries || at + size > work.size() || at + size > shared.size()) {
             ok = false;
@@ -376,7 +380,7 @@ int CopyVolumeStoreRecordsBack(CQuorvelDoc& doc, VolumeStore store, const std::s
         std::copy(work.begin() + std::ptrdiff_t(at), work.begin() + std::ptrdiff_t(at + size),
                   shared.begin() + std::ptrdiff_t(at));
     }
-    if (ok) {
+    if (ok && !wholeCopy) {
         // The patched store goes in through a file beside it and a rename.
         const std::string patched = doc.WorkFilePath(std::string(name) + ".patch");
         CFile out;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QImage>
 #include <QLabel>
+#include <QStatusBar>
 #include <QMenu>
 #include <QTimerEvent>
 #include <QToolBar>
@@ -98,6 +99,25 @@ TEST_F(MainFrameTest, ToolbarChoicesShowTheirBarsAndRestoreShowsAll) {
     EXPECT_TRUE(frame.GroupToolBar(2)->isVisible());
     EXPECT_TRUE(frame.LeftToolBar()->isVisible());
     EXPECT_EQ(frame.StatusPane(2)->text(), "ENGLISH");
+}
+
+TEST_F(MainFrameTest, TheStandardToolbarAndStatusBarOpenAsTheyWereClosed) {
+    struct Case {
+        int tool, status;
+    } cases[] = {{0, 1}, {1, 0}, {1, 1}};
+    for (const Case& c : cases) {
+        CSettingsStore store(SettingsScope::User);
+        store.WriteInt("Window size", "tool", c.tool);
+        store.WriteInt("Window size", "status", c.status);
+        CMainFrame frame(nullptr);
+        frame.show();
+        EXPECT_EQ(frame.GroupToolBar(0)->isVisible(), c.tool != 0) << c.tool << c.status;
+        EXPECT_TRUE(frame.GroupToolBar(1)->isVisible());
+        EXPECT_EQ(frame.statusBar()->isVisible(), c.status != 0) << c.tool << c.status;
+        frame.DestroyFrame();
+        EXPECT_EQ(store.GetInt("Window size", "tool", -1), c.tool);
+        EXPECT_EQ(store.GetInt("Window size", "status", -1), c.status);
+    }
 }
 
 TEST_F(MainFrameTest, DialogBarsFollowTheBandBits) {

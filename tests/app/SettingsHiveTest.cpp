@@ -98,6 +98,13 @@ TEST_F(SettingsHive, BytesAndRealsKeepTheirTypes) {
     EXPECT_EQ(HiveQueryValue("", "Software\\Area", "Acres", &value), 1);
     EXPECT_EQ(value.type, 1);
     EXPECT_DOUBLE_EQ(value.real, 12.5);
+    // A real keeps every digit: printed with six decimals it would come back
+    // as 2.718282, and a tiny factor as 0.
+    for (const double exact : {2.718281828459045, 1.0e-7}) {
+        EXPECT_EQ(HiveUpdateValue("", "Software\\Area", "Acres", &exact, 1, 8), 1);
+        EXPECT_EQ(HiveQueryValue("", "Software\\Area", "Acres", &value), 1);
+        EXPECT_EQ(value.real, exact);
+    }
     // An unknown kind or size stores nothing.
     EXPECT_EQ(HiveUpdateValue("", "Software\\Area", "Acres", &area, 1, 2), 0);
     EXPECT_EQ(HiveUpdateValue("", "Software\\Area", "Acres", &area, 4, 8), 0);

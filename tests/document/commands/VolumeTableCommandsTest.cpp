@@ -213,6 +213,27 @@ TEST_F(VolumeTableCommandTest, AStoreEditCopiesBackOnlyTheRecordsItsEditorWrote)
     EXPECT_NE(presenter.LastText().find("could not be opened"), std::string::npos);
 }
 
+TEST_F(VolumeTableCommandTest, AStoreEditPutsBackASharedStoreThatIsGone) {
+    fs::remove(Shared(kVolumeEquationStore));
+    ScriptedFactory<IVolumeStoreEditor> editor(DialogFactories().CVolumeEquationEdit, [](IVolumeStoreEditor& d) {
+        VolumeEquationRecord r;
+        EXPECT_TRUE(ReadVolumeEquationRecord(*d.storeFile, 2, r));
+        r.name = "Mine";
+        EXPECT_TRUE(WriteVolumeEquationRecord(*d.storeFile, 2, r));
+        d.writtenRecords.insert(2);
+        return kOk;
+    });
+    ASSERT_TRUE(RunDocumentCommand(*doc, 32843));
+    EXPECT_EQ(presenter.LastText().substr(0, 45), "Your modified user defined volume fuctions ha");
+    ASSERT_TRUE(fs::exists(Shared(kVolumeEquationStore)));
+    EXPECT_EQ(qvtest::ReadFileBytes(Shared(kVolumeEquationStore)), qvtest::ReadFileBytes(Work(kVolumeEquationStore)));
+    CFile shared;
+    ASSERT_TRUE(shared.Open(Shared(kVolumeEquationStore), CFile::modeRead));
+    VolumeEquationRecord mine;
+    ASSERT_TRUE(ReadVolumeEquationRecord(shared, 2, mine));
+    EXPECT_EQ(mine.name, "Mine");
+}
+
 // Renames record `k` of the open store `file` in the store's record type.
 template <class Record>
 void RenameRecord(CFile& file, int k, const char* name, bool (*read)(CFile&, int, Record&),
