@@ -117,6 +117,13 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
+    // Row and species code of each tree call.
+    std::vector<std::string> TreeRowsSent() const {
+        std::vector<std::string> rows;
+        for (const std::string& c : Calls())
+            if (c.rfind("tree ", 0) == 0) rows.push_back(Field(c, "row") + Field(c, "code"));
+        return rows;
+    }
     // The calls without their arguments.
     std::string Kinds() const {
         std::string kinds;
@@ -215,11 +222,7 @@ TEST_F(RawDataExportTest, SmallTreeRowsOfARemeasurementConventionAreSent) {
     doc->CustomTreeValues[5][3] = 4.0;  // nothing else recorded on the row
     ASSERT_EQ(doc->WriteTreePage(doc->PageList[0]), 1);
     ExportRawDataToDll(*doc, host);
-
-    std::vector<std::string> rows;
-    for (const auto& c : Calls())
-        if (c.rfind("tree ", 0) == 0) rows.push_back(Field(c, "row") + Field(c, "code"));
-    EXPECT_EQ(rows, (std::vector<std::string>{"0WO", "3LP"}));
+    EXPECT_EQ(TreeRowsSent(), (std::vector<std::string>{"0WO", "3LP"}));
     EXPECT_EQ(doc->TreeRecordType[3], 0);
 }
 
@@ -240,11 +243,7 @@ TEST_F(RawDataExportTest, SecondMeasurementRowsOfARemeasurementConventionAreSent
     doc->CustomTreeTexts[2][5] = "5";  // another code: no tree of the second measurement
     ASSERT_EQ(doc->WriteTreePage(doc->PageList[0]), 1);
     ExportRawDataToDll(*doc, host);
-
-    std::vector<std::string> rows;
-    for (const auto& c : Calls())
-        if (c.rfind("tree ", 0) == 0) rows.push_back(Field(c, "row") + Field(c, "code"));
-    EXPECT_EQ(rows, (std::vector<std::string>{"0WO", "4LP"}));
+    EXPECT_EQ(TreeRowsSent(), (std::vector<std::string>{"0WO", "4LP"}));
 }
 
 // The cruise parameters carry the document's volume rules and plot-size
