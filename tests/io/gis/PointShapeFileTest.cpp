@@ -217,6 +217,18 @@ TEST_F(PointShapeFileTest, ImportRefusesBadAndOversizedSets) {
     boxes.Clear();
     EXPECT_EQ(ImportPointShapeFile(Folder() + "/none.shp", 0, 1, *doc, scratch, target), 0);
     EXPECT_EQ(boxes.Boxes().at(0).text, ".shx file not found.");
+
+    // A geographic projection file is held to the parser's vocabulary like
+    // any other: one with an AUTHORITY element is not recognised.
+    const std::string geo = Folder() + "/geo";
+    ASSERT_EQ(ExportPointShapeFile({Waypoint("A", "1", 35.25, -87.5)}, geo + ".shp"), 1);
+    qvtest::WriteFileBytes(geo + ".prj",
+                           "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
+                           "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433],AUTHORITY[\"EPSG\",\"4326\"]]");
+    boxes.Clear();
+    EXPECT_EQ(ImportPointShapeFile(geo + ".shp", 0, 1, *doc, scratch, target), 0);
+    EXPECT_EQ(boxes.Boxes().at(0).text, "Unrecognized projection.");
+    EXPECT_EQ(target.size(), 1u);
 }
 
 TEST_F(PointShapeFileTest, WholeNumbersBeyondThirtyTwoBitsRefuseTheRecord) {
