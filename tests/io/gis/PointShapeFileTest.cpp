@@ -168,6 +168,25 @@ TEST_F(PointShapeFileTest, ExportAndImportRoundTripInBothSystems) {
     }
 }
 
+// A set written in metric and read by a program that runs in English comes
+// in English throughout: its elevation and dbh limits as well as its sizes.
+TEST_F(PointShapeFileTest, AMetricSetReadInEnglishKeepsNoMetricNumber) {
+    const std::string base = Folder() + "/metric";
+    const std::vector<StratumPlotSizes> written = Records();
+    MeasurementSystem = 1;
+    ASSERT_EQ(ExportPointShapeFile(written, base + ".shp"), 1);
+    MeasurementSystem = 0;
+    doc->ResetDocumentDefaults(0);
+    std::vector<StratumPlotSizes> scratch, target;
+    ASSERT_EQ(ImportPointShapeFile(base + ".shp", -1, 0, *doc, scratch, target), 1);
+    ASSERT_EQ(target.size(), 4u);
+    EXPECT_NEAR(target[1].elevation, 512.0, 0.01);  // feet, not the 156.06 metres of the file
+    for (int s = 0; s < 8; ++s) {
+        EXPECT_NEAR(target[1].dbhLimitSlotLimit[s], written[1].dbhLimitSlotLimit[s], 0.03) << s;
+        EXPECT_NEAR(target[1].dbhLimitSlotSize[s], written[1].dbhLimitSlotSize[s], 1e-7) << s;
+    }
+}
+
 TEST_F(PointShapeFileTest, AFailedExportKeepsTheOlderSet) {
     const std::string base = Folder() + "/keep";
     ASSERT_EQ(ExportPointShapeFile(Records(), base + ".shp"), 1);
