@@ -113,7 +113,8 @@ bool PerformPost(const WebTransferState& s, const std::string& url, const char* 
 
 int SendHttp(WebTransferState& s) {
     std::string scheme, host;
-    const char* defaultScheme = DefaultHttpScheme(s.userName.empty() ? std::string() : s.password);
+    const char* defaultScheme =
+        DefaultHttpScheme(s.anonymous || s.userName.empty() ? std::string() : s.password);
     SplitServer(s.serverAddress, defaultScheme, scheme, host);
     // Port 80 is the setting's own default; with https chosen for the user it means https's port.
     const bool chosenHttps = s.serverAddress.find("://") == std::string::npos && scheme == "https";
@@ -127,9 +128,12 @@ int SendHttp(WebTransferState& s) {
     if (s.transferMethod == 1 && !s.multipartBoundary.empty()) contentType += "; boundary=" + s.multipartBoundary;
     // A module library gets the body without a content type of its own.
     headers.push_back(s.moduleLibrary ? "Content-Type:" : "Content-Type: " + contentType);
+    // An anonymous exchange sends no log-in, whatever is stored.
+    const std::string user = s.anonymous ? std::string() : s.userName;
+    const std::string password = s.anonymous ? std::string() : s.password;
     std::string reply;
-    if (!PerformPost(s, url, reinterpret_cast<const char*>(s.body), s.bodyLength, headers, s.userName, s.password,
-                     nullptr, reply))
+    if (!PerformPost(s, url, reinterpret_cast<const char*>(s.body), s.bodyLength, headers, user, password, nullptr,
+                     reply))
         return -1;
 
     std::ofstream out(s.responseFile, std::ios::binary | std::ios::trunc);

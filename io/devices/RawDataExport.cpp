@@ -292,7 +292,8 @@ void ExportDocument(CQuorvelDoc& doc, const RawDataExportHost& host) {
                     // page in memory gets its own mark back, as the text writer leaves it.
                     const std::uint8_t mark = doc.TreeRecordType[static_cast<std::size_t>(row)];
                     ApplyConventionTreeStatus(doc, row, 99);
-                    if (TreeRecordHasData(doc, row, 0, 1) == 1) {
+                    // Selector 2: a remeasurement's second-measurement rows count as data.
+                    if (TreeRecordHasData(doc, row, 2, 1) == 1) {
                         if (doc.CustomTreeFieldsDefined != 0) RefreshTreeCustomValues(doc, row);
                         FillTreeRecord(doc, *c, static_cast<int>(p), static_cast<int>(k), row);
                         treeInfo(&c->tree);

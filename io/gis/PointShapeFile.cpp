@@ -196,22 +196,6 @@ ShapeProjectionSetup& InstalledProjectionSetup() {
     return setup;
 }
 
-// The radians per unit of a geographic .prj (its UNIT element after the
-// datum and prime meridian); false when the text is not a geographic one.
-bool GeographicUnit(const std::string& text, double* radiansPerUnit) {
-    const std::string upper = UpperAscii(TrimWhiteSpace(text));
-    if (upper.rfind("GEOGCS[", 0) != 0 || upper.find("PROJCS") != std::string::npos) return false;
-    const std::size_t unit = upper.rfind("UNIT[");
-    if (unit == std::string::npos) return false;
-    const std::size_t comma = upper.find(',', unit);
-    if (comma == std::string::npos) return false;
-    char* end = nullptr;
-    const double value = StrtodC(upper.c_str() + comma + 1, &end);
-    if (end == upper.c_str() + comma + 1 || !(value > 0.0) || !std::isfinite(value)) return false;
-    *radiansPerUnit = value;
-    return true;
-}
-
 std::string IdentifierText(const std::string& value, std::int16_t caseRule) {
     std::string text = TrimWhiteSpace(value);
     if (text.size() > 20) text.resize(20);
@@ -359,13 +343,11 @@ int ImportPointShapeFile(const std::string& path, int mode, int interactive, CQu
     std::string prjText(8192, '\0');
     prjText.resize(prj.Read(prjText.data(), prjText.size()));
     prjText = prjText.c_str();
-    double radiansPerUnit = 0.0;
+    // Geographic texts go through the parser too: its vocabulary decides
+    // what the import takes, whatever the coordinate system.
     ShapeInverseProjection inverse;
-    if (!GeographicUnit(prjText, &radiansPerUnit)) {
-        const ShapeProjectionSetup& setup = InstalledProjectionSetup();
-        if (!setup || !setup(prjText, &inverse) || !inverse)
-            return ImportStopped(specific("Unrecognized projection."));
-    }
+    const ShapeProjectionSetup& setup = InstalledProjectionSetup();
+    if (!setup || !setup(prjText, &inverse) || !inverse) return ImportStopped(specific("Unrecognized projection."));
 
     CDBaseFile table;
     if (table.Open(FindFileAnyCase(base, ".dbf"), 1) != 1)
@@ -386,16 +368,11 @@ int ImportPointShapeFile(const std::string& path, int mode, int interactive, CQu
         if (entry.first < 50 || entry.contentLength < 10 || static_cast<std::uint64_t>(at) + 28 > shpLength)
             return ImportStopped(specific("Bad.shp file."));
         if (!shp.Seek(at) || recordHeader.Read(shp) == 0 || point.Read(shp) == 0) return ImportStopped("");
-        if (inverse) {
-            double lon = 0.0, lat = 0.0;
-            if (!inverse(point.x, point.y, &lon, &lat) || !std::isfinite(lon) || !std::isfinite(lat))
-                return ImportStopped(specific("Unrecognized projection."));
-            r.longitude = lon;
-            r.latitude = lat;
-        } else {
-            r.longitude = point.x * 57.2957795130824 * radiansPerUnit;
-            r.latitude = point.y * 57.2957795130824 * radiansPerUnit;
-        }
+        double lon = 0.0, lat = 0.0;
+        if (!inverse(point.x, point.y, &lon, &lat) || !std::isfinite(lon) || !std::isfinite(lat))
+            return ImportStopped(specific("Unrecognized projection."));
+        r.longitude = lon;
+        r.latitude = lat;
         table.ReadRecord(static_cast<std::int32_t>(i));
         const std::string refusal = ReadRow(table, mode, doc, r);
         if (!refusal.empty())

@@ -70,6 +70,12 @@ TEST_F(WebTransferTest, FormPostStoresTheReplyAndNotifies) {
     WebTransfer.moduleLibrary = 1;
     EXPECT_EQ(SendWebTransfer(), 0);
     EXPECT_EQ(ReadFileBytes(served / "last-headers").find("Content-Type"), std::string::npos);
+
+    // An anonymous post carries no log-in, though one is stored.
+    WebTransfer.anonymous = 1;
+    WebTransfer.userName = "forester";
+    EXPECT_EQ(SendWebTransfer(), 0);
+    EXPECT_EQ(ReadFileBytes(served / "last-headers").find("Authorization"), std::string::npos);
 }
 
 TEST_F(WebTransferTest, MultipartBodyIsParsedWithItsDeclaredBoundary) {

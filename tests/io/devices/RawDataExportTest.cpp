@@ -118,6 +118,13 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
+    // Row and species code of each tree call.
+    std::vector<std::string> TreeRowsSent() const {
+        std::vector<std::string> rows;
+        for (const std::string& c : Calls())
+            if (c.rfind("tree ", 0) == 0) rows.push_back(Field(c, "row") + Field(c, "code"));
+        return rows;
+    }
     // The calls without their arguments.
     std::string Kinds() const {
         std::string kinds;
@@ -216,12 +223,28 @@ TEST_F(RawDataExportTest, SmallTreeRowsOfARemeasurementConventionAreSent) {
     doc->CustomTreeValues[5][3] = 4.0;  // nothing else recorded on the row
     ASSERT_EQ(doc->WriteTreePage(doc->PageList[0]), 1);
     ExportRawDataToDll(*doc, host);
-
-    std::vector<std::string> rows;
-    for (const auto& c : Calls())
-        if (c.rfind("tree ", 0) == 0) rows.push_back(Field(c, "row") + Field(c, "code"));
-    EXPECT_EQ(rows, (std::vector<std::string>{"0WO", "3LP"}));
+    EXPECT_EQ(TreeRowsSent(), (std::vector<std::string>{"0WO", "3LP"}));
     EXPECT_EQ(doc->TreeRecordType[3], 0);
+}
+
+// In a remeasurement of special convention 2 a row whose third custom field
+// (a code list) holds "6" is a tree of the second measurement even with
+// nothing else recorded on it: the plug-in gets it like any other tree.
+TEST_F(RawDataExportTest, SecondMeasurementRowsOfARemeasurementConventionAreSent) {
+    doc->SpecialConvention = 2;
+    doc->RecordTypesInUse = 1;
+    doc->CustomTreeFieldsDefined = 1;
+    doc->CustomTreeFieldInUse[2] = 1;
+    doc->CustomTreeFieldTypes[2] = 3;
+    AddPlots({{{"WO", 12, 40}}});
+    ASSERT_EQ(doc->ReadTreePage(doc->PageList[0]), 1);
+    doc->TreeSpecies[4] = "LP";
+    doc->CustomTreeTexts[2][4] = "6";
+    doc->TreeSpecies[5] = "LP";
+    doc->CustomTreeTexts[2][5] = "5";  // another code: no tree of the second measurement
+    ASSERT_EQ(doc->WriteTreePage(doc->PageList[0]), 1);
+    ExportRawDataToDll(*doc, host);
+    EXPECT_EQ(TreeRowsSent(), (std::vector<std::string>{"0WO", "4LP"}));
 }
 
 // The cruise parameters carry the document's volume rules and plot-size

@@ -168,6 +168,25 @@ TEST_F(PointShapeFileTest, ExportAndImportRoundTripInBothSystems) {
     }
 }
 
+// A set written in metric and read by a program that runs in English comes
+// in English throughout: its elevation and dbh limits as well as its sizes.
+TEST_F(PointShapeFileTest, AMetricSetReadInEnglishKeepsNoMetricNumber) {
+    const std::string base = Folder() + "/metric";
+    const std::vector<StratumPlotSizes> written = Records();
+    MeasurementSystem = 1;
+    ASSERT_EQ(ExportPointShapeFile(written, base + ".shp"), 1);
+    MeasurementSystem = 0;
+    doc->ResetDocumentDefaults(0);
+    std::vector<StratumPlotSizes> scratch, target;
+    ASSERT_EQ(ImportPointShapeFile(base + ".shp", -1, 0, *doc, scratch, target), 1);
+    ASSERT_EQ(target.size(), 4u);
+    EXPECT_NEAR(target[1].elevation, 512.0, 0.01);  // feet, not the 156.06 metres of the file
+    for (int s = 0; s < 8; ++s) {
+        EXPECT_NEAR(target[1].dbhLimitSlotLimit[s], written[1].dbhLimitSlotLimit[s], 0.03) << s;
+        EXPECT_NEAR(target[1].dbhLimitSlotSize[s], written[1].dbhLimitSlotSize[s], 1e-7) << s;
+    }
+}
+
 TEST_F(PointShapeFileTest, AFailedExportKeepsTheOlderSet) {
     const std::string base = Folder() + "/keep";
     ASSERT_EQ(ExportPointShapeFile(Records(), base + ".shp"), 1);
@@ -217,6 +236,18 @@ TEST_F(PointShapeFileTest, ImportRefusesBadAndOversizedSets) {
     boxes.Clear();
     EXPECT_EQ(ImportPointShapeFile(Folder() + "/none.shp", 0, 1, *doc, scratch, target), 0);
     EXPECT_EQ(boxes.Boxes().at(0).text, ".shx file not found.");
+
+    // A geographic projection file is held to the parser's vocabulary like
+    // any other: one with an AUTHORITY element is not recognised.
+    const std::string geo = Folder() + "/geo";
+    ASSERT_EQ(ExportPointShapeFile({Waypoint("A", "1", 35.25, -87.5)}, geo + ".shp"), 1);
+    qvtest::WriteFileBytes(geo + ".prj",
+                           "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
+                           "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433],AUTHORITY[\"EPSG\",\"4326\"]]");
+    boxes.Clear();
+    EXPECT_EQ(ImportPointShapeFile(geo + ".shp", 0, 1, *doc, scratch, target), 0);
+    EXPECT_EQ(boxes.Boxes().at(0).text, "Unrecognized projection.");
+    EXPECT_EQ(target.size(), 1u);
 }
 
 TEST_F(PointShapeFileTest, WholeNumbersBeyondThirtyTwoBitsRefuseTheRecord) {
