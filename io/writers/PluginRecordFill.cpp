@@ -88,6 +88,8 @@ void PluginRecordSet::FillFileInfo(CQuorvelDoc& doc) {
     CopyToBuffer(templateId_, doc.DescriptorDataFormat.empty() ? std::string("GENERIC") : doc.DescriptorDataFormat);
     f.DocumentPath = documentPath_.data();
     f.AuditKind = static_cast<std::int16_t>(std::max<int>(doc.AlternateMeasurement, 0));
+    // The 16-bit word the document keeps beside the measurement kind.
+    f.AuditKindFlag = doc.SkipAlternatePlotBlock;
     f.TractArea = Area(doc.TractArea);
     const std::string* texts[6] = {&doc.TractId,       &doc.CruiseDate,  &doc.Cruisers,
                                    &doc.TractLocation, &doc.TractOwners, &doc.OtherTractInfo};

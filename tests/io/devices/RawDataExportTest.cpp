@@ -303,7 +303,9 @@ TEST_F(RawDataExportTest, FileInformationCarriesGroupTextsGroupingsAndDocumentTa
     doc->SpeciesVolumeFunctions[1] = -1;
     doc->SiteIndexFunctionNames[1] = "Monomolecular";
     doc->FunctionNames[3] = "Clark_profile";
+    doc->SkipAlternatePlotBlock = 1;
     ExportRawDataToDll(*doc, host);
+    doc->SkipAlternatePlotBlock = 0;
     ASSERT_FALSE(Calls().empty()) << presenter.LastText();
     const std::string init = Calls()[0];
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
@@ -316,7 +318,7 @@ TEST_F(RawDataExportTest, FileInformationCarriesGroupTextsGroupingsAndDocumentTa
              {"sicode1", "17"},            {"sicode2", "-4"},            {"gflag", "1"},
              {"pairA1", "a1"},             {"pairA2", "a2"},             {"pairB1", "b1"},
              {"pairB2", "b2"},             {"spfunc", "42"},             {"volfunc", "-1"},
-             {"siform", "Monomolecular"}, {"funcname", "Clark_profile"}})
+             {"siform", "Monomolecular"}, {"funcname", "Clark_profile"}, {"kindflag", "1"}})
         EXPECT_EQ(Field(init, key), value) << key << ": " << init;
 }
 

@@ -132,8 +132,9 @@ int QVRawDataExportInitialize(void* fileInfo, void* cruiseParams, void* runOptio
                FloatAt(fileInfo, 776, 7), ArrayText(fileInfo, 784, 1), Int16At(fileInfo, 792, 1),
                Int16At(fileInfo, 800, 1), ArrayText(fileInfo, 808, 10), ArrayText(fileInfo, 848, 20),
                ArrayText(fileInfo, 856, 20), ArrayText(fileInfo, 864, 20), ArrayText(fileInfo, 872, 20)) +
-        Format(" spfunc=%d volfunc=%d siform=%s funcname=%s", Int16At(fileInfo, 880, 1), Int16At(fileInfo, 888, 1),
-               ArrayText(fileInfo, 896, 1), ArrayText(fileInfo, 904, 3)));
+        Format(" spfunc=%d volfunc=%d siform=%s funcname=%s kindflag=%d", Int16At(fileInfo, 880, 1),
+               Int16At(fileInfo, 888, 1), ArrayText(fileInfo, 896, 1), ArrayText(fileInfo, 904, 3),
+               At<std::int16_t>(fileInfo, 18)));
     return EnvInt("QV_RAWDATA_INIT", 1);
 }
 
