@@ -8,8 +8,8 @@ int WaitForSyncMutex(int silent, unsigned ms) {
     if (SyncMutex == nullptr) return 0;
     for (;;) {
         if (SyncMutex->Lock(ms)) return 1;
-        if (silent == 1) return 1;
-        if (QuietMessageBox(kSharedResourceBusyQuestion, MB_YESNO) != IDYES) return 0;
+        if (silent != 0) return 1;
+        if (QuietMessageBox(kSharedResourceBusyQuestion, MB_YESNO, IDYES) != IDYES) return 0;
     }
 }
 

@@ -8,9 +8,9 @@ inline constexpr const char* kSharedResourceBusyQuestion =
     "Another process has shared resources tied up need by this procedure. Continue waiting?";
 
 // 0 when SyncMutex does not exist. Otherwise waits at most ms and returns 1
-// when the lock was taken. After a time-out: silent 1 returns 1 (the caller
-// goes on without the lock); silent 0 asks the question, waits again on Yes
-// and returns 0 on No.
+// when the lock was taken. After a time-out: any silent value but 0 returns 1
+// (the caller goes on without the lock); silent 0 asks the question (preset
+// Yes), waits again on Yes and returns 0 on No.
 int WaitForSyncMutex(int silent, unsigned ms);
 // Lets go of SyncMutex when this instance holds it.
 void ReleaseSyncMutex();

@@ -8,6 +8,7 @@
 #include "core/CruiseCodes.h"
 #include "core/PlotEntryFlags.h"
 #include "core/QuietMessageBox.h"
+#include "document/commands/OptionDialogCommands.h"
 #include "document/model/BuiltinFunctions.h"
 #include "document/model/MainFrameLink.h"
 #include "document/model/PaperTallyConversion.h"
@@ -79,6 +80,8 @@ namespace {
 // in the dialog, written back and completed with the new counts.
 void RunPaperTallyOnEdit(CQuorvelDoc& doc) {
     if (!g_services || !g_services->paperTally) return;
+    // Under the two-inch tally convention the tally opens with 2-inch classes.
+    ApplyConvention8Settings(doc, 1);
     PaperTally tally;
     CollectPaperTally(doc, tally);
     if (g_services->paperTally(doc, tally, doc.CurrentPlot) == 1) {

@@ -8,6 +8,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/RunFiles.h"
 #include "document/model/QuorvelDoc.h"
+#include "document/model/WayPoint.h"
 #include "document/model/ScratchFileNames.h"
 #include "document/stores/SideStoreFiles.h"
 #include "platform/File.h"
@@ -23,10 +24,8 @@ CQuorvelDoc::CQuorvelDoc() {
     ClearExportInitBlock(ExportInit);
     ClearExportReportLevelBlock(ExportReportLevel);
     InitPluginCruiseParams(PluginParams);
-    // The way-point name tables are filled by the way-point work; both
-    // way-point lists start empty.
-    TargetWaypoints.clear();
-    VisitedWaypoints.clear();
+    // The way-point name tables filled, both way-point lists empty.
+    InitWaypointNameTables(*this);
 
     ActiveDocument = this;
 

@@ -23,6 +23,20 @@ void ClearExportReportLevelBlock(ExportReportLevelBlock& block) {
     ZeroRange(block, 288, 128);
 }
 
-void InitPluginCruiseParams(PluginCruiseParams& record) {
+PluginFileInfo& InitPluginFileInfo(PluginFileInfo& record) {
+    ZeroRange(record, 224, 128);
+    ZeroRange(record, 992, 112);
+    const void* none = nullptr;
+    std::memcpy(reinterpret_cast<unsigned char*>(&record) + 408, &none, sizeof none);
+    return record;
+}
+
+PluginCruiseParams& InitPluginCruiseParams(PluginCruiseParams& record) {
     ZeroRange(record, 280, 120);
+    return record;
+}
+
+PluginRunOptions& InitPluginRunOptions(PluginRunOptions& record) {
+    ZeroRange(record, 32, 120);
+    return record;
 }

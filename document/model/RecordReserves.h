@@ -10,5 +10,10 @@
 void ClearExportInitBlock(ExportInitBlock& block);
 // Zero bytes 48-167 and 288-415.
 void ClearExportReportLevelBlock(ExportReportLevelBlock& block);
+// The plug-in records' initialisers; each returns its record.
+// Zero bytes 224-351 and 992-1103; the pointer at 408 becomes none.
+PluginFileInfo& InitPluginFileInfo(PluginFileInfo& record);
 // Zero the 120-byte text area, bytes 280-399.
-void InitPluginCruiseParams(PluginCruiseParams& record);
+PluginCruiseParams& InitPluginCruiseParams(PluginCruiseParams& record);
+// Zero bytes 32-151.
+PluginRunOptions& InitPluginRunOptions(PluginRunOptions& record);

@@ -78,6 +78,12 @@ std::string WayPointName(WayPointNames table, bool longForm, int index) {
 }
 
 void InitWaypointNameTables(CQuorvelDoc& doc) {
+    static constexpr WayPointNames kOrder[] = {WayPointNames::Kind,     WayPointNames::Source,
+                                               WayPointNames::Visit,    WayPointNames::Ring,
+                                               WayPointNames::Boundary, WayPointNames::BoundaryVisit};
+    std::size_t list = 0;
+    for (const WayPointNames table : kOrder)
+        for (const bool longForm : {false, true}) doc.WaypointNameLists[list++] = WayPointNameTable(table, longForm);
     doc.TargetWaypoints.clear();
     doc.VisitedWaypoints.clear();
 }

@@ -61,5 +61,7 @@ const std::vector<std::string>& WayPointNameTable(WayPointNames table, bool long
 // The word of an index; the empty text for an index the table does not hold.
 std::string WayPointName(WayPointNames table, bool longForm, int index);
 
-// Empties the document's way-point and boundary-point lists.
+// Fills the document's twelve name lists (kind, source, visit, ring,
+// boundary and boundary visit names, each short then long) and empties its
+// way-point and boundary-point lists.
 void InitWaypointNameTables(CQuorvelDoc& doc);

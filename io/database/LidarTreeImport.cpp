@@ -134,7 +134,18 @@ struct LidarParameters {
 
 }  // namespace
 
-std::string LidarErrorFilePath(const std::string& inputPath) { return PathWithoutLastExtension(inputPath) + "_Errors.txt"; }
+std::string LidarErrorFilePath(const std::string& inputPath) {
+    // The file name loses every occurrence of its extension, not only the last.
+    const std::string folder = GetFolderPart(inputPath);
+    std::string name = GetFileNamePart(inputPath);
+    if (name.empty()) name = inputPath;
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) {
+        const std::string extension = name.substr(dot);
+        for (std::size_t at; (at = name.find(extension)) != std::string::npos;) name.erase(at, extension.size());
+    }
+    return (folder.empty() ? name : folder + "/" + name) + "_Errors.txt";
+}
 
 int DefaultProductCategoryForSpecies(const CQuorvelDoc& doc, const std::string& species, double dbhInches) {
     const int index = FindSpeciesIndex(doc, species);

@@ -96,6 +96,6 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
 // Writes the document's exchange files: the code file (version codeVersion
 // of the code-file writer), the cruise text file and the one-line document
 // folder file (blanks as '^'), each only when its path is not empty, each
-// through a temporary file. 0 when every file asked for was written.
+// through a temporary file. 1 when every file asked for was written, else 0.
 int WriteBatchExchangeFiles(CQuorvelDoc& doc, const std::string& codePath, const std::string& dataPath,
                             const std::string& folderPath, int codeVersion);

@@ -68,6 +68,8 @@ public:
     // Carries out one accepted line; false when the whole batch is refused.
     bool RunJob(BatchJobLine job);
     void DeleteScratchFiles();
+    // Starts the template creator once; false when it has no window.
+    bool StartCreator();
 
 private:
     enum class Pass { Done, Rerun, Refuse };
@@ -82,7 +84,6 @@ private:
     bool LoadSettings(const std::string& path) { return d_.LoadDocumentChecked(path, 0) == 1; }
     // Reads a cruise text file into the document; false when it cannot be opened (*opened false) or read.
     bool ReadCruiseFile(const std::string& path, bool* opened);
-    bool StartCreator();
     void SetBatchContext(const BatchJobLine& job, const std::string& keyword, int code);
     // The compilation behind a database update, quiet; the export status.
     int UpdateCompilation();
@@ -199,7 +200,7 @@ BatchRun::Pass BatchRun::QvdOutput(BatchJobLine& job, const std::string& templat
             // The existing output's plots go over to the new template through set 2.
             d_.TemplatePath = job.templatePath;
             ApplyTractValues(job);
-            if (WriteBatchExchangeFiles(d_, set2_.codeFile, set2_.dataFile, set2_.docDirFile, -5) != 0) {
+            if (WriteBatchExchangeFiles(d_, set2_.codeFile, set2_.dataFile, set2_.docDirFile, -5) != 1) {
                 Error(26);
                 return Pass::Done;
             }
@@ -280,13 +281,13 @@ BatchRun::Pass BatchRun::TextOutputs(BatchJobLine& job) {
     ApplyTractValues(job);
     switch (job.outputKind) {
         case kOutQvr:
-            if (WriteBatchExchangeFiles(d_, {}, job.outputPath, {}, 0) != 0) Error(53);
+            if (WriteBatchExchangeFiles(d_, {}, job.outputPath, {}, 0) != 1) Error(53);
             break;
         case kOutQvc:
-            if (WriteBatchExchangeFiles(d_, job.outputPath, {}, {}, -5) != 0) Error(54);
+            if (WriteBatchExchangeFiles(d_, job.outputPath, {}, {}, -5) != 1) Error(54);
             break;
         case kOutQvcdt:
-            if (WriteBatchExchangeFiles(d_, job.outputPath, {}, {}, 0) != 0) Error(55);
+            if (WriteBatchExchangeFiles(d_, job.outputPath, {}, {}, 0) != 1) Error(55);
             break;
         case kOutXml: {
             const TextFileCommit written = CommitTextFile(job.outputPath, [&](std::FILE* f) {
@@ -320,7 +321,7 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
                 return Pass::Done;
             }
             ApplyTractValues(job);
-            if (WriteBatchExchangeFiles(d_, set1_.codeFile, set1_.dataFile, set1_.docDirFile, -5) != 0) {
+            if (WriteBatchExchangeFiles(d_, set1_.codeFile, set1_.dataFile, set1_.docDirFile, -5) != 1) {
                 Error(21);
                 return Pass::Done;
             }
@@ -416,7 +417,7 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
                 d_.TemplatePath = before;
             }
             ApplyTractValues(job);
-            if (WriteBatchExchangeFiles(d_, set1_.codeFile, set1_.dataFile, set1_.docDirFile, -5) != 0) {
+            if (WriteBatchExchangeFiles(d_, set1_.codeFile, set1_.dataFile, set1_.docDirFile, -5) != 1) {
                 Error(45);
                 return Pass::Done;
             }
@@ -468,7 +469,10 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
                 return Pass::Done;
             }
             if (job.option == 1 || job.outputKind != kOutQvd) return Pass::Rerun;
+            // The scratch document takes the place of an output that is
+            // there; a missing output is written by the QVD job instead.
             std::error_code ec;
+            if (!fs::remove(job.outputPath, ec) || ec) return Pass::Rerun;
             fs::rename(scratchQvd, job.outputPath, ec);
             return ec ? Pass::Rerun : Pass::Done;
         }
@@ -610,21 +614,21 @@ int WriteBatchExchangeFiles(CQuorvelDoc& doc, const std::string& codePath, const
                    return r == 0;
                }) == TextFileCommit::Written;
     };
-    bool ok = commit(codePath, [&] { return WriteCodeTextFile(doc, codeVersion); });
-    ok = commit(dataPath, [&] { return WriteCruiseTextFile(doc, 2); }) && ok;
-    ok = commit(folderPath, [&] {
-             std::string folder = !doc.TemplatePath.empty() ? doc.TemplatePath : doc.GetPathName();
-             for (char& c : folder)
-                 if (c == ' ') c = '^';
-             folder += "\n";
-             return std::fwrite(folder.data(), 1, folder.size(), doc.TextFile) == folder.size() ? 0 : 1;
-         }) && ok;
-    return ok ? 0 : 1;
+    // The first file that fails ends the writing; those before it stay.
+    const bool ok = commit(codePath, [&] { return WriteCodeTextFile(doc, codeVersion); }) &&
+                    commit(dataPath, [&] { return WriteCruiseTextFile(doc, 0); }) &&
+                    commit(folderPath, [&] {
+                        std::string folder = !doc.TemplatePath.empty() ? doc.TemplatePath : doc.GetPathName();
+                        for (char& c : folder)
+                            if (c == ' ') c = '^';
+                        folder += "\n";
+                        return std::fwrite(folder.data(), 1, folder.size(), doc.TextFile) == folder.size() ? 0 : 1;
+                    });
+    return ok ? 1 : 0;
 }
 
 int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& batchPath,
                            const std::string& secondArgument) {
-    (void)jobCode;  // the template creator starts when a job first needs it, whatever the code
     (void)secondArgument;
     g_lastRun = BatchRunOutcome{};
     ImportHost& host = ActiveImportHost();
@@ -648,8 +652,12 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
     BatchErrorLog log(nullptr);
     {
         ActiveBatch active;
+        BatchRun run(doc, log);
         CFileExt batch;
         bool refused = !batch.Open(path, CFile::modeRead);
+        // A caller with a code other than 1 wants the template creator up
+        // before the first line; a batch it cannot have is not begun.
+        if (!refused && jobCode != 1) refused = !run.StartCreator();
         if (!refused) {
             std::FILE* a = std::fopen(errorPath.c_str(), "wb");
             std::FILE* b = std::fopen(reportPath.c_str(), "wb");
@@ -660,7 +668,6 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
             refused = refused || errors == nullptr;
         }
         log = BatchErrorLog(errors);
-        BatchRun run(doc, log);
         bool questions = true;
         std::string line;
         std::vector<std::string> fields;

@@ -33,9 +33,10 @@ int ParseDigits(const char* text, T* values, int capacity, char highest) {
     const std::size_t length = std::strlen(text);
     if (length == 0 || capacity < 0 || length > static_cast<std::size_t>(capacity)) return -1;
     for (std::size_t i = 0; i < length; ++i) {
+        // The bad character is stored like the others before the refusal.
         const char c = text[i];
-        if (c < '0' || c > highest) return -1;
         values[i] = static_cast<T>(c - '0');
+        if (c < '0' || c > highest) return -1;
     }
     return static_cast<int>(length);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
@@ -10,7 +12,16 @@
 
 namespace {
 constexpr std::size_t kMeasurementSystemByte = 673;
+
+// Clears every byte of a record outside the given ranges (offset, width).
+template <typename Record>
+void KeepOnly(Record& record, std::initializer_list<std::pair<std::size_t, std::size_t>> ranges) {
+    unsigned char kept[sizeof(Record)] = {};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    for (const auto& [offset, width] : ranges) std::memcpy(kept + offset, bytes + offset, width);
+    std::memcpy(reinterpret_cast<unsigned char*>(&record), kept, sizeof(Record));
 }
+}  // namespace
 
 void FillImportPluginRecords(CQuorvelDoc& doc, PartnerPluginRecords& set) {
     PluginRecordSet& r = set.records;
@@ -21,6 +32,13 @@ void FillImportPluginRecords(CQuorvelDoc& doc, PartnerPluginRecords& set) {
     r.CruiseParams.ReproPlotSize = doc.DefaultReproPlotSize;
     r.CruiseParams.SubMerchPlotSize = doc.DefaultSubmerchPlotSize;
     r.CruiseParams.PlotCount = static_cast<std::int32_t>(static_cast<std::uint16_t>(doc.PlotCount));
+    // The partner's conversion gets a narrower set than the import driver's:
+    // the path, tract values, job record, name tables, per-group product
+    // names, stratum lists, descriptor and polygon, the default product;
+    // the plot parameters and three run options. Every other byte is 0.
+    KeepOnly(r.FileInfo, {{8, 8}, {24, 56}, {352, 8}, {384, 8}, {424, 48}, {480, 32}, {560, 32}, {608, 40}, {674, 1}});
+    KeepOnly(r.CruiseParams, {{0, 84}, {104, 1}, {160, 4}});
+    KeepOnly(r.RunOptions, {{12, 12}});
     const std::uint8_t metric = MeasurementSystem == 1 ? 1 : 0;
     std::memcpy(reinterpret_cast<unsigned char*>(&r.FileInfo) + kMeasurementSystemByte, &metric, 1);
 

@@ -10,12 +10,16 @@
 #include "document/model/MainFrameLink.h"
 #include "document/model/PluginDataBlock.h"
 #include "document/model/QuorvelDoc.h"
+#include "document/model/RecordReserves.h"
 #include "io/writers/RecordInitialisers.h"
 #include "platform/Folders.h"
 
 namespace {
 
 constexpr int kCumulativeForm = 5;
+// The site-index table goes to the modules as one block of five values an entry.
+static_assert(sizeof(CQuorvelDoc::SiteIndexFunctionCoefficients) ==
+              kExpandedSiteIndexFunctionCount * kExpandedSiteIndexCoefficientCount * sizeof(float));
 constexpr std::size_t kDefaultProductByte = 674;
 
 double Area(double acres) { return ConvertUnitsIfMetric(acres, -1, UnitAcreHectare, ToMetric); }
@@ -62,9 +66,10 @@ const char* PluginRecordSet::Keep(const std::string& text) {
 }
 
 void PluginRecordSet::Fill(CQuorvelDoc& doc, int fileIndex) {
-    FileInfo = PluginFileInfo{};
-    CruiseParams = PluginCruiseParams{};
-    RunOptions = PluginRunOptions{};
+    // Each initialiser, then the whole record cleared.
+    InitPluginFileInfo(FileInfo) = PluginFileInfo{};
+    InitPluginCruiseParams(CruiseParams) = PluginCruiseParams{};
+    InitPluginRunOptions(RunOptions) = PluginRunOptions{};
     BatchJob = BatchJobRecord{};
     texts_.clear();
     InitStratumInfoRecord(doc, 0);
@@ -83,6 +88,8 @@ void PluginRecordSet::FillFileInfo(CQuorvelDoc& doc) {
     CopyToBuffer(templateId_, doc.DescriptorDataFormat.empty() ? std::string("GENERIC") : doc.DescriptorDataFormat);
     f.DocumentPath = documentPath_.data();
     f.AuditKind = static_cast<std::int16_t>(std::max<int>(doc.AlternateMeasurement, 0));
+    // The 16-bit word the document keeps beside the measurement kind.
+    f.AuditKindFlag = doc.SkipAlternatePlotBlock;
     f.TractArea = Area(doc.TractArea);
     const std::string* texts[6] = {&doc.TractId,       &doc.CruiseDate,  &doc.Cruisers,
                                    &doc.TractLocation, &doc.TractOwners, &doc.OtherTractInfo};
@@ -119,10 +126,21 @@ void PluginRecordSet::FillFileInfo(CQuorvelDoc& doc) {
     f.ProductNames = Handles(productNames_, doc.ProductNames);
     f.ProductCodes = Handles(productCodes_, doc.ProductCodes);
     f.SpeciesNames = Handles(speciesNames_, doc.SpeciesLongNames);
-    // The default log-grade names and codes sit after the four per-group
-    // product name tables, at bytes 512 and 520.
+    // The per-group texts: the group's names of products 1 to 4 (480-504),
+    // the default log-grade names and codes (512, 520), then the product
+    // code, grade code, grade name and grade kind lists (528-552, again at
+    // 912-936) and the four texts of the end of the group block (816-840).
+    const std::array<const std::array<std::string, kGroupTextCapacity>*, 12> groupTexts = {
+        &doc.GroupTexts1, &doc.GroupTexts2, &doc.GroupTexts3, &doc.GroupTexts4,  &doc.GroupTexts5,  &doc.GroupTexts6,
+        &doc.GroupTexts7, &doc.GroupTexts8, &doc.GroupTexts9, &doc.GroupTexts10, &doc.GroupTexts11, &doc.GroupTexts12};
+    const QvString* group[12];
+    for (std::size_t k = 0; k < groupTexts.size(); ++k) group[k] = Handles(groupTexts_[k], *groupTexts[k]);
+    for (std::size_t k = 0; k < 4; ++k) f.GroupTables[k] = group[k];
     f.GroupTables[4] = Handles(gradeNames_, doc.GradeNames);
     f.GroupTables[5] = Handles(gradeCodes_, doc.GradeCodes);
+    const QvString* lists[4] = {group[4], group[6], group[5], group[7]};
+    for (std::size_t k = 0; k < 4; ++k) f.GroupTables[6 + k] = f.DocumentTables[38 + k] = lists[k];
+    for (std::size_t k = 0; k < 4; ++k) f.DocumentTables[26 + k] = group[8 + k];
     // The stand descriptor's key column and three value columns (bytes
     // 608-632), then the tract polygon (640), then the names of groupings
     // A to E (688-720).
@@ -134,7 +152,30 @@ void PluginRecordSet::FillFileInfo(CQuorvelDoc& doc) {
     f.DocumentTables[4] = &doc.TractPolygon;
     const std::array<const std::array<std::string, kGroupingNameCapacity>*, 5> groupings = {
         &doc.GroupingNamesA, &doc.GroupingNamesB, &doc.GroupingNamesC, &doc.GroupingNamesD, &doc.GroupingNamesE};
-    for (std::size_t k = 0; k < groupings.size(); ++k) f.DocumentTables[10 + k] = Handles(groupingNames_[k], *groupings[k]);
+    const std::array<const std::array<std::int16_t, kGroupCapacity>*, 5> groupingOfGroup = {
+        &doc.GroupingOfGroupA, &doc.GroupingOfGroupB, &doc.GroupingOfGroupC, &doc.GroupingOfGroupD,
+        &doc.GroupingOfGroupE};
+    for (std::size_t k = 0; k < groupings.size(); ++k) {
+        f.DocumentTables[10 + k] = Handles(groupingNames_[k], *groupings[k]);
+        f.DocumentTables[15 + k] = groupingOfGroup[k]->data();
+    }
+    // The groupings' sizes (768); the five expanded site-index functions as
+    // coefficients, names and their two codes (776-800); the grade flags
+    // (808); the pair lists (848-872); each species' stem-profile and volume
+    // function (880, 888); the site-index form and function names (896, 904).
+    f.DocumentTables[20] = doc.ComputeOptionWords.data();
+    f.DocumentTables[21] = doc.SiteIndexFunctionCoefficients.data();
+    f.DocumentTables[22] = Handles(siteIndexTableNames_, doc.ExpandedSiteIndexFunctionNames);
+    f.DocumentTables[23] = doc.SiteIndexFunctionCodes1.data();
+    f.DocumentTables[24] = doc.SiteIndexFunctionCodes2.data();
+    f.DocumentTables[25] = Handles(gradeFlags_, doc.GradeFlags);
+    const std::array<const std::array<std::string, kPairListCapacity>*, 4> pairs = {
+        &doc.PairListA1, &doc.PairListA2, &doc.PairListB1, &doc.PairListB2};
+    for (std::size_t k = 0; k < pairs.size(); ++k) f.DocumentTables[30 + k] = Handles(pairLists_[k], *pairs[k]);
+    f.DocumentTables[34] = doc.SpeciesFunction.data();
+    f.DocumentTables[35] = doc.SpeciesVolumeFunctions.data();
+    f.DocumentTables[36] = Handles(siteIndexFormNames_, doc.SiteIndexFunctionNames);
+    f.DocumentTables[37] = Handles(functionNames_, doc.FunctionNames);
     // The default tree product index is a byte inside the slot at 672.
     reinterpret_cast<std::uint8_t*>(&f)[kDefaultProductByte] = static_cast<std::uint8_t>(doc.DefaultProduct & 0xFF);
     for (int k = 0; k < 4; ++k) f.StratumLists[k] = &PluginData.Lists[k];

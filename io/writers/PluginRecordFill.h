@@ -49,6 +49,9 @@ private:
     std::vector<QvString> categoryA_, categoryB_, speciesCodes_, groupNames_, productNames_, productCodes_;
     std::vector<QvString> speciesNames_, gradeNames_, gradeCodes_, descriptor_;
     std::array<std::vector<QvString>, 5> groupingNames_;
+    std::array<std::vector<QvString>, 12> groupTexts_;
+    std::array<std::vector<QvString>, 4> pairLists_;
+    std::vector<QvString> siteIndexTableNames_, gradeFlags_, siteIndexFormNames_, functionNames_;
     std::vector<std::uint16_t> speciesGroups_;
 };
 

@@ -61,6 +61,25 @@ TEST(SharedResourceWaitTest, AnotherProcessHoldsItPastTheTimeOut) {
     EXPECT_FALSE(mutex.IsLocked());
 }
 
+// Every silent value but 0 goes ahead after the time-out without asking;
+// without the sync lock the wait refuses at once.
+TEST(SyncMutexWaitTest, AnyNonZeroSilentFlagGoesAheadWithoutAsking) {
+    qvtest::RecordingPresenter presenter;
+    ForkedChild holder = HoldInChild("QV_Sync_Wait_Test");
+    ASSERT_EQ(holder.WaitReady(), 'L');
+    CNamedMutex mutex("QV_Sync_Wait_Test");
+    CNamedMutex* const saved = SyncMutex;
+    SyncMutex = &mutex;
+    for (const int silent : {1, 2, -1}) {
+        EXPECT_EQ(WaitForSyncMutex(silent, 100), 1) << silent;
+        ReleaseSyncMutex();  // not held: refused without harm
+    }
+    EXPECT_EQ(presenter.Count(), 0u);
+    SyncMutex = nullptr;
+    EXPECT_EQ(WaitForSyncMutex(1, 100), 0);
+    SyncMutex = saved;
+}
+
 TEST(SharedResourceWaitTest, AKilledHolderFreesItForTheNextWait) {
     ForkedChild holder = HoldInChild("QVDT_Killed_Test");
     ASSERT_EQ(holder.WaitReady(), 'L');

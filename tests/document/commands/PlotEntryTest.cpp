@@ -228,6 +228,26 @@ TEST_F(PlotEntryTest, EditRunsThePaperTallyOnTheExistingTrees) {
     EXPECT_EQ(doc->PlotCount, 1u) << "cancel or OK on an edited plot never removes it";
 }
 
+// Under special convention 8 the paper tally of an edited plot opens with a
+// class width of 2 and the stand tables' width index 1.
+TEST_F(PlotEntryTest, EditUnderConventionEightOpensTheTallyWithTwoInchClasses) {
+    frame.PaperTallyOnEdit = 1;
+    script = {{1, kEntryNone}};
+    Drivers().AddNewPlots();
+    doc->SpecialConvention = 8;
+    frame.PaperTallyClassWidth = 1;
+    doc->DbhClassWidthIndex = 0;
+    int widthSeen = 0;
+    services.paperTally = [&widthSeen](CQuorvelDoc&, PaperTally&, int) {
+        widthSeen = MainFrameSettings->PaperTallyClassWidth;
+        return 0;
+    };
+    script = {{1, kEntryNone}};
+    Drivers().EditExistingPlot(0, 1, 0, 0);
+    EXPECT_EQ(widthSeen, 2);
+    EXPECT_EQ(doc->DbhClassWidthIndex, 1);
+}
+
 TEST_F(PlotEntryTest, TheFormDriverAnswersTheFormsNextPlotRequestAsTheNavigationCode) {
     FormPlotEntryDriver driver;
     doc->SaveDocumentSettings(0);

@@ -208,6 +208,10 @@ TEST(RecordReserves, ClearersZeroExactlyTheirRanges) {
     check(level, ClearExportReportLevelBlock, {{48, 120}, {288, 128}});
     PluginCruiseParams params;
     check(params, InitPluginCruiseParams, {{280, 120}});
+    PluginFileInfo info;
+    check(info, InitPluginFileInfo, {{224, 128}, {408, 8}, {992, 112}});
+    PluginRunOptions options;
+    check(options, InitPluginRunOptions, {{32, 120}});
 }
 
 }  // namespace

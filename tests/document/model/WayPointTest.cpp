@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "document/model/QuorvelDoc.h"
+
 TEST(WayPointFilter, KindPositionAndTextDecide) {
     WayPointFilterSettings filter;
     WayPoint point;
@@ -56,4 +60,23 @@ TEST(WayPointNames, TablesOfTheIndexes) {
     EXPECT_EQ(WayPointName(WayPointNames::Ring, false, 27), "9Hole0");
     EXPECT_EQ(WayPointName(WayPointNames::Visit, true, 3), "3Visted");
     EXPECT_EQ(WayPointName(WayPointNames::Source, false, 4), "");
+}
+
+// A new document holds the twelve name lists, short then long for each
+// table in turn, and no way points.
+TEST(WayPointNames, NewDocumentHoldsTheNameLists) {
+    auto doc = std::make_unique<CQuorvelDoc>();
+    const auto& lists = doc->WaypointNameLists;
+    const std::size_t sizes[12] = {14, 14, 4, 4, 5, 5, 28, 28, 1, 1, 5, 5};
+    for (std::size_t k = 0; k < 12; ++k) EXPECT_EQ(lists[k].size(), sizes[k]) << k;
+    EXPECT_EQ(lists[0][1], "1Plt");
+    EXPECT_EQ(lists[1][9], "9Station0");
+    EXPECT_EQ(lists[3][2], "2ArcPad");
+    EXPECT_EQ(lists[4][4], "4ReVed");
+    EXPECT_EQ(lists[7][19], "1Hole0");
+    EXPECT_EQ(lists[8][0], "0Bnd0");
+    EXPECT_EQ(lists[9][0], "0Boundary0");
+    EXPECT_EQ(lists[11][0], "0No-visit");
+    EXPECT_TRUE(doc->TargetWaypoints.empty());
+    EXPECT_TRUE(doc->VisitedWaypoints.empty());
 }

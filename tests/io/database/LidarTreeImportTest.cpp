@@ -233,4 +233,13 @@ TEST_F(LidarTreeImportTest, CommandChecksTheDocumentFirst) {
     EXPECT_EQ(LidarErrorFilePath("/d/trees.v2.csv"), "/d/trees.v2_Errors.txt");
 }
 
+// The error file is named from the input's name without any occurrence of
+// its extension.
+TEST_F(LidarTreeImportTest, ErrorFileNameDropsEveryOccurrenceOfTheExtension) {
+    doc.SetPathName((dir / "t.qvd").string());
+    EXPECT_EQ(ImportLidarTreesFromPath(doc, Input("", "plot.csv.csv")), 4);
+    EXPECT_EQ(qvtest::ReadFileBytes(dir / "plot_Errors.txt"), "Bad header at line 1.\r\n");
+    EXPECT_FALSE(fs::exists(dir / "plot.csv_Errors.txt"));
+}
+
 }  // namespace

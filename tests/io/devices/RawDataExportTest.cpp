@@ -316,6 +316,54 @@ TEST_F(RawDataExportTest, TreeGroupRecordCarriesThePriceTableSwitch) {
     }
 }
 
+// The per-group text tables, the groupings and the document's definition,
+// pair and name tables, read by the plug-in at their offsets; a table left
+// unset reads "(null)" or -9999.
+TEST_F(RawDataExportTest, FileInformationCarriesGroupTextsGroupingsAndDocumentTables) {
+    doc->GroupTexts1[7] = "Pulp7";
+    doc->GroupTexts4[7] = "Saw7";
+    doc->GroupTexts1[200] = "PulpAll";
+    doc->GroupTexts5[7] = "\tPW7\tCT7";
+    doc->GroupTexts6[7] = "Veneer\tNo.1";
+    doc->GroupTexts7[7] = "VN\tN1";
+    doc->GroupTexts8[7] = "010";
+    doc->GroupTexts9[7] = "end9";
+    doc->GroupTexts12[7] = "end12";
+    doc->GroupingOfGroupA[7] = 3;
+    doc->GroupingOfGroupE[7] = 12;
+    doc->ComputeOptionWords = {4, 6, 8, 10, 20};
+    doc->SiteIndexFunctionCoefficients[1][2] = 1.25f;
+    doc->ExpandedSiteIndexFunctionNames[1] = "Carmean";
+    doc->SiteIndexFunctionCodes1[1] = 17;
+    doc->SiteIndexFunctionCodes2[1] = -4;
+    doc->GradeFlags[10] = "1";
+    doc->PairListA1[20] = "a1";
+    doc->PairListA2[20] = "a2";
+    doc->PairListB1[20] = "b1";
+    doc->PairListB2[20] = "b2";
+    doc->SpeciesFunction[1] = 42;
+    doc->SpeciesVolumeFunctions[1] = -1;
+    doc->SiteIndexFunctionNames[1] = "Monomolecular";
+    doc->FunctionNames[3] = "Clark_profile";
+    doc->SkipAlternatePlotBlock = 1;
+    ExportRawDataToDll(*doc, host);
+    doc->SkipAlternatePlotBlock = 0;
+    ASSERT_FALSE(Calls().empty()) << presenter.LastText();
+    const std::string init = Calls()[0];
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"pname1", "Pulp7"},          {"pname4", "Saw7"},           {"pname1all", "PulpAll"},
+             {"pcodes", "\tPW7\tCT7"},     {"gcodes", "VN\tN1"},         {"gnames", "Veneer\tNo.1"},
+             {"gkinds", "010"},            {"end9", "end9"},             {"end12", "end12"},
+             {"pcodes2", "\tPW7\tCT7"},    {"gcodes2", "VN\tN1"},        {"gnames2", "Veneer\tNo.1"},
+             {"gkinds2", "010"},           {"groupingA7", "3"},          {"groupingE7", "12"},
+             {"sizes", "4,6,8,10,20"},     {"sicoef", "1.250"},          {"siname", "Carmean"},
+             {"sicode1", "17"},            {"sicode2", "-4"},            {"gflag", "1"},
+             {"pairA1", "a1"},             {"pairA2", "a2"},             {"pairB1", "b1"},
+             {"pairB2", "b2"},             {"spfunc", "42"},             {"volfunc", "-1"},
+             {"siform", "Monomolecular"}, {"funcname", "Clark_profile"}, {"kindflag", "1"}})
+        EXPECT_EQ(Field(init, key), value) << key << ": " << init;
+}
+
 TEST_F(RawDataExportTest, StumpCruisePassesStumpHeightAndDiameterAndNoHeights) {
     doc->CruiseType = 3;
     AddPlots({{{"WO", 14, 1.5f, 16.0f}}});

@@ -45,13 +45,13 @@ protected:
     }
     // Runs a batch file of the lines; the text of its error copy ("" when
     // the batch wrote none).
-    std::string Run(const std::vector<std::string>& lines, int expectedResult = 1) {
+    std::string Run(const std::vector<std::string>& lines, int expectedResult = 1, long jobCode = 1) {
         const std::string batch = (dir / "jobs.qvb").string();
         std::string text;
         for (const std::string& l : lines) text += l + "\r\n";
         qvtest::WriteFileBytes(batch, text);
         fs::remove(dir / "jobs_ERRORS.txt");
-        EXPECT_EQ(ProcessBatchImportFile(*doc, 1, batch, ""), expectedResult);
+        EXPECT_EQ(ProcessBatchImportFile(*doc, jobCode, batch, ""), expectedResult);
         return fs::exists(dir / "jobs_ERRORS.txt") ? qvtest::ReadFileBytes(dir / "jobs_ERRORS.txt") : std::string();
     }
     std::string P(const std::string& name) const { return (dir / name).string(); }
@@ -194,6 +194,35 @@ TEST_F(BatchTest, RefusedAndEmptyBatches) {
     EXPECT_EQ(LastBatchRun().errorCount, 0);
 }
 
+// The exchange files: only the files asked for, 1 when all were written;
+// the first that cannot be written ends the writing, those before it stay.
+TEST_F(BatchTest, ExchangeFilesWrittenUpToTheFirstFailure) {
+    ASSERT_EQ(doc->LoadDocumentChecked(cruisePath, 1), 1);
+    doc->TemplatePath = "/t/Pine Template.qvt";
+    EXPECT_EQ(WriteBatchExchangeFiles(*doc, {}, P("x/only.qvr"), {}, 0), 1);
+    EXPECT_TRUE(fs::exists(P("x/only.qvr")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(P("x")), fs::directory_iterator()), 1);
+    EXPECT_EQ(WriteBatchExchangeFiles(*doc, P("y/code.txt"), P("y/data.txt"), P("y/dir.txt"), -5), 1);
+    EXPECT_EQ(qvtest::ReadFileBytes(P("y/dir.txt")), "/t/Pine^Template.qvt\n");
+    // A data file below a regular file cannot be made; the folder file after it is not written.
+    qvtest::WriteFileBytes(P("plain"), "x");
+    EXPECT_EQ(WriteBatchExchangeFiles(*doc, P("y/code.txt"), P("plain/data.txt"), P("z/dir.txt"), -5), 0);
+    EXPECT_FALSE(fs::exists(P("z/dir.txt")));
+}
+
+// A refused batch says so and never that it ran without error, although its
+// error count is set back to 0.
+TEST_F(BatchTest, RefusedBatchIsNotReportedAsDone) {
+    RunMode = 0;
+    boxes.QueueAnswer(IDYES);  // the start question
+    EXPECT_EQ(ProcessBatchImportFile(*doc, 1, P("missing.qvb"), ""), 0);
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.Boxes()) texts.push_back(box.text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "Batch import file could not be processed.");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Your batch commands were processed without error."), 0);
+}
+
 // ------------------------------------------------------------------ jobs
 
 TEST_F(BatchTest, CruiseTextToDocumentReplaceAppendAndSwitch) {
@@ -329,6 +358,24 @@ TEST_F(BatchTest, MissingOutsidePrograms) {
                 Job("QVD", "QVR", "0", "0", cruisePath, "", P("o/after.qvr"))});
     TemplateCreatorTiming = saved;
     EXPECT_NE(text.find("Error 0060 @ Line 000001"), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists(P("o/after.qvr")));
+}
+
+// A caller's job code other than 1 asks for the template creator before the
+// first line: without it the batch is refused and no line runs, where code 1
+// runs the same line.
+TEST_F(BatchTest, JobCodeOtherThanOneNeedsTheTemplateCreatorAtTheStart) {
+    TemplateCreatorTimings saved = TemplateCreatorTiming;
+    TemplateCreatorTiming.startSleepMs = 0;
+    TemplateCreatorTiming.probeTries = 1;
+    const std::string line = Job("QVD", "QVR", "0", "0", cruisePath, "", P("o/after.qvr"));
+    for (const long code : {0L, 12L}) {
+        EXPECT_EQ(Run({line}, 0, code), "") << code;
+        EXPECT_EQ(LastBatchRun().result, 0) << code;
+        EXPECT_FALSE(fs::exists(P("o/after.qvr"))) << code;
+    }
+    Run({line}, 1, 1);
+    TemplateCreatorTiming = saved;
     EXPECT_TRUE(fs::exists(P("o/after.qvr")));
 }
 
@@ -482,6 +529,12 @@ TEST(PartnerRecords, ConversionSeesStoredUnitsAndTheMeasurementSystem) {
     doc->TractArea = 40.0;
     doc->DefaultPlotSize = 0.2;
     doc->BatchJobText4 = "IMPORTING_DB";
+    doc->DefaultProduct = 4;
+    doc->DefaultHeightsAreAboveStump = 1;
+    doc->DefaultTreeCount = 3;
+    doc->ReportWord = 0x25;
+    doc->SouthernDoyle = 1;
+    doc->CubicBoltLength = 8.0f;
     for (int metric : {0, 1}) {
         MeasurementSystem = metric;
         PartnerPluginRecords records;
@@ -493,6 +546,28 @@ TEST(PartnerRecords, ConversionSeesStoredUnitsAndTheMeasurementSystem) {
         EXPECT_EQ(records.records.CruiseParams.MeasurementSystem, metric);
         const auto* job = static_cast<const BatchJobRecord*>(records.records.FileInfo.BatchJob);
         EXPECT_STREQ(job->OptionKeyword->Text, "IMPORTING_DB");
+        // The listed fields are there; the import driver's others are not.
+        const PluginFileInfo& f = records.records.FileInfo;
+        const PluginCruiseParams& c = records.records.CruiseParams;
+        EXPECT_NE(f.DocumentPath, nullptr);
+        EXPECT_NE(f.GroupNames, nullptr);
+        EXPECT_NE(f.GroupTables[0], nullptr);
+        EXPECT_NE(f.DocumentTables[4], nullptr);
+        EXPECT_EQ(reinterpret_cast<const unsigned char*>(&f)[674], 4);
+        EXPECT_EQ(c.HeightsAboveStump, 1);
+        EXPECT_EQ(c.DefaultTreeFrequency, 3);
+        EXPECT_EQ(records.records.RunOptions.ReportSwitches, 0x25);
+        EXPECT_EQ(f.ReportFilePath, nullptr);
+        EXPECT_EQ(f.DataFolder, nullptr);
+        EXPECT_EQ(f.SpeciesGroups, nullptr);
+        EXPECT_EQ(f.ProductCodes, nullptr);
+        EXPECT_EQ(f.GroupTables[4], nullptr);
+        EXPECT_EQ(f.GroupTables[6], nullptr);
+        EXPECT_EQ(f.DocumentTables[10], nullptr);
+        EXPECT_EQ(f.Minus1, 0);
+        EXPECT_EQ(c.SouthernDoyle, 0);
+        EXPECT_EQ(c.CubicSectionLength, 0.0f);
+        EXPECT_EQ(records.records.RunOptions.HeightsAboveStump, 0);
     }
     MeasurementSystem = saved;
 }
@@ -571,6 +646,16 @@ TEST_F(QveJobs, QveOutputWithADatabaseStepCompilesItsScratchDocument) {
               "created.\n\f");
     ASSERT_EQ(host.updates.size(), 1u);
     EXPECT_EQ(host.updates[0].substr(0, 31), "DROP_TABLES_AND_ADD 1 plots=12 ");
+}
+
+// With a job code other than 1 the creator is started before the first line,
+// even when no line needs it, and the batch runs.
+TEST_F(QveJobs, JobCodeOtherThanOneStartsTheCreatorFirst) {
+    EXPECT_EQ(Run({Job("QVD", "QVR", "0", "0", cruisePath, "", P("first.qvr"))}, 1, 12), "");
+    EXPECT_TRUE(fs::exists(P("first.qvr")));
+    ASSERT_TRUE(fs::exists(creatorLog));
+    EXPECT_EQ(Lines(qvtest::ReadFileBytes(creatorLog)).front().rfind("ARGS /QVESAVE", 0), 0u);
+    EXPECT_TRUE(Commands().empty());
 }
 
 // A creator that refuses a command ends that line only.

@@ -68,6 +68,16 @@ TEST(ImportDigitStrings, OctalAndBinary) {
     } octalFails[] = {{"018", 4}, {"", 4}, {"01234", 4}}, binaryFails[] = {{"102", 4}, {"", 4}, {"10101", 4}};
     for (const Case& c : octalFails) EXPECT_EQ(ParseOctalDigits(c.text, octal, c.capacity), -1) << c.text;
     for (const Case& c : binaryFails) EXPECT_EQ(ParseBinaryDigits(c.text, binary, c.capacity), -1) << c.text;
+    // The values up to and including the bad digit are stored.
+    std::uint16_t partOctal[4] = {9, 9, 9, 9};
+    EXPECT_EQ(ParseOctalDigits("018", partOctal, 4), -1);
+    EXPECT_EQ(partOctal[1], 1);
+    EXPECT_EQ(partOctal[2], 8);
+    EXPECT_EQ(partOctal[3], 9);
+    std::uint8_t partBinary[4] = {9, 9, 9, 9};
+    EXPECT_EQ(ParseBinaryDigits("102", partBinary, 4), -1);
+    EXPECT_EQ(partBinary[2], 2);
+    EXPECT_EQ(partBinary[3], 9);
 }
 
 }  // namespace

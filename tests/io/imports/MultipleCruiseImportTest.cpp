@@ -12,6 +12,7 @@
 #include "run/RunDriver.h"
 #include "document/model/MainFrameLink.h"
 #include "io/imports/BatchImport.h"
+#include "io/imports/ImportHost.h"
 #include "io/imports/MultipleCruiseImport.h"
 #include "platform/Folders.h"
 #include "platform/SettingsStore.h"
@@ -261,6 +262,41 @@ TEST_F(MultipleImport, BatchDatabaseImportThroughTheNamedModule) {
             << read;
         fs::remove(dir / "db_ERRORS.txt");
     }
+}
+
+// A database import into a new document: the scratch document takes the
+// place of an output that is there; a missing output cannot be deleted, so
+// the line runs again as a document job (two more resets) and writes it.
+TEST_F(MultipleImport, BatchDatabaseImportMovesOntoAnOutputOnlyWhenThere) {
+    class CountingHost : public ImportHost {
+    public:
+        void NewDocument(CQuorvelDoc& d) override {
+            ++resets;
+            ImportHost::NewDocument(d);
+        }
+        int resets = 0;
+    } host;
+    RunMode = 1;
+    setenv("QV_TEST_CONVERT_SOURCE", FixturePath("small_cruise.qvr").c_str(), 1);
+    unsetenv("QV_TEST_CONVERT_RECORDS");
+    const std::string templ = (dir / "plain.qvt").string();
+    doc->ResetDocumentDefaults(1);
+    ASSERT_EQ(doc->WriteDocumentToPath(templ), 1);
+    const std::string out = (dir / "moved.qvd").string();
+    const std::string batch = (dir / "move.qvb").string();
+    qvtest::WriteFileBytes(batch, "QVMDB,QVD,REPLACE,0,source," + templ + "," + out +
+                                      ",,,IMPORTING_DB,3,,,QvTestConvert.dll,\r\n");
+    SetImportHost(&host);
+    for (const auto& [present, resets] : {std::pair{false, 4}, std::pair{true, 2}}) {
+        if (present) EXPECT_TRUE(fs::exists(out));
+        else fs::remove(out);
+        host.resets = 0;
+        EXPECT_EQ(ProcessBatchImportFile(*doc, 1, batch, ""), 1);
+        EXPECT_EQ(LastBatchRun().errorCount, 0) << present;
+        EXPECT_EQ(PlotsOf(out), 12) << present;
+        EXPECT_EQ(host.resets, resets) << present;  // with the batch's closing reset
+    }
+    SetImportHost(nullptr);
 }
 
 // The standard import: the source dialog preset from the last choices, a

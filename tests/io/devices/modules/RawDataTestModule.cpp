@@ -37,6 +37,16 @@ const char* ArrayText(const void* record, std::size_t offset, std::size_t k) {
     return items != nullptr && items[k] != nullptr ? items[k] : "(null)";
 }
 
+// Entry k of a table of 16-bit numbers or of floats the record points at.
+int Int16At(const void* record, std::size_t offset, std::size_t k) {
+    const auto* items = At<const std::int16_t*>(record, offset);
+    return items != nullptr ? items[k] : -9999;
+}
+double FloatAt(const void* record, std::size_t offset, std::size_t k) {
+    const auto* items = At<const float*>(record, offset);
+    return items != nullptr ? items[k] : -9999.0;
+}
+
 int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v != nullptr && *v != '\0' ? std::atoi(v) : fallback;
@@ -105,7 +115,26 @@ int QVRawDataExportInitialize(void* fileInfo, void* cruiseParams, void* runOptio
         Format(" spname=%s grade=%s gradecode=%s keys=%s values3=%s polygon=%d groupingE=%s product=%d",
                ArrayText(fileInfo, 440, 1), ArrayText(fileInfo, 512, 10), ArrayText(fileInfo, 520, 0),
                HandleText(fileInfo, 608), HandleText(fileInfo, 632), At<const void*>(fileInfo, 640) != nullptr ? 1 : 0,
-               ArrayText(fileInfo, 720, 2), At<std::uint8_t>(fileInfo, 674)));
+               ArrayText(fileInfo, 720, 2), At<std::uint8_t>(fileInfo, 674)) +
+        // The per-group texts, groupings and document tables, entry 7 of
+        // each per-group table (group 7) and entry 200 (the combined group).
+        Format(" pname1=%s pname4=%s pname1all=%s pcodes=%s gcodes=%s gnames=%s gkinds=%s end9=%s end12=%s",
+               ArrayText(fileInfo, 480, 7), ArrayText(fileInfo, 504, 7), ArrayText(fileInfo, 480, 200),
+               ArrayText(fileInfo, 528, 7), ArrayText(fileInfo, 536, 7), ArrayText(fileInfo, 544, 7),
+               ArrayText(fileInfo, 552, 7), ArrayText(fileInfo, 816, 7), ArrayText(fileInfo, 840, 7)) +
+        Format(" pcodes2=%s gcodes2=%s gnames2=%s gkinds2=%s",
+               ArrayText(fileInfo, 912, 7), ArrayText(fileInfo, 920, 7), ArrayText(fileInfo, 928, 7),
+               ArrayText(fileInfo, 936, 7)) +
+        Format(" groupingA7=%d groupingE7=%d sizes=%d,%d,%d,%d,%d", Int16At(fileInfo, 728, 7), Int16At(fileInfo, 760, 7),
+               Int16At(fileInfo, 768, 0), Int16At(fileInfo, 768, 1), Int16At(fileInfo, 768, 2),
+               Int16At(fileInfo, 768, 3), Int16At(fileInfo, 768, 4)) +
+        Format(" sicoef=%.3f siname=%s sicode1=%d sicode2=%d gflag=%s pairA1=%s pairA2=%s pairB1=%s pairB2=%s",
+               FloatAt(fileInfo, 776, 7), ArrayText(fileInfo, 784, 1), Int16At(fileInfo, 792, 1),
+               Int16At(fileInfo, 800, 1), ArrayText(fileInfo, 808, 10), ArrayText(fileInfo, 848, 20),
+               ArrayText(fileInfo, 856, 20), ArrayText(fileInfo, 864, 20), ArrayText(fileInfo, 872, 20)) +
+        Format(" spfunc=%d volfunc=%d siform=%s funcname=%s kindflag=%d", Int16At(fileInfo, 880, 1),
+               Int16At(fileInfo, 888, 1), ArrayText(fileInfo, 896, 1), ArrayText(fileInfo, 904, 3),
+               At<std::int16_t>(fileInfo, 18)));
     return EnvInt("QV_RAWDATA_INIT", 1);
 }
 
