@@ -103,7 +103,7 @@ bool CGroupNamesSS::OnInitDialog() {
     m_namesGrid.AttachControl(m_namesControl);
     m_sizesGrid.AttachControl(m_sizesControl);
     SetGridColumnHeaders(m_groupGrid, GroupNamesGridTitles);
-    m_groupGrid.SetScrollBars(3);
+    m_groupGrid.SetScrollBars(2);
     m_groupGrid.SetMaxRows(static_cast<int>(kGroupCapacity));
     m_groupGrid.SetStartingNumbers(0, 1);
     for (std::size_t g = 0; g < kGroupCapacity; ++g) SetCell(m_groupGrid, 1, static_cast<int>(g) + 1, m_groupNames[g]);
@@ -164,13 +164,13 @@ bool CGroupNamesSS::OnGridLeaveCell(HSPREAD grid, int col, int row) {
     return false;
 }
 
-bool CGroupNamesSS::CheckGroupNameCell(int col, int row) {
+bool CGroupNamesSS::CheckGroupNameCell(int col, int row, bool onOk) {
     if (row < 1 || row > static_cast<int>(kGroupCapacity)) return false;
     const std::size_t g = static_cast<std::size_t>(row - 1);
     if (col == 1) {
         const std::string name = TrimWhiteSpace(Cell(m_groupGrid, 1, row));
         SetCell(m_groupGrid, 1, row, name);
-        if (name == m_groupNames[g]) return false;
+        if (onOk && name == m_groupNames[g]) return false;
         if (name.empty()) {
             SetCell(m_groupGrid, 1, row, m_groupNames[g]);
             AfxMessageBox("Blank group codes are not allowed.");
@@ -199,14 +199,14 @@ bool CGroupNamesSS::CheckGroupNameCell(int col, int row) {
     return false;
 }
 
-bool CGroupNamesSS::CheckGroupingNameCell(int col, int row) {
+bool CGroupNamesSS::CheckGroupingNameCell(int col, int row, bool onOk) {
     if (col < 1 || col > 3) return false;
     const std::size_t k = static_cast<std::size_t>(col - 1);
     if (row < 1 || row > m_sizes[k]) return false;
     const std::size_t n = static_cast<std::size_t>(row - 1);
     const std::string name = TrimWhiteSpace(Cell(m_namesGrid, col, row));
     SetCell(m_namesGrid, col, row, name);
-    if (name == m_groupingNames[k][n]) return false;
+    if (onOk && name == m_groupingNames[k][n]) return false;
     if (name.empty()) {
         SetCell(m_namesGrid, col, row, m_groupingNames[k][n]);
         AfxMessageBox("Blank By Group Names are not allowed.");
@@ -254,9 +254,9 @@ void CGroupNamesSS::OnOkButton() {
     // A value typed last has not left its cell yet: check it as leaving would.
     int col = 0, row = 0;
     SSGetActiveCell(m_groupGrid.GridWindow(), &col, &row);
-    if (CheckGroupNameCell(col, row)) return;
+    if (CheckGroupNameCell(col, row, true)) return;
     SSGetActiveCell(m_namesGrid.GridWindow(), &col, &row);
-    if (CheckGroupingNameCell(col, row)) return;
+    if (CheckGroupingNameCell(col, row, true)) return;
     SSGetActiveCell(m_sizesGrid.GridWindow(), &col, &row);
     CheckGroupingSizeCell(col);
     if (!UpdateData(true)) return;
