@@ -193,7 +193,7 @@ bool CSpcCodeSS::OnInitDialog() {
     grid_.AttachControl(gridControl_);
     grid_.SetMaxCols(10);
     SetGridColumnHeaders(grid_, SpcCodeGridTitles);
-    grid_.SetScrollBars(3);
+    grid_.SetScrollBars(2);
     grid_.SetMaxRows(kRows);
     grid_.SetStartingNumbers(1, 1);
 
