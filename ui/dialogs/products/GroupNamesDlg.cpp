@@ -219,6 +219,9 @@ bool CGroupNamesSS::CheckGroupingNameCell(int col, int row, bool onOk) {
             return true;
         }
     }
+    // A name left as it was needs no refresh, which would also put back the
+    // places of the group list's cells that have not been left yet.
+    if (name == m_groupingNames[k][n]) return false;
     m_groupingNames[k][n] = name;
     FillAssignmentColumns();
     FillGroupingGrids();

@@ -124,6 +124,13 @@ TEST_F(GroupNamesTest, NamesTheDocumentHeldBlankOrTwiceAreRefusedOnLeavingButNot
         groupMessage = presenter.LastText();
         groupingKept = dlg.OnGridLeaveCell(dlg.NamesGrid().GridWindow(), 2, 2);
         groupingMessage = presenter.LastText();
+        // A place chosen in the group list, its cell not left yet, survives
+        // leaving a grouping name that stayed as it was.
+        dlg.GroupGrid().SetCol(2);
+        dlg.GroupGrid().SetRow(6);
+        dlg.GroupGrid().SetValueInt(4);
+        EXPECT_FALSE(dlg.OnGridLeaveCell(dlg.NamesGrid().GridWindow(), 1, 1));
+        EXPECT_EQ(Selected(dlg.GroupGrid(), 2, 6), 4);
         presenter.Clear();
         SSSetActiveCell(dlg.GroupGrid().GridWindow(), 1, 4);
         dlg.OnCommand(N::kOkId);
