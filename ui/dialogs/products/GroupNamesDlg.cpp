@@ -34,16 +34,16 @@ CGroupNamesSS::CGroupNamesSS(QWidget* parent) : CDialog(305, parent) {
     setWindowTitle("Group Name List");
     m_groupControl = new CSpreadGrid;
     AddControl(kGroupGridId, m_groupControl);
-    m_groupControl->setGeometry(MapDialogRect(7, 7, 260, 220));
+    m_groupControl->setGeometry(MapDialogRect(7, 7, 340, 220));
     AddLabel(-1, "Names of primary species groups and their assigment to shorter groups for thye purpose of "
                  "external report modules.",
-             275, 7, 200, 18);
+             355, 7, 200, 18);
     m_namesControl = new CSpreadGrid;
     AddControl(kNamesGridId, m_namesControl);
-    m_namesControl->setGeometry(MapDialogRect(275, 28, 200, 130));
+    m_namesControl->setGeometry(MapDialogRect(355, 28, 200, 130));
     m_sizesControl = new CSpreadGrid;
     AddControl(kSizesGridId, m_sizesControl);
-    m_sizesControl->setGeometry(MapDialogRect(275, 162, 200, 24));
+    m_sizesControl->setGeometry(MapDialogRect(355, 162, 200, 24));
     AddLabel(-1, "Group name assignments", 7, 232, 100, 9);
     const char* labels[4] = {"All groups", "Grouping A", "Grouping B", "Grouping C"};
     const int ids[4] = {kAllTitleId, kTitleAId, kTitleBId, kTitleCId};
@@ -51,8 +51,8 @@ CGroupNamesSS::CGroupNamesSS(QWidget* parent) : CDialog(305, parent) {
         AddLabel(-1, labels[i], 7 + 95 * i, 244, 90, 9);
         AddEdit(ids[i], 7 + 95 * i, 254, 90, 12);
     }
-    AddButton(kOkId, "OK", 370, 272, 50, 14);
-    AddButton(kCancelId, "Cancel", 425, 272, 50, 14);
+    AddButton(kOkId, "OK", 450, 272, 50, 14);
+    AddButton(kCancelId, "Cancel", 505, 272, 50, 14);
     SetEnterDoesNothing(true);
     SetEscapeDoesNothing(true);
     OnClicked(kOkId, [this] { OnOkButton(); });
