@@ -117,7 +117,8 @@ QDate CTractDlg::ParseLocaleDate(const QLocale& locale, const std::string& text)
         day = locale.toDate(typed, format);
         if (day.isValid()) return day;
     }
-    return {};
+    // Year-first dates are read in every locale.
+    return QDate::fromString(typed, Qt::ISODate);
 }
 
 bool CTractDlg::OnInitDialog() {
@@ -167,20 +168,20 @@ void CTractDlg::OnOK() {
         if (!m_date.empty()) {
             // What the dialog wrote, or the stored text left alone, is this
             // program's own month-first form whatever the user's locale.
-            const bool ownText = m_date == m_filledDate || m_date == m_storedDate;
+            // A stored text that is no month-first date is read as typed, so
+            // an impossible date kept in the document is refused as well.
             QDate day;
             if (m_date == m_filledDate)
                 day = m_filledDay;
-            else if (ownText)
+            else if (m_date == m_storedDate)
                 day = ParseMonthDayYear(m_date);
-            else
-                day = ParseLocaleDate(m_locale, m_date);
-            if (!ownText && !day.isValid()) {
+            if (!day.isValid()) day = ParseLocaleDate(m_locale, m_date);
+            if (!day.isValid()) {
                 QuietMessageBox("Illegal date");
                 FocusItem(kDateId);
                 return;
             }
-            if (m_reformatDate != 0 && day.isValid()) m_date = MonthDayYear(day, true);
+            if (m_reformatDate != 0) m_date = MonthDayYear(day, true);
         } else if (QuietMessageBox("Blank dates are not permitted except for templates. Is this a template?",
                                    MB_YESNO) == static_cast<int>(IDNO)) {
             OnFillDate();

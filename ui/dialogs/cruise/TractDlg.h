@@ -3,7 +3,8 @@
 // the object identifiers a custom report procedure uses. A read-only opening
 // shows the previous tract. Dates typed by the user are read in the user's
 // locale; a date the dialog filled itself, or one left as it was stored, is
-// taken as it stands.
+// read month-first as this program writes it, and a stored text that is no
+// date at all is refused like a typed one.
 #include <QDate>
 #include <QLocale>
 
@@ -56,7 +57,8 @@ public:
     void OnReplaceOidClicked();
 
     // A date text read in a locale's short or long form (single-digit days
-    // and months and four-digit years accepted); invalid when it is none.
+    // and months and four-digit years accepted) or year-first; invalid when
+    // it is none.
     static QDate ParseLocaleDate(const QLocale& locale, const std::string& text);
 
 protected:

@@ -34,16 +34,16 @@ CGroupNamesSS::CGroupNamesSS(QWidget* parent) : CDialog(305, parent) {
     setWindowTitle("Group Name List");
     m_groupControl = new CSpreadGrid;
     AddControl(kGroupGridId, m_groupControl);
-    m_groupControl->setGeometry(MapDialogRect(7, 7, 260, 220));
+    m_groupControl->setGeometry(MapDialogRect(7, 7, 340, 220));
     AddLabel(-1, "Names of primary species groups and their assigment to shorter groups for thye purpose of "
                  "external report modules.",
-             275, 7, 200, 18);
+             355, 7, 200, 18);
     m_namesControl = new CSpreadGrid;
     AddControl(kNamesGridId, m_namesControl);
-    m_namesControl->setGeometry(MapDialogRect(275, 28, 200, 130));
+    m_namesControl->setGeometry(MapDialogRect(355, 28, 200, 130));
     m_sizesControl = new CSpreadGrid;
     AddControl(kSizesGridId, m_sizesControl);
-    m_sizesControl->setGeometry(MapDialogRect(275, 162, 200, 24));
+    m_sizesControl->setGeometry(MapDialogRect(355, 162, 200, 24));
     AddLabel(-1, "Group name assignments", 7, 232, 100, 9);
     const char* labels[4] = {"All groups", "Grouping A", "Grouping B", "Grouping C"};
     const int ids[4] = {kAllTitleId, kTitleAId, kTitleBId, kTitleCId};
@@ -51,8 +51,8 @@ CGroupNamesSS::CGroupNamesSS(QWidget* parent) : CDialog(305, parent) {
         AddLabel(-1, labels[i], 7 + 95 * i, 244, 90, 9);
         AddEdit(ids[i], 7 + 95 * i, 254, 90, 12);
     }
-    AddButton(kOkId, "OK", 370, 272, 50, 14);
-    AddButton(kCancelId, "Cancel", 425, 272, 50, 14);
+    AddButton(kOkId, "OK", 450, 272, 50, 14);
+    AddButton(kCancelId, "Cancel", 505, 272, 50, 14);
     SetEnterDoesNothing(true);
     SetEscapeDoesNothing(true);
     OnClicked(kOkId, [this] { OnOkButton(); });
@@ -103,7 +103,7 @@ bool CGroupNamesSS::OnInitDialog() {
     m_namesGrid.AttachControl(m_namesControl);
     m_sizesGrid.AttachControl(m_sizesControl);
     SetGridColumnHeaders(m_groupGrid, GroupNamesGridTitles);
-    m_groupGrid.SetScrollBars(3);
+    m_groupGrid.SetScrollBars(2);
     m_groupGrid.SetMaxRows(static_cast<int>(kGroupCapacity));
     m_groupGrid.SetStartingNumbers(0, 1);
     for (std::size_t g = 0; g < kGroupCapacity; ++g) SetCell(m_groupGrid, 1, static_cast<int>(g) + 1, m_groupNames[g]);
@@ -164,13 +164,13 @@ bool CGroupNamesSS::OnGridLeaveCell(HSPREAD grid, int col, int row) {
     return false;
 }
 
-bool CGroupNamesSS::CheckGroupNameCell(int col, int row) {
+bool CGroupNamesSS::CheckGroupNameCell(int col, int row, bool onOk) {
     if (row < 1 || row > static_cast<int>(kGroupCapacity)) return false;
     const std::size_t g = static_cast<std::size_t>(row - 1);
     if (col == 1) {
         const std::string name = TrimWhiteSpace(Cell(m_groupGrid, 1, row));
         SetCell(m_groupGrid, 1, row, name);
-        if (name == m_groupNames[g]) return false;
+        if (onOk && name == m_groupNames[g]) return false;
         if (name.empty()) {
             SetCell(m_groupGrid, 1, row, m_groupNames[g]);
             AfxMessageBox("Blank group codes are not allowed.");
@@ -199,14 +199,14 @@ bool CGroupNamesSS::CheckGroupNameCell(int col, int row) {
     return false;
 }
 
-bool CGroupNamesSS::CheckGroupingNameCell(int col, int row) {
+bool CGroupNamesSS::CheckGroupingNameCell(int col, int row, bool onOk) {
     if (col < 1 || col > 3) return false;
     const std::size_t k = static_cast<std::size_t>(col - 1);
     if (row < 1 || row > m_sizes[k]) return false;
     const std::size_t n = static_cast<std::size_t>(row - 1);
     const std::string name = TrimWhiteSpace(Cell(m_namesGrid, col, row));
     SetCell(m_namesGrid, col, row, name);
-    if (name == m_groupingNames[k][n]) return false;
+    if (onOk && name == m_groupingNames[k][n]) return false;
     if (name.empty()) {
         SetCell(m_namesGrid, col, row, m_groupingNames[k][n]);
         AfxMessageBox("Blank By Group Names are not allowed.");
@@ -219,6 +219,9 @@ bool CGroupNamesSS::CheckGroupingNameCell(int col, int row) {
             return true;
         }
     }
+    // A name left as it was needs no refresh, which would also put back the
+    // places of the group list's cells that have not been left yet.
+    if (name == m_groupingNames[k][n]) return false;
     m_groupingNames[k][n] = name;
     FillAssignmentColumns();
     FillGroupingGrids();
@@ -254,9 +257,9 @@ void CGroupNamesSS::OnOkButton() {
     // A value typed last has not left its cell yet: check it as leaving would.
     int col = 0, row = 0;
     SSGetActiveCell(m_groupGrid.GridWindow(), &col, &row);
-    if (CheckGroupNameCell(col, row)) return;
+    if (CheckGroupNameCell(col, row, true)) return;
     SSGetActiveCell(m_namesGrid.GridWindow(), &col, &row);
-    if (CheckGroupingNameCell(col, row)) return;
+    if (CheckGroupingNameCell(col, row, true)) return;
     SSGetActiveCell(m_sizesGrid.GridWindow(), &col, &row);
     CheckGroupingSizeCell(col);
     if (!UpdateData(true)) return;

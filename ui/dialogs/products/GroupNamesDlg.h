@@ -41,8 +41,10 @@ public:
 
     // The grid's leave-cell message; true keeps the cursor in the cell.
     bool OnGridLeaveCell(HSPREAD grid, int col, int row);
-    bool CheckGroupNameCell(int col, int row);
-    bool CheckGroupingNameCell(int col, int row);
+    // onOk: the check OK makes of the active cell, which passes a name left
+    // as it was, since OK itself checks no names.
+    bool CheckGroupNameCell(int col, int row, bool onOk = false);
+    bool CheckGroupingNameCell(int col, int row, bool onOk = false);
     bool CheckGroupingSizeCell(int col);
     void FillAssignmentColumns();
     void FillGroupingGrids();

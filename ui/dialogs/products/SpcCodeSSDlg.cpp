@@ -85,9 +85,9 @@ CSpcCodeSS::CSpcCodeSS(ISpcCodeSS& values, QWidget* parent) : CDialog(213, paren
     maxPieceLength_ = MeasurementSystem == 1 ? 98.5f : 32.0f;
     gridControl_ = new CSpreadGrid;
     AddControl(kGridId, gridControl_);
-    gridControl_->setGeometry(MapDialogRect(7, 7, 520, 200));
+    gridControl_->setGeometry(MapDialogRect(7, 7, 570, 200));
     AddLabel(1930, "St%Bark is for Messagve, and Behre tables, and functions only.", 7, 210, 300, 10);
-    AddGroupBox(1931, "Default pulpwood in tops computation options", 7, 222, 520, 84);
+    AddGroupBox(1931, "Default pulpwood in tops computation options", 7, 222, 570, 84);
     static const char* kTexts[5] = {
         "Calculate pulpwood in top for trees assigned to a Messagve or Behre volume function for non-grade trees. "
         "Record Hm or Hs. Do not specify Hp.",
@@ -193,7 +193,7 @@ bool CSpcCodeSS::OnInitDialog() {
     grid_.AttachControl(gridControl_);
     grid_.SetMaxCols(10);
     SetGridColumnHeaders(grid_, SpcCodeGridTitles);
-    grid_.SetScrollBars(3);
+    grid_.SetScrollBars(2);
     grid_.SetMaxRows(kRows);
     grid_.SetStartingNumbers(1, 1);
 

@@ -94,6 +94,26 @@ TEST_F(TractDlgTest, IllegalAndBlankDates) {
         EXPECT_EQ(Run(dlg, [&] { Type(dlg, T::kDateId, "2/30/2021"); }), kCancel);
         EXPECT_EQ(presenter.LastText(), "Illegal date");
     }
+    for (const char* stored : {"2/30/2021", "not a date"}) {
+        // An impossible date kept in the document is refused even untouched.
+        presenter.Clear();
+        T dlg;
+        Fill(dlg);
+        dlg.m_date = stored;
+        EXPECT_EQ(Run(dlg, [] {}), kCancel) << stored;
+        EXPECT_EQ(presenter.LastText(), "Illegal date") << stored;
+    }
+    {
+        // A stored year-first date is a date in any locale and takes the
+        // short form when the document asks for it.
+        presenter.Clear();
+        T dlg;
+        Fill(dlg, "de_DE");
+        dlg.m_date = "2021-03-05";
+        dlg.m_reformatDate = 1;
+        EXPECT_EQ(Run(dlg, [] {}), kOk) << presenter.LastText();
+        EXPECT_EQ(dlg.m_date, "03/05/21");
+    }
     {
         // Blank, answered No: today's date goes in and the dialog stays open.
         presenter.Clear();

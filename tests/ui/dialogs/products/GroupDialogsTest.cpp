@@ -108,6 +108,43 @@ TEST_F(GroupNamesTest, GroupNameCellsRefuseBlankAndTakenNamesOnLeavingAndOnOk) {
     }
 }
 
+TEST_F(GroupNamesTest, NamesTheDocumentHeldBlankOrTwiceAreRefusedOnLeavingButNotByOk) {
+    // An older file may hold an empty group name and a repeated grouping name.
+    N dlg;
+    Fill(dlg);
+    dlg.m_groupNames[3] = "";
+    dlg.m_groupingNames[1][1] = "B1";
+    bool groupKept = false, groupingKept = false;
+    std::string groupMessage, groupingMessage;
+    bool horizontalBar = true, verticalBar = false;
+    Later([&] {
+        horizontalBar = SSGetBool(dlg.GroupGrid().GridWindow(), SSB_HORZSCROLLBAR) != 0;
+        verticalBar = SSGetBool(dlg.GroupGrid().GridWindow(), SSB_VERTSCROLLBAR) != 0;
+        groupKept = dlg.OnGridLeaveCell(dlg.GroupGrid().GridWindow(), 1, 4);
+        groupMessage = presenter.LastText();
+        groupingKept = dlg.OnGridLeaveCell(dlg.NamesGrid().GridWindow(), 2, 2);
+        groupingMessage = presenter.LastText();
+        // A place chosen in the group list, its cell not left yet, survives
+        // leaving a grouping name that stayed as it was.
+        dlg.GroupGrid().SetCol(2);
+        dlg.GroupGrid().SetRow(6);
+        dlg.GroupGrid().SetValueInt(4);
+        EXPECT_FALSE(dlg.OnGridLeaveCell(dlg.NamesGrid().GridWindow(), 1, 1));
+        EXPECT_EQ(Selected(dlg.GroupGrid(), 2, 6), 4);
+        presenter.Clear();
+        SSSetActiveCell(dlg.GroupGrid().GridWindow(), 1, 4);
+        dlg.OnCommand(N::kOkId);
+        if (dlg.isVisible()) dlg.OnCommand(N::kCancelId);
+    });
+    EXPECT_EQ(dlg.DoModal(), kOk) << "OK checks no name left as it was: " << presenter.LastText();
+    EXPECT_FALSE(horizontalBar) << "the group list scrolls vertically only";
+    EXPECT_TRUE(verticalBar);
+    EXPECT_TRUE(groupKept);
+    EXPECT_EQ(groupMessage, "Blank group codes are not allowed.");
+    EXPECT_TRUE(groupingKept);
+    EXPECT_EQ(groupingMessage, "By Group Nams B1 is already in use.");
+}
+
 TEST_F(GroupNamesTest, ReducingAGroupingMovesItsGroupsToTheNewLastNameAndLocksPlaceholders) {
     N dlg;
     Fill(dlg);

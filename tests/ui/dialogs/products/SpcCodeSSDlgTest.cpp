@@ -12,6 +12,7 @@
 #include "document/model/GroupMerchDataSet.h"
 #include "document/stores/SideStoreFiles.h"
 #include "engine/profiles/ProfilePlugin.h"
+#include "platform/grid/SpreadSheet.h"
 #include "tests/document/ScriptedDialogs.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/products/ProductGradeDialogs.h"
@@ -136,6 +137,8 @@ TEST_F(SpcCodeTest, FunctionNumbersFollowTheListAndStayInRange) {
     Later([&] {
         const int count = static_cast<int>(d.Functions().size());
         EXPECT_EQ(count, 248);
+        EXPECT_EQ(SSGetBool(d.Grid().GridWindow(), SSB_HORZSCROLLBAR), 0) << "the grid scrolls vertically only";
+        EXPECT_NE(SSGetBool(d.Grid().GridWindow(), SSB_VERTSCROLLBAR), 0);
         struct Case {
             int col;
             const char* typed;

@@ -6,6 +6,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "platform/grid/SpreadSheet.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
@@ -100,6 +101,39 @@ TEST_F(DefectTableDlgTest, ShowsTheTableAndStoresItOnlyWhenEveryColumnPasses) {
     EXPECT_EQ(table[DefectDistributionWord(2) + 1], 4000);
     EXPECT_EQ(table[1], 0x03);
     dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("DefectTable.png")));
+}
+
+TEST_F(DefectTableDlgTest, BoardFootUnitsHideOnlyWhenSuppressedAndUnusedAndAnEmptyMaskIsStored) {
+    struct Case {
+        int suppress;
+        std::uint16_t mask;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {1, 0x01, true},   // only cubic units in use: the three board-foot rows go
+        {1, 0x08, false},  // a Doyle table shows all five
+        {1, 0x10, false},  // so does a Scribner one
+        {0, 0x01, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.suppress << " " << c.mask);
+        SuppressEnglishVUs = c.suppress;
+        std::vector<std::uint16_t> table(125, 0);
+        table[1] = c.mask;
+        for (int n = 1; n <= 7; ++n) table[DefectDistributionWord(n)] = 10000;
+        CDefectTable dlg;
+        dlg.tableName = "Default";
+        dlg.table = &table;
+        Later([&] {
+            for (int row = 1; row <= 5; ++row)
+                EXPECT_EQ(SSIsRowHidden(dlg.UnitsGrid().GridWindow(), row) != 0, row >= 3 && c.hidden) << row;
+            for (int row = 1; row <= 5; ++row) SetCellText(dlg.UnitsGrid(), 1, row, "0");
+            dlg.OnCommand(CDefectTable::kOkId);
+        });
+        ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));
+        EXPECT_EQ(table[1], 0) << "no unit ticked still stores the table";
+    }
+    SuppressEnglishVUs = 0;
 }
 
 TEST_F(DefectTableDlgTest, ThinLevelsRefuseValuesOutsideTheirRanges) {
