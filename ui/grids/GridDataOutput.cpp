@@ -77,8 +77,27 @@ void RemoveGridHeaderRow(SpreadOCX_To_DLL& grid) {
     grid.SetMaxRows(grid.GetMaxRows() - 1);
 }
 
+namespace {
+
+// Our grid library puts the captions into prints and workbooks itself; the
+// answer to the header question switches them on or off for one output.
+class CaptionsForOneOutput {
+public:
+    CaptionsForOneOutput(SpreadOCX_To_DLL& grid, bool on)
+        : grid_(grid.GridWindow()), before_(SSSetBool(grid_, SSB_PRINTCOLHEADERS, on ? 1 : 0)) {}
+    ~CaptionsForOneOutput() { SSSetBool(grid_, SSB_PRINTCOLHEADERS, before_); }
+    CaptionsForOneOutput(const CaptionsForOneOutput&) = delete;
+    CaptionsForOneOutput& operator=(const CaptionsForOneOutput&) = delete;
+
+private:
+    HSPREAD grid_;
+    SSBOOL before_;
+};
+
+}  // namespace
+
 int PrintGridData(SpreadOCX_To_DLL& grid) {
-    AskForGridHeaders();
+    CaptionsForOneOutput captions(grid, AskForGridHeaders() == 1);
     return PrintGridWithDialog(grid, nullptr, "", 1140, 1140);
 }
 
@@ -102,6 +121,7 @@ std::string SaveGridDataAs(SpreadOCX_To_DLL& grid, const std::string& suggestedP
     const bool headers = AskForGridHeaders() == 1;
     SSBOOL ok = 0;
     if (workbook) {
+        CaptionsForOneOutput captions(grid, headers);
         ok = grid.ExportToExcel(path, "RawData", "");
     } else {
         const long flags = headers ? 9 : 8;
