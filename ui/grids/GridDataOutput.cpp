@@ -140,9 +140,10 @@ int AddPlotHeaderColumns(SpreadOCX_To_DLL& grid) {
     TextCells(grid, first, 25);
     LockedColumn(grid, first + 1, "StratumID", 18);
     TextCells(grid, first + 1, 25);
-    // Coordinates keep six decimals (about 0.1 m): three would move a plot by up to 50 m.
-    static const NumberColumn kNumbers[] = {{"Latitude", 13.5, 6, -9999999, 9999999},
-                                            {"Longitude", 13.5, 6, -9999999, 9999999},
+    // Positions are packed degrees, minutes and seconds: three decimals of a
+    // second place a plot within a few centimetres.
+    static const NumberColumn kNumbers[] = {{"Latitude", 13.5, 3, -9999999, 9999999},
+                                            {"Longitude", 13.5, 3, -9999999, 9999999},
                                             {"Plot", 5, 0, -9999999, 9999999},
                                             {"Pg.", 3.5, 0, -9999999, 9999999},
                                             {"Tree", 5, 0, -9999999, 9999999}};

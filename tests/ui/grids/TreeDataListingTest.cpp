@@ -185,6 +185,15 @@ TEST_F(Listing, CoordinatesKeepTheirPrecision) {
                                 "print(ws.cell(1,4).value, ws.cell(4,3).value, ws.cell(4,4).value)\n",
                                 files.path),
               "Longitude 460724.44 -920605.4\n");
+
+    // Packed degrees, minutes and seconds show three decimals of a second.
+    for (int c = 1; c <= form->TreeGrid().GetMaxCols(); ++c) SSShowCol(h, c, c == 3 || c == 4);
+    fileType = 2;
+    files.path = (qvtest::MakeTempDir("listing") / "trees.txt").string();
+    presenter.QueueAnswer(IDNO);
+    ASSERT_EQ(SaveGridDataAs(form->TreeGrid(), "/cruises/tract.qvd"), files.path);
+    const std::string text = qvtest::ReadFileBytes(files.path);
+    EXPECT_NE(text.find("\r\n460724.440\t-920605.400\r\n"), std::string::npos) << text;
 }
 
 // The listing the print command makes: with header lines, a line with the
