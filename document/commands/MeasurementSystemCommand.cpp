@@ -41,8 +41,8 @@ int SetMeasurementSystem(CQuorvelDoc& doc) {
     const int result = d.DoModal();
     if (result != static_cast<int>(IDOK)) return result;
 
-    // Settings are written by run mode, so that a server-mode program keeps them.
-    CSettingsStore store = CSettingsStore::ForRunMode(RunMode);
+    // The plain profile write: the user's profile in every run mode.
+    CSettingsStore store(SettingsScope::User);
     const int suppress = d.suppressEnglishVUs != 0 ? 1 : 0;
     doc.SuppressEnglishVolumeUnits = suppress;
     ::SuppressEnglishVUs = suppress;

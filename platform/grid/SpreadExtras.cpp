@@ -170,6 +170,7 @@ SSBOOL SSPrint(HSPREAD h, const char* jobName, const SS_PRINTOPTIONS* options) {
     printer->setFullPage(true);
 
     SpreadGridModel* sheet = h->Sheet();
+    const bool captions = h->Option(SSB_PRINTCOLHEADERS);
     const std::vector<int> cols = ExportColumns(h);
     std::vector<int> rows;
     for (int r = 1; r <= sheet->LastDataRow(); ++r)
@@ -189,7 +190,7 @@ SSBOOL SSPrint(HSPREAD h, const char* jobName, const SS_PRINTOPTIONS* options) {
         pad = fm.averageCharWidth();
         widths.assign(cols.size(), 0.0);
         for (std::size_t i = 0; i < cols.size(); ++i) {
-            double widest = fm.horizontalAdvance(text(i, 0));
+            double widest = captions ? fm.horizontalAdvance(text(i, 0)) : 0.0;
             for (int r : rows) widest = std::max(widest, fm.horizontalAdvance(text(i, r)));
             widths[i] = std::ceil(widest + 2.0 * pad);
         }
@@ -246,10 +247,13 @@ SSBOOL SSPrint(HSPREAD h, const char* jobName, const SS_PRINTOPTIONS* options) {
             if (!firstPage) printer->newPage();
             firstPage = false;
             double y = top;
-            drawRow(bands[b], bands[b + 1], 0, y);
-            for (std::size_t r = start; r < end; ++r) {
+            if (captions) {
+                drawRow(bands[b], bands[b + 1], 0, y);
                 y += lineHeight;
+            }
+            for (std::size_t r = start; r < end; ++r) {
                 drawRow(bands[b], bands[b + 1], rows[r], y);
+                y += lineHeight;
             }
         }
         if (bands.size() < 2) firstPage = false;
@@ -267,9 +271,13 @@ SSBOOL SSExportToExcel(HSPREAD h, const char* fileName, const char* sheetName, c
     }
     const std::vector<int> cols = ExportColumns(h);
     const int lastRow = sheet->LastDataRow();
-    for (std::size_t i = 0; i < cols.size(); ++i)
-        book.WriteText(0, static_cast<int>(i), qvgrid::ToQString(sheet->Text(cols[i], 0)).toStdString());
+    // Without the caption row the cells move up into the sheet's first row.
+    const bool captions = h->Option(SSB_PRINTCOLHEADERS);
+    if (captions)
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            book.WriteText(0, static_cast<int>(i), qvgrid::ToQString(sheet->Text(cols[i], 0)).toStdString());
     for (int r = 1; r <= lastRow; ++r) {
+        const int out = captions ? r : r - 1;
         for (std::size_t i = 0; i < cols.size(); ++i) {
             const int c = cols[i];
             const std::string& text = sheet->Text(c, r);
@@ -279,9 +287,9 @@ SSBOOL SSExportToExcel(HSPREAD h, const char* fileName, const char* sheetName, c
             // Number cells, and plain cells holding nothing but a number, go
             // as numbers so the sheet can compute with them.
             if (type.Type != SS_TYPE_COMBOBOX && type.Type != SS_TYPE_CHECKBOX && qvgrid::ParseNumber(text, &number))
-                book.WriteNumber(r, static_cast<int>(i), number);
+                book.WriteNumber(out, static_cast<int>(i), number);
             else
-                book.WriteText(r, static_cast<int>(i), qvgrid::ToQString(sheet->DisplayText(c, r)).toStdString());
+                book.WriteText(out, static_cast<int>(i), qvgrid::ToQString(sheet->DisplayText(c, r)).toStdString());
         }
     }
     if (!book.Close()) {

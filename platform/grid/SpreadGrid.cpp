@@ -309,7 +309,7 @@ CSpreadGrid::CSpreadGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setHighlightSections(false);
 
     for (short o : {SSB_PROTECT, SSB_ALLOWCOLRESIZE, SSB_SHOWCOLHEADERS, SSB_SHOWROWHEADERS,
-                    SSB_GRIDLINES, SSB_HORZSCROLLBAR, SSB_VERTSCROLLBAR, SSB_REDRAW})
+                    SSB_GRIDLINES, SSB_HORZSCROLLBAR, SSB_VERTSCROLLBAR, SSB_REDRAW, SSB_PRINTCOLHEADERS})
         options_[o] = true;
 
     sheet_->onUserChange = [this](int col, int row) {

@@ -296,7 +296,7 @@ void Apply(HSPREAD h, const Layout& L) {
     h->Sheet()->ClearSheet();
     // Back to the library's defaults before the file's settings.
     for (short o : {SSB_PROTECT, SSB_ALLOWCOLRESIZE, SSB_SHOWCOLHEADERS, SSB_SHOWROWHEADERS,
-                    SSB_GRIDLINES, SSB_HORZSCROLLBAR, SSB_VERTSCROLLBAR})
+                    SSB_GRIDLINES, SSB_HORZSCROLLBAR, SSB_VERTSCROLLBAR, SSB_PRINTCOLHEADERS})
         SSSetBool(h, o, 1);
     SSSetBool(h, SSB_ALLOWROWRESIZE, 0);
     for (const auto& [id, on] : L.options) SSSetBool(h, id, on ? 1 : 0);

@@ -67,6 +67,7 @@ enum : short {
     SSB_HORZSCROLLBAR = 10,    // default on
     SSB_VERTSCROLLBAR = 11,    // default on
     SSB_REDRAW = 12,           // off: changes are not painted until it is on again
+    SSB_PRINTCOLHEADERS = 13,  // the captions head each printed page and a workbook export (default on)
 };
 
 // Border sides (SSSetBorder type, bits) and line styles.
@@ -280,7 +281,7 @@ struct SS_PRINTOPTIONS {
 };
 SSBOOL SSGetPrintOptions(HSPREAD, SS_PRINTOPTIONS* options);
 // Prints the visible columns and the rows up to the last with data, page by
-// page, the captions atop each page. Each column is as wide as its widest
+// page, the captions atop each page (unless SSB_PRINTCOLHEADERS is off). Each column is as wide as its widest
 // text; a grid wider than the page turns a portrait page to landscape and
 // goes on in bands of columns, page after page. 0 when there is no printer
 // or it cannot be opened.
@@ -288,7 +289,8 @@ SSBOOL SSPrint(HSPREAD, const char* jobName, const SS_PRINTOPTIONS* options);
 
 // Exports of the visible columns and the rows up to the last with data.
 // SSExportToExcel writes an .xlsx workbook with one sheet: a header row of
-// the column captions, then the cells, numbers as numbers. Returns 0 when
+// the column captions (unless SSB_PRINTCOLHEADERS is off), then the cells,
+// numbers as numbers. Returns 0 when
 // the file cannot be written; a log file, when named, gets one line.
 SSBOOL SSExportToExcel(HSPREAD, const char* fileName, const char* sheetName, const char* logFile);
 // Text export flags.

@@ -77,8 +77,27 @@ void RemoveGridHeaderRow(SpreadOCX_To_DLL& grid) {
     grid.SetMaxRows(grid.GetMaxRows() - 1);
 }
 
+namespace {
+
+// Our grid library puts the captions into prints and workbooks itself; the
+// answer to the header question switches them on or off for one output.
+class CaptionsForOneOutput {
+public:
+    CaptionsForOneOutput(SpreadOCX_To_DLL& grid, bool on)
+        : grid_(grid.GridWindow()), before_(SSSetBool(grid_, SSB_PRINTCOLHEADERS, on ? 1 : 0)) {}
+    ~CaptionsForOneOutput() { SSSetBool(grid_, SSB_PRINTCOLHEADERS, before_); }
+    CaptionsForOneOutput(const CaptionsForOneOutput&) = delete;
+    CaptionsForOneOutput& operator=(const CaptionsForOneOutput&) = delete;
+
+private:
+    HSPREAD grid_;
+    SSBOOL before_;
+};
+
+}  // namespace
+
 int PrintGridData(SpreadOCX_To_DLL& grid) {
-    AskForGridHeaders();
+    CaptionsForOneOutput captions(grid, AskForGridHeaders() == 1);
     return PrintGridWithDialog(grid, nullptr, "", 1140, 1140);
 }
 
@@ -102,6 +121,7 @@ std::string SaveGridDataAs(SpreadOCX_To_DLL& grid, const std::string& suggestedP
     const bool headers = AskForGridHeaders() == 1;
     SSBOOL ok = 0;
     if (workbook) {
+        CaptionsForOneOutput captions(grid, headers);
         ok = grid.ExportToExcel(path, "RawData", "");
     } else {
         const long flags = headers ? 9 : 8;
@@ -120,9 +140,10 @@ int AddPlotHeaderColumns(SpreadOCX_To_DLL& grid) {
     TextCells(grid, first, 25);
     LockedColumn(grid, first + 1, "StratumID", 18);
     TextCells(grid, first + 1, 25);
-    // Coordinates keep six decimals (about 0.1 m): three would move a plot by up to 50 m.
-    static const NumberColumn kNumbers[] = {{"Latitude", 13.5, 6, -9999999, 9999999},
-                                            {"Longitude", 13.5, 6, -9999999, 9999999},
+    // Positions are packed degrees, minutes and seconds: three decimals of a
+    // second place a plot within a few centimetres.
+    static const NumberColumn kNumbers[] = {{"Latitude", 13.5, 3, -9999999, 9999999},
+                                            {"Longitude", 13.5, 3, -9999999, 9999999},
                                             {"Plot", 5, 0, -9999999, 9999999},
                                             {"Pg.", 3.5, 0, -9999999, 9999999},
                                             {"Tree", 5, 0, -9999999, 9999999}};

@@ -8,8 +8,8 @@
 class SpreadOCX_To_DLL;
 
 // Asks "Insert headers?"; 1 on Yes. Our grid library prints and exports its
-// column captions itself, so Yes keeps them and No leaves them out of text
-// exports (workbooks and prints always carry them).
+// column captions itself, so Yes keeps them and No leaves them out of the
+// print, the workbook and the text export alike.
 int AskForGridHeaders();
 // Copies the captions of header row 0 into a new locked first row (the
 // grid grows by one row); RemoveGridHeaderRow takes that row away again.

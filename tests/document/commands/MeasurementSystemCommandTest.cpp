@@ -60,6 +60,7 @@ protected:
         ::CountryCode = 0;
         MeterOrDM = 1;
         ::SuppressEnglishVUs = 0;
+        RunMode = 0;
         LoadStratifyOptions();
         CommandTest::TearDown();
     }
@@ -68,7 +69,7 @@ protected:
             return std::make_unique<ScriptedMeasurementSystem>(seen_, answer);
         };
     }
-    int Setting(const char* name) const { return CSettingsStore::ForRunMode(RunMode).GetInt("Options", name, -1); }
+    int Setting(const char* name) const { return CSettingsStore(SettingsScope::User).GetInt("Options", name, -1); }
 
     std::unique_ptr<CMainFrameSettings> frame_;
     Offered seen_;
@@ -145,6 +146,12 @@ TEST_F(MeasurementSystemCommandTest, AChangedCountryAsksAndOnYesResetsToAnUntitl
 }
 
 TEST_F(MeasurementSystemCommandTest, MetricChangeStoresTheSystemAndTheDocumentKind) {
+    // A server with its window shown writes to the user's profile too; the
+    // machine store it reads its own settings from is left alone.
+    RunMode = 2;
+    CSettingsStore machine(SettingsScope::Machine);
+    for (const char* name : {"MeasureSystem", "MeterOrDM", "SuppressEnglishVUs", "LogsToFeetMetric"})
+        machine.WriteInt("Options", name, 7);
     Answer([](IMeasurementSystemDlg& d) {
         d.metric = 1;
         d.heightsInDm = 0;
@@ -155,6 +162,11 @@ TEST_F(MeasurementSystemCommandTest, MetricChangeStoresTheSystemAndTheDocumentKi
     EXPECT_EQ(MeterOrDM, 0);
     EXPECT_EQ(Setting("MeasureSystem"), 1);
     EXPECT_EQ(Setting("MeterOrDM"), 0);
+    EXPECT_EQ(Setting("SuppressEnglishVUs"), 0);
+    EXPECT_EQ(Setting("LogsToFeetMetric"), 50);
+    for (const char* name : {"MeasureSystem", "MeterOrDM", "SuppressEnglishVUs", "LogsToFeetMetric"})
+        EXPECT_EQ(machine.GetInt("Options", name, -1), 7) << name;
+    RunMode = 0;
     EXPECT_EQ(doc->FileKindTag, kTagEZME);
     SettingsLocked = 1;
     CCmdUI ui(32923);

@@ -178,12 +178,22 @@ TEST_F(Listing, CoordinatesKeepTheirPrecision) {
     EXPECT_EQ(std::stod(qvtest::Data(h, 4, 3)), -920605.4);
     fileType = 0;
     files.path = (qvtest::MakeTempDir("listing") / "trees.xlsx").string();
+    presenter.QueueAnswer(IDYES);
     ASSERT_EQ(SaveGridDataAs(form->TreeGrid(), "/cruises/tract.qvd"), files.path);
     EXPECT_EQ(qvtest::RunPython("import openpyxl,sys\n"
                                 "ws=openpyxl.load_workbook(sys.argv[1])['RawData']\n"
                                 "print(ws.cell(1,4).value, ws.cell(4,3).value, ws.cell(4,4).value)\n",
                                 files.path),
               "Longitude 460724.44 -920605.4\n");
+
+    // Packed degrees, minutes and seconds show three decimals of a second.
+    for (int c = 1; c <= form->TreeGrid().GetMaxCols(); ++c) SSShowCol(h, c, c == 3 || c == 4);
+    fileType = 2;
+    files.path = (qvtest::MakeTempDir("listing") / "trees.txt").string();
+    presenter.QueueAnswer(IDNO);
+    ASSERT_EQ(SaveGridDataAs(form->TreeGrid(), "/cruises/tract.qvd"), files.path);
+    const std::string text = qvtest::ReadFileBytes(files.path);
+    EXPECT_NE(text.find("\r\n460724.440\t-920605.400\r\n"), std::string::npos) << text;
 }
 
 // The listing the print command makes: with header lines, a line with the
@@ -284,6 +294,7 @@ TEST_F(Listing, SavedAsTabTextWorkbookAndPrinted) {
 
     fileType = 0;
     files.path = (dir / "trees.xlsx").string();
+    presenter.QueueAnswer(IDYES);
     ASSERT_EQ(SaveGridDataAs(grid, "/cruises/tract.qvd"), files.path);
     // A reader that streams the sheet (openpyxl's read-only mode, as pandas
     // opens it) sizes it by the range the sheet states.
@@ -307,11 +318,48 @@ TEST_F(Listing, SavedAsTabTextWorkbookAndPrinted) {
         printer.setOutputFileName(QString::fromStdString(pdf.string()));
         return 1;
     });
+    presenter.QueueAnswer(IDYES);
     form->OnCommand(CHtInFeetInput::kPrintPage);
     const std::string text = qvtest::RunCommand("pdftotext -layout " + pdf.string() + " -");
     EXPECT_NE(text.find("PlotID"), std::string::npos) << text;
     EXPECT_NE(text.find("Caf\xC3\xA9-2"), std::string::npos) << text;
     EXPECT_NE(text.find("WH"), std::string::npos) << text;
+}
+
+// "No" to "Insert headers?" leaves the captions out of the printed listing
+// and the workbook too, and the next output has them again.
+TEST_F(Listing, NoToTheHeaderQuestionLeavesCaptionsOutOfPrintAndWorkbook) {
+    auto form = CreateTreeDataListing(*doc, {0, 1}, false);
+    SpreadOCX_To_DLL& grid = form->TreeGrid();
+    for (int c = 1; c <= grid.GetMaxCols(); ++c)
+        SSShowCol(grid.GridWindow(), c, c == 1 || c == 7 || c == 8);
+    const auto dir = qvtest::MakeTempDir("listing_no_headers");
+    fileType = 0;
+    const auto pdf = dir / "trees.pdf";
+    SetGridPrintDialogHook([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return 1;
+    });
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        const bool captions = answer == IDYES;
+        files.path = (dir / (std::to_string(answer) + ".xlsx")).string();
+        presenter.QueueAnswer(answer);
+        ASSERT_EQ(SaveGridDataAs(grid, "/cruises/tract.qvd"), files.path);
+        EXPECT_EQ(qvtest::RunPython("import openpyxl,sys\n"
+                                    "ws=openpyxl.load_workbook(sys.argv[1])['RawData']\n"
+                                    "print(ws.cell(1,1).value, ws.cell(1,3).value, ws.max_row)\n",
+                                    files.path),
+                  captions ? "PlotID SpC 4\n" : "P1 DF 3\n");
+
+        presenter.QueueAnswer(answer);
+        form->OnCommand(CHtInFeetInput::kPrintPage);
+        EXPECT_EQ(presenter.LastText(), "Insert headers?");
+        const std::string text = qvtest::RunCommand("pdftotext -layout " + pdf.string() + " -");
+        EXPECT_EQ(text.find("PlotID") != std::string::npos, captions) << text;
+        EXPECT_NE(text.find("WH"), std::string::npos) << text;
+    }
 }
 
 // The printed listing: every column as wide as its widest text, so no
@@ -397,6 +445,7 @@ TEST_F(Listing, TheSampleListsItsTreesAndNoRowThatOnlyHoldsTheDefaultCount) {
 
     fileType = 0;
     files.path = (qvtest::MakeTempDir("listing") / "sample.xlsx").string();
+    presenter.QueueAnswer(IDYES);
     ASSERT_EQ(SaveGridDataAs(form->TreeGrid(), "/cruises/sample.qvd"), files.path);
     // Rows below the header, rows without a dbh, and the trees by species.
     EXPECT_EQ(qvtest::RunPython("import openpyxl,sys,collections\n"

@@ -222,6 +222,23 @@ TEST_F(ColumnNames, ReadOnlyFlagShowsAndSurvivesOk) {
     EXPECT_EQ(width[1], 3);
 }
 
+// A stored maximum opens with its decimals, so OK without an edit keeps it:
+// written without decimals, 29.99 would come back as 30.
+TEST_F(ColumnNames, AStoredMaximumWithDecimalsSurvivesOk) {
+    flags[11] = 3;
+    maximum[11] = 29.99;
+    names[11] = "RdG\tradg";
+    CColumumNames dlg(Set(), 0);
+    Later([&] {
+        EXPECT_EQ(Get(dlg, CColumumNames::kMaximum, 12), "29.99");
+        dlg.OnCommand(IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));
+    EXPECT_DOUBLE_EQ(maximum[11], 29.99);
+    EXPECT_EQ(width[11], 5);
+    EXPECT_DOUBLE_EQ(cellMaximum[11], 99.99);
+}
+
 TEST_F(ColumnNames, BoundsMessagesAllShowAndKeepTheDialogOpen) {
     CColumumNames dlg(Set(), 0);
     Later([&] {
