@@ -319,6 +319,26 @@ void CCruiseCalc::FillProfileVolumeRequest(ProfileVolumeRequest& q, const Profil
     FillProfileCallbackTable(q.Callbacks);
 }
 
+bool PlugInVolumeFunctionVolumes(CCruiseCalc& calc, int index, short flags[9], double values[9]) {
+    const QVProfileVolumeEQTBLVolumesEntry entry = StemProfilePlugIn.QVProfileVolumeEQTBLVolumes;
+    if (!entry || index < 0 || index >= PlugInVolumeCount) return false;
+    ProfileTreeData record;
+    calc.FillProfileTreeData(record, 1, calc.ExportGroupMerSpecsRecord);
+    // The record names the volume function, not a profile function.
+    record.FunctionIndex = index;
+    record.Reserved4 = 1;
+    calc.SetConvention10IdsForProfileTree(&record);
+    calc.SendProfileTreeData(record);
+    std::int16_t plugInFlags[9] = {};
+    double plugInValues[9] = {};
+    entry(plugInFlags, plugInValues);
+    for (int s = 0; s < 9; ++s) {
+        flags[s] = plugInFlags[s];
+        values[s] = std::isfinite(plugInValues[s]) ? plugInValues[s] : 0.0;
+    }
+    return true;
+}
+
 void CCruiseCalc::SendProfileTreeData(ProfileTreeData& record) {
     if (StemProfilePlugIn.QVProfileSetTreeData) StemProfilePlugIn.QVProfileSetTreeData(&record);
 }

@@ -15,6 +15,7 @@
 #include "document/stores/VolumeTableStore.h"
 #include "core/BasalArea.h"
 #include "engine/CruiseCalc.h"
+#include "engine/profiles/ProfilePlugin.h"
 #include "engine/profiles/UserProfiles.h"
 
 namespace {
@@ -244,7 +245,9 @@ void CCruiseCalc::ComputeVolumeFunctionVolumes(double& merchCubicOb, double& mer
     if (number >= 3000 && number < 4000) {
         short flags[9] = {};
         double values[9] = {};
-        if (!PlugInVolumeFunction || !PlugInVolumeFunction(*this, number - 3000, flags, values))
+        // The bound plug-in answers unless the run put a function of its own in.
+        const auto plugIn = PlugInVolumeFunction ? PlugInVolumeFunction : &PlugInVolumeFunctionVolumes;
+        if (!plugIn(*this, number - 3000, flags, values))
             LogTreeErrorText("Volume function " + std::to_string(number) +
                                  ": the stem-profile plug-in does not serve it; the tree gets no volume",
                              0);

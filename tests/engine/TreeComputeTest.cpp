@@ -269,6 +269,40 @@ TEST_F(TreeCompute, PlugInVolumeFunctionBeyondThePlugInFallsBackToEquation2000)
     PlugInVolumeCount = 0;
 }
 
+// A tree on one of the plug-in's volume functions gets the volumes the
+// plug-in answers, after a tree record naming the function went out; a
+// negative value counts as 0.
+TEST_F(TreeCompute, PlugInVolumeFunctionAnswersFromItsTreeRecord)
+{
+    ASSERT_TRUE(BindStemProfilePlugIn("QvTestStemProfile.dll"));
+    auto sends = reinterpret_cast<int (*)()>(GetModuleEntry(StemProfilePlugIn.Module, "QvTestTreeDataSends"));
+    auto treeData = reinterpret_cast<void (*)(int, unsigned char*)>(
+        GetModuleEntry(StemProfilePlugIn.Module, "QvTestTreeData"));
+    c.StemOverride = nullptr;
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 3001;  // the plug-in's second volume function
+    const int before = sends();
+    c.ComputeTree();
+    EXPECT_EQ(c.ProfileEquationNumber, 3001);
+    EXPECT_EQ(c.LastErrorText, "");
+    ASSERT_EQ(sends() - before, 1);
+    unsigned char record[sizeof(ProfileTreeData)];
+    treeData(before % 2, record);
+    std::int32_t words[2];
+    std::memcpy(words, record, sizeof words);
+    EXPECT_EQ(words[0], 1);
+    EXPECT_EQ(words[1], 1);
+    float dbh = 0.0f;
+    std::memcpy(&dbh, record + 8, sizeof dbh);
+    EXPECT_EQ(dbh, c.Dbh);
+    // Per acre after the tally (5 trees): slot 0 is 40 + 1 + 10, the
+    // negative sawlog slot 0, so nothing comes off the merchantable cubic.
+    EXPECT_EQ(c.TallyCount, 1);
+    EXPECT_DOUBLE_EQ(c.TreeSawCubicOb, 0.0);
+    EXPECT_DOUBLE_EQ(c.TreePulpCubicOb + c.TreeSawCubicOb, 5.0 * 51.0);
+    EXPECT_TRUE(c.TreeLogs.empty());
+    UnbindStemProfilePlugIn();
+}
+
 TEST_F(TreeCompute, TariffTreesReadTheirRecordOnce)
 {
     qvtest::InstanceFolders folders("Z_tree_");

@@ -63,9 +63,19 @@ QV_EXPORT float QVProfileDibx(int index, float dbh, float totalHeight, float hei
 #endif
 
 #ifndef PLUGIN_NO_VOLUME_ENTRY
+// Answers from the tree record sent last: the merchantable cubic foot
+// value 40 + the function index + 10 x the second word, so a test can tell
+// the record went out first; a negative sawlog value and, when the arrays
+// came zeroed, nothing else.
 QV_EXPORT void QVProfileVolumeEQTBLVolumes(std::int16_t* flags, double* values) {
+    ProfileTreeData last;
+    std::memcpy(&last, treeDataCopies[(treeDataSends + 1) % 2], sizeof last);
+    bool zeroed = true;
+    for (int s = 0; s < 9; ++s) zeroed = zeroed && flags[s] == 0 && values[s] == 0.0;
     flags[0] = 1;
-    values[0] = 42.0;
+    values[0] = zeroed ? 40.0 + last.FunctionIndex + 10.0 * last.Reserved4 : -1.0;
+    flags[3] = 1;
+    values[3] = -5.0;
 }
 #endif
 
