@@ -269,6 +269,37 @@ TEST_F(TreeCompute, PlugInVolumeFunctionBeyondThePlugInFallsBackToEquation2000)
     PlugInVolumeCount = 0;
 }
 
+// Special convention 1 keeps only the program's own form-class functions:
+// a plug-in function is replaced by 97 or 96 even when the plug-in calls it
+// a form-class one.
+TEST_F(TreeCompute, ConventionOneReplacesPlugInFunctionsWhateverTheirKind)
+{
+    const unsigned char keptKind = ProfileCatalogue.ProfileKind[250];
+    ProfileCatalogue.ProfileKind[250] = 4;
+    const struct {
+        const char* code;
+        int assigned;
+        int expected;
+    } cases[] = {
+        {"150", 250, 97},
+        {"350", 250, 96},
+        {"150", 95, 95},  // a form-class function of the program's own stays
+    };
+    for (const auto& k : cases) {
+        c.SpecialConvention = 1;
+        std::memset(c.TreeSpeciesCode, 0, sizeof c.TreeSpeciesCode);
+        std::memcpy(c.TreeSpeciesCode, k.code, std::strlen(k.code));
+        c.AssignedEquationNumber = c.ProfileEquationNumber = k.assigned;
+        c.MerchHeight = 0.0f;
+        c.SawlogHeight = 30.0f;
+        c.PulpwoodHeight = 0.0f;
+        c.ProductCategory = 0;
+        c.ComputeTree();
+        EXPECT_EQ(c.AssignedEquationNumber, k.expected) << k.code << " " << k.assigned;
+    }
+    ProfileCatalogue.ProfileKind[250] = keptKind;
+}
+
 // A tree on one of the plug-in's volume functions gets the volumes the
 // plug-in answers, after a tree record naming the function went out; a
 // negative value counts as 0.
