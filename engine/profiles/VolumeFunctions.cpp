@@ -86,6 +86,9 @@ int CCruiseCalc::LoadVolumeFunction(int number) {
     std::memset(VolumeEquationForm, 0, sizeof VolumeEquationForm);
     std::memset(VolumeEquationEnabled, 0, sizeof VolumeEquationEnabled);
     std::memset(VolumeEquationCoefficients, 0, sizeof VolumeEquationCoefficients);
+    VolumeEquationBarkRatio = 1.0;
+    VolumeEquationInsideBark = 0;
+    RatioInsideBark = 0;
     std::memset(RatioBaseForm, 0, sizeof RatioBaseForm);
     std::memset(RatioModel, 0, sizeof RatioModel);
     std::memset(RatioEnabled, 0, sizeof RatioEnabled);
@@ -112,7 +115,11 @@ int CCruiseCalc::LoadVolumeFunction(int number) {
             VolumeEquationEnabled[s] = r.equations[s].validity;
             std::copy(r.equations[s].coefficients.begin(), r.equations[s].coefficients.end(),
                       VolumeEquationCoefficients[s]);
+            // The record's form-class basis: its rows carry one flag, and the
+            // last row read gives it.
+            VolumeEquationInsideBark = r.equations[s].formClassType;
         }
+        VolumeEquationBarkRatio = r.formClassRatio;
     } else if (number >= kVolumeRatioEquationBase && number < kVolumeRatioEquationBase + kSideStoreEntries) {
         VolumeRatioEquationRecord r;
         if (!VolumeStores ||
@@ -124,6 +131,7 @@ int CCruiseCalc::LoadVolumeFunction(int number) {
             RatioModel[s] = q.ratioModel;
             RatioEnabled[s] = q.validity;
             RatioBarkConversion[s] = q.ratioType;
+            RatioInsideBark = q.formClassType;
             std::copy(q.baseCoefficients.begin(), q.baseCoefficients.begin() + 5, RatioBaseCoefficients[s]);
             std::copy(q.ratioCoefficients.begin(), q.ratioCoefficients.begin() + 3, RatioCoefficients[s]);
         }
