@@ -155,6 +155,9 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
     }
     calc.TrimDisposition = doc.SawlogTrimDisposition;
     calc.RedirectShortSawlog = static_cast<unsigned short>(doc.RedirectShortSawlogToPulpwood);
+    // How the cruise measured form class, which volume tables, the plug-in
+    // and the export records are told.
+    calc.FormClassMeasurement = doc.FormClassIsInsideBark;
     calc.MerchHeightAdjustment = doc.MerchHeightAdjustment;
     // The defect tables: a group's own when it has one, else the default.
     calc.DefectOptions = doc.DefectOptions;
