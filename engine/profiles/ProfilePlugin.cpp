@@ -281,7 +281,8 @@ void CCruiseCalc::FillProfileVolumeRequest(ProfileVolumeRequest& q, const Profil
     q.CategoryWeightPerCord = t.CategoryWeightPerCord;
     q.WeightPerCubicUnit = t.WeightPerCubicUnit;
     q.WeightPerCord = t.WeightPerCord;
-    q.GroupMerSpecs = t.GroupMerSpecs;
+    // The group's record also goes with a tree for which no tree data went out.
+    q.GroupMerSpecs = ExportGroupMerSpecsRecord;
     q.ProfileKind = ProfileCatalogue.ProfileKind;
     q.ProfileClassByte = ProfileCatalogue.ProfileClassByte;
     q.BarkRatioTable = BarkRatios;
@@ -351,7 +352,8 @@ bool CCruiseCalc::PlugInMerchandizeTree(ProfileTreeData& record, const std::stri
     segment.resize(kSegmentStringLength, '\0');
     CCruiseCalc* const previous = ProfileCallbackTarget;
     ProfileCallbackTarget = this;
-    const int result = StemProfilePlugIn.QVProfileGetVolumes(&record, record.GroupMerSpecs, segment.data(), &request);
+    const int result =
+        StemProfilePlugIn.QVProfileGetVolumes(&record, ExportGroupMerSpecsRecord, segment.data(), &request);
     ProfileCallbackTarget = previous;
     return result == 1 && request.ResultFlag != 0;
 }

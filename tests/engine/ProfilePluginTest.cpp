@@ -229,6 +229,7 @@ TEST_F(ProfilePluginTest, PlugInMerchandizesThroughTheVolumeRequest) {
     CCruiseCalc calc;
     LoadTree(calc, 3);
     int merSpecs = 0;
+    calc.ExportGroupMerSpecsRecord = &merSpecs;
     ProfileTreeData record;
     calc.FillProfileTreeData(record, 1, &merSpecs);
     ProfileVolumeRequest request;

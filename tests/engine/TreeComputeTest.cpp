@@ -428,19 +428,27 @@ TEST_F(TreeCompute, PlugInMerchandizesItsOwnProfileTrees)
 }
 
 // The plug-in's tree record and its volume call both carry the group record
-// of the computation object, never a null record.
+// of the computation object, never a null record; a tree of a built-in
+// function, for which no tree record goes out, is offered with it too.
 TEST_F(TreeCompute, PlugInReceivesTheGroupsMerSpecsRecord)
 {
     ASSERT_TRUE(BindStemProfilePlugIn("QvTestStemProfile.dll"));
     c.StemOverride = nullptr;
-    c.AssignedEquationNumber = c.ProfileEquationNumber = 249;
     auto sends = reinterpret_cast<int (*)()>(GetModuleEntry(StemProfilePlugIn.Module, "QvTestTreeDataSends"));
     auto treeData = reinterpret_cast<void (*)(int, unsigned char*)>(
         GetModuleEntry(StemProfilePlugIn.Module, "QvTestTreeData"));
     auto lastMerSpecs = reinterpret_cast<const void* (*)()>(GetModuleEntry(StemProfilePlugIn.Module, "QvTestLastMerSpecs"));
-    c.ComputeTree();
+    auto requestMerSpecs =
+        reinterpret_cast<const void* (*)()>(GetModuleEntry(StemProfilePlugIn.Module, "QvTestLastRequestMerSpecs"));
     const void* record = c.GroupMerSpecs.Bytes.data();
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 3;
+    c.ComputeTree();
     EXPECT_EQ(lastMerSpecs(), record);
+    EXPECT_EQ(requestMerSpecs(), record);
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 249;
+    c.ComputeTree();
+    EXPECT_EQ(lastMerSpecs(), record);
+    EXPECT_EQ(requestMerSpecs(), record);
     unsigned char last[sizeof(ProfileTreeData)];
     treeData((sends() - 1) % 2, last);
     const void* sent = nullptr;

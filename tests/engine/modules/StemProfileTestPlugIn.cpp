@@ -23,6 +23,7 @@ int treeDataSends = 0;
 int mode = 0;
 float callbackResults[4];
 const void* lastMerSpecs = nullptr;
+const void* lastRequestMerSpecs = nullptr;
 char lastSegment[200];
 std::uint16_t lastVolumeIds[2];
 unsigned char lastWeightRequest[sizeof(WeightFactorRequest)];
@@ -87,6 +88,7 @@ QV_EXPORT void QVProfileSetTreeData(ProfileTreeData* data) {
 QV_EXPORT int QVProfileGetVolumes(ProfileTreeData*, const void* merSpecs, const char* segment,
                                   ProfileVolumeRequest* request) {
     lastMerSpecs = merSpecs;
+    lastRequestMerSpecs = request->GroupMerSpecs;
     lastVolumeIds[0] = request->Convention10Code;
     lastVolumeIds[1] = request->Convention10StandId;
     std::memcpy(lastSegment, segment, sizeof lastSegment);
@@ -142,6 +144,7 @@ QV_EXPORT void QvTestTreeData(int which, unsigned char* out) {
 }
 QV_EXPORT void QvTestCallbackResults(float* out) { std::memcpy(out, callbackResults, sizeof callbackResults); }
 QV_EXPORT const void* QvTestLastMerSpecs() { return lastMerSpecs; }
+QV_EXPORT const void* QvTestLastRequestMerSpecs() { return lastRequestMerSpecs; }
 QV_EXPORT void QvTestLastSegment(char* out) { std::memcpy(out, lastSegment, sizeof lastSegment); }
 QV_EXPORT void QvTestLastVolumeIds(std::uint16_t* out) { std::memcpy(out, lastVolumeIds, sizeof lastVolumeIds); }
 QV_EXPORT void QvTestSetWeightAnswer(int result, const double* outputs, int insideBark) {
