@@ -539,8 +539,9 @@ public:
     double TariffPulpTops[4] = {};
     double TariffSawTops[4] = {};
     // The stem-profile plug-in's volume functions (numbers 3000-3999): fills
-    // nine flags and values for function index; false when it cannot. Set by
-    // the plug-in binding; null when no plug-in is bound.
+    // nine flags and values for function index; false when it cannot. Null
+    // asks the bound plug-in (PlugInVolumeFunctionVolumes); a test may put a
+    // stand-in here.
     bool (*PlugInVolumeFunction)(CCruiseCalc& calc, int index, short flags[9], double values[9]) = nullptr;
 
     // Reads the record of number (2000-2099, 5000-5099, 6000-6099) from the

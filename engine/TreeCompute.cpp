@@ -39,6 +39,10 @@ bool CodeInRange(const char code[8], const char* low, const char* high)
 
 bool IsMesavageType(int number) { return number >= 0 && number < kFirstUserProfile && ProfileKindOf(number) == 4; }
 
+// Special convention 1 keeps only the program's own form-class functions; a
+// plug-in function is replaced whatever kind the plug-in gave it.
+bool IsBuiltInMesavageType(int number) { return number < kFirstPlugInProfile && IsMesavageType(number); }
+
 }  // namespace
 
 // One tree through the compute pass; keeps what the steps hand each other.
@@ -189,9 +193,9 @@ void TreeDriver::ComputeVolumes()
 
 void TreeDriver::Convention1()
 {
-    const int kind4Assigned = IsMesavageType(c.AssignedEquationNumber);
+    const bool kind4Assigned = IsBuiltInMesavageType(c.AssignedEquationNumber);
     const bool hasSawlogFunction = c.SawlogEquationNumber != kNoSawlogFunction;
-    const bool kind4Sawlog = hasSawlogFunction && IsMesavageType(c.SawlogEquationNumber);
+    const bool kind4Sawlog = hasSawlogFunction && IsBuiltInMesavageType(c.SawlogEquationNumber);
     const int g = c.TreeGroup;
     if (CodeInRange(c.TreeSpeciesCode, "100", "200")) {
         if (c.MerchHeight > 0.0f) {

@@ -396,10 +396,12 @@ float CCruiseCalc::EstimateSiteIndex()
         SiteIndex = result;
         return result;
     }
-    // The site index equations take feet; a metric run converts only when
-    // the mean height is printed.
+    // A metric run estimates from the mean height in decimetres, the unit its
+    // heights are reported in, as the stand's mean height is.
     float age = SiteTreeAgeSum / SiteTreeCount;
-    const float height = SiteTreeHeightSum / SiteTreeCount;
+    const float heightSum =
+        Settings.Metric() ? static_cast<float>(ConvertUnits(SiteTreeHeightSum, -1, 1, 0)) : SiteTreeHeightSum;
+    const float height = heightSum / SiteTreeCount;
     if (SpecialConvention == SpecialConvention10) {
         int year = 0, month = 0, day = 0;
         if (ParseDateText(CruiseDateText, &year, &month, &day) && month >= 7)

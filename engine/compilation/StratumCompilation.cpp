@@ -33,6 +33,7 @@
 #include "engine/compilation/StandTallies.h"
 #include "engine/compilation/TractStatistics.h"
 #include "engine/compilation/TreesOnThreads.h"
+#include "engine/merchandizing/GrowthMerchandizer.h"
 #include "engine/TreeHandOffs.h"
 #include "engine/profiles/StemProfile.h"
 #include "platform/VectorRegisters.h"
@@ -158,6 +159,9 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
     }
     calc.TrimDisposition = doc.SawlogTrimDisposition;
     calc.RedirectShortSawlog = static_cast<unsigned short>(doc.RedirectShortSawlogToPulpwood);
+    // How the cruise measured form class, which volume tables, the plug-in
+    // and the export records are told.
+    calc.FormClassMeasurement = doc.FormClassIsInsideBark;
     calc.MerchHeightAdjustment = doc.MerchHeightAdjustment;
     // The defect tables: a group's own when it has one, else the default.
     calc.DefectOptions = doc.DefectOptions;
@@ -727,6 +731,9 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     unsigned char tractRun, ReportSink* reports, const std::string* stratumId,
                     CompilationPlots* plots)
 {
+    // Special convention 22 hands part of the work to the growth-simulator
+    // merchandizer; a module that cannot be loaded leaves the engine's own.
+    LoadFvsNeMerchandizer(doc.SpecialConvention, 3);
     calc.ErrorFile = errorFile;
     calc.ErrorEntryCount = errorCount ? *errorCount : 0;
     calc.TractRunStratum = tractRun;

@@ -248,6 +248,11 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
     auto coded = [&](int defectType, int sortCode) {
         return conv28 ? ProductCategory + defectType * 256 + sortCode * 65536 : ProductCategory;
     };
+    // A defect type counts only with a defect percent; without one the
+    // segment is sound, in its factor and in its coded category alike.
+    auto effectiveDefectType = [](const PatternSegment& seg) {
+        return seg.DefectType > 0 && seg.DefectPercent != 0 ? seg.DefectType : 0;
+    };
 
     // The stump piece.
     LogRecord.Init(ProductCategory, 102, 1, 0, s0, 1.0, -1, 0);
@@ -283,7 +288,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
         if (stopper == 3) PatternSegmentLengthSum += len;
         if (len > 0.0f) {
             const double x = SegmentVolumeFactor(seg.DefectType, seg.DefectPercent);
-            const int defectType = seg.DefectType > 0 && seg.DefectPercent != 0 ? seg.DefectType : 0;
+            const int defectType = effectiveDefectType(seg);
             int cls = GradeCodeClass(g);
             if (pulpTree && cls >= 0) cls = 0;
             if (cls >= 1) {
@@ -354,7 +359,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
                 row[8] += len;
                 row[9] += StemDib(top);
                 const double factor = pulpwood ? x : g == 2 ? -1.0 : x;
-                LogRecord.Init(coded(seg.DefectType, seg.SortCode), pulpwood ? 0 : 98 + g, 1, 0, 0.0, factor, g, i + 1);
+                LogRecord.Init(coded(defectType, seg.SortCode), pulpwood ? 0 : 98 + g, 1, 0, 0.0, factor, g, i + 1);
                 setDiameters(LogRecord, top, bottom);
                 LogRecord.Length = top - bottom;
                 LogRecord.PulpCubicOb = co;
@@ -384,7 +389,7 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
     // sawlog top computations); returns whether it is merchantable.
     auto topPiece = [&](float p, double co, double ci) {
         const bool merch = p - bottom >= MinTopPulpwoodPiece;
-        LogRecord.Init(coded(lastSlot.DefectType, lastSlot.SortCode), merch ? 0 : 100, 0, 0, 0.0, 1.0, merch ? 1 : 2,
+        LogRecord.Init(coded(effectiveDefectType(lastSlot), lastSlot.SortCode), merch ? 0 : 100, 0, 0, 0.0, 1.0, merch ? 1 : 2,
                        100);
         setDiameters(LogRecord, p, bottom);
         LogRecord.Length = p - bottom;

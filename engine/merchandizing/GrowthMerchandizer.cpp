@@ -4,6 +4,7 @@
 #include "platform/ModuleLoader.h"
 
 #include <cmath>
+#include <mutex>
 
 FvsNeMerchandizerBinding GrowthSimMerchandizer;
 
@@ -73,7 +74,11 @@ int LoadFvsNeMerchandizerModule(const std::string& moduleName) {
 }
 
 int LoadFvsNeMerchandizer(unsigned char specialConvention, int) {
-    if (specialConvention != SpecialConvention22 || GrowthSimMerchandizer.Module) return 1;
+    if (specialConvention != SpecialConvention22) return 1;
+    // Strata compiled side by side each begin with this call; one binds.
+    static std::mutex binding;
+    const std::lock_guard<std::mutex> hold(binding);
+    if (GrowthSimMerchandizer.Module) return 1;
     return LoadFvsNeMerchandizerModule(kFvsNeMerchandizerModule);
 }
 

@@ -281,7 +281,8 @@ void CCruiseCalc::FillProfileVolumeRequest(ProfileVolumeRequest& q, const Profil
     q.CategoryWeightPerCord = t.CategoryWeightPerCord;
     q.WeightPerCubicUnit = t.WeightPerCubicUnit;
     q.WeightPerCord = t.WeightPerCord;
-    q.GroupMerSpecs = t.GroupMerSpecs;
+    // The group's record also goes with a tree for which no tree data went out.
+    q.GroupMerSpecs = ExportGroupMerSpecsRecord;
     q.ProfileKind = ProfileCatalogue.ProfileKind;
     q.ProfileClassByte = ProfileCatalogue.ProfileClassByte;
     q.BarkRatioTable = BarkRatios;
@@ -319,6 +320,26 @@ void CCruiseCalc::FillProfileVolumeRequest(ProfileVolumeRequest& q, const Profil
     FillProfileCallbackTable(q.Callbacks);
 }
 
+bool PlugInVolumeFunctionVolumes(CCruiseCalc& calc, int index, short flags[9], double values[9]) {
+    const QVProfileVolumeEQTBLVolumesEntry entry = StemProfilePlugIn.QVProfileVolumeEQTBLVolumes;
+    if (!entry || index < 0 || index >= PlugInVolumeCount) return false;
+    ProfileTreeData record;
+    calc.FillProfileTreeData(record, 1, calc.ExportGroupMerSpecsRecord);
+    // The record names the volume function, not a profile function.
+    record.FunctionIndex = index;
+    record.Reserved4 = 1;
+    calc.SetConvention10IdsForProfileTree(&record);
+    calc.SendProfileTreeData(record);
+    std::int16_t plugInFlags[9] = {};
+    double plugInValues[9] = {};
+    entry(plugInFlags, plugInValues);
+    for (int s = 0; s < 9; ++s) {
+        flags[s] = plugInFlags[s];
+        values[s] = std::isfinite(plugInValues[s]) ? plugInValues[s] : 0.0;
+    }
+    return true;
+}
+
 void CCruiseCalc::SendProfileTreeData(ProfileTreeData& record) {
     if (StemProfilePlugIn.QVProfileSetTreeData) StemProfilePlugIn.QVProfileSetTreeData(&record);
 }
@@ -331,7 +352,8 @@ bool CCruiseCalc::PlugInMerchandizeTree(ProfileTreeData& record, const std::stri
     segment.resize(kSegmentStringLength, '\0');
     CCruiseCalc* const previous = ProfileCallbackTarget;
     ProfileCallbackTarget = this;
-    const int result = StemProfilePlugIn.QVProfileGetVolumes(&record, record.GroupMerSpecs, segment.data(), &request);
+    const int result =
+        StemProfilePlugIn.QVProfileGetVolumes(&record, ExportGroupMerSpecsRecord, segment.data(), &request);
     ProfileCallbackTarget = previous;
     return result == 1 && request.ResultFlag != 0;
 }

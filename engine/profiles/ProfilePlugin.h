@@ -17,8 +17,8 @@ class CCruiseCalc;
 
 // ---- ProfileTreeData: the tree and its product settings (224 bytes) ----
 struct ProfileTreeData {
-    std::int32_t FunctionIndex;      // 0: ProfileEquationNumber - 248
-    std::int32_t Reserved4;          // 4: 0
+    std::int32_t FunctionIndex;      // 0: ProfileEquationNumber - 248 (a volume function: number - 3000)
+    std::int32_t Reserved4;          // 4: 0 (1 for a volume function)
     float Dbh;                       // at byte 8
     float TotalHeight;               // 12: 0 in the first call
     float MerchHeight;               // at byte 16
@@ -354,6 +354,11 @@ extern StemProfilePlugInBinding StemProfilePlugIn;
 bool BindStemProfilePlugIn(const std::string& moduleName);
 // Frees the plug-in and clears its entries, counts, names and catalogue bytes.
 void UnbindStemProfilePlugIn();
+
+// The plug-in's volume function of the given index (number - 3000) for the
+// current tree: a fresh tree-data record goes out first, then nine zeroed
+// flags and values come back filled. False when no plug-in serves the index.
+bool PlugInVolumeFunctionVolumes(CCruiseCalc& calc, int index, short flags[9], double values[9]);
 
 // The computation object the callback table reaches while the plug-in runs.
 // The callbacks carry no context, and the plug-in calls them on the thread

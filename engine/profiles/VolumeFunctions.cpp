@@ -15,6 +15,7 @@
 #include "document/stores/VolumeTableStore.h"
 #include "core/BasalArea.h"
 #include "engine/CruiseCalc.h"
+#include "engine/profiles/ProfilePlugin.h"
 #include "engine/profiles/UserProfiles.h"
 
 namespace {
@@ -85,6 +86,9 @@ int CCruiseCalc::LoadVolumeFunction(int number) {
     std::memset(VolumeEquationForm, 0, sizeof VolumeEquationForm);
     std::memset(VolumeEquationEnabled, 0, sizeof VolumeEquationEnabled);
     std::memset(VolumeEquationCoefficients, 0, sizeof VolumeEquationCoefficients);
+    VolumeEquationBarkRatio = 1.0;
+    VolumeEquationInsideBark = 0;
+    RatioInsideBark = 0;
     std::memset(RatioBaseForm, 0, sizeof RatioBaseForm);
     std::memset(RatioModel, 0, sizeof RatioModel);
     std::memset(RatioEnabled, 0, sizeof RatioEnabled);
@@ -111,7 +115,11 @@ int CCruiseCalc::LoadVolumeFunction(int number) {
             VolumeEquationEnabled[s] = r.equations[s].validity;
             std::copy(r.equations[s].coefficients.begin(), r.equations[s].coefficients.end(),
                       VolumeEquationCoefficients[s]);
+            // The record's form-class basis: its rows carry one flag, and the
+            // last row read gives it.
+            VolumeEquationInsideBark = r.equations[s].formClassType;
         }
+        VolumeEquationBarkRatio = r.formClassRatio;
     } else if (number >= kVolumeRatioEquationBase && number < kVolumeRatioEquationBase + kSideStoreEntries) {
         VolumeRatioEquationRecord r;
         if (!VolumeStores ||
@@ -123,6 +131,7 @@ int CCruiseCalc::LoadVolumeFunction(int number) {
             RatioModel[s] = q.ratioModel;
             RatioEnabled[s] = q.validity;
             RatioBarkConversion[s] = q.ratioType;
+            RatioInsideBark = q.formClassType;
             std::copy(q.baseCoefficients.begin(), q.baseCoefficients.begin() + 5, RatioBaseCoefficients[s]);
             std::copy(q.ratioCoefficients.begin(), q.ratioCoefficients.begin() + 3, RatioCoefficients[s]);
         }
@@ -244,7 +253,9 @@ void CCruiseCalc::ComputeVolumeFunctionVolumes(double& merchCubicOb, double& mer
     if (number >= 3000 && number < 4000) {
         short flags[9] = {};
         double values[9] = {};
-        if (!PlugInVolumeFunction || !PlugInVolumeFunction(*this, number - 3000, flags, values))
+        // The bound plug-in answers unless the run put a function of its own in.
+        const auto plugIn = PlugInVolumeFunction ? PlugInVolumeFunction : &PlugInVolumeFunctionVolumes;
+        if (!plugIn(*this, number - 3000, flags, values))
             LogTreeErrorText("Volume function " + std::to_string(number) +
                                  ": the stem-profile plug-in does not serve it; the tree gets no volume",
                              0);

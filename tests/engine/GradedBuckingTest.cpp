@@ -134,6 +134,26 @@ TEST_F(GradedBucking, CullAndTipSegments) {
     EXPECT_GT(c.TreeTotalCubicOb, c.TreeSawCubicOb + cull.PulpCubicOb + tip.PulpCubicOb);
 }
 
+// Under special convention 28 a piece's category carries its segment's
+// defect type (x 256), but only with a defect percent: a type without a
+// percent is a sound segment, in the category as in the volume factor.
+TEST_F(GradedBucking, ConventionTwentyEightCodesTheDefectTypeOnlyWithAPercent) {
+    c.SpecialConvention = 28;
+    c.MeasurementTopOut = 8.0f;
+    c.FormClass = 80.0f;
+    const struct {
+        int defect;
+        int category;
+        double factor;
+    } cases[] = {{0, 3, 1.0}, {10, 3 + 2 * 256, 2010.0}};
+    for (const auto& k : cases) {
+        Buck(Pattern(HM, 0, 0, {{PW | (2 << 5), 16, k.defect}}));
+        ASSERT_EQ(c.TreeLogs.size(), 2u) << k.defect;
+        EXPECT_EQ(c.TreeLogs[1].ProductCategory, k.category) << k.defect;
+        EXPECT_EQ(c.TreeLogs[1].VolumeFactor, k.factor) << k.defect;
+    }
+}
+
 TEST_F(GradedBucking, PulpwoodTreeMakesPulpwoodOfGradedSegments) {
     c.ProductCategory = 1;
     Buck(Pattern(HM, 0, 0, {{LG1, 16}}));

@@ -1,11 +1,16 @@
 #include "engine/merchandizing/GrowthMerchandizer.h"
 
+#include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "platform/ModuleLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/engine/OnePlotDocument.h"
 
 namespace {
 
@@ -86,6 +91,30 @@ TEST_F(GrowthMerchandizerTest, LoadingFollowsTheConventionAndRetries) {
     EXPECT_EQ(GrowthSimMerchandizer.Module, nullptr);
     EXPECT_EQ(GrowthSimMerchandizer.DOBtoDIB, nullptr);
     UnloadFvsNeMerchandizer();  // nothing bound: nothing to do
+}
+
+// A compilation under special convention 22 binds the merchandizer, whose
+// height model then predicts the missing height of a metric profile tree:
+// the stand-in answers the dbh in centimetres as metres, 25.4 m for a
+// 10-inch tree, 83.33 ft. Another convention binds nothing and the group's
+// default model gives 100 x exp(-4 / 10) = 67.03 ft.
+TEST_F(GrowthMerchandizerTest, ACompilationUnderConventionTwentyTwoBindsTheModule) {
+    const struct {
+        unsigned char convention;
+        bool bound;
+        double height;
+    } cases[] = {{21, false, 100.0 * std::exp(-0.4)}, {22, true, 25.4 * 3.2808399}};
+    for (const auto& k : cases) {
+        UnloadFvsNeMerchandizer();
+        qvtest::InstanceFolders folders("Z_fvs_");
+        auto doc = std::make_unique<CQuorvelDoc>();
+        ASSERT_TRUE(qvtest::OneTreeDocument(*doc, 158, 0, 10.0f, 0.0f, 80.0f));
+        doc->SpecialConvention = k.convention;
+        auto calc = std::make_unique<CCruiseCalc>();
+        qvtest::CompileOnePlot(*doc, *calc);
+        EXPECT_EQ(GrowthSimMerchandizer.Module != nullptr, k.bound) << int(k.convention);
+        EXPECT_NEAR(calc->MerchHeight, k.height, 1e-3) << int(k.convention);
+    }
 }
 
 TEST_F(GrowthMerchandizerTest, BoundModuleAnswersBarkConversion) {

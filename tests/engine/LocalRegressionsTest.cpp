@@ -274,15 +274,16 @@ TEST(SiteIndex, EstimateWarnsAndGivesUp)
     EXPECT_EQ(none.calc->SiteIndexStatus, 2);
 }
 
-TEST(SiteIndex, MetricRunEvaluatesTheEquationInFeet)
+TEST(SiteIndex, MetricRunEvaluatesTheEquationInDecimetres)
 {
     const std::int32_t saved = MeasurementSystem;
     MeasurementSystem = 1;
     SiteTrees metric(12, 40, 60);  // the check pass sums heights in feet
     const float si = metric.calc->EstimateSiteIndex();
     MeasurementSystem = saved;
-    EXPECT_NEAR(si, 60.0 * std::exp(10.0 * (1.0 / 40 - 1.0 / 50)), 1e-3);
-    EXPECT_NEAR(metric.calc->SiteTreeHeightSum, 60.0f, 1e-4);  // the mean, still in feet
+    // 60 ft is 182.88 dm, the unit of a metric run's heights.
+    EXPECT_NEAR(si, 182.88 * std::exp(10.0 * (1.0 / 40 - 1.0 / 50)), 2e-3);
+    EXPECT_NEAR(metric.calc->SiteTreeHeightSum, 182.88f, 1e-3);
 }
 
 TEST(SiteIndex, ConventionTenAgesTheTreesCruisedInTheSecondHalfYear)

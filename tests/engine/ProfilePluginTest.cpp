@@ -1,11 +1,15 @@
 #include "engine/profiles/ProfilePlugin.h"
 
 #include "document/model/TreeSegmentString.h"
+#include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
 #include "engine/profiles/StemProfile.h"
 #include "platform/ModuleLoader.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/engine/OnePlotDocument.h"
 
 #include <memory>
 #include <thread>
@@ -145,6 +149,26 @@ TEST_F(ProfilePluginTest, DiameterEntriesArgumentsAndBounds) {
     EXPECT_EQ(calc.ProfileEquationNumber, 3);
 }
 
+// A compiled tree on a plug-in function tells the plug-in how the document
+// measures form class (byte 48 of the tree record).
+TEST_F(ProfilePluginTest, TreeRecordCarriesTheDocumentsFormClassMeasurement) {
+    BindFull();
+    auto sends = PlugInEntry<int (*)()>("QvTestTreeDataSends");
+    auto treeData = PlugInEntry<void (*)(int, unsigned char*)>("QvTestTreeData");
+    for (const std::uint8_t insideBark : {1, 0}) {
+        qvtest::InstanceFolders folders("Z_fcm_");
+        auto doc = std::make_unique<CQuorvelDoc>();
+        ASSERT_TRUE(qvtest::OneTreeDocument(*doc, 249, insideBark, 14.0f, 40.0f, 78.0f));
+        const int before = sends();
+        auto calc = std::make_unique<CCruiseCalc>();
+        qvtest::CompileOnePlot(*doc, *calc);
+        ASSERT_GT(sends(), before);
+        unsigned char record[sizeof(ProfileTreeData)];
+        treeData((sends() - 1) % 2, record);
+        EXPECT_EQ(At<std::int32_t>(record, 48), insideBark);
+    }
+}
+
 TEST_F(ProfilePluginTest, TreeRecordOfBothSends) {
     BindFull();
     CCruiseCalc calc;
@@ -205,6 +229,7 @@ TEST_F(ProfilePluginTest, PlugInMerchandizesThroughTheVolumeRequest) {
     CCruiseCalc calc;
     LoadTree(calc, 3);
     int merSpecs = 0;
+    calc.ExportGroupMerSpecsRecord = &merSpecs;
     ProfileTreeData record;
     calc.FillProfileTreeData(record, 1, &merSpecs);
     ProfileVolumeRequest request;

@@ -269,6 +269,71 @@ TEST_F(TreeCompute, PlugInVolumeFunctionBeyondThePlugInFallsBackToEquation2000)
     PlugInVolumeCount = 0;
 }
 
+// Special convention 1 keeps only the program's own form-class functions:
+// a plug-in function is replaced by 97 or 96 even when the plug-in calls it
+// a form-class one.
+TEST_F(TreeCompute, ConventionOneReplacesPlugInFunctionsWhateverTheirKind)
+{
+    const unsigned char keptKind = ProfileCatalogue.ProfileKind[250];
+    ProfileCatalogue.ProfileKind[250] = 4;
+    const struct {
+        const char* code;
+        int assigned;
+        int expected;
+    } cases[] = {
+        {"150", 250, 97},
+        {"350", 250, 96},
+        {"150", 95, 95},  // a form-class function of the program's own stays
+    };
+    for (const auto& k : cases) {
+        c.SpecialConvention = 1;
+        std::memset(c.TreeSpeciesCode, 0, sizeof c.TreeSpeciesCode);
+        std::memcpy(c.TreeSpeciesCode, k.code, std::strlen(k.code));
+        c.AssignedEquationNumber = c.ProfileEquationNumber = k.assigned;
+        c.MerchHeight = 0.0f;
+        c.SawlogHeight = 30.0f;
+        c.PulpwoodHeight = 0.0f;
+        c.ProductCategory = 0;
+        c.ComputeTree();
+        EXPECT_EQ(c.AssignedEquationNumber, k.expected) << k.code << " " << k.assigned;
+    }
+    ProfileCatalogue.ProfileKind[250] = keptKind;
+}
+
+// A tree on one of the plug-in's volume functions gets the volumes the
+// plug-in answers, after a tree record naming the function went out; a
+// negative value counts as 0.
+TEST_F(TreeCompute, PlugInVolumeFunctionAnswersFromItsTreeRecord)
+{
+    ASSERT_TRUE(BindStemProfilePlugIn("QvTestStemProfile.dll"));
+    auto sends = reinterpret_cast<int (*)()>(GetModuleEntry(StemProfilePlugIn.Module, "QvTestTreeDataSends"));
+    auto treeData = reinterpret_cast<void (*)(int, unsigned char*)>(
+        GetModuleEntry(StemProfilePlugIn.Module, "QvTestTreeData"));
+    c.StemOverride = nullptr;
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 3001;  // the plug-in's second volume function
+    const int before = sends();
+    c.ComputeTree();
+    EXPECT_EQ(c.ProfileEquationNumber, 3001);
+    EXPECT_EQ(c.LastErrorText, "");
+    ASSERT_EQ(sends() - before, 1);
+    unsigned char record[sizeof(ProfileTreeData)];
+    treeData(before % 2, record);
+    std::int32_t words[2];
+    std::memcpy(words, record, sizeof words);
+    EXPECT_EQ(words[0], 1);
+    EXPECT_EQ(words[1], 1);
+    float dbh = 0.0f;
+    std::memcpy(&dbh, record + 8, sizeof dbh);
+    EXPECT_EQ(dbh, c.Dbh);
+    // Per acre after the tally (5 trees): slot 0 is 40 + 1 + 10, the
+    // negative sawlog slot 0, so nothing comes off the merchantable cubic.
+    EXPECT_EQ(c.TallyCount, 1);
+    EXPECT_DOUBLE_EQ(c.TreeSawCubicOb, 0.0);
+    EXPECT_DOUBLE_EQ(c.TreePulpCubicOb + c.TreeSawCubicOb, 5.0 * 51.0);
+    EXPECT_TRUE(c.TreeLogs.empty());
+    UnbindStemProfilePlugIn();
+}
+
 TEST_F(TreeCompute, TariffTreesReadTheirRecordOnce)
 {
     qvtest::InstanceFolders folders("Z_tree_");
@@ -363,19 +428,27 @@ TEST_F(TreeCompute, PlugInMerchandizesItsOwnProfileTrees)
 }
 
 // The plug-in's tree record and its volume call both carry the group record
-// of the computation object, never a null record.
+// of the computation object, never a null record; a tree of a built-in
+// function, for which no tree record goes out, is offered with it too.
 TEST_F(TreeCompute, PlugInReceivesTheGroupsMerSpecsRecord)
 {
     ASSERT_TRUE(BindStemProfilePlugIn("QvTestStemProfile.dll"));
     c.StemOverride = nullptr;
-    c.AssignedEquationNumber = c.ProfileEquationNumber = 249;
     auto sends = reinterpret_cast<int (*)()>(GetModuleEntry(StemProfilePlugIn.Module, "QvTestTreeDataSends"));
     auto treeData = reinterpret_cast<void (*)(int, unsigned char*)>(
         GetModuleEntry(StemProfilePlugIn.Module, "QvTestTreeData"));
     auto lastMerSpecs = reinterpret_cast<const void* (*)()>(GetModuleEntry(StemProfilePlugIn.Module, "QvTestLastMerSpecs"));
-    c.ComputeTree();
+    auto requestMerSpecs =
+        reinterpret_cast<const void* (*)()>(GetModuleEntry(StemProfilePlugIn.Module, "QvTestLastRequestMerSpecs"));
     const void* record = c.GroupMerSpecs.Bytes.data();
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 3;
+    c.ComputeTree();
     EXPECT_EQ(lastMerSpecs(), record);
+    EXPECT_EQ(requestMerSpecs(), record);
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 249;
+    c.ComputeTree();
+    EXPECT_EQ(lastMerSpecs(), record);
+    EXPECT_EQ(requestMerSpecs(), record);
     unsigned char last[sizeof(ProfileTreeData)];
     treeData((sends() - 1) % 2, last);
     const void* sent = nullptr;

@@ -358,6 +358,60 @@ TEST(VolumeFunctionStoresTest, TableTreesGetTheirVolumesWhateverTheTreeThreads) 
     EXPECT_DOUBLE_EQ(four, one);
 }
 
+// A user volume equation, and a ratio equation, takes the form class on its
+// own basis: its record holds the outside- to inside-bark ratio and, in its
+// rows, whether its form class is inside bark. A pulpwood tree of form class
+// 70 on an equation V = FC (a ratio of 1), in a compiled plot of 0.2 acres.
+TEST(VolumeFunctionStoresTest, AVolumeEquationTakesTheFormClassOnItsOwnBasis) {
+    struct Case {
+        int function;  // 2003 equation, 5003 ratio equation
+        std::uint8_t measuredInsideBark;
+        std::uint16_t equationInsideBark;
+        double volume;
+    } cases[] = {
+        {2003, 1, 0, 70.0 * 1.1},  // measured inside, equation outside: times the ratio
+        {2003, 0, 1, 70.0 / 1.1},  // measured outside, equation inside: divided
+        {2003, 0, 0, 70.0},
+        {2003, 1, 1, 70.0},
+        {5003, 0, 1, 70.0 / 1.1},
+        {5003, 0, 0, 70.0},
+    };
+    for (const Case& k : cases) {
+        qvtest::InstanceFolders folders("Z_fcb_");
+        auto doc = std::make_unique<CQuorvelDoc>();
+        if (k.function == 2003) {
+            ASSERT_EQ(OpenVolumeEquationStore(*doc, 0, 0), 1);
+            VolumeEquationRecord e;
+            e.name = "FC";
+            e.formClassRatio = 1.1;
+            for (auto& row : e.equations) row.formClassType = k.equationInsideBark;
+            e.equations[0].validity = 1;
+            e.equations[0].coefficients = {0.0, 1.0, 0.0, 0.0, 1.0};  // power: V = FC
+            ASSERT_TRUE(WriteVolumeEquationRecord(doc->VolumeEquationFile, 3, e));
+        } else {
+            ASSERT_EQ(OpenVolumeRatioEquationStore(*doc, 0, 0), 1);
+            VolumeRatioEquationRecord e;
+            e.name = "FC";
+            e.barkRatio = 1.1;
+            for (auto& row : e.equations) row.formClassType = k.equationInsideBark;
+            e.equations[0].validity = 1;
+            e.equations[0].ratioModel = 1;                              // exp(-0) = 1
+            e.equations[0].baseCoefficients = {0.0, 1.0, 0.0, 0.0, 1.0};  // power: V = FC
+            ASSERT_TRUE(WriteVolumeRatioEquationRecord(doc->VolumeRatioEquationFile, 3, e));
+        }
+        CloseVolumeStoreFiles(*doc);
+        ASSERT_TRUE(qvtest::OneTreeDocument(*doc, k.function, k.measuredInsideBark, 10.0f, 30.0f, 70.0f));
+
+        VolumeFunctionStores stores;
+        stores.OpenFrom(*doc);
+        auto calc = std::make_unique<CCruiseCalc>();
+        calc->VolumeStores = &stores;
+        qvtest::CompileOnePlot(*doc, *calc);
+        EXPECT_NEAR(calc->TalliedCubicOb, 5.0 * k.volume, 1e-3)
+            << k.function << " " << int(k.measuredInsideBark) << k.equationInsideBark;
+    }
+}
+
 TEST(ProfileHandOver, ALoadFillsTheUserProfileTable) {
     qvtest::InstanceFolders folders("Z_hand_");
     auto doc = std::make_unique<CQuorvelDoc>();

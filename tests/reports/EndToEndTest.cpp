@@ -315,15 +315,32 @@ TEST_F(EndToEnd, WholeDocumentOfMixedFactorsStatesEachFactor) {
 // feet on average. Site trees found make the site index lines appear, and
 // they print those averages, not the averages divided by the number of trees
 // once more.
+// The site trees' means, and an estimate at their own age (so the site index
+// is their mean height); a metric run takes the height in decimetres
+// (62 ft x 3.048).
 TEST_F(EndToEnd, SiteIndexLinesGiveTheSiteTreesAverages) {
     doc->SiteIndexSpecies = "LP";
     doc->PrintSiteIndexReport = 1;
-    const CompilationRunResult run = RunCompilation(*doc);
-    ASSERT_TRUE(run.Compiled) << run.Failure;
-    const std::string pine = StratumSection(qvtest::ReadFileBytes(run.ReportPath), 0);
-    EXPECT_NE(pine.find("Number of site trees...: 14 "), std::string::npos) << qvtest::ReadFileBytes(run.ErrorPath);
-    EXPECT_NE(pine.find("Site tree average age..: 38.0 "), std::string::npos) << pine.substr(0, 3000);
-    EXPECT_NE(pine.find("Site tree average ht...: 62.0 "), std::string::npos) << pine.substr(0, 3000);
+    doc->SiteIndexFunction = 0;
+    doc->SiteIndexAge = 38;
+    doc->UseExpandedSiteIndex = 0;
+    const struct {
+        int system;
+        const char* height;
+        const char* estimate;
+    } cases[] = {{0, "Site tree average ht...: 62.0 ", "Site index estimate....: 62 "},
+                 {1, "Site tree average ht...: 189.0 ", "Site index estimate....: 188 "}};
+    for (const auto& k : cases) {
+        MeasurementSystem = k.system;
+        const CompilationRunResult run = RunCompilation(*doc);
+        MeasurementSystem = 0;
+        ASSERT_TRUE(run.Compiled) << run.Failure;
+        const std::string pine = StratumSection(qvtest::ReadFileBytes(run.ReportPath), 0);
+        EXPECT_NE(pine.find("Number of site trees...: 14 "), std::string::npos) << qvtest::ReadFileBytes(run.ErrorPath);
+        EXPECT_NE(pine.find("Site tree average age..: 38.0 "), std::string::npos) << pine.substr(0, 3000);
+        EXPECT_NE(pine.find(k.height), std::string::npos) << pine.substr(0, 3000);
+        EXPECT_NE(pine.find(k.estimate), std::string::npos) << pine.substr(0, 3000);
+    }
 }
 
 // sampling errors are left out, and the groups' summaries come without

@@ -23,6 +23,7 @@ int treeDataSends = 0;
 int mode = 0;
 float callbackResults[4];
 const void* lastMerSpecs = nullptr;
+const void* lastRequestMerSpecs = nullptr;
 char lastSegment[200];
 std::uint16_t lastVolumeIds[2];
 unsigned char lastWeightRequest[sizeof(WeightFactorRequest)];
@@ -63,9 +64,19 @@ QV_EXPORT float QVProfileDibx(int index, float dbh, float totalHeight, float hei
 #endif
 
 #ifndef PLUGIN_NO_VOLUME_ENTRY
+// Answers from the tree record sent last: the merchantable cubic foot
+// value 40 + the function index + 10 x the second word, so a test can tell
+// the record went out first; a negative sawlog value and, when the arrays
+// came zeroed, nothing else.
 QV_EXPORT void QVProfileVolumeEQTBLVolumes(std::int16_t* flags, double* values) {
+    ProfileTreeData last;
+    std::memcpy(&last, treeDataCopies[(treeDataSends + 1) % 2], sizeof last);
+    bool zeroed = true;
+    for (int s = 0; s < 9; ++s) zeroed = zeroed && flags[s] == 0 && values[s] == 0.0;
     flags[0] = 1;
-    values[0] = 42.0;
+    values[0] = zeroed ? 40.0 + last.FunctionIndex + 10.0 * last.Reserved4 : -1.0;
+    flags[3] = 1;
+    values[3] = -5.0;
 }
 #endif
 
@@ -77,6 +88,7 @@ QV_EXPORT void QVProfileSetTreeData(ProfileTreeData* data) {
 QV_EXPORT int QVProfileGetVolumes(ProfileTreeData*, const void* merSpecs, const char* segment,
                                   ProfileVolumeRequest* request) {
     lastMerSpecs = merSpecs;
+    lastRequestMerSpecs = request->GroupMerSpecs;
     lastVolumeIds[0] = request->Convention10Code;
     lastVolumeIds[1] = request->Convention10StandId;
     std::memcpy(lastSegment, segment, sizeof lastSegment);
@@ -132,6 +144,7 @@ QV_EXPORT void QvTestTreeData(int which, unsigned char* out) {
 }
 QV_EXPORT void QvTestCallbackResults(float* out) { std::memcpy(out, callbackResults, sizeof callbackResults); }
 QV_EXPORT const void* QvTestLastMerSpecs() { return lastMerSpecs; }
+QV_EXPORT const void* QvTestLastRequestMerSpecs() { return lastRequestMerSpecs; }
 QV_EXPORT void QvTestLastSegment(char* out) { std::memcpy(out, lastSegment, sizeof lastSegment); }
 QV_EXPORT void QvTestLastVolumeIds(std::uint16_t* out) { std::memcpy(out, lastVolumeIds, sizeof lastVolumeIds); }
 QV_EXPORT void QvTestSetWeightAnswer(int result, const double* outputs, int insideBark) {
