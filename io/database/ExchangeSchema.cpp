@@ -63,6 +63,8 @@ std::map<ExchangeTable, ExchangeColumnList> BuildLists() {
     m[T::Qvt] = Make("QVT", {{"FILENO", "INT"}, {"QVT", "BLOB"}});
     m[T::Reports] = Make("Reports", {{"FILENO", "INT"}, {"STRATUMID", "TEXT"}, {"REPORT_TYPE", "TEXT"},
                                      {"REPORT_DATA", "BLOB"}});
+    m[T::Reports].fixedSqliteSql =
+        "CREATE TABLE Reports (FILENO INT NULL, STRATUMID TEXT NULL, REPORT_TYPE TEXT NULL, REPORT_DATA BLOB NULL);";
     m[T::TractCust] = Make("Tract_Cust", CustomFieldColumns());
     m[T::PlotCust] = Make("Plot_Cust", CustomFieldColumns());
     m[T::TreeCust] = Make("Tree_Cust", CustomFieldColumns());
@@ -144,6 +146,7 @@ void ExchangeColumnList::AddCustom(const std::string& name, const std::string& t
 std::string ExchangeColumnList::CsvHeader() const { return CsvLine(names); }
 
 std::string ExchangeColumnList::CreateTableSql(SqlDialect dialect) const {
+    if (dialect == SqlDialect::Sqlite && fixedSqliteSql != nullptr) return fixedSqliteSql;
     std::vector<std::string> quoted = names;
     std::vector<std::string> columnTypes = types;
     for (std::size_t i = 0; i < quoted.size(); ++i)

@@ -18,6 +18,9 @@ struct ExchangeColumnList {
     std::vector<std::string> types;
     std::size_t standardCount = 0;
     std::size_t customCapacity = 0;  // custom fields of the table's level
+    // A table whose SQLite statement is fixed text of its own (Reports marks
+    // every column NULL); null for the tables built from their columns.
+    const char* fixedSqliteSql = nullptr;
 
     std::size_t Count() const { return names.size(); }
     bool IsCustom(std::size_t column) const { return column >= standardCount; }

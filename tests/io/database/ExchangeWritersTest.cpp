@@ -162,6 +162,79 @@ print(c.execute("select count(*) from sqlite_master where name in ('Reports','Tr
     EXPECT_NE(result.find("/cruises/it's here.qvd\n0\n"), std::string::npos) << result;
 }
 
+// Outside programs read the exchange database by its table and column names
+// and types: every table a SQLite target holds, as the format defines it.
+TEST_F(ExchangeWritersTest, SqliteTargetCreatesEveryTableAsTheFormatDefinesIt) {
+    doc.CustomTractFieldsDefined = doc.CustomPlotFieldsDefined = doc.CustomTreeFieldsDefined = 0;
+    doc.CustomStratumFieldsDefined = 0;
+    const std::string dbPath = (qvtest::MakeTempDir("schema") / "x.db").string();
+    SqliteExchangeDatabase db;
+    ASSERT_TRUE(db.Open(dbPath)) << db.Error();
+    ExchangeOutput out;
+    out.database = &db;
+    ASSERT_TRUE(CreateFixedExchangeTables(out, true, true)) << out.error;
+    ASSERT_TRUE(WriteExchangeCustomFieldTables(doc, out, {&tract, &plots, &trees, &strata})) << out.error;
+    ASSERT_TRUE(db.Commit()) << db.Error();
+    const std::string result = qvtest::RunPython(R"PY(
+import sqlite3
+c = sqlite3.connect(')PY" + dbPath + R"PY(')
+for name, sql in c.execute("select name, sql from sqlite_master where type = 'table' order by rowid"):
+    print(sql)
+)PY", {});
+
+    std::string trees = "FILENO INT,PLOTNO INT,TREENO INT,SPC TEXT,COUNT INT,DBH FLOAT,HM FLOAT,HS FLOAT,HP FLOAT,"
+                        "TM FLOAT,FC FLOAT,PN INT,PNORI INT,AGE INT,HT FLOAT,RG FLOAT,SBT FLOAT,RP INT,OP INT,PO INT,"
+                        "TCA INT,TCB INT,DEF FLOAT,SHT FLOAT,SDM FLOAT,RECTYPE INT,STTOP FLOAT,PWTOP FLOAT,GSHT FLOAT,"
+                        "GSTOPTOP INT,GBRKTOP INT";
+    for (const char* series : {"GRD", "GDT", "GLN", "GST", "GDF"})
+        for (int k = 1; k <= 20; ++k) {
+            char column[16];
+            std::snprintf(column, sizeof column, ",%s%02d INT", series, k);
+            trees += column;
+        }
+    trees += ",GSTATUS INT";
+    const std::string custom =
+        "(COLUMN_INDEX INT,DEFINED INT,LABEL TEXT,TYPE INT,COMBOBOX_DATA TEXT,STRING_DEF_VALUE TEXT,"
+        "DOUBLE_DEF_VALUE FLOAT,BYTE_DEF_VALUE INT,DOUBLE_MIN_VALUE FLOAT,DOUBLE_MAX_VALUE FLOAT,"
+        "DOUBLE_PRECISION INT,CHAR_LENGTH INT,INFO_FLAGS INT,COLUMN_WIDTH INT,COMBOBOX_INDEX INT)\n";
+    const std::string expected =
+        "CREATE TABLE Meta (FILENO INT,GUID TEXT,DOCPATH TEXT,TEMPLATEPATH TEXT,TEMPLATEID TEXT)\n"
+        "CREATE TABLE Reports (FILENO INT NULL, STRATUMID TEXT NULL, REPORT_TYPE TEXT NULL, REPORT_DATA BLOB NULL)\n"
+        "CREATE TABLE Tract_Cust " + custom + "CREATE TABLE Plot_Cust " + custom +
+        "CREATE TABLE Tree_Cust " + custom + "CREATE TABLE Stratum_Cust " + custom +
+        "CREATE TABLE Species (SPECIES_INDEX INT,SPECIES_CODE TEXT,SPECIES_NAME TEXT,GROUP_INDEX INT)\n"
+        "CREATE TABLE Groups (GROUP_INDEX INT,GROUP_NAME TEXT,GROUP_A_INDEX INT,GROUP_B_INDEX INT,"
+        "GROUP_C_INDEX INT,PW_DBH FLOAT,CSTI_DBH FLOAT,PLY_DBH FLOAT,ST_DBH FLOAT,CALC_PW FLOAT,CALC_CSTI FLOAT,"
+        "CALC_PLY FLOAT,CALC_ST FLOAT,PRODUCT_LIST TEXT,GRADE_LIST TEXT)\n"
+        "CREATE TABLE DataModel (Layer TEXT,LayerType TEXT,FieldName TEXT,Alias TEXT,DataType TEXT,MaxLength INT,"
+        "Precision INT,AllowNullValues TEXT,DefaultValue TEXT,DomainName TEXT,DbTable TEXT,Notes TEXT,"
+        "ReadOnly TEXT,Hidden TEXT,Required TEXT)\n"
+        "CREATE TABLE Domain (DomainName TEXT,FieldType TEXT,DomainType TEXT,Code TEXT,CodeIndex INT,"
+        "Description TEXT,Min DOUBLE,Max DOUBLE,Lookup1 TEXT,Lookup2 TEXT,CharSet TEXT)\n"
+        "CREATE TABLE GradeList (GROUP_INDEX INT,GROUP_NAME TEXT,GRADE_INDEX INT,GRADE_CODE TEXT,GRADE_NAME TEXT)\n"
+        "CREATE TABLE ProductList (GROUP_INDEX INT,GROUP_NAME TEXT,PRODUCT_INDEX INT,PRODUCT_CODE TEXT,"
+        "PRODUCT_NAME TEXT)\n"
+        "CREATE TABLE TreeColMap (DbCol TEXT,Std TEXT,StdAlias TEXT,Trespass TEXT,TrespassAlias TEXT)\n"
+        "CREATE TABLE Groups_A (GROUP_INDEX INT,GROUP_NAME TEXT)\n"
+        "CREATE TABLE Groups_B (GROUP_INDEX INT,GROUP_NAME TEXT)\n"
+        "CREATE TABLE Groups_C (GROUP_INDEX INT,GROUP_NAME TEXT)\n"
+        "CREATE TABLE Grouping_Names (GROUP_NAME TEXT,GROUP_NAME_A TEXT,GROUP_NAME_B TEXT,GROUP_NAME_C TEXT)\n"
+        "CREATE TABLE Tree_Cats (CAT_INDEX INT,LIST_A TEXT,LIST_B TEXT)\n"
+        "CREATE TABLE Volumes (FILENO INT,STRATUMID TEXT,GROUPIDX INT,GROUPNAME TEXT,PN INT,TPA FLOAT,BA FLOAT,"
+        "PW_CFOB FLOAT,PW_CFIB FLOAT,PW_TONS FLOAT,PW_CORDS FLOAT,ST_CFOB FLOAT,ST_CFIB FLOAT,ST_TONS FLOAT,"
+        "ST_CORDS FLOAT,INT_1Q FLOAT,DOYLE FLOAT,SCRIBNER FLOAT,PW_DOLLARS FLOAT,ST_DOLLARS FLOAT)\n"
+        "CREATE TABLE Tract (FILENO INT,MEASURESYS TEXT,TRACT TEXT,LOCATION TEXT,OWNER TEXT,CRUISER TEXT,"
+        "OTHERINFO TEXT,CRUISEDATE TEXT,CRUISETYPE TEXT,LANDAREA FLOAT,CASESENPIDS INT,CASESENSIDS INT,"
+        "MEASURETYPE INT,RECTYPE INT)\n"
+        "CREATE TABLE Plots (FILENO INT,PLOTNO INT,PLOTID TEXT,STRATUMID TEXT,CRUISER TEXT,LATITUDE FLOAT,"
+        "LONGITUDE FLOAT,ELEVATION FLOAT,STPLOTSZ FLOAT,STPLOTTYPE INT,PWPLOTSZ FLOAT,PWPLOTTYPE INT,"
+        "SMPLOTSZ FLOAT,RPPLOTSZ FLOAT,DELETED INT,ACTIVE INT,VISITED INT,RECTYPE INT,SCONV INT,FCOPT INT,"
+        "ICYRS INT,DPREC INT,HTBASE INT,HM2HT INT)\n"
+        "CREATE TABLE Trees (" + trees + ")\n"
+        "CREATE TABLE Strata (FILENO INT,STRATUM TEXT,ACRES FLOAT,STATUS INT,CACRES FLOAT)\n";
+    EXPECT_EQ(result, expected);
+}
+
 TEST_F(ExchangeWritersTest, WorkbookTargetWritesTypedSheets) {
     const std::string path = (qvtest::MakeTempDir("xlsx") / "x-1.xlsx").string();
     XlsxExchangeDatabase book(path);

@@ -86,3 +86,43 @@ TEST_F(TreeRowRules, ConventionStatusMarksFirstMeasurementsBelowTheLimit) {
     ApplyConventionTreeStatus(*doc, 0, 2);
     EXPECT_EQ(doc->TreeRecordType[0], 0);
 }
+
+// On a count point of a double-point cruise the count and product carry the
+// tally; a manual merchandising string carries data by its format byte.
+TEST_F(TreeRowRules, TallyOfACountPointAndManualSegmentsAreData) {
+    struct Case {
+        const char* what;
+        int cruiseType, plotKind, totalBa, count, product, po, expected;
+    };
+    const Case cases[] = {
+        {"count point, total BA: the count", 2, 3, 1, 2, 0, 0, 1},
+        {"count point: product number", 2, 3, 0, 2, 1, 0, 1},
+        {"count point: PO flag", 2, 3, 0, 2, 0, 1, 1},
+        {"count point: nothing but the count", 2, 3, 0, 2, 0, 0, 0},
+        {"count point: no count", 2, 3, 0, 0, 1, 0, 0},
+        {"count point: product 5 and up is no tally", 2, 3, 1, 2, 5, 0, 0},
+        {"volume point", 2, 2, 1, 2, 1, 0, 0},
+        {"point cruise", 1, 3, 1, 2, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        doc->ResetTreeRows(1, 1, 0, "LP");
+        doc->PlotFrequency = 1;
+        doc->CruiseType = static_cast<decltype(doc->CruiseType)>(c.cruiseType);
+        doc->PlotKind = static_cast<std::uint16_t>(c.plotKind);
+        doc->UseTotalBaForDoubleSampling = c.totalBa;
+        doc->TreeCount[0] = static_cast<std::int16_t>(c.count);
+        doc->TreeProduct[0] = static_cast<std::uint16_t>(c.product);
+        doc->TreePo[0] = static_cast<std::uint8_t>(c.po);
+        EXPECT_EQ(TreeRecordHasData(*doc, 0, 0, 1), c.expected) << c.what;
+    }
+
+    doc->CruiseType = 1;
+    doc->ResetTreeRows(1, 1, 0, "LP");
+    doc->PlotFrequency = 1;
+    doc->TreeSegments[0] = std::string(200, '\0');
+    EXPECT_EQ(TreeRecordHasData(*doc, 0, 0, 1), 0) << "an empty segment string";
+    doc->TreeSegments[0][0] = '\x01';
+    EXPECT_EQ(TreeRecordHasData(*doc, 0, 0, 1), 1) << "a segment string in use";
+    doc->TreeSegments[0].resize(199);
+    EXPECT_EQ(TreeRecordHasData(*doc, 0, 0, 1), 0) << "a segment string shorter than 200 characters";
+}
