@@ -215,6 +215,14 @@ public:
         return t;
     }
     void Skip(std::size_t n) { pos_ += n; }
+    // Moves to the next place where the bytes follow; false when none does.
+    bool SkipTo(const std::string& bytes) {
+        const std::size_t at = b_.find(bytes, pos_);
+        if (at == std::string::npos) return false;
+        pos_ = at;
+        return true;
+    }
+    std::size_t Position() const { return pos_; }
 
 private:
     const std::string& b_;
@@ -350,6 +358,99 @@ TEST_F(SettingsBlockTest, StoredElementsFollowTheFileOrderWithTheirWidths) {
     EXPECT_EQ(r.W(), 1);                          // 65 dbh option word
     r.Skip(8);                                    // 66 plot-size words
     EXPECT_EQ(r.W(), 1 | 1 << 4 | 3 << 5 | 10 << 8);  // 67 flags word
+
+    // Data level 10: the growth-simulator record (its own layout), then
+    // the 121 reserved words and the two plot entry options.
+    const std::string reserved(242, '\0');
+    ASSERT_TRUE(r.SkipTo(reserved + std::string(4, '\0') + "\x06" + std::string(3, '\0')));  // 68
+    r.Skip(242);                                  // 69
+    EXPECT_EQ(r.Dw(), 0u);                        // 70 plot entry options
+    EXPECT_EQ(r.Dw(), 6u);
+    // A plot-size record is skipped by the length its own serialisation gives.
+    auto skipRecord = [&r](StratumPlotSizes record) {
+        std::string one;
+        CArchive ar(&one);
+        record.Serialize(ar);
+        ar.Flush();
+        r.Skip(one.size());
+    };
+    ASSERT_EQ(r.Dw(), 2u);                        // 71 way-point plot sizes
+    for (const StratumPlotSizes& record : doc->WaypointPlotSizeList) skipRecord(record);
+    ASSERT_EQ(r.W(), 200);                        // 72 group code table
+    ASSERT_EQ(r.W(), 6);
+    for (int i = 0; i < 200 * 6; ++i) {
+        const std::uint16_t code = r.W();
+        if (i == 199 * 6 + 5) EXPECT_EQ(code, 321);
+    }
+    // Settings level 1: the default nested plot sizes.
+    EXPECT_EQ(r.B(), 3);                          // 73 nested size count
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(r.B(), i == 1 ? 1 : doc->DefaultNestedSizeIsBaf[i]);  // 74
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(r.D(), i == 1 ? 10.0 : doc->DefaultNestedSizes[i]);  // 75
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(r.F(), i == 7 ? 4.5f : doc->DefaultNestedSizeLimits[i]);  // 76
+
+    // Settings level 2, element 77.
+    for (std::uint16_t d : {5, 200, 75, 50, 50, 22, 5, 5}) EXPECT_EQ(r.W(), d);  // 77.1
+    EXPECT_EQ(r.B(), 2);                          // 77.2 settings byte
+    r.W();                                        // 77.3 carried settings
+    r.S();
+    r.S();
+    r.Skip(16);
+    r.S();
+    EXPECT_EQ(r.S(), "kept");
+    for (int i = 0; i < 12; ++i) {
+        const std::uint32_t v = r.Dw();
+        if (i == 9) EXPECT_EQ(static_cast<std::int32_t>(v), -5);
+    }
+    r.Skip(8 + 64 + 32 + 2 + 4);                  // 77.4 to 77.8
+    EXPECT_EQ(r.D(), 0.1);                        // 77.9 the session's main plot size first
+    r.Skip(24 + 8 + 4);                           // the other three sizes, 77.10, 77.11
+    EXPECT_EQ(r.S(), "SP");                       // 77.12 session texts
+    r.S();
+    r.S();
+    r.Skip(16);                                   // 77.13
+    r.S();                                        // 77.14
+    r.S();
+    for (int i = 0; i < 8; ++i) {
+        const std::uint32_t v = r.Dw();
+        if (i == 7) EXPECT_EQ(v, 1u);             // 77.15, QVDoDBLCYL last
+    }
+    EXPECT_EQ(r.W(), 1);                          // 77.16 point size rule
+    ASSERT_EQ(r.Dw(), 3u);                        // 77.17 stratum plot sizes
+    for (const StratumPlotSizes& record : doc->StratumPlotSizeList) skipRecord(record);
+    ASSERT_GT(doc->DbhLimitPlotSizes.version, 0);
+    skipRecord(doc->DbhLimitPlotSizes);           // 77.18
+    skipRecord(doc->EnhancedProductPlotSizes);    // 77.19
+    EXPECT_EQ(r.S(), "sizes");                    // 77.20 list name
+    ASSERT_EQ(r.Dw(), 3u);                        // 77.21 name list
+    EXPECT_EQ(r.S(), "a");
+    EXPECT_EQ(r.S(), "");
+    EXPECT_EQ(r.S(), "c");
+    ASSERT_EQ(r.W(), 20);                         // 77.22 list dimensions
+    ASSERT_EQ(r.W(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(r.W(), i == 4 ? 11 : doc->ComputeOptionWords[i]);  // 77.23
+    for (int i = 0; i < 100; ++i) {               // 77.24, groupings A to E list after list
+        const std::string name = r.S();
+        if (i == 99) EXPECT_EQ(name, "E20");
+    }
+    for (int i = 0; i < 200 * 5; ++i) {           // 77.25, group by group
+        const std::uint16_t grouping = r.W();
+        if (i == 150 * 5 + 2) EXPECT_EQ(grouping, 4);
+    }
+    for (int e = 0; e < 5; ++e) {                 // 77.26 expanded site index functions
+        SCOPED_TRACE(e);
+        const std::string name = r.S();
+        const std::uint16_t code1 = r.W(), code2 = r.W();
+        float f[5];
+        for (float& v : f) v = r.F();
+        if (e == 0) {
+            EXPECT_EQ(code1, 1);
+            EXPECT_EQ(code2, 3);
+            EXPECT_EQ(f[4], 2.5f);
+        }
+        if (e == 1) EXPECT_EQ(f[0], 0.75f);
+        if (e == 4) EXPECT_EQ(name, "fifth");
+    }
+    EXPECT_EQ(r.Position(), bytes.size()) << "the block ends with the last site index function";
 }
 
 TEST_F(SettingsBlockTest, PackedWordsAndLevelsHaveTheirBitPositions) {
