@@ -9,6 +9,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "document/model/BuiltinFunctions.h"
+#include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/Archive.h"
 #include "tests/document/ScratchTestSupport.h"
@@ -451,6 +452,30 @@ TEST_F(SettingsBlockTest, StoredElementsFollowTheFileOrderWithTheirWidths) {
         if (e == 4) EXPECT_EQ(name, "fifth");
     }
     EXPECT_EQ(r.Position(), bytes.size()) << "the block ends with the last site index function";
+}
+
+// The main window's grid column settings travel with the document only
+// when they were stored with it: then they replace the user's on loading.
+TEST_F(SettingsBlockTest, StoredGridColumnSettingsReplaceTheUsersOnlyWhenStored) {
+    MainFrameDocumentSettings frame;
+    MainFrameDocumentSettings* const savedFrame = MainFrameSettings;
+    const std::uint32_t savedDisplayStore = DisplayStore;
+    MainFrameSettings = &frame;
+    for (std::uint32_t stored : {1u, 0u}) {
+        SCOPED_TRACE(stored);
+        DisplayStore = stored;
+        frame.QVColumnOrder = "document order";
+        frame.QVDoDBLCYL = 7;
+        const std::string bytes = Store(*doc);
+        frame.QVColumnOrder = "user order";
+        frame.QVDoDBLCYL = 3;
+        auto loaded = Fresh();
+        EXPECT_EQ(Load(*loaded, bytes), 0u);
+        EXPECT_EQ(frame.QVColumnOrder, stored == 1 ? "document order" : "user order");
+        EXPECT_EQ(frame.QVDoDBLCYL, stored == 1 ? 7u : 3u);
+    }
+    MainFrameSettings = savedFrame;
+    DisplayStore = savedDisplayStore;
 }
 
 TEST_F(SettingsBlockTest, PackedWordsAndLevelsHaveTheirBitPositions) {
