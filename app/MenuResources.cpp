@@ -25,7 +25,7 @@ const MenuEntry kStandardEntries[] = {
     I(1, 57600, "&New\tCtrl+N"),
     I(1, 57601, "&Open...\tCtrl+O"),
     I(1, 57603, "&Save\tCtrl+S"),
-    I(1, 57604, "Save &As..."),
+    I(1, 57604, "Save  &As..."),
     I(1, 32816, "Save As &Template"),
     I(1, 40033, "Save Only Visited Plots"),
     P(1, "Other Save Options"),

@@ -64,6 +64,12 @@ TEST_F(WindowMenus, TheThirteenMenusHoldWhatTheyPromise) {
     QAction* visited = frame.MenuAction(40033);
     ASSERT_NE(asTemplate, nullptr);
     ASSERT_NE(visited, nullptr);
+    // Their captions as the program has always shown them, the two blanks of Save As included.
+    EXPECT_EQ(frame.MenuAction(57603)->text().toStdString(), "&Save");
+    EXPECT_EQ(frame.MenuAction(57603)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(saveAs->text().toStdString(), "Save  &As...");
+    EXPECT_EQ(asTemplate->text().toStdString(), "Save As &Template");
+    EXPECT_EQ(visited->text().toStdString(), "Save Only Visited Plots");
     EXPECT_EQ(MenuOf(asTemplate), MenuOf(saveAs));
     EXPECT_EQ(Before(asTemplate), saveAs);
     EXPECT_EQ(Before(visited), asTemplate);

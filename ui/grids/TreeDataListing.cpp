@@ -23,6 +23,8 @@ namespace {
 
 constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
 constexpr int kPlotColumns = 7;
+// The first byte of a segment string whose grades are in force.
+constexpr char kGradesInForce = 1;
 
 // The plot columns go first, so the tree columns follow them.
 template <class Form>
@@ -160,7 +162,8 @@ int FillListing(CQuorvelDoc& doc, Form& form, const std::vector<int>& plots, Tre
                         choices.grades = wanted ? 1 : -1;
                         if (wanted) gradeFirst = AddTreeGradeColumns(grid);
                     }
-                    if (choices.grades == 1)
+                    // Only grades in force are listed: a culled tree keeps its grades unused.
+                    if (choices.grades == 1 && !segments.empty() && segments[0] == kGradesInForce)
                         form.FillGradeRow(row, gradeFirst, doc.TreeSpecies[static_cast<std::size_t>(r)], segments, 0);
                 }
             }

@@ -656,12 +656,13 @@ TEST(OtherSystemOpenTest, ValuesAreRoundedToTheOpeningSystemsPrecision) {
         double areaOpened;
         float dbhOpened;
         const char* kindAfter;  // the kind the next store writes
+        const char* kindReopened;  // opened again in the same system: its own kind
     };
     const Case cases[] = {
         {"English opened in metric", 0, 1, 123.456, 10.37f, MetricRounded(123.456, kHectaresPerAcre, 2),
-         static_cast<float>(MetricRounded(10.37f, kCmPerInch, 1)), "EMVC"},
+         static_cast<float>(MetricRounded(10.37f, kCmPerInch, 1)), "EMVC", "EMZE"},
         {"metric opened in English", 1, 0, 50.0 / kHectaresPerAcre, static_cast<float>(26.0 / kCmPerInch), 123.55,
-         10.2f, "NEVC"},
+         10.2f, "NEVC", "NEZE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -693,6 +694,16 @@ TEST(OtherSystemOpenTest, ValuesAreRoundedToTheOpeningSystemsPrecision) {
         EXPECT_NEAR(doc->TreeDbh[0], c.dbhOpened, 1e-5);
         ASSERT_EQ(doc->OnSaveDocument(path), 1);
         EXPECT_EQ(qvtest::ReadFileBytes(path).substr(0, 4), c.kindAfter);
+
+        // The converted document opened again in the same system converts
+        // nothing more and is written back with that system's own kind.
+        doc->ResetDocumentDefaults(1);
+        doc->SuppressMessages = 1;
+        ASSERT_EQ(doc->OnOpenDocument(path), 1);
+        EXPECT_EQ(doc->ConvertingUnits, 0);
+        EXPECT_NEAR(doc->TractArea, c.areaOpened, 1e-6);
+        ASSERT_EQ(doc->OnSaveDocument(path), 1);
+        EXPECT_EQ(qvtest::ReadFileBytes(path).substr(0, 4), c.kindReopened);
     }
     MeasurementSystem = savedSystem;
 }

@@ -263,6 +263,24 @@ TEST_F(Listing, HeaderLinesDeletedPlotsAndTheGradeQuestion) {
     EXPECT_EQ(SSGetMaxRows(plain->TreeGrid().GridWindow()), 3) << "no header lines unless chosen";
 }
 
+// Grades show only where they are in force: a culled tree keeps its grades
+// in its segment string (first byte 2) but lists none.
+TEST_F(Listing, GradesOnlyOfTreesWhoseGradesAreInForce) {
+    ASSERT_EQ(doc->ReadPlotHeader(1), 1);
+    ASSERT_EQ(doc->ReadTreePage(doc->PageList[0]), 1);
+    doc->TreeSegments[0] = Segment(2, 6, 16.0f);
+    ASSERT_EQ(doc->WriteTreePage(doc->PageList[0]), 1);
+
+    auto form = CreateTreeDataListing(*doc, {0, 1}, true);
+    HSPREAD h = form->TreeGrid().GridWindow();
+    const int sl1 = ColumnHeaded(h, "SL1");
+    ASSERT_GT(sl1, 0);
+    EXPECT_EQ(qvtest::Data(h, sl1 + 1, 1), "G2") << "plot 1's first tree has its grades in force";
+    EXPECT_EQ(qvtest::Data(h, 1, 3), "P2");
+    EXPECT_EQ(qvtest::Data(h, sl1, 3), "") << "the culled tree lists no log length";
+    EXPECT_EQ(qvtest::Data(h, sl1 + 1, 3), "") << "nor a grade";
+}
+
 TEST_F(Listing, SavedAsTabTextWorkbookAndPrinted) {
     auto form = CreateTreeDataListing(*doc, {0, 1}, false);
     SpreadOCX_To_DLL& grid = form->TreeGrid();
