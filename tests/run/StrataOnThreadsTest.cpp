@@ -55,6 +55,9 @@ std::size_t Count(const std::string& text, const std::string& what) {
 std::unique_ptr<CQuorvelDoc> TenStrata() {
     auto doc = GeneratedStrata(kStrata, kPlotsPerStratum, kTreesPerPlot);
     doc->PrintCompositeStandTables = 0;
+    // A site index species outside the code list: every stratum logs it as
+    // a run entry, whose place among the strata's entries the tests follow.
+    doc->SiteIndexSpecies = "ZZ";
     return doc;
 }
 

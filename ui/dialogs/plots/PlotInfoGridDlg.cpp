@@ -227,7 +227,8 @@ void CPlotInfoSSDlg::BuildCustomColumns(bool stratum) {
         const double hi = stratum ? doc.CustomStratumNumbers2[i] : doc.CustomPlotNumbers2[i];
         const int decimals = stratum ? doc.CustomStratumDecimals[i] : doc.CustomPlotFieldDecimals[i];
         const int maxLength = std::max(1, static_cast<int>(stratum ? doc.CustomStratumFlags2[i] : doc.CustomPlotFlags2[i]));
-        const double definedWidth = stratum ? doc.CustomStratumWords1[i] : doc.CustomPlotWords1[i];
+        // The definition's second word is the column width; the first holds its rule bits.
+        const double definedWidth = stratum ? doc.CustomStratumWords2[i] : doc.CustomPlotWords2[i];
         double width = std::max(definedWidth, 1.1 * static_cast<double>(name.size()));
         const bool view = viewMode != 0;
         bool hidden = false, locked = view;

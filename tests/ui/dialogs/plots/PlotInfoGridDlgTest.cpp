@@ -308,6 +308,36 @@ TEST_F(PlotGrid, ADateTimeChangeIsWrittenAtOnce) {
     EXPECT_EQ(doc->CustomPlotTexts[0], "");
 }
 
+// A custom field's column is as wide as the designer's width, or as its
+// name needs; the rule bits beside the width play no part.
+TEST_F(PlotGrid, CustomColumnsTakeTheDefinedWidth) {
+    doc->CustomPlotFieldsDefined = 1;
+    for (int f = 0; f < 3; ++f) {
+        doc->CustomPlotFieldInUse[f] = 1;
+        doc->CustomPlotFieldTypes[f] = 1;
+        doc->CustomPlotFlags2[f] = 8;
+    }
+    doc->CustomPlotFieldNames[0] = "Crew";
+    doc->CustomPlotWords1[0] = 4;
+    doc->CustomPlotWords2[0] = 30;
+    doc->CustomPlotFieldNames[1] = "Aspect";
+    doc->CustomPlotWords1[1] = 0x17;
+    doc->CustomPlotWords2[1] = 10;
+    doc->CustomPlotFieldNames[2] = "RemarksFromTheFieldCrew";
+    doc->CustomPlotWords1[2] = 0;
+    doc->CustomPlotWords2[2] = 10;
+    CPlotInfoSSDlg dlg;
+    Open(dlg);
+    Later([&] {
+        constexpr int first = CPlotInfoSSDlg::kStandardColumns + 1;
+        EXPECT_DOUBLE_EQ(dlg.Grid().GetColWidth(first), 30.0);
+        EXPECT_DOUBLE_EQ(dlg.Grid().GetColWidth(first + 1), 10.0);
+        EXPECT_NEAR(dlg.Grid().GetColWidth(first + 2), 1.1 * 23, 1e-9);
+        dlg.OnCommand(IDCANCEL);
+    });
+    dlg.DoModal();
+}
+
 TEST_F(PlotGrid, SaveToFileWritesAWorkbookAndTheStratumViewListsStrata) {
     const std::filesystem::path out = qvtest::MakeTempDir("plotgrid") / "plots.xlsx";
     {
