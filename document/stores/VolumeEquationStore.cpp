@@ -53,12 +53,9 @@ int CheckEquationHeader(const unsigned char* head, std::uint64_t length) {
     const std::uint32_t size = StoreGetU32(head + 2);
     if (version == 1) {
         // The older layout: 100 records of 424 bytes with 7 equations each.
-        return size == kVolumeEquationRecordSizeV1 && StoreGetU16(head + 6) == kSideStoreEntries &&
-                       StoreGetU16(head + 8) == kVolumeEquationsPerRecordV1 &&
-                       StoreGetU16(head + 10) == kVolumeEquationCoefficients &&
-                       length >= std::uint64_t(kVolumeEquationRecordSizeV1) * (kSideStoreEntries + 1)
-                   ? 1
-                   : -1;
+        // Its version alone names it; the rest of its header is not relied
+        // on, only that the 100 records are there to convert.
+        return length >= std::uint64_t(kVolumeEquationRecordSizeV1) * (kSideStoreEntries + 1) ? 1 : -1;
     }
     return version == kVolumeEquationStoreVersion && size == kVolumeEquationRecordSize &&
                    StoreGetU16(head + 6) == kSideStoreEntries &&

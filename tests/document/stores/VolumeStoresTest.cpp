@@ -6,6 +6,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -237,6 +238,26 @@ TEST(VolumeEquationConversion, VersionOneIsConvertedOnceAndKeptAsBackup) {
     EXPECT_EQ(qvtest::ReadFileBytes(folders.SharedStore("VolumeEquation.bin")), shared);
     EXPECT_EQ(qvtest::ReadFileBytes(folders.SharedStore("VolumeEquation.bin.bak")), "earlier backup");
     EXPECT_EQ(VolumeEquationCount, 100);
+}
+
+TEST(VolumeEquationConversion, TheVersionAloneNamesAnOlderStore) {
+    qvtest::InstanceFolders folders("Z_convhead_");
+    // A version 1 store whose header holds nothing but its version.
+    std::string old = VersionOneStore();
+    std::fill(old.begin() + 2, old.begin() + 424, '\0');
+    qvtest::WriteFileBytes(folders.SharedStore("VolumeEquation.bin"), old);
+    auto doc = std::make_unique<CQuorvelDoc>();
+    const std::string shared = qvtest::ReadFileBytes(folders.SharedStore("VolumeEquation.bin"));
+    ASSERT_EQ(shared.size(), 101u * 524);
+    EXPECT_EQ(LeU16(shared, 0), 2);
+    EXPECT_EQ(shared.substr(4 * 524, 4), "Old3");
+    EXPECT_EQ(qvtest::ReadFileBytes(folders.SharedStore("VolumeEquation.bin.bak")), old);
+
+    // One record short: damaged, refused and left as it is.
+    const std::string cut = old.substr(0, 100 * 424);
+    qvtest::WriteFileBytes(folders.SharedStore("VolumeEquation.bin"), cut);
+    EXPECT_EQ(OpenVolumeEquationStore(*doc, 1, 1), 0);
+    EXPECT_EQ(qvtest::ReadFileBytes(folders.SharedStore("VolumeEquation.bin")), cut);
 }
 
 TEST(VolumeEquationConversion, AFailedConversionLeavesTheOldStoreInPlace) {

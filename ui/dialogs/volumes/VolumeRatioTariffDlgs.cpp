@@ -323,9 +323,15 @@ void CVolumeTariffTableEdit::ShowEntry(int k) {
     }
     metricFlag = record.metricFlag;
     if (!hasData) {
-        // An entry without data adopts the program's units.
+        // An entry without a tariff number is a new one: it adopts the
+        // program's units and starts from empty tops and tariffs.
         metricFlag = MeasurementSystem == 1 ? 1 : 0;
         record.definedFlag = 0;
+        record.reservedWords = {};
+        record.sawTops = {};
+        record.pulpTops = {};
+        record.sawTariffs = {};
+        record.pulpTariffs = {};
     }
     topMaximum = metricFlag == 1 ? 30.0 : 12.0;
     SetUnitsCaption("Edit tariff numbers", " - Coefficients are in METRIC units (Vol/ 1 Sq M).",

@@ -312,9 +312,11 @@ void CVolumeTableSetup::LoadTable(int t) {
     record = loaded;
     tableNumber = t;
     const bool defined = record.definedFlag != 0;
+    // The board-foot boxes are judged by the columns the record holds,
+    // before an undefined table takes the defaults.
+    EnableAxisControls(!defined);
     // A table the grid never stored shows the defaults; its page table and reserved bytes stay.
     ApplyDefaults(loaded.metricFlag, defined ? 0 : 1);
-    EnableAxisControls(!defined);
     setWindowTitle(QString::fromStdString(baseCaption_ + (loaded.metricFlag == 1 ? " - Metric setup" : " - English setup.")));
     UpdateData(false);
 }
@@ -400,6 +402,9 @@ bool CVolumeTableSetup::OnInitDialog() {
     LoadTable(tableNumber);
     if (storeFailed) return true;
     FillTitleList(tableNumber);
+    // Judged again on the columns shown: a new table's defaults may have no board feet.
+    EnableAxisControls(record.definedFlag == 0);
+    UpdateData(false);
     return true;
 }
 

@@ -269,6 +269,33 @@ TEST_F(TariffEditTest, AMetricEntryShowsAndStoresItsValuesInEnglishUnits) {
     EXPECT_EQ(after.definedFlag, 1);
 }
 
+TEST_F(TariffEditTest, AnEntryWithoutTariffNumbersStartsFromEmptyTopsAndTariffs) {
+    VolumeTariffRecord r{"Tops only"};
+    r.sawTops[1] = 10.0;
+    r.pulpTops[1] = 4.0;
+    r.pulpTops[0] = 3.0;
+    r.reservedWords[1] = 7;
+    r.sawTariffs[3] = -5.0;  // not above 0: no data
+    r.sawTariffs[22] = 3.0;  // an unused row
+    Put(0, r);
+    TE dlg;
+    RunEditor(dlg, Store(), [&] {
+        EXPECT_DOUBLE_EQ(std::stod(Cell(dlg.TopGrid(), 2, 2)), 0.0);
+        EXPECT_DOUBLE_EQ(std::stod(Cell(dlg.TopGrid(), 3, 2)), 0.0);
+        EXPECT_DOUBLE_EQ(std::stod(Cell(dlg.TopGrid(), 3, 1)), 0.0);
+        EXPECT_DOUBLE_EQ(std::stod(Cell(dlg.TariffGrid(), 3, 4)), 0.0);
+        dlg.OnCommand(TE::kOkId);
+    });
+    const VolumeTariffRecord after = Record(0);
+    EXPECT_EQ(after.name, "Tops only");
+    EXPECT_EQ(after.sawTops[1], 0.0);
+    EXPECT_EQ(after.pulpTops[1], 0.0);
+    EXPECT_EQ(after.pulpTops[0], 0.0);
+    EXPECT_EQ(after.sawTariffs[3], 0.0);
+    EXPECT_EQ(after.sawTariffs[22], 0.0);
+    EXPECT_EQ(after.reservedWords[1], 0);
+}
+
 TEST_F(TariffEditTest, BoardFootRowsHideUnderSuppressionUnlessTheEntryHasBoardFootTariffs) {
     SuppressEnglishVUs = 1;
     VolumeTariffRecord withBoardFeet{"Board feet"};

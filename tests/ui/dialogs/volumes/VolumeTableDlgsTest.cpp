@@ -201,6 +201,29 @@ TEST_F(VolumeTableDlgTest, BoardFootBoxesHideForANewMetricTableWhenEnglishUnitsA
     });
 }
 
+TEST_F(VolumeTableDlgTest, AChangeOfTitleJudgesTheBoardFootBoxesByTheChosenTablesStoredColumns) {
+    // Table 0 is defined with its board-foot columns; table 3 was never
+    // stored and its record, made in English, holds all nine columns.
+    VolumeTableHeaderRecord defined = Record(0);
+    defined.definedFlag = 1;
+    defined.definedCopy = 1;
+    ASSERT_TRUE(WriteVolumeTableHeaderRecord(doc->VolumeTableHeaderFile, 0, defined));
+    ASSERT_EQ(Record(3).columnFlags[7], 1);
+    MeasurementSystem = 1;
+    SuppressEnglishVUs = 1;
+    CVolumeTableSetup dlg;
+    Prepare(dlg, 0);
+    presenter.QueueAnswer(static_cast<int>(IDNO));
+    RunSetup(dlg, [&] {
+        EXPECT_TRUE(dlg.IsItemVisible(CVolumeTableSetup::kFirstColumnId + 7));
+        dlg.OnTitleChange(3);
+        ASSERT_EQ(dlg.tableNumber, 3);
+        // The metric defaults leave the board-foot columns off, but the boxes stay to be ticked.
+        EXPECT_EQ(dlg.GetCheck(CVolumeTableSetup::kFirstColumnId + 7), 0);
+        EXPECT_TRUE(dlg.IsItemVisible(CVolumeTableSetup::kFirstColumnId + 7));
+    });
+}
+
 TEST_F(VolumeTableDlgTest, TheGridShowsTheTableStoresItAndReadsTextFiles) {
     VolumeTableHeaderRecord r = Record(0);  // dbh 5-40 by 1, height 30-120 by 10
     r.columnFlags[7] = 0;
