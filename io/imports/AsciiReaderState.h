@@ -101,6 +101,8 @@ private:
     // Looks the stratum up in the document's list and adds it when missing;
     // fatal when the list cannot take another.
     bool FindOrAddStratum(const std::string& name, double area);
+    // The index over the document's stratum list, made at its first use.
+    StratumListIndex& Strata();
     void ResetRows();
 
     // ---- parameter records (AsciiParameterRecords.cpp) ----

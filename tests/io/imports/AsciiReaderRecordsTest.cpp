@@ -423,6 +423,24 @@ TEST_F(ImportTest, StratumDirectivesKeepTheirAreas) {
     EXPECT_DOUBLE_EQ(doc->TractArea, 1.0);
 }
 
+// A merge appends the other document's text: its stratum lines must not
+// change the areas of the strata the document already has.
+TEST_F(ImportTest, AppendedStratumDirectivesKeepTheDocumentsAreas) {
+    ASSERT_EQ(Import(std::string(kHeader) + "@ STRATUM Upland 80.25\r\n" + kPlot).result, 0);
+    const auto run = Import(std::string(kHeader) + "@ STRATUM Upland 30.00\r\n@ STRATUM Ridge 12.00\r\n" + kPlot);
+    ASSERT_EQ(run.result, 0) << run.errorText;
+    EXPECT_EQ(doc->PlotCount, 2u);
+    const auto area = [&](const std::string& name) {
+        const auto it = std::find(doc->StratumNames.begin(), doc->StratumNames.end(), name);
+        return it == doc->StratumNames.end() ? -99.0 : doc->StratumAreas[std::size_t(it - doc->StratumNames.begin())];
+    };
+    EXPECT_DOUBLE_EQ(area("Upland"), 80.25);
+    EXPECT_DOUBLE_EQ(area("Ridge"), 12.0);
+    // The explicit directive still sets an existing stratum's area.
+    ASSERT_EQ(Import(std::string(kHeader) + "@ STRATUMACRES Upland 40\r\n" + kPlot).result, 0);
+    EXPECT_DOUBLE_EQ(area("Upland"), 40.0);
+}
+
 // ------------------------------------------- strata, locations, polygons
 
 TEST_F(ImportTest, StratumBlocksCreateOrJoinStrata) {
