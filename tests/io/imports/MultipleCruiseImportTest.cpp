@@ -13,6 +13,7 @@
 #include "document/model/MainFrameLink.h"
 #include "io/imports/BatchImport.h"
 #include "io/imports/ImportHost.h"
+#include "io/imports/CruiseFileAppend.h"
 #include "io/imports/MultipleCruiseImport.h"
 #include "platform/Folders.h"
 #include "platform/SettingsStore.h"
