@@ -325,6 +325,33 @@ TEST_P(CodeFileRoundTrip, AccentedTextsReadBack) {
     if (magnitude % 2 == 1) EXPECT_EQ(doc->GroupNames[0], "\xC9rable");
 }
 
+// The writer puts every plot-size record out whole, whatever its first
+// byte: a record of an old document (first byte 0) is read whole too, and
+// the records after it keep their own lines.
+TEST_F(CodeFileRoundTrip, PlotSizeRecordWithFirstByteZeroReadsWhole) {
+    auto source = std::make_unique<CQuorvelDoc>();
+    source->ResetDocumentDefaults(0);
+    qvtest::BuildSmallCruise(*source);
+    StratumPlotSizes old;
+    old.version = 0;
+    old.stratumName = "OLD";
+    old.codeB = 4000;
+    old.latitude = 45.5;
+    StratumPlotSizes current;
+    current.stratumName = "NEW";
+    current.codeH = 77;
+    source->StratumPlotSizeList = {old, current};
+    const std::string path = WriteCodes(*source, -5);
+
+    ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1);
+    ASSERT_EQ(doc->StratumPlotSizeList.size(), 2u);
+    EXPECT_EQ(doc->StratumPlotSizeList[0].version, 0);
+    EXPECT_EQ(doc->StratumPlotSizeList[0].codeB, 4000);
+    EXPECT_DOUBLE_EQ(doc->StratumPlotSizeList[0].latitude, 45.5);
+    EXPECT_EQ(doc->StratumPlotSizeList[1].stratumName, "NEW");
+    EXPECT_EQ(doc->StratumPlotSizeList[1].codeH, 77);
+}
+
 // A professional file met by a document with plots keeps the document's
 // custom definitions and loads the rest.
 TEST_F(CodeFileRoundTrip, DocumentWithPlotsKeepsItsCustomDefinitions) {
