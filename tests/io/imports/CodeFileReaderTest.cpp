@@ -6,6 +6,8 @@
 
 #include "io/imports/CodeFileReader.h"
 #include "io/writers/CodeFileWriter.h"
+#include "document/settings/MainFrameSettings.h"
+#include "platform/SettingsStore.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/io/imports/ImportTestSupport.h"
 #include "tests/support/AccentedIds.h"
@@ -323,6 +325,34 @@ TEST_P(CodeFileRoundTrip, AccentedTextsReadBack) {
         EXPECT_EQ(doc->StratumAreas, source->StratumAreas);
     }
     if (magnitude % 2 == 1) EXPECT_EQ(doc->GroupNames[0], "\xC9rable");
+}
+
+// The extension's third value is the measurement system the file was written
+// in, kept in the document; its column settings reach the window's profile at
+// once, as a hidden server window writes nothing when it closes.
+TEST_F(CodeFileRoundTrip, ExtensionKeepsTheMeasurementByteAndSavesTheColumnSettings) {
+    CSettingsStore store(SettingsScope::User);
+    std::filesystem::remove(store.FilePath());
+    CMainFrameSettings frame(store);
+    frame.QVSMPCYL = 4321;
+    frame.QVColumnOrder = "0123456789";
+    InstallMainFrameSettings(&frame);
+    auto source = std::make_unique<CQuorvelDoc>();
+    source->ResetDocumentDefaults(0);
+    qvtest::BuildSmallCruise(*source);
+    MeasurementSystem = 1;
+    const std::string path = WriteCodes(*source, -5);
+    MeasurementSystem = 0;
+    frame.QVSMPCYL = 0;
+    frame.QVColumnOrder.clear();
+
+    const int read = ReadParameterCodeFile(*doc, path);
+    InstallMainFrameSettings(nullptr);
+    ASSERT_EQ(read, 1);
+    EXPECT_EQ(doc->DocumentByte, 1);
+    EXPECT_EQ(frame.QVSMPCYL, 4321u);
+    EXPECT_EQ(store.GetInt("Options", "QVSMPCYL", -1), 4321);
+    EXPECT_EQ(store.GetString("Options", "QVColumnOrder", ""), "0123456789");
 }
 
 // The writer puts every plot-size record out whole, whatever its first
