@@ -701,7 +701,10 @@ StratumListIndex& Reader::Strata() {
 }
 
 bool Reader::FindOrAddStratum(const std::string& name, double area) {
-    if (Strata().FindOrAdd(name, area) >= 0) return true;
+    if (Strata().FindOrAdd(name, area) >= 0) {
+        if (area > 0.0) stratumAreas_.emplace_back(name.empty() ? std::string(kUnknownWord) : name, area);
+        return true;
+    }
     return Fatal("Fatal error. The document cannot hold more than " + std::to_string(kStratumListCapacity) +
                  " strata.");
 }

@@ -153,6 +153,7 @@ private:
     bool haveStratumName_ = false;
     bool strataAllSame_ = true;
     std::unique_ptr<StratumListIndex> strata_;  // made at the first stratum
+    std::vector<std::pair<std::string, double>> stratumAreas_;  // the areas the file gave
     std::unique_ptr<PlotLocationUpdater> locations_;  // made at the first way point
 
     // The product codes that tree records may use, reset for every file.
