@@ -334,7 +334,9 @@ void Loader::StratumList(int count, double area) {
         const std::string& line = in_.Line();
         const std::size_t comma = line.find(',');
         std::string name = TrimCopyString(line.substr(0, comma));
-        const double value = AsciiToDouble(line.c_str() + comma + 1);
+        double value = AsciiToDouble(line.c_str() + comma + 1);
+        // A metric file gives its areas in hectares, as it does the first line's.
+        if (t_.metric != 0) Snap(value, UnitAcreHectare, 2);
         if (EqualsNoCase(name, "Unknown") != 0) {
             std::string unknown = "Unknown";
             NormalizeCodeCase(d.StratumIdCase, unknown, 1);

@@ -355,6 +355,27 @@ TEST_F(CodeFileRoundTrip, ExtensionKeepsTheMeasurementByteAndSavesTheColumnSetti
     EXPECT_EQ(store.GetString("Options", "QVColumnOrder", ""), "0123456789");
 }
 
+// A file written in metric mode gives every stratum area in hectares; read
+// in English mode each comes back in acres, the Unknown stratum's as the rest.
+TEST_F(CodeFileRoundTrip, MetricStratumAreasComeBackInAcres) {
+    auto source = std::make_unique<CQuorvelDoc>();
+    source->ResetDocumentDefaults(0);
+    qvtest::BuildSmallCruise(*source);
+    source->StratumNames = {"Unknown", "PINE", "Oak Flat"};
+    source->StratumAreas = {5.0, 40.0, 12.5};
+    // Only the forms of version 3 mark a metric file in their header.
+    for (const int variant : {-4, 4, -5, 5}) {
+        MeasurementSystem = 1;
+        const std::string path = WriteCodes(*source, variant);
+        MeasurementSystem = 0;
+        ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1) << variant;
+        ASSERT_EQ(doc->StratumNames, source->StratumNames) << variant;
+        // Two decimals of a hectare are 0.0247 acres.
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(doc->StratumAreas[i], source->StratumAreas[i], 0.0125) << variant << " " << i;
+    }
+}
+
 // The writer puts every plot-size record out whole, whatever its first
 // byte: a record of an old document (first byte 0) is read whole too, and
 // the records after it keep their own lines.
