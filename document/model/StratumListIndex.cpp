@@ -16,14 +16,19 @@ void StratumListIndex::IndexFrom(std::size_t first) {
     indexed_ = names_.size();
 }
 
-int StratumListIndex::FindOrAdd(const std::string& name, double area) {
+int StratumListIndex::Find(const std::string& name) {
     if (names_.size() != indexed_ || areas_.size() != names_.size()) IndexFrom(0);
-    const std::string key = name.empty() ? std::string(kUnknownWord) : name;
-    const auto found = positions_.find(key);
-    if (found != positions_.end()) {
-        if (area > 0.0) areas_[found->second] = area;
-        return static_cast<int>(found->second);
+    const auto found = positions_.find(name.empty() ? std::string(kUnknownWord) : name);
+    return found == positions_.end() ? -1 : static_cast<int>(found->second);
+}
+
+int StratumListIndex::FindOrAdd(const std::string& name, double area) {
+    const int found = Find(name);
+    if (found >= 0) {
+        if (area > 0.0) areas_[static_cast<std::size_t>(found)] = area;
+        return found;
     }
+    const std::string key = name.empty() ? std::string(kUnknownWord) : name;
     const int added = AppendStratum(names_, areas_, key, area);
     if (added >= 0)
         IndexFrom(indexed_);

@@ -17,6 +17,8 @@ public:
     // The lists must only grow through this index while it is in use; a
     // change of their length made elsewhere is noticed and indexed anew.
     int FindOrAdd(const std::string& name, double area);
+    // The index of the name (empty standing for "Unknown"), or -1.
+    int Find(const std::string& name);
     // Whether FindOrAdd refused a name because the list was full.
     bool Refused() const { return refused_; }
 

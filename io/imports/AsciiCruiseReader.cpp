@@ -48,6 +48,7 @@ AsciiCruiseReadInfo Reader::Info() const {
     info.fileMetric = fileMetric_;
     info.unitsDiffer = unitsDiffer_;
     info.plotsRead = plotsRead_;
+    info.stratumAreas = stratumAreas_;
     return info;
 }
 

@@ -4,6 +4,9 @@
 // record by record into the open document.
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "document/model/DocumentCapacities.h"
 
@@ -15,6 +18,9 @@ struct AsciiCruiseReadInfo {
     int fileMetric = 0;           // the file's header said "-Metric"
     int unitsDiffer = 0;          // the file's units differ from MeasurementSystem
     std::uint32_t plotsRead = 0;
+    // The land areas the file gave its strata ("Unknown" for the empty
+    // name), in the order read.
+    std::vector<std::pair<std::string, double>> stratumAreas;
 };
 
 // What one read may put into the document: what the document can store.

@@ -677,7 +677,10 @@ bool Reader::Directive() {
             strataAllSame_ = false;
         }
         // The writer puts each stratum's area here; keep it when there is one.
-        const double a = n == 4 ? area(4) : -1.0;
+        // A document being appended to keeps the areas of the strata it has,
+        // as it keeps its tract area: only STRATUMACRES changes them.
+        double a = n == 4 ? area(4) : -1.0;
+        if (appending_ && Strata().Find(name) >= 0) a = -1.0;
         if (!FindOrAddStratum(name, a > 0.0 ? a : -1.0)) return false;
         doc_.StratumId = name;
         return true;
@@ -692,9 +695,16 @@ bool Reader::Directive() {
     return Fatal("Fatal error. Import directive is not recognized.");
 }
 
-bool Reader::FindOrAddStratum(const std::string& name, double area) {
+StratumListIndex& Reader::Strata() {
     if (!strata_) strata_ = std::make_unique<StratumListIndex>(doc_.StratumNames, doc_.StratumAreas);
-    if (strata_->FindOrAdd(name, area) >= 0) return true;
+    return *strata_;
+}
+
+bool Reader::FindOrAddStratum(const std::string& name, double area) {
+    if (Strata().FindOrAdd(name, area) >= 0) {
+        if (area > 0.0) stratumAreas_.emplace_back(name.empty() ? std::string(kUnknownWord) : name, area);
+        return true;
+    }
     return Fatal("Fatal error. The document cannot hold more than " + std::to_string(kStratumListCapacity) +
                  " strata.");
 }

@@ -101,6 +101,8 @@ private:
     // Looks the stratum up in the document's list and adds it when missing;
     // fatal when the list cannot take another.
     bool FindOrAddStratum(const std::string& name, double area);
+    // The index over the document's stratum list, made at its first use.
+    StratumListIndex& Strata();
     void ResetRows();
 
     // ---- parameter records (AsciiParameterRecords.cpp) ----
@@ -151,6 +153,7 @@ private:
     bool haveStratumName_ = false;
     bool strataAllSame_ = true;
     std::unique_ptr<StratumListIndex> strata_;  // made at the first stratum
+    std::vector<std::pair<std::string, double>> stratumAreas_;  // the areas the file gave
     std::unique_ptr<PlotLocationUpdater> locations_;  // made at the first way point
 
     // The product codes that tree records may use, reset for every file.

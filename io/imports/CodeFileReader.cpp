@@ -17,6 +17,7 @@
 #include "document/model/BuiltinFunctions.h"
 #include "document/file/DocumentViewCallbacks.h"
 #include "document/model/MainFrameLink.h"
+#include "document/settings/MainFrameSettings.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiNumbers.h"
 #include "platform/NumericLocale.h"
@@ -333,7 +334,9 @@ void Loader::StratumList(int count, double area) {
         const std::string& line = in_.Line();
         const std::size_t comma = line.find(',');
         std::string name = TrimCopyString(line.substr(0, comma));
-        const double value = AsciiToDouble(line.c_str() + comma + 1);
+        double value = AsciiToDouble(line.c_str() + comma + 1);
+        // A metric file gives its areas in hectares, as it does the first line's.
+        if (t_.metric != 0) Snap(value, UnitAcreHectare, 2);
         if (EqualsNoCase(name, "Unknown") != 0) {
             std::string unknown = "Unknown";
             NormalizeCodeCase(d.StratumIdCase, unknown, 1);
@@ -591,7 +594,9 @@ bool Loader::Extension() {
     if (TrimCopyString(in_.Line()) != "QVExtentA") return true;
     const auto e1 = in_.Long();
     const auto e2 = in_.Long();
-    in_.Long();  // the writing program's measurement system: the values say it already
+    // The values are already held in English units; the byte records the
+    // system the file's program was kept in.
+    d.DocumentByte = static_cast<std::uint8_t>(in_.Long());
     d.SpecialConvention = static_cast<std::uint8_t>(in_.Long());
     // Convention 4 never applies the logs-to-feet factor, as choosing it in the options does.
     if (d.SpecialConvention == SpecialConvention4) d.LogsToFeetEnabled = 0;
@@ -689,6 +694,10 @@ bool Loader::Extension() {
         for (std::uint32_t* v : {&f.QVColumnsSMPCYL, &f.QVColumnsDBLCYL, &f.QVColumnsSMPCYL2, &f.QVColumnsDBLCYL2,
                                  &f.QVSMPCYL, &f.QVDBLCYL, &f.QVDoSMPCYL, &f.QVDoDBLCYL})
             *v = static_cast<std::uint32_t>(in_.Long());
+        // The window keeps the imported column settings in its profile at
+        // once: a hidden server window writes nothing when it closes.
+        if (CMainFrameSettings* frame = InstalledMainFrameSettings(); frame != nullptr && frame == &f)
+            frame->SaveSettings();
     }
     if (e3 > 3) {
         d.RequiredInputFields = static_cast<std::int32_t>(in_.Long());

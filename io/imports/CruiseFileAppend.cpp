@@ -50,7 +50,7 @@ int AppendCruiseTextFiles(CQuorvelDoc& doc, const std::vector<std::string>& path
     for (std::size_t i = 0; i < paths.size(); ++i) {
         std::FILE* in = std::fopen(paths[i].c_str(), "rb");
         if (in == nullptr) {
-            QuietMessageBoxId(kMsgIdAppendWarning, MB_OK);
+            QuietMessageBoxId(kMsgIdCannotOpenAsciiFile, MB_OK);
             rollback.Restore();
             break;
         }

@@ -11,6 +11,9 @@ class CQuorvelDoc;
 // Message string numbers of the appends.
 inline constexpr unsigned kMsgIdAppendWarning = 33122;
 inline constexpr unsigned kMsgIdAsciiReadFailed = 33123;
+// A file that cannot be opened is said so; the append warning would tell of
+// plots being appended when nothing was.
+inline constexpr unsigned kMsgIdCannotOpenAsciiFile = 33124;
 inline constexpr unsigned kMsgIdInputErrors = 33067;
 inline constexpr unsigned kMsgIdNoImportErrorFile = 33068;
 

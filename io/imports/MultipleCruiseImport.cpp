@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include <filesystem>
@@ -239,13 +240,19 @@ int SplitStandsToDocuments(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t*
         doc.LoadDocumentChecked(templateCopy, 0);
         doc.RestoreDocumentSettings(0);
         doc.InputFile = in;
-        const int read = ReadCruiseTextFile(doc, errorFile, errorCount, 1);
+        AsciiCruiseReadInfo info;
+        const int read = ReadCruiseTextFile(doc, errorFile, errorCount, 1, &info);
         doc.InputFile = nullptr;
         std::fclose(in);
         if (read == 0) {
             doc.StratumNames.clear();
             doc.StratumAreas.clear();
             AddStrataOfPlots(doc, 0);
+            // The stand's strata keep the land areas its file gave them.
+            std::unordered_map<std::string, std::size_t> strata;
+            for (std::size_t i = 0; i < doc.StratumNames.size(); ++i) strata.emplace(doc.StratumNames[i], i);
+            for (const auto& [name, area] : info.stratumAreas)
+                if (const auto at = strata.find(name); at != strata.end()) doc.StratumAreas[at->second] = area;
             doc.WriteDocumentToPath(target);
         }
         doc.RestoreDocumentSettings(0);

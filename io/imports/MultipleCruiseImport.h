@@ -15,7 +15,6 @@ inline constexpr const char* kMsgNeedsNamedTemplate =
     "The multiple cruise import procedure requires a named empty template (qvd or qvt) physically stored to disk.";
 inline constexpr const char* kMsgNoDocumentFolder =
     "The Quorvel document directory was not found. Create a new one or restore the old one.";
-inline constexpr unsigned kMsgIdCannotOpenAsciiFile = 33124;
 inline constexpr const char* kStandardImportModule = "QVStandardImport_x64.dll";
 inline constexpr const char* kMsgNoStandardImportModule = "Could not load QVStandardImport_x64.dll.";
 inline constexpr const char* kMsgEmptyImportConnection = "Empty import database connection string:";

@@ -396,6 +396,45 @@ TEST_F(ImportTest, ParameterRecordsReachTheDocumentAtTheEnd) {
     EXPECT_EQ(doc->CustomTractTexts[3], "Oak");
 }
 
+// A parameter value the reader cannot use is reported with its own line and
+// the document's value stands in; the import goes on.
+TEST_F(ImportTest, RefusedParameterValuesKeepTheDocumentsValue) {
+    struct Case {
+        const char* record;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/| 04| CruiseType | 02", "Invalid cruise type/method."},
+        {"/| 04| CruiseType | plotting", "Invalid cruise type/method."},
+        {"/| 05| TractArea | 0.01", "Invalid tract land area."},
+        {"~| 05| TractArea | 0.1", "Invalid land area."},
+        {"/| 07| ReproductionPlotSz | 2000", "Reproduction plot size is out of range."},
+        {"/| 14| SubMerchPlotSz | 2000", "Sub-merch plot size is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        doc->CruiseType = 1;
+        doc->TractArea = 42.0;
+        doc->TractAreaAlt = 41.0;
+        doc->DefaultReproPlotSize = 0.004f;
+        doc->DefaultSubmerchPlotSize = 0.02;
+        // The plot takes the reproduction and sub-merchantable sizes from the
+        // parameters, as its own are 0.
+        const auto run = Import(std::string(kHeader) + c.record + "\r\nPOINT 10 0 0 MAIN 0 KEEP 1\r\n");
+        ASSERT_EQ(run.result, 0) << run.errorText;
+        EXPECT_EQ(run.errors, 1) << run.errorText;
+        EXPECT_NE(run.errorText.find(std::string("      : ") + c.message + "\n"), std::string::npos) << run.errorText;
+        EXPECT_EQ(doc->CruiseType, 1);
+        EXPECT_DOUBLE_EQ(doc->TractArea, 42.0);
+        EXPECT_DOUBLE_EQ(doc->TractAreaAlt, 41.0);
+        Plot(0);
+        EXPECT_FLOAT_EQ(doc->ReproPlotSize, 0.004f);
+        EXPECT_DOUBLE_EQ(doc->SubmerchPlotSize, 0.02);
+    }
+}
+
 TEST_F(ImportTest, AppendKeepsTheDocumentsTractValues) {
     ASSERT_EQ(Import(std::string(kHeader) + "/| 02| TractID | First\r\n/| 05| TractArea | 50\r\n" + kPlot).result, 0);
     const auto run = Import(std::string(kHeader) + "/| 02| TractID | Second\r\n/| 05| TractArea | 70\r\n" +
@@ -421,6 +460,37 @@ TEST_F(ImportTest, StratumDirectivesKeepTheirAreas) {
     // In a new document the pending tract area (here the document's own) is
     // written over the directive's at the end of the file.
     EXPECT_DOUBLE_EQ(doc->TractArea, 1.0);
+}
+
+// A merge appends the other document's text: its stratum lines must not
+// change the areas of the strata the document already has.
+TEST_F(ImportTest, AppendedStratumDirectivesKeepTheDocumentsAreas) {
+    ASSERT_EQ(Import(std::string(kHeader) + "@ STRATUM Upland 80.25\r\n" + kPlot).result, 0);
+    const auto run = Import(std::string(kHeader) + "@ STRATUM Upland 30.00\r\n@ STRATUM Ridge 12.00\r\n" + kPlot);
+    ASSERT_EQ(run.result, 0) << run.errorText;
+    EXPECT_EQ(doc->PlotCount, 2u);
+    const auto area = [&](const std::string& name) {
+        const auto it = std::find(doc->StratumNames.begin(), doc->StratumNames.end(), name);
+        return it == doc->StratumNames.end() ? -99.0 : doc->StratumAreas[std::size_t(it - doc->StratumNames.begin())];
+    };
+    EXPECT_DOUBLE_EQ(area("Upland"), 80.25);
+    EXPECT_DOUBLE_EQ(area("Ridge"), 12.0);
+    // The explicit directive still sets an existing stratum's area.
+    ASSERT_EQ(Import(std::string(kHeader) + "@ STRATUMACRES Upland 40\r\n" + kPlot).result, 0);
+    EXPECT_DOUBLE_EQ(area("Upland"), 40.0);
+}
+
+// The writer puts custom texts on blank-separated lines, with their commas
+// as they are and list commas as bars; neither splits the line again.
+TEST_F(ImportTest, CustomTextsKeepTheirCommasAndBars) {
+    const auto run = Import(std::string(kHeader) + kPlot + "WO 1 12 32 32 0 8 78 SL 0 60 0 0 No No\r\n" +
+                            "% 0 3 Red,Oak 1 5 a|b|c\r\n");
+    ASSERT_EQ(run.result, 0) << run.errorText;
+    EXPECT_EQ(run.errors, 0) << run.errorText;
+    Plot(0);
+    Page(0);
+    EXPECT_EQ(doc->CustomTreeTexts[0][0], "Red,Oak");
+    EXPECT_EQ(doc->CustomTreeTexts[1][0], "a|b|c");
 }
 
 // ------------------------------------------- strata, locations, polygons

@@ -6,6 +6,8 @@
 
 #include "io/imports/CodeFileReader.h"
 #include "io/writers/CodeFileWriter.h"
+#include "document/settings/MainFrameSettings.h"
+#include "platform/SettingsStore.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/io/imports/ImportTestSupport.h"
 #include "tests/support/AccentedIds.h"
@@ -323,6 +325,82 @@ TEST_P(CodeFileRoundTrip, AccentedTextsReadBack) {
         EXPECT_EQ(doc->StratumAreas, source->StratumAreas);
     }
     if (magnitude % 2 == 1) EXPECT_EQ(doc->GroupNames[0], "\xC9rable");
+}
+
+// The extension's third value is the measurement system the file was written
+// in, kept in the document; its column settings reach the window's profile at
+// once, as a hidden server window writes nothing when it closes.
+TEST_F(CodeFileRoundTrip, ExtensionKeepsTheMeasurementByteAndSavesTheColumnSettings) {
+    CSettingsStore store(SettingsScope::User);
+    std::filesystem::remove(store.FilePath());
+    CMainFrameSettings frame(store);
+    frame.QVSMPCYL = 4321;
+    frame.QVColumnOrder = "0123456789";
+    InstallMainFrameSettings(&frame);
+    auto source = std::make_unique<CQuorvelDoc>();
+    source->ResetDocumentDefaults(0);
+    qvtest::BuildSmallCruise(*source);
+    MeasurementSystem = 1;
+    const std::string path = WriteCodes(*source, -5);
+    MeasurementSystem = 0;
+    frame.QVSMPCYL = 0;
+    frame.QVColumnOrder.clear();
+
+    const int read = ReadParameterCodeFile(*doc, path);
+    InstallMainFrameSettings(nullptr);
+    ASSERT_EQ(read, 1);
+    EXPECT_EQ(doc->DocumentByte, 1);
+    EXPECT_EQ(frame.QVSMPCYL, 4321u);
+    EXPECT_EQ(store.GetInt("Options", "QVSMPCYL", -1), 4321);
+    EXPECT_EQ(store.GetString("Options", "QVColumnOrder", ""), "0123456789");
+}
+
+// A file written in metric mode gives every stratum area in hectares; read
+// in English mode each comes back in acres, the Unknown stratum's as the rest.
+TEST_F(CodeFileRoundTrip, MetricStratumAreasComeBackInAcres) {
+    auto source = std::make_unique<CQuorvelDoc>();
+    source->ResetDocumentDefaults(0);
+    qvtest::BuildSmallCruise(*source);
+    source->StratumNames = {"Unknown", "PINE", "Oak Flat"};
+    source->StratumAreas = {5.0, 40.0, 12.5};
+    // Only the forms of version 3 mark a metric file in their header.
+    for (const int variant : {-4, 4, -5, 5}) {
+        MeasurementSystem = 1;
+        const std::string path = WriteCodes(*source, variant);
+        MeasurementSystem = 0;
+        ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1) << variant;
+        ASSERT_EQ(doc->StratumNames, source->StratumNames) << variant;
+        // Two decimals of a hectare are 0.0247 acres.
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(doc->StratumAreas[i], source->StratumAreas[i], 0.0125) << variant << " " << i;
+    }
+}
+
+// The writer puts every plot-size record out whole, whatever its first
+// byte: a record of an old document (first byte 0) is read whole too, and
+// the records after it keep their own lines.
+TEST_F(CodeFileRoundTrip, PlotSizeRecordWithFirstByteZeroReadsWhole) {
+    auto source = std::make_unique<CQuorvelDoc>();
+    source->ResetDocumentDefaults(0);
+    qvtest::BuildSmallCruise(*source);
+    StratumPlotSizes old;
+    old.version = 0;
+    old.stratumName = "OLD";
+    old.codeB = 4000;
+    old.latitude = 45.5;
+    StratumPlotSizes current;
+    current.stratumName = "NEW";
+    current.codeH = 77;
+    source->StratumPlotSizeList = {old, current};
+    const std::string path = WriteCodes(*source, -5);
+
+    ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1);
+    ASSERT_EQ(doc->StratumPlotSizeList.size(), 2u);
+    EXPECT_EQ(doc->StratumPlotSizeList[0].version, 0);
+    EXPECT_EQ(doc->StratumPlotSizeList[0].codeB, 4000);
+    EXPECT_DOUBLE_EQ(doc->StratumPlotSizeList[0].latitude, 45.5);
+    EXPECT_EQ(doc->StratumPlotSizeList[1].stratumName, "NEW");
+    EXPECT_EQ(doc->StratumPlotSizeList[1].codeH, 77);
 }
 
 // A professional file met by a document with plots keeps the document's

@@ -87,7 +87,7 @@ TEST_F(AppendTest, FailingFileWithdrawsTheWholeCallsPlots) {
         std::size_t boxes;  // the fatal error's line also brings the data-error message
     };
     for (const Case& c : {Case{fatal, LoadStringResource(kMsgIdAsciiReadFailed), 3},
-                          Case{missing, LoadStringResource(kMsgIdAppendWarning), 2}}) {
+                          Case{missing, LoadStringResource(kMsgIdCannotOpenAsciiFile), 2}}) {
         boxes.Clear();
         ASSERT_EQ(AppendCruiseTextFiles(*doc, {two, own, c.third}), 0) << c.third;
         EXPECT_EQ(doc->PlotCount, 1u) << c.third;

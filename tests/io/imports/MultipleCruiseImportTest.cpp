@@ -4,6 +4,7 @@
 // named by the batch line), and the plug-in records the module reads.
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "core/ProgramGlobals.h"
 #include "document/commands/DatabaseConnections.h"
@@ -13,6 +14,7 @@
 #include "document/model/MainFrameLink.h"
 #include "io/imports/BatchImport.h"
 #include "io/imports/ImportHost.h"
+#include "io/imports/CruiseFileAppend.h"
 #include "io/imports/MultipleCruiseImport.h"
 #include "platform/Folders.h"
 #include "platform/SettingsStore.h"
@@ -112,6 +114,27 @@ TEST_F(MultipleImport, SplitWritesOneDocumentPerStand) {
     EXPECT_EQ(doc->PlotCount, 1u);
     EXPECT_EQ(doc->GetPathName(), own);
     EXPECT_TRUE(fs::is_empty(InstanceTempStore()));
+}
+
+// Each stand's document rebuilds its stratum list from its plots, and the
+// strata keep the land areas the stand's lines gave them.
+TEST_F(MultipleImport, SplitStandsKeepTheirStratumAreas) {
+    const std::string data = std::string(kHeader) + "@ STRATUMACRES A 25\r\n" + Plot("A") + kHeader +
+                             "@ STRATUM B 12.50\r\n" + Plot("B") + Plot("C");
+    int result = -1;
+    Split(data, {T("a.qvd"), T("b.qvd")}, &result);
+    ASSERT_EQ(result, 0);
+    const auto areas = [&](const std::string& path) {
+        auto other = std::make_unique<CQuorvelDoc>();
+        other->ResetDocumentDefaults(0);
+        std::map<std::string, double> byName;
+        if (other->LoadDocumentChecked(path, 1) != 1) return byName;
+        for (std::size_t i = 0; i < other->StratumNames.size(); ++i)
+            byName[other->StratumNames[i]] = other->StratumAreas[i];
+        return byName;
+    };
+    EXPECT_EQ(areas(T("a.qvd")), (std::map<std::string, double>{{"A", 25.0}, {"Unknown", 1.0}}));
+    EXPECT_EQ(areas(T("b.qvd")), (std::map<std::string, double>{{"B", 12.5}, {"C", 1.0}, {"Unknown", 1.0}}));
 }
 
 // Two instances split at once: each empties only its own store.
