@@ -429,11 +429,7 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     r.GroupByCategoryA = r.GroupByCategoryB = 0;
     // Stumpage values are appraised when the document asks for them, or for
     // the stumpage value tables or the custom report's values.
-    r.ValueAppraisal = doc.DoValueAppraisal;
-    if (doc.SheetStyleDbhTables[2] != 0 || doc.SheetStyleDbhTables[3] != 0) r.ValueAppraisal = 1;
-    if (CustomReportPrintFlag(static_cast<const CQuorvelDoc&>(doc)) != 0 &&
-        CustomReportValueFlag(static_cast<const CQuorvelDoc&>(doc)) != 0)
-        r.ValueAppraisal = 1;
+    r.ValueAppraisal = RunValueAppraisal(doc);
     r.VolumeSuppressionMask = static_cast<std::int32_t>(doc.SuppressionWord);
 
     x.Used = true;

@@ -73,9 +73,7 @@ void FillReportOptions(const CQuorvelDoc& doc, ReportContext& ctx) {
     ctx.TractName = doc.TractId;
     ctx.VolumeSuppressionMask = doc.SuppressionWord;
     // Stumpage value tables need appraised values.
-    ctx.ValueAppraisal = doc.DoValueAppraisal;
-    if (doc.SheetStyleDbhTables[2] != 0 || doc.SheetStyleDbhTables[3] != 0) ctx.ValueAppraisal = 1;
-    if (CustomReportPrintFlag(doc) != 0 && CustomReportValueFlag(doc) != 0) ctx.ValueAppraisal = 1;
+    ctx.ValueAppraisal = RunValueAppraisal(doc);
     ctx.PrintEachStratum = 0;
     ctx.PrintReproductionReport = doc.PrintReproductionReport;
     ctx.PrintSubMerchantableReport = doc.PrintSubmerchReport;
