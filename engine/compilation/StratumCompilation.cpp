@@ -205,8 +205,7 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
         calc.SiteIndexSpeciesCode.clear();
         calc.SiteIndexSpeciesName.clear();
         calc.SiteIndexFunctionCode = -1;
-        if (!Trimmed(doc.SiteIndexSpecies).empty())
-            calc.LogRunError("Invalid site index species code.", 0);
+        calc.LogRunError("Invalid site index species code.", 0);
     } else {
         const std::size_t s = static_cast<std::size_t>(calc.SiteIndexSpeciesIndex);
         calc.SiteIndexSpeciesCode = doc.SpeciesCodes[s].substr(0, 10);

@@ -119,6 +119,21 @@ TEST_F(FailingRun, AssociatedValuesOfTheCustomReportBringTheDollarRows) {
     }
 }
 
+// A site index species that is not in the species list, blank included,
+// is reported once for the run.
+TEST_F(FailingRun, ABlankSiteIndexSpeciesIsAnInvalidCode) {
+    for (const char* code : {"ZZZ", "", "   "}) {
+        SCOPED_TRACE(testing::Message() << "code '" << code << "'");
+        doc->SiteIndexSpecies = code;
+        const CompilationRunResult run = CompileWhole(*doc);
+        ASSERT_TRUE(run.Compiled) << run.Failure;
+        const std::string errors = qvtest::ReadFileBytes(run.ErrorPath);
+        const std::string entry = "Error @\n      : Invalid site index species code.\n";
+        EXPECT_EQ(errors.rfind(entry, 0), 0u) << errors;
+        EXPECT_EQ(errors.find(entry, 1), std::string::npos) << errors;
+    }
+}
+
 // The lines of the report that give a land area.
 std::vector<std::string> LandAreaLines(const std::string& report) {
     std::vector<std::string> lines;
