@@ -648,6 +648,9 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
         r.Graded = graded;
         r.FunctionInUse = static_cast<std::uint16_t>(ProfileEquationNumber);
         if (metric && !IsReproduction && !IsOffPlot) ScaleWeightVectorToHectare(TreeWeightValues);
+        // Every tree that is not a placeholder carries its stem's inside-bark
+        // dbh, merchandised or not.
+        r.DbhInsideBark = Kind(ProfileDbhib(), 0);
         const bool special = IsReproduction || IsOffPlot || TreeIsCull || TreeIsSubMerch;
         if (special) {
             r.BuckedMerchHeight = r.BuckedSawlogHeight = r.BuckedPulpwoodHeight = 0.0f;
@@ -658,7 +661,6 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
             if (IsOffPlot) r.TreeKind = 8;
             r.Graded = 0;
             r.FunctionInUse = r.PrimaryFunction;
-            r.DbhInsideBark = 0.0f;
             std::memset(t.TreeGradeTable, 0, sizeof t.TreeGradeTable);
             std::memset(t.TreeCruiseValues, 0, sizeof t.TreeCruiseValues);
             clearLists();
@@ -668,7 +670,6 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
             }
         } else {
             r.TreeKind = hasCategory ? ProductCategory : (ProductCategory > ProductLargeSawlog ? 5 : 0);
-            r.DbhInsideBark = Kind(ProfileDbhib(), 0);
             r.BuckedMerchHeight = Kind(BuckedMerchHeight, 1);
             r.BuckedSawlogHeight = Kind(BuckedSawlogHeight, 1);
             r.BuckedPulpwoodHeight = Kind(BuckedPulpwoodHeight, 1);

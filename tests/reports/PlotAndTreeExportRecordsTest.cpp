@@ -139,6 +139,12 @@ TEST_F(PlotAndTreeExportRecords, PlotHeaderAndEveryKindOfTreeReachTheModule) {
         EXPECT_EQ(t.TreeCategoryA, r % 2);
         EXPECT_EQ(t.TreeCategoryB, 1 + r % 2);
         EXPECT_EQ(t.SpeciesValue, 10.0f + static_cast<float>(t.SpeciesIndex));
+        // Cull, sub-merchantable and off-plot trees carry their stem's
+        // inside-bark dbh as merchandised trees do: less than the dbh.
+        if (t.TreeKind != 0 && t.TreeKind != 7) {
+            EXPECT_GT(t.DbhInsideBark, 0.5f * t.Dbh);
+            EXPECT_LT(t.DbhInsideBark, t.Dbh);
+        }
     }
     // Sawtimber and pulpwood, cull, sub-merchantable, reproduction, off-plot.
     for (int kind : {1, 5, 6, 7, 8}) EXPECT_TRUE(kinds.count(kind)) << kind;
