@@ -259,6 +259,19 @@ void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
         ctx_.PrintCullTreeTables = 0;
         for (VolumeUnitTableEntry& e : ctx_.VolumeUnitTable) e.Print = 0;
     }
+    // A stratum of a tract that prints every stratum opens its tables with
+    // its own line of the identification table, so each stratum's pages say
+    // which stratum they are.
+    if (calc.TractRunStratum != 0 && calc.PrintEachStratum == 1) {
+        StratumIdentification row;
+        row.PathName = doc.GetPathName();
+        row.TractName = calc.StratumName;
+        row.CruiseDate = doc.CruiseDate;
+        row.LandArea = calc.LandArea;
+        WriteStratifiedTractIdTable(ctx_, -1, nullptr);
+        WriteStratifiedTractIdTable(ctx_, calc.StratumIndex, &row);
+        ReportPrintf(ctx_.ReportFile, "\f\n");
+    }
 }
 
 void TextReportWriter::LoadCustomReports(CQuorvelDoc& doc, CCruiseCalc& calc) {
