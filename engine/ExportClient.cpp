@@ -501,9 +501,11 @@ void SendExportPlotInfo(const CQuorvelDoc& doc, CCruiseCalc& calc) {
     const bool point = calc.PlotKind != 0;
     const double points = calc.DataEntryFormIndex == calc.CumulativeFormIndex
                               ? std::max(calc.CumulativeTallyPlotCount, 1) : 1;
-    p.MainPlotSize = Kind(calc.PlotSize * points, point ? 8 : 4);
+    // The plot header's sizes: the expansion's own plot size of a cumulative
+    // tally has its points in it already.
+    p.MainPlotSize = Kind(doc.PlotSize * points, point ? 8 : 4);
     p.PulpwoodPlotSize = calc.PulpwoodPlotKind == 2 ? p.MainPlotSize
-                                                    : Kind(calc.PulpwoodPlotSize, calc.PulpwoodPlotKind == 1 ? 8 : 4);
+                                                    : Kind(doc.PwPlotSize, calc.PulpwoodPlotKind == 1 ? 8 : 4);
     p.ReproPlotSize = Kind(static_cast<double>(calc.ReproPlotSize), 4);
     p.SubMerchPlotSize = Kind(calc.SubMerchPlotSize, calc.SubMerchPlotSize <= kPlotAreaLimit ? 4 : 8);
     p.Longitude = doc.Longitude;

@@ -151,6 +151,32 @@ TEST_F(PlotAndTreeExportRecords, PlotHeaderAndEveryKindOfTreeReachTheModule) {
     EXPECT_TRUE(kinds.count(2) || kinds.count(3) || kinds.count(4));
 }
 
+// A cumulative tally of four fixed plots of 0.1 acre: the plot record gives
+// the header's size times the points, once, and the pulpwood plot's own size.
+TEST_F(PlotAndTreeExportRecords, CumulativeTallyPlotSizeCountsItsPointsOnce) {
+    ASSERT_NE(module, nullptr) << LastModuleError();
+    auto* const plots = Recorded<std::vector<ExportPlotRecord>>("RecordedPlotRecords");
+    ASSERT_NE(plots, nullptr);
+    auto doc = GeneratedStratum(1, kTrees);
+    doc->EntryFormLayout = 5;
+    doc->NumberOfPoints = 4;
+    ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+    doc->PlotKind = 0;
+    doc->PlotSize = 0.1;
+    doc->PwPlotKind = 0;
+    doc->PwPlotSize = 0.05;
+    ASSERT_EQ(doc->WritePlotHeader(0), 1);
+
+    const CompiledRunFiles files = CompileRunFiles(*doc, 1);
+    ASSERT_TRUE(files.Run.Compiled) << files.Run.Failure;
+    ASSERT_FALSE(plots->empty());
+    for (const ExportPlotRecord& p : *plots) {
+        SCOPED_TRACE(testing::Message() << "pass " << p.PassNumber);
+        EXPECT_NEAR(p.MainPlotSize, 0.4, 1e-12);
+        EXPECT_NEAR(p.PulpwoodPlotSize, 0.05, 1e-12);
+    }
+}
+
 // The initialisation's sampling block and every group's merchandising
 // record carry the document's price-table switch (separate grade prices by
 // tree product); the sampling block also carries the two values special
