@@ -249,12 +249,11 @@ void LoadPlot(CQuorvelDoc& doc, CCruiseCalc& calc, std::uint32_t p, int cumulati
     calc.PulpwoodPlotKind = static_cast<unsigned short>(doc.PwPlotKind);
     calc.PulpwoodPlotSize = doc.PwPlotSize;
     if (doc.EntryFormLayout == kCumulativeLayout) {
-        // One tally stands for several plots: a fixed plot grows with them,
-        // a basal-area factor does not.
-        if (doc.PlotKind == 0)
-            calc.PlotSize = doc.PlotSize * cumulativePlots;
-        if (doc.PwPlotKind == 0)
-            calc.PulpwoodPlotSize = doc.PwPlotSize * cumulativePlots;
+        // One tally stands for several plots of the cruise parameters' size:
+        // a fixed plot grows with them, a basal-area factor does not.
+        calc.PlotSize = doc.PlotKind == 0 ? doc.DefaultPlotSize * cumulativePlots : doc.DefaultPlotSize;
+        calc.PulpwoodPlotSize =
+            doc.PwPlotKind == 0 ? doc.DefaultPwPlotSize * cumulativePlots : doc.DefaultPwPlotSize;
     }
     calc.SubMerchPlotSize = doc.SubmerchPlotSize;
     calc.ReproPlotSize = doc.ReproPlotSize;

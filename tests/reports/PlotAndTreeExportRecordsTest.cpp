@@ -160,6 +160,8 @@ TEST_F(PlotAndTreeExportRecords, CumulativeTallyPlotSizeCountsItsPointsOnce) {
     auto doc = GeneratedStratum(1, kTrees);
     doc->EntryFormLayout = 5;
     doc->NumberOfPoints = 4;
+    doc->DefaultPlotSize = 0.1;
+    doc->DefaultPwPlotSize = 0.05;
     ASSERT_EQ(doc->ReadPlotHeader(0), 1);
     doc->PlotKind = 0;
     doc->PlotSize = 0.1;
