@@ -429,11 +429,7 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     r.GroupByCategoryA = r.GroupByCategoryB = 0;
     // Stumpage values are appraised when the document asks for them, or for
     // the stumpage value tables or the custom report's values.
-    r.ValueAppraisal = doc.DoValueAppraisal;
-    if (doc.SheetStyleDbhTables[2] != 0 || doc.SheetStyleDbhTables[3] != 0) r.ValueAppraisal = 1;
-    if (CustomReportPrintFlag(static_cast<const CQuorvelDoc&>(doc)) != 0 &&
-        CustomReportValueFlag(static_cast<const CQuorvelDoc&>(doc)) != 0)
-        r.ValueAppraisal = 1;
+    r.ValueAppraisal = RunValueAppraisal(doc);
     r.VolumeSuppressionMask = static_cast<std::int32_t>(doc.SuppressionWord);
 
     x.Used = true;
@@ -505,9 +501,11 @@ void SendExportPlotInfo(const CQuorvelDoc& doc, CCruiseCalc& calc) {
     const bool point = calc.PlotKind != 0;
     const double points = calc.DataEntryFormIndex == calc.CumulativeFormIndex
                               ? std::max(calc.CumulativeTallyPlotCount, 1) : 1;
-    p.MainPlotSize = Kind(calc.PlotSize * points, point ? 8 : 4);
+    // The plot header's sizes: the expansion's own plot size of a cumulative
+    // tally has its points in it already.
+    p.MainPlotSize = Kind(doc.PlotSize * points, point ? 8 : 4);
     p.PulpwoodPlotSize = calc.PulpwoodPlotKind == 2 ? p.MainPlotSize
-                                                    : Kind(calc.PulpwoodPlotSize, calc.PulpwoodPlotKind == 1 ? 8 : 4);
+                                                    : Kind(doc.PwPlotSize, calc.PulpwoodPlotKind == 1 ? 8 : 4);
     p.ReproPlotSize = Kind(static_cast<double>(calc.ReproPlotSize), 4);
     p.SubMerchPlotSize = Kind(calc.SubMerchPlotSize, calc.SubMerchPlotSize <= kPlotAreaLimit ? 4 : 8);
     p.Longitude = doc.Longitude;
@@ -652,6 +650,9 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
         r.Graded = graded;
         r.FunctionInUse = static_cast<std::uint16_t>(ProfileEquationNumber);
         if (metric && !IsReproduction && !IsOffPlot) ScaleWeightVectorToHectare(TreeWeightValues);
+        // Every tree that is not a placeholder carries its stem's inside-bark
+        // dbh, merchandised or not.
+        r.DbhInsideBark = Kind(ProfileDbhib(), 0);
         const bool special = IsReproduction || IsOffPlot || TreeIsCull || TreeIsSubMerch;
         if (special) {
             r.BuckedMerchHeight = r.BuckedSawlogHeight = r.BuckedPulpwoodHeight = 0.0f;
@@ -662,7 +663,6 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
             if (IsOffPlot) r.TreeKind = 8;
             r.Graded = 0;
             r.FunctionInUse = r.PrimaryFunction;
-            r.DbhInsideBark = 0.0f;
             std::memset(t.TreeGradeTable, 0, sizeof t.TreeGradeTable);
             std::memset(t.TreeCruiseValues, 0, sizeof t.TreeCruiseValues);
             clearLists();
@@ -672,7 +672,6 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
             }
         } else {
             r.TreeKind = hasCategory ? ProductCategory : (ProductCategory > ProductLargeSawlog ? 5 : 0);
-            r.DbhInsideBark = Kind(ProfileDbhib(), 0);
             r.BuckedMerchHeight = Kind(BuckedMerchHeight, 1);
             r.BuckedSawlogHeight = Kind(BuckedSawlogHeight, 1);
             r.BuckedPulpwoodHeight = Kind(BuckedPulpwoodHeight, 1);

@@ -53,15 +53,16 @@ std::string FormatCustomFieldValue(int storedType, int fieldIndex, int decimals,
         value = OrIfEmpty(value, "*");
         break;
     case 3:
-        value = OrIfEmpty(WithoutBlanks(text), "*");
+        // Only the line form, whose fields are blank-separated, drops blanks.
+        value = OrIfEmpty(mode == 0 ? WithoutBlanks(text) : text, "*");
         break;
-    case 2:
+    case 2: {
+        // A stored index of 255 is the byte form of "no entry".
+        const int index = listIndex == 255 ? -1 : listIndex;
         if (listFlag == 0) {
-            std::snprintf(buffer, sizeof buffer, "%d", listIndex);
+            std::snprintf(buffer, sizeof buffer, "%d", index);
             value = buffer;
         } else {
-            // A stored index of 255 is the byte form of "no entry".
-            const int index = listIndex == 255 ? -1 : listIndex;
             const std::string item = OrIfEmpty(WithoutBlanks(text), "*");
             if (mode == 0) {
                 std::snprintf(buffer, sizeof buffer, "%03d", index);
@@ -72,6 +73,7 @@ std::string FormatCustomFieldValue(int storedType, int fieldIndex, int decimals,
             reported = 4;
         }
         break;
+    }
     case 4:
     case 7:
         value = WithoutBlanks(text);

@@ -73,9 +73,7 @@ void FillReportOptions(const CQuorvelDoc& doc, ReportContext& ctx) {
     ctx.TractName = doc.TractId;
     ctx.VolumeSuppressionMask = doc.SuppressionWord;
     // Stumpage value tables need appraised values.
-    ctx.ValueAppraisal = doc.DoValueAppraisal;
-    if (doc.SheetStyleDbhTables[2] != 0 || doc.SheetStyleDbhTables[3] != 0) ctx.ValueAppraisal = 1;
-    if (CustomReportPrintFlag(doc) != 0 && CustomReportValueFlag(doc) != 0) ctx.ValueAppraisal = 1;
+    ctx.ValueAppraisal = RunValueAppraisal(doc);
     ctx.PrintEachStratum = 0;
     ctx.PrintReproductionReport = doc.PrintReproductionReport;
     ctx.PrintSubMerchantableReport = doc.PrintSubmerchReport;
@@ -260,6 +258,19 @@ void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
         ctx_.PrintTreeLengthTables = ctx_.PrintReproductionReport = ctx_.PrintSubMerchantableReport = 0;
         ctx_.PrintCullTreeTables = 0;
         for (VolumeUnitTableEntry& e : ctx_.VolumeUnitTable) e.Print = 0;
+    }
+    // A stratum of a tract that prints every stratum opens its tables with
+    // its own line of the identification table, so each stratum's pages say
+    // which stratum they are.
+    if (calc.TractRunStratum != 0 && calc.PrintEachStratum == 1) {
+        StratumIdentification row;
+        row.PathName = doc.GetPathName();
+        row.TractName = calc.StratumName;
+        row.CruiseDate = doc.CruiseDate;
+        row.LandArea = calc.LandArea;
+        WriteStratifiedTractIdTable(ctx_, -1, nullptr);
+        WriteStratifiedTractIdTable(ctx_, calc.StratumIndex, &row);
+        ReportPrintf(ctx_.ReportFile, "\f\n");
     }
 }
 

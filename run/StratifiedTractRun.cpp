@@ -765,14 +765,10 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         tractWriter = last.Job->Writer.get();
         lastDocument = last.Job->Doc.get();
     }
-    const std::vector<StratumIdentification>& rows = join.Rows;
-
     if (!aborted) {
-        if (tract->PrintEachStratum == 1) {
-            tractWriter->StratifiedTractIdTable(*tract, -1, nullptr);
-            for (std::size_t k = 0; k < rows.size(); ++k)
-                tractWriter->StratifiedTractIdTable(*tract, static_cast<int>(k), &rows[k]);
-        }
+        // Each stratum printed its own line before its tables: the tract's
+        // table then gives the heading and the total area.
+        if (tract->PrintEachStratum == 1) tractWriter->StratifiedTractIdTable(*tract, -1, nullptr);
         // The option asked for, and whether the split left it on.
         tractWriter->SetPostStratificationNote(request.PostStratification == 0 ? 0 : postStratification != 0 ? 1 : 2);
         tractWriter->StratifiedTractIdTable(*tract, -2, nullptr);

@@ -35,6 +35,12 @@ std::uint8_t CustomReportAreaBasis(const CQuorvelDoc& doc) { return doc.CustomRe
 const std::string* CustomReportHeaderLines(const CQuorvelDoc& doc) { return doc.CustomReportListA.data(); }
 const std::string* CustomReportFooterLines(const CQuorvelDoc& doc) { return doc.CustomReportListB.data(); }
 
+std::int32_t RunValueAppraisal(const CQuorvelDoc& doc) {
+    if (doc.SheetStyleDbhTables[2] != 0 || doc.SheetStyleDbhTables[3] != 0 || CustomReportValueFlag(doc) != 0)
+        return 1;
+    return doc.DoValueAppraisal;
+}
+
 int CustomReportDbhClassLines(const CQuorvelDoc& doc) { return doc.CustomReportsOn != 0 ? 1 : 0; }
 
 void SetCustomReportDbhClassLines(CQuorvelDoc& doc, int on) {

@@ -42,3 +42,8 @@ const std::string* CustomReportFooterLines(const CQuorvelDoc& doc);
 // and the switch the run reads; both take the same value.
 int CustomReportDbhClassLines(const CQuorvelDoc& doc);
 void SetCustomReportDbhClassLines(CQuorvelDoc& doc, int on);
+
+// The run's value appraisal: 1 when the spreadsheet stumpage value tables or
+// the custom report's associated values ask for values (whether or not the
+// custom report itself is printed), else the document's own switch.
+std::int32_t RunValueAppraisal(const CQuorvelDoc& doc);

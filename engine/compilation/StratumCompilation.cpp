@@ -209,8 +209,7 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
         calc.SiteIndexSpeciesCode.clear();
         calc.SiteIndexSpeciesName.clear();
         calc.SiteIndexFunctionCode = -1;
-        if (!Trimmed(doc.SiteIndexSpecies).empty())
-            calc.LogRunError("Invalid site index species code.", 0);
+        calc.LogRunError("Invalid site index species code.", 0);
     } else {
         const std::size_t s = static_cast<std::size_t>(calc.SiteIndexSpeciesIndex);
         calc.SiteIndexSpeciesCode = doc.SpeciesCodes[s].substr(0, 10);
@@ -254,12 +253,11 @@ void LoadPlot(CQuorvelDoc& doc, CCruiseCalc& calc, std::uint32_t p, int cumulati
     calc.PulpwoodPlotKind = static_cast<unsigned short>(doc.PwPlotKind);
     calc.PulpwoodPlotSize = doc.PwPlotSize;
     if (doc.EntryFormLayout == kCumulativeLayout) {
-        // One tally stands for several plots: a fixed plot grows with them,
-        // a basal-area factor does not.
-        if (doc.PlotKind == 0)
-            calc.PlotSize = doc.PlotSize * cumulativePlots;
-        if (doc.PwPlotKind == 0)
-            calc.PulpwoodPlotSize = doc.PwPlotSize * cumulativePlots;
+        // One tally stands for several plots of the cruise parameters' size:
+        // a fixed plot grows with them, a basal-area factor does not.
+        calc.PlotSize = doc.PlotKind == 0 ? doc.DefaultPlotSize * cumulativePlots : doc.DefaultPlotSize;
+        calc.PulpwoodPlotSize =
+            doc.PwPlotKind == 0 ? doc.DefaultPwPlotSize * cumulativePlots : doc.DefaultPwPlotSize;
     }
     calc.SubMerchPlotSize = doc.SubmerchPlotSize;
     calc.ReproPlotSize = doc.ReproPlotSize;

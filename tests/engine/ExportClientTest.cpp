@@ -358,7 +358,7 @@ TEST_F(InitBlockFixture, ValueAppraisalAndSuppressionMask) {
         int expected;
     };
     for (const Case& c : {Case{0, 0, 0, 0, 0}, Case{1, 0, 0, 0, 1}, Case{0, 1, 0, 0, 1}, Case{0, 0, 1, 0, 0},
-                          Case{0, 0, 1, 1, 1}}) {
+                          Case{0, 0, 1, 1, 1}, Case{0, 0, 0, 1, 1}}) {
         SCOPED_TRACE(::testing::Message() << c.appraisal << c.sheetValues << int(c.customPrint) << int(c.customValues));
         doc.DoValueAppraisal = c.appraisal;
         doc.SheetStyleDbhTables[3] = c.sheetValues;

@@ -85,6 +85,16 @@ protected:
         doc->PlotCount = p;
     }
 
+    // One tree on a cumulative tally of the given number of plots of the
+    // cruise parameters' size; its plot header holds 0.1 acre.
+    std::unique_ptr<CCruiseCalc> CompileCumulativeTally(std::uint16_t plots, double cruiseSize)
+    {
+        doc->EntryFormLayout = 5;
+        doc->NumberOfPoints = plots;
+        doc->DefaultPlotSize = cruiseSize;
+        AddPlots({{{"WO", 12, 40}}}, 0.1);
+        return Compile();
+    }
     std::unique_ptr<CCruiseCalc> Compile(int startErrors = 0)
     {
         auto calc = std::make_unique<CCruiseCalc>();
@@ -311,15 +321,21 @@ TEST_F(CompiledCruise, PlotSizeSwitchingTakesEachTreesSlot)
 
 TEST_F(CompiledCruise, CumulativeTallyWithoutItsPlotCountIsReportedAndTakenAsOne)
 {
-    doc->EntryFormLayout = 5;
-    doc->NumberOfPoints = 0;
-    AddPlots({{{"WO", 12, 40}}}, 0.1);
-    auto calc = Compile();
+    auto calc = CompileCumulativeTally(0, 0.1);
     EXPECT_EQ(calc->CumulativeTallyPlotCount, 1);
     EXPECT_NE(ErrorText().find("Error @\n      : Cumulative tally with number of plots/points is zero. Edit the cruise "
                                "params and correct.\n"),
               std::string::npos);
     EXPECT_NEAR(calc->Tally->StratumMeans[kAllProducts][NumberOfTrees], 10.0, 1e-9);
+}
+
+// A cumulative tally stands for the number of plots of the cruise
+// parameters' size, whatever size its one plot header holds: two plots of
+// 0.2 acre make a tree 2.5 trees per acre.
+TEST_F(CompiledCruise, CumulativeTallyExpandsByTheCruiseParametersPlotSize)
+{
+    auto calc = CompileCumulativeTally(2, 0.2);
+    EXPECT_NEAR(calc->Tally->StratumMeans[kAllProducts][NumberOfTrees], 2.5, 1e-9);
 }
 
 // A scratch file that fills the disk stops the compilation after the group

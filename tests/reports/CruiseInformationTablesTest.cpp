@@ -50,6 +50,18 @@ TEST(CruiseInformationTable, PointCruiseWithPulpwoodPlotCustomFieldsAndSiteIndex
     EXPECT_EQ(fx.ctx.TableCounter, 1);
 }
 
+// A drop-down custom field of the tract is printed as the user chose it,
+// blanks and all.
+TEST(CruiseInformationTable, DropDownCustomFieldKeepsItsBlanks) {
+    ReportFixture fx;
+    fx.ctx.CruiseMethod = 1;
+    fx.ctx.LandArea = 160.0;
+    CruiseInformation info = PointCruise();
+    info.CustomFields[4] = {"Stand type", true, 3, 0, 0.0, "Mixed pine hardwood", 0};
+    const std::string text = fx.Render([&] { WriteCruiseInformation(fx.ctx, info); });
+    EXPECT_EQ(CountOccurrences(text, "Stand type.............: Mixed pine hardwood\n"), 1) << text;
+}
+
 // The plot size and radius lines: an English 0.2 acre plot and the same in
 // a metric run (hectares and decimetres); the radius line only for plots
 // that expand to at most one acre.

@@ -139,10 +139,44 @@ TEST_F(PlotAndTreeExportRecords, PlotHeaderAndEveryKindOfTreeReachTheModule) {
         EXPECT_EQ(t.TreeCategoryA, r % 2);
         EXPECT_EQ(t.TreeCategoryB, 1 + r % 2);
         EXPECT_EQ(t.SpeciesValue, 10.0f + static_cast<float>(t.SpeciesIndex));
+        // Cull, sub-merchantable and off-plot trees carry their stem's
+        // inside-bark dbh as merchandised trees do: less than the dbh.
+        if (t.TreeKind != 0 && t.TreeKind != 7) {
+            EXPECT_GT(t.DbhInsideBark, 0.5f * t.Dbh);
+            EXPECT_LT(t.DbhInsideBark, t.Dbh);
+        }
     }
     // Sawtimber and pulpwood, cull, sub-merchantable, reproduction, off-plot.
     for (int kind : {1, 5, 6, 7, 8}) EXPECT_TRUE(kinds.count(kind)) << kind;
     EXPECT_TRUE(kinds.count(2) || kinds.count(3) || kinds.count(4));
+}
+
+// A cumulative tally of four fixed plots of 0.1 acre: the plot record gives
+// the header's size times the points, once, and the pulpwood plot's own size.
+TEST_F(PlotAndTreeExportRecords, CumulativeTallyPlotSizeCountsItsPointsOnce) {
+    ASSERT_NE(module, nullptr) << LastModuleError();
+    auto* const plots = Recorded<std::vector<ExportPlotRecord>>("RecordedPlotRecords");
+    ASSERT_NE(plots, nullptr);
+    auto doc = GeneratedStratum(1, kTrees);
+    doc->EntryFormLayout = 5;
+    doc->NumberOfPoints = 4;
+    doc->DefaultPlotSize = 0.1;
+    doc->DefaultPwPlotSize = 0.05;
+    ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+    doc->PlotKind = 0;
+    doc->PlotSize = 0.1;
+    doc->PwPlotKind = 0;
+    doc->PwPlotSize = 0.05;
+    ASSERT_EQ(doc->WritePlotHeader(0), 1);
+
+    const CompiledRunFiles files = CompileRunFiles(*doc, 1);
+    ASSERT_TRUE(files.Run.Compiled) << files.Run.Failure;
+    ASSERT_FALSE(plots->empty());
+    for (const ExportPlotRecord& p : *plots) {
+        SCOPED_TRACE(testing::Message() << "pass " << p.PassNumber);
+        EXPECT_NEAR(p.MainPlotSize, 0.4, 1e-12);
+        EXPECT_NEAR(p.PulpwoodPlotSize, 0.05, 1e-12);
+    }
 }
 
 // The initialisation's sampling block and every group's merchandising

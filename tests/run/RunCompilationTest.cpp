@@ -102,6 +102,38 @@ TEST_F(FailingRun, BatchExportRunPrintsNoOptionalTables) {
     EXPECT_EQ(report.find(cull), std::string::npos);
 }
 
+// The custom report's "Print associated value ($) " appraises the run's
+// values even while the custom report itself is not printed: the executive
+// summary then carries its dollar rows.
+TEST_F(FailingRun, AssociatedValuesOfTheCustomReportBringTheDollarRows) {
+    doc->DoValueAppraisal = 0;
+    doc->SheetStyleDbhTables[2] = doc->SheetStyleDbhTables[3] = 0;
+    CustomReportPrintFlag(*doc) = 0;
+    for (const std::uint8_t values : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "associated values " << int(values));
+        CustomReportValueFlag(*doc) = values;
+        const CompilationRunResult run = RunCompilation(*doc);
+        ASSERT_TRUE(run.Compiled) << run.Failure;
+        const std::string report = qvtest::ReadFileBytes(run.ReportPath);
+        EXPECT_EQ(report.find("Total.....$$$.:") != std::string::npos, values == 1);
+    }
+}
+
+// A site index species that is not in the species list, blank included,
+// is reported once for the run.
+TEST_F(FailingRun, ABlankSiteIndexSpeciesIsAnInvalidCode) {
+    for (const char* code : {"ZZZ", "", "   "}) {
+        SCOPED_TRACE(testing::Message() << "code '" << code << "'");
+        doc->SiteIndexSpecies = code;
+        const CompilationRunResult run = CompileWhole(*doc);
+        ASSERT_TRUE(run.Compiled) << run.Failure;
+        const std::string errors = qvtest::ReadFileBytes(run.ErrorPath);
+        const std::string entry = "Error @\n      : Invalid site index species code.\n";
+        EXPECT_EQ(errors.rfind(entry, 0), 0u) << errors;
+        EXPECT_EQ(errors.find(entry, 1), std::string::npos) << errors;
+    }
+}
+
 // The lines of the report that give a land area.
 std::vector<std::string> LandAreaLines(const std::string& report) {
     std::vector<std::string> lines;

@@ -858,8 +858,43 @@ TEST_F(TractSampleSizesTest, PlotSamplingWorkedByHand) {
     const std::size_t table = report.find(kTractTable);
     ASSERT_NE(table, std::string::npos);
     EXPECT_EQ(report.find("Tract........: ", table), report.find("Tract........: Stratified tract\n", table));
-    const std::size_t summary = report.find("Per unit land area volume", report.find("Stratified tract identfication"));
+    const std::size_t summary = report.find("Per unit land area volume", report.rfind("Stratified tract identfication"));
     EXPECT_EQ(report.find("Tract........: ", summary), report.find("Tract........: Stratified tract\n", summary));
+}
+
+// A tract that prints every stratum opens each stratum's pages with its own
+// line of the identification table, on a page of its own; the tract's table
+// at the end gives the heading and the total area.
+TEST_F(TractSampleSizesTest, EachPrintedStratumOpensWithItsIdentificationLine) {
+    const std::string report = RunTract({{"North", 60.0, 0, 0.1, 4.0f, 1.0f, Units({3, 5, 2, 6})},
+                                         {"South", 40.0, 0, 0.2, 9.0f, 1.0f, Units({2, 6, 3})}});
+    const std::string title = "\nTable   1. Stratified tract identfication information.\n\n";
+    const std::string dashes = "------------------------------------------------ ---------------------- ----------\n";
+    std::vector<std::size_t> tables;
+    for (std::size_t at = report.find(title); at != std::string::npos; at = report.find(title, at + 1))
+        tables.push_back(at);
+    ASSERT_EQ(tables.size(), 3u) << report;
+    EXPECT_EQ(tables[0], 0u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::string name = k == 0 ? "North" : "South";
+        const std::size_t end = report.find('\f', tables[k]);
+        const std::string page = report.substr(tables[k], end - tables[k]);
+        SCOPED_TRACE(page);
+        // The heading, then one row: the document's path, the stratum's name
+        // and area; then the stratum's own tables.
+        EXPECT_NE(page.find(name + ".qvd"), std::string::npos);
+        EXPECT_NE(page.find("\n" + name + " "), std::string::npos);
+        EXPECT_NE(page.find(k == 0 ? "       60.0\n" : "       40.0\n"), std::string::npos);
+        EXPECT_EQ(page.find(k == 0 ? "South" : "North"), std::string::npos);
+        EXPECT_EQ(report.find("General cruise information", end), report.find("General cruise information", tables[k]));
+        EXPECT_LT(report.find("General cruise information", end), k == 0 ? tables[1] : tables[2]);
+    }
+    // The tract's own table: no stratum rows between the heading and the
+    // closing dashes with the total area.
+    const std::size_t heading = report.find(dashes, tables[2]);
+    ASSERT_NE(heading, std::string::npos);
+    EXPECT_EQ(report.find(dashes, heading + dashes.size()), heading + dashes.size());
+    EXPECT_NE(report.find("      100.0\n", heading), std::string::npos);
 }
 
 // Double point sampling, BAF 10: volume points measure trees of 8 and 12

@@ -42,6 +42,13 @@ TEST(CustomFieldValueFormat, EntryByStoredType) {
 TEST(CustomFieldValueFormat, ValueAloneAndLabelledForms) {
     EXPECT_EQ(FormatCustomFieldValue(2, 1, 0, 0, "North", 3, 1, "", -1), "North");
     EXPECT_EQ(FormatCustomFieldValue(2, 1, 0, 0, "North", 3, 0, "", 0), "1 2 3");
+    // No item chosen: -1 by position, with or without the item text.
+    EXPECT_EQ(FormatCustomFieldValue(2, 1, 0, 0, "", 255, 0, "", 0), "1 2 -1");
+    EXPECT_EQ(FormatCustomFieldValue(2, 1, 0, 0, "", 255, 0, "", -1), "-1");
+    // A drop-down value keeps its blanks outside the line form.
+    EXPECT_EQ(FormatCustomFieldValue(3, 1, 0, 0, "North ridge", 0, 1, "", -1), "North ridge");
+    EXPECT_EQ(FormatCustomFieldValue(3, 1, 0, 0, "North ridge", 0, 1, "Stand", 1),
+              "Stand..................: North ridge\n");
     EXPECT_EQ(FormatCustomFieldValue(0, 1, 1, 12.5, "", 0, 1, "  Slope ", 1), "Slope..................: 12.5\n");
     EXPECT_EQ(FormatCustomFieldValue(0, 1, 0, 3, "", 0, 1, "", 1), "Unknown................: 3\n");
     EXPECT_EQ(FormatCustomFieldValue(3, 1, 0, 0, "x", 0, 1, "A label much longer than the field", 1),
