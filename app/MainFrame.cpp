@@ -226,6 +226,9 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
         else
             QApplication::restoreOverrideCursor();
     };
+    m_runDriver.addRecentFile = [this](const std::string& path) {
+        if (m_app != nullptr) m_app->AddToRecentFileList(path);
+    };
     m_runDriver.sendDocumentCommand = [this](int id) { OnCommand(id); };
     m_runDriver.Install(true);
     InstallDeviceCommandHooks(&m_runDriver);

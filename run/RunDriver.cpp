@@ -164,6 +164,14 @@ void CRunDriver::ShowFile(const std::string& path) {
     }
 }
 
+void CRunDriver::ShowWaitCursor(bool on) {
+    if (waitCursor) waitCursor(on);
+}
+
+void CRunDriver::AddToRecentFiles(const std::string& path) {
+    if (addRecentFile && !path.empty()) addRecentFile(path);
+}
+
 void CRunDriver::BeginWaitCursor() {
     if (waitCursor && !m_waitShown) waitCursor(true);
     m_waitShown = true;

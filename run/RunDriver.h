@@ -121,8 +121,11 @@ public:
     std::function<bool(CQuorvelDoc&)> editActiveCruiseParameters = EditDocumentCruiseParameters;
     // The page text of the shown file goes to the frame's status pane.
     std::function<void(const std::string&)> showPageStatus;
-    // A wait cursor from start to end of a run.
+    // A wait cursor from start to end of a run (and over the long work of
+    // the document's commands).
     std::function<void(bool)> waitCursor;
+    // Adds a file to the window's recent files.
+    std::function<void(const std::string&)> addRecentFile;
     // The "Tree averages" dialog over the run's accumulator, shown modally
     // after a compile run that made one.
     std::function<void(TreeAverageTable&, const LogAverageOptionSet&, const std::string& documentPath)>
@@ -166,6 +169,8 @@ public:
     int RequireDbhPrecision();
     void RequireDbhPrecision(CQuorvelDoc& doc) override;
     int RequireSavedDocument(CQuorvelDoc& doc) override;
+    void ShowWaitCursor(bool on) override;
+    void AddToRecentFiles(const std::string& path) override;
 
     // ---- run commands ----
     void OnRunByGroups();

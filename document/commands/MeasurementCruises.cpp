@@ -10,6 +10,7 @@
 #include "core/RandomNumbers.h"
 #include "core/StringHelpers.h"
 #include "document/file/CruiseTextRewrite.h"
+#include "document/file/DocumentViewCallbacks.h"
 #include "document/commands/dialogs/EntryDialogs.h"
 #include "document/commands/dialogs/ProductDialogs.h"
 #include "document/commands/dialogs/CruiseDialogs.h"
@@ -152,7 +153,11 @@ void CreateCruiseAudit(CQuorvelDoc& doc, int kind) {
     if (kind == -3) {
         doc.SaveFilter = 3;
         doc.StoreSettingsOnly = 0;
-        const int written = doc.WriteDocumentToPath(out);
+        int written = 0;
+        {
+            const CommandWaitCursor wait;
+            written = doc.WriteDocumentToPath(out);
+        }
         doc.SaveFilter = 0;
         doc.PlotSelection.clear();
         QuietMessageBox(written == 1 ? "The audit file has the name " + out : std::string(kMsgArchiveNotCreated));
@@ -165,6 +170,7 @@ void CreateCruiseAudit(CQuorvelDoc& doc, int kind) {
     const std::string measurer = doc.AuditorName;
     std::string failure;
     {
+        const CommandWaitCursor wait;
         PrivateDocument rewrite;
         CQuorvelDoc& d = rewrite.doc();
         CruiseTextSelection selection;
@@ -193,6 +199,7 @@ void CreateCruiseAudit(CQuorvelDoc& doc, int kind) {
         return;
     }
     doc.SetPathName(out);
+    if (DocumentViewCallbacks* view = GetDocumentViewCallbacks()) view->AddToRecentFiles(out);
     doc.SetModifiedFlag();
 }
 
@@ -226,7 +233,11 @@ void SplitByMeasurementTime(CQuorvelDoc& doc, int mode) {
         doc.SplitPlotCount = static_cast<std::int32_t>(matched);
         doc.SplitFraction = doc.PlotCount > 0 ? static_cast<double>(matched) / doc.PlotCount : 1.0;
         const std::string matchedPath = folder + title + "_Matched.qvd";
-        const int written = doc.WriteDocumentToPath(matchedPath);
+        int written = 0;
+        {
+            const CommandWaitCursor wait;
+            written = doc.WriteDocumentToPath(matchedPath);
+        }
         doc.SaveFilter = 0;
         doc.PlotSelection.clear();
         if (written != 1) {
@@ -252,6 +263,7 @@ void SplitByMeasurementTime(CQuorvelDoc& doc, int mode) {
 
     std::string failure;
     {
+        const CommandWaitCursor wait;
         PrivateDocument rewrite;
         CQuorvelDoc& d = rewrite.doc();
         for (std::size_t pass = 0; pass < sources.size() && failure.empty(); ++pass) {
@@ -303,6 +315,7 @@ void SaveBySelectedTreeCategory(CQuorvelDoc& doc) {
     const std::string out = FolderWithSeparator(folder) + title + "_" + dlg->suffix + ".qvd";
     std::string failure;
     {
+        const CommandWaitCursor wait;
         PrivateDocument rewrite;
         CQuorvelDoc& d = rewrite.doc();
         failure = RewriteThroughText(d, start, scratch, selection, nullptr, nullptr);

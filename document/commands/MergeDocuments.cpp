@@ -1,6 +1,7 @@
 #include "document/commands/MergeDocuments.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/FileDialogs.h"
@@ -100,9 +101,12 @@ void ImportDocumentData(CQuorvelDoc& doc, int mode) {
     std::vector<std::string> texts;
     std::string failure;
     const std::string tempFolder = MergeTemporaryFolder();
+    // Only the single-document merge works unasked once its source is chosen.
+    std::optional<CommandWaitCursor> wait;
     if (mode == 0) {
         const std::string source = ChooseMergeSourceDocument ? ChooseMergeSourceDocument() : std::string();
         if (source.empty()) return;
+        wait.emplace();
         const std::string text = doc.WorkFilePath("QVESAVEPROCDATAFILE.txt");
         failure = SourceToText(source, text, true);
         texts.push_back(text);
@@ -127,6 +131,7 @@ void ImportDocumentData(CQuorvelDoc& doc, int mode) {
     const std::string merged = doc.WorkFilePath("QVEMERGEDDOCUMENT.qvd");
     const bool read = failure.empty() && ReadTextsIntoCopy(start, texts, merged, failure);
     if (texts.size() > 1) DeleteFilesByMask(tempFolder, "*.*", 1);
+    wait.reset();
     if (!read) {
         if (!failure.empty()) QuietMessageBox(failure);
         return;
@@ -138,6 +143,7 @@ void ImportDocumentData(CQuorvelDoc& doc, int mode) {
     }
     CFile::Remove(merged);
     doc.SetPathName(start);
+    if (DocumentViewCallbacks* view = GetDocumentViewCallbacks()) view->AddToRecentFiles(start);
     doc.SetModifiedFlag();
     QuietMessageBox(kMsgCheckImported);
 }

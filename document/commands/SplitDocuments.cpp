@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/PathHelpers.h"
@@ -199,6 +200,8 @@ int SaveSplitDocuments(CQuorvelDoc& doc, std::vector<std::string>* paths, int* a
 
     const std::string savedTractName = doc.TractId;
     const double savedTractArea = doc.TractArea;
+    std::optional<CommandWaitCursor> wait;
+    if (mode == 0 || QuietFlag == 0) wait.emplace();
     ResetSplitLists(doc);
     doc.SaveFilter = 1;
     const std::size_t list = SplitListOf(doc.SplitKind);
@@ -209,7 +212,10 @@ int SaveSplitDocuments(CQuorvelDoc& doc, std::vector<std::string>* paths, int* a
         if (doc.ReadPlotHeader(plot) != 1) result = 0;
         else CountSplitValue(keys, counts, CurrentSplitKey(doc));
     }
-    if (result == 0) QuietMessageBox(kMsgArchiveNotCreated);
+    if (result == 0) {
+        wait.reset();
+        QuietMessageBox(kMsgArchiveNotCreated);
+    }
 
     double total = 0.0;
     int valuesWithPlots = 0;
@@ -230,6 +236,7 @@ int SaveSplitDocuments(CQuorvelDoc& doc, std::vector<std::string>* paths, int* a
         if (doc.SplitKind == 0 && (doc.SplitOptions & 1) != 0) doc.TractId = doc.SplitValue;
         const std::string path = outputFolder + name;
         if (doc.WriteDocumentToPath(path) != 1) {
+            wait.reset();
             QuietMessageBox(kMsgArchiveNotCreated);
             result = 0;
             break;
@@ -246,6 +253,7 @@ int SaveSplitDocuments(CQuorvelDoc& doc, std::vector<std::string>* paths, int* a
     ClearSplitLists(doc);
     doc.SaveFilter = 0;
     doc.SplitValue.clear();
+    wait.reset();
     if (mode == 0 && result == 1) QuietMessageBox(kMsgVerifySplitFiles);
     doc.SplitOptions = savedOptions;
     return result;

@@ -184,6 +184,16 @@ void LoadDocument(CQuorvelDoc& d, CArchive& ar) {
 void SetDocumentViewCallbacks(DocumentViewCallbacks* callbacks) { gViewCallbacks = callbacks; }
 DocumentViewCallbacks* GetDocumentViewCallbacks() { return gViewCallbacks; }
 
+CommandWaitCursor::CommandWaitCursor() {
+    if (RunMode == 1 || gViewCallbacks == nullptr) return;
+    shownBy_ = gViewCallbacks;
+    shownBy_->ShowWaitCursor(true);
+}
+
+CommandWaitCursor::~CommandWaitCursor() {
+    if (shownBy_ != nullptr) shownBy_->ShowWaitCursor(false);
+}
+
 void CQuorvelDoc::OnDataLoadedHook() {
     // A working copy loads off the view's thread, for a run, not for the view.
     if (gViewCallbacks != nullptr && !IsWorkingCopy()) gViewCallbacks->OnDocumentDataLoaded(*this);

@@ -2,6 +2,8 @@
 // What the document file asks of the application's view. The application
 // installs its implementation at start-up; without one (tests, server runs
 // before the window exists) the steps are skipped.
+#include <string>
+
 class CQuorvelDoc;
 
 class DocumentViewCallbacks {
@@ -15,6 +17,24 @@ public:
     virtual int RequireSavedDocument(CQuorvelDoc& doc) { (void)doc; return 1; }
     // After a whole document (not a settings-only load) was read successfully.
     virtual void OnDocumentDataLoaded(CQuorvelDoc& doc) { (void)doc; }
+    // A wait cursor over the long work of a document command (on, then off).
+    virtual void ShowWaitCursor(bool on) { (void)on; }
+    // A command gave the open document a new file: it joins the recent files.
+    virtual void AddToRecentFiles(const std::string& path) { (void)path; }
+};
+
+// The wait cursor of a document command for as long as it lives; none when
+// the program runs unattended with its window hidden. End it before asking
+// or telling the user anything.
+class CommandWaitCursor {
+public:
+    CommandWaitCursor();
+    ~CommandWaitCursor();
+    CommandWaitCursor(const CommandWaitCursor&) = delete;
+    CommandWaitCursor& operator=(const CommandWaitCursor&) = delete;
+
+private:
+    DocumentViewCallbacks* shownBy_ = nullptr;
 };
 
 // The installed callbacks, or nullptr. The caller keeps ownership.

@@ -408,6 +408,8 @@ void XferPlotRecord(CQuorvelDoc& doc, CArchive& ar, const Gates& g, bool auditSt
         Transfer(ar, doc.StratumId);
         if (!storing) {
             NormalizeCodeCase(doc.StratumIdCase, doc.StratumId, 1);
+            // A plot without a stratum belongs to the Unknown stratum the list gains for it.
+            if (doc.StratumId.empty()) doc.StratumId = kUnknownWord;
             if (g.strata != nullptr)
                 g.strata->FindOrAdd(doc.StratumId, -1.0);
             else
@@ -569,9 +571,9 @@ void StorePlots(CQuorvelDoc& doc, CArchive& ar, const Gates& g) {
 }
 
 void CheckDefaultSpecies(const CQuorvelDoc& doc) {
-    const std::string wanted = TrimWhiteSpace(doc.DefaultSpecies);
-    for (const auto& code : doc.SpeciesCodes)
-        if (!wanted.empty() && TrimWhiteSpace(code) == wanted) return;
+    // The same exact test that refuses a new plot, so that the warning comes
+    // whenever creating a plot would fail.
+    if (doc.IsDefaultSpeciesListed()) return;
     // Shown even while the document's messages are suppressed.
     QuietMessageBox("Default species code is not in the code list. Edit the params and correct before "
                     "creating a plot.");

@@ -85,6 +85,12 @@ int CQuorvelDoc::FindOrAddStratum(std::vector<std::string>& names, const std::st
     return AppendStratum(names, areas, key, area);
 }
 
+int CQuorvelDoc::FindOrAddStratum(std::vector<std::string>& names, std::string& name, std::vector<double>& areas,
+                                  double area) {
+    if (name.empty()) name = kUnknownWord;
+    return FindOrAddStratum(names, static_cast<const std::string&>(name), areas, area);
+}
+
 void CQuorvelDoc::RemoveDuplicateStrata() {
     MakeParallel(StratumNames, StratumAreas);
     std::vector<std::string> keptNames;

@@ -313,6 +313,10 @@ public:
     // names. A caller that looks up many names uses a StratumListIndex.
     static int FindOrAddStratum(std::vector<std::string>& names, const std::string& name,
                                 std::vector<double>& areas, double area);
+    // The same for a name the caller keeps: an empty one becomes the Unknown
+    // word in place, so that it names the stratum it was filed under.
+    static int FindOrAddStratum(std::vector<std::string>& names, std::string& name, std::vector<double>& areas,
+                                double area);
     void RemoveDuplicateStrata();
     void RemoveUnusedStrata();
     // Fills the thirteen name texts of `group` from a stored group name record.

@@ -12,6 +12,7 @@
 #include "app/RecentFileList.h"
 #include "run/RunDriver.h"
 #include "app/SettingsHive.h"
+#include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
 
 namespace {
@@ -62,6 +63,19 @@ TEST_F(RecentFiles, KeepsTenMostRecentFirstWithoutDuplicatesAcrossARestart) {
     EXPECT_EQ(App().RecentFiles()->Entries(), expected);
     EXPECT_EQ(CQuorvelApp::GetSettingString(kRecentFileSection, "File1"), "/docs/tract5.qvd");
     EXPECT_EQ(FileMenuTail(), menu);
+}
+
+// A document command that opens a new file (an audit or remeasurement
+// cruise) tells the window through the view callbacks; the file tops the list
+// and the File menu.
+TEST_F(RecentFiles, ACommandsNewFileJoinsTheListThroughTheViewCallbacks) {
+    ASSERT_TRUE(StartInteractive());
+    App().AddToRecentFileList("/docs/tract.qvd");
+    DocumentViewCallbacks* view = GetDocumentViewCallbacks();
+    ASSERT_NE(view, nullptr);
+    view->AddToRecentFiles("/docs/tract_Audit.qvd");
+    EXPECT_EQ(App().RecentFiles()->Entries(), (std::vector<std::string>{"/docs/tract_Audit.qvd", "/docs/tract.qvd"}));
+    EXPECT_EQ(FileMenuTail().front(), "&1 /docs/tract_Audit.qvd");
 }
 
 TEST_F(RecentFiles, ServerModeHasNoList) {

@@ -22,6 +22,7 @@
 #include "document/commands/SplitDocuments.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/document/ScriptedDialogs.h"
+#include "tests/document/WindowRecorder.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -330,6 +331,38 @@ TEST_F(SplitDocumentsTest, AnExistingFileIsReplacedWhole) {
     ASSERT_EQ(SaveSplitDocuments(*doc, nullptr, nullptr, nullptr, nullptr, nullptr, -1), 1);
     EXPECT_EQ(Open(out / "B_2.qvd").plots, 3u);
     EXPECT_EQ(FilesIn(out).size(), 3u) << "no temporary file stays behind";
+}
+
+// The files are written behind a wait cursor that ends before any message;
+// a silent batch split shows none.
+TEST_F(SplitDocumentsTest, SplitWorksBehindAWaitCursorThatEndsBeforeItsMessages) {
+    {
+        qvtest::WindowRecorder window(presenter_);
+        ScriptedFactory<ISaveByStratum> dlg(SaveByStratumFactory(), Choose(0, 1));
+        ASSERT_TRUE(RunDocumentCommand(*doc, kSaveByStratumCommand));
+        EXPECT_EQ(window.cursor, (std::vector<bool>{true, false}));
+        EXPECT_EQ(window.boxesUnderCursor, 0u);
+        EXPECT_EQ(presenter_.Count(), 1u);
+    }
+    {
+        qvtest::WindowRecorder window(presenter_);
+        ScriptedFactory<ISaveByStratum> dlg(SaveByStratumFactory(), Choose(0, 1));
+        out = root / "missing";
+        ASSERT_TRUE(RunDocumentCommand(*doc, kSaveByStratumCommand));
+        EXPECT_EQ(presenter_.LastText(), "Unable to create an archive file");
+        EXPECT_EQ(window.cursor, (std::vector<bool>{true, false}));
+        EXPECT_EQ(window.boxesUnderCursor, 0u);
+    }
+    {
+        qvtest::WindowRecorder window(presenter_);
+        QuietFlag = 1;
+        SplitBatchMode = 2;
+        std::vector<std::string> paths;
+        EXPECT_EQ(SaveSplitDocuments(*doc, &paths, nullptr, nullptr, nullptr, nullptr, -1), 1);
+        QuietFlag = 0;
+        EXPECT_FALSE(paths.empty());
+        EXPECT_TRUE(window.cursor.empty());
+    }
 }
 
 }  // namespace

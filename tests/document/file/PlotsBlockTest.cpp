@@ -11,6 +11,7 @@
 #include "document/model/TreeSegmentString.h"
 #include "platform/Archive.h"
 #include "tests/document/ScratchTestSupport.h"
+#include "tests/support/RecordingPresenter.h"
 
 namespace {
 
@@ -480,6 +481,44 @@ TEST_F(PlotsBlockTest, SettingsOnlyStoresAndLoadsNoPlots) {
     CArchive ar(junk.data(), junk.size());
     doc->SerializePlotsBlock(ar);
     EXPECT_EQ(ar.RemainingBytes(), 4u);
+}
+
+// A plot stored without a stratum is read back into the Unknown stratum that
+// the list gains for it, not left with an empty name that no stratum has.
+TEST_F(PlotsBlockTest, PlotWithoutStratumReadsBackInTheUnknownStratum) {
+    AddPlots({{"P1", "", "Ann", 0, {0}}, {"P2", "NORTH", "Ann", 0, {}}});
+    Load(Store(2), 2);
+    EXPECT_EQ(doc->StratumNames, (std::vector<std::string>{"Unknown", "NORTH"}));
+    ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+    EXPECT_EQ(doc->StratumId, "Unknown");
+    ASSERT_EQ(doc->ReadPlotHeader(1), 1);
+    EXPECT_EQ(doc->StratumId, "NORTH");
+}
+
+// The default species is looked up exactly, as the new-plot command does: a
+// code that differs by a blank warns on opening, since no plot could be made.
+TEST_F(PlotsBlockTest, DefaultSpeciesIsCheckedExactlyAfterTheLoad) {
+    AddPlots({{"P1", "NORTH", "Ann", 0, {}}});
+    const std::string bytes = Store(1);
+    const std::string warning =
+        "Default species code is not in the code list. Edit the params and correct before creating a plot.";
+    const std::string listed = doc->SpeciesCodes[0];
+    struct Case {
+        std::string defaultSpecies;
+        bool warned;
+    };
+    for (const Case& c : {Case{listed, false}, Case{listed + " ", true}, Case{"ZZ", true}, Case{"", true}}) {
+        SCOPED_TRACE("default species '" + c.defaultSpecies + "'");
+        qvtest::RecordingPresenter presenter;
+        Prepare();
+        doc->DefaultSpecies = c.defaultSpecies;
+        doc->FileLayout.PlotCount = 1;
+        CArchive ar(bytes.data(), bytes.size());
+        doc->SerializePlotsBlock(ar);
+        EXPECT_EQ(presenter.Count(), c.warned ? 1u : 0u);
+        if (c.warned) EXPECT_EQ(presenter.LastText(), warning);
+        EXPECT_EQ(doc->IsDefaultSpeciesListed(), !c.warned);
+    }
 }
 
 }  // namespace

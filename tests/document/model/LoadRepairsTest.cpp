@@ -65,6 +65,10 @@ TEST(FindOrAddStratumTest, LooksUpAddsAndReplacesPositiveAreas) {
     EXPECT_EQ(CQuorvelDoc::FindOrAddStratum(names, "East", areas, 4.0), 3);
     EXPECT_EQ(names, (Names{"Unknown", "North", "South", "East"}));
     EXPECT_EQ(areas, (Areas{1.0, 12.5, 1.0, 4.0}));
+    // A caller's own empty name is given the Unknown word it was filed under.
+    std::string plotStratum;
+    EXPECT_EQ(CQuorvelDoc::FindOrAddStratum(names, plotStratum, areas, -1.0), 0);
+    EXPECT_EQ(plotStratum, "Unknown");
 }
 
 TEST(OutputOptionWordTest, PacksAndUnpacks) {

@@ -20,6 +20,7 @@
 #include "io/rewrite/CruiseTextCodec.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/document/ScriptedDialogs.h"
+#include "tests/document/WindowRecorder.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -410,6 +411,55 @@ TEST_F(RewriteTest, NoAuditablePlotsAndCancelStopQuietly) {
     EXPECT_EQ(dlg.opened, 1);
 }
 
+// The new cruise joins the recent files as the open document; the work shows
+// a wait cursor that ends before any message, and none in a hidden server run.
+TEST_F(RewriteTest, NewCruisesJoinTheRecentFilesBehindAWaitCursor) {
+    struct Case {
+        int command;
+        int runMode;
+        std::vector<bool> cursor;
+        std::vector<std::string> recent;
+    };
+    const std::string remeas = (dir / "Tract7_Remeas.qvd").string();
+    const std::string audit = (dir / "Tract7_Audit.qvd").string();
+    for (const Case& c : {Case{kCreateRemeasurementCommand, 0, {true, false}, {remeas}},
+                          Case{kCreateAuditCommand, 2, {true, false}, {audit}},
+                          Case{kCreateAuditCommand, 1, {}, {audit}},
+                          Case{kCreateBlindAuditCommand, 0, {true, false}, {}}}) {
+        SCOPED_TRACE(std::to_string(c.command) + " in run mode " + std::to_string(c.runMode));
+        fs::remove(remeas);
+        fs::remove(audit);
+        ASSERT_EQ(doc->OnOpenDocument(source.string()), 1);
+        doc->SetPathName(source.string());
+        presenter_.Clear();
+        qvtest::WindowRecorder window(presenter_);
+        RunMode = c.runMode;
+        ScriptedFactory<IAuditPlotNumber> dlg(DialogFactories().CAuditPlotNumber, Draw(2));
+        ASSERT_TRUE(RunDocumentCommand(*doc, c.command));
+        RunMode = 0;
+        EXPECT_EQ(window.cursor, c.cursor);
+        EXPECT_EQ(window.boxesUnderCursor, 0u);
+        EXPECT_EQ(window.recent, c.recent);
+    }
+}
+
+TEST_F(RewriteTest, MeasurementSplitWorksBehindAWaitCursor) {
+    {
+        ScriptedFactory<IAuditPlotNumber> dlg(DialogFactories().CAuditPlotNumber, Draw(0));
+        ASSERT_TRUE(RunDocumentCommand(*doc, kCreateRemeasurementCommand));
+    }
+    qvtest::WindowRecorder window(presenter_);
+    presenter_.Clear();
+    {
+        ScriptedFactory<ISaveByStratum> dlg(SaveByStratumFactory(), [](ISaveByStratum&) { return static_cast<int>(IDOK); });
+        ASSERT_TRUE(RunDocumentCommand(*doc, kSaveByMeasurementTimeCommand));
+    }
+    EXPECT_EQ(presenter_.LastText().rfind("The files are in the directory ", 0), 0u) << presenter_.LastText();
+    EXPECT_EQ(window.cursor, (std::vector<bool>{true, false}));
+    EXPECT_EQ(window.boxesUnderCursor, 0u);
+    EXPECT_TRUE(window.recent.empty());
+}
+
 TEST_F(RewriteTest, CategoryCopyKeepsEveryPlotAndOnlyCheckedCategories) {
     // Categories of list A on the first plot: 0, 3 and 25 (beyond the list).
     ASSERT_EQ(doc->ReadPlotHeader(0), 1);
@@ -429,9 +479,13 @@ TEST_F(RewriteTest, CategoryCopyKeepsEveryPlotAndOnlyCheckedCategories) {
         d.selectB = 0;
         return static_cast<int>(IDOK);
     });
+    qvtest::WindowRecorder window(presenter_);
     ASSERT_TRUE(RunDocumentCommand(*doc, kSaveByTreeCategoryCommand));
     const fs::path out = dir / "Tract7_Thin.qvd";
     EXPECT_EQ(presenter_.LastText(), "The selected tree categories are stored in the file " + out.string());
+    // The copy was made behind a wait cursor, gone before the message.
+    EXPECT_EQ(window.cursor, (std::vector<bool>{true, false}));
+    EXPECT_EQ(window.boxesUnderCursor, 0u);
     const Opened o = OpenFile(out);
     EXPECT_EQ(o.plots, 12u);
     std::size_t expected = 0;

@@ -23,6 +23,7 @@
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/document/DocumentFieldTable.h"
 #include "tests/document/ScriptedDialogs.h"
+#include "tests/document/WindowRecorder.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -173,6 +174,24 @@ TEST_F(MergeTest, EverySplitPieceKeepsTheSourcesCruiseParameters) {
     PrivateDocument reopened;
     ASSERT_EQ(reopened.doc().LoadDocumentChecked(source.string(), 1), 1);
     qvtest::ExpectSameFields(want, qvtest::SnapshotFields(reopened.doc()), "source");
+}
+
+// The merge of a chosen document works behind a wait cursor that ends before
+// its closing message, and the merged document keeps its place in the recent
+// files under its own name.
+TEST_F(MergeTest, ChosenDocumentMergesBehindAWaitCursorAndStaysARecentFile) {
+    const std::vector<fs::path> files = Split(0, 0);
+    ASSERT_FALSE(files.empty());
+    const fs::path merged = root / "merged.qvd";
+    OpenEmptyDocument(merged);
+    qvtest::WindowRecorder window(presenter_);
+    ChooseMergeSourceDocument = [&] { return files[0].string(); };
+    presenter_.Clear();
+    ASSERT_TRUE(RunDocumentCommand(*doc, kImportDataFromDocumentCommand));
+    EXPECT_GT(doc->PlotCount, 0u);
+    EXPECT_EQ(window.cursor, (std::vector<bool>{true, false}));
+    EXPECT_EQ(window.boxesUnderCursor, 0u);
+    EXPECT_EQ(window.recent, (std::vector<std::string>{merged.string()}));
 }
 
 TEST_F(MergeTest, ListModesReadDocumentsOrTextsAndAppendSeveralThroughTheAppendStep) {
