@@ -36,10 +36,6 @@ void RunPlotLoop(CQuorvelDoc& doc, IPlotEntryDriver& driver, int mode, int plot,
 
 }  // namespace
 
-bool CQuorvelDoc::IsDefaultSpeciesListed() const {
-    return !DefaultSpecies.empty() && std::find(SpeciesCodes.begin(), SpeciesCodes.end(), DefaultSpecies) != SpeciesCodes.end();
-}
-
 void CQuorvelDoc::CreateNewPlot() {
     IPlotEntryDriver* driver = GetPlotEntryDriver();
     if (driver == nullptr) return;

@@ -43,3 +43,9 @@ void SetFolderBuffer(std::array<char, kBaseFolderCapacity>& buffer, const std::s
 std::string CQuorvelDoc::GetBaseFolder() const { return FolderBufferText(BaseFolder); }
 
 void CQuorvelDoc::SetBaseFolder(const std::string& folder) { SetFolderBuffer(BaseFolder, folder); }
+
+// The default species must be one of the listed codes exactly, as a new plot
+// takes it: the file load and the cruise parameters warn by the same test.
+bool CQuorvelDoc::IsDefaultSpeciesListed() const {
+    return !DefaultSpecies.empty() && std::find(SpeciesCodes.begin(), SpeciesCodes.end(), DefaultSpecies) != SpeciesCodes.end();
+}
