@@ -254,15 +254,15 @@ TEST_F(SettingsBlockTest, StoredElementsFollowTheFileOrderWithTheirWidths) {
     const std::string bytes = Store(*doc);
     ByteWalker r(bytes);
 
-    // Preamble, elements 1 to 34.
-    EXPECT_EQ(r.W(), 1);                          // 1 Southern Doyle
-    EXPECT_EQ(r.W(), 1);                          // 2 height rule
-    EXPECT_EQ(r.S(), "C:/Cruises/base.qvt");      // 3 template path
-    ASSERT_EQ(r.W(), 20);                         // 4 text count
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(r.S(), i == 3 ? "Snag" : i == 19 ? "Last" : "") << i;  // 5
-    EXPECT_EQ(r.W(), 3 | 1 << 4);                 // 6 trim word
-    EXPECT_EQ(r.W(), 3);                          // 7 custom stratum word
-    ASSERT_EQ(r.W(), 50);                         // 8 custom stratum definitions
+    // The preamble.
+    EXPECT_EQ(r.W(), 1);                          // Southern Doyle
+    EXPECT_EQ(r.W(), 1);                          // height rule
+    EXPECT_EQ(r.S(), "C:/Cruises/base.qvt");      // template path
+    ASSERT_EQ(r.W(), 20);                         // text count
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(r.S(), i == 3 ? "Snag" : i == 19 ? "Last" : "") << i;  // tree category B names
+    EXPECT_EQ(r.W(), 3 | 1 << 4);                 // trim word
+    EXPECT_EQ(r.W(), 3);                          // custom stratum word
+    ASSERT_EQ(r.W(), 50);                         // custom stratum definitions
     for (int i = 0; i < 50; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(r.S(), i == 49 ? "Aspect" : doc->CustomStratumLabels[i]);
@@ -280,30 +280,30 @@ TEST_F(SettingsBlockTest, StoredElementsFollowTheFileOrderWithTheirWidths) {
         r.W();
         EXPECT_EQ(r.B(), i == 0 ? 9 : doc->CustomStratumDefaultBytes[i]);  // default code byte
     }
-    EXPECT_EQ(r.F(), 33.3f);                      // 9 length setting
-    EXPECT_EQ(r.W(), 1);                          // 10 volume rule present
-    EXPECT_EQ(r.W(), 5 | 2 << 8 | 1 << 14);       // 11 volume rule word
-    EXPECT_EQ(r.F(), 8.5f);                       // 12 cubic bolt length
-    EXPECT_EQ(r.Dw(), 0u);                        // 13 no main window: no column settings
-    EXPECT_EQ(r.W(), 1);                          // 15 report option word
-    EXPECT_EQ(r.B(), 1);                          // 16 missing height procedure
-    EXPECT_EQ(r.B(), 1);                          // 17 merchantable height adjustment
-    EXPECT_EQ(r.W(), 2);                          // 18 plot identifier case
-    EXPECT_EQ(r.W(), 1);                          // 19 stratum name case
-    EXPECT_EQ(r.Dw(), 0x5A5Au);                   // 20 required fields
-    EXPECT_EQ(r.W(), 1285);                       // 21 label counts
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(r.S(), doc->TractFieldLabels[i]);  // 22
+    EXPECT_EQ(r.F(), 33.3f);                      // length setting
+    EXPECT_EQ(r.W(), 1);                          // volume rule present
+    EXPECT_EQ(r.W(), 5 | 2 << 8 | 1 << 14);       // volume rule word
+    EXPECT_EQ(r.F(), 8.5f);                       // cubic bolt length
+    EXPECT_EQ(r.Dw(), 0u);                        // no main window: no column settings
+    EXPECT_EQ(r.W(), 1);                          // report option word
+    EXPECT_EQ(r.B(), 1);                          // missing height procedure
+    EXPECT_EQ(r.B(), 1);                          // merchantable height adjustment
+    EXPECT_EQ(r.W(), 2);                          // plot identifier case
+    EXPECT_EQ(r.W(), 1);                          // stratum name case
+    EXPECT_EQ(r.Dw(), 0x5A5Au);                   // required fields
+    EXPECT_EQ(r.W(), 1285);                       // label counts
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(r.S(), doc->TractFieldLabels[i]);  // tract field labels
     EXPECT_EQ(doc->TractFieldLabels[4], "Other");
-    EXPECT_EQ(r.S(), "Stand");                    // 23 plot labels
+    EXPECT_EQ(r.S(), "Stand");                    // plot labels
     for (int i = 1; i < 5; ++i) EXPECT_EQ(r.S(), doc->PlotFieldLabels[i]);
-    EXPECT_EQ(r.B(), 1);                          // 24 heights above stump
-    EXPECT_EQ(r.B(), 1);                          // 25 count of one
-    EXPECT_EQ(r.Dw(), 0u);                        // 26 two reserved WORDs
-    EXPECT_EQ(r.F(), 12.0f);                      // 27 log length, feet
-    EXPECT_EQ(r.F(), 40.0f);                      // 28 log length, decimetres
-    EXPECT_EQ(r.W(), 1);                          // 29 short sawlog redirect
-    ASSERT_EQ(r.W(), 2);                          // 30 report group count
-    // 31: 4 DWORD, 4 DWORD, 11 CSTRING, 4 DWORD, 4 DWORD, 15 CSTRING.
+    EXPECT_EQ(r.B(), 1);                          // heights above stump
+    EXPECT_EQ(r.B(), 1);                          // count of one
+    EXPECT_EQ(r.Dw(), 0u);                        // two reserved WORDs
+    EXPECT_EQ(r.F(), 12.0f);                      // log length, feet
+    EXPECT_EQ(r.F(), 40.0f);                      // log length, decimetres
+    EXPECT_EQ(r.W(), 1);                          // short sawlog redirect
+    ASSERT_EQ(r.W(), 2);                          // report group count
+    // The report groups' connection block: 4 DWORD, 4 DWORD, 11 CSTRING, 4 DWORD, 4 DWORD, 15 CSTRING.
     r.Skip(32);
     for (int i = 0; i < 11; ++i) {
         const std::string t = r.S();
@@ -314,58 +314,58 @@ TEST_F(SettingsBlockTest, StoredElementsFollowTheFileOrderWithTheirWidths) {
         const std::string t = r.S();
         if (i == 14) EXPECT_EQ(t, "more");
     }
-    // 32: 4 DWORD, 4 DWORD, 11 CSTRING.
+    // The next connection block: 4 DWORD, 4 DWORD, 11 CSTRING.
     r.Skip(16);
     EXPECT_EQ(r.Dw(), 5432u);                     // the port, the first DWORD of the second four
     r.Skip(12);
     for (int i = 0; i < 11; ++i) r.S();
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(r.W(), 0);  // 33 reserved
-    EXPECT_EQ(r.W(), 3);                          // 34 split options
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(r.W(), 0);  // reserved
+    EXPECT_EQ(r.W(), 3);                          // split options
 
-    // Document settings, elements 35 to 67.
-    EXPECT_EQ(r.W(), 2);                          // 35 entry form layout
-    EXPECT_EQ(r.W(), 200);                        // 36 species-group dimension
+    // The document settings.
+    EXPECT_EQ(r.W(), 2);                          // entry form layout
+    EXPECT_EQ(r.W(), 200);                        // species-group dimension
     const std::uint16_t dims[10] = {200, 50, 50, 20, 248, doc->PlotRecordSize, 11, 6, 5, 0};
-    for (std::uint16_t d : dims) EXPECT_EQ(r.W(), d);  // 37
-    EXPECT_EQ(r.D(), 123.45);                     // 38 tract area
-    EXPECT_EQ(r.S(), "06/01/2024");               // 39 cruise date
-    EXPECT_EQ(r.S(), "JD");                       // 40 cruisers
-    EXPECT_EQ(r.S(), "other");                    // 41
-    EXPECT_EQ(r.S(), "where");                    // 42
-    EXPECT_EQ(r.S(), "T-7");                      // 43
-    EXPECT_EQ(r.S(), "owners");                   // 44
-    EXPECT_EQ(r.D(), 0.2);                        // 45 main plot size
-    EXPECT_EQ(r.W(), 0x0102);                     // 46 cruise option word
-    EXPECT_EQ(r.W(), 0);                          // 47 cruise type
-    EXPECT_EQ(r.W(), 90);                         // 48 confidence
-    EXPECT_EQ(r.S(), "LP");                       // 49 default species
-    EXPECT_EQ(r.W(), 2);                          // 50 default tree count
-    EXPECT_EQ(r.W(), 7);                          // 51 default product
-    EXPECT_EQ(r.F(), 0.001f);                     // 52 reproduction plot size
-    EXPECT_EQ(r.W(), 10);                         // 53 growth interval
-    EXPECT_EQ(r.W(), 4);                          // 54 site index form
-    EXPECT_EQ(r.F(), 1.5f);                       // 55 site index coefficients
+    for (std::uint16_t d : dims) EXPECT_EQ(r.W(), d);  // the table dimensions
+    EXPECT_EQ(r.D(), 123.45);                     // tract area
+    EXPECT_EQ(r.S(), "06/01/2024");               // cruise date
+    EXPECT_EQ(r.S(), "JD");                       // cruisers
+    EXPECT_EQ(r.S(), "other");                    // other tract information
+    EXPECT_EQ(r.S(), "where");                    // tract location
+    EXPECT_EQ(r.S(), "T-7");                      // tract id
+    EXPECT_EQ(r.S(), "owners");                   // tract owners
+    EXPECT_EQ(r.D(), 0.2);                        // main plot size
+    EXPECT_EQ(r.W(), 0x0102);                     // cruise option word
+    EXPECT_EQ(r.W(), 0);                          // cruise type
+    EXPECT_EQ(r.W(), 90);                         // confidence
+    EXPECT_EQ(r.S(), "LP");                       // default species
+    EXPECT_EQ(r.W(), 2);                          // default tree count
+    EXPECT_EQ(r.W(), 7);                          // default product
+    EXPECT_EQ(r.F(), 0.001f);                     // reproduction plot size
+    EXPECT_EQ(r.W(), 10);                         // growth interval
+    EXPECT_EQ(r.W(), 4);                          // site index form
+    EXPECT_EQ(r.F(), 1.5f);                       // site index coefficients
     EXPECT_EQ(r.F(), -1.25f);
     EXPECT_EQ(r.F(), 2.5f);
-    EXPECT_EQ(r.S(), "WO");                       // 56
-    EXPECT_EQ(r.W(), 3);                          // 57
-    EXPECT_EQ(r.W(), 50);                         // 58
-    EXPECT_EQ(r.W(), 4);                          // 59 reproduction plots
-    EXPECT_EQ(r.W(), 9);                          // 60 points
-    EXPECT_EQ(r.Dw(), 17u);                       // 61 plot count
-    EXPECT_EQ(r.W(), 3);                          // 62 page slots in use
-    EXPECT_EQ(r.Dw(), 40u);                       // 63 next page
-    EXPECT_EQ(r.W(), 1002);                       // 64 dbh precision
-    EXPECT_EQ(r.W(), 1);                          // 65 dbh option word
-    r.Skip(8);                                    // 66 plot-size words
-    EXPECT_EQ(r.W(), 1 | 1 << 4 | 3 << 5 | 10 << 8);  // 67 flags word
+    EXPECT_EQ(r.S(), "WO");                       // site index species
+    EXPECT_EQ(r.W(), 3);                          // site index option
+    EXPECT_EQ(r.W(), 50);                         // site index age
+    EXPECT_EQ(r.W(), 4);                          // reproduction plots
+    EXPECT_EQ(r.W(), 9);                          // points
+    EXPECT_EQ(r.Dw(), 17u);                       // plot count
+    EXPECT_EQ(r.W(), 3);                          // page slots in use
+    EXPECT_EQ(r.Dw(), 40u);                       // next page
+    EXPECT_EQ(r.W(), 1002);                       // dbh precision
+    EXPECT_EQ(r.W(), 1);                          // dbh option word
+    r.Skip(8);                                    // plot-size words
+    EXPECT_EQ(r.W(), 1 | 1 << 4 | 3 << 5 | 10 << 8);  // flags word
 
     // Data level 10: the growth-simulator record (its own layout), then
     // the 121 reserved words and the two plot entry options.
     const std::string reserved(242, '\0');
-    ASSERT_TRUE(r.SkipTo(reserved + std::string(4, '\0') + "\x06" + std::string(3, '\0')));  // 68
-    r.Skip(242);                                  // 69
-    EXPECT_EQ(r.Dw(), 0u);                        // 70 plot entry options
+    ASSERT_TRUE(r.SkipTo(reserved + std::string(4, '\0') + "\x06" + std::string(3, '\0')));  // the growth-simulator record, up to the reserved words
+    r.Skip(242);                                  // the 121 reserved words
+    EXPECT_EQ(r.Dw(), 0u);                        // plot entry options
     EXPECT_EQ(r.Dw(), 6u);
     // A plot-size record is skipped by the length its own serialisation gives.
     auto skipRecord = [&r](StratumPlotSizes record) {
@@ -375,24 +375,24 @@ TEST_F(SettingsBlockTest, StoredElementsFollowTheFileOrderWithTheirWidths) {
         ar.Flush();
         r.Skip(one.size());
     };
-    ASSERT_EQ(r.Dw(), 2u);                        // 71 way-point plot sizes
+    ASSERT_EQ(r.Dw(), 2u);                        // way-point plot sizes
     for (const StratumPlotSizes& record : doc->WaypointPlotSizeList) skipRecord(record);
-    ASSERT_EQ(r.W(), 200);                        // 72 group code table
+    ASSERT_EQ(r.W(), 200);                        // group code table
     ASSERT_EQ(r.W(), 6);
     for (int i = 0; i < 200 * 6; ++i) {
         const std::uint16_t code = r.W();
         if (i == 199 * 6 + 5) EXPECT_EQ(code, 321);
     }
     // Settings level 1: the default nested plot sizes.
-    EXPECT_EQ(r.B(), 3);                          // 73 nested size count
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(r.B(), i == 1 ? 1 : doc->DefaultNestedSizeIsBaf[i]);  // 74
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(r.D(), i == 1 ? 10.0 : doc->DefaultNestedSizes[i]);  // 75
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(r.F(), i == 7 ? 4.5f : doc->DefaultNestedSizeLimits[i]);  // 76
+    EXPECT_EQ(r.B(), 3);                          // nested size count
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(r.B(), i == 1 ? 1 : doc->DefaultNestedSizeIsBaf[i]);  // whether each nested size is a basal area factor
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(r.D(), i == 1 ? 10.0 : doc->DefaultNestedSizes[i]);  // the nested sizes
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(r.F(), i == 7 ? 4.5f : doc->DefaultNestedSizeLimits[i]);  // their dbh limits
 
-    // Settings level 2, element 77.
-    for (std::uint16_t d : {5, 200, 75, 50, 50, 22, 5, 5}) EXPECT_EQ(r.W(), d);  // 77.1
-    EXPECT_EQ(r.B(), 2);                          // 77.2 settings byte
-    r.W();                                        // 77.3 carried settings
+    // Settings level 2.
+    for (std::uint16_t d : {5, 200, 75, 50, 50, 22, 5, 5}) EXPECT_EQ(r.W(), d);  // the eight list dimensions
+    EXPECT_EQ(r.B(), 2);                          // settings byte
+    r.W();                                        // carried settings
     r.S();
     r.S();
     r.Skip(16);
@@ -402,42 +402,42 @@ TEST_F(SettingsBlockTest, StoredElementsFollowTheFileOrderWithTheirWidths) {
         const std::uint32_t v = r.Dw();
         if (i == 9) EXPECT_EQ(static_cast<std::int32_t>(v), -5);
     }
-    r.Skip(8 + 64 + 32 + 2 + 4);                  // 77.4 to 77.8
-    EXPECT_EQ(r.D(), 0.1);                        // 77.9 the session's main plot size first
-    r.Skip(24 + 8 + 4);                           // the other three sizes, 77.10, 77.11
-    EXPECT_EQ(r.S(), "SP");                       // 77.12 session texts
+    r.Skip(8 + 64 + 32 + 2 + 4);                  // the session's fixed fields before its plot sizes
+    EXPECT_EQ(r.D(), 0.1);                        // the session's main plot size first
+    r.Skip(24 + 8 + 4);                           // the other three sizes
+    EXPECT_EQ(r.S(), "SP");                       // session texts
     r.S();
     r.S();
-    r.Skip(16);                                   // 77.13
-    r.S();                                        // 77.14
+    r.Skip(16);                                   // four reserved DWORDs
+    r.S();                                        // the session's closing texts
     r.S();
     for (int i = 0; i < 8; ++i) {
         const std::uint32_t v = r.Dw();
-        if (i == 7) EXPECT_EQ(v, 1u);             // 77.15, QVDoDBLCYL last
+        if (i == 7) EXPECT_EQ(v, 1u);             // QVDoDBLCYL last
     }
-    EXPECT_EQ(r.W(), 1);                          // 77.16 point size rule
-    ASSERT_EQ(r.Dw(), 3u);                        // 77.17 stratum plot sizes
+    EXPECT_EQ(r.W(), 1);                          // point size rule
+    ASSERT_EQ(r.Dw(), 3u);                        // stratum plot sizes
     for (const StratumPlotSizes& record : doc->StratumPlotSizeList) skipRecord(record);
     ASSERT_GT(doc->DbhLimitPlotSizes.version, 0);
-    skipRecord(doc->DbhLimitPlotSizes);           // 77.18
-    skipRecord(doc->EnhancedProductPlotSizes);    // 77.19
-    EXPECT_EQ(r.S(), "sizes");                    // 77.20 list name
-    ASSERT_EQ(r.Dw(), 3u);                        // 77.21 name list
+    skipRecord(doc->DbhLimitPlotSizes);           // dbh-limit plot sizes
+    skipRecord(doc->EnhancedProductPlotSizes);    // enhanced-product plot sizes
+    EXPECT_EQ(r.S(), "sizes");                    // list name
+    ASSERT_EQ(r.Dw(), 3u);                        // name list
     EXPECT_EQ(r.S(), "a");
     EXPECT_EQ(r.S(), "");
     EXPECT_EQ(r.S(), "c");
-    ASSERT_EQ(r.W(), 20);                         // 77.22 list dimensions
+    ASSERT_EQ(r.W(), 20);                         // list dimensions
     ASSERT_EQ(r.W(), 5);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(r.W(), i == 4 ? 11 : doc->ComputeOptionWords[i]);  // 77.23
-    for (int i = 0; i < 100; ++i) {               // 77.24, groupings A to E list after list
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(r.W(), i == 4 ? 11 : doc->ComputeOptionWords[i]);  // compute option words
+    for (int i = 0; i < 100; ++i) {               // groupings A to E list after list
         const std::string name = r.S();
         if (i == 99) EXPECT_EQ(name, "E20");
     }
-    for (int i = 0; i < 200 * 5; ++i) {           // 77.25, group by group
+    for (int i = 0; i < 200 * 5; ++i) {           // group by group
         const std::uint16_t grouping = r.W();
         if (i == 150 * 5 + 2) EXPECT_EQ(grouping, 4);
     }
-    for (int e = 0; e < 5; ++e) {                 // 77.26 expanded site index functions
+    for (int e = 0; e < 5; ++e) {                 // expanded site index functions
         SCOPED_TRACE(e);
         const std::string name = r.S();
         const std::uint16_t code1 = r.W(), code2 = r.W();
