@@ -88,6 +88,14 @@ struct Listing : qvtreeform::TreeFormFixture {
         doc->ReadPlotHeader(0);
         doc->SetModifiedFlag(false);
     }
+    // The grid's print dialog answers OK and prints into the PDF file pdf.
+    static void PrintTo(const std::filesystem::path& pdf) {
+        SetGridPrintDialogHook([pdf](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf.string()));
+            return 1;
+        });
+    }
     void TearDown() override {
         SetGridPrintDialogHook({});
         SetGridFileTypePrompt({});
@@ -331,11 +339,7 @@ TEST_F(Listing, SavedAsTabTextWorkbookAndPrinted) {
     EXPECT_EQ(files.asked, asked);
 
     const auto pdf = dir / "trees.pdf";
-    SetGridPrintDialogHook([&](QPrinter& printer, QWidget*) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf.string()));
-        return 1;
-    });
+    PrintTo(pdf);
     presenter.QueueAnswer(IDYES);
     form->OnCommand(CHtInFeetInput::kPrintPage);
     const std::string text = qvtest::RunCommand("pdftotext -layout " + pdf.string() + " -");
@@ -354,11 +358,7 @@ TEST_F(Listing, NoToTheHeaderQuestionLeavesCaptionsOutOfPrintAndWorkbook) {
     const auto dir = qvtest::MakeTempDir("listing_no_headers");
     fileType = 0;
     const auto pdf = dir / "trees.pdf";
-    SetGridPrintDialogHook([&](QPrinter& printer, QWidget*) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf.string()));
-        return 1;
-    });
+    PrintTo(pdf);
     for (const int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer);
         const bool captions = answer == IDYES;
@@ -399,11 +399,7 @@ TEST_F(Listing, PrintedColumnsHoldTheirWholeText) {
     ASSERT_GT(captions.size(), 60u);
     const auto dir = qvtest::MakeTempDir("listing_print");
     const auto pdf = dir / "listing.pdf";
-    SetGridPrintDialogHook([&](QPrinter& printer, QWidget*) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf.string()));
-        return 1;
-    });
+    PrintTo(pdf);
     presenter.QueueAnswer(IDYES);
     form->OnCommand(CHtInFeetInput::kPrintPage);
     ASSERT_TRUE(std::filesystem::exists(pdf));
