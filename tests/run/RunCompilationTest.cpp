@@ -51,11 +51,14 @@ const std::string kOldErrors = "Error @\n      : An entry of the last good run\n
 class FailingRun : public ::testing::Test {
 protected:
     void SetUp() override { FreshRun(); }
-    // The small cruise in a new document, and the files of an earlier run,
-    // which a failed run must not touch.
+    // The small cruise in a new document saved under a name of this test's
+    // own (the report module names its workbook and error file after the
+    // document, so tests running side by side must not share one), and the
+    // files of an earlier run, which a failed run must not touch.
     void FreshRun() {
         doc = qvtest::ReadSmallCruise();
         ASSERT_NE(doc, nullptr);
+        doc->SetPathName(folders.Work("small_cruise.qvd").string());
         qvtest::WriteFileBytes(folders.Work("tables.xxx"), kOldReport);
         qvtest::WriteFileBytes(folders.Work("error.tab"), kOldErrors);
     }
