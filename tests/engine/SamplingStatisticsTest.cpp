@@ -558,11 +558,13 @@ TEST(TractAccumulation, RecordThatCannotBeWrittenIsNamedWithItsCause)
 
 #include <filesystem>
 
+#include "tests/support/TestSupport.h"
+
 namespace {
 
 TEST(CompositeStandTable, OneRecordPerGroupAndTheFileGoesWithTheRun)
 {
-    const auto path = std::filesystem::temp_directory_path() / "qv_compile_SharedTemp.bin";
+    const auto path = qvtest::MakeTempDir("composite") / "qv_compile_SharedTemp.bin";
     {
         auto calc = PlotCruise({1200, 1500}, 100.0, 0.2);
         calc->SharedTempFile = std::fopen(path.string().c_str(), "w+b");
