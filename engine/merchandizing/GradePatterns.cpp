@@ -1,6 +1,5 @@
 #include "engine/merchandizing/GradePatterns.h"
 
-#include "core/UnitConversion.h"
 #include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 
@@ -47,9 +46,9 @@ std::string PackGradePattern(int stopperCode, float brokenTopDiameter, float stu
     for (int i = 0; i < count; ++i) {
         const int at = static_cast<int>(kSegmentStart + kSegmentBytes * i);
         text[at] = static_cast<char>(segments[i].Code);
-        const float feet = ConvertUnitsFloatIfMetric(static_cast<float>(WholeFeet(segments[i].Length)), -1,
-                                                     UnitFootDecimetre, ToEnglish);
-        PackFloatIntoString(at + 1, feet, text);
+        // The string holds whole feet in a metric program too; converting them
+        // as decimetres would shrink every segment to a third.
+        PackFloatIntoString(at + 1, static_cast<float>(WholeFeet(segments[i].Length)), text);
         text[at + 5] = 0;
     }
     return text;

@@ -29,7 +29,7 @@ struct GradePatternSegment {
 // Packs a pattern: state 1 when the whole-foot lengths add up to more than 0,
 // the stopper code, the broken-top diameter, 0.0, the stump height, then the
 // 20 segment slots (code, whole-foot length, no sort code, defect 0); unused
-// slots and the tail are zero. Lengths go through the metric conversion of
-// lengths when the program runs metric.
+// slots and the tail are zero. Lengths stay whole feet whatever the
+// measurement system, as the segment string holds them.
 std::string PackGradePattern(int stopperCode, float brokenTopDiameter, float stumpHeight,
                              const GradePatternSegment* segments, int count);

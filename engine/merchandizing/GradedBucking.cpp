@@ -5,7 +5,6 @@
 
 #include "core/BitFields.h"
 #include "core/CruiseCodes.h"
-#include "core/UnitConversion.h"
 #include "document/model/TreeSegmentString.h"
 #include "engine/merchandizing/Bucking.h"
 #include "engine/CruiseCalc.h"
@@ -162,8 +161,8 @@ std::string CCruiseCalc::BuildMerchandizerPattern(int& patternKind) {
         const int length = lengths[i] < 1 ? 1 : lengths[i];
         const std::size_t at = kSegmentStart + kSegmentBytes * static_cast<std::size_t>(i);
         out[at] = static_cast<char>(code);
-        PackFloatIntoString(static_cast<int>(at) + 1,
-                            ConvertUnitsFloatIfMetric(static_cast<float>(length), -1, 1, 1), out);
+        // Whole feet in either measurement system, as the segment string holds them.
+        PackFloatIntoString(static_cast<int>(at) + 1, static_cast<float>(length), out);
         sum += static_cast<float>(length);
     }
     out[0] = sum > 0.0f ? 1 : 0;

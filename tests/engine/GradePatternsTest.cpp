@@ -1,7 +1,6 @@
 #include "engine/merchandizing/GradePatterns.h"
 
 #include "core/ProgramGlobals.h"
-#include "core/UnitConversion.h"
 #include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 #include "engine/profiles/UserProfiles.h"
@@ -204,13 +203,14 @@ TEST_F(GradePatternsTest, SteppedPatternWithoutRoom) {
     for (std::size_t i = kSegmentStart + 20 * kSegmentBytes; i < 200; ++i) EXPECT_EQ(p[i], 0) << i;
 }
 
-TEST_F(GradePatternsTest, MetricProgramConvertsTheLengths) {
-    MeasurementSystem = 1;
-    GradePatternSegment s[1] = {{5, 16.4}};
-    const std::string p = PackGradePattern(3, 0.0f, 1.0f, s, 1);
-    EXPECT_FLOAT_EQ(SlotAt(p, 0).length, ConvertUnitsFloat(16.0f, -1, UnitFootDecimetre, ToEnglish));
-    MeasurementSystem = 0;
-    EXPECT_EQ(SlotAt(PackGradePattern(3, 0.0f, 1.0f, s, 1), 0).length, 16.0f);
+TEST_F(GradePatternsTest, LengthsAreWholeFeetInEitherMeasurementSystem) {
+    GradePatternSegment s[2] = {{5, 16.4}, {1, 7.5}};
+    for (int system : {0, 1}) {
+        MeasurementSystem = system;
+        const std::string p = PackGradePattern(3, 0.0f, 1.0f, s, 2);
+        EXPECT_EQ(SlotAt(p, 0).length, 16.0f) << system;
+        EXPECT_EQ(SlotAt(p, 1).length, 8.0f) << system;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/ProgramGlobals.h"
 #include "document/model/TreeSegmentString.h"
 #include "engine/CruiseCalc.h"
 #include "engine/merchandizing/GrowthMerchandizer.h"
@@ -362,6 +363,52 @@ TEST_F(GradedBucking, ConventionTwentyNinePattern) {
     c.CurrentSegmentString.clear();
     c.BuckBySegmentPattern(-1, 0);
     EXPECT_EQ(c.SegmentPatternUsed, -1);
+}
+
+// The pattern string holds whole feet in either measurement system, and the
+// stem is measured in feet: a metric program builds and bucks the same
+// pattern as an English one.
+TEST_F(GradedBucking, BuiltPatternsHoldWholeFeetInAMetricProgram) {
+    const std::int32_t savedSystem = MeasurementSystem;
+    const float tops[4] = {12, 8, 6, 4};
+    std::copy(tops, tops + 4, c.ProductTopDiameter);
+    c.MerchHeight = 50.0f;
+    c.TreeSpeciesIndex = 3;  // a 36-ft first log under convention 29
+    for (int convention : {29, 22}) {
+        c.SpecialConvention = convention;
+        std::string built[2];
+        double sawCubic[2] = {};
+        for (int system : {0, 1}) {
+            MeasurementSystem = system;
+            c.CurrentSegmentString.clear();
+            c.BuckBySegmentPattern(-1, 0);
+            built[system] = c.CurrentSegmentString;
+            sawCubic[system] = c.TreeSawCubicOb;
+        }
+        MeasurementSystem = savedSystem;
+        SCOPED_TRACE(convention);
+        ASSERT_EQ(built[0].size(), kSegmentStringLength);
+        if (convention == 29) {
+            EXPECT_EQ(ReadPatternSegment(built[1], 0).Length, 36.0f);
+        }
+        EXPECT_TRUE(built[1] == built[0]) << "metric slot 0 is " << ReadPatternSegment(built[1], 0).Length << " ft";
+        EXPECT_DOUBLE_EQ(sawCubic[1], sawCubic[0]);
+    }
+
+    // The merchandizer module's whole feet are packed as they come.
+    c.SpecialConvention = 22;
+    c.ProfileEquationNumber = 158;
+    GrowthSimMerchandizer.MerchandizeTree_v3 = FakeMerchandize;
+    std::string merchandized[2];
+    for (int system : {0, 1}) {
+        MeasurementSystem = system;
+        int kind = 0;
+        merchandized[system] = c.BuildMerchandizerPattern(kind);
+    }
+    GrowthSimMerchandizer.MerchandizeTree_v3 = nullptr;
+    MeasurementSystem = savedSystem;
+    EXPECT_EQ(ReadPatternSegment(merchandized[1], 1).Length, 8.0f);
+    EXPECT_TRUE(merchandized[1] == merchandized[0]);
 }
 
 }  // namespace

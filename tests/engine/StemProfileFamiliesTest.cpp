@@ -238,6 +238,28 @@ TEST_F(ProfileFamilies, PiecewiseQuadraticPiecesMeetAtTheJoins)
         EXPECT_NEAR(Dib(100.0f * z - eps), Dib(100.0f * z + eps), 2e-3f) << z;
 }
 
+// Inside-bark twins of a 14-inch, 80-foot tree of form class 78, each worked
+// by hand from its equation and its own coefficients: the three-segment butt
+// term over Di^2 x D, the quadratic's plus sign in its middle piece, the
+// cone correction with Di in every term.
+TEST_F(ProfileFamilies, InsideBarkTwinsWorkedValues)
+{
+    const struct {
+        int number;
+        float h;
+        double dib;
+    } cases[] = {
+        {27, 2.0f, 13.648875400},  {27, 10.0f, 11.092363650}, {27, 40.0f, 8.036385175},
+        {85, 5.0f, 12.160810565},  {85, 40.0f, 8.344467044},  {85, 70.0f, 2.583009642},
+        {86, 2.0f, 13.783505777},  {86, 20.0f, 11.413857885}, {91, 20.0f, 10.936593210},
+        {92, 20.0f, 11.099977550}, {93, 20.0f, 11.273890528},
+    };
+    for (const auto& c : cases) {
+        Tree(c.number, 14.0f, 80.0f, 78.0f);
+        EXPECT_NEAR(Dib(c.h), c.dib, 2e-5 * c.dib) << "number " << c.number << " at " << c.h << " ft";
+    }
+}
+
 TEST_F(ProfileFamilies, BigingRowsStoreTheirOwnIntercept)
 {
     for (const LogarithmicRow* table : {LogarithmicObTable, LogarithmicIbTable})

@@ -10,6 +10,7 @@
 #include "platform/Archive.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -21,11 +22,15 @@ class DocumentFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedSystem_ = MeasurementSystem;
+        savedPlugin_ = ProfilePluginFunctionCount;
         MeasurementSystem = 0;
         doc = std::make_unique<CQuorvelDoc>();
         doc->ResetDocumentDefaults(0);
     }
-    void TearDown() override { MeasurementSystem = savedSystem_; }
+    void TearDown() override {
+        MeasurementSystem = savedSystem_;
+        ProfilePluginFunctionCount = savedPlugin_;
+    }
 
     // Stores the document; the bytes written before any failure are kept.
     std::string StoreBytes() {
@@ -55,6 +60,7 @@ protected:
     qvtest::InstanceFolders folders_;
     qvtest::RecordingPresenter presenter;
     std::int32_t savedSystem_ = 0;
+    std::int32_t savedPlugin_ = 0;
     std::unique_ptr<CQuorvelDoc> doc;
 };
 
@@ -164,6 +170,36 @@ TEST_F(DocumentFileTest, FailedStoreShowsItsMessageRestoresTheSessionAndThrows) 
     EXPECT_ANY_THROW(doc->Serialize(ar));
     EXPECT_EQ(presenter.LastText(), "An unrecoverable error was encountered while storing the document.");
     EXPECT_EQ(doc->SessionSettingsCopy.Species, "session");
+}
+
+TEST_F(DocumentFileTest, SpeciesOnAPluginFunctionNoLongerOfferedWarnOnceAfterTheOpen) {
+    doc->SpeciesFunction[0] = 249;  // plug-in function 1
+    doc->SpeciesFunction[1] = 250;  // plug-in function 2
+    doc->SpeciesFunction[2] = 248;
+    const std::string path = (qvtest::MakeTempDir("pluginwarning") / "assigned.qvd").string();
+    ProfilePluginFunctionCount = 3;
+    ASSERT_EQ(doc->OnSaveDocument(path), 1) << presenter.LastText();
+
+    // The plug-in bound now offers only its first two functions.
+    ProfilePluginFunctionCount = 2;
+    presenter.Clear();
+    doc->ResetDocumentDefaults(0);
+    ASSERT_EQ(doc->OnOpenDocument(path), 1) << presenter.LastText();
+    EXPECT_EQ(doc->DocumentLoaded, 1);
+    EXPECT_EQ(doc->SpeciesFunction[0], 249);
+    EXPECT_EQ(doc->SpeciesFunction[1], 3);
+    EXPECT_EQ(doc->SpeciesFunction[2], 248);
+    ASSERT_EQ(presenter.Count(), 1u);
+    EXPECT_EQ(presenter.LastText(),
+              "A species is assigned to a dll profile not present. Correct this problem. Do not save this "
+              "document or you will lose your species to profile function assigments.");
+
+    // With every function offered again the same file opens without a word.
+    ProfilePluginFunctionCount = 3;
+    presenter.Clear();
+    ASSERT_EQ(doc->OnOpenDocument(path), 1) << presenter.LastText();
+    EXPECT_EQ(doc->SpeciesFunction[1], 250);
+    EXPECT_EQ(presenter.Count(), 0u);
 }
 
 }  // namespace
