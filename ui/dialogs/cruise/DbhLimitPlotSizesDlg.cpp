@@ -64,10 +64,8 @@ bool CDbhLimitPlotSizes::OnInitDialog() {
         implement = 0;
         EnableItem(kImplementId, false);
     }
-    const std::string path = GridLayoutFilePath(kLayoutFile);
-    if (!LoadGridLayoutFile(gridControl_, path)) {
+    if (!LoadGridLayoutFile(gridControl_, GridLayoutFilePath(kLayoutFile))) {
         // Without its layout the grid has no columns to edit.
-        QuietMessageBox("The grid layout file " + path + " could not be loaded.", MB_OK);
         EndDialog(static_cast<int>(IDCANCEL));
         return true;
     }

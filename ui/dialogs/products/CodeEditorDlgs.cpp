@@ -119,12 +119,14 @@ void CEditProductCodes::OnOkButton() {
         if (descriptor[i].size() > 10) descriptor[i].resize(10);
     }
     for (std::string& c : code) c = Upper(c);
-    for (int q = 1; q < 5; ++q)
-        for (int p = 0; p < q; ++p)
+    // Pairs are taken product by product, so the focus goes to the later
+    // copy of the first product that has one.
+    for (int p = 0; p < 5; ++p)
+        for (int q = p + 1; q < 5; ++q)
             if (code[p] == code[q])
                 return refuse("Product codes must be unique, and are not case sensitive.", kCodeIds[q]);
-    for (int q = 1; q < 5; ++q)
-        for (int p = 0; p < q; ++p)
+    for (int p = 0; p < 5; ++p)
+        for (int q = p + 1; q < 5; ++q)
             if (descriptor[p] == descriptor[q])
                 return refuse("Product descriptions must be unique.", kDescriptorIds[q]);
     codes = code;

@@ -1,5 +1,7 @@
 #include "ui/dialogs/products/GroupTableDlgs.h"
 
+#include <QAbstractButton>
+
 #include <cctype>
 #include <cstdio>
 
@@ -77,6 +79,10 @@ constexpr int kNameDefault = 2, kName = 3, kCodeDefault = 4, kCode = 5, kTypeDef
 constexpr const char* kReservedMessage = "Default grade codes are not case sensitive and cannot be SW, PW, CULL, or TIP";
 constexpr const char* kUniqueMessage = "Default grade codes are not case sensitive and must be unique.";
 constexpr const char* kBlankMessage = "Blank default grade names, or codes are not allowed.";
+
+// Shared by every grade names dialog: a refusal right after a refusal whose
+// message was shown passes silently, and the one after that speaks again.
+int gradeRefusalShown = 0;
 
 bool IsReservedCode(const std::string& code) {
     return code == "SW" || code == "PW" || code == "CULL" || code == "TIP";
@@ -169,27 +175,28 @@ bool CGradeNamesCodes::OnInitDialog() {
 
 int CGradeNamesCodes::OnGridLeaveCell(int col, int row, int, int) {
     if (initialising_ || IsCancelHeld()) return 0;
+    auto* ok = qobject_cast<QAbstractButton*>(GetDlgItem(kOkId));
+    const bool okHeld = ok != nullptr && ok->isDown();
+    if (okHeld) gradeRefusalShown = 0;
     if (row < 1 || row > kGrades || (col != kName && col != kCode)) return 0;
     const bool code = col == kCode;
     std::string text = Cleaned(Cell(col, row), code ? 1 : 0);
-    if (text.empty()) {
+    auto refuse = [&](const char* message) {
         SetCell(col, row, text);
-        QuietMessageBox(kBlankMessage, MB_OK);
+        if (gradeRefusalShown != 0) {
+            gradeRefusalShown = 0;
+        } else {
+            QuietMessageBox(message, MB_OK);
+            if (!okHeld) gradeRefusalShown = 1;
+        }
         return 1;
-    }
+    };
+    if (text.empty()) return refuse(kBlankMessage);
     if (code) {
         text = Upper(text);
-        if (IsReservedCode(text)) {
-            SetCell(col, row, text);
-            QuietMessageBox(kReservedMessage, MB_OK);
-            return 1;
-        }
+        if (IsReservedCode(text)) return refuse(kReservedMessage);
         for (int other = 1; other <= kGrades; ++other)
-            if (other != row && Upper(Cleaned(Cell(kCode, other), 1)) == text) {
-                SetCell(col, row, text);
-                QuietMessageBox(kUniqueMessage, MB_OK);
-                return 1;
-            }
+            if (other != row && Upper(Cleaned(Cell(kCode, other), 1)) == text) return refuse(kUniqueMessage);
     }
     SetCell(col, row, text);
     const int defaultCol = code ? kCodeDefault : kNameDefault;

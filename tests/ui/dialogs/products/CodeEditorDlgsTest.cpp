@@ -49,6 +49,10 @@ TEST_F(CodeEditorTest, ProductCodesAreCleanedCheckedInOrderAndUnique) {
         {"descriptors differing in case pass", {"AA", "PW", "CT", "PL", "SL"}, {"a", "A", "C", "D", "E"}, "", 0},
         {"equal descriptors", {"AA", "PW", "CT", "PL", "SL"}, {"A", "B", "C", "D", "B"},
          "Product descriptions must be unique.", 1543},
+        {"the first product's later copy takes the focus", {"AA", "PW", "PW", "AA", "SL"}, {"A", "B", "C", "D", "E"},
+         "Product codes must be unique, and are not case sensitive.", 1039},
+        {"the same for descriptors", {"AA", "PW", "CT", "PL", "SL"}, {"A", "B", "B", "A", "E"},
+         "Product descriptions must be unique.", 1542},
         {"the first product's fault is reported", {"AA", "PW", "C*", "PL", ""}, {"A", "B", "C", "D", "E"},
          "Illegal character in a product code.", 1038},
     };
@@ -94,7 +98,8 @@ TEST_F(CodeEditorTest, ProductCodeDescriptorKeepsItsInnerBlank) {
     d.descriptors = {"Auto", "Pulp wood", "C", "P", "S"};
     Later([&] {
         d.grab().save(QString::fromStdString(qvguitest::RenderPath("EditProductCodes.png")));
-        d.OnCommand(CEditProductCodes::kOkId);
+        // Enter presses the default OK button, which checks before closing.
+        qvguitest::PressKey(&d, Qt::Key_Return);
     });
     ASSERT_EQ(d.DoModal(), static_cast<int>(IDOK));
     EXPECT_EQ(d.descriptors[1], "Pulp wood");

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <QAbstractButton>
+
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/model/GroupMerchCopies.h"
@@ -47,7 +49,7 @@ TEST_F(GroupTableTest, GradeNamesCancelLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(Saved() == before) << "the saved document changed";
 }
 
-TEST_F(GroupTableTest, GradeNameCellChecksShowEveryRefusal) {
+TEST_F(GroupTableTest, GradeNameCellRefusalsInARowSpeakEveryOtherTime) {
     struct Case {
         const char* what;
         int col;
@@ -65,18 +67,39 @@ TEST_F(GroupTableTest, GradeNameCellChecksShowEveryRefusal) {
     CGradeNamesCodes d;
     d.document = doc.get();
     Later([&] {
+        QWidget* grid = d.Grid().AttachedControl();
+        auto down = [&] { qvguitest::PressKey(grid, Qt::Key_Down); };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             presenter.Clear();
             SetCell(d.Grid(), c.col, 3, c.text);
-            // Two refusals in a row each show their message.
-            for (int twice = 0; twice < (*c.message ? 2 : 1); ++twice)
-                EXPECT_EQ(d.OnGridLeaveCell(c.col, 3, 1, 1), *c.message ? 1 : 0);
-            EXPECT_EQ(presenter.Count(), *c.message ? 2u : 0u);
+            d.Grid().GoToCell(c.col, 3);
+            down();
+            EXPECT_EQ(presenter.Count(), *c.message ? 1u : 0u);
             EXPECT_EQ(presenter.LastText(), c.message);
             EXPECT_EQ(Cell(d.Grid(), c.col, 3), c.shown);
+            if (!*c.message) continue;
+            EXPECT_EQ(d.Grid().GetActiveRow(), 3) << "the cursor stays in the cell";
+            down();
+            EXPECT_EQ(presenter.Count(), 1u) << "the second refusal of a run passes silently";
+            EXPECT_EQ(d.Grid().GetActiveRow(), 3);
         }
         EXPECT_EQ(Cell(d.Grid(), 4, 10 + 10 * 4 + 3), "X9") << "the new default shows beside every group";
+
+        // The third refusal of a run speaks again; with OK held every one speaks.
+        presenter.Clear();
+        SetCell(d.Grid(), 5, 5, "tip");
+        d.Grid().GoToCell(5, 5);
+        for (unsigned expected : {1u, 1u, 2u, 2u}) {
+            down();
+            EXPECT_EQ(presenter.Count(), expected);
+        }
+        auto* ok = static_cast<QAbstractButton*>(d.GetDlgItem(CGradeNamesCodes::kOkId));
+        ok->setDown(true);
+        down();
+        down();
+        ok->setDown(false);
+        EXPECT_EQ(presenter.Count(), 4u);
         d.OnCommand(IDCANCEL);
     });
     d.DoModal();

@@ -2,15 +2,19 @@
 // sizes offscreen, with the grid layouts of the program's resources.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "document/model/QuorvelDoc.h"
 #include "platform/grid/SpreadSheet.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 #include "ui/dialogs/cruise/DbhLimitPlotSizesDlg.h"
+#include "ui/dialogs/plots/PlotEditorCommands.h"
 #include "ui/dialogs/volumes/DefectTableDlg.h"
 
 namespace {
@@ -265,17 +269,93 @@ TEST_F(DbhLimitTest, EnhancedViewChecksItsHiddenRowAndMetricConvertsOnlyEnglishV
     }
 }
 
-TEST_F(DbhLimitTest, AMissingLayoutNamesTheFileAndDoubleCruisesGetTheirWarning) {
+TEST_F(DbhLimitTest, AMissingLayoutCancelsAtOnceAndDoubleCruisesGetTheirWarning) {
     ProgramFolder = "/nonexistent";
     CDbhLimitPlotSizes dlg;
     dlg.cruiseType = 2;
     dlg.implement = 1;
     EXPECT_EQ(dlg.DoModal(), static_cast<int>(IDCANCEL));
-    ASSERT_EQ(presenter.Count(), 2u);
-    EXPECT_EQ(presenter.Boxes()[0].text,
+    ASSERT_EQ(presenter.Count(), 1u) << "the missing layout adds no message of its own";
+    EXPECT_EQ(presenter.LastText(),
               "Dbh limit plot size switching cannot be used with double point or timber trespass cruises.");
-    EXPECT_NE(presenter.LastText().find("CDbhLimitPlotSizes.ss6"), std::string::npos);
     EXPECT_EQ(dlg.implement, 0);
+}
+
+TEST_F(DbhLimitTest, ADoublePointCruiseInTheDbhLimitViewWarnsOnceAndKeepsTheBoxClearedAndDisabled) {
+    struct Case {
+        int view;
+        bool warned;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.view);
+        presenter.Clear();
+        CDbhLimitPlotSizes dlg;
+        Fill(dlg);
+        dlg.cruiseType = 2;
+        dlg.view = c.view;
+        dlg.implement = 1;
+        Later([&] {
+            auto* box = static_cast<QCheckBox*>(dlg.GetDlgItem(CDbhLimitPlotSizes::kImplementId));
+            EXPECT_EQ(box->isEnabled(), !c.warned);
+            EXPECT_EQ(box->isChecked(), !c.warned);
+            dlg.OnCommand(IDOK);
+        });
+        ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));
+        EXPECT_EQ(presenter.Count(), c.warned ? 1u : 0u);
+        EXPECT_EQ(dlg.implement, c.warned ? 0 : 1);
+    }
+}
+
+struct DbhLimitCommandTest : qvtest::DocumentDialogTest {};
+
+TEST_F(DbhLimitCommandTest, EachCommandSwitchesOnlyItsOwnModeAndCopiesTheClassesEverywhere) {
+    struct Case {
+        const char* what;
+        int command, modeBefore;
+        bool tick;
+        int modeAfter;
+    } cases[] = {
+        {"enhanced left unticked keeps dbh-limit switching", kEnhancedSizeChangeCommand, 1, false, 1},
+        {"enhanced ticked takes over", kEnhancedSizeChangeCommand, 1, true, 2},
+        {"dbh limit unticked turns its own mode off", kDbhLimitSizeChangeCommand, 1, false, 0},
+        {"dbh limit unticked leaves enhanced switching", kDbhLimitSizeChangeCommand, 2, false, 2},
+        {"dbh limit ticked takes over", kDbhLimitSizeChangeCommand, 2, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool dbhView = c.command == kDbhLimitSizeChangeCommand;
+        StratumPlotSizes& record = dbhView ? doc->DbhLimitPlotSizes : doc->EnhancedProductPlotSizes;
+        for (std::size_t i = 0; i < 8; ++i) {
+            record.nestedSlotKind[i] = 1;
+            record.nestedSlotSize[i] = 10.0 + static_cast<double>(i);
+            record.nestedDbhLimit[i] = 4.0f * static_cast<float>(i + 1);
+        }
+        doc->DefaultNestedSizeCount = static_cast<std::uint8_t>(c.modeBefore);
+        Later([&] {
+            auto* dlg = static_cast<CDbhLimitPlotSizes*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            auto* box = static_cast<QCheckBox*>(dlg->GetDlgItem(CDbhLimitPlotSizes::kImplementId));
+            EXPECT_TRUE(box->isEnabled());
+            EXPECT_EQ(box->isChecked(), c.modeBefore == (dbhView ? 1 : 2));
+            box->setChecked(c.tick);
+            SetCellText(dlg->Grid(), 2, 1, "0.25");
+            SetCellText(dlg->Grid(), 3, 1, "Plot");
+            SetCellText(dlg->Grid(), 4, 1, "3.5");
+            dlg->OnCommand(IDOK);
+        });
+        ASSERT_TRUE(RunPlotEditorCommand(*doc, c.command));
+        EXPECT_EQ(doc->DefaultNestedSizeCount, c.modeAfter);
+        EXPECT_EQ(record.nestedSlotKind[0], 0);
+        EXPECT_EQ(record.nestedSlotSize[0], 0.25);
+        EXPECT_EQ(record.nestedDbhLimit[0], dbhView ? 3.5f : 4.0f) << "the enhanced view reads no limits";
+        EXPECT_EQ(doc->DefaultNestedSizeIsBaf, record.nestedSlotKind);
+        EXPECT_EQ(doc->DefaultNestedSizes, record.nestedSlotSize);
+        EXPECT_EQ(doc->DefaultNestedSizeLimits, record.nestedDbhLimit);
+        for (const SettingsCopyBlock* copy : {&doc->DocumentSettingsCopy, &doc->SessionSettingsCopy}) {
+            EXPECT_EQ(copy->NestedSizes, record.nestedSlotSize);
+            EXPECT_EQ(copy->NestedSizeCount, c.modeAfter);
+        }
+    }
 }
 
 }  // namespace
