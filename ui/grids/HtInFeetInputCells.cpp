@@ -44,11 +44,6 @@ bool QuickGradeFlag(std::size_t at) {
 
 bool GradesInForce(const std::string& s) { return s.size() >= kSegmentStringLength && s[0] == 1; }
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -147,14 +142,15 @@ int CHtInFeetInput::EditTreeGrades(int treeRow, int& product) {
     if (fields.specialConvention == SpecialConvention28) {
         request.itemList = doc.CustomTreeTexts2[1];
         const int u3 = ColumnOf(kColCustom0 + 2), u2 = ColumnOf(kColCustom0 + 1);
-        const std::string unit = u3 ? Upper(CellText(u3, treeRow + 1)) : std::string();
+        // Typed cells may carry blanks around the word: " dia " still means diameter.
+        const std::string unit = u3 ? UpperAscii(TrimWhiteSpace(CellText(u3, treeRow + 1))) : std::string();
         request.unitKind = unit.empty() || unit == "FT" ? 1 : unit == "DIA" ? 2 : 0;
-        const std::string item = u2 ? Upper(CellText(u2, treeRow + 1)) : std::string();
+        const std::string item = u2 ? UpperAscii(TrimWhiteSpace(CellText(u2, treeRow + 1))) : std::string();
         request.itemIndex = 0;
         std::size_t at = 0;
         for (int k = 0; at <= request.itemList.size(); ++k) {
             const std::size_t tab = request.itemList.find('\t', at);
-            if (!item.empty() && Upper(request.itemList.substr(at, tab - at)) == item) {
+            if (!item.empty() && UpperAscii(request.itemList.substr(at, tab - at)) == item) {
                 request.itemIndex = k;
                 break;
             }

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "core/CruiseCodes.h"
 #include "document/model/SmallRecords.h"
 #include "document/settings/MainFrameSettings.h"
 #include "platform/SettingsStore.h"
@@ -55,11 +56,13 @@ TEST_F(CellLogic, HeightsTypedInLogsOrRounded) {
 
 struct ProductKeys : TreeFormFixture {
     std::vector<int> gradeProducts;
+    TreeGradeRequest lastRequest;
     char gradeFormat = 1;
     void SetUp() override {
         TreeFormFixture::SetUp();
         editors.grades = [this](TreeGradeRequest& r) {
             gradeProducts.push_back(r.product);
+            lastRequest = r;
             EXPECT_EQ(r.productTexts[10], "Cull");
             r.segment[0] = gradeFormat;
             return 1;
@@ -111,6 +114,48 @@ TEST_F(ProductKeys, DoubleClickOnAnUngradedProductNeedsTheQuickGradeSwitch) {
     form->HandleCellDoubleClick(tp, 1);
     EXPECT_EQ(gradeProducts, std::vector<int>{6});
     EXPECT_EQ(Cell(*form, kColPN, 1), "6");
+}
+
+// Under convention 28 the grade dialog gets U3's unit word and U2's place in
+// custom field 2's items, read as the cruiser typed them, blanks and case aside.
+TEST_F(ProductKeys, ConventionTwentyEightReadsUnitAndItemCellsTrimmed) {
+    doc->CustomTreeFieldsDefined = 1;
+    for (std::size_t f = 0; f < 3; ++f) {
+        doc->CustomTreeFieldInUse[f] = 1;
+        doc->CustomTreeFieldTypes[f] = 1;
+        doc->CustomTreeFieldNames[f] = "U" + std::to_string(f + 1);
+        doc->CustomTreeFlags1[f] = 20;
+    }
+    doc->CustomTreeTexts2[1] = "Log\tTop\tButt";
+    frame.QVColumns = 0xFFFFFFFFu;
+    frame.QVColumns2 = 0xFFFFFFFFu;
+    struct Case {
+        const char* u3;
+        const char* u2;
+        int unitKind, itemIndex;
+    };
+    const Case cases[] = {
+        {"", "", 1, 0},         {"FT", "Top", 1, 1},   {" ft ", " butt ", 1, 2},
+        {"  DIA", "top  ", 2, 1}, {"dia", "Crown", 2, 0}, {"IN", "LOG", 0, 0},
+    };
+    for (const Case& c : cases) {
+        doc->TreeSpecies[0] = "DF";
+        auto form = std::make_unique<CHtInFeetInput>(static_cast<int>(CHtInFeetInput::IDD), nullptr);
+        Prepare(*form);
+        form->fields.specialConvention = SpecialConvention28;
+        form->Create();
+        ASSERT_NE(form->ColumnOf(kColCustom0 + 2), 0);
+        form->SetCellText(form->ColumnOf(kColCustom0 + 2), 1, c.u3);
+        form->SetCellText(form->ColumnOf(kColCustom0 + 1), 1, c.u2);
+        Key(*form, 1, '9');
+        ASSERT_FALSE(gradeProducts.empty());
+        EXPECT_EQ(lastRequest.specialConvention, SpecialConvention28);
+        EXPECT_EQ(lastRequest.itemList, "Log\tTop\tButt");
+        EXPECT_EQ(lastRequest.unitKind, c.unitKind) << "U3 '" << c.u3 << "'";
+        EXPECT_EQ(lastRequest.itemIndex, c.itemIndex) << "U2 '" << c.u2 << "'";
+        form->close();
+        gradeProducts.clear();
+    }
 }
 
 TEST_F(CellLogic, ColumnsFollowLabelsMasksAndTheProductCheckBox) {

@@ -253,7 +253,9 @@ void CPlotInfo::OnOK() {
     if (cruiser.empty()) cruiser = "Unknown";
 
     if (newPlot == 1 && MainFrameSettings != nullptr) {
-        CSettingsStore profile(SettingsScope::User);
+        // Kept where the main window reads its settings back: the machine's
+        // settings in server mode, the user's otherwise.
+        CSettingsStore profile = CSettingsStore::ForRunMode(RunMode);
         if (PlotInfoCarryStratumId != 0) {
             MainFrameSettings->LastStrataName = stratum;
             profile.WriteString("Options", "LastStrataName", stratum);

@@ -83,6 +83,38 @@ TEST_F(PathDialogs, ModuleKindsPickTitleSettingAndRebind) {
     }
 }
 
+// In server mode some module paths go to the machine's settings and the rest
+// stay in the user's, each command keeping the way its readers expect.
+TEST_F(PathDialogs, ServerModeWritesEachPathWhereItsSettingLives) {
+    const auto savedRunMode = RunMode;
+    RunMode = 1;
+    struct Case {
+        int kind;
+        const char* key;
+        SettingsScope written, notWritten;
+    };
+    const Case cases[] = {
+        {0, "ExportDll", SettingsScope::Machine, SettingsScope::User},
+        {-4, "CustomDialogDll", SettingsScope::Machine, SettingsScope::User},
+        {-6, "CusAudit", SettingsScope::Machine, SettingsScope::User},
+        {2, "RawDataExportDll", SettingsScope::User, SettingsScope::Machine},
+        {1, "ImportDll", SettingsScope::User, SettingsScope::Machine},
+        {-1, "ProfileDll", SettingsScope::User, SettingsScope::Machine},
+    };
+    for (const Case& c : cases) {
+        CSettingsStore(c.notWritten).WriteString("Options", c.key, "untouched");
+        const std::string typed = std::string("/srv/mods/") + c.key + ".so";
+        Later([&] {
+            Dialog().SetItemText(E::IDC_PATH, typed);
+            Dialog().OnCommand(IDOK);
+        });
+        ASSERT_EQ(EditModulePath(*doc, c.kind), static_cast<int>(IDOK)) << c.key;
+        EXPECT_EQ(CSettingsStore(c.written).GetString("Options", c.key), typed) << c.key;
+        EXPECT_EQ(CSettingsStore(c.notWritten).GetString("Options", c.key), "untouched") << c.key;
+    }
+    RunMode = savedRunMode;
+}
+
 TEST_F(PathDialogs, ProfileCaseOnlyChangeAndLongPaths) {
     frame.ProfileDll = "/opt/Profile.so";
     Later([&] {

@@ -10,6 +10,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/model/MainFrameLink.h"
+#include "platform/SettingsStore.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 #include "ui/dialogs/plots/PlotInfoDlg.h"
@@ -101,6 +102,40 @@ TEST_F(PlotInfoTest, ANewPlotCarriesTheRememberedStratumAndNextPlotId) {
         });
         EXPECT_EQ(dlg.DoModal(), static_cast<int>(IDCANCEL));
     }
+}
+
+// The remembered stratum and plot ID go where the main window loads its
+// settings from: the machine's settings in server mode, the user's otherwise.
+TEST_F(PlotInfoTest, ANewPlotsStratumAndPlotIdAreRememberedByRunMode) {
+    const auto savedRunMode = RunMode;
+    struct Case {
+        int runMode;
+        const char* plot;
+        const char* stratum;
+    };
+    const Case cases[] = {{0, "U7", "South"}, {1, "M8", "North"}};
+    for (const Case& c : cases) {
+        RunMode = c.runMode;
+        const SettingsScope other = c.runMode == 0 ? SettingsScope::Machine : SettingsScope::User;
+        CSettingsStore(other).WriteString("Options", "LastPlotIDName", "Untouched");
+        CPlotInfo dlg;
+        Prepare(dlg);
+        dlg.newPlot = 1;
+        Later([&] {
+            Type(dlg, CPlotInfo::kPlotIdId, c.plot);
+            Type(dlg, CPlotInfo::kStratumId, c.stratum);
+            dlg.OnCommand(CPlotInfo::kOkId);
+        });
+        ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK)) << "run mode " << c.runMode;
+        EXPECT_EQ(frame.LastPlotIDName, c.plot);
+        EXPECT_EQ(frame.LastStrataName, c.stratum);
+        const CSettingsStore store = CSettingsStore::ForRunMode(c.runMode);
+        EXPECT_EQ(store.GetString("Options", "LastPlotIDName", ""), c.plot) << "run mode " << c.runMode;
+        EXPECT_EQ(store.GetString("Options", "LastStrataName", ""), c.stratum) << "run mode " << c.runMode;
+        EXPECT_EQ(CSettingsStore(other).GetString("Options", "LastPlotIDName", ""), "Untouched")
+            << "run mode " << c.runMode;
+    }
+    RunMode = savedRunMode;
 }
 
 TEST_F(PlotInfoTest, MetricDisplayGivesUntouchedValuesBackAsStored) {
