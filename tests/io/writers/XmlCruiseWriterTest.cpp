@@ -293,6 +293,38 @@ TEST_F(XmlWriterTest, DeletedPlotKeepsItsTreesAndStumpTreesTheirOwnElements) {
     EXPECT_STREQ(tree.child_value("Op"), "1");
 }
 
+// A flag other than 1 reads "No"; a category name of blanks gives way to
+// its list's first name as stored; a segment string without a merchandising
+// status writes no grade block; tree custom fields switched on without a
+// defined field give an empty container.
+TEST_F(XmlWriterTest, FlagsBlankCategoriesAndEmptyBlocksFollowTheirRules) {
+    doc->TreeCategoryANames[0] = "Live tree";
+    doc->TreeCategoryANames[3] = "   ";
+    doc->TreeCategoryBNames[0] = "Sound";
+    doc->TreeCategoryBNames[2] = "Cull top";
+    doc->CustomTreeFieldsDefined = 1;
+    doc->CustomTreeFieldInUse.fill(0);
+    FixtureTree flags = Tree("LP", 12.0f, 32.0f);
+    flags.rp = 1;
+    flags.op = 2;
+    flags.po = 0;
+    flags.categoryA = 3;
+    flags.categoryB = 2;
+    flags.segments = qvtest::MakeGradeString(1, 9.0f, 0.5f, {{4, 0, 16, 0, 0}});
+    flags.segments[0] = '\0';
+    qvtest::AddFixturePlot(*doc, 0, qvtest::OnePointPlot({flags}));
+    pugi::xml_node tree = Parse(WriteXml()).child("PlotData").child("TreeData");
+    EXPECT_STREQ(tree.child_value("Rp"), "Yes");
+    EXPECT_STREQ(tree.child_value("Op"), "No");
+    EXPECT_STREQ(tree.child_value("Po"), "No");
+    EXPECT_STREQ(tree.child_value("TCatA_I"), "3");
+    EXPECT_STREQ(tree.child_value("TCatA_S"), "Live tree");
+    EXPECT_STREQ(tree.child_value("TCatB_S"), "Culltop");
+    EXPECT_FALSE(tree.child("GradeData"));
+    ASSERT_TRUE(tree.child("TreeCustomData"));
+    EXPECT_FALSE(tree.child("TreeCustomData").first_child());
+}
+
 TEST_F(XmlWriterTest, GradeDataAndNumbersBeyondTheNameTables) {
     doc->TreeCategoryANames[0] = "Live";
     FixtureTree graded = Tree("LP", 16.0f, 32.0f);

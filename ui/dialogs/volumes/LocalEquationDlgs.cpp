@@ -45,6 +45,8 @@ struct KindInfo {
     const char* equation;
     Bounds english, metric;
     std::vector<std::string> models;
+    // The grid's model list where it reads otherwise than the coefficient dialog's.
+    std::vector<std::string> gridModels = {};
 };
 
 const KindInfo& InfoOf(K kind) {
@@ -61,7 +63,7 @@ const KindInfo& InfoOf(K kind) {
          {3, 5, 5}, false, false, {{{25, 100}, {0, 15}, {0, 2.5}}}, {{{25, 100}, {0, 12}, {0, 2.5}}},
          181, "Form class function coefficients", {1388, 1389, 1390}, 1391, 1394, "Use the FC equation to predict FC",
          "Reciprical dbh FC prediction model:", "FC = a * e^(-b / D^c)", {{{25, 100}, {0, 15}, {0, 2.5}}},
-         {{{25, 100}, {0, 200}, {0, 3.5}}}, {"Recip. dbh"}},
+         {{{25, 100}, {0, 200}, {0, 3.5}}}, {"Recip. dbh"}, {"Recip dbh"}},
         {217, "Local growth functions defined at the species code level", "IDD_LOCAL_STUMP_GROWTH_SPC_OR_GRP_SS.ss6",
          456, LocalStumpGrowthHeightGridTitles.data(), 8, "Years", {3, 5, 5}, true, false,
          {{{-15, 15}, {-1, 2.5}, {1, 30}}}, {{{-40, 40}, {-8, 12}, {1, 30}}}, 175,
@@ -262,9 +264,10 @@ bool CLocalEquationGridDlg::OnInitDialog() {
     if (info.furtherHeader != nullptr) headers[6] = info.furtherHeader;
     headers[0] = levelWord_ + " name";
     SetGridColumnHeaders(grid_, headers.data(), static_cast<int>(headers.size()));
+    grid_.SetScrollBars(2);
     grid_.SetMaxRows(kRows);
     std::string list;
-    for (const std::string& m : info.models) list += m + "\t";
+    for (const std::string& m : info.gridModels.empty() ? info.models : info.gridModels) list += m + "\t";
     if (!list.empty()) list.pop_back();
     for (int row = 1; row <= kRows; ++row) {
         grid_.SetCol(3);

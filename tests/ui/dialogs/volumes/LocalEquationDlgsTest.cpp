@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include "core/QuietMessageBox.h"
 #include "document/commands/dialogs/VolumeDialogs.h"
+#include "tests/core/gui/DialogLayoutCheck.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/volumes/LocalEquationDlgs.h"
@@ -85,6 +87,42 @@ TEST_F(LocalEquationTest, TheLevelNamesTheHeaderTheRowButtonsAndTheCoefficientDi
         EXPECT_EQ(g.a[2], 1.5);
         EXPECT_EQ(g.further[2], 5);
     }
+}
+
+// The model cell of every row lists the kind's models as the grid names
+// them (the form-class grid spells "Recip dbh", its coefficient dialog
+// "Recip. dbh"), and the grid scrolls only up and down.
+TEST_F(LocalEquationTest, EveryRowListsTheGridsModelsAndTheGridScrollsOnlyVertically) {
+    const struct {
+        K kind;
+        const char* list;
+    } cases[] = {
+        {K::StumpToDbh, "Power dia."},      {K::FormClass, "Recip dbh"},
+        {K::Growth, "Power dbh"},           {K::Height, "Recip. dbh\t2nd ord. poly"},
+        {K::StumpToStumpHeight, "Recip. dia."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        G g(c.kind, nullptr);
+        FillValid(g);
+        Run(g, [&] {
+            for (const int row : {1, 200}) {
+                EXPECT_EQ(g.Grid().GetCellTypeKind(0, 3, row), kCellComboBox);
+                EXPECT_EQ(g.Grid().CellTypeRecord().Text, c.list);
+            }
+            EXPECT_EQ(SSGetBool(g.Grid().GridWindow(), SSB_HORZSCROLLBAR), 0);
+            EXPECT_EQ(SSGetBool(g.Grid().GridWindow(), SSB_VERTSCROLLBAR), 1);
+            // Without a sideways scroll bar every column fits the box.
+            for (const std::string& fault : qvguitest::LayoutFaults(&g)) ADD_FAILURE() << fault;
+        });
+    }
+    CFormClassCoeDlg coefficients;
+    Later([&] {
+        EXPECT_EQ(static_cast<QComboBox*>(coefficients.GetDlgItem(coefficients.ModelId()))->itemText(0),
+                  QStringLiteral("Recip. dbh"));
+        coefficients.OnCommand(2);
+    });
+    coefficients.DoModal();
 }
 
 TEST_F(LocalEquationTest, OkChecksTheFirstFailingValueOfTheKindsRows) {
