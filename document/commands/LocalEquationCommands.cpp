@@ -70,9 +70,6 @@ int EditLocalEquations(CQuorvelDoc& doc, LocalKind kind, int mode, int level) {
     if (result != static_cast<int>(IDOK)) return result;
 
     doc.SetModifiedFlag();
-    // A setting that does not fit its byte is refused rather than cut to its
-    // low byte: the row keeps its stored value and is named to the user.
-    std::string refusedRows;
     for (std::size_t row = 0; row < ILocalEquationEditor::kRows; ++row) {
         ModelSlot& slot = slotOf(row);
         slot.A = editor->coefficients[0][row];
@@ -80,20 +77,13 @@ int EditLocalEquations(CQuorvelDoc& doc, LocalKind kind, int mode, int level) {
         slot.C = editor->coefficients[2][row];
         if (height) slot.SlotFloat = editor->floatSetting[row];
         const auto settings = ByteSettings(slot, height);
-        bool refused = false;
         for (std::size_t k = 0; k < 3; ++k) {
             // The stump diameter to dbh editor has no second setting.
             if (settings[k] == nullptr || (kind == LocalKind::StumpToDbh && k == 1)) continue;
-            const std::int32_t value = editor->settings[k][row];
-            if (value < 0 || value > 255)
-                refused = true;
-            else
-                *settings[k] = static_cast<std::uint8_t>(value);
+            // The grid hands back bytes; a wider value keeps its low byte.
+            *settings[k] = static_cast<std::uint8_t>(editor->settings[k][row] & 0xFF);
         }
-        if (refused) refusedRows += "\n" + editor->labels[row];
     }
-    if (!refusedRows.empty())
-        QuietMessageBox("Settings must lie between 0 and 255. These rows kept their former settings:" + refusedRows);
     return result;
 }
 

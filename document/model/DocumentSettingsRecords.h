@@ -130,7 +130,7 @@ struct SettingsCopyBlock {
 
 // One coefficient model of a species code or group: three coefficients, the
 // model type and two further values. The first slot of a set holds a float
-// and a byte there (SlotFloat, SlotByte2); the other slots two bytes
+// and a byte there (SlotFloat, SlotByte1); the other slots two bytes
 // (SlotByte1, SlotByte2).
 struct ModelSlot {
     double A = 0.0;

@@ -63,7 +63,7 @@ public:
     std::array<std::string, 5> fieldCaptions;
     int customTractFieldCount = 0;
     int autoCustomDialogs = 0;
-    int specialConvention = 0;
+    int specialConvention = 0;  // not 0: the date is stored as "%m/%d/%y"
     int alternateMeasurementMode = 0;  // 2: the cruiser field reads "Auditor"
     double landArea = 0.0;
     std::string date, cruiser, name, location, owner, otherInfo;

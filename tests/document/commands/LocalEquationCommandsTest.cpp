@@ -76,9 +76,7 @@ TEST_F(LocalEquationCommandsTest, CancelChangesNothingButTheWarningWasShown) {
     }
 }
 
-TEST_F(LocalEquationCommandsTest, SettingsAboveAByteAreRefusedAndNamed) {
-    doc->SpeciesCodes[2] = "SG";
-    doc->SpeciesCodes[9] = "WO";
+TEST_F(LocalEquationCommandsTest, SettingsWiderThanAByteKeepTheirLowByte) {
     doc->SpeciesModels[2][5].SlotByte1 = 4;
     doc->SpeciesModels[9][5].ModelType = 2;
     ScriptedFactory<ILocalEquationEditor> editor(DialogFactories().CLocalStumpFormClassSSDlg,
@@ -90,12 +88,10 @@ TEST_F(LocalEquationCommandsTest, SettingsAboveAByteAreRefusedAndNamed) {
                                                  });
     presenter.Clear();
     doc->EditLocalFormClassEquations(1, 0);
-    EXPECT_EQ(doc->SpeciesModels[2][5].SlotByte1, 4);
-    EXPECT_EQ(doc->SpeciesModels[9][5].ModelType, 2);
+    EXPECT_EQ(doc->SpeciesModels[2][5].SlotByte1, 1);
+    EXPECT_EQ(doc->SpeciesModels[9][5].ModelType, 255);
     EXPECT_EQ(doc->SpeciesModels[3][5].ModelType, 255);
-    ASSERT_EQ(presenter.Count(), 2u);  // the warning, then one message for both rows
-    EXPECT_EQ(presenter.LastText(),
-              "Settings must lie between 0 and 255. These rows kept their former settings:\nSG\nWO");
+    EXPECT_EQ(presenter.Count(), 1u);  // the warning alone
 }
 
 TEST_F(LocalEquationCommandsTest, StumpEditorLeavesItsSecondSettingAndHeightKeepsItsFloat) {

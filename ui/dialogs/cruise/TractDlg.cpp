@@ -245,6 +245,9 @@ public:
         dlg.m_autoCustomDialog = autoCustomDialogs;
         dlg.m_readOnly = previous;
         dlg.m_auditKind = alternateMeasurementMode;
+        // A document under a special convention keeps its dates month-first
+        // with a two-digit year.
+        dlg.m_reformatDate = specialConvention != 0 ? 1 : 0;
         dlg.m_locked = SettingsLocked != 0 ? 1 : 0;
         CQuorvelDoc* doc = document;
         // Custom values are edited in the document itself, so a confirmed

@@ -298,6 +298,30 @@ TEST_F(TractCommandTest, CancelLeavesTheSavedDocumentByteIdentical) {
     EXPECT_TRUE(qvtest::ReadFileBytes(path) == before);
 }
 
+// Under a special convention the tract date goes back with a two-digit year;
+// without one it stays as stored.
+TEST_F(TractCommandTest, ASpecialConventionStoresTheDateWithATwoDigitYear) {
+    struct Case {
+        std::uint8_t convention;
+        const char* stored;
+    };
+    for (const Case c : {Case{0, "01/02/2020"}, Case{8, "01/02/20"}}) {
+        SCOPED_TRACE(c.convention);
+        doc->SpecialConvention = c.convention;
+        doc->CruiseDate = "01/02/2020";
+        Later([&c] {
+            auto* dlg = dynamic_cast<CTractDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            if (c.convention != 0)
+                dlg->grab().save(QString::fromStdString(qvguitest::RenderPath("TractConventionDate.png")));
+            dlg->OnCommand(IDOK);
+            if (dlg->isVisible()) dlg->OnCommand(IDCANCEL);
+        });
+        EXPECT_EQ(doc->EditTractInformation(0), kOk) << presenter.LastText();
+        EXPECT_EQ(doc->CruiseDate, c.stored);
+    }
+}
+
 // "View Previous Tract Information" shows the previous cruise's custom tract
 // values, read-only; "Tract Information" shows and edits the current ones.
 TEST_F(TractCommandTest, ThePreviousTractShowsThePreviousCruisesCustomValues) {

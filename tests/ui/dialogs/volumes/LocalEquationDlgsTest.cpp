@@ -13,6 +13,7 @@
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/volumes/LocalEquationDlgs.h"
+#include "ui/dialogs/volumes/VolumeModelDialogs.h"
 
 namespace {
 
@@ -304,6 +305,36 @@ TEST_F(LocalEquationTest, TheDocumentsEditorTakesTheRowsBackOnlyOnOk) {
         EXPECT_EQ(editor->settings[1][4], answer == kOk ? 250 : 10);
         EXPECT_EQ(editor->settings[2][4], 1);
     }
+}
+
+// "Group Code Level" > "DBH Growth Equations" in the document: years typed
+// past a byte are stored as their low byte, and the species level stays.
+struct LocalEquationCommandTest : qvtest::DocumentDialogTest {
+    LocalEquationCommandTest() {
+        MeasurementSystem = 0;
+        SuppressEnglishVUs = 0;
+        InstallVolumeModelDialogs(true);
+    }
+    ~LocalEquationCommandTest() override { InstallVolumeModelDialogs(false); }
+};
+
+TEST_F(LocalEquationCommandTest, GrowthYearsPastAByteAreStoredAsTheirLowByte) {
+    doc->ResetDocumentDefaults(0);
+    doc->GroupModels[4][1].SlotByte1 = 9;
+    const std::uint8_t speciesYears = doc->SpeciesModels[4][1].SlotByte1;
+    Later([] {
+        auto* g = dynamic_cast<G*>(QApplication::activeModalWidget());
+        ASSERT_NE(g, nullptr);
+        SetCell(g->Grid(), 7, 5, "257");
+        SetCell(g->Grid(), 7, 6, "30");
+        g->OnOkButton();
+        if (g->isVisible()) g->OnCommand(G::kCancelId);
+    });
+    EXPECT_EQ(doc->EditLocalGrowthEquations(1, 1), kOk) << presenter.LastText();
+    EXPECT_EQ(doc->GroupModels[4][1].SlotByte1, 1);
+    EXPECT_EQ(doc->GroupModels[5][1].SlotByte1, 30);
+    EXPECT_EQ(doc->SpeciesModels[4][1].SlotByte1, speciesYears);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 }  // namespace
