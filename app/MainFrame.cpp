@@ -987,6 +987,12 @@ void CMainFrame::showEvent(QShowEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Closing the program closes the document: its unsaved changes are
+    // saved, dropped or the window stays open, as the user answers.
+    if (!m_destroyed && m_doc != nullptr && m_doc->SaveModified() != 1) {
+        event->ignore();
+        return;
+    }
     DestroyFrame();
     QMainWindow::closeEvent(event);
 }

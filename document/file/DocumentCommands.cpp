@@ -11,6 +11,7 @@
 #include "core/QuietMessageBox.h"
 #include "document/file/DefaultTemplate.h"
 #include "document/file/DocumentFile.h"
+#include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -277,6 +278,8 @@ int CQuorvelDoc::OnFileSaveAs() {
     }
     SetPathName(chosen);
     SetModifiedFlag(false);
+    // Also a Save As asked for on closing or replacing the document: the new name joins the recent files.
+    if (DocumentViewCallbacks* view = GetDocumentViewCallbacks()) view->AddToRecentFiles(chosen);
     return 1;
 }
 

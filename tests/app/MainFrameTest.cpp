@@ -4,6 +4,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QStatusBar>
@@ -297,6 +298,38 @@ TEST_F(MainFrameTest, TimedBackupStartsWithTheWindowFollowsItsOptionsAndSavesOnl
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_FALSE(doc.IsModified());
     frame.SetDocument(nullptr);
+}
+
+// Closing the program closes the document: a changed one is offered for
+// saving first, Cancel keeps the window open and Yes saves it and closes.
+TEST_F(MainFrameTest, ClosingTheWindowOffersToSaveAChangedDocument) {
+    CSettingsStore(SettingsScope::User).WriteInt("Options", "ShowSTDlg", 0);
+    ASSERT_TRUE(Start({}));
+    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    CMainFrame* frame = App().MainFrame();
+    frame->show();
+    CQuorvelDoc& doc = *App().Document();
+    doc.DbhPrecision = 1001;
+    const std::filesystem::path path = qvtest::MakeTempDir("closing") / "tract.qvd";
+    doc.SetPathName(path.string());
+    doc.SetModifiedFlag(true);
+
+    presenter_.Clear();
+    presenter_.QueueAnswer(IDCANCEL);
+    frame->OnCommand(ID_APP_EXIT);
+    ASSERT_EQ(presenter_.Count(), 1u);
+    EXPECT_EQ(presenter_.Boxes().back().text, "Save changes to " + path.string() + "?");
+    EXPECT_EQ(presenter_.Boxes().back().type, static_cast<unsigned>(MB_YESNOCANCEL));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    presenter_.QueueAnswer(IDYES);
+    EXPECT_TRUE(frame->close());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(doc.IsModified());
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
 }
 
 }  // namespace

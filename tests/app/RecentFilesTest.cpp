@@ -14,6 +14,7 @@
 #include "app/SettingsHive.h"
 #include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
+#include "tests/document/FixedFileDialog.h"
 
 namespace {
 
@@ -76,6 +77,22 @@ TEST_F(RecentFiles, ACommandsNewFileJoinsTheListThroughTheViewCallbacks) {
     view->AddToRecentFiles("/docs/tract_Audit.qvd");
     EXPECT_EQ(App().RecentFiles()->Entries(), (std::vector<std::string>{"/docs/tract_Audit.qvd", "/docs/tract.qvd"}));
     EXPECT_EQ(FileMenuTail().front(), "&1 /docs/tract_Audit.qvd");
+}
+
+// A Save As that the question on replacing a changed, unnamed document leads
+// to (File > New, answered Yes) names the file, and the file tops the list.
+TEST_F(RecentFiles, ASaveAsOnReplacingTheDocumentJoinsTheList) {
+    ASSERT_TRUE(StartInteractive());
+    CQuorvelDoc& doc = *App().Document();
+    doc.DbhPrecision = 1001;
+    doc.SetModifiedFlag(true);
+    const std::string tract = (qvtest::MakeTempDir("replace") / "tract.qvd").string();
+    qvtest::FixedDialog dialog(tract);
+    presenter_.QueueAnswer(IDYES);
+    App().MainFrame()->OnCommand(ID_FILE_NEW);
+    ASSERT_TRUE(fs::exists(tract));
+    ASSERT_EQ(App().RecentFiles()->Entries(), std::vector<std::string>{tract});
+    EXPECT_EQ(FileMenuTail().front(), "&1 " + tract);
 }
 
 TEST_F(RecentFiles, ServerModeHasNoList) {

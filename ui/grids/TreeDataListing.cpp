@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Angles.h"
 #include "core/QuietMessageBox.h"
 #include "core/gui/GridColumnHelpers.h"
 #include "document/commands/PlotEntry.h"
+#include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
@@ -125,6 +127,10 @@ int FillListing(CQuorvelDoc& doc, Form& form, const std::vector<int>& plots, Tre
                 int treeColumns) {
     CurrentPlotKeeper keep(doc);
     CNumericLocaleScope locale;
+    // Reading every page of a cruise takes a while; the cursor says so,
+    // except while the grade question waits for an answer.
+    std::optional<CommandWaitCursor> wait;
+    wait.emplace();
     RestoreRemovedColumns(form);
     SpreadOCX_To_DLL& grid = form.TreeGrid();
     HSPREAD h = grid.GridWindow();
@@ -135,7 +141,7 @@ int FillListing(CQuorvelDoc& doc, Form& form, const std::vector<int>& plots, Tre
     int row = 0;
     auto nextRow = [&] {
         ++row;
-        if (row > grid.GetMaxRows()) grid.SetMaxRows(grid.GetMaxRows() + 25000);
+        if (row > grid.GetMaxRows()) grid.SetMaxRows(grid.GetMaxRows() + 10000);
     };
     for (int plot : plots) {
         if (plot < 0 || static_cast<std::uint32_t>(plot) >= doc.PlotCount) continue;
@@ -157,8 +163,10 @@ int FillListing(CQuorvelDoc& doc, Form& form, const std::vector<int>& plots, Tre
                 if constexpr (std::is_same_v<Form, CHtInFeetInput>) {
                     // Asked once, at the first tree that has grades to show.
                     if (choices.grades == 0 && !segments.empty()) {
+                        wait.reset();
                         const bool wanted =
                             QuietMessageBox("Print tree grade data?", MB_YESNO) == static_cast<int>(IDYES);
+                        wait.emplace();
                         choices.grades = wanted ? 1 : -1;
                         if (wanted) gradeFirst = AddTreeGradeColumns(grid);
                     }
@@ -225,6 +233,7 @@ std::unique_ptr<CStumpHtInFeetInput> CreateStumpDataListing(CQuorvelDoc& doc, co
                                                             const TreeListingChoices& choices, QWidget* parent) {
     auto form = std::make_unique<CStumpHtInFeetInput>(parent);
     {
+        const CommandWaitCursor wait;
         CurrentPlotKeeper keep(doc);
         doc.EnterPlotData(0, nullptr, form.get(), kEntryPrintCreate, 1, nullptr);
     }
@@ -246,10 +255,12 @@ std::unique_ptr<CHtInFeetInput> CreateTreeDataListing(CQuorvelDoc& doc, const st
     form->SetPrintMode(true);
     int sets = 0;
     {
+        const CommandWaitCursor wait;
         CurrentPlotKeeper keep(doc);
-        for (int plot : plots) {
-            if (plot < 0 || static_cast<std::uint32_t>(plot) >= doc.PlotCount) continue;
-            if (!doc.ReadPlotHeader(static_cast<std::uint32_t>(plot))) continue;
+        // The column sets come from every plot of the document, listed or
+        // not, so a list of some plots shows the columns of the whole cruise.
+        for (std::uint32_t plot = 0; plot < doc.PlotCount; ++plot) {
+            if (!doc.ReadPlotHeader(plot)) continue;
             if (doc.PlotDisplayGrid == 1) sets |= 2;
             if (doc.PlotDisplayGrid == 2) sets |= 4;
         }

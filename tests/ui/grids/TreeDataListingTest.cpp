@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <numeric>
@@ -14,6 +15,7 @@
 #include "core/gui/GridPrinting.h"
 #include "platform/grid/SpreadGrid.h"
 #include "reports/SampleCruise.h"
+#include "tests/document/WindowRecorder.h"
 #include "tests/platform/grid/GridTestSupport.h"
 #include "tests/ui/grids/TreeFormTestSupport.h"
 #include "ui/grids/GridDataOutput.h"
@@ -287,6 +289,50 @@ TEST_F(Listing, GradesOnlyOfTreesWhoseGradesAreInForce) {
     EXPECT_EQ(qvtest::Data(h, 1, 3), "P2");
     EXPECT_EQ(qvtest::Data(h, sl1, 3), "") << "the culled tree lists no log length";
     EXPECT_EQ(qvtest::Data(h, sl1 + 1, 3), "") << "nor a grade";
+}
+
+// Building the listing shows the wait cursor, lifted while the grade
+// question waits and ended when the listing is built; a refill shows it too.
+TEST_F(Listing, TheWaitCursorCoversTheBuildButNotTheGradeQuestion) {
+    qvtest::WindowRecorder window(presenter);
+    presenter.QueueAnswer(IDYES);
+    auto form = CreateTreeDataListing(*doc, {0, 1}, TreeListingChoices{});
+    ASSERT_EQ(presenter.Count(), 1u);
+    EXPECT_EQ(presenter.LastText(), "Print tree grade data?");
+    ASSERT_GE(window.cursor.size(), 4u);
+    EXPECT_TRUE(window.cursor.front());
+    EXPECT_FALSE(window.cursor.back()) << "the cursor ends with the build";
+    EXPECT_EQ(std::count(window.cursor.begin(), window.cursor.end(), true),
+              std::count(window.cursor.begin(), window.cursor.end(), false));
+    EXPECT_EQ(window.boxesUnderCursor, 0u) << "the question is asked without the wait cursor";
+
+    window.cursor.clear();
+    TreeListingChoices answered;
+    answered.grades = 1;
+    EXPECT_EQ(FillTreeDataListing(*doc, *form, {0, 1}, answered), 3);
+    EXPECT_EQ(window.cursor, (std::vector<bool>{true, false}));
+}
+
+// The column sets of the listing follow every plot of the cruise: a list of
+// plot 1 alone still shows the columns of plot 2's layout.
+TEST_F(Listing, ColumnSetsComeFromEveryPlotNotOnlyTheListedOnes) {
+    constexpr std::uint32_t kDbhBit = 1u << 2;
+    frame.QVColumns = 0xFFFFu & ~kDbhBit;
+    frame.QVColumnsSMPCYL = kDbhBit;
+    frame.QVColumnsDBLCYL = 0;
+    {
+        auto form = CreateTreeDataListing(*doc, {0}, false);
+        EXPECT_EQ(ColumnHeaded(form->TreeGrid().GridWindow(), "Dbh"), 0) << "no plot shows the Dbh layout yet";
+    }
+    ASSERT_EQ(doc->ReadPlotHeader(1), 1);
+    doc->PlotDisplayGrid = 1;
+    ASSERT_EQ(doc->WritePlotHeader(1), 1);
+    auto form = CreateTreeDataListing(*doc, {0}, false);
+    HSPREAD h = form->TreeGrid().GridWindow();
+    const int dbh = ColumnHeaded(h, "Dbh");
+    ASSERT_GT(dbh, 0) << "plot 2, not listed, shows the Dbh column of its layout";
+    EXPECT_EQ(qvtest::Data(h, dbh, 1), "10.0");
+    EXPECT_EQ(SSGetMaxRows(h), 2) << "still only the listed plot's trees";
 }
 
 TEST_F(Listing, SavedAsTabTextWorkbookAndPrinted) {
