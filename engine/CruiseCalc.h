@@ -665,6 +665,9 @@ public:
     };
     LocalModelTable LocalHeightModelTables, LocalGrowthModelTables, LocalStumpDbhModelTables,
         LocalFormClassModelTables;
+    // The rows the tables above point into when the compilation built them
+    // from the document's local equations.
+    std::shared_ptr<const std::vector<LocalModelRow>> LocalModelRowStore;
     int LocalModelOverrides = 0;
     int StumpModelOverrides = 0;
 

@@ -129,9 +129,52 @@ private:
     std::array<Found, kPlaces> found_;
 };
 
+// The local equations the user typed in for species codes and groups. A
+// row counts only with its use flag set; the engine takes a species code's
+// row before its group's. Each kind keeps its use flag in its own byte: the
+// height equations beside the top diameter in the first byte, the others in
+// the second (the growth years and the outside-bark flag of form class take
+// the first).
+void LoadLocalEquations(const CQuorvelDoc& doc, CCruiseCalc& calc)
+{
+    using Row = CCruiseCalc::LocalModelRow;
+    enum Kind { Height, Growth, StumpToDbh, FormClass, Kinds };
+    constexpr std::size_t kSlotOf[Kinds] = {0, 1, 2, 5};
+    constexpr std::size_t kSpecies = kSpeciesCodeCapacity, kGroups = kGroupCapacity;
+    auto rows = std::make_shared<std::vector<Row>>(Kinds * (kSpecies + kGroups));
+    bool anyInUse = false;
+    const auto fill = [&](int kind, const ModelSlot& slot, Row& row) {
+        const bool inUse = (kind == Height ? slot.SlotByte1 : slot.SlotByte2) != 0;
+        if (!inUse) return;
+        anyInUse = true;
+        row.Present = 1;
+        row.A = slot.A;
+        row.B = slot.B;
+        row.Power = slot.C;
+        if (kind == Height) {
+            row.Polynomial = slot.ModelType == 1 ? 1 : 0;  // "2nd ord. poly"
+            row.Top = slot.SlotFloat;
+        }
+        if (kind == Growth) row.Period = slot.SlotByte1;  // years the equation's growth covers
+    };
+    CCruiseCalc::LocalModelTable* tables[Kinds] = {&calc.LocalHeightModelTables, &calc.LocalGrowthModelTables,
+                                                   &calc.LocalStumpDbhModelTables, &calc.LocalFormClassModelTables};
+    for (int kind = 0; kind < Kinds; ++kind) {
+        Row* species = rows->data() + kind * (kSpecies + kGroups);
+        Row* groups = species + kSpecies;
+        for (std::size_t i = 0; i < kSpecies; ++i) fill(kind, doc.SpeciesModels[i][kSlotOf[kind]], species[i]);
+        for (std::size_t g = 0; g < kGroups; ++g) fill(kind, doc.GroupModels[g][kSlotOf[kind]], groups[g]);
+        *tables[kind] = {species, static_cast<int>(kSpecies), groups, static_cast<int>(kGroups)};
+    }
+    calc.LocalModelRowStore = std::move(rows);
+    calc.LocalModelOverrides = anyInUse ? 1 : 0;
+    calc.StumpModelOverrides = anyInUse ? 1 : 0;
+}
+
 // Settings of the run that stay for the whole stratum.
 void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
 {
+    LoadLocalEquations(doc, calc);
     calc.CruiseType = doc.CruiseType;
     calc.SpecialConvention = doc.SpecialConvention;
     LoadConvention10Ids(doc, calc);

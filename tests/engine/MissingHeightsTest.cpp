@@ -321,3 +321,86 @@ TEST_F(MissingHeights, FormClassFunctionSolvedFromATopNeedsEightFeet)
 }
 
 }  // namespace
+
+#include "document/model/QuorvelDoc.h"
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/engine/OnePlotDocument.h"
+
+namespace {
+
+// The local equations a user types in for species codes and groups reach the
+// compilation: a 10-inch tree of group 2 without a height takes its height
+// from the equation whose use flag is set, the species code's before the
+// group's; without a flagged equation the group's default model holds.
+TEST(LocalEquations, FlaggedEquationsOfTheDocumentGiveAMissingHeight) {
+    struct Equation {
+        bool inUse;
+        double a, b, c;
+        std::uint8_t model;  // 0 reciprocal, 1 second-order polynomial
+    };
+    const struct {
+        const char* name;
+        Equation species, group;
+        double height;
+    } cases[] = {
+        {"none flagged", {false, 40, 0, 1, 0}, {false, 50, 2, 1, 0}, 100.0 * std::exp(-0.4)},
+        {"the group's", {false, 40, 0, 1, 0}, {true, 50, 2, 1, 0}, 50.0 * std::exp(-0.2)},
+        {"the species code's first", {true, 40, 0, 1, 0}, {true, 50, 2, 1, 0}, 40.0},
+        {"a polynomial", {false, 0, 0, 1, 0}, {true, 10, 2, 0.1, 1}, 10.0 + 2.0 * 10.0 + 0.1 * 100.0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        qvtest::InstanceFolders folders("Z_local_");
+        auto doc = std::make_unique<CQuorvelDoc>();
+        ASSERT_TRUE(qvtest::OneTreeDocument(*doc, 158, 0, 10.0f, 0.0f, 80.0f));
+        const auto put = [](ModelSlot& slot, const Equation& e) {
+            slot.A = e.a;
+            slot.B = e.b;
+            slot.C = e.c;
+            slot.ModelType = e.model;
+            slot.SlotFloat = 6.0f;
+            slot.SlotByte1 = e.inUse ? 1 : 0;  // the height equations' use flag
+        };
+        put(doc->SpeciesModels[0][0], k.species);
+        put(doc->GroupModels[2][0], k.group);
+        auto calc = std::make_unique<CCruiseCalc>();
+        qvtest::CompileOnePlot(*doc, *calc);
+        EXPECT_NEAR(calc->MerchHeight, k.height, 1e-3);
+    }
+}
+
+// Each kind keeps its use flag in its own byte of its own model slot: the
+// growth, stump diameter to dbh and form class equations in the second byte
+// (the growth years in the first), the height equations in the first.
+TEST(LocalEquations, EachKindIsReadFromItsOwnSlotAndFlag) {
+    qvtest::InstanceFolders folders("Z_local_");
+    auto doc = std::make_unique<CQuorvelDoc>();
+    ASSERT_TRUE(qvtest::OneTreeDocument(*doc, 158, 0, 10.0f, 30.0f, 80.0f));
+    const struct {
+        std::size_t slot;
+        const CCruiseCalc::LocalModelTable CCruiseCalc::*table;
+    } kinds[] = {{0, &CCruiseCalc::LocalHeightModelTables},
+                 {1, &CCruiseCalc::LocalGrowthModelTables},
+                 {2, &CCruiseCalc::LocalStumpDbhModelTables},
+                 {5, &CCruiseCalc::LocalFormClassModelTables}};
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+        ModelSlot& slot = doc->GroupModels[7][kinds[k].slot];
+        slot.A = 10.0 + static_cast<double>(k);
+        slot.SlotByte1 = kinds[k].slot == 0 ? 1 : 5;
+        slot.SlotByte2 = kinds[k].slot == 0 ? 0 : 1;
+    }
+    auto calc = std::make_unique<CCruiseCalc>();
+    qvtest::CompileOnePlot(*doc, *calc);
+    EXPECT_EQ(calc->LocalModelOverrides, 1);
+    EXPECT_EQ(calc->StumpModelOverrides, 1);
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+        SCOPED_TRACE(kinds[k].slot);
+        const CCruiseCalc::LocalModelRow* row = ((*calc).*kinds[k].table).Find(199, 7);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->A, 10.0 + static_cast<double>(k));
+        EXPECT_EQ(((*calc).*kinds[k].table).Find(199, 6), nullptr);
+    }
+    EXPECT_EQ(calc->LocalGrowthModelTables.Find(199, 7)->Period, 5);
+}
+
+}  // namespace
