@@ -996,6 +996,12 @@ public:
     // ---- Stratum compilation (engine/compilation/StratumCompilation.h) ----
     int PassIndex = 0;
     int ComputedGroupSequence = -1;
+    // Computed groups that make each product class (classes 1 to 4; the
+    // fifth is not counted): the composite stand tables leave out a class no
+    // group makes. Index 0 counts over the object's life (a whole tract run),
+    // index 1 over the stratum compiled last.
+    static constexpr int kLifeProductCounts = 0, kStratumProductCounts = 1;
+    std::int32_t EnabledProductClassCounts[2][5] = {};
     int PlotSequence = 0;
     unsigned PlotRecordCount = 0;
     unsigned char TreeCategoryA = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -225,14 +226,6 @@ void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
     composite_.DbhClassCount = calc.DbhClassCount;
     suppressMessages_ = doc.SuppressMessages;
     documentPath_ = doc.GetPathName();
-    // A product class gets tables when a group of the document makes it.
-    const std::array<std::int32_t, kGroupCapacity>* uses[4] = {&doc.CalculatePulpwood, &doc.CalculateCsOrTie,
-                                                               &doc.CalculatePeeler, &doc.CalculateSawlog};
-    for (int c = 0; c < 4; ++c) {
-        composite_.ProductGroupCounts[c] = 0;
-        for (std::int32_t use : *uses[c])
-            if (use & 1) ++composite_.ProductGroupCounts[c];
-    }
     LoadCustomReports(doc, calc);
     oddMidpoints_ = calc.OddClassesForEvenWidth;
     if (calc.OptionalReportsSuppressed) {
@@ -428,9 +421,17 @@ void TextReportWriter::GroupTables(CQuorvelDoc& doc, CCruiseCalc& calc, int g, i
     if (calc.CombineGroupsRun == 0) FillLabels(doc, ctx_);
 }
 
-void TextReportWriter::CompositeStandTables(const CCruiseCalc& calc, double landArea, const std::string& path) {
+void TextReportWriter::CompositeStandTables(const CCruiseCalc& calc, double landArea, const std::string& path,
+                                            bool wholeTract) {
     if (calc.SharedTempFile == nullptr) return;
     composite_.LandArea = landArea;
+    const auto& counts = calc.EnabledProductClassCounts[wholeTract ? CCruiseCalc::kLifeProductCounts
+                                                                   : CCruiseCalc::kStratumProductCounts];
+    for (int c = 0; c < 4; ++c) composite_.ProductGroupCounts[c] = counts[c];
+    // The untitled forms of the file go to Txt_Output, which is made ready
+    // before every write whichever form this one takes.
+    std::error_code made;
+    if (!DocumentRoot.empty()) std::filesystem::create_directories(DocumentRoot + "/Txt_Output", made);
     if (!WriteCompositeStandTables(calc.SharedTempFile, composite_, path)) {
         if (suppressMessages_ == 0) QuietMessageBox(kMsgCompositeFileNotCreated);
         return;

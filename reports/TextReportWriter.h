@@ -56,8 +56,11 @@ public:
     // The species composite stand tables from calc.SharedTempFile into
     // path, their totals on landArea (the stratum's, or the tract's), with
     // the placement message (or the failure message) unless messages are
-    // suppressed; nothing when the scratch file is not open.
-    void CompositeStandTables(const CCruiseCalc& calc, double landArea, const std::string& path);
+    // suppressed; nothing when the scratch file is not open. A product class
+    // gets tables when a group computed in the stratum (wholeTract: in any
+    // stratum of the tract run) makes it.
+    void CompositeStandTables(const CCruiseCalc& calc, double landArea, const std::string& path,
+                              bool wholeTract = false);
 
     // The custom summary of the tract: group `group` (zero-based in the
     // last stratum document) of the tract statistics just combined, and the

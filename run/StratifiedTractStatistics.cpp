@@ -72,6 +72,6 @@ void ComputeStratifiedTractStatistics(CCruiseCalc& calc, TextReportWriter& write
         }
     }
     if (options.DoNotPrintCombinedReport == 0 && calc.SharedTempFile != nullptr)
-        writer.CompositeStandTables(calc, calc.TractArea, options.CompositeTablesPath);
+        writer.CompositeStandTables(calc, calc.TractArea, options.CompositeTablesPath, true);
     if (options.DoNotPrintCombinedReport == 0) writer.StratifiedCustomReports(calc);
 }

@@ -837,6 +837,8 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             calc.SharedTempFileName = SharedTempFilePath;
     }
     calc.ResetStratumAccumulators();
+    std::fill(std::begin(calc.EnabledProductClassCounts[CCruiseCalc::kStratumProductCounts]),
+              std::end(calc.EnabledProductClassCounts[CCruiseCalc::kStratumProductCounts]), 0);
     // A combined run's single group has no custom report of its own.
     if (calc.CombineGroupsRun)
         calc.CustomReportsOn = 0;
@@ -938,6 +940,11 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
             tracker = calc.CombineGroupsRun ? kNoGroupChangeTracker : -1;
             SetupGroupPass(doc, calc, g, &tracker);
             SetupGroupPrices(doc, calc, g);
+            const std::int32_t makes[4] = {doc.CalculatePulpwood[g], doc.CalculateCsOrTie[g],
+                                           doc.CalculatePeeler[g], doc.CalculateSawlog[g]};
+            for (int c = 0; c < 4; ++c)
+                for (auto& counts : calc.EnabledProductClassCounts)
+                    counts[c] += makes[c];
             SendExportStartGroup(calc, g);
         }
 

@@ -55,6 +55,8 @@ StratumFigures StratumFiguresOf(const CCruiseCalc& calc)
     f.DbhClassCount = calc.DbhClassCount;
     f.PlotCount = calc.TractPlotCount;
     f.SmallestSampleCount = calc.SmallestStratumSampleCount;
+    for (int c = 0; c < 4; ++c)
+        f.ProductClassGroups[c] = calc.EnabledProductClassCounts[CCruiseCalc::kStratumProductCounts][c];
     return f;
 }
 
@@ -81,6 +83,8 @@ void TractFigures::Add(const StratumFigures& stratum, int k)
     AddSampling(stratum, k);
     PlotCount += stratum.PlotCount;
     SmallestSampleCount = std::min(SmallestSampleCount, stratum.SmallestSampleCount);
+    for (int c = 0; c < 4; ++c)
+        ProductClassGroups[c] += stratum.ProductClassGroups[c];
 }
 
 TractFigures TractFiguresOf(const CCruiseCalc& calc)
@@ -92,6 +96,8 @@ TractFigures TractFiguresOf(const CCruiseCalc& calc)
     t.DataEntryFormIndex = calc.TractDataEntryFormIndex;
     t.PlotCount = calc.TractPlotCount;
     t.SmallestSampleCount = calc.SmallestStratumSampleCount;
+    for (int c = 0; c < 4; ++c)
+        t.ProductClassGroups[c] = calc.EnabledProductClassCounts[CCruiseCalc::kLifeProductCounts][c];
     return t;
 }
 
@@ -103,6 +109,8 @@ void GiveTractFigures(const TractFigures& tract, CCruiseCalc& calc)
     calc.TractDataEntryFormIndex = tract.DataEntryFormIndex;
     calc.TractPlotCount = tract.PlotCount;
     calc.SmallestStratumSampleCount = tract.SmallestSampleCount;
+    for (int c = 0; c < 4; ++c)
+        calc.EnabledProductClassCounts[CCruiseCalc::kLifeProductCounts][c] = tract.ProductClassGroups[c];
 }
 
 // ---------------------------------------------------------------------------

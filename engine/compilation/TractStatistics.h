@@ -23,6 +23,7 @@ struct StratumFigures {
     int DbhClassCount = 50;
     int PlotCount = 0;            // plots the stratum compiled
     int SmallestSampleCount = 5;  // fewest samples of any of its groups, at most 5
+    std::int32_t ProductClassGroups[4] = {};  // its computed groups that make product classes 1 to 4
 };
 
 // The figures of the stratum a computation compiled.
@@ -36,10 +37,12 @@ struct TractFigures {
     unsigned short DataEntryFormIndex = 0;
     int PlotCount = 0;
     int SmallestSampleCount = 5;
+    std::int32_t ProductClassGroups[4] = {};  // summed over the strata
 
     // Adds stratum k's area and sampling; stratum 0 starts the tract.
     void AddSampling(const StratumFigures& stratum, int k);
-    // Adds stratum k whole: its sampling, its plots and its fewest samples.
+    // Adds stratum k whole: its sampling, its plots, its fewest samples and
+    // the groups that make each product class.
     void Add(const StratumFigures& stratum, int k);
 };
 

@@ -3,11 +3,21 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/ProgramGlobals.h"
+#include "document/model/MainFrameLink.h"
+#include "document/model/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
 #include "engine/compilation/StandTallies.h"
 #include "reports/CompositeStandTables.h"
+#include "run/RunCompilation.h"
+#include "tests/document/ScratchTestSupport.h"
+#include "tests/reports/ReportTestSupport.h"
+#include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -107,4 +117,41 @@ TEST(CompositeStandTables, TwoGroupFileAsWorkedByHand) {
     EXPECT_NE(cut.find("Pine............"), std::string::npos);
     std::fclose(scratch);
     EXPECT_FALSE(WriteCompositeStandTables(std::tmpfile(), s, "/dev/full/x/t_SCST.txt"));
+}
+
+// A product class gets tables when a group the compilation computed makes
+// it: a class only a group without trees makes has none, and the file of a
+// titled document goes beside it while the Txt_Output folder is made ready.
+TEST(CompositeStandTables, ProductClassesOfTheComputedGroupsOnly) {
+    qvtest::InstanceFolders folders;
+    qvtest::RecordingPresenter messages;
+    const auto folder = qvtest::MakeTempDir("composite_run");
+    const std::string savedRoot = DocumentRoot;
+    DocumentRoot = (folder / "docs").string();
+    std::unique_ptr<CQuorvelDoc> doc = qvtest::ReadSmallCruise();
+    ASSERT_NE(doc, nullptr);
+    doc->PrintCompositeStandTables = 1;
+    doc->SetPathName((folder / "Oak Ridge.qvd").string());
+    const std::string tables = (folder / "Oak Ridge_SCST.txt").string();
+    // A group no species belongs to computes nothing.
+    int idle = -1;
+    for (int g = CCruiseCalc::kGroups - 1; g >= 0 && idle < 0; --g) {
+        bool used = false;
+        for (std::size_t s = 0; s < doc->SpeciesCodes.size() && !used; ++s)
+            used = !doc->SpeciesCodes[s].empty() && doc->SpeciesGroup[s] == g;
+        if (!used) idle = g;
+    }
+    ASSERT_GE(idle, 0);
+    std::fill(doc->CalculatePeeler.begin(), doc->CalculatePeeler.end(), 0);
+    auto tableCount = [&] {
+        std::filesystem::remove(tables);
+        EXPECT_TRUE(RunCompilation(*doc).Compiled);
+        return qvtest::CountOccurrences(qvtest::ReadFileBytes(tables), "UnitAreaBegin... ");
+    };
+    const int withoutPeeler = tableCount();
+    EXPECT_GT(withoutPeeler, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "docs" / "Txt_Output"));
+    doc->CalculatePeeler[static_cast<std::size_t>(idle)] = 1;
+    EXPECT_EQ(tableCount(), withoutPeeler);
+    DocumentRoot = savedRoot;
 }

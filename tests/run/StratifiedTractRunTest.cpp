@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "engine/compilation/TractStatistics.h"
 #include "run/RunCompilation.h"
 #include "reports/TreeAverageTable.h"
+#include "tests/reports/ReportTestSupport.h"
 #include "app/SampleJob.h"
 
 namespace {
@@ -85,6 +87,24 @@ protected:
         const std::string path = (root_ / (name + ".qvd")).string();
         EXPECT_EQ(doc.OnSaveDocument(path), 1);
         return path;
+    }
+    // A tract of the strata North (60 acres) and South (40 acres), each
+    // asking for the composite stand tables and changed by `adjust` before
+    // it is saved.
+    StratifiedTractRequest CompositeTablesTract(
+        const std::function<void(CQuorvelDoc&, const std::string&)>& adjust = {}) {
+        StratifiedTractRequest request;
+        for (const auto& [name, area] : {std::pair<std::string, double>{"North", 60.0}, {"South", 40.0}}) {
+            const std::string path = SaveStratum(name, area);
+            CQuorvelDoc doc;
+            EXPECT_EQ(doc.OnOpenDocument(path), 1);
+            doc.PrintCompositeStandTables = 1;
+            if (adjust) adjust(doc, name);
+            EXPECT_EQ(doc.OnSaveDocument(path), 1);
+            request.Files.push_back(path);
+        }
+        request.SplitChoice = 1;
+        return request;
     }
     // The names of the groups of a saved stratum that hold trees.
     std::vector<std::string> GroupsWithTrees(const std::string& path) {
@@ -194,16 +214,7 @@ TEST_F(StratifiedTractRunTest, CompositeStandTablesOfTheTractTotalOnItsArea) {
     // options ask for.
     const StratifyOptionSet saved = StratifyOptions;
     StratifyOptions[StratPrintCompositeStandTables] = 1;
-    StratifiedTractRequest request;
-    for (const auto& [name, area] : {std::pair<const char*, double>{"North", 60.0}, {"South", 40.0}}) {
-        const std::string path = SaveStratum(name, area);
-        CQuorvelDoc doc;
-        ASSERT_EQ(doc.OnOpenDocument(path), 1);
-        doc.PrintCompositeStandTables = 1;
-        ASSERT_EQ(doc.OnSaveDocument(path), 1);
-        request.Files.push_back(path);
-    }
-    request.SplitChoice = 1;
+    StratifiedTractRequest request = CompositeTablesTract();
     const fs::path tables = fs::path(DocumentRoot) / "Txt_Output" / "UntitledStratified_SCST.txt";
     for (const int threads : {1, 2}) {
         SCOPED_TRACE(threads);
@@ -230,6 +241,31 @@ TEST_F(StratifiedTractRunTest, CompositeStandTablesOfTheTractTotalOnItsArea) {
             }
         }
         EXPECT_GT(largest, 1.0) << "the tables hold nothing that tells the areas apart";
+    }
+    StratifyOptions = saved;
+}
+
+// The tract's composite tables show a product class that a computed group
+// of any stratum makes, not only those of the last stratum's document.
+TEST_F(StratifiedTractRunTest, CompositeStandTablesOfTheTractShowEveryStratumsProductClasses) {
+    const StratifyOptionSet saved = StratifyOptions;
+    StratifyOptions[StratPrintCompositeStandTables] = 1;
+    const fs::path tables = fs::path(DocumentRoot) / "Txt_Output" / "UntitledStratified_SCST.txt";
+    auto tableCount = [&](bool northMakesPeeler, int threads) {
+        StratifiedTractRequest request = CompositeTablesTract([&](CQuorvelDoc& doc, const std::string& name) {
+            std::fill(doc.CalculatePeeler.begin(), doc.CalculatePeeler.end(),
+                      northMakesPeeler && name == "North" ? 1 : 0);
+        });
+        request.Threads = threads;
+        fs::remove(tables);
+        EXPECT_TRUE(CStratifiedTractRun(driver_).Run(request).Compiled);
+        return qvtest::CountOccurrences(qvtest::ReadFileBytes(tables.string()), "UnitAreaBegin... ");
+    };
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        const int withoutPeeler = tableCount(false, threads);
+        EXPECT_GT(withoutPeeler, 0);
+        EXPECT_GT(tableCount(true, threads), withoutPeeler);
     }
     StratifyOptions = saved;
 }
