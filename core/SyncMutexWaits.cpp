@@ -4,12 +4,14 @@
 #include "core/QuietMessageBox.h"
 #include "platform/NamedMutex.h"
 
+// Only an explicit No gives up: any other answer (Yes, or a box closed some
+// other way) waits another round.
 int WaitForSyncMutex(int silent, unsigned ms) {
     if (SyncMutex == nullptr) return 0;
     for (;;) {
         if (SyncMutex->Lock(ms)) return 1;
         if (silent != 0) return 1;
-        if (QuietMessageBox(kSharedResourceBusyQuestion, MB_YESNO, IDYES) != IDYES) return 0;
+        if (QuietMessageBox(kSharedResourceBusyQuestion, MB_YESNO, IDYES) == IDNO) return 0;
     }
 }
 
@@ -22,7 +24,7 @@ int WaitForSharedResourceMutex(CNamedMutex* mutex, int giveUp, unsigned ms) {
     for (;;) {
         if (mutex->Lock(ms)) return 1;
         if (giveUp != 0) return 1;
-        if (QuietMessageBox(kSharedResourceBusyQuestion, MB_YESNO, IDYES) != IDYES) return 0;
+        if (QuietMessageBox(kSharedResourceBusyQuestion, MB_YESNO, IDYES) == IDNO) return 0;
     }
 }
 

@@ -10,13 +10,14 @@ inline constexpr const char* kSharedResourceBusyQuestion =
 // 0 when SyncMutex does not exist. Otherwise waits at most ms and returns 1
 // when the lock was taken. After a time-out: any silent value but 0 returns 1
 // (the caller goes on without the lock); silent 0 asks the question (preset
-// Yes), waits again on Yes and returns 0 on No.
+// Yes), returns 0 on No and waits again on any other answer.
 int WaitForSyncMutex(int silent, unsigned ms);
 // Lets go of SyncMutex when this instance holds it.
 void ReleaseSyncMutex();
 
 // The same for any lock: 0 without a lock; a wait that fails returns 1 at
-// once with giveUp set, else asks (preset Yes) and returns 0 on No.
+// once with giveUp set, else asks (preset Yes), returns 0 on No and waits
+// again on any other answer.
 int WaitForSharedResourceMutex(CNamedMutex* mutex, int giveUp, unsigned ms);
 // Releases the lock when both the lock and the wait's result are non-zero.
 void ReleaseSharedResourceMutex(CNamedMutex* mutex, int waitResult);

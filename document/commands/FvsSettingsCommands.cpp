@@ -19,7 +19,6 @@ bool EditFvsRecord(CQuorvelDoc& doc, FvsGySettings& record) {
     auto dialog = make();
     dialog->record = &record;
     dialog->speciesCodes = SpeciesCodeList(doc);
-    dialog->severalStrata = doc.StratumNames.size() > 1 ? 1 : 0;
     return dialog->DoModal() == static_cast<int>(IDOK);
 }
 

@@ -46,11 +46,12 @@ TEST(SharedResourceWaitTest, AnotherProcessHoldsItPastTheTimeOut) {
     ReleaseSharedResourceMutex(&mutex, result);  // refused without harm
     EXPECT_EQ(presenter.Count(), 0u);
 
-    // Not silent: asks; Yes waits another round, No gives up.
+    // Not silent: asks; only No gives up, any other answer waits another round.
     presenter.QueueAnswer(IDYES);
+    presenter.QueueAnswer(IDCANCEL);
     presenter.QueueAnswer(IDNO);
     EXPECT_EQ(WaitForSharedResourceMutex(&mutex, 0, 100), 0);
-    ASSERT_EQ(presenter.Count(), 2u);
+    ASSERT_EQ(presenter.Count(), 3u);
     EXPECT_EQ(presenter.LastText(), kSharedResourceBusyQuestion);
 
     // The holder lets go during a wait: the waiter gets it.
@@ -62,7 +63,8 @@ TEST(SharedResourceWaitTest, AnotherProcessHoldsItPastTheTimeOut) {
 }
 
 // Every silent value but 0 goes ahead after the time-out without asking;
-// without the sync lock the wait refuses at once.
+// silent 0 asks until the answer is No; without the sync lock the wait
+// refuses at once.
 TEST(SyncMutexWaitTest, AnyNonZeroSilentFlagGoesAheadWithoutAsking) {
     qvtest::RecordingPresenter presenter;
     ForkedChild holder = HoldInChild("QV_Sync_Wait_Test");
@@ -75,6 +77,12 @@ TEST(SyncMutexWaitTest, AnyNonZeroSilentFlagGoesAheadWithoutAsking) {
         ReleaseSyncMutex();  // not held: refused without harm
     }
     EXPECT_EQ(presenter.Count(), 0u);
+    // Not silent: the same question; only No gives up.
+    presenter.QueueAnswer(IDOK);
+    presenter.QueueAnswer(IDNO);
+    EXPECT_EQ(WaitForSyncMutex(0, 100), 0);
+    EXPECT_EQ(presenter.Count(), 2u);
+    ReleaseSyncMutex();
     SyncMutex = nullptr;
     EXPECT_EQ(WaitForSyncMutex(1, 100), 0);
     SyncMutex = saved;

@@ -39,8 +39,6 @@ public:
     FvsGySettings* record = nullptr;
     // The document's species codes, for the species map.
     std::vector<std::string> speciesCodes;
-    // The document holds more than one stratum (the dialog warns).
-    int severalStrata = 0;
 };
 
 // "Select to append to accdb and/or create FVS_PlotInit table" (template 429).

@@ -22,7 +22,6 @@ TEST_F(FvsSettingsCommands, StandInfoEditsTheDocumentsOwnRecord) {
     Input input(DialogFactories().CFVS_Input, [&](IFVS_Input& d) {
         EXPECT_EQ(d.record, &doc->FvsSettings);
         EXPECT_EQ(d.speciesCodes.at(0), "LP");
-        EXPECT_EQ(d.severalStrata, 1);
         d.record->invYear = 2030;
         return static_cast<int>(IDOK);
     });

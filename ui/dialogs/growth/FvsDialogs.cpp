@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "core/ProcessLaunch.h"
@@ -45,7 +47,14 @@ constexpr const char* kFvsWebPage = "https://www.fs.usda.gov/fvs/";
 const char* const kSizeClasses[9] = {"0.00 - 0.25\"", "0.25 - 1.00\"", "1.00 - 3.00\"", "3.00 - 6.00\"", "6.0 - 12.0\"",
                                      "12.0 - 20.0\"", "20.0 - 35.0\"", "35.0 - 50.0\"", "> 50.0\""};
 
-int Truncated(double value) { return static_cast<int>(value); }
+// Tenths are cut, not rounded; an acreage near the dialog's top of 1e11 has
+// more tenths than the record's 32-bit field holds, so it keeps the largest
+// it can rather than wrapping to a negative weight.
+std::int32_t Truncated(double value) {
+    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
+}
 
 }  // namespace
 
@@ -261,7 +270,6 @@ bool CFVS_Input::OnInitDialog() {
     if (auto* variants = qobject_cast<QComboBox*>(GetDlgItem(IDC_VARIANT)))
         variants->setPlaceholderText("Choose the FVS variant of the stand's region");
     SetItemText(IDC_INSTRUCTIONS, kInstructions);
-    ShowItem(-43, m_severalStrata != 0);
     if (m_record) {
         const FvsGySettings& s = *m_record;
         m_fvsCodes = s.groupTexts;
@@ -379,7 +387,6 @@ public:
         CFVS_Input dialog;
         dialog.m_record = record;
         dialog.m_speciesCodes = speciesCodes;
-        dialog.m_severalStrata = severalStrata;
         return dialog.DoModal();
     }
 };

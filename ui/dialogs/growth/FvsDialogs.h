@@ -48,7 +48,6 @@ public:
 
     FvsGySettings* m_record = nullptr;
     std::vector<std::string> m_speciesCodes;
-    int m_severalStrata = 0;
 
     // Working values of the controls.
     int m_variantIndex = -1;

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/QuietMessageBox.h"
@@ -37,6 +39,9 @@ TEST_F(FvsDialogs, StandParametersStoreTenthsAndTheFuelText) {
         EXPECT_EQ(dlg.GetItemText(2079), "4");
         EXPECT_EQ(dlg.GetItemText(CFVS_Input::kHardFuelIds[4]), "7.5");
         EXPECT_EQ(dlg.GetItemText(CFVS_Input::IDC_STAND_ID), "Quorvel assigned");
+        // The one-stratum warning stands in the dialog whatever the document holds.
+        ASSERT_NE(dlg.GetDlgItem(-43), nullptr);
+        EXPECT_TRUE(dlg.GetDlgItem(-43)->isVisible());
         dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("FvsStandParameters.png")));
         variants->setCurrentIndex(12);
         dlg.SetItemText(1978, "2024");
@@ -107,6 +112,20 @@ TEST_F(FvsDialogs, ValuesOutsideTheirRangesKeepTheDialogOpen) {
         EXPECT_TRUE(stayedOpen) << c.id << " " << c.text;
         EXPECT_EQ(record.invYear, 2020) << c.id;
     }
+}
+
+// The dialog takes up to 1e11 acres, more tenths than the 32-bit sample
+// weight holds: the weight keeps its largest value instead of wrapping.
+TEST_F(FvsDialogs, AnAcreageBeyondTheWeightsTenthsKeepsTheLargestWeight) {
+    record.invYear = 2020;
+    CFVS_Input dlg;
+    dlg.m_record = &record;
+    Later([&] {
+        dlg.SetItemText(CFVS_Input::IDC_ACRES, "100000000000");
+        dlg.OnCommand(IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));
+    EXPECT_EQ(record.samWt, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(FvsDialogs, ZeroLoadsKeepNoFuelTextAndATabInThePhotoCodeIsDropped) {
