@@ -92,6 +92,7 @@ void RunPaperTallyOnEdit(CQuorvelDoc& doc) {
 
 void RunPaperTallyOnNew(CQuorvelDoc& doc) {
     if (!g_services || !g_services->paperTally) return;
+    ApplyConvention8Settings(doc, 1);
     PaperTally tally;
     if (g_services->paperTally(doc, tally, doc.CurrentPlot) == 1) ConvertPaperTally(doc, tally, 0);
 }

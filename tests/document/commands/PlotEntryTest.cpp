@@ -228,24 +228,32 @@ TEST_F(PlotEntryTest, EditRunsThePaperTallyOnTheExistingTrees) {
     EXPECT_EQ(doc->PlotCount, 1u) << "cancel or OK on an edited plot never removes it";
 }
 
-// Under special convention 8 the paper tally of an edited plot opens with a
-// class width of 2 and the stand tables' width index 1.
-TEST_F(PlotEntryTest, EditUnderConventionEightOpensTheTallyWithTwoInchClasses) {
-    frame.PaperTallyOnEdit = 1;
-    script = {{1, kEntryNone}};
-    Drivers().AddNewPlots();
-    doc->SpecialConvention = 8;
-    frame.PaperTallyClassWidth = 1;
-    doc->DbhClassWidthIndex = 0;
-    int widthSeen = 0;
-    services.paperTally = [&widthSeen](CQuorvelDoc&, PaperTally&, int) {
-        widthSeen = MainFrameSettings->PaperTallyClassWidth;
-        return 0;
-    };
-    script = {{1, kEntryNone}};
-    Drivers().EditExistingPlot(0, 1, 0, 0);
-    EXPECT_EQ(widthSeen, 2);
-    EXPECT_EQ(doc->DbhClassWidthIndex, 1);
+// Under special convention 8 the paper tally opens with a class width of 2
+// and the stand tables' width index 1, on an edited plot as on a new one.
+TEST_F(PlotEntryTest, PaperTallyUnderConventionEightOpensWithTwoInchClasses) {
+    for (const bool onNewPlot : {false, true}) {
+        SCOPED_TRACE(onNewPlot ? "new plot" : "edited plot");
+        frame.PaperTallyOnEdit = onNewPlot ? 0 : 1;
+        frame.PaperTallyOnNew = onNewPlot ? 1 : 0;
+        doc->SpecialConvention = 0;
+        script = {{1, kEntryNone}};
+        if (!onNewPlot) Drivers().AddNewPlots();
+        doc->SpecialConvention = 8;
+        frame.PaperTallyClassWidth = 1;
+        doc->DbhClassWidthIndex = 0;
+        int widthSeen = 0;
+        services.paperTally = [&widthSeen](CQuorvelDoc&, PaperTally&, int) {
+            widthSeen = MainFrameSettings->PaperTallyClassWidth;
+            return 0;
+        };
+        script = {{1, kEntryNone}};
+        if (onNewPlot)
+            Drivers().AddNewPlots();
+        else
+            Drivers().EditExistingPlot(0, 1, 0, 0);
+        EXPECT_EQ(widthSeen, 2);
+        EXPECT_EQ(doc->DbhClassWidthIndex, 1);
+    }
 }
 
 TEST_F(PlotEntryTest, TheFormDriverAnswersTheFormsNextPlotRequestAsTheNavigationCode) {
