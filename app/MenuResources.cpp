@@ -398,7 +398,16 @@ std::vector<MenuEntry> MakeBarMenu(bool legacy) {
     Append(menu, kDeviceExportEntries);
     Append(menu, kToolsEntries);
     Append(menu, kStandardTail);
-    if (legacy) Append(menu, kLegacyEntries);
+    if (legacy) {
+        // The legacy menu names three of the standard items in its own words.
+        for (MenuEntry& e : menu) {
+            if (e.kind != K::Item) continue;
+            if (e.id == 32781) e.text = "WWW Site";
+            if (e.id == 32915) e.text = "QV Registry Manager";
+            if (e.id == 40138) e.text = "ESRI File GEQ Databas Plot Allocator";
+        }
+        Append(menu, kLegacyEntries);
+    }
     return menu;
 }
 

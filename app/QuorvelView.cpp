@@ -369,8 +369,9 @@ void CQuorvelView::keyPressEvent(QKeyEvent* event) {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     QScrollBar* h = horizontalScrollBar();
     QScrollBar* v = verticalScrollBar();
-    const int tenthX = std::max(1, (h->maximum() + h->pageStep()) / 10);
-    const int tenthY = std::max(1, (v->maximum() + v->pageStep()) / 10);
+    // An arrow moves a tenth of the page's whole size, the scroll bars' line step.
+    const int tenthX = h->singleStep();
+    const int tenthY = v->singleStep();
     switch (event->key()) {
         case Qt::Key_Left: h->setValue(h->value() - tenthX); return;
         case Qt::Key_Right: h->setValue(h->value() + tenthX); return;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QProcess>
 
 #include <filesystem>
@@ -107,6 +108,39 @@ TEST_F(OutputViewTest, NextAndPrevStopAtTheEnds) {
     EXPECT_EQ(view->CurrentPageLines().lines.front(), "REPORT PAGE THREE");
     qvguitest::PressKey(view.get(), Qt::Key_U, Qt::ControlModifier);
     EXPECT_EQ(view->CurrentPage(), 2);
+}
+
+// An arrow key moves a tenth of the page's whole size in twips (12960 wide,
+// LineHeight x (lines + 5) high), stopping at either end.
+TEST_F(OutputViewTest, ArrowKeysScrollATenthOfTheWholePage) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + "\n";
+    const std::string longPage = (dir / "long.txt").string();
+    qvtest::WriteFileBytes(longPage, text);
+    view->resize(400, 300);
+    view->LoadOutputFile(longPage);
+    Draw();
+    ASSERT_GT(view->LineHeightTwips(), 0);
+    const int tenthX = static_cast<int>(12960 * view->PixelsPerTwipX()) / 10;
+    const int tenthY = static_cast<int>(view->LineHeightTwips() * (200 + 5) * view->PixelsPerTwipY()) / 10;
+    QScrollBar* h = view->horizontalScrollBar();
+    QScrollBar* v = view->verticalScrollBar();
+    ASSERT_GT(h->maximum(), tenthX);
+    ASSERT_GT(v->maximum(), 2 * tenthY);
+
+    qvguitest::PressKey(view.get(), Qt::Key_Down);
+    EXPECT_EQ(v->value(), tenthY);
+    qvguitest::PressKey(view.get(), Qt::Key_Down);
+    EXPECT_EQ(v->value(), 2 * tenthY);
+    qvguitest::PressKey(view.get(), Qt::Key_Up);
+    EXPECT_EQ(v->value(), tenthY);
+    qvguitest::PressKey(view.get(), Qt::Key_Right);
+    EXPECT_EQ(h->value(), tenthX);
+    qvguitest::PressKey(view.get(), Qt::Key_Left);
+    qvguitest::PressKey(view.get(), Qt::Key_Left);
+    EXPECT_EQ(h->value(), 0);
+    for (int i = 0; i < 12; ++i) qvguitest::PressKey(view.get(), Qt::Key_Down);
+    EXPECT_EQ(v->value(), v->maximum());
 }
 
 TEST_F(OutputViewTest, LoadStoppedAtTheLimitShowsAPageThatExists) {

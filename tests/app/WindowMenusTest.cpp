@@ -164,6 +164,13 @@ TEST_F(WindowMenus, TheSelectorBringsInTheLegacyMenuAndTakesItAway) {
     EXPECT_EQ(titles.back(), "&Legacy Procedures");
     ASSERT_NE(frame.MenuAction(32881), nullptr) << "Save Plots comes with the legacy menu";
     EXPECT_EQ(frame.MenuAction(32881)->text(), "Save Plots");
+    // Three standard items carry the legacy menu's own words there.
+    for (const auto& [id, text] : {std::pair<int, const char*>{32781, "WWW Site"},
+                                   {32915, "QV Registry Manager"},
+                                   {40138, "ESRI File GEQ Databas Plot Allocator"}}) {
+        ASSERT_NE(frame.MenuAction(id), nullptr) << id;
+        EXPECT_EQ(frame.MenuAction(id)->text().toStdString(), text);
+    }
     EXPECT_EQ(frame.Settings().MenuSelection, 1);
     CSettingsStore user(SettingsScope::User);
     EXPECT_EQ(user.GetInt("Options", "MenuSelection", -1), 1);
@@ -171,6 +178,7 @@ TEST_F(WindowMenus, TheSelectorBringsInTheLegacyMenuAndTakesItAway) {
     choose(CMenuSelectorX::IDC_MENU_STANDARD, 0);
     EXPECT_EQ(MenuTitles(frame).size(), 13u);
     EXPECT_EQ(frame.MenuAction(32881), nullptr);
+    EXPECT_EQ(frame.MenuAction(32781)->text().toStdString(), "Quorvel Product Info");
     EXPECT_EQ(frame.Settings().ToolbarsSelected, 2) << "the left toolbar only";
     EXPECT_EQ(user.GetInt("Options", "MenuSelection", -1), 0);
     // A new window opens with the menu chosen last.
