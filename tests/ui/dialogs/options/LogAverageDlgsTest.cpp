@@ -303,3 +303,27 @@ TEST_F(LogAverageDialogs, StratumLinesAndFailures) {
     });
     EXPECT_EQ(dlg.DoModal(), static_cast<int>(IDCANCEL));
 }
+
+// With "Save column headers with data in text files" cleared the grid holds
+// no heading row and the text file starts with the first record: the file
+// never carries a heading line the user turned off, nor one twice.
+TEST_F(LogAverageDialogs, TextFileWithoutHeadersStartsWithTheFirstRecord) {
+    Accumulated acc(1);
+    T dlg(*acc.table, acc.options, (acc.folder / "noheads.qvd").string());
+    std::string csvPath;
+    Later([&] {
+        dlg.SetCheck(T::IDC_SAVE_HEADERS, 0);
+        dlg.OnCommand(T::IDC_SAVE_HEADERS);
+        EXPECT_EQ(qvtest::Cell(dlg.Grid(), 1, 1), "Loblolly, pine");
+        csvPath = dlg.windowTitle().toStdString();
+        EXPECT_TRUE(dlg.OnSaveTable());
+        dlg.OnCommand(T::IDC_OK);
+    });
+    ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));
+    const std::string csv = qvtest::RunPython(
+        "import csv,sys\n"
+        "rows=list(csv.reader(open(sys.argv[1],newline='')))\n"
+        "print(len(rows), rows[0][0], rows[0][1], rows[0][2])\n",
+        csvPath);
+    EXPECT_EQ(csv, "2 Loblolly, pine 8 5.00000\n");
+}
