@@ -228,6 +228,7 @@ const MenuEntry kStandardEntries[] = {
     D(1, 32943),
     D(1, 32951),
     I(1, 32942, "Batch qve Import"),
+    I(1, 32885, "Import Data From a qve Document"),
     I(1, 32884, "Import a qve Document Best as Can Do"),
     I(1, 40073, "Template Replacement"),
     S(1),

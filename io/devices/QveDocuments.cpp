@@ -77,7 +77,8 @@ void CheckImportedTemplate(CQuorvelDoc& doc, const std::string& docDirFile) {
     if (doc.PlotCount != 0 || line.empty()) return;
     if (line == doc.GetPathName() || line == doc.TemplatePath) return;
     if (QuietMessageBox(kQveTemplateQuestion, MB_YESNO, IDNO) != static_cast<int>(IDYES)) return;
-    const std::size_t slash = line.rfind('/');
+    // A .qve made on Windows names its template with backslashes.
+    const std::size_t slash = line.find_last_of("/\\");
     const std::string folder = slash == std::string::npos ? std::string() : line.substr(0, slash);
     const std::string name = slash == std::string::npos ? line : line.substr(slash + 1);
     doc.LoadTemplateForNewDocument(folder, name);

@@ -421,6 +421,10 @@ TEST_F(DocumentCommandRoutingTest, TheQveCommandsAreOnTheMenusWithTheirRules) {
     const std::vector<std::string> batchTexts = MenuTexts(frame, 32942);
     for (const char* text : {"Batch qve Import", "Batch QVE Import"})
         EXPECT_NE(std::find(batchTexts.begin(), batchTexts.end(), text), batchTexts.end()) << text;
+    // So is the data import from one exchange document.
+    const std::vector<std::string> dataTexts = MenuTexts(frame, 32885);
+    for (const char* text : {"Import Data From a qve Document", "QVE Document"})
+        EXPECT_NE(std::find(dataTexts.begin(), dataTexts.end(), text), dataTexts.end()) << text;
     doc_->PlotCount = 0;
     EXPECT_TRUE(router.IsEnabled(32884));
     doc_->PlotCount = 2;

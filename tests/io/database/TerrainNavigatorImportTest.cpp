@@ -8,7 +8,11 @@
 #include <fstream>
 #include <functional>
 
+#include "core/CruiseCodes.h"
+#include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
+#include "io/database/ExternalCruiseImport.h"
+#include "tests/io/devices/DeviceTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/RunCost.h"
 #include "tests/support/TestSupport.h"
@@ -303,6 +307,68 @@ TEST_F(TerrainNavigatorImportTest, LandAreaIsEveryStandsAndPlotsMatchTheirStands
     for (std::size_t i = 0; i < doc.StratumNames.size(); ++i)
         if (doc.StratumNames[i] == "EMPTY") empty = doc.StratumAreas[i] == 5.0;
     EXPECT_TRUE(empty);
+}
+
+// The menu command: the refusals before the file prompt, the prompt itself,
+// and the Save As offered after every import that got past them.
+TEST_F(TerrainNavigatorImportTest, TheCommandPromptsAndOffersSaveAs) {
+    Set good;
+    Set shortRow;
+    shortRow.trees.push_back("PINE,P1,x");
+    Import(good);  // writes the set's files; the command reads them again
+    const std::string mainPath = (dir / "cruise.csv").string();
+    doc.ResetDocumentDefaults(1);
+    struct Case {
+        const char* what;
+        int cruiseType;
+        bool hasPlots;
+        int savedAnswer;     // the view's saved-document check
+        const char* chosen;  // null: cancelled
+        const Set* set;
+        bool prompted, savedAs;
+        std::uint32_t plotsAdded;
+        bool message;
+    };
+    const Case cases[] = {
+        {"imported", CruiseTypePlot, false, 1, "main", &good, true, true, 1, false},
+        {"a short tree row", CruiseTypePlot, false, 1, "main", &shortRow, true, true, 0, true},
+        {"cancelled", CruiseTypePlot, false, 1, nullptr, &good, true, false, 0, false},
+        {"plots and an unsaved document", CruiseTypePlot, true, 0, "main", &good, false, false, 0, false},
+        {"plots and a saved document", CruiseTypePlot, true, 1, "main", &good, true, true, 1, false},
+        {"a stump cruise", 3, false, 1, "main", &good, false, true, 0, true},
+    };
+    const std::string savedRoot = DocumentRoot;
+    DocumentRoot = dir.string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(*c.set);  // rewrites the files for this case
+        doc.ResetDocumentDefaults(1);
+        doc.CruiseType = c.cruiseType;
+        if (c.hasPlots) doc.PlotCount = 1;
+        const std::uint32_t before = doc.PlotCount;
+        int checks = 0, saveAs = 0;
+        SetCruiseImportHooks({[&](CQuorvelDoc&) { return ++checks, c.savedAnswer; }, {},
+                              [&](CQuorvelDoc&) { ++saveAs; }, {}});
+        qvtest::QueuedChooser chooser;
+        if (c.chosen) chooser.answers.push_back(mainPath);
+        presenter.Clear();
+        EXPECT_TRUE(RunCruiseImportCommand(doc, 40129));
+        SetCruiseImportHooks({});
+        EXPECT_EQ(checks, c.hasPlots && c.cruiseType <= 2 ? 1 : 0);
+        ASSERT_EQ(chooser.seen.size(), c.prompted ? 1u : 0u);
+        if (c.prompted) {
+            EXPECT_EQ(chooser.seen[0].title, "Quorvel Terrain Navigator Cruise File Import");
+            EXPECT_EQ(chooser.seen[0].initialFolder, dir.string() + "/Import/");
+            EXPECT_EQ(chooser.seen[0].initialFileName, "_TreeData.csv");
+            ASSERT_FALSE(chooser.seen[0].filters.empty());
+            EXPECT_EQ(chooser.seen[0].filters[0].first, "CSV(*.csv)");
+            EXPECT_EQ(chooser.seen[0].filters[0].second, "*.csv");
+        }
+        EXPECT_EQ(saveAs, c.savedAs ? 1 : 0);
+        EXPECT_EQ(doc.PlotCount, before + c.plotsAdded);
+        EXPECT_EQ(presenter.Count(), c.message ? 1u : 0u) << presenter.LastText();
+    }
+    DocumentRoot = savedRoot;
 }
 
 // Hostile sizes: one stand of 10,000 plots and 10,000 trees of no plot once

@@ -87,6 +87,7 @@ protected:
         unsetenv("FAKE_QVE_LOG");
         unsetenv("FAKE_QVE_MODE");
         unsetenv("FAKE_QVE_REPLY");
+        unsetenv("FAKE_QVE_TEMPLATE");
     }
 
     std::vector<std::string> LogLines() const {
@@ -257,17 +258,38 @@ TEST_F(QveDocumentsTest, TemplateQuestion) {
         EXPECT_EQ(presenter.Count(), c.asked ? 1u : 0u);
     }
 
-    // Yes: a new document from a template picked at the .qve's folder and name.
+    // Yes: a new document from a template picked at the .qve's folder and
+    // name. The line splits at its last separator, a Windows backslash as
+    // well; without one the whole line is the name (and the empty folder
+    // leaves the dialog at the templates folder).
+    struct Split {
+        const char* line;
+        std::string folder;
+        const char* name;
+    };
+    const std::string templates = CQuorvelDoc::TemplateFolder();
+    const Split splits[] = {
+        {"/templates/My^Template.qvt", "/templates", "My Template.qvt"},
+        {"C:\\Templates\\Pine^Stand.qvt", "C:\\Templates", "Pine Stand.qvt"},
+        {"\\Pine.qvt", templates, "Pine.qvt"},
+        {"Pine.qvt", templates, "Pine.qvt"},
+    };
     qvtest::QueuedChooser chooser;
-    doc->LoadFailed = 0;  // a loaded document
-    doc->PlotCount = 0;
-    doc->TemplatePath = "/t/other.qvt";
-    presenter.Clear();
-    presenter.QueueAnswer(IDYES);
-    ImportQveDocument(*doc, 1, host);
-    ASSERT_EQ(chooser.seen.size(), 1u);
-    EXPECT_EQ(chooser.seen[0].initialFolder, "/templates");
-    EXPECT_EQ(chooser.seen[0].initialFileName, "My Template.qvt");
+    for (const Split& c : splits) {
+        SCOPED_TRACE(c.line);
+        setenv("FAKE_QVE_TEMPLATE", c.line, 1);
+        chooser.seen.clear();
+        doc->LoadFailed = 0;  // a loaded document
+        doc->PlotCount = 0;
+        doc->TemplatePath = "/t/other.qvt";
+        presenter.Clear();
+        presenter.QueueAnswer(IDYES);
+        ImportQveDocument(*doc, 1, host);
+        ASSERT_EQ(chooser.seen.size(), 1u);
+        EXPECT_EQ(chooser.seen[0].initialFolder, c.folder);
+        EXPECT_EQ(chooser.seen[0].initialFileName, c.name);
+    }
+    unsetenv("FAKE_QVE_TEMPLATE");
 }
 
 TEST_F(QveDocumentsTest, BatchImportAppendsTheNumberedFilesFromAPrivateScratchFolder) {

@@ -103,7 +103,7 @@ std::int64_t Handle(const std::string& command) {
         }
         std::string rest;
         for (std::size_t i = 1; i < lines.size(); ++i) rest += lines[i] + "\n";
-        WriteText(parts[3], "/templates/My^Template.qvt\n" + rest);
+        WriteText(parts[3], Env("FAKE_QVE_TEMPLATE", "/templates/My^Template.qvt") + "\n" + rest);
     }
     return std::atoll(Env("FAKE_QVE_REPLY", "1").c_str());
 }
