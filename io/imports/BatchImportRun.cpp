@@ -260,18 +260,17 @@ BatchRun::Pass BatchRun::TextOutputs(BatchJobLine& job) {
         log_.Write(67, "Template with non-zero plots. Contact tech service. Line was not processed.");
         return Pass::Done;
     }
-    const std::string kept = d_.TemplatePath;
     const std::int32_t suppress = d_.SuppressMessages;
     d_.SuppressMessages = 1;
     const int code = ReadParameterCodeFile(d_, set1_.codeFile);
     d_.SuppressMessages = suppress;
     if (code != 1) {
-        // The code file was made from the line's input: the message names
-        // the file the user gave.
-        const char* given = job.inputKind == kInQvd ? "qvd" : job.inputKind == kInQve ? "qve" : "qvc";
-        log_.Write(67, std::string("Error reading ") + given + " file. Line was not processed.");
+        log_.Write(67, "Error reading qvc file. Line was not processed.");
         return Pass::Done;
     }
+    // The code file holds the input's settings and names the input's
+    // template; the cruise text read after it must not rename it.
+    const std::string kept = d_.TemplatePath;
     bool opened = false;
     if (!ReadCruiseFile(set1_.dataFile, &opened)) {
         Error(opened ? 69 : 68);
