@@ -251,7 +251,7 @@ BatchRun::Pass BatchRun::QveOutput(BatchJobLine& job) {
     job.inputKind = kInQve;
     job.inputPath = job.outputPath;
     job.outputKind = kOutQvd;
-    job.outputPath = d_.WorkFilePath("QV_ScratchTempQVD.qvd");
+    job.outputPath = CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVD.qvd");
     return Pass::Rerun;
 }
 
@@ -441,7 +441,7 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
             }
             ApplyTractValues(job);
             SetBatchContext(job, job.databaseKeyword, 3);
-            const std::string scratchQvr = d_.WorkFilePath("QV_ScratchTempQVR.qvr");
+            const std::string scratchQvr = CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVR.qvr");
             const std::int32_t quiet = QuietFlag;
             const int mode = RunMode;
             QuietFlag = 1;
@@ -455,7 +455,7 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
                 Error(66);
                 return Pass::Done;
             }
-            const std::string scratchQvd = d_.WorkFilePath("QV_ScratchTempQVD.qvd");
+            const std::string scratchQvd = CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVD.qvd");
             job.databaseOption = 0;
             job.databaseKeyword = "NO_EXPORT_TO_DB";
             job.templateSwitch = 0;
@@ -507,7 +507,7 @@ bool BatchRun::PartnerBlock(const BatchJobLine& job, const PartnerModules& modul
     if (!LoadSettings(templatePath)) return false;
     d_.TemplatePath = templatePath;
     InitStratumInfoRecord(d_, 0);
-    const std::string scratchQvr = d_.WorkFilePath("QV_ScratchTempQVR.qvr");
+    const std::string scratchQvr = CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVR.qvr");
     RemoveQuietly(scratchQvr);
     PartnerPluginRecords records;
     FillImportPluginRecords(d_, records);
@@ -523,7 +523,7 @@ bool BatchRun::PartnerBlock(const BatchJobLine& job, const PartnerModules& modul
 BatchRun::Pass BatchRun::PartnerTextJob(const BatchJobLine& job, const PartnerModules& modules) {
     CFileExt input;
     if (!input.Open(job.inputPath, CFile::modeRead)) return Pass::Refuse;
-    const std::string scratchText = d_.WorkFilePath("QV_ScratchTempULVARIN.txt");
+    const std::string scratchText = CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempULVARIN.txt");
     std::FILE* text = std::fopen(scratchText.c_str(), "wb");
     if (text == nullptr) return Pass::Refuse;
     const auto fail = [&] {
@@ -578,7 +578,7 @@ BatchRun::Pass BatchRun::PartnerTextJob(const BatchJobLine& job, const PartnerMo
 
 bool BatchRun::RunJob(BatchJobLine job) {
     CreateDirectoryPath(GetFolderPart(job.outputPath));
-    RemoveQuietly(d_.WorkFilePath("QV_ScratchTempQVD.qvd"));
+    RemoveQuietly(CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVD.qvd"));
     for (int pass = 0; pass < 4; ++pass) {
         const Pass p = JobPass(job);
         if (p == Pass::Refuse) return false;
@@ -588,9 +588,9 @@ bool BatchRun::RunJob(BatchJobLine job) {
 }
 
 void BatchRun::DeleteScratchFiles() {
-    RemoveQuietly(d_.WorkFilePath("QV_ScratchTempQVD.qvd"));
-    RemoveQuietly(d_.WorkFilePath("QV_ScratchTempQVR.qvr"));
-    RemoveQuietly(d_.WorkFilePath("QV_ScratchTempULVARIN.txt"));
+    RemoveQuietly(CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVD.qvd"));
+    RemoveQuietly(CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVR.qvr"));
+    RemoveQuietly(CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempULVARIN.txt"));
     for (const HelperExchangeFiles* set : {&set1_, &set2_})
         for (const std::string* f : {&set->codeFile, &set->dataFile, &set->docDirFile})
             if (!f->empty()) RemoveQuietly(*f);

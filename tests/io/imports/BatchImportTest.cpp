@@ -414,12 +414,14 @@ public:
     int RunDatabaseUpdate(CQuorvelDoc& doc) override {
         updates.push_back(doc.BatchJobText4 + " " + std::to_string(doc.BatchJobWord) + " plots=" +
                           std::to_string(doc.PlotCount) + " template=" + doc.TemplatePath);
+        updatedPaths.push_back(doc.GetPathName());
         if (statuses.empty()) return 0;
         const int status = statuses.front();
         statuses.erase(statuses.begin());
         return status;
     }
     std::vector<std::string> updates;
+    std::vector<std::string> updatedPaths;
     std::vector<int> statuses;
 };
 
@@ -668,6 +670,10 @@ TEST_F(QveJobs, QveOutputWithADatabaseStepCompilesItsScratchDocument) {
               "created.\n\f");
     ASSERT_EQ(host.updates.size(), 1u);
     EXPECT_EQ(host.updates[0].substr(0, 31), "DROP_TABLES_AND_ADD 1 plots=12 ");
+    // The scratch document lies in the Work folder beside the exchange
+    // files, where closing the document also clears it.
+    EXPECT_EQ(host.updatedPaths[0], (folders.handheld / "Work" / (InstanceFilePrefix + "QV_ScratchTempQVD.qvd")).string());
+    EXPECT_NE(folders.handheld, folders.appData);
 }
 
 // With a job code other than 1 the creator is started before the first line,
