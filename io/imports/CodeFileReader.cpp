@@ -73,10 +73,13 @@ int ReadCodeFileFields(CodeFileText& text, bool comma) {
     const int next = CutCodeFileLine(text.position, text.length, text.buffer);
     if (next < 0) throw CExceptionQV();
     text.line.assign(text.buffer.c_str() + text.position);
-    // The field table grows with the line, so that a long value line keeps
-    // its whole text and every field.
+    // The field table grows to the line's fields, so that a long value line
+    // keeps its whole text and every field.
     const int n = static_cast<int>(text.line.size());
-    if (text.starts.size() < text.line.size() + 2) text.starts.resize(text.line.size() + 2);
+    std::size_t fields = 0;
+    for (std::size_t i = 0; i < text.line.size(); ++i)
+        if (comma ? text.line[i] == ',' : text.line[i] != ' ' && (i == 0 || text.line[i - 1] == ' ')) ++fields;
+    if (text.starts.size() < fields + 2) text.starts.resize(fields + 2);
     text.fieldCount = comma ? FindDelimitedFieldStarts(text.starts.data(), text.line.c_str(), n, ',')
                             : FindBlankSeparatedFieldStarts(text.starts.data(), text.line.c_str(), n);
     text.position = next;
