@@ -302,8 +302,9 @@ std::vector<std::string> TreesRowFields(CQuorvelDoc& doc, int row, int fileNo, i
         f.push_back(Fixed(Converted(doc.TreeSawHeight[r], 1, UnitFootDecimetre), 2));
         f.push_back(Fixed(Converted(doc.TreePulpHeight[r], 1, UnitInchCentimetre), 1));
     } else {
-        // A stump height not yet recorded is a negative marker and goes out as it is.
-        f.push_back(Fixed(stump > 0.0f ? Converted(stump, 2, UnitFootDecimetre) : stump, 2));
+        // A stump height not yet recorded (a negative marker) converts like any
+        // other, so a metric row stays negative and reads back as the same marker.
+        f.push_back(Fixed(Converted(stump, 2, UnitFootDecimetre), 2));
         f.push_back("0.0");
     }
     f.push_back(Int(doc.TreeRecordType[r]));

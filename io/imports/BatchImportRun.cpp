@@ -251,7 +251,7 @@ BatchRun::Pass BatchRun::QveOutput(BatchJobLine& job) {
     job.inputKind = kInQve;
     job.inputPath = job.outputPath;
     job.outputKind = kOutQvd;
-    job.outputPath = d_.WorkFilePath("QV_ScratchTempQVD.qvd");
+    job.outputPath = CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVD.qvd");
     return Pass::Rerun;
 }
 
@@ -260,18 +260,17 @@ BatchRun::Pass BatchRun::TextOutputs(BatchJobLine& job) {
         log_.Write(67, "Template with non-zero plots. Contact tech service. Line was not processed.");
         return Pass::Done;
     }
-    const std::string kept = d_.TemplatePath;
     const std::int32_t suppress = d_.SuppressMessages;
     d_.SuppressMessages = 1;
     const int code = ReadParameterCodeFile(d_, set1_.codeFile);
     d_.SuppressMessages = suppress;
     if (code != 1) {
-        // The code file was made from the line's input: the message names
-        // the file the user gave.
-        const char* given = job.inputKind == kInQvd ? "qvd" : job.inputKind == kInQve ? "qve" : "qvc";
-        log_.Write(67, std::string("Error reading ") + given + " file. Line was not processed.");
+        log_.Write(67, "Error reading qvc file. Line was not processed.");
         return Pass::Done;
     }
+    // The code file holds the input's settings and names the input's
+    // template; the cruise text read after it must not rename it.
+    const std::string kept = d_.TemplatePath;
     bool opened = false;
     if (!ReadCruiseFile(set1_.dataFile, &opened)) {
         Error(opened ? 69 : 68);
@@ -442,7 +441,7 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
             }
             ApplyTractValues(job);
             SetBatchContext(job, job.databaseKeyword, 3);
-            const std::string scratchQvr = d_.WorkFilePath("QV_ScratchTempQVR.qvr");
+            const std::string scratchQvr = CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVR.qvr");
             const std::int32_t quiet = QuietFlag;
             const int mode = RunMode;
             QuietFlag = 1;
@@ -456,7 +455,7 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
                 Error(66);
                 return Pass::Done;
             }
-            const std::string scratchQvd = d_.WorkFilePath("QV_ScratchTempQVD.qvd");
+            const std::string scratchQvd = CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVD.qvd");
             job.databaseOption = 0;
             job.databaseKeyword = "NO_EXPORT_TO_DB";
             job.templateSwitch = 0;
@@ -508,7 +507,7 @@ bool BatchRun::PartnerBlock(const BatchJobLine& job, const PartnerModules& modul
     if (!LoadSettings(templatePath)) return false;
     d_.TemplatePath = templatePath;
     InitStratumInfoRecord(d_, 0);
-    const std::string scratchQvr = d_.WorkFilePath("QV_ScratchTempQVR.qvr");
+    const std::string scratchQvr = CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVR.qvr");
     RemoveQuietly(scratchQvr);
     PartnerPluginRecords records;
     FillImportPluginRecords(d_, records);
@@ -524,7 +523,7 @@ bool BatchRun::PartnerBlock(const BatchJobLine& job, const PartnerModules& modul
 BatchRun::Pass BatchRun::PartnerTextJob(const BatchJobLine& job, const PartnerModules& modules) {
     CFileExt input;
     if (!input.Open(job.inputPath, CFile::modeRead)) return Pass::Refuse;
-    const std::string scratchText = d_.WorkFilePath("QV_ScratchTempULVARIN.txt");
+    const std::string scratchText = CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempULVARIN.txt");
     std::FILE* text = std::fopen(scratchText.c_str(), "wb");
     if (text == nullptr) return Pass::Refuse;
     const auto fail = [&] {
@@ -579,7 +578,7 @@ BatchRun::Pass BatchRun::PartnerTextJob(const BatchJobLine& job, const PartnerMo
 
 bool BatchRun::RunJob(BatchJobLine job) {
     CreateDirectoryPath(GetFolderPart(job.outputPath));
-    RemoveQuietly(d_.WorkFilePath("QV_ScratchTempQVD.qvd"));
+    RemoveQuietly(CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVD.qvd"));
     for (int pass = 0; pass < 4; ++pass) {
         const Pass p = JobPass(job);
         if (p == Pass::Refuse) return false;
@@ -589,9 +588,9 @@ bool BatchRun::RunJob(BatchJobLine job) {
 }
 
 void BatchRun::DeleteScratchFiles() {
-    RemoveQuietly(d_.WorkFilePath("QV_ScratchTempQVD.qvd"));
-    RemoveQuietly(d_.WorkFilePath("QV_ScratchTempQVR.qvr"));
-    RemoveQuietly(d_.WorkFilePath("QV_ScratchTempULVARIN.txt"));
+    RemoveQuietly(CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVD.qvd"));
+    RemoveQuietly(CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVR.qvr"));
+    RemoveQuietly(CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempULVARIN.txt"));
     for (const HelperExchangeFiles* set : {&set1_, &set2_})
         for (const std::string* f : {&set->codeFile, &set->dataFile, &set->docDirFile})
             if (!f->empty()) RemoveQuietly(*f);

@@ -73,17 +73,15 @@ int ReadCodeFileFields(CodeFileText& text, bool comma) {
     const int next = CutCodeFileLine(text.position, text.length, text.buffer);
     if (next < 0) throw CExceptionQV();
     text.line.assign(text.buffer.c_str() + text.position);
+    // The field table grows to the line's fields, so that a long value line
+    // keeps its whole text and every field.
     const int n = static_cast<int>(text.line.size());
-    // The field table holds at most its size less one fields: longer lines
-    // are split on a copy cut to what it can hold.
-    std::string scanned = text.line.substr(0, std::min<std::size_t>(text.line.size(), text.starts.size() - 2));
-    const int count = comma ? FindDelimitedFieldStarts(text.starts.data(), scanned.c_str(),
-                                                       static_cast<int>(scanned.size()), ',')
-                            : FindBlankSeparatedFieldStarts(text.starts.data(), scanned.c_str(),
-                                                            static_cast<int>(scanned.size()));
-    (void)n;
-    text.line = scanned;
-    text.fieldCount = std::min<int>(count, static_cast<int>(text.starts.size()) - 1);
+    std::size_t fields = 0;
+    for (std::size_t i = 0; i < text.line.size(); ++i)
+        if (comma ? text.line[i] == ',' : text.line[i] != ' ' && (i == 0 || text.line[i - 1] == ' ')) ++fields;
+    if (text.starts.size() < fields + 2) text.starts.resize(fields + 2);
+    text.fieldCount = comma ? FindDelimitedFieldStarts(text.starts.data(), text.line.c_str(), n, ',')
+                            : FindBlankSeparatedFieldStarts(text.starts.data(), text.line.c_str(), n);
     text.position = next;
     return text.fieldCount;
 }

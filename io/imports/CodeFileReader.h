@@ -3,9 +3,9 @@
 // cruise parameters a field program was given, read back into the open
 // document in the layout the code-file writer writes (io/writers/CodeFileWriter.h
 // names which document field each role maps to).
-#include <array>
 #include <exception>
 #include <string>
+#include <vector>
 
 class CQuorvelDoc;
 class StratumPlotSizes;
@@ -22,7 +22,7 @@ struct CodeFileText {
     std::string buffer;   // the file, followed by a NUL
     int length = 0;       // bytes of the file
     int position = 0;     // start of the next line
-    std::array<int, 256> starts{};  // field end table of the current line
+    std::vector<int> starts = std::vector<int>(256);  // field end table of the current line
     int fieldCount = 0;
     std::string line;     // the current line's text
     int metric = 0;       // the file's values are metric

@@ -195,6 +195,7 @@ import csv
 out = ')" + (root / "Export").string() + R"('
 t = list(csv.DictReader(open(out + '/m_Trees-1.csv', newline='')))
 print('dbh', t[0]['DBH'], t[0]['SPC'])
+print('stumps', sorted(set(r['SHT'] for r in t)))
 tr = list(csv.DictReader(open(out + '/m_Tract-1.csv', newline='')))
 print('tract', tr[0]['MEASURESYS'], tr[0]['LANDAREA'])
 s = list(csv.DictReader(open(out + '/m_Strata-1.csv', newline='')))
@@ -202,6 +203,8 @@ print('spruce', [(r['ACRES'], r['CACRES']) for r in s if r['STRATUM'] == 'SPRUCE
 )", {});
     // Plot 1's first tree: a 6-inch pine, 15.2 cm.
     EXPECT_NE(got.find("dbh 15.2 LP"), std::string::npos) << got;
+    // No tree has a recorded stump height: the marker converts like any height.
+    EXPECT_NE(got.find("stumps ['-3.05']"), std::string::npos) << got;
     EXPECT_NE(got.find("tract METRIC 64.75"), std::string::npos) << got;
     EXPECT_NE(got.find("spruce [('8.09', '0.40')]"), std::string::npos) << got;
 }

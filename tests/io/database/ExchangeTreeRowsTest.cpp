@@ -105,6 +105,21 @@ TEST_F(ExchangeTreeRowsTest, SpeciesSegmentsAndMetric) {
     EXPECT_EQ(row[GLN01], "49");  // 16 ft in decimetres
 }
 
+// The stump height goes out in decimetres to 2 decimals in a metric row,
+// the marker of a height not yet recorded included.
+TEST_F(ExchangeTreeRowsTest, StumpHeightConvertsInAMetricRow) {
+    const struct {
+        float feet;
+        int system;
+        const char* sht;
+    } cases[] = {{1.5f, 0, "1.50"}, {-1.0f, 0, "-1.00"}, {1.5f, 1, "4.57"}, {-1.0f, 1, "-3.05"}, {0.0f, 1, "0.00"}};
+    for (const auto& c : cases) {
+        MeasurementSystem = c.system;
+        doc.TreeExtraFloat1[0] = c.feet;
+        EXPECT_EQ(Row()[SHT], c.sht) << c.feet << " " << c.system;
+    }
+}
+
 TEST_F(ExchangeTreeRowsTest, TrespassTree) {
     doc.CruiseType = 3;
     doc.TreeSawHeight[0] = 1.5f;

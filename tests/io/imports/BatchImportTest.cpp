@@ -265,6 +265,28 @@ TEST_F(BatchTest, DocumentToTextCodeAndXmlOutputs) {
     EXPECT_FALSE(fs::exists(P("o/none")));
 }
 
+// A text output rebuilt on a given template still takes the input's
+// settings from its code file, and keeps the template that code file names:
+// only the cruise text read after it leaves the template path as it found it.
+TEST_F(BatchTest, TextOutputNamesTheTemplateOfItsCodeFile) {
+    const std::string other = P("other.qvt");
+    auto cruise = std::make_unique<CQuorvelDoc>();
+    cruise->ResetDocumentDefaults(0);
+    ASSERT_EQ(cruise->LoadDocumentChecked(templatePath, 0), 1);
+    ASSERT_EQ(cruise->WriteDocumentToPath(other), 1);
+    ASSERT_EQ(cruise->LoadDocumentChecked(cruisePath, 1), 1);
+    cruise->TemplatePath = other;
+    const std::string input = P("on_other.qvd");
+    ASSERT_EQ(cruise->WriteDocumentToPath(input), 1);
+
+    EXPECT_EQ(Run({Job("QVD", "QVC", "0", "0", input, templatePath, P("t/c.qvc"))}), "");
+    auto codes = std::make_unique<CQuorvelDoc>();
+    codes->ResetDocumentDefaults(0);
+    codes->SuppressMessages = 1;
+    ASSERT_EQ(ReadParameterCodeFile(*codes, P("t/c.qvc")), 1);
+    EXPECT_EQ(codes->TemplatePath, other);
+}
+
 // A document of accented names goes through the jobs that make the code
 // file and the helper files from it: the code file, the XML and the cruise
 // text all come out, and the program's own readers take them back.
@@ -308,9 +330,9 @@ TEST_F(BatchTest, DocumentWithAccentedNamesToCodeXmlAndText) {
 }
 
 // The code file made from the line's input is read back before the output
-// is written; when it cannot be, the message names the kind of file the
-// line gave.
-TEST_F(BatchTest, UnreadableCodeFileNamesTheGivenInput) {
+// is written; when it cannot be, the line ends with the qvc error whatever
+// kind of file the line gave.
+TEST_F(BatchTest, UnreadableExchangeCodeFileEndsTheLine) {
     // A stratum name holding a tab (which data entry never lets in) ends
     // its line of the stratum list early: it stands in for any code file
     // the reader refuses.
@@ -321,7 +343,7 @@ TEST_F(BatchTest, UnreadableCodeFileNamesTheGivenInput) {
     doc->ResetDocumentDefaults(1);
     doc->SetPathName("");
     EXPECT_EQ(Run({Job("QVD", "QVC", "0", "0", odd, "", P("odd/c.qvc"))}),
-              "Error 0067 @ Line 000001: Error reading qvd file. Line was not processed.\n\f");
+              "Error 0067 @ Line 000001: Error reading qvc file. Line was not processed.\n\f");
     EXPECT_FALSE(fs::exists(P("odd/c.qvc")));
 }
 
@@ -392,12 +414,14 @@ public:
     int RunDatabaseUpdate(CQuorvelDoc& doc) override {
         updates.push_back(doc.BatchJobText4 + " " + std::to_string(doc.BatchJobWord) + " plots=" +
                           std::to_string(doc.PlotCount) + " template=" + doc.TemplatePath);
+        updatedPaths.push_back(doc.GetPathName());
         if (statuses.empty()) return 0;
         const int status = statuses.front();
         statuses.erase(statuses.begin());
         return status;
     }
     std::vector<std::string> updates;
+    std::vector<std::string> updatedPaths;
     std::vector<int> statuses;
 };
 
@@ -646,6 +670,10 @@ TEST_F(QveJobs, QveOutputWithADatabaseStepCompilesItsScratchDocument) {
               "created.\n\f");
     ASSERT_EQ(host.updates.size(), 1u);
     EXPECT_EQ(host.updates[0].substr(0, 31), "DROP_TABLES_AND_ADD 1 plots=12 ");
+    // The scratch document lies in the Work folder beside the exchange
+    // files, where closing the document also clears it.
+    EXPECT_EQ(host.updatedPaths[0], (folders.handheld / "Work" / (InstanceFilePrefix + "QV_ScratchTempQVD.qvd")).string());
+    EXPECT_NE(folders.handheld, folders.appData);
 }
 
 // With a job code other than 1 the creator is started before the first line,

@@ -403,6 +403,28 @@ TEST_F(CodeFileRoundTrip, PlotSizeRecordWithFirstByteZeroReadsWhole) {
     EXPECT_EQ(doc->StratumPlotSizeList[1].codeH, 77);
 }
 
+// A value line longer than the field table is still taken whole: a coded
+// custom field's item list and a deep template path come back as written.
+TEST_F(CodeFileRoundTrip, LongValueLinesReadBackWhole) {
+    auto source = std::make_unique<CQuorvelDoc>();
+    source->ResetDocumentDefaults(0);
+    qvtest::BuildSmallCruise(*source);
+    std::string items;
+    for (int i = 0; i < 40; ++i) items += (i > 0 ? "\t" : "") + std::string("Species item ") + std::to_string(i);
+    ASSERT_GT(items.size(), 400u);
+    source->CustomTractFieldsDefined = 1;
+    source->CustomTractFieldInUse[0] = 1;
+    source->CustomTractFieldNames[0] = "Cover";
+    source->CustomTractFieldTypes[0] = 2;
+    source->CustomTractTexts2[0] = items;
+    source->TemplatePath = "/cruises/" + std::string(300, 'd') + "/stand.qvt";
+    const std::string path = WriteCodes(*source, 5);
+
+    ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1);
+    EXPECT_EQ(doc->CustomTractTexts2[0], items);
+    EXPECT_EQ(doc->TemplatePath, source->TemplatePath);
+}
+
 // A professional file met by a document with plots keeps the document's
 // custom definitions and loads the rest.
 TEST_F(CodeFileRoundTrip, DocumentWithPlotsKeepsItsCustomDefinitions) {
