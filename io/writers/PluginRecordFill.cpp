@@ -245,7 +245,9 @@ void PluginRecordSet::FillCruiseParams(const CQuorvelDoc& doc) {
 }
 
 void PluginRecordSet::FillRunOptions(const CQuorvelDoc& doc) {
-    RunOptions.GrowthInterval = doc.DefaultGrowthInterval;
+    // The years a growth run projects, not the increment cores' interval
+    // that the cruise parameters carry.
+    RunOptions.GrowthInterval = doc.GrowthProjectionInterval;
     RunOptions.ValueAppraisal = doc.DoValueAppraisal;
     RunOptions.ReportSwitches = doc.ReportWord;
     RunOptions.HeightsAboveStump = doc.DefaultHeightsAreAboveStump;

@@ -212,6 +212,23 @@ TEST_F(MultipleImport, ModuleResultsChooseSplitOrAppend) {
     EXPECT_EQ(doc->PlotCount, 13u);
 }
 
+// The run options carry the run's growth projection interval, the cruise
+// parameters the increment cores' interval: two settings a module must not
+// mistake for one another.
+TEST_F(MultipleImport, ConversionModuleReadsBothGrowthIntervals) {
+    setenv("QV_TEST_CONVERT_SOURCE", FixturePath("small_cruise.qvr").c_str(), 1);
+    const std::string records = (dir / "records.txt").string();
+    setenv("QV_TEST_CONVERT_RECORDS", records.c_str(), 1);
+    doc->GrowthProjectionInterval = 15;
+    doc->DefaultGrowthInterval = 5;
+    {
+        qvtest::FixedDialog dialog((dir / "converted.qvr").string());
+        EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 0), 0);
+    }
+    const std::string read = qvtest::ReadFileBytes(records);
+    EXPECT_NE(read.find("projection=15 core=5"), std::string::npos) << read;
+}
+
 // The conversion module may preset the file dialog's folder, filter and
 // name; without its answer the program's own stand.
 TEST_F(MultipleImport, ConversionModulePresetsTheFileDialog) {

@@ -246,6 +246,12 @@ bool CGrowthAndYieldManagement::OnInitDialog() {
     grid_.SetColWidth(2, 73);
     grid_.SetCellTextAt(1, 0, "Edit");
     grid_.SetCellTextAt(2, 0, "Magagement regime");
+    // Twelve lines fit the box, so the list shows no scroll bars; the buttons
+    // stay in view and the read-only lines stand out in light yellow.
+    GridWndSetBool(control_, SSB_HORZSCROLLBAR, 0);
+    GridWndSetBool(control_, SSB_VERTSCROLLBAR, 0);
+    GridWndSetFreeze(control_, 1, 0);
+    GridWndSetBackColorStyle(control_, 1);
     own_ = regimes != nullptr ? *regimes : std::vector<GyMgtRegime>{};
     for (int row = 1; row <= 12; ++row) {
         grid_.SetCol(2);
@@ -255,6 +261,11 @@ bool CGrowthAndYieldManagement::OnInitDialog() {
         grid_.SetCol(1);
         grid_.SetButtonCell("Modify");
     }
+    SSCOLORREF lockBack = 0, lockFore = 0;
+    GridWndGetLockColor(control_, &lockBack, &lockFore);
+    GridWndSetLockColor(control_, 0xC0FFFF, lockFore);
+    GridWndSetBool(control_, SSB_PROTECT, 1);
+    GridWndSetLockRange(control_, 2, 1, 2, 12, 1);
     for (std::size_t i = 0; i < own_.size() && i < 12; ++i)
         grid_.SetCellTextAt(2, static_cast<int>(i) + 1, FormatRegimeLine(own_[i]));
     return true;

@@ -37,15 +37,16 @@ extern "C" __attribute__((visibility("default"))) int QVImportFileConvert(QvStri
     if (const char* records = std::getenv("QV_TEST_CONVERT_RECORDS")) {
         if (std::FILE* f = std::fopen(records, "wb")) {
             const auto* job = static_cast<const BatchJobRecord*>(info->BatchJob);
-            std::fprintf(f, "system=%d main=%.4f point=%d area=%.4f batch=%d module=%s\n", cruise->MeasurementSystem,
-                         cruise->MainPlotSize, cruise->MainIsPoint, info->TractArea, job != nullptr ? job->BatchFlag : -1,
+            std::fprintf(f, "system=%d main=%.4f point=%d area=%.4f batch=%d module=%s projection=%d core=%d\n",
+                         cruise->MeasurementSystem, cruise->MainPlotSize, cruise->MainIsPoint, info->TractArea,
+                         job != nullptr ? job->BatchFlag : -1,
                          job != nullptr && job->ModuleText != nullptr && job->ModuleText->Text != nullptr
                              ? job->ModuleText->Text
-                             : "");
+                             : "",
+                         run->GrowthInterval, cruise->GrowthInterval);
             std::fclose(f);
         }
     }
-    (void)run;
     const std::string in = path->Text != nullptr ? path->Text : "";
     if (in.size() > 6 && in.compare(in.size() - 6, 6, ".multi") == 0) {
         const std::string base = in.substr(0, in.size() - 6);

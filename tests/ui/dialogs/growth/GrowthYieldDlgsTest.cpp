@@ -168,6 +168,28 @@ TEST_F(GrowthYieldTest, TheRegimeListWritesBackOnlyOnOk) {
     }
 }
 
+TEST_F(GrowthYieldTest, TheRegimeListShowsItsLockedLinesWithoutScrollBars) {
+    std::vector<GyMgtRegime> regimes(12);
+    CGrowthAndYieldManagement list;
+    list.regimes = &regimes;
+    Later([&] {
+        HSPREAD h = list.Grid().GridWindow();
+        SSCOLORREF back = 0, fore = 0;
+        SSGetLockColor(h, &back, &fore);
+        EXPECT_EQ(back, static_cast<SSCOLORREF>(0xC0FFFF));
+        EXPECT_EQ(SSGetBool(h, SSB_HORZSCROLLBAR), 0);
+        EXPECT_EQ(SSGetBool(h, SSB_VERTSCROLLBAR), 0);
+        EXPECT_EQ(SSGetBool(h, SSB_PROTECT), 1);
+        int cols = 0, rows = 0;
+        SSGetFreeze(h, &cols, &rows);
+        EXPECT_EQ(cols, 1);
+        EXPECT_EQ(SSGetBackColorStyle(h), 1);
+        for (int row = 1; row <= 12; ++row) EXPECT_EQ(SSGetLock(h, 2, row), 1) << row;
+        list.OnCommand(kCancel);
+    });
+    EXPECT_EQ(list.DoModal(), kCancel);
+}
+
 TEST_F(GrowthYieldTest, SettingsShowMetricValuesAndKeepTheRegimesOnlyOnOk) {
     MeasurementSystem = 1;
     FvsGySettings settings;
