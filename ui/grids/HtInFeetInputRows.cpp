@@ -125,7 +125,7 @@ void CHtInFeetInput::FillTreeRow(int gridRow, int treeRow, int colOffset) {
     };
     const bool metric = MeasurementSystem == 1;
 
-    ColourTreeRow(m_grid, doc, i, colOffset + 1, colOffset + kTreeGridColumns, gridRow);
+    ColourTreeRow(m_grid, doc, doc.HasAlternateMeasurement(), i, colOffset + 1, colOffset + kTreeGridColumns, gridRow);
 
     std::string& code = doc.TreeSpecies[i];
     code.erase(std::remove_if(code.begin(), code.end(), [](char c) { return c == ',' || c == ' '; }), code.end());

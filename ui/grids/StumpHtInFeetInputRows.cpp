@@ -71,7 +71,9 @@ void CStumpHtInFeetInput::FillTreeRow(int gridRow, int treeIndex, int columnOffs
     };
     const double f = TreeHeightDivisor();
 
-    ColourTreeRow(m_grid, doc, i, columnOffset + 1, columnOffset + kStumpGridColumns, gridRow);
+    // Stump rows are coloured once any tree of the document carries a state,
+    // whatever kind of cruise it is.
+    ColourTreeRow(m_grid, doc, doc.RecordTypesInUse == 1, i, columnOffset + 1, columnOffset + kStumpGridColumns, gridRow);
 
     std::string& code = doc.TreeSpecies[i];
     code.erase(std::remove_if(code.begin(), code.end(), [](char c) { return c == ',' || c == ' ' || c == '|'; }),

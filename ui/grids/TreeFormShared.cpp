@@ -98,9 +98,9 @@ std::string CategoryComboList(const std::string* names, std::size_t capacity, in
     return out;
 }
 
-void ColourTreeRow(SpreadOCX_To_DLL& grid, const CQuorvelDoc& doc, std::size_t tree, int firstCol, int lastCol,
-                   int gridRow) {
-    if (!doc.HasAlternateMeasurement()) return;
+void ColourTreeRow(SpreadOCX_To_DLL& grid, const CQuorvelDoc& doc, bool colouring, std::size_t tree, int firstCol,
+                   int lastCol, int gridRow) {
+    if (!colouring) return;
     HSPREAD h = grid.GridWindow();
     SSSetBorderRange(h, firstCol, gridRow, lastCol, gridRow, 15, 1, 0);
     const std::uint8_t type = doc.TreeRecordType[tree];

@@ -45,10 +45,10 @@ bool RefuseUnlistedSpeciesCode(const CQuorvelDoc& doc, SpreadOCX_To_DLL& grid, C
 // how many.
 std::string CategoryComboList(const std::string* names, std::size_t capacity, int& count);
 
-// Border and background of a row by its tree's state while the document
-// carries a second measurement; state 2 rows of an audit are locked.
-void ColourTreeRow(SpreadOCX_To_DLL& grid, const CQuorvelDoc& doc, std::size_t tree, int firstCol, int lastCol,
-                   int gridRow);
+// Border and background of a row by its tree's state when the form's
+// colouring switch is on; state 2 rows of an audit are locked.
+void ColourTreeRow(SpreadOCX_To_DLL& grid, const CQuorvelDoc& doc, bool colouring, std::size_t tree, int firstCol,
+                   int lastCol, int gridRow);
 
 // Heights are shown in feet, decimetres or (metric with MeterOrDM 0) metres.
 double TreeHeightDivisor();

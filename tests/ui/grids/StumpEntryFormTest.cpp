@@ -162,6 +162,7 @@ TEST_F(StumpForm, TypedValuesAreCleanedAndKeptInTheirFields) {
 
 TEST_F(StumpForm, AuditRowsOfCheckedTreesAreLocked) {
     doc->AlternateMeasurement = 2;
+    doc->RecordTypesInUse = 1;  // as loading trees with states sets it
     doc->TreeRecordType[0] = 2;
     doc->TreeRecordType[1] = 1;
     auto form = OpenStump();
@@ -172,6 +173,43 @@ TEST_F(StumpForm, AuditRowsOfCheckedTreesAreLocked) {
     SSGetColor(h, form->ColumnOf(kScDbh), 1, &back, &fore);
     EXPECT_EQ(back, 0x80FFFFu);
 }
+
+// Rows take their colours from the switch a document turns on when any of
+// its trees carries a state, not from the kind of cruise.
+struct StumpColourCase {
+    const char* name;
+    std::int16_t pairing;
+    std::int32_t statesInUse;
+    SSCOLORREF state0, state1, state2;
+};
+
+class StumpRowColours : public StumpForm, public ::testing::WithParamInterface<StumpColourCase> {};
+
+TEST_P(StumpRowColours, FollowTheDocumentsStateSwitch) {
+    const StumpColourCase& c = GetParam();
+    doc->AlternateMeasurement = c.pairing;
+    doc->RecordTypesInUse = c.statesInUse;
+    doc->TreeRecordType[0] = 0;
+    doc->TreeRecordType[1] = 1;
+    doc->TreeRecordType[2] = 2;
+    auto form = OpenStump();
+    HSPREAD h = form->TreeGrid().GridWindow();
+    const SSCOLORREF expected[3] = {c.state0, c.state1, c.state2};
+    for (int row = 1; row <= 3; ++row) {
+        SSCOLORREF back = 0, fore = 0;
+        SSGetColor(h, form->ColumnOf(kScSpC), row, &back, &fore);
+        EXPECT_EQ(back, expected[row - 1]) << "row " << row;
+        EXPECT_EQ(SSGetLock(h, form->ColumnOf(kScDbh), row), 0) << "only audits lock rows";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, StumpRowColours,
+    ::testing::Values(
+        StumpColourCase{"StatesInAnOrdinaryCruise", 0, 1, 0x82EB91u, SS_COLOR_DEFAULT, 0x80FFFFu},
+        StumpColourCase{"RemeasurementWithoutStates", 1, 0, SS_COLOR_DEFAULT, SS_COLOR_DEFAULT, SS_COLOR_DEFAULT},
+        StumpColourCase{"RemeasurementWithStates", 1, 1, 0x82EB91u, SS_COLOR_DEFAULT, 0x80FFFFu}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Cell events

@@ -116,14 +116,14 @@ CGroupCodeSS::CGroupCodeSS(QWidget* parent) : CDialog(215, parent) {
     setWindowTitle("Group Names, Merchandising Specifications, and Stumpage Prices");
     m_control = new CSpreadGrid;
     AddControl(kGridId, m_control);
-    m_control->setGeometry(MapDialogRect(7, 7, 300, 220));
+    m_control->setGeometry(MapDialogRect(7, 7, 322, 220));
     AddLabel(-1,
              "Enter a Group name.\n\nClick on the adjacent\n\n    Group n Specs\n\nbutton to define the\n"
              "merchandising specs\nfor the group.\n\nClick on the adjacent\n\n    Group n Prices\n\nbutton to "
              "establish\nstumpage prices for\nthe group.",
-             315, 7, 90, 190);
-    AddButton(kOkId, "OK", 315, 200, 45, 14);
-    AddButton(kCancelId, "Cancel", 362, 200, 45, 14);
+             337, 7, 90, 190);
+    AddButton(kOkId, "OK", 337, 200, 45, 14);
+    AddButton(kCancelId, "Cancel", 384, 200, 45, 14);
     SetEnterDoesNothing(true);
     SetEscapeDoesNothing(true);
     OnClicked(kOkId, [this] { OnOkButton(); });
@@ -142,7 +142,8 @@ bool CGroupCodeSS::OnInitDialog() {
     LoadGridLayoutFile(m_control, GridLayoutFilePath("IDD_GROUP_CODE_SS.ss6"));
     m_grid.AttachControl(m_control);
     SetGridColumnHeaders(m_grid, GroupCodeGridTitles);
-    m_grid.SetScrollBars(3);
+    // The box is wide enough for the three columns: the list scrolls down only.
+    m_grid.SetScrollBars(2);
     m_grid.SetMaxRows(static_cast<int>(kGroupCapacity));
     m_grid.SetStartingNumbers(0, 1);
     for (int g = 0; g < static_cast<int>(kGroupCapacity); ++g) {

@@ -343,9 +343,12 @@ TEST_F(GroupCommandsTest, NamesComeBackAsTypedOnlyAfterOkAndEmptyOnesAsGroupNumb
         t.SawlogPrice[static_cast<std::size_t>(group)] = 42.0f;
         return kOk;
     };
-    Later([] {
+    bool horizontalBar = true, verticalBar = false;
+    Later([&] {
         auto* dlg = Active<CGroupCodeSS>();
         ASSERT_NE(dlg, nullptr);
+        horizontalBar = SSGetBool(dlg->Grid().GridWindow(), SSB_HORZSCROLLBAR) != 0;
+        verticalBar = SSGetBool(dlg->Grid().GridWindow(), SSB_VERTSCROLLBAR) != 0;
         dlg->OnGridButton(2, 12);
         SetCell(dlg->Grid(), 1, 1, "  Oaks ");
         SetCell(dlg->Grid(), 1, 2, "");
@@ -353,6 +356,8 @@ TEST_F(GroupCommandsTest, NamesComeBackAsTypedOnlyAfterOkAndEmptyOnesAsGroupNumb
         dlg->OnCommand(CGroupCodeSS::kOkId);
     });
     ASSERT_EQ(doc->EditGroupMerchSpecs(), kOk);
+    EXPECT_FALSE(horizontalBar) << "the group list scrolls down only; its box holds the three columns";
+    EXPECT_TRUE(verticalBar);
     EXPECT_EQ(doc->GroupNames[0], "  Oaks ");
     EXPECT_EQ(doc->GroupNames[1], "Group 2");
     EXPECT_EQ(doc->SawlogPrice[11], 42.0f);
