@@ -988,8 +988,10 @@ void CMainFrame::showEvent(QShowEvent* event) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // Closing the program closes the document: its unsaved changes are
-    // saved, dropped or the window stays open, as the user answers.
-    if (!m_destroyed && m_doc != nullptr && m_doc->SaveModified() != 1) {
+    // saved, dropped or the window stays open, as the user answers. With
+    // nobody to answer (a server or quiet run) the window closes as it is,
+    // rather than saving a batch job's document on an unattended Yes.
+    if (!m_destroyed && m_doc != nullptr && UserCanAnswer() && m_doc->SaveModified() != 1) {
         event->ignore();
         return;
     }

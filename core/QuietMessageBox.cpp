@@ -10,8 +10,6 @@ namespace {
 MessagePresenter* g_presenter = nullptr;
 thread_local std::vector<KeptMessage>* t_kept = nullptr;
 
-bool UserCanAnswer() { return (RunMode == 0 || RunMode == 2) && QuietFlag == 0; }
-
 int AnswerUnattended(unsigned type, unsigned presetAnswer) {
     // Unsigned on purpose: a preset of -1 (or a help id) counts as none.
     if (presetAnswer >= IDOK && presetAnswer <= IDHELP) return static_cast<int>(presetAnswer);
@@ -19,6 +17,8 @@ int AnswerUnattended(unsigned type, unsigned presetAnswer) {
 }
 
 }  // namespace
+
+bool UserCanAnswer() { return (RunMode == 0 || RunMode == 2) && QuietFlag == 0; }
 
 void SetMessagePresenter(MessagePresenter* presenter) { g_presenter = presenter; }
 

@@ -55,6 +55,10 @@ MessagePresenter* GetMessagePresenter();
 // an icon or default-button bit answers IDOK.
 int UnattendedDefaultAnswer(unsigned type);
 
+// True when a person can answer a quiet message box: an interactive run
+// (RunMode 0 or 2) with no quiet preset in force.
+bool UserCanAnswer();
+
 // Shows the box when RunMode is 0 or 2 and QuietFlag is 0; otherwise returns
 // presetAnswer when it is 1..9, else UnattendedDefaultAnswer(type).
 int QuietMessageBox(const std::string& text, unsigned type = MB_OK, unsigned presetAnswer = 0);

@@ -332,6 +332,30 @@ TEST_F(MainFrameTest, ClosingTheWindowOffersToSaveAChangedDocument) {
     QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
 }
 
+// With nobody to answer, closing neither asks nor saves: an unattended Yes
+// would write a batch job's document behind its back.
+TEST_F(MainFrameTest, AnUnattendedCloseLeavesAChangedDocumentUnsaved) {
+    CSettingsStore(SettingsScope::User).WriteInt("Options", "ShowSTDlg", 0);
+    ASSERT_TRUE(Start({}));
+    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    CMainFrame* frame = App().MainFrame();
+    frame->show();
+    CQuorvelDoc& doc = *App().Document();
+    doc.DbhPrecision = 1001;
+    const std::filesystem::path path = qvtest::MakeTempDir("closing") / "tract.qvd";
+    doc.SetPathName(path.string());
+    doc.SetModifiedFlag(true);
+    presenter_.Clear();
+    const int savedRunMode = RunMode;
+    RunMode = 1;
+    EXPECT_TRUE(frame->close());
+    RunMode = savedRunMode;
+    EXPECT_EQ(presenter_.Count(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
+}
+
 }  // namespace
 
 namespace {
