@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "app/MainFrame.h"
 #include "app/MenuResources.h"
@@ -39,7 +40,32 @@ constexpr int kRemoved[] = {40021, 40069, 40030, 40031, 32887, 57667};
 
 bool Removed(int id) { return std::find(std::begin(kRemoved), std::end(kRemoved), id) != std::end(kRemoved); }
 
-class MainFrameTest : public qvapptest::StartupTest {};
+class MainFrameTest : public qvapptest::StartupTest {
+protected:
+    // The program started with its window shown and a changed document named
+    // after a fresh path, which is returned; closing the window does not quit.
+    std::filesystem::path ShowAChangedDocument() {
+        CSettingsStore(SettingsScope::User).WriteInt("Options", "ShowSTDlg", 0);
+        EXPECT_TRUE(Start({}));
+        quitOnClose_ = QGuiApplication::quitOnLastWindowClosed();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        App().MainFrame()->show();
+        CQuorvelDoc& doc = *App().Document();
+        doc.DbhPrecision = 1001;
+        const std::filesystem::path path = qvtest::MakeTempDir("closing") / "tract.qvd";
+        doc.SetPathName(path.string());
+        doc.SetModifiedFlag(true);
+        presenter_.Clear();
+        return path;
+    }
+    void TearDown() override {
+        if (quitOnClose_) QGuiApplication::setQuitOnLastWindowClosed(*quitOnClose_);
+        qvapptest::StartupTest::TearDown();
+    }
+
+private:
+    std::optional<bool> quitOnClose_;
+};
 
 TEST_F(MainFrameTest, EveryDeclaredItemReachesTheRouterAndTheSixAreRemoved) {
     for (const int selection : {0, 1}) {
@@ -303,19 +329,9 @@ TEST_F(MainFrameTest, TimedBackupStartsWithTheWindowFollowsItsOptionsAndSavesOnl
 // Closing the program closes the document: a changed one is offered for
 // saving first, Cancel keeps the window open and Yes saves it and closes.
 TEST_F(MainFrameTest, ClosingTheWindowOffersToSaveAChangedDocument) {
-    CSettingsStore(SettingsScope::User).WriteInt("Options", "ShowSTDlg", 0);
-    ASSERT_TRUE(Start({}));
-    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
-    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const std::filesystem::path path = ShowAChangedDocument();
     CMainFrame* frame = App().MainFrame();
-    frame->show();
     CQuorvelDoc& doc = *App().Document();
-    doc.DbhPrecision = 1001;
-    const std::filesystem::path path = qvtest::MakeTempDir("closing") / "tract.qvd";
-    doc.SetPathName(path.string());
-    doc.SetModifiedFlag(true);
-
-    presenter_.Clear();
     presenter_.QueueAnswer(IDCANCEL);
     frame->OnCommand(ID_APP_EXIT);
     ASSERT_EQ(presenter_.Count(), 1u);
@@ -329,31 +345,18 @@ TEST_F(MainFrameTest, ClosingTheWindowOffersToSaveAChangedDocument) {
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_FALSE(doc.IsModified());
-    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
 }
 
 // With nobody to answer, closing neither asks nor saves: an unattended Yes
 // would write a batch job's document behind its back.
 TEST_F(MainFrameTest, AnUnattendedCloseLeavesAChangedDocumentUnsaved) {
-    CSettingsStore(SettingsScope::User).WriteInt("Options", "ShowSTDlg", 0);
-    ASSERT_TRUE(Start({}));
-    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    CMainFrame* frame = App().MainFrame();
-    frame->show();
-    CQuorvelDoc& doc = *App().Document();
-    doc.DbhPrecision = 1001;
-    const std::filesystem::path path = qvtest::MakeTempDir("closing") / "tract.qvd";
-    doc.SetPathName(path.string());
-    doc.SetModifiedFlag(true);
-    presenter_.Clear();
+    const std::filesystem::path path = ShowAChangedDocument();
     const int savedRunMode = RunMode;
     RunMode = 1;
-    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(App().MainFrame()->close());
     RunMode = savedRunMode;
     EXPECT_EQ(presenter_.Count(), 0u);
     EXPECT_FALSE(std::filesystem::exists(path));
-    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
 }
 
 }  // namespace
