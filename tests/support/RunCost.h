@@ -34,6 +34,10 @@ inline double CpuSecondsAllowed(double seconds) {
     return seconds * kLoadedMachineCpu * (kAddressSanitizer ? 4.0 : 1.0);
 }
 
+// A bound on wall time for work that must stay well clear of quadratic: the
+// sanitizer build runs such work several times slower, so it gets more room.
+inline double WallSecondsAllowed(double seconds) { return kAddressSanitizer ? seconds * 4.0 : seconds; }
+
 struct RunCost {
     bool finished = false;  // the child ran body to its end (not killed by the CPU limit or a signal)
     int result = -1;        // body's result, 0..255

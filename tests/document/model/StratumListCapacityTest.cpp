@@ -16,6 +16,7 @@
 #include "document/model/StratumListIndex.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/RunCost.h"
 
 namespace fs = std::filesystem;
 
@@ -127,7 +128,7 @@ TEST_F(StratumListDocTest, RemovingDuplicatesOfAFullListIsFast) {
     doc->RemoveDuplicateStrata();
     const double seconds = SecondsSince(start);
     std::printf("duplicate strata removed from %zu names in %.3f s\n", kStratumListCapacity, seconds);
-    EXPECT_LT(seconds, 2.0);
+    EXPECT_LT(seconds, qvtest::WallSecondsAllowed(2.0));
     ASSERT_EQ(doc->StratumNames.size(), kStratumListCapacity - 1);
     EXPECT_EQ(doc->StratumNames[7], "S7");
     EXPECT_EQ(doc->StratumAreas[7], 7.0);
@@ -146,7 +147,7 @@ TEST_F(StratumListDocTest, AFullListIsSavedAndOpenedQuickly) {
     ASSERT_EQ(doc->OnOpenDocument(path), 1) << presenter.LastText();
     const double seconds = SecondsSince(start);
     std::printf("document of %zu strata and 2000 plots opened in %.3f s\n", kStratumListCapacity, seconds);
-    EXPECT_LT(seconds, 2.0);
+    EXPECT_LT(seconds, qvtest::WallSecondsAllowed(2.0));
     ASSERT_EQ(doc->StratumNames.size(), kStratumListCapacity);
     EXPECT_EQ(doc->StratumNames.back(), "S65534");
     EXPECT_EQ(doc->StratumAreas.back(), 65534.0);

@@ -10,6 +10,7 @@
 
 #include "document/model/DocumentCapacities.h"
 #include "tests/io/imports/ImportTestSupport.h"
+#include "tests/support/RunCost.h"
 
 
 namespace {
@@ -103,7 +104,7 @@ protected:
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%s read in %.3f s\n", what, seconds);
         EXPECT_EQ(run.errorText, "");
-        EXPECT_LT(seconds, 2.0) << what;
+        EXPECT_LT(seconds, qvtest::WallSecondsAllowed(2.0)) << what;
         return run.result;
     }
 
