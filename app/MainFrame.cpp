@@ -362,11 +362,13 @@ CMainFrame::CMainFrame(CQuorvelApp* app) : m_app(app) {
                              if (IsCruiseImportCommand(id)) return RunCruiseImportCommand(*m_doc, id);
                              if (id == ID_FILE_SAVE_AS_TEMPLATE) return m_doc->OnFileSaveAsTemplate(), true;
                              if (id == ID_FILE_SAVE_VISITED_ONLY) return m_doc->OnFileSaveVisitedOnly(), true;
-                             if (id == ID_FILE_SAVE) m_doc->OnFileSave();
-                             if (id == ID_FILE_SAVE_AS) m_doc->OnFileSaveAs();
-                             if (id != ID_FILE_SAVE && id != ID_FILE_SAVE_AS) return false;
-                             // A document saved under a name joins the recent files.
-                             if (m_app && !m_doc->GetPathName().empty() && !m_doc->IsModified())
+                             // Save As puts the new name on the recent files itself, and so
+                             // does a Save of an unnamed document, which goes through it.
+                             if (id == ID_FILE_SAVE_AS) return m_doc->OnFileSaveAs(), true;
+                             if (id != ID_FILE_SAVE) return false;
+                             const bool named = !m_doc->GetPathName().empty();
+                             m_doc->OnFileSave();
+                             if (named && m_app && !m_doc->IsModified())
                                  m_app->AddToRecentFileList(m_doc->GetPathName());
                              return true;
                          },
