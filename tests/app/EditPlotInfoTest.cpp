@@ -19,7 +19,9 @@
 #include "run/RunDriver.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "ui/dialogs/plots/PlotEditorCommands.h"
 #include "ui/dialogs/plots/PlotInfoDlg.h"
+#include "ui/dialogs/plots/PlotInfoGridDlg.h"
 #include "ui/dialogs/plots/PlotNumberPrompts.h"
 
 namespace {
@@ -142,6 +144,44 @@ TEST_F(EditPlotInfoOnSample, OkWithNothingChangedLeavesEveryPlotAndTheReportAsTh
     reopened.ResetDocumentDefaults(0);
     ASSERT_EQ(reopened.OnOpenDocument(saved), 1);
     EXPECT_EQ(PlotContents(reopened), plots);
+    frame.SetDocument(nullptr);
+}
+
+// The stored header records of every plot, as they lie in the scratch file.
+std::vector<std::vector<std::uint8_t>> HeaderRecords(CQuorvelDoc& doc) {
+    std::vector<std::vector<std::uint8_t>> records(doc.PlotCount);
+    for (std::uint32_t p = 0; p < doc.PlotCount; ++p) EXPECT_TRUE(doc.ReadPlotHeaderBytes(p, records[p]));
+    return records;
+}
+
+// The plot header grid (Plots > Edit Plot Level Information) saved with
+// nothing changed stores every plot as it was, coordinates to the last bit.
+TEST_F(EditPlotInfoOnSample, ThePlotGridSavedUnchangedStoresEveryPlotAsItWas) {
+    CMainFrame frame(nullptr);
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(0);
+    ASSERT_EQ(doc.OnOpenDocument(path_), 1);
+    doc.SetPathName(path_);
+    frame.SetDocument(&doc);
+    Report(frame);
+    const std::string plots = PlotContents(doc);
+    const auto records = HeaderRecords(doc);
+    bool shown = false;
+    qvguitest::Later([&] {
+        auto* grid = dynamic_cast<CPlotInfoSSDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(grid, nullptr);
+        shown = true;
+        grid->grab().save(QString::fromStdString(qvguitest::RenderPath("PlotGridSampleUnchanged.png")));
+        presenter_.QueueAnswer(IDYES);  // "Save edits?"
+        grid->OnCommand(IDOK);
+        if (grid->isVisible()) grid->OnCommand(IDCANCEL);
+    });
+    EditPlotLevelInformation(doc);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(PlotContents(doc), plots);
+    const auto after = HeaderRecords(doc);
+    for (std::size_t p = 0; p < records.size() && p < after.size(); ++p)
+        EXPECT_TRUE(after[p] == records[p]) << "plot " << p + 1 << "'s header changed";
     frame.SetDocument(nullptr);
 }
 
