@@ -257,7 +257,7 @@ void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
     // which stratum they are.
     if (calc.TractRunStratum != 0 && calc.PrintEachStratum == 1) {
         StratumIdentification row;
-        row.PathName = doc.GetPathName();
+        row.PathName = stratumSource_.empty() ? doc.GetPathName() : stratumSource_;
         row.TractName = calc.StratumName;
         row.CruiseDate = doc.CruiseDate;
         row.LandArea = calc.LandArea;

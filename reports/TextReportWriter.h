@@ -79,6 +79,9 @@ public:
     // What the tract's identification table says of post-stratification
     // (ReportContext::PostStratificationNote).
     void SetPostStratificationNote(int note) { ctx_.PostStratificationNote = note; }
+    // What the next stratum's own identification line names first: the
+    // tract of the document it was split from; empty: its document's path.
+    void SetStratumSource(const std::string& source) { stratumSource_ = source; }
 
     // The context and the last group's statistics, as the tables read them.
     const ReportContext& Context() const { return ctx_; }
@@ -94,6 +97,7 @@ private:
     CompositeStandSettings composite_;
     int suppressMessages_ = 0;
     std::string documentPath_;
+    std::string stratumSource_;
     bool logDistribution_ = false;
     bool heightRegressionTable_ = false;
     int fewSamplesMessages_ = 0;
