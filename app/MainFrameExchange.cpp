@@ -27,9 +27,7 @@ DesktopWindow FrameWindowOf(const QWidget* frame) {
 }
 
 // A request that reaches an open form of its plot gives it the request's
-// identity and position; the Unknown word leaves an ID as it is. Neither the
-// form nor the document keeps an auxiliary ID, so that one stays with the
-// exchange.
+// identity and position; the Unknown word leaves an ID as it is.
 void UpdateOpenEntryFormsFrom(const EntryFormUpdate& update) {
     for (const bool stump : {false, true}) {
         PlotEntryForm* form = OpenEntryForm(stump);
@@ -37,6 +35,7 @@ void UpdateOpenEntryFormsFrom(const EntryFormUpdate& update) {
         PlotEntryFormFields& f = form->fields;
         if (update.StratumId != kUnknownWord) f.stratumId = update.StratumId;
         if (update.CruiserId != kUnknownWord) f.cruiserId = update.CruiserId;
+        if (update.AuxiliaryId != kUnknownWord) f.auxiliaryId = update.AuxiliaryId;
         f.latitude = update.Latitude;
         f.longitude = update.Longitude;
         f.customDataString = update.CustomData;

@@ -192,8 +192,14 @@ TEST_F(FieldExchangeTest, RequestsAnswerAndSetThePlotIdentity) {
     exchange_->ExchangeWithFieldProgram("T,1,S1,12@****@X,-80.5,35.25,0,0", 1);
     EXPECT_DOUBLE_EQ(doc_->Latitude, 35.25);
     EXPECT_DOUBLE_EQ(doc_->Longitude, -80.5);
+    // The long layout's field 9 is the plot's auxiliary ID; without it the ID is unknown.
     exchange_->ExchangeWithFieldProgram("T,9,S1,P7,0,0,0,,aux 1,0,0", 1);
-    EXPECT_EQ(exchange_->AuxiliaryId, "aux1");
+    EXPECT_EQ(doc_->AuxiliaryId, "aux1");
+    exchange_->ExchangeWithFieldProgram("T,9,S1,P7,0,0,0,,,0,0", 1);
+    EXPECT_EQ(doc_->AuxiliaryId, "Unknown");
+    exchange_->ExchangeWithFieldProgram("T,9,S1,P7,0,0,0,,AUX2,0,0", 1);
+    exchange_->ExchangeWithFieldProgram("T,1,S1,P7,0,0,0,0", 1);
+    EXPECT_EQ(doc_->AuxiliaryId, "Unknown");
 }
 
 TEST_F(FieldExchangeTest, PlotReferencesOpenOneMatchAndOtherwiseAddAPlot) {
