@@ -396,6 +396,24 @@ TEST_F(ImportTest, ParameterRecordsReachTheDocumentAtTheEnd) {
     EXPECT_EQ(doc->CustomTractTexts[3], "Oak");
 }
 
+// The writer puts a bar for each comma of a Lat/Lng or barcode value, also in
+// a tract custom record, whose fields are themselves separated by bars: the
+// file reads back whole, with the commas.
+TEST_F(ImportTest, LatLngAndBarcodeValuesComeBackWithTheirCommas) {
+    const auto run = Import(std::string(kHeader) + "/| 60| TractCustomData    | 4 5 31.4|-92.1\r\n" +
+                            "/| 60| TractCustomData    | 6 8 A|B|C\r\n~| 60| TractCustomData    | 4 5 30|-91\r\n" +
+                            "/| 02| TractID | After\r\n" + kPlot + "** 0 5 45.5|-70.25 1 8 X|Y\r\n");
+    ASSERT_EQ(run.result, 0) << run.errorText;
+    EXPECT_EQ(run.errors, 0) << run.errorText;
+    EXPECT_EQ(doc->CustomTractTexts[4], "31.4,-92.1");
+    EXPECT_EQ(doc->CustomTractTexts[6], "A,B,C");
+    EXPECT_EQ(doc->CustomTractTextsAlt[4], "30,-91");
+    EXPECT_EQ(doc->TractId, "After");
+    Plot(0);
+    EXPECT_EQ(doc->CustomPlotTexts[0], "45.5,-70.25");
+    EXPECT_EQ(doc->CustomPlotTexts[1], "X,Y");
+}
+
 // A parameter value the reader cannot use is reported with its own line and
 // the document's value stands in; the import goes on.
 TEST_F(ImportTest, RefusedParameterValuesKeepTheDocumentsValue) {

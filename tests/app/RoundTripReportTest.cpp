@@ -1,0 +1,549 @@
+// Every round trip gives the same report. A cruise is written by each of
+// the program's writers and read back by its reader, through the menu
+// commands as a user gives them (file choosers and message boxes answered
+// from a script): the run's report of what came back equals the original's,
+// and what the format carries comes back whole, checked by writing the
+// cruise text of the original and of the copy and comparing the two. Two
+// cruises: the bundled sample, and three_strata.qvr, a point cruise whose
+// strata are sampled by points, fixed plots and double points, with custom
+// fields at every level and Windows-1252 accented identifiers.
+//
+// What a format does not carry, and how its import says so:
+// - .qvr: the species list, groups, merchandising specifications and the
+//   custom fields' names and lists (a template's part): it is read onto a
+//   template; a batch line without one warns "Embedded template  not
+//   found" (error 0024).
+// - .qvc: the plots (a parameter file); the plots come by their .qvr.
+// - XML: there is no reader; a batch XML line is refused (error 0009).
+// - the exchange sets: see ExchangeRoundTrip below.
+#include "tests/app/AppTestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "app/MainFrame.h"
+#include "app/QuorvelApp.h"
+#include "document/model/QuorvelDoc.h"
+#include "io/database/ExternalCruiseImport.h"
+#include "io/imports/AsciiCruiseReader.h"
+#include "io/writers/AsciiCruiseWriter.h"
+#include "io/writers/TextExports.h"
+#include "platform/SettingsStore.h"
+#include "reports/SampleCruise.h"
+#include "run/RunDriver.h"
+#include "run/StratifiedTractRun.h"
+#include "tests/app/ScriptedUser.h"
+#include "tests/core/gui/GuiTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "ui/dialogs/options/ExportPathDlgs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvapptest::App;
+
+// Titles of the choosers the commands show.
+constexpr const char* kTemplateChooser = "Ostrand Solutions Quorvel Document Template Open";
+constexpr const char* kOpenChooser = "Ostrand Solutions Quorvel Document Open";
+constexpr const char* kSaveAsChooser = "Ostrand Solutions Quorvel Document Save As";
+constexpr const char* kTextChooser = "Ostrand Solutions Cruise ASCII Save As";
+constexpr const char* kQvrImportChooser = "Ostrand Solutions Quorvel Import ASCII Plot Data";
+constexpr const char* kCodeExportChooser = "Ostrand Solutions Quorvel Code Export";
+constexpr const char* kCodeImportChooser = "Ostrand Solutions Quorvel Parameter/Code import";
+constexpr const char* kExchangeImportChooser = "Quorvel External Cruise File Import";
+
+// Menu commands not named elsewhere.
+constexpr int kCodeExportVersion4Pro = 32894;  // the code file the batch writes too (version -5)
+constexpr int kImportParametersCommand = 40014;
+constexpr int kBatchExportCommand = 40134;
+
+enum class Cruise { Sample, ThreeStrata };
+
+std::string CruiseName(const ::testing::TestParamInfo<Cruise>& info) {
+    return info.param == Cruise::Sample ? "Sample" : "ThreeStrata";
+}
+
+// The three strata's custom fields as their template defines them: the
+// cruise text carries values, and the reader stores them against the fields
+// the document has (types, names, decimals and lists are the template's).
+struct FieldDefinition {
+    int type;
+    const char* name;
+    int decimals;
+    const char* list;
+};
+template <class Names, class Types, class InUse, class Decimals, class Lists>
+void Define(const std::vector<FieldDefinition>& fields, Names& names, Types& types, InUse& inUse, Decimals& decimals,
+            Lists& lists) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        names[i] = fields[i].name;
+        types[i] = static_cast<std::int16_t>(fields[i].type);
+        inUse[i] = 1;
+        decimals[i] = static_cast<std::uint8_t>(fields[i].decimals);
+        lists[i] = fields[i].list;
+    }
+}
+void DefineThreeStrataFields(CQuorvelDoc& d) {
+    d.CustomTractFieldsDefined = d.CustomPlotFieldsDefined = d.CustomTreeFieldsDefined = 1;
+    d.CustomStratumFieldsDefined = 1;
+    Define({{0, "Sale price", 2, ""}, {1, "Forester", 0, ""}, {2, "Main species", 0, "Pin\tFr\xEAne\tCh\xEAne"},
+            {3, "Stand type", 0, ""}, {4, "Landing", 0, ""}, {6, "Marked on", 0, ""}, {7, "Sale tag", 0, ""}},
+           d.CustomTractFieldNames, d.CustomTractFieldTypes, d.CustomTractFieldInUse, d.CustomTractDecimals,
+           d.CustomTractTexts2);
+    Define({{0, "Slope", 1, ""}, {1, "Note", 0, ""}, {2, "Aspect", 0, "Nord\tSud\tEst\tOuest"}, {3, "Ground", 0, ""}},
+           d.CustomPlotFieldNames, d.CustomPlotFieldTypes, d.CustomPlotFieldInUse, d.CustomPlotFieldDecimals,
+           d.CustomPlotTexts2);
+    Define({{0, "Crown", 0, ""}, {1, "Defect note", 0, ""}, {2, "Health", 0, "Sain\tMalade"}, {3, "Form", 0, ""}},
+           d.CustomTreeFieldNames, d.CustomTreeFieldTypes, d.CustomTreeFieldInUse, d.CustomTreeDecimals,
+           d.CustomTreeTexts2);
+    Define({{1, "Canopy", 0, ""}, {0, "Site index", 2, ""}, {3, "Type", 0, ""}}, d.CustomStratumLabels,
+           d.CustomStratumFieldTypes, d.CustomStratumFieldInUse, d.CustomStratumDecimals, d.CustomStratumTexts2);
+}
+
+// Stands in for the instructions a code export shows before its chooser.
+class NoInstructions : public ExportInstructionsPresenter {
+public:
+    NoInstructions() { SetExportInstructionsPresenter(this); }
+    ~NoInstructions() override { SetExportInstructionsPresenter(nullptr); }
+    void ShowExportInstructions(int) override {}
+};
+
+// The program started on a fresh root with the original open: a cruise
+// read onto its template and saved as original.qvd, its report and its
+// cruise text kept.
+class CruiseWorld : public qvapptest::StartupTest {
+protected:
+    virtual Cruise Which() const = 0;
+
+    void SetUp() override {
+        StartupTest::SetUp();
+        CSettingsStore(SettingsScope::User).WriteInt("Options", "ShowSTDlg", 0);
+        ASSERT_TRUE(Start({}));
+        CQuorvelDoc& doc = Doc();
+        // The template: the sample's species, groups and cruise method, and
+        // for the three strata their custom fields.
+        doc.ResetDocumentDefaults(0);
+        ApplySampleCruiseTemplate(doc);
+        if (Which() == Cruise::ThreeStrata) DefineThreeStrataFields(doc);
+        doc.DbhPrecision = 1001;  // chosen, as a template's is
+        doc.SaveDocumentSettings(0);
+        template_ = (root_ / "template.qvd").string();
+        ASSERT_EQ(doc.WriteDocumentToPath(template_), 1);
+        // The same template set for a plot cruise of 0.2 acres: a cruise text
+        // read onto it keeps its own cruise method and plot sizes.
+        doc.CruiseType = 0;
+        doc.DefaultPlotSize = 0.2;
+        doc.DefaultPwPlotKind = 0;
+        doc.DefaultPwPlotSize = 0.2;
+        doc.SaveDocumentSettings(0);
+        plotTemplate_ = (root_ / "plot_template.qvd").string();
+        ASSERT_EQ(doc.WriteDocumentToPath(plotTemplate_), 1);
+        doc.ResetDocumentDefaults(0);
+        ASSERT_EQ(doc.LoadDocumentChecked(template_, 0), 1);
+        // The cruise read onto it, as a new document made from the template.
+        doc.TemplatePath = template_;
+        const std::string text = Which() == Cruise::Sample
+                                     ? std::string(QV_SOURCE_DIR) + "/resources/samples/small_cruise.qvr"
+                                     : std::string(QV_FIXTURES_DIR) + "/roundtrip/three_strata.qvr";
+        readErrors_ = ReadText(text);
+        original_ = (root_ / "original.qvd").string();
+        ASSERT_EQ(doc.OnSaveDocument(original_), 1);
+        // The original as a user opens it (a plot's maximum number of logs
+        // left 0 by the text takes the program's setting on opening).
+        doc.SetModifiedFlag(false);
+        ASSERT_TRUE(App().OpenDocumentFile(original_));
+        ASSERT_EQ(doc.GetPathName(), original_);
+        report_ = Report();
+        ASSERT_NE(report_.find("Table   1. General cruise information"), std::string::npos) << report_;
+        text_ = CruiseText("original.qvr");
+    }
+
+    CMainFrame& Frame() { return *App().MainFrame(); }
+    CQuorvelDoc& Doc() { return *App().Document(); }
+    std::string Path(const std::string& name) const { return (root_ / name).string(); }
+
+    // Reads a cruise text into the open document; the reader's error lines.
+    std::string ReadText(const std::string& path) {
+        CQuorvelDoc& doc = Doc();
+        const std::string errors = Path("read_errors.txt");
+        std::FILE* log = std::fopen(errors.c_str(), "wb");
+        doc.InputFile = std::fopen(path.c_str(), "rb");
+        EXPECT_NE(doc.InputFile, nullptr) << path;
+        std::int32_t count = 0;
+        EXPECT_EQ(ReadCruiseTextFile(doc, log, &count, 0), 0) << qvtest::ReadFileBytes(errors);
+        std::fclose(doc.InputFile);
+        doc.InputFile = nullptr;
+        std::fclose(log);
+        doc.SetModifiedFlag(true);
+        return qvtest::ReadFileBytes(errors);
+    }
+
+    // The report of a compile run of the open document.
+    std::string Report() {
+        const RunOutcome run = Frame().RunDriver().RunCruise(1);
+        EXPECT_TRUE(run.Succeeded);
+        return ReadRunFile(run.ReportPath);
+    }
+    // The open document as cruise text: every plot, tree, stratum, parameter
+    // record and custom value the format carries.
+    std::string CruiseText(const std::string& name) {
+        const std::string path = Path(name);
+        EXPECT_EQ(ExportCruiseTextFile(Doc(), path, 2, 0), 0);
+        return qvtest::ReadFileBytes(path);
+    }
+    // The report and the cruise text of the open document equal the original's.
+    void ExpectSameCruise(const std::string& name) {
+        EXPECT_EQ(Report(), report_) << "the report of " << name;
+        EXPECT_EQ(CruiseText(name + ".qvr"), text_) << "the cruise text of " << name;
+    }
+
+    // File New, answering the template chooser (empty: Cancel, and the
+    // program's defaults with their message).
+    void NewDocument(const std::string& templatePath) {
+        files_.Answer(kTemplateChooser, templatePath);
+        Frame().OnCommand(ID_FILE_NEW);
+        EXPECT_EQ(Doc().PlotCount, 0u);
+        EXPECT_EQ(Doc().TemplatePath, templatePath);
+    }
+    void SaveAs(const std::string& path) {
+        files_.Answer(kSaveAsChooser, path);
+        Frame().OnCommand(ID_FILE_SAVE_AS);
+        EXPECT_EQ(Doc().GetPathName(), path);
+        EXPECT_FALSE(Doc().IsModified());
+    }
+    // Save Data In ASCII Import Format.
+    void ExportText(const std::string& path) {
+        files_.Answer(kTextChooser, path);
+        Frame().OnCommand(kSaveDataAsciiCommand);
+        EXPECT_TRUE(fs::exists(path)) << path;
+    }
+    // Import ASCII Plot Data From a qvr Document: the import asks to check
+    // its settings, and the reader's error lines show.
+    void ImportText(const std::string& path) {
+        files_.Answer(kQvrImportChooser, path);
+        boxes_.Answer("Make sure you specified the correct tract acres", IDOK);
+        Frame().OnCommand(ID_IMPORT_ASCII_PLOT_DATA);
+        EXPECT_TRUE(boxes_.Showed("Make sure you specified the correct tract acres")) << "the import ran";
+    }
+
+    qvapptest::ScriptedFiles files_;
+    qvapptest::ScriptedBoxes boxes_;
+    std::string template_, plotTemplate_, original_, report_, text_, readErrors_;
+};
+
+class RoundTrip : public CruiseWorld, public ::testing::WithParamInterface<Cruise> {
+protected:
+    Cruise Which() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Cruises, RoundTrip, ::testing::Values(Cruise::Sample, Cruise::ThreeStrata), CruiseName);
+
+// The three strata's cruise text names each plot by its own kind; the
+// reader keeps the kind and notes once per plot that it differs from the
+// cruise method.
+TEST_P(RoundTrip, TheFixtureReadsAsWritten) {
+    if (Which() == Cruise::Sample) {
+        EXPECT_EQ(readErrors_, "");
+        return;
+    }
+    std::size_t notes = 0;
+    for (std::size_t at = 0; (at = readErrors_.find("Cruise method and plot type mis-match", at)) != std::string::npos;
+         ++at)
+        ++notes;
+    EXPECT_EQ(notes, 8u) << readErrors_;  // three plots, two volume and three count points
+    for (const char* word : {"\nPoint0 ", "\nPlot0 ", "\nVolume0 ", "\nCount0 "})
+        EXPECT_NE(text_.find(word), std::string::npos) << word;
+    EXPECT_NE(text_.find("/| 60| TractCustomData    | 4 5 31.4|-92.1\r\n"), std::string::npos);
+    EXPECT_NE(text_.find("*  \xC9TANG \xC9" "1 "), std::string::npos);
+}
+
+TEST_P(RoundTrip, ThroughSaveAsAndOpen) {
+    const std::string copy = Path("copy.qvd");
+    SaveAs(copy);
+    NewDocument(template_);
+    files_.Answer(kOpenChooser, copy);
+    Frame().OnCommand(ID_FILE_OPEN);
+    ASSERT_EQ(Doc().GetPathName(), copy);
+    ExpectSameCruise("copy");
+    // Saved again unchanged, the document file is the same to the byte.
+    const std::string again = Path("again.qvd");
+    SaveAs(again);
+    EXPECT_TRUE(qvtest::ReadFileBytes(again) == qvtest::ReadFileBytes(copy)) << "the document file changed";
+    files_.ExpectAllTaken();
+}
+
+// Read onto the original's template, and onto one set for another cruise
+// method: the text's own cruise parameters stand.
+TEST_P(RoundTrip, ThroughTheCruiseText) {
+    const std::string text = Path("menu.qvr");
+    ExportText(text);
+    EXPECT_EQ(qvtest::ReadFileBytes(text), text_);
+    for (const std::string& onto : {template_, plotTemplate_}) {
+        SCOPED_TRACE(onto);
+        NewDocument(onto);
+        ImportText(text);
+        const std::string name = fs::path(onto).stem().string() + "_from_text";
+        SaveAs(Path(name + ".qvd"));
+        ExpectSameCruise(name);
+    }
+    files_.ExpectAllTaken();
+}
+
+// The code file carries the parameters onto a document of the program's
+// defaults, the cruise text the plots.
+TEST_P(RoundTrip, ThroughTheCodeFileAndTheCruiseText) {
+    NoInstructions instructions;
+    const std::string codes = Path("menu.qvc"), text = Path("menu.qvr");
+    files_.Answer(kCodeExportChooser, codes);
+    Frame().OnCommand(kCodeExportVersion4Pro);
+    ExportText(text);
+    NewDocument("");
+    EXPECT_TRUE(boxes_.Showed("Template restore attempt failed"));
+    files_.Answer(kCodeImportChooser, codes);
+    // A generic document first: what comes back comes from the code file.
+    boxes_.Answer("Create generic document?", IDYES);
+    Frame().OnCommand(kImportParametersCommand);
+    EXPECT_EQ(Doc().TemplatePath, template_) << "the code file names the template";
+    ImportText(text);
+    SaveAs(Path("from_codes.qvd"));
+    ExpectSameCruise("from_codes");
+    // Every parameter record written is read back: the code file of the
+    // copy is the code file of the original.
+    const std::string again = Path("again.qvc");
+    files_.Answer(kCodeExportChooser, again);
+    Frame().OnCommand(kCodeExportVersion4Pro);
+    EXPECT_EQ(qvtest::ReadFileBytes(again), qvtest::ReadFileBytes(codes));
+    files_.ExpectAllTaken();
+}
+
+// ------------------------------------------------------------- batch lines
+
+// The program run in server mode without a display on a batch file of its
+// own root; its exit status.
+int RunServerBatch(const fs::path& root, const std::string& batch) {
+    fs::create_directories(root);
+    const std::string command = "cd '" + root.string() +
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QUORVEL_ROOT='" +
+                                root.string() + "' '" + QV_QUORVEL_EXE + "' /SERVER 1 '" + batch + "' run > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One job line: input and output kinds, input, template and output paths.
+std::string JobLine(const char* in, const char* out, const std::string& input, const std::string& templatePath,
+                    const std::string& output) {
+    return std::string(in) + "," + out + ",REPLACE,NONE," + input + "," + templatePath + "," + output +
+           ",,,NO_EXPORT_TO_DB,0,,,,\r\n";
+}
+
+// The batch lines of a /SERVER job file: the original into a cruise text,
+// a document, a code file and XML; the cruise text back into a document on
+// its template; and the lines whose reader is missing or whose format lacks
+// the template, each refused or warned about in the error file.
+TEST_P(RoundTrip, ThroughBatchLines) {
+    const fs::path out = root_ / "batch";
+    const std::string text = (out / "cruise.qvr").string(), fromText = (out / "from_text.qvd").string(),
+                      onPlotTemplate = (out / "on_plot_template.qvd").string(),
+                      copy = (out / "copy.qvd").string(), codes = (out / "cruise.qvc").string(),
+                      xml = (out / "cruise.xml").string(), noTemplate = (out / "no_template.qvd").string();
+    const std::string batch = Path("jobs.qvb");
+    qvtest::WriteFileBytes(batch, JobLine("QVD", "QVR", original_, "", text) +
+                                      JobLine("QVR", "QVD", text, template_, fromText) +
+                                      JobLine("QVR", "QVD", text, plotTemplate_, onPlotTemplate) +
+                                      JobLine("QVD", "QVD", original_, "", copy) +
+                                      JobLine("QVD", "QVC", original_, "", codes) +
+                                      JobLine("QVD", "XML", original_, "", xml) +
+                                      JobLine("XML", "QVD", xml, template_, (out / "from_xml.qvd").string()) +
+                                      JobLine("QVC", "QVD", codes, template_, (out / "from_codes.qvd").string()) +
+                                      JobLine("QVR", "QVD", text, "", noTemplate));
+    EXPECT_EQ(RunServerBatch(root_ / "server", batch), 1) << "the last three lines are refused or warned about";
+    const std::string errors = qvtest::ReadFileBytes(root_ / "jobs_ERRORS.txt");
+
+    // What the formats cannot carry, the batch says.
+    EXPECT_NE(errors.find("Error 0009 @ Line 000007: XML file input type is not yet supported."), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("Error 0010 @ Line 000008: QVC file input type is not yet supported."), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("Error 0024 @ Line 000009: Embedded template  not found. Default was used"),
+              std::string::npos)
+        << errors;
+    std::size_t numbered = 0;
+    for (std::size_t at = 0; (at = errors.find("Error 00", at)) != std::string::npos; ++at) ++numbered;
+    EXPECT_EQ(numbered, 3u) << errors;
+    EXPECT_FALSE(fs::exists(out / "from_xml.qvd"));
+    EXPECT_FALSE(fs::exists(out / "from_codes.qvd"));
+
+    // The cruise text and the code file are the menu commands' own.
+    EXPECT_EQ(qvtest::ReadFileBytes(text), text_);
+    NoInstructions instructions;
+    files_.Answer(kCodeExportChooser, Path("menu.qvc"));
+    Frame().OnCommand(kCodeExportVersion4Pro);
+    EXPECT_EQ(qvtest::ReadFileBytes(codes), qvtest::ReadFileBytes(Path("menu.qvc")));
+    EXPECT_NE(qvtest::ReadFileBytes(xml).find("<"), std::string::npos);
+
+    // Each document the batch made gives the original's report.
+    for (const std::string& made : {fromText, onPlotTemplate, copy}) {
+        SCOPED_TRACE(made);
+        files_.Answer(kOpenChooser, made);
+        Frame().OnCommand(ID_FILE_OPEN);
+        ASSERT_EQ(Doc().GetPathName(), made);
+        ExpectSameCruise(fs::path(made).stem().string());
+    }
+    files_.ExpectAllTaken();
+}
+
+// ---------------------------------------------------------------- exchange
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    return lines;
+}
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+        const std::size_t end = line.find(' ', at);
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+bool IsPlotLine(const std::string& line) {
+    for (const char* word : {"Plot", "Point", "Volume", "Count"}) {
+        const std::size_t n = std::strlen(word);
+        if (line.compare(0, n, word) == 0 && line.size() > n && std::isdigit(static_cast<unsigned char>(line[n])))
+            return true;
+    }
+    return false;
+}
+
+// The cruise text without what the exchange tables do not carry: of each
+// plot its pulpwood plot as written (a pulpwood sample on the main plot
+// comes back as a pulpwood plot of the main plot's kind and size), its
+// logs-to-feet factor, its start and end times and the species and product
+// of its new tree rows; and, without the set's template, the strata's plot
+// parameter records (the document's own settings, which only the embedded
+// template brings).
+std::string WithoutWhatTheExchangeLeaves(const std::string& text, bool withTemplate) {
+    std::string out;
+    bool inStratumBlocks = false;
+    for (const std::string& line : Lines(text)) {
+        if (!withTemplate && line == "@@ StratumPS") inStratumBlocks = true;
+        if (inStratumBlocks && !IsPlotLine(line)) continue;
+        inStratumBlocks = false;
+        std::vector<std::string> words = Words(line);
+        if (IsPlotLine(line) && words.size() == 8) {
+            words[4] = words[5] = "-";
+        } else if (!words.empty() && words[0] == "#" && words.size() >= 50) {
+            for (std::size_t k : {1, 19, 20, 21, 22, 48, 49}) words[k] = "-";
+        } else {
+            out += line + "\n";
+            continue;
+        }
+        for (const std::string& word : words) out += word + " ";
+        out += "\n";
+    }
+    return out;
+}
+
+// The exchange sets of "Batch Export CSV Files for External Consumers" read
+// back by "Import PKN Cruise File": the CSV files, the SQLite database (with
+// the document's settings kept in it as a package) and the workbook. With
+// the embedded template the import starts from a document of the program's
+// defaults and takes the settings the set names (the SQLite database's own
+// package; the original document that the Meta row names for the others);
+// without it, from a new document made on the original's template, and the
+// set names no template it takes.
+struct ExchangeCase {
+    Cruise cruise;
+    int target;  // the options dialog's file type: 0 CSV, 1 SQLite, 5 workbook
+    bool embedded;
+};
+
+std::string ExchangeCaseName(const ::testing::TestParamInfo<ExchangeCase>& info) {
+    const ExchangeCase& c = info.param;
+    return std::string(c.cruise == Cruise::Sample ? "Sample" : "ThreeStrata") +
+           (c.target == 0 ? "Csv" : c.target == 1 ? "Sqlite" : "Workbook") +
+           (c.embedded ? "EmbeddedTemplate" : "OwnTemplate");
+}
+
+class ExchangeRoundTrip : public CruiseWorld, public ::testing::WithParamInterface<ExchangeCase> {
+protected:
+    Cruise Which() const override { return GetParam().cruise; }
+    void TearDown() override {
+        StratumFileList.clear();
+        CruiseWorld::TearDown();
+    }
+
+    // The batch export of the original, the options dialog answered with
+    // the target and its defaults otherwise.
+    void Export(int target) {
+        StratumFileList = {original_};
+        boxes_.Answer("Tract land area is kept for single stratum qvds", IDYES);
+        bool answered = false;
+        qvguitest::Later([&] {
+            auto* dialog = dynamic_cast<CExportStandardOptions*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->SetCheck(CExportStandardOptions::IDC_FIRST_TYPE + target, 1);
+            dialog->OnCommand(IDOK);
+            answered = true;
+        });
+        files_.AnswerFolder(Path("export"));
+        Frame().OnCommand(kBatchExportCommand);
+        EXPECT_TRUE(answered);
+        EXPECT_TRUE(boxes_.Showed("The exported files are in the directory")) << ::testing::PrintToString(boxes_.Texts());
+        EXPECT_EQ(Doc().GetPathName(), original_) << "the open document comes back";
+    }
+
+    // Import PKN Cruise File, ending in the Save As it asks for.
+    void Import(const std::string& file, bool embedded, bool sqlite) {
+        files_.Answer(kExchangeImportChooser, file);
+        if (sqlite && !embedded) boxes_.Answer(kUseLocalTemplateQuestion, IDYES);
+        boxes_.Answer(kLoadEmbeddedTemplateQuestion, embedded && !sqlite ? IDYES : IDNO);
+        files_.Answer(kSaveAsChooser, Path("from_exchange.qvd"));
+        Frame().OnCommand(kImportPknCruiseCommand);
+        EXPECT_EQ(Doc().GetPathName(), Path("from_exchange.qvd"));
+        for (const std::string& text : boxes_.Texts())
+            EXPECT_EQ(text.find("The import failed"), std::string::npos) << text;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, ExchangeRoundTrip,
+    ::testing::Values(ExchangeCase{Cruise::Sample, 0, false}, ExchangeCase{Cruise::Sample, 0, true},
+                      ExchangeCase{Cruise::Sample, 1, false}, ExchangeCase{Cruise::Sample, 1, true},
+                      ExchangeCase{Cruise::Sample, 5, false}, ExchangeCase{Cruise::Sample, 5, true},
+                      ExchangeCase{Cruise::ThreeStrata, 0, false}, ExchangeCase{Cruise::ThreeStrata, 0, true},
+                      ExchangeCase{Cruise::ThreeStrata, 1, false}, ExchangeCase{Cruise::ThreeStrata, 1, true},
+                      ExchangeCase{Cruise::ThreeStrata, 5, false}, ExchangeCase{Cruise::ThreeStrata, 5, true}),
+    ExchangeCaseName);
+
+TEST_P(ExchangeRoundTrip, GivesTheSameReport) {
+    const ExchangeCase& c = GetParam();
+    Export(c.target);
+    const std::string file = c.target == 0   ? Path("export/original_Plots-1.csv")
+                             : c.target == 1 ? Path("export/original_SqlLite-1.db")
+                                             : Path("export/original-1.xlsx");
+    ASSERT_TRUE(fs::exists(file)) << file;
+    NewDocument(c.embedded ? std::string() : template_);
+    boxes_.Clear();
+    Import(file, c.embedded, c.target == 1);
+    EXPECT_EQ(Report(), report_);
+    EXPECT_EQ(WithoutWhatTheExchangeLeaves(CruiseText("from_exchange.qvr"), c.embedded),
+              WithoutWhatTheExchangeLeaves(text_, c.embedded));
+    files_.ExpectAllTaken();
+}
+
+}  // namespace
