@@ -516,7 +516,10 @@ int ImportExternalCruiseFile(CQuorvelDoc& doc, int /*unused*/) {
                               1, nullptr, 1);
         // A cancelled file choice is no failure: nothing is said, saved or changed.
         if (chosen.empty()) return kImportFileNotChosen;
-        return FinishWithSaveAs(doc, ImportExternalCruiseFromPath(doc, chosen));
+        const std::uint32_t plotsBefore = doc.PlotCount;
+        const int imported = ImportExternalCruiseFromPath(doc, chosen);
+        if (imported == 0 && doc.PlotCount > plotsBefore) QuietMessageBox(kExchangeLimitsNote, MB_OK);
+        return FinishWithSaveAs(doc, imported);
     }
     char text[160];
     std::snprintf(text, sizeof text, kImportFailedMessageFormat, code);

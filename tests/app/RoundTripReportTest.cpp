@@ -15,7 +15,12 @@
 //   found" (error 0024).
 // - .qvc: the plots (a parameter file); the plots come by their .qvr.
 // - XML: there is no reader; a batch XML line is refused (error 0009).
-// - the exchange sets: see ExchangeRoundTrip below.
+// - the exchange sets: the plots' start and end times, logs-to-feet factors
+//   and defaults for new trees, a pulpwood sample on the main plot as such
+//   (it comes back as a pulpwood plot of the main plot's kind and size),
+//   and without the set's template the strata's plot parameter records:
+//   the import says so in a message (WithoutWhatTheExchangeLeaves below).
+//   The figures of the report do not depend on any of them.
 #include "tests/app/AppTestSupport.h"
 
 #include <QApplication>
@@ -517,6 +522,7 @@ protected:
         EXPECT_EQ(Doc().GetPathName(), Path("from_exchange.qvd"));
         for (const std::string& text : boxes_.Texts())
             EXPECT_EQ(text.find("The import failed"), std::string::npos) << text;
+        EXPECT_TRUE(boxes_.Showed(kExchangeLimitsNote)) << "the import says what the tables leave out";
     }
 };
 
