@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 
 #include <cctype>
 #include <cstdio>
@@ -44,11 +45,13 @@
 #include "io/writers/TextExports.h"
 #include "platform/SettingsStore.h"
 #include "reports/SampleCruise.h"
+#include "core/RunFiles.h"
 #include "run/RunDriver.h"
 #include "run/StratifiedTractRun.h"
 #include "tests/app/ScriptedUser.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "ui/dialogs/options/BackupAndSampleDlgs.h"
 #include "ui/dialogs/options/ExportPathDlgs.h"
 
 namespace {
@@ -169,6 +172,8 @@ protected:
         ASSERT_EQ(doc.GetPathName(), original_);
         report_ = Report();
         ASSERT_NE(report_.find("Table   1. General cruise information"), std::string::npos) << report_;
+        stratified_ = StratifiedReport();
+        ASSERT_NE(stratified_.find("tratified"), std::string::npos) << stratified_;
         text_ = CruiseText("original.qvr");
     }
 
@@ -198,6 +203,22 @@ protected:
         EXPECT_TRUE(run.Succeeded);
         return ReadRunFile(run.ReportPath);
     }
+    // The report of Auto Stratify: the open document's strata, each on its
+    // own land area, and the tract they make.
+    std::string StratifiedReport() {
+        boxes_.Answer(kMsgRetainSplitFiles, IDNO);
+        // The key groups for the sample sizes: OK on the dialog as it opens.
+        QTimer keyGroups;
+        QObject::connect(&keyGroups, &QTimer::timeout, [] {
+            if (auto* dialog = dynamic_cast<CSampleSizeGroups*>(QApplication::activeModalWidget()))
+                dialog->OnCommand(IDOK);
+        });
+        keyGroups.start(5);
+        Frame().OnCommand(ID_STRATIFY_CURRENT_DOCUMENT);
+        keyGroups.stop();
+        boxes_.Drop(kMsgRetainSplitFiles);
+        return ReadRunFile(Doc().WorkFilePath(run_files::kReport));
+    }
     // The open document as cruise text: every plot, tree, stratum, parameter
     // record and custom value the format carries.
     std::string CruiseText(const std::string& name) {
@@ -208,6 +229,7 @@ protected:
     // The report and the cruise text of the open document equal the original's.
     void ExpectSameCruise(const std::string& name) {
         EXPECT_EQ(Report(), report_) << "the report of " << name;
+        EXPECT_EQ(StratifiedReport(), stratified_) << "the stratified report of " << name;
         EXPECT_EQ(CruiseText(name + ".qvr"), text_) << "the cruise text of " << name;
     }
 
@@ -242,7 +264,7 @@ protected:
 
     qvapptest::ScriptedFiles files_;
     qvapptest::ScriptedBoxes boxes_;
-    std::string template_, plotTemplate_, original_, report_, text_, readErrors_;
+    std::string template_, plotTemplate_, original_, report_, stratified_, text_, readErrors_;
 };
 
 class RoundTrip : public CruiseWorld, public ::testing::WithParamInterface<Cruise> {
@@ -547,6 +569,7 @@ TEST_P(ExchangeRoundTrip, GivesTheSameReport) {
     boxes_.Clear();
     Import(file, c.embedded, c.target == 1);
     EXPECT_EQ(Report(), report_);
+    EXPECT_EQ(StratifiedReport(), stratified_);
     EXPECT_EQ(WithoutWhatTheExchangeLeaves(CruiseText("from_exchange.qvr"), c.embedded),
               WithoutWhatTheExchangeLeaves(text_, c.embedded));
     files_.ExpectAllTaken();
