@@ -48,7 +48,8 @@
 #include "core/RunFiles.h"
 #include "run/RunDriver.h"
 #include "run/StratifiedTractRun.h"
-#include "tests/app/ScriptedUser.h"
+#include "tests/app/CruiseTextLines.h"
+#include "tests/app/ScriptedWindowTest.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "ui/dialogs/options/BackupAndSampleDlgs.h"
@@ -79,6 +80,7 @@ enum class Cruise { Sample, ThreeStrata };
 std::string CruiseName(const ::testing::TestParamInfo<Cruise>& info) {
     return info.param == Cruise::Sample ? "Sample" : "ThreeStrata";
 }
+void PrintTo(Cruise cruise, std::ostream* os) { *os << (cruise == Cruise::Sample ? "Sample" : "ThreeStrata"); }
 
 // The three strata's custom fields as their template defines them: the
 // cruise text carries values, and the reader stores them against the fields
@@ -128,14 +130,12 @@ public:
 // The program started on a fresh root with the original open: a cruise
 // read onto its template and saved as original.qvd, its report and its
 // cruise text kept.
-class CruiseWorld : public qvapptest::StartupTest {
+class CruiseWorld : public qvapptest::ScriptedWindowTest {
 protected:
     virtual Cruise Which() const = 0;
 
     void SetUp() override {
-        StartupTest::SetUp();
-        CSettingsStore(SettingsScope::User).WriteInt("Options", "ShowSTDlg", 0);
-        ASSERT_TRUE(Start({}));
+        ScriptedWindowTest::SetUp();
         CQuorvelDoc& doc = Doc();
         // The template: the sample's species, groups and cruise method, and
         // for the three strata their custom fields.
@@ -177,10 +177,6 @@ protected:
         text_ = CruiseText("original.qvr");
     }
 
-    CMainFrame& Frame() { return *App().MainFrame(); }
-    CQuorvelDoc& Doc() { return *App().Document(); }
-    std::string Path(const std::string& name) const { return (root_ / name).string(); }
-
     // Reads a cruise text into the open document; the reader's error lines.
     std::string ReadText(const std::string& path) {
         CQuorvelDoc& doc = Doc();
@@ -197,28 +193,6 @@ protected:
         return qvtest::ReadFileBytes(errors);
     }
 
-    // The report of a compile run of the open document.
-    std::string Report() {
-        const RunOutcome run = Frame().RunDriver().RunCruise(1);
-        EXPECT_TRUE(run.Succeeded);
-        return ReadRunFile(run.ReportPath);
-    }
-    // The report of Auto Stratify: the open document's strata, each on its
-    // own land area, and the tract they make.
-    std::string StratifiedReport() {
-        boxes_.Answer(kMsgRetainSplitFiles, IDNO);
-        // The key groups for the sample sizes: OK on the dialog as it opens.
-        QTimer keyGroups;
-        QObject::connect(&keyGroups, &QTimer::timeout, [] {
-            if (auto* dialog = dynamic_cast<CSampleSizeGroups*>(QApplication::activeModalWidget()))
-                dialog->OnCommand(IDOK);
-        });
-        keyGroups.start(5);
-        Frame().OnCommand(ID_STRATIFY_CURRENT_DOCUMENT);
-        keyGroups.stop();
-        boxes_.Drop(kMsgRetainSplitFiles);
-        return ReadRunFile(Doc().WorkFilePath(run_files::kReport));
-    }
     // The open document as cruise text: every plot, tree, stratum, parameter
     // record and custom value the format carries.
     std::string CruiseText(const std::string& name) {
@@ -262,8 +236,6 @@ protected:
         EXPECT_TRUE(boxes_.Showed("Make sure you specified the correct tract acres")) << "the import ran";
     }
 
-    qvapptest::ScriptedFiles files_;
-    qvapptest::ScriptedBoxes boxes_;
     std::string template_, plotTemplate_, original_, report_, stratified_, text_, readErrors_;
 };
 
@@ -430,23 +402,6 @@ TEST_P(RoundTrip, ThroughBatchLines) {
 
 // ---------------------------------------------------------------- exchange
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
-        lines.push_back(text.substr(at, end - at));
-    return lines;
-}
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
-        const std::size_t end = line.find(' ', at);
-        words.push_back(line.substr(at, end - at));
-        at = end;
-    }
-    return words;
-}
 bool IsPlotLine(const std::string& line) {
     for (const char* word : {"Plot", "Point", "Volume", "Count"}) {
         const std::size_t n = std::strlen(word);
@@ -464,25 +419,22 @@ bool IsPlotLine(const std::string& line) {
 // parameter records (the document's own settings, which only the embedded
 // template brings).
 std::string WithoutWhatTheExchangeLeaves(const std::string& text, bool withTemplate) {
-    std::string out;
+    using qvapptest::LineEdit;
     bool inStratumBlocks = false;
-    for (const std::string& line : Lines(text)) {
+    return qvapptest::RewriteCruiseText(text, [&](const std::string& line, std::vector<std::string>& words) {
         if (!withTemplate && line == "@@ StratumPS") inStratumBlocks = true;
-        if (inStratumBlocks && !IsPlotLine(line)) continue;
+        if (inStratumBlocks && !IsPlotLine(line)) return LineEdit::Drop;
         inStratumBlocks = false;
-        std::vector<std::string> words = Words(line);
         if (IsPlotLine(line) && words.size() == 8) {
             words[4] = words[5] = "-";
-        } else if (!words.empty() && words[0] == "#" && words.size() >= 50) {
-            for (std::size_t k : {1, 19, 20, 21, 22, 48, 49}) words[k] = "-";
-        } else {
-            out += line + "\n";
-            continue;
+            return LineEdit::Changed;
         }
-        for (const std::string& word : words) out += word + " ";
-        out += "\n";
-    }
-    return out;
+        if (!words.empty() && words[0] == "#" && words.size() >= 50) {
+            for (std::size_t k : {1, 19, 20, 21, 22, 48, 49}) words[k] = "-";
+            return LineEdit::Changed;
+        }
+        return LineEdit::Keep;
+    });
 }
 
 // The exchange sets of "Batch Export CSV Files for External Consumers" read
@@ -506,13 +458,13 @@ std::string ExchangeCaseName(const ::testing::TestParamInfo<ExchangeCase>& info)
            (c.embedded ? "EmbeddedTemplate" : "OwnTemplate");
 }
 
+void PrintTo(const ExchangeCase& c, std::ostream* os) {
+    *os << ExchangeCaseName(::testing::TestParamInfo<ExchangeCase>(c, 0));
+}
+
 class ExchangeRoundTrip : public CruiseWorld, public ::testing::WithParamInterface<ExchangeCase> {
 protected:
     Cruise Which() const override { return GetParam().cruise; }
-    void TearDown() override {
-        StratumFileList.clear();
-        CruiseWorld::TearDown();
-    }
 
     // The batch export of the original, the options dialog answered with
     // the target and its defaults otherwise.
