@@ -147,6 +147,7 @@ int Reader::Run() {
     pending_.mainSize = d.DefaultPlotSize;
     pending_.reproSize = d.DefaultReproPlotSize;
     pending_.pwType = d.DefaultPwPlotKind;
+    pending_.pwCode = d.DefaultPwPlotKind;
     pending_.pwSize = d.DefaultPwPlotSize;
     pending_.separatePw = d.UseSeparatePwPlot;
     pending_.submerchSize = d.DefaultSubmerchPlotSize;
@@ -324,6 +325,17 @@ bool Reader::FinishFile() {
         doc_.TractOwnersAlt = cut(pending_.ownersAlt, 50);
         doc_.OtherTractInfoAlt = cut(pending_.otherAlt, 50);
         doc_.CruiseType = pending_.cruiseType;
+        // The file's plot sizes and sampling switches belong with its cruise
+        // type: a point cruise keeps its basal-area factor, not the plot
+        // size the document had before; the pulpwood plot type stays as the
+        // file gives it (2: the main plot's kind).
+        doc_.DefaultPlotSize = pending_.mainSize;
+        doc_.DefaultReproPlotSize = pending_.reproSize;
+        doc_.DefaultPwPlotKind = pending_.pwCode;
+        doc_.DefaultPwPlotSize = pending_.pwSize;
+        doc_.UseSeparatePwPlot = pending_.separatePw;
+        doc_.DefaultSubmerchPlotSize = pending_.submerchSize;
+        doc_.UseTotalBaForDoubleSampling = pending_.doubleSampling;
         doc_.TractArea = pending_.tractArea;
         doc_.TractAreaAlt = pending_.tractAreaAlt;
         doc_.UseHmForHtIfTop0 = pending_.useHmForHt;

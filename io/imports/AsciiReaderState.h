@@ -34,6 +34,7 @@ struct PendingParameters {
     double mainSize = 0.0;
     float reproSize = 0.0f;
     std::uint16_t pwType = 0;
+    std::uint16_t pwCode = 0;  // record 08 as the file gives it: 0 plot, 1 point, 2 the main plot's kind
     double pwSize = 0.0;
     std::int32_t separatePw = 0;
     double submerchSize = 0.0;

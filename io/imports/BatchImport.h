@@ -50,6 +50,9 @@ public:
     void WriteWithOption(int number, const std::string& text, const std::string& option);
     // The blank-line notice: the count becomes 1 when it is 0.
     void WriteBlankLine();
+    // A line of the batch's own record that is no numbered error (the count
+    // stays): "<what> @ Line %06d: <text>", for a refused or stopped batch.
+    void WriteNote(const std::string& what, const std::string& text);
     std::FILE* File() const { return file_; }
     int Count() const { return count_; }
     void Raise() { ++count_; }

@@ -131,6 +131,10 @@ void BatchErrorLog::WriteWithOption(int number, const std::string& text, const s
         std::fprintf(file_, "Error %04d @ Line %06d: %s Option = %s\n", number, line, text.c_str(), option.c_str());
 }
 
+void BatchErrorLog::WriteNote(const std::string& what, const std::string& text) {
+    if (file_ != nullptr) std::fprintf(file_, "%s @ Line %06d: %s\n", what.c_str(), line, text.c_str());
+}
+
 void BatchErrorLog::WriteBlankLine() {
     if (file_ != nullptr) std::fprintf(file_, "Error %04d @ Line %06d: %s\n", 61, line, BatchErrorText(61).c_str());
     if (count_ == 0) count_ = 1;

@@ -361,7 +361,7 @@ TEST_F(BatchTest, OutputWriteFailuresAreReported) {
 
 // Without an export module a database step reports it and the batch goes
 // on; a template job whose template creator cannot be started refuses the
-// rest of the batch.
+// rest of the batch, and the record keeps the errors before it and says why.
 TEST_F(BatchTest, MissingOutsidePrograms) {
     TemplateCreatorTimings saved = TemplateCreatorTiming;
     TemplateCreatorTiming.startSleepMs = 0;
@@ -370,7 +370,10 @@ TEST_F(BatchTest, MissingOutsidePrograms) {
                             Job("QVD", "QVE", "0", "0", cruisePath, "", P("o/c.qve")),
                             Job("QVD", "QVR", "0", "0", cruisePath, "", P("o/after.qvr"))},
                            0);
-    EXPECT_EQ(text, "");
+    EXPECT_EQ(text,
+              "Error 0060 @ Line 000001: Export dll load failure. Verify the database update.\n"
+              "Batch refused @ Line 000002: The template-creator program could not be started, and this line needs "
+              "it. Batch import file could not be processed.\n");
     EXPECT_EQ(LastBatchRun().result, 0);
     EXPECT_TRUE(fs::exists(P("o/db.qvd")));
     EXPECT_FALSE(fs::exists(P("o/after.qvr")));
@@ -384,15 +387,18 @@ TEST_F(BatchTest, MissingOutsidePrograms) {
 }
 
 // A caller's job code other than 1 asks for the template creator before the
-// first line: without it the batch is refused and no line runs, where code 1
-// runs the same line.
+// first line: without it the batch is refused (the record says so before
+// line 1) and no line runs, where code 1 runs the same line.
 TEST_F(BatchTest, JobCodeOtherThanOneNeedsTheTemplateCreatorAtTheStart) {
     TemplateCreatorTimings saved = TemplateCreatorTiming;
     TemplateCreatorTiming.startSleepMs = 0;
     TemplateCreatorTiming.probeTries = 1;
     const std::string line = Job("QVD", "QVR", "0", "0", cruisePath, "", P("o/after.qvr"));
     for (const long code : {0L, 12L}) {
-        EXPECT_EQ(Run({line}, 0, code), "") << code;
+        EXPECT_EQ(Run({line}, 0, code),
+                  "Batch refused @ Line 000000: The template-creator program could not be started. Batch import "
+                  "file could not be processed.\n")
+            << code;
         EXPECT_EQ(LastBatchRun().result, 0) << code;
         EXPECT_FALSE(fs::exists(P("o/after.qvr"))) << code;
     }
