@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "core/CruiseCodes.h"
 #include "core/FileDialogs.h"
@@ -94,8 +95,10 @@ private:
     long tractNumber_ = 0;
     std::string docPath_, templatePath_;
     // A template, a document or the user's own document gave the settings;
-    // otherwise the set gives what its rows need (SettingsFromSet).
+    // otherwise the set gives what its rows need (SettingsFromSet), and its
+    // cruise type (-1: none) is the one the rows are checked against.
     bool settingsChosen_ = false;
+    int setCruiseType_ = -1;
     bool metric_ = false;
     TemplateFiles temp_;
 
@@ -285,7 +288,8 @@ int Import::TemplateFromMeta() {
 }
 
 // A cruise whose settings no template gave takes the tract's cruise type,
-// when the document holds no plots that another type would misread.
+// when the document holds no plots that another type would misread; the
+// rows are checked against it, and it is the document's once the rows go in.
 void Import::CruiseTypeFromSet() {
     if (settingsChosen_ || doc_.PlotCount > 0) return;
     const std::size_t c = ColumnOfKind(tractKinds_, importkind::TractCruiseType);
@@ -293,7 +297,7 @@ void Import::CruiseTypeFromSet() {
     if (c == std::string::npos || c >= row.size() || GetColumnFlag(static_cast<int>(c), tract_.missing.front()) != 0)
         return;
     const long type = Atol(row[c]);
-    if (type >= CruiseTypePlot && type <= CruiseTypeStumpPlot) doc_.CruiseType = static_cast<std::uint16_t>(type);
+    if (type >= CruiseTypePlot && type <= CruiseTypeStumpPlot) setCruiseType_ = static_cast<int>(type);
 }
 
 // A cruise whose settings no template gave takes from the set what its rows
@@ -304,6 +308,7 @@ void Import::CruiseTypeFromSet() {
 // precision of the first plot when the document has none chosen.
 int Import::SettingsFromSet() {
     if (settingsChosen_) return 0;
+    if (setCruiseType_ >= 0) doc_.CruiseType = static_cast<std::uint16_t>(setCruiseType_);
     const std::size_t precision = ColumnOfKind(plotKinds_, importkind::PlotDbhPrecision);
     if (!CQuorvelDoc::IsDbhPrecisionChosen(doc_.DbhPrecision) && precision != std::string::npos &&
         !plots_.rows.empty() && GetColumnFlag(static_cast<int>(precision), plots_.missing.front()) == 0) {
@@ -399,7 +404,8 @@ int Import::CheckTables() {
     const bool csv = kind_ == CruiseSourceKind::Csv;
     for (std::size_t c = 0; c < tractKinds_.size(); ++c) {
         const long value = Atol(tract_.rows.front()[c]);
-        if (tractKinds_[c] == importkind::TractCruiseType && value >= 2 && value != doc_.CruiseType) return 23;
+        const long cruiseType = setCruiseType_ >= 0 ? setCruiseType_ : doc_.CruiseType;
+        if (tractKinds_[c] == importkind::TractCruiseType && value >= 2 && value != cruiseType) return 23;
         if (tractKinds_[c] == importkind::TractMeasureType && value != DocumentMeasurementType(doc_)) return 24;
     }
     if (hasStrata_) {
@@ -521,13 +527,21 @@ int Import::Run() {
         code = ReadTables();
         if (code == 0) CruiseTypeFromSet();
         if (code == 0) code = CheckTables();
-        if (code == 0) code = SettingsFromSet();
         if (code == 0) {
-            // Only a failed scratch write can stop the rows now: take the
-            // document back to where it was rather than leave half a cruise.
+            // Only a failed scratch write (or a species table that cannot be
+            // read) can stop the rows now: take the document back to where it
+            // was rather than leave half a cruise.
             ImportRollback rollback(doc_);
-            code = ImportRows();
-            if (code != 0) rollback.Restore();
+            auto settings = std::tie(doc_.CruiseType, doc_.DbhPrecision, doc_.SpeciesCodes, doc_.SpeciesLongNames,
+                                           doc_.SpeciesGroup);
+            const auto keptSettings = std::make_tuple(doc_.CruiseType, doc_.DbhPrecision, doc_.SpeciesCodes,
+                                                      doc_.SpeciesLongNames, doc_.SpeciesGroup);
+            code = SettingsFromSet();
+            if (code == 0) code = ImportRows();
+            if (code != 0) {
+                rollback.Restore();
+                settings = keptSettings;
+            }
         }
         if (Hooks().waitCursor) Hooks().waitCursor(false);
     }

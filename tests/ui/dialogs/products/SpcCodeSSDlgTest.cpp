@@ -200,7 +200,9 @@ TEST_F(SpcCodeTest, FunctionWithoutCoefficientsIsNamedWhenChosen) {
                 EXPECT_TRUE(presenter.Boxes().empty()) << c.col << " " << c.value << ": " << presenter.Boxes()[0].text;
                 continue;
             }
-            ASSERT_EQ(presenter.Boxes().size(), 1u) << c.col << " " << c.value;
+            // No assertion stops the script here: the dialog must still be closed.
+            EXPECT_EQ(presenter.Boxes().size(), 1u) << c.col << " " << c.value;
+            if (presenter.Boxes().empty()) continue;
             const std::string& text = presenter.Boxes()[0].text;
             EXPECT_NE(text.find(std::string("\"") + c.named + "\" has no coefficients in this program"),
                       std::string::npos)
