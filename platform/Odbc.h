@@ -24,6 +24,8 @@ public:
 
 // The name under which the mdbtools driver registers (read-only Access files).
 inline constexpr const char* kMdbToolsDriverName = "MDBTools";
+// The name under which the SQLite 3 driver (libsqliteodbc) registers.
+inline constexpr const char* kSqliteOdbcDriverName = "SQLite3";
 // The connection string with its Access driver ("Microsoft Access Driver
 // ...") replaced by the mdbtools driver when no registered driver has the
 // Access name and mdbtools is registered; otherwise unchanged. OpenEx applies

@@ -267,6 +267,7 @@ bool Reader::TractCustomValue(const std::string& value, bool previous) {
     if (!v.empty() && v[0] == '*') v.clear();
     const std::size_t f = static_cast<std::size_t>(index);
     CQuorvelDoc& d = doc_;
+    NoteCustomValue(kTractLevel, f, v);
     if (previous)
         StoreCustomEntry(static_cast<int>(type), v, d.CustomTractTexts2[f], d.CustomTractTextsAlt[f],
                          d.CustomTractValuesAlt[f], d.CustomTractBytesAlt[f]);

@@ -123,6 +123,17 @@ private:
     bool DescriptorBlock();
     bool PolygonBlock();
 
+    // ---- custom values the document has no field for ----
+    enum CustomLevel { kTractLevel, kStratumLevel, kPlotLevel, kTreeLevel, kCustomLevels };
+    // Counts a value of the file stored against field f of a level that the
+    // document does not define (a level switched off or a field not in use):
+    // the document does not keep it. An empty value is not counted.
+    void NoteCustomValue(CustomLevel level, std::size_t f, const std::string& value);
+    // The one line that says how many values were not kept, and where.
+    void ReportCustomValuesNotKept();
+    int customValuesNotKept_ = 0;
+    std::array<std::vector<bool>, kCustomLevels> customFieldsNotKept_;
+
     CQuorvelDoc& doc_;
     AsciiCruiseReadLimits limits_;
     std::unique_ptr<ImportRollback> rollback_;  // the document before the read

@@ -186,11 +186,14 @@ TEST_F(ServerBatch, BothArgumentFormsRunTheBatchWithoutADisplay) {
             << form.name;
         EXPECT_NE(qvtest::ReadFileBytes(out / "stand.xml").find("Miller Creek 14"), std::string::npos) << form.name;
         // The one numbered error is the warning; the readers' own data-error
-        // lines may follow it, and the copy ends with its form feed.
+        // lines (the sample's custom values, which the default document has
+        // no fields for) stand beside it, and the copy ends with its form feed.
         const std::string errors = qvtest::ReadFileBytes(root / "jobs_ERRORS.txt");
-        EXPECT_EQ(errors.rfind("Error 0024 @ Line 000002: Embedded template  not found. Default was used\n", 0), 0u)
-            << form.name;
-        EXPECT_EQ(errors.find("Error 00", 1), std::string::npos) << errors;
+        const std::size_t warning =
+            errors.find("Error 0024 @ Line 000002: Embedded template  not found. Default was used\n");
+        EXPECT_NE(warning, std::string::npos) << form.name << "\n" << errors;
+        EXPECT_EQ(errors.find("Error 00"), warning) << errors;
+        EXPECT_EQ(errors.find("Error 00", warning + 1), std::string::npos) << errors;
         EXPECT_EQ(errors.back(), '\f') << form.name;
     }
 }

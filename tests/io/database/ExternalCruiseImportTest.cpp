@@ -323,6 +323,12 @@ TEST_F(ExternalCruiseImportTest, BrokenSourcesAreRefusedWithTheirCodesAndChangeN
         {"only STPLOTSZ", "csv",
          [](Cruise& c) { c["Plots"].names[9] = "CUST040_X"; }, 39},
         {"Strata FILENO mismatch", "csv", setCell("Strata", 0, "FILENO", "3"), 134},
+        {"point cruise with a plot of another file", "csv",
+         [&](Cruise& c) {
+             setCell("Tract", 0, "CRUISETYPE", "1")(c);
+             setCell("Plots", 1, "FILENO", "2")(c);
+         },
+         38},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -337,6 +343,7 @@ TEST_F(ExternalCruiseImportTest, BrokenSourcesAreRefusedWithTheirCodesAndChangeN
         } else {
             EXPECT_EQ(doc.PlotCount, 0u);
             EXPECT_TRUE(doc.TractId.empty());
+            EXPECT_EQ(doc.CruiseType, 0);  // a set's cruise type comes only with its rows
             EXPECT_FALSE(doc.IsModified());
             char text[128];
             std::snprintf(text, sizeof text, kImportFailedMessageFormat, c.code);
