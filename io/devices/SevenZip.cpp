@@ -17,6 +17,11 @@ ZipUnpackLimits SevenZipUnpackLimits;
 
 namespace {
 
+// A byte count as the refusals write it: "N MB" from one mebibyte up, else "N bytes".
+std::string ZipAmountText(std::uint64_t bytes) {
+    return bytes >= (std::uint64_t{1} << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
+}
+
 // How often what an unpacking has written is measured.
 constexpr int kUnpackWatchMs = 50;
 
@@ -138,10 +143,6 @@ bool IsSafeZipEntry(const ZipEntry& entry) {
     for (const std::string& part : PathParts(p))
         if (part == "..") return false;
     return true;
-}
-
-std::string ZipAmountText(std::uint64_t bytes) {
-    return bytes >= (std::uint64_t{1} << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
 }
 
 std::uint64_t ZipUnpackTotalBound(const ZipUnpackLimits& limits, std::uint64_t archiveBytes) {

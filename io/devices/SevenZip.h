@@ -80,5 +80,3 @@ ZipExtractResult CheckZipListing(const std::vector<ZipEntry>& entries, const Zip
 ZipExtractResult UnpackZipPrivately(const std::string& zipPath, const std::string& parentFolder,
                                     const ZipUnpackLimits& limits, std::string& unpacked,
                                     std::vector<ZipEntry>* entries = nullptr, std::string* reason = nullptr);
-// A byte count as the refusals write it: "N MB" from one mebibyte up, else "N bytes".
-std::string ZipAmountText(std::uint64_t bytes);

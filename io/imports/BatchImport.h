@@ -83,9 +83,6 @@ bool CheckBatchJobLine(const CQuorvelDoc& doc, const std::vector<std::string>& f
 const char* BatchOutputExtension(int outputKind);
 // The path with the kind's extension added when its file name has none.
 std::string WithBatchOutputExtension(const std::string& path, int outputKind);
-// True when the path, links resolved, lies below the batch file's folder,
-// the document root or the program's document folder.
-bool BatchOutputInAllowedFolder(const std::string& path, const std::string& batchFolder);
 // The output file of a line that writes one: its extension must be its
 // kind's (0070; a template's ".qvt" serves a document output), a file that
 // is there must be one of its kind (0071), and a place outside the allowed

@@ -18,19 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The kind's name as the error texts write it ("qvd", ...).
-const char* KindName(int outputKind) {
-    switch (outputKind) {
-        case kOutQvd: return "qvd";
-        case kOutQve: return "qve";
-        case kOutQvr: return "qvr";
-        case kOutQvc:
-        case kOutQvcdt: return "qvc";
-        case kOutXml: return "xml";
-        default: return "";
-    }
-}
-
 std::string LowerAscii(std::string text) {
     for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     return text;
@@ -87,6 +74,18 @@ bool Inside(const fs::path& path, const fs::path& folder) {
     return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
+// True when the path, links resolved, lies below the batch file's folder,
+// the document root or the program's document folder.
+bool InAllowedFolder(const std::string& path, const std::string& batchFolder) {
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) return false;
+    const std::string* const folders[] = {&batchFolder, &DocumentRoot, &UserDocsFolder};
+    for (const std::string* folder : folders)
+        if (Inside(resolved, ResolvedFolder(*folder))) return true;
+    return false;
+}
+
 }  // namespace
 
 const char* BatchOutputExtension(int outputKind) {
@@ -107,23 +106,13 @@ std::string WithBatchOutputExtension(const std::string& path, int outputKind) {
     return path + extension;
 }
 
-bool BatchOutputInAllowedFolder(const std::string& path, const std::string& batchFolder) {
-    std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    if (ec) return false;
-    const std::string* const folders[] = {&batchFolder, &DocumentRoot, &UserDocsFolder};
-    for (const std::string* folder : folders)
-        if (Inside(resolved, ResolvedFolder(*folder))) return true;
-    return false;
-}
-
 bool CheckBatchOutputFile(const CQuorvelDoc& doc, const BatchJobLine& job, BatchErrorLog& log,
                           const std::string& batchFolder) {
     const std::string extension = BatchOutputExtension(job.outputKind);
     // Kinds that write no file, and a line without an output path (its
     // writer fails with its own error), have nothing to check.
     if (extension.empty() || job.outputPath.empty()) return true;
-    const std::string kind = KindName(job.outputKind);
+    const std::string kind = extension.substr(1);  // "qvd", as the error texts write it
     const std::string given = LowerAscii(ExtensionOf(job.outputPath));
     // A template is a cruise document under its own extension.
     if (given != extension && !(job.outputKind == kOutQvd && given == ".qvt")) {
@@ -138,7 +127,7 @@ bool CheckBatchOutputFile(const CQuorvelDoc& doc, const BatchJobLine& job, Batch
         log.Write(71, "Output file exists and is not a " + kind + " file. Line was not processed.");
         return false;
     }
-    if (!BatchOutputInAllowedFolder(job.outputPath, batchFolder)) {
+    if (!InAllowedFolder(job.outputPath, batchFolder)) {
         const bool allowed =
             RunMode == 0 &&
             QuietMessageBox("The output file " + job.outputPath +
