@@ -253,14 +253,22 @@ int Import::TemplateFromDatabase() {
 }
 
 int Import::TemplateFromMeta() {
-    // Only a file this program reads as a document or template is offered.
-    auto usable = [this](const std::string& path) {
-        return !path.empty() && CheckDocumentFileHeader(doc_, path, 0) == 1;
+    // Only a file this program reads as a document or template, and only
+    // one beside the exchange file, is offered: the Meta row is the
+    // stranger's text and may name any document of the user's.
+    std::error_code ec;
+    const fs::path sourceFolder = fs::weakly_canonical(fs::absolute(path_, ec).parent_path(), ec);
+    auto usable = [&](const std::string& path) {
+        if (path.empty()) return false;
+        std::error_code pathError;
+        const fs::path folder = fs::weakly_canonical(fs::absolute(path, pathError).parent_path(), pathError);
+        return !pathError && folder == sourceFolder && CheckDocumentFileHeader(doc_, path, 0) == 1;
     };
     const bool docUsable = usable(docPath_);
     const bool templateUsable = usable(templatePath_);
     if (!docUsable && !templateUsable) return 0;
-    if (QuietMessageBox(kLoadEmbeddedTemplateQuestion, MB_YESNO) != static_cast<int>(IDYES)) return 0;
+    // Nobody to answer (a server run): no document is loaded.
+    if (QuietMessageBox(kLoadEmbeddedTemplateQuestion, MB_YESNO, IDNO) != static_cast<int>(IDYES)) return 0;
     bool failed = false;
     if (docUsable) {
         if (doc_.LoadDocumentChecked(docPath_, 0) == 1)
@@ -275,7 +283,7 @@ int Import::TemplateFromMeta() {
         settingsChosen_ = settingsChosen_ || templateUsable;
         return 0;
     }
-    if (QuietMessageBox(kBrowseTemplateQuestion, MB_YESNO) != static_cast<int>(IDYES)) return 0;
+    if (QuietMessageBox(kBrowseTemplateQuestion, MB_YESNO, IDNO) != static_cast<int>(IDYES)) return 0;
     const std::string chosen = PromptForFileName(templatePath_, "Template path",
                                                  "Templates(*.qvt;*.qvd)\0*.qvt;*.qvd\0\0", 1, nullptr, 0);
     if (chosen.empty()) return 13;
@@ -552,7 +560,9 @@ int Import::Run() {
     } else if (code != 0) {
         char text[160];
         std::snprintf(text, sizeof text, kImportFailedMessageFormat, code);
-        QuietMessageBox(text, MB_OK);
+        // The reader's own reason, when it gave one, follows the code.
+        const std::string reason = source_ ? source_->Error() : std::string();
+        QuietMessageBox(reason.empty() ? std::string(text) : std::string(text) + "\n" + reason, MB_OK);
     }
     SetPackageStoreFolder("");
     temp_.Remove();

@@ -669,7 +669,8 @@ BatchRun::Pass BatchRun::PartnerTextJob(const BatchJobLine& job, const PartnerMo
 }
 
 bool BatchRun::RunJob(BatchJobLine job) {
-    CreateDirectoryPath(GetFolderPart(job.outputPath));
+    // Only an output that is a file has a folder to make.
+    if (*BatchOutputExtension(job.outputKind) != '\0') CreateDirectoryPath(GetFolderPart(job.outputPath));
     RemoveQuietly(CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVD.qvd"));
     for (int pass = 0; pass < 4; ++pass) {
         const Pass p = JobPass(job);
@@ -767,6 +768,8 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
             log.WriteNote("Batch refused", "The template-creator program could not be started. " +
                                                std::string(kRefused));
         }
+        std::error_code ec;
+        const std::string batchFolder = fs::absolute(path, ec).parent_path().string();
         bool questions = true;
         std::string line;
         std::vector<std::string> fields;
@@ -778,7 +781,7 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
                 case BatchLineKind::Malformed: log.Write(62, BatchErrorText(62)); break;
                 case BatchLineKind::Job: {
                     BatchJobLine job;
-                    if (CheckBatchJobLine(doc, fields, job, log) && !run.RunJob(job)) {
+                    if (CheckBatchJobLine(doc, fields, job, log, batchFolder) && !run.RunJob(job)) {
                         refused = true;
                         log.WriteNote("Batch refused", run.Refusal() + " " + kRefused);
                     }

@@ -356,4 +356,31 @@ TEST_F(ServerBatch, ADatabaseStepWritesItsWorkbookBesideTheOutput) {
     EXPECT_FALSE(fs::exists(root / ".xlsx"));
 }
 
+// A batch file from anyone, run unattended, chooses neither the kind nor the
+// place of what it writes: a line aimed at a file outside the batch file's
+// folder, one with another kind's extension and one over a file of another
+// kind are refused, and the files they name are left as they were.
+TEST_F(ServerBatch, AJobFileWritesOnlyItsKindOfFileBesideItself) {
+    const std::string qvd = (root / "jobs" / "stand.qvd").string();
+    ASSERT_EQ(RunServer(root, "/SERVER 1 '" + WriteBatch("make.qvb", Line("QVR", "QVD", sample, qvd)) + "' run"), 1);
+    fs::create_directories(root / "victim");
+    qvtest::WriteFileBytes(root / "victim" / ".bashrc", "export PATH=/usr/bin\n");
+    qvtest::WriteFileBytes(root / "victim" / "notes.txt", "my notes\n");
+    qvtest::WriteFileBytes(root / "jobs" / "notes.qvr", "my notes\n");
+    // The server runs in root, so the relative paths start there.
+    const std::string evil = WriteBatch("jobs/evil.qvb", Line("QVD", "QVC", qvd, "victim/.bashrc") +
+                                                             Line("QVD", "XML", qvd, "victim/../victim/notes.txt") +
+                                                             Line("QVD", "QVR", qvd, "jobs/notes.qvr") +
+                                                             Line("QVD", "QVD", qvd, "jobs/copy"));
+    EXPECT_EQ(RunServer(root, "/SERVER 1 '" + evil + "' run"), 1);
+    EXPECT_EQ(qvtest::ReadFileBytes(root / "victim" / ".bashrc"), "export PATH=/usr/bin\n");
+    EXPECT_FALSE(fs::exists(root / "victim" / ".bashrc.qvc"));
+    EXPECT_EQ(qvtest::ReadFileBytes(root / "victim" / "notes.txt"), "my notes\n");
+    EXPECT_EQ(qvtest::ReadFileBytes(root / "jobs" / "notes.qvr"), "my notes\n");
+    EXPECT_TRUE(fs::exists(root / "jobs" / "copy.qvd"));
+    const std::string errors = qvtest::ReadFileBytes(root / "jobs" / "evil_ERRORS.txt");
+    for (const char* expected : {"Error 0072 @ Line 000001", "Error 0070 @ Line 000002", "Error 0071 @ Line 000003"})
+        EXPECT_NE(errors.find(expected), std::string::npos) << expected << "\n" << errors;
+}
+
 }  // namespace
