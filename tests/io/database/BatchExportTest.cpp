@@ -335,7 +335,9 @@ print('counts', db.execute('select count(*) from Plots').fetchall(), db.execute(
 // the original's (a cruise without custom fields: their definitions stay
 // with the template).
 TEST_F(BatchExportTest, ExchangeSetTakenWithoutItsTemplateCompilesAsTheOriginal) {
-    const std::string original = SaveThreeStrata("orig.qvd", false);
+    // The document lies beside its exchange files, so the import offers it.
+    fs::create_directories(root / "Export");
+    const std::string original = SaveThreeStrata("Export/orig.qvd", false);
     const auto reportOf = [](CQuorvelDoc& doc) {
         const CompiledRunFiles files = CompileRunFiles(doc, 1);
         EXPECT_TRUE(files.Run.Compiled) << files.Run.Failure;
