@@ -41,8 +41,10 @@ public:
     // closing total, otherwise one stratum's row.
     void StratifiedTractIdTable(const CCruiseCalc& calc, int mode, const StratumIdentification* stratum);
     // The tables of the tract group that calc holds after combining the
-    // strata, their totals on the tract's area.
-    void StratifiedGroupTables(const CCruiseCalc& calc, int fewSamples);
+    // strata, their totals on the tract's area; with printTables false
+    // ("Do not print combined report") only the group's tree and log
+    // averages are added to the averages file.
+    void StratifiedGroupTables(const CCruiseCalc& calc, int fewSamples, bool printTables = true);
     // Optimum allocation of sample units among the `strata` strata of the
     // tract group that calc holds, from the strata in which the group
     // occurred (ReadGroupStrata): plot, point and stump plot cruises, or

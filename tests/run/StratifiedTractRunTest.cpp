@@ -631,8 +631,9 @@ std::map<std::string, double> TalliedByGroup(const TreeAverageTable& table) {
 // With tree averages on, the tract's accumulator receives the tract's
 // groups and is shown once at the end; a stratum document loaded under
 // special convention 7 (which suppresses the averages) ends them for the
-// whole tract. The procedure's class settings reach the tract's computation
-// object either way.
+// whole tract. Without the combined report the averages are kept all the
+// same. The procedure's class settings reach the tract's computation object
+// either way.
 TEST_F(StratifiedTractRunTest, TreeAveragesOfTheTract) {
     CMainFrameSettings settings;
     settings.CreateLogAveFile = 1;
@@ -644,13 +645,17 @@ TEST_F(StratifiedTractRunTest, TreeAveragesOfTheTract) {
         const char* name;
         int secondConvention;
         bool shown;
-    } cases[] = {{"every stratum asks for them", 0, true}, {"convention 7 in the second stratum", 7, false}};
+        int noCombinedReport = 0;
+    } cases[] = {{"every stratum asks for them", 0, true},
+                 {"convention 7 in the second stratum", 7, false},
+                 {"no combined report", 0, true, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc_->OnNewDocument();
         StratifiedTractRequest request;
         request.Files = {SaveStratum("North", 60.0), SaveStratum("South", 40.0, false, c.secondConvention)};
         request.SplitChoice = 1;
+        request.Tract.DoNotPrintCombinedReport = c.noCombinedReport;
         int shown = 0;
         std::map<std::string, double> tallied;  // trees tallied by group
         driver_.showTreeAverages = [&](TreeAverageTable& table, const LogAverageOptionSet&, const std::string&) {
