@@ -47,8 +47,8 @@ inline constexpr const char* kTemplateNotLoadedMessage = "Could not load templat
 // Said after the command has imported plots: what the exchange tables leave out.
 inline constexpr const char* kExchangeLimitsNote =
     "The exchange tables do not carry the plots' start and end times, their logs-to-feet factors or the "
-    "species and product of their new trees: the imported plots have none of their own. The strata's plot "
-    "size settings come only with the set's template.";
+    "species and product of their new trees: the imported plots have none of their own. The cruise's "
+    "pulpwood plot type and the strata's plot size settings come only with the set's template.";
 
 // The folder of an unpacked package while the import runs (empty otherwise);
 // the volume store openers read their stores from it while it is set.

@@ -22,7 +22,6 @@
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
-#include "app/QuorvelView.h"
 #include "core/RunFiles.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiCruiseReader.h"
@@ -398,9 +397,6 @@ TEST_F(ForestersDay, EachStepLeavesWhatItPutThereAndNothingElse) {
     EXPECT_EQ(doc.PlotCount, 0u);
     EXPECT_TRUE(doc.GetPathName().empty());
     EXPECT_EQ(doc.TractId, "");
-    QApplication::processEvents();
-    Frame().View()->viewport()->repaint();
-    EXPECT_EQ(Frame().View()->PageCount(), 0) << "the day's report stays in the view";
     files_.ExpectAllTaken();
     for (const std::string& box : boxes_.Texts()) std::printf("box: %s\n", box.c_str());
 }

@@ -18,7 +18,8 @@
 // - the exchange sets: the plots' start and end times, logs-to-feet factors
 //   and defaults for new trees, a pulpwood sample on the main plot as such
 //   (it comes back as a pulpwood plot of the main plot's kind and size),
-//   and without the set's template the strata's plot parameter records:
+//   and without the set's template the cruise's pulpwood plot type and the
+//   strata's plot parameter records:
 //   the import says so in a message (WithoutWhatTheExchangeLeaves below).
 //   The figures of the report do not depend on any of them.
 #include "tests/app/AppTestSupport.h"
@@ -39,10 +40,12 @@
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "document/model/QuorvelDoc.h"
+#include "document/model/CustomFieldDefinition.h"
 #include "io/database/ExternalCruiseImport.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "io/writers/TextExports.h"
+#include "platform/NumericLocale.h"
 #include "platform/SettingsStore.h"
 #include "reports/SampleCruise.h"
 #include "core/RunFiles.h"
@@ -119,6 +122,26 @@ void DefineThreeStrataFields(CQuorvelDoc& d) {
            d.CustomStratumFieldTypes, d.CustomStratumFieldInUse, d.CustomStratumDecimals, d.CustomStratumTexts2);
 }
 
+// The custom fields of every level as the document defines them, and
+// whether each level is shown.
+std::string CustomFields(CQuorvelDoc& d) {
+    std::string out;
+    for (int level = 0; level < 4; ++level) {
+        out += "level " + std::to_string(level) + " shown " + std::to_string(CustomLevelImplementFlag(d, level)) + "\n";
+        const CustomFieldDefinition f = CustomFieldDefinitionsOf(d, level);
+        for (int i = 0; i < f.count; ++i) {
+            if (f.DEFINED[i] == 0) continue;
+            char numbers[160];
+            std::snprintf(numbers, sizeof numbers, " %g %d %g %g %d %d %d %d %d", f.DOUBLE_DEF_VALUE[i],
+                          f.BYTE_DEF_VALUE[i], f.DOUBLE_MIN_VALUE[i], f.DOUBLE_MAX_VALUE[i], f.DOUBLE_PRECISION[i],
+                          f.CHAR_LENGTH[i], f.INFO_FLAGS[i], f.COLUMN_WIDTH[i], f.COMBOBOX_INDEX[i]);
+            out += std::to_string(i) + " " + std::to_string(f.TYPE[i]) + " " + f.LABEL[i] + " [" +
+                   f.COMBOBOX_DATA[i] + "] [" + f.STRING_DEF_VALUE[i] + "]" + numbers + "\n";
+        }
+    }
+    return out;
+}
+
 // Stands in for the instructions a code export shows before its chooser.
 class NoInstructions : public ExportInstructionsPresenter {
 public:
@@ -141,8 +164,12 @@ protected:
         // for the three strata their custom fields.
         doc.ResetDocumentDefaults(0);
         ApplySampleCruiseTemplate(doc);
-        if (Which() == Cruise::ThreeStrata) DefineThreeStrataFields(doc);
         doc.DbhPrecision = 1001;  // chosen, as a template's is
+        doc.SaveDocumentSettings(0);
+        // The same without custom fields: what the exchange sets bring their own.
+        fieldlessTemplate_ = (root_ / "fieldless_template.qvd").string();
+        ASSERT_EQ(doc.WriteDocumentToPath(fieldlessTemplate_), 1);
+        if (Which() == Cruise::ThreeStrata) DefineThreeStrataFields(doc);
         doc.SaveDocumentSettings(0);
         template_ = (root_ / "template.qvd").string();
         ASSERT_EQ(doc.WriteDocumentToPath(template_), 1);
@@ -175,6 +202,7 @@ protected:
         stratified_ = StratifiedReport();
         ASSERT_NE(stratified_.find("tratified"), std::string::npos) << stratified_;
         text_ = CruiseText("original.qvr");
+        fields_ = CustomFields(doc);
     }
 
     // Reads a cruise text into the open document; the reader's error lines.
@@ -201,10 +229,14 @@ protected:
         return qvtest::ReadFileBytes(path);
     }
     // The report and the cruise text of the open document equal the original's.
-    void ExpectSameCruise(const std::string& name) {
-        EXPECT_EQ(Report(), report_) << "the report of " << name;
-        EXPECT_EQ(StratifiedReport(), stratified_) << "the stratified report of " << name;
+    // A report as the format keeps it (the identity for most).
+    using ReportEdit = std::string (*)(const std::string&);
+    static std::string AsItIs(const std::string& report) { return report; }
+    void ExpectSameCruise(const std::string& name, ReportEdit kept = AsItIs) {
+        EXPECT_EQ(Report(), kept(report_)) << "the report of " << name;
+        EXPECT_EQ(StratifiedReport(), kept(stratified_)) << "the stratified report of " << name;
         EXPECT_EQ(CruiseText(name + ".qvr"), text_) << "the cruise text of " << name;
+        EXPECT_EQ(CustomFields(Doc()), fields_) << "the custom fields of " << name;
     }
 
     // File New, answering the template chooser (empty: Cancel, and the
@@ -236,7 +268,8 @@ protected:
         EXPECT_TRUE(boxes_.Showed("Make sure you specified the correct tract acres")) << "the import ran";
     }
 
-    std::string template_, plotTemplate_, original_, report_, stratified_, text_, readErrors_;
+    std::string template_, fieldlessTemplate_, plotTemplate_, original_, report_, stratified_, text_, fields_,
+        readErrors_;
 };
 
 class RoundTrip : public CruiseWorld, public ::testing::WithParamInterface<Cruise> {
@@ -251,7 +284,12 @@ INSTANTIATE_TEST_SUITE_P(Cruises, RoundTrip, ::testing::Values(Cruise::Sample, C
 // cruise method.
 TEST_P(RoundTrip, TheFixtureReadsAsWritten) {
     if (Which() == Cruise::Sample) {
-        EXPECT_EQ(readErrors_, "");
+        // The sample's template defines no custom fields, and the cruise
+        // text carries values, not fields: the reader says what it left.
+        EXPECT_NE(readErrors_.find("90 custom values of the file were not kept: the document does not define their "
+                                   "custom fields"),
+                  std::string::npos)
+            << readErrors_;
         return;
     }
     std::size_t notes = 0;
@@ -297,6 +335,31 @@ TEST_P(RoundTrip, ThroughTheCruiseText) {
     files_.ExpectAllTaken();
 }
 
+// A report with its products' log and bolt lengths to a tenth of a foot,
+// all the code file's layout carries of them ("%6.1f": a 63-inch pulpwood
+// bolt of 5.25 feet comes back as 5.2).
+std::string LengthsToATenth(const std::string& report) {
+    CNumericLocaleScope numbers;
+    std::string out;
+    bool lengths = false;
+    std::size_t at = 0;
+    for (std::size_t end; (end = report.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string line = report.substr(at, end - at);
+        if (line == "      Log length....:") {
+            lengths = true;
+        } else if (line.empty()) {
+            lengths = false;
+        } else if (lengths && line.size() > 6 && line[line.size() - 3] == '.') {  // a length, not "Excluded"
+            char tenth[32], printed[32];
+            std::snprintf(tenth, sizeof tenth, "%.1f", StrtodC(line.substr(line.size() - 6).c_str(), nullptr));
+            std::snprintf(printed, sizeof printed, "%6.2f", StrtodC(tenth, nullptr));
+            line = line.substr(0, line.size() - 6) + printed;
+        }
+        out += line + "\n";
+    }
+    return out + report.substr(at);
+}
+
 // The code file carries the parameters onto a document of the program's
 // defaults, the cruise text the plots.
 TEST_P(RoundTrip, ThroughTheCodeFileAndTheCruiseText) {
@@ -314,7 +377,7 @@ TEST_P(RoundTrip, ThroughTheCodeFileAndTheCruiseText) {
     EXPECT_EQ(Doc().TemplatePath, template_) << "the code file names the template";
     ImportText(text);
     SaveAs(Path("from_codes.qvd"));
-    ExpectSameCruise("from_codes");
+    ExpectSameCruise("from_codes", LengthsToATenth);
     // Every parameter record written is read back: the code file of the
     // copy is the code file of the original.
     const std::string again = Path("again.qvc");
@@ -415,14 +478,15 @@ bool IsPlotLine(const std::string& line) {
 // plot its pulpwood plot as written (a pulpwood sample on the main plot
 // comes back as a pulpwood plot of the main plot's kind and size), its
 // logs-to-feet factor, its start and end times and the species and product
-// of its new tree rows; and, without the set's template, the strata's plot
-// parameter records (the document's own settings, which only the embedded
-// template brings).
+// of its new tree rows; and, without the set's template, the cruise's
+// pulpwood plot type and the strata's plot parameter records (the
+// document's own settings, which only the embedded template brings).
 std::string WithoutWhatTheExchangeLeaves(const std::string& text, bool withTemplate) {
     using qvapptest::LineEdit;
     bool inStratumBlocks = false;
     return qvapptest::RewriteCruiseText(text, [&](const std::string& line, std::vector<std::string>& words) {
         if (!withTemplate && line == "@@ StratumPS") inStratumBlocks = true;
+        if (!withTemplate && line.rfind("/| 08| PulpwoodPlotType", 0) == 0) return LineEdit::Drop;
         if (inStratumBlocks && !IsPlotLine(line)) return LineEdit::Drop;
         inStratumBlocks = false;
         if (IsPlotLine(line) && words.size() == 8) {
@@ -444,18 +508,23 @@ std::string WithoutWhatTheExchangeLeaves(const std::string& text, bool withTempl
 // defaults and takes the settings the set names (the SQLite database's own
 // package; the original document that the Meta row names for the others);
 // without it, from a new document made on the original's template, and the
-// set names no template it takes.
+// set names no template it takes; and from one made on a template without
+// the custom fields, which then come from the set's own definitions.
+enum class Onto { EmbeddedTemplate, OwnTemplate, FieldlessTemplate };
+
 struct ExchangeCase {
     Cruise cruise;
     int target;  // the options dialog's file type: 0 CSV, 1 SQLite, 5 workbook
-    bool embedded;
+    Onto onto;
 };
 
 std::string ExchangeCaseName(const ::testing::TestParamInfo<ExchangeCase>& info) {
     const ExchangeCase& c = info.param;
     return std::string(c.cruise == Cruise::Sample ? "Sample" : "ThreeStrata") +
            (c.target == 0 ? "Csv" : c.target == 1 ? "Sqlite" : "Workbook") +
-           (c.embedded ? "EmbeddedTemplate" : "OwnTemplate");
+           (c.onto == Onto::EmbeddedTemplate ? "EmbeddedTemplate"
+            : c.onto == Onto::OwnTemplate    ? "OwnTemplate"
+                                             : "FieldlessTemplate");
 }
 
 void PrintTo(const ExchangeCase& c, std::ostream* os) {
@@ -479,7 +548,9 @@ protected:
             dialog->OnCommand(IDOK);
             answered = true;
         });
-        files_.AnswerFolder(Path("export"));
+        // Beside the original, which the Meta row names: only a document
+        // beside the set is offered as its template.
+        files_.AnswerFolder(root_.string());
         Frame().OnCommand(kBatchExportCommand);
         EXPECT_TRUE(answered);
         EXPECT_TRUE(boxes_.Showed("The exported files are in the directory")) << ::testing::PrintToString(boxes_.Texts());
@@ -500,30 +571,34 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Sets, ExchangeRoundTrip,
-    ::testing::Values(ExchangeCase{Cruise::Sample, 0, false}, ExchangeCase{Cruise::Sample, 0, true},
-                      ExchangeCase{Cruise::Sample, 1, false}, ExchangeCase{Cruise::Sample, 1, true},
-                      ExchangeCase{Cruise::Sample, 5, false}, ExchangeCase{Cruise::Sample, 5, true},
-                      ExchangeCase{Cruise::ThreeStrata, 0, false}, ExchangeCase{Cruise::ThreeStrata, 0, true},
-                      ExchangeCase{Cruise::ThreeStrata, 1, false}, ExchangeCase{Cruise::ThreeStrata, 1, true},
-                      ExchangeCase{Cruise::ThreeStrata, 5, false}, ExchangeCase{Cruise::ThreeStrata, 5, true}),
-    ExchangeCaseName);
+std::vector<ExchangeCase> ExchangeCases() {
+    std::vector<ExchangeCase> cases;
+    for (Cruise cruise : {Cruise::Sample, Cruise::ThreeStrata})
+        for (int target : {0, 1, 5})
+            for (Onto onto : {Onto::OwnTemplate, Onto::EmbeddedTemplate, Onto::FieldlessTemplate})
+                if (cruise == Cruise::ThreeStrata || onto != Onto::FieldlessTemplate)
+                    cases.push_back({cruise, target, onto});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, ExchangeRoundTrip, ::testing::ValuesIn(ExchangeCases()), ExchangeCaseName);
 
 TEST_P(ExchangeRoundTrip, GivesTheSameReport) {
     const ExchangeCase& c = GetParam();
     Export(c.target);
-    const std::string file = c.target == 0   ? Path("export/original_Plots-1.csv")
-                             : c.target == 1 ? Path("export/original_SqlLite-1.db")
-                                             : Path("export/original-1.xlsx");
+    const std::string file = c.target == 0   ? Path("original_Plots-1.csv")
+                             : c.target == 1 ? Path("original_SqlLite-1.db")
+                                             : Path("original-1.xlsx");
     ASSERT_TRUE(fs::exists(file)) << file;
-    NewDocument(c.embedded ? std::string() : template_);
+    const bool embedded = c.onto == Onto::EmbeddedTemplate;
+    NewDocument(embedded ? std::string() : c.onto == Onto::OwnTemplate ? template_ : fieldlessTemplate_);
     boxes_.Clear();
-    Import(file, c.embedded, c.target == 1);
+    Import(file, embedded, c.target == 1);
     EXPECT_EQ(Report(), report_);
     EXPECT_EQ(StratifiedReport(), stratified_);
-    EXPECT_EQ(WithoutWhatTheExchangeLeaves(CruiseText("from_exchange.qvr"), c.embedded),
-              WithoutWhatTheExchangeLeaves(text_, c.embedded));
+    EXPECT_EQ(WithoutWhatTheExchangeLeaves(CruiseText("from_exchange.qvr"), embedded),
+              WithoutWhatTheExchangeLeaves(text_, embedded));
+    EXPECT_EQ(CustomFields(Doc()), fields_);
     files_.ExpectAllTaken();
 }
 
