@@ -37,11 +37,14 @@
 
 #include <sys/wait.h>
 
+#include "app/DeviceCommands.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
+#include "app/ShellDialogs.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/CustomFieldDefinition.h"
 #include "io/database/ExternalCruiseImport.h"
+#include "io/devices/DevicePackage.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "io/writers/TextExports.h"
@@ -384,6 +387,40 @@ TEST_P(RoundTrip, ThroughTheCodeFileAndTheCruiseText) {
     files_.Answer(kCodeExportChooser, again);
     Frame().OnCommand(kCodeExportVersion4Pro);
     EXPECT_EQ(qvtest::ReadFileBytes(again), qvtest::ReadFileBytes(codes));
+    files_.ExpectAllTaken();
+}
+
+// A device package made from the original (its document, stores and
+// settings) and imported again: the document it brings opens to the same
+// cruise, and is the original's file to the byte.
+TEST_P(RoundTrip, ThroughADevicePackage) {
+    Frame().OnCommand(ID_CREATE_PACKAGE);
+    const std::string package = PackagePathForDocument(original_, ".qvp");
+    ASSERT_TRUE(boxes_.Showed("The package file path is " + package)) << ::testing::PrintToString(boxes_.Texts());
+    const std::string copy = Path("from_package.qvd");
+    files_.Answer("Import Quorvel package from Tablet, Android, or IOS", package);
+    files_.Answer("Save package qvd file", copy);
+    boxes_.Answer("Restore these settings from the package?", IDYES);
+    bool answered = false;
+    WithWindows(ID_IMPORT_PACKAGE, [&](QWidget* w) {
+        auto* options = dynamic_cast<CPackageExtractOptions*>(w);
+        if (options == nullptr) return false;
+        // The stores and settings come back too.
+        QTimer::singleShot(0, [&, options] {
+            options->SetCheck(CPackageExtractOptions::IDC_RESTORE_REGISTRY, 1);
+            options->SetCheck(CPackageExtractOptions::IDC_RESTORE_STORES, 1);
+            answered = true;
+            options->OnCommand(IDOK);
+        });
+        return true;
+    });
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(boxes_.Showed("The extracted .qvd pathname is " + copy)) << ::testing::PrintToString(boxes_.Texts());
+    EXPECT_TRUE(qvtest::ReadFileBytes(copy) == qvtest::ReadFileBytes(original_)) << "the document changed on its way";
+    files_.Answer(kOpenChooser, copy);
+    Frame().OnCommand(ID_FILE_OPEN);
+    ASSERT_EQ(Doc().GetPathName(), copy);
+    ExpectSameCruise("from_package");
     files_.ExpectAllTaken();
 }
 
