@@ -206,9 +206,7 @@ void WriteProfessionalSection(const CQuorvelDoc& doc, TextOutput& out, const Lay
         out.Printf("%2d%2d%2d%2d\n", p.compute[0], p.compute[1], p.compute[2], p.compute[3]);
         four(p.threshold, Diameter, 1);
         four(p.maxEnd, Diameter, 1);
-        // Lengths to the hundredth: a 63-inch pulpwood bolt is 5.25 feet.
-        out.Printf("%6.2f %6.2f %6.2f %6.2f\n", Height(p.length[0], 2), Height(p.length[1], 2),
-                   Height(p.length[2], 2), Height(p.length[3], 2));
+        four(p.length, Height, 1);
         four(p.minTop, Diameter, 1);
         const auto pulpTop = perProduct(doc.ProductTopLimits);
         const auto stump = perProduct(doc.ProductStumpHeight);

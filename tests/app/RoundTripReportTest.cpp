@@ -48,6 +48,7 @@
 #include "io/imports/AsciiCruiseReader.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "io/writers/TextExports.h"
+#include "platform/NumericLocale.h"
 #include "platform/SettingsStore.h"
 #include "reports/SampleCruise.h"
 #include "core/RunFiles.h"
@@ -231,9 +232,12 @@ protected:
         return qvtest::ReadFileBytes(path);
     }
     // The report and the cruise text of the open document equal the original's.
-    void ExpectSameCruise(const std::string& name) {
-        EXPECT_EQ(Report(), report_) << "the report of " << name;
-        EXPECT_EQ(StratifiedReport(), stratified_) << "the stratified report of " << name;
+    // A report as the format keeps it (the identity for most).
+    using ReportEdit = std::string (*)(const std::string&);
+    static std::string AsItIs(const std::string& report) { return report; }
+    void ExpectSameCruise(const std::string& name, ReportEdit kept = AsItIs) {
+        EXPECT_EQ(Report(), kept(report_)) << "the report of " << name;
+        EXPECT_EQ(StratifiedReport(), kept(stratified_)) << "the stratified report of " << name;
         EXPECT_EQ(CruiseText(name + ".qvr"), text_) << "the cruise text of " << name;
         EXPECT_EQ(CustomFields(Doc()), fields_) << "the custom fields of " << name;
     }
@@ -334,6 +338,31 @@ TEST_P(RoundTrip, ThroughTheCruiseText) {
     files_.ExpectAllTaken();
 }
 
+// A report with its products' log and bolt lengths to a tenth of a foot,
+// all the code file's layout carries of them ("%6.1f": a 63-inch pulpwood
+// bolt of 5.25 feet comes back as 5.2).
+std::string LengthsToATenth(const std::string& report) {
+    CNumericLocaleScope numbers;
+    std::string out;
+    bool lengths = false;
+    std::size_t at = 0;
+    for (std::size_t end; (end = report.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string line = report.substr(at, end - at);
+        if (line == "      Log length....:") {
+            lengths = true;
+        } else if (line.empty()) {
+            lengths = false;
+        } else if (lengths && line.size() > 6 && line[line.size() - 3] == '.') {  // a length, not "Excluded"
+            char tenth[32], printed[32];
+            std::snprintf(tenth, sizeof tenth, "%.1f", StrtodC(line.substr(line.size() - 6).c_str(), nullptr));
+            std::snprintf(printed, sizeof printed, "%6.2f", StrtodC(tenth, nullptr));
+            line = line.substr(0, line.size() - 6) + printed;
+        }
+        out += line + "\n";
+    }
+    return out + report.substr(at);
+}
+
 // The code file carries the parameters onto a document of the program's
 // defaults, the cruise text the plots.
 TEST_P(RoundTrip, ThroughTheCodeFileAndTheCruiseText) {
@@ -351,7 +380,7 @@ TEST_P(RoundTrip, ThroughTheCodeFileAndTheCruiseText) {
     EXPECT_EQ(Doc().TemplatePath, template_) << "the code file names the template";
     ImportText(text);
     SaveAs(Path("from_codes.qvd"));
-    ExpectSameCruise("from_codes");
+    ExpectSameCruise("from_codes", LengthsToATenth);
     // Every parameter record written is read back: the code file of the
     // copy is the code file of the original.
     const std::string again = Path("again.qvc");
