@@ -70,6 +70,12 @@ public:
     // Editing began or is ending in this grid or in its frozen columns.
     void NoteEditStarted(const QModelIndex& index);
     void NoteEditEnding();
+    // A one-cell grid that stands among a dialog's edit fields: drawn in the
+    // dialog's font, its cell as wide and high as the grid so that the whole
+    // value shows, and its cell shown selected only while the grid has the
+    // keyboard, as an edit field shows its selection.
+    void SetFieldLook();
+
 
     // Scrolls a cell into view (for SSShowCell).
     void ShowCell(const QModelIndex& index, ScrollHint hint) { scrollTo(index, hint); }
@@ -92,6 +98,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -105,6 +113,7 @@ protected:
 private:
     void UpdateFrozen();
     void UpdateFrozenGeometry();
+    void ShowFieldSelection(bool shown);
 
     qvgrid::SpreadGridModel* sheet_;
     qvgrid::SpreadGridDelegate* delegate_;
@@ -118,6 +127,7 @@ private:
     bool editChanged_ = false;
     bool inLeaveCell_ = false;
     unsigned quietMoves_ = 0;   // counts SetActiveCellQuietly calls
+    bool fieldLook_ = false;
     std::string loadError_;
     int prevTopCol_ = 1;
     int prevTopRow_ = 1;
