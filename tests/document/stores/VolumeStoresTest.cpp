@@ -358,6 +358,35 @@ TEST_F(StoreFixture, CopyBackReplacesTheSharedStoreAndSaysSo) {
     EXPECT_EQ(presenter.LastText().substr(0, 45), "Your modified user defined volume tables have");
 }
 
+// A shared store made read-only keeps its content, whoever runs the
+// program: the copy back is refused with the message, whether it copies the
+// whole store or patches records into it.
+TEST_F(StoreFixture, AReadOnlySharedStoreIsNotReplaced) {
+    ASSERT_EQ(OpenVolumeTariffStore(*doc, 1, 0), 1);
+    VolumeTariffRecord t;
+    t.name = "Edited here";
+    t.definedFlag = 1;
+    ASSERT_TRUE(WriteVolumeTariffRecord(doc->VolumeTariffFile, 2, t));
+    doc->VolumeTariffFile.Close();
+    const std::string shared = Shared("VolumeTariff.bin");
+    const std::string before = qvtest::ReadFileBytes(shared);
+    ASSERT_NE(before, qvtest::ReadFileBytes(Work("VolumeTariff.bin")));
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (const bool records : {false, true}) {
+        SCOPED_TRACE(records ? "records" : "whole store");
+        presenter.Clear();
+        const int copied = records ? CopyVolumeStoreRecordsBack(*doc, VolumeStore::Tariffs, {2})
+                                   : CopyVolumeStoreBack(*doc, VolumeStore::Tariffs);
+        EXPECT_EQ(copied, 0);
+        EXPECT_EQ(presenter.LastText(), kStoreLockedMessage);
+        EXPECT_EQ(qvtest::ReadFileBytes(shared), before);
+        EXPECT_EQ(fs::status(shared).permissions() & fs::perms::owner_write, fs::perms::none);
+    }
+    fs::permissions(shared, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(CopyVolumeStoreBack(*doc, VolumeStore::Tariffs), 1);
+    EXPECT_EQ(qvtest::ReadFileBytes(shared), qvtest::ReadFileBytes(Work("VolumeTariff.bin")));
+}
+
 TEST_F(StoreFixture, RecordCopyBackKeepsTheRecordsAnotherInstanceWrote) {
     // Two instances each edit a different record of their Work copies and copy back.
     auto second = [&] {
