@@ -277,8 +277,8 @@ protected:
     }
     // Only keys an editor of a frozen cell did not take arrive here.
     void keyPressEvent(QKeyEvent* event) override {
-        grid_->NotifyKey(event->key(), event->modifiers(), (event->modifiers() & Qt::KeypadModifier) != 0);
-        QTableView::keyPressEvent(event);
+        // A key the key hook used to move the cursor goes no further.
+        if (!grid_->NotifyKeyLeavesCursor(event)) QTableView::keyPressEvent(event);
         event->accept();   // never again to the grid below
     }
     // The keyboard belongs to the grid (a closed editor hands the focus back here).
@@ -712,8 +712,20 @@ void CSpreadGrid::mousePressEvent(QMouseEvent* event) {
     if (idx.isValid() && left && currentIndex() == idx) PressCell(idx);
 }
 
-void CSpreadGrid::keyPressEvent(QKeyEvent* event) {
+bool CSpreadGrid::NotifyKeyLeavesCursor(QKeyEvent* event) {
+    const unsigned moves = quietMoves_;
     NotifyKey(event->key(), event->modifiers(), (event->modifiers() & Qt::KeypadModifier) != 0);
+    return quietMoves_ == moves;
+}
+
+void CSpreadGrid::keyPressEvent(QKeyEvent* event) {
+    // A key the key hook used to move the cursor (a product digit that
+    // moves on past the product name) is not typed again into the cell it
+    // moved to, nor does it move the cursor once more.
+    if (!NotifyKeyLeavesCursor(event) && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
     // Enter belongs to the grid (its key hook moves the cursor); it does not
     // fall through to the dialog's default button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -60,6 +60,9 @@ public:
     // A press on a push-button or check-box cell.
     void PressCell(const QModelIndex& index);
     void NotifyKey(int qtKey, Qt::KeyboardModifiers mods, bool keypad);
+    // Reports a key that reached the grid itself; false when the key hook
+    // moved the cursor with it, so that the key is used up.
+    bool NotifyKeyLeavesCursor(QKeyEvent* event);
     void NotifyComboChoice(const QModelIndex& index);
     QModelIndex MoveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
         return moveCursor(action, modifiers);

@@ -274,4 +274,21 @@ TEST_F(TreeEntryKeys, CancelWithoutTypedTreesClosesWithoutAQuestion) {
     EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
 }
 
+// A digit typed on the product number picks the product and moves on past
+// the product name: the digit is used up there, not typed again into the
+// cell the cursor moved to.
+TEST_F(TreeEntryKeys, AProductDigitIsNotTypedIntoTheCellItMovesTo) {
+    Go(kColPN, 1);
+    const std::string ageBefore = Cell(*form, kColAge, 1);
+    Keys("2");
+    EXPECT_EQ(Cell(*form, kColPN, 1), "2");
+    EXPECT_EQ(Cell(*form, kColTreeProduct, 1), "CNS");
+    const std::pair<int, int> next = Active();
+    EXPECT_GT(next.first, form->ColumnOf(kColTreeProduct)) << "the cursor moved past the product name";
+    EXPECT_EQ(Focus(), Grid()) << "no editor opened with the digit";
+    Press(Qt::Key_Return);
+    EXPECT_EQ(form->CellText(next.first, next.second), ageBefore) << "the digit landed in the next cell";
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
 }  // namespace
