@@ -52,6 +52,15 @@ struct StoreFixture : ::testing::Test {
     }
     std::string Shared(const char* name) const { return folders.SharedStore(name).string(); }
     std::string Work(const char* name) const { return folders.Work(name).string(); }
+    // Defines one tariff table in the instance's copy, as its editor would.
+    void EditTariffCopy(int record, const char* name) {
+        ASSERT_EQ(OpenVolumeTariffStore(*doc, 1, 0), 1);
+        VolumeTariffRecord t;
+        t.name = name;
+        t.definedFlag = 1;
+        ASSERT_TRUE(WriteVolumeTariffRecord(doc->VolumeTariffFile, record, t));
+        doc->VolumeTariffFile.Close();
+    }
 };
 
 TEST_F(StoreFixture, ConstructionCreatesTheSharedStoresAndEqualWorkCopies) {
@@ -326,12 +335,7 @@ TEST_F(StoreFixture, DamagedStoresAreRefusedAndLeftAsTheyAre) {
 }
 
 TEST_F(StoreFixture, CopyBackReplacesTheSharedStoreAndSaysSo) {
-    ASSERT_EQ(OpenVolumeTariffStore(*doc, 1, 0), 1);
-    VolumeTariffRecord t;
-    t.name = "Coast tariff";
-    t.definedFlag = 1;
-    ASSERT_TRUE(WriteVolumeTariffRecord(doc->VolumeTariffFile, 0, t));
-    doc->VolumeTariffFile.Close();
+    EditTariffCopy(0, "Coast tariff");
     ScanVolumeTariffNames(*doc);
 
     EXPECT_EQ(CopyVolumeStoreBack(*doc, VolumeStore::Tariffs), 1);
@@ -362,12 +366,7 @@ TEST_F(StoreFixture, CopyBackReplacesTheSharedStoreAndSaysSo) {
 // program: the copy back is refused with the message, whether it copies the
 // whole store or patches records into it.
 TEST_F(StoreFixture, AReadOnlySharedStoreIsNotReplaced) {
-    ASSERT_EQ(OpenVolumeTariffStore(*doc, 1, 0), 1);
-    VolumeTariffRecord t;
-    t.name = "Edited here";
-    t.definedFlag = 1;
-    ASSERT_TRUE(WriteVolumeTariffRecord(doc->VolumeTariffFile, 2, t));
-    doc->VolumeTariffFile.Close();
+    EditTariffCopy(2, "Edited here");
     const std::string shared = Shared("VolumeTariff.bin");
     const std::string before = qvtest::ReadFileBytes(shared);
     ASSERT_NE(before, qvtest::ReadFileBytes(Work("VolumeTariff.bin")));
