@@ -63,6 +63,9 @@ public:
     // Reports a key that reached the grid itself; false when the key hook
     // moved the cursor with it, so that the key is used up.
     bool NotifyKeyLeavesCursor(QKeyEvent* event);
+    // Empties the selected cells (the active one when none is selected) that
+    // a user can type in; each emptied cell is reported as changed.
+    void ClearSelectedCells();
     void NotifyComboChoice(const QModelIndex& index);
     QModelIndex MoveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
         return moveCursor(action, modifiers);
