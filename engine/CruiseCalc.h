@@ -137,6 +137,7 @@ public:
     float ProfileHeight = 0.0f;       // height parameter of type-3 and form-class profiles
     float RecordedTotalHeight = 0.0f;
     float MeasurementTop = 0.0f;      // Tm, inches (0 = the group's height-record top)
+    float MeasurementTopExact = 0.0f; // the row's further diameter: Tm as typed, inches
     float MeasurementTopOut = 0.0f;   // top of the merchantable height as reported; sign matters
     float HeightRecordTop = 0.0f;
     float FormClass = 0.0f;           // percent

@@ -673,8 +673,10 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
         r.SawlogHeight = Kind(SawlogHeight, 1);
         r.PulpwoodHeight = Kind(PulpwoodHeight, 1);
         r.FormClassUsed = FormClassMeasurement == 1 ? FormClassToOutsideBarkBasis(FormClass) : FormClass;
-        r.FurtherMeasurement = 0;
-        r.MeasurementTop = CruiseType > CruiseTypeDoublePoint ? 0.0f : Kind(MeasurementTop, 0);
+        // A stump cruise's rows have no top diameter columns.
+        const bool stumps = CruiseType > CruiseTypeDoublePoint;
+        r.FurtherMeasurement = stumps ? 0 : static_cast<std::int32_t>(Kind(MeasurementTopExact, 0));
+        r.MeasurementTop = stumps ? 0.0f : Kind(MeasurementTop, 0);
         r.SubMerchantable = TreeIsSubMerch;
         r.Cull = TreeIsCull;
         r.Graded = graded;
@@ -723,7 +725,8 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
             // A missing pulpwood height takes the sawlog height, then the
             // measurement height; the sawlog height keeps what the
             // merchandising left.
-            if (!(r.BuckedPulpwoodHeight > 0.0f)) {
+            // A tree of no product keeps its heights as they are.
+            if (hasCategory && !(r.BuckedPulpwoodHeight > 0.0f)) {
                 if (ProductCategory >= ProductSmallSawlog && ProductCategory <= ProductLargeSawlog) r.BuckedPulpwoodHeight = r.BuckedSawlogHeight;
                 if (!(r.BuckedPulpwoodHeight > 0.0f)) r.BuckedPulpwoodHeight = r.BuckedMerchHeight;
             }

@@ -28,10 +28,10 @@ SSBOOL GridWndGetValue(QWidget* grid, int col, int row, std::string& value) {
     int n = SSGetValue(h, col, row, buf.data(), buf.size());
     if (static_cast<std::size_t>(n) >= buf.size()) {   // a value longer than the data
         buf.resize(static_cast<std::size_t>(n) + 1);
-        SSGetValue(h, col, row, buf.data(), buf.size());
+        n = SSGetValue(h, col, row, buf.data(), buf.size());
     }
     value = buf.data();
-    return 1;
+    return n;
 }
 
 SSBOOL GridWndSetValue(QWidget* grid, int col, int row, const std::string& text) {

@@ -15,7 +15,8 @@ SSBOOL GridWndSetColWidth(QWidget* grid, int col, double width);
 SSBOOL GridWndSetRowHeight(QWidget* grid, int row, double height);
 SSBOOL GridWndSetMaxRows(QWidget* grid, int count);
 SSBOOL GridWndSetMaxCols(QWidget* grid, int count);
-// The whole value of the cell (the library's value form, see SSGetValue).
+// The whole value of the cell (the library's value form); returns what
+// SSGetValue returns, the value's length.
 SSBOOL GridWndGetValue(QWidget* grid, int col, int row, std::string& value);
 SSBOOL GridWndSetValue(QWidget* grid, int col, int row, const std::string& text);
 SSBOOL GridWndSetBackColorStyle(QWidget* grid, short style);

@@ -360,12 +360,13 @@ void LoadTreeRow(CQuorvelDoc& doc, CCruiseCalc& calc, int r, bool computePass, c
         calc.StumpDiameter = doc.TreePulpHeight[i];
         calc.SawlogHeight = calc.PulpwoodHeight = 0.0f;
         calc.RecordedSawlogHeight = calc.RecordedPulpwoodHeight = 0.0f;
-        calc.MeasurementTop = 0.0f;
+        calc.MeasurementTop = calc.MeasurementTopExact = 0.0f;
         calc.IsReproduction = calc.IsOffPlot = 0;
         if (!computePass)
             calc.ProductCategory = 0;
     } else {
         calc.MeasurementTop = doc.TreeTm[i];
+        calc.MeasurementTopExact = doc.TreeExtraDiameter[i];
         calc.IsReproduction = doc.TreeRp[i];
         calc.IsOffPlot = doc.TreeOp[i];
         calc.StumpHeight = std::max(doc.TreeExtraFloat1[i], 0.0f);
@@ -449,6 +450,7 @@ void VisitTreeLoads(Calc& c, Visit&& v)
     v(c.StumpHeight);
     v(c.StumpDiameter);
     v(c.MeasurementTop);
+    v(c.MeasurementTopExact);
     v(c.IsReproduction);
     v(c.IsOffPlot);
     v(c.CurrentSegmentString);

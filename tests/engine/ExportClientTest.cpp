@@ -93,6 +93,72 @@ TEST(ExportTreeRecord, GradedSegmentTextArrivesInTheRunsUnits) {
     MeasurementSystem = saved;
 }
 
+ExportTreeRecord receivedTree{};
+int ReceiveWholeTree(ExportTreeRecord* r) {
+    receivedTree = *r;
+    return 1;
+}
+
+// The row's further diameter (its Tm as typed, inches) goes out at 0x074
+// in the run's units, cut to a whole number; a stump cruise's rows and a
+// count-only placeholder have none.
+TEST(ExportTreeRecord, FurtherDiameterOfTheRow) {
+    const int saved = MeasurementSystem;
+    struct Case {
+        const char* what;
+        int system, cruiseType, empty;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"English", 0, 0, 0, 7},
+        {"metric: 7.6 in is 19.304 cm", 1, 0, 0, 19},
+        {"stump cruise", 0, 3, 0, 0},
+        {"count-only placeholder", 0, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeasurementSystem = c.system;
+        CCruiseCalc calc;
+        calc.Export->Entries.TreeVolume = &ReceiveWholeTree;
+        calc.CruiseType = c.cruiseType;
+        calc.Dbh = 12.0f;
+        calc.ProductCategory = 2;
+        calc.MeasurementTop = 7.0f;
+        calc.MeasurementTopExact = 7.6f;
+        receivedTree = ExportTreeRecord{};
+        receivedTree.FurtherMeasurement = -1;
+        calc.ExportTreeVolume(5.0, 1.0, 0, 11, c.empty);
+        EXPECT_EQ(receivedTree.FurtherMeasurement, c.expected);
+    }
+    MeasurementSystem = saved;
+}
+
+// A merchandised tree whose pulpwood height came out 0 takes the sawlog
+// height (sawlog products), else the measurement height; a tree of no
+// product keeps its heights as the merchandising left them.
+TEST(ExportTreeRecord, MissingPulpwoodHeightByProduct) {
+    struct Case {
+        int category;
+        float sawlog;
+        float expected;
+    };
+    const Case cases[] = {{1, 30.0f, 50.0f}, {3, 30.0f, 30.0f}, {3, 0.0f, 50.0f}, {0, 30.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "category " << c.category << ", sawlog " << c.sawlog);
+        CCruiseCalc calc;
+        calc.Export->Entries.TreeVolume = &ReceiveWholeTree;
+        calc.Dbh = 12.0f;
+        calc.ProductCategory = c.category;
+        calc.BuckedMerchHeight = 50.0f;
+        calc.BuckedSawlogHeight = c.sawlog;
+        calc.BuckedPulpwoodHeight = 0.0f;
+        receivedTree = ExportTreeRecord{};
+        receivedTree.BuckedPulpwoodHeight = -1.0f;
+        calc.ExportTreeVolume(5.0, 1.0, 0, 11, 0);
+        EXPECT_FLOAT_EQ(receivedTree.BuckedPulpwoodHeight, c.expected);
+    }
+}
+
 ExportInitBlock receivedInit{};
 
 int ReceiveInit(ExportInitBlock* init, ExportSamplingBlock*, ExportReportLevelBlock*) {

@@ -99,6 +99,7 @@ TEST_F(PlotAndTreeExportRecords, PlotHeaderAndEveryKindOfTreeReachTheModule) {
         doc->TreeCategoryA[i] = static_cast<std::uint8_t>(r % 2);
         doc->TreeCategoryB[i] = static_cast<std::uint8_t>(1 + r % 2);
         doc->TreeRecordType[i] = static_cast<std::uint8_t>(r % 4);
+        doc->TreeExtraDiameter[i] = 9.7f;  // the row's top diameter as typed
     }
     ASSERT_EQ(doc->WriteTreePage(page), 1);
     for (std::size_t s = 0; s < doc->SpeciesVolumeParam1.size(); ++s)
@@ -144,6 +145,7 @@ TEST_F(PlotAndTreeExportRecords, PlotHeaderAndEveryKindOfTreeReachTheModule) {
         EXPECT_EQ(t.TreeCategoryA, r % 2);
         EXPECT_EQ(t.TreeCategoryB, 1 + r % 2);
         EXPECT_EQ(t.SpeciesValue, 10.0f + static_cast<float>(t.SpeciesIndex));
+        EXPECT_EQ(t.FurtherMeasurement, 9);
         // Cull, sub-merchantable and off-plot trees carry their stem's
         // inside-bark dbh as merchandised trees do: less than the dbh.
         if (t.TreeKind != 0 && t.TreeKind != 7) {

@@ -89,11 +89,11 @@ TEST(GridWindowHelpers, HelpersActOnTheGridWindow) {
     GridWndSetValue(wnd, 2, 5, "1");
     EXPECT_EQ(Data(grid.get(), 2, 5), "Two");
     std::string value;
-    GridWndGetValue(wnd, 2, 5, value);
+    EXPECT_EQ(GridWndGetValue(wnd, 2, 5, value), 1);   // the library's answer: the length
     EXPECT_EQ(value, "1");
     // A value longer than any fixed buffer comes back whole.
     GridWndSetValue(wnd, 1, 1, std::string(5000, 'v'));
-    GridWndGetValue(wnd, 1, 1, value);
+    EXPECT_EQ(GridWndGetValue(wnd, 1, 1, value), 5000);
     EXPECT_EQ(value.size(), 5000u);
 
     GridWndSetTypeButton(wnd, &ct, 0, "Dup", nullptr, 0, nullptr, 0, 0, 1, nullptr);
