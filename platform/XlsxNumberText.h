@@ -6,16 +6,26 @@
 // again: a whole number or one of few decimals is written from its integer
 // digits, and any other number met lately from the text kept for it, each
 // the very text std::to_chars would make.
+//
+// A single-precision value is written as the number it is: DecimalOfFloat
+// gives the double that the float's own shortest text (std::to_chars on the
+// float) reads back as, which a cell stores and Put writes as that same text
+// (0.01f is written 0.01, not 0.009999999776482582).
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/FloatDecimal.h"
+
 namespace xlsx {
 
 // The most a number's text takes.
 inline constexpr std::size_t kNumberTextRoom = 32;
+
+// The float's own number for a cell (see platform/FloatDecimal.h).
+using platform::DecimalOfFloat;
 
 class NumberTexts {
 public:
