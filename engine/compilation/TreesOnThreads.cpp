@@ -203,6 +203,7 @@ void TreesOnThreads::Finish()
         stop_ = true;
     }
     work_.notify_all();
+    KeptWorkers::Give(std::move(own_));
 }
 
 void TreesOnThreads::RunBeside(std::function<void()> task)
@@ -220,6 +221,13 @@ void TreesOnThreads::SetUpCopies()
     ++setUps_;
     setUpsLeft_ = workers_.size();
     work_.notify_all();
+    // The compilation's own copy is made beside the workers'.
+    hold.unlock();
+    if (own_)
+        own_->MakeTreeWorkerOf(main_);
+    else
+        own_ = KeptWorkers::Take(main_);
+    hold.lock();
     done_.wait(hold, [this] { return setUpsLeft_ == 0; });
 }
 
@@ -290,13 +298,18 @@ void TreesOnThreads::EndPass()
     SendExportKeptTrees(main_, false);
     {
         std::unique_lock<std::mutex> hold(lock_);
-        done_.wait(hold, [this] { return std::all_of(std::begin(left_), std::end(left_), [](std::size_t n) { return n == 0; }); });
+        HelpUntil(hold, [this] {
+            return std::all_of(std::begin(left_), std::end(left_), [](std::size_t n) { return n == 0; });
+        });
     }
     // The dbh class range is the least and the greatest class any tree met.
-    for (const auto& worker : workers_) {
-        main_.MinDbhClassSeen = std::min(main_.MinDbhClassSeen, worker->MinDbhClassSeen);
-        main_.MaxDbhClassSeen = std::max(main_.MaxDbhClassSeen, worker->MaxDbhClassSeen);
-    }
+    const auto join = [this](const CCruiseCalc& computed) {
+        main_.MinDbhClassSeen = std::min(main_.MinDbhClassSeen, computed.MinDbhClassSeen);
+        main_.MaxDbhClassSeen = std::max(main_.MaxDbhClassSeen, computed.MaxDbhClassSeen);
+    };
+    for (const auto& worker : workers_)
+        join(*worker);
+    join(*own_);
 }
 
 void TreesOnThreads::Submit()
@@ -329,7 +342,7 @@ void TreesOnThreads::Submit()
     ApplyUntil(1);
     // The next batch is read into a place left by the batch it held.
     std::unique_lock<std::mutex> hold(lock_);
-    done_.wait(hold, [this] { return left_[submitted_ % kBatches] == 0; });
+    HelpUntil(hold, [this] { return left_[submitted_ % kBatches] == 0; });
     hold.unlock();
     Gathering().Clear();
 }
@@ -348,7 +361,7 @@ void TreesOnThreads::ApplyUntil(std::size_t pending)
             std::unique_lock<std::mutex> hold(lock_);
             if (submitted_ - applied_ <= pending)
                 return;
-            done_.wait(hold, [this] { return computed_ > applied_; });
+            HelpUntil(hold, [this] { return computed_ > applied_; });
             batch = &batches_[applied_ % kBatches];
         }
         Apply(*batch);
@@ -457,20 +470,7 @@ void TreesOnThreads::Work(std::size_t w)
             continue;
         }
         if (SpreadDue(owner)) {
-            // Every record of the owner's next batch is made: the owner's
-            // blocks of the tables take their steps, tree by tree. Any
-            // worker may do it; one at a time, batch after batch.
-            const std::size_t number = spreadNext_[owner];
-            spreadBusy_[owner] = 1;
-            const Batch& batch = batches_[number % kBatches];
-            hold.unlock();
-            for (std::size_t t = 0; t < batch.trees.size(); ++t)
-                main_.ApplySpreadSteps(batch.records[t], static_cast<std::uint32_t>(owner));
-            hold.lock();
-            spreadBusy_[owner] = 0;
-            ++spreadNext_[owner];
-            Done(number);
-            work_.notify_all();
+            ApplySpread(hold, owner);
             continue;
         }
         if (!TreesDue(due))
@@ -479,25 +479,11 @@ void TreesOnThreads::Work(std::size_t w)
         // later batch is taken while the last trees of this one are
         // computed.
         const std::size_t place = due % kBatches;
-        const Batch& batch = batches_[place];
         // The place is not read into again while a worker is in it.
         ++left_[place];
         hold.unlock();
         CCruiseCalc& worker = *workers_[w];
-        const std::size_t trees = batch.trees.size();
-        for (std::size_t i = taken_[place].fetch_add(kTakenTrees); i < trees;
-             i = taken_[place].fetch_add(kTakenTrees)) {
-            const std::size_t end = std::min(trees, i + kTakenTrees);
-            for (std::size_t k = i; k < end; ++k) {
-                if (k + 1 < end)
-                    batch.records[k + 1].Prefetch(false);
-                ComputeTree(worker, batch, k);
-            }
-            if (treesDone_[place].fetch_add(end - i) + (end - i) == trees) {
-                const std::lock_guard<std::mutex> last(lock_);
-                computedFlag_[place] = true;
-                AdvanceComputed();
-            }
+        while (ComputeTaken(worker, place, taken_[place].fetch_add(kTakenTrees))) {
         }
         hold.lock();
         exhausted_[place] = true;
@@ -511,6 +497,81 @@ void TreesOnThreads::Work(std::size_t w)
         for (Batch& batch : set_->at)
             for (std::size_t t = w; t < batch.records.size(); t += n)
                 batch.records[t] = TreeRecord();
+}
+
+void TreesOnThreads::ApplySpread(std::unique_lock<std::mutex>& hold, std::size_t owner)
+{
+    // Every record of the owner's next batch is made: the owner's blocks of
+    // the tables take their steps, tree by tree. Any thread may do it; one
+    // at a time, batch after batch.
+    const std::size_t number = spreadNext_[owner];
+    spreadBusy_[owner] = 1;
+    const Batch& batch = batches_[number % kBatches];
+    hold.unlock();
+    for (std::size_t t = 0; t < batch.trees.size(); ++t)
+        main_.ApplySpreadSteps(batch.records[t], static_cast<std::uint32_t>(owner));
+    hold.lock();
+    spreadBusy_[owner] = 0;
+    ++spreadNext_[owner];
+    Done(number);
+    work_.notify_all();
+}
+
+bool TreesOnThreads::ComputeTaken(CCruiseCalc& calc, std::size_t place, std::size_t i)
+{
+    const Batch& batch = batches_[place];
+    const std::size_t trees = batch.trees.size();
+    if (i >= trees)
+        return false;
+    const std::size_t end = std::min(trees, i + kTakenTrees);
+    for (std::size_t k = i; k < end; ++k) {
+        if (k + 1 < end)
+            batch.records[k + 1].Prefetch(false);
+        ComputeTree(calc, batch, k);
+    }
+    if (treesDone_[place].fetch_add(end - i) + (end - i) == trees) {
+        const std::lock_guard<std::mutex> last(lock_);
+        computedFlag_[place] = true;
+        AdvanceComputed();
+    }
+    return true;
+}
+
+bool TreesOnThreads::Help(std::unique_lock<std::mutex>& hold)
+{
+    std::size_t owner = 0, due = 0;
+    if (SpreadDue(owner)) {
+        ApplySpread(hold, owner);
+        return true;
+    }
+    if (!TreesDue(due))
+        return false;
+    // A few trees at a time: the compilation's thread is soon back to its
+    // own work.
+    const std::size_t place = due % kBatches;
+    ++left_[place];
+    hold.unlock();
+    const std::size_t i = taken_[place].fetch_add(kTakenTrees);
+    CCruiseCalc* const current = CurrentCruiseCalc;
+    CurrentCruiseCalc = own_.get();
+    ComputeTaken(*own_, place, i);
+    CurrentCruiseCalc = current;
+    hold.lock();
+    if (i + kTakenTrees >= batches_[place].trees.size())
+        exhausted_[place] = true;
+    Done(due);
+    return true;
+}
+
+template <class Ready>
+void TreesOnThreads::HelpUntil(std::unique_lock<std::mutex>& hold, Ready ready)
+{
+    std::size_t owner = 0, due = 0;
+    while (!ready()) {
+        if (Help(hold))
+            continue;
+        done_.wait(hold, [&] { return ready() || SpreadDue(owner) || TreesDue(due); });
+    }
 }
 
 void TreesOnThreads::ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree)
