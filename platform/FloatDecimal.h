@@ -26,10 +26,11 @@ inline double DecimalOfFloatText(float f) {
 }  // namespace detail
 
 // The double nearest the shortest decimal text that reads back as f (f
-// itself when it is not finite). Most floats written are whole or
-// of few decimals: those are found without a text. A float's neighbours,
-// the bounds of what reads back as it and a whole number times 10^k (k up
-// to 5) are all exact in a double, so the decimals are judged exactly.
+// itself when it is not finite). Most floats written are whole or have a
+// few decimals, and nearly all lie between 10^-3 and 2^23: those are found
+// without a text. For them f, the bounds of what reads back as f and
+// f * 10^k (k up to 12, a whole number times 5^k times 2^k) are all exact in
+// a double, so whether k decimals can stand for f is judged exactly.
 inline double DecimalOfFloat(float f) {
     const double v = static_cast<double>(f);
     const double a = std::fabs(v);
@@ -37,8 +38,8 @@ inline double DecimalOfFloat(float f) {
         if (a < 16777216.0) return v;  // below 2^24 its digits are the whole number's
         return std::isfinite(v) ? detail::DecimalOfFloatText(f) : v;
     }
-    if (a == std::floor(a)) return v;
-    if (a < 1e-5) return detail::DecimalOfFloatText(f);
+    if (static_cast<double>(static_cast<long long>(a)) == a) return v;
+    if (a < 1e-3) return detail::DecimalOfFloatText(f);
     // The bounds of the texts that read back as f: half-way to each
     // neighbour, a bound itself reading back as f when f's last bit is 0.
     const auto bits = std::bit_cast<std::uint32_t>(std::fabs(f));
@@ -46,22 +47,23 @@ inline double DecimalOfFloat(float f) {
     const double above = static_cast<double>(std::bit_cast<float>(bits + 1));
     const double low = (a + below) / 2.0, high = (a + above) / 2.0;
     const bool even = (bits & 1u) == 0;
-    constexpr double kTens[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0};
-    for (int k = 1; k <= 5; ++k) {
+    constexpr double kTens[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    constexpr int kMost = 12;
+    // The fewest decimals: the first k at which one of the two whole
+    // numbers about f * 10^k stands for f. (Below 2^63 the conversion to an
+    // integer is the floor, and exact.)
+    for (int k = 1; k <= kMost; ++k) {
         const double scaled = a * kTens[k];
-        const double floor = std::floor(scaled);
-        const double fraction = scaled - floor;
-        // Equally near two texts: left to the text's own choice.
-        if (fraction == 0.5) break;
+        const double floor = static_cast<double>(static_cast<long long>(scaled));
         const double lowK = low * kTens[k], highK = high * kTens[k];
-        // The nearer of the two texts of k decimals around f. (The farther
-        // one is never inside alone: the bounds are uneven only at a power
-        // of two, and one that is not whole lies below 1, where its bounds
-        // are far narrower than 10^-5.)
-        const double m = fraction < 0.5 ? floor : floor + 1.0;
-        if (even ? !(m >= lowK && m <= highK) : !(m > lowK && m < highK))
-            continue;
-        const double decimal = m / kTens[k];
+        const auto inside = [&](double m) { return even ? m >= lowK && m <= highK : m > lowK && m < highK; };
+        const bool down = inside(floor), up = inside(floor + 1.0);
+        if (!down && !up) continue;
+        // The nearer to f when both stand for it; f half-way between them
+        // is the text's to settle.
+        const double fraction = scaled - floor;
+        if (down && up && fraction == 0.5) break;
+        const double decimal = (down && (!up || fraction < 0.5) ? floor : floor + 1.0) / kTens[k];
         return std::signbit(v) ? -decimal : decimal;
     }
     return detail::DecimalOfFloatText(f);
