@@ -68,6 +68,10 @@ public:
     // does on main at a plot's beginning and end, with the plot's loads in
     // main.
     void BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd);
+    // Whether a stratum of that many trees pays for the threads: one of
+    // fewer trees than a batch holds is computed faster on one thread, as
+    // the workers' copies and the trees' records cost more than they share.
+    bool PaysFor(std::size_t trees) const { return trees >= batchTrees_; }
     // Where the compilation loads the pass's plots and trees from BeginPass
     // to EndPass: main.
     CCruiseCalc& Reader() { return main_; }
