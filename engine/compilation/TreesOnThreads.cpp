@@ -152,19 +152,23 @@ TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads)
     // included, and no more than the program has processors for: strata
     // compiled side by side each take their share, and a pool larger than
     // the processors only makes the threads wait on each other. The
-    // compilation's thread is busy as long as the workers, so it applies the
-    // batches between plots and the rest of the processors go to workers: a
-    // thread of its own that applied them took a processor and kept a
-    // quarter of it busy, and the compile was 6 % slower. A report module
-    // that takes calls keeps the compilation's thread busier and runs
-    // threads of its own, so the workers leave it two processors. The
-    // workers are never fewer than half the threads.
+    // compilation's thread reads the trees and applies the batches between
+    // plots, and computes trees itself whenever it would wait, so the rest
+    // of the processors go to workers: a thread of its own that applied
+    // them took a processor and kept a quarter of it busy, and the compile
+    // was 6 % slower. A report module that takes calls keeps the
+    // compilation's thread busier and runs threads of its own, so the
+    // workers leave it two processors, and it computes no trees of its own
+    // (its copy of the computation would add to the run's peak memory,
+    // which the module's lists set). The workers are never fewer than half
+    // the threads.
     const ExportEntryTable& entries = main.Export->Entries;
     const bool moduleCalls =
         entries.PlotInfo != nullptr || entries.TreeVolume != nullptr || entries.PlotVolumes != nullptr;
     const int processors = std::min(threads, static_cast<int>(platform::UsableProcessors()));
     const int beside = moduleCalls ? 2 : 1;
     const int workers = std::max({processors - beside, (threads + 1) / 2, 1});
+    ownTrees_ = !moduleCalls;
     const std::size_t n = static_cast<std::size_t>(workers);
     // Each worker makes its copy of main on its own thread (BeginPass).
     workers_.resize(n);
@@ -225,7 +229,7 @@ void TreesOnThreads::SetUpCopies()
     hold.unlock();
     if (own_)
         own_->MakeTreeWorkerOf(main_);
-    else
+    else if (ownTrees_)
         own_ = KeptWorkers::Take(main_);
     hold.lock();
     done_.wait(hold, [this] { return setUpsLeft_ == 0; });
@@ -309,7 +313,8 @@ void TreesOnThreads::EndPass()
     };
     for (const auto& worker : workers_)
         join(*worker);
-    join(*own_);
+    if (own_)
+        join(*own_);
 }
 
 void TreesOnThreads::Submit()
@@ -544,7 +549,7 @@ bool TreesOnThreads::Help(std::unique_lock<std::mutex>& hold)
         ApplySpread(hold, owner);
         return true;
     }
-    if (!TreesDue(due))
+    if (!own_ || !TreesDue(due))
         return false;
     // A few trees at a time: the compilation's thread is soon back to its
     // own work.
@@ -570,7 +575,7 @@ void TreesOnThreads::HelpUntil(std::unique_lock<std::mutex>& hold, Ready ready)
     while (!ready()) {
         if (Help(hold))
             continue;
-        done_.wait(hold, [&] { return ready() || SpreadDue(owner) || TreesDue(due); });
+        done_.wait(hold, [&] { return ready() || SpreadDue(owner) || (own_ && TreesDue(due)); });
     }
 }
 

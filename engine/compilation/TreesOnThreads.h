@@ -13,8 +13,8 @@
 // Four batches go round: while the compilation's thread reads one, the
 // workers compute the ones before and the compilation's thread applies the
 // oldest between plots. Whenever the compilation's thread would wait (for a
-// batch to be computed, or for a place to read into), it computes trees or
-// applies spread steps itself, on a computation of its own, so that no
+// batch to be computed, or for a place to read into), it applies spread
+// steps or computes trees itself, on a computation of its own, so that no
 // processor stands idle beside it.
 // The additions to the tables nothing reads before the pass ends are applied
 // by the workers once the batch is computed, each owner's blocks of the
@@ -57,7 +57,8 @@ public:
     // program may use) less what the compilation's side takes (one
     // processor, two with a report module that takes calls), and at least
     // half of threads. The compilation's thread computes trees too while it
-    // has nothing to read or apply.
+    // has nothing to read or apply, but beside a report module that takes
+    // calls.
     TreesOnThreads(CCruiseCalc& main, int threads, Loads loads);
     ~TreesOnThreads();
     TreesOnThreads(const TreesOnThreads&) = delete;
@@ -177,6 +178,7 @@ private:
     Loads loads_;
     std::vector<std::unique_ptr<CCruiseCalc>> workers_;
     std::unique_ptr<CCruiseCalc> own_;  // the compilation's thread's trees
+    bool ownTrees_ = true;              // whether that thread computes trees
     std::size_t batchTrees_;
     std::vector<std::thread> threads_;
     std::function<void()> plotBegin_, plotEnd_;
