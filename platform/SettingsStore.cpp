@@ -20,7 +20,9 @@
 #include <unordered_map>
 
 #include <QHash>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -195,6 +197,20 @@ bool Holds(const QSettings& s, const QString& k, const QVariant& value) {
     return old.typeId() != QMetaType::QStringList && old.toString() == value.toString();
 }
 
+std::string UserFilePath() { return QuorvelRootFolder() + "/Settings/User.ini"; }
+
+// The user's file holds the lock digest, the upload host and user and the
+// database paths: only its owner may read it. It is made private before
+// QSettings first writes it, and made so again after each write in case the
+// write replaced it with a file of the usual permissions.
+void KeepOwnerOnly(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        ::chmod(path.c_str(), st.st_mode & 0700);
+}
+
 // Applies the changes and writes the file. When the file cannot be written
 // the changes are taken back, so that later reads (QSettings keeps the file's
 // contents in a process-wide cache) and later writes do not carry them.
@@ -225,7 +241,10 @@ bool ApplyChanges(const std::string& path, const std::vector<Change>& changes) {
     }
     if (undo.empty()) return true;
     ++g_writeCount;
+    const bool ownerOnly = path == UserFilePath();
+    if (ownerOnly) KeepOwnerOnly(path);
     s.sync();
+    if (ownerOnly) KeepOwnerOnly(path);
     if (s.status() == QSettings::NoError) return true;
     for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
         if (it->second.isValid())
@@ -282,10 +301,9 @@ CSettingsStore CSettingsStore::ForRunMode(int runMode) {
 
 std::string CSettingsStore::FilePath() const {
     if (scope_ == SettingsScope::Machine) return MachineSettingsFolder() + "/Machine.ini";
-    const std::string folder = QuorvelRootFolder() + "/Settings";
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return folder + "/User.ini";
+    std::filesystem::create_directories(QuorvelRootFolder() + "/Settings", ec);
+    return UserFilePath();
 }
 
 std::string CSettingsStore::CompanionFilePath(const std::string& name) const {
