@@ -464,12 +464,13 @@ void EndStand(ModuleState& s, ExportTerminateRecord& record) {
     if (const ExportStandInfoRecord* info = record.StandInfo) {
         StandRollupGeneral& r = *s.StandRollup;
         std::snprintf(r.SiteSpeciesName, sizeof r.SiteSpeciesName, "%s", Text(info->SpeciesName).c_str());
-        r.SiteIndex = info->SiteIndex;
+        // The record's floats, kept as the numbers they are for the sheets.
+        r.SiteIndex = xlsx::DecimalOfFloat(info->SiteIndex);
         r.SiteBaseAge = info->BaseAge;
         r.SiteTreeCount = info->SiteTreeCount;
         // The record carries the site trees' averages, not their sums.
-        r.SiteTreeHeight = info->SiteTreeCount > 0 ? info->AverageHeight : 0.0;
-        r.SiteTreeAge = info->SiteTreeCount > 0 ? info->AverageAge : 0.0;
+        r.SiteTreeHeight = info->SiteTreeCount > 0 ? xlsx::DecimalOfFloat(info->AverageHeight) : 0.0;
+        r.SiteTreeAge = info->SiteTreeCount > 0 ? xlsx::DecimalOfFloat(info->AverageAge) : 0.0;
         s.StandHeader.SiteTreeHeight = r.SiteTreeHeight;
         s.StandHeader.SiteIndex = r.SiteIndex;
         s.StandHeader.SiteBaseAge = info->BaseAge;

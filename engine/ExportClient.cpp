@@ -17,6 +17,7 @@
 #include "engine/profiles/ProfilePlugin.h"
 #include "engine/profiles/StemProfile.h"
 #include "engine/compilation/StandTallies.h"
+#include "platform/FloatDecimal.h"
 #include "platform/ModuleLoader.h"
 
 std::atomic<std::int32_t> LastExportStatus{0};
@@ -407,7 +408,9 @@ void SendExportInitialize(CQuorvelDoc& doc, CCruiseCalc& calc, int documentIndex
     s.MainPlotSize = Kind(doc.PlotSize, s.MainIsPoint ? 8 : 4);
     s.PulpwoodIsPoint = calc.PulpwoodPlotKind == 1 ? 1 : 0;
     s.PulpwoodPlotSize = Kind(calc.PulpwoodPlotSize, s.PulpwoodIsPoint ? 8 : 4);
-    s.ReproPlotSize = Kind(static_cast<double>(calc.ReproPlotSize), 4);
+    // The reproduction plot's size is a float: the number it is (0.01, not
+    // 0.009999999776482582) goes to the module.
+    s.ReproPlotSize = Kind(platform::DecimalOfFloat(calc.ReproPlotSize), 4);
     s.SubMerchPlotSize = Kind(calc.SubMerchPlotSize, calc.SubMerchPlotSize <= kPlotAreaLimit ? 4 : 8);
     s.SubMerchSampling = doc.DefaultSubmerchPlotKind;
     s.SeparatePulpwoodPlot = calc.PulpwoodPlotKind != 2 ? 1 : 0;
@@ -536,7 +539,7 @@ void SendExportPlotInfo(const CQuorvelDoc& doc, CCruiseCalc& calc) {
     p.MainPlotSize = Kind(doc.PlotSize * points, point ? 8 : 4);
     p.PulpwoodPlotSize = calc.PulpwoodPlotKind == 2 ? p.MainPlotSize
                                                     : Kind(doc.PwPlotSize, calc.PulpwoodPlotKind == 1 ? 8 : 4);
-    p.ReproPlotSize = Kind(static_cast<double>(calc.ReproPlotSize), 4);
+    p.ReproPlotSize = Kind(platform::DecimalOfFloat(calc.ReproPlotSize), 4);
     p.SubMerchPlotSize = Kind(calc.SubMerchPlotSize, calc.SubMerchPlotSize <= kPlotAreaLimit ? 4 : 8);
     p.Longitude = doc.Longitude;
     p.Latitude = doc.Latitude;

@@ -27,31 +27,47 @@ std::uint32_t LevelBufferSize(int level) {
     }
 }
 
+// What lies before a piece's start at levels 1 and 2 (see kLevel).
+constexpr std::uint32_t kHistoryBytes = 32 * 1024;
+const std::uint8_t kNulHistory[kHistoryBytes] = {};
+
+bool LooksBeforeItsStart(int level) { return level == 1 || level == 2; }
+
 }  // namespace
 
 RawDeflater::RawDeflater(int level)
-    : stream_(std::make_unique<isal_zstream>()), levelBufferSize_(LevelBufferSize(level)), level_(level) {
-    if (levelBufferSize_ > 0) levelBuffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(levelBufferSize_);
+    : stream_(std::make_unique<isal_zstream>()), level_(level) {
+    const std::uint32_t size = std::max(LevelBufferSize(level), LevelBufferSize(3));
+    levelBuffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
 }
 
 RawDeflater::~RawDeflater() = default;
 
-void RawDeflater::Reset() {
+int RawDeflater::PieceLevel(std::string_view data) const {
+    if (!LooksBeforeItsStart(level_)) return level_;
+    return std::memchr(data.data(), 0, data.size()) != nullptr ? 3 : level_;
+}
+
+void RawDeflater::Reset(int level) {
     isal_zstream& s = *stream_;
     isal_deflate_init(&s);
     ClearUpperVectorHalves();
     s.gzip_flag = IGZIP_DEFLATE;
-    s.level = static_cast<std::uint32_t>(level_);
-    s.level_buf = levelBuffer_.get();
-    s.level_buf_size = levelBufferSize_;
+    s.level = static_cast<std::uint32_t>(level);
+    s.level_buf = level > 0 ? levelBuffer_.get() : nullptr;
+    s.level_buf_size = LevelBufferSize(level);
     s.hist_bits = 0;  // the whole 32 KiB window
     s.flush = NO_FLUSH;
     s.end_of_stream = 0;
     s.avail_in = 0;
+    if (LooksBeforeItsStart(level)) {
+        isal_deflate_set_dict(&s, const_cast<std::uint8_t*>(kNulHistory), kHistoryBytes);
+        ClearUpperVectorHalves();
+    }
 }
 
 bool RawDeflater::Piece(std::string_view data, bool last, std::string_view& deflated) {
-    Reset();
+    Reset(PieceLevel(data));
     isal_zstream& s = *stream_;
     // Room for the data stored as it is, with the block headers around it;
     // grown should a piece need more.
@@ -102,7 +118,7 @@ bool RawDeflater::Piece(std::string_view data, bool last, std::string_view& defl
 }
 
 void RawDeflater::Start() {
-    Reset();
+    Reset(LooksBeforeItsStart(level_) ? 3 : level_);
     if (capacity_ < kStreamOut) {
         out_.reset();
         out_ = std::make_unique_for_overwrite<char[]>(kStreamOut);

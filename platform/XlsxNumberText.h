@@ -3,19 +3,29 @@
 // back as the same double, fixed or scientific, whichever is shorter (fixed
 // on a tie), as std::to_chars(double) writes it. The long lists write
 // millions of numbers, most of them whole, of few decimals or met again and
-// again: a whole number or one of few decimals is written from its integer
-// digits, and any other number met lately from the text kept for it, each
-// the very text std::to_chars would make.
+// again: a whole number or one of few decimals (up to nine) is written
+// from its integer digits, and any other number met lately from the text
+// kept for it, each the very text std::to_chars would make.
+//
+// A single-precision value is written as the number it is: DecimalOfFloat
+// gives the double that the float's own shortest text (std::to_chars on the
+// float) reads back as, which a cell stores and Put writes as that same text
+// (0.01f is written 0.01, not 0.009999999776482582).
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/FloatDecimal.h"
+
 namespace xlsx {
 
 // The most a number's text takes.
 inline constexpr std::size_t kNumberTextRoom = 32;
+
+// The float's own number for a cell (see platform/FloatDecimal.h).
+using platform::DecimalOfFloat;
 
 class NumberTexts {
 public:
@@ -51,17 +61,19 @@ private:
     }
 
     // A number other than 0 and below 10^10 that is m / 10^k for an integer m
-    // and k of 1 to 5 (0.05, 12.375): the least such k gives the shortest
-    // digits, m's (no other text of as few digits lies as near), written in
-    // fixed form when that is no longer than the scientific one. Null for any
-    // other number, or when the scientific form is shorter.
+    // and k of 1 to 5, or below 10^6 and k up to 9 (0.05, 12.375, a float's
+    // own number such as 15.591078): the least such k gives the shortest
+    // digits, m's (m stays below 10^15, so no other text of as few digits
+    // lies as near), written in fixed form when that is no longer than the
+    // scientific one. Null for any other number, or when the scientific form
+    // is shorter.
     static char* FewDecimals(char* p, double v) {
-        constexpr double kTens[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0};
-        constexpr int kMost = 5;
+        constexpr double kTens[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
         const double magnitude = std::fabs(v);
         if (!(magnitude > 0.0 && magnitude < 1e10)) return nullptr;
-        // m / 10^k times 10^5 is whole up to the multiplication's rounding:
-        // m followed by 5 - k zeros.
+        const int kMost = magnitude < 1e6 ? 9 : 5;
+        // m / 10^k times 10^kMost is whole up to the multiplication's
+        // rounding: m followed by kMost - k zeros.
         const double scaled = magnitude * kTens[kMost];
         long long m = Nearest(scaled);
         if (m == 0 || std::fabs(scaled - static_cast<double>(m)) > scaled * 1e-15) return nullptr;

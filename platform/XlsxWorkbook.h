@@ -9,6 +9,7 @@
 // (Windows-1252) and are written as UTF-8. Every refused operation (a bad
 // address, a sheet that is not there, a failed write) throws LayerError.
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "platform/TextBuffer.h"
+#include "platform/XlsxNumberText.h"
 
 namespace xlsx {
 
@@ -135,6 +137,10 @@ class RowBatch {
 public:
     void Text(int column, std::string_view text);
     void Number(int column, double value);  // a value that is not finite makes an empty cell
+    // A single-precision value: the number its shortest text gives
+    // (DecimalOfFloat), not its digits at double precision.
+    template <std::same_as<float> F>
+    void Number(int column, F value) { Number(column, DecimalOfFloat(value)); }
     void EndRow();
     std::size_t Rows() const { return rows_.size(); }
     // Empty, its blocks kept for the next rows: a batch used again fills
@@ -297,6 +303,8 @@ public:
     // The cell at (row, column), made empty when it is not there.
     StoredCell& At(int row, int column);
     void SetNumber(int row, int column, double value);  // a value that is not finite leaves the cell empty
+    template <std::same_as<float> F>  // a single-precision value, as RowBatch::Number takes it
+    void SetNumber(int row, int column, F value) { SetNumber(row, column, DecimalOfFloat(value)); }
     void SetText(int row, int column, std::string_view text);
     void SetCell(int row, int column, const Cell& cell);  // value and format
     void Erase(int row, int column);
@@ -318,6 +326,10 @@ public:
         StoredCell cell = StoredCell::Make(column, finite ? Cell::Number : Cell::Empty, format);
         cell.SetNumber(finite ? value : 0.0);
         return cell;
+    }
+    template <std::same_as<float> F>  // a single-precision value, as RowBatch::Number takes it
+    static StoredCell MakeNumber(int column, F value, int format = 0) {
+        return MakeNumber(column, DecimalOfFloat(value), format);
     }
     // Replaces the cells of a row with cells of ascending columns.
     void PutRow(int row, const std::vector<StoredCell>& cells);
@@ -484,6 +496,8 @@ public:
     bool AddSheet(const std::string& name);
     // Row and column from 0. Ignored without a sheet.
     void WriteNumber(int row, int col, double value);
+    template <std::same_as<float> F>  // a single-precision value, as RowBatch::Number takes it
+    void WriteNumber(int row, int col, F value) { WriteNumber(row, col, DecimalOfFloat(value)); }
     void WriteText(int row, int col, const std::string& utf8);
     // Writes the file; false (with Error()) when it could not be written.
     // Closing twice does nothing the second time.
@@ -513,6 +527,9 @@ void ExcelHideWorksheet(short sheet);
 // Values go to the active sheet. A value that is not finite is never written
 // as a number: the cell is left empty.
 void ExcelSetCellValue(const std::string& cell, double value);
+// A single-precision value, as RowBatch::Number takes it.
+template <std::same_as<float> F>
+void ExcelSetCellValue(const std::string& cell, F value) { ExcelSetCellValue(cell, xlsx::DecimalOfFloat(value)); }
 void ExcelSetCellValue(const std::string& cell, int value);
 void ExcelSetCellValue(const std::string& cell, const std::string& text);
 void ExcelSetCellValue(const std::string& cell, const char* text);

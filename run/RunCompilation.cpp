@@ -20,6 +20,7 @@
 #include "engine/ModuleBindings.h"
 #include "engine/profiles/ProfilePlugin.h"
 #include "engine/TreeHandOffs.h"
+#include "engine/compilation/StrataOnThreads.h"
 #include "engine/compilation/StratumCompilation.h"
 #include "engine/profiles/VolumeFunctions.h"
 #include "platform/CheckedStream.h"
@@ -169,8 +170,6 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
     int errorCount = 0;
     if (!failure && threads > 1 && CompilesSideBySide(doc, options)) {
         result.Threads = threads;
-        // Threads the strata leave over compute their trees.
-        const int treeThreads = std::max(1, allThreads / threads);
         // Each stratum on a working copy of the document of its own, on a
         // pool of threads; joined in stratum order as each is done, so the
         // files read as if the strata had been compiled one after another.
@@ -181,7 +180,9 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
         platform::MakeInOrder(
             strata.size(), static_cast<std::size_t>(threads),
             [&](std::size_t s, std::size_t) {
-                CompileStratumAlone(*copies[s], strata[s], *plots, options, treeThreads, outputs[s], s == 0);
+                // Threads the strata leave over compute their trees.
+                CompileStratumAlone(*copies[s], strata[s], *plots, options,
+                                    StratumTreeThreads(s, strata.size(), threads, allThreads), outputs[s], s == 0);
                 copies[s].reset();
             },
             [&](std::size_t s) {

@@ -457,7 +457,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
     last.Retirer = std::make_unique<StratumRetirer>();
     std::mutex listsLock;  // the lists, between the entries and the joins
     // Threads the strata leave over compute each stratum's trees.
-    const int treeThreads = std::max(1, CompilationThreadCount(request.Threads) / std::max(threads, 1));
+    const int allThreads = CompilationThreadCount(request.Threads);
 
     // Each stratum document loads into a working copy of the run's document
     // with scratch files of its own, and goes on with its plots and tree
@@ -518,7 +518,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
         }
         job->KeepComputation = k + 1 == strata.size();
         job->Prepare = [this, &request, postStratification, k, name, job, tractRecords,
-                        treeThreads](CCruiseCalc& calc) {
+                        treeThreads = StratumTreeThreads(k, strata.size(), threads, allThreads)](CCruiseCalc& calc) {
             SetTractRunSettings(calc, request, postStratification, driver_.FrameSettings());
             calc.TreeThreads = treeThreads;
             calc.StratumIndex = static_cast<int>(k);

@@ -2,7 +2,9 @@
 // The cell work the statistics, grade and list sheets share: addresses,
 // typed cells, template blocks, the cord words and the grade names.
 #include "QuorvelExport/ModuleState.h"
+#include "platform/XlsxNumberText.h"
 
+#include <concepts>
 #include <initializer_list>
 #include <string>
 
@@ -11,8 +13,11 @@ namespace qx::ls {
 constexpr int kTemplateSheet = 26;
 
 std::string At(const char* column, int row);
-// Numbers that are not finite leave the cell empty.
+// Numbers that are not finite leave the cell empty. A single-precision
+// value is written as the number its shortest text gives.
 void Num(const char* column, int row, double value);
+template <std::same_as<float> F>
+void Num(const char* column, int row, F value) { Num(column, row, xlsx::DecimalOfFloat(value)); }
 void Int(const char* column, int row, int value);
 void Txt(const char* column, int row, const std::string& text);
 // Template rows first..last of worksheet 26, columns A to lastColumn, to row at on.

@@ -373,7 +373,8 @@ private:
 };
 
 // A row of worksheet 40: texts as text cells (a tree-less plot's texts left
-// unwritten), numbers as numbers, then the nine biomass columns.
+// unwritten), numbers as numbers (a 32-bit float as the number its shortest
+// text gives), then the nine biomass columns.
 class BiomassOut {
 public:
     BiomassOut(xlsx::RowBatch& cells, bool plotOnly) : cells_(cells), plotOnly_(plotOnly) {}
@@ -384,7 +385,7 @@ public:
         ++column_;
     }
     void integer(long long v) { cells_.Number(column_++, static_cast<double>(static_cast<int>(v))); }
-    void real(float v, int) { cells_.Number(column_++, static_cast<double>(v)); }
+    void real(float v, int) { cells_.Number(column_++, v); }
     void precise(double v, int) { cells_.Number(column_++, v); }
     void zero() { cells_.Number(column_++, 0.0); }
 
@@ -398,7 +399,7 @@ void AppendBiomassRow(const ListContext& context, const StandDetail& row, xlsx::
     BiomassOut out(cells, row.TreeNumber == 0);
     BuildLine(context, row, true, out);
     const float* w = row.Weights;
-    const double biomass[9] = {w[1], w[8], w[3], w[6], w[0], w[9], w[5], w[7], row.WeightSum};
+    const float biomass[9] = {w[1], w[8], w[3], w[6], w[0], w[9], w[5], w[7], row.WeightSum};
     for (int b = 0; b < 9; ++b) cells.Number(kColumns + b, biomass[b]);
     cells.EndRow();
 }

@@ -6,7 +6,9 @@
 // product labels and the ton-to-cord word replacement.
 #include "QuorvelExport/ModuleState.h"
 #include "QuorvelExport/volume_value_sheets/SummaryAccess.h"
+#include "platform/XlsxNumberText.h"
 
+#include <concepts>
 #include <functional>
 #include <string>
 
@@ -43,6 +45,9 @@ std::string BoardFootRuleItemText(int rule);
 std::string At(const char* column, int row);
 // Writes a double only when it is finite, so a cell never shows Inf or NaN.
 void SetNumber(const char* column, int row, double value);
+// A single-precision value, written as the number its shortest text gives.
+template <std::same_as<float> F>
+void SetNumber(const char* column, int row, F value) { SetNumber(column, row, xlsx::DecimalOfFloat(value)); }
 // A ratio whose divisor is not positive leaves the cell as the template holds it.
 void SetRatio(const char* column, int row, double numerator, double divisor);
 void SetText(const char* column, int row, const std::string& text);

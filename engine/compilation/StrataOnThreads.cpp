@@ -50,6 +50,14 @@ std::size_t StrataLoadedAhead(std::size_t strata, std::size_t threads)
     return std::min(strata - threads, std::max<std::size_t>(1, threads / 4));
 }
 
+int StratumTreeThreads(std::size_t k, std::size_t strata, int strataThreads, int allThreads)
+{
+    const std::size_t round = static_cast<std::size_t>(std::max(strataThreads, 1));
+    const std::size_t last = strata % round;  // strata of a last round not full
+    const std::size_t sharing = last != 0 && k >= strata - last ? last : round;
+    return std::max(1, allThreads / static_cast<int>(sharing));
+}
+
 namespace {
 
 // Where one stratum stands. Written by the thread that loads or compiles it,

@@ -79,6 +79,13 @@ struct StrataSteps {
 // and at least one, where there are any.
 std::size_t StrataLoadedAhead(std::size_t strata, std::size_t threads);
 
+// The threads that compute stratum k's trees when `strata` strata are
+// compiled on strataThreads threads of allThreads: the threads the strata
+// leave over, shared among the strata of a round, and for the strata of the
+// last round, fewer than strataThreads, the processors that the strata
+// done before leave idle.
+int StratumTreeThreads(std::size_t k, std::size_t strata, int strataThreads, int allThreads);
+
 // Runs the steps of `strata` strata on `threads` threads (with 1, one
 // stratum after another on the caller's thread); true when every stratum was
 // joined. What a step of stratum k throws is thrown here in k's place in

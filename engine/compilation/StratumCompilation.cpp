@@ -987,6 +987,9 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
 
         calc.PlotRecordCount = doc.PlotCount;
         calc.PlotSequence = 0;
+        // A stratum too small to pay for the threads is computed on this one.
+        if (j >= 1 && onThreads && calc.TreeThreadsUsed == 1 && !onThreads->PaysFor(checkedTrees))
+            onThreads.reset();
         if (j >= 1 && onThreads && calc.TreeThreadsUsed == 1) {
             onThreads->Hold(ExportModuleHeld(doc, calc));
             calc.TreeThreadsUsed = calc.TreeThreads;

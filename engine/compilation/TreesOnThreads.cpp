@@ -152,19 +152,23 @@ TreesOnThreads::TreesOnThreads(CCruiseCalc& main, int threads, Loads loads)
     // included, and no more than the program has processors for: strata
     // compiled side by side each take their share, and a pool larger than
     // the processors only makes the threads wait on each other. The
-    // compilation's thread is busy as long as the workers, so it applies the
-    // batches between plots and the rest of the processors go to workers: a
-    // thread of its own that applied them took a processor and kept a
-    // quarter of it busy, and the compile was 6 % slower. A report module
-    // that takes calls keeps the compilation's thread busier and runs
-    // threads of its own, so the workers leave it two processors. The
-    // workers are never fewer than half the threads.
+    // compilation's thread reads the trees and applies the batches between
+    // plots, and computes trees itself whenever it would wait, so the rest
+    // of the processors go to workers: a thread of its own that applied
+    // them took a processor and kept a quarter of it busy, and the compile
+    // was 6 % slower. A report module that takes calls keeps the
+    // compilation's thread busier and runs threads of its own, so the
+    // workers leave it two processors, and it computes no trees of its own
+    // (its copy of the computation would add to the run's peak memory,
+    // which the module's lists set). The workers are never fewer than half
+    // the threads.
     const ExportEntryTable& entries = main.Export->Entries;
     const bool moduleCalls =
         entries.PlotInfo != nullptr || entries.TreeVolume != nullptr || entries.PlotVolumes != nullptr;
     const int processors = std::min(threads, static_cast<int>(platform::UsableProcessors()));
     const int beside = moduleCalls ? 2 : 1;
     const int workers = std::max({processors - beside, (threads + 1) / 2, 1});
+    ownTrees_ = !moduleCalls;
     const std::size_t n = static_cast<std::size_t>(workers);
     // Each worker makes its copy of main on its own thread (BeginPass).
     workers_.resize(n);
@@ -203,6 +207,7 @@ void TreesOnThreads::Finish()
         stop_ = true;
     }
     work_.notify_all();
+    KeptWorkers::Give(std::move(own_));
 }
 
 void TreesOnThreads::RunBeside(std::function<void()> task)
@@ -220,6 +225,13 @@ void TreesOnThreads::SetUpCopies()
     ++setUps_;
     setUpsLeft_ = workers_.size();
     work_.notify_all();
+    // The compilation's own copy is made beside the workers'.
+    hold.unlock();
+    if (own_)
+        own_->MakeTreeWorkerOf(main_);
+    else if (ownTrees_)
+        own_ = KeptWorkers::Take(main_);
+    hold.lock();
     done_.wait(hold, [this] { return setUpsLeft_ == 0; });
 }
 
@@ -290,13 +302,19 @@ void TreesOnThreads::EndPass()
     SendExportKeptTrees(main_, false);
     {
         std::unique_lock<std::mutex> hold(lock_);
-        done_.wait(hold, [this] { return std::all_of(std::begin(left_), std::end(left_), [](std::size_t n) { return n == 0; }); });
+        HelpUntil(hold, [this] {
+            return std::all_of(std::begin(left_), std::end(left_), [](std::size_t n) { return n == 0; });
+        });
     }
     // The dbh class range is the least and the greatest class any tree met.
-    for (const auto& worker : workers_) {
-        main_.MinDbhClassSeen = std::min(main_.MinDbhClassSeen, worker->MinDbhClassSeen);
-        main_.MaxDbhClassSeen = std::max(main_.MaxDbhClassSeen, worker->MaxDbhClassSeen);
-    }
+    const auto join = [this](const CCruiseCalc& computed) {
+        main_.MinDbhClassSeen = std::min(main_.MinDbhClassSeen, computed.MinDbhClassSeen);
+        main_.MaxDbhClassSeen = std::max(main_.MaxDbhClassSeen, computed.MaxDbhClassSeen);
+    };
+    for (const auto& worker : workers_)
+        join(*worker);
+    if (own_)
+        join(*own_);
 }
 
 void TreesOnThreads::Submit()
@@ -329,7 +347,7 @@ void TreesOnThreads::Submit()
     ApplyUntil(1);
     // The next batch is read into a place left by the batch it held.
     std::unique_lock<std::mutex> hold(lock_);
-    done_.wait(hold, [this] { return left_[submitted_ % kBatches] == 0; });
+    HelpUntil(hold, [this] { return left_[submitted_ % kBatches] == 0; });
     hold.unlock();
     Gathering().Clear();
 }
@@ -348,7 +366,7 @@ void TreesOnThreads::ApplyUntil(std::size_t pending)
             std::unique_lock<std::mutex> hold(lock_);
             if (submitted_ - applied_ <= pending)
                 return;
-            done_.wait(hold, [this] { return computed_ > applied_; });
+            HelpUntil(hold, [this] { return computed_ > applied_; });
             batch = &batches_[applied_ % kBatches];
         }
         Apply(*batch);
@@ -457,20 +475,7 @@ void TreesOnThreads::Work(std::size_t w)
             continue;
         }
         if (SpreadDue(owner)) {
-            // Every record of the owner's next batch is made: the owner's
-            // blocks of the tables take their steps, tree by tree. Any
-            // worker may do it; one at a time, batch after batch.
-            const std::size_t number = spreadNext_[owner];
-            spreadBusy_[owner] = 1;
-            const Batch& batch = batches_[number % kBatches];
-            hold.unlock();
-            for (std::size_t t = 0; t < batch.trees.size(); ++t)
-                main_.ApplySpreadSteps(batch.records[t], static_cast<std::uint32_t>(owner));
-            hold.lock();
-            spreadBusy_[owner] = 0;
-            ++spreadNext_[owner];
-            Done(number);
-            work_.notify_all();
+            ApplySpread(hold, owner);
             continue;
         }
         if (!TreesDue(due))
@@ -479,25 +484,11 @@ void TreesOnThreads::Work(std::size_t w)
         // later batch is taken while the last trees of this one are
         // computed.
         const std::size_t place = due % kBatches;
-        const Batch& batch = batches_[place];
         // The place is not read into again while a worker is in it.
         ++left_[place];
         hold.unlock();
         CCruiseCalc& worker = *workers_[w];
-        const std::size_t trees = batch.trees.size();
-        for (std::size_t i = taken_[place].fetch_add(kTakenTrees); i < trees;
-             i = taken_[place].fetch_add(kTakenTrees)) {
-            const std::size_t end = std::min(trees, i + kTakenTrees);
-            for (std::size_t k = i; k < end; ++k) {
-                if (k + 1 < end)
-                    batch.records[k + 1].Prefetch(false);
-                ComputeTree(worker, batch, k);
-            }
-            if (treesDone_[place].fetch_add(end - i) + (end - i) == trees) {
-                const std::lock_guard<std::mutex> last(lock_);
-                computedFlag_[place] = true;
-                AdvanceComputed();
-            }
+        while (ComputeTaken(worker, place, taken_[place].fetch_add(kTakenTrees))) {
         }
         hold.lock();
         exhausted_[place] = true;
@@ -511,6 +502,81 @@ void TreesOnThreads::Work(std::size_t w)
         for (Batch& batch : set_->at)
             for (std::size_t t = w; t < batch.records.size(); t += n)
                 batch.records[t] = TreeRecord();
+}
+
+void TreesOnThreads::ApplySpread(std::unique_lock<std::mutex>& hold, std::size_t owner)
+{
+    // Every record of the owner's next batch is made: the owner's blocks of
+    // the tables take their steps, tree by tree. Any thread may do it; one
+    // at a time, batch after batch.
+    const std::size_t number = spreadNext_[owner];
+    spreadBusy_[owner] = 1;
+    const Batch& batch = batches_[number % kBatches];
+    hold.unlock();
+    for (std::size_t t = 0; t < batch.trees.size(); ++t)
+        main_.ApplySpreadSteps(batch.records[t], static_cast<std::uint32_t>(owner));
+    hold.lock();
+    spreadBusy_[owner] = 0;
+    ++spreadNext_[owner];
+    Done(number);
+    work_.notify_all();
+}
+
+bool TreesOnThreads::ComputeTaken(CCruiseCalc& calc, std::size_t place, std::size_t i)
+{
+    const Batch& batch = batches_[place];
+    const std::size_t trees = batch.trees.size();
+    if (i >= trees)
+        return false;
+    const std::size_t end = std::min(trees, i + kTakenTrees);
+    for (std::size_t k = i; k < end; ++k) {
+        if (k + 1 < end)
+            batch.records[k + 1].Prefetch(false);
+        ComputeTree(calc, batch, k);
+    }
+    if (treesDone_[place].fetch_add(end - i) + (end - i) == trees) {
+        const std::lock_guard<std::mutex> last(lock_);
+        computedFlag_[place] = true;
+        AdvanceComputed();
+    }
+    return true;
+}
+
+bool TreesOnThreads::Help(std::unique_lock<std::mutex>& hold)
+{
+    std::size_t owner = 0, due = 0;
+    if (SpreadDue(owner)) {
+        ApplySpread(hold, owner);
+        return true;
+    }
+    if (!own_ || !TreesDue(due))
+        return false;
+    // A few trees at a time: the compilation's thread is soon back to its
+    // own work.
+    const std::size_t place = due % kBatches;
+    ++left_[place];
+    hold.unlock();
+    const std::size_t i = taken_[place].fetch_add(kTakenTrees);
+    CCruiseCalc* const current = CurrentCruiseCalc;
+    CurrentCruiseCalc = own_.get();
+    ComputeTaken(*own_, place, i);
+    CurrentCruiseCalc = current;
+    hold.lock();
+    if (i + kTakenTrees >= batches_[place].trees.size())
+        exhausted_[place] = true;
+    Done(due);
+    return true;
+}
+
+template <class Ready>
+void TreesOnThreads::HelpUntil(std::unique_lock<std::mutex>& hold, Ready ready)
+{
+    std::size_t owner = 0, due = 0;
+    while (!ready()) {
+        if (Help(hold))
+            continue;
+        done_.wait(hold, [&] { return ready() || SpreadDue(owner) || (own_ && TreesDue(due)); });
+    }
 }
 
 void TreesOnThreads::ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree)

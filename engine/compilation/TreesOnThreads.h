@@ -12,7 +12,10 @@
 //
 // Four batches go round: while the compilation's thread reads one, the
 // workers compute the ones before and the compilation's thread applies the
-// oldest between plots.
+// oldest between plots. Whenever the compilation's thread would wait (for a
+// batch to be computed, or for a place to read into), it applies spread
+// steps or computes trees itself, on a computation of its own, so that no
+// processor stands idle beside it.
 // The additions to the tables nothing reads before the pass ends are applied
 // by the workers once the batch is computed, each owner's blocks of the
 // tables by one worker at a time, batch after batch (TreeRecord::spread). A
@@ -53,7 +56,9 @@ public:
     // Workers for main's trees: threads (no more than the processors the
     // program may use) less what the compilation's side takes (one
     // processor, two with a report module that takes calls), and at least
-    // half of threads.
+    // half of threads. The compilation's thread computes trees too while it
+    // has nothing to read or apply, but beside a report module that takes
+    // calls.
     TreesOnThreads(CCruiseCalc& main, int threads, Loads loads);
     ~TreesOnThreads();
     TreesOnThreads(const TreesOnThreads&) = delete;
@@ -64,6 +69,10 @@ public:
     // does on main at a plot's beginning and end, with the plot's loads in
     // main.
     void BeginPass(std::function<void()> plotBegin, std::function<void()> plotEnd);
+    // Whether a stratum of that many trees pays for the threads: one of
+    // fewer trees than a batch holds is computed faster on one thread, as
+    // the workers' copies and the trees' records cost more than they share.
+    bool PaysFor(std::size_t trees) const { return trees >= batchTrees_; }
     // Where the compilation loads the pass's plots and trees from BeginPass
     // to EndPass: main.
     CCruiseCalc& Reader() { return main_; }
@@ -140,6 +149,20 @@ private:
     void ApplyUntil(std::size_t pending);
     void Apply(Batch& batch);
     void Work(std::size_t worker);
+    // Under the lock: the owner's spread steps of its next batch (SpreadDue).
+    void ApplySpread(std::unique_lock<std::mutex>& hold, std::size_t owner);
+    // Under the lock, on the compilation's thread: one owner's spread steps
+    // of a batch, or a few trees of the oldest batch not all handed out,
+    // done on its own computation; false when nothing is due.
+    bool Help(std::unique_lock<std::mutex>& hold);
+    // Under the lock, on the compilation's thread: helps until ready()
+    // holds, waiting only when nothing is due.
+    template <class Ready>
+    void HelpUntil(std::unique_lock<std::mutex>& hold, Ready ready);
+    // Trees from the one handed out at i on (up to kTakenTrees of them) of
+    // the batch in place, on calc: the batch is marked computed with its
+    // last tree. False when i is past the batch's trees.
+    bool ComputeTaken(CCruiseCalc& calc, std::size_t place, std::size_t i);
     void ComputeTree(CCruiseCalc& worker, const Batch& batch, std::size_t tree);
     // Under the lock: one of the parts a batch waits for is done; the
     // batches computed so far, in order, are counted; whether an owner's
@@ -154,6 +177,8 @@ private:
     CCruiseCalc& main_;
     Loads loads_;
     std::vector<std::unique_ptr<CCruiseCalc>> workers_;
+    std::unique_ptr<CCruiseCalc> own_;  // the compilation's thread's trees
+    bool ownTrees_ = true;              // whether that thread computes trees
     std::size_t batchTrees_;
     std::vector<std::thread> threads_;
     std::function<void()> plotBegin_, plotEnd_;

@@ -395,17 +395,23 @@ TEST_F(InitBlockFixture, SamplingCaseBytesAndPlotSizeSlotsInTheRunUnits) {
     doc.DefaultNestedSizeLimits[0] = 10.0f;
     doc.DefaultNestedSizeIsBaf[1] = 1;
     doc.DefaultNestedSizes[1] = 10.0;  // square feet per acre
+    // The reproduction plot's size is a float: the module takes the number
+    // it is, 0.01 acres, not the float's digits at double precision.
+    calc.ReproPlotSize = 0.01f;
     struct Case {
         int system;
         double area, factor;
         float limit;
+        double repro;
     };
-    for (const Case& c : {Case{0, 0.1, 10.0, 10.0f},
-                          Case{1, 0.1 * 0.40468564218622655, 10.0 * 0.22956841141090667, 25.4f}}) {
+    for (const Case& c : {Case{0, 0.1, 10.0, 10.0f, 0.01},
+                          Case{1, 0.1 * 0.40468564218622655, 10.0 * 0.22956841141090667, 25.4f,
+                               0.01 * 0.40468564218622655}}) {
         SCOPED_TRACE(c.system);
         MeasurementSystem = c.system;
         SendExportInitialize(doc, calc, 0);
         const ExportSamplingBlock& s = *heldSampling;
+        EXPECT_DOUBLE_EQ(s.ReproPlotSize, c.repro);
         EXPECT_EQ(s.PlotIdCase, 1);
         EXPECT_EQ(s.StratumIdCase, 2);
         EXPECT_EQ(s.DocumentE54, 1);

@@ -152,6 +152,31 @@ TEST(StrataOnThreadsScheduling, LoadsAheadOfTheJoinsOnlyAsFarAsTheFirstRoundAndT
     }
 }
 
+// The strata of a last round that does not fill the threads take the
+// processors the finished strata leave idle for their trees; every other
+// stratum shares what the strata leave over with its round.
+TEST(StrataOnThreadsScheduling, TheLastRoundTakesTheIdleProcessorsForItsTrees) {
+    struct Case {
+        std::size_t strata;
+        int strataThreads, allThreads;
+        std::vector<int> treeThreads;  // by stratum
+    } cases[] = {
+        {10, 4, 4, {1, 1, 1, 1, 1, 1, 1, 1, 2, 2}},
+        {5, 4, 4, {1, 1, 1, 1, 4}},
+        {8, 4, 4, {1, 1, 1, 1, 1, 1, 1, 1}},
+        {3, 3, 8, {2, 2, 2}},
+        {4, 3, 8, {2, 2, 2, 8}},
+        {7, 2, 2, {1, 1, 1, 1, 1, 1, 2}},
+        {1, 1, 4, {4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.strata) + " strata on " + std::to_string(c.strataThreads) + " of " +
+                     std::to_string(c.allThreads) + " threads");
+        for (std::size_t k = 0; k < c.strata; ++k)
+            EXPECT_EQ(StratumTreeThreads(k, c.strata, c.strataThreads, c.allThreads), c.treeThreads[k]) << k;
+    }
+}
+
 TEST(StrataOnThreadsScheduling, ARunStoppedAtAStratumJoinsNoneAfterItAndStopsEveryThread) {
     enum class Stop { JoinSaysNo, CompileThrows, LoadFails, LoadThrows, BeforeJoinsSaysNo };
     struct Case {

@@ -96,15 +96,33 @@ TEST(RawDeflater, APieceDoesNotDependOnWhatTheDeflaterDidBefore) {
     ASSERT_TRUE(used.Piece(Markup(7000), false, deflated));
     ASSERT_TRUE(used.Piece(markup, false, deflated));
     EXPECT_TRUE(first == deflated);
-    // Markup compresses well at the level the workbook uses.
+    // Markup compresses well at the level the workbook uses, as well as at
+    // the slowest level.
     EXPECT_LT(first.size(), markup.size() / 4);
+    platform::RawDeflater slowest(3);
+    ASSERT_TRUE(slowest.Piece(markup, false, deflated));
+    EXPECT_LT(static_cast<double>(first.size()), deflated.size() * 1.02);
+}
+
+// At levels 1 and 2 a piece is deflated over a history of NUL bytes: one
+// that holds NUL bytes itself (which would refer to that history) is
+// deflated without it, and inflates with no dictionary at every level.
+TEST(RawDeflater, APieceHoldingNulBytesInflatesWithoutADictionary) {
+    const std::string nuls = std::string(300, '\0') + "abc" + std::string(5000, '\0') + Markup(50);
+    for (int level = 0; level <= 3; ++level) {
+        platform::RawDeflater deflater(level);
+        std::string_view deflated;
+        ASSERT_TRUE(deflater.Piece(nuls, true, deflated));
+        EXPECT_TRUE(Inflate(std::string(deflated)) == nuls) << "level " << level;
+    }
 }
 
 // The bytes are a function of the data alone, not of where the deflater's
 // state lies in memory: deflaters made one after another, each with a block
 // of 64 KiB kept between it and the next, all give the same bytes for a
 // sheet's closing markup as its last piece. At levels 1 and 2 the compressor
-// found a longer match in it for about one place in 256.
+// looked for matches before the data's start, among the state's own
+// pointers, and found a longer one in it for about one place in 256.
 TEST(RawDeflater, ALastPieceComesOutTheSameWhereverTheDeflaterLies) {
     const std::string tail = "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
                              "header=\"0.3\" footer=\"0.3\"/></worksheet>";

@@ -94,8 +94,8 @@ TEST(NumberText, MatchesToCharsOverALargeTable) {
             values.push_back(edge + d);
             values.push_back(-(edge + d));
         }
-    // Numbers of one to seven decimals, and their neighbours, about every magnitude.
-    for (int k = 1; k <= 7; ++k)
+    // Numbers of one to ten decimals, and their neighbours, about every magnitude.
+    for (int k = 1; k <= 10; ++k)
         for (const long long scale : {1LL, 7LL, 1000LL, 123457LL, 99999999LL, 100000000000LL})
             for (long long m = 1; m < 400; ++m) {
                 const double v = static_cast<double>(m * scale + m % 10) / std::pow(10.0, k);
@@ -112,6 +112,8 @@ TEST(NumberText, MatchesToCharsOverALargeTable) {
     std::uniform_real_distribution<float> floats(-1000.0f, 1000.0f);
     for (int i = 0; i < 200000; ++i) {
         values.push_back(static_cast<double>(floats(random)));
+        // A float's own number (what a float cell holds), about every magnitude.
+        values.push_back(platform::DecimalOfFloat(floats(random) * std::pow(10.0f, static_cast<float>(i % 13 - 6))));
         values.push_back(std::round(floats(random)) * 0.01);
         std::uint64_t bits = random();
         double v;

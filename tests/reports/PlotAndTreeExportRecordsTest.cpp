@@ -285,6 +285,8 @@ TEST_F(PlotAndTreeExportRecords, DiameterCallbacksAnswerForTheRecordsTree) {
         stems->clear();
         auto calc = std::make_unique<CCruiseCalc>();
         calc->TreeThreads = threads;
+        // Batches small enough that the stratum's 144 trees pay for threads.
+        calc->TreeBatchTrees = 16;
         std::FILE* errors = std::tmpfile();
         int count = 0;
         CompileStratum(*doc, *calc, errors, &count, 0);

@@ -127,6 +127,27 @@ TEST_F(TreesOnThreads, TalliesAndErrorsEqualThoseOfOneThread)
     }
 }
 
+// A stratum of fewer trees than a batch holds is computed on the
+// compilation's own thread, whatever the threads asked for: the workers'
+// copies and the trees' records would cost more than they share. One of a
+// batch or more goes to the threads. The tallies are the same either way.
+TEST_F(TreesOnThreads, AStratumOfFewerTreesThanABatchRunsOnOneThread)
+{
+    auto doc = GeneratedStratum(3, 20);  // 60 trees
+    const StratumRun one = CompileOn(*doc, 1);
+    ASSERT_FALSE(one.Groups.empty());
+    const struct {
+        int batchTrees, threadsUsed;
+    } runs[] = {{0, 1}, {61, 1}, {60, 4}, {7, 4}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(testing::Message() << "batches of " << r.batchTrees);
+        const StratumRun many = CompileOn(*doc, 4, r.batchTrees);
+        EXPECT_EQ(many.TreeThreads, r.threadsUsed);
+        EXPECT_TRUE(many.Groups == one.Groups);
+        EXPECT_EQ(many.Errors, one.Errors);
+    }
+}
+
 // The check pass lays a tree's group values in full only where the tree
 // before it in the plot had another group; the groups here differ in every
 // value the check reads (record top, product tops, thresholds and usable

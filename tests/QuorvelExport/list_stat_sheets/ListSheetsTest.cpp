@@ -277,6 +277,30 @@ TEST_F(TreeListTest, TheBiomassSheetTakesTheRowsDirectly) {
     EXPECT_EQ(WriteStandTreeBiomassRows(s(), 6), 10);
 }
 
+// The sheet's floats are the numbers they are: a reader of the saved
+// workbook finds 11.02 and 0.01, not the floats' digits at double precision
+// (11.020000457763672, 0.009999999776482582), and no number of the sheet
+// has more digits than a float holds.
+TEST_F(TreeListTest, TheBiomassSheetWritesItsFloatsAsTheNumbersTheyAre) {
+    StandDetail& saw = s().TreeRows[0];
+    saw.Weights[1] = 0.01f;
+    saw.WeightSum = 15.591078f;
+    saw.Expansion = 1.0f / 3.0f;
+    WriteStandTreeBiomassRows(s(), 2);
+    EXPECT_EQ(Number(40, "AB4"), 11.02);
+    const std::filesystem::path path = qvtest::MakeTempDir("float_cells") / "Lists.xlsx";
+    ExcelSaveWorkbookAs(path.string());
+    const std::string out = qvtest::RunPython(R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[39]
+print(ws['AB4'].value, ws['BZ4'].value, ws['CH4'].value, ws['BG4'].value)
+wide = [c.coordinate for row in ws.iter_rows(min_row=2) for c in row
+        if isinstance(c.value, float) and len(repr(c.value).replace('-', '').replace('.', '').split('e')[0].strip('0')) > 9]
+print(wide)
+)", path);
+    EXPECT_EQ(out, "11.02 0.01 15.591078 0.33333334\n[]\n");
+}
+
 // A list long enough to be made in parts side by side: every row lands
 // once, in plot order, on both sheets, including texts holding a line end
 // (quoted in the file, so the file's cut between parts must respect quotes).
