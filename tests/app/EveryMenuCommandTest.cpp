@@ -132,10 +132,10 @@ const std::vector<Rule> kCovered = {
     {40000},  // Height Calculation Options
     {32822},  // Import Profile Function
     {32823},  // Profile Manager
-    {32874, 0, 0, kOpenOnOk, "open: an unchanged OK rewrites the volume table header store with other bytes"},  // Edit Volume Tables
-    {32843, 0, 0, kOpenOnOk, "open: an unchanged OK rewrites the volume equation store (metric) with other bytes"},  // Edit Volume Equations
-    {32918, 0, 0, kOpenOnOk, "open: an unchanged OK rewrites the ratio equation store (metric) with other bytes"},  // Edit Ratio Equations
-    {32919, 0, 0, kOpenOnOk, "open: an unchanged OK rewrites the tariff store (metric) with other bytes"},  // Edit Tariff Numbers
+    {32874, kStores, 0, 0, "OK on the table grid stores the chosen table and marks it defined, typed or not"},  // Edit Volume Tables
+    {32843},  // Edit Volume Equations
+    {32918},  // Edit Ratio Equations
+    {32919},  // Edit Tariff Numbers
     {32921, 0, 0, kCancelMarks, "the command marks the document changed whatever the manager answers"},  // Edit Tree Defect Tables > By Species Group
     {32841},  // User Product Names and Codes
     {32862},  // Product by Group Names
