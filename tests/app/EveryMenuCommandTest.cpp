@@ -148,9 +148,9 @@ const std::vector<Rule> kCovered = {
     // Plots
     {32807, kDocument | kReport, 0, kOpenOnCancel,
      "OK on the entry form keeps the new plot; open: Cancel, Escape and the close box change the saved document and mark it changed"},  // Create New Plot
-    {32808, 0, 0, kOpenOnOk, "open: OK on the entry form with nothing typed comes back with the plot marked deactivated (bit 0x40 of its visit flags)"},  // Edit/View Plot
+    {32808},  // Edit/View Plot
     {44921},  // Edit Plot Info
-    {32857, 0, 0, kOpenOnOk, "open: OK on the entry form with nothing typed comes back with the plot marked deactivated (bit 0x40 of its visit flags)"},  // Edit Plot by ID
+    {32857},  // Edit Plot by ID
     {32925},  // Edit Plot Level Information
     {32809, kDocument | kReport, 0, 0, "deletes the plot it proposes (the first)"},  // Delete Plot
     {32811},  // Undelete Plot
