@@ -47,6 +47,7 @@ TEST(ParseCustomFieldValue, LineAndBareForms) {
         {"3 1 Oak^flat", 1, 1, 4, 3, "Oak flat", 7},  // the blanks the line form wrote come back
         {"3 1 *", 1, 1, 4, 3, "", 7},
         {"2 5 99", 1, 1, 3, 2, "", 7},
+        {"2 5 33.5|-88.7", 1, 1, 3, 2, "33.5,-88.7", 7},  // the writers' bars for commas
         {"2 9 x", 1, 0, -1, 2, "", 0},
         {"80 0 1.5", 1, 0, -1, 0, "", 0},
         {"7 4 012Pine", 1, 1, 8, 7, "Pine", 12},
@@ -85,9 +86,23 @@ TEST(ParseCustomFieldValue, BareValuesFollowTheFieldsType) {
     ASSERT_EQ(ParseCustomFieldValue("12.75", l.level, field), 1);
     EXPECT_EQ(l.numbers[0], 12.75);
     EXPECT_EQ(l.texts[0], "def");
-    field = 4;  // a bare Character value is kept as written
+    field = 4;  // a bare Character value gets its blanks back, as the line form does
     ASSERT_EQ(ParseCustomFieldValue("a^b", l.level, field), 1);
-    EXPECT_EQ(l.texts[3], "a^b");
+    EXPECT_EQ(l.texts[3], "a b");
+    // A bare Drop list value is an item's position, or an item's text
+    // (without its blanks); a text of no item is kept with no item chosen.
+    struct Case {
+        const char* value;
+        const char* text;
+        int code;
+    };
+    const Case cases[] = {{"2", "Gum", 2}, {"Oak", "Oak", 1}, {"Elm", "Elm", 255}, {"-1", "", 255}};
+    for (const Case& c : cases) {
+        field = 6;
+        ASSERT_EQ(ParseCustomFieldValue(c.value, l.level, field), 1) << c.value;
+        EXPECT_EQ(l.texts[5], c.text) << c.value;
+        EXPECT_EQ(l.codes[5], c.code) << c.value;
+    }
 }
 
 // What the line form writes reads back to the same value.
