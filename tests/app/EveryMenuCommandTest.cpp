@@ -45,6 +45,7 @@ enum Flag : unsigned {
     kAfterRun = 1u << 2,     // offered once a run has shown its output
     kRepeats = 1u << 3,      // shows its dialog again after each OK until it is cancelled
     kButtonsOnly = 1u << 4,  // Escape and the close box leave its dialog open; its buttons close it
+    kEscapeIgnored = 1u << 7,  // Escape leaves its dialog open: its Cancel button is there but disabled
     // A fault this walk found that is not mended yet (the why says what):
     // the command still runs that way, but what it leaves is not compared.
     kOpenOnOk = 1u << 5,
@@ -164,7 +165,7 @@ const std::vector<Rule> kCovered = {
     {32773},  // Options
     {32855},  // Edit Plot Strata ID List
     {32863},  // Reassign Stratum Names And Plot IDs
-    {40032, 0, 0, kOpenOnCancel, "open: Escape leaves the cell editor of the stratum parameters open"},  // Edit Stratum Cruise Parameters
+    {40032, 0, 0, kEscapeIgnored, "Escape does nothing while the Cancel button is hidden and disabled; Quit or the close box end it"},  // Edit Stratum Cruise Parameters
     {40023},  // Dbh  limit plot size change
     {40045},  // Enhanced product plot size change
     {32771, 0, 0, kNeedsChoice, "OK needs a cruise in the list"},  // Select Strata
@@ -437,7 +438,8 @@ protected:
                 std::printf("open fault, not compared: %s, %s: %s\n", item.path.c_str(), WayName(way), rule.why);
                 return dialogs;
             }
-            const bool buttonsOnly = (rule.flags & kButtonsOnly) != 0 && (way == Way::Escape || way == Way::CloseBox);
+            const bool buttonsOnly = ((rule.flags & kButtonsOnly) != 0 && (way == Way::Escape || way == Way::CloseBox)) ||
+                                     ((rule.flags & kEscapeIgnored) != 0 && way == Way::Escape);
             EXPECT_TRUE(answer.stuck.empty() == (((rule.flags & kNeedsChoice) == 0 || way != Way::Ok) && !buttonsOnly))
                 << "dialogs that stayed up: " << ::testing::PrintToString(answer.stuck) << trail;
             EXPECT_TRUE(answer.repeated.empty() == ((rule.flags & kRepeats) == 0 || way != Way::Ok))
