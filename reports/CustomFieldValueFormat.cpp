@@ -51,6 +51,52 @@ std::string OrIfEmpty(std::string text, const char* fallback) {
 
 }  // namespace
 
+std::string EncodeLineFormText(const std::string& text) {
+    std::string out;
+    std::size_t backslashes = 0;
+    for (char c : text) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == ' ' || c == '^' ? 2 * backslashes : backslashes, '\\');
+        backslashes = 0;
+        if (c == ' ')
+            out += '^';
+        else if (c == '^')
+            out += "\\^";
+        else
+            out += c;
+    }
+    out.append(backslashes, '\\');
+    return out;
+}
+
+std::string DecodeLineFormText(const std::string& text) {
+    std::string out;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        if (text[i] == '\\') {
+            std::size_t backslashes = 0;
+            while (i < n && text[i] == '\\') {
+                ++backslashes;
+                ++i;
+            }
+            if (i < n && text[i] == '^') {
+                out.append(backslashes / 2, '\\');
+                out += backslashes % 2 == 1 ? '^' : ' ';
+                ++i;
+            } else {
+                out.append(backslashes, '\\');
+            }
+            continue;
+        }
+        out += text[i] == '^' ? ' ' : text[i];
+        ++i;
+    }
+    return out;
+}
+
 std::string FormatCustomFieldValue(int storedType, int fieldIndex, int decimals, double number,
                                    const std::string& text, int listIndex, int listFlag,
                                    const std::string& label, int mode) {
@@ -60,9 +106,7 @@ std::string FormatCustomFieldValue(int storedType, int fieldIndex, int decimals,
     int reported = storedType;
     switch (storedType) {
     case 1:
-        value = text;
-        if (mode == 0) std::replace(value.begin(), value.end(), ' ', '^');
-        value = OrIfEmpty(value, "*");
+        value = OrIfEmpty(mode == 0 ? EncodeLineFormText(text) : text, "*");
         break;
     case 3:
         // Only the line form, whose fields are blank-separated, drops blanks.
@@ -161,9 +205,9 @@ int ParseCustomFieldValue(const std::string& text, CustomFieldLevel& level, int&
     if (lineForm && v[0] == '*') v.clear();
     switch (t) {
     case 1:
-        // The line form wrote the text's blanks as "^", and so does the bare
-        // value the exchange export keeps of it.
-        std::replace(v.begin(), v.end(), '^', ' ');
+        // The line form wrote the text's blanks as "^" (a typed caret as "\^"),
+        // and so does the bare value the exchange export keeps of it.
+        v = DecodeLineFormText(v);
         storedText = v;
         break;
     case 3: storedText = v; break;

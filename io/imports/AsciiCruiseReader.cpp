@@ -13,6 +13,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiNumbers.h"
 #include "io/imports/AsciiReaderState.h"
+#include "reports/CustomFieldValueFormat.h"
 
 namespace qvr {
 
@@ -411,8 +412,7 @@ void StoreCustomEntry(int type, const std::string& value, const std::string& cho
             number = AsciiToDouble(value);
             break;
         case 1:
-            text = value;
-            std::replace(text.begin(), text.end(), '^', ' ');
+            text = DecodeLineFormText(value);
             break;
         case 2: {
             const auto c = static_cast<std::uint8_t>(AsciiToLong(value) & 0xFF);

@@ -118,6 +118,8 @@ TEST(ParseCustomFieldValue, FormatThenParseRoundTrips) {
     const Case cases[] = {
         {0, 0, 1250.5, "", 0},        {1, 3, 0, "crook at 16 ft", 0}, {1, 3, 0, "", 0},
         {2, 5, 0, "Gum", 2},          {6, 4, date, "1", 0},           {7, 9, 0, "A17-B", 0},
+        // A typed "^" stays one, beside blanks and backslashes.
+        {1, 3, 0, "fork^2 at 8^", 0}, {1, 3, 0, "^ ^^", 0},           {1, 3, 0, "C:\\tally\\ a\\^b\\", 0},
     };
     for (const Case& c : cases) {
         Level l;
@@ -135,6 +137,26 @@ TEST(ParseCustomFieldValue, FormatThenParseRoundTrips) {
             EXPECT_EQ(l.codes[at], c.code);
         }
     }
+}
+
+// The line form keeps the blank as "^" that its readers know; a typed "^"
+// and the backslashes before it are escaped, a Windows path left alone.
+TEST(LineFormText, BlanksAndCarets) {
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"North ridge", "North^ridge"}, {"a^b", "a\\^b"},          {"C:\\dir\\x", "C:\\dir\\x"},
+        {"x\\ y", "x\\\\^y"},          {"x\\^y", "x\\\\\\^y"},   {"end\\", "end\\"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodeLineFormText(c.text), c.written) << c.text;
+        EXPECT_EQ(DecodeLineFormText(c.written), c.text) << c.written;
+    }
+    // Files written before the escape read as they always did.
+    EXPECT_EQ(DecodeLineFormText("Oak^flat"), "Oak flat");
+    EXPECT_EQ(FormatCustomFieldValue(1, 4, 0, 0, "a^b c", 0, 0, "", 0), "4 1 a\\^b^c");
 }
 
 TEST(SplitCustomReportLine, DestinationAndFields) {
