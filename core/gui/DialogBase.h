@@ -181,6 +181,8 @@ public:
     // Dialogs that close only through their own buttons.
     void SetEnterDoesNothing(bool value) { m_enterDoesNothing = value; }
     void SetEscapeDoesNothing(bool value) { m_escapeDoesNothing = value; }
+    // True when Escape and the close box leave the dialog open.
+    bool EscapeDoesNothing() const { return m_escapeDoesNothing; }
 
     // A command from a button, Enter (IDOK) or Escape / the close box (IDCANCEL).
     virtual void OnCommand(int id);

@@ -38,8 +38,15 @@ std::filesystem::path MakeTempDir(const std::string& hint) {
 }
 
 std::string ReadFileBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    // In blocks: a character at a time costs tens of milliseconds a megabyte.
+    std::string bytes;
+    if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
+        char buf[65536];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    return bytes;
 }
 
 void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes) {

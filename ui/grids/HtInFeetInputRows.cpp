@@ -214,7 +214,15 @@ void CHtInFeetInput::SaveGridPage() {
         doc.TreeSpecies[i] = code.substr(0, 5);
         // Counts and ages fit their 16-bit fields and defects their byte: no wrap.
         doc.TreeCount[i] = Clamped<std::int16_t>(ToLong(text(kColNum)), 0, 32767);
-        doc.TreeDbh[i] = ConvertUnitsFloatIfMetric(static_cast<float>(ToNumber(text(kColDbh))), -1, UnitInchCentimetre, ToEnglish);
+        // A dbh left as it was shown keeps its stored bits: the shown text is
+        // rounded (and in metric converted), so reading it back would move it.
+        const std::string dbh = text(kColDbh);
+        const std::string dbhShown =
+            doc.TreeDbh[i] > 0.0f
+                ? GridPrintf("%.1f", ConvertUnitsFloatIfMetric(doc.TreeDbh[i], 1, UnitInchCentimetre, ToMetric))
+                : std::string();
+        if (ColumnOf(kColDbh) != 0 && dbh != dbhShown)
+            doc.TreeDbh[i] = ConvertUnitsFloatIfMetric(static_cast<float>(ToNumber(dbh)), -1, UnitInchCentimetre, ToEnglish);
         doc.TreeMerchHeight[i] = StoredHeight(text(kColHm));
         doc.TreeSawHeight[i] = StoredHeight(text(kColHs));
         doc.TreePulpHeight[i] = StoredHeight(text(kColHp));
@@ -245,8 +253,13 @@ void CHtInFeetInput::SaveGridPage() {
             const int b = CellIndex(ColumnOf(kColTCatB), row);
             if (b != -1) doc.TreeCategoryB[i] = static_cast<std::uint8_t>(b);
         }
-        doc.TreeExtraFloat1[i] = ConvertUnitsFloatIfMetric(
-            static_cast<float>(ToNumber(text(kColSHt)) * HeightDivisor()), -1, UnitFootDecimetre, ToEnglish);
+        // The stump height is shown only above 0: a blank cell over none
+        // stored (the -1 of a tree without one) keeps what is stored.
+        const std::string stump = text(kColSHt);
+        if (ColumnOf(kColSHt) != 0 &&
+            (doc.TreeExtraFloat1[i] > 0.0f || stump.find_first_not_of(" \t") != std::string::npos))
+            doc.TreeExtraFloat1[i] = ConvertUnitsFloatIfMetric(
+                static_cast<float>(ToNumber(stump) * HeightDivisor()), -1, UnitFootDecimetre, ToEnglish);
 
         m_custom.SaveRow(m_grid, doc, [this](int k) { return ColumnOf(kColCustom0 + k); }, r);
     }

@@ -64,12 +64,17 @@ TEST_P(TreeRowRoundTrip, RowShowsDisplayUnitsAndSavesBackStoredUnits) {
     EXPECT_EQ(doc->TreeAge[0], 45);
     EXPECT_EQ(doc->TreeDefect[0], 12);
     const bool metric = u.system == 1;
-    const double dbh = metric ? ConvertUnits(31.2, -1, UnitInchCentimetre, ToEnglish) : 12.3;
     const double hm = metric ? ConvertUnits(152.0, -1, UnitFootDecimetre, ToEnglish) : 50.0;
-    EXPECT_NEAR(doc->TreeDbh[0], dbh, 1e-4);
+    // A dbh left as shown keeps its stored value: its rounded (and, in
+    // metric, converted) text read back would move it.
+    EXPECT_EQ(doc->TreeDbh[0], 12.3f);
     EXPECT_NEAR(doc->TreeMerchHeight[0], hm, 1e-4);
     const double sht = metric ? ConvertUnits(u.meterOrDM == 0 ? 3.0 : 3.05, -1, UnitFootDecimetre, ToEnglish) : 1.0;
     EXPECT_NEAR(doc->TreeExtraFloat1[0], sht, 1e-4);
+    // A typed dbh is stored in inches.
+    form->SetCellText(form->ColumnOf(kColDbh), 1, "30.0");
+    form->SaveGridPage();
+    EXPECT_NEAR(doc->TreeDbh[0], metric ? ConvertUnits(30.0, -1, UnitInchCentimetre, ToEnglish) : 30.0, 1e-4);
     form->close();
 }
 

@@ -121,9 +121,15 @@ QDate CTractDlg::ParseLocaleDate(const QLocale& locale, const std::string& text)
     return QDate::fromString(typed, Qt::ISODate);
 }
 
+std::array<std::string*, 8> CTractDlg::Texts() {
+    return {&m_name, &m_cruiser, &m_location, &m_owner, &m_otherInfo, &m_stringOid1, &m_stringOid2, &m_date};
+}
+
 bool CTractDlg::OnInitDialog() {
     if (MeasurementSystem == 1) m_landArea = m_memo.ToMetric(m_landArea, 2, UnitAcreHectare);
     m_storedDate = TrimWhiteSpace(m_date);
+    const std::array<std::string*, 8> texts = Texts();
+    for (std::size_t i = 0; i < texts.size(); ++i) m_givenTexts[i] = *texts[i];
     EnableItem(kTemplateId, m_locked == 0);
     EnableItem(kCustomDataId, m_customInUse != 0);
     const int labels[5] = {kNameLabelId, kCruiserLabelId, kLocationLabelId, kOwnerLabelId, kOtherLabelId};
@@ -162,8 +168,12 @@ void CTractDlg::OnCustomData() {
 }
 
 void CTractDlg::OnOK() {
+    // Which texts the user changed, as the controls hold them.
+    std::array<bool, 8> kept{};
     if (m_readOnly == 0) {
         if (!UpdateData(true)) return;
+        const std::array<std::string*, 8> texts = Texts();
+        for (std::size_t i = 0; i < texts.size(); ++i) kept[i] = *texts[i] == m_givenTexts[i];
         m_date = TrimWhiteSpace(m_date);
         if (!m_date.empty()) {
             // What the dialog wrote, or the stored text left alone, is this
@@ -211,8 +221,16 @@ void CTractDlg::OnOK() {
     }
     if (m_customInUse != 0 && m_customEntered == 0 && m_autoCustomDialog == 1) OnCustomData();
     if (MeasurementSystem == 1) m_landArea = m_memo.ToEnglish(m_landArea, UnitAcreHectare);
-    for (std::string* text : {&m_name, &m_cruiser, &m_location, &m_owner, &m_otherInfo, &m_stringOid2, &m_date})
-        RemoveCommas(*text);
+    // Commas go out of what was typed; a text left as it was shown keeps its
+    // own. (A date left alone still takes the document's short form above.)
+    const std::array<std::string*, 8> texts = Texts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const bool date = texts[i] == &m_date;
+        if (kept[i] && !date)
+            *texts[i] = m_givenTexts[i];
+        else if (!kept[i] && texts[i] != &m_stringOid1)
+            RemoveCommas(*texts[i]);
+    }
     EndDialog(static_cast<int>(IDOK));
 }
 

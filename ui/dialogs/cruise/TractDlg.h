@@ -67,7 +67,15 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
 
 private:
+    // The tract's texts, in one order: name, cruiser, location, owner, other
+    // information, the two OID texts and the date.
+    std::array<std::string*, 8> Texts();
+
     DisplayUnitMemo m_memo;
+    // The texts as the dialog opened: a text left as shown goes back as it
+    // came, so an unchanged OK neither trims it nor takes its commas out (a
+    // date left alone only takes the document's short form).
+    std::array<std::string, 8> m_givenTexts;
     std::string m_storedDate;  // the date text as the dialog opened
     std::string m_filledDate;  // the last date text the dialog filled itself
     QDate m_filledDay;

@@ -312,6 +312,13 @@ void CCustomReportDesign::OnSave() {
         const bool dbhClass = std::atoi(Text(kDbhClass, row).c_str()) != 0 && CustomReportLineKind(title) == 0 &&
                               variable != kMeanDbhVariable;
         m_lines.dbhClass[i] = static_cast<std::int16_t>(dbhClass ? 1 : 0);
+        // A destination left as it was shown keeps its stored texts (an
+        // unused line's are empty, not a bare separator).
+        CustomReportDestination stored;
+        SplitCustomReportLine(m_lines.destination[i], m_lines.fieldList[i], stored);
+        bool asShown = stored.Database == Text(kDatabase, row) && stored.Table == Text(kTable, row);
+        for (int k = 0; k < kFieldCount && asShown; ++k) asShown = stored.Fields[k] == Text(kFirstField + k, row);
+        if (asShown) continue;
         m_lines.destination[i] = Text(kDatabase, row) + "|" + Text(kTable, row);
         std::string fields;
         for (int k = 0; k < kFieldCount; ++k) fields += (k == 0 ? "" : "|") + Text(kFirstField + k, row);

@@ -275,9 +275,15 @@ void CGroupNamesSS::OnOkButton() {
     for (std::size_t k = 0; k < 3; ++k)
         for (int r = 1; r <= m_sizes[k]; ++r)
             m_groupingNames[k][static_cast<std::size_t>(r - 1)] = TrimWhiteSpace(Cell(m_namesGrid, static_cast<int>(k) + 1, r));
-    for (std::size_t i = 0; i < 4; ++i) m_titleFields[i] = m_titles[i];
-    m_titlesList.clear();
-    for (const std::string& field : m_titleFields) m_titlesList += field + "\t";
+    // Titles left as they were shown keep the list as it came, however it was
+    // separated; a changed title rebuilds it, each title followed by a tab.
+    bool titlesChanged = false;
+    for (std::size_t i = 0; i < 4; ++i) titlesChanged = titlesChanged || m_titleFields[i] != m_titles[i];
+    if (titlesChanged) {
+        for (std::size_t i = 0; i < 4; ++i) m_titleFields[i] = m_titles[i];
+        m_titlesList.clear();
+        for (const std::string& field : m_titleFields) m_titlesList += field + "\t";
+    }
     EndDialog(static_cast<int>(IDOK));
 }
 

@@ -207,6 +207,12 @@ int CGradeNamesCodes::OnGridLeaveCell(int col, int row, int, int) {
 void CGradeNamesCodes::OnOkButton() {
     if (document == nullptr) return;
     std::array<std::string, kGrades> names, codes;
+    // The default rows as the user left them, before they are cleaned.
+    std::array<std::string, kGrades> leftNames, leftCodes;
+    for (int r = 1; r <= kGrades; ++r) {
+        leftNames[static_cast<std::size_t>(r - 1)] = Cell(kName, r);
+        leftCodes[static_cast<std::size_t>(r - 1)] = Cell(kCode, r);
+    }
     bool blank = false;
     for (int r = 1; r <= kGrades; ++r) {
         const auto k = static_cast<std::size_t>(r - 1);
@@ -233,23 +239,35 @@ void CGradeNamesCodes::OnOkButton() {
                 QuietMessageBox(kUniqueMessage, MB_OK);
                 return;
             }
+    // A value left as it was shown goes back as it came: an unchanged OK
+    // takes no blank out of a stored name and rebuilds no group's lists.
     CQuorvelDoc& d = *document;
+    auto typeText = [](const std::string& flags, std::size_t k) {
+        return (k < flags.size() ? flags[k] : '1') == '0' ? std::string(kSawWood) : std::string();
+    };
     for (int r = 1; r <= kGrades; ++r) {
         const auto k = static_cast<std::size_t>(r - 1);
-        d.GradeNames[k] = Cleaned(Cell(kName, r), 1);
-        d.GradeCodes[k] = Cleaned(Cell(kCode, r), 1);
-        d.GradeFlags[k].assign(1, Cell(kType, r) == kSawWood ? '0' : '1');
+        if (leftNames[k] != d.GradeNames[k]) d.GradeNames[k] = Cleaned(Cell(kName, r), 1);
+        if (leftCodes[k] != d.GradeCodes[k]) d.GradeCodes[k] = Cleaned(Cell(kCode, r), 1);
+        if (Cell(kType, r) != typeText(d.GradeFlags[k].empty() ? "1" : d.GradeFlags[k], 0))
+            d.GradeFlags[k].assign(1, Cell(kType, r) == kSawWood ? '0' : '1');
     }
     const std::string pad(8, '\t');
     for (int j = 0; j < kGroups; ++j) {
-        std::string nameList, codeList, types;
-        for (int r = 1; r <= kGrades; ++r) {
-            const int row = kGrades + kGrades * j + r;
-            nameList += Cleaned(Cell(kName, row), 1) + "\t";
-            codeList += Cleaned(Cell(kCode, row), 1) + "\t";
-            types += Cell(kType, row) == kSawWood ? '0' : '1';
-        }
         const auto g = static_cast<std::size_t>(j);
+        std::string nameList, codeList, types;
+        bool asShown = true;
+        for (int r = 1; r <= kGrades; ++r) {
+            const auto k = static_cast<std::size_t>(r - 1);
+            const int row = kGrades + kGrades * j + r;
+            const std::string name = Cell(kName, row), code = Cell(kCode, row), type = Cell(kType, row);
+            asShown = asShown && name == TabField(d.GroupTexts6[g], r - 1) &&
+                      code == TabField(d.GroupTexts7[g], r - 1) && type == typeText(d.GroupTexts8[g], k);
+            nameList += Cleaned(name, 1) + "\t";
+            codeList += Cleaned(code, 1) + "\t";
+            types += type == kSawWood ? '0' : '1';
+        }
+        if (asShown) continue;
         d.GroupTexts6[g] = nameList + pad;
         d.GroupTexts7[g] = codeList + pad;
         d.GroupTexts8[g] = types + "00000000";
@@ -351,11 +369,16 @@ void CPrdNamesByGrpNames::OnOK() {
         const auto g = static_cast<std::size_t>(j);
         const int row = j + 2;
         std::string list = "\t";
+        bool codesAsShown = true;
         for (int p = 1; p <= 4; ++p) {
             (*groupNames[static_cast<std::size_t>(p - 1)])[g] = Cell(2 * p, row);
-            list += Cleaned(Cell(2 * p + 1, row), 1) + "\t";
+            const std::string code = Cell(2 * p + 1, row);
+            codesAsShown = codesAsShown && code == TabField(d.GroupTexts5[g], p);
+            list += Cleaned(code, 1) + "\t";
         }
-        d.GroupTexts5[g] = list + "\t";
+        // Codes left as they were shown keep the group's list as it came,
+        // however it was separated.
+        if (!codesAsShown) d.GroupTexts5[g] = list + "\t";
     }
     EndDialog(static_cast<int>(IDOK));
 }

@@ -1,9 +1,12 @@
 #include "ui/dialogs/volumes/StoreEntryEditDlg.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QString>
 
 #include "core/QuietMessageBox.h"
+#include "core/gui/SpreadWrapper.h"
 
 namespace {
 
@@ -46,7 +49,7 @@ void CStoreEntryEdit::OpenFirstEntry() {
     }
     selectedIndex = 0;
     FillTitleList();
-    ShowEntry(0);
+    Show(0);
 }
 
 void CStoreEntryEdit::FillTitleList() {
@@ -72,7 +75,7 @@ void CStoreEntryEdit::OnTitleChange(int newIndex) {
     }
     selectedIndex = newIndex;
     FillTitleList();
-    ShowEntry(newIndex);
+    Show(newIndex);
 }
 
 void CStoreEntryEdit::OnApplyEdits() {
@@ -88,11 +91,40 @@ void CStoreEntryEdit::ResetEntry(const std::function<void()>& clearFields) {
         return;
     clearFields();
     if (StoreEntry(selectedIndex, true) != 1) return;
-    ShowEntry(selectedIndex);
+    Show(selectedIndex);
     FillTitleList();
 }
 
 void CStoreEntryEdit::OnOkButton() {
     if (!UpdateData(true)) return;
-    if (StoreEntry(selectedIndex, false) == 1) EndDialog(static_cast<int>(IDOK));
+    if (EntryState() == shownState_ || StoreEntry(selectedIndex, false) == 1) EndDialog(static_cast<int>(IDOK));
+}
+
+void CStoreEntryEdit::Show(int k) {
+    ShowEntry(k);
+    shownState_ = EntryState();
+}
+
+std::string CStoreEntryEdit::EntryState() {
+    std::string state;
+    const QWidget* titleList = GetDlgItem(kTitleListId);
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == titleList) continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            state += edit->text().toStdString() + '\n';
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            state += combo->currentText().toStdString() + '\n';
+        else if (auto* button = qobject_cast<QAbstractButton*>(w); button != nullptr && button->isCheckable())
+            state += button->isChecked() ? "1\n" : "0\n";
+    }
+    for (SpreadOCX_To_DLL* grid : EntryGrids()) {
+        const int cols = grid->GetMaxCols(), rows = grid->GetMaxRows();
+        const int atCol = grid->Col, atRow = grid->Row;
+        for (int row = 1; row <= rows; ++row)
+            for (int col = 1; col <= cols; ++col) state += grid->GetCellTextAt(col, row) + '\t';
+        grid->Col = atCol;
+        grid->Row = atRow;
+        state += '\n';
+    }
+    return state;
 }

@@ -15,6 +15,7 @@
 #include "document/commands/dialogs/VolumeDialogs.h"
 
 class CFile;
+class SpreadOCX_To_DLL;
 
 class CStoreEntryEdit : public CDialog {
 public:
@@ -47,6 +48,8 @@ protected:
     // (nothing written, a message was shown), -1 the store failed.
     virtual int StoreEntry(int k, bool clear) = 0;
     virtual std::vector<std::string> TitleNames() const = 0;
+    // The grids that show the entry's numbers.
+    virtual std::vector<SpreadOCX_To_DLL*> EntryGrids() = 0;
 
     // The title list and new-title rows at the top left of the editor.
     void AddTitleRows(int listHeight);
@@ -64,6 +67,14 @@ protected:
 
 private:
     void OnOkButton();
+    // Shows entry k and keeps what the editor shows of it.
+    void Show(int k);
+    // Everything the editor shows of the entry: its own fields and the
+    // grids' cells. OK on an entry shown as it was writes nothing (an empty
+    // entry shown in the program's units is not to be stored in them).
+    std::string EntryState();
+
+    std::string shownState_;
 
     const char* storeFailedText_;
     const char* applyQuestion_;

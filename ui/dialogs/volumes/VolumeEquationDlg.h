@@ -42,6 +42,7 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
     int StoreEntry(int k, bool clear) override { return WriteEntry(k, clear) ? 1 : -1; }
     std::vector<std::string> TitleNames() const override;
+    std::vector<SpreadOCX_To_DLL*> EntryGrids() override { return {&grid_}; }
 
 private:
     void SetRowLimits(int row, int model);

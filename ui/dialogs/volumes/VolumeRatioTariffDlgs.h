@@ -50,6 +50,7 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
     int StoreEntry(int k, bool clear) override { return WriteEntry(k, clear) ? 1 : -1; }
     std::vector<std::string> TitleNames() const override;
+    std::vector<SpreadOCX_To_DLL*> EntryGrids() override { return {&base_, &ratio_}; }
 
 private:
     CSpreadGrid* baseControl_;
@@ -84,6 +85,7 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
     int StoreEntry(int k, bool) override { return WriteEntry(k); }
     std::vector<std::string> TitleNames() const override;
+    std::vector<SpreadOCX_To_DLL*> EntryGrids() override { return {&tops_, &tariffs_}; }
 
 private:
     CSpreadGrid* topControl_;

@@ -195,6 +195,19 @@ TEST_F(TractDlgTest, RequiredFieldsTemplateIdsAndCommas) {
     EXPECT_EQ(dlg.m_stringOid1, "a,b");
     EXPECT_EQ(dlg.m_stringOid2, "cd");
     EXPECT_EQ(dlg.m_name, "North 40");
+
+    // Texts left as they were shown go back as they came (an imported cruise
+    // may hold commas); only the typed one loses its comma.
+    T kept;
+    Fill(kept);
+    kept.m_cruiser = "J. Ortega, L. Baines";
+    kept.m_owner = " Miller, Trust ";
+    kept.m_stringOid2 = "e,f";
+    ASSERT_EQ(Run(kept, [&] { Type(kept, T::kLocationId, "Sec 14, T3N"); }), kOk);
+    EXPECT_EQ(kept.m_cruiser, "J. Ortega, L. Baines");
+    EXPECT_EQ(kept.m_owner, " Miller, Trust ");
+    EXPECT_EQ(kept.m_stringOid2, "e,f");
+    EXPECT_EQ(kept.m_location, "Sec 14 T3N");
 }
 
 // The object id fields that the custom report's database update sends stand

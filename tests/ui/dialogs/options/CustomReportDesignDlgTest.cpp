@@ -169,6 +169,9 @@ TEST_F(ReportDesignTest, OkWritesLinesAndSettingsThatSurviveSaveAndReload) {
         EXPECT_EQ(l.fieldList[5], "val|t1|t2|i1|i2|dc|dt|dd|K1|K2|K3|K4") << "hidden key values are kept";
         EXPECT_EQ(l.destination[5], "C:/db/report.accdb|Summary");
         EXPECT_EQ(l.title[6], "");
+        // A line left as shown keeps its empty destination and field list.
+        EXPECT_EQ(l.destination[6], "");
+        EXPECT_EQ(l.fieldList[6], "");
         EXPECT_EQ(CustomReportPrintFlag(document), 1);
         EXPECT_EQ(CustomReportErrorTableFlag(document), 0);
         EXPECT_EQ(CustomReportValueFlag(document), 1);

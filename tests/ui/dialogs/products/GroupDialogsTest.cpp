@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include <memory>
 #include <string>
@@ -174,6 +175,25 @@ TEST_F(GroupNamesTest, ReducingAGroupingMovesItsGroupsToTheNewLastNameAndLocksPl
     EXPECT_EQ(dlg.m_sizes[3], 7);
     EXPECT_NE(dlg.m_titlesList.find("\tGrouping D\t"), std::string::npos);
     EXPECT_EQ(dlg.m_titlesList.back(), '\t');
+}
+
+// Titles left as shown keep their list as it came (a new document's titles
+// are joined without a closing tab, and an unchanged OK must not add one);
+// an edited title rebuilds the list, each title followed by a tab.
+TEST_F(GroupNamesTest, TitlesLeftAsShownKeepTheirListAndAnEditedOneRebuildsIt) {
+    const std::string given = "All Groups\tGrouping A\tGrouping B\tGrouping C\tGrouping D";
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit);
+        N dlg;
+        Fill(dlg);
+        dlg.m_titlesList = given;
+        Later([&] {
+            if (edit) static_cast<QLineEdit*>(dlg.GetDlgItem(N::kTitleBId))->setText("Pines");
+            dlg.OnCommand(N::kOkId);
+        });
+        ASSERT_EQ(dlg.DoModal(), kOk);
+        EXPECT_EQ(dlg.m_titlesList, edit ? "All Groups\tGrouping A\tPines\tGrouping C\tGrouping D\t" : given);
+    }
 }
 
 TEST_F(GroupNamesTest, SizesBeyondTheTwentyNamesAreRefusedAndStoredOnesClamped) {

@@ -108,6 +108,11 @@ TEST_F(GroupTableTest, GradeNameCellRefusalsInARowSpeakEveryOtherTime) {
 TEST_F(GroupTableTest, GradeNamesOkStoresDefaultsAndGroupLists) {
     doc->GroupTexts6[1] = "Short\t";  // a list with fewer than ten fields
     doc->GroupTexts8[1] = "0";
+    // What is left as shown goes back as it came: a stored name with a blank,
+    // and the lists of a group nobody touched.
+    const std::string thirdName = doc->GradeNames[2];
+    ASSERT_EQ(thirdName, "Grade 3");
+    const std::string names5 = doc->GroupTexts6[5], codes5 = doc->GroupTexts7[5], types5 = doc->GroupTexts8[5];
     CGradeNamesCodes d;
     d.document = doc.get();
     Later([&] {
@@ -136,6 +141,10 @@ TEST_F(GroupTableTest, GradeNamesOkStoresDefaultsAndGroupLists) {
     EXPECT_EQ(doc->GroupTexts7[1], "\t\tany" + std::string(16, '\t'));
     EXPECT_EQ(doc->GroupTexts8[1].size(), 18u);
     EXPECT_EQ(doc->GroupTexts8[1].substr(0, 2), "01");
+    EXPECT_EQ(doc->GradeNames[2], thirdName);
+    EXPECT_EQ(doc->GroupTexts6[5], names5);
+    EXPECT_EQ(doc->GroupTexts7[5], codes5);
+    EXPECT_EQ(doc->GroupTexts8[5], types5);
 }
 
 TEST_F(GroupTableTest, ProductNamesByGroupChecksTheDefaults) {
@@ -181,6 +190,7 @@ TEST_F(GroupTableTest, ProductNamesByGroupStoresCleanedDefaultsAndGroupsAsTyped)
         cancelled.DoModal();
         EXPECT_TRUE(Saved() == before) << "the saved document changed";
     }
+    const std::string untouched = doc->GroupTexts5[3];
     CPrdNamesByGrpNames d;
     d.document = doc.get();
     d.defaultNames = {"AutoAssign", "Pulpwood", "CSorTie", "Peeler", "Sawlog"};
@@ -202,6 +212,10 @@ TEST_F(GroupTableTest, ProductNamesByGroupStoresCleanedDefaultsAndGroupsAsTyped)
     EXPECT_EQ(d.defaultNames[1], "Pulp wood");
     EXPECT_EQ(doc->GroupTexts3[2], "Veneer");
     EXPECT_EQ(doc->GroupTexts5[2], "\t\t\tve\t\t\t") << "group codes keep their case";
+    // A group whose codes were left as shown keeps its list as it came (a
+    // new document's lists have one tab fewer than a rebuilt one).
+    EXPECT_EQ(doc->GroupTexts5[3], untouched);
+    EXPECT_EQ(untouched, "\t\t\t\t\t");
 }
 
 TEST_F(GroupTableTest, DuplicateCopiesToCheckedGroupsOnly) {

@@ -110,6 +110,23 @@ TEST_F(VolumeEquationDlgTest, ApplyEditsWritesOnlyWhenTheValuesPass) {
     EXPECT_EQ(VolumeEquationNames[0], "Spruce");
 }
 
+// OK on an entry left as it was shown writes nothing: an empty entry shown
+// in metric units keeps its stored English flag. A changed cell is written.
+TEST_F(VolumeEquationDlgTest, OkWritesTheEntryOnlyWhenSomethingChanged) {
+    MeasurementSystem = 1;
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit);
+        E dlg;
+        const int result = Run(dlg, [&] {
+            if (edit) dlg.Grid().SetCellTextAt(2, 4, "3.25");
+            dlg.OnCommand(E::kOkId);
+        });
+        EXPECT_EQ(result, static_cast<int>(IDOK));
+        EXPECT_EQ(dlg.writtenRecords.count(0), edit ? 1u : 0u);
+        EXPECT_EQ(Record(0).metricFlag, edit ? 1 : 0);
+    }
+}
+
 // A Validity cell takes what is typed into it: "1" makes the equation valid
 // (so the entry is offered in the species function list), "0" takes it back.
 TEST_F(VolumeEquationDlgTest, TheValidityCellTakesATypedOneOrZero) {

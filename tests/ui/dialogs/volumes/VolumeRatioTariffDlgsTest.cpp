@@ -251,10 +251,19 @@ TEST_F(TariffEditTest, AMetricEntryShowsAndStoresItsValuesInEnglishUnits) {
     r.sawTariffs[5] = 10.0;  // a green weight row: lb per ft2 of basal area
     r.reservedTail[3] = 9;
     Put(0, r);
+    {
+        // Left as shown, OK writes nothing: the tops keep their stored bits.
+        TE untouched;
+        RunEditor(untouched, Store(), [&] { untouched.OnCommand(TE::kOkId); });
+        EXPECT_TRUE(untouched.writtenRecords.empty());
+        EXPECT_EQ(Record(0).sawTops[1], 10.0);
+    }
     TE dlg;
     RunEditor(dlg, Store(), [&] {
         EXPECT_EQ(dlg.windowTitle().toStdString(),
                   "Edit tariff numbers - Coefficients are in METRIC units (Vol/ 1 Sq M).");
+        // A title typed with a blank is a change: the entry is written.
+        static_cast<QLineEdit*>(dlg.GetDlgItem(TE::kTitleId))->setText("Metric ");
         EXPECT_DOUBLE_EQ(std::stod(Cell(dlg.TopGrid(), 2, 2)), 25.4);
         EXPECT_NEAR(std::stod(Cell(dlg.TariffGrid(), 3, 6)), 48.824, 1e-3);
         EXPECT_EQ(dlg.GetCheck(TE::kDefinedId), 1);
@@ -284,6 +293,7 @@ TEST_F(TariffEditTest, AnEntryWithoutTariffNumbersStartsFromEmptyTopsAndTariffs)
         EXPECT_DOUBLE_EQ(std::stod(Cell(dlg.TopGrid(), 3, 2)), 0.0);
         EXPECT_DOUBLE_EQ(std::stod(Cell(dlg.TopGrid(), 3, 1)), 0.0);
         EXPECT_DOUBLE_EQ(std::stod(Cell(dlg.TariffGrid(), 3, 4)), 0.0);
+        static_cast<QLineEdit*>(dlg.GetDlgItem(TE::kTitleId))->setText("Tops only ");
         dlg.OnCommand(TE::kOkId);
     });
     const VolumeTariffRecord after = Record(0);

@@ -1,0 +1,640 @@
+#pragma once
+// The bundled sample open in the program's own main window, offscreen, with
+// a scripted user: message boxes answered by rule or by script, file and
+// folder choosers that take what they propose (or a scripted path, or
+// cancel), no outside program ever started, and a watcher that answers
+// whatever modal dialog comes up (its OK or default, its Cancel button,
+// Escape or the close box). A snapshot holds what a command may not change
+// behind the user's back: the saved document's bytes, the side stores'
+// bytes, the run's report and whether the document says it was changed.
+#include "tests/app/AppTestSupport.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "app/SampleJob.h"
+#include "core/FileDialogs.h"
+#include "core/ProcessLaunch.h"
+#include "core/QuietMessageBox.h"
+#include "core/gui/DialogBase.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/stores/SideStoreFiles.h"
+#include "platform/Folders.h"
+#include "platform/SettingsStore.h"
+#include "run/RunDriver.h"
+#include "tests/support/TestSupport.h"
+
+namespace qvapptest {
+
+namespace fs = std::filesystem;
+
+// How the scripted user leaves a dialog or a message box.
+enum class Way { Ok, CancelButton, Escape, CloseBox };
+
+inline const char* WayName(Way way) {
+    switch (way) {
+    case Way::Ok: return "OK";
+    case Way::CancelButton: return "Cancel";
+    case Way::Escape: return "Escape";
+    case Way::CloseBox: return "close box";
+    }
+    return "?";
+}
+
+// ---- message boxes ----
+
+// Answers every box as the way says: OK takes the box's default button;
+// the other ways take the answer that backs out (Cancel where the box has
+// one, else No, else its one button), which is what Escape or the close
+// box give where the box allows them. Scripted answers go first.
+class WayPresenter : public MessagePresenter {
+public:
+    struct Shown {
+        std::string text;
+        unsigned type;
+        int answer;
+    };
+
+    WayPresenter() : previous_(GetMessagePresenter()) { SetMessagePresenter(this); }
+    ~WayPresenter() override { SetMessagePresenter(previous_); }
+    WayPresenter(const WayPresenter&) = delete;
+    WayPresenter& operator=(const WayPresenter&) = delete;
+
+    static std::vector<int> Buttons(unsigned type) {
+        switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL: return {IDOK, IDCANCEL};
+        case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+        case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+        case MB_YESNO: return {IDYES, IDNO};
+        case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+        default: return {IDOK};
+        }
+    }
+    static int DefaultAnswer(unsigned type) {
+        const std::vector<int> buttons = Buttons(type);
+        const std::size_t def = (type & MB_DEFMASK) >> 8;
+        return buttons[def < buttons.size() ? def : 0];
+    }
+    static int BackingOutAnswer(unsigned type) {
+        const std::vector<int> buttons = Buttons(type);
+        for (int wanted : {static_cast<int>(IDCANCEL), static_cast<int>(IDNO), static_cast<int>(IDABORT)})
+            for (int b : buttons)
+                if (b == wanted) return b;
+        return buttons.front();
+    }
+
+    int ShowMessage(const std::string& text, unsigned type) override {
+        int answer = way == Way::Ok ? DefaultAnswer(type) : BackingOutAnswer(type);
+        if (!queued.empty()) {
+            answer = queued.front();
+            queued.pop_front();
+        } else if (script) {
+            if (const int scripted = script(text, type); scripted != 0) answer = scripted;
+        }
+        shown.push_back({text, type, answer});
+        return answer;
+    }
+
+    Way way = Way::Ok;
+    std::deque<int> queued;
+    // Consulted for a box no queued answer takes: its answer, or 0 to leave it to the way.
+    std::function<int(const std::string&, unsigned)> script;
+    std::vector<Shown> shown;
+
+private:
+    MessagePresenter* previous_;
+};
+
+// ---- file and folder choosers ----
+
+// Scripted paths go first (an empty one cancels); otherwise a chooser is
+// answered as a person who presses OK on what it proposes: a save dialog
+// takes its proposed name in its proposed folder, an open dialog its
+// proposed file when that file exists, a folder chooser its proposed
+// folder when it exists. With nothing proposed, or with takeProposed off,
+// it is cancelled.
+class ScriptedChoosers : public FileDialogProvider {
+public:
+    ScriptedChoosers() : previous_(GetFileDialogProvider()) { SetFileDialogProvider(this); }
+    ~ScriptedChoosers() override { SetFileDialogProvider(previous_); }
+    ScriptedChoosers(const ScriptedChoosers&) = delete;
+    ScriptedChoosers& operator=(const ScriptedChoosers&) = delete;
+
+    bool ChooseFile(const FileDialogRequest& request, std::string* chosen) override {
+        requests.push_back(request.title);
+        std::string path;
+        if (!queued.empty()) {
+            path = queued.front();
+            queued.pop_front();
+        } else if (takeProposed && !request.initialFileName.empty()) {
+            const fs::path name(request.initialFileName);
+            path = name.is_absolute() || request.initialFolder.empty()
+                       ? name.string()
+                       : (fs::path(request.initialFolder) / name).string();
+            std::error_code ec;
+            if (request.openDialog && !fs::is_regular_file(path, ec)) path.clear();
+        }
+        if (path.empty()) return false;
+        if (chosen) *chosen = path;
+        chosenPaths.push_back(path);
+        return true;
+    }
+    int ChooseFolder(const std::string& title, const std::string& initialFolder, void*, unsigned,
+                     std::string* chosen) override {
+        requests.push_back(title);
+        std::string folder;
+        if (!queued.empty()) {
+            folder = queued.front();
+            queued.pop_front();
+        } else if (takeProposed) {
+            std::error_code ec;
+            if (!initialFolder.empty() && fs::is_directory(initialFolder, ec)) folder = initialFolder;
+        }
+        if (folder.empty()) return kFolderCancelled;
+        if (chosen) *chosen = folder;
+        chosenPaths.push_back(folder);
+        return kFolderChosen;
+    }
+
+    bool takeProposed = true;
+    std::deque<std::string> queued;
+    std::vector<std::string> requests;     // the titles, in order
+    std::vector<std::string> chosenPaths;  // what was answered with OK
+
+private:
+    FileDialogProvider* previous_;
+};
+
+// ---- outside programs ----
+
+// Records every program the program asks to start and starts none.
+class NoProgramStarter : public ProcessStarter {
+public:
+    NoProgramStarter() { SetProcessStarter(this); }
+    ~NoProgramStarter() override { SetProcessStarter(nullptr); }
+    NoProgramStarter(const NoProgramStarter&) = delete;
+    NoProgramStarter& operator=(const NoProgramStarter&) = delete;
+
+    bool StartDetached(const std::string& program, const std::vector<std::string>&) override {
+        started.push_back(program);
+        return false;
+    }
+    std::string FindProgram(const std::string&) override { return {}; }
+    long StartWaited(const WaitedRun& run) override {
+        started.push_back(run.program);
+        return -1;
+    }
+    int PollWaited(long, bool, int*) override { return -1; }
+    void StopWaited(long) override {}
+
+    std::vector<std::string> started;
+};
+
+// ---- modal dialogs ----
+
+// While it runs, answers the modal dialog on top as the way says: OK clicks
+// the dialog's OK button (Enter where it has none); Cancel clicks its
+// Cancel button; Escape presses the key in the dialog; the close box
+// closes it. A dialog still up after its answer is answered again a few
+// times, then written down as stuck and closed by the next way out (Cancel
+// button, Escape, OK, close box), so a walk never hangs on one dialog.
+class DialogAnswerer {
+public:
+    struct Seen {
+        std::string title;
+        std::string kind;  // the class name of the dialog
+    };
+
+    explicit DialogAnswerer(Way way = Way::Ok) : way_(way) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start();
+    }
+    ~DialogAnswerer() { timer_.stop(); }
+    DialogAnswerer(const DialogAnswerer&) = delete;
+    DialogAnswerer& operator=(const DialogAnswerer&) = delete;
+
+    void SetWay(Way way) { way_ = way; }
+    Way GetWay() const { return way_; }
+
+    // Answers a dialog before the way does: true when it did. Called once
+    // for each dialog as it comes up.
+    std::function<bool(QWidget*)> script;
+
+    std::vector<Seen> seen;
+    // "title (way)" of each dialog that stayed up after the way's answer.
+    std::vector<std::string> stuck;
+    // Titles of dialogs that Escape and the close box leave open by design
+    // (they close through their own buttons only): the Cancel button then
+    // closed them.
+    std::vector<std::string> buttonsOnly;
+    // Titles of dialogs that came up again and again (a dialog that applies
+    // its OK and opens anew until it is left another way): after the third
+    // time they are left by their Cancel.
+    std::vector<std::string> repeated;
+
+    void Clear() {
+        seen.clear();
+        stuck.clear();
+        buttonsOnly.clear();
+        repeated.clear();
+        times_.clear();
+    }
+
+    static std::string KindOf(const QWidget* w) { return w->metaObject()->className(); }
+
+    // A button of the dialog a person can press, by its caption ("&" aside).
+    static QAbstractButton* ButtonCaptioned(QWidget* dialog, const QString& caption) {
+        for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+            if (!b->isVisible() || !b->isEnabled() || b->window() != dialog) continue;
+            QString text = b->text();
+            text.remove('&');
+            if (text.trimmed().compare(caption, Qt::CaseInsensitive) == 0) return b;
+        }
+        return nullptr;
+    }
+
+    // Presses the dialog's OK (id 1) or Cancel (id 2): the button of that id,
+    // else the button so captioned, else (OK) the default button, else the
+    // key the dialog routes to that command (Enter, Escape).
+    static void ClickOrCommand(QWidget* dialog, int id) {
+        auto* d = dynamic_cast<CDialog*>(dialog);
+        if (d == nullptr) return;
+        auto usable = [](QAbstractButton* b) { return b != nullptr && b->isVisible() && b->isEnabled(); };
+        if (auto* button = qobject_cast<QAbstractButton*>(d->GetDlgItem(id)); usable(button)) {
+            button->click();
+            return;
+        }
+        if (QAbstractButton* button = ButtonCaptioned(d, id == IDOK ? QStringLiteral("OK") : QStringLiteral("Cancel"))) {
+            button->click();
+            return;
+        }
+        if (id == IDOK)
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                if (b->isDefault() && usable(b) && b->window() == d) {
+                    b->click();
+                    return;
+                }
+        d->OnCommand(id);
+    }
+
+    static void Answer(QWidget* w, Way way) {
+        if (way == Way::Escape) {
+            QWidget* target = QApplication::focusWidget();
+            if (target == nullptr || !w->isAncestorOf(target)) target = w;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(target, &release);
+            return;
+        }
+        if (way == Way::CloseBox) {
+            w->close();
+            return;
+        }
+        if (dynamic_cast<CDialog*>(w) != nullptr) {
+            ClickOrCommand(w, way == Way::Ok ? static_cast<int>(IDOK) : static_cast<int>(IDCANCEL));
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            QAbstractButton* button = way == Way::Ok ? box->defaultButton() : box->escapeButton();
+            if (button != nullptr) {
+                button->click();
+                return;
+            }
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(w)) {
+            if (way == Way::Ok)
+                dialog->accept();
+            else
+                dialog->reject();
+            return;
+        }
+        w->close();
+    }
+
+private:
+    void Tick() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w == nullptr || !w->isVisible()) return;
+        if (w != current_.data()) {
+            current_ = w;
+            tries_ = 0;
+            const std::string title = w->windowTitle().toStdString();
+            seen.push_back({title, KindOf(w)});
+            if (script && script(w)) return;
+            if (++times_[title] > 3 && way_ == Way::Ok) {
+                if (times_[title] == 4) repeated.push_back(title);
+                Answer(w, Way::CancelButton);
+                return;
+            }
+            Answer(w, way_);
+            return;
+        }
+        ++tries_;
+        if (tries_ < 3) {
+            Answer(w, way_);
+            return;
+        }
+        if (tries_ == 3) {
+            auto* d = dynamic_cast<CDialog*>(w);
+            const bool byDesign = d != nullptr && d->EscapeDoesNothing() && (way_ == Way::Escape || way_ == Way::CloseBox);
+            if (byDesign)
+                buttonsOnly.push_back(w->windowTitle().toStdString());
+            else
+                stuck.push_back(w->windowTitle().toStdString() + " (" + WayName(way_) + ")");
+        }
+        // The next ways out, one a tick.
+        static const Way kWaysOut[] = {Way::CancelButton, Way::Escape, Way::Ok, Way::CloseBox};
+        const int step = tries_ - 3;
+        if (step < 4) {
+            Answer(w, kWaysOut[step]);
+        } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+            dialog->done(QDialog::Rejected);
+        } else {
+            w->hide();
+        }
+    }
+
+    Way way_;
+    QTimer timer_;
+    QPointer<QWidget> current_;
+    int tries_ = 0;
+    std::map<std::string, int> times_;
+};
+
+// ---- menus ----
+
+struct MenuItem {
+    int id;
+    std::string path;  // "File > Other Save Options > Save By Cruiser"
+};
+
+// Every command item of the window's menu bar, in menu order.
+inline std::vector<MenuItem> MenuItems(const CMainFrame& frame) {
+    std::vector<MenuItem> items;
+    std::function<void(QMenu*, const std::string&)> walk = [&](QMenu* menu, const std::string& path) {
+        for (QAction* a : menu->actions()) {
+            std::string text = a->text().toStdString();
+            std::erase(text, '&');
+            if (const auto tab = text.find('\t'); tab != std::string::npos) text.resize(tab);
+            if (a->menu())
+                walk(a->menu(), path + text + " > ");
+            else if (!a->isSeparator())
+                items.push_back({a->data().toInt(), path + text});
+        }
+    };
+    for (QAction* a : frame.menuBar()->actions()) {
+        if (!a->menu()) continue;
+        std::string title = a->text().toStdString();
+        std::erase(title, '&');
+        walk(a->menu(), title + " > ");
+    }
+    return items;
+}
+
+// The menu that holds an action, updated as when the user opens it; the
+// action is then enabled or greyed as the user would find it.
+inline QAction* OpenedMenuAction(CMainFrame& frame, int id) {
+    QAction* action = frame.MenuAction(id);
+    if (action == nullptr) return nullptr;
+    if (auto* menu = qobject_cast<QMenu*>(action->parent())) frame.UpdateMenu(menu);
+    return action;
+}
+
+// ---- what a command may not change ----
+
+struct Snapshot {
+    std::string document;                      // the document saved to a file of its own
+    std::map<std::string, std::string> stores;  // side store name -> bytes ("" when missing)
+    std::string report;                        // the run's report
+    bool modified = false;
+
+    // The first difference, in words; "" when none.
+    static std::string FirstByteDifference(const std::string& a, const std::string& b) {
+        if (a == b) return {};
+        std::size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+        return "first differs at offset " + std::to_string(at) + " (sizes " + std::to_string(a.size()) + " and " +
+               std::to_string(b.size()) + ")";
+    }
+    static std::string FirstLineDifference(const std::string& a, const std::string& b) {
+        if (a == b) return {};
+        std::size_t at = 0, line = 1;
+        while (at < a.size() && at < b.size() && a[at] == b[at]) {
+            if (a[at] == '\n') ++line;
+            ++at;
+        }
+        auto lineAt = [](const std::string& s, std::size_t pos) {
+            std::size_t begin = s.rfind('\n', pos == 0 ? 0 : pos - 1);
+            begin = begin == std::string::npos ? 0 : begin + 1;
+            const std::size_t end = s.find('\n', pos);
+            return s.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        };
+        return "line " + std::to_string(line) + ": \"" + lineAt(a, at) + "\" became \"" + lineAt(b, at) + "\"";
+    }
+};
+
+inline const std::vector<std::string>& SideStoreNames() {
+    static const std::vector<std::string> names = {kVolumeEquationStore, kVolumeTableHeaderStore,
+                                                   kVolumeTableDataStore, kVolumeRatioEquationStore,
+                                                   kVolumeTariffStore, kProfileImportStore};
+    return names;
+}
+
+// ---- the sample in the main window ----
+
+// A folder tree held in memory (the instances' Work folders left out), put
+// back by writing only the files that differ and removing the ones that
+// came since.
+class SavedWorld {
+public:
+    void Keep(const fs::path& root) {
+        root_ = root;
+        files_.clear();
+        folders_.clear();
+        Walk([&](const fs::path& relative, bool folder) {
+            if (folder)
+                folders_.push_back(relative);
+            else
+                files_[relative] = qvtest::ReadFileBytes(root_ / relative);
+        });
+    }
+
+    void Restore() const {
+        std::vector<fs::path> extra;
+        Walk([&](const fs::path& relative, bool folder) {
+            if (!folder && files_.count(relative) == 0) extra.push_back(relative);
+        });
+        std::error_code ec;
+        for (const fs::path& relative : extra) fs::remove(root_ / relative, ec);
+        for (const fs::path& relative : folders_) fs::create_directories(root_ / relative, ec);
+        for (const auto& [relative, bytes] : files_) {
+            const fs::path path = root_ / relative;
+            if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == bytes.size() &&
+                qvtest::ReadFileBytes(path) == bytes)
+                continue;
+            qvtest::WriteFileBytes(path, bytes);
+        }
+
+    }
+
+private:
+    template <class Visit>
+    void Walk(Visit visit) const {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root_, ec); it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            const fs::path relative = fs::relative(it->path(), root_);
+            if (it->is_directory()) {
+                if (it->path().filename() == "Work") it.disable_recursion_pending();
+                visit(relative, true);
+            } else if (it->is_regular_file()) {
+                visit(relative, false);
+            }
+        }
+    }
+
+    fs::path root_;
+    std::map<fs::path, std::string> files_;
+    std::vector<fs::path> folders_;
+};
+
+// The program as a user starts it (its real main window, shown offscreen,
+// every dialog in place) with the bundled sample imported onto its
+// template and saved as `make run` does, English or metric. Each Fresh()
+// starts the program anew in the world the sample was saved in (settings,
+// stores and documents as they were) and opens the sample, so no command
+// sees what another left behind.
+class SampleWindowTest : public StartupTest {
+protected:
+    void TearDown() override {
+        SettingsLocked = 0;
+        StartupTest::TearDown();
+    }
+
+    void StartWithSample(bool metric) {
+        CSettingsStore(SettingsScope::User).WriteInt("Options", "ShowSTDlg", 0);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        if (metric) {
+            ASSERT_NO_FATAL_FAILURE(SwitchToMetric());
+        }
+        CQuorvelDoc& doc = Doc();
+        ASSERT_EQ(ImportSampleCruise(doc, std::string(QV_SOURCE_DIR) + "/" + kSampleCruiseName), "");
+        const fs::path folder = CQuorvelDoc::DocumentFolder();
+        fs::create_directories(folder);
+        path_ = (folder / kSampleDocumentName).string();
+        ASSERT_EQ(doc.OnSaveDocument(path_), 1);
+        doc.SetModifiedFlag(false);
+        App().ExitInstance();
+        world_.Keep(root_);
+        ASSERT_NO_FATAL_FAILURE(Fresh());
+        baseline_ = Take();
+        ASSERT_FALSE(baseline_.document.empty());
+        ASSERT_FALSE(baseline_.report.empty());
+    }
+
+    // The program started anew in the saved world, the sample opened by
+    // File Open's own path.
+    void Fresh() {
+        App().ExitInstance();
+        SettingsLocked = 0;
+        world_.Restore();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_TRUE(App().OpenDocumentFile(path_));
+        ASSERT_EQ(Doc().GetPathName(), path_);
+        messages_.shown.clear();
+        choosers_.requests.clear();
+        choosers_.chosenPaths.clear();
+        starter_.started.clear();
+    }
+
+    void StartProgram() {
+        App().ExitInstance();
+        App().SetCommandArguments({});
+        ASSERT_TRUE(App().InitInstance());
+        ASSERT_NE(App().MainFrame(), nullptr);
+        ASSERT_NE(App().Document(), nullptr);
+    }
+
+    // "Set Measurement System" on the new, empty document, as a user switches
+    // a fresh program to metric: the box ticked, OK, and Yes to the reset.
+    void SwitchToMetric() {
+        DialogAnswerer answer;
+        bool ticked = false;
+        answer.script = [&](QWidget* w) {
+            auto* d = dynamic_cast<CDialog*>(w);
+            if (d == nullptr || d->TemplateId() != 258) return false;
+            d->SetCheck(1791, 1);
+            ticked = true;
+            DialogAnswerer::ClickOrCommand(d, IDOK);
+            return true;
+        };
+        messages_.queued.push_back(IDYES);
+        Frame().OnCommand(32923);
+        ASSERT_TRUE(ticked);
+        ASSERT_EQ(MeasurementSystem, 1);
+        messages_.queued.clear();
+    }
+
+    CMainFrame& Frame() { return *App().MainFrame(); }
+    CQuorvelDoc& Doc() { return *App().Document(); }
+    const std::string& DocumentPath() const { return path_; }
+    const Snapshot& Baseline() const { return baseline_; }
+
+    // Where the document and its run stand now. Saving to a file of its own
+    // and the run leave the document's path and flags alone.
+    // before, when given, sets aside in the document what a command may change
+    // by design before the document is saved.
+    Snapshot Take(const std::function<void(CQuorvelDoc&)>& before = {}) {
+        Snapshot s;
+        CQuorvelDoc& doc = Doc();
+        s.modified = doc.IsModified();
+        if (before) before(doc);
+        const std::string saved = (root_.parent_path() / (root_.filename().string() + "_snapshot.qvd")).string();
+        if (doc.OnSaveDocument(saved) == 1) s.document = qvtest::ReadFileBytes(saved);
+        for (const std::string& name : SideStoreNames()) {
+            std::error_code ec;
+            const std::string path = SharedSideStorePath(name);
+            s.stores[name] = fs::is_regular_file(path, ec) ? qvtest::ReadFileBytes(path) : std::string();
+        }
+        // The run offers to save a changed document first; the snapshot
+        // keeps the document's own file as it is.
+        doc.SetModifiedFlag(false);
+        const Way way = messages_.way;
+        messages_.way = Way::Ok;
+        const std::size_t boxes = messages_.shown.size();
+        const RunOutcome run = Frame().RunDriver().RunCruise(1);
+        messages_.shown.resize(boxes);
+        messages_.way = way;
+        if (run.Succeeded) s.report = ReadRunFile(run.ReportPath);
+        doc.SetModifiedFlag(s.modified);
+        return s;
+    }
+
+    WayPresenter messages_;
+    ScriptedChoosers choosers_;
+    NoProgramStarter starter_;
+    std::string path_;
+    SavedWorld world_;
+    Snapshot baseline_;
+};
+
+}  // namespace qvapptest
