@@ -31,6 +31,12 @@ void Pump(int ms = 50) {
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+using qvapptest::PumpUntil;
+
+// The client's waits end as soon as the server answers; the limit only ends
+// a wait for a server that never does.
+constexpr int kClientWaitMs = 60000;
+
 std::string Le(std::uint64_t v, int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -58,18 +64,18 @@ ClientResult SendFrames(const std::string& path, const std::vector<std::pair<std
     std::thread client([&] {
         QLocalSocket socket;
         socket.connectToServer(QString::fromLocal8Bit(path.c_str()));
-        if (!socket.waitForConnected(3000)) {
+        if (!socket.waitForConnected(kClientWaitMs)) {
             done = true;
             return;
         }
         std::string all;
         for (const auto& [kind, bytes] : frames) all += EncodeExchangeFrame(kind, bytes);
         socket.write(all.data(), static_cast<qint64>(all.size()));
-        socket.waitForBytesWritten(3000);
+        socket.waitForBytesWritten(kClientWaitMs);
         std::string in;
         auto need = [&](std::size_t n) {
             while (in.size() < n) {
-                if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(3000)) return false;
+                if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(kClientWaitMs)) return false;
                 const QByteArray b = socket.readAll();
                 in.append(b.constData(), static_cast<std::size_t>(b.size()));
             }
@@ -246,6 +252,7 @@ TEST_F(FieldExchangeTest, PlotRequestTimerShowsTheResubmitMessageOnlyForMinusOne
     Pump(80);
     EXPECT_TRUE(presenter_.Boxes().empty());
     exchange_->OnPlotRequestMessage(-1);
+    ASSERT_TRUE(PumpUntil([&] { return !presenter_.Boxes().empty(); }));
     Pump(80);
     ASSERT_EQ(presenter_.Boxes().size(), 1u);
     EXPECT_EQ(presenter_.Boxes()[0].text, kMsgResubmitPlot);
@@ -333,7 +340,7 @@ TEST_F(FieldExchangeTest, TwoQuickRequestsEachRunTheirOwnText) {
     const ClientResult r = SendFrames(path, {{0, "T,1,S1,P1,0,0,0,0"}, {0, "T,1,S1,P2,0,0,0,0"}});
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.answers, (std::vector<std::int64_t>{1, 1}));
-    Pump(100);
+    EXPECT_TRUE(PumpUntil([&] { return added_.size() >= 2; }));
     EXPECT_EQ(added_, (std::vector<std::string>{"P1", "P2"}));
 }
 
@@ -363,9 +370,7 @@ TEST_F(FieldExchangeTest, AnotherUsersPeerIsRefused) {
         ::_exit(n > 0 ? 1 : 0);
     }
     int status = 0;
-    QElapsedTimer t;
-    t.start();
-    while (::waitpid(child, &status, WNOHANG) == 0 && t.elapsed() < 5000) Pump(10);
+    EXPECT_TRUE(PumpUntil([&] { return ::waitpid(child, &status, WNOHANG) != 0; }));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered; 3-5: the child could not connect";
     Pump(50);

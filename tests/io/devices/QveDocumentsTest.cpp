@@ -48,7 +48,9 @@ protected:
         MeasurementSystem = 0;
         DisplayStore = 1;
         SettingsLocked = 0;
-        TemplateCreatorTiming = {0, 40, 50, 5000, 2000};
+        // The helper answers within milliseconds: the limits only end waits
+        // for one that never answers, however loaded the machine is.
+        TemplateCreatorTiming = {0, 1200, 50, 60000, 60000};
         setenv("FAKE_QVE_LOG", log.c_str(), 1);
         unsetenv("FAKE_QVE_MODE");
         unsetenv("FAKE_QVE_REPLY");
@@ -164,7 +166,7 @@ TEST_F(QveDocumentsTest, CreateFailures) {
         doc->SetModifiedFlag(false);
         setenv("FAKE_QVE_MODE", c.mode, 1);
         setenv("FAKE_QVE_REPLY", c.reply, 1);
-        TemplateCreatorTiming.probeTries = std::string(c.mode) == "nohandshake" ? 3 : 40;
+        TemplateCreatorTiming.probeTries = std::string(c.mode) == "nohandshake" ? 3 : 1200;
         if (c.noProgram) {
             ProgramFolder = folders.root.string();
             setenv("PATH", folders.root.c_str(), 1);
