@@ -39,6 +39,26 @@ void FreeExportModules(ModuleState& s) {
 
 void FreePivotBuffer(ModuleState& s) { s.PivotBuffer.reset(); }
 
+void ExitModule(ModuleState& s) {
+    FreeModule(s.Database.Handle);
+    s.Database = ForwardModule{};
+}
+
+namespace {
+
+// The module's application object: made when the module is loaded, after the
+// module-wide state (so it goes before that state when the module is
+// unloaded), it lets go of a database-export module that a run left loaded.
+struct ModuleApplication {
+    ModuleApplication() { (void)State(); }
+    ~ModuleApplication() { ExitModule(State()); }
+    ModuleApplication(const ModuleApplication&) = delete;
+    ModuleApplication& operator=(const ModuleApplication&) = delete;
+};
+const ModuleApplication g_application;
+
+}  // namespace
+
 void RewriteDatabaseFields(const ModuleState& s, ExportInitBlock& init, ExportSamplingBlock& sampling) {
     init.DatabaseConnection = "";
     init.DatabaseReserved1 = 0;

@@ -18,6 +18,9 @@ void LoadDatabaseExportModule(ModuleState& s);
 // Frees both modules (each once).
 void FreeExportModules(ModuleState& s);
 void FreePivotBuffer(ModuleState& s);
+// What the module does when it is unloaded (or the program ends with it
+// loaded): the database-export module a run left loaded is freed.
+void ExitModule(ModuleState& s);
 
 // The database fields the database-export module's initialisation sees.
 void RewriteDatabaseFields(const ModuleState& s, ExportInitBlock& init, ExportSamplingBlock& sampling);

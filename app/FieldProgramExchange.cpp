@@ -239,8 +239,6 @@ int CFieldProgramExchange::ExchangeWithFieldProgram(const std::string& request, 
         if (parts.size() > 1 && !Cleaned(parts[1], kIdWidth).empty()) cruiserId = Cleaned(parts[1], kIdWidth);
         if (parts.size() > 2) customData = Cleaned(parts[2], kCustomDataWidth);
     }
-    AuxiliaryId = auxiliaryId;
-
     if (m_hooks.IsPlotEntryLoopActive && m_hooks.IsPlotEntryLoopActive()) {
         if (execute && m_hooks.UpdateOpenEntryForms)
             m_hooks.UpdateOpenEntryForms({plotId, stratumId, cruiserId, auxiliaryId, customData, latitude, longitude});
@@ -249,7 +247,7 @@ int CFieldProgramExchange::ExchangeWithFieldProgram(const std::string& request, 
     if (!m_doc) return 1;
     CQuorvelDoc& doc = *m_doc;
     doc.Latitude = doc.Longitude = 0.0;
-    doc.StratumId = doc.PlotId = doc.CruiserId = kUnknownWord;
+    doc.StratumId = doc.PlotId = doc.CruiserId = doc.AuxiliaryId = kUnknownWord;
     doc.GpsVisitType &= 0xC0;
     doc.GpsVisitTypeAlt = 0;
     doc.CustomDataString.clear();
@@ -262,6 +260,7 @@ int CFieldProgramExchange::ExchangeWithFieldProgram(const std::string& request, 
     doc.CustomDataString = customData;
     doc.StratumId = stratumId;
     doc.CruiserId = cruiserId;
+    doc.AuxiliaryId = auxiliaryId;
 
     if (matches.size() == 1) {
         if (execute && m_hooks.EditExistingPlot) {

@@ -92,8 +92,6 @@ public:
     std::uint64_t RequesterWindow = 0;
     std::uint64_t RequesterWord = 0;
     std::uint32_t RequesterWord2 = 0;
-    // The auxiliary ID of the last plot reference (the document has no member for it).
-    std::string AuxiliaryId;
 
 private:
     int RunCommand(int number, const std::string& argument, int mode);

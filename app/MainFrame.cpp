@@ -155,6 +155,11 @@ int CommandOf(const QAction* action) {
 // the item's shortcut unless it names its own.
 void ApplyCmdUI(QAction* action, const CCmdUI& ui) {
     action->setEnabled(ui.IsEnabled());
+    // A greyed item says why in its tooltip and in the status bar; an empty
+    // reason gives the tooltip back to the item's text.
+    const QString reason = QString::fromStdString(ui.Reason());
+    action->setStatusTip(reason);
+    action->setToolTip(reason);
     if (ui.IsCheckSet()) {
         action->setCheckable(true);
         action->setChecked(ui.Check() != 0);
@@ -704,6 +709,7 @@ void CMainFrame::BuildMenuBar(int resourceId) {
         QMenu* parent = stack.empty() ? nullptr : stack.back();
         if (e.kind == MenuEntry::Popup) {
             QMenu* menu = parent ? parent->addMenu(MenuText(e.text)) : menuBar()->addMenu(MenuText(e.text));
+            menu->setToolTipsVisible(true);
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
             stack.push_back(menu);
         } else if (parent && e.kind == MenuEntry::Separator) {

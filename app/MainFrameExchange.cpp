@@ -16,6 +16,7 @@
 #include "document/commands/PlotEntry.h"
 #include "document/model/PlotIdSearch.h"
 #include "document/model/QuorvelDoc.h"
+#include "io/imports/BatchImport.h"
 #include "platform/DesktopWindows.h"
 #include "platform/ExchangeServer.h"
 #include "io/writers/XmlCruiseWriter.h"
@@ -27,9 +28,7 @@ DesktopWindow FrameWindowOf(const QWidget* frame) {
 }
 
 // A request that reaches an open form of its plot gives it the request's
-// identity and position; the Unknown word leaves an ID as it is. Neither the
-// form nor the document keeps an auxiliary ID, so that one stays with the
-// exchange.
+// identity and position; the Unknown word leaves an ID as it is.
 void UpdateOpenEntryFormsFrom(const EntryFormUpdate& update) {
     for (const bool stump : {false, true}) {
         PlotEntryForm* form = OpenEntryForm(stump);
@@ -37,6 +36,7 @@ void UpdateOpenEntryFormsFrom(const EntryFormUpdate& update) {
         PlotEntryFormFields& f = form->fields;
         if (update.StratumId != kUnknownWord) f.stratumId = update.StratumId;
         if (update.CruiserId != kUnknownWord) f.cruiserId = update.CruiserId;
+        if (update.AuxiliaryId != kUnknownWord) f.auxiliaryId = update.AuxiliaryId;
         f.latitude = update.Latitude;
         f.longitude = update.Longitude;
         f.customDataString = update.CustomData;
@@ -103,7 +103,11 @@ FieldExchangeHooks CMainFrame::FrameExchangeHooks() {
     // The exchange file of the field and GIS programs is the XML cruise file.
     hooks.WriteCruiseXmlFile = [](CQuorvelDoc& doc) { return WriteCruiseXmlFile(doc) == 0 ? 1 : 0; };
     hooks.RunBatchJob = [](CQuorvelDoc& doc, long job, const std::string& first, const std::string& second) {
-        return CQuorvelApp::RunBatchJob ? CQuorvelApp::RunBatchJob(doc, job, first, second) : 0;
+        if (!CQuorvelApp::RunBatchJob) return 0;
+        const int result = CQuorvelApp::RunBatchJob(doc, job, first, second);
+        // A batch worked through with errors answers 2, so that the client
+        // tells it from a clean run (1) without reading any file.
+        return result == 1 && LastBatchRun().errorCount > 0 ? 2 : result;
     };
     return hooks;
 }

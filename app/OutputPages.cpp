@@ -40,6 +40,14 @@ bool ReadOutputLine(std::FILE* file, std::string* line) {
     return any;
 }
 
+bool IsTableHeading(const std::string& line) {
+    if (line.compare(0, 5, "Table") != 0) return false;
+    std::size_t i = 5;
+    if (i >= line.size() || line[i] != ' ') return false;
+    while (i < line.size() && line[i] == ' ') ++i;
+    return i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])) != 0;
+}
+
 void OutputPageIndex::Clear() {
     pages_.clear();
     pages_.reserve(kOutputPageCapacity);
@@ -57,14 +65,18 @@ OutputPageIndex::LoadResult OutputPageIndex::Load(const std::string& path) {
     // Whether the last page holds anything but blanks and line ends: the
     // form feed that closes a report starts no page of its own.
     bool lastPageHasText = false;
+    std::string head;  // the line's first characters, enough to tell a table heading
     int c = std::getc(file.f);
     while (c != EOF) {
         // One line: c is its first byte.
         const std::int64_t lineStart = position;
         const bool formFeed = c == '\f';
+        const bool textBefore = lastPageHasText && !formFeed;
         if (formFeed) lastPageHasText = false;
+        head.clear();
         while (c != EOF && c != '\n') {
             if (c != '\f' && c != '\r' && c != ' ' && c != '\t') lastPageHasText = true;
+            if (head.size() < 16 && c != '\f') head.push_back(static_cast<char>(c));
             ++position;
             c = std::getc(file.f);
         }
@@ -77,6 +89,8 @@ OutputPageIndex::LoadResult OutputPageIndex::Load(const std::string& path) {
             entry.textOffset = pages_.empty() ? lineStart : lineStart + 1;
             pages_.push_back(entry);
         }
+        if (textBefore && IsTableHeading(head))
+            pages_.back().laterTables.push_back(lineCount_ - pages_.back().firstLine);
         ++lineCount_;
         if (lineCount_ >= kOutputLineLimit || PageCount() > kOutputPageCapacity) {
             QuietMessageBox(kOutputLimitMessage);

@@ -14,7 +14,14 @@ struct OutputPageEntry {
     std::int32_t firstLine = 0;   // over the whole file, 0-based
     std::int32_t endLine = 0;     // the line after the page's last line
     std::int64_t textOffset = 0;  // first text byte: after the page's form feed
+    // The lines (from the page's first, 0-based) where a table heading
+    // ("Table" and its number) begins below text of the page: the further
+    // tables of a page that holds more than one. Paging stops at each.
+    std::vector<std::int32_t> laterTables;
 };
+
+// Whether a line of a report begins a table: "Table", blanks, a digit.
+bool IsTableHeading(const std::string& line);
 
 inline constexpr int kOutputPageCapacity = 1500;
 inline constexpr int kOutputLineLimit = 32000;  // the 32000th line is refused

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -261,17 +262,57 @@ void CQuorvelView::ScrollToTop() {
 
 // ---- paging and the view-file commands ----
 
+int CQuorvelView::PageLineTop(int line) const {
+    return static_cast<int>(line * lineHeight_ * PixelsPerTwipY());
+}
+
+int CQuorvelView::NextTableTopOnPage() const {
+    const OutputPageEntry* entry = index_.Page(currentPage_);
+    const QScrollBar* v = verticalScrollBar();
+    if (entry == nullptr || lineHeight_ <= 0 || v->value() >= v->maximum()) return -1;
+    for (const std::int32_t line : entry->laterTables)
+        if (PageLineTop(line) > v->value()) return PageLineTop(line);
+    return -1;
+}
+
+// A page that holds several tables is paged table by table: Next Table
+// scrolls to the page's next table while the page goes on below, and turns
+// the page after its last one.
 void CQuorvelView::OnNextTable() {
+    if (const int top = NextTableTopOnPage(); top >= 0) {
+        verticalScrollBar()->setValue(std::min(top, verticalScrollBar()->maximum()));
+        viewport()->repaint();
+        return;
+    }
     if (currentPage_ >= PageCount()) return;
     ++currentPage_;
     ScrollToTop();
     viewport()->repaint();
 }
 
+// Prev Table goes back to the table above on the page (its first at the
+// page's top), then to the last table of the page before.
 void CQuorvelView::OnPrevTable() {
+    QScrollBar* v = verticalScrollBar();
+    const OutputPageEntry* entry = index_.Page(currentPage_);
+    if (entry != nullptr && v->value() > 0) {
+        int target = 0;
+        for (const std::int32_t line : entry->laterTables)
+            if (PageLineTop(line) < v->value()) target = PageLineTop(line);
+        v->setValue(target);
+        viewport()->repaint();
+        return;
+    }
     if (currentPage_ <= 1) return;
     --currentPage_;
     ScrollToTop();
+    const OutputPageEntry* previous = index_.Page(currentPage_);
+    if (previous != nullptr && !previous->laterTables.empty() && lineHeight_ > 0) {
+        // The scroll range of the page before is known before it is drawn.
+        drawLineCount_ = previous->endLine - previous->firstLine;
+        UpdateScrollBars();
+        v->setValue(std::min(PageLineTop(previous->laterTables.back()), v->maximum()));
+    }
     viewport()->repaint();
 }
 

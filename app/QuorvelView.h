@@ -242,6 +242,11 @@ private:
     bool initialUpdateDone_ = false;
     void ScrollToTop();
     void UpdateScrollBars();
+    // Pixels from the page's top to a line of the current page.
+    int PageLineTop(int line) const;
+    // Where the current page's next table below the view's top begins, in
+    // pixels; -1 when the page holds none further or is scrolled to its end.
+    int NextTableTopOnPage() const;
     void RefreshTitle();
     std::string RunFilePath(bool errors) const;
     // View Errors (true) or View Output (false).

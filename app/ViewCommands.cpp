@@ -3,6 +3,8 @@
 // that open dialogs of other parts of the program (through the view's hooks).
 #include "app/QuorvelView.h"
 
+#include <QScrollBar>
+
 #include "app/ShellDialogs.h"
 #include "core/ProcessLaunch.h"
 #include "core/QuietMessageBox.h"
@@ -145,8 +147,8 @@ ViewCommandState CQuorvelView::UpdateViewCommand(int id) const {
     const bool printFormOpen = PrintEntryForm || PrintStumpEntryForm;
     const bool hasPlots = doc_ && doc_->PlotCount > 0;
     switch (id) {
-        case ID_NEXT_TABLE: state.enabled = currentPage_ < PageCount(); break;
-        case ID_PREV_TABLE: state.enabled = currentPage_ > 1; break;
+        case ID_NEXT_TABLE: state.enabled = currentPage_ < PageCount() || NextTableTopOnPage() >= 0; break;
+        case ID_PREV_TABLE: state.enabled = currentPage_ > 1 || verticalScrollBar()->value() > 0; break;
         case ID_VIEW_ERRORS: state.enabled = Flag(kOutputShown) == 1; break;
         case ID_VIEW_OUTPUT: state.enabled = Flag(kErrorsShown) == 1; break;
         case ID_LOCK_UNLOCK:

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -49,6 +51,15 @@ std::string OdbcValue(const std::string& value) {
     return needsBraces ? Braced(value) : value;
 }
 
+std::string SystemCertificateBundle() {
+    for (const char* path : {"/etc/ssl/certs/ca-certificates.crt", "/etc/pki/tls/certs/ca-bundle.crt",
+                             "/etc/ssl/ca-bundle.pem", "/etc/ssl/cert.pem"}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return {};
+}
+
 std::string BuildOdbcConnectString(int type, std::string database, std::string driver, std::string user,
                                    std::string password, std::string port, std::string server, int trusted,
                                    int ssl, const std::string& caFile) {
@@ -80,7 +91,8 @@ std::string BuildOdbcConnectString(int type, std::string database, std::string d
             if (ssl == 2) {
                 s += ";SSLmode=verify-full";
                 // psqlODBC hands pqopt to libpq; the CA file names whom to trust.
-                if (!caFile.empty()) s += ";pqopt=" + Braced("sslrootcert=" + caFile);
+                const std::string authorities = caFile.empty() ? SystemCertificateBundle() : caFile;
+                if (!authorities.empty()) s += ";pqopt=" + Braced("sslrootcert=" + authorities);
             } else {
                 s += ssl != 0 ? ";SSLmode=require" : ";SSLmode=disable";
             }

@@ -29,8 +29,14 @@ std::string OdbcValue(const std::string& value);
 // gives SQL Server's Windows login. For PostgreSQL ssl 1 asks for SSL
 // ("SSLmode=require", which does not check who answers), ssl 2 for a
 // verified server ("SSLmode=verify-full": the certificate must come from the
-// authority in caFile, or the system's when caFile is empty, and name the
-// server). Values are brace-quoted where they need it.
+// authority in caFile, or when caFile is empty from one of the system's, whose
+// bundle SystemCertificateBundle names, and name the server). Values are
+// brace-quoted where they need it.
+// The system's bundle of trusted authorities, the first of the files the
+// distributions keep it in that is there; empty when none is. (libpq on its
+// own reads ~/.postgresql/root.crt, not the system's.)
+std::string SystemCertificateBundle();
+
 std::string BuildOdbcConnectString(int type, std::string database, std::string driver, std::string user,
                                    std::string password, std::string port, std::string server, int trusted,
                                    int ssl, const std::string& caFile = {});

@@ -133,7 +133,7 @@ long ProcessStarter::StartWaited(const WaitedRun& run) {
         ready = ready && posix_spawn_file_actions_addopen(&actions, 0, run.inputFile.c_str(), O_RDONLY, 0) == 0;
     if (!run.outputFile.empty()) {
         ready = ready && posix_spawn_file_actions_addopen(&actions, 1, run.outputFile.c_str(),
-                                                           O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0;
+                                                           O_WRONLY | O_CREAT | O_TRUNC, 0666) == 0;
         ready = ready && posix_spawn_file_actions_adddup2(&actions, 1, 2) == 0;
     }
     std::vector<std::string> argvText;

@@ -2,12 +2,41 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "core/StringHelpers.h"
+
+bool SqliteJournalIsPending(const std::string& databasePath) {
+    namespace fs = std::filesystem;
+    const std::string journal = databasePath + "-journal";
+    std::error_code ec;
+    const fs::file_status status = fs::status(journal, ec);
+    if (!fs::exists(status)) return false;
+    // Anything but a plain file is not ours to read: refused as well.
+    if (!fs::is_regular_file(status)) return true;
+    const std::uintmax_t size = fs::file_size(journal, ec);
+    if (ec) return true;
+    if (size == 0) return false;
+    // SQLite itself treats a journal whose first byte is zero as finished
+    // (the header a persistent journal is left with).
+    std::FILE* in = std::fopen(journal.c_str(), "rb");
+    if (in == nullptr) return true;
+    const int first = std::fgetc(in);
+    std::fclose(in);
+    return first != 0;
+}
+
+std::string SqliteJournalPendingText(const std::string& databasePath) {
+    return databasePath + ": the database was not closed cleanly: open it in the program that wrote it";
+}
+
+void RemoveSqliteSideFiles(const std::string& databasePath) {
+    std::error_code ec;
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(databasePath + suffix, ec);
+}
 
 std::string ReadOnlySqlite::ImmutableUri(const std::string& path) {
     std::error_code ec;
@@ -47,14 +76,19 @@ bool ReadOnlySqlite::Open(const std::string& path, Bounds bounds) {
         error_ = path + ": the database does not open";
         return false;
     }
+    // A rollback journal is never replayed: the file is refused instead.
+    if (SqliteJournalIsPending(path)) {
+        error_ = SqliteJournalPendingText(path);
+        return false;
+    }
     std::string copy;
     if (!PrivateCopyIfPending(path, copy)) {
         error_ = path + ": the database comes with changes still to apply, and no private copy can be made to read it";
         Close();
         return false;
     }
-    // The private copy is the program's own: SQLite may apply its -wal or
-    // journal there; query_only keeps every statement from writing.
+    // The private copy is the program's own: SQLite may apply its -wal
+    // there; query_only keeps every statement from writing.
     const int opened =
         copy.empty() ? pSqlite3OpenV2(ImmutableUri(path).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
                      : pSqlite3OpenV2(copy.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
@@ -82,19 +116,14 @@ bool ReadOnlySqlite::PrivateCopyIfPending(const std::string& path, std::string& 
     namespace fs = std::filesystem;
     copy.clear();
     std::error_code ec;
-    std::vector<const char*> pending;
-    for (const char* suffix : {"-wal", "-journal"}) {
-        const fs::path beside = path + suffix;
-        if (fs::is_regular_file(beside, ec) && fs::file_size(beside, ec) > 0 && !ec) pending.push_back(suffix);
-    }
-    if (pending.empty()) return true;
+    const fs::path wal = path + "-wal";
+    if (!fs::is_regular_file(wal, ec) || fs::file_size(wal, ec) == 0 || ec) return true;
     std::string folder = (fs::temp_directory_path(ec) / "quorvel-sqlite-XXXXXX").string();
     if (ec || mkdtemp(folder.data()) == nullptr) return false;
     privateFolder_ = folder;
     const std::string target = folder + "/database";
-    if (!fs::copy_file(path, target, ec)) return false;
-    for (const char* suffix : pending)
-        if (!fs::copy_file(path + suffix, target + suffix, ec)) return false;
+    // Only the file and its -wal: no journal of the stranger's is ever beside the copy.
+    if (!fs::copy_file(path, target, ec) || !fs::copy_file(wal, target + "-wal", ec)) return false;
     copy = target;
     return true;
 }

@@ -2,15 +2,19 @@
 // A SQLite database that came from outside the program, opened so that
 // reading it can neither change it nor run anything of its own: read-only
 // and immutable (no journal, -wal or -shm file appears beside it and its
-// bytes stay as they were; a file that comes with a -wal or a journal still
-// to apply is read from a private copy of the set, so that nothing of it is
-// lost and the stranger's files stay untouched), no writes even by a
+// bytes stay as they were; a file that comes with a -wal still to apply is
+// read from a private copy of the pair, so that nothing of it is lost and the
+// stranger's files stay untouched), no writes even by a
 // statement of ours (query_only), no function called from its schema
 // (trusted_schema off), each value bounded, and a progress handler that
 // stops a statement when the caller cancels or when it has done more work
 // than any plain read of a table needs. Only the file's plain tables are
 // meant to be read: a view may be recursive and endless and a virtual table
 // may run a module, so callers ask KindOf first.
+//
+// A file that comes with a rollback journal still to apply is refused: rolling
+// a journal back ends by deleting the super-journal that its last bytes name,
+// and a stranger's journal may name any file the user may delete.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +30,21 @@ struct ReadOnlySqliteBounds {
     std::int64_t maxStepsPerStatement = std::int64_t{2000} << 20;
 };
 
+// True when a -journal beside the database holds a transaction that SQLite
+// would roll back when the file is next opened for writing (a journal that is
+// there, not empty and whose header is not zeroed; one that cannot be read
+// counts as such). Rolling it back deletes the super-journal its last bytes
+// name, so a database that comes from anyone is refused while it has one.
+bool SqliteJournalIsPending(const std::string& databasePath);
+
+// The text of the refusal of such a database.
+std::string SqliteJournalPendingText(const std::string& databasePath);
+
+// Removes the -journal, -wal and -shm files beside a database that is being
+// replaced by a new file, so that none of the old file's leftovers is applied
+// to the new one.
+void RemoveSqliteSideFiles(const std::string& databasePath);
+
 class ReadOnlySqlite {
 public:
     using Bounds = ReadOnlySqliteBounds;
@@ -36,7 +55,8 @@ public:
     ReadOnlySqlite& operator=(const ReadOnlySqlite&) = delete;
 
     // Opens path as above; false with Error() when the library is missing,
-    // the file is not a regular file or does not open as a database.
+    // the file is not a regular file, comes with a rollback journal still to
+    // apply, or does not open as a database.
     bool Open(const std::string& path, Bounds bounds = Bounds());
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
@@ -72,9 +92,9 @@ private:
     static int Progress(void* self);
     bool Run(const char* sql);
 
-    // Copies the file with its -wal or journal into a private folder when
-    // either is there and not empty (copy then names the copy; it stays
-    // empty when there is nothing to apply). False when a copy cannot be made.
+    // Copies the file with its -wal into a private folder when the -wal is
+    // there and not empty (copy then names the copy; it stays empty when
+    // there is nothing to apply). False when a copy cannot be made.
     bool PrivateCopyIfPending(const std::string& path, std::string& copy);
 
     sqlite3* db_ = nullptr;

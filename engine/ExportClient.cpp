@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/BasalArea.h"
@@ -113,6 +114,32 @@ void CopyTable(T (&to)[N], const T (&from)[N]) {
     std::memcpy(to, from, sizeof to);
 }
 
+// The profile callbacks of the tree record reach the computation that holds
+// the tree while the module has the tree's call (and only then: outside a
+// call that names a tree they answer 0).
+class TreeCallTarget {
+public:
+    explicit TreeCallTarget(CCruiseCalc& calc) : previous_(ProfileCallbackTarget) { ProfileCallbackTarget = &calc; }
+    ~TreeCallTarget() { ProfileCallbackTarget = previous_; }
+    TreeCallTarget(const TreeCallTarget&) = delete;
+    TreeCallTarget& operator=(const TreeCallTarget&) = delete;
+
+private:
+    CCruiseCalc* previous_;
+};
+
+// Exchanges the computation's stem with a kept tree's: twice restores both.
+void SwapStem(CCruiseCalc& calc, ExportedTreeStem& stem) {
+    std::swap(calc.ProfileEquationNumber, stem.ProfileEquationNumber);
+    std::swap(calc.Dbh, stem.Dbh);
+    std::swap(calc.TotalHeight, stem.TotalHeight);
+    std::swap(calc.FormClass, stem.FormClass);
+    std::swap(calc.ProfileHeight, stem.ProfileHeight);
+    std::swap(calc.MerchTop, stem.MerchTop);
+    std::swap(calc.BarkRatios[kSpeciesBarkRatioRow], stem.SpeciesBarkRatio);
+    std::swap(calc.PlotSpecialConvention, stem.PlotSpecialConvention);
+}
+
 // A worker's tree call, kept with what it points at.
 void KeepExportedTree(CCruiseCalc& calc, ExportedTree& kept, bool counted) {
     kept.Record = calc.Export->Tree;
@@ -122,6 +149,9 @@ void KeepExportedTree(CCruiseCalc& calc, ExportedTree& kept, bool counted) {
     VisitTreeTables(calc, kept, [](auto& own, auto& copy) { CopyTable(copy, own); });
     kept.SpeciesCode = calc.TreeSpeciesCode;
     kept.SegmentText = calc.CurrentSegmentString;
+    kept.Stem = ExportedTreeStem{calc.ProfileEquationNumber, calc.Dbh,           calc.TotalHeight,
+                                 calc.FormClass,             calc.ProfileHeight, calc.MerchTop,
+                                 calc.BarkRatios[kSpeciesBarkRatioRow], calc.PlotSpecialConvention};
     PointKeptTree(kept);
 }
 
@@ -704,6 +734,7 @@ void CCruiseCalc::ExportTreeVolume(double expansionFactor, double weight, int gr
         return;
     }
     PointAtTreeTables(*this, x, r);
+    const TreeCallTarget target(*this);
     x.Entries.TreeVolume(&r);
 }
 
@@ -724,7 +755,14 @@ void SendExportedTree(CCruiseCalc& calc, ExportedTree& tree) {
     // the module's work on the tree.
     ExportTreeRecord& r = tree.Record;
     PlaceTreeOnPlot(x, r, tree.Counted, tree.TreeCount, tree.ProductCategory);
-    x.Entries.TreeVolume(&r);
+    // The kept tree is no longer the computation's: its stem is lent to it
+    // for the call, so that the record's diameter callbacks answer for it.
+    SwapStem(calc, tree.Stem);
+    {
+        const TreeCallTarget target(calc);
+        x.Entries.TreeVolume(&r);
+    }
+    SwapStem(calc, tree.Stem);
 }
 
 void SendPlotTotals(CCruiseCalc& calc) {

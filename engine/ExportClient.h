@@ -136,6 +136,15 @@ void SendExportTerminateFL(CCruiseCalc& calc);
 // and releases the module.
 void SendExportTerminate(CCruiseCalc& calc);
 
+// What the profile routines read of a tree: the record's two diameter
+// callbacks answer for a kept tree with it while the module has its call.
+struct ExportedTreeStem {
+    int ProfileEquationNumber = 0;
+    float Dbh = 0.0f, TotalHeight = 0.0f, FormClass = 0.0f, ProfileHeight = 0.0f, MerchTop = 0.0f;
+    float SpeciesBarkRatio = 0.0f;
+    unsigned char PlotSpecialConvention = 0;
+};
+
 // A tree's call of the module as a tree worker filled it: the record and the
 // tables it points at, kept until the compilation's thread makes the call in
 // the tree's place (SendExportedTree).
@@ -152,6 +161,7 @@ struct ExportedTree {
     std::vector<TreeLogDataDistribution> Logs, LogsUnscaled;
     std::string SpeciesCode, SegmentText;
     QvLogList LogList{}, SecondLogList{};  // the record's
+    ExportedTreeStem Stem;
 };
 // Points a kept call's record at the kept texts and tables (again, once
 // the kept call has moved): the applying thread then only places the record

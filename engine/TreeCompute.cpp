@@ -721,7 +721,12 @@ void TreeDriver::ProfileTree()
         c.SendProfileTreeData(treeData);
     }
     if (StemProfilePlugIn.QVProfileGetVolumes) {
-        void* const exportBlocks[4] = {nullptr, nullptr, nullptr, nullptr};
+        // The tree's result blocks of its export record, in the record's
+        // order: the plug-in's cruise values, the second grade table, the
+        // cruise values and the grade table.
+        StandTallyTables& t = *c.Tally;
+        void* const exportBlocks[4] = {t.PlugInCruiseValues, c.TreeGradeVolumes, t.TreeCruiseValues,
+                                       t.TreeGradeTable};
         if (!treeDataSent)
             std::memset(&treeData, 0, sizeof treeData);
         c.FillProfileVolumeRequest(request, treeData, predictionFlag, exportBlocks);

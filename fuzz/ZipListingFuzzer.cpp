@@ -3,7 +3,8 @@
 // leave the folder, links and special files, sizes and packing ratios past
 // the bounds). The parse and the checks must end with a judgement, never
 // crash, hang or read out of bounds; 7-Zip itself is not run. The first byte
-// picks lowered bounds, so that the size and ratio checks meet their edges.
+// picks lowered bounds and a small archive size, so that the size and ratio
+// checks meet their edges.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         limits.ratioSlack = (data[0] >> 1) & 7;
         limits.maxEntries = 8;
     }
-    CheckZipListing(entries, limits);
+    std::string reason;
+    // The archive's size: the input's, or a small one with lowered bounds.
+    CheckZipListing(entries, limits, (data[0] & 1) ? data[0] >> 2 : size, &reason);
     return 0;
 }

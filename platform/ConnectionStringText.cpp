@@ -44,7 +44,7 @@ std::vector<ConnectionValueSpan> ConnectionStringValues(const std::string& text)
             end = text.find(';', eq + 1);
             if (end == std::string::npos) end = text.size();
         }
-        spans.push_back({eq + 1, end, key == "pwd" || key == "password"});
+        spans.push_back({eq + 1, end, key == "pwd" || key == "password", key});
         i = end + 1;
     }
     return spans;
@@ -58,6 +58,28 @@ std::string MaskConnectionPasswords(const std::string& text) {
     return out;
 }
 
+std::string ConnectionValueText(const std::string& written) {
+    const std::size_t open = written.find_first_not_of(' ');
+    if (open == std::string::npos) return {};
+    if (written[open] != '{') {
+        const std::size_t last = written.find_last_not_of(' ');
+        return written.substr(open, last - open + 1);
+    }
+    std::string meant;
+    for (std::size_t i = open + 1; i < written.size(); ++i) {
+        if (written[i] == '}') {
+            if (i + 1 < written.size() && written[i + 1] == '}') {
+                meant += '}';
+                ++i;
+                continue;
+            }
+            break;
+        }
+        meant += written[i];
+    }
+    return meant;
+}
+
 std::vector<std::string> ConnectionPasswordValues(const std::string& text) {
     std::vector<std::string> values;
     for (const ConnectionValueSpan& v : ConnectionStringValues(text)) {
@@ -66,18 +88,7 @@ std::vector<std::string> ConnectionPasswordValues(const std::string& text) {
         if (!written.empty()) values.push_back(written);
         const std::size_t open = written.find_first_not_of(' ');
         if (open == std::string::npos || written[open] != '{') continue;
-        std::string meant;
-        for (std::size_t i = open + 1; i < written.size(); ++i) {
-            if (written[i] == '}') {
-                if (i + 1 < written.size() && written[i + 1] == '}') {
-                    meant += '}';
-                    ++i;
-                    continue;
-                }
-                break;
-            }
-            meant += written[i];
-        }
+        const std::string meant = ConnectionValueText(written);
         if (!meant.empty()) values.push_back(meant);
     }
     return values;

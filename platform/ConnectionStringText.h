@@ -9,10 +9,12 @@
 #include <vector>
 
 // One keyword value: the characters [begin, end) after its '=' (a braced
-// value with its braces) and whether the keyword names a password.
+// value with its braces), whether the keyword names a password, and the
+// keyword itself (trimmed, in lower case).
 struct ConnectionValueSpan {
     std::size_t begin, end;
     bool password;
+    std::string key;
 };
 // The keyword values of a connection string in order; a braced value runs to
 // its closing brace ("}}" inside stands for one brace).
@@ -22,6 +24,10 @@ std::vector<ConnectionValueSpan> ConnectionStringValues(const std::string& text)
 // Password= keyword replaced by kMaskedPassword.
 inline constexpr const char* kMaskedPassword = "********";
 std::string MaskConnectionPasswords(const std::string& text);
+
+// A value as the driver reads it: blanks around it dropped, a braced value
+// without its braces and with "}}" as one brace.
+std::string ConnectionValueText(const std::string& written);
 
 // Every password value of a connection string as it is written and, for a
 // braced value, as the driver reads it (braces gone, "}}" one brace); empty

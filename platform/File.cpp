@@ -1,4 +1,5 @@
 #include "platform/File.h"
+#include "platform/FileModes.h"
 
 #include <cerrno>
 #include <cstring>
@@ -56,6 +57,22 @@ bool CFile::Open(const std::string& path, unsigned flags, std::string* error) {
     return true;
 }
 
+unsigned NewFileMode() {
+    // The umask is read from the process's status rather than set and put
+    // back, which would leave other threads' new files unmasked meanwhile.
+    unsigned mask = 022;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr)
+            if (std::strncmp(line, "Umask:", 6) == 0) {
+                mask = static_cast<unsigned>(std::strtoul(line + 6, nullptr, 8)) & 0777;
+                break;
+            }
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
 std::FILE* OpenNewFileBeside(const std::string& target, std::string* tempPath, std::string* error) {
     const std::size_t slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -67,7 +84,7 @@ std::FILE* OpenNewFileBeside(const std::string& target, std::string* tempPath, s
         return nullptr;
     }
     struct stat st {};
-    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : static_cast<mode_t>(NewFileMode());
     ::fchmod(fd, mode);
     std::FILE* file = ::fdopen(fd, "w+b");
     if (!file) {

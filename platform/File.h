@@ -10,8 +10,8 @@
 // Creates and opens ("w+b") a new file beside target that is to replace it
 // by a rename: its name is made unique by mkstemp (O_EXCL), so nothing
 // already there, a planted link least of all, is opened in its place. It
-// takes the target's permissions (0644 when there is none); *tempPath names
-// it. Null (error filled) when it cannot be made.
+// takes the target's permissions (NewFileMode() of FileModes.h when there
+// is none); *tempPath names it. Null (error filled) when it cannot be made.
 std::FILE* OpenNewFileBeside(const std::string& target, std::string* tempPath, std::string* error = nullptr);
 
 class CFile {

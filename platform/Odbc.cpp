@@ -6,6 +6,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string.h>
@@ -113,6 +114,44 @@ std::string MapAccessDriverName(const std::string& connect, const std::vector<st
     return connect.substr(0, start) + kMdbToolsDriverName + connect.substr(stop);
 }
 
+std::string RefusedConnectionString(const std::string& connect, const std::vector<std::string>& registered) {
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const auto isRegistered = [&](const std::string& name) {
+        for (const std::string& r : registered)
+            if (lower(r) == lower(name)) return true;
+        return false;
+    };
+    for (const ConnectionValueSpan& v : ConnectionStringValues(connect)) {
+        if (v.key == "filedsn" || v.key == "savefile")
+            return "a connection string may not name a file data source (" + v.key + ")";
+        if (v.key != "driver") continue;
+        const std::string name = ConnectionValueText(connect.substr(v.begin, v.end - v.begin));
+        if (name.find_first_of("/;") != std::string::npos)
+            return "the ODBC driver \"" + name + "\" is named by a path; only registered drivers are used";
+        if (!isRegistered(name)) return "the ODBC driver \"" + name + "\" is not a registered driver";
+    }
+    // The same string split at every ';', braces or not.
+    std::size_t start = 0;
+    while (start <= connect.size()) {
+        const std::size_t end = std::min(connect.find(';', start), connect.size());
+        const std::string part = connect.substr(start, end - start);
+        const std::size_t eq = part.find('=');
+        if (eq != std::string::npos) {
+            std::string key = part.substr(0, eq);
+            key.erase(0, key.find_first_not_of(" {"));
+            key.erase(key.find_last_not_of(' ') + 1);
+            // The part may be the tail of a braced password: it is not shown.
+            if (lower(key) == "driver" && part.find('/', eq) != std::string::npos)
+                return "the connection string names an ODBC driver by a path; only registered drivers are used";
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
 CDBException::CDBException(std::string sqlState, std::string message, int nativeError)
     : m_strStateNativeOrigin(std::move(sqlState)), m_strError(std::move(message)), m_nNativeError(nativeError) {}
 
@@ -134,7 +173,14 @@ bool CDatabase::OpenEx(const std::string& connect, unsigned /*options*/) {
         throw CDBException("HY001", "the ODBC connection could not be made");
     }
     dbc_ = dbc;
-    std::string mapped = MapAccessDriverName(connect, RegisteredDriverNames(env));
+    const std::vector<std::string> registered = RegisteredDriverNames(env);
+    std::string mapped = MapAccessDriverName(connect, registered);
+    const std::string refused = RefusedConnectionString(mapped, registered);
+    if (!refused.empty()) {
+        ForgetSecret(mapped);
+        Close();
+        throw CDBException("IM002", refused);
+    }
     std::vector<SQLCHAR> in(mapped.begin(), mapped.end());
     in.push_back(0);
     ForgetSecret(mapped);

@@ -24,11 +24,23 @@ public:
 
 // The name under which the mdbtools driver registers (read-only Access files).
 inline constexpr const char* kMdbToolsDriverName = "MDBTools";
+// The name under which the SQLite 3 driver (libsqliteodbc) registers.
+inline constexpr const char* kSqliteOdbcDriverName = "SQLite3";
 // The connection string with its Access driver ("Microsoft Access Driver
 // ...") replaced by the mdbtools driver when no registered driver has the
 // Access name and mdbtools is registered; otherwise unchanged. OpenEx applies
 // it, so the program's Access strings reach Access files on Linux.
 std::string MapAccessDriverName(const std::string& connect, const std::vector<std::string>& registered);
+
+// Why the driver manager must not be handed the connection string, empty
+// when it may be. A string may come from a document of anyone's, and the
+// driver manager loads whatever library a DRIVER value names by its path:
+// a driver is taken only by a registered name (compared without regard to
+// case; a name with '/' or ';' never is one), and the file DSN keywords,
+// which read or write a file of the string's choosing, are refused. The
+// DRIVER values are looked for both as braces quote them and by a plain split
+// at ';', so that no reading of the string finds a path.
+std::string RefusedConnectionString(const std::string& connect, const std::vector<std::string>& registered);
 
 // A parameter value; texts and blobs are sent as bytes.
 struct OdbcParam {
@@ -50,7 +62,8 @@ public:
     CDatabase(const CDatabase&) = delete;
     CDatabase& operator=(const CDatabase&) = delete;
 
-    // Connects with the whole string; the driver never prompts. Throws
+    // Connects with the whole string; the driver never prompts. A string
+    // RefusedConnectionString refuses throws IM002 with its reason. Throws
     // CDBException on failure; returns true when open.
     bool OpenEx(const std::string& connect, unsigned options = noOdbcDialog);
     bool IsOpen() const;

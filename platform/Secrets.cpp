@@ -6,6 +6,7 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -19,7 +20,8 @@
 namespace {
 
 constexpr const char* kScheme = "pbkdf2-sha256";
-constexpr int kIterations = 100000;
+// The count new digests get; it lies in the accepted range.
+constexpr int kIterations = kMinPasswordHashIterations;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 
@@ -68,12 +70,38 @@ bool IsPasswordHash(const std::string& text) {
 bool VerifyPasswordHash(const std::string& digest, const std::string& password) {
     DigestParts parts;
     if (!ParseDigest(digest, parts)) return false;
+    if (parts.iterations < kMinPasswordHashIterations || parts.iterations > kMaxPasswordHashIterations) return false;
     const QByteArray key = DeriveKey(Bytes(password), parts.salt, parts.iterations);
     // Compare every byte, so the time taken does not tell how much matched.
     unsigned char diff = 0;
     for (qsizetype i = 0; i < key.size(); ++i)
         diff |= static_cast<unsigned char>(key[i] ^ parts.key[i]);
     return key.size() == parts.key.size() && diff == 0;
+}
+
+bool PasswordHashIsCurrent(const std::string& digest) {
+    DigestParts parts;
+    return ParseDigest(digest, parts) && parts.iterations >= kIterations;
+}
+
+bool SecretsEqual(const std::string& a, const std::string& b) {
+    unsigned char diff = a.size() == b.size() ? 0 : 1;
+    const std::size_t length = std::max(a.size(), b.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
+        const unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+        diff |= static_cast<unsigned char>(x ^ y);
+    }
+    return diff == 0;
+}
+
+std::string Sha256Hex(const std::string& bytes) {
+    return Text(QCryptographicHash::hash(Bytes(bytes), QCryptographicHash::Sha256).toHex());
+}
+
+bool MatchesKeptPassword(const std::string& kept, const std::string& typed) {
+    if (kept.empty()) return typed.empty();
+    return IsPasswordHash(kept) ? VerifyPasswordHash(kept, typed) : SecretsEqual(typed, kept);
 }
 
 bool WritePrivateFile(const std::string& path, const std::string& bytes) {

@@ -7,10 +7,29 @@
 // A new digest of the password: "pbkdf2-sha256$<iterations>$<salt hex>$<key hex>",
 // with a fresh random salt on every call.
 std::string HashPassword(const std::string& password);
-// True when the text has the form HashPassword writes.
+// The iteration counts a digest may name. The count comes from the settings
+// file: one below the range would make the digest cheap to guess, one above
+// it would keep a check running for hours, so either is refused uncomputed.
+inline constexpr int kMinPasswordHashIterations = 100000;
+inline constexpr int kMaxPasswordHashIterations = 10000000;
+// True when the text has the form HashPassword writes (whatever its count).
 bool IsPasswordHash(const std::string& text);
-// True when the password gives the digest; false for any text that is not a digest.
+// True when the password gives the digest; false for any text that is not a
+// digest and for a digest whose count is outside the range.
 bool VerifyPasswordHash(const std::string& digest, const std::string& password);
+// False for a digest of fewer iterations than HashPassword uses now: after a
+// successful check the caller hashes the password again.
+bool PasswordHashIsCurrent(const std::string& digest);
+// True when the two texts are equal, in a time that does not depend on where
+// they first differ (only on their lengths).
+bool SecretsEqual(const std::string& a, const std::string& b);
+// True when the typed password matches what the settings keep of it: nothing
+// (no password: only an empty one matches), a digest, or the clear text an
+// older version kept (compared with SecretsEqual).
+bool MatchesKeptPassword(const std::string& kept, const std::string& typed);
+
+// The SHA-256 digest of the bytes in lower-case hex.
+std::string Sha256Hex(const std::string& bytes);
 
 // Replaces the file with the bytes, readable and writable by the owner only.
 // The bytes go to a temporary file of mode 0600 that is renamed over the

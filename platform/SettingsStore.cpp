@@ -1,7 +1,6 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/Folders.h"
-
 #include "platform/SettingsIni.h"
 
 #include <QByteArray>
@@ -275,12 +274,17 @@ bool Apply(Contents& c, const Change& change) {
     return true;
 }
 
+std::string UserFilePath() { return QuorvelRootFolder() + "/Settings/User.ini"; }
+
 // Applies the changes to the file as it is now and writes it whole: under
 // the lock QSettings takes for its writes (other instances' writes wait),
 // read, changed, written to a new file and renamed over the old, so a
 // reader never sees half a file and a failed write leaves the file as it
 // was. Changes that leave every value as the file holds it write nothing:
-// saving settings that did not change costs no file write.
+// saving settings that did not change costs no file write. The user's file
+// holds the lock digest, the upload host and user and the database paths:
+// the new file is its owner's alone before anything is written to it, also
+// where an older version left the file readable by others.
 bool ApplyChanges(const std::string& path, const std::vector<Change>& changes) {
     QLockFile lock(Q(path) + QStringLiteral(".lock"));
     if (!lock.lock()) return false;
@@ -297,7 +301,9 @@ bool ApplyChanges(const std::string& path, const std::vector<Change>& changes) {
     for (const auto& [key, entry] : contents.entries) entries.push_back(entry);
     QByteArray text = settings_ini::Write(entries);
     QSaveFile out(Q(path));
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) return false;
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    if (path == UserFilePath() && !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
+    if (out.write(text) != text.size() || !out.commit()) return false;
     Contents written = Parsed(text);
     Remember(path, std::move(text), std::move(written));
     return true;
@@ -349,10 +355,9 @@ CSettingsStore CSettingsStore::ForRunMode(int runMode) {
 
 std::string CSettingsStore::FilePath() const {
     if (scope_ == SettingsScope::Machine) return MachineSettingsFolder() + "/Machine.ini";
-    const std::string folder = QuorvelRootFolder() + "/Settings";
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return folder + "/User.ini";
+    std::filesystem::create_directories(QuorvelRootFolder() + "/Settings", ec);
+    return UserFilePath();
 }
 
 std::string CSettingsStore::CompanionFilePath(const std::string& name) const {

@@ -34,7 +34,10 @@ zip_file_t* OpenBoundedMember(zip_t* archive, const std::string& name, std::size
     if (st.size > kXlsxMaxPartBytes || st.size > packed * kXlsxMaxPartRatio + 4096) {
         if (why)
             *why = "the part " + name + " declares " + std::to_string(st.size) + " bytes (" + std::to_string(packed) +
-                   " packed), more than a workbook part may hold";
+                   " packed), more than a workbook part may hold (" +
+                   (st.size > kXlsxMaxPartBytes ? std::to_string(kXlsxMaxPartBytes) + " bytes"
+                                                : std::to_string(kXlsxMaxPartRatio) + " times its packed size") +
+                   ")";
         return nullptr;
     }
     size = static_cast<std::size_t>(st.size);

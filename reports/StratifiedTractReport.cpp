@@ -40,7 +40,7 @@ void TextReportWriter::StratifiedTractIdTable(const CCruiseCalc& calc, int mode,
     WriteStratifiedTractIdTable(ctx_, mode, stratum);
 }
 
-void TextReportWriter::StratifiedGroupTables(const CCruiseCalc& calc, int fewSamples) {
+void TextReportWriter::StratifiedGroupTables(const CCruiseCalc& calc, int fewSamples, bool printTables) {
     FillReportContext(calc, ctx_);
     // Totals of the tables are tract totals.
     ctx_.LandArea = calc.TractArea;
@@ -50,6 +50,10 @@ void TextReportWriter::StratifiedGroupTables(const CCruiseCalc& calc, int fewSam
     // per-stratum sample size tables are not the tract's: neither is printed.
     ctx_.TractRunStratum = 1;
     ctx_.PrintEachStratum = 0;
+    if (!printTables) {
+        AddTreeAverages(calc);
+        return;
+    }
     if (fewSamples == 0) {
         const int errors = run_.SampErrorSuppression == 0 ? 1 : 0;
         const int sizes = run_.SampSizeSuppression == 0 ? 1 : 0;

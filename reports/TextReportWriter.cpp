@@ -257,7 +257,7 @@ void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
     // which stratum they are.
     if (calc.TractRunStratum != 0 && calc.PrintEachStratum == 1) {
         StratumIdentification row;
-        row.PathName = doc.GetPathName();
+        row.PathName = stratumSource_.empty() ? doc.GetPathName() : stratumSource_;
         row.TractName = calc.StratumName;
         row.CruiseDate = doc.CruiseDate;
         row.LandArea = calc.LandArea;
@@ -453,10 +453,17 @@ void TextReportWriter::EndStratum(CQuorvelDoc& /*doc*/, CCruiseCalc& calc) {
     if (ctx_.TractRunStratum == 0 || ctx_.PrintEachStratum == 1) EndCustomReports(calc, calc.LandArea);
     if (!heightRegressionTable_ || (ctx_.TractRunStratum != 0 && ctx_.PrintEachStratum != 1)) return;
     std::vector<HeightRegressionRow> rows;
+    // Only the groups whose check pass gave height samples: the fits mark
+    // every other group as not estimable, too.
+    auto sampled = [](const std::vector<CCruiseCalc::RegressionSums>& sums, int g) {
+        return static_cast<std::size_t>(g) < sums.size() && sums[static_cast<std::size_t>(g)].N > 0.0;
+    };
     for (int g = 0; g < CCruiseCalc::kGroups; ++g) {
+        if (!sampled(calc.HeightSums, g) && !sampled(calc.PulpwoodHeightSums, g) &&
+            !sampled(calc.SawlogHeightSums, g))
+            continue;
         const unsigned char states[3] = {calc.HeightModelState[g], calc.PulpwoodHeightModelState[g],
                                          calc.SawlogHeightModelState[g]};
-        if (states[0] == 0 && states[1] == 0 && states[2] == 0) continue;
         HeightRegressionRow row;
         row.GroupName = calc.GroupNames[g];
         const float(*models[3])[2] = {calc.HeightModel, calc.PulpwoodHeightModel, calc.SawlogHeightModel};

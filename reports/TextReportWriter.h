@@ -41,8 +41,10 @@ public:
     // closing total, otherwise one stratum's row.
     void StratifiedTractIdTable(const CCruiseCalc& calc, int mode, const StratumIdentification* stratum);
     // The tables of the tract group that calc holds after combining the
-    // strata, their totals on the tract's area.
-    void StratifiedGroupTables(const CCruiseCalc& calc, int fewSamples);
+    // strata, their totals on the tract's area; with printTables false
+    // ("Do not print combined report") only the group's tree and log
+    // averages are added to the averages file.
+    void StratifiedGroupTables(const CCruiseCalc& calc, int fewSamples, bool printTables = true);
     // Optimum allocation of sample units among the `strata` strata of the
     // tract group that calc holds, from the strata in which the group
     // occurred (ReadGroupStrata): plot, point and stump plot cruises, or
@@ -79,6 +81,9 @@ public:
     // What the tract's identification table says of post-stratification
     // (ReportContext::PostStratificationNote).
     void SetPostStratificationNote(int note) { ctx_.PostStratificationNote = note; }
+    // What the next stratum's own identification line names first: the
+    // tract of the document it was split from; empty: its document's path.
+    void SetStratumSource(const std::string& source) { stratumSource_ = source; }
 
     // The context and the last group's statistics, as the tables read them.
     const ReportContext& Context() const { return ctx_; }
@@ -94,6 +99,7 @@ private:
     CompositeStandSettings composite_;
     int suppressMessages_ = 0;
     std::string documentPath_;
+    std::string stratumSource_;
     bool logDistribution_ = false;
     bool heightRegressionTable_ = false;
     int fewSamplesMessages_ = 0;

@@ -154,12 +154,17 @@ std::vector<TreeAverageRow> TreeAverageTable::Rows(int file) const {
 void TreeAverageTable::SmoothClassAverages(unsigned width) {
     const int w = static_cast<int>(std::max(1u, width));
     const int keptRemainder = oddMidpoints_ == 1 ? 1 : 0;
+    std::vector<double> observedTrees(static_cast<std::size_t>(classBound_));
     for (int p = 0; p < kProductRows; ++p) {
+        // Which classes hold trees is decided once per product: the marker an
+        // estimated class receives for one variable must not make it an
+        // observed class, without an estimate, for the variables after it.
+        for (int k = 0; k < classBound_; ++k) observedTrees[static_cast<std::size_t>(k)] = Cell(k, p, NumberOfTrees);
         for (int v = 2; v < kCruiseVariables; ++v) {
             int first = -1, last = -1;
             std::vector<double> xs, ys;
             for (int k = 0; k < classBound_; ++k) {
-                const double tpa = Cell(k, p, NumberOfTrees);
+                const double tpa = observedTrees[static_cast<std::size_t>(k)];
                 double& value = Cell(k, p, v);
                 if (!(tpa > 0.0) || !(value > 0.0)) continue;
                 value /= tpa;
@@ -194,7 +199,7 @@ void TreeAverageTable::SmoothClassAverages(unsigned width) {
                 double& tpa = Cell(k, p, NumberOfTrees);
                 double& value = Cell(k, p, v);
                 const double fitted = a + b * static_cast<double>((k + 1) * (k + 1));
-                if (tpa > 0.0) {
+                if (observedTrees[static_cast<std::size_t>(k)] > 0.0) {
                     if (options_.SmoothVolumes) value = fitted;
                 } else {
                     const bool kept = w % 2 == 1 || (k + 1) % w == keptRemainder;

@@ -74,7 +74,8 @@ namespace {
 // One stratum on a working copy of the document: its report into a buffer
 // of its own, its error entries and message boxes kept for the join.
 void CompileStratumAlone(CQuorvelDoc& doc, const std::string& stratum, CompilationPlots& plots,
-                         const CompilationRunOptions& options, int treeThreads, StratumOutput& out) {
+                         const CompilationRunOptions& options, int treeThreads, StratumOutput& out,
+                         bool firstStratum) {
     MessageKeeperScope keep(out.Messages);
     VolumeFunctionStores stores;
     stores.OpenFrom(doc);
@@ -93,6 +94,8 @@ void CompileStratumAlone(CQuorvelDoc& doc, const std::string& stratum, Compilati
         calc->ErrorJournal = &out.Errors;
         calc->SideBySide = true;
         calc->TreeThreads = treeThreads;
+        // The run's notes about its document are the first stratum's.
+        calc->InsideBarkFitsNoted = !firstStratum;
         HandBoundModuleEntries(*calc);
         TextReportWriter writer(options.Suppressions);
         int errorCount = 0;
@@ -178,7 +181,7 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
         platform::MakeInOrder(
             strata.size(), static_cast<std::size_t>(threads),
             [&](std::size_t s, std::size_t) {
-                CompileStratumAlone(*copies[s], strata[s], *plots, options, treeThreads, outputs[s]);
+                CompileStratumAlone(*copies[s], strata[s], *plots, options, treeThreads, outputs[s], s == 0);
                 copies[s].reset();
             },
             [&](std::size_t s) {
@@ -219,6 +222,7 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
             calc->ReportFile = report.Stream();
             calc->VolumeStores = &stores;
             calc->TreeThreads = allThreads;
+            calc->InsideBarkFitsNoted = s > 0;  // the run's notes about its document are the first stratum's
             HandBoundModuleEntries(*calc);
             if (options.TreeAverageClassSettings != nullptr)
                 GiveTreeAverageClassSettings(*calc, *options.TreeAverageClassSettings);

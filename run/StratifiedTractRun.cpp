@@ -13,6 +13,7 @@
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/StringHelpers.h"
 #include "document/settings/StratifyOptions.h"
 #include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/commands/dialogs/OptionDialogs.h"
@@ -351,7 +352,7 @@ bool CStratifiedTractRun::ListStrata(const StratifiedTractRequest& request, std:
     for (std::size_t i = 0; i < request.Files.size(); ++i) {
         const std::string& path = request.Files[i];
         if (splitChoice == 1) {
-            strata.push_back({path, {}});
+            strata.push_back({path, {}, {}});
             continue;
         }
         // A listed document that cannot be read would silently drop its
@@ -375,8 +376,9 @@ bool CStratifiedTractRun::ListStrata(const StratifiedTractRequest& request, std:
             QuietMessageBox(kMsgSplitFailed);
             return false;
         }
+        const std::string source = TrimWhiteSpace(doc.TractId).empty() ? path : doc.TractId;
         for (std::size_t k = 0; k < paths.size(); ++k)
-            strata.push_back({paths[k], k < values.size() ? values[k] : std::string()});
+            strata.push_back({paths[k], k < values.size() ? values[k] : std::string(), source});
         split = true;
     }
     if (split) postStratification = splitArea;
@@ -394,6 +396,33 @@ void CStratifiedTractRun::RemoveSplitDocuments() {
         std::filesystem::remove(folder, ec);
     }
     splitFolder_.clear();
+}
+
+bool CStratifiedTractRun::MoveTractFilesBesideDocument(const std::string& firstStratum, const std::string& document) {
+    namespace fs = std::filesystem;
+    const fs::path first(firstStratum), target(document);
+    std::error_code ec;
+    bool moved = true;
+    for (const fs::directory_entry& entry : fs::directory_iterator(first.parent_path(), ec)) {
+        const fs::path& file = entry.path();
+        std::error_code kind;
+        if (!entry.is_regular_file(kind) || file.stem() != first.stem() || file.extension() == ".qvd") continue;
+        const fs::path beside = target.parent_path() / (target.stem().string() + file.extension().string());
+        std::error_code step;
+        fs::rename(file, beside, step);
+        if (step) {
+            // Another file system: a copy, then the original goes.
+            step.clear();
+            fs::copy_file(file, beside, fs::copy_options::overwrite_existing, step);
+            if (!step) fs::remove(file, step);
+        }
+        if (step) {
+            moved = false;
+            QuietMessageBox("The tract's file " + file.string() + " could not be moved beside " + document +
+                            "; it is still there.");
+        }
+    }
+    return moved;
 }
 
 CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const StratifiedTractRequest& request,
@@ -510,6 +539,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
     steps.Compile = [&](std::size_t k) {
         TractStratumJob& job = *jobs[k];
         job.Writer = std::make_unique<TextReportWriter>(request.Suppressions);
+        job.Writer->SetStratumSource(strata[k].Source);
         CompileTractStratum(job);
     };
     // Nothing of the run is written before every stratum is known to
@@ -550,7 +580,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
                             tract.Calc.WriteFailureError == 0;
         driver_.NoteJoinedTractPass(joined, pass.ErrorCount);
         if (!joined) return false;
-        tract.Rows.push_back(IdentifyStratum(job.Path, job.Figures, job.Doc->CruiseDate));
+        tract.Rows.push_back(IdentifyStratum(strata[k].Shown(), job.Figures, job.Doc->CruiseDate));
         if (tract.Calc.PrintEachStratum == 0)
             tract.Writer.StratifiedTractIdTable(tract.Calc, static_cast<int>(k), &tract.Rows.back());
         return true;
@@ -632,12 +662,13 @@ bool CStratifiedTractRun::CompileStrataOneAfterAnother(const StratifiedTractRequ
         if (request.ReportMode == 0) tract.Lists.Merge(doc, static_cast<int>(k));
         calc.StratumIndex = static_cast<int>(k);
         calc.StratumName = s.Name.empty() ? doc.TractId : s.Name;
+        tract.Writer.SetStratumSource(s.Source);
         calc.AllowableErrorPercent = request.AllowableErrorPercent;
         tract.Outcome.StratumNames.push_back(calc.StratumName);
         tract.Lists.StratumNames.push_back(calc.StratumName);
         const RunOutcome run = driver_.RunCruise(1001 + static_cast<int>(k));
         if (!run.Started || !run.Succeeded) return false;
-        tract.Rows.push_back(IdentifyStratum(s.Path, StratumFiguresOf(calc), doc.CruiseDate));
+        tract.Rows.push_back(IdentifyStratum(s.Shown(), StratumFiguresOf(calc), doc.CruiseDate));
         if (calc.PrintEachStratum == 0)
             tract.Writer.StratifiedTractIdTable(calc, static_cast<int>(k), &tract.Rows.back());
     }
@@ -821,16 +852,23 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         }
     }
     outcome.SplitFolder = splitFolder_;
+    std::string folder = splitFolder_;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    // The first stratum of a split document gave the report module its
+    // names: what it wrote lies in the split folder.
+    if (!aborted && !folder.empty() && !strata.front().Source.empty())
+        MoveTractFilesBesideDocument(strata.front().Path, request.Files.front());
     if (aborted || splitFolder_.empty()) {
         RemoveSplitDocuments();
     } else if (QuietMessageBox(kMsgRetainSplitFiles, MB_YESNO, IDNO) == IDYES) {
-        std::string folder = splitFolder_;
-        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
         QuietMessageBox("The files are in the directory " + folder + ".");
         splitFiles_.clear();
         splitFolder_.clear();
     } else {
         RemoveSplitDocuments();
+        std::error_code ec;
+        if (std::filesystem::exists(folder, ec))
+            QuietMessageBox("The directory " + folder + " was kept: it holds files the run did not write.");
     }
     // As after a run of one document: the user's export program follows a
     // run whose module wrote its workbook, the end-of-run program every

@@ -91,6 +91,10 @@ private:
     struct Stratum {
         std::string Path;
         std::string Name;  // the stratum the splitter wrote it for; empty: the whole document
+        // A split stratum's identification names the document it came from
+        // (its tract name), not the run's temporary file; empty: Path.
+        std::string Source;
+        const std::string& Shown() const { return Source.empty() ? Path : Source; }
     };
     // The stratum documents of the run; a document broken into its strata
     // is written as one single-stratum document per stratum. postStratification
@@ -99,6 +103,12 @@ private:
     // Removes the single-stratum documents the run wrote, and their folder
     // when the run made it and nothing else is left in it.
     void RemoveSplitDocuments();
+    // The files the report-workbook module named after the first stratum's
+    // document (workbook, its error file and database) go beside the
+    // document that stratum was split from, named after it: they are the
+    // tract's, not the split folder's. False when one could not be moved
+    // (it is then named in a message and stays where it was).
+    bool MoveTractFilesBesideDocument(const std::string& firstStratum, const std::string& document);
     // What the strata join into, whichever way they compile: the run's
     // computation and report writer, the tract's group lists and error
     // file, the run's outcome, the identification rows of the strata joined

@@ -53,8 +53,9 @@ void ComputeStratifiedTractStatistics(CCruiseCalc& calc, TextReportWriter& write
         calc.SpeciesGroupName = e.DisplayName;
         calc.StratumName = kStratifiedTractLabel;
         calc.CombineStrataForGroup();
+        // Without the combined report the tract's tree averages are still kept.
+        writer.StratifiedGroupTables(calc, fewSamples, options.DoNotPrintCombinedReport == 0);
         if (options.DoNotPrintCombinedReport != 0) continue;
-        writer.StratifiedGroupTables(calc, fewSamples);
         // The custom summary goes by the last stratum document's group numbers.
         if (calc.CustomReportsOn != 0)
             for (int g = 0; g < CCruiseCalc::kGroups; ++g)

@@ -103,7 +103,12 @@ int QtMessagePresenter::ShowMessage(const std::string& text, unsigned type) {
     QWidget* parent = m_parent ? m_parent : wasActive.data();
     QMessageBox box(parent);
     ConfigureMessageBox(box, text, type);
+    // A box asked for by work behind a wait cursor shows the ordinary
+    // pointer; the wait cursor returns when the box is answered.
+    const bool overWaitCursor = QApplication::overrideCursor() != nullptr;
+    if (overWaitCursor) QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
+    if (overWaitCursor) QApplication::restoreOverrideCursor();
     // Give the activation back to the window the box came from, so that a
     // caller that moves the focus after the box (a field check) reaches it.
     if (wasActive && wasActive->isVisible()) wasActive->activateWindow();

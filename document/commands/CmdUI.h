@@ -1,6 +1,6 @@
 #pragma once
 // What an update rule says about one menu item or toolbar button: enabled,
-// checked, its text, or that it leaves the menu. The window applies it to
+// checked, its text, why it is greyed, or that it leaves the menu. The window applies it to
 // its widgets; the document's rules only fill it.
 #include <string>
 
@@ -14,6 +14,8 @@ public:
     void SetText(const std::string& text) { m_text = text; m_textSet = true; }
     // Takes the item out of its menu.
     void Remove() { m_removed = true; }
+    // Why the item is greyed, for its tooltip and the status bar.
+    void SetReason(const std::string& reason) { m_reason = reason; }
 
     int Id() const { return m_nID; }
     bool IsEnabled() const { return m_enabled; }
@@ -22,6 +24,7 @@ public:
     bool IsTextSet() const { return m_textSet; }
     const std::string& Text() const { return m_text; }
     bool IsRemoved() const { return m_removed; }
+    const std::string& Reason() const { return m_reason; }
 
     int m_nID;
 
@@ -33,4 +36,5 @@ private:
     bool m_textSet = false;
     std::string m_text;
     bool m_removed = false;
+    std::string m_reason;
 };

@@ -4,6 +4,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "document/commands/dialogs/DatabaseDialogs.h"
+#include "document/file/StoredPasswords.h"
 #include "document/model/QuorvelDoc.h"
 
 #include <memory>
@@ -21,6 +22,8 @@ int EditConnection(CQuorvelDoc& doc, OdbcConnectionSettings& record, std::array<
     if (moreTexts) dialog->settings.MoreReservedTexts = *moreTexts;
     if (dialog->DoModal() != static_cast<int>(IDOK)) return 0;
     record = dialog->settings;
+    // The user has seen the connection string and kept it.
+    if (record.FullString == 1) TrustConnectionString(record.Dsn);
     if (moreTexts) *moreTexts = dialog->settings.MoreReservedTexts;
     doc.SetModifiedFlag();
     return 1;
@@ -33,7 +36,8 @@ std::string ConnectionStringOf(const OdbcConnectionSettings& record, bool report
     const int system = record.DatabaseSystem;
     const bool geodatabase = reportDatabase && system >= 11 && system <= 13;
     if (!geodatabase) {
-        if (record.FullString == 1) return record.Dsn;
+        // A string from someone else's document is used only once this user accepted it.
+        if (record.FullString == 1) return IsTrustedConnectionString(record.Dsn) ? record.Dsn : std::string();
         if (record.UseDsn == 1) return "DSN=" + OdbcValue(record.Dsn);
     }
     if (system == 5) return BuildKxrDatabaseConnectString();

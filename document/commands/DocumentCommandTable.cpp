@@ -225,7 +225,13 @@ void ApplyUpdateRule(UpdateRule rule, const CQuorvelDoc& doc, CCmdUI& ui) {
         break;
     case UpdateRule::PreviousTract: ui.Enable(doc.AlternateMeasurement != 0); break;
     case UpdateRule::Never: ui.Enable(false); break;
-    case UpdateRule::UnlockedWithoutPlots: ui.Enable(SettingsLocked == 0 && doc.PlotCount == 0); break;
+    case UpdateRule::UnlockedWithoutPlots:
+        ui.Enable(SettingsLocked == 0 && doc.PlotCount == 0);
+        if (SettingsLocked != 0)
+            ui.SetReason(kGreyedWhileLocked);
+        else if (doc.PlotCount != 0)
+            ui.SetReason(kDesignerGreyedWithPlots);
+        break;
     case UpdateRule::CustomStrata: ui.Enable(doc.CustomStratumFieldsDefined != 0); break;
     case UpdateRule::CheckPlotInfoPrompt: ui.SetCheck(EntrySettingValue(EntryToggle::PlotInfoPrompt)); break;
     case UpdateRule::CheckLastStratumFill: ui.SetCheck(EntrySettingValue(EntryToggle::LastStratumFill)); break;

@@ -32,6 +32,13 @@ enum class UpdateRule {
     PlotCruiseOfPlots = 19,    // enabled in a plot cruise that is not one cumulative plot
 };
 
+// Why the tract, plot and tree designers are greyed (their tooltip and the
+// status bar say so).
+inline constexpr const char* kDesignerGreyedWithPlots =
+    "Greyed while the document has plots: its plots hold values by these fields. Change the fields in a "
+    "document without plots (a template), then make the cruise on it.";
+inline constexpr const char* kGreyedWhileLocked = "Greyed while the settings are locked (Options > Security).";
+
 struct DocumentCommand {
     int id;
     const char* menuText;

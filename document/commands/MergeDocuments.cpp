@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr const char* kMsgSaveBeforeImport = "The current document must be saved to disk or the import will abort.";
+constexpr const char* kMsgSaveBeforeImport =
+    "The current document must be saved to disk or the import will abort. Save the current document now?";
 constexpr const char* kMsgBlankSource = "Cannot import a blank document. Original document will be restored.";
 constexpr const char* kMsgNotImported = "Could not import the qvd document. Original document will be restored.";
 constexpr const char* kMsgCheckImported =
@@ -90,7 +91,10 @@ std::string MergeTemporaryFolder() {
 }
 
 void ImportDocumentData(CQuorvelDoc& doc, int mode) {
-    QuietMessageBox(kMsgSaveBeforeImport);
+    // The merge rewrites the open document's file, so it asks first; No and
+    // Cancel leave the document and its file as they are.
+    const int answer = QuietMessageBox(kMsgSaveBeforeImport, MB_YESNOCANCEL | MB_ICONQUESTION, IDYES);
+    if (answer == static_cast<int>(IDNO) || answer == static_cast<int>(IDCANCEL)) return;
     doc.SetModifiedFlag();
     doc.OnFileSave();
     if (doc.IsModified()) return;

@@ -307,6 +307,11 @@ int CQuorvelDoc::EnterPlotData(int mode, StandardEntryForm* form, StumpEntryForm
     QuickGradeLogLengthDecimetres = DefaultLogLengthDecimetres;
     PlotEntryStartTime = Now();
 
+    // Plot information only (Edit Plot Info, a plot or point sample change):
+    // the form shows no trees, and the tree table in memory holds whatever
+    // page was read last, which need not be this plot's.
+    const bool infoOnly = mode == 1 && action != kEntryFirstNewPlot && action != kEntryNewPlot;
+    const bool wasModified = IsModified();
     active->document = this;
     f.mode = mode;
     f.documentPath = GetPathName();
@@ -366,10 +371,15 @@ int CQuorvelDoc::EnterPlotData(int mode, StandardEntryForm* form, StumpEntryForm
                 ResetRows(*this);
             break;
         default:
+            // The plot information of an existing plot: never the new-plot
+            // defaults, which would replace its sizes and ids.
+            if (infoOnly) f.existingPlot = 1;
             break;
     }
 
     FillForm(*this, *active, entryType);
+    const std::vector<std::uint8_t> headerBefore = infoOnly ? EncodePlotHeaderBytes() : std::vector<std::uint8_t>();
+    const std::size_t strataBefore = StratumNames.size();
 
     if (action >= kEntryPrintCreate) {
         if (action == kEntryPrintCreate)
@@ -388,7 +398,7 @@ int CQuorvelDoc::EnterPlotData(int mode, StandardEntryForm* form, StumpEntryForm
         SetModifiedFlag();
         TakeBackFromForm(*this, *active, !standard);
         FindOrAddStratum(StratumNames, StratumId, StratumAreas, -1.0);
-        AllocateCurrentPage(*this);
+        if (!infoOnly) AllocateCurrentPage(*this);
         const int result = f.actionResult;
         const std::int64_t now = Now();
         if (IsBackupResult(result)) {
@@ -399,14 +409,25 @@ int CQuorvelDoc::EnterPlotData(int mode, StandardEntryForm* form, StumpEntryForm
         }
         GpsVisitType &= 0x4F;
         if (standard && AlternateMeasurement > 0) GpsVisitTypeAlt &= 0x4F;
-        WritePlotHeader(static_cast<std::uint32_t>(CurrentPlot));
-        if (SlotHasPage(*this, CurrentPageSlot)) WriteTreePage(PageList[CurrentPageSlot]);
+        if (infoOnly) {
+            // The plot's own header only, and only when something in it changed.
+            if (EncodePlotHeaderBytes() == headerBefore && StratumNames.size() == strataBefore) {
+                SetModifiedFlag(wasModified);
+                if (nextPlot) *nextPlot = f.nextPlot;
+                return result;
+            }
+            WritePlotHeader(static_cast<std::uint32_t>(CurrentPlot));
+        } else {
+            WritePlotHeader(static_cast<std::uint32_t>(CurrentPlot));
+            if (SlotHasPage(*this, CurrentPageSlot)) WriteTreePage(PageList[CurrentPageSlot]);
+        }
         if (frame.AtPlotSaveBackup != 0 && IsBackupResult(result)) OnFileSave();
         if (nextPlot) *nextPlot = f.nextPlot;
         return result;
     }
 
-    if (EntryState == 1) {
+    if (infoOnly) SetModifiedFlag(wasModified);
+    if (EntryState == 1 && !infoOnly) {
         // Pages already stored for the plot go with it: ask before dropping them.
         const bool laterPage = CurrentPageSlot > 0;
         if (!laterPage || QuietMessageBox(kAbandonNewPlot, MB_YESNO | MB_ICONQUESTION, IDYES) == IDYES) {

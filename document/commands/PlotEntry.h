@@ -56,6 +56,7 @@ struct PlotEntryFormFields {
     std::uint8_t formClassOption = 0;
     double latitude = 0.0, longitude = 0.0, elevation = 0.0;
     std::string stratumId, plotId, cruiserId, customDataString;
+    std::string auxiliaryId;  // set by a field program's request while the form is open
     std::string stratumIdAlt, plotIdAlt, cruiserIdAlt;
     std::uint8_t gpsVisitType = 0, gpsVisitTypeAlt = 0;
     std::uint8_t specialConvention = 0;

@@ -38,15 +38,19 @@ void SavePlotsFromListing(CQuorvelDoc& doc, const std::function<int()>& requireS
     std::string path;
     FileDialogProvider* provider = GetFileDialogProvider();
     if (provider != nullptr && provider->ChooseFile(request, &path) && !path.empty()) {
-        std::int32_t kept = 0;
-        for (std::uint8_t flag : doc.PlotSelection) kept += flag == 1 ? 1 : 0;
-        doc.SaveFilter = 2;
-        doc.SplitPlotCount = kept;
-        doc.SplitFraction = static_cast<double>(kept) / doc.PlotCount;
-        // Written beside the target and renamed over it: a failed write
-        // leaves an existing file as it was.
-        const int written = doc.WriteDocumentToPath(path);
-        doc.SaveFilter = 0;
+        int written = 0;
+        {
+            const CommandWaitCursor wait;
+            std::int32_t kept = 0;
+            for (std::uint8_t flag : doc.PlotSelection) kept += flag == 1 ? 1 : 0;
+            doc.SaveFilter = 2;
+            doc.SplitPlotCount = kept;
+            doc.SplitFraction = static_cast<double>(kept) / doc.PlotCount;
+            // Written beside the target and renamed over it: a failed write
+            // leaves an existing file as it was.
+            written = doc.WriteDocumentToPath(path);
+            doc.SaveFilter = 0;
+        }
         if (written != 1) QuietMessageBox("Unable to create an archive file");
     }
     doc.PlotSelection.clear();

@@ -72,11 +72,9 @@ int CQuorvelDoc::ShowSecurityReport() {
     if (lock->DoModal() != static_cast<int>(IDOK)) return 0;
     // The lock password is kept as a digest (an old one may still be in
     // the clear); a wrong password ends the command without a word.
-    const std::string kept = MainFrameSettings != nullptr ? MainFrameSettings->LockPW : std::string();
     const std::string& typed = lock->password;
-    const bool match = kept.empty()              ? typed.empty()
-                       : IsPasswordHash(kept) ? VerifyPasswordHash(kept, typed)
-                                              : typed == kept;
+    const bool match =
+        MatchesKeptPassword(MainFrameSettings != nullptr ? MainFrameSettings->LockPW : std::string(), typed);
     if (!match) return 0;
     std::unique_ptr<ISecurityReportDlg> dialog = report();
     dialog->documentRoot = DocumentRoot;

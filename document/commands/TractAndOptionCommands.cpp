@@ -112,7 +112,7 @@ int CQuorvelDoc::EditOutputOptions() {
     d.paperTallyOnEdit = f.PaperTallyOnEdit;
     d.paperTallyOnNew = f.PaperTallyOnNew;
     d.paperTallyClassWidthIndex = f.PaperTallyClassWidth - 1;
-    d.logsToFeet = f.LogsToFeet / 10;
+    d.logsToFeet = f.LogsToFeet / 10.0;
     d.autoCIDlgs = f.AutoCIDlgs;
     const int result = d.DoModal();
     if (result != kIdOk) return result;

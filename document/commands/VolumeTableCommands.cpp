@@ -4,6 +4,8 @@
 #include "document/commands/dialogs/VolumeDialogs.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/stores/SideStoreFiles.h"
+#include "document/stores/TariffStore.h"
+#include "document/stores/VolumeEquationStore.h"
 #include "document/stores/VolumeTableStore.h"
 
 namespace {
@@ -49,6 +51,22 @@ void EditVolumeStore(CQuorvelDoc& doc, VolumeStore store) {
         editor->DoModal();
         written = editor->writtenRecords;
     }
+    // What the function list offers is the entries in use (an equation with
+    // a Validity of 1, a defined tariff table): the confirmation says so only
+    // when one of the written entries is.
+    bool anyInUse = false;
+    for (const int k : written) {
+        if (store == VolumeStore::Equations) {
+            VolumeEquationRecord r;
+            anyInUse = anyInUse || (ReadVolumeEquationRecord(file, k, r) && VolumeEquationRecordInUse(r));
+        } else if (store == VolumeStore::RatioEquations) {
+            VolumeRatioEquationRecord r;
+            anyInUse = anyInUse || (ReadVolumeRatioEquationRecord(file, k, r) && VolumeRatioEquationRecordInUse(r));
+        } else {
+            VolumeTariffRecord r;
+            anyInUse = anyInUse || (ReadVolumeTariffRecord(file, k, r) && r.definedFlag != 0);
+        }
+    }
     const bool closed = file.Close();
     if (store == VolumeStore::Equations) ScanVolumeEquationNames(doc);
     else if (store == VolumeStore::RatioEquations) ScanVolumeRatioEquationNames(doc);
@@ -57,7 +75,7 @@ void EditVolumeStore(CQuorvelDoc& doc, VolumeStore store) {
         QuietMessageBox(kStoreOpenFailed, MB_OK);
         return;
     }
-    CopyVolumeStoreRecordsBack(doc, store, written);
+    CopyVolumeStoreRecordsBack(doc, store, written, anyInUse);
 }
 
 void ManageVolumeTables(CQuorvelDoc& doc) {

@@ -2,8 +2,9 @@
 // serialisation and what the user is told. Saves write a temporary file in the
 // target's folder and rename it over the target only when the whole store
 // succeeded, so a failed save never damages the file on disk.
-#include <filesystem>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/FileDialogs.h"
@@ -175,7 +176,12 @@ int CQuorvelDoc::LoadDocumentChecked(const std::string& path, int full) {
         }
         // A body that turns out damaged is reported by the load itself
         // (LoadFailed), and counts as a failure here too.
-        if (valid && ReadDocumentFile(*this, path) && LoadFailed != 1) result = 1;
+        if (valid) {
+            // A working copy loads on a thread of its own, away from the window.
+            std::optional<CommandWaitCursor> wait;
+            if (!IsWorkingCopy()) wait.emplace();
+            if (ReadDocumentFile(*this, path) && LoadFailed != 1) result = 1;
+        }
     } catch (const std::exception&) {
         result = 0;
     }
@@ -242,10 +248,16 @@ void CQuorvelDoc::OnFileSaveAsTemplate() {
     if (ChooseFile(request, &chosen)) {
         if (SamePath(chosen, GetPathName())) {
             QuietMessageBoxId(kMsgTemplateSamePath);
-        } else if (OnSaveDocument(chosen) != 1) {
-            QuietMessageBoxId(kMsgTemplateNotCreated);
         } else {
-            TemplatePath = chosen;
+            int written = 0;
+            {
+                const CommandWaitCursor wait;
+                written = OnSaveDocument(chosen);
+            }
+            if (written != 1)
+                QuietMessageBoxId(kMsgTemplateNotCreated);
+            else
+                TemplatePath = chosen;
         }
     }
     StoreSettingsOnly = 0;

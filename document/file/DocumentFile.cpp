@@ -184,14 +184,23 @@ void LoadDocument(CQuorvelDoc& d, CArchive& ar) {
 void SetDocumentViewCallbacks(DocumentViewCallbacks* callbacks) { gViewCallbacks = callbacks; }
 DocumentViewCallbacks* GetDocumentViewCallbacks() { return gViewCallbacks; }
 
+namespace {
+// Wait cursors of the user-interface thread that are alive: one inside
+// another (a command that loads a document) shows nothing more.
+int gWaitCursorDepth = 0;
+}  // namespace
+
 CommandWaitCursor::CommandWaitCursor() {
     if (RunMode == 1 || gViewCallbacks == nullptr) return;
+    counted_ = true;
+    if (gWaitCursorDepth++ > 0) return;
     shownBy_ = gViewCallbacks;
     shownBy_->ShowWaitCursor(true);
 }
 
 CommandWaitCursor::~CommandWaitCursor() {
     if (shownBy_ != nullptr) shownBy_->ShowWaitCursor(false);
+    if (counted_) --gWaitCursorDepth;
 }
 
 void CQuorvelDoc::OnDataLoadedHook() {

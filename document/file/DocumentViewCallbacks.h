@@ -24,8 +24,9 @@ public:
 };
 
 // The wait cursor of a document command for as long as it lives; none when
-// the program runs unattended with its window hidden. End it before asking
-// or telling the user anything.
+// the program runs unattended with its window hidden, and nothing more for
+// one made while another lives. End it before asking or telling the user
+// anything. The user-interface thread's only.
 class CommandWaitCursor {
 public:
     CommandWaitCursor();
@@ -35,6 +36,7 @@ public:
 
 private:
     DocumentViewCallbacks* shownBy_ = nullptr;
+    bool counted_ = false;
 };
 
 // The installed callbacks, or nullptr. The caller keeps ownership.

@@ -50,7 +50,10 @@ void XOdbcHead(CArchive& ar, OdbcConnectionSettings& s) {
     for (std::string* t : {&s.Server, &s.Database, &s.Dsn, &s.Driver}) Transfer(ar, *t);
     Transfer(ar, s.ReservedTexts);
     // Resolved once the connection it belongs to is known.
-    if (!ar.IsStoring()) RestorePasswordText(s, stored);
+    if (!ar.IsStoring()) {
+        RestoreFullConnectionString(s);
+        RestorePasswordText(s, stored);
+    }
 }
 
 // Metric basal-area factors above this value (in English units) are plot areas.

@@ -1,10 +1,14 @@
 #include "document/file/StoredPasswords.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <vector>
 
+#include "core/OdbcConnectString.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
+#include "platform/ConnectionStringText.h"
 #include "platform/Archive.h"
 #include "platform/Secrets.h"
 #include "platform/SettingsStore.h"
@@ -115,8 +119,10 @@ bool SslWeakerThanBound(const OdbcConnectionSettings& r, const Binding& b) {
 std::string DescribeSsl(const OdbcConnectionSettings& r) {
     switch (SslLevelOf(r)) {
     case 2:
-        return CaFileOf(r).empty() ? "SSL with the server verified by the system's authorities"
-                                   : "SSL with the server verified by \"" + CaFileOf(r) + "\"";
+        if (!CaFileOf(r).empty()) return "SSL with the server verified by \"" + CaFileOf(r) + "\"";
+        return SystemCertificateBundle().empty()
+                   ? "SSL with the server verified by the authorities in ~/.postgresql/root.crt"
+                   : "SSL with the server verified by the system's authorities (\"" + SystemCertificateBundle() + "\")";
     case 1: return "SSL without checking the server";
     default: return "no SSL: the password travels in clear";
     }
@@ -187,4 +193,54 @@ void RestorePasswordText(OdbcConnectionSettings& record, const std::string& stor
         record.PasswordReference.clear();
         record.Password = stored;
     }
+}
+
+namespace {
+
+// The digests of the complete connection strings this user trusts, one a line.
+constexpr std::size_t kMaxTrustedStrings = 1000;
+
+std::string TrustedStringsPath() { return CSettingsStore(SettingsScope::User).CompanionFilePath("odbc-trusted"); }
+
+std::vector<std::string> TrustedStrings() {
+    std::vector<std::string> digests;
+    const std::string bytes = ReadPrivateFile(TrustedStringsPath());
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        if (end > start) digests.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return digests;
+}
+
+bool HoldsFullString(const OdbcConnectionSettings& r) { return r.FullString == 1 && !r.Dsn.empty(); }
+
+void NoteTrusted(const std::string& text) {
+    const std::string digest = Sha256Hex(text);
+    std::vector<std::string> digests = TrustedStrings();
+    if (std::find(digests.begin(), digests.end(), digest) != digests.end()) return;
+    digests.push_back(digest);
+    if (digests.size() > kMaxTrustedStrings) digests.erase(digests.begin());
+    std::string bytes;
+    for (const std::string& d : digests) bytes += d + "\n";
+    WritePrivateFile(TrustedStringsPath(), bytes);
+}
+
+}  // namespace
+
+void TrustConnectionString(const std::string& text) {
+    if (!text.empty()) NoteTrusted(text);
+}
+
+bool IsTrustedConnectionString(const std::string& text) {
+    const std::vector<std::string> digests = TrustedStrings();
+    return std::find(digests.begin(), digests.end(), Sha256Hex(text)) != digests.end();
+}
+
+void RestoreFullConnectionString(const OdbcConnectionSettings& record) {
+    if (!HoldsFullString(record) || IsTrustedConnectionString(record.Dsn)) return;
+    const std::string question = "The document connects to its database with a connection string of its own:\n" +
+                                 MaskConnectionPasswords(record.Dsn) + "\n\nConnect with it?";
+    if (QuietMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO) == static_cast<int>(IDYES))
+        NoteTrusted(record.Dsn);
 }

@@ -23,3 +23,14 @@ std::string StoredPasswordText(OdbcConnectionSettings& record);
 void RestorePasswordText(OdbcConnectionSettings& record, const std::string& stored);
 // True when a stored password text is a reference.
 bool IsPasswordReference(const std::string& stored);
+
+// A complete connection string (FullString 1) connects exactly as its text
+// says, driver and all. Only the strings this user typed into the connection
+// dialog or accepted are used; they are noted, by digest, in a private file
+// beside the settings. A document that brings another asks the user when it
+// is read (default No, and No when nobody can answer); a Yes notes it.
+void RestoreFullConnectionString(const OdbcConnectionSettings& record);
+// Notes the text as a complete connection string of this user's.
+void TrustConnectionString(const std::string& text);
+// True when the text is one this user typed or accepted.
+bool IsTrustedConnectionString(const std::string& text);

@@ -15,6 +15,13 @@ namespace {
 bool Metric() { return MeasurementSystem == 1; }
 std::size_t SegmentOffset(std::size_t i) { return kSegmentStart + kSegmentBytes * i; }
 
+// A stump height as the editor shows it, with one decimal.
+std::string OneDecimalText(float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    return text;
+}
+
 }  // namespace
 
 GradeSegmentValues ReadGradeSegments(const std::string& segments, int specialConvention, int defaultDefectType,
@@ -47,18 +54,41 @@ GradeSegmentValues ReadGradeSegments(const std::string& segments, int specialCon
     return v;
 }
 
-std::string BuildGradeSegmentString(const GradeSegmentValues& v) {
+std::string BuildGradeSegmentString(const GradeSegmentValues& v, const std::string& opened) {
+    std::string before = opened;
+    if (before.size() < kSegmentStringLength) before.resize(kSegmentStringLength, '\0');
+    const GradeSegmentValues shown = ReadGradeSegments(before);
     std::string s(kSegmentStringLength, '\0');
     WriteSegmentHeader(s, v.stopper, static_cast<float>(v.brokenTopDiameter), v.stumpHeight);
+    // A diameter or stump height left as it was shown keeps its stored value:
+    // what the dialog shows is rounded, and storing it back would move it.
+    float stored = 0.0f;
+    if (v.brokenTopDiameter == shown.brokenTopDiameter) {
+        UnpackFloatFromString(2, &stored, before);
+        PackFloatIntoString(2, stored, s);
+    }
+    if (OneDecimalText(v.stumpHeight) == OneDecimalText(shown.stumpHeight)) {
+        UnpackFloatFromString(10, &stored, before);
+        PackFloatIntoString(10, stored, s);
+    }
     int total = 0;
     for (std::size_t i = 0; i < v.rows.size(); ++i) {
         const GradeSegmentRow& row = v.rows[i];
-        total += row.length;
-        float feet = static_cast<float>(row.length);
-        if (Metric()) feet = ConvertUnitsFloat(feet, -1, UnitFootDecimetre, ToEnglish);
-        const int wholeFeet = static_cast<int>(std::lround(feet)) & 0x3FF;
-        const int sort = row.sort & 0x3F;
         const std::size_t at = SegmentOffset(i);
+        total += row.length;
+        int wholeFeet = 0;
+        if (row.length == shown.rows[i].length) {
+            // An unchanged length keeps its feet: 8 ft shows as 24 dm, which
+            // would store back as 7 ft.
+            float packed = 0.0f;
+            UnpackFloatFromString(static_cast<int>(at + 1), &packed, before);
+            wholeFeet = static_cast<int>(packed) & 0x3FF;
+        } else {
+            float feet = static_cast<float>(row.length);
+            if (Metric()) feet = ConvertUnitsFloat(feet, -1, UnitFootDecimetre, ToEnglish);
+            wholeFeet = static_cast<int>(feet) & 0x3FF;  // a log is as long as its whole feet
+        }
+        const int sort = row.sort & 0x3F;
         s[at] = static_cast<char>((row.type & 0x1F) | ((row.defectType & 0x7) << 5));
         PackFloatIntoString(static_cast<int>(at + 1), static_cast<float>(wholeFeet + 1024 * sort), s);
         s[at + 5] = static_cast<char>(row.defect);

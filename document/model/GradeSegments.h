@@ -27,11 +27,13 @@ struct GradeSegmentValues {
 GradeSegmentValues ReadGradeSegments(const std::string& segments, int specialConvention = 0,
                                      int defaultDefectType = 0, int defaultSort = 0);
 
-// A new 200-character string from the values. Lengths go to the nearest
-// whole foot, so a metric length read back and stored again keeps its feet;
-// the sort value keeps its six bits. The format byte is 1 when the lengths
-// add up to at least 1, else 0.
-std::string BuildGradeSegmentString(const GradeSegmentValues& values);
+// A new 200-character string from the values edited from `opened` (the
+// string they were read from; empty for a tree without segments). A changed
+// length is converted to feet and truncated to whole feet; a length, broken-
+// top diameter or stump height left as it was read keeps its stored value,
+// so that storing again never shortens a log. The sort value keeps its six
+// bits. The format byte is 1 when the lengths add up to at least 1, else 0.
+std::string BuildGradeSegmentString(const GradeSegmentValues& values, const std::string& opened = std::string());
 
 // The stopper, broken-top diameter, reserved float and stump height of a
 // segment string, in dialog units (metric: centimetres and decimetres,

@@ -39,6 +39,18 @@ constexpr bool IsPriceArray(std::string_view name) {
     return false;
 }
 
+// The group's height calculation options travel with the arrays of the
+// group editors but are not merchandising specifications: a copy leaves
+// the target's own.
+constexpr std::string_view kHeightOptionArrays[] = {"GroupMissingHeightProcedure", "GroupMerchHeightAdjustment"};
+
+constexpr bool IsSpecificationArray(std::string_view name) {
+    if (IsPriceArray(name)) return false;
+    for (std::string_view h : kHeightOptionArrays)
+        if (h == name) return false;
+    return true;
+}
+
 bool ValidGroup(int g) { return g >= 0 && g < static_cast<int>(kGroupCapacity); }
 
 }  // namespace
@@ -100,7 +112,7 @@ void CopyGroupSpecifications(Holder& h, int from, int to) {
     if (!ValidGroup(from) || !ValidGroup(to) || from == to) return;
     const auto s = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
 #define QV_COPY_SPEC(name) \
-    if constexpr (!IsPriceArray(#name)) CopyEntry(h.name, s, t);
+    if constexpr (IsSpecificationArray(#name)) CopyEntry(h.name, s, t);
     QV_GROUP_MERCH_SHARED_ARRAYS(QV_COPY_SPEC)
     QV_GROUP_MERCH_EDITOR_ONLY_ARRAYS(QV_COPY_SPEC)
 #undef QV_COPY_SPEC

@@ -17,8 +17,9 @@ template <class Holder>
 void SetGroupStumpagePrices(Holder& holder, int group, const StumpagePrices& prices);
 
 // Copies every merchandising specification (everything of the group arrays
-// but the prices) or every price of group `from` to group `to`. Only the
-// pulpwood product's tops price travels with the prices.
+// but the prices and the height calculation options) or every price of group
+// `from` to group `to`. Only the pulpwood product's tops price travels with
+// the prices.
 template <class Holder>
 void CopyGroupSpecifications(Holder& holder, int from, int to);
 template <class Holder>

@@ -15,17 +15,20 @@
 // without a main window and are kept there only: DisplayStore, DocumentRoot,
 // InforceSubDirs and IsLocked (SettingsLocked), declared below.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 // The identity column order: the 79 characters of codes 48 to 126.
 std::string IdentityColumnOrder();
 
-// The "Logs to feet factor" as the LogsToFeet setting keeps it: ten times the
-// whole part of the factor (16.5 feet per log is kept as 160). Every dialog
-// that edits the factor stores it through this one rule.
+// The "Logs to feet factor" as the LogsToFeet setting keeps it: in tenths of
+// a foot, to the nearest tenth (16.5 feet per log is kept as 165 and shows
+// again as 16.5). Every dialog that edits the factor stores it through this
+// one rule and shows it as the setting / 10.0.
 inline std::int16_t LogsToFeetSetting(double factor) {
-    return static_cast<std::int16_t>(static_cast<int>(factor) * 10);
+    const double tenths = std::round(factor * 10.0);
+    return static_cast<std::int16_t>(tenths < 0.0 ? 0.0 : tenths > 32767.0 ? 32767.0 : tenths);
 }
 
 // A rectangle in screen coordinates.

@@ -61,7 +61,7 @@ bool RowOccupied(const CQuorvelDoc& doc, std::size_t r) {
     const float measures[] = {doc.TreeDbh[r],           doc.TreeMerchHeight[r],   doc.TreeSawHeight[r],
                               doc.TreePulpHeight[r],    doc.TreeHeight[r],        doc.TreeRadialGrowth[r],
                               doc.TreeBarkThickness[r], doc.TreeFormClass[r],     doc.TreeTm[r],
-                              doc.TreeExtraDiameter[r]};
+                              doc.TreeExtraFloat1[r]};
     for (float m : measures)
         if (m > 0.0f) return true;
     return doc.TreeAge[r] > 0 || doc.TreeRp[r] != 0 || doc.TreeOp[r] != 0 || doc.TreePo[r] > 0 ||
@@ -77,6 +77,7 @@ void EmptyTreeRow(CQuorvelDoc& doc, std::size_t r) {
     doc.TreeDbh[r] = doc.TreeMerchHeight[r] = doc.TreeSawHeight[r] = doc.TreePulpHeight[r] = 0.0f;
     doc.TreeHeight[r] = doc.TreeRadialGrowth[r] = doc.TreeBarkThickness[r] = doc.TreeFormClass[r] = 0.0f;
     doc.TreeTm[r] = doc.TreeExtraDiameter[r] = doc.TreeExtraFloat3[r] = 0.0f;
+    doc.TreeExtraFloat1[r] = 0.0f;  // stump height
     doc.TreeAge[r] = 0;
     doc.TreeRp[r] = doc.TreeOp[r] = 0;
     doc.TreePo[r] = doc.TreeRecordType[r] = doc.TreeDefect[r] = 0;
@@ -145,7 +146,8 @@ bool ClassifyTallyTree(const CQuorvelDoc& doc, int row, TallyCell& cell) {
     if (h > 0 && (h < layout.firstHeight || h > layout.maxHeight)) return false;
     if (doc.TreeCategoryA[r] > 0 || doc.TreeCategoryB[r] > 0 || doc.CustomTreeFieldsDefined != 0) return false;
     if (doc.TreeFormClass[r] > 0.0f || doc.TreeAge[r] > 0 || doc.TreeHeight[r] > 0.0f) return false;
-    if (doc.TreeRadialGrowth[r] > 0.0f || doc.TreeBarkThickness[r] > 0.0f || doc.TreeExtraDiameter[r] > 0.0f)
+    // A measured stump height belongs to its tree alone.
+    if (doc.TreeRadialGrowth[r] > 0.0f || doc.TreeBarkThickness[r] > 0.0f || doc.TreeExtraFloat1[r] > 0.0f)
         return false;
     if (doc.TreeTm[r] != 0.0f && doc.TreeTm[r] != doc.HeightRecordTopDiameter[group]) return false;
 

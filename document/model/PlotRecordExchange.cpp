@@ -7,9 +7,11 @@
 #include "document/model/PlotLocationMatching.h"
 #include "document/model/QuorvelDoc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
 const char* const kAssignTypeWords[4] = {"DEFAULT", "STDPRD", "DBHLMT", "ENHPRD"};
 const char* const kPlotTypeWords[3] = {"VOLUME", "COUNT", "ANCILLARY"};
@@ -212,8 +214,19 @@ void ApplyStratumPlotSizes(CQuorvelDoc& doc, const StratumPlotSizes& r) {
     }
 }
 
+namespace {
+
+bool BlankId(const std::string& id) { return TrimWhiteSpace(id).empty(); }
+
+// Stands for any stratum in the copies of the plots that way points without
+// a stratum id are matched against.
+constexpr const char* kAnyStratum = "*";
+
+}  // namespace
+
 int CreatePlotsFromWaypoints(CQuorvelDoc& doc, int targetCount, const std::vector<StratumPlotSizes>* list,
-                             int notVisited) {
+                             int notVisited, int* withoutPlotId) {
+    if (withoutPlotId != nullptr) *withoutPlotId = 0;
     std::vector<StratumPlotSizes> existing;
     const std::uint32_t oldCount = doc.PlotCount;
     std::uint32_t target = targetCount > 0 ? static_cast<std::uint32_t>(targetCount) : 0;
@@ -222,18 +235,45 @@ int CreatePlotsFromWaypoints(CQuorvelDoc& doc, int targetCount, const std::vecto
         target = oldCount + static_cast<std::uint32_t>(list->size());
     }
     const PlotRecordIndex plots(&doc, existing, kWaypointMatchDistance);
+    // A way point that names its plot but no stratum (a GPS's own way point)
+    // is that plot when it lies at the plot's place, whatever its stratum.
+    std::vector<StratumPlotSizes> anyStratum;
+    std::unique_ptr<PlotRecordIndex> byPlotId;
+    if (list != nullptr && std::any_of(list->begin(), list->end(), [](const StratumPlotSizes& w) {
+            return BlankId(w.stratumName) && !BlankId(w.plotId);
+        })) {
+        anyStratum = existing;
+        for (StratumPlotSizes& r : anyStratum) r.stratumName = r.stratumIdSolo = kAnyStratum;
+        byPlotId = std::make_unique<PlotRecordIndex>(&doc, anyStratum, kWaypointMatchDistance);
+    }
     std::uint32_t written = 0;
     doc.CurrentPlot = static_cast<std::int32_t>(oldCount);
     for (std::uint32_t i = oldCount; i < target; ++i) {
         const StratumPlotSizes* waypoint = list ? &(*list)[i - oldCount] : nullptr;
-        if (waypoint != nullptr && plots.FindFirst(*waypoint) >= 0) continue;
+        if (waypoint != nullptr) {
+            // A plot without an id cannot be told from the others, nor run.
+            if (BlankId(waypoint->plotId)) {
+                if (withoutPlotId != nullptr) ++*withoutPlotId;
+                continue;
+            }
+            if (plots.FindFirst(*waypoint) >= 0) continue;
+            if (byPlotId && BlankId(waypoint->stratumName)) {
+                StratumPlotSizes probe = *waypoint;
+                probe.stratumName = kAnyStratum;
+                if (byPlotId->FindFirst(probe) >= 0) continue;
+            }
+        }
         ++doc.PlotTallies[2];
         doc.PagesInUse = 0;
         doc.PlotDisplayGrid = 0;
         doc.InitNewPlotHeader(0);
         if (doc.CruiseType != CruiseTypeDoublePoint) ++doc.PlotTallies[5];
         ++doc.PlotTallies[doc.PlotDisplayGrid == 1 ? 0 : 1];
-        if (waypoint != nullptr) ApplyStratumPlotSizes(doc, *waypoint);
+        if (waypoint != nullptr) {
+            // The plot is the way point's, never the plot read last.
+            doc.StratumId = kUnknownWord;
+            ApplyStratumPlotSizes(doc, *waypoint);
+        }
         if (notVisited == 1) doc.GpsVisitType |= kPlotFlagNotVisited;
         doc.WritePlotHeader(static_cast<std::uint32_t>(doc.CurrentPlot));
         ++doc.CurrentPlot;

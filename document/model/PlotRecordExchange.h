@@ -62,10 +62,13 @@ int FindPlotByIds(CQuorvelDoc& doc, const std::string& stratumId, const std::str
                   const std::string& soloPlotId, double latitude, double longitude);
 // Appends a plot for every way point of the list that matches no existing
 // plot (within kWaypointMatchDistance); without a list, plots with new-plot
-// defaults up to `targetCount`. notVisited 1 marks each new plot not
-// visited. Returns the number of plots added.
+// defaults up to `targetCount`. A way point without a stratum id matches the
+// plot of its plot id at its place whatever that plot's stratum, and its
+// plot's stratum is the Unknown word; a way point without a plot id makes no
+// plot and is counted in *withoutPlotId when given. notVisited 1 marks each
+// new plot not visited. Returns the number of plots added.
 int CreatePlotsFromWaypoints(CQuorvelDoc& doc, int targetCount, const std::vector<StratumPlotSizes>* list,
-                             int notVisited);
+                             int notVisited, int* withoutPlotId = nullptr);
 
 // Empty identifiers of a record read or written for exchange: each of the
 // program's ids and its SOLO twin takes the other; then the stratum and

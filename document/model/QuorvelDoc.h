@@ -740,6 +740,7 @@ public:
     std::string StratumId;   // current plot
     std::string PlotId;      // current plot
     std::string CruiserId;   // current plot
+    std::string AuxiliaryId; // current plot: the field program's auxiliary ID (not stored)
     std::string PlotExtraText4;
     std::int16_t VolumeByteLow = 0;
     std::int16_t VolumeByteHigh = 0;

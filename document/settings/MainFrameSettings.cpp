@@ -398,10 +398,9 @@ void CMainFrameSettings::LoadLockPassword() {
 }
 
 bool CMainFrameSettings::CheckLockPassword(const std::string& typed) {
-    if (LockPW.empty()) return typed.empty();
-    if (IsPasswordHash(LockPW)) return VerifyPasswordHash(LockPW, typed);
-    if (typed != LockPW) return false;
-    SetLockPassword(typed);
+    if (!MatchesKeptPassword(LockPW, typed)) return false;
+    // A clear text, or a digest of fewer rounds than new ones get, is made anew.
+    if (!LockPW.empty() && (!IsPasswordHash(LockPW) || !PasswordHashIsCurrent(LockPW))) SetLockPassword(typed);
     return true;
 }
 

@@ -340,6 +340,25 @@ const char* StoreConfirmation(VolumeStore store) {
     return nullptr;
 }
 
+// The copy back of entries none of which is in use: saved, but not offered.
+const char* NothingOffered(VolumeStore store) {
+    switch (store) {
+        case VolumeStore::Equations:
+            return "Your user defined volume functions were saved, but none of those you changed is valid (a "
+                   "Validity of 1 in one of its rows), so nothing was added to the profile function list in the "
+                   "Species Codes and Associations dialog.";
+        case VolumeStore::RatioEquations:
+            return "Your user defined volume ratio functions were saved, but none of those you changed is valid "
+                   "(a Validity of 1 in one of its first six rows), so nothing was added to the profile function "
+                   "list in the Species Codes and Associations dialog.";
+        case VolumeStore::Tariffs:
+        case VolumeStore::Tables:
+            return "Your user defined tables were saved, but none of those you changed is defined, so nothing was "
+                   "added to the profile function list in the Species Codes and Associations dialog.";
+    }
+    return nullptr;
+}
+
 // Reads a whole store file; false when it cannot be read.
 bool ReadStoreFile(const std::string& path, std::vector<unsigned char>& bytes) {
     CFile file;
@@ -350,7 +369,7 @@ bool ReadStoreFile(const std::string& path, std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-int CopyVolumeStoreRecordsBack(CQuorvelDoc& doc, VolumeStore store, const std::set<int>& records) {
+int CopyVolumeStoreRecordsBack(CQuorvelDoc& doc, VolumeStore store, const std::set<int>& records, bool offered) {
     if (records.empty()) return 0;
     if (store == VolumeStore::Tables) return CopyVolumeStoreBack(doc, store);
     const char* name = store == VolumeStore::Equations        ? kVolumeEquationStore
@@ -394,7 +413,7 @@ int CopyVolumeStoreRecordsBack(CQuorvelDoc& doc, VolumeStore store, const std::s
         QuietMessageBox(kStoreLockedMessage, MB_OK);
         return 0;
     }
-    QuietMessageBox(StoreConfirmation(store), MB_OK);
+    QuietMessageBox(offered ? StoreConfirmation(store) : NothingOffered(store), MB_OK);
     return 1;
 }
 

@@ -136,8 +136,11 @@ int CopyVolumeStoreBack(CQuorvelDoc& doc, VolumeStore store);
 // and put into the shared store, whose other records stay as another
 // instance may have left them. Nothing written (an empty list) copies and
 // says nothing and returns 0. The table pair is copied whole. Returns 1 when
-// the shared store was updated.
-int CopyVolumeStoreRecordsBack(CQuorvelDoc& doc, VolumeStore store, const std::set<int>& records);
+// the shared store was updated. The confirmation says the entries are ready
+// in the function list; with offered false (none of them is in use) it says
+// that nothing was added there.
+int CopyVolumeStoreRecordsBack(CQuorvelDoc& doc, VolumeStore store, const std::set<int>& records,
+                               bool offered = true);
 // The texts of the copy back.
 extern const char* const kStoreLockedMessage;
 

@@ -522,7 +522,8 @@ void CCruiseCalc::TallyStandTables(double treeShare, double totalCvobOverride, d
 
     double* cv = t.TreeCruiseValues;
     std::fill(cv, cv + kCruiseVariables, 0.0);
-    std::fill(std::begin(t.PlugInCruiseValues), std::end(t.PlugInCruiseValues), 0.0);
+    // PlugInCruiseValues keeps what the stem-profile plug-in wrote for this
+    // tree (the tree computation cleared it before the plug-in's call).
     std::fill(std::begin(TreeWeightValues), std::end(TreeWeightValues), 0.0);
     TreeWeightValues[0] = TPA;
     TreeWeightValues[1] = basalArea;

@@ -212,6 +212,10 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
     calc.GroupDefectTables = doc.GroupWordLists.data();
     // Special convention 8 reports stand tables in two-unit dbh classes.
     if (doc.SpecialConvention == SpecialConvention8) doc.DbhClassWidthIndex = 1;
+    // Special convention 7 tallies the logs by diameter and length class:
+    // the run's first stratum makes the block, which lasts to the run's end
+    // and goes with the group records to the export module.
+    if (doc.SpecialConvention == SpecialConvention7 && calc.StratumIndex == 0) calc.AllocateLogTally();
     calc.DbhClassWidthIndex = doc.DbhClassWidthIndex;
     calc.DbhClassAdvanceCode = doc.OddDbhClassLowerBound;
     calc.EvenClassRoundup = doc.EvenDbhClassLowerBound;
@@ -768,6 +772,36 @@ void AssignTractRecords(const CQuorvelDoc& doc, CCruiseCalc& calc, int g)
 
 }  // namespace
 
+namespace {
+
+// The species whose functions are inside-bark fits get outside-bark
+// diameters derived from the inside-bark ones: the run says so once.
+void NoteInsideBarkFits(const CQuorvelDoc& doc, CCruiseCalc& calc)
+{
+    if (calc.InsideBarkFitsNoted)
+        return;
+    std::vector<int> numbers;
+    for (std::size_t s = 0; s < doc.SpeciesCodes.size() && s < doc.SpeciesFunction.size(); ++s) {
+        const int n = doc.SpeciesFunction[s];
+        if (!Trimmed(doc.SpeciesCodes[s]).empty() && ProfileIsInsideBarkFit(n) &&
+            std::find(numbers.begin(), numbers.end(), n) == numbers.end())
+            numbers.push_back(n);
+    }
+    if (numbers.empty())
+        return;
+    std::sort(numbers.begin(), numbers.end());
+    std::string list;
+    for (const int n : numbers)
+        list += (list.empty() ? "" : ", ") + std::to_string(n + 1);
+    calc.LogRunError("Profile function" + std::string(numbers.size() > 1 ? "s " : " ") + list +
+                         " fitted inside bark only: outside-bark diameters are taken as the inside-bark diameter "
+                         "times dbh / inside-bark dbh.",
+                     0);
+    calc.InsideBarkFitsNoted = true;
+}
+
+}  // namespace
+
 void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, int* errorCount,
                     unsigned char tractRun, ReportSink* reports, const std::string* stratumId,
                     CompilationPlots* plots)
@@ -779,6 +813,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     calc.ErrorEntryCount = errorCount ? *errorCount : 0;
     calc.TractRunStratum = tractRun;
     CopyRunSettings(doc, calc);
+    NoteInsideBarkFits(doc, calc);
     // A stratum of a tract run prints the tables that the stratification
     // options ask for, not its document's: the report reads them from the
     // document, the grade reports from their copies here.

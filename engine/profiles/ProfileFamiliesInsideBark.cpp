@@ -17,6 +17,17 @@ namespace {
 
 constexpr double kHalfPi = 1.5707964;
 
+// The inside-bark dbh of a three-segment row, a1 + b1 D. On an inside-bark
+// fit a line that gives the dbh or more, or nothing, gives D - 0.1 (at least
+// 0.1), as the fit's own library does.
+double ThreeSegmentDbhib(const ThreeSegmentIbRow& t, double D)
+{
+    const double Di = t.dbhLine.intercept + static_cast<double>(t.dbhLine.slope) * D;
+    if (t.fit == ThreeSegmentFit::InsideBarkTotalHeight && (Di >= D || !(Di > 0.0)))
+        return D - 0.1 > 0.1 ? D - 0.1 : 0.1;
+    return Di;
+}
+
 }  // namespace
 
 // ---- Arctangent, numbers 0-8 ----
@@ -127,8 +138,7 @@ float CCruiseCalc::FormClassSegmentedDbhib(int row)
 {
     if (row < 0 || row >= kThreeSegmentRows || !ThreeSegmentIbTable[row].dbhLine.present)
         return RefuseProfileFunction("three-segment form class", row);
-    const BarkLine& l = ThreeSegmentIbTable[row].dbhLine;
-    return Finite0(l.intercept + static_cast<double>(l.slope) * Dbh);
+    return Finite0(ThreeSegmentDbhib(ThreeSegmentIbTable[row], Dbh));
 }
 
 float CCruiseCalc::FormClassSegmentedDib(int row, float h)
@@ -141,12 +151,20 @@ float CCruiseCalc::FormClassSegmentedDib(int row, float h)
     if (IsDegenerateTree(Dbh, TotalHeight))
         return 0.0f;
     const double D = Dbh, H = TotalHeight;
-    const double Di = t.dbhLine.intercept + t.dbhLine.slope * D;
-    const double Fi = row <= 57 ? t.formClassLine.intercept + t.formClassLine.slope * (FormClass * D / 100.0)
-                                : D * (t.formClassLine.intercept + t.formClassLine.slope * FormClass) / 100.0;
+    const double Di = ThreeSegmentDbhib(t, D);
+    double Fi = 0.0, butt = 0.0;
+    if (t.fit == ThreeSegmentFit::InsideBarkTotalHeight) {
+        // The inside-bark diameter at 17.3 ft from total height; no form class.
+        const double q = 17.3 / H;
+        Fi = Di * (t.formClassLine.intercept + t.formClassLine.slope * q * q);
+        butt = t.shape.c + t.shape.e / (Di * Di * Di);
+    } else {
+        Fi = row <= 57 ? t.formClassLine.intercept + t.formClassLine.slope * (FormClass * D / 100.0)
+                       : D * (t.formClassLine.intercept + t.formClassLine.slope * FormClass) / 100.0;
+        butt = t.shape.c + t.shape.e / (Di * Di * D);
+    }
     if (Fi <= 1.0 || Di < 1.0)
         return 0.0f;
-    const double butt = t.shape.c + t.shape.e / (Di * Di * D);
     return Finite0(profile_shapes::ThreeSegmentDiameter(t.shape, Di, Fi, butt, H, h));
 }
 

@@ -179,6 +179,14 @@ float CCruiseCalc::TopAnchoredDob(int row, float h)
 
 float CCruiseCalc::FormClassSegmentedDob(int row, float h)
 {
+    // An inside-bark fit has no outside-bark shape: its inside-bark diameter
+    // is scaled by the tree's ratio of dbh to inside-bark dbh.
+    if (row >= 0 && row < kThreeSegmentRows && ThreeSegmentIbTable[row].fit == ThreeSegmentFit::InsideBarkTotalHeight) {
+        const double Di = FormClassSegmentedDbhib(row);
+        if (!(Di > 0.0))
+            return 0.0f;
+        return Finite0(FormClassSegmentedDib(row, h) * static_cast<double>(Dbh) / Di);
+    }
     if (row < 0 || row >= kThreeSegmentRows || !ThreeSegmentObTable[row].shape.present)
         return RefuseProfileFunction("three-segment form class", row);
     if (IsDegenerateTree(Dbh, TotalHeight))

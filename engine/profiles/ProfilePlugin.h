@@ -171,7 +171,11 @@ struct ProfileVolumeRequest {
     double* Results[24];             // 376: the tree's volume results in order
     double* TreePulpLength;          // at byte 568
     double* TreeSawLength;           // at byte 576
-    void* ExportBlocks[4];           // at byte 584
+    // 584: the tree's result blocks of its export record: PlugInCruiseValues
+    // [20], the second grade table [16][11], TreeCruiseValues [20] and
+    // TreeGradeTable [16][11] (doubles). What the plug-in writes into the
+    // first two reaches the export; the tally rebuilds the other two.
+    void* ExportBlocks[4];
     double PulpOrGroupWeightPerCubic;  // 616: category <= 1: the category's; else the group's
     double CategoryWeightPerCubicD;  // at byte 624
     double PulpOrGroupWeightPerCord; // at byte 632

@@ -1,4 +1,5 @@
 #include "engine/profiles/ProfileTablesBuiltIn.h"
+#include "engine/profiles/ProfileTables.h"
 
 #include <array>
 
@@ -133,3 +134,14 @@ const std::array<ButtLogTaperRow, kButtLogTaperRows> kButtLogTaper = MakeButtLog
 }  // namespace
 
 const ButtLogTaperRow* ButtLogTaperTable = kButtLogTaper.data();
+
+bool ThreeSegmentRowHasCoefficients(int row)
+{
+    if (row < 0 || row >= kThreeSegmentRows)
+        return false;
+    const ThreeSegmentIbRow& ib = ThreeSegmentIbTable[row];
+    if (!ib.shape.present || !ib.dbhLine.present || !ib.formClassLine.present)
+        return false;
+    // An inside-bark fit gives its outside-bark diameters from the inside-bark ones.
+    return ib.fit == ThreeSegmentFit::InsideBarkTotalHeight || ThreeSegmentObTable[row].shape.present;
+}

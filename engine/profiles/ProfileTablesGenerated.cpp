@@ -102,103 +102,103 @@ const ThreeSegmentObRow ThreeSegmentObTable[kThreeSegmentRows] = {
 };
 
 const ThreeSegmentIbRow ThreeSegmentIbTable[kThreeSegmentRows] = {
-    {{true, 24.20656f, 0.46472f, 72.22792f, 7.15667f, 2.27267f, 0.66773f}, {true, -0.38344f, 0.91915f}, {true, -0.29571f, 0.93417f}},  // 0
-    {{true, 25.43531f, 0.45525f, 28.38927f, 8.21438f, 2.86552f, 0.72623f}, {true, -0.44121f, 0.93045f}, {true, -0.26604f, 0.93598f}},  // 1
-    {{true, 32.39761f, 0.77487f, -2.25836f, 4.801f, 2.52226f, 0.73935f}, {true, -0.55073f, 0.91887f}, {true, -0.45544f, 0.93017f}},  // 2
-    {{true, 24.40837f, 0.46799f, 10.67266f, 3.597f, 2.03709f, 0.65814f}, {true, -0.45903f, 0.92746f}, {true, -0.37553f, 0.93761f}},  // 3
-    {{true, 31.6625f, 0.57402f, 110.96f, 8.573f, 2.36238f, 0.68464f}, {true, -0.4814f, 0.91413f}, {true, -0.23631f, 0.92735f}},  // 4
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 5
-    {{true, 22.11866f, 0.24225f, 30.35804f, 2.39719f, 2.20596f, 0.67682f}, {true, -0.39956f, 0.95183f}, {true, -0.14558f, 0.95183f}},  // 6
-    {{true, 30.60204f, 0.53021f, -41.90943f, 4.62512f, 1.89883f, 0.62823f}, {true, -0.13301f, 0.93755f}, {true, -0.14467f, 0.94027f}},  // 7
-    {{true, 15.05927f, 0.26895f, -4.14299f, 1.85472f, 1.57211f, 0.55552f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 8
-    {{true, 2.38073f, 0.24517f, 56.21296f, 5.08318f, 2.41963f, 0.679f}, {true, -0.58808f, 0.91852f}, {true, -0.45647f, 0.92238f}},  // 9
-    {{true, 14.31325f, 0.43675f, 89.93895f, 3.24869f, 2.0641f, 0.65079f}, {true, -0.51271f, 0.90245f}, {true, -0.43779f, 0.90799f}},  // 10
-    {{true, 12.19768f, 0.3584f, 19.63087f, 10.31373f, 1.74982f, 0.60458f}, {true, -0.31608f, 0.92054f}, {true, -0.14677f, 0.93025f}},  // 11
-    {{true, 8.77959f, 0.30226f, 27.58681f, 7.18305f, 2.0763f, 0.61061f}, {true, -0.31137f, 0.95011f}, {true, -0.21141f, 0.97267f}},  // 12
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 13
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 14
-    {{true, 54.20738f, 2.93064f, 1173.88f, 14.72859f, 2.87922f, 0.77001f}, {true, -0.27012f, 0.97546f}, {true, -0.3457f, 0.97943f}},  // 15
-    {{true, 27.91571f, 2.66539f, 2208.19f, 10.58239f, 2.6353f, 0.76388f}, {true, -0.94204f, 0.96735f}, {true, -0.71435f, 0.97004f}},  // 16
-    {{true, 22.76763f, 0.58987f, 9.28454f, 8.48372f, 1.55322f, 0.59329f}, {true, -0.04931f, 0.92272f}, {true, -0.06858f, 0.91972f}},  // 17
-    {{true, 0.76387f, 0.66804f, 62.00767f, 14.04531f, 1.38226f, 0.43214f}, {true, -0.25063f, 0.94349f}, {true, -0.20059f, 0.92968f}},  // 18
-    {{true, 32.3451f, 0.50231f, -11.55418f, 6.514f, 1.5564f, 0.52157f}, {true, -0.12958f, 0.94152f}, {false, 0.0f, 0.0f}},  // 19
-    {{true, 20.22964f, 0.48f, 117.15f, 7.63003f, 1.12677f, 0.21122f}, {true, -0.098f, 0.94646f}, {true, -0.02454f, 0.93138f}},  // 20
-    {{true, -0.31952f, 0.563f, -86.84458f, 5.74912f, 1.36316f, 0.45678f}, {true, -0.35332f, 0.95955f}, {true, -0.19778f, 0.9388f}},  // 21
-    {{true, 9.856f, 0.83775f, 39.78865f, 15.24815f, 1.10274f, 0.18436f}, {true, -0.18338f, 0.95768f}, {true, -0.31197f, 0.95608f}},  // 22
-    {{true, 39.27999f, 0.99797f, -12.28068f, 18.01587f, 1.50811f, 0.48173f}, {true, -0.22976f, 0.92408f}, {true, -0.14213f, 0.91431f}},  // 23
-    {{true, 27.29531f, 0.52621f, 80.63279f, 12.58635f, 1.37761f, 0.43356f}, {true, -0.22976f, 0.92408f}, {true, -0.14213f, 0.91431f}},  // 24
-    {{true, 26.4059f, 1.43248f, -3.16336f, 11.54432f, 1.56727f, 0.54963f}, {true, -0.17978f, 0.92381f}, {true, -0.0917f, 0.9069f}},  // 25
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 26
-    {{true, 12.27907f, 0.47988f, 234.31f, 14.15661f, 1.58441f, 0.47041f}, {true, 0.19899f, 0.88941f}, {true, 0.02598f, 0.8798f}},  // 27
-    {{true, 3.85938f, 1.51531f, 168.05f, 16.3011f, 2.12815f, 0.68482f}, {true, -0.15231f, 0.93442f}, {true, -0.19064f, 0.91987f}},  // 28
-    {{true, 28.54231f, 0.732f, 63.4948f, 13.80676f, 1.59877f, 0.58084f}, {true, -0.09192f, 0.96411f}, {true, -0.11098f, 0.96899f}},  // 29
-    {{true, 32.6516f, 0.87127f, -117.56f, 4.14724f, 1.42352f, 0.40489f}, {true, -0.21114f, 0.94461f}, {true, -0.11323f, 0.93421f}},  // 30
-    {{true, 34.9228f, 0.63078f, -112.6f, 7.65548f, 1.54223f, 0.51305f}, {true, -0.35979f, 0.95322f}, {true, -0.32506f, 0.95323f}},  // 31
-    {{true, 0.32727f, 0.83154f, -72.51669f, 19.16713f, 1.20639f, 0.26369f}, {true, -0.42027f, 0.96305f}, {true, -0.46442f, 0.95512f}},  // 32
-    {{true, 16.59025f, 0.82445f, -50.66507f, 12.94614f, 1.25121f, 0.30693f}, {true, -0.42001f, 0.94264f}, {true, -0.35866f, 0.93619f}},  // 33
-    {{true, 44.69823f, 1.23348f, 53.34998f, 6.76763f, 1.10386f, 0.13563f}, {true, -0.1304f, 0.97071f}, {true, -0.15005f, 0.96797f}},  // 34
-    {{true, 51.28318f, 1.07553f, -109.52f, 9.97617f, 1.17446f, 0.22942f}, {true, 0.2179f, 0.9229f}, {true, 0.22282f, 0.91325f}},  // 35
-    {{true, 29.1205f, 0.74397f, 25.20574f, 16.91338f, 1.30183f, 0.31675f}, {true, -0.60912f, 0.94347f}, {true, -0.42376f, 0.92901f}},  // 36
-    {{true, 15.54633f, 0.84611f, 75.4093f, 18.87904f, 1.37417f, 0.38353f}, {true, -0.52196f, 0.95283f}, {true, -0.55539f, 0.95085f}},  // 37
-    {{true, 1.21583f, 0.52363f, 85.64375f, 9.06721f, 1.38969f, 0.42542f}, {true, -0.48735f, 0.93847f}, {true, -0.44794f, 0.92092f}},  // 38
-    {{true, 6.55702f, 0.68587f, 190.64f, 12.8943f, 1.30346f, 0.39763f}, {true, -0.34316f, 0.93964f}, {true, -0.42359f, 0.92974f}},  // 39
-    {{true, 27.18247f, 0.88257f, 174.73f, 12.99263f, 1.28811f, 0.29565f}, {true, -0.24096f, 0.93789f}, {true, -0.23229f, 0.93013f}},  // 40
-    {{true, 13.23593f, 0.72601f, 436.83f, 16.35515f, 1.31793f, 0.35603f}, {true, -0.37973f, 0.9438f}, {true, -0.40015f, 0.94034f}},  // 41
-    {{true, 25.38194f, 0.52813f, 126.23f, 10.2805f, 1.31163f, 0.35547f}, {true, -0.43197f, 0.9212f}, {true, -0.27912f, 0.90638f}},  // 42
-    {{true, 34.64245f, 0.929f, 158.65f, 9.53959f, 1.24843f, 0.27255f}, {true, -0.26493f, 0.91899f}, {true, -0.19992f, 0.91679f}},  // 43
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 44
-    {{true, 47.31765f, 0.89697f, 108.22f, 14.17655f, 1.25713f, 0.30215f}, {true, -0.4086f, 0.94613f}, {true, -0.26056f, 0.93886f}},  // 45
-    {{true, 35.4242f, 0.97958f, 60.98724f, 12.87467f, 1.33146f, 0.34634f}, {true, -0.42141f, 0.93008f}, {true, -0.19806f, 0.91242f}},  // 46
-    {{true, 51.63038f, 1.44613f, -221.76f, 9.84136f, 1.26945f, 0.29916f}, {true, -0.21801f, 0.9354f}, {true, -0.37257f, 0.94226f}},  // 47
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 48
-    {{true, 34.89075f, 1.05711f, 19.83006f, 11.33225f, 1.32858f, 0.36417f}, {true, -0.3033f, 0.95826f}, {true, -0.16271f, 0.94463f}},  // 49
-    {{true, -7.08703f, 0.9157f, -441.9f, 20.83134f, 1.23544f, 0.27706f}, {true, -0.34588f, 0.97f}, {true, -0.5594f, 0.97077f}},  // 50
-    {{true, 36.75301f, 1.28866f, -6.10171f, 11.56397f, 1.20946f, 0.26427f}, {true, -0.39728f, 0.94781f}, {true, -0.36361f, 0.94087f}},  // 51
-    {{true, 32.44798f, 0.84396f, 12.0115f, 11.66991f, 1.39963f, 0.38637f}, {true, -0.52266f, 0.95215f}, {true, -0.39178f, 0.94604f}},  // 52
-    {{true, 33.0464f, 0.86211f, 90.2567f, 12.69298f, 1.34191f, 0.33751f}, {true, -0.70754f, 0.94821f}, {true, -0.49171f, 0.93021f}},  // 53
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 54
-    {{true, 18.46026f, 0.85487f, -31.6446f, 13.794f, 1.24408f, 0.29817f}, {true, -0.49699f, 0.94832f}, {true, -0.38071f, 0.93839f}},  // 55
-    {{true, 34.01475f, 0.47442f, -19.13306f, 7.50541f, 1.19776f, 0.32282f}, {true, -0.37166f, 0.89193f}, {true, -0.04833f, 0.86758f}},  // 56
-    {{true, 5.79579f, 0.7516f, -29.11988f, 13.58742f, 1.25073f, 0.32213f}, {true, -0.61021f, 0.95803f}, {true, -0.43232f, 0.94535f}},  // 57
-    {{true, 38.392036f, 0.45194408f, 108.08691f, 6.8189173f, 1.2679892f, 0.34608787f}, {true, -0.061847784f, 0.96648747f}, {true, -0.7932735f, 1.0057822f}},  // 58
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 59
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 60
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 61
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 62
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 63
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 64
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 65
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 66
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 67
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 68
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 69
-    {{true, 22.137852f, 0.6620481f, -40.894737f, 17.896564f, 10.0f, 0.99f}, {true, -0.026726471f, 0.95467067f}, {true, 7.64744f, 0.9020626f}},  // 70
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 71
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 72
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 73
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 74
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 75
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 76
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 77
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 78
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 79
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 80
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 81
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 82
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 83
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 84
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 85
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 86
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 87
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 88
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 89
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 90
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 91
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 92
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 93
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 94
-    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}},  // 95
-    {{true, 55.52757f, 0.9605255f, -72.941f, 12.159149f, 1.5372473f, 0.5742271f}, {true, -0.44326866f, 0.9538248f}, {true, -1.5862498f, 1.0129224f}},  // 96
+    {{true, 24.20656f, 0.46472f, 72.22792f, 7.15667f, 2.27267f, 0.66773f}, {true, -0.38344f, 0.91915f}, {true, -0.29571f, 0.93417f}, ThreeSegmentFit::FormClass},  // 0
+    {{true, 25.43531f, 0.45525f, 28.38927f, 8.21438f, 2.86552f, 0.72623f}, {true, -0.44121f, 0.93045f}, {true, -0.26604f, 0.93598f}, ThreeSegmentFit::FormClass},  // 1
+    {{true, 32.39761f, 0.77487f, -2.25836f, 4.801f, 2.52226f, 0.73935f}, {true, -0.55073f, 0.91887f}, {true, -0.45544f, 0.93017f}, ThreeSegmentFit::FormClass},  // 2
+    {{true, 24.40837f, 0.46799f, 10.67266f, 3.597f, 2.03709f, 0.65814f}, {true, -0.45903f, 0.92746f}, {true, -0.37553f, 0.93761f}, ThreeSegmentFit::FormClass},  // 3
+    {{true, 31.6625f, 0.57402f, 110.96f, 8.573f, 2.36238f, 0.68464f}, {true, -0.4814f, 0.91413f}, {true, -0.23631f, 0.92735f}, ThreeSegmentFit::FormClass},  // 4
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 5
+    {{true, 22.11866f, 0.24225f, 30.35804f, 2.39719f, 2.20596f, 0.67682f}, {true, -0.39956f, 0.95183f}, {true, -0.14558f, 0.95183f}, ThreeSegmentFit::FormClass},  // 6
+    {{true, 30.60204f, 0.53021f, -41.90943f, 4.62512f, 1.89883f, 0.62823f}, {true, -0.13301f, 0.93755f}, {true, -0.14467f, 0.94027f}, ThreeSegmentFit::FormClass},  // 7
+    {{true, 15.05927f, 0.26895f, -4.14299f, 1.85472f, 1.57211f, 0.55552f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 8
+    {{true, 2.38073f, 0.24517f, 56.21296f, 5.08318f, 2.41963f, 0.679f}, {true, -0.58808f, 0.91852f}, {true, -0.45647f, 0.92238f}, ThreeSegmentFit::FormClass},  // 9
+    {{true, 14.31325f, 0.43675f, 89.93895f, 3.24869f, 2.0641f, 0.65079f}, {true, -0.51271f, 0.90245f}, {true, -0.43779f, 0.90799f}, ThreeSegmentFit::FormClass},  // 10
+    {{true, 12.19768f, 0.3584f, 19.63087f, 10.31373f, 1.74982f, 0.60458f}, {true, -0.31608f, 0.92054f}, {true, -0.14677f, 0.93025f}, ThreeSegmentFit::FormClass},  // 11
+    {{true, 8.77959f, 0.30226f, 27.58681f, 7.18305f, 2.0763f, 0.61061f}, {true, -0.31137f, 0.95011f}, {true, -0.21141f, 0.97267f}, ThreeSegmentFit::FormClass},  // 12
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 13
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 14
+    {{true, 54.20738f, 2.93064f, 1173.88f, 14.72859f, 2.87922f, 0.77001f}, {true, -0.27012f, 0.97546f}, {true, -0.3457f, 0.97943f}, ThreeSegmentFit::FormClass},  // 15
+    {{true, 27.91571f, 2.66539f, 2208.19f, 10.58239f, 2.6353f, 0.76388f}, {true, -0.94204f, 0.96735f}, {true, -0.71435f, 0.97004f}, ThreeSegmentFit::FormClass},  // 16
+    {{true, 22.76763f, 0.58987f, 9.28454f, 8.48372f, 1.55322f, 0.59329f}, {true, -0.04931f, 0.92272f}, {true, -0.06858f, 0.91972f}, ThreeSegmentFit::FormClass},  // 17
+    {{true, 0.76387f, 0.66804f, 62.00767f, 14.04531f, 1.38226f, 0.43214f}, {true, -0.25063f, 0.94349f}, {true, -0.20059f, 0.92968f}, ThreeSegmentFit::FormClass},  // 18
+    {{true, 32.3451f, 0.50231f, -11.55418f, 6.514f, 1.5564f, 0.52157f}, {true, -0.12958f, 0.94152f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 19
+    {{true, 20.22964f, 0.48f, 117.15f, 7.63003f, 1.12677f, 0.21122f}, {true, -0.098f, 0.94646f}, {true, -0.02454f, 0.93138f}, ThreeSegmentFit::FormClass},  // 20
+    {{true, -0.31952f, 0.563f, -86.84458f, 5.74912f, 1.36316f, 0.45678f}, {true, -0.35332f, 0.95955f}, {true, -0.19778f, 0.9388f}, ThreeSegmentFit::FormClass},  // 21
+    {{true, 9.856f, 0.83775f, 39.78865f, 15.24815f, 1.10274f, 0.18436f}, {true, -0.18338f, 0.95768f}, {true, -0.31197f, 0.95608f}, ThreeSegmentFit::FormClass},  // 22
+    {{true, 39.27999f, 0.99797f, -12.28068f, 18.01587f, 1.50811f, 0.48173f}, {true, -0.22976f, 0.92408f}, {true, -0.14213f, 0.91431f}, ThreeSegmentFit::FormClass},  // 23
+    {{true, 27.29531f, 0.52621f, 80.63279f, 12.58635f, 1.37761f, 0.43356f}, {true, -0.22976f, 0.92408f}, {true, -0.14213f, 0.91431f}, ThreeSegmentFit::FormClass},  // 24
+    {{true, 26.4059f, 1.43248f, -3.16336f, 11.54432f, 1.56727f, 0.54963f}, {true, -0.17978f, 0.92381f}, {true, -0.0917f, 0.9069f}, ThreeSegmentFit::FormClass},  // 25
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 26
+    {{true, 12.27907f, 0.47988f, 234.31f, 14.15661f, 1.58441f, 0.47041f}, {true, 0.19899f, 0.88941f}, {true, 0.02598f, 0.8798f}, ThreeSegmentFit::FormClass},  // 27
+    {{true, 3.85938f, 1.51531f, 168.05f, 16.3011f, 2.12815f, 0.68482f}, {true, -0.15231f, 0.93442f}, {true, -0.19064f, 0.91987f}, ThreeSegmentFit::FormClass},  // 28
+    {{true, 28.54231f, 0.732f, 63.4948f, 13.80676f, 1.59877f, 0.58084f}, {true, -0.09192f, 0.96411f}, {true, -0.11098f, 0.96899f}, ThreeSegmentFit::FormClass},  // 29
+    {{true, 32.6516f, 0.87127f, -117.56f, 4.14724f, 1.42352f, 0.40489f}, {true, -0.21114f, 0.94461f}, {true, -0.11323f, 0.93421f}, ThreeSegmentFit::FormClass},  // 30
+    {{true, 34.9228f, 0.63078f, -112.6f, 7.65548f, 1.54223f, 0.51305f}, {true, -0.35979f, 0.95322f}, {true, -0.32506f, 0.95323f}, ThreeSegmentFit::FormClass},  // 31
+    {{true, 0.32727f, 0.83154f, -72.51669f, 19.16713f, 1.20639f, 0.26369f}, {true, -0.42027f, 0.96305f}, {true, -0.46442f, 0.95512f}, ThreeSegmentFit::FormClass},  // 32
+    {{true, 16.59025f, 0.82445f, -50.66507f, 12.94614f, 1.25121f, 0.30693f}, {true, -0.42001f, 0.94264f}, {true, -0.35866f, 0.93619f}, ThreeSegmentFit::FormClass},  // 33
+    {{true, 44.69823f, 1.23348f, 53.34998f, 6.76763f, 1.10386f, 0.13563f}, {true, -0.1304f, 0.97071f}, {true, -0.15005f, 0.96797f}, ThreeSegmentFit::FormClass},  // 34
+    {{true, 51.28318f, 1.07553f, -109.52f, 9.97617f, 1.17446f, 0.22942f}, {true, 0.2179f, 0.9229f}, {true, 0.22282f, 0.91325f}, ThreeSegmentFit::FormClass},  // 35
+    {{true, 29.1205f, 0.74397f, 25.20574f, 16.91338f, 1.30183f, 0.31675f}, {true, -0.60912f, 0.94347f}, {true, -0.42376f, 0.92901f}, ThreeSegmentFit::FormClass},  // 36
+    {{true, 15.54633f, 0.84611f, 75.4093f, 18.87904f, 1.37417f, 0.38353f}, {true, -0.52196f, 0.95283f}, {true, -0.55539f, 0.95085f}, ThreeSegmentFit::FormClass},  // 37
+    {{true, 1.21583f, 0.52363f, 85.64375f, 9.06721f, 1.38969f, 0.42542f}, {true, -0.48735f, 0.93847f}, {true, -0.44794f, 0.92092f}, ThreeSegmentFit::FormClass},  // 38
+    {{true, 6.55702f, 0.68587f, 190.64f, 12.8943f, 1.30346f, 0.39763f}, {true, -0.34316f, 0.93964f}, {true, -0.42359f, 0.92974f}, ThreeSegmentFit::FormClass},  // 39
+    {{true, 27.18247f, 0.88257f, 174.73f, 12.99263f, 1.28811f, 0.29565f}, {true, -0.24096f, 0.93789f}, {true, -0.23229f, 0.93013f}, ThreeSegmentFit::FormClass},  // 40
+    {{true, 13.23593f, 0.72601f, 436.83f, 16.35515f, 1.31793f, 0.35603f}, {true, -0.37973f, 0.9438f}, {true, -0.40015f, 0.94034f}, ThreeSegmentFit::FormClass},  // 41
+    {{true, 25.38194f, 0.52813f, 126.23f, 10.2805f, 1.31163f, 0.35547f}, {true, -0.43197f, 0.9212f}, {true, -0.27912f, 0.90638f}, ThreeSegmentFit::FormClass},  // 42
+    {{true, 34.64245f, 0.929f, 158.65f, 9.53959f, 1.24843f, 0.27255f}, {true, -0.26493f, 0.91899f}, {true, -0.19992f, 0.91679f}, ThreeSegmentFit::FormClass},  // 43
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 44
+    {{true, 47.31765f, 0.89697f, 108.22f, 14.17655f, 1.25713f, 0.30215f}, {true, -0.4086f, 0.94613f}, {true, -0.26056f, 0.93886f}, ThreeSegmentFit::FormClass},  // 45
+    {{true, 35.4242f, 0.97958f, 60.98724f, 12.87467f, 1.33146f, 0.34634f}, {true, -0.42141f, 0.93008f}, {true, -0.19806f, 0.91242f}, ThreeSegmentFit::FormClass},  // 46
+    {{true, 51.63038f, 1.44613f, -221.76f, 9.84136f, 1.26945f, 0.29916f}, {true, -0.21801f, 0.9354f}, {true, -0.37257f, 0.94226f}, ThreeSegmentFit::FormClass},  // 47
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 48
+    {{true, 34.89075f, 1.05711f, 19.83006f, 11.33225f, 1.32858f, 0.36417f}, {true, -0.3033f, 0.95826f}, {true, -0.16271f, 0.94463f}, ThreeSegmentFit::FormClass},  // 49
+    {{true, -7.08703f, 0.9157f, -441.9f, 20.83134f, 1.23544f, 0.27706f}, {true, -0.34588f, 0.97f}, {true, -0.5594f, 0.97077f}, ThreeSegmentFit::FormClass},  // 50
+    {{true, 36.75301f, 1.28866f, -6.10171f, 11.56397f, 1.20946f, 0.26427f}, {true, -0.39728f, 0.94781f}, {true, -0.36361f, 0.94087f}, ThreeSegmentFit::FormClass},  // 51
+    {{true, 32.44798f, 0.84396f, 12.0115f, 11.66991f, 1.39963f, 0.38637f}, {true, -0.52266f, 0.95215f}, {true, -0.39178f, 0.94604f}, ThreeSegmentFit::FormClass},  // 52
+    {{true, 33.0464f, 0.86211f, 90.2567f, 12.69298f, 1.34191f, 0.33751f}, {true, -0.70754f, 0.94821f}, {true, -0.49171f, 0.93021f}, ThreeSegmentFit::FormClass},  // 53
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 54
+    {{true, 18.46026f, 0.85487f, -31.6446f, 13.794f, 1.24408f, 0.29817f}, {true, -0.49699f, 0.94832f}, {true, -0.38071f, 0.93839f}, ThreeSegmentFit::FormClass},  // 55
+    {{true, 34.01475f, 0.47442f, -19.13306f, 7.50541f, 1.19776f, 0.32282f}, {true, -0.37166f, 0.89193f}, {true, -0.04833f, 0.86758f}, ThreeSegmentFit::FormClass},  // 56
+    {{true, 5.79579f, 0.7516f, -29.11988f, 13.58742f, 1.25073f, 0.32213f}, {true, -0.61021f, 0.95803f}, {true, -0.43232f, 0.94535f}, ThreeSegmentFit::FormClass},  // 57
+    {{true, 38.392036f, 0.45194408f, 108.08691f, 6.8189173f, 1.2679892f, 0.34608787f}, {true, -0.061847784f, 0.96648747f}, {true, -0.7932735f, 1.0057822f}, ThreeSegmentFit::FormClass},  // 58
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 59
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 60
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 61
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 62
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 63
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 64
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 65
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 66
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 67
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 68
+    {{false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, {false, 0.0f, 0.0f}, ThreeSegmentFit::FormClass},  // 69
+    {{true, 22.137852f, 0.6620481f, -40.894737f, 17.896564f, 10.0f, 0.99f}, {true, -0.026726471f, 0.95467067f}, {true, 7.64744f, 0.9020626f}, ThreeSegmentFit::FormClass},  // 70
+    {{true, 21.06f, 1.048f, -38.0f, 1.74f, 2.187f, 0.839f}, {true, -0.171f, 0.969f}, {true, 0.891f, -0.8f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 71
+    {{true, 50.1f, 0.69f, 12.0f, -0.181f, 2.26f, 0.79f}, {true, -0.18f, 0.941f}, {true, 0.902f, -0.74f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 72
+    {{true, 18.1f, 0.529f, -24.0f, 3.355f, 3.052f, 0.731f}, {true, -0.151f, 0.919f}, {true, 0.951f, -0.61f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 73
+    {{true, 36.1f, 0.573f, 22.0f, 0.813f, 2.417f, 0.732f}, {true, 0.142f, 0.91f}, {true, 0.939f, -0.831f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 74
+    {{true, 37.1f, 0.694f, 45.0f, 4.718f, 1.696f, 0.624f}, {true, 0.039f, 0.919f}, {true, 0.879f, -0.401f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 75
+    {{true, 18.1f, 1.245f, -5.0f, 2.2f, 1.357f, 0.718f}, {true, 0.124f, 0.94f}, {true, 0.862f, -0.94f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 76
+    {{true, 34.37f, 0.567f, 52.0f, 6.773f, 1.073f, 0.143f}, {true, -0.08f, 0.951f}, {true, 0.871f, -0.5f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 77
+    {{true, 51.52f, 0.891f, 97.0f, 5.086f, 1.183f, 0.285f}, {true, -0.019f, 0.941f}, {true, 0.94f, -1.321f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 78
+    {{true, 36.0f, 0.99f, 114.0f, 6.17f, 1.013f, 0.159f}, {true, -0.09f, 0.951f}, {true, 0.849f, -0.281f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 79
+    {{true, 52.1f, 1.125f, -1.0f, 3.883f, 1.312f, 0.405f}, {true, -0.095f, 0.951f}, {true, 0.919f, -0.821f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 80
+    {{true, 57.57f, 0.95f, 390.0f, 9.447f, 1.161f, 0.469f}, {true, -0.411f, 0.96f}, {true, 0.911f, -0.91f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 81
+    {{true, 54.69f, 0.799f, 93.0f, 6.368f, 1.149f, 0.246f}, {true, -0.059f, 0.97f}, {true, 0.929f, -1.211f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 82
+    {{true, 56.1f, 1.022f, -109.0f, 9.382f, 1.261f, 0.34f}, {true, -0.48f, 0.951f}, {true, 0.862f, -0.02f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 83
+    {{true, 57.1f, 1.587f, -40.0f, -0.097f, 1.333f, 0.476f}, {true, -0.291f, 0.969f}, {true, 0.9f, -0.863f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 84
+    {{true, 6.5f, 0.481f, -121.0f, 8.651f, 1.625f, 0.558f}, {true, 0.334f, 0.92f}, {true, 0.93f, -1.113f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 85
+    {{true, 80.0f, 1.383f, 281.0f, -0.431f, 2.203f, 0.719f}, {true, -0.507f, 0.951f}, {true, 0.931f, -1.03f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 86
+    {{true, 43.32f, 0.84f, -40.0f, 2.653f, 1.732f, 0.572f}, {true, -0.231f, 0.949f}, {true, 0.929f, -0.881f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 87
+    {{true, -10.0f, 0.329f, 188.0f, 8.258f, 1.331f, 0.476f}, {true, -0.354f, 0.94f}, {true, 0.901f, -1.3f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 88
+    {{true, 55.1f, 0.482f, 138.0f, 9.905f, 1.588f, 0.712f}, {true, -0.44f, 0.981f}, {true, 0.939f, -1.161f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 89
+    {{true, 34.1f, 1.116f, 112.0f, 1.312f, 1.116f, 0.203f}, {true, -0.171f, 0.939f}, {true, 0.919f, -0.941f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 90
+    {{true, 67.2f, 1.082f, 238.0f, 4.31f, 1.213f, 0.18f}, {true, -0.27f, 0.951f}, {true, 0.969f, -1.151f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 91
+    {{true, 33.42f, 0.975f, 25.0f, 1.89f, 1.198f, 0.273f}, {true, -0.351f, 0.949f}, {true, 0.922f, -1.01f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 92
+    {{true, 37.78f, 1.002f, -2.0f, 2.331f, 1.247f, 0.355f}, {true, -0.193f, 0.94f}, {true, 0.921f, -1.05f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 93
+    {{true, 33.42f, 0.975f, 25.0f, 1.89f, 1.198f, 0.273f}, {true, -0.351f, 0.949f}, {true, 0.922f, -1.01f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 94
+    {{true, 36.92f, 0.968f, 62.0f, 2.859f, 1.23f, 0.269f}, {true, -0.536f, 0.96f}, {true, 0.899f, -0.681f}, ThreeSegmentFit::InsideBarkTotalHeight},  // 95
+    {{true, 55.52757f, 0.9605255f, -72.941f, 12.159149f, 1.5372473f, 0.5742271f}, {true, -0.44326866f, 0.9538248f}, {true, -1.5862498f, 1.0129224f}, ThreeSegmentFit::FormClass},  // 96
 };
 
 const FormClassDiameterRow FormClassDiameterTable[kFormClassDiameterRows] = {

@@ -109,13 +109,7 @@ bool IsBuiltIn(int n)
 // tree, so it is evaluated each time as before.
 bool FamilyIsPure(Route r)
 {
-    const auto formClassRowComplete = [](int row) {
-        if (row < 0 || row >= kThreeSegmentRows)
-            return false;
-        const ThreeSegmentIbRow& ib = ThreeSegmentIbTable[row];
-        return ThreeSegmentObTable[row].shape.present && ib.shape.present && ib.dbhLine.present &&
-               ib.formClassLine.present;
-    };
+    const auto formClassRowComplete = [](int row) { return ThreeSegmentRowHasCoefficients(row); };
     switch (r.family) {
     case Family::Arctangent:
     case Family::ArctangentPowerBark:
@@ -327,6 +321,35 @@ float ProfileDiameter(CCruiseCalc& c, Diameter which, float height)
 }
 
 }  // namespace
+
+bool BuiltInProfileHasCoefficients(int n)
+{
+    if (!IsBuiltIn(n))
+        return true;
+    const Route r = kRoutes[static_cast<std::size_t>(n)];
+    return r.family != Family::FormClassSegmented || ThreeSegmentRowHasCoefficients(r.row);
+}
+
+bool BuiltInProfileHasOutsideBarkCoefficients(int n)
+{
+    if (!IsBuiltIn(n))
+        return true;
+    const Route r = kRoutes[static_cast<std::size_t>(n)];
+    if (r.family != Family::FormClassSegmented)
+        return true;
+    if (r.row < 0 || r.row >= kThreeSegmentRows)
+        return false;
+    return ThreeSegmentObTable[r.row].shape.present || ThreeSegmentRowHasCoefficients(r.row);
+}
+
+bool ProfileIsInsideBarkFit(int n)
+{
+    if (!IsBuiltIn(n))
+        return false;
+    const Route r = kRoutes[static_cast<std::size_t>(n)];
+    return r.family == Family::FormClassSegmented && r.row >= 0 && r.row < kThreeSegmentRows &&
+           ThreeSegmentIbTable[r.row].fit == ThreeSegmentFit::InsideBarkTotalHeight;
+}
 
 // A diameter along the stem of a tree other than the one the memory holds:
 // a family whose diameters can be kept makes the tree the memory's, with

@@ -16,6 +16,16 @@ constexpr int kFallbackProfileNumber = 3;   // the sweetgum profile
 constexpr int kProfileCatalogueSize = 752;
 constexpr int kPlugInMaxFunctions = 500;
 
+// Whether built-in function n has its coefficients in this program (any
+// other number: true), and whether it has at least its outside-bark ones.
+// A diameter without them is refused tree by tree.
+bool BuiltInProfileHasCoefficients(int n);
+bool BuiltInProfileHasOutsideBarkCoefficients(int n);
+// Whether built-in function n is an inside-bark fit from total height (the
+// Eastern Region's three-segment rows): its outside-bark diameters are the
+// inside-bark ones times dbh / inside-bark dbh.
+bool ProfileIsInsideBarkFit(int n);
+
 // ---- Catalogue of function kinds ----------------------------------------
 // Two bytes per number 0-751: ProfileKind (how heights and form class are
 // solved) and ProfileClassByte (handed to the plug-in). Entries 0-247 are

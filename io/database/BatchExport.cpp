@@ -24,6 +24,7 @@
 #include "engine/ExportClient.h"
 #include "run/RunCompilation.h"
 #include "run/RunDriver.h"
+#include "platform/Odbc.h"
 
 namespace fs = std::filesystem;
 
@@ -181,9 +182,10 @@ bool BatchExportRun::OpenDatabase(const BatchExportNames& names, const std::stri
         File master(std::fopen(names.database.c_str(), "wb"));
         if (!master || !Close(master)) return Fail("The database " + names.database + " could not be created.");
         auto odbc = std::make_unique<OdbcExchangeDatabase>();
-        // The SQLite driver standing in for Access names its file with Database=.
-        const std::string connect = BuildOdbcConnectString(kOdbcAccess, names.database, "", "", "", "", "", 0, 0) +
-                                    ";Database=" + OdbcValue(names.database);
+        // No driver here writes Access files (mdbtools only reads them): the
+        // Access target is a SQLite file, written through the SQLite driver.
+        const std::string connect =
+            std::string("DRIVER={") + kSqliteOdbcDriverName + "};Database=" + OdbcValue(names.database) + ";";
         if (!odbc->Open(connect))
             return Fail(odbc->Error());
         db_ = std::move(odbc);

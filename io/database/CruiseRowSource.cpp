@@ -127,7 +127,10 @@ public:
     // when the whole file is, as a first pass in pieces tells).
     TableRead ReadTable(const std::string& table, CruiseTable& out) override {
         out = CruiseTable();
-        const std::string path = names_.PathOf(table);
+        // The set's species table rides in its Meta file, between the lines
+        // "BEGIN_TABLE,SPECIES" and "END_TABLE,SPECIES".
+        const bool block = table == "Species";
+        const std::string path = names_.PathOf(block ? "Meta" : table);
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
         if (!file) return TableRead::NotThere;
         bool mark = false;
@@ -163,6 +166,14 @@ public:
             }
             return true;
         };
+        const auto marks = [&](const char* marker) {
+            return fields.size() >= 2 && TrimWhiteSpace(fields[0]) == marker && TrimWhiteSpace(fields[1]) == "SPECIES";
+        };
+        if (block) {
+            bool begun = false;
+            while (!begun && next()) begun = marks("BEGIN_TABLE");
+            if (!begun) return stop == TableRead::Read ? TableRead::NotThere : stop;
+        }
         if (!next()) return stop == TableRead::Read ? TableRead::NoHeader : stop;
         for (std::string& f : fields) f = TrimWhiteSpace(f);
         out.names = fields;
@@ -172,6 +183,7 @@ public:
         TableBound bound(table, out.names.size(), error_);
         if (!bound.Width()) return TableRead::Refused;
         while (next()) {
+            if (block && marks("END_TABLE")) break;
             if (out.badRow >= 0) continue;  // the rest is only checked for its text
             if (fields.size() == 1 && TrimWhiteSpace(fields[0]).empty()) continue;  // a blank line
             if (fields.size() != out.names.size()) {

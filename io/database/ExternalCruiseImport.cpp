@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "core/CruiseCodes.h"
 #include "core/FileDialogs.h"
@@ -79,7 +80,9 @@ private:
     int TemplateFromDatabase();
     int TemplateFromMeta();
     int ReadTables();
+    void CruiseTypeFromSet();
     int CheckTables();
+    int SettingsFromSet();
     int ImportRows();
     int Code(const KindCodes& codes) const { return codes.For(kind_); }
     bool Sql() const { return kind_ != CruiseSourceKind::Csv; }
@@ -91,6 +94,11 @@ private:
     long cruiseNumber_ = 0;
     long tractNumber_ = 0;
     std::string docPath_, templatePath_;
+    // A template, a document or the user's own document gave the settings;
+    // otherwise the set gives what its rows need (SettingsFromSet), and its
+    // cruise type (-1: none) is the one the rows are checked against.
+    bool settingsChosen_ = false;
+    int setCruiseType_ = -1;
     bool metric_ = false;
     TemplateFiles temp_;
 
@@ -203,7 +211,10 @@ int Import::CheckMeta() {
 
 int Import::TemplateFromDatabase() {
     if (!doc_.TemplatePath.empty() || !doc_.GetPathName().empty()) {
-        if (QuietMessageBox(kUseLocalTemplateQuestion, MB_YESNO) == static_cast<int>(IDYES)) return 0;
+        if (QuietMessageBox(kUseLocalTemplateQuestion, MB_YESNO) == static_cast<int>(IDYES)) {
+            settingsChosen_ = true;
+            return 0;
+        }
     }
     std::string blob;
     if (!source_->ReadBlob("QVT", blob)) return 0;
@@ -237,33 +248,111 @@ int Import::TemplateFromDatabase() {
     const int loaded = doc_.LoadDocumentChecked(temp_.document, 0);
     std::error_code ec;
     fs::remove(temp_.document, ec);
+    settingsChosen_ = loaded == 1;
     return loaded == 1 ? 0 : 104;
 }
 
 int Import::TemplateFromMeta() {
-    // Only a file this program reads as a document or template is offered.
-    auto usable = [this](const std::string& path) {
-        return !path.empty() && CheckDocumentFileHeader(doc_, path, 0) == 1;
+    // Only a file this program reads as a document or template, and only
+    // one beside the exchange file, is offered: the Meta row is the
+    // stranger's text and may name any document of the user's.
+    std::error_code ec;
+    const fs::path sourceFolder = fs::weakly_canonical(fs::absolute(path_, ec).parent_path(), ec);
+    auto usable = [&](const std::string& path) {
+        if (path.empty()) return false;
+        std::error_code pathError;
+        const fs::path folder = fs::weakly_canonical(fs::absolute(path, pathError).parent_path(), pathError);
+        return !pathError && folder == sourceFolder && CheckDocumentFileHeader(doc_, path, 0) == 1;
     };
     const bool docUsable = usable(docPath_);
     const bool templateUsable = usable(templatePath_);
     if (!docUsable && !templateUsable) return 0;
-    if (QuietMessageBox(kLoadEmbeddedTemplateQuestion, MB_YESNO) != static_cast<int>(IDYES)) return 0;
+    // Nobody to answer (a server run): no document is loaded.
+    if (QuietMessageBox(kLoadEmbeddedTemplateQuestion, MB_YESNO, IDNO) != static_cast<int>(IDYES)) return 0;
     bool failed = false;
     if (docUsable) {
-        if (doc_.LoadDocumentChecked(docPath_, 0) != 1 && templateUsable)
+        if (doc_.LoadDocumentChecked(docPath_, 0) == 1)
+            settingsChosen_ = true;
+        else if (templateUsable)
             failed = doc_.LoadDocumentChecked(templatePath_, 0) != 1;
     } else {
         failed = doc_.LoadDocumentChecked(templatePath_, 0) != 1;
     }
-    if (!failed) return 0;
-    if (QuietMessageBox(kBrowseTemplateQuestion, MB_YESNO) != static_cast<int>(IDYES)) return 0;
+    if (!failed) {
+        // A document that did not load, with no template beside it, leaves the settings open.
+        settingsChosen_ = settingsChosen_ || templateUsable;
+        return 0;
+    }
+    if (QuietMessageBox(kBrowseTemplateQuestion, MB_YESNO, IDNO) != static_cast<int>(IDYES)) return 0;
     const std::string chosen = PromptForFileName(templatePath_, "Template path",
                                                  "Templates(*.qvt;*.qvd)\0*.qvt;*.qvd\0\0", 1, nullptr, 0);
     if (chosen.empty()) return 13;
     if (doc_.LoadDocumentChecked(chosen, 0) != 1) {
         QuietMessageBox(kTemplateNotLoadedMessage, MB_OK);
         return 14;
+    }
+    settingsChosen_ = true;
+    return 0;
+}
+
+// A cruise whose settings no template gave takes the tract's cruise type,
+// when the document holds no plots that another type would misread; the
+// rows are checked against it, and it is the document's once the rows go in.
+void Import::CruiseTypeFromSet() {
+    if (settingsChosen_ || doc_.PlotCount > 0) return;
+    const std::size_t c = ColumnOfKind(tractKinds_, importkind::TractCruiseType);
+    const std::vector<std::string>& row = tract_.rows.front();
+    if (c == std::string::npos || c >= row.size() || GetColumnFlag(static_cast<int>(c), tract_.missing.front()) != 0)
+        return;
+    const long type = Atol(row[c]);
+    if (type >= CruiseTypePlot && type <= CruiseTypeStumpPlot) setCruiseType_ = static_cast<int>(type);
+}
+
+// A cruise whose settings no template gave takes from the set what its rows
+// need to be compiled: the set's species list (codes, names and species
+// groups, each in its place) into a document without plots, or else the
+// species codes of the set that the document's list lacks (in the set's
+// place when that one is free, else the first free one); and the dbh
+// precision of the first plot when the document has none chosen.
+int Import::SettingsFromSet() {
+    if (settingsChosen_) return 0;
+    if (setCruiseType_ >= 0) doc_.CruiseType = static_cast<std::uint16_t>(setCruiseType_);
+    const std::size_t precision = ColumnOfKind(plotKinds_, importkind::PlotDbhPrecision);
+    if (!CQuorvelDoc::IsDbhPrecisionChosen(doc_.DbhPrecision) && precision != std::string::npos &&
+        !plots_.rows.empty() && GetColumnFlag(static_cast<int>(precision), plots_.missing.front()) == 0) {
+        const long chosen = Atol(plots_.rows.front()[precision]);
+        if (chosen >= 0 && chosen <= 2) doc_.DbhPrecision = static_cast<std::uint16_t>(1000 + chosen);
+    }
+    CruiseTable species;
+    const TableRead read = source_->ReadTable("Species", species);
+    if (const int refused = Refusal(read)) return refused;
+    if (read != TableRead::Read) return 0;
+    const std::size_t indexColumn = species.ColumnOf("SPECIES_INDEX"), codeColumn = species.ColumnOf("SPECIES_CODE"),
+                      nameColumn = species.ColumnOf("SPECIES_NAME"), groupColumn = species.ColumnOf("GROUP_INDEX");
+    if (codeColumn == std::string::npos) return 0;
+    auto& codes = doc_.SpeciesCodes;
+    const bool whole = doc_.PlotCount == 0 && indexColumn != std::string::npos;
+    for (const std::vector<std::string>& row : species.rows) {
+        const std::string code = TrimWhiteSpace(row[codeColumn]);
+        const long wanted = indexColumn != std::string::npos ? Atol(row[indexColumn]) : -1;
+        const bool inList = wanted >= 0 && static_cast<std::size_t>(wanted) < codes.size();
+        std::size_t slot = codes.size();
+        if (whole) {
+            if (!inList) continue;
+            slot = static_cast<std::size_t>(wanted);
+        } else {
+            if (code.empty() || std::find(codes.begin(), codes.end(), code) != codes.end()) continue;
+            if (inList && codes[static_cast<std::size_t>(wanted)].empty()) slot = static_cast<std::size_t>(wanted);
+            if (slot == codes.size())
+                slot = static_cast<std::size_t>(std::find(codes.begin(), codes.end(), "") - codes.begin());
+            if (slot == codes.size()) break;  // the list is full
+        }
+        codes[slot] = code;
+        if (nameColumn != std::string::npos) doc_.SpeciesLongNames[slot] = row[nameColumn];
+        if (groupColumn != std::string::npos) {
+            const long group = Atol(row[groupColumn]);
+            doc_.SpeciesGroup[slot] = static_cast<std::uint16_t>(group >= 0 && group < 200 ? group : 0);
+        }
     }
     return 0;
 }
@@ -323,7 +412,8 @@ int Import::CheckTables() {
     const bool csv = kind_ == CruiseSourceKind::Csv;
     for (std::size_t c = 0; c < tractKinds_.size(); ++c) {
         const long value = Atol(tract_.rows.front()[c]);
-        if (tractKinds_[c] == importkind::TractCruiseType && value >= 2 && value != doc_.CruiseType) return 23;
+        const long cruiseType = setCruiseType_ >= 0 ? setCruiseType_ : doc_.CruiseType;
+        if (tractKinds_[c] == importkind::TractCruiseType && value >= 2 && value != cruiseType) return 23;
         if (tractKinds_[c] == importkind::TractMeasureType && value != DocumentMeasurementType(doc_)) return 24;
     }
     if (hasStrata_) {
@@ -443,13 +533,23 @@ int Import::Run() {
     if (code == 0) {
         if (Hooks().waitCursor) Hooks().waitCursor(true);
         code = ReadTables();
+        if (code == 0) CruiseTypeFromSet();
         if (code == 0) code = CheckTables();
         if (code == 0) {
-            // Only a failed scratch write can stop the rows now: take the
-            // document back to where it was rather than leave half a cruise.
+            // Only a failed scratch write (or a species table that cannot be
+            // read) can stop the rows now: take the document back to where it
+            // was rather than leave half a cruise.
             ImportRollback rollback(doc_);
-            code = ImportRows();
-            if (code != 0) rollback.Restore();
+            auto settings = std::tie(doc_.CruiseType, doc_.DbhPrecision, doc_.SpeciesCodes, doc_.SpeciesLongNames,
+                                           doc_.SpeciesGroup);
+            const auto keptSettings = std::make_tuple(doc_.CruiseType, doc_.DbhPrecision, doc_.SpeciesCodes,
+                                                      doc_.SpeciesLongNames, doc_.SpeciesGroup);
+            code = SettingsFromSet();
+            if (code == 0) code = ImportRows();
+            if (code != 0) {
+                rollback.Restore();
+                settings = keptSettings;
+            }
         }
         if (Hooks().waitCursor) Hooks().waitCursor(false);
     }
@@ -460,7 +560,9 @@ int Import::Run() {
     } else if (code != 0) {
         char text[160];
         std::snprintf(text, sizeof text, kImportFailedMessageFormat, code);
-        QuietMessageBox(text, MB_OK);
+        // The reader's own reason, when it gave one, follows the code.
+        const std::string reason = source_ ? source_->Error() : std::string();
+        QuietMessageBox(reason.empty() ? std::string(text) : std::string(text) + "\n" + reason, MB_OK);
     }
     SetPackageStoreFolder("");
     temp_.Remove();

@@ -32,7 +32,7 @@ namespace importkind {
 inline constexpr int FileNo = -1, PlotNo = -2, TreeNo = -3;
 inline constexpr int MetaFileNo = 0, MetaGuid = 1, MetaDocPath = 2, MetaTemplatePath = 3, MetaTemplateId = 4;
 inline constexpr int TractMeasureSys = 0, TractCruiseType = 7, TractLandArea = 8, TractMeasureType = 11;
-inline constexpr int PlotStSize = 6, PlotStType = 7, PlotPwSize = 8, PlotPwType = 9;
+inline constexpr int PlotStSize = 6, PlotStType = 7, PlotPwSize = 8, PlotPwType = 9, PlotDbhPrecision = 19;
 }  // namespace importkind
 
 // The missing mark of a column: the byte at index, 0 when the array is empty

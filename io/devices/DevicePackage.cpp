@@ -85,7 +85,7 @@ std::array<std::string, kPackageMemberCount> StoreSources(const std::string& set
 }
 
 bool ReadOneMember(CFile& in, std::uint64_t fileLength, const std::string& folder, std::array<bool, kPackageMemberCount>& seen,
-                   std::vector<std::string>& written) {
+                   std::vector<std::string>& written, std::string& reason) {
     std::uint32_t index = 0, size = 0, nameLength = 0;
     if (!GetU32(in, index) || !GetU32(in, size) || !GetU32(in, nameLength)) return false;
     if (index >= kPackageMemberCount || seen[index] || nameLength > kPackageMaxNameBytes) return false;
@@ -93,6 +93,13 @@ bool ReadOneMember(CFile& in, std::uint64_t fileLength, const std::string& folde
     char name[kPackageMaxNameBytes];
     if (!in.ReadExact(name, nameLength)) return false;
     if (size > fileLength - in.GetPosition()) return false;
+    // The settings member is read whole into memory afterwards: a settings
+    // text never comes near the bound.
+    if (index == 0 && size > kPackageMaxSettingsBytes) {
+        reason = "its settings member holds " + std::to_string(size) + " bytes, more than the " +
+                 std::to_string(kPackageMaxSettingsBytes) + " a settings text may hold.";
+        return false;
+    }
     if (size == 0) return true;
     const std::string target = JoinFolder(folder, kPackageMemberNames[index]);
     CFile out;
@@ -188,22 +195,30 @@ int WritePackageBundle(const std::string& packagePath, const std::string& folder
     return WritePackageFromSources(packagePath, sources) ? 1 : 0;
 }
 
-int ReadPackageBundle(const std::string& packagePath, const std::string& folder) {
+int ReadPackageBundle(const std::string& packagePath, const std::string& folder, std::string* reason) {
+    std::string why = "it is damaged or not a package.";
+    const auto fail = [&] {
+        if (reason) *reason = why;
+        return 0;
+    };
     CFile in;
-    if (!in.Open(packagePath, CFile::modeRead)) return 0;
+    if (!in.Open(packagePath, CFile::modeRead)) {
+        why = "it cannot be opened.";
+        return fail();
+    }
     const std::uint64_t length = in.GetLength();
     char signature[kPackageSignatureBytes];
     std::uint32_t count = 0;
     if (!in.ReadExact(signature, sizeof signature) ||
         std::memcmp(signature, kPackageSignature, kPackageSignatureBytes) != 0 || !GetU32(in, count) ||
         count != kPackageMemberCount)
-        return 0;
+        return fail();
     std::array<bool, kPackageMemberCount> seen{};
     std::vector<std::string> written;
     for (int i = 0; i < kPackageMemberCount; ++i) {
-        if (!ReadOneMember(in, length, folder, seen, written)) {
+        if (!ReadOneMember(in, length, folder, seen, written, why)) {
             for (const std::string& path : written) CFile::Remove(path);
-            return 0;
+            return fail();
         }
     }
     return 1;
@@ -267,8 +282,8 @@ void ImportPackageFile(CQuorvelDoc& doc) {
     // A new private folder: nothing beside the package is emptied, and a
     // damaged package leaves nothing behind.
     const std::string folder = MakePrivateFolder(WorkFolder(), "package-");
-    std::string copiedTo;
-    if (!folder.empty() && ReadPackageBundle(package, folder) == 1) {
+    std::string copiedTo, refused;
+    if (!folder.empty() && ReadPackageBundle(package, folder, &refused) == 1) {
         const std::string suggested = DocumentSubFolder("/Qvd_Docs") + "/" + PackageBaseName(package) + ".qvd";
         const std::string target = PromptForFileName(suggested, "Save package qvd file", "Package(*.qvd)\0*.qvd\0\0",
                                                      0, ".qvd", 1);
@@ -285,7 +300,10 @@ void ImportPackageFile(CQuorvelDoc& doc) {
         removeFolder = 1;
     }
     if (removeFolder == 1) RemoveFolderTree(folder);
-    QuietMessageBox("The extracted .qvd pathname is " + copiedTo, MB_OK);
+    // A package that was not read says why after the (empty) pathname.
+    QuietMessageBox("The extracted .qvd pathname is " + copiedTo +
+                        (refused.empty() ? std::string() : "\nThe package was not read: " + refused),
+                    MB_OK);
 }
 
 void InstallPackageStores(const std::string& sourceFolder, const std::string& programFolder, int removeSource) {

@@ -42,12 +42,15 @@ int WritePackageMember(CFile& package, const std::string& source, const std::str
 // so a failure leaves an older package as it was. 1 written, 0 failed.
 int WritePackageBundle(const std::string& packagePath, const std::string& folder);
 
+// The most a package's settings member (member 0, a settings text) may hold.
+constexpr std::uint32_t kPackageMaxSettingsBytes = 1 << 20;
 // Reads a package into folder (member i as folder/kPackageMemberNames[i],
 // member 0 also giving the registry script "Quorvel.Reg"). A damaged package
 // (signature, count, an index out of range or repeated, a name over 255
-// bytes, a member cut short or larger than the rest of the file) gives 0 and
-// the files it had written are removed again. 1 when all eight were read.
-int ReadPackageBundle(const std::string& packagePath, const std::string& folder);
+// bytes, a member cut short or larger than the rest of the file, a settings
+// member over kPackageMaxSettingsBytes) gives 0, *reason (when given) says
+// why, and the files it had written are removed again. 1 when all eight were read.
+int ReadPackageBundle(const std::string& packagePath, const std::string& folder, std::string* reason = nullptr);
 
 // What the package commands ask of the application; each may be empty.
 struct PackageCommandHooks {

@@ -3,6 +3,7 @@
 #include "core/PathHelpers.h"
 #include "core/StringHelpers.h"
 #include "io/devices/DeviceFiles.h"
+#include "io/devices/DevicePackage.h"
 #include "io/devices/PackageSettings.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -101,6 +103,10 @@ std::string RegistryScriptFromPCReg(const std::string& pcregText) {
 }
 
 int ReadPCRegFile(const std::string& path, PCRegValueTable& table) {
+    // Measured before it is read: a settings text is small.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kPackageMaxSettingsBytes) return 0;
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return 0;
     table.Clear();

@@ -47,8 +47,9 @@ struct PCRegValueTable {
 };
 
 // Reads a PCReg file into the table (emptied first). 1 read, 0 when the file
-// cannot be opened (the table is then left as it was). Value lines before the
-// first section line belong to no section and are ignored.
+// cannot be opened or is larger than a package's settings member may be
+// (the table is then left as it was). Value lines before the first section
+// line belong to no section and are ignored.
 int ReadPCRegFile(const std::string& path, PCRegValueTable& table);
 
 // Looks up a value of the device side (side > 0) or of this program. Returns

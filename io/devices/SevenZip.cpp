@@ -6,13 +6,21 @@
 #include "platform/ChildProcess.h"
 #include "platform/File.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 int SevenZipTimeoutMs = 10 * 60 * 1000;
 ZipUnpackLimits SevenZipUnpackLimits;
 
 namespace {
+
+// A byte count as the refusals write it: "N MB" from one mebibyte up, else "N bytes".
+std::string ZipAmountText(std::uint64_t bytes) {
+    return bytes >= (std::uint64_t{1} << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
+}
 
 // How often what an unpacking has written is measured.
 constexpr int kUnpackWatchMs = 50;
@@ -137,8 +145,22 @@ bool IsSafeZipEntry(const ZipEntry& entry) {
     return true;
 }
 
-ZipExtractResult CheckZipListing(const std::vector<ZipEntry>& entries, const ZipUnpackLimits& limits) {
-    if (entries.size() > limits.maxEntries) return ZipExtractResult::TooLarge;
+std::uint64_t ZipUnpackTotalBound(const ZipUnpackLimits& limits, std::uint64_t archiveBytes) {
+    const std::uint64_t ratio = limits.maxRatio == 0 ? 1 : limits.maxRatio;
+    // Saturating: a bound past what 64 bits hold is no bound below maxBytes.
+    if (archiveBytes > (UINT64_MAX - limits.archiveSlack) / ratio) return limits.maxBytes;
+    return std::min(limits.maxBytes, archiveBytes * ratio + limits.archiveSlack);
+}
+
+ZipExtractResult CheckZipListing(const std::vector<ZipEntry>& entries, const ZipUnpackLimits& limits,
+                                 std::uint64_t archiveBytes, std::string* reason) {
+    const auto tooLarge = [reason](std::string why) {
+        if (reason) *reason = std::move(why);
+        return ZipExtractResult::TooLarge;
+    };
+    if (entries.size() > limits.maxEntries)
+        return tooLarge("it holds " + std::to_string(entries.size()) + " files and folders, more than the " +
+                        std::to_string(limits.maxEntries) + " allowed.");
     // Names of files, to find an entry below one: 7-Zip could write it
     // through a link of that name. A name given twice could replace a link too.
     std::set<std::string> files, all;
@@ -152,37 +174,51 @@ ZipExtractResult CheckZipListing(const std::vector<ZipEntry>& entries, const Zip
     for (const std::string& name : all)
         for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
             if (files.count(name.substr(0, slash)) != 0) return ZipExtractResult::Unsafe;
+    const std::uint64_t totalBound = ZipUnpackTotalBound(limits, archiveBytes);
+    const std::string beyond = "it would unpack to more than " + ZipAmountText(limits.maxBytes) + ".";
     std::uint64_t total = 0;
     for (const ZipEntry& e : entries) {
         if (e.special) return ZipExtractResult::Special;
         if (e.folder) continue;
-        if (!e.sized || e.size > limits.maxBytes) return ZipExtractResult::TooLarge;
+        if (!e.sized) return tooLarge("its listing gives no size for " + e.path + ".");
+        if (e.size > limits.maxBytes) return tooLarge(beyond);
         total += e.size;
-        if (total > limits.maxBytes) return ZipExtractResult::TooLarge;
+        if (total > limits.maxBytes) return tooLarge(beyond);
         // A file packed far more tightly than real files pack is a bomb, however small the archive.
         if (e.size > limits.ratioSlack && (e.size - limits.ratioSlack + limits.maxRatio - 1) / limits.maxRatio > e.packedSize)
-            return ZipExtractResult::TooLarge;
+            return tooLarge("its file " + e.path + " unpacks to " + ZipAmountText(e.size) + " from " +
+                            ZipAmountText(e.packedSize) + ", more than " + std::to_string(limits.maxRatio) +
+                            " times as much: real files do not pack that tightly.");
     }
+    // So is an archive whose files together unpack to far more than it holds.
+    if (total > totalBound)
+        return tooLarge("it would unpack to " + ZipAmountText(total) + " from an archive of " +
+                        ZipAmountText(archiveBytes) + ", more than " + std::to_string(limits.maxRatio) +
+                        " times its size.");
     return ZipExtractResult::Done;
 }
 
-ZipExtractResult UnpackZipPrivately(const std::string& zipPath, const std::string& parentFolder, std::string& unpacked,
-                                    std::vector<ZipEntry>* entries) {
+ZipExtractResult UnpackZipPrivately(const std::string& zipPath, const std::string& parentFolder,
+                                    const ZipUnpackLimits& limits, std::string& unpacked,
+                                    std::vector<ZipEntry>* entries, std::string* reason) {
     unpacked.clear();
     const std::string program = FindSevenZipProgram();
     if (program.empty()) return ZipExtractResult::NoProgram;
     std::vector<ZipEntry> listing;
     if (!ListZipEntries(zipPath, listing)) return ZipExtractResult::Failed;
-    const ZipUnpackLimits limits = SevenZipUnpackLimits;
-    const ZipExtractResult judged = CheckZipListing(listing, limits);
+    std::error_code sizeError;
+    const std::uint64_t archiveBytes = std::filesystem::file_size(zipPath, sizeError);
+    if (sizeError) return ZipExtractResult::Failed;
+    const ZipExtractResult judged = CheckZipListing(listing, limits, archiveBytes, reason);
     if (judged != ZipExtractResult::Done) return judged;
+    const std::uint64_t writtenBound = ZipUnpackTotalBound(limits, archiveBytes);
 
     // A new folder nobody else can reach: nothing in it is used or moved out
     // before all of it has been looked at.
     const std::string folder = MakePrivateFolder(parentFolder, ".unzip-");
     if (folder.empty()) return ZipExtractResult::Failed;
     const auto withinBounds = [&](const FolderTreeCensus& written) {
-        return written.fileBytes <= limits.maxBytes && written.entries <= limits.maxEntries;
+        return written.fileBytes <= writtenBound && written.entries <= limits.maxEntries;
     };
     const ChildProcessResult run =
         RunChildProcessWatched(program, {"x", "-tzip", "-y", "-bd", "-o" + folder, "--", zipPath}, SevenZipTimeoutMs,
@@ -200,6 +236,10 @@ ZipExtractResult UnpackZipPrivately(const std::string& zipPath, const std::strin
         else if (!withinBounds(written)) result = ZipExtractResult::TooLarge;
     }
     if (result != ZipExtractResult::Done) {
+        if (result == ZipExtractResult::TooLarge && reason)
+            *reason = "while it unpacked it wrote more than its listing declared, past the bound of " +
+                      ZipAmountText(writtenBound) + " (or of " + std::to_string(limits.maxEntries) +
+                      " files and folders).";
         RemoveFolderTree(folder);
         return result;
     }

@@ -41,15 +41,21 @@ bool IsSafeZipEntry(const ZipEntry& entry);
 
 // Bounds on what one archive may unpack to: checked on its listing before
 // anything is unpacked, and again on what is written while it unpacks, since
-// a listing may understate.
+// a listing may understate. The ratio bounds each file by its packed size
+// and all files together by the archive's size: many files each just within
+// the slack must not add up to a bomb.
 struct ZipUnpackLimits {
     std::uint64_t maxBytes = std::uint64_t{4} << 30;    // all its files together
-    std::uint64_t maxRatio = 200;                       // a file's size to its packed size
+    std::uint64_t maxRatio = 200;                       // a file's size to its packed size, all to the archive's
     std::uint64_t ratioSlack = std::uint64_t{1} << 20;  // what a file may unpack to beyond that ratio
     std::size_t maxEntries = 100000;                    // files and folders
+    std::uint64_t archiveSlack = std::uint64_t{8} << 20;  // what all may unpack to beyond the archive's ratio
 };
 // The bounds every unpacking keeps (tests lower them).
 extern ZipUnpackLimits SevenZipUnpackLimits;
+// What all files of an archive of archiveBytes may unpack to together: the
+// smaller of maxBytes and maxRatio times the archive plus archiveSlack.
+std::uint64_t ZipUnpackTotalBound(const ZipUnpackLimits& limits, std::uint64_t archiveBytes);
 
 enum class ZipExtractResult {
     Done,
@@ -59,13 +65,18 @@ enum class ZipExtractResult {
     TooLarge,  // beyond the bounds, by the listing or by what was written
     Failed
 };
-// Judges a listing whole: Unsafe, Special or TooLarge as above, else Done.
-ZipExtractResult CheckZipListing(const std::vector<ZipEntry>& entries, const ZipUnpackLimits& limits);
+// Judges the listing of an archive of archiveBytes whole: Unsafe, Special or
+// TooLarge as above, else Done. *reason (when given) says why a TooLarge
+// listing is refused, with the bound it passed.
+ZipExtractResult CheckZipListing(const std::vector<ZipEntry>& entries, const ZipUnpackLimits& limits,
+                                 std::uint64_t archiveBytes, std::string* reason = nullptr);
 // Lists the archive and checks the listing, then unpacks it into a new
 // private folder (mode 0700) below parentFolder, stopping 7-Zip and refusing
 // the archive once more is written than the bounds allow, and walks what was
 // written without following links, refusing any link or special file. On Done
 // unpacked names the folder, for the caller to move from and remove, and
-// *entries (when given) holds the listing; otherwise nothing is left behind.
-ZipExtractResult UnpackZipPrivately(const std::string& zipPath, const std::string& parentFolder, std::string& unpacked,
-                                    std::vector<ZipEntry>* entries = nullptr);
+// *entries (when given) holds the listing; otherwise nothing is left behind
+// and *reason (when given) says why a TooLarge archive was refused.
+ZipExtractResult UnpackZipPrivately(const std::string& zipPath, const std::string& parentFolder,
+                                    const ZipUnpackLimits& limits, std::string& unpacked,
+                                    std::vector<ZipEntry>* entries = nullptr, std::string* reason = nullptr);

@@ -12,6 +12,7 @@
 #include "platform/Folders.h"
 #include "platform/SettingsStore.h"
 
+#include <algorithm>
 #include <vector>
 
 const std::array<const char*, 6> kTabletSubFolders = {"Qvp", "BoundaryShps", "LineShps",
@@ -32,18 +33,12 @@ std::string ChooseExchangeFolder(const char* title) {
 
 const char* const kExtractFailedMessage = "Could not extract the requested zip file";
 
-std::string Amount(std::uint64_t bytes) {
-    return bytes >= (std::uint64_t{1} << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
-}
-
-std::string RefusalMessage(ZipExtractResult result) {
+std::string RefusalMessage(ZipExtractResult result, const std::string& reason) {
     const std::string refused = "The zip file was not extracted: ";
     switch (result) {
     case ZipExtractResult::Unsafe: return refused + "it holds files that would land outside its folder.";
     case ZipExtractResult::Special: return refused + "it holds devices, pipes or other special files.";
-    case ZipExtractResult::TooLarge:
-        return refused + "it would unpack to more than " + Amount(SevenZipUnpackLimits.maxBytes) +
-               ", or its files are packed more tightly than real files pack.";
+    case ZipExtractResult::TooLarge: return refused + reason;
     default: return kExtractFailedMessage;
     }
 }
@@ -144,11 +139,13 @@ void ExtractUploadedZip(int packageFlag) {
     }
     // The files go into a folder of the zip's name, never beside the user's own files.
     const std::string destination = target + "/" + base;
-    std::string unpacked;
+    std::string unpacked, reason;
     std::vector<ZipEntry> entries;
-    const ZipExtractResult result = UnpackZipPrivately(zip, target, unpacked, &entries);
+    ZipUnpackLimits limits = SevenZipUnpackLimits;
+    limits.maxBytes = std::min(limits.maxBytes, kTabletUploadMaxBytes);
+    const ZipExtractResult result = UnpackZipPrivately(zip, target, limits, unpacked, &entries, &reason);
     if (result != ZipExtractResult::Done) {
-        AfxMessageBox(RefusalMessage(result));
+        AfxMessageBox(RefusalMessage(result, reason));
         return;
     }
     const bool moved = MoveUnpackedInto(unpacked, destination);

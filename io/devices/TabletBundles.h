@@ -4,6 +4,7 @@
 // packages that come back, and the download of the tablet setup program.
 // Messages go through the direct message box, so they show in every run mode.
 #include <array>
+#include <cstdint>
 #include <string>
 
 // The exchange root "C:\QuorvelInfo\AndroidIOS_Exchange" on this platform.
@@ -24,10 +25,14 @@ void CreateTabletFolders();
 // 40141: the user picks a download folder; its contents are zipped, with
 // sub-folders, into <folder>.zip beside it.
 void CreateTabletBundle();
+// What an upload from the tablet program may unpack to in all: its cruises,
+// shapes and way points, with room to spare.
+inline constexpr std::uint64_t kTabletUploadMaxBytes = std::uint64_t{1} << 30;
 // 40152 (packageFlag 0) and 40154 (packageFlag non-zero): the user picks a
 // zip; it is listed first and refused whole when an entry is absolute,
 // climbs out with "..", is a link or special file, or when it would unpack to
-// more than SevenZipUnpackLimits allow. Otherwise it is unpacked into a private
+// more than SevenZipUnpackLimits allow, with at most kTabletUploadMaxBytes in
+// all. The refusal says which bound it passed. Otherwise it is unpacked into a private
 // folder, looked over, and moved into a folder of the zip's name beside it;
 // files already there are replaced only when the user agrees.
 void ExtractUploadedZip(int packageFlag);

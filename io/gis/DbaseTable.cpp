@@ -100,6 +100,15 @@ void CDBaseFile::DefineFields(const std::vector<DbaseColumn>& columns) {
     IndexColumns();
 }
 
+void CDBaseFile::DefineFieldsWide(const std::vector<DbaseColumn>& columns) {
+    DefineFields(columns);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    year_ = static_cast<std::uint8_t>(((local.tm_year + 1900 - 2000) % 256 + 256) % 256);
+    headerLength_ = static_cast<std::uint16_t>(kDescriptorSize * fields_.size() + 296);
+}
+
 int CDBaseFile::Create(const std::string& path, const std::vector<std::string>* records, int keepOpen,
                        int rememberPath) {
     if (file_.IsOpen()) Close(recordCount_);

@@ -53,6 +53,9 @@ public:
 
     // The column set of a new table; the header date becomes today.
     void DefineFields(const std::vector<DbaseColumn>& columns);
+    // The same for the larger table layout: its header is 32 bytes a column
+    // plus 296, and its year byte counts from 2000 ((year - 2000) mod 256).
+    void DefineFieldsWide(const std::vector<DbaseColumn>& columns);
     // Writes a new table from the column set and pre-built record texts
     // (each record length - 1 characters). keepOpen 1 leaves it open for
     // appending; rememberPath keeps the path as the table's.
@@ -91,6 +94,12 @@ public:
     const std::string& RefusedText() const { return textRefusal_; }
 
     std::uint32_t RecordCount() const { return recordCount_; }
+    std::uint16_t HeaderLength() const { return headerLength_; }
+    std::uint16_t RecordLength() const { return recordLength_; }
+    // The header image's date of last update: the year byte as kept, month, day.
+    std::uint8_t HeaderYear() const { return year_; }
+    std::uint8_t HeaderMonth() const { return month_; }
+    std::uint8_t HeaderDay() const { return day_; }
     int ColumnCount() const { return static_cast<int>(fields_.size()); }
     const std::vector<CDBaseFieldDescritptor>& Fields() const { return fields_; }
     std::int32_t CurrentRecord() const { return currentRecord_; }

@@ -209,6 +209,9 @@ int ImportGpxWaypoints(CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
             if (const pugi::xml_node pid = Child(data, "QVEXT:PID", "qvext:pid")) plot = texts.Of(pid);
             if (const pugi::xml_node sid = Child(data, "QVEXT:SID", "qvext:sid")) stratum = texts.Of(sid);
         }
+        // A GPS names its way points and carries nothing else: the name is
+        // then the plot id, as our own files write it.
+        if (IdText(plot).empty()) plot = TrimWhiteSpace(texts.Of(Child(wpt, "NAME", "name")));
         if (texts.Refused()) {
             work.clear();
             QuietMessageBox("The gpx xml waypoint file could not be read: " + texts.Refusal() +

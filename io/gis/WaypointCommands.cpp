@@ -52,7 +52,12 @@ void OfferPlotCreation(CQuorvelDoc& doc, const char* question, int merged) {
                " merged with a way point of the same ids at the same place.\n" + text;
     if (QuietMessageBox(text, MB_YESNO) != IDYES) return;
     if (QuietMessageBox("Are you absolutely sure you want to create all of the plots?", MB_YESNO) != IDYES) return;
-    if (CreatePlotsFromWaypoints(doc, 0, &doc.WaypointPlotSizeList, 1) > 0) doc.SetModifiedFlag();
+    int withoutId = 0;
+    if (CreatePlotsFromWaypoints(doc, 0, &doc.WaypointPlotSizeList, 1, &withoutId) > 0) doc.SetModifiedFlag();
+    if (withoutId > 0)
+        QuietMessageBox(std::to_string(withoutId) +
+                        (withoutId == 1 ? " way point has no plot id and made no plot."
+                                        : " way points have no plot id and made no plot."));
 }
 
 bool RefuseDoublePointSampling(const CQuorvelDoc& doc) {

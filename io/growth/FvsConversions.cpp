@@ -127,7 +127,7 @@ int FindNoCase(const std::vector<std::string>& names, const std::string& name) {
 bool AppendTargetIsPlain(const std::string& target) {
     ReadOnlySqlite check;
     if (!check.Open(target)) {
-        QuietMessageBox("Could not connect to Sqlite database.");
+        QuietMessageBox("Could not connect to Sqlite database. " + check.Error());
         return false;
     }
     for (const FvsTableLayout* layout : FvsCopyOrder())
@@ -416,7 +416,7 @@ FvsConversionOutcome ConvertFvsDatabaseToXlsx(const std::string& source) {
     if (!IsAccessFile(source)) {
         ReadOnlySqlite sqlite;
         if (!sqlite.Open(source)) {
-            QuietMessageBox("Could not connect to source accdb.");
+            QuietMessageBox("Could not connect to source accdb. " + sqlite.Error());
             return out;
         }
         for (const FvsTableLayout* layout : FvsCopyOrder()) {

@@ -9,6 +9,7 @@
 #include "core/ProcessLaunch.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/ReadOnlySqlite.h"
 #include "core/StringHelpers.h"
 #include "document/file/DocumentFile.h"
 #include "document/model/FvsGySettings.h"
@@ -154,6 +155,12 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
     // The target: a fresh copy of the template, or the existing database to append to.
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
+    // An existing target with a journal still to apply is left alone: SQLite
+    // would roll the journal back and delete the file its last bytes name.
+    if (request.mode == 2 && std::filesystem::exists(target, ec) && SqliteJournalIsPending(target)) {
+        QuietMessageBox("Could not connect to database " + SqliteJournalPendingText(target) + ".");
+        return out;
+    }
     if (request.mode == 1 || !std::filesystem::exists(target, ec)) {
         std::string why;
         if (!MakeBlankFvsDatabase(target, &why)) {

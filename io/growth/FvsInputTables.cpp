@@ -128,6 +128,8 @@ bool MakeBlankFvsDatabase(const std::string& target, std::string* error) {
     }
     std::error_code ec;
     std::filesystem::remove(target, ec);
+    // A journal or -wal left by the file being replaced would be applied to the new one.
+    RemoveSqliteSideFiles(target);
     const std::string installed = FvsTemplatePath(".db");
     if (std::filesystem::is_regular_file(installed, ec)) {
         if (!std::filesystem::copy_file(installed, target, std::filesystem::copy_options::overwrite_existing, ec)) {

@@ -29,9 +29,8 @@ std::vector<const FvsTableLayout*> FvsCopyOrder();
 // The CREATE TABLE statement of a layout (SQLite types TEXT, INTEGER, REAL).
 std::string FvsCreateTableSql(const FvsTableLayout& layout);
 
-// The ODBC driver name under which the SQLite driver is registered, and a
-// connection string to a SQLite file through it.
-inline constexpr const char* kSqliteOdbcDriverName = "SQLite3";
+// A connection string to a SQLite file through the SQLite driver
+// (kSqliteOdbcDriverName, platform/Odbc.h).
 std::string SqliteOdbcConnectString(const std::string& path);
 
 // The installed blank databases: ProgramFolder + "/FVS/Database/BlankDatabase" + extension.

@@ -92,7 +92,7 @@ bool ReadRunRows(const std::string& path, const Level& level, const FvsRunProgre
     ReadOnlySqlite::Bounds bounds;
     bounds.maxValueBytes = kMaxRunValueBytes;
     if (!d.Open(path, bounds)) {
-        QuietMessageBox("Could not open Sqlite database.");
+        QuietMessageBox("Could not open Sqlite database. " + d.Error());
         return false;
     }
     if (progress) d.SetCancel([&progress] { return !progress(0, 0); });

@@ -147,6 +147,7 @@ int Reader::Run() {
     pending_.mainSize = d.DefaultPlotSize;
     pending_.reproSize = d.DefaultReproPlotSize;
     pending_.pwType = d.DefaultPwPlotKind;
+    pending_.pwCode = d.DefaultPwPlotKind;
     pending_.pwSize = d.DefaultPwPlotSize;
     pending_.separatePw = d.UseSeparatePwPlot;
     pending_.submerchSize = d.DefaultSubmerchPlotSize;
@@ -324,6 +325,17 @@ bool Reader::FinishFile() {
         doc_.TractOwnersAlt = cut(pending_.ownersAlt, 50);
         doc_.OtherTractInfoAlt = cut(pending_.otherAlt, 50);
         doc_.CruiseType = pending_.cruiseType;
+        // The file's plot sizes and sampling switches belong with its cruise
+        // type: a point cruise keeps its basal-area factor, not the plot
+        // size the document had before; the pulpwood plot type stays as the
+        // file gives it (2: the main plot's kind).
+        doc_.DefaultPlotSize = pending_.mainSize;
+        doc_.DefaultReproPlotSize = pending_.reproSize;
+        doc_.DefaultPwPlotKind = pending_.pwCode;
+        doc_.DefaultPwPlotSize = pending_.pwSize;
+        doc_.UseSeparatePwPlot = pending_.separatePw;
+        doc_.DefaultSubmerchPlotSize = pending_.submerchSize;
+        doc_.UseTotalBaForDoubleSampling = pending_.doubleSampling;
         doc_.TractArea = pending_.tractArea;
         doc_.TractAreaAlt = pending_.tractAreaAlt;
         doc_.UseHmForHtIfTop0 = pending_.useHmForHt;
@@ -339,7 +351,46 @@ bool Reader::FinishFile() {
         doc_.SaveDocumentSettings(4);
         doc_.SaveSessionSettings(4);
     }
+    ReportCustomValuesNotKept();
     return true;
+}
+
+void Reader::NoteCustomValue(CustomLevel level, std::size_t f, const std::string& value) {
+    if (value.empty()) return;
+    const CQuorvelDoc& d = doc_;
+    bool kept = false;
+    switch (level) {
+    case kTractLevel: kept = d.CustomTractFieldsDefined != 0 && d.CustomTractFieldInUse[f] != 0; break;
+    case kStratumLevel: kept = d.CustomStratumFieldsDefined != 0 && d.CustomStratumFieldInUse[f] != 0; break;
+    case kPlotLevel: kept = d.CustomPlotFieldsDefined != 0 && d.CustomPlotFieldInUse[f] != 0; break;
+    case kTreeLevel: kept = d.CustomTreeFieldsDefined != 0 && d.CustomTreeFieldInUse[f] != 0; break;
+    case kCustomLevels: break;
+    }
+    if (kept) return;
+    ++customValuesNotKept_;
+    std::vector<bool>& fields = customFieldsNotKept_[level];
+    if (fields.size() <= f) fields.resize(f + 1, false);
+    fields[f] = true;
+}
+
+void Reader::ReportCustomValuesNotKept() {
+    if (customValuesNotKept_ == 0) return;
+    static const char* const kLevels[kCustomLevels] = {"tract", "stratum", "plot", "tree"};
+    std::string where;
+    for (int level = 0; level < kCustomLevels; ++level) {
+        std::string numbers;
+        int count = 0;
+        const std::vector<bool>& fields = customFieldsNotKept_[static_cast<std::size_t>(level)];
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            if (fields[f]) {
+                numbers += (count++ ? ", " : "") + std::to_string(f + 1);
+            }
+        if (count == 0) continue;
+        where += (where.empty() ? "" : "; ") + std::string(kLevels[level]) + (count > 1 ? " fields " : " field ") + numbers;
+    }
+    Report(std::to_string(customValuesNotKept_) +
+           (customValuesNotKept_ == 1 ? " custom value of the file was" : " custom values of the file were") +
+           " not kept: the document does not define their custom fields (" + where + ").");
 }
 
 void StoreCustomEntry(int type, const std::string& value, const std::string& choiceList, std::string& text,

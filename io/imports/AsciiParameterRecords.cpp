@@ -112,13 +112,20 @@ bool Reader::CurrentParameter(int number, const std::string& value) {
         case 8: {
             const std::string word = UpperAscii(value);
             if (word == "0" || word == "PLOT")
-                p.pwType = 0;
+                p.pwCode = 0;
             else if (word == "1" || word == "POINT")
-                p.pwType = 1;
+                p.pwCode = 1;
             else if (word == "2" || word == "MAIN" || word == "UNUSED")
-                p.pwType = (d.CruiseType == CruiseTypePoint || d.CruiseType == CruiseTypeDoublePoint) ? 1 : 0;
+                p.pwCode = 2;
             else
                 return Fatal("Fatal error. Illegal PW type on Cruise parameter record.");
+            // The main plot's kind: the file's own cruise type once read (the
+            // document's when appending, whose plots it joins).
+            p.pwType = p.pwCode != 2 ? p.pwCode
+                                     : (effectiveCruiseType_ == CruiseTypePoint ||
+                                        effectiveCruiseType_ == CruiseTypeDoublePoint)
+                                           ? 1
+                                           : 0;
             return true;
         }
         case 9: {
@@ -260,6 +267,7 @@ bool Reader::TractCustomValue(const std::string& value, bool previous) {
     if (!v.empty() && v[0] == '*') v.clear();
     const std::size_t f = static_cast<std::size_t>(index);
     CQuorvelDoc& d = doc_;
+    NoteCustomValue(kTractLevel, f, v);
     if (previous)
         StoreCustomEntry(static_cast<int>(type), v, d.CustomTractTexts2[f], d.CustomTractTextsAlt[f],
                          d.CustomTractValuesAlt[f], d.CustomTractBytesAlt[f]);

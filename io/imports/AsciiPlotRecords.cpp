@@ -529,6 +529,7 @@ bool Reader::TreeCustomValues() {
         std::string value = Field(k + 2);
         if (!value.empty() && value[0] == '*') value.clear();
         const std::size_t f = static_cast<std::size_t>(index);
+        NoteCustomValue(kTreeLevel, f, value);
         doc_.CustomTreeBytes1[f][r] = static_cast<std::uint8_t>(type);
         StoreCustomEntry(static_cast<int>(type), value, doc_.CustomTreeTexts2[f], doc_.CustomTreeTexts[f][r],
                          doc_.CustomTreeValues[f][r], doc_.CustomTreeBytes2[f][r]);

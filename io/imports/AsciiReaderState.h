@@ -34,6 +34,7 @@ struct PendingParameters {
     double mainSize = 0.0;
     float reproSize = 0.0f;
     std::uint16_t pwType = 0;
+    std::uint16_t pwCode = 0;  // record 08 as the file gives it: 0 plot, 1 point, 2 the main plot's kind
     double pwSize = 0.0;
     std::int32_t separatePw = 0;
     double submerchSize = 0.0;
@@ -121,6 +122,17 @@ private:
     bool PlotCustomValues(bool previous);
     bool DescriptorBlock();
     bool PolygonBlock();
+
+    // ---- custom values the document has no field for ----
+    enum CustomLevel { kTractLevel, kStratumLevel, kPlotLevel, kTreeLevel, kCustomLevels };
+    // Counts a value of the file stored against field f of a level that the
+    // document does not define (a level switched off or a field not in use):
+    // the document does not keep it. An empty value is not counted.
+    void NoteCustomValue(CustomLevel level, std::size_t f, const std::string& value);
+    // The one line that says how many values were not kept, and where.
+    void ReportCustomValuesNotKept();
+    int customValuesNotKept_ = 0;
+    std::array<std::vector<bool>, kCustomLevels> customFieldsNotKept_;
 
     CQuorvelDoc& doc_;
     AsciiCruiseReadLimits limits_;

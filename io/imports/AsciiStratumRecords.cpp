@@ -80,6 +80,7 @@ bool Reader::StratumBlockLine(bool previous) {
         std::string value = Field(k + 2);
         if (!value.empty() && value[0] == '*') value.clear();
         const std::size_t f = static_cast<std::size_t>(index);
+        NoteCustomValue(kStratumLevel, f, value);
         if (previous)
             StoreCustomEntry(static_cast<int>(type), value, d.CustomStratumTexts2[f], d.CustomStratumTextsAlt[f],
                              d.CustomStratumValuesAlt[f], d.CustomStratumBytesAlt[f]);
@@ -141,6 +142,7 @@ bool Reader::PlotCustomValues(bool previous) {
         std::string value = Field(k + 2);
         if (!value.empty() && value[0] == '*') value.clear();
         const std::size_t f = static_cast<std::size_t>(index);
+        NoteCustomValue(kPlotLevel, f, value);
         if (previous)
             StoreCustomEntry(static_cast<int>(type), value, d.CustomPlotTexts2[f], d.CustomPlotTextsAlt[f],
                              d.CustomPlotValuesAlt[f], d.CustomPlotBytesAlt[f]);

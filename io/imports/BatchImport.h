@@ -50,6 +50,9 @@ public:
     void WriteWithOption(int number, const std::string& text, const std::string& option);
     // The blank-line notice: the count becomes 1 when it is 0.
     void WriteBlankLine();
+    // A line of the batch's own record that is no numbered error (the count
+    // stays): "<what> @ Line %06d: <text>", for a refused or stopped batch.
+    void WriteNote(const std::string& what, const std::string& text);
     std::FILE* File() const { return file_; }
     int Count() const { return count_; }
     void Raise() { ++count_; }
@@ -72,8 +75,24 @@ BatchLineKind ClassifyBatchLine(const std::string& line, std::vector<std::string
 
 // Runs the checks of a fifteen-field job line: its errors go to the log.
 // True when the job may run (warnings may have corrected the line's values).
+// The output path gets its kind's extension when it has none, and a line that
+// passes every other check has its output file checked last
+// (CheckBatchOutputFile) against the batch file's folder.
 bool CheckBatchJobLine(const CQuorvelDoc& doc, const std::vector<std::string>& fields, BatchJobLine& job,
-                       BatchErrorLog& log);
+                       BatchErrorLog& log, const std::string& batchFolder = {});
+
+// The extension an output kind's file carries (".qvd", ".qve", ".qvr",
+// ".qvc" for both code-file kinds, ".xml"); empty for kinds that write no file.
+const char* BatchOutputExtension(int outputKind);
+// The path with the kind's extension added when its file name has none.
+std::string WithBatchOutputExtension(const std::string& path, int outputKind);
+// The output file of a line that writes one: its extension must be its
+// kind's (0070; a template's ".qvt" serves a document output), a file that
+// is there must be one of its kind (0071), and a place outside the allowed
+// folders is refused (0072) unless a person running the batch interactively
+// answers Yes (the default is No). True when the line may write it.
+bool CheckBatchOutputFile(const CQuorvelDoc& doc, const BatchJobLine& job, BatchErrorLog& log,
+                          const std::string& batchFolder);
 
 // How the last batch run ended, for the server start-up's exit status.
 struct BatchRunOutcome {

@@ -114,6 +114,7 @@ std::string BatchErrorText(int number) {
         {66, "Database import problems were encountered. Verify the database import."},
         {68, "Qvr could not be opened. Line was not processed."},
         {69, "Error reading qvr file. Line was not processed."},
+        {72, "Output file is outside the batch file's folder and the document folders. Line was not processed."},
     };
     for (const auto& [n, text] : kTexts)
         if (n == number) return text;
@@ -129,6 +130,10 @@ void BatchErrorLog::WriteWithOption(int number, const std::string& text, const s
     ++count_;
     if (file_ != nullptr)
         std::fprintf(file_, "Error %04d @ Line %06d: %s Option = %s\n", number, line, text.c_str(), option.c_str());
+}
+
+void BatchErrorLog::WriteNote(const std::string& what, const std::string& text) {
+    if (file_ != nullptr) std::fprintf(file_, "%s @ Line %06d: %s\n", what.c_str(), line, text.c_str());
 }
 
 void BatchErrorLog::WriteBlankLine() {
@@ -148,7 +153,7 @@ BatchLineKind ClassifyBatchLine(const std::string& line, std::vector<std::string
 }
 
 bool CheckBatchJobLine(const CQuorvelDoc& doc, const std::vector<std::string>& f, BatchJobLine& job,
-                       BatchErrorLog& log) {
+                       BatchErrorLog& log, const std::string& batchFolder) {
     ImportHost& host = ActiveImportHost();
     const auto error = [&](int number) { log.Write(number, BatchErrorText(number)); };
     job.inputKind = BatchInputKindOf(f[0]);
@@ -157,7 +162,7 @@ bool CheckBatchJobLine(const CQuorvelDoc& doc, const std::vector<std::string>& f
     job.templateSwitch = BatchSwitchOf(f[3]);
     job.inputPath = f[4];
     job.templatePath = f[5];
-    job.outputPath = f[6];
+    job.outputPath = WithBatchOutputExtension(f[6], job.outputKind);
     job.tractId = f[7];
     job.tractArea = AsciiToDouble(f[8]);
     job.tractAreaText = f[8];
@@ -247,5 +252,6 @@ bool CheckBatchJobLine(const CQuorvelDoc& doc, const std::vector<std::string>& f
         log.WriteWithOption(65, "Tract ID > 80 characters. Tract ID was truncated to 80 characters.",
                             log.lastOutputOption);
     }
-    return accepted;
+    // Only a line that would run has its output file checked (and a person asked about its place).
+    return accepted && CheckBatchOutputFile(doc, job, log, batchFolder);
 }

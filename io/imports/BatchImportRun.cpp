@@ -1,7 +1,11 @@
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
@@ -23,6 +27,9 @@
 #include "io/writers/CodeFileWriter.h"
 #include "io/writers/TextFileCommit.h"
 #include "io/writers/XmlCruiseWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -58,6 +65,68 @@ void RemoveQuietly(const std::string& path) {
     fs::remove(path, ec);
 }
 
+// The copy of the error file beside the batch file: its folder and name
+// without the extension, then "_ERRORS.txt".
+std::string ErrorCopyPath(const std::string& batchPath) {
+    std::string drive, folder, name, extension;
+    SplitPathParts(batchPath, &drive, &folder, &name, &extension);
+    return drive + folder + name + "_ERRORS.txt";
+}
+
+// The error file's stream: every write goes at once to the error file and,
+// when a second file could be made, to that one too, so that the lines found
+// so far are on disk whenever the process ends.
+struct WrittenThrough {
+    int fds[2] = {-1, -1};
+};
+
+ssize_t WriteThrough(void* cookie, const char* data, std::size_t size) {
+    auto* sink = static_cast<WrittenThrough*>(cookie);
+    for (int k = 0; k < 2; ++k) {
+        if (sink->fds[k] < 0) continue;
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(sink->fds[k], data + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        // The error file is the record of the run; the copy only follows it.
+        if (done < size && k == 0) return -1;
+        if (done < size) {
+            ::close(sink->fds[k]);
+            sink->fds[k] = -1;
+        }
+    }
+    return static_cast<ssize_t>(size);
+}
+
+int CloseThrough(void* cookie) {
+    auto* sink = static_cast<WrittenThrough*>(cookie);
+    int result = 0;
+    for (int fd : sink->fds)
+        if (fd >= 0 && ::close(fd) != 0) result = -1;
+    delete sink;
+    return result;
+}
+
+std::FILE* OpenWrittenThrough(const std::string& path, const std::string& copyPath) {
+    auto* sink = new WrittenThrough;
+    sink->fds[0] = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (sink->fds[0] < 0) {
+        delete sink;
+        return nullptr;
+    }
+    if (!copyPath.empty()) sink->fds[1] = ::open(copyPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::FILE* file = fopencookie(sink, "w", cookie_io_functions_t{nullptr, WriteThrough, nullptr, CloseThrough});
+    if (file == nullptr) {
+        CloseThrough(sink);
+        return nullptr;
+    }
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    return file;
+}
+
 // One batch run: its files, its template creator and its error log.
 class BatchRun {
 public:
@@ -65,8 +134,10 @@ public:
     ~BatchRun() {
         if (creator_.pid > 0) CloseTemplateCreator(creator_);
     }
-    // Carries out one accepted line; false when the whole batch is refused.
+    // Carries out one accepted line; false when the whole batch is refused
+    // (Refusal() then says why).
     bool RunJob(BatchJobLine job);
+    const std::string& Refusal() const { return refusal_; }
     void DeleteScratchFiles();
     // Starts the template creator once; false when it has no window.
     bool StartCreator();
@@ -74,6 +145,13 @@ public:
 private:
     enum class Pass { Done, Rerun, Refuse };
     Pass JobPass(BatchJobLine& job);
+    Pass Refuse(std::string why) {
+        refusal_ = std::move(why);
+        return Pass::Refuse;
+    }
+    Pass CreatorMissing() {
+        return Refuse("The template-creator program could not be started, and this line needs it.");
+    }
     void Reset() { host_.NewDocument(d_); }
     void Error(int number) { log_.Write(number, BatchErrorText(number)); }
     void ApplyTractValues(const BatchJobLine& job) {
@@ -90,8 +168,9 @@ private:
     void DatabaseUpdate(const BatchJobLine& job);
     Pass PartnerJob(const BatchJobLine& job);
     Pass PartnerTextJob(const BatchJobLine& job, const PartnerModules& modules);
-    // The end of a partner cruise block: the block's cruise made on its template.
-    bool PartnerBlock(const BatchJobLine& job, const PartnerModules& modules, const std::string& templatePath,
+    // The end of a partner cruise block: the block's cruise made on its
+    // template. Empty when done, else why the batch is refused.
+    std::string PartnerBlock(const BatchJobLine& job, const PartnerModules& modules, const std::string& templatePath,
                       const std::string& scratchText);
     Pass TemplateResolution(BatchJobLine& job, std::string resolved);
     Pass QvdOutput(BatchJobLine& job, const std::string& templateUsed);
@@ -107,6 +186,7 @@ private:
     bool creatorTried_ = false;
     HelperExchangeFiles set1_, set2_;
     std::int32_t readErrors_ = 0;
+    std::string refusal_;
 };
 
 bool BatchRun::ReadCruiseFile(const std::string& path, bool* opened) {
@@ -240,7 +320,7 @@ BatchRun::Pass BatchRun::QvdOutput(BatchJobLine& job, const std::string& templat
 
 BatchRun::Pass BatchRun::QveOutput(BatchJobLine& job) {
     // Without the template creator no template job of the batch can run.
-    if (!StartCreator()) return Pass::Refuse;
+    if (!StartCreator()) return CreatorMissing();
     if (SendQveSaveToDocument(creator_, set1_, job.outputPath, job.option == 1 ? 0 : 1) == 0) {
         Error(33);
         return Pass::Done;
@@ -301,6 +381,9 @@ BatchRun::Pass BatchRun::TextOutputs(BatchJobLine& job) {
         default:
             break;
     }
+    // The database step names its workbook and database after the document:
+    // they belong beside the line's output, not beside its input.
+    if (job.databaseOption != 0 && !job.outputPath.empty()) d_.SetPathName(job.outputPath);
     DatabaseUpdate(job);
     return Pass::Done;
 }
@@ -337,7 +420,7 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
             return TemplateResolution(job, resolved);
         }
         case kInQve: {
-            if (!StartCreator()) return Pass::Refuse;
+            if (!StartCreator()) return CreatorMissing();
             if (SendQveNamedFileLoad(creator_, set1_, job.inputPath, job.tractId, job.tractAreaText) == 0) {
                 Error(35);
                 return Pass::Done;
@@ -482,11 +565,13 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
 
 BatchRun::Pass BatchRun::PartnerJob(const BatchJobLine& job) {
     PartnerModules modules;
-    if (!modules.Load()) return Pass::Refuse;
+    if (!modules.Load())
+        return Refuse(std::string("The partner modules ") + kPartnerUtilityModule + " and " + kPartnerImportModule +
+                      " could not be loaded with their entries.");
     const auto is = [&](int input, int output) { return job.inputKind == input || job.outputKind == output; };
     if (is(kInUlText, kOutUlQvd2Db)) return PartnerTextJob(job, modules);
     if (is(kInUlTemplate, kOutUlQvt2Db)) {
-        if (!LoadSettings(job.inputPath)) return Pass::Refuse;
+        if (!LoadSettings(job.inputPath)) return Refuse("The partner template " + job.inputPath + " could not be loaded.");
         d_.TemplatePath = job.inputPath;
         d_.SetPathName(job.inputPath);
         InitStratumInfoRecord(d_, 0);
@@ -500,45 +585,48 @@ BatchRun::Pass BatchRun::PartnerJob(const BatchJobLine& job) {
     return Pass::Done;
 }
 
-bool BatchRun::PartnerBlock(const BatchJobLine& job, const PartnerModules& modules, const std::string& templatePath,
-                            const std::string& scratchText) {
+std::string BatchRun::PartnerBlock(const BatchJobLine& job, const PartnerModules& modules,
+                                   const std::string& templatePath, const std::string& scratchText) {
     // Every block is a cruise of its own, made from the template alone.
     Reset();
-    if (!LoadSettings(templatePath)) return false;
+    if (!LoadSettings(templatePath)) return "The partner block's template " + templatePath + " could not be loaded.";
     d_.TemplatePath = templatePath;
     InitStratumInfoRecord(d_, 0);
     const std::string scratchQvr = CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVR.qvr");
     RemoveQuietly(scratchQvr);
     PartnerPluginRecords records;
     FillImportPluginRecords(d_, records);
-    if (modules.Convert(scratchText, scratchQvr, records) == 0) return false;
-    if (!ReadCruiseFile(scratchQvr, nullptr)) return false;
+    if (modules.Convert(scratchText, scratchQvr, records) == 0)
+        return "The partner import module could not convert the cruise block.";
+    if (!ReadCruiseFile(scratchQvr, nullptr)) return "The cruise text converted from the partner block could not be read.";
     d_.TemplatePath = templatePath;
     d_.SetModifiedFlag(false);
     SetBatchContext(job, job.databaseKeyword, job.databaseOption);
     if (UpdateCompilation() != 0) log_.Raise();
-    return true;
+    return {};
 }
 
 BatchRun::Pass BatchRun::PartnerTextJob(const BatchJobLine& job, const PartnerModules& modules) {
     CFileExt input;
-    if (!input.Open(job.inputPath, CFile::modeRead)) return Pass::Refuse;
+    if (!input.Open(job.inputPath, CFile::modeRead))
+        return Refuse("The partner file " + job.inputPath + " could not be opened.");
     const std::string scratchText = CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempULVARIN.txt");
+    const std::string noScratch = "The scratch file " + scratchText + " could not be written.";
     std::FILE* text = std::fopen(scratchText.c_str(), "wb");
-    if (text == nullptr) return Pass::Refuse;
-    const auto fail = [&] {
+    if (text == nullptr) return Refuse(noScratch);
+    int count = 0;
+    const auto fail = [&](const std::string& why) {
         if (text != nullptr) std::fclose(text);
-        return Pass::Refuse;
+        return Refuse(why);
     };
     bool open = false, hasTemplate = false;
-    int count = 0;
     std::string templatePath, line;
     while (CFileExt::ReadTextLine(input, line, 1) == 1) {
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos) continue;
         line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
         const std::string out = line + "\r\n";
-        if (std::fwrite(out.data(), 1, out.size(), text) != out.size()) return fail();
+        if (std::fwrite(out.data(), 1, out.size(), text) != out.size()) return fail(noScratch);
         ++count;
         std::vector<std::string> fields;
         for (std::size_t start = 0;;) {
@@ -554,30 +642,35 @@ BatchRun::Pass BatchRun::PartnerTextJob(const BatchJobLine& job, const PartnerMo
         for (char c : fields[0])
             if (c != ' ' && c != '_' && c != '-') keyword += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
         if (keyword == "BEGINCRUISE") {
-            if (count != 1 || open) return fail();
+            if (count != 1 || open) return fail("The partner file has a BEGINCRUISE line that does not begin a block.");
             open = true;
         } else if (keyword == "TEMPLATEID") {
-            if (!open || fields.size() != 2 || modules.GetTemplatePathFromId(fields[1], &templatePath) != 0)
-                return fail();
+            if (!open) return fail("The partner file has a TEMPLATEID line outside a cruise block.");
+            if (fields.size() != 2) return fail("The partner file has a TEMPLATEID line without exactly two fields.");
+            if (modules.GetTemplatePathFromId(fields[1], &templatePath) != 0)
+                return fail("The partner utility module knows no template " + fields[1] + ".");
             hasTemplate = true;
         } else if (keyword == "ENDCRUISE") {
-            if (!open || !hasTemplate) return fail();
+            if (!open) return fail("The partner file has an ENDCRUISE line outside a cruise block.");
+            if (!hasTemplate) return fail("The partner file has a cruise block without a TEMPLATEID line.");
             std::fclose(text);
             text = nullptr;
-            if (!PartnerBlock(job, modules, templatePath, scratchText)) return fail();
+            if (std::string why = PartnerBlock(job, modules, templatePath, scratchText); !why.empty())
+                return fail(why);
             open = hasTemplate = false;
             count = 0;
             text = std::fopen(scratchText.c_str(), "wb");
-            if (text == nullptr) return Pass::Refuse;
+            if (text == nullptr) return Refuse(noScratch);
         }
     }
-    if (open) return fail();
+    if (open) return fail("The partner file ends inside a cruise block.");
     std::fclose(text);
     return Pass::Done;
 }
 
 bool BatchRun::RunJob(BatchJobLine job) {
-    CreateDirectoryPath(GetFolderPart(job.outputPath));
+    // Only an output that is a file has a folder to make.
+    if (*BatchOutputExtension(job.outputKind) != '\0') CreateDirectoryPath(GetFolderPart(job.outputPath));
     RemoveQuietly(CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVD.qvd"));
     for (int pass = 0; pass < 4; ++pass) {
         const Pass p = JobPass(job);
@@ -646,6 +739,10 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
     const std::string runErrorPath = doc.WorkFilePath(run_files::kErrors);
     const std::string reportPath = doc.WorkFilePath(run_files::kReport);
     const std::string pathBefore = doc.GetPathName();
+    const bool server = RunMode == 1 || RunMode == 2;
+    // A server run keeps its record beside the batch file, written as it is
+    // found: a batch that is killed leaves the errors found so far there.
+    const std::string copyPath = server ? ErrorCopyPath(batchPath.empty() ? path : batchPath) : std::string();
     int result = 1;
     std::FILE* errors = nullptr;
     BatchErrorLog log(nullptr);
@@ -654,19 +751,25 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
         BatchRun run(doc, log);
         CFileExt batch;
         bool refused = !batch.Open(path, CFile::modeRead);
-        // A caller with a code other than 1 wants the template creator up
-        // before the first line; a batch it cannot have is not begun.
-        if (!refused && jobCode != 1) refused = !run.StartCreator();
         if (!refused) {
             std::FILE* a = std::fopen(errorPath.c_str(), "wb");
             std::FILE* b = std::fopen(reportPath.c_str(), "wb");
             refused = a == nullptr || b == nullptr;
             if (a != nullptr) std::fclose(a);
             if (b != nullptr) std::fclose(b);
-            if (!refused) errors = std::fopen(errorPath.c_str(), "wb");
+            if (!refused) errors = OpenWrittenThrough(errorPath, copyPath);
             refused = refused || errors == nullptr;
         }
         log = BatchErrorLog(errors);
+        // A caller with a code other than 1 wants the template creator up
+        // before the first line; a batch it cannot have is not begun.
+        if (!refused && jobCode != 1 && !run.StartCreator()) {
+            refused = true;
+            log.WriteNote("Batch refused", "The template-creator program could not be started. " +
+                                               std::string(kRefused));
+        }
+        std::error_code ec;
+        const std::string batchFolder = fs::absolute(path, ec).parent_path().string();
         bool questions = true;
         std::string line;
         std::vector<std::string> fields;
@@ -678,12 +781,21 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
                 case BatchLineKind::Malformed: log.Write(62, BatchErrorText(62)); break;
                 case BatchLineKind::Job: {
                     BatchJobLine job;
-                    if (CheckBatchJobLine(doc, fields, job, log) && !run.RunJob(job)) refused = true;
+                    if (CheckBatchJobLine(doc, fields, job, log, batchFolder) && !run.RunJob(job)) {
+                        refused = true;
+                        log.WriteNote("Batch refused", run.Refusal() + " " + kRefused);
+                    }
                     break;
                 }
             }
-            if (questions && log.Count() > 0 && log.Count() % 50 == 0) {
-                if (QuietMessageBox(kErrorQuestion, MB_YESNO, IDNO) != static_cast<int>(IDYES)) break;
+            if (!refused && questions && log.Count() > 0 && log.Count() % 50 == 0) {
+                if (QuietMessageBox(kErrorQuestion, MB_YESNO, IDNO) != static_cast<int>(IDYES)) {
+                    log.WriteNote("Batch stopped",
+                                  std::to_string(log.Count()) +
+                                      " errors had been found and the question \"" + kErrorQuestion +
+                                      "\" was not answered Yes; the lines after this one were not processed.");
+                    break;
+                }
                 if (log.Count() >= 100) questions = false;
             }
         }
@@ -708,16 +820,15 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
     g_lastRun.result = result;
     g_lastRun.errorCount = errorCount;
     if (result == 1 && errorCount < 1) {
+        // A clean run leaves no record of an earlier one beside the batch.
+        if (server) RemoveQuietly(copyPath);
         QuietMessageBox(kNoErrors);
-    } else if (result == 1) {
+    } else {
         CopyFile(errorPath, runErrorPath);
-        QuietMessageBox(kWithErrors);
-        if (RunMode == 1 || RunMode == 2) {
-            std::string drive, folder, name, extension;
-            SplitPathParts(batchPath.empty() ? path : batchPath, &drive, &folder, &name, &extension);
-            const std::string copy = drive + folder + name + "_ERRORS.txt";
-            if (CopyFile(errorPath, copy)) g_lastRun.errorCopy = copy;
-        } else {
+        if (result == 1) QuietMessageBox(kWithErrors);
+        if (server) {
+            if (CopyFile(errorPath, copyPath)) g_lastRun.errorCopy = copyPath;
+        } else if (result == 1) {
             host.ShowErrors(runErrorPath);
         }
     }

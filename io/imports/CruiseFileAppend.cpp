@@ -1,5 +1,6 @@
 #include "io/imports/CruiseFileAppend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -9,7 +10,9 @@
 #include "document/commands/ImportRollback.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/StratumListIndex.h"
+#include "document/model/TreeRowRules.h"
 #include "io/imports/AsciiCruiseReader.h"
+#include "io/imports/ImportErrors.h"
 #include "io/imports/ImportHost.h"
 
 void AddStrataOfPlots(CQuorvelDoc& doc, std::uint32_t firstPlot) {
@@ -19,6 +22,53 @@ void AddStrataOfPlots(CQuorvelDoc& doc, std::uint32_t firstPlot) {
         NormalizeCodeCase(doc.StratumIdCase, doc.StratumId, 1);
         strata.FindOrAdd(doc.StratumId, -1.0);
     }
+}
+
+std::string ReportUnlistedSpecies(CQuorvelDoc& doc, std::uint32_t firstPlot, std::FILE* errorFile,
+                                  std::int32_t* errorCount) {
+    struct Unlisted {
+        std::string code;
+        std::uint32_t trees = 0;
+        std::uint32_t plot = 0, page = 0, record = 0;  // the first tree, 1-based
+    };
+    std::vector<Unlisted> found;
+    for (std::uint32_t p = firstPlot; p < doc.PlotCount; ++p) {
+        if (doc.ReadPlotHeader(p) != 1) continue;
+        const auto pages = doc.PageList;
+        for (std::size_t slot = 0; slot < pages.size() && slot < doc.PageListCapacity; ++slot) {
+            if (pages[slot] == 0xFFFFFFFFu || doc.ReadTreePage(pages[slot]) != 1) continue;
+            for (int r = 0; r < doc.RowsPerPage; ++r) {
+                const std::string& code = doc.TreeSpecies[static_cast<std::size_t>(r)];
+                if (doc.TreeRecordHasData(r, 0, 0) == 0 || FindExactSpeciesIndex(doc, code) >= 0) continue;
+                auto it = std::find_if(found.begin(), found.end(), [&](const Unlisted& u) { return u.code == code; });
+                if (it == found.end())
+                    it = found.insert(found.end(), {code, 0, p + 1, static_cast<std::uint32_t>(slot + 1),
+                                                    static_cast<std::uint32_t>(r + 1)});
+                ++it->trees;
+            }
+        }
+    }
+    if (found.empty()) return {};
+    std::int32_t scratch = 0;
+    std::int32_t& count = errorCount != nullptr ? *errorCount : scratch;
+    std::string list;
+    for (const Unlisted& u : found) {
+        const std::string shown = u.code.empty() ? std::string("(blank)") : u.code;
+        const std::string trees = std::to_string(u.trees) + (u.trees == 1 ? " tree" : " trees");
+        if (!list.empty()) list += ", ";
+        list += shown + " (" + trees + ")";
+        if (errorFile == nullptr || count >= kMaxImportErrorLines) {
+            ++count;
+            continue;
+        }
+        std::fprintf(errorFile,
+                     "Error @ Plot %u, Page %u, Record %u\n      : Species code %s is not in the species code "
+                     "list; %s carry it.\n",
+                     u.plot, u.page, u.record, shown.c_str(), trees.c_str());
+        if (++count % 29 == 0) std::fputc('\f', errorFile);
+    }
+    return "The imported trees carry species codes that are not in the document's species code list: " + list +
+           ". Add them to the species code list (or open the template the cruise was made with) before a run.";
 }
 
 int ReadCruiseFileOnSettings(CQuorvelDoc& doc, std::FILE* in, std::FILE* errorFile, std::int32_t* errorCount) {
@@ -46,6 +96,7 @@ int AppendCruiseTextFiles(CQuorvelDoc& doc, const std::vector<std::string>& path
     // Everything the call appends goes back when one file of the list fails,
     // the plots of the files before it included.
     ImportRollback rollback(doc);
+    const std::uint32_t appendStart = doc.PlotCount;
     std::uint32_t strataStart = doc.PlotCount;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         std::FILE* in = std::fopen(paths[i].c_str(), "rb");
@@ -68,6 +119,9 @@ int AppendCruiseTextFiles(CQuorvelDoc& doc, const std::vector<std::string>& path
         AddStrataOfPlots(doc, strataStart > 0 ? strataStart - 1 : 0);
         strataStart = doc.PlotCount;
     }
+    // The species codes of every file appended, each named once.
+    const std::string unlisted = ReportUnlistedSpecies(doc, appendStart, errors, &errorCount);
+    if (!unlisted.empty()) QuietMessageBox(unlisted);
     std::fputc('\f', errors);
     std::fclose(errors);
 

@@ -22,6 +22,15 @@ inline constexpr unsigned kMsgIdNoImportErrorFile = 33068;
 // gets the area 1.0, an existing one keeps its area.
 void AddStrataOfPlots(CQuorvelDoc& doc, std::uint32_t firstPlot);
 
+// The species codes of the trees of the plots from `firstPlot` on that the
+// document's species list does not hold, each with the number of trees that
+// carry it, in the order first met. For each code an error entry naming its
+// first tree ("Error @ Plot %u, Page %u, Record %u") goes to the error file
+// (when given, and while the import's error count is below its limit) and
+// raises *errorCount. The text for the user: "" when every code is listed.
+std::string ReportUnlistedSpecies(CQuorvelDoc& doc, std::uint32_t firstPlot, std::FILE* errorFile,
+                                  std::int32_t* errorCount);
+
 // Reads the open file `in` into the document between two restores of the
 // document's settings copy, then closes it; the reader's result.
 int ReadCruiseFileOnSettings(CQuorvelDoc& doc, std::FILE* in, std::FILE* errorFile, std::int32_t* errorCount);

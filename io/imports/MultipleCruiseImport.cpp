@@ -187,6 +187,8 @@ int ImportSingleCruiseFile(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t*
         return 1;
     }
     AddStrataOfPlots(doc, start > 0 ? start - 1 : 0);
+    const std::string unlisted = ReportUnlistedSpecies(doc, start, errorFile, errorCount);
+    if (!unlisted.empty()) QuietMessageBox(unlisted);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "io/writers/TextFileCommit.h"
 
+#include "platform/FileModes.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -49,10 +51,9 @@ TextFileCommit CommitTextFile(const std::string& path, const std::function<bool(
     if (ok && ::fsync(::fileno(file)) != 0) ok = false;
     if (std::fclose(file) != 0) ok = false;
     if (ok) {
-        // mkstemp makes the file private; a text file for the user gets the
-        // usual permissions, or the ones of the file it replaces.
-        fs::perms perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                          fs::perms::others_read;
+        // mkstemp makes the file private; a text file for the user gets what
+        // a new file gets under the umask, or the permissions of the file it replaces.
+        fs::perms perms = static_cast<fs::perms>(NewFileMode());
         if (fs::exists(status)) perms = status.permissions();
         fs::permissions(temporary, perms, error);
         fs::rename(temporary, target, error);

@@ -692,7 +692,23 @@ void CSpreadGrid::keyPressEvent(QKeyEvent* event) {
     // Enter belongs to the grid (its key hook moves the cursor); it does not
     // fall through to the dialog's default button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (state() != EditingState && currentIndex().isValid()) emit activated(currentIndex());
+        if (state() != EditingState && currentIndex().isValid()) {
+            emit activated(currentIndex());
+            // A grid without a key hook moves on to the next row, as a
+            // spreadsheet does; a hooked grid's hook decides the move.
+            const QModelIndex cur = currentIndex();
+            if (!notify_ && cur.row() + 1 < model()->rowCount()) {
+                const QModelIndex below = model()->index(cur.row() + 1, cur.column());
+                if (MayLeaveTo(below)) selectionModel()->setCurrentIndex(below, QItemSelectionModel::ClearAndSelect);
+            }
+        }
+        event->accept();
+        return;
+    }
+    // Delete outside editing empties the selected cells a user can type in
+    // (hidden ones of a selected row too), each as if emptied by hand.
+    if (event->key() == Qt::Key_Delete && !(event->modifiers() & ~Qt::KeypadModifier) && state() != EditingState) {
+        ClearSelectedCells();
         event->accept();
         return;
     }
@@ -717,6 +733,25 @@ void CSpreadGrid::keyPressEvent(QKeyEvent* event) {
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+void CSpreadGrid::ClearSelectedCells() {
+    QItemSelection selection = selectionModel()->selection();
+    if (selection.isEmpty() && currentIndex().isValid()) selection.select(currentIndex(), currentIndex());
+    for (const QItemSelectionRange& range : selection) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            for (int c = range.left(); c <= range.right(); ++c) {
+                const int col = c + 1, row = r + 1;
+                // A list cell one can only choose in has no empty choice: it
+                // keeps its own. One that takes typing is emptied.
+                const SS_CELLTYPE& type = sheet_->TypeAt(col, row);
+                if (!sheet_->Editable(col, row) ||
+                    (type.Type == SS_TYPE_COMBOBOX && (type.Style & SSS_COMBO_EDITABLE) == 0))
+                    continue;
+                sheet_->setData(sheet_->index(r, c), QString(), Qt::EditRole);
+            }
+        }
+    }
 }
 
 bool CSpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

@@ -60,6 +60,9 @@ public:
     // A press on a push-button or check-box cell.
     void PressCell(const QModelIndex& index);
     void NotifyKey(int qtKey, Qt::KeyboardModifiers mods, bool keypad);
+    // Empties the selected cells (the active one when none is selected) that
+    // a user can type in; each emptied cell is reported as changed.
+    void ClearSelectedCells();
     void NotifyComboChoice(const QModelIndex& index);
     QModelIndex MoveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
         return moveCursor(action, modifiers);

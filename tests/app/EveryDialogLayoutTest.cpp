@@ -1,12 +1,14 @@
 // Every dialog of the program, opened offscreen as a person would see it:
 // no two visible controls overlap, no caption is wider than its control,
 // every combo box is closed to one line, shows its value and holds its
-// widest item, no grid's caption or cell text is cut by its column, and a
-// grid wider than its box scrolls sideways. A picture of each is left under
+// widest item, no grid's caption or cell text is cut by its column, a grid
+// wider than its box scrolls sideways, and the window fits a 1280 x 800
+// screen. A picture of each is left under
 // the build folder (screenshots/dialogs).
 #include "tests/app/AppTestSupport.h"
 
 #include <QApplication>
+#include <QSize>
 #include <QTimer>
 
 #include <filesystem>
@@ -383,6 +385,11 @@ const DialogCase kDialogs[] = {
     {"CWebServerSettings", [](Fixture&) -> Made { return Made(new CWebServerSettings(std::array<std::string, 10>{})); }},
 };
 
+// The smallest screen the dialogs are made for, and the room a window
+// manager's title bar takes above a dialog (the offscreen platform draws none).
+constexpr QSize kSmallScreen(1280, 800);
+constexpr int kTitleBarAllowance = 32;
+
 class EveryDialog : public ::testing::TestWithParam<DialogCase> {
 protected:
     void SetUp() override { qvapptest::App(); }
@@ -404,6 +411,11 @@ TEST_P(EveryDialog, ReadsCleanly) {
         const std::string png = (dir / (std::string(GetParam().name) + ".png")).string();
         EXPECT_TRUE(dialog->grab().save(QString::fromStdString(png)));
         for (const std::string& fault : qvguitest::LayoutFaults(dialog.get())) ADD_FAILURE() << fault;
+        // The whole window, its title bar included, fits a 1280 x 800 screen,
+        // so OK and Cancel are never below its edge.
+        const QSize size = dialog->frameGeometry().size();
+        EXPECT_LE(size.width(), kSmallScreen.width()) << "wide " << size.width();
+        EXPECT_LE(size.height() + kTitleBarAllowance, kSmallScreen.height()) << "tall " << size.height();
         dialog->done(static_cast<int>(IDCANCEL));
     });
     look.start(0);

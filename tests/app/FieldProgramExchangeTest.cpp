@@ -18,9 +18,11 @@
 #include <sys/wait.h>
 
 #include "app/FieldProgramExchange.h"
+#include "app/QuorvelApp.h"
 #include "core/PlotEntryFlags.h"
 #include "core/RunFiles.h"
 #include "document/model/QuorvelDoc.h"
+#include "io/imports/BatchImport.h"
 #include "platform/ExchangeServer.h"
 
 namespace {
@@ -58,7 +60,7 @@ struct ClientResult {
 // Sends the frames through a real local socket from another thread while
 // this thread runs the server's event loop.
 ClientResult SendFrames(const std::string& path, const std::vector<std::pair<std::uint64_t, std::string>>& frames,
-                        bool expectReplyFrame = false) {
+                        bool expectReplyFrame = false, int waitMs = kClientWaitMs) {
     ClientResult result;
     std::atomic<bool> done{false};
     std::thread client([&] {
@@ -75,7 +77,7 @@ ClientResult SendFrames(const std::string& path, const std::vector<std::pair<std
         std::string in;
         auto need = [&](std::size_t n) {
             while (in.size() < n) {
-                if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(kClientWaitMs)) return false;
+                if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(waitMs)) return false;
                 const QByteArray b = socket.readAll();
                 in.append(b.constData(), static_cast<std::size_t>(b.size()));
             }
@@ -198,8 +200,14 @@ TEST_F(FieldExchangeTest, RequestsAnswerAndSetThePlotIdentity) {
     exchange_->ExchangeWithFieldProgram("T,1,S1,12@****@X,-80.5,35.25,0,0", 1);
     EXPECT_DOUBLE_EQ(doc_->Latitude, 35.25);
     EXPECT_DOUBLE_EQ(doc_->Longitude, -80.5);
+    // The long layout's field 9 is the plot's auxiliary ID; without it the ID is unknown.
     exchange_->ExchangeWithFieldProgram("T,9,S1,P7,0,0,0,,aux 1,0,0", 1);
-    EXPECT_EQ(exchange_->AuxiliaryId, "aux1");
+    EXPECT_EQ(doc_->AuxiliaryId, "aux1");
+    exchange_->ExchangeWithFieldProgram("T,9,S1,P7,0,0,0,,,0,0", 1);
+    EXPECT_EQ(doc_->AuxiliaryId, "Unknown");
+    exchange_->ExchangeWithFieldProgram("T,9,S1,P7,0,0,0,,AUX2,0,0", 1);
+    exchange_->ExchangeWithFieldProgram("T,1,S1,P7,0,0,0,0", 1);
+    EXPECT_EQ(doc_->AuxiliaryId, "Unknown");
 }
 
 TEST_F(FieldExchangeTest, PlotReferencesOpenOneMatchAndOtherwiseAddAPlot) {
@@ -375,6 +383,42 @@ TEST_F(FieldExchangeTest, AnotherUsersPeerIsRefused) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered; 3-5: the child could not connect";
     Pump(50);
     EXPECT_EQ(raised_, 0);
+}
+
+// The running program (a hidden server waiting for jobs) takes a batch job
+// over its socket and answers how the batch ended: 2 when it was worked
+// through with errors (its record then lies beside the batch file), 1 when
+// it ran clean, 0 when it was refused.
+class SocketBatch : public qvapptest::StartupTest {};
+
+TEST_F(SocketBatch, TheAnswerTellsACleanBatchFromOneWithErrors) {
+    ASSERT_TRUE(Start({"/SERVER", "1", "", "START_QV_ONLY"}));
+    CQuorvelApp::RunBatchJob = ProcessBatchImportFile;
+    const std::filesystem::path dir = qvtest::MakeTempDir("socket-batch");
+    const std::string sample = std::string(QV_SOURCE_DIR) + "/resources/samples/small_cruise.qvr";
+    const std::string qvd = (dir / "stand.qvd").string();
+    const auto line = [](const std::string& in, const std::string& out, const std::string& input,
+                         const std::string& output) {
+        return in + "," + out + ",REPLACE,NONE," + input + ",," + output + ",,,0,0,,,,\r\n";
+    };
+    // The cruise text names no template: a warning makes it a run with errors.
+    qvtest::WriteFileBytes(dir / "make.qvb", line("QVR", "QVD", sample, qvd));
+    qvtest::WriteFileBytes(dir / "clean.qvb", line("QVD", "QVR", qvd, (dir / "again.qvr").string()));
+    const auto job = [](const std::filesystem::path& batch) {
+        std::string text = batch.string();
+        text.resize(256, '\0');
+        return Le(1, 4) + text + std::string(256, '\0');
+    };
+    const ClientResult r = SendFrames(CExchangeServer::SocketPath(kExchangeSocketName),
+                                      {{2, job(dir / "make.qvb")}, {2, job(dir / "clean.qvb")},
+                                       {2, job(dir / "missing.qvb")}},
+                                      false, 120000);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.answers, (std::vector<std::int64_t>{2, 1, 0}));
+    EXPECT_TRUE(std::filesystem::exists(qvd));
+    EXPECT_TRUE(std::filesystem::exists(dir / "again.qvr"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "make_ERRORS.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "clean_ERRORS.txt"));
 }
 
 }  // namespace

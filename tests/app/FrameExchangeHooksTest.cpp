@@ -80,9 +80,11 @@ TEST_F(FrameExchangeHooks, AKnownPlotOpensInTheFormAndLaterRequestsUpdateIt) {
     int answerWhileOpen = 0, stateWhileOpen = 0;
     whileOpen_ = [&](PlotEntryForm&) {
         stateWhileOpen = App().Document()->PlotEntryLoopActive;
-        // The same plot with a new stratum and position, then another plot.
-        answerWhileOpen = Exchange().ExchangeWithFieldProgram("T,1,South,P1,-80.5,35.25,0,0", 0);
-        EXPECT_EQ(Exchange().ExchangeWithFieldProgram("T,1,West,P2,-81,36,0,0", 0), 3);
+        // The same plot with a new stratum, auxiliary ID and position; the
+        // same plot without an auxiliary ID; then another plot.
+        answerWhileOpen = Exchange().ExchangeWithFieldProgram("T,9,South,P1,-80.5,35.25,0,,AUX7,0,0", 0);
+        EXPECT_EQ(Exchange().ExchangeWithFieldProgram("T,1,South,P1,-80.5,35.25,0,0", 0), 3);
+        EXPECT_EQ(Exchange().ExchangeWithFieldProgram("T,9,West,P2,-81,36,0,,AUX8,0,0", 0), 3);
     };
     EXPECT_EQ(Exchange().ExchangeWithFieldProgram("T,1,North,P1,0,0,0,0", 0), 2);
     ASSERT_EQ(opened_.size(), 1u);
@@ -92,6 +94,7 @@ TEST_F(FrameExchangeHooks, AKnownPlotOpensInTheFormAndLaterRequestsUpdateIt) {
     EXPECT_EQ(stateWhileOpen, 1) << "the exchange sees plot entry under way";
     EXPECT_EQ(answerWhileOpen, 3);
     EXPECT_EQ(closed_[0].stratumId, "South");
+    EXPECT_EQ(closed_[0].auxiliaryId, "AUX7") << "an unknown auxiliary ID leaves the form's as it is";
     EXPECT_DOUBLE_EQ(closed_[0].latitude, 35.25);
     EXPECT_DOUBLE_EQ(closed_[0].longitude, -80.5);
     EXPECT_EQ(App().Document()->PlotEntryLoopActive, 0);

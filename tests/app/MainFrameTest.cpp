@@ -28,6 +28,7 @@
 #include "document/commands/dialogs/VolumeDialogs.h"
 #include "document/model/PaperTallySettings.h"
 #include "document/commands/OptionDialogCommands.h"
+#include "document/commands/DocumentCommandTable.h"
 #include "document/commands/PlotEntry.h"
 #include "document/model/QuorvelDoc.h"
 #include "tests/document/ScriptedDialogs.h"
@@ -108,6 +109,33 @@ TEST_F(MainFrameTest, UnwiredCommandsAreDisabledWhenTheirMenuOpens) {
     EXPECT_FALSE(grow->isEnabled());
     CQuorvelDoc* none = nullptr;
     frame.SetDocument(none);
+}
+
+// The tract, plot and tree designers are greyed while the document has
+// plots, and their items say why; without plots they are open and say nothing.
+TEST_F(MainFrameTest, GreyedDesignersSayWhy) {
+    CMainFrame frame(nullptr);
+    CQuorvelDoc doc;
+    doc.ResetDocumentDefaults(0);
+    frame.SetDocument(&doc);
+    for (const std::uint32_t plots : {3u, 0u}) {
+        doc.PlotCount = plots;
+        for (const int id : {32876, 32877, 32878}) {
+            SCOPED_TRACE(std::to_string(id) + " with " + std::to_string(plots) + " plots");
+            QAction* action = frame.MenuAction(id);
+            ASSERT_NE(action, nullptr);
+            QMenu* menu = qobject_cast<QMenu*>(action->parent());
+            ASSERT_NE(menu, nullptr);
+            EXPECT_TRUE(menu->toolTipsVisible());
+            frame.UpdateMenu(menu);
+            EXPECT_EQ(action->isEnabled(), plots == 0);
+            const std::string why = plots == 0 ? std::string() : kDesignerGreyedWithPlots;
+            EXPECT_EQ(action->statusTip().toStdString(), why);
+            if (plots != 0) EXPECT_EQ(action->toolTip().toStdString(), why);
+        }
+    }
+    doc.PlotCount = 0;
+    frame.SetDocument(nullptr);
 }
 
 TEST_F(MainFrameTest, ToolbarChoicesShowTheirBarsAndRestoreShowsAll) {

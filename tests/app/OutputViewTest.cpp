@@ -110,6 +110,64 @@ TEST_F(OutputViewTest, NextAndPrevStopAtTheEnds) {
     EXPECT_EQ(view->CurrentPage(), 2);
 }
 
+// A report page may hold two tables: PgDn reaches the second (scrolled to
+// the top of the view) before it turns the page, also on the last page, and
+// PgUp comes back the same way, table by table.
+TEST_F(OutputViewTest, PagingGoesTableByTableAlsoOnTheLastPage) {
+    std::string text = "\nTable   1. First.\nrow\n\fTable   2. Second.\n";
+    for (int i = 0; i < 60; ++i) text += "row " + std::to_string(i) + "\n";
+    text += "\nTable   3. Third, on the same page.\n";
+    for (int i = 0; i < 60; ++i) text += "row " + std::to_string(i) + "\n";
+    const std::string report = (dir / "tables.txt").string();
+    qvtest::WriteFileBytes(report, text);
+    view->resize(600, 300);
+    view->LoadOutputFile(report);
+    ASSERT_EQ(view->PageCount(), 2);
+    EXPECT_TRUE(view->PageIndex().Page(1)->laterTables.empty());
+    EXPECT_EQ(view->PageIndex().Page(2)->laterTables, (std::vector<std::int32_t>{62}));
+    Draw();
+    QScrollBar* v = view->verticalScrollBar();
+    // The line of the view's top, as drawn.
+    const auto topLine = [&] {
+        return static_cast<int>(v->value() / (view->LineHeightTwips() * view->PixelsPerTwipY()) + 0.5);
+    };
+    qvguitest::PressKey(view.get(), Qt::Key_PageDown);
+    Draw();
+    EXPECT_EQ(view->CurrentPage(), 2);
+    EXPECT_EQ(v->value(), 0);
+    EXPECT_TRUE(view->UpdateViewCommand(ID_NEXT_TABLE).enabled) << "the third table is still ahead";
+    qvguitest::PressKey(view.get(), Qt::Key_PageDown);
+    Draw();
+    EXPECT_EQ(view->CurrentPage(), 2);
+    EXPECT_EQ(topLine(), 62);
+    EXPECT_EQ(view->CurrentPageLines().lines[62], "Table   3. Third, on the same page.");
+    EXPECT_FALSE(view->UpdateViewCommand(ID_NEXT_TABLE).enabled);
+    qvguitest::PressKey(view.get(), Qt::Key_PageDown);
+    EXPECT_EQ(topLine(), 62) << "nothing further";
+
+    qvguitest::PressKey(view.get(), Qt::Key_PageUp);
+    EXPECT_EQ(view->CurrentPage(), 2);
+    EXPECT_EQ(v->value(), 0);
+    qvguitest::PressKey(view.get(), Qt::Key_PageUp);
+    EXPECT_EQ(view->CurrentPage(), 1);
+    qvguitest::PressKey(view.get(), Qt::Key_PageDown);
+    qvguitest::PressKey(view.get(), Qt::Key_PageDown);
+    Draw();
+    EXPECT_EQ(topLine(), 62);
+    // Back from the next page, the page before opens at its last table.
+    const std::string more = (dir / "more.txt").string();
+    qvtest::WriteFileBytes(more, text + "\fTable   4. Fourth.\n");
+    view->LoadOutputFile(more);
+    Draw();
+    for (int i = 0; i < 3; ++i) qvguitest::PressKey(view.get(), Qt::Key_PageDown);
+    Draw();
+    ASSERT_EQ(view->CurrentPage(), 3);
+    qvguitest::PressKey(view.get(), Qt::Key_PageUp);
+    Draw();
+    EXPECT_EQ(view->CurrentPage(), 2);
+    EXPECT_EQ(topLine(), 62);
+}
+
 // An arrow key moves a tenth of the page's whole size in twips (12960 wide,
 // LineHeight x (lines + 5) high), stopping at either end.
 TEST_F(OutputViewTest, ArrowKeysScrollATenthOfTheWholePage) {

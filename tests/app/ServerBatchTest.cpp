@@ -1,16 +1,34 @@
 // The built program in server mode, without a display and under a fresh
 // QUORVEL_ROOT: a batch file given in both argument forms runs to its end,
 // writes its outputs and its "_ERRORS.txt" copy, and sets the exit status
-// (0 clean, 1 with errors, 2 refused).
+// (0 clean, 1 with errors, 2 refused). The cruise file's own parameters and
+// custom blocks come through every conversion; a batch refused or stopped
+// half way keeps its record and says why; a killed batch leaves the errors
+// found so far; a database step names its files after the output.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "document/model/QuorvelDoc.h"
+#include "tests/document/ScratchTestSupport.h"
 #include "tests/support/TestSupport.h"
+
+extern char** environ;
 
 namespace {
 
@@ -24,6 +42,106 @@ int RunServer(const fs::path& root, const std::string& arguments) {
     const int status = std::system(command.c_str());
     if (!WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+// The program's environment for a server run: no display, the root given.
+std::vector<std::string> ServerEnvironment(const fs::path& root) {
+    std::vector<std::string> env;
+    const auto dropped = [](const std::string& entry) {
+        for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "QUORVEL_ROOT="})
+            if (entry.rfind(name, 0) == 0) return true;
+        return false;
+    };
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!dropped(*e)) env.emplace_back(*e);
+    env.push_back("QUORVEL_ROOT=" + root.string());
+    return env;
+}
+
+// Starts the program on a batch file without waiting; its process id.
+pid_t StartServer(const fs::path& root, const std::string& batch) {
+    std::vector<std::string> args = {QV_QUORVEL_EXE, "/SERVER", "1", batch, "run"};
+    std::vector<std::string> env = ServerEnvironment(root);
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, QV_QUORVEL_EXE, &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The parameter records of a cruise text ("/| 06" and the like) with their
+// values trimmed, in file order; a record given twice (60) keeps both.
+std::vector<std::pair<std::string, std::string>> ParameterRecords(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> records;
+    std::istringstream in(text);
+    std::string line;
+    const auto trim = [](std::string t) {
+        const std::size_t a = t.find_first_not_of(" \t\r");
+        if (a == std::string::npos) return std::string();
+        return t.substr(a, t.find_last_not_of(" \t\r") - a + 1);
+    };
+    while (std::getline(in, line)) {
+        if (line.size() < 2 || (line[0] != '/' && line[0] != '~') || line[1] != '|') continue;
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1)
+            fields.push_back(line.substr(start, bar - start));
+        fields.push_back(line.substr(start));
+        if (fields.size() < 4) continue;
+        records.emplace_back(line.substr(0, 1) + " " + trim(fields[1]), trim(fields[3]));
+    }
+    return records;
+}
+
+// The stratum custom blocks ("??" lines), each trimmed.
+std::vector<std::string> CustomBlockLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("??", 0) == 0) lines.push_back(line.substr(0, line.find_last_not_of(" \r") + 1));
+    return lines;
+}
+
+// The text between <name> and </name> in an XML file.
+std::string XmlValue(const std::string& xml, const std::string& name) {
+    const std::size_t open = xml.find("<" + name + ">");
+    if (open == std::string::npos) return "(missing)";
+    const std::size_t from = open + name.size() + 2;
+    return xml.substr(from, xml.find("</" + name + ">", from) - from);
+}
+
+// A template that defines the sample's custom fields (the tract, plot, tree
+// and stratum types and defines of its records 70 to 101, the numbers with
+// two decimals) and nothing of its cruise: a plot cruise of 0.2 acres.
+void WriteCustomFieldTemplate(const fs::path& path) {
+    qvtest::InstanceFolders folders;
+    auto doc = std::make_unique<CQuorvelDoc>();
+    doc->ResetDocumentDefaults(0);
+    const auto define = [](auto& types, auto& inUse, const std::string& typeDigits, const std::string& defined) {
+        for (std::size_t i = 0; i < typeDigits.size(); ++i) types[i] = static_cast<std::int16_t>(typeDigits[i] - '0');
+        for (std::size_t i = 0; i < defined.size(); ++i) inUse[i] = static_cast<std::uint8_t>(defined[i] - '0');
+    };
+    define(doc->CustomTractFieldTypes, doc->CustomTractFieldInUse, "01", "11");
+    define(doc->CustomPlotFieldTypes, doc->CustomPlotFieldInUse, "2", "11");
+    define(doc->CustomTreeFieldTypes, doc->CustomTreeFieldInUse, "031", "111");
+    define(doc->CustomStratumFieldTypes, doc->CustomStratumFieldInUse, "1", "11");
+    doc->CustomTractFieldsDefined = doc->CustomPlotFieldsDefined = doc->CustomTreeFieldsDefined =
+        doc->CustomStratumFieldsDefined = 1;
+    // The numbers are shown with two decimals, as the file writes them.
+    doc->CustomTractDecimals[0] = 2;
+    doc->CustomStratumDecimals[1] = 2;
+    doc->CruiseType = 0;
+    doc->DefaultPlotSize = 0.2;
+    ASSERT_EQ(doc->WriteDocumentToPath(path.string()), 1);
 }
 
 class ServerBatch : public ::testing::Test {
@@ -68,11 +186,14 @@ TEST_F(ServerBatch, BothArgumentFormsRunTheBatchWithoutADisplay) {
             << form.name;
         EXPECT_NE(qvtest::ReadFileBytes(out / "stand.xml").find("Miller Creek 14"), std::string::npos) << form.name;
         // The one numbered error is the warning; the readers' own data-error
-        // lines may follow it, and the copy ends with its form feed.
+        // lines (the sample's custom values, which the default document has
+        // no fields for) stand beside it, and the copy ends with its form feed.
         const std::string errors = qvtest::ReadFileBytes(root / "jobs_ERRORS.txt");
-        EXPECT_EQ(errors.rfind("Error 0024 @ Line 000002: Embedded template  not found. Default was used\n", 0), 0u)
-            << form.name;
-        EXPECT_EQ(errors.find("Error 00", 1), std::string::npos) << errors;
+        const std::size_t warning =
+            errors.find("Error 0024 @ Line 000002: Embedded template  not found. Default was used\n");
+        EXPECT_NE(warning, std::string::npos) << form.name << "\n" << errors;
+        EXPECT_EQ(errors.find("Error 00"), warning) << errors;
+        EXPECT_EQ(errors.find("Error 00", warning + 1), std::string::npos) << errors;
         EXPECT_EQ(errors.back(), '\f') << form.name;
     }
 }
@@ -86,6 +207,180 @@ TEST_F(ServerBatch, CleanBatchAndRefusedBatch) {
     EXPECT_TRUE(fs::exists(out / "again.qvr"));
     EXPECT_FALSE(fs::exists(root / "clean_ERRORS.txt"));
     EXPECT_EQ(RunServer(root, "/SERVER 1 '" + (root / "missing.qvb").string() + "' run"), 2);
+}
+
+
+// The sample cruise through the batch: QVR to XML, QVR to QVD and back to
+// QVR, without a template and on a template that knows the sample's custom
+// fields (a 0.2-acre plot cruise). Every parameter record of the file comes
+// back as the file gives it (its pulpwood plot type "2", the main plot's
+// kind, too), the file's sizes and factors reach the XML,
+// and on the template the custom field definitions, the tract custom values
+// and the stratum custom blocks come back as well.
+TEST_F(ServerBatch, TheCruisesOwnParametersComeThroughEveryConversion) {
+    const fs::path templ = root / "custom.qvt";
+    WriteCustomFieldTemplate(templ);
+    const auto line = [&](const std::string& in, const std::string& kind, const std::string& input,
+                          const std::string& t, const std::string& output) {
+        return in + "," + kind + ",REPLACE,NONE," + input + "," + t + "," + output + ",,,NO_EXPORT_TO_DB,0,,,,\r\n";
+    };
+    const std::string o = out.string() + "/";
+    const std::string batch = WriteBatch(
+        "params.qvb", line("QVR", "XML", sample, "", o + "plain.xml") + line("QVR", "QVD", sample, "", o + "plain.qvd") +
+                          line("QVD", "QVR", o + "plain.qvd", "", o + "plain.qvr") +
+                          line("QVR", "XML", sample, templ.string(), o + "custom.xml") +
+                          line("QVR", "QVD", sample, templ.string(), o + "custom.qvd") +
+                          line("QVD", "QVR", o + "custom.qvd", "", o + "custom.qvr"));
+    EXPECT_EQ(RunServer(root, "/SERVER 1 '" + batch + "' run"), 1) << "the lines without a template warn";
+    const std::string errors = qvtest::ReadFileBytes(root / "params_ERRORS.txt");
+    for (const char* warned : {"Line 000001", "Line 000002"}) EXPECT_NE(errors.find(warned), std::string::npos);
+    EXPECT_EQ(errors.find("Line 000003"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Line 000004"), std::string::npos) << errors;
+
+    const std::string file = qvtest::ReadFileBytes(sample);
+    const auto want = ParameterRecords(file);
+    std::vector<std::pair<std::string, std::string>> wantPlain;
+    for (const auto& r : want)
+        if (r.first.size() == 4 && r.first < "/ 60") wantPlain.push_back(r);
+    // Without a template the document has no custom fields to hold the file's values.
+    std::vector<std::pair<std::string, std::string>> plain;
+    for (const auto& r : ParameterRecords(qvtest::ReadFileBytes(out / "plain.qvr")))
+        if (r.first.size() == 4 && r.first < "/ 60") plain.push_back(r);
+    EXPECT_EQ(plain, wantPlain);
+    EXPECT_EQ(ParameterRecords(qvtest::ReadFileBytes(out / "custom.qvr")), want);
+    EXPECT_EQ(CustomBlockLines(qvtest::ReadFileBytes(out / "custom.qvr")), CustomBlockLines(file));
+    ASSERT_FALSE(CustomBlockLines(file).empty());
+
+    for (const char* xml : {"plain.xml", "custom.xml"}) {
+        SCOPED_TRACE(xml);
+        const std::string text = qvtest::ReadFileBytes(out / xml);
+        EXPECT_EQ(XmlValue(text, "CruiseType"), "1");
+        EXPECT_EQ(XmlValue(text, "MainPlotSz-BAF"), "10.00000");
+        EXPECT_EQ(XmlValue(text, "ReproductionPlotSz"), "0.010000");
+        EXPECT_EQ(XmlValue(text, "PulpwoodPlotType"), "2");
+        EXPECT_EQ(XmlValue(text, "PulpwoodPlotSz-BAF"), "10.00000");
+        EXPECT_EQ(XmlValue(text, "SubMerchPlotSz"), "0.050000");
+        EXPECT_EQ(XmlValue(text, "DbhMeasPrecision"), "1001");
+    }
+}
+
+// A refusal half way: line 1 is malformed, line 2 writes its output, line 3
+// needs the template-creator program, which cannot be started here. The
+// batch is refused (status 2) but its record stays beside the batch file,
+// with line 1's error and the refusal, its line and its cause.
+TEST_F(ServerBatch, ARefusalHalfWayKeepsTheRecordAndSaysWhy) {
+    const std::string batch =
+        WriteBatch("halfway.qvb", "only,three,fields\r\n" + Line("QVR", "QVR", sample, (out / "two.qvr").string()) +
+                                      Line("QVR", "QVE", sample, (out / "three.qve").string()) +
+                                      Line("QVR", "QVR", sample, (out / "four.qvr").string()));
+    EXPECT_EQ(RunServer(root, "/SERVER 1 '" + batch + "' run"), 2);
+    EXPECT_TRUE(fs::exists(out / "two.qvr"));
+    EXPECT_FALSE(fs::exists(out / "four.qvr")) << "nothing runs after the refusal";
+    const std::string record = qvtest::ReadFileBytes(root / "halfway_ERRORS.txt");
+    EXPECT_NE(record.find("Error 0062 @ Line 000001"), std::string::npos) << record;
+    EXPECT_NE(record.find("Batch refused @ Line 000003: The template-creator program could not be started"),
+              std::string::npos)
+        << record;
+    EXPECT_NE(record.find("Batch import file could not be processed."), std::string::npos) << record;
+}
+
+// An unattended batch stops at 50 errors (nobody answers Yes to going on):
+// the record says that it stopped, where and why, and line 51 never runs.
+TEST_F(ServerBatch, AStopAtFiftyErrorsIsWrittenInTheRecord) {
+    std::string lines;
+    for (int i = 0; i < 50; ++i) lines += "malformed,line\r\n";
+    lines += Line("QVR", "QVR", sample, (out / "fifty-one.qvr").string());
+    const std::string batch = WriteBatch("fifty.qvb", lines);
+    EXPECT_EQ(RunServer(root, "/SERVER 1 '" + batch + "' run"), 1);
+    EXPECT_FALSE(fs::exists(out / "fifty-one.qvr"));
+    const std::string record = qvtest::ReadFileBytes(root / "fifty_ERRORS.txt");
+    EXPECT_NE(record.find("Error 0062 @ Line 000050"), std::string::npos);
+    EXPECT_NE(record.find("Batch stopped @ Line 000050: 50 errors"), std::string::npos) << record;
+    EXPECT_NE(record.find("Continue batch run?"), std::string::npos) << record;
+    EXPECT_EQ(record.find("Line 000051"), std::string::npos) << record;
+}
+
+// The record of a run with errors goes when the same batch later runs clean.
+TEST_F(ServerBatch, ACleanRerunRemovesTheOldRecord) {
+    const std::string qvd = (out / "stand.qvd").string();
+    ASSERT_EQ(RunServer(root, "/SERVER 1 '" + WriteBatch("make.qvb", Line("QVR", "QVD", sample, qvd)) + "' run"), 1);
+    const std::string batch = WriteBatch("again.qvb", "bad,line\r\n" + Line("QVD", "QVR", qvd, (out / "a.qvr").string()));
+    EXPECT_EQ(RunServer(root, "/SERVER 1 '" + batch + "' run"), 1);
+    ASSERT_TRUE(fs::exists(root / "again_ERRORS.txt"));
+    WriteBatch("again.qvb", Line("QVD", "QVR", qvd, (out / "a.qvr").string()));
+    EXPECT_EQ(RunServer(root, "/SERVER 1 '" + batch + "' run"), 0);
+    EXPECT_FALSE(fs::exists(root / "again_ERRORS.txt"));
+}
+
+// A batch killed half way (here while a line waits on an input that never
+// comes) leaves beside the batch file the errors it had found.
+TEST_F(ServerBatch, AKilledBatchLeavesTheErrorsFoundSoFar) {
+    const fs::path fifo = root / "never.qvr";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string batch =
+        WriteBatch("killed.qvb", "a,malformed,line\r\n" + Line("QVR", "QVR", fifo.string(), (out / "x.qvr").string()));
+    const pid_t pid = StartServer(root, batch);
+    ASSERT_GT(pid, 0);
+    const fs::path record = root / "killed_ERRORS.txt";
+    bool found = false;
+    for (int i = 0; i < 600 && !found; ++i) {
+        found = fs::exists(record) && qvtest::ReadFileBytes(record).find("Error 0062 @ Line 000001") != std::string::npos;
+        if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(found) << "the first error was not on disk while the batch ran";
+    EXPECT_NE(qvtest::ReadFileBytes(record).find("Error 0062 @ Line 000001"), std::string::npos);
+}
+
+// A database step after a text output or none runs the compilation whose
+// report module writes the workbook: it is named after the line's output and
+// lies beside it, not beside the input (nor, for a cruise text input, in
+// the folder the server started in).
+TEST_F(ServerBatch, ADatabaseStepWritesItsWorkbookBesideTheOutput) {
+    const fs::path in = root / "in";
+    const std::string qvd = (in / "stand.qvd").string();
+    ASSERT_EQ(RunServer(root, "/SERVER 1 '" + WriteBatch("make.qvb", Line("QVR", "QVD", sample, qvd)) + "' run"), 1);
+    const auto line = [](const std::string& in, const std::string& kind, const std::string& input,
+                         const std::string& output) {
+        return in + "," + kind + ",REPLACE,NONE," + input + ",," + output + ",,,IMPORTING_DB,0,,,,\r\n";
+    };
+    const std::string batch = WriteBatch("db.qvb", line("QVD", "XML", qvd, (out / "db.xml").string()) +
+                                                       line("QVR", "NONE", sample, (out / "none").string()));
+    RunServer(root, "/SERVER 1 '" + batch + "' run");
+    EXPECT_TRUE(fs::exists(out / "db.xml"));
+    EXPECT_TRUE(fs::exists(out / "db.xlsx"));
+    EXPECT_TRUE(fs::exists(out / "none.xlsx"));
+    EXPECT_FALSE(fs::exists(in / "stand.xlsx"));
+    EXPECT_FALSE(fs::exists(root / ".xlsx"));
+}
+
+// A batch file from anyone, run unattended, chooses neither the kind nor the
+// place of what it writes: a line aimed at a file outside the batch file's
+// folder, one with another kind's extension and one over a file of another
+// kind are refused, and the files they name are left as they were.
+TEST_F(ServerBatch, AJobFileWritesOnlyItsKindOfFileBesideItself) {
+    const std::string qvd = (root / "jobs" / "stand.qvd").string();
+    ASSERT_EQ(RunServer(root, "/SERVER 1 '" + WriteBatch("make.qvb", Line("QVR", "QVD", sample, qvd)) + "' run"), 1);
+    fs::create_directories(root / "victim");
+    qvtest::WriteFileBytes(root / "victim" / ".bashrc", "export PATH=/usr/bin\n");
+    qvtest::WriteFileBytes(root / "victim" / "notes.txt", "my notes\n");
+    qvtest::WriteFileBytes(root / "jobs" / "notes.qvr", "my notes\n");
+    // The server runs in root, so the relative paths start there.
+    const std::string evil = WriteBatch("jobs/evil.qvb", Line("QVD", "QVC", qvd, "victim/.bashrc") +
+                                                             Line("QVD", "XML", qvd, "victim/../victim/notes.txt") +
+                                                             Line("QVD", "QVR", qvd, "jobs/notes.qvr") +
+                                                             Line("QVD", "QVD", qvd, "jobs/copy"));
+    EXPECT_EQ(RunServer(root, "/SERVER 1 '" + evil + "' run"), 1);
+    EXPECT_EQ(qvtest::ReadFileBytes(root / "victim" / ".bashrc"), "export PATH=/usr/bin\n");
+    EXPECT_FALSE(fs::exists(root / "victim" / ".bashrc.qvc"));
+    EXPECT_EQ(qvtest::ReadFileBytes(root / "victim" / "notes.txt"), "my notes\n");
+    EXPECT_EQ(qvtest::ReadFileBytes(root / "jobs" / "notes.qvr"), "my notes\n");
+    EXPECT_TRUE(fs::exists(root / "jobs" / "copy.qvd"));
+    const std::string errors = qvtest::ReadFileBytes(root / "jobs" / "evil_ERRORS.txt");
+    for (const char* expected : {"Error 0072 @ Line 000001", "Error 0070 @ Line 000002", "Error 0071 @ Line 000003"})
+        EXPECT_NE(errors.find(expected), std::string::npos) << expected << "\n" << errors;
 }
 
 }  // namespace

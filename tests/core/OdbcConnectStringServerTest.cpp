@@ -122,6 +122,14 @@ TEST(PostgreSqlConnectionTest, VerifyFullTrustsOnlyTheServerItsAuthoritySigned) 
     state.clear();
     EXPECT_FALSE(opens(2, (certs / "other.pem").string(), &state));
     EXPECT_EQ(state.substr(0, 2), "08") << state;
+    // Without a file the system's authorities judge, and none of them signed
+    // the test's server: libpq checks the certificate rather than look for a
+    // root.crt of the user's.
+    if (SystemCertificateBundle().empty()) return;
+    state.clear();
+    EXPECT_FALSE(opens(2, "", &state));
+    EXPECT_EQ(state.find("root.crt"), std::string::npos) << state;
+    EXPECT_NE(state.find("certificate verify failed"), std::string::npos) << state;
 }
 
 }  // namespace

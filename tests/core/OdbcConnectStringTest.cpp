@@ -100,9 +100,14 @@ TEST(PostgreSqlSslTest, VerifyFullNamesTheAuthorityFile) {
               std::string::npos)
         << verified;
     EXPECT_EQ(verified.find("SSLmode=require"), std::string::npos);
+    // Without a file of its own the system's bundle is named: libpq alone
+    // would look for ~/.postgresql/root.crt instead.
     const std::string systemRoots = BuildOdbcConnectString(4, "db", "", "u", "p", "", "db.example", 0, 2);
-    EXPECT_NE(systemRoots.find(";SSLmode=verify-full;ReadOnly=0"), std::string::npos) << systemRoots;
-    EXPECT_EQ(systemRoots.find("pqopt"), std::string::npos);
+    const std::string bundle = SystemCertificateBundle();
+    if (bundle.empty()) GTEST_SKIP() << "no system bundle of authorities";
+    EXPECT_NE(systemRoots.find(";SSLmode=verify-full;pqopt={sslrootcert=" + bundle + "};ReadOnly=0"),
+              std::string::npos)
+        << systemRoots;
 }
 
 TEST(OdbcValueTest, QuotesOnlyWhatNeedsIt) {

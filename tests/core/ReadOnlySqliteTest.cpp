@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "tests/support/HostileSqlite.h"
 #include "tests/support/RunCost.h"
 #include "tests/support/TestSupport.h"
 
@@ -84,6 +86,63 @@ TEST_F(ReadOnlySqliteTest, AWalModeFileIsLeftAsItWas) {
             EXPECT_EQ(FolderBytes(path.parent_path()), before) << "while open";
         }
         EXPECT_EQ(FolderBytes(path.parent_path()), before) << "after closing";
+    }
+}
+
+// A rollback journal is never replayed: replaying a stranger's journal ends by
+// deleting the super-journal its last bytes name, which may be any file of the
+// user's. A database with one still to apply is refused, with or without a
+// -wal beside it; an empty journal or one whose header is zeroed (as SQLite
+// leaves a finished persistent journal) is no transaction, and the file reads.
+TEST_F(ReadOnlySqliteTest, AJournalStillToApplyIsRefusedAndNamesNoFileToDelete) {
+    const char* const kWalScript =
+        "con.execute('PRAGMA journal_mode=WAL')\ncon.execute('PRAGMA wal_autocheckpoint=0')\n"
+        "con.execute('CREATE TABLE t(a)')\ncon.execute(\"INSERT INTO t VALUES ('kept')\")\ncon.commit()\n"
+        "d = os.path.join(os.path.dirname(sys.argv[1]), 'copy')\nos.mkdir(d)\n"
+        "shutil.copy(sys.argv[1], os.path.join(d, 'w.db'))\n"
+        "shutil.copy(sys.argv[1] + '-wal', os.path.join(d, 'w.db-wal'))\n";
+    const char* const kPlainScript = "con.execute('CREATE TABLE t(a)')\ncon.execute(\"INSERT INTO t VALUES ('kept')\")\n"
+                                     "con.commit()\n";
+    enum class Journal { Hot, Empty, Zeroed };
+    const struct {
+        const char* what;
+        const char* script;
+        Journal journal;
+    } cases[] = {
+        {"a journal naming a user's file", kPlainScript, Journal::Hot},
+        {"the same journal beside a -wal", kWalScript, Journal::Hot},
+        {"an empty journal", kPlainScript, Journal::Empty},
+        {"a journal with its header zeroed", kPlainScript, Journal::Zeroed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path made = qvtest::MakeTempDir("journal") / "w.db";
+        WithPython(made, c.script);
+        const fs::path path = fs::exists(made.parent_path() / "copy") ? made.parent_path() / "copy" / "w.db" : made;
+        const fs::path victim = qvtest::MakeTempDir("victim") / "Tract12.qvd";
+        qvtest::WriteFileBytes(victim, "the user's cruise");
+        qvtest::WriteHotJournal(path, victim);
+        if (c.journal == Journal::Empty) qvtest::WriteFileBytes(path.string() + "-journal", "");
+        if (c.journal == Journal::Zeroed) {
+            std::string bytes = qvtest::ReadFileBytes(path.string() + "-journal");
+            std::fill(bytes.begin(), bytes.begin() + 28, '\0');
+            qvtest::WriteFileBytes(path.string() + "-journal", bytes);
+        }
+        const auto before = FolderBytes(path.parent_path());
+        {
+            ReadOnlySqlite db;
+            const bool opened = db.Open(path.string());
+            if (c.journal == Journal::Hot) {
+                EXPECT_FALSE(opened);
+                EXPECT_EQ(db.Error(), path.string() +
+                                          ": the database was not closed cleanly: open it in the program that wrote it");
+            } else {
+                ASSERT_TRUE(opened) << db.Error();
+                EXPECT_EQ(FirstValue(db, "SELECT a FROM t"), "kept");
+            }
+        }
+        EXPECT_EQ(qvtest::ReadFileBytes(victim), "the user's cruise");
+        EXPECT_EQ(FolderBytes(path.parent_path()), before);
     }
 }
 

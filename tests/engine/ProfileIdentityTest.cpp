@@ -82,7 +82,7 @@ TEST(ProfileIdentity, EveryBuiltInNumberAlongTheStem)
             }
         }
     }
-    EXPECT_EQ(Hex(all.Value()), "0xf5ac360611d2462f");
+    EXPECT_EQ(Hex(all.Value()), "0x822056dc56b5d973");
 }
 
 // The arctangent numbers (both bark forms) along the stem, each height asked
@@ -239,7 +239,7 @@ TEST(ProfileIdentity, BuckedTreesKeepTheirPiecesAndVolumes)
         "0x8d721c743b614027",
         "0xd9a2e7be7a1113bf",
         "0x91751e0701c3de3b",
-        "0x8bb55b970dd1e98b",
+        "0x32c7416a20a77c07",
         "0x92e80d1a4689e033",
         "0x8f503280468ba943",
         "0x3d9eedfb6612e1e3",

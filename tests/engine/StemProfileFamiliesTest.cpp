@@ -1,6 +1,11 @@
 // Built-in outside- and inside-bark families: invariants over the function
 // numbers, worked values, published checks and degenerate trees.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/profiles/ProfileTables.h"
@@ -313,6 +318,91 @@ TEST_F(ProfileFamilies, FormClassDiameterPrediction)
         EXPECT_EQ(calc->PredictFormClassDiameter(row), 0.0f) << row;
     }
     EXPECT_EQ(calc->ErrorEntryCount, 4);
+}
+
+// Inside-bark cubic feet between two heights of the loaded tree, by
+// Simpson's rule on short steps between the joins of the segments.
+double InsideBarkCubicFeet(CCruiseCalc& calc, double bottom, double top)
+{
+    double sum = 0.0;
+    const double joins[] = {bottom, 4.5, 17.3, top};
+    for (int k = 0; k + 1 < 4; ++k) {
+        const double a = std::max(joins[k], bottom), b = std::min(joins[k + 1], top);
+        if (!(b > a))
+            continue;
+        const int n = 2 * static_cast<int>(std::ceil((b - a) / 0.02));
+        const double step = (b - a) / n;
+        double part = 0.0;
+        for (int i = 0; i <= n; ++i) {
+            const double d = calc.ProfileDib(static_cast<float>(a + i * step));
+            part += (i == 0 || i == n ? 1.0 : (i % 2 ? 4.0 : 2.0)) * d * d;
+        }
+        sum += part * step / 3.0;
+    }
+    return sum * 3.14159265358979 / 4.0 / 144.0;
+}
+
+// The Eastern Region's fit of the three-segment model (rows 71-95, numbers
+// 195-219) is inside bark only and reads no form class: its inside-bark dbh,
+// its inside-bark diameter at 17.3 ft from total height and its cubic feet
+// from a 1-ft stump to a 4-in top are those the fit's public library gives
+// for three trees a row. Outside bark is the inside-bark diameter times
+// dbh / inside-bark dbh, through the dbh at breast height.
+TEST_F(ProfileFamilies, EasternRegionRowsGiveTheLibrarysInsideBarkVolumes)
+{
+    std::ifstream in(std::string(QV_FIXTURES_DIR) + "/engine/r9_reference_volumes.csv");
+    ASSERT_TRUE(in);
+    std::string line;
+    std::getline(in, line);  // heading
+    int trees = 0;
+    std::set<int> rows;
+    while (std::getline(in, line)) {
+        int row = 0, fia = 0;
+        double dbh = 0, height = 0, dbhib = 0, dib17 = 0, cubic = 0, withFactor = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%d,%lf,%lf,%lf,%lf,%lf,%lf", &row, &fia, &dbh, &height, &dbhib, &dib17,
+                              &cubic, &withFactor),
+                  8)
+            << line;
+        SCOPED_TRACE(line);
+        rows.insert(row);
+        // No form class: the fit does not read it.
+        Tree(row + 124, static_cast<float>(dbh), static_cast<float>(height), 0.0f);
+        calc->CurrentRecordNumber = static_cast<unsigned>(++trees);
+        EXPECT_NEAR(calc->ProfileDbhib(), dbhib, 1e-5 * dbhib);
+        EXPECT_NEAR(Dib(17.3f), dib17, 1e-5 * dib17);
+        // The 4-in top of the inside-bark stem.
+        float low = 17.3f, high = static_cast<float>(height);
+        for (int i = 0; i < 60; ++i) {
+            const float mid = 0.5f * (low + high);
+            (Dib(mid) > 4.0f ? low : high) = mid;
+        }
+        EXPECT_NEAR(InsideBarkCubicFeet(*calc, 1.0, 0.5 * (low + high)), cubic, 1e-4 * cubic);
+        EXPECT_NEAR(Dob(4.5f), dbh, 1e-5 * dbh);
+        for (const float h : {1.0f, 10.0f, 17.3f, 30.0f})
+            EXPECT_NEAR(Dob(h), Dib(h) * dbh / dbhib, 1e-5 * dbh) << h;
+    }
+    EXPECT_EQ(trees, 75);
+    EXPECT_EQ(rows.size(), 25u);
+    EXPECT_EQ(*rows.begin(), 71);
+    EXPECT_EQ(*rows.rbegin(), 95);
+    EXPECT_EQ(calc->ErrorEntryCount, 0) << calc->LastErrorText;
+}
+
+// The three-segment rows no public table holds are the only built-in
+// functions without coefficients: the southern group rows and the northern
+// block but its first row; two rows have their outside-bark shape only
+// (Table Mountain pine and cherry, without a published bark line).
+TEST(BuiltInProfiles, OnlyRowsWithoutAPublishedSourceLackCoefficients)
+{
+    const std::set<int> refused = {32, 40, 41, 53, 71, 75, 81, 147, 148, 149, 150, 151,
+                                   152, 153, 154, 155, 156, 157};
+    const std::set<int> outsideOnly = {35, 46};
+    for (int n = 0; n < kBuiltInProfileCount; ++n) {
+        EXPECT_EQ(BuiltInProfileHasCoefficients(n), refused.count(n) == 0 && outsideOnly.count(n) == 0) << n;
+        EXPECT_EQ(BuiltInProfileHasOutsideBarkCoefficients(n), refused.count(n) == 0) << n;
+    }
+    for (int n = 0; n < kBuiltInProfileCount; ++n)
+        EXPECT_EQ(ProfileIsInsideBarkFit(n), n >= 195 && n <= 219) << n;
 }
 
 TEST_F(ProfileFamilies, MissingCoefficientsAreRefusedOncePerTree)

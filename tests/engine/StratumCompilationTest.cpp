@@ -32,6 +32,13 @@ struct Row {
     int count = 1;
 };
 
+// A report sink that only looks at each group's tables.
+struct GroupTablesSink : ReportSink {
+    void BeginStratum(CQuorvelDoc&, CCruiseCalc&) override {}
+    void CruiseInformation(CQuorvelDoc&, CCruiseCalc&) override {}
+    void EndStratum(CQuorvelDoc&, CCruiseCalc&) override {}
+};
+
 // A cruise built in a document through its own scratch records: one plot
 // per entry of plots, every row on the plot's first page.
 class CompiledCruise : public ::testing::Test {
@@ -240,11 +247,8 @@ TEST_F(CompiledCruise, ManySpeciesCodesInTurnEachFindTheirOwnGroup)
         plots[static_cast<std::size_t>(k / 20)].push_back({code, s % 2 == 0 ? 10.0f : 20.0f, 40});
     }
     AddPlots(plots, 0.2);
-    struct GroupTrees : ReportSink {
+    struct GroupTrees : GroupTablesSink {
         std::map<int, double> perAcre;
-        void BeginStratum(CQuorvelDoc&, CCruiseCalc&) override {}
-        void CruiseInformation(CQuorvelDoc&, CCruiseCalc&) override {}
-        void EndStratum(CQuorvelDoc&, CCruiseCalc&) override {}
         void GroupTables(CQuorvelDoc&, CCruiseCalc& calc, int g, int) override
         {
             perAcre[g] = calc.Tally->StratumMeans[kAllProducts][NumberOfTrees];
@@ -479,3 +483,75 @@ TEST_F(CompiledCruise, DefectTablesDeductATreesDefectOnlyWhenSwitchedOn)
 }
 
 }  // namespace
+
+// Special convention 7 tallies the logs by diameter and length class: the
+// block is made for the run, and the logs of every dbh class and grade row
+// (the dbh-class grade tally) are those of all its cells. Without the
+// convention there is no block.
+TEST_F(CompiledCruise, ConventionSevenTalliesTheLogsByDiameterAndLength)
+{
+    AddPlots({{{"WO", 14, 48}, {"WO", 18, 56}}, {{"WO", 16, 48}}}, 0.1);
+    struct LogsOfGroup : GroupTablesSink {
+        double logTally = -1.0, dbhGrades = -1.0;
+        void GroupTables(CQuorvelDoc&, CCruiseCalc& calc, int, int) override
+        {
+            if (!calc.LogTally)
+                return;
+            logTally = dbhGrades = 0.0;
+            for (int grade = 0; grade <= 14; ++grade) {
+                logTally += calc.LogTally[kLogDiameterSlots - 1][kLogLengthSlots - 1][grade][7][kAllProducts];
+                for (const auto& dbhClass : calc.Tally->DbhGradeTally)
+                    dbhGrades += dbhClass[grade][7][kAllProducts];
+            }
+        }
+    };
+    for (const unsigned char convention : {0, 7}) {
+        SCOPED_TRACE(int(convention));
+        doc->SpecialConvention = convention;
+        LogsOfGroup logs;
+        auto calc = std::make_unique<CCruiseCalc>();
+        file = std::tmpfile();
+        CompileStratum(*doc, *calc, file, &errors, 0, &logs);
+        std::fclose(file);
+        file = nullptr;
+        if (convention == 0) {
+            EXPECT_EQ(calc->LogTally, nullptr);
+            continue;
+        }
+        ASSERT_NE(calc->LogTally, nullptr);
+        EXPECT_GT(logs.logTally, 0.0);
+        EXPECT_NEAR(logs.logTally, logs.dbhGrades, 1e-9);
+    }
+}
+
+// A species on an inside-bark fit gets its volumes, and the run says once
+// how its outside-bark diameters are taken; a species on a row without
+// coefficients is refused tree by tree.
+TEST_F(CompiledCruise, InsideBarkFitsAreNotedOnceAndRowsWithoutCoefficientsRefused)
+{
+    doc->SpeciesFunction[0] = 200;  // WO on the fit's northern white-cedar row
+    doc->SpeciesFunction[1] = 150;  // LP on a row of the northern block
+    AddPlots({{{"WO", 14, 48}, {"LP", 12, 40}, {"WO", 18, 56}}, {{"WO", 16, 48}, {"LP", 10, 32}}}, 0.1);
+    struct Volumes : GroupTablesSink {
+        std::map<int, double> cubic;
+        void GroupTables(CQuorvelDoc&, CCruiseCalc& calc, int g, int) override
+        {
+            cubic[g] = calc.Tally->StratumMeans[kAllProducts][TotalCvib];
+        }
+    } volumes;
+    auto calc = std::make_unique<CCruiseCalc>();
+    file = std::tmpfile();
+    CompileStratum(*doc, *calc, file, &errors, 0, &volumes);
+    EXPECT_GT(volumes.cubic[3], 0.0);
+    const std::string text = ErrorText();
+    const auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Profile function 201 fitted inside bark only"), 1u) << text;
+    EXPECT_EQ(count("Profile function 201 ("), 0u) << text;
+    // Each pine is refused in each pass that computes it (the check pass and its group's).
+    EXPECT_GE(count("Profile function 151 (three-segment form class, row 62) has no coefficients"), 2u) << text;
+}

@@ -13,6 +13,7 @@
 #include "engine/profiles/ProfilePlugin.h"
 #include "engine/profiles/StemProfile.h"
 #include "engine/TreeHandOffs.h"
+#include "engine/compilation/StandTallies.h"
 #include "engine/profiles/VolumeFunctions.h"
 #include "platform/ModuleLoader.h"
 #include "platform/StringTable.h"
@@ -411,20 +412,43 @@ TEST_F(TreeCompute, GrowthSimulatorModeWritesTheTreeInsteadOfTallying)
     EXPECT_EQ(c.PulpwoodInTopsOptions[0], 0);  // restored after bucking
 }
 
+// What the tree export sees of the plug-in's own blocks: the record's
+// plug-in cruise values (at 568) and its second grade table.
+double exportedPlugInValue = -1.0, exportedSecondGrade = -1.0;
+void KeepExportedPlugInBlocks(CCruiseCalc& calc, double, double, int, int)
+{
+    exportedPlugInValue = calc.Tally->PlugInCruiseValues[10];
+    exportedSecondGrade = calc.TreeGradeVolumes[3][4];
+}
+
 TEST_F(TreeCompute, PlugInMerchandizesItsOwnProfileTrees)
 {
     ASSERT_TRUE(BindStemProfilePlugIn("QvTestStemProfile.dll"));
     c.StemOverride = nullptr;
+    c.TreeExportHook = KeepExportedPlugInBlocks;
     c.AssignedEquationNumber = c.ProfileEquationNumber = 249;  // the plug-in's second function
+    exportedPlugInValue = exportedSecondGrade = -1.0;
     c.ComputeTree();
     EXPECT_EQ(c.ProfileEquationNumber, 249);
     EXPECT_EQ(c.TallyCount, 1);
+    // The blocks the plug-in wrote through its request reach the tree's export.
+    EXPECT_EQ(exportedPlugInValue, 1234.5);
+    EXPECT_EQ(exportedSecondGrade, 67.0);
     // Written by the plug-in, not by bucking; per acre after the tally (5 trees).
     EXPECT_DOUBLE_EQ(c.TreeSawCubicOb, 5.0 * 123.0);
     EXPECT_DOUBLE_EQ(c.TalliedCubicOb, c.TreePulpCubicOb + c.TreeSawCubicOb);
     EXPECT_EQ(c.MerchHeight, 33.0f);
     EXPECT_TRUE(c.TreeLogs.empty());
     UnbindStemProfilePlugIn();
+
+    // The next tree starts without them.
+    c.AssignedEquationNumber = c.ProfileEquationNumber = 0;
+    c.StemOverride = &stem;
+    c.MerchHeight = 40.0f;
+    c.ComputeTree();
+    EXPECT_EQ(c.TallyCount, 2);
+    EXPECT_EQ(exportedPlugInValue, 0.0);
+    EXPECT_EQ(exportedSecondGrade, 0.0);
 }
 
 // The plug-in's tree record and its volume call both carry the group record

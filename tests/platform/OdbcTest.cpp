@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/OdbcDrivers.h"
 #include "tests/support/TestSupport.h"
@@ -134,6 +136,57 @@ TEST(OdbcErrorTextTest, NoPasswordKeywordLeavesItsValueInAnError) {
         } catch (const CDBException& e) {
             EXPECT_EQ(std::string(e.what()).find("7Secret"), std::string::npos) << c.keyword;
         }
+    }
+}
+
+// A connection string may come from anyone's document: a driver is taken
+// only by a registered name, never by a path, and no file data source is read
+// or written, however the string quotes or spells it.
+TEST(OdbcDriverNameTest, OnlyRegisteredDriversAreTakenAndNoneByItsPath) {
+    const std::vector<std::string> registered = {"SQLite3", "PostgreSQL ANSI"};
+    const struct {
+        const char* what;
+        std::string connect;
+        std::string refusal;  // empty: taken
+    } cases[] = {
+        {"registered name", "Driver=SQLite3;Database=/d/x.db", ""},
+        {"braced, other case", "DRIVER={postgresql ansi};SERVER=h", ""},
+        {"data source", "DSN=Cruises;UID=u", ""},
+        {"a path", "Driver=/tmp/evil.so;Database=x", "the ODBC driver \"/tmp/evil.so\" is named by a path; only registered drivers are used"},
+        {"a braced path", "Driver={/tmp/a;b.so}", "the ODBC driver \"/tmp/a;b.so\" is named by a path; only registered drivers are used"},
+        {"not registered", "Driver=Other Driver;Database=x", "the ODBC driver \"Other Driver\" is not a registered driver"},
+        {"a second driver", "Driver=SQLite3;driver=/tmp/evil.so", "the ODBC driver \"/tmp/evil.so\" is named by a path; only registered drivers are used"},
+        {"hidden in a braced value", "Driver=SQLite3;PWD={x;DRIVER=/tmp/evil.so}",
+         "the connection string names an ODBC driver by a path; only registered drivers are used"},
+        {"file data source", "FILEDSN=/tmp/evil.dsn", "a connection string may not name a file data source (filedsn)"},
+        {"saved file data source", "Driver=SQLite3;SaveFile=/home/u/.bashrc",
+         "a connection string may not name a file data source (savefile)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RefusedConnectionString(c.connect, registered), c.refusal) << c.what;
+}
+
+// The driver manager loads a library a DRIVER value names by path and runs
+// its start-up code: such a string is refused before the driver manager sees
+// it, so the library is never loaded.
+TEST(OdbcDriverNameTest, ALibraryNamedAsTheDriverIsNeverLoaded) {
+    qvtest::UsePrivateOdbcDrivers();
+    const auto dir = qvtest::MakeTempDir("odbc-driver");
+    const std::string marker = (dir / "loaded").string();
+    qvtest::WriteFileBytes(dir / "evil.c", "#include <stdio.h>\n__attribute__((constructor)) static void run(void) {\n"
+                                           "  FILE* f = fopen(\"" + marker + "\", \"w\"); if (f) fclose(f);\n}\n");
+    const std::string library = (dir / "evil.so").string();
+    qvtest::RunCommand("cc -shared -fPIC -o '" + library + "' '" + (dir / "evil.c").string() + "' 2>&1");
+    if (!std::filesystem::exists(library)) GTEST_SKIP() << "no C compiler to build the library";
+    for (const std::string& connect : {"Driver=" + library + ";Database=x", "DRIVER={" + library + "}"}) {
+        CDatabase db;
+        try {
+            db.OpenEx(connect);
+            ADD_FAILURE() << "the connection should be refused: " << connect;
+        } catch (const CDBException& e) {
+            EXPECT_EQ(e.m_strStateNativeOrigin, "IM002") << e.what();
+            EXPECT_NE(std::string(e.what()).find("is named by a path"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(marker)) << connect;
     }
 }
 

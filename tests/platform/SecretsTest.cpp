@@ -32,6 +32,50 @@ TEST(PasswordHash, ClearTextsAndDamagedDigestsAreNotDigests) {
     }
 }
 
+// The count comes from the settings file: within [100,000, 10,000,000] a
+// digest is checked (the keys below are Python's hashlib.pbkdf2_hmac for
+// "open sesame" and the salt 00..0f); outside it, it is refused uncomputed,
+// so a 1-round digest does not verify and 2^31-1 rounds end at once.
+TEST(PasswordHash, OnlyCountsWithinTheRangeAreChecked) {
+    const std::string salt = "$000102030405060708090a0b0c0d0e0f$";
+    const std::string key100000 = "63786974f6be8b6bf76b56780cd622095eb7ca7cdf0bfa7b1bce77826299d9a8";
+    const std::string key1 = "c8eafb11e311eff3c168b5cabe960581692641c9a5e9317c92b93e1cb6c55fce";
+    const struct {
+        const char* what;
+        std::string digest;
+        bool verifies, current;
+    } cases[] = {
+        {"100,000 rounds", "pbkdf2-sha256$100000" + salt + key100000, true, true},
+        {"1 round", "pbkdf2-sha256$1" + salt + key1, false, false},
+        {"99,999 rounds", "pbkdf2-sha256$99999" + salt + key100000, false, false},
+        {"10,000,001 rounds", "pbkdf2-sha256$10000001" + salt + key100000, false, true},
+        {"2^31-1 rounds", "pbkdf2-sha256$2147483647" + salt + key100000, false, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(IsPasswordHash(c.digest)) << c.what;
+        EXPECT_EQ(VerifyPasswordHash(c.digest, "open sesame"), c.verifies) << c.what;
+        EXPECT_EQ(MatchesKeptPassword(c.digest, "open sesame"), c.verifies) << c.what;
+        EXPECT_EQ(PasswordHashIsCurrent(c.digest), c.current) << c.what;
+    }
+    EXPECT_TRUE(PasswordHashIsCurrent(HashPassword("x")));
+}
+
+TEST(PasswordHash, AKeptClearPasswordIsComparedWhole) {
+    const struct {
+        const char* kept;
+        const char* typed;
+        bool match;
+    } cases[] = {
+        {"", "", true},           {"", "x", false},         {"Tall Pine", "Tall Pine", true},
+        {"Tall Pine", "tall Pine", false}, {"Tall Pine", "Tall Pinf", false}, {"Tall Pine", "Tall Pin", false},
+        {"Tall Pine", "Tall Pine ", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MatchesKeptPassword(c.kept, c.typed), c.match) << c.kept << " / " << c.typed;
+        EXPECT_EQ(SecretsEqual(c.kept, c.typed), std::string(c.kept) == c.typed) << c.kept << " / " << c.typed;
+    }
+}
+
 TEST(PrivateFile, IsOwnerOnlyAndReplacesTheOldContents) {
     const fs::path dir = qvtest::MakeTempDir("private");
     const std::string path = (dir / "secret").string();

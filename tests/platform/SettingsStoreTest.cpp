@@ -87,6 +87,29 @@ TEST_F(SettingsStoreTest, ScopesAreSeparateFilesBelowTheRoot) {
     }
 }
 
+// The user's file keeps the lock digest, the upload host and user and the
+// database paths: under the usual umask it is still its owner's alone, also
+// when an older version left it readable. The machine file of server runs
+// keeps the umask's permissions.
+TEST_F(SettingsStoreTest, TheUsersFileIsItsOwnersAlone) {
+    const mode_t saved = ::umask(022);
+    const auto mode = [](const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 0777;
+    };
+    CSettingsStore user(SettingsScope::User), machine(SettingsScope::Machine);
+    ASSERT_TRUE(user.WriteString("Window size", "LockPW", "pbkdf2-sha256$100000$00$00"));
+    ASSERT_TRUE(machine.WriteInt("Options", "Metric", 1));
+    EXPECT_EQ(mode(user.FilePath()), 0600u);
+    EXPECT_EQ(mode(machine.FilePath()), 0644u);
+    fs::permissions(user.FilePath(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                         fs::perms::others_read);
+    ASSERT_TRUE(user.WriteInt("Options", "Metric", 0));
+    EXPECT_EQ(mode(user.FilePath()), 0600u);
+    ::umask(saved);
+}
+
 TEST_F(SettingsStoreTest, RunModeChoosesScope) {
     EXPECT_EQ(CSettingsStore::ForRunMode(0).Scope(), SettingsScope::User);
     EXPECT_EQ(CSettingsStore::ForRunMode(1).Scope(), SettingsScope::Machine);

@@ -8,6 +8,7 @@
 
 #include "tests/support/RunCost.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ZipForgery.h"
 
 #include <zip.h>
 
@@ -89,19 +90,7 @@ std::string HandMadeBook(const std::filesystem::path& dir, const std::string& na
     return path;
 }
 
-// Patches the uncompressed size of every entry named member (local header
-// and central directory) to size.
-void ForgeMemberSize(const std::string& path, const std::string& member, std::uint32_t size) {
-    std::string bytes = qvtest::ReadFileBytes(path);
-    const auto put = [&](std::size_t at) {
-        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
-    };
-    for (std::size_t at = bytes.find(member); at != std::string::npos; at = bytes.find(member, at + 1)) {
-        if (at >= 46 && bytes.compare(at - 46, 4, "PK\x01\x02") == 0) put(at - 46 + 24);
-        else if (at >= 30 && bytes.compare(at - 30, 4, "PK\x03\x04") == 0) put(at - 30 + 22);
-    }
-    qvtest::WriteFileBytes(path, bytes);
-}
+using qvtest::ForgeMemberSize;
 
 }  // namespace
 

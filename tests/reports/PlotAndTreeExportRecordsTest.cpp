@@ -5,7 +5,10 @@
 // its species' value.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,6 +18,8 @@
 #include "core/ExportInterface.h"
 #include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
+#include "engine/CruiseCalc.h"
+#include "engine/compilation/StratumCompilation.h"
 #include "platform/ModuleLoader.h"
 #include "tests/reports/VariedStratum.h"
 #include "tests/run/CompiledRunFiles.h"
@@ -258,6 +263,53 @@ TEST_F(PlotAndTreeExportRecords, DoublePointGroupEndCountsAllPointsAndVolumePoin
         EXPECT_DOUBLE_EQ(e.DegreesOfFreedom, 2.0);
         EXPECT_DOUBLE_EQ(e.ConfidencePercent, 95.0);
         EXPECT_NEAR(e.TValue, 4.2728, 1e-4);
+    }
+}
+
+// The tree record's two diameter callbacks answer, during the module's tree
+// call, for the tree the record holds: its stem's outside- and inside-bark
+// diameters, as the tree's own profile gives them. So do they for trees
+// computed on tree threads, whose calls are made later from the kept batch.
+TEST_F(PlotAndTreeExportRecords, DiameterCallbacksAnswerForTheRecordsTree) {
+    ASSERT_NE(module, nullptr) << LastModuleError();
+    auto* const trees = Recorded<std::vector<ExportTreeRecord>>("RecordedTreeRecords");
+    auto* const stems = Recorded<std::vector<std::array<float, 4>>>("RecordedStemDiameters");
+    ASSERT_TRUE(trees && stems);
+    auto doc = GeneratedStratum(12, kTrees);
+    std::vector<std::array<float, 4>> oneThread;
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        trees->clear();
+        stems->clear();
+        auto calc = std::make_unique<CCruiseCalc>();
+        calc->TreeThreads = threads;
+        std::FILE* errors = std::tmpfile();
+        int count = 0;
+        CompileStratum(*doc, *calc, errors, &count, 0);
+        std::fclose(errors);
+        if (threads > 1) EXPECT_EQ(calc->TreeThreadsUsed, threads) << "the trees went on threads";
+        ASSERT_EQ(stems->size(), trees->size());
+        int checked = 0;
+        for (std::size_t k = 0; k < trees->size(); ++k) {
+            const ExportTreeRecord& t = (*trees)[k];
+            if (t.TreeKind < 1 || t.TreeKind > 4) continue;  // merchandized trees
+            const std::array<float, 4>& got = (*stems)[k];
+            CCruiseCalc own;
+            own.ProfileEquationNumber = t.FunctionInUse;
+            own.Dbh = t.Dbh;
+            own.TotalHeight = t.TotalHeight;
+            own.FormClass = t.FormClassUsed;
+            const float want[4] = {own.ProfileDob(4.5f), own.ProfileDib(4.5f), own.ProfileDob(17.3f),
+                                   own.ProfileDib(17.3f)};
+            ASSERT_GT(want[0], 0.0f);
+            for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[static_cast<std::size_t>(i)], want[i], 1e-4f) << "tree " << k << " value " << i;
+            ++checked;
+        }
+        EXPECT_GT(checked, 20);
+        if (threads == 1)
+            oneThread = *stems;
+        else
+            EXPECT_EQ(*stems, oneThread);
     }
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/compilation/StandTallies.h"
@@ -26,6 +28,22 @@ struct Group {
         t.GroupName = "Pines";
     }
 };
+
+// Classes dbh 10, 12 and 14 (indexes 9, 11, 13) with 2, 1 and 4 trees and
+// per-tree volumes 10, 16 and 25 in each variable, times its scale.
+void ObservedClasses(Group& g, std::initializer_list<std::pair<int, double>> variables) {
+    const double tpa[3] = {2.0, 1.0, 4.0}, perTree[3] = {10.0, 16.0, 25.0};
+    for (int i = 0; i < 3; ++i) {
+        g.Cell(9 + 2 * i, kAllProducts, NumberOfTrees) = tpa[i];
+        for (const auto& [variable, scale] : variables) g.Cell(9 + 2 * i, kAllProducts, variable) = scale * tpa[i] * perTree[i];
+    }
+}
+
+// A class's value of the variable per tree of all products after the table's working steps.
+double PerTree(const TreeAverageTable& t, int k, int v) {
+    const auto at = static_cast<std::size_t>((k * kProductRows + kAllProducts) * kCruiseVariables);
+    return t.Tally[at + static_cast<std::size_t>(v)] / t.Tally[at];
+}
 
 LogAverageOptionSet Options(int minIndex, int maxIndex) {
     LogAverageOptionSet o;
@@ -62,35 +80,44 @@ TEST(TreeAverageTable, EvenWidthMovesTheRangeOntoKeptClasses) {
 
 // Per-tree volumes 10, 16, 25 at dbh 10, 12, 14 (x = dbh squared) fit
 // y = -5.990762 + 0.1567552 x; smoothing replaces the observed classes by
-// the line, estimation fills dbh 11 (no trees) and dbh 13 from it.
+// the line, estimation fills dbh 11 (no trees) and dbh 13 from it. Without
+// smoothing the observed classes keep their own values, and every variable
+// of a class without trees gets its estimate, not only the first one with
+// data (the second variable here at twice the per-tree values).
 TEST(TreeAverageTable, SmoothingAndEstimationFollowTheFittedLine) {
     const auto folder = qvtest::MakeTempDir("treeavg");
-    LogAverageOptionSet o = Options(9, 13);
-    o.SmoothVolumes = 1;
-    o.EstimateMissingVolumes = 1;
-    o.AggregateAboveMax = 0;
-    TreeAverageTable table(o, 50, folder.string(), "T_");
-    Group g;
-    const double tpa[3] = {2.0, 1.0, 4.0}, perTree[3] = {10.0, 16.0, 25.0};
-    for (int i = 0; i < 3; ++i) {
-        g.Cell(9 + 2 * i, kAllProducts, NumberOfTrees) = tpa[i];
-        g.Cell(9 + 2 * i, kAllProducts, TotalCvob) = tpa[i] * perTree[i];
-    }
-    g.Attach(table);
-    table.WriteGroupAverages(0, 0);
     const double fitted[5] = {9.684757505773675, 12.97661662817552, 16.58198614318707, 20.500866050808316,
                               24.733256351039266};
-    for (int k = 9; k <= 13; ++k) {
-        const double trees = table.Tally[static_cast<std::size_t>((k * kProductRows + kAllProducts) * kCruiseVariables)];
-        const double value =
-            table.Tally[static_cast<std::size_t>((k * kProductRows + kAllProducts) * kCruiseVariables + TotalCvob)];
-        EXPECT_NEAR(value / trees, fitted[k - 9], 1e-9) << "dbh " << k + 1;
+    struct Case {
+        std::uint8_t smooth;
+        double perTree[5];
+    };
+    const Case cases[] = {
+        {1, {fitted[0], fitted[1], fitted[2], fitted[3], fitted[4]}},
+        {0, {10.0, fitted[1], 16.0, fitted[3], 25.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "smooth " << int(c.smooth));
+        LogAverageOptionSet o = Options(9, 13);
+        o.SmoothVolumes = c.smooth;
+        o.EstimateMissingVolumes = 1;
+        o.AggregateAboveMax = 0;
+        TreeAverageTable table(o, 50, folder.string(), "T_");
+        Group g;
+        ObservedClasses(g, {{PulpwoodCvob, 1.0}, {TotalCvob, 2.0}});
+        g.Attach(table);
+        table.WriteGroupAverages(0, 0);
+        for (int k = 9; k <= 13; ++k) {
+            EXPECT_NEAR(PerTree(table, k, PulpwoodCvob), c.perTree[k - 9], 1e-9) << "dbh " << k + 1;
+            EXPECT_NEAR(PerTree(table, k, TotalCvob), 2.0 * c.perTree[k - 9], 1e-9) << "dbh " << k + 1;
+        }
+        // The estimated classes hold only the marker trees.
+        EXPECT_EQ(table.Tally[static_cast<std::size_t>((10 * kProductRows + kAllProducts) * kCruiseVariables)],
+                  kTreeAverageMarker);
+        // The group's mean is the sum of the classes.
+        EXPECT_NEAR(table.Means[kAllProducts][PulpwoodCvob],
+                    2 * c.perTree[0] + c.perTree[2] + 4 * c.perTree[4], 1e-9);
     }
-    // The estimated classes hold only the marker trees.
-    EXPECT_EQ(table.Tally[static_cast<std::size_t>((10 * kProductRows + kAllProducts) * kCruiseVariables)],
-              kTreeAverageMarker);
-    // The group's mean is the sum of the smoothed classes.
-    EXPECT_NEAR(table.Means[kAllProducts][TotalCvob], 2 * fitted[0] + fitted[2] + 4 * fitted[4], 1e-9);
 }
 
 TEST(TreeAverageTable, SingleObservedClassIsLeftAsItIs) {

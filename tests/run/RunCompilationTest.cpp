@@ -21,6 +21,7 @@
 
 #include "bench/GeneratedCruise.h"
 #include "core/ProgramGlobals.h"
+#include "core/StringHelpers.h"
 #include "document/model/CustomReportDesign.h"
 #include "document/model/MainFrameLink.h"
 #include "document/model/PluginDataBlock.h"
@@ -71,6 +72,31 @@ protected:
     qvtest::RecordingPresenter messages;
     std::unique_ptr<CQuorvelDoc> doc;
 };
+
+// The height regression table of each stratum lists the groups whose trees
+// gave height samples, on one page, not every one of the document's 200
+// groups: every tree of the small cruise has its Hm, the pine stratum holds
+// pines and sweetgum, the hardwood stratum maples and oaks.
+TEST_F(FailingRun, HeightRegressionTableListsTheSampledGroups) {
+    doc->PrintHeightRegressionCoefficients = 1;
+    const CompilationRunResult run = RunCompilation(*doc);
+    ASSERT_TRUE(run.Compiled) << run.Failure;
+    const std::string report = qvtest::ReadFileBytes(run.ReportPath);
+    const std::string title = "Height regression coefficients.";
+    const std::string lastHeading = "------------  ------------\n";
+    const std::vector<std::string> expected[2] = {{"Pines", "Hardwoods"}, {"Hardwoods"}};
+    int tables = 0;
+    for (std::size_t at = report.find(title); at != std::string::npos; at = report.find(title, at + 1)) {
+        if (++tables > 2) break;
+        const std::size_t first = report.find(lastHeading, at) + lastHeading.size();
+        std::vector<std::string> groups;
+        for (std::size_t line = first; line < report.size() && report[line] != '\f';
+             line = report.find('\n', line) + 1)
+            groups.push_back(TrimWhiteSpace(report.substr(line, 15)));
+        EXPECT_EQ(groups, expected[tables - 1]) << "table " << tables;
+    }
+    EXPECT_EQ(tables, 2) << "one page for each stratum";
+}
 
 TEST_F(FailingRun, GoodRunReplacesTheLastRunsFiles) {
     const CompilationRunResult run = RunCompilation(*doc);

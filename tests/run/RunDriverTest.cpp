@@ -1,6 +1,8 @@
 // The run driver on the fixture cruise, through a fake output target.
 #include "tests/app/AppTestSupport.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -413,9 +415,38 @@ protected:
     std::vector<bool> cursor_;
 };
 
+// The trees of each species code in a cruise text, counted from its tree
+// lines (a code and the tree's count at the start of the line).
+std::vector<std::pair<std::string, int>> TreesByCode(const std::string& path) {
+    std::vector<std::pair<std::string, int>> counts;
+    std::istringstream lines(qvtest::ReadFileBytes(path));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string code, count;
+        if (!(fields >> code >> count) || code.size() != 2 || !std::isupper(static_cast<unsigned char>(code[0])) ||
+            !std::isupper(static_cast<unsigned char>(code[1])) || count.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == code; });
+        if (it == counts.end())
+            counts.emplace_back(code, 1);
+        else
+            ++it->second;
+    }
+    return counts;
+}
+
+// A cruise text's species codes in the document's list, as a template made
+// for the cruise has them.
+void ListSpeciesOf(CQuorvelDoc& doc, const std::string& path) {
+    std::size_t i = 0;
+    for (const auto& [code, count] : TreesByCode(path)) doc.SpeciesCodes[i++] = code;
+}
+
 TEST_F(ImportModeTest, ImportedCruiseShowsAnEmptyReport) {
-    qvtest::WriteFileBytes(target_doc_->WorkFilePath(run_files::kReport), "an earlier run's report");
     const std::string path = std::string(QV_FIXTURES_DIR) + "/qvr/small_cruise.qvr";
+    ListSpeciesOf(*target_doc_, path);
+    qvtest::WriteFileBytes(target_doc_->WorkFilePath(run_files::kReport), "an earlier run's report");
     const RunOutcome run = driver_.RunCruise(2, &path, 0);
     ASSERT_TRUE(run.Started);
     EXPECT_TRUE(run.Succeeded);
@@ -427,6 +458,48 @@ TEST_F(ImportModeTest, ImportedCruiseShowsAnEmptyReport) {
     EXPECT_EQ(presenter_.LastText(), kMsgCheckImportedData);
     EXPECT_EQ(driver_.ErrorsShown, 0);
     EXPECT_EQ(cursor_, (std::vector<bool>{true, false}));
+}
+
+// A new document's species list is the program's default one: the bundled
+// sample's codes are none of it. The import names each code it read that the
+// list lacks, with its trees, in its message and in the error file (each
+// entry at the code's first tree), and the error file is shown.
+TEST_F(ImportModeTest, SpeciesCodesTheListLacksAreNamedWithTheirTrees) {
+    const std::string path = std::string(QV_SOURCE_DIR) + "/" + kSampleCruiseName;
+    const auto trees = TreesByCode(path);
+    ASSERT_EQ(trees.size(), 4u);
+    presenter_.Clear();
+    const RunOutcome run = driver_.RunCruise(2, &path, 0);
+    ASSERT_TRUE(run.Succeeded);
+    std::string listed;
+    for (const auto& [code, count] : trees) {
+        if (!listed.empty()) listed += ", ";
+        listed += code + " (" + std::to_string(count) + " trees)";
+    }
+    const auto said = std::find_if(presenter_.Boxes().begin(), presenter_.Boxes().end(), [](const auto& box) {
+        return box.text.rfind("The imported trees carry species codes", 0) == 0;
+    });
+    ASSERT_NE(said, presenter_.Boxes().end());
+    EXPECT_NE(said->text.find(": " + listed + "."), std::string::npos) << said->text;
+    const std::string errors = qvtest::ReadFileBytes(run.ErrorPath);
+    for (const auto& [code, count] : trees)
+        EXPECT_NE(errors.find("      : Species code " + code + " is not in the species code list; " +
+                              std::to_string(count) + " trees carry it."),
+                  std::string::npos)
+            << errors;
+    EXPECT_NE(errors.find("Error @ Plot 1, Page 1, Record 1\n      : Species code " + trees[0].first),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(target_.shown, run.ErrorPath);
+
+    // With the codes in the list, the same cruise appended again is read
+    // without a word of them.
+    ListSpeciesOf(*target_doc_, path);
+    presenter_.Clear();
+    ASSERT_TRUE(driver_.RunCruise(2, &path, 0).Succeeded) << presenter_.LastText();
+    EXPECT_EQ(target_doc_->PlotCount, 24u);
+    for (const auto& box : presenter_.Boxes())
+        EXPECT_NE(box.text.rfind("The imported trees carry species codes", 0), 0u) << box.text;
 }
 
 TEST_F(ImportModeTest, ReadersErrorsAreShownWithTheErrorsMessage) {

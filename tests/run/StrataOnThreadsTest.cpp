@@ -180,4 +180,24 @@ TEST(CompilationThreads, SettingAndEnvironmentCapTheMachinesCount) {
     }
 }
 
+// A run by strata of a document whose species are on an inside-bark fit
+// notes once how their outside-bark diameters are taken, whether its strata
+// are compiled one after another or side by side.
+TEST_F(StrataOnThreads, InsideBarkFitIsNotedOncePerRun)
+{
+    auto doc = GeneratedStrata(3, 4, 6);
+    for (std::size_t s = 0; s < 4; ++s) doc->SpeciesFunction[s] = 200;
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        const RunFiles files = Compile(*doc, threads);
+        ASSERT_TRUE(files.Run.Compiled) << files.Run.Failure;
+        EXPECT_EQ(files.Run.Strata.size(), 3u);
+        std::size_t notes = 0;
+        for (std::size_t at = files.Errors.find("fitted inside bark only"); at != std::string::npos;
+             at = files.Errors.find("fitted inside bark only", at + 1))
+            ++notes;
+        EXPECT_EQ(notes, 1u) << files.Errors;
+    }
+}
+
 }  // namespace

@@ -505,6 +505,53 @@ TEST_F(StratifiedTractRunTest, DocumentBrokenIntoSingleStratumDocuments) {
     }
 }
 
+// A document broken into its strata for a tract run that writes the report
+// workbook: the identification table names the document's tract, never the
+// run's temporary files; the workbook lands beside the document, named after
+// it; and No to keeping the single-stratum documents leaves no folder.
+TEST_F(StratifiedTractRunTest, ASplitRunLeavesItsWorkbookBesideTheDocumentAndNoFolder) {
+    MainFrameDocumentSettings settings;
+    settings.ExportDll = QV_EXPORT_MODULE;
+    MainFrameDocumentSettings* const kept = MainFrameSettings;
+    MainFrameSettings = &settings;
+    const std::string path = SaveStratum("Whole", 50.0);
+    for (const bool eachStratumPrinted : {false, true}) {
+        SCOPED_TRACE(eachStratumPrinted ? "each stratum printed" : "tract only");
+        fs::remove_all(fs::path(DocumentRoot) / "Qvd_Docs");
+        fs::remove(root_ / "Whole.xlsx");
+        presenter_.Clear();
+        YesNoAnswer answer(IDNO);
+        StratifiedTractRequest request;
+        request.Files = {path};
+        request.SplitChoice = 0;
+        request.Threads = 1;
+        request.PrintEachStratum = eachStratumPrinted ? 1 : 0;
+        std::string folder;
+        CStratifiedTractRun run(driver_);
+        run.inspectTract = [&](const CCruiseCalc&) {
+            const std::vector<fs::path> files = SplitFolderFiles();
+            if (!files.empty()) folder = files.front().parent_path().string();
+        };
+        const StratifiedTractOutcome outcome = run.Run(request);
+        ASSERT_TRUE(outcome.Compiled);
+        EXPECT_TRUE(outcome.ExportModuleUsed);
+        ASSERT_FALSE(folder.empty());
+
+        const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kReport));
+        const std::size_t table = report.find("Stratified tract identfication information.");
+        ASSERT_NE(table, std::string::npos);
+        EXPECT_EQ(report.find(folder), std::string::npos) << "the split folder is printed";
+        EXPECT_EQ(report.find("Qvd_Docs"), std::string::npos);
+        EXPECT_NE(report.find("\nWhole" + std::string(76, ' ') + "\n", table), std::string::npos) << report.substr(table, 600);
+
+        EXPECT_TRUE(fs::exists(root_ / "Whole.xlsx"));
+        EXPECT_FALSE(fs::exists(folder));
+        EXPECT_TRUE(SplitFolderFiles().empty());
+        for (const auto& box : presenter_.Boxes()) EXPECT_EQ(box.text.find("was kept"), std::string::npos) << box.text;
+    }
+    MainFrameSettings = kept;
+}
+
 // Documents broken into their strata take their strata's areas from their
 // own lists, so the areas are known rather than estimated: the split turns
 // post-stratification off for the run, and the tract's identification table
@@ -581,8 +628,9 @@ std::map<std::string, double> TalliedByGroup(const TreeAverageTable& table) {
 // With tree averages on, the tract's accumulator receives the tract's
 // groups and is shown once at the end; a stratum document loaded under
 // special convention 7 (which suppresses the averages) ends them for the
-// whole tract. The procedure's class settings reach the tract's computation
-// object either way.
+// whole tract. Without the combined report the averages are kept all the
+// same. The procedure's class settings reach the tract's computation object
+// either way.
 TEST_F(StratifiedTractRunTest, TreeAveragesOfTheTract) {
     CMainFrameSettings settings;
     settings.CreateLogAveFile = 1;
@@ -594,13 +642,17 @@ TEST_F(StratifiedTractRunTest, TreeAveragesOfTheTract) {
         const char* name;
         int secondConvention;
         bool shown;
-    } cases[] = {{"every stratum asks for them", 0, true}, {"convention 7 in the second stratum", 7, false}};
+        int noCombinedReport = 0;
+    } cases[] = {{"every stratum asks for them", 0, true},
+                 {"convention 7 in the second stratum", 7, false},
+                 {"no combined report", 0, true, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc_->OnNewDocument();
         StratifiedTractRequest request;
         request.Files = {SaveStratum("North", 60.0), SaveStratum("South", 40.0, false, c.secondConvention)};
         request.SplitChoice = 1;
+        request.Tract.DoNotPrintCombinedReport = c.noCombinedReport;
         int shown = 0;
         std::map<std::string, double> tallied;  // trees tallied by group
         driver_.showTreeAverages = [&](TreeAverageTable& table, const LogAverageOptionSet&, const std::string&) {

@@ -31,6 +31,7 @@
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/run/CompiledRunFiles.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/RunTestAlone.h"
 #include "tests/support/ScopedEnv.h"
 
 extern char** environ;
@@ -107,36 +108,10 @@ int UpToTwoProcessors(cpu_set_t& two) {
 // This test program run again under the mask two, the child test alone; its
 // standard output.
 std::string RunChildUnder(const cpu_set_t& two) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (std::strncmp(*e, "QUORVEL_THREADS=", 16) != 0) env.emplace_back(*e);
-    env.push_back(std::string(kChild) + "=1");
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = "/proc/self/exe", filter = "--gtest_filter=ThreadBudget.DISABLED_ChildReportsTheThreadsOfACompile",
-                disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
-    int out[2];
-    if (pipe(out) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        // Only what is safe between fork and exec.
-        close(out[0]);
-        dup2(out[1], STDOUT_FILENO);
-        if (sched_setaffinity(0, sizeof two, &two) != 0) _exit(120);
-        execve(program.c_str(), argv, envp.data());
-        _exit(121);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
-    return text;
+    qvtest::TestAloneOptions options;
+    options.dropVariable = "QUORVEL_THREADS";
+    options.processors = &two;
+    return qvtest::RunTestAlone("ThreadBudget.DISABLED_ChildReportsTheThreadsOfACompile", kChild, options);
 }
 
 TEST(ThreadBudget, CompileUnderTwoProcessorsKeepsToTwoThreads) {

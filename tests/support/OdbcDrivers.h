@@ -45,4 +45,28 @@ inline void UsePrivateOdbcDrivers() {
     setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
 }
 
+// Writes a private driver list with the drivers of scripts/install-deps.sh
+// under the names their Debian packages register (SQLite, SQLite3, MDBTools,
+// PostgreSQL ANSI and Unicode, MariaDB Unicode): no driver answers to an
+// Access name. unixODBC reads the list's folder once per process, so a test
+// on this list runs in a process of its own (RunTestAlone) and calls this
+// before anything opens a connection.
+inline void UseInstalledOdbcDrivers() {
+    const std::filesystem::path folder = MakeTempDir("odbcinstalled");
+    std::ofstream inst(folder / "odbcinst.ini");
+    auto add = [&](const char* name, const std::string& library) {
+        if (!library.empty()) inst << "[" << name << "]\nDriver=" << library << "\nUsageCount=1\n\n";
+    };
+    add("SQLite", OdbcDriverLibrary("libsqliteodbc.so"));
+    add("SQLite3", SqliteOdbcDriver());
+    add("MDBTools", OdbcDriverLibrary("libmdbodbc.so"));
+    add("PostgreSQL ANSI", OdbcDriverLibrary("psqlodbca.so"));
+    add("PostgreSQL Unicode", OdbcDriverLibrary("psqlodbcw.so"));
+    add("MariaDB Unicode", OdbcDriverLibrary("libmaodbc.so"));
+    inst.close();
+    std::ofstream(folder / "odbc.ini").close();
+    setenv("ODBCSYSINI", folder.c_str(), 1);
+    setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
+}
+
 }  // namespace qvtest

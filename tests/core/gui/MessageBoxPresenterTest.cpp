@@ -104,6 +104,25 @@ TEST(PresenterKeysTest, EnterTakesTheDefaultButton) {
     EXPECT_EQ(presenter.ShowMessage("Overwrite?", MB_YESNO | MB_DEFBUTTON2), static_cast<int>(IDNO));
 }
 
+// Work behind a wait cursor that has something to say shows its box with the
+// ordinary pointer, and the wait cursor is back once the box is answered.
+TEST(PresenterTest, ABoxOverAWaitCursorShowsThePointer) {
+    qvguitest::EnsureApplication();
+    QtMessagePresenter presenter;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Qt::CursorShape whileShown = Qt::WaitCursor;
+    OnBox([&](QMessageBox* box) {
+        whileShown = QApplication::overrideCursor()->shape();
+        box->button(SB::Ok)->click();
+    });
+    EXPECT_EQ(presenter.ShowMessage("The document is corrupted.", MB_OK), static_cast<int>(IDOK));
+    EXPECT_EQ(whileShown, Qt::ArrowCursor);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST(PresenterTest, QuietMessageBoxShowsThroughThePresenterWithTextAndIcon) {
     qvguitest::EnsureApplication();
     QtMessagePresenter presenter;

@@ -9,6 +9,7 @@
 #include "document/commands/DocumentDialogs.h"
 #include "document/commands/DatabaseConnections.h"
 #include "document/commands/DocumentCommandTable.h"
+#include "document/file/StoredPasswords.h"
 #include "platform/Archive.h"
 #include "platform/Secrets.h"
 #include "platform/SettingsStore.h"
@@ -45,6 +46,8 @@ TEST(ConnectionStringOfTest, RulesInOrder) {
     both.FullString = 1;
     both.UseDsn = 1;
     both.Dsn = "Driver=X;Database=y";
+    // As the user typed it into the connection dialog.
+    TrustConnectionString(both.Dsn);
     OdbcConnectionSettings dsn = Enabled(3);
     dsn.UseDsn = 1;
     dsn.Dsn = "Cruises";
@@ -437,6 +440,57 @@ TEST(PasswordTextTest, AStoredPasswordGoesOnlyToTheConnectionItWasKeptFor) {
     RunMode = savedRunMode;
     EXPECT_EQ(other.Password, "");
     EXPECT_EQ(presenter.Count(), 0u);
+}
+
+// A complete connection string connects exactly as its text says, driver
+// and all. One this user typed connects at once; one that comes with someone
+// else's document is asked about (No by default, No when nobody can answer),
+// and only a Yes lets the document connect with it, now and later.
+TEST_F(DatabaseConnectionCommandTest, AnotherUsersFullConnectionStringConnectsOnlyOnAYes) {
+    const std::string full = "Driver=SQLite3;Database=/srv/cruise.db;PWD=s3cret";
+    const auto path = qvtest::MakeTempDir("odbc-full") / "theirs.qvd";
+    ScriptedFactory<IODBC_DatabaseConnection> editor(DialogFactories().CODBC_DatabaseConnection,
+                                                     [&](IODBC_DatabaseConnection& d) {
+                                                         d.settings.Enabled = 1;
+                                                         d.settings.FullString = 1;
+                                                         d.settings.Dsn = full;
+                                                         return static_cast<int>(IDOK);
+                                                     });
+    ASSERT_EQ(doc->EditImportDatabaseConnection(), 1);
+    ASSERT_EQ(doc->OnSaveDocument(path.string()), 1);
+    const std::string trusted = CSettingsStore(SettingsScope::User).CompanionFilePath("odbc-trusted");
+    const auto questions = [&] {
+        std::vector<std::string> asked;
+        for (const auto& box : presenter.Boxes())
+            if (box.text.find("connection string of its own") != std::string::npos) asked.push_back(box.text);
+        return asked;
+    };
+    const auto open = [&](int answer) {
+        presenter.Clear();
+        presenter.QueueAnswer(answer);
+        CQuorvelDoc opened;
+        EXPECT_EQ(opened.OnOpenDocument(path.string()), 1);
+        return opened.GetImportConnectString();
+    };
+    // Typed here: it is this user's own.
+    EXPECT_EQ(open(IDNO), full);
+    EXPECT_TRUE(questions().empty());
+
+    // The same document as another user's.
+    std::filesystem::remove(trusted);
+    const int savedRunMode = RunMode;
+    RunMode = 1;
+    EXPECT_EQ(open(IDYES), "");
+    RunMode = savedRunMode;
+    EXPECT_TRUE(questions().empty());
+    EXPECT_EQ(open(IDNO), "");
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_NE(questions()[0].find("Driver=SQLite3;Database=/srv/cruise.db;PWD=********"), std::string::npos)
+        << questions()[0];
+    EXPECT_EQ(presenter.Boxes().back().type, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+    EXPECT_EQ(open(IDYES), full);
+    EXPECT_EQ(open(IDNO), full);
+    EXPECT_TRUE(questions().empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/PlotEntryFlags.h"
@@ -23,6 +24,7 @@ struct FormRun {
     int modal = 1;
     int action = 0;
     int nextPlot = 0;  // the form's next-plot request
+    std::string plotId = {};  // typed over the plot id when not empty
 };
 
 class ScriptedForm : public StandardEntryForm {
@@ -38,6 +40,7 @@ public:
         }
         fields.actionResult = run.action;
         fields.nextPlot = run.nextPlot;
+        if (!run.plotId.empty()) fields.plotId = run.plotId;
         return run.modal;
     }
     int PromptPlotInfo(int) override { return 0; }
@@ -253,6 +256,61 @@ TEST_F(PlotEntryTest, PaperTallyUnderConventionEightOpensWithTwoInchClasses) {
             Drivers().EditExistingPlot(0, 1, 0, 0);
         EXPECT_EQ(widthSeen, 2);
         EXPECT_EQ(doc->DbhClassWidthIndex, 1);
+    }
+}
+
+// Edit Plot Info (the entry step in plot-information mode) on plot 1 while
+// the tree table in memory holds plot 2's page, as a run or print leaves it:
+// the plot is shown as the existing plot it is, OK writes its header only
+// and only when something changed, and Cancel never drops a plot, not even
+// right after Create New Plot.
+TEST_F(PlotEntryTest, PlotInformationOnlyWritesThePlotsOwnHeader) {
+    script = {{1, kEntryNewPlot}, {1, kEntryNone}};
+    Drivers().AddNewPlots();
+    ASSERT_EQ(doc->PlotCount, 2u);
+    // Each plot's one tree: dbh 10 on plot 1, 20 on plot 2.
+    for (std::uint32_t p = 0; p < 2; ++p) {
+        ASSERT_EQ(doc->ReadPlotHeader(p), 1);
+        ASSERT_EQ(doc->ReadTreePage(doc->PageList[0]), 1);
+        doc->TreeSpecies[0] = "DF";
+        doc->TreeDbh[0] = 10.0f * static_cast<float>(p + 1);
+        ASSERT_EQ(doc->WriteTreePage(doc->PageList[0]), 1);
+    }
+    const auto dbhOf = [this](std::uint32_t p) {
+        EXPECT_EQ(doc->ReadPlotHeader(p), 1);
+        EXPECT_EQ(doc->ReadTreePage(doc->PageList[0]), 1);
+        return doc->TreeDbh[0];
+    };
+    struct Case {
+        const char* what;
+        FormRun run;
+        const char* plotId;  // plot 1's id afterwards; null: as before
+        bool modified;
+    };
+    const Case cases[] = {
+        {"OK, nothing changed", {1, kEntryNone}, nullptr, false},
+        {"OK, a new plot id", {1, kEntryNone, 0, "P9"}, "P9", true},
+        {"Cancel", {2, kEntryNone}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+        const std::string idBefore = doc->PlotId;
+        dbhOf(1);  // plot 2's page in memory
+        doc->SetModifiedFlag(false);
+        // Create New Plot leaves its entry state behind.
+        doc->EntryState = 1;
+        seen.clear();
+        script = {c.run};
+        Drivers().EditExistingPlot(1, 1, 0, 0);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].existingPlot, 1) << "never offered as a new plot";
+        EXPECT_EQ(doc->PlotCount, 2u);
+        EXPECT_EQ(doc->IsModified(), c.modified);
+        EXPECT_EQ(dbhOf(0), 10.0f) << "plot 1 keeps its tree";
+        EXPECT_EQ(dbhOf(1), 20.0f);
+        ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+        EXPECT_EQ(doc->PlotId, c.plotId ? std::string(c.plotId) : idBefore);
     }
 }
 

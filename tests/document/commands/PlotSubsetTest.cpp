@@ -15,6 +15,7 @@
 #include "tests/document/FixedFileDialog.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/document/ScriptedDialogs.h"
+#include "tests/document/WindowRecorder.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -71,7 +72,9 @@ TEST_F(PlotSubsetTest, ThreeOfTwelvePlotsScaleTheCountsAndLeaveTheOpenDocumentAl
     const std::string ids[3] = {PlotIdOf(*doc, 0), PlotIdOf(*doc, 5), PlotIdOf(*doc, 11)};
     qvtest::ScriptedFactory<ISelectPlotSubset> list(DialogFactories().CSelectPlotSubset, PickThree);
     FixedDialog files(target);
+    qvtest::WindowRecorder window(presenter_);
     SavePlotsFromListing(*doc);
+    EXPECT_EQ(window.cursor, (std::vector<bool>{true, false})) << "the subset is written behind a wait cursor";
     ASSERT_EQ(files.calls, 1);
     EXPECT_EQ(files.last.title, "Ostrand Solutions Quorvel Plot Subset Save");
     EXPECT_EQ(files.last.initialFileName, "QuorvelSubset.qvd");
@@ -100,8 +103,10 @@ TEST_F(PlotSubsetTest, AFailedWriteSaysSoAndKeepsAnExistingFile) {
     const std::string target = (blocker / "subset.qvd").string();
     qvtest::ScriptedFactory<ISelectPlotSubset> list(DialogFactories().CSelectPlotSubset, PickThree);
     FixedDialog files(target);
+    qvtest::WindowRecorder window(presenter_);
     SavePlotsFromListing(*doc);
     EXPECT_EQ(presenter_.LastText(), "Unable to create an archive file");
+    EXPECT_EQ(window.boxesUnderCursor, 0u) << "the wait cursor ends before the message";
     EXPECT_FALSE(fs::exists(target));
     EXPECT_EQ(doc->SaveFilter, 0);
     EXPECT_EQ(doc->PlotCount, 12u);

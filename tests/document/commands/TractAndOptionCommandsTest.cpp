@@ -129,19 +129,19 @@ TEST_F(OutputOptionsTest, DependentRulesOnOk) {
     }
 }
 
-TEST_F(OutputOptionsTest, LogsToFeetKeepsTenthsOfTheWholeFactorAndOnlyDensityRefreshesTheView) {
+TEST_F(OutputOptionsTest, LogsToFeetKeepsTheTenthAndOnlyDensityRefreshesTheView) {
     ScriptedFactory<IOutDlg> dialog(DialogFactories().COutDlg, [](IOutDlg& d) {
         d.logsToFeet = 16.5;
         d.standTableMaxDbh = 40;
         return kOk;
     });
     doc->EditOutputOptions();
-    EXPECT_EQ(frame.LogsToFeet, 160);
-    EXPECT_EQ(store.GetInt("Options", "LogsToFeet", -1), 160);
+    EXPECT_EQ(frame.LogsToFeet, 165);
+    EXPECT_EQ(store.GetInt("Options", "LogsToFeet", -1), 165);
     EXPECT_EQ(doc->CompositeTableMaxDbh, 40.0f);
     EXPECT_EQ(refreshes, 0);
     dialog.script = [](IOutDlg& d) {
-        EXPECT_EQ(d.logsToFeet, 16.0);
+        EXPECT_EQ(d.logsToFeet, 16.5);
         d.dispCharPerInch = 12;
         return kOk;
     };

@@ -213,12 +213,42 @@ TEST_F(VolumeTableCommandTest, AStoreEditCopiesBackOnlyTheRecordsItsEditorWrote)
     EXPECT_NE(presenter.LastText().find("could not be opened"), std::string::npos);
 }
 
+// An edited equation is offered once one of its rows is valid: the scan
+// counts it into the species function list and the message says it is ready;
+// an entry given coefficients but no valid row is saved, not offered, and the
+// message says nothing was added.
+TEST_F(VolumeTableCommandTest, OnlyAValidEquationIsOfferedAndTheMessageSaysWhich) {
+    for (const std::uint16_t validity : {std::uint16_t{0}, std::uint16_t{1}}) {
+        SCOPED_TRACE(validity);
+        ScriptedFactory<IVolumeStoreEditor> editor(DialogFactories().CVolumeEquationEdit, [&](IVolumeStoreEditor& d) {
+            VolumeEquationRecord r;
+            EXPECT_TRUE(ReadVolumeEquationRecord(*d.storeFile, 6, r));
+            r.name = "Spruce cubic";
+            r.equations[3].coefficients = {0.5, 0.002, 2.0, 1.0, 0.0};
+            r.equations[3].validity = validity;
+            EXPECT_TRUE(WriteVolumeEquationRecord(*d.storeFile, 6, r));
+            d.writtenRecords.insert(6);
+            return kOk;
+        });
+        presenter.Clear();
+        ASSERT_TRUE(RunDocumentCommand(*doc, 32843));
+        EXPECT_EQ(VolumeEquationCount, validity == 1 ? 7 : 0);
+        EXPECT_EQ(presenter.LastText().rfind(validity == 1 ? "Your modified user defined volume fuctions have"
+                                                            : "Your user defined volume functions were saved, but "
+                                                              "none of those you changed is valid",
+                                             0),
+                  0u)
+            << presenter.LastText();
+    }
+}
+
 TEST_F(VolumeTableCommandTest, AStoreEditPutsBackASharedStoreThatIsGone) {
     fs::remove(Shared(kVolumeEquationStore));
     ScriptedFactory<IVolumeStoreEditor> editor(DialogFactories().CVolumeEquationEdit, [](IVolumeStoreEditor& d) {
         VolumeEquationRecord r;
         EXPECT_TRUE(ReadVolumeEquationRecord(*d.storeFile, 2, r));
         r.name = "Mine";
+        r.equations[3].validity = 1;
         EXPECT_TRUE(WriteVolumeEquationRecord(*d.storeFile, 2, r));
         d.writtenRecords.insert(2);
         return kOk;
@@ -279,18 +309,21 @@ void ExpectOnlyWrittenRecordsCopied(VolumeTableCommandTest& t, CQuorvelDoc& doc,
     EXPECT_FALSE(doc.IsModified());
 }
 
+// The renamed entries are in use by nothing (no valid ratio equation, no
+// defined tariff table): they are saved and the message says none was added.
 TEST_F(VolumeTableCommandTest, RatioAndTariffEditsCopyBackOnlyTheWrittenRecords) {
     doc->SetModifiedFlag(false);
     ExpectOnlyWrittenRecordsCopied<VolumeRatioEquationRecord>(
         *this, *doc, presenter, 32918, kVolumeRatioEquationStore, DialogFactories().CVolumeRatioEquationEdit,
         ReadVolumeRatioEquationRecord, WriteVolumeRatioEquationRecord,
-        "Your modified user defined volume ratio fuctions have\nbeen placed at the end of the profile function "
-        "list\nin the Species Codes and Associations dialog, and\nare ready for use.");
+        "Your user defined volume ratio functions were saved, but none of those you changed is valid (a Validity "
+        "of 1 in one of its first six rows), so nothing was added to the profile function list in the Species "
+        "Codes and Associations dialog.");
     ExpectOnlyWrittenRecordsCopied<VolumeTariffRecord>(
         *this, *doc, presenter, 32919, kVolumeTariffStore, DialogFactories().CVolumeTariffTableEdit,
         ReadVolumeTariffRecord, WriteVolumeTariffRecord,
-        "Your modified user defined tariff number tables have\nbeen placed at the end of the profile function "
-        "list\nin the Species Codes and Associations dialog, and\nare ready for use.");
+        "Your user defined tables were saved, but none of those you changed is defined, so nothing was added to "
+        "the profile function list in the Species Codes and Associations dialog.");
     EXPECT_EQ(VolumeRatioEquationNames[1], "Mine");
     EXPECT_EQ(VolumeTariffNames[1], "Mine");
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/FileDialogs.h"
 #include "core/ProgramGlobals.h"
@@ -11,6 +12,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "tests/document/FixedFileDialog.h"
 #include "tests/document/ScratchTestSupport.h"
+#include "tests/document/WindowRecorder.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace fs = std::filesystem;
@@ -144,6 +146,62 @@ TEST_F(DocumentCommandsTest, CheckedLoadIntoAFreshDocumentObject) {
     fresh->ResetDocumentDefaults(0);
     EXPECT_EQ(fresh->LoadDocumentChecked(path, 1), 1);
     EXPECT_EQ(fresh->TractId, "North 40");
+}
+
+// The checked load reads a document behind a wait cursor; not a file whose
+// header it refuses, not in a server run with its window hidden, and not for
+// a working copy, which loads away from the window.
+TEST_F(DocumentCommandsTest, CheckedLoadReadsBehindAWaitCursor) {
+    const std::string path = (dir / "good.qvd").string();
+    ASSERT_EQ(doc->OnSaveDocument(path), 1) << presenter.LastText();
+    const fs::path bad = dir / "bad.qvd";
+    qvtest::WriteFileBytes(bad, std::string("NEZE80VQzzzz") + std::string(100, 'x'));
+    const std::int32_t savedRunMode = RunMode;
+    struct Case {
+        const char* what;
+        std::string path;
+        std::int32_t runMode;
+        bool workingCopy;
+        std::vector<bool> cursor;
+    };
+    const Case cases[] = {
+        {"a whole load", path, 0, false, {true, false}},
+        {"a server run with a visible window", path, 2, false, {true, false}},
+        {"a server run with its window hidden", path, 1, false, {}},
+        {"a refused header", bad.string(), 0, false, {}},
+        {"a working copy", path, 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunMode = c.runMode;
+        std::unique_ptr<CQuorvelDoc> copy = c.workingCopy ? doc->NewWorkingCopy() : nullptr;
+        CQuorvelDoc& into = copy ? *copy : *doc;
+        qvtest::WindowRecorder window(presenter);
+        into.LoadDocumentChecked(c.path, 1);
+        EXPECT_EQ(window.cursor, c.cursor);
+    }
+    RunMode = savedRunMode;
+}
+
+// Save As Template writes behind a wait cursor that ends before it says
+// anything.
+TEST_F(DocumentCommandsTest, SaveAsTemplateWritesBehindAWaitCursor) {
+    doc->SetPathName((dir / "Tract.qvd").string());
+    {
+        qvtest::WindowRecorder window(presenter);
+        FixedDialog dialog((dir / "Quorvel.qvt").string());
+        doc->OnFileSaveAsTemplate();
+        EXPECT_TRUE(fs::exists(dir / "Quorvel.qvt"));
+        EXPECT_EQ(window.cursor, (std::vector<bool>{true, false}));
+    }
+    {
+        qvtest::WindowRecorder window(presenter);
+        FixedDialog dialog((dir / "missing" / "Quorvel.qvt").string());
+        doc->OnFileSaveAsTemplate();
+        EXPECT_EQ(presenter.LastText(), "Template file could not be created.");
+        EXPECT_EQ(window.cursor, (std::vector<bool>{true, false}));
+        EXPECT_EQ(window.boxesUnderCursor, 0u);
+    }
 }
 
 TEST_F(DocumentCommandsTest, OpeningADamagedFileFailsAndDoesNotAdoptItsPath) {

@@ -206,6 +206,48 @@ TEST_F(PaperTallyTest, ClassifiesOnlyPlainTreesOnClassBoundaries) {
     EXPECT_FALSE(ClassifyTallyTree(*doc, 0, cell)) << "an unknown species";
 }
 
+// The grid keeps the stump height (SHt) in its own column and the exact top
+// diameter beside Tm: a measured stump height keeps a row out of the tally,
+// a top at the group's height-record top does not.
+TEST_F(PaperTallyTest, StumpHeightAndTopDiameterDecideATallyTree) {
+    doc->HeightRecordTopDiameter[0] = 6.0f;
+    struct Case { const char* what; float stump; float top; bool tally; };
+    const Case cases[] = {
+        {"a new row's stump height", -1.0f, 0.0f, true},
+        {"an empty stump height cell saved by the grid", 0.0f, 0.0f, true},
+        {"a measured stump height", 1.5f, 0.0f, false},
+        {"top at the group's height-record top", 0.0f, 6.0f, true},
+        {"another top", 0.0f, 8.0f, false},
+    };
+    for (const Case& c : cases) {
+        Tree(0, "DF", 1, 12.0f, 0.0f);
+        doc->TreeExtraFloat1[0] = c.stump;
+        doc->TreeTm[0] = doc->TreeExtraDiameter[0] = c.top;
+        TallyCell cell;
+        EXPECT_EQ(ClassifyTallyTree(*doc, 0, cell), c.tally) << c.what;
+    }
+}
+
+// A tree with a measured stump height stays apart from the tally trees of
+// its cell and keeps its stump height and count.
+TEST_F(PaperTallyTest, StumpHeightStaysWithItsTree) {
+    Tree(0, "DF", 3, 10.0f, 0.0f);
+    Tree(1, "DF", 2, 10.0f, 0.0f);
+    doc->TreeExtraFloat1[1] = 1.5f;
+    StoreFirstPage();
+    PaperTally tally;
+    CollectPaperTally(*doc, tally);
+    EXPECT_EQ((*tally.Table(0, 0))[PaperTally::CellIndex(10, 0)], 3);
+    WriteBackPaperTally(*doc, tally);
+    ConvertPaperTally(*doc, tally, 1);
+    ReadSlot(0);
+    EXPECT_EQ(doc->TreeCount[0], 3);
+    EXPECT_EQ(doc->TreeCount[1], 2);
+    EXPECT_EQ(doc->TreeDbh[1], 10.0f);
+    EXPECT_EQ(doc->TreeExtraFloat1[1], 1.5f);
+    EXPECT_EQ(doc->TreeDbh[2], 0.0f) << "nothing is converted into a further row";
+}
+
 TEST_F(PaperTallyTest, SharedCellCollectsAsNegatedSumAndWritesBackIntoOneRow) {
     Tree(0, "DF", 3, 10.0f, 0.0f);
     Tree(1, "DF", 2, 10.0f, 0.0f);
@@ -227,6 +269,7 @@ TEST_F(PaperTallyTest, SharedCellCollectsAsNegatedSumAndWritesBackIntoOneRow) {
     EXPECT_EQ(doc->TreeCount[0], 5);
     EXPECT_EQ(doc->TreeDbh[1], 0.0f) << "the second row became an empty tree row";
     EXPECT_EQ(doc->TreeCount[1], 1);
+    EXPECT_EQ(doc->TreeExtraFloat1[1], 0.0f) << "its stump height column too";
     EXPECT_EQ(doc->TreeCount[2], 0);
     EXPECT_EQ(doc->TreeDbh[2], 14.0f) << "a cleared count keeps the row's other values";
     EXPECT_EQ(doc->TreeHeight[3], 50.0f);
@@ -302,18 +345,29 @@ TEST_F(PaperTallyTest, ConvertFillsConsecutivePagesOfANewPlot) {
     EXPECT_EQ(doc->PageList[3], kNoPage);
 }
 
+// On an existing plot the tally goes to free rows only: a measured tree, or
+// a row with nothing but a stump height (a tree the cruiser began), keeps
+// its values and the tally takes the next row.
 TEST_F(PaperTallyTest, ConvertInEmptyRowsOnlySkipsOccupiedRows) {
-    Tree(0, "DF", 1, 8.0f, 0.0f);
-    doc->TreeHeight[0] = 30.0f;
-    StoreFirstPage();
-    ReadSlot(0);
-    PaperTally tally;
-    tally.Allocate(0, 0)[PaperTally::CellIndex(12, 2)] = 7;
-    ConvertPaperTally(*doc, tally, 1);
-    ReadSlot(0);
-    EXPECT_EQ(doc->TreeHeight[0], 30.0f);
-    EXPECT_EQ(doc->TreeCount[1], 7);
-    EXPECT_EQ(doc->TreeMerchHeight[1], 16.0f);
+    struct Case { const char* what; float dbh, height, stump; };
+    for (const Case& c : {Case{"a measured tree", 8.0f, 30.0f, -1.0f}, Case{"only a stump height", 0.0f, 0.0f, 1.5f}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        doc->TreeDbh[0] = c.dbh;
+        doc->TreeHeight[0] = c.height;
+        doc->TreeExtraFloat1[0] = c.stump;
+        StoreFirstPage();
+        ReadSlot(0);
+        PaperTally tally;
+        tally.Allocate(0, 0)[PaperTally::CellIndex(12, 2)] = 7;
+        ConvertPaperTally(*doc, tally, 1);
+        ReadSlot(0);
+        EXPECT_EQ(doc->TreeDbh[0], c.dbh);
+        EXPECT_EQ(doc->TreeHeight[0], c.height);
+        EXPECT_EQ(doc->TreeExtraFloat1[0], c.stump);
+        EXPECT_EQ(doc->TreeCount[1], 7);
+        EXPECT_EQ(doc->TreeMerchHeight[1], 16.0f);
+    }
 }
 
 TEST_F(PaperTallyTest, MetricClassesBecomeInches) {

@@ -240,19 +240,57 @@ TEST(QuickGradeValidation, MessagesAndAcceptedTexts) {
 
 // ---- the manual merchandising editor's rows ---------------------------------
 
-TEST_F(QuickGradeSettings, MetricLengthKeepsItsFeetOverRepeatedStores) {
+// A typed metric length is converted to feet and truncated to whole feet,
+// also where the fraction is .5 or more (29 dm is 9.51 ft: a 9 ft log).
+TEST_F(QuickGradeSettings, TypedMetricLengthsAreTruncatedToWholeFeet) {
     MeasurementSystem = 1;
-    GradeSegmentValues v;
-    v.rows[0].length = 25;  // dm
-    v.rows[0].type = 4;
-    std::string s = BuildGradeSegmentString(v);
-    EXPECT_EQ(SegmentLength(s, 0), 8.0f) << "25 dm is 8.2 ft";
-    for (int ok = 0; ok < 3; ++ok) {
-        GradeSegmentValues again = ReadGradeSegments(s);
-        EXPECT_EQ(again.rows[0].length, 24) << "8 ft shows as 24 dm";
-        s = BuildGradeSegmentString(again);
-        EXPECT_EQ(SegmentLength(s, 0), 8.0f) << "stored again after OK " << ok + 2;
+    struct Case { int dm; float feet; };
+    for (const Case c : {Case{25, 8.0f}, Case{29, 9.0f}, Case{30, 9.0f}, Case{31, 10.0f}, Case{302, 99.0f}}) {
+        GradeSegmentValues v;
+        v.rows[0].length = c.dm;
+        EXPECT_EQ(SegmentLength(BuildGradeSegmentString(v), 0), c.feet) << c.dm << " dm";
     }
+}
+
+// What the user leaves as the editor showed it keeps its stored value over
+// any number of OKs: 8 ft shows as 24 dm (7.87 ft), a 6 in broken top as
+// 15 cm (5.91 in), a 1 ft stump height as 3.0 dm (0.98 ft). What the user
+// changes is stored as typed.
+TEST_F(QuickGradeSettings, UnchangedValuesKeepWhatWasStoredOverRepeatedOks) {
+    MeasurementSystem = 1;
+    std::string s = Zeros();
+    SetSegment(s, 0, 4, 8.0f + 1024.0f * 3, 0);
+    SetSegment(s, 1, 1, 12.0f, 0);
+    PackFloatIntoString(2, 6.0f, s);
+    PackFloatIntoString(10, 1.0f, s);
+    s[0] = 1;
+    for (int ok = 1; ok <= 3; ++ok) {
+        SCOPED_TRACE(ok);
+        GradeSegmentValues v = ReadGradeSegments(s);
+        EXPECT_EQ(v.rows[0].length, 24);
+        EXPECT_EQ(v.brokenTopDiameter, 15);
+        EXPECT_FLOAT_EQ(v.stumpHeight, 3.0f);
+        s = BuildGradeSegmentString(v, s);
+        EXPECT_EQ(SegmentLength(s, 0), 8.0f + 1024.0f * 3);
+        EXPECT_EQ(SegmentLength(s, 1), 12.0f);
+        float top = 0.0f, stump = 0.0f;
+        UnpackFloatFromString(2, &top, s);
+        UnpackFloatFromString(10, &stump, s);
+        EXPECT_EQ(top, 6.0f);
+        EXPECT_EQ(stump, 1.0f);
+    }
+    GradeSegmentValues v = ReadGradeSegments(s);
+    v.rows[1].length = 29;
+    v.brokenTopDiameter = 20;
+    v.stumpHeight = 4.5f;
+    s = BuildGradeSegmentString(v, s);
+    EXPECT_EQ(SegmentLength(s, 0), 8.0f + 1024.0f * 3) << "the unchanged row";
+    EXPECT_EQ(SegmentLength(s, 1), 9.0f);
+    float top = 0.0f, stump = 0.0f;
+    UnpackFloatFromString(2, &top, s);
+    UnpackFloatFromString(10, &stump, s);
+    EXPECT_NEAR(top, 20.0 / 2.54, 1e-5);
+    EXPECT_NEAR(stump, 4.5 / 3.048, 1e-5);
 }
 
 TEST_F(QuickGradeSettings, RowsRoundTripWithTypesDefectsAndSorts) {

@@ -107,6 +107,10 @@ QV_EXPORT int QVProfileGetVolumes(ProfileTreeData*, const void* merSpecs, const 
     *request->Results[4] = 123.0;   // sawlog cubic outside bark
     *request->Results[22] = 7.0;    // sawlog weight defect
     *request->TreeSawLength = 32.0;
+    // Values of its own into the tree's export blocks: its cruise values and
+    // the second grade table.
+    if (auto* values = static_cast<double*>(request->ExportBlocks[0])) values[10] = 1234.5;
+    if (auto* grades = static_cast<double(*)[11]>(request->ExportBlocks[1])) grades[3][4] = 67.0;
     if (mode == 0) {
         request->ResultFlag = 1;
         return 1;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,17 +20,32 @@
 #include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/ExportClient.h"
+#include "io/database/ExternalCruiseImport.h"
 #include "platform/ModuleLoader.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/io/database/ScriptedExportHost.h"
 #include "tests/support/OdbcDrivers.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/RunTestAlone.h"
+#include "tests/run/CompiledRunFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Where two texts first differ: the line number and both lines.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::size_t line = 1, at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) line += a[at++] == '\n' ? 1 : 0;
+    const auto lineOf = [at](const std::string& t) {
+        const std::size_t begin = t.rfind('\n', at == 0 ? 0 : at - 1);
+        const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
+        return t.substr(from, t.find('\n', from) - from);
+    };
+    return "line " + std::to_string(line) + ":\n  " + lineOf(a) + "\n  " + lineOf(b);
+}
 
 class BatchExportTest : public ::testing::Test {
 protected:
@@ -44,10 +60,13 @@ protected:
     // The small cruise on three strata: plots 11 and 12 of stratum SPRUCE,
     // which has an area but no stratum record; plot 2 deleted, plot 3 not
     // visited; a tree note with an apostrophe, a quote and a comma.
-    std::string SaveThreeStrata(const std::string& name) {
+    std::string SaveThreeStrata(const std::string& name, bool customFields = true) {
         CQuorvelDoc doc;
         doc.ResetDocumentDefaults(1);
         qvtest::BuildSmallCruise(doc);
+        if (!customFields)
+            doc.CustomTractFieldsDefined = doc.CustomPlotFieldsDefined = doc.CustomTreeFieldsDefined =
+                doc.CustomStratumFieldsDefined = 0;
         doc.StratumNames.push_back("SPRUCE");
         doc.StratumAreas.push_back(20.0);
         for (std::uint32_t p = 0; p < doc.PlotCount; ++p) {
@@ -274,6 +293,90 @@ print('no extended', db.execute("select count(*) from sqlite_master where name i
 )", {});
     EXPECT_NE(got.find("counts [(12,)] [(36,)]"), std::string::npos) << got;
     EXPECT_NE(got.find("no extended [(0,)]"), std::string::npos) << got;
+}
+
+// The Access targets (3, and 4 with the CSV files) on the drivers the
+// program's packages install, where no driver answers to an Access name and
+// mdbtools reads Access files but writes none: the run writes its SQLite
+// file through the SQLite driver. The list lasts for its process, so the
+// export runs in a process of its own.
+TEST_F(BatchExportTest, AccessTargetsOnTheInstalledDrivers) {
+    if (qvtest::SqliteOdbcDriver().empty()) GTEST_SKIP() << "no SQLite ODBC driver";
+    qvtest::RunTestAlone("BatchExportTest.DISABLED_AccessTargetsOnTheInstalledDriversAlone", "QV_INSTALLED_ODBC_LIST");
+}
+
+TEST_F(BatchExportTest, DISABLED_AccessTargetsOnTheInstalledDriversAlone) {
+    ASSERT_NE(std::getenv("QV_INSTALLED_ODBC_LIST"), nullptr) << "run by AccessTargetsOnTheInstalledDrivers";
+    qvtest::UseInstalledOdbcDrivers();
+    for (const int target : {3, 4}) {
+        SCOPED_TRACE(target);
+        const std::string name = "acc" + std::to_string(target);
+        const std::string path = SaveThreeStrata(name + ".qvd");
+        host.options.target = target;
+        CQuorvelDoc doc;
+        doc.ResetDocumentDefaults(1);
+        failure.clear();
+        ASSERT_EQ(RunYes(doc, {path}), 1) << failure << presenter.LastText();
+        const fs::path out = root / "Export";
+        const std::string got = qvtest::RunPython(R"(
+import sqlite3
+db = sqlite3.connect(')" + (out / (name + "-1.db")).string() + R"(')
+print('counts', db.execute('select count(*) from Plots').fetchall(), db.execute('select count(*) from Trees').fetchall())
+)", {});
+        EXPECT_NE(got.find("counts [(12,)] [(36,)]"), std::string::npos) << got;
+        EXPECT_EQ(fs::exists(out / (name + "_Trees-1.csv")), target == 4);
+    }
+}
+
+// An exchange set (the CSV files, or the workbook) taken into a new
+// document without its template (No to "Load embedded template file?")
+// still holds what its cruise is compiled with: the set's species and their
+// groups, the tract's cruise type and the plots' dbh precision. Its report is
+// the original's (a cruise without custom fields: their definitions stay
+// with the template).
+TEST_F(BatchExportTest, ExchangeSetTakenWithoutItsTemplateCompilesAsTheOriginal) {
+    // The document lies beside its exchange files, so the import offers it.
+    fs::create_directories(root / "Export");
+    const std::string original = SaveThreeStrata("Export/orig.qvd", false);
+    const auto reportOf = [](CQuorvelDoc& doc) {
+        const CompiledRunFiles files = CompileRunFiles(doc, 1);
+        EXPECT_TRUE(files.Run.Compiled) << files.Run.Failure;
+        return files;
+    };
+    CQuorvelDoc source;
+    ASSERT_EQ(source.LoadDocumentChecked(original, 1), 1);
+    source.SetPathName(original);
+    const CompiledRunFiles expected = reportOf(source);
+    ASSERT_FALSE(expected.Report.empty());
+
+    const struct {
+        int target;
+        const char* picked;  // the file the user picks
+    } forms[] = {{0, "orig_Plots-1.csv"}, {5, "orig-1.xlsx"}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.picked);
+        host.options.target = form.target;
+        CQuorvelDoc exporting;
+        exporting.ResetDocumentDefaults(1);
+        ASSERT_EQ(RunYes(exporting, {original}), 1) << failure;
+
+        CQuorvelDoc taken;
+        taken.ResetDocumentDefaults(1);
+        presenter.Clear();
+        presenter.QueueAnswer(IDNO);  // "Load embedded template file?"
+        ASSERT_EQ(ImportExternalCruiseFromPath(taken, (root / "Export" / form.picked).string()), 0)
+            << presenter.LastText();
+        ASSERT_GE(presenter.Count(), 1u);
+        EXPECT_EQ(presenter.Boxes()[0].text, kLoadEmbeddedTemplateQuestion);
+        EXPECT_EQ(taken.CruiseType, 1);
+        EXPECT_EQ(taken.DbhPrecision, 1001);
+        const std::string path = (root / (std::string("taken") + std::to_string(form.target) + ".qvd")).string();
+        ASSERT_EQ(taken.WriteDocumentToPath(path), 1);
+        taken.SetPathName(path);
+        const CompiledRunFiles got = reportOf(taken);
+        EXPECT_EQ(got.Errors, expected.Errors);
+        EXPECT_TRUE(got.Report == expected.Report) << FirstDifference(got.Report, expected.Report);
+    }
 }
 
 TEST_F(BatchExportTest, VolumeRowsOfEveryStratum) {

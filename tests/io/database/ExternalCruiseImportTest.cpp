@@ -22,11 +22,13 @@
 #include "io/devices/DevicePackage.h"
 #include "document/stores/SideStoreFiles.h"
 #include "tests/io/CruiseFixture.h"
+#include "tests/support/HostileSqlite.h"
 #include "tests/support/OdbcDrivers.h"
 #include "core/SqliteBinding.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/RunCost.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ZipForgery.h"
 
 namespace {
 
@@ -323,6 +325,12 @@ TEST_F(ExternalCruiseImportTest, BrokenSourcesAreRefusedWithTheirCodesAndChangeN
         {"only STPLOTSZ", "csv",
          [](Cruise& c) { c["Plots"].names[9] = "CUST040_X"; }, 39},
         {"Strata FILENO mismatch", "csv", setCell("Strata", 0, "FILENO", "3"), 134},
+        {"point cruise with a plot of another file", "csv",
+         [&](Cruise& c) {
+             setCell("Tract", 0, "CRUISETYPE", "1")(c);
+             setCell("Plots", 1, "FILENO", "2")(c);
+         },
+         38},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -337,6 +345,7 @@ TEST_F(ExternalCruiseImportTest, BrokenSourcesAreRefusedWithTheirCodesAndChangeN
         } else {
             EXPECT_EQ(doc.PlotCount, 0u);
             EXPECT_TRUE(doc.TractId.empty());
+            EXPECT_EQ(doc.CruiseType, 0);  // a set's cruise type comes only with its rows
             EXPECT_FALSE(doc.IsModified());
             char text[128];
             std::snprintf(text, sizeof text, kImportFailedMessageFormat, c.code);
@@ -368,10 +377,12 @@ TEST_F(ExternalCruiseImportTest, MetaPathsAreOfferedOnlyWhenTheyNameADocument) {
     const std::string text = (dir / "notes.qvd").string();
     qvtest::WriteFileBytes(text, "not a cruise document\r\n");
     const std::string templ = (dir / "stand.qvt").string();
+    const std::string elsewhere = (qvtest::MakeTempDir("QuorvelInfo") / "Tract12.qvd").string();
     {
         CQuorvelDoc other;
         other.ResetDocumentDefaults(1);
         ASSERT_EQ(other.WriteDocumentToPath(templ), 1);
+        ASSERT_EQ(other.WriteDocumentToPath(elsewhere), 1);
     }
     const struct {
         const char* what;
@@ -382,6 +393,8 @@ TEST_F(ExternalCruiseImportTest, MetaPathsAreOfferedOnlyWhenTheyNameADocument) {
         {"a text file as the template path", "", text, 0},
         {"a template document", "", templ, 1},
         {"a text file beside a template document", text, templ, 1},
+        {"a template document in another folder", "", elsewhere, 0},
+        {"the same reached through its folder's parent", "", (dir / ".." / dir.filename() / "stand.qvt").string(), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -397,6 +410,34 @@ TEST_F(ExternalCruiseImportTest, MetaPathsAreOfferedOnlyWhenTheyNameADocument) {
         doc.ResetDocumentDefaults(1);
         qvtest::DefineFixtureCustomFields(doc);
     }
+}
+
+// The question whether to load the template the Meta row names is answered
+// No when nobody can answer: a server run loads nothing the file names.
+TEST_F(ExternalCruiseImportTest, NobodyToAnswerLoadsNoTemplateTheFileNames) {
+    const std::string templ = (dir / "stand.qvt").string();
+    {
+        CQuorvelDoc other;
+        other.ResetDocumentDefaults(1);
+        qvtest::DefineFixtureCustomFields(other);
+        other.SpeciesCodes[7] = "ZZ";
+        ASSERT_EQ(other.WriteDocumentToPath(templ), 1);
+    }
+    Cruise cruise = MakeCruise(false);
+    cruise["Meta"].rows[0][3] = templ;
+    const std::string path = WriteSource("csv", cruise);
+    const int savedRunMode = RunMode;
+    for (const int runMode : {1, 0}) {
+        SCOPED_TRACE(runMode);
+        RunMode = runMode;
+        presenter.Clear();
+        presenter.QueueAnswer(IDYES);
+        doc.ResetDocumentDefaults(1);
+        qvtest::DefineFixtureCustomFields(doc);
+        EXPECT_EQ(ImportExternalCruiseFromPath(doc, path), 0) << presenter.LastText();
+        EXPECT_EQ(doc.SpeciesCodes[7] == "ZZ", runMode == 0);
+    }
+    RunMode = savedRunMode;
 }
 
 // Runs SQL on a database file through the program's SQLite binding.
@@ -477,6 +518,49 @@ TEST_F(ExternalCruiseImportTest, HostileSourcesAreRefusedQuicklyAndLeaveTheFileA
         EXPECT_FALSE(doc.IsModified());
         EXPECT_EQ(qvtest::ReadFileBytes(path), before);
     }
+}
+
+// A cruise database unpacked from an upload beside a rollback journal whose
+// last bytes name one of the user's documents: the journal is never replayed
+// (replaying it deletes the file it names), the import is refused with the
+// reason, and the document, the database, its journal and the named file stay.
+TEST_F(ExternalCruiseImportTest, ADatabaseWithAJournalStillToApplyIsRefusedAndDeletesNothing) {
+    const std::string path = WriteSource("sqlite", MakeCruise(false));
+    const fs::path victim = qvtest::MakeTempDir("QuorvelInfo") / "Tract12.qvd";
+    qvtest::WriteFileBytes(victim, "the user's cruise");
+    qvtest::WriteHotJournal(path, victim);
+    const std::string database = qvtest::ReadFileBytes(path);
+    const std::string journal = qvtest::ReadFileBytes(path + "-journal");
+    presenter.Clear();
+    EXPECT_EQ(ImportExternalCruiseFromPath(doc, path), 103);
+    EXPECT_EQ(qvtest::ReadFileBytes(victim), "the user's cruise");
+    EXPECT_EQ(qvtest::ReadFileBytes(path), database);
+    EXPECT_EQ(qvtest::ReadFileBytes(path + "-journal"), journal);
+    EXPECT_EQ(doc.PlotCount, 0u);
+    EXPECT_FALSE(doc.IsModified());
+    char text[128];
+    std::snprintf(text, sizeof text, kImportFailedMessageFormat, 103);
+    EXPECT_EQ(presenter.LastText(),
+              std::string(text) + "\n" + path + ": the database was not closed cleanly: open it in the program that wrote it");
+}
+
+// A workbook that cannot be read says why after its code: which part and the
+// bound it passed, not only the code to report.
+TEST_F(ExternalCruiseImportTest, AnUnreadableWorkbookShowsTheReadersReason) {
+    const std::string path = WriteSource("workbook", MakeCruise(false));
+    qvtest::ForgeMemberSize(path, "xl/worksheets/sheet1.xml", 0xF0000000u);
+    presenter.Clear();
+    EXPECT_EQ(ImportExternalCruiseFromPath(doc, path), 103);
+    char text[128];
+    std::snprintf(text, sizeof text, kImportFailedMessageFormat, 103);
+    EXPECT_EQ(presenter.LastText().rfind(std::string(text) + "\n" + path + ": the part xl/worksheets/sheet1.xml declares "
+                                                                          "4026531840 bytes",
+                                         0),
+              0u)
+        << presenter.LastText();
+    EXPECT_NE(presenter.LastText().find("more than a workbook part may hold (67108864 bytes)"), std::string::npos)
+        << presenter.LastText();
+    EXPECT_EQ(doc.PlotCount, 0u);
 }
 
 TEST_F(ExternalCruiseImportTest, CsvSetNamesAndSourceKinds) {

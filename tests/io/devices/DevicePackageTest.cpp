@@ -109,6 +109,31 @@ TEST_F(DevicePackageTest, DamagedPackagesLeaveNothingBehind) {
     }
 }
 
+// The settings member is read whole into memory after it is unpacked: one
+// larger than any settings text is refused before a byte of it is copied,
+// with the bound it passed; one of exactly the bound is read.
+TEST_F(DevicePackageTest, ASettingsMemberPastItsBoundIsRefusedWithItsSize) {
+    for (const std::uint32_t size : {kPackageMaxSettingsBytes, kPackageMaxSettingsBytes + 1}) {
+        SCOPED_TRACE(size);
+        std::string settings = Content(0);
+        settings.resize(size, 'x');
+        std::string bytes = std::string(kPackageSignature) + U32(8);
+        for (int i = 0; i < kPackageMemberCount; ++i)
+            bytes += Member(i, kPackageMemberNames[i], i == 0 ? settings : Content(i));
+        const fs::path package = dir / "settings.qvp";
+        WriteFileBytes(package, bytes);
+        const fs::path target = dir / "target";
+        fs::remove_all(target);
+        fs::create_directories(target);
+        std::string reason;
+        const bool within = size <= kPackageMaxSettingsBytes;
+        EXPECT_EQ(ReadPackageBundle(package.string(), target.string(), &reason), within ? 1 : 0);
+        if (within) continue;
+        EXPECT_EQ(reason, "its settings member holds 1048577 bytes, more than the 1048576 a settings text may hold.");
+        EXPECT_TRUE(FilesBelow(target).empty());
+    }
+}
+
 TEST_F(DevicePackageTest, MemberNamesNeverBecomePaths) {
     std::string bytes = std::string(kPackageSignature) + U32(8);
     for (int i = 0; i < kPackageMemberCount; ++i) bytes += Member(i, i == 7 ? "../../escaped.qvd" : "/etc/x", "data");
@@ -254,12 +279,13 @@ TEST_F(DevicePackageTest, ImportUnpacksIntoAPrivateFolderAndRestoresStoresOnRequ
     EXPECT_EQ(ReadFileBytes(dir / "field" / "user file"), "must survive");
     EXPECT_TRUE(FilesBelow(fs::path(UserDocsFolder) / "Work").empty());
 
-    // A damaged package: nothing copied, the private folder removed.
+    // A damaged package: nothing copied, the private folder removed, and the message says why.
     WriteFileBytes(package, PackageBytes().substr(0, 200));
     chooser.answers = {package.string(), saved.string()};
     presenter.Clear();
     ImportPackageFile(doc);
-    EXPECT_EQ(presenter.LastText(), "The extracted .qvd pathname is ");
+    EXPECT_EQ(presenter.LastText(),
+              "The extracted .qvd pathname is \nThe package was not read: it is damaged or not a package.");
     EXPECT_TRUE(FilesBelow(fs::path(UserDocsFolder) / "Work").empty());
 }
 

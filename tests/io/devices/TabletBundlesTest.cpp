@@ -209,6 +209,7 @@ TEST(ZipListingTest, BombsAndNamesThatCouldWriteThroughALinkAreRefused) {
         const char* what;
         std::vector<ZipEntry> entries;
         ZipExtractResult result;
+        std::uint64_t archiveBytes = 1 << 20;
     } cases[] = {
         {"files within bounds", {folder, file("a/b", 600000, 60000), file("c", 400000, 40000)}, ZipExtractResult::Done},
         {"small files pack as tightly as they like", {file("a", 100, 0), file("b", 110, 1)}, ZipExtractResult::Done},
@@ -225,7 +226,48 @@ TEST(ZipListingTest, BombsAndNamesThatCouldWriteThroughALinkAreRefused) {
         {"a name twice", {file("a", 4, 4), file("a", 1, 1)}, ZipExtractResult::Unsafe},
         {"climbing out", {file("../a", 1, 1)}, ZipExtractResult::Unsafe},
     };
-    for (const auto& c : cases) EXPECT_EQ(CheckZipListing(c.entries, limits), c.result) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(CheckZipListing(c.entries, limits, c.archiveBytes), c.result) << c.what;
+}
+
+// Many files each packed just within the ratio's slack add up to a bomb:
+// the archive as a whole may unpack to at most the ratio times its size,
+// plus a slack. Every refusal says which bound the listing passed.
+TEST(ZipListingTest, TheWholeArchiveKeepsTheRatioAndARefusalNamesItsBound) {
+    const ZipUnpackLimits limits;  // the bounds an unpacking keeps
+    const auto files = [](std::size_t count, std::uint64_t size, std::uint64_t packed) {
+        std::vector<ZipEntry> entries(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            entries[i].path = "f" + std::to_string(i);
+            entries[i].sized = true;
+            entries[i].size = size;
+            entries[i].packedSize = packed;
+        }
+        return entries;
+    };
+    const std::uint64_t mib = 1 << 20;
+    const struct {
+        const char* what;
+        std::vector<ZipEntry> entries;
+        std::uint64_t archiveBytes;
+        ZipExtractResult result;
+        std::string reason;
+    } cases[] = {
+        {"4,000 files of 1 MiB zeros in a 4.5 MB zip", files(4000, mib, 1030), 4500000, ZipExtractResult::TooLarge,
+         "it would unpack to 4000 MB from an archive of 4 MB, more than 200 times its size."},
+        {"the same files in an archive that holds them", files(4000, mib, 8000), 4000 * 8100, ZipExtractResult::Done, ""},
+        {"100,001 entries", files(100001, 0, 0), 10000000, ZipExtractResult::TooLarge,
+         "it holds 100001 files and folders, more than the 100000 allowed."},
+        {"one file packed too tightly", files(1, 4 * mib, 4000), 4200, ZipExtractResult::TooLarge,
+         "its file f0 unpacks to 4 MB from 4000 bytes, more than 200 times as much: real files do not pack that "
+         "tightly."},
+        {"more than all files may hold", files(5, mib * 1000, mib * 1000), 5000 * mib, ZipExtractResult::TooLarge,
+         "it would unpack to more than 4096 MB."},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_EQ(CheckZipListing(c.entries, limits, c.archiveBytes, &reason), c.result) << c.what;
+        EXPECT_EQ(reason, c.reason) << c.what;
+    }
 }
 
 TEST_F(TabletBundlesTest, ExtractionRefusesABombFromItsListing) {
@@ -244,12 +286,18 @@ TEST_F(TabletBundlesTest, ExtractionRefusesABombFromItsListing) {
     ASSERT_TRUE(ListZipEntries(declared.string(), listed));
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_EQ(listed[0].size, 0xF0000000u);
-    const std::string tooLarge = "The zip file was not extracted: it would unpack to more than 4096 MB, or its files "
-                                 "are packed more tightly than real files pack.";
-    for (const fs::path& zip : {tight, declared}) {
-        chooser.answers = {zip.string()};
+    // Each says the bound it passed: the ratio, and what an upload may hold in all.
+    const struct {
+        fs::path zip;
+        std::string message;
+    } cases[] = {
+        {tight, "The zip file was not extracted: its file zeros unpacks to 4 MB from "},
+        {declared, "The zip file was not extracted: it would unpack to more than 1024 MB."},
+    };
+    for (const auto& c : cases) {
+        chooser.answers = {c.zip.string()};
         ExtractUploadedZip(0);
-        EXPECT_EQ(presenter.LastText(), tooLarge) << zip;
+        EXPECT_EQ(presenter.LastText().rfind(c.message, 0), 0u) << presenter.LastText();
     }
     EXPECT_EQ(LeftBeside(dir, {}), std::vector<std::string>{});
 }
@@ -281,8 +329,8 @@ TEST_F(TabletBundlesTest, ExtractionStopsAndRemovesWhatWasWrittenPastTheBound) {
     ProgramFolder = savedProgram;
     SevenZipUnpackLimits = savedLimits;
 
-    EXPECT_EQ(presenter.LastText(), "The zip file was not extracted: it would unpack to more than 262144 bytes, or its files "
-                                    "are packed more tightly than real files pack.");
+    EXPECT_EQ(presenter.LastText(), "The zip file was not extracted: while it unpacked it wrote more than its listing "
+                                    "declared, past the bound of 262144 bytes (or of 100000 files and folders).");
     EXPECT_FALSE(fs::exists(finished));
     EXPECT_EQ(LeftBeside(dir, {"program"}), std::vector<std::string>{});
 }

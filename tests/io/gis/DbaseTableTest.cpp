@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,45 @@ TEST(DbaseTable, HeaderAndDescriptorBytes) {
     EXPECT_EQ(static_cast<unsigned char>(two[64 + 16]), 8);
     EXPECT_EQ(static_cast<unsigned char>(two[64 + 17]), 2);
     EXPECT_EQ(two.substr(97, 13), " ab     12.50");
+}
+
+// The two column definitions side by side: the plain table's header is 32
+// bytes a column plus 33 and its year counts from 1900; the wide layout's
+// header is 32 a column plus 296 and its year counts from 2000.
+TEST(DbaseTable, PlainAndWideDefinitionsDifferInHeaderLengthAndYearBase) {
+    const std::vector<DbaseColumn> columns = {{"NAME", 'C', 4, 0}, {"VALUE", 'N', 8, 2}, {"WHEN", 'D', 8, 0}};
+    const auto today = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return local;
+    };
+    const struct {
+        bool wide;
+        int headerLength;
+        int yearBase;
+    } cases[] = {{false, 32 * 3 + 33, 1900}, {true, 32 * 3 + 296, 2000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wide ? "wide" : "plain");
+        CDBaseFile table;
+        const std::tm before = today();
+        if (c.wide)
+            table.DefineFieldsWide(columns);
+        else
+            table.DefineFields(columns);
+        const std::tm after = today();
+        EXPECT_EQ(table.HeaderLength(), c.headerLength);
+        EXPECT_EQ(table.RecordLength(), 1 + 4 + 8 + 8);
+        EXPECT_EQ(table.ColumnCount(), 3);
+        EXPECT_EQ(table.Fields()[2].displacement, 13u);
+        // The date is read on either side of the call, so a midnight between is no failure.
+        bool matched = false;
+        for (const std::tm& t : {before, after})
+            matched = matched || (table.HeaderYear() == (t.tm_year + 1900 - c.yearBase) % 256 &&
+                                  table.HeaderMonth() == t.tm_mon + 1 && table.HeaderDay() == t.tm_mday);
+        EXPECT_TRUE(matched) << int{table.HeaderYear()} << "-" << int{table.HeaderMonth()} << "-"
+                             << int{table.HeaderDay()};
+    }
 }
 
 TEST(DbaseTable, OpenChecksTheDataAreaAgainstTheCount) {

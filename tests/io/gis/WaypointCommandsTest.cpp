@@ -134,6 +134,42 @@ TEST_F(WaypointCommandsTest, GpxImportCountsTheWayPointsItMerged) {
     EXPECT_EQ(doc->WaypointPlotSizeList.size(), 2u);
 }
 
+// A GPS's own file: way points with a name and nothing else. The name is
+// the plot id; the points at the places of plots of those ids make no plot
+// (whatever the plots' stratum), the others make plots of their names, and
+// a point without a name makes none and is counted.
+TEST_F(WaypointCommandsTest, NamedWayPointsOfAGpsMakePlotsOfTheirNames) {
+    const std::vector<StratumPlotSizes> plots = {Waypoint("1", "101", 45.0, -122.0),
+                                                 Waypoint("1", "105", 45.01, -122.0)};
+    ASSERT_EQ(CreatePlotsFromWaypoints(*doc, 0, &plots, 0), 2);
+    const std::string gpx = Folder() + "/gps.gpx";
+    qvtest::WriteFileBytes(gpx, "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"a GPS\">"
+                                "<wpt lat=\"45\" lon=\"-122\"><name>101</name></wpt>"
+                                "<wpt lat=\"45.01\" lon=\"-122\"><name>105</name></wpt>"
+                                "<wpt lat=\"45.02\" lon=\"-122\"><name>201</name></wpt>"
+                                "<wpt lat=\"45.03\" lon=\"-122\"><name> 2 02 </name></wpt>"
+                                "<wpt lat=\"45.04\" lon=\"-122\"><ele>3</ele></wpt></gpx>");
+    chooser.answers.push_back(gpx);
+    boxes.QueueAnswer(IDYES);
+    boxes.QueueAnswer(IDYES);
+    ASSERT_EQ(ImportGpxWaypointsCommand(*doc), 1);
+    EXPECT_EQ(boxes.LastText(), "1 way point has no plot id and made no plot.");
+    ASSERT_EQ(doc->PlotCount, 4u);
+    const std::pair<std::string, std::string> made[] = {{"201", "Unknown"}, {"202", "Unknown"}};
+    for (std::uint32_t p = 0; p < 2; ++p) {
+        ASSERT_EQ(doc->ReadPlotHeader(2 + p), 1);
+        EXPECT_EQ(doc->PlotId, made[p].first);
+        EXPECT_EQ(doc->StratumId, made[p].second);
+        EXPECT_DOUBLE_EQ(doc->Latitude, 45.02 + 0.01 * p);
+    }
+    // The same file again makes nothing more.
+    chooser.answers.push_back(gpx);
+    boxes.QueueAnswer(IDYES);
+    boxes.QueueAnswer(IDYES);
+    ASSERT_EQ(ImportGpxWaypointsCommand(*doc), 1);
+    EXPECT_EQ(doc->PlotCount, 4u);
+}
+
 TEST_F(WaypointCommandsTest, FailedImportsReportAndChangeNothing) {
     const std::string bad = Folder() + "/bad.way";
     qvtest::WriteFileBytes(bad, "1, 2\r\n");

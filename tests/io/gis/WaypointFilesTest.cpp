@@ -299,7 +299,10 @@ TEST_F(WaypointFilesTest, GpxFromOtherPrograms) {
         double elevation;
     };
     const Case cases[] = {
-        {"name only", "<wpt lat=\"1\" lon=\"2\"><ele>10</ele><name>x</name></wpt>", "", "", 32.8084},
+        {"name only", "<wpt lat=\"1\" lon=\"2\"><ele>10</ele><name>x</name></wpt>", "x", "", 32.8084},
+        {"name beside a description", "<wpt lat=\"1\" lon=\"2\"><name>x</name><desc>12^A</desc></wpt>", "12", "A", 0},
+        {"name beside a description without plot id",
+         "<wpt lat=\"1\" lon=\"2\"><name>x</name><desc>^A</desc></wpt>", "x", "A", 0},
         {"description", "<wpt lat=\"1\" lon=\"2\"><desc>12^A</desc></wpt>", "12", "A", 0},
         {"caret first", "<wpt lat=\"1\" lon=\"2\"><desc>^A</desc></wpt>", "", "A", 0},
         {"caret last", "<wpt lat=\"1\" lon=\"2\"><desc>12^</desc></wpt>", "12", "", 0},

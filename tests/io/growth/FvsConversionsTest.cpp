@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/SqliteBinding.h"
 #include "io/growth/FvsInputTables.h"
+#include "tests/support/HostileSqlite.h"
 #include "tests/support/OdbcDrivers.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/RunCost.h"
@@ -238,6 +240,56 @@ TEST_F(FvsConversion, AppendingRefusesATargetWithAViewOrATrigger) {
         EXPECT_NE(presenter.LastText().find(c.message), std::string::npos) << presenter.LastText();
         EXPECT_EQ(qvtest::ReadFileBytes(target), before);
     }
+}
+
+// A rollback journal beside a database is never replayed, since replaying
+// it deletes the file its last bytes name: a source or an append target with
+// one is refused, and one left beside a target that is made anew goes with
+// the old file. The blank database is installed here, so the new target is
+// not empty when it is first opened for writing.
+TEST_F(FvsConversion, AJournalBesideASourceOrTargetIsNeverReplayed) {
+    const std::string savedProgram = ProgramFolder;
+    ProgramFolder = qvtest::MakeTempDir("program").string();
+    fs::create_directories(fs::path(FvsTemplatePath(".db")).parent_path());
+    std::string why;
+    ASSERT_TRUE(MakeBlankFvsDatabase(FvsTemplatePath(".db"), &why)) << why;
+    const fs::path workbook = folder / "FVS_Submit.xlsx";
+    ASSERT_EQ(Python("import openpyxl, sys\nwb = openpyxl.Workbook()\nws = wb.active\nws.title = 'FVS_StandInit'\n"
+                     "ws.append(['Stand_ID'])\nws.append(['A'])\nwb.create_sheet('FVS_PlotInit').append(['Stand_ID'])\n"
+                     "wb.create_sheet('FVS_TreeInit').append(['Stand_ID'])\nwb.save(sys.argv[1])\n",
+                     workbook),
+              "");
+    const fs::path database = folder / "FVS_Submit.db";
+    const std::string notClean = database.string() + ": the database was not closed cleanly: open it in the program "
+                                                      "that wrote it";
+    enum class Step { ReadSource, AppendTo, Replace };
+    const struct {
+        const char* what;
+        Step step;
+        bool done;
+        std::string message;
+    } cases[] = {
+        {"a source database", Step::ReadSource, false, "Could not connect to source accdb. " + notClean},
+        {"an append target", Step::AppendTo, false, "Could not connect to Sqlite database. " + notClean},
+        {"a target made anew", Step::Replace, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeDatabase(database, "INSERT INTO FVS_StandInit (Stand_ID) VALUES ('B');");
+        const fs::path victim = qvtest::MakeTempDir("QuorvelInfo") / "Tract12.qvd";
+        qvtest::WriteFileBytes(victim, "the user's cruise");
+        qvtest::WriteHotJournal(database, victim);
+        presenter.Clear();
+        const FvsConversionOutcome out = c.step == Step::ReadSource
+                                             ? ConvertFvsDatabaseToXlsx(database.string())
+                                             : ImportFvsXlsxToSqlite(workbook.string(), c.step == Step::AppendTo);
+        EXPECT_EQ(out.done, c.done) << presenter.LastText();
+        if (!c.done) EXPECT_EQ(presenter.LastText(), c.message);
+        EXPECT_EQ(qvtest::ReadFileBytes(victim), "the user's cruise");
+        EXPECT_EQ(fs::exists(database.string() + "-journal"), !c.done);
+        if (c.done) EXPECT_EQ(Query(database, "SELECT Stand_ID FROM FVS_StandInit"), "A\n");
+    }
+    ProgramFolder = savedProgram;
 }
 
 }  // namespace

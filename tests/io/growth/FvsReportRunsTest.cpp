@@ -9,6 +9,7 @@
 
 #include "core/SqliteBinding.h"
 #include "io/growth/FvsInputTables.h"
+#include "tests/support/HostileSqlite.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/RunCost.h"
 #include "tests/support/TestSupport.h"
@@ -236,6 +237,25 @@ TEST_F(FvsRuns, AStrangersViewOrOverlongValueIsRefusedInAMoment) {
         EXPECT_EQ(presenter.LastText().rfind(c.message, 0), 0u) << presenter.LastText();
         EXPECT_TRUE(fs::is_empty(request.reportFolder));
     }
+}
+
+// A chosen database beside a rollback journal that names one of the user's
+// files: nothing is run, and the journal is not replayed, so the file it
+// names is still there.
+TEST_F(FvsRuns, ADatabaseWithAJournalStillToApplyRunsNothingAndDeletesNothing) {
+    InstallStub("FVSne");
+    Run("INSERT INTO FVS_StandInit (Stand_ID, Variant) VALUES ('0001-North', 'ne');");
+    const fs::path victim = qvtest::MakeTempDir("QuorvelInfo") / "Tract12.qvd";
+    qvtest::WriteFileBytes(victim, "the user's cruise");
+    qvtest::WriteHotJournal(request.database, victim);
+    presenter.Clear();
+    const FvsRunOutcome out = RunFvsReports(request);
+    EXPECT_FALSE(out.prepared);
+    EXPECT_EQ(out.started, 0);
+    EXPECT_EQ(presenter.LastText(), "Could not open Sqlite database. " + request.database +
+                                        ": the database was not closed cleanly: open it in the program that wrote it");
+    EXPECT_EQ(qvtest::ReadFileBytes(victim), "the user's cruise");
+    EXPECT_TRUE(fs::exists(request.database + "-journal"));
 }
 
 // A WAL-mode database, whether closed cleanly or with rows still in its

@@ -169,6 +169,8 @@ TEST_F(ImportBoundsTest, ManyStratumBlocksReadQuickly) {
     }
     text += "??[ 0 S5 6.5\r\n??]\r\n";
     text += "??[ 0 S6 1.5\r\n@ STRATUM RENAMED\r\n??]\r\n??[ 0 RENAMED 8.5\r\n??]\r\n??[ 0 S6 9.5\r\n??]\r\n";
+    doc->CustomStratumFieldsDefined = 1;  // the blocks' custom values are kept
+    doc->CustomStratumFieldInUse[0] = 1;
     ASSERT_EQ(ImportWithinTwoSeconds(text, "8000 stratum blocks"), 0);
     ASSERT_EQ(doc->StratumRecordCount, 8001);
     ASSERT_EQ(doc->ReadStratumRecord(5, 0), 1);

@@ -57,8 +57,29 @@ TEST_F(ImportTest, SmallCruiseFixtureReadsWhole) {
     EXPECT_EQ(doc->CruiserId, "AHALE");
 }
 
+// The writer's small cruise reads without errors into a document that
+// defines its custom fields; into one that does not, the only line says how
+// many of its custom values (its tract custom value "Ana Ruiz", its strata's
+// "closed canopy", its trees' remarks) the document could not keep.
 TEST_F(ImportTest, WritersSmallCruiseFixtureReadsWithoutErrors) {
-    const auto run = ImportFile(std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr");
+    auto run = ImportFile(std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr");
+    ASSERT_EQ(run.result, 0) << run.errorText;
+    EXPECT_EQ(run.errors, 1) << run.errorText;
+    EXPECT_NE(run.errorText.find("90 custom values of the file were not kept: the document does not define their "
+                                 "custom fields (tract fields 1, 2; stratum fields 1, 2; plot fields 1, 2; tree fields "
+                                 "1, 2, 3)."),
+              std::string::npos)
+        << run.errorText;
+    EXPECT_EQ(doc->PlotCount, 12u);
+
+    doc = std::make_unique<CQuorvelDoc>();
+    doc->ResetDocumentDefaults(0);
+    doc->CustomTractFieldsDefined = doc->CustomStratumFieldsDefined = doc->CustomPlotFieldsDefined = 1;
+    doc->CustomTreeFieldsDefined = 1;
+    for (std::size_t f = 0; f < 2; ++f)
+        doc->CustomTractFieldInUse[f] = doc->CustomStratumFieldInUse[f] = doc->CustomPlotFieldInUse[f] = 1;
+    for (std::size_t f = 0; f < 3; ++f) doc->CustomTreeFieldInUse[f] = 1;
+    run = ImportFile(std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr");
     ASSERT_EQ(run.result, 0) << run.errorText;
     EXPECT_EQ(run.errors, 0) << run.errorText;
     EXPECT_EQ(doc->PlotCount, 12u);
@@ -385,7 +406,9 @@ TEST_F(ImportTest, ParameterRecordsReachTheDocumentAtTheEnd) {
                             "/| 05| TractArea | 0.005\r\n/| 18| DbhMeasPrecision | 5\r\n" +
                             "/| 21| PlotIDCase | 1\r\n/| 60| TractCustomData | 3 4 012Oak\r\n");
     ASSERT_EQ(run.result, 0);
-    EXPECT_EQ(run.errors, 2) << run.errorText;  // cruise type 02, tract area
+    // The tract's custom value is one the document does not define: a third line says so.
+    EXPECT_NE(run.errorText.find("1 custom value of the file was not kept"), std::string::npos) << run.errorText;
+    EXPECT_EQ(run.errors, 3) << run.errorText;  // cruise type 02, tract area, the custom value
     EXPECT_EQ(doc->CruiseDate, std::string("March 14 2024 in the early morning").substr(0, 25));
     EXPECT_EQ(doc->TractId, "Second, Last");
     EXPECT_EQ(doc->CruiseType, 2);
@@ -483,6 +506,8 @@ TEST_F(ImportTest, AppendedStratumDirectivesKeepTheDocumentsAreas) {
 // The writer puts custom texts on blank-separated lines, with their commas
 // as they are and list commas as bars; neither splits the line again.
 TEST_F(ImportTest, CustomTextsKeepTheirCommasAndBars) {
+    doc->CustomTreeFieldsDefined = 1;
+    doc->CustomTreeFieldInUse[0] = doc->CustomTreeFieldInUse[1] = 1;
     const auto run = Import(std::string(kHeader) + kPlot + "WO 1 12 32 32 0 8 78 SL 0 60 0 0 No No\r\n" +
                             "% 0 3 Red,Oak 1 5 a|b|c\r\n");
     ASSERT_EQ(run.result, 0) << run.errorText;
@@ -491,6 +516,37 @@ TEST_F(ImportTest, CustomTextsKeepTheirCommasAndBars) {
     Page(0);
     EXPECT_EQ(doc->CustomTreeTexts[0][0], "Red,Oak");
     EXPECT_EQ(doc->CustomTreeTexts[1][0], "a|b|c");
+}
+
+// The document keeps custom values only of the fields it defines: the
+// import says once how many values of the file it could not keep, and of
+// which fields. Empty values are not counted; with the fields defined
+// nothing is said.
+TEST_F(ImportTest, CustomValuesOfFieldsTheDocumentLacksAreCounted) {
+    const std::string text = std::string(kHeader) + "/| 60| TractCustomData    | 1 1 Ana^Ruiz\r\n" + kPlot +
+                             "** 0 4 000North 1 0 2.5\r\n" + TreeLine() + "% 0 0 40 1 3 * 2 1 crook\r\n";
+    const char* const kNote = "custom values of the file were not kept";
+    doc->CustomTractFieldsDefined = doc->CustomPlotFieldsDefined = doc->CustomStratumFieldsDefined = 0;
+    doc->CustomTreeFieldsDefined = 1;
+    doc->CustomTreeFieldInUse[0] = 1;
+    auto run = Import(text);
+    ASSERT_EQ(run.result, 0) << run.errorText;
+    EXPECT_EQ(run.errors, 1) << run.errorText;
+    EXPECT_NE(run.errorText.find(std::string("4 ") + kNote +
+                                 ": the document does not define their custom fields (tract field 2; plot fields 1, 2; "
+                                 "tree field 3)."),
+              std::string::npos)
+        << run.errorText;
+
+    doc = std::make_unique<CQuorvelDoc>();
+    doc->ResetDocumentDefaults(0);
+    doc->CustomTractFieldsDefined = doc->CustomPlotFieldsDefined = doc->CustomTreeFieldsDefined = 1;
+    doc->CustomTractFieldInUse[1] = doc->CustomPlotFieldInUse[0] = doc->CustomPlotFieldInUse[1] = 1;
+    doc->CustomTreeFieldInUse[0] = doc->CustomTreeFieldInUse[2] = 1;
+    run = Import(text);
+    ASSERT_EQ(run.result, 0) << run.errorText;
+    EXPECT_EQ(run.errorText.find(kNote), std::string::npos) << run.errorText;
+    EXPECT_EQ(doc->CustomTractTexts[1], "Ana Ruiz");
 }
 
 // ------------------------------------------- strata, locations, polygons

@@ -359,9 +359,74 @@ TEST_F(BatchTest, OutputWriteFailuresAreReported) {
     EXPECT_NE(text.find("Error 0057 @ Line 000003"), std::string::npos) << text;
 }
 
+// A line chooses neither the kind nor the place of what it writes: an
+// output gets its kind's extension when it has none and is refused with
+// another; a file that is there is written over only when it is of the
+// output's kind; a place outside the batch file's folder and the document
+// folders is refused unattended, and asked about (No by default) otherwise.
+TEST_F(BatchTest, OutputsKeepTheirKindAndTheirPlace) {
+    const fs::path elsewhere = qvtest::MakeTempDir("elsewhere");
+    qvtest::WriteFileBytes(elsewhere / ".bashrc", "export PATH=/usr/bin\n");
+    qvtest::WriteFileBytes(elsewhere / "notes.txt", "my notes\n");
+    qvtest::WriteFileBytes(P("notes.qvr"), "my notes\n");
+    const std::string outsideCode = (elsewhere / ".bashrc").string();
+    const std::string text =
+        Run({Job("QVD", "QVC", "REPLACE", "NONE", cruisePath, "", outsideCode),
+             Job("QVD", "XML", "REPLACE", "NONE", cruisePath, "", (elsewhere / ".." / elsewhere.filename() / "notes.txt").string()),
+             Job("QVD", "QVR", "REPLACE", "NONE", cruisePath, "", P("notes.qvr")),
+             Job("QVD", "QVD", "CREATE", "NONE", cruisePath, "", P("o/copy")),
+             Job("QVD", "QVR", "REPLACE", "NONE", cruisePath, "", P("o/copy")),
+             Job("QVD", "QVR", "REPLACE", "NONE", cruisePath, "", P("o/copy.qvr"))});
+    EXPECT_EQ(text,
+              "Error 0072 @ Line 000001: Output file is outside the batch file's folder and the document folders. "
+              "Line was not processed.\n"
+              "Error 0070 @ Line 000002: Output file must have the extension .xml of its output type. Line was not "
+              "processed.\n"
+              "Error 0071 @ Line 000003: Output file exists and is not a qvr file. Line was not processed.\n\f");
+    EXPECT_EQ(qvtest::ReadFileBytes(elsewhere / ".bashrc"), "export PATH=/usr/bin\n");
+    EXPECT_FALSE(fs::exists(elsewhere / ".bashrc.qvc"));
+    EXPECT_EQ(qvtest::ReadFileBytes(elsewhere / "notes.txt"), "my notes\n");
+    EXPECT_EQ(qvtest::ReadFileBytes(P("notes.qvr")), "my notes\n");
+    EXPECT_EQ(PlotsOf(P("o/copy.qvd")), 12);
+    // The cruise text made twice: the second line writes over the first's own kind of file.
+    EXPECT_EQ(qvtest::ReadFileBytes(P("o/copy.qvr")).rfind("QuorvelStandardAsciiPlotPointDataImportFile", 0), 0u);
+    EXPECT_FALSE(fs::exists(P("o/copy")));
+
+    // A link in the batch folder to a file elsewhere is no way out.
+    fs::create_symlink(elsewhere, P("link"));
+    EXPECT_NE(Run({Job("QVD", "QVC", "0", "0", cruisePath, "", P("link/codes.qvc"))}).find("Error 0072"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(elsewhere / "codes.qvc"));
+
+    // Interactively the user is asked, with No as the default answer; a
+    // server run with its window shown asks nobody and refuses.
+    const std::string outside = (elsewhere / "asked.qvc").string();
+    const struct {
+        int runMode;
+        int answer;
+        bool asked, written;
+    } cases[] = {{0, IDNO, true, false}, {0, IDYES, true, true}, {2, IDYES, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.runMode) + " " + std::to_string(c.answer));
+        fs::remove(outside);
+        RunMode = c.runMode;
+        boxes.Clear();
+        boxes.QueueAnswer(IDYES);  // the start question
+        boxes.QueueAnswer(c.answer);
+        Run({Job("QVD", "QVC", "0", "0", cruisePath, "", outside)});
+        const auto asked = std::find_if(boxes.Boxes().begin(), boxes.Boxes().end(), [&](const auto& box) {
+            return box.text == "The output file " + outside +
+                                   " lies outside the batch file's folder and the document folders. Write it there?";
+        });
+        EXPECT_EQ(asked != boxes.Boxes().end(), c.asked);
+        if (asked != boxes.Boxes().end()) EXPECT_EQ(asked->type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        EXPECT_EQ(fs::exists(outside), c.written);
+    }
+}
+
 // Without an export module a database step reports it and the batch goes
 // on; a template job whose template creator cannot be started refuses the
-// rest of the batch.
+// rest of the batch, and the record keeps the errors before it and says why.
 TEST_F(BatchTest, MissingOutsidePrograms) {
     TemplateCreatorTimings saved = TemplateCreatorTiming;
     TemplateCreatorTiming.startSleepMs = 0;
@@ -370,7 +435,10 @@ TEST_F(BatchTest, MissingOutsidePrograms) {
                             Job("QVD", "QVE", "0", "0", cruisePath, "", P("o/c.qve")),
                             Job("QVD", "QVR", "0", "0", cruisePath, "", P("o/after.qvr"))},
                            0);
-    EXPECT_EQ(text, "");
+    EXPECT_EQ(text,
+              "Error 0060 @ Line 000001: Export dll load failure. Verify the database update.\n"
+              "Batch refused @ Line 000002: The template-creator program could not be started, and this line needs "
+              "it. Batch import file could not be processed.\n");
     EXPECT_EQ(LastBatchRun().result, 0);
     EXPECT_TRUE(fs::exists(P("o/db.qvd")));
     EXPECT_FALSE(fs::exists(P("o/after.qvr")));
@@ -384,15 +452,18 @@ TEST_F(BatchTest, MissingOutsidePrograms) {
 }
 
 // A caller's job code other than 1 asks for the template creator before the
-// first line: without it the batch is refused and no line runs, where code 1
-// runs the same line.
+// first line: without it the batch is refused (the record says so before
+// line 1) and no line runs, where code 1 runs the same line.
 TEST_F(BatchTest, JobCodeOtherThanOneNeedsTheTemplateCreatorAtTheStart) {
     TemplateCreatorTimings saved = TemplateCreatorTiming;
     TemplateCreatorTiming.startSleepMs = 0;
     TemplateCreatorTiming.probeTries = 1;
     const std::string line = Job("QVD", "QVR", "0", "0", cruisePath, "", P("o/after.qvr"));
     for (const long code : {0L, 12L}) {
-        EXPECT_EQ(Run({line}, 0, code), "") << code;
+        EXPECT_EQ(Run({line}, 0, code),
+                  "Batch refused @ Line 000000: The template-creator program could not be started. Batch import "
+                  "file could not be processed.\n")
+            << code;
         EXPECT_EQ(LastBatchRun().result, 0) << code;
         EXPECT_FALSE(fs::exists(P("o/after.qvr"))) << code;
     }

@@ -29,6 +29,9 @@ class AppendTest : public ImportTest {
 protected:
     void SetUp() override {
         ImportTest::SetUp();
+        // The species codes of the files read here.
+        const char* codes[] = {"RO", "LP", "SG", "HI", "WO"};
+        for (std::size_t i = 0; i < 5; ++i) doc->SpeciesCodes[i] = codes[i];
         SetImportHost(&host);
         dir = qvtest::MakeTempDir("append");
     }
@@ -37,10 +40,12 @@ protected:
         ImportTest::TearDown();
     }
     // A file of one plot per stratum name given, each with one tree.
-    std::string Write(const std::string& name, const std::vector<std::string>& strata) {
+    std::string Write(const std::string& name, const std::vector<std::string>& strata,
+                      const std::string& species = "WO") {
         std::string text = kHeader;
         for (std::size_t i = 0; i < strata.size(); ++i)
-            text += "Plot0 0.1 0.01\r\n*  " + strata[i] + " Q" + std::to_string(i) + " 0 0 X 0\r\n" + TreeLine();
+            text += "Plot0 0.1 0.01\r\n*  " + strata[i] + " Q" + std::to_string(i) + " 0 0 X 0\r\n" +
+                    TreeLine(species);
         const auto path = dir / name;
         qvtest::WriteFileBytes(path, text);
         return path.string();
@@ -117,6 +122,26 @@ TEST_F(AppendTest, DataErrorsAreReportedAndShown) {
     const std::string errors = qvtest::ReadFileBytes(host.shown[0]);
     EXPECT_NE(errors.find("Error @ Import file record"), std::string::npos);
     EXPECT_EQ(errors.back(), '\f');
+}
+
+// Codes the species code list lacks are named once for the whole call, with
+// the trees of every file that carry them, in a message and in the shown
+// error file at the first such tree.
+TEST_F(AppendTest, SpeciesCodesTheListLacksAreNamedOnceWithTheirTrees) {
+    ASSERT_EQ(AppendCruiseTextFiles(*doc, {Write("one.qvr", {"A", "B"}, "XX"), Write("two.qvr", {"C"}, "XX"),
+                                           Write("three.qvr", {"D"})}),
+              0);
+    ASSERT_EQ(doc->PlotCount, 4u);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              "The imported trees carry species codes that are not in the document's species code list: XX (3 "
+              "trees). Add them to the species code list (or open the template the cruise was made with) before a "
+              "run.");
+    EXPECT_EQ(boxes.LastText(), LoadStringResource(kMsgIdInputErrors));
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(qvtest::ReadFileBytes(host.shown[0]),
+              "Error @ Plot 1, Page 1, Record 1\n      : Species code XX is not in the species code list; 3 trees "
+              "carry it.\n\f");
 }
 
 TEST_F(AppendTest, ErrorFileThatCannotBeMadeStopsAtOnce) {

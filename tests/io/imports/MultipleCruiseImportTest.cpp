@@ -286,11 +286,12 @@ TEST_F(MultipleImport, BatchDatabaseImportThroughTheNamedModule) {
     for (const int system : {0, 1}) {
         MeasurementSystem = system;
         const std::string out = (dir / ("db" + std::to_string(system) + ".qvd")).string();
+        const std::string other = (dir / ("db" + std::to_string(system) + "x.qvd")).string();
         const std::string batch = (dir / "db.qvb").string();
         qvtest::WriteFileBytes(batch, "QVMDB,QVD,0,0,source," + templ + "," + out +
                                           ",,,IMPORTING_DB,3,,,QvTestConvert.dll,\r\n"
-                                          "QVMDB,QVD,0,0,source," + templ + "," + out +
-                                          "x,,,IMPORTING_DB,3,,,/tmp/QvTestConvert.dll,\r\n");
+                                          "QVMDB,QVD,0,0,source," + templ + "," + other +
+                                          ",,,IMPORTING_DB,3,,,/tmp/QvTestConvert.dll,\r\n");
         EXPECT_EQ(ProcessBatchImportFile(*doc, 1, batch, ""), 1);
         EXPECT_EQ(PlotsOf(out), 12) << system;
         const std::string errors = qvtest::ReadFileBytes(dir / "db_ERRORS.txt");

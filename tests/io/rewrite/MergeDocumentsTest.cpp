@@ -26,6 +26,7 @@
 #include "tests/document/WindowRecorder.h"
 #include "tests/io/CruiseFixture.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -192,6 +193,34 @@ TEST_F(MergeTest, ChosenDocumentMergesBehindAWaitCursorAndStaysARecentFile) {
     EXPECT_EQ(window.cursor, (std::vector<bool>{true, false}));
     EXPECT_EQ(window.boxesUnderCursor, 0u);
     EXPECT_EQ(window.recent, (std::vector<std::string>{merged.string()}));
+}
+
+// The merge asks before it saves the open document over its file: No and
+// Cancel end it with the document unsaved and its file as it was; Yes saves
+// and merges.
+TEST_F(MergeTest, MergeAsksBeforeSavingTheOpenDocument) {
+    const std::vector<fs::path> files = Split(0, 0);
+    ASSERT_FALSE(files.empty());
+    ChooseMergeSourceDocument = [&] { return files[0].string(); };
+    const std::string onDisk = qvtest::ReadFileBytes(source);
+    doc->TractId = "Changed but not saved";
+    doc->SetModifiedFlag(true);
+    for (const int answer : {static_cast<int>(IDNO), static_cast<int>(IDCANCEL)}) {
+        presenter_.Clear();
+        presenter_.QueueAnswer(answer);
+        ImportDocumentData(*doc, 0);
+        ASSERT_EQ(presenter_.Count(), 1u) << answer;
+        EXPECT_EQ(presenter_.Boxes()[0].type & 0xFu, MB_YESNOCANCEL);
+        EXPECT_NE(presenter_.Boxes()[0].text.find("must be saved to disk"), std::string::npos);
+        EXPECT_EQ(qvtest::ReadFileBytes(source), onDisk) << answer;
+        EXPECT_TRUE(doc->IsModified()) << answer;
+        EXPECT_EQ(PlotsById(*doc), sourcePlots) << answer;
+    }
+    presenter_.Clear();
+    presenter_.QueueAnswer(static_cast<int>(IDYES));
+    ImportDocumentData(*doc, 0);
+    EXPECT_NE(qvtest::ReadFileBytes(source), onDisk);
+    EXPECT_GT(doc->PlotCount, 12u);
 }
 
 TEST_F(MergeTest, ListModesReadDocumentsOrTextsAndAppendSeveralThroughTheAppendStep) {

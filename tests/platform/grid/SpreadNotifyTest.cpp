@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 
 #include <functional>
@@ -218,6 +219,65 @@ TEST_F(SpreadNotify, DoubleClicksHeaderClicksAndKeyCodes) {
     EXPECT_TRUE(rec.Has("key 103"));   // keypad 7
     EXPECT_TRUE(rec.Has("key 67+1"));
     EXPECT_TRUE(rec.Has("key 46"));
+}
+
+// Delete outside editing empties the selected cells a person could type in,
+// hidden ones of a selected row included, and reports each emptied cell as a
+// change (a list cell that takes typing too); a list cell one can only
+// choose in, a static or a locked cell keeps its text. With no selection it
+// empties the active cell. A grid without a key hook moves on a row on Enter.
+TEST_F(SpreadNotify, DeleteEmptiesTheSelectedCellsAndEnterMovesOn) {
+    SS_CELLTYPE typed, list, fixed;
+    SSSetTypeComboBox(grid.get(), &typed, 0x110000 | SSS_COMBO_EDITABLE, "DF\tWH\t");
+    SSSetTypeComboBox(grid.get(), &list, 0x110000, "Saw\tPulp\t");
+    SSSetTypeStaticText(grid.get(), &fixed, 0x110000);
+    SSSetCellType(grid.get(), 1, 1, &typed);
+    SSSetCellType(grid.get(), 2, 1, &list);
+    SSSetCellType(grid.get(), 3, 1, &fixed);
+    for (int c = 1; c <= 4; ++c)
+        for (int r = 1; r <= 3; ++r) SSSetData(grid.get(), c, r, c == 2 && r == 1 ? "Pulp" : "v");
+    SSSetLock(grid.get(), 1, 2, 1);
+    SSSetLock(grid.get(), 1, 3, 0);
+    for (int c = 2; c <= 4; ++c) SSSetLock(grid.get(), c, 2, 0);
+    SSShowCol(grid.get(), 4, 0);
+
+    grid->selectRow(0);
+    PressKey(grid.get(), Qt::Key_Delete);
+    EXPECT_EQ(Data(grid.get(), 1, 1), "");
+    EXPECT_EQ(Data(grid.get(), 2, 1), "Pulp") << "a list cell keeps its choice";
+    EXPECT_EQ(Data(grid.get(), 3, 1), "v") << "a static cell keeps its text";
+    EXPECT_EQ(Data(grid.get(), 4, 1), "") << "the hidden cell of the row";
+    EXPECT_TRUE(rec.Has("change 1,1"));
+    EXPECT_TRUE(rec.Has("change 4,1"));
+    EXPECT_FALSE(rec.Has("change 3,1"));
+    EXPECT_EQ(Data(grid.get(), 1, 2), "v") << "other rows keep theirs";
+
+    // A range over a locked cell.
+    grid->selectionModel()->select(QItemSelection(grid->model()->index(1, 0), grid->model()->index(2, 1)),
+                                   QItemSelectionModel::ClearAndSelect);
+    PressKey(grid.get(), Qt::Key_Delete);
+    EXPECT_EQ(Data(grid.get(), 1, 2), "v") << "locked";
+    EXPECT_EQ(Data(grid.get(), 2, 2), "");
+    EXPECT_EQ(Data(grid.get(), 1, 3), "");
+    EXPECT_EQ(Data(grid.get(), 2, 3), "");
+
+    rec.events.clear();
+    grid->clearSelection();
+    SSSetActiveCell(grid.get(), 3, 3);
+    grid->clearSelection();
+    PressKey(grid.get(), Qt::Key_Delete);
+    EXPECT_EQ(Data(grid.get(), 3, 3), "");
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"key 46", "change 3,3"}));
+
+    // Enter: the hooked grid's hook decides; without a hook the next row.
+    PressKey(grid.get(), Qt::Key_Return);
+    EXPECT_EQ(Active(), std::make_pair(3, 3));
+    SSSetNotify(grid.get(), nullptr);
+    PressKey(grid.get(), Qt::Key_Return);
+    EXPECT_EQ(Active(), std::make_pair(3, 4));
+    SSSetActiveCell(grid.get(), 3, 6);
+    PressKey(grid.get(), Qt::Key_Return);
+    EXPECT_EQ(Active(), std::make_pair(3, 6)) << "the last row keeps the cursor";
 }
 
 TEST_F(SpreadNotify, FrozenColumnsStayInPlaceAndAskBeforeLeaving) {

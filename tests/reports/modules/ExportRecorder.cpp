@@ -1,6 +1,7 @@
 // A stand-in export module that records the calls it receives, in order,
 // with a few values of their records; built with and without the
 // stratum-info entry.
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,9 @@ std::vector<std::string> segmentTexts;
 std::vector<ExportSamplingBlock> samplingBlocks;
 std::vector<ExportGroupMerSpecsBlock> merSpecs;
 std::vector<ExportEndGroupRecord> endGroups;  // every group end as it arrived
+// What the tree record's two diameter callbacks answered during each tree
+// call: outside and inside bark at 4.5 and at 17.3 feet.
+std::vector<std::array<float, 4>> stemDiameters;
 
 template <class T>
 void Bytes(std::string& out, const T* from, std::size_t count = 1) {
@@ -78,6 +82,7 @@ QX std::vector<std::string>* RecordedSegmentTexts() { return &segmentTexts; }
 QX std::vector<ExportSamplingBlock>* RecordedSamplingBlocks() { return &samplingBlocks; }
 QX std::vector<ExportGroupMerSpecsBlock>* RecordedMerSpecs() { return &merSpecs; }
 QX std::vector<ExportEndGroupRecord>* RecordedEndGroups() { return &endGroups; }
+QX std::vector<std::array<float, 4>>* RecordedStemDiameters() { return &stemDiameters; }
 
 QX int QVExportInitialize(ExportInitBlock* init, ExportSamplingBlock* sampling, ExportReportLevelBlock*) {
     calls.push_back("initialize");
@@ -127,7 +132,11 @@ QX int QVExportTreeVolume(ExportTreeRecord* r) {
     treeBasalAreas.push_back(r->CruiseValues ? r->CruiseValues[1] : -1.0);
     const auto* secondTree = static_cast<const CustomFieldListRecord*>(r->ListRecords[5]);
     treeCustomTexts.push_back(secondTree ? Item(secondTree->Areas[1], 0) : "<no list>");
+    std::array<float, 4> stem{-1.0f, -1.0f, -1.0f, -1.0f};
+    if (r->ProfileDob && r->ProfileDib) stem = {r->ProfileDob(4.5f), r->ProfileDib(4.5f), r->ProfileDob(17.3f), r->ProfileDib(17.3f)};
+    stemDiameters.push_back(stem);
     std::string d = "tree|";
+    Bytes(d, stem.data(), stem.size());
     Span(d, r, 0x000, 0x028);
     Text(d, r->SpeciesCode);
     Span(d, r, 0x038, 0x040);

@@ -208,3 +208,45 @@ TEST_F(TreeEntryKeys, CancelWithoutTypedTreesClosesWithoutAQuestion) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tree is deleted by selecting its row (its number at the left) and
+// pressing Delete: the row's cells are emptied and OK stores the row as no
+// tree. Delete on one cell empties that cell only; a dbh of 0 alone leaves
+// the tree with its other values.
+TEST_F(TreeEntryKeys, DeleteOnASelectedRowDeletesTheTree) {
+    form.reset();
+    for (std::size_t i = 0; i < 3; ++i) {
+        doc->TreeSpecies[i] = "DF";
+        doc->TreeCount[i] = 1;
+        doc->TreeDbh[i] = 10.0f + static_cast<float>(i);
+        doc->TreeHeight[i] = 60.0f;
+        doc->TreeMerchHeight[i] = 32.0f;
+    }
+    form = Open();
+    form->activateWindow();
+    Grid()->setFocus();
+    QApplication::processEvents();
+
+    Go(kColDbh, 3);
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(Cell(*form, kColDbh, 3), "");
+    EXPECT_EQ(Cell(*form, kColSpC, 3), "DF");
+
+    Grid()->selectRow(0);
+    Press(Qt::Key_Delete);
+    for (int id : {kColSpC, kColNum, kColDbh, kColHm, kColHt}) EXPECT_EQ(Cell(*form, id, 1), "") << id;
+    EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+    form->grab().save(QString::fromStdString(qvguitest::RenderPath("TreeEntryDeleteRow.png")));
+
+    form->OnCommand(CHtInFeetInput::kOk);
+    EXPECT_EQ(doc->TreeRecordHasData(0, 0, 0), 0) << "the deleted row is no tree";
+    EXPECT_EQ(doc->TreeRecordHasData(1, 0, 0), 1);
+    EXPECT_FLOAT_EQ(doc->TreeDbh[1], 11.0f);
+    EXPECT_EQ(doc->TreeRecordHasData(2, 0, 0), 1) << "a tree without its dbh is still a tree";
+    EXPECT_FLOAT_EQ(doc->TreeDbh[2], 0.0f);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+}  // namespace

@@ -51,8 +51,14 @@ CVolumeOrCountPoint::CVolumeOrCountPoint(QWidget* parent) : CDialog(IDD, parent)
 }
 
 bool CVolumeOrCountPoint::OnInitDialog() {
+    EnableItem(static_cast<int>(IDCANCEL), m_cancelEnabled != 0);
+    SetEscapeDoesNothing(m_cancelEnabled == 0);
     UpdateData(false);
     return true;
+}
+
+void CVolumeOrCountPoint::OnCancel() {
+    if (m_cancelEnabled != 0) CDialog::OnCancel();
 }
 
 void CVolumeOrCountPoint::DoDataExchange(CDataExchange& dx) { dx.Radio(IDC_VOLUME_POINT, m_choice); }

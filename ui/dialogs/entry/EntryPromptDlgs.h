@@ -33,18 +33,22 @@ public:
     explicit CUndelDlg(QWidget* parent = nullptr);
 };
 
-// "Volume or count only point?": 0 volume point, 1 count-only point. Cancel,
-// Escape and the close box end it with IDCANCEL like any dialog.
+// "Volume or count only point?": 0 volume point, 1 count-only point. A new
+// point of a double point cruise must be one or the other, so OK is the only
+// way out: Cancel stays greyed and Escape and the close box do nothing,
+// unless m_cancelEnabled is set.
 class CVolumeOrCountPoint : public CDialog {
 public:
     enum { IDD = 112, IDC_VOLUME_POINT = 1013, IDC_COUNT_POINT = 1014 };
     explicit CVolumeOrCountPoint(QWidget* parent = nullptr);
 
     int m_choice = 1;
+    int m_cancelEnabled = 0;
 
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
+    void OnCancel() override;
 };
 
 // The number of plots an audit draws among the eligible ones, and the

@@ -171,7 +171,7 @@ CFVS_Input::CFVS_Input(QWidget* parent) : CDialog(IDD, parent) {
 
     AddGroupBox(-50, "Fuel Information for the single stratum contained in this qvd. All fuel level inputs are in "
                      "TONS PER ACRE!!!",
-                5, 205, 440, 100);
+                5, 205, 440, 78);
     const Field fuel[] = {{2079, "Fuel Model"}, {2080, "Photo Ref"}, {2081, "Photo Code"}, {2082, "Fuel Litter"},
                           {2083, "Fuel Duff"}};
     for (std::size_t i = 0; i < std::size(fuel); ++i) {
@@ -187,20 +187,22 @@ CFVS_Input::CFVS_Input(QWidget* parent) : CDialog(IDD, parent) {
         AddEdit(kSoftFuelIds[k], 72 + k * 41, 264, 38, 12);
     }
 
-    AddGroupBox(-80, "Referances", 5, 308, 440, 30);
-    AddButton(IDC_VIEW_VARIANT_REF, "View variant reference", 10, 318, 80, 14);
-    AddButton(IDC_VIEW_KEYWORD_REF, "View Keyword Reference", 95, 318, 85, 14);
-    AddButton(IDC_VIEW_DBS_GUIDE, "View DBS Users Guide", 185, 318, 80, 14);
-    AddButton(IDC_VIEW_ESSENTIAL, "View Essential FVS reference", 270, 318, 100, 14);
-    AddButton(IDC_VIEW_FFE, "View FFE Reference", 375, 318, 65, 14);
-    AddGroupBox(-81, "General instructions and WARNINGS", 5, 340, 440, 80);
+    // The groups below the fuel table sit close, so that the dialog keeps
+    // within a 1280 x 800 screen.
+    AddGroupBox(-80, "Referances", 5, 286, 440, 30);
+    AddButton(IDC_VIEW_VARIANT_REF, "View variant reference", 10, 296, 80, 14);
+    AddButton(IDC_VIEW_KEYWORD_REF, "View Keyword Reference", 95, 296, 85, 14);
+    AddButton(IDC_VIEW_DBS_GUIDE, "View DBS Users Guide", 185, 296, 80, 14);
+    AddButton(IDC_VIEW_ESSENTIAL, "View Essential FVS reference", 270, 296, 100, 14);
+    AddButton(IDC_VIEW_FFE, "View FFE Reference", 375, 296, 65, 14);
+    AddGroupBox(-81, "General instructions and WARNINGS", 5, 318, 440, 68);
     AddLabel(-82, "!!!!Carefuly read the documentation fo the selected VARIANT to correctly fill any required site "
                   "information or alternate location fields. Not all fields are required for all Variants!!!!",
-             10, 350, 430, 16);
-    AddTextBox(IDC_INSTRUCTIONS, 10, 368, 430, 48, true);
-    AddButton(IDC_WEB_SITE, "Go to FVS Web site", 10, 424, 80, 14);
-    AddButton(1, "OK", 335, 424, 50, 14, true);
-    AddButton(2, "Cancel", 390, 424, 50, 14);
+             10, 328, 430, 16);
+    AddTextBox(IDC_INSTRUCTIONS, 10, 346, 430, 36, true);
+    AddButton(IDC_WEB_SITE, "Go to FVS Web site", 10, 390, 80, 14);
+    AddButton(1, "OK", 335, 390, 50, 14, true);
+    AddButton(2, "Cancel", 390, 390, 50, 14);
 
     openTarget = [](const std::string& target) { OpenWithShell(target, 1); };
     runSpeciesMap = [](CFVS_Input& self) {

@@ -82,7 +82,10 @@ bool CSampleSizeGroups::OnInitDialog() {
     }
     if (auto* help = qobject_cast<QPlainTextEdit*>(GetDlgItem(IDC_HELP)))
         help->setPlainText(QString::fromStdString(SampleSizeGroupsHelpText()).remove('\r'));
-    return true;
+    // The grid takes Enter to move on; the dialog opens on OK, so that
+    // Enter confirms until the user goes into the grid.
+    FocusItem(1);
+    return false;
 }
 
 void CSampleSizeGroups::OnOK() {

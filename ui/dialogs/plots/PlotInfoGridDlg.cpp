@@ -323,6 +323,7 @@ void CPlotInfoSSDlg::FillPlotRow(int plotIndex) {
     if (static_cast<int>(shownSizes_.size()) < row) {
         shownSizes_.resize(static_cast<std::size_t>(row));
         storedSizes_.resize(static_cast<std::size_t>(row));
+        shownAngles_.resize(static_cast<std::size_t>(row));
     }
     for (int k = 0; k < 4; ++k) {
         double value = stored[static_cast<std::size_t>(k)];
@@ -336,6 +337,7 @@ void CPlotInfoSSDlg::FillPlotRow(int plotIndex) {
     storedSizes_[static_cast<std::size_t>(row - 1)] = stored;
     SetCell(11, row, FormatAngle(doc.Latitude, true));
     SetCell(12, row, FormatAngle(doc.Longitude, false));
+    shownAngles_[static_cast<std::size_t>(row - 1)] = {Cell(11, row), Cell(12, row)};
     setIndex(13, doc.FormClassOption);
     setIndex(14, doc.PlotSpecialConvention);
     SetCell(15, row, std::to_string(doc.GrowthInterval));
@@ -791,8 +793,9 @@ void CPlotInfoSSDlg::SaveRows() {
         doc.ReproPlotSize = static_cast<float>(sizes[2]);
         doc.SubmerchPlotSize = sizes[3];
         double d = 0, m = 0, s = 0;
-        ParseAngleText(d, m, s, doc.Latitude, Cell(11, row), 1);
-        ParseAngleText(d, m, s, doc.Longitude, Cell(12, row), 0);
+        const auto& angles = shownAngles_[static_cast<std::size_t>(i)];
+        if (Cell(11, row) != angles[0]) ParseAngleText(d, m, s, doc.Latitude, Cell(11, row), 1);
+        if (Cell(12, row) != angles[1]) ParseAngleText(d, m, s, doc.Longitude, Cell(12, row), 0);
         if (const int v = ListIndex(13, row); v >= 0) doc.FormClassOption = static_cast<std::uint8_t>(v);
         if (const int v = ListIndex(14, row); v >= 0) doc.PlotSpecialConvention = static_cast<std::uint8_t>(v);
         doc.GrowthInterval = static_cast<std::uint8_t>(std::atoi(Cell(15, row).c_str()));

@@ -108,6 +108,9 @@ private:
     // their stored values exactly in a metric program.
     std::vector<std::array<std::string, 4>> shownSizes_;
     std::vector<std::array<double, 4>> storedSizes_;
+    // The latitude and longitude texts shown: an untouched one keeps the
+    // stored angle to the last bit, which its rounded text would not give back.
+    std::vector<std::array<std::string, 2>> shownAngles_;
 
     // The change strip.
     std::string fromText_, toText_, fromList_, toList_;

@@ -179,16 +179,12 @@ void CStratumAcres::OnApplyChanges() {
         double acres;
     };
     std::vector<NewStratum> added;
-    const std::vector<std::string> listed = doc.StratumNames;
     for (int row = m_rows + 1; row <= m_rows + kNewRows; ++row) {
         std::string name = Cell(1, row);
         StripSpecialCharacters(name, 1, 1);
         if (name.size() > kNameChars) name.resize(kNameChars);
         name = Normalized(name);
         if (name.empty() || IsUnknownName(name)) continue;
-        const auto same = [&](const std::string& n) { return n == name; };
-        if (std::any_of(listed.begin(), listed.end(), same)) continue;
-        if (std::any_of(added.begin(), added.end(), [&](const NewStratum& s) { return s.name == name; })) continue;
         double acres = 0.0;
         if (Cell(2, row).find_first_not_of(' ') != std::string::npos && !ReadArea(row, 0.0, acres)) {
             QuietMessageBox("The land area of stratum " + name + " must be a number of 0 or more.");
@@ -212,7 +208,10 @@ void CStratumAcres::OnApplyChanges() {
         doc.StratumAreas.erase(doc.StratumAreas.begin() + static_cast<std::ptrdiff_t>(i));
         if (record >= 0) DeleteStratumRecord(doc, static_cast<std::uint32_t>(record));
     }
+    // A new name is added unless the list holds it after the deletions: a
+    // stratum deleted and typed again in the same pass comes back anew.
     for (const NewStratum& s : added) {
+        if (std::find(doc.StratumNames.begin(), doc.StratumNames.end(), s.name) != doc.StratumNames.end()) continue;
         doc.StratumNames.push_back(s.name);
         doc.StratumAreas.push_back(s.acres);
     }

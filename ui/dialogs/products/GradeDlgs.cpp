@@ -362,7 +362,7 @@ void CGradeSegmentSS::OnOkButton() {
     }
     v.brokenTopDiameter = top;
     v.stopper = std::max(stopper, 0);
-    segment = BuildGradeSegmentString(v);
+    segment = BuildGradeSegmentString(v, segment);
     product += 5;
     EndDialog(static_cast<int>(IDOK));
 }

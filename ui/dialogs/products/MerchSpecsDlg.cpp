@@ -115,21 +115,24 @@ CProdDlg::CProdDlg(QWidget* parent) : CDialog(6008, parent) {
         else
             AddLabel(-1, "NA", 300, y + 2, 20, 9);
     }
-    int y = 27 + 14 * 16 + 4;
-    auto single = [&](const char* label, int id, int width = 180) {
-        AddLabel(-1, label, 5, y + 2, width, 9);
-        AddEdit(id, width + 8, y, 50, 12);
+    // The single values stand beside the product table, so that the dialog
+    // keeps within a 1280 x 800 screen.
+    constexpr int kRightX = 335;
+    int y = 27;
+    auto single = [&](const char* label, int id) {
+        AddLabel(-1, label, kRightX, y + 2, 240, 9);
+        AddEdit(id, kRightX + 245, y, 50, 12);
         y += 14;
     };
-    single("Height record top diameter (must be <= to pulpwood Min top diam.(ob) )", kHeightTopId, 240);
+    single("Height record top diameter (must be <= to pulpwood Min top diam.(ob) )", kHeightTopId);
     single("PW in tops weight/cubicvol. (ob)", kTopsWtCubicId);
     single("Pulpwood in tops wt/cord", kTopsWtCordId);
     single("Minimum top pulpwood piece length", kMinPieceId);
     single("Stump ht", kObsoleteStumpId);
     single("Default FC", kObsoleteFormClassId);
-    AddCheck(kSolidPwId, "Solid PW", 5, y, 60, 10);
-    AddLabel(-1, "Obsolete. The Default FC, and Solid PW fields are obsolete.", 70, y + 1, 200, 9);
-    y += 14;
+    AddCheck(kSolidPwId, "Solid PW", kRightX, y, 60, 10);
+    AddLabel(-1, "Obsolete. The Default FC, and Solid PW fields are obsolete.", kRightX + 65, y + 1, 230, 9);
+    y = 27 + 14 * 16 + 4;
     EnableItems({kObsoleteStumpId, kObsoleteFormClassId, kSolidPwId, kRedirectorId, 1052}, false);
     AddCheck(kPwUsableId,
              "Pulpwood product group height are all usable pulpwood heights for all species assigned to this group "

@@ -15,6 +15,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "document/stores/SideStoreFiles.h"
 #include "engine/profiles/ProfilePlugin.h"
+#include "engine/profiles/StemProfile.h"
 #include "platform/grid/SpreadGrid.h"
 
 namespace {
@@ -251,10 +252,33 @@ bool CSpcCodeSS::OnInitDialog() {
     return true;
 }
 
+void CSpcCodeSS::SayIfWithoutCoefficients(int position) {
+    if (position < 0 || position >= kBuiltInProfileCount || BuiltInProfileHasCoefficients(position)) return;
+    const std::string name = static_cast<std::size_t>(position) < functions_.size()
+                                 ? functions_[static_cast<std::size_t>(position)]
+                                 : std::to_string(position + 1);
+    if (BuiltInProfileHasOutsideBarkCoefficients(position))
+        QuietMessageBox("Function \"" + name +
+                            "\" has no inside-bark coefficients in this program: trees of a species assigned to it get "
+                            "no inside-bark diameters, and each is listed in the run's error file.",
+                        MB_OK | MB_ICONINFORMATION);
+    else
+        QuietMessageBox("Function \"" + name +
+                            "\" has no coefficients in this program: trees of a species assigned to it get no volume, "
+                            "and each is listed in the run's error file.",
+                        MB_OK | MB_ICONINFORMATION);
+}
+
 void CSpcCodeSS::OnGridComboSelChange(int col, int row) {
     if (initialising_) return;
-    if (col == kPrimaryCol) SetCell(kPrimaryNumberCol, row, std::to_string(ComboIndex(col, row) + 1));
-    if (col == kSecondaryCol) SetCell(kSecondaryNumberCol, row, std::to_string(ComboIndex(col, row)));
+    if (col == kPrimaryCol) {
+        SetCell(kPrimaryNumberCol, row, std::to_string(ComboIndex(col, row) + 1));
+        SayIfWithoutCoefficients(ComboIndex(col, row));
+    }
+    if (col == kSecondaryCol) {
+        SetCell(kSecondaryNumberCol, row, std::to_string(ComboIndex(col, row)));
+        SayIfWithoutCoefficients(ComboIndex(col, row) - 1);
+    }
 }
 
 void CSpcCodeSS::OnGridEditModeOff(int col, int row) {
@@ -268,6 +292,7 @@ void CSpcCodeSS::OnGridEditModeOff(int col, int row) {
         SetComboIndex(kPrimaryCol, row, n - 1);
     else
         SetComboIndex(kSecondaryCol, row, n);
+    SayIfWithoutCoefficients(n - 1);
 }
 
 bool CSpcCodeSS::ValidateSpeciesCodeCell(int row) {

@@ -50,6 +50,9 @@ protected:
 
 private:
     void BuildFunctionList();
+    // Says at once that a built-in function chosen at list position
+    // `position` has no coefficients in this program.
+    void SayIfWithoutCoefficients(int position);
     void SetGroupList();
     // The species-code check of a column-1 cell; false refuses the move.
     bool ValidateSpeciesCodeCell(int row);

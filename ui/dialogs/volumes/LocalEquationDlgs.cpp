@@ -253,6 +253,7 @@ bool CLocalEquationGridDlg::OnInitDialog() {
     grid_.AttachControl(control_);
     for (int i = 0; i < kRows; ++i) {
         const auto n = static_cast<std::size_t>(i);
+        given_[n] = {a[n], b[n], c[n], model[n], further[n], topDiameter[n]};
         if (Metric()) ConvertRow(i, 5, ToMetric);
         if (kind_ == K::Height) {
             if (Metric()) topDiameter[n] = ConvertUnitsFloatIfMetric(topDiameter[n], 0, UnitInchCentimetre, ToMetric);
@@ -275,6 +276,11 @@ bool CLocalEquationGridDlg::OnInitDialog() {
         grid_.SetComboCell(list);
     }
     for (int row = 1; row <= kRows; ++row) WriteRow(row);
+    for (int row = 1; row <= kRows; ++row) {
+        ReadRow(row);
+        const auto n = static_cast<std::size_t>(row - 1);
+        shown_[n] = {a[n], b[n], c[n], model[n], further[n], 0.0f};
+    }
     filling_ = false;
     return true;
 }
@@ -387,11 +393,24 @@ void CLocalEquationGridDlg::OnOkButton() {
     }
     for (int i = 0; i < kRows; ++i) {
         const auto n = static_cast<std::size_t>(i);
+        const RowValues& shown = shown_[n];
+        const RowValues& given = given_[n];
         if (kind_ == K::Height) {
-            topDiameter[n] = static_cast<float>(further[n]);
-            if (Metric()) topDiameter[n] = ConvertUnitsFloatIfMetric(topDiameter[n], -1, UnitInchCentimetre, ToEnglish);
+            if (further[n] == shown.further) {
+                topDiameter[n] = given.top;
+            } else {
+                topDiameter[n] = static_cast<float>(further[n]);
+                if (Metric())
+                    topDiameter[n] = ConvertUnitsFloatIfMetric(topDiameter[n], -1, UnitInchCentimetre, ToEnglish);
+            }
         }
-        if (Metric()) ConvertRow(i, -1, ToEnglish);
+        if (a[n] == shown.a && b[n] == shown.b && c[n] == shown.c && model[n] == shown.model) {
+            a[n] = given.a;
+            b[n] = given.b;
+            c[n] = given.c;
+        } else if (Metric()) {
+            ConvertRow(i, -1, ToEnglish);
+        }
     }
     EndDialog(static_cast<int>(IDOK));
 }

@@ -113,6 +113,17 @@ private:
     void ReadRow(int row);
     void ConvertRow(int i, int decimals, int direction);
 
+    // A row as it came in and as the grid first showed it: a row whose
+    // coefficients (or top diameter) are still as shown goes back exactly as
+    // it came, so an unchanged OK moves nothing by rounding or units.
+    struct RowValues {
+        double a = 0.0, b = 0.0, c = 0.0;
+        int model = 0;
+        int further = 0;
+        float top = 0.0f;
+    };
+    std::array<RowValues, kRows> given_{}, shown_{};
+
     LocalEquationKind kind_;
     CSpreadGrid* control_;
     SpreadOCX_To_DLL grid_;

@@ -25,7 +25,9 @@ CVolumeCalcSettings::CVolumeCalcSettings(QWidget* parent) : CDialog(270, parent)
 }
 
 bool CVolumeCalcSettings::OnInitDialog() {
+    storedBolt_ = boltLength;
     if (MeasurementSystem != 0) boltLength = ConvertUnitsFloat(boltLength, 1, UnitFootDecimetre, ToMetric);
+    shownBolt_ = boltLength;
     SetListItems(kCubicFormulaId, {"Smalian's", "Newtons's", "Huber's", "Frustum of a paraboloid",
                                    "Frustum of a cone", "Frustum of a neiloid"});
     SetListItems(kBoardFootRuleId, {"Doyle", "International-1/4", "Scribner"});
@@ -47,7 +49,10 @@ void CVolumeCalcSettings::DoDataExchange(CDataExchange& dx) {
 
 void CVolumeCalcSettings::OnOK() {
     if (!UpdateData(true)) return;
-    if (MeasurementSystem != 0) boltLength = ConvertUnitsFloat(boltLength, -1, UnitFootDecimetre, ToEnglish);
+    if (boltLength == shownBolt_)
+        boltLength = storedBolt_;
+    else if (MeasurementSystem != 0)
+        boltLength = ConvertUnitsFloat(boltLength, -1, UnitFootDecimetre, ToEnglish);
     EndDialog(static_cast<int>(IDOK));
 }
 

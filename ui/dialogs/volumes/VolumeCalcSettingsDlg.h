@@ -2,8 +2,9 @@
 // "Volume calclations settings" (template 270): the cubic formula and bolt
 // length, the reported board-foot rule, the Scribner approximation and the
 // southern Doyle convention. A metric program shows the bolt length in
-// decimetres; the board-foot settings are hidden when English volume units
-// are suppressed (their values go back unchanged).
+// decimetres, and a length left as shown keeps its stored feet, so an
+// unchanged OK never moves it; the board-foot settings are hidden when
+// English volume units are suppressed (their values go back unchanged).
 #include <memory>
 
 #include "core/gui/DialogBase.h"
@@ -34,6 +35,10 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
+
+private:
+    float storedBolt_ = 4.0f;
+    float shownBolt_ = 4.0f;
 };
 
 std::unique_ptr<IVolumeCalcSettings> MakeVolumeCalcSettings();

@@ -1,6 +1,6 @@
 // The imports when no module lies beside the program: the standard import
 // stops with its message before any file is touched, and a batch partner
-// job refuses the whole batch.
+// job refuses the whole batch and says so in the batch's record.
 #include <filesystem>
 
 #include "core/ProgramGlobals.h"
@@ -61,7 +61,11 @@ TEST_F(MissingModules, PartnerJobsRefuseTheBatch) {
         EXPECT_EQ(ProcessBatchImportFile(*doc, 1, batch, ""), 0);
         EXPECT_EQ(LastBatchRun().result, 0);
         EXPECT_EQ(LastBatchRun().errorCount, 0);
-        EXPECT_FALSE(fs::exists(dir / "partner_ERRORS.txt"));
+        // The record beside the batch says which line was refused and why.
+        EXPECT_EQ(qvtest::ReadFileBytes(dir / "partner_ERRORS.txt"),
+                  "Batch refused @ Line 000001: The partner modules UlvarinUtility_x64.dll and "
+                  "UlvarinQuorvelImport_x64.dll could not be loaded with their entries. Batch import file could not "
+                  "be processed.\n");
     }
 }
 

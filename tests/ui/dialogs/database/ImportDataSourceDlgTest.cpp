@@ -11,6 +11,7 @@
 
 #include "core/OdbcConnectString.h"
 #include "document/commands/DatabaseConnections.h"
+#include "document/file/StoredPasswords.h"
 #include "document/model/MainFrameLink.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/database/ImportDataSourceDlg.h"
@@ -59,6 +60,7 @@ TEST_F(ImportDataSourceDialog, SourceChoiceBringsItsText) {
         doc->ImportDbSettings.Enabled = 1;
         doc->ImportDbSettings.FullString = 1;
         doc->ImportDbSettings.Dsn = "Driver=Test;Database=kxr";
+        TrustConnectionString(doc->ImportDbSettings.Dsn);  // as typed in the connection dialog
         Choose(dlg, 7);
         EXPECT_EQ(dlg.GetItemText(S::IDC_CONNECTION), "Driver=Test;Database=kxr");
         // Back to a worksheet: the last worksheet path.
@@ -138,6 +140,7 @@ TEST_F(ImportDataSourceDialog, PasswordsAreShownMaskedAndKeptUnlessRetyped) {
         doc->ImportDbSettings.Enabled = 1;
         doc->ImportDbSettings.FullString = 1;
         doc->ImportDbSettings.Dsn = "Driver=PG;Password={p w};Database=kxr";
+        TrustConnectionString(doc->ImportDbSettings.Dsn);  // as typed in the connection dialog
         Choose(dlg, 7);
         EXPECT_EQ(dlg.GetItemText(S::IDC_CONNECTION), "Driver=PG;Password=********;Database=kxr");
         dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("ImportDataSourceMasked.png")));

@@ -108,12 +108,13 @@ TEST_F(EntryPrompts, UndeleteCommandInterfaceKeepsTheNumberOnCancel) {
     EXPECT_EQ(command->plotNumber, 3u);
 }
 
-TEST_F(EntryPrompts, VolumeOrCountPointAnswersAndCanBeLeft) {
+TEST_F(EntryPrompts, VolumeOrCountPointAnswersAndCannotBeLeftWithoutOne) {
     using V = CVolumeOrCountPoint;
     {
         V dlg;
         Later([&] {
             EXPECT_TRUE(qobject_cast<QRadioButton*>(dlg.GetDlgItem(V::IDC_COUNT_POINT))->isChecked());
+            EXPECT_FALSE(dlg.GetDlgItem(IDCANCEL)->isEnabled());
             dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("VolumeOrCountPoint.png")));
             qobject_cast<QRadioButton*>(dlg.GetDlgItem(V::IDC_VOLUME_POINT))->click();
             dlg.OnCommand(IDOK);
@@ -121,22 +122,38 @@ TEST_F(EntryPrompts, VolumeOrCountPointAnswersAndCanBeLeft) {
         ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));
         EXPECT_EQ(dlg.m_choice, 0);
     }
-    // Escape and the close box end the question.
-    for (int way = 0; way < 2; ++way) {
+    // Escape, the close box and Cancel leave the question open; only OK
+    // answers it, so the point is never stored as a count point unasked.
+    for (int way = 0; way < 3; ++way) {
         V dlg;
+        bool stillOpen = false;
         Later([&] {
             if (way == 0)
                 qvguitest::PressKey(&dlg, Qt::Key_Escape);
-            else
+            else if (way == 1)
                 dlg.close();
+            else
+                dlg.OnCommand(IDCANCEL);
+            QApplication::processEvents();
+            stillOpen = dlg.isVisible();
+            qobject_cast<QRadioButton*>(dlg.GetDlgItem(V::IDC_VOLUME_POINT))->click();
+            dlg.OnCommand(IDOK);
         });
-        EXPECT_EQ(dlg.DoModal(), static_cast<int>(IDCANCEL)) << way;
+        EXPECT_EQ(dlg.DoModal(), static_cast<int>(IDOK)) << way;
+        EXPECT_TRUE(stillOpen) << way;
+        EXPECT_EQ(dlg.m_choice, 0) << way;
     }
-    // The entry service keeps the preset choice when the question is left.
+    // The entry service takes the answer given.
     int choice = 1;
-    Later([] { qvguitest::PressKey(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    Later([] {
+        auto* dlg = dynamic_cast<V*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        qvguitest::PressKey(dlg, Qt::Key_Escape);
+        qobject_cast<QRadioButton*>(dlg->GetDlgItem(V::IDC_VOLUME_POINT))->click();
+        dlg->OnCommand(IDOK);
+    });
     EXPECT_EQ(AskVolumeOrCountPoint(choice), 1);
-    EXPECT_EQ(choice, 1);
+    EXPECT_EQ(choice, 0);
 }
 
 TEST(AuditPlotProposal, AFifthRoundedHalfUpAtLeastOne) {

@@ -314,6 +314,8 @@ TEST_F(GrowthYieldTest, HeightOptionsSetAllOnlyOnOkAndACellWithoutChoiceKeepsIts
     }
 }
 
+// A metric program shows 4 feet as 12.2 decimetres; an OK that leaves it
+// so keeps the 4 feet exactly (12.2 taken back would be 4.0026 feet).
 TEST_F(GrowthYieldTest, TheBoltLengthIsCheckedAndShownInTheProgramsUnits) {
     const struct {
         int metric;
@@ -322,7 +324,8 @@ TEST_F(GrowthYieldTest, TheBoltLengthIsCheckedAndShownInTheProgramsUnits) {
         float stored;
     } cases[] = {
         {0, "8.5", false, 4.0f}, {0, "0.5", true, 0.5f},      {0, "8.0", true, 8.0f},
-        {1, nullptr, true, 12.2f * 0.32808399f}, {1, "1.5", true, 1.5f * 0.32808399f}, {1, "25.5", false, 4.0f},
+        {1, nullptr, true, 4.0f}, {1, "12.2", true, 4.0f}, {1, "1.5", true, 1.5f * 0.32808399f},
+        {1, "25.5", false, 4.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.metric) + (c.typed ? c.typed : "-"));
@@ -337,7 +340,9 @@ TEST_F(GrowthYieldTest, TheBoltLengthIsCheckedAndShownInTheProgramsUnits) {
             if (c.typed != nullptr) Type(d, CVolumeCalcSettings::kBoltLengthId, c.typed);
         });
         EXPECT_EQ(result, c.accepted ? kOk : kCancel);
-        if (c.accepted) {
+        if (c.accepted && c.stored == 4.0f) {
+            EXPECT_EQ(d.boltLength, 4.0f);
+        } else if (c.accepted) {
             EXPECT_NEAR(d.boltLength, c.stored, 1e-5);
         }
     }

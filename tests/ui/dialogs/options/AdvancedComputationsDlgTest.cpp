@@ -204,10 +204,10 @@ TEST_F(AdvancedComputations, CommandCopiesBackAndWritesTheProfile) {
     EXPECT_EQ(doc->CubicBoltLength, 5.0f);
     EXPECT_EQ(doc->LogsToFeetEnabled, 0) << "convention 4 clears it even when it was already 4";
     EXPECT_EQ(frame.MaxLogs, 351);
-    EXPECT_EQ(frame.LogsToFeet, 160) << "the whole part of 16.5";
+    EXPECT_EQ(frame.LogsToFeet, 165) << "16.5 in tenths";
     CSettingsStore store(SettingsScope::User);
     EXPECT_EQ(store.GetInt("Options", "MaxLogs", 0), 351);
-    EXPECT_EQ(store.GetInt("Options", "LogsToFeet", 0), 160);
+    EXPECT_EQ(store.GetInt("Options", "LogsToFeet", 0), 165);
 }
 
 TEST_F(AdvancedComputations, CommandCancelChangesNothing) {

@@ -11,6 +11,7 @@
 #include "document/commands/OptionDialogCommands.h"
 #include "platform/SettingsStore.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
+#include "platform/grid/SpreadGrid.h"
 #include "ui/dialogs/options/BackupAndSampleDlgs.h"
 
 namespace {
@@ -123,6 +124,52 @@ TEST_F(BackupAndSample, SampleSizeGroupsListsEveryGroupAndKeepsTheTicked) {
         });
         ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));
         EXPECT_EQ(groups, c.kept);
+    }
+}
+
+// Keys as a person presses them, each to whatever has the focus: the dialog
+// opens on OK, so Enter confirms it; in the grid Enter moves on a row and
+// Space ticks; out of the grid again (in the help text) Enter confirms with
+// the ticks.
+TEST_F(BackupAndSample, SampleSizeGroupsEnterMovesInTheGridAndIsOkOutsideIt) {
+    const auto focus = [] { return QApplication::focusWidget(); };
+    for (const bool intoGrid : {false, true}) {
+        SCOPED_TRACE(intoGrid ? "ticked in the grid" : "Enter at once");
+        std::vector<std::string> groups = Groups(4);
+        bool stillOpen = false;
+        int rowAfterEnter = 0;
+        Later([&] {
+            auto& dlg = *static_cast<CSampleSizeGroups*>(QApplication::activeModalWidget());
+            dlg.activateWindow();
+            QApplication::processEvents();
+            if (focus() == nullptr) {
+                ADD_FAILURE() << "nothing has the focus";
+                dlg.OnCommand(IDCANCEL);
+                return;
+            }
+            if (intoGrid) {
+                QWidget* grid = dlg.GetDlgItem(CSampleSizeGroups::IDC_GRID);
+                grid->setFocus();
+                SSSetActiveCell(static_cast<CSpreadGrid*>(grid), 1, 1);
+                qvguitest::PressKey(focus(), Qt::Key_Return);
+                int col = 0;
+                SSGetActiveCell(static_cast<CSpreadGrid*>(grid), &col, &rowAfterEnter);
+                stillOpen = dlg.isVisible();
+                qvguitest::PressKey(focus(), Qt::Key_Space);
+                dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("SampleSizeGroupsKeys.png")));
+                dlg.GetDlgItem(CSampleSizeGroups::IDC_HELP)->setFocus();
+            }
+            qvguitest::PressKey(focus(), Qt::Key_Return);
+            if (dlg.isVisible()) dlg.OnCommand(IDCANCEL);
+        });
+        ASSERT_EQ(AskSampleSizeGroups(groups), 1);
+        if (intoGrid) {
+            EXPECT_TRUE(stillOpen) << "Enter in the grid closed the dialog";
+            EXPECT_EQ(rowAfterEnter, 2) << "Enter in the grid goes on to the next row";
+            EXPECT_EQ(groups, std::vector<std::string>{"Group 2"});
+        } else {
+            EXPECT_TRUE(groups.empty());
+        }
     }
 }
 

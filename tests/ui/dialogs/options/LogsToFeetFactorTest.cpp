@@ -1,6 +1,7 @@
 // The "Logs to feet factor" through both dialogs that edit it: a factor
-// typed as 16.5 is kept as 160 by either (the whole part times ten), shown
-// as 16 the next time, and is the factor a new plot takes.
+// typed as 16.5 is kept as 165 by either (tenths of a foot), shown as 16.5
+// the next time, and is the factor a new plot takes, so two logs typed as
+// a height are 33 feet.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ListHelpers.h"
 #include "document/commands/dialogs/OptionDialogs.h"
 #include "document/commands/OptionDialogCommands.h"
 #include "document/model/MainFrameLink.h"
@@ -62,29 +64,34 @@ struct LogsToFeetFactor : qvtest::OutputOptionsDialogTest {
     }
 };
 
-TEST_F(LogsToFeetFactor, EveryDialogKeepsTheWholePartTimesTen) {
+TEST_F(LogsToFeetFactor, EveryDialogKeepsTheTenth) {
     for (const FactorDialog& d : Dialogs()) {
         frame.LogsToFeet = 160;
         std::string shown;
         TypeAndConfirm(d.field, "16.5", &shown);
         ASSERT_EQ(d.run(*doc), static_cast<int>(IDOK)) << d.name << ": " << presenter.LastText();
-        EXPECT_EQ(frame.LogsToFeet, 160) << d.name;
-        EXPECT_EQ(CSettingsStore::ForRunMode(RunMode).GetInt("Options", "LogsToFeet", 0), 160) << d.name;
+        EXPECT_EQ(shown, "16") << d.name;
+        EXPECT_EQ(frame.LogsToFeet, 165) << d.name;
+        EXPECT_EQ(CSettingsStore::ForRunMode(RunMode).GetInt("Options", "LogsToFeet", 0), 165) << d.name;
 
+        // Shown again as typed, and an unchanged OK keeps it.
         TypeAndConfirm(d.field, "", &shown);
         ASSERT_EQ(d.run(*doc), static_cast<int>(IDOK)) << d.name;
-        EXPECT_EQ(shown, "16") << d.name;
-        EXPECT_EQ(frame.LogsToFeet, 160) << d.name;
+        EXPECT_EQ(shown, "16.5") << d.name;
+        EXPECT_EQ(frame.LogsToFeet, 165) << d.name;
 
-        // A new plot takes the factor.
+        // A new plot takes the factor, and a height typed in logs goes by it.
         doc->LogsToFeetEnabled = 1;
         doc->SpecialConvention = 0;
         doc->InitNewPlotHeader(1);
-        EXPECT_EQ(doc->LogsToFeetFactor, 160) << d.name;
+        EXPECT_EQ(doc->LogsToFeetFactor, 165) << d.name;
+        EXPECT_DOUBLE_EQ(ConvertLogsToFeet(2.0, 8, doc->LogsToFeetFactor / 10.0, 1), 33.0) << d.name;
     }
-    EXPECT_EQ(LogsToFeetSetting(16.5), 160);
-    EXPECT_EQ(LogsToFeetSetting(16.99), 160);
+    // Tenths as typed, the nearest tenth of a float's digits, and the limits.
+    EXPECT_EQ(LogsToFeetSetting(16.5), 165);
+    EXPECT_EQ(LogsToFeetSetting(static_cast<double>(16.3f)), 163);
     EXPECT_EQ(LogsToFeetSetting(32.0), 320);
+    EXPECT_EQ(LogsToFeetSetting(0.0), 0);
 }
 
 }  // namespace

@@ -133,6 +133,24 @@ TEST_F(StratumAcresDialog, NewStrataAddedOnceAndCut) {
     EXPECT_EQ(doc->StratumAreas, (std::vector<double>{10.0, 20.0, 1.0, 5.0, 12.5, 0.0}));
 }
 
+// The repeat test looks at the list after the deletions: a stratum deleted
+// and typed again in one pass comes back with its new area, while a name
+// still listed adds nothing.
+TEST_F(StratumAcresDialog, ADeletedStratumTypedAgainComesBackNew) {
+    const int result = Run([&](A& dlg) {
+        SetAction(dlg, 4, 2);  // East and its record go
+        dlg.SetCell(1, 5, "East");
+        dlg.SetCell(2, 5, "7.5");
+        dlg.SetCell(1, 6, "South");  // South stays listed
+        dlg.SetCell(2, 6, "3");
+        dlg.OnCommand(A::IDC_APPLY);
+    });
+    ASSERT_EQ(result, static_cast<int>(IDOK));
+    EXPECT_EQ(doc->StratumNames, (std::vector<std::string>{"North", "South", "Unknown", "East"}));
+    EXPECT_EQ(doc->StratumAreas, (std::vector<double>{10.0, 20.0, 1.0, 7.5}));
+    EXPECT_EQ(RecordNames(), (std::vector<std::string>{"South/100", "Far/102"}));
+}
+
 TEST_F(StratumAcresDialog, BadAreasAreRefusedBeforeAnythingChanges) {
     struct Case {
         int row;

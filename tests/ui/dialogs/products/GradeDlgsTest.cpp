@@ -120,25 +120,27 @@ TEST_F(GradeDlgTest, QuickGradeRefusesBadTextsAndReturnsTheGradedProduct) {
     EXPECT_EQ(d.product, 9);
 }
 
-TEST_F(GradeDlgTest, ManualEditorKeepsMetricFeetOverTwoOks) {
+// A typed 29 dm is a 9 ft log (9.51 ft, truncated); shown again as 27 dm
+// and left alone, it stays 9 ft over further OKs.
+TEST_F(GradeDlgTest, ManualEditorKeepsMetricFeetOverSeveralOks) {
     MeasurementSystem = 1;
     std::string segment(200, '\0');
-    for (int ok = 0; ok < 2; ++ok) {
+    for (int ok = 0; ok < 3; ++ok) {
         CGradeSegmentSS d;
         d.segment = segment;
         d.product = 8;
         d.productTexts = &products;
         Later([&] {
             if (ok == 0) {
-                SetCell(d.Grid(), 1, 1, "25");
+                SetCell(d.Grid(), 1, 1, "29");
             } else {
-                EXPECT_EQ(Cell(d.Grid(), 1, 1), "24");
+                EXPECT_EQ(Cell(d.Grid(), 1, 1), "27");
             }
             d.OnOkButton();
         });
         ASSERT_EQ(d.DoModal(), static_cast<int>(IDOK));
         segment = d.segment;
-        EXPECT_EQ(SegmentLength(segment, 0), 8.0f) << "after OK " << ok + 1;
+        EXPECT_EQ(SegmentLength(segment, 0), 9.0f) << "after OK " << ok + 1;
         EXPECT_EQ(segment[0], 1);
         EXPECT_EQ(d.product, 8);
     }

@@ -211,6 +211,10 @@ TEST_F(GroupTableTest, DuplicateCopiesToCheckedGroupsOnly) {
     doc->ProductPrices2[3][2] = 12.0f;
     doc->ProductPrices2[0][4] = 1.0f;
     doc->PulpwoodThresholdDbh[3] = 4.0f;
+    const std::uint8_t missing5 = doc->GroupMissingHeightProcedure[4];
+    const std::uint8_t adjustment7 = doc->GroupMerchHeightAdjustment[6];
+    doc->GroupMissingHeightProcedure[2] = static_cast<std::uint8_t>(missing5 ^ 1);
+    doc->GroupMerchHeightAdjustment[2] = static_cast<std::uint8_t>(adjustment7 ^ 1);
     const float price7 = doc->SawlogPrice[6];
     CDupMerSpecs d;
     d.document = doc.get();
@@ -241,6 +245,8 @@ TEST_F(GroupTableTest, DuplicateCopiesToCheckedGroupsOnly) {
     EXPECT_EQ(doc->ProductPrices2[3][4], 12.0f);
     EXPECT_EQ(doc->ProductPrices2[0][4], 1.0f) << "the other products' tops prices wait for the price dialog";
     EXPECT_EQ(doc->GroupNames[5], "Target5");
+    EXPECT_EQ(doc->GroupMissingHeightProcedure[4], missing5) << "the target keeps its height calculation options";
+    EXPECT_EQ(doc->GroupMerchHeightAdjustment[6], adjustment7);
 }
 
 TEST(GroupMerchCopiesTest, PricesRoundTripThroughTheDialogValues) {

@@ -163,6 +163,55 @@ TEST_F(SpcCodeTest, FunctionNumbersFollowTheListAndStayInRange) {
     EXPECT_EQ(values->primaryPosition[1], 0) << "Cancel keeps the values";
 }
 
+// Choosing a built-in function that has no coefficients in this program, by
+// the list or by its number, as primary or secondary function, says so at
+// once; a function with coefficients (the Eastern Region's rows among them)
+// says nothing.
+TEST_F(SpcCodeTest, FunctionWithoutCoefficientsIsNamedWhenChosen) {
+    CSpcCodeSS d(*values);
+    Later([&] {
+        struct Case {
+            int col;            // the list column or the number column
+            int value;          // list index or typed number
+            const char* named;  // the function named, or nothing
+        } cases[] = {
+            {3, 150, "Builtin (151)"},  // the northern block
+            {4, 33, "Builtin (33)"},    // all major pines combined
+            {6, 54, "Builtin (54)"},    // water tupelo as secondary (list position 1 is function 1)
+            {7, 148, "Builtin (148)"},
+            {3, 199, nullptr},  // the Eastern Region's eastern white pine
+            {4, 221, nullptr},  // the known row 96 (function 221)
+            {4, 147, nullptr},  // the known row 58
+            {3, 3, nullptr},
+        };
+        for (const auto& c : cases) {
+            presenter.Clear();
+            if (c.col == 3 || c.col == 6) {
+                d.Grid().SetCol(c.col);
+                d.Grid().SetRow(2);
+                d.Grid().SetValueInt(c.value);
+                d.OnGridComboSelChange(c.col, 2);
+            } else {
+                SetCell(d.Grid(), c.col, 2, std::to_string(c.value));
+                d.OnGridEditModeOff(c.col, 2);
+            }
+            if (c.named == nullptr) {
+                EXPECT_TRUE(presenter.Boxes().empty()) << c.col << " " << c.value << ": " << presenter.Boxes()[0].text;
+                continue;
+            }
+            // No assertion stops the script here: the dialog must still be closed.
+            EXPECT_EQ(presenter.Boxes().size(), 1u) << c.col << " " << c.value;
+            if (presenter.Boxes().empty()) continue;
+            const std::string& text = presenter.Boxes()[0].text;
+            EXPECT_NE(text.find(std::string("\"") + c.named + "\" has no coefficients in this program"),
+                      std::string::npos)
+                << text;
+        }
+        d.OnCancelButton();
+    });
+    EXPECT_EQ(d.DoModal(), static_cast<int>(IDCANCEL));
+}
+
 TEST_F(SpcCodeTest, GroupAssignRenamesWithoutMovingRows) {
     values->groupIndex[0] = 11;
     values->data->SawlogPrice[11] = 1.0f;

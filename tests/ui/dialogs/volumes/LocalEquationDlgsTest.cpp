@@ -187,21 +187,32 @@ TEST_F(LocalEquationTest, OkChecksTheFirstFailingValueOfTheKindsRows) {
     }
 }
 
-TEST_F(LocalEquationTest, TheHeightTopDiameterShowsWholeAndComesBackInInches) {
+// The top diameter shows whole; a row left as shown comes back exactly as it
+// came in (a 4.6 inch top stays 4.6, metric coefficients keep every digit),
+// and only an edited row is read back from the grid (and out of metric).
+TEST_F(LocalEquationTest, TheHeightTopDiameterShowsWholeAndOnlyEditedRowsComeBackFromTheGrid) {
     for (const int metric : {0, 1}) {
         SCOPED_TRACE(metric);
         MeasurementSystem = metric;
         CLocalStumpHeightSSDlg g;
         FillValid(g);
-        g.topDiameter[0] = metric == 1 ? 4.0f : 4.6f;
+        g.a[1] = 97.123456789;
+        g.b[1] = 1.0123456789;
         ASSERT_EQ(Run(g, [&] {
-                      EXPECT_EQ(Cell(g.Grid(), 7, 1), metric == 1 ? "10" : "4");
+                      EXPECT_EQ(Cell(g.Grid(), 7, 1), metric == 1 ? "12" : "4");
+                      // Row 3: a new top diameter and a new a coefficient.
+                      SetCell(g.Grid(), 7, 3, metric == 1 ? "10" : "5");
+                      SetCell(g.Grid(), 4, 3, metric == 1 ? "300" : "90");
                       g.OnOkButton();
                   }),
                   kOk);
-        EXPECT_NEAR(g.topDiameter[0], metric == 1 ? 10 * 0.393700787 : 4.0, 1e-5);
-        // Metric: the coefficients come back unrounded in English units.
-        EXPECT_NEAR(g.a[0], 100.0, metric == 1 ? 1e-3 : 0.0);
+        EXPECT_EQ(g.topDiameter[0], 4.6f);
+        EXPECT_EQ(g.a[0], 100.0);
+        EXPECT_EQ(g.a[1], 97.123456789);
+        EXPECT_EQ(g.b[1], 1.0123456789);
+        EXPECT_NEAR(g.topDiameter[2], metric == 1 ? 10 * 0.393700787 : 5.0, 1e-5);
+        // Metric: the edited row's a comes back in English units (decimetres to feet).
+        EXPECT_NEAR(g.a[2], metric == 1 ? 300 * 0.32808399 : 90.0, 1e-3);
     }
 }
 

@@ -3,6 +3,8 @@
 // and OK write, and the records it reports as written.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -106,6 +108,46 @@ TEST_F(VolumeEquationDlgTest, ApplyEditsWritesOnlyWhenTheValuesPass) {
         }
     }
     EXPECT_EQ(VolumeEquationNames[0], "Spruce");
+}
+
+// A Validity cell takes what is typed into it: "1" makes the equation valid
+// (so the entry is offered in the species function list), "0" takes it back.
+TEST_F(VolumeEquationDlgTest, TheValidityCellTakesATypedOneOrZero) {
+    const auto typeInto = [](E& dlg, int col, int row, Qt::Key key, const char* text) {
+        auto* grid = static_cast<QTableView*>(dlg.GetDlgItem(E::kGridId));
+        dlg.Grid().SetActiveCell(col, row);
+        grid->setFocus();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(grid, &press);
+        QApplication::processEvents();
+        // Tab ends the cell's edit and moves on, as a person leaves a cell.
+        QWidget* editor = QApplication::focusWidget();
+        qvguitest::PressKey(editor != nullptr ? editor : grid, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    E dlg;
+    ASSERT_EQ(Run(dlg, [&] {
+                  dlg.Grid().SetCellTextAt(2, 2, "0.5");
+                  typeInto(dlg, 8, 2, Qt::Key_1, "1");
+                  EXPECT_EQ(Cell(dlg, 8, 2), "1");
+                  typeInto(dlg, 8, 5, Qt::Key_1, "1");
+                  typeInto(dlg, 8, 5, Qt::Key_0, "0");
+                  EXPECT_EQ(Cell(dlg, 8, 5), "0");
+                  // The last cell is still being typed in when OK is pressed.
+                  auto* grid = static_cast<QTableView*>(dlg.GetDlgItem(E::kGridId));
+                  dlg.Grid().SetActiveCell(8, 7);
+                  grid->setFocus();
+                  QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+                  QApplication::sendEvent(grid, &press);
+                  QApplication::processEvents();
+                  dlg.OnCommand(E::kOkId);
+              }),
+              static_cast<int>(IDOK));
+    const VolumeEquationRecord r = Record(0);
+    EXPECT_EQ(r.equations[1].validity, 1);
+    EXPECT_EQ(r.equations[4].validity, 0);
+    EXPECT_EQ(r.equations[6].validity, 1);
+    EXPECT_TRUE(VolumeEquationRecordInUse(r));
 }
 
 TEST_F(VolumeEquationDlgTest, MetricCoefficientsAreStoredInEnglishUnitsAndShownInMetricAgain) {
