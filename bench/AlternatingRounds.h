@@ -47,7 +47,10 @@ inline double Median(std::vector<double>& v)
     return v.empty() ? 0.0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0);
 }
 
-// run(threads) makes the run once on that many threads.
+// run(threads, side) makes the run once on that many threads; side is 0 for
+// the one-thread run and 1 for the run on threads, so the two runs keep
+// their results apart even where threads is 1 (QUORVEL_THREADS=1, one
+// processor).
 template <class Run>
 void AlternateWithOneThread(benchmark::State& state, int threads, int rounds, Run run)
 {
@@ -56,15 +59,15 @@ void AlternateWithOneThread(benchmark::State& state, int threads, int rounds, Ru
     getloadavg(&loadBefore, 1);
     for (auto _ : state) {
         for (int r = 0; r < rounds; ++r) {
-            const int order[2][2] = {{1, threads}, {threads, 1}};
-            for (const int t : order[r % 2]) {
+            const int order[2][2] = {{0, 1}, {1, 0}};
+            for (const int side : order[r % 2]) {
                 const double cpuStart = ProcessCpuMilliseconds();
                 const auto start = std::chrono::steady_clock::now();
-                run(t);
+                run(side == 0 ? 1 : threads, side);
                 const double ms =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-                (t == 1 ? one : many).push_back(ms);
-                (t == 1 ? oneCpu : manyCpu).push_back(ProcessCpuMilliseconds() - cpuStart);
+                (side == 0 ? one : many).push_back(ms);
+                (side == 0 ? oneCpu : manyCpu).push_back(ProcessCpuMilliseconds() - cpuStart);
             }
         }
     }

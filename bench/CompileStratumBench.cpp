@@ -4,7 +4,8 @@
 // the stratum's trees and cubic volume per acre, so a bench that stopped
 // doing the work would show it. BM_TreesOnThreads times the same stratum
 // with its trees on the machine's threads (QUORVEL_THREADS caps them)
-// against one thread, round by round.
+// against one thread, round by round, and checks that both write the same
+// report.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "engine/compilation/StandTallies.h"
 #include "engine/compilation/StratumCompilation.h"
 #include "bench/GeneratedCruise.h"
+#include "reports/TextReportWriter.h"
 
 namespace {
 
@@ -54,23 +56,55 @@ void BM_CompileGeneratedStratum(benchmark::State& state)
 }
 BENCHMARK(BM_CompileGeneratedStratum)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The stratum's report compiled on the given threads (outside the timed
+// rounds, so that writing it does not count in their figures), whole, as an
+// interactive run writes it (a hidden server run leaves most tables out).
+std::string ReportOn(CQuorvelDoc& doc, int threads)
+{
+    const int runMode = RunMode;
+    RunMode = 0;
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* report = open_memstream(&buffer, &size);
+    if (report == nullptr) {
+        RunMode = runMode;
+        return {};
+    }
+    {
+        auto calc = std::make_unique<CCruiseCalc>();
+        calc->TreeThreads = threads;
+        calc->ReportFile = report;
+        TextReportWriter writer;
+        int errors = 0;
+        CompileStratum(doc, *calc, nullptr, &errors, 0, &writer);
+    }
+    std::fclose(report);
+    std::string text(buffer, size);
+    std::free(buffer);
+    RunMode = runMode;
+    return text;
+}
+
 void BM_TreesOnThreads(benchmark::State& state)
 {
     BenchFolders folders("qv_bench_compile_threads");
     RunMode = 1;
     auto doc = GeneratedStratum(kPlots, kTreesPerPlot);
+    const int threads = BenchThreads();
     double cubic[2] = {};
-    AlternateWithOneThread(state, BenchThreads(), 7, [&](int threads) {
+    AlternateWithOneThread(state, threads, 7, [&](int t, int side) {
         auto calc = std::make_unique<CCruiseCalc>();
-        calc->TreeThreads = threads;
+        calc->TreeThreads = t;
         int errors = 0;
         CompileStratum(*doc, *calc, nullptr, &errors, 0);
-        cubic[threads == 1 ? 0 : 1] = calc->Tally->StratumMeans[kAllProducts][TotalCvob];
+        cubic[side] = calc->Tally->StratumMeans[kAllProducts][TotalCvob];
     });
-    // The same stratum, the same figures.
-    if (cubic[0] != cubic[1])
-        state.SkipWithError("the threads' volumes differ from one thread's");
+    // The same stratum, the same report, byte for byte.
+    const std::string one = ReportOn(*doc, 1), many = ReportOn(*doc, threads);
+    if (cubic[0] != cubic[1] || one.empty() || one != many)
+        state.SkipWithError("the threads' report differs from one thread's");
     state.counters["cvob_per_acre"] = cubic[0];
+    state.counters["report_bytes"] = static_cast<double>(one.size());
     doc.reset();
 }
 BENCHMARK(BM_TreesOnThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -139,7 +139,7 @@ void BM_EveryListAgainstOneThread(benchmark::State& state)
     };
     Book books[2];
     settings.ExportDll = QV_EXPORT_MODULE;
-    AlternateWithOneThread(state, threads, 5, [&](int t) {
+    AlternateWithOneThread(state, threads, 5, [&](int t, int side) {
         compile(t);
         std::ifstream in(workbook, std::ios::binary);
         Book book;
@@ -151,7 +151,7 @@ void BM_EveryListAgainstOneThread(benchmark::State& state)
             book.size += n;
         }
         book.digest = digest;
-        books[t == 1 ? 0 : 1] = book;
+        books[side] = book;
     });
     if (books[0].size == 0 || !(books[0] == books[1]))
         state.SkipWithError("the threads' workbook differs from one thread's");

@@ -62,7 +62,7 @@ void BM_AgainstOneThread(benchmark::State& state)
     auto doc = GeneratedStrata(kStrata, kPlotsPerStratum, kTreesPerPlot);
     const int threads = BenchThreads();
     bool compiled = true;
-    AlternateWithOneThread(state, threads, 5, [&](int t) {
+    AlternateWithOneThread(state, threads, 5, [&](int t, int) {
         CompilationRunOptions options;
         options.Threads = t;
         compiled = RunCompilation(*doc, options).Compiled && compiled;

@@ -107,15 +107,15 @@ void BM_TractRunAgainstOneThread(benchmark::State& state)
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
     };
-    AlternateWithOneThread(state, threads, 5, [&](int t) {
+    AlternateWithOneThread(state, threads, 5, [&](int t, int side) {
         StratifiedTractRequest request;
         request.Files = files;
         request.SplitChoice = 1;
         request.Threads = t;
         const double cpu = threadCpuMs();
         CStratifiedTractRun(driver).Run(request);
-        if (t != 1) callerCpu.push_back(threadCpuMs() - cpu);
-        reports[t == 1 ? 0 : 1] = ReadAll(doc.WorkFilePath(run_files::kReport));
+        if (side == 1) callerCpu.push_back(threadCpuMs() - cpu);
+        reports[side] = ReadAll(doc.WorkFilePath(run_files::kReport));
     });
     state.counters["caller_cpu_ms_per_stratum"] = Median(callerCpu) / kStrata;
     if (reports[0] != reports[1])

@@ -1,9 +1,12 @@
 // Time of the way-point exchange at its largest: a 25,000-line SOLO file
 // imported into a target list that already holds 25,000 other way points
-// (with the duplicate removal over all 50,000), and a 25,000-point shape
-// export followed by its import. The counters show the records that came
-// through, so a bench that stopped doing the work would show it.
+// (with the duplicate removal over all 50,000), a 25,000-line SOLO file
+// whose points all lie at one place, and a 25,000-point shape export
+// followed by its import. The counters show the records that came through,
+// so a bench that stopped doing the work would show it.
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <memory>
@@ -58,6 +61,35 @@ void BM_SoloImportIntoFullTarget(benchmark::State& state) {
     doc.reset();
 }
 BENCHMARK(BM_SoloImportIntoFullTarget)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The most way points a SOLO file may hold, all at one place: each its own
+// plot (argument 0), or all one plot (1). The duplicates search meets every
+// point in the one cell.
+void BM_SoloImportAtOnePlace(benchmark::State& state) {
+    const BenchFolders folders("qv_bench_way");
+    const bool onePlot = state.range(0) == 1;
+    RunMode = 1;
+    auto doc = std::make_unique<CQuorvelDoc>();
+    const std::string path = (folders.Root() / "one_place.way").string();
+    {
+        std::string lines;
+        for (int i = 1; i <= kMaxWaypoints; ++i)
+            lines += (onePlot ? std::string("7") : std::to_string(i)) + ", 4530.000000, -08430.000000, 5, A\r\n";
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(lines.data(), 1, lines.size(), f);
+        std::fclose(f);
+    }
+    std::size_t count = 0;
+    for (auto _ : state) {
+        doc->WaypointPlotSizeList.clear();
+        std::vector<StratumPlotSizes> work;
+        ImportSoloWaypoints(*doc, work, doc->WaypointPlotSizeList, path, 0);
+        count = doc->WaypointPlotSizeList.size();
+    }
+    state.counters["target_records"] = static_cast<double>(count);
+    doc.reset();
+}
+BENCHMARK(BM_SoloImportAtOnePlace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ShapeExportAndImport(benchmark::State& state) {
     const BenchFolders folders("qv_bench_way");

@@ -12,6 +12,13 @@ namespace {
 constexpr int kWaitSliceMs = 100;
 constexpr int kPauseSliceMs = 20;
 
+std::int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::atomic<SerialClock> serialClock{nullptr};
+
 int SlotOf(SerialFraming framing) {
     switch (framing) {
     case SerialFraming::ShortLine: return 0;
@@ -78,6 +85,13 @@ int FindIrCommPort(std::string& text) {
 SerialReaderTimings SerialReaderTiming;
 SerialResultFlags SerialResults;
 
+void SetSerialClock(SerialClock clock) { serialClock.store(clock); }
+
+std::int64_t SerialClockMs() {
+    const SerialClock clock = serialClock.load();
+    return clock != nullptr ? clock() : SteadyMs();
+}
+
 std::string IrPortName(const std::string& text) {
     if (text.size() >= 5 && text.back() == ':') return text.substr(text.size() - 5);
     return text;
@@ -102,12 +116,11 @@ void SerialResultWait::Start(int message, const std::atomic<int>& flag, int step
     Stop();
     stop_.store(false);
     thread_ = std::thread([this, message, &flag, steps] {
-        const int stepMs = SerialReaderTiming.resultStepMs;
-        for (int i = 0; i < steps && flag.load() != 1; ++i) {
-            for (int waited = 0; waited < stepMs; waited += kPauseSliceMs) {
-                if (stop_.load()) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kPauseSliceMs, stepMs - waited)));
-            }
+        const std::int64_t limit = static_cast<std::int64_t>(steps) * SerialReaderTiming.resultStepMs;
+        const std::int64_t start = SerialClockMs();
+        while (flag.load() != 1 && SerialClockMs() - start < limit) {
+            if (stop_.load()) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPauseSliceMs));
         }
         if (!stop_.load() && receiver_) receiver_(message, flag.load());
     });
@@ -171,8 +184,10 @@ bool SerialReader::Pause(int ms) const {
 }
 
 bool SerialReader::WaitForCycleStart() {
-    while (!cycleStart_.exchange(false))
-        if (!Pause(kPauseSliceMs)) return false;
+    while (!cycleStart_.exchange(false)) {
+        if (stop_.load()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPauseSliceMs));
+    }
     gps_.Reset(gpsFixes_.load(), gpsDgpsOnly_.load());
     awaitingCycle_ = false;
     return true;
@@ -214,22 +229,23 @@ void SerialReader::Run() {
     finished_ = false;
     awaitingCycle_ = framing_ == SerialFraming::Gps;
     std::string buffer;
-    int idleMs = 0;
+    // When the port last gave bytes (or the wait for them began), on the serial clock.
+    std::int64_t lastBytes = SerialClockMs();
     while (!stop_.load() && !finished_) {
         if (awaitingCycle_) {
             // Bytes wait in the port's queue until the cycle starts.
             if (!WaitForCycleStart()) break;
-            idleMs = 0;
+            lastBytes = SerialClockMs();
         }
         if (!port.waitForReadyRead(kWaitSliceMs)) {
-            idleMs += kWaitSliceMs;
+            const std::int64_t idleMs = SerialClockMs() - lastBytes;
             if (framing_ == SerialFraming::Gps) {
                 const bool failed = port.error() != QSerialPort::NoError && port.error() != QSerialPort::TimeoutError;
                 const int mode = reconnectMode_.load();
                 if ((failed || idleMs >= SerialReaderTiming.gpsReadTimeoutMs) && (mode == 0 || mode == 1)) {
                     buffer.clear();
                     Reconnect(port);
-                    idleMs = 0;
+                    lastBytes = SerialClockMs();
                 } else if (failed) {
                     Pause(kWaitSliceMs);  // a failed port without reconnect: no busy loop
                 }
@@ -239,8 +255,8 @@ void SerialReader::Run() {
             if (timeoutMs >= 0 && idleMs >= timeoutMs && !buffer.empty()) FlushOnTimeout(buffer);
             continue;
         }
-        idleMs = 0;
         const QByteArray bytes = port.readAll();
+        lastBytes = SerialClockMs();
         Frame(bytes.constData(), static_cast<std::size_t>(bytes.size()), buffer);
     }
     port.close();

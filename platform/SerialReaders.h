@@ -12,6 +12,7 @@
 #include "platform/NmeaGps.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,15 @@ int FindIrCommPort(std::string& text);
 // The port an infrared port text names: its last five characters for a
 // "COMn:" text, else the text as it is (a device path).
 std::string IrPortName(const std::string& text);
+
+// The clock the readers' time-outs (a partial item given up, a quiet GPS
+// port reopened) and the result waits' steps are counted on, in
+// milliseconds: the steady clock, unless a test puts a clock of its own in
+// its place (null puts the steady clock back). The readers look at it at
+// least every tenth of a second while they wait.
+using SerialClock = std::int64_t (*)();
+void SetSerialClock(SerialClock clock);
+std::int64_t SerialClockMs();
 
 // The waits of the readers; tests shorten them.
 struct SerialReaderTimings {
@@ -145,8 +155,9 @@ inline constexpr int kResultWaitBAnswer = 1076;
 inline constexpr int kResultWaitCAnswer = 1079;
 
 // A wait in a thread of its own: up to `steps` steps of
-// SerialReaderTiming.resultStepMs for a flag to become 1, then the receiver
-// gets the message number and the flag's value (0 when it never came).
+// SerialReaderTiming.resultStepMs (on the serial clock) for a flag to become
+// 1, then the receiver gets the message number and the flag's value (0 when
+// it never came).
 class SerialResultWait {
 public:
     using Receiver = std::function<void(int message, int value)>;

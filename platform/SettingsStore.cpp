@@ -1,27 +1,28 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/Folders.h"
+#include "platform/SettingsIni.h"
 
 #include <QByteArray>
-#include <QSettings>
-
-#include <algorithm>
+#include <QHash>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <atomic>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
 
-#include <QHash>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,7 +34,7 @@ std::string S(const QString& q) {
     return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
-// QSettings treats '/' (and on some formats '\') as a group separator; names
+// The file's keys treat '/' (and on some formats '\') as a group separator; names
 // keep every other character, so escape those two and the escape itself.
 // The registry's unnamed default value becomes "@".
 QString EscapeName(const std::string& name) {
@@ -92,38 +93,66 @@ QString MatchIgnoringCase(const QStringList& existing, const QString& wanted) {
     return wanted;
 }
 
-// Enters profile and section in the open settings, reusing the spelling of an
-// existing group that differs only in case (registry keys ignore case).
-void EnterSection(QSettings& s, const std::string& profile, const std::string& section) {
-    s.beginGroup(MatchIgnoringCase(s.childGroups(), EscapeName(profile)));
-    for (const std::string& part : SplitSection(section))
-        s.beginGroup(MatchIgnoringCase(s.childGroups(), EscapeName(part)));
-}
+// What a settings file holds, by key in the order QSettings sorts them.
+struct Contents {
+    std::map<QString, settings_ini::Entry> entries;
+    // The keys by their case-folded spelling: a read looks its value up here
+    // instead of walking down the groups. Where several spellings differ
+    // only in case, the first in sorted order is taken, as the walk down the
+    // groups took the first matching group.
+    QHash<QString, QString> folded;
 
-QString KeyName(QSettings& s, const std::string& key) {
-    return MatchIgnoringCase(s.childKeys(), EscapeName(key));
-}
-
-// Every write this process makes to a settings file, so that an index of
-// the file's keys taken before it is not used after it.
-std::atomic<unsigned long long> g_writeCount{0};
-
-// The file's keys by their case-folded spelling: a read looks its value up
-// here instead of listing every group and key on its way down, which cost a
-// pass over all of the profile's keys per value read. Taken again whenever
-// the file's size, time or inode changes (the test QSettings makes before it
-// reads the file again) or this process wrote to it.
-struct KeyIndex {
-    bool exists = false;
-    struct stat state{};
-    unsigned long long writes = 0;
-    QHash<QString, QString> keys;  // folded full key -> the key as the file spells it
+    void Index() {
+        folded.clear();
+        folded.reserve(static_cast<qsizetype>(entries.size()));
+        for (auto it = entries.crbegin(); it != entries.crend(); ++it) folded.insert(it->first.toCaseFolded(), it->first);
+    }
 };
 
-bool SameState(const struct stat& a, const struct stat& b) {
-    return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+Contents Parsed(const QByteArray& bytes) {
+    Contents c;
+    std::vector<settings_ini::Entry> entries;
+    settings_ini::Parse(bytes, entries);
+    for (settings_ini::Entry& e : entries) {
+        QString key = e.key;
+        c.entries.emplace(std::move(key), std::move(e));
+    }
+    c.Index();
+    return c;
+}
+
+// The names directly below prefix ("" or ending with '/'): its values or
+// its groups, sorted, each once.
+QStringList Children(const Contents& c, const QString& prefix, bool groups) {
+    QStringList names;
+    for (auto it = c.entries.lower_bound(prefix); it != c.entries.end() && it->first.startsWith(prefix); ++it) {
+        const QStringView rest = QStringView(it->first).sliced(prefix.size());
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+        if (groups && slash >= 0)
+            names.append(rest.first(slash).toString());
+        else if (!groups && slash < 0)
+            names.append(rest.toString());
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+// The key prefix of profile and section, each part spelled as an existing
+// group that differs only in case (registry keys ignore case), or as asked.
+// With mustExist, nothing when a part is not there.
+std::optional<QString> GroupPrefix(const Contents& c, const std::string& profile, const std::string& section,
+                                   bool mustExist = false) {
+    std::vector<std::string> parts{profile};
+    for (const std::string& part : SplitSection(section)) parts.push_back(part);
+    QString prefix;
+    for (const std::string& part : parts) {
+        const QStringList groups = Children(c, prefix, true);
+        const QString spelled = MatchIgnoringCase(groups, EscapeName(part));
+        if (mustExist && !groups.contains(spelled)) return std::nullopt;
+        prefix += spelled + QLatin1Char('/');
+    }
+    return prefix;
 }
 
 QString FullKey(const std::string& profile, const std::string& section, const std::string& key) {
@@ -132,47 +161,66 @@ QString FullKey(const std::string& profile, const std::string& section, const st
     return full + QLatin1Char('/') + EscapeName(key);
 }
 
-// The stored spelling of profile/section/key, matched without regard to
-// case; nothing when the file does not hold the value. Where several
-// spellings differ only in case, the first in the file's sorted order is
-// taken, as the walk down the groups took the first matching group.
-std::optional<QString> StoredKey(const std::string& path, const std::string& profile, const std::string& section,
-                                 const std::string& key) {
-    static std::mutex mutex;
-    static std::unordered_map<std::string, KeyIndex> indexes;
-    struct stat now{};
-    const bool exists = ::stat(path.c_str(), &now) == 0;
-    const std::lock_guard lock(mutex);
-    KeyIndex& index = indexes[path];
-    const unsigned long long writes = g_writeCount.load();
-    if (!exists) {
-        index = KeyIndex{};
-        return std::nullopt;
+// The file's bytes; empty when it is missing or cannot be read (a folder in
+// its place), as QSettings took such a file.
+QByteArray FileBytes(const std::string& path) {
+    QByteArray bytes;
+    // O_NONBLOCK: a pipe put in the file's place gives nothing rather than a wait.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) bytes.clear();
+            break;
+        }
+        bytes.append(buffer, static_cast<qsizetype>(n));
     }
-    if (!index.exists || index.writes != writes || !SameState(index.state, now)) {
-        index = KeyIndex{};
-        index.exists = true;
-        index.state = now;
-        index.writes = writes;
-        QSettings s(Q(path), QSettings::IniFormat);
-        const QStringList all = s.allKeys();
-        index.keys.reserve(all.size());
-        // Backwards, so that the first spelling of a key is the one that stays.
-        for (auto it = all.crbegin(); it != all.crend(); ++it) index.keys.insert(it->toCaseFolded(), *it);
+    ::close(fd);
+    return bytes;
+}
+
+// The last contents read of each file, with the bytes they were read from.
+// Every read reads the file again and compares its bytes: neither its size
+// nor its times tell for certain that it is unchanged (another instance may
+// rewrite it with the same size within one tick of the file system's clock,
+// or set its times back), but its bytes do; parsing is what costs, and that
+// is done only when they differ.
+struct Snapshot {
+    QByteArray bytes;
+    Contents contents;
+};
+std::mutex g_snapshotsLock;
+std::unordered_map<std::string, std::shared_ptr<const Snapshot>> g_snapshots;
+
+std::shared_ptr<const Snapshot> Remember(const std::string& path, QByteArray bytes, Contents contents) {
+    auto made = std::make_shared<const Snapshot>(Snapshot{std::move(bytes), std::move(contents)});
+    const std::lock_guard lock(g_snapshotsLock);
+    g_snapshots[path] = made;
+    return made;
+}
+
+std::shared_ptr<const Snapshot> Current(const std::string& path) {
+    QByteArray bytes = FileBytes(path);
+    {
+        const std::lock_guard lock(g_snapshotsLock);
+        const auto found = g_snapshots.find(path);
+        if (found != g_snapshots.end() && found->second->bytes == bytes) return found->second;
     }
-    const auto found = index.keys.constFind(FullKey(profile, section, key).toCaseFolded());
-    if (found == index.keys.constEnd()) return std::nullopt;
-    return *found;
+    Contents contents = Parsed(bytes);
+    return Remember(path, std::move(bytes), std::move(contents));
 }
 
 // The value as stored, or nothing when the file does not hold it.
 std::optional<QVariant> ReadStored(const std::string& path, const std::string& profile, const std::string& section,
                                    const std::string& key) {
-    const std::optional<QString> stored = StoredKey(path, profile, section, key);
-    if (!stored) return std::nullopt;
-    QSettings s(Q(path), QSettings::IniFormat);
-    if (!s.contains(*stored)) return std::nullopt;
-    return s.value(*stored);
+    const std::shared_ptr<const Snapshot> now = Current(path);
+    const Contents& c = now->contents;
+    const auto spelled = c.folded.constFind(FullKey(profile, section, key).toCaseFolded());
+    if (spelled == c.folded.constEnd()) return std::nullopt;
+    return c.entries.at(*spelled).value;
 }
 
 // One change to the store; a list of them is written together.
@@ -182,77 +230,83 @@ struct Change {
     QVariant value;
 };
 
-void LeaveGroups(QSettings& s) {
-    while (!s.group().isEmpty()) s.endGroup();
-}
-
 // Whether the file already holds value under k as a write would leave it
 // (numbers are kept as their text).
-bool Holds(const QSettings& s, const QString& k, const QVariant& value) {
-    if (!s.contains(k)) return false;
-    const QVariant old = s.value(k);
+bool Holds(const settings_ini::Entry& held, const QVariant& value) {
+    const QVariant& old = held.value;
     const bool bytes = value.typeId() == QMetaType::QByteArray;
     if (bytes != (old.typeId() == QMetaType::QByteArray)) return false;
     if (bytes) return old.toByteArray() == value.toByteArray();
-    return old.typeId() != QMetaType::QStringList && old.toString() == value.toString();
+    return old.isValid() && old.typeId() != QMetaType::QStringList && old.typeId() != QMetaType::QVariantList &&
+           old.toString() == value.toString();
+}
+
+// Applies one change; false when it leaves the contents as they were.
+bool Apply(Contents& c, const Change& change) {
+    const QString prefix = *GroupPrefix(c, change.profile, change.section);
+    auto& entries = c.entries;
+    if (change.kind == Change::RemoveSection) {
+        auto first = entries.lower_bound(prefix), last = first;
+        while (last != entries.end() && last->first.startsWith(prefix)) ++last;
+        if (first == last) return false;
+        entries.erase(first, last);
+        // A value named as the section goes with it, as QSettings removed it.
+        entries.erase(prefix.chopped(1));
+        return true;
+    }
+    const QString key = prefix + MatchIgnoringCase(Children(c, prefix, false), EscapeName(change.key));
+    const auto found = entries.find(key);
+    if (change.kind == Change::Remove) {
+        if (found == entries.end()) return false;
+        entries.erase(found);
+        return true;
+    }
+    if (found != entries.end()) {
+        if (Holds(found->second, change.value)) return false;
+        found->second.value = change.value;
+        found->second.fromFile = false;
+        return true;
+    }
+    settings_ini::Entry added;
+    added.key = key;
+    added.value = change.value;
+    entries.emplace(key, std::move(added));
+    return true;
 }
 
 std::string UserFilePath() { return QuorvelRootFolder() + "/Settings/User.ini"; }
 
-// The user's file holds the lock digest, the upload host and user and the
-// database paths: only its owner may read it. It is made private before
-// QSettings first writes it, and made so again after each write in case the
-// write replaced it with a file of the usual permissions.
-void KeepOwnerOnly(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
-        ::chmod(path.c_str(), st.st_mode & 0700);
-}
-
-// Applies the changes and writes the file. When the file cannot be written
-// the changes are taken back, so that later reads (QSettings keeps the file's
-// contents in a process-wide cache) and later writes do not carry them.
-// Changes that leave every value as the file holds it write nothing: saving
-// settings that did not change costs no file write.
+// Applies the changes to the file as it is now and writes it whole: under
+// the lock QSettings takes for its writes (other instances' writes wait),
+// read, changed, written to a new file and renamed over the old, so a
+// reader never sees half a file and a failed write leaves the file as it
+// was. Changes that leave every value as the file holds it write nothing:
+// saving settings that did not change costs no file write. The user's file
+// holds the lock digest, the upload host and user and the database paths:
+// the new file is its owner's alone before anything is written to it, also
+// where an older version left the file readable by others.
 bool ApplyChanges(const std::string& path, const std::vector<Change>& changes) {
-    QSettings s(Q(path), QSettings::IniFormat);
-    std::vector<std::pair<QString, QVariant>> undo;  // full key, old value (invalid: absent)
-    for (const Change& c : changes) {
-        EnterSection(s, c.profile, c.section);
-        const QString prefix = s.group() + QLatin1Char('/');
-        if (c.kind == Change::RemoveSection) {
-            const QStringList keys = s.allKeys();
-            for (const QString& k : keys) undo.emplace_back(prefix + k, s.value(k));
-            if (!keys.isEmpty()) s.remove(QString());
-        } else {
-            const QString k = KeyName(s, c.key);
-            const bool present = s.contains(k);
-            if (c.kind == Change::Set ? !Holds(s, k, c.value) : present) {
-                undo.emplace_back(prefix + k, present ? s.value(k) : QVariant());
-                if (c.kind == Change::Set)
-                    s.setValue(k, c.value);
-                else
-                    s.remove(k);
-            }
-        }
-        LeaveGroups(s);
+    QLockFile lock(Q(path) + QStringLiteral(".lock"));
+    if (!lock.lock()) return false;
+    QByteArray bytes = FileBytes(path);
+    Contents contents = Parsed(bytes);
+    bool changed = false;
+    for (const Change& c : changes) changed = Apply(contents, c) || changed;
+    if (!changed) {
+        Remember(path, std::move(bytes), std::move(contents));
+        return true;
     }
-    if (undo.empty()) return true;
-    ++g_writeCount;
-    const bool ownerOnly = path == UserFilePath();
-    if (ownerOnly) KeepOwnerOnly(path);
-    s.sync();
-    if (ownerOnly) KeepOwnerOnly(path);
-    if (s.status() == QSettings::NoError) return true;
-    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
-        if (it->second.isValid())
-            s.setValue(it->first, it->second);
-        else
-            s.remove(it->first);
-    }
-    return false;
+    std::vector<settings_ini::Entry> entries;
+    entries.reserve(contents.entries.size());
+    for (const auto& [key, entry] : contents.entries) entries.push_back(entry);
+    QByteArray text = settings_ini::Write(entries);
+    QSaveFile out(Q(path));
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    if (path == UserFilePath() && !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
+    if (out.write(text) != text.size() || !out.commit()) return false;
+    Contents written = Parsed(text);
+    Remember(path, std::move(text), std::move(written));
+    return true;
 }
 
 // Writes held by an open SettingsWriteBatch, by file, in order.
@@ -363,7 +417,7 @@ bool CSettingsStore::WriteBinary(const std::string& section, const std::string& 
 
 bool CSettingsStore::DeleteValue(const std::string& section, const std::string& key) {
     BeforeRead();
-    if (!StoredKey(FilePath(), profile_, section, key)) return true;
+    if (!ReadStored(FilePath(), profile_, section, key)) return true;
     return Commit(FilePath(), {Change::Remove, profile_, section, key, {}});
 }
 
@@ -378,10 +432,10 @@ namespace {
 std::vector<std::string> ChildNames(const std::string& path, const std::string& profile, const std::string& section,
                                     bool subSections) {
     BeforeRead();
-    QSettings s(Q(path), QSettings::IniFormat);
-    EnterSection(s, profile, section);
+    const std::shared_ptr<const Snapshot> now = Current(path);
     std::vector<std::string> names;
-    for (const QString& k : subSections ? s.childGroups() : s.childKeys()) names.push_back(UnescapeName(k));
+    for (const QString& k : Children(now->contents, *GroupPrefix(now->contents, profile, section), subSections))
+        names.push_back(UnescapeName(k));
     return names;
 }
 
@@ -398,18 +452,11 @@ std::vector<std::string> CSettingsStore::SubSectionNames(const std::string& sect
 bool CSettingsStore::SectionValues(const std::string& section, std::vector<Value>& out) const {
     out.clear();
     BeforeRead();
-    QSettings s(Q(FilePath()), QSettings::IniFormat);
-    std::vector<std::string> path{profile_};
-    for (const std::string& part : SplitSection(section)) path.push_back(part);
-    for (const std::string& part : path) {
-        const QString wanted = EscapeName(part);
-        const QStringList groups = s.childGroups();
-        const QString found = MatchIgnoringCase(groups, wanted);
-        if (!groups.contains(found)) return false;
-        s.beginGroup(found);
-    }
-    for (const QString& k : s.childKeys()) {
-        const QVariant v = s.value(k);
+    const std::shared_ptr<const Snapshot> now = Current(FilePath());
+    const std::optional<QString> prefix = GroupPrefix(now->contents, profile_, section, true);
+    if (!prefix) return false;
+    for (const QString& k : Children(now->contents, *prefix, false)) {
+        const QVariant& v = now->contents.entries.at(*prefix + k).value;
         out.push_back({UnescapeName(k), v.typeId() == QMetaType::QByteArray, VariantToBytes(v)});
     }
     return true;

@@ -1,10 +1,12 @@
 #pragma once
 // The program's settings store in place of the registry: named values in
 // sections below the application key "Software\Ostrand Solutions Apps_x64\<profile>",
-// kept in INI files. The user scope serves the interactive program; the
-// machine scope is shared by a server process and its jobs. Every call opens,
-// reads or writes and closes the file, so several instances see each other's
-// writes (the last write wins). Like the registry, section and value names
+// kept in INI files of the form Qt's QSettings reads and writes. The user
+// scope serves the interactive program; the machine scope is shared by a
+// server process and its jobs. Every read reads the file as it is now and
+// every write changes the file as it is now, under a lock, so several
+// instances see each other's writes however close together they come (the
+// last write of a value wins). Like the registry, section and value names
 // match without regard to case.
 #include "platform/RegScript.h"
 

@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -134,7 +135,17 @@ std::size_t ProcessorsOfCgroups(const std::string& root, std::string_view cgroup
     return limit;
 }
 
+namespace {
+std::atomic<std::size_t> processorsForTests{0};
+}  // namespace
+
+ScopedUsableProcessors::ScopedUsableProcessors(std::size_t count)
+    : before_(QvSetUsableProcessorsForTests(count)) {}
+
+ScopedUsableProcessors::~ScopedUsableProcessors() { QvSetUsableProcessorsForTests(before_); }
+
 std::size_t UsableProcessors() {
+    if (const std::size_t forTests = processorsForTests.load(std::memory_order_relaxed)) return forTests;
     const std::size_t mask = AffinityProcessors();
     const std::size_t quota = ProcessorsOfCgroups("/sys/fs/cgroup", FileText("/proc/self/cgroup"));
     return std::max<std::size_t>(1, quota > 0 ? std::min(mask, quota) : mask);
@@ -157,3 +168,7 @@ std::size_t ThreadBudget(std::size_t setting) {
 }
 
 }  // namespace platform
+
+extern "C" std::size_t QvSetUsableProcessorsForTests(std::size_t count) {
+    return platform::processorsForTests.exchange(count);
+}

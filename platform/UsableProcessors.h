@@ -26,6 +26,22 @@ std::size_t ProcessorsOfCgroups(const std::string& root, std::string_view cgroup
 // process's CPU quota allows; at least 1.
 std::size_t UsableProcessors();
 
+// Tests: UsableProcessors() reports count processors in place of the
+// machine's while one lives (nested ones restore the count before them), so
+// a test gets the thread counts it checks on any machine: threads share the
+// processors there are and give the same results, only later. The program
+// never makes one.
+class ScopedUsableProcessors {
+public:
+    explicit ScopedUsableProcessors(std::size_t count);
+    ~ScopedUsableProcessors();
+    ScopedUsableProcessors(const ScopedUsableProcessors&) = delete;
+    ScopedUsableProcessors& operator=(const ScopedUsableProcessors&) = delete;
+
+private:
+    std::size_t before_;
+};
+
 // The cap QUORVEL_THREADS puts on the program's threads: the whole number
 // above 0 it holds, or 0 when it holds none.
 std::size_t ThreadCapFromEnvironment();
@@ -34,3 +50,8 @@ std::size_t ThreadCapFromEnvironment();
 std::size_t ThreadBudget(std::size_t setting);
 
 }  // namespace platform
+
+// The same count for a module that carries a copy of this library of its
+// own (the report module): a test that loaded the module calls the module's
+// entry of this name. Returns the count before (0: the machine's).
+extern "C" std::size_t QvSetUsableProcessorsForTests(std::size_t count);

@@ -4,6 +4,7 @@
 #include "QuorvelExport/PlotCalls.h"
 #include "QuorvelExport/TreeAccumulationLane.h"
 #include "QuorvelExport/list_stat_sheets/ListStatSheets.h"
+#include "platform/UsableProcessors.h"
 #include "platform/XlsxWorkbook.h"
 
 #include <gtest/gtest.h>
@@ -424,6 +425,8 @@ using namespace qx;
 // have each copy's room back before it is taken again; and calls past the
 // lane's room go round it.
 TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
+    // Two processors whatever the machine has: the lane is used.
+    const platform::ScopedUsableProcessors processors(2);
     s.Options.ReportPivotTableData = 0;
     struct Sent {
         std::vector<StandDetail> rows;
@@ -575,6 +578,7 @@ TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
 // as a failure on the calling thread does: nothing after the failing tree is
 // added, the run's status is 3 and its reason is kept for the error file.
 TEST_F(Accumulation, AFailureOnTheLaneBreaksTheRun) {
+    const platform::ScopedUsableProcessors processors(2);
     qvtest::ScopedEnv threads("QUORVEL_THREADS", nullptr);
     SettleLane(s, true);
     ASSERT_TRUE(LaneTakesCalls(s));

@@ -4,6 +4,10 @@
 // the working directory, so instances, stores and settings never meet.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,10 +20,24 @@
 #include "app/SettingsHive.h"
 #include "core/ProgramGlobals.h"
 #include "document/commands/DocumentDialogs.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 
 namespace qvapptest {
+
+// Handles the application's events until done() holds; false when it still
+// does not after qvtest::kEventually.
+template <class Done>
+bool PumpUntil(Done done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > std::chrono::milliseconds(qvtest::kEventually).count()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
 
 // An output view that only remembers the run file it was asked to show.
 class ShownFileTarget : public IRunOutputTarget {

@@ -1,7 +1,6 @@
 #include "tests/app/AppTestSupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstring>
 
@@ -13,11 +12,7 @@
 
 namespace {
 
-void Pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using qvapptest::PumpUntil;
 
 template <typename T>
 T TestEntry(const char* name) {
@@ -95,24 +90,21 @@ TEST(FieldOfficeAttachment, ModuleMessagesDriveTheFramesNotifyTimer) {
     const int rehooksBefore = rehooks();
     notify(0);
     EXPECT_EQ(rehooks(), rehooksBefore) << "the word is handled later, on the UI thread";
-    Pump(20);
+    ASSERT_TRUE(PumpUntil([&] { return rehooks() != rehooksBefore; }));
     EXPECT_EQ(rehooks(), rehooksBefore + 1);
 
     notify(1);
-    Pump(20);
-    EXPECT_TRUE(attachment.NotifyTimerActive());
+    ASSERT_TRUE(PumpUntil([&] { return attachment.NotifyTimerActive(); }));
     EXPECT_NE(ProcessManagementTimerId, kProcessTimerUnstarted);
     const int ticksBefore = ticks();
-    Pump(350);
-    EXPECT_GE(ticks() - ticksBefore, 2);
+    EXPECT_TRUE(PumpUntil([&] { return ticks() - ticksBefore >= 2; })) << "the timer ticks";
     // The ticks come through the frame's own timer handler.
     const int ticksThroughFrame = ticks();
     EXPECT_TRUE(frame.OnTimer(ProcessManagementTimerId));
     EXPECT_EQ(ticks(), ticksThroughFrame + 1);
 
     notify(2);
-    Pump(20);
-    EXPECT_FALSE(attachment.NotifyTimerActive());
+    ASSERT_TRUE(PumpUntil([&] { return !attachment.NotifyTimerActive(); }));
     EXPECT_EQ(ProcessManagementTimerId, kProcessTimerUnstarted);
     EXPECT_FALSE(frame.OnTimer(kProcessTimerUnstarted));
     EXPECT_FALSE(attachment.Binding().IsBound());

@@ -33,6 +33,12 @@ void Pump(int ms = 50) {
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+using qvapptest::PumpUntil;
+
+// The client's waits end as soon as the server answers; the limit only ends
+// a wait for a server that never does.
+constexpr int kClientWaitMs = 60000;
+
 std::string Le(std::uint64_t v, int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -54,20 +60,20 @@ struct ClientResult {
 // Sends the frames through a real local socket from another thread while
 // this thread runs the server's event loop.
 ClientResult SendFrames(const std::string& path, const std::vector<std::pair<std::uint64_t, std::string>>& frames,
-                        bool expectReplyFrame = false, int waitMs = 3000) {
+                        bool expectReplyFrame = false, int waitMs = kClientWaitMs) {
     ClientResult result;
     std::atomic<bool> done{false};
     std::thread client([&] {
         QLocalSocket socket;
         socket.connectToServer(QString::fromLocal8Bit(path.c_str()));
-        if (!socket.waitForConnected(3000)) {
+        if (!socket.waitForConnected(kClientWaitMs)) {
             done = true;
             return;
         }
         std::string all;
         for (const auto& [kind, bytes] : frames) all += EncodeExchangeFrame(kind, bytes);
         socket.write(all.data(), static_cast<qint64>(all.size()));
-        socket.waitForBytesWritten(3000);
+        socket.waitForBytesWritten(kClientWaitMs);
         std::string in;
         auto need = [&](std::size_t n) {
             while (in.size() < n) {
@@ -254,6 +260,7 @@ TEST_F(FieldExchangeTest, PlotRequestTimerShowsTheResubmitMessageOnlyForMinusOne
     Pump(80);
     EXPECT_TRUE(presenter_.Boxes().empty());
     exchange_->OnPlotRequestMessage(-1);
+    ASSERT_TRUE(PumpUntil([&] { return !presenter_.Boxes().empty(); }));
     Pump(80);
     ASSERT_EQ(presenter_.Boxes().size(), 1u);
     EXPECT_EQ(presenter_.Boxes()[0].text, kMsgResubmitPlot);
@@ -341,7 +348,7 @@ TEST_F(FieldExchangeTest, TwoQuickRequestsEachRunTheirOwnText) {
     const ClientResult r = SendFrames(path, {{0, "T,1,S1,P1,0,0,0,0"}, {0, "T,1,S1,P2,0,0,0,0"}});
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.answers, (std::vector<std::int64_t>{1, 1}));
-    Pump(100);
+    EXPECT_TRUE(PumpUntil([&] { return added_.size() >= 2; }));
     EXPECT_EQ(added_, (std::vector<std::string>{"P1", "P2"}));
 }
 
@@ -371,9 +378,7 @@ TEST_F(FieldExchangeTest, AnotherUsersPeerIsRefused) {
         ::_exit(n > 0 ? 1 : 0);
     }
     int status = 0;
-    QElapsedTimer t;
-    t.start();
-    while (::waitpid(child, &status, WNOHANG) == 0 && t.elapsed() < 5000) Pump(10);
+    EXPECT_TRUE(PumpUntil([&] { return ::waitpid(child, &status, WNOHANG) != 0; }));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered; 3-5: the child could not connect";
     Pump(50);

@@ -283,13 +283,13 @@ TEST_F(OutputViewTest, PrintsOnePagePerSheetToPdf) {
 
     QProcess info;
     info.start("pdfinfo", {QString::fromStdString(pdf)});
-    ASSERT_TRUE(info.waitForFinished(20000));
+    ASSERT_TRUE(info.waitForFinished(60000));
     const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(infoText.contains(QRegularExpression("Pages:\\s+3\\b"))) << infoText.toStdString();
 
     QProcess text;
     text.start("pdftotext", {"-f", "2", "-l", "2", QString::fromStdString(pdf), "-"});
-    ASSERT_TRUE(text.waitForFinished(20000));
+    ASSERT_TRUE(text.waitForFinished(60000));
     const QString sheet2 = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(sheet2.contains("REPORT PAGE TWO")) << sheet2.toStdString();
     EXPECT_FALSE(sheet2.contains("REPORT PAGE ONE"));

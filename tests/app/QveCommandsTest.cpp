@@ -37,7 +37,9 @@ protected:
         StartupTest::SetUp();
         ASSERT_TRUE(App().SettleFoldersAndInstance());
         ProgramFolder = QV_FAKE_QVE_PROGRAM_FOLDER;
-        TemplateCreatorTiming = {0, 40, 50, 20000, 2000};
+        // The helper answers within milliseconds: the limits only end waits
+        // for one that never answers, however loaded the machine is.
+        TemplateCreatorTiming = {0, 1200, 50, 60000, 60000};
         doc_ = std::make_unique<CQuorvelDoc>();
         doc_->ResetDocumentDefaults(0);
         doc_->DbhPrecision = 1001;  // chosen, so no run stops in the cruise parameters

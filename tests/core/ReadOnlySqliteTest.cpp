@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "tests/support/HostileSqlite.h"
+#include "tests/support/RunCost.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -199,12 +199,12 @@ TEST_F(ReadOnlySqliteTest, AnEndlessStatementStopsOnCancelOrAtItsBound) {
         ASSERT_TRUE(db.Open(path.string(), bounds)) << db.Error();
         int asked = 0;
         if (cancel) db.SetCancel([&asked] { return ++asked >= 3; });
-        const auto start = std::chrono::steady_clock::now();
+        const double start = qvtest::ThreadCpuSeconds();
         sqlite3_stmt* st = db.Prepare(endless);
         ASSERT_NE(st, nullptr);
         EXPECT_NE(pSqlite3Step(st), SQLITE_ROW);
         pSqlite3Finalize(st);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_LT(qvtest::ThreadCpuSeconds() - start, qvtest::CpuSecondsAllowed(3.0));
         EXPECT_EQ(db.Cancelled(), cancel);
         EXPECT_EQ(db.OverWorked(), !cancel);
         if (cancel) EXPECT_EQ(asked, 3);

@@ -37,7 +37,8 @@ TEST(SharedResourceWaitTest, AnotherProcessHoldsItPastTheTimeOut) {
     ASSERT_EQ(holder.WaitReady(), 'L');
     CNamedMutex mutex("QVDT_Wait_Test");
 
-    // Silent: goes ahead without the lock after the time-out.
+    // Silent: goes ahead without the lock after the time-out (a loaded
+    // machine makes the wait longer, never shorter).
     const auto start = Clock::now();
     const int result = WaitForSharedResourceMutex(&mutex, 1, 200);
     EXPECT_EQ(result, 1);
@@ -54,9 +55,10 @@ TEST(SharedResourceWaitTest, AnotherProcessHoldsItPastTheTimeOut) {
     ASSERT_EQ(presenter.Count(), 3u);
     EXPECT_EQ(presenter.LastText(), kSharedResourceBusyQuestion);
 
-    // The holder lets go during a wait: the waiter gets it.
+    // The holder lets go during a wait: the waiter gets it (the limit only
+    // ends a wait for a holder that never lets go).
     holder.Go();
-    EXPECT_EQ(WaitForSharedResourceMutex(&mutex, 0, 5000), 1);
+    EXPECT_EQ(WaitForSharedResourceMutex(&mutex, 0, 60000), 1);
     EXPECT_TRUE(mutex.IsLocked());
     ReleaseSharedResourceMutex(&mutex, 1);
     EXPECT_FALSE(mutex.IsLocked());
@@ -93,9 +95,8 @@ TEST(SharedResourceWaitTest, AKilledHolderFreesItForTheNextWait) {
     ASSERT_EQ(holder.WaitReady(), 'L');
     holder.Kill();
     CNamedMutex mutex("QVDT_Killed_Test");
-    const auto start = Clock::now();
+    // Gone ahead with the lock, not without it after the time-out.
     EXPECT_EQ(WaitForSharedResourceMutex(&mutex, 1, 60000), 1);
-    EXPECT_LT(MsSince(start), 5000);
     EXPECT_TRUE(mutex.IsLocked());
     ReleaseSharedResourceMutex(&mutex, 1);
 }

@@ -5,6 +5,7 @@
 // caller's thread, and a run stopped by a join, a failed load or a thrown
 // step that stops cleanly at that stratum.
 #include "engine/compilation/StrataOnThreads.h"
+#include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -103,10 +104,22 @@ TEST(StrataOnThreadsScheduling, JoinsAndRetiresInStratumOrderWhateverOrderTheStr
         SCOPED_TRACE(threads);
         const std::size_t strata = 11;
         Journal j;
+        StrataSteps steps = NotingSteps(j, strata);
+        if (threads > 1) {
+            // The first stratum finishes only once another has (however late
+            // a loaded machine starts the threads), so they finish out of order.
+            steps.Compile = [&j](std::size_t k) {
+                if (k == 0) {
+                    std::unique_lock<std::mutex> hold(j.lock);
+                    j.changed.wait_for(hold, qvtest::kEventually, [&] { return !j.compiled.empty(); });
+                }
+                j.Note(j.compiled, k);
+            };
+        }
         const std::thread::id caller = std::this_thread::get_id();
         {
             StratumRetirer retirer;
-            EXPECT_TRUE(RunStrataOnThreads(strata, threads, NotingSteps(j, strata), retirer));
+            EXPECT_TRUE(RunStrataOnThreads(strata, threads, steps, retirer));
         }
         EXPECT_EQ(j.joined, Upto(strata));
         EXPECT_EQ(j.entered, Upto(strata));
@@ -136,7 +149,7 @@ TEST(StrataOnThreadsScheduling, LoadsAheadOfTheJoinsOnlyAsFarAsTheFirstRoundAndT
         steps.Compile = [&j, most](std::size_t k) {
             if (k == 0) {
                 std::unique_lock<std::mutex> hold(j.lock);
-                j.changed.wait_for(hold, std::chrono::seconds(10), [&] { return j.begun >= most; });
+                j.changed.wait_for(hold, qvtest::kEventually, [&] { return j.begun >= most; });
                 hold.unlock();
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }

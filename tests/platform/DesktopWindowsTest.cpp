@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "platform/DesktopWindows.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/TestSupport.h"
 
 extern char** environ;
 
@@ -53,23 +55,37 @@ class XvfbTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-        display_ = ":" + std::to_string(90 + getpid() % 400);
-        std::vector<std::string> args = {"/usr/bin/Xvfb", display_, "-nolisten", "tcp", "-screen", "0", "640x480x24"};
+        // Xvfb picks a display no other server holds (another test run on
+        // this machine may have one) and names it on the pipe once it takes
+        // connections.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const std::string readyFd = std::to_string(ready[1]);
+        std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", readyFd, "-nolisten", "tcp",
+                                         "-screen", "0", "640x480x24"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&xvfb_, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        const int spawned = posix_spawn(&xvfb_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (spawned == 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        close(ready[0]);
+        ASSERT_EQ(spawned, 0);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display_ = ":" + number;
         savedDisplay_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
         setenv("DISPLAY", display_.c_str(), 1);
-        for (int i = 0; i < 100 && conn_ == nullptr; ++i) {
-            xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
-            if (!xcb_connection_has_error(c)) {
-                conn_ = c;
-                break;
-            }
-            xcb_disconnect(c);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        xcb_connection_t* c2 = xcb_connect(display_.c_str(), nullptr);
+        if (!xcb_connection_has_error(c2))
+            conn_ = c2;
+        else
+            xcb_disconnect(c2);
         ASSERT_NE(conn_, nullptr) << "Xvfb did not start";
         screen_ = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
         xcb_ewmh_init_atoms_replies(&ewmh_, xcb_ewmh_init_atoms(conn_, &ewmh_), nullptr);
@@ -127,21 +143,23 @@ TEST_F(XvfbTest, FindsTheFirstQualifyingWindowByTitle) {
     EXPECT_TRUE(ActivateDesktopWindow(solo));
 }
 
+// The program sleeps for an hour: only a kill ends it in time for the test.
 TEST_F(XvfbTest, StartedProgramWithoutItsWindowIsKilled) {
     const xcb_window_t frame = MakeWindow("Quorvel", true);
-    const std::string marker = std::string(::testing::TempDir()) + "/qv-started-" + std::to_string(getpid());
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(StartProgramAndWaitForWindow({"/bin/sh", "-c", "echo $$ > " + marker + "; exec sleep 30"},
+    const std::string marker = qvtest::MakeTempDir("started").string() + "/pid";
+    EXPECT_EQ(StartProgramAndWaitForWindow({"/bin/sh", "-c", "echo $$ > " + marker + ".part; mv " + marker + ".part " +
+                                                                 marker + "; exec sleep 3600"},
                                            " - SoloOffice", frame, 100, 0),
               0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    FILE* f = fopen(marker.c_str(), "r");
-    ASSERT_NE(f, nullptr);
+    // The kill was sent; the program may take a moment to end.
     int pid = 0;
-    ASSERT_EQ(fscanf(f, "%d", &pid), 1);
-    fclose(f);
-    EXPECT_TRUE(IsGone(pid)) << "the program was killed";
+    ASSERT_TRUE(qvtest::Eventually([&] {
+        FILE* f = fopen(marker.c_str(), "r");
+        if (f == nullptr) return false;
+        const bool read = fscanf(f, "%d", &pid) == 1;
+        fclose(f);
+        return read && IsGone(pid);
+    })) << "the program was not killed";
     // Its window showing up in time counts as started.
     MakeWindow("Tract - SoloOffice", true);
     EXPECT_EQ(StartProgramAndWaitForWindow({"/bin/true"}, " - SoloOffice", frame, 100, 0), 1);

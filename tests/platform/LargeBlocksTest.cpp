@@ -1,4 +1,5 @@
 #include "platform/LargeBlocks.h"
+#include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,9 @@ TEST(LargeBlocks, UnclearedBlocksAreAlignedAndFreed) {
     FreeLargeBlock(block);
 }
 
-// Waits (up to ten seconds) until the ready blocks number n.
+// Waits until the ready blocks number n (they are made on a thread).
 bool ReadyCountReaches(std::size_t n) {
-    for (int i = 0; i < 1000 && ReadyLargeBlockCount() != n; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return ReadyLargeBlockCount() == n;
+    return qvtest::Eventually([n] { return ReadyLargeBlockCount() == n; });
 }
 
 // Blocks made ready ahead are taken by blocks asked for of their rounded
@@ -83,9 +82,7 @@ TEST(LargeBlocks, ReadyClearedBlocksComeZero) {
     ReadyLargeBlocks(kHugePage, 1);
     ReadyClearedLargeBlocks(kHugePage - 3, 2);
     ASSERT_TRUE(ReadyCountReaches(1));
-    for (int i = 0; i < 1000 && ReadyLargeBlockCount(true) != 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(ReadyLargeBlockCount(true), 2u);
+    ASSERT_TRUE(qvtest::Eventually([] { return ReadyLargeBlockCount(true) == 2; }));
     for (int round = 0; round < 3; ++round) {  // two ready, then one made afresh
         auto* block = static_cast<unsigned char*>(AllocateClearedLargeBlock(kHugePage));
         EXPECT_EQ(ReadyLargeBlockCount(true), round < 2 ? 1u - static_cast<unsigned>(round) : 0u);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,10 @@ long ElapsedMs(Clock::time_point since) {
 
 using Child = qvtest::ForkedChild;
 
+// A lock another process lets go of comes within milliseconds; only one
+// that never comes waits this long.
+constexpr unsigned kLongWaitMs = 60000;
+
 TEST(NamedMutexTest, TwoObjectsInOneProcessExcludeEachOther) {
     CNamedMutex a("QuorvelStoreMutex"), b("QuorvelStoreMutex"), other("OtherMutex");
     ASSERT_TRUE(a.Lock(0));
@@ -32,10 +37,11 @@ TEST(NamedMutexTest, TwoObjectsInOneProcessExcludeEachOther) {
     EXPECT_FALSE(b.Lock(0));
     EXPECT_TRUE(other.Lock(0)) << "a different name is a different mutex";
 
+    // A wait that times out has waited its time (a loaded machine makes it
+    // longer, never shorter).
     const auto start = Clock::now();
     EXPECT_FALSE(b.Lock(150));
     EXPECT_GE(ElapsedMs(start), 140);
-    EXPECT_LT(ElapsedMs(start), 2000);
     EXPECT_FALSE(b.IsLocked());
 
     a.Unlock();
@@ -76,25 +82,29 @@ TEST(NamedMutexTest, AnotherProcessHoldsAndReleases) {
     CNamedMutex m("Cross");
     EXPECT_FALSE(m.Lock(100));
     child.Go();
-    const auto start = Clock::now();
-    EXPECT_TRUE(m.Lock(5000));
-    EXPECT_LT(ElapsedMs(start), 5000);
+    EXPECT_TRUE(m.Lock(kLongWaitMs));
 }
 
+// The holder lets go while this process waits (told to a moment after the
+// wait began; had the wait begun later, it finds the lock free).
 TEST(NamedMutexTest, WaiterGetsTheLockWhenItIsReleasedDuringTheWait) {
-    Child child([](int ready, int) {
+    Child child([](int ready, int go) {
         CNamedMutex m("Handover");
         if (!m.Lock(0)) _exit(1);
         Child::Report(ready, 'L');
-        usleep(300 * 1000);
+        Child::AwaitGo(go);
         m.Unlock();
         pause();
     });
     ASSERT_EQ(child.WaitReady(), 'L');
     CNamedMutex m("Handover");
-    const auto start = Clock::now();
-    EXPECT_TRUE(m.Lock(5000));
-    EXPECT_GE(ElapsedMs(start), 200);
+    EXPECT_FALSE(m.Lock(0));
+    std::thread release([&child] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        child.Go();
+    });
+    EXPECT_TRUE(m.Lock(kLongWaitMs));
+    release.join();
 }
 
 TEST(NamedMutexTest, DeadHolderFreesTheLock) {

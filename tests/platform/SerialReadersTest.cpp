@@ -1,8 +1,11 @@
 #include "platform/SerialReaders.h"
+#include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -35,6 +38,9 @@ struct PtyPair {
     void Write(const std::string& bytes) const { (void)!write(master, bytes.data(), bytes.size()); }
 };
 
+using qvtest::Eventually;
+using qvtest::kEventually;
+
 // Collects what a reader sends.
 struct Collector {
     std::mutex mutex;
@@ -54,6 +60,36 @@ struct Collector {
         changed.wait_for(lock, limit, [&] { return items.size() >= count; });
         return items;
     }
+    std::vector<std::string> Now() { return WaitFor(0, 0ms); }
+};
+
+// The serial clock for a test: it stands still until the test moves it,
+// and counts how often the readers look at it, so the test knows when a
+// reader has seen what it did.
+class TestSerialClock {
+public:
+    TestSerialClock() { SetSerialClock(&Now); }
+    ~TestSerialClock() { SetSerialClock(nullptr); }
+    TestSerialClock(const TestSerialClock&) = delete;
+    TestSerialClock& operator=(const TestSerialClock&) = delete;
+
+    void Advance(std::int64_t ms) { now_ += ms; }
+    // Waits until a reader has looked at the clock three times more: one
+    // look may end a wait that began before now, the next comes after the
+    // bytes written before now were read, the third after they were framed
+    // (or after a time-out was weighed on the time set before now).
+    void LetTheReaderSee() {
+        const int from = looks_.load();
+        ASSERT_TRUE(Eventually([&] { return looks_.load() >= from + 3; })) << "the reader stopped looking at the clock";
+    }
+
+private:
+    static std::int64_t Now() {
+        ++looks_;
+        return now_.load();
+    }
+    static inline std::atomic<std::int64_t> now_{1000000};
+    static inline std::atomic<int> looks_{0};
 };
 
 std::string Nmea(const std::string& body) { return NmeaWithChecksum(body); }
@@ -83,6 +119,7 @@ TEST(SerialReaderTest, EachReaderFramesItsItems) {
         {"block lines", SerialFraming::Block, 1, "short\n12345678\n", {"12345678\n"}, 2},
         {"rangefinder", SerialFraming::Rangefinder, -1, "junk$PLTIT,HV,12.0,M\r\n", {"$PLTIT,HV,12.0,M"}, 4},
     };
+    TestSerialClock clock;  // standing still: no item is given up for its time
     for (const auto& c : cases) {
         PtyPair pty;
         ASSERT_FALSE(pty.slaveName.empty());
@@ -91,52 +128,69 @@ TEST(SerialReaderTest, EachReaderFramesItsItems) {
         reader.SetLineMode(c.lineMode);
         ASSERT_EQ(reader.Open(pty.slaveName, {}), 0) << c.what;
         ASSERT_TRUE(reader.Start());
-        std::this_thread::sleep_for(200ms);
+        clock.LetTheReaderSee();
         pty.Write(c.input);
-        const auto items = collector.WaitFor(c.expected.size() + 1, 1200ms);  // one more than expected must not come
-        EXPECT_EQ(items, c.expected) << c.what;
+        clock.LetTheReaderSee();
+        EXPECT_EQ(collector.Now(), c.expected) << c.what;
         EXPECT_EQ(collector.kind, c.kind) << c.what;
         reader.Stop();
     }
 }
 
 // A device that pauses inside an item keeps it while the pause stays within
-// the port's read time-out for one byte (about two seconds for the short-line,
-// block and rangefinder readers, 625 ms for the line reader at 9600 baud);
-// a longer pause gives the partial item up.
+// the port's read time-out for one byte (2125 ms for the short-line, block
+// and rangefinder readers; 625 ms for the line reader at 9600 baud, more at
+// slower rates); a pause as long gives the partial item up (the line reader
+// sends one of 4 to 15 bytes). The clock moves only as the test moves it.
 TEST(SerialReaderTest, APauseInsideAnItemKeepsItUntilTheReadTimeOut) {
     const struct {
         const char* what;
         SerialFraming framing;
+        int baudRate;
         std::string first, second;
-        std::chrono::milliseconds pause;
+        std::int64_t pauseMs;
         std::vector<std::string> expected;
     } cases[] = {
-        {"short line, 1 s", SerialFraming::ShortLine, "slow ", "line\n", 1000ms, {"slow line\n"}},
-        {"block, 1 s", SerialFraming::Block, std::string(25, 'b'), std::string(15, 'c'), 1000ms,
+        {"short line, kept", SerialFraming::ShortLine, 9600, "slow ", "line\n", 2124, {"slow line\n"}},
+        {"short line, given up", SerialFraming::ShortLine, 9600, "lost ", "ok\n", 2125, {"ok\n"}},
+        {"block, kept", SerialFraming::Block, 9600, std::string(25, 'b'), std::string(15, 'c'), 2124,
          {std::string(25, 'b') + std::string(15, 'c')}},
-        {"rangefinder, 1 s", SerialFraming::Rangefinder, "$PLTIT,HV,", "12.0,M\r\n", 1000ms, {"$PLTIT,HV,12.0,M"}},
-        {"short line, 2.6 s", SerialFraming::ShortLine, "lost ", "ok\n", 2600ms, {"ok\n"}},
-        {"line, 1 s", SerialFraming::Line, "12345", "6789\n", 1000ms, {"12345", "6789\n"}},
+        {"block, given up", SerialFraming::Block, 9600, std::string(25, 'b'), std::string(40, 'c'), 2125,
+         {std::string(40, 'c')}},
+        {"rangefinder, kept", SerialFraming::Rangefinder, 9600, "$PLTIT,HV,", "12.0,M\r\n", 2124, {"$PLTIT,HV,12.0,M"}},
+        {"line, kept", SerialFraming::Line, 9600, "12345", "6789\n", 624, {"123456789\n"}},
+        {"line, sent at the time-out", SerialFraming::Line, 9600, "12345", "6789\n", 625, {"12345", "6789\n"}},
+        {"line at 1200 baud, kept", SerialFraming::Line, 1200, "12345", "6789\n", 924, {"123456789\n"}},
+        {"line at 1200 baud, sent", SerialFraming::Line, 1200, "12345", "6789\n", 925, {"12345", "6789\n"}},
+        {"line, too short to send", SerialFraming::Line, 9600, "123", "6789\n", 625, {"6789\n"}},
     };
+    TestSerialClock clock;
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         PtyPair pty;
         ASSERT_FALSE(pty.slaveName.empty());
         Collector collector;
         SerialReader reader(c.framing, collector.Receiver());
-        ASSERT_EQ(reader.Open(pty.slaveName, {}), 0) << c.what;
+        SerialLineSettings settings;
+        settings.baudRate = c.baudRate;
+        ASSERT_EQ(reader.Open(pty.slaveName, settings), 0);
         ASSERT_TRUE(reader.Start());
-        std::this_thread::sleep_for(200ms);
+        clock.LetTheReaderSee();
         pty.Write(c.first);
-        std::this_thread::sleep_for(c.pause);
+        clock.LetTheReaderSee();
+        clock.Advance(c.pauseMs);
+        clock.LetTheReaderSee();
         pty.Write(c.second);
-        const auto items = collector.WaitFor(c.expected.size() + 1, 800ms);  // one more than expected must not come
-        EXPECT_EQ(items, c.expected) << c.what;
+        clock.LetTheReaderSee();
+        EXPECT_EQ(collector.Now(), c.expected);
         reader.Stop();
     }
 }
 
 TEST(SerialReaderTest, GpsFixesAreAveragedAndTheReaderStopsPromptly) {
+    // The serial clock stands still: a stop that waited for any time-out on
+    // it would never return.
+    TestSerialClock clock;
     PtyPair pty;
     Collector collector;
     SerialReader reader(SerialFraming::Gps, collector.Receiver());
@@ -144,22 +198,19 @@ TEST(SerialReaderTest, GpsFixesAreAveragedAndTheReaderStopsPromptly) {
     ASSERT_EQ(reader.Open(pty.slaveName, {4800, 0, 8, 0}), 0);
     ASSERT_TRUE(reader.Start());
     reader.RequestFix();
-    std::this_thread::sleep_for(200ms);
     std::string badGga = Nmea("GPGGA,1,4530.5000,N,12015.0000,W,1,08,0.9,545.4,M,46.9,M,,");
     badGga[12] = '9';
     pty.Write(Nmea("GPRMC,123519,A,4530.5000,N,12015.0000,W,0,0,230394,,") + badGga +
               Nmea("GPGSA,A,3,,,,,,,,,,,,,2.5,1.3,2.1") +
               Nmea("GPGGA,1,4530.5000,N,12015.0000,W,1,08,0.9,545.4,M,46.9,M,,"));
-    const auto items = collector.WaitFor(1, 2000ms);
+    const auto items = collector.WaitFor(1, kEventually);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0], "-120.2500000000 45.5083333333");
     GpsFixResult fix;
     ASSERT_TRUE(reader.LastFix(fix));
     EXPECT_DOUBLE_EQ(fix.altitude, 545.4);
 
-    const auto start = std::chrono::steady_clock::now();
     reader.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_FALSE(reader.Running());
 }
 
@@ -186,6 +237,7 @@ std::string FiveSentenceFix() {
 }
 
 TEST(SerialReaderTest, TheGpsReaderAveragesOneFixPerCycleStart) {
+    TestSerialClock clock;  // standing still: a stop must not wait for it
     PtyPair pty;
     Collector collector;
     SerialReader reader(SerialFraming::Gps, collector.Receiver());
@@ -193,23 +245,24 @@ TEST(SerialReaderTest, TheGpsReaderAveragesOneFixPerCycleStart) {
     ASSERT_EQ(reader.Open(pty.slaveName, {}), 0);
     ASSERT_TRUE(reader.Start());
     pty.Write(FiveSentenceFix());
-    // No cycle was started: the sentences wait.
+    // No cycle was started: the sentences wait (however long the reader
+    // takes, it sends nothing before its cycle).
     EXPECT_TRUE(collector.WaitFor(1, 500ms).empty());
     reader.RequestFix();
-    EXPECT_EQ(collector.WaitFor(1, 2000ms).size(), 1u);
+    EXPECT_EQ(collector.WaitFor(1, kEventually).size(), 1u);
     // After a fix the reader waits again, even with sentences at hand.
     pty.Write(FiveSentenceFix());
     EXPECT_EQ(collector.WaitFor(2, 500ms).size(), 1u);
     reader.RequestFix();
-    EXPECT_EQ(collector.WaitFor(2, 2000ms).size(), 2u);
-    // A stop releases a reader waiting for its cycle at once.
-    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(collector.WaitFor(2, kEventually).size(), 2u);
+    // A stop releases a reader waiting for its cycle.
     reader.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_FALSE(reader.Running());
 }
 
 TEST(SerialReaderTest, AQuietGpsPortIsReopenedInReconnectModesZeroAndOne) {
     ShortSerialTimings timings({300, 100, 50, 1000});
+    TestSerialClock clock;
     for (const int mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);
         PtyPair pty;
@@ -220,25 +273,29 @@ TEST(SerialReaderTest, AQuietGpsPortIsReopenedInReconnectModesZeroAndOne) {
         reader.SetReconnectMode(mode);
         ASSERT_TRUE(reader.Start());
         reader.RequestFix();
-        std::this_thread::sleep_for(1000ms);
+        clock.LetTheReaderSee();
+        // Quiet for a moment less than the read time-out: nothing happens.
+        clock.Advance(299);
+        clock.LetTheReaderSee();
+        EXPECT_EQ(reader.Reconnects(), 0);
+        clock.Advance(1);
         if (mode == 2) {
+            clock.LetTheReaderSee();
             EXPECT_EQ(reader.Reconnects(), 0);
         } else {
-            EXPECT_GE(reader.Reconnects(), 1);
+            EXPECT_TRUE(Eventually([&] { return reader.Reconnects() >= 1; }));
+            EXPECT_EQ(reader.Reconnects(), 1);
         }
-        // The reopened port still delivers the fix (sent again should it land
-        // while the port is closed for a reopening).
-        for (int i = 0; i < 10 && collector.WaitFor(1, 0ms).empty(); ++i) {
-            pty.Write(FiveSentenceFix());
-            collector.WaitFor(1, 300ms);
-        }
-        EXPECT_EQ(collector.WaitFor(1, 0ms).size(), 1u);
+        // The reopened port still delivers the fix.
+        pty.Write(FiveSentenceFix());
+        EXPECT_EQ(collector.WaitFor(1, kEventually).size(), 1u);
         reader.Stop();
     }
 }
 
 TEST(SerialResultWaitTest, WaitsRunToTheirLimitOrAnswerTheFlag) {
     ShortSerialTimings timings({8000, 2000, 250, 10});
+    TestSerialClock clock;
     std::mutex mutex;
     std::vector<std::pair<int, int>> answers;
     SerialResultWait wait([&](int message, int value) {
@@ -252,13 +309,16 @@ TEST(SerialResultWaitTest, WaitsRunToTheirLimitOrAnswerTheFlag) {
 
     // Nobody sets the flag: result wait B answers 0 after its 15 steps.
     SerialResults.b.store(0);
-    auto start = std::chrono::steady_clock::now();
     StartResultWaitB(wait);
     wait.Stop();  // Stop joins: the wait has ended
     EXPECT_TRUE(Answers().empty());  // a stopped wait does not answer
     StartResultWaitB(wait);
-    // The limit is generous: a loaded machine may be slow to run the wait's steps.
-    while (Answers().empty() && std::chrono::steady_clock::now() - start < 15s) std::this_thread::sleep_for(5ms);
+    clock.LetTheReaderSee();  // the wait has begun, on the clock as it stands
+    clock.Advance(149);
+    clock.LetTheReaderSee();
+    EXPECT_TRUE(Answers().empty()) << "answered before its 15 steps";
+    clock.Advance(1);
+    ASSERT_TRUE(Eventually([&] { return !Answers().empty(); }));
     ASSERT_EQ(Answers().size(), 1u);
     EXPECT_EQ(Answers()[0], std::make_pair(kResultWaitBAnswer, 0));
     wait.Stop();
@@ -273,9 +333,8 @@ TEST(SerialResultWaitTest, WaitsRunToTheirLimitOrAnswerTheFlag) {
     pty.Write(FiveSentenceFix());
     SerialResults.gps.store(1);
     StartGpsFixRequest(gps, wait);
-    EXPECT_EQ(collector.WaitFor(1, 10000ms).size(), 1u);
-    start = std::chrono::steady_clock::now();
-    while (Answers().size() < 2 && std::chrono::steady_clock::now() - start < 15s) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(collector.WaitFor(1, kEventually).size(), 1u);
+    EXPECT_TRUE(Eventually([&] { return Answers().size() >= 2; }));
     wait.Stop();
     ASSERT_EQ(Answers().size(), 2u);
     EXPECT_EQ(Answers()[1], std::make_pair(kGpsFixAnswer, 1));
@@ -293,19 +352,21 @@ TEST(SerialReaderTest, InfraredReadsOneItemOfEightBytesAndWritesOnce) {
     Collector collector;
     SerialReader reader(SerialFraming::Infrared, collector.Receiver());
     ASSERT_EQ(OpenIrPort(reader, pty.slaveName), 0);
+    TestSerialClock clock;
     ASSERT_TRUE(reader.Start());
-    std::this_thread::sleep_for(200ms);
+    clock.LetTheReaderSee();
     pty.Write("12345678abcdefgh");
-    const auto items = collector.WaitFor(2, 1000ms);
-    EXPECT_EQ(items, std::vector<std::string>{"12345678"});
+    ASSERT_TRUE(Eventually([&] { return !reader.Running(); }));  // one item, then the reader ends
+    reader.Stop();
+    EXPECT_EQ(collector.Now(), std::vector<std::string>{"12345678"});
     EXPECT_EQ(collector.kind, -2);
-    EXPECT_FALSE(reader.Running());  // one item, then the reader ends
 
     EXPECT_EQ(WriteIrPort(pty.slaveName, "IRDATA"), 6);
-    char got[16] = {};
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(read(pty.master, got, sizeof got), 6);
-    EXPECT_EQ(std::string(got), "IRDATA");
+    std::string got;
+    char piece[16];
+    for (ssize_t n; got.size() < 6 && (n = read(pty.master, piece, sizeof piece)) > 0;)
+        got.append(piece, static_cast<std::size_t>(n));
+    EXPECT_EQ(got, "IRDATA");
     EXPECT_EQ(WriteIrPort("/dev/quorvel-no-such-port", "x"), -1);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -16,6 +17,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string FileTextAt(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Each test starts from empty stores (the tests of one process share a root).
 class SettingsStoreTest : public ::testing::Test {
@@ -120,17 +126,35 @@ TEST_F(SettingsStoreTest, NamesIgnoreCaseLikeTheRegistry) {
     EXPECT_EQ(store.ValueNames("Options"), std::vector<std::string>{"MeasurementSystem"});
 }
 
+// Rewrites the file as another instance would, to the same size, and sets
+// its times back to what they were: within one tick of the file system's
+// clock a rewrite gets the times of the write before it.
+void RewriteKeepingTimes(const std::string& path, std::string text, std::size_t size) {
+    if (text.size() < size) text += ";" + std::string(size - text.size() - 2, '-') + "\n";
+    ASSERT_EQ(text.size(), size) << text;
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+}
+
 // Another instance's writes reach the file behind this process's back: every
-// read sees them, a change of one digit (same size) as much as a new value,
-// a removed one, a new spelling of a section or the file gone.
+// read sees them, a change of one digit as much as a new value, a removed
+// one, a new spelling of a section or the file gone, though each rewrite
+// leaves the file's size and times as they were.
 TEST_F(SettingsStoreTest, ReadsSeeAnotherInstancesWrites) {
     CSettingsStore store(SettingsScope::User);
     ASSERT_TRUE(store.WriteInt("Options", "Units", 1));
     ASSERT_EQ(store.GetInt("Options", "Units", 0), 1);
     const std::string path = store.FilePath();
-    const auto rewrite = [&](const std::string& text) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    };
+    const std::size_t size = 80;
+    RewriteKeepingTimes(path, "[Ostrand%20Solutions%20Quorvel]\nOptions\\Units=1\n", size);
+    ASSERT_EQ(store.GetInt("Options", "Units", 0), 1);
     struct Step {
         const char* file;
         int units;
@@ -139,12 +163,13 @@ TEST_F(SettingsStoreTest, ReadsSeeAnotherInstancesWrites) {
     const Step steps[] = {
         {"[Ostrand%20Solutions%20Quorvel]\nOptions\\Units=2\n", 2, -1},
         {"[Ostrand%20Solutions%20Quorvel]\nOptions\\Units=3\nOptions\\Extra=7\n", 3, 7},
+        {"[Ostrand%20Solutions%20Quorvel]\nOptions\\Units=3\nOptions\\Extra=8\n", 3, 8},
         {"[Ostrand%20Solutions%20Quorvel]\nOPTIONS\\units=4\n", 4, -1},
         {"[Ostrand%20Solutions%20Quorvel]\n", 0, -1},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.file);
-        rewrite(step.file);
+        RewriteKeepingTimes(path, step.file, size);
         EXPECT_EQ(store.GetInt("Options", "Units", 0), step.units);
         EXPECT_EQ(store.GetInt("Options", "Extra", -1), step.extra);
     }
@@ -152,6 +177,23 @@ TEST_F(SettingsStoreTest, ReadsSeeAnotherInstancesWrites) {
     EXPECT_EQ(store.GetInt("Options", "Units", 9), 9);
     ASSERT_TRUE(store.WriteInt("Options", "Units", 5));
     EXPECT_EQ(store.GetInt("options", "UNITS", 0), 5);
+}
+
+// A write of this process changes the file as it is now: a value another
+// instance wrote just before, with the file's size and times left as they
+// were, stays beside it.
+TEST_F(SettingsStoreTest, AWriteKeepsWhatAnotherInstanceWroteJustBefore) {
+    CSettingsStore store(SettingsScope::User);
+    ASSERT_TRUE(store.WriteInt("Options", "Units", 1));
+    const std::string path = store.FilePath();
+    const std::size_t size = 80;
+    RewriteKeepingTimes(path, "[Ostrand%20Solutions%20Quorvel]\nOptions\\Units=1\n", size);
+    ASSERT_EQ(store.GetInt("Options", "Units", 0), 1);
+    RewriteKeepingTimes(path, "[Ostrand%20Solutions%20Quorvel]\nOptions\\Units=2\n", size);
+    ASSERT_TRUE(store.WriteInt("Options", "Width", 640));
+    EXPECT_NE(FileTextAt(path).find("Units=2"), std::string::npos) << FileTextAt(path);
+    EXPECT_EQ(store.GetInt("Options", "Units", 0), 2);
+    EXPECT_EQ(store.GetInt("Options", "Width", 0), 640);
 }
 
 TEST_F(SettingsStoreTest, SectionsNestAndNamesKeepSeparators) {
@@ -189,10 +231,7 @@ TEST_F(SettingsStoreTest, ProfilesDoNotMix) {
 }
 
 // The file as another process would read it now.
-std::string FileText(const CSettingsStore& store) {
-    std::ifstream in(store.FilePath());
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string FileText(const CSettingsStore& store) { return FileTextAt(store.FilePath()); }
 
 TEST_F(SettingsStoreTest, ABatchWritesItsValuesOnceWhenItCloses) {
     CSettingsStore user(SettingsScope::User), machine(SettingsScope::Machine);

@@ -85,14 +85,27 @@ TEST_F(CgroupFolders, VersionOneQuotaOfTheCpuController) {
 }
 
 TEST(UsableProcessors, BudgetIsTheProcessorsCappedBySettingAndEnvironment) {
-    const std::size_t usable = platform::UsableProcessors();
-    ASSERT_GE(usable, 1u);
-    qvtest::ScopedEnv unset("QUORVEL_THREADS", nullptr);
-    EXPECT_EQ(platform::ThreadBudget(0), usable);
-    EXPECT_EQ(platform::ThreadBudget(usable + 3), usable);
-    EXPECT_EQ(platform::ThreadBudget(1), 1u);
-    qvtest::ScopedEnv one("QUORVEL_THREADS", "1");
-    EXPECT_EQ(platform::ThreadBudget(0), 1u);
+    const std::size_t machine = platform::UsableProcessors();
+    ASSERT_GE(machine, 1u);
+    {
+        // Six processors whatever the machine has, so every cap below them shows.
+        const platform::ScopedUsableProcessors six(6);
+        EXPECT_EQ(platform::UsableProcessors(), 6u);
+        qvtest::ScopedEnv unset("QUORVEL_THREADS", nullptr);
+        EXPECT_EQ(platform::ThreadBudget(0), 6u);
+        EXPECT_EQ(platform::ThreadBudget(9), 6u);
+        EXPECT_EQ(platform::ThreadBudget(4), 4u);
+        EXPECT_EQ(platform::ThreadBudget(1), 1u);
+        {
+            const platform::ScopedUsableProcessors two(2);
+            EXPECT_EQ(platform::ThreadBudget(4), 2u);
+        }
+        EXPECT_EQ(platform::ThreadBudget(0), 6u);
+        qvtest::ScopedEnv three("QUORVEL_THREADS", "3");
+        EXPECT_EQ(platform::ThreadBudget(0), 3u);
+        EXPECT_EQ(platform::ThreadBudget(2), 2u);
+    }
+    EXPECT_EQ(platform::UsableProcessors(), machine);
 }
 
 }  // namespace

@@ -73,14 +73,38 @@ struct ModuleInstalled {
     MainFrameDocumentSettings* kept;
 };
 
+// Eight processors for the program, whatever the machine has: the runs on
+// 2 and 8 threads get their threads.
 class ExportTreesOnThreads : public qvtest::ServerRunTest {
 protected:
-    void SetUp() override
+    platform::ScopedUsableProcessors processors_{8};
+};
+
+// The report module loaded and held for a test (the runs load the same
+// module and leave it loaded), its own copy of the processor count set to
+// eight as well: its lane and its lists' threads are used on any machine.
+class ReportModuleOnEightProcessors {
+public:
+    ReportModuleOnEightProcessors() : module_(LoadModuleByName(QV_EXPORT_MODULE))
     {
-        if (platform::UsableProcessors() < 2)
-            GTEST_SKIP() << "one processor";
-        ServerRunTest::SetUp();
+        EXPECT_NE(module_, nullptr) << LastModuleError();
+        set_ = reinterpret_cast<Set>(GetModuleEntry(module_, "QvSetUsableProcessorsForTests"));
+        EXPECT_NE(set_, nullptr);
+        if (set_ != nullptr) before_ = set_(8);
     }
+    ~ReportModuleOnEightProcessors()
+    {
+        if (set_ != nullptr) set_(before_);
+        FreeModule(module_);
+    }
+    ReportModuleOnEightProcessors(const ReportModuleOnEightProcessors&) = delete;
+    ReportModuleOnEightProcessors& operator=(const ReportModuleOnEightProcessors&) = delete;
+
+private:
+    using Set = std::size_t (*)(std::size_t);
+    void* module_;
+    Set set_ = nullptr;
+    std::size_t before_ = 0;
 };
 
 TEST_F(ExportTreesOnThreads, RecordingModuleSeesTheCallsOfOneThread)
@@ -132,6 +156,7 @@ TEST_F(ExportTreesOnThreads, RecordingModuleSeesTheCallsOfOneThread)
 TEST_F(ExportTreesOnThreads, WorkbookWithEveryListIsThatOfOneThread)
 {
     WriteEveryListAndStatisticsSheet(true);
+    const ReportModuleOnEightProcessors moduleProcessors;
     ModuleInstalled installed(QV_EXPORT_MODULE);
     auto doc = StratumWithCustomFields();
     doc->SetPathName(folders.Work("Varied.qvd").string());
@@ -182,6 +207,7 @@ TEST_F(ExportTreesOnThreads, WorkbookWithEveryListIsThatOfOneThread)
 TEST_F(ExportTreesOnThreads, SmallBatchesGoRoundWhileTheModuleReadsTheirTrees)
 {
     WriteEveryListAndStatisticsSheet(true);
+    const ReportModuleOnEightProcessors moduleProcessors;
     const ModuleInstalled installed(QV_EXPORT_MODULE);
     auto doc = qvtest::VariedStratum();
     doc->SetPathName(folders.Work("Varied.qvd").string());

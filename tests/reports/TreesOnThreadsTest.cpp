@@ -221,8 +221,8 @@ TEST_F(TreesOnThreads, WorkersKeptFromAnotherRunLeaveNothingBehind)
 // The run of the whole document, as the window's run command makes it.
 TEST_F(TreesOnThreads, RunFilesEqualThoseOfOneThread)
 {
-    if (platform::UsableProcessors() < 2)
-        GTEST_SKIP() << "one processor";
+    // Eight processors whatever the machine has: the runs get their threads.
+    const platform::ScopedUsableProcessors processors(8);
     auto doc = qvtest::VariedStratum();
     const CompiledRunFiles one = CompileRunFiles(*doc, 1);
     ASSERT_TRUE(one.Run.Compiled) << one.Run.Failure;

@@ -61,17 +61,16 @@ std::unique_ptr<CQuorvelDoc> TenStrata() {
     return doc;
 }
 
-bool MachineHasThreads() { return platform::UsableProcessors() > 1; }
-
 class StrataOnThreads : public ::testing::Test {
 protected:
     ScopedEnv noCap{"QUORVEL_THREADS", nullptr};
+    // Eight processors whatever the machine has: the runs get their threads.
+    platform::ScopedUsableProcessors processors{8};
     qvtest::InstanceFolders folders;
     qvtest::RecordingPresenter messages;
 };
 
 TEST_F(StrataOnThreads, RunFilesEqualThoseOfOneThread) {
-    if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
     auto doc = TenStrata();
     const RunFiles one = Compile(*doc, 1);
     const RunFiles eight = Compile(*doc, 8);
@@ -98,7 +97,6 @@ TEST_F(StrataOnThreads, RunFilesEqualThoseOfOneThread) {
 // entries are dropped while the run entries of S6 to S10 are not, and the
 // form feeds run on from stratum to stratum.
 TEST_F(StrataOnThreads, ErrorEntriesKeepTheirPlaceAcrossStrata) {
-    if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
     auto doc = TenStrata();
     // Plot p belongs to stratum p % 10 + 1.
     for (std::uint32_t k = 0; k < 5; ++k) SpoilRows(*doc, 2 + 10 * k, 12);   // S3: 60 rows
@@ -155,7 +153,8 @@ TEST_F(StrataOnThreads, TwoDocumentsAtOnceReportAsOneAfterTheOther) {
 }
 
 TEST(CompilationThreads, SettingAndEnvironmentCapTheMachinesCount) {
-    const int machine = static_cast<int>(platform::UsableProcessors());
+    const platform::ScopedUsableProcessors processors(6);
+    const int machine = 6;
     struct Case {
         int setting;
         const char* environment;  // null: unset
@@ -177,7 +176,7 @@ TEST(CompilationThreads, SettingAndEnvironmentCapTheMachinesCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.setting) + " / " + (c.environment ? c.environment : "unset"));
         ScopedEnv env("QUORVEL_THREADS", c.environment);
-        EXPECT_EQ(CompilationThreadCount(c.setting), std::min(c.expected, machine));
+        EXPECT_EQ(CompilationThreadCount(c.setting), c.expected);
     }
 }
 

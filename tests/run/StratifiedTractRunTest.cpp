@@ -32,6 +32,7 @@
 #include "run/RunCompilation.h"
 #include "reports/TreeAverageTable.h"
 #include "tests/reports/ReportTestSupport.h"
+#include "tests/support/RecordingStarter.h"
 #include "app/SampleJob.h"
 
 namespace {
@@ -377,29 +378,25 @@ TEST_F(StratifiedTractRunTest, AWorkbookThatWasNotWrittenIsInTheOutcome) {
 // The end-of-run program follows a finished tract run as it follows a run
 // of one document, when its slot is switched on; an aborted run starts none.
 TEST_F(StratifiedTractRunTest, TheEndOfRunProgramFollowsTheTractRun) {
+    qvtest::RecordingStarter starter;
+    starter.installed = {"afterrun"};
     MainFrameDocumentSettings settings;
-    const fs::path marker = root_ / "after-run.txt";
-    settings.LaunchSlots[MainFrameDocumentSettings::AfterRunSlot] = {"/usr/bin/touch", marker.string(), "After run", 1};
+    settings.LaunchSlots[MainFrameDocumentSettings::AfterRunSlot] = {"afterrun", "after-run.txt", "After run", 1};
     MainFrameDocumentSettings* const kept = MainFrameSettings;
     MainFrameSettings = &settings;
-    const auto started = [&] {
-        for (int k = 0; k < 100 && !fs::exists(marker); ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return fs::exists(marker);
-    };
     StratifiedTractRequest request;
     request.Files = {SaveStratum("North", 60.0), SaveStratum("South", 40.0)};
     request.SplitChoice = 1;
     ASSERT_TRUE(CStratifiedTractRun(driver_).Run(request).Compiled);
-    EXPECT_TRUE(started());
-    fs::remove(marker);
+    ASSERT_EQ(starter.started.size(), 1u);
+    EXPECT_EQ(starter.started[0].program, "afterrun");
+    EXPECT_EQ(starter.started[0].arguments, std::vector<std::string>{"after-run.txt"});
     // A stratum that cannot be read stops the run: no program follows.
     const std::string bad = (root_ / "notes.qvd").string();
     qvtest::WriteFileBytes(bad, "not a cruise");
     request.Files.push_back(bad);
     EXPECT_FALSE(CStratifiedTractRun(driver_).Run(request).Compiled);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(starter.attempts.size(), 1u);
     MainFrameSettings = kept;
 }
 
@@ -735,17 +732,15 @@ TEST_F(StratifiedTractRunTest, CommandAsksHowTheDocumentsBecomeStrata) {
     StratumFileList = saved;
 }
 
-// The time of a ten-stratum tract run over the fixture cruise, for the note.
-TEST_F(StratifiedTractRunTest, TenStratumTractRunTime) {
+// A ten-stratum tract run over the fixture cruise compiles every stratum
+// (bench/StratifiedTractBench times such runs).
+TEST_F(StratifiedTractRunTest, TenStratumTractRunCompilesEveryStratum) {
     StratifiedTractRequest request;
     for (int k = 0; k < 10; ++k) request.Files.push_back(SaveStratum("S" + std::to_string(k), 10.0 + k));
     request.SplitChoice = 1;
-    const auto start = std::chrono::steady_clock::now();
     const StratifiedTractOutcome outcome = CStratifiedTractRun(driver_).Run(request);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(outcome.Compiled);
     EXPECT_EQ(outcome.Strata, 10);
-    std::printf("ten-stratum tract run: %.3f s\n", seconds);
 }
 
 // The stratified tract's optimum allocation of sample units, through the

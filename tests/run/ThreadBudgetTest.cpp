@@ -1,8 +1,8 @@
 // A compilation sized to the processors the program may use: run in a child
-// process whose affinity mask holds two processors, a one-stratum compile
-// with its threads left open keeps no more than two threads busy, the
-// caller's among them; the tree pages read ahead of the check pass take no
-// thread of their own.
+// process whose affinity mask holds two processors (one on a machine that
+// has one), a one-stratum compile with its threads left open keeps no more
+// threads busy than that, the caller's among them; the tree pages read ahead
+// of the check pass take no thread of their own.
 #include "run/RunCompilation.h"
 
 #include <gtest/gtest.h>
@@ -89,12 +89,12 @@ TEST(ThreadBudget, DISABLED_ChildReportsTheThreadsOfACompile) {
     std::fflush(stdout);
 }
 
-// The first two processors of the mask the test runs under; false when it
-// has fewer.
-bool TwoProcessors(cpu_set_t& two) {
+// The first two processors of the mask the test runs under (one when it
+// has one); how many were taken.
+int UpToTwoProcessors(cpu_set_t& two) {
     cpu_set_t mine;
     CPU_ZERO(&mine);
-    if (sched_getaffinity(0, sizeof mine, &mine) != 0) return false;
+    if (sched_getaffinity(0, sizeof mine, &mine) != 0) return 0;
     CPU_ZERO(&two);
     int taken = 0;
     for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
@@ -102,7 +102,7 @@ bool TwoProcessors(cpu_set_t& two) {
             CPU_SET(cpu, &two);
             ++taken;
         }
-    return taken == 2;
+    return taken;
 }
 
 // This test program run again under the mask two, the child test alone; its
@@ -116,7 +116,8 @@ std::string RunChildUnder(const cpu_set_t& two) {
 
 TEST(ThreadBudget, CompileUnderTwoProcessorsKeepsToTwoThreads) {
     cpu_set_t two;
-    if (!TwoProcessors(two)) GTEST_SKIP() << "fewer than two processors";
+    const int k = UpToTwoProcessors(two);
+    ASSERT_GE(k, 1);
     const std::string text = RunChildUnder(two);
     const std::size_t line = text.find("processors=");
     ASSERT_NE(line, std::string::npos) << text;
@@ -125,12 +126,15 @@ TEST(ThreadBudget, CompileUnderTwoProcessorsKeepsToTwoThreads) {
                           &compilation, &machine, &tree, &added),
               5)
         << text;
-    EXPECT_EQ(processors, 2);
-    EXPECT_EQ(compilation, 2);
-    EXPECT_EQ(machine, 2);
-    // The trees went on threads, on one worker beside the caller's thread.
-    EXPECT_EQ(tree, 2);
-    EXPECT_EQ(added, 1) << text;
+    EXPECT_EQ(processors, k);
+    EXPECT_EQ(compilation, k);
+    EXPECT_EQ(machine, k);
+    // On two the trees went on threads, on one worker beside the caller's
+    // thread. The count of threads is sampled, so a loaded machine may miss
+    // a thread but never sees one more than there were.
+    EXPECT_EQ(tree, k);
+    EXPECT_GE(added, 0) << text;
+    EXPECT_LE(added, k - 1) << text;
 }
 
 }  // namespace

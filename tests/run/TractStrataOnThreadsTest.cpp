@@ -135,15 +135,14 @@ protected:
     }
 
     ScopedEnv noCap_{"QUORVEL_THREADS", nullptr};
+    // Eight processors whatever the machine has: the runs get their threads.
+    platform::ScopedUsableProcessors processors_{8};
     std::unique_ptr<CQuorvelDoc> doc_;
     qvapptest::ShownFileTarget target_;
     CRunDriver driver_;
 };
 
-bool MachineHasThreads() { return platform::UsableProcessors() > 1; }
-
 TEST_F(TractStrataOnThreads, RunFilesAndTractRecordsEqualThoseOfOneThread) {
-    if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
     const std::vector<std::string> files = SaveStrata();
     struct Case {
         const char* name;
@@ -199,7 +198,6 @@ TEST_F(TractStrataOnThreads, RunFilesAndTractRecordsEqualThoseOfOneThread) {
 // Each stratum's entries follow its own heading line, numbered and paged
 // on from the strata before it.
 TEST_F(TractStrataOnThreads, AStratumsRunErrorsStayInItsPlace) {
-    if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
     StratifiedTractRequest request;
     request.Files = SaveStrata();
     request.SplitChoice = 1;
@@ -233,7 +231,6 @@ TEST_F(TractStrataOnThreads, AStratumsRunErrorsStayInItsPlace) {
 // strata may have begun to load and compile meanwhile); the files and the
 // boxes shown are those of one thread.
 TEST_F(TractStrataOnThreads, ARunThatSharesSomethingStaysOnOneThread) {
-    if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
     // A stratum in the middle, and the last one (whose settings the open
     // document reads itself).
     for (const int shares : {7, kStrata - 1}) {
@@ -268,7 +265,6 @@ TEST_F(TractStrataOnThreads, ARunThatSharesSomethingStaysOnOneThread) {
 // them, and the same boxes are shown, in the same order. The documents load
 // in working copies whose scratch files all go.
 TEST_F(TractStrataOnThreads, AStratumThatCannotBeLoadedStopsTheRunAsOnOneThread) {
-    if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
     const std::vector<std::string> saved = SaveStrata();
     const auto workFiles = [&] {
         std::vector<std::string> names;
@@ -325,7 +321,6 @@ TEST_F(TractStrataOnThreads, AStratumThatCannotBeLoadedStopsTheRunAsOnOneThread)
 // thread and after going back from threads, and leaves the run's other
 // scratch files gone; a run on threads does without it.
 TEST_F(TractStrataOnThreads, OnlyARunOnOneThreadNeedsTheAccumulationFile) {
-    if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
     // A folder where the file would go cannot be opened as one.
     const std::filesystem::path blocked = doc_->WorkFilePath("DataForAllStrata.tmp");
     ASSERT_TRUE(std::filesystem::create_directory(blocked));
@@ -360,7 +355,6 @@ TEST_F(TractStrataOnThreads, OnlyARunOnOneThreadNeedsTheAccumulationFile) {
 // The "Compilation threads" setting caps the threads; QUORVEL_THREADS caps
 // them further.
 TEST_F(TractStrataOnThreads, TheSettingAndTheEnvironmentCapTheThreads) {
-    if (!MachineHasThreads()) GTEST_SKIP() << "one processor";
     CSettingsStore store = CSettingsStore::ForRunMode(RunMode);
     struct Case {
         int stored;

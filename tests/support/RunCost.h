@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,9 +35,14 @@ inline double CpuSecondsAllowed(double seconds) {
     return seconds * kLoadedMachineCpu * (kAddressSanitizer ? 4.0 : 1.0);
 }
 
-// A bound on wall time for work that must stay well clear of quadratic: the
-// sanitizer build runs such work several times slower, so it gets more room.
-inline double WallSecondsAllowed(double seconds) { return kAddressSanitizer ? seconds * 4.0 : seconds; }
+// The processor time the calling thread has taken so far, in seconds: the
+// cost of work done on it, which a loaded machine does not stretch as it
+// stretches the wall time (CpuSecondsAllowed allows for what it does).
+inline double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 struct RunCost {
     bool finished = false;  // the child ran body to its end (not killed by the CPU limit or a signal)

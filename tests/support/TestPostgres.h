@@ -118,22 +118,35 @@ public:
             }
             ssl = " -c ssl=on -c ssl_cert_file=" + folder_ + "/server.crt -c ssl_key_file=" + folder_ + "/server.key";
         }
-        port_ = FreeLoopbackPort();
         // A UTF8 database, as the users' servers hold, whatever locale the test runs in.
         if (Command({initdb, "-D", folder_ + "/data", "-U", kUser, "--pwfile=" + pwfile, "-A", "scram-sha-256",
                      "-E", "UTF8", "--locale=C", "--no-sync", "--no-instructions"}) != 0) {
             why = "initdb failed";
             return false;
         }
-        // A start that times out may still leave a server behind: stop it in any case.
-        started_ = true;
-        if (Command({pgCtl_, "-D", folder_ + "/data", "-l", folder_ + "/log", "-w", "-t", "20", "-o",
-                     "-p " + std::to_string(port_) + " -k " + folder_ + " -c listen_addresses=127.0.0.1" + ssl,
-                     "start"}) != 0) {
-            why = "the server did not start";
-            return false;
+        // The port was free when it was picked, but another program on the
+        // machine (another test run, a connection going out) may take it
+        // before the server binds it: the server then stops at once, saying
+        // so in its log, and starts again on another port.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            port_ = FreeLoopbackPort();
+            const std::string log = folder_ + "/log" + std::to_string(attempt);
+            // A start that times out may still leave a server behind: stop it in any case.
+            started_ = true;
+            // pg_ctl returns as soon as the server takes connections; the
+            // limit only ends a wait for a server that will never come.
+            if (Command({pgCtl_, "-D", folder_ + "/data", "-l", log, "-w", "-t", "300", "-o",
+                         "-p " + std::to_string(port_) + " -k " + folder_ + " -c listen_addresses=127.0.0.1" + ssl,
+                         "start"}) == 0)
+                return true;
+            const std::string said = ReadFileBytes(log);
+            if (said.find("could not bind") == std::string::npos &&
+                said.find("could not create any TCP/IP sockets") == std::string::npos)
+                break;
+            Command({pgCtl_, "-D", folder_ + "/data", "-m", "immediate", "-w", "stop"});
         }
-        return true;
+        why = "the server did not start";
+        return false;
     }
 
     ~TestPostgres() {

@@ -6,16 +6,15 @@
 #include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/Folders.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/RecordingStarter.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -221,9 +220,9 @@ TEST_F(LauncherTest, ShellCharactersInAValueReachTheProgramVerbatim) {
     const fs::path cwd = fs::current_path();
     fs::current_path(dir);
     doc->LaunchOutsideProgram(2, 1);
-    for (int i = 0; i < 200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    const bool ran = qvtest::Eventually([&] { return fs::exists(out); });
     fs::current_path(cwd);
-    ASSERT_TRUE(fs::exists(out));
+    ASSERT_TRUE(ran);
     EXPECT_EQ(qvtest::ReadFileBytes(out), "4\n" + value + "\n;\n$(touch\nx)\n");
     EXPECT_FALSE(fs::exists(dir / "x"));
     EXPECT_EQ(boxes.Count(), 0u);

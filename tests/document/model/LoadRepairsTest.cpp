@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 
 #include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
 #include "tests/document/ScratchTestSupport.h"
+#include "tests/support/RunCost.h"
 
 namespace {
 
@@ -46,9 +46,9 @@ TEST(CleanStratumListTest, ManyBlankNamesTakeLinearTime) {
     Names names(300000, " ");
     names.push_back("Last");
     Areas areas(names.size(), 2.0);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = qvtest::ThreadCpuSeconds();
     CleanStratumList(names, areas);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(qvtest::ThreadCpuSeconds() - start, qvtest::CpuSecondsAllowed(2.0));
     EXPECT_EQ(names, (Names{"Unknown", "Last"}));
     EXPECT_EQ(areas, (Areas{1.0, 2.0}));
 }

@@ -3,7 +3,6 @@
 // of a document with a full list.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -24,10 +23,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 using Areas = std::vector<double>;
-
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // "Unknown" and then S1, S2, ... up to count names in all.
 void FillNames(Names& names, Areas& areas, std::size_t count) {
@@ -124,11 +119,12 @@ TEST_F(StratumListDocTest, RemovingDuplicatesOfAFullListIsFast) {
     FillNames(doc->StratumNames, doc->StratumAreas, kStratumListCapacity);
     doc->StratumNames[100] = "S7";  // a later duplicate goes, the first keeps its area
     doc->StratumIdCase = 1;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = qvtest::ThreadCpuSeconds();
     doc->RemoveDuplicateStrata();
-    const double seconds = SecondsSince(start);
-    std::printf("duplicate strata removed from %zu names in %.3f s\n", kStratumListCapacity, seconds);
-    EXPECT_LT(seconds, qvtest::WallSecondsAllowed(2.0));
+    const double seconds = qvtest::ThreadCpuSeconds() - start;
+    std::printf("duplicate strata removed from %zu names in %.3f s of processor time\n", kStratumListCapacity,
+                seconds);
+    EXPECT_LT(seconds, qvtest::CpuSecondsAllowed(2.0));
     ASSERT_EQ(doc->StratumNames.size(), kStratumListCapacity - 1);
     EXPECT_EQ(doc->StratumNames[7], "S7");
     EXPECT_EQ(doc->StratumAreas[7], 7.0);
@@ -143,11 +139,12 @@ TEST_F(StratumListDocTest, AFullListIsSavedAndOpenedQuickly) {
     ASSERT_EQ(doc->OnSaveDocument(path), 1) << presenter.LastText();
 
     doc->ResetDocumentDefaults(1);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = qvtest::ThreadCpuSeconds();
     ASSERT_EQ(doc->OnOpenDocument(path), 1) << presenter.LastText();
-    const double seconds = SecondsSince(start);
-    std::printf("document of %zu strata and 2000 plots opened in %.3f s\n", kStratumListCapacity, seconds);
-    EXPECT_LT(seconds, qvtest::WallSecondsAllowed(2.0));
+    const double seconds = qvtest::ThreadCpuSeconds() - start;
+    std::printf("document of %zu strata and 2000 plots opened in %.3f s of processor time\n", kStratumListCapacity,
+                seconds);
+    EXPECT_LT(seconds, qvtest::CpuSecondsAllowed(2.0));
     ASSERT_EQ(doc->StratumNames.size(), kStratumListCapacity);
     EXPECT_EQ(doc->StratumNames.back(), "S65534");
     EXPECT_EQ(doc->StratumAreas.back(), 65534.0);

@@ -48,7 +48,9 @@ protected:
         MeasurementSystem = 0;
         DisplayStore = 1;
         SettingsLocked = 0;
-        TemplateCreatorTiming = {0, 40, 50, 5000, 2000};
+        // The helper answers within milliseconds: the limits only end waits
+        // for one that never answers, however loaded the machine is.
+        TemplateCreatorTiming = {0, 1200, 50, 60000, 60000};
         setenv("FAKE_QVE_LOG", log.c_str(), 1);
         unsetenv("FAKE_QVE_MODE");
         unsetenv("FAKE_QVE_REPLY");
@@ -165,7 +167,9 @@ TEST_F(QveDocumentsTest, CreateFailures) {
         doc->SetModifiedFlag(false);
         setenv("FAKE_QVE_MODE", c.mode, 1);
         setenv("FAKE_QVE_REPLY", c.reply, 1);
-        TemplateCreatorTiming.probeTries = std::string(c.mode).empty() ? 40 : 3;
+        // A creator that answers gets time enough on a loaded machine; one that
+        // never will is given up on after a few probes.
+        TemplateCreatorTiming.probeTries = std::string(c.mode).empty() ? 1200 : 3;
         if (c.noProgram) {
             ProgramFolder = folders.root.string();
             setenv("PATH", folders.root.c_str(), 1);

@@ -172,8 +172,9 @@ TEST_F(WaypointFilesTest, EndlessFilesAreRefusedAtOnce) {
 
 // The reader's cap of 25,000 way points, all at one place (each its own
 // plot, or all one plot): once 79 s for 12,500 and over 5 minutes for
-// 25,000, the duplicates search comparing every pair in the one cell (now
-// about 0.3 s on a quiet machine).
+// 25,000, the duplicates search comparing every pair in the one cell. The
+// bound is processor time and lies far above the work done now (its figure
+// is BM_SoloImportAtOnePlace in bench/), where only that search reaches.
 TEST_F(WaypointFilesTest, TheMostWayPointsAtOnePlaceImportQuickly) {
     for (const bool onePlot : {false, true}) {
         SCOPED_TRACE(onePlot ? "one plot" : "distinct plots");
@@ -186,12 +187,12 @@ TEST_F(WaypointFilesTest, TheMostWayPointsAtOnePlaceImportQuickly) {
             std::vector<StratumPlotSizes> work;
             const int read = ImportSoloWaypoints(*doc, work, doc->WaypointPlotSizeList, path, 0);
             return read == 7 && doc->WaypointPlotSizeList.size() == (onePlot ? 1u : std::size_t{kMaxWaypoints}) ? 0 : 1;
-        });
+        }, 120);
         ASSERT_TRUE(cost.finished);
         EXPECT_EQ(cost.result, 0);
         RecordProperty(onePlot ? "25,000 SOLO points of one plot" : "25,000 SOLO points of distinct plots",
                        std::to_string(cost.cpuSeconds) + " s, " + std::to_string(cost.grownMegabytes) + " MB");
-        EXPECT_LT(cost.cpuSeconds, qvtest::CpuSecondsAllowed(1.0));
+        EXPECT_LT(cost.cpuSeconds, qvtest::CpuSecondsAllowed(10.0));
         EXPECT_LT(cost.grownMegabytes, qvtest::MegabytesAllowed(50.0));
     }
 }

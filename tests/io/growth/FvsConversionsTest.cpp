@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "tests/support/HostileSqlite.h"
 #include "tests/support/OdbcDrivers.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/RunCost.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -202,9 +202,9 @@ TEST_F(FvsConversion, ASourceTableThatIsNoPlainTableIsRefusedInAMoment) {
         const fs::path source = qvtest::MakeTempDir("fvsview") / "FVS_Submit.db";
         MakeDatabase(source, c.sql);
         presenter.Clear();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = qvtest::ThreadCpuSeconds();
         const FvsConversionOutcome out = ConvertFvsDatabaseToXlsx(source.string());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_LT(qvtest::ThreadCpuSeconds() - start, qvtest::CpuSecondsAllowed(3.0));
         EXPECT_FALSE(out.done);
         EXPECT_EQ(presenter.LastText(), std::string("The source's ") + c.table +
                                             " is not a plain table (a view or a virtual table); only tables are read.");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +11,7 @@
 #include "io/growth/FvsInputTables.h"
 #include "tests/support/HostileSqlite.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/RunCost.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -229,9 +229,9 @@ TEST_F(FvsRuns, AStrangersViewOrOverlongValueIsRefusedInAMoment) {
         Run(c.sql);
         presenter.Clear();
         request.byPlot = c.byPlot;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = qvtest::ThreadCpuSeconds();
         const FvsRunOutcome out = RunFvsReports(request);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_LT(qvtest::ThreadCpuSeconds() - start, qvtest::CpuSecondsAllowed(3.0));
         EXPECT_FALSE(out.prepared);
         EXPECT_EQ(out.started, 0);
         EXPECT_EQ(presenter.LastText().rfind(c.message, 0), 0u) << presenter.LastText();

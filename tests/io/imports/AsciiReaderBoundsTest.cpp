@@ -3,7 +3,6 @@
 // bounds, and a failed import that leaves the document as it was.
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -96,15 +95,16 @@ protected:
         EXPECT_TRUE(after.saved == before.saved) << "saved documents differ";
     }
 
-    // The reader's result on text, printing how long it took, which a
-    // loaded machine too keeps below two seconds.
+    // The reader's result on text, printing the processor time it took,
+    // which stays below two seconds (on a loaded machine within what
+    // CpuSecondsAllowed allows).
     int ImportWithinTwoSeconds(const std::string& text, const char* what) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = qvtest::ThreadCpuSeconds();
         const auto run = Import(text);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%s read in %.3f s\n", what, seconds);
+        const double seconds = qvtest::ThreadCpuSeconds() - start;
+        std::printf("%s read in %.3f s of processor time\n", what, seconds);
         EXPECT_EQ(run.errorText, "");
-        EXPECT_LT(seconds, qvtest::WallSecondsAllowed(2.0)) << what;
+        EXPECT_LT(seconds, qvtest::CpuSecondsAllowed(2.0)) << what;
         return run.result;
     }
 

@@ -680,7 +680,9 @@ protected:
         ProgramFolder = QV_FAKE_PROGRAM_FOLDER;
         TemplateCreatorTiming.startSleepMs = 0;
         TemplateCreatorTiming.probeIntervalMs = 50;
-        TemplateCreatorTiming.probeTries = 200;
+        // The helper answers within milliseconds: the limit only ends a wait
+        // for one that never does, however loaded the machine is.
+        TemplateCreatorTiming.probeTries = 1200;
         creatorLog = P("creator.log");
         setenv("FAKE_QVE_LOG", creatorLog.c_str(), 1);
         unsetenv("FAKE_QVE_MODE");

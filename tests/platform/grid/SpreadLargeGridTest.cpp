@@ -1,10 +1,10 @@
 // A grid of half a million rows must open, fill and scroll without delay.
 #include "tests/platform/grid/GridTestSupport.h"
+#include "tests/support/RunCost.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QScrollBar>
 
@@ -15,8 +15,15 @@ namespace {
 TEST(SpreadLargeGrid, HalfAMillionRowsOpenAndScrollToTheEnd) {
     constexpr int kRows = 500000;
     qvtest::EnsureApplication();
-    QElapsedTimer timer;
-    timer.start();
+    // Processor time of this thread (the grid's work is all on it): a
+    // loaded machine stretches the wall time, not this.
+    double mark = qvtest::ThreadCpuSeconds();
+    const auto lap = [&mark] {
+        const double now = qvtest::ThreadCpuSeconds();
+        const double seconds = now - mark;
+        mark = now;
+        return seconds;
+    };
     auto g = std::make_unique<CSpreadGrid>();
     HSPREAD h = g.get();
     SSSetMaxCols(h, 6);
@@ -41,13 +48,12 @@ TEST(SpreadLargeGrid, HalfAMillionRowsOpenAndScrollToTheEnd) {
     g->resize(800, 600);
     g->show();
     QApplication::processEvents();
-    qint64 setupMs = timer.elapsed();
+    const double setup = lap();
 
-    timer.restart();
     SSSetActiveCell(h, 4, kRows);
     QApplication::processEvents();
     QImage shot = g->grab().toImage();
-    qint64 scrollMs = timer.elapsed();
+    const double scroll = lap();
 
     EXPECT_EQ(g->verticalScrollBar()->value(), g->verticalScrollBar()->maximum());
     QModelIndex last = g->model()->index(kRows - 1, 0);
@@ -61,28 +67,21 @@ TEST(SpreadLargeGrid, HalfAMillionRowsOpenAndScrollToTheEnd) {
     EXPECT_EQ(SSGetLock(h, 6, 1), 1);
 
     // A paging walk back up the sheet, repainting at each step.
-    timer.restart();
+    lap();
     for (int i = 0; i < 50; ++i) {
         g->verticalScrollBar()->setValue(g->verticalScrollBar()->value() - 10000);
         g->viewport()->repaint();
     }
-    qint64 pagingMs = timer.elapsed();
+    const double paging = lap();
 
-    std::printf("500000 rows: set up and fill %lld ms, scroll to the end and render %lld ms, "
-                "50 jumps with repaint %lld ms\n",
-                static_cast<long long>(setupMs), static_cast<long long>(scrollMs),
-                static_cast<long long>(pagingMs));
-    // Generous bounds: a slow CI machine still passes; a per-row cost
-    // (item widgets, measuring rows) would not. Sanitizer builds run several
-    // times slower throughout, so the bounds widen with them.
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr qint64 kSlowdown = 4;
-#else
-    constexpr qint64 kSlowdown = 1;
-#endif
-    EXPECT_LT(setupMs, 15000 * kSlowdown);
-    EXPECT_LT(scrollMs, 1000 * kSlowdown);
-    EXPECT_LT(pagingMs, 3000 * kSlowdown);
+    std::printf("500000 rows, processor time: set up and fill %.3f s, scroll to the end and render %.3f s, "
+                "50 jumps with repaint %.3f s\n",
+                setup, scroll, paging);
+    // Generous bounds: a slow machine still passes; a per-row cost (item
+    // widgets, measuring rows) would not.
+    EXPECT_LT(setup, qvtest::CpuSecondsAllowed(5.0));
+    EXPECT_LT(scroll, qvtest::CpuSecondsAllowed(1.0 / 3.0));
+    EXPECT_LT(paging, qvtest::CpuSecondsAllowed(1.0));
 
     QDir().mkpath(QString::fromStdString(qvtest::RenderPath("")));
     shot.save(QString::fromStdString(qvtest::RenderPath("large-grid-end.png")));

@@ -4,8 +4,6 @@
 // grid with 200 rows and a 1,000-entry function list opens within a second.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "document/model/BuiltinFunctions.h"
@@ -14,6 +12,7 @@
 #include "engine/profiles/ProfilePlugin.h"
 #include "platform/grid/SpreadSheet.h"
 #include "tests/document/ScriptedDialogs.h"
+#include "tests/support/RunCost.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
 #include "ui/dialogs/products/ProductGradeDialogs.h"
 #include "ui/dialogs/products/SpcCodeSSDlg.h"
@@ -310,25 +309,21 @@ TEST_F(SpcCodeTest, OpensWithinASecondWithAThousandFunctions) {
         values->secondaryPosition[s] = static_cast<int>(s * 5);
         values->groupIndex[s] = static_cast<std::uint16_t>(s);
     }
+    // The processor time of the thread that opens it: a loaded machine
+    // stretches the wall time, not this.
     double seconds = 0.0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = qvtest::ThreadCpuSeconds();
     CSpcCodeSS d(*values);
     Later([&] {
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds = qvtest::ThreadCpuSeconds() - start;
         EXPECT_EQ(d.Functions().size(), 1000u);
         EXPECT_EQ(Cell(d.Grid(), 3, 200), "Equation 96 (797)-VE");
         d.OnCancelButton();
     });
     d.DoModal();
     VolumeEquationNames = savedNames;
-    std::printf("species grid opened in %.3f s\n", seconds);
-    // Sanitizer builds run several times slower throughout.
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr double kSlowdown = 4.0;
-#else
-    constexpr double kSlowdown = 1.0;
-#endif
-    EXPECT_LT(seconds, 1.0 * kSlowdown);
+    std::printf("species grid opened in %.3f s of processor time\n", seconds);
+    EXPECT_LT(seconds, qvtest::CpuSecondsAllowed(1.0));
 }
 
 }  // namespace
