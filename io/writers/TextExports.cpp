@@ -40,7 +40,7 @@ void WriteThroughDocument(CQuorvelDoc& doc, const std::string& path, const std::
         return written == 0;
     });
     if (result == TextFileCommit::OpenFailed) QuietMessageBoxId(kMsgCouldNotOpenAsciiPlotFile);
-    if (result == TextFileCommit::WriteFailed) QuietMessageBox(kMsgErrorWritingAsciiFile);
+    if (result == TextFileCommit::WriteFailed) QuietMessageBoxId(kMsgAsciiDataWriteFailed);
 }
 
 }  // namespace

@@ -62,4 +62,6 @@ void SaveDataInTextFormat(CQuorvelDoc& doc, int kind, const std::function<int()>
 
 // --- Messages ---
 inline constexpr unsigned kMsgCouldNotOpenAsciiPlotFile = 33124;  // "Could not open ASCII plot data file"
+// The saves and the code export name a failed write with the import's message.
+inline constexpr unsigned kMsgAsciiDataWriteFailed = 33123;  // "Error reading ASCII file"
 inline constexpr const char* kMsgErrorWritingAsciiFile = "Error writing to ASCII file";

@@ -103,14 +103,14 @@ TEST_F(TextExportsTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
     dialogs_.answer = target.string();
     SaveDataInTextFormat(*doc, 3);
     EXPECT_EQ(qvtest::ReadFileBytes(target), "old contents");
-    EXPECT_EQ(presenter_.LastText(), "Error writing to ASCII file");
+    EXPECT_EQ(presenter_.LastText(), "Error reading ASCII file");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
 
     presenter_.Clear();
     doc->PlotCount = 0;
     dialogs_.answer = "/dev/full";
     ExportCodeFile(*doc, -5);
-    EXPECT_EQ(presenter_.LastText(), "Error writing to ASCII file");
+    EXPECT_EQ(presenter_.LastText(), "Error reading ASCII file");
 
     presenter_.Clear();
     dialogs_.answer = (target / "below-a-file.qvc").string();
