@@ -130,9 +130,12 @@ void TakeDocumentTexts(ModuleState& s, const ExportInitBlock& init, const std::s
         s.ErrorFilePath = stem + ".err";
         s.TargetDatabasePath = stem + ".mdb";
     }
+    // The stand is named after the document run, not after the template it
+    // was once made from; the naming path names a document that has no
+    // file of its own.
     const std::string naming = Text(init.NamingDocumentPath);
     std::string folder, base;
-    if (!naming.empty()) SplitPath(naming, folder, base, &fileName);
+    if (fileName.empty() && !naming.empty()) SplitPath(naming, folder, base, &fileName);
     s.StandFileName = fileName;
     s.TractName = Text(init.TractTexts[0]);
     s.CruiseDate = Text(init.TractTexts[1]);

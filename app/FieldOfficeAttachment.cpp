@@ -7,6 +7,7 @@
 
 #include "app/ProcessManagementTimer.h"
 #include "core/ProcessLaunch.h"
+#include "core/StringHelpers.h"
 #include "platform/Folders.h"
 
 namespace {
@@ -15,6 +16,14 @@ namespace {
 QPointer<CFieldOfficeAttachment> g_attachment;
 constexpr int kNotifyIntervalMs = 100;
 }  // namespace
+
+std::vector<std::string> FieldProgramArguments(const std::string& commandLine) {
+    const std::string line = TrimWhiteSpace(commandLine);
+    if (line.empty()) return {};
+    std::vector<std::string> argv = line.front() == '"' ? SplitCommandLine(line) : std::vector<std::string>{line};
+    if (!argv.empty()) argv[0] = MapWindowsPath(argv[0]);
+    return argv;
+}
 
 CFieldOfficeAttachment::CFieldOfficeAttachment(QObject* parent) : QObject(parent) { g_attachment = this; }
 
@@ -76,9 +85,7 @@ int CFieldOfficeAttachment::BindProcessManager(DesktopWindow frameWindow, const 
     }
     DesktopWindow program = FindTopWindowByTitle(titleText, frameWindow, 0);
     if (program == 0) {
-        std::vector<std::string> argv = SplitCommandLine(commandLine);
-        if (!argv.empty()) argv[0] = MapWindowsPath(argv[0]);
-        if (StartProgramAndWaitForWindow(argv, titleText, frameWindow, 25000, StartPauseMs) != 1) return 0;
+        if (StartProgramAndWaitForWindow(FieldProgramArguments(commandLine), titleText, frameWindow, 25000, StartPauseMs) != 1) return 0;
         program = FindTopWindowByTitle(titleText, frameWindow, 0);
         if (program == 0) return 1;
     }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ProcessManager.h"
 
@@ -16,6 +17,13 @@ inline constexpr int ID_ATTACH_GIS_PROGRAM = 40001;
 inline constexpr int ID_SHOW_GIS_PROGRAM = 1870;
 inline constexpr const char* kFieldOfficeProgramPath = "C:\\Program Files\\TDS\\SoloOffice\\SoloOffice.exe";
 inline constexpr const char* kFieldOfficeTitle = " - SoloOffice";
+
+// The program and arguments the attach command starts from its command
+// line: a path that is not quoted is the program whole, blanks and all (a
+// program below "Program Files"), as the system starts such a line; a quoted
+// one ends at its closing quote and arguments may follow. The program's
+// Windows path is mapped to its place here.
+std::vector<std::string> FieldProgramArguments(const std::string& commandLine);
 
 class CFieldOfficeAttachment : public QObject {
 public:

@@ -4,6 +4,7 @@
 #include "app/BatchExportCommand.h"
 
 #include <QAction>
+#include <QResizeEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QToolBar>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/DeviceCommands.h"
@@ -573,12 +575,13 @@ int CMainFrame::ShowToolbars(int k) {
             m_groupBars[static_cast<std::size_t>(g.kind)] = bar;
         }
         // One top row STANDARD, SETUP, SAVE, each docked before the bar to
-        // its right; WORKUP on its own row below.
+        // its right; WORKUP on its own row below; rows wrap to the width.
         addToolBar(Qt::TopToolBarArea, m_groupBars[3]);
         DockBarBeside(m_groupBars[1], m_groupBars[3]);
         DockBarBeside(m_groupBars[0], m_groupBars[1]);
         addToolBarBreak(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, m_groupBars[2]);
+        ArrangeGroupBars();
 
         m_leftBar = new QToolBar(QStringLiteral("Left"), this);
         m_leftBar->setObjectName(QStringLiteral("ToolBar128"));
@@ -596,10 +599,66 @@ int CMainFrame::ShowToolbars(int k) {
         return 0;
     }
     const int v = k - 1;
+    m_groupBarsShown = (v & 1) != 0;
     for (CToolBarWithCombo* bar : m_groupBars)
-        if (bar) bar->setVisible((v & 1) != 0);
+        if (bar) bar->setVisible(m_groupBarsShown);
+    if (m_groupBars[2] != nullptr && m_groupBars[2]->Continuation() != nullptr)
+        m_groupBars[2]->Continuation()->setVisible(m_groupBarsShown && !m_groupBars[2]->Continuation()->actions().isEmpty());
     if (m_leftBar) m_leftBar->setVisible((v & 2) != 0);
     return 0;
+}
+
+void CMainFrame::ArrangeGroupBars() {
+    CToolBarWithCombo* workup = m_groupBars[2];
+    if (workup == nullptr || m_groupBars[0] == nullptr || m_groupBars[1] == nullptr || m_groupBars[3] == nullptr)
+        return;
+    // The toolbar area's own margins and the gaps between bars.
+    const int available = std::max(200, width() - 12);
+    QToolBar* rest = workup->WrapToWidth(available);
+    std::vector<std::vector<QToolBar*>> rows(1);
+    std::vector<QToolBar*> deferred;
+    int used = 0;
+    for (QToolBar* bar : {static_cast<QToolBar*>(m_groupBars[0]), static_cast<QToolBar*>(m_groupBars[1]),
+                          static_cast<QToolBar*>(m_groupBars[3])}) {
+        const int w = bar->sizeHint().width();
+        if (deferred.empty() && (rows[0].empty() || used + w <= available)) {
+            rows[0].push_back(bar);
+            used += w;
+        } else {
+            deferred.push_back(bar);
+        }
+    }
+    rows.push_back({workup});
+    rows.emplace_back();
+    used = 0;
+    if (rest != nullptr) {
+        rows.back().push_back(rest);
+        used = rest->sizeHint().width();
+    }
+    for (QToolBar* bar : deferred) {
+        const int w = bar->sizeHint().width();
+        if (!rows.back().empty() && used + w > available) {
+            rows.emplace_back();
+            used = 0;
+        }
+        rows.back().push_back(bar);
+        used += w;
+    }
+    if (rows.back().empty()) rows.pop_back();
+    if (rows == m_groupBarRows) return;
+    m_groupBarRows = rows;
+    for (const auto& row : rows)
+        for (QToolBar* bar : row) removeToolBar(bar);
+    if (workup->Continuation() != nullptr && rest == nullptr) removeToolBar(workup->Continuation());
+    bool first = true;
+    for (const auto& row : rows) {
+        if (!first) addToolBarBreak(Qt::TopToolBarArea);
+        first = false;
+        for (QToolBar* bar : row) {
+            addToolBar(Qt::TopToolBarArea, bar);
+            bar->setVisible(m_groupBarsShown);
+        }
+    }
 }
 
 void CMainFrame::DockBarBeside(QToolBar* bar, QToolBar* reference) {
@@ -958,6 +1017,7 @@ void CMainFrame::OnSize() {
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) ArrangeGroupBars();
     OnSize();
 }
 

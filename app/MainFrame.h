@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/CommandRouter.h"
 #include "app/KeyboardLocks.h"
@@ -180,6 +181,11 @@ private:
     void ApplyPlacement(const FramePlacement& placement);
     FrameCloseState CloseState() const;
     bool OpenImportPopup(QWidget* anchor);
+    // Lays the group toolbars out in rows that fit the window's width:
+    // STANDARD, SETUP and SAVE on the top row as far as they fit, WORKUP on
+    // a row of its own, its buttons beyond the width on the row below, then
+    // the top-row bars that did not fit.
+    void ArrangeGroupBars();
 
     // The hooks through which the view's field exchange reaches the window.
     FieldExchangeHooks FrameExchangeHooks();
@@ -197,6 +203,8 @@ private:
     IRunOutputTarget* m_target = nullptr;
     std::array<QLabel*, 6> m_panes{};
     std::array<CToolBarWithCombo*, 4> m_groupBars{};  // by kind
+    std::vector<std::vector<QToolBar*>> m_groupBarRows;  // as last laid out
+    bool m_groupBarsShown = true;
     QToolBar* m_leftBar = nullptr;
     QToolBar* m_rebar = nullptr;
     std::array<CDialogBarExt*, 4> m_dialogBars{};

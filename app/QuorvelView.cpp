@@ -183,9 +183,7 @@ void CQuorvelView::paintEvent(QPaintEvent*) {
     SetStatusText("");
     RefreshTitle();
     if (Flag(kClearOutputView) == 1) {
-        outputFilePath_.clear();
-        currentPage_ = 1;
-        Flag(kClearOutputView) = 0;
+        ClearShownOutput();
         return;
     }
     if (outputFilePath_.empty()) return;
@@ -329,6 +327,21 @@ void CQuorvelView::ShowOutputFile(const std::string& path, bool errors) {
     Flag(kClearOutputView) = 0;
     ScrollToTop();
     viewport()->repaint();
+}
+
+void CQuorvelView::ClearShownOutput() {
+    outputFilePath_.clear();
+    index_.Clear();
+    currentPage_ = 1;
+    drawLineCount_ = 0;
+    errorBlocks_.clear();
+    Flag(kOutputShown) = 0;
+    Flag(kErrorsShown) = 0;
+    Flag(kClearOutputView) = 0;
+    SetStatusText("");
+    ScrollToTop();
+    UpdateScrollBars();
+    viewport()->update();
 }
 
 void CQuorvelView::OnSaveOutputAsAscii() { CopyRunTablesToTextFile(doc_, outputFilePath_); }

@@ -160,6 +160,9 @@ public:
     // Shows a run file from its top and records whether it is the error file,
     // so View Errors and View Output alternate from it.
     void ShowOutputFile(const std::string& path, bool errors);
+    // Shows nothing: no file, no pages to page through or print, View Errors
+    // and View Output greyed, no page text.
+    void ClearShownOutput();
     // The shown page's lines as drawn, and the error blocks of the last draw.
     OutputPageLines CurrentPageLines() const;
     const std::vector<QuorvelErrorBlock>& ErrorBlocks() const { return errorBlocks_; }

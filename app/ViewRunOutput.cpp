@@ -5,10 +5,7 @@
 #include "app/QuorvelView.h"
 #include "core/RunFiles.h"
 
-void CViewRunOutput::ClearRunFile() {
-    m_view->LoadOutputFile(std::string());
-    m_view->viewport()->update();
-}
+void CViewRunOutput::ClearRunFile() { m_view->ClearShownOutput(); }
 
 void CViewRunOutput::ShowRunFile(const std::string& path) {
     const std::size_t n = std::strlen(run_files::kErrors);

@@ -17,6 +17,9 @@ struct FileDialogRequest {
     bool fileMustExist = false;   // open dialogs
     bool overwritePrompt = false; // save dialogs
     void* ownerWindow = nullptr;  // the main window, when there is one
+    // Save dialogs: the extension (without its dot) that a typed name
+    // without one gets, as the file type's own.
+    std::string defaultExtension;
 };
 
 // Outcomes of a folder choice.
@@ -49,6 +52,15 @@ public:
         return true;
     }
 };
+
+// The path with "." and the extension added when its file name has no
+// extension of its own; unchanged for an empty extension.
+std::string WithDefaultExtension(const std::string& path, const std::string& extension);
+
+// Asks the installed provider for one file: false without a provider, on
+// Cancel or for an empty answer. The chosen name gets the request's default
+// extension when it has none.
+bool ChooseFileName(const FileDialogRequest& request, std::string* chosenPath);
 
 // Installs the provider (null removes it). The caller keeps ownership.
 void SetFileDialogProvider(FileDialogProvider* provider);

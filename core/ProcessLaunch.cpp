@@ -374,20 +374,21 @@ std::string MissingDocumentText(const std::string& path) {
     return "The document \"" + path + "\" was not found. Install it there to use this command.";
 }
 
-int OpenOfficeLinkDocumentCommand(int mode) {
+int OpenOfficeLinkDocumentCommand(int mode, const std::string& leadLine) {
+    const std::string lead = leadLine.empty() ? std::string() : leadLine + "\n";
     // The Tamsel workbook's copy is only known once its question is answered.
     const std::string document = mode == -1 ? std::string() : OfficeLinkDocumentPath(mode, false);
     if (mode != -1) {
         std::error_code error;
         if (document.empty()) return 0;
         if (!std::filesystem::is_regular_file(document, error)) {
-            QuietMessageBox(MissingDocumentText(document));
+            QuietMessageBox(lead + MissingDocumentText(document));
             return 0;
         }
     }
     if (OpenOfficeLinkDocument(mode) == 1) return 1;
     const bool database = mode > 0;
-    QuietMessageBox(std::string("Could not open ") + (document.empty() ? "the document" : "\"" + document + "\"") +
+    QuietMessageBox(lead + "Could not open " + (document.empty() ? "the document" : "\"" + document + "\"") +
                     ": no " + (database ? "database" : "spreadsheet") +
                     " program could be started. Install LibreOffice, or name the program as \"" +
                     (database ? "Access" : "Excel") + "\" in the settings section \"" + kOfficeProgramsSection + "\".");

@@ -81,7 +81,8 @@ std::string CutOfficeCommandValue(const std::string& value, bool keepCase = fals
 int OpenOfficeLinkDocument(int mode);
 // The menu command behind a companion document: like OpenOfficeLinkDocument,
 // but it tells the user which file is missing, or that no program could
-// open it. Returns 1 when a program was started, else 0.
-int OpenOfficeLinkDocumentCommand(int mode);
+// open it; a lead line, when given, opens that message. Returns 1 when a
+// program was started, else 0.
+int OpenOfficeLinkDocumentCommand(int mode, const std::string& leadLine = std::string());
 // What the user is told when a companion document is not installed.
 std::string MissingDocumentText(const std::string& path);

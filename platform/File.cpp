@@ -175,6 +175,12 @@ bool CFile::Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+bool CFile::IsReadOnly(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     std::ifstream in(path, std::ios::binary);

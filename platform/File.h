@@ -64,6 +64,11 @@ public:
     static bool Remove(const std::string& path);
     static bool Rename(const std::string& from, const std::string& to);
     static bool Exists(const std::string& path);
+    // True for an existing file that may not be written: one without any
+    // write permission (a read-only file, whoever asks), or one the process
+    // may not write. A file that is replaced by renaming a new one over it
+    // asks this first, as the rename alone would not.
+    static bool IsReadOnly(const std::string& path);
 
 private:
     std::FILE* fp_ = nullptr;

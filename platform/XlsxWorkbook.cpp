@@ -1652,9 +1652,9 @@ std::string SheetNameInPackage(const std::string& name, const std::vector<std::s
 }
 
 // The parts around the worksheets: content types, relationships, document
-// properties and the workbook with its sheet names (UTF-8), hidden states and
-// active sheet (1-based); the worksheets are xl/worksheets/sheet<n>.xml.
-void WritePackageParts(ZipWriter& zip, const std::vector<std::string>& names, const std::vector<bool>& hidden,
+// properties and the workbook with its sheet names (UTF-8), visibility states
+// and active sheet (1-based); the worksheets are xl/worksheets/sheet<n>.xml.
+void WritePackageParts(ZipWriter& zip, const std::vector<std::string>& names, const std::vector<Visibility>& states,
                        int active) {
     const std::size_t n = names.size();
     std::string types = std::string(kXmlHead) +
@@ -1709,7 +1709,9 @@ void WritePackageParts(ZipWriter& zip, const std::vector<std::string>& names, co
             else book += c;
         }
         book += "\" sheetId=\"" + id + "\"";
-        if (hidden[i]) book += " state=\"hidden\"";
+        // A very hidden sheet cannot be shown again from the spreadsheet's own menus.
+        if (states[i] == Visibility::Hidden) book += " state=\"hidden\"";
+        if (states[i] == Visibility::VeryHidden) book += " state=\"veryHidden\"";
         book += " r:id=\"rId" + id + "\"/>";
         rels += "<Relationship Id=\"rId" + id +
                 "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
@@ -1773,7 +1775,7 @@ bool Workbook::SaveAs(const std::string& path, std::string* error, int threads) 
     // of a list it streamed past its row limit.
     std::vector<SavedSheet> saved;
     std::vector<std::string> names;
-    std::vector<bool> hidden;
+    std::vector<Visibility> states;
     int activePart = 1;
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
         const Sheet& sheet = sheets_[i];
@@ -1792,9 +1794,8 @@ bool Workbook::SaveAs(const std::string& path, std::string* error, int threads) 
                 SheetNameInPackage(k == 0 ? sheet.name : sheet.name + " (" + std::to_string(k + 1) + ")", names, &why);
             if (name.empty()) return fail(why);
             names.push_back(name);
-            // The active sheet always shows; the package keeps one hidden
-            // state, so a very hidden sheet is saved hidden.
-            hidden.push_back(!(active && k == 0) && sheet.visibility != Visibility::Visible);
+            // The active sheet always shows.
+            states.push_back(active && k == 0 ? Visibility::Visible : sheet.visibility);
             SavedSheet part;
             part.sheet = &sheet;
             part.texts = sheet.texts_.data();
@@ -1805,7 +1806,7 @@ bool Workbook::SaveAs(const std::string& path, std::string* error, int threads) 
     }
     try {
         ZipWriter zip(path, temporary);
-        WritePackageParts(zip, names, hidden, activePart);
+        WritePackageParts(zip, names, states, activePart);
         zip.Add("xl/styles.xml", StylesXml(formats_));
         SharedStrings strings;
         std::vector<PieceWorker> workers(static_cast<std::size_t>(threads));
@@ -2012,7 +2013,8 @@ bool XlsxWorkbook::Close() {
         xlsx::ZipWriter& zip = *impl_->zip;
         impl_->strings.Write(zip);
         zip.Add("xl/styles.xml", xlsx::StylesXml({xlsx::CellFormat{}}));
-        xlsx::WritePackageParts(zip, impl_->names, std::vector<bool>(impl_->names.size(), false), 1);
+        xlsx::WritePackageParts(zip, impl_->names,
+                                std::vector<xlsx::Visibility>(impl_->names.size(), xlsx::Visibility::Visible), 1);
         zip.Finish();
         impl_->zip.reset();
     } catch (const xlsx::LayerError& e) {

@@ -33,11 +33,69 @@ std::string WithoutBlanks(const std::string& text) {
     return out;
 }
 
+// The code of a drop list on which no item is chosen.
+constexpr std::size_t kNoItemChosen = 255;
+
+// An optional sign and one digit or more: a drop list's item position.
+bool IsWholeNumber(const std::string& text) {
+    std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i >= text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
 std::string OrIfEmpty(std::string text, const char* fallback) {
     return text.empty() ? std::string(fallback) : text;
 }
 
 }  // namespace
+
+std::string EncodeLineFormText(const std::string& text) {
+    std::string out;
+    std::size_t backslashes = 0;
+    for (char c : text) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == ' ' || c == '^' ? 2 * backslashes : backslashes, '\\');
+        backslashes = 0;
+        if (c == ' ')
+            out += '^';
+        else if (c == '^')
+            out += "\\^";
+        else
+            out += c;
+    }
+    out.append(backslashes, '\\');
+    return out;
+}
+
+std::string DecodeLineFormText(const std::string& text) {
+    std::string out;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        if (text[i] == '\\') {
+            std::size_t backslashes = 0;
+            while (i < n && text[i] == '\\') {
+                ++backslashes;
+                ++i;
+            }
+            if (i < n && text[i] == '^') {
+                out.append(backslashes / 2, '\\');
+                out += backslashes % 2 == 1 ? '^' : ' ';
+                ++i;
+            } else {
+                out.append(backslashes, '\\');
+            }
+            continue;
+        }
+        out += text[i] == '^' ? ' ' : text[i];
+        ++i;
+    }
+    return out;
+}
 
 std::string FormatCustomFieldValue(int storedType, int fieldIndex, int decimals, double number,
                                    const std::string& text, int listIndex, int listFlag,
@@ -48,9 +106,7 @@ std::string FormatCustomFieldValue(int storedType, int fieldIndex, int decimals,
     int reported = storedType;
     switch (storedType) {
     case 1:
-        value = text;
-        if (mode == 0) std::replace(value.begin(), value.end(), ' ', '^');
-        value = OrIfEmpty(value, "*");
+        value = OrIfEmpty(mode == 0 ? EncodeLineFormText(text) : text, "*");
         break;
     case 3:
         // Only the line form, whose fields are blank-separated, drops blanks.
@@ -149,15 +205,29 @@ int ParseCustomFieldValue(const std::string& text, CustomFieldLevel& level, int&
     if (lineForm && v[0] == '*') v.clear();
     switch (t) {
     case 1:
-        // The line form wrote the text's blanks as "^".
-        if (lineForm) std::replace(v.begin(), v.end(), '^', ' ');
+        // The line form wrote the text's blanks as "^" (a typed caret as "\^"),
+        // and so does the bare value the exchange export keeps of it.
+        v = DecodeLineFormText(v);
         storedText = v;
         break;
     case 3: storedText = v; break;
     case 2: {
-        storedCode = static_cast<std::uint8_t>(std::atoi(v.c_str()));
         std::vector<std::string> items;
         SplitTabbedText(level.ListItems[at], items);
+        if (!lineForm && !IsWholeNumber(v)) {
+            // The exchange export keeps the chosen item's text (its blanks
+            // removed) rather than its position: the item is found by it.
+            storedCode = static_cast<std::uint8_t>(kNoItemChosen);
+            storedText = v;
+            for (std::size_t k = 0; k < items.size() && k < kNoItemChosen; ++k)
+                if (WithoutBlanks(items[k]) == v) {
+                    storedCode = static_cast<std::uint8_t>(k);
+                    storedText = items[k];
+                    break;
+                }
+            break;
+        }
+        storedCode = static_cast<std::uint8_t>(std::atoi(v.c_str()));
         storedText = storedCode < items.size() ? items[storedCode] : std::string();
         break;
     }
@@ -167,7 +237,11 @@ int ParseCustomFieldValue(const std::string& text, CustomFieldLevel& level, int&
         storedText = v.size() > 3 && v[3] != '*' ? v.substr(3) : std::string();
         break;
     case 5:
-    case 8: storedText = v == "99" || v == "~~" ? std::string() : v; break;
+    case 8:
+        // The writers put a bar for each comma of a Lat/Lng or barcode value.
+        storedText = v == "99" || v == "~~" ? std::string() : v;
+        std::replace(storedText.begin(), storedText.end(), '|', ',');
+        break;
     case 7: {
         std::int64_t n = std::strtoll(v.c_str(), nullptr, 10);
         if (n > 0) {

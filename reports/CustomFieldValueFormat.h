@@ -4,9 +4,16 @@
 #include "document/model/GridVocabulary.h"
 #include <string>
 
+// The line form's text of a "Character" value: each blank becomes "^"; a
+// "^" of the text becomes "\^", and backslashes just before a blank or a
+// "^" are doubled (as a command line quotes them), so that every text comes
+// back whole. Decoding reads a lone "^" as a blank.
+std::string EncodeLineFormText(const std::string& text);
+std::string DecodeLineFormText(const std::string& text);
+
 // Formats one custom value by its stored type (the low byte of the field's
 // type word):
-//   1 text, blanks as "^" in mode 0, "*" when empty          (type on file 1)
+//   1 text, in mode 0 encoded by EncodeLineFormText, "*" when empty (type on file 1)
 //   2 list: flag 0 the index; flag 1 the text without blanks ("*" when
 //     empty), in mode 0 after the index as "%03d" (255 as -1)   (4 with flag 1)
 //   3 text without blanks, "*" when empty                     (3)
@@ -41,7 +48,7 @@ struct CustomFieldLevel {
 // Reads one value: the line form "position type value" or a bare value for
 // field fieldNumber (one-based). Starts from the field's defaults, stores
 // the value and sets fieldNumber to the field read; 1 when stored. A text
-// value's "^" are the blanks the line form wrote, and become blanks again.
+// value of the line form is decoded by DecodeLineFormText.
 // 0 (fieldNumber -1, nothing stored) for a field number or position out of
 // range, a type outside 0 to 8, an empty value, a short drop list value,
 // or a text of neither one nor three fields.

@@ -363,6 +363,14 @@ std::FILE* CRunDriver::OpenRunFiles(CQuorvelDoc& doc) {
     return errors;
 }
 
+void CRunDriver::OnDocumentReplaced(CQuorvelDoc& doc) {
+    if (&doc != m_doc || BatchJobActive != 0) return;
+    OutputShown = ErrorsShown = 0;
+    RunErrorCount = 0;
+    if (m_target != nullptr) m_target->ClearRunFile();
+    if (showPageStatus) showPageStatus({});
+}
+
 // Clears what the view shows of the last run, outside a batch.
 void CRunDriver::BeginRunDisplay() {
     if (BatchJobActive != 0) return;

@@ -171,6 +171,9 @@ public:
     int RequireSavedDocument(CQuorvelDoc& doc) override;
     void ShowWaitCursor(bool on) override;
     void AddToRecentFiles(const std::string& path) override;
+    // The driven document became another one: the view shows nothing of the
+    // last one's runs, and the commands that need a run's files are greyed.
+    void OnDocumentReplaced(CQuorvelDoc& doc) override;
 
     // ---- run commands ----
     void OnRunByGroups();

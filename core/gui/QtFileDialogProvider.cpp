@@ -36,6 +36,10 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request) 
         filters << ToWidgetText(description) + QStringLiteral(" (") + list.simplified() + QLatin1Char(')');
     }
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    // The dialog adds the extension itself, so that its overwrite question
+    // asks about the file that will be written.
+    if (!request.openDialog && !request.defaultExtension.empty())
+        dialog.setDefaultSuffix(ToWidgetText(request.defaultExtension));
 
     if (!request.initialFolder.empty()) dialog.setDirectory(ToWidgetText(ForwardSlashes(request.initialFolder)));
     if (!request.initialFileName.empty()) dialog.selectFile(ToWidgetText(request.initialFileName));

@@ -210,6 +210,45 @@ void CToolBarWithCombo::PlaceLogo() {
     m_logo->raise();
 }
 
+QToolBar* CToolBarWithCombo::WrapToWidth(int width) {
+    // Every button comes home first, in front of the hidden last slot.
+    if (m_continuation != nullptr) {
+        const int hidden = CommandToIndex(kHiddenSlotCommand);
+        QAction* before = hidden >= 0 ? m_slots[static_cast<std::size_t>(hidden)].action : nullptr;
+        for (QAction* a : m_continuation->actions()) {
+            m_continuation->removeAction(a);
+            insertAction(before, a);
+        }
+    }
+    const auto measured = [this] {
+        if (QLayout* l = layout()) l->invalidate();
+        return sizeHint().width();
+    };
+    if (measured() <= width) {
+        if (m_continuation != nullptr) m_continuation->hide();
+        return nullptr;
+    }
+    if (m_continuation == nullptr) {
+        m_continuation = new QToolBar(parentWidget());
+        m_continuation->setObjectName(objectName() + QStringLiteral("More"));
+        m_continuation->setWindowTitle(windowTitle());
+        m_continuation->setMovable(isMovable());
+        m_continuation->setStyleSheet(styleSheet());
+    }
+    // The command buttons from the last one back, the group's logo, label
+    // and first command staying where they are.
+    std::vector<QAction*> moving;
+    for (std::size_t i = m_slots.size(); i-- > 3 && measured() > width;) {
+        const Slot& slot = m_slots[i];
+        if (slot.hidden || slot.commandId == kHiddenSlotCommand) continue;
+        removeAction(slot.action);
+        moving.insert(moving.begin(), slot.action);
+    }
+    for (QAction* a : moving) m_continuation->addAction(a);
+    PlaceLogo();
+    return moving.empty() ? nullptr : m_continuation;
+}
+
 bool CToolBarWithCombo::event(QEvent* e) {
     bool handled = QToolBar::event(e);
     switch (e->type()) {

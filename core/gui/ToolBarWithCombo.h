@@ -77,6 +77,13 @@ public:
     // The logo button over slot 0, when the logo bitmap loaded.
     CSmartButtonExt* LogoButton() const { return m_logo; }
 
+    // A window too narrow for the whole bar: the trailing command buttons
+    // that do not fit in width move, in their order, to a continuation bar,
+    // which the frame docks on a row of its own; a wide enough window takes
+    // them back. Returns the continuation, or null when every button fits.
+    QToolBar* WrapToWidth(int width);
+    QToolBar* Continuation() const { return m_continuation; }
+
     // Member controls, as the layouts use them.
     CComboBoxExt* m_comboBox;
     CButtonExt* m_button;
@@ -103,5 +110,6 @@ private:
 
     std::vector<Slot> m_slots;
     CSmartButtonExt* m_logo = nullptr;
+    QToolBar* m_continuation = nullptr;
     std::function<void(int)> m_commandHandler;
 };

@@ -226,7 +226,7 @@ void CQuorvelDoc::LaunchOutsideProgram(int launchCase, int onlyWhenEnabled) {
     if (const FixedProgram* fixed = FixedProgramOfCase(launchCase)) {
         switch (fixed->kind) {
         case LaunchKind::Document:
-            OpenOfficeLinkDocumentCommand(fixed->documentMode);
+            OpenOfficeLinkDocumentCommand(fixed->documentMode, kMsgCouldNotLaunch);
             return;
         case LaunchKind::WebPage:
             OpenWithShell(fixed->program, 1);
@@ -237,7 +237,8 @@ void CQuorvelDoc::LaunchOutsideProgram(int launchCase, int onlyWhenEnabled) {
         default:
             // A program shown a document of ours (the contact text) needs that document.
             if (fixed->argument && !FixedDocumentInstalled(*fixed)) {
-                QuietMessageBox(MissingDocumentText(MapPathArgument(fixed->argument)));
+                QuietMessageBox(std::string(kMsgCouldNotLaunch) + "\n" +
+                                MissingDocumentText(MapPathArgument(fixed->argument)));
                 return;
             }
             if (!StartFixedProgram(*fixed)) QuietMessageBox(FixedFailureText(*fixed));

@@ -27,6 +27,15 @@ const PlotEntryServices* g_services = nullptr;
 // that a cancelled plot takes back exactly those.
 std::array<bool, 8> g_countedNewPlot{};
 
+// The plot the document stood on before the new plot's preparation moved it
+// to the new one: a cancelled new plot goes back to it.
+struct PlotBeforeNewPlot {
+    std::int32_t plot = 0;
+    std::uint16_t pageSlot = 0;
+    std::int16_t pagesInUse = 0;
+};
+PlotBeforeNewPlot g_beforeNewPlot;
+
 PlotEntryForm* g_openStandardForm = nullptr;
 PlotEntryForm* g_openStumpForm = nullptr;
 
@@ -329,6 +338,7 @@ int CQuorvelDoc::EnterPlotData(int mode, StandardEntryForm* form, StumpEntryForm
             break;
         case kEntryFirstNewPlot:
         case kEntryNewPlot:
+            g_beforeNewPlot = {CurrentPlot, CurrentPageSlot, PagesInUse};
             CurrentPlot = static_cast<std::int32_t>(PlotCount);
             ++PlotCount;
             CurrentPageSlot = 0;
@@ -433,6 +443,14 @@ int CQuorvelDoc::EnterPlotData(int mode, StandardEntryForm* form, StumpEntryForm
         if (!laterPage || QuietMessageBox(kAbandonNewPlot, MB_YESNO | MB_ICONQUESTION, IDYES) == IDYES) {
             if (PlotCount > 0) --PlotCount;
             if (standard) UncountNewPlot(*this);
+            // The document stands on the plot it stood on before, as it
+            // was: the abandoned plot leaves nothing in what is saved.
+            const PlotBeforeNewPlot& before = g_beforeNewPlot;
+            if (before.plot >= 0 && static_cast<std::uint32_t>(before.plot) < PlotCount)
+                ReadPlotHeader(static_cast<std::uint32_t>(before.plot));
+            CurrentPlot = before.plot;
+            CurrentPageSlot = before.pageSlot;
+            PagesInUse = before.pagesInUse;
         }
     }
     ResetPlotInfoCarryFlags();

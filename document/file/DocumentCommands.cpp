@@ -36,10 +36,7 @@ const std::vector<std::pair<std::string, std::string>>& TemplateFilters() {
     return filters;
 }
 
-bool ChooseFile(const FileDialogRequest& request, std::string* path) {
-    FileDialogProvider* provider = GetFileDialogProvider();
-    return provider != nullptr && provider->ChooseFile(request, path) && !path->empty();
-}
+bool ChooseFile(const FileDialogRequest& request, std::string* path) { return ChooseFileName(request, path); }
 
 // Position of the final extension's dot (after the last separator), or npos.
 std::size_t ExtensionDot(const std::string& path) {
@@ -116,10 +113,13 @@ int CQuorvelDoc::LoadTemplateForNewDocument(const std::string& folder, const std
     SetModifiedFlag(false);
     SetPathName(std::string());
     // The window's title and output view follow the new document: it has no
-    // name yet, and the last document's report goes at the view's next draw
+    // name yet, and the last document's report and its commands go at once
     // (the stratified tract's passes make their documents behind the view).
     SetTitle(std::string());
-    if (StratifiedPassRunning == 0) ClearOutputView = 1;
+    if (StratifiedPassRunning == 0) {
+        ClearOutputView = 1;
+        if (DocumentViewCallbacks* view = GetDocumentViewCallbacks()) view->OnDocumentReplaced(*this);
+    }
     if (LoadFailed == 0) {
         FileDialogRequest request;
         request.title = "Ostrand Solutions Quorvel Document Template Open";
@@ -192,6 +192,10 @@ int CQuorvelDoc::LoadDocumentChecked(const std::string& path, int full) {
 int CQuorvelDoc::OnOpenDocument(const std::string& path) {
     DeleteContents();
     LoadFailed = 0;
+    // The last document's report goes with it, whether this one loads or
+    // a new document takes the place of a damaged file.
+    if (StratifiedPassRunning == 0)
+        if (DocumentViewCallbacks* view = GetDocumentViewCallbacks()) view->OnDocumentReplaced(*this);
     bool opened = false;
     try {
         opened = ReadDocumentFile(*this, path);
@@ -244,6 +248,7 @@ void CQuorvelDoc::OnFileSaveAsTemplate() {
     request.initialFileName = "Quorvel.qvt";
     request.openDialog = false;
     request.overwritePrompt = true;
+    request.defaultExtension = "qvt";
     std::string chosen;
     if (ChooseFile(request, &chosen)) {
         if (SamePath(chosen, GetPathName())) {
@@ -269,6 +274,7 @@ int CQuorvelDoc::OnFileSaveAs() {
     request.filters = {{"QuorvelDoc(*.qvd)", "*.qvd"}, {"All Files(*.*)", "*.*"}};
     request.openDialog = false;
     request.overwritePrompt = true;
+    request.defaultExtension = "qvd";
     const std::string& path = GetPathName();
     if (path.empty()) {
         request.initialFolder = DocumentFolder();

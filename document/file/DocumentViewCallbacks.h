@@ -17,6 +17,9 @@ public:
     virtual int RequireSavedDocument(CQuorvelDoc& doc) { (void)doc; return 1; }
     // After a whole document (not a settings-only load) was read successfully.
     virtual void OnDocumentDataLoaded(CQuorvelDoc& doc) { (void)doc; }
+    // The document object now holds another document (a new one, or one
+    // opened from its file): what the view showed of the last one goes.
+    virtual void OnDocumentReplaced(CQuorvelDoc& doc) { (void)doc; }
     // A wait cursor over the long work of a document command (on, then off).
     virtual void ShowWaitCursor(bool on) { (void)on; }
     // A command gave the open document a new file: it joins the recent files.

@@ -65,6 +65,8 @@ void SideStoreLock::Release() {
 // the shared store folder is open to every instance and user of the program,
 // and a name made in advance could be planted there as a link.
 bool WriteStoreFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size) {
+    // A read-only store keeps its content: the rename would replace it all the same.
+    if (CFile::IsReadOnly(path)) return false;
     CFile out;
     if (!out.OpenNewBeside(path)) return false;
     const std::string temp = out.GetFilePath();
@@ -76,6 +78,7 @@ bool WriteStoreFileAtomically(const std::string& path, const unsigned char* byte
 }
 
 bool CopyStoreFileAtomically(const std::string& from, const std::string& to) {
+    if (CFile::IsReadOnly(to)) return false;
     CFile in;
     if (!in.Open(from, CFile::modeRead)) return false;
     CFile out;

@@ -127,9 +127,12 @@ public:
     // when the whole file is, as a first pass in pieces tells).
     TableRead ReadTable(const std::string& table, CruiseTable& out) override {
         out = CruiseTable();
-        // The set's species table rides in its Meta file, between the lines
-        // "BEGIN_TABLE,SPECIES" and "END_TABLE,SPECIES".
-        const bool block = table == "Species";
+        // The set's code tables and custom-field definitions ride in its
+        // Meta file, each between the lines "BEGIN_TABLE,NAME" and
+        // "END_TABLE,NAME" (NAME the table's name in capitals).
+        const bool block = table == "Species" || table == "Tract_Cust" || table == "Plot_Cust" ||
+                           table == "Tree_Cust" || table == "Stratum_Cust";
+        const std::string blockName = UpperAscii(table);
         const std::string path = names_.PathOf(block ? "Meta" : table);
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
         if (!file) return TableRead::NotThere;
@@ -167,7 +170,7 @@ public:
             return true;
         };
         const auto marks = [&](const char* marker) {
-            return fields.size() >= 2 && TrimWhiteSpace(fields[0]) == marker && TrimWhiteSpace(fields[1]) == "SPECIES";
+            return fields.size() >= 2 && TrimWhiteSpace(fields[0]) == marker && TrimWhiteSpace(fields[1]) == blockName;
         };
         if (block) {
             bool begun = false;

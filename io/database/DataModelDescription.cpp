@@ -85,9 +85,9 @@ const char* const kDomainKinds[8] = {"Text", "Text", "Coded", "Coded", "LatLng",
 // The rows of one level's defined custom fields.
 bool CustomFields(Description& d, const CQuorvelDoc& doc, int level, const char* layer, const char* layerType,
                   const char* table) {
-    const std::vector<CustomFieldDefinition> fields = CustomFieldDefinitions(doc, level);
+    const std::vector<ExchangeFieldDefinition> fields = CustomFieldDefinitions(doc, level);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const CustomFieldDefinition& f = fields[i];
+        const ExchangeFieldDefinition& f = fields[i];
         if (f.defined == 0) continue;
         const std::string name = CustomColumnName(static_cast<int>(i) + 1, f.label);
         const char* readOnly = (f.infoFlags & 1u) ? "Yes" : "No";

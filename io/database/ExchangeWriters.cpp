@@ -29,7 +29,7 @@ bool Create(ExchangeOutput& out, const ExchangeColumnList& table) {
 }
 
 template <std::size_t N, class Label, class Decimals>
-std::vector<CustomFieldDefinition> Collect(const std::array<std::string, N>& labels,
+std::vector<ExchangeFieldDefinition> Collect(const std::array<std::string, N>& labels,
                                            const std::array<std::int16_t, N>& types,
                                            const std::array<std::string, N>& combo,
                                            const std::array<std::string, N>& stringDefaults,
@@ -41,9 +41,9 @@ std::vector<CustomFieldDefinition> Collect(const std::array<std::string, N>& lab
                                            const std::array<std::int16_t, N>& flags,
                                            const std::array<std::int16_t, N>& widths,
                                            const std::array<std::uint8_t, N>& comboIndexes, Label) {
-    std::vector<CustomFieldDefinition> list(N);
+    std::vector<ExchangeFieldDefinition> list(N);
     for (std::size_t i = 0; i < N; ++i) {
-        CustomFieldDefinition& d = list[i];
+        ExchangeFieldDefinition& d = list[i];
         d.defined = inUse[i];
         d.label = labels[i];
         d.type = types[i];
@@ -88,7 +88,7 @@ int LevelSwitch(const CQuorvelDoc& d, int level) {
 
 }  // namespace
 
-std::vector<CustomFieldDefinition> CustomFieldDefinitions(const CQuorvelDoc& d, int level) {
+std::vector<ExchangeFieldDefinition> CustomFieldDefinitions(const CQuorvelDoc& d, int level) {
     struct Tag {};
     switch (level) {
     case 0:
@@ -152,9 +152,9 @@ bool WriteExchangeCustomFieldTables(const CQuorvelDoc& doc, ExchangeOutput& out,
         data.ResetCustom();
         WriteMetaLine(out, std::string("BEGIN_TABLE,") + kLevels[level].block);
         WriteMetaLine(out, definitions.CsvHeader());
-        const std::vector<CustomFieldDefinition> fields = CustomFieldDefinitions(doc, level);
+        const std::vector<ExchangeFieldDefinition> fields = CustomFieldDefinitions(doc, level);
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            const CustomFieldDefinition& f = fields[i];
+            const ExchangeFieldDefinition& f = fields[i];
             if (f.defined == 0) continue;
             std::string combo = f.comboData;
             for (char& c : combo)

@@ -22,8 +22,9 @@ struct ExchangeOutput {
     std::string error;                     // the cause of the first failure
 };
 
-// One custom field definition, whatever level it belongs to.
-struct CustomFieldDefinition {
+// One custom field definition as the exchange tables write it, whatever level
+// it belongs to (a copy of the document's parallel arrays at one index).
+struct ExchangeFieldDefinition {
     int defined = 0;
     std::string label;
     int type = 0;
@@ -39,7 +40,7 @@ struct CustomFieldDefinition {
     int comboIndex = 0;
 };
 // The definitions of a level (0 tract 75, 1 plot 50, 2 tree 22, 3 stratum 50).
-std::vector<CustomFieldDefinition> CustomFieldDefinitions(const CQuorvelDoc& doc, int level);
+std::vector<ExchangeFieldDefinition> CustomFieldDefinitions(const CQuorvelDoc& doc, int level);
 
 // Writes "line" and a CR LF to the Meta CSV file.
 void WriteMetaLine(ExchangeOutput& out, const std::string& line);

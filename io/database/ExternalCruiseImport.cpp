@@ -18,6 +18,7 @@
 #include "core/StringHelpers.h"
 #include "document/commands/ImportRollback.h"
 #include "document/file/DocumentFile.h"
+#include "document/model/CustomFieldDefinition.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/stores/SideStoreFiles.h"
 #include "io/database/CruiseRowSource.h"
@@ -25,6 +26,7 @@
 #include "io/database/LidarTreeImport.h"
 #include "io/database/TerrainNavigatorImport.h"
 #include "io/devices/DevicePackage.h"
+#include "platform/NumericLocale.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +71,16 @@ struct TemplateFiles {
     }
 };
 
+// One slot of a level's custom-field definitions, member by member.
+auto SlotOf(const CustomFieldDefinition& f, long i) {
+    return std::tie(f.DEFINED[i], f.LABEL[i], f.TYPE[i], f.COMBOBOX_DATA[i], f.STRING_DEF_VALUE[i],
+                    f.DOUBLE_DEF_VALUE[i], f.BYTE_DEF_VALUE[i], f.DOUBLE_MIN_VALUE[i], f.DOUBLE_MAX_VALUE[i],
+                    f.DOUBLE_PRECISION[i], f.CHAR_LENGTH[i], f.INFO_FLAGS[i], f.COLUMN_WIDTH[i], f.COMBOBOX_INDEX[i]);
+}
+using CustomFieldSlot = std::tuple<std::uint8_t, std::string, std::int16_t, std::string, std::string, double,
+                                   std::uint8_t, double, double, std::uint8_t, std::uint8_t, std::int16_t,
+                                   std::int16_t, std::uint8_t>;
+
 class Import {
 public:
     Import(CQuorvelDoc& doc, std::string path) : doc_(doc), path_(std::move(path)) {}
@@ -83,6 +95,8 @@ private:
     void CruiseTypeFromSet();
     int CheckTables();
     int SettingsFromSet();
+    int CustomFieldsFromSet();
+    void PutBackFieldDefinitions();
     int ImportRows();
     int Code(const KindCodes& codes) const { return codes.For(kind_); }
     bool Sql() const { return kind_ != CruiseSourceKind::Csv; }
@@ -107,6 +121,10 @@ private:
     std::vector<int> tractKinds_, strataKinds_, plotKinds_, treeKinds_;
     std::size_t plotFileNoColumn_ = 0, plotNoColumn_ = 0;
     std::size_t treeFileNoColumn_ = 0, treePlotNoColumn_ = 0, treeNoColumn_ = 0;
+    // The definition slots the set filled, each as it was before, and the
+    // levels it showed.
+    std::vector<std::tuple<int, long, CustomFieldSlot>> filledSlots_;
+    std::vector<int> shownLevels_;
     // The tree rows of each plot, in the order they are applied.
     std::map<std::pair<long, long>, std::vector<std::size_t>> treesByPlot_;
 };
@@ -315,6 +333,7 @@ void Import::CruiseTypeFromSet() {
 // place when that one is free, else the first free one); and the dbh
 // precision of the first plot when the document has none chosen.
 int Import::SettingsFromSet() {
+    if (const int code = CustomFieldsFromSet()) return code;
     if (settingsChosen_) return 0;
     if (setCruiseType_ >= 0) doc_.CruiseType = static_cast<std::uint16_t>(setCruiseType_);
     const std::size_t precision = ColumnOfKind(plotKinds_, importkind::PlotDbhPrecision);
@@ -355,6 +374,69 @@ int Import::SettingsFromSet() {
         }
     }
     return 0;
+}
+
+// The custom-field definitions of the set go into the slots the document
+// leaves undefined, whatever gave the settings (a slot the document defines
+// keeps its own, and with it the values its plots hold), so that the set's
+// custom values have fields to land in; a level whose rows carry custom
+// columns is shown.
+int Import::CustomFieldsFromSet() {
+    static const char* const kTables[4] = {"Tract_Cust", "Plot_Cust", "Tree_Cust", "Stratum_Cust"};
+    const std::vector<int>* kinds[4] = {&tractKinds_, &plotKinds_, &treeKinds_, &strataKinds_};
+    for (int level = 0; level < 4; ++level) {
+        CruiseTable table;
+        const TableRead read = source_->ReadTable(kTables[level], table);
+        if (const int refused = Refusal(read)) return refused;
+        const std::size_t indexColumn = table.ColumnOf("COLUMN_INDEX");
+        if (read != TableRead::Read || indexColumn == std::string::npos) continue;
+        const CustomFieldDefinition fields = CustomFieldDefinitionsOf(doc_, level);
+        const auto text = [&](const std::vector<std::string>& row, const char* name) {
+            const std::size_t c = table.ColumnOf(name);
+            return c == std::string::npos ? std::string() : row[c];
+        };
+        const auto whole = [&](const std::vector<std::string>& row, const char* name) { return Atol(text(row, name)); };
+        const auto number = [&](const std::vector<std::string>& row, const char* name) {
+            return StrtodC(text(row, name).c_str(), nullptr);
+        };
+        bool taken = false;
+        for (const std::vector<std::string>& row : table.rows) {
+            const long i = Atol(row[indexColumn]);
+            if (i < 0 || i >= fields.count || fields.DEFINED[i] != 0 || whole(row, "DEFINED") == 0) continue;
+            filledSlots_.emplace_back(level, i, CustomFieldSlot(SlotOf(fields, i)));
+            fields.DEFINED[i] = static_cast<std::uint8_t>(whole(row, "DEFINED"));
+            fields.LABEL[i] = text(row, "LABEL");
+            fields.TYPE[i] = static_cast<std::int16_t>(whole(row, "TYPE"));
+            fields.COMBOBOX_DATA[i] = text(row, "COMBOBOX_DATA");
+            std::replace(fields.COMBOBOX_DATA[i].begin(), fields.COMBOBOX_DATA[i].end(), '^', '\t');
+            fields.STRING_DEF_VALUE[i] = text(row, "STRING_DEF_VALUE");
+            fields.DOUBLE_DEF_VALUE[i] = number(row, "DOUBLE_DEF_VALUE");
+            fields.BYTE_DEF_VALUE[i] = static_cast<std::uint8_t>(whole(row, "BYTE_DEF_VALUE"));
+            fields.DOUBLE_MIN_VALUE[i] = number(row, "DOUBLE_MIN_VALUE");
+            fields.DOUBLE_MAX_VALUE[i] = number(row, "DOUBLE_MAX_VALUE");
+            fields.DOUBLE_PRECISION[i] = static_cast<std::uint8_t>(whole(row, "DOUBLE_PRECISION"));
+            fields.CHAR_LENGTH[i] = static_cast<std::uint8_t>(whole(row, "CHAR_LENGTH"));
+            fields.INFO_FLAGS[i] = static_cast<std::int16_t>(whole(row, "INFO_FLAGS"));
+            fields.COLUMN_WIDTH[i] = static_cast<std::int16_t>(whole(row, "COLUMN_WIDTH"));
+            fields.COMBOBOX_INDEX[i] = static_cast<std::uint8_t>(whole(row, "COMBOBOX_INDEX"));
+            taken = true;
+        }
+        const std::vector<int>& columns = *kinds[level];
+        const bool carried = std::any_of(columns.begin(), columns.end(),
+                                         [](int kind) { return kind > kCustomColumnKindBase; });
+        if (taken && carried && CustomLevelImplementFlag(doc_, level) == 0) {
+            CustomLevelImplementFlag(doc_, level) = 1;
+            shownLevels_.push_back(level);
+        }
+    }
+    return 0;
+}
+
+void Import::PutBackFieldDefinitions() {
+    for (const auto& [level, i, kept] : filledSlots_) SlotOf(CustomFieldDefinitionsOf(doc_, level), i) = kept;
+    for (int level : shownLevels_) CustomLevelImplementFlag(doc_, level) = 0;
+    filledSlots_.clear();
+    shownLevels_.clear();
 }
 
 int Import::ReadTables() {
@@ -549,6 +631,7 @@ int Import::Run() {
             if (code != 0) {
                 rollback.Restore();
                 settings = keptSettings;
+                PutBackFieldDefinitions();
             }
         }
         if (Hooks().waitCursor) Hooks().waitCursor(false);
@@ -618,7 +701,10 @@ int ImportExternalCruiseFile(CQuorvelDoc& doc, int /*unused*/) {
                               1, nullptr, 1);
         // A cancelled file choice is no failure: nothing is said, saved or changed.
         if (chosen.empty()) return kImportFileNotChosen;
-        return FinishWithSaveAs(doc, ImportExternalCruiseFromPath(doc, chosen));
+        const std::uint32_t plotsBefore = doc.PlotCount;
+        const int imported = ImportExternalCruiseFromPath(doc, chosen);
+        if (imported == 0 && doc.PlotCount > plotsBefore) QuietMessageBox(kExchangeLimitsNote, MB_OK);
+        return FinishWithSaveAs(doc, imported);
     }
     char text[160];
     std::snprintf(text, sizeof text, kImportFailedMessageFormat, code);

@@ -44,6 +44,11 @@ inline constexpr const char* kUseLocalTemplateQuestion =
 inline constexpr const char* kLoadEmbeddedTemplateQuestion = "Load embedded template file?";
 inline constexpr const char* kBrowseTemplateQuestion = "Could not load embedded template file. Browse for template file?";
 inline constexpr const char* kTemplateNotLoadedMessage = "Could not load template file. Aborting import.";
+// Said after the command has imported plots: what the exchange tables leave out.
+inline constexpr const char* kExchangeLimitsNote =
+    "The exchange tables do not carry the plots' start and end times, their logs-to-feet factors or the "
+    "species and product of their new trees: the imported plots have none of their own. The cruise's "
+    "pulpwood plot type and the strata's plot size settings come only with the set's template.";
 
 // The folder of an unpacked package while the import runs (empty otherwise);
 // the volume store openers read their stores from it while it is set.

@@ -129,11 +129,15 @@ CustomFieldLevel PlotLevel(CQuorvelDoc& d) {
 }
 
 // A plot type from its text by the cruise type; -1 leaves the type as it is.
-int PlotTypeOf(const std::string& value, int cruiseType) {
+// Outside a double-point cruise a main plot may still be a volume or count
+// point: a stratum sampled by double points, as the export writes it.
+int PlotTypeOf(const std::string& value, int cruiseType, bool mainPlot) {
     const std::string text = UpperAscii(TrimWhiteSpace(value));
     if (cruiseType != CruiseTypeDoublePoint) {
         if (text == "PLOT" || text == "0") return 0;
         if (text == "POINT" || text == "1") return 1;
+        if (mainPlot && (text == "VOLUME" || text == "2")) return 2;
+        if (mainPlot && (text == "COUNT" || text == "3")) return 3;
         return -1;
     }
     if (text == "VOLUME" || text == "0" || text == "1" || text == "2") return 2;
@@ -297,7 +301,7 @@ void ApplyPlotRow(ImportRowContext& context, const ImportRow& row) {
             break;
         case 7: {
             hasStType = true;
-            const int type = missing ? -1 : PlotTypeOf(v, d.CruiseType);
+            const int type = missing ? -1 : PlotTypeOf(v, d.CruiseType, true);
             if (type >= 0) d.PlotKind = static_cast<std::uint16_t>(type);
             break;
         }
@@ -306,7 +310,7 @@ void ApplyPlotRow(ImportRowContext& context, const ImportRow& row) {
             break;
         case 9: {
             hasPwType = true;
-            const int type = missing ? -1 : PlotTypeOf(v, d.CruiseType);
+            const int type = missing ? -1 : PlotTypeOf(v, d.CruiseType, false);
             if (type >= 0) d.PwPlotKind = static_cast<std::int16_t>(type);
             break;
         }

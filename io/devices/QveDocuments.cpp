@@ -101,13 +101,10 @@ void CreateQveDocument(CQuorvelDoc& doc) {
         QuietMessageBox(kTemplateCreatorStartFailed, MB_OK);
         return;
     }
-    // The program was found: from here on a start that gives no handshake or
-    // window is silent and leaves the document marked modified.
+    // A program that cannot be started, or that ends before its handshake or
+    // window, is said as well; nothing was made, so the document is as it was.
     TemplateCreatorProcess helper;
-    if (StartTemplateCreator(0, helper, CurrentTemplateCreatorArguments()) == 0) {
-        doc.SetModifiedFlag(true);
-        return;
-    }
+    if (StartTemplateCreator(1, helper, CurrentTemplateCreatorArguments()) == 0) return;
     const HelperExchangeFiles files = MakeHelperExchangeFileNames(TemplateCreatorExchangeFolder(), "");
     if (WriteExchangeFile(doc, files.codeFile, kCouldNotOpenCode, kErrorWritingCode,
                           [&doc] { return WriteCodeTextFile(doc, -5); }) == 0 ||

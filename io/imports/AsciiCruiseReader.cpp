@@ -13,6 +13,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiNumbers.h"
 #include "io/imports/AsciiReaderState.h"
+#include "reports/CustomFieldValueFormat.h"
 
 namespace qvr {
 
@@ -95,6 +96,13 @@ std::string Reader::Field(int k) const {
     if (k < 1 || k > fieldCount_) return {};
     char buffer[kLineBufferSize];
     CopyFieldWithoutBlanks(buffer, line_, starts_[k - 1], starts_[k] - 2);
+    return TrimCopyString(std::string_view(buffer));
+}
+
+std::string Reader::TextFrom(int k) const {
+    if (k < 1 || k > fieldCount_) return {};
+    char buffer[kLineBufferSize];
+    CopySubstringToBuffer(buffer, line_, starts_[k - 1], length_ - 1);
     return TrimCopyString(std::string_view(buffer));
 }
 
@@ -228,7 +236,10 @@ bool Reader::HandleRecord() {
         case '/':
         case '~':
             if (plotSeen_) return Fatal("Fatal error. Cruise parameter record appears after or in the plot/point data.");
-            if (n != 4 && n != 6) return Fatal("Fatal error. Cruise parameter record does not have 4 data fields.");
+            // A tract custom value may hold the bars the writer puts for the
+            // commas of a Lat/Lng or barcode value: its line has more fields.
+            if (n != 4 && n != 6 && !(n > 4 && ParameterNumber() == kTractCustomRecord))
+                return Fatal("Fatal error. Cruise parameter record does not have 4 data fields.");
             return ParameterRecord(c0 == '~');
         case '*':
         case '^':
@@ -401,8 +412,7 @@ void StoreCustomEntry(int type, const std::string& value, const std::string& cho
             number = AsciiToDouble(value);
             break;
         case 1:
-            text = value;
-            std::replace(text.begin(), text.end(), '^', ' ');
+            text = DecodeLineFormText(value);
             break;
         case 2: {
             const auto c = static_cast<std::uint8_t>(AsciiToLong(value) & 0xFF);
@@ -423,7 +433,9 @@ void StoreCustomEntry(int type, const std::string& value, const std::string& cho
         }
         case 5:
         case 8:
+            // The writer puts a bar for each comma of a Lat/Lng or barcode value.
             text = (value == "99" || value == "~~") ? std::string() : value;
+            std::replace(text.begin(), text.end(), '|', ',');
             break;
         case 7: {
             const std::int64_t v = AsciiToLong(value);

@@ -29,9 +29,12 @@ std::vector<std::string> BlankWords(const std::string& text) {
 
 }  // namespace
 
+int Reader::ParameterNumber() const { return static_cast<int>(AsciiToLong(FieldText(2)) & 0x7FFFFFFF); }
+
 bool Reader::ParameterRecord(bool previous) {
-    const int number = static_cast<int>(AsciiToLong(FieldText(2)) & 0x7FFFFFFF);
-    const std::string value = FieldText(4);
+    const int number = ParameterNumber();
+    // A custom value entry runs to the end of the line, bars included.
+    const std::string value = number == kTractCustomRecord ? TextFrom(4) : FieldText(4);
     return previous ? PreviousParameter(number, value) : CurrentParameter(number, value);
 }
 

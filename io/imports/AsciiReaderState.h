@@ -23,6 +23,8 @@ namespace qvr {
 inline constexpr int kLineBufferSize = 1512;  // 1511 characters and a zero
 // Points of one polygon ring; more than this is refused as bad data.
 inline constexpr std::int64_t kMaxPolygonPoints = 1000000;
+// The parameter record of a tract custom value.
+inline constexpr int kTractCustomRecord = 60;
 
 // The tract and cruise parameters as the parameter records leave them.
 struct PendingParameters {
@@ -68,6 +70,8 @@ private:
     std::string Field(int k) const;
     // Field k with its inner blanks, trimmed.
     std::string FieldText(int k) const;
+    // The line from field k to its end, separators included, trimmed.
+    std::string TextFrom(int k) const;
     double Number(int k) const;
     std::int64_t Integer(int k) const;
 
@@ -107,6 +111,8 @@ private:
     void ResetRows();
 
     // ---- parameter records (AsciiParameterRecords.cpp) ----
+    // The record number of a "/|" or "~|" line.
+    int ParameterNumber() const;
     bool ParameterRecord(bool previous);
     bool CurrentParameter(int number, const std::string& value);
     bool PreviousParameter(int number, const std::string& value);

@@ -15,7 +15,8 @@ namespace {
 ExportInstructionsPresenter* Instructions = nullptr;
 
 // Asks for a target file; empty when the user cancelled or nobody can answer.
-std::string ChooseTarget(const char* title, const char* filter, const char* fileName, const char* subFolder) {
+std::string ChooseTarget(const char* title, const char* filter, const char* fileName, const char* subFolder,
+                         const char* defaultExtension = "") {
     FileDialogRequest request;
     request.title = title;
     request.filters = ParseFileDialogFilter(filter);
@@ -23,9 +24,9 @@ std::string ChooseTarget(const char* title, const char* filter, const char* file
     request.overwritePrompt = true;
     request.initialFileName = fileName;
     request.initialFolder = ExportStartFolder(subFolder);
+    request.defaultExtension = defaultExtension;
     std::string chosen;
-    FileDialogProvider* provider = GetFileDialogProvider();
-    if (provider == nullptr || !provider->ChooseFile(request, &chosen)) return std::string();
+    if (!ChooseFileName(request, &chosen)) return std::string();
     return chosen;
 }
 
@@ -91,18 +92,23 @@ void SaveDataInTextFormat(CQuorvelDoc& doc, int kind, const std::function<int()>
     const char* fileName = "QuorvelDat.txt";
     const char* filter = "Text(*.txt)\0*.txt\0All Files(*.*)\0*.*\0\0";
     const char* folder = "/Txt_Misc";
+    // A name typed without an extension gets the type's, as Save As gives a document its own.
+    const char* extension = "txt";
     if (kind == 2) {
         fileName = "QuorvelPDR.qvr";
         filter = "PDR(*.qvr)\0*.qvr\0Text(*.txt)\0*.txt\0All Files(*.*)\0*.*\0\0";
         folder = "/Qvr_PDRExportImport";
+        extension = "qvr";
     } else if (kind == 3) {
         fileName = "QuorvelXML.xml";
         filter = "XML(*.xml)\0*.xml\0Text(*.txt)\0*.txt\0All Files(*.*)\0*.*\0\0";
         folder = "/Qvr_PDRExportImport";
+        extension = "xml";
     } else {
         kind = 1;
     }
-    const std::string path = ChooseTarget("Ostrand Solutions Cruise ASCII Save As", filter, fileName, folder);
+    const std::string path =
+        ChooseTarget("Ostrand Solutions Cruise ASCII Save As", filter, fileName, folder, extension);
     if (path.empty()) return;
     WriteThroughDocument(doc, path, [&doc, kind] {
         return kind == 3 ? WriteCruiseXmlFile(doc) : WriteCruiseTextFile(doc, kind, 0, 0, nullptr, 0, nullptr, 1, 1, 0, 0);

@@ -53,10 +53,17 @@ const char* GradeName(unsigned grade) { return grade < 14 ? kGradeNames[grade] :
 PlotWords PlotWordsOf(const CQuorvelDoc& doc) {
     const unsigned mainType = doc.PlotKind & 0xFF;
     PlotWords w{};
-    if (doc.CruiseType == CruiseTypeDoublePoint)
-        w.word = mainType == 2 ? "Volume" : "Count";
+    // A plot is named by its own kind, so that a stratum sampled otherwise
+    // than the cruise (fixed plots in a point cruise, the volume and count
+    // points of a double-point stratum) reads back as it was. A stump cruise's
+    // plots are fixed plots; a kind without a word takes the method's word.
+    static constexpr const char* kKindWords[4] = {"Plot", "Point", "Volume", "Count"};
+    if (doc.CruiseType != CruiseTypeStumpPlot && mainType < 4)
+        w.word = kKindWords[mainType];
+    else if (doc.CruiseType == CruiseTypeDoublePoint)
+        w.word = "Count";
     else
-        w.word = mainType == 1 ? "Point" : "Plot";
+        w.word = "Plot";
     w.mainSize = std::string(w.word) == "Plot" ? Area(doc.PlotSize, 5) : Baf(doc.PlotSize, 4);
     w.pwWord = doc.PwPlotKind == 2 ? "Main" : doc.PwPlotKind != 0 ? "Point" : "Plot";
     return w;

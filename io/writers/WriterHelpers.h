@@ -34,9 +34,9 @@ std::string OneLine(std::string text);
 // The grade word of a grade number; empty beyond the table.
 const char* GradeName(unsigned grade);
 
-// The current plot's type word ("Plot", "Point"; "Count" or "Volume" in a
-// double-point cruise), its pulpwood plot word ("Main", "Point", "Plot") and
-// its main size, a factor for every word but "Plot".
+// The current plot's type word, by its own kind ("Plot", "Point", "Volume",
+// "Count"; "Plot" in a stump cruise), its pulpwood plot word ("Main",
+// "Point", "Plot") and its main size, a factor for every word but "Plot".
 struct PlotWords {
     const char* word;
     const char* pwWord;

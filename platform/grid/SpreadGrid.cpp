@@ -199,6 +199,13 @@ protected:
         if (event->type() == QEvent::KeyPress && editor) {
             auto* ke = static_cast<QKeyEvent*>(event);
             const bool keypad = (ke->modifiers() & Qt::KeypadModifier) != 0;
+            // A number the cell refuses (half typed, or outside its range)
+            // keeps its cell: no key that leaves the cell takes the cursor
+            // elsewhere until it is mended or Escape gives the old value back.
+            if (LeavingKey(ke->key()) && RefusedInput(editor)) {
+                QApplication::beep();
+                return true;
+            }
             switch (ke->key()) {
             case Qt::Key_Return: case Qt::Key_Enter:
                 // The cell is committed and its editor closed before the key
@@ -220,6 +227,24 @@ protected:
     }
 
 private:
+    static bool LeavingKey(int key) {
+        switch (key) {
+        case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab:
+        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+        }
+    }
+    // An edit or number editor whose text its validator does not accept whole.
+    static bool RefusedInput(QWidget* editor) {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line == nullptr || line->validator() == nullptr || line->text().isEmpty()) return false;
+        QString probe = line->text();
+        int pos = 0;
+        return line->validator()->validate(probe, pos) != QValidator::Acceptable;
+    }
+
     CSpreadGrid* grid_;
 };
 
@@ -252,8 +277,8 @@ protected:
     }
     // Only keys an editor of a frozen cell did not take arrive here.
     void keyPressEvent(QKeyEvent* event) override {
-        grid_->NotifyKey(event->key(), event->modifiers(), (event->modifiers() & Qt::KeypadModifier) != 0);
-        QTableView::keyPressEvent(event);
+        // A key the key hook used to move the cursor goes no further.
+        if (!grid_->NotifyKeyLeavesCursor(event)) QTableView::keyPressEvent(event);
         event->accept();   // never again to the grid below
     }
     // The keyboard belongs to the grid (a closed editor hands the focus back here).
@@ -687,8 +712,20 @@ void CSpreadGrid::mousePressEvent(QMouseEvent* event) {
     if (idx.isValid() && left && currentIndex() == idx) PressCell(idx);
 }
 
-void CSpreadGrid::keyPressEvent(QKeyEvent* event) {
+bool CSpreadGrid::NotifyKeyLeavesCursor(QKeyEvent* event) {
+    const unsigned moves = quietMoves_;
     NotifyKey(event->key(), event->modifiers(), (event->modifiers() & Qt::KeypadModifier) != 0);
+    return quietMoves_ == moves;
+}
+
+void CSpreadGrid::keyPressEvent(QKeyEvent* event) {
+    // A key the key hook used to move the cursor (a product digit that
+    // moves on past the product name) is not typed again into the cell it
+    // moved to, nor does it move the cursor once more.
+    if (!NotifyKeyLeavesCursor(event) && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
     // Enter belongs to the grid (its key hook moves the cursor); it does not
     // fall through to the dialog's default button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -772,6 +809,36 @@ void CSpreadGrid::NoteEditStarted(const QModelIndex& index) {
     editing_ = index;
     editChanged_ = false;
     if (notify_) notify_->EditModeOn(this, index.column() + 1, index.row() + 1);
+}
+
+void CSpreadGrid::SetFieldLook() {
+    fieldLook_ = true;
+    const QFont font = parentWidget() ? parentWidget()->font() : QApplication::font();
+    setFont(font);
+    sheet_->SetBaseFont(font);
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->setStretchLastSection(true);
+    ShowFieldSelection(hasFocus());
+}
+
+void CSpreadGrid::ShowFieldSelection(bool shown) {
+    // The field's cell is selected while the grid has the keyboard, as an
+    // edit field's text is; a cell editor shows its own selection.
+    const QModelIndex cell = currentIndex();
+    if (shown && cell.isValid())
+        selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
+    else if (!shown)
+        selectionModel()->clearSelection();
+}
+
+void CSpreadGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (fieldLook_) ShowFieldSelection(true);
+}
+
+void CSpreadGrid::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    if (fieldLook_) ShowFieldSelection(false);
 }
 
 void CSpreadGrid::NoteEditEnding() {

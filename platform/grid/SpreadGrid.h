@@ -60,6 +60,9 @@ public:
     // A press on a push-button or check-box cell.
     void PressCell(const QModelIndex& index);
     void NotifyKey(int qtKey, Qt::KeyboardModifiers mods, bool keypad);
+    // Reports a key that reached the grid itself; false when the key hook
+    // moved the cursor with it, so that the key is used up.
+    bool NotifyKeyLeavesCursor(QKeyEvent* event);
     // Empties the selected cells (the active one when none is selected) that
     // a user can type in; each emptied cell is reported as changed.
     void ClearSelectedCells();
@@ -73,6 +76,12 @@ public:
     // Editing began or is ending in this grid or in its frozen columns.
     void NoteEditStarted(const QModelIndex& index);
     void NoteEditEnding();
+    // A one-cell grid that stands among a dialog's edit fields: drawn in the
+    // dialog's font, its cell as wide and high as the grid so that the whole
+    // value shows, and its cell shown selected only while the grid has the
+    // keyboard, as an edit field shows its selection.
+    void SetFieldLook();
+
 
     // Scrolls a cell into view (for SSShowCell).
     void ShowCell(const QModelIndex& index, ScrollHint hint) { scrollTo(index, hint); }
@@ -95,6 +104,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -108,6 +119,7 @@ protected:
 private:
     void UpdateFrozen();
     void UpdateFrozenGeometry();
+    void ShowFieldSelection(bool shown);
 
     qvgrid::SpreadGridModel* sheet_;
     qvgrid::SpreadGridDelegate* delegate_;
@@ -121,6 +133,7 @@ private:
     bool editChanged_ = false;
     bool inLeaveCell_ = false;
     unsigned quietMoves_ = 0;   // counts SetActiveCellQuietly calls
+    bool fieldLook_ = false;
     std::string loadError_;
     int prevTopCol_ = 1;
     int prevTopRow_ = 1;

@@ -259,6 +259,29 @@ TEST_F(Run, CancelInTheOptionsDialogStoresNothing) {
     EXPECT_EQ(FilesIn(docs).size(), 1u);
 }
 
+// A cruise made from a template and saved under its own name is a stand of
+// that name; only a document without a file of its own takes the naming path's.
+TEST_F(Run, TheStandIsNamedAfterTheDocumentNotItsTemplate) {
+    struct Case {
+        const char* document;
+        const char* naming;
+        const char* stand;
+    };
+    const std::string saved = (docs / "forest1.qvd").string();
+    const Case cases[] = {{saved.c_str(), "/templates/Quorvel.qvt", "forest1.qvd"},
+                          {saved.c_str(), "", "forest1.qvd"},
+                          {"", "/templates/Pine.qvt", "Pine.qvt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.document) + " " + c.naming);
+        ResetModuleState();
+        init.DocumentPath = c.document;
+        init.NamingDocumentPath = c.naming;
+        Initialize();
+        EXPECT_EQ(State().StandFileName, c.stand);
+        EXPECT_STREQ(State().StandHeader.StandName, c.stand);
+    }
+}
+
 TEST_F(Run, OnlyStandListerLeavesSheetsOneAndSixteenVisibleWithSixteenActive) {
     chooseOptions = [](ReportOptions& o) {
         for (int k = 0; k < 28; ++k)
@@ -277,12 +300,13 @@ TEST_F(Run, OnlyStandListerLeavesSheetsOneAndSixteenVisibleWithSixteenActive) {
 wb = openpyxl.load_workbook(sys.argv[1])
 print(len(wb.sheetnames), wb.sheetnames[15], wb.sheetnames[25])
 print([i + 1 for i, s in enumerate(wb.worksheets) if s.sheet_state == 'visible'])
+print(sorted(set(s.sheet_state for s in wb.worksheets if s.sheet_state != 'visible')))
 print(wb.active.title)
 print(wb["Contents"]["A5"].value)
 )";
     ASSERT_EQ(std::system(("/usr/bin/python3 " + script.string() + " " + Output(".xlsx").string() + " > " +
                            result.string() + " 2>&1").c_str()), 0) << ReadFileBytes(result);
-    EXPECT_EQ(ReadFileBytes(result), "41 Stand Lister ReportTableTemplates\n[1, 16]\nStand Lister\nNorth tract\n");
+    EXPECT_EQ(ReadFileBytes(result), "41 Stand Lister ReportTableTemplates\n[1, 16]\n['veryHidden']\nStand Lister\nNorth tract\n");
 }
 
 TEST_F(Run, BatchRunSavesWithoutOpeningAndLaterDocumentsShowNoDialog) {

@@ -8,6 +8,7 @@
 #include "app/FieldOfficeAttachment.h"
 #include "app/MainFrame.h"
 #include "app/ProcessManagementTimer.h"
+#include "platform/Folders.h"
 #include "platform/ModuleLoader.h"
 
 namespace {
@@ -56,6 +57,27 @@ TEST(ProcessManagerBinding, TheModuleGetsTheRecord) {
     // The module's own area, filled once after it accepted.
     EXPECT_EQ(binding.Record().ModuleArea[0], 0x5A);
     EXPECT_EQ(binding.Record().ModuleArea[63], 0x5A);
+}
+
+// The field office program lives below "Program Files": its path is started
+// whole, not cut at its first blank into a program "C:\Program" and
+// arguments.
+TEST(FieldOfficeAttachment, AProgramPathWithBlanksIsStartedWhole) {
+    using Args = std::vector<std::string>;
+    struct Case {
+        std::string line;
+        Args argv;
+    };
+    const Case cases[] = {
+        {kFieldOfficeProgramPath, {MapWindowsPath(kFieldOfficeProgramPath)}},
+        {"/opt/Solo Office/solo office", {"/opt/Solo Office/solo office"}},
+        {"  /opt/solo  ", {"/opt/solo"}},
+        {"\"/opt/Solo Office/solo\" -q \"a b\"", {"/opt/Solo Office/solo", "-q", "a b"}},
+        {"   ", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FieldProgramArguments(c.line), c.argv) << c.line;
+    EXPECT_NE(MapWindowsPath(kFieldOfficeProgramPath).find("/Program Files/TDS/SoloOffice/SoloOffice.exe"),
+              std::string::npos);
 }
 
 TEST(FieldOfficeAttachment, ModuleMessagesDriveTheFramesNotifyTimer) {

@@ -4,6 +4,8 @@
 #include "tests/app/AppTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -31,6 +33,7 @@
 #include "document/commands/DocumentCommandTable.h"
 #include "document/commands/PlotEntry.h"
 #include "document/model/QuorvelDoc.h"
+#include "tests/core/gui/GuiTestSupport.h"
 #include "tests/document/ScriptedDialogs.h"
 
 namespace {
@@ -206,6 +209,7 @@ TEST_F(MainFrameTest, DialogBarsFollowTheBandBits) {
 
 TEST_F(MainFrameTest, GroupToolbarsShareOneRowAndDockBesideKeepsTheSide) {
     CMainFrame frame(nullptr);
+    frame.resize(1920, 1000);
     frame.show();
     CToolBarWithCombo* standard = frame.GroupToolBar(0);
     CToolBarWithCombo* setup = frame.GroupToolBar(1);
@@ -233,6 +237,48 @@ TEST_F(MainFrameTest, GroupToolbarsShareOneRowAndDockBesideKeepsTheSide) {
     frame.DockBarBeside(other, loose);
     EXPECT_EQ(frame.toolBarArea(other), Qt::TopToolBarArea);
     delete loose;
+}
+
+// A window of 1280 pixels (or narrower) shows every command of the group
+// bars: the bars wrap to further rows, WORKUP's last buttons (View Report,
+// Page Up, Page Down) on the row below it, nothing behind an overflow arrow.
+TEST_F(MainFrameTest, EveryGroupBarCommandIsVisibleInANarrowWindow) {
+    CMainFrame frame(nullptr);
+    frame.show();
+    for (int width : {1280, 1024, 1920}) {
+        SCOPED_TRACE(width);
+        frame.resize(width, 800);
+        QApplication::processEvents();
+        frame.layout()->activate();
+        QApplication::processEvents();
+        int commands = 0;
+        for (int kind = 0; kind < 4; ++kind) {
+            CToolBarWithCombo* bar = frame.GroupToolBar(kind);
+            for (int i = 0; i < bar->GetButtonCount(); ++i) {
+                const int id = bar->GetItemID(i);
+                if (id == kLogoSlotCommand || id == kGroupLabelCommand || id == kHiddenSlotCommand) continue;
+                ++commands;
+                CSmartButtonExt* button = bar->m_buttons[static_cast<std::size_t>(i)];
+                ASSERT_NE(button, nullptr);
+                EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
+                const QRect shown(button->mapTo(&frame, QPoint(0, 0)), button->size());
+                EXPECT_LE(shown.right(), frame.width()) << button->text().toStdString();
+            }
+        }
+        EXPECT_EQ(commands, 7 + 4 + 16 + 3);
+        frame.grab().save(QString::fromStdString(qvguitest::RenderPath("group_bars_" + std::to_string(width) + ".png")));
+    }
+    // Wide again: WORKUP has every button back on its own row.
+    EXPECT_TRUE(frame.GroupToolBar(2)->Continuation() == nullptr ||
+                frame.GroupToolBar(2)->Continuation()->actions().isEmpty());
+    // Hidden toolbars hide the wrapped buttons too.
+    frame.resize(1280, 800);
+    QApplication::processEvents();
+    ASSERT_NE(frame.GroupToolBar(2)->Continuation(), nullptr);
+    frame.ShowToolbars(1);
+    EXPECT_FALSE(frame.GroupToolBar(2)->Continuation()->isVisible());
+    frame.ShowToolbars(2);
+    EXPECT_TRUE(frame.GroupToolBar(2)->Continuation()->isVisible());
 }
 
 TEST_F(MainFrameTest, OnlyTheProcessTimerReachesABoundNotifyEntry) {

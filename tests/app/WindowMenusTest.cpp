@@ -238,10 +238,28 @@ TEST_F(WindowMenus, NewShowsTheNewDocumentNotTheLastOne) {
 
     doc.LoadFailed = 999;  // a new document from the defaults, without the template question
     doc.OnNewDocument();
+    // At once, not at a later draw: nothing to page, print or view.
+    EXPECT_EQ(frame.View()->OutputFilePath(), "") << "the last document's report is gone";
+    EXPECT_EQ(frame.View()->PageCount(), 0);
+    EXPECT_FALSE(frame.Router().IsEnabled(32814)) << "View Errors";
+    EXPECT_EQ(frame.StatusPane(1)->text().toStdString(), "");
     frame.UpdateTitle();
     frame.View()->grab();
     EXPECT_EQ(frame.windowTitle().toStdString(), "Untitled - Ostrand Solutions Quorvel Program");
     EXPECT_EQ(frame.View()->OutputFilePath(), "") << "the last document's report is gone";
+
+    // Open likewise: the opened document shows nothing of the last one's run.
+    const std::string saved = (dir / "other.qvd").string();
+    doc.DbhPrecision = 1000;
+    ASSERT_EQ(doc.OnSaveDocument(saved), 1);
+    frame.View()->ShowRunFiles(errors, report, errorCount);
+    frame.RunDriver().ShowFile(report);
+    ASSERT_EQ(frame.View()->PageCount(), 1);
+    ASSERT_EQ(doc.OnOpenDocument(saved), 1);
+    EXPECT_EQ(frame.View()->OutputFilePath(), "");
+    EXPECT_EQ(frame.View()->PageCount(), 0);
+    EXPECT_EQ(frame.StatusPane(1)->text().toStdString(), "");
+    frame.View()->grab().save(QString::fromStdString(qvguitest::RenderPath("view_after_open.png")));
 
     // A stratified tract's pass makes its documents behind the view, which keeps its report.
     doc.SetPathName("/data/cruises/Tract 7.qvd");

@@ -595,7 +595,7 @@ print("\n".join(out))
               "('Stand', 12.5, 7, True, False)\n"
               "33.0\n"
               "[19]\n"
-              "['hidden', 'visible', 'hidden']\n"
+              "['veryHidden', 'visible', 'hidden']\n"
               "Second C1\n"
               "'Title'\n");
 }

@@ -47,6 +47,7 @@ TEST(ParseCustomFieldValue, LineAndBareForms) {
         {"3 1 Oak^flat", 1, 1, 4, 3, "Oak flat", 7},  // the blanks the line form wrote come back
         {"3 1 *", 1, 1, 4, 3, "", 7},
         {"2 5 99", 1, 1, 3, 2, "", 7},
+        {"2 5 33.5|-88.7", 1, 1, 3, 2, "33.5,-88.7", 7},  // the writers' bars for commas
         {"2 9 x", 1, 0, -1, 2, "", 0},
         {"80 0 1.5", 1, 0, -1, 0, "", 0},
         {"7 4 012Pine", 1, 1, 8, 7, "Pine", 12},
@@ -85,9 +86,23 @@ TEST(ParseCustomFieldValue, BareValuesFollowTheFieldsType) {
     ASSERT_EQ(ParseCustomFieldValue("12.75", l.level, field), 1);
     EXPECT_EQ(l.numbers[0], 12.75);
     EXPECT_EQ(l.texts[0], "def");
-    field = 4;  // a bare Character value is kept as written
+    field = 4;  // a bare Character value gets its blanks back, as the line form does
     ASSERT_EQ(ParseCustomFieldValue("a^b", l.level, field), 1);
-    EXPECT_EQ(l.texts[3], "a^b");
+    EXPECT_EQ(l.texts[3], "a b");
+    // A bare Drop list value is an item's position, or an item's text
+    // (without its blanks); a text of no item is kept with no item chosen.
+    struct Case {
+        const char* value;
+        const char* text;
+        int code;
+    };
+    const Case cases[] = {{"2", "Gum", 2}, {"Oak", "Oak", 1}, {"Elm", "Elm", 255}, {"-1", "", 255}};
+    for (const Case& c : cases) {
+        field = 6;
+        ASSERT_EQ(ParseCustomFieldValue(c.value, l.level, field), 1) << c.value;
+        EXPECT_EQ(l.texts[5], c.text) << c.value;
+        EXPECT_EQ(l.codes[5], c.code) << c.value;
+    }
 }
 
 // What the line form writes reads back to the same value.
@@ -103,6 +118,8 @@ TEST(ParseCustomFieldValue, FormatThenParseRoundTrips) {
     const Case cases[] = {
         {0, 0, 1250.5, "", 0},        {1, 3, 0, "crook at 16 ft", 0}, {1, 3, 0, "", 0},
         {2, 5, 0, "Gum", 2},          {6, 4, date, "1", 0},           {7, 9, 0, "A17-B", 0},
+        // A typed "^" stays one, beside blanks and backslashes.
+        {1, 3, 0, "fork^2 at 8^", 0}, {1, 3, 0, "^ ^^", 0},           {1, 3, 0, "C:\\tally\\ a\\^b\\", 0},
     };
     for (const Case& c : cases) {
         Level l;
@@ -120,6 +137,26 @@ TEST(ParseCustomFieldValue, FormatThenParseRoundTrips) {
             EXPECT_EQ(l.codes[at], c.code);
         }
     }
+}
+
+// The line form keeps the blank as "^" that its readers know; a typed "^"
+// and the backslashes before it are escaped, a Windows path left alone.
+TEST(LineFormText, BlanksAndCarets) {
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"North ridge", "North^ridge"}, {"a^b", "a\\^b"},          {"C:\\dir\\x", "C:\\dir\\x"},
+        {"x\\ y", "x\\\\^y"},          {"x\\^y", "x\\\\\\^y"},   {"end\\", "end\\"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodeLineFormText(c.text), c.written) << c.text;
+        EXPECT_EQ(DecodeLineFormText(c.written), c.text) << c.written;
+    }
+    // Files written before the escape read as they always did.
+    EXPECT_EQ(DecodeLineFormText("Oak^flat"), "Oak flat");
+    EXPECT_EQ(FormatCustomFieldValue(1, 4, 0, 0, "a^b c", 0, 0, "", 0), "4 1 a\\^b^c");
 }
 
 TEST(SplitCustomReportLine, DestinationAndFields) {

@@ -266,7 +266,8 @@ bool CHtInFeetInput::OnInitDialog() {
     m_custom.SetRowCount(rows);
     SetUpSpecialColumns();
     m_grid.SetScrollBars(3);
-    setWindowTitle(QString::fromLatin1(Title().c_str()));
+    // The listing of every plot's trees is no entry form of one plot.
+    setWindowTitle(m_printMode ? QString::fromLatin1(kTreeListingTitle) : QString::fromLatin1(Title().c_str()));
 
     for (int i = 0; i < rows; ++i) {
         if (document) m_segments[static_cast<std::size_t>(i)] = document->TreeSegments[static_cast<std::size_t>(i)];
@@ -292,9 +293,9 @@ void CHtInFeetInput::ShowSizeGrid(SpreadOCX_To_DLL& grid, double value) {
     SSSetBool(grid.GridWindow(), SSB_SHOWCOLHEADERS, 0);
     SSSetBool(grid.GridWindow(), SSB_SHOWROWHEADERS, 0);
     grid.SetCellTypeByKind(kCellNumberDecimals, nullptr, 64, 0, 99999999999999.0, 0.0, 6);
-    // Half as large again as the grid's own font; set from that font, so a
-    // second showing does not grow it further.
-    grid.SetFontHeight(static_cast<float>(SS_LOGFONT{}.lfHeight) * 1.5f, 0);
+    // A field among the plot size fields: their font, the whole value shown,
+    // selected only while it has the keyboard.
+    grid.GridWindow()->SetFieldLook();
     grid.SetText(Trimmed(GridPrintf("%12.6f", value)));
 }
 

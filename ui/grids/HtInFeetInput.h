@@ -78,8 +78,7 @@ public:
     // true keeps the cursor where it is.
     bool HandleLeaveCell(int col, int row, int newCol, int newRow);
     void HandleCellDoubleClick(int col, int row);
-    // Editing of a cell began: remembers the cell's text, which a refused
-    // species code goes back to.
+    // Editing of a cell began.
     void HandleEditStarted(int col, int row);
     void HandleGridKey(int key);
     int EditTreeGrades(int treeRow, int& product);
@@ -179,7 +178,6 @@ private:
     // Cell logic flags.
     bool m_doubleClicked = false;
     bool m_gradeDialogOpened = false;
-    SpeciesCellGuard m_species;
     int m_firstRun = 0;
     int m_plotInfoResult = 0;
 

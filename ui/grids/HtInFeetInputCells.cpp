@@ -87,20 +87,16 @@ void CHtInFeetInput::MoveAfterProduct(int row) {
         SSSetActiveCell(m_grid.GridWindow(), c, row);
 }
 
-void CHtInFeetInput::HandleEditStarted(int col, int row) {
-    m_doubleClicked = false;
-    m_species.editCol = col;
-    m_species.editRow = row;
-    m_species.textBeforeEdit = CellText(col, row);
-}
+void CHtInFeetInput::HandleEditStarted(int, int) { m_doubleClicked = false; }
 
 void CHtInFeetInput::ApplyCellChange(int col, int row) {
     if (m_initialising || row < 1) return;
     m_treesTyped = true;
     if (col == ColumnOf(kColSpC)) {
         std::string code = CellText(col, row);
+        // A code the species list lacks is kept as typed, with the default
+        // product names; the compilation's check reports it.
         StripSpecialCharacters(code, 1, 1);
-        if (document && RefuseUnlistedSpeciesCode(*document, m_grid, m_gridControl, col, row, code, m_species)) return;
         SetCellText(col, row, code);
         const int tpCol = ColumnOf(kColTreeProduct);
         if (tpCol) {
@@ -174,8 +170,7 @@ void CHtInFeetInput::HandleGridKey(int key) {
     int col = 0, row = 0;
     SSGetActiveCell(m_grid.GridWindow(), &col, &row);
     if (key == kKeyEnter) {
-        // A refused species code keeps the cursor on its cell.
-        if (!m_species.refused) GoToNextRowStart(row);
+        GoToNextRowStart(row);
         return;
     }
     if (col != ColumnOf(kColPN) || !(key == kKeyC || (key >= 48 && key <= 57))) return;

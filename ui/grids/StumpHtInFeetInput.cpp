@@ -50,7 +50,6 @@ public:
     void ComboSelChange(HSPREAD, int col, int row) override {
         if (!form_->ListingMode()) form_->HandleDataChange(col, row);
     }
-    void EditModeOn(HSPREAD, int col, int row) override { form_->HandleEditStarted(col, row); }
     void Click(HSPREAD, int col, int row) override { form_->HandleClick(col, row); }
     void KeyDown(HSPREAD, int key, int) override {
         if (!form_->ListingMode()) form_->HandleKey(key);
@@ -230,7 +229,8 @@ bool CStumpHtInFeetInput::OnInitDialog() {
     m_custom.SetRowCount(rows);
     SetUpSpecialColumns();
     m_grid.SetScrollBars(3);
-    setWindowTitle(QString::fromLatin1(EntryFormCaption(fields).c_str()));
+    setWindowTitle(m_listingMode ? QString::fromLatin1(kTreeListingTitle)
+                                 : QString::fromLatin1(EntryFormCaption(fields).c_str()));
 
     for (int i = 0; i < rows; ++i) {
         if (document) m_segments[static_cast<std::size_t>(i)] = document->TreeSegments[static_cast<std::size_t>(i)];

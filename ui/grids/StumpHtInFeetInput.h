@@ -57,7 +57,6 @@ public:
     void SaveGridPage();
 
     // ---- the grid's notifications ----
-    void HandleEditStarted(int col, int row);
     void HandleDataChange(int col, int row);
     // true keeps the cursor where it is.
     bool HandleLeaveCell(int col, int row, int newCol, int newRow);
@@ -124,7 +123,6 @@ private:
     // A cell was typed since the page was filled: Cancel asks before it
     // drops the page.
     bool m_treesTyped = false;
-    SpeciesCellGuard m_species;
     int m_plotType = 0;
     int m_fcOption = -1;
     int m_plotInfoResult = 0;

@@ -187,11 +187,6 @@ void CStumpHtInFeetInput::SaveGridPage() {
 // ---------------------------------------------------------------------------
 // Cell events
 
-void CStumpHtInFeetInput::HandleEditStarted(int col, int row) {
-    m_species.editCol = col;
-    m_species.editRow = row;
-    m_species.textBeforeEdit = CellText(col, row);
-}
 
 void CStumpHtInFeetInput::HandleDataChange(int col, int row) {
     if (m_initialising || row < 1 || !document) return;
@@ -199,9 +194,9 @@ void CStumpHtInFeetInput::HandleDataChange(int col, int row) {
     const int product = ColumnOf(kScTreeProduct);
     if (col == ColumnOf(kScSpC)) {
         std::string code = CellText(col, row);
+        // A code the species list lacks is kept as typed, with the default
+        // product names; the compilation's check reports it.
         StripSpecialCharacters(code, 1, 1);
-        // A stump of a species the cruise does not list has no volume function.
-        if (RefuseUnlistedSpeciesCode(*document, m_grid, m_gridControl, col, row, code, m_species)) return;
         SetCellText(col, row, code);
         if (product == 0) return;
         const int selected = CellIndex(product, row);
@@ -223,8 +218,7 @@ void CStumpHtInFeetInput::HandleKey(int key) {
     int col = 0, row = 0;
     SSGetActiveCell(m_grid.GridWindow(), &col, &row);
     if (key == kKeyEnter) {
-        // A refused species code keeps the cursor on its cell.
-        if (!m_species.refused) SSSetActiveCell(m_grid.GridWindow(), 1, row < m_grid.GetMaxRows() ? row + 1 : row);
+        SSSetActiveCell(m_grid.GridWindow(), 1, row < m_grid.GetMaxRows() ? row + 1 : row);
         return;
     }
     if (key >= '0' && key <= '9' && col != 0 && col == ColumnOf(kScPN)) SelectProduct(row, std::min(key - '0', 4));

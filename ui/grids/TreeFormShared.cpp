@@ -1,6 +1,5 @@
 #include "ui/grids/TreeFormShared.h"
 
-#include <QMetaObject>
 
 #include <algorithm>
 #include <cmath>
@@ -57,26 +56,6 @@ std::vector<std::string> SpeciesListCodes(const CQuorvelDoc& doc) {
         if (!code.empty()) codes.push_back(std::move(code));
     }
     return codes;
-}
-
-bool RefuseUnlistedSpeciesCode(const CQuorvelDoc& doc, SpreadOCX_To_DLL& grid, CSpreadGrid* control, int col, int row,
-                               const std::string& code, SpeciesCellGuard& guard) {
-    if (code.empty()) return false;
-    const std::vector<std::string> known = SpeciesListCodes(doc);
-    if (FindSpeciesCode(code, static_cast<int>(known.size()), known.data(), 0) >= 0) return false;
-    SetGridCellText(grid, col, row, guard.editCol == col && guard.editRow == row ? guard.textBeforeEdit : std::string());
-    guard.refused = true;
-    QuietMessageBox("Species code \"" + code + "\" is not in the species code list.");
-    // The key or click that committed the cell may still move the cursor:
-    // it comes back once that is done.
-    QMetaObject::invokeMethod(
-        control,
-        [&guard, control, col, row] {
-            guard.refused = false;
-            SSSetActiveCell(control, col, row);
-        },
-        Qt::QueuedConnection);
-    return true;
 }
 
 std::string SpeciesComboList(const CQuorvelDoc& doc) {

@@ -14,9 +14,11 @@
 
 class CDialog;
 class CQuorvelDoc;
-class CSpreadGrid;
 class SpreadOCX_To_DLL;
 struct PlotEntryFormFields;
+
+// The title of the tree data listing (the form in its listing use).
+inline constexpr const char* kTreeListingTitle = "Plot Tree Data";
 
 // The five product names of the species code's group (0 the default name 0;
 // 1-4 the group's names, a default name where the group has none); the five
@@ -28,19 +30,6 @@ std::string SpeciesComboList(const CQuorvelDoc& doc);
 // The document's species codes as the species combo lists them (commas and
 // blanks removed, empty ones skipped).
 std::vector<std::string> SpeciesListCodes(const CQuorvelDoc& doc);
-// The species cell being edited and its text before the edit, and whether a
-// refused code still waits for the cursor to come back to its cell.
-struct SpeciesCellGuard {
-    int editCol = 0, editRow = 0;
-    std::string textBeforeEdit;
-    bool refused = false;
-};
-// Refuses a species code that is not in the document's list: the cell gets
-// back its text from before the edit, the message is shown, and once the key
-// or click that committed the cell is done the cursor returns to it. False,
-// with nothing done, for an empty or a listed code.
-bool RefuseUnlistedSpeciesCode(const CQuorvelDoc& doc, SpreadOCX_To_DLL& grid, CSpreadGrid* control, int col, int row,
-                               const std::string& code, SpeciesCellGuard& guard);
 // Names up to the first empty one, each followed by a tab; count receives
 // how many.
 std::string CategoryComboList(const std::string* names, std::size_t capacity, int& count);

@@ -2,6 +2,7 @@
 // Shared by the dialog and control tests: the application object, an active
 // window for focus tests, key presses, and a folder for rendered pictures.
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -48,6 +49,21 @@ inline std::string RenderPath(const std::string& name) {
     dir /= "renders";
     std::filesystem::create_directories(dir);
     return (dir / name).string();
+}
+
+// The pixels of a widget's picture in its palette's selection colour
+// (either colour group): a selection drawn shows up here.
+inline int HighlightPixels(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    const QRgb active = w->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb inactive = w->palette().color(QPalette::Inactive, QPalette::Highlight).rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (p == active || p == inactive) ++count;
+        }
+    return count;
 }
 
 }  // namespace qvguitest

@@ -191,7 +191,7 @@ TEST_F(LauncherTest, FixedProgramsTryBothProgramFilesFoldersInTheInstallOrder) {
     boxes.Clear();
     doc->LaunchOutsideProgram(28, 0);
     EXPECT_TRUE(starter.attempts.empty());
-    EXPECT_EQ(boxes.LastText(), MissingDocumentText(MapWindowsPath(
+    EXPECT_EQ(boxes.LastText(), "Could not launch program.\n" + MissingDocumentText(MapWindowsPath(
                                     "C:\\Program Files\\Ostrand Solutions Applications\\Quorvel_x64\\"
                                     "Quorvel Contact Information.txt")));
     // Its path is an argument, placed by the same rule.
@@ -249,6 +249,41 @@ TEST(LaunchCommands, MenuCommandsSelectTheirCases) {
     EXPECT_EQ(LaunchCommandSlot(40089), MainFrameDocumentSettings::AuditSlot);
     EXPECT_EQ(LaunchCommandSlot(32909), MainFrameDocumentSettings::ToolBSlot);
     EXPECT_EQ(LaunchCommandSlot(40147), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The companion workbooks of the launcher (the Tamsel workbook and the three
+// workbooks of the program folder) fail as every other launch does: the
+// message opens with the launcher's line, whether the workbook is missing
+// or no spreadsheet program could open it.
+TEST_F(LauncherTest, CompanionWorkbookFailuresOpenWithTheLaunchLine) {
+    const std::string savedCommon = CommonDocumentsFolder;
+    CommonDocumentsFolder = qvtest::MakeTempDir("common").string();
+    struct Case {
+        int launchCase;
+        int mode;
+    };
+    const Case cases[] = {{16, -1}, {26, -2}, {27, -3}, {29, -4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.launchCase);
+        boxes.Clear();
+        doc->LaunchOutsideProgram(c.launchCase, 0);
+        ASSERT_GE(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.LastText().rfind("Could not launch program.\n", 0), 0u) << boxes.LastText();
+        // The workbook in place, still no spreadsheet program.
+        const std::string workbook = OfficeLinkDocumentPath(c.mode, false);
+        fs::create_directories(fs::path(workbook).parent_path());
+        qvtest::WriteFileBytes(workbook, "PK");
+        boxes.Clear();
+        doc->LaunchOutsideProgram(c.launchCase, 0);
+        EXPECT_EQ(boxes.LastText().rfind("Could not launch program.\nCould not open ", 0), 0u) << boxes.LastText();
+        fs::remove(workbook);
+    }
+    EXPECT_TRUE(starter.started.empty());
+    CommonDocumentsFolder = savedCommon;
 }
 
 }  // namespace

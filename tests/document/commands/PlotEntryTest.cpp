@@ -158,6 +158,41 @@ TEST_F(PlotEntryTest, CancelledFirstPlotRestoresCountAndCounters) {
     EXPECT_EQ(doc->PlotTallies, (std::array<std::int32_t, 8>{}));
 }
 
+// Create New Plot, then Cancel in the form: the document saves to the same
+// bytes as before the command, whatever the new plot's preparation touched
+// (the current plot, its page slot, the pages in use of the plot entered
+// before).
+TEST_F(PlotEntryTest, ACancelledNewPlotLeavesTheSavedDocumentAsItWas) {
+    const std::filesystem::path dir = qvtest::MakeTempDir("cancelled_plot");
+    const auto save = [&](const char* name) {
+        const std::string path = (dir / name).string();
+        EXPECT_EQ(doc->OnSaveDocument(path), 1);
+        return qvtest::ReadFileBytes(path);
+    };
+    doc->SaveDocumentSettings(0);
+    services.entryForm = [this](CQuorvelDoc&, bool) { return std::make_unique<ScriptedForm>(script, seen); };
+    InstallFormPlotEntryDriver(true);
+    script = {{1, 0}};  // a first plot, entered with OK
+    doc->CreateNewPlot();
+    ASSERT_EQ(doc->PlotCount, 1u);
+    ASSERT_EQ(doc->PagesInUse, 1);
+    save("first.qvd");  // the first save settles what saving records
+    const std::string before = save("before.qvd");
+    script = {{2, 0}};
+    doc->CreateNewPlot();
+    InstallFormPlotEntryDriver(false);
+    ASSERT_EQ(seen.size(), 2u) << "the form ran";
+    EXPECT_EQ(doc->PlotCount, 1u);
+    EXPECT_EQ(doc->PagesInUse, 1);
+    EXPECT_EQ(doc->CurrentPlot, 0);
+    const std::string after = save("after.qvd");
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(after[i])),
+                  static_cast<int>(static_cast<unsigned char>(before[i])))
+            << "byte " << i;
+}
+
 TEST_F(PlotEntryTest, CancelOnPageTwoAsksBeforeAbandoningThePlot) {
     qvtest::RecordingPresenter presenter;
     presenter.QueueAnswer(IDYES);

@@ -108,6 +108,39 @@ TEST_F(DocumentCommandsTest, CancelledSaveAsIsNotASave) {
     EXPECT_EQ(doc->SaveModified(), 1);
 }
 
+// A name typed without an extension gets the type's, so that Open's filter
+// lists what was saved; a name with an extension of its own keeps it.
+TEST_F(DocumentCommandsTest, SaveAsAddsTheTypesExtensionToANameWithoutOne) {
+    fs::create_directories(dir / "v1.d");
+    struct Case {
+        std::string typed;
+        std::string written;
+    };
+    const Case cases[] = {{(dir / "forest1").string(), (dir / "forest1.qvd").string()},
+                          {(dir / "forest2.qvd").string(), (dir / "forest2.qvd").string()},
+                          {(dir / "forest3.v2").string(), (dir / "forest3.v2").string()},
+                          {(dir / "v1.d" / "forest4").string(), (dir / "v1.d" / "forest4.qvd").string()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        doc->SetPathName("");
+        doc->SetModifiedFlag(true);
+        FixedDialog dialog(c.typed);
+        EXPECT_EQ(doc->OnFileSaveAs(), 1);
+        EXPECT_EQ(dialog.last.defaultExtension, "qvd");
+        EXPECT_EQ(doc->GetPathName(), c.written);
+        EXPECT_TRUE(fs::is_regular_file(c.written));
+        EXPECT_FALSE(doc->IsModified());
+    }
+    EXPECT_FALSE(fs::exists(dir / "forest1"));
+
+    // A template likewise takes its own extension.
+    doc->SetPathName((dir / "forest1.qvd").string());
+    FixedDialog dialog((dir / "Pine").string());
+    doc->OnFileSaveAsTemplate();
+    EXPECT_TRUE(fs::is_regular_file(dir / "Pine.qvt"));
+    EXPECT_EQ(doc->TemplatePath, (dir / "Pine.qvt").string());
+}
+
 TEST_F(DocumentCommandsTest, SaveAsTemplateRefusesTheDocumentsOwnPathAndClearsItsFlag) {
     const std::string own = (dir / "Tract.qvd").string();
     std::string ownBackslashed = own;

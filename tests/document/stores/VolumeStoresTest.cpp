@@ -52,6 +52,15 @@ struct StoreFixture : ::testing::Test {
     }
     std::string Shared(const char* name) const { return folders.SharedStore(name).string(); }
     std::string Work(const char* name) const { return folders.Work(name).string(); }
+    // Defines one tariff table in the instance's copy, as its editor would.
+    void EditTariffCopy(int record, const char* name) {
+        ASSERT_EQ(OpenVolumeTariffStore(*doc, 1, 0), 1);
+        VolumeTariffRecord t;
+        t.name = name;
+        t.definedFlag = 1;
+        ASSERT_TRUE(WriteVolumeTariffRecord(doc->VolumeTariffFile, record, t));
+        doc->VolumeTariffFile.Close();
+    }
 };
 
 TEST_F(StoreFixture, ConstructionCreatesTheSharedStoresAndEqualWorkCopies) {
@@ -326,12 +335,7 @@ TEST_F(StoreFixture, DamagedStoresAreRefusedAndLeftAsTheyAre) {
 }
 
 TEST_F(StoreFixture, CopyBackReplacesTheSharedStoreAndSaysSo) {
-    ASSERT_EQ(OpenVolumeTariffStore(*doc, 1, 0), 1);
-    VolumeTariffRecord t;
-    t.name = "Coast tariff";
-    t.definedFlag = 1;
-    ASSERT_TRUE(WriteVolumeTariffRecord(doc->VolumeTariffFile, 0, t));
-    doc->VolumeTariffFile.Close();
+    EditTariffCopy(0, "Coast tariff");
     ScanVolumeTariffNames(*doc);
 
     EXPECT_EQ(CopyVolumeStoreBack(*doc, VolumeStore::Tariffs), 1);
@@ -356,6 +360,30 @@ TEST_F(StoreFixture, CopyBackReplacesTheSharedStoreAndSaysSo) {
     EXPECT_EQ(CopyVolumeStoreBack(*doc, VolumeStore::Tables), 1);
     EXPECT_EQ(fs::file_size(Shared("VolumeTableData.bin")), 132004u);
     EXPECT_EQ(presenter.LastText().substr(0, 45), "Your modified user defined volume tables have");
+}
+
+// A shared store made read-only keeps its content, whoever runs the
+// program: the copy back is refused with the message, whether it copies the
+// whole store or patches records into it.
+TEST_F(StoreFixture, AReadOnlySharedStoreIsNotReplaced) {
+    EditTariffCopy(2, "Edited here");
+    const std::string shared = Shared("VolumeTariff.bin");
+    const std::string before = qvtest::ReadFileBytes(shared);
+    ASSERT_NE(before, qvtest::ReadFileBytes(Work("VolumeTariff.bin")));
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (const bool records : {false, true}) {
+        SCOPED_TRACE(records ? "records" : "whole store");
+        presenter.Clear();
+        const int copied = records ? CopyVolumeStoreRecordsBack(*doc, VolumeStore::Tariffs, {2})
+                                   : CopyVolumeStoreBack(*doc, VolumeStore::Tariffs);
+        EXPECT_EQ(copied, 0);
+        EXPECT_EQ(presenter.LastText(), kStoreLockedMessage);
+        EXPECT_EQ(qvtest::ReadFileBytes(shared), before);
+        EXPECT_EQ(fs::status(shared).permissions() & fs::perms::owner_write, fs::perms::none);
+    }
+    fs::permissions(shared, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(CopyVolumeStoreBack(*doc, VolumeStore::Tariffs), 1);
+    EXPECT_EQ(qvtest::ReadFileBytes(shared), qvtest::ReadFileBytes(Work("VolumeTariff.bin")));
 }
 
 TEST_F(StoreFixture, RecordCopyBackKeepsTheRecordsAnotherInstanceWrote) {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
+#include "reports/CustomFieldValueFormat.h"
 
 namespace {
 
@@ -118,6 +121,44 @@ TEST_F(ExchangeCruiseRowsTest, CustomValuesOnlyWithTheSwitchAndReducedInThePknFo
         {"3 2 001RED  ", 2, "RED"}, {"1 1 *abc*", 1, "abc"}, {"nodata  ", 1, "nodata"}, {"4 2 ab", 2, "ab"},
     };
     for (const Case& c : cases) EXPECT_EQ(ReduceCustomValueForPkn(c.entry, c.type), c.expected) << c.entry;
+}
+
+// A custom value as the export writes it in the PKN form (what remains of
+// the cruise text's entry) reads back through the import to the value it was.
+TEST(ExchangeCustomValues, ThePknFormReadsBackToTheSameValue) {
+    struct Case {
+        const char* what;
+        int type;
+        std::string text;
+        int code;
+    };
+    const Case cases[] = {
+        {"character with blanks", 1, "Jos\xE9 Pe\xF1" "a", 0},
+        {"drop list item", 2, "Fr\xEAne", 1},
+        {"drop list item with a blank", 2, "Ch\xEAne vert", 2},
+        {"drop list, nothing chosen", 2, "", 255},
+        {"lat/lng with a comma", 4, "31.4,-92.1", 0},
+        {"barcode with commas", 7, "A,B,C", 0},
+        {"drop down", 3, "Ch\xEAnaie", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::array<std::string, 4> texts, items, defaults;
+        std::array<double, 4> numbers{}, defaultNumbers{};
+        std::array<std::uint8_t, 4> codes{}, defaultCodes{};
+        std::array<std::int16_t, 4> types{};
+        types[2] = static_cast<std::int16_t>(c.type);
+        items[2] = "Pin\tFr\xEAne\tCh\xEAne vert";
+        CustomFieldLevel level{texts.data(), numbers.data(), codes.data(), types.data(), items.data(),
+                               defaults.data(), defaultNumbers.data(), defaultCodes.data(), 4};
+        const std::string entry = FormatCustomFieldValue(c.type, 2, 0, 0.0, c.text, c.code, 1, "", 0);
+        int field = 3;
+        ASSERT_EQ(ParseCustomFieldValue(ReduceCustomValueForPkn(entry, c.type), level, field), 1) << entry;
+        EXPECT_EQ(texts[2], c.text) << entry;
+        if (c.type == 2) {
+            EXPECT_EQ(codes[2], c.code) << entry;
+        }
+    }
 }
 
 TEST_F(ExchangeCruiseRowsTest, TractRowKeepsTextsAsTheyAreAndConvertsTheLandArea) {

@@ -120,8 +120,12 @@ TEST_F(ExternalCruiseRowsTest, PlotIdentifiersTypesAndFlags) {
         bool missing;
         int expected;  // -1: as the new plot had it
     };
+    // A point or plot cruise keeps the volume and count points of a stratum
+    // sampled by double points.
     const Case cases[] = {{0, "PLOT", false, 0}, {0, "1", false, 1},   {2, "POINT", false, -1},
-                          {2, "count", false, 3}, {2, "1", false, 2},  {0, "POINT", true, -1}};
+                          {2, "count", false, 3}, {2, "1", false, 2},  {0, "POINT", true, -1},
+                          {1, "2", false, 2},     {1, "Count", false, 3}, {0, "3", false, 3},
+                          {1, "4", false, -1}};
     for (const Case& c : cases) {
         doc.CruiseType = static_cast<std::uint16_t>(c.cruiseType);
         doc.InitNewPlotHeader(2);
@@ -131,6 +135,11 @@ TEST_F(ExternalCruiseRowsTest, PlotIdentifiersTypesAndFlags) {
         ApplyPlotRow(context, row.Get());
         EXPECT_EQ(doc.PlotKind, c.expected < 0 ? fresh : c.expected) << c.cruiseType << " " << c.text;
     }
+    // A pulpwood plot is a plot or a point outside a double-point cruise: a
+    // count word leaves it the point of the new plot's main plot.
+    doc.CruiseType = 1;
+    ApplyPlotRow(context, Row(ExchangeTable::Plots, {{"PWPLOTSZ", "10"}, {"PWPLOTTYPE", "3"}}).Get());
+    EXPECT_EQ(doc.PwPlotKind, 1);
 }
 
 TEST_F(ExternalCruiseRowsTest, MetricPlotSizesFollowTheirTypes) {

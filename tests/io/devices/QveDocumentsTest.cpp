@@ -154,7 +154,8 @@ TEST_F(QveDocumentsTest, CreateFailures) {
     };
     const Case cases[] = {
         {"zero reply", "", "0", false, kQveNotCreated, true},
-        {"no handshake", "nohandshake", "1", false, nullptr, true},
+        {"no handshake", "nohandshake", "1", false, kTemplateCreatorStartFailed, false},
+        {"ends at once", "exit", "1", false, kTemplateCreatorStartFailed, false},
         {"no program", "", "1", true, kTemplateCreatorStartFailed, false},
     };
     const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -164,7 +165,7 @@ TEST_F(QveDocumentsTest, CreateFailures) {
         doc->SetModifiedFlag(false);
         setenv("FAKE_QVE_MODE", c.mode, 1);
         setenv("FAKE_QVE_REPLY", c.reply, 1);
-        TemplateCreatorTiming.probeTries = std::string(c.mode) == "nohandshake" ? 3 : 40;
+        TemplateCreatorTiming.probeTries = std::string(c.mode).empty() ? 40 : 3;
         if (c.noProgram) {
             ProgramFolder = folders.root.string();
             setenv("PATH", folders.root.c_str(), 1);

@@ -350,12 +350,13 @@ TEST_F(ImportTest, TreeExtensionAndCustomValues) {
     EXPECT_EQ(doc->TreeCategoryA[0], 3);
     EXPECT_EQ(doc->TreeCategoryB[0], 1);
     EXPECT_FLOAT_EQ(doc->TreeExtraFloat1[0], 0.75f);
-    // Lines the writer separates by blanks are split at blanks, so commas and
-    // bars inside values stay in the values.
+    // Lines the writer separates by blanks are split at blanks, so commas
+    // inside values stay in the values; the bars of a Lat/Lng value are the
+    // commas the writer put bars for.
     EXPECT_EQ(doc->CustomTreeTexts[0][0], "Oak, red");
     EXPECT_EQ(doc->CustomTreeBytes2[1][0], 12);
     EXPECT_EQ(doc->CustomTreeTexts[1][0], "Oak");
-    EXPECT_EQ(doc->CustomTreeTexts[2][0], "a|b");
+    EXPECT_EQ(doc->CustomTreeTexts[2][0], "a,b");
     EXPECT_EQ(doc->CustomTreeTexts[3][0], "Rotten");
     EXPECT_EQ(DoubleBitsToInt64(doc->CustomTreeValues[4][0]), 5000000000LL);
     EXPECT_EQ(doc->CustomTreeTexts[4][0], "1");
@@ -417,6 +418,29 @@ TEST_F(ImportTest, ParameterRecordsReachTheDocumentAtTheEnd) {
     EXPECT_EQ(doc->PlotIdCase, 1);
     EXPECT_EQ(doc->CustomTractBytes[3], 12);
     EXPECT_EQ(doc->CustomTractTexts[3], "Oak");
+}
+
+// The writer puts a bar for each comma of a Lat/Lng or barcode value, also in
+// a tract custom record, whose fields are themselves separated by bars: the
+// file reads back whole, with the commas.
+TEST_F(ImportTest, LatLngAndBarcodeValuesComeBackWithTheirCommas) {
+    doc->CustomTractFieldsDefined = doc->CustomPlotFieldsDefined = 1;
+    doc->CustomTractFieldInUse[4] = doc->CustomTractFieldInUse[6] = 1;
+    doc->CustomTractFieldTypes[4] = doc->CustomPlotFieldTypes[0] = 4;  // Lat/Lng
+    doc->CustomTractFieldTypes[6] = doc->CustomPlotFieldTypes[1] = 7;  // barcode
+    doc->CustomPlotFieldInUse[0] = doc->CustomPlotFieldInUse[1] = 1;
+    const auto run = Import(std::string(kHeader) + "/| 60| TractCustomData    | 4 5 31.4|-92.1\r\n" +
+                            "/| 60| TractCustomData    | 6 8 A|B|C\r\n~| 60| TractCustomData    | 4 5 30|-91\r\n" +
+                            "/| 02| TractID | After\r\n" + kPlot + "** 0 5 45.5|-70.25 1 8 X|Y\r\n");
+    ASSERT_EQ(run.result, 0) << run.errorText;
+    EXPECT_EQ(run.errors, 0) << run.errorText;
+    EXPECT_EQ(doc->CustomTractTexts[4], "31.4,-92.1");
+    EXPECT_EQ(doc->CustomTractTexts[6], "A,B,C");
+    EXPECT_EQ(doc->CustomTractTextsAlt[4], "30,-91");
+    EXPECT_EQ(doc->TractId, "After");
+    Plot(0);
+    EXPECT_EQ(doc->CustomPlotTexts[0], "45.5,-70.25");
+    EXPECT_EQ(doc->CustomPlotTexts[1], "X,Y");
 }
 
 // A parameter value the reader cannot use is reported with its own line and
@@ -504,7 +528,8 @@ TEST_F(ImportTest, AppendedStratumDirectivesKeepTheDocumentsAreas) {
 }
 
 // The writer puts custom texts on blank-separated lines, with their commas
-// as they are and list commas as bars; neither splits the line again.
+// as they are and a Lat/Lng value's commas as bars; neither splits the line
+// again, and the bars read back as the commas they stand for.
 TEST_F(ImportTest, CustomTextsKeepTheirCommasAndBars) {
     doc->CustomTreeFieldsDefined = 1;
     doc->CustomTreeFieldInUse[0] = doc->CustomTreeFieldInUse[1] = 1;
@@ -515,7 +540,7 @@ TEST_F(ImportTest, CustomTextsKeepTheirCommasAndBars) {
     Plot(0);
     Page(0);
     EXPECT_EQ(doc->CustomTreeTexts[0][0], "Red,Oak");
-    EXPECT_EQ(doc->CustomTreeTexts[1][0], "a|b|c");
+    EXPECT_EQ(doc->CustomTreeTexts[1][0], "a,b,c");  // a Lat/Lng value: its bars were commas
 }
 
 // The document keeps custom values only of the fields it defines: the

@@ -91,6 +91,8 @@ TEST_P(AsciiRoundTrip, SmallCruiseComesBackFieldByField) {
     auto source = std::make_unique<CQuorvelDoc>();
     source->ResetDocumentDefaults(0);
     qvtest::BuildSmallCruise(*source);
+    // A typed "^" beside the blanks the format writes as "^".
+    source->CustomTractTexts[1] = "Ana^Ruiz crew 2";
     const auto path = (qvtest::MakeTempDir("roundtrip") / "cruise.qvr").string();
     ASSERT_EQ(ExportCruiseTextFile(*source, path, 2, 0), 0);
     const std::string written = qvtest::ReadFileBytes(path);

@@ -628,7 +628,7 @@ TEST_F(WriterTest, FirstMeasurementSelectorSwapsThePreviousMeasurementIn) {
     EXPECT_EQ(LinesStarting(lines, "*  ")[0].substr(0, 20), "*  Unknown OLD7   0.");
 }
 
-TEST_F(WriterTest, PulpwoodOnTheMainPlotTakesTheMainPlotsUnits) {
+TEST_F(WriterTest, PlotsAreNamedByTheirKindAndPulpwoodOnTheMainPlotTakesItsUnits) {
     MeasurementSystem = 1;
     struct Case {
         std::uint16_t cruiseType, plotKind;
@@ -641,6 +641,14 @@ TEST_F(WriterTest, PulpwoodOnTheMainPlotTakesTheMainPlotsUnits) {
         {2, 3, 10.0, "Count0 2.29570  0.004047 0.020234 Main 2.29570 Keep      1"},
         {1, 1, 10.0, "Point0 2.29570  0.004047 0.020234 Main 2.29570 Keep      1"},
         {0, 0, 0.2, "Plot0 0.08094  0.004047 0.020234 Main 0.08094 Keep      1"},
+        // A plot named by its own kind where the stratum is sampled otherwise
+        // than the cruise; a stump cruise's plots are fixed plots.
+        {1, 0, 0.2, "Plot0 0.08094  0.004047 0.020234 Main 0.08094 Keep      1"},
+        {1, 2, 10.0, "Volume0 2.29570  0.004047 0.020234 Main 2.29570 Keep      1"},
+        {1, 3, 10.0, "Count0 2.29570  0.004047 0.020234 Main 2.29570 Keep      1"},
+        {2, 1, 10.0, "Point0 2.29570  0.004047 0.020234 Main 2.29570 Keep      1"},
+        {2, 0, 0.2, "Plot0 0.08094  0.004047 0.020234 Main 0.08094 Keep      1"},
+        {3, 1, 0.2, "Plot0 0.08094  0.004047 0.020234 Main 0.08094 Keep      1"},
     };
     for (const Case& c : cases) {
         doc->CruiseType = c.cruiseType;

@@ -96,6 +96,27 @@ TEST_F(TextExportsTest, SaveKindsWriteTheirFormatsFromTheirFolders) {
     EXPECT_EQ(dialogs_.last.initialFolder, folder_.string());
 }
 
+// A name typed without an extension gets the type's, so that the import's
+// file dialog lists it; a name with one keeps it.
+TEST_F(TextExportsTest, ANameWithoutExtensionGetsTheTypes) {
+    qvtest::BuildSmallCruise(*doc);
+    struct Case {
+        int kind;
+        const char* typed;
+        const char* written;
+    };
+    const Case cases[] = {{2, "forest1", "forest1.qvr"}, {2, "forest2.txt", "forest2.txt"},
+                          {1, "listing", "listing.txt"}, {3, "cruise", "cruise.xml"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs_.answer = (folder_ / c.typed).string();
+        SaveDataInTextFormat(*doc, c.kind);
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / c.written));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "forest1"));
+    EXPECT_EQ(presenter_.Count(), 0u);
+}
+
 TEST_F(TextExportsTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
     const auto target = folder_ / "kept.xml";
     WriteBytes(target, "old contents");

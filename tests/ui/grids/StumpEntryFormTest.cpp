@@ -241,8 +241,10 @@ TEST_F(StumpForm, ProductNumberAndNameFollowEachOther) {
 }
 
 // Typed as a person types: the species cell's editor opens with the first
-// key, Enter or Tab commits it.
-TEST_F(StumpForm, ASpeciesCodeNotInTheListIsRefusedAndTheCellKeepsItsCode) {
+// key, Enter or Tab commits it. A code the species list lacks is kept as
+// typed (cut to five characters) with the default product names; nothing is
+// said at entry, the compilation's check reports it later.
+TEST_F(StumpForm, ASpeciesCodeNotInTheListIsKeptAsTyped) {
     doc->TreeSpecies[0] = "DF";
     auto form = OpenStump();
     form->activateWindow();
@@ -255,33 +257,43 @@ TEST_F(StumpForm, ASpeciesCodeNotInTheListIsRefusedAndTheCellKeepsItsCode) {
         SSGetActiveCell(grid, &c, &r);
         return std::make_pair(c, r);
     };
-    auto press = [](int key, const char* text = "") {
-        qvtest::PressKey(QApplication::focusWidget(), key, Qt::ShiftModifier, QString::fromLatin1(text));
+    auto type = [](const std::string& text) {
+        for (char ch : text)
+            qvtest::PressKey(QApplication::focusWidget(), Qt::Key_A + (ch - 'A'), Qt::ShiftModifier,
+                             QString(QChar::fromLatin1(ch)));
     };
-    for (int leaveKey : {Qt::Key_Return, Qt::Key_Tab}) {
-        SCOPED_TRACE(leaveKey);
-        presenter.Clear();
-        SSSetActiveCell(grid, spc, 1);
-        press(Qt::Key_S, "S");
-        press(Qt::Key_G, "G");
-        qvtest::PressKey(QApplication::focusWidget(), leaveKey);
+    struct Case {
+        int leaveKey;
+        int row;
+        const char* typed;
+        const char* kept;
+        std::pair<int, int> next;
+    };
+    const Case cases[] = {{Qt::Key_Return, 1, "SG", "SG", {1, 2}},
+                          {Qt::Key_Tab, 3, "SGXYZW", "SGXYZ", {spc + 1, 3}},
+                          {Qt::Key_Return, 4, "WH", "WH", {1, 5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SSSetActiveCell(grid, spc, c.row);
+        type(c.typed);
+        qvtest::PressKey(QApplication::focusWidget(), c.leaveKey);
         QApplication::processEvents();
-        ASSERT_EQ(presenter.Count(), 1u);
-        EXPECT_EQ(presenter.LastText(), "Species code \"SG\" is not in the species code list.");
-        EXPECT_EQ(Cell(*form, kScSpC, 1), "DF") << "the cell goes back to the code it had";
-        EXPECT_EQ(active(), std::make_pair(spc, 1)) << "the cursor stays on the refused cell";
+        EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+        EXPECT_EQ(active(), c.next);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(QApplication::focusWidget() == grid || grid->isAncestorOf(QApplication::focusWidget()))
+            << "the keys stay in the grid";
     }
-    // A listed code is taken; an empty one clears the stump's species.
-    presenter.Clear();
-    SSSetActiveCell(grid, spc, 2);
-    press(Qt::Key_W, "W");
-    press(Qt::Key_H, "H");
-    qvtest::PressKey(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
-    EXPECT_EQ(Cell(*form, kScSpC, 2), "WH");
+    // The unlisted code's row names its products by the default names, the
+    // listed one by its group's.
+    SSSetValue(form->TreeGrid().GridWindow(), form->ColumnOf(kScTreeProduct), 1, "2");
+    SSSetValue(form->TreeGrid().GridWindow(), form->ColumnOf(kScTreeProduct), 4, "2");
+    EXPECT_EQ(Cell(*form, kScTreeProduct, 1), "CNS");
+    EXPECT_EQ(Cell(*form, kScTreeProduct, 4), "Chipsaw");
     form->SaveGridPage();
-    EXPECT_EQ(doc->TreeSpecies[0], "DF");
-    EXPECT_EQ(doc->TreeSpecies[1], "WH");
+    EXPECT_EQ(doc->TreeSpecies[0], "SG");
+    EXPECT_EQ(doc->TreeSpecies[2], "SGXYZ");
+    EXPECT_EQ(doc->TreeSpecies[3], "WH");
     form->close();
 }
 

@@ -135,6 +135,8 @@ TEST_F(Listing, ListsEveryTreeWithPlotColumnsFirstAndGrades) {
     EXPECT_TRUE(SSGetLock(h, dbh, 1)) << "every cell of the listing is locked";
     EXPECT_FALSE(form->IsItemVisible(CHtInFeetInput::kOk));
     EXPECT_EQ(form->GetItemText(CHtInFeetInput::kCancel), "Quit");
+    EXPECT_EQ(form->windowTitle().toStdString(), "Plot Tree Data") << "its own title, not the entry form's";
+    form->grab().save(QString::fromStdString(qvguitest::RenderPath("tree_data_listing.png")));
     EXPECT_FALSE(doc->IsModified()) << "listing changes nothing";
     EXPECT_EQ(doc->PlotId, "P1") << "the current plot is read back";
 
@@ -552,6 +554,7 @@ TEST_F(Listing, StumpCruisesListTheirStumpsWithPlotColumnsFirst) {
     EXPECT_EQ(qvtest::Data(h, product, 1), "Auto") << "the product by name";
     EXPECT_EQ(qvtest::Data(h, 8, 4), "") << "three stumps, three rows";
     EXPECT_TRUE(SSGetLock(h, product, 1)) << "every cell of the listing is locked";
+    EXPECT_EQ(form->windowTitle().toStdString(), "Plot Tree Data");
     EXPECT_FALSE(doc->IsModified()) << "listing changes nothing";
     EXPECT_EQ(doc->PlotId, "P1");
 

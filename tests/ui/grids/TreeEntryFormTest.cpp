@@ -325,16 +325,39 @@ TEST_F(TreeForm, DoublePointPlotTypeIsShownLockedAndThePulpwoodPlotIsMain) {
     form->close();
 }
 
-// The reproduction and submerchantable sizes show at half as large again as
-// the grid's own font, however often the plot information step reshows them.
-TEST_F(TreeForm, SmallPlotSizesShowInALargerFont) {
-    auto form = Open();
+// The reproduction and submerchantable sizes look like the plot size field
+// beside them: the same font, the whole value within the field, and shown
+// selected only while they have the keyboard.
+TEST_F(TreeForm, SmallPlotSizesLookLikeTheFieldsBesideThem) {
+    auto form = std::make_unique<CHtInFeetInput>(static_cast<int>(CHtInFeetInput::IDD), nullptr);
+    Prepare(*form);
+    form->fields.reproPlotSize = 14.8f;
+    form->fields.submerchPlotSize = 12345.123456;
+    form->Create();
+    form->show();
+    form->activateWindow();
+    QApplication::processEvents();
+    const QFont fieldFont = form->GetDlgItem(CHtInFeetInput::kPlotSizeEdit)->font();
     for (int id : {CHtInFeetInput::kReproGrid, CHtInFeetInput::kSubmerchGrid}) {
+        SCOPED_TRACE(id);
         auto* grid = static_cast<CSpreadGrid*>(static_cast<QWidget*>(form->GetDlgItem(id)));
+        EXPECT_EQ(grid->font(), fieldFont);
         SS_LOGFONT font;
         ASSERT_TRUE(SSGetFontDescription(SSGetFont(grid, 1, 1), &font));
-        EXPECT_EQ(font.lfHeight, SS_LOGFONT{}.lfHeight * 3 / 2) << id;
+        EXPECT_EQ(font.lfHeight, SS_LOGFONT{}.lfHeight) << "no larger font of its own";
+        const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+        EXPECT_GE(cell.width() + 1, grid->viewport()->width()) << "the cell fills the field (but its grid line)";
+        const QString shown = grid->model()->index(0, 0).data().toString();
+        EXPECT_LT(QFontMetrics(grid->font()).horizontalAdvance(shown), cell.width()) << "the whole value shows";
+        EXPECT_EQ(qvguitest::HighlightPixels(grid), 0) << "no selection shown without the keyboard";
+        grid->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(grid->hasFocus());
+        EXPECT_GT(qvguitest::HighlightPixels(grid), 0) << "selected while it has the keyboard";
     }
+    form->GetDlgItem(CHtInFeetInput::kPlotSizeEdit)->setFocus();
+    QApplication::processEvents();
+    form->grab().save(QString::fromStdString(qvguitest::RenderPath("tree_entry_form_plot_sizes.png")));
     form->close();
 }
 

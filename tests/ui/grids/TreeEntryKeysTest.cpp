@@ -1,7 +1,7 @@
 // The tree form driven by key events as a person types: typing replaces a
 // cell, Enter commits the cell and goes on to the next tree without closing
-// the form, Backspace and Ctrl+A open the cell's editor, and a species code
-// that is not in the species list is refused with a message.
+// the form, Backspace and Ctrl+A open the cell's editor, a species code that
+// is not in the species list is kept, and a refused number keeps the cursor.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,6 +50,12 @@ struct TreeEntryKeys : TreeFormFixture {
     }
 
     CSpreadGrid* Grid() const { return form->TreeGridControl(); }
+    // The reproduction plot size beside the grid, as shown.
+    std::string ReproText() const {
+        char text[64] = {};
+        SSGetData(dynamic_cast<CSpreadGrid*>(form->GetDlgItem(CHtInFeetInput::kReproGrid)), 1, 1, text, sizeof text);
+        return text;
+    }
     static QWidget* Focus() { return QApplication::focusWidget(); }
     void Go(int id, int row) { SSSetActiveCell(Grid(), form->ColumnOf(id), row); }
     std::pair<int, int> Active() const {
@@ -107,25 +113,86 @@ TEST_F(TreeEntryKeys, TypingReplacesTheCellAndEnterGoesToTheNextTreeWithoutClosi
     EXPECT_FLOAT_EQ(doc->TreeDbh[0], 14.0f);
 }
 
-TEST_F(TreeEntryKeys, ASpeciesCodeNotInTheListIsRefusedAndTheCellKeepsItsCode) {
-    for (int leaveKey : {Qt::Key_Return, Qt::Key_Tab}) {
-        presenter.Clear();
-        Go(kColSpC, 1);
-        Keys("SG");
-        Press(leaveKey);
+// A species code the list lacks is a tree all the same: it is kept as typed
+// (cleaned, cut to five characters) with the default product names, nothing
+// is said at entry, and the next keys go on in the grid, never into the plot
+// size fields beside it.
+TEST_F(TreeEntryKeys, ASpeciesCodeNotInTheListIsKeptAsTypedAndTheKeysStayInTheGrid) {
+    const std::string reproBefore = ReproText();
+    ASSERT_FALSE(reproBefore.empty());
+    struct Case {
+        int leaveKey;
+        int row;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {{Qt::Key_Tab, 1, "SG", "SG"}, {Qt::Key_Return, 2, "SGXYZW", "SGXYZ"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Go(kColSpC, c.row);
+        Keys(c.typed);
+        Press(c.leaveKey);
         QApplication::processEvents();
-        ASSERT_EQ(presenter.Count(), 1u);
-        EXPECT_EQ(presenter.LastText(), "Species code \"SG\" is not in the species code list.");
-        EXPECT_EQ(Cell(*form, kColSpC, 1), "DF") << "the cell goes back to the code it had";
-        EXPECT_EQ(Active(), std::make_pair(form->ColumnOf(kColSpC), 1)) << "the cursor stays on the refused cell";
+        EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+        ASSERT_NE(Focus(), nullptr);
+        EXPECT_TRUE(Focus() == Grid() || Grid()->isAncestorOf(Focus())) << "the keys stay in the grid";
+        const std::pair<int, int> next = c.leaveKey == Qt::Key_Tab ? std::make_pair(form->ColumnOf(kColSpC) + 1, 1)
+                                                                    : std::make_pair(1, c.row + 1);
+        EXPECT_EQ(Active(), next);
+        // The next digit is typed into the grid.
+        Keys("9");
+        Press(Qt::Key_Return);
+        EXPECT_EQ(form->CellText(next.first, next.second), "9");
     }
-    // An empty code clears the tree's species and is not refused.
-    presenter.Clear();
-    Go(kColSpC, 2);
-    Press(Qt::Key_Backspace);
-    Press(Qt::Key_Return);
+    EXPECT_EQ(ReproText(), reproBefore) << "the plot size got no digit";
+    // The row of the unlisted code offers the default product names.
+    form->grab().save(QString::fromStdString(qvguitest::RenderPath("TreeEntryUnlistedSpecies.png")));
+    form->OnCommand(CHtInFeetInput::kOk);
+    EXPECT_EQ(doc->TreeSpecies[0], "SG");
+    EXPECT_EQ(doc->TreeSpecies[1], "SGXYZ");
     EXPECT_EQ(presenter.Count(), 0u);
-    EXPECT_EQ(Cell(*form, kColSpC, 2), "");
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+// A number the cell refuses (half typed: a lone decimal point) keeps its
+// cell: whichever key would leave it, the cursor and the keys stay on that
+// cell until the number is mended, so that what is typed next lands there
+// and nowhere else; the cell keeps its value until then.
+TEST_F(TreeEntryKeys, ARefusedNumberKeepsTheCursorAndTheKeysOnItsCellWhateverKeyLeavesIt) {
+    const std::string reproBefore = ReproText();
+    ASSERT_FALSE(reproBefore.empty());
+    const int dbh = form->ColumnOf(kColDbh);
+    for (int leaveKey : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Down, Qt::Key_Up,
+                         Qt::Key_PageDown}) {
+        SCOPED_TRACE(leaveKey);
+        Go(kColDbh, 2);
+        Keys("12");
+        Press(Qt::Key_Return);
+        ASSERT_EQ(Cell(*form, kColDbh, 2), "12");
+        Go(kColDbh, 2);
+        Keys(".");
+        Press(leaveKey, leaveKey == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(Cell(*form, kColDbh, 2), "12") << "the cell keeps its value";
+        EXPECT_EQ(Active(), std::make_pair(dbh, 2)) << "the cursor stays on the refused cell";
+        auto* editor = qobject_cast<QLineEdit*>(Focus());
+        ASSERT_NE(editor, nullptr) << "the keys stay in the cell's editor";
+        EXPECT_EQ(editor->text(), ".");
+        Press(Qt::Key_Backspace);
+        Keys("14");
+        Press(Qt::Key_Return);
+        EXPECT_EQ(Cell(*form, kColDbh, 2), "14") << "the mended number lands in that cell";
+        EXPECT_EQ(Active(), std::make_pair(1, 3)) << "and Enter goes on";
+        EXPECT_EQ(Focus(), Grid());
+    }
+    // Escape gives the cell its value back and frees the cursor.
+    Go(kColDbh, 2);
+    Keys(".");
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Cell(*form, kColDbh, 2), "14");
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Active(), std::make_pair(dbh, 3));
+    EXPECT_EQ(ReproText(), reproBefore);
+    EXPECT_EQ(presenter.Count(), 0u);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
@@ -205,6 +272,23 @@ TEST_F(TreeEntryKeys, CancelWithoutTypedTreesClosesWithoutAQuestion) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), static_cast<int>(IDCANCEL));
     EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+}
+
+// A digit typed on the product number picks the product and moves on past
+// the product name: the digit is used up there, not typed again into the
+// cell the cursor moved to.
+TEST_F(TreeEntryKeys, AProductDigitIsNotTypedIntoTheCellItMovesTo) {
+    Go(kColPN, 1);
+    const std::string ageBefore = Cell(*form, kColAge, 1);
+    Keys("2");
+    EXPECT_EQ(Cell(*form, kColPN, 1), "2");
+    EXPECT_EQ(Cell(*form, kColTreeProduct, 1), "CNS");
+    const std::pair<int, int> next = Active();
+    EXPECT_GT(next.first, form->ColumnOf(kColTreeProduct)) << "the cursor moved past the product name";
+    EXPECT_EQ(Focus(), Grid()) << "no editor opened with the digit";
+    Press(Qt::Key_Return);
+    EXPECT_EQ(form->CellText(next.first, next.second), ageBefore) << "the digit landed in the next cell";
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 }  // namespace

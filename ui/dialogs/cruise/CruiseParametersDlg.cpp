@@ -240,6 +240,7 @@ bool CCruisDlg::OnInitDialog() {
         grid->SetCol(1);
         grid->SetRow(1);
         grid->SetLock(0);
+        h->SetFieldLook();
     }
 
     const bool metric = MeasurementSystem == 1;

@@ -256,7 +256,8 @@ void CStrataList::OnOK() {
 }
 
 CStratumSelect::CStratumSelect(QWidget* parent) : CDialog(IDD, parent) {
-    setWindowTitle("Dialog");
+    // The choice opens the FVS settings of one stratum: the title says so.
+    setWindowTitle("FVS by Stratum Info Editor");
     AddLabel(-1, "Stratum to edit", 7, 9, 60, 8);
     AddCombo(IDC_STRATUM, 70, 7, 110, 12);
     AddButton(1, "OK", 40, 28, 50, 14, true);

@@ -2,7 +2,7 @@
 // "Cruise file combine list": an ordered list of file paths (cruise
 // documents to stratify or import, exchange templates, ASCII cruise files)
 // built by browsing, read from and saved to list files, and checked by kind
-// on OK. "Dialog": the choice of one stratum by name.
+// on OK. "FVS by Stratum Info Editor": the choice of one stratum by name.
 #include <QListWidget>
 
 #include <functional>
@@ -74,7 +74,7 @@ private:
     int m_initialMode = 0;
 };
 
-// "Dialog": picks one of the names; the selected index in and out.
+// "FVS by Stratum Info Editor": picks one of the names; the selected index in and out.
 class CStratumSelect : public CDialog {
 public:
     enum { IDD = 428, IDC_STRATUM = 1965 };

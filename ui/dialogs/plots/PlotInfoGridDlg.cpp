@@ -425,6 +425,8 @@ bool CPlotInfoSSDlg::OnInitDialog() {
     SetGridColumnHeaders(grid_, PlotInfoGridTitles);
     curCol_ = curRow_ = 1;
     if (stratumMode != 0) {
+        // The strata, not the plots: the window says which it lists.
+        setWindowTitle("Stratum Level Data");
         grid_.SetMaxCols(2);
         grid_.SetMaxRows(static_cast<int>(document->StratumNames.size()));
         static const std::string kStratumTitles[2] = {"Stratum", "Area"};

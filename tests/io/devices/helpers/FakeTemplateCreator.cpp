@@ -2,7 +2,8 @@
 // handshake marker, listens as its helper window and answers commands the way
 // the link expects. FAKE_QVE_LOG names a file that receives its arguments and
 // every command; FAKE_QVE_REPLY is its answer (default 1); FAKE_QVE_MODE
-// "hang" never answers a command, "nohandshake" takes no marker. A save
+// "hang" never answers a command, "nohandshake" takes no marker, "exit" ends
+// at once with status 3, before any handshake. A save
 // command keeps the three exchange files in the .qve it names ("FAKEQVE"
 // first); a named load of such a .qve gives them back. FAKE_QVE_CODES names
 // a code file handed back as the .qve's code tables.
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args += std::string(i > 1 ? "|" : "") + argv[i];
     Log("ARGS " + args);
     const std::string mode = Env("FAKE_QVE_MODE");
+    if (mode == "exit") return 3;
     CNamedMapping marker("QVWinCEHinstanceMapFile");
     bool exists = false;
     if (mode != "nohandshake") marker.Create(&exists);

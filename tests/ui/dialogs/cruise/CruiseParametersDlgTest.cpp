@@ -14,6 +14,7 @@
 #include "core/QuietMessageBox.h"
 #include "document/commands/dialogs/CruiseDialogs.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
+#include "platform/grid/SpreadGrid.h"
 #include "ui/dialogs/cruise/CruiseParametersDlg.h"
 
 namespace {
@@ -317,6 +318,41 @@ TEST_F(CruiseDlgTest, ListIndexesTheCombosCannotShow) {
     EXPECT_EQ(dlg.m_siteForm, 9);
     EXPECT_EQ(dlg.m_expandedForm, -1);
     EXPECT_EQ(dlg.m_baseAge, 3);
+}
+
+// The reproduction and submerchantable sizes look like the edit fields
+// around them: their font, the whole value shown, and selected only while
+// they have the keyboard.
+TEST_F(CruiseDlgTest, SmallPlotSizesLookLikeTheFieldsBesideThem) {
+    MeasurementSystem = 0;
+    C dlg;
+    Fill(dlg);
+    dlg.m_reproPlotSize = 14.8f;
+    dlg.m_submerchPlotSize = 1234.5f;
+    Later([&] {
+        dlg.activateWindow();
+        QApplication::processEvents();
+        const QFont fieldFont = dlg.GetDlgItem(C::kPlotSizeId)->font();
+        for (int id : {C::kReproGridId, C::kSubmerchGridId}) {
+            SCOPED_TRACE(id);
+            auto* grid = static_cast<CSpreadGrid*>(static_cast<QWidget*>(dlg.GetDlgItem(id)));
+            EXPECT_EQ(grid->font(), fieldFont);
+            const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+            EXPECT_GE(cell.width() + 1, grid->viewport()->width()) << "the cell fills the field (but its grid line)";
+            const QString shown = grid->model()->index(0, 0).data().toString();
+            EXPECT_FALSE(shown.isEmpty());
+            EXPECT_LT(QFontMetrics(grid->font()).horizontalAdvance(shown), cell.width()) << "the whole value shows";
+            EXPECT_EQ(qvguitest::HighlightPixels(grid), 0) << "no selection shown without the keyboard";
+            grid->setFocus();
+            QApplication::processEvents();
+            EXPECT_GT(qvguitest::HighlightPixels(grid), 0) << "selected while it has the keyboard";
+        }
+        dlg.GetDlgItem(C::kPlotSizeId)->setFocus();
+        QApplication::processEvents();
+        dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("CruisDlg_plot_sizes.png")));
+        dlg.OnCommand(IDCANCEL);
+    });
+    dlg.DoModal();
 }
 
 TEST_F(CruiseDlgTest, LockedSettingsDisableTheEditorsAndTheReminderIsAskedOnce) {

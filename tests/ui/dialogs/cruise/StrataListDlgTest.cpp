@@ -301,6 +301,7 @@ TEST_F(StrataListDialog, CommandInterfaceAndStratumSelect) {
     const std::vector<std::string> names{"North", "South"};
     CStratumSelect select;
     select.m_names = &names;
+    EXPECT_EQ(select.windowTitle().toStdString(), "FVS by Stratum Info Editor");
     Later([&] {
         select.grab().save(QString::fromStdString(qvguitest::RenderPath("StratumSelect.png")));
         select.OnCommand(IDOK);

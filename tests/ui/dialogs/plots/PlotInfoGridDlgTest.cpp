@@ -369,6 +369,7 @@ TEST_F(PlotGrid, SaveToFileWritesAWorkbookAndTheStratumViewListsStrata) {
     {
         std::unique_ptr<CPlotInfoSSDlg> view = OpenPlotLevelView(*doc, false);
         ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->windowTitle().toStdString(), "Standard field plot level information editor");
         EXPECT_FALSE(view->IsItemVisible(CPlotInfoSSDlg::kApplyId));
         EXPECT_TRUE(view->IsItemVisible(CPlotInfoSSDlg::kSaveId));
         // "Save to file" asks for the file type, then the file, as every grid's "Data Save As" does.
@@ -406,6 +407,8 @@ TEST_F(PlotGrid, SaveToFileWritesAWorkbookAndTheStratumViewListsStrata) {
     doc->StratumRecordCount = 1;
     std::unique_ptr<CPlotInfoSSDlg> strata = OpenPlotLevelView(*doc, true);
     ASSERT_NE(strata, nullptr);
+    EXPECT_EQ(strata->windowTitle().toStdString(), "Stratum Level Data") << "not the plot editor's title";
+    strata->grab().save(QString::fromStdString(qvguitest::RenderPath("stratum_level_data.png")));
     EXPECT_EQ(Cell(*strata, 1, 1), "North");
     EXPECT_EQ(Cell(*strata, 2, 1), "10.0");
     EXPECT_EQ(Cell(*strata, 3, 1), "Mid");

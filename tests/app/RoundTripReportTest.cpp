@@ -1,0 +1,642 @@
+// Every round trip gives the same report. A cruise is written by each of
+// the program's writers and read back by its reader, through the menu
+// commands as a user gives them (file choosers and message boxes answered
+// from a script): the run's report of what came back equals the original's,
+// and what the format carries comes back whole, checked by writing the
+// cruise text of the original and of the copy and comparing the two. Two
+// cruises: the bundled sample, and three_strata.qvr, a point cruise whose
+// strata are sampled by points, fixed plots and double points, with custom
+// fields at every level and Windows-1252 accented identifiers.
+//
+// What a format does not carry, and how its import says so:
+// - .qvr: the species list, groups, merchandising specifications and the
+//   custom fields' names and lists (a template's part): it is read onto a
+//   template; a batch line without one warns "Embedded template  not
+//   found" (error 0024).
+// - .qvc: the plots (a parameter file); the plots come by their .qvr.
+// - XML: there is no reader; a batch XML line is refused (error 0009).
+// - the exchange sets: the plots' start and end times, logs-to-feet factors
+//   and defaults for new trees, a pulpwood sample on the main plot as such
+//   (it comes back as a pulpwood plot of the main plot's kind and size),
+//   and without the set's template the cruise's pulpwood plot type and the
+//   strata's plot parameter records:
+//   the import says so in a message (WithoutWhatTheExchangeLeaves below).
+//   The figures of the report do not depend on any of them.
+#include "tests/app/AppTestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "app/DeviceCommands.h"
+#include "app/MainFrame.h"
+#include "app/QuorvelApp.h"
+#include "app/ShellDialogs.h"
+#include "document/model/QuorvelDoc.h"
+#include "document/model/CustomFieldDefinition.h"
+#include "io/database/ExternalCruiseImport.h"
+#include "io/devices/DevicePackage.h"
+#include "io/imports/AsciiCruiseReader.h"
+#include "io/writers/AsciiCruiseWriter.h"
+#include "io/writers/TextExports.h"
+#include "platform/NumericLocale.h"
+#include "platform/SettingsStore.h"
+#include "reports/SampleCruise.h"
+#include "core/RunFiles.h"
+#include "run/RunDriver.h"
+#include "run/StratifiedTractRun.h"
+#include "tests/app/CruiseTextLines.h"
+#include "tests/app/ScriptedWindowTest.h"
+#include "tests/core/gui/GuiTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "ui/dialogs/options/BackupAndSampleDlgs.h"
+#include "ui/dialogs/options/ExportPathDlgs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvapptest::App;
+
+// Titles of the choosers the commands show.
+constexpr const char* kTemplateChooser = "Ostrand Solutions Quorvel Document Template Open";
+constexpr const char* kOpenChooser = "Ostrand Solutions Quorvel Document Open";
+constexpr const char* kSaveAsChooser = "Ostrand Solutions Quorvel Document Save As";
+constexpr const char* kTextChooser = "Ostrand Solutions Cruise ASCII Save As";
+constexpr const char* kQvrImportChooser = "Ostrand Solutions Quorvel Import ASCII Plot Data";
+constexpr const char* kCodeExportChooser = "Ostrand Solutions Quorvel Code Export";
+constexpr const char* kCodeImportChooser = "Ostrand Solutions Quorvel Parameter/Code import";
+constexpr const char* kExchangeImportChooser = "Quorvel External Cruise File Import";
+
+// Menu commands not named elsewhere.
+constexpr int kCodeExportVersion4Pro = 32894;  // the code file the batch writes too (version -5)
+constexpr int kImportParametersCommand = 40014;
+constexpr int kBatchExportCommand = 40134;
+
+enum class Cruise { Sample, ThreeStrata };
+
+std::string CruiseName(const ::testing::TestParamInfo<Cruise>& info) {
+    return info.param == Cruise::Sample ? "Sample" : "ThreeStrata";
+}
+void PrintTo(Cruise cruise, std::ostream* os) { *os << (cruise == Cruise::Sample ? "Sample" : "ThreeStrata"); }
+
+// The three strata's custom fields as their template defines them: the
+// cruise text carries values, and the reader stores them against the fields
+// the document has (types, names, decimals and lists are the template's).
+struct FieldDefinition {
+    int type;
+    const char* name;
+    int decimals;
+    const char* list;
+};
+template <class Names, class Types, class InUse, class Decimals, class Lists>
+void Define(const std::vector<FieldDefinition>& fields, Names& names, Types& types, InUse& inUse, Decimals& decimals,
+            Lists& lists) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        names[i] = fields[i].name;
+        types[i] = static_cast<std::int16_t>(fields[i].type);
+        inUse[i] = 1;
+        decimals[i] = static_cast<std::uint8_t>(fields[i].decimals);
+        lists[i] = fields[i].list;
+    }
+}
+void DefineThreeStrataFields(CQuorvelDoc& d) {
+    d.CustomTractFieldsDefined = d.CustomPlotFieldsDefined = d.CustomTreeFieldsDefined = 1;
+    d.CustomStratumFieldsDefined = 1;
+    Define({{0, "Sale price", 2, ""}, {1, "Forester", 0, ""}, {2, "Main species", 0, "Pin\tFr\xEAne\tCh\xEAne"},
+            {3, "Stand type", 0, ""}, {4, "Landing", 0, ""}, {6, "Marked on", 0, ""}, {7, "Sale tag", 0, ""}},
+           d.CustomTractFieldNames, d.CustomTractFieldTypes, d.CustomTractFieldInUse, d.CustomTractDecimals,
+           d.CustomTractTexts2);
+    Define({{0, "Slope", 1, ""}, {1, "Note", 0, ""}, {2, "Aspect", 0, "Nord\tSud\tEst\tOuest"}, {3, "Ground", 0, ""}},
+           d.CustomPlotFieldNames, d.CustomPlotFieldTypes, d.CustomPlotFieldInUse, d.CustomPlotFieldDecimals,
+           d.CustomPlotTexts2);
+    Define({{0, "Crown", 0, ""}, {1, "Defect note", 0, ""}, {2, "Health", 0, "Sain\tMalade"}, {3, "Form", 0, ""}},
+           d.CustomTreeFieldNames, d.CustomTreeFieldTypes, d.CustomTreeFieldInUse, d.CustomTreeDecimals,
+           d.CustomTreeTexts2);
+    Define({{1, "Canopy", 0, ""}, {0, "Site index", 2, ""}, {3, "Type", 0, ""}}, d.CustomStratumLabels,
+           d.CustomStratumFieldTypes, d.CustomStratumFieldInUse, d.CustomStratumDecimals, d.CustomStratumTexts2);
+}
+
+// The custom fields of every level as the document defines them, and
+// whether each level is shown.
+std::string CustomFields(CQuorvelDoc& d) {
+    std::string out;
+    for (int level = 0; level < 4; ++level) {
+        out += "level " + std::to_string(level) + " shown " + std::to_string(CustomLevelImplementFlag(d, level)) + "\n";
+        const CustomFieldDefinition f = CustomFieldDefinitionsOf(d, level);
+        for (int i = 0; i < f.count; ++i) {
+            if (f.DEFINED[i] == 0) continue;
+            char numbers[160];
+            std::snprintf(numbers, sizeof numbers, " %g %d %g %g %d %d %d %d %d", f.DOUBLE_DEF_VALUE[i],
+                          f.BYTE_DEF_VALUE[i], f.DOUBLE_MIN_VALUE[i], f.DOUBLE_MAX_VALUE[i], f.DOUBLE_PRECISION[i],
+                          f.CHAR_LENGTH[i], f.INFO_FLAGS[i], f.COLUMN_WIDTH[i], f.COMBOBOX_INDEX[i]);
+            out += std::to_string(i) + " " + std::to_string(f.TYPE[i]) + " " + f.LABEL[i] + " [" +
+                   f.COMBOBOX_DATA[i] + "] [" + f.STRING_DEF_VALUE[i] + "]" + numbers + "\n";
+        }
+    }
+    return out;
+}
+
+// Stands in for the instructions a code export shows before its chooser.
+class NoInstructions : public ExportInstructionsPresenter {
+public:
+    NoInstructions() { SetExportInstructionsPresenter(this); }
+    ~NoInstructions() override { SetExportInstructionsPresenter(nullptr); }
+    void ShowExportInstructions(int) override {}
+};
+
+// The program started on a fresh root with the original open: a cruise
+// read onto its template and saved as original.qvd, its report and its
+// cruise text kept.
+class CruiseWorld : public qvapptest::ScriptedWindowTest {
+protected:
+    virtual Cruise Which() const = 0;
+
+    void SetUp() override {
+        ScriptedWindowTest::SetUp();
+        CQuorvelDoc& doc = Doc();
+        // The template: the sample's species, groups and cruise method, and
+        // for the three strata their custom fields.
+        doc.ResetDocumentDefaults(0);
+        ApplySampleCruiseTemplate(doc);
+        doc.DbhPrecision = 1001;  // chosen, as a template's is
+        doc.SaveDocumentSettings(0);
+        // The same without custom fields: what the exchange sets bring their own.
+        fieldlessTemplate_ = (root_ / "fieldless_template.qvd").string();
+        ASSERT_EQ(doc.WriteDocumentToPath(fieldlessTemplate_), 1);
+        if (Which() == Cruise::ThreeStrata) DefineThreeStrataFields(doc);
+        doc.SaveDocumentSettings(0);
+        template_ = (root_ / "template.qvd").string();
+        ASSERT_EQ(doc.WriteDocumentToPath(template_), 1);
+        // The same template set for a plot cruise of 0.2 acres: a cruise text
+        // read onto it keeps its own cruise method and plot sizes.
+        doc.CruiseType = 0;
+        doc.DefaultPlotSize = 0.2;
+        doc.DefaultPwPlotKind = 0;
+        doc.DefaultPwPlotSize = 0.2;
+        doc.SaveDocumentSettings(0);
+        plotTemplate_ = (root_ / "plot_template.qvd").string();
+        ASSERT_EQ(doc.WriteDocumentToPath(plotTemplate_), 1);
+        doc.ResetDocumentDefaults(0);
+        ASSERT_EQ(doc.LoadDocumentChecked(template_, 0), 1);
+        // The cruise read onto it, as a new document made from the template.
+        doc.TemplatePath = template_;
+        const std::string text = Which() == Cruise::Sample
+                                     ? std::string(QV_SOURCE_DIR) + "/resources/samples/small_cruise.qvr"
+                                     : std::string(QV_FIXTURES_DIR) + "/roundtrip/three_strata.qvr";
+        readErrors_ = ReadText(text);
+        original_ = (root_ / "original.qvd").string();
+        ASSERT_EQ(doc.OnSaveDocument(original_), 1);
+        // The original as a user opens it (a plot's maximum number of logs
+        // left 0 by the text takes the program's setting on opening).
+        doc.SetModifiedFlag(false);
+        ASSERT_TRUE(App().OpenDocumentFile(original_));
+        ASSERT_EQ(doc.GetPathName(), original_);
+        report_ = Report();
+        ASSERT_NE(report_.find("Table   1. General cruise information"), std::string::npos) << report_;
+        stratified_ = StratifiedReport();
+        ASSERT_NE(stratified_.find("tratified"), std::string::npos) << stratified_;
+        text_ = CruiseText("original.qvr");
+        fields_ = CustomFields(doc);
+    }
+
+    // Reads a cruise text into the open document; the reader's error lines.
+    std::string ReadText(const std::string& path) {
+        CQuorvelDoc& doc = Doc();
+        const std::string errors = Path("read_errors.txt");
+        std::FILE* log = std::fopen(errors.c_str(), "wb");
+        doc.InputFile = std::fopen(path.c_str(), "rb");
+        EXPECT_NE(doc.InputFile, nullptr) << path;
+        std::int32_t count = 0;
+        EXPECT_EQ(ReadCruiseTextFile(doc, log, &count, 0), 0) << qvtest::ReadFileBytes(errors);
+        std::fclose(doc.InputFile);
+        doc.InputFile = nullptr;
+        std::fclose(log);
+        doc.SetModifiedFlag(true);
+        return qvtest::ReadFileBytes(errors);
+    }
+
+    // The open document as cruise text: every plot, tree, stratum, parameter
+    // record and custom value the format carries.
+    std::string CruiseText(const std::string& name) {
+        const std::string path = Path(name);
+        EXPECT_EQ(ExportCruiseTextFile(Doc(), path, 2, 0), 0);
+        return qvtest::ReadFileBytes(path);
+    }
+    // The report and the cruise text of the open document equal the original's.
+    // A report as the format keeps it (the identity for most).
+    using ReportEdit = std::string (*)(const std::string&);
+    static std::string AsItIs(const std::string& report) { return report; }
+    void ExpectSameCruise(const std::string& name, ReportEdit kept = AsItIs) {
+        EXPECT_EQ(Report(), kept(report_)) << "the report of " << name;
+        EXPECT_EQ(StratifiedReport(), kept(stratified_)) << "the stratified report of " << name;
+        EXPECT_EQ(CruiseText(name + ".qvr"), text_) << "the cruise text of " << name;
+        EXPECT_EQ(CustomFields(Doc()), fields_) << "the custom fields of " << name;
+    }
+
+    // File New, answering the template chooser (empty: Cancel, and the
+    // program's defaults with their message).
+    void NewDocument(const std::string& templatePath) {
+        files_.Answer(kTemplateChooser, templatePath);
+        Frame().OnCommand(ID_FILE_NEW);
+        EXPECT_EQ(Doc().PlotCount, 0u);
+        EXPECT_EQ(Doc().TemplatePath, templatePath);
+    }
+    void SaveAs(const std::string& path) {
+        files_.Answer(kSaveAsChooser, path);
+        Frame().OnCommand(ID_FILE_SAVE_AS);
+        EXPECT_EQ(Doc().GetPathName(), path);
+        EXPECT_FALSE(Doc().IsModified());
+    }
+    // Save Data In ASCII Import Format.
+    void ExportText(const std::string& path) {
+        files_.Answer(kTextChooser, path);
+        Frame().OnCommand(kSaveDataAsciiCommand);
+        EXPECT_TRUE(fs::exists(path)) << path;
+    }
+    // Import ASCII Plot Data From a qvr Document: the import asks to check
+    // its settings, and the reader's error lines show.
+    void ImportText(const std::string& path) {
+        files_.Answer(kQvrImportChooser, path);
+        boxes_.Answer("Make sure you specified the correct tract acres", IDOK);
+        Frame().OnCommand(ID_IMPORT_ASCII_PLOT_DATA);
+        EXPECT_TRUE(boxes_.Showed("Make sure you specified the correct tract acres")) << "the import ran";
+    }
+
+    std::string template_, fieldlessTemplate_, plotTemplate_, original_, report_, stratified_, text_, fields_,
+        readErrors_;
+};
+
+class RoundTrip : public CruiseWorld, public ::testing::WithParamInterface<Cruise> {
+protected:
+    Cruise Which() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Cruises, RoundTrip, ::testing::Values(Cruise::Sample, Cruise::ThreeStrata), CruiseName);
+
+// The three strata's cruise text names each plot by its own kind; the
+// reader keeps the kind and notes once per plot that it differs from the
+// cruise method.
+TEST_P(RoundTrip, TheFixtureReadsAsWritten) {
+    if (Which() == Cruise::Sample) {
+        // The sample's template defines no custom fields, and the cruise
+        // text carries values, not fields: the reader says what it left.
+        EXPECT_NE(readErrors_.find("90 custom values of the file were not kept: the document does not define their "
+                                   "custom fields"),
+                  std::string::npos)
+            << readErrors_;
+        return;
+    }
+    std::size_t notes = 0;
+    for (std::size_t at = 0; (at = readErrors_.find("Cruise method and plot type mis-match", at)) != std::string::npos;
+         ++at)
+        ++notes;
+    EXPECT_EQ(notes, 8u) << readErrors_;  // three plots, two volume and three count points
+    for (const char* word : {"\nPoint0 ", "\nPlot0 ", "\nVolume0 ", "\nCount0 "})
+        EXPECT_NE(text_.find(word), std::string::npos) << word;
+    EXPECT_NE(text_.find("/| 60| TractCustomData    | 4 5 31.4|-92.1\r\n"), std::string::npos);
+    EXPECT_NE(text_.find("*  \xC9TANG \xC9" "1 "), std::string::npos);
+}
+
+TEST_P(RoundTrip, ThroughSaveAsAndOpen) {
+    const std::string copy = Path("copy.qvd");
+    SaveAs(copy);
+    NewDocument(template_);
+    files_.Answer(kOpenChooser, copy);
+    Frame().OnCommand(ID_FILE_OPEN);
+    ASSERT_EQ(Doc().GetPathName(), copy);
+    ExpectSameCruise("copy");
+    // Saved again unchanged, the document file is the same to the byte.
+    const std::string again = Path("again.qvd");
+    SaveAs(again);
+    EXPECT_TRUE(qvtest::ReadFileBytes(again) == qvtest::ReadFileBytes(copy)) << "the document file changed";
+    files_.ExpectAllTaken();
+}
+
+// Read onto the original's template, and onto one set for another cruise
+// method: the text's own cruise parameters stand.
+TEST_P(RoundTrip, ThroughTheCruiseText) {
+    const std::string text = Path("menu.qvr");
+    ExportText(text);
+    EXPECT_EQ(qvtest::ReadFileBytes(text), text_);
+    for (const std::string& onto : {template_, plotTemplate_}) {
+        SCOPED_TRACE(onto);
+        NewDocument(onto);
+        ImportText(text);
+        const std::string name = fs::path(onto).stem().string() + "_from_text";
+        SaveAs(Path(name + ".qvd"));
+        ExpectSameCruise(name);
+    }
+    files_.ExpectAllTaken();
+}
+
+// A report with its products' log and bolt lengths to a tenth of a foot,
+// all the code file's layout carries of them ("%6.1f": a 63-inch pulpwood
+// bolt of 5.25 feet comes back as 5.2).
+std::string LengthsToATenth(const std::string& report) {
+    CNumericLocaleScope numbers;
+    std::string out;
+    bool lengths = false;
+    std::size_t at = 0;
+    for (std::size_t end; (end = report.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string line = report.substr(at, end - at);
+        if (line == "      Log length....:") {
+            lengths = true;
+        } else if (line.empty()) {
+            lengths = false;
+        } else if (lengths && line.size() > 6 && line[line.size() - 3] == '.') {  // a length, not "Excluded"
+            char tenth[32], printed[32];
+            std::snprintf(tenth, sizeof tenth, "%.1f", StrtodC(line.substr(line.size() - 6).c_str(), nullptr));
+            std::snprintf(printed, sizeof printed, "%6.2f", StrtodC(tenth, nullptr));
+            line = line.substr(0, line.size() - 6) + printed;
+        }
+        out += line + "\n";
+    }
+    return out + report.substr(at);
+}
+
+// The code file carries the parameters onto a document of the program's
+// defaults, the cruise text the plots.
+TEST_P(RoundTrip, ThroughTheCodeFileAndTheCruiseText) {
+    NoInstructions instructions;
+    const std::string codes = Path("menu.qvc"), text = Path("menu.qvr");
+    files_.Answer(kCodeExportChooser, codes);
+    Frame().OnCommand(kCodeExportVersion4Pro);
+    ExportText(text);
+    NewDocument("");
+    EXPECT_TRUE(boxes_.Showed("Template restore attempt failed"));
+    files_.Answer(kCodeImportChooser, codes);
+    // A generic document first: what comes back comes from the code file.
+    boxes_.Answer("Create generic document?", IDYES);
+    Frame().OnCommand(kImportParametersCommand);
+    EXPECT_EQ(Doc().TemplatePath, template_) << "the code file names the template";
+    ImportText(text);
+    SaveAs(Path("from_codes.qvd"));
+    ExpectSameCruise("from_codes", LengthsToATenth);
+    // Every parameter record written is read back: the code file of the
+    // copy is the code file of the original.
+    const std::string again = Path("again.qvc");
+    files_.Answer(kCodeExportChooser, again);
+    Frame().OnCommand(kCodeExportVersion4Pro);
+    EXPECT_EQ(qvtest::ReadFileBytes(again), qvtest::ReadFileBytes(codes));
+    files_.ExpectAllTaken();
+}
+
+// A device package made from the original (its document, stores and
+// settings) and imported again: the document it brings opens to the same
+// cruise, and is the original's file to the byte.
+TEST_P(RoundTrip, ThroughADevicePackage) {
+    Frame().OnCommand(ID_CREATE_PACKAGE);
+    const std::string package = PackagePathForDocument(original_, ".qvp");
+    ASSERT_TRUE(boxes_.Showed("The package file path is " + package)) << ::testing::PrintToString(boxes_.Texts());
+    const std::string copy = Path("from_package.qvd");
+    files_.Answer("Import Quorvel package from Tablet, Android, or IOS", package);
+    files_.Answer("Save package qvd file", copy);
+    boxes_.Answer("Restore these settings from the package?", IDYES);
+    bool answered = false;
+    WithWindows(ID_IMPORT_PACKAGE, [&](QWidget* w) {
+        auto* options = dynamic_cast<CPackageExtractOptions*>(w);
+        if (options == nullptr) return false;
+        // The stores and settings come back too.
+        QTimer::singleShot(0, [&, options] {
+            options->SetCheck(CPackageExtractOptions::IDC_RESTORE_REGISTRY, 1);
+            options->SetCheck(CPackageExtractOptions::IDC_RESTORE_STORES, 1);
+            answered = true;
+            options->OnCommand(IDOK);
+        });
+        return true;
+    });
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(boxes_.Showed("The extracted .qvd pathname is " + copy)) << ::testing::PrintToString(boxes_.Texts());
+    EXPECT_TRUE(qvtest::ReadFileBytes(copy) == qvtest::ReadFileBytes(original_)) << "the document changed on its way";
+    files_.Answer(kOpenChooser, copy);
+    Frame().OnCommand(ID_FILE_OPEN);
+    ASSERT_EQ(Doc().GetPathName(), copy);
+    ExpectSameCruise("from_package");
+    files_.ExpectAllTaken();
+}
+
+// ------------------------------------------------------------- batch lines
+
+// The program run in server mode without a display on a batch file of its
+// own root; its exit status.
+int RunServerBatch(const fs::path& root, const std::string& batch) {
+    fs::create_directories(root);
+    const std::string command = "cd '" + root.string() +
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QUORVEL_ROOT='" +
+                                root.string() + "' '" + QV_QUORVEL_EXE + "' /SERVER 1 '" + batch + "' run > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One job line: input and output kinds, input, template and output paths.
+std::string JobLine(const char* in, const char* out, const std::string& input, const std::string& templatePath,
+                    const std::string& output) {
+    return std::string(in) + "," + out + ",REPLACE,NONE," + input + "," + templatePath + "," + output +
+           ",,,NO_EXPORT_TO_DB,0,,,,\r\n";
+}
+
+// The batch lines of a /SERVER job file: the original into a cruise text,
+// a document, a code file and XML; the cruise text back into a document on
+// its template; and the lines whose reader is missing or whose format lacks
+// the template, each refused or warned about in the error file.
+TEST_P(RoundTrip, ThroughBatchLines) {
+    const fs::path out = root_ / "batch";
+    const std::string text = (out / "cruise.qvr").string(), fromText = (out / "from_text.qvd").string(),
+                      onPlotTemplate = (out / "on_plot_template.qvd").string(),
+                      copy = (out / "copy.qvd").string(), codes = (out / "cruise.qvc").string(),
+                      xml = (out / "cruise.xml").string(), noTemplate = (out / "no_template.qvd").string();
+    const std::string batch = Path("jobs.qvb");
+    qvtest::WriteFileBytes(batch, JobLine("QVD", "QVR", original_, "", text) +
+                                      JobLine("QVR", "QVD", text, template_, fromText) +
+                                      JobLine("QVR", "QVD", text, plotTemplate_, onPlotTemplate) +
+                                      JobLine("QVD", "QVD", original_, "", copy) +
+                                      JobLine("QVD", "QVC", original_, "", codes) +
+                                      JobLine("QVD", "XML", original_, "", xml) +
+                                      JobLine("XML", "QVD", xml, template_, (out / "from_xml.qvd").string()) +
+                                      JobLine("QVC", "QVD", codes, template_, (out / "from_codes.qvd").string()) +
+                                      JobLine("QVR", "QVD", text, "", noTemplate));
+    EXPECT_EQ(RunServerBatch(root_ / "server", batch), 1) << "the last three lines are refused or warned about";
+    const std::string errors = qvtest::ReadFileBytes(root_ / "jobs_ERRORS.txt");
+
+    // What the formats cannot carry, the batch says.
+    EXPECT_NE(errors.find("Error 0009 @ Line 000007: XML file input type is not yet supported."), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("Error 0010 @ Line 000008: QVC file input type is not yet supported."), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("Error 0024 @ Line 000009: Embedded template  not found. Default was used"),
+              std::string::npos)
+        << errors;
+    std::size_t numbered = 0;
+    for (std::size_t at = 0; (at = errors.find("Error 00", at)) != std::string::npos; ++at) ++numbered;
+    EXPECT_EQ(numbered, 3u) << errors;
+    EXPECT_FALSE(fs::exists(out / "from_xml.qvd"));
+    EXPECT_FALSE(fs::exists(out / "from_codes.qvd"));
+
+    // The cruise text and the code file are the menu commands' own.
+    EXPECT_EQ(qvtest::ReadFileBytes(text), text_);
+    NoInstructions instructions;
+    files_.Answer(kCodeExportChooser, Path("menu.qvc"));
+    Frame().OnCommand(kCodeExportVersion4Pro);
+    EXPECT_EQ(qvtest::ReadFileBytes(codes), qvtest::ReadFileBytes(Path("menu.qvc")));
+    EXPECT_NE(qvtest::ReadFileBytes(xml).find("<"), std::string::npos);
+
+    // Each document the batch made gives the original's report.
+    for (const std::string& made : {fromText, onPlotTemplate, copy}) {
+        SCOPED_TRACE(made);
+        files_.Answer(kOpenChooser, made);
+        Frame().OnCommand(ID_FILE_OPEN);
+        ASSERT_EQ(Doc().GetPathName(), made);
+        ExpectSameCruise(fs::path(made).stem().string());
+    }
+    files_.ExpectAllTaken();
+}
+
+// ---------------------------------------------------------------- exchange
+
+bool IsPlotLine(const std::string& line) {
+    for (const char* word : {"Plot", "Point", "Volume", "Count"}) {
+        const std::size_t n = std::strlen(word);
+        if (line.compare(0, n, word) == 0 && line.size() > n && std::isdigit(static_cast<unsigned char>(line[n])))
+            return true;
+    }
+    return false;
+}
+
+// The cruise text without what the exchange tables do not carry: of each
+// plot its pulpwood plot as written (a pulpwood sample on the main plot
+// comes back as a pulpwood plot of the main plot's kind and size), its
+// logs-to-feet factor, its start and end times and the species and product
+// of its new tree rows; and, without the set's template, the cruise's
+// pulpwood plot type and the strata's plot parameter records (the
+// document's own settings, which only the embedded template brings).
+std::string WithoutWhatTheExchangeLeaves(const std::string& text, bool withTemplate) {
+    using qvapptest::LineEdit;
+    bool inStratumBlocks = false;
+    return qvapptest::RewriteCruiseText(text, [&](const std::string& line, std::vector<std::string>& words) {
+        if (!withTemplate && line == "@@ StratumPS") inStratumBlocks = true;
+        if (!withTemplate && line.rfind("/| 08| PulpwoodPlotType", 0) == 0) return LineEdit::Drop;
+        if (inStratumBlocks && !IsPlotLine(line)) return LineEdit::Drop;
+        inStratumBlocks = false;
+        if (IsPlotLine(line) && words.size() == 8) {
+            words[4] = words[5] = "-";
+            return LineEdit::Changed;
+        }
+        if (!words.empty() && words[0] == "#" && words.size() >= 50) {
+            for (std::size_t k : {1, 19, 20, 21, 22, 48, 49}) words[k] = "-";
+            return LineEdit::Changed;
+        }
+        return LineEdit::Keep;
+    });
+}
+
+// The exchange sets of "Batch Export CSV Files for External Consumers" read
+// back by "Import PKN Cruise File": the CSV files, the SQLite database (with
+// the document's settings kept in it as a package) and the workbook. With
+// the embedded template the import starts from a document of the program's
+// defaults and takes the settings the set names (the SQLite database's own
+// package; the original document that the Meta row names for the others);
+// without it, from a new document made on the original's template, and the
+// set names no template it takes; and from one made on a template without
+// the custom fields, which then come from the set's own definitions.
+enum class Onto { EmbeddedTemplate, OwnTemplate, FieldlessTemplate };
+
+struct ExchangeCase {
+    Cruise cruise;
+    int target;  // the options dialog's file type: 0 CSV, 1 SQLite, 5 workbook
+    Onto onto;
+};
+
+std::string ExchangeCaseName(const ::testing::TestParamInfo<ExchangeCase>& info) {
+    const ExchangeCase& c = info.param;
+    return std::string(c.cruise == Cruise::Sample ? "Sample" : "ThreeStrata") +
+           (c.target == 0 ? "Csv" : c.target == 1 ? "Sqlite" : "Workbook") +
+           (c.onto == Onto::EmbeddedTemplate ? "EmbeddedTemplate"
+            : c.onto == Onto::OwnTemplate    ? "OwnTemplate"
+                                             : "FieldlessTemplate");
+}
+
+void PrintTo(const ExchangeCase& c, std::ostream* os) {
+    *os << ExchangeCaseName(::testing::TestParamInfo<ExchangeCase>(c, 0));
+}
+
+class ExchangeRoundTrip : public CruiseWorld, public ::testing::WithParamInterface<ExchangeCase> {
+protected:
+    Cruise Which() const override { return GetParam().cruise; }
+
+    // The batch export of the original, the options dialog answered with
+    // the target and its defaults otherwise.
+    void Export(int target) {
+        StratumFileList = {original_};
+        boxes_.Answer("Tract land area is kept for single stratum qvds", IDYES);
+        bool answered = false;
+        qvguitest::Later([&] {
+            auto* dialog = dynamic_cast<CExportStandardOptions*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->SetCheck(CExportStandardOptions::IDC_FIRST_TYPE + target, 1);
+            dialog->OnCommand(IDOK);
+            answered = true;
+        });
+        // Beside the original, which the Meta row names: only a document
+        // beside the set is offered as its template.
+        files_.AnswerFolder(root_.string());
+        Frame().OnCommand(kBatchExportCommand);
+        EXPECT_TRUE(answered);
+        EXPECT_TRUE(boxes_.Showed("The exported files are in the directory")) << ::testing::PrintToString(boxes_.Texts());
+        EXPECT_EQ(Doc().GetPathName(), original_) << "the open document comes back";
+    }
+
+    // Import PKN Cruise File, ending in the Save As it asks for.
+    void Import(const std::string& file, bool embedded, bool sqlite) {
+        files_.Answer(kExchangeImportChooser, file);
+        if (sqlite && !embedded) boxes_.Answer(kUseLocalTemplateQuestion, IDYES);
+        boxes_.Answer(kLoadEmbeddedTemplateQuestion, embedded && !sqlite ? IDYES : IDNO);
+        files_.Answer(kSaveAsChooser, Path("from_exchange.qvd"));
+        Frame().OnCommand(kImportPknCruiseCommand);
+        EXPECT_EQ(Doc().GetPathName(), Path("from_exchange.qvd"));
+        for (const std::string& text : boxes_.Texts())
+            EXPECT_EQ(text.find("The import failed"), std::string::npos) << text;
+        EXPECT_TRUE(boxes_.Showed(kExchangeLimitsNote)) << "the import says what the tables leave out";
+    }
+};
+
+std::vector<ExchangeCase> ExchangeCases() {
+    std::vector<ExchangeCase> cases;
+    for (Cruise cruise : {Cruise::Sample, Cruise::ThreeStrata})
+        for (int target : {0, 1, 5})
+            for (Onto onto : {Onto::OwnTemplate, Onto::EmbeddedTemplate, Onto::FieldlessTemplate})
+                if (cruise == Cruise::ThreeStrata || onto != Onto::FieldlessTemplate)
+                    cases.push_back({cruise, target, onto});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, ExchangeRoundTrip, ::testing::ValuesIn(ExchangeCases()), ExchangeCaseName);
+
+TEST_P(ExchangeRoundTrip, GivesTheSameReport) {
+    const ExchangeCase& c = GetParam();
+    Export(c.target);
+    const std::string file = c.target == 0   ? Path("original_Plots-1.csv")
+                             : c.target == 1 ? Path("original_SqlLite-1.db")
+                                             : Path("original-1.xlsx");
+    ASSERT_TRUE(fs::exists(file)) << file;
+    const bool embedded = c.onto == Onto::EmbeddedTemplate;
+    NewDocument(embedded ? std::string() : c.onto == Onto::OwnTemplate ? template_ : fieldlessTemplate_);
+    boxes_.Clear();
+    Import(file, embedded, c.target == 1);
+    EXPECT_EQ(Report(), report_);
+    EXPECT_EQ(StratifiedReport(), stratified_);
+    EXPECT_EQ(WithoutWhatTheExchangeLeaves(CruiseText("from_exchange.qvr"), embedded),
+              WithoutWhatTheExchangeLeaves(text_, embedded));
+    EXPECT_EQ(CustomFields(Doc()), fields_);
+    files_.ExpectAllTaken();
+}
+
+}  // namespace
