@@ -981,8 +981,9 @@ public:
     int LogDiameterClassWidth = 1;           // inches (centimetres in a metric run)
     int LogLengthClassWidth = 2;             // feet (decimetres in a metric run)
     int CordWeightMissingReported = 0;       // the group's zero weight per cord was reported
-    // The run said which of its species' functions are inside-bark fits.
-    bool InsideBarkFitsNoted = false;
+    // The inside-bark fits among its species' functions that the run has
+    // noted (function numbers from 0, ascending): each is noted once a run.
+    std::vector<int> InsideBarkFitsNoted;
     // Expands the current tree to per-acre values and adds it to the plot,
     // group and class tallies, then exports it (the full tally that the
     // tree driver's TallyTree hands over to).

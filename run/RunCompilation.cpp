@@ -96,7 +96,7 @@ void CompileStratumAlone(CQuorvelDoc& doc, const std::string& stratum, Compilati
         calc->SideBySide = true;
         calc->TreeThreads = treeThreads;
         // The run's notes about its document are the first stratum's.
-        calc->InsideBarkFitsNoted = !firstStratum;
+        if (!firstStratum) calc->InsideBarkFitsNoted = InsideBarkFitNumbers(doc);
         HandBoundModuleEntries(*calc);
         TextReportWriter writer(options.Suppressions);
         int errorCount = 0;
@@ -223,7 +223,8 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
             calc->ReportFile = report.Stream();
             calc->VolumeStores = &stores;
             calc->TreeThreads = allThreads;
-            calc->InsideBarkFitsNoted = s > 0;  // the run's notes about its document are the first stratum's
+            // The run's notes about its document are the first stratum's.
+            if (s > 0) calc->InsideBarkFitsNoted = InsideBarkFitNumbers(doc);
             HandBoundModuleEntries(*calc);
             if (options.TreeAverageClassSettings != nullptr)
                 GiveTreeAverageClassSettings(*calc, *options.TreeAverageClassSettings);

@@ -498,6 +498,8 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
         // The compilation reads no scratch file: the copy's go now.
         job.Doc->CloseScratchFiles();
     };
+    // The inside-bark fits the strata entered so far note (in stratum order).
+    std::vector<int> fitsNoted;
     // Stratum k's place in the tract's group lists and names.
     steps.Enter = [&](std::size_t k) {
         TractStratumJob* job = jobs[k].get();
@@ -517,9 +519,17 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
             }
         }
         job->KeepComputation = k + 1 == strata.size();
+        // What the strata before it noted about their documents, as one
+        // computation going through the strata in order would have it.
+        std::vector<int> notedBefore = fitsNoted;
+        for (const int n : InsideBarkFitNumbers(copy))
+            if (!std::binary_search(fitsNoted.begin(), fitsNoted.end(), n))
+                fitsNoted.insert(std::upper_bound(fitsNoted.begin(), fitsNoted.end(), n), n);
         job->Prepare = [this, &request, postStratification, k, name, job, tractRecords,
-                        treeThreads = StratumTreeThreads(k, strata.size(), threads, allThreads)](CCruiseCalc& calc) {
+                        treeThreads = StratumTreeThreads(k, strata.size(), threads, allThreads),
+                        notedBefore = std::move(notedBefore)](CCruiseCalc& calc) {
             SetTractRunSettings(calc, request, postStratification, driver_.FrameSettings());
+            calc.InsideBarkFitsNoted = notedBefore;
             calc.TreeThreads = treeThreads;
             calc.StratumIndex = static_cast<int>(k);
             calc.StratumName = name;

@@ -21,6 +21,7 @@ constexpr const char* kVolumeEquationTempStore = "VolumeEquationNewTmp.bin";
 }  // namespace
 
 CQuorvelDoc::CQuorvelDoc() {
+    HoldFilePrefix();
     ClearExportInitBlock(ExportInit);
     ClearExportReportLevelBlock(ExportReportLevel);
     InitPluginCruiseParams(PluginParams);
@@ -83,22 +84,27 @@ CQuorvelDoc::~CQuorvelDoc() {
         return;
     }
     CloseScratchFiles();
-    // Every file the instance made is removed; failures are passed over. The
+    // Every file the document made is removed; failures are passed over. The
     // instance's copy of the imported-profile store stays.
     for (const char* name : {kAuxFileName, kPlotHeaderFileName, kTreePageFileName, kCustomDataFileName,
                              kStratumFileName, run_files::kErrors, run_files::kBatchErrors, run_files::kReport})
         CFile::Remove(WorkFilePath(name));
-    for (const std::string& path : MakeHelperExchangeFileNames()) CFile::Remove(path);
     for (const char* name : {kVolumeTableHeaderStore, kVolumeTableDataStore, kVolumeEquationStore,
                              kVolumeEquationTempStore, kVolumeRatioEquationStore, kVolumeTariffStore})
         CFile::Remove(WorkFilePath(name));
-    if (!SharedTempFilePath.empty()) CFile::Remove(SharedTempFilePath);
+    // The instance's own files go with the document that holds its names.
+    if (filePrefix_ == InstanceFilePrefix) {
+        for (const std::string& path : MakeHelperExchangeFileNames()) CFile::Remove(path);
+        if (!SharedTempFilePath.empty()) CFile::Remove(SharedTempFilePath);
+    }
+    ReleaseFilePrefix();
     if (ActiveDocument == this) ActiveDocument = nullptr;
 }
 
 std::unique_ptr<CQuorvelDoc> CQuorvelDoc::CloneForCompilation() const {
     std::unique_ptr<CQuorvelDoc> copy(new CQuorvelDoc(*this));
     copy->compilationCopy_ = true;
+    copy->holdsFilePrefix_ = false;
     copy->OutputFile = copy->InputFile = copy->TextFile = nullptr;
     copy->PlotHeaderFile = copy->AuxFile = copy->TreePageFile = copy->StratumFile = nullptr;
     copy->ScratchFilesOpen = 0;

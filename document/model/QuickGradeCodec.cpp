@@ -1,9 +1,11 @@
 #include "document/model/QuickGradeCodec.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -32,6 +34,23 @@ int CullLetterIndex(int length) {
 }
 
 std::size_t SegmentOffset(int i) { return kSegmentStart + kSegmentBytes * static_cast<std::size_t>(i); }
+
+// Log k of a text, in whole dialog units: its character's length, or for
+// the last character a last log length above 0.
+int QuickGradeLength(const QuickGradeValues& values, int k) {
+    int length = 0;
+    QuickGradeCharToSegment(values.text[static_cast<std::size_t>(k)], nullptr, &length);
+    const int last = std::min<int>(static_cast<int>(values.text.size()), kMaxQuickGradeLength) - 1;
+    if (k == last && values.lastLogLength > 0.0) length = static_cast<int>(std::trunc(values.lastLogLength));
+    return length;
+}
+
+// A stump height as the quick grade dialog shows it: six significant digits.
+std::string ShownStumpHeight(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr;
+    return std::string(text, end);
+}
 
 }  // namespace
 
@@ -123,24 +142,42 @@ int DecodeSegmentStringToQuickGrade(const std::string& segments, QuickGradeValue
     return 1;
 }
 
-std::string EncodeQuickGradeToSegmentString(const std::string& base, const QuickGradeValues& values) {
+std::string EncodeQuickGradeToSegmentString(const std::string& base, const QuickGradeValues& values,
+                                            const std::string& opened) {
     std::string s = base;
     if (values.text.empty()) return s;
     if (s.size() < kSegmentStringLength) s.resize(kSegmentStringLength, '\0');
     s[0] = 1;
     WriteSegmentHeader(s, values.stopper, static_cast<float>(values.brokenTopDiameter), values.stumpHeight);
+    // What the dialog was opened with, as it showed it.
+    QuickGradeValues shown;
+    const bool reopened = DecodeSegmentStringToQuickGrade(opened, shown) == 1;
+    const auto keepStored = [&](int offset) {
+        float stored = 0.0f;
+        UnpackFloatFromString(offset, &stored, opened);
+        PackFloatIntoString(offset, stored, s);
+    };
+    if (reopened) {
+        if (values.brokenTopDiameter == shown.brokenTopDiameter) keepStored(2);
+        if (ShownStumpHeight(values.stumpHeight) == ShownStumpHeight(shown.stumpHeight)) keepStored(10);
+    }
     const int count = std::min<int>(static_cast<int>(values.text.size()), kMaxQuickGradeLength);
     for (int k = 0; k < count; ++k) {
         int type = 0;
-        int length = 0;
-        QuickGradeCharToSegment(values.text[static_cast<std::size_t>(k)], &type, &length);
-        float feet = static_cast<float>(length);
-        if (k == count - 1 && values.lastLogLength > 0.0) feet = static_cast<float>(std::trunc(values.lastLogLength));
-        if (Metric()) feet = ConvertUnitsFloat(feet, -1, UnitFootDecimetre, ToEnglish);
+        const int length = QuickGradeLength(values, k);
+        QuickGradeCharToSegment(values.text[static_cast<std::size_t>(k)], &type, nullptr);
         const std::size_t at = SegmentOffset(k);
         s[at] = static_cast<char>(type);
-        PackFloatIntoString(static_cast<int>(at + 1), feet, s);
         s[at + 5] = 0;
+        // A log whose length was left as it was shown (whatever its grade)
+        // keeps its stored length.
+        if (reopened && k < static_cast<int>(shown.text.size()) && QuickGradeLength(shown, k) == length) {
+            keepStored(static_cast<int>(at + 1));
+            continue;
+        }
+        float feet = static_cast<float>(length);
+        if (Metric()) feet = ConvertUnitsFloat(feet, -1, UnitFootDecimetre, ToEnglish);
+        PackFloatIntoString(static_cast<int>(at + 1), feet, s);
     }
     return s;
 }

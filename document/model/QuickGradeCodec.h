@@ -37,7 +37,12 @@ int DecodeSegmentStringToQuickGrade(const std::string& segments, QuickGradeValue
 
 // The base string with the values written over it; segments after the last
 // character keep the base's content. An empty text returns the base as it is.
-std::string EncodeQuickGradeToSegmentString(const std::string& base, const QuickGradeValues& values);
+// opened, when given, is the tree's string the values were decoded from: a
+// broken-top diameter, stump height or log the user left as the dialog
+// showed it keeps the feet and inches stored there, which the rounded
+// metric value shown would not give back.
+std::string EncodeQuickGradeToSegmentString(const std::string& base, const QuickGradeValues& values,
+                                            const std::string& opened = std::string());
 
 // 1 when the text is 1 to 20 characters of the alphabet (either case);
 // otherwise 0, and with showMessages 1 the reason is shown.

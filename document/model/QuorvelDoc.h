@@ -93,9 +93,15 @@ public:
     CQuorvelDoc();
     ~CQuorvelDoc();
 
-    // Instance file paths: BaseFolder + "/Work/" + InstanceFilePrefix + name,
-    // and the same in the Work folder of HandheldAppDataProgramFolder.
+    // The document's files in the instance's Work folder: BaseFolder +
+    // "/Work/" + its file prefix + name. The prefix is the instance's
+    // (InstanceFilePrefix, as it was when the document was made) unless
+    // another document alive holds it; a document made beside it gets a
+    // prefix of its own, so that neither empties nor removes the other's
+    // scratch files, stores and run files.
     std::string WorkFilePath(const std::string& name) const;
+    // The same in the Work folder of HandheldAppDataProgramFolder, by the
+    // instance's prefix.
     static std::string HandheldWorkFilePath(const std::string& name);
     // The four template-creator exchange files (paths, in their fixed order).
     static std::array<std::string, 4> MakeHelperExchangeFileNames();
@@ -1226,6 +1232,12 @@ public:
 private:
     // Only CloneForCompilation copies a document.
     CQuorvelDoc(const CQuorvelDoc&) = default;
+    // Takes the instance's file prefix, or one of its own when another
+    // document holds it; gives it back.
+    void HoldFilePrefix();
+    void ReleaseFilePrefix();
+    std::string filePrefix_;
+    bool holdsFilePrefix_ = false;  // false in copies: they hold nothing
     bool compilationCopy_ = false;
     bool workingCopy_ = false;
     // A working copy's scratch files, removed when they are closed.

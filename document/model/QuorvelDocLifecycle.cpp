@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
@@ -24,8 +27,32 @@ std::FILE* OpenFreshStream(const std::string& path) { return std::fopen(path.c_s
 
 }  // namespace
 
+namespace {
+
+// The file prefixes the documents alive hold.
+std::mutex heldPrefixesLock;
+std::set<std::string> heldPrefixes;
+
+}  // namespace
+
+void CQuorvelDoc::HoldFilePrefix() {
+    const std::lock_guard<std::mutex> hold(heldPrefixesLock);
+    filePrefix_ = InstanceFilePrefix;
+    for (unsigned n = 2; heldPrefixes.count(filePrefix_) != 0; ++n)
+        filePrefix_ = InstanceFilePrefix + "Doc" + std::to_string(n) + "_";
+    heldPrefixes.insert(filePrefix_);
+    holdsFilePrefix_ = true;
+}
+
+void CQuorvelDoc::ReleaseFilePrefix() {
+    if (!holdsFilePrefix_) return;
+    const std::lock_guard<std::mutex> hold(heldPrefixesLock);
+    heldPrefixes.erase(filePrefix_);
+    holdsFilePrefix_ = false;
+}
+
 std::string CQuorvelDoc::WorkFilePath(const std::string& name) const {
-    return std::string(BaseFolder.data()) + "/Work/" + InstanceFilePrefix + name;
+    return std::string(BaseFolder.data()) + "/Work/" + filePrefix_ + name;
 }
 
 std::string CQuorvelDoc::HandheldWorkFilePath(const std::string& name) {

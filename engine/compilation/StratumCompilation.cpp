@@ -774,14 +774,8 @@ void AssignTractRecords(const CQuorvelDoc& doc, CCruiseCalc& calc, int g)
 
 }  // namespace
 
-namespace {
-
-// The species whose functions are inside-bark fits get outside-bark
-// diameters derived from the inside-bark ones: the run says so once.
-void NoteInsideBarkFits(const CQuorvelDoc& doc, CCruiseCalc& calc)
+std::vector<int> InsideBarkFitNumbers(const CQuorvelDoc& doc)
 {
-    if (calc.InsideBarkFitsNoted)
-        return;
     std::vector<int> numbers;
     for (std::size_t s = 0; s < doc.SpeciesCodes.size() && s < doc.SpeciesFunction.size(); ++s) {
         const int n = doc.SpeciesFunction[s];
@@ -789,9 +783,23 @@ void NoteInsideBarkFits(const CQuorvelDoc& doc, CCruiseCalc& calc)
             std::find(numbers.begin(), numbers.end(), n) == numbers.end())
             numbers.push_back(n);
     }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+namespace {
+
+// The species whose functions are inside-bark fits get outside-bark
+// diameters derived from the inside-bark ones: the run says so once for each
+// function, with the first stratum that uses it.
+void NoteInsideBarkFits(const CQuorvelDoc& doc, CCruiseCalc& calc)
+{
+    std::vector<int> numbers;
+    for (const int n : InsideBarkFitNumbers(doc))
+        if (!std::binary_search(calc.InsideBarkFitsNoted.begin(), calc.InsideBarkFitsNoted.end(), n))
+            numbers.push_back(n);
     if (numbers.empty())
         return;
-    std::sort(numbers.begin(), numbers.end());
     std::string list;
     for (const int n : numbers)
         list += (list.empty() ? "" : ", ") + std::to_string(n + 1);
@@ -799,7 +807,8 @@ void NoteInsideBarkFits(const CQuorvelDoc& doc, CCruiseCalc& calc)
                          " fitted inside bark only: outside-bark diameters are taken as the inside-bark diameter "
                          "times dbh / inside-bark dbh.",
                      0);
-    calc.InsideBarkFitsNoted = true;
+    calc.InsideBarkFitsNoted.insert(calc.InsideBarkFitsNoted.end(), numbers.begin(), numbers.end());
+    std::sort(calc.InsideBarkFitsNoted.begin(), calc.InsideBarkFitsNoted.end());
 }
 
 }  // namespace
@@ -815,7 +824,6 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     calc.ErrorEntryCount = errorCount ? *errorCount : 0;
     calc.TractRunStratum = tractRun;
     CopyRunSettings(doc, calc);
-    NoteInsideBarkFits(doc, calc);
     // A stratum of a tract run prints the tables that the stratification
     // options ask for, not its document's: the report reads them from the
     // document, the grade reports from their copies here.
@@ -873,6 +881,8 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
         if (calc.SharedTempFile)
             calc.SharedTempFileName = SharedTempFilePath;
     }
+    // A tract's stratum notes below its own heading.
+    NoteInsideBarkFits(doc, calc);
     calc.ResetStratumAccumulators();
     std::fill(std::begin(calc.EnabledProductClassCounts[CCruiseCalc::kStratumProductCounts]),
               std::end(calc.EnabledProductClassCounts[CCruiseCalc::kStratumProductCounts]), 0);

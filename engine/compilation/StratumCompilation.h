@@ -6,6 +6,7 @@
 // report sink the caller installs; the export module is not bound here.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class CCruiseCalc;
 class CompilationPlots;
@@ -24,6 +25,10 @@ class ReportSink;
 void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, int* errorCount,
                     unsigned char tractRun, ReportSink* reports = nullptr, const std::string* stratumId = nullptr,
                     CompilationPlots* plots = nullptr);
+
+// The built-in profile functions of the document's listed species that are
+// fitted inside bark only (numbers from 0, ascending, each once).
+std::vector<int> InsideBarkFitNumbers(const CQuorvelDoc& doc);
 
 // A tree row that holds nothing to compute (only a form class, or only the
 // plot's default count).

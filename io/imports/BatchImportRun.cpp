@@ -358,15 +358,26 @@ BatchRun::Pass BatchRun::TextOutputs(BatchJobLine& job) {
     }
     d_.TemplatePath = kept;
     ApplyTractValues(job);
+    // An output that cannot be written ends the line: the database step
+    // does not run on it.
     switch (job.outputKind) {
         case kOutQvr:
-            if (WriteBatchExchangeFiles(d_, {}, job.outputPath, {}, 0) != 1) Error(53);
+            if (WriteBatchExchangeFiles(d_, {}, job.outputPath, {}, 0) != 1) {
+                Error(53);
+                return Pass::Done;
+            }
             break;
         case kOutQvc:
-            if (WriteBatchExchangeFiles(d_, job.outputPath, {}, {}, -5) != 1) Error(54);
+            if (WriteBatchExchangeFiles(d_, job.outputPath, {}, {}, -5) != 1) {
+                Error(54);
+                return Pass::Done;
+            }
             break;
         case kOutQvcdt:
-            if (WriteBatchExchangeFiles(d_, job.outputPath, {}, {}, 0) != 1) Error(55);
+            if (WriteBatchExchangeFiles(d_, job.outputPath, {}, {}, 0) != 1) {
+                Error(55);
+                return Pass::Done;
+            }
             break;
         case kOutXml: {
             const TextFileCommit written = CommitTextFile(job.outputPath, [&](std::FILE* f) {
@@ -375,7 +386,10 @@ BatchRun::Pass BatchRun::TextOutputs(BatchJobLine& job) {
                 d_.TextFile = nullptr;
                 return r == 0;
             });
-            if (written != TextFileCommit::Written) Error(57);
+            if (written != TextFileCommit::Written) {
+                Error(57);
+                return Pass::Done;
+            }
             break;
         }
         default:

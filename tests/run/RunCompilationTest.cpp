@@ -57,6 +57,9 @@ protected:
     // document, so tests running side by side must not share one), and the
     // files of an earlier run, which a failed run must not touch.
     void FreshRun() {
+        // The old document goes first: a document made while another is
+        // open gets run files of its own, not the instance's named here.
+        doc.reset();
         doc = qvtest::ReadSmallCruise();
         ASSERT_NE(doc, nullptr);
         doc->SetPathName(folders.Work("small_cruise.qvd").string());

@@ -460,6 +460,85 @@ TEST_F(ImportModeTest, ImportedCruiseShowsAnEmptyReport) {
     EXPECT_EQ(cursor_, (std::vector<bool>{true, false}));
 }
 
+// The plot headers and tree pages of a document as its scratch files hold
+// them.
+std::string ScratchRecords(CQuorvelDoc& doc) {
+    std::string out;
+    for (std::uint32_t p = 0; p < doc.PlotCount; ++p) {
+        std::vector<std::uint8_t> bytes;
+        if (!doc.ReadPlotHeaderBytes(p, bytes)) return out + "plot " + std::to_string(p + 1) + " unreadable";
+        out.append(bytes.begin(), bytes.end());
+        for (std::size_t slot = 0; slot < doc.PageList.size() && slot < doc.PageListCapacity; ++slot) {
+            if (doc.PageList[slot] == 0xFFFFFFFFu) continue;
+            if (doc.ReadTreePage(doc.PageList[slot]) != 1) return out + "page unreadable";
+            for (int r = 0; r < doc.RowsPerPage; ++r)
+                out += doc.TreeSpecies[static_cast<std::size_t>(r)] + std::to_string(doc.TreeDbh[static_cast<std::size_t>(r)]);
+        }
+    }
+    return out;
+}
+
+// Documents made one after another in one program each import the cruise
+// text and compile it, and keep what they hold whatever the others do:
+// beside the one before, after it was closed, and in its place (made before
+// the old one goes).
+TEST_F(ImportModeTest, ADocumentMadeAfterAnotherImportsAsTheFirstDid) {
+    const std::string path = std::string(QV_FIXTURES_DIR) + "/qvr/small_cruise.qvr";
+    const auto fresh = [&] {
+        auto made = std::make_unique<CQuorvelDoc>();
+        made->ResetDocumentDefaults(1);
+        made->TemplatePath = (root_ / "plain.qvt").string();
+        ListSpeciesOf(*made, path);
+        made->SetModifiedFlag(false);
+        return made;
+    };
+    const auto importAndRun = [&](CQuorvelDoc& into) {
+        driver_.SetDocument(&into);
+        presenter_.Clear();
+        const RunOutcome import = driver_.RunCruise(2, &path, 0);
+        EXPECT_TRUE(import.Succeeded) << presenter_.LastText();
+        EXPECT_EQ(into.PlotCount, 12u);
+        EXPECT_EQ(presenter_.LastText(), kMsgCheckImportedData);
+        into.SetPathName((root_ / "imported.qvd").string());
+        const RunOutcome run = driver_.RunCruise(1);
+        EXPECT_TRUE(run.Succeeded);
+        return std::make_pair(ScratchRecords(into), qvtest::ReadFileBytes(run.ReportPath));
+    };
+    ListSpeciesOf(*target_doc_, path);
+    std::pair<std::string, std::string> first;
+    {
+        SCOPED_TRACE("the first");
+        first = importAndRun(*target_doc_);
+        EXPECT_GT(first.second.size(), 1000u);
+    }
+    {
+        SCOPED_TRACE("a second beside the first");
+        auto second = fresh();
+        EXPECT_EQ(ScratchRecords(*target_doc_), first.first) << "the first keeps its plots";
+        EXPECT_EQ(importAndRun(*second), first);
+        EXPECT_EQ(ScratchRecords(*target_doc_), first.first) << "the first keeps its plots";
+        driver_.SetDocument(target_doc_.get());
+        second.reset();
+        EXPECT_EQ(ScratchRecords(*target_doc_), first.first) << "the first keeps its plots";
+        const RunOutcome run = driver_.RunCruise(1);
+        EXPECT_TRUE(run.Succeeded);
+        EXPECT_EQ(qvtest::ReadFileBytes(run.ReportPath), first.second);
+    }
+    {
+        SCOPED_TRACE("one made after the first was closed");
+        driver_.SetDocument(nullptr);
+        target_doc_.reset();
+        target_doc_ = fresh();
+        EXPECT_EQ(importAndRun(*target_doc_), first);
+    }
+    {
+        SCOPED_TRACE("one made in the place of the one before");
+        driver_.SetDocument(nullptr);
+        target_doc_ = fresh();
+        EXPECT_EQ(importAndRun(*target_doc_), first);
+    }
+}
+
 // A new document's species list is the program's default one: the bundled
 // sample's codes are none of it. The import names each code it read that the
 // list lacks, with its trees, in its message and in the error file (each

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -84,7 +85,8 @@ protected:
     // finish out of order on threads), in their groups (a group only in some
     // strata, one first met in the middle of the tract) and in their errors:
     // stratum S4 has rows with a species code it does not list.
-    std::vector<std::string> SaveStrata(int customReportStratum = -1) {
+    std::vector<std::string> SaveStrata(int customReportStratum = -1,
+                                        const std::function<void(CQuorvelDoc&, int)>& change = {}) {
         std::vector<std::string> files;
         for (int k = 0; k < kStrata; ++k) {
             auto doc = generated_cruise_detail::Generate(
@@ -103,6 +105,7 @@ protected:
                 EXPECT_EQ(doc->WriteTreePage(page), 1);
             }
             if (k == customReportStratum) CustomReportPrintFlag(*doc) = 1;
+            if (change) change(*doc, k);
             files.push_back((root_ / ("stratum" + std::to_string(k) + ".qvd")).string());
             EXPECT_EQ(doc->OnSaveDocument(files.back()), 1);
         }
@@ -350,6 +353,36 @@ TEST_F(TractStrataOnThreads, OnlyARunOnOneThreadNeedsTheAccumulationFile) {
             EXPECT_FALSE(std::filesystem::exists(doc_->WorkFilePath(name))) << name;
     }
     std::filesystem::remove(blocked);
+}
+
+// A tract whose strata put their species on inside-bark fits notes each
+// fit once, below the heading of the first stratum that uses it, whether the
+// strata are compiled one after another or side by side.
+TEST_F(TractStrataOnThreads, EachInsideBarkFitIsNotedOncePerRun) {
+    StratifiedTractRequest request;
+    request.Files = SaveStrata(-1, [](CQuorvelDoc& doc, int k) {
+        for (std::size_t s = 0; s < 4; ++s) doc.SpeciesFunction[s] = 200;
+        if (k >= 6) doc.SpeciesFunction[0] = 201;  // a fit the strata before S6 do not use
+    });
+    request.SplitChoice = 1;
+    std::string errors[2];
+    for (const int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        const TractFiles files = Run(request, threads);
+        ASSERT_TRUE(files.Outcome.Compiled);
+        const std::string& text = files.Errors;
+        EXPECT_EQ(Count(text, "fitted inside bark only"), 2u) << text;
+        const std::size_t first = text.find("Profile function 201 fitted inside bark only");
+        const std::size_t later = text.find("Profile function 202 fitted inside bark only");
+        ASSERT_NE(first, std::string::npos);
+        ASSERT_NE(later, std::string::npos);
+        EXPECT_GT(first, text.find("---------Errors for tract S0\n"));
+        EXPECT_LT(first, text.find("---------Errors for tract S1\n"));
+        EXPECT_GT(later, text.find("---------Errors for tract S6\n"));
+        EXPECT_LT(later, text.find("---------Errors for tract S7\n"));
+        errors[threads == 1 ? 0 : 1] = text;
+    }
+    EXPECT_EQ(errors[0], errors[1]);
 }
 
 // The "Compilation threads" setting caps the threads; QUORVEL_THREADS caps

@@ -212,6 +212,62 @@ TEST_F(QuickGradeSettings, SegmentsBeyondTheTextKeepTheBase) {
     EXPECT_EQ(EncodeQuickGradeToSegmentString(base, in), base);
 }
 
+// A tree's segments as the quick grade dialog gets them and gives them back
+// with nothing changed keep their stored feet and inches to the bit: a
+// metric program shows 16 ft as 49 dm (16.08 ft), a 10 ft last log as 30 dm
+// (9.84 ft), a 6 in broken top as 15 cm (5.91 in) and a 1 ft stump height as
+// 3.0 dm (0.98 ft); an English one shows a 6.4 in top as 6 in. What the user
+// changes is stored from the value typed.
+TEST_F(QuickGradeSettings, UnchangedValuesKeepWhatWasStored) {
+    struct Case {
+        const char* name;
+        int system;
+        float logFeet, lastFeet, top, stump;
+    } cases[] = {
+        {"metric", 1, 16.0f, 10.0f, 6.0f, 1.0f},
+        {"English", 0, 16.0f, 10.0f, 6.4f, 0.75f},
+        {"English of metric lengths", 0, 49.0f / 3.048f, 30.0f / 3.048f, 6.0f, 1.0f},
+    };
+    QuickGradeLogLengthDecimetres = 49.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeasurementSystem = c.system;
+        std::string opened = Zeros();
+        opened[0] = 1;
+        opened[1] = 2;
+        SetSegment(opened, 0, 4, c.logFeet, 0);
+        SetSegment(opened, 1, 5, c.logFeet, 0);
+        SetSegment(opened, 2, 1, c.lastFeet, 0);
+        PackFloatIntoString(2, c.top, opened);
+        PackFloatIntoString(10, c.stump, opened);
+        QuickGradeValues values;
+        ASSERT_EQ(DecodeSegmentStringToQuickGrade(opened, values), 1);
+        EXPECT_EQ(values.text, "12P");
+        std::string s = opened;
+        for (int ok = 1; ok <= 2; ++ok) {
+            s = EncodeQuickGradeToSegmentString(Zeros(), values, s);
+            EXPECT_EQ(s, opened) << "OK " << ok;
+        }
+        // A changed log, last log length, diameter and stump height are
+        // stored as typed; the log left alone keeps its length.
+        values.text = "13P";
+        values.lastLogLength += 1.0;
+        values.brokenTopDiameter += 1;
+        values.stumpHeight += 1.0f;
+        const float unit = c.system == 1 ? 3.048f : 1.0f;
+        s = EncodeQuickGradeToSegmentString(Zeros(), values, opened);
+        EXPECT_EQ(SegmentLength(s, 0), c.logFeet);
+        EXPECT_EQ(SegmentCode(s, 1), 6);
+        EXPECT_EQ(SegmentLength(s, 1), c.logFeet) << "the same length under another grade";
+        EXPECT_NEAR(SegmentLength(s, 2), static_cast<float>(values.lastLogLength) / unit, 1e-5);
+        float top = 0.0f, stump = 0.0f;
+        UnpackFloatFromString(2, &top, s);
+        UnpackFloatFromString(10, &stump, s);
+        EXPECT_NEAR(top, static_cast<float>(values.brokenTopDiameter) / (c.system == 1 ? 2.54f : 1.0f), 1e-5);
+        EXPECT_NEAR(stump, values.stumpHeight / unit, 1e-5);
+    }
+}
+
 TEST(QuickGradeValidation, MessagesAndAcceptedTexts) {
     qvtest::RecordingPresenter presenter;
     struct Case {

@@ -522,6 +522,31 @@ protected:
     RecordingHost host;
 };
 
+// A text output that cannot be written ends its line: the line's database
+// step does not run; a line whose output is written goes on to it.
+TEST_F(BatchHostTest, AFailedTextOutputEndsTheLineBeforeTheDatabaseStep) {
+    qvtest::WriteFileBytes(dir / "blocker", "x");
+    const struct {
+        const char* kind;
+        const char* file;
+        const char* error;
+    } cases[] = {{"QVR", "out.qvr", "0053"}, {"QVC", "out.qvc", "0054"}, {"QVCDT", "out.qvc", "0055"},
+                 {"XML", "out.xml", "0057"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        host.updatedPaths.clear();
+        const std::string out = P(std::string("o/") + c.file);
+        const std::string text =
+            Run({Job("QVD", c.kind, "0", "0", cruisePath, "", P(std::string("blocker/") + c.file), "", "IMPORTING_DB"),
+                 Job("QVD", c.kind, "0", "0", cruisePath, "", out, "", "IMPORTING_DB")});
+        EXPECT_EQ(Lines(text).size(), 1u) << text;
+        EXPECT_EQ(text.rfind(std::string("Error ") + c.error + " @ Line 000001:", 0), 0u) << text;
+        // Only the second line reaches its database step.
+        EXPECT_EQ(host.updatedPaths, std::vector<std::string>{out});
+        EXPECT_EQ(LastBatchRun().errorCount, 1);
+    }
+}
+
 class PartnerJobs : public BatchHostTest {
 protected:
     void SetUp() override {

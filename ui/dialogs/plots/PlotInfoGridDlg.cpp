@@ -24,6 +24,7 @@
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
 #include "ui/dialogs/custom/CustomInfoDlg.h"
+#include "ui/dialogs/plots/PlotHeaderRewrite.h"
 #include "ui/grids/GridDataOutput.h"
 
 namespace {
@@ -733,112 +734,121 @@ bool CPlotInfoSSDlg::CheckRows() {
     return true;
 }
 
-void CPlotInfoSSDlg::SaveRows() {
+// Plot header i as row i + 1 of the grid sets it, over the header as read.
+void CPlotInfoSSDlg::SaveRow(int i) {
     CQuorvelDoc& doc = *document;
-    for (int i = 0; i < rowCount; ++i) {
-        const int row = i + 1;
-        doc.ReadPlotHeader(static_cast<std::uint32_t>(i));
-        doc.PlotId = Cell(1, row);
-        if (doc.PlotId.empty()) doc.PlotId = kUnknown;
-        NormalizeCodeCase(plotIdCase, doc.PlotId, 1);
-        // A list cell without a choice keeps the stored value.
-        const int status = ListIndex(2, row);
-        if (status >= 0) {
-            int keep = 0;
-            std::uint8_t byte = 0;
-            EncodePlotStatus(status, doc.GpsVisitType, &keep, &byte);
-            doc.PlotStatus = keep;
-            doc.GpsVisitType = byte;
-        }
-        std::string stratum = Cell(3, row);
-        NormalizeCodeCase(stratumCase, stratum, 1);
-        if (stratum.empty()) stratum = kUnknown;
-        doc.StratumId = stratum;
-        if (UpperAscii(stratum) != "UNKNOWN")
-            CQuorvelDoc::FindOrAddStratum(doc.StratumNames, stratum, doc.StratumAreas, -1.0);
-        doc.CruiserId = Cell(4, row);
-        if (doc.CruiserId.empty()) doc.CruiserId = kUnknown;
-        const int plotType = ListIndex(5, row);
-        if (plotType >= 0)
-            doc.PlotKind = static_cast<std::uint16_t>((doc.PlotKind & 0xFF00) | (plotType + (cruiseType == CruiseTypeDoublePoint ? 2 : 0)));
-        int pwType = ListIndex(7, row);
-        if (pwType >= 0) {
-            if (cruiseType == CruiseTypeDoublePoint) pwType += 1;
-            if (cruiseType == CruiseTypeStumpPlot && pwType >= 1) pwType = 2;
-            doc.PwPlotKind = static_cast<std::int16_t>(pwType);
-        }
-        const int sizeCols[4] = {6, 8, 9, 10};
-        std::array<double, 4> sizes{};
-        const auto& shown = shownSizes_[static_cast<std::size_t>(i)];
-        const auto& stored = storedSizes_[static_cast<std::size_t>(i)];
-        std::array<bool, 4> changed{};
-        for (int k = 0; k < 4; ++k) {
-            const std::string text = Cell(sizeCols[k], row);
-            changed[k] = text != shown[static_cast<std::size_t>(k)];
-            sizes[k] = changed[k] ? Number(text) : stored[static_cast<std::size_t>(k)];
-        }
-        if (doc.PwPlotKind == 2) {
-            sizes[1] = sizes[0];
-            changed[1] = changed[0];
-        }
-        // Untouched values are already stored in English units.
-        if (MeasurementSystem == 1) {
-            const int plotKind = doc.PlotKind & 0xFF;
-            for (int k = 0; k < 4; ++k) {
-                if (!changed[k]) continue;
-                const SizeDisplay d = SizeDisplayOf(k, plotKind, doc.PwPlotKind);
-                sizes[k] = ConvertUnits(sizes[k], -1, d.kind, ToEnglish);
-            }
-        }
-        doc.PlotSize = sizes[0];
-        doc.PwPlotSize = sizes[1];
-        doc.ReproPlotSize = static_cast<float>(sizes[2]);
-        doc.SubmerchPlotSize = sizes[3];
-        double d = 0, m = 0, s = 0;
-        const auto& angles = shownAngles_[static_cast<std::size_t>(i)];
-        if (Cell(11, row) != angles[0]) ParseAngleText(d, m, s, doc.Latitude, Cell(11, row), 1);
-        if (Cell(12, row) != angles[1]) ParseAngleText(d, m, s, doc.Longitude, Cell(12, row), 0);
-        if (const int v = ListIndex(13, row); v >= 0) doc.FormClassOption = static_cast<std::uint8_t>(v);
-        if (const int v = ListIndex(14, row); v >= 0) doc.PlotSpecialConvention = static_cast<std::uint8_t>(v);
-        doc.GrowthInterval = static_cast<std::uint8_t>(std::atoi(Cell(15, row).c_str()));
-        if (const int v = ListIndex(16, row); v >= 0) doc.DbhMeasurementPrecision = static_cast<std::uint16_t>(1000 + v);
-        if (const int v = ListIndex(17, row); v >= 0) doc.NestedSizeCount = static_cast<std::uint8_t>(v);
-        if (doc.CustomPlotFieldsDefined != 0) {
-            for (int f = 0; f < kCustomColumns; ++f) {
-                if (!UsedCustom(f)) continue;
-                const auto k = static_cast<std::size_t>(f);
-                const int col = firstCustomCol_ + f;
-                std::string text = Cell(col, row);
-                switch (doc.CustomPlotFieldTypes[k]) {
-                case 1:
-                    StripSpecialCharacters(text, 1, 1);
-                    doc.CustomPlotTexts[k] = text;
-                    break;
-                case 2: {
-                    const int index = ListIndex(col, row);
-                    doc.CustomPlotTexts[k] = text;
-                    doc.CustomPlotBytes[k] = static_cast<std::uint8_t>(index < 0 ? 0 : index);
-                    break;
-                }
-                case 3: doc.CustomPlotTexts[k] = text; break;
-                case 4:
-                case 5:
-                case 6:
-                case 7: break;
-                default: doc.CustomPlotValues[k] = Number(text); break;
-                }
-            }
-        }
-        doc.WritePlotHeader(static_cast<std::uint32_t>(i));
+    const int row = i + 1;
+    doc.PlotId = Cell(1, row);
+    if (doc.PlotId.empty()) doc.PlotId = kUnknown;
+    NormalizeCodeCase(plotIdCase, doc.PlotId, 1);
+    // A list cell without a choice keeps the stored value.
+    const int status = ListIndex(2, row);
+    if (status >= 0) {
+        int keep = 0;
+        std::uint8_t byte = 0;
+        EncodePlotStatus(status, doc.GpsVisitType, &keep, &byte);
+        doc.PlotStatus = keep;
+        doc.GpsVisitType = byte;
     }
-    doc.SetModifiedFlag();
+    std::string stratum = Cell(3, row);
+    NormalizeCodeCase(stratumCase, stratum, 1);
+    if (stratum.empty()) stratum = kUnknown;
+    doc.StratumId = stratum;
+    if (UpperAscii(stratum) != "UNKNOWN")
+        CQuorvelDoc::FindOrAddStratum(doc.StratumNames, stratum, doc.StratumAreas, -1.0);
+    doc.CruiserId = Cell(4, row);
+    if (doc.CruiserId.empty()) doc.CruiserId = kUnknown;
+    const int plotType = ListIndex(5, row);
+    if (plotType >= 0)
+        doc.PlotKind = static_cast<std::uint16_t>((doc.PlotKind & 0xFF00) | (plotType + (cruiseType == CruiseTypeDoublePoint ? 2 : 0)));
+    int pwType = ListIndex(7, row);
+    if (pwType >= 0) {
+        if (cruiseType == CruiseTypeDoublePoint) pwType += 1;
+        if (cruiseType == CruiseTypeStumpPlot && pwType >= 1) pwType = 2;
+        doc.PwPlotKind = static_cast<std::int16_t>(pwType);
+    }
+    const int sizeCols[4] = {6, 8, 9, 10};
+    std::array<double, 4> sizes{};
+    const auto& shown = shownSizes_[static_cast<std::size_t>(i)];
+    const auto& stored = storedSizes_[static_cast<std::size_t>(i)];
+    std::array<bool, 4> changed{};
+    for (int k = 0; k < 4; ++k) {
+        const std::string text = Cell(sizeCols[k], row);
+        changed[k] = text != shown[static_cast<std::size_t>(k)];
+        sizes[k] = changed[k] ? Number(text) : stored[static_cast<std::size_t>(k)];
+    }
+    if (doc.PwPlotKind == 2) {
+        sizes[1] = sizes[0];
+        changed[1] = changed[0];
+    }
+    // Untouched values are already stored in English units.
+    if (MeasurementSystem == 1) {
+        const int plotKind = doc.PlotKind & 0xFF;
+        for (int k = 0; k < 4; ++k) {
+            if (!changed[k]) continue;
+            const SizeDisplay d = SizeDisplayOf(k, plotKind, doc.PwPlotKind);
+            sizes[k] = ConvertUnits(sizes[k], -1, d.kind, ToEnglish);
+        }
+    }
+    doc.PlotSize = sizes[0];
+    doc.PwPlotSize = sizes[1];
+    doc.ReproPlotSize = static_cast<float>(sizes[2]);
+    doc.SubmerchPlotSize = sizes[3];
+    double d = 0, m = 0, s = 0;
+    const auto& angles = shownAngles_[static_cast<std::size_t>(i)];
+    if (Cell(11, row) != angles[0]) ParseAngleText(d, m, s, doc.Latitude, Cell(11, row), 1);
+    if (Cell(12, row) != angles[1]) ParseAngleText(d, m, s, doc.Longitude, Cell(12, row), 0);
+    if (const int v = ListIndex(13, row); v >= 0) doc.FormClassOption = static_cast<std::uint8_t>(v);
+    if (const int v = ListIndex(14, row); v >= 0) doc.PlotSpecialConvention = static_cast<std::uint8_t>(v);
+    doc.GrowthInterval = static_cast<std::uint8_t>(std::atoi(Cell(15, row).c_str()));
+    if (const int v = ListIndex(16, row); v >= 0) doc.DbhMeasurementPrecision = static_cast<std::uint16_t>(1000 + v);
+    if (const int v = ListIndex(17, row); v >= 0) doc.NestedSizeCount = static_cast<std::uint8_t>(v);
+    if (doc.CustomPlotFieldsDefined != 0) {
+        for (int f = 0; f < kCustomColumns; ++f) {
+            if (!UsedCustom(f)) continue;
+            const auto k = static_cast<std::size_t>(f);
+            const int col = firstCustomCol_ + f;
+            std::string text = Cell(col, row);
+            switch (doc.CustomPlotFieldTypes[k]) {
+            case 1:
+                StripSpecialCharacters(text, 1, 1);
+                doc.CustomPlotTexts[k] = text;
+                break;
+            case 2: {
+                const int index = ListIndex(col, row);
+                doc.CustomPlotTexts[k] = text;
+                doc.CustomPlotBytes[k] = static_cast<std::uint8_t>(index < 0 ? 0 : index);
+                break;
+            }
+            case 3: doc.CustomPlotTexts[k] = text; break;
+            case 4:
+            case 5:
+            case 6:
+            case 7: break;
+            default: doc.CustomPlotValues[k] = Number(text); break;
+            }
+        }
+    }
+}
+
+bool CPlotInfoSSDlg::SaveRows() {
+    bool begun = false;
+    const bool saved = RewritePlotHeaders(*document, static_cast<std::uint32_t>(std::max(rowCount, 0)),
+                                          [&](std::uint32_t plot) {
+                                              begun = true;
+                                              SaveRow(static_cast<int>(plot));
+                                          });
+    if (begun) document->SetModifiedFlag();
+    return saved;
 }
 
 void CPlotInfoSSDlg::OnOK() {
     if (viewMode != 0) return;
     if (AfxMessageBox("Save edits?", MB_YESNO) != static_cast<int>(IDYES)) return;
     if (!CheckRows()) return;
-    SaveRows();
+    // A plot whose header could not be read or written keeps the dialog open
+    // with every edit in the grid.
+    if (!SaveRows()) return;
     EndDialog(static_cast<int>(IDOK));
 }
 

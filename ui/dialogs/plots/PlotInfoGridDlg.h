@@ -95,7 +95,10 @@ private:
                          std::uint8_t listIndex, double value);
     void FillColumnLists();
     bool CheckRows();
-    void SaveRows();
+    // Writes every row into its plot header; false when a header could not
+    // be read or written (the message was shown).
+    bool SaveRows();
+    void SaveRow(int plotIndex);
     bool EditDateTimeValue(std::string& flag, std::int64_t& value);
     bool UsedCustom(int field) const;
 

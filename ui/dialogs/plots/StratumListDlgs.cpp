@@ -11,6 +11,7 @@
 #include "document/model/GridVocabulary.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/grid/SpreadGrid.h"
+#include "ui/dialogs/plots/PlotHeaderRewrite.h"
 
 namespace {
 
@@ -218,9 +219,12 @@ void CReassignStratumNames::OnGridChange(int col, int row) {
 }
 
 void CReassignStratumNames::OnReassignOk() {
-    for (std::uint32_t i = 0; i < plotCount; ++i) {
+    // A plot whose header could not be read or written keeps the dialog open;
+    // the plots written before it leave the document changed.
+    bool begun = false;
+    const bool saved = RewritePlotHeaders(*document, plotCount, [&](std::uint32_t i) {
+        begun = true;
         const int row = static_cast<int>(i) + 1;
-        document->ReadPlotHeader(i);
         std::string id = Cell(2, row);
         std::string stratum = Cell(4, row);
         RemoveBlanksCommasBars(id);
@@ -230,7 +234,9 @@ void CReassignStratumNames::OnReassignOk() {
         NormalizeCodeCase(document->StratumIdCase, document->StratumId, 1);
         if (UpperAscii(document->StratumId) != "UNKNOWN")
             CQuorvelDoc::FindOrAddStratum(document->StratumNames, document->StratumId, document->StratumAreas, -1.0);
-        document->WritePlotHeader(i);
-    }
-    EndDialog(static_cast<int>(IDOK));
+    });
+    if (saved)
+        EndDialog(static_cast<int>(IDOK));
+    else if (begun)
+        document->SetModifiedFlag();
 }

@@ -425,7 +425,7 @@ int RunTreeGradeEditor(TreeGradeRequest& request) {
             values.stopper = std::max(d.stopper, 0);
             values.stumpHeight = d.stumpHeight;
             values.brokenTopDiameter = d.brokenTopDiameter;
-            request.segment = EncodeQuickGradeToSegmentString(request.defaultSegment, values);
+            request.segment = EncodeQuickGradeToSegmentString(request.defaultSegment, values, request.segment);
             request.product = d.product;
             return result;
         }

@@ -5,6 +5,9 @@
 
 #include <QLineEdit>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -242,6 +245,29 @@ TEST_F(PlotGrid, OkChecksEveryRowThenWritesEveryPlotAndMarksTheDocument) {
     ASSERT_EQ(doc->StratumNames.size(), 3u);
     EXPECT_EQ(doc->StratumNames[2], "East");
     EXPECT_EQ(doc->StratumAreas[2], 1.0);
+}
+
+// A plot header that can no longer be read when OK saves (its scratch
+// record cut short) is named, nothing is written and the dialog stays open
+// with its edits; before, the plot took the previous plot's fields.
+TEST_F(PlotGrid, OkWithAHeaderThatCannotBeReadSavesNothing) {
+    CPlotInfoSSDlg dlg;
+    Open(dlg);
+    Later([&] {
+        Put(dlg, 1, 2, "X2");
+        ASSERT_EQ(::ftruncate(::fileno(doc->PlotHeaderFile), static_cast<off_t>(2 * doc->PlotRecordSize + 8)), 0);
+        presenter.QueueAnswer(IDYES);
+        dlg.OnCommand(IDOK);
+        EXPECT_EQ(presenter.LastText(), "The header of plot 3 could not be read. Nothing was saved.");
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(Cell(dlg, 1, 2), "X2");
+        if (dlg.isVisible()) dlg.OnCommand(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), static_cast<int>(IDCANCEL));
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_EQ(doc->ReadPlotHeader(1), 1);
+    EXPECT_EQ(doc->PlotId, "P2");
+    EXPECT_EQ(doc->ReadPlotHeader(2), 0) << "the cut record is not rewritten";
 }
 
 TEST_F(PlotGrid, ApplyChangeFollowsTheCurrentColumnAndASelectedBlock) {

@@ -4,6 +4,9 @@
 
 #include <QListWidget>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 
 #include "core/ProgramGlobals.h"
@@ -129,6 +132,31 @@ TEST_F(StratumDialogs, ReassignmentRewritesEveryPlotAndAddsNewStrata) {
     ASSERT_EQ(doc->StratumNames.size(), 5u);
     EXPECT_EQ(doc->StratumNames[3], "CD");
     EXPECT_EQ(doc->StratumAreas[3], 1.0);
+}
+
+// A plot header that can no longer be read when OK rewrites the headers
+// (its scratch record cut short) is named and nothing is written; before,
+// the plot took the previous plot's fields.
+TEST_F(StratumDialogs, ReassignmentWithAHeaderThatCannotBeReadWritesNothing) {
+    AddPlots({{"P1", "A"}, {"P2", "A"}, {"P3", "B"}});
+    CReassignStratumNames dlg;
+    dlg.document = doc.get();
+    dlg.plotCount = doc->PlotCount;
+    Later([&] {
+        dlg.Grid().SetCol(4);
+        dlg.Grid().SetRow(1);
+        dlg.Grid().SetText("C");
+        ASSERT_EQ(::ftruncate(::fileno(doc->PlotHeaderFile), static_cast<off_t>(2 * doc->PlotRecordSize + 8)), 0);
+        dlg.OnCommand(CReassignStratumNames::kOkId);
+        EXPECT_EQ(presenter.LastText(), "The header of plot 3 could not be read. Nothing was saved.");
+        EXPECT_TRUE(dlg.isVisible());
+        if (dlg.isVisible()) dlg.OnCommand(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), static_cast<int>(IDCANCEL));
+    ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+    EXPECT_EQ(doc->StratumId, "A");
+    EXPECT_EQ(doc->ReadPlotHeader(2), 0) << "the cut record is not rewritten";
+    EXPECT_EQ(doc->StratumNames.size(), 3u);
 }
 
 }  // namespace

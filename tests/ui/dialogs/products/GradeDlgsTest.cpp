@@ -264,4 +264,45 @@ TEST_F(GradeDlgTest, TreeEditorChoosesQuickGradeOnlyForTextSegments) {
     EXPECT_EQ(RunTreeGradeEditor(request), static_cast<int>(IDCANCEL));
 }
 
+// OK in the quick grade dialog with nothing changed gives the tree back its
+// segments as they were, in a metric program too, where every value it shows
+// is rounded from the stored feet and inches.
+TEST_F(GradeDlgTest, QuickGradeOkWithNothingChangedKeepsTheSegments) {
+    const float savedDm = QuickGradeLogLengthDecimetres;
+    QuickGradeLogLengthDecimetres = 49.0f;
+    std::string segment(200, '\0');
+    segment[0] = 1;
+    segment[1] = 2;
+    for (int i = 0; i < 3; ++i) {
+        segment[kSegmentStart + kSegmentBytes * i] = static_cast<char>(i == 2 ? 1 : 4);
+        PackFloatIntoString(static_cast<int>(kSegmentStart + kSegmentBytes * i + 1), i == 2 ? 10.0f : 16.0f, segment);
+    }
+    PackFloatIntoString(2, 6.4f, segment);   // broken top, inches
+    PackFloatIntoString(10, 0.7f, segment);  // stump height, feet
+    for (const int system : {0, 1}) {
+        SCOPED_TRACE(system == 1 ? "metric" : "English");
+        MeasurementSystem = system;
+        TreeGradeRequest request;
+        request.quickGrade = 1;
+        request.product = 9;
+        request.productTexts = products;
+        request.defaultSegment = std::string(200, '\0');
+        request.segment = segment;
+        bool shown = false;
+        Later([&] {
+            auto* quick = dynamic_cast<CQuickGrade*>(QApplication::activeModalWidget());
+            if (quick == nullptr) static_cast<CDialog*>(QApplication::activeModalWidget())->OnCommand(IDCANCEL);
+            ASSERT_NE(quick, nullptr);
+            shown = true;
+            EXPECT_EQ(quick->GetItemText(CQuickGrade::kTextId), "11P");
+            quick->OnCommand(IDOK);
+        });
+        ASSERT_EQ(RunTreeGradeEditor(request), static_cast<int>(IDOK));
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(request.segment == segment) << "the segment string changed";
+    }
+    MeasurementSystem = 0;
+    QuickGradeLogLengthDecimetres = savedDm;
+}
+
 }  // namespace
