@@ -147,8 +147,8 @@ const std::vector<Rule> kCovered = {
     {40008},  // Rename and make standard input fields required
     {32931},  // Custom Information Designers > Stratum level information designer
     // Plots
-    {32807, kDocument | kReport, 0, kOpenOnCancel,
-     "OK on the entry form keeps the new plot; open: Cancel, Escape and the close box change the saved document and mark it changed"},  // Create New Plot
+    {32807, kDocument | kReport, 0, kCancelMarks,
+     "OK on the entry form keeps the new plot; backing out leaves the saved document as it was and marks it changed, as the command does"},  // Create New Plot
     {32808},  // Edit/View Plot
     {44921},  // Edit Plot Info
     {32857},  // Edit Plot by ID
