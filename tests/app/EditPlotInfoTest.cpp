@@ -15,6 +15,7 @@
 
 #include "app/MainFrame.h"
 #include "app/SampleJob.h"
+#include "core/BitFields.h"
 #include "document/model/QuorvelDoc.h"
 #include "run/RunDriver.h"
 #include "tests/core/gui/GuiTestSupport.h"
@@ -154,8 +155,10 @@ std::vector<std::vector<std::uint8_t>> HeaderRecords(CQuorvelDoc& doc) {
     return records;
 }
 
-// The plot header grid (Plots > Edit Plot Level Information) saved with
-// nothing changed stores every plot as it was, coordinates to the last bit.
+// The plot header grid (Plots > Edit Plot Level Information) shows each
+// plot's status and dbh precision from the lists of its layout, and saved
+// with nothing changed stores every plot as it was, coordinates to the last
+// bit.
 TEST_F(EditPlotInfoOnSample, ThePlotGridSavedUnchangedStoresEveryPlotAsItWas) {
     CMainFrame frame(nullptr);
     CQuorvelDoc doc;
@@ -171,6 +174,17 @@ TEST_F(EditPlotInfoOnSample, ThePlotGridSavedUnchangedStoresEveryPlotAsItWas) {
         auto* grid = dynamic_cast<CPlotInfoSSDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(grid, nullptr);
         shown = true;
+        for (std::uint32_t p = 0; p < doc.PlotCount; ++p) {
+            SCOPED_TRACE("plot " + std::to_string(p + 1));
+            ASSERT_EQ(doc.ReadPlotHeader(p), 1);
+            const int row = static_cast<int>(p) + 1;
+            EXPECT_EQ(grid->Grid().GetCellTextAt(2, row),
+                      PlotStatusLabelText(FormatPlotStatusLabel(doc.PlotStatus, doc.GpsVisitType, nullptr)));
+            const char* precisions[] = {"0.1", "1", "2", "3", "4", "5"};
+            ASSERT_GE(doc.DbhMeasurementPrecision, 1000);
+            ASSERT_LE(doc.DbhMeasurementPrecision, 1005);
+            EXPECT_EQ(grid->Grid().GetCellTextAt(16, row), precisions[doc.DbhMeasurementPrecision - 1000]);
+        }
         grid->grab().save(QString::fromStdString(qvguitest::RenderPath("PlotGridSampleUnchanged.png")));
         presenter_.QueueAnswer(IDYES);  // "Save edits?"
         grid->OnCommand(IDOK);
