@@ -83,6 +83,9 @@ bool CDbhLimitPlotSizes::OnInitDialog() {
             grid_.SetText(kProductClasses[i]);
         }
     }
+    storedKinds_ = kinds;
+    storedSizes_ = sizes;
+    storedLimits_ = dbhLimits;
     if (Converts()) ConvertToMetric();
     for (int i = 0; i < kClasses; ++i) {
         char text[64];
@@ -90,11 +93,13 @@ bool CDbhLimitPlotSizes::OnInitDialog() {
         grid_.SetCol(2);
         std::snprintf(text, sizeof text, "%.8lf", sizes[i]);
         grid_.SetText(text);
+        shownSizes_[i] = grid_.GetText();
         grid_.SetCol(3);
         grid_.SetText(kinds[i] == 0 ? "Plot" : "Point");
         grid_.SetCol(4);
         std::snprintf(text, sizeof text, "%.2f", static_cast<double>(dbhLimits[i]));
         grid_.SetText(text);
+        shownLimits_[i] = grid_.GetText();
         grid_.SetCol(5);
         grid_.SetText("1");
     }
@@ -105,10 +110,12 @@ bool CDbhLimitPlotSizes::OnInitDialog() {
 
 void CDbhLimitPlotSizes::OnOK() {
     if (!UpdateData(true)) return;
+    std::array<bool, kClasses> sizeAsShown{}, limitAsShown{};
     for (int i = 0; i < kClasses; ++i) {
         grid_.SetRow(i + 1);
         grid_.SetCol(2);
-        const double size = StrtodC(grid_.GetText().c_str(), nullptr);
+        const std::string sizeText = grid_.GetText();
+        const double size = StrtodC(sizeText.c_str(), nullptr);
         if (size <= 0.0) {
             QuietMessageBox("Plotsize must be greater than 0", MB_OK);
             return;
@@ -116,9 +123,13 @@ void CDbhLimitPlotSizes::OnOK() {
         sizes[i] = size;
         grid_.SetCol(3);
         kinds[i] = grid_.GetText() == "Plot" ? 0 : 1;
+        sizeAsShown[i] = sizeText == shownSizes_[i] && kinds[i] == storedKinds_[i];
+        limitAsShown[i] = true;
         if (view == 0) {
             grid_.SetCol(4);
-            dbhLimits[i] = static_cast<float>(StrtodC(grid_.GetText().c_str(), nullptr));
+            const std::string limitText = grid_.GetText();
+            limitAsShown[i] = limitText == shownLimits_[i];
+            dbhLimits[i] = static_cast<float>(StrtodC(limitText.c_str(), nullptr));
             if (i > 0 && dbhLimits[i] < dbhLimits[i - 1]) {
                 QuietMessageBox("Dbh limits must be in ascending order.", MB_OK);
                 return;
@@ -126,5 +137,9 @@ void CDbhLimitPlotSizes::OnOK() {
         }
     }
     if (Converts()) ConvertToEnglish();
+    for (int i = 0; i < kClasses; ++i) {
+        if (sizeAsShown[i]) sizes[i] = storedSizes_[i];
+        if (limitAsShown[i]) dbhLimits[i] = storedLimits_[i];
+    }
     EndDialog(static_cast<int>(IDOK));
 }

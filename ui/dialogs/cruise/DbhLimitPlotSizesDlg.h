@@ -6,6 +6,7 @@
 // handed in. A caller that already shows metric values (the plot's
 // parameters) sets valuesInDisplayUnits so they are not converted again.
 #include <array>
+#include <string>
 #include <cstdint>
 
 #include "core/gui/DialogBase.h"
@@ -45,4 +46,10 @@ private:
 
     CSpreadGrid* gridControl_;
     SpreadOCX_To_DLL grid_;
+    // What the grid showed and the values behind it, so that a cell left as
+    // shown keeps its stored value rather than its rounded text.
+    std::array<std::string, kClasses> shownSizes_, shownLimits_;
+    std::array<std::uint8_t, kClasses> storedKinds_{};
+    std::array<double, kClasses> storedSizes_{};
+    std::array<float, kClasses> storedLimits_{};
 };
