@@ -127,7 +127,7 @@ std::size_t ProcessorsOfCgroups(const std::string& root, std::string_view cgroup
             rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
         }
         if (!cpu) continue;
-        for (const std::string mount : {root + "/" + std::string(controllers), root + "/cpu"})
+        for (const std::string& mount : {root + "/" + std::string(controllers), root + "/cpu"})
             for (const std::string& folder : GroupFolders(mount, group))
                 limit = Tighter(limit, ProcessorsOfCfsQuota(FileText(folder + "/cpu.cfs_quota_us"),
                                                            FileText(folder + "/cpu.cfs_period_us")));
