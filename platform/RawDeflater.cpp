@@ -45,6 +45,8 @@ RawDeflater::~RawDeflater() = default;
 
 int RawDeflater::PieceLevel(std::string_view data) const {
     if (!LooksBeforeItsStart(level_)) return level_;
+    // An empty piece may come without a buffer at all.
+    if (data.empty()) return level_;
     return std::memchr(data.data(), 0, data.size()) != nullptr ? 3 : level_;
 }
 
