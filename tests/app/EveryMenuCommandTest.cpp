@@ -46,10 +46,6 @@ enum Flag : unsigned {
     kRepeats = 1u << 3,      // shows its dialog again after each OK until it is cancelled
     kButtonsOnly = 1u << 4,  // Escape and the close box leave its dialog open; its buttons close it
     kEscapeIgnored = 1u << 7,  // Escape leaves its dialog open: its Cancel button is there but disabled
-    // A fault this walk found that is not mended yet (the why says what):
-    // the command still runs that way, but what it leaves is not compared.
-    kOpenOnOk = 1u << 5,
-    kOpenOnCancel = 1u << 6,
 };
 
 struct Rule {
@@ -433,11 +429,6 @@ protected:
             QApplication::processEvents();
             dialogs = answer.seen.size();
             const std::string trail = Trail(answer);
-            const bool open = (rule.flags & (way == Way::Ok ? kOpenOnOk : kOpenOnCancel)) != 0;
-            if (open) {
-                std::printf("open fault, not compared: %s, %s: %s\n", item.path.c_str(), WayName(way), rule.why);
-                return dialogs;
-            }
             const bool buttonsOnly = ((rule.flags & kButtonsOnly) != 0 && (way == Way::Escape || way == Way::CloseBox)) ||
                                      ((rule.flags & kEscapeIgnored) != 0 && way == Way::Escape);
             EXPECT_TRUE(answer.stuck.empty() == (((rule.flags & kNeedsChoice) == 0 || way != Way::Ok) && !buttonsOnly))
