@@ -32,7 +32,7 @@ public:
 // audit draws, and the measurer's name (at most 20 characters).
 class IAuditPlotNumber : public CommandDialog {
 public:
-    int selectCount = 1;  // in: the proposal (ProposedAuditPlotCount); out: 1 .. maximum
+    int selectCount = 1;  // in: the proposal (ProposedAuditDrawCount); out: 1 .. maximum
     int eligibleCount = 1;
     int maximum = 1;
     std::string measurerName;

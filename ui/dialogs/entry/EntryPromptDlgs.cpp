@@ -86,13 +86,6 @@ void CAuditPlotNumber::DoDataExchange(CDataExchange& dx) {
     dx.Text(IDC_MEASURER, m_measurer, kMaxNameChars);
 }
 
-int ProposedAuditPlotCount(int eligible, bool remeasurement) {
-    if (remeasurement) return eligible;
-    // A fifth of one or two plots rounds to none, which the dialog refuses.
-    const int fifth = static_cast<int>(std::floor(eligible * 0.2 + 0.5));
-    return eligible > 0 ? std::max(fifth, 1) : 0;
-}
-
 int AskVolumeOrCountPoint(int& choice) {
     CVolumeOrCountPoint dlg(QApplication::activeWindow());
     dlg.m_choice = choice;

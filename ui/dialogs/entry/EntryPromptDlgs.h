@@ -69,10 +69,6 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
 };
 
-// The number of plots an audit proposes: all of them for a remeasurement,
-// else a fifth rounded half up, at least 1.
-int ProposedAuditPlotCount(int eligible, bool remeasurement);
-
 // Data entry's point question (PlotEntryServices::volumeOrCountPoint); a
 // cancelled question keeps the preset choice, so the plot still gets a kind.
 int AskVolumeOrCountPoint(int& choice);

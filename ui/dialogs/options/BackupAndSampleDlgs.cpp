@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 #include "core/QuietMessageBox.h"
 #include "core/gui/GridWindowHelpers.h"
 #include "document/commands/dialogs/OptionDialogs.h"
@@ -58,12 +60,12 @@ std::string SampleSizeGroupsHelpText() {
 
 CSampleSizeGroups::CSampleSizeGroups(QWidget* parent) : CDialog(IDD, parent) {
     setWindowTitle("Key species groups for sample size estimation");
+    SetEscapeDoesNothing(true);
     m_gridControl = new CSpreadGrid;
     AddControl(IDC_GRID, m_gridControl);
     m_gridControl->setGeometry(MapDialogRect(7, 7, 150, 180));
     AddTextBox(IDC_HELP, 162, 7, 160, 180, true);
-    AddButton(1, "OK", 217, 192, 50, 14, true);
-    AddButton(2, "Cancel", 272, 192, 50, 14);
+    AddButton(1, "OK", 272, 192, 50, 14, true);
 }
 
 CSampleSizeGroups::~CSampleSizeGroups() = default;
@@ -71,8 +73,7 @@ CSampleSizeGroups::~CSampleSizeGroups() = default;
 bool CSampleSizeGroups::OnInitDialog() {
     LoadGridLayoutFile(m_gridControl, GridLayoutFilePath("IDD_SAMPLE_SIZE_GROUPS.ss6"));
     m_grid.AttachControl(m_gridControl);
-    const int rows = m_groups ? static_cast<int>(m_groups->size()) : 0;
-    // Every group gets its row: none is dropped unseen.
+    const int rows = m_groups ? std::min(static_cast<int>(m_groups->size()), kMaxRows) : 0;
     m_grid.SetMaxRows(rows);
     for (int i = 0; i < rows; ++i) {
         m_grid.SetCol(1);
@@ -90,14 +91,22 @@ bool CSampleSizeGroups::OnInitDialog() {
 
 void CSampleSizeGroups::OnOK() {
     if (m_groups) {
+        // A group past the last row was not offered, so it is not a key group.
         for (int i = static_cast<int>(m_groups->size()) - 1; i >= 0; --i) {
-            m_grid.SetCol(1);
-            m_grid.SetRow(i + 1);
-            if (m_grid.GetText() != "1") m_groups->erase(m_groups->begin() + i);
+            bool ticked = false;
+            if (i < kMaxRows) {
+                m_grid.SetCol(1);
+                m_grid.SetRow(i + 1);
+                ticked = m_grid.GetText() == "1";
+            }
+            if (!ticked) m_groups->erase(m_groups->begin() + i);
         }
     }
     EndDialog(static_cast<int>(IDOK));
 }
+
+// The choice is part of the run: only OK ends it.
+void CSampleSizeGroups::OnCancel() {}
 
 int AskSampleSizeGroups(std::vector<std::string>& groups) {
     CSampleSizeGroups dlg(QApplication::activeWindow());

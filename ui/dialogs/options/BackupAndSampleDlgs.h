@@ -33,6 +33,8 @@ protected:
 class CSampleSizeGroups : public CDialog {
 public:
     enum { IDD = 140, IDC_GRID = 1001, IDC_HELP = 1046 };
+    // The grid offers at most this many groups.
+    static constexpr int kMaxRows = 15;
     explicit CSampleSizeGroups(QWidget* parent = nullptr);
     ~CSampleSizeGroups() override;
 
@@ -43,6 +45,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
 
 private:
     CSpreadGrid* m_gridControl;

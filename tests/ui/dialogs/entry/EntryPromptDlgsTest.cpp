@@ -156,25 +156,12 @@ TEST_F(EntryPrompts, VolumeOrCountPointAnswersAndCannotBeLeftWithoutOne) {
     EXPECT_EQ(choice, 0);
 }
 
-TEST(AuditPlotProposal, AFifthRoundedHalfUpAtLeastOne) {
-    struct Case {
-        int eligible;
-        bool remeasurement;
-        int proposed;
-    };
-    const Case cases[] = {{7, false, 1}, {8, false, 2}, {1, false, 1}, {2, false, 1}, {12, false, 2},
-                          {13, false, 3}, {0, false, 0}, {7, true, 7}};
-    for (const Case& c : cases)
-        EXPECT_EQ(ProposedAuditPlotCount(c.eligible, c.remeasurement), c.proposed)
-            << c.eligible << (c.remeasurement ? " remeasurement" : " audit");
-}
-
 TEST_F(EntryPrompts, AuditPlotNumberLimitsAndReadBack) {
     using A = CAuditPlotNumber;
     auto command = MakeAuditPlotNumber();
     command->eligibleCount = 8;
     command->maximum = 8;
-    command->selectCount = ProposedAuditPlotCount(8, false);
+    command->selectCount = 2;  // the proposal for eight eligible plots
     command->measurerName = "Kim";
     std::vector<std::string> messages;
     Later([&] {

@@ -1,8 +1,9 @@
 // The backup options (its range, Enter doing nothing, and the command that
 // keeps the timed-save timer in step) and the sample-size groups, which
-// lists every group, keeps the ticked ones and can be cancelled.
+// offers the first fifteen groups, keeps the ticked ones and ends only by OK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,21 +98,23 @@ std::vector<std::string> Groups(int count) {
     return groups;
 }
 
-TEST_F(BackupAndSample, SampleSizeGroupsListsEveryGroupAndKeepsTheTicked) {
+TEST_F(BackupAndSample, SampleSizeGroupsOffersFifteenAndKeepsTheTicked) {
     struct Case {
+        int groups;
         std::vector<int> ticked;  // rows
         std::vector<std::string> kept;
     };
     const Case cases[] = {
-        {{3, 18, 20}, {"Group 3", "Group 18", "Group 20"}},
-        {{}, {}},
+        {20, {1, 3, 15}, {"Group 1", "Group 3", "Group 15"}},  // 16 to 20 never offered, always dropped
+        {20, {}, {}},
+        {4, {2, 4}, {"Group 2", "Group 4"}},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> groups = Groups(20);
+        std::vector<std::string> groups = Groups(c.groups);
         CSampleSizeGroups dlg;
         dlg.m_groups = &groups;
         Later([&] {
-            EXPECT_EQ(dlg.Grid().GetMaxRows(), 20) << "no group is dropped unseen";
+            EXPECT_EQ(dlg.Grid().GetMaxRows(), std::min(c.groups, 15));
             EXPECT_NE(dlg.GetItemText(CSampleSizeGroups::IDC_HELP).find("only neccessary groups."), std::string::npos);
             if (!c.ticked.empty())
                 dlg.grab().save(QString::fromStdString(qvguitest::RenderPath("SampleSizeGroups.png")));
@@ -144,7 +147,7 @@ TEST_F(BackupAndSample, SampleSizeGroupsEnterMovesInTheGridAndIsOkOutsideIt) {
             QApplication::processEvents();
             if (focus() == nullptr) {
                 ADD_FAILURE() << "nothing has the focus";
-                dlg.OnCommand(IDCANCEL);
+                dlg.OnCommand(IDOK);
                 return;
             }
             if (intoGrid) {
@@ -160,7 +163,10 @@ TEST_F(BackupAndSample, SampleSizeGroupsEnterMovesInTheGridAndIsOkOutsideIt) {
                 dlg.GetDlgItem(CSampleSizeGroups::IDC_HELP)->setFocus();
             }
             qvguitest::PressKey(focus(), Qt::Key_Return);
-            if (dlg.isVisible()) dlg.OnCommand(IDCANCEL);
+            if (dlg.isVisible()) {
+                ADD_FAILURE() << "Enter outside the grid left the dialog open";
+                dlg.OnCommand(IDOK);
+            }
         });
         ASSERT_EQ(AskSampleSizeGroups(groups), 1);
         if (intoGrid) {
@@ -173,21 +179,26 @@ TEST_F(BackupAndSample, SampleSizeGroupsEnterMovesInTheGridAndIsOkOutsideIt) {
     }
 }
 
-TEST_F(BackupAndSample, SampleSizeGroupsCanBeLeft) {
-    for (int way = 0; way < 3; ++way) {
-        std::vector<std::string> groups = Groups(4);
-        Later([&] {
-            auto& dlg = *static_cast<CSampleSizeGroups*>(QApplication::activeModalWidget());
-            dlg.Grid().SetCol(1);
-            dlg.Grid().SetRow(2);
-            dlg.Grid().SetText("1");
-            if (way == 0) qvguitest::PressKey(&dlg, Qt::Key_Escape);
-            else if (way == 1) dlg.close();
-            else dlg.OnCommand(IDCANCEL);
-        });
-        EXPECT_EQ(AskSampleSizeGroups(groups), 0) << way;
-        EXPECT_EQ(groups, Groups(4)) << way;
-    }
+TEST_F(BackupAndSample, SampleSizeGroupsEndsOnlyByOk) {
+    std::vector<std::string> groups = Groups(4);
+    std::vector<bool> openAfter;
+    Later([&] {
+        auto& dlg = *static_cast<CSampleSizeGroups*>(QApplication::activeModalWidget());
+        dlg.Grid().SetCol(1);
+        dlg.Grid().SetRow(2);
+        dlg.Grid().SetText("1");
+        qvguitest::PressKey(&dlg, Qt::Key_Escape);
+        openAfter.push_back(dlg.isVisible());
+        dlg.close();
+        openAfter.push_back(dlg.isVisible());
+        dlg.OnCommand(IDCANCEL);
+        openAfter.push_back(dlg.isVisible());
+        EXPECT_EQ(dlg.GetDlgItem(IDCANCEL), nullptr) << "no Cancel button";
+        dlg.OnCommand(IDOK);
+    });
+    EXPECT_EQ(AskSampleSizeGroups(groups), 1);
+    EXPECT_EQ(openAfter, (std::vector<bool>{true, true, true})) << "Escape, the close box, IDCANCEL";
+    EXPECT_EQ(groups, std::vector<std::string>{"Group 2"});
 }
 
 }  // namespace
