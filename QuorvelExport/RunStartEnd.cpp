@@ -170,6 +170,16 @@ GroupingState ReadGrouping(const ModuleState& s, const ExportInitBlock& init) {
     return g;
 }
 
+// A further document matches the first when its species-group names, its
+// reporting-group counts and its reporting-group names are the same; which
+// species groups a reporting group takes may differ.
+bool SameGroupingNames(const GroupingState& a, const GroupingState& b) {
+    if (a.SpeciesGroupNames != b.SpeciesGroupNames) return false;
+    for (int k = 0; k < 2; ++k)
+        if (a.Count[k] != b.Count[k] || a.Names[k] != b.Names[k]) return false;
+    return true;
+}
+
 void ApplyGrouping(ModuleState& s, const GroupingState& g) {
     s.CurrentGrouping = g;
     for (int i = 0; i < 200; ++i) {
@@ -415,7 +425,7 @@ void StartDocument(ModuleState& s, ExportInitBlock& init, ExportSamplingBlock& s
         }
         if (s.FileIndex != 0) {
             const GroupingState current = ReadGrouping(s, init);
-            if (!(current == s.ReferenceGrouping) && !s.GroupingMismatchShown) {
+            if (!SameGroupingNames(current, s.ReferenceGrouping) && !s.GroupingMismatchShown) {
                 s.GroupingMismatchShown = true;
                 ModuleMessage(s, "Species grouping mismatch found in QVD file " + s.InputPath);
             }

@@ -38,8 +38,9 @@ int WriteValueEntry(const ModuleState& s, const ValueSheet& sheet, const Summary
                     const std::string& caption, const ProductLabels& labels, const std::string& totalLabel,
                     bool isTotal);
 
-// The body of worksheets 7 and 8: the primary groups in index order, then
-// the all-groups section of record 200 ("All Species Group") under every grouping.
+// The body of worksheets 7 and 8: the primary groups in index order; with the
+// full grouping the last is the all-groups section of record 200 ("All Species
+// Group"), a grouping of fewer groups has none.
 int WriteGroupProdValueBody(const ModuleState& s, const ValueSheet& sheet, const SummaryArray& records, int row);
 
 // The body of worksheets 20 and 21: the class passes with the value rows.

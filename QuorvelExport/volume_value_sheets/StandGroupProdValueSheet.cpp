@@ -128,8 +128,11 @@ int WriteGroupProdValueBody(const ModuleState& s, const ValueSheet& sheet, const
         const ProductLabels labels = LabelsOf(ProductNamesOf(s, FirstSpeciesOfGroup(s, g)));
         row = WriteValueEntry(s, sheet, record, row, caption, labels, "All Merchantable", false);
     };
-    for (int g = 0; g < groups && g < kAllGroups; ++g) section(g);
-    section(kAllGroups);
+    // The walk takes the records 0 to the group count: with the full grouping
+    // that ends on the all-groups record 200; a smaller grouping ends on the
+    // record after its last group, which holds nothing, so these two sheets
+    // carry no all-groups section then.
+    for (int g = 0; g <= groups && g <= kAllGroups; ++g) section(g);
     return row;
 }
 

@@ -171,22 +171,23 @@ const std::array<std::string, 3> CustomReportLineKindNames = {"Non-print line", 
 
 const std::string DefaultColumnOrder = IdentityColumnOrder();
 
-// Methods 2, 3, 6 to 9, 11 and 12 are those of the hand-held edition, Quorvel
-// Field, in the field or in its emulator on a desktop computer.
+// Methods 2, 3, 6 to 9, 11 and 12 are those of the hand-held edition,
+// QVWinCE, in the field or in its emulator on a desktop computer. The names
+// are shown as the programs have always written them, misspellings included.
 const std::array<std::string, kPlotCreationMethodCount> PlotCreationMethodNames = {
     "Unkown and the Time is Invalid",
     "Quorvel Desktop",
-    "Quorvel Field Emulator",
-    "Quorvel Field",
+    "Desktop QVWinCE Emulator",
+    "Field QVWinCE",
     "Navigated GPS on Quorvel Desktop",
     "Manual GPS on Quorvel Desktop",
-    "Navigated GPS on Quorvel Field Emulator",
-    "Manual GPS on Quorvel Field Emulator",
-    "Navigated GPS on Quorvel Field",
-    "Manual GPS on Quorvel Field",
+    "Navigated GPS on Desktop QVWinCE Emulator",
+    "Manual GPS on Desktop QVWinCE Emulator",
+    "Navigated GPS on Field QVWinCE",
+    "Manual GPS on Field QVWinCE",
     "Quorvel Desktop GPS Source Unkown",
-    "Quorvel Field Emulator GPS Source Unknown",
-    "Quorvel Field GPS Source Unknown"};
+    "Desktop QVWinCE Emulator GPS Source Unkown",
+    "Field QVWinCE GPS Source Unkown"};
 
 const std::array<std::string, 9> LaunchPathPlaceholders = {"[DOCPATH]", "[MODDIR]",  "[WORKDIR]",
                                                            "[DATADIR]", "[DOCDIR]",  "[LSTMDB]",

@@ -329,19 +329,28 @@ TEST_F(Run, BatchRunSavesWithoutOpeningAndLaterDocumentsShowNoDialog) {
     EXPECT_EQ(FilesIn(docs), std::vector<std::string>{"Stand1.xlsx"});
 }
 
-TEST_F(Run, GroupingMismatchIsShownOnce) {
+// Further documents are compared with the first by their species-group names
+// and their reporting groups' count and names: a document that only assigns
+// the species groups otherwise matches; the first real mismatch is told once.
+TEST_F(Run, GroupingMismatchIsShownOnceForNamesAndCountsOnly) {
     chooseOptions = [](ReportOptions& o) { o.PrimaryReportGroup = 1; };
     Initialize();
     QVExportTerminateFL(&end);
-    for (int doc = 1; doc <= 2; ++doc) {
-        groupingSizes[0] = static_cast<std::int16_t>(3 + doc);
+    groupingMap[0] = 2;
+    groupingMap[7] = 1;
+    Document("Stand2", 1);
+    Initialize();
+    QVExportTerminateFL(&end);
+    EXPECT_TRUE(messages.empty());
+    for (int doc = 2; doc <= 3; ++doc) {
+        groupingSizes[0] = static_cast<std::int16_t>(4 - doc);
         Document("Stand" + std::to_string(doc + 1), doc);
         Initialize();
         QVExportTerminateFL(&end);
     }
     EXPECT_EQ(QVExportTerminate(&end), 0);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Species grouping mismatch found in QVD file " + (docs / "Stand2.qvd").string());
+    EXPECT_EQ(messages[0], "Species grouping mismatch found in QVD file " + (docs / "Stand3.qvd").string());
 }
 
 TEST_F(Run, AlternateFileNameNamesTheOutputs) {

@@ -108,22 +108,40 @@ TEST_F(SheetTest, GroupsWithoutMerchantableRowsWriteNothingAndACaptionPrecedesTh
     EXPECT_EQ(LabelsOf(7, 9, 20), "10:SG2|14:Poles|15:All Merchantable");
 }
 
-TEST_F(SheetTest, TheValueSheetsEndWithAllGroupsUnderEveryGrouping) {
-    UsePrimaryGrouping(3);
-    s().Names.GroupProductNames[0].Names[0] = "Pulp0";
-    FillGroup(s().StandGroupSummaries[1]);
-    FillGroup(s().StandGroupSummaries[200]);
-    FillGroup(s().TractGroupSummaries[1]);
-    FillGroup(s().TractGroupSummaries[200]);
-    WriteStandGroupProdValueSheet(s());
-    WriteTractGroupProdValueSheet(s());
-    for (int sheet : {7, 8}) {
-        SCOPED_TRACE(sheet);
-        EXPECT_EQ(Text(sheet, "B10"), "Group 1");
-        // The all-groups section takes the product names of species group 0.
-        EXPECT_EQ(Text(sheet, "B19"), "All Species Group");
-        EXPECT_EQ(Text(sheet, "B23"), "Pulp0");
-        EXPECT_EQ(Text(sheet, "B26"), "All Merchantable");
+// The walk runs over the records 0 to the group count: the full grouping ends
+// on the all-groups record 200, a grouping of fewer groups on the empty record
+// after its last group, so worksheets 7 and 8 then carry no all-groups section.
+TEST_F(SheetTest, TheValueSheetsEndWithAllGroupsOnlyUnderTheFullGrouping) {
+    struct Case {
+        const char* name;
+        int groups;  // 0: the full grouping of the fixture
+        const char* caption1;
+        int rowsEnd;
+        const char* labels;
+    };
+    const Case cases[] = {
+        {"full grouping", 0, "SG1", 30,
+         "10:SG1|14:Pulp1|15:Cs-Ti|16:Top_Pulp1|17:All Merchantable|19:All Species Group|23:Pulp0|24:Cs-Ti|"
+         "25:Top_Pulp0|26:All Merchantable"},
+        {"grouping of three", 3, "Group 1", 21, "10:Group 1|14:Pulp1|15:Cs-Ti|16:Top_Pulp1|17:All Merchantable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.groups > 0) UsePrimaryGrouping(c.groups);
+        s().Names.GroupProductNames[0].Names[0] = "Pulp0";
+        s().Names.GroupProductNames[1].Names[0] = "Pulp1";
+        for (int g : {1, 200}) {
+            FillGroup(s().StandGroupSummaries[static_cast<std::size_t>(g)]);
+            FillGroup(s().TractGroupSummaries[static_cast<std::size_t>(g)]);
+        }
+        EXPECT_EQ(WriteStandGroupProdValueSheet(s()), c.rowsEnd);
+        EXPECT_EQ(WriteTractGroupProdValueSheet(s()), c.rowsEnd);
+        for (int sheet : {7, 8}) {
+            SCOPED_TRACE(sheet);
+            EXPECT_EQ(Text(sheet, "B10"), c.caption1);
+            EXPECT_EQ(LabelsOf(sheet, 9, 40), c.labels);
+        }
     }
 }
 

@@ -83,13 +83,21 @@ TEST(GridVocabularyTest, DefaultColumnOrderIsIdentity) {
         EXPECT_EQ(DefaultColumnOrder[k] - 48, static_cast<int>(k));
 }
 
-TEST(GridVocabularyTest, PlotCreationMethodsNameOnlyThisProgram) {
+TEST(GridVocabularyTest, PlotCreationMethodsKeepTheirRecordedNames) {
     const std::pair<int, int> shown[] = {{0, 0}, {12, 12}, {13, 0}, {255, 0}, {-1, 0}};
     for (const auto& [recorded, number] : shown) EXPECT_EQ(ShownPlotCreationMethod(recorded), number) << recorded;
-    EXPECT_EQ(PlotCreationMethodNames[0], "Unkown and the Time is Invalid");
-    EXPECT_EQ(PlotCreationMethodNames[10], "Quorvel Desktop GPS Source Unkown");
-    for (std::size_t m = 1; m < kPlotCreationMethodCount; ++m)
-        EXPECT_NE(PlotCreationMethodNames[m].find("Quorvel "), std::string::npos) << m;
+    // The desktop program's names and the hand-held edition's, spelled as the
+    // security report has always shown them.
+    const std::pair<int, const char*> names[] = {{0, "Unkown and the Time is Invalid"},
+                                                 {1, "Quorvel Desktop"},
+                                                 {2, "Desktop QVWinCE Emulator"},
+                                                 {3, "Field QVWinCE"},
+                                                 {7, "Manual GPS on Desktop QVWinCE Emulator"},
+                                                 {8, "Navigated GPS on Field QVWinCE"},
+                                                 {10, "Quorvel Desktop GPS Source Unkown"},
+                                                 {11, "Desktop QVWinCE Emulator GPS Source Unkown"},
+                                                 {12, "Field QVWinCE GPS Source Unkown"}};
+    for (const auto& [method, name] : names) EXPECT_EQ(PlotCreationMethodNames[static_cast<std::size_t>(method)], name);
 }
 
 TEST(GridVocabularyTest, LaunchPlaceholdersInReplacementOrder) {

@@ -490,6 +490,8 @@ bool CSpeciesToGYSpecies::OnInitDialog() {
     }
     grid_.AttachControl(control_);
     grid_.SetMaxRows(FvsGySettings::GroupCount);
+    // 200 rows need the vertical scroll bar, whatever the layout file says.
+    GridWndSetBool(control_, SSB_VERTSCROLLBAR, 1);
     for (int row = 1; row <= FvsGySettings::GroupCount; ++row) {
         const auto j = static_cast<std::size_t>(row - 1);
         const std::string label = (groupNames != nullptr ? groupNames[j] : std::string()) + "/" +

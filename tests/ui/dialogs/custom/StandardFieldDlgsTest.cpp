@@ -178,7 +178,7 @@ TEST_F(SecurityReportTest, RowsPerPlotWorkbookAndPrintout) {
         const char* const expected[3][7] = {
             {"1", "P1", "Keep", "12.5", "Navigated GPS on Quorvel Desktop", "4", "Jo"},
             {"2", "", "Deleted", "0.0", "Unkown and the Time is Invalid", "0", ""},
-            {"3", "P3", "Keep", "0.7", "Quorvel Field GPS Source Unknown", "12", "unknown"},
+            {"3", "P3", "Keep", "0.7", "Field QVWinCE GPS Source Unkown", "12", "unknown"},
         };
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 7; ++c) EXPECT_EQ(Cell(g, c + 1, r + 2), expected[r][c]) << r << "," << c;

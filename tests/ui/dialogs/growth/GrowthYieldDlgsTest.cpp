@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <QApplication>
 
+#include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/gui/GridWindowHelpers.h"
+#include "platform/grid/SpreadGrid.h"
+#include "platform/grid/SpreadSheet.h"
 #include "document/commands/dialogs/GrowthDialogs.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
@@ -243,6 +250,30 @@ TEST_F(GrowthYieldTest, TheSpeciesMapShowsAndStoresModelSpeciesIndexes) {
     EXPECT_EQ(settings.groupCodes[4][5], 3);
     EXPECT_EQ(settings.groupCodes[0][1], 1);
     EXPECT_EQ(settings.groupCodes[0][0], 0);  // column 0 is not the map's
+}
+
+// The map's 200 rows always get the vertical scroll bar, also from a layout
+// file that switched it off.
+TEST_F(GrowthYieldTest, TheSpeciesMapSwitchesTheVerticalScrollBarOn) {
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    ASSERT_TRUE(QDir(program.path()).mkpath("FpSSFiles_x64"));
+    QFile shipped(QString::fromStdString(GridLayoutFilePath("GrowthAndYieldModelSpeciesAsg.ss6")));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QByteArray layout = shipped.readAll();
+    ASSERT_TRUE(layout.contains("\"rowResize\": false"));
+    layout.replace("\"rowResize\": false", "\"rowResize\": false, \"vScroll\": false");
+    QFile copy(program.path() + "/FpSSFiles_x64/GrowthAndYieldModelSpeciesAsg.ss6");
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(layout);
+    copy.close();
+    ProgramFolder = program.path().toStdString();
+
+    FvsGySettings settings;
+    CSpeciesToGYSpecies d;
+    d.settings = &settings;
+    ASSERT_EQ(RunOk(d, [&] { EXPECT_TRUE(static_cast<CSpreadGrid*>(d.GetDlgItem(CSpeciesToGYSpecies::kGridId))->Option(SSB_VERTSCROLLBAR)); }),
+              kOk);
 }
 
 TEST_F(GrowthYieldTest, GrowthIntervalsLieBetweenOneAndAHundredYears) {
