@@ -17,6 +17,14 @@
 
 std::int32_t SplitBatchMode = 0;
 
+double BatchStratumFileArea(const CQuorvelDoc& doc, const std::string& stratum, bool keepArea, int strataWithPlots) {
+    if (keepArea && strataWithPlots <= 1) return doc.TractArea;
+    for (std::size_t i = 0; i < doc.StratumNames.size(); ++i)
+        if (EqualsNoCase(doc.StratumNames[i], stratum) == 1)
+            return i < doc.StratumAreas.size() ? doc.StratumAreas[i] : 1.0;
+    return 1.0;
+}
+
 namespace {
 
 constexpr const char* kMsgVerifySplitFiles =
@@ -42,15 +50,6 @@ std::string CurrentSplitKey(const CQuorvelDoc& doc) {
     std::string stratum = doc.StratumId;
     NormalizeCodeCase(doc.StratumIdCase, stratum, 1);
     return stratum;
-}
-
-// The area of the stratum named by value (names compared ignoring case);
-// 1.0 when the document has no such stratum.
-double StratumAreaOfValue(const CQuorvelDoc& doc, const std::string& value) {
-    for (std::size_t i = 0; i < doc.StratumNames.size(); ++i)
-        if (EqualsNoCase(doc.StratumNames[i], value) == 1)
-            return i < doc.StratumAreas.size() ? doc.StratumAreas[i] : 1.0;
-    return 1.0;
 }
 
 // "<value>_<n>.qvd" or "<value>_<n>_<index + 1>.qvd"; a value that cleans to
@@ -231,8 +230,8 @@ int SaveSplitDocuments(CQuorvelDoc& doc, std::vector<std::string>* paths, int* a
         doc.SplitFraction = counts[i] / total;
         doc.SplitValue = keys[i];
         const std::string name = SplitFileName(doc.SplitValue, fileNumber, index, unnamedCount);
-        if (mode != 0 && doc.SplitKind == 0 && !(keepArea && valuesWithPlots <= 1))
-            doc.TractArea = StratumAreaOfValue(doc, doc.SplitValue);
+        if (mode != 0 && doc.SplitKind == 0)
+            doc.TractArea = BatchStratumFileArea(doc, doc.SplitValue, keepArea, valuesWithPlots);
         if (doc.SplitKind == 0 && (doc.SplitOptions & 1) != 0) doc.TractId = doc.SplitValue;
         const std::string path = outputFolder + name;
         if (doc.WriteDocumentToPath(path) != 1) {

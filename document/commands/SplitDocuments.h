@@ -25,6 +25,12 @@ inline constexpr const char* kSplitBatchFolderName = "5120B2124BDD432197021C0D4A
 //   tract area). During a batch split it holds 1.
 extern std::int32_t SplitBatchMode;
 
+// The tract area a batch split by stratum writes into the file of one
+// stratum: the stratum's area from the stratum list (names compared
+// ignoring case; 1.0 when the list lacks it), or the tract's own under the
+// keep-area rule when at most one stratum has plots.
+double BatchStratumFileArea(const CQuorvelDoc& doc, const std::string& stratum, bool keepArea, int strataWithPlots);
+
 // The text without the characters a file name must not carry:
 // \ / : * ? " < > | + @ ! # % ^ & = { } ~ ` [ ] $ ' , and blank.
 std::string SanitizeFileName(const std::string& text);

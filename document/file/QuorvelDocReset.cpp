@@ -221,6 +221,9 @@ void CQuorvelDoc::ResetDocumentDefaults(int recreateFiles) {
     ReproPlotCount = 0;
     SubmerchPlotCount = 0;
     DefaultGrowthInterval = 10;
+    // A growth run's intervals start anew with every document.
+    GrowthProjectionInterval = 10;
+    IncrementCoreInterval = 10;
 
     // Site index and plot counts.
     SiteIndexSpecies = "1";

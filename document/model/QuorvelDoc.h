@@ -390,7 +390,7 @@ public:
     std::int32_t CombinedRunIndex = 0;
 
     // Growth projection of a run, set by the run commands before each run
-    // and kept for the document's life (not stored in the file). The run's
+    // (not stored in the file; a reset brings back 10 years each). The run's
     // projection interval is a different thing from the plot header's
     // GrowthInterval byte (the years the plot's radial increments cover)
     // and from the cruise parameter DefaultGrowthInterval.

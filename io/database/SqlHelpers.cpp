@@ -129,9 +129,9 @@ bool SqliteStatement::Run(const std::vector<SqlValue>& values) {
 }
 
 bool RunSqlite(sqlite3* database, const std::string& sql, std::string* error) {
-    SqliteStatement statement(database, sql);
-    if (statement.IsPrepared() && statement.Run({})) return true;
-    if (error) *error = statement.Error() + " (" + sql.substr(0, 80) + ")";
+    // Names in the statement are document text like the values.
+    if (ExecuteSqliteString(Windows1252ToUtf8(sql), database, nullptr, 1) == 1) return true;
+    if (error) *error = SqliteError(database, "the statement failed") + " (" + sql.substr(0, 80) + ")";
     return false;
 }
 

@@ -53,9 +53,10 @@ void OnCreateFvsAccessDatabase(CQuorvelDoc& doc) {
     if (list->DoModal() != static_cast<int>(IDOK)) return;
     FvsStratumFiles = list->list;
 
+    // Without the two choices the confirmation is still asked, but nothing is built.
     auto append = makeAppend();
-    if (append->DoModal() != static_cast<int>(IDOK)) return;
-    if (QuietMessageBox("Cancel FVS database creation?", MB_YESNO) == IDYES) return;
+    const bool chosen = append->DoModal() == static_cast<int>(IDOK);
+    if (QuietMessageBox("Cancel FVS database creation?", MB_YESNO) == IDYES || !chosen) return;
 
     FvsBuildRequest request;
     request.files = FvsStratumFiles;

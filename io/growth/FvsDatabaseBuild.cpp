@@ -54,14 +54,6 @@ std::vector<StratumPlots> ListStrata(CQuorvelDoc& doc) {
     return strata;
 }
 
-// The stratum's land area from the document's stratum list; the tract's
-// when the stratum is not listed.
-double StratumArea(const CQuorvelDoc& doc, const std::string& name) {
-    for (std::size_t s = 0; s < doc.StratumNames.size() && s < doc.StratumAreas.size(); ++s)
-        if (TrimWhiteSpace(doc.StratumNames[s]) == name) return doc.StratumAreas[s];
-    return doc.TractArea;
-}
-
 const FvsGySettings& StratumSettings(const CQuorvelDoc& doc, const std::string& name) {
     for (const FvsGyStratumData& s : doc.FvsStrata)
         if (EqualsNoCase(TrimWhiteSpace(s.stratumName), name)) return s.settings;
@@ -248,7 +240,8 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
         for (const StratumPlots& stratum : strata) {
             const std::string standId = FvsStandId(++standNumber, stratum.name);
             const std::string where = strata.size() > 1 ? path + " [" + stratum.name + "]" : path;
-            const double area = StratumArea(doc, stratum.name);
+            // The stand's area is the tract area of its single-stratum document.
+            const double area = BatchStratumFileArea(doc, stratum.name, true, static_cast<int>(strata.size()));
             out.imported.push_back(ImportedLine(standId, area, where));
             if (stratum.usable == 0) {
                 out.notImported.push_back(kFvsNoUsablePlotsLabel + where + "\r\n");

@@ -266,7 +266,9 @@ void WritePlotElements(CQuorvelDoc& doc, pugi::xml_node plot, std::uint32_t inde
 // The trees of the current plot; false when a page could not be read.
 bool WritePlotTrees(CQuorvelDoc& doc, pugi::xml_node plot) {
     std::uint32_t written = 0;
-    const std::size_t slots = std::min<std::size_t>(doc.PageListCapacity, kPageListCapacity);
+    // The plot header holds the document's pages per plot; a slot past them
+    // is left from another plot.
+    const std::size_t slots = std::min<std::size_t>(doc.PagesPerPlot, kPageListCapacity);
     for (std::size_t slot = 0; slot < slots; ++slot) {
         const std::uint32_t page = doc.PageList[slot];
         if (page == kNoPage || static_cast<std::int32_t>(page) < 0) continue;

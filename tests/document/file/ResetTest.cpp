@@ -327,8 +327,12 @@ TEST_F(DocumentTest, ResetOverwritesEverythingItNamesAndFollowsTheCruiseType) {
     d.TractId = "Tract 9";
     d.BatchJobNumber = 3;
     d.SuppressMessages = 1;
+    d.GrowthProjectionInterval = 25;  // left by an earlier growth run
+    d.IncrementCoreInterval = 5;
     d.ResetDocumentDefaults(0);
     EXPECT_EQ(d.CruiseType, 0);
+    EXPECT_EQ(d.GrowthProjectionInterval, 10);
+    EXPECT_EQ(d.IncrementCoreInterval, 10);
     EXPECT_EQ(d.PointSizeRule, 0);
     EXPECT_EQ(d.GroupNames[6], "Group 7");
     EXPECT_EQ(d.FunctionNames[0], "Natural Slash Pine (1)");

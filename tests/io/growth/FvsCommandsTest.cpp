@@ -67,9 +67,13 @@ TEST_F(FvsBuildCommand, EachDeclinedStepStopsAndAConfirmedBuildFillsTheDefaultDa
     ASSERT_TRUE(RunFvsCommand(*doc, ID_CREATE_FVS_ACCESS_DATABASE));
     EXPECT_EQ(append.opened, 0);
     listAnswer = IDOK;
+    // Without the two choices no build is made, whatever the confirmation says.
+    presenter.QueueAnswer(IDNO);  // "Cancel FVS database creation?"
     ASSERT_TRUE(RunFvsCommand(*doc, ID_CREATE_FVS_ACCESS_DATABASE));
     EXPECT_EQ(append.opened, 1);
-    EXPECT_EQ(presenter.Count(), 0u);
+    ASSERT_EQ(presenter.Count(), 1u);
+    EXPECT_EQ(presenter.LastText(), "Cancel FVS database creation?");
+    EXPECT_FALSE(fs::exists(target));
     appendAnswer = IDOK;
     presenter.QueueAnswer(IDYES);  // "Cancel FVS database creation?"
     ASSERT_TRUE(RunFvsCommand(*doc, ID_CREATE_FVS_ACCESS_DATABASE));

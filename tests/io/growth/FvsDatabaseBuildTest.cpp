@@ -241,6 +241,34 @@ TEST_F(FvsBuild, SummaryListsStandsAndRefusedFiles) {
               std::string::npos);
 }
 
+// A document of one stratum keeps its tract's land area when it is split,
+// however large the stratum list says the stratum is: that area is the
+// stand's, in its row and in the summary.
+TEST_F(FvsBuild, AOneStratumDocumentsStandHasTheTractsArea) {
+    const fs::path single = folder / "north.qvd";
+    {
+        auto maker = std::make_unique<CQuorvelDoc>();
+        maker->ResetDocumentDefaults(0);
+        maker->CruiseType = 0;
+        maker->DbhPrecision = 1001;
+        maker->TractArea = 40.0;
+        maker->SpeciesCodes[0] = "LP";
+        maker->StratumNames = {"North", "South"};
+        maker->StratumAreas = {12.37, 27.63};
+        maker->FvsSettings.variant = "ne";
+        maker->FvsSettings.invYear = 2024;
+        maker->FvsSettings.groupTexts[0] = "LO";
+        qvtest::AddFixturePlot(*maker, 0, qvtest::FvsPlot("North", {qvtest::FvsTree("LP", 12.0f, 40.0f)}));
+        ASSERT_EQ(maker->OnSaveDocument(single.string()), 1);
+    }
+    request.files = {single.string()};
+    ASSERT_TRUE(ExportStrataToFvsDatabase(*doc, request).reachedEnd);
+    EXPECT_EQ(Query("SELECT Stand_ID, Sam_Wt FROM FVS_StandInit"), "0001-North|40.0\n");
+    EXPECT_NE(qvtest::ReadFileBytes(request.messageFile)
+                  .find("0001-North                (   40.0 acres) : " + single.string() + "\r\n"),
+              std::string::npos);
+}
+
 TEST_F(FvsBuild, UnsavedChangesAreOfferedFirstAndCancelStops) {
     doc->SetModifiedFlag(true);
     presenter.QueueAnswer(IDCANCEL);

@@ -293,6 +293,21 @@ TEST_F(XmlWriterTest, DeletedPlotKeepsItsTreesAndStumpTreesTheirOwnElements) {
     EXPECT_STREQ(tree.child_value("Op"), "1");
 }
 
+// A plot header holds as many page slots as the document has pages per
+// plot; a slot past them is whatever an earlier plot left in memory and
+// names none of this plot's pages.
+TEST_F(XmlWriterTest, OnlyThePlotsOwnPageSlotsAreRead) {
+    doc->PagesPerPlot = 2;
+    doc->ComputeRecordSizes();
+    qvtest::AddFixturePlot(*doc, 0, qvtest::OnePointPlot({Tree("DF", 12.0f, 40.0f)}));
+    doc->PageList[7] = doc->PageList[0];
+    pugi::xml_node plot = Parse(WriteXml()).child("PlotData");
+    std::vector<std::string> trees;
+    for (pugi::xml_node t : plot.children("TreeData"))
+        trees.push_back(std::string(t.child_value("Page")) + ":" + t.child_value("Spc"));
+    EXPECT_EQ(trees, (std::vector<std::string>{"1:DF"}));
+}
+
 // A flag other than 1 reads "No"; a category name of blanks gives way to
 // its list's first name as stored; a segment string without a merchandising
 // status writes no grade block; tree custom fields switched on without a

@@ -144,7 +144,8 @@ CLocalCoefficientDlg::CLocalCoefficientDlg(LocalEquationKind kind, QWidget* pare
     setWindowTitle(info.coeCaption);
     AddEdit(kRowCaptionId, 7, 5, 200, 12);
     EnableItem(kRowCaptionId, false);
-    AddLabel(-1, "Model", 7, 22, 40, 9);
+    // Only the height dialog, with two models to choose from, names its list.
+    if (kind == K::Height) AddLabel(-1, "Model", 7, 22, 40, 9);
     AddCombo(info.modelId, 50, 20, 90, 12);
     const char* labels[] = {"a coefficient", "b coefficient", "c coefficient"};
     for (int k = 0; k < 3; ++k) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "core/QuietMessageBox.h"
@@ -276,6 +277,16 @@ TEST_F(LocalEquationTest, CoefficientDialogsCheckTheirOwnBoundsByModelAndUnits) 
         });
         EXPECT_EQ(d.DoModal(), c.accepted ? kOk : kCancel);
         EXPECT_EQ(presenter.Count() == 0, c.accepted);
+    }
+}
+
+TEST_F(LocalEquationTest, OnlyTheHeightDialogLabelsItsModelList) {
+    for (const K kind : {K::StumpToDbh, K::FormClass, K::Growth, K::Height, K::StumpToStumpHeight}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        CLocalCoefficientDlg d(kind, nullptr);
+        int labels = 0;
+        for (const QLabel* label : d.findChildren<QLabel*>()) labels += label->text() == "Model" ? 1 : 0;
+        EXPECT_EQ(labels, kind == K::Height ? 1 : 0);
     }
 }
 
