@@ -105,7 +105,8 @@ void CQuorvelDoc::ErasePlotData() {
     if (ReadPlotHeader(static_cast<std::uint32_t>(CurrentPlot)) != 1) return;
     ResetTreeRows(RowsPerPage, PlotFrequency, -1, std::string());
     bool written = true;
-    for (std::size_t slotIndex = 0; slotIndex < PageListCapacity && slotIndex < PageList.size(); ++slotIndex) {
+    // The plot's own page slots: those past the pages per plot are left from another plot.
+    for (std::size_t slotIndex = 0; slotIndex < PagesPerPlot && slotIndex < PageList.size(); ++slotIndex) {
         const std::uint32_t page = PageList[slotIndex];
         if (static_cast<std::int32_t>(page) < 0) continue;
         written = WriteTreePage(page) == 1 && written;

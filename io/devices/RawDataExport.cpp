@@ -272,7 +272,8 @@ void ExportDocument(CQuorvelDoc& doc, const RawDataExportHost& host) {
                 break;
             }
             const std::array<std::uint32_t, kPageListCapacity> pages = doc.PageList;
-            for (std::size_t k = 0; k < pages.size() && k < doc.PageListCapacity; ++k) {
+            // The plot's own page slots: those past the pages per plot are left from another plot.
+            for (std::size_t k = 0; k < pages.size() && k < doc.PagesPerPlot; ++k) {
                 if (pages[k] == kNoPage || doc.ReadTreePage(pages[k]) != 1) continue;
                 for (int row = 0; row < doc.RowsPerPage; ++row) {
                     if (static_cast<std::size_t>(row) >= kTreeRowCapacity) break;

@@ -628,7 +628,9 @@ int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector, int categoryAO
         }
 
         std::uint32_t trees = 0;
-        const std::size_t slots = std::min<std::size_t>(doc.PageListCapacity, kPageListCapacity);
+        // The plot header holds the document's pages per plot; a slot past
+        // them is left from another plot.
+        const std::size_t slots = std::min<std::size_t>(doc.PagesPerPlot, kPageListCapacity);
         for (std::size_t slot = 0; slot < slots; ++slot) {
             const std::uint32_t page = doc.PageList[slot];
             if (page == kNoPage || static_cast<std::int32_t>(page) < 0) continue;

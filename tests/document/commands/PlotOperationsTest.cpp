@@ -172,4 +172,36 @@ TEST_F(PlotOperationsTest, EraseEmptiesEveryPageOnlyAfterYes) {
     EXPECT_EQ(doc->PlotId, "P2");
 }
 
+// A plot header holds as many page slots as the document has pages per
+// plot; a slot past them is whatever an earlier plot left in memory. Erasing
+// a plot empties its own pages and never the page such a slot names.
+TEST_F(PlotOperationsTest, EraseEmptiesOnlyThePlotsOwnPages) {
+    doc->PagesPerPlot = 2;
+    doc->ComputeRecordSizes();
+    std::uint32_t pages[2] = {};
+    for (std::uint32_t plot = 0; plot < 2; ++plot) {
+        doc->CurrentPlot = static_cast<std::int32_t>(plot);
+        doc->InitNewPlotHeader(0);
+        doc->ResetTreeRows(doc->RowsPerPage, 1, 0, "1");
+        doc->TreeDbh[0] = 20.0f + static_cast<float>(plot);
+        doc->TreeCount[0] = 1;
+        pages[plot] = doc->NextPageNumber++;
+        ASSERT_EQ(doc->WriteTreePage(pages[plot]), 1);
+        doc->PageList.fill(0xFFFFFFFFu);
+        doc->PageList[0] = pages[plot];
+        ASSERT_EQ(doc->WritePlotHeader(plot), 1);
+    }
+    doc->PageList[7] = pages[0];
+    qvtest::ScriptedFactory<IPlotNumberPrompt> erase(PlotDialogs().CEraseDlg, [](IPlotNumberPrompt& d) {
+        d.plotNumber = 2;
+        return IDOK;
+    });
+    presenter.QueueAnswer(IDYES);
+    doc->ErasePlotData();
+    ASSERT_EQ(doc->ReadTreePage(pages[1]), 1);
+    EXPECT_EQ(doc->TreeDbh[0], 0.0f);
+    ASSERT_EQ(doc->ReadTreePage(pages[0]), 1);
+    EXPECT_EQ(doc->TreeDbh[0], 20.0f) << "the first plot's trees stay";
+}
+
 }  // namespace

@@ -185,6 +185,20 @@ TEST_F(RawDataExportTest, OneDocumentSendsPlotsAndTreesInOrder) {
     EXPECT_FALSE(RawDataModuleLoaded());
 }
 
+// A plot header holds as many page slots as the document has pages per
+// plot; a slot past them is whatever an earlier plot left in memory, so
+// no tree is sent twice from it.
+TEST_F(RawDataExportTest, OnlyThePlotsOwnPageSlotsAreSent) {
+    doc->PagesPerPlot = 2;
+    doc->ComputeRecordSizes();
+    AddPlots({{{"WO", 12, 40}, {"LP", 8, 32, 0, 2}}, {{"WO", 5, 0, 0, 1, 0}}});
+    Save("slots.qvd");
+    ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+    doc->PageList[7] = doc->PageList[0];
+    ExportRawDataToDll(*doc, host);
+    EXPECT_EQ(TreeRowsSent(), (std::vector<std::string>{"0WO", "1LP", "0WO"})) << presenter.LastText();
+}
+
 // A document of custom tree and plot fields: every tree call sees its own
 // row's custom values and its own plot's custom text, where the lists the
 // records point at are the plug-in's only way to them.

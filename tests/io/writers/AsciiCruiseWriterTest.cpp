@@ -357,6 +357,18 @@ TEST_F(WriterTest, TreeLinesInEnglishAndMetric) {
     EXPECT_EQ(*(m + 1), "& 001CullT 000None    1.52 0");
 }
 
+// A plot header holds as many page slots as the document has pages per
+// plot; a slot past them is whatever an earlier plot left in memory and
+// names none of this plot's pages, so its trees are not written again.
+TEST_F(WriterTest, OnlyThePlotsOwnPageSlotsAreRead) {
+    doc->PagesPerPlot = 2;
+    doc->ComputeRecordSizes();
+    qvtest::AddFixturePlot(*doc, 0, OnePointPlot({FullTree()}));
+    doc->PageList[7] = doc->PageList[0];
+    const auto lines = Lines(Write());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("LP ", 0) == 0; }), 1);
+}
+
 TEST_F(WriterTest, StumpCruiseTreeLine) {
     doc->CruiseType = 3;
     doc->UseSeparatePwPlot = 1;
