@@ -306,13 +306,26 @@ const SpreadTable* SpreadTableOf(unsigned char base, std::size_t offset)
 // another: kept once, the record is written and read in a third of the
 // bytes), else a plain copy appended, where vector::insert takes its
 // general path for every run a tree keeps.
+// Whether the n values are the same bits: a run is a few values, compared
+// in place rather than through a library call.
+bool SameBits(const double* a, const double* b, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t x = 0, y = 0;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 std::uint32_t ValuesOfRun(const std::vector<TreeRecord::Step>& steps, std::vector<double>& to, const double* values,
                           std::size_t count)
 {
     if (!steps.empty()) {
         const TreeRecord::Step& last = steps.back();
-        if (last.op == TreeRecord::Op::AddRun && last.count == count &&
-            std::memcmp(to.data() + last.first, values, sizeof(double) * count) == 0)
+        if (last.op == TreeRecord::Op::AddRun && last.count == count && SameBits(to.data() + last.first, values, count))
             return last.first;
     }
     const std::size_t at = to.size();

@@ -121,15 +121,10 @@ struct TreeRecord {
             for (std::size_t e = 0; e < exportCount; ++e)
                 platform::PrefetchLines<true>(&exports[e].Record, 2 * 64);
         } else {
+            // The spread parts are left: a tree fills one or two of them,
+            // and which is not known before it is computed.
             platform::PrefetchLines<true>(steps.data(), sizeof(Step) * steps.capacity());
             platform::PrefetchLines<true>(values.data(), sizeof(double) * values.capacity());
-            // A tree fills one or two of the spread parts, which is not
-            // known before it is computed: every part is asked for, as the
-            // owners last read them on other processors.
-            for (const Part& part : spread) {
-                platform::PrefetchLines<true>(part.steps.data(), sizeof(Step) * part.steps.capacity());
-                platform::PrefetchLines<true>(part.values.data(), sizeof(double) * part.values.capacity());
-            }
         }
     }
     // Before owner o's spread steps are applied on another thread than the
