@@ -224,22 +224,24 @@ Cell& CellAt(char* base, std::size_t offset)
 
 }  // namespace
 
-void CCruiseCalc::DeferCell(const void* cell, unsigned char& base, std::size_t& offset) const
+// Inline where the tallies' deferred forms use it, as every tree keeps
+// dozens of steps; the stand tables, which take most of them, are asked
+// first.
+inline void CCruiseCalc::DeferCell(const void* cell, unsigned char& base, std::size_t& offset) const
 {
-    const auto* p = static_cast<const char*>(cell);
-    const auto inside = [p](const void* from, std::size_t size) {
-        const auto* b = static_cast<const char*>(from);
-        return p >= b && p < b + size;
-    };
-    if (inside(this, sizeof(CCruiseCalc))) {
-        base = static_cast<unsigned char>(TreeRecord::Base::Calc);
-        offset = static_cast<std::size_t>(p - reinterpret_cast<const char*>(this));
-    } else if (inside(Tally.get(), sizeof(StandTallyTables))) {
+    const auto at = reinterpret_cast<std::uintptr_t>(cell);
+    // The cell's place from b: past the room's end when the cell lies
+    // before b or beyond it.
+    const auto from = [at](const void* b) { return at - reinterpret_cast<std::uintptr_t>(b); };
+    if (const std::uintptr_t o = from(Tally.get()); Tally && o < sizeof(StandTallyTables)) {
         base = static_cast<unsigned char>(TreeRecord::Base::Tally);
-        offset = static_cast<std::size_t>(p - reinterpret_cast<const char*>(Tally.get()));
-    } else if (LogTally && inside(LogTally, sizeof(LogTallyBlock))) {
+        offset = o;
+    } else if (const std::uintptr_t c = from(this); c < sizeof(CCruiseCalc)) {
+        base = static_cast<unsigned char>(TreeRecord::Base::Calc);
+        offset = c;
+    } else if (const std::uintptr_t l = from(LogTally); LogTally && l < sizeof(LogTallyBlock)) {
         base = static_cast<unsigned char>(TreeRecord::Base::LogTally);
-        offset = static_cast<std::size_t>(p - reinterpret_cast<const char*>(LogTally));
+        offset = l;
     } else {
         std::abort();  // a tally outside the computation's tables
     }
@@ -298,13 +300,38 @@ const SpreadTable* SpreadTableOf(unsigned char base, std::size_t offset)
     return nullptr;
 }
 
-// Appends count values to to: a plain copy, where vector::insert takes its
+// Where count values lie in to for a run that adds them, after steps: the
+// values of the run kept last among steps when it adds the very same
+// values (a tree adds one row of values to several tables one after
+// another: kept once, the record is written and read in a third of the
+// bytes), else a plain copy appended, where vector::insert takes its
 // general path for every run a tree keeps.
-void AppendValues(std::vector<double>& to, const double* values, std::size_t count)
+// Whether the n values are the same bits: a run is a few values, compared
+// in place rather than through a library call.
+bool SameBits(const double* a, const double* b, std::size_t n)
 {
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t x = 0, y = 0;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::uint32_t ValuesOfRun(const std::vector<TreeRecord::Step>& steps, std::vector<double>& to, const double* values,
+                          std::size_t count)
+{
+    if (!steps.empty()) {
+        const TreeRecord::Step& last = steps.back();
+        if (last.op == TreeRecord::Op::AddRun && last.count == count && SameBits(to.data() + last.first, values, count))
+            return last.first;
+    }
     const std::size_t at = to.size();
     to.resize(at + count);
     std::memcpy(to.data() + at, values, sizeof(double) * count);
+    return static_cast<std::uint32_t>(at);
 }
 
 // Who of owners applies the row a cell lies in: rows go round the owners.
@@ -323,8 +350,7 @@ void CCruiseCalc::DeferAddRun(double* cells, const double* values, int count, in
     TreeRecord& record = *Deferred;
     const SpreadTable* table = record.owners > 1 ? SpreadTableOf(base, offset) : nullptr;
     if (!table) {
-        const auto first = static_cast<std::uint32_t>(record.values.size());
-        AppendValues(record.values, values, static_cast<std::size_t>(count));
+        const std::uint32_t first = ValuesOfRun(record.steps, record.values, values, static_cast<std::size_t>(count));
         PutStep(record.steps, TreeRecord::Op::AddRun, base, 0, static_cast<std::uint32_t>(count),
                 static_cast<std::uint32_t>(stride), offset, first, 0);
         return;
@@ -340,8 +366,7 @@ void CCruiseCalc::DeferAddRun(double* cells, const double* values, int count, in
         const int j = last < rowEnd ? count : i + static_cast<int>((rowEnd - at - 1) / step) + 1;
         const auto owner = static_cast<std::uint16_t>(row % record.owners);
         TreeRecord::Part& part = record.spread[owner];
-        const auto first = static_cast<std::uint32_t>(part.values.size());
-        AppendValues(part.values, values + i, static_cast<std::size_t>(j - i));
+        const std::uint32_t first = ValuesOfRun(part.steps, part.values, values + i, static_cast<std::size_t>(j - i));
         PutStep(part.steps, TreeRecord::Op::AddRun, base, owner, static_cast<std::uint32_t>(j - i),
                 static_cast<std::uint32_t>(stride), at, first, 0);
         i = j;

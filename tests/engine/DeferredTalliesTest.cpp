@@ -2,7 +2,8 @@
 // steps by the applying thread and each owner's share of the dbh class,
 // cull and log tables by that owner, leave every cell bit for bit as the
 // additions made at once, in tree order: whatever the number of owners and
-// whatever order the owners take their turns in.
+// whatever order the owners take their turns in, and whichever runs add the
+// same values.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -30,6 +31,15 @@ void TallyOneTree(CCruiseCalc& calc, int tree)
         v[i] = scale * (i + 1) + 1.0 / (tree + 3);
     calc.TallyAddRun(t.PlotTally[p], v, kCruiseVariables);
     calc.TallyAddRun(t.DbhClassTally[k][p], v, kCruiseVariables);
+    // The same row of values into further tables, then the same buffer
+    // with one value changed, and the first values of it alone: each run
+    // adds what its buffer held when it was made.
+    calc.TallyAddRun(t.DbhLengthTally[k][p][1], v, kCruiseVariables);
+    calc.TallyAddRun(t.PlotTally[kAllProducts], v, kCruiseVariables);
+    v[kCruiseVariables - 1] = -v[kCruiseVariables - 1];
+    calc.TallyAddRun(t.DbhLengthTally[k][p][2], v, kCruiseVariables);
+    calc.TallyAddRun(t.DbhLengthTally[k][p][3], v, kCruiseVariables - 1);
+    v[kCruiseVariables - 1] = -v[kCruiseVariables - 1];
     calc.TallyAddRun(&t.DbhGradeTally[k][2][0][p], v, kGradeVariables, kProductRows);
     // A run that goes on into the next dbh class's row, into cells the
     // trees of that class add to as well.
