@@ -1,5 +1,6 @@
 #include "core/TextFields.h"
 
+#include "core/OdbcConnectString.h"
 #include "core/StringHelpers.h"
 #include "core/StringTokenizer.h"
 
@@ -144,7 +145,7 @@ std::string JoinSixFields(char delimiter, const std::string* in1, const std::str
 
 int SplitSettingFields(const std::string& text, std::array<std::string, 10>& fields) {
     std::vector<std::string> stored;
-    StringTokenizer(text, ';', 0, 1).SplitAll(stored);
+    SplitAtSemicolons(text, stored);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const std::string field = i < stored.size() ? stored[i] : std::string();
         if (i == 0 || i == 2 || i == 3 || !field.empty()) fields[i] = field;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/SyncMutexWaits.h"
 #include "core/TextFields.h"
 #include "document/model/GridVocabulary.h"
 #include "engine/compilation/StandTallies.h"
@@ -64,11 +65,12 @@ bool WriteCompositeStandTables(std::FILE* scratch, const CompositeStandSettings&
     if (scratch == nullptr) return false;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    // After a minute without the lock the file is written unprotected.
     CNamedMutex mutex("QVDT_Mutex_Sync");
-    const bool locked = mutex.Lock(60000);
+    const int waited = WaitForSharedResourceMutex(&mutex, 1, 60000);
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) {
-        if (locked) mutex.Unlock();
+        ReleaseSharedResourceMutex(&mutex, waited);
         return false;
     }
     CNumericLocaleScope cLocale;
@@ -165,6 +167,6 @@ bool WriteCompositeStandTables(std::FILE* scratch, const CompositeStandSettings&
         }
     }
     std::fclose(out);
-    if (locked) mutex.Unlock();
+    ReleaseSharedResourceMutex(&mutex, waited);
     return true;
 }

@@ -1,8 +1,10 @@
 #include "document/model/GradeSegments.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
+#include "core/BitFields.h"
 #include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -32,14 +34,16 @@ GradeSegmentValues ReadGradeSegments(const std::string& segments, int specialCon
     for (std::size_t i = 0; i < v.rows.size(); ++i) {
         GradeSegmentRow& row = v.rows[i];
         const std::size_t at = SegmentOffset(i);
-        const int code = static_cast<unsigned char>(s[at]);
-        row.type = code & 0x1F;
-        row.defectType = code >> 5;
+        std::uint16_t typeSlot = static_cast<unsigned char>(s[at]);
+        std::uint8_t code = 0;
+        UnpackByteCode(&typeSlot, &code);
+        row.type = typeSlot;
+        row.defectType = code;
         float packed = 0.0f;
         UnpackFloatFromString(static_cast<int>(at + 1), &packed, s);
-        const int bits = static_cast<int>(packed);
-        row.length = bits & 0x3FF;
-        row.sort = (bits >> 10) & 0x3F;
+        UnpackFloatCode(&packed, &code);
+        row.length = static_cast<int>(packed);
+        row.sort = code;
         if (Metric())
             row.length = static_cast<int>(std::lround(ConvertUnitsFloat(static_cast<float>(row.length), 0, UnitFootDecimetre, ToMetric)));
         row.defect = static_cast<unsigned char>(s[at + 5]);
@@ -88,9 +92,12 @@ std::string BuildGradeSegmentString(const GradeSegmentValues& v, const std::stri
             if (Metric()) feet = ConvertUnitsFloat(feet, -1, UnitFootDecimetre, ToEnglish);
             wholeFeet = static_cast<int>(feet) & 0x3FF;  // a log is as long as its whole feet
         }
-        const int sort = row.sort & 0x3F;
-        s[at] = static_cast<char>((row.type & 0x1F) | ((row.defectType & 0x7) << 5));
-        PackFloatIntoString(static_cast<int>(at + 1), static_cast<float>(wholeFeet + 1024 * sort), s);
+        std::int32_t typeByte = row.type & 0x1F;
+        PackByteCodeInt(&typeByte, static_cast<unsigned>(row.defectType & 0x7));
+        s[at] = static_cast<char>(typeByte);
+        float packed = static_cast<float>(wholeFeet);
+        PackFloatCode(&packed, static_cast<unsigned>(row.sort & 0x3F));
+        PackFloatIntoString(static_cast<int>(at + 1), packed, s);
         s[at + 5] = static_cast<char>(row.defect);
     }
     s[0] = total >= 1 ? 1 : 0;

@@ -31,9 +31,11 @@ PatternSegment ReadPatternSegment(const std::string& pattern, int slot) {
     PatternSegment seg;
     const std::size_t at = kSegmentStart + kSegmentBytes * static_cast<std::size_t>(slot);
     if (slot < 0 || slot >= kSegmentCount || pattern.size() < at + kSegmentBytes) return seg;
-    const auto code = static_cast<unsigned char>(pattern[at]);
-    seg.GradeCode = code & 0x1F;
-    seg.DefectType = code >> 5;
+    std::uint16_t gradeSlot = static_cast<unsigned char>(pattern[at]);
+    std::uint8_t defectType = 0;
+    UnpackByteCode(&gradeSlot, &defectType);
+    seg.GradeCode = gradeSlot;
+    seg.DefectType = defectType;
     float len = 0.0f;
     UnpackFloatFromString(static_cast<int>(at) + 1, &len, pattern);
     std::uint8_t sort = 0;

@@ -132,7 +132,9 @@ int CCruiseCalc::ReadQuickGradePattern(float& merchHeight, float& top, float& st
     float sum = 0.0f;
     for (int i = 0; i < kSegmentCount; ++i) {
         const int at = static_cast<int>(kSegmentStart + kSegmentBytes * static_cast<std::size_t>(i));
-        const int grade = static_cast<unsigned char>(s[static_cast<std::size_t>(at)]) & 0x1F;
+        std::uint16_t grade = static_cast<unsigned char>(s[static_cast<std::size_t>(at)]);
+        std::uint8_t defectType = 0;
+        UnpackByteCode(&grade, &defectType);
         float len = 0.0f;
         UnpackFloatFromString(at + 1, &len, s);
         std::uint8_t sort = 0;

@@ -1,5 +1,6 @@
 #include "io/database/ExchangeCruiseRows.h"
 #include "core/BasalArea.h"
+#include "core/BitFields.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -321,19 +322,28 @@ std::vector<std::string> TreesRowFields(CQuorvelDoc& doc, int row, int fileNo, i
         f.push_back(Fixed(Converted(height, 1, UnitFootDecimetre), 2));
         f.push_back(Int(byteAt(1) > 3 ? 0 : byteAt(1)));
         f.push_back(Int(static_cast<long long>(Converted(breakTop, 0, UnitInchCentimetre))));
-        unsigned grade[kSegmentCount], bits[kSegmentCount];
+        unsigned grade[kSegmentCount], defectType[kSegmentCount], length[kSegmentCount], sort[kSegmentCount];
         for (int k = 0; k < kSegmentCount; ++k) {
             const std::size_t at = kSegmentStart + kSegmentBytes * static_cast<std::size_t>(k);
-            grade[k] = byteAt(at);
+            std::uint16_t gradeSlot = static_cast<std::uint16_t>(byteAt(at));
+            std::uint8_t code = 0;
+            UnpackByteCode(&gradeSlot, &code);
+            grade[k] = gradeSlot;
+            defectType[k] = code;
             float packed = 0.0f;
             UnpackFloatFromString(static_cast<int>(at + 1), &packed, s);
-            bits[k] = packed > 0.0f ? static_cast<unsigned>(static_cast<std::int32_t>(packed)) : 0u;
+            length[k] = sort[k] = 0;
+            if (packed > 0.0f) {
+                UnpackFloatCode(&packed, &code);
+                length[k] = static_cast<unsigned>(packed);
+                sort[k] = code;
+            }
         }
-        for (int k = 0; k < kSegmentCount; ++k) f.push_back(Int(grade[k] & 31u));
-        for (int k = 0; k < kSegmentCount; ++k) f.push_back(Int(grade[k] >> 5));
+        for (int k = 0; k < kSegmentCount; ++k) f.push_back(Int(grade[k]));
+        for (int k = 0; k < kSegmentCount; ++k) f.push_back(Int(defectType[k]));
         for (int k = 0; k < kSegmentCount; ++k)
-            f.push_back(Int(static_cast<long long>(Converted(static_cast<double>(bits[k] & 1023u), 0, UnitFootDecimetre))));
-        for (int k = 0; k < kSegmentCount; ++k) f.push_back(Int((bits[k] >> 10) & 63u));
+            f.push_back(Int(static_cast<long long>(Converted(static_cast<double>(length[k]), 0, UnitFootDecimetre))));
+        for (int k = 0; k < kSegmentCount; ++k) f.push_back(Int(sort[k]));
         for (int k = 0; k < kSegmentCount; ++k)
             f.push_back(Int(byteAt(kSegmentStart + kSegmentBytes * static_cast<std::size_t>(k) + 5)));
         f.push_back(Int(byteAt(0)));

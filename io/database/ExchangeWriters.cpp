@@ -1,8 +1,10 @@
 #include "io/database/ExchangeWriters.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "core/StringHelpers.h"
+#include "core/TextFields.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/database/ExchangeCsv.h"
 #include "platform/NumericLocale.h"
@@ -73,8 +75,10 @@ constexpr Level kLevels[4] = {{"TRACT_CUST", ExchangeTable::TractCust},
 
 std::string Caption(const std::string& reassigned, const char* abbreviation) {
     const std::string text = reassigned.empty() ? std::string(abbreviation) + '\t' + abbreviation : reassigned;
-    const std::size_t tab = text.find('\t');
-    return tab == std::string::npos ? std::string() : TrimWhiteSpace(text.substr(tab + 1));
+    std::string label, caption;
+    std::uint8_t unusedFirst = 0, unusedSecond = 0;
+    SplitTabbedPair(text, 0, label, caption, unusedFirst, unusedSecond);
+    return caption;
 }
 
 int LevelSwitch(const CQuorvelDoc& d, int level) {

@@ -15,6 +15,7 @@
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/SqliteBinding.h"
 #include "core/StringHelpers.h"
 #include "document/commands/ImportRollback.h"
 #include "document/file/DocumentFile.h"
@@ -650,6 +651,7 @@ int Import::Run() {
     SetPackageStoreFolder("");
     temp_.Remove();
     if (source_) source_->Close();
+    if (kind_ == CruiseSourceKind::Sqlite) UnloadSqliteLibrary();
     return code;
 }
 

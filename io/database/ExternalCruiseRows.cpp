@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/BitFields.h"
 #include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
@@ -20,41 +21,55 @@ struct NamedKind {
     int kind;
 };
 
-const std::vector<NamedKind>& KindsOf(ExchangeTable table) {
-    static const std::vector<NamedKind> meta = {
-        {"FILENO", 0}, {"GUID", 1}, {"DOCPATH", 2}, {"TEMPLATEPATH", 3}, {"TEMPLATEID", 4}};
-    static const std::vector<NamedKind> tract = {
+// A table's standard names and kinds as the parallel lists the name lookup takes.
+struct KindColumns {
+    std::vector<std::string> names;
+    std::vector<int> kinds;
+};
+
+KindColumns ColumnsFrom(const std::vector<NamedKind>& list) {
+    KindColumns columns;
+    for (const NamedKind& k : list) {
+        columns.names.emplace_back(k.name);
+        columns.kinds.push_back(k.kind);
+    }
+    return columns;
+}
+
+const KindColumns& KindsOf(ExchangeTable table) {
+    static const KindColumns meta = ColumnsFrom({
+        {"FILENO", 0}, {"GUID", 1}, {"DOCPATH", 2}, {"TEMPLATEPATH", 3}, {"TEMPLATEID", 4}});
+    static const KindColumns tract = ColumnsFrom({
         {"FILENO", -1},     {"MEASURESYS", 0},  {"TRACT", 1},       {"LOCATION", 2},    {"OWNER", 3},
         {"CRUISER", 4},     {"OTHERINFO", 5},   {"CRUISEDATE", 6},  {"CRUISETYPE", 7},  {"LANDAREA", 8},
-        {"CASESENPIDS", 9}, {"CASESENSIDS", 10}, {"MEASURETYPE", 11}, {"RECTYPE", 12}};
-    static const std::vector<NamedKind> strata = {
-        {"FILENO", -1}, {"STRATUM", 0}, {"ACRES", 1}, {"STATUS", 2}, {"CACRES", 3}};
-    static const std::vector<NamedKind> plots = {
+        {"CASESENPIDS", 9}, {"CASESENSIDS", 10}, {"MEASURETYPE", 11}, {"RECTYPE", 12}});
+    static const KindColumns strata = ColumnsFrom({
+        {"FILENO", -1}, {"STRATUM", 0}, {"ACRES", 1}, {"STATUS", 2}, {"CACRES", 3}});
+    static const KindColumns plots = ColumnsFrom({
         {"FILENO", -1},    {"PLOTNO", -2},    {"PLOTID", 0},      {"STRATUMID", 1},  {"CRUISER", 2},
         {"LATITUDE", 3},   {"LONGITUDE", 4},  {"ELEVATION", 5},   {"STPLOTSZ", 6},   {"STPLOTTYPE", 7},
         {"PWPLOTSZ", 8},   {"PWPLOTTYPE", 9}, {"SMPLOTSZ", 10},   {"RPPLOTSZ", 11},  {"DELETED", 12},
         {"ACTIVE", 13},    {"VISITED", 14},   {"RECTYPE", 15},    {"SCONV", 16},     {"FCOPT", 17},
-        {"ICYRS", 18},     {"DPREC", 19},     {"HTBASE", 20},     {"HM2HT", 21}};
-    static const std::vector<NamedKind> trees = [] {
+        {"ICYRS", 18},     {"DPREC", 19},     {"HTBASE", 20},     {"HM2HT", 21}});
+    static const KindColumns trees = [] {
         std::vector<NamedKind> list = {{"FILENO", -1}, {"PLOTNO", -2}, {"TREENO", -3}, {"STTOP", -4}, {"PWTOP", -5}};
         static const char* standard[] = {"SPC", "COUNT", "DBH", "HM",  "HS",  "HP",  "TM",  "FC",
                                          "PN",  "PNORI", "AGE", "HT",  "RG",  "SBT", "RP",  "OP",
                                          "PO",  "TCA",   "TCB", "DEF", "SHT", "SDM", "RECTYPE", "GSHT",
                                          "GSTOPTOP", "GBRKTOP"};
         for (int i = 0; i < 26; ++i) list.push_back({standard[i], i});
-        static std::vector<std::string> segmentNames;
+        KindColumns columns = ColumnsFrom(list);
         const std::pair<const char*, int> series[] = {{"GRD", 26}, {"GLN", 46}, {"GDF", 66}, {"GDT", 87}, {"GST", 107}};
         for (const auto& [prefix, first] : series)
             for (int k = 1; k <= 20; ++k) {
                 char name[8];
                 std::snprintf(name, sizeof name, "%s%02d", prefix, k);
-                segmentNames.emplace_back(name);
+                columns.names.emplace_back(name);
+                columns.kinds.push_back(first + k - 1);
             }
-        std::size_t at = 0;
-        for (const auto& [prefix, first] : series)
-            for (int k = 0; k < 20; ++k) list.push_back({segmentNames[at++].c_str(), first + k});
-        list.push_back({"GSTATUS", 86});
-        return list;
+        columns.names.emplace_back("GSTATUS");
+        columns.kinds.push_back(86);
+        return columns;
     }();
     switch (table) {
     case ExchangeTable::Meta: return meta;
@@ -160,13 +175,11 @@ unsigned ClampedWord(const std::string& text) {
 }  // namespace
 
 int StandardColumnKind(ExchangeTable table, const std::string& name) {
-    int kind = kUnknownMetaColumn;
-    const std::vector<NamedKind>& kinds = KindsOf(table);
-    for (const NamedKind& k : kinds)
-        if (EqualsNoCase(TrimWhiteSpace(name), k.name)) {
-            kind = k.kind;
-            break;
-        }
+    const KindColumns& columns = KindsOf(table);
+    int kind = 0;
+    if (LookupValueByName(static_cast<int>(columns.names.size()), TrimWhiteSpace(name), columns.names.data(),
+                          columns.kinds.data(), kind) < 0)
+        return kUnknownMetaColumn;
     return kind;
 }
 
@@ -499,7 +512,9 @@ void BuildImportedSegmentString(ImportRowContext& context, const ImportedSegment
     if (s.size() < kSegmentStringLength) s.resize(kSegmentStringLength, '\0');
     for (int i = 0; i < kSegmentCount; ++i) {
         const std::size_t at = kSegmentStart + kSegmentBytes * static_cast<std::size_t>(i);
-        s[at] = static_cast<char>((segments.grade[i] | (segments.defectType[i] << 5)) & 0xFF);
+        std::int32_t gradeByte = segments.grade[i];
+        PackByteCodeInt(&gradeByte, static_cast<unsigned>(segments.defectType[i]));
+        s[at] = static_cast<char>(gradeByte & 0xFF);
     }
     s[1] = static_cast<char>(segments.stopTop & 0xFF);
     PackFloatIntoString(2, segments.breakTop, s);
@@ -510,8 +525,8 @@ void BuildImportedSegmentString(ImportRowContext& context, const ImportedSegment
         // Whole feet, the nearest: an 8 ft log written as 24 dm comes back
         // as 8 ft, not the 7 that cutting 7.87 would give.
         if (context.metric) length = std::floor(ConvertUnitsFloat(length, -1, UnitFootDecimetre, ToEnglish) + 0.5f);
-        const unsigned packed = static_cast<unsigned>(static_cast<int>(length)) | (static_cast<unsigned>(segments.sortCode[i]) << 10);
-        PackFloatIntoString(static_cast<int>(at + 1), static_cast<float>(packed), s);
+        PackFloatCode(&length, static_cast<unsigned>(segments.sortCode[i]));
+        PackFloatIntoString(static_cast<int>(at + 1), length, s);
         s[at + 5] = static_cast<char>(segments.defect[i] & 0xFF);
     }
     s[0] = static_cast<char>(segments.format & 0xFF);

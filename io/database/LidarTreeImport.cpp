@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "core/PathHelpers.h"
@@ -28,7 +29,7 @@ constexpr std::uint16_t kLidarEntryForm = 7;
 enum class Unit { Program, English, Metric };
 
 struct NameList {
-    std::vector<const char*> program, english, metric;
+    std::vector<std::string> program, english, metric;
 };
 
 const NameList kDbhNames{{"DBH", "DIAM", "DIAMETER"},
@@ -40,21 +41,17 @@ const NameList kStopperNames{{"STOPPERHT", "STOPPER_HEIGHT", "STOPHT", "STOPHEIG
                              {"STOPPERHT_FT", "STOPPER_HEIGHT_FT", "STOPHT_FT", "STOPHEIGHT_FT"},
                              {"STOPPERHT_M", "STOPPER_HEIGHT_M", "STOPHT_M", "STOPHEIGHT_M", "STOPPERHT_METERS",
                               "STOPPER_HEIGHT_METERS", "STOPHT_METERS", "STOPHEIGHT_METERS"}};
-const std::vector<const char*> kSpeciesNames{"SPC", "SPEC", "SPECIES"};
-const std::vector<const char*> kProductNames{"PRD", "PROD", "PRODUCT"};
+const std::vector<std::string> kSpeciesNames{"SPC", "SPEC", "SPECIES"};
+const std::vector<std::string> kProductNames{"PRD", "PROD", "PRODUCT"};
 
-struct ProductText {
-    const char* text;
-    int code;
-};
-const ProductText kProducts[] = {{"AA", 0},  {"PW", 1},  {"CS", 2},  {"C&S", 2}, {"TT", 2},   {"TIE", 2},  {"PL", 3},
-                                 {"VN", 3},  {"VEN", 3}, {"ST", 4},  {"SAW", 4}, {"CL", 5},   {"CULL", 5}, {"DEAD", 99}};
+// The fourteen product texts and the code each gives.
+const std::string kProductTexts[] = {"AA", "PW", "CS", "C&S", "TT", "TIE", "PL",
+                                     "VN", "VEN", "ST", "SAW", "CL", "CULL", "DEAD"};
+const int kProductCodes[] = {0, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 99};
+static_assert(std::size(kProductTexts) == std::size(kProductCodes));
 
-bool InList(const std::string& field, const std::vector<const char*>& list) {
-    if (field.empty()) return false;
-    for (const char* name : list)
-        if (EqualsNoCase(field, name)) return true;
-    return false;
+bool InList(const std::string& field, const std::vector<std::string>& list) {
+    return FindNameNoCase(field, list.data(), static_cast<int>(list.size())) >= 0;
 }
 
 // The unit a header field names, or false when it is none of the list's names.
@@ -69,10 +66,8 @@ bool IsMetric(Unit unit) { return unit == Unit::Metric || (unit == Unit::Program
 
 // -1 when the text is none of the fourteen.
 int ProductCodeOf(const std::string& field) {
-    const std::string text = TrimWhiteSpace(field);
-    for (const ProductText& p : kProducts)
-        if (EqualsNoCase(text, p.text)) return p.code;
-    return -1;
+    const int i = FindNameNoCase(field, kProductTexts, static_cast<int>(std::size(kProductTexts)));
+    return i < 0 ? -1 : kProductCodes[i];
 }
 
 std::vector<std::string> SplitLine(std::string line, bool commas) {

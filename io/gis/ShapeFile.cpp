@@ -7,20 +7,6 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the shape records are written as held in memory");
 
-void PutBig(unsigned char* p, std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    p[0] = static_cast<unsigned char>(u >> 24);
-    p[1] = static_cast<unsigned char>(u >> 16);
-    p[2] = static_cast<unsigned char>(u >> 8);
-    p[3] = static_cast<unsigned char>(u);
-}
-
-std::int32_t GetBig(const unsigned char* p) {
-    return static_cast<std::int32_t>((static_cast<std::uint32_t>(p[0]) << 24) |
-                                     (static_cast<std::uint32_t>(p[1]) << 16) |
-                                     (static_cast<std::uint32_t>(p[2]) << 8) | p[3]);
-}
-
 template <typename T>
 void PutLittle(unsigned char* p, T v) {
     std::memcpy(p, &v, sizeof v);
@@ -32,6 +18,11 @@ T GetLittle(const unsigned char* p) {
     std::memcpy(&v, p, sizeof v);
     return v;
 }
+
+// The headers' integers are big-endian: their bytes reversed from memory order.
+void PutBig(unsigned char* p, std::int32_t v) { PutLittle(p, SwapInt32(v)); }
+
+std::int32_t GetBig(const unsigned char* p) { return SwapInt32(GetLittle<std::int32_t>(p)); }
 
 }  // namespace
 

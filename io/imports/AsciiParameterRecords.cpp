@@ -17,12 +17,11 @@ constexpr const char* kIllegalRecord = "Fatal error. Illegal cruise parameter re
 
 std::vector<std::string> BlankWords(const std::string& text) {
     std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ') ++i;
-        const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ') ++i;
-        if (i > start) words.push_back(text.substr(start, i - start));
+    std::vector<char> word(text.size() + 1);
+    const char* cursor = text.c_str();
+    while (const char* after = NextBlankDelimitedWord(word.data(), word.size(), &cursor)) {
+        words.emplace_back(word.data());
+        cursor = after;
     }
     return words;
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "core/BitFields.h"
 #include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
@@ -322,16 +324,20 @@ void WriteGradeData(CQuorvelDoc& doc, pugi::xml_node tree, int row) {
         defects[kSegmentCount];
     for (int k = 0; k < kSegmentCount; ++k) {
         const std::size_t at = kSegmentStart + kSegmentBytes * static_cast<std::size_t>(k);
-        const unsigned code = byteAt(at);
-        numbers[k] = code & 31u;
-        defectTypes[k] = code >> 5;
+        std::uint16_t gradeSlot = static_cast<std::uint16_t>(byteAt(at));
+        std::uint8_t code = 0;
+        UnpackByteCode(&gradeSlot, &code);
+        numbers[k] = gradeSlot;
+        defectTypes[k] = code;
         names += PadStringToWidth(GradeName(numbers[k]), 4) + " ";
         float packed = 0.0f;
         UnpackFloatFromString(static_cast<int>(at + 1), &packed, s);
-        const unsigned bits = packed > 0.0f ? static_cast<unsigned>(packed) : 0u;
-        const double length = Height(static_cast<float>(bits & 1023u), 0);
+        code = 0;
+        if (packed > 0.0f) UnpackFloatCode(&packed, &code);
+        else packed = 0.0f;
+        const double length = Height(packed, 0);
         lengths[k] = length > 0.0 ? static_cast<unsigned>(length) : 0u;
-        sorts[k] = (bits >> 10) & 63u;
+        sorts[k] = code;
         defects[k] = byteAt(at + 5);
     }
     Add(grade, "Grades", WithoutTrailingBlanks(names));

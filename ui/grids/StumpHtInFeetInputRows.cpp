@@ -13,6 +13,7 @@
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
 #include "core/UnitConversion.h"
+#include "core/gui/GridWindowHelpers.h"
 #include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/NumericLocale.h"
@@ -58,8 +59,8 @@ float TypedInches(const std::string& text) { return Stored(ToNumber(text), UnitI
 
 std::string CStumpHtInFeetInput::RowProductList(const std::string& code) const {
     const std::array<std::string, 5> names = GroupProductNames(*document, code);
-    std::string list = names[0];
-    for (std::size_t i = 1; i < names.size(); ++i) list += '\t' + names[i];
+    std::string list;
+    JoinTabbedFields(static_cast<int>(names.size()), list, names.data(), 0);
     return list;
 }
 

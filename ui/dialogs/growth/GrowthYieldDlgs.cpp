@@ -240,10 +240,10 @@ CGrowthAndYieldManagement::~CGrowthAndYieldManagement() {
 
 bool CGrowthAndYieldManagement::OnInitDialog() {
     grid_.AttachControl(control_);
-    grid_.SetMaxRows(12);
-    grid_.SetMaxCols(2);
-    grid_.SetColWidth(1, 12);
-    grid_.SetColWidth(2, 73);
+    GridWndSetMaxRows(control_, 12);
+    GridWndSetMaxCols(control_, 2);
+    GridWndSetColWidth(control_, 1, 12);
+    GridWndSetColWidth(control_, 2, 73);
     grid_.SetCellTextAt(1, 0, "Edit");
     grid_.SetCellTextAt(2, 0, "Magagement regime");
     // Twelve lines fit the box, so the list shows no scroll bars; the buttons
@@ -258,9 +258,10 @@ bool CGrowthAndYieldManagement::OnInitDialog() {
         grid_.SetRow(row);
         grid_.SetEditCell(128);
         grid_.SetLock(1);
-        grid_.SetCol(1);
-        grid_.SetButtonCell("Modify");
     }
+    SS_CELLTYPE modify{};
+    GridWndSetTypeButton(control_, &modify, 0, "Modify", nullptr, 0, nullptr, 0, 0, 1, nullptr);
+    GridWndSetCellTypeRange(control_, 1, 1, 1, 12, &modify);
     SSCOLORREF lockBack = 0, lockFore = 0;
     GridWndGetLockColor(control_, &lockBack, &lockFore);
     GridWndSetLockColor(control_, 0xC0FFFF, lockFore);

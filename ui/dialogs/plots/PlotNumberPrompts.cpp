@@ -7,11 +7,15 @@
 #include <type_traits>
 
 #include "core/QuietMessageBox.h"
+#include "core/gui/GridWindowHelpers.h"
 #include "document/commands/dialogs/PlotDialogs.h"
 #include "document/model/QuorvelDoc.h"
 
 CPlotNumberPrompt::CPlotNumberPrompt(unsigned templateId, QWidget* parent) : CDialog(templateId, parent) {
     OnFocusLost(kNumberId, [this] {
+        // Leaving for Cancel (pressed, or holding the focus) takes any entry,
+        // so Cancel can close the prompt whatever the field holds.
+        if (IsCancelButtonPushed(this) != 0) return;
         if (!CheckNumber()) FocusItem(kNumberId);
     });
 }

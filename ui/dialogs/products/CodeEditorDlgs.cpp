@@ -307,15 +307,14 @@ bool CEditCell::OnInitDialog() {
     for (int k = 0; k < 2; ++k) {
         SpreadOCX_To_DLL& grid = Grid(k);
         grid.AttachControl(controls_[k]);
-        grid.SetMaxRows(1);
+        GridWndSetMaxRows(controls_[k], 1);
         // The one text cell fills the box, which has no scroll bars to reach
         // past it.
-        grid.SetColWidth(1, 1);
+        GridWndSetColWidth(controls_[k], 1, 1);
         controls_[k]->horizontalHeader()->setStretchLastSection(true);
-        grid.SetCol(1);
-        grid.SetRow(1);
-        grid.SetCurrentRowHeight(200);
-        grid.SetScrollBars(0);
+        GridWndSetRowHeight(controls_[k], 1, 200);
+        GridWndSetBool(controls_[k], SSB_HORZSCROLLBAR, 0);
+        GridWndSetBool(controls_[k], SSB_VERTSCROLLBAR, 0);
         grid.SetCellTextAt(1, 1, *texts[k]);
     }
     UpdateData(false);

@@ -22,16 +22,16 @@ struct PlotPrompt : ::testing::Test {
         static_cast<QLineEdit*>(dlg.GetDlgItem(CPlotNumberPrompt::kNumberId))->setText(QString::fromStdString(text));
     }
     static std::string Field(CDialog& dlg) { return dlg.GetItemText(CPlotNumberPrompt::kNumberId); }
-    // Leaves the number field for the OK button, as a Tab would.
-    static void Leave(CDialog& dlg) {
+    // Leaves the number field for a button (OK unless told), as a Tab would.
+    static void Leave(CDialog& dlg, int button = IDOK) {
         dlg.FocusItem(CPlotNumberPrompt::kNumberId);
         QApplication::processEvents();
-        dlg.GetDlgItem(1)->setFocus(Qt::TabFocusReason);
+        dlg.GetDlgItem(button)->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
 };
 
-TEST_F(PlotPrompt, LeavingTheFieldChecksTheRangeAndRestoresTheLastNumber) {
+TEST_F(PlotPrompt, LeavingTheFieldChecksTheRangeUnlessForCancel) {
     CEraseDlg dlg;
     dlg.plotNumber = 1;
     dlg.highestAllowed = 4;
@@ -61,6 +61,13 @@ TEST_F(PlotPrompt, LeavingTheFieldChecksTheRangeAndRestoresTheLastNumber) {
             }
             EXPECT_EQ(Field(dlg), c.shown) << c.typed;
         }
+        // Cancel holding the focus means the user is leaving: an entry out of
+        // range is neither refused nor reset on the way there.
+        presenter.Clear();
+        Type(dlg, "0");
+        Leave(dlg, IDCANCEL);
+        EXPECT_EQ(presenter.Count(), 0u);
+        EXPECT_EQ(Field(dlg), "0");
         Type(dlg, "4");  // a refused text stays in the field until corrected
         dlg.OnCommand(IDOK);
     });
