@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 #include "QuorvelExport/PlotCalls.h"
 #include "QuorvelExport/RunStartEnd.h"
 #include "QuorvelExport/TreeAccumulation.h"
@@ -75,6 +77,19 @@ void Ahead(const LaneCall& call, bool tables) {
     if (r->CruiseValues != nullptr) Fetch(r->CruiseValues, sizeof(double) * 20);
     if (r->WeightInput != nullptr) Fetch(r->WeightInput, sizeof(double) * 22);
     if (r->GradeTable != nullptr && r->TreeKind >= 2 && r->TreeKind <= 4) Fetch(r->GradeTable, sizeof(double) * 12 * 11);
+}
+
+// The lane's threads are woken by the compilation's own thread, which feeds
+// every tree thread: a woken lane thread that took that thread's processor
+// at once (as the scheduler lets a woken thread do) stalled the whole run
+// until its next turn. As batch threads they wait for their turn instead,
+// and keep their full share of the processors.
+void YieldOnWake() {
+#if defined(__linux__)
+    sched_param param{};
+    param.sched_priority = 0;
+    sched_setscheduler(0, SCHED_BATCH, &param);  // a refusal leaves the thread as it was
+#endif
 }
 
 void Pause() {
@@ -247,6 +262,7 @@ private:
         if (call.IsTree) AccumulateTreeSecond(s, call.Kept != nullptr ? *call.Kept : call.Copy->Record, call.Part);
     }
     void Run(int stage) {
+        YieldOnWake();
         ModuleState& s = State();
         Count& mine = stages_[stage];
         const Count& before = stage == 0 ? caller_ : stages_[0];
