@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 #include "QuorvelExport/PlotCalls.h"
 #include "QuorvelExport/RunStartEnd.h"
 #include "QuorvelExport/TreeAccumulation.h"
@@ -23,19 +25,29 @@ namespace {
 
 std::atomic<LaneTreeWork> treeWork{&AccumulateTreeFirst};
 
-// One call handed over: a tree, or a plot with its names. A tree the
-// program keeps is read where it is (Kept), its plot the last plot call's
-// unless the caller kept a copy in Plot; one it does not keep is copied
-// into Copy, the lane's room for the copies (made as first needed: a run
-// whose trees are kept needs none).
-struct LaneCall {
-    bool IsTree = true;
-    const ExportTreeRecord* Kept = nullptr;
-    bool LastPlot = false;
-    TreeSecondPart Part;  // what the first stage hands the second
+// A plot record copied for the lane, with its names; Call: the call it
+// was copied for.
+struct PlotCopy {
     ExportPlotRecord Plot{};
     std::string StratumId, PlotId;
+    std::size_t Call = 0;
+};
+
+// One call handed over: a tree, or a plot with its names (copied into
+// Plot). A tree the program keeps is read where it is (Kept), its plot the
+// last plot call's unless the caller kept a copy in Plot; one it does not
+// keep is copied into Copy, the lane's room for the copies (made as first
+// needed: a run whose trees are kept needs none). The plot copies have a
+// smaller ring of their own: a plot call comes once a plot, and a record
+// as large as a plot's in every call made the calls' ring four times the
+// size.
+struct LaneCall {
+    bool IsTree = true;
+    bool LastPlot = false;
+    const ExportTreeRecord* Kept = nullptr;
+    PlotCopy* Plot = nullptr;
     KeptTree* Copy = nullptr;
+    TreeSecondPart Part;  // what the first stage hands the second
 };
 
 // The caller's side: whether the records are kept, and the last plot
@@ -77,6 +89,19 @@ void Ahead(const LaneCall& call, bool tables) {
     if (r->GradeTable != nullptr && r->TreeKind >= 2 && r->TreeKind <= 4) Fetch(r->GradeTable, sizeof(double) * 12 * 11);
 }
 
+// The lane's threads are woken by the compilation's own thread, which feeds
+// every tree thread: a woken lane thread that took that thread's processor
+// at once (as the scheduler lets a woken thread do) stalled the whole run
+// until its next turn. As batch threads they wait for their turn instead,
+// and keep their full share of the processors.
+void YieldOnWake() {
+#if defined(__linux__)
+    sched_param param{};
+    param.sched_priority = 0;
+    sched_setscheduler(0, SCHED_BATCH, &param);  // a refusal leaves the thread as it was
+#endif
+}
+
 void Pause() {
 #if defined(__x86_64__)
     __builtin_ia32_pause();
@@ -111,6 +136,16 @@ public:
             }
         }
         return &calls_[n % kCalls];
+    }
+    // The room for a copied plot record of the call Next gave last: the
+    // copy's room of an earlier call, once the lane is done with that call.
+    PlotCopy& PlotRoom() {
+        const std::size_t n = caller_.Done.load(std::memory_order_relaxed);
+        PlotCopy& copy = plots_[plotsTaken_++ % kPlotCopies];
+        if (plotsTaken_ > kPlotCopies && stages_[1].Done.load(std::memory_order_acquire) <= copy.Call)
+            WaitForLane(copy.Call + 1, copy.Call + 1);
+        copy.Call = n;
+        return copy;
     }
     // The room for a copied record of the call Next gave last.
     KeptTree& Copy() {
@@ -156,8 +191,8 @@ private:
     // The ring holds four batches of the program's tree threads, so the
     // calling thread hands a whole batch over without waiting for the lane;
     // records it copies (the program does not keep them) take far more
-    // room each and have a smaller ring of their own.
-    static constexpr std::size_t kCalls = 4096, kCopies = 256;
+    // room each and have a smaller ring of their own, and so do plot records.
+    static constexpr std::size_t kCalls = 4096, kCopies = 256, kPlotCopies = 512;
 
     // A count of calls, whether its owner sleeps waiting for the count
     // before its own, and the owner's view of that count: on a line of its
@@ -177,6 +212,7 @@ private:
     bool Start() {
         if (threads_[0].joinable()) return true;
         if (calls_.empty()) calls_.resize(kCalls);
+        if (plots_.empty()) plots_.resize(kPlotCopies);
         try {
             for (int k = 0; k < 2; ++k) threads_[k] = std::thread([this, k] { Run(k); });
         } catch (const std::system_error&) {
@@ -230,14 +266,14 @@ private:
     void First(ModuleState& s, LaneCall& call) {
         call.Part.Due = false;
         if (!call.IsTree) {
-            plot_ = call.Plot;
-            RecordPlot(s, call.Plot);
+            plot_ = call.Plot->Plot;
+            RecordPlot(s, call.Plot->Plot);
             return;
         }
         if (call.Kept != nullptr) {
             // The kept record where it is, its plot the last plot call's.
             const ExportPlotRecord* plot = call.Kept->Plot;
-            if (plot != nullptr) plot = call.LastPlot ? &plot_ : &call.Plot;
+            if (plot != nullptr) plot = call.LastPlot ? &plot_ : &call.Plot->Plot;
             treeWork.load(std::memory_order_relaxed)(s, *call.Kept, plot, call.Part);
         } else {
             treeWork.load(std::memory_order_relaxed)(s, call.Copy->Record, call.Copy->Record.Plot, call.Part);
@@ -247,6 +283,7 @@ private:
         if (call.IsTree) AccumulateTreeSecond(s, call.Kept != nullptr ? *call.Kept : call.Copy->Record, call.Part);
     }
     void Run(int stage) {
+        YieldOnWake();
         ModuleState& s = State();
         Count& mine = stages_[stage];
         const Count& before = stage == 0 ? caller_ : stages_[0];
@@ -301,6 +338,8 @@ private:
     // The first stage's copy of the last plot call's record.
     ExportPlotRecord plot_{};
     std::vector<LaneCall> calls_;
+    std::vector<PlotCopy> plots_;
+    std::size_t plotsTaken_ = 0;  // the plot copies' rooms taken so far, by the caller
     std::unique_ptr<KeptTree> copies_[kCopies];
     Count caller_, stages_[2];
     alignas(64) std::atomic<bool> failed_{false};
@@ -349,7 +388,10 @@ void LaneTree(const ExportTreeRecord& record) {
     if (recordsKept) {
         call.Kept = &record;
         call.LastPlot = record.Plot == lastPlotCall;
-        if (!call.LastPlot && record.Plot != nullptr) call.Plot = *record.Plot;
+        if (!call.LastPlot && record.Plot != nullptr) {
+            call.Plot = &lane.PlotRoom();
+            call.Plot->Plot = *record.Plot;
+        }
     } else {
         call.Kept = nullptr;
         call.Copy = &lane.Copy();
@@ -381,11 +423,13 @@ void LanePlot(const ExportPlotRecord& record) {
     }
     LaneCall& call = *next;
     call.IsTree = false;
-    call.Plot = record;
-    call.StratumId = record.StratumId != nullptr ? record.StratumId : "";
-    call.PlotId = record.PlotId != nullptr ? record.PlotId : "";
-    call.Plot.StratumId = record.StratumId != nullptr ? call.StratumId.c_str() : nullptr;
-    call.Plot.PlotId = record.PlotId != nullptr ? call.PlotId.c_str() : nullptr;
+    PlotCopy& copy = lane.PlotRoom();
+    call.Plot = &copy;
+    copy.Plot = record;
+    copy.StratumId = record.StratumId != nullptr ? record.StratumId : "";
+    copy.PlotId = record.PlotId != nullptr ? record.PlotId : "";
+    copy.Plot.StratumId = record.StratumId != nullptr ? copy.StratumId.c_str() : nullptr;
+    copy.Plot.PlotId = record.PlotId != nullptr ? copy.PlotId.c_str() : nullptr;
     lastPlotCall = &record;
     lane.Publish();
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The file a sheet keeps a long list's rows in (see Sheet::StreamRows): the
-// rows' cells and texts in chunks, one a block of the batches' cells (written
-// from the block as it is), and in memory only what a save needs of each row
-// before reading it (its cell count and the columns of its first and last
-// cell with something to show).
+// rows' cells and texts in chunks, one a block of the batches' cells, and in
+// memory only what a save needs of each row before reading it (its cell
+// count, the columns of its first and last cell with something to show and
+// where its cells begin). The cells are packed row by row: a cell that
+// follows its row's cell before it takes no column, a whole number only the
+// bytes it needs and a text only its length, so a list's rows take well
+// under half the file a cell's twelve bytes each would.
 #include "platform/XlsxWorkbook.h"
 
 #include <array>
@@ -85,6 +88,7 @@ private:
     std::atomic<bool> failed_{false};  // later writes are not made
     int firstRow_ = -1;
     std::vector<RowInfo> info_;
+    std::vector<std::uint32_t> rowAt_;  // each row's packed cells, from its chunk's first
     std::vector<Chunk> chunks_;
     std::string failure_;
     mutable LoadedChunk found_;

@@ -170,10 +170,10 @@ private:
 // A batch's rows written to a sheet's row file but not yet among its rows
 // (see Sheet::WriteStreamRows): what the sheet keeps in memory of each row
 // (its cell count and the columns of its first and last cell with something
-// to show, 0xFFFF when none) and where the rows' chunks lie in the file
-// (each chunk's cells hold the offsets their texts had in their batch, the
-// chunk's texts being those from textBase on), or why they could not be
-// written.
+// to show, 0xFFFF when none, and where its cells begin in its chunk's
+// packed cells) and where the rows' chunks lie in the file (each chunk's
+// cells packed, holding the offsets their texts had in their batch, then the
+// chunk's texts, those from textBase on), or why they could not be written.
 struct WrittenRows {
     struct Row {
         std::uint16_t cells;
@@ -182,10 +182,12 @@ struct WrittenRows {
     struct Chunk {
         std::uint64_t offset = 0;
         std::size_t firstIndex = 0, cells = 0, textBytes = 0;  // firstIndex: from the batch's first row
+        std::size_t cellBytes = 0;  // the packed cells' bytes, before the texts
         std::uint32_t textBase = 0;
         std::uint32_t file = 0;  // which of the sheet's row files
     };
     std::vector<Row> rows;
+    std::vector<std::uint32_t> rowAt;  // each row's packed cells, from its chunk's first
     std::vector<Chunk> chunks;
     std::string failure;
 };

@@ -13,6 +13,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <cstring>
@@ -22,6 +23,8 @@
 #include <stdexcept>
 #include <vector>
 #include <string>
+
+#include <sched.h>
 
 extern "C" int QVExportTreeVolume(ExportTreeRecord*);
 extern "C" int QVExportPlotInfo(ExportPlotRecord*);
@@ -572,6 +575,38 @@ TEST_F(Accumulation, TheLaneAddsAsTheCallingThreadDoes) {
         EXPECT_TRUE(same(lane.acre, one.acre));
         EXPECT_TRUE(same(lane.plotMeans, one.plotMeans));
     }
+}
+
+// The lane's threads are batch threads: woken by the calling thread for
+// every few trees, they wait for their turn rather than taking that
+// thread's processor (the thread every tree thread waits on) at once. The
+// calling thread is left as it was.
+TEST_F(Accumulation, TheLaneLeavesTheCallingThreadItsProcessor) {
+    const platform::ScopedUsableProcessors processors(2);
+    qvtest::ScopedEnv threads("QUORVEL_THREADS", nullptr);
+    SettleLane(s, true);
+    ASSERT_TRUE(LaneTakesCalls(s));
+    static std::atomic<int> policy;
+    static std::atomic<bool> elsewhere;
+    policy = -1;
+    elsewhere = false;
+    static std::thread::id caller;
+    caller = std::this_thread::get_id();
+    const int callerPolicy = sched_getscheduler(0);
+    SetLaneTreeWork([](ModuleState& state, const ExportTreeRecord& r, const ExportPlotRecord* treePlot,
+                       TreeSecondPart& second) {
+        policy = sched_getscheduler(0);
+        elsewhere = std::this_thread::get_id() != caller;
+        AccumulateTreeFirst(state, r, treePlot, second);
+    });
+    ExportTreeRecord r = Tree(2, 10.0f, 1.0);
+    QVExportTreeVolume(&r);
+    SettleLane(s, true);
+    SetLaneTreeWork(nullptr);
+    EXPECT_TRUE(elsewhere.load());
+    EXPECT_EQ(policy.load(), SCHED_BATCH);
+    EXPECT_EQ(sched_getscheduler(0), callerPolicy);
+    EXPECT_EQ(s.TreeRowCount, 1);
 }
 
 // A tree call whose work fails on the lane breaks the run at the next call,

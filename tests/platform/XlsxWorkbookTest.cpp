@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -460,6 +461,77 @@ print(values == list(range(1, 251)))
               "Second (2) 100 Plot True Tree 30.0 21 t100 t198\n"
               "Second (3) 53 Plot True Tree 30.0 21 t199 t250\n"
               "True\n");
+}
+
+// Rows kept out of memory are packed in their file (a cell that follows its
+// row's cell before it without its column, a whole number in the bytes it
+// needs, a text as its length): each cell reads back as the very cell put,
+// bit for bit, whatever it holds. Rows of columns with gaps, whole numbers
+// at the edges of each packed size and just past them, -0 (whose sign a
+// whole-number form would lose), texts of every length form, empty texts and
+// cells that are empty, read back from any row on (a saved piece begins
+// wherever its cells run out), across the blocks the batch fills.
+TEST(RowStreamPacking, EveryCellReadsBackAsPut) {
+    const double values[] = {0.0, -0.0, 1.0, -1.0, 127.0, 128.0, -128.0, -129.0, 2147483647.0, 2147483648.0,
+                             -2147483648.0, -2147483649.0, 0.5, -0.01, 1e300, 5e-324, 4503599627370496.5,
+                             std::numeric_limits<double>::infinity(), std::nan("")};
+    const std::string texts[] = {"", "x", std::string(254, 'a'), std::string(255, 'b'), std::string(300, 'c'), "Caf\xE9"};
+    auto fill = [&](xlsx::RowBatch& batch, int r) {
+        if (r % 50 == 7) {  // a row without cells
+            batch.EndRow();
+            return;
+        }
+        int column = r % 3;  // the first cell not always in column A
+        for (int k = 0; k < 40; ++k) {
+            if ((r + k) % 5 == 0)
+                batch.Text(column, texts[static_cast<std::size_t>(r + k) % std::size(texts)]);
+            else
+                batch.Number(column, values[static_cast<std::size_t>(r * 7 + k) % std::size(values)]);
+            column += (r + k) % 4 == 0 ? 3 : 1;  // a gap now and then
+        }
+        batch.EndRow();
+    };
+    constexpr int kRows = 9000;  // past one block of cells
+    xlsx::Sheet held, kept;
+    xlsx::RowBatch inMemory, streamed;
+    for (int r = 0; r < kRows; ++r) {
+        fill(inMemory, r);
+        fill(streamed, r);
+    }
+    held.PutRows(0, std::move(inMemory));
+    kept.StreamRows(0, std::move(streamed));
+    ASSERT_EQ(kept.StreamFailure(), "");
+    const xlsx::Sheet loaded = kept.Loaded();
+    ASSERT_EQ(loaded.rows.size(), held.rows.size());
+    std::size_t compared = 0;
+    for (const auto& [r, row] : held.rows) {
+        const xlsx::CellList& back = loaded.rows.at(r).cells;
+        ASSERT_EQ(back.size(), row.cells.size()) << r;
+        for (std::size_t k = 0; k < row.cells.size(); ++k) {
+            const xlsx::StoredCell &a = row.cells.begin()[k], &b = back.begin()[k];
+            ASSERT_EQ(b.Column(), a.Column()) << r;
+            ASSERT_EQ(b.Kind(), a.Kind()) << r << " " << a.Column();
+            ASSERT_EQ(b.Format(), a.Format());
+            if (a.Kind() == xlsx::Cell::Text) {
+                ASSERT_EQ(loaded.TextOf(b), held.TextOf(a)) << r << " " << a.Column();
+            } else {
+                const double x = a.Number(), y = b.Number();
+                ASSERT_EQ(std::memcmp(&x, &y, sizeof x), 0) << r << " " << a.Column() << " " << x << " " << y;
+            }
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, std::size_t{300000});
+    // Rows read from any row on: the last cell of rows here and there, one at a time.
+    for (int r : {0, 1, 49, 58, 4000, 4369, 4370, 8999}) {
+        const xlsx::StoredCell& last = held.rows.at(r).cells.back();
+        const xlsx::CellRef found = kept.Find(r, last.Column());
+        ASSERT_TRUE(found) << r;
+        if (last.Kind() == xlsx::Cell::Text)
+            EXPECT_EQ(found->text, held.TextOf(last)) << r;
+        else if (last.Kind() == xlsx::Cell::Number)
+            EXPECT_EQ(std::signbit(found->number), std::signbit(last.Number())) << r;
+    }
 }
 
 // The rows of a list kept out of memory cannot be changed, the list cannot
