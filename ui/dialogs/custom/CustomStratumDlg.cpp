@@ -166,10 +166,13 @@ void CCustoStratumEdit::OnCompactList() {
         d.WriteStratumRecord(static_cast<std::uint32_t>(i), 1);
         ++marked;
     }
-    if (marked == 0) return;
-    m_changed = 1;
-    const std::uint16_t before = d.StratumRecordCount;
-    if (CompactRecords() && d.StratumRecordCount < before) QuietMessageBox(kUnusedDeleted);
+    // With nothing unused the list is already as the button leaves it; only
+    // a compaction the user declined is not told as done.
+    if (marked > 0) {
+        m_changed = 1;
+        if (!CompactRecords()) return;
+    }
+    QuietMessageBox(kUnusedDeleted);
 }
 
 namespace {

@@ -59,19 +59,26 @@ struct CustomStrataTest : qvtest::DocumentDialogTest {
 TEST_F(CustomStrataTest, CompactingRemovesEveryUnlistedRecordAtOnce) {
     struct Case {
         std::vector<std::string> listed;
+        int answer;  // to "destroy unused custom record data?"
         std::vector<std::string> kept;
-        bool reported;
+        bool reported;  // "has been deleted" shown
+        bool modified;
     };
+    const int yes = static_cast<int>(IDYES), no = static_cast<int>(IDNO);
     const Case cases[] = {
-        {{"A", "C", "North Ridge"}, {"A", "C", "NorthRidge"}, true},
-        {{"A"}, {"A"}, true},
-        {{"A", "B", "C", "North Ridge"}, {"A", "B", "C", "NorthRidge"}, false},
+        {{"A", "C", "North Ridge"}, yes, {"A", "C", "NorthRidge"}, true, true},
+        {{"A"}, yes, {"A"}, true, true},
+        // Nothing unused: no question, and the list is told as clean.
+        {{"A", "B", "C", "North Ridge"}, yes, {"A", "B", "C", "NorthRidge"}, true, false},
+        // Declined: the marks are written, nothing is removed, nothing is told as deleted.
+        {{"A", "C"}, no, {"A", "B", "C", "NorthRidge"}, false, true},
     };
     for (const Case& c : cases) {
         doc->StratumRecordCount = 0;
         AddRecords({"A", "B", "C", "North Ridge"});
         doc->StratumNames = c.listed;
         presenter.Clear();
+        presenter.QueueAnswer(c.answer);
         ASSERT_EQ(Run([](S& d) {
                       d.OnCompactList();
                       d.OnCommand(IDCANCEL);  // the close box
@@ -79,7 +86,7 @@ TEST_F(CustomStrataTest, CompactingRemovesEveryUnlistedRecordAtOnce) {
                   kCancel);
         EXPECT_EQ(RecordNames(), c.kept);
         EXPECT_EQ(presenter.LastText() == "Unused custom strata data has been deleted.", c.reported);
-        EXPECT_EQ(doc->IsModified(), c.reported) << "records written are a change, however the dialog ends";
+        EXPECT_EQ(doc->IsModified(), c.modified) << "records written are a change, however the dialog ends";
     }
     // The kept records keep their values in order.
     ASSERT_EQ(doc->ReadStratumRecord(2, 0), 1);
