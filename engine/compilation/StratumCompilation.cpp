@@ -192,6 +192,10 @@ void CopyRunSettings(CQuorvelDoc& doc, CCruiseCalc& calc)
     calc.CruiseType = doc.CruiseType;
     calc.SpecialConvention = doc.SpecialConvention;
     LoadConvention10Ids(doc, calc);
+    // The custom procedure module is told the stratum's code byte and the
+    // first name of tree category list A with every tree it assigns.
+    calc.StratumCodeByte = calc.Convention10Code;
+    calc.FirstTreeCategoryNameA = doc.TreeCategoryANames[0];
     calc.ConfidencePercent = doc.ConfidencePercent;
     // "Suppress noncritical error messages" of the report settings keeps
     // the noncritical tree messages out of the error file.

@@ -18,6 +18,7 @@
 #include "engine/ReportSink.h"
 #include "document/model/DefaultDefectTable.h"
 #include "engine/compilation/StandTallies.h"
+#include "engine/merchandizing/ProductClass.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -433,6 +434,48 @@ TEST_F(CompiledCruise, CombinedRunCompilesEveryTreeInOnePassWithItsOwnStatistics
     EXPECT_EQ(selected[0].name, "Pine only");
     EXPECT_NEAR(selected[0].trees, byGroups[1].trees, 1e-9);
     EXPECT_NEAR(selected[0].basalArea, byGroups[1].basalArea, 1e-9);
+}
+
+// What the custom procedure module was last asked about a tree.
+struct SeenProcedureRequest {
+    bool called = false;
+    int stratumCode = -1;
+    std::string categoryNameA;
+};
+SeenProcedureRequest g_seenRequest;
+
+int ProcedureIdNine(int, int, const char*, const char*) { return 9; }
+
+int RecordProcedureRequest(int mode, int, void* request, void*)
+{
+    const auto* req = static_cast<const CustomProcedureTreeRequest*>(request);
+    if (mode == 0) {
+        g_seenRequest.called = true;
+        g_seenRequest.stratumCode = req->StratumCode;
+        g_seenRequest.categoryNameA = req->CategoryNameA ? req->CategoryNameA : "(null)";
+    }
+    return 0;
+}
+
+// Under special convention 9 the module learns, with each tree, the
+// stratum's code byte and the first name of tree category list A from the
+// document being compiled.
+TEST_F(CompiledCruise, CustomProcedureIsToldTheStratumCodeAndFirstCategoryName)
+{
+    doc->SpecialConvention = 9;
+    doc->TreeCategoryANames[0] = "Thinned";
+    doc->TreeCategoryANames[1] = "Unthinned";
+    doc->CustomTractBytes[2] = 'K';
+    AddPlots({{{"WO", 12, 40}}}, 0.1);
+    g_seenRequest = {};
+    auto calc = std::make_unique<CCruiseCalc>();
+    calc->CustomProcedureIdEntry = ProcedureIdNine;
+    calc->CustomProcedureEntry = RecordProcedureRequest;
+    file = std::tmpfile();
+    CompileStratum(*doc, *calc, file, &errors, 0);
+    ASSERT_TRUE(g_seenRequest.called);
+    EXPECT_EQ(g_seenRequest.stratumCode, 'K');
+    EXPECT_EQ(g_seenRequest.categoryNameA, "Thinned");
 }
 
 TEST(ConventionProductRules, Convention23GivesShortPulpwoodAHeight)
