@@ -188,6 +188,9 @@ void CCruiseCalc::BuckBySegmentPattern(int patternKind, int heightsOnly) {
         TreeSpeciesIndex >= 1 && TreeSpeciesIndex <= 3 && Dbh >= 10.0f && MerchHeight >= 50.0f)
         CurrentSegmentString = BuildConvention29GradePattern();
 
+    // The broken-top fields describe this tree's pattern only.
+    PatternBrokenTopDiameter = 0.0f;
+    PatternSegmentLengthSum = 0.0f;
     // Without a usable grade pattern there is nothing to buck.
     SegmentPatternUsed = -1;
     const std::string pattern = CurrentSegmentString;

@@ -141,14 +141,14 @@ double MetricInsideBark(int row, double D, double H, double h) {
 float CCruiseCalc::MetricVariableExponentDob(int row, float h) {
     if (!MetricRow(row)) return RefuseProfileFunction("metric variable exponent", row);
     if (SpecialConvention == SpecialConvention22) return MerchandizerModuleDob(row, h);
-    if (!(Dbh > 0.0f) || !std::isfinite(TotalHeight)) return 0.0f;
+    if (!std::isfinite(Dbh) || !std::isfinite(TotalHeight)) return 0.0f;
     return Finite(MetricTaper(kMetricTaperOutsideBark[row], Dbh, TotalHeight, h));
 }
 
 float CCruiseCalc::MetricVariableExponentDib(int row, float h) {
     if (!MetricRow(row)) return RefuseProfileFunction("metric variable exponent", row);
     if (SpecialConvention == SpecialConvention22) return MerchandizerModuleDib(row, h);
-    if (!(Dbh > 0.0f) || !std::isfinite(TotalHeight)) return 0.0f;
+    if (!std::isfinite(Dbh) || !std::isfinite(TotalHeight)) return 0.0f;
     return Finite(MetricInsideBark(row, Dbh, TotalHeight, h));
 }
 
@@ -181,7 +181,7 @@ float CCruiseCalc::MerchandizerModuleDob(int row, float h) {
     if (!MetricRow(row)) return RefuseProfileFunction("metric variable exponent", row);
     if (GrowthSimMerchandizer.calcWeiskittelDOB)
         return ModuleDiameter(GrowthSimMerchandizer.calcWeiskittelDOB, row, Dbh, TotalHeight, h);
-    if (!(Dbh > 0.0f) || !std::isfinite(TotalHeight)) return 0.0f;
+    if (!std::isfinite(Dbh) || !std::isfinite(TotalHeight)) return 0.0f;
     return Finite(MetricTaper(kMetricTaperOutsideBark[row], Dbh, TotalHeight, h));
 }
 
@@ -189,6 +189,6 @@ float CCruiseCalc::MerchandizerModuleDib(int row, float h) {
     if (!MetricRow(row)) return RefuseProfileFunction("metric variable exponent", row);
     if (GrowthSimMerchandizer.calcWeiskittelDIB)
         return ModuleDiameter(GrowthSimMerchandizer.calcWeiskittelDIB, row, Dbh, TotalHeight, h);
-    if (!(Dbh > 0.0f) || !std::isfinite(TotalHeight)) return 0.0f;
+    if (!std::isfinite(Dbh) || !std::isfinite(TotalHeight)) return 0.0f;
     return Finite(MetricInsideBark(row, Dbh, TotalHeight, h));
 }

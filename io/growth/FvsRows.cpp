@@ -199,19 +199,11 @@ int FvsPlotPosition(const CCruiseCalc& calc) {
 }
 
 double FvsHeightToTopKill(const CCruiseCalc& calc) {
-    if (calc.SegmentPatternUsed != 1) return calc.PatternBrokenTopDiameter > 0.0f ? calc.MerchHeight : 0.0;
-    const std::string& s = calc.CurrentSegmentString;
-    if (s.size() < kSegmentStart + kSegmentBytes * kSegmentCount || static_cast<unsigned char>(s[1]) != 3) return 0.0;
-    float value = 0.0f;
-    UnpackFloatFromString(2, &value, s);
-    if (!(value > 0.0f)) return 0.0;
-    double length = 0.0;
-    for (int i = 0; i < kSegmentCount; ++i) {
-        float piece = 0.0f;
-        UnpackFloatFromString(kSegmentStart + kSegmentBytes * i + 1, &piece, s);
-        if (piece > 0.0f) length += piece;
-    }
-    return length;
+    // A tree bucked along a broken-top pattern: the segments' lengths, as the
+    // bucking read them (without their sort codes).
+    if (calc.SegmentPatternUsed == 1)
+        return calc.PatternBrokenTopDiameter > 0.0f ? calc.PatternSegmentLengthSum : 0.0;
+    return calc.PatternBrokenTopDiameter > 0.0f ? calc.MerchHeight : 0.0;
 }
 
 void ReleaseFvsStatements() { PreparedInserts().clear(); }

@@ -215,10 +215,17 @@ TEST_F(GradedBucking, TopPulpwoodOnlyAboveAnSwStopper) {
 }
 
 TEST_F(GradedBucking, BrokenTopFieldsForTheGrowthExport) {
-    Buck(Pattern(BR, 6.5f, 0, {{SW, 16}, {SW, 16}, {PW, 8}}));
-    EXPECT_FLOAT_EQ(c.PatternSegmentLengthSum, 40.0f);
-    EXPECT_FLOAT_EQ(c.PatternBrokenTopDiameter, 6.5f);
-    EXPECT_FLOAT_EQ(c.MeasurementTopOut, 6.5f);
+    // The fields describe the tree just bucked: a second broken-top tree
+    // starts its sum afresh, and a tree of another pattern clears them.
+    for (int tree = 0; tree < 2; ++tree) {
+        Buck(Pattern(BR, 6.5f, 0, {{SW, 16}, {SW, 16}, {PW, 8}}));
+        EXPECT_FLOAT_EQ(c.PatternSegmentLengthSum, 40.0f) << tree;
+        EXPECT_FLOAT_EQ(c.PatternBrokenTopDiameter, 6.5f) << tree;
+        EXPECT_FLOAT_EQ(c.MeasurementTopOut, 6.5f) << tree;
+    }
+    Buck(Pattern(HM, 0, 0, {{SW, 16}}));
+    EXPECT_EQ(c.PatternSegmentLengthSum, 0.0f);
+    EXPECT_EQ(c.PatternBrokenTopDiameter, 0.0f);
 }
 
 TEST_F(GradedBucking, NoPatternInEffect) {

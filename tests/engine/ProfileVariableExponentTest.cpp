@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -154,17 +155,28 @@ TEST_F(ProfileVariableExponentTest, MetricProfileShape) {
 }
 
 TEST_F(ProfileVariableExponentTest, MetricProfileByHand) {
-    // Row 0 outside bark for a tree no taller than breast height (4 ft):
-    // the breast-height ratio is replaced by 0.0000001.
-    calc.Dbh = 3.0f;
-    calc.TotalHeight = 4.0f;
-    const double Dm = 3.0 * 2.5400000025908, Hm = 4.0 * 0.304799999536704, hm = 2.0 * 0.304799999536704;
-    const double z = hm / Hm, c = std::cbrt(z);
-    const double X = (1 - c) / (1 - std::cbrt(0.0000001));
-    const double E = 0.2688 * std::pow(z, 4) - 0.55134 * std::exp(-Dm / Hm) + 0.5612 * std::pow(X, 0.1) +
-                     0.9007 / Dm + 0.1257 * std::pow(Hm, 1 - c) - 0.6708 * X;
-    const double d = 0.7909 * std::pow(Dm, 0.9745) * std::pow(Hm, 0.1198) * 0.393700787 * std::pow(X, E);
-    EXPECT_NEAR(calc.MetricVariableExponentDob(0, 2.0f), d, 1e-4);
+    // Row 0 outside bark (Kozak 2004) by hand, with the dbh held at 0.1 cm,
+    // the height at 0.5 m, and a breast-height ratio of 0.9999999 or more
+    // (trees no taller than 4.5 ft) replaced by 0.0000001.
+    struct Case {
+        float D, H, h;
+    };
+    const Case cases[] = {{3, 4, 2}, {0, 50, 10}, {-2, 50, 10}, {6, 1, 0.5f}, {14, 90, 30}};
+    for (const Case& t : cases) {
+        SCOPED_TRACE(testing::Message() << t.D << " " << t.H << " " << t.h);
+        calc.Dbh = t.D;
+        calc.TotalHeight = t.H;
+        const double Dm = std::max(t.D * 2.5400000025908, 0.1), Hm = std::max(t.H * 0.304799999536704, 0.5);
+        const double hm = std::min(t.h * 0.304799999536704, Hm);
+        const double z = hm / Hm, c = std::cbrt(z);
+        const double p = 1.3 / Hm >= 0.9999999 ? 0.0000001 : 1.3 / Hm;
+        const double X = (1 - c) / (1 - std::cbrt(p));
+        const double E = 0.2688 * std::pow(z, 4) - 0.55134 * std::exp(-Dm / Hm) + 0.5612 * std::pow(X, 0.1) +
+                         0.9007 / Dm + 0.1257 * std::pow(Hm, 1 - c) - 0.6708 * X;
+        const double d = 0.7909 * std::pow(Dm, 0.9745) * std::pow(Hm, 0.1198) * 0.393700787 * std::pow(X, E);
+        EXPECT_GT(d, 0.0);
+        EXPECT_NEAR(calc.MetricVariableExponentDob(0, t.h), d, 1e-4 * std::max(1.0, d));
+    }
 }
 
 TEST_F(ProfileVariableExponentTest, MetricInsideBarkDbhUsesAHeightByDbhClass) {

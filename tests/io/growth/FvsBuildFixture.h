@@ -66,7 +66,8 @@ inline void BuildFvsCruise(CQuorvelDoc& doc, const std::filesystem::path& path) 
     doc.FvsStrata.push_back(oneil);
 
     FixtureTree killed = FvsTree("LP", 14.0f, 48.0f);
-    killed.segments = MakeGradeString(3, 6.0f, 0.5f, {{1, 0, 16, 0, 0}, {2, 0, 12, 0, 0}});
+    // The second segment carries a sort code beside its length.
+    killed.segments = MakeGradeString(3, 6.0f, 0.5f, {{1, 0, 16, 0, 0}, {2, 0, 12, 1, 0}});
     FixtureTree counted = FvsTree("LP", 3.0f, 0.0f, 3);  // below the pulpwood class
     counted.product = 0;
 

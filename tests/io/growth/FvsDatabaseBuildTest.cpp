@@ -194,7 +194,7 @@ TEST_F(FvsBuild, FuelColumnsCarryOnlyTheLoadsThatAreSet) {
 
 TEST_F(FvsBuild, TopKillComesFromACodeThreeSegmentString) {
     ASSERT_TRUE(ExportStrataToFvsDatabase(*doc, request).reachedEnd);
-    // The segments of the killed tree add up to 16 + 12 feet.
+    // The segments of the killed tree add up to 16 + 12 feet; a sort code is no length.
     EXPECT_EQ(Query("SELECT HtTopK FROM FVS_TreeInit WHERE StandPlot_ID = '0001-North-00004' AND Tree_ID = 1"),
               "28.0\n");
     EXPECT_EQ(Query("SELECT count(HtTopK) FROM FVS_TreeInit"), "1\n");

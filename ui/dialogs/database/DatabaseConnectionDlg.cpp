@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "core/FileDialogs.h"
 #include "core/PathHelpers.h"
 #include "core/QuietMessageBox.h"
 #include "document/commands/DatabaseConnections.h"
@@ -117,9 +118,15 @@ void CODBC_DatabaseConnection::DoDataExchange(CDataExchange& dx) {
 void CODBC_DatabaseConnection::OnBrowse() {
     if (!UpdateData(true)) return;
     std::string chosen;
-    if (m_systemIndex == 6)
-        chosen = BrowseForFolder(Settings.Database, this, "ESRI GDB Directory Browse");
-    else
+    if (m_systemIndex == 6) {
+        // A geodatabase is a folder: only file-system folders, typed names allowed.
+        FileDialogProvider* provider = GetFileDialogProvider();
+        std::string folder;
+        if (provider && provider->ChooseFolder("ESRI GDB Directory Browse", Settings.Database, nullptr,
+                                               BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE,
+                                               &folder) == kFolderChosen)
+            chosen = folder;
+    } else
         chosen = PromptForFileName(Settings.Database, "Mdb, or accdb pathname",
                                    "Dbs(*.mdb;*.accdb)\0*.mdb;*.accdb\0\0", 1, nullptr, 1);
     if (chosen.empty()) return;

@@ -9,6 +9,10 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include <tuple>
+#include <vector>
+
+#include "core/FileDialogs.h"
 #include "core/QuietMessageBox.h"
 #include "document/commands/DocumentCommandTable.h"
 #include "document/model/QuorvelDoc.h"
@@ -149,6 +153,52 @@ TEST_F(DatabaseConnectionDlgTest, VerifyFullTakesTheCaFileFromTheDialog) {
     const std::string connect = doc.GetImportConnectString();
     EXPECT_NE(connect.find(";SSLmode=verify-full;pqopt={sslrootcert=/etc/qv/office-ca.pem};"), std::string::npos)
         << connect;
+}
+
+// Answers every folder request with a fixed outcome and records what was asked.
+struct FolderAnswer : FileDialogProvider {
+    int outcome = kFolderChosen;
+    std::string answer;
+    std::vector<std::tuple<std::string, std::string, void*, unsigned>> asked;
+    FolderAnswer() { SetFileDialogProvider(this); }
+    ~FolderAnswer() override { SetFileDialogProvider(nullptr); }
+    bool ChooseFile(const FileDialogRequest&, std::string*) override { return false; }
+    int ChooseFolder(const std::string& title, const std::string& initial, void* parent, unsigned flags,
+                     std::string* chosen) override {
+        asked.emplace_back(title, initial, parent, flags);
+        if (outcome == kFolderChosen) *chosen = answer;
+        return outcome;
+    }
+};
+
+TEST_F(DatabaseConnectionDlgTest, GeodatabaseBrowseAsksForAFileSystemFolderAndTakesOnlyAChosenOne) {
+    struct Case {
+        int outcome;
+        const char* field;
+    };
+    const Case cases[] = {
+        {kFolderChosen, "/data/stands.gdb"},
+        {kFolderNotFileSystem, "/data/start.gdb"},
+        {kFolderCancelled, "/data/start.gdb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        FolderAnswer folders;
+        folders.outcome = c.outcome;
+        folders.answer = "/data/stands.gdb";
+        RunCommand(40106, [&](D& d) {
+            static_cast<QComboBox*>(d.GetDlgItem(D::kDatabaseSystemId))->setCurrentIndex(6);
+            d.SetItemText(D::kDatabaseId, "/data/start.gdb");
+            d.OnCommand(D::kBrowseId);
+            EXPECT_EQ(d.GetItemText(D::kDatabaseId), c.field);
+            d.OnCommand(IDCANCEL);
+        });
+        ASSERT_EQ(folders.asked.size(), 1u);
+        EXPECT_EQ(std::get<0>(folders.asked[0]), "ESRI GDB Directory Browse");
+        EXPECT_EQ(std::get<1>(folders.asked[0]), "/data/start.gdb");
+        EXPECT_EQ(std::get<2>(folders.asked[0]), nullptr);
+        EXPECT_EQ(std::get<3>(folders.asked[0]), 0x51u);
+    }
 }
 
 }  // namespace
