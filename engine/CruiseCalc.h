@@ -389,7 +389,9 @@ public:
     unsigned char PulpwoodHeightsUsable = 0;
     unsigned char SawlogHeightsUsable = 0;
     unsigned char MerchHeightAdjustment = 0;
-    unsigned short PulpwoodInTopsOptions[5] = {};
+    // Mesavage/Behre non-graded, graded; standard profile non-graded, graded;
+    // tops without standing pulpwood. Each group's setup replaces them.
+    unsigned short PulpwoodInTopsOptions[5] = {1, 0, 1, 1, 0};
     int PulpwoodInTops = 0;
     unsigned short DefectOptions = 0;
     // Defect tables (16-bit words): the document's default one and 200 group

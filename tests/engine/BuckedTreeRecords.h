@@ -77,6 +77,9 @@ inline std::vector<Case> Cases()
 inline void Load(CCruiseCalc& c, const Case& t)
 {
     MeasurementSystem = t.metric;
+    // The records were written with no pulpwood taken from the tops.
+    for (unsigned short& option : c.PulpwoodInTopsOptions)
+        option = 0;
     c.SpecialConvention = static_cast<unsigned char>(t.convention);
     c.CubicRule = static_cast<std::uint16_t>(t.cubicRule);
     c.ProfileEquationNumber = c.AssignedEquationNumber = t.number;

@@ -157,6 +157,9 @@ constexpr BuckedTree kBuckedTrees[] = {
 
 void LoadBuckedTree(CCruiseCalc& c, const BuckedTree& t)
 {
+    // The fingerprints were taken with no pulpwood taken from the tops.
+    for (unsigned short& option : c.PulpwoodInTopsOptions)
+        option = 0;
     c.ProfileEquationNumber = c.AssignedEquationNumber = t.number;
     c.Dbh = t.dbh;
     c.TotalHeight = c.ProfileHeight = t.totalHeight;

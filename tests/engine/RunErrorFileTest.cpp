@@ -133,6 +133,22 @@ TEST(ComputationObject, ClassCapacitiesFollowTheMeasurementSystemAtConstruction)
     }
 }
 
+TEST(ComputationObject, FreshObjectHoldsTheRunDefaults)
+{
+    // The values a tree computed before any group is set up works with.
+    auto calc = std::make_unique<CCruiseCalc>();
+    const unsigned short tops[5] = {1, 0, 1, 1, 0};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(calc->PulpwoodInTopsOptions[i], tops[i]) << "pulpwood-in-tops option " << i;
+    EXPECT_FLOAT_EQ(calc->BarkPercent, 8.75f);
+    EXPECT_FLOAT_EQ(calc->CubicSectionLength, 4.0f);
+    EXPECT_FLOAT_EQ(calc->CubicHalfSection, 2.0f);
+    EXPECT_DOUBLE_EQ(calc->AllowableErrorPercent, 10.0);
+    EXPECT_DOUBLE_EQ(calc->VolumePointCost, 5.0);
+    EXPECT_DOUBLE_EQ(calc->CountPointCost, 1.0);
+    EXPECT_EQ(calc->SmallestStratumSampleCount, 5);
+}
+
 TEST(ComputationObject, GrowthYearsToTheTargetYear)
 {
     struct Case {

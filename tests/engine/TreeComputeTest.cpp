@@ -404,6 +404,7 @@ TEST_F(TreeCompute, TreeWithoutUsableNumbersIsLoggedAndNotTallied)
 TEST_F(TreeCompute, GrowthSimulatorModeWritesTheTreeInsteadOfTallying)
 {
     FvsBuildMode = 1;
+    c.PulpwoodInTopsOptions[0] = 0;
     const int before = FvsTreeInitCount;
     c.ComputeTree();
     EXPECT_EQ(FvsTreeInitCount, before + 1);
