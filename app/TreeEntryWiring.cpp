@@ -196,7 +196,9 @@ int RunPlotInformationDialog(PlotInfoRequest& request) {
     request.pwPlotTypeIndex = p.pwType;
     request.plotSize = p.mainSize;
     request.pwPlotSize = p.pwSize;
-    request.submerchPlotSize = p.submerchSize;
+    // The dialog holds the sub-merchantable size as a float: a size it hands
+    // back as it got it keeps the plot's own double, to the last bit.
+    if (p.submerchSize != static_cast<float>(request.submerchPlotSize)) request.submerchPlotSize = p.submerchSize;
     request.reproPlotSize = p.reproSize;
     return 1;
 }

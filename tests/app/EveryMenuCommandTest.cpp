@@ -529,40 +529,16 @@ TEST_F(EveryMenuCommand, EveryMenuItemIsCoveredOrNamed) {
             << item.path << " (" << item.id << ") of the legacy menu";
 }
 
-struct WalkCase {
-    const char* menu;
-    bool metric;
-    bool cancelling;
-};
-
-class EveryMenuCommandWalk : public EveryMenuCommand, public ::testing::WithParamInterface<WalkCase> {};
+class EveryMenuCommandWalk : public EveryMenuCommand, public ::testing::WithParamInterface<MenuWalkCase> {};
 
 TEST_P(EveryMenuCommandWalk, ChangesOnlyWhatItNames) {
-    const WalkCase& c = GetParam();
-    Walk(c.menu, c.metric, c.cancelling);
+    const MenuWalkCase& c = GetParam();
+    Walk(c.menu, c.metric, c.secondWay);
 }
 
-std::vector<WalkCase> AllWalks() {
-    const char* menus[] = {"File",        "Edit",          "Parameters", "Plots",
-                           "Stratify",    "View",          "Generate Reports", "Import",
-                           "Way Points",  "Export  Codes and Parameters", "Tools", "Options",
-                           "Help",        "Legacy Procedures"};
-    std::vector<WalkCase> cases;
-    for (const char* menu : menus)
-        for (bool metric : {false, true})
-            for (bool cancelling : {false, true}) cases.push_back({menu, metric, cancelling});
-    return cases;
-}
-
-std::string WalkName(const ::testing::TestParamInfo<WalkCase>& info) {
-    std::string name;
-    for (const char* p = info.param.menu; *p; ++p)
-        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-    name += info.param.metric ? "_Metric" : "_English";
-    name += info.param.cancelling ? "_Cancel" : "_Ok";
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Menus, EveryMenuCommandWalk, ::testing::ValuesIn(AllWalks()), WalkName);
+INSTANTIATE_TEST_SUITE_P(Menus, EveryMenuCommandWalk, ::testing::ValuesIn(MenuWalkCases(true)),
+                         [](const ::testing::TestParamInfo<MenuWalkCase>& info) {
+                             return MenuWalkName(info.param, "Ok", "Cancel");
+                         });
 
 }  // namespace

@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cctype>
 #include <deque>
+#include <iterator>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -417,6 +419,41 @@ inline QAction* OpenedMenuAction(CMainFrame& frame, int id) {
     if (action == nullptr) return nullptr;
     if (auto* menu = qobject_cast<QMenu*>(action->parent())) frame.UpdateMenu(menu);
     return action;
+}
+
+// ---- walks by menu ----
+
+// One walk over the commands of one menu: the menu's title, the unit system
+// and which of the walk's two ways of leaving its dialogs it takes.
+struct MenuWalkCase {
+    const char* menu;
+    bool metric;
+    bool secondWay;
+};
+
+// Every menu of the standard menu bar (and the legacy menu's own, when
+// asked), in English and metric, each way.
+inline std::vector<MenuWalkCase> MenuWalkCases(bool withLegacy) {
+    static const char* const kMenus[] = {"File",     "Edit",   "Parameters", "Plots",  "Stratify",
+                                         "View",     "Generate Reports", "Import", "Way Points",
+                                         "Export  Codes and Parameters", "Tools", "Options", "Help"};
+    std::vector<const char*> menus(std::begin(kMenus), std::end(kMenus));
+    if (withLegacy) menus.push_back("Legacy Procedures");
+    std::vector<MenuWalkCase> cases;
+    for (const char* menu : menus)
+        for (bool metric : {false, true})
+            for (bool second : {false, true}) cases.push_back({menu, metric, second});
+    return cases;
+}
+
+// "FileMenu_Metric_<way>": the menu's letters and digits, the units, the way.
+inline std::string MenuWalkName(const MenuWalkCase& c, const char* firstWay, const char* secondWay) {
+    std::string name;
+    for (const char* p = c.menu; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    name += c.metric ? "_Metric_" : "_English_";
+    name += c.secondWay ? secondWay : firstWay;
+    return name;
 }
 
 // ---- what a command may not change ----

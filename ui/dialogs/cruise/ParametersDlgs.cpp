@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QComboBox>
 
+#include <tuple>
+
 #include "core/CruiseCodes.h"
 #include "core/DisplayUnitMemo.h"
 #include "core/ProgramGlobals.h"
@@ -298,7 +300,16 @@ void CEditStratumParameters::OnEditSelected() {
     dlg.reproPlotSize = static_cast<float>(work.mainSlotSize[3]);
     dlg.usePwPlot = work.useSeparatePwPlot;
     dlg.stratumBlock = {work.nestedSlotKind, work.nestedSlotSize, work.nestedDbhLimit};
+    // What the dialog was handed, to know an OK with nothing edited.
+    auto shown = [](const CParametersChangeDlg& d) {
+        return std::make_tuple(d.plotType, d.plotSizeMode, d.pwPlotType, d.defaultProduct, d.defaultSpecies,
+                               d.defaultFrequency, d.plotSize, d.pwPlotSize, d.submerchPlotSize, d.reproPlotSize,
+                               d.usePwPlot, d.stratumBlock.kinds, d.stratumBlock.sizes, d.stratumBlock.dbhLimits);
+    };
+    const auto handedIn = shown(dlg);
     if (dlg.DoModal() != static_cast<int>(IDOK)) return;
+    // A stratum's own record left as it was shown stays as it is stored.
+    if (found >= 0 && shown(dlg) == handedIn) return;
 
     work.assignmentType = static_cast<std::uint8_t>(dlg.plotSizeMode);
     MainPlotTypeOf(work) = static_cast<std::uint8_t>(dlg.plotType);
@@ -306,8 +317,13 @@ void CEditStratumParameters::OnEditSelected() {
     work.defaultProduct = static_cast<std::uint8_t>(dlg.defaultProduct);
     work.defaultSpecies = dlg.defaultSpecies;
     work.plotFrequency = dlg.defaultFrequency;
-    work.mainSlotSize = {dlg.plotSize, dlg.pwPlotSize, static_cast<double>(dlg.submerchPlotSize),
-                         static_cast<double>(dlg.reproPlotSize)};
+    // The dialog holds these two sizes as floats: one handed back as it was
+    // handed in keeps the record's double, to the last bit.
+    auto keptOrReturned = [](double held, float returned) {
+        return returned == static_cast<float>(held) ? held : static_cast<double>(returned);
+    };
+    work.mainSlotSize = {dlg.plotSize, dlg.pwPlotSize, keptOrReturned(work.mainSlotSize[2], dlg.submerchPlotSize),
+                         keptOrReturned(work.mainSlotSize[3], dlg.reproPlotSize)};
     work.useSeparatePwPlot = static_cast<std::uint8_t>(dlg.usePwPlot);
     work.nestedSlotKind = dlg.stratumBlock.kinds;
     work.nestedSlotSize = dlg.stratumBlock.sizes;

@@ -6,7 +6,8 @@
 //
 // "Editing " (CEditStratumParameters): picks a stratum, edits its parameter
 // record (or a new one copied from another record) in the parameters dialog
-// and stores it in the document at once, marking it as having parameters.
+// and stores it in the document at once, marking it as having parameters;
+// a stratum's own record left as shown stays as it is stored.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <cstdlib>
 #include <memory>
 
 #include "core/ProgramGlobals.h"
@@ -146,6 +147,57 @@ TEST_F(StratumParametersTest, EditingAStratumWithoutARecordAddsOneThatPlotsApply
     EXPECT_EQ(r.mainSlotSize[0], 0.1) << "untouched values stay as stored";
     EXPECT_NEAR(r.mainSlotSize[2], 0.5 * 2.471053815, 1e-6);
     EXPECT_TRUE(doc->IsModified());
+}
+
+// A stratum's own record through the editor: OK with nothing edited keeps
+// it to the last bit (its small sizes are doubles the dialog holds as
+// floats) and leaves the document unmarked; a typed size is stored.
+TEST_F(StratumParametersTest, OkWithNothingEditedKeepsTheStratumsRecordAsStored) {
+    struct Case {
+        const char* typedRepro;  // nullptr: nothing typed
+    };
+    for (const Case c : {Case{nullptr}, Case{"0.002"}}) {
+        SCOPED_TRACE(c.typedRepro ? c.typedRepro : "nothing typed");
+        for (int metric : {0, 1}) {
+            SCOPED_TRACE(metric ? "metric" : "English");
+            MeasurementSystem = metric;
+            StratumPlotSizes record = doc->DbhLimitPlotSizes;
+            record.stratumName = "NORTH";
+            record.mainSlotSize = {10.0, 10.0, 0.05, 0.01};
+            HasParametersOf(record) = 0;
+            doc->StratumPlotSizeList = {record};
+            doc->SetModifiedFlag(false);
+            CEditStratumParameters dlg;
+            dlg.document = doc.get();
+            Later([&] {
+                ParametersTest::Choose(dlg, CEditStratumParameters::kStratumId, 0);
+                Later([&] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* p = dynamic_cast<P*>(w); p && p->isVisible()) {
+                            if (c.typedRepro) ParametersTest::Type(*p, P::kReproId, c.typedRepro);
+                            p->OnCommand(IDOK);
+                        }
+                });
+                dlg.OnCommand(CEditStratumParameters::kEditId);
+                dlg.OnCommand(IDOK);
+            });
+            ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));
+            ASSERT_EQ(doc->StratumPlotSizeList.size(), 1u);
+            const StratumPlotSizes& r = doc->StratumPlotSizeList[0];
+            EXPECT_EQ(r.mainSlotSize[0], 10.0);
+            EXPECT_EQ(r.mainSlotSize[2], 0.05) << "the sub-merchantable size keeps its double";
+            if (c.typedRepro == nullptr) {
+                EXPECT_EQ(r.mainSlotSize[3], 0.01) << "the reproduction size keeps its double";
+                EXPECT_EQ(HasParametersOf(r), 0);
+                EXPECT_FALSE(doc->IsModified());
+            } else {
+                const double typed = std::atof(c.typedRepro) * (metric ? 2.471053815 : 1.0);
+                EXPECT_NEAR(r.mainSlotSize[3], typed, 1e-6);
+                EXPECT_EQ(HasParametersOf(r), 1);
+                EXPECT_TRUE(doc->IsModified());
+            }
+        }
+    }
 }
 
 }  // namespace
