@@ -18,6 +18,7 @@
 // QV_WALK_ONLY=<command id> walks that command alone.
 #include "tests/app/SampleWindowSupport.h"
 
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 
@@ -90,8 +91,11 @@ std::vector<Opener> OpenersOf(QWidget* w, std::size_t shown) {
         openers.push_back({shown, title, id > 0 ? id : 0, Caption(b)});
     }
     // Each column of button cells, by its first button.
-    for (CSpreadGrid* grid : w->findChildren<CSpreadGrid*>()) {
-        if (!grid->isVisible() || grid->window() != w) continue;
+    // The grid class carries no meta-object of its own, so a search by its
+    // type would also return the frozen-column views every grid keeps.
+    for (QTableView* view : w->findChildren<QTableView*>()) {
+        auto* grid = dynamic_cast<CSpreadGrid*>(view);
+        if (grid == nullptr || !grid->isVisible() || grid->window() != w) continue;
         const int gridId = d->GetDlgCtrlID(grid);
         if (gridId <= 0) continue;
         const int cols = SSGetMaxCols(grid), rows = SSGetMaxRows(grid);
@@ -168,11 +172,8 @@ bool ActsByDesign(int command, const Opener& o) {
 
 // Commands whose run cannot be compared with itself: they end the program,
 // need a run first, or (Create New Plot) keep a plot stamped with the time
-// it was entered. Reading the grid cells of Edit Volume Tables and of the two
-// column name editors as their dialogs come up stops the test program with an
-// arithmetic fault inside the grid's cell table when the walk runs alone: not
-// yet traced, so they are left out until it is.
-const std::set<int> kNotWalked = {57665, 32814, 32774, 32807, 32874, 32929, 32930};
+// it was entered.
+const std::set<int> kNotWalked = {57665, 32814, 32774, 32807};
 
 std::string MenuOf(const std::string& path) { return path.substr(0, path.find(" > ")); }
 
