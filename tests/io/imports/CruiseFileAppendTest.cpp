@@ -144,6 +144,20 @@ TEST_F(AppendTest, SpeciesCodesTheListLacksAreNamedOnceWithTheirTrees) {
               "carry it.\n\f");
 }
 
+// A plot header holds as many page slots as the document has pages per
+// plot; a slot past them is whatever an earlier plot left in memory, so its
+// trees are not counted again.
+TEST_F(AppendTest, UnlistedSpeciesCountOnlyEachPlotsOwnPages) {
+    doc->PagesPerPlot = 2;
+    doc->ComputeRecordSizes();
+    ASSERT_EQ(AppendCruiseTextFiles(*doc, {Write("one.qvr", {"A", "B", "C"}, "XX")}), 0);
+    ASSERT_EQ(doc->PagesPerPlot, 2);
+    ASSERT_EQ(doc->ReadPlotHeader(0), 1);
+    doc->PageList[7] = doc->PageList[0];
+    const std::string text = ReportUnlistedSpecies(*doc, 0, nullptr, nullptr);
+    EXPECT_NE(text.find("XX (3 trees)"), std::string::npos) << text;
+}
+
 TEST_F(AppendTest, ErrorFileThatCannotBeMadeStopsAtOnce) {
     // The Work folder replaced by a regular file: no error file can be made below it.
     const std::string work = doc->WorkFilePath("error.tab");
