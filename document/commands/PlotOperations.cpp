@@ -6,6 +6,7 @@
 #include "core/QuietMessageBox.h"
 #include "document/commands/dialogs/EntryDialogs.h"
 #include "document/commands/dialogs/PlotDialogs.h"
+#include "document/model/PlotPages.h"
 #include "document/model/QuorvelDoc.h"
 
 namespace {
@@ -105,8 +106,7 @@ void CQuorvelDoc::ErasePlotData() {
     if (ReadPlotHeader(static_cast<std::uint32_t>(CurrentPlot)) != 1) return;
     ResetTreeRows(RowsPerPage, PlotFrequency, -1, std::string());
     bool written = true;
-    // The plot's own page slots: those past the pages per plot are left from another plot.
-    for (std::size_t slotIndex = 0; slotIndex < PagesPerPlot && slotIndex < PageList.size(); ++slotIndex) {
+    for (std::size_t slotIndex = 0; slotIndex < PlotPageSlots(*this); ++slotIndex) {
         const std::uint32_t page = PageList[slotIndex];
         if (static_cast<std::int32_t>(page) < 0) continue;
         written = WriteTreePage(page) == 1 && written;

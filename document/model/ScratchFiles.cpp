@@ -16,6 +16,7 @@
 #include "core/CruiseCodes.h"
 #include "core/StringHelpers.h"
 #include "document/model/MainFrameLink.h"
+#include "document/model/PlotPages.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/ScratchRecords.h"
 #include "document/model/ScratchWriteBehind.h"
@@ -152,13 +153,11 @@ std::vector<std::uint8_t>& ReadBuffer() {
     return bytes;
 }
 
-// Page-list entries a plot header holds: the document's pages per plot,
-// never more than the in-memory page list.
-std::size_t PageSlots(const CQuorvelDoc& doc) {
+}  // namespace
+
+std::size_t PlotPageSlots(const CQuorvelDoc& doc) {
     return std::min<std::size_t>(doc.PagesPerPlot, doc.PageList.size());
 }
-
-}  // namespace
 
 ScratchWriteBehind::ScratchWriteBehind() {
     // One opened inside another adds nothing: the outer one finishes.
@@ -180,7 +179,7 @@ bool ScratchWriteBehind::Finish() {
 // ---------------------------------------------------------------- plot header
 
 int CQuorvelDoc::WritePlotHeader(std::uint32_t plot) {
-    const std::size_t slots = PageSlots(*this);
+    const std::size_t slots = PlotPageSlots(*this);
     const bool alternate = AlternateMeasurement > 0;
     // A record that would run into the next one is refused.
     if (PlotHeaderRecord::UsedBytes(slots, alternate) > PlotRecordSize) return 0;
@@ -202,20 +201,20 @@ bool ReadsAlternateBlock(const CQuorvelDoc& doc, std::size_t slots) {
 }  // namespace
 
 bool CQuorvelDoc::ReadPlotHeaderBytes(std::uint32_t plot, std::vector<std::uint8_t>& bytes) {
-    const std::size_t slots = PageSlots(*this);
+    const std::size_t slots = PlotPageSlots(*this);
     if (PlotHeaderRecord::UsedBytes(slots, false) > PlotRecordSize) return false;
     return ReadAt(PlotHeaderFile, std::uint64_t(plot) * PlotRecordSize, bytes,
                   PlotHeaderRecord::UsedBytes(slots, ReadsAlternateBlock(*this, slots)));
 }
 
 void CQuorvelDoc::DecodePlotHeaderBytes(const std::vector<std::uint8_t>& bytes) {
-    const std::size_t slots = PageSlots(*this);
+    const std::size_t slots = PlotPageSlots(*this);
     PlotHeaderRecord::Decode(*this, bytes.data(), bytes.size(), slots, ReadsAlternateBlock(*this, slots));
     if (DbhMeasurementPrecision <= 999) DbhMeasurementPrecision = DbhPrecision;
 }
 
 bool CQuorvelDoc::DecodePlotHeaderParts(const std::vector<std::uint8_t>& head, const PlotHeaderTail* tail) {
-    const std::size_t slots = PageSlots(*this);
+    const std::size_t slots = PlotPageSlots(*this);
     if (head.size() != PlotHeaderRecord::CustomValuesOffset(slots)) return false;
     const bool alternate = ReadsAlternateBlock(*this, slots);
     // A record shorter than its fields changes nothing, as in Decode.
@@ -233,7 +232,7 @@ int CQuorvelDoc::ReadPlotHeader(std::uint32_t plot) {
 }
 
 std::vector<std::uint8_t> CQuorvelDoc::EncodePlotHeaderBytes() {
-    return PlotHeaderRecord::Encode(*this, PageSlots(*this), AlternateMeasurement > 0);
+    return PlotHeaderRecord::Encode(*this, PlotPageSlots(*this), AlternateMeasurement > 0);
 }
 
 int CQuorvelDoc::WritePlotHeaderBytes(std::uint32_t plot, const std::vector<std::uint8_t>& bytes) {

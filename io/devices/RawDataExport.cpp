@@ -12,6 +12,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/UnitConversion.h"
 #include "document/model/MainFrameLink.h"
+#include "document/model/PlotPages.h"
 #include "document/model/PluginDataBlock.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/compilation/GroupPass.h"
@@ -272,8 +273,7 @@ void ExportDocument(CQuorvelDoc& doc, const RawDataExportHost& host) {
                 break;
             }
             const std::array<std::uint32_t, kPageListCapacity> pages = doc.PageList;
-            // The plot's own page slots: those past the pages per plot are left from another plot.
-            for (std::size_t k = 0; k < pages.size() && k < doc.PagesPerPlot; ++k) {
+            for (std::size_t k = 0; k < PlotPageSlots(doc); ++k) {
                 if (pages[k] == kNoPage || doc.ReadTreePage(pages[k]) != 1) continue;
                 for (int row = 0; row < doc.RowsPerPage; ++row) {
                     if (static_cast<std::size_t>(row) >= kTreeRowCapacity) break;

@@ -8,6 +8,7 @@
 #include "core/RunFiles.h"
 #include "core/StringHelpers.h"
 #include "document/commands/ImportRollback.h"
+#include "document/model/PlotPages.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/StratumListIndex.h"
 #include "document/model/TreeRowRules.h"
@@ -35,8 +36,7 @@ std::string ReportUnlistedSpecies(CQuorvelDoc& doc, std::uint32_t firstPlot, std
     for (std::uint32_t p = firstPlot; p < doc.PlotCount; ++p) {
         if (doc.ReadPlotHeader(p) != 1) continue;
         const auto pages = doc.PageList;
-        // The plot's own page slots: those past the pages per plot are left from another plot.
-        for (std::size_t slot = 0; slot < pages.size() && slot < doc.PagesPerPlot; ++slot) {
+        for (std::size_t slot = 0; slot < PlotPageSlots(doc); ++slot) {
             if (pages[slot] == 0xFFFFFFFFu || doc.ReadTreePage(pages[slot]) != 1) continue;
             for (int r = 0; r < doc.RowsPerPage; ++r) {
                 const std::string& code = doc.TreeSpecies[static_cast<std::size_t>(r)];

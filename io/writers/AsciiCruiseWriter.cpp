@@ -12,6 +12,7 @@
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
 #include "core/UnitConversion.h"
+#include "document/model/PlotPages.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/TreeSegmentString.h"
 #include "io/writers/CruiseListing.h"
@@ -628,9 +629,7 @@ int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector, int categoryAO
         }
 
         std::uint32_t trees = 0;
-        // The plot header holds the document's pages per plot; a slot past
-        // them is left from another plot.
-        const std::size_t slots = std::min<std::size_t>(doc.PagesPerPlot, kPageListCapacity);
+        const std::size_t slots = PlotPageSlots(doc);
         for (std::size_t slot = 0; slot < slots; ++slot) {
             const std::uint32_t page = doc.PageList[slot];
             if (page == kNoPage || static_cast<std::int32_t>(page) < 0) continue;

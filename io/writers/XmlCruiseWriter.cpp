@@ -10,6 +10,7 @@
 #include "core/CruiseCodes.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
+#include "document/model/PlotPages.h"
 #include "platform/TextEncoding.h"
 #include "core/TextFields.h"
 #include "document/model/QuorvelDoc.h"
@@ -268,9 +269,7 @@ void WritePlotElements(CQuorvelDoc& doc, pugi::xml_node plot, std::uint32_t inde
 // The trees of the current plot; false when a page could not be read.
 bool WritePlotTrees(CQuorvelDoc& doc, pugi::xml_node plot) {
     std::uint32_t written = 0;
-    // The plot header holds the document's pages per plot; a slot past them
-    // is left from another plot.
-    const std::size_t slots = std::min<std::size_t>(doc.PagesPerPlot, kPageListCapacity);
+    const std::size_t slots = PlotPageSlots(doc);
     for (std::size_t slot = 0; slot < slots; ++slot) {
         const std::uint32_t page = doc.PageList[slot];
         if (page == kNoPage || static_cast<std::int32_t>(page) < 0) continue;
