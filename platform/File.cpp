@@ -1,5 +1,5 @@
 #include "platform/File.h"
-#include "platform/FileModes.h"
+#include "platform/UserFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,19 +13,23 @@
 CFile::~CFile() { Close(); }
 
 CFile::CFile(CFile&& other) noexcept
-    : fp_(other.fp_), path_(std::move(other.path_)),
+    : fp_(other.fp_), fd_(other.fd_), owned_(other.owned_), path_(std::move(other.path_)),
       lastWasWrite_(other.lastWasWrite_), lastWasRead_(other.lastWasRead_) {
     other.fp_ = nullptr;
+    other.fd_ = -1;
 }
 
 CFile& CFile::operator=(CFile&& other) noexcept {
     if (this != &other) {
         Close();
         fp_ = other.fp_;
+        fd_ = other.fd_;
+        owned_ = other.owned_;
         path_ = std::move(other.path_);
         lastWasWrite_ = other.lastWasWrite_;
         lastWasRead_ = other.lastWasRead_;
         other.fp_ = nullptr;
+        other.fd_ = -1;
     }
     return *this;
 }
@@ -35,82 +39,60 @@ bool CFile::Open(const std::string& path, unsigned flags, std::string* error) {
     const unsigned access = flags & 0x3;
     const bool create = (flags & modeCreate) != 0;
     const bool noTruncate = (flags & modeNoTruncate) != 0;
-    const char* mode = "rb";
-    if (access == modeRead && !create) {
-        mode = "rb";
-    } else if (create && !noTruncate) {
-        mode = (access == modeReadWrite) ? "w+b" : "wb";
-    } else if (create && noTruncate) {
-        // Open existing for update, or create it when missing.
-        struct stat st {};
-        mode = (::stat(path.c_str(), &st) == 0) ? "r+b" : "w+b";
-    } else {
-        mode = "r+b";  // write or read-write on an existing file
+    const bool writing = access != modeRead || create;
+    if (writing) {
+        // A file opened for writing meets the rule every writer meets: a link
+        // or a file the user may not write is refused.
+        const UserFileResult check = CheckUserFileTarget(path);
+        if (!check.Ok()) {
+            if (error) *error = check.Why();
+            errno = check.error != 0 ? check.error : EACCES;
+            return false;
+        }
     }
-    fp_ = std::fopen(path.c_str(), mode);
+    int fd = -1;
+    const char* mode = "rb";
+    if (!writing) {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } else {
+        int how = access == modeReadWrite ? O_RDWR : (create && !noTruncate ? O_WRONLY : O_RDWR);
+        if (create) how |= O_CREAT;
+        if (create && !noTruncate) how |= O_TRUNC;
+        fd = ::open(path.c_str(), how | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(0666));
+        mode = (how & O_ACCMODE) == O_WRONLY ? "wb" : (create && !noTruncate ? "w+b" : "r+b");
+    }
+    fp_ = fd >= 0 ? ::fdopen(fd, mode) : nullptr;
     if (!fp_) {
-        if (error) *error = std::strerror(errno);
+        const int cause = errno;
+        if (fd >= 0) ::close(fd);
+        if (error) *error = std::strerror(cause);
+        errno = cause;
         return false;
     }
+    fd_ = fd;
+    owned_ = true;
     path_ = path;
     lastWasWrite_ = lastWasRead_ = false;
     return true;
 }
 
-unsigned NewFileMode() {
-    // The umask is read from the process's status rather than set and put
-    // back, which would leave other threads' new files unmasked meanwhile.
-    unsigned mask = 022;
-    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status) != nullptr)
-            if (std::strncmp(line, "Umask:", 6) == 0) {
-                mask = static_cast<unsigned>(std::strtoul(line + 6, nullptr, 8)) & 0777;
-                break;
-            }
-        std::fclose(status);
-    }
-    return 0666 & ~mask;
-}
-
-std::FILE* OpenNewFileBeside(const std::string& target, std::string* tempPath, std::string* error) {
-    const std::size_t slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = folder + "." + name + ".XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        if (error) *error = std::strerror(errno);
-        return nullptr;
-    }
-    struct stat st {};
-    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : static_cast<mode_t>(NewFileMode());
-    ::fchmod(fd, mode);
-    std::FILE* file = ::fdopen(fd, "w+b");
-    if (!file) {
-        if (error) *error = std::strerror(errno);
-        ::close(fd);
-        ::unlink(pattern.c_str());
-        return nullptr;
-    }
-    if (tempPath) *tempPath = pattern;
-    return file;
-}
-
-bool CFile::OpenNewBeside(const std::string& target, std::string* error) {
+bool CFile::Attach(UserFile& file) {
     Close();
-    std::string temp;
-    fp_ = OpenNewFileBeside(target, &temp, error);
-    if (!fp_) return false;
-    path_ = temp;
+    if (!file.IsOpen() || file.Stream() == nullptr) return false;
+    fp_ = file.Stream();
+    fd_ = file.Descriptor();
+    owned_ = false;
+    path_ = file.WorkingPath();
     lastWasWrite_ = lastWasRead_ = false;
     return true;
 }
 
 bool CFile::Close() {
     if (!fp_) return true;
-    const bool ok = std::fclose(fp_) == 0;
+    const bool ok = owned_ ? std::fclose(fp_) == 0 : std::fflush(fp_) == 0 && std::ferror(fp_) == 0;
     fp_ = nullptr;
+    fd_ = -1;
+    owned_ = true;
     return ok;
 }
 
@@ -151,13 +133,13 @@ std::uint64_t CFile::GetLength() const {
     if (!fp_) return 0;
     std::fflush(fp_);
     struct stat st {};
-    if (::fstat(::fileno(fp_), &st) != 0) return 0;
+    if (::fstat(fd_, &st) != 0) return 0;
     return static_cast<std::uint64_t>(st.st_size);
 }
 
 bool CFile::SetLength(std::uint64_t length) {
     if (!fp_ || std::fflush(fp_) != 0) return false;
-    return ::ftruncate(::fileno(fp_), static_cast<off_t>(length)) == 0;
+    return ::ftruncate(fd_, static_cast<off_t>(length)) == 0;
 }
 
 bool CFile::Flush() { return fp_ && std::fflush(fp_) == 0; }
@@ -173,12 +155,6 @@ bool CFile::Rename(const std::string& from, const std::string& to) {
 bool CFile::Exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
-}
-
-bool CFile::IsReadOnly(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {

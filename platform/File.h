@@ -7,12 +7,7 @@
 #include <cstdio>
 #include <string>
 
-// Creates and opens ("w+b") a new file beside target that is to replace it
-// by a rename: its name is made unique by mkstemp (O_EXCL), so nothing
-// already there, a planted link least of all, is opened in its place. It
-// takes the target's permissions (NewFileMode() of FileModes.h when there
-// is none); *tempPath names it. Null (error filled) when it cannot be made.
-std::FILE* OpenNewFileBeside(const std::string& target, std::string* tempPath, std::string* error = nullptr);
+class UserFile;
 
 class CFile {
 public:
@@ -34,10 +29,14 @@ public:
     CFile& operator=(CFile&& other) noexcept;
 
     // Opens the file; on failure returns false and, when given, fills error.
+    // Opened for writing, it meets the rule of the one writer (UserFile.h): a
+    // link, or a file the user may not write, is refused.
     bool Open(const std::string& path, unsigned flags, std::string* error = nullptr);
-    // Opens a new file beside target (OpenNewFileBeside) for reading and
-    // writing; GetFilePath() names it. False (error filled) when it cannot be made.
-    bool OpenNewBeside(const std::string& target, std::string* error = nullptr);
+    // Transfers through a file the caller opened by the one writer
+    // (UserFile.h), which keeps it: Close() lets go of it unclosed, and the
+    // user file's Commit puts the bytes in place. GetFilePath() names the
+    // file the bytes go to. False when the user file is not open.
+    bool Attach(UserFile& file);
     bool IsOpen() const { return fp_ != nullptr; }
     // Closes the file; false when buffered data could not be written.
     bool Close();
@@ -64,14 +63,11 @@ public:
     static bool Remove(const std::string& path);
     static bool Rename(const std::string& from, const std::string& to);
     static bool Exists(const std::string& path);
-    // True for an existing file that may not be written: one without any
-    // write permission (a read-only file, whoever asks), or one the process
-    // may not write. A file that is replaced by renaming a new one over it
-    // asks this first, as the rename alone would not.
-    static bool IsReadOnly(const std::string& path);
 
 private:
     std::FILE* fp_ = nullptr;
+    int fd_ = -1;
+    bool owned_ = true;  // false while attached to a user file
     std::string path_;
     bool lastWasWrite_ = false;
     bool lastWasRead_ = false;

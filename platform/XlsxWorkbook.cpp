@@ -1,6 +1,7 @@
 #include "platform/XlsxWorkbook.h"
 
 #include "platform/File.h"
+#include "platform/UserFile.h"
 #include "platform/XlsxNumberText.h"
 #include "platform/XlsxRowStream.h"
 
@@ -595,15 +596,19 @@ std::string_view Utf8Of(std::string_view text, std::string& buffer) {
 // alone), and its header is completed in place once the entry ends. Sizes past the 32-bit fields are refused.
 class ZipWriter {
 public:
-    // The archive is a new file beside target (named in temporary), renamed over it when done.
-    ZipWriter(const std::string& target, std::string& temporary) : file_(OpenNewFileBeside(target, &temporary)) {
+    // The archive is written by the one writer: it takes the target's place
+    // only at Commit, after Finish.
+    explicit ZipWriter(const std::string& target) : out_(UserFileWriter::Workbook, target) {
+        if (!out_.Open()) Fail(out_.Result().Why());
+        file_ = out_.Stream();
         if (!file_) Fail("the file could not be created");
-    }
-    ~ZipWriter() {
-        if (file_) std::fclose(file_);
     }
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
+    // Puts the finished archive in place of the target; throws when it cannot.
+    void Commit() {
+        if (!out_.Commit()) Fail(out_.Result().Why());
+    }
 
     // deflating: the entry's data comes through Write; otherwise it comes
     // already deflated through WriteDeflated.
@@ -723,9 +728,8 @@ public:
         Put32(dir, static_cast<std::uint32_t>(start));
         Put16(dir, 0);
         Raw(dir.data(), dir.size());
-        std::FILE* f = file_;
+        if (std::fflush(file_) != 0) Fail(out_.Result().Why());
         file_ = nullptr;
-        if (std::fclose(f) != 0) Fail("the file could not be closed");
     }
 
 private:
@@ -780,6 +784,7 @@ private:
         if (!done) Fail("the compressor failed");
     }
 
+    UserFile out_;
     std::FILE* file_ = nullptr;
     platform::RawDeflater deflater_;
     bool streaming_ = false;
@@ -1770,7 +1775,6 @@ bool Workbook::SaveAs(const std::string& path, std::string* error, int threads) 
         if (error) *error = "The workbook " + path + " could not be written: " + why;
         return false;
     };
-    std::string temporary;
     // The package's worksheets: each sheet, followed by the further sheets
     // of a list it streamed past its row limit.
     std::vector<SavedSheet> saved;
@@ -1805,7 +1809,7 @@ bool Workbook::SaveAs(const std::string& path, std::string* error, int threads) 
         }
     }
     try {
-        ZipWriter zip(path, temporary);
+        ZipWriter zip(path);
         WritePackageParts(zip, names, states, activePart);
         zip.Add("xl/styles.xml", StylesXml(formats_));
         SharedStrings strings;
@@ -1813,16 +1817,11 @@ bool Workbook::SaveAs(const std::string& path, std::string* error, int threads) 
         WriteSheets(zip, saved, activePart, strings, workers);
         strings.Write(zip);
         zip.Finish();
+        zip.Commit();
     } catch (const LayerError& e) {
-        std::remove(temporary.c_str());
         return fail(e.what());
     } catch (const std::bad_alloc&) {
-        std::remove(temporary.c_str());
         return fail("out of memory");
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return fail("the file could not be renamed");
     }
     return true;
 }
@@ -1886,7 +1885,7 @@ struct XlsxWorkbook::Impl {
         double number;
         std::string value;
     };
-    std::string path, temporary;
+    std::string path;
     std::unique_ptr<xlsx::ZipWriter> zip;
     std::unique_ptr<xlsx::PartWriter> part;
     xlsx::SharedStrings strings;
@@ -1948,7 +1947,7 @@ struct XlsxWorkbook::Impl {
     }
     void BeginSheet(const std::string& utf8Name) {
         EndSheet();
-        if (!zip) zip = std::make_unique<xlsx::ZipWriter>(path, temporary);
+        if (!zip) zip = std::make_unique<xlsx::ZipWriter>(path);
         names.push_back(utf8Name);
         used = xlsx::UsedRange();
         part = std::make_unique<xlsx::PartWriter>(*zip, "xl/worksheets/sheet" + std::to_string(names.size()) + ".xml",
@@ -1957,8 +1956,7 @@ struct XlsxWorkbook::Impl {
     void Abandon() {
         failed = true;
         part.reset();
-        zip.reset();
-        if (!temporary.empty()) std::remove(temporary.c_str());
+        zip.reset();  // an uncommitted archive leaves no file
     }
 };
 
@@ -2016,6 +2014,7 @@ bool XlsxWorkbook::Close() {
         xlsx::WritePackageParts(zip, impl_->names,
                                 std::vector<xlsx::Visibility>(impl_->names.size(), xlsx::Visibility::Visible), 1);
         zip.Finish();
+        zip.Commit();
         impl_->zip.reset();
     } catch (const xlsx::LayerError& e) {
         error_ = std::string("The workbook could not be written: ") + e.what();
@@ -2023,11 +2022,6 @@ bool XlsxWorkbook::Close() {
         return false;
     } catch (const std::bad_alloc&) {
         error_ = "The workbook could not be written: out of memory";
-        impl_->Abandon();
-        return false;
-    }
-    if (std::rename(impl_->temporary.c_str(), impl_->path.c_str()) != 0) {
-        error_ = "The workbook could not be written: the file could not be renamed";
         impl_->Abandon();
         return false;
     }

@@ -10,12 +10,14 @@
 #include "core/FileDialogs.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "document/file/DefaultTemplate.h"
 #include "document/file/DocumentFile.h"
 #include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/UserFile.h"
 
 std::int32_t PlotSaveFilterMode = -1;
 std::int32_t PlotSaveFilterIndex = -1;
@@ -211,11 +213,13 @@ int CQuorvelDoc::OnOpenDocument(const std::string& path) {
 }
 
 int CQuorvelDoc::OnSaveDocument(const std::string& path) {
-    if (path.empty()) return 0;
-    // A new file beside the document, never one found there under a made-up name.
+    // The document replaces the file only once it is complete.
+    UserFile out(UserFileWriter::Document, path);
     CFile file;
-    if (!file.OpenNewBeside(path)) return 0;
-    const std::string temp = file.GetFilePath();
+    if (!out.Open() || !file.Attach(out)) {
+        lastSave_ = out.Result();
+        return 0;
+    }
     bool written = false;
     try {
         CArchive ar(&file, CArchive::store, kDocumentArchiveBuffer);
@@ -226,11 +230,10 @@ int CQuorvelDoc::OnSaveDocument(const std::string& path) {
         written = false;
     }
     written = file.Close() && written;
-    if (!written || !CFile::Rename(temp, path)) {
-        CFile::Remove(temp);
-        return 0;
-    }
-    return 1;
+    if (!written) out.Fail();
+    out.Commit();
+    lastSave_ = out.Result();
+    return lastSave_.Ok() ? 1 : 0;
 }
 
 int CQuorvelDoc::WriteDocumentToPath(std::string path) { return OnSaveDocument(path); }
@@ -291,7 +294,7 @@ int CQuorvelDoc::OnFileSaveAs() {
     if (TemplatePath.empty()) TemplatePath = chosen;
     if (OnSaveDocument(chosen) != 1) {
         TemplatePath = oldTemplatePath;
-        QuietMessageBox(kSaveFailed);
+        ShowWriteFailure(lastSave_, kSaveFailed, kSaveFailed);
         return 0;
     }
     SetPathName(chosen);
@@ -305,7 +308,7 @@ int CQuorvelDoc::OnFileSave() {
     if (GetPathName().empty()) return OnFileSaveAs();
     if (TemplatePath.empty()) TemplatePath = GetPathName();
     if (OnSaveDocument(GetPathName()) != 1) {
-        QuietMessageBox(kSaveFailed);
+        ShowWriteFailure(lastSave_, kSaveFailed, kSaveFailed);
         return 0;
     }
     SetModifiedFlag(false);
@@ -334,7 +337,7 @@ void CQuorvelDoc::OnFileSaveVisitedOnly() {
     if (written == 1)
         AfxMessageBox("The no visit stripped document path is " + target);
     else
-        QuietMessageBox(kSaveFailed);
+        ShowWriteFailure(lastSave_, kSaveFailed, kSaveFailed);
 }
 
 int CQuorvelDoc::SaveModified() {
@@ -347,7 +350,7 @@ int CQuorvelDoc::SaveModified() {
     if (answer != IDYES) return 1;
     if (GetPathName().empty()) return OnFileSaveAs();
     if (OnSaveDocument(GetPathName()) != 1) {
-        QuietMessageBox(kSaveFailed);
+        ShowWriteFailure(lastSave_, kSaveFailed, kSaveFailed);
         return 0;
     }
     SetModifiedFlag(false);

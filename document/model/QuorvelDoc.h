@@ -23,6 +23,7 @@
 #include "document/model/UnsharedFile.h"
 #include "document/model/WayPoint.h"
 #include "platform/File.h"
+#include "platform/UserFile.h"
 
 // The platform's 64-bit time value: seconds since 1970-01-01 UTC.
 using DocTime = std::int64_t;
@@ -263,10 +264,12 @@ public:
     int LoadDocumentChecked(const std::string& path, int full);
     int OnOpenDocument(const std::string& path);
     void DeleteContents();
-    // Writes the whole document to path (through a temporary file renamed over it).
+    // Writes the whole document to path (by the one writer, UserFile.h).
     int WriteDocumentToPath(std::string path);
     // The standard document save: store to path atomically; 1 when written.
     int OnSaveDocument(const std::string& path);
+    // What became of the last save, for the message that tells why it failed.
+    const UserFileResult& LastSaveResult() const { return lastSave_; }
     void OnFileSaveAsTemplate();
     int OnFileSaveAs();
     int OnFileSave();
@@ -1230,6 +1233,7 @@ public:
     std::vector<WayPoint> VisitedWaypoints;
 
 private:
+    UserFileResult lastSave_;
     // Only CloneForCompilation copies a document.
     CQuorvelDoc(const CQuorvelDoc&) = default;
     // Takes the instance's file prefix, or one of its own when another

@@ -15,6 +15,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "document/model/ScratchFileNames.h"
 #include "platform/File.h"
+#include "platform/UserFile.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void CloseStream(std::FILE*& file) {
     file = nullptr;
 }
 
-std::FILE* OpenFreshStream(const std::string& path) { return std::fopen(path.c_str(), "w+b"); }
+std::FILE* OpenFreshStream(const std::string& path) { return OpenWorkingFile(UserFileWriter::DocumentScratch, path); }
 
 }  // namespace
 
@@ -86,7 +87,7 @@ int CQuorvelDoc::OpenScratchFiles() {
     const auto open = [this](const char* name) -> std::FILE* {
         if (!workingCopy_) return OpenFreshStream(WorkFilePath(name));
         std::string path;
-        std::FILE* file = OpenNewFileBeside(WorkFilePath(name), &path);
+        std::FILE* file = OpenNewWorkingFile(WorkFilePath(name), &path);
         if (file != nullptr) ownScratchPaths_.push_back(path);
         return file;
     };
@@ -99,11 +100,17 @@ int CQuorvelDoc::OpenScratchFiles() {
     bool customOk = false;
     if (!workingCopy_) {
         const std::string custom = WorkFilePath(kCustomDataFileName);
-        customOk = CustomDataFile.Open(custom, CFile::modeCreate | CFile::modeReadWrite) &&
+        std::FILE* made = OpenFreshStream(custom);
+        customOk = made != nullptr && std::fclose(made) == 0 && CustomDataFile.Open(custom, CFile::modeReadWrite) &&
                    CustomDataFile2.Open(custom, CFile::modeReadWrite);
-    } else if (CustomDataFile.OpenNewBeside(WorkFilePath(kCustomDataFileName))) {
-        ownScratchPaths_.push_back(CustomDataFile.GetFilePath());
-        customOk = CustomDataFile2.Open(CustomDataFile.GetFilePath(), CFile::modeReadWrite);
+    } else {
+        std::string custom;
+        std::FILE* made = OpenNewWorkingFile(WorkFilePath(kCustomDataFileName), &custom);
+        if (made != nullptr) {
+            ownScratchPaths_.push_back(custom);
+            customOk = std::fclose(made) == 0 && CustomDataFile.Open(custom, CFile::modeReadWrite) &&
+                       CustomDataFile2.Open(custom, CFile::modeReadWrite);
+        }
     }
     const bool ok = AuxFile && PlotHeaderFile && TreePageFile && StratumFile && customOk;
     if (!ok && SuppressMessages == 0) {
@@ -114,10 +121,7 @@ int CQuorvelDoc::OpenScratchFiles() {
 }
 
 int CQuorvelDoc::CreateRunFiles() {
-    int ok = 1;
-    for (const char* name : {run_files::kReport, run_files::kErrors}) {
-        CFile file;
-        if (!file.Open(WorkFilePath(name), CFile::modeCreate | CFile::modeWrite) || !file.Close()) ok = 0;
-    }
-    return ok;
+    const bool report = WriteUserFileBytes(UserFileWriter::RunReport, WorkFilePath(run_files::kReport), {}).Ok();
+    const bool errors = WriteUserFileBytes(UserFileWriter::RunErrors, WorkFilePath(run_files::kErrors), {}).Ok();
+    return report && errors ? 1 : 0;
 }

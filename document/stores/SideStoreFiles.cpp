@@ -14,6 +14,7 @@
 #include "document/stores/TariffStore.h"
 #include "document/stores/VolumeEquationStore.h"
 #include "platform/File.h"
+#include "platform/UserFile.h"
 #include "platform/NamedMutex.h"
 
 const char* const kSideStoreFolderName = "VolumeEquationAndTableStore";
@@ -61,42 +62,16 @@ void SideStoreLock::Release() {
     while (mutex_->IsLocked()) mutex_->Unlock();
 }
 
-// The temporary twins of store files are new files (CFile::OpenNewBeside):
-// the shared store folder is open to every instance and user of the program,
-// and a name made in advance could be planted there as a link.
+// Store files are written by the one writer: the shared store folder is open
+// to every instance and user of the program, so a link planted there is
+// refused, and a read-only store keeps its content.
 bool WriteStoreFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size) {
-    // A read-only store keeps its content: the rename would replace it all the same.
-    if (CFile::IsReadOnly(path)) return false;
-    CFile out;
-    if (!out.OpenNewBeside(path)) return false;
-    const std::string temp = out.GetFilePath();
-    bool ok = out.Write(bytes, size);
-    ok = out.Close() && ok;
-    if (ok && CFile::Rename(temp, path)) return true;
-    CFile::Remove(temp);
-    return false;
+    return WriteUserFileBytes(UserFileWriter::SideStore, path,
+                              std::string(reinterpret_cast<const char*>(bytes), size)).Ok();
 }
 
 bool CopyStoreFileAtomically(const std::string& from, const std::string& to) {
-    if (CFile::IsReadOnly(to)) return false;
-    CFile in;
-    if (!in.Open(from, CFile::modeRead)) return false;
-    CFile out;
-    if (!out.OpenNewBeside(to)) return false;
-    const std::string temp = out.GetFilePath();
-    bool ok = true;
-    std::vector<unsigned char> buffer(64 * 1024);
-    while (ok) {
-        const std::size_t n = in.Read(buffer.data(), buffer.size());
-        if (n == 0) break;
-        ok = out.Write(buffer.data(), n);
-    }
-    ok = ok && !in.HasError();
-    ok = out.Close() && ok;
-    in.Close();
-    if (ok && CFile::Rename(temp, to)) return true;
-    CFile::Remove(temp);
-    return false;
+    return CopyToUserFile(UserFileWriter::SideStore, from, to).Ok();
 }
 
 // ---------------------------------------------------------------------------
@@ -239,16 +214,15 @@ bool CreateSingleFileStore(const std::string& path, const SingleFileStoreSpec& s
 // (unless an earlier backup holds that name) and the new file is renamed
 // over the old one, so that either the old or the new store is always there.
 bool ConvertSingleFileStore(const std::string& path, const SingleFileStoreSpec& spec, CFile& file) {
+    UserFile converted(UserFileWriter::SideStore, path, UserFile::Whole, UserFile::kReadBack);
     CFile out;
-    const bool made = out.OpenNewBeside(path);
-    const std::string temp = made ? out.GetFilePath() : std::string();
-    bool ok = made && spec.convert(file, out);
+    bool ok = converted.Open() && out.Attach(converted) && spec.convert(file, out);
     ok = out.Close() && ok;
     file.Close();
     const std::string backup = path + ".bak";
     if (ok && !CFile::Exists(backup)) ok = CopyStoreFileAtomically(path, backup);
-    if (ok) ok = CFile::Rename(temp, path);
-    if (!ok) CFile::Remove(temp);
+    if (ok) ok = converted.Commit();
+    else converted.Abandon();
     return ok && file.Open(path, CFile::modeReadWrite);
 }
 
@@ -403,13 +377,8 @@ int CopyVolumeStoreRecordsBack(CQuorvelDoc& doc, VolumeStore store, const std::s
                   shared.begin() + std::ptrdiff_t(at));
     }
     if (ok && !wholeCopy) {
-        // The patched store goes in through a file beside it and a rename.
-        const std::string patched = doc.WorkFilePath(std::string(name) + ".patch");
-        CFile out;
-        ok = out.Open(patched, CFile::modeCreate | CFile::modeWrite) && out.Write(shared.data(), shared.size());
-        ok = out.Close() && ok;
-        ok = ok && CopyStoreFileAtomically(patched, sharedPath);
-        CFile::Remove(patched);
+        // The patched store replaces the shared one only when complete.
+        ok = WriteStoreFileAtomically(sharedPath, shared.data(), shared.size());
     }
     lock.Release();
     if (!ok) {

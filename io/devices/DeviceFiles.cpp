@@ -3,6 +3,7 @@
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "platform/File.h"
+#include "platform/UserFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,14 +18,7 @@
 #include <unistd.h>
 
 bool ReplaceFileWithBytes(const std::string& path, const std::string& bytes) {
-    CFile out;
-    if (!out.OpenNewBeside(path)) return false;
-    const std::string temp = out.GetFilePath();
-    bool ok = out.Write(bytes.data(), bytes.size());
-    ok = out.Close() && ok;
-    if (ok && CFile::Rename(temp, path)) return true;
-    CFile::Remove(temp);
-    return false;
+    return WriteUserFileBytes(UserFileWriter::DevicePackage, path, bytes).Ok();
 }
 
 std::string MakePrivateFolder(const std::string& parent, const std::string& hint) {

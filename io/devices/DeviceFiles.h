@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "platform/File.h"  // ReadWholeFile
-// Writes the bytes to a new temporary file beside path (CFile::OpenNewBeside)
-// and renames it over path, so a failure leaves an older file untouched.
-// False on any failure.
+// Writes the bytes as the whole file at path by the one writer (UserFile.h):
+// a failure leaves an older file untouched. False on any failure.
 bool ReplaceFileWithBytes(const std::string& path, const std::string& bytes);
 // Makes a new folder (mode 0700) below parent whose name begins with hint;
 // empty when it cannot be made.

@@ -12,6 +12,7 @@
 #include "io/devices/PackageSettings.h"
 #include "io/devices/SevenZip.h"
 #include "platform/File.h"
+#include "platform/UserFile.h"
 
 #include <cstring>
 #include <filesystem>
@@ -60,20 +61,19 @@ std::string DocumentSubFolder(const char* sub) {
     return DocumentRoot + (InforceSubDirs != 0 ? std::string(sub) : std::string());
 }
 
-// Writes the package under a temporary name beside packagePath; the rename
-// happens only when every member was written.
+// Writes the package by the one writer: it replaces packagePath only when
+// every member was written.
 bool WritePackageFromSources(const std::string& packagePath, const std::array<std::string, kPackageMemberCount>& sources) {
+    UserFile package(UserFileWriter::DevicePackage, packagePath);
     CFile out;
-    if (!out.OpenNewBeside(packagePath)) return false;
-    const std::string temp = out.GetFilePath();
+    if (!package.Open() || !out.Attach(package)) return false;
     bool ok = out.Write(kPackageSignature, kPackageSignatureBytes);
     PutI32(out, kPackageMemberCount, ok);
     for (int i = 0; ok && i < kPackageMemberCount; ++i)
         ok = WritePackageMember(out, sources[i], kPackageMemberNames[i], i) == 1;
     ok = out.Close() && ok;
-    if (ok && CFile::Rename(temp, packagePath)) return true;
-    CFile::Remove(temp);
-    return false;
+    if (!ok) package.Fail();
+    return package.Commit();
 }
 
 std::array<std::string, kPackageMemberCount> StoreSources(const std::string& settingsFile, const std::string& document) {

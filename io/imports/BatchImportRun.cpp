@@ -25,7 +25,7 @@
 #include "io/imports/TextLineFile.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "io/writers/CodeFileWriter.h"
-#include "io/writers/TextFileCommit.h"
+#include "platform/UserFile.h"
 #include "io/writers/XmlCruiseWriter.h"
 
 #include <fcntl.h>
@@ -380,13 +380,13 @@ BatchRun::Pass BatchRun::TextOutputs(BatchJobLine& job) {
             }
             break;
         case kOutXml: {
-            const TextFileCommit written = CommitTextFile(job.outputPath, [&](std::FILE* f) {
+            const UserFileResult written = WriteUserFile(UserFileWriter::BatchOutput, job.outputPath, [&](std::FILE* f) {
                 d_.TextFile = f;
                 const int r = WriteCruiseXmlFile(d_);
                 d_.TextFile = nullptr;
                 return r == 0;
             });
-            if (written != TextFileCommit::Written) {
+            if (!written.Ok()) {
                 Error(57);
                 return Pass::Done;
             }
@@ -713,12 +713,12 @@ int WriteBatchExchangeFiles(CQuorvelDoc& doc, const std::string& codePath, const
     const auto commit = [&](const std::string& path, const std::function<int()>& write) {
         if (path.empty()) return true;
         CreateDirectoryPath(GetFolderPart(path));
-        return CommitTextFile(path, [&](std::FILE* f) {
+        return WriteUserFile(UserFileWriter::BatchOutput, path, [&](std::FILE* f) {
                    doc.TextFile = f;
                    const int r = write();
                    doc.TextFile = nullptr;
                    return r == 0;
-               }) == TextFileCommit::Written;
+               }).Ok();
     };
     // The first file that fails ends the writing; those before it stay.
     const bool ok = commit(codePath, [&] { return WriteCodeTextFile(doc, codeVersion); }) &&

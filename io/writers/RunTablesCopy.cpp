@@ -5,12 +5,11 @@
 #include "core/FileDialogs.h"
 #include "core/QuietMessageBox.h"
 #include "io/writers/TextExports.h"
-#include "io/writers/TextFileCommit.h"
+#include "platform/UserFile.h"
+#include "core/WriteFailureMessage.h"
 
-int CopyReportWithCrLf(const std::string& source, const std::string& target) {
-    std::FILE* in = source.empty() ? nullptr : std::fopen(source.c_str(), "rb");
-    if (in == nullptr) return 1;
-    const TextFileCommit result = CommitTextFile(target, [in](std::FILE* out) {
+UserFileResult CopyReportWithCrLf(std::FILE* in, const std::string& target) {
+    return WriteUserFile(UserFileWriter::RunTablesCopy, target, [in](std::FILE* out) {
         char buffer[1 << 14];
         std::string converted;
         std::size_t n;
@@ -24,21 +23,14 @@ int CopyReportWithCrLf(const std::string& source, const std::string& target) {
         }
         return std::ferror(in) == 0;
     });
-    std::fclose(in);
-    switch (result) {
-    case TextFileCommit::Written: return 0;
-    case TextFileCommit::OpenFailed: return 2;
-    default: return 3;
-    }
 }
 
 int CopyRunTablesToTextFile(CQuorvelDoc* /*doc*/, const std::string& runFilePath) {
-    std::FILE* probe = runFilePath.empty() ? nullptr : std::fopen(runFilePath.c_str(), "rb");
-    if (probe == nullptr) {
+    std::FILE* source = runFilePath.empty() ? nullptr : std::fopen(runFilePath.c_str(), "rb");
+    if (source == nullptr) {
         QuietMessageBox(kRunTablesOpenFailure);
         return 0;
     }
-    std::fclose(probe);
     FileDialogRequest request;
     request.title = "Ostrand Solutions Quorvel ASCII Save As";
     request.filters = ParseFileDialogFilter("Text(*.txt)\0*.txt\0All Files(*.*)\0*.*\0\0");
@@ -48,11 +40,12 @@ int CopyRunTablesToTextFile(CQuorvelDoc* /*doc*/, const std::string& runFilePath
     request.initialFolder = ExportStartFolder("/Txt_Output");
     std::string target;
     FileDialogProvider* provider = GetFileDialogProvider();
-    if (provider == nullptr || !provider->ChooseFile(request, &target) || target.empty()) return 0;
-    switch (CopyReportWithCrLf(runFilePath, target)) {
-    case 0: return 1;
-    case 1: QuietMessageBox(kRunTablesOpenFailure); return 0;
-    case 2: QuietMessageBox(kRunTablesTargetFailure); return 0;
-    default: QuietMessageBox(kMsgErrorWritingAsciiFile); return 0;
+    if (provider == nullptr || !provider->ChooseFile(request, &target) || target.empty()) {
+        std::fclose(source);
+        return 0;
     }
+    const UserFileResult copied = CopyReportWithCrLf(source, target);
+    std::fclose(source);
+    ShowWriteFailure(copied, kRunTablesTargetFailure, kMsgErrorWritingAsciiFile);
+    return copied.Ok() ? 1 : 0;
 }

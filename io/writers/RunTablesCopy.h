@@ -1,7 +1,10 @@
 #pragma once
 // "Save Output As ASCII": a copy of the run file the output view shows, in a
 // text file the user chooses, with Windows line ends.
+#include <cstdio>
 #include <string>
+
+#include "platform/UserFile.h"
 
 class CQuorvelDoc;
 
@@ -16,6 +19,5 @@ inline constexpr const char* kRunTablesTargetFailure = "Could not open ASCII out
 // to ASCII file". Returns 1 when a copy was written.
 int CopyRunTablesToTextFile(CQuorvelDoc* doc, const std::string& runFilePath);
 
-// The copy itself, without dialogs: 0 written, 1 source not readable,
-// 2 target not opened, 3 write failed (the target as it was).
-int CopyReportWithCrLf(const std::string& source, const std::string& target);
+// The copy itself, without dialogs, from the open source, by the one writer.
+UserFileResult CopyReportWithCrLf(std::FILE* source, const std::string& target);

@@ -2,12 +2,12 @@
 
 #include "core/FileDialogs.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "document/file/DocumentFile.h"
 #include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "io/writers/CodeFileWriter.h"
-#include "io/writers/TextFileCommit.h"
 #include "io/writers/XmlCruiseWriter.h"
 
 namespace {
@@ -30,18 +30,18 @@ std::string ChooseTarget(const char* title, const char* filter, const char* file
     return chosen;
 }
 
-// Writes the document through its text output handle into a temporary file
-// that replaces path after a clean write; shows the message of a failure.
-void WriteThroughDocument(CQuorvelDoc& doc, const std::string& path, const std::function<int()>& writer) {
-    const TextFileCommit result = CommitTextFile(path, [&doc, &writer](std::FILE* file) {
+// Writes the document through its text output handle by the one writer;
+// shows the message of a failure.
+void WriteThroughDocument(UserFileWriter id, CQuorvelDoc& doc, const std::string& path,
+                          const std::function<int()>& writer) {
+    const UserFileResult result = WriteUserFile(id, path, [&doc, &writer](std::FILE* file) {
         std::FILE* previous = doc.TextFile;
         doc.TextFile = file;
         const int written = writer();
         doc.TextFile = previous;
         return written == 0;
     });
-    if (result == TextFileCommit::OpenFailed) QuietMessageBoxId(kMsgCouldNotOpenAsciiPlotFile);
-    if (result == TextFileCommit::WriteFailed) QuietMessageBoxId(kMsgAsciiDataWriteFailed);
+    ShowWriteFailureId(result, kMsgCouldNotOpenAsciiPlotFile, kMsgAsciiDataWriteFailed);
 }
 
 }  // namespace
@@ -74,7 +74,8 @@ void ExportCodeFile(CQuorvelDoc& doc, int variant) {
                                           "Codes(*.qvc)\0*.qvc\0Text(*.txt)\0*.txt\0All Files(*.*)\0*.*\0\0", fileName,
                                           "/Qvc_CodesExportImport");
     if (path.empty()) return;
-    WriteThroughDocument(doc, path, [&doc, variant] { return WriteCodeTextFile(doc, variant); });
+    WriteThroughDocument(UserFileWriter::CodeFileExport, doc, path,
+                         [&doc, variant] { return WriteCodeTextFile(doc, variant); });
 }
 
 int SaveDataKindOfCommand(int id) {
@@ -110,7 +111,7 @@ void SaveDataInTextFormat(CQuorvelDoc& doc, int kind, const std::function<int()>
     const std::string path =
         ChooseTarget("Ostrand Solutions Cruise ASCII Save As", filter, fileName, folder, extension);
     if (path.empty()) return;
-    WriteThroughDocument(doc, path, [&doc, kind] {
+    WriteThroughDocument(UserFileWriter::TextExport, doc, path, [&doc, kind] {
         return kind == 3 ? WriteCruiseXmlFile(doc) : WriteCruiseTextFile(doc, kind, 0, 0, nullptr, 0, nullptr, 1, 1, 0, 0);
     });
 }

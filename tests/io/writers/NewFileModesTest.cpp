@@ -10,7 +10,7 @@
 #include <string>
 
 #include "document/model/QuorvelDoc.h"
-#include "io/writers/TextFileCommit.h"
+#include "platform/UserFile.h"
 #include "platform/FileModes.h"
 #include "platform/XlsxWorkbook.h"
 #include "tests/support/TestSupport.h"
@@ -51,14 +51,14 @@ TEST(NewFileModes, NewFilesKeepTheUmask) {
         ASSERT_TRUE(book.SaveAs((dir / "trees.xlsx").string(), &error)) << error;
         EXPECT_EQ(ModeOf(dir / "trees.xlsx"), expected);
 
-        ASSERT_EQ(CommitTextFile((dir / "stand.qvr").string(), [](std::FILE* f) { return std::fputs("x\r\n", f) >= 0; }),
-                  TextFileCommit::Written);
+        ASSERT_TRUE(WriteUserFile(UserFileWriter::TextExport, (dir / "stand.qvr").string(),
+                                  [](std::FILE* f) { return std::fputs("x\r\n", f) >= 0; }).Ok());
         EXPECT_EQ(ModeOf(dir / "stand.qvr"), expected);
 
         // A file that is replaced keeps its own permissions.
         fs::permissions(dir / "stand.qvr", fs::perms::owner_read | fs::perms::owner_write);
-        ASSERT_EQ(CommitTextFile((dir / "stand.qvr").string(), [](std::FILE* f) { return std::fputs("y\r\n", f) >= 0; }),
-                  TextFileCommit::Written);
+        ASSERT_TRUE(WriteUserFile(UserFileWriter::TextExport, (dir / "stand.qvr").string(),
+                                  [](std::FILE* f) { return std::fputs("y\r\n", f) >= 0; }).Ok());
         EXPECT_EQ(ModeOf(dir / "stand.qvr"), 0600u);
     }
 }

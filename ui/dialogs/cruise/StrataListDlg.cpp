@@ -1,6 +1,7 @@
 #include "ui/dialogs/cruise/StrataListDlg.h"
 
 #include "platform/File.h"
+#include "platform/UserFile.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -89,20 +90,13 @@ bool ReadFileList(const std::string& path, std::vector<std::string>& paths) {
 }
 
 bool WriteFileList(const std::string& path, const std::vector<std::string>& paths) {
-    CFile out;
-    if (!out.OpenNewBeside(path)) return false;
-    const std::string temp = out.GetFilePath();
-    bool ok = true;
+    std::string text;
     for (std::string entry : paths) {
         entry.erase(std::remove_if(entry.begin(), entry.end(), [](char c) { return c == '\r' || c == '\n'; }),
                     entry.end());
-        entry += "\r\n";
-        ok = ok && out.Write(entry.data(), entry.size());
+        text += entry + "\r\n";
     }
-    ok = out.Close() && ok;
-    if (ok && CFile::Rename(temp, path)) return true;
-    CFile::Remove(temp);
-    return false;
+    return WriteUserFileBytes(UserFileWriter::StrataList, path, text).Ok();
 }
 
 CStrataFileListBox::CStrataFileListBox(QWidget* parent) : QListWidget(parent) {
