@@ -6,6 +6,7 @@
 #include <chrono>
 #include <clocale>
 #include <ctime>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -239,6 +240,10 @@ bool CQuorvelApp::InitInstance() {
         // tells the caller how the batch went: 0 clean, 1 worked through
         // with errors, 2 refused or not run.
         m_exitStatus = result != 1 ? 2 : LastBatchRun().errorCount > 0 ? 1 : 0;
+        // A record that could not be kept beside the batch file is told
+        // where the caller can see it, never written anywhere else.
+        if (!LastBatchRun().recordFailure.empty())
+            std::fprintf(stderr, "Quorvel: %s\n", LastBatchRun().recordFailure.c_str());
         return false;
     }
 

@@ -79,6 +79,15 @@ struct Row {
     // Work folder): the path, given the program's root; empty for a folder of
     // the test's own.
     std::function<std::string(World&)> fixedTarget;
+    // The file is written where it stands as the command goes (UserFile's
+    // Live kind, a run's record): it replaces the last one from the start,
+    // so a write that fails half way leaves what was written before the
+    // failure rather than the old bytes.
+    bool live = false;
+    // What a target that is there holds before its case; empty for the
+    // test's own bytes. For a writer that writes over only a file of its own
+    // kind (a batch line's output).
+    std::string oldBytes;
     // Brings the sample to where the command starts (a run whose report it
     // copies); runs before the case's child, so a file size limit or another
     // user meets the command alone.

@@ -215,6 +215,7 @@ protected:
     // the answers checked.
     void RunCase(const Row& row, Case c, std::uint64_t* writtenSize) {
         SCOPED_TRACE(CaseName(c));
+        const std::string& oldBytes = row.oldBytes.empty() ? kOldBytes : row.oldBytes;
         ASSERT_NO_FATAL_FAILURE(Fresh());
         World world = MakeWorld();
         if (row.prepare) {
@@ -240,7 +241,7 @@ protected:
         if (c == kLinkToFile) fs::create_symlink(victim, target);
         if (c == kDanglingLink) fs::create_symlink(missing, target);
         if (c == kReadOnly || c == kInReadOnlyFolder || c == kFailsHalfWay) {
-            qvtest::WriteFileBytes(target, kOldBytes);
+            qvtest::WriteFileBytes(target, oldBytes);
             for (const fs::path& p : companions) qvtest::WriteFileBytes(p, kOldBytes);
         }
         if (c == kReadOnly) ::chmod(target.c_str(), 0444);
@@ -292,7 +293,7 @@ protected:
                 EXPECT_EQ(Differences(worldBefore, worldAfter), "") << "files changed elsewhere";
                 break;
             case kReadOnly:
-                EXPECT_EQ(qvtest::ReadFileBytes(target), kOldBytes) << "the read-only file was written";
+                EXPECT_EQ(qvtest::ReadFileBytes(target), oldBytes) << "the read-only file was written";
                 EXPECT_EQ(after.mode, 0444u);
                 EXPECT_EQ(after.inode, before.inode) << "the read-only file was replaced";
                 EXPECT_EQ(Listing(folder), listedBefore);
@@ -301,12 +302,18 @@ protected:
                 EXPECT_EQ(Differences(worldBefore, worldAfter), "") << "files changed elsewhere";
                 break;
             case kInReadOnlyFolder:
-                EXPECT_NE(qvtest::ReadFileBytes(target), kOldBytes) << "not written; it said:" << saidText;
+                EXPECT_NE(qvtest::ReadFileBytes(target), oldBytes) << "not written; it said:" << saidText;
                 EXPECT_EQ(after.inode, before.inode) << "replaced, where it could only be written in place";
                 EXPECT_EQ(Listing(folder), listedBefore);
                 break;
             case kFailsHalfWay:
-                EXPECT_EQ(qvtest::ReadFileBytes(target), kOldBytes) << "the old bytes were lost";
+                if (row.live) {
+                    // What was written before the failure stays, and no more.
+                    EXPECT_TRUE(after.exists && !after.link);
+                    EXPECT_LE(fs::file_size(target, ec), limit) << "written past the failure";
+                } else {
+                    EXPECT_EQ(qvtest::ReadFileBytes(target), oldBytes) << "the old bytes were lost";
+                }
                 for (const fs::path& p : companions)
                     EXPECT_EQ(qvtest::ReadFileBytes(p), kOldBytes) << p << " lost its old bytes";
                 EXPECT_EQ(Listing(folder), listedBefore) << "a temporary file stayed";
