@@ -8,7 +8,6 @@
 
 #include "app/DeviceCommands.h"
 #include "app/FieldProgramExchange.h"
-#include "app/QuorvelApp.h"
 #include "app/SampleJob.h"
 #include "core/ProgramGlobals.h"
 #include "core/RunFiles.h"
@@ -32,23 +31,26 @@ std::string& BatchFolder() {
 
 std::string InBatchFolder(const std::string& name) { return BatchFolder() + "/" + name; }
 
+// A record of an earlier run that the run's own replaces, so that a run
+// whose line has an error makes no new file beside the batch file.
+void WriteEarlierRecord() {
+    qvtest::WriteFileBytes(InBatchFolder("job_ERRORS.txt"), "an earlier run's record\n");
+    ::chmod(InBatchFolder("job_ERRORS.txt").c_str(), 0666);
+}
+
 // Makes the batch folder with the batch file of the lines (given the folder)
-// and, when asked, a record of an earlier run that the run's own replaces,
-// so that a run whose line has an error makes no new file beside it.
+// and, when asked, the record of an earlier run.
 void PrepareBatch(const std::function<std::string()>& lines, bool earlierRecord) {
     BatchFolder() = qvtest::MakeTempDir("batch-jobs").string();
     qvtest::WriteFileBytes(InBatchFolder("job.qvb"), lines());
-    if (earlierRecord) {
-        qvtest::WriteFileBytes(InBatchFolder("job_ERRORS.txt"), "an earlier run's record\n");
-        ::chmod(InBatchFolder("job_ERRORS.txt").c_str(), 0666);
-    }
+    if (earlierRecord) WriteEarlierRecord();
 }
 
-// Runs the batch file as a server job does, unattended; what it said: the
+// Runs the batch file as the server start-up does, unattended; what it said: the
 // run's error file, and what it tells its caller of its record.
 Said RunBatch(World& w) {
     RunMode = 1;
-    CQuorvelApp::RunBatchJob(w.doc, 1, InBatchFolder("job.qvb"), "run");
+    ProcessBatchImportFile(w.doc, 1, InBatchFolder("job.qvb"), "run");
     Said said;
     said.lines = RecordLines(w.doc.WorkFilePath(run_files::kErrors));
     if (!LastBatchRun().recordFailure.empty()) said.lines.push_back(LastBatchRun().recordFailure);
@@ -74,7 +76,14 @@ Row BatchLineRow(const std::string& outputKind, const std::string& fileName, con
                 return "QVD," + outputKind + ",REPLACE,NONE," + input + ",," + InBatchFolder(fileName) +
                        ",,,0,0,,,,\r\n";
             },
-            true);
+            false);
+        // The server keeps settings of its own: they are there before the
+        // case, as after any earlier server run.
+        const int mode = RunMode;
+        RunMode = 1;
+        ProcessBatchImportFile(w.doc, 1, InBatchFolder("job.qvb"), "run");
+        RunMode = mode;
+        WriteEarlierRecord();
     };
     row.fixedTarget = [fileName](World&) { return InBatchFolder(fileName); };
     row.run = [](World& w, const std::string&) { return RunBatch(w); };
@@ -175,11 +184,16 @@ Row SampleOutputRow() {
     Row row = MakeRow(UserFileWriter::SampleOutput, "Quorvel --run-sample", "small_cruise_tables.txt",
                       [](World& w, const std::string&) {
                           const SampleJobResult result = RunSampleJob(w.doc, w.frame.RunDriver());
+                          // What the job prints on its error output.
                           Said said;
+                          if (!result.Failure.empty()) said.lines.push_back(result.Failure);
                           if (!result.ReportCopyFailure.empty()) said.lines.push_back(result.ReportCopyFailure);
                           return said;
                       });
     row.fixedTarget = [](World&) { return UserDocsFolder + "/Text/small_cruise_tables.txt"; };
+    // The job saves the sample as its document before it runs: the document
+    // is as the job saves it before the case.
+    row.prepare = [](World& w) { RunSampleJob(w.doc, w.frame.RunDriver()); };
     return row;
 }
 
