@@ -20,8 +20,11 @@
 #include "io/gis/PolygonOverlayCommand.h"
 #include "io/gis/WaypointCommands.h"
 #include "io/growth/FvsCommands.h"
+#include "io/growth/FvsConversions.h"
 #include "io/growth/FvsDatabaseBuild.h"
 #include "io/growth/FvsInputTables.h"
+#include "io/growth/FvsReportRuns.h"
+#include "core/SqliteBinding.h"
 #include "platform/ModuleLoader.h"
 #include "platform/SettingsStore.h"
 #include "run/StratifiedTractRun.h"
@@ -113,13 +116,76 @@ Said BuildFvsDatabase(World& w, const std::string&) {
     return Said{};
 }
 
-// A folder of its own holding a blank FVS input database, the source of
-// the conversion to a workbook beside it.
-std::string FvsWorkbookTarget(World&) {
-    const fs::path folder = qvtest::MakeTempDir("fvs-convert");
+// A blank FVS input database in a folder of its own.
+fs::path BlankFvsDatabase(const char* hint) {
+    const fs::path database = qvtest::MakeTempDir(hint) / "FVS_Submit.db";
     std::string why;
-    EXPECT_TRUE(MakeBlankFvsDatabase((folder / "FVS_Submit.db").string(), &why)) << why;
-    return (folder / "FVS_Submit.xlsx").string();
+    EXPECT_TRUE(MakeBlankFvsDatabase(database.string(), &why)) << why;
+    return database;
+}
+
+// The source of the conversion to a workbook beside it.
+std::string FvsWorkbookTarget(World&) { return WithExtension(BlankFvsDatabase("fvs-convert").string(), ".xlsx"); }
+
+// An FVS workbook (the blank database's, as the conversion writes it), the
+// source of the SQLite database made beside it.
+std::string FvsFromWorkbookTarget(World&) {
+    const fs::path database = BlankFvsDatabase("fvs-import");
+    EXPECT_TRUE(ConvertFvsDatabaseToXlsx(database.string()).done);
+    fs::remove(database);
+    return database.string();
+}
+
+// "Create FVS Access Database from Xlsx" (40171): the workbook chosen, and a
+// database of its own (No to appending to the one there).
+Said ImportFvsWorkbook(World& w, const std::string& target) {
+    w.choosers.queued.push_back(WithExtension(target, ".xlsx"));
+    w.messages.script = [](const std::string& text, unsigned) {
+        return text == "Append to existing Sqlite database?" ? static_cast<int>(IDNO) : 0;
+    };
+    w.frame.OnCommand(ID_CREATE_FVS_ACCESS_FROM_XLSX);
+    return Said{};
+}
+
+// The FVS runs' files in the report folder besides the merged keyword file:
+// the run's keyword and input files and the other merged kinds.
+std::vector<std::string> FvsRunFolderFiles() {
+    std::vector<std::string> names = {"S1_FVSKeywords.txt", "S1_FvsStdin.txt"};
+    for (const char* kind : {"TreeData", "MainOutput", "TreeList", "Summary", "Stats", "Screen"})
+        names.push_back(std::string("Merged_Fvs") + kind + ".txt");
+    return names;
+}
+
+// An FVS input database of one stand, S1 of the NE variant, to run, and a
+// stand-in for the variant's program (no run of it starts here: the test
+// program starts no program).
+void PrepareFvsRuns(World&) {
+    const std::string database = FvsSubmitPath(".db");
+    fs::create_directories(FvsDatabasesFolder());
+    std::string why;
+    ASSERT_TRUE(MakeBlankFvsDatabase(database, &why)) << why;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(pSqlite3Open(database.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(pSqlite3Exec(db, "INSERT INTO FVS_StandInit (Stand_ID, Variant, FVSKeywords) VALUES ('S1', 'NE', '');",
+                           nullptr, nullptr, &error),
+              SQLITE_OK)
+        << (error != nullptr ? error : "");
+    pSqlite3Close(db);
+    fs::create_directories(FvsProgramFolder);
+    for (const char* program : {"FVSne", "FVSNE"}) std::ofstream(fs::path(FvsProgramFolder) / program) << "#\n";
+    fs::create_directories(FvsReportFolder());
+}
+
+// "Generate FVS Reports" (40175) by stand on that database, merging the
+// files of the runs and removing the single ones.
+Said GenerateFvsReports(World& w, const std::string&) {
+    w.choosers.queued.push_back(FvsSubmitPath(".db"));
+    w.messages.script = [](const std::string& text, unsigned) {
+        return text == "Prepare reports by plot instead of by stand?" ? static_cast<int>(IDNO) : 0;
+    };
+    w.frame.OnCommand(ID_GENERATE_FVS_REPORTS);
+    return Said{};
 }
 
 // ---- the LIDAR import ----
@@ -264,6 +330,14 @@ std::vector<Row> AllRows() {
     messages.records = {"FVS_Submit.db"};
     messages.fixedTarget = [](World&) { return FvsDatabasesFolder() + "/FVS_SubmitMsgs.txt"; };
     messages.prepare = PrepareFvsBuild;
+    add(UserFileWriter::FvsDatabase, "Create FVS Access Database from Xlsx", "", ImportFvsWorkbook,
+        "Could not connect to Sqlite database.")
+        .fixedTarget = FvsFromWorkbookTarget;
+    Row& merged = add(UserFileWriter::FvsRunFiles, "Generate FVS Reports, the merged keyword file", "",
+                      GenerateFvsReports);
+    merged.records = FvsRunFolderFiles();
+    merged.fixedTarget = [](World&) { return FvsReportFolder() + "/Merged_FvsKeywords.txt"; };
+    merged.prepare = PrepareFvsRuns;
     add(UserFileWriter::Workbook, "Convert FVS Access to FVS Xlsx", "",
         SaveCommand(ID_CONVERT_FVS_ACCESS_TO_XLSX, [](const std::string& target) { return WithExtension(target, ".db"); }),
         "Could not open xlsx workbook.")
