@@ -53,7 +53,6 @@ std::string SourceConnectString(const std::string& path) {
 // A short table name for the messages: FVS_StandInit -> StandInit.
 std::string ShortName(const char* table) { return std::string(table).substr(4); }
 
-// An open SQLite database, closed on every way out.
 // A name as SQL quotes it: between double quotes, inner ones doubled.
 std::string QuotedIdentifier(const std::string& name) {
     std::string out = "\"";
@@ -143,6 +142,12 @@ bool AppendTargetIsPlain(const std::string& target) {
     return true;
 }
 
+// Why a target was not written, shown as every failure of these commands is.
+void ShowTargetFailure(const UserFileResult& result, const std::string& refused) {
+    const std::string text = WriteFailureText(result, refused, "");
+    if (!text.empty()) AfxMessageBox(text);
+}
+
 // The target database, written by the one writer: a fresh blank database,
 // or (append to an existing one) a copy of it, filled at its working file
 // and put in place only when the conversion is complete, so that a stopped
@@ -165,12 +170,12 @@ public:
         // A refusal first: nothing of the target is read through a link.
         const UserFileResult check = CheckUserFileTarget(file_.Target());
         if (!check.Ok()) {
-            ShowWriteFailure(check, refused, "");
+            ShowTargetFailure(check, refused);
             return false;
         }
         if (append_ && !AppendTargetIsPlain(file_.Target())) return false;
         if (!file_.Open()) {
-            ShowWriteFailure(file_.Result(), refused, "");
+            ShowTargetFailure(file_.Result(), refused);
             return false;
         }
         std::string why;
@@ -198,7 +203,7 @@ public:
             if (!append_) RemoveSqliteSideFiles(file_.Target());
             return true;
         }
-        ShowWriteFailure(file_.Result(), "", "");
+        ShowTargetFailure(file_.Result(), "");
         return false;
     }
 
@@ -429,7 +434,7 @@ FvsConversionOutcome ConvertFvsDatabaseToXlsx(const std::string& source) {
     }
     // A target that may not be written is refused before the work.
     if (const UserFileResult check = CheckUserFileTarget(out.target); !check.Ok()) {
-        ShowWriteFailure(check, "Could not open xlsx workbook.", "");
+        ShowTargetFailure(check, "Could not open xlsx workbook.");
         return out;
     }
     // The sheets and their headers: those of the installed workbook template

@@ -1,9 +1,10 @@
 // QVGetPolygonPointShape: writes the stands of a geodatabase table as a
 // polygon shapefile (with its .shx, .dbf and .prj) into the given folder and
 // lists it in "ShapeFilePaths.txt" there. GDAL builds the shapefile in its
-// in-memory file system; the files are put in the folder by the program's
-// one writer, as one set, so that a link or a read-only file at any of them
-// is refused and a failed write leaves the older files as they were. A file geodatabase (.gdb) is read
+// in-memory file system; its files and the list are put in the folder by
+// the program's one writer, as one set, so that a link or a read-only file at
+// any of them is refused and a failed write leaves the older files as they
+// were. A file geodatabase (.gdb) is read
 // through GDAL's OpenFileGDB driver, a personal geodatabase (.mdb) through
 // its PGeo driver, which needs an MDB ODBC driver; without one the module
 // answers 0. The search string reaches GDAL only as a filter built from its
