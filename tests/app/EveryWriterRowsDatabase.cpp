@@ -147,12 +147,13 @@ Said ImportFvsWorkbook(World& w, const std::string& target) {
     return Said{};
 }
 
-// The FVS runs' files in the report folder besides the merged keyword file:
-// the run's keyword and input files and the other merged kinds.
-std::vector<std::string> FvsRunFolderFiles() {
+// The files the FVS runs leave in the report folder (the run's keyword and
+// input files, the merged files of every kind) but the one named.
+std::vector<std::string> FvsRunFolderFiles(const std::string& but) {
     std::vector<std::string> names = {"S1_FVSKeywords.txt", "S1_FvsStdin.txt"};
-    for (const char* kind : {"TreeData", "MainOutput", "TreeList", "Summary", "Stats", "Screen"})
+    for (const char* kind : {"TreeData", "MainOutput", "TreeList", "Summary", "Stats", "Screen", "Keywords"})
         names.push_back(std::string("Merged_Fvs") + kind + ".txt");
+    std::erase(names, but);
     return names;
 }
 
@@ -178,14 +179,18 @@ void PrepareFvsRuns(World&) {
 }
 
 // "Generate FVS Reports" (40175) by stand on that database, merging the
-// files of the runs and removing the single ones.
-Said GenerateFvsReports(World& w, const std::string&) {
-    w.choosers.queued.push_back(FvsSubmitPath(".db"));
-    w.messages.script = [](const std::string& text, unsigned) {
-        return text == "Prepare reports by plot instead of by stand?" ? static_cast<int>(IDNO) : 0;
+// files of the runs, and removing the single ones or not.
+Run GenerateFvsReports(bool removeSingleFiles) {
+    return [removeSingleFiles](World& w, const std::string&) {
+        w.choosers.queued.push_back(FvsSubmitPath(".db"));
+        w.messages.script = [removeSingleFiles](const std::string& text, unsigned) {
+            if (text == "Prepare reports by plot instead of by stand?") return static_cast<int>(IDNO);
+            if (text == "Remove single files?") return static_cast<int>(removeSingleFiles ? IDYES : IDNO);
+            return 0;
+        };
+        w.frame.OnCommand(ID_GENERATE_FVS_REPORTS);
+        return Said{};
     };
-    w.frame.OnCommand(ID_GENERATE_FVS_REPORTS);
-    return Said{};
 }
 
 // ---- the LIDAR import ----
@@ -333,9 +338,14 @@ std::vector<Row> AllRows() {
     add(UserFileWriter::FvsDatabase, "Create FVS Access Database from Xlsx", "", ImportFvsWorkbook,
         "Could not connect to Sqlite database.")
         .fixedTarget = FvsFromWorkbookTarget;
+    Row& keywords = add(UserFileWriter::FvsRunFiles, "Generate FVS Reports, a run's keyword file", "",
+                        GenerateFvsReports(false), "Could not open FVS report file.");
+    keywords.records = FvsRunFolderFiles("S1_FVSKeywords.txt");
+    keywords.fixedTarget = [](World&) { return FvsReportFolder() + "/S1_FVSKeywords.txt"; };
+    keywords.prepare = PrepareFvsRuns;
     Row& merged = add(UserFileWriter::FvsRunFiles, "Generate FVS Reports, the merged keyword file", "",
-                      GenerateFvsReports);
-    merged.records = FvsRunFolderFiles();
+                      GenerateFvsReports(true));
+    merged.records = FvsRunFolderFiles("Merged_FvsKeywords.txt");
     merged.fixedTarget = [](World&) { return FvsReportFolder() + "/Merged_FvsKeywords.txt"; };
     merged.prepare = PrepareFvsRuns;
     add(UserFileWriter::Workbook, "Convert FVS Access to FVS Xlsx", "",
