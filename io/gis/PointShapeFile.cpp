@@ -10,7 +10,9 @@
 #include "io/gis/MapProjection.h"
 #include "io/gis/ShapeFile.h"
 #include "io/gis/WaypointPaths.h"
+#include "core/WriteFailureMessage.h"
 #include "platform/File.h"
+#include "platform/UserFileSet.h"
 #include "platform/NumericLocale.h"
 
 #include <cmath>
@@ -86,8 +88,17 @@ void WriteRow(CDBaseFile& table, StratumPlotSizes& r, std::size_t i) {
     table.SetFieldText("Visited", (PlotFlagsOf(r) & kPlotFlagNotVisited) == 0 ? "Yes" : "No");
 }
 
-int ExportFailed(const std::string& message, FileSetWriter& files) {
-    files.Discard();
+// The message of a member that could not be opened, in the order of the set.
+const char* const kOpenFailed[5] = {
+    "The shape prj file could not be opened. The shape file was not created.",
+    "The shape file could not be opened. The shape file was not created.",
+    "The shape index file could not be opened. The shape file was not created.",
+    "Error writting shape dbf file.",
+    "The shape file could not be written. The shape file was not created.",
+};
+
+int ExportFailed(const std::string& message, UserFileSet& files) {
+    files.Abandon();
     if (!message.empty()) QuietMessageBox(message);
     return 0;
 }
@@ -97,8 +108,24 @@ int ExportFailed(const std::string& message, FileSetWriter& files) {
 int ExportPointShapeFile(const std::vector<StratumPlotSizes>& records, const std::string& path) {
     const std::string base = BasePathOf(path);
     enum { kPrj, kShp, kShx, kDbf, kCpg };
-    FileSetWriter files({base + ".prj", base + ".shp", base + ".shx", base + ".dbf", base + ".cpg"});
-    const std::string writeFailed = "The shape file could not be written. The shape file was not created.";
+    // The five files are one set: a link or a file the user may not write at
+    // any of them refuses it, and they take their places together once all
+    // are complete, so that a failure leaves every older file as it was.
+    UserFileSet files({{UserFileWriter::ShapeFile, base + ".prj"},
+                       {UserFileWriter::ShapeFile, base + ".shp"},
+                       {UserFileWriter::ShapeFile, base + ".shx"},
+                       {UserFileWriter::DbaseTable, base + ".dbf", UserFile::kReadBack},
+                       {UserFileWriter::ShapeFile, base + ".cpg"}});
+    const std::string writeFailed = kOpenFailed[kCpg];
+    if (!files.Open()) {
+        static const char* const kExtensions[5] = {".prj", ".shp", ".shx", ".dbf", ".cpg"};
+        const UserFileResult& refused = files.Result();
+        const char* message = kOpenFailed[kCpg];
+        for (int i = kPrj; i <= kCpg; ++i)
+            if (refused.target == base + kExtensions[i]) message = kOpenFailed[i];
+        ShowWriteFailure(refused, message, writeFailed);
+        return 0;
+    }
 
     CShpMainHeader header;
     header.shapeType = kShapeTypePoint;
@@ -115,24 +142,17 @@ int ExportPointShapeFile(const std::vector<StratumPlotSizes>& records, const std
     }
 
     CFile prj;
-    if (!prj.Open(files.TempPath(kPrj), CFile::modeCreate | CFile::modeWrite))
-        return ExportFailed("The shape prj file could not be opened. The shape file was not created.", files);
     const std::string prjText = kWgs84GeographicPrj;
-    const bool prjWritten = prj.Write(prjText.data(), prjText.size());
+    const bool prjWritten = prj.Attach(files.File(kPrj)) && prj.Write(prjText.data(), prjText.size());
     if (!prj.Close() || !prjWritten) return ExportFailed(writeFailed, files);
     // The table's texts are Windows-1252; GIS programs read its name here.
     CFile cpg;
     const std::string codePage = CDBaseFile::kCodePageFileText;
-    if (!cpg.Open(files.TempPath(kCpg), CFile::modeCreate | CFile::modeWrite))
-        return ExportFailed(writeFailed, files);
-    const bool cpgWritten = cpg.Write(codePage.data(), codePage.size());
+    const bool cpgWritten = cpg.Attach(files.File(kCpg)) && cpg.Write(codePage.data(), codePage.size());
     if (!cpg.Close() || !cpgWritten) return ExportFailed(writeFailed, files);
 
     CFile shp, shx;
-    if (!shp.Open(files.TempPath(kShp), CFile::modeCreate | CFile::modeWrite))
-        return ExportFailed("The shape file could not be opened. The shape file was not created.", files);
-    if (!shx.Open(files.TempPath(kShx), CFile::modeCreate | CFile::modeWrite))
-        return ExportFailed("The shape index file could not be opened. The shape file was not created.", files);
+    if (!shp.Attach(files.File(kShp)) || !shx.Attach(files.File(kShx))) return ExportFailed(writeFailed, files);
     const auto n = static_cast<std::int32_t>(records.size());
     header.fileLength = 50 + 14 * n;
     bool ok = header.Write(shp) == 1;
@@ -142,15 +162,10 @@ int ExportPointShapeFile(const std::vector<StratumPlotSizes>& records, const std
 
     CDBaseFile table;
     table.DefineFields(PointColumns());
-    if (table.Create(files.TempPath(kDbf), nullptr, 0, 1) != 1) {
+    if (table.CreateIn(files.File(kDbf)) != 1) {
         shp.Close();
         shx.Close();
-        return ExportFailed("Error writting shape dbf file.", files);
-    }
-    if (table.Open(files.TempPath(kDbf), 0) != 1) {
-        shp.Close();
-        shx.Close();
-        return ExportFailed("", files);
+        return ExportFailed(writeFailed, files);
     }
 
     std::string cutColumn;
@@ -179,9 +194,16 @@ int ExportPointShapeFile(const std::vector<StratumPlotSizes>& records, const std
         return ExportFailed("The value in the column " + cutColumn +
                                 " is wider than the column. The shape file was not created.",
                             files);
-    if (!ok || !tableClosed || !shpClosed || !shxClosed) return ExportFailed(writeFailed, files);
+    if (!ok || !tableClosed || !shpClosed || !shxClosed) {
+        // The failed write names its file and cause; the set goes whole.
+        files.Complete();
+        files.Fail();
+        files.Abandon();
+        ShowWriteFailure(files.Result(), writeFailed, writeFailed);
+        return 0;
+    }
     if (!files.Commit()) {
-        QuietMessageBox(writeFailed);
+        ShowWriteFailure(files.Result(), writeFailed, writeFailed);
         return 0;
     }
     return 1;

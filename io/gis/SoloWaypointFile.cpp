@@ -4,6 +4,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
+#include "core/WriteFailureMessage.h"
 #include "document/model/WayPoint.h"
 #include "document/model/PlotLocationMatching.h"
 #include "document/model/PlotRecordExchange.h"
@@ -13,6 +14,7 @@
 #include "platform/File.h"
 #include "platform/NumericLocale.h"
 #include "platform/TextLineReader.h"
+#include "platform/UserFile.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -138,20 +140,10 @@ int SaveWaypointFile(const std::vector<StratumPlotSizes>& list, const std::strin
                        IDYES
                    ? 0
                    : kPureSoloMode;
-    FileSetWriter files({path});
-    CFile out;
-    if (!out.Open(files.TempPath(0), CFile::modeCreate | CFile::modeWrite)) {
-        QuietMessageBox("Could not open ASCII out file");
-        return 0;
-    }
     const std::string text = ExportWaypointFile(list, mode, skipNotVisited, skipInactive, skipDeleted);
-    const bool written = out.Write(text.data(), text.size());
-    if (!out.Close() || !written || !files.Commit()) {
-        files.Discard();
-        QuietMessageBox("Error writing to ASCII file");
-        return 0;
-    }
-    return 1;
+    const UserFileResult result = WriteUserFileBytes(UserFileWriter::WayPoints, path, text);
+    ShowWriteFailure(result, "Could not open ASCII out file", "Error writing to ASCII file");
+    return result.Ok() ? 1 : 0;
 }
 
 int PutWaypointsIntoTarget(const CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
@@ -453,16 +445,10 @@ std::string WriteWaypointAscii(const CQuorvelDoc& doc, const WayPointFilterSetti
 
 int ExportWaypointAsciiFile(const CQuorvelDoc& doc, const WayPointFilterSettings& filter, const std::string& path,
                             int lineForm) {
-    FileSetWriter files({path});
-    CFile out;
-    if (!out.Open(files.TempPath(0), CFile::modeCreate | CFile::modeWrite))
-        return AsciiStop("Could not open ASCII out file");
     std::string text = WriteWaypointAscii(doc, filter, lineForm, 0);
     if (filter.writeBoundaryPoints != 0) text += WriteWaypointAscii(doc, filter, lineForm, 1);
-    const bool written = out.Write(text.data(), text.size());
-    if (!out.Close() || !written || !files.Commit()) {
-        files.Discard();
-        return AsciiStop("Error writing to ASCII file");
-    }
+    const UserFileResult result = WriteUserFileBytes(UserFileWriter::WayPoints, path, text);
+    if (!result.Ok())
+        return AsciiStop(WriteFailureText(result, "Could not open ASCII out file", "Error writing to ASCII file").c_str());
     return 1;
 }
