@@ -44,9 +44,15 @@ constexpr const char* kSyncMutexName = "QV_Mutex_Sync";
 constexpr const char* kStoreMutexName = "QVDT_Mutex_Sync";
 constexpr unsigned kStartupWaitMs = 5000;
 
+// A lock that cannot be made stays missing (null): every wait on it then
+// answers 0, and the work it guards is skipped.
 void ReplaceMutex(CNamedMutex*& mutex, const char* name) {
     delete mutex;
     mutex = new CNamedMutex(name);
+    if (!mutex->Create()) {
+        delete mutex;
+        mutex = nullptr;
+    }
 }
 
 void DropMutex(CNamedMutex*& mutex) {
@@ -78,9 +84,13 @@ CQuorvelApp::CQuorvelApp(int& argc, char** argv) : QApplication(argc, argv) {
     std::setlocale(LC_NUMERIC, "C");
     PlaceToolkitSettings();
     for (int i = 1; i < argc; ++i) m_args.emplace_back(argv[i]);
+    ApplicationObject = this;
 }
 
-CQuorvelApp::~CQuorvelApp() { ExitInstance(); }
+CQuorvelApp::~CQuorvelApp() {
+    ExitInstance();
+    if (ApplicationObject == this) ApplicationObject = nullptr;
+}
 
 CQuorvelApp* CQuorvelApp::Instance() { return dynamic_cast<CQuorvelApp*>(QCoreApplication::instance()); }
 
@@ -163,16 +173,17 @@ bool CQuorvelApp::SettleFoldersAndInstance() {
     ReplaceMutex(SyncMutex, kSyncMutexName);
     ReplaceMutex(StoreMutex, kStoreMutexName);
 
+    // Neither step runs without the lock: another instance may be at work.
     if (m_firstInstance) {
-        WaitForSyncMutex(1, kStartupWaitMs);
-        DeleteFilesByMask(AppDataProgramFolder + "/Work", "*.*", 2);
-        DeleteFilesByMask(HandheldAppDataProgramFolder + "/Work", "*.*", 2);
+        if (WaitForSyncMutex(1, kStartupWaitMs) == 1) {
+            DeleteFilesByMask(AppDataProgramFolder + "/Work", "*.*", 2);
+            DeleteFilesByMask(HandheldAppDataProgramFolder + "/Work", "*.*", 2);
+        }
         ReleaseSyncMutex();
     }
     handheld.Close();
 
-    WaitForSyncMutex(1, kStartupWaitMs);
-    SeedVolumeStore(ProgramFolder);
+    if (WaitForSyncMutex(1, kStartupWaitMs) == 1) SeedVolumeStore(ProgramFolder);
     ReleaseSyncMutex();
 
     InstanceFilePrefix = "Z_" + NewUuidString() + "_";

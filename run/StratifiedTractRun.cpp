@@ -12,6 +12,7 @@
 #include "run/RunOutputTarget.h"
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
+#include "core/CruiseCodes.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "document/settings/StratifyOptions.h"
@@ -343,6 +344,25 @@ void CStratifiedTractRun::ReopenStartDocument(const std::string& path) {
 bool CStratifiedTractRun::ListStrata(const StratifiedTractRequest& request, std::vector<Stratum>& strata,
                                      int& postStratification) {
     CQuorvelDoc& doc = *driver_.Document();
+    // A split mode of 1 or more asks for the open document to be broken into
+    // its strata without a question; a failed split leaves no strata.
+    if (!request.FromDocument && SplitBatchMode >= 1) {
+        splitOpenDocument_ = true;
+        SplitBatchMode = 2;
+        std::vector<std::string> paths, values;
+        std::string folder;
+        int splitArea = postStratification;
+        const int result = SaveSplitDocuments(doc, &paths, &splitArea, &folder, &splitSubFolder_, &values, -1);
+        SplitBatchMode = 0;
+        if (!folder.empty()) splitFolder_ = folder;
+        splitFiles_.insert(splitFiles_.end(), paths.begin(), paths.end());
+        if (result == 0) return true;
+        const std::string source = TrimWhiteSpace(doc.TractId).empty() ? doc.GetPathName() : doc.TractId;
+        for (std::size_t k = 0; k < paths.size(); ++k)
+            strata.push_back({paths[k], k < values.size() ? values[k] : std::string(), source});
+        postStratification = splitArea;
+        return true;
+    }
     // The open document alone is always broken into its strata, a single
     // stratum keeping the tract's land area.
     const int splitChoice = request.FromDocument ? 0 : request.SplitChoice;
@@ -500,6 +520,11 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
     };
     // The inside-bark fits the strata entered so far note (in stratum order).
     std::vector<int> fitsNoted;
+    // Special convention 7 in the run's first stratum gives the run its log
+    // tally, which every stratum then fills (one computation going through
+    // the strata keeps the block the first one made): each stratum's own
+    // computation makes it before its records are sized.
+    bool runLogTally = false;
     // Stratum k's place in the tract's group lists and names.
     steps.Enter = [&](std::size_t k) {
         TractStratumJob* job = jobs[k].get();
@@ -519,13 +544,19 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
             }
         }
         job->KeepComputation = k + 1 == strata.size();
+        if (k == 0 && copy.SpecialConvention == SpecialConvention7) {
+            // The tract's records carry the log tally too.
+            runLogTally = true;
+            tract.Calc.AllocateLogTally();
+            *sumsKept = TractGroupSums(static_cast<std::size_t>(tract.Calc.GroupAccumulationRecordSize()));
+        }
         // What the strata before it noted about their documents, as one
         // computation going through the strata in order would have it.
         std::vector<int> notedBefore = fitsNoted;
         for (const int n : InsideBarkFitNumbers(copy))
             if (!std::binary_search(fitsNoted.begin(), fitsNoted.end(), n))
                 fitsNoted.insert(std::upper_bound(fitsNoted.begin(), fitsNoted.end(), n), n);
-        job->Prepare = [this, &request, postStratification, k, name, job, tractRecords,
+        job->Prepare = [this, &request, postStratification, k, name, job, tractRecords, logTally = runLogTally,
                         treeThreads = StratumTreeThreads(k, strata.size(), threads, allThreads),
                         notedBefore = std::move(notedBefore)](CCruiseCalc& calc) {
             SetTractRunSettings(calc, request, postStratification, driver_.FrameSettings());
@@ -534,6 +565,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
             calc.StratumIndex = static_cast<int>(k);
             calc.StratumName = name;
             calc.AllowableErrorPercent = request.AllowableErrorPercent;
+            if (logTally) calc.AllocateLogTally();
             if (tractRecords) {
                 calc.TractGroups = &job->Groups;
                 job->Accumulation =
@@ -866,11 +898,14 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     // The first stratum of a split document gave the report module its
     // names: what it wrote lies in the split folder.
-    if (!aborted && !folder.empty() && !strata.front().Source.empty())
-        MoveTractFilesBesideDocument(strata.front().Path, request.Files.front());
-    if (aborted || splitFolder_.empty()) {
+    // The document split: the first listed one, or the open one (split mode).
+    const std::string splitDocument = request.Files.empty() ? startPath : request.Files.front();
+    if (!aborted && !folder.empty() && !strata.front().Source.empty() && !splitDocument.empty())
+        MoveTractFilesBesideDocument(strata.front().Path, splitDocument);
+    // The documents of the open document's split go without a question.
+    if (aborted || splitFolder_.empty() || splitOpenDocument_) {
         RemoveSplitDocuments();
-    } else if (QuietMessageBox(kMsgRetainSplitFiles, MB_YESNO, IDNO) == IDYES) {
+    } else if (QuietMessageBox(kMsgRetainSplitFiles, MB_YESNO) == IDYES) {
         QuietMessageBox("The files are in the directory " + folder + ".");
         splitFiles_.clear();
         splitFolder_.clear();
@@ -926,7 +961,8 @@ bool IsStratifiedRunCommand(int id) {
 bool IsStratifiedRunCommandEnabled(int id) {
     switch (id) {
     case ID_STRATIFY_CURRENT_DOCUMENT: return true;
-    default: return !StratumFileList.empty();
+    // A split in progress (split mode not 0) is a tract of the open document.
+    default: return !StratumFileList.empty() || SplitBatchMode != 0;
     }
 }
 
@@ -1000,7 +1036,7 @@ bool OnStratifiedRunCommand(CRunDriver& driver, int id) {
     }
     default: break;
     }
-    if (!request.FromDocument && ChooseStratumFileOptions &&
+    if (!request.FromDocument && SplitBatchMode < 1 && ChooseStratumFileOptions &&
         !ChooseStratumFileOptions(request.SplitChoice, request.UseTractArea))
         return true;
     CStratifiedTractRun(driver).Run(request);

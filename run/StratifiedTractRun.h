@@ -147,6 +147,7 @@ private:
     std::vector<std::string> scratchPaths_;  // those the run made
     std::string splitFolder_;     // where the single-stratum documents went
     std::string splitSubFolder_;  // its name below the documents folder
+    bool splitOpenDocument_ = false;  // the run split the open document (split mode 1 or more)
     std::vector<std::string> splitFiles_;
 };
 

@@ -869,7 +869,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                 calc.LandArea = ConvertUnitsIfMetric(doc.StratumAreas[s], 4, 4, 0);
         calc.StratumName = onlyStratum;
     }
-    calc.VolumePointTotal = calc.CountPointTotal = 0;
+    calc.ResetRunCounters();
 
     // A cumulative tally stands for the document's number of plots or points.
     calc.CumulativeTallyPlotCount = doc.NumberOfPoints;

@@ -80,7 +80,8 @@ void WriteRow(CDBaseFile& table, StratumPlotSizes& r, std::size_t i) {
     }
     table.SetFieldText("DefSpcCode", r.defaultSpecies);
     table.SetFieldNumber("DefPrdNo", static_cast<std::int8_t>(r.defaultProduct), 0);
-    table.SetFieldNumber("LogsToFt", r.logsToFeet, 0);
+    // The column holds a tenth of a foot (N 7.1).
+    table.SetFieldNumber("LogsToFt", std::round(r.logsToFeet * 10.0) / 10.0, 0);
     table.SetFieldNumber("DefFreq", r.plotFrequency, 0);
     table.SetFieldText("ICON", r.icon);
     table.SetFieldText("Deleted", PresentByteOf(r) == 0 ? "Yes" : "No");
@@ -257,6 +258,14 @@ bool WholeColumn(const std::string& text, std::int32_t* value) {
     return true;
 }
 
+// A number column of one decimal (LogsToFt): to the tenth.
+bool TenthsColumn(const std::string& text, double* value) {
+    const double number = std::round(StrtodC(text.c_str(), nullptr) * 10.0) / 10.0;
+    if (!std::isfinite(number) || number < -2147483648.0 || number > 2147483647.0) return false;
+    *value = number;
+    return true;
+}
+
 // Reads the current record into r; the refusal of a value the record cannot
 // hold ("column LogsToFt: ..."), or empty.
 std::string ReadRow(const CDBaseFile& table, int mode, const CQuorvelDoc& doc, StratumPlotSizes& r) {
@@ -289,9 +298,9 @@ std::string ReadRow(const CDBaseFile& table, int mode, const CQuorvelDoc& doc, S
     const std::string product = TrimWhiteSpace(table.GetFieldText("DefPrdNo"));
     r.defaultProduct = product.empty() ? 255 : static_cast<std::uint8_t>(std::atoi(product.c_str()) & 0xFF);
     const std::string logs = TrimWhiteSpace(table.GetFieldText("LogsToFt"));
-    r.logsToFeet = -1;
-    if (!logs.empty() && !WholeColumn(logs, &r.logsToFeet))
-        return "column LogsToFt: \"" + logs + "\" is not a whole number";
+    r.logsToFeet = -1.0;
+    if (!logs.empty() && !TenthsColumn(logs, &r.logsToFeet))
+        return "column LogsToFt: \"" + logs + "\" is not a number";
     // An empty count takes the cruise's default, as a SOLO line does.
     const std::string frequency = TrimWhiteSpace(table.GetFieldText("DefFreq"));
     r.plotFrequency = static_cast<std::int32_t>(doc.DefaultTreeCount);

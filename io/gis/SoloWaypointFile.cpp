@@ -92,7 +92,7 @@ std::string SoloLine(StratumPlotSizes r, int running, int mode) {
         AppendSizeFields(r, f);
         f.push_back(r.defaultSpecies);
         f.push_back(Format("%d", static_cast<int>(static_cast<std::int8_t>(r.defaultProduct))));
-        f.push_back(Format("%d", r.logsToFeet));
+        f.push_back(Format("%d", r.WholeLogsToFeet()));
         f.push_back(Format("%d", r.plotFrequency));
         f.push_back(r.icon);
         f.push_back(PresentByteOf(r) == 0 ? "Yes" : "No");
@@ -197,7 +197,8 @@ long ApplyExtension(const CQuorvelDoc& doc, const std::vector<std::string>& p, S
     if (r.assignmentType == 2) r.dbhLimitSlotLimit = r.nestedDbhLimit;
     r.defaultSpecies = p[34].substr(0, 5);
     r.defaultProduct = static_cast<std::uint8_t>(LongOr(p[35], doc.DefaultProduct));
-    r.logsToFeet = static_cast<std::int32_t>(LongOr(p[36], doc.LogsToFeetFactor));
+    // An empty value takes the new plot's factor, in the record's feet per log.
+    r.logsToFeet = p[36].empty() ? doc.LogsToFeetFactor / 10.0 : static_cast<double>(LongOr(p[36], 0));
     r.plotFrequency = static_cast<std::int32_t>(LongOr(p[37], doc.DefaultTreeCount));
     if (!p[38].empty()) r.icon = p[38];
     if (r.icon.empty()) r.icon = "9";
