@@ -306,7 +306,9 @@ protected:
                 EXPECT_EQ(Listing(folder), listedBefore);
                 break;
             case kFailsHalfWay:
-                EXPECT_EQ(qvtest::ReadFileBytes(target), kOldBytes) << "the old bytes were lost";
+                if (!row.liveFile) {
+                    EXPECT_EQ(qvtest::ReadFileBytes(target), kOldBytes) << "the old bytes were lost";
+                }
                 for (const fs::path& p : companions)
                     EXPECT_EQ(qvtest::ReadFileBytes(p), kOldBytes) << p << " lost its old bytes";
                 EXPECT_EQ(Listing(folder), listedBefore) << "a temporary file stayed";

@@ -65,6 +65,9 @@ const std::map<std::string, std::string>& OwnMeans() {
         {"platform/SerialReaders.cpp", "a serial port, a device, opened for reading and writing"},
         {"core/SqliteBinding.h", "the database engine's flag values"},
         {"core/ReadOnlySqlite.cpp", "the private copy of a database opened to be read, in a private folder"},
+        {"core/SqliteUserFile.cpp",
+         "the database engine opens files by name only: it is handed the file the one writer made ready (a "
+         "UserFile's working path), never a path of its own"},
     };
     return places;
 }
@@ -76,12 +79,7 @@ const std::set<std::string>& NotYetThroughTheRule() {
         "QuorvelExport/ModuleHooks.cpp",
         "QuorvelExport/RunStartEnd.cpp",
         "app/FieldProgramExchange.cpp",
-        "app/OutputPages.cpp",
         "app/SampleJob.cpp",
-        "app/SettingsHive.cpp",
-        "core/DebugLog.cpp",
-        "core/ProcessLaunch.cpp",
-        "engine/compilation/StratumCompilation.cpp",
         "io/database/BatchExport.cpp",
         "io/database/ExchangeCsv.cpp",
         "io/database/ExchangeDatabase.cpp",
@@ -105,18 +103,6 @@ const std::set<std::string>& NotYetThroughTheRule() {
         "io/imports/MultipleCruiseImport.cpp",
         "io/rewrite/CruiseTextCodec.cpp",
         "io/writers/AsciiCruiseWriter.cpp",
-        "platform/CheckedStream.cpp",
-        "platform/Secrets.cpp",
-        "platform/SettingsStore.cpp",
-        "platform/WebTransfer.cpp",
-        "platform/XlsxRowStream.cpp",
-        "platform/grid/SpreadExtras.cpp",
-        "reports/CompositeStandTables.cpp",
-        "reports/TreeAverageTable.cpp",
-        "run/RunCompilation.cpp",
-        "run/RunDriver.cpp",
-        "run/StratifiedTractRun.cpp",
-        "ui/dialogs/volumes/VolumeTableDlgs.cpp",
     };
     return files;
 }
