@@ -293,8 +293,17 @@ std::function<void(const UserFileResult&)> g_failureNotice;
 bool ApplyChanges(const std::string& path, const std::vector<Change>& changes) {
     QLockFile lock(Q(path) + QStringLiteral(".lock"));
     // In a folder where no lock file can be made no instance can make one:
-    // the file is then written in place without it.
-    if (!lock.lock() && lock.error() != QLockFile::PermissionError) return false;
+    // the file is then written in place without it. A lock that could not
+    // be written (a full disk) leaves the settings unwritten, and says so.
+    errno = 0;
+    if (!lock.lock() && lock.error() != QLockFile::PermissionError) {
+        UserFileResult unlocked;
+        unlocked.status = UserFileStatus::WriteFailed;
+        unlocked.target = path;
+        unlocked.error = errno != 0 ? errno : EIO;
+        if (g_failureNotice) g_failureNotice(unlocked);
+        return false;
+    }
     QByteArray bytes = FileBytes(path);
     Contents contents = Parsed(bytes);
     bool changed = false;

@@ -83,10 +83,6 @@ struct Row {
     // copies); runs before the case's child, so a file size limit or another
     // user meets the command alone.
     std::function<void(World&)> prepare;
-    // The file is written straight where it stands (a working file the
-    // program reads back while it writes it, UserFile::Live): a write that
-    // fails half way keeps what was written, not the old bytes, and is said.
-    bool liveFile = false;
 };
 
 // Registers rows; each EveryWriterRows*.cpp does so with a static object.

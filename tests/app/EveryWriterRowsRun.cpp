@@ -86,6 +86,14 @@ public:
     std::string FindProgram(const std::string&) override { return {}; }
 };
 
+// The loopback server the download row talks to: started once, by the test
+// itself (an ordinary user in a case's child may not start one), and ended
+// with it.
+int DownloadServerPort() {
+    static qvtest::LoopbackServer server("http", qvtest::MakeTempDir("served"));
+    return server.Port();
+}
+
 const std::string kScratchNotApplicable =
     "the run's scratch file is made afresh for the run and removed when it ends: nothing of it stays to look at "
     "after the command, and it holds none of the user's bytes to keep";
@@ -159,9 +167,13 @@ const Rows kRows({
      .run =
          [](World& w, const std::string& target) {
              w.choosers.queued.push_back(target);
+             // The export opens the format dialog: pressed once the answer
+             // to the grid has returned, so that the format dialog is answered too.
              return CommandWithDialog(w, kEditVolumeTables, 225, [](CDialog& grid) {
-                 DialogAnswerer::ClickOrCommand(&grid, CVolumeTableSS::kExportId);
-                 DialogAnswerer::ClickOrCommand(&grid, IDCANCEL);
+                 QTimer::singleShot(0, &grid, [&grid] {
+                     DialogAnswerer::ClickOrCommand(&grid, CVolumeTableSS::kExportId);
+                     DialogAnswerer::ClickOrCommand(&grid, IDCANCEL);
+                 });
                  return true;
              });
          },
@@ -193,20 +205,20 @@ const Rows kRows({
              });
          },
      .refusedMessage = "The file list could not be saved to"},
-    // The open document's scratch files, made anew when it is opened.
+    // The document's scratch files, made anew for a new document.
     {.writer = UserFileWriter::DocumentScratch,
-     .command = "File > Open",
+     .command = "File > New",
      .fileName = kPlotHeaderFileName,
      .run =
          [](World& w, const std::string&) {
-             w.choosers.queued.push_back(w.documentPath);
              DialogAnswerer answer(Way::Ok);
-             w.frame.OnCommand(ID_FILE_OPEN);
+             w.frame.OnCommand(ID_FILE_NEW);
              return Said{};
          },
      .refusedMessage = "The scratch files of this document could not be created in the folder",
-     .fixedTarget = [](World& w) { return RunFile(w, kPlotHeaderFileName); },
-     .liveFile = true},
+     .notApplicable = kFailsHalfWay,
+     .why = "a new document's scratch file is made empty: nothing is written to it that could fail half way",
+     .fixedTarget = [](World& w) { return RunFile(w, kPlotHeaderFileName); }},
     // The user's settings file, written when the upload settings are kept.
     {.writer = UserFileWriter::Settings,
      .command = "Web upload settings, OK",
@@ -278,12 +290,10 @@ const Rows kRows({
      .fileName = "response.bin",
      .run =
          [](World&, const std::string& target) {
-             const fs::path served = qvtest::MakeTempDir("served");
-             qvtest::LoopbackServer server("http", served);
              static const std::string body = "x=1";
              WebTransfer = WebTransferState{};
              WebTransfer.serverAddress = "127.0.0.1";
-             WebTransfer.httpPort = static_cast<std::uint16_t>(server.Port());
+             WebTransfer.httpPort = static_cast<std::uint16_t>(DownloadServerPort());
              WebTransfer.objectPath = "/long";
              WebTransfer.body = reinterpret_cast<const unsigned char*>(body.data());
              WebTransfer.bodyLength = static_cast<std::uint32_t>(body.size());
@@ -293,7 +303,8 @@ const Rows kRows({
              const Said said = SaidOf(WebTransfer.responseWritten);
              WebTransfer = WebTransferState{};
              return said;
-         }},
+         },
+     .prepare = [](World&) { DownloadServerPort(); }},
 });
 
 }  // namespace

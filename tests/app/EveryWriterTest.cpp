@@ -306,9 +306,7 @@ protected:
                 EXPECT_EQ(Listing(folder), listedBefore);
                 break;
             case kFailsHalfWay:
-                if (!row.liveFile) {
-                    EXPECT_EQ(qvtest::ReadFileBytes(target), kOldBytes) << "the old bytes were lost";
-                }
+                EXPECT_EQ(qvtest::ReadFileBytes(target), kOldBytes) << "the old bytes were lost";
                 for (const fs::path& p : companions)
                     EXPECT_EQ(qvtest::ReadFileBytes(p), kOldBytes) << p << " lost its old bytes";
                 EXPECT_EQ(Listing(folder), listedBefore) << "a temporary file stayed";
