@@ -1,10 +1,12 @@
 #pragma once
 // The one path every run of the program takes: the run commands, the batch
 // processor and the sample job all call RunCruise. A compile run checks that
-// the document is named and has a dbh precision, empties the error file,
-// offers to save changes, compiles the whole document into the instance's
-// run files and shows the error file or the report through the output
-// target. The two checks also serve the document before it stores itself.
+// the document is named and has a dbh precision and that the error file may
+// be written, offers to save changes, compiles the whole document into the
+// instance's run files (written by the one writer: both take their places
+// only when the run went through) and shows the error file or the report
+// through the output target. The two checks also serve the document before
+// it stores itself.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
