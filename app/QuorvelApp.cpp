@@ -8,6 +8,7 @@
 #include <ctime>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -22,6 +23,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/SyncMutexWaits.h"
+#include "core/WriteFailureMessage.h"
 #include "core/gui/MessageBoxPresenter.h"
 #include "core/gui/QtFileDialogProvider.h"
 #include "document/file/DocumentFile.h"
@@ -32,6 +34,7 @@
 #include "document/file/DefaultTemplate.h"
 #include "platform/Folders.h"
 #include "platform/NamedMutex.h"
+#include "platform/SettingsStore.h"
 
 int CQuorvelApp::SplashSeconds = 5;
 CQuorvelApp::BatchJobRunner CQuorvelApp::RunBatchJob = ProcessBatchImportFile;
@@ -226,6 +229,12 @@ bool CQuorvelApp::InitInstance() {
         SetFileDialogProvider(m_fileDialogs.get());
     }
 
+    // A settings file that cannot be written is told of once a session: the
+    // settings are saved many times, and saying it each time tells no more.
+    SetSettingsWriteFailureNotice([told = std::set<std::string>()](const UserFileResult& result) mutable {
+        if (told.insert(result.target).second) ShowWriteFailure(result, std::string(), std::string());
+    });
+
     if (!CreateMainFrameAndDocument()) return Fail(kMsgShellCommand);
     // Field and GIS programs reach every instance, hidden server ones too.
     if (!m_headless) m_mainFrame->StartFieldExchange(m_firstInstance);
@@ -287,6 +296,7 @@ int CQuorvelApp::ExitInstance() {
     DropMutex(StoreMutex);
     UnloadFvsNeMerchandizer();
     CloseSettingsHive();
+    SetSettingsWriteFailureNotice(nullptr);
     if (m_presenter && GetMessagePresenter() == m_presenter.get()) SetMessagePresenter(nullptr);
     if (m_fileDialogs && GetFileDialogProvider() == m_fileDialogs.get()) SetFileDialogProvider(nullptr);
     m_presenter.reset();

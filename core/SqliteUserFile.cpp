@@ -15,7 +15,7 @@ sqlite3* OpenSqliteIn(UserFile& file, std::string* error) {
     sqlite3* db = nullptr;
     // Without the engine's open with flags, its plain open takes the file
     // that is there, as the one writer made it.
-    const int opened = pSqlite3OpenV2 != nullptr ? pSqlite3OpenV2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr)
+    const int opened = pSqlite3OpenV2 != nullptr ? pSqlite3OpenV2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr)
                                                  : pSqlite3Open(path.c_str(), &db);
     if (opened != SQLITE_OK) {
         const std::string cause = db != nullptr ? pSqlite3Errmsg(db) : "out of memory";

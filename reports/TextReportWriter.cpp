@@ -6,6 +6,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "core/TextFields.h"
 #include "document/model/CustomReportDesign.h"
 #include "document/file/DocumentFile.h"
@@ -440,8 +441,9 @@ void TextReportWriter::CompositeStandTables(const CCruiseCalc& calc, double land
     // before every write whichever form this one takes.
     std::error_code made;
     if (!DocumentRoot.empty()) std::filesystem::create_directories(DocumentRoot + "/Txt_Output", made);
-    if (!WriteCompositeStandTables(calc.SharedTempFile, composite_, path)) {
-        if (suppressMessages_ == 0) QuietMessageBox(kMsgCompositeFileNotCreated);
+    const UserFileResult written = WriteCompositeStandTables(calc.SharedTempFile, composite_, path);
+    if (!written.Ok()) {
+        if (suppressMessages_ == 0) ShowWriteFailure(written, kMsgCompositeFileNotCreated, kMsgCompositeFileNotCreated);
         return;
     }
     if (suppressMessages_ == 0)

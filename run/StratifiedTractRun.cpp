@@ -14,6 +14,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/CruiseCodes.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "core/StringHelpers.h"
 #include "document/settings/StratifyOptions.h"
 #include "document/commands/dialogs/CruiseDialogs.h"
@@ -33,8 +34,10 @@
 #include "engine/profiles/VolumeFunctions.h"
 #include "reports/CruiseInformationTables.h"
 #include "run/RunCompilation.h"
+#include "run/RunFileFailure.h"
 #include "run/TractGroupSums.h"
 #include "platform/File.h"
+#include "platform/UserFile.h"
 #include "reports/TreeAverageTable.h"
 
 namespace {
@@ -310,30 +313,57 @@ struct CStratifiedTractRun::LastStratum {
 };
 
 bool CStratifiedTractRun::OpenScratchFiles(CQuorvelDoc& doc, int reportMode) {
-    report_ = std::fopen(doc.WorkFilePath(run_files::kReport).c_str(), "wb");
-    if (report_ == nullptr) return false;
+    reportOutput_ = std::make_unique<UserFile>(UserFileWriter::RunReport, doc.WorkFilePath(run_files::kReport));
+    if (!reportOutput_->Open()) {
+        notOpened_ = reportOutput_->Result();
+        reportOutput_.reset();
+        return false;
+    }
+    report_ = reportOutput_->Stream();
     if (reportMode > 0) return true;
     for (int i = 0; i < 3; ++i) scratchNames_[i] = doc.WorkFilePath(kScratchNames[i]);
     return OpenScratchFile(2);
 }
 
 bool CStratifiedTractRun::OpenScratchFile(int i) {
-    scratch_[i] = std::fopen(scratchNames_[i].c_str(), "w+b");
-    if (scratch_[i] == nullptr) return false;
+    UserFileResult opened;
+    scratch_[i] = OpenWorkingFile(UserFileWriter::RunScratch, scratchNames_[i], &opened);
+    if (scratch_[i] == nullptr) {
+        notOpened_ = opened;
+        return false;
+    }
     scratchPaths_.push_back(scratchNames_[i]);
     return true;
 }
 
+void CStratifiedTractRun::SayScratchFilesFailed() const {
+    ShowWriteFailure(notOpened_, kMsgNoScratchFiles, kMsgNoScratchFiles);
+}
+
 void CStratifiedTractRun::CloseScratchFiles() {
-    if (report_ != nullptr) std::fclose(report_);
-    report_ = nullptr;
+    EndReport(false);
     for (std::FILE*& f : scratch_) {
         if (f != nullptr) std::fclose(f);
         f = nullptr;
     }
-    // Only the files this run made go; the report stays.
+    // Only the files this run made go.
     for (const std::string& path : scratchPaths_) std::remove(path.c_str());
     scratchPaths_.clear();
+}
+
+bool CStratifiedTractRun::EndReport(bool keep) {
+    report_ = nullptr;
+    if (!reportOutput_) return !keep;
+    bool kept = false;
+    if (keep) {
+        kept = reportOutput_->Commit();
+        if (!kept) {
+            const std::string text = "The report file " + reportOutput_->Target() + " could not be written.";
+            ShowWriteFailure(reportOutput_->Result(), text, text);
+        }
+    }
+    reportOutput_.reset();  // drops what was not put in place
+    return kept;
 }
 
 void CStratifiedTractRun::ReopenStartDocument(const std::string& path) {
@@ -428,18 +458,17 @@ bool CStratifiedTractRun::MoveTractFilesBesideDocument(const std::string& firstS
         std::error_code kind;
         if (!entry.is_regular_file(kind) || file.stem() != first.stem() || file.extension() == ".qvd") continue;
         const fs::path beside = target.parent_path() / (target.stem().string() + file.extension().string());
-        std::error_code step;
-        fs::rename(file, beside, step);
-        if (step) {
-            // Another file system: a copy, then the original goes.
-            step.clear();
-            fs::copy_file(file, beside, fs::copy_options::overwrite_existing, step);
-            if (!step) fs::remove(file, step);
-        }
-        if (step) {
+        // Copied by the one writer (a link or a read-only file beside the
+        // document is never replaced), then the split folder's copy goes.
+        const UserFileResult copied = CopyToUserFile(UserFileWriter::ExportModuleFiles, file.string(), beside.string());
+        if (copied.Ok()) {
+            std::error_code step;
+            fs::remove(file, step);
+        } else {
             moved = false;
-            QuietMessageBox("The tract's file " + file.string() + " could not be moved beside " + document +
-                            "; it is still there.");
+            const std::string text = "The tract's file " + file.string() + " could not be moved beside " + document +
+                                     "; it is still there.";
+            ShowWriteFailure(copied, text, text);
         }
     }
     return moved;
@@ -601,13 +630,8 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
     steps.Join = [&](std::size_t k) {
         TractStratumJob& job = *jobs[k];
         TractPassContext& pass = tract.Pass;
-        if (k == 0 && pass.ErrorFile == nullptr) {
-            pass.ErrorFile = std::fopen(doc.WorkFilePath(run_files::kErrors).c_str(), "wb");
-            if (pass.ErrorFile == nullptr) {
-                QuietMessageBoxId(kMsgIdNoErrorFile);
-                return false;
-            }
-        }
+        if (k == 0 && pass.ErrorFile == nullptr && !pass.OpenErrorFile(doc.WorkFilePath(run_files::kErrors)))
+            return false;
         // What the program-wide plug-in data block held after the stratum.
         InitStratumInfoRecord(*job.Doc, static_cast<int>(k));
         ShowKeptMessages(job.Messages);
@@ -764,7 +788,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     }
 
     if (!OpenScratchFiles(doc, request.ReportMode)) {
-        QuietMessageBox(kMsgNoScratchFiles);
+        SayScratchFilesFailed();
         CloseScratchFiles();
         RemoveSplitDocuments();
         ReopenStartDocument(startPath);
@@ -791,6 +815,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     if (settings != nullptr && settings->CreateLogAveFile == 1 && request.ReportMode == 0 && doc.RunSetting < 0) {
         treeAverages = std::make_unique<TreeAverageTable>(settings->LogAverageOptions, MeasurementSystem == 1 ? 130 : 50,
                                                           GetFolderPart(doc.WorkFilePath("x")), InstanceFilePrefix);
+        ShowWriteFailure(treeAverages->ScratchFailure(), std::string(), std::string());
         writer.SetTreeAverages(treeAverages.get());
     }
     TractPassContext pass;
@@ -816,7 +841,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     // its scratch file; on threads the run keeps them in memory.
     if (threaded == OnThreads::NotUsed && request.ReportMode == 0) {
         if (!OpenScratchFile(0) || !OpenScratchFile(1)) {
-            QuietMessageBox(kMsgNoScratchFiles);
+            SayScratchFilesFailed();
             treeAverages.reset();
             driver_.SetTractPass(nullptr);
             calc.reset();
@@ -858,6 +883,11 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         if (treeAverages && outcome.Compiled && driver_.showTreeAverages)
             driver_.showTreeAverages(*treeAverages, settings->LogAverageOptions, startPath);
     }
+    // A run file that lost data (a scratch file of the run or of a stratum),
+    // told once the run has ended.
+    RunFileFailure lost;
+    for (const CCruiseCalc* c : {static_cast<const CCruiseCalc*>(tract), static_cast<const CCruiseCalc*>(calc.get())})
+        lost.Check(c->WriteFailureError == 0, c->WriteFailureFile, c->WriteFailureError);
     treeAverages.reset();
     if (inspectTract) inspectTract(*tract);
     // The last stratum is taken apart while the start document reopens, as
@@ -874,13 +904,17 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         outcome.ExportModuleUsed = true;
     driver_.SetTractPass(nullptr);
     outcome.ErrorCount = pass.ErrorCount;
-    if (pass.ErrorFile != nullptr) {
-        std::fputc('\f', pass.ErrorFile);
-        std::fclose(pass.ErrorFile);
-    }
+    // The run's files take their places only when the run went through and
+    // reached them whole (a file that did not says why as it fails); a run
+    // that did not leaves the last run's files as they were.
+    if (lost) QuietMessageBox(lost.Message(), MB_OK | MB_ICONSTOP);
+    const bool keep = !aborted && !lost;
+    const bool errorsKept = pass.CloseErrorFile(keep);
+    const bool filesKept = EndReport(keep && errorsKept) && errorsKept;
+    if (!filesKept) outcome.Compiled = false;
     CloseScratchFiles();
     ReopenStartDocument(startPath);
-    if (!aborted) {
+    if (filesKept) {
         const std::string errorPath = doc.WorkFilePath(run_files::kErrors);
         // The error file opens with each stratum's heading line: the count
         // of entries, not its size, tells whether the strata had errors.
@@ -918,7 +952,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     // As after a run of one document: the user's export program follows a
     // run whose module wrote its workbook, the end-of-run program every
     // finished run, each only when its slot is switched on.
-    if (!aborted && driver_.BatchJobActive == 0) {
+    if (filesKept && driver_.BatchJobActive == 0) {
         if (outcome.ExportModuleUsed) doc.LaunchOutsideProgram(0, 1);
         doc.LaunchOutsideProgram(2, 1);
     }

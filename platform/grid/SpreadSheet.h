@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/UserFile.h"
+
 class CSpreadGrid;
 using HSPREAD = CSpreadGrid*;
 using SSBOOL = int;
@@ -301,6 +303,16 @@ enum : long {
 // Each field is written in cellDelimiter characters when one is given;
 // otherwise a field holding the column delimiter, a quote or a line break is
 // quoted with '"' (quotes doubled), so commas in texts do not shift columns.
+// The file is written whole by the one writer (UserFile.h); a log file, when
+// named, gets a line of what became of it.
 SSBOOL SSExportToTextFile(HSPREAD, const char* fileName, const char* cellDelimiter,
                           const char* colDelimiter, const char* rowDelimiter, long flags,
                           const char* logFile);
+// The same under a writer's own name, with what became of the file in
+// *result (when given), for a writer that tells the user why it failed.
+SSBOOL SSExportToTextFileAs(HSPREAD, UserFileWriter writer, const char* fileName, const char* cellDelimiter,
+                            const char* colDelimiter, const char* rowDelimiter, long flags, const char* logFile,
+                            UserFileResult* result);
+// The text the export writes, into *text, for a writer that writes it itself.
+SSBOOL SSExportToText(HSPREAD, const char* cellDelimiter, const char* colDelimiter, const char* rowDelimiter,
+                      long flags, std::string* text);

@@ -76,23 +76,6 @@ const std::map<std::string, std::string>& OwnMeans() {
 // when it is; the list must end empty.
 const std::set<std::string>& NotYetThroughTheRule() {
     static const std::set<std::string> files = {
-        "app/OutputPages.cpp",
-        "app/SettingsHive.cpp",
-        "core/DebugLog.cpp",
-        "core/ProcessLaunch.cpp",
-        "engine/compilation/StratumCompilation.cpp",
-        "platform/CheckedStream.cpp",
-        "platform/Secrets.cpp",
-        "platform/SettingsStore.cpp",
-        "platform/WebTransfer.cpp",
-        "platform/XlsxRowStream.cpp",
-        "platform/grid/SpreadExtras.cpp",
-        "reports/CompositeStandTables.cpp",
-        "reports/TreeAverageTable.cpp",
-        "run/RunCompilation.cpp",
-        "run/RunDriver.cpp",
-        "run/StratifiedTractRun.cpp",
-        "ui/dialogs/volumes/VolumeTableDlgs.cpp",
     };
     return files;
 }

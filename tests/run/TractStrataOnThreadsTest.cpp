@@ -350,8 +350,8 @@ TEST_F(TractStrataOnThreads, ARunThatSharesSomethingStaysOnOneThread) {
 }
 
 // A stratum document that cannot be loaded stops the run where one thread
-// stops it: the strata before it are in the run files as one thread leaves
-// them, and the same boxes are shown, in the same order. The documents load
+// stops it as on one thread: the run files of the last run stay as they
+// were, and the same boxes are shown, in the same order. The documents load
 // in working copies whose scratch files all go.
 TEST_F(TractStrataOnThreads, AStratumThatCannotBeLoadedStopsTheRunAsOnOneThread) {
     const std::vector<std::string> saved = SaveStrata();
@@ -386,13 +386,16 @@ TEST_F(TractStrataOnThreads, AStratumThatCannotBeLoadedStopsTheRunAsOnOneThread)
             for (const int threads : {1, 8}) {
                 presenter_.Clear();
                 const int i = threads == 1 ? 0 : 1;
+                qvtest::WriteFileBytes(doc_->WorkFilePath(run_files::kReport), "the last run's report");
+                qvtest::WriteFileBytes(doc_->WorkFilePath(run_files::kErrors), "the last run's errors");
                 files[i] = Run(request, threads);
                 for (const auto& box : presenter_.Boxes()) boxes[i].push_back(box.text);
                 EXPECT_FALSE(files[i].Outcome.Compiled);
                 left[i] = workFiles();
             }
             EXPECT_EQ(left[0], left[1]);
-            EXPECT_GT(files[0].Report.size(), 1000u);
+            EXPECT_EQ(files[0].Report, "the last run's report");
+            EXPECT_EQ(files[0].Errors, "the last run's errors");
             EXPECT_TRUE(files[0].Report == files[1].Report) << "the reports differ";
             EXPECT_EQ(files[0].Errors, files[1].Errors);
             EXPECT_EQ(files[0].Outcome.ErrorCount, files[1].Outcome.ErrorCount);
