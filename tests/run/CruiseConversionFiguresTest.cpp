@@ -119,6 +119,27 @@ struct ConversionFigures : ::testing::Test {
         }
         ASSERT_EQ(doc->OnFileSave(), 1);
     }
+    // The sample as a cruise of fixed-area plots of a quarter acre (a fifth
+    // of an acre has no exact binary form, and a figure such as 3.75 could
+    // then round to 3.7 on one side of a conversion and 3.8 on the other).
+    void QuarterAcrePlots() {
+        doc->CruiseType = CruiseTypePlot;
+        doc->DefaultPlotSize = doc->DefaultPwPlotSize = 0.25;
+        for (std::uint32_t p = 0; p < doc->PlotCount; ++p) {
+            ASSERT_EQ(doc->ReadPlotHeader(p), 1);
+            doc->PlotKind = 0;
+            doc->PlotSize = 0.25;
+            doc->PwPlotKind = 2;
+            ASSERT_EQ(doc->WritePlotHeader(p), 1);
+        }
+        ASSERT_EQ(doc->OnFileSave(), 1);
+    }
+    // Trees per acre by hand: 36 trees of count 1 on 12 plots of 0.25 acres.
+    static void ExpectTreesByHand(const PerAcre& figures) {
+        double trees = 0.0;
+        for (const auto& [group, rows] : figures) trees += Total(figures, group, "NumberOfTrees");
+        EXPECT_NEAR(trees, 36 / (0.25 * 12), 0.05 * static_cast<double>(figures.size()));
+    }
     void ExpectFiguresByHand(const PerAcre& figures) {
         const std::map<std::string, double> byHand = BasalAreaByHand();
         ASSERT_FALSE(byHand.empty());
@@ -164,26 +185,12 @@ TEST_F(ConversionFigures, SinglePlotKeepsThePerAcreFiguresOfThePointsItMerges) {
 }
 
 // The plots of a fixed-area cruise merged keep their figures too: the one
-// plot is the twelve plots' area. (Quarter-acre plots: a fifth of an acre
-// has no exact binary form, and a figure such as 3.75 could then round to
-// 3.7 on one side and 3.8 on the other.)
+// plot is the twelve plots' area.
 TEST_F(ConversionFigures, SinglePlotKeepsThePerAcreFiguresOfFixedAreaPlots) {
-    doc->CruiseType = CruiseTypePlot;
-    doc->DefaultPlotSize = 0.25;
-    for (std::uint32_t p = 0; p < doc->PlotCount; ++p) {
-        ASSERT_EQ(doc->ReadPlotHeader(p), 1);
-        doc->PlotKind = 0;
-        doc->PlotSize = 0.25;
-        doc->PwPlotKind = 2;
-        ASSERT_EQ(doc->WritePlotHeader(p), 1);
-    }
-    ASSERT_EQ(doc->OnFileSave(), 1);
+    QuarterAcrePlots();
     const PerAcre before = Figures(Report());
     ASSERT_FALSE(before.empty());
-    // Trees per acre by hand: 36 trees of count 1 on 12 plots of 0.25 acres.
-    double trees = 0.0;
-    for (const auto& [group, rows] : before) trees += Total(before, group, "NumberOfTrees");
-    EXPECT_NEAR(trees, 36 / (0.25 * 12), 0.05 * static_cast<double>(before.size()));
+    ExpectTreesByHand(before);
     presenter.QueueAnswer(kYes);
     ConvertToSinglePlotCruise(*doc);
     EXPECT_EQ(presenter.LastText(), kMsgConversionDone);
@@ -246,22 +253,11 @@ TEST_F(ConversionFigures, PlotAndPointSamplingKeepTheFiguresAndCancelBacksOut) {
 // offered as a basal-area factor (before, 0.25 acres came up as a BAF of
 // 0.25), Cancel backs out, OK with a factor keeps every figure.
 TEST_F(ConversionFigures, PointSamplingOfPlotsKeepsTheFiguresAndCancelBacksOut) {
-    doc->CruiseType = CruiseTypePlot;
-    doc->DefaultPlotSize = doc->DefaultPwPlotSize = 0.25;
-    for (std::uint32_t p = 0; p < doc->PlotCount; ++p) {
-        ASSERT_EQ(doc->ReadPlotHeader(p), 1);
-        doc->PlotKind = 0;
-        doc->PlotSize = 0.25;
-        doc->PwPlotKind = 2;
-        ASSERT_EQ(doc->WritePlotHeader(p), 1);
-    }
-    ASSERT_EQ(doc->OnFileSave(), 1);
+    QuarterAcrePlots();
     const std::string report = Report();
     const PerAcre before = Figures(report);
     ASSERT_NE(report.find("Cruise method .........: Plot sampling"), std::string::npos);
-    double trees = 0.0;
-    for (const auto& [group, rows] : before) trees += Total(before, group, "NumberOfTrees");
-    EXPECT_NEAR(trees, 36 / (0.25 * 12), 0.05 * static_cast<double>(before.size()));
+    ExpectTreesByHand(before);
     {
         ScriptedFactory<ICruisDlg> params(DialogFactories().CCruisDlg, [](ICruisDlg& d) {
             EXPECT_EQ(d.plotSize, 0.0) << "no plot size offered as a basal-area factor";
