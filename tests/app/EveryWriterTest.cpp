@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <set>
@@ -112,7 +113,16 @@ Said InChild(As as, std::uint64_t limit, const std::function<Said()>& body, int*
             const rlimit bound{limit, limit};
             if (::setrlimit(RLIMIT_FSIZE, &bound) != 0) ::_exit(125);
         }
-        const Said said = body();
+        // An exception must not leave the child: it would unwind into the
+        // parent's copy of the test runner and run the rest of the suite here.
+        Said said;
+        try {
+            said = body();
+        } catch (const std::exception& e) {
+            said.lines.push_back(std::string("the command threw: ") + e.what());
+        } catch (...) {
+            said.lines.push_back("the command threw");
+        }
         std::string text;
         for (const std::string& line : said.lines) text += line + '\x1e';
         std::size_t done = 0;
