@@ -3,7 +3,9 @@
 // port of one device and its reader (0 short-line device, 1 GPS receiver,
 // 2 line or block device, 3 spare without a reader, 4 laser rangefinder).
 // Opening a slot closes what it held; the GPS slot remembers the settings it
-// was last opened with. Nothing in the program opens a slot yet.
+// was last opened with. Beside the slots stand the line port and the
+// infrared port, each with a reader of its own. Nothing in the program opens
+// a port yet.
 #include "platform/SerialReaders.h"
 
 #include <string>
@@ -26,6 +28,9 @@ int OpenBlockReaderPort(int baudRate, const std::string& port);
 
 // Starts the reader of an open slot, handing its items to the receiver,
 // unless it runs already; false for a closed slot and for the spare slot.
+// The receiver runs on the reader's thread: it may ask for a reader or the
+// GPS slot's settings, even while its port is being stopped, but it opens,
+// starts and stops no port.
 bool StartDeviceReader(int slot, SerialReader::Receiver receiver);
 // Stops the reader of slot kind (0 to 4), or of every slot for -1, and
 // closes its port. Stopping the GPS slot also clears its reconnect mode.
@@ -35,3 +40,26 @@ SerialReader* DeviceReader(int slot);
 // The port and settings the GPS slot was last opened with.
 std::string RememberedGpsPort();
 SerialLineSettings RememberedGpsSettings();
+
+// The line port: a port of its own beside the slots, read by a line reader
+// (CR or LF ends a line). 0 when it opened, 1 when it cannot be opened (the
+// port then stays closed); opening closes what the port held.
+int OpenLineReaderPort(int baudRate, const std::string& port, int parity, int dataBits, int stopBits);
+// Starts the line reader of the open line port unless it runs already;
+// false when the port is closed.
+bool StartLineReader(SerialReader::Receiver receiver);
+// Stops the line reader and closes the line port.
+void StopLineReader();
+// The line port's reader, or null when the port is closed.
+SerialReader* LineReader();
+
+// The infrared port named by a text's last five characters ("COMn:"), or a
+// device path: 0 when it opened, 2 when it cannot be opened.
+int OpenIrPort(const std::string& text);
+// Starts the infrared reader (one item of eight bytes) unless it runs
+// already; false when the infrared port is closed.
+bool StartIrReader(SerialReader::Receiver receiver);
+// Stops the infrared reader and closes the infrared port.
+void CloseIrPort();
+// The infrared port's reader, or null when the port is closed.
+SerialReader* IrReader();

@@ -608,16 +608,22 @@ void CDialog::SetListItems(int id, const std::vector<std::string>& items) {
 }
 
 int FillComboBoxFromList(CDialog& dialog, int id, const char* const* list, int count) {
+    if (!dialog.GetDlgItem(id)) return 0;
+    FillComboBoxFromList(dialog, id, ComboBoxItemsFromList(list, count));
+    return count;
+}
+
+int FillComboBoxFromList(CDialog& dialog, int id, const std::vector<std::string>& list) {
     QWidget* control = dialog.GetDlgItem(id);
     if (!control) return 0;
-    dialog.SetListItems(id, ComboBoxItemsFromList(list, count));
+    dialog.SetListItems(id, list);
     // A combo box takes its first item when items arrive; the list is to
     // show no choice until the caller makes one.
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         const QSignalBlocker quiet(combo);
         combo->setCurrentIndex(-1);
     }
-    return count;
+    return static_cast<int>(list.size());
 }
 
 void CDialog::OnFocusLost(int id, Handler handler) { m_focusLost[id].push_back(std::move(handler)); }

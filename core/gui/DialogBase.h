@@ -222,3 +222,5 @@ private:
 // list in order, selecting none; returns count, or 0 (changing nothing) when
 // the dialog has no control with that id.
 int FillComboBoxFromList(CDialog& dialog, int id, const char* const* list, int count);
+// The same for a list of texts; returns the list's size.
+int FillComboBoxFromList(CDialog& dialog, int id, const std::vector<std::string>& list);

@@ -1,13 +1,18 @@
 // The device slots of the serial readers: which slot a number opens, the
-// GPS slot's remembered settings, and stopping one slot or all.
+// GPS slot's remembered settings, and stopping one slot or all; the line and
+// infrared ports beside them.
 #include "platform/SerialDevices.h"
 #include "tests/platform/PtyPair.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/ForkedChild.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +21,31 @@ namespace {
 
 class SerialDevicesTest : public ::testing::Test {
 protected:
-    void TearDown() override { StopDeviceReaders(kAllDeviceReaders); }
+    void TearDown() override {
+        StopDeviceReaders(kAllDeviceReaders);
+        StopLineReader();
+        CloseIrPort();
+    }
+};
+
+// What the readers hand on, gathered from their threads.
+struct Items {
+    std::mutex lock;
+    std::vector<std::pair<int, std::string>> items;
+    SerialReader::Receiver Receiver() {
+        return [this](int kind, const std::string& item) {
+            const std::lock_guard<std::mutex> hold(lock);
+            items.emplace_back(kind, item);
+        };
+    }
+    std::size_t Count() {
+        const std::lock_guard<std::mutex> hold(lock);
+        return items.size();
+    }
+    std::vector<std::pair<int, std::string>> Taken() {
+        const std::lock_guard<std::mutex> hold(lock);
+        return items;
+    }
 };
 
 // Slots 1 to 4 are their own; 0, 5 and 99 all name slot 0. Opening a slot
@@ -95,6 +124,88 @@ TEST_F(SerialDevicesTest, StartedReadersStopBySlotOrAll) {
     EXPECT_TRUE(DeviceReader(4)->Running());
     StopDeviceReaders(kAllDeviceReaders);
     for (int slot = 0; slot < kDeviceSlotCount; ++slot) EXPECT_EQ(DeviceReader(slot), nullptr) << slot;
+}
+
+// A receiver that asks for its reader while its slot is being stopped gets
+// its answer: the stop does not hold the slots while it waits for the
+// reader's thread. Run in a child process, which says when it is done; a
+// child whose stop never ends gives up and says nothing.
+TEST_F(SerialDevicesTest, AReceiverMayAskForItsReaderWhileItsSlotStops) {
+    qvtest::ForkedChild child([](int ready, int) {
+        std::thread([] {
+            std::this_thread::sleep_for(qvtest::kEventually);
+            _exit(3);
+        }).detach();
+        PtyPair pty;
+        if (pty.slaveName.empty() || OpenCommDevice(0, 9600, pty.slaveName, 0, 8, 0) != 0) _exit(2);
+        std::atomic<int> phase{0};
+        std::atomic<bool> answered{false};
+        StartDeviceReader(0, [&](int, const std::string&) {
+            phase = 1;
+            qvtest::Eventually([&] { return phase.load() == 2; });
+            // Give the stop time to begin waiting for this thread.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            DeviceReader(0);
+            RememberedGpsSettings();
+            answered = true;
+        });
+        pty.Write("AB\n");
+        if (!qvtest::Eventually([&] { return phase.load() == 1; })) _exit(2);
+        phase = 2;
+        StopDeviceReaders(0);
+        qvtest::ForkedChild::Report(ready, answered && DeviceReader(0) == nullptr ? 'd' : 'x');
+    });
+    EXPECT_EQ(child.WaitReady(), 'd');
+}
+
+// The line port is a port of its own: the slots do not close it, and its
+// reader frames lines (a line of three bytes is too short for it, one of
+// four is sent). Stopping it closes the port; a port that cannot be opened
+// leaves it closed.
+TEST_F(SerialDevicesTest, TheLinePortStandsBesideTheSlots) {
+    PtyPair line;
+    ASSERT_FALSE(line.slaveName.empty());
+    EXPECT_FALSE(StartLineReader({}));
+    ASSERT_EQ(OpenLineReaderPort(9600, line.slaveName, 0, 8, 0), 0);
+    Items got;
+    ASSERT_TRUE(StartLineReader(got.Receiver()));
+    StopDeviceReaders(kAllDeviceReaders);
+    ASSERT_NE(LineReader(), nullptr);
+    EXPECT_TRUE(LineReader()->Running());
+    line.Write("AB\nABC\r");
+    ASSERT_TRUE(qvtest::Eventually([&] { return got.Count() >= 1; }));
+    EXPECT_EQ(got.Taken(), (std::vector<std::pair<int, std::string>>{{-1, "ABC\r"}}));
+
+    StopLineReader();
+    EXPECT_EQ(LineReader(), nullptr);
+    ASSERT_EQ(OpenLineReaderPort(9600, line.slaveName, 0, 8, 0), 0);
+    EXPECT_EQ(OpenLineReaderPort(9600, "/dev/quorvel-no-such-port", 0, 8, 0), 1);
+    EXPECT_EQ(LineReader(), nullptr);
+    EXPECT_FALSE(StartLineReader({}));
+}
+
+// The infrared port reads one item of eight bytes and may be started again
+// for the next; closing it ends the reader. A port that cannot be opened
+// answers 2.
+TEST_F(SerialDevicesTest, TheInfraredPortReadsEightBytesAtATime) {
+    PtyPair ir;
+    ASSERT_FALSE(ir.slaveName.empty());
+    EXPECT_EQ(OpenIrPort("/dev/quorvel-no-such-port"), 2);
+    EXPECT_EQ(IrReader(), nullptr);
+    EXPECT_FALSE(StartIrReader({}));
+    ASSERT_EQ(OpenIrPort(ir.slaveName), 0);
+    EXPECT_EQ(IrReader()->Running(), false);
+    Items got;
+    ASSERT_TRUE(StartIrReader(got.Receiver()));
+    ir.Write("12345678");
+    ASSERT_TRUE(qvtest::Eventually([&] { return got.Count() == 1 && !IrReader()->Running(); }));
+    ASSERT_TRUE(StartIrReader(got.Receiver()));
+    ir.Write("abcdefgh");
+    ASSERT_TRUE(qvtest::Eventually([&] { return got.Count() == 2; }));
+    EXPECT_EQ(got.Taken(), (std::vector<std::pair<int, std::string>>{{-2, "12345678"}, {-2, "abcdefgh"}}));
+    ASSERT_TRUE(StartIrReader(got.Receiver()));
+    CloseIrPort();
+    EXPECT_EQ(IrReader(), nullptr);
 }
 
 }  // namespace

@@ -99,19 +99,20 @@ bool CAdavncedComputations::OnInitDialog() {
     m_storedBolt = m_boltLength;
     if (MeasurementSystem == 1) m_boltLength = ConvertUnitsFloat(m_boltLength, 1, UnitFootDecimetre, ToMetric);
     m_shownBolt = m_boltLength;
-    SetListItems(IDC_SPECIAL_CONVENTION, SpecialConventionNames());
-    SetListItems(IDC_ODD_BOUND, {"0.6", "0.5", "0.7", "0.8", "0.9", "0.4", "0.3", "0.2", "0.1", "0.0"});
-    SetListItems(IDC_EVEN_BOUND, {"0.1", "0.0", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"});
+    FillComboBoxFromList(*this, IDC_SPECIAL_CONVENTION, SpecialConventionNames());
+    FillComboBoxFromList(*this, IDC_ODD_BOUND, {"0.6", "0.5", "0.7", "0.8", "0.9", "0.4", "0.3", "0.2", "0.1", "0.0"});
+    FillComboBoxFromList(*this, IDC_EVEN_BOUND, {"0.1", "0.0", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"});
     const std::vector<std::string> cases{"Case sensitive", "Make upper case", "Make lower case"};
-    SetListItems(IDC_PLOT_ID_CASE, cases);
-    SetListItems(IDC_STRATUM_CASE, cases);
-    SetListItems(IDC_CUBIC_RULE, {"Smalian's", "Newtons's", "Huber's", "Frustum of a paraboloid",
-                                  "Frustum of a cone", "Frustum of a neiloid"});
-    SetListItems(IDC_BOARD_FOOT_RULE, {"Doyle", "International-1/4", "Scribner"});
-    SetListItems(IDC_SCRIBNER,
-                 {"V = 0.79D^2 - 2D - 4 (Bruce, 1925)", "V = 0.8(D - 1)^2 - D/2 (Grosenbaugh, 1952)"});
-    SetListItems(IDC_TRIM, {"Scrap", "Add to top pulpwood (PW)  category", "Keep in salwog  (SL) category",
-                            "Keep in SL  and add to top PW categories"});
+    FillComboBoxFromList(*this, IDC_PLOT_ID_CASE, cases);
+    FillComboBoxFromList(*this, IDC_STRATUM_CASE, cases);
+    FillComboBoxFromList(*this, IDC_CUBIC_RULE, {"Smalian's", "Newtons's", "Huber's", "Frustum of a paraboloid",
+                                                  "Frustum of a cone", "Frustum of a neiloid"});
+    FillComboBoxFromList(*this, IDC_BOARD_FOOT_RULE, {"Doyle", "International-1/4", "Scribner"});
+    FillComboBoxFromList(*this, IDC_SCRIBNER,
+                         {"V = 0.79D^2 - 2D - 4 (Bruce, 1925)", "V = 0.8(D - 1)^2 - D/2 (Grosenbaugh, 1952)"});
+    FillComboBoxFromList(*this, IDC_TRIM,
+                         {"Scrap", "Add to top pulpwood (PW)  category", "Keep in salwog  (SL) category",
+                          "Keep in SL  and add to top PW categories"});
     EnableItem(IDC_USE_NEW_INTERFACE, false);
     m_userInterface = 1;
     UpdateControlStates();

@@ -192,7 +192,7 @@ int CLocalCoefficientDlg::FurtherId() const {
 }
 
 bool CLocalCoefficientDlg::OnInitDialog() {
-    SetListItems(ModelId(), InfoOf(kind_).models);
+    FillComboBoxFromList(*this, ModelId(), InfoOf(kind_).models);
     UpdateData(false);
     return true;
 }
