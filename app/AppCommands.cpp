@@ -142,7 +142,8 @@ void CQuorvelApp::OnFilePrintSetup() {
 void CQuorvelApp::OnFileNew() {
     CQuorvelDoc* doc = ActiveDocument;
     if (doc == nullptr || doc->SaveModified() != 1) return;
-    doc->OnNewDocument();
+    // A cancelled template choice backs out of File New.
+    doc->NewDocumentFromChosenTemplate();
 }
 
 void CQuorvelApp::OnAppAbout() {

@@ -135,6 +135,29 @@ TEST_F(PlotOperationsTest, AOnePlotCruiseRefusesAndACancelChangesNothing) {
     EXPECT_FALSE(doc->IsModified());
 }
 
+// A plot already in the state asked for (undeleting a kept plot, activating
+// an active one, deleting a deleted one, deactivating a deactivated one) is
+// left as it was, and the document unmarked.
+TEST_F(PlotOperationsTest, APlotAlreadyInTheStateAskedForMarksNothing) {
+    const struct {
+        void (CQuorvelDoc::*op)();
+        unsigned plot;
+    } ops[] = {{&CQuorvelDoc::UndeletePlot, 1}, {&CQuorvelDoc::ActivatePlot, 2},
+               {&CQuorvelDoc::DeletePlot, 3}, {&CQuorvelDoc::DeactivatePlot, 4}};
+    for (const auto& o : ops) {
+        SCOPED_TRACE(o.plot);
+        auto choose = [&](auto& d) {
+            d.plotNumber = o.plot;
+            return IDOK;
+        };
+        qvtest::ScriptedFactory<IPlotNumberPrompt> del(PlotDialogs().CDelDlg, choose);
+        qvtest::ScriptedFactory<IUndelDlg> undel(EntryDialogs().CUndelDlg, choose);
+        (doc.get()->*o.op)();
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(doc->PlotTallies, start);
+    }
+}
+
 TEST_F(PlotOperationsTest, EraseEmptiesEveryPageOnlyAfterYes) {
     // Plot 2 gets two pages of trees.
     ASSERT_EQ(doc->ReadPlotHeader(1), 1);

@@ -299,4 +299,77 @@ TEST_F(DocumentCommandsTest, NewDocumentTemplateChoiceByLoadFailed) {
     EXPECT_EQ(presenter.Count(), 0u);
 }
 
+// File New asks for the template before it touches the document: a
+// cancelled choice leaves the document, its name and its mark as they were,
+// with nothing said; a chosen template makes the new document.
+TEST_F(DocumentCommandsTest, FileNewBacksOutWhenTheTemplateChoiceIsCancelled) {
+    const fs::path path = dir / "kept.qvd";
+    doc->TractId = "kept";
+    ASSERT_EQ(doc->OnSaveDocument(path.string()), 1);
+    doc->SetPathName(path.string());
+    doc->SetModifiedFlag(true);
+    doc->LoadFailed = 0;
+    {
+        FixedDialog dialog("");
+        EXPECT_EQ(doc->NewDocumentFromChosenTemplate(), 0);
+        EXPECT_EQ(dialog.calls, 1);
+        EXPECT_EQ(dialog.last.title, "Ostrand Solutions Quorvel Document Template Open");
+    }
+    EXPECT_EQ(doc->TractId, "kept");
+    EXPECT_EQ(doc->GetPathName(), path.string());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+
+    FixedDialog dialog(path.string());
+    EXPECT_EQ(doc->NewDocumentFromChosenTemplate(), 1);
+    EXPECT_EQ(doc->TemplatePath, path.string());
+    EXPECT_TRUE(doc->GetPathName().empty());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// The dbh precision a save asks for: left unchosen (the user cancelled the
+// question), Save and Save As write nothing and leave the document marked;
+// chosen, they save.
+class PrecisionAnswer : public DocumentViewCallbacks {
+public:
+    PrecisionAnswer() : previous_(GetDocumentViewCallbacks()) { SetDocumentViewCallbacks(this); }
+    ~PrecisionAnswer() override { SetDocumentViewCallbacks(previous_); }
+    void RequireDbhPrecision(CQuorvelDoc& doc) override {
+        ++asked;
+        if (doc.DbhPrecision <= 999) doc.DbhPrecision = answer;
+    }
+    int asked = 0;
+    std::uint16_t answer = 999;
+
+private:
+    DocumentViewCallbacks* previous_;
+};
+
+TEST_F(DocumentCommandsTest, ASaveWithoutADbhPrecisionTheUserWouldNotGiveWritesNothing) {
+    PrecisionAnswer view;
+    const fs::path path = dir / "precision.qvd";
+    doc->DbhPrecision = 999;
+    doc->SetModifiedFlag(true);
+    {
+        FixedDialog dialog(path.string());
+        EXPECT_EQ(doc->OnFileSaveAs(), 0);
+    }
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(doc->GetPathName().empty());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+
+    qvtest::WriteFileBytes(path, "the file as it was");
+    doc->SetPathName(path.string());
+    EXPECT_EQ(doc->OnFileSave(), 0);
+    EXPECT_EQ(qvtest::ReadFileBytes(path), "the file as it was");
+    EXPECT_TRUE(doc->IsModified());
+
+    view.answer = 1001;
+    EXPECT_EQ(doc->OnFileSave(), 1);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->DbhPrecision, 1001);
+    EXPECT_GE(view.asked, 3);
+}
+
 }  // namespace

@@ -7,7 +7,6 @@
 #include <array>
 #include <string>
 
-#include "core/DisplayUnitMemo.h"
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
 
@@ -80,6 +79,8 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
 
 private:
+    // Whether the pulpwood size is a basal-area factor (else an area).
+    bool PulpSizeIsBaf() const;
     void ToDisplayUnits();
     void ToStoredUnits();
     // Refuses a method change of a cruise with plots; true when refused
@@ -94,14 +95,11 @@ private:
     CSpreadGrid* m_submerchControl = nullptr;
     SpreadOCX_To_DLL m_reproGrid;
     SpreadOCX_To_DLL m_submerchGrid;
-    DisplayUnitMemo m_memo;
+    // The small plot sizes' cell texts as first shown, and the stored sizes behind them.
     std::string m_reproShown, m_submerchShown;
     float m_reproStored = 0.0f, m_submerchStored = 0.0f;
     int m_openedMethod = 0;
     std::array<int, 8> m_storedIndexes{};
-    // The size texts as first shown, and the values they showed.
-    std::string m_plotSizeShown, m_pulpSizeShown;
-    double m_plotSizeValue = 0.0, m_pulpSizeValue = 0.0;
 };
 
 // Installs the factory of the "Active Cruise parameters" command.

@@ -295,6 +295,50 @@ TEST_F(CruiseDlgTest, MetricSizesLeftAsShownComeBackExactlyAndTypedOnesAreClasse
     }
 }
 
+// Pulpwood plot type 2 (no pulpwood plot of its own) holds a size of the
+// main plot's kind: a point cruise shows it as a BAF, a plot cruise as an
+// area; left as shown it comes back as stored.
+TEST_F(CruiseDlgTest, AMainPlotPulpwoodSizeIsShownInTheMainPlotsUnit) {
+    MeasurementSystem = 1;
+    for (const int method : {1, 0}) {
+        SCOPED_TRACE(method);
+        C dlg;
+        Fill(dlg);
+        dlg.m_method = method;
+        dlg.m_plotSize = method == 1 ? 10.0 : 0.1;
+        dlg.m_pulpPlotType = 2;
+        dlg.m_pulpPlotSize = method == 1 ? 10.0 : 0.1;
+        Later([&] {
+            const std::string shown = dlg.GetItemText(C::kPulpSizeId);
+            EXPECT_EQ(shown, dlg.GetItemText(C::kPlotSizeId)) << "shown as the main plot is";
+            EXPECT_EQ(dlg.GetItemText(C::kPulpSizeLabelId), method == 1 ? "BAF............" : "Plot size........");
+            dlg.OnCommand(IDOK);
+        });
+        ASSERT_EQ(dlg.DoModal(), kOk) << presenter.LastText();
+        EXPECT_EQ(dlg.m_pulpPlotSize, method == 1 ? 10.0 : 0.1);
+        EXPECT_EQ(dlg.m_pulpPlotType, 2);
+    }
+    MeasurementSystem = 0;
+}
+
+// A dbh precision not yet chosen shows no choice, and stays unchosen through
+// an OK that picks none.
+TEST_F(CruiseDlgTest, AnUnchosenDbhPrecisionShowsNoChoice) {
+    for (const int metric : {0, 1}) {
+        MeasurementSystem = metric;
+        C dlg;
+        Fill(dlg);
+        dlg.m_dbhPrecision = -1;
+        Later([&] {
+            EXPECT_EQ(Chosen(dlg, C::kDbhPrecisionId), -1);
+            dlg.OnCommand(IDOK);
+        });
+        ASSERT_EQ(dlg.DoModal(), kOk) << presenter.LastText();
+        EXPECT_EQ(dlg.m_dbhPrecision, -1);
+    }
+    MeasurementSystem = 0;
+}
+
 TEST_F(CruiseDlgTest, ListIndexesTheCombosCannotShow) {
     MeasurementSystem = 0;
     C dlg;
