@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/Parsing.h"
@@ -20,9 +19,11 @@
 #include "core/StringHelpers.h"
 #include "core/SyncMutexWaits.h"
 #include "core/TextFields.h"
+#include "core/WriteFailureMessage.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/Folders.h"
 #include "platform/NumericLocale.h"
+#include "platform/UserFile.h"
 
 namespace {
 
@@ -304,12 +305,17 @@ int CFieldProgramExchange::RunCommand(int number, const std::string& argument, i
             return WriteExchangeFile() ? state : 0;
         case 6: {
             if (state > 4) return state;
-            doc.TextFile = std::fopen(argument.c_str(), "wb");
-            if (!doc.TextFile) return 0;
-            const int written = m_hooks.WriteCruiseXmlFile ? m_hooks.WriteCruiseXmlFile(doc) : 0;
-            std::fclose(doc.TextFile);
-            doc.TextFile = nullptr;
-            return written == 1 ? state : 0;
+            // The field program names the file; the one writer's rule holds
+            // for it as for any other, and a refusal is said in the window.
+            const UserFileResult written = WriteUserFile(UserFileWriter::ExchangeFiles, argument, [&](std::FILE* f) {
+                std::FILE* previous = doc.TextFile;
+                doc.TextFile = f;
+                const int r = m_hooks.WriteCruiseXmlFile ? m_hooks.WriteCruiseXmlFile(doc) : 0;
+                doc.TextFile = previous;
+                return r == 1;
+            });
+            ShowWriteFailure(written, std::string(), std::string());
+            return written.Ok() ? state : 0;
         }
         case 7:
             if (state != 1) return state;
@@ -349,17 +355,10 @@ int CFieldProgramExchange::RunCommand(int number, const std::string& argument, i
 int CFieldProgramExchange::WriteExchangeFile() {
     const int locked = WaitForSyncMutex(1, 10000);
     const std::string path = ExchangeFilePath();
-    const std::string temporary = path + ".part";
-    bool ok = false;
-    // Written beside its final name and renamed, so a reader never sees half of it.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        const std::string text = m_doc ? m_doc->GetPathName() : std::string();
-        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ok = (::close(fd) == 0) && ok;
-        ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-        if (!ok) ::unlink(temporary.c_str());
-    }
+    // A whole file, so a reader never sees half of it; it names the user's
+    // document, so it stays the user's own.
+    const std::string text = m_doc ? m_doc->GetPathName() : std::string();
+    const bool ok = WriteUserFileBytes(UserFileWriter::ExchangeFiles, path, text, UserFile::kSecret).Ok();
     if (locked) ReleaseSyncMutex();
     return ok ? 1 : 0;
 }

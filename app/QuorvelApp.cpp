@@ -6,7 +6,9 @@
 #include <chrono>
 #include <clocale>
 #include <ctime>
+#include <cstdio>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -21,6 +23,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/SyncMutexWaits.h"
+#include "core/WriteFailureMessage.h"
 #include "core/gui/MessageBoxPresenter.h"
 #include "core/gui/QtFileDialogProvider.h"
 #include "document/file/DocumentFile.h"
@@ -31,6 +34,7 @@
 #include "document/file/DefaultTemplate.h"
 #include "platform/Folders.h"
 #include "platform/NamedMutex.h"
+#include "platform/SettingsStore.h"
 
 int CQuorvelApp::SplashSeconds = 5;
 CQuorvelApp::BatchJobRunner CQuorvelApp::RunBatchJob = ProcessBatchImportFile;
@@ -43,9 +47,15 @@ constexpr const char* kSyncMutexName = "QV_Mutex_Sync";
 constexpr const char* kStoreMutexName = "QVDT_Mutex_Sync";
 constexpr unsigned kStartupWaitMs = 5000;
 
+// A lock that cannot be made stays missing (null): every wait on it then
+// answers 0, and the work it guards is skipped.
 void ReplaceMutex(CNamedMutex*& mutex, const char* name) {
     delete mutex;
     mutex = new CNamedMutex(name);
+    if (!mutex->Create()) {
+        delete mutex;
+        mutex = nullptr;
+    }
 }
 
 void DropMutex(CNamedMutex*& mutex) {
@@ -77,9 +87,13 @@ CQuorvelApp::CQuorvelApp(int& argc, char** argv) : QApplication(argc, argv) {
     std::setlocale(LC_NUMERIC, "C");
     PlaceToolkitSettings();
     for (int i = 1; i < argc; ++i) m_args.emplace_back(argv[i]);
+    ApplicationObject = this;
 }
 
-CQuorvelApp::~CQuorvelApp() { ExitInstance(); }
+CQuorvelApp::~CQuorvelApp() {
+    ExitInstance();
+    if (ApplicationObject == this) ApplicationObject = nullptr;
+}
 
 CQuorvelApp* CQuorvelApp::Instance() { return dynamic_cast<CQuorvelApp*>(QCoreApplication::instance()); }
 
@@ -162,16 +176,17 @@ bool CQuorvelApp::SettleFoldersAndInstance() {
     ReplaceMutex(SyncMutex, kSyncMutexName);
     ReplaceMutex(StoreMutex, kStoreMutexName);
 
+    // Neither step runs without the lock: another instance may be at work.
     if (m_firstInstance) {
-        WaitForSyncMutex(1, kStartupWaitMs);
-        DeleteFilesByMask(AppDataProgramFolder + "/Work", "*.*", 2);
-        DeleteFilesByMask(HandheldAppDataProgramFolder + "/Work", "*.*", 2);
+        if (WaitForSyncMutex(1, kStartupWaitMs) == 1) {
+            DeleteFilesByMask(AppDataProgramFolder + "/Work", "*.*", 2);
+            DeleteFilesByMask(HandheldAppDataProgramFolder + "/Work", "*.*", 2);
+        }
         ReleaseSyncMutex();
     }
     handheld.Close();
 
-    WaitForSyncMutex(1, kStartupWaitMs);
-    SeedVolumeStore(ProgramFolder);
+    if (WaitForSyncMutex(1, kStartupWaitMs) == 1) SeedVolumeStore(ProgramFolder);
     ReleaseSyncMutex();
 
     InstanceFilePrefix = "Z_" + NewUuidString() + "_";
@@ -214,6 +229,12 @@ bool CQuorvelApp::InitInstance() {
         SetFileDialogProvider(m_fileDialogs.get());
     }
 
+    // A settings file that cannot be written is told of once a session: the
+    // settings are saved many times, and saying it each time tells no more.
+    SetSettingsWriteFailureNotice([told = std::set<std::string>()](const UserFileResult& result) mutable {
+        if (told.insert(result.target).second) ShowWriteFailure(result, std::string(), std::string());
+    });
+
     if (!CreateMainFrameAndDocument()) return Fail(kMsgShellCommand);
     // Field and GIS programs reach every instance, hidden server ones too.
     if (!m_headless) m_mainFrame->StartFieldExchange(m_firstInstance);
@@ -239,6 +260,10 @@ bool CQuorvelApp::InitInstance() {
         // tells the caller how the batch went: 0 clean, 1 worked through
         // with errors, 2 refused or not run.
         m_exitStatus = result != 1 ? 2 : LastBatchRun().errorCount > 0 ? 1 : 0;
+        // A record that could not be kept beside the batch file is told
+        // where the caller can see it, never written anywhere else.
+        if (!LastBatchRun().recordFailure.empty())
+            std::fprintf(stderr, "Quorvel: %s\n", LastBatchRun().recordFailure.c_str());
         return false;
     }
 
@@ -271,6 +296,7 @@ int CQuorvelApp::ExitInstance() {
     DropMutex(StoreMutex);
     UnloadFvsNeMerchandizer();
     CloseSettingsHive();
+    SetSettingsWriteFailureNotice(nullptr);
     if (m_presenter && GetMessagePresenter() == m_presenter.get()) SetMessagePresenter(nullptr);
     if (m_fileDialogs && GetFileDialogProvider() == m_fileDialogs.get()) SetFileDialogProvider(nullptr);
     m_presenter.reset();

@@ -8,24 +8,24 @@
 #include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "platform/Folders.h"
+#include "platform/UserFile.h"
 #include "reports/SampleCruise.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Writes the report to the user's Text folder; the path, or "" on failure.
-std::string SaveReportCopy(const std::string& report) {
+// Writes the report to the user's Text folder; the path, or "" on failure
+// with the reason in *why.
+std::string SaveReportCopy(const std::string& report, std::string* why) {
     if (UserDocsFolder.empty()) return {};
     const fs::path folder = fs::path(UserDocsFolder) / "Text";
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return {};
     const std::string path = (folder / "small_cruise_tables.txt").string();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return {};
-    const bool written = std::fwrite(report.data(), 1, report.size(), f) == report.size();
-    return std::fclose(f) == 0 && written ? path : std::string();
+    const UserFileResult written = WriteUserFileBytes(UserFileWriter::SampleOutput, path, report);
+    if (!written.Ok()) *why = written.Why();
+    return written.Ok() ? path : std::string();
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ SampleJobResult RunSampleJob(CQuorvelDoc& doc, CRunDriver& driver) {
         result.Failure = "the run files could not be written in " + AppDataProgramFolder + "/Work.";
         return result;
     }
-    result.ReportCopy = SaveReportCopy(ReadRunFile(result.Run.ReportPath));
+    result.ReportCopy = SaveReportCopy(ReadRunFile(result.Run.ReportPath), &result.ReportCopyFailure);
     result.Status = 0;
     return result;
 }
@@ -112,4 +112,5 @@ void PrintSampleJob(const SampleJobResult& result) {
                 result.ReportCopy.empty() ? "(nowhere: the Text folder could not be written)"
                                           : result.ReportCopy.c_str());
     std::fflush(stdout);
+    if (!result.ReportCopyFailure.empty()) std::fprintf(stderr, "Quorvel: %s\n", result.ReportCopyFailure.c_str());
 }

@@ -27,6 +27,7 @@ struct SampleJobResult {
     std::string Failure;       // why the job stopped before or in the run
     std::string DocumentPath;  // the saved small_cruise.qvd
     std::string ReportCopy;    // the report kept in the user's Text folder; "" when not written
+    std::string ReportCopyFailure;  // why the report copy was not written; "" when it was
     RunOutcome Run;
 };
 

@@ -100,7 +100,7 @@ bool NamesAlreadyBelow(const std::string& from, const std::string& to, std::vect
     return true;
 }
 
-bool MoveTreeInto(const std::string& from, const std::string& to) {
+bool MoveTreeInto(const std::string& from, const std::string& to, std::string* why) {
     std::vector<fs::path> entries;
     if (!EntriesBelow(from, entries)) return false;
     std::error_code ec;
@@ -113,8 +113,17 @@ bool MoveTreeInto(const std::string& from, const std::string& to) {
             // Made anew rather than renamed, so the folder gets the user's usual mode.
             fs::create_directory(target, ec);
             if (KindOf(target) != EntryKind::Folder) return false;
-        } else if (kind != EntryKind::File || ::rename(source.c_str(), target.c_str()) != 0) {
+        } else if (kind != EntryKind::File) {
             return false;
+        } else {
+            // The user's file of the same name is replaced by the one
+            // writer's rule: a link or a read-only file there is refused.
+            const UserFileResult put = CopyToUserFile(UserFileWriter::DevicePackage, source.string(), target.string());
+            if (!put.Ok()) {
+                if (why != nullptr) *why = put.Why();
+                return false;
+            }
+            fs::remove(source, ec);
         }
     }
     return true;

@@ -1,6 +1,6 @@
 #pragma once
-// File helpers of the device exchange: replacing a file
-// through a temporary file and a rename, the private folders that
+// File helpers of the device exchange: replacing a file by the one
+// writer (UserFile.h), the private folders that
 // packages and archives are unpacked into, and moving what was unpacked out.
 #include <cstdint>
 #include <string>
@@ -32,6 +32,7 @@ FolderTreeCensus CountFolderTree(const std::string& folder);
 // a plain file where from has a file (a link, a special file, or the other kind).
 bool NamesAlreadyBelow(const std::string& from, const std::string& to, std::vector<std::string>& existing);
 // Moves the tree below from (plain folders and files only) into to, making
-// to and its folders as needed and replacing files of the same names; false
-// on the first failure.
-bool MoveTreeInto(const std::string& from, const std::string& to);
+// to and its folders as needed and replacing files of the same names by the
+// one writer (a link or a read-only file in the way is refused); false on
+// the first failure, with why the file was not put there in *why.
+bool MoveTreeInto(const std::string& from, const std::string& to, std::string* why = nullptr);

@@ -3,6 +3,7 @@
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "document/file/DocumentFile.h"
 #include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
@@ -63,17 +64,23 @@ std::string DocumentSubFolder(const char* sub) {
 
 // Writes the package by the one writer: it replaces packagePath only when
 // every member was written.
-bool WritePackageFromSources(const std::string& packagePath, const std::array<std::string, kPackageMemberCount>& sources) {
+bool WritePackageFromSources(const std::string& packagePath, const std::array<std::string, kPackageMemberCount>& sources,
+                             UserFileResult* result = nullptr) {
     UserFile package(UserFileWriter::DevicePackage, packagePath);
     CFile out;
-    if (!package.Open() || !out.Attach(package)) return false;
+    if (!package.Open() || !out.Attach(package)) {
+        if (result != nullptr) *result = package.Result();
+        return false;
+    }
     bool ok = out.Write(kPackageSignature, kPackageSignatureBytes);
     PutI32(out, kPackageMemberCount, ok);
     for (int i = 0; ok && i < kPackageMemberCount; ++i)
         ok = WritePackageMember(out, sources[i], kPackageMemberNames[i], i) == 1;
     ok = out.Close() && ok;
     if (!ok) package.Fail();
-    return package.Commit();
+    const bool written = package.Commit();
+    if (result != nullptr) *result = package.Result();
+    return written;
 }
 
 std::array<std::string, kPackageMemberCount> StoreSources(const std::string& settingsFile, const std::string& document) {
@@ -102,16 +109,24 @@ bool ReadOneMember(CFile& in, std::uint64_t fileLength, const std::string& folde
     }
     if (size == 0) return true;
     const std::string target = JoinFolder(folder, kPackageMemberNames[index]);
-    CFile out;
-    if (!out.Open(target, CFile::modeCreate | CFile::modeWrite)) return false;
-    written.push_back(target);
+    UserFile out(UserFileWriter::DevicePackage, target);
+    std::FILE* stream = out.Open() ? out.Stream() : nullptr;
+    if (stream == nullptr) {
+        reason = out.Result().Why();
+        return false;
+    }
     char block[kCopyBlock];
     for (std::uint32_t left = size; left > 0;) {
         const std::size_t want = left < kCopyBlock ? left : kCopyBlock;
-        if (!in.ReadExact(block, want) || !out.Write(block, want)) return false;
+        if (!in.ReadExact(block, want)) return false;  // the unfinished member is dropped
+        if (std::fwrite(block, 1, want, stream) != want) break;
         left -= static_cast<std::uint32_t>(want);
     }
-    if (!out.Close()) return false;
+    if (!out.Commit()) {
+        reason = out.Result().Why();
+        return false;
+    }
+    written.push_back(target);
     if (index == 0) {
         std::string text;
         if (ReadWholeFile(target, text)) {
@@ -245,13 +260,17 @@ int CreatePackageFile(CQuorvelDoc* doc, int zip, const std::string& documentPath
     const std::string settingsName = InstanceFilePrefix + kPCRegFileName;
     const std::string settingsFile = JoinFolder(WorkFolder(), settingsName);
     bool ok = ExportRegistryToPCReg(WorkFolder(), settingsName) == 1;
+    UserFileResult written;
     if (ok) {
         SideStoreLock lock;
-        ok = lock.Wait() && WritePackageFromSources(package, StoreSources(settingsFile, documentFile));
+        ok = lock.Wait() && WritePackageFromSources(package, StoreSources(settingsFile, documentFile), &written);
     }
     CFile::Remove(settingsFile);
     if (!ok) {
-        QuietMessageBox(kPackageCreateFailedMessage, MB_OK);
+        // A package refused or failed says so in the writer's words (a link
+        // is named in the rule's own).
+        if (written.status == UserFileStatus::Link) ShowWriteFailure(written, {}, {});
+        else QuietMessageBox(kPackageCreateFailedMessage, MB_OK);
         return 0;
     }
     if (zip != 0) {

@@ -4,6 +4,7 @@
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/commands/ImportRollback.h"
 #include "document/file/DocumentFile.h"
@@ -12,6 +13,7 @@
 #include "io/writers/AsciiCruiseWriter.h"
 #include "io/writers/CodeFileWriter.h"
 #include "platform/NumericLocale.h"
+#include "platform/UserFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -36,33 +38,23 @@ void RequirePrecision(CQuorvelDoc& doc) {
 // 0 when it could not be opened (openMessage) or written (writeMessage).
 int WriteExchangeFile(CQuorvelDoc& doc, const std::string& path, const char* openMessage, const char* writeMessage,
                       const std::function<int()>& writer) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        QuietMessageBox(openMessage, MB_OK);
-        return 0;
-    }
-    std::FILE* previous = doc.TextFile;
-    doc.TextFile = file;
-    int failed = writer();
-    doc.TextFile = previous;
-    if (std::fclose(file) != 0) failed = 1;
-    if (failed != 0) {
-        QuietMessageBox(writeMessage, MB_OK);
-        return 0;
-    }
-    return 1;
+    const UserFileResult written = WriteUserFile(UserFileWriter::ExchangeFiles, path, [&](std::FILE* f) {
+        std::FILE* previous = doc.TextFile;
+        doc.TextFile = f;
+        const int failed = writer();
+        doc.TextFile = previous;
+        return failed == 0;
+    });
+    ShowWriteFailure(written, openMessage, writeMessage);
+    return written.Ok() ? 1 : 0;
 }
 
 // Writes the document-path file's lines, each ending in a line feed, blanks
 // as "^". A file that cannot be written is left out silently.
 void WriteDocumentPathFile(const std::string& path, const std::vector<std::string>& lines) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return;
-    for (const std::string& line : lines) {
-        const std::string text = EncodeHelperText(line) + "\n";
-        std::fwrite(text.data(), 1, text.size(), file);
-    }
-    std::fclose(file);
+    std::string text;
+    for (const std::string& line : lines) text += EncodeHelperText(line) + "\n";
+    (void)WriteUserFileBytes(UserFileWriter::ExchangeFiles, path, text);
 }
 
 void RemoveFolder(const std::string& folder) {

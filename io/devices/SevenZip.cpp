@@ -5,6 +5,7 @@
 #include "io/devices/DeviceFiles.h"
 #include "platform/ChildProcess.h"
 #include "platform/File.h"
+#include "platform/UserFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -73,8 +74,10 @@ int ZipWithSevenZip(const std::string& zipPath, const std::vector<std::string>& 
     const std::string program = FindSevenZipProgram();
     if (program.empty()) return 0;
     // 7-Zip adds to an archive that exists and opens its name as it finds
-    // it: the new archive is made in a new private folder beside the target.
-    const std::string folder = MakePrivateFolder(GetFolderPart(zipPath).empty() ? "." : GetFolderPart(zipPath), ".zip-");
+    // it: the new archive is made in a new private folder, and put in place
+    // by the one writer's rule.
+    std::error_code ec;
+    const std::string folder = MakePrivateFolder(std::filesystem::temp_directory_path(ec).string(), ".zip-");
     if (folder.empty()) return 0;
     const std::string temp = folder + "/new.zip";
     std::vector<std::string> args = {"a", "-tzip", "-y", "-bd"};
@@ -83,7 +86,8 @@ int ZipWithSevenZip(const std::string& zipPath, const std::vector<std::string>& 
     args.push_back(temp);
     for (const std::string& s : sources) args.push_back(s);
     const ChildProcessResult run = RunChildProcess(program, args, SevenZipTimeoutMs);
-    const bool ok = run.Succeeded() && CFile::Exists(temp) && CFile::Rename(temp, zipPath);
+    const bool ok = run.Succeeded() && CFile::Exists(temp) &&
+                    CopyToUserFile(UserFileWriter::DevicePackage, temp, zipPath).Ok();
     RemoveFolderTree(folder);
     return ok ? 1 : 0;
 }

@@ -66,8 +66,9 @@ bool MoveUnpackedInto(const std::string& unpacked, const std::string& destinatio
             return false;
         }
     }
-    if (!MoveTreeInto(unpacked, destination)) {
-        AfxMessageBox(kExtractFailedMessage);
+    std::string why;
+    if (!MoveTreeInto(unpacked, destination, &why)) {
+        AfxMessageBox(why.empty() ? std::string(kExtractFailedMessage) : std::string(kExtractFailedMessage) + ": " + why);
         return false;
     }
     return true;

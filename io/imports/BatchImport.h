@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/UserFile.h"
+
 class CQuorvelDoc;
 
 // Codes of the job line's keyword fields; kBatchUnlisted for a word of no table.
@@ -98,7 +100,10 @@ bool CheckBatchOutputFile(const CQuorvelDoc& doc, const BatchJobLine& job, Batch
 struct BatchRunOutcome {
     int result = 0;      // ProcessBatchImportFile's result
     int errorCount = 0;  // numbered errors of the run
-    std::string errorCopy;  // the "_ERRORS.txt" copy beside the batch file, when one was made
+    std::string errorCopy;  // the "_ERRORS.txt" record beside the batch file, when one was made
+    // Why the record beside the batch file was refused or is incomplete;
+    // empty when it was written (or the run keeps none).
+    std::string recordFailure;
 };
 const BatchRunOutcome& LastBatchRun();
 // True while a batch file is being worked through.
@@ -112,9 +117,13 @@ bool BatchRunActive();
 int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& batchPath,
                            const std::string& secondArgument);
 
-// Writes the document's exchange files: the code file (version codeVersion
-// of the code-file writer), the cruise text file and the one-line document
-// folder file (blanks as '^'), each only when its path is not empty, each
-// through a temporary file. 1 when every file asked for was written, else 0.
-int WriteBatchExchangeFiles(CQuorvelDoc& doc, const std::string& codePath, const std::string& dataPath,
-                            const std::string& folderPath, int codeVersion);
+// Writes the document's exchange files by the writer given (a line's output,
+// or the exchange set of the Work folder): the code file (version
+// codeVersion of the code-file writer), the cruise text file and the
+// one-line document folder file (blanks as '^'), each only when its path is
+// not empty. The files are one set: none takes its place before all are
+// complete. 1 when every file asked for was written, else 0 with the
+// failing file's result in *failure.
+int WriteBatchExchangeFiles(CQuorvelDoc& doc, UserFileWriter writer, const std::string& codePath,
+                            const std::string& dataPath, const std::string& folderPath, int codeVersion,
+                            UserFileResult* failure = nullptr);

@@ -115,6 +115,7 @@ std::string BatchErrorText(int number) {
         {68, "Qvr could not be opened. Line was not processed."},
         {69, "Error reading qvr file. Line was not processed."},
         {72, "Output file is outside the batch file's folder and the document folders. Line was not processed."},
+        {73, "The batch's record could not be written."},
     };
     for (const auto& [n, text] : kTexts)
         if (n == number) return text;

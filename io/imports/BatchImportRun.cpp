@@ -2,14 +2,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <system_error>
+#include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "core/RunFiles.h"
 #include "document/file/DocumentFile.h"
 #include "document/model/QuorvelDoc.h"
@@ -25,11 +27,8 @@
 #include "io/imports/TextLineFile.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "io/writers/CodeFileWriter.h"
-#include "platform/UserFile.h"
 #include "io/writers/XmlCruiseWriter.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/UserFile.h"
 
 namespace fs = std::filesystem;
 
@@ -54,77 +53,77 @@ struct ActiveBatch {
     ~ActiveBatch() { g_batchActive = false; }
 };
 
-bool CopyFile(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    return !ec;
-}
-
 void RemoveQuietly(const std::string& path) {
     std::error_code ec;
     fs::remove(path, ec);
 }
 
-// The copy of the error file beside the batch file: its folder and name
-// without the extension, then "_ERRORS.txt".
+// The record beside the batch file: its folder and name without the
+// extension, then "_ERRORS.txt".
 std::string ErrorCopyPath(const std::string& batchPath) {
     std::string drive, folder, name, extension;
     SplitPathParts(batchPath, &drive, &folder, &name, &extension);
     return drive + folder + name + "_ERRORS.txt";
 }
 
-// The error file's stream: every write goes at once to the error file and,
-// when a second file could be made, to that one too, so that the lines found
-// so far are on disk whenever the process ends.
-struct WrittenThrough {
-    int fds[2] = {-1, -1};
+// The batch's error stream: every line goes at once to the Work copy and, in
+// a server run, to the record beside the batch file, both written where they
+// stand, so that the lines found so far are on disk whenever the process
+// ends. A file whose write fails is told so and written no more; the other
+// goes on.
+struct RecordSinks {
+    UserFile* files[2] = {nullptr, nullptr};
 };
 
-ssize_t WriteThrough(void* cookie, const char* data, std::size_t size) {
-    auto* sink = static_cast<WrittenThrough*>(cookie);
-    for (int k = 0; k < 2; ++k) {
-        if (sink->fds[k] < 0) continue;
+ssize_t WriteToSinks(void* cookie, const char* data, std::size_t size) {
+    auto* sinks = static_cast<RecordSinks*>(cookie);
+    bool any = false;
+    for (UserFile*& file : sinks->files) {
+        if (file == nullptr) continue;
         std::size_t done = 0;
+        int cause = 0;
         while (done < size) {
-            const ssize_t n = ::write(sink->fds[k], data + done, size - done);
+            const ssize_t n = ::write(file->Descriptor(), data + done, size - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
+            if (n <= 0) {
+                cause = n < 0 ? errno : EIO;
+                break;
+            }
             done += static_cast<std::size_t>(n);
         }
-        // The error file is the record of the run; the copy only follows it.
-        if (done < size && k == 0) return -1;
         if (done < size) {
-            ::close(sink->fds[k]);
-            sink->fds[k] = -1;
+            file->Fail(cause);
+            file = nullptr;
+        } else {
+            any = true;
         }
     }
-    return static_cast<ssize_t>(size);
+    return any ? static_cast<ssize_t>(size) : -1;
 }
 
-int CloseThrough(void* cookie) {
-    auto* sink = static_cast<WrittenThrough*>(cookie);
-    int result = 0;
-    for (int fd : sink->fds)
-        if (fd >= 0 && ::close(fd) != 0) result = -1;
-    delete sink;
-    return result;
-}
+int CloseSinks(void*) { return 0; }  // the files are closed by their owners
 
-std::FILE* OpenWrittenThrough(const std::string& path, const std::string& copyPath) {
-    auto* sink = new WrittenThrough;
-    sink->fds[0] = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (sink->fds[0] < 0) {
-        delete sink;
-        return nullptr;
-    }
-    if (!copyPath.empty()) sink->fds[1] = ::open(copyPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    std::FILE* file = fopencookie(sink, "w", cookie_io_functions_t{nullptr, WriteThrough, nullptr, CloseThrough});
-    if (file == nullptr) {
-        CloseThrough(sink);
-        return nullptr;
-    }
-    std::setvbuf(file, nullptr, _IONBF, 0);
+// The stream over the open files among workCopy and record; null when
+// neither is open.
+std::FILE* OpenRecordStream(RecordSinks& sinks, UserFile& workCopy, UserFile& record) {
+    sinks.files[0] = workCopy.IsOpen() ? &workCopy : nullptr;
+    sinks.files[1] = record.IsOpen() ? &record : nullptr;
+    if (sinks.files[0] == nullptr && sinks.files[1] == nullptr) return nullptr;
+    std::FILE* file = fopencookie(&sinks, "w", cookie_io_functions_t{nullptr, WriteToSinks, nullptr, CloseSinks});
+    if (file != nullptr) std::setvbuf(file, nullptr, _IONBF, 0);
     return file;
+}
+
+// The text of a numbered error for an output that was not written: a link
+// is named in the one writer's words, anything else in the error's own.
+std::string OutputErrorText(int number, const UserFileResult& result) {
+    return result.Message(BatchErrorText(number));
+}
+
+// The error of a record that was refused or failed: the file and the cause.
+std::string RecordErrorText(const UserFileResult& result) {
+    if (result.status == UserFileStatus::Link) return result.Why();
+    return BatchErrorText(73) + " " + result.Why();
 }
 
 // One batch run: its files, its template creator and its error log.
@@ -154,6 +153,7 @@ private:
     }
     void Reset() { host_.NewDocument(d_); }
     void Error(int number) { log_.Write(number, BatchErrorText(number)); }
+    void OutputError(int number, const UserFileResult& result) { log_.Write(number, OutputErrorText(number, result)); }
     void ApplyTractValues(const BatchJobLine& job) {
         if (!job.tractId.empty()) d_.TractId = job.tractId;
         if (job.tractArea > 0.0) d_.TractArea = job.tractArea;
@@ -280,7 +280,7 @@ BatchRun::Pass BatchRun::QvdOutput(BatchJobLine& job, const std::string& templat
             // The existing output's plots go over to the new template through set 2.
             d_.TemplatePath = job.templatePath;
             ApplyTractValues(job);
-            if (WriteBatchExchangeFiles(d_, set2_.codeFile, set2_.dataFile, set2_.docDirFile, -5) != 1) {
+            if (WriteBatchExchangeFiles(d_, UserFileWriter::ExchangeFiles, set2_.codeFile, set2_.dataFile, set2_.docDirFile, -5) != 1) {
                 Error(26);
                 return Pass::Done;
             }
@@ -311,7 +311,7 @@ BatchRun::Pass BatchRun::QvdOutput(BatchJobLine& job, const std::string& templat
     d_.SetModifiedFlag(true);
     ApplyTractValues(job);
     if (d_.WriteDocumentToPath(job.outputPath) != 1) {
-        Error(32);
+        OutputError(32, d_.LastSaveResult());
         return Pass::Done;
     }
     DatabaseUpdate(job);
@@ -360,22 +360,26 @@ BatchRun::Pass BatchRun::TextOutputs(BatchJobLine& job) {
     ApplyTractValues(job);
     // An output that cannot be written ends the line: the database step
     // does not run on it.
+    UserFileResult failure;
+    const auto output = [&](const std::string& code, const std::string& data, int version) {
+        return WriteBatchExchangeFiles(d_, UserFileWriter::BatchOutput, code, data, {}, version, &failure) == 1;
+    };
     switch (job.outputKind) {
         case kOutQvr:
-            if (WriteBatchExchangeFiles(d_, {}, job.outputPath, {}, 0) != 1) {
-                Error(53);
+            if (!output({}, job.outputPath, 0)) {
+                OutputError(53, failure);
                 return Pass::Done;
             }
             break;
         case kOutQvc:
-            if (WriteBatchExchangeFiles(d_, job.outputPath, {}, {}, -5) != 1) {
-                Error(54);
+            if (!output(job.outputPath, {}, -5)) {
+                OutputError(54, failure);
                 return Pass::Done;
             }
             break;
         case kOutQvcdt:
-            if (WriteBatchExchangeFiles(d_, job.outputPath, {}, {}, 0) != 1) {
-                Error(55);
+            if (!output(job.outputPath, {}, 0)) {
+                OutputError(55, failure);
                 return Pass::Done;
             }
             break;
@@ -387,7 +391,7 @@ BatchRun::Pass BatchRun::TextOutputs(BatchJobLine& job) {
                 return r == 0;
             });
             if (!written.Ok()) {
-                Error(57);
+                OutputError(57, written);
                 return Pass::Done;
             }
             break;
@@ -417,7 +421,7 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
                 return Pass::Done;
             }
             ApplyTractValues(job);
-            if (WriteBatchExchangeFiles(d_, set1_.codeFile, set1_.dataFile, set1_.docDirFile, -5) != 1) {
+            if (WriteBatchExchangeFiles(d_, UserFileWriter::ExchangeFiles, set1_.codeFile, set1_.dataFile, set1_.docDirFile, -5) != 1) {
                 Error(21);
                 return Pass::Done;
             }
@@ -513,7 +517,7 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
                 d_.TemplatePath = before;
             }
             ApplyTractValues(job);
-            if (WriteBatchExchangeFiles(d_, set1_.codeFile, set1_.dataFile, set1_.docDirFile, -5) != 1) {
+            if (WriteBatchExchangeFiles(d_, UserFileWriter::ExchangeFiles, set1_.codeFile, set1_.dataFile, set1_.docDirFile, -5) != 1) {
                 Error(45);
                 return Pass::Done;
             }
@@ -566,11 +570,13 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
             }
             if (job.option == 1 || job.outputKind != kOutQvd) return Pass::Rerun;
             // The scratch document takes the place of an output that is
-            // there; a missing output is written by the QVD job instead.
+            // there; a missing output, and one that cannot be replaced, is
+            // left to the QVD job, which writes it or says why not.
             std::error_code ec;
-            if (!fs::remove(job.outputPath, ec) || ec) return Pass::Rerun;
-            fs::rename(scratchQvd, job.outputPath, ec);
-            return ec ? Pass::Rerun : Pass::Done;
+            if (!fs::is_regular_file(fs::symlink_status(job.outputPath, ec))) return Pass::Rerun;
+            if (!CopyToUserFile(UserFileWriter::BatchOutput, scratchQvd, job.outputPath).Ok()) return Pass::Rerun;
+            RemoveQuietly(scratchQvd);
+            return Pass::Done;
         }
         default:
             return Pass::Done;
@@ -626,8 +632,9 @@ BatchRun::Pass BatchRun::PartnerTextJob(const BatchJobLine& job, const PartnerMo
         return Refuse("The partner file " + job.inputPath + " could not be opened.");
     const std::string scratchText = CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempULVARIN.txt");
     const std::string noScratch = "The scratch file " + scratchText + " could not be written.";
-    std::FILE* text = std::fopen(scratchText.c_str(), "wb");
-    if (text == nullptr) return Refuse(noScratch);
+    UserFileResult made;
+    std::FILE* text = OpenWorkingFile(UserFileWriter::ImportScratch, scratchText, &made);
+    if (text == nullptr) return Refuse(made.Why());
     int count = 0;
     const auto fail = [&](const std::string& why) {
         if (text != nullptr) std::fclose(text);
@@ -667,14 +674,15 @@ BatchRun::Pass BatchRun::PartnerTextJob(const BatchJobLine& job, const PartnerMo
         } else if (keyword == "ENDCRUISE") {
             if (!open) return fail("The partner file has an ENDCRUISE line outside a cruise block.");
             if (!hasTemplate) return fail("The partner file has a cruise block without a TEMPLATEID line.");
-            std::fclose(text);
+            const bool closed = std::fclose(text) == 0;
             text = nullptr;
+            if (!closed) return fail(noScratch);
             if (std::string why = PartnerBlock(job, modules, templatePath, scratchText); !why.empty())
                 return fail(why);
             open = hasTemplate = false;
             count = 0;
-            text = std::fopen(scratchText.c_str(), "wb");
-            if (text == nullptr) return Refuse(noScratch);
+            text = OpenWorkingFile(UserFileWriter::ImportScratch, scratchText, &made);
+            if (text == nullptr) return Refuse(made.Why());
         }
     }
     if (open) return fail("The partner file ends inside a cruise block.");
@@ -708,29 +716,53 @@ void BatchRun::DeleteScratchFiles() {
 const BatchRunOutcome& LastBatchRun() { return g_lastRun; }
 bool BatchRunActive() { return g_batchActive; }
 
-int WriteBatchExchangeFiles(CQuorvelDoc& doc, const std::string& codePath, const std::string& dataPath,
-                            const std::string& folderPath, int codeVersion) {
-    const auto commit = [&](const std::string& path, const std::function<int()>& write) {
-        if (path.empty()) return true;
-        CreateDirectoryPath(GetFolderPart(path));
-        return WriteUserFile(UserFileWriter::BatchOutput, path, [&](std::FILE* f) {
-                   doc.TextFile = f;
-                   const int r = write();
-                   doc.TextFile = nullptr;
-                   return r == 0;
-               }).Ok();
+int WriteBatchExchangeFiles(CQuorvelDoc& doc, UserFileWriter writer, const std::string& codePath,
+                            const std::string& dataPath, const std::string& folderPath, int codeVersion,
+                            UserFileResult* failure) {
+    struct Member {
+        const std::string& path;
+        std::function<int()> write;
     };
-    // The first file that fails ends the writing; those before it stay.
-    const bool ok = commit(codePath, [&] { return WriteCodeTextFile(doc, codeVersion); }) &&
-                    commit(dataPath, [&] { return WriteCruiseTextFile(doc, 0); }) &&
-                    commit(folderPath, [&] {
-                        std::string folder = !doc.TemplatePath.empty() ? doc.TemplatePath : doc.GetPathName();
-                        for (char& c : folder)
-                            if (c == ' ') c = '^';
-                        folder += "\n";
-                        return std::fwrite(folder.data(), 1, folder.size(), doc.TextFile) == folder.size() ? 0 : 1;
-                    });
-    return ok ? 1 : 0;
+    const Member members[] = {
+        {codePath, [&] { return WriteCodeTextFile(doc, codeVersion); }},
+        {dataPath, [&] { return WriteCruiseTextFile(doc, 0); }},
+        {folderPath,
+         [&] {
+             std::string folder = !doc.TemplatePath.empty() ? doc.TemplatePath : doc.GetPathName();
+             for (char& c : folder)
+                 if (c == ' ') c = '^';
+             folder += "\n";
+             return std::fwrite(folder.data(), 1, folder.size(), doc.TextFile) == folder.size() ? 0 : 1;
+         }},
+    };
+    // The files asked for are written as one set: each is complete before
+    // any takes its place, so a file that fails leaves every old one as it was.
+    std::vector<std::unique_ptr<UserFile>> files;
+    const auto failed = [&](const UserFile& file) {
+        if (failure != nullptr) *failure = file.Result();
+        for (auto& f : files) f->Abandon();
+        return 0;
+    };
+    for (const Member& m : members) {
+        if (m.path.empty()) continue;
+        CreateDirectoryPath(GetFolderPart(m.path));
+        files.push_back(std::make_unique<UserFile>(writer, m.path));
+        UserFile& file = *files.back();
+        if (!file.Open()) return failed(file);
+        std::FILE* stream = file.Stream();
+        std::FILE* previous = doc.TextFile;
+        doc.TextFile = stream;
+        const int written = stream != nullptr ? m.write() : 1;
+        doc.TextFile = previous;
+        if (written != 0 || stream == nullptr || std::fflush(stream) != 0) {
+            file.Fail();
+            file.Commit();
+            return failed(file);
+        }
+    }
+    for (auto& file : files)
+        if (!file->Commit()) return failed(*file);
+    return 1;
 }
 
 int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& batchPath,
@@ -757,6 +789,10 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
     // A server run keeps its record beside the batch file, written as it is
     // found: a batch that is killed leaves the errors found so far there.
     const std::string copyPath = server ? ErrorCopyPath(batchPath.empty() ? path : batchPath) : std::string();
+    UserFile record(UserFileWriter::BatchRecord, copyPath, UserFile::Live);
+    UserFile workCopy(UserFileWriter::ImportScratch, errorPath, UserFile::Live);
+    RecordSinks sinks;
+    bool recordTried = false;
     int result = 1;
     std::FILE* errors = nullptr;
     BatchErrorLog log(nullptr);
@@ -765,16 +801,24 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
         BatchRun run(doc, log);
         CFileExt batch;
         bool refused = !batch.Open(path, CFile::modeRead);
+        std::string workRefusal;
         if (!refused) {
-            std::FILE* a = std::fopen(errorPath.c_str(), "wb");
-            std::FILE* b = std::fopen(reportPath.c_str(), "wb");
-            refused = a == nullptr || b == nullptr;
-            if (a != nullptr) std::fclose(a);
-            if (b != nullptr) std::fclose(b);
-            if (!refused) errors = OpenWrittenThrough(errorPath, copyPath);
-            refused = refused || errors == nullptr;
+            recordTried = server;
+            if (server) record.Open();
+            // The run's report file starts empty; the Work copy of the
+            // record is made afresh.
+            const UserFileResult report = WriteUserFileBytes(UserFileWriter::ImportScratch, reportPath, std::string());
+            if (!workCopy.Open()) workRefusal = workCopy.Result().Why();
+            else if (!report.Ok()) workRefusal = report.Why();
+            errors = OpenRecordStream(sinks, workCopy, record);
+            refused = !workRefusal.empty() || errors == nullptr;
         }
         log = BatchErrorLog(errors);
+        if (!workRefusal.empty()) log.WriteNote("Batch refused", workRefusal + " " + kRefused);
+        // A record that may not be written is an error of the run, as an
+        // output that may not be written is one of its line; the lines still
+        // run, and their errors are in the Work copy alone.
+        if (!refused && server && !record.IsOpen()) log.Write(73, RecordErrorText(record.Result()));
         // A caller with a code other than 1 wants the template creator up
         // before the first line; a batch it cannot have is not begun.
         if (!refused && jobCode != 1 && !run.StartCreator()) {
@@ -814,6 +858,12 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
             }
         }
         batch.Abort();
+        // A record whose write failed half way keeps what was written; the
+        // failure is an error of the run.
+        if (record.IsOpen() && sinks.files[1] == nullptr) {
+            record.Commit();
+            if (!refused) log.Write(73, RecordErrorText(record.Result()));
+        }
         if (refused) {
             result = 0;
             QuietMessageBox(kRefused);
@@ -824,6 +874,8 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
         run.DeleteScratchFiles();
     }
     if (errors != nullptr) std::fclose(errors);
+    if (record.IsOpen()) record.Commit();
+    workCopy.Commit();
     const int errorCount = result == 0 ? 0 : log.Count();
 
     // The user's document comes back from its file; unsaved changes were
@@ -833,17 +885,22 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
     doc.SuppressMessages = 0;
     g_lastRun.result = result;
     g_lastRun.errorCount = errorCount;
+    // The record was written as the run went; what it says of itself is
+    // kept for the caller.
+    if (recordTried && !record.Result().Ok()) g_lastRun.recordFailure = record.Result().Why();
     if (result == 1 && errorCount < 1) {
-        // A clean run leaves no record of an earlier one beside the batch.
-        if (server) RemoveQuietly(copyPath);
+        // A clean run leaves no record, of its own or of an earlier run,
+        // beside the batch.
+        if (server && record.Result().Ok()) RemoveQuietly(copyPath);
         QuietMessageBox(kNoErrors);
     } else {
-        CopyFile(errorPath, runErrorPath);
+        const UserFileResult copied = CopyToUserFile(UserFileWriter::BatchRecord, errorPath, runErrorPath);
         if (result == 1) QuietMessageBox(kWithErrors);
         if (server) {
-            if (CopyFile(errorPath, copyPath)) g_lastRun.errorCopy = copyPath;
+            if (record.Result().Ok()) g_lastRun.errorCopy = copyPath;
         } else if (result == 1) {
-            host.ShowErrors(runErrorPath);
+            if (copied.Ok()) host.ShowErrors(runErrorPath);
+            else ShowWriteFailure(copied, std::string(), std::string());
         }
     }
     RemoveQuietly(errorPath);

@@ -13,6 +13,7 @@
 #include "document/model/MainFrameLink.h"
 #include "io/imports/BatchImport.h"
 #include "io/imports/ImportHost.h"
+#include "platform/UserFile.h"
 
 namespace fs = std::filesystem;
 
@@ -122,6 +123,11 @@ bool CheckBatchOutputFile(const CQuorvelDoc& doc, const BatchJobLine& job, Batch
     }
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(job.outputPath, ec);
+    // A link is never written through; the message names it.
+    if (fs::is_symlink(status)) {
+        log.Write(71, CheckUserFileTarget(job.outputPath).Why());
+        return false;
+    }
     if (fs::exists(status) &&
         (!fs::is_regular_file(status) || !IsOwnKind(doc, job.outputPath, job.outputKind))) {
         log.Write(71, "Output file exists and is not a " + kind + " file. Line was not processed.");

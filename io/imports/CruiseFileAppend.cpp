@@ -7,6 +7,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/RunFiles.h"
 #include "core/StringHelpers.h"
+#include "core/WriteFailureMessage.h"
 #include "document/commands/ImportRollback.h"
 #include "document/model/PlotPages.h"
 #include "document/model/QuorvelDoc.h"
@@ -15,6 +16,7 @@
 #include "io/imports/AsciiCruiseReader.h"
 #include "io/imports/ImportErrors.h"
 #include "io/imports/ImportHost.h"
+#include "platform/UserFile.h"
 
 void AddStrataOfPlots(CQuorvelDoc& doc, std::uint32_t firstPlot) {
     StratumListIndex strata(doc.StratumNames, doc.StratumAreas);
@@ -84,9 +86,10 @@ int ReadCruiseFileOnSettings(CQuorvelDoc& doc, std::FILE* in, std::FILE* errorFi
 
 int AppendCruiseTextFiles(CQuorvelDoc& doc, const std::vector<std::string>& paths, int /*kind*/) {
     const std::string errorPath = doc.WorkFilePath(run_files::kErrors);
-    std::FILE* errors = std::fopen(errorPath.c_str(), "wb");
+    UserFile errorFile(UserFileWriter::ImportRecord, errorPath);
+    std::FILE* errors = errorFile.Open() ? errorFile.Stream() : nullptr;
     if (errors == nullptr) {
-        QuietMessageBoxId(kMsgIdNoImportErrorFile);
+        ShowWriteFailureId(errorFile.Result(), kMsgIdNoImportErrorFile, kMsgIdNoImportErrorFile);
         return 1;
     }
     std::int32_t errorCount = 0;
@@ -124,9 +127,11 @@ int AppendCruiseTextFiles(CQuorvelDoc& doc, const std::vector<std::string>& path
     const std::string unlisted = ReportUnlistedSpecies(doc, appendStart, errors, &errorCount);
     if (!unlisted.empty()) QuietMessageBox(unlisted);
     std::fputc('\f', errors);
-    std::fclose(errors);
+    // A record that could not be written whole is not shown; the failure is.
+    const bool recorded = errorFile.Commit();
+    ShowWriteFailureId(errorFile.Result(), kMsgIdNoImportErrorFile, 0);
 
-    if (errorCount > 0) {
+    if (errorCount > 0 && recorded) {
         QuietMessageBoxId(kMsgIdInputErrors);
         doc.OutputShown = 1;
         doc.ErrorsShown = 1;

@@ -1,6 +1,7 @@
 #include "io/imports/MultipleCruiseImport.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include "platform/ModuleLoader.h"
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
+#include "platform/UserFile.h"
 #include "run/RunDriver.h"
 
 namespace fs = std::filesystem;
@@ -59,6 +61,13 @@ struct ModuleHandle {
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
     return text;
+}
+
+// True when the folder is a folder of the user's own, not a link to one
+// somewhere else: the store's folder lies in a folder others may share.
+bool IsOwnFolder(const std::string& folder) {
+    struct stat st {};
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 void DeletePlainFiles(const std::string& folder) {
@@ -201,6 +210,11 @@ int SplitStandsToDocuments(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t*
     }
     const std::string store = InstanceTempStore();
     CreateDirectoryPath(store);
+    if (!IsOwnFolder(store)) {
+        QuietMessageBox("The temporary store " + store +
+                        " is a link or a folder of another user; nothing was written there.");
+        return 1;
+    }
     DeletePlainFiles(store);
     const std::string templateCopy = store + "/ImportTemplate.qvd";
     const std::string standFile = store + "/ImportQVRX.qvr";
@@ -225,8 +239,12 @@ int SplitStandsToDocuments(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t*
     std::FILE* stand = nullptr;
     std::size_t standLines = 0;
     const auto processStand = [&]() {
-        std::fclose(stand);
+        const bool written = std::fclose(stand) == 0;
         stand = nullptr;
+        if (!written) {
+            QuietMessageBox("Could not create temporary qvr file.");
+            return false;
+        }
         std::string target;
         if (CFileExt::ReadTextLine(list, target, 1) != 1 || target.empty()) {
             QuietMessageBox("Error reading import qvd file list.");
@@ -265,7 +283,7 @@ int SplitStandsToDocuments(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t*
     if (doc.LoadDocumentChecked(templateCopy, 0) != 1) {
         QuietMessageBox("Could not reopen temporary template file.");
         failed = 1;
-    } else if ((stand = std::fopen(standFile.c_str(), "wb")) == nullptr) {
+    } else if ((stand = OpenWorkingFile(UserFileWriter::ImportScratch, standFile)) == nullptr) {
         QuietMessageBox("Could not create temporary qvr file.");
         failed = 1;
     }
@@ -279,7 +297,7 @@ int SplitStandsToDocuments(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t*
                     break;
                 }
                 standLines = 0;
-                if ((stand = std::fopen(standFile.c_str(), "wb")) == nullptr) {
+                if ((stand = OpenWorkingFile(UserFileWriter::ImportScratch, standFile)) == nullptr) {
                     QuietMessageBox("Could not create temporary qvr file.");
                     failed = 1;
                     break;
@@ -427,7 +445,7 @@ int ImportMultipleCruises(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* 
                 GetModuleEntry(module.module, "QVImportFileGetDirectoryAndFilter"));
             if (RunMode == 0 && convert != nullptr && directory != nullptr) {
                 QvString folder{""}, filter{""}, name{""};
-                if (directory(&folder, &filter, &name, nullptr) == 1) {
+                if (directory(&folder, &filter, &name, ApplicationObject) == 1) {
                     request.initialFolder = folder.Text != nullptr ? folder.Text : "";
                     request.filters = ModuleFilter(filter.Text);
                     request.initialFileName = name.Text != nullptr ? name.Text : "";
@@ -492,7 +510,8 @@ int ImportMultipleCruises(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* 
         // copied before anything else runs.
         QvString pathText{records.Keep(input)};
         QvString outputText{records.Keep(std::string())};
-        r = convert(&pathText, &outputText, &records.FileInfo, &records.CruiseParams, &records.RunOptions, nullptr);
+        r = convert(&pathText, &outputText, &records.FileInfo, &records.CruiseParams, &records.RunOptions,
+                    ApplicationObject);
         list = pathText.Text != nullptr ? pathText.Text : "";
         dataFile = outputText.Text != nullptr ? outputText.Text : "";
     }

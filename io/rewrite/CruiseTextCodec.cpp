@@ -6,20 +6,20 @@
 #include "io/imports/AsciiCruiseReader.h"
 #include "io/imports/CruiseFileAppend.h"
 #include "io/writers/AsciiCruiseWriter.h"
+#include "platform/UserFile.h"
 
 int WriteCruiseTextToPath(CQuorvelDoc& doc, const std::string& path, const CruiseTextSelection& s) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return kTextFileFailed;
-    std::FILE* previous = doc.TextFile;
-    doc.TextFile = file;
-    int result = WriteCruiseTextFile(doc, s.format, s.selector, s.categoryACount, s.categoryA, s.categoryBCount, s.categoryB,
-                                     s.keepZeroDbhCurrent, s.keepZeroDbhPrevious, s.stripMeasurementIds,
-                                     s.copyPreviousDbh) == 0
-                     ? kTextDone
-                     : kTextContentFailed;
-    doc.TextFile = previous;
-    if (std::fclose(file) != 0) result = kTextContentFailed;
-    return result;
+    const UserFileResult written = WriteUserFile(UserFileWriter::CruiseText, path, [&](std::FILE* file) {
+        std::FILE* previous = doc.TextFile;
+        doc.TextFile = file;
+        const int result = WriteCruiseTextFile(doc, s.format, s.selector, s.categoryACount, s.categoryA,
+                                               s.categoryBCount, s.categoryB, s.keepZeroDbhCurrent,
+                                               s.keepZeroDbhPrevious, s.stripMeasurementIds, s.copyPreviousDbh);
+        doc.TextFile = previous;
+        return result == 0;
+    });
+    if (written.Ok()) return kTextDone;
+    return written.Refused() ? kTextFileFailed : kTextContentFailed;
 }
 
 int ReadCruiseTextFromPath(CQuorvelDoc& doc, const std::string& path) {

@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <vector>
 
 #include "core/CruiseCodes.h"
@@ -653,17 +652,14 @@ int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector, int categoryAO
     return out.Failed() ? 1 : 0;
 }
 
-int ExportCruiseTextFile(CQuorvelDoc& doc, const std::string& path, int mode, int selector) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 1;
-    std::FILE* previous = doc.TextFile;
-    doc.TextFile = file;
-    int result = WriteCruiseTextFile(doc, mode, selector);
-    doc.TextFile = previous;
-    if (std::fflush(file) != 0) result = 1;
-    if (std::fclose(file) != 0) result = 1;
-    // Only a partial regular file is taken away, never a device or the like.
-    std::error_code error;
-    if (result != 0 && std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
-    return result;
+int ExportCruiseTextFile(CQuorvelDoc& doc, const std::string& path, int mode, int selector, UserFileResult* result) {
+    const UserFileResult written = WriteUserFile(UserFileWriter::CruiseText, path, [&](std::FILE* file) {
+        std::FILE* previous = doc.TextFile;
+        doc.TextFile = file;
+        const int failed = WriteCruiseTextFile(doc, mode, selector);
+        doc.TextFile = previous;
+        return failed == 0;
+    });
+    if (result != nullptr) *result = written;
+    return written.Ok() ? 0 : 1;
 }

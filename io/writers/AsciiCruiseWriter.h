@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/UserFile.h"
+
 class CQuorvelDoc;
 class TextOutput;
 class CruiseTextSideRows;
@@ -35,10 +37,11 @@ int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector = 0, int catego
                         int keepZeroDbhFirst = 1, int clearStatus = 0, int carryDbh = 0,
                         CruiseTextSideRows* sideRows = nullptr);
 
-// Creates the file at path, writes the document into it (mode and selector
-// as above, no filters) and closes it. Returns 0 when the file was written
-// and closed without error; otherwise 1, and the partial file is removed.
-int ExportCruiseTextFile(CQuorvelDoc& doc, const std::string& path, int mode = 2, int selector = 0);
+// Writes the document as the whole file at path by the one writer (mode and
+// selector as above, no filters). Returns 0 when the file was written;
+// otherwise 1, the old file as it was, and *result says why.
+int ExportCruiseTextFile(CQuorvelDoc& doc, const std::string& path, int mode = 2, int selector = 0,
+                         UserFileResult* result = nullptr);
 
 // Number of tree records (0, 1 or 2) written for row `row` of the current
 // tree page under the selector and filters of WriteCruiseTextFile.

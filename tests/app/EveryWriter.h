@@ -71,6 +71,11 @@ struct Row {
     // Files the writer makes beside the target (a shapefile's index, table
     // and projection), by name.
     std::vector<std::string> companions;
+    // The record the command keeps beside the target whatever the case (a
+    // run's error file), by name: it stands there with old bytes where the
+    // companions do, may be written in every case, and is left out of the
+    // comparisons of the folder and of the world.
+    std::vector<std::string> records;
     // The cases that do not apply, each with the reason (kept in the
     // test's output).
     unsigned notApplicable = 0;
@@ -79,6 +84,15 @@ struct Row {
     // Work folder): the path, given the program's root; empty for a folder of
     // the test's own.
     std::function<std::string(World&)> fixedTarget;
+    // The file is written where it stands as the command goes (UserFile's
+    // Live kind, a run's record): it replaces the last one from the start,
+    // so a write that fails half way leaves what was written before the
+    // failure rather than the old bytes.
+    bool live = false;
+    // What a target that is there holds before its case; empty for the
+    // test's own bytes. For a writer that writes over only a file of its own
+    // kind (a batch line's output).
+    std::string oldBytes;
     // Brings the sample to where the command starts (a run whose report it
     // copies); runs before the case's child, so a file size limit or another
     // user meets the command alone.

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -35,10 +37,22 @@ namespace {
 namespace fs = std::filesystem;
 
 
-// Runs the program with the arguments (already quoted for the shell).
-int RunServer(const fs::path& root, const std::string& arguments) {
+// Runs the program with the arguments (already quoted for the shell); what
+// it says on its error output goes to *said when given.
+int RunServer(const fs::path& root, const std::string& arguments, std::string* said = nullptr) {
+    const fs::path saidPath = root / "server-said.txt";
     const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QUORVEL_ROOT='" +
-                                root.string() + "' '" + QV_QUORVEL_EXE + "' " + arguments + " > /dev/null 2>&1";
+                                root.string() + "' '" + QV_QUORVEL_EXE + "' " + arguments + " > /dev/null 2>'" +
+                                saidPath.string() + "'";
+    struct Said {
+        const fs::path& path;
+        std::string* into;
+        ~Said() {
+            std::error_code ec;
+            if (into != nullptr) *into = qvtest::ReadFileBytes(path);
+            fs::remove(path, ec);
+        }
+    } keep{saidPath, said};
     const int status = std::system(command.c_str());
     if (!WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
@@ -300,6 +314,24 @@ TEST_F(ServerBatch, AStopAtFiftyErrorsIsWrittenInTheRecord) {
     EXPECT_EQ(record.find("Line 000051"), std::string::npos) << record;
 }
 
+// A file size limit makes a write past it a failed write that the batch
+// tells of in its record: the program ends as a batch with errors does,
+// never killed by the limit's signal, and the output is not left half made.
+TEST_F(ServerBatch, AFileSizeLimitIsAFailedWriteNotAKilledProgram) {
+    const std::string qvd = (out / "stand.qvd").string();
+    const std::string batch = WriteBatch("limited.qvb", Line("QVR", "QVD", sample, qvd));
+    // 128 blocks of 512 bytes: the record fits, the document does not.
+    const std::string command = "cd '" + root.string() + "' && ulimit -f 128 && env -u DISPLAY -u WAYLAND_DISPLAY "
+                                "-u QT_QPA_PLATFORM QUORVEL_ROOT='" + root.string() + "' '" + QV_QUORVEL_EXE +
+                                "' /SERVER 1 '" + batch + "' run > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == 2) << "exit status " << WEXITSTATUS(status);
+    const std::string record = qvtest::ReadFileBytes(root / "limited_ERRORS.txt");
+    EXPECT_NE(record.find("Error"), std::string::npos) << record;
+    EXPECT_FALSE(fs::exists(qvd)) << "a document cut at the limit";
+}
+
 // The record of a run with errors goes when the same batch later runs clean.
 TEST_F(ServerBatch, ACleanRerunRemovesTheOldRecord) {
     const std::string qvd = (out / "stand.qvd").string();
@@ -332,6 +364,74 @@ TEST_F(ServerBatch, AKilledBatchLeavesTheErrorsFoundSoFar) {
     ::waitpid(pid, &status, 0);
     EXPECT_TRUE(found) << "the first error was not on disk while the batch ran";
     EXPECT_NE(qvtest::ReadFileBytes(record).find("Error 0062 @ Line 000001"), std::string::npos);
+}
+
+// Whoever may write in a shared drop folder can plant the record of a batch
+// there: a link to a file in another folder, a link to nothing, or a
+// read-only file. None is written through or replaced, by a clean run or by
+// a run with errors: the lines still run, and the refusal is an error of the
+// run (exit status 1), said on the server's error output (and as error
+// 0073 in the run's own error file) with the record's name; nothing is
+// written anywhere else.
+TEST_F(ServerBatch, APlantedRecordIsNeverWrittenThroughOrReplaced) {
+    const std::string qvd = (out / "stand.qvd").string();
+    ASSERT_EQ(RunServer(root, "/SERVER 1 '" + WriteBatch("make.qvb", Line("QVR", "QVD", sample, qvd)) + "' run"), 1);
+    const fs::path elsewhere = qvtest::MakeTempDir("elsewhere");
+    const fs::path victim = elsewhere / "victim.txt";
+    const std::string victimBytes = "another folder's file, to be kept\n";
+    const fs::path record = root / "job_ERRORS.txt";
+    struct Planted {
+        const char* name;
+        std::function<void()> plant;
+        const char* said;
+    };
+    const std::vector<Planted> planted = {
+        {"a link to a file elsewhere", [&] { fs::create_symlink(victim, record); }, "is a symbolic link"},
+        {"a link to nothing", [&] { fs::create_symlink(elsewhere / "made-through-a-link", record); },
+         "is a symbolic link"},
+        {"a read-only record",
+         [&] {
+             qvtest::WriteFileBytes(record, "an old record, read-only\n");
+             fs::permissions(record, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "may not be written"},
+    };
+    for (const Planted& p : planted) {
+        for (const bool withErrors : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) + (withErrors ? ", a run with errors" : ", a clean run"));
+            std::error_code ec;
+            fs::remove(record, ec);
+            fs::remove(out / "a.qvr", ec);
+            qvtest::WriteFileBytes(victim, victimBytes);
+            p.plant();
+            struct stat before {};
+            ASSERT_EQ(::lstat(record.c_str(), &before), 0);
+            const std::string oldBytes = fs::is_symlink(record) ? std::string() : qvtest::ReadFileBytes(record);
+            const std::string batch = WriteBatch(
+                "job.qvb", (withErrors ? "bad,line\r\n" : "") + Line("QVD", "QVR", qvd, (out / "a.qvr").string()));
+            std::string said;
+            EXPECT_EQ(RunServer(root, "/SERVER 1 '" + batch + "' run", &said), 1);
+            EXPECT_EQ(qvtest::ReadFileBytes(victim), victimBytes) << "written through the link";
+            EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1)
+                << "a file was made through the link";
+            struct stat after {};
+            ASSERT_EQ(::lstat(record.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the record was replaced";
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            if (!oldBytes.empty()) {
+                EXPECT_EQ(qvtest::ReadFileBytes(record), oldBytes);
+            }
+            EXPECT_TRUE(fs::exists(out / "a.qvr")) << "the line did not run";
+            EXPECT_NE(said.find(record.string()), std::string::npos) << said;
+            EXPECT_NE(said.find(p.said), std::string::npos) << said;
+        }
+    }
+    // Without the planted file the same batch runs clean and keeps no record.
+    std::error_code ec;
+    fs::remove(record, ec);
+    const std::string batch = WriteBatch("job.qvb", Line("QVD", "QVR", qvd, (out / "a.qvr").string()));
+    EXPECT_EQ(RunServer(root, "/SERVER 1 '" + batch + "' run"), 0);
+    EXPECT_FALSE(fs::exists(record));
 }
 
 // A database step after a text output or none runs the compilation whose

@@ -195,19 +195,30 @@ TEST_F(BatchTest, RefusedAndEmptyBatches) {
 }
 
 // The exchange files: only the files asked for, 1 when all were written;
-// the first that cannot be written ends the writing, those before it stay.
-TEST_F(BatchTest, ExchangeFilesWrittenUpToTheFirstFailure) {
+// they are one set, so a file that cannot be written leaves every old one
+// of the set as it was and makes none of the others.
+TEST_F(BatchTest, ExchangeFilesAreWrittenAsOneSet) {
     ASSERT_EQ(doc->LoadDocumentChecked(cruisePath, 1), 1);
     doc->TemplatePath = "/t/Pine Template.qvt";
-    EXPECT_EQ(WriteBatchExchangeFiles(*doc, {}, P("x/only.qvr"), {}, 0), 1);
+    EXPECT_EQ(WriteBatchExchangeFiles(*doc, UserFileWriter::BatchOutput, {}, P("x/only.qvr"), {}, 0), 1);
     EXPECT_TRUE(fs::exists(P("x/only.qvr")));
     EXPECT_EQ(std::distance(fs::directory_iterator(P("x")), fs::directory_iterator()), 1);
-    EXPECT_EQ(WriteBatchExchangeFiles(*doc, P("y/code.txt"), P("y/data.txt"), P("y/dir.txt"), -5), 1);
+    EXPECT_EQ(WriteBatchExchangeFiles(*doc, UserFileWriter::ExchangeFiles, P("y/code.txt"), P("y/data.txt"),
+                                      P("y/dir.txt"), -5),
+              1);
     EXPECT_EQ(qvtest::ReadFileBytes(P("y/dir.txt")), "/t/Pine^Template.qvt\n");
-    // A data file below a regular file cannot be made; the folder file after it is not written.
+    // A data file below a regular file cannot be made: the code file keeps
+    // its old bytes and the folder file after it is not written.
+    qvtest::WriteFileBytes(P("y/code.txt"), "old code file");
     qvtest::WriteFileBytes(P("plain"), "x");
-    EXPECT_EQ(WriteBatchExchangeFiles(*doc, P("y/code.txt"), P("plain/data.txt"), P("z/dir.txt"), -5), 0);
+    UserFileResult failure;
+    EXPECT_EQ(WriteBatchExchangeFiles(*doc, UserFileWriter::ExchangeFiles, P("y/code.txt"), P("plain/data.txt"),
+                                      P("z/dir.txt"), -5, &failure),
+              0);
+    EXPECT_EQ(failure.target, P("plain/data.txt"));
+    EXPECT_EQ(qvtest::ReadFileBytes(P("y/code.txt")), "old code file");
     EXPECT_FALSE(fs::exists(P("z/dir.txt")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(P("y")), fs::directory_iterator()), 3) << "a temporary file stayed";
 }
 
 // A refused batch says so and never that it ran without error, although its
