@@ -4,45 +4,18 @@
 // part, it reports what its own current-measurement split reports.
 #include "tests/app/SampleWindowSupport.h"
 
-#include <sstream>
-
 #include "document/commands/MeasurementCruises.h"
-#include "ui/dialogs/entry/EntryPromptDlgs.h"
 
 namespace {
 
 using namespace qvapptest;
-
-// The report's lines but those that name the cruise's date and cruisers,
-// which an audit gives to the auditor.
-std::vector<std::string> Figures(const std::string& report) {
-    std::vector<std::string> lines;
-    std::istringstream in(report);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("Date of cruise", 0) != 0 && line.rfind("Cruisers", 0) != 0) lines.push_back(line);
-    return lines;
-}
-
-std::string FirstDifference(const std::vector<std::string>& want, const std::vector<std::string>& got) {
-    for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
-        const std::string a = i < want.size() ? want[i] : "(none)", b = i < got.size() ? got[i] : "(none)";
-        if (a != b) return "line " + std::to_string(i + 1) + ": \"" + a + "\" became \"" + b + "\"";
-    }
-    return {};
-}
 
 class AuditCruiseRun : public SampleWindowTest {
 protected:
     // File > Other Save Options > Create an Audit Cruise with `plots` plots drawn.
     void CreateAudit(int plots) {
         DialogAnswerer answer;
-        answer.script = [&](QWidget* w) {
-            auto* count = dynamic_cast<CAuditPlotNumber*>(w);
-            if (count == nullptr) return false;
-            count->SetItemText(CAuditPlotNumber::IDC_SELECT_COUNT, std::to_string(plots));
-            DialogAnswerer::ClickOrCommand(count, IDOK);
-            return true;
-        };
+        answer.script = [&](QWidget* w) { return AnswerAuditPlotCount(w, plots); };
         Frame().OnCommand(32888);
         QApplication::processEvents();
         ASSERT_EQ(Doc().AlternateMeasurement, 2) << "no audit cruise was made";
@@ -58,7 +31,7 @@ TEST_F(AuditCruiseRun, AuditedWholeItReportsTheOriginalsFigures) {
     ASSERT_NO_FATAL_FAILURE(StartWithSample(false));
     Fresh();
     ASSERT_NO_FATAL_FAILURE(CreateAudit(static_cast<int>(PlotsOfSample())));
-    const std::string difference = FirstDifference(Figures(Baseline().report), Figures(RunReport()));
+    const std::string difference = ReportFigureDifference(Baseline().report, RunReport());
     EXPECT_TRUE(difference.empty()) << difference;
 }
 
@@ -68,7 +41,7 @@ TEST_F(AuditCruiseRun, AuditedInPartItReportsWhatItsCurrentSplitReports) {
     AuditDrawSeed = 7;
     ASSERT_NO_FATAL_FAILURE(CreateAudit(2));
     const std::string audit = RunReport();
-    EXPECT_NE(Figures(audit), Figures(Baseline().report)) << "two plots report what twelve do";
+    EXPECT_FALSE(ReportFigureDifference(Baseline().report, audit).empty()) << "two plots report what twelve do";
     const fs::path folder = fs::path(Doc().GetPathName()).parent_path();
     // Save Audit Cruise By Measurer into the audit's own folder.
     {
@@ -81,7 +54,7 @@ TEST_F(AuditCruiseRun, AuditedInPartItReportsWhatItsCurrentSplitReports) {
         if (entry.path().filename().string().find("_Current") != std::string::npos) current = entry.path().string();
     ASSERT_FALSE(current.empty()) << "no current-measurement split in " << folder;
     ASSERT_TRUE(App().OpenDocumentFile(current));
-    const std::string difference = FirstDifference(Figures(audit), Figures(RunReport()));
+    const std::string difference = ReportFigureDifference(audit, RunReport());
     EXPECT_TRUE(difference.empty()) << difference;
 }
 

@@ -190,34 +190,18 @@ std::string ImportedTheSampleAgain(const Outcome& o) {
            std::to_string(o.before.PlotCount) + " twice";
 }
 
-// The report's lines but those naming the cruise's date and cruisers.
-std::vector<std::string> ReportFigures(const std::string& report) {
-    std::vector<std::string> lines;
-    std::istringstream in(report);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("Date of cruise", 0) != 0 && line.rfind("Cruisers", 0) != 0) lines.push_back(line);
-    return lines;
-}
-
 // The audit cruise's count: every eligible plot.
 bool AuditEveryPlot(QWidget* w, int) {
     auto* count = dynamic_cast<CAuditPlotNumber*>(w);
-    if (count == nullptr) return false;
-    count->SetItemText(CAuditPlotNumber::IDC_SELECT_COUNT, std::to_string(count->m_maximum));
-    DialogAnswerer::ClickOrCommand(count, IDOK);
-    return true;
+    return count != nullptr && AnswerAuditPlotCount(w, count->m_maximum);
 }
 
 // An audit of every plot holds each tree twice, and its run counts each
 // once: it reports the sample's figures.
 std::string AuditReportsTheSamplesFigures(const Outcome& o) {
     if (o.c.plot <= 0 || o.c.question >= 0 || o.after.AlternateMeasurement != 2) return {};
-    const std::vector<std::string> want = ReportFigures(o.beforeSnapshot.report), got = ReportFigures(o.afterSnapshot.report);
-    for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
-        const std::string a = i < want.size() ? want[i] : "(none)", b = i < got.size() ? got[i] : "(none)";
-        if (a != b) return "the audit reports line " + std::to_string(i + 1) + " \"" + b + "\" where the sample reports \"" + a + "\"";
-    }
-    return {};
+    const std::string difference = ReportFigureDifference(o.beforeSnapshot.report, o.afterSnapshot.report);
+    return difference.empty() ? difference : "the audit's report differs from the sample's at " + difference;
 }
 
 // The document's template path, which Save As Template names.

@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,7 @@
 #include "platform/grid/SpreadSheet.h"
 #include "run/RunDriver.h"
 #include "ui/dialogs/cruise/SelectPlotSubsetDlg.h"
+#include "ui/dialogs/entry/EntryPromptDlgs.h"
 #include "ui/dialogs/plots/EditByPlotIdDlg.h"
 #include "ui/dialogs/plots/PlotNumberPrompts.h"
 #include "tests/support/TestSupport.h"
@@ -441,6 +443,16 @@ inline bool PickPlot(QWidget* w, int plot) {
     return false;
 }
 
+// Answers the audit cruise's plot count ("No. of random plots") with
+// `plots` and its OK; false when w is another dialog.
+inline bool AnswerAuditPlotCount(QWidget* w, int plots) {
+    auto* count = dynamic_cast<CAuditPlotNumber*>(w);
+    if (count == nullptr) return false;
+    count->SetItemText(CAuditPlotNumber::IDC_SELECT_COUNT, std::to_string(plots));
+    DialogAnswerer::ClickOrCommand(count, IDOK);
+    return true;
+}
+
 // ---- menus ----
 
 struct MenuItem {
@@ -548,6 +560,25 @@ struct Snapshot {
         return "line " + std::to_string(line) + ": \"" + lineAt(a, at) + "\" became \"" + lineAt(b, at) + "\"";
     }
 };
+
+// The first line in which two run reports differ once the lines naming the
+// cruise's date and cruisers (which an audit gives to the auditor) are left
+// out, in words; "" when their figures are the same.
+inline std::string ReportFigureDifference(const std::string& want, const std::string& got) {
+    auto figures = [](const std::string& report) {
+        std::vector<std::string> lines;
+        std::istringstream in(report);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("Date of cruise", 0) != 0 && line.rfind("Cruisers", 0) != 0) lines.push_back(line);
+        return lines;
+    };
+    const std::vector<std::string> a = figures(want), b = figures(got);
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
+        if (x != y) return "line " + std::to_string(i + 1) + ": \"" + x + "\" became \"" + y + "\"";
+    }
+    return {};
+}
 
 // The user's settings as "section/key" -> value (the INI file's own lines).
 inline std::map<std::string, std::string> UserSettingValues() {
