@@ -48,7 +48,6 @@ using FieldsOf = std::function<std::vector<DocumentField>(int plot)>;
 
 // How a command is run.
 enum Flag : unsigned {
-    kCancelMarks = 1u << 0,  // Cancel, or the command itself, marks the document changed by design
     kNeedsChoice = 1u << 1,  // its OK is refused until something is chosen; the dialog is then left by Cancel
     kAfterRun = 1u << 2,     // offered once a run has shown its output
     kRepeats = 1u << 3,      // shows its dialog again after each OK until it is cancelled
@@ -156,28 +155,36 @@ std::vector<DocumentField> DeactivatedPlot(int plot) {
             PlotTallies()};
 }
 
-// Erase Plot Data: the plot's tree pages, emptied.
+// Erase Plot Data: the plot's tree pages, emptied. The document as it was
+// has the same plot's pages emptied for the comparison, as the command does.
 std::vector<DocumentField> ErasedPlot(int plot) {
     const std::uint32_t index = static_cast<std::uint32_t>(plot > 0 ? plot - 1 : 0);
-    return {{"plot " + std::to_string(index + 1) + "'s trees", [index](CQuorvelDoc& after, CQuorvelDoc& before) {
-                 if (after.ReadPlotHeader(index) != 1 || before.ReadPlotHeader(index) != 1) return;
-                 const bool custom = before.CustomTreeFieldsDefined != 0;
-                 for (std::size_t slot = 0; slot < before.PageList.size() && slot < after.PageList.size(); ++slot) {
-                     const std::uint32_t from = before.PageList[slot], to = after.PageList[slot];
-                     if (static_cast<std::int32_t>(from) < 0 || static_cast<std::int32_t>(to) < 0) continue;
-                     if (before.ReadTreePage(from) != 1) continue;
-                     const std::vector<std::uint8_t> rows =
-                         TreePage::Encode(before, 0, before.RowsPerPage, custom, std::string());
-                     TreePage::Decode(after, rows.data(), rows.size(), 0, after.RowsPerPage, custom, std::string());
-                     after.WriteTreePage(to);
+    return {{"plot " + std::to_string(index + 1) + "'s trees", [index](CQuorvelDoc&, CQuorvelDoc& before) {
+                 if (before.ReadPlotHeader(index) != 1) return;
+                 before.ResetTreeRows(before.RowsPerPage, before.PlotFrequency, -1, std::string());
+                 for (std::size_t slot = 0; slot < before.PageList.size(); ++slot) {
+                     const std::uint32_t page = before.PageList[slot];
+                     if (static_cast<std::int32_t>(page) < 0) continue;
+                     before.WriteTreePage(page);
+                     before.KeepTreeRowExtras(page, before.RowsPerPage);
                  }
              }}};
 }
 
-// The plots an import appends after the sample's own.
+// The plots an import appends after the sample's own, and the counts of
+// kept plots they join.
 std::vector<DocumentField> AppendedPlots(int) {
     return {{"the plots appended after the sample's", [](CQuorvelDoc& after, CQuorvelDoc& before) {
                  after.PlotCount = std::min(after.PlotCount, before.PlotCount);
+                 // and the tree pages they hold
+                 after.NextPageNumber = before.NextPageNumber;
+             }},
+            PlotTallies(),
+            // The set's tract and stratum land areas replace the document's
+            // (in metric they come back through the set's hectares).
+            {"the tract and stratum land areas", [](CQuorvelDoc& after, CQuorvelDoc& before) {
+                 after.TractArea = before.TractArea;
+                 after.StratumAreas = before.StratumAreas;
              }}};
 }
 
@@ -224,12 +231,12 @@ const std::vector<Rule> kCovered = {
     {40115},  // Other Save Options > Download/View Project Files
     {32851},  // Other Save Options > Save By Stratum/Plot ID
     {40128},  // Other Save Options > Save By Cruiser
-    {32912, 0, 0, kNeedsChoice, "OK needs a tree category checked; the command marks the document changed whatever the answer"},  // Other Save Options > Save By Selected Tree Category
+    {32912, 0, 0, kNeedsChoice, "OK needs a tree category checked; the new document is written beside the open one"},  // Other Save Options > Save By Selected Tree Category
     {32889, kDocument | kReport, 0, 0, "the remeasurement cruise replaces the open document and joins the recent files", {}, RecentFileKeys()},  // Other Save Options > Create a Remeasurement Cruise
     {32888, kDocument | kReport, 0, 0, "the audit cruise replaces the open document and joins the recent files", {}, RecentFileKeys(), 1,
      AuditEveryPlot, AuditReportsTheSamplesFigures},  // Other Save Options > Create an Audit Cruise
-    {40068, 0, 0, 0, "the command marks the document changed whatever the answer"},  // Other Save Options > Create Blind Audit Sample
-    {32910, 0, 0, 0, "the command marks the document changed whatever the answer"},  // Other Save Options > Import Data From a qvd Document
+    {40068, 0, 0, 0, "the blind audit sample is written beside the open document"},  // Other Save Options > Create Blind Audit Sample
+    {32910, 0, 0, 0, "asks first whether to save; the merge marks the document only when it ran"},  // Other Save Options > Import Data From a qvd Document
     {32897},  // Other Save Options > Change File Storage Location
     {32898, 0, 0, 0, "switches the document sub-folders", {}, {OptionsKey("InforceSubDirs")}},  // Other Save Options > Enforce Subdirectory Structure
     {32879},  // Other Save Options > Create a qve Document
@@ -256,7 +263,7 @@ const std::vector<Rule> kCovered = {
     // Edit
     {57635},  // Cut  Ctrl+X
     {57634},  // Copy   Ctrl + C
-    {57637, 0, 0, 0, "pastes what the clipboard holds and marks the document changed; it asks nothing"},  // Paste  Ctrl + V
+    {57637, 0, 0, 0, "pastes what the clipboard holds (nothing here); it asks nothing"},  // Paste  Ctrl + V
     // Parameters
     {32806},  // Active Cruise parameters
     {32805},  // Tract Information
@@ -266,7 +273,7 @@ const std::vector<Rule> kCovered = {
     {32804},  // Species Groups
     {32783},  // Set a Groups Merchandising Specifications/Prices
     {32796},  // Stumpage Prices
-    {32850, 0, 0, 0, "marks the document changed on Cancel too"},  // Grade Parameters
+    {32850},  // Grade Parameters
     {32803},  // Species/Group Volume Function Assignment
     {32799},  // Local Equation Definitions > Group Code Level > Merchantable Height Equations
     {32800},  // Local Equation Definitions > Group Code Level > DBH Growth Equations
@@ -300,7 +307,7 @@ const std::vector<Rule> kCovered = {
     {32931},  // Custom Information Designers > Stratum level information designer
     // Plots
     {32807, kDocument | kReport, 0, 0,
-     "OK on the entry form keeps the new plot; backing out leaves the saved document as it was and marks it changed, as the command does"},  // Create New Plot
+     "OK on the entry form keeps the new plot; backing out keeps nothing and marks nothing"},  // Create New Plot
     {32808},  // Edit/View Plot
     {44921},  // Edit Plot Info
     {32857},  // Edit Plot by ID
@@ -362,10 +369,10 @@ const std::vector<Rule> kCovered = {
     {32914},  // Report Setup > Create Tree/Log Average File
     // Import
     {32818},  // Import ASCII Plot Data From a qvr Document
-    {32943, 0, 0, kNeedsChoice, "OK needs a cruise in the list; the command marks the document changed whatever the answer"},  // Batch qvd Import
-    {32951, 0, 0, kNeedsChoice, "OK needs a cruise in the list; the command marks the document changed whatever the answer"},  // Batch qvr Import
-    {32942, 0, 0, 0, "the command marks the document changed whatever the answer"},  // Batch qve Import
-    {32885, 0, 0, 0, "the command marks the document changed whatever the answer"},  // Import Data From a qve Document
+    {32943, 0, 0, kNeedsChoice, "OK needs a cruise in the list"},  // Batch qvd Import
+    {32951, 0, 0, kNeedsChoice, "OK needs a cruise in the list"},  // Batch qvr Import
+    {32942},  // Batch qve Import
+    {32885},  // Import Data From a qve Document
     {40073},  // Template Replacement
     // Way Points
     {40019},  // Export Visited SOLO way point file
@@ -666,7 +673,7 @@ protected:
                 EXPECT_TRUE(after.report == before.report)
                     << "the report changed: " << Snapshot::FirstLineDifference(before.report, after.report) << trail;
             }
-            if (cancelling && (rule.flags & kCancelMarks) == 0 && (may & kDocument) == 0) {
+            if (cancelling && (may & kDocument) == 0) {
                 EXPECT_FALSE(after.modified) << "the document is marked changed" << trail;
             }
         }
