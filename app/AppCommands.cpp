@@ -142,8 +142,7 @@ void CQuorvelApp::OnFilePrintSetup() {
 void CQuorvelApp::OnFileNew() {
     CQuorvelDoc* doc = ActiveDocument;
     if (doc == nullptr || doc->SaveModified() != 1) return;
-    // A cancelled template choice backs out of File New.
-    doc->NewDocumentFromChosenTemplate();
+    doc->OnNewDocument();
 }
 
 void CQuorvelApp::OnAppAbout() {

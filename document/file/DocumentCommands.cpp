@@ -125,15 +125,7 @@ FileDialogRequest TemplateRequest(const std::string& folder, const std::string& 
 
 }  // namespace
 
-int CQuorvelDoc::NewDocumentFromChosenTemplate() {
-    if (LoadFailed != 0) return OnNewDocument();
-    std::string chosen;
-    if (!ChooseFile(TemplateRequest(std::string(), std::string()), &chosen)) return 0;
-    return LoadTemplateForNewDocument(std::string(), std::string(), &chosen);
-}
-
-int CQuorvelDoc::LoadTemplateForNewDocument(const std::string& folder, const std::string& fileName,
-                                            const std::string* chosenTemplate) {
+int CQuorvelDoc::LoadTemplateForNewDocument(const std::string& folder, const std::string& fileName) {
     DeleteContents();
     SetModifiedFlag(false);
     SetPathName(std::string());
@@ -147,8 +139,7 @@ int CQuorvelDoc::LoadTemplateForNewDocument(const std::string& folder, const std
     }
     if (LoadFailed == 0) {
         std::string chosen;
-        if (chosenTemplate != nullptr ? !(chosen = *chosenTemplate).empty()
-                                      : ChooseFile(TemplateRequest(folder, fileName), &chosen)) {
+        if (ChooseFile(TemplateRequest(folder, fileName), &chosen)) {
             ResetDocumentDefaults(1);
             if (LoadDocumentChecked(chosen, 0) == 1 && LoadFailed == 0) {
                 TemplatePath = chosen;

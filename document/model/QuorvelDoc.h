@@ -263,12 +263,7 @@ public:
     // Before an interactive save: asks for a dbh precision the document
     // lacks; false when the user left it unset (nothing is to be saved).
     bool DbhPrecisionSettledForSave();
-    // File New: the template is asked for first, and a cancelled choice
-    // leaves the open document as it is (0); otherwise as OnNewDocument.
-    int NewDocumentFromChosenTemplate();
-    // chosenTemplate, when given, is the template the user already chose.
-    int LoadTemplateForNewDocument(const std::string& folder, const std::string& fileName,
-                                   const std::string* chosenTemplate = nullptr);
+    int LoadTemplateForNewDocument(const std::string& folder, const std::string& fileName);
     int LoadDocumentChecked(const std::string& path, int full);
     int OnOpenDocument(const std::string& path);
     void DeleteContents();

@@ -220,7 +220,7 @@ std::vector<DocumentField> TemplatePathField(int) {
 // the same (its messages are answered as a dialog would be).
 const std::vector<Rule> kCovered = {
     // File
-    {57600, kDocument | kReport, 0, 0, "a new document from the template; Cancel in the template chooser backs out"},  // New
+    {57600, kDocument | kReport, kDocument | kReport, 0, "a new document from the template, or from the defaults when the template chooser is cancelled"},  // New
     {57601},  // Open...
     {57603},  // Save
     {57604},  // Save  As...

@@ -299,34 +299,6 @@ TEST_F(DocumentCommandsTest, NewDocumentTemplateChoiceByLoadFailed) {
     EXPECT_EQ(presenter.Count(), 0u);
 }
 
-// File New asks for the template before it touches the document: a
-// cancelled choice leaves the document, its name and its mark as they were,
-// with nothing said; a chosen template makes the new document.
-TEST_F(DocumentCommandsTest, FileNewBacksOutWhenTheTemplateChoiceIsCancelled) {
-    const fs::path path = dir / "kept.qvd";
-    doc->TractId = "kept";
-    ASSERT_EQ(doc->OnSaveDocument(path.string()), 1);
-    doc->SetPathName(path.string());
-    doc->SetModifiedFlag(true);
-    doc->LoadFailed = 0;
-    {
-        FixedDialog dialog("");
-        EXPECT_EQ(doc->NewDocumentFromChosenTemplate(), 0);
-        EXPECT_EQ(dialog.calls, 1);
-        EXPECT_EQ(dialog.last.title, "Ostrand Solutions Quorvel Document Template Open");
-    }
-    EXPECT_EQ(doc->TractId, "kept");
-    EXPECT_EQ(doc->GetPathName(), path.string());
-    EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
-
-    FixedDialog dialog(path.string());
-    EXPECT_EQ(doc->NewDocumentFromChosenTemplate(), 1);
-    EXPECT_EQ(doc->TemplatePath, path.string());
-    EXPECT_TRUE(doc->GetPathName().empty());
-    EXPECT_FALSE(doc->IsModified());
-}
-
 // The dbh precision a save asks for: left unchosen (the user cancelled the
 // question), Save and Save As write nothing and leave the document marked;
 // chosen, they save.
