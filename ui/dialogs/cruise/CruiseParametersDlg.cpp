@@ -1,5 +1,6 @@
 #include "ui/dialogs/cruise/CruiseParametersDlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -186,6 +187,8 @@ void CCruisDlg::KeepUnlistedIndexes() {
                       &m_pulpPlotType, &m_baseAge, &m_siteForm,       &m_expandedForm};
     for (std::size_t i = 0; i < std::size(indexes); ++i)
         if (*indexes[i] < 0) *indexes[i] = m_storedIndexes[i];
+    m_dbhPrecision =
+        KeptOrRead(m_dbhPrecision, m_storedIndexes[3], m_keptDbhPrecision, [](int chosen) { return chosen; });
 }
 
 bool CCruisDlg::PulpSizeIsBaf() const {
@@ -259,6 +262,10 @@ bool CCruisDlg::OnInitDialog() {
     }
 
     const bool metric = MeasurementSystem == 1;
+    // A set precision the English list cannot show keeps its stored index
+    // unless another is picked; an unset one (negative) is not a value to
+    // keep: it shows "0.1" and OK takes that.
+    m_keptDbhPrecision = std::max(m_dbhPrecision, 0);
     std::vector<std::string> precisions = {"0.1", "One", "Two"};
     if (metric) {
         for (const char* p : {"Three", "Four", "Five"}) precisions.push_back(p);
@@ -267,9 +274,7 @@ bool CCruisDlg::OnInitDialog() {
     } else if (m_dbhPrecision >= 4) {
         m_dbhPrecision = 2;
     }
-    // A precision not yet chosen shows no choice (rather than the first),
-    // and stays unchosen unless one is picked.
-    if (m_dbhPrecision < 0) m_dbhPrecision = -1;
+    if (m_dbhPrecision < 0) m_dbhPrecision = 0;
     // The product combo has five entries; any other stored product is auto-assign.
     if (m_defaultProduct < 0 || m_defaultProduct > 4) m_defaultProduct = 0;
     m_storedIndexes = {m_layout,       m_method,  m_defaultProduct, m_dbhPrecision,

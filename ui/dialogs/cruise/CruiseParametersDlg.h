@@ -87,7 +87,8 @@ private:
     // (the old method is back and the combo has the focus).
     bool RefuseActiveMethodChange(int oldMethod);
     void SyncPulpPlotCheck();
-    // Stored list indexes the combos cannot show come back unchanged.
+    // Stored list indexes the combos cannot show come back unchanged, and so
+    // does a set dbh precision the user left as shown.
     void KeepUnlistedIndexes();
     std::string CellText(SpreadOCX_To_DLL& grid);
 
@@ -100,6 +101,8 @@ private:
     float m_reproStored = 0.0f, m_submerchStored = 0.0f;
     int m_openedMethod = 0;
     std::array<int, 8> m_storedIndexes{};
+    // The dbh precision OK gives back while the list still shows what it opened with.
+    int m_keptDbhPrecision = 0;
 };
 
 // Installs the factory of the "Active Cruise parameters" command.

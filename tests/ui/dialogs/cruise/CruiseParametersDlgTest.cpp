@@ -321,20 +321,36 @@ TEST_F(CruiseDlgTest, AMainPlotPulpwoodSizeIsShownInTheMainPlotsUnit) {
     MeasurementSystem = 0;
 }
 
-// A dbh precision not yet chosen shows no choice, and stays unchosen through
-// an OK that picks none.
-TEST_F(CruiseDlgTest, AnUnchosenDbhPrecisionShowsNoChoice) {
-    for (const int metric : {0, 1}) {
-        MeasurementSystem = metric;
+// An unset dbh precision (stored 999 or less) is not a value to keep: the
+// list shows "0.1" and OK takes it. A set precision left as shown keeps its
+// stored index, one the English list cannot show included; one the user
+// picks is taken.
+TEST_F(CruiseDlgTest, AnUnsetDbhPrecisionShowsTheFirstAndASetOneLeftAloneKeepsItsIndex) {
+    struct Case {
+        int metric, stored;
+        const char* shown;
+        int pick;  // -1: left as shown
+        int after;
+    };
+    const std::vector<Case> cases = {
+        {0, -1, "0.1", -1, 0},    {1, -1, "0.1", -1, 0},     {0, -1000, "0.1", -1, 0}, {1, -1000, "0.1", -1, 0},
+        {0, 2, "Two", -1, 2},     {1, 5, "Five", -1, 5},     {0, 3, "One", -1, 3},     {0, 4, "Two", -1, 4},
+        {0, 4, "Two", 1, 1},      {0, -1, "0.1", 2, 2},      {1, -1, "0.1", 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.metric) + " stored " + std::to_string(c.stored) + " pick " +
+                     std::to_string(c.pick));
+        MeasurementSystem = c.metric;
         C dlg;
         Fill(dlg);
-        dlg.m_dbhPrecision = -1;
+        dlg.m_dbhPrecision = c.stored;
         Later([&] {
-            EXPECT_EQ(Chosen(dlg, C::kDbhPrecisionId), -1);
+            EXPECT_EQ(ChosenText(dlg, C::kDbhPrecisionId), c.shown);
+            if (c.pick >= 0) Choose(dlg, C::kDbhPrecisionId, c.pick);
             dlg.OnCommand(IDOK);
         });
         ASSERT_EQ(dlg.DoModal(), kOk) << presenter.LastText();
-        EXPECT_EQ(dlg.m_dbhPrecision, -1);
+        EXPECT_EQ(dlg.m_dbhPrecision, c.after);
     }
     MeasurementSystem = 0;
 }
@@ -357,7 +373,7 @@ TEST_F(CruiseDlgTest, ListIndexesTheCombosCannotShow) {
         dlg.OnCommand(IDOK);
     });
     ASSERT_EQ(dlg.DoModal(), kOk);
-    EXPECT_EQ(dlg.m_dbhPrecision, 2);
+    EXPECT_EQ(dlg.m_dbhPrecision, 4);
     EXPECT_EQ(dlg.m_defaultProduct, 0);
     EXPECT_EQ(dlg.m_siteForm, 9);
     EXPECT_EQ(dlg.m_expandedForm, -1);
