@@ -101,6 +101,7 @@ struct Outcome {
     const Snapshot& afterSnapshot;
     const Snapshot& beforeSnapshot;
     const Case& c;
+    const fs::path& folder;  // where a rule may write documents of its own
 };
 
 // The volume table setup: table n - 1 chosen in its title list, then OK.
@@ -171,15 +172,22 @@ std::vector<DocumentField> ErasedPlot(int plot) {
              }}};
 }
 
+// The plots a command appends after the sample's own, with the tree pages
+// they hold.
+DocumentField PlotsAfterTheSamples() {
+    return {"the plots appended after the sample's", [](CQuorvelDoc& after, CQuorvelDoc& before) {
+                after.PlotCount = std::min(after.PlotCount, before.PlotCount);
+                after.NextPageNumber = before.NextPageNumber;
+            }};
+}
+
+// Create New Plot: the plot it appends and the counts of kept plots.
+std::vector<DocumentField> NewPlot(int) { return {PlotsAfterTheSamples(), PlotTallies()}; }
+
 // The plots an import appends after the sample's own, and the counts of
 // kept plots they join.
 std::vector<DocumentField> AppendedPlots(int) {
-    return {{"the plots appended after the sample's", [](CQuorvelDoc& after, CQuorvelDoc& before) {
-                 after.PlotCount = std::min(after.PlotCount, before.PlotCount);
-                 // and the tree pages they hold
-                 after.NextPageNumber = before.NextPageNumber;
-             }},
-            PlotTallies(),
+    return {PlotsAfterTheSamples(), PlotTallies(),
             // The set's tract and stratum land areas replace the document's
             // (in metric they come back through the set's hectares).
             {"the tract and stratum land areas", [](CQuorvelDoc& after, CQuorvelDoc& before) {
@@ -211,6 +219,64 @@ std::string AuditReportsTheSamplesFigures(const Outcome& o) {
     return difference.empty() ? difference : "the audit's report differs from the sample's at " + difference;
 }
 
+// Change to Double Point Sample: the cruise's method and the pulpwood plot
+// type of new plots, and every plot's main and pulpwood plot types.
+std::vector<DocumentField> DoublePointTypes(int) {
+    return {{"the cruise method and the pulpwood plot type of new plots",
+             [](CQuorvelDoc& after, CQuorvelDoc& before) {
+                 after.CruiseType = before.CruiseType;
+                 after.DefaultPwPlotKind = before.DefaultPwPlotKind;
+             }},
+            {"every plot's main and pulpwood plot types", [](CQuorvelDoc& after, CQuorvelDoc& before) {
+                 ForEachPlotOf(after, before, [](std::uint32_t, CQuorvelDoc& a, CQuorvelDoc& b) {
+                     a.PlotKind = b.PlotKind;
+                     a.PwPlotKind = b.PwPlotKind;
+                 });
+             }}};
+}
+
+// File New makes a document of the program's defaults with the settings of
+// the template chosen (none when the chooser was cancelled): nothing of the
+// document it replaces stays.
+std::string NewDocumentIsTheTemplates(const Outcome& o) {
+    const std::string chosen = o.after.TemplatePath;
+    // The chooser is cancelled when the case says so, and by every way but OK.
+    const bool cancelled = o.c.chooser == 0 || o.c.way != Way::Ok;
+    if (cancelled && !chosen.empty()) return "the cancelled chooser left the template " + chosen;
+    if (!cancelled && chosen.empty()) return "no template was taken";
+    std::string made;
+    {
+        CQuorvelDoc* active = ActiveDocument;
+        CQuorvelDoc fresh;
+        ActiveDocument = active;
+        fresh.SuppressMessages = 1;
+        fresh.ResetDocumentDefaults(1);
+        if (!chosen.empty()) {
+            if (fresh.LoadDocumentChecked(chosen, 0) != 1) return "the template " + chosen + " does not read";
+            fresh.TemplatePath = chosen;
+        }
+        // Saving asks for the dbh precision a new document leaves unset: OK
+        // there takes the "0.1" shown, any other way leaves it unset.
+        if (fresh.DbhPrecision <= 999 && o.c.way == Way::Ok) fresh.DbhPrecision = 1000;
+        const fs::path path = o.folder / "expected_new.qvd";
+        if (fresh.OnSaveDocument(path.string()) == 1) made = qvtest::ReadFileBytes(path);
+        std::error_code ec;
+        fs::remove(path, ec);
+        ActiveDocument = active;
+    }
+    if (made.empty()) return "the expected new document could not be saved";
+    const std::string difference = Snapshot::FirstByteDifference(made, o.afterSnapshot.document);
+    return difference.empty() ? difference : "the new document is not the template's: " + difference;
+}
+
+// A remeasurement cruise's run compiles the current records, which are the
+// sample's: it reports the sample's figures.
+std::string RemeasurementReportsTheSamplesFigures(const Outcome& o) {
+    if (o.c.question >= 0 || o.after.AlternateMeasurement != 1) return {};
+    const std::string difference = ReportFigureDifference(o.beforeSnapshot.report, o.afterSnapshot.report);
+    return difference.empty() ? difference : "the remeasurement's report differs from the sample's at " + difference;
+}
+
 // The document's template path, which Save As Template names.
 std::vector<DocumentField> TemplatePathField(int) {
     return {{"the template path", [](CQuorvelDoc& after, CQuorvelDoc& before) { after.TemplatePath = before.TemplatePath; }}};
@@ -220,7 +286,9 @@ std::vector<DocumentField> TemplatePathField(int) {
 // the same (its messages are answered as a dialog would be).
 const std::vector<Rule> kCovered = {
     // File
-    {57600, kDocument | kReport, kDocument | kReport, 0, "a new document from the template, or from the defaults when the template chooser is cancelled"},  // New
+    {57600, kDocument | kReport, kDocument | kReport, 0,
+     "a new document from the template, or from the defaults when the template chooser is cancelled", {}, {}, 0, {},
+     NewDocumentIsTheTemplates},  // New
     {57601},  // Open...
     {57603},  // Save
     {57604},  // Save  As...
@@ -232,7 +300,8 @@ const std::vector<Rule> kCovered = {
     {32851},  // Other Save Options > Save By Stratum/Plot ID
     {40128},  // Other Save Options > Save By Cruiser
     {32912, 0, 0, kNeedsChoice, "OK needs a tree category checked; the new document is written beside the open one"},  // Other Save Options > Save By Selected Tree Category
-    {32889, kDocument | kReport, 0, 0, "the remeasurement cruise replaces the open document and joins the recent files", {}, RecentFileKeys()},  // Other Save Options > Create a Remeasurement Cruise
+    {32889, kDocument | kReport, 0, 0, "the remeasurement cruise replaces the open document and joins the recent files", {},
+     RecentFileKeys(), 0, {}, RemeasurementReportsTheSamplesFigures},  // Other Save Options > Create a Remeasurement Cruise
     {32888, kDocument | kReport, 0, 0, "the audit cruise replaces the open document and joins the recent files", {}, RecentFileKeys(), 1,
      AuditEveryPlot, AuditReportsTheSamplesFigures},  // Other Save Options > Create an Audit Cruise
     {40068, 0, 0, 0, "the blind audit sample is written beside the open document"},  // Other Save Options > Create Blind Audit Sample
@@ -267,8 +336,8 @@ const std::vector<Rule> kCovered = {
     // Parameters
     {32806},  // Active Cruise parameters
     {32805},  // Tract Information
-    {32959, kDocument | kReport, 0, 0, "converts the cruise to a double point sample"},  // Cruise Type Conversions > Change to Double Point Sample
-    {32960, kDocument | kReport, kDocument | kReport, 0, "converts the cruise to a plot sample before its parameters are shown"},  // Cruise Type Conversions > Change to Plot Sample
+    {32959, kReport, 0, 0, "converts the cruise to a double point sample", DoublePointTypes},  // Cruise Type Conversions > Change to Double Point Sample
+    {32960, 0, 0, 0, "the parameters open without a plot size for the new method: OK without one backs the change out"},  // Cruise Type Conversions > Change to Plot Sample
     {40015, kDocument | kReport, kDocument | kReport, 0, "merges every plot into one; it only tells the user what to check"},  // Cruise Type Conversions > Convert to single plot cruise (100% tally)
     {32804},  // Species Groups
     {32783},  // Set a Groups Merchandising Specifications/Prices
@@ -306,8 +375,8 @@ const std::vector<Rule> kCovered = {
     {40008},  // Rename and make standard input fields required
     {32931},  // Custom Information Designers > Stratum level information designer
     // Plots
-    {32807, kDocument | kReport, 0, 0,
-     "OK on the entry form keeps the new plot; backing out keeps nothing and marks nothing"},  // Create New Plot
+    {32807, kReport, 0, 0, "OK on the entry form keeps the new plot; backing out keeps nothing and marks nothing",
+     NewPlot},  // Create New Plot
     {32808},  // Edit/View Plot
     {44921},  // Edit Plot Info
     {32857},  // Edit Plot by ID
@@ -656,7 +725,8 @@ protected:
             if (rule.expect && !cancelling) {
                 DecodedDocument was(before.document, root_.parent_path()), now(after.document, root_.parent_path());
                 EXPECT_TRUE(was.Loaded() && now.Loaded());
-                const std::string missing = rule.expect(Outcome{now.Doc(), was.Doc(), after, before, c});
+                const std::string missing =
+                    rule.expect(Outcome{now.Doc(), was.Doc(), after, before, c, root_.parent_path()});
                 EXPECT_TRUE(missing.empty()) << missing << trail;
             }
             if ((may & kStores) == 0) {
