@@ -338,7 +338,7 @@ const std::vector<Rule> kCovered = {
     {32805},  // Tract Information
     {32959, kReport, 0, 0, "converts the cruise to a double point sample", DoublePointTypes},  // Cruise Type Conversions > Change to Double Point Sample
     {32960, 0, 0, 0, "the parameters open without a plot size for the new method: OK without one backs the change out"},  // Cruise Type Conversions > Change to Plot Sample
-    {40015, kDocument | kReport, kDocument | kReport, 0, "merges every plot into one; it only tells the user what to check"},  // Cruise Type Conversions > Convert to single plot cruise (100% tally)
+    {40015, kDocument | kReport, 0, 0, "merges every plot into one; it only tells the user what to check"},  // Cruise Type Conversions > Convert to single plot cruise (100% tally)
     {32804},  // Species Groups
     {32783},  // Set a Groups Merchandising Specifications/Prices
     {32796},  // Stumpage Prices
