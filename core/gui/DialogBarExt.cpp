@@ -34,12 +34,13 @@ std::vector<BarTemplate> MakeTemplates() {
         {32926, "Print Tree Data", 203, 56}, {32807, "New Plot", 262, 50}, {32808, "Edit Plot", 315, 50},
         {32802, "Run By Group", 368, 50}, {1870, "GIS", 421, 50},          {32814, "View Errors", 474, 50},
         {32815, "View Report", 527, 50}, {32775, "Page Up", 582, 45},      {32774, "Page Down", 632, 45}};
-    // "Edit Plot Info" carries the command of the toolbar's button of that
-    // name, which is also the id the work-up bar takes over.
+    // "Edit Plot Info" carries the command of the menu item of that name
+    // (one plot's information dialog), as the toolbar's button does, so
+    // the work-up bar takes that button over.
     const std::vector<BarTemplateButton> workupLong = {
         {57600, "Load .qvt", 44, 50},        {2112, "Import  data", 97, 50},      {32805, "Tract Info", 150, 50},
         {32926, "Print Tree Data", 203, 56}, {32807, "New Plot", 262, 50},        {32808, "Edit Plot Data", 315, 58},
-        {32925, "Edit Plot Info", 377, 58},  {40191, "Run Error Check", 440, 64}, {32802, "Run Non-Stratified", 508, 69},
+        {44921, "Edit Plot Info", 377, 58},  {40191, "Run Error Check", 440, 64}, {32802, "Run Non-Stratified", 508, 69},
         {32771, "Select Strata", 582, 50},   {32776, "Run Stratified", 635, 54},  {32814, "View Errors", 692, 50},
         {32815, "View Report", 745, 50},     {32775, "Page Up", 800, 45},         {32774, "Page Down", 850, 45}};
     const std::vector<BarTemplateButton> save = {
@@ -70,8 +71,9 @@ std::vector<int> BarButtonList(int kind, int variant) {
     case 0: return {57600, 57601, 57603, 57607, 57635, 57634, 57637};
     case 1: return {32806, 32783, 32803, 32947};
     case 2:
+        // The wide work-up bar's "Edit Plot Info" is the template's 44921.
         if (variant == 2)
-            return {57600, 2112, 32805, 32926, 32807, 32808, 32925, 40191, 32802, 32771, 32776, 32814, 32815,
+            return {57600, 2112, 32805, 32926, 32807, 32808, 44921, 40191, 32802, 32771, 32776, 32814, 32815,
                     32775, 32774};
         return {57600, 32885, 32805, 32926, 32807, 32808, 32802, 1870, 32814, 32815, 32775, 32774};
     case 3: return {32881, 32912, 32851};

@@ -199,12 +199,22 @@ void CDataExchange::Real(int id, T& value, const T* minValue, const T* maxValue,
     if (Skip()) return;
     if (!m_bSaveAndValidate) {
         m_pDlgWnd->SetItemText(id, FormatReal(value, digits));
+        std::string shown;
+        ReadNumberText(id, &shown);
+        m_pDlgWnd->m_exchanged.Remember(id, shown, value);
         return;
     }
     std::string text;
     ReadNumberText(id, &text);
-    T parsed = 0;
-    if (!ParseWhole(text, &parsed)) return Fail(id, kPromptNumber);
+    // The shown digits may not give the member's bits back: a text left as
+    // it was written stands for the value it was written from.
+    bool number = true;
+    const T parsed = m_pDlgWnd->m_exchanged.Read<T>(id, text, [&](const std::string& typed) {
+        T v = 0;
+        number = ParseWhole(typed, &v);
+        return v;
+    });
+    if (!number) return Fail(id, kPromptNumber);
     if (minValue && (parsed < *minValue || parsed > *maxValue))
         return Fail(id, FormatS(kPromptNumberRange, FormatBound(*minValue, digits), FormatBound(*maxValue, digits)));
     value = parsed;

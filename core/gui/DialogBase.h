@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/KeptValues.h"
+
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -154,9 +156,28 @@ public:
 
     // ---- data exchange ----
     // Moves the members to the controls (false) or the controls to the
-    // members with checks (true); false when a value was refused.
+    // members with checks (true); false when a value was refused. A real
+    // number read back from a control that still holds the text the last
+    // move to the controls wrote keeps the member's bits (core/KeptValues.h).
     bool UpdateData(bool saveAndValidate = true);
     virtual void DoDataExchange(CDataExchange& dx);
+
+    // ---- values shown in another form than they are stored ----
+    // A dialog that converts a stored value before showing it remembers the
+    // stored value with the text its control shows; read back, the control
+    // gives the stored value to the bit until the user changes its text.
+    template <typename T>
+    void RememberShown(int id, const T& stored) {
+        m_shown.Remember(id, GetItemText(id), stored);
+    }
+    // The remembered stored value while the control shows what it showed
+    // then; otherwise `typed` (the control's value as read, in stored units).
+    template <typename T>
+    T KeptUnlessChanged(int id, const T& typed) const {
+        return m_shown.Kept<T>(id, GetItemText(id), typed);
+    }
+    // False while the control shows the text it was remembered with.
+    bool ChangedSinceShown(int id) const { return !m_shown.Unchanged(id, GetItemText(id)); }
 
     // ---- handlers ----
     using Handler = std::function<void()>;
@@ -214,6 +235,8 @@ private:
     std::vector<int> m_order;  // registration order (radio groups follow it)
     std::map<int, bool> m_groupStart;
     std::map<int, QButtonGroup*> m_radioGroups;  // by first id
+    ShownForms<int> m_shown;      // RememberShown
+    ShownForms<int> m_exchanged;  // the real numbers the last move to the controls wrote
     std::map<int, std::vector<Handler>> m_focusLost, m_selEnded, m_selChanged, m_dblClick, m_clicked,
         m_textChanged;
 };

@@ -32,7 +32,7 @@ const std::vector<ToolBarLayout>& Layouts() {
         MakeLayout(2, 0x90EE90, 473, "WORKUP",
                    {{"Load qvt", 57600}, {"Import Data", 2113}, {"Tract Info", 32805},
                     {"Print Tree Data", 32926}, {"New Plot", 32807}, {"Edit Plot", 32808},
-                    {"Edit Plot Info", 32925}, {" Run Error Check", 40191}, {"Run Non Stratified", 32802},
+                    {"Edit Plot Info", 44921}, {" Run Error Check", 40191}, {"Run Non Stratified", 32802},
                     {"Auto Stratify", 44922}, {"Select Strata", 32771}, {"Run Stratified", 32776},
                     {"View Errors", 32814}, {"View Report", 32815}, {"Page Up", 32775}, {"Page Down", 32774}}),
         MakeLayout(3, 0xCBCCFF, 469, "SAVE",

@@ -26,19 +26,44 @@ bool StumpageTablesSelected(const CQuorvelDoc& doc) {
     return doc.SheetStyleDbhTables[2] != 0 || doc.SheetStyleDbhTables[3] != 0;
 }
 
-// The plot-size switching records follow the cruise's own plot parameters.
-// The main slot is written with kind 0 for every cruise method, points
-// included, as stored documents hold it; a reader applying the record takes a
-// point cruise's main kind from the record's cruise type.
-void AlignPlotSizeRecord(const CQuorvelDoc& doc, StratumPlotSizes& record) {
-    record.cruiseType = static_cast<std::uint8_t>(doc.CruiseType);
-    record.mainSlotKind = {0, static_cast<std::uint8_t>(doc.DefaultPwPlotKind), 0, 0};
-    record.useSeparatePwPlot = static_cast<std::uint8_t>(doc.UseSeparatePwPlot);
-    record.mainSlotSize = {doc.DefaultPlotSize, doc.DefaultPwPlotSize, doc.DefaultSubmerchPlotSize,
-                           static_cast<double>(doc.DefaultReproPlotSize)};
-    record.defaultSpecies = doc.DefaultSpecies;
-    record.defaultProduct = static_cast<std::uint8_t>(doc.DefaultProduct);
-    record.plotFrequency = doc.DefaultTreeCount;
+// The cruise parameters the plot-size switching records follow.
+struct RecordSources {
+    std::uint16_t cruiseType = 0, pwKind = 0, product = 0, treeCount = 0;
+    std::int32_t separatePw = 0;
+    double plotSize = 0.0, pwSize = 0.0, submerchSize = 0.0;
+    float reproSize = 0.0f;
+    std::string species;
+
+    static RecordSources Of(const CQuorvelDoc& doc) {
+        return {doc.CruiseType,        doc.DefaultPwPlotKind,       doc.DefaultProduct,
+                doc.DefaultTreeCount,  doc.UseSeparatePwPlot,       doc.DefaultPlotSize,
+                doc.DefaultPwPlotSize, doc.DefaultSubmerchPlotSize, doc.DefaultReproPlotSize,
+                doc.DefaultSpecies};
+    }
+};
+
+// The plot-size switching records follow the cruise's own plot parameters:
+// each field of a record takes the parameter it follows when the user
+// changed that parameter, and keeps what it holds otherwise. The main slot
+// is written with kind 0 for every cruise method, points included, as
+// stored documents hold it; a reader applying the record takes a point
+// cruise's main kind from the record's cruise type.
+void AlignPlotSizeRecord(const RecordSources& was, const RecordSources& now, StratumPlotSizes& record) {
+    if (now.cruiseType != was.cruiseType) {
+        record.cruiseType = static_cast<std::uint8_t>(now.cruiseType);
+        record.mainSlotKind[0] = 0;
+    }
+    if (now.pwKind != was.pwKind) record.mainSlotKind[1] = static_cast<std::uint8_t>(now.pwKind);
+    if (now.submerchSize != was.submerchSize) record.mainSlotKind[2] = 0;
+    if (now.reproSize != was.reproSize) record.mainSlotKind[3] = 0;
+    if (now.separatePw != was.separatePw) record.useSeparatePwPlot = static_cast<std::uint8_t>(now.separatePw);
+    if (now.plotSize != was.plotSize) record.mainSlotSize[0] = now.plotSize;
+    if (now.pwSize != was.pwSize) record.mainSlotSize[1] = now.pwSize;
+    if (now.submerchSize != was.submerchSize) record.mainSlotSize[2] = now.submerchSize;
+    if (now.reproSize != was.reproSize) record.mainSlotSize[3] = static_cast<double>(now.reproSize);
+    if (now.species != was.species) record.defaultSpecies = now.species;
+    if (now.product != was.product) record.defaultProduct = static_cast<std::uint8_t>(now.product);
+    if (now.treeCount != was.treeCount) record.plotFrequency = now.treeCount;
 }
 
 }  // namespace
@@ -87,6 +112,7 @@ int CQuorvelDoc::EditActiveCruiseParameters() {
     d.expandedSiteIndexCoefficients[5] = ExpandedSiteIndexCoefficient6;
 
     const std::uint16_t cruiseTypeBefore = CruiseType;
+    const RecordSources sourcesBefore = RecordSources::Of(*this);
     const int result = d.DoModal();
     if (result == static_cast<int>(IDOK)) {
         SetModifiedFlag();
@@ -122,7 +148,9 @@ int CQuorvelDoc::EditActiveCruiseParameters() {
         if (StumpageTablesSelected(*this)) DoValueAppraisal = 1;
         DefaultReproPlotSize = d.reproPlotSize;
         ReproPlotCount = static_cast<std::uint16_t>(d.reproPlotCount);
-        DefaultSubmerchPlotSize = static_cast<double>(d.submerchPlotSize);
+        // The dialog edits the size as a float: one it gives back unchanged keeps the stored double.
+        if (d.submerchPlotSize != static_cast<float>(DefaultSubmerchPlotSize))
+            DefaultSubmerchPlotSize = static_cast<double>(d.submerchPlotSize);
         SubmerchPlotCount = static_cast<std::int16_t>(d.submerchPlotCount);
         DefaultGrowthInterval = static_cast<std::uint16_t>(d.growthInterval);
         SiteIndexB = d.siteIndexCoefficients[0];
@@ -138,8 +166,9 @@ int CQuorvelDoc::EditActiveCruiseParameters() {
         for (std::size_t i = 0; i < ExpandedSiteIndexCoefficients.size(); ++i)
             ExpandedSiteIndexCoefficients[i] = d.expandedSiteIndexCoefficients[i];
         ExpandedSiteIndexCoefficient6 = d.expandedSiteIndexCoefficients[5];
-        AlignPlotSizeRecord(*this, DbhLimitPlotSizes);
-        AlignPlotSizeRecord(*this, EnhancedProductPlotSizes);
+        const RecordSources sourcesAfter = RecordSources::Of(*this);
+        AlignPlotSizeRecord(sourcesBefore, sourcesAfter, DbhLimitPlotSizes);
+        AlignPlotSizeRecord(sourcesBefore, sourcesAfter, EnhancedProductPlotSizes);
         SaveDocumentSettings(4);
         SaveSessionSettings(4);
     }

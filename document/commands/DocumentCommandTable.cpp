@@ -145,43 +145,22 @@ const std::vector<DocumentCommand> kCommands = {
          d.SplitByPerson = d.AlternateMeasurement == 2 ? 2 : 1;
          SaveSplitByCrew(d);
      }},
-    {32880, "Save By Measurement Time", R::MeasurementSplit,
-     [](D& d) {
-         SplitByMeasurementTime(d, 0);
-         d.SetModifiedFlag();
-     }},
-    {32891, "Save Audit Cruise By Measurer", R::AuditCruise,
-     [](D& d) {
-         SplitByMeasurementTime(d, 1);
-         d.SetModifiedFlag();
-     }},
-    {32888, "Create an Audit Cruise ", R::Plots,
-     [](D& d) {
-         CreateCruiseAudit(d, -2);
-         d.SetModifiedFlag();
-     }},
-    {32889, "Create a Remeasurement Cruise", R::Plots,
-     [](D& d) {
-         CreateCruiseAudit(d, -1);
-         d.SetModifiedFlag();
-     }},
-    {40068, "Create Blind Audit Sample", R::Plots,
-     [](D& d) {
-         CreateCruiseAudit(d, -3);
-         d.SetModifiedFlag();
-     }},
-    {32912, "Save By Selected Tree Category", R::Plots,
-     [](D& d) {
-         SaveBySelectedTreeCategory(d);
-         d.SetModifiedFlag();
-     }},
+    {32880, "Save By Measurement Time", R::MeasurementSplit, [](D& d) { SplitByMeasurementTime(d, 0); }},
+    {32891, "Save Audit Cruise By Measurer", R::AuditCruise, [](D& d) { SplitByMeasurementTime(d, 1); }},
+    // The new audit or remeasurement cruise is marked changed when it
+    // replaces the open document; a command that writes other files, or
+    // one the user backed out of, leaves the open document unmarked.
+    {32888, "Create an Audit Cruise ", R::Plots, [](D& d) { CreateCruiseAudit(d, -2); }},
+    {32889, "Create a Remeasurement Cruise", R::Plots, [](D& d) { CreateCruiseAudit(d, -1); }},
+    {40068, "Create Blind Audit Sample", R::Plots, [](D& d) { CreateCruiseAudit(d, -3); }},
+    {32912, "Save By Selected Tree Category", R::Plots, [](D& d) { SaveBySelectedTreeCategory(d); }},
+    // A merge that ran through marks the document itself; a failed one is rolled back.
     {32910, "Import Data From a qvd Document", R::Always,
      [](D& d) {
-         const int imported = RunImportGuarded(d, [&] {
+         RunImportGuarded(d, [&] {
              ImportDocumentData(d, 0);
              return 1;
          }, 0);
-         if (imported == 1) d.SetModifiedFlag();
      }},
     // Where the documents are kept: settings of the main window.
     {32897, "Change File Storage Location", R::Lock,

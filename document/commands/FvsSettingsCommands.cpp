@@ -1,5 +1,6 @@
 // The growth-simulator (FVS) settings commands of the document.
 #include <algorithm>
+#include <utility>
 
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
@@ -12,14 +13,18 @@ std::vector<std::string> SpeciesCodeList(const CQuorvelDoc& doc) {
     return std::vector<std::string>(doc.SpeciesCodes.begin(), doc.SpeciesCodes.end());
 }
 
-// Runs the parameters dialog on record; true on OK.
+// Runs the parameters dialog on a copy of record, which its sub-dialogs
+// edit too; OK puts the copy in place (true), Cancel drops it.
 bool EditFvsRecord(CQuorvelDoc& doc, FvsGySettings& record) {
     auto& make = GrowthDialogs().CFVS_Input;
     if (!make) return false;
+    FvsGySettings work = record;
     auto dialog = make();
-    dialog->record = &record;
+    dialog->record = &work;
     dialog->speciesCodes = SpeciesCodeList(doc);
-    return dialog->DoModal() == static_cast<int>(IDOK);
+    if (dialog->DoModal() != static_cast<int>(IDOK)) return false;
+    record = std::move(work);
+    return true;
 }
 
 }  // namespace

@@ -66,13 +66,16 @@ int CQuorvelDoc::EditGroupMerchSpecs() {
     editor->keepSeparateGradePricesByProduct = OutputOption3;
     for (std::size_t g = 0; g < kGroupCapacity; ++g) editor->groupNames[g] = GroupNames[g];
     CopyGroupMerchToEditor(*this, *editor->data, true);
+    const bool wasModified = IsModified();
     const int result = editor->DoModal();
-    if (result == kIdOk) {
-        SetModifiedFlag();
-        CopyGroupNamesBack(editor->groupNames, *this);
+    if (result != kIdOk) {
+        // The sub-editors commit into the copy on their own OK; the group
+        // editor's Cancel drops the copy with all of it.
+        SetModifiedFlag(wasModified);
+        return result;
     }
-    // The sub-editors commit into the copy on their own OK, so the copy comes
-    // back even when the group editor itself is cancelled.
+    SetModifiedFlag();
+    CopyGroupNamesBack(editor->groupNames, *this);
     CopyGroupMerchFromEditor(*editor->data, *this, true);
     return result;
 }
@@ -114,8 +117,8 @@ int CQuorvelDoc::EditGradeParameters() {
         SetFlagCharacter(quickGrade, 0, dialog->useQuickGrade);
         SetFlagCharacter(quickGrade, 2, dialog->autoGrade);
         WriteQuickGradeText(quickGrade);
+        SetModifiedFlag();
     }
-    SetModifiedFlag();
     return result;
 }
 

@@ -39,8 +39,5 @@ void RunStandardImportCommand(CQuorvelDoc& doc, int mode) {
     if (run) run(doc, mode);
 }
 
-// The list imports leave the document marked modified however they end.
-void BatchDocumentImportCommand(CQuorvelDoc& doc, bool cruiseTexts) {
-    ImportDocumentData(doc, cruiseTexts ? -2 : -1);
-    doc.SetModifiedFlag();
-}
+// The list imports mark the document when their merge replaces it.
+void BatchDocumentImportCommand(CQuorvelDoc& doc, bool cruiseTexts) { ImportDocumentData(doc, cruiseTexts ? -2 : -1); }

@@ -69,7 +69,9 @@ int SetMeasurementSystem(CQuorvelDoc& doc) {
     MeterOrDM = d.heightsInDm != 0 ? 1 : 0;
     store.WriteInt("Options", "MeterOrDM", MeterOrDM);
     store.WriteInt("Options", "MeasureSystem", MeasurementSystem);
-    doc.FileKindTag = metric == 1 ? kTagEZME : kTagEZEN;
+    // The document's units tag follows a change of system; an OK that keeps
+    // the system leaves the tag the document was entered under.
+    if (metric != oldMetric) doc.FileKindTag = metric == 1 ? kTagEZME : kTagEZEN;
     if (frame != nullptr && frame->hooks.showMeasurementSystem) frame->hooks.showMeasurementSystem();
     if (reset) {
         doc.ResetDocumentDefaults(1);

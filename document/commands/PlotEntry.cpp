@@ -330,11 +330,15 @@ int CQuorvelDoc::EnterPlotData(int mode, StandardEntryForm* form, StumpEntryForm
     if (nextPlot) *nextPlot = 0;
     SetModifiedFlag();
 
+    // Set when this step changed the plot before its form came up.
+    bool changedBeforeForm = false;
     switch (action) {
         case kEntryEditPlot:
             f.existingPlot = 1;
-            if (standard && frame.PaperTallyOnEdit == 1 && CustomTreeFieldsDefined == 0 && PlotKind != 3)
+            if (standard && frame.PaperTallyOnEdit == 1 && CustomTreeFieldsDefined == 0 && PlotKind != 3) {
                 RunPaperTallyOnEdit(*this);
+                changedBeforeForm = true;
+            }
             break;
         case kEntryFirstNewPlot:
         case kEntryNewPlot:
@@ -388,7 +392,10 @@ int CQuorvelDoc::EnterPlotData(int mode, StandardEntryForm* form, StumpEntryForm
     }
 
     FillForm(*this, *active, entryType);
-    const std::vector<std::uint8_t> headerBefore = infoOnly ? EncodePlotHeaderBytes() : std::vector<std::uint8_t>();
+    // An existing plot whose form is left as it came changes nothing: the
+    // header is compared to tell.
+    const bool comparesHeader = infoOnly || (action == kEntryEditPlot && !changedBeforeForm);
+    const std::vector<std::uint8_t> headerBefore = comparesHeader ? EncodePlotHeaderBytes() : std::vector<std::uint8_t>();
     const std::size_t strataBefore = StratumNames.size();
 
     if (action >= kEntryPrintCreate) {
@@ -436,7 +443,10 @@ int CQuorvelDoc::EnterPlotData(int mode, StandardEntryForm* form, StumpEntryForm
         return result;
     }
 
-    if (infoOnly) SetModifiedFlag(wasModified);
+    // Cancel keeps nothing of the form: unless something the form opened
+    // changed the plot on its own, the document is as marked before.
+    if (comparesHeader && EncodePlotHeaderBytes() == headerBefore && StratumNames.size() == strataBefore)
+        SetModifiedFlag(wasModified);
     if (EntryState == 1 && !infoOnly) {
         // Pages already stored for the plot go with it: ask before dropping them.
         const bool laterPage = CurrentPageSlot > 0;
@@ -451,6 +461,8 @@ int CQuorvelDoc::EnterPlotData(int mode, StandardEntryForm* form, StumpEntryForm
             CurrentPlot = before.plot;
             CurrentPageSlot = before.pageSlot;
             PagesInUse = before.pagesInUse;
+            // Nothing of the plot is kept: the document is as marked before.
+            SetModifiedFlag(wasModified);
         }
     }
     ResetPlotInfoCarryFlags();

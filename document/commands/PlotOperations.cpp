@@ -24,7 +24,6 @@ bool ChoosePlot(CQuorvelDoc& doc, const std::function<std::unique_ptr<Prompt>()>
     prompt->highestAllowed = doc.PlotCount;
     if (prompt->DoModal() != static_cast<int>(IDOK)) return false;
     if (prompt->plotNumber < 1 || prompt->plotNumber > doc.PlotCount) return false;
-    doc.SetModifiedFlag();
     doc.CurrentPlot = static_cast<std::int32_t>(prompt->plotNumber - 1);
     return doc.ReadPlotHeader(static_cast<std::uint32_t>(doc.CurrentPlot)) == 1;
 }
@@ -47,9 +46,11 @@ bool OnePlotCruise(const CQuorvelDoc& doc, const char* refusal) {
     return true;
 }
 
-// Writes the changed header; on a failed write the change is taken back in
-// memory and said, and the tallies stay.
+// Writes the changed header and marks the document; on a failed write the
+// change is taken back in memory and said, and the tallies stay. A plot
+// already in the state asked for is not written and marks nothing.
 bool WriteHeader(CQuorvelDoc& doc, const std::function<void()>& undo) {
+    doc.SetModifiedFlag();
     if (doc.WritePlotHeader(static_cast<std::uint32_t>(doc.CurrentPlot)) == 1) return true;
     undo();
     QuietMessageBox("The plot could not be written; it keeps its state.");

@@ -1,5 +1,9 @@
 #include "document/commands/VolumeModelCommands.h"
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "core/QuietMessageBox.h"
 #include "document/commands/dialogs/GrowthDialogs.h"
 #include "document/commands/dialogs/VolumeDialogs.h"
@@ -8,12 +12,20 @@
 void EditDefectTablesByGroup(CQuorvelDoc& doc) {
     const auto& factory = VolumeDialogs().CVolumeDefectEditMgr;
     if (!factory) return;
+    // The manager and its table editor work on copies of the tables: the
+    // manager's OK puts them in place, its Cancel drops every edit made
+    // through it and leaves the document as it was.
+    std::vector<std::uint16_t> defaultTable = doc.BySpeciesGroupList;
+    std::array<std::vector<std::uint16_t>, kGroupCapacity> groupTables = doc.GroupWordLists;
     std::unique_ptr<IVolumeDefectEditMgr> manager = factory();
     manager->groupNames = doc.GroupNames.data();
-    manager->defaultTable = &doc.BySpeciesGroupList;
-    manager->groupTables = doc.GroupWordLists.data();
+    manager->defaultTable = &defaultTable;
+    manager->groupTables = groupTables.data();
     manager->options = doc.DefectOptions;
-    if (manager->DoModal() == static_cast<int>(IDOK)) doc.DefectOptions = manager->options;
+    if (manager->DoModal() != static_cast<int>(IDOK)) return;
+    doc.DefectOptions = manager->options;
+    doc.BySpeciesGroupList = std::move(defaultTable);
+    doc.GroupWordLists = std::move(groupTables);
     doc.SetModifiedFlag();
 }
 

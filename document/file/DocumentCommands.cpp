@@ -110,6 +110,21 @@ void CQuorvelDoc::DeleteContents() { InitDocumentTables(); }
 
 int CQuorvelDoc::OnNewDocument() { return LoadTemplateForNewDocument(std::string(), std::string()); }
 
+namespace {
+
+FileDialogRequest TemplateRequest(const std::string& folder, const std::string& fileName) {
+    FileDialogRequest request;
+    request.title = "Ostrand Solutions Quorvel Document Template Open";
+    request.filters = TemplateFilters();
+    request.initialFolder = folder.empty() ? CQuorvelDoc::TemplateFolder() : folder;
+    request.initialFileName = fileName.empty() ? std::string("Quorvel.qvt") : fileName;
+    request.openDialog = true;
+    request.fileMustExist = true;
+    return request;
+}
+
+}  // namespace
+
 int CQuorvelDoc::LoadTemplateForNewDocument(const std::string& folder, const std::string& fileName) {
     DeleteContents();
     SetModifiedFlag(false);
@@ -123,15 +138,8 @@ int CQuorvelDoc::LoadTemplateForNewDocument(const std::string& folder, const std
         if (DocumentViewCallbacks* view = GetDocumentViewCallbacks()) view->OnDocumentReplaced(*this);
     }
     if (LoadFailed == 0) {
-        FileDialogRequest request;
-        request.title = "Ostrand Solutions Quorvel Document Template Open";
-        request.filters = TemplateFilters();
-        request.initialFolder = folder.empty() ? TemplateFolder() : folder;
-        request.initialFileName = fileName.empty() ? std::string("Quorvel.qvt") : fileName;
-        request.openDialog = true;
-        request.fileMustExist = true;
         std::string chosen;
-        if (ChooseFile(request, &chosen)) {
+        if (ChooseFile(TemplateRequest(folder, fileName), &chosen)) {
             ResetDocumentDefaults(1);
             if (LoadDocumentChecked(chosen, 0) == 1 && LoadFailed == 0) {
                 TemplatePath = chosen;
@@ -290,6 +298,7 @@ int CQuorvelDoc::OnFileSaveAs() {
     std::string chosen;
     // A cancelled Save As saves nothing and says so to the caller.
     if (!ChooseFile(request, &chosen)) return 0;
+    if (!DbhPrecisionSettledForSave()) return 0;
     const std::string oldTemplatePath = TemplatePath;
     if (TemplatePath.empty()) TemplatePath = chosen;
     if (OnSaveDocument(chosen) != 1) {
@@ -304,8 +313,18 @@ int CQuorvelDoc::OnFileSaveAs() {
     return 1;
 }
 
+bool CQuorvelDoc::DbhPrecisionSettledForSave() {
+    if (SuppressMessages) return true;
+    DocumentViewCallbacks* view = GetDocumentViewCallbacks();
+    if (view == nullptr) return true;
+    view->RequireDbhPrecision(*this);
+    // Left unset, the user cancelled the question: the save is given up.
+    return IsDbhPrecisionChosen(DbhPrecision);
+}
+
 int CQuorvelDoc::OnFileSave() {
     if (GetPathName().empty()) return OnFileSaveAs();
+    if (!DbhPrecisionSettledForSave()) return 0;
     if (TemplatePath.empty()) TemplatePath = GetPathName();
     if (OnSaveDocument(GetPathName()) != 1) {
         ShowWriteFailure(lastSave_, kSaveFailed, kSaveFailed);
@@ -349,6 +368,7 @@ int CQuorvelDoc::SaveModified() {
     if (answer == IDCANCEL) return 0;
     if (answer != IDYES) return 1;
     if (GetPathName().empty()) return OnFileSaveAs();
+    if (!DbhPrecisionSettledForSave()) return 0;
     if (OnSaveDocument(GetPathName()) != 1) {
         ShowWriteFailure(lastSave_, kSaveFailed, kSaveFailed);
         return 0;

@@ -1,5 +1,6 @@
 #include "document/model/PaperTallySettings.h"
 
+#include "core/KeptValues.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringTokenizer.h"
 #include "platform/SettingsStore.h"
@@ -180,23 +181,31 @@ PaperTallyEditTexts ShowPaperTallySettings(const PaperTallySettingTable& dbh, co
 PaperTallyValidation ValidatePaperTallySettings(const PaperTallyEditTexts& edits, PaperTallySettingTable& dbh,
                                                 PaperTallySettingTable& height) {
     const bool metric = MeasurementSystem == 1;
+    // An edit left as the stored value shows keeps that value to the bit: a
+    // width kept in the other unit system is not rounded to this one's.
+    const PaperTallyEditTexts shown = ShowPaperTallySettings(dbh, height);
     std::array<std::array<float, 3>, 4> values{};
-    for (std::size_t s = 0; s < 4; ++s)
-        for (std::size_t c = 0; c < 3; ++c) {
-            std::string text;
-            for (char ch : edits[s][c])
-                if (ch != ' ' && ch != '\t') text += ch;
-            long long n = -1;
-            if (!text.empty()) n = std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT_MIN, INT_MAX);
-            if (n < 0) {
-                values[s][c] = static_cast<float>(n);
-                continue;
-            }
-            const SettingRange range = RangeOf(kSettings[s], metric);
-            if (n < range.minimum || n > range.maximum)
-                return {false, static_cast<int>(s), static_cast<int>(c), range.message};
-            values[s][c] = static_cast<float>(static_cast<double>(n) * StoredPerShown(kSettings[s], metric));
+    PaperTallyValidation refused;
+    for (std::size_t s = 0; s < 4 && refused.ok; ++s)
+        for (std::size_t c = 0; c < 3 && refused.ok; ++c) {
+            const float stored = StoredValue(kSettings[s], static_cast<int>(c), dbh, height);
+            values[s][c] = KeptOrRead(edits[s][c], shown[s][c], stored, [&](const std::string& edit) {
+                std::string text;
+                for (char ch : edit)
+                    if (ch != ' ' && ch != '\t') text += ch;
+                long long n = -1;
+                if (!text.empty())
+                    n = std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT_MIN, INT_MAX);
+                if (n < 0) return static_cast<float>(n);
+                const SettingRange range = RangeOf(kSettings[s], metric);
+                if (n < range.minimum || n > range.maximum) {
+                    refused = {false, static_cast<int>(s), static_cast<int>(c), range.message};
+                    return stored;
+                }
+                return static_cast<float>(static_cast<double>(n) * StoredPerShown(kSettings[s], metric));
+            });
         }
+    if (!refused.ok) return refused;
     for (std::size_t s = 0; s < 4; ++s)
         for (int c = 0; c < 3; ++c) StoredValue(kSettings[s], c, dbh, height) = values[s][static_cast<std::size_t>(c)];
     return {};

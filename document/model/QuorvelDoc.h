@@ -260,6 +260,9 @@ public:
 
     // New, open and save. The int results are 1 for success, 0 for failure.
     int OnNewDocument();
+    // Before an interactive save: asks for a dbh precision the document
+    // lacks; false when the user left it unset (nothing is to be saved).
+    bool DbhPrecisionSettledForSave();
     int LoadTemplateForNewDocument(const std::string& folder, const std::string& fileName);
     int LoadDocumentChecked(const std::string& path, int full);
     int OnOpenDocument(const std::string& path);

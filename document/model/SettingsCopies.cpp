@@ -112,8 +112,11 @@ void RestoreSettings(CQuorvelDoc& d, const SettingsCopyBlock& c, int group) {
         d.DefaultPlotSize = c.PlotSize;
         d.DefaultPwPlotSize = c.PwPlotSize;
         d.DefaultReproPlotSize = static_cast<float>(c.ReproPlotSize);
-        // The submerchantable size comes back with single precision.
-        d.DefaultSubmerchPlotSize = static_cast<double>(static_cast<float>(c.SubmerchPlotSize));
+        // The submerchantable size comes back with single precision; a size
+        // that is the same as a float keeps its bits.
+        const float submerch = static_cast<float>(c.SubmerchPlotSize);
+        if (static_cast<float>(d.DefaultSubmerchPlotSize) != submerch)
+            d.DefaultSubmerchPlotSize = static_cast<double>(submerch);
         d.DefaultPwPlotKind = c.PwPlotKind;
         d.CruiseType = c.CruiseType;
         d.DefaultProduct = c.Product;

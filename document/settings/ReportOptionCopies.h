@@ -4,6 +4,7 @@
 // either dialog: both interfaces name these members alike.
 #include <cstdint>
 
+#include "core/KeptValues.h"
 #include "document/model/MainFrameLink.h"
 #include "document/model/QuorvelDoc.h"
 
@@ -50,8 +51,12 @@ void CopyReportOptionsBack(const Dialog& d, CQuorvelDoc& doc, MainFrameDocumentS
     doc.TableSawVolumeUnit = d.classicTableSawtimberUnits;
     doc.TablePulpVolumeUnit = d.classicTablePulpwoodUnits;
     doc.PrintCompositeStandTables = static_cast<std::uint8_t>(d.printCompositeStandTables);
-    doc.CompositeTableMinDbh = static_cast<float>(d.standTableMinDbh);
-    doc.CompositeTableMaxDbh = static_cast<float>(d.standTableMaxDbh);
+    // A whole class given back as shown keeps the stored limit.
+    auto limit = [](float stored, int shown) {
+        return KeptOrRead(shown, static_cast<int>(stored), stored, [](int typed) { return static_cast<float>(typed); });
+    };
+    doc.CompositeTableMinDbh = limit(doc.CompositeTableMinDbh, d.standTableMinDbh);
+    doc.CompositeTableMaxDbh = limit(doc.CompositeTableMaxDbh, d.standTableMaxDbh);
     doc.PrintUnitAreaGradeReport = static_cast<std::uint16_t>(d.printUnitAreaGradeReport);
     doc.PrintReproductionReport = static_cast<std::uint16_t>(d.printReproductionReport);
     doc.PrintTotalTractGradeReport = static_cast<std::uint16_t>(d.printTotalTractGradeReport);

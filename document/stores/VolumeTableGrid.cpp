@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/KeptValues.h"
 #include "document/stores/SideStoreFiles.h"
 #include "platform/File.h"
 #include "platform/NumericLocale.h"
@@ -153,6 +154,11 @@ bool VolumeTablePager::WritePage(int page) {
     return WriteStoreBlock(data_, entry, kVolumeTableDataRecordSize, page_.data());
 }
 
+std::string VolumeTablePager::ShownVolumeCellText(int column, float stored) const {
+    if (!(stored > 0.0f)) return std::string();
+    return FormatVolumeCellText(shape_, column, ConvertVolumeColumnUnits(stored, column, shape_.record.metricFlag, 0));
+}
+
 bool VolumeTablePager::Fill(IVolumeTableCells& cells) {
     touched_.fill(0);
     if (!ReadPageTable()) return false;
@@ -183,8 +189,7 @@ bool VolumeTablePager::Fill(IVolumeTableCells& cells) {
         for (int i = 0; i < kVolumeTableColumns; ++i) {
             const float v = StoreGetF32(cell + i * 4);
             if (!(v > 0.0f)) continue;
-            const float shown = ConvertVolumeColumnUnits(v, i, shape_.record.metricFlag, 0);
-            cells.SetCellText(kVolumeTableFirstValueColumn + i, row, FormatVolumeCellText(shape_, i, shown));
+            cells.SetCellText(kVolumeTableFirstValueColumn + i, row, ShownVolumeCellText(i, v));
             ++touched_[page];
         }
     }
@@ -200,6 +205,7 @@ bool VolumeTablePager::Store(const IVolumeTableCells& cells) {
     if (nextFreePage_ < 1) return false;
     if (!ReadPageTable()) return false;
     const std::int64_t count = shape_.geometry.cellCount;
+    CNumericLocaleScope numbers;
     int page = -1;
     for (std::int64_t c = 0; c < count; ++c) {
         const int p = int(c / kVolumeTableCellsPerPage);
@@ -210,11 +216,16 @@ bool VolumeTablePager::Store(const IVolumeTableCells& cells) {
         }
         unsigned char* cell = page_.data() + (c % kVolumeTableCellsPerPage) * kVolumeTableCellBytes;
         for (int i = 0; i < kVolumeTableColumns; ++i) {
-            float v = float(VolumeCellTextValue(cells.CellText(kVolumeTableFirstValueColumn + i, c + 1)));
-            if (v > 0.0f) {
-                v = ConvertVolumeColumnUnits(v, i, shape_.record.metricFlag, 1);
-                ++touched_[page];
-            }
+            // A cell left as its stored value shows keeps the stored bits, not
+            // its rounded (and, in a metric table, converted) text's.
+            const float stored = StoreGetF32(cell + i * 4);
+            const float v = KeptOrRead(cells.CellText(kVolumeTableFirstValueColumn + i, c + 1),
+                                       ShownVolumeCellText(i, stored), stored, [&](const std::string& text) {
+                                           const float typed = float(VolumeCellTextValue(text));
+                                           if (!(typed > 0.0f)) return typed;
+                                           return ConvertVolumeColumnUnits(typed, i, shape_.record.metricFlag, 1);
+                                       });
+            if (v > 0.0f) ++touched_[page];
             StorePutF32(cell + i * 4, v);
         }
     }

@@ -103,6 +103,8 @@ public:
     const std::array<std::int32_t, kVolumeTablePages>& PageTable() const { return pageTable_; }
 
 private:
+    // The cell text a stored value is shown as: empty unless above zero.
+    std::string ShownVolumeCellText(int column, float stored) const;
     bool ReadPageTable();
     bool LoadPage(int page);
     bool WritePage(int page);

@@ -733,6 +733,11 @@ bool IsBlankTreeRow(const CQuorvelDoc& doc, int row, int pointKind)
     return !(measured || grown || flagged || counted || doc.TreeDefect[i] > 0 || manual);
 }
 
+bool IsAuditPreviousRecord(const CQuorvelDoc& doc, int row)
+{
+    return doc.AlternateMeasurement > 1 && doc.TreeRecordType[static_cast<std::size_t>(row)] == 2;
+}
+
 void CCruiseCalc::NotePlotSizeRead(double size)
 {
     const int kept = std::min(PlotSizesSeen, static_cast<int>(std::size(PlotSizesRead)));
@@ -1077,7 +1082,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                     continue;
                 for (int r = 0; r < doc.RowsPerPage; ++r) {
                     in.CurrentRecordNumber = static_cast<unsigned>(r) + 1u;
-                    if (IsBlankTreeRow(doc, r, in.PlotKind))
+                    if (IsBlankTreeRow(doc, r, in.PlotKind) || IsAuditPreviousRecord(doc, r))
                         continue;
                     ++in.TreeSequenceInPlot;
                     const int s = speciesRows.Find(doc.TreeSpecies[static_cast<std::size_t>(r)]);

@@ -34,6 +34,11 @@ std::vector<int> InsideBarkFitNumbers(const CQuorvelDoc& doc);
 // plot's default count).
 bool IsBlankTreeRow(const CQuorvelDoc& doc, int row, int pointKind);
 
+// A tree row of an audit cruise's previous measurement (the cruiser's
+// record, measurement-time code 2): the audit holds each tree twice, and its
+// run compiles the audit's own current records, so no tree counts twice.
+bool IsAuditPreviousRecord(const CQuorvelDoc& doc, int row);
+
 // Index of a species code in the document's list (blanks around the code
 // ignored); -1 when the code is empty or not listed.
 int FindSpeciesIndex(const CQuorvelDoc& doc, const std::string& code);

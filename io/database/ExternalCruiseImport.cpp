@@ -654,12 +654,14 @@ int Import::Run() {
 }
 
 // The end of every run of the command: the user saves the document under a
-// name, and a document with a file is read back from it.
+// name, and a document with a file is read back from it. A Save As the user
+// cancelled saved nothing: the additions stay in the open document, which
+// stays marked changed, rather than going with a reload of the earlier file.
 int FinishWithSaveAs(CQuorvelDoc& doc, int code) {
     if (!Hooks().sendSaveAs) return code;
     Hooks().sendSaveAs(doc);
     const std::string path = doc.GetPathName();
-    if (path.empty()) return code;
+    if (path.empty() || doc.IsModified()) return code;
     doc.LoadFailed = 999;  // no template is asked for
     doc.OnNewDocument();
     doc.LoadDocumentChecked(path, 1);
@@ -704,6 +706,8 @@ int ImportExternalCruiseFile(CQuorvelDoc& doc, int /*unused*/) {
         const std::uint32_t plotsBefore = doc.PlotCount;
         const int imported = ImportExternalCruiseFromPath(doc, chosen);
         if (imported == 0 && doc.PlotCount > plotsBefore) QuietMessageBox(kExchangeLimitsNote, MB_OK);
+        // Plots a failed pass left behind are changes too.
+        if (doc.PlotCount != plotsBefore) doc.SetModifiedFlag(true);
         return FinishWithSaveAs(doc, imported);
     }
     char text[160];

@@ -108,7 +108,7 @@ void CreateQveDocument(CQuorvelDoc& doc) {
     doc.SetModifiedFlag(true);
 }
 
-void ImportQveDocument(CQuorvelDoc& doc, int mode, const QveImportHost& host) {
+bool ImportQveDocument(CQuorvelDoc& doc, int mode, const QveImportHost& host) {
     RequirePrecision(doc);
     CreateDirectoryPath(AppDataProgramFolder + "/Work");
     const bool showWait = RunMode != 1 && host.waitCursor;
@@ -116,7 +116,7 @@ void ImportQveDocument(CQuorvelDoc& doc, int mode, const QveImportHost& host) {
     TemplateCreatorProcess helper;
     const int started = StartTemplateCreator(1, helper, CurrentTemplateCreatorArguments());
     if (showWait) host.waitCursor(false);
-    if (started == 0) return;
+    if (started == 0) return false;
 
     const std::string exchangeFolder = TemplateCreatorExchangeFolder();
     const HelperExchangeFiles files = MakeHelperExchangeFileNames(exchangeFolder, "");
@@ -137,7 +137,7 @@ void ImportQveDocument(CQuorvelDoc& doc, int mode, const QveImportHost& host) {
         if (list == nullptr || list->DoModal() != static_cast<int>(IDOK)) {
             CloseTemplateCreator(helper);
             RemoveFolder(scratch);
-            return;
+            return false;
         }
         chosen = list->list;
         lines.push_back(scratch);
@@ -168,6 +168,7 @@ void ImportQveDocument(CQuorvelDoc& doc, int mode, const QveImportHost& host) {
     }
     if (!scratch.empty()) RemoveFolder(scratch);
     MakeHelperExchangeFileNames(exchangeFolder, "");
+    return reply != 0;
 }
 
 bool IsQveCommand(int id) {
@@ -197,9 +198,10 @@ bool RunQveCommand(CQuorvelDoc& doc, int id, const QveImportHost& host) {
         return true;
     case ID_IMPORT_QVE_DATA:
     case ID_BATCH_QVE_IMPORT: {
+        // Marked when the helper's data was taken in; a choice backed out of
+        // marks nothing, and a failed import is rolled back.
         const int imported = RunImportGuarded(doc, [&] {
-            ImportQveDocument(doc, id == ID_IMPORT_QVE_DATA ? 1 : -1, host);
-            return 1;
+            return ImportQveDocument(doc, id == ID_IMPORT_QVE_DATA ? 1 : -1, host) ? 1 : 2;
         }, 0);
         if (imported == 1) doc.SetModifiedFlag(true);
         return true;

@@ -58,7 +58,9 @@ std::string QveDocumentPathLine(const CQuorvelDoc& doc);
 void CreateQveDocument(CQuorvelDoc& doc);
 // Reads a .qve into the program: mode 1 data, 2 as a document, -1 several
 // .qve files chosen in the cruise-file list, -11 template replacement.
-void ImportQveDocument(CQuorvelDoc& doc, int mode, const QveImportHost& host);
+// False when nothing reached the document (the helper was not started, the
+// list was cancelled, or the helper imported nothing).
+bool ImportQveDocument(CQuorvelDoc& doc, int mode, const QveImportHost& host);
 
 bool IsQveCommand(int id);
 // 32884 is disabled while the document holds plots, 40073 while the settings

@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -23,29 +26,54 @@
 #include "app/MenuResources.h"
 #include "app/RecentFileList.h"
 #include "document/model/QuorvelDoc.h"
+#include "document/model/ScratchRecords.h"
+#include "ui/dialogs/entry/EntryPromptDlgs.h"
+#include "ui/dialogs/volumes/VolumeTableDlgs.h"
 
 namespace {
 
 using namespace qvapptest;
 
-// What a command may change by design.
+// What a command may change by design, beyond the named fields of its rule.
 enum May : unsigned {
     kNothing = 0,
-    kDocument = 1u << 0,         // the document itself: it converts, adds, removes or makes another
-    kReport = 1u << 1,           // what the run reports
-    kStores = 1u << 2,           // the shared volume stores
-    kTemplatePath = 1u << 3,     // the template the document names
-    kPlotSizeRecords = 1u << 4,  // the two plot-size change records
+    kDocument = 1u << 0,  // the document itself: it converts, adds, removes or makes another
+    kReport = 1u << 1,    // what the run reports
+    kStores = 1u << 2,    // the shared volume stores
 };
+
+// The named fields of the saved document a command's OK may change; plot is
+// the plot it was given (from 1; 0 none).
+using FieldsOf = std::function<std::vector<DocumentField>(int plot)>;
 
 // How a command is run.
 enum Flag : unsigned {
-    kCancelMarks = 1u << 0,  // its Part has Cancel (or the command itself) mark the document changed
     kNeedsChoice = 1u << 1,  // its OK is refused until something is chosen; the dialog is then left by Cancel
     kAfterRun = 1u << 2,     // offered once a run has shown its output
     kRepeats = 1u << 3,      // shows its dialog again after each OK until it is cancelled
     kButtonsOnly = 1u << 4,  // Escape and the close box leave its dialog open; its buttons close it
     kEscapeIgnored = 1u << 7,  // Escape leaves its dialog open: its Cancel button is there but disabled
+    kReadsExchangeSet = 1u << 8,  // its first file chooser is given the sample's exchange cruise
+};
+
+
+// One run of a command: how its dialogs are left, the plot it is given
+// where it asks for one, and the one question answered, or the one file or
+// folder chooser cancelled, otherwise than the way says.
+struct Case {
+    Way way = Way::Ok;
+    int plot = 0;  // from 1; 0: what the command proposes, left as the way says
+    int question = -1;
+    int answer = 0;
+    int chooser = -1;
+
+    std::string Name() const {
+        std::string name = WayName(way);
+        if (plot > 0) name += ", plot or item " + std::to_string(plot);
+        if (question >= 0) name += ", question " + std::to_string(question + 1) + " answered " + std::to_string(answer);
+        if (chooser >= 0) name += ", chooser " + std::to_string(chooser + 1) + " cancelled";
+        return name;
+    }
 };
 
 struct Rule {
@@ -54,37 +82,240 @@ struct Rule {
     unsigned cancel = kNothing;  // what Cancel, Escape, the close box and backing out may change
     unsigned flags = 0;
     const char* why = "";
+    FieldsOf okFields = {};      // the named fields OK may change (the report follows them)
+    std::set<std::string> okSettings = {};  // the settings ("section/key") OK may change
+    // A command that asks for an item other than a plot: how many there are
+    // to walk, and how item n (from 1) is chosen in the dialog that asks
+    // (true when w was that dialog, answered with OK).
+    int items = 0;
+    std::function<bool(QWidget*, int)> pickItem = {};
+    // What a run as the case says must have done: "" when it did.
+    std::function<std::string(const struct Outcome&)> expect = {};
 };
+
+// A run's result for a rule's expectation: the saved documents read back and
+// the snapshots, after and before, and the case.
+struct Outcome {
+    CQuorvelDoc& after;
+    CQuorvelDoc& before;
+    const Snapshot& afterSnapshot;
+    const Snapshot& beforeSnapshot;
+    const Case& c;
+    const fs::path& folder;  // where a rule may write documents of its own
+};
+
+// The volume table setup: table n - 1 chosen in its title list, then OK.
+bool PickVolumeTable(QWidget* w, int n) {
+    auto* setup = dynamic_cast<CVolumeTableSetup*>(w);
+    if (setup == nullptr) return false;
+    if (auto* titles = qobject_cast<QComboBox*>(setup->GetDlgItem(CVolumeTableSetup::kTitleListId))) {
+        titles->setCurrentIndex(n - 1);
+        emit titles->activated(n - 1);
+    }
+    DialogAnswerer::ClickOrCommand(setup, IDOK);
+    return true;
+}
+
+// A value of the program's "Options" settings, as the settings file names it.
+std::string OptionsKey(const char* name) {
+    return std::string("Ostrand%20Solutions%20Quorvel/Options\\") + name;
+}
+
+// The recent-file list, which a document made by a command joins.
+std::set<std::string> RecentFileKeys() {
+    std::set<std::string> keys;
+    for (int n = 1; n <= 16; ++n) keys.insert("Ostrand%20Solutions%20Quorvel/Recent%20File%20List\\File" + std::to_string(n));
+    return keys;
+}
+
+// One plot's field (plot from 1; 0 is the plot a command proposes, the
+// first), put back from the plot as it was.
+DocumentField PlotField(int plot, const std::string& what, std::function<void(CQuorvelDoc&, CQuorvelDoc&)> put) {
+    const std::uint32_t index = static_cast<std::uint32_t>(plot > 0 ? plot - 1 : 0);
+    return {"plot " + std::to_string(index + 1) + "'s " + what, [index, put](CQuorvelDoc& after, CQuorvelDoc& before) {
+                if (after.ReadPlotHeader(index) != 1 || before.ReadPlotHeader(index) != 1) return;
+                put(after, before);
+                after.WritePlotHeader(index);
+            }};
+}
+
+// The counts of kept and removed plots the plot commands keep in step.
+DocumentField PlotTallies() {
+    return {"plot tallies", [](CQuorvelDoc& after, CQuorvelDoc& before) { after.PlotTallies = before.PlotTallies; }};
+}
+
+// Delete Plot: the plot's kept mark.
+std::vector<DocumentField> DeletedPlot(int plot) {
+    return {PlotField(plot, "kept mark", [](CQuorvelDoc& a, CQuorvelDoc& b) { a.PlotStatus = b.PlotStatus; }),
+            PlotTallies()};
+}
+
+// Deactivate Plot: the plot's visit byte, which holds its deactivated mark.
+std::vector<DocumentField> DeactivatedPlot(int plot) {
+    return {PlotField(plot, "visit byte", [](CQuorvelDoc& a, CQuorvelDoc& b) { a.GpsVisitType = b.GpsVisitType; }),
+            PlotTallies()};
+}
+
+// Erase Plot Data: the plot's tree pages, emptied. The document as it was
+// has the same plot's pages emptied for the comparison, as the command does.
+std::vector<DocumentField> ErasedPlot(int plot) {
+    const std::uint32_t index = static_cast<std::uint32_t>(plot > 0 ? plot - 1 : 0);
+    return {{"plot " + std::to_string(index + 1) + "'s trees", [index](CQuorvelDoc&, CQuorvelDoc& before) {
+                 if (before.ReadPlotHeader(index) != 1) return;
+                 before.ResetTreeRows(before.RowsPerPage, before.PlotFrequency, -1, std::string());
+                 for (std::size_t slot = 0; slot < before.PageList.size(); ++slot) {
+                     const std::uint32_t page = before.PageList[slot];
+                     if (static_cast<std::int32_t>(page) < 0) continue;
+                     before.WriteTreePage(page);
+                     before.KeepTreeRowExtras(page, before.RowsPerPage);
+                 }
+             }}};
+}
+
+// The plots a command appends after the sample's own, with the tree pages
+// they hold.
+DocumentField PlotsAfterTheSamples() {
+    return {"the plots appended after the sample's", [](CQuorvelDoc& after, CQuorvelDoc& before) {
+                after.PlotCount = std::min(after.PlotCount, before.PlotCount);
+                after.NextPageNumber = before.NextPageNumber;
+            }};
+}
+
+// Create New Plot: the plot it appends and the counts of kept plots.
+std::vector<DocumentField> NewPlot(int) { return {PlotsAfterTheSamples(), PlotTallies()}; }
+
+// The plots an import appends after the sample's own, and the counts of
+// kept plots they join.
+std::vector<DocumentField> AppendedPlots(int) {
+    return {PlotsAfterTheSamples(), PlotTallies(),
+            // The set's tract and stratum land areas replace the document's
+            // (in metric they come back through the set's hectares).
+            {"the tract and stratum land areas", [](CQuorvelDoc& after, CQuorvelDoc& before) {
+                 after.TractArea = before.TractArea;
+                 after.StratumAreas = before.StratumAreas;
+             }}};
+}
+
+// The exchange import of the sample into itself: the sample's plots again,
+// kept in the open document whether its Save As saved it or not.
+std::string ImportedTheSampleAgain(const Outcome& o) {
+    if (o.c.chooser == 0) return {};  // no source chosen: nothing to import
+    if (o.after.PlotCount == 2 * o.before.PlotCount) return {};
+    return "the document holds " + std::to_string(o.after.PlotCount) + " plots, not the sample's " +
+           std::to_string(o.before.PlotCount) + " twice";
+}
+
+// The audit cruise's count: every eligible plot.
+bool AuditEveryPlot(QWidget* w, int) {
+    auto* count = dynamic_cast<CAuditPlotNumber*>(w);
+    return count != nullptr && AnswerAuditPlotCount(w, count->m_maximum);
+}
+
+// An audit of every plot holds each tree twice, and its run counts each
+// once: it reports the sample's figures.
+std::string AuditReportsTheSamplesFigures(const Outcome& o) {
+    if (o.c.plot <= 0 || o.c.question >= 0 || o.after.AlternateMeasurement != 2) return {};
+    const std::string difference = ReportFigureDifference(o.beforeSnapshot.report, o.afterSnapshot.report);
+    return difference.empty() ? difference : "the audit's report differs from the sample's at " + difference;
+}
+
+// Change to Double Point Sample: the cruise's method and the pulpwood plot
+// type of new plots, and every plot's main and pulpwood plot types.
+std::vector<DocumentField> DoublePointTypes(int) {
+    return {{"the cruise method and the pulpwood plot type of new plots",
+             [](CQuorvelDoc& after, CQuorvelDoc& before) {
+                 after.CruiseType = before.CruiseType;
+                 after.DefaultPwPlotKind = before.DefaultPwPlotKind;
+             }},
+            {"every plot's main and pulpwood plot types", [](CQuorvelDoc& after, CQuorvelDoc& before) {
+                 ForEachPlotOf(after, before, [](std::uint32_t, CQuorvelDoc& a, CQuorvelDoc& b) {
+                     a.PlotKind = b.PlotKind;
+                     a.PwPlotKind = b.PwPlotKind;
+                 });
+             }}};
+}
+
+// File New makes a document of the program's defaults with the settings of
+// the template chosen (none when the chooser was cancelled): nothing of the
+// document it replaces stays.
+std::string NewDocumentIsTheTemplates(const Outcome& o) {
+    const std::string chosen = o.after.TemplatePath;
+    // The chooser is cancelled when the case says so, and by every way but OK.
+    const bool cancelled = o.c.chooser == 0 || o.c.way != Way::Ok;
+    if (cancelled && !chosen.empty()) return "the cancelled chooser left the template " + chosen;
+    if (!cancelled && chosen.empty()) return "no template was taken";
+    std::string made;
+    {
+        CQuorvelDoc* active = ActiveDocument;
+        CQuorvelDoc fresh;
+        ActiveDocument = active;
+        fresh.SuppressMessages = 1;
+        fresh.ResetDocumentDefaults(1);
+        if (!chosen.empty()) {
+            if (fresh.LoadDocumentChecked(chosen, 0) != 1) return "the template " + chosen + " does not read";
+            fresh.TemplatePath = chosen;
+        }
+        // Saving asks for the dbh precision a new document leaves unset: OK
+        // there takes the "0.1" shown, any other way leaves it unset.
+        if (fresh.DbhPrecision <= 999 && o.c.way == Way::Ok) fresh.DbhPrecision = 1000;
+        const fs::path path = o.folder / "expected_new.qvd";
+        if (fresh.OnSaveDocument(path.string()) == 1) made = qvtest::ReadFileBytes(path);
+        std::error_code ec;
+        fs::remove(path, ec);
+        ActiveDocument = active;
+    }
+    if (made.empty()) return "the expected new document could not be saved";
+    const std::string difference = Snapshot::FirstByteDifference(made, o.afterSnapshot.document);
+    return difference.empty() ? difference : "the new document is not the template's: " + difference;
+}
+
+// A remeasurement cruise's run compiles the current records, which are the
+// sample's: it reports the sample's figures.
+std::string RemeasurementReportsTheSamplesFigures(const Outcome& o) {
+    if (o.c.question >= 0 || o.after.AlternateMeasurement != 1) return {};
+    const std::string difference = ReportFigureDifference(o.beforeSnapshot.report, o.afterSnapshot.report);
+    return difference.empty() ? difference : "the remeasurement's report differs from the sample's at " + difference;
+}
+
+// The document's template path, which Save As Template names.
+std::vector<DocumentField> TemplatePathField(int) {
+    return {{"the template path", [](CQuorvelDoc& after, CQuorvelDoc& before) { after.TemplatePath = before.TemplatePath; }}};
+}
 
 // The commands covered, by menu; an item that opens no dialog is covered all
 // the same (its messages are answered as a dialog would be).
 const std::vector<Rule> kCovered = {
     // File
-    {57600, kDocument | kReport, kDocument | kReport, 0, "a new document from the template"},  // New
+    {57600, kDocument | kReport, kDocument | kReport, 0,
+     "a new document from the template, or from the defaults when the template chooser is cancelled", {}, {}, 0, {},
+     NewDocumentIsTheTemplates},  // New
     {57601},  // Open...
     {57603},  // Save
     {57604},  // Save  As...
-    {32816, kTemplatePath, 0, 0, "the document names the template it was saved as"},  // Save As Template
+    {32816, 0, 0, 0, "the document names the template it was saved as", TemplatePathField},  // Save As Template
     {40033},  // Save Only Visited Plots
     {40111},  // Other Save Options > Upload Qvd-Qve to HTTP Server
     {40113},  // Other Save Options > Upload Qvd-Qve to FTP Server
     {40115},  // Other Save Options > Download/View Project Files
     {32851},  // Other Save Options > Save By Stratum/Plot ID
     {40128},  // Other Save Options > Save By Cruiser
-    {32912, 0, 0, kNeedsChoice | kCancelMarks, "OK needs a tree category checked; the command marks the document changed whatever the answer"},  // Other Save Options > Save By Selected Tree Category
-    {32889, kDocument | kReport, 0, kCancelMarks, "the remeasurement cruise replaces the open document; the command marks the document changed whatever the answer"},  // Other Save Options > Create a Remeasurement Cruise
-    {32888, kDocument | kReport, 0, kCancelMarks, "the audit cruise replaces the open document; the command marks the document changed whatever the answer"},  // Other Save Options > Create an Audit Cruise
-    {40068, 0, 0, kCancelMarks, "the command marks the document changed whatever the answer"},  // Other Save Options > Create Blind Audit Sample
-    {32910, 0, 0, kCancelMarks, "the command marks the document changed whatever the answer"},  // Other Save Options > Import Data From a qvd Document
+    {32912, 0, 0, kNeedsChoice, "OK needs a tree category checked; the new document is written beside the open one"},  // Other Save Options > Save By Selected Tree Category
+    {32889, kDocument | kReport, 0, 0, "the remeasurement cruise replaces the open document and joins the recent files", {},
+     RecentFileKeys(), 0, {}, RemeasurementReportsTheSamplesFigures},  // Other Save Options > Create a Remeasurement Cruise
+    {32888, kDocument | kReport, 0, 0, "the audit cruise replaces the open document and joins the recent files", {}, RecentFileKeys(), 1,
+     AuditEveryPlot, AuditReportsTheSamplesFigures},  // Other Save Options > Create an Audit Cruise
+    {40068, 0, 0, 0, "the blind audit sample is written beside the open document"},  // Other Save Options > Create Blind Audit Sample
+    {32910, 0, 0, 0, "asks first whether to save; the merge marks the document only when it ran"},  // Other Save Options > Import Data From a qvd Document
     {32897},  // Other Save Options > Change File Storage Location
-    {32898},  // Other Save Options > Enforce Subdirectory Structure
+    {32898, 0, 0, 0, "switches the document sub-folders", {}, {OptionsKey("InforceSubDirs")}},  // Other Save Options > Enforce Subdirectory Structure
     {32879},  // Other Save Options > Create a qve Document
     {32812},  // Save Data In Quorvel ASCII Format
     {32835},  // Save Data In  ASCII Import Format
     {40109},  // Import Options > Standard External Data Import Database Connection
     {40098},  // Import Options > Import Data From Standard Import File Formats
     {40129},  // Import Options > Import Terrain Navigator Cruise File
-    {40133},  // Import Options > Import PKN Cruise File
+    {40133, kReport, kReport, kReadsExchangeSet, "imports the sample's exchange cruise after its own plots", AppendedPlots, {}, 0, {},
+     ImportedTheSampleAgain},  // Import Options > Import PKN Cruise File
     {40158},  // Import Options > Lidar tree data
     {40014},  // Import Options > Import Parameters From a qvc Document
     {40013},  // Import Options > Process a Batch Import File (Advanced)
@@ -101,17 +332,17 @@ const std::vector<Rule> kCovered = {
     // Edit
     {57635},  // Cut  Ctrl+X
     {57634},  // Copy   Ctrl + C
-    {57637, 0, 0, kCancelMarks, "pastes what the clipboard holds and marks the document changed; it asks nothing"},  // Paste  Ctrl + V
+    {57637, 0, 0, 0, "pastes what the clipboard holds (nothing here); it asks nothing"},  // Paste  Ctrl + V
     // Parameters
-    {32806, kPlotSizeRecords, 0, 0, "OK brings the plot-size change records in line with the cruise parameters"},  // Active Cruise parameters
+    {32806},  // Active Cruise parameters
     {32805},  // Tract Information
-    {32959, kDocument | kReport, 0, 0, "converts the cruise to a double point sample"},  // Cruise Type Conversions > Change to Double Point Sample
-    {32960, kDocument | kReport, kDocument | kReport, 0, "converts the cruise to a plot sample before its parameters are shown"},  // Cruise Type Conversions > Change to Plot Sample
-    {40015, kDocument | kReport, kDocument | kReport, 0, "merges every plot into one; it only tells the user what to check"},  // Cruise Type Conversions > Convert to single plot cruise (100% tally)
+    {32959, kReport, 0, 0, "converts the cruise to a double point sample", DoublePointTypes},  // Cruise Type Conversions > Change to Double Point Sample
+    {32960, 0, 0, 0, "the parameters open without a plot size for the new method: OK without one backs the change out"},  // Cruise Type Conversions > Change to Plot Sample
+    {40015, kDocument | kReport, 0, 0, "merges every plot into one; it only tells the user what to check"},  // Cruise Type Conversions > Convert to single plot cruise (100% tally)
     {32804},  // Species Groups
     {32783},  // Set a Groups Merchandising Specifications/Prices
     {32796},  // Stumpage Prices
-    {32850, 0, 0, kCancelMarks, "marks the document changed on Cancel too"},  // Grade Parameters
+    {32850},  // Grade Parameters
     {32803},  // Species/Group Volume Function Assignment
     {32799},  // Local Equation Definitions > Group Code Level > Merchantable Height Equations
     {32800},  // Local Equation Definitions > Group Code Level > DBH Growth Equations
@@ -129,11 +360,12 @@ const std::vector<Rule> kCovered = {
     {40000},  // Height Calculation Options
     {32822},  // Import Profile Function
     {32823},  // Profile Manager
-    {32874, kStores, 0, 0, "OK on the table grid stores the chosen table and marks it defined, typed or not"},  // Edit Volume Tables
+    {32874, 0, 0, 0, "", {}, {}, 2,
+     PickVolumeTable},  // Edit Volume Tables
     {32843},  // Edit Volume Equations
     {32918},  // Edit Ratio Equations
     {32919},  // Edit Tariff Numbers
-    {32921, 0, 0, kCancelMarks, "the command marks the document changed whatever the manager answers"},  // Edit Tree Defect Tables > By Species Group
+    {32921},  // Edit Tree Defect Tables > By Species Group
     {32841},  // User Product Names and Codes
     {32862},  // Product by Group Names
     {32865},  // Grade by Group Names
@@ -143,20 +375,20 @@ const std::vector<Rule> kCovered = {
     {40008},  // Rename and make standard input fields required
     {32931},  // Custom Information Designers > Stratum level information designer
     // Plots
-    {32807, kDocument | kReport, 0, kCancelMarks,
-     "OK on the entry form keeps the new plot; backing out leaves the saved document as it was and marks it changed, as the command does"},  // Create New Plot
+    {32807, kReport, 0, 0, "OK on the entry form keeps the new plot; backing out keeps nothing and marks nothing",
+     NewPlot},  // Create New Plot
     {32808},  // Edit/View Plot
     {44921},  // Edit Plot Info
     {32857},  // Edit Plot by ID
     {32925},  // Edit Plot Level Information
-    {32809, kDocument | kReport, 0, 0, "deletes the plot it proposes (the first)"},  // Delete Plot
+    {32809, 0, 0, 0, "deletes the plot it is given", DeletedPlot},  // Delete Plot
     {32811},  // Undelete Plot
-    {32810, kDocument | kReport, 0, 0, "erases the trees of the plot it proposes (the first)"},  // Erase Plot Data
-    {40040, kDocument | kReport, 0, 0, "deactivates the plot it proposes (the first)"},  // Deactivate Plot
+    {32810, 0, 0, 0, "erases the trees of the plot it is given", ErasedPlot},  // Erase Plot Data
+    {40040, 0, 0, 0, "deactivates the plot it is given", DeactivatedPlot},  // Deactivate Plot
     {40039},  // Activate Plot
-    {32853},  // Plot Info Prompt on Create
-    {32858},  // Fill with Last Stratum
-    {32859},  // Fill with Last PlotID
+    {32853, 0, 0, 0, "switches the plot information prompt of new plots", {}, {OptionsKey("PlotInfoPrompt")}},  // Plot Info Prompt on Create
+    {32858, 0, 0, 0, "switches the carried stratum of new plots", {}, {OptionsKey("LastStrataFill")}},  // Fill with Last Stratum
+    {32859, 0, 0, 0, "switches the carried plot ID of new plots", {}, {OptionsKey("LastPlotIDFill")}},  // Fill with Last PlotID
     // Stratify
     {32773},  // Options
     {32855},  // Edit Plot Strata ID List
@@ -206,10 +438,10 @@ const std::vector<Rule> kCovered = {
     {32914},  // Report Setup > Create Tree/Log Average File
     // Import
     {32818},  // Import ASCII Plot Data From a qvr Document
-    {32943, 0, 0, kNeedsChoice | kCancelMarks, "OK needs a cruise in the list; the command marks the document changed whatever the answer"},  // Batch qvd Import
-    {32951, 0, 0, kNeedsChoice | kCancelMarks, "OK needs a cruise in the list; the command marks the document changed whatever the answer"},  // Batch qvr Import
-    {32942, 0, 0, kCancelMarks, "the command marks the document changed whatever the answer"},  // Batch qve Import
-    {32885, 0, 0, kCancelMarks, "the command marks the document changed whatever the answer"},  // Import Data From a qve Document
+    {32943, 0, 0, kNeedsChoice, "OK needs a cruise in the list"},  // Batch qvd Import
+    {32951, 0, 0, kNeedsChoice, "OK needs a cruise in the list"},  // Batch qvr Import
+    {32942},  // Batch qve Import
+    {32885},  // Import Data From a qve Document
     {40073},  // Template Replacement
     // Way Points
     {40019},  // Export Visited SOLO way point file
@@ -282,7 +514,7 @@ const std::vector<Rule> kCovered = {
     // Options
     {40185},  // Menus and Bars
     {40187},  // Restore Toolbars
-    {32899},  // Repair Critical Registry  Entries
+    {32899, 0, 0, 0, "resets the column display, which takes the paper tally settings with it", {}, {OptionsKey("PTS")}},  // Repair Critical Registry  Entries
     {40003},  // Dll Pathnames
     {32856},  // Backup Options
     {32852},  // Set Export dll Pathname
@@ -357,6 +589,12 @@ const std::vector<NotCovered> kNotCovered = {
     {32934, true, "Run Custom dll's General Procedures: needs a custom procedure module bound"},
 };
 
+// Settings a command's run may leave otherwise, whatever it is: none yet.
+const std::set<std::string>& VolatileSettings() {
+    static const std::set<std::string> keys = {};
+    return keys;
+}
+
 const Rule* FindRule(int id) {
     for (const Rule& r : kCovered)
         if (r.id == id) return &r;
@@ -382,6 +620,15 @@ std::vector<MenuItem> LegacyOnlyItems() {
 
 std::string MenuOf(const std::string& path) { return path.substr(0, path.find(" > ")); }
 
+
+// What a run showed: the dialogs, the questions asked and the choosers.
+struct Shown {
+    std::size_t dialogs = 0;
+    bool pickedPlot = false;
+    std::vector<WayPresenter::Shown> questions;
+    std::vector<bool> choosersTaken;
+};
+
 class EveryMenuCommand : public SampleWindowTest {
 protected:
     // What the command did, for the failure messages.
@@ -394,28 +641,42 @@ protected:
         return out.str();
     }
 
-    // Runs one command the way says and checks what it left; the number of
-    // dialogs it showed.
-    std::size_t RunOne(const MenuItem& item, const Rule& rule, Way way) {
-        SCOPED_TRACE(item.path + " (" + std::to_string(item.id) + "), " + WayName(way));
+    // Runs one command as the case says and checks what it left.
+    Shown RunOne(const MenuItem& item, const Rule& rule, const Case& c) {
+        SCOPED_TRACE(item.path + " (" + std::to_string(item.id) + "), " + c.Name());
+        Shown shown;
         Fresh();
-        if (::testing::Test::HasFatalFailure()) return 0;
-        CQuorvelDoc& doc = Doc();
-        const std::string templatePath = doc.TemplatePath;
-        const StratumPlotSizes dbhLimitSizes = doc.DbhLimitPlotSizes;
-        const StratumPlotSizes productSizes = doc.EnhancedProductPlotSizes;
+        if (::testing::Test::HasFatalFailure()) return shown;
         if ((rule.flags & kAfterRun) != 0) Frame().RunDriver().RunCruise(1);
 
         QAction* action = OpenedMenuAction(Frame(), item.id);
         const bool enabled = action != nullptr ? action->isEnabled() : Frame().Router().IsEnabled(item.id);
         EXPECT_TRUE(enabled) << "the command is greyed with the sample";
-        if (!enabled) return 0;
+        if (!enabled) return shown;
 
+        const Way way = c.way;
         messages_.way = way;
-        choosers_.takeProposed = way == Way::Ok;
-        std::size_t dialogs = 0;
+        if (c.question >= 0) messages_.answerAt[static_cast<std::size_t>(c.question)] = c.answer;
+        if (c.chooser >= 0) choosers_.cancelAt.insert(static_cast<std::size_t>(c.chooser));
+        choosers_.takeProposed = way == Way::Ok || c.plot > 0;
+        if ((rule.flags & kReadsExchangeSet) != 0) choosers_.queued.push_back(ExchangeSet());
         {
-            DialogAnswerer answer(way);
+            DialogAnswerer answer(c.plot > 0 ? Way::Ok : way);
+            bool picked = false;
+            std::size_t seenAtPick = 0, boxesAtPick = 0;
+            answer.script = [&](QWidget* w) {
+                if (AsksForPlot(w)) shown.pickedPlot = true;
+                // The plot (or item) is given with OK; what follows is left as the way says.
+                if (c.plot <= 0 || picked) return false;
+                if (!(rule.pickItem ? rule.pickItem(w, c.plot) : PickPlot(w, c.plot))) return false;
+                picked = true;
+                seenAtPick = answer.seen.size();
+                boxesAtPick = messages_.shown.size();
+                answer.SetWay(way);
+                messages_.way = way;
+                return true;
+            };
+            if (c.plot > 0) messages_.way = Way::Ok;
             if (action != nullptr)
                 action->trigger();
             else
@@ -427,43 +688,66 @@ protected:
                     top->close();
                 }
             QApplication::processEvents();
-            dialogs = answer.seen.size();
+            shown.dialogs = answer.seen.size();
+            shown.questions = messages_.shown;
+            shown.choosersTaken = choosers_.taken;
             const std::string trail = Trail(answer);
+            // A command that asks nothing (after the plot it was given) has
+            // nothing to back out of: what it did was its OK.
+            bool asked = answer.seen.size() > seenAtPick;
+            for (std::size_t m = boxesAtPick; m < messages_.shown.size(); ++m)
+                asked = asked || WayPresenter::Buttons(messages_.shown[m].type).size() > 1;
+            const bool cancelling = way != Way::Ok && asked;
             const bool buttonsOnly = ((rule.flags & kButtonsOnly) != 0 && (way == Way::Escape || way == Way::CloseBox)) ||
                                      ((rule.flags & kEscapeIgnored) != 0 && way == Way::Escape);
-            EXPECT_TRUE(answer.stuck.empty() == (((rule.flags & kNeedsChoice) == 0 || way != Way::Ok) && !buttonsOnly))
-                << "dialogs that stayed up: " << ::testing::PrintToString(answer.stuck) << trail;
-            EXPECT_TRUE(answer.repeated.empty() == ((rule.flags & kRepeats) == 0 || way != Way::Ok))
-                << ::testing::PrintToString(answer.repeated) << trail;
+            if (c.plot <= 0 && c.question < 0 && c.chooser < 0) {
+                EXPECT_TRUE(answer.stuck.empty() == (((rule.flags & kNeedsChoice) == 0 || cancelling) && !buttonsOnly))
+                    << "dialogs that stayed up: " << ::testing::PrintToString(answer.stuck) << trail;
+                EXPECT_TRUE(answer.repeated.empty() == ((rule.flags & kRepeats) == 0 || cancelling))
+                    << ::testing::PrintToString(answer.repeated) << trail;
+            }
 
             messages_.way = Way::Ok;
-            const unsigned may = way == Way::Ok ? rule.ok : rule.cancel;
-            const Snapshot after = Take([&](CQuorvelDoc& d) {
-                if ((may & kTemplatePath) != 0) d.TemplatePath = templatePath;
-                if ((may & kPlotSizeRecords) != 0) {
-                    d.DbhLimitPlotSizes = dbhLimitSizes;
-                    d.EnhancedProductPlotSizes = productSizes;
-                }
-            });
+            messages_.answerAt.clear();
+            choosers_.cancelAt.clear();
+            // Another answer or a cancelled chooser may take the command
+            // either way: what its OK may change bounds what it may do.
+            const bool okRun = !cancelling;
+            const unsigned may = okRun ? rule.ok : rule.cancel;
+            const Snapshot after = Take();
             const Snapshot& before = Baseline();
+            const std::vector<DocumentField> fields =
+                okRun && rule.okFields ? rule.okFields(c.plot) : std::vector<DocumentField>{};
             if ((may & kDocument) == 0) {
-                EXPECT_TRUE(after.document == before.document)
-                    << "the saved document changed: " << Snapshot::FirstByteDifference(before.document, after.document)
-                    << trail;
+                const std::string difference = DocumentDifference(before.document, after.document, fields, root_.parent_path());
+                EXPECT_TRUE(difference.empty()) << "the saved document changed: " << difference << trail;
+            }
+            if (rule.expect && !cancelling) {
+                DecodedDocument was(before.document, root_.parent_path()), now(after.document, root_.parent_path());
+                EXPECT_TRUE(was.Loaded() && now.Loaded());
+                const std::string missing =
+                    rule.expect(Outcome{now.Doc(), was.Doc(), after, before, c, root_.parent_path()});
+                EXPECT_TRUE(missing.empty()) << missing << trail;
             }
             if ((may & kStores) == 0) {
                 for (const auto& [name, bytes] : after.stores)
-                    EXPECT_TRUE(bytes == before.stores.at(name)) << "the store " << name << " changed" << trail;
+                    EXPECT_TRUE(bytes == before.stores.at(name))
+                        << "the store " << name << " changed:" << StoreDifference(name, before.stores.at(name), bytes)
+                        << trail;
             }
-            if ((may & kReport) == 0) {
+            std::set<std::string> maySettings = VolatileSettings();
+            if (!cancelling) maySettings.insert(rule.okSettings.begin(), rule.okSettings.end());
+            const std::string settings = SettingDifferences(before.settings, after.settings, maySettings);
+            EXPECT_TRUE(settings.empty()) << "the settings changed:" << settings << trail;
+            if ((may & kReport) == 0 && fields.empty()) {
                 EXPECT_TRUE(after.report == before.report)
                     << "the report changed: " << Snapshot::FirstLineDifference(before.report, after.report) << trail;
             }
-            if (way != Way::Ok && (rule.flags & kCancelMarks) == 0 && (may & kDocument) == 0) {
+            if (cancelling && (may & kDocument) == 0) {
                 EXPECT_FALSE(after.modified) << "the document is marked changed" << trail;
             }
         }
-        return dialogs;
+        return shown;
     }
 
     // The items of one menu this test runs: each command once, in the first
@@ -479,11 +763,43 @@ protected:
         return items;
     }
 
+    // The command as a person meets it: OK everywhere with the default
+    // answers; then each question answered each other way it can be, each
+    // chooser it answered cancelled, and, where it asks for a plot, each
+    // plot of the sample in turn. The cancelling walk leaves the dialogs by
+    // Cancel, Escape and the close box, and by Cancel after each plot.
+    void WalkCommand(const MenuItem& item, const Rule& rule, bool cancelling) {
+        if (!cancelling) {
+            const Shown first = RunOne(item, rule, Case{});
+            for (std::size_t q = 0; q < first.questions.size(); ++q) {
+                const std::vector<int> buttons = WayPresenter::Buttons(first.questions[q].type);
+                for (int b : buttons)
+                    if (b != first.questions[q].answer) RunOne(item, rule, Case{Way::Ok, 0, static_cast<int>(q), b});
+            }
+            for (std::size_t f = 0; f < first.choosersTaken.size(); ++f)
+                if (first.choosersTaken[f]) RunOne(item, rule, Case{Way::Ok, 0, -1, 0, static_cast<int>(f)});
+            for (int pick = 1; pick <= Picks(rule, first); ++pick) RunOne(item, rule, Case{Way::Ok, pick});
+            return;
+        }
+        const Shown first = RunOne(item, rule, Case{Way::CancelButton});
+        if (first.dialogs == 0) return;
+        RunOne(item, rule, Case{Way::Escape});
+        RunOne(item, rule, Case{Way::CloseBox});
+        for (int pick = 1; pick <= Picks(rule, first); ++pick) RunOne(item, rule, Case{Way::CancelButton, pick});
+    }
+
+    // How many plots or items a command that asks for one is walked over.
+    int Picks(const Rule& rule, const Shown& first) const {
+        if (rule.items > 0) return rule.items;
+        return first.pickedPlot ? static_cast<int>(PlotsOfSample()) : 0;
+    }
+
     void Walk(const std::string& menu, bool metric, bool cancelling) {
         ASSERT_NO_FATAL_FAILURE(StartWithSample(metric));
         const std::vector<MenuItem> items = ItemsOf(menu);
         ASSERT_FALSE(items.empty()) << "no menu " << menu;
         for (const MenuItem& item : items) {
+            if (const char* only = std::getenv("QV_WALK_ONLY"); only && std::atoi(only) != item.id) continue;
             if (const NotCovered* n = FindNotCovered(item.id)) {
                 if (!n->greyed) continue;
                 Fresh();
@@ -493,14 +809,8 @@ protected:
             }
             const Rule* rule = FindRule(item.id);
             ASSERT_NE(rule, nullptr) << item.path << " (" << item.id << ") is in no list";
-            if (!cancelling) {
-                RunOne(item, *rule, Way::Ok);
-                continue;
-            }
-            // Escape and the close box where the command showed a dialog.
-            if (RunOne(item, *rule, Way::CancelButton) == 0) continue;
-            RunOne(item, *rule, Way::Escape);
-            RunOne(item, *rule, Way::CloseBox);
+            if (std::getenv("QV_WALK_TRACE")) std::fprintf(stderr, "%s\n", item.path.c_str());
+            WalkCommand(item, *rule, cancelling);
         }
     }
 };

@@ -3,14 +3,15 @@
 // system is switched to metric), through the real windows offscreen. Each
 // menu command is run once with OK everywhere, and every push button and
 // grid button cell it showed is found; then, command by command, each of
-// them is pressed in turn, whatever dialog it opens is left as the way says
-// (OK with nothing edited, or Cancel), and the dialog holding the button is
+// them is pressed in turn, whatever dialog it opens is left by OK with
+// nothing edited and again by Cancel, and the dialog holding the button is
 // then left with OK:
-// - the saved document, the side stores and the run's report are as OK on
-//   the holding dialog alone leaves them;
-// and once more with the holding dialog left by Cancel after an OK on the
-// inner dialog:
-// - they are as the sample was.
+// - the saved document, the side stores, the settings and the run's report
+//   are as OK on the holding dialog alone leaves them;
+// and once more with something typed into the inner dialog and OK there,
+// and the holding dialog left by Cancel:
+// - they are as the holding dialog's Cancel alone leaves them: Cancel drops
+//   what was done through the dialogs it opened.
 // A button that opens no dialog of its own acts on its own (adds, deletes,
 // fills) and is left to the tests of its dialog. The toolbar buttons whose
 // command no menu reaches are run the menu walk's way.
@@ -18,6 +19,8 @@
 // QV_WALK_ONLY=<command id> walks that command alone.
 #include "tests/app/SampleWindowSupport.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -145,6 +148,9 @@ struct ByDesign {
     const char* caption;
     const char* why;
     bool metricOnly = false;
+    // Only what is typed in the dialog it opens outlives the holding
+    // dialog's Cancel, by design: the rest of the walk still presses it.
+    bool keepsTyped = false;
 };
 
 const std::vector<ByDesign> kActsByDesign = {
@@ -160,12 +166,16 @@ const std::vector<ByDesign> kActsByDesign = {
     // (kept at their metric rounding, 0.004047 ha) then replace the
     // settings' English ones (0.01 acres).
     {44921, 1214, "Mod Params", "OK marks the plot's parameters changed, which the cruise settings take", true},
+    {32808, 1602, "Edit next", "leaves the plot for the next plot's form, whose OK keeps that plot", false, true},
+    {32857, 1602, "Edit next", "leaves the plot for the next plot's form, whose OK keeps that plot", false, true},
+    {40032, 1214, "Edit selected stratum parameters",
+     "the stratum editor has no Cancel: Quit keeps what its parameter dialog took", false, true},
 };
 
-bool ActsByDesign(int command, const Opener& o) {
+bool ActsByDesign(int command, const Opener& o, bool typed = false) {
     for (const ByDesign& b : kActsByDesign)
         if (b.command == command && ((b.id != 0 && b.id == o.id) || (b.id == 0 && o.caption == b.caption)) &&
-            (!b.metricOnly || MeasurementSystem == 1))
+            (!b.metricOnly || MeasurementSystem == 1) && (!b.keepsTyped || typed))
             return true;
     return false;
 }
@@ -192,7 +202,7 @@ protected:
     // opener, presses it there first and leaves what it opens with OK.
     // found, when given, gets every opener shown.
     Result RunCommand(int command, std::size_t holderShown, const Opener* opener, Way holderWay,
-                      std::vector<Opener>* found = nullptr) {
+                      std::vector<Opener>* found = nullptr, Way innerWay = Way::Ok, bool typeInInner = false) {
         Result result;
         Fresh();
         if (::testing::Test::HasFatalFailure()) return result;
@@ -244,10 +254,14 @@ protected:
                         return true;
                     }
                     // Left by the answerer, which cancels a dialog that keeps coming back.
-                    if (++result.inner == 1)
+                    if (++result.inner == 1) {
                         SaveShot(w, (MeasurementSystem == 1 ? "metric_" : "english_") + opener->dialog + "_" +
                                         w->windowTitle().toStdString());
-                    return false;
+                        if (typeInInner) TypeSomething(w);
+                    }
+                    if (innerWay == Way::Ok) return false;
+                    DialogAnswerer::Answer(w, innerWay);
+                    return true;
                 }
                 return false;
             };
@@ -273,11 +287,28 @@ protected:
         return result;
     }
 
+    // Types into the first text field of the dialog, as a person edits
+    // something before pressing OK.
+    static void TypeSomething(QWidget* w) {
+        for (QLineEdit* edit : w->findChildren<QLineEdit*>()) {
+            if (!edit->isVisible() || !edit->isEnabled() || edit->isReadOnly() || edit->window() != w) continue;
+            edit->setText(edit->text() + "7");
+            return;
+        }
+        for (QPlainTextEdit* edit : w->findChildren<QPlainTextEdit*>()) {
+            if (!edit->isVisible() || !edit->isEnabled() || edit->isReadOnly() || edit->window() != w) continue;
+            edit->setPlainText(edit->toPlainText() + "7");
+            return;
+        }
+    }
+
     static void ExpectSame(const Snapshot& want, const Snapshot& got, const std::string& trail) {
         EXPECT_TRUE(got.document == want.document)
             << "the saved document changed: " << Snapshot::FirstByteDifference(want.document, got.document) << trail;
         for (const auto& [name, bytes] : got.stores)
             EXPECT_TRUE(bytes == want.stores.at(name)) << "the store " << name << " changed" << trail;
+        const std::string settings = SettingDifferences(want.settings, got.settings);
+        EXPECT_TRUE(settings.empty()) << "the settings changed:" << settings << trail;
         EXPECT_TRUE(got.report == want.report)
             << "the report changed: " << Snapshot::FirstLineDifference(want.report, got.report) << trail;
     }
@@ -303,16 +334,25 @@ protected:
             std::map<std::size_t, Snapshot> cancelled;
             const Way holderWay = holderCancels ? Way::CancelButton : Way::Ok;
             for (const Opener& opener : openers) {
-                if (ActsByDesign(item.id, opener)) continue;
+                if (ActsByDesign(item.id, opener, holderCancels)) continue;
                 SCOPED_TRACE(opener.Name());
                 if (std::getenv("QV_WALK_TRACE")) std::fprintf(stderr, "  %s\n", opener.Name().c_str());
-                const Result r = RunCommand(item.id, opener.shown, &opener, holderWay);
-                EXPECT_TRUE(r.pressed) << "the dialog did not come up again";
-                if (r.inner == 0) continue;
                 if (!holderCancels) {
-                    ExpectSame(reference.after, r.after, r.trail);
+                    // What the press opens, left by OK with nothing edited and by Cancel.
+                    for (Way inner : {Way::Ok, Way::CancelButton}) {
+                        SCOPED_TRACE(std::string("inner dialog left by ") + WayName(inner));
+                        const Result r = RunCommand(item.id, opener.shown, &opener, holderWay, nullptr, inner);
+                        EXPECT_TRUE(r.pressed) << "the dialog did not come up again";
+                        if (r.inner == 0) break;
+                        ExpectSame(reference.after, r.after, r.trail);
+                    }
                     continue;
                 }
+                // Something typed in what the press opens and OK there; the
+                // holding dialog's Cancel then drops it.
+                const Result r = RunCommand(item.id, opener.shown, &opener, holderWay, nullptr, Way::Ok, true);
+                EXPECT_TRUE(r.pressed) << "the dialog did not come up again";
+                if (r.inner == 0) continue;
                 if (cancelled.count(opener.shown) == 0)
                     cancelled[opener.shown] = RunCommand(item.id, opener.shown, nullptr, holderWay).after;
                 ExpectSame(cancelled[opener.shown], r.after, r.trail);

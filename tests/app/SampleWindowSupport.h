@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -22,12 +23,17 @@
 #include <QTimer>
 
 #include <cctype>
+#include <algorithm>
 #include <deque>
 #include <iterator>
+#include <memory>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MainFrame.h"
@@ -37,10 +43,20 @@
 #include "core/QuietMessageBox.h"
 #include "core/gui/DialogBase.h"
 #include "document/model/QuorvelDoc.h"
+#include "document/model/PaperTallySettings.h"
 #include "document/stores/SideStoreFiles.h"
+#include "document/stores/VolumeTableGrid.h"
+#include "document/stores/VolumeTableStore.h"
+#include "io/database/BatchExport.h"
 #include "platform/Folders.h"
 #include "platform/SettingsStore.h"
+#include "platform/grid/SpreadGrid.h"
+#include "platform/grid/SpreadSheet.h"
 #include "run/RunDriver.h"
+#include "ui/dialogs/cruise/SelectPlotSubsetDlg.h"
+#include "ui/dialogs/entry/EntryPromptDlgs.h"
+#include "ui/dialogs/plots/EditByPlotIdDlg.h"
+#include "ui/dialogs/plots/PlotNumberPrompts.h"
 #include "tests/support/TestSupport.h"
 
 namespace qvapptest {
@@ -104,7 +120,9 @@ public:
 
     int ShowMessage(const std::string& text, unsigned type) override {
         int answer = way == Way::Ok ? DefaultAnswer(type) : BackingOutAnswer(type);
-        if (!queued.empty()) {
+        if (const auto at = answerAt.find(shown.size()); at != answerAt.end()) {
+            answer = at->second;
+        } else if (!queued.empty()) {
             answer = queued.front();
             queued.pop_front();
         } else if (script) {
@@ -115,6 +133,8 @@ public:
     }
 
     Way way = Way::Ok;
+    // Answers by the box's place among those shown (from 0), before all others.
+    std::map<std::size_t, int> answerAt;
     std::deque<int> queued;
     // Consulted for a box no queued answer takes: its answer, or 0 to leave it to the way.
     std::function<int(const std::string&, unsigned)> script;
@@ -140,9 +160,11 @@ public:
     ScriptedChoosers& operator=(const ScriptedChoosers&) = delete;
 
     bool ChooseFile(const FileDialogRequest& request, std::string* chosen) override {
+        const bool cancel = cancelAt.count(requests.size()) != 0;
         requests.push_back(request.title);
         std::string path;
-        if (!queued.empty()) {
+        if (cancel) {
+        } else if (!queued.empty()) {
             path = queued.front();
             queued.pop_front();
         } else if (takeProposed && !request.initialFileName.empty()) {
@@ -153,6 +175,7 @@ public:
             std::error_code ec;
             if (request.openDialog && !fs::is_regular_file(path, ec)) path.clear();
         }
+        taken.push_back(!path.empty());
         if (path.empty()) return false;
         if (chosen) *chosen = path;
         chosenPaths.push_back(path);
@@ -160,15 +183,18 @@ public:
     }
     int ChooseFolder(const std::string& title, const std::string& initialFolder, void*, unsigned,
                      std::string* chosen) override {
+        const bool cancel = cancelAt.count(requests.size()) != 0;
         requests.push_back(title);
         std::string folder;
-        if (!queued.empty()) {
+        if (cancel) {
+        } else if (!queued.empty()) {
             folder = queued.front();
             queued.pop_front();
         } else if (takeProposed) {
             std::error_code ec;
             if (!initialFolder.empty() && fs::is_directory(initialFolder, ec)) folder = initialFolder;
         }
+        taken.push_back(!folder.empty());
         if (folder.empty()) return kFolderCancelled;
         if (chosen) *chosen = folder;
         chosenPaths.push_back(folder);
@@ -176,8 +202,11 @@ public:
     }
 
     bool takeProposed = true;
+    // Choosers cancelled by their place among those asked (from 0).
+    std::set<std::size_t> cancelAt;
     std::deque<std::string> queued;
     std::vector<std::string> requests;     // the titles, in order
+    std::vector<bool> taken;               // whether each was answered with a path
     std::vector<std::string> chosenPaths;  // what was answered with OK
 
 private:
@@ -382,6 +411,48 @@ private:
     std::map<std::string, int> times_;
 };
 
+// ---- plots ----
+
+// True when w is a dialog that asks for one plot.
+inline bool AsksForPlot(QWidget* w) {
+    return dynamic_cast<CPlotNumberPrompt*>(w) != nullptr || dynamic_cast<CEditByPlotID*>(w) != nullptr ||
+           dynamic_cast<CSelectPlotSubset*>(w) != nullptr;
+}
+
+// Answers a dialog that asks for one plot with plot number `plot` (from 1)
+// and its OK: the plot-number prompts, the plot-by-ID list and the plot
+// subset list. False when w asks for no plot.
+inline bool PickPlot(QWidget* w, int plot) {
+    if (auto* prompt = dynamic_cast<CPlotNumberPrompt*>(w)) {
+        prompt->SetItemText(CPlotNumberPrompt::kNumberId, std::to_string(plot));
+        DialogAnswerer::ClickOrCommand(prompt, IDOK);
+        return true;
+    }
+    if (auto* byId = dynamic_cast<CEditByPlotID*>(w)) {
+        if (auto* list = qobject_cast<QComboBox*>(byId->GetDlgItem(CEditByPlotID::kPlotListId)))
+            list->setCurrentIndex(plot - 1);
+        if (auto* ok = qobject_cast<QAbstractButton*>(byId->GetDlgItem(CEditByPlotID::kOkId))) ok->click();
+        return true;
+    }
+    if (auto* subset = dynamic_cast<CSelectPlotSubset*>(w)) {
+        if (auto* grid = dynamic_cast<CSpreadGrid*>(subset->GetDlgItem(CSelectPlotSubset::kGridId)))
+            SSSetData(grid, CSelectPlotSubset::kCheckColumn, plot, "1");
+        DialogAnswerer::ClickOrCommand(subset, IDOK);
+        return true;
+    }
+    return false;
+}
+
+// Answers the audit cruise's plot count ("No. of random plots") with
+// `plots` and its OK; false when w is another dialog.
+inline bool AnswerAuditPlotCount(QWidget* w, int plots) {
+    auto* count = dynamic_cast<CAuditPlotNumber*>(w);
+    if (count == nullptr) return false;
+    count->SetItemText(CAuditPlotNumber::IDC_SELECT_COUNT, std::to_string(plots));
+    DialogAnswerer::ClickOrCommand(count, IDOK);
+    return true;
+}
+
 // ---- menus ----
 
 struct MenuItem {
@@ -461,6 +532,7 @@ inline std::string MenuWalkName(const MenuWalkCase& c, const char* firstWay, con
 struct Snapshot {
     std::string document;                      // the document saved to a file of its own
     std::map<std::string, std::string> stores;  // side store name -> bytes ("" when missing)
+    std::map<std::string, std::string> settings;  // "section/key" -> value of the user's settings
     std::string report;                        // the run's report
     bool modified = false;
 
@@ -489,12 +561,231 @@ struct Snapshot {
     }
 };
 
+// The first line in which two run reports differ once the lines naming the
+// cruise's date and cruisers (which an audit gives to the auditor) are left
+// out, in words; "" when their figures are the same.
+inline std::string ReportFigureDifference(const std::string& want, const std::string& got) {
+    auto figures = [](const std::string& report) {
+        std::vector<std::string> lines;
+        std::istringstream in(report);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("Date of cruise", 0) != 0 && line.rfind("Cruisers", 0) != 0) lines.push_back(line);
+        return lines;
+    };
+    const std::vector<std::string> a = figures(want), b = figures(got);
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
+        if (x != y) return "line " + std::to_string(i + 1) + ": \"" + x + "\" became \"" + y + "\"";
+    }
+    return {};
+}
+
+// The user's settings as "section/key" -> value (the INI file's own lines).
+inline std::map<std::string, std::string> UserSettingValues() {
+    std::map<std::string, std::string> values;
+    std::error_code ec;
+    const std::string path = CSettingsStore(SettingsScope::User).FilePath();
+    if (!fs::is_regular_file(path, ec)) return values;
+    std::string section;
+    std::string line;
+    const std::string text = qvtest::ReadFileBytes(path);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        values[section + "/" + line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return values;
+}
+
+// The settings that differ, in words; "" when none. Keys the command may
+// change are named in `may`.
+inline std::string SettingDifferences(const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after,
+                                      const std::set<std::string>& may = {}) {
+    std::string out;
+    auto note = [&](const std::string& key, const std::string& was, const std::string& now) {
+        if (may.count(key) != 0) return;
+        out += "\n  setting " + key + ": \"" + was + "\" became \"" + now + "\"";
+    };
+    for (const auto& [key, value] : before) {
+        const auto it = after.find(key);
+        if (it == after.end())
+            note(key, value, "(removed)");
+        else if (it->second != value)
+            note(key, value, it->second);
+    }
+    // A value written where none was kept (the program's default, written
+    // out) changes nothing the program reads.
+    return out;
+}
+
 inline const std::vector<std::string>& SideStoreNames() {
     static const std::vector<std::string> names = {kVolumeEquationStore, kVolumeTableHeaderStore,
                                                    kVolumeTableDataStore, kVolumeRatioEquationStore,
                                                    kVolumeTariffStore, kProfileImportStore};
     return names;
 }
+
+// ---- the side stores, read back ----
+
+// A difference between two copies of a side store, in words ("" when none):
+// for the volume table headers, the table and the fields that differ.
+inline std::string StoreDifference(const std::string& name, const std::string& before, const std::string& after) {
+    if (before == after) return {};
+    if (name != kVolumeTableHeaderStore || before.size() != after.size())
+        return Snapshot::FirstByteDifference(before, after);
+    std::string out;
+    const auto* a = reinterpret_cast<const unsigned char*>(before.data());
+    const auto* b = reinterpret_cast<const unsigned char*>(after.data());
+    for (std::size_t at = 0; at + kVolumeTableHeaderRecordSize <= before.size(); at += kVolumeTableHeaderRecordSize) {
+        if (std::equal(a + at, a + at + kVolumeTableHeaderRecordSize, b + at)) continue;
+        if (at == 0) {
+            out += " the store's own header;";
+            continue;
+        }
+        VolumeTableHeaderRecord was, now;
+        DecodeVolumeTableHeaderRecord(a + at, was);
+        DecodeVolumeTableHeaderRecord(b + at, now);
+        std::string fields;
+        auto note = [&](const char* field, bool same) {
+            if (!same) fields += std::string(fields.empty() ? "" : ", ") + field;
+        };
+        note("name", was.name == now.name);
+        note("defined marks", was.definedFlag == now.definedFlag && was.definedCopy == now.definedCopy);
+        note("units", was.metricFlag == now.metricFlag);
+        note("axes", was.heightAxis == now.heightAxis && was.formClassAxis == now.formClassAxis &&
+                         was.firstDbh == now.firstDbh && was.lastDbh == now.lastDbh && was.dbhWidth == now.dbhWidth &&
+                         was.firstHeight == now.firstHeight && was.lastHeight == now.lastHeight &&
+                         was.heightWidth == now.heightWidth && was.firstFormClass == now.firstFormClass &&
+                         was.lastFormClass == now.lastFormClass && was.formClassWidth == now.formClassWidth);
+        note("form class ratio and measure", was.formClassRatio == now.formClassRatio &&
+                                                 was.formClassMeasure == now.formClassMeasure);
+        note("short trees and interpolation", was.shortTreeFlag == now.shortTreeFlag && was.interpolate == now.interpolate);
+        note("columns", was.columnFlags == now.columnFlags);
+        note("reserved bytes", was.reserved == now.reserved);
+        note("page table", was.pageTable == now.pageTable);
+        out += " table " + std::to_string(at / kVolumeTableHeaderRecordSize - 1) + ": " +
+               (fields.empty() ? std::string("bytes of no field") : fields) + ";";
+    }
+    return out;
+}
+
+// ---- the saved document, read back ----
+
+// A saved document read back into a document object of its own (scratch
+// files of its own), so that what changed can be looked at field by field
+// and set aside before the document is saved again for comparison.
+class DecodedDocument {
+public:
+    DecodedDocument(const std::string& bytes, const fs::path& folder) {
+        static int made = 0;
+        CQuorvelDoc* active = ActiveDocument;
+        doc_ = std::make_unique<CQuorvelDoc>();
+        ActiveDocument = active;
+        doc_->SuppressMessages = 1;
+        doc_->ResetDocumentDefaults(0);
+        path_ = folder / ("decoded_" + std::to_string(++made) + ".qvd");
+        qvtest::WriteFileBytes(path_, bytes);
+        loaded_ = doc_->LoadDocumentChecked(path_.string(), 1) == 1;
+        doc_->SuppressMessages = 1;
+    }
+    ~DecodedDocument() {
+        CQuorvelDoc* active = ActiveDocument;
+        doc_.reset();
+        ActiveDocument = active;
+        std::error_code ec;
+        fs::remove(path_, ec);
+    }
+    DecodedDocument(const DecodedDocument&) = delete;
+    DecodedDocument& operator=(const DecodedDocument&) = delete;
+
+    bool Loaded() const { return loaded_; }
+    CQuorvelDoc& Doc() { return *doc_; }
+    // The document saved again.
+    std::string Saved() {
+        const fs::path again = path_.string() + "_again";
+        std::string bytes;
+        if (doc_->OnSaveDocument(again.string()) == 1) bytes = qvtest::ReadFileBytes(again);
+        std::error_code ec;
+        fs::remove(again, ec);
+        return bytes;
+    }
+
+private:
+    std::unique_ptr<CQuorvelDoc> doc_;
+    fs::path path_;
+    bool loaded_ = false;
+};
+
+// A field of the document that a command may change, by name: how to put
+// back the value it had (from the document as it was) before comparing.
+struct DocumentField {
+    std::string name;
+    std::function<void(CQuorvelDoc& after, CQuorvelDoc& before)> putBack;
+};
+
+// Each plot of two read-back documents in turn, the plot's header current in
+// both; the header of `after` is written back once `visit` has run.
+inline void ForEachPlotOf(CQuorvelDoc& after, CQuorvelDoc& before,
+                          const std::function<void(std::uint32_t, CQuorvelDoc&, CQuorvelDoc&)>& visit) {
+    const std::uint32_t plots = std::min(after.PlotCount, before.PlotCount);
+    for (std::uint32_t p = 0; p < plots; ++p) {
+        if (after.ReadPlotHeader(p) != 1 || before.ReadPlotHeader(p) != 1) continue;
+        visit(p, after, before);
+        after.WritePlotHeader(p);
+    }
+}
+
+// The saved document after a command against the one before: "" when they
+// are the same once the named fields are put back, else the first
+// difference in words.
+inline std::string DocumentDifference(const std::string& before, const std::string& after,
+                                      const std::vector<DocumentField>& may, const fs::path& folder) {
+    if (before == after) return {};
+    if (may.empty()) return Snapshot::FirstByteDifference(before, after);
+    DecodedDocument was(before, folder), now(after, folder);
+    if (!was.Loaded() || !now.Loaded()) return "the saved document does not read back";
+    for (const DocumentField& f : may) f.putBack(now.Doc(), was.Doc());
+    const std::string wasAgain = was.Saved(), nowAgain = now.Saved();
+    if (wasAgain == nowAgain) return {};
+    std::string names;
+    for (const DocumentField& f : may) names += (names.empty() ? "" : ", ") + f.name;
+    return Snapshot::FirstByteDifference(wasAgain, nowAgain) + " with " + names + " put back";
+}
+
+// ---- the sample as an exchange cruise ----
+
+// The batch export as a person runs it on the sample: CSV files into a
+// folder, the sample opened again afterwards.
+class ExchangeSetExport : public BatchExportHost {
+public:
+    explicit ExchangeSetExport(std::string folder) : folder_(std::move(folder)) {}
+    bool ChooseOptions(BatchExportOptions& options) override {
+        options.target = 0;
+        options.volumeTable = false;
+        return true;
+    }
+    std::string ChooseFolder(const std::string&, const std::string&) override { return folder_; }
+    bool SaveDocument(CQuorvelDoc& doc) override { return doc.OnSaveDocument(doc.GetPathName()) == 1; }
+    int CheckDocumentHeader(const std::string&) override { return 1; }
+    void RestoreDocument(CQuorvelDoc& doc, const std::string& path) override {
+        if (!path.empty()) doc.LoadDocumentChecked(path, 1);
+    }
+
+private:
+    std::string folder_;
+};
 
 // ---- the sample in the main window ----
 
@@ -567,25 +858,87 @@ protected:
         StartupTest::TearDown();
     }
 
+    // The sample as `make run` saves it, in English units; a metric walk then
+    // switches the program to metric, as a user does, and opens it there.
     void StartWithSample(bool metric) {
         CSettingsStore(SettingsScope::User).WriteInt("Options", "ShowSTDlg", 0);
         ASSERT_NO_FATAL_FAILURE(StartProgram());
-        if (metric) {
-            ASSERT_NO_FATAL_FAILURE(SwitchToMetric());
-        }
         CQuorvelDoc& doc = Doc();
         ASSERT_EQ(ImportSampleCruise(doc, std::string(QV_SOURCE_DIR) + "/" + kSampleCruiseName), "");
         const fs::path folder = CQuorvelDoc::DocumentFolder();
         fs::create_directories(folder);
         path_ = (folder / kSampleDocumentName).string();
+        ASSERT_NO_FATAL_FAILURE(PrepareWorld(doc));
         ASSERT_EQ(doc.OnSaveDocument(path_), 1);
+        doc.SetPathName(path_);
         doc.SetModifiedFlag(false);
+        // The sample also waits in the import folder as an exchange cruise.
+        const std::string imports = DocumentRoot + "/Import";
+        fs::create_directories(imports);
+        ExchangeSetExport exchange(imports);
+        ASSERT_EQ(BatchExportExternalData(doc, {path_}, exchange), 1);
+        exchangeSet_ = MakeBatchExportNames(imports, BatchExportBaseName(path_), 1, ExportTargetKind::None).plots;
+        ASSERT_TRUE(fs::is_regular_file(exchangeSet_)) << exchangeSet_;
+        if (metric) {
+            ASSERT_NO_FATAL_FAILURE(StartProgram());
+            ASSERT_NO_FATAL_FAILURE(SwitchToMetric());
+        }
         App().ExitInstance();
+        PreparePaperTallySettings();
         world_.Keep(root_);
         ASSERT_NO_FATAL_FAILURE(Fresh());
+        plots_ = Doc().PlotCount;
         baseline_ = Take();
         ASSERT_FALSE(baseline_.document.empty());
         ASSERT_FALSE(baseline_.report.empty());
+    }
+
+    // Values the sample keeps in a finer form than its dialogs show them,
+    // so that a dialog left as shown must give them back to the bit: the
+    // default defect table's two- and three-log columns in hundredths of a
+    // percent, a volume table of each unit system with cells finer than
+    // their display, and paper tally dbh widths entered in inches and in
+    // centimetres.
+    void PrepareWorld(CQuorvelDoc& doc) {
+        std::vector<std::uint16_t>& defects = doc.BySpeciesGroupList;
+        if (defects.size() < 51) defects.resize(125, 0);
+        defects[46] = 1234, defects[47] = 8766;
+        defects[48] = 3333, defects[49] = 3333, defects[50] = 3334;
+
+        ASSERT_EQ(OpenVolumeTableStores(doc, 1, 0), 1);
+        for (int t : {0, 1}) {
+            const int metric = t;
+            VolumeTableHeaderRecord record = NewVolumeTableHeaderRecord(t, metric, 0);
+            record.name = metric ? "Finer metric cells" : "Finer English cells";
+            // As the setup dialog saves a definition.
+            record.definedFlag = 1;
+            record.definedCopy = 1;
+            record.columnFlags[9] = record.columnFlags[10] = record.columnFlags[11] = 0;
+            ASSERT_TRUE(WriteVolumeTableHeaderRecord(doc.VolumeTableHeaderFile, t, record));
+            VolumeTableShape shape;
+            ASSERT_TRUE(shape.Set(record));
+            VolumeTableCellBuffer cells(shape.geometry.cellCount);
+            VolumeTablePager pager(doc.VolumeTableHeaderFile, doc.VolumeTableDataFile, shape, t);
+            ASSERT_TRUE(pager.Fill(cells));
+            // 12.3456 cubic feet; 0.2831680 cubic metres, which is 9.999983 cubic feet.
+            cells.SetCellText(kVolumeTableFirstValueColumn, 1, metric ? "0.2831680" : "12.3456");
+            cells.SetCellText(kVolumeTableFirstValueColumn, 2, metric ? "0.1" : "7.77777");
+            ASSERT_TRUE(pager.Store(cells));
+        }
+        CloseVolumeStoreFiles(doc);
+        ASSERT_EQ(CopyVolumeStoreBack(doc, VolumeStore::Tables), 1);
+        ScanVolumeTableNames(doc);
+    }
+
+    // The paper tally settings of the world: an auto-assign dbh width of 1
+    // inch, as an English program stores it, and a pulpwood dbh width of 2
+    // centimetres, as a metric program stores it.
+    static void PreparePaperTallySettings() {
+        PaperTallySettingTable dbh = {{{-1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1}}};
+        PaperTallySettingTable height = dbh;
+        dbh[1][0] = 1.0f;
+        dbh[1][1] = static_cast<float>(2 * 0.39370078);
+        CSettingsStore(SettingsScope::User).WriteString("Options", "PTS", FormatPaperTallySettings(dbh, height));
     }
 
     // The program started anew in the saved world, the sample opened by
@@ -599,7 +952,11 @@ protected:
         ASSERT_EQ(Doc().GetPathName(), path_);
         messages_.shown.clear();
         choosers_.requests.clear();
+        choosers_.taken.clear();
+        choosers_.cancelAt.clear();
+        messages_.answerAt.clear();
         choosers_.chosenPaths.clear();
+        choosers_.queued.clear();
         starter_.started.clear();
     }
 
@@ -635,6 +992,9 @@ protected:
     CQuorvelDoc& Doc() { return *App().Document(); }
     const std::string& DocumentPath() const { return path_; }
     const Snapshot& Baseline() const { return baseline_; }
+    std::uint32_t PlotsOfSample() const { return plots_; }
+    // A file of the sample's exchange cruise in the import folder.
+    const std::string& ExchangeSet() const { return exchangeSet_; }
 
     // Where the document and its run stand now. Saving to a file of its own
     // and the run leave the document's path and flags alone.
@@ -652,6 +1012,7 @@ protected:
             const std::string path = SharedSideStorePath(name);
             s.stores[name] = fs::is_regular_file(path, ec) ? qvtest::ReadFileBytes(path) : std::string();
         }
+        s.settings = UserSettingValues();
         // The run offers to save a changed document first; the snapshot
         // keeps the document's own file as it is.
         doc.SetModifiedFlag(false);
@@ -672,6 +1033,8 @@ protected:
     std::string path_;
     SavedWorld world_;
     Snapshot baseline_;
+    std::uint32_t plots_ = 0;
+    std::string exchangeSet_;
 };
 
 }  // namespace qvapptest

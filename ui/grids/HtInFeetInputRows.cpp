@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/KeptValues.h"
 #include "core/BitFields.h"
 #include "core/BasalArea.h"
 #include "core/ProgramGlobals.h"
@@ -233,7 +234,7 @@ void CHtInFeetInput::SaveGridPage() {
         // value to the bit, and one whose column the layout leaves out keeps
         // it too: only a typed text is read, in display units.
         auto kept = [&](int id, float stored, const std::string& shown, auto typed) {
-            return ColumnOf(id) == 0 ? stored : KeptOrTyped(text(id), shown, stored, typed);
+            return ColumnOf(id) == 0 ? stored : KeptOrRead(text(id), shown, stored, typed);
         };
         doc.TreeSegments[i] = m_segments[i];
         std::string code = text(kColSpC);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/KeptValues.h"
 #include "core/ListHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
@@ -172,7 +173,7 @@ void CStumpHtInFeetInput::SaveGridPage() {
         // value to the bit, and one whose column the layout leaves out keeps
         // it too: only a typed text is read, in display units.
         auto kept = [&](int id, float stored, const std::string& shown, auto typed) {
-            return ColumnOf(id) == 0 ? stored : KeptOrTyped(text(id), shown, stored, typed);
+            return ColumnOf(id) == 0 ? stored : KeptOrRead(text(id), shown, stored, typed);
         };
         doc.TreeSegments[i] = m_segments[i];
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/KeptValues.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
@@ -105,8 +106,12 @@ float StoredTreeHeight(const std::string& text) {
 }
 
 double PlotSizeMemory::Restore(double shownValue, int type, bool area) const {
-    if (valid && shownValue == shown && type == typeIndex) return stored;
-    return ConvertUnits(shownValue, -1, area ? UnitAcreHectare : UnitBasalAreaPerAcre, ToEnglish);
+    // The size's shown form is its display value with its plot type.
+    auto form = [](double value, int plotType) { return ExactForm(value) + ' ' + std::to_string(plotType); };
+    if (!valid) return ConvertUnits(shownValue, -1, area ? UnitAcreHectare : UnitBasalAreaPerAcre, ToEnglish);
+    return KeptOrRead(form(shownValue, type), form(shown, typeIndex), stored, [&](const std::string&) {
+        return ConvertUnits(shownValue, -1, area ? UnitAcreHectare : UnitBasalAreaPerAcre, ToEnglish);
+    });
 }
 
 std::string EntryFormCaption(const PlotEntryFormFields& f) {

@@ -49,15 +49,6 @@ std::string ShownTreeHeight(float feet);
 // A typed height in feet, from whole feet or whole decimetres.
 float StoredTreeHeight(const std::string& text);
 
-// A cell's value in stored units: the stored value itself, to the bit, while
-// the cell still holds the text `shown` that value was filled in as (rounded
-// and, in metric, converted, so reading it back would move the value); a
-// typed text is read by `typed`.
-template <typename T, typename Typed>
-T KeptOrTyped(const std::string& cell, const std::string& shown, T stored, Typed typed) {
-    return cell == shown ? stored : static_cast<T>(typed(cell));
-}
-
 // A plot size shown in display units: an unchanged size goes back exactly
 // as stored, since the display rounds it.
 struct PlotSizeMemory {

@@ -33,7 +33,8 @@ public:
 
 // "FVS Growth and Yield Parameters" (template 388): edits the growth-simulator
 // settings record in place on OK; the species map and the keyword and group
-// editors write into the record at once, even when the dialog is cancelled.
+// editors write into the record at once, even when the dialog is cancelled,
+// so the command hands it a copy that only the dialog's OK puts in place.
 class IFVS_Input : public CommandDialog {
 public:
     FvsGySettings* record = nullptr;

@@ -19,7 +19,8 @@ class CQuorvelDoc;
 struct GroupMerchDataSet;
 
 // "Group Names, Merchandising Specifications, and Stumpage Prices". Its
-// sub-editors commit into `data` (and mark the document modified) on their OK.
+// sub-editors commit into `data` (and mark the document modified) on their OK;
+// the command takes `data` back only when the editor itself ends with OK.
 class IGroupCodeSS : public CommandDialog {
 public:
     IGroupCodeSS();

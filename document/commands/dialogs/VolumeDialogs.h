@@ -75,7 +75,8 @@ public:
 };
 
 // "Defect table manager" (template 251): edits the default and the 200
-// group defect tables in place whatever its result; on OK `options` holds
+// group defect tables in place whatever its result (the command hands it
+// copies, which only its OK puts in the document); on OK `options` holds
 // the manager's options word.
 class IVolumeDefectEditMgr : public CommandDialog {
 public:

@@ -184,7 +184,9 @@ TEST_F(DialogBarTest, WorkUpBarHoldsGisAndTheCaptionsAsWritten) {
 
     auto wide = MakeBar(2, 2, 6021, &taken);
     EXPECT_EQ(wide->GetButton(2112)->text(), "Import  data");
-    EXPECT_EQ(wide->GetButton(32925)->text(), "Edit Plot Info");
+    // "Edit Plot Info" is the menu's command of that name: one plot's information dialog.
+    EXPECT_EQ(wide->GetButton(44921)->text(), "Edit Plot Info");
+    EXPECT_EQ(wide->GetButton(32925), nullptr);
     auto setup = MakeBar(1, 2, 6023, &taken);
     EXPECT_EQ(setup->GetButton(32803)->text(), " Volume Function Assign");
     // Positions follow the template: Tract Info right of Import.

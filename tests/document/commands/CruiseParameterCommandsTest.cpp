@@ -120,6 +120,7 @@ TEST_F(CruiseParameterCommandsTest, BaseAgeCodesPrecisionAndAppraisal) {
     for (const Case c : {Case{0, 25}, Case{1, 50}, Case{16, 125}}) {
         doc->SheetStyleDbhTables = {0, 0, 1, 0};  // total tract stumpage values by dbh class
         doc->DoValueAppraisal = 0;
+        doc->DefaultSpecies = "XX";
         ScriptedFactory<ICruisDlg> dialog(DialogFactories().CCruisDlg, [&](ICruisDlg& d) {
             EXPECT_EQ(d.doValueAppraisal, 1);
             d.doValueAppraisal = 0;
@@ -138,10 +139,52 @@ TEST_F(CruiseParameterCommandsTest, BaseAgeCodesPrecisionAndAppraisal) {
         EXPECT_EQ(doc->DbhPrecision, 1002);
         EXPECT_EQ(doc->DoValueAppraisal, 1);
         EXPECT_EQ(doc->DefaultSubmerchPlotSize, static_cast<double>(0.025f));
-        // The switching records and the settings copies follow.
+        // The switching records and the settings copies follow what changed.
         EXPECT_EQ(doc->EnhancedProductPlotSizes.defaultSpecies, "LP");
         EXPECT_EQ(doc->EnhancedProductPlotSizes.mainSlotKind[0], 0);
         EXPECT_EQ(doc->DocumentSettingsCopy.Species, "LP");
+    }
+}
+
+// The plot-size switching records hold values of their own (a stored
+// document may hold species "1" and sizes 0.2/0.1 where the cruise holds LP
+// and 10/10): an OK with nothing changed leaves them as they are, whatever
+// the form-class question was answered; a changed parameter is taken by
+// the record's field that follows it, and by no other.
+TEST_F(CruiseParameterCommandsTest, TheSwitchingRecordsTakeOnlyWhatTheUserChanged) {
+    doc->CruiseType = 1;
+    doc->DefaultPlotSize = 10.0;
+    doc->DefaultPwPlotSize = 10.0;
+    doc->DefaultPwPlotKind = 2;
+    for (StratumPlotSizes* record : {&doc->DbhLimitPlotSizes, &doc->EnhancedProductPlotSizes}) {
+        record->defaultSpecies = "1";
+        record->mainSlotSize = {0.2, 0.1, 0.0, 0.0};
+        record->cruiseType = 0;
+        record->mainSlotKind = {0, 0, 0, 0};
+    }
+    const StratumPlotSizes dbhLimit = doc->DbhLimitPlotSizes, enhanced = doc->EnhancedProductPlotSizes;
+    auto same = [](const StratumPlotSizes& a, const StratumPlotSizes& b) {
+        return a.defaultSpecies == b.defaultSpecies && a.mainSlotSize == b.mainSlotSize &&
+               a.cruiseType == b.cruiseType && a.mainSlotKind == b.mainSlotKind &&
+               a.useSeparatePwPlot == b.useSeparatePwPlot && a.defaultProduct == b.defaultProduct &&
+               a.plotFrequency == b.plotFrequency;
+    };
+    double typedPlotSize = 0.0;
+    ScriptedFactory<ICruisDlg> dialog(DialogFactories().CCruisDlg, [&](ICruisDlg& d) {
+        if (typedPlotSize > 0.0) d.plotSize = typedPlotSize;
+        return kOk;
+    });
+    ASSERT_EQ(doc->EditActiveCruiseParameters(), kOk);
+    EXPECT_TRUE(same(doc->DbhLimitPlotSizes, dbhLimit));
+    EXPECT_TRUE(same(doc->EnhancedProductPlotSizes, enhanced));
+
+    typedPlotSize = 20.0;
+    ASSERT_EQ(doc->EditActiveCruiseParameters(), kOk);
+    for (const StratumPlotSizes* record : {&doc->DbhLimitPlotSizes, &doc->EnhancedProductPlotSizes}) {
+        EXPECT_EQ(record->mainSlotSize, (std::array<double, 4>{20.0, 0.1, 0.0, 0.0}));
+        EXPECT_EQ(record->defaultSpecies, "1");
+        EXPECT_EQ(record->cruiseType, 0);
+        EXPECT_EQ(record->mainSlotKind, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
     }
 }
 

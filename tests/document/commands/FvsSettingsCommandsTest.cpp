@@ -16,15 +16,27 @@ using Select = qvtest::ScriptedFactory<IStratumSelect>;
 
 struct FvsSettingsCommands : qvtest::CommandTest {};
 
-TEST_F(FvsSettingsCommands, StandInfoEditsTheDocumentsOwnRecord) {
+// The stand editor (and the keyword, group and species map editors it
+// opens) works on a copy of the document's record: OK puts the copy in place
+// and marks the document; Cancel drops every edit and marks nothing.
+TEST_F(FvsSettingsCommands, StandInfoOkKeepsTheEditsAndCancelDropsThem) {
     doc->SpeciesCodes[0] = "LP";
     doc->StratumNames = {"North", "South"};
+    doc->FvsSettings.invYear = 2020;
+    int answer = IDCANCEL;
     Input input(DialogFactories().CFVS_Input, [&](IFVS_Input& d) {
-        EXPECT_EQ(d.record, &doc->FvsSettings);
+        EXPECT_NE(d.record, &doc->FvsSettings);
+        EXPECT_EQ(d.record->invYear, 2020);
         EXPECT_EQ(d.speciesCodes.at(0), "LP");
         d.record->invYear = 2030;
-        return static_cast<int>(IDOK);
+        return answer;
     });
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(RunDocumentCommand(*doc, 40139));
+    EXPECT_EQ(doc->FvsSettings.invYear, 2020);
+    EXPECT_FALSE(doc->IsModified());
+
+    answer = IDOK;
     ASSERT_TRUE(RunDocumentCommand(*doc, 40139));
     EXPECT_EQ(doc->FvsSettings.invYear, 2030);
     EXPECT_TRUE(doc->IsModified());

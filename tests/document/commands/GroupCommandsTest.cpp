@@ -19,12 +19,12 @@ constexpr int kCancel = static_cast<int>(IDCANCEL);
 
 class GroupCommandsTest : public CommandTest {};
 
-TEST_F(GroupCommandsTest, GroupEditorNamesNeedOkButSubEditorCommitsStay) {
-    struct Case {
-        int answer;
-        const char* expectedName;
-    };
-    for (const Case c : {Case{kOk, "Group 5"}, Case{kCancel, "Oaks"}}) {
+// The group editor's OK takes its names and what its sub-editors committed;
+// its Cancel drops both, and the mark a sub-editor's OK made with them.
+TEST_F(GroupCommandsTest, TheGroupEditorsCancelDropsWhatItsSubEditorsCommitted) {
+    for (const int answer : {kOk, kCancel}) {
+        SCOPED_TRACE(answer);
+        const bool ok = answer == kOk;
         doc->GroupNames[4] = "Oaks";
         doc->SawlogPrice[3] = 1.0f;
         doc->GroupCodes1[7] = 0;
@@ -37,13 +37,13 @@ TEST_F(GroupCommandsTest, GroupEditorNamesNeedOkButSubEditorCommitsStay) {
             d.data->SawlogPrice[3] = 42.0f;
             d.data->GroupCodes1[7] = 9;
             d.document->SetModifiedFlag();
-            return c.answer;
+            return answer;
         });
-        EXPECT_EQ(doc->EditGroupMerchSpecs(), c.answer);
-        EXPECT_EQ(doc->GroupNames[4], c.expectedName);
-        EXPECT_EQ(doc->SawlogPrice[3], 42.0f);
-        EXPECT_EQ(doc->GroupCodes1[7], 9);
-        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(doc->EditGroupMerchSpecs(), answer);
+        EXPECT_EQ(doc->GroupNames[4], ok ? "Group 5" : "Oaks");
+        EXPECT_EQ(doc->SawlogPrice[3], ok ? 42.0f : 1.0f);
+        EXPECT_EQ(doc->GroupCodes1[7], ok ? 9 : 0);
+        EXPECT_EQ(doc->IsModified(), ok);
     }
 }
 
@@ -68,14 +68,14 @@ TEST_F(GroupCommandsTest, GradeParametersKeepTheQuickGradeFlagsAndLengths) {
     EXPECT_EQ(QuickGradeLogLengthFeet, 12.0f);
     EXPECT_EQ(doc->VolumeWord2, 1);
 
-    // Cancel copies nothing back but still marks the document modified.
+    // Cancel copies nothing back and, keeping nothing, marks nothing.
     doc->SetModifiedFlag(false);
     dialog.script = [](IGradeOptions& d) {
         d.quickGradeLengthEnglish = 30;
         return kCancel;
     };
     doc->EditGradeParameters();
-    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->DefaultLogLengthFeet, 12.0f);
 }
 

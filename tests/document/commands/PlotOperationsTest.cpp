@@ -62,6 +62,7 @@ TEST_F(PlotOperationsTest, StatusChangesMoveTheTallies) {
         std::int32_t status;
         std::uint8_t visit;
         Tallies tallies;
+        bool marks = true;  // the plot's state changed, and the document is marked
     };
     const Case cases[] = {
         // kept, kind 0, grid 0 -> removed kind 0
@@ -71,9 +72,9 @@ TEST_F(PlotOperationsTest, StatusChangesMoveTheTallies) {
         {"undelete plot 3", &CQuorvelDoc::UndeletePlot, 3, 1, 0x00, {1, 2, 3, 1, 1, 2, 0, 1}},
         {"activate plot 4 clears 0x70, keeps not visited", &CQuorvelDoc::ActivatePlot, 4, 1, 0x80,
          {1, 2, 3, 1, 1, 2, 0, 1}},
-        // Already in the state asked for: nothing moves.
-        {"delete the deleted plot 3", &CQuorvelDoc::DeletePlot, 3, 0, 0x00, {1, 1, 2, 2, 1, 1, 0, 2}},
-        {"activate the active plot 1", &CQuorvelDoc::ActivatePlot, 1, 1, 0x00, {1, 1, 2, 2, 1, 1, 0, 2}},
+        // Already in the state asked for: nothing moves, nothing is marked.
+        {"delete the deleted plot 3", &CQuorvelDoc::DeletePlot, 3, 0, 0x00, {1, 1, 2, 2, 1, 1, 0, 2}, false},
+        {"activate the active plot 1", &CQuorvelDoc::ActivatePlot, 1, 1, 0x00, {1, 1, 2, 2, 1, 1, 0, 2}, false},
         // A deactivated plot is already off the kept tallies.
         {"delete the deactivated plot 4", &CQuorvelDoc::DeletePlot, 4, 0, 0xF0, {1, 1, 2, 2, 1, 1, 0, 2}},
     };
@@ -103,7 +104,7 @@ TEST_F(PlotOperationsTest, StatusChangesMoveTheTallies) {
             EXPECT_EQ(mode, 3);
         }
         EXPECT_EQ(doc->PlotTallies, c.tallies);
-        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(doc->IsModified(), c.marks);
         ASSERT_EQ(doc->ReadPlotHeader(c.plot - 1), 1);
         EXPECT_EQ(doc->PlotStatus, c.status);
         EXPECT_EQ(doc->GpsVisitType, c.visit);
@@ -133,6 +134,29 @@ TEST_F(PlotOperationsTest, AOnePlotCruiseRefusesAndACancelChangesNothing) {
     EXPECT_EQ(opened, 4) << "only the cruise with plots of its own asks";
     EXPECT_EQ(doc->PlotTallies, start);
     EXPECT_FALSE(doc->IsModified());
+}
+
+// A plot already in the state asked for (undeleting a kept plot, activating
+// an active one, deleting a deleted one, deactivating a deactivated one) is
+// left as it was, and the document unmarked.
+TEST_F(PlotOperationsTest, APlotAlreadyInTheStateAskedForMarksNothing) {
+    const struct {
+        void (CQuorvelDoc::*op)();
+        unsigned plot;
+    } ops[] = {{&CQuorvelDoc::UndeletePlot, 1}, {&CQuorvelDoc::ActivatePlot, 2},
+               {&CQuorvelDoc::DeletePlot, 3}, {&CQuorvelDoc::DeactivatePlot, 4}};
+    for (const auto& o : ops) {
+        SCOPED_TRACE(o.plot);
+        auto choose = [&](auto& d) {
+            d.plotNumber = o.plot;
+            return IDOK;
+        };
+        qvtest::ScriptedFactory<IPlotNumberPrompt> del(PlotDialogs().CDelDlg, choose);
+        qvtest::ScriptedFactory<IUndelDlg> undel(EntryDialogs().CUndelDlg, choose);
+        (doc.get()->*o.op)();
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(doc->PlotTallies, start);
+    }
 }
 
 TEST_F(PlotOperationsTest, EraseEmptiesEveryPageOnlyAfterYes) {

@@ -15,25 +15,33 @@ constexpr int kCancel = static_cast<int>(IDCANCEL);
 
 class VolumeModelCommandTest : public qvtest::CommandTest {};
 
-TEST_F(VolumeModelCommandTest, TheDefectManagerEditsTablesInPlaceAndReturnsItsOptionsOnlyOnOk) {
+// The manager edits copies of the tables: its OK puts them and its options
+// in the document and marks it changed; its Cancel leaves the document as it
+// was, unmarked, whatever was edited through it.
+TEST_F(VolumeModelCommandTest, TheDefectManagerKeepsItsTableEditsAndOptionsOnlyOnOk) {
     doc->DefectOptions = 1;
+    const std::vector<std::uint16_t> general = doc->BySpeciesGroupList;
     for (const int answer : {kCancel, kOk}) {
         SCOPED_TRACE(answer);
         doc->SetModifiedFlag(false);
         ScriptedFactory<IVolumeDefectEditMgr> manager(
             DialogFactories().CVolumeDefectEditMgr, [&](IVolumeDefectEditMgr& d) {
                 EXPECT_EQ(d.groupNames[3], doc->GroupNames[3]);
-                EXPECT_EQ(d.defaultTable, &doc->BySpeciesGroupList);
+                EXPECT_NE(d.defaultTable, &doc->BySpeciesGroupList);
+                EXPECT_EQ(*d.defaultTable, doc->BySpeciesGroupList);
                 EXPECT_EQ(d.options, 1);
                 d.groupTables[3].assign(125, 0);
                 d.groupTables[3][45] = 10000;
+                (*d.defaultTable)[46] = 1234;
                 d.options = 3;
                 return answer;
             });
         ASSERT_TRUE(RunDocumentCommand(*doc, 32921));
-        EXPECT_EQ(doc->GroupWordLists[3].size(), 125u);
-        EXPECT_EQ(doc->DefectOptions, answer == kOk ? 3 : 1);
-        EXPECT_TRUE(doc->IsModified());
+        const bool ok = answer == kOk;
+        EXPECT_EQ(doc->GroupWordLists[3].size(), ok ? 125u : 0u);
+        EXPECT_EQ(doc->BySpeciesGroupList[46], ok ? 1234 : general[46]);
+        EXPECT_EQ(doc->DefectOptions, ok ? 3 : 1);
+        EXPECT_EQ(doc->IsModified(), ok);
         doc->DefectOptions = 1;
     }
 }

@@ -299,4 +299,49 @@ TEST_F(DocumentCommandsTest, NewDocumentTemplateChoiceByLoadFailed) {
     EXPECT_EQ(presenter.Count(), 0u);
 }
 
+// The dbh precision a save asks for: left unchosen (the user cancelled the
+// question), Save and Save As write nothing and leave the document marked;
+// chosen, they save.
+class PrecisionAnswer : public DocumentViewCallbacks {
+public:
+    PrecisionAnswer() : previous_(GetDocumentViewCallbacks()) { SetDocumentViewCallbacks(this); }
+    ~PrecisionAnswer() override { SetDocumentViewCallbacks(previous_); }
+    void RequireDbhPrecision(CQuorvelDoc& doc) override {
+        ++asked;
+        if (doc.DbhPrecision <= 999) doc.DbhPrecision = answer;
+    }
+    int asked = 0;
+    std::uint16_t answer = 999;
+
+private:
+    DocumentViewCallbacks* previous_;
+};
+
+TEST_F(DocumentCommandsTest, ASaveWithoutADbhPrecisionTheUserWouldNotGiveWritesNothing) {
+    PrecisionAnswer view;
+    const fs::path path = dir / "precision.qvd";
+    doc->DbhPrecision = 999;
+    doc->SetModifiedFlag(true);
+    {
+        FixedDialog dialog(path.string());
+        EXPECT_EQ(doc->OnFileSaveAs(), 0);
+    }
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(doc->GetPathName().empty());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+
+    qvtest::WriteFileBytes(path, "the file as it was");
+    doc->SetPathName(path.string());
+    EXPECT_EQ(doc->OnFileSave(), 0);
+    EXPECT_EQ(qvtest::ReadFileBytes(path), "the file as it was");
+    EXPECT_TRUE(doc->IsModified());
+
+    view.answer = 1001;
+    EXPECT_EQ(doc->OnFileSave(), 1);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->DbhPrecision, 1001);
+    EXPECT_GE(view.asked, 3);
+}
+
 }  // namespace

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <utility>
 
+#include "core/FileDialogs.h"
 #include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/TreeSegmentString.h"
@@ -770,6 +772,64 @@ TEST_F(ExternalCruiseImportTest, TemplatesKeptInTheDatabaseAsDocumentOrPackage) 
     ASSERT_GE(presenter.Count(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].text, kUseLocalTemplateQuestion);
     EXPECT_NE(doc.SpeciesCodes[7], "ZZ");
+}
+
+}  // namespace
+
+namespace {
+
+// The user's file choice: the source the import should read.
+class ChosenSource : public FileDialogProvider {
+public:
+    explicit ChosenSource(std::string path) : path_(std::move(path)), previous_(GetFileDialogProvider()) {
+        SetFileDialogProvider(this);
+    }
+    ~ChosenSource() override { SetFileDialogProvider(previous_); }
+    ChosenSource(const ChosenSource&) = delete;
+    ChosenSource& operator=(const ChosenSource&) = delete;
+    bool ChooseFile(const FileDialogRequest&, std::string* chosen) override {
+        *chosen = path_;
+        return true;
+    }
+    int ChooseFolder(const std::string&, const std::string&, void*, unsigned, std::string*) override {
+        return kFolderCancelled;
+    }
+
+private:
+    std::string path_;
+    FileDialogProvider* previous_;
+};
+
+// The import ends with Save As: saved, the document is read back from the
+// file and holds the import; cancelled, the import stays in the open
+// document, marked changed, and the earlier file stays as it was.
+TEST_F(ExternalCruiseImportTest, ACancelledSaveAsKeepsTheImportInTheOpenDocument) {
+    const std::string source = WriteSource("csv", MakeCruise(false));
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved" : "Save As cancelled");
+        doc.ResetDocumentDefaults(1);
+        qvtest::DefineFixtureCustomFields(doc);
+        const std::string path = (dir / (saved ? "saved.qvd" : "cancelled.qvd")).string();
+        ASSERT_EQ(doc.OnSaveDocument(path), 1);
+        doc.SetPathName(path);
+        doc.SetModifiedFlag(false);
+        const std::string before = qvtest::ReadFileBytes(path);
+        int asked = 0;
+        SetCruiseImportHooks({{}, {}, [&](CQuorvelDoc& d) {
+                                  ++asked;
+                                  if (!saved) return;
+                                  ASSERT_EQ(d.OnSaveDocument(path), 1);
+                                  d.SetModifiedFlag(false);
+                              }, {}});
+        ChosenSource chosen(source);
+        EXPECT_EQ(ImportExternalCruiseFile(doc, 0), 0) << presenter.LastText();
+        SetCruiseImportHooks({});
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(doc.PlotCount, 2u);
+        EXPECT_EQ(doc.GetPathName(), path);
+        EXPECT_EQ(doc.IsModified(), !saved);
+        if (!saved) EXPECT_EQ(qvtest::ReadFileBytes(path), before) << "the earlier file was written";
+    }
 }
 
 }  // namespace

@@ -345,12 +345,13 @@ TEST_F(QveDocumentsTest, CommandsWarnMarkAndEnableByTheirRules) {
     EXPECT_EQ(presenter.Boxes()[0].text, kQveAsDocumentWarning);
     EXPECT_TRUE(doc->IsModified());
 
-    // A failed batch import still marks the document; the replacement does not.
+    // A batch import whose list was cancelled took nothing in and marks
+    // nothing; nor does the replacement.
     setenv("FAKE_QVE_REPLY", "0", 1);
     ScriptedStrataList::cancel = true;
     doc->SetModifiedFlag(false);
     RunQveCommand(*doc, ID_BATCH_QVE_IMPORT, host);
-    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(doc->IsModified());
     doc->SetModifiedFlag(false);
     RunQveCommand(*doc, ID_TEMPLATE_REPLACEMENT, host);
     EXPECT_FALSE(doc->IsModified());

@@ -129,10 +129,9 @@ TEST_F(ImportCommandsTest, StandardImportCommandsRunTheDriversModes) {
     EXPECT_TRUE(RunDocumentCommand(*doc, 40098));
 }
 
-// "Batch qvd Import" and "Batch qvr Import" leave the document marked
-// modified even when the user cancels the list of files; each asks for its
-// own kind of list.
-TEST_F(ImportCommandsTest, BatchImportsMarkModifiedOnCancel) {
+// "Batch qvd Import" and "Batch qvr Import" each ask for their own kind of
+// list; a cancelled list imports nothing and leaves the document unmarked.
+TEST_F(ImportCommandsTest, BatchImportsCancelledMarkNothing) {
     const auto dir = qvtest::MakeTempDir("batchqvr");
     DocumentRoot = dir.string();
     doc->SetPathName((dir / "open.qvd").string());
@@ -146,7 +145,7 @@ TEST_F(ImportCommandsTest, BatchImportsMarkModifiedOnCancel) {
         doc->SetModifiedFlag(false);
         ASSERT_TRUE(RunDocumentCommand(*doc, id));
         EXPECT_EQ(listed, 1) << id;
-        EXPECT_TRUE(doc->IsModified()) << id;
+        EXPECT_FALSE(doc->IsModified()) << id;
         EXPECT_EQ(doc->PlotCount, 0u) << id;
         EXPECT_EQ(FindDocumentCommand(id)->rule, UpdateRule::Always) << id;
     }

@@ -1,5 +1,6 @@
 #include "ui/dialogs/cruise/CruiseParametersDlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -186,35 +187,51 @@ void CCruisDlg::KeepUnlistedIndexes() {
                       &m_pulpPlotType, &m_baseAge, &m_siteForm,       &m_expandedForm};
     for (std::size_t i = 0; i < std::size(indexes); ++i)
         if (*indexes[i] < 0) *indexes[i] = m_storedIndexes[i];
+    m_dbhPrecision =
+        KeptOrRead(m_dbhPrecision, m_storedIndexes[3], m_keptDbhPrecision, [](int chosen) { return chosen; });
+}
+
+bool CCruisDlg::PulpSizeIsBaf() const {
+    // Type 2 (no separate pulpwood plot) holds a size of the main plot's kind.
+    return m_pulpPlotType == 1 || (m_pulpPlotType == 2 && IsPointMethod(m_method));
 }
 
 void CCruisDlg::ToDisplayUnits() {
     if (MeasurementSystem != 1) return;
     const bool point = IsPointMethod(m_method);
-    m_plotSize = m_memo.ToMetric(m_plotSize, point ? 4 : 5, point ? UnitBasalAreaPerAcre : UnitAcreHectare);
-    auto small = [this](float& v) {
+    m_plotSize = ConvertUnits(m_plotSize, point ? 4 : 5, point ? UnitBasalAreaPerAcre : UnitAcreHectare, ToMetric);
+    auto small = [](float& v) {
         const bool baf = v > kEnglishAreaLimit;
-        v = m_memo.ToMetric(v, baf ? 4 : 5, baf ? UnitBasalAreaPerAcre : UnitAcreHectare);
+        v = ConvertUnitsFloat(v, baf ? 4 : 5, baf ? UnitBasalAreaPerAcre : UnitAcreHectare, ToMetric);
     };
     small(m_submerchPlotSize);
     small(m_reproPlotSize);
-    const bool pulpBaf = m_pulpPlotType == 1;
-    m_pulpPlotSize = m_memo.ToMetric(m_pulpPlotSize, pulpBaf ? 4 : 5, pulpBaf ? UnitBasalAreaPerAcre : UnitAcreHectare);
+    const bool pulpBaf = PulpSizeIsBaf();
+    m_pulpPlotSize =
+        ConvertUnits(m_pulpPlotSize, pulpBaf ? 4 : 5, pulpBaf ? UnitBasalAreaPerAcre : UnitAcreHectare, ToMetric);
 }
 
 void CCruisDlg::ToStoredUnits() {
-    if (MeasurementSystem != 1) return;
-    m_plotSize = m_memo.ToEnglish(m_plotSize, IsPointMethod(m_method) ? UnitBasalAreaPerAcre : UnitAcreHectare);
-    auto small = [this](float& v, float stored, const std::string& shown, const std::string& now) {
-        if (now == shown) {
-            v = stored;
-            return;
-        }
-        v = m_memo.ToEnglish(v, v > kMetricAreaLimit ? UnitBasalAreaPerAcre : UnitAcreHectare);
+    const bool metric = MeasurementSystem == 1;
+    auto size = [metric](double v, bool baf) {
+        return metric ? ConvertUnits(v, -1, baf ? UnitBasalAreaPerAcre : UnitAcreHectare, ToEnglish) : v;
     };
-    small(m_submerchPlotSize, m_submerchStored, m_submerchShown, CellText(m_submerchGrid));
-    small(m_reproPlotSize, m_reproStored, m_reproShown, CellText(m_reproGrid));
-    m_pulpPlotSize = m_memo.ToEnglish(m_pulpPlotSize, m_pulpPlotType == 1 ? UnitBasalAreaPerAcre : UnitAcreHectare);
+    m_plotSize = KeptUnlessChanged(kPlotSizeId, size(m_plotSize, IsPointMethod(m_method)));
+    m_pulpPlotSize = KeptUnlessChanged(kPulpSizeId, size(m_pulpPlotSize, PulpSizeIsBaf()));
+    // The small plots are typed in their grid cells; a metric value is classed by the metric rule.
+    auto small = [metric](SpreadOCX_To_DLL& grid, const std::string& shown, float stored) {
+        grid.SetCol(1);
+        grid.SetRow(1);
+        return KeptOrRead(grid.GetText(), shown, stored, [metric](const std::string& text) {
+            CNumericLocaleScope numbers;
+            const float typed = static_cast<float>(StrtodC(text.c_str(), nullptr));
+            if (!metric) return typed;
+            return ConvertUnitsFloat(typed, -1, typed > kMetricAreaLimit ? UnitBasalAreaPerAcre : UnitAcreHectare,
+                                     ToEnglish);
+        });
+    };
+    m_submerchPlotSize = small(m_submerchGrid, m_submerchShown, m_submerchStored);
+    m_reproPlotSize = small(m_reproGrid, m_reproShown, m_reproStored);
 }
 
 std::string CCruisDlg::CellText(SpreadOCX_To_DLL& grid) {
@@ -227,6 +244,7 @@ bool CCruisDlg::OnInitDialog() {
     m_openedMethod = m_method;
     m_reproStored = m_reproPlotSize;
     m_submerchStored = m_submerchPlotSize;
+    const double storedPlotSize = m_plotSize, storedPulpSize = m_pulpPlotSize;
     ToDisplayUnits();
     m_submerchGrid.AttachControl(m_submerchControl);
     m_reproGrid.AttachControl(m_reproControl);
@@ -244,6 +262,10 @@ bool CCruisDlg::OnInitDialog() {
     }
 
     const bool metric = MeasurementSystem == 1;
+    // A set precision the English list cannot show keeps its stored index
+    // unless another is picked; an unset one (negative) is not a value to
+    // keep: it shows "0.1" and OK takes that.
+    m_keptDbhPrecision = std::max(m_dbhPrecision, 0);
     std::vector<std::string> precisions = {"0.1", "One", "Two"};
     if (metric) {
         for (const char* p : {"Three", "Four", "Five"}) precisions.push_back(p);
@@ -281,10 +303,8 @@ bool CCruisDlg::OnInitDialog() {
         EnableItem(kUsePulpPlotId, false);
     }
     UpdateData(false);
-    m_plotSizeShown = GetItemText(kPlotSizeId);
-    m_pulpSizeShown = GetItemText(kPulpSizeId);
-    m_plotSizeValue = m_plotSize;
-    m_pulpSizeValue = m_pulpPlotSize;
+    RememberShown(kPlotSizeId, storedPlotSize);
+    RememberShown(kPulpSizeId, storedPulpSize);
     if (m_locked == 1) {
         EnableItems({kBaseAgeId, kConfidenceId, kMethodId, kPlotSizeId, kPulpSizeId, kReproGridId, kSiteSpeciesId,
                      kPulpTypeId, kSubmerchGridId, kGrowthId, kUsePulpPlotId, kCoefBId, kDbhPrecisionId, kCoefCId,
@@ -309,7 +329,7 @@ void CCruisDlg::UpdateSizeLabels() {
     // Locked settings keep the sample units disabled.
     const bool enable = onePlot && m_locked != 1;
     EnableItems({kUnitsLabelId, kSampleUnitsId}, enable);
-    SetItemText(kPulpSizeLabelId, m_pulpPlotType == 1 ? "BAF............" : "Plot size........");
+    SetItemText(kPulpSizeLabelId, PulpSizeIsBaf() ? "BAF............" : "Plot size........");
 }
 
 void CCruisDlg::OnMethodFocusLost() {
@@ -381,10 +401,6 @@ void CCruisDlg::OnOK() {
     const double shownPlotSize = m_plotSize;
     const double shownPulpSize = m_pulpPlotSize;
     if (!UpdateData(true)) return;
-    // A size text left as shown stands for the value it showed, not for the
-    // value its digits read back as.
-    if (GetItemText(kPlotSizeId) == m_plotSizeShown) m_plotSize = m_plotSizeValue;
-    if (GetItemText(kPulpSizeId) == m_pulpSizeShown) m_pulpPlotSize = m_pulpSizeValue;
     const bool metric = MeasurementSystem == 1;
     // The combo handlers may not have run (OK straight from the list), so the
     // method rules are checked again against the method the dialog opened with.
@@ -449,11 +465,6 @@ void CCruisDlg::OnOK() {
         FocusItem(kPulpSizeId);
         return;
     }
-    {
-        CNumericLocaleScope numbers;
-        m_reproPlotSize = static_cast<float>(StrtodC(CellText(m_reproGrid).c_str(), nullptr));
-        m_submerchPlotSize = static_cast<float>(StrtodC(CellText(m_submerchGrid).c_str(), nullptr));
-    }
     if (m_formClassReminded == 0 && SuppressEnglishVUs != 1) {
         m_formClassReminded = 1;
         if (QuietMessageBox(kFormClassReminder, MB_YESNO, IDNO) == static_cast<int>(IDYES)) {
@@ -462,11 +473,6 @@ void CCruisDlg::OnOK() {
         }
     }
     ToStoredUnits();
-    // English sizes the user left as shown keep every digit of the stored value.
-    if (!metric) {
-        if (CellText(m_reproGrid) == m_reproShown) m_reproPlotSize = m_reproStored;
-        if (CellText(m_submerchGrid) == m_submerchShown) m_submerchPlotSize = m_submerchStored;
-    }
     EndDialog(static_cast<int>(IDOK));
 }
 

@@ -7,7 +7,6 @@
 #include <array>
 #include <string>
 
-#include "core/DisplayUnitMemo.h"
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
 
@@ -80,13 +79,16 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
 
 private:
+    // Whether the pulpwood size is a basal-area factor (else an area).
+    bool PulpSizeIsBaf() const;
     void ToDisplayUnits();
     void ToStoredUnits();
     // Refuses a method change of a cruise with plots; true when refused
     // (the old method is back and the combo has the focus).
     bool RefuseActiveMethodChange(int oldMethod);
     void SyncPulpPlotCheck();
-    // Stored list indexes the combos cannot show come back unchanged.
+    // Stored list indexes the combos cannot show come back unchanged, and so
+    // does a set dbh precision the user left as shown.
     void KeepUnlistedIndexes();
     std::string CellText(SpreadOCX_To_DLL& grid);
 
@@ -94,14 +96,13 @@ private:
     CSpreadGrid* m_submerchControl = nullptr;
     SpreadOCX_To_DLL m_reproGrid;
     SpreadOCX_To_DLL m_submerchGrid;
-    DisplayUnitMemo m_memo;
+    // The small plot sizes' cell texts as first shown, and the stored sizes behind them.
     std::string m_reproShown, m_submerchShown;
     float m_reproStored = 0.0f, m_submerchStored = 0.0f;
     int m_openedMethod = 0;
     std::array<int, 8> m_storedIndexes{};
-    // The size texts as first shown, and the values they showed.
-    std::string m_plotSizeShown, m_pulpSizeShown;
-    double m_plotSizeValue = 0.0, m_pulpSizeValue = 0.0;
+    // The dbh precision OK gives back while the list still shows what it opened with.
+    int m_keptDbhPrecision = 0;
 };
 
 // Installs the factory of the "Active Cruise parameters" command.

@@ -83,9 +83,8 @@ bool CDbhLimitPlotSizes::OnInitDialog() {
             grid_.SetText(kProductClasses[i]);
         }
     }
-    storedKinds_ = kinds;
-    storedSizes_ = sizes;
-    storedLimits_ = dbhLimits;
+    const std::array<double, kClasses> storedSizes = sizes;
+    const std::array<float, kClasses> storedLimits = dbhLimits;
     if (Converts()) ConvertToMetric();
     for (int i = 0; i < kClasses; ++i) {
         char text[64];
@@ -93,13 +92,14 @@ bool CDbhLimitPlotSizes::OnInitDialog() {
         grid_.SetCol(2);
         std::snprintf(text, sizeof text, "%.8lf", sizes[i]);
         grid_.SetText(text);
-        shownSizes_[i] = grid_.GetText();
+        const std::string sizeText = grid_.GetText();
         grid_.SetCol(3);
         grid_.SetText(kinds[i] == 0 ? "Plot" : "Point");
+        shown_.Remember(200 + i + 1, sizeText + '\t' + grid_.GetText(), storedSizes[i]);
         grid_.SetCol(4);
         std::snprintf(text, sizeof text, "%.2f", static_cast<double>(dbhLimits[i]));
         grid_.SetText(text);
-        shownLimits_[i] = grid_.GetText();
+        shown_.Remember(400 + i + 1, grid_.GetText(), storedLimits[i]);
         grid_.SetCol(5);
         grid_.SetText("1");
     }
@@ -110,7 +110,7 @@ bool CDbhLimitPlotSizes::OnInitDialog() {
 
 void CDbhLimitPlotSizes::OnOK() {
     if (!UpdateData(true)) return;
-    std::array<bool, kClasses> sizeAsShown{}, limitAsShown{};
+    std::array<std::string, kClasses> sizeForms, limitForms;
     for (int i = 0; i < kClasses; ++i) {
         grid_.SetRow(i + 1);
         grid_.SetCol(2);
@@ -122,14 +122,14 @@ void CDbhLimitPlotSizes::OnOK() {
         }
         sizes[i] = size;
         grid_.SetCol(3);
-        kinds[i] = grid_.GetText() == "Plot" ? 0 : 1;
-        sizeAsShown[i] = sizeText == shownSizes_[i] && kinds[i] == storedKinds_[i];
-        limitAsShown[i] = true;
+        const std::string kindText = grid_.GetText();
+        kinds[i] = kindText == "Plot" ? 0 : 1;
+        sizeForms[i] = sizeText + '\t' + kindText;
+        limitForms[i] = shown_.Shown(400 + i + 1);
         if (view == 0) {
             grid_.SetCol(4);
-            const std::string limitText = grid_.GetText();
-            limitAsShown[i] = limitText == shownLimits_[i];
-            dbhLimits[i] = static_cast<float>(StrtodC(limitText.c_str(), nullptr));
+            limitForms[i] = grid_.GetText();
+            dbhLimits[i] = static_cast<float>(StrtodC(limitForms[i].c_str(), nullptr));
             if (i > 0 && dbhLimits[i] < dbhLimits[i - 1]) {
                 QuietMessageBox("Dbh limits must be in ascending order.", MB_OK);
                 return;
@@ -137,9 +137,10 @@ void CDbhLimitPlotSizes::OnOK() {
         }
     }
     if (Converts()) ConvertToEnglish();
+    // A size or limit left as shown keeps its stored value rather than its rounded text's.
     for (int i = 0; i < kClasses; ++i) {
-        if (sizeAsShown[i]) sizes[i] = storedSizes_[i];
-        if (limitAsShown[i]) dbhLimits[i] = storedLimits_[i];
+        sizes[i] = shown_.Kept(200 + i + 1, sizeForms[i], sizes[i]);
+        dbhLimits[i] = shown_.Kept(400 + i + 1, limitForms[i], dbhLimits[i]);
     }
     EndDialog(static_cast<int>(IDOK));
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <cstdint>
 
+#include "core/KeptValues.h"
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
 
@@ -48,8 +49,6 @@ private:
     SpreadOCX_To_DLL grid_;
     // What the grid showed and the values behind it, so that a cell left as
     // shown keeps its stored value rather than its rounded text.
-    std::array<std::string, kClasses> shownSizes_, shownLimits_;
-    std::array<std::uint8_t, kClasses> storedKinds_{};
-    std::array<double, kClasses> storedSizes_{};
-    std::array<float, kClasses> storedLimits_{};
+    // Keyed by grid column * 100 + row; a size's form is its text and its kind.
+    ShownForms<int> shown_;
 };

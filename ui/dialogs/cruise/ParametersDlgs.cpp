@@ -194,7 +194,7 @@ void ConvertRecord(StratumPlotSizes& r, DisplayUnitMemo& memo, bool toMetric) {
     if (MeasurementSystem != 1) return;
     auto size = [&](double& v, bool baf) {
         const int kind = baf ? UnitBasalAreaPerAcre : UnitAcreHectare;
-        v = toMetric ? memo.ToMetric(v, 5, kind) : memo.ToEnglish(v, kind);
+        v = toMetric ? memo.ToMetric(&v, v, 5, kind) : memo.ToEnglish(&v, v, kind);
     };
     const bool pointCruise = r.cruiseType == CruiseTypePoint || r.cruiseType == CruiseTypeDoublePoint;
     size(r.mainSlotSize[0], pointCruise || MainPlotTypeOf(r) != 0);
@@ -204,7 +204,8 @@ void ConvertRecord(StratumPlotSizes& r, DisplayUnitMemo& memo, bool toMetric) {
     for (std::size_t i = 0; i < 8; ++i) {
         size(r.nestedSlotSize[i], r.nestedSlotKind[i] != 0);
         float& limit = r.nestedDbhLimit[i];
-        limit = toMetric ? memo.ToMetric(limit, 2, UnitInchCentimetre) : memo.ToEnglish(limit, UnitInchCentimetre);
+        limit = toMetric ? memo.ToMetric(&limit, limit, 2, UnitInchCentimetre)
+                        : memo.ToEnglish(&limit, limit, UnitInchCentimetre);
     }
 }
 

@@ -126,7 +126,7 @@ std::array<std::string*, 8> CTractDlg::Texts() {
 }
 
 bool CTractDlg::OnInitDialog() {
-    if (MeasurementSystem == 1) m_landArea = m_memo.ToMetric(m_landArea, 2, UnitAcreHectare);
+    if (MeasurementSystem == 1) m_memo.ShowMetric(m_landArea, 2, UnitAcreHectare);
     m_storedDate = TrimWhiteSpace(m_date);
     const std::array<std::string*, 8> texts = Texts();
     for (std::size_t i = 0; i < texts.size(); ++i) m_givenTexts[i] = *texts[i];
@@ -220,7 +220,7 @@ void CTractDlg::OnOK() {
         }
     }
     if (m_customInUse != 0 && m_customEntered == 0 && m_autoCustomDialog == 1) OnCustomData();
-    if (MeasurementSystem == 1) m_landArea = m_memo.ToEnglish(m_landArea, UnitAcreHectare);
+    if (MeasurementSystem == 1) m_memo.StoreEnglish(m_landArea, UnitAcreHectare);
     // Commas go out of what was typed; a text left as it was shown keeps its
     // own. (A date left alone still takes the document's short form above.)
     const std::array<std::string*, 8> texts = Texts();

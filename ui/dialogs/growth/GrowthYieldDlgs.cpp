@@ -319,11 +319,17 @@ const ConvertedField kConverted[] = {
     {&FvsGySettings::meanDbhAfterThin, 4, UnitInchCentimetre},
 };
 
+// The converted fields of a management regime, with their kinds.
+const struct {
+    float GyMgtRegime::*field;
+    int kind;
+} kRegimeConverted[] = {{&GyMgtRegime::otherDiameter, UnitInchCentimetre},
+                        {&GyMgtRegime::diameterLimit, UnitInchCentimetre},
+                        {&GyMgtRegime::residualBasalArea, UnitBasalAreaPerAcre},
+                        {&GyMgtRegime::treesPerAcre, UnitPerAcre}};
+
 void ConvertRegime(GyMgtRegime& r, int decimals, int direction) {
-    r.otherDiameter = ConvertUnitsFloat(r.otherDiameter, decimals, UnitInchCentimetre, direction);
-    r.diameterLimit = ConvertUnitsFloat(r.diameterLimit, decimals, UnitInchCentimetre, direction);
-    r.residualBasalArea = ConvertUnitsFloat(r.residualBasalArea, decimals, UnitBasalAreaPerAcre, direction);
-    r.treesPerAcre = ConvertUnitsFloat(r.treesPerAcre, decimals, UnitPerAcre, direction);
+    for (const auto& f : kRegimeConverted) r.*f.field = ConvertUnitsFloat(r.*f.field, decimals, f.kind, direction);
 }
 
 }  // namespace
@@ -374,16 +380,15 @@ CGrowthAndYieldParams::CGrowthAndYieldParams(QWidget* parent) : CDialog(297, par
 bool CGrowthAndYieldParams::OnInitDialog() {
     if (settings != nullptr) shown = *settings;
     if (Metric()) {
-        for (const ConvertedField& f : kConverted)
-            shown.*f.field = ConvertUnits(shown.*f.field, f.decimals, f.kind, ToMetric);
-        for (int i = 0; i < FvsGySettings::GyExtraDoubleCount; ++i) {
-            double& v = shown.gyExtraDoubles[static_cast<std::size_t>(i)];
-            v = i < 4 ? ConvertUnits(v, 2, UnitInchCentimetre, ToMetric) : ConvertUnits(v, 2, UnitNone, ToMetric);
-        }
+        // Each field remembers the stored value it shows (core/DisplayUnitMemo.h).
+        for (const ConvertedField& f : kConverted) memo_.ShowMetric(shown.*f.field, f.decimals, f.kind);
+        for (int i = 0; i < FvsGySettings::GyExtraDoubleCount; ++i)
+            memo_.ShowMetric(shown.gyExtraDoubles[static_cast<std::size_t>(i)], 2, i < 4 ? UnitInchCentimetre : UnitNone);
     }
     ownRegimes = regimes != nullptr ? *regimes : std::vector<GyMgtRegime>{};
     if (Metric())
         for (GyMgtRegime& r : ownRegimes) ConvertRegime(r, 1, ToMetric);
+    shownRegimes_ = ownRegimes;
     SetListItems(1942, {});
     SetListItems(1958, {});
     SetListItems(1953, {"Stand table projection"});
@@ -438,17 +443,27 @@ void CGrowthAndYieldParams::OnOK() {
     FvsGySettings english = shown;
     if (Metric()) {
         for (const ConvertedField& f : kConverted)
-            english.*f.field = ConvertUnits(english.*f.field, -1, f.kind, ToEnglish);
-        for (int i = 0; i < 4; ++i) {
-            double& v = english.gyExtraDoubles[static_cast<std::size_t>(i)];
-            v = ConvertUnits(v, -1, UnitInchCentimetre, ToEnglish);
+            english.*f.field = memo_.ToEnglish(&(shown.*f.field), english.*f.field, f.kind);
+        for (int i = 0; i < FvsGySettings::GyExtraDoubleCount; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            english.gyExtraDoubles[at] = memo_.ToEnglish(&shown.gyExtraDoubles[at], english.gyExtraDoubles[at],
+                                                         i < 4 ? UnitInchCentimetre : UnitNone);
         }
     }
     if (settings != nullptr) *settings = english;
     if (regimes != nullptr)
         for (std::size_t i = 0; i < regimes->size() && i < ownRegimes.size(); ++i) {
             GyMgtRegime r = ownRegimes[i];
-            if (Metric()) ConvertRegime(r, -1, ToEnglish);
+            if (Metric()) {
+                // A value left as shown keeps the stored one.
+                const bool wasShown = i < shownRegimes_.size();
+                for (const auto& f : kRegimeConverted) {
+                    const float typed = ConvertUnitsFloat(r.*f.field, -1, f.kind, ToEnglish);
+                    r.*f.field = wasShown ? KeptOrRead(r.*f.field, shownRegimes_[i].*f.field, (*regimes)[i].*f.field,
+                                                       [typed](float) { return typed; })
+                                          : typed;
+                }
+            }
             (*regimes)[i] = r;
         }
     EndDialog(static_cast<int>(IDOK));

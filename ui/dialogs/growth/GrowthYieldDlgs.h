@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DisplayUnitMemo.h"
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
 #include "document/model/FvsGySettings.h"
@@ -163,6 +164,10 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
+
+private:
+    DisplayUnitMemo memo_;
+    std::vector<GyMgtRegime> shownRegimes_;  // the regimes as first shown
 };
 
 // "Quorvel species to growth and yield model species": each species code's

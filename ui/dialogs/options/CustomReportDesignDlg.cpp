@@ -1,5 +1,7 @@
 #include "ui/dialogs/options/CustomReportDesignDlg.h"
 
+#include <optional>
+
 #include <QApplication>
 
 #include <cstdio>
@@ -345,7 +347,16 @@ public:
         dialog.m_footer2 = footerLines[1];
         dialog.m_groupNames = groupNames;
         dialog.m_lines = lines;
+        // The database connection button edits the document's connection at
+        // once; the designer's Cancel takes that back with the rest.
+        std::optional<ReportOdbcConnectionSettings> connection;
+        const bool wasModified = document != nullptr && document->IsModified();
+        if (document != nullptr) connection = document->ReportDbSettings;
         const int result = dialog.DoModal();
+        if (result != kIdOk && connection) {
+            document->ReportDbSettings = *connection;
+            document->SetModifiedFlag(wasModified);
+        }
         if (result == kIdOk) {
             printReport = dialog.m_printReport;
             printErrorTable = dialog.m_printErrorTable;

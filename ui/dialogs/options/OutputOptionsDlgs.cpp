@@ -507,10 +507,10 @@ bool CNewOutDlg::OnInitDialog() {
     SetListItems(COutDlg::kClassWidth, kWidths);
     FillUnitLists(*this);
     CorrectStandTableDbhLimits(m.standTableMinDbh, m.standTableMaxDbh, IsMetric(), m_upperDbhLimit);
-    m_storedLogWidth = m.logLengthClassWidth;
+    const float storedLogWidth = m.logLengthClassWidth;
     if (IsMetric()) m.logLengthClassWidth = ConvertUnitsFloat(m.logLengthClassWidth, 1, UnitFootDecimetre, ToMetric);
-    m_shownLogWidth = m.logLengthClassWidth;
     UpdateData(false);
+    RememberShown(kLogWidth, storedLogWidth);
     return true;
 }
 
@@ -527,10 +527,9 @@ void CNewOutDlg::OnOK() {
     if (RefuseTableChoice(*this, m, kNewOutDlgWidthMessage)) return;
     // Converting the shown decimetres back would drift (16 ft shows as 48.8
     // and returns as 16.01), so a width left as shown keeps its stored feet.
-    if (m.logLengthClassWidth == m_shownLogWidth)
-        m.logLengthClassWidth = m_storedLogWidth;
-    else if (IsMetric())
-        m.logLengthClassWidth = ConvertUnitsFloat(m.logLengthClassWidth, -1, UnitFootDecimetre, ToEnglish);
+    const float typed = IsMetric() ? ConvertUnitsFloat(m.logLengthClassWidth, -1, UnitFootDecimetre, ToEnglish)
+                                   : m.logLengthClassWidth;
+    m.logLengthClassWidth = KeptUnlessChanged(kLogWidth, typed);
     EndDialog(kIdOk);
 }
 

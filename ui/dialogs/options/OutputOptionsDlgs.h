@@ -129,12 +129,6 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
-
-private:
-    // The log length class width as shown (decimetres in a metric program)
-    // and the stored feet it came from, so an untouched width keeps its value.
-    float m_shownLogWidth = 0.0f;
-    float m_storedLogWidth = 0.0f;
 };
 
 // The factories of the document commands' dialogs, and their installation.

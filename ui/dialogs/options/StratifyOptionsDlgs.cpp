@@ -170,8 +170,8 @@ bool CStratifyOptions::OnInitDialog() {
     }
     m_logWidth = m_options.LogLengthClassWidth;
     if (metric) m_logWidth = ConvertUnitsFloat(m_logWidth, 1, UnitFootDecimetre, ToMetric);
-    m_shownLogWidth = m_logWidth;
     UpdateData(false);
+    RememberShown(IDC_LOG_WIDTH, m_options.LogLengthClassWidth);
     return true;
 }
 
@@ -216,10 +216,9 @@ void CStratifyOptions::OnOK() {
     for (std::size_t f = 0; f < m_values.size(); ++f)
         if (static_cast<int>(f) != StratSuppressedVolumeMask) m_options.Fields[f] = static_cast<std::uint32_t>(m_values[f]);
     // A width left as shown keeps its stored feet; only a typed one is converted.
-    if (m_logWidth != m_shownLogWidth)
-        m_options.LogLengthClassWidth = MeasurementSystem == 1
-                                            ? ConvertUnitsFloat(m_logWidth, -1, UnitFootDecimetre, ToEnglish)
-                                            : m_logWidth;
+    m_options.LogLengthClassWidth = KeptUnlessChanged(
+        IDC_LOG_WIDTH,
+        MeasurementSystem == 1 ? ConvertUnitsFloat(m_logWidth, -1, UnitFootDecimetre, ToEnglish) : m_logWidth);
     EndDialog(static_cast<int>(IDOK));
 }
 

@@ -44,7 +44,6 @@ private:
 
     std::array<int, kStratifyFieldCount> m_values{};
     float m_logWidth = 16.0f;  // shown units inside the dialog
-    float m_shownLogWidth = 16.0f;
     int m_dbhLimit;
     float m_logWidthLimit;
 };

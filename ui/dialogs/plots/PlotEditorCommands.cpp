@@ -75,12 +75,16 @@ int EditDocumentSizeClasses(CQuorvelDoc& doc, int view) {
         doc.DefaultNestedSizeCount = static_cast<std::uint8_t>(modeOfView);
     else if (doc.DefaultNestedSizeCount == modeOfView)
         doc.DefaultNestedSizeCount = 0;
+    // The document's current size classes follow the classes the user
+    // changed; a class left as the record holds it keeps what they hold.
+    for (std::size_t i = 0; i < record.nestedSlotSize.size(); ++i) {
+        if (dlg.kinds[i] != record.nestedSlotKind[i]) doc.DefaultNestedSizeIsBaf[i] = dlg.kinds[i];
+        if (dlg.sizes[i] != record.nestedSlotSize[i]) doc.DefaultNestedSizes[i] = dlg.sizes[i];
+        if (dlg.dbhLimits[i] != record.nestedDbhLimit[i]) doc.DefaultNestedSizeLimits[i] = dlg.dbhLimits[i];
+    }
     record.nestedSlotKind = dlg.kinds;
     record.nestedSlotSize = dlg.sizes;
     record.nestedDbhLimit = dlg.dbhLimits;
-    doc.DefaultNestedSizeIsBaf = dlg.kinds;
-    doc.DefaultNestedSizes = dlg.sizes;
-    doc.DefaultNestedSizeLimits = dlg.dbhLimits;
     doc.SaveDocumentSettings(2);
     doc.SaveSessionSettings(2);
     doc.SetModifiedFlag();

@@ -99,19 +99,21 @@ namespace {
 struct Converter {
     DisplayUnitMemo& memo;
     bool toMetric;
-    void Size(double& v, bool baf, int decimals) const {
-        const int kind = baf ? UnitBasalAreaPerAcre : UnitAcreHectare;
-        v = toMetric ? memo.ToMetric(v, decimals, kind) : memo.ToEnglish(v, kind);
+    template <typename T>
+    void Convert(T& v, int kind, int decimals) const {
+        if (toMetric)
+            memo.ShowMetric(v, decimals, kind);
+        else
+            memo.StoreEnglish(v, kind);
     }
-    void Size(float& v, bool baf, int decimals) const {
-        const int kind = baf ? UnitBasalAreaPerAcre : UnitAcreHectare;
-        v = toMetric ? memo.ToMetric(v, decimals, kind) : memo.ToEnglish(v, kind);
+    template <typename T>
+    void Size(T& v, bool baf, int decimals) const {
+        Convert(v, baf ? UnitBasalAreaPerAcre : UnitAcreHectare, decimals);
     }
     void Classes(SizeClassBlock& b) const {
         for (std::size_t i = 0; i < 8; ++i) {
             Size(b.sizes[i], b.kinds[i] != 0, 5);
-            b.dbhLimits[i] = toMetric ? memo.ToMetric(b.dbhLimits[i], 2, UnitInchCentimetre)
-                                      : memo.ToEnglish(b.dbhLimits[i], UnitInchCentimetre);
+            Convert(b.dbhLimits[i], UnitInchCentimetre, 2);
         }
     }
     void Working(CPlotInfo::WorkingParameters& w) const {
@@ -215,12 +217,19 @@ bool CPlotInfo::OnInitDialog() {
     NormalizeCodeCase(plotIdCase, plotId, 1);
     SplitCoordinates();
     UpdateData(false);
+    coordinates_.Remember(kLatDegId, CoordinateForm(kLatDegId, kLatMinId, kLatSecId, kLatHemId), latitude);
+    coordinates_.Remember(kLngDegId, CoordinateForm(kLngDegId, kLngMinId, kLngSecId, kLngHemId), longitude);
     if (newPlot == 1) ResetParameters(1, 0);
     if (Locked())
         EnableItems({kStratumId, kLatDegId, kLatMinId, kLatSecId, kLngDegId, kLngMinId, kLngSecId, kLatHemId,
                      kLngHemId, kPlotIdId, kCruiserId, kElevationId, kModParamsId, kDefParamsId},
                     false);
     return true;
+}
+
+std::string CPlotInfo::CoordinateForm(int degreesId, int minutesId, int secondsId, int hemisphereId) const {
+    return GetItemText(degreesId) + '\x1f' + GetItemText(minutesId) + '\x1f' + GetItemText(secondsId) + '\x1f' +
+           GetItemText(hemisphereId);
 }
 
 // ---- OK -------------------------------------------------------------------------
@@ -281,6 +290,8 @@ void CPlotInfo::OnOK() {
     if ((requiredMask & (1u << 9)) && longitude == 0.0) return FailRequired(5);
     if (lngHemisphere == 1) longitude = -longitude;
     if (latHemisphere == 1) latitude = -latitude;
+    latitude = coordinates_.Kept(kLatDegId, CoordinateForm(kLatDegId, kLatMinId, kLatSecId, kLatHemId), latitude);
+    longitude = coordinates_.Kept(kLngDegId, CoordinateForm(kLngDegId, kLngMinId, kLngSecId, kLngHemId), longitude);
     if (customFieldCount != 0 && customDataEntered == 0 && autoCustomDialogs == 1) OnEnterCustomData();
     ClearTiny(latitude);
     ClearTiny(longitude);

@@ -125,6 +125,12 @@ private:
     void ApplyStratumParameters();
     void ApplyRecord(const StratumPlotSizes& record);
     void FailRequired(int field);
+    // The texts of a coordinate's degree, minute, second and hemisphere fields as one form.
+    std::string CoordinateForm(int degreesId, int minutesId, int secondsId, int hemisphereId) const;
 
     DisplayUnitMemo memo_;
+    // The stored latitude and longitude with the forms they were shown in:
+    // a coordinate left as shown keeps its bits, which its degrees, minutes
+    // and rounded seconds would not give back.
+    ShownForms<int> coordinates_;
 };

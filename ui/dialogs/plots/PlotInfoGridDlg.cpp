@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/KeptValues.h"
 #include "core/Angles.h"
 #include "core/BitFields.h"
 #include "core/CruiseCodes.h"
@@ -782,33 +783,34 @@ void CPlotInfoSSDlg::SaveRow(int i) {
     std::array<double, 4> sizes{};
     const auto& shown = shownSizes_[static_cast<std::size_t>(i)];
     const auto& stored = storedSizes_[static_cast<std::size_t>(i)];
-    std::array<bool, 4> changed{};
+    const int plotKind = doc.PlotKind & 0xFF;
     for (int k = 0; k < 4; ++k) {
-        const std::string text = Cell(sizeCols[k], row);
-        changed[k] = text != shown[static_cast<std::size_t>(k)];
-        sizes[k] = changed[k] ? Number(text) : stored[static_cast<std::size_t>(k)];
+        // A size left as shown keeps its stored value; a typed one is read in
+        // the program's units.
+        const auto at = static_cast<std::size_t>(k);
+        sizes[at] = KeptOrRead(Cell(sizeCols[k], row), shown[at], stored[at], [&](const std::string& text) {
+            const double typed = Number(text);
+            if (MeasurementSystem != 1) return typed;
+            return ConvertUnits(typed, -1, SizeDisplayOf(k, plotKind, doc.PwPlotKind).kind, ToEnglish);
+        });
     }
-    if (doc.PwPlotKind == 2) {
-        sizes[1] = sizes[0];
-        changed[1] = changed[0];
-    }
-    // Untouched values are already stored in English units.
-    if (MeasurementSystem == 1) {
-        const int plotKind = doc.PlotKind & 0xFF;
-        for (int k = 0; k < 4; ++k) {
-            if (!changed[k]) continue;
-            const SizeDisplay d = SizeDisplayOf(k, plotKind, doc.PwPlotKind);
-            sizes[k] = ConvertUnits(sizes[k], -1, d.kind, ToEnglish);
-        }
-    }
+    if (doc.PwPlotKind == 2) sizes[1] = sizes[0];
     doc.PlotSize = sizes[0];
     doc.PwPlotSize = sizes[1];
     doc.ReproPlotSize = static_cast<float>(sizes[2]);
     doc.SubmerchPlotSize = sizes[3];
     double d = 0, m = 0, s = 0;
     const auto& angles = shownAngles_[static_cast<std::size_t>(i)];
-    if (Cell(11, row) != angles[0]) ParseAngleText(d, m, s, doc.Latitude, Cell(11, row), 1);
-    if (Cell(12, row) != angles[1]) ParseAngleText(d, m, s, doc.Longitude, Cell(12, row), 0);
+    // An angle left as shown keeps the stored angle, which its rounded text would not give back.
+    auto angle = [&](int col, const std::string& shownText, double storedAngle, int latitude) {
+        return KeptOrRead(Cell(col, row), shownText, storedAngle, [&](const std::string& text) {
+            double typed = storedAngle;
+            ParseAngleText(d, m, s, typed, text, latitude);
+            return typed;
+        });
+    };
+    doc.Latitude = angle(11, angles[0], doc.Latitude, 1);
+    doc.Longitude = angle(12, angles[1], doc.Longitude, 0);
     if (const int v = ListIndex(13, row); v >= 0) doc.FormClassOption = static_cast<std::uint8_t>(v);
     if (const int v = ListIndex(14, row); v >= 0) doc.PlotSpecialConvention = static_cast<std::uint8_t>(v);
     doc.GrowthInterval = static_cast<std::uint8_t>(std::atoi(Cell(15, row).c_str()));

@@ -1,5 +1,7 @@
 #include "ui/dialogs/products/GroupCodeDlg.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -92,8 +94,13 @@ void StoreGroupPriceRequest(const GroupPriceRequest& r, GroupMerchDataSet& t) {
     StoreUnit(t.PeelerPriceUnit[g], r.averageUnits[1]);
     StoreUnit(t.CsOrTiePriceUnit[g], r.averageUnits[2]);
     StorePulpwoodUnit(t.PulpwoodPriceUnit[g], r.averageUnits[3]);
-    // One tops price and unit for all four products.
-    for (std::size_t p = 0; p < kMerchProductCount; ++p) {
+    // One tops price and unit for all four products, put there when the
+    // user changed the one the dialog shows (the pulpwood product's); left
+    // as it was, each product keeps its own stored price and unit.
+    const bool topsChanged =
+        std::bit_cast<std::uint32_t>(t.ProductPrices2[kPulpwoodProduct][g]) != std::bit_cast<std::uint32_t>(r.topsPrice) ||
+        PulpwoodPosition(t.ProductPriceUnits2[kPulpwoodProduct][g]) != r.topsUnit;
+    for (std::size_t p = 0; topsChanged && p < kMerchProductCount; ++p) {
         t.ProductPrices2[p][g] = r.topsPrice;
         StorePulpwoodUnit(t.ProductPriceUnits2[p][g], r.topsUnit);
     }

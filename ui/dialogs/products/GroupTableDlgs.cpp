@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/KeptValues.h"
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/gui/GridWindowHelpers.h"
@@ -247,30 +248,37 @@ void CGradeNamesCodes::OnOkButton() {
     };
     for (int r = 1; r <= kGrades; ++r) {
         const auto k = static_cast<std::size_t>(r - 1);
-        if (leftNames[k] != d.GradeNames[k]) d.GradeNames[k] = Cleaned(Cell(kName, r), 1);
-        if (leftCodes[k] != d.GradeCodes[k]) d.GradeCodes[k] = Cleaned(Cell(kCode, r), 1);
-        if (Cell(kType, r) != typeText(d.GradeFlags[k].empty() ? "1" : d.GradeFlags[k], 0))
-            d.GradeFlags[k].assign(1, Cell(kType, r) == kSawWood ? '0' : '1');
+        d.GradeNames[k] = KeptOrRead(leftNames[k], d.GradeNames[k], d.GradeNames[k],
+                                     [&](const std::string&) { return Cleaned(Cell(kName, r), 1); });
+        d.GradeCodes[k] = KeptOrRead(leftCodes[k], d.GradeCodes[k], d.GradeCodes[k],
+                                     [&](const std::string&) { return Cleaned(Cell(kCode, r), 1); });
+        d.GradeFlags[k] = KeptOrRead(Cell(kType, r), typeText(d.GradeFlags[k].empty() ? "1" : d.GradeFlags[k], 0),
+                                     d.GradeFlags[k], [](const std::string& type) {
+                                         return std::string(1, type == kSawWood ? '0' : '1');
+                                     });
     }
     const std::string pad(8, '\t');
     for (int j = 0; j < kGroups; ++j) {
         const auto g = static_cast<std::size_t>(j);
-        std::string nameList, codeList, types;
-        bool asShown = true;
+        std::string nameList, codeList, types, now, shown;
         for (int r = 1; r <= kGrades; ++r) {
             const auto k = static_cast<std::size_t>(r - 1);
             const int row = kGrades + kGrades * j + r;
             const std::string name = Cell(kName, row), code = Cell(kCode, row), type = Cell(kType, row);
-            asShown = asShown && name == TabField(d.GroupTexts6[g], r - 1) &&
-                      code == TabField(d.GroupTexts7[g], r - 1) && type == typeText(d.GroupTexts8[g], k);
+            now += name + '\n' + code + '\n' + type + '\n';
+            shown += TabField(d.GroupTexts6[g], r - 1) + '\n' + TabField(d.GroupTexts7[g], r - 1) + '\n' +
+                     typeText(d.GroupTexts8[g], k) + '\n';
             nameList += Cleaned(name, 1) + "\t";
             codeList += Cleaned(code, 1) + "\t";
             types += type == kSawWood ? '0' : '1';
         }
-        if (asShown) continue;
-        d.GroupTexts6[g] = nameList + pad;
-        d.GroupTexts7[g] = codeList + pad;
-        d.GroupTexts8[g] = types + "00000000";
+        // The group's lists are rebuilt only when a row of it changed.
+        auto list = [&](std::string& stored, const std::string& rebuilt) {
+            stored = KeptOrRead(now, shown, stored, [&](const std::string&) { return rebuilt; });
+        };
+        list(d.GroupTexts6[g], nameList + pad);
+        list(d.GroupTexts7[g], codeList + pad);
+        list(d.GroupTexts8[g], types + "00000000");
     }
     EndDialog(static_cast<int>(IDOK));
 }
@@ -368,17 +376,17 @@ void CPrdNamesByGrpNames::OnOK() {
     for (int j = 0; j < kGroups; ++j) {
         const auto g = static_cast<std::size_t>(j);
         const int row = j + 2;
-        std::string list = "\t";
-        bool codesAsShown = true;
+        std::string list = "\t", now, shown;
         for (int p = 1; p <= 4; ++p) {
             (*groupNames[static_cast<std::size_t>(p - 1)])[g] = Cell(2 * p, row);
             const std::string code = Cell(2 * p + 1, row);
-            codesAsShown = codesAsShown && code == TabField(d.GroupTexts5[g], p);
+            now += code + '\n';
+            shown += TabField(d.GroupTexts5[g], p) + '\n';
             list += Cleaned(code, 1) + "\t";
         }
         // Codes left as they were shown keep the group's list as it came,
         // however it was separated.
-        if (!codesAsShown) d.GroupTexts5[g] = list + "\t";
+        d.GroupTexts5[g] = KeptOrRead(now, shown, d.GroupTexts5[g], [&](const std::string&) { return list + "\t"; });
     }
     EndDialog(static_cast<int>(IDOK));
 }

@@ -358,7 +358,7 @@ void CProdDlg::DoDataExchange(CDataExchange& dx) {
 
 void CProdDlg::ToDisplayUnits() {
     if (!Metric()) return;
-    auto conv = [this](float& v, int kind, int decimals) { v = m_memo.ToMetric(v, decimals, kind); };
+    auto conv = [this](float& v, int kind, int decimals) { v = m_memo.ToMetric(&v, v, decimals, kind); };
     for (std::size_t p = 0; p < 4; ++p) {
         for (float* v : {&m_threshold[p], &m_pulpTop[p], &m_sawTop[p], &m_maxEnd[p]}) conv(*v, UnitInchCentimetre, 1);
         for (float* v : {&m_length[p], &m_stump[p], &m_maxMerch[p], &m_minMerch[p]}) conv(*v, UnitFootDecimetre, 1);
@@ -379,7 +379,7 @@ void CProdDlg::ToDisplayUnits() {
 
 void CProdDlg::ToStoredUnits() {
     if (!Metric()) return;
-    auto back = [this](float& v, int kind) { v = m_memo.ToEnglish(v, kind); };
+    auto back = [this](float& v, int kind) { v = m_memo.ToEnglish(&v, v, kind); };
     for (std::size_t p = 0; p < 4; ++p) {
         for (float* v : {&m_threshold[p], &m_pulpTop[p], &m_maxEnd[p]}) back(*v, UnitInchCentimetre);
         if (p > 0) back(m_sawTop[p], UnitInchCentimetre);

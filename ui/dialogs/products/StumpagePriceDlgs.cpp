@@ -50,13 +50,22 @@ void CStumpagePriceDlg::AddCommonControls(const std::string& topsLabel, int grad
     AddButton(2, "Cancel", 65, gradedTop + 170, 50, 14);
 }
 
-void CStumpagePriceDlg::DoDataExchange(CDataExchange& dx) {
-    std::vector<StumpagePriceRef> refs = StumpagePriceRefs(prices, layout_.byProduct);
+std::vector<std::pair<int, int>> CStumpagePriceDlg::PriceControlIds() const {
     std::vector<std::pair<int, int>> ids;
     for (int i = 0; i < kStumpageProductCount; ++i) ids.emplace_back(kAveragePriceIds[i], kAverageUnitIds[i]);
     ids.emplace_back(kStandingPriceId, kStandingUnitId);
     ids.emplace_back(layout_.topsPriceId, layout_.topsUnitId);
     for (const auto& pair : GradedControlIds()) ids.push_back(pair);
+    return ids;
+}
+
+std::string CStumpagePriceDlg::PriceForm(const std::pair<int, int>& ids) const {
+    return GetItemText(ids.first) + '\t' + GetItemText(ids.second);
+}
+
+void CStumpagePriceDlg::DoDataExchange(CDataExchange& dx) {
+    std::vector<StumpagePriceRef> refs = StumpagePriceRefs(prices, layout_.byProduct);
+    const std::vector<std::pair<int, int>> ids = PriceControlIds();
     for (std::size_t i = 0; i < refs.size() && i < ids.size(); ++i) {
         const float maximum = i == kPeelerAverage ? kPeelerAverageMax : layout_.maxPrice;
         dx.Float(ids[i].first, *refs[i].price, 0.0f, maximum);
@@ -66,6 +75,8 @@ void CStumpagePriceDlg::DoDataExchange(CDataExchange& dx) {
 
 bool CStumpagePriceDlg::OnInitDialog() {
     std::vector<StumpagePriceRef> refs = StumpagePriceRefs(prices, layout_.byProduct);
+    std::vector<float> stored;
+    for (const StumpagePriceRef& r : refs) stored.push_back(*r.price);
     reduced_ = PricesToDisplayUnits(refs, SuppressEnglishVUs);
 
     std::string groupName;
@@ -98,6 +109,9 @@ bool CStumpagePriceDlg::OnInitDialog() {
     for (int k = 0; k < kStumpageGradeCount; ++k)
         SetItemText(layout_.firstGradeLabelId + k, PadStringToWidth(gradeNames[k], layout_.gradeLabelWidth, '.'));
     UpdateData(false);
+    // A price is shown with its unit: left as shown, both keep what is stored.
+    const std::vector<std::pair<int, int>> ids = PriceControlIds();
+    for (std::size_t i = 0; i < stored.size() && i < ids.size(); ++i) shown_.Remember(ids[i].first, PriceForm(ids[i]), stored[i]);
     return true;
 }
 
@@ -108,6 +122,9 @@ void CStumpagePriceDlg::OnOK() {
         for (StumpagePriceRef& r : refs) *r.unit = FromReducedUnit(*r.unit, r.unitSet);
     reduced_ = 0;
     PricesToStoredUnits(refs);
+    const std::vector<std::pair<int, int>> ids = PriceControlIds();
+    for (std::size_t i = 0; i < refs.size() && i < ids.size(); ++i)
+        *refs[i].price = shown_.Kept(ids[i].first, PriceForm(ids[i]), *refs[i].price);
     EndDialog(static_cast<int>(IDOK));
 }
 

@@ -53,8 +53,14 @@ protected:
     void AddCommonControls(const std::string& topsLabel, int gradedTop);
 
 private:
+    // Each price's controls, in the order of StumpagePriceRefs.
+    std::vector<std::pair<int, int>> PriceControlIds() const;
+    // A price's shown form: its text and its unit's.
+    std::string PriceForm(const std::pair<int, int>& ids) const;
+
     Layout layout_;
     int reduced_ = 0;
+    ShownForms<int> shown_;  // the stored price behind each price control
 };
 
 class CPrcDlg2 : public CStumpagePriceDlg {

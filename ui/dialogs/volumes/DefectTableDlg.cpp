@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/KeptValues.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/UnitConversion.h"
@@ -50,6 +51,14 @@ void StoreDefectColumns(const DefectColumns& columns, std::vector<std::uint16_t>
         for (int j = 0; j < n; ++j)
             table[static_cast<std::size_t>(DefectDistributionWord(n) + j)] =
                 static_cast<std::uint16_t>(std::lround(columns[n - 1][j] * 100.0));
+}
+
+std::string ShownDefectPercent(std::uint16_t word) {
+    if (word == 0) return {};
+    CNumericLocaleScope numbers;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1lf", word / 100.0);
+    return text;
 }
 
 CDefectTable::CDefectTable(QWidget* parent) : CDialog(253, parent) {
@@ -97,11 +106,9 @@ bool CDefectTable::OnInitDialog() {
         for (int j = 1; j <= n; ++j) {
             const std::uint16_t w = table != nullptr ? Word(*table, DefectDistributionWord(n) + j - 1) : 0;
             if (w == 0) continue;
-            char text[32];
-            std::snprintf(text, sizeof text, "%.1lf", w / 100.0);
             percent_.SetCol(n + 1);
             percent_.SetRow(j);
-            percent_.SetText(text);
+            percent_.SetText(ShownDefectPercent(w));
         }
     return true;
 }
@@ -112,7 +119,10 @@ void CDefectTable::OnDefectOk() {
         for (int j = 1; j <= n; ++j) {
             percent_.SetCol(n + 1);
             percent_.SetRow(j);
-            columns[n - 1][j - 1] = StrtodC(percent_.GetText().c_str(), nullptr);
+            // A percentage left as shown is the stored word's, not its one-decimal text's.
+            const std::uint16_t w = table != nullptr ? Word(*table, DefectDistributionWord(n) + j - 1) : 0;
+            columns[n - 1][j - 1] = KeptOrRead(percent_.GetText(), ShownDefectPercent(w), w / 100.0,
+                                               [](const std::string& text) { return StrtodC(text.c_str(), nullptr); });
         }
     const std::string message = CheckDefectColumns(columns);
     if (!message.empty()) {
@@ -128,7 +138,8 @@ void CDefectTable::OnDefectOk() {
         if (units_.GetText() == "1") mask = static_cast<std::uint16_t>(mask | (1u << i));
     }
     if (table->size() < 2) table->resize(2, 0);
-    (*table)[1] = mask;
+    // The word's bits above the five units are not shown and stay as stored.
+    (*table)[1] = static_cast<std::uint16_t>(mask | ((*table)[1] & ~0x1fu));
     EndDialog(static_cast<int>(IDOK));
 }
 

@@ -27,6 +27,8 @@ constexpr int DefectDistributionWord(int logs) { return 45 + logs * (logs - 1) /
 std::string CheckDefectColumns(const DefectColumns& columns);
 // Stores the columns into the table's words as rounded hundredths of a percent.
 void StoreDefectColumns(const DefectColumns& columns, std::vector<std::uint16_t>& table);
+// The cell text of a stored percentage word: "%.1lf" of word / 100, empty for 0.
+std::string ShownDefectPercent(std::uint16_t word);
 
 class CDefectTable : public CDialog {
 public:

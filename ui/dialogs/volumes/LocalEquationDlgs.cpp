@@ -1,9 +1,13 @@
 #include "ui/dialogs/volumes/LocalEquationDlgs.h"
 
+#include <array>
+#include <tuple>
+
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "core/KeptValues.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "core/UnitConversion.h"
@@ -396,22 +400,20 @@ void CLocalEquationGridDlg::OnOkButton() {
         const auto n = static_cast<std::size_t>(i);
         const RowValues& shown = shown_[n];
         const RowValues& given = given_[n];
-        if (kind_ == K::Height) {
-            if (further[n] == shown.further) {
-                topDiameter[n] = given.top;
-            } else {
-                topDiameter[n] = static_cast<float>(further[n]);
-                if (Metric())
-                    topDiameter[n] = ConvertUnitsFloatIfMetric(topDiameter[n], -1, UnitInchCentimetre, ToEnglish);
-            }
-        }
-        if (a[n] == shown.a && b[n] == shown.b && c[n] == shown.c && model[n] == shown.model) {
-            a[n] = given.a;
-            b[n] = given.b;
-            c[n] = given.c;
-        } else if (Metric()) {
-            ConvertRow(i, -1, ToEnglish);
-        }
+        // A row's values left as shown keep what was given; typed ones are
+        // taken (and converted) as typed.
+        if (kind_ == K::Height)
+            topDiameter[n] = KeptOrRead(further[n], shown.further, given.top, [this](int typed) {
+                return ConvertUnitsFloatIfMetric(static_cast<float>(typed), -1, UnitInchCentimetre, ToEnglish);
+            });
+        using Coefficients = std::array<double, 3>;
+        const Coefficients kept = KeptOrRead(
+            std::make_tuple(a[n], b[n], c[n], model[n]), std::make_tuple(shown.a, shown.b, shown.c, shown.model),
+            Coefficients{given.a, given.b, given.c}, [&](const auto&) {
+                if (Metric()) ConvertRow(i, -1, ToEnglish);
+                return Coefficients{a[n], b[n], c[n]};
+            });
+        a[n] = kept[0], b[n] = kept[1], c[n] = kept[2];
     }
     EndDialog(static_cast<int>(IDOK));
 }

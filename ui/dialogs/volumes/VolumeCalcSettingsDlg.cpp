@@ -25,9 +25,8 @@ CVolumeCalcSettings::CVolumeCalcSettings(QWidget* parent) : CDialog(270, parent)
 }
 
 bool CVolumeCalcSettings::OnInitDialog() {
-    storedBolt_ = boltLength;
+    const float storedBolt = boltLength;
     if (MeasurementSystem != 0) boltLength = ConvertUnitsFloat(boltLength, 1, UnitFootDecimetre, ToMetric);
-    shownBolt_ = boltLength;
     SetListItems(kCubicFormulaId, {"Smalian's", "Newtons's", "Huber's", "Frustum of a paraboloid",
                                    "Frustum of a cone", "Frustum of a neiloid"});
     SetListItems(kBoardFootRuleId, {"Doyle", "International-1/4", "Scribner"});
@@ -36,6 +35,7 @@ bool CVolumeCalcSettings::OnInitDialog() {
     if (SuppressEnglishVUs != 0)
         ShowItems({kBoardFootRuleId, kScribnerId, kBoardFootLabelId, kScribnerLabelId, kSouthernDoyleId}, false);
     UpdateData(false);
+    RememberShown(kBoltLengthId, storedBolt);
     return true;
 }
 
@@ -49,10 +49,9 @@ void CVolumeCalcSettings::DoDataExchange(CDataExchange& dx) {
 
 void CVolumeCalcSettings::OnOK() {
     if (!UpdateData(true)) return;
-    if (boltLength == shownBolt_)
-        boltLength = storedBolt_;
-    else if (MeasurementSystem != 0)
-        boltLength = ConvertUnitsFloat(boltLength, -1, UnitFootDecimetre, ToEnglish);
+    // A length left as shown keeps its stored feet.
+    boltLength = KeptUnlessChanged(
+        kBoltLengthId, MeasurementSystem != 0 ? ConvertUnitsFloat(boltLength, -1, UnitFootDecimetre, ToEnglish) : boltLength);
     EndDialog(static_cast<int>(IDOK));
 }
 

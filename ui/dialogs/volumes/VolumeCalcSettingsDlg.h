@@ -35,10 +35,6 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
     void OnOK() override;
-
-private:
-    float storedBolt_ = 4.0f;
-    float shownBolt_ = 4.0f;
 };
 
 std::unique_ptr<IVolumeCalcSettings> MakeVolumeCalcSettings();

@@ -1,5 +1,6 @@
 #include "ui/dialogs/volumes/VolumeModelDialogs.h"
 
+#include "core/QuietMessageBox.h"
 #include "document/commands/DocumentDialogs.h"
 #include "ui/dialogs/volumes/DefectManagerDlg.h"
 #include "ui/dialogs/growth/GrowthYieldDlgs.h"
@@ -12,7 +13,17 @@ namespace {
 // The manager leaves the options word as it was unless it closed with OK.
 class DefectManagerCommand : public IVolumeDefectEditMgr {
 public:
-    int DoModal() override { return RunDefectTableManager(groupNames, *defaultTable, groupTables, options); }
+    // The manager's own result, which the command needs to tell its OK from its Cancel.
+    int DoModal() override {
+        CVolumeDefectEditMgr manager;
+        manager.groupNames = groupNames;
+        manager.defaultTable = defaultTable;
+        manager.groupTables = groupTables;
+        manager.options = options;
+        const int result = manager.DoModal();
+        if (result == static_cast<int>(IDOK)) options = manager.options;
+        return result;
+    }
 };
 
 std::unique_ptr<IVolumeDefectEditMgr> MakeVolumeDefectEditMgr() { return std::make_unique<DefectManagerCommand>(); }

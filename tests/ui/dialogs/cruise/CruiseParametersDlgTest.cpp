@@ -295,6 +295,66 @@ TEST_F(CruiseDlgTest, MetricSizesLeftAsShownComeBackExactlyAndTypedOnesAreClasse
     }
 }
 
+// Pulpwood plot type 2 (no pulpwood plot of its own) holds a size of the
+// main plot's kind: a point cruise shows it as a BAF, a plot cruise as an
+// area; left as shown it comes back as stored.
+TEST_F(CruiseDlgTest, AMainPlotPulpwoodSizeIsShownInTheMainPlotsUnit) {
+    MeasurementSystem = 1;
+    for (const int method : {1, 0}) {
+        SCOPED_TRACE(method);
+        C dlg;
+        Fill(dlg);
+        dlg.m_method = method;
+        dlg.m_plotSize = method == 1 ? 10.0 : 0.1;
+        dlg.m_pulpPlotType = 2;
+        dlg.m_pulpPlotSize = method == 1 ? 10.0 : 0.1;
+        Later([&] {
+            const std::string shown = dlg.GetItemText(C::kPulpSizeId);
+            EXPECT_EQ(shown, dlg.GetItemText(C::kPlotSizeId)) << "shown as the main plot is";
+            EXPECT_EQ(dlg.GetItemText(C::kPulpSizeLabelId), method == 1 ? "BAF............" : "Plot size........");
+            dlg.OnCommand(IDOK);
+        });
+        ASSERT_EQ(dlg.DoModal(), kOk) << presenter.LastText();
+        EXPECT_EQ(dlg.m_pulpPlotSize, method == 1 ? 10.0 : 0.1);
+        EXPECT_EQ(dlg.m_pulpPlotType, 2);
+    }
+    MeasurementSystem = 0;
+}
+
+// An unset dbh precision (stored 999 or less) is not a value to keep: the
+// list shows "0.1" and OK takes it. A set precision left as shown keeps its
+// stored index, one the English list cannot show included; one the user
+// picks is taken.
+TEST_F(CruiseDlgTest, AnUnsetDbhPrecisionShowsTheFirstAndASetOneLeftAloneKeepsItsIndex) {
+    struct Case {
+        int metric, stored;
+        const char* shown;
+        int pick;  // -1: left as shown
+        int after;
+    };
+    const std::vector<Case> cases = {
+        {0, -1, "0.1", -1, 0},    {1, -1, "0.1", -1, 0},     {0, -1000, "0.1", -1, 0}, {1, -1000, "0.1", -1, 0},
+        {0, 2, "Two", -1, 2},     {1, 5, "Five", -1, 5},     {0, 3, "One", -1, 3},     {0, 4, "Two", -1, 4},
+        {0, 4, "Two", 1, 1},      {0, -1, "0.1", 2, 2},      {1, -1, "0.1", 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.metric) + " stored " + std::to_string(c.stored) + " pick " +
+                     std::to_string(c.pick));
+        MeasurementSystem = c.metric;
+        C dlg;
+        Fill(dlg);
+        dlg.m_dbhPrecision = c.stored;
+        Later([&] {
+            EXPECT_EQ(ChosenText(dlg, C::kDbhPrecisionId), c.shown);
+            if (c.pick >= 0) Choose(dlg, C::kDbhPrecisionId, c.pick);
+            dlg.OnCommand(IDOK);
+        });
+        ASSERT_EQ(dlg.DoModal(), kOk) << presenter.LastText();
+        EXPECT_EQ(dlg.m_dbhPrecision, c.after);
+    }
+    MeasurementSystem = 0;
+}
+
 TEST_F(CruiseDlgTest, ListIndexesTheCombosCannotShow) {
     MeasurementSystem = 0;
     C dlg;
@@ -313,7 +373,7 @@ TEST_F(CruiseDlgTest, ListIndexesTheCombosCannotShow) {
         dlg.OnCommand(IDOK);
     });
     ASSERT_EQ(dlg.DoModal(), kOk);
-    EXPECT_EQ(dlg.m_dbhPrecision, 2);
+    EXPECT_EQ(dlg.m_dbhPrecision, 4);
     EXPECT_EQ(dlg.m_defaultProduct, 0);
     EXPECT_EQ(dlg.m_siteForm, 9);
     EXPECT_EQ(dlg.m_expandedForm, -1);

@@ -76,7 +76,8 @@ TEST_F(PaperTallySettingsDialogs, AdvancedLoadsRefusesAndSaves) {
 }
 
 // Profile values outside the dialog's ranges: a dbh class width shows empty,
-// the others show held at their limits, and OK keeps what was shown.
+// the others show held at their limits; OK with nothing typed keeps the
+// stored values to the bit, and a value typed over a shown one is stored.
 TEST_F(PaperTallySettingsDialogs, ProfileValuesOutsideTheRangesShowAtTheirLimits) {
     // Auto assign: dbh offset 25, dbh width 7, height offset 12, height width
     // 2; pulpwood: height width 30 (English limits 20, 1 to 5, 10, 4 to 20).
@@ -93,11 +94,20 @@ TEST_F(PaperTallySettingsDialogs, ProfileValuesOutsideTheRangesShowAtTheirLimits
         dlg.OnCommand(IDOK);
     });
     ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDOK));
-    EXPECT_EQ(PaperTallyDbhSettings[1][0], -1.0f);
-    EXPECT_EQ(PaperTallyDbhSettings[0][0], 20.0f);
-    EXPECT_EQ(PaperTallyHeightSettings[1][0], 4.0f);
-    EXPECT_EQ(PaperTallyHeightSettings[0][0], 10.0f);
-    EXPECT_EQ(PaperTallyHeightSettings[1][1], 20.0f);
+    EXPECT_EQ(PaperTallyDbhSettings[1][0], 7.0f);
+    EXPECT_EQ(PaperTallyDbhSettings[0][0], 25.0f);
+    EXPECT_EQ(PaperTallyHeightSettings[1][0], 2.0f);
+    EXPECT_EQ(PaperTallyHeightSettings[0][0], 12.0f);
+    EXPECT_EQ(PaperTallyHeightSettings[1][1], 30.0f);
+
+    CPaperTallySettings typed;
+    Later([&] {
+        typed.SetItemText(Edit(1, 0), "18");
+        typed.OnCommand(IDOK);
+    });
+    ASSERT_EQ(typed.DoModal(), static_cast<int>(IDOK));
+    EXPECT_EQ(PaperTallyDbhSettings[0][0], 18.0f);
+    EXPECT_EQ(PaperTallyHeightSettings[0][0], 12.0f);
 }
 
 TEST_F(PaperTallySettingsDialogs, AdvancedWritesTheProfileAtOnceAndCancelKeepsTheTables) {

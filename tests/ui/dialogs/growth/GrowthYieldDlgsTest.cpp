@@ -223,7 +223,8 @@ TEST_F(GrowthYieldTest, SettingsShowMetricValuesAndKeepTheRegimesOnlyOnOk) {
         });
         EXPECT_EQ(d.DoModal(), answer);
     }
-    EXPECT_NEAR(settings.defaultSiteIndex, 18.29 * 3.2808399, 1e-9);
+    // Left as shown (18.29 m), the site index keeps its stored 60 ft, not 18.29 m read back.
+    EXPECT_EQ(settings.defaultSiteIndex, 60);
     EXPECT_EQ(settings.gyModel, -1);  // the model list is empty
     EXPECT_EQ(regimes[0].age, 30);
     EXPECT_NEAR(regimes[0].diameterLimit, 10.0f, 1e-4);

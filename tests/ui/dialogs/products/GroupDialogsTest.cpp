@@ -338,16 +338,16 @@ TEST_F(GroupCommandsTest, APriceDialogGetsPulpwoodUnitsShiftedByThreeAndOneTopsP
             ASSERT_NE(dlg, nullptr);
             dlg->OnGridButton(1, 7);  // a name cell opens nothing
             dlg->OnGridButton(3, 7);
-            dlg->OnCommand(CGroupCodeSS::kCancelId);
+            dlg->OnCommand(CGroupCodeSS::kOkId);
         });
-        EXPECT_EQ(doc->EditGroupMerchSpecs(), kCancel);
+        EXPECT_EQ(doc->EditGroupMerchSpecs(), kOk);
         EXPECT_EQ(seen.group, 6);
         EXPECT_EQ(seen.byProduct, c.layout);
         EXPECT_EQ(seen.averageUnits[3], c.expectedPulpwoodPosition);
         EXPECT_EQ(seen.topsUnit, c.expectedTopsPosition);
         EXPECT_EQ(seen.topsPrice, 11.0f);
         EXPECT_EQ(seen.gradePrices[c.layout == 1 ? 2 : 0][2], c.layout == 1 ? 8.0f : 5.0f);
-        // Confirmed prices stay after the group list's Cancel, and mark the document.
+        // Confirmed prices come back with the group list's OK, and mark the document.
         EXPECT_TRUE(doc->IsModified());
         EXPECT_EQ(doc->PulpwoodPriceUnit[6], c.storedPulpwood);
         for (std::size_t p = 0; p < 4; ++p) {

@@ -308,7 +308,7 @@ TEST_F(DbhLimitTest, ADoublePointCruiseInTheDbhLimitViewWarnsOnceAndKeepsTheBoxC
 
 struct DbhLimitCommandTest : qvtest::DocumentDialogTest {};
 
-TEST_F(DbhLimitCommandTest, EachCommandSwitchesOnlyItsOwnModeAndCopiesTheClassesEverywhere) {
+TEST_F(DbhLimitCommandTest, EachCommandSwitchesOnlyItsOwnModeAndCopiesTheChangedClasses) {
     struct Case {
         const char* what;
         int command, modeBefore;
@@ -331,6 +331,9 @@ TEST_F(DbhLimitCommandTest, EachCommandSwitchesOnlyItsOwnModeAndCopiesTheClasses
             record.nestedDbhLimit[i] = 4.0f * static_cast<float>(i + 1);
         }
         doc->DefaultNestedSizeCount = static_cast<std::uint8_t>(c.modeBefore);
+        const auto kindsBefore = doc->DefaultNestedSizeIsBaf;
+        const auto sizesBefore = doc->DefaultNestedSizes;
+        const auto limitsBefore = doc->DefaultNestedSizeLimits;
         Later([&] {
             auto* dlg = static_cast<CDbhLimitPlotSizes*>(QApplication::activeModalWidget());
             ASSERT_NE(dlg, nullptr);
@@ -348,11 +351,17 @@ TEST_F(DbhLimitCommandTest, EachCommandSwitchesOnlyItsOwnModeAndCopiesTheClasses
         EXPECT_EQ(record.nestedSlotKind[0], 0);
         EXPECT_EQ(record.nestedSlotSize[0], 0.25);
         EXPECT_EQ(record.nestedDbhLimit[0], dbhView ? 3.5f : 4.0f) << "the enhanced view reads no limits";
-        EXPECT_EQ(doc->DefaultNestedSizeIsBaf, record.nestedSlotKind);
-        EXPECT_EQ(doc->DefaultNestedSizes, record.nestedSlotSize);
-        EXPECT_EQ(doc->DefaultNestedSizeLimits, record.nestedDbhLimit);
+        // The document's current classes take the class the user changed
+        // (the first) and keep the others as they held them.
+        auto expected = [](auto before, auto changed, bool takes) {
+            if (takes) before[0] = changed;
+            return before;
+        };
+        EXPECT_EQ(doc->DefaultNestedSizeIsBaf, expected(kindsBefore, std::uint8_t{0}, true));
+        EXPECT_EQ(doc->DefaultNestedSizes, expected(sizesBefore, 0.25, true));
+        EXPECT_EQ(doc->DefaultNestedSizeLimits, expected(limitsBefore, 3.5f, dbhView));
         for (const SettingsCopyBlock* copy : {&doc->DocumentSettingsCopy, &doc->SessionSettingsCopy}) {
-            EXPECT_EQ(copy->NestedSizes, record.nestedSlotSize);
+            EXPECT_EQ(copy->NestedSizes, doc->DefaultNestedSizes);
             EXPECT_EQ(copy->NestedSizeCount, c.modeAfter);
         }
     }
