@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -98,6 +99,10 @@ private:
     // first tree record: such a tree is not read.
     bool TreeRecordIsSound();
     bool TreeExtension();
+    // Notes a tree category name of the file (list 0 category A, 1 category
+    // B) that differs from the name the document gives the number.
+    void NoteCategoryName(int list, unsigned category, const std::string& name);
+    std::set<std::string> renamedCategories_;  // each renaming is told once
     bool TreeCustomValues();
     bool GradeRecords();
     bool ReadGradeRecords(int segments);

@@ -431,15 +431,38 @@ void WriteGradeRecords(CQuorvelDoc& doc, TextOutput& out, int row) {
     out.Write(line + "\n");
 }
 
-std::string CategoryName(const std::array<std::string, kTreeCategoryCapacity>& names, unsigned category) {
+const char* YesNo(std::int32_t flag) { return flag == 1 ? "Yes " : "No  "; }
+
+bool IsUnknownStratum(const std::string& name) { return name.empty() || EqualsNoCase(name, kUnknownWord) != 0; }
+
+// Every document holds the "Unknown" stratum of area 1 in its list, and a
+// plot-size record for it, whether or not a plot stands in it; a reader's
+// document has its own. Written out, such a placeholder would come back as
+// a stratum of the cruise: it is left out unless a plot stands in it or its
+// area was given.
+bool UnknownStratumIsPlaceholder(CQuorvelDoc& doc) {
+    for (std::size_t i = 0; i < doc.StratumNames.size(); ++i) {
+        if (!IsUnknownStratum(doc.StratumNames[i])) continue;
+        if ((i < doc.StratumAreas.size() ? doc.StratumAreas[i] : 1.0) != 1.0) return false;
+    }
+    const std::int32_t current = doc.CurrentPlot;
+    bool used = false;
+    for (std::uint32_t plot = 0; plot < doc.PlotCount && !used; ++plot) {
+        if (doc.ReadPlotHeader(plot) != 1) continue;
+        used = IsUnknownStratum(doc.StratumId) || (doc.AlternateMeasurement > 0 && IsUnknownStratum(doc.StratumIdAlt));
+    }
+    if (current >= 0 && static_cast<std::uint32_t>(current) < doc.PlotCount)
+        doc.ReadPlotHeader(static_cast<std::uint32_t>(current));
+    return !used;
+}
+
+}  // namespace
+
+std::string TreeCategoryNameOnFile(const std::array<std::string, kTreeCategoryCapacity>& names, unsigned category) {
     std::string name = category < names.size() ? WithoutBlanks(names[category]) : std::string();
     if (name.empty()) name = names[0];
     return PadStringToWidth(OneLine(name), 5);
 }
-
-const char* YesNo(std::int32_t flag) { return flag == 1 ? "Yes " : "No  "; }
-
-}  // namespace
 
 std::string FormatCustomValueEntry(int type, int index, int decimals, double number, const std::string& text,
                                    int listIndex, int listFlag) {
@@ -499,8 +522,8 @@ void WriteTreeRecord(CQuorvelDoc& doc, TextOutput& out, int row) {
     // such a marker goes out as it is, unconverted.
     const float stump = doc.TreeExtraFloat1[r];
     out.Printf("& %03u%s %03u%s %6.2f 0\n", unsigned{doc.TreeCategoryA[r]},
-               CategoryName(doc.TreeCategoryANames, doc.TreeCategoryA[r]).c_str(), unsigned{doc.TreeCategoryB[r]},
-               CategoryName(doc.TreeCategoryBNames, doc.TreeCategoryB[r]).c_str(),
+               TreeCategoryNameOnFile(doc.TreeCategoryANames, doc.TreeCategoryA[r]).c_str(), unsigned{doc.TreeCategoryB[r]},
+               TreeCategoryNameOnFile(doc.TreeCategoryBNames, doc.TreeCategoryB[r]).c_str(),
                stump > 0.0f ? Height(stump, 2) : static_cast<double>(stump));
 
     doc.TreeSegments[r] = ConvertSegmentStringToCurrent(doc.TreeSegments[r]);
@@ -596,11 +619,14 @@ int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector, int categoryAO
     if (sideRows && !sideRows->Strata(doc)) return 1;
 
     out.Printf("\n\n");
+    const bool skipUnknown = UnknownStratumIsPlaceholder(doc);
     for (std::size_t i = 0; i < doc.StratumNames.size(); ++i) {
+        if (skipUnknown && IsUnknownStratum(doc.StratumNames[i])) continue;
         const double area = i < doc.StratumAreas.size() ? doc.StratumAreas[i] : 1.0;
         out.Printf("@ %s %s %0.2f\n", "STRATUM", OneLine(doc.StratumNames[i]).c_str(), Area(area, 2));
     }
-    for (const StratumPlotSizes& record : doc.StratumPlotSizeList) WriteTextBlock(record, out);
+    for (const StratumPlotSizes& record : doc.StratumPlotSizeList)
+        if (!skipUnknown || !IsUnknownStratum(record.stratumName)) WriteTextBlock(record, out);
     out.Printf("\n\n");
 
     const bool pairSelector = selector == -1 || selector == -2;
