@@ -10,7 +10,10 @@
 #include <QUrl>
 
 #include <cstdio>
-#include <fstream>
+
+#include <sys/stat.h>
+
+#include "platform/UserFile.h"
 
 namespace qx {
 
@@ -66,11 +69,19 @@ int ModuleMessage(ModuleState& s, const std::string& text, unsigned type) {
 void FlushErrorFile(ModuleState& s) {
     if (s.ErrorFilePath.empty()) return;
     if (s.ErrorMessages.empty()) {
-        std::remove(s.ErrorFilePath.c_str());
+        // An earlier run's messages go; a link, or a file the user may not
+        // write, is left alone.
+        struct stat st {};
+        if (::lstat(s.ErrorFilePath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && CheckUserFileTarget(s.ErrorFilePath).Ok())
+            std::remove(s.ErrorFilePath.c_str());
         return;
     }
-    std::ofstream out(s.ErrorFilePath, std::ios::binary | std::ios::trunc);
-    for (const std::string& m : s.ErrorMessages) out << m << "\r\n";
+    std::string text;
+    for (const std::string& m : s.ErrorMessages) text += m + "\r\n";
+    const UserFileResult written = WriteUserFileBytes(UserFileWriter::ExportModuleFiles, s.ErrorFilePath, text);
+    // The file of the messages could not take them: a person at the screen
+    // is told; an unattended run has no one else to tell.
+    if (!written.Ok() && !Unattended(s) && Hooks().ShowMessage) Hooks().ShowMessage(written.Why(), MB_OK);
 }
 
 }  // namespace qx

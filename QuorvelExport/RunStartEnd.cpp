@@ -9,6 +9,7 @@
 #include "platform/ModuleLoader.h"
 #include "platform/LargeBlocks.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserFile.h"
 #include "platform/XlsxWorkbook.h"
 
 #include <QUuid>
@@ -16,6 +17,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -335,22 +337,33 @@ bool StartRun(ModuleState& s, const ExportInitBlock& init, const ExportSamplingB
     }
     if (s.Database.Entries.Initialize && s.Options.DatabaseExportMode == 1) {
         std::error_code ec;
-        if (!std::filesystem::exists(s.TargetDatabasePath, ec) &&
-            !std::filesystem::copy_file(s.MasterDatabasePath, s.TargetDatabasePath,
-                                        std::filesystem::copy_options::overwrite_existing, ec)) {
-            Refuse(s, "Could not find and copy master database " + s.MasterDatabasePath);
+        // A link is no database: only a missing file is made, from the master, by the one writer.
+        struct stat st {};
+        if (::lstat(s.TargetDatabasePath.c_str(), &st) != 0) {
+            const UserFileResult copied =
+                CopyToUserFile(UserFileWriter::ExportModuleFiles, s.MasterDatabasePath, s.TargetDatabasePath);
+            if (!copied.Ok()) {
+                Refuse(s, copied.Message("Could not find and copy master database " + s.MasterDatabasePath));
+                return false;
+            }
+        } else if (S_ISLNK(st.st_mode)) {
+            UserFileResult link;
+            link.status = UserFileStatus::Link;
+            link.target = s.TargetDatabasePath;
+            Refuse(s, link.Why());
             return false;
         }
     }
     if (s.SelectedReportCount == 0) return true;
 
+    // The lists are the run's working files, read back into the workbook.
     if (s.Options.ReportTreeSum) {
         s.TreeSumCsvPath = NewCsvPath(s);
-        s.TreeSumCsvFile = std::fopen(s.TreeSumCsvPath.c_str(), "wb");
+        s.TreeSumCsvFile = OpenWorkingFile(UserFileWriter::ExportModuleFiles, s.TreeSumCsvPath);
     }
     if (s.Options.ReportBiomass) {
         s.BiomassCsvPath = NewCsvPath(s);
-        s.BiomassCsvFile = std::fopen(s.BiomassCsvPath.c_str(), "wb");
+        s.BiomassCsvFile = OpenWorkingFile(UserFileWriter::ExportModuleFiles, s.BiomassCsvPath);
     }
     std::memset(s.TractGradeTable.get(), 0, sizeof(GradeTable));
     *s.TractLogTally = LogKindTally{};

@@ -1,6 +1,7 @@
 #include "app/DeviceCommands.h"
 
 #include "app/QuorvelApp.h"
+#include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "run/RunDriver.h"
 #include "io/devices/DevicePackage.h"
@@ -101,6 +102,7 @@ void InstallDeviceCommandHooks(CRunDriver* driver) {
         return;
     }
     RawDataExportHost& view = g_auditHost.exportHost;
+    view.application = ApplicationObject;
     view.requireDbhPrecision = [driver] { driver->RequireDbhPrecision(); };
     view.requireSavedDocument = [driver] { return driver->RequireSavedDocument() == 1; };
     view.checkDocumentHeader = [](const std::string& path) { return CQuorvelApp::CheckDocumentHeader(path, 0) == 1; };

@@ -1,10 +1,14 @@
 #include "app/OutputPages.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "core/QuietMessageBox.h"
+#include "platform/UserFile.h"
 #include "core/StringTokenizer.h"
 
 namespace {
@@ -194,12 +198,16 @@ int HitTestErrorBlock(QuorvelErrorBlock& out, const std::vector<QuorvelErrorBloc
 
 bool MarkErrorLineVisited(const std::string& path, std::int64_t offset) {
     if (offset < 0) return false;
-    FileCloser file{std::fopen(path.c_str(), "r+b")};
-    if (!file.f) return false;
+    // The shown file changed where it stands; a link or a file made
+    // read-only is left unmarked, as a file that cannot be opened for update.
+    UserFile file(UserFileWriter::RunErrors, path, UserFile::Update);
+    if (!file.Open()) return false;
     char head[5] = {};
-    if (fseeko(file.f, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
-    if (std::fread(head, 1, 5, file.f) != 5 || std::memcmp(head, "Error", 5) != 0) return false;
-    if (fseeko(file.f, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
-    if (std::fwrite("-----", 1, 5, file.f) != 5) return false;
-    return std::fflush(file.f) == 0;
+    const int fd = file.Descriptor();
+    if (::pread(fd, head, 5, static_cast<off_t>(offset)) != 5 || std::memcmp(head, "Error", 5) != 0) {
+        file.Commit();
+        return false;
+    }
+    if (::pwrite(fd, "-----", 5, static_cast<off_t>(offset)) != 5) file.Fail(errno);
+    return file.Commit();
 }

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -22,6 +23,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/SyncMutexWaits.h"
+#include "core/WriteFailureMessage.h"
 #include "core/gui/MessageBoxPresenter.h"
 #include "core/gui/QtFileDialogProvider.h"
 #include "document/file/DocumentFile.h"
@@ -32,6 +34,7 @@
 #include "document/file/DefaultTemplate.h"
 #include "platform/Folders.h"
 #include "platform/NamedMutex.h"
+#include "platform/SettingsStore.h"
 
 int CQuorvelApp::SplashSeconds = 5;
 CQuorvelApp::BatchJobRunner CQuorvelApp::RunBatchJob = ProcessBatchImportFile;
@@ -44,9 +47,15 @@ constexpr const char* kSyncMutexName = "QV_Mutex_Sync";
 constexpr const char* kStoreMutexName = "QVDT_Mutex_Sync";
 constexpr unsigned kStartupWaitMs = 5000;
 
+// A lock that cannot be made stays missing (null): every wait on it then
+// answers 0, and the work it guards is skipped.
 void ReplaceMutex(CNamedMutex*& mutex, const char* name) {
     delete mutex;
     mutex = new CNamedMutex(name);
+    if (!mutex->Create()) {
+        delete mutex;
+        mutex = nullptr;
+    }
 }
 
 void DropMutex(CNamedMutex*& mutex) {
@@ -78,9 +87,13 @@ CQuorvelApp::CQuorvelApp(int& argc, char** argv) : QApplication(argc, argv) {
     std::setlocale(LC_NUMERIC, "C");
     PlaceToolkitSettings();
     for (int i = 1; i < argc; ++i) m_args.emplace_back(argv[i]);
+    ApplicationObject = this;
 }
 
-CQuorvelApp::~CQuorvelApp() { ExitInstance(); }
+CQuorvelApp::~CQuorvelApp() {
+    ExitInstance();
+    if (ApplicationObject == this) ApplicationObject = nullptr;
+}
 
 CQuorvelApp* CQuorvelApp::Instance() { return dynamic_cast<CQuorvelApp*>(QCoreApplication::instance()); }
 
@@ -163,16 +176,17 @@ bool CQuorvelApp::SettleFoldersAndInstance() {
     ReplaceMutex(SyncMutex, kSyncMutexName);
     ReplaceMutex(StoreMutex, kStoreMutexName);
 
+    // Neither step runs without the lock: another instance may be at work.
     if (m_firstInstance) {
-        WaitForSyncMutex(1, kStartupWaitMs);
-        DeleteFilesByMask(AppDataProgramFolder + "/Work", "*.*", 2);
-        DeleteFilesByMask(HandheldAppDataProgramFolder + "/Work", "*.*", 2);
+        if (WaitForSyncMutex(1, kStartupWaitMs) == 1) {
+            DeleteFilesByMask(AppDataProgramFolder + "/Work", "*.*", 2);
+            DeleteFilesByMask(HandheldAppDataProgramFolder + "/Work", "*.*", 2);
+        }
         ReleaseSyncMutex();
     }
     handheld.Close();
 
-    WaitForSyncMutex(1, kStartupWaitMs);
-    SeedVolumeStore(ProgramFolder);
+    if (WaitForSyncMutex(1, kStartupWaitMs) == 1) SeedVolumeStore(ProgramFolder);
     ReleaseSyncMutex();
 
     InstanceFilePrefix = "Z_" + NewUuidString() + "_";
@@ -214,6 +228,12 @@ bool CQuorvelApp::InitInstance() {
         m_fileDialogs = std::make_unique<QtFileDialogProvider>();
         SetFileDialogProvider(m_fileDialogs.get());
     }
+
+    // A settings file that cannot be written is told of once a session: the
+    // settings are saved many times, and saying it each time tells no more.
+    SetSettingsWriteFailureNotice([told = std::set<std::string>()](const UserFileResult& result) mutable {
+        if (told.insert(result.target).second) ShowWriteFailure(result, std::string(), std::string());
+    });
 
     if (!CreateMainFrameAndDocument()) return Fail(kMsgShellCommand);
     // Field and GIS programs reach every instance, hidden server ones too.
@@ -276,6 +296,7 @@ int CQuorvelApp::ExitInstance() {
     DropMutex(StoreMutex);
     UnloadFvsNeMerchandizer();
     CloseSettingsHive();
+    SetSettingsWriteFailureNotice(nullptr);
     if (m_presenter && GetMessagePresenter() == m_presenter.get()) SetMessagePresenter(nullptr);
     if (m_fileDialogs && GetFileDialogProvider() == m_fileDialogs.get()) SetFileDialogProvider(nullptr);
     m_presenter.reset();

@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/PathHelpers.h"
+#include "core/QuietMessageBox.h"
 #include "core/SqliteBinding.h"
+#include "core/SqliteUserFile.h"
 #include "core/StringHelpers.h"
 #include "platform/File.h"
 #include "platform/Folders.h"
+#include "platform/UserFile.h"
 
 std::string HiveKeyPrefix = "Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel";
 std::string SettingsHiveSqliteLibrary = kSqliteLibraryName;
@@ -15,6 +19,8 @@ std::string SettingsHiveSqliteLibrary = kSqliteLibraryName;
 namespace {
 
 sqlite3* gHive = nullptr;
+// The hive's file as the one writer holds it while the hive is open.
+std::unique_ptr<UserFile> gHiveFile;
 
 // One parameter of a statement.
 struct Param {
@@ -206,6 +212,13 @@ std::string SettingsHiveCreateStatement(int parts) {
     return "CREATE TABLE " + TableName(static_cast<std::size_t>(parts)) + " (" + columns + ");";
 }
 
+// The hive is a live database kept open for the whole session and changed
+// where it stands, each change one transaction of the engine, whose journal
+// puts the old bytes back should a write fail. The one writer checks it
+// first (a link is refused and the hive stays closed; a file the user may
+// not write is opened for reading only) and holds it until the hive closes;
+// a new hive is made whole beside its place, tables and all, and put there
+// only once complete, with the user's umask.
 sqlite3* OpenSettingsHive(int loadLibrary) {
     CreateDirectoryPath(SettingsHiveFolder());
     HiveKeyPrefix = "Software\\Ostrand Solutions Apps_x64\\Ostrand Solutions Quorvel";
@@ -213,14 +226,36 @@ sqlite3* OpenSettingsHive(int loadLibrary) {
     if (loadLibrary == 1 && LoadSqliteLibraryNamed(SettingsHiveSqliteLibrary.c_str()) != 1) return nullptr;
     if (pSqlite3Open == nullptr) return nullptr;
     const std::string path = SettingsHivePath();
-    const bool existed = CFile::Exists(path);
-    sqlite3* db = nullptr;
-    if (pSqlite3Open(path.c_str(), &db) != SQLITE_OK) {
-        if (db) pSqlite3Close(db);
+    const UserFileResult checked = CheckUserFileTarget(path);
+    if (checked.status == UserFileStatus::Link || checked.status == UserFileStatus::NotAFile) {
+        QuietMessageBox(checked.Why());
         return nullptr;
     }
+    if (checked.status == UserFileStatus::ReadOnly) {
+        sqlite3* db = nullptr;
+        if (pSqlite3OpenV2 == nullptr ||
+            pSqlite3OpenV2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+            if (db) pSqlite3Close(db);
+            return nullptr;
+        }
+        gHive = db;
+        return gHive;
+    }
+    if (!CFile::Exists(path)) {
+        UserFile made(UserFileWriter::Settings, path);
+        sqlite3* db = nullptr;
+        if (!made.Open() || (db = OpenSqliteIn(made, nullptr)) == nullptr) return nullptr;
+        gHive = db;
+        CreateSettingsHiveTables();
+        pSqlite3Close(gHive);
+        gHive = nullptr;
+        if (!made.Commit()) return nullptr;
+    }
+    auto held = std::make_unique<UserFile>(UserFileWriter::Settings, path, UserFile::Update);
+    sqlite3* db = nullptr;
+    if (!held->Open() || (db = OpenSqliteIn(*held, nullptr)) == nullptr) return nullptr;
     gHive = db;
-    if (!existed) CreateSettingsHiveTables();
+    gHiveFile = std::move(held);
     return gHive;
 }
 
@@ -236,6 +271,10 @@ int CreateSettingsHiveTables() {
 int CloseSettingsHive() {
     if (gHive != nullptr) pSqlite3Close(gHive);
     gHive = nullptr;
+    // Only once the engine has let go of the file: closing it drops the
+    // engine's locks.
+    if (gHiveFile) gHiveFile->Commit();
+    gHiveFile.reset();
     return 1;
 }
 

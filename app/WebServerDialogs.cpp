@@ -2,6 +2,7 @@
 
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
+#include "core/WriteFailureMessage.h"
 #include "core/gui/GridWindowHelpers.h"
 #include "document/model/MainFrameLink.h"
 #include "document/settings/MainFrameSettings.h"
@@ -158,5 +159,6 @@ void EditWebUploadSettings() {
     if (dialog.DoModal() != IDOK) return;
     frame->UploadServerSettings = dialog.m_settings;
     frame->UploadPlainFtp = dialog.m_plainFtp != 0 ? 1 : 0;
-    frame->SaveUploadServer();
+    // The password's private file names itself when it could not be written.
+    ShowWriteFailure(frame->SaveUploadServer(), std::string(), std::string());
 }

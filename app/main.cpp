@@ -4,6 +4,7 @@
 // to show a window on, it runs that job without a window and prints the
 // report instead.
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,9 @@ bool HasDisplay() {
 int main(int argc, char** argv) {
     // Before any password is read: a crash leaves no core file to find one in.
     DisableCoreDumps();
+    // A file size limit turns a write past it into a failed write that the
+    // writer tells of, rather than a signal that ends the program unsaid.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
 

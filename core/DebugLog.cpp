@@ -2,15 +2,15 @@
 
 #include "platform/Folders.h"
 
-#include <cstdio>
-
 std::string DebugLogFilePath() { return MapWindowsPath("C:\\QuorvelInfo\\Debug.txt"); }
 
-void WriteDebugLogLine(const std::string& text) {
-    // fopen does not create folders, so a missing log folder drops the line.
-    std::FILE* file = std::fopen(DebugLogFilePath().c_str(), "ab");
-    if (!file) return;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fputc('\n', file);
-    std::fclose(file);
+UserFileResult WriteDebugLogLine(const std::string& text) {
+    // A missing log folder is never made, so the line is dropped there.
+    UserFile log(UserFileWriter::DebugLog, DebugLogFilePath(), UserFile::Append);
+    if (!log.Open()) return log.Result();
+    const std::string line = text + '\n';
+    std::FILE* out = log.Stream();
+    if (out == nullptr || std::fwrite(line.data(), 1, line.size(), out) != line.size()) log.Fail();
+    log.Commit();
+    return log.Result();
 }

@@ -4,9 +4,13 @@
 // the folder the lines are dropped.
 #include <string>
 
+#include "platform/UserFile.h"
+
 // The file the log appends to.
 std::string DebugLogFilePath();
 
-// Appends the text and a line feed; opens and closes the file for every line.
-// Failures are silent.
-void WriteDebugLogLine(const std::string& text);
+// Appends the text and a line feed through the one writer (a link is never
+// followed; a line that cannot be written whole leaves the log as it was);
+// opens and closes the file for every line. The log has no one to tell: the
+// result says what became of the line, and nothing is shown.
+UserFileResult WriteDebugLogLine(const std::string& text);

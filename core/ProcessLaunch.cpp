@@ -1,18 +1,23 @@
 #include "core/ProcessLaunch.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
 #include "platform/Folders.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserFile.h"
 
 #include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -123,18 +128,105 @@ public:
 
 }  // namespace
 
+namespace {
+
+// The output of a waited run: the program writes into a pipe, and the run's
+// file is written from it by the one writer, so that a link or a read-only
+// file is refused before the program starts, and a write that fails (a full
+// disk, a file size limit) leaves the old file as it was and is told of.
+struct WaitedOutput {
+    int pipe = -1;  // the read end, not blocking
+    std::unique_ptr<UserFile> file;
+    std::function<void(const UserFileResult&)> told;
+    bool stopped = false;
+};
+
+std::mutex g_outputsLock;
+std::map<long, WaitedOutput> g_outputs;
+
+// Moves what the pipe holds now into the file; false at the end of the pipe.
+bool Drain(WaitedOutput& out) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(out.pipe, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+        if (n == 0) return false;
+        int written = 0;
+        while (written < n) {
+            const ssize_t w = ::write(out.file->Descriptor(), buffer + written, static_cast<std::size_t>(n - written));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                // The rest is read and dropped, so the program is never held up.
+                out.file->Fail(w < 0 ? errno : EIO);
+                break;
+            }
+            written += static_cast<int>(w);
+        }
+    }
+}
+
+// Puts the output in place (a stopped run leaves the old file) and tells.
+void FinishOutput(WaitedOutput& out) {
+    Drain(out);
+    ::close(out.pipe);
+    out.pipe = -1;
+    if (out.stopped)
+        out.file->Abandon();
+    else
+        out.file->Commit();
+    if (out.told) out.told(out.file->Result());
+}
+
+// Reaps the run, moving its output meanwhile; 1 ended, 0 running, -1 unknown.
+int Reap(long id, bool block, int* status, WaitedOutput* out) {
+    for (;;) {
+        if (out != nullptr) Drain(*out);
+        pid_t got;
+        do {
+            got = ::waitpid(static_cast<pid_t>(id), status, out != nullptr || !block ? WNOHANG : 0);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) return -1;
+        if (got > 0) return 1;
+        if (!block) return 0;
+        if (out != nullptr) {
+            pollfd ready{out->pipe, POLLIN, 0};
+            ::poll(&ready, 1, 50);
+        }
+    }
+}
+
+}  // namespace
+
 long ProcessStarter::StartWaited(const WaitedRun& run) {
+    std::unique_ptr<UserFile> output;
+    int pipeFds[2] = {-1, -1};
+    if (!run.outputFile.empty()) {
+        output = std::make_unique<UserFile>(UserFileWriter::ProcessOutput, run.outputFile);
+        if (!output->Open()) {
+            if (run.outputWritten) run.outputWritten(output->Result());
+            return -1;
+        }
+        if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+            output->Fail(errno);
+            output->Abandon();
+            if (run.outputWritten) run.outputWritten(output->Result());
+            return -1;
+        }
+    }
     posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        if (output) ::close(pipeFds[0]), ::close(pipeFds[1]);
+        return -1;
+    }
     bool ready = true;
     if (!run.workingFolder.empty())
         ready = ready && posix_spawn_file_actions_addchdir_np(&actions, run.workingFolder.c_str()) == 0;
     if (!run.inputFile.empty())
         ready = ready && posix_spawn_file_actions_addopen(&actions, 0, run.inputFile.c_str(), O_RDONLY, 0) == 0;
-    if (!run.outputFile.empty()) {
-        ready = ready && posix_spawn_file_actions_addopen(&actions, 1, run.outputFile.c_str(),
-                                                           O_WRONLY | O_CREAT | O_TRUNC, 0666) == 0;
-        ready = ready && posix_spawn_file_actions_adddup2(&actions, 1, 2) == 0;
+    if (output) {
+        ready = ready && posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1) == 0;
+        ready = ready && posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2) == 0;
     }
     std::vector<std::string> argvText;
     argvText.push_back(run.program);
@@ -146,24 +238,59 @@ long ProcessStarter::StartWaited(const WaitedRun& run) {
     // glibc reports a failed exec (and a failed file action) as the spawn's result.
     const int rc = ready ? ::posix_spawn(&child, run.program.c_str(), &actions, nullptr, argv.data(), environ) : -1;
     posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 && child > 0 ? static_cast<long>(child) : -1;
+    const bool started = rc == 0 && child > 0;
+    if (output) {
+        ::close(pipeFds[1]);
+        if (!started) {
+            ::close(pipeFds[0]);
+            output->Abandon();  // nothing ran: the old file stays, and nothing is told of it
+            return -1;
+        }
+        ::fcntl(pipeFds[0], F_SETFL, ::fcntl(pipeFds[0], F_GETFL) | O_NONBLOCK);
+        const std::lock_guard<std::mutex> hold(g_outputsLock);
+        WaitedOutput& kept = g_outputs[static_cast<long>(child)];
+        kept.pipe = pipeFds[0];
+        kept.file = std::move(output);
+        kept.told = run.outputWritten;
+    }
+    return started ? static_cast<long>(child) : -1;
 }
 
 int ProcessStarter::PollWaited(long id, bool block, int* exitCode) {
     if (id <= 0) return -1;
+    WaitedOutput out;
+    bool withOutput = false;
+    {
+        const std::lock_guard<std::mutex> hold(g_outputsLock);
+        const auto found = g_outputs.find(id);
+        if (found != g_outputs.end()) {
+            out = std::move(found->second);
+            g_outputs.erase(found);
+            withOutput = true;
+        }
+    }
     int status = 0;
-    pid_t got;
-    do {
-        got = ::waitpid(static_cast<pid_t>(id), &status, block ? 0 : WNOHANG);
-    } while (got < 0 && errno == EINTR);
-    if (got == 0) return 0;
-    if (got < 0) return -1;
+    const int ended = Reap(id, block, &status, withOutput ? &out : nullptr);
+    if (withOutput) {
+        if (ended == 0) {
+            const std::lock_guard<std::mutex> hold(g_outputsLock);
+            g_outputs[id] = std::move(out);
+        } else {
+            FinishOutput(out);
+        }
+    }
+    if (ended != 1) return ended;
     if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return 1;
 }
 
 void ProcessStarter::StopWaited(long id) {
     if (id <= 0) return;
+    {
+        const std::lock_guard<std::mutex> hold(g_outputsLock);
+        const auto found = g_outputs.find(id);
+        if (found != g_outputs.end()) found->second.stopped = true;
+    }
     ::kill(static_cast<pid_t>(id), SIGTERM);
     PollWaited(id, true, nullptr);
 }

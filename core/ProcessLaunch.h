@@ -3,8 +3,11 @@
 // process, opening a file or address with the desktop's handler, and opening
 // the companion office documents in a spreadsheet or database program.
 // Programs are always started with an argument list, never through a shell.
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/UserFile.h"
 
 // Starts programs. The system starter is used unless another is installed
 // (tests install a recorder so that nothing real is started).
@@ -19,13 +22,20 @@ public:
 
     // A program run the caller waits for: started in its working folder,
     // its standard input read from inputFile and its output and errors
-    // written to outputFile (an empty name keeps the caller's).
+    // written to outputFile (an empty name keeps the caller's). The output
+    // reaches the file through the one writer: a link or a read-only file
+    // keeps the program from starting, and the file replaces the old one
+    // when the program has ended (a stopped run, or a write that failed,
+    // leaves the old one).
     struct WaitedRun {
         std::string program;  // a path
         std::vector<std::string> arguments;
         std::string workingFolder;
         std::string inputFile;
         std::string outputFile;
+        // Told what became of outputFile: when it kept the program from
+        // starting, or when the run has ended.
+        std::function<void(const UserFileResult&)> outputWritten = {};
     };
     // Starts the run; its id (above 0), or -1 when it could not be started.
     virtual long StartWaited(const WaitedRun& run);

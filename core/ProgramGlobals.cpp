@@ -1,5 +1,6 @@
 #include "core/ProgramGlobals.h"
 
+void* ApplicationObject = nullptr;
 std::int32_t RunMode = 0;
 std::int32_t QuietFlag = 0;
 std::int32_t MeasurementSystem = 0;

@@ -8,6 +8,10 @@
 
 class CNamedMutex;
 
+// The program's single application object, as the outside modules receive
+// it (opaque to them and to every layer below the application); null
+// before the application is made and after it is gone.
+extern void* ApplicationObject;
 // 0 interactive, 1 server mode (window hidden), 2 server mode with the window shown.
 extern std::int32_t RunMode;
 // 1 while a batch step must not ask the user; written only by the batch processor.

@@ -21,7 +21,10 @@ constexpr int SQLITE_NULL = 5;
 constexpr int SQLITE_INTERRUPT = 9;
 constexpr int SQLITE_OPEN_READONLY = 0x00000001;
 constexpr int SQLITE_OPEN_READWRITE = 0x00000002;
+constexpr int SQLITE_OPEN_CREATE = 0x00000004;
 constexpr int SQLITE_OPEN_URI = 0x00000040;
+// The engine refuses a file name that is a symbolic link (SQLite 3.31 on).
+constexpr int SQLITE_OPEN_NOFOLLOW = 0x01000000;
 constexpr int SQLITE_LIMIT_LENGTH = 0;
 
 using SqliteDestructor = void (*)(void*);

@@ -520,8 +520,12 @@ public:
     // ---- User volume functions (numbers 2000 and above) ----
     // The run's store files (engine/profiles/VolumeFunctions.h); not owned, may be null.
     struct VolumeFunctionStores* VolumeStores = nullptr;
-    // The number whose record the fields below hold; -1 none.
+    // The numbers whose records the fields below hold, one per store (the
+    // volume equation's also names a volume table or the plug-in fallback);
+    // -1 none. Each is read again only when a tree names another number.
     int LoadedVolumeFunction = -1;
+    int LoadedRatioEquation = -1;
+    int LoadedTariff = -1;
     // Volume equation: per slot form (0 power, other Honer), enabled, a-e.
     unsigned short VolumeEquationForm[9] = {};
     unsigned short VolumeEquationEnabled[9] = {};
@@ -551,6 +555,8 @@ public:
     // run's stores into the fields above. On failure the fields are cleared,
     // an error is logged and 0 is returned.
     int LoadVolumeFunction(int number);
+    // Whether the record of the number is the one its store's fields hold.
+    bool VolumeFunctionLoaded(int number) const;
     // The current tree's volumes from its volume function.
     void ComputeVolumeFunctionVolumes(double& merchCubicOb, double& merchCubicIb);
     double UserVolumeEquationValue(double height, const double coefficients[5], unsigned short form);
@@ -860,6 +866,9 @@ public:
     void ClearGroupTallies();
     void ClearPlotTallies();
     void ResetStratumAccumulators();
+    // The counters of one run through the plots, zeroed at its start: the
+    // volume and count points and the running tree number of a plot.
+    void ResetRunCounters();
     void AddPlotTotals();
     void SetSampleCounts(double& allPoints, double& volumePoints, int finish);
     void FinishDoubleSampleRegression();

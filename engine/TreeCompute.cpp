@@ -534,12 +534,12 @@ void TreeDriver::VolumeFunctionTree()
     if (n >= 3000 && n < 4000) {
         if (!StemProfilePlugIn.QVProfileVolumeEQTBLVolumes || n - 2999 > PlugInVolumeCount) {
             n = c.ProfileEquationNumber = kFirstUserVolume;
-            if (c.LoadedVolumeFunction != n)
+            if (!c.VolumeFunctionLoaded(n))
                 c.LoadVolumeFunction(n);
         }
     } else if (n >= 4000 && n < 5000) {
         c.LoadedVolumeFunction = n;
-    } else if (c.LoadedVolumeFunction != n) {
+    } else if (!c.VolumeFunctionLoaded(n)) {
         c.LoadVolumeFunction(n);
     }
 

@@ -78,6 +78,11 @@ CNamedMutex::~CNamedMutex() {
     CloseFd(fd_);
 }
 
+bool CNamedMutex::Create() {
+    if (fd_ < 0) fd_ = OpenLockFile(path_);
+    return fd_ >= 0;
+}
+
 bool CNamedMutex::Lock(unsigned timeoutMs) {
     if (depth_ > 0) {
         ++depth_;

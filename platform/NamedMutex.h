@@ -17,6 +17,9 @@ public:
     CNamedMutex(const CNamedMutex&) = delete;
     CNamedMutex& operator=(const CNamedMutex&) = delete;
 
+    // Makes the lock now (its file in the shared lock folder); false when it
+    // cannot be made, and every Lock then fails.
+    bool Create();
     // Waits up to timeoutMs (kInfinite: without limit; 0: a single try) for
     // the lock. Locking again while this object holds it succeeds and must be
     // matched by another Unlock, as with the platform's mutexes.

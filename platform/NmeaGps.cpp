@@ -39,6 +39,22 @@ bool NmeaChecksumValid(const std::string& sentence) {
     return end != nullptr && *end == '\0' && given == sum;
 }
 
+bool NmeaSentenceAcceptable(const std::string& sentence) {
+    const std::string s = Trim(sentence);
+    if (s.empty() || s[0] != '$') return false;
+    return s.find('*') == std::string::npos || NmeaChecksumValid(s);
+}
+
+std::array<char, 64> GpsFixText(const GpsFixResult& fix) {
+    std::array<char, 64> text{};
+    CNumericLocaleScope numbers;
+    std::snprintf(text.data(), text.size(), "%16.10lf %16.10lf %14.2lf %14.2lf", fix.longitude, fix.latitude,
+                  fix.altitude, fix.geoidSeparation);
+    for (const std::size_t at : {std::size_t{16}, std::size_t{33}, std::size_t{48}})
+        if (text[at] == ' ') text[at] = '\0';
+    return text;
+}
+
 std::string NmeaWithChecksum(const std::string& body) {
     unsigned sum = 0;
     for (char c : body) sum ^= static_cast<unsigned char>(c);
@@ -93,7 +109,7 @@ void GpsAverager::ResetRmc() {
 
 bool GpsAverager::Feed(const std::string& sentence) {
     const std::string s = Trim(sentence);
-    if (!NmeaChecksumValid(s)) return false;
+    if (!NmeaSentenceAcceptable(s)) return false;
     const std::vector<std::string> f = NmeaFields(s);
     const std::string kind = f[0].size() >= 5 ? f[0].substr(f[0].size() - 3) : std::string();
     if (kind == "RMC") {
@@ -143,6 +159,7 @@ bool GpsAverager::Feed(const std::string& sentence) {
     r.satellites = gga_ > 0 ? lastSatellites_ : -1;
     r.time = lastTime_;
     r.date = lastDate_;
+    r.text = r.textCopy = GpsFixText(r);
     result_ = r;
     Reset(n_, dgpsOnly_);
     return true;

@@ -1,13 +1,19 @@
 #pragma once
 // The GPS part of the serial device readers: NMEA sentences checked against
-// their checksums, positions read from them, and fixes averaged over a
-// number of RMC, GGA and GSA sentences. Plain code, fed by a reader thread.
+// their checksums where they carry one, positions read from them, and fixes
+// averaged over a number of RMC, GGA and GSA sentences. Plain code, fed by a
+// reader thread.
+#include <array>
 #include <string>
 #include <vector>
 
 // True when the sentence has the form "$...*hh" and hh is the XOR of the
 // characters between "$" and "*" (a sentence without a checksum is refused).
 bool NmeaChecksumValid(const std::string& sentence);
+// Whether the averager takes the sentence: one that begins with "$" and
+// either carries no checksum (receivers may leave it out) or a right one; a
+// wrong or malformed checksum marks a damaged sentence.
+bool NmeaSentenceAcceptable(const std::string& sentence);
 
 // "$" + body + "*hh" + CR LF, with hh the body's checksum.
 std::string NmeaWithChecksum(const std::string& body);
@@ -29,7 +35,15 @@ struct GpsFixResult {
     int satellites = -1;
     std::string time, date;
     bool altitudeAvailable = false, dilutionAvailable = false;
+    // "%16.10lf %16.10lf %14.2lf %14.2lf" of longitude, latitude, altitude
+    // and geoid separation in 64 bytes, the blanks at 16, 33 and 48 made
+    // zero bytes (four zero-terminated fields); kept in two copies.
+    std::array<char, 64> text{};
+    std::array<char, 64> textCopy{};
 };
+
+// The 64-byte fix text of a fix (see GpsFixResult::text).
+std::array<char, 64> GpsFixText(const GpsFixResult& fix);
 
 // Averages fixes: a fix is complete when RMC, GGA and GSA have each reached
 // n sentences, or when RMC alone has reached n + 10 and dgpsOnly is off.

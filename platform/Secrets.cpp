@@ -8,14 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <string.h>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -104,24 +99,8 @@ bool MatchesKeptPassword(const std::string& kept, const std::string& typed) {
     return IsPasswordHash(kept) ? VerifyPasswordHash(kept, typed) : SecretsEqual(typed, kept);
 }
 
-bool WritePrivateFile(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".tmp";
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;  // the umask may not narrow it, but make sure
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
-    }
-    ok = (::fsync(fd) == 0) && ok;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+UserFileResult WritePrivateFile(const std::string& path, const std::string& bytes) {
+    return WriteUserFileBytes(UserFileWriter::Secret, path, bytes, UserFile::kSecret);
 }
 
 std::string ReadPrivateFile(const std::string& path) {

@@ -4,6 +4,8 @@
 // for passwords that have to be sent on as they are.
 #include <string>
 
+#include "platform/UserFile.h"
+
 // A new digest of the password: "pbkdf2-sha256$<iterations>$<salt hex>$<key hex>",
 // with a fresh random salt on every call.
 std::string HashPassword(const std::string& password);
@@ -31,10 +33,11 @@ bool MatchesKeptPassword(const std::string& kept, const std::string& typed);
 // The SHA-256 digest of the bytes in lower-case hex.
 std::string Sha256Hex(const std::string& bytes);
 
-// Replaces the file with the bytes, readable and writable by the owner only.
-// The bytes go to a temporary file of mode 0600 that is renamed over the
-// target, so the secret is never readable by others, not even for a moment.
-bool WritePrivateFile(const std::string& path, const std::string& bytes);
+// Replaces the file with the bytes, readable and writable by the owner only,
+// through the one writer: the new file is 0600 from the moment it is made,
+// so the secret is never readable by others, not even for a moment; a link
+// or a read-only file is refused and left as it was.
+UserFileResult WritePrivateFile(const std::string& path, const std::string& bytes);
 // The file's bytes; empty when it is missing or unreadable.
 std::string ReadPrivateFile(const std::string& path);
 

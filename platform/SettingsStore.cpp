@@ -2,11 +2,11 @@
 
 #include "platform/Folders.h"
 #include "platform/SettingsIni.h"
+#include "platform/UserFile.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -276,18 +276,34 @@ bool Apply(Contents& c, const Change& change) {
 
 std::string UserFilePath() { return QuorvelRootFolder() + "/Settings/User.ini"; }
 
+// Told of a settings file that could not be written.
+std::function<void(const UserFileResult&)> g_failureNotice;
+
 // Applies the changes to the file as it is now and writes it whole: under
 // the lock QSettings takes for its writes (other instances' writes wait),
-// read, changed, written to a new file and renamed over the old, so a
-// reader never sees half a file and a failed write leaves the file as it
-// was. Changes that leave every value as the file holds it write nothing:
-// saving settings that did not change costs no file write. The user's file
-// holds the lock digest, the upload host and user and the database paths:
-// the new file is its owner's alone before anything is written to it, also
-// where an older version left the file readable by others.
+// read, changed and written by the one writer, so a reader never sees half a
+// file, a failed write leaves the file as it was, and a settings file that
+// is a link or read-only is refused and left alone. Changes that leave every
+// value as the file holds it write nothing: saving settings that did not
+// change costs no file write. The user's file holds the lock digest, the
+// upload host and user and the database paths: the new file is its owner's
+// alone before anything is written to it, also where an older version left
+// the file readable by others.
+
 bool ApplyChanges(const std::string& path, const std::vector<Change>& changes) {
     QLockFile lock(Q(path) + QStringLiteral(".lock"));
-    if (!lock.lock()) return false;
+    // In a folder where no lock file can be made no instance can make one:
+    // the file is then written in place without it. A lock that could not
+    // be written (a full disk) leaves the settings unwritten, and says so.
+    errno = 0;
+    if (!lock.lock() && lock.error() != QLockFile::PermissionError) {
+        UserFileResult unlocked;
+        unlocked.status = UserFileStatus::WriteFailed;
+        unlocked.target = path;
+        unlocked.error = errno != 0 ? errno : EIO;
+        if (g_failureNotice) g_failureNotice(unlocked);
+        return false;
+    }
     QByteArray bytes = FileBytes(path);
     Contents contents = Parsed(bytes);
     bool changed = false;
@@ -300,10 +316,13 @@ bool ApplyChanges(const std::string& path, const std::vector<Change>& changes) {
     entries.reserve(contents.entries.size());
     for (const auto& [key, entry] : contents.entries) entries.push_back(entry);
     QByteArray text = settings_ini::Write(entries);
-    QSaveFile out(Q(path));
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (path == UserFilePath() && !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
-    if (out.write(text) != text.size() || !out.commit()) return false;
+    const UserFileResult result =
+        WriteUserFileBytes(UserFileWriter::Settings, path, std::string(text.constData(), static_cast<std::size_t>(text.size())),
+                           path == UserFilePath() ? UserFile::kSecret : 0u);
+    if (!result.Ok()) {
+        if (g_failureNotice) g_failureNotice(result);
+        return false;
+    }
     Contents written = Parsed(text);
     Remember(path, std::move(text), std::move(written));
     return true;
@@ -345,6 +364,10 @@ std::string VariantToBytes(const QVariant& v) {
 }
 
 }  // namespace
+
+void SetSettingsWriteFailureNotice(std::function<void(const UserFileResult&)> notice) {
+    g_failureNotice = std::move(notice);
+}
 
 CSettingsStore::CSettingsStore(SettingsScope scope, std::string profile)
     : scope_(scope), profile_(std::move(profile)) {}

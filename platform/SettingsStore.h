@@ -16,6 +16,12 @@
 
 enum class SettingsScope { User, Machine };
 
+struct UserFileResult;
+// Told of every settings file the store could not write (a link, a read-only
+// file, a full disk), with what became of it; the window installs one that
+// tells the user. None is told while none is installed.
+void SetSettingsWriteFailureNotice(std::function<void(const UserFileResult&)> notice);
+
 // While one is open (they nest), the stores' writes are held and written to
 // each settings file once when the last one closes: saving a few hundred
 // values then costs one file write, not one each. A read in between writes

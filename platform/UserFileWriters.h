@@ -22,26 +22,26 @@
     /* batch runs */                                                                                               \
     X(BatchRecord, User, "a batch run's record of errors")                                                         \
     X(BatchOutput, User, "a batch line's cruise text, code file, XML file or document")                            \
-    X(BatchExport, User, "the exchange sets of the batch export")                                                  \
+    X(BatchExport, User, "the batch export's error file")                                                          \
     /* runs */                                                                                                     \
     X(RunReport, User, "a run's report file")                                                                      \
     X(RunErrors, User, "a run's error file")                                                                       \
     X(CompositeStandTables, User, "the species composite stand tables")                                            \
     X(TreeAverages, User, "the tree and log average file")                                                         \
     X(Workbook, User, "a report or conversion workbook")                                                           \
-    X(ExportModuleFiles, User, "the report workbook module's error, summary and database files")                   \
+    X(ExportModuleFiles, User, "the report workbook module's error, list and database files")                      \
     /* database exchange */                                                                                        \
     X(ExchangeCsv, User, "an exchange set as CSV files")                                                           \
-    X(ExchangeDatabase, User, "an exchange set as a SQLite database")                                              \
+    X(ExchangeDatabase, User, "an exchange set as a SQLite database (or an ODBC one in a file)")                   \
     X(ImportRecord, User, "an import's record of errors")                                                          \
     /* growth simulator */                                                                                         \
     X(FvsDatabase, User, "an FVS input database")                                                                  \
-    X(FvsRunFiles, User, "the keyword, message and report files of an FVS run")                                    \
+    X(FvsRunFiles, User, "the message file of an FVS build, and the run, output and merged files of FVS runs")     \
     /* GIS and way points */                                                                                       \
     X(ShapeFile, User, "a shapefile with its index, table, projection and code page")                              \
     X(DbaseTable, User, "a dBASE table")                                                                           \
     X(WayPoints, User, "a GPX or SOLO way-point file")                                                             \
-    X(GisLists, User, "the lists handed to a GIS module")                                                          \
+    X(GisLists, Working, "the list of shapefiles a GIS module hands back")                                         \
     /* devices and transfer */                                                                                     \
     X(DevicePackage, User, "a package or device bundle")                                                           \
     X(ExchangeFiles, User, "the files exchanged with the template creator and field programs")                     \

@@ -121,6 +121,8 @@ int SendHttp(WebTransferState& s) {
     const std::uint16_t port = chosenHttps && s.httpPort == 80 ? 0 : s.httpPort;
     const std::string url = Url(scheme, host, port, s.objectPath + s.query);
     const bool capture = Upper(s.objectPath).find(".PHP") != std::string::npos;
+    s.responseWritten = UserFileResult{};
+    s.responseWritten.target = s.responseFile;
     if (capture) s.replyBytes.clear();
 
     std::string contentType = s.transferMethod == 1 ? "multipart/form-data" : "application/x-www-form-urlencoded";
@@ -136,11 +138,8 @@ int SendHttp(WebTransferState& s) {
                      reply))
         return -1;
 
-    std::ofstream out(s.responseFile, std::ios::binary | std::ios::trunc);
-    if (!out) return -1;
-    out.write(reply.data(), static_cast<std::streamsize>(reply.size()));
-    out.close();
-    if (!out) return -1;
+    s.responseWritten = WriteUserFileBytes(UserFileWriter::Download, s.responseFile, reply);
+    if (!s.responseWritten.Ok()) return -1;
     if (capture) s.replyBytes.assign(reply.begin(), reply.end());
     return 0;
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/UserFile.h"
+
 struct WebTransferState {
     std::string serverAddress;           // host, or "scheme://host"
     std::uint16_t httpPort = 80;         // 0: the protocol's default port
@@ -27,6 +29,7 @@ struct WebTransferState {
     const unsigned char* body = nullptr; // owned by the caller
     std::uint32_t bodyLength = 0;
     std::string responseFile;
+    UserFileResult responseWritten;      // what became of responseFile in the last HTTP exchange
     std::string ftpRemotePath, ftpLocalPath;
     std::string caFile;                  // extra certificate authorities to trust (PEM); empty: the system's
     int timeoutSeconds = 300;

@@ -1,6 +1,7 @@
 #include "platform/XlsxRowStream.h"
 
 #include "platform/File.h"
+#include "platform/UserFile.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace xlsx {
@@ -155,11 +155,10 @@ RowStream::~RowStream() {
 }
 
 int RowStream::MakeFile(std::string& why) {
-    const std::string folder = TemporaryFolder();
-    std::string path = folder + "/quorvel-rows-XXXXXX";
-    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    std::string path;
+    const int fd = MakePrivateTempFile("quorvel-rows", &path);
     if (fd < 0) {
-        why = "the rows could not be kept in " + folder + ": " + std::strerror(errno);
+        why = "the rows could not be kept in " + TemporaryFolder() + ": " + std::strerror(errno);
         return -1;
     }
     // Nameless from the start: the file goes with the sheet, or with the program.

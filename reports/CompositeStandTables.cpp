@@ -11,6 +11,7 @@
 #include "engine/compilation/StandTallies.h"
 #include "platform/NamedMutex.h"
 #include "platform/NumericLocale.h"
+#include "platform/UserFile.h"
 
 namespace {
 
@@ -61,17 +62,19 @@ std::string CompositeStandTablePath(const std::string& documentPath, bool strati
     return txtOutputFolder + (stratifiedWithoutStrata ? "/UntitledStratified_SCST.txt" : "/Untitled_SCST.txt");
 }
 
-bool WriteCompositeStandTables(std::FILE* scratch, const CompositeStandSettings& s, const std::string& path) {
-    if (scratch == nullptr) return false;
+UserFileResult WriteCompositeStandTables(std::FILE* scratch, const CompositeStandSettings& s, const std::string& path) {
+    UserFile file(UserFileWriter::CompositeStandTables, path);
+    if (scratch == nullptr) return file.Result();
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     // After a minute without the lock the file is written unprotected.
     CNamedMutex mutex("QVDT_Mutex_Sync");
     const int waited = WaitForSharedResourceMutex(&mutex, 1, 60000);
-    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::FILE* out = file.Open() ? file.Stream() : nullptr;
     if (out == nullptr) {
+        file.Abandon();
         ReleaseSharedResourceMutex(&mutex, waited);
-        return false;
+        return file.Result();
     }
     CNumericLocaleScope cLocale;
     int first = 0, last = 0;
@@ -166,7 +169,8 @@ bool WriteCompositeStandTables(std::FILE* scratch, const CompositeStandSettings&
             }
         }
     }
-    std::fclose(out);
+    // The file takes its place, whole, while the lock is still held.
+    file.Commit();
     ReleaseSharedResourceMutex(&mutex, waited);
-    return true;
+    return file.Result();
 }

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/UserFile.h"
+
 inline constexpr const char* kMsgCompositeFileNotCreated =
     "Quorvel could not create the species composite stand table output file.";
 
@@ -31,8 +33,10 @@ void CompositeClassRange(const CompositeStandSettings& s, int& first, int& last)
 std::string CompositeStandTablePath(const std::string& documentPath, bool stratifiedWithoutStrata,
                                     const std::string& txtOutputFolder);
 
-// Writes the tables from scratch into path, holding the program-wide
-// "QVDT_Mutex_Sync" lock while it writes (going on without it after 60 s).
-// false when the file could not be created. A short scratch record ends the
-// tables where it is met.
-bool WriteCompositeStandTables(std::FILE* scratch, const CompositeStandSettings& settings, const std::string& path);
+// Writes the tables from scratch into path by the one writer (a new file
+// that replaces the old one when complete; a link or a read-only file is
+// refused), holding the program-wide "QVDT_Mutex_Sync" lock while it writes
+// (going on without it after 60 s). What became of the file. A short scratch
+// record ends the tables where it is met.
+UserFileResult WriteCompositeStandTables(std::FILE* scratch, const CompositeStandSettings& settings,
+                                         const std::string& path);

@@ -40,8 +40,13 @@ void TextReportWriter::StratifiedTractIdTable(const CCruiseCalc& calc, int mode,
     WriteStratifiedTractIdTable(ctx_, mode, stratum);
 }
 
-void TextReportWriter::StratifiedGroupTables(const CCruiseCalc& calc, int fewSamples, bool printTables) {
+void TextReportWriter::StratifiedGroupTables(const CCruiseCalc& calc, int fewSamples, bool printTables,
+                                             const TractGroupEntry* group) {
     FillReportContext(calc, ctx_);
+    ctx_.ProductClassLabel = runProductLabels_;
+    ctx_.ProductClassColumnName = runProductColumns_;
+    ctx_.GradeColumnName = runGradeColumns_;
+    if (group != nullptr) ApplyGroupNames(ctx_, group->ProductNames, group->GradeNames);
     // Totals of the tables are tract totals.
     ctx_.LandArea = calc.TractArea;
     FillReportStatistics(calc, *stats_);

@@ -6,6 +6,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "core/TextFields.h"
 #include "document/model/CustomReportDesign.h"
 #include "document/file/DocumentFile.h"
@@ -45,28 +46,33 @@ void FillLabels(const CQuorvelDoc& doc, ReportContext& ctx) {
         ctx.GradeColumnName[i] = PadStringToWidth(Trimmed(Entry(doc.GradeNames, static_cast<int>(i))), 10, ' ');
 }
 
-// The labels of one group's tables: the run's labels, with product classes 1
-// to 4 named by the group's own product class names where it has them, and
-// the grades by the group's tab-separated grade names (blanks removed; an
-// empty field keeps the default name).
-void FillGroupLabels(const CQuorvelDoc& doc, int g, ReportContext& ctx) {
-    FillLabels(doc, ctx);
-    if (g < 0 || static_cast<std::size_t>(g) >= doc.GroupTexts1.size()) return;
-    const std::size_t i = static_cast<std::size_t>(g);
-    const std::string* groupNames[4] = {&doc.GroupTexts1[i], &doc.GroupTexts2[i], &doc.GroupTexts3[i],
-                                        &doc.GroupTexts4[i]};
+}  // namespace
+
+void ApplyGroupNames(ReportContext& ctx, const std::string (&productNames)[4], const std::string& gradeNames) {
     for (std::size_t c = 0; c < 4; ++c) {
-        const std::string name = Trimmed(*groupNames[c]);
+        const std::string name = Trimmed(productNames[c]);
         if (!name.empty()) SetProductClassLabel(ctx, c + 1, name);
     }
     std::vector<std::string> grades;
-    SplitTabbedText(doc.GroupTexts6[i], grades);
+    SplitTabbedText(gradeNames, grades);
     for (std::size_t k = 0; k < grades.size() && k < ctx.GradeColumnName.size(); ++k) {
         std::string name;
         for (char ch : grades[k])
             if (ch != ' ') name += ch;
         if (!name.empty()) ctx.GradeColumnName[k] = PadStringToWidth(name, 10, ' ');
     }
+}
+
+namespace {
+
+// The labels of one group's tables: the run's labels, with the group's own
+// product class and grade names where it has them.
+void FillGroupLabels(const CQuorvelDoc& doc, int g, ReportContext& ctx) {
+    FillLabels(doc, ctx);
+    if (g < 0 || static_cast<std::size_t>(g) >= doc.GroupTexts1.size()) return;
+    const std::size_t i = static_cast<std::size_t>(g);
+    const std::string names[4] = {doc.GroupTexts1[i], doc.GroupTexts2[i], doc.GroupTexts3[i], doc.GroupTexts4[i]};
+    ApplyGroupNames(ctx, names, doc.GroupTexts6[i]);
 }
 
 // The report settings of the document.
@@ -203,6 +209,9 @@ TextReportWriter::~TextReportWriter() = default;
 void TextReportWriter::BeginStratum(CQuorvelDoc& doc, CCruiseCalc& calc) {
     run_ = base_;
     FillLabels(doc, ctx_);
+    runProductLabels_ = ctx_.ProductClassLabel;
+    runProductColumns_ = ctx_.ProductClassColumnName;
+    runGradeColumns_ = ctx_.GradeColumnName;
     FillReportOptions(doc, ctx_);
     // The grade reports as the compilation took them.
     ctx_.PrintGradeVolumeByProduct = calc.PrintGradeVolumeByProduct;
@@ -432,8 +441,9 @@ void TextReportWriter::CompositeStandTables(const CCruiseCalc& calc, double land
     // before every write whichever form this one takes.
     std::error_code made;
     if (!DocumentRoot.empty()) std::filesystem::create_directories(DocumentRoot + "/Txt_Output", made);
-    if (!WriteCompositeStandTables(calc.SharedTempFile, composite_, path)) {
-        if (suppressMessages_ == 0) QuietMessageBox(kMsgCompositeFileNotCreated);
+    const UserFileResult written = WriteCompositeStandTables(calc.SharedTempFile, composite_, path);
+    if (!written.Ok()) {
+        if (suppressMessages_ == 0) ShowWriteFailure(written, kMsgCompositeFileNotCreated, kMsgCompositeFileNotCreated);
         return;
     }
     if (suppressMessages_ == 0)

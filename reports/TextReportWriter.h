@@ -25,6 +25,7 @@ struct ReportSuppressions {
 
 class TreeAverageTable;
 struct StratumSampling;
+struct TractGroupEntry;
 
 class TextReportWriter : public ReportSink {
 public:
@@ -44,7 +45,10 @@ public:
     // strata, their totals on the tract's area; with printTables false
     // ("Do not print combined report") only the group's tree and log
     // averages are added to the averages file.
-    void StratifiedGroupTables(const CCruiseCalc& calc, int fewSamples, bool printTables = true);
+    // The tables are labelled with the run's product class and grade names,
+    // and group's own names (merged over the strata) where it has them.
+    void StratifiedGroupTables(const CCruiseCalc& calc, int fewSamples, bool printTables = true,
+                               const TractGroupEntry* group = nullptr);
     // Optimum allocation of sample units among the `strata` strata of the
     // tract group that calc holds, from the strata in which the group
     // occurred (ReadGroupStrata): plot, point and stump plot cruises, or
@@ -108,12 +112,20 @@ private:
     CQuorvelDoc* doc_ = nullptr;
     TreeAverageTable* treeAverages_ = nullptr;
     int oddMidpoints_ = 0;
+    // The run's labels, before any group's own names replace them.
+    std::array<std::string, 11> runProductLabels_, runProductColumns_;
+    std::array<std::string, 10> runGradeColumns_;
     // The group's averages, on the area of the tables just written.
     void AddTreeAverages(const CCruiseCalc& calc);
     void LoadCustomReports(CQuorvelDoc& doc, CCruiseCalc& calc);
     void AddCustomGroup(const CCruiseCalc& calc, int group);
     void EndCustomReports(const CCruiseCalc& calc, double landArea);
 };
+
+// A group's own names over the labels of ctx: product classes 1 to 4 by the
+// group's product class names where not empty, the grades by its
+// tab-separated grade names (blanks removed; an empty field keeps the label).
+void ApplyGroupNames(ReportContext& ctx, const std::string (&productNames)[4], const std::string& gradeNames);
 
 // The document's cruise information, as the general cruise information
 // table prints it (the run's figures from calc).

@@ -38,16 +38,22 @@ UnitVariable SawlogUnitVariable(int choice) {
 TreeAverageTable::TreeAverageTable(const LogAverageOptionSet& options, int classBound, const std::string& workFolder,
                                    const std::string& instancePrefix)
     : options_(options), classBound_(std::clamp(classBound, 1, kDbhClasses)) {
+    notOpened_.status = UserFileStatus::Written;
     for (int i = 0; i < 6; ++i) {
         paths_[i] = workFolder + "/" + instancePrefix + kScratchStem + std::to_string(i);
-        files_[i] = std::fopen(paths_[i].c_str(), "wb+");  // a file that fails loses its rows
+        UserFileResult opened;
+        files_[i] = OpenWorkingFile(UserFileWriter::RunScratch, paths_[i], &opened);
+        if (files_[i] == nullptr && notOpened_.Ok()) notOpened_ = opened;
     }
     ApplyLayoutOptions();
 }
 
 TreeAverageTable::~TreeAverageTable() {
     for (int i = 0; i < 6; ++i) {
-        if (files_[i] != nullptr) std::fclose(files_[i]);
+        // Only the files it made go: one refused (a link, a read-only file)
+        // is not the table's.
+        if (files_[i] == nullptr) continue;
+        std::fclose(files_[i]);
         std::remove(paths_[i].c_str());
     }
 }

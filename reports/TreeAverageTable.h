@@ -11,6 +11,7 @@
 
 #include "document/model/MainFrameLink.h"
 #include "engine/compilation/StandTallies.h"
+#include "platform/UserFile.h"
 
 // Trees that an estimated class stands for: too few to print, enough to
 // count the class as holding trees.
@@ -64,6 +65,9 @@ public:
     char LayoutKind() const { return layoutKind_; }
     // The open scratch file (null when it could not be made).
     std::FILE* ScratchFile(int file) const { return files_[file]; }
+    // Why the first scratch file that could not be made was not; Ok() when
+    // every one was. A file that fails loses its rows.
+    const UserFileResult& ScratchFailure() const { return notOpened_; }
     const LogAverageOptionSet& Options() const { return options_; }
     int MaxClass() const { return maxClass_; }
     // The class range of the last WriteGroupAverages, after its moves.
@@ -94,6 +98,7 @@ private:
     UnitVariable units_[6] = {};  // plain pulpwood, plain sawlog, by-product pulpwood, C&S, peeler, sawlog
     std::string paths_[6];
     std::FILE* files_[6] = {};
+    UserFileResult notOpened_;
     int oddMidpoints_ = 0;
     std::vector<double> counts_;  // [class][product][2]
 };

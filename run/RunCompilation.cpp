@@ -23,9 +23,9 @@
 #include "engine/compilation/StrataOnThreads.h"
 #include "engine/compilation/StratumCompilation.h"
 #include "engine/profiles/VolumeFunctions.h"
-#include "platform/CheckedStream.h"
 #include "platform/InOrderPool.h"
 #include "platform/UsableProcessors.h"
+#include "platform/UserFile.h"
 #include "reports/TreeAverageTable.h"
 #include "platform/ModuleLoader.h"
 
@@ -142,16 +142,21 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
     result.ErrorPath = doc.WorkFilePath(run_files::kErrors);
     RunFileFailure failure;
 
-    // Both files are written under their pending names and take their own
-    // names when the whole run has reached the disk. Binary mode: lines end
-    // in a single line feed on every platform.
-    CheckedStream report, errors;
-    const bool reportCreated = report.Create(PendingRunFilePath(result.ReportPath));
-    failure.Check(reportCreated, result.ReportPath, report.Error());
-    if (!failure) {
-        const bool errorsCreated = errors.Create(PendingRunFilePath(result.ErrorPath));
-        failure.Check(errorsCreated, result.ErrorPath, errors.Error());
-    }
+    // Both files are written by the one writer as new files beside their
+    // places and take them when the run is done: the report only when the
+    // whole run reached it, the error file with the run's errors as far as
+    // it came. Binary: lines end in a single line feed on every platform.
+    UserFile report(UserFileWriter::RunReport, result.ReportPath);
+    UserFile errors(UserFileWriter::RunErrors, result.ErrorPath);
+    if (!report.Open()) failure.Check(report.Result());
+    if (!failure && !errors.Open()) failure.Check(errors.Result());
+    // A run file whose write failed stops the run; the cause comes with its commit.
+    const auto broken = [](UserFile& file) { return file.IsOpen() && std::ferror(file.Stream()) != 0; };
+    bool filesFailed = false;
+    const auto streamsFailed = [&] {
+        filesFailed = filesFailed || broken(errors) || broken(report);
+        return filesFailed;
+    };
 
     // Every plot header and tree page is read and decoded once for the run.
     std::unique_ptr<CompilationPlots> plots;
@@ -194,11 +199,9 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
                 failure.Check(out.WriteFailureError == 0, out.WriteFailureFile, out.WriteFailureError);
                 if (out.ExportUsed) result.ExportModuleUsed = true;
                 result.TreeThreads = std::max(result.TreeThreads, out.TreeThreads);
-                failure.Check(std::ferror(errors.Stream()) == 0, result.ErrorPath, errors.Error());
-                failure.Check(std::ferror(report.Stream()) == 0, result.ReportPath, report.Error());
                 result.Strata.push_back(strata[s]);
                 out = StratumOutput{};
-                return !failure;
+                return !failure && !streamsFailed();
             });
     } else {
         // Each stratum's compilation is a report module run of its own, whose
@@ -212,7 +215,7 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
         }
         TextReportWriter writer(options.Suppressions);
         writer.SetTreeAverages(options.TreeAverages);
-        for (std::size_t s = 0; s < strata.size() && !failure; ++s) {
+        for (std::size_t s = 0; s < strata.size() && !failure && !streamsFailed(); ++s) {
             const std::string& stratum = strata[s];
             // One computation object per compilation, as for a stratum document
             // of its own; the stores are opened for it and closed after it.
@@ -242,29 +245,26 @@ CompilationRunResult RunCompilation(CQuorvelDoc& doc, const CompilationRunOption
                 result.WorkbookNotWritten = true;
             else if (exportUsed)
                 result.ExportModuleUsed = true;
-            failure.Check(std::ferror(errors.Stream()) == 0, result.ErrorPath, errors.Error());
-            failure.Check(std::ferror(report.Stream()) == 0, result.ReportPath, report.Error());
             result.Strata.push_back(stratum);
+        }
+    }
+    // Both files complete before either takes its place; a run that failed
+    // changes neither, so the view never shows a failed run's half.
+    if (!failure && options.CloseErrorFile && errors.IsOpen()) std::fputc('\f', errors.Stream());
+    for (UserFile* file : {&errors, &report}) {
+        if (!file->IsOpen()) continue;
+        if (std::fflush(file->Stream()) != 0 || broken(*file)) {
+            file->Commit();  // fails, and says why
+            failure.Check(file->Result());
         }
     }
     // Plot headers that the strata changed on their working copies.
     if (plots && !plots->WritePendingHeaders(doc)) failure.Check(false, doc.WorkFilePath("plot_rec.tmp"), EIO);
-
-    const bool errorsClosed = errors.Close();
-    failure.Check(errorsClosed, result.ErrorPath, errors.Error());
-    const bool reportClosed = report.Close();
-    failure.Check(reportClosed, result.ReportPath, report.Error());
-    for (const CheckedStream* file : {&errors, &report}) {
-        const std::string& name = file == &errors ? result.ErrorPath : result.ReportPath;
-        if (!failure) {
-            const bool renamed = std::rename(file->Path().c_str(), name.c_str()) == 0;
-            failure.Check(renamed, name, errno);
-        }
-    }
+    if (!failure && !errors.Commit()) failure.Check(errors.Result());
+    if (!failure && !report.Commit()) failure.Check(report.Result());
+    errors.Abandon();
+    report.Abandon();
     if (failure) {
-        // Nothing of a failed run is shown as its report.
-        std::remove(report.Path().c_str());
-        std::remove(errors.Path().c_str());
         result.Strata.clear();
         result.Failure = failure.Message();
         QuietMessageBox(result.Failure, MB_OK | MB_ICONSTOP);

@@ -36,6 +36,8 @@ struct CompilationRunOptions {
     // "Compilation threads" setting); 0 leaves the machine's count. See
     // CompilationThreadCount.
     int Threads = 0;
+    // The error file ends with the run driver's closing form feed.
+    bool CloseErrorFile = false;
 };
 
 struct CompilationRunResult {

@@ -10,6 +10,7 @@
 #include "run/RunOutputTarget.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "document/commands/CombinedRunSelections.h"
 #include "document/commands/dialogs/GrowthDialogs.h"
 #include "document/commands/ImportRollback.h"
@@ -21,6 +22,7 @@
 #include "engine/compilation/StratumCompilation.h"
 #include "engine/profiles/VolumeFunctions.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserFile.h"
 #include "run/RunCompilation.h"
 #include "run/RunFileFailure.h"
 #include "reports/TreeAverageTable.h"
@@ -32,14 +34,6 @@ CruiseImportIntoRun gCruiseImport;
 long FileSize(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
-}
-
-// The error file's closing form feed; a clean run's error file holds only it.
-void EndErrorFile(const std::string& path) {
-    if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
-        std::fputc('\f', f);
-        std::fclose(f);
-    }
 }
 
 // The run selection and growth flags of the document, put back as they were
@@ -78,6 +72,30 @@ private:
 };
 
 }  // namespace
+
+bool TractPassContext::OpenErrorFile(const std::string& path) {
+    ErrorOutput = std::make_unique<UserFile>(UserFileWriter::RunErrors, path);
+    if (!ErrorOutput->Open()) {
+        ShowWriteFailureId(ErrorOutput->Result(), kMsgIdNoErrorFile, kMsgIdNoErrorFile);
+        ErrorOutput.reset();
+        return false;
+    }
+    ErrorFile = ErrorOutput->Stream();
+    return ErrorFile != nullptr;
+}
+
+bool TractPassContext::CloseErrorFile(bool keep) {
+    ErrorFile = nullptr;
+    if (!ErrorOutput) return !keep;
+    bool kept = false;
+    if (keep) {
+        std::fputc('\f', ErrorOutput->Stream());
+        kept = ErrorOutput->Commit();
+        if (!kept) ShowWriteFailureId(ErrorOutput->Result(), kMsgIdNoErrorFile, 0);
+    }
+    ErrorOutput.reset();  // drops what was not put in place
+    return kept;
+}
 
 void SetCruiseImportIntoRun(CruiseImportIntoRun import) { gCruiseImport = std::move(import); }
 
@@ -188,26 +206,25 @@ RunOutcome CRunDriver::RunImport(int mode, const std::string* importPath, int im
         doc.SetModifiedFlag(false);
         if (m_settings != nullptr) m_settings->CreateLogAveFile = 0;
     }
-    // The import's errors go to a file of their own until the import has
-    // run: a cancelled choice of source or file leaves the last run's files
-    // and view as they were.
+    // The import's errors go to a new file beside the error file, which
+    // takes its place once the import has run: a cancelled choice of source
+    // or file leaves the last run's files and view as they were.
     m_last.ErrorPath = doc.WorkFilePath(run_files::kErrors);
     m_last.ReportPath = doc.WorkFilePath(run_files::kReport);
-    const std::string pendingErrors = PendingRunFilePath(m_last.ErrorPath);
-    std::FILE* errors = std::fopen(pendingErrors.c_str(), "wb");
-    if (errors == nullptr) {
-        if (BatchJobActive == 0) QuietMessageBoxId(kMsgIdNoErrorFile);
+    UserFile errors(UserFileWriter::RunErrors, m_last.ErrorPath);
+    if (!errors.Open()) {
+        if (BatchJobActive == 0) ShowWriteFailureId(errors.Result(), kMsgIdNoErrorFile, kMsgIdNoErrorFile);
         return m_last;
     }
     m_last.Started = true;
     if (BatchJobActive == 0) BeginWaitCursor();
     int result = 1;
     std::int32_t count = 0;
-    if (BatchJobActive == 0 && gCruiseImport) result = gCruiseImport(doc, errors, &count, mode - 1, importPath, importFlag);
+    if (BatchJobActive == 0 && gCruiseImport)
+        result = gCruiseImport(doc, errors.Stream(), &count, mode - 1, importPath, importFlag);
     if (BatchJobActive == 0 && result == kCruiseImportCancelled) {
         EndWaitCursor();
-        std::fclose(errors);
-        std::remove(pendingErrors.c_str());
+        errors.Abandon();
         m_last.Started = false;
         m_last.Cancelled = true;
         return m_last;
@@ -221,23 +238,20 @@ RunOutcome CRunDriver::RunImport(int mode, const std::string* importPath, int im
         if (result != 0) {
             QuietMessageBox(kMsgDataImportFailed);
         } else {
-            imported = true;
-            if (std::FILE* report = std::fopen(m_last.ReportPath.c_str(), "wb")) {
-                std::fclose(report);
-            } else {
-                imported = false;
-                QuietMessageBox("Could not create the report file " + m_last.ReportPath);
-            }
+            // The imported data is the document's now: the report of an
+            // earlier run is emptied.
+            const UserFileResult emptied = WriteUserFileBytes(UserFileWriter::RunReport, m_last.ReportPath, {});
+            imported = emptied.Ok();
+            const std::string text = "Could not create the report file " + m_last.ReportPath;
+            ShowWriteFailure(emptied, text, text);
             QuietMessageBox(kMsgCheckImportedData);
         }
     }
     m_last.Succeeded = imported;
     if (BatchJobActive == 0) EndWaitCursor();
-    std::fputc('\f', errors);
-    std::fclose(errors);
-    if (std::rename(pendingErrors.c_str(), m_last.ErrorPath.c_str()) != 0) {
-        std::remove(pendingErrors.c_str());
-        if (BatchJobActive == 0) QuietMessageBoxId(kMsgIdNoErrorFile);
+    std::fputc('\f', errors.Stream());
+    if (!errors.Commit()) {
+        if (BatchJobActive == 0) ShowWriteFailureId(errors.Result(), kMsgIdNoErrorFile, 0);
         m_last.Succeeded = false;
         return m_last;
     }
@@ -275,9 +289,7 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
         if (!CQuorvelDoc::IsDbhPrecisionChosen(static_cast<std::uint16_t>(RequireDbhPrecision()))) return m_last;
     }
 
-    std::FILE* errors = OpenRunFiles(doc);
-    if (errors == nullptr) return m_last;
-    std::fclose(errors);
+    if (!OpenRunFiles(doc)) return m_last;
     BeginRunDisplay();
 
     ExportModuleUsed = 0;
@@ -294,6 +306,7 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
     CompilationRunOptions options;
     options.ByStratum = false;
     options.Threads = CompilationThreadSetting();
+    options.CloseErrorFile = true;
     if (m_settings != nullptr) {
         ReportSuppressions& s = options.Suppressions;
         s.SampErrorSuppression = m_settings->SampErrorSuppression;
@@ -314,6 +327,8 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
         const std::string work = m_last.ErrorPath.substr(0, m_last.ErrorPath.find_last_of('/'));
         treeAverages = std::make_unique<TreeAverageTable>(m_settings->LogAverageOptions,
                                                           MeasurementSystem == 1 ? 130 : 50, work, InstanceFilePrefix);
+        // A scratch file that could not be made loses its rows: said before the run.
+        ShowWriteFailure(treeAverages->ScratchFailure(), std::string(), std::string());
         options.TreeAverages = treeAverages.get();
     }
     const CompilationRunResult run = RunCompilation(doc, options);
@@ -325,14 +340,13 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
     if (run.ExportModuleUsed) ExportModuleUsed = 1;
 
     if (BatchJobActive == 0) EndWaitCursor();
-    EndErrorFile(m_last.ErrorPath);
 
-    if (BatchJobActive == 0) {
+    if (BatchJobActive == 0 && !run.Compiled) {
+        // A failed run changed neither run file: the view shows nothing of it,
+        // and its message has said why.
+    } else if (BatchJobActive == 0) {
         if (ErrorFileHoldsErrors(m_last.ErrorPath)) RunErrorCount = 1;
-        if (!run.Compiled) {
-            // No report of this run exists: what the error file holds is all there is.
-            ShowFile(m_last.ErrorPath);
-        } else if (RunErrorCount < 1) {
+        if (RunErrorCount < 1) {
             ShowFile(m_last.ReportPath);
         } else {
             ShowFile(m_last.ErrorPath);
@@ -349,18 +363,19 @@ RunOutcome CRunDriver::RunCruise(int mode, const std::string* importPath, int im
     return m_last;
 }
 
-// Names the run's error and report files and opens the error file afresh;
-// null (after the message, outside a batch) when it cannot be created.
-std::FILE* CRunDriver::OpenRunFiles(CQuorvelDoc& doc) {
+// Names the run's error and report files and asks whether the error file
+// may be written; false (after the message, outside a batch) when it may not
+// (a link, a read-only file, a missing folder). The compilation writes both.
+bool CRunDriver::OpenRunFiles(CQuorvelDoc& doc) {
     m_last.ErrorPath = doc.WorkFilePath(run_files::kErrors);
     m_last.ReportPath = doc.WorkFilePath(run_files::kReport);
-    std::FILE* errors = std::fopen(m_last.ErrorPath.c_str(), "wb");
-    if (errors == nullptr) {
-        if (BatchJobActive == 0) QuietMessageBoxId(kMsgIdNoErrorFile);
-        return nullptr;
+    const UserFileResult errors = CheckUserFileTarget(m_last.ErrorPath);
+    if (!errors.Ok()) {
+        if (BatchJobActive == 0) ShowWriteFailureId(errors, kMsgIdNoErrorFile, kMsgIdNoErrorFile);
+        return false;
     }
     m_last.Started = true;
-    return errors;
+    return true;
 }
 
 void CRunDriver::OnDocumentReplaced(CQuorvelDoc& doc) {
@@ -386,13 +401,7 @@ RunOutcome CRunDriver::RunTractPass(int k) {
     CQuorvelDoc& doc = *m_doc;
     m_last.ErrorPath = doc.WorkFilePath(run_files::kErrors);
     m_last.ReportPath = doc.WorkFilePath(run_files::kReport);
-    if (k == 0 && pass.ErrorFile == nullptr) {
-        pass.ErrorFile = std::fopen(m_last.ErrorPath.c_str(), "wb");
-        if (pass.ErrorFile == nullptr) {
-            QuietMessageBoxId(kMsgIdNoErrorFile);
-            return m_last;
-        }
-    }
+    if (k == 0 && pass.ErrorFile == nullptr && !pass.OpenErrorFile(m_last.ErrorPath)) return m_last;
     m_last.Started = true;
     const bool interactive = RunMode == 0 && BatchJobActive == 0;
     if (interactive && waitCursor) waitCursor(true);

@@ -1,16 +1,20 @@
 #pragma once
 // The one path every run of the program takes: the run commands, the batch
 // processor and the sample job all call RunCruise. A compile run checks that
-// the document is named and has a dbh precision, empties the error file,
-// offers to save changes, compiles the whole document into the instance's
-// run files and shows the error file or the report through the output
-// target. The two checks also serve the document before it stores itself.
+// the document is named and has a dbh precision and that the error file may
+// be written, offers to save changes, compiles the whole document into the
+// instance's run files (written by the one writer: both take their places
+// only when the run went through) and shows the error file or the report
+// through the output target. The two checks also serve the document before
+// it stores itself.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "document/file/DocumentViewCallbacks.h"
+#include "platform/UserFile.h"
 
 class CCruiseCalc;
 class CQuorvelDoc;
@@ -91,9 +95,19 @@ int CompilationThreadSetting();
 struct TractPassContext {
     CCruiseCalc* Calc = nullptr;
     ReportSink* Reports = nullptr;
-    std::FILE* ErrorFile = nullptr;  // opened by pass 0 ("wb"); owned by the tract run
+    std::FILE* ErrorFile = nullptr;  // the stream of ErrorOutput once pass 0 opened it
     std::string StratumId;           // the document's stratum to compile; empty: all of it
     int ErrorCount = 0;
+    // The run's error file as the one writer writes it: a new file that
+    // takes the error file's place when the tract run ends it.
+    std::unique_ptr<UserFile> ErrorOutput;
+
+    // Opens the error file for pass 0; false (after the message) when it
+    // may not be written.
+    bool OpenErrorFile(const std::string& path);
+    // Ends the error file with its closing form feed and puts it in place
+    // (keep), or drops it; false when it was to be kept and could not be.
+    bool CloseErrorFile(bool keep);
 };
 
 class CRunDriver : public DocumentViewCallbacks {
@@ -215,7 +229,7 @@ private:
     RunOutcome RunTractPass(int k);
     RunOutcome RunImport(int mode, const std::string* importPath, int importFlag);
     void BeginWaitCursor();
-    std::FILE* OpenRunFiles(CQuorvelDoc& doc);
+    bool OpenRunFiles(CQuorvelDoc& doc);
     void BeginRunDisplay();
 
     RunOutcome m_last;

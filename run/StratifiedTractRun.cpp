@@ -12,7 +12,9 @@
 #include "run/RunOutputTarget.h"
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
+#include "core/CruiseCodes.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "core/StringHelpers.h"
 #include "document/settings/StratifyOptions.h"
 #include "document/commands/dialogs/CruiseDialogs.h"
@@ -32,8 +34,10 @@
 #include "engine/profiles/VolumeFunctions.h"
 #include "reports/CruiseInformationTables.h"
 #include "run/RunCompilation.h"
+#include "run/RunFileFailure.h"
 #include "run/TractGroupSums.h"
 #include "platform/File.h"
+#include "platform/UserFile.h"
 #include "reports/TreeAverageTable.h"
 
 namespace {
@@ -309,30 +313,57 @@ struct CStratifiedTractRun::LastStratum {
 };
 
 bool CStratifiedTractRun::OpenScratchFiles(CQuorvelDoc& doc, int reportMode) {
-    report_ = std::fopen(doc.WorkFilePath(run_files::kReport).c_str(), "wb");
-    if (report_ == nullptr) return false;
+    reportOutput_ = std::make_unique<UserFile>(UserFileWriter::RunReport, doc.WorkFilePath(run_files::kReport));
+    if (!reportOutput_->Open()) {
+        notOpened_ = reportOutput_->Result();
+        reportOutput_.reset();
+        return false;
+    }
+    report_ = reportOutput_->Stream();
     if (reportMode > 0) return true;
     for (int i = 0; i < 3; ++i) scratchNames_[i] = doc.WorkFilePath(kScratchNames[i]);
     return OpenScratchFile(2);
 }
 
 bool CStratifiedTractRun::OpenScratchFile(int i) {
-    scratch_[i] = std::fopen(scratchNames_[i].c_str(), "w+b");
-    if (scratch_[i] == nullptr) return false;
+    UserFileResult opened;
+    scratch_[i] = OpenWorkingFile(UserFileWriter::RunScratch, scratchNames_[i], &opened);
+    if (scratch_[i] == nullptr) {
+        notOpened_ = opened;
+        return false;
+    }
     scratchPaths_.push_back(scratchNames_[i]);
     return true;
 }
 
+void CStratifiedTractRun::SayScratchFilesFailed() const {
+    ShowWriteFailure(notOpened_, kMsgNoScratchFiles, kMsgNoScratchFiles);
+}
+
 void CStratifiedTractRun::CloseScratchFiles() {
-    if (report_ != nullptr) std::fclose(report_);
-    report_ = nullptr;
+    EndReport(false);
     for (std::FILE*& f : scratch_) {
         if (f != nullptr) std::fclose(f);
         f = nullptr;
     }
-    // Only the files this run made go; the report stays.
+    // Only the files this run made go.
     for (const std::string& path : scratchPaths_) std::remove(path.c_str());
     scratchPaths_.clear();
+}
+
+bool CStratifiedTractRun::EndReport(bool keep) {
+    report_ = nullptr;
+    if (!reportOutput_) return !keep;
+    bool kept = false;
+    if (keep) {
+        kept = reportOutput_->Commit();
+        if (!kept) {
+            const std::string text = "The report file " + reportOutput_->Target() + " could not be written.";
+            ShowWriteFailure(reportOutput_->Result(), text, text);
+        }
+    }
+    reportOutput_.reset();  // drops what was not put in place
+    return kept;
 }
 
 void CStratifiedTractRun::ReopenStartDocument(const std::string& path) {
@@ -343,6 +374,25 @@ void CStratifiedTractRun::ReopenStartDocument(const std::string& path) {
 bool CStratifiedTractRun::ListStrata(const StratifiedTractRequest& request, std::vector<Stratum>& strata,
                                      int& postStratification) {
     CQuorvelDoc& doc = *driver_.Document();
+    // A split mode of 1 or more asks for the open document to be broken into
+    // its strata without a question; a failed split leaves no strata.
+    if (!request.FromDocument && SplitBatchMode >= 1) {
+        splitOpenDocument_ = true;
+        SplitBatchMode = 2;
+        std::vector<std::string> paths, values;
+        std::string folder;
+        int splitArea = postStratification;
+        const int result = SaveSplitDocuments(doc, &paths, &splitArea, &folder, &splitSubFolder_, &values, -1);
+        SplitBatchMode = 0;
+        if (!folder.empty()) splitFolder_ = folder;
+        splitFiles_.insert(splitFiles_.end(), paths.begin(), paths.end());
+        if (result == 0) return true;
+        const std::string source = TrimWhiteSpace(doc.TractId).empty() ? doc.GetPathName() : doc.TractId;
+        for (std::size_t k = 0; k < paths.size(); ++k)
+            strata.push_back({paths[k], k < values.size() ? values[k] : std::string(), source});
+        postStratification = splitArea;
+        return true;
+    }
     // The open document alone is always broken into its strata, a single
     // stratum keeping the tract's land area.
     const int splitChoice = request.FromDocument ? 0 : request.SplitChoice;
@@ -408,18 +458,17 @@ bool CStratifiedTractRun::MoveTractFilesBesideDocument(const std::string& firstS
         std::error_code kind;
         if (!entry.is_regular_file(kind) || file.stem() != first.stem() || file.extension() == ".qvd") continue;
         const fs::path beside = target.parent_path() / (target.stem().string() + file.extension().string());
-        std::error_code step;
-        fs::rename(file, beside, step);
-        if (step) {
-            // Another file system: a copy, then the original goes.
-            step.clear();
-            fs::copy_file(file, beside, fs::copy_options::overwrite_existing, step);
-            if (!step) fs::remove(file, step);
-        }
-        if (step) {
+        // Copied by the one writer (a link or a read-only file beside the
+        // document is never replaced), then the split folder's copy goes.
+        const UserFileResult copied = CopyToUserFile(UserFileWriter::ExportModuleFiles, file.string(), beside.string());
+        if (copied.Ok()) {
+            std::error_code step;
+            fs::remove(file, step);
+        } else {
             moved = false;
-            QuietMessageBox("The tract's file " + file.string() + " could not be moved beside " + document +
-                            "; it is still there.");
+            const std::string text = "The tract's file " + file.string() + " could not be moved beside " + document +
+                                     "; it is still there.";
+            ShowWriteFailure(copied, text, text);
         }
     }
     return moved;
@@ -500,6 +549,11 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
     };
     // The inside-bark fits the strata entered so far note (in stratum order).
     std::vector<int> fitsNoted;
+    // Special convention 7 in the run's first stratum gives the run its log
+    // tally, which every stratum then fills (one computation going through
+    // the strata keeps the block the first one made): each stratum's own
+    // computation makes it before its records are sized.
+    bool runLogTally = false;
     // Stratum k's place in the tract's group lists and names.
     steps.Enter = [&](std::size_t k) {
         TractStratumJob* job = jobs[k].get();
@@ -519,13 +573,19 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
             }
         }
         job->KeepComputation = k + 1 == strata.size();
+        if (k == 0 && copy.SpecialConvention == SpecialConvention7) {
+            // The tract's records carry the log tally too.
+            runLogTally = true;
+            tract.Calc.AllocateLogTally();
+            *sumsKept = TractGroupSums(static_cast<std::size_t>(tract.Calc.GroupAccumulationRecordSize()));
+        }
         // What the strata before it noted about their documents, as one
         // computation going through the strata in order would have it.
         std::vector<int> notedBefore = fitsNoted;
         for (const int n : InsideBarkFitNumbers(copy))
             if (!std::binary_search(fitsNoted.begin(), fitsNoted.end(), n))
                 fitsNoted.insert(std::upper_bound(fitsNoted.begin(), fitsNoted.end(), n), n);
-        job->Prepare = [this, &request, postStratification, k, name, job, tractRecords,
+        job->Prepare = [this, &request, postStratification, k, name, job, tractRecords, logTally = runLogTally,
                         treeThreads = StratumTreeThreads(k, strata.size(), threads, allThreads),
                         notedBefore = std::move(notedBefore)](CCruiseCalc& calc) {
             SetTractRunSettings(calc, request, postStratification, driver_.FrameSettings());
@@ -534,6 +594,7 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
             calc.StratumIndex = static_cast<int>(k);
             calc.StratumName = name;
             calc.AllowableErrorPercent = request.AllowableErrorPercent;
+            if (logTally) calc.AllocateLogTally();
             if (tractRecords) {
                 calc.TractGroups = &job->Groups;
                 job->Accumulation =
@@ -569,13 +630,8 @@ CStratifiedTractRun::OnThreads CStratifiedTractRun::CompileStrataOnThreads(const
     steps.Join = [&](std::size_t k) {
         TractStratumJob& job = *jobs[k];
         TractPassContext& pass = tract.Pass;
-        if (k == 0 && pass.ErrorFile == nullptr) {
-            pass.ErrorFile = std::fopen(doc.WorkFilePath(run_files::kErrors).c_str(), "wb");
-            if (pass.ErrorFile == nullptr) {
-                QuietMessageBoxId(kMsgIdNoErrorFile);
-                return false;
-            }
-        }
+        if (k == 0 && pass.ErrorFile == nullptr && !pass.OpenErrorFile(doc.WorkFilePath(run_files::kErrors)))
+            return false;
         // What the program-wide plug-in data block held after the stratum.
         InitStratumInfoRecord(*job.Doc, static_cast<int>(k));
         ShowKeptMessages(job.Messages);
@@ -732,7 +788,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     }
 
     if (!OpenScratchFiles(doc, request.ReportMode)) {
-        QuietMessageBox(kMsgNoScratchFiles);
+        SayScratchFilesFailed();
         CloseScratchFiles();
         RemoveSplitDocuments();
         ReopenStartDocument(startPath);
@@ -759,6 +815,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     if (settings != nullptr && settings->CreateLogAveFile == 1 && request.ReportMode == 0 && doc.RunSetting < 0) {
         treeAverages = std::make_unique<TreeAverageTable>(settings->LogAverageOptions, MeasurementSystem == 1 ? 130 : 50,
                                                           GetFolderPart(doc.WorkFilePath("x")), InstanceFilePrefix);
+        ShowWriteFailure(treeAverages->ScratchFailure(), std::string(), std::string());
         writer.SetTreeAverages(treeAverages.get());
     }
     TractPassContext pass;
@@ -784,7 +841,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     // its scratch file; on threads the run keeps them in memory.
     if (threaded == OnThreads::NotUsed && request.ReportMode == 0) {
         if (!OpenScratchFile(0) || !OpenScratchFile(1)) {
-            QuietMessageBox(kMsgNoScratchFiles);
+            SayScratchFilesFailed();
             treeAverages.reset();
             driver_.SetTractPass(nullptr);
             calc.reset();
@@ -826,6 +883,11 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         if (treeAverages && outcome.Compiled && driver_.showTreeAverages)
             driver_.showTreeAverages(*treeAverages, settings->LogAverageOptions, startPath);
     }
+    // A run file that lost data (a scratch file of the run or of a stratum),
+    // told once the run has ended.
+    RunFileFailure lost;
+    for (const CCruiseCalc* c : {static_cast<const CCruiseCalc*>(tract), static_cast<const CCruiseCalc*>(calc.get())})
+        lost.Check(c->WriteFailureError == 0, c->WriteFailureFile, c->WriteFailureError);
     treeAverages.reset();
     if (inspectTract) inspectTract(*tract);
     // The last stratum is taken apart while the start document reopens, as
@@ -842,13 +904,17 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
         outcome.ExportModuleUsed = true;
     driver_.SetTractPass(nullptr);
     outcome.ErrorCount = pass.ErrorCount;
-    if (pass.ErrorFile != nullptr) {
-        std::fputc('\f', pass.ErrorFile);
-        std::fclose(pass.ErrorFile);
-    }
+    // The run's files take their places only when the run went through and
+    // reached them whole (a file that did not says why as it fails); a run
+    // that did not leaves the last run's files as they were.
+    if (lost) QuietMessageBox(lost.Message(), MB_OK | MB_ICONSTOP);
+    const bool keep = !aborted && !lost;
+    const bool errorsKept = pass.CloseErrorFile(keep);
+    const bool filesKept = EndReport(keep && errorsKept) && errorsKept;
+    if (!filesKept) outcome.Compiled = false;
     CloseScratchFiles();
     ReopenStartDocument(startPath);
-    if (!aborted) {
+    if (filesKept) {
         const std::string errorPath = doc.WorkFilePath(run_files::kErrors);
         // The error file opens with each stratum's heading line: the count
         // of entries, not its size, tells whether the strata had errors.
@@ -866,11 +932,14 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     // The first stratum of a split document gave the report module its
     // names: what it wrote lies in the split folder.
-    if (!aborted && !folder.empty() && !strata.front().Source.empty())
-        MoveTractFilesBesideDocument(strata.front().Path, request.Files.front());
-    if (aborted || splitFolder_.empty()) {
+    // The document split: the first listed one, or the open one (split mode).
+    const std::string splitDocument = request.Files.empty() ? startPath : request.Files.front();
+    if (!aborted && !folder.empty() && !strata.front().Source.empty() && !splitDocument.empty())
+        MoveTractFilesBesideDocument(strata.front().Path, splitDocument);
+    // The documents of the open document's split go without a question.
+    if (aborted || splitFolder_.empty() || splitOpenDocument_) {
         RemoveSplitDocuments();
-    } else if (QuietMessageBox(kMsgRetainSplitFiles, MB_YESNO, IDNO) == IDYES) {
+    } else if (QuietMessageBox(kMsgRetainSplitFiles, MB_YESNO) == IDYES) {
         QuietMessageBox("The files are in the directory " + folder + ".");
         splitFiles_.clear();
         splitFolder_.clear();
@@ -883,7 +952,7 @@ StratifiedTractOutcome CStratifiedTractRun::Run(const StratifiedTractRequest& re
     // As after a run of one document: the user's export program follows a
     // run whose module wrote its workbook, the end-of-run program every
     // finished run, each only when its slot is switched on.
-    if (!aborted && driver_.BatchJobActive == 0) {
+    if (filesKept && driver_.BatchJobActive == 0) {
         if (outcome.ExportModuleUsed) doc.LaunchOutsideProgram(0, 1);
         doc.LaunchOutsideProgram(2, 1);
     }
@@ -926,7 +995,8 @@ bool IsStratifiedRunCommand(int id) {
 bool IsStratifiedRunCommandEnabled(int id) {
     switch (id) {
     case ID_STRATIFY_CURRENT_DOCUMENT: return true;
-    default: return !StratumFileList.empty();
+    // A split in progress (split mode not 0) is a tract of the open document.
+    default: return !StratumFileList.empty() || SplitBatchMode != 0;
     }
 }
 
@@ -1000,7 +1070,7 @@ bool OnStratifiedRunCommand(CRunDriver& driver, int id) {
     }
     default: break;
     }
-    if (!request.FromDocument && ChooseStratumFileOptions &&
+    if (!request.FromDocument && SplitBatchMode < 1 && ChooseStratumFileOptions &&
         !ChooseStratumFileOptions(request.SplitChoice, request.UseTractArea))
         return true;
     CStratifiedTractRun(driver).Run(request);

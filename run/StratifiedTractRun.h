@@ -135,18 +135,30 @@ private:
     // The report and, for the tract's tables, the group summary records'
     // scratch file; the others only a run of the strata one after another
     // opens (OpenScratchFile).
+    // The report is a new file beside the run's report that takes its place
+    // when the run ends it (EndReport); the scratch files are the run's own
+    // working files. A file that cannot be opened is kept in notOpened_.
     bool OpenScratchFiles(CQuorvelDoc& doc, int reportMode);
     bool OpenScratchFile(int i);
+    // Closes and removes the scratch files; drops a report not ended.
     void CloseScratchFiles();
+    // Puts the report in place (keep) or drops it; false when it was to be
+    // kept and could not be (the message has said why).
+    bool EndReport(bool keep);
+    // Tells why a scratch file could not be opened.
+    void SayScratchFilesFailed() const;
     void ReopenStartDocument(const std::string& path);
 
     CRunDriver& driver_;
+    std::unique_ptr<UserFile> reportOutput_;
+    UserFileResult notOpened_;
     std::FILE* report_ = nullptr;
     std::FILE* scratch_[3] = {};
     std::string scratchNames_[3];            // their paths
     std::vector<std::string> scratchPaths_;  // those the run made
     std::string splitFolder_;     // where the single-stratum documents went
     std::string splitSubFolder_;  // its name below the documents folder
+    bool splitOpenDocument_ = false;  // the run split the open document (split mode 1 or more)
     std::vector<std::string> splitFiles_;
 };
 

@@ -52,9 +52,12 @@ void ComputeStratifiedTractStatistics(CCruiseCalc& calc, TextReportWriter& write
         calc.AccumulationRecordNumber = e.AccumulationRecord;
         calc.SpeciesGroupName = e.DisplayName;
         calc.StratumName = kStratifiedTractLabel;
+        // The group's product names, merged over the strata, name its
+        // composite stand records and label its tables.
+        for (int c = 0; c < 4; ++c) calc.GroupProductNames[c] = e.ProductNames[c];
         calc.CombineStrataForGroup();
         // Without the combined report the tract's tree averages are still kept.
-        writer.StratifiedGroupTables(calc, fewSamples, options.DoNotPrintCombinedReport == 0);
+        writer.StratifiedGroupTables(calc, fewSamples, options.DoNotPrintCombinedReport == 0, &e);
         if (options.DoNotPrintCombinedReport != 0) continue;
         // The custom summary goes by the last stratum document's group numbers.
         if (calc.CustomReportsOn != 0)

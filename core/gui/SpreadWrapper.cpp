@@ -1,5 +1,6 @@
 #include "core/gui/SpreadWrapper.h"
 
+#include "core/QuietMessageBox.h"
 #include "platform/grid/SpreadGrid.h"
 
 #include <cstdlib>
@@ -8,6 +9,13 @@
 namespace {
 constexpr std::int32_t kAlignFlags[3] = {0x100000, 0x200000, 0x400000};
 constexpr std::int32_t kAlignLowBits[3] = {0x200, 0x1, 0x2};
+
+// What a cell refuses of the user's typing or pasting is told in the
+// program's message box, as every other refusal is.
+[[maybe_unused]] const bool kCellRefusalsTold = [] {
+    SSSetRefusalReporter([](HSPREAD, int, int, const std::string& message) { QuietMessageBox(message, MB_OK); });
+    return true;
+}();
 }  // namespace
 
 SpreadOCX_To_DLL::SpreadOCX_To_DLL() {

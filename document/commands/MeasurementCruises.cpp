@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "core/RandomNumbers.h"
 #include "core/StringHelpers.h"
 #include "document/file/CruiseTextRewrite.h"
@@ -189,7 +190,10 @@ void CreateCruiseAudit(CQuorvelDoc& doc, int kind) {
         }
         doc.SaveFilter = 0;
         doc.PlotSelection.clear();
-        QuietMessageBox(written == 1 ? "The audit file has the name " + out : std::string(kMsgArchiveNotCreated));
+        if (written == 1)
+            QuietMessageBox("The audit file has the name " + out);
+        else
+            ShowWriteFailure(doc.LastSaveResult(), kMsgArchiveNotCreated, kMsgArchiveNotCreated);
         return;
     }
 
@@ -216,7 +220,8 @@ void CreateCruiseAudit(CQuorvelDoc& doc, int kind) {
                 x.RecordTypesInUse = 1;
                 return GrowPagesForRecords(x, x.LargestPlotTreeRecordCount);
             });
-        if (failure.empty() && d.WriteDocumentToPath(out) != 1) failure = kMsgArchiveNotCreated;
+        if (failure.empty() && d.WriteDocumentToPath(out) != 1)
+            failure = WriteFailureText(d.LastSaveResult(), kMsgArchiveNotCreated, kMsgArchiveNotCreated);
     }
     if (!failure.empty()) {
         QuietMessageBox(failure);
@@ -270,7 +275,7 @@ void SplitByMeasurementTime(CQuorvelDoc& doc, int mode) {
         doc.SaveFilter = 0;
         doc.PlotSelection.clear();
         if (written != 1) {
-            QuietMessageBox(kMsgArchiveNotCreated);
+            ShowWriteFailure(doc.LastSaveResult(), kMsgArchiveNotCreated, kMsgArchiveNotCreated);
             return;
         }
         sources.push_back(matchedPath);
@@ -312,7 +317,8 @@ void SplitByMeasurementTime(CQuorvelDoc& doc, int mode) {
                 d.AlternateMeasurement = 0;
                 const std::string out = folder + title + (which == 0 ? "_Prev" : "_Current") + tags[pass] +
                                         (which == 0 ? previousWord : currentWord) + ids + ".qvd";
-                if (d.WriteDocumentToPath(out) != 1) failure = kMsgArchiveNotCreated;
+                if (d.WriteDocumentToPath(out) != 1)
+                    failure = WriteFailureText(d.LastSaveResult(), kMsgArchiveNotCreated, kMsgArchiveNotCreated);
             }
         }
     }
@@ -348,7 +354,8 @@ void SaveBySelectedTreeCategory(CQuorvelDoc& doc) {
         PrivateDocument rewrite;
         CQuorvelDoc& d = rewrite.doc();
         failure = RewriteThroughText(d, start, scratch, selection, nullptr, nullptr);
-        if (failure.empty() && d.WriteDocumentToPath(out) != 1) failure = kMsgArchiveNotCreated;
+        if (failure.empty() && d.WriteDocumentToPath(out) != 1)
+            failure = WriteFailureText(d.LastSaveResult(), kMsgArchiveNotCreated, kMsgArchiveNotCreated);
     }
     QuietMessageBox(failure.empty() ? "The selected tree categories are stored in the file " + out : failure);
 }

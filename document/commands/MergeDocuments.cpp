@@ -10,6 +10,7 @@
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "document/file/CruiseTextRewrite.h"
 #include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/file/DocumentFile.h"
@@ -108,7 +109,7 @@ bool ReadTextsIntoCopy(const std::string& start, const std::vector<std::string>&
             d.ReproPlotCount = static_cast<std::uint16_t>(std::min<std::uint32_t>(counts.repro, kMaxPlannedCount));
     }
     if (d.WriteDocumentToPath(merged) != 1) {
-        message = kMsgNotImported;
+        message = WriteFailureText(d.LastSaveResult(), kMsgNotImported, kMsgNotImported);
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/FileDialogs.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/file/DocumentViewCallbacks.h"
 #include "document/model/QuorvelDoc.h"
@@ -51,7 +52,8 @@ void SavePlotsFromListing(CQuorvelDoc& doc, const std::function<int()>& requireS
             written = doc.WriteDocumentToPath(path);
             doc.SaveFilter = 0;
         }
-        if (written != 1) QuietMessageBox("Unable to create an archive file");
+        if (written != 1)
+            ShowWriteFailure(doc.LastSaveResult(), "Unable to create an archive file", "Unable to create an archive file");
     }
     doc.PlotSelection.clear();
     doc.SetModifiedFlag();

@@ -8,6 +8,7 @@
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "core/StringHelpers.h"
 #include "document/file/CruiseTextRewrite.h"
 #include "document/file/DocumentFile.h"
@@ -236,7 +237,7 @@ int SaveSplitDocuments(CQuorvelDoc& doc, std::vector<std::string>* paths, int* a
         const std::string path = outputFolder + name;
         if (doc.WriteDocumentToPath(path) != 1) {
             wait.reset();
-            QuietMessageBox(kMsgArchiveNotCreated);
+            ShowWriteFailure(doc.LastSaveResult(), kMsgArchiveNotCreated, kMsgArchiveNotCreated);
             result = 0;
             break;
         }

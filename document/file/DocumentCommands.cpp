@@ -263,7 +263,7 @@ void CQuorvelDoc::OnFileSaveAsTemplate() {
                 written = OnSaveDocument(chosen);
             }
             if (written != 1)
-                QuietMessageBoxId(kMsgTemplateNotCreated);
+                ShowWriteFailureId(lastSave_, kMsgTemplateNotCreated, kMsgTemplateNotCreated);
             else
                 TemplatePath = chosen;
         }

@@ -160,7 +160,7 @@ std::string StoredPasswordText(OdbcConnectionSettings& record) {
     const std::string name = record.PasswordReference.substr(std::string(kReferencePrefix).size());
     const std::string bytes = kBindingTag + ConnectionIdentity(record) + ' ' + std::to_string(record.LoginType) + ' ' +
                               Hex(CaFileOf(record)) + "\n" + record.Password;
-    if (!WritePrivateFile(SecretFilePath(name), bytes))
+    if (!WritePrivateFile(SecretFilePath(name), bytes).Ok())
         throw CArchiveException(CArchiveException::genericException,
                                 "the database password could not be kept in its private file");
     return record.PasswordReference;

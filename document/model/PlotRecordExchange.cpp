@@ -1,6 +1,7 @@
 #include "document/model/PlotRecordExchange.h"
 
 #include "core/CruiseCodes.h"
+#include "core/ListHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
@@ -17,14 +18,19 @@ const char* const kAssignTypeWords[4] = {"DEFAULT", "STDPRD", "DBHLMT", "ENHPRD"
 const char* const kPlotTypeWords[3] = {"VOLUME", "COUNT", "ANCILLARY"};
 const char* const kSizeKindWords[4] = {"PLOT", "POINT", "VOLUME", "COUNT"};
 
+std::int64_t PlotLogsFactor(double feetPerLog) {
+    const double tenths = std::round(10.0 * feetPerLog);
+    if (!(tenths > -1e15)) return -1;
+    return tenths >= 1e15 ? static_cast<std::int64_t>(1e15) : static_cast<std::int64_t>(tenths);
+}
+
 const char* CodeWord(const char* const* words, int count, int code) {
     return code >= 0 && code < count ? words[code] : words[0];
 }
 
 int CodeOfWord(const char* const* words, int count, const std::string& word) {
-    for (int i = 0; i < count; ++i)
-        if (word == words[i]) return i;
-    return 0;
+    // Letter case counts; a word in no entry maps to the first.
+    return FindStringInList(count, words, word.c_str(), 0);
 }
 
 void CurrentPlotToRecord(const CQuorvelDoc& doc, StratumPlotSizes& r) {
@@ -38,8 +44,9 @@ void CurrentPlotToRecord(const CQuorvelDoc& doc, StratumPlotSizes& r) {
     r.useSeparatePwPlot = 0;
     r.defaultProduct = static_cast<std::uint8_t>(doc.PlotDefaultProduct);
     r.plotFrequency = doc.PlotFrequency;
-    // A plot made from the record multiplies LogsToFt by ten again.
-    r.logsToFeet = static_cast<std::int32_t>(std::lround(doc.LogsToFeetFactor / 10.0));
+    // The record holds feet per log, the plot ten times that: a factor of
+    // 16.5 ft stays 16.5 until a layout of whole feet takes it.
+    r.logsToFeet = doc.LogsToFeetFactor / 10.0;
     r.mainSlotSize[kMainSt] = doc.PlotSize;
     r.mainSlotSize[kMainPw] = doc.PwPlotSize;
     r.mainSlotSize[kMainSm] = doc.SubmerchPlotSize;
@@ -115,8 +122,8 @@ void ApplyPlotRecord(CQuorvelDoc& doc, StratumPlotSizes& r, int apply, int posit
     doc.PwPlotKind = r.mainSlotKind[kMainPw];
     doc.SubmerchPlotKind = r.mainSlotKind[kMainSm];
     doc.PlotFrequency = r.plotFrequency;
-    // The record carries a tenth of the plot's logs factor (CurrentPlotToRecord).
-    doc.LogsToFeetFactor = static_cast<std::int16_t>(10LL * r.logsToFeet);
+    // The record carries feet per log, the plot ten times that (CurrentPlotToRecord).
+    doc.LogsToFeetFactor = static_cast<std::int16_t>(PlotLogsFactor(r.logsToFeet));
     doc.PlotSize = r.mainSlotSize[kMainSt];
     doc.PwPlotSize = r.mainSlotSize[kMainPw];
     doc.SubmerchPlotSize = static_cast<float>(r.mainSlotSize[kMainSm]);
@@ -165,7 +172,7 @@ void ApplyStratumPlotSizes(CQuorvelDoc& doc, const StratumPlotSizes& r) {
         CQuorvelDoc::FindOrAddStratum(doc.StratumNames, r.stratumName, doc.StratumAreas, -1.0);
     }
     if (!r.cruiserId.empty()) doc.CruiserId = r.cruiserId;
-    const std::int64_t logs = 10LL * r.logsToFeet;
+    const std::int64_t logs = PlotLogsFactor(r.logsToFeet);
     doc.LogsToFeetFactor = logs < 0 ? static_cast<std::int16_t>(MeasurementSystem == 1 ? 0 : 10)
                                     : static_cast<std::int16_t>(logs);
     doc.PlotFrequency = r.plotFrequency;

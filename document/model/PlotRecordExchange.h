@@ -102,6 +102,10 @@ void ConvertPlotRecordUnitsToEnglish(StratumPlotSizes& record, int force);
 // system the program runs in, so the row keeps no metric number.
 void ConvertMetricRowUnits(StratumPlotSizes& record, int toEnglish);
 
+// A plot's logs-to-feet factor (tenths of a foot) of a record's feet per
+// log, to the nearest tenth.
+std::int64_t PlotLogsFactor(double feetPerLog);
+
 // Words of the exchange files for the record's codes.
 extern const char* const kAssignTypeWords[4];  // DEFAULT STDPRD DBHLMT ENHPRD
 extern const char* const kPlotTypeWords[3];    // VOLUME COUNT ANCILLARY

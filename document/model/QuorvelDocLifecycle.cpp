@@ -11,6 +11,7 @@
 #include "core/PathHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "core/RunFiles.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/ScratchFileNames.h"
@@ -24,7 +25,13 @@ void CloseStream(std::FILE*& file) {
     file = nullptr;
 }
 
-std::FILE* OpenFreshStream(const std::string& path) { return OpenWorkingFile(UserFileWriter::DocumentScratch, path); }
+// A scratch file made afresh; the first that cannot be made is kept in *failed.
+std::FILE* OpenFreshStream(const std::string& path, UserFileResult* failed) {
+    UserFileResult opened;
+    std::FILE* file = OpenWorkingFile(UserFileWriter::DocumentScratch, path, &opened);
+    if (file == nullptr && failed->Ok()) *failed = opened;
+    return file;
+}
 
 }  // namespace
 
@@ -84,8 +91,10 @@ int CQuorvelDoc::OpenScratchFiles() {
     // The instance's files go by fixed names; a working copy's are new files
     // under names of their own beside them, so that copies loading side by
     // side never meet in one file (nor open one planted under a name).
-    const auto open = [this](const char* name) -> std::FILE* {
-        if (!workingCopy_) return OpenFreshStream(WorkFilePath(name));
+    UserFileResult failed;
+    failed.status = UserFileStatus::Written;
+    const auto open = [this, &failed](const char* name) -> std::FILE* {
+        if (!workingCopy_) return OpenFreshStream(WorkFilePath(name), &failed);
         std::string path;
         std::FILE* file = OpenNewWorkingFile(WorkFilePath(name), &path);
         if (file != nullptr) ownScratchPaths_.push_back(path);
@@ -100,7 +109,7 @@ int CQuorvelDoc::OpenScratchFiles() {
     bool customOk = false;
     if (!workingCopy_) {
         const std::string custom = WorkFilePath(kCustomDataFileName);
-        std::FILE* made = OpenFreshStream(custom);
+        std::FILE* made = OpenFreshStream(custom, &failed);
         customOk = made != nullptr && std::fclose(made) == 0 && CustomDataFile.Open(custom, CFile::modeReadWrite) &&
                    CustomDataFile2.Open(custom, CFile::modeReadWrite);
     } else {
@@ -114,8 +123,13 @@ int CQuorvelDoc::OpenScratchFiles() {
     }
     const bool ok = AuxFile && PlotHeaderFile && TreePageFile && StratumFile && customOk;
     if (!ok && SuppressMessages == 0) {
-        QuietMessageBox("The scratch files of this document could not be created in the folder\n" +
-                        std::string(BaseFolder.data()) + "/Work");
+        // A link or a file the user may not write is named in the rule's words.
+        const std::string text =
+            "The scratch files of this document could not be created in the folder\n" + std::string(BaseFolder.data()) + "/Work";
+        if (failed.Ok())
+            QuietMessageBox(text);
+        else
+            ShowWriteFailure(failed, text, text);
     }
     return ok ? 1 : 0;
 }

@@ -4,6 +4,8 @@
 #include "core/UnitConversion.h"
 #include "platform/Archive.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr std::array<double, StratumPlotSizes::MainSlotCount> kMainSizesAcres{0.2, 0.1, 0.05, 0.01};
@@ -43,7 +45,7 @@ void StratumPlotSizes::SetDefaults() {
     assignmentType = 0;
     defaultProduct = 0;
     plotFrequency = 1;
-    logsToFeet = -1;
+    logsToFeet = -1.0;
     optionInts.fill(0);
     latitude = longitude = elevation = 0.0;
     optionFloatA = 4.0f;
@@ -87,6 +89,11 @@ void StratumPlotSizes::SetDefaults() {
     dbhLimitSlotLimit = nestedDbhLimit;
 }
 
+std::int32_t StratumPlotSizes::WholeLogsToFeet() const {
+    if (!(logsToFeet > -2147483648.0)) return -2147483647 - 1;
+    return logsToFeet >= 2147483647.0 ? 2147483647 : static_cast<std::int32_t>(std::lround(logsToFeet));
+}
+
 void StratumPlotSizes::Serialize(CArchive& ar) {
     // A loaded record keeps the version it was read with, and a stored record
     // writes exactly the fields of its own version.
@@ -108,7 +115,10 @@ void StratumPlotSizes::Serialize(CArchive& ar) {
         Transfer(ar, latitude);
         Transfer(ar, longitude);
         Transfer(ar, elevation);
-        Transfer(ar, logsToFeet);
+        // The document file holds whole feet.
+        std::int32_t logs = WholeLogsToFeet();
+        Transfer(ar, logs);
+        if (ar.IsLoading()) logsToFeet = logs;
         Transfer(ar, codeB);
     }
 

@@ -28,6 +28,9 @@ public:
     // Gives sizes, limits and elevation the precision of the display of the
     // given system (see RoundTripUnitPrecision); nothing when apply is 0.
     void ConvertUnits(int metricFlag, int roundFlag, int apply);
+    // logsToFeet as the layouts of whole feet hold it: the nearest whole
+    // foot (-1, unset, stays -1).
+    std::int32_t WholeLogsToFeet() const;
 
     std::uint8_t version = CurrentVersion;
     std::uint8_t unarchivedByte1 = 0;
@@ -47,7 +50,10 @@ public:
     std::uint8_t assignmentType = 0;
     std::uint8_t defaultProduct = 0;
     std::int32_t plotFrequency = 1;
-    std::int32_t logsToFeet = -1;  // -1: unset
+    // Feet per log (a plot's logs-to-feet factor over ten); negative: unset.
+    // A tenth of a foot is kept here; the document file and the text
+    // layouts that hold a whole number take WholeLogsToFeet.
+    double logsToFeet = -1.0;
     std::array<std::int32_t, OptionIntCount> optionInts{};
     std::array<double, MainSlotCount> mainSlotSize{};
     std::array<double, SwitchedSlotCount> nestedSlotSize{};

@@ -424,19 +424,25 @@ void CMainFrameSettings::LoadUploadServer() {
     }
     // A password found in the settings text moves to the private file; the
     // text is rewritten without it only once the file holds it.
-    if (WritePrivateFile(UploadPasswordFilePath(), password)) SaveUploadServer();
+    if (WritePrivateFile(UploadPasswordFilePath(), password).Ok()) SaveUploadServer();
 }
 
-void CMainFrameSettings::SaveUploadServer() {
-    store_.WriteInt(kWindow, "UploadPlainFtp", UploadPlainFtp);
+UserFileResult CMainFrameSettings::SaveUploadServer() {
     std::array<std::string, 10> stored = UploadServerSettings;
     const std::string& password = stored[UploadPassword];
-    if (password.empty())
-        CFile::Remove(UploadPasswordFilePath());
-    else if (!WritePrivateFile(UploadPasswordFilePath(), password))
-        return;  // keep the stored text as it was rather than lose the password
+    UserFileResult kept;
+    kept.status = UserFileStatus::Written;
+    kept.target = UploadPasswordFilePath();
+    if (password.empty()) {
+        CFile::Remove(kept.target);
+    } else {
+        kept = WritePrivateFile(kept.target, password);
+        if (!kept.Ok()) return kept;  // keep the stored text as it was rather than lose the password
+    }
     stored[UploadPassword].clear();
+    store_.WriteInt(kWindow, "UploadPlainFtp", UploadPlainFtp);
     store_.WriteString(kWindow, "IPAddress", JoinSettingFields(stored));
+    return kept;
 }
 
 // --- Document folders --------------------------------------------------------

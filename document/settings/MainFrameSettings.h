@@ -9,6 +9,7 @@
 // "Window size" and "Options" under the value names of the members.
 #include "document/model/MainFrameLink.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserFile.h"
 
 #include <functional>
 #include <string>
@@ -117,8 +118,10 @@ public:
     // The owner-only file beside the settings that holds the upload password.
     std::string UploadPasswordFilePath() const;
     // Writes the ten upload settings: the password to its private file, the
-    // rest as "IPAddress".
-    void SaveUploadServer();
+    // rest as "IPAddress". What became of the password's file (Written when
+    // there is none to write); the settings keep their old text when it was
+    // not written, so the password is not lost.
+    UserFileResult SaveUploadServer();
 
 private:
     void LoadBarChoices();

@@ -9,6 +9,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/stores/SideStoreInternal.h"
 #include "document/stores/TariffStore.h"
@@ -65,14 +66,32 @@ void SideStoreLock::Release() {
 // Store files are written by the one writer: the shared store folder is open
 // to every instance and user of the program, so a link planted there is
 // refused, and a read-only store keeps its content.
-bool WriteStoreFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size) {
-    return WriteUserFileBytes(UserFileWriter::SideStore, path,
-                              std::string(reinterpret_cast<const char*>(bytes), size)).Ok();
+namespace {
+
+UserFileResult WriteStoreFile(const std::string& path, const unsigned char* bytes, std::size_t size) {
+    return WriteUserFileBytes(UserFileWriter::SideStore, path, std::string(reinterpret_cast<const char*>(bytes), size));
 }
 
-bool CopyStoreFileAtomically(const std::string& from, const std::string& to) {
-    return CopyToUserFile(UserFileWriter::SideStore, from, to).Ok();
+UserFileResult CopyStoreFile(const std::string& from, const std::string& to) {
+    return CopyToUserFile(UserFileWriter::SideStore, from, to);
 }
+
+// The store's message for changes that could not be made; a store that is a
+// link is named in the rule's words.
+void SayStoreNotWritten(const UserFileResult& written) {
+    if (!written.target.empty() && !written.Ok())
+        ShowWriteFailure(written, kStoreLockedMessage, kStoreLockedMessage);
+    else
+        QuietMessageBox(kStoreLockedMessage, MB_OK);
+}
+
+}  // namespace
+
+bool WriteStoreFileAtomically(const std::string& path, const unsigned char* bytes, std::size_t size) {
+    return WriteStoreFile(path, bytes, size).Ok();
+}
+
+bool CopyStoreFileAtomically(const std::string& from, const std::string& to) { return CopyStoreFile(from, to).Ok(); }
 
 // ---------------------------------------------------------------------------
 // Fields
@@ -365,7 +384,9 @@ int CopyVolumeStoreRecordsBack(CQuorvelDoc& doc, VolumeStore store, const std::s
     // A shared store that is gone holds no other instance's entries: the
     // whole copy of this instance takes its place.
     const bool wholeCopy = !CFile::Exists(sharedPath);
-    bool ok = wholeCopy ? CopyStoreFileAtomically(doc.WorkFilePath(name), sharedPath)
+    UserFileResult written;
+    if (wholeCopy) written = CopyStoreFile(doc.WorkFilePath(name), sharedPath);
+    bool ok = wholeCopy ? written.Ok()
                         : ReadStoreFile(doc.WorkFilePath(name), work) && ReadStoreFile(sharedPath, shared);
     for (int r : wholeCopy ? std::set<int>{} : records) {
         const std::size_t at = std::size_t(r + 1) * size;
@@ -378,11 +399,12 @@ int CopyVolumeStoreRecordsBack(CQuorvelDoc& doc, VolumeStore store, const std::s
     }
     if (ok && !wholeCopy) {
         // The patched store replaces the shared one only when complete.
-        ok = WriteStoreFileAtomically(sharedPath, shared.data(), shared.size());
+        written = WriteStoreFile(sharedPath, shared.data(), shared.size());
+        ok = written.Ok();
     }
     lock.Release();
     if (!ok) {
-        QuietMessageBox(kStoreLockedMessage, MB_OK);
+        SayStoreNotWritten(written);
         return 0;
     }
     QuietMessageBox(offered ? StoreConfirmation(store) : NothingOffered(store), MB_OK);
@@ -407,11 +429,15 @@ int CopyVolumeStoreBack(CQuorvelDoc& doc, VolumeStore store) {
         return 0;
     }
     bool ok = true;
-    for (const char* name : files)
-        ok = ok && CopyStoreFileAtomically(doc.WorkFilePath(name), SharedSideStorePath(name));
+    UserFileResult written;
+    for (const char* name : files) {
+        if (!ok) break;
+        written = CopyStoreFile(doc.WorkFilePath(name), SharedSideStorePath(name));
+        ok = written.Ok();
+    }
     lock.Release();
     if (!ok) {
-        QuietMessageBox(kStoreLockedMessage, MB_OK);
+        SayStoreNotWritten(written);
         return 0;
     }
     if (confirmation) QuietMessageBox(confirmation, MB_OK);

@@ -77,7 +77,7 @@ int ReadNearestCell(const CachedTable& t, float dbh, float height, float formCla
     unsigned char bytes[kVolumeTableCellBytes];
     CFile* data = ActiveVolumeTableDataFile;
     if (!data || !data->IsOpen() ||
-        !data->Seek(std::int64_t(block) * kVolumeTableDataRecordSize + slot * kVolumeTableCellBytes) ||
+        !data->Seek(std::int64_t(block) * VolumeTableDataRecordSize() + slot * kVolumeTableCellBytes) ||
         !data->ReadExact(bytes, sizeof bytes))
         return 0;
     for (int i = 0; i < kVolumeTableColumns; ++i) out[i] = StoreGetF32(bytes + 4 * i);

@@ -87,7 +87,7 @@ void EncodeVolumeTableHeaderRecord(const VolumeTableHeaderRecord& r, unsigned ch
 bool ReadVolumeTableHeaderRecord(CFile& file, int table, VolumeTableHeaderRecord& record) {
     if (table < 0 || table >= kSideStoreEntries) return false;
     unsigned char bytes[kVolumeTableHeaderRecordSize];
-    if (!ReadStoreBlock(file, table + 1, kVolumeTableHeaderRecordSize, bytes)) return false;
+    if (!ReadStoreBlock(file, table + 1, VolumeTableHeaderRecordSize(), bytes)) return false;
     DecodeVolumeTableHeaderRecord(bytes, record);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Parsing.h"
+#include "core/TextFields.h"
 #include "platform/NumericLocale.h"
 
 namespace {
@@ -79,11 +80,13 @@ private:
         const int count = DetectFieldDelimiter(line.c_str(), length, &delimiter)
                               ? FindDelimitedFieldStarts(table.data(), line.c_str(), length, delimiter)
                               : FindBlankSeparatedFieldStarts(table.data(), line.c_str(), length);
-        std::vector<char> buffer(line.size() + 1);
+        std::vector<char> buffer(line.size() + 1), trimmed(line.size() + 1);
         for (int k = 1; k <= count; ++k) {
             const int first = table[k - 1];
             const int last = table[k] - 2;
-            fields.emplace_back(CopyFieldWithoutBlanks(buffer.data(), line.c_str(), first, last));
+            // Without its blanks, and without the control characters at its ends.
+            const char* field = CopyFieldWithoutBlanks(buffer.data(), line.c_str(), first, last);
+            fields.emplace_back(TrimCopyText(trimmed.data(), trimmed.size(), field));
         }
     }
 

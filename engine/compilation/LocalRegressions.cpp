@@ -506,6 +506,12 @@ double CCruiseCalc::SolveSiteIndexByBisection(double height, double age, double 
 // Start of a stratum: what the check pass accumulates
 // ---------------------------------------------------------------------------
 
+void CCruiseCalc::ResetRunCounters()
+{
+    VolumePointTotal = CountPointTotal = 0;
+    TreeSequenceInPlot = 0;
+}
+
 void CCruiseCalc::ResetStratumAccumulators()
 {
     SiteTreeHeightSum = SiteTreeAgeSum = SiteTreeCount = 0.0f;

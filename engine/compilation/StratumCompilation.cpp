@@ -18,6 +18,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
+#include "core/WriteFailureMessage.h"
 #include "core/UnitConversion.h"
 #include "document/model/MainFrameLink.h"
 #include "document/settings/StratifyOptions.h"
@@ -36,6 +37,7 @@
 #include "engine/merchandizing/GrowthMerchandizer.h"
 #include "engine/TreeHandOffs.h"
 #include "engine/profiles/StemProfile.h"
+#include "platform/UserFile.h"
 #include "platform/VectorRegisters.h"
 
 namespace {
@@ -869,7 +871,7 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
                 calc.LandArea = ConvertUnitsIfMetric(doc.StratumAreas[s], 4, 4, 0);
         calc.StratumName = onlyStratum;
     }
-    calc.VolumePointTotal = calc.CountPointTotal = 0;
+    calc.ResetRunCounters();
 
     // A cumulative tally stands for the document's number of plots or points.
     calc.CumulativeTallyPlotCount = doc.NumberOfPoints;
@@ -887,11 +889,14 @@ void CompileStratum(CQuorvelDoc& doc, CCruiseCalc& calc, std::FILE* errorFile, i
     } else if (!calc.CombineGroupsRun && doc.PrintCompositeStandTables && !calc.SharedTempFile &&
                !SharedTempFilePath.empty()) {
         // The composite stand table records of the groups (a combined run has
-        // one group, nothing to compose); may fail to open, and the tables
-        // are then not written.
-        calc.SharedTempFile = std::fopen(SharedTempFilePath.c_str(), "w+b");
+        // one group, nothing to compose), a working file of the run; when it
+        // cannot be made the tables are not written, and the run says why.
+        UserFileResult opened;
+        calc.SharedTempFile = OpenWorkingFile(UserFileWriter::RunScratch, SharedTempFilePath, &opened);
         if (calc.SharedTempFile)
             calc.SharedTempFileName = SharedTempFilePath;
+        else if (doc.SuppressMessages == 0)
+            ShowWriteFailure(opened, std::string(), std::string());
     }
     // A tract's stratum notes below its own heading.
     NoteInsideBarkFits(doc, calc);

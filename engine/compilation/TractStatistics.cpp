@@ -15,15 +15,69 @@
 
 namespace {
 
-std::string JoinedGradeNames(const CQuorvelDoc& doc)
+// The ten names of a tab-separated grade name text (missing ones empty).
+std::vector<std::string> TenGradeNames(const std::string& joined)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = joined.find('\t', start);
+        names.push_back(joined.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            break;
+        start = tab + 1;
+    }
+    names.resize(10);
+    return names;
+}
+
+std::string JoinTen(const std::vector<std::string>& names)
 {
     std::string joined;
-    for (std::size_t i = 0; i < 10 && i < doc.GradeNames.size(); ++i) {
+    for (std::size_t i = 0; i < 10 && i < names.size(); ++i) {
         if (i)
             joined += '\t';
-        joined += doc.GradeNames[i];
+        joined += names[i];
     }
     return joined;
+}
+
+// The run's own names: the document's product class names 1 to 4 and its
+// ten default grade names (what a combined run's one group is labelled with).
+void TakeRunNames(const CQuorvelDoc& doc, TractGroupEntry& e)
+{
+    for (std::size_t c = 0; c < 4; ++c)
+        e.ProductNames[c] = c + 1 < doc.ProductNames.size() ? doc.ProductNames[c + 1] : std::string();
+    std::vector<std::string> grades(doc.GradeNames.begin(), doc.GradeNames.end());
+    e.GradeNames = JoinTen(grades);
+}
+
+// Group g's own names in the document: its product class names 1 to 4 and
+// its ten grade names (empty: the default).
+void TakeGroupNames(const CQuorvelDoc& doc, std::size_t g, TractGroupEntry& e)
+{
+    const std::string* products[4] = {&doc.GroupTexts1[g], &doc.GroupTexts2[g], &doc.GroupTexts3[g],
+                                      &doc.GroupTexts4[g]};
+    for (std::size_t c = 0; c < 4; ++c)
+        e.ProductNames[c] = *products[c];
+    e.GradeNames = JoinTen(TenGradeNames(doc.GroupTexts6[g]));
+}
+
+// A later stratum's names of the group fill in the entry: each name the
+// stratum gives replaces the entry's.
+void MergeGroupNames(const CQuorvelDoc& doc, std::size_t g, TractGroupEntry& e)
+{
+    const std::string* products[4] = {&doc.GroupTexts1[g], &doc.GroupTexts2[g], &doc.GroupTexts3[g],
+                                      &doc.GroupTexts4[g]};
+    for (std::size_t c = 0; c < 4; ++c)
+        if (!products[c]->empty())
+            e.ProductNames[c] = *products[c];
+    std::vector<std::string> names = TenGradeNames(e.GradeNames);
+    const std::vector<std::string> given = TenGradeNames(doc.GroupTexts6[g]);
+    for (std::size_t i = 0; i < 10; ++i)
+        if (!given[i].empty())
+            names[i] = given[i];
+    e.GradeNames = JoinTen(names);
 }
 
 using namespace tract_record;
@@ -132,35 +186,20 @@ void TractGroupLists::Merge(const CQuorvelDoc& doc, int k)
         if (Groups.empty()) {
             TractGroupEntry e;
             e.Name = e.DisplayName = "Combined";
-            e.GradeNames = JoinedGradeNames(doc);
+            TakeRunNames(doc, e);
             Groups.push_back(std::move(e));
         }
         Groups[0].StratumRecords.resize(static_cast<std::size_t>(k) + 1, -1);
         return;
     }
-    const std::size_t groups = std::min<std::size_t>(doc.GroupNames.size(), CCruiseCalc::kGroups);
+    const std::size_t groups = std::min<std::size_t>(
+        {doc.GroupNames.size(), static_cast<std::size_t>(CCruiseCalc::kGroups), doc.GroupTexts1.size(),
+         doc.GroupTexts6.size()});
     for (std::size_t g = 0; g < groups; ++g) {
         const std::string& name = doc.GroupNames[g];
         const int slot = Find(name);
         if (slot >= 0) {
-            // Later strata fill in grade names the earlier ones left empty.
-            TractGroupEntry& e = Groups[static_cast<std::size_t>(slot)];
-            std::vector<std::string> names;
-            std::size_t start = 0;
-            for (;;) {
-                const std::size_t tab = e.GradeNames.find('\t', start);
-                names.push_back(e.GradeNames.substr(start, tab - start));
-                if (tab == std::string::npos)
-                    break;
-                start = tab + 1;
-            }
-            names.resize(10);
-            for (std::size_t i = 0; i < 10 && i < doc.GradeNames.size(); ++i)
-                if (!doc.GradeNames[i].empty())
-                    names[i] = doc.GradeNames[i];
-            e.GradeNames.clear();
-            for (std::size_t i = 0; i < names.size(); ++i)
-                e.GradeNames += (i ? "\t" : "") + names[i];
+            MergeGroupNames(doc, g, Groups[static_cast<std::size_t>(slot)]);
             continue;
         }
         if (k > 0)
@@ -168,7 +207,7 @@ void TractGroupLists::Merge(const CQuorvelDoc& doc, int k)
         TractGroupEntry e;
         e.Name = name;
         e.DisplayName = TrimCopyString(name);
-        e.GradeNames = JoinedGradeNames(doc);
+        TakeGroupNames(doc, g, e);
         e.StratumRecords.assign(static_cast<std::size_t>(k), -1);
         Groups.push_back(std::move(e));
     }

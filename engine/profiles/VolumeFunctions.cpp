@@ -81,32 +81,25 @@ const bool kHookInstalled = (InstallProfileStoreHook(), true);
 // ---------------------------------------------------------------------------
 // Loading a function's record
 
-int CCruiseCalc::LoadVolumeFunction(int number) {
-    LoadedVolumeFunction = -1;
-    std::memset(VolumeEquationForm, 0, sizeof VolumeEquationForm);
-    std::memset(VolumeEquationEnabled, 0, sizeof VolumeEquationEnabled);
-    std::memset(VolumeEquationCoefficients, 0, sizeof VolumeEquationCoefficients);
-    VolumeEquationBarkRatio = 1.0;
-    VolumeEquationInsideBark = 0;
-    RatioInsideBark = 0;
-    std::memset(RatioBaseForm, 0, sizeof RatioBaseForm);
-    std::memset(RatioModel, 0, sizeof RatioModel);
-    std::memset(RatioEnabled, 0, sizeof RatioEnabled);
-    std::memset(RatioBarkConversion, 0, sizeof RatioBarkConversion);
-    std::memset(RatioBaseCoefficients, 0, sizeof RatioBaseCoefficients);
-    std::memset(RatioCoefficients, 0, sizeof RatioCoefficients);
-    RatioBarkRatio = 1.075;
-    TariffEnabled = 0;
-    std::memset(TariffPulpNumbers, 0, sizeof TariffPulpNumbers);
-    std::memset(TariffSawNumbers, 0, sizeof TariffSawNumbers);
-    std::memset(TariffPulpTops, 0, sizeof TariffPulpTops);
-    std::memset(TariffSawTops, 0, sizeof TariffSawTops);
+bool CCruiseCalc::VolumeFunctionLoaded(int number) const {
+    if (number >= kVolumeRatioEquationBase && number < kVolumeRatioEquationBase + kSideStoreEntries)
+        return LoadedRatioEquation == number;
+    if (number >= kVolumeTariffBase && number < kVolumeTariffBase + kSideStoreEntries) return LoadedTariff == number;
+    return LoadedVolumeFunction == number;
+}
 
+int CCruiseCalc::LoadVolumeFunction(int number) {
     auto fail = [&](const char* what) {
         LogTreeErrorText("Volume function " + std::to_string(number) + ": " + what, 0);
         return 0;
     };
     if (number >= kVolumeEquationBase && number < kVolumeEquationBase + kSideStoreEntries) {
+        LoadedVolumeFunction = -1;
+        std::memset(VolumeEquationForm, 0, sizeof VolumeEquationForm);
+        std::memset(VolumeEquationEnabled, 0, sizeof VolumeEquationEnabled);
+        std::memset(VolumeEquationCoefficients, 0, sizeof VolumeEquationCoefficients);
+        VolumeEquationBarkRatio = 1.0;
+        VolumeEquationInsideBark = 0;
         VolumeEquationRecord r;
         if (!VolumeStores || !ReadVolumeEquationRecord(VolumeStores->equations, number - kVolumeEquationBase, r))
             return fail("the volume equation store cannot be read; the tree gets no volume");
@@ -120,7 +113,19 @@ int CCruiseCalc::LoadVolumeFunction(int number) {
             VolumeEquationInsideBark = r.equations[s].formClassType;
         }
         VolumeEquationBarkRatio = r.formClassRatio;
-    } else if (number >= kVolumeRatioEquationBase && number < kVolumeRatioEquationBase + kSideStoreEntries) {
+        LoadedVolumeFunction = number;
+        return 1;
+    }
+    if (number >= kVolumeRatioEquationBase && number < kVolumeRatioEquationBase + kSideStoreEntries) {
+        LoadedRatioEquation = -1;
+        RatioInsideBark = 0;
+        std::memset(RatioBaseForm, 0, sizeof RatioBaseForm);
+        std::memset(RatioModel, 0, sizeof RatioModel);
+        std::memset(RatioEnabled, 0, sizeof RatioEnabled);
+        std::memset(RatioBarkConversion, 0, sizeof RatioBarkConversion);
+        std::memset(RatioBaseCoefficients, 0, sizeof RatioBaseCoefficients);
+        std::memset(RatioCoefficients, 0, sizeof RatioCoefficients);
+        RatioBarkRatio = 1.075;
         VolumeRatioEquationRecord r;
         if (!VolumeStores ||
             !ReadVolumeRatioEquationRecord(VolumeStores->ratioEquations, number - kVolumeRatioEquationBase, r))
@@ -136,7 +141,16 @@ int CCruiseCalc::LoadVolumeFunction(int number) {
             std::copy(q.ratioCoefficients.begin(), q.ratioCoefficients.begin() + 3, RatioCoefficients[s]);
         }
         RatioBarkRatio = r.barkRatio;
-    } else if (number >= kVolumeTariffBase && number < kVolumeTariffBase + kSideStoreEntries) {
+        LoadedRatioEquation = number;
+        return 1;
+    }
+    if (number >= kVolumeTariffBase && number < kVolumeTariffBase + kSideStoreEntries) {
+        LoadedTariff = -1;
+        TariffEnabled = 0;
+        std::memset(TariffPulpNumbers, 0, sizeof TariffPulpNumbers);
+        std::memset(TariffSawNumbers, 0, sizeof TariffSawNumbers);
+        std::memset(TariffPulpTops, 0, sizeof TariffPulpTops);
+        std::memset(TariffSawTops, 0, sizeof TariffSawTops);
         VolumeTariffRecord r;
         if (!VolumeStores || !ReadVolumeTariffRecord(VolumeStores->tariffs, number - kVolumeTariffBase, r))
             return fail("the tariff store cannot be read; the tree gets no volume");
@@ -145,11 +159,10 @@ int CCruiseCalc::LoadVolumeFunction(int number) {
         std::copy(r.sawTariffs.begin(), r.sawTariffs.end(), TariffSawNumbers);
         std::copy(r.pulpTops.begin(), r.pulpTops.end(), TariffPulpTops);
         std::copy(r.sawTops.begin(), r.sawTops.end(), TariffSawTops);
-    } else {
-        return fail("is not a volume function; the tree gets no volume");
+        LoadedTariff = number;
+        return 1;
     }
-    LoadedVolumeFunction = number;
-    return 1;
+    return fail("is not a volume function; the tree gets no volume");
 }
 
 // ---------------------------------------------------------------------------
@@ -267,7 +280,7 @@ void CCruiseCalc::ComputeVolumeFunctionVolumes(double& merchCubicOb, double& mer
         LookupVolumeTable(Dbh, MerchHeight, FormClass, number - kVolumeTableBase, values, flags,
                           static_cast<std::int16_t>(FormClassMeasurement), 0);
         applyFlagged(flags, values);
-    } else if (LoadedVolumeFunction == number || LoadVolumeFunction(number)) {
+    } else if (VolumeFunctionLoaded(number) || LoadVolumeFunction(number)) {
         if (number < kVolumeRatioEquationBase) {
             for (int s = 0; s < 9; ++s) {
                 if (!VolumeEquationEnabled[s]) continue;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/OdbcConnectString.h"
+#include "core/ProgramGlobals.h"
 #include "core/PathHelpers.h"
 #include "core/QuietMessageBox.h"
 #include "core/SqliteBinding.h"
@@ -19,12 +20,15 @@
 #include "io/database/ExchangeCodeTables.h"
 #include "io/database/ExchangeCsvLoad.h"
 #include "io/database/ExchangeCsvRows.h"
+#include "io/devices/DeviceFiles.h"
 #include "io/devices/DevicePackage.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "engine/ExportClient.h"
 #include "run/RunCompilation.h"
 #include "run/RunDriver.h"
 #include "platform/Odbc.h"
+#include "platform/UserFile.h"
+#include "platform/UserFileSet.h"
 
 namespace fs = std::filesystem;
 
@@ -100,10 +104,24 @@ bool Close(File& file) {
     return std::fclose(file.release()) == 0 && ok;
 }
 
+// Brings what was written to a scratch file to its file, for a reader that
+// opens it by name.
+bool Flushed(const File& file) { return !file || (std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0); }
+
+// The six CSV tables of a document, in the order of the names.
+enum CsvTable { kMeta, kTract, kPlots, kTrees, kStrata, kVolumes, kCsvTables };
+
+const std::string& CsvName(const BatchExportNames& names, int table) {
+    const std::array<const std::string*, kCsvTables> all = {&names.meta,  &names.tract, &names.plots,
+                                                            &names.trees, &names.strata, &names.volumes};
+    return *all[static_cast<std::size_t>(table)];
+}
+
 class BatchExportRun {
 public:
     BatchExportRun(CQuorvelDoc& doc, BatchExportHost& host, const BatchExportOptions& options)
         : doc_(doc), host_(host), options_(options), kind_(ExportTargetOf(options.target)) {}
+    ~BatchExportRun() { RemoveFolderTree(scratch_); }
 
     // 1 processed, 0 stopped (failure_ holds the cause).
     int Run(const std::vector<std::string>& files, const std::string& folder);
@@ -118,18 +136,27 @@ private:
         return false;
     }
     void ErrorLine(const std::string& text) {
-        if (errors_) {
-            std::fputs(text.c_str(), errors_.get());
-            std::fflush(errors_.get());
-        }
+        if (errors_ && errors_->IsOpen()) std::fputs(text.c_str(), errors_->Stream());
+    }
+    // Puts the error file in place, whatever the run's outcome; false when
+    // it could not be written.
+    bool FinishErrorFile() {
+        if (!errors_ || !errors_->IsOpen()) return true;
+        if (errors_->Commit()) return true;
+        const std::string why = errors_->Result().Why();
+        failure_ = failure_.empty() ? why : failure_ + " " + why;
+        return false;
     }
 
     CQuorvelDoc& doc_;
     BatchExportHost& host_;
     BatchExportOptions options_;
     ExportTargetKind kind_;
-    std::string folder_, qvr_, qvtx_, qvpx_;
-    File errors_;
+    // The run's scratch files (the cruise text, the settings blob and the
+    // CSV rows in Windows-1252) live in a private folder of their own, so
+    // that nothing in the export folder is written but its outputs.
+    std::string folder_, scratch_, qvr_, qvtx_, qvpx_;
+    std::unique_ptr<UserFile> errors_;
     std::unique_ptr<ExchangeDatabase> db_;
     std::string failure_;
 };
@@ -138,18 +165,30 @@ int BatchExportRun::Run(const std::vector<std::string>& files, const std::string
     folder_ = folder;
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    qvr_ = (fs::path(folder_) / "BatchExternalDataExport.qvr").string();
     const std::string errorPath = (fs::path(folder_) / "BatchExportError.txt").string();
+    // The error file is written whole: it takes its place when the run ends,
+    // so that a link, a read-only file or a failed write leaves what stood
+    // there as it was.
+    errors_ = std::make_unique<UserFile>(UserFileWriter::BatchExport, errorPath);
+    if (!errors_->Open()) return Fail(errors_->Result().Why()), 0;
+    scratch_ = MakePrivateFolder(AppDataProgramFolder + "/Work", "export-");
+    if (scratch_.empty()) {
+        errors_->Abandon();
+        return Fail("No scratch folder could be made in " + AppDataProgramFolder + "/Work."), 0;
+    }
+    qvr_ = (fs::path(scratch_) / "BatchExternalDataExport.qvr").string();
     const std::string runId = NewUuidString();
-    qvtx_ = (fs::path(folder_) / (runId + ".qvtx")).string();
-    qvpx_ = (fs::path(folder_) / (runId + ".qvpx")).string();
-    errors_.reset(std::fopen(errorPath.c_str(), "wb"));
-    if (!errors_) return Fail("The error file " + errorPath + " could not be created."), 0;
-    if (kind_ == ExportTargetKind::Sqlite && LoadSqliteLibrary() != 1)
-        return Fail("The SQLite library (" + std::string(kSqliteLibraryName) + ") could not be loaded."), 0;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (ExportDocument(files[i], static_cast<int>(i) + 1) == Outcome::Stopped) return 0;
-    return 1;
+    qvtx_ = (fs::path(scratch_) / (runId + ".qvtx")).string();
+    qvpx_ = (fs::path(scratch_) / (runId + ".qvpx")).string();
+    int result = 1;
+    if (kind_ == ExportTargetKind::Sqlite && LoadSqliteLibrary() != 1) {
+        Fail("The SQLite library (" + std::string(kSqliteLibraryName) + ") could not be loaded.");
+        result = 0;
+    }
+    for (std::size_t i = 0; result == 1 && i < files.size(); ++i)
+        if (ExportDocument(files[i], static_cast<int>(i) + 1) == Outcome::Stopped) result = 0;
+    if (!FinishErrorFile()) result = 0;
+    return result;
 }
 
 bool BatchExportRun::OpenDatabase(const BatchExportNames& names, const std::string& subfile, int fileNo) {
@@ -177,20 +216,14 @@ bool BatchExportRun::OpenDatabase(const BatchExportNames& names, const std::stri
             if (!ok) return false;
         }
     } else if (kind_ == ExportTargetKind::Access) {
-        Remove(names.database);
-        // The empty master: a new, empty database file.
-        File master(std::fopen(names.database.c_str(), "wb"));
-        if (!master || !Close(master)) return Fail("The database " + names.database + " could not be created.");
-        auto odbc = std::make_unique<OdbcExchangeDatabase>();
         // No driver here writes Access files (mdbtools only reads them): the
         // Access target is a SQLite file, written through the SQLite driver.
-        const std::string connect =
-            std::string("DRIVER={") + kSqliteOdbcDriverName + "};Database=" + OdbcValue(names.database) + ";";
-        if (!odbc->Open(connect))
-            return Fail(odbc->Error());
+        auto odbc = std::make_unique<OdbcExchangeDatabase>();
+        if (!odbc->OpenFile(names.database)) return Fail(odbc->Error());
         db_ = std::move(odbc);
     } else {
-        Remove(names.database);
+        const UserFileResult check = CheckUserFileTarget(names.database);
+        if (!check.Ok()) return Fail(check.Why());
         db_ = std::make_unique<XlsxExchangeDatabase>(names.database);
     }
     out.database = db_.get();
@@ -212,8 +245,29 @@ BatchExportRun::Outcome BatchExportRun::ExportDocument(const std::string& path, 
         ErrorLine("The file " + path + " is a remesurement or audit cruise. It has been skipped.\n");
         return Outcome::Skipped;
     }
-    const BatchExportNames names = MakeBatchExportNames(folder_, BatchExportBaseName(path), fileNo, kind_);
+    const std::string base = BatchExportBaseName(path);
+    const BatchExportNames names = MakeBatchExportNames(folder_, base, fileNo, kind_);
+    // The rows are written in Windows-1252 to scratch files of the same
+    // names, which the database reads back; the export folder gets them as
+    // UTF-8 when the target keeps them.
+    const BatchExportNames scratch = MakeBatchExportNames(scratch_, base, fileNo, ExportTargetKind::None);
     const double landArea = doc_.TractArea;
+
+    // The CSV files the folder keeps are one set: a link or a read-only file
+    // at any of them refuses it before any work, and they take their places
+    // together once the document is complete.
+    std::vector<int> keptTables;
+    if (ExportKeepsCsv(options_.target))
+        for (int t = 0; t < kCsvTables; ++t)
+            if (t != kVolumes || options_.volumeTable) keptTables.push_back(t);
+    std::vector<UserFileSet::Member> members;
+    for (int t : keptTables) members.push_back({UserFileWriter::ExchangeCsv, CsvName(names, t)});
+    UserFileSet csvSet(std::move(members));
+    if (!keptTables.empty() && !csvSet.Open()) {
+        Fail(csvSet.Result().Why());
+        ErrorLine(failure_ + "\n");
+        return Outcome::Stopped;
+    }
 
     std::vector<std::string> subfiles, strata;
     std::string splitFolder, splitSub;
@@ -222,11 +276,7 @@ BatchExportRun::Outcome BatchExportRun::ExportDocument(const std::string& path, 
     SplitBatchMode = 0;
     struct FolderCleanup {
         std::string folder;
-        ~FolderCleanup() {
-            if (folder.empty()) return;
-            std::error_code ec;
-            fs::remove_all(folder, ec);
-        }
+        ~FolderCleanup() { RemoveFolderTree(folder); }
     } cleanup{splitFolder};
     if (split <= 0 || subfiles.empty()) {
         ErrorLine("The file " + path + " is bad. It has been skipped.\n");
@@ -241,6 +291,8 @@ BatchExportRun::Outcome BatchExportRun::ExportDocument(const std::string& path, 
     const ExchangeColumnList& volumes = ExchangeColumns(ExchangeTable::Volumes);
     db_.reset();
 
+    // The scratch files live through all the document's subfiles.
+    std::array<File, kCsvTables> csv;
     int plotOffset = 0;
     bool ok = true;
     for (std::size_t n = 0; n < subfiles.size() && ok; ++n) {
@@ -260,25 +312,26 @@ BatchExportRun::Outcome BatchExportRun::ExportDocument(const std::string& path, 
             ok = false;
             break;
         }
-        const char* mode = first ? "wb" : "ab";
-        File meta(std::fopen(names.meta.c_str(), mode));
-        File tractFile(first ? std::fopen(names.tract.c_str(), "wb") : nullptr);
-        File strataFile(first ? std::fopen(names.strata.c_str(), "wb") : nullptr);
-        File plotsFile(std::fopen(names.plots.c_str(), mode));
-        File treesFile(std::fopen(names.trees.c_str(), mode));
-        File volumesFile(options_.volumeTable ? std::fopen(names.volumes.c_str(), mode) : nullptr);
-        if (!meta || !plotsFile || !treesFile || (first && (!tractFile || !strataFile)) ||
-            (options_.volumeTable && !volumesFile)) {
-            ok = Fail("The CSV files of " + path + " could not be opened in " + folder_ + ".");
-            break;
+        if (first) {
+            for (int t = 0; t < kCsvTables && ok; ++t) {
+                if (t == kVolumes && !options_.volumeTable) continue;
+                UserFileResult made;
+                csv[static_cast<std::size_t>(t)].reset(
+                    OpenWorkingFile(UserFileWriter::ImportScratch, CsvName(scratch, t), &made));
+                if (!csv[static_cast<std::size_t>(t)]) ok = Fail(made.Why());
+            }
+            if (!ok) break;
         }
+        // The tract and strata rows of a document are those of its first subfile.
+        std::FILE* tractFile = first ? csv[kTract].get() : nullptr;
+        std::FILE* strataFile = first ? csv[kStrata].get() : nullptr;
 
         ExchangeOutput out;
-        out.meta = meta.get();
+        out.meta = csv[kMeta].get();
         out.database = db_.get();
         out.pknFormat = options_.pknFormat;
         if (first) {
-            if (volumesFile) std::fputs((volumes.CsvHeader() + "\r\n").c_str(), volumesFile.get());
+            if (csv[kVolumes]) std::fputs((volumes.CsvHeader() + "\r\n").c_str(), csv[kVolumes].get());
             const std::array<ExchangeColumnList*, 4> dataTables = {&tract, &plots, &trees, &strataColumns};
             ok = WriteMetaRow(out, fileNo, path, doc_);
             if (ok) {
@@ -294,31 +347,32 @@ BatchExportRun::Outcome BatchExportRun::ExportDocument(const std::string& path, 
                 Fail(out.error);
                 break;
             }
-            WriteExchangeCsvHeaders({tractFile.get(), plotsFile.get(), treesFile.get(), strataFile.get()},
+            WriteExchangeCsvHeaders({tractFile, csv[kPlots].get(), csv[kTrees].get(), strataFile},
                                     {&tract, &plots, &trees, &strataColumns});
-            WriteTractRowStart(tractFile.get(), doc_, fileNo, landArea);
+            WriteTractRowStart(tractFile, doc_, fileNo, landArea);
         }
 
-        File qvr(std::fopen(qvr_.c_str(), "wb"));
+        UserFileResult made;
+        File qvr(OpenWorkingFile(UserFileWriter::ImportScratch, qvr_, &made));
         if (!qvr) {
-            ok = Fail("The scratch file " + qvr_ + " could not be created.");
+            ok = Fail(made.Why());
             break;
         }
         ExchangeCsvRows rows;
-        rows.tract = tractFile.get();
-        rows.strata = strataFile.get();
-        rows.plots = plotsFile.get();
-        rows.trees = treesFile.get();
+        rows.tract = tractFile;
+        rows.strata = strataFile;
+        rows.plots = csv[kPlots].get();
+        rows.trees = csv[kTrees].get();
         rows.fileNo = fileNo;
         rows.plotOffset = offset;
         rows.pknFormat = options_.pknFormat;
         doc_.TextFile = qvr.get();
         const int written = WriteCruiseTextFile(doc_, 0, 0, 0, nullptr, 0, nullptr, 1, 1, 0, 0, &rows);
         doc_.TextFile = nullptr;
-        const bool closed = Close(qvr) & Close(meta) & Close(tractFile) & Close(strataFile) & Close(plotsFile) &
-                            Close(treesFile);
-        if (written != 0 || !closed) {
-            ok = Fail("The rows of " + subfile + " could not be written to the CSV files in " + folder_ + ".");
+        bool flushed = Close(qvr);
+        for (const File& f : csv) flushed = Flushed(f) && flushed;
+        if (written != 0 || !flushed) {
+            ok = Fail("The rows of " + subfile + " could not be written to the CSV files in " + scratch_ + ".");
             break;
         }
 
@@ -334,14 +388,14 @@ BatchExportRun::Outcome BatchExportRun::ExportDocument(const std::string& path, 
                 if (standardReport) StandardReportMode = StandardReportMode == 0 ? 1 : 2;
                 CompilationRunOptions run;
                 run.ByStratum = false;
-                run.VolumesFile = volumesFile.get();
+                run.VolumesFile = csv[kVolumes].get();
                 run.VolumesDocumentNumber = fileNo;
                 run.VolumesStratumKey = stratumId;
                 run.Threads = CompilationThreadSetting();
                 compiled = RunCompilation(doc_, run);
             }
             host_.WaitCursor(true);
-            if (!compiled.Compiled || compiled.VolumesWriteFailed) {
+            if (!compiled.Compiled || compiled.VolumesWriteFailed || !Flushed(csv[kVolumes])) {
                 ok = Fail(compiled.Failure.empty() ? "The Volumes rows of " + subfile + " could not be written."
                                                    : compiled.Failure);
                 break;
@@ -351,46 +405,41 @@ BatchExportRun::Outcome BatchExportRun::ExportDocument(const std::string& path, 
                 break;
             }
         }
-        const bool volumesClosed = Close(volumesFile);
         doc_.VolumeExportWord = 0;
-        if (!volumesClosed) {
-            ok = Fail("The file " + names.volumes + " could not be written.");
-            break;
-        }
         if (first && database) {
             std::string error;
-            if (!LoadExchangeCsvIntoTable(tract, names.tract, *db_, &error) ||
-                !LoadExchangeCsvIntoTable(strataColumns, names.strata, *db_, &error))
+            if (!LoadExchangeCsvIntoTable(tract, scratch.tract, *db_, &error) ||
+                !LoadExchangeCsvIntoTable(strataColumns, scratch.strata, *db_, &error))
                 ok = Fail(error);
         }
     }
 
     if (ok && database) {
         std::string error;
-        if ((options_.volumeTable && !LoadExchangeCsvIntoTable(volumes, names.volumes, *db_, &error)) ||
-            !LoadExchangeCsvIntoTable(plots, names.plots, *db_, &error) ||
-            !LoadExchangeCsvIntoTable(trees, names.trees, *db_, &error))
+        if ((options_.volumeTable && !LoadExchangeCsvIntoTable(volumes, scratch.volumes, *db_, &error)) ||
+            !LoadExchangeCsvIntoTable(plots, scratch.plots, *db_, &error) ||
+            !LoadExchangeCsvIntoTable(trees, scratch.trees, *db_, &error))
             ok = Fail(error);
-        else if (!db_->Commit())
-            ok = Fail(db_->Error());
     }
-    db_.reset();  // an unfinished document is rolled back
-    Remove(qvr_);
-    const std::array<const std::string*, 6> csvFiles = {&names.meta,  &names.tract, &names.strata,
-                                                         &names.plots, &names.trees, &names.volumes};
-    if (!ExportKeepsCsv(options_.target)) {
-        for (const std::string* csv : csvFiles) Remove(*csv);
-    } else if (ok) {
-        // The set is handed over in UTF-8 once the database has taken its rows.
-        std::error_code ec;
-        for (const std::string* csv : csvFiles) {
-            std::string error;
-            if (fs::exists(*csv, ec) && !RewriteCsvAsUtf8(*csv, &error)) {
-                ok = Fail(error);
-                break;
-            }
+    // The kept set in UTF-8, complete before anything takes its place; the
+    // database then, and the set last.
+    for (std::size_t i = 0; ok && i < keptTables.size(); ++i) {
+        const File& from = csv[static_cast<std::size_t>(keptTables[i])];
+        UserFile& file = csvSet.File(i);
+        if (!from || !CopyCsvAsUtf8(from.get(), file.Stream())) {
+            file.Fail();
+            file.Commit();  // drops the new file and says why
+            ok = Fail(file.Result().Why());
         }
     }
+    if (ok && !csvSet.Complete()) ok = Fail(csvSet.Result().Why());
+    if (ok && database && !db_->Commit()) ok = Fail(db_->Error());
+    if (ok && !csvSet.Commit()) ok = Fail(csvSet.Result().Why());
+    csvSet.Abandon();
+    db_.reset();  // an unfinished document is rolled back and its file dropped
+    for (File& f : csv) Close(f);
+    for (int t = 0; t < kCsvTables; ++t) Remove(CsvName(scratch, t));
+    Remove(qvr_);
     if (!ok) {
         ErrorLine(failure_ + "\n");
         return Outcome::Stopped;

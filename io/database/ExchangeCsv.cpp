@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/TextEncoding.h"
+#include "platform/UserFile.h"
 
 std::string CsvField(const std::string& text) {
     const bool needsQuotes = text.find_first_of(",\"\r\n") != std::string::npos ||
@@ -121,31 +122,27 @@ std::vector<std::string> ParseCsvLine(const std::string& line) {
     return fields;
 }
 
-bool RewriteCsvAsUtf8(const std::string& path, std::string* error) {
+bool CopyCsvAsUtf8(std::FILE* from, std::FILE* to) {
+    if (std::fseek(from, 0, SEEK_SET) != 0) return false;
+    bool ok = std::fwrite(kUtf8ByteOrderMark.data(), 1, kUtf8ByteOrderMark.size(), to) == kUtf8ByteOrderMark.size();
+    // Windows-1252 is one byte a character: any cut between blocks is a cut between characters.
+    char buffer[65536];
+    std::size_t n = 0;
+    while (ok && (n = std::fread(buffer, 1, sizeof buffer, from)) > 0) {
+        const std::string utf8 = Windows1252ToUtf8(std::string_view(buffer, n));
+        ok = std::fwrite(utf8.data(), 1, utf8.size(), to) == utf8.size();
+    }
+    return ok && std::ferror(from) == 0;
+}
+
+bool RewriteCsvAsUtf8(const std::string& path, std::string* error, UserFileWriter writer) {
     const auto fail = [&](const std::string& cause) {
         if (error) *error = cause;
         return false;
     };
-    using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-    File in(std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) return fail("The file " + path + " could not be opened for reading.");
-    const std::string temporary = path + ".utf8";
-    File out(std::fopen(temporary.c_str(), "wb"), &std::fclose);
-    if (!out) return fail("The file " + temporary + " could not be created.");
-    bool ok = std::fwrite(kUtf8ByteOrderMark.data(), 1, kUtf8ByteOrderMark.size(), out.get()) == kUtf8ByteOrderMark.size();
-    // Windows-1252 is one byte a character: any cut between blocks is a cut between characters.
-    char buffer[65536];
-    std::size_t n = 0;
-    while (ok && (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
-        const std::string utf8 = Windows1252ToUtf8(std::string_view(buffer, n));
-        ok = std::fwrite(utf8.data(), 1, utf8.size(), out.get()) == utf8.size();
-    }
-    ok = ok && std::ferror(in.get()) == 0;
-    in.reset();
-    ok = std::fclose(out.release()) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return fail("The file " + path + " could not be rewritten as UTF-8.");
-    }
-    return true;
+    const UserFileResult result =
+        WriteUserFile(writer, path, [&](std::FILE* out) { return CopyCsvAsUtf8(in.get(), out); });
+    return result.Ok() ? true : fail(result.Why());
 }

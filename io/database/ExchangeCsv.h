@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/UserFileWriters.h"
+
 // One field as written: unchanged, or between double quotes with inner
 // quotes doubled.
 std::string CsvField(const std::string& text);
@@ -54,7 +56,13 @@ private:
 // Splits one line of text (no line breaks outside quotes) into its fields.
 std::vector<std::string> ParseCsvLine(const std::string& line);
 
+// Copies a CSV text written in Windows-1252, from its start, to an open
+// stream as UTF-8 with a byte-order mark; false when a read or write failed.
+bool CopyCsvAsUtf8(std::FILE* from, std::FILE* to);
+
 // Rewrites a finished CSV file, written in Windows-1252, as UTF-8 with a
-// byte-order mark (through a temporary file renamed over it). False with
-// *error when it cannot be read or written; the file is then unchanged.
-bool RewriteCsvAsUtf8(const std::string& path, std::string* error);
+// byte-order mark, by the one writer named (UserFile.h): a link or a file the
+// user may not write is refused. False with *error when it cannot be read or
+// written; the file is then unchanged.
+bool RewriteCsvAsUtf8(const std::string& path, std::string* error,
+                      UserFileWriter writer = UserFileWriter::ExchangeCsv);

@@ -1,14 +1,18 @@
 #include "io/database/ExchangeDatabase.h"
 
 #include <cstdio>
-#include <filesystem>
 
+#include "core/OdbcConnectString.h"
 #include "core/SqliteBinding.h"
+#include "core/SqliteUserFile.h"
 #include "platform/TextEncoding.h"
 #include "platform/Odbc.h"
+#include "platform/UserFile.h"
 #include "platform/XlsxWorkbook.h"
 
 // ---- SQLite ----------------------------------------------------------------
+
+SqliteExchangeDatabase::SqliteExchangeDatabase() = default;
 
 SqliteExchangeDatabase::~SqliteExchangeDatabase() { CloseAll(); }
 
@@ -20,11 +24,13 @@ void SqliteExchangeDatabase::CloseAll() {
 
 bool SqliteExchangeDatabase::Open(const std::string& path) {
     if (LoadSqliteLibrary() != 1) return Fail("The SQLite library (" + std::string(kSqliteLibraryName) + ") could not be loaded.");
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    if (pSqlite3Open(path.c_str(), &db_) != SQLITE_OK) {
-        const std::string cause = db_ ? pSqlite3Errmsg(db_) : "out of memory";
-        CloseAll();
+    CloseAll();
+    file_ = std::make_unique<UserFile>(UserFileWriter::ExchangeDatabase, path);
+    if (!file_->Open()) return Fail(file_->Result().Why());
+    std::string cause;
+    db_ = OpenSqliteIn(*file_, &cause);
+    if (!db_) {
+        file_->Abandon();
         return Fail("The database " + path + " could not be created: " + cause);
     }
     std::string error;
@@ -51,7 +57,14 @@ bool SqliteExchangeDatabase::Commit() {
     std::string error;
     const bool ok = RunSqlite(db_, "COMMIT", &error);
     CloseAll();
-    return ok ? true : Fail(error);
+    if (!file_) return ok ? true : Fail(error);
+    // The engine has let go of the file: it takes the target's place now.
+    if (!ok) {
+        file_->Abandon();
+        return Fail(error);
+    }
+    if (!file_->Commit()) return Fail(file_->Result().Why());
+    return true;
 }
 
 // ---- ODBC ------------------------------------------------------------------
@@ -82,6 +95,13 @@ OdbcExchangeDatabase::~OdbcExchangeDatabase() {
         db_->Rollback();
         db_->Close();
     }
+}
+
+bool OdbcExchangeDatabase::OpenFile(const std::string& path) {
+    file_ = std::make_unique<UserFile>(UserFileWriter::ExchangeDatabase, path);
+    if (!file_->Open()) return Fail(file_->Result().Why());
+    // The driver makes its database in the empty file the one writer made.
+    return Open(std::string("DRIVER={") + kSqliteOdbcDriverName + "};Database=" + OdbcValue(file_->WorkingPath()) + ";");
 }
 
 bool OdbcExchangeDatabase::Open(const std::string& connect) {
@@ -125,8 +145,10 @@ bool OdbcExchangeDatabase::Commit() {
         db_->CommitTrans();
         db_->Close();
     } catch (const CDBException& e) {
+        if (file_) file_->Abandon();
         return Fail("The database could not be completed: " + DbCause(e));
     }
+    if (file_ && !file_->Commit()) return Fail(file_->Result().Why());
     return true;
 }
 
@@ -147,8 +169,6 @@ bool XlsxExchangeDatabase::Insert(const ExchangeColumnList& columns, const std::
 }
 
 bool XlsxExchangeDatabase::Commit() {
-    std::error_code ec;
-    std::filesystem::remove(path_, ec);
     XlsxWorkbook book(path_);
     for (const std::string& name : order_) {
         const Sheet& sheet = sheets_[name];

@@ -14,6 +14,7 @@
 
 class CDatabase;
 class CDbStatement;
+class UserFile;
 
 class ExchangeDatabase {
 public:
@@ -33,11 +34,14 @@ protected:
     std::string error_;
 };
 
-// A new SQLite database file (an existing one is replaced).
+// A new SQLite database file, written by the one writer (UserFile.h): a link
+// or a file the user may not write is refused, and the new database replaces
+// an existing one only when Commit has completed it.
 class SqliteExchangeDatabase : public ExchangeDatabase {
 public:
+    SqliteExchangeDatabase();
     ~SqliteExchangeDatabase() override;
-    // Binds the SQLite library, replaces the file and starts the transaction.
+    // Binds the SQLite library, makes the new file and starts the transaction.
     bool Open(const std::string& path);
     bool CreateTable(const ExchangeColumnList& columns) override;
     bool Insert(const ExchangeColumnList& columns, const std::vector<SqlValue>& row) override;
@@ -49,6 +53,7 @@ private:
     void CloseAll();
     struct sqlite3* db_ = nullptr;
     std::map<std::string, std::unique_ptr<SqliteStatement>> inserts_;
+    std::unique_ptr<UserFile> file_;
 };
 
 // A database reached through ODBC, with statements in the Access dialect.
@@ -57,6 +62,9 @@ public:
     OdbcExchangeDatabase();
     ~OdbcExchangeDatabase() override;
     bool Open(const std::string& connect);
+    // A new database file at path, made by the one writer as the SQLite
+    // file is, and reached through the SQLite ODBC driver.
+    bool OpenFile(const std::string& path);
     bool CreateTable(const ExchangeColumnList& columns) override;
     bool Insert(const ExchangeColumnList& columns, const std::vector<SqlValue>& row) override;
     bool Commit() override;
@@ -64,10 +72,12 @@ public:
 private:
     std::unique_ptr<CDatabase> db_;
     std::map<std::string, std::unique_ptr<CDbStatement>> inserts_;
+    std::unique_ptr<UserFile> file_;
 };
 
 // An .xlsx workbook: one sheet per table, a header row and typed cells,
-// written when the document is committed.
+// written when the document is committed (by the one writer, as every
+// workbook is).
 class XlsxExchangeDatabase : public ExchangeDatabase {
 public:
     explicit XlsxExchangeDatabase(std::string path) : path_(std::move(path)) {}

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -28,6 +27,7 @@
 #include "io/database/TerrainNavigatorImport.h"
 #include "io/devices/DevicePackage.h"
 #include "platform/NumericLocale.h"
+#include "platform/UserFile.h"
 
 namespace fs = std::filesystem;
 
@@ -261,10 +261,9 @@ int Import::TemplateFromDatabase() {
     temp_.folder = work + name;
     CreateDirectoryPath(temp_.folder);
     temp_.document = work + name + ".qvd";
+    // The settings are the import's scratch files, written by the one writer.
     auto writeFile = [](const std::string& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return static_cast<bool>(out);
+        return WriteUserFileBytes(UserFileWriter::ImportScratch, path, bytes).Ok();
     };
     const bool isPackage = blob.size() >= kPackageSignatureBytes &&
                            blob.compare(0, kPackageSignatureBytes, kPackageSignature) == 0;
@@ -277,9 +276,8 @@ int Import::TemplateFromDatabase() {
         if (!writeFile(temp_.package, blob)) return 104;
         // The package reader keeps every member inside the folder.
         if (ReadPackageBundle(temp_.package, temp_.folder) != 1) return 104;
-        std::error_code ec;
-        fs::copy_file(temp_.folder + "/Package.qvd", temp_.document, fs::copy_options::overwrite_existing, ec);
-        if (ec) return 104;
+        if (!CopyToUserFile(UserFileWriter::ImportScratch, temp_.folder + "/Package.qvd", temp_.document).Ok())
+            return 104;
         SetPackageStoreFolder(temp_.folder);
         temp_.unpacked = true;
     }

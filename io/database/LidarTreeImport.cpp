@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <set>
 
@@ -12,12 +11,14 @@
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/UnitConversion.h"
+#include "core/WriteFailureMessage.h"
 #include "document/file/DocumentFile.h"
 #include "document/commands/ImportRollback.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/compilation/StratumCompilation.h"
 #include "io/database/TextLines.h"
 #include "platform/NumericLocale.h"
+#include "platform/UserFile.h"
 
 namespace {
 
@@ -164,15 +165,24 @@ int ImportLidarTreesFromPath(CQuorvelDoc& doc, const std::string& inputPath) {
                         MB_OK);
         return 2;
     }
-    std::ofstream errors(LidarErrorFilePath(inputPath), std::ios::binary | std::ios::trunc);
-    if (!errors) {
-        QuietMessageBox("Could not open error output file.", MB_OK);
+    // The error file is written whole by the one writer: it takes its place
+    // at the end of the first pass or at a stop, and a link, a read-only
+    // file or a failed write leaves what stood there as it was.
+    UserFile errors(UserFileWriter::ImportRecord, LidarErrorFilePath(inputPath));
+    if (!errors.Open()) {
+        ShowWriteFailure(errors.Result(), kLidarErrorFileMessage, "");
         return 3;
     }
-    const auto note = [&](const std::string& text) { errors << text << "\r\n"; };
+    const auto note = [&](const std::string& text) { std::fputs((text + "\r\n").c_str(), errors.Stream()); };
+    // False, after the message, when the error file could not be written.
+    const auto finish = [&] {
+        if (errors.Commit()) return true;
+        ShowWriteFailure(errors.Result(), kLidarErrorFileMessage, "");
+        return false;
+    };
     const auto stop = [&](const std::string& text, int result) {
         note(text);
-        errors.close();
+        finish();
         QuietMessageBox(text, MB_OK);
         return result;
     };
@@ -263,7 +273,7 @@ int ImportLidarTreesFromPath(CQuorvelDoc& doc, const std::string& inputPath) {
         }
     }
     if (accepted == 0) return stop("Fatal error.No importable trees were found.", 6);
-    errors.close();
+    if (!finish()) return 3;
 
     // Layout and settings.
     const std::size_t pagesPerPlot = doc.PageListCapacity > 0 ? std::min<std::size_t>(doc.PageListCapacity, kPageListCapacity)

@@ -28,5 +28,6 @@ int ImportLidarTreesFromPath(CQuorvelDoc& doc, const std::string& inputPath);
 int ImportLidarTrees(CQuorvelDoc& doc);
 
 // The messages of the import.
+inline constexpr const char* kLidarErrorFileMessage = "Could not open error output file.";
 inline constexpr const char* kLidarZeroAreaMessage =
     "The tract land area is 0. Enter the tract's land area before importing LIDAR trees, so that the plots get a size.";

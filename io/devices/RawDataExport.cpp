@@ -17,6 +17,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "engine/compilation/GroupPass.h"
 #include "io/writers/PluginRecordFill.h"
+#include "io/writers/RecordInitialisers.h"
 #include "document/model/TreeRowRules.h"
 #include "platform/ModuleLoader.h"
 
@@ -91,6 +92,7 @@ void FillPlotRecord(CQuorvelDoc& doc, RawDataCall& c, int plotIndex) {
     RawPlotRecord& p = c.plot;
     const RawDataContext context = p.Context;
     p = RawPlotRecord{};
+    InitRawPlotRecord(&p);
     p.Context = context;
     for (int k = 0; k < 4; ++k) p.StratumLists[k] = &PluginData.Lists[k];
     p.Status = doc.PlotStatus;
@@ -153,6 +155,7 @@ void FillTreeRecord(CQuorvelDoc& doc, RawDataCall& c, int plotIndex, int page, i
     RawTreeRecord& t = c.tree;
     const RawDataContext context = t.Context;
     t = RawTreeRecord{};
+    InitRawTreeRecord(&t);
     t.Context = context;
     t.Group = &c.group;
     t.Plot = &c.plot;
@@ -254,6 +257,7 @@ void ExportDocument(CQuorvelDoc& doc, const RawDataExportHost& host) {
     void* const stratum = GetModuleEntry(g_module, "QVRawDataExportStratumInfo");
 
     auto c = std::make_unique<RawDataCall>();
+    InitPluginGroupRecord(&c->group);
     c->records.Fill(doc, FileIndexForStage(AuditStage));
     const RawDataContext context{&c->records.FileInfo, &c->records.CruiseParams, &c->records.RunOptions};
     c->plot.Context = c->tree.Context = c->group.Context = c->terminate.Context = context;

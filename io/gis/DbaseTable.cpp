@@ -6,10 +6,12 @@
 #include "platform/File.h"
 #include "platform/NumericLocale.h"
 #include "platform/TextEncoding.h"
+#include "platform/UserFile.h"
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -112,9 +114,28 @@ void CDBaseFile::DefineFieldsWide(const std::vector<DbaseColumn>& columns) {
 int CDBaseFile::Create(const std::string& path, const std::vector<std::string>* records, int keepOpen,
                        int rememberPath) {
     if (file_.IsOpen()) Close(recordCount_);
-    readOnly_ = 0;
     const std::string target = path.empty() ? path_ : path;
     if (!path.empty() && rememberPath != 0) path_ = path;
+    // A table of its own is written whole by the one writer: it takes the
+    // target's place when it is complete (at once, or when it is closed).
+    auto own = std::make_unique<UserFile>(UserFileWriter::DbaseTable, target, UserFile::Whole, UserFile::kReadBack);
+    if (!own->Open()) return 0;
+    if (Write(*own, records, keepOpen) != 1) return 0;
+    if (keepOpen == 1) {
+        own_ = std::move(own);
+        return 1;
+    }
+    return own->Commit() ? 1 : 0;
+}
+
+int CDBaseFile::CreateIn(UserFile& file) {
+    if (file_.IsOpen()) Close(recordCount_);
+    path_ = file.Target();
+    return Write(file, nullptr, 1);
+}
+
+int CDBaseFile::Write(UserFile& file, const std::vector<std::string>* records, int keepOpen) {
+    readOnly_ = 0;
     const std::uint32_t count = records ? static_cast<std::uint32_t>(records->size()) : 0;
 
     unsigned char header[32] = {};
@@ -123,16 +144,16 @@ int CDBaseFile::Create(const std::string& path, const std::vector<std::string>* 
     header[2] = month_;
     header[3] = day_;
     Put32(header + 4, count);
-    Put16(header + 8, static_cast<std::uint32_t>(kDescriptorSize * fields_.size() + 33));
+    const std::uint16_t headerLength = static_cast<std::uint16_t>(kDescriptorSize * fields_.size() + 33);
+    Put16(header + 8, headerLength);
     Put16(header + 10, recordLength_);
     header[14] = transaction_;
     header[15] = encryption_;
     header[28] = indexFlag_;
     header[29] = kWindows1252LanguageDriver;
 
-    CFile out;
-    if (!out.Open(target, CFile::modeCreate | CFile::modeWrite)) return 0;
-    bool ok = out.Write(header, sizeof header);
+    if (!file_.Attach(file)) return 0;
+    bool ok = file_.Write(header, sizeof header);
     std::uint32_t displacement = 1;
     for (CDBaseFieldDescritptor& f : fields_) {
         f.displacement = displacement;
@@ -148,26 +169,35 @@ int CDBaseFile::Create(const std::string& path, const std::vector<std::string>* 
         d[20] = f.workArea;
         std::memcpy(d + 21, f.reservedBlock, 10);
         d[31] = f.indexFlag;
-        ok = ok && out.Write(d, sizeof d);
+        ok = ok && file_.Write(d, sizeof d);
     }
     const unsigned char terminator = kHeaderTerminator;
-    ok = ok && out.Write(&terminator, 1);
+    ok = ok && file_.Write(&terminator, 1);
     if (records) {
         for (const std::string& r : *records) {
             if (r.size() + 1 != recordLength_) ok = false;
             const char flag = ' ';
-            ok = ok && out.Write(&flag, 1) && out.Write(r.data(), r.size());
+            ok = ok && file_.Write(&flag, 1) && file_.Write(r.data(), r.size());
         }
     }
     if (keepOpen != 1) {
         const unsigned char eof = kEndOfFile;
-        ok = ok && out.Write(&eof, 1);
+        ok = ok && file_.Write(&eof, 1);
     }
-    ok = out.Close() && ok;
-    if (!ok) return 0;
+    ok = (keepOpen == 1 ? file_.Flush() : file_.Close()) && ok;
+    if (!ok) {
+        file_.Close();
+        file.Fail();
+        return 0;
+    }
     recordCount_ = count;
     if (keepOpen == 1) {
-        if (Open(target, 0) != 1) return 0;
+        // Open for appending, as a table opened for update is.
+        headerLength_ = headerLength;
+        languageDriver_ = kWindows1252LanguageDriver;
+        writeFailed_ = false;
+        values_.assign(fields_.size(), std::string());
+        IndexColumns();
         PositionForAppend(1);
     }
     return 1;
@@ -267,6 +297,12 @@ int CDBaseFile::Close(std::uint32_t recordCount) {
     }
     ok = file_.Close() && ok;
     if (!ok) writeFailed_ = true;
+    if (own_) {
+        // A table of its own takes its place now, complete or not at all.
+        if (!ok || writeFailed_) own_->Fail();
+        if (!own_->Commit()) writeFailed_ = true;
+        own_.reset();
+    }
     return ok && !writeFailed_ ? 1 : 0;
 }
 

@@ -4,11 +4,13 @@
 // One table object per file operation; only the current record is held.
 // Integers in the file are little-endian. Results are 1 success, 0 failure.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/UserFile.h"
 
 // One column (the class name is the format's own spelling).
 struct CDBaseFieldDescritptor {
@@ -57,9 +59,17 @@ public:
     // plus 296, and its year byte counts from 2000 ((year - 2000) mod 256).
     void DefineFieldsWide(const std::vector<DbaseColumn>& columns);
     // Writes a new table from the column set and pre-built record texts
-    // (each record length - 1 characters). keepOpen 1 leaves it open for
-    // appending; rememberPath keeps the path as the table's.
+    // (each record length - 1 characters), by the one writer (UserFile.h): a
+    // link or a file the user may not write is refused, and the table takes
+    // the path's place only when complete, at once or (keepOpen 1: left open
+    // for appending) when it is closed. rememberPath keeps the path as the
+    // table's.
     int Create(const std::string& path, const std::vector<std::string>* records, int keepOpen, int rememberPath);
+    // Writes a new table from the column set into an open user file (read
+    // and write: UserFile::kReadBack) that belongs to a set of files, and
+    // leaves it open for appending; Close completes it, and the set's owner
+    // puts it in place.
+    int CreateIn(UserFile& file);
     // Opens an existing table (read-only with readOnly 1), checks its header
     // against the file and reads record 0.
     int Open(const std::string& path, int readOnly);
@@ -107,6 +117,7 @@ public:
     bool IsReadOnly() const { return readOnly_ != 0; }
 
 private:
+    int Write(UserFile& file, const std::vector<std::string>* records, int keepOpen);
     void Reset();
     void IndexColumns();
     void CloseQuietly();
@@ -130,6 +141,7 @@ private:
     std::unordered_map<std::string, int> columnIndex_;  // first column of each upper-case name
     std::string path_;
     CFile file_;
+    std::unique_ptr<UserFile> own_;  // the file of a table made by Create, until it is closed
     int readOnly_ = 0;
     std::int32_t currentRecord_ = -1;
     char deletionFlag_ = ' ';

@@ -64,7 +64,6 @@ std::string GpxWaypointDocument(const std::vector<StratumPlotSizes>& list, int s
     x += std::string("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"Quorvel ") +
          kProgramVersion + "\"\r\n";
     x += "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\r\n";
-    x += std::string("xmlns:qvext=\"") + kExtensionNamespace + "\"\r\n";
     x += "xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">\r\n";
     x += "<metadata>\r\n<name>Quorvel plots</name>\r\n<time>" + now + "</time>\r\n</metadata>\r\n";
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -91,12 +90,14 @@ std::string GpxWaypointDocument(const std::vector<StratumPlotSizes>& list, int s
         x += "<desc>" + XmlText(plot + "^" + stratum) + "</desc>\r\n";
         x += "<sym>" + status + "</sym>\r\n";
         x += "<type>Plot</type>\r\n";
-        // Flat elements of their own namespace: GIS readers make each a field.
+        // The ids in the customData element of our extension namespace,
+        // where readers of that layout look for them.
         x += "<extensions>\r\n";
-        x += "<qvext:pid>" + XmlText(plot) + "</qvext:pid>\r\n";
-        x += "<qvext:sid>" + XmlText(stratum) + "</qvext:sid>\r\n";
-        x += "<qvext:crs>" + XmlText(cruiser) + "</qvext:crs>\r\n";
-        x += "</extensions>\r\n</wpt>\r\n";
+        x += std::string("  <qvext:customData xmlns:qvext=\"") + kExtensionNamespace + "\">\r\n";
+        x += "\t  <qvext:pid>" + XmlText(plot) + "</qvext:pid> \r\n";
+        x += "\t  <qvext:sid>" + XmlText(stratum) + "</qvext:sid>\r\n";
+        x += "\t  <qvext:crs>" + XmlText(cruiser) + "</qvext:crs>\r\n";
+        x += "  </qvext:customData>\r\n</extensions>\r\n</wpt>\r\n";
     }
     x += "</gpx>\r\n";
     return x;

@@ -10,7 +10,9 @@
 #include "io/gis/MapProjection.h"
 #include "io/gis/ShapeFile.h"
 #include "io/gis/WaypointPaths.h"
+#include "core/WriteFailureMessage.h"
 #include "platform/File.h"
+#include "platform/UserFileSet.h"
 #include "platform/NumericLocale.h"
 
 #include <cmath>
@@ -78,7 +80,8 @@ void WriteRow(CDBaseFile& table, StratumPlotSizes& r, std::size_t i) {
     }
     table.SetFieldText("DefSpcCode", r.defaultSpecies);
     table.SetFieldNumber("DefPrdNo", static_cast<std::int8_t>(r.defaultProduct), 0);
-    table.SetFieldNumber("LogsToFt", r.logsToFeet, 0);
+    // The column holds a tenth of a foot (N 7.1).
+    table.SetFieldNumber("LogsToFt", std::round(r.logsToFeet * 10.0) / 10.0, 0);
     table.SetFieldNumber("DefFreq", r.plotFrequency, 0);
     table.SetFieldText("ICON", r.icon);
     table.SetFieldText("Deleted", PresentByteOf(r) == 0 ? "Yes" : "No");
@@ -86,8 +89,17 @@ void WriteRow(CDBaseFile& table, StratumPlotSizes& r, std::size_t i) {
     table.SetFieldText("Visited", (PlotFlagsOf(r) & kPlotFlagNotVisited) == 0 ? "Yes" : "No");
 }
 
-int ExportFailed(const std::string& message, FileSetWriter& files) {
-    files.Discard();
+// The message of a member that could not be opened, in the order of the set.
+const char* const kOpenFailed[5] = {
+    "The shape prj file could not be opened. The shape file was not created.",
+    "The shape file could not be opened. The shape file was not created.",
+    "The shape index file could not be opened. The shape file was not created.",
+    "Error writting shape dbf file.",
+    "The shape file could not be written. The shape file was not created.",
+};
+
+int ExportFailed(const std::string& message, UserFileSet& files) {
+    files.Abandon();
     if (!message.empty()) QuietMessageBox(message);
     return 0;
 }
@@ -97,8 +109,24 @@ int ExportFailed(const std::string& message, FileSetWriter& files) {
 int ExportPointShapeFile(const std::vector<StratumPlotSizes>& records, const std::string& path) {
     const std::string base = BasePathOf(path);
     enum { kPrj, kShp, kShx, kDbf, kCpg };
-    FileSetWriter files({base + ".prj", base + ".shp", base + ".shx", base + ".dbf", base + ".cpg"});
-    const std::string writeFailed = "The shape file could not be written. The shape file was not created.";
+    // The five files are one set: a link or a file the user may not write at
+    // any of them refuses it, and they take their places together once all
+    // are complete, so that a failure leaves every older file as it was.
+    UserFileSet files({{UserFileWriter::ShapeFile, base + ".prj"},
+                       {UserFileWriter::ShapeFile, base + ".shp"},
+                       {UserFileWriter::ShapeFile, base + ".shx"},
+                       {UserFileWriter::DbaseTable, base + ".dbf", UserFile::kReadBack},
+                       {UserFileWriter::ShapeFile, base + ".cpg"}});
+    const std::string writeFailed = kOpenFailed[kCpg];
+    if (!files.Open()) {
+        static const char* const kExtensions[5] = {".prj", ".shp", ".shx", ".dbf", ".cpg"};
+        const UserFileResult& refused = files.Result();
+        const char* message = kOpenFailed[kCpg];
+        for (int i = kPrj; i <= kCpg; ++i)
+            if (refused.target == base + kExtensions[i]) message = kOpenFailed[i];
+        ShowWriteFailure(refused, message, writeFailed);
+        return 0;
+    }
 
     CShpMainHeader header;
     header.shapeType = kShapeTypePoint;
@@ -115,24 +143,17 @@ int ExportPointShapeFile(const std::vector<StratumPlotSizes>& records, const std
     }
 
     CFile prj;
-    if (!prj.Open(files.TempPath(kPrj), CFile::modeCreate | CFile::modeWrite))
-        return ExportFailed("The shape prj file could not be opened. The shape file was not created.", files);
     const std::string prjText = kWgs84GeographicPrj;
-    const bool prjWritten = prj.Write(prjText.data(), prjText.size());
+    const bool prjWritten = prj.Attach(files.File(kPrj)) && prj.Write(prjText.data(), prjText.size());
     if (!prj.Close() || !prjWritten) return ExportFailed(writeFailed, files);
     // The table's texts are Windows-1252; GIS programs read its name here.
     CFile cpg;
     const std::string codePage = CDBaseFile::kCodePageFileText;
-    if (!cpg.Open(files.TempPath(kCpg), CFile::modeCreate | CFile::modeWrite))
-        return ExportFailed(writeFailed, files);
-    const bool cpgWritten = cpg.Write(codePage.data(), codePage.size());
+    const bool cpgWritten = cpg.Attach(files.File(kCpg)) && cpg.Write(codePage.data(), codePage.size());
     if (!cpg.Close() || !cpgWritten) return ExportFailed(writeFailed, files);
 
     CFile shp, shx;
-    if (!shp.Open(files.TempPath(kShp), CFile::modeCreate | CFile::modeWrite))
-        return ExportFailed("The shape file could not be opened. The shape file was not created.", files);
-    if (!shx.Open(files.TempPath(kShx), CFile::modeCreate | CFile::modeWrite))
-        return ExportFailed("The shape index file could not be opened. The shape file was not created.", files);
+    if (!shp.Attach(files.File(kShp)) || !shx.Attach(files.File(kShx))) return ExportFailed(writeFailed, files);
     const auto n = static_cast<std::int32_t>(records.size());
     header.fileLength = 50 + 14 * n;
     bool ok = header.Write(shp) == 1;
@@ -142,15 +163,10 @@ int ExportPointShapeFile(const std::vector<StratumPlotSizes>& records, const std
 
     CDBaseFile table;
     table.DefineFields(PointColumns());
-    if (table.Create(files.TempPath(kDbf), nullptr, 0, 1) != 1) {
+    if (table.CreateIn(files.File(kDbf)) != 1) {
         shp.Close();
         shx.Close();
-        return ExportFailed("Error writting shape dbf file.", files);
-    }
-    if (table.Open(files.TempPath(kDbf), 0) != 1) {
-        shp.Close();
-        shx.Close();
-        return ExportFailed("", files);
+        return ExportFailed(writeFailed, files);
     }
 
     std::string cutColumn;
@@ -179,9 +195,16 @@ int ExportPointShapeFile(const std::vector<StratumPlotSizes>& records, const std
         return ExportFailed("The value in the column " + cutColumn +
                                 " is wider than the column. The shape file was not created.",
                             files);
-    if (!ok || !tableClosed || !shpClosed || !shxClosed) return ExportFailed(writeFailed, files);
+    if (!ok || !tableClosed || !shpClosed || !shxClosed) {
+        // The failed write names its file and cause; the set goes whole.
+        files.Complete();
+        files.Fail();
+        files.Abandon();
+        ShowWriteFailure(files.Result(), writeFailed, writeFailed);
+        return 0;
+    }
     if (!files.Commit()) {
-        QuietMessageBox(writeFailed);
+        ShowWriteFailure(files.Result(), writeFailed, writeFailed);
         return 0;
     }
     return 1;
@@ -235,6 +258,14 @@ bool WholeColumn(const std::string& text, std::int32_t* value) {
     return true;
 }
 
+// A number column of one decimal (LogsToFt): to the tenth.
+bool TenthsColumn(const std::string& text, double* value) {
+    const double number = std::round(StrtodC(text.c_str(), nullptr) * 10.0) / 10.0;
+    if (!std::isfinite(number) || number < -2147483648.0 || number > 2147483647.0) return false;
+    *value = number;
+    return true;
+}
+
 // Reads the current record into r; the refusal of a value the record cannot
 // hold ("column LogsToFt: ..."), or empty.
 std::string ReadRow(const CDBaseFile& table, int mode, const CQuorvelDoc& doc, StratumPlotSizes& r) {
@@ -267,9 +298,9 @@ std::string ReadRow(const CDBaseFile& table, int mode, const CQuorvelDoc& doc, S
     const std::string product = TrimWhiteSpace(table.GetFieldText("DefPrdNo"));
     r.defaultProduct = product.empty() ? 255 : static_cast<std::uint8_t>(std::atoi(product.c_str()) & 0xFF);
     const std::string logs = TrimWhiteSpace(table.GetFieldText("LogsToFt"));
-    r.logsToFeet = -1;
-    if (!logs.empty() && !WholeColumn(logs, &r.logsToFeet))
-        return "column LogsToFt: \"" + logs + "\" is not a whole number";
+    r.logsToFeet = -1.0;
+    if (!logs.empty() && !TenthsColumn(logs, &r.logsToFeet))
+        return "column LogsToFt: \"" + logs + "\" is not a number";
     // An empty count takes the cruise's default, as a SOLO line does.
     const std::string frequency = TrimWhiteSpace(table.GetFieldText("DefFreq"));
     r.plotFrequency = static_cast<std::int32_t>(doc.DefaultTreeCount);

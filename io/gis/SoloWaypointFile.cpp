@@ -4,6 +4,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
+#include "core/WriteFailureMessage.h"
 #include "document/model/WayPoint.h"
 #include "document/model/PlotLocationMatching.h"
 #include "document/model/PlotRecordExchange.h"
@@ -13,6 +14,7 @@
 #include "platform/File.h"
 #include "platform/NumericLocale.h"
 #include "platform/TextLineReader.h"
+#include "platform/UserFile.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -90,7 +92,7 @@ std::string SoloLine(StratumPlotSizes r, int running, int mode) {
         AppendSizeFields(r, f);
         f.push_back(r.defaultSpecies);
         f.push_back(Format("%d", static_cast<int>(static_cast<std::int8_t>(r.defaultProduct))));
-        f.push_back(Format("%d", r.logsToFeet));
+        f.push_back(Format("%d", r.WholeLogsToFeet()));
         f.push_back(Format("%d", r.plotFrequency));
         f.push_back(r.icon);
         f.push_back(PresentByteOf(r) == 0 ? "Yes" : "No");
@@ -138,20 +140,10 @@ int SaveWaypointFile(const std::vector<StratumPlotSizes>& list, const std::strin
                        IDYES
                    ? 0
                    : kPureSoloMode;
-    FileSetWriter files({path});
-    CFile out;
-    if (!out.Open(files.TempPath(0), CFile::modeCreate | CFile::modeWrite)) {
-        QuietMessageBox("Could not open ASCII out file");
-        return 0;
-    }
     const std::string text = ExportWaypointFile(list, mode, skipNotVisited, skipInactive, skipDeleted);
-    const bool written = out.Write(text.data(), text.size());
-    if (!out.Close() || !written || !files.Commit()) {
-        files.Discard();
-        QuietMessageBox("Error writing to ASCII file");
-        return 0;
-    }
-    return 1;
+    const UserFileResult result = WriteUserFileBytes(UserFileWriter::WayPoints, path, text);
+    ShowWriteFailure(result, "Could not open ASCII out file", "Error writing to ASCII file");
+    return result.Ok() ? 1 : 0;
 }
 
 int PutWaypointsIntoTarget(const CQuorvelDoc& doc, std::vector<StratumPlotSizes>& work,
@@ -205,7 +197,8 @@ long ApplyExtension(const CQuorvelDoc& doc, const std::vector<std::string>& p, S
     if (r.assignmentType == 2) r.dbhLimitSlotLimit = r.nestedDbhLimit;
     r.defaultSpecies = p[34].substr(0, 5);
     r.defaultProduct = static_cast<std::uint8_t>(LongOr(p[35], doc.DefaultProduct));
-    r.logsToFeet = static_cast<std::int32_t>(LongOr(p[36], doc.LogsToFeetFactor));
+    // An empty value takes the new plot's factor, in the record's feet per log.
+    r.logsToFeet = p[36].empty() ? doc.LogsToFeetFactor / 10.0 : static_cast<double>(LongOr(p[36], 0));
     r.plotFrequency = static_cast<std::int32_t>(LongOr(p[37], doc.DefaultTreeCount));
     if (!p[38].empty()) r.icon = p[38];
     if (r.icon.empty()) r.icon = "9";
@@ -453,16 +446,10 @@ std::string WriteWaypointAscii(const CQuorvelDoc& doc, const WayPointFilterSetti
 
 int ExportWaypointAsciiFile(const CQuorvelDoc& doc, const WayPointFilterSettings& filter, const std::string& path,
                             int lineForm) {
-    FileSetWriter files({path});
-    CFile out;
-    if (!out.Open(files.TempPath(0), CFile::modeCreate | CFile::modeWrite))
-        return AsciiStop("Could not open ASCII out file");
     std::string text = WriteWaypointAscii(doc, filter, lineForm, 0);
     if (filter.writeBoundaryPoints != 0) text += WriteWaypointAscii(doc, filter, lineForm, 1);
-    const bool written = out.Write(text.data(), text.size());
-    if (!out.Close() || !written || !files.Commit()) {
-        files.Discard();
-        return AsciiStop("Error writing to ASCII file");
-    }
+    const UserFileResult result = WriteUserFileBytes(UserFileWriter::WayPoints, path, text);
+    if (!result.Ok())
+        return AsciiStop(WriteFailureText(result, "Could not open ASCII out file", "Error writing to ASCII file").c_str());
     return 1;
 }

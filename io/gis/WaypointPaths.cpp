@@ -2,7 +2,6 @@
 
 #include "core/PathHelpers.h"
 #include "core/StringHelpers.h"
-#include "platform/File.h"
 
 #include <filesystem>
 
@@ -46,25 +45,4 @@ std::string FindExistingFileAnyCase(const std::string& base, const std::string& 
 std::string FindFileAnyCase(const std::string& base, const std::string& extension) {
     std::string found = FindExistingFileAnyCase(base, extension);
     return found.empty() ? base + extension : found;
-}
-
-FileSetWriter::FileSetWriter(std::vector<std::string> targets) : targets_(std::move(targets)) {
-    for (const std::string& t : targets_) temps_.push_back(t + ".part");
-}
-
-FileSetWriter::~FileSetWriter() {
-    if (!done_) Discard();
-}
-
-bool FileSetWriter::Commit() {
-    done_ = true;
-    bool ok = true;
-    for (std::size_t i = 0; i < targets_.size(); ++i) ok = CFile::Rename(temps_[i], targets_[i]) && ok;
-    if (!ok) Discard();
-    return ok;
-}
-
-void FileSetWriter::Discard() {
-    done_ = true;
-    for (const std::string& t : temps_) CFile::Remove(t);
 }

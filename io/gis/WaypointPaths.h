@@ -1,8 +1,7 @@
 #pragma once
-// File names of way-point and shape-file exchange, and the writing of a set
-// of files that either all replace their older copies or leave them alone.
+// File names of way-point and shape-file exchange. (A set of files written
+// together goes through platform/UserFileSet.h.)
 #include <string>
-#include <vector>
 
 // The path without its final extension (".shp" of "a.b.shp" only).
 std::string BasePathOf(const std::string& path);
@@ -15,24 +14,3 @@ std::string WithFormatExtension(const std::string& path, const std::string& exte
 std::string FindExistingFileAnyCase(const std::string& base, const std::string& extension);
 // As above, but base + extension as given when no such file exists.
 std::string FindFileAnyCase(const std::string& base, const std::string& extension);
-
-// Files are written under temporary names beside their targets; Commit
-// renames them all over the targets, Discard (and the destructor without a
-// commit) removes them, so a failed write keeps the older files.
-class FileSetWriter {
-public:
-    explicit FileSetWriter(std::vector<std::string> targets);
-    ~FileSetWriter();
-    FileSetWriter(const FileSetWriter&) = delete;
-    FileSetWriter& operator=(const FileSetWriter&) = delete;
-
-    // The temporary path that stands for target i.
-    const std::string& TempPath(std::size_t i) const { return temps_[i]; }
-    bool Commit();
-    void Discard();
-
-private:
-    std::vector<std::string> targets_;
-    std::vector<std::string> temps_;
-    bool done_ = false;
-};

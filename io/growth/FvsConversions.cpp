@@ -12,12 +12,15 @@
 #include "core/OdbcConnectString.h"
 #include "core/QuietMessageBox.h"
 #include "core/ReadOnlySqlite.h"
+#include "core/SqliteUserFile.h"
+#include "core/WriteFailureMessage.h"
 #include "core/SqliteBinding.h"
 #include "core/StringHelpers.h"
 #include "io/growth/FvsDatabaseBuild.h"
 #include "io/growth/FvsInputTables.h"
 #include "platform/NumericLocale.h"
 #include "platform/Odbc.h"
+#include "platform/UserFile.h"
 #include "platform/XlsxReader.h"
 #include "platform/XlsxWorkbook.h"
 
@@ -49,14 +52,6 @@ std::string SourceConnectString(const std::string& path) {
 
 // A short table name for the messages: FVS_StandInit -> StandInit.
 std::string ShortName(const char* table) { return std::string(table).substr(4); }
-
-// An open SQLite database, closed on every way out.
-struct SqliteFile {
-    sqlite3* db = nullptr;
-    ~SqliteFile() {
-        if (db) pSqlite3Close(db);
-    }
-};
 
 // A name as SQL quotes it: between double quotes, inner ones doubled.
 std::string QuotedIdentifier(const std::string& name) {
@@ -147,32 +142,81 @@ bool AppendTargetIsPlain(const std::string& target) {
     return true;
 }
 
-// Opens the target for writing; its schema's functions are not called.
-bool OpenSqliteTarget(const std::string& target, SqliteFile& file) {
-    if (pSqlite3Open(target.c_str(), &file.db) != SQLITE_OK) return false;
-    sqlite3_stmt* st = nullptr;
-    if (pSqlite3Prepare(file.db, "PRAGMA trusted_schema = OFF;", -1, &st, nullptr) == SQLITE_OK) pSqlite3Step(st);
-    if (st) pSqlite3Finalize(st);
-    return true;
+// Why a target was not written, shown as every failure of these commands is.
+void ShowTargetFailure(const UserFileResult& result, const std::string& refused) {
+    const std::string text = WriteFailureText(result, refused, "");
+    if (!text.empty()) AfxMessageBox(text);
 }
 
-// Refuses the target when it is the source; otherwise replaces it with a
-// fresh blank SQLite database (append keeps an existing one, when it is
-// safe to write).
-bool PrepareSqliteTarget(const std::string& source, const std::string& target, bool append) {
-    std::error_code ec;
-    if (fs::equivalent(source, target, ec)) {
-        QuietMessageBox("The target " + target + " is the source itself. Nothing was converted.");
+// The target database, written by the one writer: a fresh blank database,
+// or (append to an existing one) a copy of it, filled at its working file
+// and put in place only when the conversion is complete, so that a stopped
+// conversion leaves the target as it was.
+class SqliteTarget {
+public:
+    SqliteTarget(const std::string& target, bool append)
+        : append_(append && fs::exists(target, ec_)),
+          file_(UserFileWriter::FvsDatabase, target, UserFile::Whole, append_ ? UserFile::kFromTarget : 0) {}
+    ~SqliteTarget() { Close(); }
+
+    // Refuses the target when it is the source; otherwise makes its new file
+    // and opens it. False after the message (refused: the given one).
+    bool Open(const std::string& source, const char* refused) {
+        std::error_code ec;
+        if (fs::equivalent(source, file_.Target(), ec)) {
+            QuietMessageBox("The target " + file_.Target() + " is the source itself. Nothing was converted.");
+            return false;
+        }
+        // A refusal first: nothing of the target is read through a link.
+        const UserFileResult check = CheckUserFileTarget(file_.Target());
+        if (!check.Ok()) {
+            ShowTargetFailure(check, refused);
+            return false;
+        }
+        if (append_ && !AppendTargetIsPlain(file_.Target())) return false;
+        if (!file_.Open()) {
+            ShowTargetFailure(file_.Result(), refused);
+            return false;
+        }
+        std::string why;
+        if (!append_ && !MakeBlankFvsDatabase(file_, &why)) {
+            QuietMessageBox("Could not make the target database " + file_.Target() + " from the blank template: " + why);
+            return false;
+        }
+        db_ = OpenSqliteIn(file_, &why);
+        if (db_ == nullptr) {
+            QuietMessageBox(std::string(refused) + " " + why);
+            return false;
+        }
+        // The target's schema's functions are not called.
+        sqlite3_stmt* st = nullptr;
+        if (pSqlite3Prepare(db_, "PRAGMA trusted_schema = OFF;", -1, &st, nullptr) == SQLITE_OK) pSqlite3Step(st);
+        if (st) pSqlite3Finalize(st);
+        return true;
+    }
+    sqlite3* Handle() const { return db_; }
+    // Closes the database and puts it in place; false after the message.
+    bool Commit() {
+        Close();
+        if (file_.Commit()) {
+            // A journal or -wal of the file it replaced would be applied to it.
+            if (!append_) RemoveSqliteSideFiles(file_.Target());
+            return true;
+        }
+        ShowTargetFailure(file_.Result(), "");
         return false;
     }
-    if (append && fs::exists(target, ec)) return AppendTargetIsPlain(target);
-    std::string why;
-    if (!MakeBlankFvsDatabase(target, &why)) {
-        QuietMessageBox("Could not make the target database " + target + " from the blank template: " + why);
-        return false;
+
+private:
+    void Close() {
+        if (db_) pSqlite3Close(db_);
+        db_ = nullptr;
     }
-    return true;
-}
+    std::error_code ec_;
+    bool append_;
+    UserFile file_;
+    sqlite3* db_ = nullptr;
+};
 
 // Refused rows do not stop a copy: they are told once, at the end. Like
 // every failure of these commands the box is shown whatever the quiet setting.
@@ -334,19 +378,15 @@ FvsConversionOutcome ConvertFvsAccessToSqlite(const std::string& source) {
         AfxMessageBox("Could not load Sqlite engine.");
         return out;
     }
-    if (!PrepareSqliteTarget(source, out.target, false)) return out;
-    SqliteFile target;
-    if (!OpenSqliteTarget(out.target, target)) {
-        AfxMessageBox("Could not open Sqlite database.");
-        return out;
-    }
+    SqliteTarget target(out.target, false);
+    if (!target.Open(source, "Could not open Sqlite database.")) return out;
     CDatabase db;
     if (!ConnectSource(db, source)) return out;
     for (const FvsTableLayout* layout : FvsCopyOrder()) {
         // The source's field names are the source's: each goes in only as the
         // target column it names (without regard to case), once.
         std::vector<std::string> targetNames;
-        for (const TargetColumn& c : TargetColumns(target.db, layout->table)) targetNames.push_back(c.name);
+        for (const TargetColumn& c : TargetColumns(target.Handle(), layout->table)) targetNames.push_back(c.name);
         try {
             CRecordset rs(&db);
             const std::vector<CODBCFieldInfo> info = OpenTable(rs, *layout);
@@ -369,7 +409,7 @@ FvsConversionOutcome ConvertFvsAccessToSqlite(const std::string& source) {
                     columns.push_back(targetNames[static_cast<std::size_t>(column)]);
                     values.push_back(value);
                 }
-                if (InsertRow(target.db, layout->table, columns, values))
+                if (InsertRow(target.Handle(), layout->table, columns, values))
                     ++out.rows;
                 else
                     ++out.refusedRows;
@@ -379,6 +419,7 @@ FvsConversionOutcome ConvertFvsAccessToSqlite(const std::string& source) {
             return out;
         }
     }
+    if (!target.Commit()) return out;
     out.done = true;
     ReportRefused(out, "tables");
     return out;
@@ -389,6 +430,11 @@ FvsConversionOutcome ConvertFvsDatabaseToXlsx(const std::string& source) {
     out.target = FvsConversionTarget(source, ".accdb|.mdb|.db", ".xlsx");
     if (out.target.empty()) {
         QuietMessageBox("The source " + source + " is not an FVS database (.accdb, .mdb or .db).");
+        return out;
+    }
+    // A target that may not be written is refused before the work.
+    if (const UserFileResult check = CheckUserFileTarget(out.target); !check.Ok()) {
+        ShowTargetFailure(check, "Could not open xlsx workbook.");
         return out;
     }
     // The sheets and their headers: those of the installed workbook template
@@ -458,7 +504,7 @@ FvsConversionOutcome ConvertFvsDatabaseToXlsx(const std::string& source) {
     }
     std::string why;
     if (!book.SaveAs(out.target, &why)) {
-        QuietMessageBox("Could not write the workbook " + out.target + ": " + why);
+        QuietMessageBox(why);  // it names the workbook and the cause
         return out;
     }
     out.done = true;
@@ -482,12 +528,8 @@ FvsConversionOutcome ImportFvsXlsxToSqlite(const std::string& source, bool appen
         QuietMessageBox("Could not connect to XLSX file. " + why);
         return out;
     }
-    if (!PrepareSqliteTarget(source, out.target, append)) return out;
-    SqliteFile target;
-    if (!OpenSqliteTarget(out.target, target)) {
-        QuietMessageBox("Could not connect to Sqlite database.");
-        return out;
-    }
+    SqliteTarget target(out.target, append);
+    if (!target.Open(source, "Could not connect to Sqlite database.")) return out;
     const FvsTableLayout* tables[3] = {&FvsStandInitLayout(), &FvsPlotInitLayout(), &FvsTreeInitLayout()};
     for (int t = 0; t < 3; ++t) {
         const std::string table = tables[t]->table;
@@ -500,7 +542,7 @@ FvsConversionOutcome ImportFvsXlsxToSqlite(const std::string& source, bool appen
             AfxMessageBox("Could not open source xlsx table " + table + ".");
             return out;
         }
-        const std::vector<TargetColumn> columns = TargetColumns(target.db, table);
+        const std::vector<TargetColumn> columns = TargetColumns(target.Handle(), table);
         std::vector<std::string> names;
         for (const TargetColumn& c : columns) names.push_back(c.name);
         std::vector<int> map;
@@ -532,12 +574,13 @@ FvsConversionOutcome ImportFvsXlsxToSqlite(const std::string& source, bool appen
             }
             // The first row without any value ends the sheet.
             if (!anyValue) break;
-            if (InsertRow(target.db, table, rowColumns, rowValues))
+            if (InsertRow(target.Handle(), table, rowColumns, rowValues))
                 ++out.rows;
             else
                 ++out.refusedRows;
         }
     }
+    if (!target.Commit()) return out;
     out.done = true;
     ReportRefused(out, "tables/sheets");
     return out;

@@ -11,6 +11,7 @@
 #include "core/QuietMessageBox.h"
 #include "core/ReadOnlySqlite.h"
 #include "core/StringHelpers.h"
+#include "core/WriteFailureMessage.h"
 #include "document/file/DocumentFile.h"
 #include "document/model/FvsGySettings.h"
 #include "document/model/MainFrameLink.h"
@@ -24,6 +25,7 @@
 #include "io/growth/FvsVariants.h"
 #include "platform/NumericLocale.h"
 #include "platform/Odbc.h"
+#include "platform/UserFile.h"
 
 namespace {
 
@@ -153,16 +155,26 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
         QuietMessageBox("Could not connect to database " + SqliteJournalPendingText(target) + ".");
         return out;
     }
-    if (request.mode == 1 || !std::filesystem::exists(target, ec)) {
+    // The database is written by the one writer: built (or, to append, copied)
+    // in a new file that takes the target's place only when the build is
+    // complete, so that a stopped build leaves the target as it was.
+    const bool fresh = request.mode == 1 || !std::filesystem::exists(target, ec);
+    UserFile file(UserFileWriter::FvsDatabase, target, UserFile::Whole, fresh ? 0 : UserFile::kFromTarget);
+    if (!file.Open()) {
+        ShowWriteFailure(file.Result(), "Could not find destination database " + target, "");
+        return out;
+    }
+    if (fresh) {
         std::string why;
-        if (!MakeBlankFvsDatabase(target, &why)) {
+        if (!MakeBlankFvsDatabase(file, &why)) {
             QuietMessageBox("Could not find destination database " + target);
             return out;
         }
     }
     CDatabase db;
     try {
-        if (!db.OpenEx(SqliteOdbcConnectString(target), CDatabase::noOdbcDialog)) throw CDBException("08001", "");
+        if (!db.OpenEx(SqliteOdbcConnectString(file.WorkingPath()), CDatabase::noOdbcDialog))
+            throw CDBException("08001", "");
     } catch (const CDBException&) {
         QuietMessageBox("Could not connect to database " + target +
                         ". Make sure the SQLite ODBC driver is installed and the folder can be written.");
@@ -332,6 +344,15 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
         return out;
     }
     db.Close();
+    if (!file.Commit()) {
+        dropSplitFolder();
+        RestoreDocument(doc, request, startPath);
+        ShowWriteFailure(file.Result(), "", "");
+        out.stopped = file.Result().Why();
+        return out;
+    }
+    // A journal or -wal of the file it replaced would be applied to it.
+    if (fresh) RemoveSqliteSideFiles(target);
     RestoreDocument(doc, request, startPath);
 
     if (!splitFolder.empty()) {
@@ -341,26 +362,18 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
             dropSplitFolder();
     }
 
-    std::FILE* f = std::fopen(messageFile.c_str(), "wb");
-    if (f) {
-        const std::string head = "The pathname of the created FVS database is:\r\n\r\n     " + target + "\r\n\r\n";
-        std::fputs(head.c_str(), f);
-        if (!splitFolder.empty()) {
-            const std::string kept =
-                "The directory containing the input qvd files is::\r\n\r\n     " + splitFolder + "\r\n\r\n";
-            std::fputs(kept.c_str(), f);
-        }
-        for (const std::string& line : out.imported) std::fputs(line.c_str(), f);
-        std::fputs("\r\n", f);
-        for (const std::string& line : out.notImported) std::fputs(line.c_str(), f);
-        if (out.refusedRows > 0) {
-            const std::string refused = "\r\nRows refused by the database: " + std::to_string(out.refusedRows) +
-                                        "\r\nFirst refusal: " + firstRefusal + "\r\n";
-            std::fputs(refused.c_str(), f);
-        }
-        std::fclose(f);
-        out.reachedEnd = true;
-    }
+    std::string summary = "The pathname of the created FVS database is:\r\n\r\n     " + target + "\r\n\r\n";
+    if (!splitFolder.empty())
+        summary += "The directory containing the input qvd files is::\r\n\r\n     " + splitFolder + "\r\n\r\n";
+    for (const std::string& line : out.imported) summary += line;
+    summary += "\r\n";
+    for (const std::string& line : out.notImported) summary += line;
+    if (out.refusedRows > 0)
+        summary += "\r\nRows refused by the database: " + std::to_string(out.refusedRows) +
+                   "\r\nFirst refusal: " + firstRefusal + "\r\n";
+    const UserFileResult written = WriteUserFileBytes(UserFileWriter::FvsRunFiles, messageFile, summary);
+    out.reachedEnd = written.Ok();
+    ShowWriteFailure(written, "", "");
     if (out.refusedRows > 0)
         QuietMessageBox(std::to_string(out.refusedRows) + " rows were refused by the FVS database. See " + messageFile +
                         ".");

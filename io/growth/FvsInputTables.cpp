@@ -7,6 +7,9 @@
 #include "core/ProgramGlobals.h"
 #include "core/ReadOnlySqlite.h"
 #include "core/SqliteBinding.h"
+#include "core/SqliteUserFile.h"
+#include "platform/File.h"
+#include "platform/UserFile.h"
 
 namespace {
 
@@ -121,28 +124,27 @@ std::string FvsTemplatePath(const std::string& extension) {
     return ProgramFolder + "/FVS/Database/BlankDatabase" + extension;
 }
 
-bool MakeBlankFvsDatabase(const std::string& target, std::string* error) {
-    if (!LoadSqliteLibrary()) {
-        if (error) *error = "the SQLite library cannot be loaded";
+bool MakeBlankFvsDatabase(UserFile& target, std::string* error) {
+    const auto fail = [&](const std::string& cause) {
+        if (error) *error = cause;
         return false;
-    }
-    std::error_code ec;
-    std::filesystem::remove(target, ec);
-    // A journal or -wal left by the file being replaced would be applied to the new one.
-    RemoveSqliteSideFiles(target);
+    };
+    if (!LoadSqliteLibrary()) return fail("the SQLite library cannot be loaded");
+    if (!target.IsOpen()) return fail(target.Result().Why());
     const std::string installed = FvsTemplatePath(".db");
+    std::error_code ec;
     if (std::filesystem::is_regular_file(installed, ec)) {
-        if (!std::filesystem::copy_file(installed, target, std::filesystem::copy_options::overwrite_existing, ec)) {
-            if (error) *error = ec.message();
-            return false;
+        std::string bytes;
+        if (!ReadWholeFile(installed, bytes)) return fail("the template " + installed + " cannot be read");
+        std::FILE* out = target.Stream();
+        if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
+            std::fflush(out) != 0) {
+            target.Fail();
+            return fail("the copy of the template could not be written");
         }
     } else {
-        sqlite3* db = nullptr;
-        if (pSqlite3Open(target.c_str(), &db) != SQLITE_OK) {
-            if (db) pSqlite3Close(db);
-            if (error) *error = "the file cannot be created";
-            return false;
-        }
+        sqlite3* db = OpenSqliteIn(target, error);
+        if (db == nullptr) return false;
         std::vector<std::string> statements;
         for (const FvsTableLayout* t : {&FvsStandInitLayout(), &FvsPlotInitLayout(), &FvsTreeInitLayout()})
             statements.push_back(FvsCreateTableSql(*t));
@@ -150,10 +152,23 @@ bool MakeBlankFvsDatabase(const std::string& target, std::string* error) {
         pSqlite3Close(db);
         if (!made) return false;
     }
-    if (!HoldsFvsTables(target)) {
-        if (error) *error = "the copy does not hold the FVS input tables";
+    if (!HoldsFvsTables(target.WorkingPath())) return fail("the copy does not hold the FVS input tables");
+    return true;
+}
+
+bool MakeBlankFvsDatabase(const std::string& target, std::string* error) {
+    UserFile file(UserFileWriter::FvsDatabase, target);
+    if (!file.Open()) {
+        if (error) *error = file.Result().Why();
         return false;
     }
+    if (!MakeBlankFvsDatabase(file, error)) return false;
+    if (!file.Commit()) {
+        if (error) *error = file.Result().Why();
+        return false;
+    }
+    // A journal or -wal left by the file it replaced would be applied to it.
+    RemoveSqliteSideFiles(target);
     return true;
 }
 

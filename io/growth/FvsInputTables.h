@@ -9,6 +9,8 @@
 
 #include "platform/Odbc.h"
 
+class UserFile;
+
 struct FvsColumn {
     const char* name;
     char type;  // 'T' text, 'L' long, 'I' int, 'D' double
@@ -36,10 +38,15 @@ std::string SqliteOdbcConnectString(const std::string& path);
 // The installed blank databases: ProgramFolder + "/FVS/Database/BlankDatabase" + extension.
 std::string FvsTemplatePath(const std::string& extension);
 
-// Makes target a fresh blank FVS input database: a copy of the installed
-// SQLite template when there is one, otherwise built from the layouts above.
-// Whatever was at target is replaced. False with *error when the target
+// Fills an open user file (UserFile.h; a whole file, made anew) with a
+// blank FVS input database: a copy of the installed SQLite template when
+// there is one, otherwise built from the layouts above. The caller fills it
+// further at its working file and commits it. False with *error when it
 // cannot be made or does not hold the three tables afterwards.
+bool MakeBlankFvsDatabase(UserFile& target, std::string* error);
+// The same as a file of its own: target becomes a fresh blank FVS input
+// database by the one writer (a link or a file the user may not write is
+// refused), replacing what was there only once it is complete.
 bool MakeBlankFvsDatabase(const std::string& target, std::string* error);
 
 // A recordset bound to one FVS input table; it only probes: it opens the

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <thread>
 
@@ -14,9 +13,11 @@
 #include "core/ReadOnlySqlite.h"
 #include "core/SqliteBinding.h"
 #include "core/StringHelpers.h"
+#include "core/WriteFailureMessage.h"
 #include "io/growth/FvsDatabaseBuild.h"
 #include "io/growth/FvsVariants.h"
 #include "platform/UsableProcessors.h"
+#include "platform/UserFile.h"
 
 namespace fs = std::filesystem;
 
@@ -174,10 +175,12 @@ bool ReadRunRows(const std::string& path, const Level& level, const FvsRunProgre
     return true;
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out.flush());
+// A run file, written whole by the one writer; false after the message
+// (refused: the given one).
+bool WriteRunFile(const std::string& path, const std::string& text, const char* refused) {
+    const UserFileResult result = WriteUserFileBytes(UserFileWriter::FvsRunFiles, path, text);
+    ShowWriteFailure(result, refused, "");
+    return result.Ok();
 }
 
 // The program of a variant: "FVS" + code in the program folder, as it is
@@ -233,14 +236,10 @@ FvsRunOutcome RunFvsReports(const FvsRunRequest& request) {
         const std::string base = folder + "/" + row.key;
         std::string stdinText = base + kKeywordSuffix + "\r\n";
         for (const char* suffix : kFvsFileSuffixes) stdinText += base + suffix + "\r\n";
-        if (!WriteText(base + kKeywordSuffix, FvsKeywordFileText(request.byPlot, row.keywords, row.key, database))) {
-            QuietMessageBox("Could not open FVS report file.");
+        if (!WriteRunFile(base + kKeywordSuffix, FvsKeywordFileText(request.byPlot, row.keywords, row.key, database),
+                          "Could not open FVS report file."))
             return out;
-        }
-        if (!WriteText(base + kStdinSuffix, stdinText)) {
-            QuietMessageBox("Could not open FVS input");
-            return out;
-        }
+        if (!WriteRunFile(base + kStdinSuffix, stdinText, "Could not open FVS input")) return out;
         out.keys.push_back(row.key);
     }
     out.prepared = true;
@@ -267,14 +266,16 @@ FvsRunOutcome RunFvsReports(const FvsRunRequest& request) {
     std::size_t next = 0;
     const int total = static_cast<int>(rows.size());
     ProcessStarter& starter = GetProcessStarter();
-    // The run's output database is this run's alone once it is moved under its key.
+    // The run's output database is this run's alone once it is put under its
+    // key, by the one writer; the ones that could not be are told at the end.
+    std::vector<std::string> unkept;
     auto finish = [&](const Running& r) {
         const std::string produced = r.workFolder + "/FVSOut.db";
         std::error_code e;
-        if (fs::exists(produced, e)) {
+        if (fs::is_regular_file(produced, e)) {
             const std::string kept = folder + "/" + rows[r.row].key + kOutputDbSuffix;
-            fs::remove(kept, e);
-            fs::rename(produced, kept, e);
+            const UserFileResult copied = CopyToUserFile(UserFileWriter::FvsRunFiles, produced, kept);
+            if (!copied.Ok()) unkept.push_back(copied.Why());
         }
         fs::remove_all(r.workFolder, e);
         ++out.ended;
@@ -319,6 +320,11 @@ FvsRunOutcome RunFvsReports(const FvsRunRequest& request) {
         }
         if (!running.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    if (!unkept.empty()) {
+        std::string why;
+        for (const std::string& w : unkept) why += "\n" + w;
+        QuietMessageBox("The output databases of these FVS runs were not kept:" + why);
+    }
     if (!out.failedStarts.empty()) {
         std::string keys;
         for (const std::string& k : out.failedStarts) keys += "\n" + k;
@@ -330,30 +336,38 @@ FvsRunOutcome RunFvsReports(const FvsRunRequest& request) {
 void MergeFvsRunFiles(const std::string& folder, const std::vector<std::string>& keys) {
     const char* kinds[7] = {"_FvsTreeData.txt", "_FvsMainOutput.txt", "_FvsTreeList.txt", "_FvsSummary.txt",
                             "_FvsStats.txt", "_FvsScreen.txt", "_FvsKeywords.txt"};
+    std::string failures;
     for (const char* kind : kinds) {
         const bool keywords = std::string(kind) == "_FvsKeywords.txt";
-        std::FILE* merged = std::fopen((folder + "/Merged" + kind).c_str(), "ab");
-        if (!merged) continue;
+        // Added to the end of what the merged file holds; a failure cuts it
+        // back to what it held before.
+        UserFile merged(UserFileWriter::FvsRunFiles, folder + "/Merged" + kind, UserFile::Append);
+        if (!merged.Open()) {
+            failures += "\n" + merged.Result().Why();
+            continue;
+        }
+        std::FILE* to = merged.Stream();
         for (std::size_t k = 0; k < keys.size(); ++k) {
             const std::string single = folder + "/" + keys[k] + (keywords ? kKeywordSuffix : kind);
             std::FILE* in = std::fopen(single.c_str(), "rb");
             if (!in) continue;
             if (!keywords) {
                 char block[512];
-                for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) std::fwrite(block, 1, n, merged);
+                for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) std::fwrite(block, 1, n, to);
             } else {
                 // Only the last run's STOP ends the merged keyword file.
                 char line[512];
                 while (std::fgets(line, sizeof line, in)) {
                     const std::string text = TrimWhiteSpace(line);
                     if (EqualsNoCase(text, "STOP") && k + 1 < keys.size()) continue;
-                    std::fputs((text + "\r\n").c_str(), merged);
+                    std::fputs((text + "\r\n").c_str(), to);
                 }
             }
             std::fclose(in);
         }
-        std::fclose(merged);
+        if (!merged.Commit()) failures += "\n" + merged.Result().Why();
     }
+    if (!failures.empty()) QuietMessageBox("Not every report file could be merged:" + failures);
 }
 
 void RemoveFvsRunFiles(const std::string& folder, const std::vector<std::string>& keys) {

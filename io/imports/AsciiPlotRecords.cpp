@@ -50,6 +50,9 @@ int SizeKind(double value, int fileMetric) {
     return value <= (fileMetric ? 0.22956841 : 0.33333333333) ? UnitAcreHectare : UnitBasalAreaPerAcre;
 }
 
+// A basal-area factor as the file gives it, in its own units: 1.5 to 65.
+bool BafInRange(double value) { return value >= 1.5 && value <= 65.0; }
+
 // Clamps to 0..upper; true when the value had to be changed.
 bool Clamp(float& v, float upper) {
     if (v < 0.0f) {
@@ -150,20 +153,19 @@ bool Reader::PlotRecord() {
     }
     d.PlotStatus = 1;
 
-    // Main size or BAF: converted first, so that the range is checked in the
-    // document's units and a substituted pending value is not converted again.
+    // Main size or BAF: the range is checked on the value as the file gives
+    // it (a metric file's factor in square metres per hectare); a value
+    // taken from the pending parameters is already in the document's units.
     double main = Number(2);
     if (main <= 0.0) {
         main = pending_.mainSize;
+    } else if (d.PlotKind != 0 && !BafInRange(main)) {
+        ReportId(33138);
+        main = pending_.mainSize;
+    } else if (d.PlotKind != 0) {
+        d.ConvertPlotValueUnits(&main, UnitBasalAreaPerAcre, 4);
     } else {
-        if (d.PlotKind != 0)
-            d.ConvertPlotValueUnits(&main, UnitBasalAreaPerAcre, 4);
-        else
-            d.ConvertPlotValueUnits(&main, UnitAcreHectare, 5);
-        if (d.PlotKind != 0 && (main < 1.5 || main > 65.0)) {
-            ReportId(33138);
-            main = pending_.mainSize;
-        }
+        d.ConvertPlotValueUnits(&main, UnitAcreHectare, 5);
     }
     d.PlotSize = main;
 
@@ -220,12 +222,11 @@ bool Reader::PlotRecord() {
         double pw = Number(pwField + 1);
         if (type == 2 && d.PlotKind != 0) {
             pw = d.PlotSize;  // already in the document's units
+        } else if (pw > 0.0 && type == 1 && !BafInRange(pw)) {
+            ReportId(33138);
+            pw = pending_.pwSize;
         } else if (pw > 0.0) {
             d.ConvertPlotValueUnits(&pw, type == 1 ? UnitBasalAreaPerAcre : UnitAcreHectare, type == 1 ? 4 : 5);
-            if (type == 1 && (pw < 1.5 || pw > 65.0)) {
-                ReportId(33138);
-                pw = pending_.pwSize;
-            }
         }
         if (pw <= 0.0) pw = pending_.pwSize;
         d.PwPlotSize = pw;
@@ -336,14 +337,6 @@ bool Reader::TreeRecordIsSound() {
     const bool stump = effectiveCruiseType_ == CruiseTypeStumpPlot;
     const std::string where = "Plot " + std::to_string(plotsRead_) + " (" + doc_.PlotId + "), ";
     if (treeFieldCount_ == 0) treeFieldCount_ = n;
-    // A record one field short of the file's trees lost a value in the
-    // middle as likely as at its end; records shorter still are of an older
-    // layout that ends early.
-    if (n == treeFieldCount_ - 1) {
-        Report(where + "tree record of " + std::to_string(n) + " fields where the file's trees have " +
-               std::to_string(treeFieldCount_) + ". The tree record was not read.");
-        return false;
-    }
     static constexpr int kStandard[] = {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 17, 18};
     static constexpr int kStump[] = {2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 14};
     const auto check = [&](auto const& fields) {
@@ -357,7 +350,23 @@ bool Reader::TreeRecordIsSound() {
         }
         return true;
     };
-    return stump ? check(kStump) : check(kStandard);
+    if (!(stump ? check(kStump) : check(kStandard))) return false;
+    // A record shorter than the file's trees is an older layout that ends
+    // early, whose missing fields keep the new row's values; one whose last
+    // fields do not read as those of the shorter layout lost a value in the
+    // middle instead (the stump layout reads no field past the fourteenth).
+    if (stump || n >= treeFieldCount_) return true;
+    const auto yesNo = [&](int k) { return YesNoOf(UpperAscii(Field(k))) >= 0; };
+    bool shorterShape = yesNo(14) && yesNo(15) && (n < 16 || yesNo(16));
+    if (n >= 17) {
+        const std::int64_t status = Integer(17);
+        shorterShape = shorterShape && status >= 0 && status <= 15;
+    }
+    if (shorterShape) return true;
+    Report(where + "tree record of " + std::to_string(n) + " fields where the file's trees have " +
+           std::to_string(treeFieldCount_) + ", and its last fields are not those of a shorter record. The tree "
+           "record was not read.");
+    return false;
 }
 
 bool Reader::TreeRecord() {

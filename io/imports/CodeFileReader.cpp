@@ -534,7 +534,7 @@ struct DefinitionTarget {
     std::int16_t* words2;
     std::uint8_t* defaultBytes;
     std::size_t capacity;
-    std::string* textCopies;   // none for the tree level, whose values are per tree
+    std::string* textCopies;   // none for the tree level, whose values are per tree row
     double* valueCopies;
     std::uint8_t* byteCopies;
 };
@@ -655,10 +655,21 @@ bool Loader::Extension() {
         Definitions(QV_DEFINITION_TARGET(CustomPlotFieldNames, CustomPlot, CustomPlotFieldDecimals,
                                          kCustomPlotFieldCapacity, QV_COPIES(CustomPlot)),
                     plotCount);
-    if (d.CustomTreeFieldsDefined != 0)
+    if (d.CustomTreeFieldsDefined != 0) {
         Definitions(QV_DEFINITION_TARGET(CustomTreeFieldNames, CustomTree, CustomTreeDecimals,
                                          kCustomTreeFieldCapacity, QV_NO_COPIES),
                     treeCount);
+        // The tree level's copies are its rows' values: every row of the
+        // tree page takes each definition's default text, value and code.
+        const std::size_t defined = std::min<std::size_t>(static_cast<std::size_t>(std::max(treeCount, 0)),
+                                                          kCustomTreeFieldCapacity);
+        for (std::size_t k = 0; k < defined; ++k)
+            for (std::size_t r = 0; r < kTreeRowCapacity; ++r) {
+                d.CustomTreeTexts[k][r] = d.CustomTreeDefaultTexts[k];
+                d.CustomTreeValues[k][r] = d.CustomTreeDefaultValues[k];
+                d.CustomTreeBytes2[k][r] = d.CustomTreeDefaultBytes[k];
+            }
+    }
     const auto e3 = in_.Long();
     if (e3 != 0) {
         d.CustomStratumFieldsDefined = static_cast<std::int16_t>(in_.Long());
@@ -759,8 +770,9 @@ bool Loader::Extension() {
     if (e3 > 7) {
         d.NestedSizeOption = static_cast<std::uint8_t>(in_.Long());
         d.DefaultNestedSizeCount = static_cast<std::uint8_t>(in_.Long());
+        // The second record follows only an extended first one.
         ReadPlotSizesRecordLines(d, t_, d.DbhLimitPlotSizes);
-        ReadPlotSizesRecordLines(d, t_, d.EnhancedProductPlotSizes);
+        if (d.DbhLimitPlotSizes.version != 0) ReadPlotSizesRecordLines(d, t_, d.EnhancedProductPlotSizes);
         const auto count = in_.Long();
         if (count < 0 || count > 65535) Fail();
         std::vector<StratumPlotSizes> list(static_cast<std::size_t>(count));
@@ -807,23 +819,32 @@ int ReadPlotSizesRecordLines(CQuorvelDoc& doc, CodeFileText& text, StratumPlotSi
         SnapValue(doc, text.metric, v, isBaf != 0 ? UnitBasalAreaPerAcre : UnitAcreHectare, 8);
         return v;
     };
+    // A first byte of 0 marks the short record: the values of the extended
+    // record (below, each under `extended`) are not in the file.
     r.version = byte();
+    const bool extended = r.version != 0;
     r.optionByte4 = byte();
     r.stratumName = in.Text();
     r.optionByte3 = byte();
     for (std::size_t i = 0; i < 3; ++i) r.mainSlotKind[i] = byte();
-    r.cruiseType = byte();
+    if (extended) r.cruiseType = byte();
     r.plotType = byte();
     for (std::size_t i = 0; i < 3; ++i) r.mainSlotSize[i] = snapSize(in.Double(), r.mainSlotKind[i]);
     r.mainSlotSize[3] = snapSize(in.Double(), 0);
     r.useSeparatePwPlot = byte();
-    r.defaultSpecies = in.Text();
-    r.icon = in.Text();
+    if (extended) {
+        r.defaultSpecies = in.Text();
+        r.icon = in.Text();
+    }
     for (std::uint8_t& kind : r.nestedSlotKind) kind = byte();
     for (std::size_t i = 0; i < r.nestedSlotSize.size(); ++i) r.nestedSlotSize[i] = snapSize(in.Double(), r.nestedSlotKind[i]);
     for (float& limit : r.nestedDbhLimit) {
         limit = static_cast<float>(in.Double());
         SnapValue(doc, text.metric, limit, UnitInchCentimetre, 2);
+    }
+    if (!extended) {
+        NormalizeCodeCase(doc.StratumIdCase, r.stratumName, 1);
+        return 1;
     }
     r.stratumIdSolo = in.Text();
     r.assignmentType = byte();
@@ -848,7 +869,7 @@ int ReadPlotSizesRecordLines(CQuorvelDoc& doc, CodeFileText& text, StratumPlotSi
     r.longitude = in.Double();
     r.elevation = in.Double();
     SnapValue(doc, text.metric, r.elevation, UnitFootMetre, 3);
-    r.logsToFeet = static_cast<std::int32_t>(in.Long());
+    r.logsToFeet = static_cast<double>(static_cast<std::int32_t>(in.Long()));
     r.codeB = static_cast<std::int32_t>(static_cast<std::uint32_t>(in.Long()));
     NormalizeCodeCase(doc.StratumIdCase, r.stratumName, 1);
     NormalizeCodeCase(doc.PlotIdCase, r.plotId, 1);

@@ -445,7 +445,7 @@ int ImportMultipleCruises(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* 
                 GetModuleEntry(module.module, "QVImportFileGetDirectoryAndFilter"));
             if (RunMode == 0 && convert != nullptr && directory != nullptr) {
                 QvString folder{""}, filter{""}, name{""};
-                if (directory(&folder, &filter, &name, nullptr) == 1) {
+                if (directory(&folder, &filter, &name, ApplicationObject) == 1) {
                     request.initialFolder = folder.Text != nullptr ? folder.Text : "";
                     request.filters = ModuleFilter(filter.Text);
                     request.initialFileName = name.Text != nullptr ? name.Text : "";
@@ -510,7 +510,8 @@ int ImportMultipleCruises(CQuorvelDoc& doc, std::FILE* errorFile, std::int32_t* 
         // copied before anything else runs.
         QvString pathText{records.Keep(input)};
         QvString outputText{records.Keep(std::string())};
-        r = convert(&pathText, &outputText, &records.FileInfo, &records.CruiseParams, &records.RunOptions, nullptr);
+        r = convert(&pathText, &outputText, &records.FileInfo, &records.CruiseParams, &records.RunOptions,
+                    ApplicationObject);
         list = pathText.Text != nullptr ? pathText.Text : "";
         dataFile = outputText.Text != nullptr ? outputText.Text : "";
     }

@@ -103,5 +103,5 @@ int PartnerModules::Convert(const std::string& partnerText, const std::string& c
     PluginRecordSet& r = set.records;
     QvString input{r.Keep(partnerText)};
     QvString output{r.Keep(cruiseText)};
-    return convert_(&input, &output, &r.FileInfo, &r.CruiseParams, &r.RunOptions, nullptr);
+    return convert_(&input, &output, &r.FileInfo, &r.CruiseParams, &r.RunOptions, ApplicationObject);
 }

@@ -85,7 +85,7 @@ void StoreLine(StratumPlotSizes& r, int line, const std::string& s, int stratumC
     } else if (line == 83) {
         // The small bias mends values written as 2.99999; flooring (not
         // truncation toward zero) keeps the unset marker -1 as it is.
-        r.logsToFeet = SaturateToInt32(std::floor(AsciiToDouble(s) + 0.0001));
+        r.logsToFeet = SaturateToInt32(std::floor(AsciiToDouble(s) + 0.0001));  // the layout's whole feet
     } else if (line == 84) {
         r.codeB = IntValue(s);
     } else if (line >= 85 && line <= 92) {

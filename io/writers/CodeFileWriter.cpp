@@ -433,7 +433,9 @@ void WriteProfessionalExtension(const CQuorvelDoc& doc, TextOutput& out, const L
 int WriteStratumPlotSizes(const CQuorvelDoc& /*doc*/, TextOutput& out, const StratumPlotSizes& r) {
     const auto u = [&out](unsigned v) { out.Printf("%u\n", v); };
     const auto text = [&out](const std::string& t) { out.Write(Line(t)); };
-    u(r.version);
+    // The record goes out whole: its first byte says so (a reader takes a
+    // first byte of 0 for the short record).
+    u(r.version == 0 ? 1u : r.version);
     u(r.optionByte4);
     text(r.stratumName);
     u(r.optionByte3);
@@ -468,7 +470,7 @@ int WriteStratumPlotSizes(const CQuorvelDoc& /*doc*/, TextOutput& out, const Str
     for (const std::string& t : r.auxTexts) text(t);
     out.Printf("%.12f\n%0.12f\n%0.3f\n", r.latitude, r.longitude,
                ConvertUnitsIfMetric(r.elevation, 3, UnitFootMetre, ToMetric));
-    out.Printf("%d\n", static_cast<int>(r.logsToFeet));
+    out.Printf("%d\n", static_cast<int>(r.WholeLogsToFeet()));
     u(static_cast<unsigned>(r.codeB));
     return 1;
 }

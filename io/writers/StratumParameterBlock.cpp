@@ -68,7 +68,7 @@ void WriteTextBlock(const StratumPlotSizes& r, TextOutput& out) {
     out.Printf("%.10f\n", r.latitude);
     out.Printf("%0.10f\n", r.longitude);
     out.Printf("%0.3f\n", ConvertUnitsIfMetric(r.elevation, 3, UnitFootMetre, ToMetric));
-    out.Printf("%d\n", r.logsToFeet);
+    out.Printf("%d\n", r.WholeLogsToFeet());
     Unsigned(out, static_cast<unsigned>(r.codeB));
     if (r.version < 2) return;
 

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "platform/UserFile.h"
 #include "platform/XlsxWorkbook.h"
 #include "platform/grid/SpreadGrid.h"
 #include "platform/grid/SpreadGridModel.h"
@@ -64,10 +64,16 @@ std::vector<int> ExportColumns(HSPREAD h) {
     return cols;
 }
 
+// The export's log: lines added to the end of a file the caller names, by
+// the one writer (a log planted as a link is never followed).
 void WriteLog(const char* logFile, const std::string& line) {
     if (!logFile || !*logFile) return;
-    std::ofstream log(logFile, std::ios::app);
-    log << line << "\r\n";
+    UserFile log(UserFileWriter::GridExport, logFile, UserFile::Append);
+    if (!log.Open()) return;
+    const std::string text = line + "\r\n";
+    std::FILE* out = log.Stream();
+    if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size()) log.Fail();
+    log.Commit();
 }
 
 // A CSV field: wrapped in the cell delimiter when there is one, else quoted
@@ -300,14 +306,10 @@ SSBOOL SSExportToExcel(HSPREAD h, const char* fileName, const char* sheetName, c
     return 1;
 }
 
-SSBOOL SSExportToTextFile(HSPREAD h, const char* fileName, const char* cellDelimiter, const char* colDelimiter,
-                          const char* rowDelimiter, long flags, const char* logFile) {
-    if (!h || !fileName || !*fileName) return 0;
-    std::FILE* file = std::fopen(fileName, "wb");
-    if (!file) {
-        WriteLog(logFile, std::string("The file could not be created: ") + fileName);
-        return 0;
-    }
+SSBOOL SSExportToText(HSPREAD h, const char* cellDelimiter, const char* colDelimiter, const char* rowDelimiter,
+                      long flags, std::string* text) {
+    if (!h || !text) return 0;
+    text->clear();
     const std::string cell = cellDelimiter ? cellDelimiter : "";
     const std::string column = colDelimiter ? colDelimiter : "";
     const std::string rowEnd = rowDelimiter ? rowDelimiter : "\r\n";
@@ -315,23 +317,39 @@ SSBOOL SSExportToTextFile(HSPREAD h, const char* fileName, const char* cellDelim
     const std::vector<int> cols = ExportColumns(h);
     const int lastRow = sheet->LastDataRow();
     const bool formatted = (flags & SS_EXPORT_FORMATTED) != 0;
-
-    std::string line;
-    bool ok = true;
     auto writeLine = [&](int row) {
-        line.clear();
         for (std::size_t i = 0; i < cols.size(); ++i) {
-            if (i > 0) line += column;
-            const std::string text =
+            if (i > 0) *text += column;
+            const std::string field =
                 row == 0 ? sheet->Text(cols[i], 0) : (formatted ? sheet->DisplayText(cols[i], row) : sheet->Text(cols[i], row));
-            AppendField(line, text, cell, column);
+            AppendField(*text, field, cell, column);
         }
-        line += rowEnd;
-        if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) ok = false;
+        *text += rowEnd;
     };
     if (flags & SS_EXPORT_HEADERS) writeLine(0);
-    for (int r = 1; r <= lastRow && ok; ++r) writeLine(r);
-    if (std::fclose(file) != 0) ok = false;
-    WriteLog(logFile, ok ? "Exported " + std::to_string(lastRow) + " rows." : std::string("The file could not be written."));
-    return ok ? 1 : 0;
+    for (int r = 1; r <= lastRow; ++r) writeLine(r);
+    return 1;
+}
+
+SSBOOL SSExportToTextFileAs(HSPREAD h, UserFileWriter writer, const char* fileName, const char* cellDelimiter,
+                            const char* colDelimiter, const char* rowDelimiter, long flags, const char* logFile,
+                            UserFileResult* result) {
+    if (result) *result = UserFileResult{};
+    if (!h || !fileName || !*fileName) return 0;
+    std::string text;
+    SSExportToText(h, cellDelimiter, colDelimiter, rowDelimiter, flags, &text);
+    const UserFileResult written = WriteUserFileBytes(writer, fileName, text);
+    if (result) *result = written;
+    if (!written.Ok()) {
+        WriteLog(logFile, written.Why());
+        return 0;
+    }
+    WriteLog(logFile, "Exported " + std::to_string(h->Sheet()->LastDataRow()) + " rows.");
+    return 1;
+}
+
+SSBOOL SSExportToTextFile(HSPREAD h, const char* fileName, const char* cellDelimiter, const char* colDelimiter,
+                          const char* rowDelimiter, long flags, const char* logFile) {
+    return SSExportToTextFileAs(h, UserFileWriter::GridExport, fileName, cellDelimiter, colDelimiter, rowDelimiter,
+                                flags, logFile, nullptr);
 }

@@ -1,37 +1,77 @@
 #include "platform/grid/SpreadGrid.h"
 
+#include "platform/grid/CellRule.h"
 #include "platform/grid/SpreadGridModel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleValidator>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpressionValidator>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimeEdit>
+#include <QTimer>
+#include <QToolTip>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qvgrid {
 
 namespace {
 const char* kDateFormat = "MM/dd/yyyy";
 const char* kTimeFormat = "HH:mm:ss";
+// The cell an editor edits, (column, row) from 1.
+const char* kCellProperty = "qvgridCell";
 
-QRegularExpression CharSetPattern(int charSet) {
-    switch (charSet) {
-    case SS_CHRSET_ALPHA: return QRegularExpression(QStringLiteral("[A-Za-z ]*"));
-    case SS_CHRSET_NUMERIC: return QRegularExpression(QStringLiteral("[-+0-9.]*"));
-    case SS_CHRSET_ALPHANUM: return QRegularExpression(QStringLiteral("[A-Za-z0-9 ]*"));
-    default: return QRegularExpression();
+// Asks the cell's rule about every text the editor would hold: a key that
+// no further key could mend is refused (Invalid), a half-typed or
+// out-of-range number is held but not taken (Intermediate).
+class CellValidator : public QValidator {
+public:
+    CellValidator(const SS_CELLTYPE& type, QObject* parent) : QValidator(parent), type_(type) {}
+    State validate(QString& input, int&) const override {
+        switch (CheckCellText(type_, input).take) {
+        case CellCheck::Taken: return Acceptable;
+        case CellCheck::Unfinished: return Intermediate;
+        default: return Invalid;
+        }
     }
+    const SS_CELLTYPE& Type() const { return type_; }
+
+private:
+    SS_CELLTYPE type_;
+};
+
+// The line an editor types into: the edit itself or an editable list's.
+QLineEdit* LineOf(QWidget* editor) {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) return line;
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) return combo->lineEdit();
+    return nullptr;
+}
+
+const CellValidator* ValidatorOf(QWidget* editor) {
+    QLineEdit* line = LineOf(editor);
+    return line ? dynamic_cast<const CellValidator*>(line->validator()) : nullptr;
+}
+
+// The editor's text with `typed` put in at the cursor (over the selection).
+QString WithTyped(const QLineEdit* line, const QString& typed) {
+    QString text = line->text();
+    if (line->hasSelectedText())
+        text.replace(line->selectionStart(), line->selectedText().size(), typed);
+    else
+        text.insert(line->cursorPosition(), typed);
+    return text;
 }
 }  // namespace
 
@@ -47,9 +87,10 @@ public:
         case SS_TYPE_EDIT: {
             auto* e = new QLineEdit(parent);
             e->setFrame(false);
-            e->setMaxLength(ct.EditLength > 0 ? ct.EditLength : 32767);
-            if (ct.LeadWord != SS_CHRSET_ANY)
-                e->setValidator(new QRegularExpressionValidator(CharSetPattern(ct.LeadWord), e));
+            // No maximum length of the line's own: it would drop the keys
+            // past it without a word. The cell's rule refuses them instead.
+            e->setMaxLength(32767);
+            Guard(e, index, ct);
             if (ct.EditCase != SS_CASE_NOCASE) {
                 bool upper = ct.EditCase == SS_CASE_UPPER;
                 QObject::connect(e, &QLineEdit::textEdited, e, [e, upper](const QString& t) {
@@ -64,10 +105,7 @@ public:
         case SS_TYPE_NUMBER: {
             auto* e = new QLineEdit(parent);
             e->setFrame(false);
-            auto* v = new QDoubleValidator(ct.NumMin, ct.NumMax, ct.NumDecimals, e);
-            v->setLocale(QLocale::c());
-            v->setNotation(QDoubleValidator::StandardNotation);
-            e->setValidator(v);
+            Guard(e, index, ct);
             e->setAlignment(Qt::Alignment(HAlignOf(ct)));
             return e;
         }
@@ -87,7 +125,7 @@ public:
             e->setEditable(editable);
             for (const auto& item : SplitList(ct.Text)) e->addItem(ToQString(item));
             e->setMaxVisibleItems(std::max<int>(1, ct.ListRows));
-            if (editable && ct.MaxLength > 0) e->lineEdit()->setMaxLength(ct.MaxLength);
+            if (editable) Guard(e, index, ct);
             QPersistentModelIndex where(index);
             QObject::connect(e, &QComboBox::activated, e, [this, e, where](int) {
                 auto* self = const_cast<SpreadGridDelegate*>(this);
@@ -103,6 +141,9 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        // The cell's own text goes in as the program put it there, whatever
+        // the rule says of it: no refusal is told for it.
+        const QScopedValueRollback<bool> filling(fillingEditor_, true);
         QString text = ToQString(grid_->Sheet()->Text(index.column() + 1, index.row() + 1));
         if (auto* e = qobject_cast<QComboBox*>(editor)) {
             int i = e->findText(text);
@@ -134,14 +175,11 @@ public:
             text = t->time().toString(QString::fromLatin1(kTimeFormat));
         } else if (auto* l = qobject_cast<QLineEdit*>(editor)) {
             text = l->text();
-            // A number outside the cell's range (or half typed) is refused:
-            // the cell keeps its value.
-            if (!text.isEmpty() && l->validator()) {
-                int pos = 0;
-                QString probe = text;
-                if (l->validator()->validate(probe, pos) != QValidator::Acceptable) return;
-            }
         }
+        // A text the cell does not take (a number outside its range, or
+        // half typed) never reaches it: the editor keeps it open until it is
+        // mended, and the cell keeps its value.
+        if (Unaccepted(editor)) return;
         model->setData(index, text, Qt::EditRole);
     }
 
@@ -190,22 +228,47 @@ public:
         }
     }
 
+public:
+    // An editor whose text its cell does not take as it stands. The cell's
+    // own text, as the program put it there, is taken back unchanged.
+    bool Unaccepted(QWidget* editor) const {
+        const CellValidator* validator = ValidatorOf(editor);
+        QLineEdit* line = LineOf(editor);
+        if (!validator || !line || line->text().isEmpty()) return false;
+        if (CheckCellText(validator->Type(), line->text()).take == CellCheck::Taken) return false;
+        const QPoint cell = editor->property(kCellProperty).toPoint();
+        return FromQString(line->text()) != grid_->Sheet()->Text(cell.x(), cell.y());
+    }
+    // Whether the cell's editor holds a text the cell does not take; if so
+    // the refusal is told and the cursor stays: true.
+    bool RefuseToLeave(QWidget* editor) const {
+        if (!Unaccepted(editor)) return false;
+        const QString text = LineOf(editor)->text();
+        Refuse(editor, text, CheckCellText(ValidatorOf(editor)->Type(), text));
+        return true;
+    }
+
 protected:
     // Keys that end editing still reach the dialog's key-down hook. Keys the
     // editor does not take (arrows in an edit cell) go on to the grid, which
     // reports them itself.
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* editor = qobject_cast<QWidget*>(object);
+        // An editor that holds what its cell does not take stays open when
+        // the focus goes (to the refusal's own message, another program, or
+        // a click the guard below turns back), so nothing typed is lost.
+        if (event->type() == QEvent::FocusOut && editor && (grid_->Reporting() || Unaccepted(editor)))
+            return true;
         if (event->type() == QEvent::KeyPress && editor) {
             auto* ke = static_cast<QKeyEvent*>(event);
             const bool keypad = (ke->modifiers() & Qt::KeypadModifier) != 0;
+            // A key (or a paste) that would take the cell past its width, its
+            // decimals or its range's digits is refused where it is typed.
+            if (RefuseKey(editor, ke)) return true;
             // A number the cell refuses (half typed, or outside its range)
             // keeps its cell: no key that leaves the cell takes the cursor
             // elsewhere until it is mended or Escape gives the old value back.
-            if (LeavingKey(ke->key()) && RefusedInput(editor)) {
-                QApplication::beep();
-                return true;
-            }
+            if (LeavingKey(ke->key()) && RefuseToLeave(editor)) return true;
             switch (ke->key()) {
             case Qt::Key_Return: case Qt::Key_Enter:
                 // The cell is committed and its editor closed before the key
@@ -227,6 +290,84 @@ protected:
     }
 
 private:
+    // Turns back a click or a shortcut elsewhere in the editor's window
+    // while the editor holds what its cell does not take: the click would
+    // close the editor and lose the text, or press a button that reads the
+    // grid without it.
+    class LeaveGuard : public QObject {
+    public:
+        LeaveGuard(QWidget* editor, const SpreadGridDelegate* delegate)
+            : QObject(editor), editor_(editor), delegate_(delegate) {
+            qApp->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject* object, QEvent* event) override {
+            const QEvent::Type type = event->type();
+            if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::Shortcut)
+                return false;
+            auto* widget = qobject_cast<QWidget*>(object);
+            if (!widget || !editor_ || widget == editor_ || editor_->isAncestorOf(widget)) return false;
+            if (widget->window() != editor_->window() || !delegate_->Unaccepted(editor_)) return false;
+            // Told once the press is over: a message box opened in the middle
+            // of a press would leave the mouse to it.
+            if (!told_) {
+                told_ = true;
+                QTimer::singleShot(0, editor_, [this] {
+                    told_ = false;
+                    if (editor_) delegate_->RefuseToLeave(editor_);
+                });
+            }
+            return true;
+        }
+
+    private:
+        QPointer<QWidget> editor_;
+        const SpreadGridDelegate* delegate_;
+        bool told_ = false;
+    };
+
+    // The editor's cell, its rule on every text and its guard.
+    void Guard(QWidget* editor, const QModelIndex& index, const SS_CELLTYPE& ct) const {
+        editor->setProperty(kCellProperty, QPoint(index.column() + 1, index.row() + 1));
+        QLineEdit* line = LineOf(editor);
+        if (!line) return;
+        line->setValidator(new CellValidator(ct, line));
+        // What the keys below do not see (a paste from the line's own menu)
+        // is refused by the line itself: said here.
+        QPointer<QWidget> cell(editor);
+        QObject::connect(line, &QLineEdit::inputRejected, line, [this, cell, ct] {
+            if (cell && !fillingEditor_) Refuse(cell, QString(), CellCheck{CellCheck::Refused, CellRuleText(ct)});
+        });
+        new LeaveGuard(editor, this);
+    }
+
+    void Refuse(QWidget* editor, const QString& text, const CellCheck& check) const {
+        const QPoint cell = editor->property(kCellProperty).toPoint();
+        QPointer<QWidget> keep(editor);
+        grid_->ReportRefusal(cell.x(), cell.y(), RefusalMessage(grid_->Sheet()->Text(cell.x(), 0), 0, text, check));
+        if (keep) keep->setFocus();
+    }
+
+    bool RefuseKey(QWidget* editor, QKeyEvent* ke) const {
+        const CellValidator* validator = ValidatorOf(editor);
+        QLineEdit* line = LineOf(editor);
+        if (!validator || !line) return false;
+        QString typed;
+        if (ke->matches(QKeySequence::Paste)) {
+            typed = QGuiApplication::clipboard()->text();
+        } else if (!(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                   !ke->text().isEmpty() && ke->text().at(0).isPrint()) {
+            typed = ke->text();
+        }
+        if (typed.isEmpty()) return false;
+        const QString text = WithTyped(line, typed);
+        const CellCheck check = CheckCellText(validator->Type(), text);
+        if (check.take != CellCheck::Refused) return false;
+        Refuse(editor, text, check);
+        return true;
+    }
+
     static bool LeavingKey(int key) {
         switch (key) {
         case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab:
@@ -236,16 +377,8 @@ private:
             return false;
         }
     }
-    // An edit or number editor whose text its validator does not accept whole.
-    static bool RefusedInput(QWidget* editor) {
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        if (line == nullptr || line->validator() == nullptr || line->text().isEmpty()) return false;
-        QString probe = line->text();
-        int pos = 0;
-        return line->validator()->validate(probe, pos) != QValidator::Acceptable;
-    }
-
     CSpreadGrid* grid_;
+    mutable bool fillingEditor_ = false;
 };
 
 // The columns that do not scroll: a second view over the same model and
@@ -719,6 +852,24 @@ bool CSpreadGrid::NotifyKeyLeavesCursor(QKeyEvent* event) {
 }
 
 void CSpreadGrid::keyPressEvent(QKeyEvent* event) {
+    // The clipboard keys of cells (an open editor takes its own).
+    if (state() != EditingState) {
+        if (event->matches(QKeySequence::Copy)) {
+            CopySelection();
+            event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::Cut)) {
+            CutSelection();
+            event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::Paste)) {
+            PasteClipboard();
+            event->accept();
+            return;
+        }
+    }
     // A key the key hook used to move the cursor (a product digit that
     // moves on past the product name) is not typed again into the cell it
     // moved to, nor does it move the cursor once more.
@@ -770,6 +921,143 @@ void CSpreadGrid::keyPressEvent(QKeyEvent* event) {
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+namespace {
+SSRefusalReporter& Reporter() {
+    static SSRefusalReporter reporter;
+    return reporter;
+}
+}  // namespace
+
+void CSpreadGrid::ReportRefusal(int col, int row, const std::string& message) {
+    ++reporting_;
+    if (Reporter()) {
+        Reporter()(this, col, row, message);
+    } else {
+        QApplication::beep();
+        const QRect cell = visualRect(sheet_->index(row - 1, col - 1));
+        QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), qvgrid::ToQString(message), this);
+    }
+    --reporting_;
+}
+
+void CSpreadGrid::SelectedBlock(std::vector<int>& cols, std::vector<int>& rows) const {
+    cols.clear();
+    rows.clear();
+    const QItemSelection selection = selectionModel()->selection();
+    int top = 0, left = 0, bottom = -1, right = -1;
+    if (selection.isEmpty()) {
+        const QModelIndex cur = currentIndex();
+        if (!cur.isValid()) return;
+        top = bottom = cur.row();
+        left = right = cur.column();
+    } else {
+        top = left = std::numeric_limits<int>::max();
+        for (const QItemSelectionRange& range : selection) {
+            top = std::min(top, range.top());
+            left = std::min(left, range.left());
+            bottom = std::max(bottom, range.bottom());
+            right = std::max(right, range.right());
+        }
+    }
+    for (int c = left; c <= right; ++c)
+        if (!isColumnHidden(c)) cols.push_back(c + 1);
+    for (int r = top; r <= bottom; ++r)
+        if (!isRowHidden(r)) rows.push_back(r + 1);
+}
+
+bool CSpreadGrid::CopySelection() {
+    std::vector<int> cols, rows;
+    SelectedBlock(cols, rows);
+    if (cols.empty() || rows.empty()) return false;
+    // Whole columns end with the last row that holds data.
+    const int last = std::max(sheet_->LastDataRow(), rows.front());
+    while (rows.size() > 1 && rows.back() > last) rows.pop_back();
+    QString text;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) text += QLatin1Char('\n');
+        for (std::size_t j = 0; j < cols.size(); ++j) {
+            if (j > 0) text += QLatin1Char('\t');
+            QString cell = qvgrid::ToQString(sheet_->Text(cols[j], rows[i]));
+            cell.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            text += cell;
+        }
+    }
+    QGuiApplication::clipboard()->setText(text);
+    return true;
+}
+
+bool CSpreadGrid::CutSelection() {
+    if (!CopySelection()) return false;
+    // Only what was copied is emptied: hidden cells keep their values.
+    std::vector<int> cols, rows;
+    SelectedBlock(cols, rows);
+    for (int r : rows) {
+        for (int c : cols) {
+            const SS_CELLTYPE& type = sheet_->TypeAt(c, r);
+            if (!sheet_->Editable(c, r) || (type.Type == SS_TYPE_COMBOBOX && (type.Style & SSS_COMBO_EDITABLE) == 0))
+                continue;
+            sheet_->setData(sheet_->index(r - 1, c - 1), QString(), Qt::EditRole);
+        }
+    }
+    return true;
+}
+
+bool CSpreadGrid::PasteClipboard() {
+    QString text = QGuiApplication::clipboard()->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    std::vector<int> cols, rows;
+    SelectedBlock(cols, rows);
+    if (text.isEmpty() || cols.empty() || rows.empty()) return false;
+    std::vector<QStringList> lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(line.split(QLatin1Char('\t')));
+
+    struct Put {
+        int col, row;
+        QString text;
+    };
+    std::vector<Put> puts;
+    const auto refuse = [this](int col, int row, const std::string& why) {
+        ReportRefusal(col, row, why + " Nothing is pasted.");
+        return false;
+    };
+    if (lines.size() == 1 && lines[0].size() == 1 && (cols.size() > 1 || rows.size() > 1)) {
+        // One value fills the selected block.
+        for (int r : rows)
+            for (int c : cols) puts.push_back({c, r, lines[0][0]});
+    } else {
+        // The shown columns and rows from the block's top-left cell on.
+        std::size_t width = 0;
+        for (const QStringList& line : lines) width = std::max<std::size_t>(width, static_cast<std::size_t>(line.size()));
+        std::vector<int> toCols, toRows;
+        for (int c = cols.front(); c <= sheet_->MaxCols() && toCols.size() < width; ++c)
+            if (!isColumnHidden(c - 1)) toCols.push_back(c);
+        for (int r = rows.front(); r <= sheet_->MaxRows() && toRows.size() < lines.size(); ++r)
+            if (!isRowHidden(r - 1)) toRows.push_back(r);
+        if (toCols.size() < width || toRows.size() < lines.size())
+            return refuse(cols.front(), rows.front(), "The copied cells reach past the grid's last column or row.");
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            for (std::size_t j = 0; j < static_cast<std::size_t>(lines[i].size()); ++j)
+                puts.push_back({toCols[j], toRows[i], lines[i][static_cast<qsizetype>(j)]});
+    }
+    // Every value is checked before any cell changes: a paste goes in whole.
+    for (Put& put : puts) {
+        const std::string caption = sheet_->Text(put.col, 0);
+        const SS_CELLTYPE& type = sheet_->TypeAt(put.col, put.row);
+        if (!sheet_->Editable(put.col, put.row)) {
+            const qvgrid::CellCheck locked{qvgrid::CellCheck::Refused, "no input"};
+            return refuse(put.col, put.row, qvgrid::RefusalMessage(caption, put.row, put.text, locked));
+        }
+        if (type.Type != SS_TYPE_EDIT && !(type.Type == SS_TYPE_COMBOBOX && (type.Style & SSS_COMBO_EDITABLE)))
+            put.text = put.text.trimmed();
+        const qvgrid::CellCheck check = qvgrid::CheckCellText(type, put.text);
+        if (check.take != qvgrid::CellCheck::Taken)
+            return refuse(put.col, put.row, qvgrid::RefusalMessage(caption, put.row, put.text, check));
+    }
+    for (const Put& put : puts) sheet_->setData(sheet_->index(put.row - 1, put.col - 1), put.text, Qt::EditRole);
+    return true;
 }
 
 void CSpreadGrid::ClearSelectedCells() {
@@ -852,3 +1140,21 @@ void CSpreadGrid::NoteEditEnding() {
 HSPREAD SpreadHandle(QWidget* window) {
     return dynamic_cast<CSpreadGrid*>(window);
 }
+
+void SSSetRefusalReporter(SSRefusalReporter reporter) { Reporter() = std::move(reporter); }
+
+SSBOOL SSCellTakesText(HSPREAD h, int col, int row, const char* text, std::string* message) {
+    if (!h || !text) return 0;
+    qvgrid::SpreadGridModel* sheet = h->Sheet();
+    const QString typed = qvgrid::ToQString(text);
+    const qvgrid::CellCheck check = qvgrid::CheckCellText(sheet->TypeAt(col, row), typed);
+    if (check.take == qvgrid::CellCheck::Taken) return 1;
+    if (message) *message = qvgrid::RefusalMessage(sheet->Text(col, 0), 0, typed, check);
+    return 0;
+}
+
+SSBOOL SSClipboardCopy(HSPREAD h) { return h && h->CopySelection() ? 1 : 0; }
+
+SSBOOL SSClipboardCut(HSPREAD h) { return h && h->CutSelection() ? 1 : 0; }
+
+SSBOOL SSClipboardPaste(HSPREAD h) { return h && h->PasteClipboard() ? 1 : 0; }

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QWidget;
 
@@ -66,6 +67,14 @@ public:
     // Empties the selected cells (the active one when none is selected) that
     // a user can type in; each emptied cell is reported as changed.
     void ClearSelectedCells();
+    // Tells the user that a cell refused what was typed or pasted (through
+    // the program's reporter, SSSetRefusalReporter).
+    void ReportRefusal(int col, int row, const std::string& message);
+    bool Reporting() const { return reporting_ > 0; }
+    // The clipboard of cells (SSClipboardCopy and its companions).
+    bool CopySelection();
+    bool CutSelection();
+    bool PasteClipboard();
     void NotifyComboChoice(const QModelIndex& index);
     QModelIndex MoveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
         return moveCursor(action, modifiers);
@@ -117,6 +126,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // The shown columns and rows of the selection's bounding block (the
+    // active cell when nothing is selected), as sheet coordinates.
+    void SelectedBlock(std::vector<int>& cols, std::vector<int>& rows) const;
     void UpdateFrozen();
     void UpdateFrozenGeometry();
     void ShowFieldSelection(bool shown);
@@ -134,6 +146,7 @@ private:
     bool inLeaveCell_ = false;
     unsigned quietMoves_ = 0;   // counts SetActiveCellQuietly calls
     bool fieldLook_ = false;
+    int reporting_ = 0;
     std::string loadError_;
     int prevTopCol_ = 1;
     int prevTopRow_ = 1;

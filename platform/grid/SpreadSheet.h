@@ -11,7 +11,10 @@
 // nothing and returns 0 (or an empty result).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "platform/UserFile.h"
 
 class CSpreadGrid;
 using HSPREAD = CSpreadGrid*;
@@ -206,6 +209,34 @@ SSBOOL SSSetValueRange(HSPREAD, int col, int row, int col2, int row2, const char
 int SSGetValue(HSPREAD, int col, int row, char* buffer, std::size_t size);
 SSBOOL SSClearDataRange(HSPREAD, int col, int row, int col2, int row2);
 
+// What a user types or pastes. A cell refuses, where it is typed, a key that
+// would take it past its width, its decimals or its range's digits, or give
+// it a character it does not take; a number outside its range (or half
+// typed) keeps the cursor and the keys on its cell until it is mended or
+// Escape gives the old value back; a paste goes in whole or not at all. Each
+// refusal is told with the cell's range or width through the reporter (the
+// program shows it in a message box); without one the grid beeps and shows
+// the message at the cell.
+using SSRefusalReporter = std::function<void(HSPREAD, int col, int row, const std::string& message)>;
+void SSSetRefusalReporter(SSRefusalReporter reporter);
+// 1 when the cell would take the 8-bit text as the user's input, else 0 with
+// *message (when given) saying what the cell takes.
+SSBOOL SSCellTakesText(HSPREAD, int col, int row, const char* text, std::string* message);
+
+// The clipboard of cells (Ctrl+C or Ctrl+Insert, Ctrl+X or Shift+Delete,
+// Ctrl+V or Shift+Insert on the grid). A copy holds the shown columns and
+// rows of the selected block (the active cell when none is selected), cells
+// separated by tabs and rows by line ends, each cell's text as stored. A cut
+// copies, then empties the cells a user can type in, as Delete does. A paste
+// fills from the top-left cell of the selection (a single value fills every
+// selected cell), skipping hidden columns and rows; every value must be one
+// its cell takes from the keyboard and every cell must take input, or
+// nothing is pasted and the first refusal is told. Each pasted cell is
+// reported as changed, as a typed one is. 0 when nothing was copied or pasted.
+SSBOOL SSClipboardCopy(HSPREAD);
+SSBOOL SSClipboardCut(HSPREAD);
+SSBOOL SSClipboardPaste(HSPREAD);
+
 // Cell types. The building calls fill the caller's record and return it.
 SS_CELLTYPE* SSSetTypeDate(HSPREAD, SS_CELLTYPE* ct, std::int32_t style, const void* format,
                            const void* minDate, const void* maxDate);
@@ -301,6 +332,16 @@ enum : long {
 // Each field is written in cellDelimiter characters when one is given;
 // otherwise a field holding the column delimiter, a quote or a line break is
 // quoted with '"' (quotes doubled), so commas in texts do not shift columns.
+// The file is written whole by the one writer (UserFile.h); a log file, when
+// named, gets a line of what became of it.
 SSBOOL SSExportToTextFile(HSPREAD, const char* fileName, const char* cellDelimiter,
                           const char* colDelimiter, const char* rowDelimiter, long flags,
                           const char* logFile);
+// The same under a writer's own name, with what became of the file in
+// *result (when given), for a writer that tells the user why it failed.
+SSBOOL SSExportToTextFileAs(HSPREAD, UserFileWriter writer, const char* fileName, const char* cellDelimiter,
+                            const char* colDelimiter, const char* rowDelimiter, long flags, const char* logFile,
+                            UserFileResult* result);
+// The text the export writes, into *text, for a writer that writes it itself.
+SSBOOL SSExportToText(HSPREAD, const char* cellDelimiter, const char* colDelimiter, const char* rowDelimiter,
+                      long flags, std::string* text);

@@ -381,6 +381,38 @@ TEST_F(Run, UnattendedRunShowsNothingAndKeepsItsMessagesInTheErrorFile) {
     EXPECT_FALSE(CSettingsStore(SettingsScope::Machine).GetString("", "QVReports").empty());
 }
 
+// The messages' file is written by the one writer: a link at its name, or a
+// read-only file there, keeps what it was and where it points, whether the
+// run has messages to keep (unattended) or none (told at the screen).
+TEST_F(Run, AnErrorFileThatMayNotBeWrittenIsLeftAsItWas) {
+    const fs::path victim = MakeTempDir("elsewhere") / "victim";
+    for (const int runMode : {1, 0}) {
+        for (const bool link : {true, false}) {
+            SCOPED_TRACE(std::string(link ? "a link" : "a read-only file") + (runMode == 1 ? ", unattended" : ", at the screen"));
+            ResetModuleState();
+            messages.clear();
+            Document("Stand1");
+            WriteFileBytes(victim, "another file\n");
+            fs::remove(Output(".err"));
+            if (link) {
+                fs::create_symlink(victim, Output(".err"));
+            } else {
+                WriteFileBytes(Output(".err"), "an earlier run's messages\r\n");
+                fs::permissions(Output(".err"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            }
+            init.RunMode = runMode;
+            sampling.CruiseType = 2;
+            EXPECT_EQ(WholeRun(), 3);
+            EXPECT_EQ(ReadFileBytes(victim), "another file\n");
+            if (link)
+                EXPECT_TRUE(fs::is_symlink(Output(".err")));
+            else
+                EXPECT_EQ(ReadFileBytes(Output(".err")), "an earlier run's messages\r\n");
+        }
+    }
+    fs::permissions(Output(".err"), fs::perms::owner_all);
+}
+
 // A stand whose tree lists pass the sheet's row limit (lowered here to keep
 // the run small): each list goes on in further sheets right after its own,
 // under its heading row, and every other sheet is written.

@@ -71,6 +71,11 @@ struct Row {
     // Files the writer makes beside the target (a shapefile's index, table
     // and projection), by name.
     std::vector<std::string> companions;
+    // The record the command keeps beside the target whatever the case (a
+    // run's error file), by name: it stands there with old bytes where the
+    // companions do, may be written in every case, and is left out of the
+    // comparisons of the folder and of the world.
+    std::vector<std::string> records;
     // The cases that do not apply, each with the reason (kept in the
     // test's output).
     unsigned notApplicable = 0;

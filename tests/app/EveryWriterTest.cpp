@@ -233,22 +233,37 @@ protected:
         const fs::path folder = target.parent_path();
         std::vector<fs::path> companions;
         for (const std::string& name : row.companions) companions.push_back(folder / name);
+        std::vector<fs::path> records;
+        for (const std::string& name : row.records) records.push_back(folder / name);
+        // The folder and the world as the comparisons see them: the records left out.
+        const auto listing = [&] {
+            std::set<std::string> names = Listing(folder);
+            for (const std::string& name : row.records) names.erase(name);
+            return names;
+        };
+        const auto worldFiles = [&] {
+            auto files = WorldFiles(root_);
+            for (const fs::path& p : records) files.erase(fs::relative(p, root_).string());
+            return files;
+        };
 
         // What stands at the target before the command.
         std::error_code ec;
         fs::remove(target, ec);
         for (const fs::path& p : companions) fs::remove(p, ec);
+        for (const fs::path& p : records) fs::remove(p, ec);
         if (c == kLinkToFile) fs::create_symlink(victim, target);
         if (c == kDanglingLink) fs::create_symlink(missing, target);
         if (c == kReadOnly || c == kInReadOnlyFolder || c == kFailsHalfWay) {
             qvtest::WriteFileBytes(target, oldBytes);
             for (const fs::path& p : companions) qvtest::WriteFileBytes(p, kOldBytes);
+            for (const fs::path& p : records) qvtest::WriteFileBytes(p, kOldBytes);
         }
         if (c == kReadOnly) ::chmod(target.c_str(), 0444);
         const Stat before = StatOf(target);
-        const std::set<std::string> listedBefore = Listing(folder);
+        const std::set<std::string> listedBefore = listing();
         const std::set<std::string> elsewhereBefore = Listing(elsewhere);
-        const auto worldBefore = WorldFiles(root_);
+        const auto worldBefore = worldFiles();
 
         As as = As::Root;
         if (c == kInReadOnlyFolder) {
@@ -257,6 +272,7 @@ protected:
             qvtest::OpenPathForNobody(folder);
             ::chmod(target.c_str(), 0666);
             for (const fs::path& p : companions) ::chmod(p.c_str(), 0666);
+            for (const fs::path& p : records) ::chmod(p.c_str(), 0666);
             ::chmod(folder.c_str(), 0555);
         }
         if (c == kFailsHalfWay) as = As::Limited;
@@ -273,14 +289,14 @@ protected:
         const std::string saidText = Joined(said);
 
         const Stat after = StatOf(target);
-        const auto worldAfter = WorldFiles(root_);
+        const auto worldAfter = worldFiles();
         std::set<std::string> expected = {target.filename().string()};
         for (const fs::path& p : companions) expected.insert(p.filename().string());
         switch (c) {
             case kWrites:
                 ASSERT_TRUE(after.exists && !after.link) << "the target was not written; it said:" << saidText;
                 *writtenSize = fs::file_size(target, ec);
-                if (fixed.empty()) EXPECT_EQ(Listing(folder), expected) << "a temporary file or another file stayed";
+                if (fixed.empty()) EXPECT_EQ(listing(), expected) << "a temporary file or another file stayed";
                 break;
             case kLinkToFile:
             case kDanglingLink:
@@ -288,7 +304,7 @@ protected:
                 EXPECT_EQ(fs::read_symlink(target, ec), c == kLinkToFile ? victim : missing);
                 EXPECT_EQ(qvtest::ReadFileBytes(victim), kVictimBytes) << "written through the link";
                 EXPECT_EQ(Listing(elsewhere), elsewhereBefore) << "a file was made through the link";
-                EXPECT_EQ(Listing(folder), listedBefore) << "a file was made beside the link";
+                EXPECT_EQ(listing(), listedBefore) << "a file was made beside the link";
                 EXPECT_TRUE(said.Holds(target.string())) << "no message names the link; it said:" << saidText;
                 EXPECT_EQ(Differences(worldBefore, worldAfter), "") << "files changed elsewhere";
                 break;
@@ -296,7 +312,7 @@ protected:
                 EXPECT_EQ(qvtest::ReadFileBytes(target), oldBytes) << "the read-only file was written";
                 EXPECT_EQ(after.mode, 0444u);
                 EXPECT_EQ(after.inode, before.inode) << "the read-only file was replaced";
-                EXPECT_EQ(Listing(folder), listedBefore);
+                EXPECT_EQ(listing(), listedBefore);
                 EXPECT_TRUE(said.Holds(row.refusedMessage.empty() ? target.string() : row.refusedMessage))
                     << "the refusal was not said; it said:" << saidText;
                 EXPECT_EQ(Differences(worldBefore, worldAfter), "") << "files changed elsewhere";
@@ -304,7 +320,7 @@ protected:
             case kInReadOnlyFolder:
                 EXPECT_NE(qvtest::ReadFileBytes(target), oldBytes) << "not written; it said:" << saidText;
                 EXPECT_EQ(after.inode, before.inode) << "replaced, where it could only be written in place";
-                EXPECT_EQ(Listing(folder), listedBefore);
+                EXPECT_EQ(listing(), listedBefore);
                 break;
             case kFailsHalfWay:
                 if (row.live) {
@@ -316,7 +332,7 @@ protected:
                 }
                 for (const fs::path& p : companions)
                     EXPECT_EQ(qvtest::ReadFileBytes(p), kOldBytes) << p << " lost its old bytes";
-                EXPECT_EQ(Listing(folder), listedBefore) << "a temporary file stayed";
+                EXPECT_EQ(listing(), listedBefore) << "a temporary file stayed";
                 EXPECT_FALSE(said.lines.empty()) << "the failure was not said";
                 break;
             default: break;

@@ -71,13 +71,13 @@ const char* const kDayCruise =
     "@ STRATUMACRES SOUTH 20.00\r\n"
     "Point0 20 0.01 0.05 Main 20 Keep 1\r\n"
     "*  NORTH N1 0 0 Unknown 0\r\n"
-    "LP 1 12.4 32 40 0 0 0 AA 0 0 0 0 No No No 0 0\r\n"
-    "SG 1 9.6 16 32 0 0 0 AA 0 0 0 0 No No No 0 0\r\n"
+    "LP 1 12.4 0 32 40 0 0 AA 0 0 0 0 No No No 0 0\r\n"
+    "SG 1 9.6 0 16 32 0 0 AA 0 0 0 0 No No No 0 0\r\n"
     "WO 1 15.0 0 0 0 0 0 AA 0 0 0 0 No No No 0 0\r\n"
     "Point0 20 0.01 0.05 Main 20 Keep 2\r\n"
     "*  SOUTH S1 0 0 Unknown 0\r\n"
-    "LP 1 14.2 32 40 0 0 0 AA 0 0 0 0 No No No 0 0\r\n"
-    "RM 2 8.0 24 0 0 0 0 AA 0 0 0 0 No No No 0 0\r\n";
+    "LP 1 14.2 0 32 40 0 0 AA 0 0 0 0 No No No 0 0\r\n"
+    "RM 2 8.0 0 0 24 0 0 AA 0 0 0 0 No No No 0 0\r\n";
 
 // Every plot as its header and pages hold it.
 std::string PlotContents(CQuorvelDoc& doc) {

@@ -385,6 +385,24 @@ TEST_F(ServerBatch, AStopAtFiftyErrorsIsWrittenInTheRecord) {
     EXPECT_EQ(record.find("Line 000051"), std::string::npos) << record;
 }
 
+// A file size limit makes a write past it a failed write that the batch
+// tells of in its record: the program ends as a batch with errors does,
+// never killed by the limit's signal, and the output is not left half made.
+TEST_F(ServerBatch, AFileSizeLimitIsAFailedWriteNotAKilledProgram) {
+    const std::string qvd = (out / "stand.qvd").string();
+    const std::string batch = WriteBatch("limited.qvb", Line("QVR", "QVD", sample, qvd));
+    // 128 blocks of 512 bytes: the record fits, the document does not.
+    const std::string command = "cd '" + root.string() + "' && ulimit -f 128 && env -u DISPLAY -u WAYLAND_DISPLAY "
+                                "-u QT_QPA_PLATFORM QUORVEL_ROOT='" + root.string() + "' '" + QV_QUORVEL_EXE +
+                                "' /SERVER 1 '" + batch + "' run > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == 2) << "exit status " << WEXITSTATUS(status);
+    const std::string record = qvtest::ReadFileBytes(root / "limited_ERRORS.txt");
+    EXPECT_NE(record.find("Error"), std::string::npos) << record;
+    EXPECT_FALSE(fs::exists(qvd)) << "a document cut at the limit";
+}
+
 // The record of a run with errors goes when the same batch later runs clean.
 TEST_F(ServerBatch, ACleanRerunRemovesTheOldRecord) {
     const std::string qvd = (out / "stand.qvd").string();

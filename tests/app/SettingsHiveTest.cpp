@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
 #include "app/SettingsHive.h"
+#include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -144,6 +148,43 @@ TEST_F(SettingsHive, AClosedHiveFailsEveryOperation) {
     EXPECT_EQ(HiveGetInt("Options", "A", 9), 9);
     std::vector<unsigned char> out;
     EXPECT_EQ(HiveGetBinary("Options", "A", &out), 0);
+}
+
+// The hive is changed where it stands, so the file keeps its identity; a hive
+// made read-only is read but never written; one planted as a link is not
+// opened, and the file it names keeps its bytes.
+TEST_F(SettingsHive, ALinkIsNotOpenedAndAReadOnlyHiveIsOnlyRead) {
+    namespace fs = std::filesystem;
+    const fs::path path = SettingsHivePath();
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ASSERT_EQ(HiveSetInt("Options", "Kept", 3), 1);
+    CloseSettingsHive();
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    ::chmod(path.c_str(), 0444);
+    const std::string bytes = qvtest::ReadFileBytes(path);
+    ASSERT_NE(OpenSettingsHive(1), nullptr);
+    EXPECT_EQ(HiveGetInt("Options", "Kept", -1), 3);
+    EXPECT_EQ(HiveSetInt("Options", "Kept", 4), 0);
+    CloseSettingsHive();
+    EXPECT_EQ(qvtest::ReadFileBytes(path), bytes);
+    ::chmod(path.c_str(), 0644);
+
+    const fs::path other = qvtest::MakeTempDir("hive-elsewhere") / "other.db";
+    fs::rename(path, other);
+    fs::create_symlink(other, path);
+    qvtest::RecordingPresenter presenter;
+    EXPECT_EQ(OpenSettingsHive(1), nullptr);
+    EXPECT_NE(presenter.LastText().find(path.string()), std::string::npos);
+    EXPECT_EQ(qvtest::ReadFileBytes(other), bytes);
+    EXPECT_TRUE(fs::is_symlink(path));
+    fs::remove(path);
+    fs::remove(other);
+    // The fixture's hive is made anew for the next test.
+    ASSERT_NE(OpenSettingsHive(1), nullptr);
 }
 
 }  // namespace

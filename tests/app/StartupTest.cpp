@@ -6,6 +6,8 @@
 
 #include "app/MainFrame.h"
 #include "core/SqliteBinding.h"
+#include "core/SyncMutexWaits.h"
+#include "core/ProgramGlobals.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/Folders.h"
 #include "platform/SettingsStore.h"
@@ -153,6 +155,21 @@ TEST_F(Startup, FirstInstanceEmptiesWorkAndASecondLeavesIt) {
     EXPECT_FALSE(App().IsFirstInstance());
     EXPECT_TRUE(fs::exists(work / (firstPrefix + "plot_rec.tmp")));
     EXPECT_NE(InstanceFilePrefix, firstPrefix);
+}
+
+// When the shared lock cannot be made (a file stands where the lock folder
+// belongs), every wait on it answers 0: start-up leaves the Work folder as
+// it was rather than empty it without exclusion.
+TEST_F(Startup, WithoutItsLockStartUpLeavesTheWorkFolderAlone) {
+    qvtest::WriteFileBytes(root_ / "Locks", "not a folder");
+    const fs::path work = AppData() / "QuorvelPC" / "Work";
+    fs::create_directories(work);
+    qvtest::WriteFileBytes(work / "left_over.tmp", "x");
+    ASSERT_TRUE(App().SettleFoldersAndInstance());
+    EXPECT_EQ(SyncMutex, nullptr);
+    EXPECT_EQ(StoreMutex, nullptr);
+    EXPECT_EQ(WaitForSyncMutex(1, 10), 0);
+    EXPECT_TRUE(fs::exists(work / "left_over.tmp"));
 }
 
 TEST_F(Startup, MissingSharedStoresAreSeededAndAPresentOneIsKept) {

@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/RecordingStarter.h"
 #include "tests/support/TestSupport.h"
 
@@ -226,6 +227,53 @@ TEST(SystemStarter, FindsProgramsAndReportsFailedStarts) {
     fs::permissions(fake, fs::perms::owner_all);
     EXPECT_EQ(system.FindProgram(fake.string()), fake.string());
     EXPECT_FALSE(system.StartDetached(fake.string(), {"x"}));
+}
+
+// A waited run's output reaches its file through the one writer: written
+// whole when the program ends, never through a link (the program is then not
+// started), and the old file kept when the output does not fit.
+TEST(SystemStarter, AWaitedRunsOutputGoesThroughTheOneWriter) {
+    ProcessStarter& system = GetProcessStarter();
+    const fs::path dir = qvtest::MakeTempDir("waited");
+    const fs::path output = dir / "screen.txt";
+    std::vector<UserFileResult> told;
+    auto run = [&](const std::string& text) {
+        ProcessStarter::WaitedRun r{"/bin/sh", {"-c", "printf '%s' \"$0\"; printf ' and errors' >&2", text},
+                                    dir.string(), "", output.string()};
+        r.outputWritten = [&](const UserFileResult& result) { told.push_back(result); };
+        return r;
+    };
+    qvtest::WriteFileBytes(output, "the last run's output");
+    const long id = system.StartWaited(run("output"));
+    ASSERT_GT(id, 0);
+    int exitCode = -1;
+    EXPECT_EQ(system.PollWaited(id, true, &exitCode), 1);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(qvtest::ReadFileBytes(output), "output and errors");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].Ok());
+
+    // Too long for the file size limit: the old output stays and the failure is told.
+    const int status = qvtest::InChildWithFileSizeLimit(64, [&] {
+        told.clear();
+        const long limited = system.StartWaited(run(std::string(200, 'x')));
+        if (limited <= 0 || system.PollWaited(limited, true, nullptr) != 1) return 2;
+        return told.size() == 1 && told[0].status == UserFileStatus::WriteFailed ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(qvtest::ReadFileBytes(output), "output and errors");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a temporary file stayed";
+
+    // A link in its place: refused before anything starts.
+    const fs::path other = qvtest::MakeTempDir("waited-elsewhere") / "other.txt";
+    qvtest::WriteFileBytes(other, "kept");
+    fs::remove(output);
+    fs::create_symlink(other, output);
+    told.clear();
+    EXPECT_EQ(system.StartWaited(run("through the link")), -1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].status, UserFileStatus::Link);
+    EXPECT_EQ(qvtest::ReadFileBytes(other), "kept");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/compilation/StandTallies.h"
 #include "engine/merchandizing/ProductClass.h"
 #include "tests/document/ScratchTestSupport.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
@@ -343,25 +344,25 @@ TEST_F(CompiledCruise, CumulativeTallyExpandsByTheCruiseParametersPlotSize)
     EXPECT_NEAR(calc->Tally->StratumMeans[kAllProducts][NumberOfTrees], 2.5, 1e-9);
 }
 
-// A scratch file that fills the disk stops the compilation after the group
-// that met it: the second group with trees is never computed.
-TEST_F(CompiledCruise, FullScratchFileStopsTheRunAfterTheGroupThatMetIt)
+// A scratch file whose write fails (here past a file size limit smaller than
+// one group's composite stand table record) stops the compilation after the
+// group that met it: the second group with trees is never computed, and the
+// scratch file goes with the run.
+TEST_F(CompiledCruise, AFailedScratchFileStopsTheRunAfterTheGroupThatMetIt)
 {
     namespace fs = std::filesystem;
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
     AddPlots({{{"WO", 12, 30}, {"LP", 9, 30}}, {{"WO", 14, 32}, {"LP", 10, 32}}}, 0.2);
     RunMode = 0;  // composite stand tables are written
     doc->PrintCompositeStandTables = 1;
-    fs::create_symlink("/dev/full", SharedTempFilePath);
-    auto calc = Compile();
-    EXPECT_EQ(calc->ComputedGroupSequence, 0);
-    EXPECT_EQ(calc->WriteFailureFile, SharedTempFilePath);
-    EXPECT_EQ(calc->WriteFailureError, ENOSPC);
-    calc.reset();
-    // The scratch file goes with the run; the device stays.
+    const int status = qvtest::InChildWithFileSizeLimit(50000, [&] {
+        auto calc = Compile();
+        const bool stopped = calc->ComputedGroupSequence == 0 && calc->WriteFailureFile == SharedTempFilePath &&
+                             calc->WriteFailureError == EFBIG;
+        calc.reset();
+        return stopped ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(SharedTempFilePath)));
-    EXPECT_TRUE(fs::exists("/dev/full"));
 }
 
 TEST_F(CompiledCruise, MerchantableHeightStandsForAMissingTotalHeightWhenAskedTo)

@@ -98,7 +98,12 @@ protected:
     // Marks the number loaded, as if its record had been read.
     void Use(int number) {
         calc.ProfileEquationNumber = number;
-        calc.LoadedVolumeFunction = number;
+        if (number >= 5000 && number < 6000)
+            calc.LoadedRatioEquation = number;
+        else if (number >= 6000 && number < 7000)
+            calc.LoadedTariff = number;
+        else
+            calc.LoadedVolumeFunction = number;
     }
     void Equation(int slot, unsigned short form, std::initializer_list<double> c) {
         calc.VolumeEquationEnabled[slot] = 1;
@@ -292,6 +297,22 @@ TEST(VolumeFunctionStoresTest, RecordsAreReadFromTheRunsStoresAndTablesLookedUp)
     calc.ComputeVolumeFunctionVolumes(ob, ib);
     EXPECT_NEAR(calc.TreePulpCubicOb, 12.5, 1e-6);
     EXPECT_EQ(calc.ErrorEntryCount, 0);
+
+    // Each store keeps its own loaded record: a ratio equation that cannot
+    // be read leaves the tariff loaded, and the tariff is not read again.
+    EXPECT_EQ(calc.LoadedTariff, 6005);
+    EXPECT_EQ(calc.LoadedRatioEquation, -1);
+    calc.VolumeStores = nullptr;
+    calc.ProfileEquationNumber = 5001;
+    calc.ComputeVolumeFunctionVolumes(ob, ib);
+    EXPECT_EQ(calc.LoadedRatioEquation, -1);
+    const int errors = calc.ErrorEntryCount;
+    calc.Dbh = 20.0f;
+    calc.ProfileEquationNumber = 6005;
+    calc.TreePulpCubicOb = 0.0;
+    calc.ComputeVolumeFunctionVolumes(ob, ib);
+    EXPECT_NEAR(calc.TreePulpCubicOb, 68.84, 5e-3);
+    EXPECT_EQ(calc.ErrorEntryCount, errors);
 }
 
 // A plot of trees whose species reads a volume table, compiled with one tree

@@ -65,6 +65,9 @@ const std::map<std::string, std::string>& OwnMeans() {
         {"platform/SerialReaders.cpp", "a serial port, a device, opened for reading and writing"},
         {"core/SqliteBinding.h", "the database engine's flag values"},
         {"core/ReadOnlySqlite.cpp", "the private copy of a database opened to be read, in a private folder"},
+        {"core/SqliteUserFile.cpp", "the database engine opens (never creates) the working file the one writer made"},
+        {"io/gis/geodatabase/PolygonOverlayGeodatabaseModule.cpp",
+         "GDAL makes its shapefile in its in-memory file system; the files reach the folder by the one writer"},
     };
     return places;
 }
@@ -73,39 +76,6 @@ const std::map<std::string, std::string>& OwnMeans() {
 // when it is; the list must end empty.
 const std::set<std::string>& NotYetThroughTheRule() {
     static const std::set<std::string> files = {
-        "QuorvelExport/ModuleHooks.cpp",
-        "QuorvelExport/RunStartEnd.cpp",
-        "app/OutputPages.cpp",
-        "app/SettingsHive.cpp",
-        "core/DebugLog.cpp",
-        "core/ProcessLaunch.cpp",
-        "engine/compilation/StratumCompilation.cpp",
-        "io/database/BatchExport.cpp",
-        "io/database/ExchangeCsv.cpp",
-        "io/database/ExchangeDatabase.cpp",
-        "io/database/ExternalCruiseImport.cpp",
-        "io/database/LidarTreeImport.cpp",
-        "io/gis/DbaseTable.cpp",
-        "io/gis/PointShapeFile.cpp",
-        "io/gis/SoloWaypointFile.cpp",
-        "io/gis/WaypointPaths.cpp",
-        "io/gis/geodatabase/PolygonOverlayGeodatabaseModule.cpp",
-        "io/growth/FvsConversions.cpp",
-        "io/growth/FvsDatabaseBuild.cpp",
-        "io/growth/FvsInputTables.cpp",
-        "io/growth/FvsReportRuns.cpp",
-        "platform/CheckedStream.cpp",
-        "platform/Secrets.cpp",
-        "platform/SettingsStore.cpp",
-        "platform/WebTransfer.cpp",
-        "platform/XlsxRowStream.cpp",
-        "platform/grid/SpreadExtras.cpp",
-        "reports/CompositeStandTables.cpp",
-        "reports/TreeAverageTable.cpp",
-        "run/RunCompilation.cpp",
-        "run/RunDriver.cpp",
-        "run/StratifiedTractRun.cpp",
-        "ui/dialogs/volumes/VolumeTableDlgs.cpp",
     };
     return files;
 }

@@ -96,6 +96,46 @@ TEST(GpsAveragerTest, BadChecksumsAndVoidFixesAreIgnored) {
     EXPECT_EQ(gps.RmcCount(), 0);
 }
 
+// A sentence without a checksum is taken (receivers may leave it out); one
+// whose checksum is wrong or malformed is refused as damaged.
+TEST(GpsAveragerTest, SentencesWithoutAChecksumAreTaken) {
+    const struct {
+        const char* what;
+        std::string sentence;
+        bool taken;
+    } cases[] = {
+        {"right checksum", kGga, true},
+        {"no checksum", "$GPGGA,123520,4530.5000,N,12015.0000,W,2,08,0.9,545.4,M,46.9,M,,\r\n", true},
+        {"wrong checksum", kGga.substr(0, kGga.size() - 4) + "00\r\n", false},
+        {"malformed checksum", "$GPGGA,123520,4530.5000,N,12015.0000,W,2,08,0.9,545.4,M,46.9,M,,*G\r\n", false},
+        {"no dollar", "GPGGA,123520,4530.5000,N,12015.0000,W,2,08,0.9,545.4,M,46.9,M,,", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NmeaSentenceAcceptable(c.sentence), c.taken);
+        GpsAverager gps(1);
+        gps.Feed(c.sentence);
+        EXPECT_EQ(gps.GgaCount(), c.taken ? 1 : 0);
+    }
+}
+
+// The fix text: longitude, latitude, altitude and geoid separation in their
+// widths, four zero-terminated fields in 64 bytes, in two copies.
+TEST(GpsAveragerTest, AFixCarriesItsSixtyFourByteText) {
+    GpsAverager gps(1);
+    gps.Feed(kRmc);
+    gps.Feed(kGga);
+    ASSERT_TRUE(gps.Feed(kGsa));
+    const GpsFixResult& r = gps.Result();
+    const char* text = r.text.data();
+    EXPECT_STREQ(text, " -120.2500000000");
+    EXPECT_STREQ(text + 17, "   45.5083333333");
+    EXPECT_STREQ(text + 34, "        545.40");
+    EXPECT_STREQ(text + 49, "         46.90");
+    EXPECT_EQ(r.text[63], '\0');
+    EXPECT_EQ(r.textCopy, r.text);
+}
+
 // Sentences carry a decimal point whatever the user's locale.
 TEST(NmeaTest, CoordinatesReadUnderADecimalCommaLocale) {
     qvtest::ScopedCommaLocale comma;

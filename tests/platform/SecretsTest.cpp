@@ -79,19 +79,21 @@ TEST(PasswordHash, AKeptClearPasswordIsComparedWhole) {
 TEST(PrivateFile, IsOwnerOnlyAndReplacesTheOldContents) {
     const fs::path dir = qvtest::MakeTempDir("private");
     const std::string path = (dir / "secret").string();
-    ASSERT_TRUE(WritePrivateFile(path, "first"));
-    ASSERT_TRUE(WritePrivateFile(path, "second"));
+    ASSERT_TRUE(WritePrivateFile(path, "first").Ok());
+    // A secret an older version left readable by others is closed again.
+    ::chmod(path.c_str(), 0644);
+    ASSERT_TRUE(WritePrivateFile(path, "second").Ok());
     EXPECT_EQ(ReadPrivateFile(path), "second");
     struct stat st{};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a temporary file stayed";
     EXPECT_EQ(ReadPrivateFile((dir / "missing").string()), "");
 }
 
 TEST(PrivateFile, WriteBelowARegularFileFailsAndLeavesNothing) {
     const fs::path dir = qvtest::MakeTempDir("private");
     qvtest::WriteFileBytes(dir / "plain", "x");
-    EXPECT_FALSE(WritePrivateFile((dir / "plain" / "secret").string(), "pw"));
+    EXPECT_FALSE(WritePrivateFile((dir / "plain" / "secret").string(), "pw").Ok());
     EXPECT_EQ(qvtest::ReadFileBytes(dir / "plain"), "x");
 }

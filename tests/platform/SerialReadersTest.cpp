@@ -1,4 +1,5 @@
 #include "platform/SerialReaders.h"
+#include "tests/platform/PtyPair.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/Eventually.h"
 
@@ -14,30 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 namespace {
 
 using namespace std::chrono_literals;
-
-// A pseudo-terminal pair: the reader opens the slave, the test writes to the master.
-struct PtyPair {
-    int master = -1, slave = -1;
-    std::string slaveName;
-    PtyPair() {
-        char name[256] = {};
-        termios raw{};
-        cfmakeraw(&raw);
-        if (openpty(&master, &slave, name, &raw, nullptr) == 0) slaveName = name;
-    }
-    ~PtyPair() {
-        if (master >= 0) close(master);
-        if (slave >= 0) close(slave);
-    }
-    void Write(const std::string& bytes) const { (void)!write(master, bytes.data(), bytes.size()); }
-};
 
 using qvtest::Eventually;
 using qvtest::kEventually;

@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/UserFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +323,38 @@ TEST_F(SettingsStoreTest, FailedWriteReportsFalse) {
     ASSERT_TRUE(store.WriteInt("Options", "Later", 5));
     EXPECT_EQ(store.GetInt("Options", "New", -1), -1);
     EXPECT_EQ(store.GetInt("Options", "Later", -1), 5);
+}
+
+// A settings file that is a link, or one made read-only, is never written:
+// the write fails, the notice is told why, and the file stays as it was.
+TEST_F(SettingsStoreTest, ALinkOrAReadOnlyFileIsRefusedAndToldOf) {
+    CSettingsStore store(SettingsScope::User);
+    ASSERT_TRUE(store.WriteInt("Options", "Kept", 3));
+    const std::string path = store.FilePath();
+    const std::string kept = FileTextAt(path);
+    std::vector<UserFileResult> told;
+    SetSettingsWriteFailureNotice([&](const UserFileResult& r) { told.push_back(r); });
+
+    const fs::path other = qvtest::MakeTempDir("settings-elsewhere") / "other.ini";
+    qvtest::WriteFileBytes(other, "[other]\n");
+    fs::remove(path);
+    fs::create_symlink(other, path);
+    EXPECT_FALSE(store.WriteInt("Options", "New", 4));
+    EXPECT_EQ(FileTextAt(other.string()), "[other]\n");
+    EXPECT_TRUE(fs::is_symlink(path));
+    fs::remove(path);
+
+    qvtest::WriteFileBytes(path, kept);
+    ::chmod(path.c_str(), 0444);
+    EXPECT_FALSE(store.WriteInt("Options", "New", 4));
+    EXPECT_EQ(FileTextAt(path), kept);
+    SetSettingsWriteFailureNotice(nullptr);
+    ::chmod(path.c_str(), 0600);
+
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].status, UserFileStatus::Link);
+    EXPECT_EQ(told[1].status, UserFileStatus::ReadOnly);
+    EXPECT_EQ(told[1].target, path);
 }
 
 // ---------------------------------------------------------------------------

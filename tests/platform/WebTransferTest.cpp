@@ -115,6 +115,15 @@ TEST_F(WebTransferTest, LongRepliesFailuresAndPhpCapture) {
     Post("/ok", "x=1");
     EXPECT_EQ(SendWebTransfer(), -1);
     EXPECT_EQ(WebTransfer.failureCount, 2);
+
+    // A response file planted as a link is refused; the file it names keeps its bytes.
+    const fs::path other = qvtest::MakeTempDir("web-elsewhere") / "other.bin";
+    qvtest::WriteFileBytes(other, "kept");
+    WebTransfer.responseFile = (dir / "linked.bin").string();
+    fs::create_symlink(other, WebTransfer.responseFile);
+    EXPECT_EQ(SendWebTransfer(), -1);
+    EXPECT_EQ(WebTransfer.responseWritten.status, UserFileStatus::Link);
+    EXPECT_EQ(ReadFileBytes(other), "kept");
 }
 
 TEST_F(WebTransferTest, HttpsChecksTheCertificate) {

@@ -3,6 +3,7 @@
 #include "platform/XlsxWorkbook.h"
 #include "platform/XlsxReader.h"
 
+#include "tests/support/OtherUser.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -572,15 +573,22 @@ TEST_F(Layer, RowsKeptOutOfMemoryRefusalsAndAFileThatCannotBeMade) {
     EXPECT_EQ(list.StreamedRows(), 0);
     list.SetText(3, 0, "free again");
 
+    // A temporary folder where no file can be made: the immutable flag stops
+    // the super-user too; mode bits stop anyone else.
+    const std::filesystem::path closed = dir / "closed";
+    std::filesystem::create_directories(closed);
+    if (!qvtest::SetImmutable(closed, true) && (::geteuid() == 0 || ::chmod(closed.c_str(), 0555) != 0))
+        GTEST_SKIP() << "no folder here refuses new files to this user";
     const char* before = std::getenv("TMPDIR");
     const std::string kept = before ? before : "";
-    WriteFileBytes(dir / "plain", "x");
-    setenv("TMPDIR", (dir / "plain").c_str(), 1);
+    setenv("TMPDIR", closed.c_str(), 1);
     xlsx::Sheet& lost = ExcelWorkbook().AddSheet("Lost");
     lost.SetText(0, 0, "Heading");
     lost.StreamRows(1, rows(5));
     if (before) setenv("TMPDIR", kept.c_str(), 1); else unsetenv("TMPDIR");
-    EXPECT_NE(lost.StreamFailure().find((dir / "plain").string()), std::string::npos) << lost.StreamFailure();
+    qvtest::SetImmutable(closed, false);
+    ::chmod(closed.c_str(), 0755);
+    EXPECT_NE(lost.StreamFailure().find(closed.string()), std::string::npos) << lost.StreamFailure();
     EXPECT_EQ(lost.StreamedRows(), 0);
     lost.StreamRows(6, rows(2));
     EXPECT_EQ(lost.StreamedRows(), 0);

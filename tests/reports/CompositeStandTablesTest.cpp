@@ -22,6 +22,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 void AppendRecord(std::FILE* f, const char* group, const std::vector<std::tuple<int, int, int, double>>& cells) {
     const char* products[4] = {"Pulpwood", "CSorTie", "Peeler", "Sawlog"};
     char names[5][17];
@@ -92,7 +94,7 @@ TEST(CompositeStandTables, TwoGroupFileAsWorkedByHand) {
     s.PrintMask = 0x1FFFFEu;  // NumberOfTrees only
     s.LandArea = 10.0;
     const std::string path = (folder / "out" / "t_SCST.txt").string();
-    ASSERT_TRUE(WriteCompositeStandTables(scratch, s, path));
+    ASSERT_TRUE(WriteCompositeStandTables(scratch, s, path).Ok());
     const std::string cph = "CPH........ CPH........ CPH........ CPH........\r\n";
     const std::string dashes = "---------------- ----------- ----------- ----------- -----------\r\n";
     const std::string heading = "Group-name/Dbh.. Dbh-10..... Dbh-11..... Dbh-12..... Total......\r\n";
@@ -111,12 +113,19 @@ TEST(CompositeStandTables, TwoGroupFileAsWorkedByHand) {
 
     // A record cut short ends the tables where it is met.
     std::fwrite("Short", 1, 5, scratch);
-    ASSERT_TRUE(WriteCompositeStandTables(scratch, s, path));
+    ASSERT_TRUE(WriteCompositeStandTables(scratch, s, path).Ok());
     const std::string cut = qvtest::ReadFileBytes(path);
     EXPECT_EQ(cut.find("Total..........."), std::string::npos);
     EXPECT_NE(cut.find("Pine............"), std::string::npos);
+    EXPECT_FALSE(WriteCompositeStandTables(std::tmpfile(), s, "/dev/full/x/t_SCST.txt").Ok());
+    // A file planted as a link is refused; the file it names keeps its bytes.
+    const fs::path other = qvtest::MakeTempDir("scst-elsewhere") / "other.txt";
+    qvtest::WriteFileBytes(other, "kept");
+    const fs::path linked = folder / "out" / "linked_SCST.txt";
+    fs::create_symlink(other, linked);
+    EXPECT_EQ(WriteCompositeStandTables(scratch, s, linked.string()).status, UserFileStatus::Link);
+    EXPECT_EQ(qvtest::ReadFileBytes(other), "kept");
     std::fclose(scratch);
-    EXPECT_FALSE(WriteCompositeStandTables(std::tmpfile(), s, "/dev/full/x/t_SCST.txt"));
 }
 
 // A product class gets tables when a group the compilation computed makes

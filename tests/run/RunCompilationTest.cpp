@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include "bench/GeneratedCruise.h"
 #include "core/ProgramGlobals.h"
 #include "core/StringHelpers.h"
@@ -31,6 +34,7 @@
 #include "reports/TreeAverageTable.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/reports/ReportTestSupport.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 
@@ -66,10 +70,14 @@ protected:
         qvtest::WriteFileBytes(folders.Work("tables.xxx"), kOldReport);
         qvtest::WriteFileBytes(folders.Work("error.tab"), kOldErrors);
     }
-    // Nothing of the run is left under a pending name.
-    void ExpectNothingPending() const {
-        for (const char* name : {"tables.xxx", "error.tab"})
-            EXPECT_FALSE(fs::exists(fs::symlink_status(PendingRunFilePath(folders.Work(name).string())))) << name;
+    // The names in the Work folder, to see that nothing of a run is left
+    // beside the run files.
+    std::vector<std::string> WorkListing() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folders.Work("x").parent_path()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     qvtest::InstanceFolders folders;
     qvtest::RecordingPresenter messages;
@@ -102,6 +110,7 @@ TEST_F(FailingRun, HeightRegressionTableListsTheSampledGroups) {
 }
 
 TEST_F(FailingRun, GoodRunReplacesTheLastRunsFiles) {
+    const std::vector<std::string> listed = WorkListing();
     const CompilationRunResult run = RunCompilation(*doc);
     ASSERT_TRUE(run.Compiled) << run.Failure;
     EXPECT_TRUE(run.Failure.empty());
@@ -109,7 +118,7 @@ TEST_F(FailingRun, GoodRunReplacesTheLastRunsFiles) {
     const std::string report = qvtest::ReadFileBytes(run.ReportPath);
     EXPECT_EQ(report.rfind("\nTable   1. General cruise information", 0), 0u);
     EXPECT_EQ(qvtest::ReadFileBytes(run.ErrorPath), "");
-    ExpectNothingPending();
+    EXPECT_EQ(WorkListing(), listed) << "a file was left beside the run files";
 }
 
 // A compilation for the batch export for external consumers (its volumes
@@ -198,37 +207,45 @@ TEST_F(FailingRun, StratumEndingInAnAccentKeepsItsAreaInTheReport) {
     EXPECT_EQ(LandAreaLines(qvtest::ReadFileBytes(run.ReportPath)), expected);
 }
 
-// Each kind of run file on a full device: the error file (a site index
-// species missing from the list writes an entry per stratum, reaching the
-// device only when the file is closed), the report file (refused while the
-// tables are written), and the composite stand table records of the
-// statistics.
-TEST_F(FailingRun, FullDeviceStopsTheRunWithOneMessageNamingTheFile) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    enum Kind { ErrorFile, ReportFile, CompositeStandFile };
-    for (Kind kind : {ErrorFile, ReportFile, CompositeStandFile}) {
-        SCOPED_TRACE(kind);
+// A run file whose write fails stops the run with one message naming the
+// file and the cause, and neither run file changes: the report past a file
+// size limit (refused while the tables are written), and the error file on a
+// full device (a site index species missing from the list writes an entry
+// per stratum, reaching the device only when the file is closed).
+TEST_F(FailingRun, AFailedWriteStopsTheRunWithOneMessageNamingTheFile) {
+    {
+        SCOPED_TRACE("the report past a file size limit");
+        const std::vector<std::string> listed = WorkListing();
+        const int status = qvtest::InChildWithFileSizeLimit(kOldReport.size() + 4096, [&] {
+            const CompilationRunResult run = RunCompilation(*doc);
+            const std::string named = folders.Work("tables.xxx").string();
+            return !run.Compiled && messages.Count() == 1 && messages.LastText() == run.Failure &&
+                           run.Failure.find(named) != std::string::npos &&
+                           run.Failure.find(std::strerror(EFBIG)) != std::string::npos
+                       ? 0
+                       : 1;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(qvtest::ReadFileBytes(folders.Work("tables.xxx")), kOldReport);
+        EXPECT_EQ(qvtest::ReadFileBytes(folders.Work("error.tab")), kOldErrors);
+        EXPECT_EQ(WorkListing(), listed) << "a file was left beside the run files";
+    }
+    {
+        SCOPED_TRACE("the error file on a full device");
         FreshRun();
         messages.Clear();
-        std::string named, link;
-        switch (kind) {
-        case ErrorFile:
-            doc->SiteIndexSpecies = "ZZZ";
-            named = folders.Work("error.tab").string();
-            link = PendingRunFilePath(named);
-            break;
-        case ReportFile:
-            named = folders.Work("tables.xxx").string();
-            link = PendingRunFilePath(named);
-            break;
-        case CompositeStandFile:
-            doc->PrintCompositeStandTables = 1;
-            named = link = SharedTempFilePath;
-            break;
-        }
-        fs::create_symlink("/dev/full", link);
-
+        doc->SiteIndexSpecies = "ZZZ";
+        const std::string named = folders.Work("error.tab").string();
+        fs::remove(named);
+        // A device the run writes as it is, never replaces: only the
+        // super-user may make one.
+        if (::mknod(named.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
+            GTEST_SKIP() << "no device can be made here: " << std::strerror(errno);
         const CompilationRunResult run = RunCompilation(*doc);
+        struct stat st {};
+        const bool stillADevice = ::lstat(named.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+        fs::remove(named);
+        EXPECT_TRUE(stillADevice);
         EXPECT_FALSE(run.Compiled);
         EXPECT_FALSE(run.ShowErrors);
         ASSERT_EQ(messages.Count(), 1u);
@@ -236,11 +253,25 @@ TEST_F(FailingRun, FullDeviceStopsTheRunWithOneMessageNamingTheFile) {
         EXPECT_NE(run.Failure.find(named), std::string::npos) << run.Failure;
         EXPECT_NE(run.Failure.find(std::strerror(ENOSPC)), std::string::npos) << run.Failure;
         EXPECT_EQ(qvtest::ReadFileBytes(folders.Work("tables.xxx")), kOldReport);
-        EXPECT_EQ(qvtest::ReadFileBytes(folders.Work("error.tab")), kOldErrors);
-        ExpectNothingPending();
-        EXPECT_FALSE(fs::exists(fs::symlink_status(SharedTempFilePath)));
-        ASSERT_TRUE(fs::exists("/dev/full"));
     }
+}
+
+// The composite stand tables' scratch file planted as a link: refused and
+// named, nothing written through it; the run goes on without the tables.
+TEST_F(FailingRun, AScratchFilePlantedAsALinkIsRefusedAndNamed) {
+    const fs::path elsewhere = qvtest::MakeTempDir("elsewhere") / "other.bin";
+    qvtest::WriteFileBytes(elsewhere, "kept");
+    doc->PrintCompositeStandTables = 1;
+    fs::remove(SharedTempFilePath);
+    fs::create_symlink(elsewhere, SharedTempFilePath);
+    const CompilationRunResult run = RunCompilation(*doc);
+    const bool stillALink = fs::is_symlink(SharedTempFilePath);
+    fs::remove(SharedTempFilePath);
+    EXPECT_TRUE(run.Compiled) << run.Failure;
+    EXPECT_TRUE(stillALink);
+    EXPECT_EQ(qvtest::ReadFileBytes(elsewhere), "kept");
+    ASSERT_GE(messages.Count(), 1u);
+    EXPECT_NE(messages.Boxes()[0].text.find(SharedTempFilePath), std::string::npos) << messages.Boxes()[0].text;
 }
 
 // Run files that cannot even be created: a Work folder below a regular file.

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,7 +23,6 @@
 #include "document/settings/MainFrameSettings.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/imports/MultipleCruiseImport.h"
-#include "run/RunFileFailure.h"
 #include "platform/StringTable.h"
 #include "document/commands/ImportDataSource.h"
 #include "tests/document/FixedFileDialog.h"
@@ -129,18 +130,45 @@ TEST(RunDriverErrorFile, MoreThanFiveBytesHoldErrors) {
     EXPECT_FALSE(ErrorFileHoldsErrors((dir / "missing").string()));
 }
 
-TEST_F(RunDriverTest, ReportFileThatCannotBeMadeFailsTheRunAndShowsTheErrors) {
-    // A folder where the report is written under its pending name.
-    const std::string pending = PendingRunFilePath(doc_->WorkFilePath(run_files::kReport));
-    fs::create_directories(pending);
-    qvtest::WriteFileBytes(fs::path(pending) / "x", "");
+// A run file the run may not write fails the run with a message naming it;
+// neither run file changes (the last run's stay as they were), nothing of the
+// run is shown, and nothing is written through a link.
+TEST_F(RunDriverTest, ARunFileThatMayNotBeWrittenFailsTheRunAndChangesNeither) {
+    const std::string reportPath = doc_->WorkFilePath(run_files::kReport);
+    const std::string errorPath = doc_->WorkFilePath(run_files::kErrors);
+    const fs::path elsewhere = qvtest::MakeTempDir("elsewhere") / "other.txt";
+    qvtest::WriteFileBytes(elsewhere, "another file");
+    qvtest::WriteFileBytes(errorPath, "the last run's errors");
+    fs::remove(reportPath);
+    fs::create_symlink(elsewhere, reportPath);
+    const auto listed = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(fs::path(reportPath).parent_path())) names.insert(e.path().string());
+        return names;
+    };
+    const std::set<std::string> before = listed();
+    target_.shown = errorPath;
     const RunOutcome run = driver_.RunCruise(1);
-    fs::remove_all(pending);
     EXPECT_TRUE(run.Started);
     EXPECT_FALSE(run.Succeeded);
-    EXPECT_EQ(target_.shown, run.ErrorPath);
+    EXPECT_EQ(target_.shown, "") << "a failed run's files are not shown";
     ASSERT_EQ(presenter_.Count(), 1u);
-    EXPECT_NE(presenter_.LastText().find("tables.xxx"), std::string::npos) << presenter_.LastText();
+    EXPECT_NE(presenter_.LastText().find(reportPath), std::string::npos) << presenter_.LastText();
+    EXPECT_EQ(qvtest::ReadFileBytes(elsewhere), "another file");
+    EXPECT_TRUE(fs::is_symlink(reportPath));
+    EXPECT_EQ(qvtest::ReadFileBytes(errorPath), "the last run's errors");
+    EXPECT_EQ(listed(), before) << "a file was left beside the run files";
+    fs::remove(reportPath);
+
+    // The error file the same way: the run does not start.
+    fs::remove(errorPath);
+    fs::create_symlink(elsewhere, errorPath);
+    presenter_.Clear();
+    EXPECT_FALSE(driver_.RunCruise(1).Started);
+    ASSERT_EQ(presenter_.Count(), 1u);
+    EXPECT_NE(presenter_.LastText().find(errorPath), std::string::npos) << presenter_.LastText();
+    EXPECT_EQ(qvtest::ReadFileBytes(elsewhere), "another file");
+    fs::remove(errorPath);
 }
 
 TEST_F(RunDriverTest, ErrorCheckRestoresTheExportModuleEvenWhenACheckStopsTheRun) {
@@ -640,6 +668,8 @@ TEST_F(ImportModeTest, PlotDataCommandAsksForTheFile) {
     const std::string errorPath = target_doc_->WorkFilePath(run_files::kErrors);
     const std::string errors = qvtest::ReadFileBytes(errorPath);
     const std::string shown = target_.shown;
+    const auto files =
+        std::distance(fs::directory_iterator(fs::path(errorPath).parent_path()), fs::directory_iterator());
     const std::size_t boxes = presenter_.Count();
     {
         qvtest::FixedDialog dialog("");
@@ -651,7 +681,8 @@ TEST_F(ImportModeTest, PlotDataCommandAsksForTheFile) {
     EXPECT_EQ(target_doc_->PlotCount, 12u);
     EXPECT_EQ(qvtest::ReadFileBytes(errorPath), errors);
     EXPECT_EQ(target_.shown, shown);
-    EXPECT_FALSE(fs::exists(PendingRunFilePath(errorPath)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(errorPath).parent_path()), fs::directory_iterator()),
+              files) << "a file was left beside the run files";
 }
 
 // Cancelling the import data source dialog of the standard import is as

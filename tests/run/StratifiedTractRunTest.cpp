@@ -20,6 +20,7 @@
 #include "run/RunDriver.h"
 #include "run/RunOutputTarget.h"
 #include "run/StratifiedTractRun.h"
+#include "document/commands/SplitDocuments.h"
 #include "document/commands/dialogs/CruiseDialogs.h"
 #include "document/file/DocumentFile.h"
 #include "document/settings/MainFrameSettings.h"
@@ -271,6 +272,75 @@ TEST_F(StratifiedTractRunTest, CompositeStandTablesOfTheTractShowEveryStratumsPr
     StratifyOptions = saved;
 }
 
+// Each tract group carries its own product and grade names, merged over
+// the strata (a name a later stratum gives fills in or replaces the
+// entry's), and its tract tables are labelled with them; a group without
+// names of its own keeps the run's. On one thread and on several.
+TEST_F(StratifiedTractRunTest, TractGroupsCarryTheirOwnNamesMergedOverTheStrata) {
+    const std::string first = SaveStratum("North", 60.0);
+    const std::string second = SaveStratum("South", 40.0);
+    const std::vector<std::string> groups = GroupsWithTrees(first);
+    ASSERT_GE(groups.size(), 2u);
+    std::size_t named = 0;
+    {
+        CQuorvelDoc doc;
+        ASSERT_EQ(doc.OnOpenDocument(first), 1);
+        for (std::size_t g = 0; g < doc.GroupNames.size(); ++g)
+            if (doc.GroupNames[g] == groups[0]) named = g;
+    }
+    for (const auto& [path, north] : {std::pair<std::string, bool>{first, true}, {second, false}}) {
+        CQuorvelDoc doc;
+        ASSERT_EQ(doc.OnOpenDocument(path), 1);
+        for (std::size_t g = 0; g < doc.GroupNames.size(); ++g)
+            doc.GroupTexts2[g] = doc.GroupTexts3[g] = doc.GroupTexts6[g] = "";
+        if (north) {
+            doc.GroupTexts2[named] = "Ties";
+            doc.GroupTexts6[named] = "\t\tVeneer";
+        } else {
+            doc.GroupTexts3[named] = "Poles";
+            doc.GroupTexts6[named] = "\t\t\tSelect";
+        }
+        ASSERT_EQ(doc.OnSaveDocument(path), 1);
+    }
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        StratifiedTractRequest request;
+        request.Files = {first, second};
+        request.SplitChoice = 1;
+        request.Threads = threads;
+        CStratifiedTractRun run(driver_);
+        std::vector<TractGroupEntry> entries;
+        run.inspectTract = [&](const CCruiseCalc& calc) { entries = calc.TractGroups->Groups; };
+        ASSERT_TRUE(run.Run(request).Compiled);
+        const auto entry = std::find_if(entries.begin(), entries.end(),
+                                        [&](const TractGroupEntry& e) { return e.Name == groups[0]; });
+        ASSERT_NE(entry, entries.end());
+        EXPECT_EQ(entry->ProductNames[1], "Ties");
+        EXPECT_EQ(entry->ProductNames[2], "Poles");
+        EXPECT_EQ(entry->GradeNames, "\t\tVeneer\tSelect\t\t\t\t\t\t");
+
+        // The tract's tables of the named group, up to those of the next.
+        const std::string report = qvtest::ReadFileBytes(doc_->WorkFilePath(run_files::kReport));
+        const auto section = [&](const std::string& name) {
+            const std::string heading = "Species group: " + name;
+            const std::size_t at = report.rfind(heading);
+            if (at == std::string::npos) return std::string();
+            const std::size_t next = report.find("Species group: ", at + heading.size());
+            std::size_t end = next;
+            while (end != std::string::npos && report.compare(end, heading.size(), heading) == 0)
+                end = report.find("Species group: ", end + heading.size());
+            return report.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        };
+        const std::string own = section(groups[0]), other = section(groups[1]);
+        ASSERT_FALSE(own.empty()) << report.substr(0, 3000);
+        ASSERT_FALSE(other.empty());
+        EXPECT_NE(own.find("Ties"), std::string::npos);
+        EXPECT_NE(own.find("Poles"), std::string::npos);
+        EXPECT_EQ(other.find("Ties"), std::string::npos);
+        EXPECT_EQ(other.find("Poles"), std::string::npos);
+    }
+}
+
 // A tract run's grade reports are those of the stratification options, by
 // product, by product and dbh class and by dbh class included; the
 // documents' own grade options do not reach it.
@@ -503,6 +573,55 @@ TEST_F(StratifiedTractRunTest, DocumentBrokenIntoSingleStratumDocuments) {
         }
         EXPECT_EQ(doc_->GetPathName(), "");
     }
+}
+
+// Unattended, "Retain single stratum qvd files created?" takes a Yes/No
+// box's quiet answer, Yes: the documents stay.
+TEST_F(StratifiedTractRunTest, UnattendedRunKeepsTheSingleStratumDocuments) {
+    const std::string path = SaveStratum("Whole", 50.0);
+    fs::remove_all(fs::path(DocumentRoot) / "Qvd_Docs");
+    RunMode = 1;
+    StratifiedTractRequest request;
+    request.Files = {path};
+    request.SplitChoice = 0;
+    CStratifiedTractRun run(driver_);
+    const StratifiedTractOutcome outcome = run.Run(request);
+    RunMode = 0;
+    ASSERT_TRUE(outcome.Compiled);
+    ASSERT_FALSE(outcome.SplitFolder.empty());
+    std::size_t documents = 0;
+    for (const fs::path& file : SplitFolderFiles()) documents += file.extension() == ".qvd" ? 1 : 0;
+    EXPECT_EQ(documents, outcome.StratumNames.size());
+}
+
+// A split mode of 1 or more enables the stratified commands without a list
+// of documents and has the run break the open document into its strata
+// without a question; its single-stratum documents go at the end unasked.
+TEST_F(StratifiedTractRunTest, SplitModeBreaksTheOpenDocument) {
+    const std::string path = SaveStratum("Whole", 50.0);
+    ASSERT_EQ(doc_->OnOpenDocument(path), 1);
+    const std::vector<std::string> listed = CompilationPlots(*doc_).StrataInUse(*doc_);
+    ASSERT_GE(listed.size(), 2u);
+    const std::vector<std::string> savedList = StratumFileList;
+    StratumFileList.clear();
+    EXPECT_FALSE(IsStratifiedRunCommandEnabled(ID_PREPARE_CURRENT_STRATIFIED_REPORT));
+    SplitBatchMode = 1;
+    EXPECT_TRUE(IsStratifiedRunCommandEnabled(ID_PREPARE_CURRENT_STRATIFIED_REPORT));
+    fs::remove_all(fs::path(DocumentRoot) / "Qvd_Docs");
+    presenter_.Clear();
+    StratifiedTractRequest request;
+    std::size_t during = 0;
+    CStratifiedTractRun run(driver_);
+    run.inspectTract = [&](const CCruiseCalc&) { during = SplitFolderFiles().size(); };
+    const StratifiedTractOutcome outcome = run.Run(request);
+    StratumFileList = savedList;
+    ASSERT_TRUE(outcome.Compiled);
+    EXPECT_EQ(SplitBatchMode, 0);
+    EXPECT_EQ(outcome.StratumNames, listed);
+    EXPECT_EQ(during, listed.size());
+    EXPECT_FALSE(Shown(kMsgRetainSplitFiles));
+    EXPECT_TRUE(SplitFolderFiles().empty());
+    EXPECT_EQ(doc_->GetPathName(), path);
 }
 
 // A document broken into its strata for a tract run that writes the report

@@ -7,6 +7,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "document/model/CustomReportDesign.h"
 #include "document/model/QuorvelDoc.h"
 #include "engine/CruiseCalc.h"
+#include "engine/compilation/TractRecordLayout.h"
 #include "platform/SettingsStore.h"
 #include "platform/UsableProcessors.h"
 #include "tests/support/ScopedEnv.h"
@@ -63,6 +65,7 @@ std::string AccumulationRecords(const CCruiseCalc& calc) {
 struct TractFiles {
     StratifiedTractOutcome Outcome;
     std::string Report, Errors, Accumulation, Summary;
+    std::size_t RecordSize = 0;  // of the accumulation records
     std::vector<std::string> Scratch;  // the tract's scratch files while it ran, sorted
 };
 
@@ -118,6 +121,7 @@ protected:
         CStratifiedTractRun run(driver_);
         run.inspectTract = [&](const CCruiseCalc& calc) {
             files.Accumulation = AccumulationRecords(calc);
+            files.RecordSize = static_cast<std::size_t>(calc.GroupAccumulationRecordSize());
             files.Summary = WholeFile(calc.StratumSummaryFile);
             for (const auto& entry : std::filesystem::directory_iterator(
                      std::filesystem::path(doc_->WorkFilePath("x")).parent_path())) {
@@ -196,6 +200,53 @@ TEST_F(TractStrataOnThreads, RunFilesAndTractRecordsEqualThoseOfOneThread) {
             }
         }
     }
+}
+
+// Special convention 7 tallies logs by diameter and length class. On
+// threads each stratum compiles on a computation of its own, and only the
+// first stratum of a run makes the log tally: every stratum's logs must
+// still reach the tract. The tract's records equal those of one thread, and
+// its log tally is the sum of its strata's: the tract of three strata holds
+// half the sum of the three tracts of two of them.
+TEST_F(TractStrataOnThreads, ConventionSevenLogTalliesOfEveryStratumReachTheTract) {
+    const std::vector<std::string> all = SaveStrata(-1, [](CQuorvelDoc& doc, int) { doc.SpecialConvention = 7; });
+    const auto logTally = [](const TractFiles& files) {
+        double sum = 0.0;
+        const std::size_t base = tract_record::kBaseSize;
+        EXPECT_EQ(files.RecordSize, base + tract_record::kLogTallyBytes);
+        for (std::size_t at = 0; files.RecordSize > 0 && at + files.RecordSize <= files.Accumulation.size();
+             at += files.RecordSize)
+            for (std::size_t i = 0; i < tract_record::kLogTallyBytes; i += 8) {
+                double v;
+                std::memcpy(&v, files.Accumulation.data() + at + base + i, 8);
+                sum += v;
+            }
+        return sum;
+    };
+    const auto run = [&](const std::vector<std::string>& strata, int threads) {
+        StratifiedTractRequest request;
+        request.Files = strata;
+        request.SplitChoice = 1;
+        return Run(request, threads);
+    };
+    const std::vector<std::string> three(all.begin(), all.begin() + 3);
+    const TractFiles one = run(three, 1);
+    ASSERT_TRUE(one.Outcome.Compiled);
+    const TractFiles many = run(three, 8);
+    ASSERT_TRUE(many.Outcome.Compiled);
+    EXPECT_GT(many.Outcome.Threads, 1);
+    EXPECT_EQ(many.Outcome.ErrorCount, one.Outcome.ErrorCount) << many.Errors;
+    EXPECT_TRUE(one.Accumulation == many.Accumulation) << "the accumulation records differ";
+    EXPECT_TRUE(one.Report == many.Report) << "the reports differ";
+    const double whole = logTally(many);
+    EXPECT_GT(whole, 0.0);
+    double pairs = 0.0;
+    for (const auto& pair : {std::vector<std::string>{three[0], three[1]}, {three[0], three[2]}, {three[1], three[2]}}) {
+        const TractFiles two = run(pair, 8);
+        ASSERT_TRUE(two.Outcome.Compiled);
+        pairs += logTally(two);
+    }
+    EXPECT_NEAR(whole, pairs / 2, 1e-9 * whole);
 }
 
 // Each stratum's entries follow its own heading line, numbered and paged
@@ -299,8 +350,8 @@ TEST_F(TractStrataOnThreads, ARunThatSharesSomethingStaysOnOneThread) {
 }
 
 // A stratum document that cannot be loaded stops the run where one thread
-// stops it: the strata before it are in the run files as one thread leaves
-// them, and the same boxes are shown, in the same order. The documents load
+// stops it as on one thread: the run files of the last run stay as they
+// were, and the same boxes are shown, in the same order. The documents load
 // in working copies whose scratch files all go.
 TEST_F(TractStrataOnThreads, AStratumThatCannotBeLoadedStopsTheRunAsOnOneThread) {
     const std::vector<std::string> saved = SaveStrata();
@@ -335,13 +386,16 @@ TEST_F(TractStrataOnThreads, AStratumThatCannotBeLoadedStopsTheRunAsOnOneThread)
             for (const int threads : {1, 8}) {
                 presenter_.Clear();
                 const int i = threads == 1 ? 0 : 1;
+                qvtest::WriteFileBytes(doc_->WorkFilePath(run_files::kReport), "the last run's report");
+                qvtest::WriteFileBytes(doc_->WorkFilePath(run_files::kErrors), "the last run's errors");
                 files[i] = Run(request, threads);
                 for (const auto& box : presenter_.Boxes()) boxes[i].push_back(box.text);
                 EXPECT_FALSE(files[i].Outcome.Compiled);
                 left[i] = workFiles();
             }
             EXPECT_EQ(left[0], left[1]);
-            EXPECT_GT(files[0].Report.size(), 1000u);
+            EXPECT_EQ(files[0].Report, "the last run's report");
+            EXPECT_EQ(files[0].Errors, "the last run's errors");
             EXPECT_TRUE(files[0].Report == files[1].Report) << "the reports differ";
             EXPECT_EQ(files[0].Errors, files[1].Errors);
             EXPECT_EQ(files[0].Outcome.ErrorCount, files[1].Outcome.ErrorCount);

@@ -10,7 +10,10 @@
 #include "core/gui/FileTypeSelector.h"
 #include "core/gui/GridPrinting.h"
 #include "core/gui/SpreadWrapper.h"
-#include "io/database/ExchangeCsv.h"
+#include "core/WriteFailureMessage.h"
+#include "platform/TextEncoding.h"
+#include "platform/UserFile.h"
+#include "platform/grid/SpreadSheet.h"
 #include "ui/grids/GridWaitCursor.h"
 
 namespace {
@@ -125,10 +128,14 @@ std::string SaveGridDataAs(SpreadOCX_To_DLL& grid, const std::string& suggestedP
         ok = grid.ExportToExcel(path, "RawData", "");
     } else {
         const long flags = headers ? 9 : 8;
-        ok = grid.ExportToTextFile(path, "", type == 1 ? "," : "\t", "\r\n", flags, "");
-        // The grid writes the document's Windows-1252; text handed to other
+        std::string text;
+        SSExportToText(grid.GridWindow(), "", type == 1 ? "," : "\t", "\r\n", flags, &text);
+        // The grid holds the document's Windows-1252; text handed to other
         // programs is UTF-8 with a byte-order mark, as every CSV file we write.
-        if (ok && !RewriteCsvAsUtf8(path, nullptr)) ok = 0;
+        const UserFileResult written = WriteUserFileBytes(UserFileWriter::GridExport, path,
+                                                          std::string(kUtf8ByteOrderMark) + Windows1252ToUtf8(text));
+        ShowWriteFailure(written, std::string(), std::string());
+        ok = written.Ok() ? 1 : 0;
     }
     return ok ? path : std::string();
 }

@@ -30,8 +30,9 @@ void SetGridFileTypePrompt(GridFileTypePrompt prompt);
 // "Data Save As": file type, then the file ("Data Save As", save dialog,
 // the suggested path's folder and name with ".xlsx" or ".txt"), then the
 // export with the header question; text is written as UTF-8 with a
-// byte-order mark. Returns the path written, empty when
-// cancelled or the export failed.
+// byte-order mark, by the one writer (a file that is not written is told of,
+// naming it). Returns the path written, empty when cancelled or the export
+// failed.
 std::string SaveGridDataAs(SpreadOCX_To_DLL& grid, const std::string& suggestedPath);
 
 // Appends the seven locked plot columns ("PlotID" .. "Tree") and returns the

@@ -504,6 +504,7 @@ void CHtInFeetInput::SetUpSpecialColumns() {
     SS_CELLTYPE ct;
     std::string list = SpeciesComboList(*doc);
     SSSetTypeComboBox(h, &ct, 0x110002, list.c_str());
+    ct.MaxLength = kTreeSpeciesCodeWidth;
     applyType(ColumnOf(kColSpC), ct);
 
     list.clear();

@@ -238,7 +238,7 @@ void CHtInFeetInput::SaveGridPage() {
         doc.TreeSegments[i] = m_segments[i];
         std::string code = text(kColSpC);
         StripSpecialCharacters(code, 1, 1);
-        doc.TreeSpecies[i] = code.substr(0, 5);
+        doc.TreeSpecies[i] = code.substr(0, kTreeSpeciesCodeWidth);
         // Counts and ages fit their 16-bit fields and defects their byte: no wrap.
         doc.TreeCount[i] = Clamped<std::int16_t>(ToLong(text(kColNum)), 0, 32767);
         doc.TreeDbh[i] = kept(kColDbh, doc.TreeDbh[i], DbhText(doc.TreeDbh[i]), TypedInches);

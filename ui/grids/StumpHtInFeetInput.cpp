@@ -335,7 +335,8 @@ void CStumpHtInFeetInput::BuildColumns() {
         SSSetData(h, s + 1, 0, m_titles[static_cast<std::size_t>(o)].c_str());
         SSSetColWidth(h, s + 1, widths[static_cast<std::size_t>(o)]);
         SSSetCellTypeRange(h, s + 1, 1, s + 1, -1, &ct);
-        if (m_listingMode) SSSetLockRange(h, s + 1, -1, s + 1, -1, 1);
+        // R4 is kept empty: nothing typed there would be stored.
+        if (m_listingMode || m_columnIds[s] == kScR4) SSSetLockRange(h, s + 1, -1, s + 1, -1, 1);
     }
     ApplyVisibility(frame.QVSCColumns, frame.QVSCColumns2);
 }
@@ -358,6 +359,7 @@ void CStumpHtInFeetInput::SetUpSpecialColumns() {
     };
     SS_CELLTYPE ct;
     SSSetTypeComboBox(h, &ct, 0x110002, SpeciesComboList(doc).c_str());
+    ct.MaxLength = kTreeSpeciesCodeWidth;
     applyType(ColumnOf(kScSpC), ct);
     std::string products;
     for (std::size_t i = 0; i < 5; ++i) products += (i ? "\t" : "") + doc.ProductNames[i];

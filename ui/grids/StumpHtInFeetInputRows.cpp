@@ -177,7 +177,7 @@ void CStumpHtInFeetInput::SaveGridPage() {
         std::string code = TrimCopyString(text(kScSpC));
         code.erase(std::remove_if(code.begin(), code.end(), [](char c) { return c == ',' || c == '|'; }), code.end());
         StripSpecialCharacters(code, 1, 1);
-        doc.TreeSpecies[i] = code.substr(0, 5);
+        doc.TreeSpecies[i] = code.substr(0, kTreeSpeciesCodeWidth);
         // Counts and ages fit their 16-bit fields: no wrap.
         doc.TreeCount[i] = static_cast<std::int16_t>(std::clamp(ToLong(text(kScNum)), 0L, 32767L));
         doc.TreePulpHeight[i] = kept(kScSdm, doc.TreePulpHeight[i], StumpDiameterText(doc.TreePulpHeight[i]), TypedInches);

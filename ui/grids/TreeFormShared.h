@@ -19,6 +19,9 @@ struct PlotEntryFormFields;
 
 // The title of the tree data listing (the form in its listing use).
 inline constexpr const char* kTreeListingTitle = "Plot Tree Data";
+// A tree row keeps five characters of its species code: the species cell
+// refuses a sixth where it is typed.
+inline constexpr int kTreeSpeciesCodeWidth = 5;
 
 // The five product names of the species code's group (0 the default name 0;
 // 1-4 the group's names, a default name where the group has none); the five

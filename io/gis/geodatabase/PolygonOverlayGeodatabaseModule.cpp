@@ -1,10 +1,16 @@
 // QVGetPolygonPointShape: writes the stands of a geodatabase table as a
 // polygon shapefile (with its .shx, .dbf and .prj) into the given folder and
-// lists it in "ShapeFilePaths.txt" there. A file geodatabase (.gdb) is read
+// lists it in "ShapeFilePaths.txt" there. GDAL builds the shapefile in its
+// in-memory file system; its files and the list are put in the folder by
+// the program's one writer, as one set, so that a link or a read-only file at
+// any of them is refused and a failed write leaves the older files as they
+// were. A file geodatabase (.gdb) is read
 // through GDAL's OpenFileGDB driver, a personal geodatabase (.mdb) through
 // its PGeo driver, which needs an MDB ODBC driver; without one the module
 // answers 0. The search string reaches GDAL only as a filter built from its
 // tokens.
+#include <cpl_string.h>
+#include <cpl_vsi.h>
 #include <gdal.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
@@ -13,8 +19,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "io/gis/PolygonOverlayFilter.h"
+#include "platform/UserFile.h"
+#include "platform/UserFileSet.h"
 
 namespace {
 
@@ -27,6 +36,19 @@ std::string SafeName(const char* table) {
     }
     return name.empty() ? std::string("Stands") : name;
 }
+
+// A folder of GDAL's in-memory file system, gone with what it holds at the end.
+struct MemoryFolder {
+    std::string path;
+    MemoryFolder() {
+        static int made = 0;
+        path = "/vsimem/quorvel-overlay-" + std::to_string(++made);
+        VSIMkdir(path.c_str(), 0700);
+    }
+    ~MemoryFolder() { VSIRmdirRecursive(path.c_str()); }
+    MemoryFolder(const MemoryFolder&) = delete;
+    MemoryFolder& operator=(const MemoryFolder&) = delete;
+};
 
 struct Dataset {
     GDALDatasetH handle = nullptr;
@@ -62,11 +84,13 @@ int Export(const char* databasePath, const char* folder, const char* table, cons
 
     GDALDriverH shapeDriver = GDALGetDriverByName("ESRI Shapefile");
     if (shapeDriver == nullptr) return 0;
-    const std::string path = std::string(folder) + "/" + SafeName(table) + ".shp";
+    const std::string name = SafeName(table);
+    const MemoryFolder memory;
+    const std::string made = memory.path + "/" + name + ".shp";
     Dataset out;
-    out.handle = GDALCreate(shapeDriver, path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    out.handle = GDALCreate(shapeDriver, made.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
     if (out.handle == nullptr) return 0;
-    OGRLayerH shapes = GDALDatasetCreateLayer(out.handle, SafeName(table).c_str(), OGR_L_GetSpatialRef(layer),
+    OGRLayerH shapes = GDALDatasetCreateLayer(out.handle, name.c_str(), OGR_L_GetSpatialRef(layer),
                                               wkbMultiPolygon, nullptr);
     if (shapes == nullptr) return 0;
     OGRFieldDefnH stand = OGR_Fld_Create(standColumn, OFTString);
@@ -96,11 +120,33 @@ int Export(const char* databasePath, const char* folder, const char* table, cons
     GDALClose(out.handle);
     out.handle = nullptr;
 
-    const std::string list = std::string(folder) + "/ShapeFilePaths.txt";
-    std::FILE* f = std::fopen(list.c_str(), "wb");
-    if (f == nullptr) return 0;
-    const bool listed = std::fprintf(f, "%s\r\n", path.c_str()) > 0;
-    return (std::fclose(f) == 0 && listed) ? 1 : 0;
+    // What GDAL made, by the one writer into the folder, all or nothing.
+    std::vector<std::string> names;
+    if (char** listed = VSIReadDir(memory.path.c_str())) {
+        for (char** entry = listed; *entry != nullptr; ++entry)
+            if (std::strcmp(*entry, ".") != 0 && std::strcmp(*entry, "..") != 0) names.push_back(*entry);
+        CSLDestroy(listed);
+    }
+    // The list that names the shapefile belongs to the set: it is there
+    // only when the shapefile is.
+    if (names.empty()) return 0;
+    std::vector<UserFileSet::Member> members;
+    for (const std::string& file : names) members.push_back({UserFileWriter::ShapeFile, std::string(folder) + "/" + file});
+    members.push_back({UserFileWriter::GisLists, std::string(folder) + "/ShapeFilePaths.txt"});
+    UserFileSet files(std::move(members));
+    if (!files.Open()) return 0;
+    bool ok = true;
+    for (std::size_t i = 0; ok && i < names.size(); ++i) {
+        vsi_l_offset size = 0;
+        const GByte* bytes = VSIGetMemFileBuffer((memory.path + "/" + names[i]).c_str(), &size, FALSE);
+        std::FILE* to = files.File(i).Stream();
+        ok = bytes != nullptr && to != nullptr && std::fwrite(bytes, 1, static_cast<std::size_t>(size), to) == size;
+    }
+    const std::string listed = std::string(folder) + "/" + name + ".shp\r\n";
+    std::FILE* list = files.File(names.size()).Stream();
+    ok = ok && list != nullptr && std::fwrite(listed.data(), 1, listed.size(), list) == listed.size();
+    if (!ok) files.Fail();
+    return files.Commit() ? 1 : 0;
 }
 
 }  // namespace

@@ -339,7 +339,8 @@ TEST_F(DatabaseConnectionCommandTest, APasswordOfTheFirstBindingGoesUnaskedOnlyT
     const auto dir = qvtest::MakeTempDir("odbc-first");
     const std::string reference = SaveVerifiedOffice(*doc, dir);
     ASSERT_TRUE(WritePrivateFile(SecretPath(reference),
-                                 "QVBIND1 " + FirstBindingIdentity(VerifiedOffice()) + "\nold-s3cret"));
+                                 "QVBIND1 " + FirstBindingIdentity(VerifiedOffice()) + "\nold-s3cret")
+                    .Ok());
 
     const struct {
         int loginType;

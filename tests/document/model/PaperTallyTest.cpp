@@ -208,21 +208,24 @@ TEST_F(PaperTallyTest, ClassifiesOnlyPlainTreesOnClassBoundaries) {
 
 // The grid keeps the stump height (SHt) in its own column and the exact top
 // diameter beside Tm: a measured stump height keeps a row out of the tally,
-// a top at the group's height-record top does not.
+// a Tm at the group's height-record top does not. The Tm column decides, not
+// the exact diameter beside it: the cases give the two different values.
 TEST_F(PaperTallyTest, StumpHeightAndTopDiameterDecideATallyTree) {
     doc->HeightRecordTopDiameter[0] = 6.0f;
-    struct Case { const char* what; float stump; float top; bool tally; };
+    struct Case { const char* what; float stump; float top; float exact; bool tally; };
     const Case cases[] = {
-        {"a new row's stump height", -1.0f, 0.0f, true},
-        {"an empty stump height cell saved by the grid", 0.0f, 0.0f, true},
-        {"a measured stump height", 1.5f, 0.0f, false},
-        {"top at the group's height-record top", 0.0f, 6.0f, true},
-        {"another top", 0.0f, 8.0f, false},
+        {"a new row's stump height", -1.0f, 0.0f, 0.0f, true},
+        {"an empty stump height cell saved by the grid", 0.0f, 0.0f, 0.0f, true},
+        {"a measured stump height", 1.5f, 0.0f, 0.0f, false},
+        {"Tm at the group's height-record top", 0.0f, 6.0f, 6.4f, true},
+        {"Tm empty beside an exact top", 0.0f, 0.0f, 8.2f, true},
+        {"another Tm beside the height-record top", 0.0f, 8.0f, 6.0f, false},
     };
     for (const Case& c : cases) {
         Tree(0, "DF", 1, 12.0f, 0.0f);
         doc->TreeExtraFloat1[0] = c.stump;
-        doc->TreeTm[0] = doc->TreeExtraDiameter[0] = c.top;
+        doc->TreeTm[0] = c.top;
+        doc->TreeExtraDiameter[0] = c.exact;
         TallyCell cell;
         EXPECT_EQ(ClassifyTallyTree(*doc, 0, cell), c.tally) << c.what;
     }

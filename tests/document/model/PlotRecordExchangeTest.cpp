@@ -238,6 +238,37 @@ TEST_F(PlotCreationTest, CollectedRecordsGiveThePlotBack) {
     EXPECT_EQ(doc->NestedSizeLimits[5], 12.0f);
 }
 
+// A plot's logs-to-feet factor goes through its record to the tenth of a
+// foot, whichever way a plot is made from the record again; the record's
+// layouts of whole feet take the nearest foot.
+TEST_F(PlotCreationTest, LogsToFeetKeepsItsTenthThroughTheRecord) {
+    const struct {
+        std::int16_t factor;  // the plot's: tenths of a foot
+        double feet;          // the record's
+        std::int32_t whole;   // the layouts of whole feet
+    } cases[] = {{165, 16.5, 17}, {160, 16.0, 16}, {84, 8.4, 8}, {0, 0.0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factor);
+        doc->PlotCount = 0;
+        doc->LogsToFeetFactor = c.factor;
+        doc->PlotId = "P";
+        doc->PlotCount = 1;
+        ASSERT_EQ(doc->WritePlotHeader(0), 1);
+        std::vector<StratumPlotSizes> list;
+        ASSERT_EQ(CollectPlotRecords(*doc, list), 1);
+        EXPECT_DOUBLE_EQ(list[0].logsToFeet, c.feet);
+        EXPECT_EQ(list[0].WholeLogsToFeet(), c.whole);
+        doc->LogsToFeetFactor = 1;
+        ApplyStratumPlotSizes(*doc, list[0]);
+        EXPECT_EQ(doc->LogsToFeetFactor, c.factor);
+        doc->LogsToFeetFactor = 1;
+        ApplyPlotRecord(*doc, list[0], 1, 0);
+        EXPECT_EQ(doc->LogsToFeetFactor, c.factor);
+    }
+    StratumPlotSizes unset;
+    EXPECT_EQ(unset.WholeLogsToFeet(), -1);
+}
+
 TEST_F(PlotCreationTest, ApplyPlotRecordIsTheInverseOfTheCollection) {
     doc->PlotDefaultProduct = 3;
     doc->PlotDefaultSpecies = "LP";

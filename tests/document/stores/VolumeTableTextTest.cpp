@@ -191,6 +191,8 @@ const FixtureCase kFixtures[] = {
      {{5, 0, 0, 0, "1.00"}, {7, 0, 0, 3, "2.00"}}},
     {"PublishedEndOfFileInsideABlock", 3, kPub, "BEGINTABLE PWCVOB\nD 99\n  5 1\n", 1,
      {{5, 0, 0, 0, "1.00"}}},
+    // A tab stays inside a blank-separated word; at a word's end it is trimmed.
+    {"StatisticalWordsEndingInTabs", 3, kStat, "COLUMNS DBH PWCVOB\t\n5\t 1\t\n", 1, {{5, 0, 0, 0, "1.00"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(HandWritten, VolumeTableFixtures, ::testing::ValuesIn(kFixtures),

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -286,6 +288,101 @@ TEST_F(ExternalCruiseImportTest, RoundTripThroughEverySourceKindInBothSystems) {
             doc.ResetDocumentDefaults(1);
             qvtest::DefineFixtureCustomFields(doc);
         }
+    }
+}
+
+// Shapes of a cruise the Part allows beside the export's own: columns in
+// another order or case, optional standard columns missing, no Strata
+// table, an unknown Meta column, and CSV lines ended by LF or CR alone with
+// leading blanks. Each imports, with the fields that are there.
+TEST_F(ExternalCruiseImportTest, EveryAllowedShapeOfASourceImports) {
+    using Change = std::function<void(Cruise&)>;
+    const auto dropColumn = [](Table& t, const std::string& name) {
+        const auto at = std::find(t.names.begin(), t.names.end(), name);
+        ASSERT_NE(at, t.names.end()) << name;
+        const std::size_t i = static_cast<std::size_t>(at - t.names.begin());
+        t.names.erase(at);
+        for (auto& row : t.rows) row.erase(row.begin() + static_cast<std::ptrdiff_t>(i));
+    };
+    struct Case {
+        const char* what;
+        const char* kind;
+        Change change;
+        std::string lineEnd;
+        bool leadingBlanks;
+    };
+    const Case cases[] = {
+        {"columns reversed", "sqlite",
+         [](Cruise& c) {
+             for (auto& [name, t] : c) {
+                 std::reverse(t.names.begin(), t.names.end());
+                 for (auto& row : t.rows) std::reverse(row.begin(), row.end());
+             }
+         },
+         "\r\n", false},
+        {"column names in lower case", "csv",
+         [](Cruise& c) {
+             for (auto& [name, t] : c)
+                 for (std::string& n : t.names)
+                     if (n.rfind("CUST", 0) != 0)  // the standard names, matched without case
+                         for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+         },
+         "\r\n", false},
+        {"optional columns missing", "sqlite",
+         [&](Cruise& c) {
+             dropColumn(c["Tract"], "CRUISEDATE");
+             dropColumn(c["Trees"], "HM");
+             dropColumn(c["Plots"], "LATITUDE");
+         },
+         "\r\n", false},
+        {"no Strata table", "csv", [](Cruise& c) { c.erase("Strata"); }, "\r\n", false},
+        {"an unknown Meta column", "csv",
+         [](Cruise& c) {
+             c["Meta"].names.push_back("COMMENT");
+             c["Meta"].rows[0].push_back("made by hand");
+         },
+         "\r\n", false},
+        {"LF line ends", "csv", {}, "\n", false},
+        {"CR line ends and leading blanks", "csv", {}, "\r", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir = qvtest::MakeTempDir("extshapes");
+        Cruise cruise = MakeCruise(false);
+        if (c.change) c.change(cruise);
+        std::string path;
+        if (std::string(c.kind) == "csv") {
+            for (const auto& [table, t] : cruise) {
+                std::ofstream out(dir / ("Stand_" + table + "-1.csv"), std::ios::binary);
+                out << (c.leadingBlanks ? "  " : "") << CsvLine(t.names) << c.lineEnd;
+                for (const auto& row : t.rows) out << (c.leadingBlanks ? " " : "") << CsvLine(row) << c.lineEnd;
+            }
+            path = (dir / "Stand_Plots-1.csv").string();
+        } else {
+            path = WriteSource(c.kind, cruise);
+        }
+        presenter.Clear();
+        ASSERT_EQ(ImportExternalCruiseFromPath(doc, path), 0) << presenter.LastText();
+        EXPECT_EQ(doc.TractId, "North, ridge");
+        ASSERT_EQ(doc.PlotCount, 2u);
+        ReadPlot(0);
+        EXPECT_EQ(doc.PlotId, "A1");
+        EXPECT_EQ(doc.StratumId, "PINE");
+        EXPECT_EQ(doc.TreeSpecies[0], "LP");
+        EXPECT_NEAR(doc.TreeDbh[0], 10.0f, 1e-3);
+        const std::string what = c.what;
+        if (what == "optional columns missing") {
+            EXPECT_NE(doc.CruiseDate, "05/06/2024");
+            EXPECT_FLOAT_EQ(doc.TreeMerchHeight[0], 0.0f);
+            EXPECT_DOUBLE_EQ(doc.Latitude, 0.0);
+        } else {
+            EXPECT_EQ(doc.CruiseDate, "05/06/2024");
+            EXPECT_NEAR(doc.TreeMerchHeight[0], 32.0f, 1e-3);
+            EXPECT_NEAR(doc.Latitude, 45.1234567891, 1e-9);
+        }
+        doc.ResetDocumentDefaults(1);
+        qvtest::DefineFixtureCustomFields(doc);
+        doc.SetModifiedFlag(false);
     }
 }
 

@@ -94,6 +94,38 @@ TEST_F(LidarTreeImportTest, SeparatorsAndColumnChoice) {
     }
 }
 
+// Shapes of a tree list beside the plain one: columns in any order with
+// metric names, product words in any case, and lines ended by CR alone or
+// by LF CR.
+TEST_F(LidarTreeImportTest, ListShapesOfOtherPrograms) {
+    const struct {
+        const char* what;
+        std::string text;
+        float dbh, height;
+        int product;
+    } cases[] = {
+        {"metric columns in another order", "PRODUCT,HT_M,DBH_CM,SPC\nven,30.48,25.4,WO\n", 10.0f, 100.0f, 3},
+        {"the longest names", "SPECIES DIAMETER_INCHES HEIGHT_FT PROD\nWO 10 100 c&s\n", 10.0f, 100.0f, 2},
+        {"CR line ends", "SPC,DBH,HT,PRD\rWO,10,100,Cull\r", 10.0f, 100.0f, 5},
+        {"LF CR line ends", "SPC,DBH,HT,PRD\n\rWO,10,100,DEAD\n\r", 10.0f, 100.0f, 99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.ResetDocumentDefaults(1);
+        doc.TractArea = 100.0;
+        doc.SpeciesCodes[0] = "WO";
+        const std::string input = Input(c.text);
+        ASSERT_EQ(ImportLidarTreesFromPath(doc, input), 100) << presenter.LastText();
+        EXPECT_TRUE(ErrorLines(input).empty());
+        ReadTrees(0);
+        EXPECT_EQ(doc.TreeSpecies[0], "WO");
+        EXPECT_NEAR(doc.TreeDbh[0], c.dbh, 1e-3);
+        EXPECT_NEAR(doc.TreeMerchHeight[0], c.height, 1e-2);
+        EXPECT_EQ(doc.TreeProduct[0], c.product);
+        EXPECT_FLOAT_EQ(doc.TreeDbh[1], 0.0f);
+    }
+}
+
 TEST_F(LidarTreeImportTest, PlotLayoutFromTheTreeCount) {
     struct Case {
         int trees;

@@ -145,6 +145,46 @@ TEST_F(TerrainNavigatorImportTest, MarkerLineAndMeasurementSystem) {
     }
 }
 
+// Row shapes the Part allows beside the minimum: rows wider than their
+// least width (the extra fields unread), a second main data row (unread),
+// stand and plot names matched in another case, and padded fields.
+TEST_F(TerrainNavigatorImportTest, RowShapesBesideTheLeastWidths) {
+    const struct {
+        const char* what;
+        std::function<void(Set&)> change;
+    } cases[] = {
+        {"the least widths", {}},
+        {"wider rows",
+         [](Set& s) {
+             s.main[1] += ",x,y";
+             s.stands[0] += ",9,9,9";
+             s.plots[0] += ",extra";
+             s.trees[0] += ",1,2,3,4";
+         }},
+        {"a second main data row", [](Set& s) { s.main.push_back("metric,Second" + std::string(13, ',')); }},
+        {"names in another case", [](Set& s) {
+             s.plots = {PlotRow("p1", "pine")};
+             s.trees = {TreeRow("Pine", "P1")};
+         }},
+        {"padded fields", [](Set& s) { s.trees = {" PINE , P1 ,0, WO ,1, 10 ,10" + std::string(17, ',')}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.ResetDocumentDefaults(1);
+        Set s;
+        if (c.change) c.change(s);
+        ASSERT_EQ(Import(s), 1) << error;
+        EXPECT_EQ(doc.TractId, "North");
+        ASSERT_EQ(doc.PlotCount, 1u);
+        ASSERT_EQ(doc.ReadPlotHeader(0), 1);
+        ASSERT_NE(doc.PageList[0], 0xFFFFFFFFu);
+        ASSERT_EQ(doc.ReadTreePage(doc.PageList[0]), 1);
+        EXPECT_EQ(doc.TreeSpecies[0], "WO");
+        EXPECT_NEAR(doc.TreeDbh[0], 10.0f, 1e-4);
+        EXPECT_NEAR(doc.Latitude, 45.25, 1e-9);
+    }
+}
+
 TEST_F(TerrainNavigatorImportTest, MetricPlotSizesByKindAndThreshold) {
     Set s;
     s.main[1] = "metric,T" + std::string(13, ',');

@@ -231,7 +231,7 @@ out(texts['TractID'], texts['OtherTractInfo'])
 import xml.etree.ElementTree as ET
 ns = {'g': 'http://www.topografix.com/GPX/1/1', 'q': 'http://www.quorvel.com/gpx/extensions/qvext/1/0'}
 w = ET.parse(sys.argv[1]).getroot().find('g:wpt', ns)
-out(w.find('g:name', ns).text, w.find('g:desc', ns).text, w.find('g:extensions/q:sid', ns).text)
+out(w.find('g:name', ns).text, w.find('g:desc', ns).text, w.find('g:extensions/q:customData/q:sid', ns).text)
 )",
          kCafeUtf8 + "|" + kCafeUtf8 + "^" + kSudUtf8 + "|" + kSudUtf8 + "\n",
          [&](const fs::path& path) {

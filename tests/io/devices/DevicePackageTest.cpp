@@ -77,6 +77,47 @@ TEST_F(DevicePackageTest, BundleIsWrittenByteForByteAndReadBack) {
     EXPECT_EQ(ReadFileBytes(target / kRegistryScriptFileName), RegistryScriptFromPCReg(Content(0)));
 }
 
+// Package shapes the format allows beside the writer's: members in another
+// order (each goes under its own name), every store empty, bytes after the
+// eighth member (ignored), a settings member without a line feed (no
+// registry lines follow it).
+TEST_F(DevicePackageTest, EveryAllowedShapeOfAPackageReads) {
+    const std::string head = std::string(kPackageSignature) + U32(8);
+    std::string reversed = head;
+    for (int i = kPackageMemberCount - 1; i >= 0; --i) reversed += Member(i, kPackageMemberNames[i], Content(i));
+    std::string empty = head + Member(0, kPackageMemberNames[0], Content(0));
+    for (int i = 1; i < kPackageMemberCount; ++i) empty += Member(i, kPackageMemberNames[i], "");
+    std::string oneLine = head + Member(0, kPackageMemberNames[0], kPCRegSignature);
+    for (int i = 1; i < kPackageMemberCount; ++i) oneLine += Member(i, kPackageMemberNames[i], Content(i));
+    const struct {
+        const char* what;
+        std::string bytes;
+        int files;  // the members unpacked (empty ones write no file)
+    } cases[] = {
+        {"members in reverse order", reversed, kPackageMemberCount - 1},
+        {"every store empty", empty, 1},
+        {"bytes after the last member", PackageBytes() + "trailing bytes", kPackageMemberCount - 1},
+        {"a settings member of one line", oneLine, kPackageMemberCount - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path package = dir / "shape.qvp";
+        WriteFileBytes(package, c.bytes);
+        const fs::path target = dir / "target";
+        fs::remove_all(target);
+        fs::create_directories(target);
+        ASSERT_EQ(ReadPackageBundle(package.string(), target.string()), 1);
+        int unpacked = 0;
+        for (int i = 0; i < kPackageMemberCount; ++i) {
+            const fs::path member = target / kPackageMemberNames[i];
+            if (!fs::exists(member)) continue;
+            ++unpacked;
+            if (i > 0) EXPECT_EQ(ReadFileBytes(member), Content(i)) << i;
+        }
+        EXPECT_EQ(unpacked, c.files);
+    }
+}
+
 TEST_F(DevicePackageTest, DamagedPackagesLeaveNothingBehind) {
     const std::string good = PackageBytes();
     const std::size_t firstMember = kPackageSignatureBytes + 4;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringHelpers.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestSupport.h"
 
@@ -121,6 +122,41 @@ TEST(DbaseTable, OpenChecksTheDataAreaAgainstTheCount) {
         qvtest::WriteFileBytes(path, c.bytes);
         CDBaseFile table;
         EXPECT_EQ(table.Open(path, 1), c.result) << c.what;
+    }
+}
+
+// Records as another writer leaves them, one shape a row: lower-case column
+// names (looked up in any case), a deleted record (its flag read with it), a
+// NUL byte that ends a record early (the values after it empty), numbers
+// padded on either side.
+TEST(DbaseTable, RecordShapesOfOtherWriters) {
+    const std::string path = TempPath("other.dbf");
+    {
+        CDBaseFile table;
+        table.DefineFields({{"plotid", 'C', 6, 0}, {"size", 'N', 8, 2}});
+        const std::vector<std::string> rows = {"P1        0.20", "P2    0.10    ", std::string("P3\0   ", 6) + "    1.25",
+                                               "         12.00"};
+        ASSERT_EQ(table.Create(path, &rows, 0, 1), 1);
+    }
+    std::string bytes = qvtest::ReadFileBytes(path);
+    const std::size_t firstRecord = 32 + 2 * 32 + 1;
+    bytes[firstRecord + 15] = '*';  // the second record (15 bytes a record) is deleted
+    qvtest::WriteFileBytes(path, bytes);
+
+    CDBaseFile table;
+    ASSERT_EQ(table.Open(path, 1), 1);
+    const struct {
+        const char* plot;
+        double size;
+        char flag;
+    } rows[] = {{"P1", 0.2, ' '}, {"P2", 0.1, '*'}, {"P3", 0.0, ' '}, {"", 12.0, ' '}};
+    for (std::int32_t r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(table.ReadRecord(r), 1);
+        EXPECT_EQ(table.DeletionFlag(), rows[r].flag);
+        EXPECT_EQ(TrimWhiteSpace(table.GetFieldText("PlotId")), rows[r].plot);
+        EXPECT_DOUBLE_EQ(table.GetFieldNumber("SIZE"), rows[r].size);
+        EXPECT_EQ(table.GetFieldText(" size "), table.GetFieldText("SIZE"));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "document/model/PlotRecordExchange.h"
 #include "tests/io/gis/GisTestSupport.h"
 
 namespace {
@@ -30,6 +31,7 @@ protected:
         list.push_back(std1);
         StratumPlotSizes dbh = Waypoint("B", "7", 35.3, -87.4);
         dbh.assignmentType = 2;
+        dbh.logsToFeet = 16.5;  // the column's tenth of a foot
         for (int s = 0; s < 8; ++s) {
             dbh.dbhLimitSlotSize[s] = 0.01 * (s + 1);
             dbh.dbhLimitSlotKind[s] = s % 2;
@@ -104,6 +106,7 @@ TEST_F(PointShapeFileTest, ShapelibAndGdalReadTheWrittenSet) {
     EXPECT_EQ(text(0, "StPltSzM"), "");
     EXPECT_EQ(text(0, "DefPrdNo"), "-1");
     EXPECT_EQ(text(0, "LogsToFt"), "-1.0");
+    EXPECT_EQ(text(1, "LogsToFt"), "16.5");
     EXPECT_EQ(text(1, "StPltDLmLB"), "14.0");
     EXPECT_EQ(text(1, "StClDLmLA"), "12.0");
     EXPECT_EQ(text(2, "StPltSzLB"), "");
@@ -326,6 +329,55 @@ TEST_F(PointShapeFileTest, SetsMadeByOgr2ogrImport) {
     EXPECT_EQ(ImportPointShapeFile(folder + "/feet.shp", -1, 1, *doc, scratch, target), 0);
     EXPECT_EQ(boxes.Boxes().at(0).text, "Unrecognized projection.");
     SetShapeProjectionSetup(SetUpMapProjectionInverse);
+}
+
+// The column shapes a set of another program may hold, one row each: column
+// names in any case, a type word in lower case (no match) or with trailing
+// blanks (a match), empty identifiers, a cruiser of blanks beside its SOLO
+// id, standard sizes that differ or not, a logs factor with its tenth, and
+// empty number columns.
+TEST_F(PointShapeFileTest, ColumnShapesOfOtherPrograms) {
+    if (!qvtest::HaveTool("ogr2ogr")) GTEST_SKIP() << "ogr2ogr is not installed";
+    const std::string folder = Folder();
+    doc->StratumIdCase = doc->PlotIdCase = 0;  // identifiers as they are
+    int status = 0;
+    const std::string out = SetFromCsv(
+        folder, "shapes",
+        "x,y,plotid,STRATUMID,PlotIdSolo,CruiserId,CruiIdSolo,PlotType,AssignTyp,StPltTypS,StPltSzS,PwPltTyp,"
+        "PwPltSz,LogsToFt,DefPrdNo,DefFreq,ICON\n"
+        "-87.5,35.25,P1,North,,JS,,volume,STDPRD,PLOT,0.2,PLOT,0.1,16.5,3,4,5\n"
+        "-87.6,35.35,,,,\"   \",7,COUNT  ,STDPRD,PLOT,0.2,PLOT,0.2,,,,\n",
+        "EPSG:4326", &status);
+    ASSERT_EQ(status, 0) << out;
+    std::vector<StratumPlotSizes> scratch, target;
+    ASSERT_EQ(ImportPointShapeFile(folder + "/shapes.shp", -1, 0, *doc, scratch, target), 1) << boxes.LastText();
+    ASSERT_EQ(target.size(), 2u);
+    const StratumPlotSizes& a = target[0];
+    EXPECT_EQ(a.plotId, "P1");
+    EXPECT_EQ(a.plotIdSolo, "P1");
+    EXPECT_EQ(a.stratumName, "North");
+    EXPECT_EQ(a.plotType, 0);  // "volume" is not "VOLUME"
+    EXPECT_EQ(a.assignmentType, 1);
+    EXPECT_NEAR(a.mainSlotSize[kMainSt], 0.2, 1e-9);
+    EXPECT_NEAR(a.mainSlotSize[kMainPw], 0.1, 1e-9);
+    EXPECT_EQ(a.useSeparatePwPlot, 1);
+    EXPECT_DOUBLE_EQ(a.logsToFeet, 16.5);
+    EXPECT_EQ(a.defaultProduct, 3);
+    EXPECT_EQ(a.plotFrequency, 4);
+    EXPECT_EQ(a.icon, "5");
+
+    const StratumPlotSizes& b = target[1];
+    EXPECT_EQ(b.plotId, "Unknown");
+    EXPECT_EQ(b.plotIdSolo, "Unknown");
+    EXPECT_EQ(b.stratumName, "Unknown");
+    EXPECT_EQ(b.cruiserId, "7");
+    EXPECT_EQ(b.plotType, 1);  // "COUNT" with its blanks trimmed
+    EXPECT_EQ(b.useSeparatePwPlot, 0);
+    EXPECT_DOUBLE_EQ(b.logsToFeet, -1.0);
+    EXPECT_EQ(b.defaultProduct, 255);
+    // An empty count takes the cruise's default, as a SOLO line's does.
+    EXPECT_EQ(b.plotFrequency, static_cast<int>(doc->DefaultTreeCount));
+    EXPECT_EQ(b.icon, "9");
 }
 
 // A set without the SOLO id columns leaves those ids to the program's own:

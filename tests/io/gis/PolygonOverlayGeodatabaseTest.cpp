@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "io/gis/PolygonOverlay.h"
 #include "io/gis/PolygonOverlayCommand.h"
 #include "platform/ModuleLoader.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TestSupport.h"
 
 #ifdef QV_GEODATABASE_MODULE
@@ -96,6 +98,49 @@ TEST_F(GeodatabaseModuleTest, RefusesWhatItCannotDo) {
     EXPECT_EQ(Export("A", "SHAPEFILE"), 0);
     EXPECT_EQ(Export("A", "PERSONALGEODB"), 0);  // a .gdb is no .mdb
     EXPECT_FALSE(std::filesystem::exists(out + "/ShapeFilePaths.txt"));
+}
+
+// The shapefile and its list reach the folder by the one writer: a link or a
+// read-only file at any of them is refused (the module answers 0) and left
+// as it was, with nothing of the set made beside it.
+TEST_F(GeodatabaseModuleTest, RefusesALinkOrAReadOnlyFileAtAnyOfItsFiles) {
+    const std::filesystem::path victim = dir / "victim";
+    for (const char* name : {"ShapeFilePaths.txt", "Stands.shp", "Stands.dbf"}) {
+        for (const bool link : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (link ? ", a link" : ", read-only"));
+            std::filesystem::remove_all(out);
+            std::filesystem::create_directories(out);
+            qvtest::WriteFileBytes(victim, "another file\n");
+            const std::filesystem::path at = std::filesystem::path(out) / name;
+            if (link) {
+                std::filesystem::create_symlink(victim, at);
+            } else {
+                qvtest::WriteFileBytes(at, "old\n");
+                ::chmod(at.c_str(), 0444);
+            }
+            EXPECT_EQ(Export(""), 0);
+            EXPECT_EQ(qvtest::ReadFileBytes(victim), "another file\n");
+            if (!link) EXPECT_EQ(qvtest::ReadFileBytes(at), "old\n");
+            std::vector<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(out)) names.push_back(e.path().filename().string());
+            EXPECT_EQ(names, std::vector<std::string>{name}) << "a file was made beside the refused one";
+        }
+    }
+}
+
+// A write that fails half way (a file size limit) leaves the older set and
+// list as they were, and no temporary file.
+TEST_F(GeodatabaseModuleTest, AFailedWriteLeavesTheOlderFiles) {
+    ASSERT_EQ(Export(""), 1);
+    std::map<std::string, std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(out))
+        before[e.path().filename().string()] = qvtest::ReadFileBytes(e.path());
+    const int answer = qvtest::InChildWithFileSizeLimit(100, [&] { return Export("A"); });
+    EXPECT_EQ(answer, 0);
+    std::map<std::string, std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(out))
+        after[e.path().filename().string()] = qvtest::ReadFileBytes(e.path());
+    EXPECT_EQ(after, before);
 }
 
 #else

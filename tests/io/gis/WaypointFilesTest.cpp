@@ -132,6 +132,98 @@ TEST_F(WaypointFilesTest, SoloRefusals) {
     EXPECT_EQ(doc->WaypointPlotSizeList.size(), 1u);
 }
 
+// The shapes a SOLO line may take: the pure form, a stratum part of one or
+// two ";" parts with or without an icon, an empty stratum part, a quoted
+// comma, and extensions of 38 (ignored), 39 and 42 positions (applied).
+TEST_F(WaypointFilesTest, SoloLineShapes) {
+    // An extension of n positions: the plot id "EXT", stratum "X", frequency 6.
+    const auto extension = [](int n) {
+        std::string ext = "1; 4530.000000; -08430.000000;;EXT;X;CR;1;DEFAULT;VOLUME";
+        for (int p = 10; p < 34; ++p) ext += ";";
+        ext += ";LP;1;16;6";
+        for (int p = 38; p < n; ++p) ext += ";";
+        return ext;
+    };
+    const struct {
+        const char* what;
+        std::string line;
+        const char *plotSolo, *stratumSolo, *cruiserSolo, *icon, *plot, *stratum;
+        int frequency;  // -1: the document's default
+        int result;
+    } cases[] = {
+        {"pure, stratum and cruiser", "7,  4530.000000, -08430.000000, 5.0, S1;JS<ICON = 5>,", "7", "S1", "JS", "5", "7",
+         "S1", -1, 7},
+        {"pure, stratum only", "7,  4530.000000, -08430.000000, 5.0, S1", "7", "S1", "UA", "9", "7", "S1", -1, 7},
+        {"pure, icon on the stratum", "7,  4530.000000, -08430.000000, 5.0, S1<ICON = 2>", "7", "S1", "UA", "2", "7",
+         "S1", -1, 7},
+        {"empty stratum part", "7,  4530.000000, -08430.000000, 5.0, ", "7", "UA", "UA", "", "7", "UA", -1, 7},
+        {"quoted comma in the plot id", "\"7,8\",  4530.000000, -08430.000000, 5.0, S1", "7^8", "S1", "UA", "9", "7^8",
+         "S1", -1, 7},
+        {"extension of 38 positions", "7,  4530.000000, -08430.000000, 5.0, S1," + extension(38), "7", "S1", "UA", "9",
+         "7", "S1", -1, 7},
+        {"extension of 39 positions", "7,  4530.000000, -08430.000000, 5.0, S1," + extension(39), "7", "S1", "CR", "9",
+         "EXT", "X", 6, 6},
+        {"extension of 42 positions", "7,  4530.000000, -08430.000000, 5.0, S1," + extension(42), "7", "S1", "CR", "9",
+         "EXT", "X", 6, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->WaypointPlotSizeList.clear();
+        ASSERT_EQ(ImportSolo(c.line + "\r\n"), c.result) << boxes.LastText();
+        ASSERT_EQ(doc->WaypointPlotSizeList.size(), 1u);
+        const StratumPlotSizes& r = doc->WaypointPlotSizeList[0];
+        EXPECT_EQ(r.plotIdSolo, c.plotSolo);
+        EXPECT_EQ(r.stratumIdSolo, c.stratumSolo);
+        EXPECT_EQ(r.cruiserIdSolo, c.cruiserSolo);
+        EXPECT_EQ(r.icon, c.icon);
+        EXPECT_EQ(r.plotId, c.plot);
+        EXPECT_EQ(r.stratumName, c.stratum);
+        EXPECT_NEAR(r.latitude, 45.5, 1e-9);
+        if (c.frequency >= 0) {
+            EXPECT_EQ(r.plotFrequency, c.frequency);
+            EXPECT_DOUBLE_EQ(r.logsToFeet, 16.0);
+        }
+    }
+}
+
+// The shapes of a GPX way point the reader takes: upper- or lower-case
+// tags and attributes, ids in our customData element (which win over the
+// description), or directly under the extensions as earlier files wrote
+// them.
+TEST_F(WaypointFilesTest, GpxWayPointShapes) {
+    const std::string head = "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"x\">";
+    const struct {
+        const char* what;
+        std::string body;
+        const char *plot, *stratum;
+        double latitude;
+    } cases[] = {
+        {"upper-case tags", "<WPT LAT=\"45.5\" LON=\"-84\"><ELE>0</ELE><DESC>12^A</DESC></WPT>", "12", "A", 45.5},
+        {"ids in customData win over the description",
+         "<wpt lat=\"45.5\" lon=\"-84\"><desc>1^X</desc><extensions><qvext:customData "
+         "xmlns:qvext=\"http://www.quorvel.com/gpx/extensions/qvext/1/0\"><qvext:pid>12</qvext:pid>"
+         "<qvext:sid>A</qvext:sid><qvext:crs>C1</qvext:crs></qvext:customData></extensions></wpt>",
+         "12", "A", 45.5},
+        {"ids directly under the extensions",
+         "<wpt lat=\"45.5\" lon=\"-84\"><extensions><qvext:pid>12</qvext:pid><qvext:sid>A</qvext:sid>"
+         "</extensions></wpt>",
+         "12", "A", 45.5},
+        {"an empty pid in customData", 
+         "<wpt lat=\"45.5\" lon=\"-84\"><desc>1^X</desc><extensions><qvext:customData><qvext:pid></qvext:pid>"
+         "</qvext:customData></extensions></wpt>",
+         "", "X", 45.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->WaypointPlotSizeList.clear();
+        ASSERT_EQ(ImportGpx(head + c.body + "</gpx>"), 7) << boxes.LastText();
+        ASSERT_EQ(doc->WaypointPlotSizeList.size(), 1u);
+        EXPECT_EQ(doc->WaypointPlotSizeList[0].plotId, c.plot);
+        EXPECT_EQ(doc->WaypointPlotSizeList[0].stratumName, c.stratum);
+        EXPECT_NEAR(doc->WaypointPlotSizeList[0].latitude, c.latitude, 1e-9);
+    }
+}
+
 // Way-point files of hostile sizes, sparse so that they cost no disk: a
 // SOLO line of 1 GiB (once 3.7 GB before its length was looked at) and a GPX
 // file of 1 GiB (once 70 s and 5.3 GB) are refused at once, the list kept.
@@ -210,8 +302,14 @@ TEST_F(WaypointFilesTest, GpxIsValidAndReadsBack) {
     EXPECT_NE(text.find("caf\xC3\xA9"), std::string::npos);
     // The file names its program, and holds no example text or comment.
     EXPECT_NE(text.find("creator=\"Quorvel " + std::string(kProgramVersion) + "\""), std::string::npos);
-    for (const char* stray : {"Wikipedia", "example", "<!--", "customData"})
+    for (const char* stray : {"Wikipedia", "example", "<!--"})
         EXPECT_EQ(text.find(stray), std::string::npos) << stray;
+    // Our ids stand in the customData element of the extension namespace.
+    EXPECT_NE(text.find("<extensions>\r\n  <qvext:customData xmlns:qvext=\"http://www.quorvel.com/gpx/extensions/qvext/1/0\">"
+                        "\r\n\t  <qvext:pid>12</qvext:pid> \r\n\t  <qvext:sid>A&amp;B</qvext:sid>\r\n"
+                        "\t  <qvext:crs>JS</qvext:crs>\r\n  </qvext:customData>\r\n</extensions>"),
+              std::string::npos)
+        << text;
 
     int status = -1;
     const std::string valid = qvtest::RunTool("xmllint --noout --nonet --schema " + std::string(QV_FIXTURES_DIR) +
@@ -219,16 +317,18 @@ TEST_F(WaypointFilesTest, GpxIsValidAndReadsBack) {
                                               &status);
     EXPECT_EQ(status, 0) << valid;
     // GDAL reads every way point without a warning: the plot id is its name,
-    // the comment names stratum and cruiser, the extension elements are fields.
+    // the comment names stratum and cruiser (GDAL makes no fields of the
+    // elements inside customData).
     const std::string info = qvtest::RunTool("ogrinfo -ro -al " + path + " waypoints");
-    EXPECT_EQ(info.find("Warning"), std::string::npos) << info;
+    // GDAL takes customData, an element of elements, for a number field and
+    // says so; no other warning.
+    for (std::size_t at = info.find("Warning"); at != std::string::npos; at = info.find("Warning", at + 1))
+        EXPECT_NE(info.substr(at, info.find('\n', at) - at).find("qvext_customData"), std::string::npos) << info;
     EXPECT_NE(info.find("Feature Count: 2"), std::string::npos) << info;
     EXPECT_NE(info.find("POINT (-87.25 35.5)"), std::string::npos) << info;
     EXPECT_NE(info.find("name (String) = 12"), std::string::npos) << info;
     EXPECT_NE(info.find("cmt (String) = Stratum A&B, plot 12, cruiser JS, Visited/Inactive"), std::string::npos) << info;
-    EXPECT_NE(info.find("qvext_pid (Integer) = 12"), std::string::npos) << info;
-    EXPECT_NE(info.find("qvext_sid (String) = A&B"), std::string::npos) << info;
-    EXPECT_NE(info.find("qvext_crs (String) = JS"), std::string::npos) << info;
+    EXPECT_NE(info.find("desc (String) = 12^A&B"), std::string::npos) << info;
 
     ASSERT_EQ(ImportGpx(text), 7);
     ASSERT_EQ(doc->WaypointPlotSizeList.size(), 2u);

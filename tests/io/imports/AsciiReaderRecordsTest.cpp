@@ -179,23 +179,32 @@ TEST_F(ImportTest, KeepWordAndTallies) {
     EXPECT_EQ(doc->PlotTallies[7], 2);  // inactive measured
 }
 
-// A metric BAF is converted before its range is checked, and a substituted
-// pending value is not converted a second time.
-TEST_F(ImportTest, MetricMainBafIsCheckedInEnglishUnitsOnce) {
+// A BAF's range (1.5 to 65) is checked on the value as the file gives it: a
+// metric file's 16 m2/ha is a fair factor, its 1.0 m2/ha is not. A
+// substituted pending value is not converted a second time. The pulpwood
+// factor of a plot is checked the same way.
+TEST_F(ImportTest, MetricBafIsCheckedAsTheFileGivesIt) {
     MeasurementSystem = 1;
     const std::string text = std::string("QuorvelStandardAsciiPlotPointDataImportFileStandardCruise-Metric\r\n") +
                              "/| 04| CruiseType | 1\r\n/| 06| MainPlotSz-BAF | 2.0\r\n"
-                             "Point1 1.0 0.01\r\nPoint1 16 0.01\r\nPoint1 0 0.01\r\n";
+                             "/| 08| PulpwoodPlotType | 1\r\n/| 09| PulpwoodPlotSz-BAF | 3.0\r\n"
+                             "Point1 1.0 0.01\r\nPoint1 16 0.01\r\nPoint1 0 0.01\r\n"
+                             "Point1 16 0.01 Point 20\r\nPoint1 16 0.01 Point 1.0\r\n";
     const auto run = Import(text);
     ASSERT_EQ(run.result, 0);
-    EXPECT_EQ(run.errors, 1) << run.errorText;  // only the 16 m2/ha plot (69.7 ft2/ac)
-    const double factor = 4.355999999538659;      // m2/ha to ft2/ac
-    Plot(0);
-    EXPECT_NEAR(doc->PlotSize, 1.0 * factor, 1e-9);
-    Plot(1);
-    EXPECT_NEAR(doc->PlotSize, 2.0 * factor, 1e-9);
-    Plot(2);
-    EXPECT_NEAR(doc->PlotSize, 2.0 * factor, 1e-9);
+    EXPECT_EQ(run.errors, 2) << run.errorText;  // the main 1.0 m2/ha and the pulpwood 1.0 m2/ha
+    EXPECT_NE(run.errorText.find("Import file record 6\n"), std::string::npos) << run.errorText;
+    EXPECT_NE(run.errorText.find("Import file record 10\n"), std::string::npos) << run.errorText;
+    const double factor = 4.355999999538659;  // m2/ha to ft2/ac
+    const struct {
+        double main, pulpwood;
+    } plots[] = {{2.0, 3.0}, {16.0, 3.0}, {2.0, 3.0}, {16.0, 20.0}, {16.0, 3.0}};
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        Plot(i);
+        EXPECT_NEAR(doc->PlotSize, plots[i].main * factor, 1e-9);
+        if (i >= 3) EXPECT_NEAR(doc->PwPlotSize, plots[i].pulpwood * factor, 1e-9);
+    }
 }
 
 // A metric cruise text holds centimetres, decimetres and hectares; an English

@@ -228,6 +228,58 @@ TEST_F(CodeFileLoad, VersionThreeHeaderSetsWidthAndUnits) {
     }
 }
 
+// The extension section of a version-2 file at each of its first levels
+// (E1): without the tag the file ends after the strata; E1 4 reads no
+// category names, 5 the A names, 6 the template text and the B names too;
+// A names all marked "~" give the two default names of the cruise type.
+TEST_F(CodeFileLoad, ExtensionLevelsReadTheirBlocksOnly) {
+    const std::string head = "QVExtentA\r\n";
+    const auto extension = [&](int e1, const std::string& names, const std::string& more) {
+        return head + std::to_string(e1) + "\r\n0\r\n0\r\n3\r\n2.5\r\n1.5\r\n" + names + more + "0\r\n";
+    };
+    const std::string aNames = "3\r\nLive\r\n~Skip\r\nDead\r\n";
+    const std::string sixth = "My^Template\r\n1\r\n0\r\n0\r\n1\r\nPulp\r\n";
+    const struct {
+        const char* what;
+        std::string tail;
+        int cruiseType;
+        const char *a0, *a1, *b0;
+        int convention;
+        const char* templateText;
+    } cases[] = {
+        {"not the tag", "NotTheTag\r\n", 0, "kept", "kept", "kept", -1, "kept"},
+        {"level 4", extension(4, "", ""), 0, "kept", "kept", "kept", 3, "kept"},
+        {"level 5", extension(5, aNames, ""), 0, "Live", "Dead", "kept", 3, "kept"},
+        {"level 6", extension(6, aNames, sixth), 0, "Live", "Dead", "Pulp", 3, "My Template"},
+        {"level 5, every name marked", extension(5, "3\r\n~a\r\n~b\r\n~c\r\n", ""), 0, "Leav", "Cut", "kept", 3,
+         "kept"},
+        {"level 5, every name marked, stump cruise", extension(5, "1\r\n~a\r\n", ""), 3, "Cut", "Resid", "kept", 3,
+         "kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        doc->SuppressMessages = 1;
+        doc->TreeCategoryANames[0] = doc->TreeCategoryANames[1] = doc->TreeCategoryBNames[0] = "kept";
+        doc->TemplatePath = "kept";
+        doc->SpecialConvention = 0;
+        SmallFile f;
+        f.header += "Ver2";
+        f.counts = "3:3\r\n3\r\n10\r\n";
+        f.speciesLines = 3;
+        f.params[1] = std::to_string(c.cruiseType);
+        f.tail = "1 0\r\nUPLAND, 80.5\r\n" + c.tail;
+        ASSERT_EQ(Load(f.Text()), kCodeFileLoaded);
+        EXPECT_EQ(doc->TreeCategoryANames[0], c.a0);
+        EXPECT_EQ(doc->TreeCategoryANames[1], c.a1);
+        EXPECT_EQ(doc->TreeCategoryBNames[0], c.b0);
+        EXPECT_EQ(doc->TemplatePath, c.templateText);
+        EXPECT_EQ(doc->SpecialConvention, c.convention < 0 ? 0 : c.convention);
+        if (c.convention >= 0) EXPECT_FLOAT_EQ(doc->VolumePointCost, 2.5f);
+    }
+}
+
 // ------------------------------------------------- the writer's files back
 
 class CodeFileRoundTrip : public CodeFileLoad, public ::testing::WithParamInterface<int> {
@@ -387,10 +439,82 @@ TEST_F(CodeFileRoundTrip, MetricStratumAreasComeBackInAcres) {
     }
 }
 
-// The writer puts every plot-size record out whole, whatever its first
-// byte: a record of an old document (first byte 0) is read whole too, and
-// the records after it keep their own lines.
-TEST_F(CodeFileRoundTrip, PlotSizeRecordWithFirstByteZeroReadsWhole) {
+// A plot-size record's first byte tells its form: 0 the short record (no
+// cruise type, texts or extended values), and the extension's second record
+// follows only an extended first one. A hand-held program's file of that
+// form is the writer's file with the short record put in place of the
+// extended two; both read into the same records.
+TEST_F(CodeFileRoundTrip, PlotSizeRecordsReadAsTheirFirstByteSays) {
+    auto source = std::make_unique<CQuorvelDoc>();
+    source->ResetDocumentDefaults(0);
+    qvtest::BuildSmallCruise(*source);
+    source->DbhLimitPlotSizes.stratumName = "FIRSTREC";
+    source->DbhLimitPlotSizes.plotType = 2;
+    source->DbhLimitPlotSizes.nestedDbhLimit[7] = 33.5f;
+    source->DbhLimitPlotSizes.codeB = 4000;
+    source->EnhancedProductPlotSizes.stratumName = "SECONDREC";
+    StratumPlotSizes listed;
+    listed.stratumName = "NEW";
+    listed.codeH = 77;
+    source->StratumPlotSizeList = {listed};
+    const std::string written = qvtest::ReadFileBytes(WriteCodes(*source, -5));
+
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < written.size();) {
+        const std::size_t end = written.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        lines.push_back(written.substr(at, end - at));
+        at = end + 2;
+    }
+    const auto named = std::find(lines.begin(), lines.end(), "FIRSTREC");
+    ASSERT_NE(named, lines.end());
+    const std::size_t first = static_cast<std::size_t>(named - lines.begin()) - 2;
+    ASSERT_EQ(lines[first + 83 + 2], "SECONDREC");
+    // Lines of the short record: the first byte 0, then the record's lines
+    // without the cruise type (8), the two texts (15, 16) and everything
+    // after the dbh limits (41 on).
+    std::vector<std::string> shortRecord = {"0"};
+    for (std::size_t k = 1; k < 40; ++k)
+        if (k != 7 && k != 14 && k != 15) shortRecord.push_back(lines[first + k]);
+    ASSERT_EQ(shortRecord.size(), 37u);
+    std::string shortFile;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == first)
+            for (const std::string& l : shortRecord) shortFile += l + "\r\n";
+        if (i < first || i >= first + 2 * 83) shortFile += lines[i] + "\r\n";
+    }
+
+    const struct {
+        const char* what;
+        std::string text;
+        int version;
+        int codeB;
+        const char* second;
+    } cases[] = {{"extended", written, 3, 4000, "SECONDREC"}, {"short, without the second", shortFile, 0, 4071, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc = std::make_unique<CQuorvelDoc>();
+        doc->ResetDocumentDefaults(0);
+        doc->SuppressMessages = 1;
+        const std::string secondBefore = doc->EnhancedProductPlotSizes.stratumName;
+        ASSERT_EQ(Load(c.text), kCodeFileLoaded);
+        EXPECT_EQ(doc->DbhLimitPlotSizes.version, c.version);
+        EXPECT_EQ(doc->DbhLimitPlotSizes.stratumName, "FIRSTREC");
+        EXPECT_EQ(doc->DbhLimitPlotSizes.plotType, 2);
+        EXPECT_FLOAT_EQ(doc->DbhLimitPlotSizes.nestedDbhLimit[7], 33.5f);
+        EXPECT_EQ(doc->DbhLimitPlotSizes.codeB, c.codeB);
+        // Without a second record the document's own stays.
+        EXPECT_EQ(doc->EnhancedProductPlotSizes.stratumName, *c.second ? std::string(c.second) : secondBefore);
+        ASSERT_EQ(doc->StratumPlotSizeList.size(), 1u);
+        EXPECT_EQ(doc->StratumPlotSizeList[0].stratumName, "NEW");
+        EXPECT_EQ(doc->StratumPlotSizeList[0].codeH, 77);
+    }
+}
+
+// A record whose first byte is 0 in memory is written as an extended record
+// (first byte 1): the file then reads back whole, the records after it on
+// their own lines.
+TEST_F(CodeFileRoundTrip, PlotSizeRecordWithFirstByteZeroIsWrittenExtended) {
     auto source = std::make_unique<CQuorvelDoc>();
     source->ResetDocumentDefaults(0);
     qvtest::BuildSmallCruise(*source);
@@ -403,15 +527,45 @@ TEST_F(CodeFileRoundTrip, PlotSizeRecordWithFirstByteZeroReadsWhole) {
     current.stratumName = "NEW";
     current.codeH = 77;
     source->StratumPlotSizeList = {old, current};
+    source->DbhLimitPlotSizes.version = 0;
+    source->EnhancedProductPlotSizes.stratumName = "SECONDREC";
     const std::string path = WriteCodes(*source, -5);
 
     ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1);
+    EXPECT_EQ(doc->DbhLimitPlotSizes.version, 1);
+    EXPECT_EQ(doc->EnhancedProductPlotSizes.stratumName, "SECONDREC");
     ASSERT_EQ(doc->StratumPlotSizeList.size(), 2u);
-    EXPECT_EQ(doc->StratumPlotSizeList[0].version, 0);
+    EXPECT_EQ(doc->StratumPlotSizeList[0].version, 1);
     EXPECT_EQ(doc->StratumPlotSizeList[0].codeB, 4000);
     EXPECT_DOUBLE_EQ(doc->StratumPlotSizeList[0].latitude, 45.5);
     EXPECT_EQ(doc->StratumPlotSizeList[1].stratumName, "NEW");
     EXPECT_EQ(doc->StratumPlotSizeList[1].codeH, 77);
+}
+
+// The tree level's definitions give every row of the tree page their
+// default text, value and code, as the other levels' give their current
+// values.
+TEST_F(CodeFileRoundTrip, TreeDefinitionsGiveTheRowsTheirDefaults) {
+    auto source = std::make_unique<CQuorvelDoc>();
+    source->ResetDocumentDefaults(0);
+    qvtest::BuildSmallCruise(*source);
+    source->CustomTreeFieldsDefined = 1;
+    source->CustomTreeFieldNames[2] = "Rot";
+    source->CustomTreeDefaultTexts[2] = "Sound";
+    source->CustomTreeDefaultValues[2] = 4.5;
+    source->CustomTreeDefaultBytes[2] = 3;
+    source->CustomTractFieldsDefined = 1;
+    source->CustomTractDefaultTexts[1] = "Owner";
+    const std::string path = WriteCodes(*source, -5);
+
+    ASSERT_EQ(ReadParameterCodeFile(*doc, path), 1);
+    EXPECT_EQ(doc->CustomTractTexts[1], "Owner");
+    for (const std::size_t r : {std::size_t{0}, std::size_t{7}, kTreeRowCapacity - 1}) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(doc->CustomTreeTexts[2][r], "Sound");
+        EXPECT_DOUBLE_EQ(doc->CustomTreeValues[2][r], 4.5);
+        EXPECT_EQ(doc->CustomTreeBytes2[2][r], 3);
+    }
 }
 
 // A value line longer than the field table is still taken whole: a coded

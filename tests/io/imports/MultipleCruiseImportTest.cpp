@@ -57,6 +57,8 @@ protected:
     void SetUp() override {
         ImportTest::SetUp();
         frame.ImportDll = "QvTestConvert.dll";
+        // The modules receive the program's application object.
+        ApplicationObject = &application_;
         // The open document: a named template with one plot of its own.
         OpenOwnDocument("multi", [this] {
             RunMode = 0;
@@ -66,7 +68,14 @@ protected:
     void TearDown() override {
         unsetenv("QV_TEST_CONVERT_SOURCE");
         unsetenv("QV_TEST_CONVERT_RECORDS");
+        ApplicationObject = nullptr;
         OwnDocumentImportTest::TearDown();
+    }
+    int application_ = 0;
+    std::string ApplicationText() const {
+        char text[32];
+        std::snprintf(text, sizeof text, "app=%p", static_cast<const void*>(&application_));
+        return text;
     }
     static std::string Plot(const std::string& stratum, int trees = 1) {
         std::string text = "Plot0 0.1 0.01\r\n*  " + stratum + " P1 0 0 X 0\r\n";
@@ -226,7 +235,7 @@ TEST_F(MultipleImport, ConversionModuleReadsBothGrowthIntervals) {
         EXPECT_EQ(ImportMultipleCruises(*doc, nullptr, nullptr, 1, nullptr, 0), 0);
     }
     const std::string read = qvtest::ReadFileBytes(records);
-    EXPECT_NE(read.find("projection=15 core=5"), std::string::npos) << read;
+    EXPECT_NE(read.find("projection=15 core=5 " + ApplicationText()), std::string::npos) << read;
 }
 
 // The conversion module may preset the file dialog's folder, filter and

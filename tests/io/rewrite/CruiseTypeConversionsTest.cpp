@@ -4,6 +4,7 @@
 // document and keeps the open document whole when the text cannot be read.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -88,6 +89,17 @@ protected:
         return texts;
     }
     std::string Scratch() const { return doc->WorkFilePath("QV_ScratchTempQVR.qvr"); }
+    // Every plot a point of BAF 10, saved: plots that can be merged.
+    void OneFactor() {
+        for (std::uint32_t p = 0; p < doc->PlotCount; ++p) SetPlot(p, [](CQuorvelDoc& d) { d.PlotSize = 10.0; });
+        ASSERT_EQ(doc->OnFileSave(), 1);
+        presenter.Clear();
+    }
+    std::string MergeQuestion(unsigned kept) const {
+        char text[256];
+        std::snprintf(text, sizeof text, kMsgAskMerge, kept);
+        return text;
+    }
 
     qvtest::InstanceFolders folders_;
     qvtest::RecordingPresenter presenter;
@@ -125,6 +137,7 @@ TEST_F(ConversionTest, DoublePointMakesVolumePointsAndKeepsPulpwoodThatFollowsTh
     SetPlot(1, [](CQuorvelDoc& d) { d.PwPlotKind = 1; });
     SetPlot(8, [](CQuorvelDoc& d) { d.PwPlotKind = 1; });
     doc->SetModifiedFlag(false);
+    const std::vector<PlotKinds> before = KindsOf(*doc);
 
     // No leaves everything as it was.
     presenter.QueueAnswer(kNo);
@@ -132,10 +145,24 @@ TEST_F(ConversionTest, DoublePointMakesVolumePointsAndKeepsPulpwoodThatFollowsTh
     EXPECT_EQ(doc->CruiseType, 1);
     EXPECT_EQ(KindsOf(*doc)[0], (PlotKinds{1, 2}));
 
-    ScriptedFactory<ICruisDlg> params(DialogFactories().CCruisDlg, [](ICruisDlg& d) {
-        EXPECT_EQ(d.cruiseType, 2);
-        return kCancel;
-    });
+    // Cancel in the parameters backs the conversion out: every plot and the
+    // cruise as they were, the document unmarked.
+    {
+        ScriptedFactory<ICruisDlg> params(DialogFactories().CCruisDlg, [](ICruisDlg& d) {
+            EXPECT_EQ(d.cruiseType, 2);
+            return kCancel;
+        });
+        presenter.Clear();
+        presenter.QueueAnswer(kYes);
+        ASSERT_TRUE(RunDocumentCommand(*doc, kToDoublePointCommand));
+        EXPECT_EQ(params.opened, 1);
+        EXPECT_EQ(doc->CruiseType, 1);
+        EXPECT_EQ(doc->DefaultPwPlotKind, 2);
+        EXPECT_EQ(KindsOf(*doc), before);
+        EXPECT_FALSE(doc->IsModified());
+    }
+
+    ScriptedFactory<ICruisDlg> params(DialogFactories().CCruisDlg, [](ICruisDlg&) { return static_cast<int>(IDOK); });
     presenter.Clear();
     presenter.QueueAnswer(kYes);
     ASSERT_TRUE(RunDocumentCommand(*doc, kToDoublePointCommand));
@@ -150,30 +177,104 @@ TEST_F(ConversionTest, DoublePointMakesVolumePointsAndKeepsPulpwoodThatFollowsTh
         EXPECT_EQ(kinds[p], (PlotKinds{2, static_cast<std::int16_t>(p == 1 || p == 8 ? 1 : 2)})) << p;
 }
 
-TEST_F(ConversionTest, PlotAndPointSamplingChangeTheMethodOnlyAndMarkTheChange) {
+// The plot and point conversions change the method only: the plots keep
+// their kinds and sizes. The parameters open without the old method's main
+// size (an area is no basal-area factor); OK with the new size keeps the
+// change, while Cancel, or OK without a size, backs it out and leaves the
+// document as it was.
+TEST_F(ConversionTest, PlotAndPointSamplingChangeTheMethodOrBackOutOnCancel) {
     const struct {
         int id;
         std::uint16_t from, to;
+        double size;  // typed in the parameters; 0: none typed
         int answer;
-    } cases[] = {{kToPlotSampleCommand, 1, 0, kCancel}, {kToPointSampleCommand, 0, 1, static_cast<int>(IDOK)}};
+        bool kept;
+        const char* message;
+    } cases[] = {
+        {kToPlotSampleCommand, 1, 0, 0.1, static_cast<int>(IDOK), true, kMsgCompleteParameters},
+        {kToPointSampleCommand, 0, 1, 20.0, static_cast<int>(IDOK), true, kMsgCompleteParameters},
+        {kToPlotSampleCommand, 1, 0, 0.1, kCancel, false, kMsgCompleteParameters},
+        {kToPointSampleCommand, 0, 1, 0.0, kCancel, false, kMsgCompleteParameters},
+        {kToPlotSampleCommand, 1, 0, 0.0, static_cast<int>(IDOK), false, kMsgPlotSizeNeeded},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " answer " + std::to_string(c.answer));
         doc->CruiseType = c.from;
+        doc->DefaultPlotSize = c.from == 1 ? 10.0 : 0.2;
+        doc->DefaultPwPlotSize = doc->DefaultPlotSize;
+        doc->DefaultPwPlotKind = 2;
         doc->SetModifiedFlag(false);
         const std::vector<PlotKinds> before = KindsOf(*doc);
+        presenter.Clear();
         ScriptedFactory<ICruisDlg> params(DialogFactories().CCruisDlg, [&](ICruisDlg& d) {
             EXPECT_EQ(d.cruiseType, c.to);
+            EXPECT_EQ(d.plotSize, 0.0) << "no size of the old method is offered for the new";
+            d.plotSize = d.pulpwoodPlotSize = c.size;
             return c.answer;
         });
         ASSERT_TRUE(RunDocumentCommand(*doc, c.id));
         EXPECT_EQ(params.opened, 1);
-        EXPECT_EQ(doc->CruiseType, c.to);
+        EXPECT_EQ(presenter.LastText(), c.message);
         EXPECT_EQ(KindsOf(*doc), before);
-        // Even a cancelled parameter dialog leaves the new method to be saved.
-        EXPECT_TRUE(doc->IsModified()) << c.id;
+        if (c.kept) {
+            EXPECT_EQ(doc->CruiseType, c.to);
+            EXPECT_EQ(doc->DefaultPlotSize, c.size);
+            EXPECT_TRUE(doc->IsModified());
+        } else {
+            EXPECT_EQ(doc->CruiseType, c.from) << "backed out";
+            EXPECT_EQ(doc->DefaultPlotSize, c.from == 1 ? 10.0 : 0.2);
+            EXPECT_EQ(doc->DefaultPwPlotSize, doc->DefaultPlotSize);
+            EXPECT_FALSE(doc->IsModified());
+        }
+    }
+}
+
+// Plots of different sizes are not merged: in one plot every tree takes the
+// same factor, so the trees of the other plots would lose their expansion
+// (the hardwood points of BAF 20 would count as BAF 10). Nothing changes.
+TEST_F(ConversionTest, SinglePlotRefusesPlotsOfDifferentSizes) {
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::string message;
+    } cases[] = {
+        {"two factors", [] {},
+         std::string(kMsgCannotMergeSizes) + " Plot 1 is a point of BAF 10, plot 8 a point of BAF 20."},
+        {"a pulpwood plot of its own", [&] {
+             OneFactor();
+             SetPlot(3, [](CQuorvelDoc& d) {
+                 d.PwPlotKind = 1;
+                 d.PwPlotSize = 10.0;
+             });
+         },
+         std::string(kMsgCannotMergeSizes) +
+             " Plots 1 and 4 differ in their pulpwood, reproduction or submerchantable plot sizes."},
+        {"sizes switched by dbh", [&] { SetPlot(0, [](CQuorvelDoc& d) { d.NestedSizeCount = 2; }); },
+         kMsgCannotMergeSwitching},
+        {"fixed plots in a point cruise", [&] {
+             for (std::uint32_t p = 0; p < 12; ++p) SetPlot(p, [](CQuorvelDoc& d) { d.PlotKind = 0; });
+         },
+         std::string(kMsgCannotMergeSizes) +
+             " Plot 1 is a fixed-area plot of 10 acres, where the cruise samples by points."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.change();
+        ASSERT_EQ(doc->OnFileSave(), 1);
+        const std::vector<std::string> before = TreesOf(*doc);
+        presenter.Clear();
+        ConvertToSinglePlotCruise(*doc);
+        EXPECT_EQ(Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(doc->PlotCount, 12u);
+        EXPECT_EQ(TreesOf(*doc), before);
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_FALSE(fs::exists(Scratch()));
     }
 }
 
 TEST_F(ConversionTest, SinglePlotJoinsTheKeptPlotsAndLeavesTheSavedFileAsItWas) {
+    OneFactor();
     SetPlot(2, [](CQuorvelDoc& d) { d.PlotStatus = 0; });
     std::vector<std::string> expected;
     for (const std::string& tree : TreesOf(*doc))
@@ -181,10 +282,20 @@ TEST_F(ConversionTest, SinglePlotJoinsTheKeptPlotsAndLeavesTheSavedFileAsItWas) 
     ASSERT_EQ(expected.size(), 33u);
     ASSERT_EQ(doc->OnFileSave(), 1);
 
+    // Answered No, the merge does not start.
+    presenter.QueueAnswer(kNo);
     ASSERT_TRUE(RunDocumentCommand(*doc, kToSinglePlotCruiseCommand));
-    EXPECT_EQ(presenter.LastText(), kMsgConversionDone);
+    EXPECT_EQ(Texts(), std::vector<std::string>{MergeQuestion(11)});
+    EXPECT_EQ(doc->PlotCount, 12u);
+    presenter.Clear();
+    presenter.QueueAnswer(kYes);
+    ASSERT_TRUE(RunDocumentCommand(*doc, kToSinglePlotCruiseCommand));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{MergeQuestion(11), kMsgConversionDone}));
     ASSERT_EQ(doc->PlotCount, 1u);
     EXPECT_EQ(doc->EntryFormLayout, 5);
+    // The one plot stands for the eleven kept points of BAF 10.
+    EXPECT_EQ(doc->NumberOfPoints, 11);
+    EXPECT_EQ(doc->DefaultPlotSize, 10.0);
     EXPECT_EQ(doc->RowsPerPage, 500);
     std::vector<std::string> joined;
     for (const std::string& tree : TreesOf(*doc)) joined.push_back(tree.substr(tree.find(' ') + 1));
@@ -210,17 +321,20 @@ TEST_F(ConversionTest, SinglePlotJoinsTheKeptPlotsAndLeavesTheSavedFileAsItWas) 
 }
 
 TEST_F(ConversionTest, SinglePlotAsksToSaveAModifiedCruiseAndStopsWithoutASave) {
+    OneFactor();
     SetPlot(0, [](CQuorvelDoc& d) { d.PlotId = "EDITED"; });
     doc->SetModifiedFlag();
+    presenter.QueueAnswer(kYes);
     presenter.QueueAnswer(kNo);
     ConvertToSinglePlotCruise(*doc);
-    EXPECT_EQ(Texts(), std::vector<std::string>{kMsgSaveBeforeConversion});
+    EXPECT_EQ(Texts(), (std::vector<std::string>{MergeQuestion(12), kMsgSaveBeforeConversion}));
     EXPECT_EQ(doc->PlotCount, 12u);
     EXPECT_TRUE(doc->IsModified());
     ASSERT_EQ(doc->ReadPlotHeader(0), 1);
     EXPECT_EQ(doc->PlotId, "EDITED") << "the unsaved edit is still there";
 
     presenter.Clear();
+    presenter.QueueAnswer(kYes);
     presenter.QueueAnswer(kYes);
     ConvertToSinglePlotCruise(*doc);
     EXPECT_EQ(presenter.LastText(), kMsgConversionDone);
@@ -251,6 +365,7 @@ TEST_F(ConversionTest, SinglePlotRefusesDoublePointAuditAndRemeasurementCruises)
 }
 
 TEST_F(ConversionTest, AFailedReadBackKeepsTheOpenCruise) {
+    OneFactor();
     const std::vector<std::string> before = TreesOf(*doc);
     CruiseTextCodec codec = GetCruiseTextCodec();
     codec.write = [](CQuorvelDoc&, const std::string& text, const CruiseTextSelection& s) {
@@ -259,6 +374,7 @@ TEST_F(ConversionTest, AFailedReadBackKeepsTheOpenCruise) {
         return static_cast<int>(kTextDone);
     };
     SetCruiseTextCodec(codec);
+    presenter.QueueAnswer(kYes);
     ConvertToSinglePlotCruise(*doc);
     EXPECT_EQ(presenter.LastText(), kMsgConversionFailed);
     EXPECT_EQ(doc->PlotCount, 12u);
@@ -273,6 +389,7 @@ TEST_F(ConversionTest, AFailedReadBackKeepsTheOpenCruise) {
         return static_cast<int>(kTextFileFailed);
     };
     SetCruiseTextCodec(codec);
+    presenter.QueueAnswer(kYes);
     ConvertToSinglePlotCruise(*doc);
     EXPECT_EQ(presenter.LastText(), kMsgScratchNotOpened);
     EXPECT_EQ(TreesOf(*doc), before);

@@ -156,16 +156,32 @@ void MakePlotCruise(CQuorvelDoc& d) {
     ASSERT_EQ(d.OnFileSave(), 1);
 }
 
-// A change of the sampling method, its cruise parameters dialog answered
-// OK or Cancel without a change: the open document takes the new method.
+// A change of the sampling method, its cruise parameters dialog answered OK
+// (with the new method's size where it asks for one) or Cancel: OK gives the
+// open document the new method, Cancel backs the change out.
 ReshapeCase Conversion(const std::string& name, int command, ReshapeCase::Prepare prepare, FieldTexts changed,
                        int answer) {
     return {name + (answer == IDOK ? "" : ", parameters cancelled"), std::move(prepare),
             [command, answer](CQuorvelDoc& d) {
-                ScriptedFactory<ICruisDlg> params(DialogFactories().CCruisDlg, KeepParameters(answer));
+                ScriptedFactory<ICruisDlg> params(DialogFactories().CCruisDlg, [answer](ICruisDlg& p) {
+                    if (p.plotSize <= 0.0) p.plotSize = p.cruiseType == 0 ? 0.1 : 10.0;
+                    if (p.pulpwoodPlotType == 2) p.pulpwoodPlotSize = p.plotSize;
+                    return answer;
+                });
                 RunAs(d, command);
             },
-            {{"", std::move(changed)}}};
+            {{"", answer == IDOK ? std::move(changed) : FieldTexts{}}}};
+}
+
+// Every plot a point of one basal-area factor, as a cruise merged into one
+// plot must be.
+void MakeOneFactorCruise(CQuorvelDoc& d) {
+    for (std::uint32_t p = 0; p < d.PlotCount; ++p) {
+        ASSERT_EQ(d.ReadPlotHeader(p), 1);
+        d.PlotSize = 10.0;
+        ASSERT_EQ(d.WritePlotHeader(p), 1);
+    }
+    ASSERT_EQ(d.OnFileSave(), 1);
 }
 
 const std::vector<ReshapeCase>& ReshapeCases() {
@@ -217,19 +233,23 @@ const std::vector<ReshapeCase>& ReshapeCases() {
          {{"Tract7_Live.qvd", {}}}},
         Conversion("Change to Double Point Sample", kToDoublePointCommand, nullptr,
                    {{"CruiseType", "2"}, {"DefaultPwPlotKind", "1"}}, IDOK),
-        Conversion("Change to Plot Sample", kToPlotSampleCommand, nullptr, {{"CruiseType", "0"}}, IDOK),
-        Conversion("Change to Point Sample", kToPointSampleCommand, MakePlotCruise, {{"CruiseType", "1"}}, IDOK),
+        Conversion("Change to Plot Sample", kToPlotSampleCommand, nullptr,
+                   {{"CruiseType", "0"}, {"DefaultPlotSize", "0.10000000000000001"}, {"DefaultPwPlotSize", ""}}, IDOK),
+        Conversion("Change to Point Sample", kToPointSampleCommand, MakePlotCruise,
+                   {{"CruiseType", "1"}, {"DefaultPlotSize", "10"}, {"DefaultPwPlotSize", ""}}, IDOK),
         Conversion("Change to Double Point Sample", kToDoublePointCommand, nullptr,
                    {{"CruiseType", "2"}, {"DefaultPwPlotKind", "1"}}, IDCANCEL),
         Conversion("Change to Plot Sample", kToPlotSampleCommand, nullptr, {{"CruiseType", "0"}}, IDCANCEL),
         Conversion("Change to Point Sample", kToPointSampleCommand, MakePlotCruise, {{"CruiseType", "1"}}, IDCANCEL),
-        {"Convert to single plot cruise (100% tally)", nullptr,
+        {"Convert to single plot cruise (100% tally)", MakeOneFactorCruise,
          [](CQuorvelDoc& d) {
              ScriptedFactory<ICruisDlg> params(DialogFactories().CCruisDlg, KeepParameters(IDOK));
              RunAs(d, kToSinglePlotCruiseCommand);
          },
-         // The one plot's page layout is the single-plot layout.
-         {{"", {{"EntryFormLayout", ""}}}}},
+         // The one plot's page layout is the single-plot layout; it stands
+         // for the twelve plots merged.
+         {{"", {{"EntryFormLayout", ""}, {"NumberOfPoints", "12"}, {"ReproPlotCount", ""},
+                {"SubmerchPlotCount", ""}}}}},
         {"Create a Remeasurement Cruise", nullptr,
          [](CQuorvelDoc& d) {
              ScriptedFactory<IAuditPlotNumber> dlg(DialogFactories().CAuditPlotNumber, ReshapeDraw(0, "Kim"));

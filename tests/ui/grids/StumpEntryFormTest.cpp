@@ -294,8 +294,9 @@ TEST_F(StumpForm, ProductNumberAndNameFollowEachOther) {
 
 // Typed as a person types: the species cell's editor opens with the first
 // key, Enter or Tab commits it. A code the species list lacks is kept as
-// typed (cut to five characters) with the default product names; nothing is
-// said at entry, the compilation's check reports it later.
+// typed with the default product names; nothing is said at entry, the
+// compilation's check reports it later. A sixth character, which the tree
+// row would not keep, is refused where it is typed, with the width.
 TEST_F(StumpForm, ASpeciesCodeNotInTheListIsKeptAsTyped) {
     doc->TreeSpecies[0] = "DF";
     auto form = OpenStump();
@@ -326,11 +327,15 @@ TEST_F(StumpForm, ASpeciesCodeNotInTheListIsKeptAsTyped) {
                           {Qt::Key_Return, 4, "WH", "WH", {1, 5}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        presenter.Clear();
         SSSetActiveCell(grid, spc, c.row);
         type(c.typed);
         qvtest::PressKey(QApplication::focusWidget(), c.leaveKey);
         QApplication::processEvents();
-        EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+        if (std::string(c.typed) == c.kept)
+            EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+        else
+            EXPECT_EQ(presenter.LastText(), "Column SpC takes at most 5 characters: \"SGXYZW\" is refused.");
         EXPECT_EQ(active(), c.next);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_TRUE(QApplication::focusWidget() == grid || grid->isAncestorOf(QApplication::focusWidget()))

@@ -114,9 +114,10 @@ TEST_F(TreeEntryKeys, TypingReplacesTheCellAndEnterGoesToTheNextTreeWithoutClosi
 }
 
 // A species code the list lacks is a tree all the same: it is kept as typed
-// (cleaned, cut to five characters) with the default product names, nothing
-// is said at entry, and the next keys go on in the grid, never into the plot
-// size fields beside it.
+// (cleaned) with the default product names, nothing is said at entry, and
+// the next keys go on in the grid, never into the plot size fields beside
+// it. A sixth character, which the tree row would not keep, is refused where
+// it is typed, with the column's width.
 TEST_F(TreeEntryKeys, ASpeciesCodeNotInTheListIsKeptAsTypedAndTheKeysStayInTheGrid) {
     const std::string reproBefore = ReproText();
     ASSERT_FALSE(reproBefore.empty());
@@ -129,11 +130,17 @@ TEST_F(TreeEntryKeys, ASpeciesCodeNotInTheListIsKeptAsTypedAndTheKeysStayInTheGr
     const Case cases[] = {{Qt::Key_Tab, 1, "SG", "SG"}, {Qt::Key_Return, 2, "SGXYZW", "SGXYZ"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        presenter.Clear();
         Go(kColSpC, c.row);
         Keys(c.typed);
         Press(c.leaveKey);
         QApplication::processEvents();
-        EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+        if (std::string(c.typed) == c.kept) {
+            EXPECT_EQ(presenter.Count(), 0u) << presenter.LastText();
+        } else {
+            ASSERT_EQ(presenter.Count(), 1u);
+            EXPECT_EQ(presenter.LastText(), "Column SpC takes at most 5 characters: \"SGXYZW\" is refused.");
+        }
         ASSERT_NE(Focus(), nullptr);
         EXPECT_TRUE(Focus() == Grid() || Grid()->isAncestorOf(Focus())) << "the keys stay in the grid";
         const std::pair<int, int> next = c.leaveKey == Qt::Key_Tab ? std::make_pair(form->ColumnOf(kColSpC) + 1, 1)
@@ -147,6 +154,7 @@ TEST_F(TreeEntryKeys, ASpeciesCodeNotInTheListIsKeptAsTypedAndTheKeysStayInTheGr
     EXPECT_EQ(ReproText(), reproBefore) << "the plot size got no digit";
     // The row of the unlisted code offers the default product names.
     form->grab().save(QString::fromStdString(qvguitest::RenderPath("TreeEntryUnlistedSpecies.png")));
+    presenter.Clear();
     form->OnCommand(CHtInFeetInput::kOk);
     EXPECT_EQ(doc->TreeSpecies[0], "SG");
     EXPECT_EQ(doc->TreeSpecies[1], "SGXYZ");
@@ -157,7 +165,8 @@ TEST_F(TreeEntryKeys, ASpeciesCodeNotInTheListIsKeptAsTypedAndTheKeysStayInTheGr
 // A number the cell refuses (half typed: a lone decimal point) keeps its
 // cell: whichever key would leave it, the cursor and the keys stay on that
 // cell until the number is mended, so that what is typed next lands there
-// and nowhere else; the cell keeps its value until then.
+// and nowhere else; the cell keeps its value until then, and each refusal
+// says what the column takes.
 TEST_F(TreeEntryKeys, ARefusedNumberKeepsTheCursorAndTheKeysOnItsCellWhateverKeyLeavesIt) {
     const std::string reproBefore = ReproText();
     ASSERT_FALSE(reproBefore.empty());
@@ -174,6 +183,8 @@ TEST_F(TreeEntryKeys, ARefusedNumberKeepsTheCursorAndTheKeysOnItsCellWhateverKey
         Press(leaveKey, leaveKey == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_EQ(Cell(*form, kColDbh, 2), "12") << "the cell keeps its value";
         EXPECT_EQ(Active(), std::make_pair(dbh, 2)) << "the cursor stays on the refused cell";
+        EXPECT_EQ(presenter.LastText(),
+                  "Column Dbh takes a number from 0 to 99.9 with at most 1 decimal: \".\" is refused.");
         auto* editor = qobject_cast<QLineEdit*>(Focus());
         ASSERT_NE(editor, nullptr) << "the keys stay in the cell's editor";
         EXPECT_EQ(editor->text(), ".");
@@ -192,7 +203,7 @@ TEST_F(TreeEntryKeys, ARefusedNumberKeepsTheCursorAndTheKeysOnItsCellWhateverKey
     Press(Qt::Key_Down);
     EXPECT_EQ(Active(), std::make_pair(dbh, 3));
     EXPECT_EQ(ReproText(), reproBefore);
-    EXPECT_EQ(presenter.Count(), 0u);
+    EXPECT_EQ(presenter.Count(), 7u) << "one word for each key that would have left the cell";
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 

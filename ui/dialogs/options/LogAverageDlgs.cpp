@@ -7,12 +7,14 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "core/gui/GridWindowHelpers.h"
 #include "document/settings/MainFrameSettings.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/ModuleLoader.h"
 #include "platform/NumericLocale.h"
 #include "platform/grid/SpreadGrid.h"
+#include "platform/grid/SpreadSheet.h"
 #include "reports/TreeAverageTable.h"
 
 namespace {
@@ -427,6 +429,7 @@ void CLogAverageSSTable::OnFileTypeChanged() {
 bool CLogAverageSSTable::OnSaveTable() {
     const std::string path = windowTitle().toStdString();
     SSBOOL ok = 0;
+    UserFileResult written;
     if (m_fileType == 3) {
         // The workbook's first row is always the headings: the kept heading
         // row of the table goes out of the grid while it is written, or the
@@ -441,9 +444,15 @@ bool CLogAverageSSTable::OnSaveTable() {
     } else {
         const char* delimiter = m_fileType == 0 ? "," : m_fileType == 1 ? " " : "\t";
         // The headings, when kept, are the grid's first row: no caption line.
-        ok = grid_.ExportToTextFile(path, "\"", delimiter, "\r\n", SS_EXPORT_FORMATTED, "");
+        ok = SSExportToTextFileAs(grid_.GridWindow(), UserFileWriter::TreeAverages, path.c_str(), "\"", delimiter,
+                                  "\r\n", SS_EXPORT_FORMATTED, "", &written);
     }
-    QuietMessageBox(ok ? std::string(kMsgTreeAverageSaved) + path : std::string(kMsgTreeAverageNotSaved));
+    if (ok)
+        QuietMessageBox(std::string(kMsgTreeAverageSaved) + path);
+    else if (m_fileType == 3)
+        QuietMessageBox(kMsgTreeAverageNotSaved);
+    else
+        ShowWriteFailure(written, kMsgTreeAverageNotSaved, kMsgTreeAverageNotSaved);
     return ok != 0;
 }
 

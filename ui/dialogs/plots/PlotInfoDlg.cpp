@@ -226,7 +226,7 @@ bool CPlotInfo::OnInitDialog() {
 // ---- OK -------------------------------------------------------------------------
 
 void CPlotInfo::FailRequired(int field) {
-    QuietMessageBox("Please complete all required fields.", MB_OK);
+    QuietMessageBox(kMsgCompleteRequiredFields, MB_OK);
     const int focus[6] = {0, kStratumId, kPlotIdId, kCruiserId, kLatDegId, kLngDegId};
     FocusItem(focus[field]);
 }

@@ -18,6 +18,9 @@
 class CQuorvelDoc;
 class StratumPlotSizes;
 
+// A required stratum, plot ID, cruiser or position left empty.
+inline constexpr const char* kMsgCompleteRequiredFields = "Please complete all required fields.";
+
 // The index of the way-point target record that matched the plot being
 // entered, -1 for none; the form resets it after the dialog.
 extern int PlotInfoMatchingTarget;

@@ -25,6 +25,7 @@
 #include "platform/grid/SpreadGrid.h"
 #include "ui/dialogs/custom/CustomInfoDlg.h"
 #include "ui/dialogs/plots/PlotHeaderRewrite.h"
+#include "ui/dialogs/plots/PlotInfoDlg.h"
 #include "ui/grids/GridDataOutput.h"
 
 namespace {
@@ -708,6 +709,16 @@ bool CPlotInfoSSDlg::CheckRows() {
     for (int row = 1; row <= rowCount; ++row) {
         for (const auto& [col, message] : legalColumns)
             if (!Legal(Cell(col, row))) return QuietMessageBox(message, MB_OK), false;
+        // A required identity left empty is refused as the plot information
+        // dialog refuses it, with the cursor on the cell.
+        const std::pair<int, unsigned> required[] = {{3, 5u}, {1, 6u}, {4, 7u}};
+        for (const auto& [col, bit] : required) {
+            if ((static_cast<std::uint32_t>(doc.RequiredInputFields) >> bit & 1u) == 0 || !Cell(col, row).empty())
+                continue;
+            grid_.SetActiveCell(col, row);
+            QuietMessageBox(kMsgCompleteRequiredFields, MB_OK);
+            return false;
+        }
         double d = 0, m = 0, s = 0, angle = 0;
         if (!ParseAngleText(d, m, s, angle, Cell(11, row), 1)) return QuietMessageBox("Illegal latitude.", MB_OK), false;
         if (!ParseAngleText(d, m, s, angle, Cell(12, row), 0)) return QuietMessageBox("Illegal longitude.", MB_OK), false;

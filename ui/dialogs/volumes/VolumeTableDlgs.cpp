@@ -11,6 +11,7 @@
 #include "core/FileDialogs.h"
 #include "core/ProgramGlobals.h"
 #include "core/QuietMessageBox.h"
+#include "core/WriteFailureMessage.h"
 #include "core/TextFields.h"
 #include "core/gui/GridWindowHelpers.h"
 #include "document/commands/dialogs/VolumeDialogs.h"
@@ -18,6 +19,7 @@
 #include "document/model/GridVocabulary.h"
 #include "document/stores/VolumeTableText.h"
 #include "platform/File.h"
+#include "platform/UserFile.h"
 #include "platform/grid/SpreadGrid.h"
 #include "platform/grid/SpreadGridModel.h"
 
@@ -166,17 +168,10 @@ int CVolumeTableSS::ImportOrExportTextFile(int direction) {
     if (provider == nullptr || !provider->ChooseFile(request, &path)) return 1;
 
     if (direction == 1) {
-        CFile file;
-        if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) {
-            QuietMessageBox("Could not open export file.", MB_OK);
-            return 0;
-        }
-        const std::string text = ExportVolumeTableText(format, shape_, cells_);
-        if (!file.Write(text.data(), text.size()) || !file.Close()) {
-            QuietMessageBox("Could not write export file.", MB_OK);
-            return 0;
-        }
-        return 1;
+        const UserFileResult written =
+            WriteUserFileBytes(UserFileWriter::VolumeTableText, path, ExportVolumeTableText(format, shape_, cells_));
+        ShowWriteFailure(written, "Could not open export file.", "Could not write export file.");
+        return written.Ok() ? 1 : 0;
     }
     std::string text;
     if (!ReadWholeFile(path, &text)) {

@@ -33,17 +33,17 @@ bool CopyFile(const char* from, const std::string& to) {
 extern "C" __attribute__((visibility("default"))) int QVImportFileConvert(QvString* path, QvString* output,
                                                                            PluginFileInfo* info,
                                                                            PluginCruiseParams* cruise,
-                                                                           PluginRunOptions* run, void*) {
+                                                                           PluginRunOptions* run, void* app) {
     if (const char* records = std::getenv("QV_TEST_CONVERT_RECORDS")) {
         if (std::FILE* f = std::fopen(records, "wb")) {
             const auto* job = static_cast<const BatchJobRecord*>(info->BatchJob);
-            std::fprintf(f, "system=%d main=%.4f point=%d area=%.4f batch=%d module=%s projection=%d core=%d\n",
+            std::fprintf(f, "system=%d main=%.4f point=%d area=%.4f batch=%d module=%s projection=%d core=%d app=%p\n",
                          cruise->MeasurementSystem, cruise->MainPlotSize, cruise->MainIsPoint, info->TractArea,
                          job != nullptr ? job->BatchFlag : -1,
                          job != nullptr && job->ModuleText != nullptr && job->ModuleText->Text != nullptr
                              ? job->ModuleText->Text
                              : "",
-                         run->GrowthInterval, cruise->GrowthInterval);
+                         run->GrowthInterval, cruise->GrowthInterval, app);
             std::fclose(f);
         }
     }
@@ -67,12 +67,13 @@ extern "C" __attribute__((visibility("default"))) int QVImportFileConvert(QvStri
 // set; otherwise the program's own (result 0).
 extern "C" __attribute__((visibility("default"))) int QVImportFileGetDirectoryAndFilter(QvString* folder,
                                                                                          QvString* filter,
-                                                                                         QvString* name, void*) {
+                                                                                         QvString* name, void* app) {
     static const char kFilter[] = "Cruise(*.cru)\0*.cru\0All(*.*)\0*.*\0\0";
     const char* chosen = std::getenv("QV_TEST_CONVERT_FOLDER");
     if (chosen == nullptr) return 0;
     folder->Text = chosen;
     filter->Text = kFilter;
-    name->Text = "field.cru";
+    // The program's application object comes with the call.
+    name->Text = app != nullptr ? "field.cru" : "without-application.cru";
     return 1;
 }

@@ -60,13 +60,14 @@ const std::vector<Edit>& Edits() {
              EXPECT_EQ(doc.EditActiveCruiseParameters(), static_cast<int>(IDOK));
              EXPECT_EQ(doc.CruiseType, 1);
          }},
-        // The sampling method changes even when the parameters that follow
-        // are cancelled.
-        {"sampling method, parameters cancelled",
+        // The sampling method changes with the factor typed in the
+        // parameters that follow (Cancel there would back it out).
+        {"sampling method",
          [](CQuorvelDoc& doc) {
-             OnModal<CCruisDlg>([](CCruisDlg&) {}, IDCANCEL);
+             OnModal<CCruisDlg>([](CCruisDlg& dlg) { Type(dlg, CCruisDlg::kPlotSizeId, "10"); });
              ChangeSamplingMethod(doc, CruiseTypePoint);
              EXPECT_EQ(doc.CruiseType, 1);
+             EXPECT_EQ(doc.DefaultPlotSize, 10.0);
          }},
         {"stratum cruise parameters",
          [](CQuorvelDoc& doc) {
