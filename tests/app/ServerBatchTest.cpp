@@ -205,8 +205,9 @@ std::string StandTons(const fs::path& path) {
         if (sheet.name != "Cruise Info and Stats") continue;
         for (std::size_t r = 0; r + 1 < sheet.rowCount; ++r) {
             const std::vector<std::string> header = sheet.Texts(r, sheet.width);
+            // The stand table's header, not the statistics unit above it.
             const auto tons = std::find(header.begin(), header.end(), "Tons");
-            if (tons != header.end()) return sheet.Texts(r + 1, sheet.width)[std::size_t(tons - header.begin())];
+            if (std::find(header.begin(), header.end(), "Stand") != header.end() && tons != header.end()) return sheet.Texts(r + 1, sheet.width)[std::size_t(tons - header.begin())];
         }
     }
     return "(no tons)";
