@@ -333,12 +333,6 @@ public:
     }
 
 private:
-    // Answers from the event loop rather than from the tick, so that a
-    // dialog its answer opens (OK on the tract or plot information opens
-    // their custom values) is answered by the ticks that follow.
-    static void AnswerLater(QWidget* w, Way way) {
-        QTimer::singleShot(0, w, [w, way] { Answer(w, way); });
-    }
     void Tick() {
         QWidget* w = QApplication::activeModalWidget();
         if (w == nullptr || !w->isVisible()) return;
@@ -350,15 +344,15 @@ private:
             if (script && script(w)) return;
             if (++times_[title] > 3 && way_ == Way::Ok) {
                 if (times_[title] == 4) repeated.push_back(title);
-                AnswerLater(w, Way::CancelButton);
+                Answer(w, Way::CancelButton);
                 return;
             }
-            AnswerLater(w, way_);
+            Answer(w, way_);
             return;
         }
         ++tries_;
         if (tries_ < 3) {
-            AnswerLater(w, way_);
+            Answer(w, way_);
             return;
         }
         if (tries_ == 3) {
@@ -373,7 +367,7 @@ private:
         static const Way kWaysOut[] = {Way::CancelButton, Way::Escape, Way::Ok, Way::CloseBox};
         const int step = tries_ - 3;
         if (step < 4) {
-            AnswerLater(w, kWaysOut[step]);
+            Answer(w, kWaysOut[step]);
         } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
             dialog->done(QDialog::Rejected);
         } else {
