@@ -20,6 +20,7 @@
 #include "core/SyncMutexWaits.h"
 #include "core/TextFields.h"
 #include "core/WriteFailureMessage.h"
+#include "document/model/DocumentTextOutput.h"
 #include "document/model/QuorvelDoc.h"
 #include "platform/Folders.h"
 #include "platform/NumericLocale.h"
@@ -307,12 +308,8 @@ int CFieldProgramExchange::RunCommand(int number, const std::string& argument, i
             if (state > 4) return state;
             // The field program names the file; the one writer's rule holds
             // for it as for any other, and a refusal is said in the window.
-            const UserFileResult written = WriteUserFile(UserFileWriter::ExchangeFiles, argument, [&](std::FILE* f) {
-                std::FILE* previous = doc.TextFile;
-                doc.TextFile = f;
-                const int r = m_hooks.WriteCruiseXmlFile ? m_hooks.WriteCruiseXmlFile(doc) : 0;
-                doc.TextFile = previous;
-                return r == 1;
+            const UserFileResult written = WriteThroughTextFile(UserFileWriter::ExchangeFiles, doc, argument, [&] {
+                return m_hooks.WriteCruiseXmlFile && m_hooks.WriteCruiseXmlFile(doc) == 1;
             });
             ShowWriteFailure(written, std::string(), std::string());
             return written.Ok() ? state : 0;

@@ -724,13 +724,13 @@ unsigned NewFileMode() {
     return 0666 & ~mask;
 }
 
+std::string TemporaryFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
 int MakePrivateTempFile(const std::string& prefix, std::string* path) {
-    std::string folder = "/tmp";
-    if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp != '\0') {
-        struct stat st {};
-        if (::stat(tmp, &st) == 0 && S_ISDIR(st.st_mode)) folder = tmp;
-    }
-    std::string pattern = folder + "/" + prefix + ".XXXXXX";
+    std::string pattern = TemporaryFolder() + "/" + prefix + ".XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd >= 0 && path != nullptr) *path = pattern;
     return fd;

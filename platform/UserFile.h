@@ -136,6 +136,9 @@ std::FILE* OpenNewWorkingFile(const std::string& near, std::string* path);
 // nothing stands in the way. For a writer that asks before long work.
 UserFileResult CheckUserFileTarget(const std::string& target);
 
+// The folder for temporary files: TMPDIR when it is set, else /tmp.
+std::string TemporaryFolder();
+
 // A new empty private file (0600) in the folder for temporary files, made
 // under a name of its own (prefix, then a unique part); *path names it. The
 // open descriptor, or -1 (errno set) when none could be made.

@@ -16,11 +16,6 @@ namespace xlsx {
 
 namespace {
 
-std::string TemporaryFolder() {
-    const char* folder = std::getenv("TMPDIR");
-    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
-}
-
 // A packed cell begins with a byte: its kind (the two low bits), whether
 // its key (column, kind and format) follows whole, else the cell is in the
 // column after the row's cell before it with no format, and the form of

@@ -9,6 +9,7 @@
 #include "document/commands/ImportRollback.h"
 #include "document/file/DocumentFile.h"
 #include "document/file/DocumentViewCallbacks.h"
+#include "document/model/DocumentTextOutput.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "io/writers/CodeFileWriter.h"
@@ -38,13 +39,8 @@ void RequirePrecision(CQuorvelDoc& doc) {
 // 0 when it could not be opened (openMessage) or written (writeMessage).
 int WriteExchangeFile(CQuorvelDoc& doc, const std::string& path, const char* openMessage, const char* writeMessage,
                       const std::function<int()>& writer) {
-    const UserFileResult written = WriteUserFile(UserFileWriter::ExchangeFiles, path, [&](std::FILE* f) {
-        std::FILE* previous = doc.TextFile;
-        doc.TextFile = f;
-        const int failed = writer();
-        doc.TextFile = previous;
-        return failed == 0;
-    });
+    const UserFileResult written =
+        WriteThroughTextFile(UserFileWriter::ExchangeFiles, doc, path, [&writer] { return writer() == 0; });
     ShowWriteFailure(written, openMessage, writeMessage);
     return written.Ok() ? 1 : 0;
 }

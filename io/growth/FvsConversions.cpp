@@ -156,7 +156,7 @@ class SqliteTarget {
 public:
     SqliteTarget(const std::string& target, bool append)
         : append_(append && fs::exists(target, ec_)),
-          file_(UserFileWriter::FvsDatabase, target, UserFile::Whole, append_ ? UserFile::kFromTarget : 0) {}
+          file_(UserFileWriter::FvsDatabase, target, UserFile::Whole, append_ ? unsigned{UserFile::kFromTarget} : 0u) {}
     ~SqliteTarget() { Close(); }
 
     // Refuses the target when it is the source; otherwise makes its new file

@@ -159,7 +159,7 @@ FvsBuildOutcome ExportStrataToFvsDatabase(CQuorvelDoc& doc, const FvsBuildReques
     // in a new file that takes the target's place only when the build is
     // complete, so that a stopped build leaves the target as it was.
     const bool fresh = request.mode == 1 || !std::filesystem::exists(target, ec);
-    UserFile file(UserFileWriter::FvsDatabase, target, UserFile::Whole, fresh ? 0 : UserFile::kFromTarget);
+    UserFile file(UserFileWriter::FvsDatabase, target, UserFile::Whole, fresh ? 0u : unsigned{UserFile::kFromTarget});
     if (!file.Open()) {
         ShowWriteFailure(file.Result(), "Could not find destination database " + target, "");
         return out;

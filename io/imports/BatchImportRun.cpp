@@ -15,6 +15,7 @@
 #include "core/WriteFailureMessage.h"
 #include "core/RunFiles.h"
 #include "document/file/DocumentFile.h"
+#include "document/model/DocumentTextOutput.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/PluginDataBlock.h"
 #include "io/devices/QveDocuments.h"
@@ -439,12 +440,8 @@ BatchRun::Pass BatchRun::TextOutputs(BatchJobLine& job) {
             }
             break;
         case kOutXml: {
-            const UserFileResult written = WriteUserFile(UserFileWriter::BatchOutput, job.outputPath, [&](std::FILE* f) {
-                d_.TextFile = f;
-                const int r = WriteCruiseXmlFile(d_);
-                d_.TextFile = nullptr;
-                return r == 0;
-            });
+            const UserFileResult written = WriteThroughTextFile(UserFileWriter::BatchOutput, d_, job.outputPath,
+                                                                [&] { return WriteCruiseXmlFile(d_) == 0; });
             if (!written.Ok()) {
                 OutputError(57, written);
                 return Pass::Done;

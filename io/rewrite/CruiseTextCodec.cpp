@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "document/model/DocumentTextOutput.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "io/imports/CruiseFileAppend.h"
@@ -9,14 +10,10 @@
 #include "platform/UserFile.h"
 
 int WriteCruiseTextToPath(CQuorvelDoc& doc, const std::string& path, const CruiseTextSelection& s) {
-    const UserFileResult written = WriteUserFile(UserFileWriter::CruiseText, path, [&](std::FILE* file) {
-        std::FILE* previous = doc.TextFile;
-        doc.TextFile = file;
-        const int result = WriteCruiseTextFile(doc, s.format, s.selector, s.categoryACount, s.categoryA,
-                                               s.categoryBCount, s.categoryB, s.keepZeroDbhCurrent,
-                                               s.keepZeroDbhPrevious, s.stripMeasurementIds, s.copyPreviousDbh);
-        doc.TextFile = previous;
-        return result == 0;
+    const UserFileResult written = WriteThroughTextFile(UserFileWriter::CruiseText, doc, path, [&] {
+        return WriteCruiseTextFile(doc, s.format, s.selector, s.categoryACount, s.categoryA, s.categoryBCount,
+                                   s.categoryB, s.keepZeroDbhCurrent, s.keepZeroDbhPrevious, s.stripMeasurementIds,
+                                   s.copyPreviousDbh) == 0;
     });
     if (written.Ok()) return kTextDone;
     return written.Refused() ? kTextFileFailed : kTextContentFailed;

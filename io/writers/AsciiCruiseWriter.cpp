@@ -11,6 +11,7 @@
 #include "core/StringHelpers.h"
 #include "core/TextFields.h"
 #include "core/UnitConversion.h"
+#include "document/model/DocumentTextOutput.h"
 #include "document/model/PlotPages.h"
 #include "document/model/QuorvelDoc.h"
 #include "document/model/TreeSegmentString.h"
@@ -679,12 +680,8 @@ int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector, int categoryAO
 }
 
 int ExportCruiseTextFile(CQuorvelDoc& doc, const std::string& path, int mode, int selector, UserFileResult* result) {
-    const UserFileResult written = WriteUserFile(UserFileWriter::CruiseText, path, [&](std::FILE* file) {
-        std::FILE* previous = doc.TextFile;
-        doc.TextFile = file;
-        const int failed = WriteCruiseTextFile(doc, mode, selector);
-        doc.TextFile = previous;
-        return failed == 0;
+    const UserFileResult written = WriteThroughTextFile(UserFileWriter::CruiseText, doc, path, [&] {
+        return WriteCruiseTextFile(doc, mode, selector) == 0;
     });
     if (result != nullptr) *result = written;
     return written.Ok() ? 0 : 1;

@@ -5,6 +5,7 @@
 #include "core/WriteFailureMessage.h"
 #include "document/file/DocumentFile.h"
 #include "document/file/DocumentViewCallbacks.h"
+#include "document/model/DocumentTextOutput.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/writers/AsciiCruiseWriter.h"
 #include "io/writers/CodeFileWriter.h"
@@ -34,13 +35,7 @@ std::string ChooseTarget(const char* title, const char* filter, const char* file
 // shows the message of a failure.
 void WriteThroughDocument(UserFileWriter id, CQuorvelDoc& doc, const std::string& path,
                           const std::function<int()>& writer) {
-    const UserFileResult result = WriteUserFile(id, path, [&doc, &writer](std::FILE* file) {
-        std::FILE* previous = doc.TextFile;
-        doc.TextFile = file;
-        const int written = writer();
-        doc.TextFile = previous;
-        return written == 0;
-    });
+    const UserFileResult result = WriteThroughTextFile(id, doc, path, [&writer] { return writer() == 0; });
     ShowWriteFailureId(result, kMsgCouldNotOpenAsciiPlotFile, kMsgAsciiDataWriteFailed);
 }
 

@@ -80,6 +80,10 @@ class SpreadGridDelegate : public QStyledItemDelegate {
 public:
     explicit SpreadGridDelegate(CSpreadGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
+    // The grid going away: editors still open are torn down after the grid
+    // itself is gone, and what they tell then must not reach it.
+    void Detach() { grid_ = nullptr; }
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         const SS_CELLTYPE& ct = grid_->Sheet()->TypeAt(index.column() + 1, index.row() + 1);
@@ -232,6 +236,7 @@ public:
     // An editor whose text its cell does not take as it stands. The cell's
     // own text, as the program put it there, is taken back unchanged.
     bool Unaccepted(QWidget* editor) const {
+        if (!grid_) return false;
         const CellValidator* validator = ValidatorOf(editor);
         QLineEdit* line = LineOf(editor);
         if (!validator || !line || line->text().isEmpty()) return false;
@@ -254,6 +259,7 @@ protected:
     // reports them itself.
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* editor = qobject_cast<QWidget*>(object);
+        if (!grid_) return QStyledItemDelegate::eventFilter(object, event);
         // An editor that holds what its cell does not take stays open when
         // the focus goes (to the refusal's own message, another program, or
         // a click the guard below turns back), so nothing typed is lost.
@@ -495,7 +501,15 @@ CSpreadGrid::CSpreadGrid(QWidget* parent) : QTableView(parent) {
     setCurrentIndex(sheet_->index(0, 0));
 }
 
-CSpreadGrid::~CSpreadGrid() = default;
+CSpreadGrid::~CSpreadGrid() {
+    // The views' own teardown closes open editors and moves the focus; by
+    // then only the QWidget of this grid is left, so nothing may call back
+    // into it. The frozen view goes first, while the grid is whole.
+    for (QObject* child : children())
+        if (auto* d = dynamic_cast<qvgrid::SpreadGridDelegate*>(child)) d->Detach();
+    delete frozen_;
+    frozen_ = nullptr;
+}
 
 bool CSpreadGrid::Option(short option) const {
     return option >= 0 && option < 16 && options_[option];

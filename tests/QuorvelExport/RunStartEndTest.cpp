@@ -469,7 +469,7 @@ TEST_F(Run, ListsThatCannotBeKeptAreLeftOutAlone) {
     EXPECT_EQ(QVExportTerminate(&end), 0);
     const std::string why = "the rows could not be kept in " + (docs.parent_path() / "plain").string() + ": " +
                             std::strerror(ENOTDIR) + ".";
-    EXPECT_EQ(messages, (std::vector<std::string>{"The list Tree Sum was left out of the workbook: " + why,
+    ASSERT_EQ(messages, (std::vector<std::string>{"The list Tree Sum was left out of the workbook: " + why,
                                                   "The list Tree Biomass was left out of the workbook: " + why}));
     if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
     const std::string out = RunPython(R"(import sys, openpyxl

@@ -50,10 +50,11 @@ enum Case : unsigned {
     kWrites = 1u << 0,
     kLinkToFile = 1u << 1,
     kDanglingLink = 1u << 2,
-    kReadOnly = 1u << 3,
-    kInReadOnlyFolder = 1u << 4,
-    kFailsHalfWay = 1u << 5,
-    kAllCases = (1u << 6) - 1,
+    kReadOnly = 1u << 3,          // 0444 in a folder the user may write, run as an ordinary user
+    kInReadOnlyFolder = 1u << 4,  // a writable target in a 0555 folder, run as an ordinary user
+    kFailsHalfWay = 1u << 5,      // under a file size limit
+    kImmutable = 1u << 6,         // the immutable flag, run as root (where the file system has the flag)
+    kAllCases = (1u << 7) - 1,
 };
 
 struct Row {
@@ -80,6 +81,11 @@ struct Row {
     // test's output).
     unsigned notApplicable = 0;
     std::string why;
+    // Why the writer has no one to tell of a refused target (a module whose
+    // only record is the file refused): its link and read-only cases still
+    // run and must leave everything as it was, but no message is asked for.
+    // Empty for every writer that can tell.
+    std::string noOneToTell;
     // Where the target lies when the writer chooses it (a run's files in the
     // Work folder): the path, given the program's root; empty for a folder of
     // the test's own.

@@ -383,9 +383,8 @@ std::vector<Row> AllRows() {
                    "ShapeFilePaths.txt", GeodatabaseShapes);
     gis.companions = {"Stands.shp", "Stands.shx", "Stands.dbf", "Stands.prj"};
     gis.prepare = [](World&) { StandsGeodatabase(); };  // made once, before any case's child
-    gis.notApplicable = kLinkToFile | kDanglingLink | kReadOnly;
-    gis.why = "the module's only word is its answer, which names no file: it answers 0 and leaves the link or the "
-              "read-only list as it was (PolygonOverlayGeodatabaseTest shows it)";
+    gis.noOneToTell = "the module's only word is its answer, which names no file: it answers 0 and leaves the link "
+                      "or the read-only list as it was";
 #else
     Row& gis = add(UserFileWriter::GisLists, "Overlay a Polygon Shape File from a geodatabase, the module's list",
                    "ShapeFilePaths.txt", [](World&, const std::string&) { return Said{}; });
@@ -401,9 +400,10 @@ std::vector<Row> AllRows() {
     report.prepare = PrepareReportModule(false);
     Row& moduleErrors = add(UserFileWriter::ExportModuleFiles,
                             "Run by Groups with the report workbook module, its error file", "", RunWithReportModule);
-    moduleErrors.notApplicable = kLinkToFile | kDanglingLink | kReadOnly;
-    moduleErrors.why = "without a screen the module's only record is this file: refused, it is left as it was and no "
-                       "one can be told (RunStartEndTest shows it)";
+    moduleErrors.noOneToTell = "without a screen the module's only record is this file: refused, it is left as it "
+                               "was and no one can be told";
+    // The run's workbook is written whatever becomes of its error file.
+    moduleErrors.records = {kBase + ".xlsx"};
     moduleErrors.fixedTarget = [](World& w) { return DocumentFolderFile(w, ".err"); };
     moduleErrors.prepare = PrepareReportModule(true);
 #endif

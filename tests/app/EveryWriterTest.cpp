@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <set>
@@ -112,7 +113,16 @@ Said InChild(As as, std::uint64_t limit, const std::function<Said()>& body, int*
             const rlimit bound{limit, limit};
             if (::setrlimit(RLIMIT_FSIZE, &bound) != 0) ::_exit(125);
         }
-        const Said said = body();
+        // An exception must not leave the child: it would unwind into the
+        // parent's copy of the test runner and run the rest of the suite here.
+        Said said;
+        try {
+            said = body();
+        } catch (const std::exception& e) {
+            said.lines.push_back(std::string("the command threw: ") + e.what());
+        } catch (...) {
+            said.lines.push_back("the command threw");
+        }
         std::string text;
         for (const std::string& line : said.lines) text += line + '\x1e';
         std::size_t done = 0;
@@ -159,9 +169,10 @@ const char* CaseName(Case c) {
         case kWrites: return "a missing target";
         case kLinkToFile: return "a link to a file elsewhere";
         case kDanglingLink: return "a link to nothing";
-        case kReadOnly: return "a read-only target";
+        case kReadOnly: return "a read-only target in a folder the user may write, as an ordinary user";
         case kInReadOnlyFolder: return "a writable target in a read-only folder, as an ordinary user";
         case kFailsHalfWay: return "a write that fails half way";
+        case kImmutable: return "an immutable target, as root";
         default: return "?";
     }
 }
@@ -254,26 +265,35 @@ protected:
         for (const fs::path& p : records) fs::remove(p, ec);
         if (c == kLinkToFile) fs::create_symlink(victim, target);
         if (c == kDanglingLink) fs::create_symlink(missing, target);
-        if (c == kReadOnly || c == kInReadOnlyFolder || c == kFailsHalfWay) {
+        if (c == kReadOnly || c == kInReadOnlyFolder || c == kFailsHalfWay || c == kImmutable) {
             qvtest::WriteFileBytes(target, oldBytes);
             for (const fs::path& p : companions) qvtest::WriteFileBytes(p, kOldBytes);
             for (const fs::path& p : records) qvtest::WriteFileBytes(p, kOldBytes);
         }
-        if (c == kReadOnly) ::chmod(target.c_str(), 0444);
+        if (c == kImmutable && !qvtest::SetImmutable(target, true)) {
+            std::cout << "[ not here ] " << CaseName(c) << ": the file system of " << folder
+                      << " has no immutable flag\n";
+            fs::remove(target, ec);
+            return;
+        }
         const Stat before = StatOf(target);
         const std::set<std::string> listedBefore = listing();
         const std::set<std::string> elsewhereBefore = Listing(elsewhere);
         const auto worldBefore = worldFiles();
 
         As as = As::Root;
-        if (c == kInReadOnlyFolder) {
+        if (c == kReadOnly || c == kInReadOnlyFolder) {
+            // An ordinary user, for whom the mode bits stop a write: the
+            // read-only target in a folder the user may write (where a new
+            // file renamed over it would replace it), the writable target
+            // in a folder where nothing can be made.
             as = As::Nobody;
             OpenWorldToNobody(root_);
             qvtest::OpenPathForNobody(folder);
-            ::chmod(target.c_str(), 0666);
+            ::chmod(target.c_str(), c == kReadOnly ? 0444 : 0666);
             for (const fs::path& p : companions) ::chmod(p.c_str(), 0666);
             for (const fs::path& p : records) ::chmod(p.c_str(), 0666);
-            ::chmod(folder.c_str(), 0555);
+            ::chmod(folder.c_str(), c == kReadOnly ? 0777 : 0555);
         }
         if (c == kFailsHalfWay) as = As::Limited;
         const std::uint64_t limit = std::max<std::uint64_t>(1, *writtenSize / 2);
@@ -284,7 +304,8 @@ protected:
             for (const auto& shown : messages_.shown) s.lines.push_back(shown.text);
             return s;
         }, &status);
-        if (c == kInReadOnlyFolder) ::chmod(folder.c_str(), 0755);
+        if (c == kReadOnly || c == kInReadOnlyFolder) ::chmod(folder.c_str(), 0755);
+        if (c == kImmutable) qvtest::SetImmutable(target, false);
         ASSERT_EQ(status, 0) << "the child did not end (125: it could not become an ordinary user)";
         const std::string saidText = Joined(said);
 
@@ -305,16 +326,19 @@ protected:
                 EXPECT_EQ(qvtest::ReadFileBytes(victim), kVictimBytes) << "written through the link";
                 EXPECT_EQ(Listing(elsewhere), elsewhereBefore) << "a file was made through the link";
                 EXPECT_EQ(listing(), listedBefore) << "a file was made beside the link";
-                EXPECT_TRUE(said.Holds(target.string())) << "no message names the link; it said:" << saidText;
+                if (row.noOneToTell.empty())
+                    EXPECT_TRUE(said.Holds(target.string())) << "no message names the link; it said:" << saidText;
                 EXPECT_EQ(Differences(worldBefore, worldAfter), "") << "files changed elsewhere";
                 break;
             case kReadOnly:
+            case kImmutable:
                 EXPECT_EQ(qvtest::ReadFileBytes(target), oldBytes) << "the read-only file was written";
-                EXPECT_EQ(after.mode, 0444u);
+                EXPECT_EQ(after.mode, c == kReadOnly ? 0444u : before.mode);
                 EXPECT_EQ(after.inode, before.inode) << "the read-only file was replaced";
                 EXPECT_EQ(listing(), listedBefore);
-                EXPECT_TRUE(said.Holds(row.refusedMessage.empty() ? target.string() : row.refusedMessage))
-                    << "the refusal was not said; it said:" << saidText;
+                if (row.noOneToTell.empty())
+                    EXPECT_TRUE(said.Holds(row.refusedMessage.empty() ? target.string() : row.refusedMessage))
+                        << "the refusal was not said; it said:" << saidText;
                 EXPECT_EQ(Differences(worldBefore, worldAfter), "") << "files changed elsewhere";
                 break;
             case kInReadOnlyFolder:
@@ -345,7 +369,9 @@ TEST_P(EveryWriter, GivesTheSameAnswers) {
     const Row& row = Registry()[GetParam()];
     ASSERT_NO_FATAL_FAILURE(StartWithSample(false));
     std::uint64_t written = 0;
-    for (const Case c : {kWrites, kLinkToFile, kDanglingLink, kReadOnly, kInReadOnlyFolder, kFailsHalfWay}) {
+    if (!row.noOneToTell.empty()) std::cout << "[ no one to tell ] " << row.noOneToTell << "\n";
+    for (const Case c :
+         {kWrites, kLinkToFile, kDanglingLink, kReadOnly, kInReadOnlyFolder, kFailsHalfWay, kImmutable}) {
         if ((row.notApplicable & c) != 0) {
             std::cout << "[ not applicable ] " << CaseName(c) << ": " << row.why << "\n";
             continue;

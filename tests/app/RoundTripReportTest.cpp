@@ -438,6 +438,26 @@ TEST_P(RoundTrip, ThroughSaveAsAndOpen) {
     files_.ExpectAllTaken();
 }
 
+// A saved cruise opened and run is still the cruise that was saved: neither
+// the opening nor the run marks it changed, in English or metric units.
+TEST_P(RoundTrip, OpeningAndRunningMarkNothingChanged) {
+    const std::string copy = Path("opened.qvd");
+    SaveAs(copy);
+    NewDocument(template_);
+    files_.Answer(kOpenChooser, copy);
+    Frame().OnCommand(ID_FILE_OPEN);
+    ASSERT_EQ(Doc().GetPathName(), copy);
+    EXPECT_FALSE(Doc().IsModified()) << "opened";
+    boxes_.Clear();
+    Frame().OnCommand(ID_RUN_BY_GROUPS);
+    EXPECT_EQ(ReadRunFile(Doc().WorkFilePath(run_files::kReport)), report_);
+    EXPECT_FALSE(Doc().IsModified()) << "run";
+    EXPECT_FALSE(boxes_.Showed(kMsgSaveChangesBeforeRun)) << ::testing::PrintToString(boxes_.Texts());
+    StratifiedReport();
+    EXPECT_FALSE(Doc().IsModified()) << "stratified";
+    files_.ExpectAllTaken();
+}
+
 // Read onto the original's template, and onto one set for another cruise
 // method: the text's own cruise parameters stand.
 TEST_P(RoundTrip, ThroughTheCruiseText) {

@@ -207,7 +207,9 @@ TEST_F(ReadOnlySqliteTest, AnEndlessStatementStopsOnCancelOrAtItsBound) {
         EXPECT_LT(qvtest::ThreadCpuSeconds() - start, qvtest::CpuSecondsAllowed(3.0));
         EXPECT_EQ(db.Cancelled(), cancel);
         EXPECT_EQ(db.OverWorked(), !cancel);
-        if (cancel) EXPECT_EQ(asked, 3);
+        if (cancel) {
+            EXPECT_EQ(asked, 3);
+        }
         // The next statement starts with a fresh budget.
         db.SetCancel(nullptr);
         EXPECT_EQ(FirstValue(db, "SELECT count(*) FROM t"), "0");

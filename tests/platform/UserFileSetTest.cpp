@@ -91,7 +91,9 @@ TEST(UserFileSet, ARefusedMemberRefusesTheWholeSet) {
             EXPECT_EQ(Names(s.folder), before) << "a file was made beside the set";
             EXPECT_EQ(qvtest::ReadFileBytes(elsewhere), kOld);
             for (const fs::path& f : s.files)
-                if (f != target) EXPECT_EQ(qvtest::ReadFileBytes(f), kOld) << f;
+                if (f != target) {
+                    EXPECT_EQ(qvtest::ReadFileBytes(f), kOld) << f;
+                }
         }
     }
 }

@@ -528,10 +528,11 @@ TEST(RowStreamPacking, EveryCellReadsBackAsPut) {
         const xlsx::StoredCell& last = held.rows.at(r).cells.back();
         const xlsx::CellRef found = kept.Find(r, last.Column());
         ASSERT_TRUE(found) << r;
-        if (last.Kind() == xlsx::Cell::Text)
+        if (last.Kind() == xlsx::Cell::Text) {
             EXPECT_EQ(found->text, held.TextOf(last)) << r;
-        else if (last.Kind() == xlsx::Cell::Number)
+        } else if (last.Kind() == xlsx::Cell::Number) {
             EXPECT_EQ(std::signbit(found->number), std::signbit(last.Number())) << r;
+        }
     }
 }
 

@@ -32,6 +32,16 @@ inline int WaitChild(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// body's result in a child, 124 when it threw: an exception must not leave
+// the child, where it would unwind into the copy of the test runner.
+inline int ChildResult(const std::function<int()>& body) {
+    try {
+        return body() & 0xff;
+    } catch (...) {
+        return 124;
+    }
+}
+
 // Runs body in a forked child that has dropped to uid and gid 65534 with no
 // other groups; when the test does not run as root, the child keeps the
 // test's own user, to whom the mode bits apply already. 125 when the child
@@ -44,7 +54,7 @@ inline int InChildAsNobody(const std::function<int()>& body) {
                 ::setresuid(kNobody, kNobody, kNobody) != 0)
                 ::_exit(125);
         }
-        ::_exit(body() & 0xff);
+        ::_exit(ChildResult(body));
     }
     return WaitChild(child);
 }
@@ -57,7 +67,7 @@ inline int InChildWithFileSizeLimit(std::uint64_t bytes, const std::function<int
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{bytes, bytes};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
-        ::_exit(body() & 0xff);
+        ::_exit(ChildResult(body));
     }
     return WaitChild(child);
 }

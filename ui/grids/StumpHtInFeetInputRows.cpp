@@ -36,14 +36,16 @@ float Stored(double value, int kind) { return ConvertUnitsFloatIfMetric(static_c
 // The texts stored values are shown as (nothing for a value of 0 or less).
 // Filling and saving share them: a cell still holding its text keeps the
 // stored value it stands for.
-std::string DiameterText(float inches, const char* format, int decimals) {
-    return inches > 0.0f ? GridPrintf(format, static_cast<double>(ConvertUnitsFloatIfMetric(
-                                                  inches, decimals, UnitInchCentimetre, ToMetric)))
-                         : std::string();
+// Tenths in a width of 9, or hundredths in a width of 7.
+std::string DiameterText(float inches, int decimals) {
+    if (inches <= 0.0f) return {};
+    const double shown =
+        static_cast<double>(ConvertUnitsFloatIfMetric(inches, decimals, UnitInchCentimetre, ToMetric));
+    return decimals == 2 ? GridPrintf("%7.2f", shown) : GridPrintf("%9.1f", shown);
 }
-std::string StumpDiameterText(float inches) { return DiameterText(inches, "%9.1lf", 1); }
-std::string DbhText(float inches) { return DiameterText(inches, "%9.1f", 1); }
-std::string SmallDiameterText(float inches) { return DiameterText(inches, "%7.2f", 2); }
+std::string StumpDiameterText(float inches) { return DiameterText(inches, 1); }
+std::string DbhText(float inches) { return DiameterText(inches, 1); }
+std::string SmallDiameterText(float inches) { return DiameterText(inches, 2); }
 std::string StumpHeightText(float feet) {
     return feet > 0.0f ? GridPrintf("%9.2lf", ConvertUnitsFloatIfMetric(feet, 1, UnitFootDecimetre, ToMetric) /
                                                   TreeHeightDivisor())

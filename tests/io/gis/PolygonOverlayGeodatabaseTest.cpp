@@ -120,7 +120,9 @@ TEST_F(GeodatabaseModuleTest, RefusesALinkOrAReadOnlyFileAtAnyOfItsFiles) {
             }
             EXPECT_EQ(Export(""), 0);
             EXPECT_EQ(qvtest::ReadFileBytes(victim), "another file\n");
-            if (!link) EXPECT_EQ(qvtest::ReadFileBytes(at), "old\n");
+            if (!link) {
+                EXPECT_EQ(qvtest::ReadFileBytes(at), "old\n");
+            }
             std::vector<std::string> names;
             for (const auto& e : std::filesystem::directory_iterator(out)) names.push_back(e.path().filename().string());
             EXPECT_EQ(names, std::vector<std::string>{name}) << "a file was made beside the refused one";

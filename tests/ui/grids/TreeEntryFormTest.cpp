@@ -22,11 +22,11 @@ struct UnitCase {
     const char* name;
     int system;
     int meterOrDM;
-    const char* dbh;
-    const char* hm;
-    const char* sht;
-    const char* typedHm;   // 160 decimetres, or 49 feet
-    const char* typedSht;  // 3.1 decimetres, or 1.25 feet
+    const char* dbh = nullptr;
+    const char* hm = nullptr;
+    const char* sht = nullptr;
+    const char* typedHm = nullptr;   // 160 decimetres, or 49 feet
+    const char* typedSht = nullptr;  // 3.1 decimetres, or 1.25 feet
 };
 
 class TreeRowRoundTrip : public TreeFormFixture, public ::testing::WithParamInterface<UnitCase> {};

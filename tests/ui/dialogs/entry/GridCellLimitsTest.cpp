@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -326,6 +328,75 @@ TEST_F(PlotLevelLimits, PlotLevelColumnsTakeTheirLimitsAndRefuseOnePastEach) {
     Open(dlg);
     for (const Limit& c : kPlotLevelGrid) Check(&dlg, dlg.Grid().GridWindow(), c.id, 2, c);
     dlg.close();
+}
+
+// The cell clipboard in each of the four grids: Ctrl+C copies a cell,
+// Ctrl+V pastes it into another, and a pasted value the cell would refuse
+// from the keyboard is refused whole, with the column's rule, the cell
+// keeping what it held.
+struct ClipboardCase {
+    const char* grid;
+    int col;
+    int row;              // copied from this row to the next
+    const char* value;    // a value the column takes
+    const char* refused;  // one it refuses
+};
+
+TEST_F(PlotLevelLimits, EveryGridCopiesAndPastesCellsAndRefusesWhatACellCannotHold) {
+    MainFrameSettings = &frame;
+    ResetPaperTallySettings();
+    const auto check = [&](QWidget* window, CSpreadGrid* grid, const ClipboardCase& c) {
+        SCOPED_TRACE(c.grid);
+        ASSERT_GT(c.col, 0);
+        window->activateWindow();
+        grid->setFocus();
+        SSSetData(grid, c.col, c.row, c.value);
+        SSSetActiveCell(grid, c.col, c.row);
+        SSSetSelectBlock(grid, c.col, c.row, c.col, c.row);
+        PressKey(grid, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.value);
+        SSSetActiveCell(grid, c.col, c.row + 1);
+        SSSetSelectBlock(grid, c.col, c.row + 1, c.col, c.row + 1);
+        const std::size_t before = presenter.Count();
+        PressKey(grid, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(presenter.Count(), before) << presenter.LastText();
+        EXPECT_EQ(Data(grid, c.col, c.row + 1), c.value);
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.refused));
+        PressKey(grid, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(presenter.Count(), before + 1) << "the paste is refused with a word";
+        EXPECT_NE(presenter.LastText().find("\"" + std::string(c.refused) + "\" is refused. Nothing is pasted."),
+                  std::string::npos)
+            << presenter.LastText();
+        EXPECT_EQ(Data(grid, c.col, c.row + 1), c.value) << "the cell keeps what it held";
+    };
+    {
+        auto form = GridCellLimits::Open();
+        check(form.get(), form->TreeGridControl(), {"tree form", form->ColumnOf(kColDbh), 2, "12.5", "155"});
+        form->close();
+    }
+    {
+        const auto cruiseType = doc->CruiseType;
+        doc->CruiseType = 3;
+        auto form = std::make_unique<CStumpHtInFeetInput>(static_cast<int>(CStumpHtInFeetInput::IDD), nullptr);
+        Prepare(*form);
+        form->Create();
+        check(form.get(), form->TreeGridControl(), {"stump form", form->ColumnOf(kScSdm), 2, "14.5", "123456"});
+        form->close();
+        doc->CruiseType = cruiseType;
+    }
+    {
+        PaperTally tally;
+        CPaperTallyInput dlg(*doc, tally, 0);
+        dlg.Create();
+        check(&dlg, dlg.Grid().GridWindow(), {"paper tally", 4, 13, "12", "40000"});
+        dlg.close();
+    }
+    {
+        CPlotInfoSSDlg dlg;
+        Open(dlg);
+        check(&dlg, dlg.Grid().GridWindow(), {"plot level grid", 1, 1, "P7", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"});
+        dlg.close();
+    }
 }
 
 // An emptied plot ID is stored as Unknown unless the plot ID is a required

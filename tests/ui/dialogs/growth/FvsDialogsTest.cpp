@@ -205,6 +205,35 @@ TEST_F(FvsDialogs, TheMapAndTheEditorsWriteIntoTheRecordEvenOnCancel) {
     EXPECT_NE(opened[0].find("fvs"), std::string::npos);
 }
 
+// A stand record never edited holds the inventory year 0: after the species
+// map, the unchanged OK is refused with the range and the cursor in the year
+// box (the message itself names no box), and the map is already stored.
+TEST_F(FvsDialogs, AnUnsetInventoryYearIsRefusedWithTheCursorInItsBox) {
+    ASSERT_EQ(record.invYear, 0);
+    CFVS_Input dlg;
+    dlg.m_record = &record;
+    dlg.runSpeciesMap = [](CFVS_Input& self) {
+        self.m_fvsCodes[0] = "LP";
+        return true;
+    };
+    bool stayedOpen = false;
+    QWidget* focused = nullptr;
+    Later([&] {
+        dlg.OnCommand(CFVS_Input::IDC_SPECIES_MAP);
+        presenter.Clear();
+        dlg.OnCommand(IDOK);
+        stayedOpen = dlg.isVisible();
+        focused = dlg.focusWidget();
+        dlg.OnCommand(IDCANCEL);
+    });
+    ASSERT_EQ(dlg.DoModal(), static_cast<int>(IDCANCEL));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(presenter.Count(), 1u);
+    EXPECT_EQ(presenter.LastText(), "Please enter an integer between 1000 and 100000.");
+    EXPECT_EQ(focused, dlg.GetDlgItem(1978)) << "the cursor is in \"Inv Yr*\"";
+    EXPECT_EQ(record.groupTexts[0], "LP");
+}
+
 TEST_F(FvsDialogs, SpeciesMapShowsEachCodeAtItsOwnRow) {
     std::vector<std::string> codes(200);
     codes[0] = "LP";
