@@ -37,7 +37,10 @@ void ApplySampleCruiseTemplate(CQuorvelDoc& doc) {
     doc.DefaultPwPlotSize = 10.0;
 
     // The custom fields the sample's records carry, of the types and with
-    // the decimals its cruise text gives them, so that every value is kept.
+    // the decimals its cruise text gives them, so that every value is kept;
+    // a numeric field's range holds the sample's values (a sale price of
+    // 1250.50 is past the default maximum of 99, which the value dialog
+    // would refuse).
     struct Field {
         int level;  // 0 tract, 1 plot, 2 tree, 3 stratum
         int index;
@@ -45,7 +48,8 @@ void ApplySampleCruiseTemplate(CQuorvelDoc& doc) {
         const char* label;
         int decimals;
         const char* list;
-    } fields[] = {{0, 0, 0, "Sale price", 2, ""},        {0, 1, 1, "Forester", 0, ""},
+        double maximum = 99.0;
+    } fields[] = {{0, 0, 0, "Sale price", 2, "", 1000000.0}, {0, 1, 1, "Forester", 0, ""},
                   {1, 0, 2, "Aspect", 0, "North\tSouthEast\tNorth\tSouthEast"}, {1, 1, 0, "Slope", 1, ""},
                   {2, 0, 0, "Crown", 0, ""},             {2, 1, 3, "Form", 0, ""},
                   {2, 2, 1, "Defect note", 0, ""},       {3, 0, 1, "Canopy", 0, ""},
@@ -56,6 +60,7 @@ void ApplySampleCruiseTemplate(CQuorvelDoc& doc) {
         level.LABEL[i] = f.label;
         level.TYPE[i] = static_cast<std::int16_t>(f.type);
         level.DOUBLE_PRECISION[i] = static_cast<std::uint8_t>(f.decimals);
+        level.DOUBLE_MAX_VALUE[i] = f.maximum;
         level.COMBOBOX_DATA[i] = f.list;
         level.COMBOBOX_INDEX[i] = 255;
         level.CHAR_LENGTH[i] = f.type == 0 ? 0 : 20;

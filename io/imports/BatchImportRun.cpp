@@ -155,7 +155,7 @@ public:
         if (holdingNotes_)
             heldNotes_.emplace_back(std::move(key), std::move(line));
         else
-            log_.Write(74, line);
+            log_.WriteReaderNote(line);
     }
 
 private:
@@ -218,7 +218,7 @@ private:
         holdingNotes_ = false;
         for (const auto& [key, line] : heldNotes_) {
             if (keep)
-                log_.Write(74, line);
+                log_.WriteReaderNote(line);
             else
                 notesMet_.erase(key);
         }
@@ -910,6 +910,9 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
                     break;
                 }
             }
+            // The question watches the batch's own errors. What the readers
+            // of a line note is that line's data, not a batch gone wrong:
+            // a cruise with fifty clamped values stops no batch.
             if (!refused && questions && log.Count() > 0 && log.Count() % 50 == 0) {
                 if (QuietMessageBox(kErrorQuestion, MB_YESNO, IDNO) != static_cast<int>(IDYES)) {
                     log.WriteNote("Batch stopped",
@@ -931,7 +934,7 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
         if (refused) {
             result = 0;
             QuietMessageBox(kRefused);
-        } else if (log.Count() > 0) {
+        } else if (log.ErrorsOfRun() > 0) {
             std::fputc('\f', errors);
             QuietMessageBoxId(kMsgIdInputErrors);
         }
@@ -940,7 +943,7 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
     if (errors != nullptr) std::fclose(errors);
     if (record.IsOpen()) record.Commit();
     workCopy.Commit();
-    const int errorCount = result == 0 ? 0 : log.Count();
+    const int errorCount = result == 0 ? 0 : log.ErrorsOfRun();
 
     // The user's document comes back from its file; unsaved changes were
     // given up when the batch was confirmed.

@@ -185,6 +185,35 @@ TEST_F(BatchTest, CountPassingFiftyAsksNothing) {
     EXPECT_NE(text.find("Line 000051"), std::string::npos);
 }
 
+// The question watches the batch's own errors. A line whose reader notes
+// exactly fifty values (25 trees with a count and a dbh out of range) is
+// fifty errors of the run, and the batch still goes on to its next line.
+TEST_F(BatchTest, FiftyReaderNotesOfALineAskNothing) {
+    std::string text = qvtest::ReadFileBytes(FixturePath("small_cruise.qvr"));
+    int changed = 0;
+    for (std::size_t at = 0; changed < 25 && (at = text.find("\n", at)) != std::string::npos; ++at) {
+        const std::size_t start = at + 1;
+        // A tree record: its species code, blanks to column 11, the count 1.
+        if (text.compare(start + 2, 8, "        ") != 0 || text.compare(start + 10, 2, "1 ") != 0) continue;
+        const std::size_t dbhEnd = text.find_first_of(" ", text.find_first_not_of(' ', start + 11));
+        text.replace(start + 10, dbhEnd - (start + 10), "-5 1e38");
+        ++changed;
+    }
+    ASSERT_EQ(changed, 25);
+    const std::string input = P("noted.qvr");
+    qvtest::WriteFileBytes(input, text);
+    const std::string record = Run({Job("QVR", "QVD", "REPLACE", "NONE", input, templatePath, P("o/noted.qvd")),
+                                    Job("QVR", "QVD", "REPLACE", "NONE", FixturePath("small_cruise.qvr"),
+                                        templatePath, P("o/next.qvd"))});
+    std::size_t notes = 0;
+    for (std::size_t at = 0; (at = record.find("Error 0074 @ Line 000001: ", at)) != std::string::npos; ++at) ++notes;
+    EXPECT_EQ(notes, 50u) << record;
+    EXPECT_EQ(record.find("Batch stopped"), std::string::npos) << record;
+    EXPECT_EQ(LastBatchRun().result, 1);
+    EXPECT_EQ(LastBatchRun().errorCount, 50) << "the notes are errors of the run";
+    EXPECT_EQ(PlotsOf(P("o/next.qvd")), 12) << "the line after the notes runs";
+}
+
 TEST_F(BatchTest, RefusedAndEmptyBatches) {
     RunMode = 1;
     EXPECT_EQ(ProcessBatchImportFile(*doc, 1, "", ""), 0);  // no path, nobody to ask
