@@ -404,12 +404,9 @@ INSTANTIATE_TEST_SUITE_P(Cruises, RoundTrip, ::testing::Values(Cruise::Sample, C
 // cruise method.
 TEST_P(RoundTrip, TheFixtureReadsAsWritten) {
     if (IsSample(Which())) {
-        // The sample's template defines no custom fields, and the cruise
-        // text carries values, not fields: the reader says what it left.
-        EXPECT_NE(readErrors_.find("90 custom values of the file were not kept: the document does not define their "
-                                   "custom fields"),
-                  std::string::npos)
-            << readErrors_;
+        // The sample's template defines the custom fields the cruise text
+        // carries values for and names its categories: nothing is left.
+        EXPECT_EQ(readErrors_, "");
         return;
     }
     std::size_t notes = 0;
