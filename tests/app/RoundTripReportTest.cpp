@@ -978,9 +978,20 @@ TEST_P(RoundTrip, ThroughBatchLines) {
     EXPECT_NE(errors.find("Error 0024 @ Line 000009: Embedded template  not found. Default was used"),
               std::string::npos)
         << errors;
-    std::size_t numbered = 0;
-    for (std::size_t at = 0; (at = errors.find("Error 00", at)) != std::string::npos; ++at) ++numbered;
+    // The last line reads the text onto the program's defaults, which lack
+    // its categories' names, its custom fields and its species codes: each
+    // loss is a note of that line (0074), and of no other.
+    std::size_t numbered = 0, notes = 0;
+    for (std::size_t at = 0; (at = errors.find("Error 00", at)) != std::string::npos; ++at) {
+        if (errors.compare(at, 11, "Error 0074 ") != 0)
+            ++numbered;
+        else if (errors.compare(at, 25, "Error 0074 @ Line 000009:") == 0)
+            ++notes;
+        else
+            ADD_FAILURE() << "a note of a line read onto its template: " << errors.substr(at, errors.find('\n', at) - at);
+    }
     EXPECT_EQ(numbered, 3u) << errors;
+    EXPECT_GT(notes, 0u) << errors;
     EXPECT_FALSE(fs::exists(out / "from_xml.qvd"));
     EXPECT_FALSE(fs::exists(out / "from_codes.qvd"));
 
