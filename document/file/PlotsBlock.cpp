@@ -341,7 +341,7 @@ void XferTreeRow(CQuorvelDoc& doc, CArchive& ar, const Gates& g, std::size_t r) 
 // The plot record up to its page list. auditStore: the audit filter's
 // substitutions of the cruiser and the visit byte.
 void XferPlotRecord(CQuorvelDoc& doc, CArchive& ar, const Gates& g, bool auditStore,
-                    std::int16_t frameLogsToFeet) {
+                    std::int16_t frameLogsToFeet, std::int16_t frameMaxLogs) {
     const bool storing = ar.IsStoring();
     std::uint16_t status = static_cast<std::uint16_t>(doc.PlotStatus & 0xFFFF);
     Transfer(ar, status);
@@ -463,9 +463,8 @@ void XferPlotRecord(CQuorvelDoc& doc, CArchive& ar, const Gates& g, bool auditSt
     if (!storing && g.converting && doc.LogsToFeetFactor > 0) doc.LogsToFeetFactor = frameLogsToFeet;
     Transfer(ar, doc.PlotExtraText4);
     if (doc.AlternateMeasurement > 0) XferAlternateBlock(doc, ar, g);
-    // A plot without a maximum of its own (0) keeps it: the height grids
-    // take the program's maximum for it, and the plot's files keep the 0.
     Transfer(ar, doc.MaxLogs);
+    if (!storing && doc.MaxLogs == 0) doc.MaxLogs = frameMaxLogs;
     Transfer(ar, doc.TimeOnPlot);
     Transfer(ar, doc.TimeOnPlotAlt);
     if (auditStore) {
@@ -555,7 +554,7 @@ void StorePlots(CQuorvelDoc& doc, CArchive& ar, const Gates& g) {
         NormalizeCodeCase(doc.StratumIdCase, doc.StratumId, 1);
         NormalizeCodeCase(doc.PlotIdCase, doc.PlotId, 1);
         if (!PlotPassesFilters(doc, i)) continue;
-        XferPlotRecord(doc, ar, g, audit, 0);
+        XferPlotRecord(doc, ar, g, audit, 0, 0);
         for (std::size_t j = 0; j < pages; ++j) {
             const std::uint32_t page = audit ? kNoPage : doc.PageList[j];
             ar << page;
@@ -609,7 +608,7 @@ void LoadPlots(CQuorvelDoc& doc, CArchive& ar, const Gates& gates) {
         doc.PagesInUse = 0;
         doc.LogsToFeetFactor = frameLogsToFeet;
         doc.MaxLogs = frameMaxLogs;
-        XferPlotRecord(doc, ar, g, false, frameLogsToFeet);
+        XferPlotRecord(doc, ar, g, false, frameLogsToFeet, frameMaxLogs);
         if (g.data >= 8) TallyLoadedPlot(doc);
 
         for (std::size_t j = 0; j < pages; ++j) {

@@ -135,18 +135,20 @@ bool Reader::PlotRecord() {
     }
     d.PlotKind = static_cast<std::uint16_t>(PlotKindOf(kindWord));
 
+    // A plot whose kind is not the cruise method's keeps its kind: told,
+    // nothing lost.
     switch (effectiveCruiseType_) {
         case 0:
-            if (d.PlotKind != 0) ReportId(33132);
+            if (d.PlotKind != 0) RemarkId(33132);
             break;
         case 1:
-            if (d.PlotKind != 1) ReportId(33133);
+            if (d.PlotKind != 1) RemarkId(33133);
             break;
         case 2:
-            if (d.PlotKind < 2) ReportId(33134);
+            if (d.PlotKind < 2) RemarkId(33134);
             break;
         case 3:
-            if (d.PlotKind != 0) Report("Cruise method and plot type mis-match. Cruise type is Stump Plot Sampling.");
+            if (d.PlotKind != 0) Remark("Cruise method and plot type mis-match. Cruise type is Stump Plot Sampling.");
             break;
         default:
             return FatalId(33130);

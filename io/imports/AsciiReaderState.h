@@ -79,6 +79,10 @@ private:
     // ---- errors ----
     void Report(const std::string& text);
     void ReportId(unsigned id);
+    // A note that loses nothing: written as the others, but no error of a
+    // batch line.
+    void Remark(const std::string& text);
+    void RemarkId(unsigned id);
     bool Fatal(const std::string& text);  // reports, returns false
     bool FatalId(unsigned id);
 

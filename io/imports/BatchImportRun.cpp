@@ -157,6 +157,11 @@ public:
         else
             log_.WriteReaderNote(line);
     }
+    // A remark loses nothing: the record shows it, no error counts it.
+    void TakeImportRemark(const std::string& where, const std::string& text) override {
+        const std::string key = where + ": " + text;
+        if (notesMet_.insert(key).second) log_.WriteNote("Note", noteSource_ + " @ " + key);
+    }
 
 private:
     enum class Pass { Done, Rerun, Refuse };

@@ -15,7 +15,7 @@ ImportNoteScope::ImportNoteScope(ImportNoteTaker& taker) : previous_(g_noteTaker
 ImportNoteScope::~ImportNoteScope() { g_noteTaker = previous_; }
 
 void ReportImportNote(std::FILE* file, std::int32_t* count, const std::string& where, const std::string& text,
-                      int suppress) {
+                      int suppress, bool remark) {
     std::int32_t scratch = 0;
     std::int32_t& n = count ? *count : scratch;
     if (file == nullptr && g_noteTaker == nullptr) {
@@ -25,7 +25,10 @@ void ReportImportNote(std::FILE* file, std::int32_t* count, const std::string& w
     if (n >= kMaxImportErrorLines || suppress != 0) return;
     ++n;
     if (g_noteTaker != nullptr) {
-        g_noteTaker->TakeImportNote(where, text);
+        if (remark)
+            g_noteTaker->TakeImportRemark(where, text);
+        else
+            g_noteTaker->TakeImportNote(where, text);
         return;
     }
     std::fprintf(file, "Error @ %s\n      : %s\n", where.c_str(), text.c_str());
@@ -38,6 +41,11 @@ void ReportImportError(ImportErrorLog& log, std::int32_t* count, const std::stri
 
 void ReportImportErrorId(ImportErrorLog& log, std::int32_t* count, unsigned id, int suppress) {
     ReportImportError(log, count, LoadStringResource(id), suppress);
+}
+
+void ReportImportRemarkId(ImportErrorLog& log, std::int32_t* count, unsigned id) {
+    ReportImportNote(log.file, count, "Import file record " + std::to_string(log.recordNumber), LoadStringResource(id), 0,
+                     true);
 }
 
 int AcceptParameterText(const std::string& /*text*/) { return 1; }

@@ -27,6 +27,9 @@ public:
     // where: the place the note is about, as the reader's error line names
     // it ("Import file record 12", "Plot 3, Page 1, Record 2").
     virtual void TakeImportNote(const std::string& where, const std::string& text) = 0;
+    // A remark that loses nothing (a plot whose kind is not the cruise
+    // method's keeps its kind): told, but no error of the run.
+    virtual void TakeImportRemark(const std::string& where, const std::string& text) = 0;
 };
 
 // Installs a taker for the readers of this thread while it lives; the one
@@ -48,13 +51,17 @@ private:
 // count is raised and nothing is written; with either, nothing happens once
 // 500 notes were counted or when suppress is not 0. In a file a form feed
 // follows every 29th line.
+// remark: the note loses nothing, and a taker hears it as a remark.
 void ReportImportNote(std::FILE* file, std::int32_t* count, const std::string& where, const std::string& text,
-                      int suppress);
+                      int suppress, bool remark = false);
 
 // A note about the import file's current record ("Import file record %lu").
 void ReportImportError(ImportErrorLog& log, std::int32_t* count, const std::string& text, int suppress);
 // The same with a numbered message of the string table.
 void ReportImportErrorId(ImportErrorLog& log, std::int32_t* count, unsigned id, int suppress);
+// A numbered remark about the current record: written like an error, but a
+// taker hears it as a remark.
+void ReportImportRemarkId(ImportErrorLog& log, std::int32_t* count, unsigned id);
 
 // The acceptance hook of the file identifier and cruise date: always 1.
 int AcceptParameterText(const std::string& text);

@@ -434,29 +434,6 @@ void WriteGradeRecords(CQuorvelDoc& doc, TextOutput& out, int row) {
 
 const char* YesNo(std::int32_t flag) { return flag == 1 ? "Yes " : "No  "; }
 
-bool IsUnknownStratum(const std::string& name) { return name.empty() || EqualsNoCase(name, kUnknownWord) != 0; }
-
-// Every document holds the "Unknown" stratum of area 1 in its list, and a
-// plot-size record for it, whether or not a plot stands in it; a reader's
-// document has its own. Written out, such a placeholder would come back as
-// a stratum of the cruise: it is left out unless a plot stands in it or its
-// area was given.
-bool UnknownStratumIsPlaceholder(CQuorvelDoc& doc) {
-    for (std::size_t i = 0; i < doc.StratumNames.size(); ++i) {
-        if (!IsUnknownStratum(doc.StratumNames[i])) continue;
-        if ((i < doc.StratumAreas.size() ? doc.StratumAreas[i] : 1.0) != 1.0) return false;
-    }
-    const std::int32_t current = doc.CurrentPlot;
-    bool used = false;
-    for (std::uint32_t plot = 0; plot < doc.PlotCount && !used; ++plot) {
-        if (doc.ReadPlotHeader(plot) != 1) continue;
-        used = IsUnknownStratum(doc.StratumId) || (doc.AlternateMeasurement > 0 && IsUnknownStratum(doc.StratumIdAlt));
-    }
-    if (current >= 0 && static_cast<std::uint32_t>(current) < doc.PlotCount)
-        doc.ReadPlotHeader(static_cast<std::uint32_t>(current));
-    return !used;
-}
-
 }  // namespace
 
 std::string TreeCategoryNameOnFile(const std::array<std::string, kTreeCategoryCapacity>& names, unsigned category) {
@@ -620,14 +597,11 @@ int WriteCruiseTextFile(CQuorvelDoc& doc, int mode, int selector, int categoryAO
     if (sideRows && !sideRows->Strata(doc)) return 1;
 
     out.Printf("\n\n");
-    const bool skipUnknown = UnknownStratumIsPlaceholder(doc);
     for (std::size_t i = 0; i < doc.StratumNames.size(); ++i) {
-        if (skipUnknown && IsUnknownStratum(doc.StratumNames[i])) continue;
         const double area = i < doc.StratumAreas.size() ? doc.StratumAreas[i] : 1.0;
         out.Printf("@ %s %s %0.2f\n", "STRATUM", OneLine(doc.StratumNames[i]).c_str(), Area(area, 2));
     }
-    for (const StratumPlotSizes& record : doc.StratumPlotSizeList)
-        if (!skipUnknown || !IsUnknownStratum(record.stratumName)) WriteTextBlock(record, out);
+    for (const StratumPlotSizes& record : doc.StratumPlotSizeList) WriteTextBlock(record, out);
     out.Printf("\n\n");
 
     const bool pairSelector = selector == -1 || selector == -2;

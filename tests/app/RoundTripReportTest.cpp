@@ -28,7 +28,9 @@
 //   (it comes back as a pulpwood plot of the main plot's kind and size),
 //   and without the set's template the cruise's pulpwood plot type and the
 //   strata's plot parameter records:
-//   the import says so in a message (WithoutWhatTheExchangeLeaves below).
+//   the import says so in a message (WithoutWhatTheExchangeLeaves below);
+//   a plot's custom list value travels by its text, so of a list that
+//   repeats a text the first entry of that text comes back.
 //   The figures of the report do not depend on any of them.
 #include "tests/app/AppTestSupport.h"
 
@@ -144,6 +146,45 @@ void Define(const std::vector<FieldDefinition>& fields, Names& names, Types& typ
         lists[i] = fields[i].list;
     }
 }
+// The custom field definitions and implement flags of the four levels, kept
+// apart from the document and put back.
+struct CustomFieldsCopy {
+    struct Level {
+        std::vector<std::string> label, list, text;
+        std::vector<std::int16_t> type, flags, width;
+        std::vector<std::uint8_t> byteDefault, decimals, length, defined, listIndex;
+        std::vector<double> minimum, maximum, numberDefault;
+        std::int16_t implemented = 0;
+    } levels[4];
+
+    explicit CustomFieldsCopy(CQuorvelDoc& doc) {
+        for (int level = 0; level < 4; ++level) {
+            const CustomFieldDefinition d = CustomFieldDefinitionsOf(doc, level);
+            Level& l = levels[level];
+            const auto take = [&](auto& to, auto* from) { to.assign(from, from + d.count); };
+            take(l.label, d.LABEL), take(l.list, d.COMBOBOX_DATA), take(l.text, d.STRING_DEF_VALUE);
+            take(l.type, d.TYPE), take(l.flags, d.INFO_FLAGS), take(l.width, d.COLUMN_WIDTH);
+            take(l.byteDefault, d.BYTE_DEF_VALUE), take(l.decimals, d.DOUBLE_PRECISION), take(l.length, d.CHAR_LENGTH);
+            take(l.defined, d.DEFINED), take(l.listIndex, d.COMBOBOX_INDEX);
+            take(l.minimum, d.DOUBLE_MIN_VALUE), take(l.maximum, d.DOUBLE_MAX_VALUE), take(l.numberDefault, d.DOUBLE_DEF_VALUE);
+            l.implemented = CustomLevelImplementFlag(doc, level);
+        }
+    }
+    void PutBack(CQuorvelDoc& doc) const {
+        for (int level = 0; level < 4; ++level) {
+            const CustomFieldDefinition d = CustomFieldDefinitionsOf(doc, level);
+            const Level& l = levels[level];
+            const auto give = [](const auto& from, auto* to) { std::copy(from.begin(), from.end(), to); };
+            give(l.label, d.LABEL), give(l.list, d.COMBOBOX_DATA), give(l.text, d.STRING_DEF_VALUE);
+            give(l.type, d.TYPE), give(l.flags, d.INFO_FLAGS), give(l.width, d.COLUMN_WIDTH);
+            give(l.byteDefault, d.BYTE_DEF_VALUE), give(l.decimals, d.DOUBLE_PRECISION), give(l.length, d.CHAR_LENGTH);
+            give(l.defined, d.DEFINED), give(l.listIndex, d.COMBOBOX_INDEX);
+            give(l.minimum, d.DOUBLE_MIN_VALUE), give(l.maximum, d.DOUBLE_MAX_VALUE), give(l.numberDefault, d.DOUBLE_DEF_VALUE);
+            CustomLevelImplementFlag(doc, level) = l.implemented;
+        }
+    }
+};
+
 void DefineThreeStrataFields(CQuorvelDoc& d) {
     d.CustomTractFieldsDefined = d.CustomPlotFieldsDefined = d.CustomTreeFieldsDefined = 1;
     d.CustomStratumFieldsDefined = 1;
@@ -205,12 +246,18 @@ protected:
         // The template: the sample's species, groups and cruise method, and
         // for the three strata their custom fields.
         doc.ResetDocumentDefaults(0);
+        const CustomFieldsCopy bare(doc);
         ApplySampleCruiseTemplate(doc);
         doc.DbhPrecision = 1001;  // chosen, as a template's is
         doc.SaveDocumentSettings(0);
         // The same without custom fields: what the exchange sets bring their own.
         fieldlessTemplate_ = (root_ / "fieldless_template.qvd").string();
-        ASSERT_EQ(doc.WriteDocumentToPath(fieldlessTemplate_), 1);
+        {
+            const CustomFieldsCopy kept(doc);
+            bare.PutBack(doc);
+            ASSERT_EQ(doc.WriteDocumentToPath(fieldlessTemplate_), 1);
+            kept.PutBack(doc);
+        }
         if (Which() == Cruise::ThreeStrata) DefineThreeStrataFields(doc);
         doc.SaveDocumentSettings(0);
         template_ = (root_ / "template.qvd").string();
@@ -1067,6 +1114,20 @@ std::string WithoutWhatTheExchangeLeaves(const std::string& text, bool withTempl
         if (IsPlotLine(line) && words.size() == 8) {
             words[4] = words[5] = "-";
             return LineEdit::Changed;
+        }
+        // A plot's list value travels by its text, so a list that repeats a
+        // text (the sample's aspects) gives the first entry of that text.
+        if (!words.empty() && words[0] == "**") {
+            bool changed = false;
+            for (std::size_t k = 2; k + 1 < words.size(); k += 3) {
+                std::string& w = words[k + 1];
+                if (words[k] == "4" && w.size() > 3 &&
+                    std::all_of(w.begin(), w.begin() + 3, [](char ch) { return ch >= '0' && ch <= '9'; })) {
+                    w = "-" + w.substr(3);
+                    changed = true;
+                }
+            }
+            if (changed) return LineEdit::Changed;
         }
         if (!words.empty() && words[0] == "#" && words.size() >= 50) {
             for (std::size_t k : {1, 19, 20, 21, 22, 48, 49}) words[k] = "-";

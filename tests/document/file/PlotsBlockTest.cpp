@@ -137,8 +137,7 @@ protected:
             doc->AltExtraText4 = "a4";
             doc->CustomPlotValuesAlt[kNumberPlotField] = 8.25;
             doc->LocationValueAlt = 300.0;
-            // A plot without a maximum of logs of its own keeps its 0.
-            doc->MaxLogs = index == 1 ? 0 : 6;
+            doc->MaxLogs = 6;
             doc->TimeOnPlot = 12;
             doc->GpsVisitType = p.visit;
             doc->HeightsAreAboveStump = 1;

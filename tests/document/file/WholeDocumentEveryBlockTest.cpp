@@ -231,7 +231,7 @@ protected:
             d.CruiserId = kPlots[plot].cruiser;
             d.GpsVisitType = kPlots[plot].visit;
             d.PlotFrequency = static_cast<std::int32_t>(plot);  // 0 travels as -1
-            d.MaxLogs = 12;
+            d.MaxLogs = 12;                                      // 0 would load as the default
             d.PlotExtraText1 = "x" + std::to_string(plot);
             d.PlotExtraWords[14] = static_cast<std::int16_t>(100 + plot);
             d.CustomPlotValues[0] = 1.5 * plot;
