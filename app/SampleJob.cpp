@@ -52,6 +52,11 @@ std::string ImportSampleCruise(CQuorvelDoc& doc, const std::string& path) {
     doc.InputFile = nullptr;
     std::fclose(in);
     if (read != 0) return path + " could not be read.";
+    // The sample is read onto its own template: a value it drops, clamps or
+    // renames is a fault of the bundle, not something to run on.
+    if (importErrors > 0)
+        return path + " was read with " + std::to_string(importErrors) +
+               " notes of values dropped, clamped or renamed on the sample's template.";
     doc.SetModifiedFlag(true);
     return {};
 }

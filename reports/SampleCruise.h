@@ -6,6 +6,6 @@ class CQuorvelDoc;
 // Species list of the sample (loblolly pine in group "Pines"; sweetgum, red
 // maple and white oak in group "Hardwoods") with their stem-profile functions,
 // loblolly pine as the site index species and the default species of new
-// trees, and the sample's cruise method
-// (point sampling, basal-area factor 10).
+// trees, the sample's cruise method (point sampling, basal-area factor 10),
+// the custom fields its records carry and the names of its tree categories.
 void ApplySampleCruiseTemplate(CQuorvelDoc& doc);

@@ -10,8 +10,9 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 out="$build/sample_batch_output"
 mkdir -p "$out"
 
-# The template: the sample cruise on its template (the point-cruise settings
-# and species list that the sample job gives it), as the program saves it,
+# The template: the sample cruise on its template (the point-cruise settings,
+# species list, custom fields and tree categories that the sample job gives
+# it), as the program saves it,
 # made below the output folder so that the user's folders stay untouched.
 rm -rf "$out/template"
 (cd "$build" && QUORVEL_ROOT="$out/template" env -u DISPLAY -u WAYLAND_DISPLAY \

@@ -25,7 +25,10 @@ bool CustomTreeValueDiffers(const CQuorvelDoc& doc, std::size_t field, std::size
     case 3:
         return text != doc.CustomTreeDefaultTexts[field];
     case 2:
-        if (doc.CustomTreeDefaultTexts[field].empty()) return doc.CustomTreeBytes2[field][r] != 0;
+        // Without a default text the row's list index is weighed against the
+        // field's own default item (255: none chosen).
+        if (doc.CustomTreeDefaultTexts[field].empty())
+            return doc.CustomTreeBytes2[field][r] != doc.CustomTreeDefaultBytes[field];
         return text != doc.CustomTreeDefaultTexts[field];
     case 4:
     case 7:

@@ -104,6 +104,13 @@ private:
 
     CQuorvelDoc& doc_;
     std::string path_;
+    // Why a table of the source was refused, when the source itself has no
+    // word for it (a table or a column that is not there).
+    std::string why_;
+    int Refuse(int code, const std::string& why) {
+        why_ = path_ + ": " + why;
+        return code;
+    }
     CruiseSourceKind kind_ = CruiseSourceKind::Csv;
     std::unique_ptr<CruiseRowSource> source_;
     long cruiseNumber_ = 0;
@@ -142,6 +149,14 @@ int CountKinds(const std::vector<int>& kinds, int low, int high) {
     int n = 0;
     for (int k : kinds) n += (k >= low && k <= high) ? 1 : 0;
     return n;
+}
+
+constexpr const char* kMetaColumnNames = "FILENO, GUID, DOCPATH, TEMPLATEPATH and TEMPLATEID";
+
+std::string JoinedNames(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+    return joined.empty() ? std::string("none") : joined;
 }
 
 std::size_t ColumnOfKind(const std::vector<int>& kinds, int kind) {
@@ -198,8 +213,10 @@ int Import::CheckMeta() {
         if (read == TableRead::EmptyHeader) return 8;
         if (meta.names.size() < 5) return 9;
     } else {
-        if (read != TableRead::Read) return 104;
-        if (meta.names.size() < 5) return 105;
+        if (read != TableRead::Read) return Refuse(104, "the source has no table Meta with a header row");
+        if (meta.names.size() < 5)
+            return Refuse(105, "the table Meta has " + std::to_string(meta.names.size()) +
+                                   " columns, where it needs the five " + kMetaColumnNames);
     }
     std::vector<int> kinds;
     BuildImportColumnMap(ExchangeTable::Meta, meta.names, kinds);
@@ -209,7 +226,9 @@ int Import::CheckMeta() {
         if (meta.badRow == 0) return 12;
         if (meta.rows.empty()) return 11;
     } else {
-        if (matched != 5) return 107;
+        if (matched != 5)
+            return Refuse(107, "the table Meta needs each of the columns " + std::string(kMetaColumnNames) +
+                                   " once; its columns are " + JoinedNames(meta.names));
         if (meta.rows.empty()) return 11;  // no cruise number to compare against
     }
     SortRowsByColumn(meta, ColumnOfKind(kinds, importkind::MetaFileNo));
@@ -454,10 +473,12 @@ int Import::ReadTables() {
         if (tract == TableRead::NoHeader) return 16;
         if (tract == TableRead::EmptyHeader) return 17;
     } else if (tract != TableRead::Read) {
-        return Code({15, 109, 104});
+        return Refuse(Code({15, 109, 104}), "the source has no table Tract with a header row");
     }
     if (!BuildImportColumnMap(ExchangeTable::Tract, tract_.names, tractKinds_)) return Code({18, 114, 114});
-    if (CountKinds(tractKinds_, importkind::FileNo, importkind::FileNo) != 1) return Code({19, 115, 107});
+    if (const int fileNumbers = CountKinds(tractKinds_, importkind::FileNo, importkind::FileNo); fileNumbers != 1)
+        return Refuse(Code({19, 115, 107}), "the table Tract needs one FILENO column; it has " +
+                                                std::to_string(fileNumbers));
     if (csv && tract_.badRow == 0) return 21;
     if (tract_.rows.empty()) return 20;
     const std::size_t tractFileNo = ColumnOfKind(tractKinds_, importkind::FileNo);
@@ -474,7 +495,7 @@ int Import::ReadTables() {
         if (plots == TableRead::NotThere) return 27;
         if (plots == TableRead::NoHeader) return 28;
     } else if (plots != TableRead::Read) {
-        return 119;
+        return Refuse(119, "the source has no table Plots with a header row");
     }
     if (plots_.names.size() < 2) return Code({29, 120, 120});
     const TableRead trees = source_->ReadTable("Trees", trees_);
@@ -483,7 +504,7 @@ int Import::ReadTables() {
         if (trees == TableRead::NotThere) return 32;
         if (trees == TableRead::NoHeader) return 33;
     } else if (trees != TableRead::Read) {
-        return 120;
+        return Refuse(120, "the source has no table Trees with a header row");
     }
     if (trees_.names.size() < 3) return Code({34, 121, 120});
     return 0;
@@ -642,8 +663,9 @@ int Import::Run() {
     } else if (code != 0) {
         char text[160];
         std::snprintf(text, sizeof text, kImportFailedMessageFormat, code);
-        // The reader's own reason, when it gave one, follows the code.
-        const std::string reason = source_ ? source_->Error() : std::string();
+        // The reader's own reason, when it gave one, follows the code; a
+        // table or column that is not there is named by the import.
+        const std::string reason = !why_.empty() ? why_ : source_ ? source_->Error() : std::string();
         QuietMessageBox(reason.empty() ? std::string(text) : std::string(text) + "\n" + reason, MB_OK);
     }
     SetPackageStoreFolder("");

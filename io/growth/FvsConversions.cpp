@@ -311,7 +311,7 @@ bool CopySqliteTable(ReadOnlySqlite& source, const FvsTableLayout& layout, const
                            ? source.Prepare(std::string("SELECT * FROM \"") + layout.table + "\";")
                            : nullptr;
     if (st == nullptr) {
-        AfxMessageBox("Could not open source accdb table " + ShortName(layout.table) + ".");
+        AfxMessageBox("Could not open source Sqlite table " + ShortName(layout.table) + ".");
         return false;
     }
     std::vector<TargetColumn> declared = TargetColumns(source.Handle(), layout.table);
@@ -462,7 +462,8 @@ FvsConversionOutcome ConvertFvsDatabaseToXlsx(const std::string& source) {
     if (!IsAccessFile(source)) {
         ReadOnlySqlite sqlite;
         if (!sqlite.Open(source)) {
-            QuietMessageBox("Could not connect to source accdb. " + sqlite.Error());
+            // The source is named by its kind: a SQLite database, not Access.
+            QuietMessageBox("Could not connect to Sqlite database. " + sqlite.Error());
             return out;
         }
         for (const FvsTableLayout* layout : FvsCopyOrder()) {

@@ -120,6 +120,10 @@ std::int64_t Reader::Integer(int k) const { return AsciiToLong(Field(k)); }
 
 void Reader::Report(const std::string& text) { ReportImportError(log_, errorCount_, text, 0); }
 void Reader::ReportId(unsigned id) { ReportImportErrorId(log_, errorCount_, id, 0); }
+void Reader::Remark(const std::string& text) {
+    ReportImportNote(log_.file, errorCount_, "Import file record " + std::to_string(log_.recordNumber), text, 0, true);
+}
+void Reader::RemarkId(unsigned id) { ReportImportRemarkId(log_, errorCount_, id); }
 bool Reader::Fatal(const std::string& text) {
     Report(text);
     return false;

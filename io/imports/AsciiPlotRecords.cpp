@@ -15,6 +15,7 @@
 #include "io/imports/AsciiNumbers.h"
 #include "io/imports/AsciiReaderState.h"
 #include "io/imports/StratumBlockReader.h"
+#include "io/writers/AsciiCruiseWriter.h"
 
 namespace qvr {
 
@@ -134,18 +135,20 @@ bool Reader::PlotRecord() {
     }
     d.PlotKind = static_cast<std::uint16_t>(PlotKindOf(kindWord));
 
+    // A plot whose kind is not the cruise method's keeps its kind: told,
+    // nothing lost.
     switch (effectiveCruiseType_) {
         case 0:
-            if (d.PlotKind != 0) ReportId(33132);
+            if (d.PlotKind != 0) RemarkId(33132);
             break;
         case 1:
-            if (d.PlotKind != 1) ReportId(33133);
+            if (d.PlotKind != 1) RemarkId(33133);
             break;
         case 2:
-            if (d.PlotKind < 2) ReportId(33134);
+            if (d.PlotKind < 2) RemarkId(33134);
             break;
         case 3:
-            if (d.PlotKind != 0) Report("Cruise method and plot type mis-match. Cruise type is Stump Plot Sampling.");
+            if (d.PlotKind != 0) Remark("Cruise method and plot type mis-match. Cruise type is Stump Plot Sampling.");
             break;
         default:
             return FatalId(33130);
@@ -508,6 +511,7 @@ bool Reader::TreeExtension() {
         const std::int64_t v = AsciiToLong(token.size() >= 4 ? token.substr(0, 3) : token);
         if (v < 0 || v > 19) return Fatal("Fatal error. Illegal tree category.");
         categories[i] = static_cast<std::uint8_t>(v);
+        if (token.size() >= 4) NoteCategoryName(i, categories[i], token.substr(3));
     }
     // A negative stump height is the "none recorded" marker of the tree row.
     float stump = static_cast<float>(Number(4));
@@ -524,6 +528,19 @@ bool Reader::TreeExtension() {
     doc_.TreeCategoryB[r] = categories[1];
     doc_.TreeExtraFloat1[r] = stump;
     return true;
+}
+
+void Reader::NoteCategoryName(int list, unsigned category, const std::string& name) {
+    const auto& names = list == 0 ? doc_.TreeCategoryANames : doc_.TreeCategoryBNames;
+    std::string kept = TreeCategoryNameOnFile(names, category);
+    kept.erase(std::remove(kept.begin(), kept.end(), ' '), kept.end());
+    // The document keeps a category by its number: a name that its own
+    // cruise text would not carry again is a renaming, told once for each.
+    if (name.substr(0, 5) == kept) return;
+    const char letter = list == 0 ? 'A' : 'B';
+    if (!renamedCategories_.insert(std::string(1, letter) + std::to_string(category) + " " + name).second) return;
+    Report("Tree category " + std::string(1, letter) + " " + std::to_string(category) + " is \"" + name +
+           "\" in the file and \"" + kept + "\" in the document: its trees keep the number under the document's name.");
 }
 
 bool Reader::TreeCustomValues() {

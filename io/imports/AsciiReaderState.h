@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -78,6 +79,10 @@ private:
     // ---- errors ----
     void Report(const std::string& text);
     void ReportId(unsigned id);
+    // A note that loses nothing: written as the others, but no error of a
+    // batch line.
+    void Remark(const std::string& text);
+    void RemarkId(unsigned id);
     bool Fatal(const std::string& text);  // reports, returns false
     bool FatalId(unsigned id);
 
@@ -98,6 +103,10 @@ private:
     // first tree record: such a tree is not read.
     bool TreeRecordIsSound();
     bool TreeExtension();
+    // Notes a tree category name of the file (list 0 category A, 1 category
+    // B) that differs from the name the document gives the number.
+    void NoteCategoryName(int list, unsigned category, const std::string& name);
+    std::set<std::string> renamedCategories_;  // each renaming is told once
     bool TreeCustomValues();
     bool GradeRecords();
     bool ReadGradeRecords(int segments);

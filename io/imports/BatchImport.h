@@ -55,8 +55,17 @@ public:
     // A line of the batch's own record that is no numbered error (the count
     // stays): "<what> @ Line %06d: <text>", for a refused or stopped batch.
     void WriteNote(const std::string& what, const std::string& text);
+    // What a reader of the line noted (a value dropped, clamped, replaced or
+    // renamed, a record not read): error 0074 of the line. It is an error of
+    // the run, but not one of the batch's own: the count that the 50-error
+    // question watches stays.
+    void WriteReaderNote(const std::string& text);
     std::FILE* File() const { return file_; }
+    // The batch's own errors: its numbered checks and jobs, as the error
+    // question counts them.
     int Count() const { return count_; }
+    // Every error of the run: the batch's own and the readers' notes.
+    int ErrorsOfRun() const { return count_ + notes_; }
     void Raise() { ++count_; }
     int line = 0;                // the batch file's line being worked on, from 1
     std::string lastOutputOption;  // the last output-option code read in this batch
@@ -64,6 +73,7 @@ public:
 private:
     std::FILE* file_;
     int count_ = 0;
+    int notes_ = 0;
 };
 
 // The batch file's text of error `number` (the two texts of 0065 and 0067

@@ -133,6 +133,11 @@ void BatchErrorLog::WriteWithOption(int number, const std::string& text, const s
         std::fprintf(file_, "Error %04d @ Line %06d: %s Option = %s\n", number, line, text.c_str(), option.c_str());
 }
 
+void BatchErrorLog::WriteReaderNote(const std::string& text) {
+    ++notes_;
+    if (file_ != nullptr) std::fprintf(file_, "Error %04d @ Line %06d: %s\n", 74, line, text.c_str());
+}
+
 void BatchErrorLog::WriteNote(const std::string& what, const std::string& text) {
     if (file_ != nullptr) std::fprintf(file_, "%s @ Line %06d: %s\n", what.c_str(), line, text.c_str());
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "io/imports/AsciiCruiseReader.h"
 #include "io/imports/BatchImport.h"
 #include "io/imports/CodeFileReader.h"
+#include "io/imports/CruiseFileAppend.h"
+#include "io/imports/ImportErrors.h"
 #include "io/imports/ImportHost.h"
 #include "io/imports/MultipleCruiseImport.h"
 #include "io/imports/PartnerModules.h"
@@ -42,7 +45,6 @@ constexpr const char* kErrorQuestion = "More than 50 errors have been encountere
 constexpr const char* kRefused = "Batch import file could not be processed.";
 constexpr const char* kNoErrors = "Your batch commands were processed without error.";
 constexpr const char* kWithErrors = "Errors were detected in the input. Please correct if necessary an resubmit.";
-constexpr unsigned kMsgIdInputErrors = 33067;
 constexpr char kBatchFilter[] = "QVBatch(*.txt;*.dat;*.qvb)\0*.txt;*.dat;*.qvb\0All Files(*.*)\0*.*\0";
 
 BatchRunOutcome g_lastRun;
@@ -127,8 +129,11 @@ std::string RecordErrorText(const UserFileResult& result) {
     return BatchErrorText(73) + " " + result.Why();
 }
 
-// One batch run: its files, its template creator and its error log.
-class BatchRun {
+// One batch run: its files, its template creator and its error log. It
+// answers for what the readers of its lines note: each note is an error of
+// the line (0074), kept in the record with the line, the file read and the
+// place in it.
+class BatchRun : public ImportNoteTaker {
 public:
     BatchRun(CQuorvelDoc& doc, BatchErrorLog& log) : d_(doc), log_(log), host_(ActiveImportHost()) {}
     ~BatchRun() {
@@ -141,6 +146,22 @@ public:
     void DeleteScratchFiles();
     // Starts the template creator once; false when it has no window.
     bool StartCreator();
+    // The same note met twice in one line (the database import and the
+    // document made of it) counts once.
+    void TakeImportNote(const std::string& where, const std::string& text) override {
+        std::string key = where + ": " + text;
+        if (!notesMet_.insert(key).second) return;
+        std::string line = noteSource_ + " @ " + key;
+        if (holdingNotes_)
+            heldNotes_.emplace_back(std::move(key), std::move(line));
+        else
+            log_.WriteReaderNote(line);
+    }
+    // A remark loses nothing: the record shows it, no error counts it.
+    void TakeImportRemark(const std::string& where, const std::string& text) override {
+        const std::string key = where + ": " + text;
+        if (notesMet_.insert(key).second) log_.WriteNote("Note", noteSource_ + " @ " + key);
+    }
 
 private:
     enum class Pass { Done, Rerun, Refuse };
@@ -161,8 +182,13 @@ private:
     }
     bool Accepted(const std::string& path) { return host_.CheckDocumentHeader(d_, path) == 1; }
     bool LoadSettings(const std::string& path) { return d_.LoadDocumentChecked(path, 0) == 1; }
-    // Reads a cruise text file into the document; false when it cannot be opened (*opened false) or read.
-    bool ReadCruiseFile(const std::string& path, bool* opened);
+    // Reads a cruise text file into the document; false when it cannot be
+    // opened (*opened false) or read. source names the cruise in the notes
+    // of the reader.
+    bool ReadCruiseFile(const std::string& path, bool* opened, const std::string& source);
+    // Notes each species code of the plots from firstPlot on that the
+    // document's list lacks: the line's document computes nothing for them.
+    void NoteUnlistedSpecies(std::uint32_t firstPlot, const std::string& source);
     void SetBatchContext(const BatchJobLine& job, const std::string& keyword, int code);
     // The compilation behind a database update, quiet; the export status.
     int UpdateCompilation();
@@ -186,20 +212,48 @@ private:
     TemplateCreatorProcess creator_;
     bool creatorTried_ = false;
     HelperExchangeFiles set1_, set2_;
-    std::int32_t readErrors_ = 0;
+    std::int32_t readErrors_ = 0;  // the notes of the line's readers
+    std::string noteSource_;       // the cruise its readers read
+    std::set<std::string> notesMet_;
+    // A cruise text that names a template of its own is read again on it:
+    // the notes of its first reading wait for that decision.
+    bool holdingNotes_ = false;
+    std::vector<std::pair<std::string, std::string>> heldNotes_;  // key and line
+    void ReleaseHeldNotes(bool keep) {
+        holdingNotes_ = false;
+        for (const auto& [key, line] : heldNotes_) {
+            if (keep)
+                log_.WriteReaderNote(line);
+            else
+                notesMet_.erase(key);
+        }
+        heldNotes_.clear();
+    }
     std::string refusal_;
 };
 
-bool BatchRun::ReadCruiseFile(const std::string& path, bool* opened) {
+bool BatchRun::ReadCruiseFile(const std::string& path, bool* opened, const std::string& source) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (opened != nullptr) *opened = in != nullptr;
     if (in == nullptr) return false;
     d_.InputFile = in;
-    // The reader's data errors go into the batch's error file in its own form.
+    noteSource_ = source;
     const int result = ReadCruiseTextFile(d_, log_.File(), &readErrors_, 0);
     d_.InputFile = nullptr;
     std::fclose(in);
     return result == 0;
+}
+
+void BatchRun::NoteUnlistedSpecies(std::uint32_t firstPlot, const std::string& source) {
+    noteSource_ = source;
+    ReportUnlistedSpecies(d_, firstPlot, log_.File(), &readErrors_);
+}
+
+// How the notes name a cruise text the line made from its input and read
+// again on the template.
+std::string RebuiltCruise(const std::string& input, const std::string& templatePath) {
+    return "the cruise of " + input + " rebuilt on " +
+           (templatePath.empty() ? std::string("the program's defaults") : templatePath);
 }
 
 bool BatchRun::StartCreator() {
@@ -291,21 +345,25 @@ BatchRun::Pass BatchRun::QvdOutput(BatchJobLine& job, const std::string& templat
                 return Pass::Done;
             }
             bool opened = false;
-            if (!ReadCruiseFile(set2_.dataFile, &opened)) {
+            if (!ReadCruiseFile(set2_.dataFile, &opened, RebuiltCruise(job.outputPath, job.templatePath))) {
                 Error(opened ? 29 : 28);
                 return Pass::Done;
             }
             d_.TemplatePath = job.templatePath;
         }
     }
+    // An append answers only for the plots it adds, unless the output's
+    // own plots were rebuilt on another template as well.
+    const std::uint32_t firstPlot = job.option == 1 && job.templateSwitch != 1 ? d_.PlotCount : 0;
     const std::string kept = d_.TemplatePath;
     bool opened = false;
-    const bool read = ReadCruiseFile(set1_.dataFile, &opened);
+    const bool read = ReadCruiseFile(set1_.dataFile, &opened, RebuiltCruise(job.inputPath, templateUsed));
     d_.TemplatePath = kept;
     if (!read) {
         Error(opened ? 31 : 30);
         return Pass::Done;
     }
+    NoteUnlistedSpecies(firstPlot, job.outputPath);
     // The document file is written to a temporary file and renamed over the
     // output, so a failed write leaves the old output as it was.
     d_.SetPathName(job.outputPath);
@@ -353,11 +411,13 @@ BatchRun::Pass BatchRun::TextOutputs(BatchJobLine& job) {
     // template; the cruise text read after it must not rename it.
     const std::string kept = d_.TemplatePath;
     bool opened = false;
-    if (!ReadCruiseFile(set1_.dataFile, &opened)) {
+    if (!ReadCruiseFile(set1_.dataFile, &opened, RebuiltCruise(job.inputPath, kept))) {
         Error(opened ? 69 : 68);
         return Pass::Done;
     }
     d_.TemplatePath = kept;
+    // The database step compiles the cruise: codes it cannot compute are the line's errors.
+    if (job.databaseOption != 0) NoteUnlistedSpecies(0, job.inputPath);
     ApplyTractValues(job);
     // An output that cannot be written ends the line: the database step
     // does not run on it.
@@ -484,7 +544,9 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
             }
             const std::string before = d_.TemplatePath;
             bool opened = false;
-            if (!ReadCruiseFile(job.inputPath, &opened)) {
+            holdingNotes_ = job.templatePath.empty();
+            if (!ReadCruiseFile(job.inputPath, &opened, job.inputPath)) {
+                ReleaseHeldNotes(true);
                 Error(opened ? 41 : 40);
                 return Pass::Done;
             }
@@ -495,13 +557,15 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
             if (upper(d_.TemplatePath) != upper(before) && job.templatePath.empty()) {
                 const std::string named = d_.TemplatePath;
                 if (Accepted(named)) {
-                    // The file names its own template: read it again on that template.
+                    // The file names its own template: read it again on that
+                    // template, which answers for what the reading notes.
+                    ReleaseHeldNotes(false);
                     Reset();
                     if (!LoadSettings(named)) {
                         Error(42);
                         return Pass::Done;
                     }
-                    if (!ReadCruiseFile(job.inputPath, &opened)) {
+                    if (!ReadCruiseFile(job.inputPath, &opened, job.inputPath)) {
                         Error(opened ? 44 : 43);
                         return Pass::Done;
                     }
@@ -513,6 +577,7 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
             } else if (upper(d_.TemplatePath) == upper(before)) {
                 d_.TemplatePath = before;
             }
+            ReleaseHeldNotes(true);
             ApplyTractValues(job);
             if (WriteBatchExchangeFiles(d_, UserFileWriter::ExchangeFiles, set1_.codeFile, set1_.dataFile, set1_.docDirFile, -5) != 1) {
                 Error(45);
@@ -545,6 +610,7 @@ BatchRun::Pass BatchRun::JobPass(BatchJobLine& job) {
             QuietFlag = 1;
             RunMode = 1;
             std::int32_t importErrors = 0;
+            noteSource_ = "the cruise converted from the database of the line";
             const int imported = ImportMultipleCruises(d_, log_.File(), &importErrors, 1, &scratchQvr, 0);
             QuietFlag = quiet;
             RunMode = mode;
@@ -615,7 +681,8 @@ std::string BatchRun::PartnerBlock(const BatchJobLine& job, const PartnerModules
     FillImportPluginRecords(d_, records);
     if (modules.Convert(scratchText, scratchQvr, records) == 0)
         return "The partner import module could not convert the cruise block.";
-    if (!ReadCruiseFile(scratchQvr, nullptr)) return "The cruise text converted from the partner block could not be read.";
+    if (!ReadCruiseFile(scratchQvr, nullptr, "the cruise converted from a block of " + job.inputPath))
+        return "The cruise text converted from the partner block could not be read.";
     d_.TemplatePath = templatePath;
     d_.SetModifiedFlag(false);
     SetBatchContext(job, job.databaseKeyword, job.databaseOption);
@@ -688,6 +755,11 @@ BatchRun::Pass BatchRun::PartnerTextJob(const BatchJobLine& job, const PartnerMo
 }
 
 bool BatchRun::RunJob(BatchJobLine job) {
+    // Whatever the line's readers note is an error of the line.
+    ImportNoteScope notes(*this);
+    readErrors_ = 0;
+    notesMet_.clear();
+    ReleaseHeldNotes(false);
     // Only an output that is a file has a folder to make.
     if (*BatchOutputExtension(job.outputKind) != '\0') CreateDirectoryPath(GetFolderPart(job.outputPath));
     RemoveQuietly(CQuorvelDoc::HandheldWorkFilePath("QV_ScratchTempQVD.qvd"));
@@ -843,6 +915,9 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
                     break;
                 }
             }
+            // The question watches the batch's own errors. What the readers
+            // of a line note is that line's data, not a batch gone wrong:
+            // a cruise with fifty clamped values stops no batch.
             if (!refused && questions && log.Count() > 0 && log.Count() % 50 == 0) {
                 if (QuietMessageBox(kErrorQuestion, MB_YESNO, IDNO) != static_cast<int>(IDYES)) {
                     log.WriteNote("Batch stopped",
@@ -864,7 +939,7 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
         if (refused) {
             result = 0;
             QuietMessageBox(kRefused);
-        } else if (log.Count() > 0) {
+        } else if (log.ErrorsOfRun() > 0) {
             std::fputc('\f', errors);
             QuietMessageBoxId(kMsgIdInputErrors);
         }
@@ -873,7 +948,7 @@ int ProcessBatchImportFile(CQuorvelDoc& doc, long jobCode, const std::string& ba
     if (errors != nullptr) std::fclose(errors);
     if (record.IsOpen()) record.Commit();
     workCopy.Commit();
-    const int errorCount = result == 0 ? 0 : log.Count();
+    const int errorCount = result == 0 ? 0 : log.ErrorsOfRun();
 
     // The user's document comes back from its file; unsaved changes were
     // given up when the batch was confirmed.

@@ -52,23 +52,19 @@ std::string ReportUnlistedSpecies(CQuorvelDoc& doc, std::uint32_t firstPlot, std
         }
     }
     if (found.empty()) return {};
-    std::int32_t scratch = 0;
-    std::int32_t& count = errorCount != nullptr ? *errorCount : scratch;
     std::string list;
     for (const Unlisted& u : found) {
         const std::string shown = u.code.empty() ? std::string("(blank)") : u.code;
         const std::string trees = std::to_string(u.trees) + (u.trees == 1 ? " tree" : " trees");
         if (!list.empty()) list += ", ";
         list += shown + " (" + trees + ")";
-        if (errorFile == nullptr || count >= kMaxImportErrorLines) {
-            ++count;
-            continue;
-        }
-        std::fprintf(errorFile,
-                     "Error @ Plot %u, Page %u, Record %u\n      : Species code %s is not in the species code "
-                     "list; %s carry it.\n",
-                     u.plot, u.page, u.record, shown.c_str(), trees.c_str());
-        if (++count % 29 == 0) std::fputc('\f', errorFile);
+        ReportImportNote(errorFile, errorCount,
+                         "Plot " + std::to_string(u.plot) + ", Page " + std::to_string(u.page) + ", Record " +
+                             std::to_string(u.record),
+                         "Species code " + shown + " is not in the species code list; " + trees +
+                             (u.trees == 1 ? " carries it. A run computes no volume for it."
+                                           : " carry it. A run computes no volume for them."),
+                         0);
     }
     return "The imported trees carry species codes that are not in the document's species code list: " + list +
            ". Add them to the species code list (or open the template the cruise was made with) before a run.";

@@ -5,22 +5,47 @@
 #include "core/StringHelpers.h"
 #include "platform/StringTable.h"
 
-void ReportImportError(ImportErrorLog& log, std::int32_t* count, const std::string& text, int suppress) {
+namespace {
+
+thread_local ImportNoteTaker* g_noteTaker = nullptr;
+
+}  // namespace
+
+ImportNoteScope::ImportNoteScope(ImportNoteTaker& taker) : previous_(g_noteTaker) { g_noteTaker = &taker; }
+ImportNoteScope::~ImportNoteScope() { g_noteTaker = previous_; }
+
+void ReportImportNote(std::FILE* file, std::int32_t* count, const std::string& where, const std::string& text,
+                      int suppress, bool remark) {
     std::int32_t scratch = 0;
     std::int32_t& n = count ? *count : scratch;
-    if (log.file == nullptr) {
+    if (file == nullptr && g_noteTaker == nullptr) {
         ++n;
         return;
     }
     if (n >= kMaxImportErrorLines || suppress != 0) return;
-    std::fprintf(log.file, "Error @ Import file record %lu\n      : %s\n",
-                 static_cast<unsigned long>(log.recordNumber), text.c_str());
     ++n;
-    if (n % 29 == 0) std::fputc('\f', log.file);
+    if (g_noteTaker != nullptr) {
+        if (remark)
+            g_noteTaker->TakeImportRemark(where, text);
+        else
+            g_noteTaker->TakeImportNote(where, text);
+        return;
+    }
+    std::fprintf(file, "Error @ %s\n      : %s\n", where.c_str(), text.c_str());
+    if (n % 29 == 0) std::fputc('\f', file);
+}
+
+void ReportImportError(ImportErrorLog& log, std::int32_t* count, const std::string& text, int suppress) {
+    ReportImportNote(log.file, count, "Import file record " + std::to_string(log.recordNumber), text, suppress);
 }
 
 void ReportImportErrorId(ImportErrorLog& log, std::int32_t* count, unsigned id, int suppress) {
     ReportImportError(log, count, LoadStringResource(id), suppress);
+}
+
+void ReportImportRemarkId(ImportErrorLog& log, std::int32_t* count, unsigned id) {
+    ReportImportNote(log.file, count, "Import file record " + std::to_string(log.recordNumber), LoadStringResource(id), 0,
+                     true);
 }
 
 int AcceptParameterText(const std::string& /*text*/) { return 1; }

@@ -432,15 +432,15 @@ void WriteGradeRecords(CQuorvelDoc& doc, TextOutput& out, int row) {
     out.Write(line + "\n");
 }
 
-std::string CategoryName(const std::array<std::string, kTreeCategoryCapacity>& names, unsigned category) {
+const char* YesNo(std::int32_t flag) { return flag == 1 ? "Yes " : "No  "; }
+
+}  // namespace
+
+std::string TreeCategoryNameOnFile(const std::array<std::string, kTreeCategoryCapacity>& names, unsigned category) {
     std::string name = category < names.size() ? WithoutBlanks(names[category]) : std::string();
     if (name.empty()) name = names[0];
     return PadStringToWidth(OneLine(name), 5);
 }
-
-const char* YesNo(std::int32_t flag) { return flag == 1 ? "Yes " : "No  "; }
-
-}  // namespace
 
 std::string FormatCustomValueEntry(int type, int index, int decimals, double number, const std::string& text,
                                    int listIndex, int listFlag) {
@@ -500,8 +500,8 @@ void WriteTreeRecord(CQuorvelDoc& doc, TextOutput& out, int row) {
     // such a marker goes out as it is, unconverted.
     const float stump = doc.TreeExtraFloat1[r];
     out.Printf("& %03u%s %03u%s %6.2f 0\n", unsigned{doc.TreeCategoryA[r]},
-               CategoryName(doc.TreeCategoryANames, doc.TreeCategoryA[r]).c_str(), unsigned{doc.TreeCategoryB[r]},
-               CategoryName(doc.TreeCategoryBNames, doc.TreeCategoryB[r]).c_str(),
+               TreeCategoryNameOnFile(doc.TreeCategoryANames, doc.TreeCategoryA[r]).c_str(), unsigned{doc.TreeCategoryB[r]},
+               TreeCategoryNameOnFile(doc.TreeCategoryBNames, doc.TreeCategoryB[r]).c_str(),
                stump > 0.0f ? Height(stump, 2) : static_cast<double>(stump));
 
     doc.TreeSegments[r] = ConvertSegmentStringToCurrent(doc.TreeSegments[r]);

@@ -2,9 +2,11 @@
 // The ASCII cruise file (.qvr): the document written record by record as the
 // line-oriented text that field programs and the program's own import read.
 // Lines end in CR LF; numbers are written in the C locale; plot times in UTC.
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "document/model/DocumentCapacities.h"
 #include "platform/UserFile.h"
 
 class CQuorvelDoc;
@@ -54,6 +56,11 @@ void WriteTreeRecord(CQuorvelDoc& doc, TextOutput& out, int row);
 // The two custom field definition records of level 0 tract, 1 plot, 2 tree
 // or 3 stratum.
 void WriteCustomFieldDefinitions(const CQuorvelDoc& doc, TextOutput& out, int level);
+
+// The name a tree record's extension carries after tree category
+// `category`'s number: the category's name without blanks (the first
+// category's name when it has none), in five characters, blank-padded.
+std::string TreeCategoryNameOnFile(const std::array<std::string, kTreeCategoryCapacity>& names, unsigned category);
 
 // "index type value": one custom value as the cruise formats carry it.
 std::string FormatCustomValueEntry(int type, int index, int decimals, double number,

@@ -20,6 +20,7 @@
 #include "run/RunDriver.h"
 #include "tests/core/gui/GuiTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "ui/dialogs/custom/CustomInfoDlg.h"
 #include "ui/dialogs/plots/PlotEditorCommands.h"
 #include "ui/dialogs/plots/PlotInfoDlg.h"
 #include "ui/dialogs/plots/PlotInfoGridDlg.h"
@@ -85,10 +86,11 @@ protected:
         return ReadRunFile(run.ReportPath);
     }
 
-    // Plots > Edit Plot Info for one plot, answering its two dialogs: the
-    // plot number, then OK on the plot information as it is shown.
+    // Plots > Edit Plot Info for one plot, answering its dialogs: the plot
+    // number, OK on the plot information as it is shown, and OK on the
+    // plot's custom values that it opens (the sample defines plot fields).
     void EditPlotInfo(CMainFrame& frame, int plot, const std::string& png) {
-        bool numberAsked = false, infoShown = false;
+        bool numberAsked = false, infoShown = false, customShown = false;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -99,7 +101,12 @@ protected:
             } else if (auto* info = dynamic_cast<CPlotInfo*>(modal)) {
                 infoShown = true;
                 if (!png.empty()) info->grab().save(QString::fromStdString(qvguitest::RenderPath(png)));
-                info->OnCommand(CPlotInfo::kOkId);
+                // Pressed from the event loop, so that this timer answers
+                // the custom values' dialog that OK opens.
+                QMetaObject::invokeMethod(info, [info] { info->OnCommand(CPlotInfo::kOkId); }, Qt::QueuedConnection);
+            } else if (auto* custom = dynamic_cast<CGetCustomTractPlotInfo*>(modal)) {
+                customShown = true;
+                custom->OnCommand(IDOK);
             } else if (modal != nullptr) {
                 ADD_FAILURE() << "unexpected dialog " << modal->windowTitle().toStdString();
                 modal->close();
@@ -110,6 +117,7 @@ protected:
         answer.stop();
         EXPECT_TRUE(numberAsked);
         EXPECT_TRUE(infoShown);
+        EXPECT_TRUE(customShown);
     }
 
     std::string path_;

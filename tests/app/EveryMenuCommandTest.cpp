@@ -374,6 +374,7 @@ const std::vector<Rule> kCovered = {
     {32947},  // Report Options
     {40008},  // Rename and make standard input fields required
     {32931},  // Custom Information Designers > Stratum level information designer
+    {32932},  // Edit custom strata information (the sample defines stratum fields)
     // Plots
     {32807, kReport, 0, 0, "OK on the entry form keeps the new plot; backing out keeps nothing and marks nothing",
      NewPlot},  // Create New Plot
@@ -576,7 +577,6 @@ const std::vector<NotCovered> kNotCovered = {
     {32876, true, "the tract information designer is greyed once the document has plots"},
     {32877, true, "the plot information designer is greyed once the document has plots"},
     {32878, true, "the tree information designer is greyed once the document has plots"},
-    {32932, true, "Edit custom strata information: the sample defines no custom stratum fields"},
     {32776, true, "stratified reports wait for strata chosen with Select Strata"},
     {32777, true, "stratified reports wait for strata chosen with Select Strata"},
     {32785, true, "stratified reports wait for strata chosen with Select Strata"},

@@ -23,6 +23,7 @@
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "core/RunFiles.h"
+#include "document/model/CustomFieldDefinition.h"
 #include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "io/writers/AsciiCruiseWriter.h"
@@ -173,10 +174,13 @@ protected:
         ScriptedWindowTest::SetUp();
         InstallCruiseParametersDialog();
         // The template: the sample's species and groups, a point cruise
-        // with a basal-area factor of 10 and a chosen dbh precision.
+        // with a basal-area factor of 10 and a chosen dbh precision; the
+        // day's cruise keeps no custom values, so the sample's custom
+        // fields are off.
         CQuorvelDoc& doc = Doc();
         doc.ResetDocumentDefaults(0);
         ApplySampleCruiseTemplate(doc);
+        for (int level = 0; level < 4; ++level) CustomLevelImplementFlag(doc, level) = 0;
         doc.DbhPrecision = 1001;
         doc.SaveDocumentSettings(0);
         template_ = Path("template.qvd");

@@ -88,7 +88,7 @@ struct GridCase {
     int command;
     std::function<bool(QWidget*)> isWindow;
     std::function<CSpreadGrid*(QWidget*)> grid;
-    std::function<void()> before;  // settings the case needs
+    std::function<void(CQuorvelDoc&)> before;  // settings the case needs
 };
 
 template <class T>
@@ -104,7 +104,12 @@ const std::vector<GridCase>& GridCases() {
         {"PlotGrid", 32925, Is<CPlotInfoSSDlg>, [](QWidget* w) { return GridById(w, CPlotInfoSSDlg::kGridId); }, {}},
         {"PaperTallyGrid", 32808, Is<CPaperTallyInput>,
          [](QWidget* w) { return GridById(w, CPaperTallyInput::kGridId); },
-         [] { MainFrameSettings->PaperTallyOnEdit = 1; }},
+         // The tally is offered only for a cruise without custom tree
+         // fields; the sample's are set aside, in both runs compared.
+         [](CQuorvelDoc& doc) {
+             MainFrameSettings->PaperTallyOnEdit = 1;
+             doc.CustomTreeFieldsDefined = 0;
+         }},
     };
     return cases;
 }
@@ -118,7 +123,7 @@ protected:
         *reached = false;
         Fresh();
         if (::testing::Test::HasFatalFailure()) return {};
-        if (c.before) c.before();
+        if (c.before) c.before(Doc());
         messages_.way = Way::Ok;
         choosers_.takeProposed = false;
         {

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -220,6 +221,8 @@ protected:
             std::size_t shown = 0;
             QPointer<QWidget> holder;
             bool holderBack = false;
+            // Set while the press runs: the dialogs it opens are its own.
+            auto pressing = std::make_shared<bool>(false);
             answer.script = [&](QWidget* w) {
                 ++shown;
                 if (found) {
@@ -239,8 +242,11 @@ protected:
                     holder = w;
                     QPointer<QWidget> target(w);
                     const Opener o = *opener;
-                    QTimer::singleShot(0, w, [target, o] {
-                        if (target) Press(target, o);
+                    QTimer::singleShot(0, w, [target, o, pressing] {
+                        if (!target) return;
+                        *pressing = true;
+                        Press(target, o);
+                        *pressing = false;
                     });
                     return true;
                 }
@@ -253,6 +259,9 @@ protected:
                         answer.SetWay(Way::Ok);
                         return true;
                     }
+                    // What the holder's own answer opens (the custom values
+                    // its OK asks for) is not the press's.
+                    if (!*pressing) return false;
                     // Left by the answerer, which cancels a dialog that keeps coming back.
                     if (++result.inner == 1) {
                         SaveShot(w, (MeasurementSystem == 1 ? "metric_" : "english_") + opener->dialog + "_" +

@@ -28,7 +28,9 @@
 //   (it comes back as a pulpwood plot of the main plot's kind and size),
 //   and without the set's template the cruise's pulpwood plot type and the
 //   strata's plot parameter records:
-//   the import says so in a message (WithoutWhatTheExchangeLeaves below).
+//   the import says so in a message (WithoutWhatTheExchangeLeaves below);
+//   a plot's custom list value travels by its text, so of a list that
+//   repeats a text the first entry of that text comes back.
 //   The figures of the report do not depend on any of them.
 #include "tests/app/AppTestSupport.h"
 
@@ -144,6 +146,45 @@ void Define(const std::vector<FieldDefinition>& fields, Names& names, Types& typ
         lists[i] = fields[i].list;
     }
 }
+// The custom field definitions and implement flags of the four levels, kept
+// apart from the document and put back.
+struct CustomFieldsCopy {
+    struct Level {
+        std::vector<std::string> label, list, text;
+        std::vector<std::int16_t> type, flags, width;
+        std::vector<std::uint8_t> byteDefault, decimals, length, defined, listIndex;
+        std::vector<double> minimum, maximum, numberDefault;
+        std::int16_t implemented = 0;
+    } levels[4];
+
+    explicit CustomFieldsCopy(CQuorvelDoc& doc) {
+        for (int level = 0; level < 4; ++level) {
+            const CustomFieldDefinition d = CustomFieldDefinitionsOf(doc, level);
+            Level& l = levels[level];
+            const auto take = [&](auto& to, auto* from) { to.assign(from, from + d.count); };
+            take(l.label, d.LABEL), take(l.list, d.COMBOBOX_DATA), take(l.text, d.STRING_DEF_VALUE);
+            take(l.type, d.TYPE), take(l.flags, d.INFO_FLAGS), take(l.width, d.COLUMN_WIDTH);
+            take(l.byteDefault, d.BYTE_DEF_VALUE), take(l.decimals, d.DOUBLE_PRECISION), take(l.length, d.CHAR_LENGTH);
+            take(l.defined, d.DEFINED), take(l.listIndex, d.COMBOBOX_INDEX);
+            take(l.minimum, d.DOUBLE_MIN_VALUE), take(l.maximum, d.DOUBLE_MAX_VALUE), take(l.numberDefault, d.DOUBLE_DEF_VALUE);
+            l.implemented = CustomLevelImplementFlag(doc, level);
+        }
+    }
+    void PutBack(CQuorvelDoc& doc) const {
+        for (int level = 0; level < 4; ++level) {
+            const CustomFieldDefinition d = CustomFieldDefinitionsOf(doc, level);
+            const Level& l = levels[level];
+            const auto give = [](const auto& from, auto* to) { std::copy(from.begin(), from.end(), to); };
+            give(l.label, d.LABEL), give(l.list, d.COMBOBOX_DATA), give(l.text, d.STRING_DEF_VALUE);
+            give(l.type, d.TYPE), give(l.flags, d.INFO_FLAGS), give(l.width, d.COLUMN_WIDTH);
+            give(l.byteDefault, d.BYTE_DEF_VALUE), give(l.decimals, d.DOUBLE_PRECISION), give(l.length, d.CHAR_LENGTH);
+            give(l.defined, d.DEFINED), give(l.listIndex, d.COMBOBOX_INDEX);
+            give(l.minimum, d.DOUBLE_MIN_VALUE), give(l.maximum, d.DOUBLE_MAX_VALUE), give(l.numberDefault, d.DOUBLE_DEF_VALUE);
+            CustomLevelImplementFlag(doc, level) = l.implemented;
+        }
+    }
+};
+
 void DefineThreeStrataFields(CQuorvelDoc& d) {
     d.CustomTractFieldsDefined = d.CustomPlotFieldsDefined = d.CustomTreeFieldsDefined = 1;
     d.CustomStratumFieldsDefined = 1;
@@ -205,12 +246,18 @@ protected:
         // The template: the sample's species, groups and cruise method, and
         // for the three strata their custom fields.
         doc.ResetDocumentDefaults(0);
+        const CustomFieldsCopy bare(doc);
         ApplySampleCruiseTemplate(doc);
         doc.DbhPrecision = 1001;  // chosen, as a template's is
         doc.SaveDocumentSettings(0);
         // The same without custom fields: what the exchange sets bring their own.
         fieldlessTemplate_ = (root_ / "fieldless_template.qvd").string();
-        ASSERT_EQ(doc.WriteDocumentToPath(fieldlessTemplate_), 1);
+        {
+            const CustomFieldsCopy kept(doc);
+            bare.PutBack(doc);
+            ASSERT_EQ(doc.WriteDocumentToPath(fieldlessTemplate_), 1);
+            kept.PutBack(doc);
+        }
         if (Which() == Cruise::ThreeStrata) DefineThreeStrataFields(doc);
         doc.SaveDocumentSettings(0);
         template_ = (root_ / "template.qvd").string();
@@ -404,12 +451,9 @@ INSTANTIATE_TEST_SUITE_P(Cruises, RoundTrip, ::testing::Values(Cruise::Sample, C
 // cruise method.
 TEST_P(RoundTrip, TheFixtureReadsAsWritten) {
     if (IsSample(Which())) {
-        // The sample's template defines no custom fields, and the cruise
-        // text carries values, not fields: the reader says what it left.
-        EXPECT_NE(readErrors_.find("90 custom values of the file were not kept: the document does not define their "
-                                   "custom fields"),
-                  std::string::npos)
-            << readErrors_;
+        // The sample's template defines the custom fields the cruise text
+        // carries values for and names its categories: nothing is left.
+        EXPECT_EQ(readErrors_, "");
         return;
     }
     std::size_t notes = 0;
@@ -981,9 +1025,20 @@ TEST_P(RoundTrip, ThroughBatchLines) {
     EXPECT_NE(errors.find("Error 0024 @ Line 000009: Embedded template  not found. Default was used"),
               std::string::npos)
         << errors;
-    std::size_t numbered = 0;
-    for (std::size_t at = 0; (at = errors.find("Error 00", at)) != std::string::npos; ++at) ++numbered;
+    // The last line reads the text onto the program's defaults, which lack
+    // its categories' names, its custom fields and its species codes: each
+    // loss is a note of that line (0074), and of no other.
+    std::size_t numbered = 0, notes = 0;
+    for (std::size_t at = 0; (at = errors.find("Error 00", at)) != std::string::npos; ++at) {
+        if (errors.compare(at, 11, "Error 0074 ") != 0)
+            ++numbered;
+        else if (errors.compare(at, 25, "Error 0074 @ Line 000009:") == 0)
+            ++notes;
+        else
+            ADD_FAILURE() << "a note of a line read onto its template: " << errors.substr(at, errors.find('\n', at) - at);
+    }
     EXPECT_EQ(numbered, 3u) << errors;
+    EXPECT_GT(notes, 0u) << errors;
     EXPECT_FALSE(fs::exists(out / "from_xml.qvd"));
     EXPECT_FALSE(fs::exists(out / "from_codes.qvd"));
 
@@ -1059,6 +1114,20 @@ std::string WithoutWhatTheExchangeLeaves(const std::string& text, bool withTempl
         if (IsPlotLine(line) && words.size() == 8) {
             words[4] = words[5] = "-";
             return LineEdit::Changed;
+        }
+        // A plot's list value travels by its text, so a list that repeats a
+        // text (the sample's aspects) gives the first entry of that text.
+        if (!words.empty() && words[0] == "**") {
+            bool changed = false;
+            for (std::size_t k = 2; k + 1 < words.size(); k += 3) {
+                std::string& w = words[k + 1];
+                if (words[k] == "4" && w.size() > 3 &&
+                    std::all_of(w.begin(), w.begin() + 3, [](char ch) { return ch >= '0' && ch <= '9'; })) {
+                    w = "-" + w.substr(3);
+                    changed = true;
+                }
+            }
+            if (changed) return LineEdit::Changed;
         }
         if (!words.empty() && words[0] == "#" && words.size() >= 50) {
             for (std::size_t k : {1, 19, 20, 21, 22, 48, 49}) words[k] = "-";

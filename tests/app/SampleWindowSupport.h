@@ -246,6 +246,9 @@ public:
 // closes it. A dialog still up after its answer is answered again a few
 // times, then written down as stuck and closed by the next way out (Cancel
 // button, Escape, OK, close box), so a walk never hangs on one dialog.
+// A dialog that an answer opens (OK that opens another dialog, a button
+// that opens one, however deep) is answered in its turn, from its own event
+// loop, while the answer that opened it waits.
 class DialogAnswerer {
 public:
     struct Seen {
@@ -362,26 +365,61 @@ public:
     }
 
 private:
+    // Qt never fires a timer again while its own handler runs, so a dialog
+    // opened from inside an answer would wait for ever for the tick that
+    // answers it. Each answer (the way's or the script's) is therefore given
+    // under a timer started anew, whose ticks answer what it opens. Those
+    // ticks leave alone the windows that were up when the answer began: the
+    // dialog being answered waits until its answer returns.
+    template <class Act>
+    void Answering(QWidget* w, Act act) {
+        std::vector<QPointer<QWidget>> up;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible()) up.emplace_back(top);
+        waiting_.push_back(std::move(up));
+        timer_.start();
+        const int tries = tries_;
+        QPointer<QWidget> answered(w);
+        act();
+        waiting_.pop_back();
+        // A dialog still up after its answer is the same dialog, whatever
+        // its answer opened and closed meanwhile.
+        if (answered && answered->isVisible() && QApplication::activeModalWidget() == answered.data()) {
+            current_ = answered;
+            tries_ = tries;
+        }
+    }
+    bool Waiting(const QWidget* w) const {
+        if (waiting_.empty()) return false;
+        for (const QPointer<QWidget>& up : waiting_.back())
+            if (up.data() == w) return true;
+        return false;
+    }
     void Tick() {
         QWidget* w = QApplication::activeModalWidget();
-        if (w == nullptr || !w->isVisible()) return;
+        if (w == nullptr || !w->isVisible() || Waiting(w)) return;
         if (w != current_.data()) {
             current_ = w;
             tries_ = 0;
             const std::string title = w->windowTitle().toStdString();
             seen.push_back({title, KindOf(w)});
-            if (script && script(w)) return;
+            if (script) {
+                bool scripted = false;
+                Answering(w, [&] { scripted = script(w); });
+                if (scripted) return;
+                if (!w->isVisible() || QApplication::activeModalWidget() != w) return;
+            }
             if (++times_[title] > 3 && way_ == Way::Ok) {
                 if (times_[title] == 4) repeated.push_back(title);
-                Answer(w, Way::CancelButton);
+                Answering(w, [&] { Answer(w, Way::CancelButton); });
                 return;
             }
-            Answer(w, way_);
+            Answering(w, [&] { Answer(w, way_); });
             return;
         }
         ++tries_;
         if (tries_ < 3) {
-            Answer(w, way_);
+            Answering(w, [&] { Answer(w, way_); });
             return;
         }
         if (tries_ == 3) {
@@ -396,9 +434,9 @@ private:
         static const Way kWaysOut[] = {Way::CancelButton, Way::Escape, Way::Ok, Way::CloseBox};
         const int step = tries_ - 3;
         if (step < 4) {
-            Answer(w, kWaysOut[step]);
+            Answering(w, [&] { Answer(w, kWaysOut[step]); });
         } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
-            dialog->done(QDialog::Rejected);
+            Answering(w, [&] { dialog->done(QDialog::Rejected); });
         } else {
             w->hide();
         }
@@ -409,6 +447,8 @@ private:
     QPointer<QWidget> current_;
     int tries_ = 0;
     std::map<std::string, int> times_;
+    // For each answer under way, innermost last: the windows up when it began.
+    std::vector<std::vector<QPointer<QWidget>>> waiting_;
 };
 
 // ---- plots ----

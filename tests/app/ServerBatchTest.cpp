@@ -14,8 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "document/model/QuorvelDoc.h"
+#include "platform/XlsxReader.h"
 #include "tests/document/ScratchTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -135,7 +138,8 @@ std::string XmlValue(const std::string& xml, const std::string& name) {
 
 // A template that defines the sample's custom fields (the tract, plot, tree
 // and stratum types and defines of its records 70 to 101, the numbers with
-// two decimals) and nothing of its cruise: a plot cruise of 0.2 acres.
+// their decimals), names its tree categories and lists its species codes,
+// and nothing of its cruise: a plot cruise of 0.2 acres.
 void WriteCustomFieldTemplate(const fs::path& path) {
     qvtest::InstanceFolders folders;
     auto doc = std::make_unique<CQuorvelDoc>();
@@ -150,12 +154,63 @@ void WriteCustomFieldTemplate(const fs::path& path) {
     define(doc->CustomStratumFieldTypes, doc->CustomStratumFieldInUse, "1", "11");
     doc->CustomTractFieldsDefined = doc->CustomPlotFieldsDefined = doc->CustomTreeFieldsDefined =
         doc->CustomStratumFieldsDefined = 1;
-    // The numbers are shown with two decimals, as the file writes them.
+    // The numbers are shown with the decimals the file writes them with.
     doc->CustomTractDecimals[0] = 2;
     doc->CustomStratumDecimals[1] = 2;
+    doc->CustomPlotFieldDecimals[1] = 1;
+    doc->TreeCategoryANames[0] = "Live";
+    doc->TreeCategoryANames[1] = "Cull";
+    doc->TreeCategoryBNames[0] = "None";
+    for (std::string& code : doc->SpeciesCodes) code.clear();
+    const char* const codes[] = {"LP", "SG", "RM", "WO"};
+    for (std::size_t i = 0; i < std::size(codes); ++i) doc->SpeciesCodes[i] = codes[i];
     doc->CruiseType = 0;
     doc->DefaultPlotSize = 0.2;
     ASSERT_EQ(doc->WriteDocumentToPath(path.string()), 1);
+}
+
+// The lines of a text without their CR.
+std::vector<std::string> TextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Every cell of every sheet of a workbook ("sheet!row,column=value"), but
+// the run date, which is the day the workbook was made.
+std::vector<std::string> WorkbookCells(const fs::path& path) {
+    std::vector<XlsxSheetRows> sheets;
+    std::string error;
+    EXPECT_TRUE(ReadXlsxSheets(path.string(), sheets, &error)) << path << ": " << error;
+    std::vector<std::string> cells;
+    for (const XlsxSheetRows& sheet : sheets)
+        for (const XlsxRow& row : sheet.rows) {
+            if (!row.cells.empty() && sheet.Text(row.cells.front()) == "Run date:") continue;
+            for (const XlsxCell& cell : row.cells)
+                cells.push_back(sheet.name + "!" + std::to_string(row.number) + "," + std::to_string(cell.column) +
+                                "=" + std::string(sheet.Text(cell)));
+        }
+    return cells;
+}
+
+// The tons per acre of the first stand on the workbook's cruise information sheet.
+std::string StandTons(const fs::path& path) {
+    std::vector<XlsxSheetRows> sheets;
+    if (!ReadXlsxSheets(path.string(), sheets, nullptr)) return "(no workbook)";
+    for (const XlsxSheetRows& sheet : sheets) {
+        if (sheet.name != "Cruise Info and Stats") continue;
+        for (std::size_t r = 0; r + 1 < sheet.rowCount; ++r) {
+            const std::vector<std::string> header = sheet.Texts(r, sheet.width);
+            // The stand table's header, not the statistics unit above it.
+            const auto tons = std::find(header.begin(), header.end(), "Tons");
+            if (std::find(header.begin(), header.end(), "Stand") != header.end() && tons != header.end()) return sheet.Texts(r + 1, sheet.width)[std::size_t(tons - header.begin())];
+        }
+    }
+    return "(no tons)";
 }
 
 class ServerBatch : public ::testing::Test {
@@ -173,6 +228,18 @@ protected:
     std::string Line(const std::string& in, const std::string& outKind, const std::string& input,
                      const std::string& output) const {
         return in + "," + outKind + ",REPLACE,NONE," + input + ",," + output + ",,,0,0,,,,\r\n";
+    }
+    // The template of the sample batch, as `make run` makes it: the sample
+    // job run in a root of its own, whose saved sample document (beside it
+    // the workbook of its run) the batch lines name.
+    fs::path SampleTemplate() {
+        const fs::path templateRoot = root / "template";
+        const std::string command = "cd '" + root.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                    "QUORVEL_ROOT='" + templateRoot.string() + "' '" + QV_QUORVEL_EXE +
+                                    "' --run-sample > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the sample job failed";
+        return templateRoot / "Personal" / "QuorvelPC" / "Qvd_Docs" / "small_cruise.qvd";
     }
     fs::path root, out;
     std::string sample;
@@ -193,21 +260,26 @@ TEST_F(ServerBatch, BothArgumentFormsRunTheBatchWithoutADisplay) {
         fs::remove_all(out);
         fs::remove(root / "jobs_ERRORS.txt");
         // The cruise text names no template: the document is made on the
-        // program's defaults with a warning, so the batch ends with errors.
+        // program's defaults with a warning, and what the defaults cannot
+        // hold of the sample (its custom values, the names of its tree
+        // categories, its species codes) is the same line's errors.
         EXPECT_EQ(RunServer(root, form.arguments), 1) << form.name;
         EXPECT_TRUE(fs::exists(out / "stand.qvd")) << form.name;
         EXPECT_EQ(qvtest::ReadFileBytes(out / "stand.qvc").rfind("QuorvelStandardAsciiCodesParametersExportFile", 0), 0u)
             << form.name;
         EXPECT_NE(qvtest::ReadFileBytes(out / "stand.xml").find("Miller Creek 14"), std::string::npos) << form.name;
-        // The one numbered error is the warning; the readers' own data-error
-        // lines (the sample's custom values, which the default document has
-        // no fields for) stand beside it, and the copy ends with its form feed.
         const std::string errors = qvtest::ReadFileBytes(root / "jobs_ERRORS.txt");
-        const std::size_t warning =
-            errors.find("Error 0024 @ Line 000002: Embedded template  not found. Default was used\n");
-        EXPECT_NE(warning, std::string::npos) << form.name << "\n" << errors;
-        EXPECT_EQ(errors.find("Error 00"), warning) << errors;
-        EXPECT_EQ(errors.find("Error 00", warning + 1), std::string::npos) << errors;
+        EXPECT_NE(errors.find("Error 0024 @ Line 000002: Embedded template  not found. Default was used\n"),
+                  std::string::npos)
+            << form.name << "\n" << errors;
+        std::istringstream lines(errors);
+        int notes = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("Error 0024", 0) == 0 || line == "\f") continue;
+            EXPECT_EQ(line.rfind("Error 0074 @ Line 000002: ", 0), 0u) << line;
+            ++notes;
+        }
+        EXPECT_EQ(notes, 1 + 3 + 4) << errors;  // the custom values, three categories, four species codes
         EXPECT_EQ(errors.back(), '\f') << form.name;
     }
 }
@@ -481,6 +553,132 @@ TEST_F(ServerBatch, AJobFileWritesOnlyItsKindOfFileBesideItself) {
     const std::string errors = qvtest::ReadFileBytes(root / "jobs" / "evil_ERRORS.txt");
     for (const char* expected : {"Error 0072 @ Line 000001", "Error 0070 @ Line 000002", "Error 0071 @ Line 000003"})
         EXPECT_NE(errors.find(expected), std::string::npos) << expected << "\n" << errors;
+}
+
+// The bundled sample batch of `make run`, with two lines more: the batch's
+// document back into a cruise text, and its database step, whose workbook
+// holds the figures. It runs clean (no note, no record), the cruise text
+// comes back line for line (every custom value, the tree categories by
+// their names, the plot headers' fields), and the workbook's figures are those of the sample job's own run.
+TEST_F(ServerBatch, TheSampleBatchRunsCleanAndLosesNothing) {
+    const fs::path templ = SampleTemplate();
+    ASSERT_TRUE(fs::exists(templ));
+    std::string lines = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/samples/sample_batch.qvb");
+    lines += "QVD,QVR,REPLACE,NONE,@OUT@/small_cruise_batch.qvd,,@OUT@/small_cruise_back.qvr,,,NO_EXPORT_TO_DB,0,,,,\r\n"
+             "QVD,QVD,REPLACE,NONE,@OUT@/small_cruise_batch.qvd,,@OUT@/figures.qvd,,,DROP_TABLES_AND_ADD,0,,,,\r\n";
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"@SAMPLE@", sample},
+                                      {"@TEMPLATE@", templ.string()}, {"@OUT@", out.string()}})
+        for (std::size_t at; (at = lines.find(mark)) != std::string::npos;) lines.replace(at, mark.size(), value);
+    const std::string batch = WriteBatch("sample_batch.qvb", lines);
+    EXPECT_EQ(RunServer(root, "/SERVER 1 '" + batch + "' run"), 0);
+    EXPECT_FALSE(fs::exists(root / "sample_batch_ERRORS.txt"))
+        << qvtest::ReadFileBytes(root / "sample_batch_ERRORS.txt");
+    for (const char* made : {"small_cruise_batch.qvd", "small_cruise_batch.qvc", "small_cruise_batch.xml"})
+        EXPECT_TRUE(fs::exists(out / made)) << made;
+
+    // Two things a document adds, which the text then keeps: the "Unknown"
+    // stratum every document holds, with its plot-size record, and a plot's
+    // maximum number of logs, which a plot that gave none (0) takes from the
+    // program's setting when the document is opened.
+    const auto asTheSampleHasIt = [](std::vector<std::string> lines) {
+        std::vector<std::string> kept;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] == "@ STRATUM Unknown 1.00") continue;
+            // The placeholder's record stands first, before the next record.
+            if (lines[i] == "@@ StratumPS" && i + 2 < lines.size() && lines[i + 2] == "Unknown") {
+                while (i + 1 < lines.size() && lines[i + 1] != "@@ StratumPS") ++i;
+                continue;
+            }
+            if (lines[i].rfind("#   ", 0) == 0) {
+                std::istringstream words(lines[i]);
+                std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+                if (w.size() > 7 && w[7] == "8") {
+                    w[7] = "0";
+                    std::string back = "#  ";
+                    for (std::size_t k = 1; k < w.size(); ++k) back += " " + w[k];
+                    lines[i] = back;
+                }
+            }
+            kept.push_back(lines[i]);
+        }
+        return kept;
+    };
+    EXPECT_EQ(asTheSampleHasIt(TextLines(qvtest::ReadFileBytes(out / "small_cruise_back.qvr"))),
+              TextLines(qvtest::ReadFileBytes(sample)));
+    const std::vector<std::string> figures = WorkbookCells(out / "figures.xlsx");
+    EXPECT_EQ(figures, WorkbookCells(templ.parent_path() / "small_cruise.xlsx"));
+    EXPECT_GT(figures.size(), 1000u);
+    EXPECT_EQ(StandTons(out / "figures.xlsx").substr(0, 5), "26.40");
+}
+
+// A line whose only fault is one value its reader changed or dropped ends
+// the run with errors, the note kept with the line: a tree count clamped to
+// 9999, a custom value the template has no field for.
+TEST_F(ServerBatch, AValueLostAloneMakesTheRunFail) {
+    const fs::path templ = SampleTemplate();
+    const std::string text = qvtest::ReadFileBytes(sample);
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+        const char* note;
+    } cases[] = {
+        {"clamped", "LP        1    6.0", "LP        2147483647    6.0", "Frequency field value is out of range."},
+        {"dropped", "% 0 0 40 1 3 * 2 1 crook^at^16^ft", "% 0 0 40 1 3 * 2 1 crook^at^16^ft 6 1 extra",
+         "1 custom value of the file was not kept: the document does not define their custom fields (tree field 7)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string edited = text;
+        const std::size_t at = edited.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        edited.replace(at, std::strlen(c.from), c.to);
+        const fs::path input = root / (std::string(c.name) + ".qvr");
+        qvtest::WriteFileBytes(input, edited);
+        const std::string batch = WriteBatch(
+            "lost.qvb", "QVR,QVD,REPLACE,NONE," + input.string() + "," + templ.string() + "," +
+                            (out / (std::string(c.name) + ".qvd")).string() + ",,,NO_EXPORT_TO_DB,0,,,,\r\n");
+        fs::remove(root / "lost_ERRORS.txt");
+        EXPECT_EQ(RunServer(root, "/SERVER 1 '" + batch + "' run"), 1);
+        const std::string record = qvtest::ReadFileBytes(root / "lost_ERRORS.txt");
+        const std::string where =
+            std::string(c.name) == "clamped"
+                ? "Import file record " + std::to_string(std::count(edited.begin(), edited.begin() + at, '\n') + 1)
+                : "Import file record 500";
+        EXPECT_EQ(record, "Error 0074 @ Line 000001: " + input.string() + " @ " + where + ": " + c.note + "\n\f");
+        EXPECT_TRUE(fs::exists(out / (std::string(c.name) + ".qvd")));
+    }
+}
+
+// The sample converted with a database step on its template, and without
+// one. On the program's defaults, whose species list holds none of the
+// sample's codes, the run computes nothing (no tons, no plot sizes in the
+// workbook): the line says which codes and why, and the run ends with
+// errors; on the template the same cruise gives its 26.4 tons per acre.
+TEST_F(ServerBatch, ACruiseTextWithoutATemplateSaysWhatItCannotCompute) {
+    const fs::path templ = SampleTemplate();
+    const auto line = [&](const std::string& t, const std::string& output) {
+        return "QVR,QVD,REPLACE,NONE," + sample + "," + t + "," + (out / output).string() +
+               ",,,DROP_TABLES_AND_ADD,0,,,,\r\n";
+    };
+    const std::string batch = WriteBatch("tons.qvb", line(templ.string(), "on_template.qvd") + line("", "plain.qvd"));
+    EXPECT_EQ(RunServer(root, "/SERVER 1 '" + batch + "' run"), 1);
+    EXPECT_EQ(StandTons(out / "on_template.xlsx").substr(0, 5), "26.40");
+    const std::string record = qvtest::ReadFileBytes(root / "tons_ERRORS.txt");
+    EXPECT_EQ(record.find("Line 000001"), std::string::npos) << record;
+    const struct {
+        const char* code;
+        int trees;
+    } codes[] = {{"LP", 14}, {"SG", 7}, {"RM", 5}, {"WO", 10}};
+    for (const auto& c : codes)
+        EXPECT_NE(record.find(": Species code " + std::string(c.code) + " is not in the species code list; " +
+                              std::to_string(c.trees) + " trees carry it. A run computes no volume for them.\n"),
+                  std::string::npos)
+            << c.code << "\n" << record;
+    EXPECT_NE(record.find("Error 0074 @ Line 000002: " + (out / "plain.qvd").string() + " @ Plot 1, Page 1, Record 1: "
+                          "Species code LP"),
+              std::string::npos)
+        << record;
 }
 
 }  // namespace

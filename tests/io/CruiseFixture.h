@@ -85,6 +85,14 @@ inline std::string MakeGradeString(int topKind, float topValue, float stumpHeigh
     return s;
 }
 
+// The tree categories as the fixture cruises name them: A 0 "Live", A 1
+// "Cull", B 0 "None".
+inline void NameFixtureCategories(CQuorvelDoc& doc) {
+    doc.TreeCategoryANames[0] = "Live";
+    doc.TreeCategoryANames[1] = "Cull";
+    doc.TreeCategoryBNames[0] = "None";
+}
+
 // Custom fields: tract fields 0 numeric (2 decimals) and 1 character; plot
 // fields 0 drop list and 1 numeric (1 decimal); tree fields 0 numeric
 // (0 decimals), 1 drop down and 2 character; stratum fields 0 character and
@@ -231,9 +239,7 @@ inline void BuildSmallCruise(CQuorvelDoc& doc) {
     doc.SpeciesCodes[1] = "SG";
     doc.SpeciesCodes[2] = "WO";
     doc.SpeciesCodes[3] = "RM";
-    doc.TreeCategoryANames[0] = "Live";
-    doc.TreeCategoryANames[1] = "Cull";
-    doc.TreeCategoryBNames[0] = "None";
+    NameFixtureCategories(doc);
     DefineFixtureCustomFields(doc);
     doc.CustomTractValues[0] = 1250.5;
     doc.CustomTractTexts[1] = "Ana Ruiz";

@@ -26,6 +26,7 @@
 #include "platform/StringTable.h"
 #include "document/commands/ImportDataSource.h"
 #include "tests/document/FixedFileDialog.h"
+#include "tests/io/CruiseFixture.h"
 #include "tests/document/ScriptedDialogs.h"
 #include "tests/support/RecordingStarter.h"
 
@@ -464,11 +465,12 @@ std::vector<std::pair<std::string, int>> TreesByCode(const std::string& path) {
     return counts;
 }
 
-// A cruise text's species codes in the document's list, as a template made
-// for the cruise has them.
+// A cruise text's species codes in the document's list, and the fixture
+// cruise's tree category names, as a template made for the cruise has them.
 void ListSpeciesOf(CQuorvelDoc& doc, const std::string& path) {
     std::size_t i = 0;
     for (const auto& [code, count] : TreesByCode(path)) doc.SpeciesCodes[i++] = code;
+    qvtest::NameFixtureCategories(doc);
 }
 
 TEST_F(ImportModeTest, ImportedCruiseShowsAnEmptyReport) {

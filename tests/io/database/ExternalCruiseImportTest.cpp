@@ -388,7 +388,8 @@ TEST_F(ExternalCruiseImportTest, EveryAllowedShapeOfASourceImports) {
     }
 }
 
-// A cruise changed in one place, and the code it is refused with.
+// A cruise changed in one place, and the code it is refused with; a table
+// or column that is not there is named after the code.
 TEST_F(ExternalCruiseImportTest, BrokenSourcesAreRefusedWithTheirCodesAndChangeNothing) {
     using Change = std::function<void(Cruise&)>;
     struct Case {
@@ -396,6 +397,7 @@ TEST_F(ExternalCruiseImportTest, BrokenSourcesAreRefusedWithTheirCodesAndChangeN
         const char* kind;
         Change change;
         int code;
+        const char* reason = "";  // after the code, "<path>: " and this
     };
     auto setCell = [](const char* table, std::size_t row, const char* column, const char* value) {
         return [=](Cruise& c) {
@@ -406,7 +408,26 @@ TEST_F(ExternalCruiseImportTest, BrokenSourcesAreRefusedWithTheirCodesAndChangeN
     };
     const Case cases[] = {
         {"no Meta file", "csv", [](Cruise& c) { c.erase("Meta"); }, 6},
-        {"no Meta table", "sqlite", [](Cruise& c) { c.erase("Meta"); }, 104},
+        {"no Meta table", "sqlite", [](Cruise& c) { c.erase("Meta"); }, 104,
+         "the source has no table Meta with a header row"},
+        {"no Meta sheet", "workbook", [](Cruise& c) { c.erase("Meta"); }, 104,
+         "the source has no table Meta with a header row"},
+        {"Meta sheet short of a column", "workbook", [](Cruise& c) { c["Meta"].names[4] = "OTHER"; }, 107,
+         "the table Meta needs each of the columns FILENO, GUID, DOCPATH, TEMPLATEPATH and TEMPLATEID once; its "
+         "columns are FILENO, GUID, DOCPATH, TEMPLATEPATH, OTHER"},
+        {"Tract sheet without FILENO", "workbook", [](Cruise& c) {
+             Table& t = c["Tract"];
+             t.names.erase(t.names.begin());
+             for (auto& row : t.rows) row.erase(row.begin());
+         },
+         107,
+         "the table Tract needs one FILENO column; it has 0"},
+        {"no Tract sheet", "workbook", [](Cruise& c) { c.erase("Tract"); }, 104,
+         "the source has no table Tract with a header row"},
+        {"no Plots sheet", "workbook", [](Cruise& c) { c.erase("Plots"); }, 119,
+         "the source has no table Plots with a header row"},
+        {"no Trees sheet", "workbook", [](Cruise& c) { c.erase("Trees"); }, 120,
+         "the source has no table Trees with a header row"},
         {"lower-case GUID accepted", "csv",
          [](Cruise& c) { c["Meta"].rows[0][1] = "{b5d2072a-1fbc-4224-839c-870ab83b3555}"; }, 0},
         {"foreign GUID, CSV", "csv", [](Cruise& c) { c["Meta"].rows[0][1] = "{0}"; }, 98},
@@ -448,7 +469,7 @@ TEST_F(ExternalCruiseImportTest, BrokenSourcesAreRefusedWithTheirCodesAndChangeN
             EXPECT_FALSE(doc.IsModified());
             char text[128];
             std::snprintf(text, sizeof text, kImportFailedMessageFormat, c.code);
-            EXPECT_EQ(presenter.LastText(), text);
+            EXPECT_EQ(presenter.LastText(), *c.reason ? std::string(text) + "\n" + path + ": " + c.reason : text);
         }
         doc.ResetDocumentDefaults(1);
         qvtest::DefineFixtureCustomFields(doc);

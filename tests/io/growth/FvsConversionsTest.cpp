@@ -301,7 +301,7 @@ TEST_F(FvsConversion, AJournalBesideASourceOrTargetIsNeverReplayed) {
         bool done;
         std::string message;
     } cases[] = {
-        {"a source database", Step::ReadSource, false, "Could not connect to source accdb. " + notClean},
+        {"a source database", Step::ReadSource, false, "Could not connect to Sqlite database. " + notClean},
         {"an append target", Step::AppendTo, false, "Could not connect to Sqlite database. " + notClean},
         {"a target made anew", Step::Replace, true, ""},
     };

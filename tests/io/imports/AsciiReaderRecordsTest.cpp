@@ -20,6 +20,7 @@ constexpr const char* kPlot = "Plot0 0.1 0.01\r\n";
 // ------------------------------------------------------- realistic cruise
 
 TEST_F(ImportTest, SmallCruiseFixtureReadsWhole) {
+    qvtest::NameFixtureCategories(*doc);
     const auto run = ImportFixture("small_cruise.qvr");
     ASSERT_EQ(run.result, 0) << run.errorText;
     EXPECT_EQ(run.errors, 0) << run.errorText;
@@ -58,22 +59,33 @@ TEST_F(ImportTest, SmallCruiseFixtureReadsWhole) {
 }
 
 // The writer's small cruise reads without errors into a document that
-// defines its custom fields; into one that does not, the only line says how
-// many of its custom values (its tract custom value "Ana Ruiz", its strata's
-// "closed canopy", its trees' remarks) the document could not keep.
+// defines its custom fields and names its tree categories as it does; into
+// one that does not, one line says how many of its custom values (its tract
+// custom value "Ana Ruiz", its strata's "closed canopy", its trees' remarks)
+// the document could not keep, and one line each, at the first tree that
+// has it, names a tree category the document names otherwise.
 TEST_F(ImportTest, WritersSmallCruiseFixtureReadsWithoutErrors) {
     auto run = ImportFile(std::string(QV_FIXTURES_DIR) + "/small_cruise.qvr");
     ASSERT_EQ(run.result, 0) << run.errorText;
-    EXPECT_EQ(run.errors, 1) << run.errorText;
-    EXPECT_NE(run.errorText.find("90 custom values of the file were not kept: the document does not define their "
-                                 "custom fields (tract fields 1, 2; stratum fields 1, 2; plot fields 1, 2; tree fields "
-                                 "1, 2, 3)."),
+    EXPECT_EQ(run.errors, 4) << run.errorText;
+    EXPECT_NE(run.errorText.find("Error @ Import file record 500\n      : 90 custom values of the file were not kept: "
+                                 "the document does not define their custom fields (tract fields 1, 2; stratum "
+                                 "fields 1, 2; plot fields 1, 2; tree fields 1, 2, 3)."),
               std::string::npos)
         << run.errorText;
+    for (const char* renamed :
+         {"Error @ Import file record 324\n      : Tree category A 0 is \"Live\" in the file and \"Leav\" in the "
+          "document: its trees keep the number under the document's name.\n",
+          "Error @ Import file record 324\n      : Tree category B 0 is \"None\" in the file and \"TBA\" in the "
+          "document: its trees keep the number under the document's name.\n",
+          "Error @ Import file record 369\n      : Tree category A 1 is \"Cull\" in the file and \"Cut\" in the "
+          "document: its trees keep the number under the document's name.\n"})
+        EXPECT_NE(run.errorText.find(renamed), std::string::npos) << renamed << run.errorText;
     EXPECT_EQ(doc->PlotCount, 12u);
 
     doc = std::make_unique<CQuorvelDoc>();
     doc->ResetDocumentDefaults(0);
+    qvtest::NameFixtureCategories(*doc);
     doc->CustomTractFieldsDefined = doc->CustomStratumFieldsDefined = doc->CustomPlotFieldsDefined = 1;
     doc->CustomTreeFieldsDefined = 1;
     for (std::size_t f = 0; f < 2; ++f)

@@ -107,6 +107,7 @@ TEST_P(AsciiRoundTrip, SmallCruiseComesBackFieldByField) {
     target->StratumPlotSizeList.clear();
     target->WaypointPlotSizeList.clear();
     qvtest::DefineFixtureCustomFields(*target);
+    qvtest::NameFixtureCategories(*target);
     target->CustomPlotTexts2[0] = source->CustomPlotTexts2[0];
     std::FILE* in = std::fopen(path.c_str(), "rb");
     ASSERT_NE(in, nullptr);

@@ -3,6 +3,7 @@
 // error copies; and jobs on small fixtures, from cruise text files and
 // cruise documents to documents, text, code and XML files.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -31,6 +32,7 @@ protected:
         RunMode = 1;  // unattended: every box answers with its preset
         dir = qvtest::MakeTempDir("batch");
         // A template document (no plots) and a cruise document of twelve plots.
+        qvtest::HoldFixtureCruiseCodes(*doc);
         templatePath = (dir / "template.qvt").string();
         ASSERT_EQ(doc->WriteDocumentToPath(templatePath), 1);
         cruisePath = (dir / "cruise.qvd").string();
@@ -183,6 +185,35 @@ TEST_F(BatchTest, CountPassingFiftyAsksNothing) {
     EXPECT_NE(text.find("Line 000051"), std::string::npos);
 }
 
+// The question watches the batch's own errors. A line whose reader notes
+// exactly fifty values (25 trees with a count and a dbh out of range) is
+// fifty errors of the run, and the batch still goes on to its next line.
+TEST_F(BatchTest, FiftyReaderNotesOfALineAskNothing) {
+    std::string text = qvtest::ReadFileBytes(FixturePath("small_cruise.qvr"));
+    int changed = 0;
+    for (std::size_t at = 0; changed < 25 && (at = text.find("\n", at)) != std::string::npos; ++at) {
+        const std::size_t start = at + 1;
+        // A tree record: its species code, blanks to column 11, the count 1.
+        if (text.compare(start + 2, 8, "        ") != 0 || text.compare(start + 10, 2, "1 ") != 0) continue;
+        const std::size_t dbhEnd = text.find_first_of(" ", text.find_first_not_of(' ', start + 11));
+        text.replace(start + 10, dbhEnd - (start + 10), "-5 1e38");
+        ++changed;
+    }
+    ASSERT_EQ(changed, 25);
+    const std::string input = P("noted.qvr");
+    qvtest::WriteFileBytes(input, text);
+    const std::string record = Run({Job("QVR", "QVD", "REPLACE", "NONE", input, templatePath, P("o/noted.qvd")),
+                                    Job("QVR", "QVD", "REPLACE", "NONE", FixturePath("small_cruise.qvr"),
+                                        templatePath, P("o/next.qvd"))});
+    std::size_t notes = 0;
+    for (std::size_t at = 0; (at = record.find("Error 0074 @ Line 000001: ", at)) != std::string::npos; ++at) ++notes;
+    EXPECT_EQ(notes, 50u) << record;
+    EXPECT_EQ(record.find("Batch stopped"), std::string::npos) << record;
+    EXPECT_EQ(LastBatchRun().result, 1);
+    EXPECT_EQ(LastBatchRun().errorCount, 50) << "the notes are errors of the run";
+    EXPECT_EQ(PlotsOf(P("o/next.qvd")), 12) << "the line after the notes runs";
+}
+
 TEST_F(BatchTest, RefusedAndEmptyBatches) {
     RunMode = 1;
     EXPECT_EQ(ProcessBatchImportFile(*doc, 1, "", ""), 0);  // no path, nobody to ask
@@ -252,12 +283,105 @@ TEST_F(BatchTest, CruiseTextToDocumentReplaceAppendAndSwitch) {
     // Appending with a template switch puts the output's plots and the new ones on the template.
     EXPECT_EQ(Run({Job("QVR", "QVD", "APPEND", "TSWITCH", qvr, templatePath, out)}), "");
     EXPECT_EQ(PlotsOf(out), 36);
-    // Without any template the document is made on the program's defaults, with a warning.
+    // Without any template the document is made on the program's defaults,
+    // with a warning, and every value the defaults cannot hold is an error
+    // of the line: the tree categories they name otherwise, and the species
+    // codes their list lacks, whose trees a run would not compute.
     const std::string plain = P("out/plain.qvd");
-    EXPECT_EQ(Run({Job("QVR", "QVD", "REPLACE", "NONE", qvr, "", plain)}),
-              "Error 0024 @ Line 000001: Embedded template  not found. Default was used\n\f");
+    const std::string text = Run({Job("QVR", "QVD", "REPLACE", "NONE", qvr, "", plain)});
+    EXPECT_NE(text.find("Error 0024 @ Line 000001: Embedded template  not found. Default was used\n"),
+              std::string::npos)
+        << text;
+    const std::string prefix = "Error 0074 @ Line 000001: ";
+    EXPECT_NE(text.find(prefix + qvr + " @ Import file record 55: Tree category A 0 is \"Live\" in the file and "
+                                      "\"Leav\" in the document"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(prefix + qvr + " @ Import file record 55: Tree category B 0 is \"None\""), std::string::npos)
+        << text;
+    for (const char* code : {"HI", "LP", "RO", "SG", "WO"})
+        EXPECT_NE(text.find(prefix + plain + " @ Plot "), std::string::npos) << code << "\n" << text;
+    EXPECT_NE(text.find(": Species code RO is not in the species code list; 7 trees carry it. A run computes no "
+                        "volume for them.\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(LastBatchRun().errorCount, 1 + 2 + 5) << text;
     EXPECT_EQ(PlotsOf(plain), 12);
 }
+
+// Every note of a reader is an error of the batch line that met it: a value
+// dropped, clamped or renamed, a tree not read, a species code the
+// document's list lacks. The line is still carried out; the record keeps the
+// note with the batch line, the file and the place in it, and the run ends
+// with errors. The input is the fixture cruise with one edit.
+struct NoteCase {
+    const char* name;
+    const char* from;  // the first text of the fixture that the edit replaces
+    const char* to;
+    std::vector<std::string> notes;  // after "Error 0074 @ Line 000001: "; %I the input, %O the output
+};
+
+class BatchReaderNotes : public BatchTest, public ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P(BatchReaderNotes, AreErrorsOfTheirLine) {
+    const NoteCase& c = GetParam();
+    std::string text = qvtest::ReadFileBytes(FixturePath("small_cruise.qvr"));
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, std::strlen(c.from), c.to);
+    const std::string input = P("edited.qvr"), output = P("o/edited.qvd");
+    qvtest::WriteFileBytes(input, text);
+    const std::string record = Run({Job("QVR", "QVD", "REPLACE", "NONE", input, templatePath, output),
+                                    Job("QVR", "QVD", "REPLACE", "NONE", FixturePath("small_cruise.qvr"),
+                                        templatePath, P("o/clean.qvd"))});
+    std::string expected;
+    for (std::string note : c.notes) {
+        for (const auto& [mark, value] : {std::pair<std::string, std::string>{"%I", input}, {"%O", output}})
+            for (std::size_t m; (m = note.find(mark)) != std::string::npos;) note.replace(m, 2, value);
+        expected += "Error 0074 @ Line 000001: " + note + "\n";
+    }
+    EXPECT_EQ(record, expected + "\f");
+    EXPECT_EQ(LastBatchRun().result, 1);
+    EXPECT_EQ(LastBatchRun().errorCount, static_cast<int>(c.notes.size()));
+    EXPECT_EQ(PlotsOf(output), 12) << "the line is still carried out";
+    EXPECT_EQ(PlotsOf(P("o/clean.qvd")), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfNote, BatchReaderNotes,
+    ::testing::Values(
+        NoteCase{"CountAboveTheLimit", "RO        1   15.0", "RO        2147483647   15.0",
+                 {"%I @ Import file record 54: Frequency field value is out of range."}},
+        NoteCase{"CountBeyond32Bits", "RO        1   15.0", "RO        4294967297   15.0",
+                 {"%I @ Import file record 54: Frequency field value is out of range."}},
+        NoteCase{"CountInExponentForm", "RO        1   15.0", "RO        1e23   15.0",
+                 {"%I @ Import file record 54: Frequency field value is out of range."}},
+        NoteCase{"NegativeCount", "RO        1   15.0", "RO        -5   15.0",
+                 {"%I @ Import file record 54: Frequency field value is out of range."}},
+        NoteCase{"HugeDbh", "RO        1   15.0", "RO        1   1e38",
+                 {"%I @ Import file record 54: Dbh field value is out of range."}},
+        NoteCase{"PercentDefect", "No  No  No  0  5", "No  No  No  0  150",
+                 {"%I @ Import file record 54: Percent defect is out of range."}},
+        NoteCase{"IllegalProduct", "78  CT     0  64.0", "78  QQ     0  64.0",
+                 {"%I @ Import file record 54: Illegal product field code."}},
+        NoteCase{"TreeNotRead", "RO        1   15.0", "RO        1   15.x",
+                 {"%I @ Import file record 54: Plot 1 (P001), field 3: \"15.x\" is not a number. The tree record "
+                  "was not read."}},
+        NoteCase{"LongSpeciesCodeCutToAListedOne", "RO        1   15.0", "ROBURX    1   15.0",
+                 {"%I @ Import file record 54: Species code exceeds maximum characters.",
+                  "%O @ Plot 1, Page 1, Record 1: Species code ROBUR is not in the species code list; 1 tree "
+                  "carries it. A run computes no volume for it."}},
+        NoteCase{"UnlistedSpecies", "RO        1   15.0", "ZZ        1   15.0",
+                 {"%O @ Plot 1, Page 1, Record 1: Species code ZZ is not in the species code list; 1 tree carries it. "
+                  "A run computes no volume for it."}},
+        NoteCase{"RenamedCategory", "& 000Live", "& 001Alive",
+                 {"%I @ Import file record 55: Tree category A 1 is \"Alive\" in the file and \"Cull\" in the "
+                  "document: its trees keep the number under the document's name."}},
+        NoteCase{"DroppedCustomValue", "& 000Live  000None    0.50 0\r\n",
+                 "& 000Live  000None    0.50 0\r\n% 4 1 crook\r\n",
+                 {"%I @ Import file record 176: 1 custom value of the file was not kept: the document does not "
+                  "define their custom fields (tree field 5)."}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchTest, DocumentToTextCodeAndXmlOutputs) {
     const std::string text = Run({Job("QVD", "QVR", "0", "0", cruisePath, "", P("o/c.qvr")),

@@ -32,6 +32,7 @@ protected:
         // The species codes of the files read here.
         const char* codes[] = {"RO", "LP", "SG", "HI", "WO"};
         for (std::size_t i = 0; i < 5; ++i) doc->SpeciesCodes[i] = codes[i];
+        qvtest::NameFixtureCategories(*doc);
         SetImportHost(&host);
         dir = qvtest::MakeTempDir("append");
     }
@@ -141,7 +142,7 @@ TEST_F(AppendTest, SpeciesCodesTheListLacksAreNamedOnceWithTheirTrees) {
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(qvtest::ReadFileBytes(host.shown[0]),
               "Error @ Plot 1, Page 1, Record 1\n      : Species code XX is not in the species code list; 3 trees "
-              "carry it.\n\f");
+              "carry it. A run computes no volume for them.\n\f");
 }
 
 // A plot header holds as many page slots as the document has pages per

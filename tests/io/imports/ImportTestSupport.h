@@ -14,6 +14,7 @@
 #include "document/model/QuorvelDoc.h"
 #include "io/imports/AsciiCruiseReader.h"
 #include "tests/document/ScratchTestSupport.h"
+#include "tests/io/CruiseFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace qvtest {
@@ -26,6 +27,19 @@ struct ImportRun {
 };
 
 inline std::string FixturePath(const std::string& name) { return std::string(QV_FIXTURES_DIR) + "/qvr/" + name; }
+
+// The species codes of the fixture cruise qvr/small_cruise.qvr (each in a
+// group of its own) and the names of its tree categories: the settings it
+// reads onto without a note.
+inline void HoldFixtureCruiseCodes(CQuorvelDoc& d) {
+    const char* const codes[] = {"HI", "LP", "RO", "SG", "WO"};
+    for (std::string& code : d.SpeciesCodes) code.clear();
+    for (std::size_t s = 0; s < std::size(codes); ++s) {
+        d.SpeciesCodes[s] = codes[s];
+        d.SpeciesGroup[s] = static_cast<std::uint16_t>(s);
+    }
+    NameFixtureCategories(d);
+}
 
 class ImportTest : public ::testing::Test {
 protected:

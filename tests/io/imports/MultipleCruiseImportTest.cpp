@@ -289,6 +289,7 @@ TEST_F(MultipleImport, BatchDatabaseImportThroughTheNamedModule) {
     setenv("QV_TEST_CONVERT_RECORDS", records.c_str(), 1);
     const std::string templ = (dir / "plain.qvt").string();
     doc->ResetDocumentDefaults(1);
+    qvtest::HoldFixtureCruiseCodes(*doc);
     doc->DefaultPlotSize = 0.2;
     doc->TractArea = 10.0;
     ASSERT_EQ(doc->WriteDocumentToPath(templ), 1);
@@ -331,6 +332,7 @@ TEST_F(MultipleImport, BatchDatabaseImportMovesOntoAnOutputOnlyWhenThere) {
     unsetenv("QV_TEST_CONVERT_RECORDS");
     const std::string templ = (dir / "plain.qvt").string();
     doc->ResetDocumentDefaults(1);
+    qvtest::HoldFixtureCruiseCodes(*doc);
     ASSERT_EQ(doc->WriteDocumentToPath(templ), 1);
     const std::string out = (dir / "moved.qvd").string();
     const std::string batch = (dir / "move.qvb").string();

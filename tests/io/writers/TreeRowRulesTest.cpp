@@ -126,3 +126,28 @@ TEST_F(TreeRowRules, TallyOfACountPointAndManualSegmentsAreData) {
     doc->TreeSegments[0].resize(199);
     EXPECT_EQ(TreeRecordHasData(*doc, 0, 0, 1), 0) << "a segment string shorter than 200 characters";
 }
+
+// A drop list without a default text: a row's list index is data only where
+// it is not the field's own default item, so the empty rows of a field with
+// no default item (255) are no trees, and a chosen first item is one.
+TEST_F(TreeRowRules, AListIndexIsDataOnlyAwayFromTheFieldsDefaultItem) {
+    qvtest::DefineFixtureCustomFields(*doc);
+    constexpr std::size_t kList = 3;
+    doc->CustomTreeFieldInUse[kList] = 1;
+    doc->CustomTreeFieldTypes[kList] = 2;
+    doc->CustomTreeDefaultTexts[kList] = "";
+    doc->PlotFrequency = 1;
+    struct {
+        std::uint8_t fieldDefault, row;
+        int data;
+    } cases[] = {{255, 255, 0}, {255, 0, 1}, {0, 0, 0}, {0, 2, 1}, {1, 1, 0}, {1, 0, 1}};
+    for (const auto& c : cases) {
+        doc->CustomTreeDefaultBytes[kList] = c.fieldDefault;
+        doc->ResetTreeRows(1, 1, 0, "LP");
+        for (std::size_t j = 0; j < kCustomTreeFieldCapacity; ++j)
+            if (j != kList) doc->CustomTreeFieldInUse[j] = 0;
+        doc->CustomTreeBytes2[kList][0] = c.row;
+        EXPECT_EQ(TreeRecordHasData(*doc, 0, 0, 1), c.data)
+            << "default item " << int{c.fieldDefault} << ", row's item " << int{c.row};
+    }
+}

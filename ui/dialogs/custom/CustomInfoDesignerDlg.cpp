@@ -186,6 +186,11 @@ std::string CCustomInfoDesigner::Cell(int col, int row) {
     return text;
 }
 
+bool CCustomInfoDesigner::Edited(int col, int row) {
+    const auto at = static_cast<std::size_t>(row - 1);
+    return at >= m_shown.size() || Cell(col, row) != m_shown[at][static_cast<std::size_t>(col)];
+}
+
 void CCustomInfoDesigner::DoDataExchange(CDataExchange& dx) { dx.Check(kImplementId, m_implement); }
 
 bool CCustomInfoDesigner::OnInitDialog() {
@@ -252,6 +257,10 @@ bool CCustomInfoDesigner::OnInitDialog() {
         hideCol(kNoSelection);
     }
     hideCol(kScratch);
+    m_shown.assign(static_cast<std::size_t>(fields), {});
+    for (int row = 1; row <= fields; ++row)
+        for (int col = kUse; col <= kNoSelection; ++col)
+            m_shown[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col)] = Cell(col, row);
     UpdateData(false);
     m_gridControl->setEnabled(m_implement != 0);
     m_initialising = false;
@@ -360,31 +369,40 @@ void CCustomInfoDesigner::OnOK() {
         const int row = i + 1;
         const FieldRow before = ReadDefinition(f, i);
         FieldRow r = before;
-        r.defined = static_cast<std::uint8_t>(std::atoi(Cell(kUse, row).c_str()));
-        r.label = Cleaned(Cell(kLabel, row));
-        if (r.label.empty()) r.defined = 0;
-        m_grid.SetCol(kType);
-        m_grid.SetRow(row);
-        const int type = m_grid.GetValueInt();
-        r.type = static_cast<std::int16_t>(type < 0 ? 0 : type);
-        r.minimum = StrtodC(Cell(kMin, row).c_str(), nullptr);
-        r.maximum = StrtodC(Cell(kMax, row).c_str(), nullptr);
-        if (r.minimum > r.maximum) r.minimum = r.maximum;
-        r.defaultValue = StrtodC(Cell(kDefault, row).c_str(), nullptr);
+        // Only the cells the user changed are read: the others keep the
+        // stored value they show (a number shown with six decimals, a
+        // length or list index the type does not use).
+        const auto edited = [&](int col) { return Edited(col, row); };
+        const bool typeEdited = edited(kType);
+        if (edited(kUse)) r.defined = static_cast<std::uint8_t>(std::atoi(Cell(kUse, row).c_str()));
+        if (edited(kLabel)) r.label = Cleaned(Cell(kLabel, row));
+        if ((edited(kUse) || edited(kLabel)) && r.label.empty()) r.defined = 0;
+        if (typeEdited) {
+            m_grid.SetCol(kType);
+            m_grid.SetRow(row);
+            const int type = m_grid.GetValueInt();
+            r.type = static_cast<std::int16_t>(type < 0 ? 0 : type);
+        }
+        if (edited(kMin)) r.minimum = StrtodC(Cell(kMin, row).c_str(), nullptr);
+        if (edited(kMax)) r.maximum = StrtodC(Cell(kMax, row).c_str(), nullptr);
+        if ((edited(kMin) || edited(kMax)) && r.minimum > r.maximum) r.minimum = r.maximum;
+        if (edited(kDefault)) r.defaultValue = StrtodC(Cell(kDefault, row).c_str(), nullptr);
         long whole = 0;
-        ReadWhole(Cell(kDecimals, row), 255, whole);
-        r.decimals = static_cast<std::uint8_t>(whole);
+        if (edited(kDecimals) && ReadWhole(Cell(kDecimals, row), 255, whole)) r.decimals = static_cast<std::uint8_t>(whole);
+        // A type change may lock the NS box, which then reads "0".
         const bool noSelection = Cell(kNoSelection, row) == "1";
         const unsigned nsBit = tree ? 0x10u : 0x4u;
-        r.flags = static_cast<std::uint16_t>(noSelection ? (r.flags | nsBit) : (r.flags & ~nsBit));
-        r.stringDefault = Cleaned(Cell(kDefaultString, row));
-        ReadWhole(Cell(kMaxLength, row), 255, whole);
-        r.charLength = static_cast<std::uint8_t>(whole);
-        ReadWhole(Cell(kWidth, row), 65535, whole);
-        r.width = static_cast<std::uint16_t>(whole);
-        r.combo = Cell(kScratch, row);
+        if (edited(kNoSelection) || typeEdited)
+            r.flags = static_cast<std::uint16_t>(noSelection ? (r.flags | nsBit) : (r.flags & ~nsBit));
+        if (edited(kDefaultString)) r.stringDefault = Cleaned(Cell(kDefaultString, row));
+        if (edited(kMaxLength) && ReadWhole(Cell(kMaxLength, row), 255, whole))
+            r.charLength = static_cast<std::uint8_t>(whole);
+        if (edited(kWidth) && ReadWhole(Cell(kWidth, row), 65535, whole)) r.width = static_cast<std::uint16_t>(whole);
+        if (edited(kScratch)) r.combo = Cell(kScratch, row);
 
-        if (r.type == DropList) {
+        // A drop list's default is one of its items, chosen again when the
+        // type, the items, the default or the NS box changed.
+        if (r.type == DropList && (typeEdited || edited(kScratch) || edited(kDefaultString) || edited(kNoSelection))) {
             const std::vector<std::string> items = SplitTabs(r.combo);
             const std::string wanted = r.stringDefault;
             r.stringDefault.clear();
@@ -398,61 +416,77 @@ void CCustomInfoDesigner::OnOK() {
             if (selection >= 0) r.stringDefault = items[static_cast<std::size_t>(selection)];
             r.comboIndex = static_cast<std::uint8_t>(selection < 0 ? 255 : selection);
         }
+        if (r.type == Dialog && (typeEdited || edited(kDefault))) r.defaultValue = std::floor(r.defaultValue + 0.5);
 
+        // A row given another type drops what that type does not use.
+        if (typeEdited) {
+            switch (r.type) {
+            case Numeric:
+                r.combo.clear();
+                r.comboIndex = 0;
+                r.charLength = 3;
+                r.stringDefault.clear();
+                break;
+            case DropList:
+            case DropDown:
+                r.minimum = 0;
+                r.maximum = 99;
+                r.defaultValue = 0;
+                r.decimals = 0;
+                if (r.type == DropDown) r.comboIndex = 0;
+                break;
+            case LatLng:
+            case Dialog:
+            case DateTime:
+            case Barcode:
+                r.stringDefault.clear();
+                r.combo.clear();
+                r.comboIndex = 0;
+                r.minimum = 0;
+                r.maximum = 99;
+                r.charLength = 3;
+                r.decimals = 0;
+                if (r.type != Dialog) r.defaultValue = 0.0;
+                break;
+            default:  // Character and any unknown code
+                r.combo.clear();
+                r.comboIndex = 0;
+                r.minimum = 0;
+                r.maximum = 99;
+                r.defaultValue = 0;
+                r.decimals = 0;
+                break;
+            }
+        }
+
+        // The tract's own value for the field as its definition now stands.
         std::string tractString;
         double tractNumber = 0.0;
         std::uint8_t tractSelection = 0;
         switch (r.type) {
-        case Numeric:
-            r.combo.clear();
-            r.comboIndex = 0;
-            r.charLength = 3;
-            r.stringDefault.clear();
-            tractNumber = r.defaultValue;
-            break;
+        case Numeric: tractNumber = r.defaultValue; break;
         case DropList:
         case DropDown:
-            r.minimum = 0;
-            r.maximum = 99;
-            r.defaultValue = 0;
-            r.decimals = 0;
-            if (r.type == DropDown) r.comboIndex = 0;
             tractString = r.stringDefault;
             tractSelection = r.comboIndex;
             break;
         case LatLng:
         case Dialog:
         case DateTime:
-        case Barcode:
-            r.stringDefault.clear();
-            r.combo.clear();
-            r.comboIndex = 0;
-            r.minimum = 0;
-            r.maximum = 99;
-            r.charLength = 3;
-            r.decimals = 0;
-            r.defaultValue = r.type == Dialog ? std::floor(r.defaultValue + 0.5) : 0.0;
-            break;
-        default:  // Character and any unknown code
-            r.combo.clear();
-            r.comboIndex = 0;
-            r.minimum = 0;
-            r.maximum = 99;
-            r.defaultValue = 0;
-            r.decimals = 0;
-            tractString = r.stringDefault;
-            break;
+        case Barcode: break;
+        default: tractString = r.stringDefault; break;
         }
 
         auto setBit = [](std::uint16_t& flags, unsigned mask, bool on) {
             flags = static_cast<std::uint16_t>(on ? (flags | mask) : (flags & ~mask));
         };
         if (!tree) {
-            setBit(r.flags, 0x1u, Cell(kReadOnly0, row) == "1");
-            setBit(r.flags, 0x2u, Cell(kRequired, row) == "1");
+            if (edited(kReadOnly0)) setBit(r.flags, 0x1u, Cell(kReadOnly0, row) == "1");
+            if (edited(kRequired)) setBit(r.flags, 0x2u, Cell(kRequired, row) == "1");
         } else {
             const int cols[3] = {kReadOnly0, kReadOnly1, kReadOnly2};
             for (int k = 0; k < 3; ++k) {
+                if (!edited(cols[k])) continue;
                 const bool on = Cell(cols[k], row) == "1";
                 setBit(r.flags, 1u << k, on);
                 if (i < kTreeFieldsWithMaskBits) {
@@ -461,7 +495,7 @@ void CCustomInfoDesigner::OnOK() {
                     mask = on ? (mask | bit) : (mask & ~bit);
                 }
             }
-            setBit(r.flags, 0x8u, Cell(kRequired, row) == "1");
+            if (edited(kRequired)) setBit(r.flags, 0x8u, Cell(kRequired, row) == "1");
         }
 
         const bool changed = !(r == before);

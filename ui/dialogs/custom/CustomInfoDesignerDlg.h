@@ -3,12 +3,15 @@
 // field of a level (tract, plot, tree or stratum) with its label, data type,
 // limits, defaults, list items, column width and rules. The grid edits the
 // document's definition arrays through a CustomFieldDefinition view; OK
-// checks every row before it writes any.
+// checks every row before it writes any, and reads back only the cells that
+// differ from what they showed: a cell left as shown keeps its stored value,
+// and a row is brought into its type's form only when its type was changed.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/gui/DialogBase.h"
 #include "core/gui/SpreadWrapper.h"
@@ -62,11 +65,15 @@ private:
     int FieldCount() const;
     void SetCellState(int row, int col, bool locked);
     std::string Cell(int col, int row);
+    // True when the cell's text differs from what it showed as the dialog opened.
+    bool Edited(int col, int row);
     void Refuse(const std::string& message, int col, int row);
 
     CSpreadGrid* m_gridControl;
     SpreadOCX_To_DLL m_grid;
     bool m_initialising = false;
+    // The texts the cells showed as the dialog opened, by row and column.
+    std::vector<std::array<std::string, kNoSelection + 1>> m_shown;
 };
 
 std::unique_ptr<ICustomInfoDesigner> MakeCustomInfoDesigner();

@@ -102,7 +102,13 @@ void CCustoStratumEdit::OnEditSelected() {
         d.StratumId = name;
         i = d.StratumRecordCount;
     }
+    const auto texts = d.CustomStratumTexts;
+    const auto numbers = d.CustomStratumValues;
+    const auto indexes = d.CustomStratumBytes;
     if (!runRecordEditor || runRecordEditor() != kIdOk) return;
+    // OK on values left as they came writes nothing: a stratum without a
+    // record is not given one of the defaults it showed.
+    if (d.CustomStratumTexts == texts && d.CustomStratumValues == numbers && d.CustomStratumBytes == indexes) return;
     if (d.WriteStratumRecord(static_cast<std::uint32_t>(i), 0) != 1) return;
     m_changed = 1;
     if (i == d.StratumRecordCount) ++d.StratumRecordCount;

@@ -189,12 +189,14 @@ std::string CPlotInfoSSDlg::Cell(int col, int row) {
 
 void CPlotInfoSSDlg::SetCell(int col, int row, const std::string& text) { grid_.SetCellTextAt(col, row, text); }
 
-int CPlotInfoSSDlg::ListIndex(int col, int row) {
+int CPlotInfoSSDlg::ListIndex(int col, int row, int stored) {
     grid_.SetCol(col);
     grid_.SetRow(row);
     const std::string text = grid_.GetText();
     std::vector<std::string> items;
     SplitTabbedText(grid_.GetComboListText(), items);
+    if (stored >= 0 && static_cast<std::size_t>(stored) < items.size() && items[static_cast<std::size_t>(stored)] == text)
+        return stored;
     const auto it = std::find(items.begin(), items.end(), text);
     return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
@@ -828,7 +830,9 @@ void CPlotInfoSSDlg::SaveRow(int i) {
                 doc.CustomPlotTexts[k] = text;
                 break;
             case 2: {
-                const int index = ListIndex(col, row);
+                // A list may give one text twice: a cell that still shows
+                // the stored entry's text keeps the stored entry.
+                const int index = ListIndex(col, row, doc.CustomPlotBytes[k]);
                 doc.CustomPlotTexts[k] = text;
                 doc.CustomPlotBytes[k] = static_cast<std::uint8_t>(index < 0 ? 0 : index);
                 break;

@@ -85,7 +85,9 @@ protected:
 private:
     std::string Cell(int col, int row);
     void SetCell(int col, int row, const std::string& text);
-    int ListIndex(int col, int row);
+    // The entry of a list cell's text; stored: the entry the value had,
+    // kept when its text is still the one shown (a list may repeat a text).
+    int ListIndex(int col, int row, int stored = -1);
     void BuildCustomColumns(bool stratum);
     void FillStratumRows();
     // Selects item `index` of a list cell (nothing when there is no such item).

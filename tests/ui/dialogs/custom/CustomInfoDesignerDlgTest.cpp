@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "document/commands/CustomDesignCommands.h"
 #include "core/gui/GridWindowHelpers.h"
@@ -204,7 +205,100 @@ TEST_F(DesignerTest, NormalisationByType) {
     EXPECT_EQ(f.DOUBLE_MAX_VALUE[1], 99.0);
     EXPECT_EQ(f.DOUBLE_PRECISION[1], 0);
     EXPECT_EQ(f.DOUBLE_MIN_VALUE[2], 20.0) << "a minimum above the maximum is lowered";
-    EXPECT_EQ(f.CHAR_LENGTH[2], 3);
+    EXPECT_EQ(f.CHAR_LENGTH[2], 0) << "a row keeping its type keeps the length it does not use";
+}
+
+// Definitions as a template may hold them, out of the form the designer
+// would give them: a numeric field without a text length and with limits
+// finer than the grid shows, a character field and a drop list without a
+// default item, a drop list default that is no item, read-only bits that
+// the tree grid's masks do not repeat.
+void PutDefinitionsOutOfForm(CQuorvelDoc& doc, int level) {
+    const CustomFieldDefinition f = CustomFieldDefinitionsOf(doc, level);
+    const struct {
+        std::int16_t type;
+        const char* label;
+        double minimum, maximum, defaultValue;
+        std::uint8_t charLength, comboIndex;
+        const char* list;
+        const char* stringDefault;
+        std::int16_t flags;
+    } rows[] = {{0, "Site", 0.1234567, 120.0000004, 0.5000001, 0, 255, "", "", 0x6},
+                {1, "Canopy", 3, 50, 7, 20, 255, "", "Open", 0x4},
+                {2, "Aspect", 0, 99, 0, 20, 255, "North\tSouth", "East", 0x1},
+                {5, "Form", 0, 99, 2.5, 3, 0, "", "", 0x5}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        f.DEFINED[i] = 1;
+        f.TYPE[i] = rows[i].type;
+        f.LABEL[i] = rows[i].label;
+        f.DOUBLE_MIN_VALUE[i] = rows[i].minimum;
+        f.DOUBLE_MAX_VALUE[i] = rows[i].maximum;
+        f.DOUBLE_DEF_VALUE[i] = rows[i].defaultValue;
+        f.CHAR_LENGTH[i] = rows[i].charLength;
+        f.COMBOBOX_INDEX[i] = rows[i].comboIndex;
+        f.COMBOBOX_DATA[i] = rows[i].list;
+        f.STRING_DEF_VALUE[i] = rows[i].stringDefault;
+        f.INFO_FLAGS[i] = rows[i].flags;
+    }
+    CustomLevelImplementFlag(doc, level) = 1;
+    if (level == 0) {
+        doc.CustomTractTexts[1] = "Closed";
+        doc.CustomTractValues[0] = 42.0;
+    }
+}
+
+// OK with nothing changed keeps every stored bit, at every level, whatever
+// form the stored definitions are in.
+TEST_F(DesignerTest, UnchangedOkKeepsEveryStoredBit) {
+    const std::string path = (std::filesystem::path(folders.appData) / "kept.qvd").string();
+    for (int level : {0, 1, 2, 3}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        doc->ResetDocumentDefaults(0);
+        PutDefinitionsOutOfForm(*doc, level);
+        doc->TreeFieldDesignerOptions = {0x1FF, 1 << 21, 0};
+        // The first save settles what saving itself brings into line.
+        ASSERT_EQ(doc->OnSaveDocument(path), 1) << presenter.LastText();
+        ASSERT_EQ(doc->OnSaveDocument(path), 1) << presenter.LastText();
+        const std::string before = qvtest::ReadFileBytes(path);
+        doc->SetModifiedFlag(false);
+        ASSERT_EQ(Run(level, [](C& d) { d.OnCommand(IDOK); }), kOk);
+        EXPECT_FALSE(doc->IsModified());
+        ASSERT_EQ(doc->OnSaveDocument(path), 1) << presenter.LastText();
+        const std::string after = qvtest::ReadFileBytes(path);
+        std::size_t at = 0;
+        while (at < before.size() && at < after.size() && before[at] == after[at]) ++at;
+        EXPECT_TRUE(after == before) << "the saved document changed from offset " << at << " of " << before.size();
+    }
+}
+
+// A changed cell writes its own value; the row's other values, and its
+// type's unused ones, stay as stored until its type is changed.
+TEST_F(DesignerTest, AChangedCellLeavesTheRowsOtherValues) {
+    PutDefinitionsOutOfForm(*doc, 3);
+    ASSERT_EQ(Run(3, [](C& d) {
+                  Put(d, C::kLabel, 1, "SiteIndex");
+                  Put(d, C::kLabel, 2, "Cover");
+                  Put(d, C::kType, 4, "1");
+                  d.OnCommand(IDOK);
+              }),
+              kOk);
+    const CustomFieldDefinition f = CustomFieldDefinitionsOf(*doc, 3);
+    EXPECT_EQ(f.LABEL[0], "SiteIndex");
+    EXPECT_EQ(f.DOUBLE_MIN_VALUE[0], 0.1234567);
+    EXPECT_EQ(f.DOUBLE_MAX_VALUE[0], 120.0000004);
+    EXPECT_EQ(f.DOUBLE_DEF_VALUE[0], 0.5000001);
+    EXPECT_EQ(f.CHAR_LENGTH[0], 0);
+    EXPECT_EQ(f.COMBOBOX_INDEX[0], 255);
+    EXPECT_EQ(f.INFO_FLAGS[0], 0x6) << "a locked NS box left alone keeps its bit";
+    EXPECT_EQ(f.LABEL[1], "Cover");
+    EXPECT_EQ(f.COMBOBOX_INDEX[1], 255);
+    EXPECT_EQ(f.DOUBLE_MIN_VALUE[1], 3.0);
+    EXPECT_EQ(f.STRING_DEF_VALUE[2], "East") << "an untouched drop list keeps its default";
+    // The Dialog row made Character drops what a character field does not use.
+    EXPECT_EQ(f.TYPE[3], 1);
+    EXPECT_EQ(f.DOUBLE_DEF_VALUE[3], 0.0);
+    EXPECT_EQ(f.INFO_FLAGS[3], 0x1) << "its NS box, locked by the new type, is cleared";
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(DesignerTest, TreeMasksOnlyForTheFirstTwelveFields) {
@@ -234,8 +328,6 @@ TEST_F(DesignerTest, OnlyChangedTractFieldsResetTheirValues) {
         f.TYPE[i] = static_cast<std::int16_t>(i == 0 ? 1 : 0);
     }
     f.CHAR_LENGTH[0] = 20;
-    // A first OK brings the stored definitions into their normal form.
-    ASSERT_EQ(Run(0, [](C& d) { d.OnCommand(IDOK); }), kOk);
     doc->CustomTractTexts[0] = "Smith";
     doc->CustomTractValues[1] = 42.0;
     doc->SetModifiedFlag(false);

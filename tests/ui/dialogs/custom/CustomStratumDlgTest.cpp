@@ -113,6 +113,14 @@ TEST_F(CustomStrataTest, EditingFindsTheStoredNameAndAppendsOnlyNewStrata) {
     };
     ASSERT_EQ(edit(0, kCancel, "x"), kOk);
     EXPECT_EQ(doc->StratumRecordCount, 1) << "a cancelled editor appends nothing";
+    ASSERT_EQ(Run([](S& d) {
+                  d.runRecordEditor = [] { return kOk; };
+                  Choose(d, 0);
+                  d.OnEditSelected();
+                  d.OnCommand(IDOK);
+              }),
+              kOk);
+    EXPECT_EQ(doc->StratumRecordCount, 1) << "OK on the values as they came appends nothing";
     ASSERT_EQ(edit(0, kOk, "one"), kOk);
     ASSERT_EQ(edit(0, kOk, "two"), kOk);
     EXPECT_EQ(RecordNames(), (std::vector<std::string>{"South", "NorthRidge"}));
@@ -150,9 +158,12 @@ TEST_F(CustomStrataTest, DeletingOneOrAllAndTheMessages) {
 
     AddRecords({"A", "B"});
     presenter.QueueAnswer(static_cast<int>(IDYES));
-    ASSERT_EQ(Run([](S& d) {
+    ASSERT_EQ(Run([this](S& d) {
                   d.OnDeleteAll();
-                  d.runRecordEditor = [] { return kOk; };
+                  d.runRecordEditor = [this] {
+                      doc->CustomStratumTexts[0] = "b";
+                      return kOk;
+                  };
                   Choose(d, 1);
                   d.OnEditSelected();
                   d.SetCheck(S::kRemoveOnNewId, 1);
